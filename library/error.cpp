@@ -1,0 +1,63 @@
+#include "error.h"
+
+#include <string>
+
+namespace tarnwick {
+
+namespace {
+
+std::string positioned_text(const char* what, const Error& e) {
+  std::string out = what;
+  out += " at line ";
+  out += std::to_string(e.line);
+  out += ", column ";
+  out += std::to_string(e.column);
+  out += ": ";
+  out += e.message;
+  return out;
+}
+
+}  // namespace
+
+std::string Error::to_string() const {
+  switch (kind) {
+    case ErrorKind::Tokenize:
+      return positioned_text("Tokenization error", *this);
+    case ErrorKind::Parse:
+      return positioned_text("Parse error", *this);
+    case ErrorKind::Syntax:
+      return positioned_text("Syntax error", *this);
+    case ErrorKind::Generate:
+      return "Generation error: " + message;
+    case ErrorKind::InvalidInput:
+      return "Invalid input: " + message;
+    case ErrorKind::Internal:
+      return "Internal error: " + message;
+    case ErrorKind::Unsupported:
+      return "Unsupported: " + message + " is not supported in " + dialect;
+    case ErrorKind::ColumnResolution: {
+      std::string out = "Cannot resolve ";
+      if (target.name) {
+        out += "column '" + *target.name + "'";
+      } else {
+        out += "output ordinal " + std::to_string(target.ordinal.value_or(0));
+      }
+      out += ": ";
+      switch (reason) {
+        case ColumnResolutionReason::NotFound:
+          out += "not found";
+          break;
+        case ColumnResolutionReason::Indeterminate:
+          out += "indeterminate because an output wildcard could not be expanded";
+          break;
+        case ColumnResolutionReason::Ambiguous:
+          out += "ambiguous";
+          break;
+      }
+      return out;
+    }
+  }
+  return "Internal error: " + message;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,170 @@
+// The library's error value and its result-or-error type.
+//
+// Every fallible operation of the library returns `Result<T>`: either its
+// value or an `Error`. Errors travel upwards unchanged; only the Python layer
+// turns them into exceptions. Nothing in the library throws on bad input.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace tarnwick {
+
+enum class ErrorKind : std::uint8_t {
+  Tokenize,
+  Parse,
+  Syntax,
+  Generate,
+  InvalidInput,
+  Internal,
+  Unsupported,
+  ColumnResolution,
+};
+
+// What a column-resolution failure was looking for: a column by name, or an
+// output column by its 0-based ordinal.
+struct ColumnTarget {
+  std::optional<std::string> name;
+  std::optional<std::uint64_t> ordinal;
+};
+
+enum class ColumnResolutionReason : std::uint8_t { NotFound, Indeterminate, Ambiguous };
+
+struct Error {
+  ErrorKind kind = ErrorKind::Internal;
+  // Tokenize/Parse/Syntax/Generate/InvalidInput/Internal: the message.
+  // Unsupported: the feature.
+  std::string message;
+  // Positioned kinds (Tokenize, Parse, Syntax).
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+  std::uint32_t start = 0;
+  std::uint32_t end = 0;
+  // Unsupported: the dialect name.
+  std::string dialect;
+  // ColumnResolution.
+  ColumnTarget target;
+  ColumnResolutionReason reason = ColumnResolutionReason::NotFound;
+
+  static Error tokenize(std::string message, std::uint32_t line, std::uint32_t column,
+                        std::uint32_t start = 0, std::uint32_t end = 0) {
+    return positioned(ErrorKind::Tokenize, std::move(message), line, column, start, end);
+  }
+  static Error parse(std::string message, std::uint32_t line, std::uint32_t column,
+                     std::uint32_t start = 0, std::uint32_t end = 0) {
+    return positioned(ErrorKind::Parse, std::move(message), line, column, start, end);
+  }
+  static Error syntax(std::string message, std::uint32_t line, std::uint32_t column,
+                      std::uint32_t start = 0, std::uint32_t end = 0) {
+    return positioned(ErrorKind::Syntax, std::move(message), line, column, start, end);
+  }
+  static Error generate(std::string message) { return plain(ErrorKind::Generate, std::move(message)); }
+  static Error invalid_input(std::string message) {
+    return plain(ErrorKind::InvalidInput, std::move(message));
+  }
+  static Error internal(std::string message) { return plain(ErrorKind::Internal, std::move(message)); }
+  static Error unsupported(std::string feature, std::string dialect) {
+    Error e = plain(ErrorKind::Unsupported, std::move(feature));
+    e.dialect = std::move(dialect);
+    return e;
+  }
+  static Error column_resolution(ColumnTarget target, ColumnResolutionReason reason) {
+    Error e;
+    e.kind = ErrorKind::ColumnResolution;
+    e.target = std::move(target);
+    e.reason = reason;
+    return e;
+  }
+
+  // The display text, e.g. "Parse error at line 1, column 8: Unexpected end of input".
+  std::string to_string() const;
+
+  bool operator==(const Error&) const = default;
+
+ private:
+  static Error positioned(ErrorKind kind, std::string message, std::uint32_t line,
+                          std::uint32_t column, std::uint32_t start, std::uint32_t end) {
+    Error e;
+    e.kind = kind;
+    e.message = std::move(message);
+    e.line = line;
+    e.column = column;
+    e.start = start;
+    e.end = end;
+    return e;
+  }
+  static Error plain(ErrorKind kind, std::string message) {
+    Error e;
+    e.kind = kind;
+    e.message = std::move(message);
+    return e;
+  }
+};
+
+// A value or an error. Constructed implicitly from either, so a function can
+// `return value;` or `return Error::parse(...);`.
+template <class T>
+class [[nodiscard]] Result {
+ public:
+  Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}  // NOLINT(implicit)
+  Result(Error error) : v_(std::in_place_index<1>, std::move(error)) {}  // NOLINT(implicit)
+
+  bool ok() const { return v_.index() == 0; }
+  explicit operator bool() const { return ok(); }
+
+  T& value() & { return std::get<0>(v_); }
+  const T& value() const& { return std::get<0>(v_); }
+  T&& value() && { return std::get<0>(std::move(v_)); }
+  T* operator->() { return &std::get<0>(v_); }
+  const T* operator->() const { return &std::get<0>(v_); }
+  T& operator*() & { return std::get<0>(v_); }
+  const T& operator*() const& { return std::get<0>(v_); }
+  T&& operator*() && { return std::get<0>(std::move(v_)); }
+
+  Error& error() & { return std::get<1>(v_); }
+  const Error& error() const& { return std::get<1>(v_); }
+  Error&& error() && { return std::get<1>(std::move(v_)); }
+
+ private:
+  std::variant<T, Error> v_;
+};
+
+// Result of an operation that yields nothing but may fail.
+template <>
+class [[nodiscard]] Result<void> {
+ public:
+  Result() = default;
+  Result(Error error) : error_(std::move(error)) {}  // NOLINT(implicit)
+
+  bool ok() const { return !error_.has_value(); }
+  explicit operator bool() const { return ok(); }
+  Error& error() & { return *error_; }
+  const Error& error() const& { return *error_; }
+  Error&& error() && { return std::move(*error_); }
+
+ private:
+  std::optional<Error> error_;
+};
+
+using Status = Result<void>;
+
+}  // namespace tarnwick
+
+// Propagate the error of a Result-returning expression, or bind its value.
+//   TW_TRY(auto tokens, tokenize(sql, dialect));
+#define TW_CONCAT_INNER(a, b) a##b
+#define TW_CONCAT(a, b) TW_CONCAT_INNER(a, b)
+#define TW_TRY(decl, expr) TW_TRY_IMPL(TW_CONCAT(tw_result_, __LINE__), decl, expr)
+#define TW_TRY_IMPL(tmp, decl, expr)            \
+  auto tmp = (expr);                            \
+  if (!tmp.ok()) return std::move(tmp).error(); \
+  decl = std::move(tmp).value()
+// Propagate the error of a Status-returning expression.
+#define TW_CHECK(expr)                                              \
+  do {                                                              \
+    auto tw_status_ = (expr);                                       \
+    if (!tw_status_.ok()) return std::move(tw_status_).error();     \
+  } while (0)

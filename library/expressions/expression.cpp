@@ -1,0 +1,106 @@
+// Dispatch of the per-kind operations through the generated kind table.
+
+#include <string>
+
+#include "expressions/record_ops.h"
+
+namespace tarnwick {
+
+namespace detail {
+
+namespace {
+
+// Unit kinds carry no payload: nothing to copy, compare, walk or take.
+void unit_destroy(void*) noexcept {}
+void* unit_clone(const void*) { return nullptr; }
+bool unit_equal(const void*, const void*) { return true; }
+void unit_walk(const void*, Path&, ChildVisitor&) {}
+void unit_take(void*, std::vector<Expression>&) {}
+std::size_t unit_restore(void*, std::vector<Expression>&, std::size_t) { return 0; }
+void unit_collect(const void*, std::vector<const Expression*>&, DataTypeHook*) {}
+void unit_collect_mut(void*, std::vector<Expression*>&) {}
+std::size_t unit_count(const void*) { return 0; }
+
+// BracedWildcard and ReturnStmt own one child expression, which the walk
+// visits with the caller's path unchanged.
+void boxed_walk(const void* p, Path& path, ChildVisitor& v) { v.visit(path, *static_cast<const Expression*>(p)); }
+void boxed_take(void* p, std::vector<Expression>& out) { out.push_back(std::move(*static_cast<Expression*>(p))); }
+std::size_t boxed_restore(void* p, std::vector<Expression>& values, std::size_t pos) {
+  if (pos >= values.size()) return 0;
+  *static_cast<Expression*>(p) = std::move(values[pos]);
+  return 1;
+}
+void boxed_collect(const void* p, std::vector<const Expression*>& out, DataTypeHook*) {
+  out.push_back(static_cast<const Expression*>(p));
+}
+void boxed_collect_mut(void* p, std::vector<Expression*>& out) { out.push_back(static_cast<Expression*>(p)); }
+std::size_t boxed_count(const void*) { return 1; }
+
+}  // namespace
+
+const KindOps kUnitOps{&unit_destroy, &unit_clone,   &unit_equal,       &unit_walk, &unit_take,
+                       &unit_restore, &unit_collect, &unit_collect_mut, &unit_count};
+const KindOps kBoxedOps{&destroy_record<Expression>, &clone_record<Expression>, &equal_records<Expression>,
+                        &boxed_walk,                 &boxed_take,               &boxed_restore,
+                        &boxed_collect,              &boxed_collect_mut,        &boxed_count};
+
+const KindOps& ops(Kind k) { return *kKindOps[static_cast<std::size_t>(k)]; }
+
+void destroy_payload(Kind kind, void* payload) noexcept { ops(kind).destroy(payload); }
+void* clone_payload(Kind kind, const void* payload) { return ops(kind).clone(payload); }
+bool payload_equal(Kind kind, const void* a, const void* b) { return ops(kind).equals(a, b); }
+
+}  // namespace detail
+
+std::string path_to_string(const Path& path) {
+  std::string out;
+  for (const PathSegment& s : path) {
+    if (s.is_index()) {
+      out += '[';
+      out += std::to_string(s.index);
+      out += ']';
+    } else {
+      if (!out.empty()) out += '.';
+      out += s.name;
+    }
+  }
+  return out;
+}
+
+void walk_child_paths(const Expression& node, Path& path, ChildVisitor& visitor) {
+  if (!node.payload()) return;
+  detail::ops(node.kind()).walk(node.payload(), path, visitor);
+}
+
+void take_children(Expression& node, std::vector<Expression>& out) {
+  if (!node.payload()) return;
+  detail::ops(node.kind()).take(node.payload(), out);
+}
+
+std::size_t restore_children(Expression& node, std::vector<Expression>& values, std::size_t pos) {
+  if (!node.payload()) return 0;
+  return detail::ops(node.kind()).restore(node.payload(), values, pos);
+}
+
+void collect_children(const Expression& node, std::vector<const Expression*>& out) {
+  if (!node.payload()) return;
+  detail::ops(node.kind()).collect(node.payload(), out, nullptr);
+}
+
+void collect_children_mut(Expression& node, std::vector<Expression*>& out) {
+  if (!node.payload()) return;
+  detail::ops(node.kind()).collect_mut(node.payload(), out);
+}
+
+void collect_children_with_types(const Expression& node, std::vector<const Expression*>& out,
+                                 DataTypeHook& hook) {
+  if (!node.payload()) return;
+  detail::ops(node.kind()).collect(node.payload(), out, &hook);
+}
+
+std::size_t child_count(const Expression& node) {
+  if (!node.payload()) return 0;
+  return detail::ops(node.kind()).count(node.payload());
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,920 @@
+#!/usr/bin/env python3
+"""Generates the C++ node records of the expression tree from the catalogue.
+
+Reads every `*.nodes` file of the catalogue folder (see catalogue/README.md
+for the syntax) and writes, into the output folder:
+
+  kinds.h          the `Kind` enum, kind names and plain-data keys
+  kinds.def        one X-macro line per kind: TW_KIND(number, Name, Record, STORAGE)
+  nodes.h          every record, variant and enum, with its field list
+  kind_ops_N.cpp   the per-kind operation tables, split over several files
+  catalogue.json   the parsed catalogue, for tests and other generators
+
+Usage:
+  gen_nodes.py CATALOGUE_DIR OUT_DIR     generate (files are rewritten only when changed)
+  gen_nodes.py --check CATALOGUE_DIR     parse and check only, report errors
+"""
+
+from __future__ import annotations
+
+import json
+import os
+import re
+import sys
+from dataclasses import dataclass, field
+
+OPS_FILES = 8
+
+PRIMS = {
+    "str": "std::string",
+    "bool": "bool",
+    "u8": "std::uint8_t",
+    "u16": "std::uint16_t",
+    "u32": "std::uint32_t",
+    "u64": "std::uint64_t",
+    "i32": "std::int32_t",
+    "i64": "std::int64_t",
+    "f64": "double",
+    "Span": "::tarnwick::Span",
+    "DialectType": "::tarnwick::DialectType",
+}
+
+CPP_KEYWORDS = set(
+    """alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t char16_t
+    char32_t class compl concept const consteval constexpr constinit const_cast continue co_await
+    co_return co_yield decltype default delete do double dynamic_cast else enum explicit export extern
+    false float for friend goto if inline int long mutable namespace new noexcept not not_eq nullptr
+    operator or or_eq private protected public register reinterpret_cast requires return short signed
+    sizeof static static_assert static_cast struct switch template this thread_local throw true try
+    typedef typeid typename union unsigned using virtual void volatile wchar_t while xor xor_eq
+    fields value""".split()
+)
+
+
+class CatalogueError(Exception):
+    pass
+
+
+# ---------------------------------------------------------------- type model
+
+@dataclass
+class TypeExpr:
+    tag: str  # expr | prim | named | opt | list | tuple
+    name: str = ""
+    args: list = field(default_factory=list)
+
+    def __str__(self):
+        if self.tag == "expr":
+            return "Expr"
+        if self.tag in ("prim", "named"):
+            return self.name
+        if self.tag == "opt":
+            return f"{self.args[0]}?"
+        if self.tag == "list":
+            return f"[{self.args[0]}]"
+        return "(" + ", ".join(str(a) for a in self.args) + ")"
+
+    def to_json(self):
+        if self.tag == "expr":
+            return {"t": "expr"}
+        if self.tag in ("prim", "named"):
+            return {"t": self.tag, "name": self.name}
+        return {"t": self.tag, "args": [a.to_json() for a in self.args]}
+
+
+@dataclass
+class Field:
+    name: str
+    type: TypeExpr
+    walk: bool = True
+    comment: str = ""
+    where: str = ""
+
+    @property
+    def cpp_name(self):
+        return cpp_ident(self.name)
+
+
+@dataclass
+class Alternative:
+    name: str
+    tag: str | None = None
+    fields: list = field(default_factory=list)
+    positional: bool = False
+    where: str = ""
+
+    @property
+    def cpp_name(self):
+        n = self.name[0].upper() + self.name[1:]
+        return cpp_ident(n)
+
+
+@dataclass
+class Decl:
+    kind: str  # record | shape | enum | variant
+    name: str
+    fields: list = field(default_factory=list)
+    values: list = field(default_factory=list)  # enum
+    alts: list = field(default_factory=list)  # variant
+    tagging: tuple = ("external",)
+    where: str = ""
+
+
+@dataclass
+class KindEntry:
+    number: int
+    name: str
+    storage: str  # unit | boxed | record
+    record: str | None
+    where: str = ""
+
+    @property
+    def key(self):
+        return snake_key(self.name)
+
+
+def snake_key(name: str) -> str:
+    out = []
+    for i, ch in enumerate(name):
+        if ch.isupper():
+            if i > 0:
+                out.append("_")
+            out.append(ch.lower())
+        else:
+            out.append(ch)
+    return "".join(out)
+
+
+def cpp_ident(name: str) -> str:
+    if name in CPP_KEYWORDS:
+        return name + "_"
+    return name
+
+
+# ------------------------------------------------------------------- parsing
+
+TOKEN_RE = re.compile(r"\s*(\[|\]|\(|\)|\?|,|[A-Za-z_][A-Za-z0-9_]*)")
+
+
+def parse_type(text: str, where: str) -> TypeExpr:
+    tokens = []
+    pos = 0
+    text = text.strip()
+    while pos < len(text):
+        m = TOKEN_RE.match(text, pos)
+        if not m:
+            raise CatalogueError(f"{where}: cannot read type '{text}'")
+        tokens.append(m.group(1))
+        pos = m.end()
+    i = 0
+
+    def primary():
+        nonlocal i
+        if i >= len(tokens):
+            raise CatalogueError(f"{where}: unexpected end of type '{text}'")
+        tok = tokens[i]
+        i += 1
+        if tok == "[":
+            inner = postfix()
+            if i >= len(tokens) or tokens[i] != "]":
+                raise CatalogueError(f"{where}: missing ']' in type '{text}'")
+            i += 1
+            return TypeExpr("list", args=[inner])
+        if tok == "(":
+            members = [postfix()]
+            while i < len(tokens) and tokens[i] == ",":
+                i += 1
+                members.append(postfix())
+            if i >= len(tokens) or tokens[i] != ")":
+                raise CatalogueError(f"{where}: missing ')' in type '{text}'")
+            i += 1
+            if len(members) < 2:
+                raise CatalogueError(f"{where}: a tuple needs two or more members: '{text}'")
+            return TypeExpr("tuple", args=members)
+        if tok == "Expr":
+            return TypeExpr("expr")
+        if tok in PRIMS:
+            return TypeExpr("prim", name=tok)
+        if re.match(r"[A-Za-z_]", tok):
+            return TypeExpr("named", name=tok)
+        raise CatalogueError(f"{where}: unexpected '{tok}' in type '{text}'")
+
+    def postfix():
+        nonlocal i
+        t = primary()
+        while i < len(tokens) and tokens[i] == "?":
+            i += 1
+            t = TypeExpr("opt", args=[t])
+        return t
+
+    t = postfix()
+    if i != len(tokens):
+        raise CatalogueError(f"{where}: trailing text in type '{text}'")
+    return t
+
+
+FIELD_RE = re.compile(r"^([A-Za-z_][A-Za-z0-9_]*)\s*:\s*(.+)$")
+FLAGS = {"nowalk"}
+
+
+def parse_field(line: str, where: str) -> Field:
+    m = FIELD_RE.match(line)
+    if not m:
+        raise CatalogueError(f"{where}: expected 'name: Type [flags]', got '{line}'")
+    name, rest = m.group(1), m.group(2).strip()
+    flags = []
+    # flags are trailing bare words that are not part of the type
+    while True:
+        parts = rest.rsplit(None, 1)
+        if len(parts) == 2 and parts[1] in FLAGS:
+            flags.append(parts[1])
+            rest = parts[0]
+        else:
+            break
+    f = Field(name=name, type=parse_type(rest, where), where=where)
+    f.walk = "nowalk" not in flags
+    return f
+
+
+class Catalogue:
+    def __init__(self):
+        self.decls: dict[str, Decl] = {}
+        self.kinds: dict[int, KindEntry] = {}
+        self.copies: list[tuple[str, str, str]] = []  # (new record, source, where)
+        self.order: list[str] = []
+
+    def add_decl(self, d: Decl):
+        if d.name in self.decls:
+            raise CatalogueError(f"{d.where}: '{d.name}' is already declared at {self.decls[d.name].where}")
+        if d.name in PRIMS or d.name == "Expr":
+            raise CatalogueError(f"{d.where}: '{d.name}' is a built-in type name")
+        self.decls[d.name] = d
+        self.order.append(d.name)
+
+    # -- file reader
+    def read_file(self, path: str):
+        with open(path, encoding="utf-8") as fh:
+            lines = fh.readlines()
+        base = os.path.basename(path)
+        stack = []  # (indent, context)
+        current = None  # Decl receiving fields, or Alternative
+        current_variant = None
+        for lineno, raw in enumerate(lines, 1):
+            where = f"{base}:{lineno}"
+            body = raw.split("#", 1)
+            comment = body[1].strip() if len(body) > 1 else ""
+            text = body[0].rstrip()
+            if not text.strip():
+                continue
+            if "\t" in text:
+                raise CatalogueError(f"{where}: tabs are not allowed; indent with four spaces")
+            indent = len(text) - len(text.lstrip(" "))
+            if indent % 4:
+                raise CatalogueError(f"{where}: indentation must be a multiple of four spaces")
+            level = indent // 4
+            text = text.strip()
+            if level == 0:
+                current = None
+                current_variant = None
+                current = self._top_level(text, where)
+                if isinstance(current, Decl) and current.kind == "variant":
+                    current_variant = current
+                continue
+            if current is None:
+                raise CatalogueError(f"{where}: indented line outside a declaration")
+            if current_variant is not None:
+                if level == 1:
+                    alt = self._alternative(text, where)
+                    current_variant.alts.append(alt)
+                    continue
+                if level == 2:
+                    alts = current_variant.alts
+                    if not alts or alts[-1].positional:
+                        raise CatalogueError(f"{where}: field outside a named-field variant")
+                    f = parse_field(text, where)
+                    f.comment = comment
+                    alts[-1].fields.append(f)
+                    continue
+                raise CatalogueError(f"{where}: too deep indentation")
+            if level != 1:
+                raise CatalogueError(f"{where}: too deep indentation")
+            if not isinstance(current, Decl) or current.kind not in ("record", "shape"):
+                raise CatalogueError(f"{where}: fields are only allowed under a record, shape or kind")
+            f = parse_field(text, where)
+            f.comment = comment
+            if getattr(current, "pending", False):
+                current.pending = False
+                self.add_decl(current)
+            current.fields.append(f)
+
+    def _alternative(self, text: str, where: str) -> Alternative:
+        m = re.match(r'^([A-Za-z_][A-Za-z0-9_]*)(\s+"([^"]+)")?\s*(\((.*)\))?\s*(:)?$', text)
+        if not m:
+            raise CatalogueError(f"{where}: cannot read variant alternative '{text}'")
+        alt = Alternative(name=m.group(1), tag=m.group(3), where=where)
+        if m.group(4):
+            if m.group(6):
+                raise CatalogueError(f"{where}: an alternative has either (values) or named fields")
+            members = split_top_level(m.group(5))
+            alt.positional = True
+            for idx, mem in enumerate(members):
+                alt.fields.append(Field(name=str(idx), type=parse_type(mem, where), where=where))
+        return alt
+
+    def _top_level(self, text: str, where: str):
+        words = text.split()
+        head = words[0]
+        if head in ("record", "shape"):
+            if len(words) != 2:
+                raise CatalogueError(f"{where}: expected '{head} Name'")
+            d = Decl(kind=head, name=words[1], where=where)
+            self.add_decl(d)
+            return d
+        if head == "enum":
+            m = re.match(r"^enum\s+([A-Za-z_][A-Za-z0-9_]*)\s*:\s*(.+)$", text)
+            if not m:
+                raise CatalogueError(f"{where}: expected 'enum Name: A B C'")
+            d = Decl(kind="enum", name=m.group(1), values=m.group(2).split(), where=where)
+            if len(set(d.values)) != len(d.values):
+                raise CatalogueError(f"{where}: duplicate enum value in {d.name}")
+            self.add_decl(d)
+            return d
+        if head == "variant":
+            m = re.match(r"^variant\s+([A-Za-z_][A-Za-z0-9_]*)\s*(.*)$", text)
+            if not m:
+                raise CatalogueError(f"{where}: expected 'variant Name [tagging]'")
+            tagging = ("external",)
+            rest = m.group(2).strip()
+            if rest:
+                tm = re.match(r'^internal\("([^"]+)"\)$', rest)
+                am = re.match(r'^adjacent\("([^"]+)",\s*"([^"]+)"\)$', rest)
+                if tm:
+                    tagging = ("internal", tm.group(1))
+                elif am:
+                    tagging = ("adjacent", am.group(1), am.group(2))
+                elif rest != "external":
+                    raise CatalogueError(f"{where}: unknown tagging '{rest}'")
+            d = Decl(kind="variant", name=m.group(1), tagging=tagging, where=where)
+            self.add_decl(d)
+            return d
+        if head == "kind":
+            m = re.match(r"^kind\s+(\d+)\s+([A-Za-z_][A-Za-z0-9_]*)\s*(?:(:|=)\s*([A-Za-z_][A-Za-z0-9_]*))?$", text)
+            if not m:
+                raise CatalogueError(f"{where}: expected 'kind N Name [: Record | = Source | : unit | : boxed]'")
+            number, name, op, target = int(m.group(1)), m.group(2), m.group(3), m.group(4)
+            if number in self.kinds:
+                raise CatalogueError(f"{where}: kind {number} is already declared at {self.kinds[number].where}")
+            if op is None:
+                d = Decl(kind="record", name=name, where=where)
+                self.add_decl(d)
+                self.kinds[number] = KindEntry(number, name, "record", name, where)
+                return d
+            if op == "=":
+                d = Decl(kind="record", name=name, where=where)
+                self.add_decl(d)
+                self.copies.append((name, target, where))
+                self.kinds[number] = KindEntry(number, name, "record", name, where)
+                return None
+            if target == "unit":
+                self.kinds[number] = KindEntry(number, name, "unit", None, where)
+                return None
+            if target == "boxed":
+                self.kinds[number] = KindEntry(number, name, "boxed", None, where)
+                return None
+            self.kinds[number] = KindEntry(number, name, "record", target, where)
+            # Fields may follow: they declare the shared record here. The
+            # record is only declared once a field line arrives, so that the
+            # type may also be declared on its own elsewhere.
+            if target in self.decls:
+                return None
+            d = Decl(kind="record", name=target, where=where)
+            d.pending = True
+            return d
+        raise CatalogueError(f"{where}: unknown declaration '{head}'")
+
+    # -- resolution and checks
+    def finish(self):
+        errors = []
+        # copies: `kind N Name = Source`
+        for new, src, where in self.copies:
+            s = self.decls.get(src)
+            if s is None:
+                errors.append(f"{where}: '{src}' is not declared")
+                continue
+            if s.kind not in ("record", "shape"):
+                errors.append(f"{where}: '{src}' is a {s.kind}; only records and shapes can be copied")
+                continue
+            if s.name in [c[0] for c in self.copies] and not s.fields:
+                errors.append(f"{where}: copy of a copy ('{src}') is not supported")
+            self.decls[new].fields = [Field(f.name, f.type, f.walk, f.comment, f.where) for f in s.fields]
+        # kinds complete and contiguous
+        if self.kinds:
+            top = max(self.kinds)
+            missing = [n for n in range(top + 1) if n not in self.kinds]
+            if missing:
+                errors.append(f"kinds missing: {compress(missing)}")
+        names = {}
+        for k in self.kinds.values():
+            if k.name in names:
+                errors.append(f"{k.where}: kind name '{k.name}' already used by kind {names[k.name]}")
+            names[k.name] = k.number
+            if k.storage == "record":
+                d = self.decls.get(k.record)
+                if d is None:
+                    errors.append(f"{k.where}: record '{k.record}' of kind {k.name} is not declared")
+                elif d.kind == "shape":
+                    errors.append(f"{k.where}: '{k.record}' is a shape; write 'kind {k.number} {k.name} = {k.record}'")
+                elif d.kind == "enum":
+                    errors.append(f"{k.where}: '{k.record}' is an enum, not a record")
+        # field types resolve; field names unique
+        for d in self.decls.values():
+            if d.kind in ("record", "shape"):
+                errors += check_fields(self, d.name, d.fields)
+            elif d.kind == "variant":
+                seen = set()
+                for a in d.alts:
+                    if a.name in seen:
+                        errors.append(f"{a.where}: duplicate alternative '{a.name}' in {d.name}")
+                    seen.add(a.name)
+                    errors += check_fields(self, f"{d.name}::{a.name}", a.fields)
+                if not d.alts:
+                    errors.append(f"{d.where}: variant {d.name} has no alternatives")
+        if errors:
+            raise CatalogueError("\n".join(errors))
+
+    def emitted(self):
+        return [self.decls[n] for n in self.order if self.decls[n].kind != "shape"]
+
+
+def split_top_level(text: str):
+    parts, depth, cur = [], 0, ""
+    for ch in text:
+        if ch in "[(":
+            depth += 1
+        elif ch in "])":
+            depth -= 1
+        if ch == "," and depth == 0:
+            parts.append(cur)
+            cur = ""
+        else:
+            cur += ch
+    if cur.strip():
+        parts.append(cur)
+    return [p.strip() for p in parts]
+
+
+def compress(nums):
+    out, start, prev = [], None, None
+    for n in nums:
+        if start is None:
+            start = prev = n
+        elif n == prev + 1:
+            prev = n
+        else:
+            out.append(f"{start}" if start == prev else f"{start}-{prev}")
+            start = prev = n
+    if start is not None:
+        out.append(f"{start}" if start == prev else f"{start}-{prev}")
+    return ", ".join(out)
+
+
+def named_types(t: TypeExpr):
+    if t.tag == "named":
+        yield t.name
+    for a in t.args:
+        yield from named_types(a)
+
+
+def check_fields(cat: Catalogue, owner: str, fields):
+    errors = []
+    seen = set()
+    cpp_seen = set()
+    for f in fields:
+        if f.name in seen:
+            errors.append(f"{f.where}: duplicate field '{f.name}' in {owner}")
+        seen.add(f.name)
+        if f.cpp_name in cpp_seen and f.name not in seen:
+            errors.append(f"{f.where}: field '{f.name}' clashes with another after keyword escaping")
+        cpp_seen.add(f.cpp_name)
+        for n in named_types(f.type):
+            d = cat.decls.get(n)
+            if d is None:
+                errors.append(f"{f.where}: type '{n}' of field {owner}.{f.name} is not declared")
+            elif d.kind == "shape":
+                errors.append(f"{f.where}: '{n}' is a shape, not a type; declare a record for field {owner}.{f.name}")
+    return errors
+
+
+def load(catalogue_dir: str) -> Catalogue:
+    cat = Catalogue()
+    files = sorted(f for f in os.listdir(catalogue_dir) if f.endswith(".nodes"))
+    errors = []
+    for f in files:
+        try:
+            cat.read_file(os.path.join(catalogue_dir, f))
+        except CatalogueError as e:
+            errors.append(str(e))
+    if errors:
+        raise CatalogueError("\n".join(errors))
+    cat.finish()
+    return cat
+
+
+# ----------------------------------------------------------- layout analysis
+
+def containment_edges(cat: Catalogue):
+    """Edges A -> B where a value of A holds a B directly (not through a list)."""
+    edges = {}
+
+    def direct(t: TypeExpr):
+        if t.tag == "named":
+            yield t.name
+        elif t.tag in ("opt", "tuple"):
+            for a in t.args:
+                yield from direct(a)
+
+    for d in cat.emitted():
+        out = set()
+        if d.kind == "record":
+            for f in d.fields:
+                out.update(direct(f.type))
+        elif d.kind == "variant":
+            for a in d.alts:
+                for f in a.fields:
+                    out.update(direct(f.type))
+        edges[d.name] = {n for n in out if cat.decls[n].kind != "enum"}
+    return edges
+
+
+def sccs(nodes, edges):
+    index, low, on, stack, result = {}, {}, set(), [], []
+    counter = [0]
+    sys.setrecursionlimit(100000)
+
+    def strong(v):
+        index[v] = low[v] = counter[0]
+        counter[0] += 1
+        stack.append(v)
+        on.add(v)
+        for w in sorted(edges.get(v, ())):
+            if w not in index:
+                strong(w)
+                low[v] = min(low[v], low[w])
+            elif w in on:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            comp = []
+            while True:
+                w = stack.pop()
+                on.discard(w)
+                comp.append(w)
+                if w == v:
+                    break
+            result.append(comp)
+
+    for v in nodes:
+        if v not in index:
+            strong(v)
+    return result  # reverse topological: dependencies first
+
+
+# ------------------------------------------------------------------ emitting
+
+class Emitter:
+    def __init__(self, cat: Catalogue):
+        self.cat = cat
+        names = [d.name for d in cat.emitted()]
+        edges = containment_edges(cat)
+        comps = sccs(names, edges)
+        self.comp_of = {}
+        for i, c in enumerate(comps):
+            for n in c:
+                self.comp_of[n] = i
+        self.order = [n for c in comps for n in sorted(c, key=lambda x: cat.order.index(x))]
+        self.holds = self.compute_holds_expr()
+
+    def compute_holds_expr(self):
+        """Types whose values can hold an expression that the child walk reaches."""
+        holds = set()
+
+        def type_holds(t):
+            if t.tag == "expr":
+                return True
+            if t.tag == "named":
+                return t.name in holds
+            return any(type_holds(a) for a in t.args)
+
+        changed = True
+        while changed:
+            changed = False
+            for d in self.cat.emitted():
+                if d.name in holds:
+                    continue
+                fields = d.fields if d.kind == "record" else [f for a in d.alts for f in a.fields]
+                if any(f.walk and type_holds(f.type) for f in fields):
+                    holds.add(d.name)
+                    changed = True
+        return holds
+
+    def cpp_type(self, t: TypeExpr, owner: str, under_list=False) -> str:
+        if t.tag == "expr":
+            return "::tarnwick::Expression"
+        if t.tag == "prim":
+            return PRIMS[t.name]
+        if t.tag == "named":
+            full = f"::tarnwick::ast::{t.name}"
+            d = self.cat.decls[t.name]
+            if (not under_list and d.kind != "enum"
+                    and self.comp_of.get(t.name) == self.comp_of.get(owner)):
+                return f"::tarnwick::Box<{full}>"
+            return full
+        if t.tag == "opt":
+            return f"std::optional<{self.cpp_type(t.args[0], owner, under_list)}>"
+        if t.tag == "list":
+            return f"std::vector<{self.cpp_type(t.args[0], owner, True)}>"
+        if t.tag == "tuple":
+            return "std::tuple<" + ", ".join(self.cpp_type(a, owner, under_list) for a in t.args) + ">"
+        raise AssertionError(t)
+
+    def field_block(self, owner: str, fields, indent: str, positional=False):
+        lines = []
+        for f in fields:
+            member = f"_{f.name}" if positional else f.cpp_name
+            c = f"  // {f.comment}" if f.comment else ""
+            lines.append(f"{indent}{self.cpp_type(f.type, owner)} {member}{{}};{c}")
+        lines.append("")
+        lines.append(f"{indent}template <class Self, class F>")
+        lines.append(f"{indent}static void fields([[maybe_unused]] Self& self, [[maybe_unused]] F&& f) {{")
+        for i, f in enumerate(fields):
+            member = f"_{f.name}" if positional else f.cpp_name
+            if positional:
+                info = f"::tarnwick::FieldInfo::position({i})"
+            else:
+                info = f'::tarnwick::FieldInfo::named("{f.name}", {"true" if f.walk else "false"})'
+            lines.append(f"{indent}  f({info}, self.{member});")
+        lines.append(f"{indent}}}")
+        lines.append(f"{indent}static constexpr std::size_t kFieldCount = {len(fields)};")
+        return lines
+
+    def emit_nodes_h(self) -> str:
+        cat = self.cat
+        out = [BANNER, "#pragma once", "",
+               "#include <cstddef>", "#include <cstdint>", "#include <optional>", "#include <string>",
+               "#include <string_view>", "#include <tuple>", "#include <variant>", "#include <vector>", "",
+               '#include "expressions/expression.h"', "",
+               "namespace tarnwick::ast {", ""]
+        # enums first: they never contain anything
+        for d in cat.emitted():
+            if d.kind == "enum":
+                width = "std::uint8_t" if len(d.values) <= 255 else "std::uint16_t"
+                out.append(f"enum class {d.name} : {width} {{")
+                out += [f"  {cpp_ident(v)}," for v in d.values]
+                out.append("};")
+                out.append("")
+        for d in cat.emitted():
+            if d.kind != "enum":
+                out.append(f"struct {d.name};")
+        out.append("")
+        for name in self.order:
+            d = cat.decls[name]
+            if d.kind == "record":
+                out.append(f"struct {d.name} {{  // {d.where}")
+                out.append(f'  static constexpr std::string_view kName = "{d.name}";')
+                out.append(f"  static constexpr bool kHoldsExpr = {'true' if d.name in self.holds else 'false'};")
+                out += self.field_block(d.name, d.fields, "  ")
+                out.append(f"  bool operator==(const {d.name}&) const = default;")
+                out.append("};")
+                out.append("")
+            elif d.kind == "variant":
+                # Alternatives are emitted at namespace scope (as Variant_Alt)
+                # and named inside the variant by an alias: nested structs with
+                # default member initializers would not count as
+                # default-constructible while the variant is being defined.
+                for a in d.alts:
+                    out.append(f"struct {d.name}_{a.cpp_name} {{")
+                    out.append(f'  static constexpr std::string_view kName = "{a.name}";')
+                    out += self.field_block(d.name, a.fields, "  ", positional=a.positional)
+                    out.append(f"  bool operator==(const {d.name}_{a.cpp_name}&) const = default;")
+                    out.append("};")
+                out.append(f"struct {d.name} {{  // {d.where}")
+                out.append(f'  static constexpr std::string_view kName = "{d.name}";')
+                out.append(f"  static constexpr bool kHoldsExpr = {'true' if d.name in self.holds else 'false'};")
+                for a in d.alts:
+                    out.append(f"  using {a.cpp_name} = {d.name}_{a.cpp_name};")
+                alts = ", ".join(a.cpp_name for a in d.alts)
+                out.append(f"  using Alternatives = std::variant<{alts}>;")
+                out.append("  Alternatives value;")
+                out.append("")
+                out.append(f"  {d.name}();")
+                for a in d.alts:
+                    out.append(f"  {d.name}({a.cpp_name} alt) : value(std::move(alt)) {{}}  // NOLINT(implicit)")
+                out.append(f"  bool operator==(const {d.name}&) const = default;")
+                out.append("  template <class A> bool is() const { return std::holds_alternative<A>(value); }")
+                out.append("  template <class A> A* get_if() { return std::get_if<A>(&value); }")
+                out.append("  template <class A> const A* get_if() const { return std::get_if<A>(&value); }")
+                out.append("};")
+                # Defined after the class: nested structs with default member
+                # initializers are only default-constructible once it is complete.
+                default_alt = self.default_alternative(d)
+                out.append(f"inline {d.name}::{d.name}() : value(std::in_place_index<{default_alt}>) {{}}")
+                out.append("")
+        # kind -> record traits
+        out.append("template <::tarnwick::Kind K> struct KindRecord;")
+        for k in sorted(cat.kinds.values(), key=lambda k: k.number):
+            rec = {"unit": "void", "boxed": "::tarnwick::Expression"}.get(k.storage, f"::tarnwick::ast::{k.record}")
+            out.append(f"template <> struct KindRecord<::tarnwick::Kind::{k.name}> {{ using type = {rec}; }};")
+        out.append("")
+        out.append("}  // namespace tarnwick::ast")
+        out.append("")
+        # enum traits
+        out.append("namespace tarnwick {")
+        out.append("template <class E> struct EnumTraits;")
+        for d in cat.emitted():
+            if d.kind == "enum":
+                vals = ", ".join(f'"{v}"' for v in d.values)
+                out.append(f"template <> struct EnumTraits<ast::{d.name}> {{")
+                out.append(f'  static constexpr std::string_view kName = "{d.name}";')
+                out.append(f"  static constexpr std::string_view kValues[] = {{{vals}}};")
+                out.append(f"  static constexpr std::size_t kCount = {len(d.values)};")
+                out.append("};")
+        out.append("}  // namespace tarnwick")
+        out.append("")
+        return "\n".join(out)
+
+    def default_alternative(self, d: Decl) -> int:
+        """Index of the alternative a default-constructed variant holds: the
+        first one that does not hold its own variant directly (so that default
+        construction terminates), preferring alternatives without fields."""
+        own = self.comp_of[d.name]
+
+        def recursive(a):
+            for f in a.fields:
+                for n in named_types(f.type):
+                    if self.comp_of.get(n) == own and not under_list_only(f.type, n):
+                        return True
+            return False
+
+        for i, a in enumerate(d.alts):
+            if not a.fields:
+                return i
+        for i, a in enumerate(d.alts):
+            if not recursive(a):
+                return i
+        return 0
+
+    def emit_kinds_h(self) -> str:
+        kinds = sorted(self.cat.kinds.values(), key=lambda k: k.number)
+        out = [BANNER, "#pragma once", "", "#include <array>", "#include <cstdint>", "#include <string_view>", "",
+               "namespace tarnwick {", "",
+               "// The node kinds of the expression tree, numbered as in the catalogue.",
+               "enum class Kind : std::uint16_t {"]
+        out += [f"  {k.name} = {k.number}," for k in kinds]
+        out.append("};")
+        out.append("")
+        out.append(f"inline constexpr std::size_t kKindCount = {len(kinds)};")
+        out.append("")
+        out.append("// CamelCase name of each kind (also its Python class name).")
+        out.append("inline constexpr std::array<std::string_view, kKindCount> kKindNames = {")
+        out += [f'    "{k.name}",' for k in kinds]
+        out.append("};")
+        out.append("")
+        out.append("// Plain-data key of each kind (snake case, acronyms split letter by letter).")
+        out.append("inline constexpr std::array<std::string_view, kKindCount> kKindKeys = {")
+        out += [f'    "{k.key}",' for k in kinds]
+        out.append("};")
+        out.append("")
+        out.append("inline constexpr std::string_view kind_name(Kind k) { return kKindNames[static_cast<std::size_t>(k)]; }")
+        out.append("inline constexpr std::string_view kind_key(Kind k) { return kKindKeys[static_cast<std::size_t>(k)]; }")
+        out.append("")
+        out.append("}  // namespace tarnwick")
+        out.append("")
+        return "\n".join(out)
+
+    def emit_kinds_def(self) -> str:
+        kinds = sorted(self.cat.kinds.values(), key=lambda k: k.number)
+        out = [BANNER.replace("//", "//"),
+               "// TW_KIND(number, Name, Record, STORAGE): STORAGE is UNIT, BOXED or RECORD.",
+               "// For UNIT and BOXED kinds Record is `void` / `Expression`."]
+        for k in kinds:
+            rec = {"unit": "void", "boxed": "Expression"}.get(k.storage, k.record)
+            out.append(f"TW_KIND({k.number}, {k.name}, {rec}, {k.storage.upper()})")
+        out.append("#undef TW_KIND")
+        out.append("")
+        return "\n".join(out)
+
+    def emit_ops(self, part: int) -> str:
+        kinds = sorted(self.cat.kinds.values(), key=lambda k: k.number)
+        n = len(kinds)
+        lo = n * part // OPS_FILES
+        hi = n * (part + 1) // OPS_FILES
+        out = [BANNER, '#include "expressions/record_ops.h"', "", "namespace tarnwick::detail {", ""]
+        for k in kinds[lo:hi]:
+            if k.storage == "record":
+                out.append(f"extern const KindOps kOps{k.number};")
+                out.append(f"const KindOps kOps{k.number} = record_kind_ops<ast::{k.record}>();")
+        out.append("")
+        out.append("}  // namespace tarnwick::detail")
+        out.append("")
+        return "\n".join(out)
+
+    def emit_ops_table(self) -> str:
+        kinds = sorted(self.cat.kinds.values(), key=lambda k: k.number)
+        out = [BANNER, '#include "expressions/record_ops.h"', "", "namespace tarnwick::detail {", ""]
+        for k in kinds:
+            if k.storage == "record":
+                out.append(f"extern const KindOps kOps{k.number};")
+        out.append("")
+        out.append("const KindOps* const kKindOps[kKindCount] = {")
+        for k in kinds:
+            if k.storage == "record":
+                out.append(f"    &kOps{k.number},  // {k.name}")
+            elif k.storage == "unit":
+                out.append(f"    &kUnitOps,  // {k.name}")
+            else:
+                out.append(f"    &kBoxedOps,  // {k.name}")
+        out.append("};")
+        out.append("")
+        out.append("}  // namespace tarnwick::detail")
+        out.append("")
+        return "\n".join(out)
+
+    def catalogue_json(self) -> str:
+        cat = self.cat
+        data = {"kinds": [], "decls": {}}
+        for k in sorted(cat.kinds.values(), key=lambda k: k.number):
+            data["kinds"].append({"number": k.number, "name": k.name, "key": k.key,
+                                  "storage": k.storage, "record": k.record})
+        for d in cat.emitted():
+            e = {"kind": d.kind, "holds_expr": d.name in self.holds}
+            if d.kind == "record":
+                e["fields"] = [{"name": f.name, "type": f.type.to_json(), "walk": f.walk} for f in d.fields]
+            elif d.kind == "enum":
+                e["values"] = d.values
+            else:
+                e["tagging"] = list(d.tagging)
+                e["alts"] = [{"name": a.name, "tag": a.tag, "positional": a.positional,
+                              "fields": [{"name": f.name, "type": f.type.to_json(), "walk": f.walk}
+                                         for f in a.fields]} for a in d.alts]
+            data["decls"][d.name] = e
+        return json.dumps(data, indent=1, sort_keys=False) + "\n"
+
+
+def under_list_only(t: TypeExpr, name: str) -> bool:
+    """True when every occurrence of `name` in `t` is inside a list."""
+    def walk(t, in_list):
+        if t.tag == "named":
+            return in_list if t.name == name else True
+        return all(walk(a, in_list or t.tag == "list") for a in t.args)
+    return walk(t, False)
+
+
+BANNER = "// Generated by library/expressions/gen_nodes.py from library/expressions/catalogue/*.nodes.\n// Do not edit: change the catalogue or the generator."
+
+
+def write_if_changed(path: str, text: str):
+    try:
+        with open(path, encoding="utf-8") as fh:
+            if fh.read() == text:
+                return
+    except FileNotFoundError:
+        pass
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as fh:
+        fh.write(text)
+    os.replace(tmp, path)
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "--check":
+        try:
+            cat = load(argv[2])
+        except CatalogueError as e:
+            print(e, file=sys.stderr)
+            return 1
+        Emitter(cat)
+        print(f"ok: {len(cat.kinds)} kinds, {len(cat.emitted())} types")
+        return 0
+    if len(argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    catalogue_dir, out_dir = argv[1], argv[2]
+    try:
+        cat = load(catalogue_dir)
+    except CatalogueError as e:
+        print(e, file=sys.stderr)
+        return 1
+    em = Emitter(cat)
+    os.makedirs(os.path.join(out_dir, "expressions"), exist_ok=True)
+    base = os.path.join(out_dir, "expressions")
+    write_if_changed(os.path.join(base, "kinds.h"), em.emit_kinds_h())
+    write_if_changed(os.path.join(base, "kinds.def"), em.emit_kinds_def())
+    write_if_changed(os.path.join(base, "nodes.h"), em.emit_nodes_h())
+    write_if_changed(os.path.join(base, "kind_ops_table.cpp"), em.emit_ops_table())
+    for i in range(OPS_FILES):
+        write_if_changed(os.path.join(base, f"kind_ops_{i}.cpp"), em.emit_ops(i))
+    write_if_changed(os.path.join(base, "catalogue.json"), em.catalogue_json())
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

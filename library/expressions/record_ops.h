@@ -1,0 +1,262 @@
+// Generic operations over the generated records.
+//
+// Every record, variant and enum of the catalogue is generated with a
+// `fields(self, f)` function that calls `f(FieldInfo, member)` for each field
+// in declaration order. The operations below (child walk, take, put-back,
+// collect, copy, comparison, destruction) are written once over that field
+// list and instantiated per kind in the generated kind_ops_*.cpp files.
+//
+// Include this header only where the operations are instantiated: it pulls in
+// every record of the catalogue.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "expressions/nodes.h"
+#include "expressions/walk.h"
+#include "stack.h"
+
+namespace tarnwick::detail {
+
+// ------------------------------------------------------------ type traits
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsTuple : std::false_type {};
+template <class... T>
+struct IsTuple<std::tuple<T...>> : std::true_type {};
+template <class T>
+struct IsBox : std::false_type {};
+template <class T>
+struct IsBox<Box<T>> : std::true_type {};
+
+template <class T>
+concept FieldRecord = requires { T::kFieldCount; };
+template <class T>
+concept VariantRecord = requires(T& t) { t.value.index(); typename T::Alternatives; };
+
+// Whether a value of type T can hold an expression that the walk reaches.
+// Records and variants answer from the flag the generator computed.
+template <class T>
+constexpr bool holds_expr() {
+  using U = std::remove_cvref_t<T>;
+  if constexpr (std::is_same_v<U, Expression>) {
+    return true;
+  } else if constexpr (IsOptional<U>::value || IsVector<U>::value) {
+    return holds_expr<typename U::value_type>();
+  } else if constexpr (IsBox<U>::value) {
+    return holds_expr<std::remove_cvref_t<decltype(*std::declval<const U&>())>>();
+  } else if constexpr (IsTuple<U>::value) {
+    return []<std::size_t... I>(std::index_sequence<I...>) {
+      return (holds_expr<std::tuple_element_t<I, U>>() || ...);
+    }(std::make_index_sequence<std::tuple_size_v<U>>{});
+  } else if constexpr (requires { U::kHoldsExpr; }) {
+    return U::kHoldsExpr;
+  } else {
+    return false;
+  }
+}
+
+// ------------------------------------------------------ the slot traversal
+
+// Walks the slots (walked child expressions) of a value in declaration
+// order. `Ctx` decides what happens at each slot:
+//   ctx.expr(e)            a child expression (Expression& or const&)
+//   ctx.enter_field(name)  / ctx.enter_index(i) / ctx.leave()  path steps
+//   ctx.data_type(t)       every data type reached, before its own slots
+template <class Ctx, class T>
+void slots(Ctx& ctx, T& v);
+
+template <class Ctx, class R>
+void record_slots(Ctx& ctx, R& r) {
+  std::remove_const_t<R>::fields(r, [&ctx](FieldInfo fi, auto& member) {
+    if constexpr (holds_expr<decltype(member)>()) {
+      if (!fi.walk) return;
+      if (fi.is_positional()) {
+        ctx.enter_index(fi.pos);
+      } else {
+        ctx.enter_field(fi.name);
+      }
+      slots(ctx, member);
+      ctx.leave();
+    }
+  });
+}
+
+template <class Ctx, class T>
+void slots(Ctx& ctx, T& v) {
+  using U = std::remove_const_t<T>;
+  if constexpr (!holds_expr<U>()) {
+    return;
+  } else if constexpr (std::is_same_v<U, Expression>) {
+    ctx.expr(v);
+  } else if constexpr (IsOptional<U>::value) {
+    if (v) slots(ctx, *v);
+  } else if constexpr (IsVector<U>::value) {
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      ctx.enter_index(i);
+      slots(ctx, v[i]);
+      ctx.leave();
+    }
+  } else if constexpr (IsBox<U>::value) {
+    slots(ctx, *v);
+  } else if constexpr (IsTuple<U>::value) {
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      ((ctx.enter_index(I), slots(ctx, std::get<I>(v)), ctx.leave()), ...);
+    }(std::make_index_sequence<std::tuple_size_v<U>>{});
+  } else if constexpr (VariantRecord<U>) {
+    if constexpr (std::is_same_v<U, ast::DataType>) ctx.data_type(v);
+    std::visit([&ctx](auto& alt) { record_slots(ctx, alt); }, v.value);
+  } else if constexpr (FieldRecord<U>) {
+    record_slots(ctx, v);
+  }
+}
+
+// Contexts ----------------------------------------------------------------
+
+struct NoPath {
+  void enter_field(std::string_view) {}
+  void enter_index(std::size_t) {}
+  void leave() {}
+  template <class D>
+  void data_type(const D&) {}
+};
+
+struct WalkCtx {
+  Path& path;
+  ChildVisitor& visitor;
+  void enter_field(std::string_view n) { path.push_back(PathSegment::field(n)); }
+  void enter_index(std::size_t i) { path.push_back(PathSegment::at(i)); }
+  void leave() { path.pop_back(); }
+  template <class D>
+  void data_type(const D&) {}
+  void expr(const Expression& e) { visitor.visit(path, e); }
+};
+
+struct TakeCtx : NoPath {
+  std::vector<Expression>& out;
+  explicit TakeCtx(std::vector<Expression>& o) : out(o) {}
+  // Moving leaves `Null` in the slot.
+  void expr(Expression& e) { out.push_back(std::move(e)); }
+};
+
+struct RestoreCtx : NoPath {
+  std::vector<Expression>& values;
+  std::size_t pos;
+  std::size_t filled = 0;
+  RestoreCtx(std::vector<Expression>& v, std::size_t p) : values(v), pos(p) {}
+  void expr(Expression& e) {
+    if (pos < values.size()) {
+      e = std::move(values[pos++]);
+      ++filled;
+    }
+  }
+};
+
+struct CollectCtx : NoPath {
+  std::vector<const Expression*>& out;
+  DataTypeHook* hook;
+  CollectCtx(std::vector<const Expression*>& o, DataTypeHook* h) : out(o), hook(h) {}
+  void data_type(const ast::DataType& t) {
+    if (hook) hook->check(t);
+  }
+  void expr(const Expression& e) { out.push_back(&e); }
+};
+
+struct CollectMutCtx : NoPath {
+  std::vector<Expression*>& out;
+  explicit CollectMutCtx(std::vector<Expression*>& o) : out(o) {}
+  void expr(Expression& e) { out.push_back(&e); }
+};
+
+struct CountCtx : NoPath {
+  std::size_t n = 0;
+  void expr(const Expression&) { ++n; }
+};
+
+// ------------------------------------------------------------ kind tables
+
+struct KindOps {
+  void (*destroy)(void*) noexcept;
+  void* (*clone)(const void*);
+  bool (*equals)(const void*, const void*);
+  void (*walk)(const void*, Path&, ChildVisitor&);
+  void (*take)(void*, std::vector<Expression>&);
+  std::size_t (*restore)(void*, std::vector<Expression>&, std::size_t);
+  void (*collect)(const void*, std::vector<const Expression*>&, DataTypeHook*);
+  void (*collect_mut)(void*, std::vector<Expression*>&);
+  std::size_t (*count)(const void*);
+};
+
+// Copy, comparison and destruction recurse through the whole subtree; they
+// move to a fresh stack segment when the stack runs low.
+template <class R>
+void destroy_record(void* p) noexcept {
+  stack::grow_stack([p] { delete static_cast<R*>(p); });
+}
+template <class R>
+void* clone_record(const void* p) {
+  return stack::grow_stack([p]() -> void* { return new R(*static_cast<const R*>(p)); });
+}
+template <class R>
+bool equal_records(const void* a, const void* b) {
+  return stack::grow_stack([a, b] { return *static_cast<const R*>(a) == *static_cast<const R*>(b); });
+}
+
+template <class R>
+void walk_record(const void* p, Path& path, ChildVisitor& visitor) {
+  WalkCtx ctx{path, visitor};
+  slots(ctx, *static_cast<const R*>(p));
+}
+template <class R>
+void take_record(void* p, std::vector<Expression>& out) {
+  TakeCtx ctx(out);
+  slots(ctx, *static_cast<R*>(p));
+}
+template <class R>
+std::size_t restore_record(void* p, std::vector<Expression>& values, std::size_t pos) {
+  RestoreCtx ctx(values, pos);
+  slots(ctx, *static_cast<R*>(p));
+  return ctx.filled;
+}
+template <class R>
+void collect_record(const void* p, std::vector<const Expression*>& out, DataTypeHook* hook) {
+  CollectCtx ctx(out, hook);
+  slots(ctx, *static_cast<const R*>(p));
+}
+template <class R>
+void collect_record_mut(void* p, std::vector<Expression*>& out) {
+  CollectMutCtx ctx(out);
+  slots(ctx, *static_cast<R*>(p));
+}
+template <class R>
+std::size_t count_record(const void* p) {
+  CountCtx ctx;
+  slots(ctx, *static_cast<const R*>(p));
+  return ctx.n;
+}
+
+template <class R>
+constexpr KindOps record_kind_ops() {
+  return KindOps{&destroy_record<R>, &clone_record<R>, &equal_records<R>,  &walk_record<R>,
+                 &take_record<R>,    &restore_record<R>, &collect_record<R>, &collect_record_mut<R>,
+                 &count_record<R>};
+}
+
+extern const KindOps kUnitOps;
+extern const KindOps kBoxedOps;
+
+}  // namespace tarnwick::detail

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what building and testing tarnwick_sql needs on a Debian 12 machine.
+set -euo pipefail
+PKGS=(g++ cmake ninja-build python3 python3-dev python3-pytest python3-setuptools
+      libgtest-dev libbenchmark-dev)
+missing=()
+for p in "${PKGS[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  SUDO=""
+  [[ $(id -u) -ne 0 ]] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+fi

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "error.h"
+
+namespace tarnwick {
+namespace {
+
+TEST(ErrorText, FixedTemplates) {
+  EXPECT_EQ(Error::parse("Unexpected end of input", 1, 8).to_string(),
+            "Parse error at line 1, column 8: Unexpected end of input");
+  EXPECT_EQ(Error::tokenize("Unterminated string", 2, 3).to_string(),
+            "Tokenization error at line 2, column 3: Unterminated string");
+  EXPECT_EQ(Error::syntax("x", 1, 1).to_string(), "Syntax error at line 1, column 1: x");
+  EXPECT_EQ(Error::generate("boom").to_string(), "Generation error: boom");
+  EXPECT_EQ(Error::invalid_input("unknown dialect: foo").to_string(), "Invalid input: unknown dialect: foo");
+  EXPECT_EQ(Error::internal("transform result stack underflow").to_string(),
+            "Internal error: transform result stack underflow");
+  EXPECT_EQ(Error::unsupported("QUALIFY", "mysql").to_string(), "Unsupported: QUALIFY is not supported in mysql");
+  EXPECT_EQ(Error::column_resolution({std::string("a"), std::nullopt}, ColumnResolutionReason::NotFound).to_string(),
+            "Cannot resolve column 'a': not found");
+  EXPECT_EQ(Error::column_resolution({std::nullopt, 3}, ColumnResolutionReason::Indeterminate).to_string(),
+            "Cannot resolve output ordinal 3: indeterminate because an output wildcard could not be expanded");
+  EXPECT_EQ(Error::column_resolution({std::string("b"), std::nullopt}, ColumnResolutionReason::Ambiguous).to_string(),
+            "Cannot resolve column 'b': ambiguous");
+}
+
+Result<int> half(int x) {
+  if (x % 2) return Error::invalid_input("odd");
+  return x / 2;
+}
+
+Result<int> quarter(int x) {
+  TW_TRY(int h, half(x));
+  TW_TRY(int q, half(h));
+  return q;
+}
+
+TEST(ResultType, PropagatesFirstError) {
+  ASSERT_TRUE(quarter(8).ok());
+  EXPECT_EQ(*quarter(8), 2);
+  auto r = quarter(6);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().message, "odd");
+}
+
+}  // namespace
+}  // namespace tarnwick
