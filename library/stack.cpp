@@ -28,8 +28,8 @@ char* thread_stack_low() {
     return static_cast<char*>(addr) + guard;
   }
   // Unknown bounds: assume a conservative 1 MiB + red zone below here.
-  char here;
-  return &here - (kRedZone + (std::size_t{1} << 20));
+  char* here = static_cast<char*>(__builtin_frame_address(0));
+  return here - (kRedZone + (std::size_t{1} << 20));
 }
 
 struct SegmentCall {

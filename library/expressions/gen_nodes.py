@@ -11,7 +11,8 @@ for the syntax) and writes, into the output folder:
   catalogue.json   the parsed catalogue, for tests and other generators
 
 Usage:
-  gen_nodes.py CATALOGUE_DIR OUT_DIR     generate (files are rewritten only when changed)
+  gen_nodes.py CATALOGUE_DIR OUT_DIR [--ops-files N]
+                                          generate (files are rewritten only when changed)
   gen_nodes.py --check CATALOGUE_DIR     parse and check only, report errors
 """
 
@@ -23,7 +24,7 @@ import re
 import sys
 from dataclasses import dataclass, field
 
-OPS_FILES = 8
+OPS_FILES = 16
 
 PRIMS = {
     "str": "std::string",
@@ -894,6 +895,10 @@ def main(argv):
         Emitter(cat)
         print(f"ok: {len(cat.kinds)} kinds, {len(cat.emitted())} types")
         return 0
+    global OPS_FILES
+    if len(argv) == 5 and argv[3] == "--ops-files":
+        OPS_FILES = int(argv[4])
+        argv = argv[:3]
     if len(argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
