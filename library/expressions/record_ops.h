@@ -112,14 +112,23 @@ void slots(Ctx& ctx, T& v) {
       ctx.leave();
     }
   } else if constexpr (IsBox<U>::value) {
-    slots(ctx, *v);
+    // Boxed values nest without bound inside one node (ARRAY<ARRAY<...>>):
+    // continue on a fresh stack segment when the stack runs low.
+    stack::grow_stack([&ctx, &v] { slots(ctx, *v); });
   } else if constexpr (IsTuple<U>::value) {
     [&]<std::size_t... I>(std::index_sequence<I...>) {
       ((ctx.enter_index(I), slots(ctx, std::get<I>(v)), ctx.leave()), ...);
     }(std::make_index_sequence<std::tuple_size_v<U>>{});
   } else if constexpr (VariantRecord<U>) {
-    if constexpr (std::is_same_v<U, ast::DataType>) ctx.data_type(v);
-    std::visit([&ctx](auto& alt) { record_slots(ctx, alt); }, v.value);
+    if constexpr (std::is_same_v<U, ast::DataType>) {
+      ctx.data_type(v);
+      // Data types nest without bound inside one node, also through lists
+      // (struct fields, union and object members): continue on a fresh
+      // stack segment when the stack runs low.
+      stack::grow_stack([&ctx, &v] { std::visit([&ctx](auto& alt) { record_slots(ctx, alt); }, v.value); });
+    } else {
+      std::visit([&ctx](auto& alt) { record_slots(ctx, alt); }, v.value);
+    }
   } else if constexpr (FieldRecord<U>) {
     record_slots(ctx, v);
   }

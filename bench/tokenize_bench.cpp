@@ -1,0 +1,139 @@
+// Tokenizer throughput (MB/s) on realistic queries.
+//
+// Data (bench/data), one query per line:
+//   spider_select.txt   Spider queries (sqlite)
+//   gretel_select.txt   Gretel SELECT queries (generic)
+//   gretel_dml.txt      Gretel INSERT, UPDATE and DELETE statements (generic)
+//   dialects.txt        "<dialect>\t<query>" lines in several dialects
+//   non_ascii.txt       queries with non-ASCII strings, names and comments
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialects/mod.h"
+#include "tokens/tokenizer.h"
+
+namespace tarnwick {
+namespace {
+
+struct Query {
+  Dialect dialect;
+  SharedText text;
+};
+
+std::vector<std::string> read_lines(const std::string& name) {
+  std::ifstream in(std::string(TW_BENCH_DATA_DIR) + "/" + name);
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<Query> load(const std::string& name, DialectType dialect) {
+  std::vector<Query> out;
+  for (auto& line : read_lines(name)) {
+    out.push_back({dialect_for_type(dialect), std::make_shared<const std::string>(std::move(line))});
+  }
+  return out;
+}
+
+// Realistic ASCII mix: Spider (sqlite), Gretel (generic) and the dialect samples.
+const std::vector<Query>& ascii_queries() {
+  static const std::vector<Query> queries = [] {
+    std::vector<Query> q = load("spider_select.txt", DialectType::SQLite);
+    for (const char* name : {"gretel_select.txt", "gretel_dml.txt"}) {
+      for (auto& x : load(name, DialectType::Generic)) q.push_back(std::move(x));
+    }
+    for (auto& line : read_lines("dialects.txt")) {
+      const auto tab = line.find('\t');
+      auto d = lookup_dialect(line.substr(0, tab));
+      if (!d) continue;
+      q.push_back({*d, std::make_shared<const std::string>(line.substr(tab + 1))});
+    }
+    return q;
+  }();
+  return queries;
+}
+
+const std::vector<Query>& non_ascii_queries() {
+  static const std::vector<Query> queries = load("non_ascii.txt", DialectType::PostgreSQL);
+  return queries;
+}
+
+std::size_t total_bytes(const std::vector<Query>& queries) {
+  std::size_t n = 0;
+  for (const auto& q : queries) n += q.text->size();
+  return n;
+}
+
+// The parser road: one call per statement, range tokens into the shared text.
+void run_source(benchmark::State& state, const std::vector<Query>& queries) {
+  const std::size_t bytes = total_bytes(queries);
+  std::size_t tokens = 0;
+  for (auto _ : state) {
+    for (const auto& q : queries) {
+      auto r = tokenize_source(q.dialect, q.text);
+      if (!r.ok()) {
+        state.SkipWithError(r.error().to_string().c_str());
+        return;
+      }
+      tokens += r->tokens.size();
+      benchmark::DoNotOptimize(r);
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.counters["tokens"] = benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kIsRate);
+}
+
+// Every other caller: tokens own their text.
+void run_sql(benchmark::State& state, const std::vector<Query>& queries) {
+  const std::size_t bytes = total_bytes(queries);
+  for (auto _ : state) {
+    for (const auto& q : queries) {
+      auto r = tokenize_sql(q.dialect, *q.text);
+      if (!r.ok()) {
+        state.SkipWithError(r.error().to_string().c_str());
+        return;
+      }
+      benchmark::DoNotOptimize(r);
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+void BM_TokenizeSource_Ascii(benchmark::State& state) { run_source(state, ascii_queries()); }
+void BM_TokenizeSql_Ascii(benchmark::State& state) { run_sql(state, ascii_queries()); }
+void BM_TokenizeSource_NonAscii(benchmark::State& state) { run_source(state, non_ascii_queries()); }
+void BM_TokenizeSql_NonAscii(benchmark::State& state) { run_sql(state, non_ascii_queries()); }
+
+// The Spider and Gretel queries as one script.
+void BM_TokenizeSource_AsciiScript(benchmark::State& state) {
+  std::string script;
+  for (const char* name : {"spider_select.txt", "gretel_select.txt", "gretel_dml.txt"}) {
+    for (const auto& line : read_lines(name)) {
+      script += line;
+      script += ";\n";
+    }
+  }
+  const std::vector<Query> one = {{dialect_for_type(DialectType::Generic), std::make_shared<const std::string>(script)}};
+  run_source(state, one);
+}
+
+BENCHMARK(BM_TokenizeSource_Ascii);
+BENCHMARK(BM_TokenizeSql_Ascii);
+BENCHMARK(BM_TokenizeSource_AsciiScript);
+BENCHMARK(BM_TokenizeSource_NonAscii);
+BENCHMARK(BM_TokenizeSql_NonAscii);
+
+}  // namespace
+}  // namespace tarnwick
+
+// The benchmark executable's entry point (one per executable: the other
+// benchmark files of the project only register benchmarks).
+BENCHMARK_MAIN();

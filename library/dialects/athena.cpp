@@ -1,0 +1,74 @@
+// Athena: lexical settings, generator settings and write-side transform.
+#include "dialects/settings_builders.h"
+
+#include "dialects/mod.h"
+#include "expressions/nodes.h"
+
+namespace tarnwick {
+
+DialectSettingsPair init_athena_settings() {
+  TokenizerSettings t = base_tokenizer_settings();
+  t.string_escapes = {U'\'', U'\\'};
+  t.nested_comments = false;
+  DialectSettings s = settings_for_target(DialectType::Athena);
+  s.table_comment_with_equals = false;
+  return make_settings_pair(std::move(t), std::move(s));
+}
+
+namespace {
+
+bool equals_upper_ascii(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
+// Athena runs DDL through one engine (backquotes) and queries through
+// another (double quotes).
+char32_t athena_quote_for(const Expression& statement) {
+  switch (statement.kind()) {
+    case Kind::DropTable:
+    case Kind::AlterTable:
+    case Kind::DropIndex:
+    case Kind::AlterView:
+    case Kind::AlterIndex:
+    case Kind::CreateSchema:
+    case Kind::DropSchema:
+    case Kind::CreateDatabase:
+    case Kind::DropDatabase:
+    case Kind::DropFunction:
+    case Kind::DropProcedure:
+    case Kind::DropSequence:
+    case Kind::AlterSequence:
+    case Kind::Describe:
+    case Kind::Show:
+      return U'`';
+    case Kind::CreateTable: {
+      const auto& create = statement.get<Kind::CreateTable>();
+      if (create.table_modifier && equals_upper_ascii(*create.table_modifier, "EXTERNAL")) return U'`';
+      return create.as_select ? U'"' : U'`';
+    }
+    default:
+      return U'"';
+  }
+}
+
+}  // namespace
+
+DialectSettings athena_settings_for_statement(const Expression& statement) {
+  // A copy of athena's shared record, with the quote of this statement.
+  DialectSettings s = *dialect_for_type(DialectType::Athena).settings;
+  const char32_t quote = athena_quote_for(statement);
+  set_identifier_quotes(s, quote, quote);
+  return s;
+}
+
+// The write-side rewrites for Athena targets go here; until they exist
+// the tree is written as read.
+Result<Expression> transform_for_athena(Expression expression) { return expression; }
+
+}  // namespace tarnwick

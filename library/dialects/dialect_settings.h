@@ -1,0 +1,106 @@
+// The generator-side configuration of one dialect.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "dialects/dialect_type.h"
+
+namespace tarnwick {
+
+// Policy for unsupported constructs.
+enum class ErrorLevel : std::uint8_t { Ignore = 0, Warn = 1, Raise = 2, Immediate = 3 };
+
+// The seven complexity-guard limits; none means unlimited.
+struct ComplexityGuardOptions {
+  std::optional<std::uint64_t> max_parser_depth = 1024;
+  std::optional<std::uint64_t> max_input_bytes = 16777216;
+  std::optional<std::uint64_t> max_tokens = 1000000;
+  std::optional<std::uint64_t> max_ast_nodes = 1000000;
+  std::optional<std::uint64_t> max_ast_depth = 512;
+  std::optional<std::uint64_t> max_parenthesis_depth = 512;
+  std::optional<std::uint64_t> max_function_call_depth = 64;
+
+  bool operator==(const ComplexityGuardOptions&) const = default;
+};
+
+// Field defaults are the base values: a default-constructed record is the
+// record the generator uses without a dialect, and equals generic's record.
+// Texts point at static storage; copies share them.
+struct DialectSettings {
+  std::optional<std::uint64_t> max_parser_depth = 1024;
+  std::optional<std::uint64_t> max_input_bytes = 16777216;
+  std::optional<std::uint64_t> max_tokens = 1000000;
+  std::optional<std::uint64_t> max_ast_nodes = 1000000;
+  std::optional<std::uint64_t> max_ast_depth = 512;
+  std::optional<std::uint64_t> max_parenthesis_depth = 512;
+  std::optional<std::uint64_t> max_function_call_depth = 64;
+  char32_t identifier_quote_start = U'"';
+  char32_t identifier_quote_end = U'"';
+  std::string_view indent_unit = "  ";
+  std::string_view tablesample_seed_keyword = "SEED";
+  std::string_view tablesample_keyword = "TABLESAMPLE";
+  std::string_view json_object_key_separator = ":";
+  std::string_view insert_overwrite_phrase = " OVERWRITE TABLE";
+  std::string_view table_properties_keyword = "WITH";
+  std::string_view struct_field_type_separator = " ";
+  std::uint64_t max_text_width = 80;
+  std::uint64_t max_unsupported = 3;
+  char32_t name_quote = U'"';
+  bool pretty = false;
+  bool uppercase_keywords = true;
+  bool identifier_may_start_with_digit = false;
+  bool null_ordering_supported = true;
+  bool null_treatment_inside_call = false;
+  bool fold_constant_limit = false;
+  bool interval_unit_inside_string = false;
+  bool plural_interval_units = true;
+  bool with_recursive_keyword = true;
+  bool tablesample_size_parenthesized = true;
+  bool tablesample_before_alias = false;
+  bool multi_argument_count_distinct = true;
+  bool locking_clauses_supported = true;
+  bool table_alias_columns_supported = true;
+  bool join_hints_supported = true;
+  bool outer_join_marker_supported = false;
+  bool add_column_keyword = true;
+  bool create_table_copy_keyword = true;
+  bool with_ordinality_keyword = true;
+  bool lowercase_window_frame_keywords = false;
+  bool one_sided_frame_as_between = false;
+  bool merge_by_source_supported = true;
+  bool function_body_as_keyword = true;
+  bool parameter_default_with_equals = false;
+  bool column_constraint_scan = true;
+  bool literal_alias_as_identifier = true;
+  bool struct_literal_braces = false;
+  bool set_operation_all_supported = true;
+  bool table_comment_with_equals = true;
+  // 0 upper case, 1 lower case, 2 as written.
+  std::uint8_t function_name_case = 0;
+  // 2: FETCH FIRST n ROWS ONLY; 0 and 1: LIMIT n.
+  std::uint8_t limit_style = 0;
+  ErrorLevel unsupported_level = ErrorLevel::Warn;
+  std::optional<DialectType> target_dialect;
+  std::optional<DialectType> source_dialect;
+
+  ComplexityGuardOptions complexity_guard_options() const {
+    return ComplexityGuardOptions{max_parser_depth,      max_input_bytes, max_tokens,
+                                  max_ast_nodes,         max_ast_depth,   max_parenthesis_depth,
+                                  max_function_call_depth};
+  }
+  void set_complexity_guard_options(const ComplexityGuardOptions& o) {
+    max_parser_depth = o.max_parser_depth;
+    max_input_bytes = o.max_input_bytes;
+    max_tokens = o.max_tokens;
+    max_ast_nodes = o.max_ast_nodes;
+    max_ast_depth = o.max_ast_depth;
+    max_parenthesis_depth = o.max_parenthesis_depth;
+    max_function_call_depth = o.max_function_call_depth;
+  }
+
+  bool operator==(const DialectSettings&) const = default;
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,52 @@
+// The dialect registry: every dialect's shared, once-built settings and its
+// write-side transform.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "dialects/dialect_type.h"
+#include "error.h"
+#include "expressions/expression.h"
+
+namespace tarnwick {
+
+struct TokenizerSettings;
+struct DialectSettings;
+
+// The write-side rewrite of a dialect. Plain functions: no captured state, so
+// making a `Dialect` allocates nothing.
+using DialectTransform = Result<Expression> (*)(Expression);
+
+// Builds the settings for one statement (athena only: its identifier quote
+// depends on the statement kind).
+using StatementSettingsChooser = DialectSettings (*)(const Expression&);
+
+// A usable dialect. Copies share the two settings records; both records are
+// immutable once built.
+struct Dialect {
+  std::shared_ptr<const TokenizerSettings> tokenizer_settings;
+  std::shared_ptr<const DialectSettings> settings;
+  DialectTransform transform = nullptr;
+  DialectType dialect_type = DialectType::Generic;
+  // Present only for athena (attached by `lookup_dialect`).
+  StatementSettingsChooser settings_for_statement = nullptr;
+};
+
+// The dialect of a type. Cannot fail; the first call for a dialect builds its
+// settings, every later call shares them.
+Dialect dialect_for_type(DialectType type);
+
+// Name -> dialect type: ASCII case-insensitive, the 36 names plus the
+// accepted aliases; the empty name is generic. Any other name gives a
+// `Parse` error at position 0 with "Unknown dialect: {name}".
+Result<DialectType> parse_dialect_name(std::string_view name);
+
+// Name -> usable dialect, or none for a name no dialect answers to.
+std::optional<Dialect> lookup_dialect(std::string_view name);
+
+// The identity transform (generic and hana keep it).
+Result<Expression> identity_transform(Expression expression);
+
+}  // namespace tarnwick

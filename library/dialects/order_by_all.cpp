@@ -1,0 +1,80 @@
+#include "dialects/order_by_all.h"
+
+#include <optional>
+#include <string>
+
+#include "expressions/nodes.h"
+
+namespace tarnwick {
+namespace {
+
+bool is_all_item(const ast::Ordered& item) {
+  const ast::Var* var = item.this_.get_if<Kind::Var>();
+  if (!var || var->this_.size() != 3) return false;
+  for (std::size_t i = 0; i < 3; ++i) {
+    char c = var->this_[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    if (c != "all"[i]) return false;
+  }
+  return true;
+}
+
+// Whether NULLs sort first for the item in the source dialect; none when
+// the source has no known default.
+std::optional<bool> source_nulls_first(const ast::Ordered& item, DialectType source) {
+  if (item.nulls_first) return *item.nulls_first;
+  switch (source) {
+    case DialectType::Snowflake:
+      return item.desc;
+    case DialectType::DuckDB:
+    case DialectType::ClickHouse:
+      return false;
+    case DialectType::Spark:
+    case DialectType::Databricks:
+      return !item.desc;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+Status expand_order_by_all(std::vector<ast::Ordered>& order_by, bool column_count_determined,
+                           std::uint64_t column_count, DialectType source, DialectType target) {
+  if (order_by.size() != 1 || !is_all_item(order_by.front())) return {};
+  if (!column_count_determined) {
+    return Error::unsupported(
+        "ORDER BY ALL over a projection with an unknown column count (*, COLUMNS(...), or UNION BY NAME) "
+        "cannot be expanded to positional ORDER BY",
+        std::string(dialect_name(target)));
+  }
+  const ast::Ordered& all = order_by.front();
+  const bool mysql = target == DialectType::MySQL;
+  if (mysql) {
+    // MySQL puts NULLs first exactly when ascending. A source without a
+    // known default is taken to agree: there is nothing to contradict.
+    const std::optional<bool> nulls_first = source_nulls_first(all, source);
+    if (nulls_first && *nulls_first != !all.desc) {
+      return Error::unsupported(
+          "ORDER BY ALL's NULL ordering (MySQL's default NULL placement does not match and cannot be emulated "
+          "with positional ordering)",
+          "mysql");
+    }
+  }
+  std::vector<ast::Ordered> items;
+  items.reserve(static_cast<std::size_t>(column_count));
+  for (std::uint64_t i = 1; i <= column_count; ++i) {
+    ast::Ordered item;
+    item.nulls_auto = all.nulls_auto;
+    item.this_ = Expression::make<Kind::Literal>(ast::Literal(ast::Literal::Number{std::to_string(i)}));
+    item.desc = all.desc;
+    item.nulls_first = mysql ? std::nullopt : all.nulls_first;
+    item.explicit_asc = all.explicit_asc;
+    item.with_fill = all.with_fill;
+    items.push_back(std::move(item));
+  }
+  order_by = std::move(items);
+  return {};
+}
+
+}  // namespace tarnwick

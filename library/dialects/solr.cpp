@@ -1,0 +1,17 @@
+// Solr: lexical settings, generator settings and write-side transform.
+#include "dialects/settings_builders.h"
+
+namespace tarnwick {
+
+DialectSettingsPair init_solr_settings() {
+  TokenizerSettings t = base_tokenizer_settings();
+  DialectSettings s = settings_for_target(DialectType::Solr);
+  set_identifier_quotes(s, U'`', U'`');
+  return make_settings_pair(std::move(t), std::move(s));
+}
+
+// The write-side rewrites for Solr targets go here; until they exist
+// the tree is written as read.
+Result<Expression> transform_for_solr(Expression expression) { return expression; }
+
+}  // namespace tarnwick

@@ -1,0 +1,40 @@
+// Library-level parse convenience: input-size check, tokenizing with the
+// dialect's settings, then the statement loop.
+#include "parser/parse.h"
+
+#include <memory>
+#include <string>
+
+#include "dialects/mod.h"
+#include "parser/core.h"
+#include "tokens/tokenizer.h"
+
+namespace tarnwick {
+
+Result<std::vector<Expression>> parse_sql(std::string_view sql, DialectType dialect,
+                                          const ComplexityGuardOptions& limits) {
+  if (limits.max_input_bytes && sql.size() > *limits.max_input_bytes) {
+    return Error::parse(guard_message("E_GUARD_INPUT_TOO_LARGE", sql.size(), *limits.max_input_bytes), 0, 0, 0, 0);
+  }
+  SharedText source = std::make_shared<const std::string>(sql);
+  const Dialect d = dialect_for_type(dialect);
+  TW_TRY(SourceTokens tokens, tokenize_source(d, source));
+  Parser p(std::move(tokens.tokens), std::move(tokens.summary), ParserOptions{limits, dialect}, std::move(source));
+  return parse_statements(p);
+}
+
+Result<std::vector<Expression>> parse_sql(std::string_view sql, DialectType dialect) {
+  return parse_sql(sql, dialect, ComplexityGuardOptions{});
+}
+
+Result<Expression> parse_one_sql(std::string_view sql, DialectType dialect, const ComplexityGuardOptions& limits) {
+  TW_TRY(std::vector<Expression> statements, parse_sql(sql, dialect, limits));
+  if (statements.empty()) return Error::parse("Unexpected end of input", 0, 0, 0, 0);
+  return std::move(statements.front());
+}
+
+Result<Expression> parse_one_sql(std::string_view sql, DialectType dialect) {
+  return parse_one_sql(sql, dialect, ComplexityGuardOptions{});
+}
+
+}  // namespace tarnwick

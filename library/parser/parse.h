@@ -1,0 +1,23 @@
+// Library-level parse convenience: tokenize and parse SQL text of one dialect.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "dialects/dialect_type.h"
+#include "error.h"
+#include "expressions/expression.h"
+#include "guard.h"
+
+namespace tarnwick {
+
+// Every statement of `sql`, parsed with the default guard limits.
+Result<std::vector<Expression>> parse_sql(std::string_view sql, DialectType dialect);
+Result<std::vector<Expression>> parse_sql(std::string_view sql, DialectType dialect,
+                                          const ComplexityGuardOptions& limits);
+// Exactly the first statement (an empty input is an error).
+Result<Expression> parse_one_sql(std::string_view sql, DialectType dialect);
+Result<Expression> parse_one_sql(std::string_view sql, DialectType dialect,
+                                 const ComplexityGuardOptions& limits);
+
+}  // namespace tarnwick

@@ -1,0 +1,294 @@
+// The parser state: one recursive-descent parse over one token list.
+//
+// Every parse function takes the `Parser` by reference and moves its
+// `position` forward. This header holds the state, the token cursor, the word
+// matching, the parse-error builders and the depth guard. The parse
+// functions of the core (names, statements, orderings, lists ...) are
+// declared in parser/core.h; the other areas have their own headers.
+//
+// Results of parse functions come in three shapes:
+//   Result<T>                  a value or an error;
+//   Result<std::optional<T>>   a value, none (nothing of that kind starts
+//                              here) or an error;
+//   std::optional<T>           a value or none, cannot fail.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "dialects/dialect_type.h"
+#include "error.h"
+#include "guard.h"
+#include "span.h"
+#include "stack.h"
+#include "tokens/token.h"
+#include "tokens/token_type.h"
+#include "tokens/tokenizer.h"
+
+namespace tarnwick {
+
+// What a parse entry hands to the parser.
+struct ParserOptions {
+  ComplexityGuardOptions limits;
+  // The read dialect; none means the generic rules (and is not the same as
+  // an explicit Generic where a rule says so).
+  std::optional<DialectType> dialect;
+};
+
+// The first depth failure of a parse.
+struct DepthFailure {
+  std::uint64_t value = 0;  // the depth the failed step would have reached
+  std::uint64_t limit = 0;  // max_parser_depth at that moment
+  Span span;                // the token where it happened
+};
+
+// Shared by all parsers of one parse (nested parsers share their parent's).
+class ParserGuardState {
+ public:
+  std::atomic<std::uint64_t> depth{0};
+  // The HANA statements being parsed at the moment.
+  std::atomic<std::uint64_t> hana_statement_depth{0};
+
+  // The recorded failure, or nullptr.
+  const DepthFailure* failure() const {
+    return state_.load(std::memory_order_acquire) == kSet ? &failure_ : nullptr;
+  }
+  bool has_failure() const { return state_.load(std::memory_order_acquire) == kSet; }
+  // Records the failure unless one was recorded first (the first one wins).
+  void record_failure(const DepthFailure& f);
+
+ private:
+  static constexpr std::uint8_t kEmpty = 0, kWriting = 1, kSet = 2;
+  std::atomic<std::uint8_t> state_{kEmpty};
+  DepthFailure failure_;
+};
+
+// The "E_GUARD_PARSER_DEPTH_EXCEEDED" error of a recorded failure.
+Error depth_failure_error(const DepthFailure& f);
+
+// One step of the depth guard; gives its step back when destroyed.
+class DepthGuard {
+ public:
+  DepthGuard() = default;
+  DepthGuard(ParserGuardState* state, std::uint64_t step) : state_(state), step_(step) {}
+  DepthGuard(DepthGuard&& o) noexcept : state_(o.state_), step_(o.step_) { o.state_ = nullptr; }
+  DepthGuard& operator=(DepthGuard&& o) noexcept {
+    if (this != &o) {
+      release();
+      state_ = o.state_;
+      step_ = o.step_;
+      o.state_ = nullptr;
+    }
+    return *this;
+  }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+  ~DepthGuard() { release(); }
+
+  void release() {
+    if (state_) {
+      state_->depth.fetch_sub(step_, std::memory_order_relaxed);
+      state_ = nullptr;
+    }
+  }
+
+ private:
+  ParserGuardState* state_ = nullptr;
+  std::uint64_t step_ = 0;
+};
+
+// The type and span of the token that followed the tokenizer's first Eof.
+struct TokenAfterEnd {
+  TokenType type = TokenType::Eof;
+  Span span;
+};
+
+class Parser {
+ public:
+  // From the parser road of the tokenizer (range tokens into `source`). The
+  // list is cut before its first Eof.
+  Parser(std::vector<Token> tokens, std::optional<TokenizerGuardSummary> guard_summary,
+         ParserOptions options, SharedText source);
+  // From a list of owned-text tokens (format entry, nested parsers); no
+  // guard summary. A nested parser passes its parent's guard state so that
+  // one depth budget and one recorded failure cover the whole parse.
+  static Parser from_owned_tokens(std::vector<Token> tokens, ParserOptions options,
+                                  std::shared_ptr<ParserGuardState> shared_state = nullptr,
+                                  SharedText source = nullptr);
+
+  Parser(Parser&&) = default;
+  Parser& operator=(Parser&&) = default;
+
+  // ------------------------------------------------------------- state
+  ParserOptions options;
+  std::vector<Token> tokens;
+  // Comments parked by the predicate level, taken by the AND and OR loops.
+  std::vector<std::string> pending_comments;
+  std::optional<TokenizerGuardSummary> guard_summary;
+  std::optional<TokenAfterEnd> token_after_end;
+  // Positions of IF tokens whose IF form was tried and rejected.
+  std::vector<std::size_t> rejected_if_positions;
+  std::shared_ptr<ParserGuardState> guard_state;
+  std::size_t position = 0;
+  // The shared SQL text (null when the parser has none).
+  SharedText source;
+  bool token_checks_done = false;
+
+  // ------------------------------------------------------------- dialect
+  std::optional<DialectType> dialect() const { return options.dialect; }
+  bool is_dialect(DialectType d) const { return options.dialect == d; }
+  const ComplexityGuardOptions& limits() const { return options.limits; }
+
+  // ------------------------------------------------------------- cursor
+  std::size_t size() const { return tokens.size(); }
+  bool at_end() const { return position >= tokens.size(); }
+  // The current token, or nullptr at the end.
+  const Token* current() const { return position < tokens.size() ? &tokens[position] : nullptr; }
+  // The token `offset` places after the current one, or nullptr.
+  const Token* token_at_offset(std::size_t offset) const {
+    const std::size_t i = position + offset;
+    return i < tokens.size() ? &tokens[i] : nullptr;
+  }
+  // The type of the current token; Eof at the end.
+  TokenType peek_type() const { return position < tokens.size() ? tokens[position].token_type : TokenType::Eof; }
+  // The type of the token `offset` places ahead; Eof past the end.
+  TokenType peek_type_at(std::size_t offset) const {
+    const std::size_t i = position + offset;
+    return i < tokens.size() ? tokens[i].token_type : TokenType::Eof;
+  }
+  bool check(TokenType t) const { return position < tokens.size() && tokens[position].token_type == t; }
+  bool check_next(TokenType t) const {
+    return position + 1 < tokens.size() && tokens[position + 1].token_type == t;
+  }
+  // Consumes the current token when it has type `t`.
+  bool match(TokenType t) {
+    if (check(t)) {
+      ++position;
+      return true;
+    }
+    return false;
+  }
+  // Moves past the current token (no-op at the end).
+  void bump() {
+    if (position < tokens.size()) ++position;
+  }
+
+  // The current token, or the last token past the end (an empty list gives
+  // an empty Eof token, never undefined behaviour).
+  const Token& peek() const;
+  std::string_view peek_text() const { return peek().text(); }
+  // The current token, consumed. Fails with "Unexpected end of input" past
+  // the end or on an Eof token. The token stays in the list; the pointer is
+  // valid while the parser lives.
+  Result<const Token*> advance();
+  // The same, returning an independent copy with owned text and comments.
+  Result<Token> advance_owned();
+  // Consumes a token of type `t`, or fails with
+  // "Expected {}, got {} ('{}') near [{}]". In ClickHouse a missing `)` at
+  // the end is supplied as a made-up `)` token (the cursor does not move).
+  Result<const Token*> expect(TokenType t);
+  // The token before the cursor, or nullptr at position 0.
+  const Token* previous_token() const { return position > 0 && position <= tokens.size() ? &tokens[position - 1] : nullptr; }
+  // The text of the token before the cursor; an Internal error at position 0.
+  Result<std::string_view> previous_text() const;
+  // Trailing comments of the token before the cursor (empty at position 0).
+  const std::vector<std::string>& previous_trailing_comments() const;
+
+  // ------------------------------------------------------------- word matching
+  // Text-matchable tokens (not Eof, not string-like) compared by word
+  // equality (ASCII case folded).
+  bool check_text(std::string_view word) const;
+  bool match_text(std::string_view word);
+  bool match_texts(std::initializer_list<std::string_view> words);
+  bool check_text_seq(std::initializer_list<std::string_view> words) const;
+  bool match_text_seq(std::initializer_list<std::string_view> words);
+  // Identifier or Var tokens only.
+  bool check_identifier(std::string_view word) const;
+  bool match_identifier(std::string_view word);
+  bool check_next_identifier(std::string_view word) const;
+  // The keyword-as-name ("non-reserved") set.
+  bool check_non_reserved() const;
+  // The identifier-like set of the read dialect (non-reserved set without
+  // the clause-starting keywords).
+  bool check_identifier_like() const;
+  // The 67 keyword types that may serve as one part of a dotted name.
+  bool is_name_part_keyword() const;
+  bool check_keyword_name_part() const { return is_name_part_keyword(); }
+  // Keywords that a statement may still take as a bare name.
+  bool check_keyword_usable_as_name() const;
+  // Does the current token begin a join?
+  bool check_join_start() const;
+
+  // ------------------------------------------------------------- readers
+  // The current token's text (owned), consumed.
+  Result<std::string> next_token_text();
+  // An optional Dash and a Number token read as a signed 64-bit integer.
+  Result<std::int64_t> expect_number();
+  // The text of a String or DollarString token, consumed.
+  Result<std::string> expect_string();
+  // The tokens [from, to) laid out roughly as in the source.
+  std::string join_token_texts(std::size_t from, std::size_t to) const;
+  // A copy of the SQL text between two offsets (see the definition).
+  std::string source_text_between(std::size_t first, std::size_t last) const;
+
+  // ------------------------------------------------------------- errors
+  // A parse error at the current token (the last token past the end; zeros
+  // for an empty list); the recorded depth failure wins when there is one.
+  Error error_at_current(std::string_view message) const;
+  Error error_at_current_owned(std::string message) const;
+  // The recorded depth failure as an error, or none.
+  std::optional<Error> guard_failure_error() const;
+  // "Unexpected end of input" after the last token, built in place.
+  Error end_of_input_error() const;
+  // The span of the error position (current, last, or zeros).
+  Span error_span() const;
+
+  // ------------------------------------------------------------- depth guard
+  // One step of `step` against max_parser_depth.
+  Result<DepthGuard> enter_depth_guard(std::uint64_t step);
+
+  // ------------------------------------------------------------- IF positions
+  bool is_rejected_if_position(std::size_t pos) const;
+  void add_rejected_if_position(std::size_t pos);
+
+ private:
+  Parser() = default;
+  void cut_at_eof();
+  bool word_at(std::size_t index, std::string_view word) const;
+};
+
+// Word equality: same length, bytes equal after folding A-Z to a-z.
+bool word_equal(std::string_view text, std::string_view word);
+// Token types that the keyword-as-name set accepts.
+bool is_non_reserved_token_type(TokenType t);
+// The name of a token type as messages print it ("RParen").
+inline std::string_view token_type_display(TokenType t) { return token_type_name(t); }
+
+// The guarded-entry rule: one depth step of 1, the body under the
+// stack-extension facility, the recorded depth failure in place of the
+// body's result, the step released on every path. `body` returns a
+// Result<...> (anything constructible from an Error).
+template <class F>
+auto guarded(Parser& p, F&& body) -> std::invoke_result_t<F&> {
+  auto step = p.enter_depth_guard(1);
+  if (!step.ok()) return std::move(step).error();
+  auto result = stack::grow_stack([&body]() { return body(); });
+  if (p.guard_state->has_failure()) return depth_failure_error(*p.guard_state->failure());
+  return result;
+}
+
+// Only the stack-extension facility around `body` (no depth step).
+template <class F>
+auto stacked(F&& body) -> std::invoke_result_t<F&> {
+  return stack::grow_stack([&body]() { return body(); });
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,1619 @@
+// The scanner: one implementation, instantiated twice.
+//
+// ASCII input is scanned byte by byte and, on the parser road, words,
+// operators, numbers and plain strings become ranges of the shared text.
+// Input holding any byte >= 0x80 is decoded once into scalar values and the
+// same code scans the characters; offsets and columns then count characters
+// and every token owns its text. Because both instantiations share every rule,
+// the ASCII parts of an input tokenize identically whichever scanner runs.
+#include "tokens/tokenizer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "dialects/mod.h"
+#include "tokens/tokenizer_settings.h"
+#include "tokens/unicode.h"
+
+namespace tarnwick {
+namespace {
+
+#if defined(__GNUC__)
+#define TW_INLINE inline __attribute__((always_inline))
+#else
+#define TW_INLINE inline
+#endif
+
+constexpr char32_t kNone = 0xFFFFFFFFu;  // "past the end" for look-ahead
+
+// ASCII character classes.
+enum : std::uint8_t {
+  kWord = 1,         // letter, digit, # $ @ _
+  kIdentStart = 2,   // letter, _
+  kDigit = 4,
+  kHex = 8,
+  kLetter = 16,
+  kHashSign = 32,    // '#': a word stops before `#-` and `#>`
+  kBlank = 64,       // space, tab, carriage return
+};
+
+// Indexed by byte; bytes >= 0x80 belong to no class.
+constexpr std::array<std::uint8_t, 256> make_ascii_classes() {
+  std::array<std::uint8_t, 256> t{};
+  for (int c = 0; c < 128; ++c) {
+    std::uint8_t v = 0;
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool digit = c >= '0' && c <= '9';
+    if (letter) v |= kWord | kIdentStart | kLetter;
+    if (digit) v |= kWord | kDigit;
+    if (c == '_') v |= kWord | kIdentStart;
+    if (c == '#' || c == '$' || c == '@') v |= kWord;
+    if (digit || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')) v |= kHex;
+    if (c == '#') v |= kHashSign;
+    if (c == ' ' || c == '\t' || c == '\r') v |= kBlank;
+    t[static_cast<std::size_t>(c)] = v;
+  }
+  return t;
+}
+constexpr std::array<std::uint8_t, 256> kAscii = make_ascii_classes();
+
+#if defined(__SSE2__)
+// The number of leading bytes of the 16 at `p` that are letters, digits,
+// `_`, `$` or `@` (`#` ends the run: the scalar loop decides about `#-`
+// and `#>`).
+inline std::uint32_t word_run16(const unsigned char* p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Fold case by setting bit 5, then test ranges with signed compares.
+  const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+  const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
+                                       _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
+  const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
+                                      _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
+  const __m128i other = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')),
+                                                  _mm_cmpeq_epi8(v, _mm_set1_epi8('$'))),
+                                     _mm_cmpeq_epi8(v, _mm_set1_epi8('@')));
+  const __m128i word = _mm_or_si128(_mm_or_si128(letter, digit), other);
+  const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(word)) ^ 0xFFFFu;
+  return mask == 0 ? 16u : static_cast<std::uint32_t>(__builtin_ctz(mask));
+}
+#endif
+
+inline bool ascii_has(char32_t c, std::uint8_t cls) { return c < 128 && (kAscii[c] & cls) != 0; }
+inline bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
+inline bool is_hex(char32_t c) { return ascii_has(c, kHex); }
+inline bool is_octal(char32_t c) { return c >= '0' && c <= '7'; }
+inline int hex_value(char32_t c) {
+  if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
+  if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
+  return static_cast<int>(c - 'A' + 10);
+}
+inline char32_t ascii_lower(char32_t c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+inline char32_t ascii_upper(char32_t c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+
+// Letter or digit in the Unicode sense.
+inline bool is_alnum(char32_t c) {
+  if (c < 128) return (kAscii[c] & (kLetter | kDigit)) != 0;
+  return c != kNone && unicode::is_alphanumeric_non_ascii(c);
+}
+// Word character: ASCII letter or digit, # $ @ _, or a Unicode letter or digit.
+inline bool is_word_char(char32_t c) {
+  if (c < 128) return (kAscii[c] & kWord) != 0;
+  return c != kNone && unicode::is_alphanumeric_non_ascii(c);
+}
+inline bool is_ident_start(char32_t c) {
+  if (c < 128) return (kAscii[c] & kIdentStart) != 0;
+  return c != kNone && unicode::is_alphanumeric_non_ascii(c);
+}
+// The extra blanks the character scanner skips.
+inline bool is_extra_blank(char32_t c) {
+  return c == 0xA0 || (c >= 0x2000 && c <= 0x200B) || c == 0x3000 || c == 0xFEFF;
+}
+
+std::string trim(std::string s) {
+  // Trims whitespace given as UTF-8; only whitespace characters are
+  // removed, so the text stays well-formed.
+  auto decode_back = [&](std::size_t end, std::size_t& begin) -> char32_t {
+    std::size_t b = end - 1;
+    while (b > 0 && (static_cast<unsigned char>(s[b]) & 0xC0) == 0x80 && end - b < 4) --b;
+    begin = b;
+    auto chars = unicode::decode_utf8(std::string_view(s).substr(b, end - b));
+    return chars.size() == 1 ? chars[0] : 0xFFFD;
+  };
+  std::size_t end = s.size();
+  while (end > 0) {
+    std::size_t b = 0;
+    const char32_t c = decode_back(end, b);
+    if (!unicode::is_whitespace(c)) break;
+    end = b;
+  }
+  std::size_t begin = 0;
+  while (begin < end) {
+    const unsigned char b0 = static_cast<unsigned char>(s[begin]);
+    std::size_t len = b0 < 0x80 ? 1 : b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
+    if (begin + len > end) break;
+    auto chars = unicode::decode_utf8(std::string_view(s).substr(begin, len));
+    if (chars.size() != 1 || !unicode::is_whitespace(chars[0])) break;
+    begin += len;
+  }
+  return s.substr(begin, end - begin);
+}
+
+constexpr std::array<std::uint64_t, 2> claimed_bits() {
+  std::array<std::uint64_t, 2> bits{0, 0};
+  for (char c : std::string_view("-|#<@~!?:&*./=>^$'\"0123456789")) {
+    const auto u = static_cast<unsigned char>(c);
+    bits[u >> 6] |= std::uint64_t{1} << (u & 63);
+  }
+  return bits;
+}
+// Characters that start something other than a one-character token.
+constexpr std::array<std::uint64_t, 2> kClaimedBits = claimed_bits();
+
+// Cached views of the settings that the scanner tests per character.
+struct SettingsView {
+  explicit SettingsView(const TokenizerSettings& s) : st(s) {
+    backslash_escapes = s.has_backslash_escape();
+    quotes_double = s.quotes.contains("\"");
+    quotes_triple_double = s.quotes.contains("\"\"\"");
+    quotes_triple_single = s.quotes.contains("'''");
+    comments_double_slash = s.comments.contains("//");
+    for (const auto& [open, close] : s.identifier_quotes.entries()) {
+      if (open < 128) {
+        ident_open[open >> 6] |= std::uint64_t{1} << (open & 63);
+      } else {
+        has_non_ascii_ident_quote = true;
+      }
+    }
+    for (char32_t c : s.escape_follow_chars) {
+      if (c >= '1' && c <= '7') follow_has_octal = true;
+    }
+    // Words can be dispatched before every other rule unless the settings
+    // make a letter or `_` a token or a quote of their own.
+    constexpr std::uint64_t kIdentStartBits[2] = {0, 0x07FFFFFE87FFFFFEull};  // A-Z, _, a-z
+    const std::uint64_t* singles = s.single_tokens.present_bits();
+    words_first = ((singles[0] | ident_open[0]) & kIdentStartBits[0]) == 0 &&
+                  ((singles[1] | ident_open[1]) & kIdentStartBits[1]) == 0;
+    // One-character tokens that no earlier rule can claim: not a quote,
+    // identifier quote, digit, or the first character of an operator,
+    // comment, variable or dollar form.
+    plain_single[0] = singles[0] & ~ident_open[0] & ~kClaimedBits[0];
+    plain_single[1] = singles[1] & ~ident_open[1] & ~kClaimedBits[1];
+  }
+
+  std::optional<char32_t> identifier_close(char32_t c) const {
+    if (c < 128) {
+      if (!((ident_open[c >> 6] >> (c & 63)) & 1)) return std::nullopt;
+    } else if (!has_non_ascii_ident_quote) {
+      return std::nullopt;
+    }
+    return st.identifier_quotes.find(c);
+  }
+
+  bool follow_listed(char32_t c) const {
+    for (char32_t f : st.escape_follow_chars)
+      if (f == c) return true;
+    return false;
+  }
+
+  const TokenizerSettings& st;
+  bool backslash_escapes = false;
+  bool quotes_double = false;
+  bool quotes_triple_double = false;
+  bool quotes_triple_single = false;
+  bool comments_double_slash = false;
+  bool has_non_ascii_ident_quote = false;
+  bool follow_has_octal = false;
+  bool words_first = true;
+  std::uint64_t plain_single[2] = {0, 0};
+  // Bit per ASCII character that opens a quoted identifier.
+  std::uint64_t ident_open[2] = {0, 0};
+};
+
+// Ch: unsigned char (ASCII bytes) or char32_t (decoded characters).
+// kRanges: plain stretches of the input become range tokens (ASCII parser road).
+template <class Ch, bool kRanges>
+class Scanner {
+  static_assert(!kRanges || std::is_same_v<Ch, unsigned char>);
+  static constexpr bool kChars = std::is_same_v<Ch, char32_t>;
+
+ public:
+  Scanner(const SettingsView& view, const Ch* text, std::uint32_t length, const char* bytes,
+          TokenizerGuardSummary* summary)
+      : v_(view), st_(view.st), s_(text), n_(length), bytes_(bytes), summary_(summary) {
+    // Ordinary SQL has a token per four to six bytes: reserving for one per
+    // four avoids regrowth. Past 1 MiB the list grows as needed, so a huge
+    // literal does not reserve memory for tokens that never come.
+    tokens_.reserve(std::min<std::uint32_t>(n_ / 4 + 4, 1u << 18));
+  }
+
+  bool run() {
+    while (pos_ < n_) {
+      // Blanks and line feeds, with the position in a register.
+      std::uint32_t p = pos_;
+      char32_t c = s_[p];
+      while (true) {
+        if (is_blank(c)) {
+          ++p;
+        } else if (c == '\n') {
+          ++p;
+          ++line_;
+          line_start_ = p;
+          newline_ = true;
+        } else {
+          break;
+        }
+        if (p >= n_) break;
+        c = s_[p];
+      }
+      pos_ = p;
+      if (p >= n_) break;
+      if constexpr (kChars) {
+        if (is_extra_blank(c)) {
+          ++pos_;
+          continue;
+        }
+      }
+      if (c == '#' && st_.hash_comments) {
+        hash_comment(1);
+        continue;
+      }
+      if (c == '-' && at(pos_ + 1) == '-') {
+        line_comment();
+        continue;
+      }
+      if (c == '/') {
+        const char32_t d = at(pos_ + 1);
+        if (d == '*' && at(pos_ + 2) != '+') {
+          if (!block_comment()) return false;
+          continue;
+        }
+        if (d == '/') {
+          if (st_.hash_comments) {
+            hash_comment(2);
+            continue;
+          }
+          if (v_.comments_double_slash && !double_slash_follows_slash_or_colon()) {
+            line_comment();
+            continue;
+          }
+        }
+      }
+      start_ = pos_;
+      if constexpr (!kChars) {
+        // Fast paths for the two commonest starts: a word, and a plain
+        // one-character token such as `(`, `)` or `,`.
+        if (v_.words_first && (kAscii[c] & kIdentStart)) {
+          skip_word_chars();
+          if (!word_after_skip()) return false;
+          if (st_.format_raw_data) capture_raw_data();
+          continue;
+        }
+        if ((v_.plain_single[c >> 6] >> (c & 63)) & 1) {
+          ++pos_;
+          add_stretch(*st_.single_tokens.find(c));
+          if (st_.format_raw_data) capture_raw_data();
+          continue;
+        }
+      }
+      if (!scan_token()) return false;
+      if (st_.format_raw_data) capture_raw_data();
+    }
+    if (!pending_.empty() && !tokens_.empty()) {
+      auto& trailing = tokens_.back().trailing_comments;
+      for (auto& c : pending_) trailing.push_back(std::move(c));
+      pending_.clear();
+    }
+    return true;
+  }
+
+  std::vector<Token> take_tokens() { return std::move(tokens_); }
+  Error take_error() { return std::move(*error_); }
+
+ private:
+  // ------------------------------------------------------------ primitives
+  // Space, tab or carriage return. (Bytes index the 256-entry table as is.)
+  static TW_INLINE bool is_blank(char32_t c) {
+    if constexpr (kChars) {
+      return c < 128 && (kAscii[c] & kBlank);
+    } else {
+      return (kAscii[c] & kBlank) != 0;
+    }
+  }
+  char32_t at(std::uint32_t i) const { return i < n_ ? static_cast<char32_t>(s_[i]) : kNone; }
+  std::uint32_t column() const { return pos_ - line_start_ + 1; }
+
+  // Moves to `to`, counting the line feeds passed.
+  void advance_to(std::uint32_t to) {
+    if constexpr (!kChars) {
+      const char* p = bytes_ + pos_;
+      const char* e = bytes_ + to;
+      while (p < e) {
+        const void* hit = std::memchr(p, '\n', static_cast<std::size_t>(e - p));
+        if (!hit) break;
+        const char* lf = static_cast<const char*>(hit);
+        ++line_;
+        line_start_ = static_cast<std::uint32_t>(lf - bytes_) + 1;
+        p = lf + 1;
+      }
+    } else {
+      for (std::uint32_t i = pos_; i < to; ++i) {
+        if (s_[i] == '\n') {
+          ++line_;
+          line_start_ = i + 1;
+        }
+      }
+    }
+    pos_ = to;
+  }
+  // Consumes one character.
+  void advance() {
+    if (s_[pos_] == '\n') {
+      ++line_;
+      line_start_ = pos_ + 1;
+    }
+    ++pos_;
+  }
+
+  // Records the error; the scan stops. Errors travel as a flag plus this
+  // member rather than as return values: the hot paths return a bool.
+  bool error(std::string message) {
+    error_ = Error::tokenize(std::move(message), line_, column(), start_, pos_);
+    return false;
+  }
+  // An unterminated form: reading stopped at the end of the input.
+  bool error_at_end(std::string message) {
+    advance_to(n_);
+    return error(std::move(message));
+  }
+
+  std::string slice(std::uint32_t a, std::uint32_t b) const {
+    if constexpr (kChars) {
+      return unicode::encode_utf8(s_ + a, s_ + b);
+    } else {
+      return std::string(bytes_ + a, bytes_ + b);
+    }
+  }
+  TokenText range(std::uint32_t a, std::uint32_t b) const {
+    if constexpr (kRanges) {
+      return TokenText::range(std::string_view(bytes_ + a, b - a));
+    } else if constexpr (!kChars) {
+      return TokenText::owned(std::string_view(bytes_ + a, b - a));
+    } else {
+      return TokenText::owned(slice(a, b));
+    }
+  }
+  static void put(std::string& out, char32_t c) { unicode::append_utf8(out, c); }
+
+  void add_token(TokenType type, TokenText&& text) {
+    const Span span{start_, pos_, line_, column()};
+    observe(type, span);
+    Token& t = tokens_.emplace_back(type, std::move(text), span);
+    if (!pending_.empty()) take_pending(t);
+    newline_ = false;
+  }
+  void add_owned(TokenType type, std::string text) { add_token(type, TokenText::owned(std::move(text))); }
+
+  // A token whose text is the stretch from the token start to the position.
+  TW_INLINE void add_stretch(TokenType type) {
+    if constexpr (kRanges) {
+      const Span span{start_, pos_, line_, column()};
+      observe(type, span);
+      Token& t = tokens_.emplace_back(type, std::string_view(bytes_ + start_, pos_ - start_), span);
+      if (!pending_.empty()) take_pending(t);
+      newline_ = false;
+    } else {
+      add_token(type, range(start_, pos_));
+    }
+  }
+
+  TW_INLINE void observe(TokenType type, const Span& span) {
+    if (summary_) {
+      // Only parentheses and layout kinds need the full bookkeeping.
+      if (type == TokenType::LParen || type == TokenType::RParen || is_layout_token(type)) {
+        guard_observe_token(*summary_, type, span);
+      } else {
+        ++summary_->token_count;
+        summary_->last_significant_type = type;
+      }
+    }
+  }
+
+  void take_pending(Token& t) {
+    t.comments = std::move(pending_);
+    pending_.clear();
+  }
+
+  // ------------------------------------------------------------- comments
+  void file_trailing_or_pending(std::string text) {
+    if (!tokens_.empty()) {
+      tokens_.back().trailing_comments.push_back(std::move(text));
+    } else {
+      pending_.push_back(std::move(text));
+    }
+  }
+
+  std::uint32_t find_line_end(std::uint32_t from) const {
+    if constexpr (!kChars) {
+      const void* hit = std::memchr(bytes_ + from, '\n', n_ - from);
+      return hit ? static_cast<std::uint32_t>(static_cast<const char*>(hit) - bytes_) : n_;
+    } else {
+      std::uint32_t i = from;
+      while (i < n_ && s_[i] != '\n') ++i;
+      return i;
+    }
+  }
+
+  // `#` or flagged `//`: trimmed, always trails the last token when one exists.
+  void hash_comment(std::uint32_t opener) {
+    const std::uint32_t from = pos_ + opener;
+    const std::uint32_t end = find_line_end(from);
+    std::string text = trim(slice(from, end));
+    pos_ = end;
+    file_trailing_or_pending(std::move(text));
+  }
+
+  // `--` or `//`: the text after the opener up to the line feed, unchanged.
+  void line_comment() {
+    const std::uint32_t from = pos_ + 2;
+    const std::uint32_t end = find_line_end(from);
+    std::string text = slice(from, end);
+    pos_ = end;
+    if (!newline_ && !tokens_.empty()) {
+      tokens_.back().trailing_comments.push_back(std::move(text));
+    } else {
+      pending_.push_back(std::move(text));
+    }
+    newline_ = true;
+  }
+
+  // A `//` right after a `/` or `:` (blanks between allowed) is not a comment,
+  // so URLs such as s3://bucket stay text.
+  bool double_slash_follows_slash_or_colon() const {
+    std::uint32_t i = pos_;
+    while (i > 0) {
+      const char32_t c = s_[i - 1];
+      if (c == ' ' || c == '\t') {
+        --i;
+        continue;
+      }
+      return c == '/' || c == ':';
+    }
+    return false;
+  }
+
+  bool block_comment() {
+    start_ = pos_;
+    pos_ += 2;
+    int depth = 1;
+    while (true) {
+      if (pos_ >= n_) return error_at_end("Unterminated block comment");
+      const char32_t c = s_[pos_];
+      if (c == '*' && at(pos_ + 1) == '/') {
+        pos_ += 2;
+        if (--depth == 0) break;
+      } else if (c == '/' && at(pos_ + 1) == '*' && st_.nested_comments) {
+        pos_ += 2;
+        ++depth;
+      } else {
+        advance();
+      }
+    }
+    std::string text = slice(start_, pos_);
+    if (newline_ || tokens_.empty()) {
+      pending_.push_back(std::move(text));
+    } else {
+      tokens_.back().trailing_comments.push_back(std::move(text));
+    }
+    return true;
+  }
+
+  // -------------------------------------------------------------- dispatch
+  bool scan_token() {
+    const char32_t c = s_[pos_];
+    if (c < 128 && (kAscii[c] & kIdentStart) && v_.words_first) return word();
+    if (c == '"') {
+      if (v_.quotes_triple_double && at(pos_ + 1) == '"' && at(pos_ + 2) == '"') return triple_quoted('"');
+      if (v_.quotes_double && !v_.identifier_close('"')) return quoted_string('"');
+    } else if (c == '\'') {
+      if (v_.quotes_triple_single && at(pos_ + 1) == '\'' && at(pos_ + 2) == '\'') return triple_quoted('\'');
+      return quoted_string('\'');
+    }
+    if (auto close = v_.identifier_close(c)) return quoted_identifier(*close);
+    if (is_digit(c)) return number();
+    if (c == '.' && is_digit(at(pos_ + 1)) && (pos_ == 0 || !dot_is_punctuation(s_[pos_ - 1])))
+      return number_from_point();
+    if (c == '/' && at(pos_ + 1) == '*' && at(pos_ + 2) == '+') return hint();
+    if (c < 128 && operator_token(c)) return true;
+    if ((c == '#' || c == '@')) {
+      const char32_t d = at(pos_ + 1);
+      if (is_alnum(d) || d == '_' || d == '#') {
+        variable(c);
+        return true;
+      }
+    }
+    if (c == '$' && dollar_forms()) return true;
+    if (auto t = st_.single_tokens.find(c)) {
+      ++pos_;
+      add_stretch(*t);
+      return true;
+    }
+    if constexpr (kChars) {
+      if (c == 0x2044 || c == 0x2212) {
+        ++pos_;
+        add_token(c == 0x2044 ? TokenType::Slash : TokenType::Dash, range(start_, pos_));
+        return true;
+      }
+      if (c == 0x2018 || c == 0x2019) {
+        curly_string();
+        return true;
+      }
+      if (c == 0x201C || c == 0x201D) {
+        curly_identifier();
+        return true;
+      }
+    }
+    if (is_ident_start(c)) return word();
+    advance();
+    std::string ch;
+    put(ch, c);
+    return error("Unexpected character: '" + ch + "'");
+  }
+
+  static bool dot_is_punctuation(char32_t before) {
+    return is_alnum(before) || before == '"' || before == '`' || before == ')' || before == '.' ||
+           before == ']' || before == '_';
+  }
+
+  bool op(std::uint32_t len, TokenType type) {
+    pos_ += len;
+    add_stretch(type);
+    return true;
+  }
+
+  // The fixed multi-character operators, longest first.
+  bool operator_token(char32_t c) {
+    const char32_t c1 = at(pos_ + 1);
+    if (c1 == kNone) return false;
+    const char32_t c2 = at(pos_ + 2);
+    switch (c) {
+      case '-':
+        if (c1 == '|' && c2 == '-') return op(3, TokenType::Adjacent);
+        if (c1 == '>' && c2 == '>') return op(3, TokenType::DArrow);
+        if (c1 == '>') return op(2, TokenType::Arrow);
+        return false;
+      case '|':
+        if (c1 == '|' && c2 == '/') return op(3, TokenType::DPipeSlash);
+        if (c1 == '/') return op(2, TokenType::PipeSlash);
+        if (c1 == '>') return op(2, TokenType::PipeGt);
+        if (c1 == '|') return op(2, TokenType::DPipe);
+        return false;
+      case '#':
+        if (c1 == '>' && c2 == '>') return op(3, TokenType::DHashArrow);
+        if (c1 == '-') return op(2, TokenType::HashDash);
+        if (c1 == '>') return op(2, TokenType::HashArrow);
+        return false;
+      case '<':
+        if (c1 == '=' && c2 == '>') return op(3, TokenType::NullsafeEq);
+        if (c1 == '-' && c2 == '>') return op(3, TokenType::LrArrow);
+        if (c1 == '@') return op(2, TokenType::LtAt);
+        if (c1 == '<') return op(2, TokenType::LtLt);
+        if (c1 == '=') return op(2, TokenType::Lte);
+        if (c1 == '>') return op(2, TokenType::Neq);
+        return false;
+      case '@':
+        if (c1 == '>') return op(2, TokenType::AtGt);
+        if (c1 == '?') return op(2, TokenType::AtQMark);
+        if (c1 == '@') return op(2, TokenType::AtAt);
+        return false;
+      case '~':
+        if (c1 == '~' && c2 == '~') return op(3, TokenType::Glob);
+        if (c1 == '~' && c2 == '*') return op(3, TokenType::ILike);
+        if (c1 == '~') return op(2, TokenType::Like);
+        if (c1 == '*') return op(2, TokenType::IRLike);
+        return false;
+      case '!':
+        if (c1 == '~' && c2 == '~' && at(pos_ + 3) == '*') return op(4, TokenType::NotILike);
+        if (c1 == '~' && c2 == '~') return op(3, TokenType::NotLike);
+        if (c1 == '~' && c2 == '*') return op(3, TokenType::NotIRLike);
+        if (c1 == ':' && c2 == '>') return op(3, TokenType::NColonGt);
+        if (c1 == '~') return op(2, TokenType::NotRLike);
+        if (c1 == '=') return op(2, TokenType::Neq);
+        return false;
+      case '?':
+        if (c1 == ':' && c2 == ':') return op(3, TokenType::QDColon);
+        if (c1 == '&') return op(2, TokenType::QMarkAmp);
+        if (c1 == '?') return op(2, TokenType::DQMark);
+        if (c1 == '|') return op(2, TokenType::QMarkPipe);
+        return false;
+      case ':':
+        if (c1 == ':') {
+          if (c2 == '$') return op(3, TokenType::DColonDollar);
+          if (c2 == '%') return op(3, TokenType::DColonPercent);
+          if (c2 == '?') return op(3, TokenType::DColonQMark);
+          return op(2, TokenType::DColon);
+        }
+        if (c1 == '=') return op(2, TokenType::ColonEq);
+        if (c1 == '>') return op(2, TokenType::ColonGt);
+        return false;
+      case '&':
+        if (c1 == '&') return op(2, TokenType::DAmp);
+        if (c1 == '<') return op(2, TokenType::AmpLt);
+        if (c1 == '>') return op(2, TokenType::AmpGt);
+        return false;
+      case '*':
+        if (c1 == '*') return op(2, TokenType::DStar);
+        return false;
+      case '.':
+        if (c1 == ':') return op(2, TokenType::DotColon);
+        return false;
+      case '/':
+        if (c1 == '/' && st_.double_slash_div) return op(2, TokenType::Div);
+        return false;
+      case '=':
+        if (c1 == '=') return op(2, TokenType::Eq);
+        if (c1 == '>') return op(2, TokenType::FArrow);
+        return false;
+      case '>':
+        if (c1 == '=') return op(2, TokenType::Gte);
+        if (c1 == '>') return op(2, TokenType::GtGt);
+        return false;
+      case '^':
+        if (c1 == '=') return op(2, TokenType::Neq);
+        if (c1 == '@') return op(2, TokenType::CaretAt);
+        return false;
+      default:
+        return false;
+    }
+  }
+
+  // Consumes word characters, stopping before `#-` and `#>`.
+  TW_INLINE void skip_word_chars() {
+    std::uint32_t p = pos_;
+    if constexpr (!kChars) {
+#if defined(__SSE2__)
+      // Sixteen bytes at a time while they are plain word characters.
+      while (p + 16 <= n_) {
+        const std::uint32_t run = word_run16(s_ + p);
+        p += run;
+        if (run < 16) break;
+      }
+#endif
+      // Bytes: every value indexes the class table directly.
+      while (p < n_) {
+        const std::uint8_t cls = kAscii[s_[p]];
+        if (!(cls & kWord)) break;
+        if ((cls & kHashSign) && p + 1 < n_ && (s_[p + 1] == '-' || s_[p + 1] == '>')) break;
+        ++p;
+      }
+      pos_ = p;
+      return;
+    }
+    while (p < n_) {
+      const char32_t c = s_[p];
+      if (c < 128) {
+        const std::uint8_t cls = kAscii[c];
+        if (!(cls & kWord)) break;
+        if (cls & kHashSign) {
+          const char32_t d = at(p + 1);
+          if (d == '-' || d == '>') break;
+        }
+      } else if (!kChars || !unicode::is_alphanumeric_non_ascii(c)) {
+        break;
+      }
+      ++p;
+    }
+    pos_ = p;
+  }
+
+  // `@name`, `#temp`, `##temp`.
+  void variable(char32_t sigil) {
+    ++pos_;
+    if (sigil == '#' && at(pos_) == '#') ++pos_;
+    skip_word_chars();
+    add_token(TokenType::Var, range(start_, pos_));
+  }
+
+  // --------------------------------------------------------------- dollars
+  static bool dollar_tag_char(char32_t c) { return c != kNone && (c >= 128 || is_alnum(c) || c == '_'); }
+
+  std::uint32_t find_sequence(std::uint32_t from, const Ch* needle, std::uint32_t len) const {
+    if (len == 0 || n_ < len) return n_;
+    const Ch* it = std::search(s_ + from, s_ + n_, needle, needle + len);
+    return it == s_ + n_ ? n_ : static_cast<std::uint32_t>(it - s_);
+  }
+
+  bool dollar_forms() {
+    const char32_t next = at(pos_ + 1);
+    bool tried_tagged = false;
+    if (dollar_tag_char(next)) {
+      tried_tagged = true;
+      std::uint32_t tag_end = pos_ + 1;
+      while (tag_end < n_ && dollar_tag_char(s_[tag_end])) ++tag_end;
+      if (at(tag_end) == '$') {
+        const std::uint32_t delim_len = tag_end + 1 - pos_;
+        const std::uint32_t body = tag_end + 1;
+        const std::uint32_t close = find_sequence(body, s_ + pos_, delim_len);
+        if (close < n_) {
+          std::string text = slice(pos_ + 1, tag_end);
+          text.push_back('\0');
+          text += slice(body, close);
+          advance_to(close + delim_len);
+          add_owned(TokenType::DollarString, std::move(text));
+          return true;
+        }
+      }
+    }
+    if (tried_tagged && st_.dollar_variables) {
+      dollar_variable();
+      return true;
+    }
+    if (next == '$') {
+      const std::uint32_t body = pos_ + 2;
+      const Ch delim[2] = {static_cast<Ch>('$'), static_cast<Ch>('$')};
+      const std::uint32_t close = find_sequence(body, delim, 2);
+      std::string text = slice(body, close);
+      advance_to(close < n_ ? close + 2 : n_);
+      add_owned(TokenType::DollarString, std::move(text));
+      return true;
+    }
+    if (is_digit(next)) {
+      std::uint32_t end = pos_ + 1;
+      while (end < n_ && is_digit(s_[end])) ++end;
+      std::string digits = slice(pos_ + 1, end);
+      pos_ = end;
+      add_owned(TokenType::Parameter, std::move(digits));
+      return true;
+    }
+    if (st_.dollar_variables) {
+      dollar_variable();
+      return true;
+    }
+    return false;
+  }
+
+  void dollar_variable() {
+    ++pos_;
+    while (pos_ < n_) {
+      const char32_t c = s_[pos_];
+      if (!(is_alnum(c) || c == '_' || c == '$')) break;
+      ++pos_;
+    }
+    add_token(TokenType::Var, range(start_, pos_));
+  }
+
+  // ----------------------------------------------------------------- words
+  bool word() {
+    skip_word_chars();
+    return word_after_skip();
+  }
+
+  // The rest of the word rule, once its characters are consumed.
+  bool word_after_skip() {
+    const std::uint32_t len = pos_ - start_;
+    const char32_t first = s_[start_];
+    if (len == 3 && ascii_lower(first) == 'n' && ascii_lower(s_[start_ + 1]) == 'o' &&
+        ascii_lower(s_[start_ + 2]) == 't' && at(pos_) == '=') {
+      ++pos_;
+      add_token(TokenType::Neq, range(start_, pos_));
+      return true;
+    }
+    if (len == 1 && first < 128) {
+      const char32_t l = ascii_lower(first);
+      const char32_t q = at(pos_);
+      if (l == 'r' && (q == '\'' || q == '"')) return raw_string(q);
+      if ((l == 'b' || l == 'e' || l == 'n' || l == 'x') && (q == '\'' || (q == '"' && v_.quotes_double)))
+        return prefixed_string(first, q);
+      if (l == 'u' && q == '&' && at(pos_ + 1) == '\'') return unicode_string();
+    }
+    if constexpr (kChars) {
+      std::string text = slice(start_, pos_);
+      TokenType type = TokenType::Var;
+      if (text.size() <= 128) {
+        if (auto kw = st_.keywords.find_ci(text)) type = *kw;
+      }
+      add_owned(type, std::move(text));
+    } else {
+      TokenType type = TokenType::Var;
+      if (len <= 128) {
+        if (auto kw = st_.keywords.find_ci_at(bytes_ + start_, len, n_ - start_)) type = *kw;
+      }
+      add_stretch(type);
+    }
+    return true;
+  }
+
+  // --------------------------------------------------------------- numbers
+  // Digits where `_` is allowed when a digit follows it.
+  void skip_digits() {
+    while (pos_ < n_) {
+      const char32_t c = s_[pos_];
+      if (is_digit(c)) {
+        ++pos_;
+      } else if (c == '_' && is_digit(at(pos_ + 1))) {
+        pos_ += 2;
+      } else {
+        break;
+      }
+    }
+  }
+
+  std::string without_underscores(std::uint32_t a, std::uint32_t b) const {
+    std::string out = slice(a, b);
+    out.erase(std::remove(out.begin(), out.end(), '_'), out.end());
+    return out;
+  }
+
+  void plain_number() {
+    if (st_.number_underscores_removed) {
+      bool has_underscore = false;
+      for (std::uint32_t i = start_; i < pos_; ++i) has_underscore |= s_[i] == '_';
+      if (has_underscore) {
+        add_owned(TokenType::Number, without_underscores(start_, pos_));
+        return;
+      }
+    }
+    add_token(TokenType::Number, range(start_, pos_));
+  }
+
+  bool number() {
+    if (st_.hex_number_literals && s_[pos_] == '0' && (at(pos_ + 1) == 'x' || at(pos_ + 1) == 'X')) {
+      if (hex_number()) return true;
+      pos_ = start_ + 1;  // back up to just after the 0
+    }
+    skip_digits();
+    if (at(pos_) == '.' && at(pos_ + 1) != '.') {
+      ++pos_;
+      skip_digits();
+    }
+    if (at(pos_) == 'e' || at(pos_) == 'E') {
+      ++pos_;
+      if (at(pos_) == '+' || at(pos_) == '-') ++pos_;
+      skip_digits();
+    }
+    if (st_.number_suffixes.size() != 0 && number_suffix()) return true;
+    if (st_.identifiers_can_start_with_digit) {
+      const char32_t c = at(pos_);
+      if (c == '_' || ascii_has(c, kLetter) || (c >= 128 && c != kNone && unicode::is_alphabetic(c))) {
+        skip_word_chars();
+        add_token(TokenType::Identifier, range(start_, pos_));
+        return true;
+      }
+    }
+    plain_number();
+    return true;
+  }
+
+  bool number_suffix() {
+    const char32_t c0 = at(pos_);
+    const char32_t c1 = at(pos_ + 1);
+    if (c0 == kNone) return false;
+    auto boundary = [&](std::uint32_t i) {
+      const char32_t c = at(i);
+      return !(is_alnum(c) || c == '_');
+    };
+    std::string key;
+    put(key, ascii_upper(c0));
+    if (c1 != kNone) {
+      std::string two = key;
+      put(two, ascii_upper(c1));
+      if (const std::string* type = st_.number_suffixes.find(two)) {
+        if (!boundary(pos_ + 2)) return false;
+        std::string text = slice(start_, pos_) + "::" + *type;
+        pos_ += 2;
+        add_owned(TokenType::Number, std::move(text));
+        return true;
+      }
+    }
+    if (const std::string* type = st_.number_suffixes.find(key)) {
+      if (!boundary(pos_ + 1)) return false;
+      std::string text = slice(start_, pos_) + "::" + *type;
+      pos_ += 1;
+      add_owned(TokenType::Number, std::move(text));
+      return true;
+    }
+    return false;
+  }
+
+  // `0x...`; returns false when the scanner must back up to the decimal rule.
+  bool hex_number() {
+    std::uint32_t q = pos_ + 2;
+    bool any = false;
+    while (q < n_) {
+      const char32_t c = s_[q];
+      if (is_hex(c)) {
+        any = true;
+        ++q;
+      } else if (c == '_' && is_hex(at(q + 1))) {
+        ++q;
+      } else {
+        break;
+      }
+    }
+    if (!any) {
+      const char32_t next = at(q);
+      if (is_word_char(next) || is_alnum(next) || !st_.bare_hex_prefix_is_string || st_.hex_literal_is_number)
+        return false;
+      pos_ = q;
+      add_owned(TokenType::HexString, std::string());
+      return true;
+    }
+    const std::uint32_t digits_end = q;
+    bool fraction_or_exponent = false;
+    if (at(q) == '.' && is_hex(at(q + 1))) {
+      ++q;
+      while (q < n_ && is_hex(s_[q])) ++q;
+      fraction_or_exponent = true;
+    }
+    if (at(q) == 'p' || at(q) == 'P') {
+      std::uint32_t r = q + 1;
+      if (at(r) == '+' || at(r) == '-') ++r;
+      if (is_digit(at(r))) {
+        while (r < n_ && (is_digit(s_[r]) || (s_[r] == '_' && is_digit(at(r + 1))))) ++r;
+        q = r;
+        fraction_or_exponent = true;
+      }
+    }
+    pos_ = q;
+    auto text_of = [&](std::uint32_t a, std::uint32_t b) {
+      return st_.number_underscores_removed ? without_underscores(a, b) : slice(a, b);
+    };
+    if (fraction_or_exponent) {
+      add_owned(TokenType::Number, text_of(start_, pos_));
+    } else {
+      add_owned(st_.hex_literal_is_number ? TokenType::HexNumber : TokenType::HexString,
+                text_of(start_ + 2, digits_end));
+    }
+    return true;
+  }
+
+  bool number_from_point() {
+    ++pos_;
+    skip_digits();
+    if (at(pos_) == 'e' || at(pos_) == 'E') {
+      ++pos_;
+      if (at(pos_) == '+' || at(pos_) == '-') ++pos_;
+      skip_digits();
+    }
+    plain_number();
+    return true;
+  }
+
+  // --------------------------------------------------------------- strings
+  // Position of the last single quote of the input (for the rule that a
+  // backslash before the last quote is literal).
+  std::uint32_t last_single_quote() {
+    if (!last_quote_known_) {
+      last_quote_known_ = true;
+      last_quote_ = n_;
+      for (std::uint32_t i = n_; i > 0; --i) {
+        if (s_[i - 1] == '\'') {
+          last_quote_ = i - 1;
+          break;
+        }
+      }
+    }
+    return last_quote_;
+  }
+
+  std::uint32_t find_char(std::uint32_t from, std::uint32_t to, char c) const {
+    if constexpr (!kChars) {
+      const void* hit = std::memchr(bytes_ + from, c, to - from);
+      return hit ? static_cast<std::uint32_t>(static_cast<const char*>(hit) - bytes_) : to;
+    } else {
+      for (std::uint32_t i = from; i < to; ++i)
+        if (s_[i] == static_cast<char32_t>(c)) return i;
+      return to;
+    }
+  }
+
+  // Backslash escapes (at the backslash).
+  void scan_escape(std::string& out) {
+    ++pos_;
+    if (pos_ >= n_) {
+      out.push_back('\\');
+      return;
+    }
+    const char32_t c = s_[pos_];
+    advance();
+    if (st_.escape_follow_chars.empty()) {
+      switch (c) {
+        case '"': out.push_back('"'); return;
+        case '\'': out.push_back('\''); return;
+        case '\\': out.push_back('\\'); return;
+        case '0': out.push_back('\0'); return;
+        case 'Z': out.push_back('\x1A'); return;
+        case '%': out.push_back('%'); return;
+        case '_': out.push_back('_'); return;
+        case 'a': out.push_back('\a'); return;
+        case 'b': out.push_back('\b'); return;
+        case 'f': out.push_back('\f'); return;
+        case 'n': out.push_back('\n'); return;
+        case 'r': out.push_back('\r'); return;
+        case 't': out.push_back('\t'); return;
+        case 'v': out.push_back('\v'); return;
+        case 'x':
+          if (is_hex(at(pos_)) && is_hex(at(pos_ + 1))) {
+            put(out, static_cast<char32_t>(hex_value(s_[pos_]) * 16 + hex_value(s_[pos_ + 1])));
+            pos_ += 2;
+          } else {
+            out += "\\x";
+          }
+          return;
+        default:
+          out.push_back('\\');
+          put(out, c);
+          return;
+      }
+    }
+    const bool listed = c == '"' || c == '\'' || c == '\\' || v_.follow_listed(c);
+    if (!listed) {
+      put(out, c);
+      return;
+    }
+    if (v_.follow_has_octal && is_octal(c) && is_octal(at(pos_)) && is_octal(at(pos_ + 1))) {
+      const int value = (static_cast<int>(c - '0') << 6) | (static_cast<int>(s_[pos_] - '0') << 3) |
+                        static_cast<int>(s_[pos_ + 1] - '0');
+      if (value < 256) {
+        put(out, static_cast<char32_t>(value));
+        pos_ += 2;
+        return;
+      }
+    }
+    switch (c) {
+      case '0': out.push_back('\0'); return;
+      case '1': case '2': case '3': case '4': case '5': case '6': case '7': put(out, c); return;
+      case '"': out.push_back('"'); return;
+      case '\'': out.push_back('\''); return;
+      case '\\': out.push_back('\\'); return;
+      case 'Z': out.push_back('\x1A'); return;
+      case '%': out.push_back('%'); return;
+      case '_': out.push_back('_'); return;
+      case 'a': out.push_back('\a'); return;
+      case 'b': out.push_back('\b'); return;
+      case 'f': out.push_back('\f'); return;
+      case 'n': out.push_back('\n'); return;
+      case 'r': out.push_back('\r'); return;
+      case 't': out.push_back('\t'); return;
+      case 'v': out.push_back('\v'); return;
+      case 'x':
+        if (is_hex(at(pos_)) && is_hex(at(pos_ + 1))) {
+          put(out, static_cast<char32_t>(hex_value(s_[pos_]) * 16 + hex_value(s_[pos_ + 1])));
+          pos_ += 2;
+        } else {
+          out.push_back('x');
+        }
+        return;
+      case 'u': {
+        if (v_.follow_listed('u') && is_hex(at(pos_)) && is_hex(at(pos_ + 1)) && is_hex(at(pos_ + 2)) &&
+            is_hex(at(pos_ + 3))) {
+          char32_t cp = 0;
+          for (int k = 0; k < 4; ++k) cp = cp * 16 + static_cast<char32_t>(hex_value(s_[pos_ + k]));
+          if (cp < 0xD800 || cp > 0xDFFF) {
+            put(out, cp);
+            pos_ += 4;
+            return;
+          }
+        }
+        out.push_back('u');
+        return;
+      }
+      default:
+        put(out, c);
+        return;
+    }
+  }
+
+  // Single- or double-quoted string (at the opening quote).
+  bool quoted_string(char32_t quote) {
+    ++pos_;
+    if (quote == '\'') {
+      // Quick path: no doubled quote and no active backslash before the close.
+      const std::uint32_t close = find_char(pos_, n_, '\'');
+      if (close < n_ && at(close + 1) != '\'' &&
+          !(v_.backslash_escapes && find_char(pos_, close, '\\') < close)) {
+        const std::uint32_t content = pos_;
+        advance_to(close);
+        ++pos_;
+        add_token(TokenType::String, range(content, close));
+        return true;
+      }
+    }
+    std::string out;
+    while (true) {
+      if (pos_ >= n_) {
+        if (quote == '\'') {
+          if (st_.unterminated_string_allowed) {
+            add_owned(TokenType::String, std::move(out));
+            return true;
+          }
+          return error_at_end("Unterminated string");
+        }
+        return error_at_end("Unterminated double-quoted string");
+      }
+      const char32_t c = s_[pos_];
+      if (c == '\\' && v_.backslash_escapes) {
+        if (quote == '\'' && st_.backslash_before_last_quote_literal && at(pos_ + 1) == '\'' &&
+            last_single_quote() == pos_ + 1) {
+          out.push_back('\\');
+          pos_ += 2;
+          break;
+        }
+        scan_escape(out);
+      } else if (c == quote) {
+        if (at(pos_ + 1) == quote) {
+          put(out, quote);
+          pos_ += 2;
+        } else {
+          ++pos_;
+          break;
+        }
+      } else {
+        put(out, c);
+        advance();
+      }
+    }
+    add_owned(TokenType::String, std::move(out));
+    return true;
+  }
+
+  bool triple_quoted(char32_t quote) {
+    pos_ += 3;
+    std::string out;
+    while (true) {
+      if (pos_ >= n_) return error_at_end("Unterminated triple-quoted string");
+      const char32_t c = s_[pos_];
+      if (c == quote && at(pos_ + 1) == quote && at(pos_ + 2) == quote) {
+        pos_ += 3;
+        break;
+      }
+      if (c == '\\' && v_.backslash_escapes) {
+        scan_escape(out);
+      } else {
+        put(out, c);
+        advance();
+      }
+    }
+    add_owned(quote == '"' ? TokenType::TripleDoubleQuotedString : TokenType::TripleSingleQuotedString,
+              std::move(out));
+    return true;
+  }
+
+  bool quoted_identifier(char32_t close) {
+    ++pos_;
+    std::string out;
+    while (true) {
+      if (pos_ >= n_) return error_at_end("Unterminated identifier");
+      const char32_t c = s_[pos_];
+      if (c == '\\' && st_.identifier_backslash_escapes) {
+        if (at(pos_ + 1) == close) {
+          put(out, close);
+          pos_ += 2;
+        } else {
+          scan_escape(out);
+        }
+      } else if (c == close) {
+        if (at(pos_ + 1) == close) {
+          put(out, close);
+          pos_ += 2;
+        } else {
+          ++pos_;
+          break;
+        }
+      } else {
+        put(out, c);
+        advance();
+      }
+    }
+    add_owned(TokenType::QuotedIdentifier, std::move(out));
+    return true;
+  }
+
+  // `r'...'`, `r"..."` and their triple-quoted forms (at the quote).
+  bool raw_string(char32_t quote) {
+    ++pos_;
+    std::string out;
+    if (at(pos_) == quote && at(pos_ + 1) == quote) {
+      pos_ += 2;
+      while (true) {
+        if (pos_ >= n_) return error_at_end("Unterminated raw triple-quoted string");
+        const char32_t c = s_[pos_];
+        if (c == quote) {
+          std::uint32_t run = 0;
+          while (at(pos_ + run) == quote) ++run;
+          pos_ += run;
+          if (run >= 3) {
+            for (std::uint32_t k = 3; k < run; ++k) put(out, quote);
+            break;
+          }
+          for (std::uint32_t k = 0; k < run; ++k) put(out, quote);
+        } else {
+          put(out, c);
+          advance();
+        }
+      }
+      add_owned(TokenType::RawString, std::move(out));
+      return true;
+    }
+    while (true) {
+      if (pos_ >= n_) return error_at_end("Unterminated raw string");
+      const char32_t c = s_[pos_];
+      if (c == quote) {
+        if (at(pos_ + 1) == quote) {
+          put(out, quote);
+          pos_ += 2;
+          continue;
+        }
+        ++pos_;
+        break;
+      }
+      if (c == '\\' && st_.raw_string_backslash_quote && at(pos_ + 1) == quote) {
+        out.push_back('\\');
+        put(out, quote);
+        pos_ += 2;
+        continue;
+      }
+      put(out, c);
+      advance();
+    }
+    add_owned(TokenType::RawString, std::move(out));
+    return true;
+  }
+
+  // The body of a prefixed string read with single-quote rules: a doubled
+  // quote is one quote, and while escapes are active a backslash and the
+  // character after it are kept as written.
+  bool body_single_rules(char32_t quote, bool escapes, std::string& out, const char* unterminated) {
+    ++pos_;  // opening quote
+    while (true) {
+      if (pos_ >= n_) return error_at_end(unterminated);
+      const char32_t c = s_[pos_];
+      if (c == quote) {
+        if (at(pos_ + 1) == quote) {
+          put(out, quote);
+          pos_ += 2;
+          continue;
+        }
+        ++pos_;
+        return true;
+      }
+      if (c == '\\' && escapes) {
+        out.push_back('\\');
+        ++pos_;
+        if (pos_ < n_) {
+          put(out, s_[pos_]);
+          advance();
+        }
+        continue;
+      }
+      put(out, c);
+      advance();
+    }
+  }
+
+  // The body of a prefixed string delimited by double quotes.
+  bool body_double_quote(std::string& out) {
+    ++pos_;
+    while (true) {
+      if (pos_ >= n_) return error_at_end("Unterminated double-quoted string");
+      const char32_t c = s_[pos_];
+      if (c == '"') {
+        if (at(pos_ + 1) == '"') {
+          out.push_back('"');
+          pos_ += 2;
+          continue;
+        }
+        ++pos_;
+        return true;
+      }
+      if (c == '\\' && v_.backslash_escapes) {
+        ++pos_;
+        if (pos_ >= n_) {
+          out.push_back('\\');
+          continue;
+        }
+        const char32_t e = s_[pos_];
+        switch (e) {
+          case '"': case '\'': case '\\': put(out, e); ++pos_; continue;
+          case '0': out.push_back('\0'); ++pos_; continue;
+          case 'n': out.push_back('\n'); ++pos_; continue;
+          case 'r': out.push_back('\r'); ++pos_; continue;
+          case 't': out.push_back('\t'); ++pos_; continue;
+          case 'x':
+            if (is_hex(at(pos_ + 1))) {
+              int value = hex_value(s_[pos_ + 1]);
+              pos_ += 2;
+              if (is_hex(at(pos_))) {
+                value = value * 16 + hex_value(s_[pos_]);
+                ++pos_;
+              }
+              put(out, static_cast<char32_t>(value));
+            } else {
+              out += "\\x";
+              ++pos_;
+            }
+            continue;
+          default:
+            out.push_back('\\');
+            put(out, e);
+            advance();
+            continue;
+        }
+      }
+      put(out, c);
+      advance();
+    }
+  }
+
+  // `b'..'`, `n'..'`, `x'..'`, `e'..'` and their double-quoted forms (at the quote).
+  bool prefixed_string(char32_t letter, char32_t quote) {
+    const char32_t l = ascii_lower(letter);
+    std::string out;
+    if (l == 'e') {
+      // The escape string keeps its backslash sequences as written. With a
+      // double quote (where double quotes delimit strings) the same rules
+      // apply with the double quote as the delimiter.
+      if (!body_single_rules(quote, true, out,
+                                 quote == '\'' ? "Unterminated string" : "Unterminated double-quoted string")) return false;
+      std::string text;
+      put(text, letter);
+      text.push_back(':');
+      text += out;
+      add_owned(TokenType::EscapeString, std::move(text));
+      return true;
+    }
+    if (quote == '\'') {
+      if (!body_single_rules('\'', v_.backslash_escapes, out, "Unterminated string")) return false;
+    } else {
+      if (!body_double_quote(out)) return false;
+    }
+    TokenType type = TokenType::NationalString;
+    if (l == 'x') {
+      type = TokenType::HexString;
+    } else if (l == 'b') {
+      type = (quote == '"' || st_.b_prefix_bytes) ? TokenType::ByteString : TokenType::BitString;
+    }
+    add_owned(type, std::move(out));
+    return true;
+  }
+
+  // `u&'...'` (at the `&`).
+  bool unicode_string() {
+    ++pos_;  // &
+    std::string out;
+    if (!body_single_rules('\'', v_.backslash_escapes, out, "Unterminated string")) return false;
+    add_owned(TokenType::UnicodeString, std::move(out));
+    return true;
+  }
+
+  // `/*+ ... */`
+  bool hint() {
+    pos_ += 3;
+    const std::uint32_t body = pos_;
+    std::uint32_t i = body;
+    while (i + 1 < n_ && !(s_[i] == '*' && s_[i + 1] == '/')) ++i;
+    if (i + 1 >= n_) return error_at_end("Unterminated hint comment");
+    std::string text = trim(slice(body, i));
+    advance_to(i + 2);
+    add_owned(TokenType::Hint, std::move(text));
+    return true;
+  }
+
+  // ‘...’ (character scanner only): no escapes, the end of input closes it.
+  void curly_string() {
+    ++pos_;
+    const std::uint32_t body = pos_;
+    std::uint32_t i = body;
+    while (i < n_ && s_[i] != 0x2019) ++i;
+    std::string text = slice(body, i);
+    advance_to(i < n_ ? i + 1 : n_);
+    add_owned(TokenType::String, std::move(text));
+  }
+
+  // “...” closed by ” or an ASCII double quote (character scanner only).
+  void curly_identifier() {
+    ++pos_;
+    const std::uint32_t body = pos_;
+    std::uint32_t i = body;
+    while (i < n_ && s_[i] != 0x201D && s_[i] != '"') ++i;
+    std::string text = slice(body, i);
+    advance_to(i < n_ ? i + 1 : n_);
+    add_owned(TokenType::QuotedIdentifier, std::move(text));
+  }
+
+  // ------------------------------------------------- raw data after FORMAT
+  static bool text_equals_ci(std::string_view text, std::string_view word) {
+    if (text.size() != word.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (ascii_lower(static_cast<unsigned char>(text[i])) != static_cast<char32_t>(word[i])) return false;
+    }
+    return true;
+  }
+
+  void capture_raw_data() {
+    const std::size_t count = tokens_.size();
+    if (count < 3) return;
+    const Token& last = tokens_[count - 1];
+    if (last.token_type != TokenType::Identifier && last.token_type != TokenType::Var) return;
+    if (text_equals_ci(last.text(), "values")) return;
+    if (!text_equals_ci(tokens_[count - 2].text(), "format")) return;
+    bool insert = false;
+    const std::size_t format_index = count - 2;
+    for (std::size_t k = 1; k <= 20 && k <= format_index; ++k) {
+      if (tokens_[format_index - k].token_type == TokenType::Insert) {
+        insert = true;
+        break;
+      }
+    }
+    if (!insert) return;
+    const std::uint32_t from = pos_;
+    std::uint32_t i = from;
+    std::uint32_t end = n_;
+    while (i < n_) {
+      if (s_[i] == '\n') {
+        std::uint32_t j = i + 1;
+        while (j < n_ && s_[j] == '\r') ++j;
+        if (j < n_ && s_[j] == '\n') {
+          end = j;  // the second line feed is left for the outer loop
+          break;
+        }
+        i = j;
+        continue;
+      }
+      ++i;
+    }
+    std::string text = trim(slice(from, end));
+    advance_to(end);
+    if (text.empty()) return;
+    start_ = pos_;
+    add_owned(TokenType::Var, std::move(text));
+  }
+
+  const SettingsView& v_;
+  const TokenizerSettings& st_;
+  const Ch* s_;
+  std::uint32_t n_;
+  const char* bytes_;  // the same text as bytes (ASCII scanner only)
+  TokenizerGuardSummary* summary_;
+  std::uint32_t pos_ = 0;
+  std::uint32_t start_ = 0;
+  std::uint32_t line_ = 1;
+  std::uint32_t line_start_ = 0;
+  bool newline_ = false;
+  bool last_quote_known_ = false;
+  std::uint32_t last_quote_ = 0;
+  std::vector<Token> tokens_;
+  std::vector<std::string> pending_;
+  std::optional<Error> error_;
+};
+
+template <class Ch, bool kRanges>
+Result<std::vector<Token>> run_scanner(const SettingsView& view, const Ch* text, std::size_t length,
+                                       const char* bytes, TokenizerGuardSummary* summary) {
+  Scanner<Ch, kRanges> scanner(view, text, static_cast<std::uint32_t>(length), bytes, summary);
+  if (!scanner.run()) return scanner.take_error();
+  return scanner.take_tokens();
+}
+
+Result<std::vector<Token>> scan(const TokenizerSettings& settings, std::string_view sql, bool ranges,
+                                TokenizerGuardSummary* summary) {
+  const SettingsView view(settings);
+  if (is_ascii_text(sql)) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(sql.data());
+    if (ranges) return run_scanner<unsigned char, true>(view, bytes, sql.size(), sql.data(), summary);
+    return run_scanner<unsigned char, false>(view, bytes, sql.size(), sql.data(), summary);
+  }
+  const std::vector<char32_t> chars = unicode::decode_utf8(sql);
+  return run_scanner<char32_t, false>(view, chars.data(), chars.size(), nullptr, summary);
+}
+
+}  // namespace
+
+bool is_ascii_text(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t n = text.size();
+  std::size_t i = 0;
+  if (n >= 64) {
+    for (; i + 64 <= n; i += 64) {
+      std::uint64_t acc = 0;
+      for (int k = 0; k < 8; ++k) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i + 8 * k, 8);
+        acc |= w;
+      }
+      if (acc & 0x8080808080808080ull) return false;
+    }
+    for (; i + 16 <= n; i += 16) {
+      std::uint64_t a, b;
+      std::memcpy(&a, p + i, 8);
+      std::memcpy(&b, p + i + 8, 8);
+      if ((a | b) & 0x8080808080808080ull) return false;
+    }
+  } else {
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      if (w & 0x8080808080808080ull) return false;
+    }
+  }
+  for (; i < n; ++i)
+    if (p[i] >= 0x80) return false;
+  return true;
+}
+
+void guard_observe_token(TokenizerGuardSummary& summary, TokenType type, const Span& span) {
+  ++summary.token_count;
+  if (is_layout_token(type)) return;
+  if (type == TokenType::RParen) {
+    if (summary.paren_depth > 0) --summary.paren_depth;
+    if (!summary.open_parens.empty()) {
+      const bool function = summary.open_parens.back();
+      summary.open_parens.pop_back();
+      if (function && summary.function_depth > 0) --summary.function_depth;
+    }
+  } else if (type == TokenType::LParen) {
+    ++summary.paren_depth;
+    if (summary.paren_depth_spans.size() < summary.paren_depth) summary.paren_depth_spans.push_back(span);
+    bool function = false;
+    if (summary.last_significant_type) {
+      switch (*summary.last_significant_type) {
+        case TokenType::Identifier:
+        case TokenType::QuotedIdentifier:
+        case TokenType::Var:
+        case TokenType::CurrentDate:
+        case TokenType::CurrentDateTime:
+        case TokenType::CurrentTime:
+        case TokenType::CurrentTimestamp:
+        case TokenType::CurrentUser:
+        case TokenType::Index:
+        case TokenType::Insert:
+        case TokenType::Left:
+        case TokenType::Replace:
+        case TokenType::Right:
+        case TokenType::Row:
+        case TokenType::If:
+          function = true;
+          break;
+        default:
+          break;
+      }
+    }
+    summary.open_parens.push_back(function);
+    if (function) {
+      ++summary.function_depth;
+      if (summary.function_depth_spans.size() < summary.function_depth)
+        summary.function_depth_spans.push_back(span);
+    }
+  }
+  summary.last_significant_type = type;
+}
+
+Result<SourceTokens> tokenize_source(const TokenizerSettings& settings, SharedText source) {
+  if (!source) source = std::make_shared<const std::string>();
+  SourceTokens out;
+  auto tokens = scan(settings, *source, true, &out.summary);
+  if (!tokens.ok()) return std::move(tokens).error();
+  out.tokens = std::move(*tokens);
+  out.source = std::move(source);
+  return out;
+}
+
+Result<SourceTokens> tokenize_source(const Dialect& dialect, SharedText source) {
+  return tokenize_source(*dialect.tokenizer_settings, std::move(source));
+}
+
+Result<std::vector<Token>> tokenize_sql(const TokenizerSettings& settings, std::string_view sql) {
+  return scan(settings, sql, false, nullptr);
+}
+
+Result<std::vector<Token>> tokenize_sql(const Dialect& dialect, std::string_view sql) {
+  return tokenize_sql(*dialect.tokenizer_settings, sql);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,59 @@
+// The tokenizer entry points: SQL text of one dialect becomes a token list.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "error.h"
+#include "span.h"
+#include "tokens/token.h"
+#include "tokens/token_type.h"
+
+namespace tarnwick {
+
+struct Dialect;
+struct TokenizerSettings;
+
+// What the tokenizer counts for the parser's token guard.
+struct TokenizerGuardSummary {
+  // Element k: the span of the `(` that first brought the parenthesis depth to k + 1.
+  std::vector<Span> paren_depth_spans;
+  // Element k: the span of the function-call `(` that first brought the
+  // function-call depth to k + 1.
+  std::vector<Span> function_depth_spans;
+  // One flag per currently open `(`: whether it opened a function call.
+  std::vector<bool> open_parens;
+  std::uint64_t token_count = 0;
+  std::uint64_t paren_depth = 0;
+  std::uint64_t function_depth = 0;
+  // Kind of the last token that was not whitespace or a comment.
+  std::optional<TokenType> last_significant_type;
+
+  bool operator==(const TokenizerGuardSummary&) const = default;
+};
+
+// Updates the summary for one added token.
+void guard_observe_token(TokenizerGuardSummary& summary, TokenType type, const Span& span);
+
+// Result of the parser road: the tokens, their guard summary and a share of
+// the text the range tokens point into.
+struct SourceTokens {
+  std::vector<Token> tokens;
+  TokenizerGuardSummary summary;
+  SharedText source;
+};
+
+// The parser road: tokens whose text is a plain stretch of `source` are
+// ranges of it (no copy). `source` must not be null.
+Result<SourceTokens> tokenize_source(const Dialect& dialect, SharedText source);
+Result<SourceTokens> tokenize_source(const TokenizerSettings& settings, SharedText source);
+
+// Every other caller: every token owns its text; no summary.
+Result<std::vector<Token>> tokenize_sql(const Dialect& dialect, std::string_view sql);
+Result<std::vector<Token>> tokenize_sql(const TokenizerSettings& settings, std::string_view sql);
+
+// True when every byte of `text` is below 0x80.
+bool is_ascii_text(std::string_view text);
+
+}  // namespace tarnwick

@@ -1,0 +1,62 @@
+// UTF-8 decoding and encoding and the character classes the scanner needs.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnwick::unicode {
+
+// True for letters, numbers and combining marks above U+007F.
+bool is_alphanumeric_non_ascii(char32_t c);
+
+inline bool is_ascii_alnum(char32_t c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Letter or digit in the Unicode sense.
+inline bool is_alphanumeric(char32_t c) { return c < 0x80 ? is_ascii_alnum(c) : is_alphanumeric_non_ascii(c); }
+
+// Alphabetic in the Unicode sense (digits excluded among ASCII).
+inline bool is_alphabetic(char32_t c) {
+  return c < 0x80 ? ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) : is_alphanumeric_non_ascii(c);
+}
+
+// White space in the Unicode sense (used for trimming comment and hint texts).
+inline bool is_whitespace(char32_t c) {
+  return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
+}
+
+// Appends the UTF-8 form of `c` to `out`.
+inline void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+inline std::size_t utf8_length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+// Decodes UTF-8 into scalar values. Each byte that does not start a
+// well-formed sequence (overlong forms, surrogates and values above U+10FFFF
+// included) becomes one U+FFFD, so any byte string decodes.
+std::vector<char32_t> decode_utf8(std::string_view text);
+
+// UTF-8 of a range of scalar values.
+std::string encode_utf8(const char32_t* begin, const char32_t* end);
+
+}  // namespace tarnwick::unicode

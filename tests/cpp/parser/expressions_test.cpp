@@ -1,0 +1,280 @@
+// The expression grammar: precedence levels, predicates, primaries, literals
+// and the keyword forms, as tables of (dialect, SQL, expected tree text or
+// error message).
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "expressions_test_support.h"
+
+namespace tarnwick {
+namespace {
+
+using testing_support::expr_text;
+using testing_support::parse_expr;
+using testing_support::tree_text;
+using D = DialectType;
+
+struct Case {
+  std::optional<DialectType> dialect;
+  const char* sql;
+  const char* expected;  // tree text, or "error: <message>"
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << (c.dialect ? dialect_name(*c.dialect) : std::string_view("(none)")) << ": " << c.sql;
+}
+
+class ExpressionTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ExpressionTable, ParsesToExpectedTree) {
+  const Case& c = GetParam();
+  EXPECT_EQ(expr_text(c.sql, c.dialect), c.expected);
+}
+
+// ------------------------------------------------- precedence and operators
+
+INSTANTIATE_TEST_SUITE_P(
+    Operators, ExpressionTable,
+    ::testing::Values(
+        Case{D::Generic, "1 + 2 * 3", "Add(left=1, right=Mul(left=2, right=3))"},
+        Case{D::Generic, "1 - 2 - 3", "Sub(left=Sub(left=1, right=2), right=3)"},
+        Case{D::Generic, "1 + 2 << 3", "BitwiseLeftShift(left=Add(left=1, right=2), right=3)"},
+        Case{D::Generic, "a | b & c", "BitwiseOr(left=a, right=BitwiseAnd(left=b, right=c))"},
+        Case{D::Generic, "a ^ b", "BitwiseXor(left=a, right=b)"},
+        Case{D::PostgreSQL, "a ^ b", "Power(a, expression=b)"},
+        Case{D::PostgreSQL, "a # b", "BitwiseXor(left=a, right=b)"},
+        Case{D::Redshift, "a # b", "BitwiseXor(left=a, right=b)"},
+        Case{D::DuckDB, "2 ^ 3", "Power(2, expression=3)"},
+        Case{D::Generic, "a || b", "Concat(left=a, right=b)"},
+        Case{D::MySQL, "a || b", "Or(left=a, right=b)"},
+        Case{D::MySQL, "a ?? b", "Coalesce(expressions=[a, b])"},
+        Case{D::Generic, "a DIV b", "IntDiv(a, expression=b)"},
+        Case{D::Generic, "a MOD b", "Mod(left=a, right=b)"},
+        Case{D::Generic, "a % b", "Mod(left=a, right=b)"},
+        Case{D::Generic, "a * b AT TIME ZONE 'UTC'", "AtTimeZone(Mul(left=a, right=b), zone='UTC')"},
+        Case{D::Generic, "a + b AT TIME ZONE 'UTC'", "Add(left=a, right=AtTimeZone(b, zone='UTC'))"},
+        Case{D::Generic, "t AT LOCAL", "AtTimeZone(t, zone=Identifier(name=\"LOCAL\"))"},
+        Case{D::Generic, "t AT TIME x", "error: Expected ZONE after AT TIME"},
+        Case{D::PostgreSQL, "x + a <<->> b", "Raw(sql=\"x + a <<->> b\")"},
+        Case{D::Generic, "- - x", "Neg(Neg(x))"},
+        Case{D::Generic, "+x", "x"},
+        Case{D::Generic, "- ~ x", "Neg(BitwiseNot(x))"},
+        Case{D::PostgreSQL, "|/ 16", "Sqrt(16, original_name=\"|/\")"},
+        Case{D::PostgreSQL, "||/ 27", "Cbrt(27, original_name=\"||/\")"},
+        Case{D::Vertica, "!!5", "Function(name=\"FACTORIAL\", args=[5])"},
+        Case{D::Generic, "NOT NOT a", "Not(Not(a))"},
+        Case{D::ClickHouse, "NOT a = b", "Eq(left=Not(a), right=b)"},
+        Case{D::Generic, "NOT a LIKE 'x%'", "Raw(sql=\"NOT a LIKE 'x%'\")"},
+        Case{D::TSQL, "NOT a LIKE 'x%'", "Not(Like(left=a, right='x%'))"},
+        Case{D::Generic, "NOT NOT a LIKE 'x'", "Not(Raw(sql=\"NOT a LIKE 'x'\"))"},
+        Case{D::Generic, "a := b := c", "PropertyEQ(left=PropertyEQ(left=a, right=b), right=c)"},
+        Case{D::ClickHouse, "c ? 1 : 2", "IfFunc(condition=c, true_value=1, false_value=2)"},
+        Case{D::ClickHouse, "c ? 1", "IfFunc(condition=c, true_value=1, false_value=Null)"},
+        Case{D::ClickHouse, "c ? : 1", "error: Expected true expression after ? in ClickHouse ternary"},
+        Case{D::ClickHouse, "x APPLY(f) APPLY(g)", "Apply(Apply(x, expression=f), expression=g)"},
+        Case{D::Generic, "a AND b OR c", "Or(left=And(left=a, right=b), right=c)"}));
+
+// ------------------------------------------------------------- predicates
+
+INSTANTIATE_TEST_SUITE_P(
+    Predicates, ExpressionTable,
+    ::testing::Values(
+        Case{D::Generic, "a = b = c", "Eq(left=Eq(left=a, right=b), right=c)"},
+        Case{D::Generic, "x < ALL (SELECT y FROM t)", "All(x, subquery=Subquery(Select(...)), op=2)"},
+        Case{D::Generic, "x = ANY (SELECT y FROM t)", "Any(x, subquery=Subquery(Select(...)), op=0)"},
+        Case{D::Generic, "x = SOME (SELECT y FROM t)", "Any(x, subquery=Select(...), op=0)"},
+        Case{D::Generic, "x NOT IN (1, 2)", "In(x, expressions=[1, 2], not=true)"},
+        Case{D::SQLite, "x NOT IN (1, 2)", "Not(In(x, expressions=[1, 2]))"},
+        Case{D::SQLite, "x NOT IN (1) IS NULL", "IsNull(Paren(Not(In(x, expressions=[1]))))"},
+        Case{D::Generic, "x IN ()", "In(x)"},
+        Case{D::Generic, "x IN (SELECT y FROM t)", "In(x, query=Select(...))"},
+        Case{D::Generic, "x IN UNNEST(arr)", "In(x, unnest=arr)"},
+        Case{D::Generic, "x IN t", "In(x, expressions=[t], is_field=true)"},
+        Case{D::ClickHouse, "x GLOBAL NOT IN (1)", "In(x, expressions=[1], not=true, global=true)"},
+        Case{D::Generic, "x BETWEEN 1 AND 2", "Between(x, low=1, high=2)"},
+        Case{D::Generic, "x NOT BETWEEN SYMMETRIC 2 AND 1", "Between(x, low=2, high=1, not=true, symmetric=true)"},
+        Case{D::Generic, "x BETWEEN 1 AND 2 AND y = 3",
+             "And(left=Between(x, low=1, high=2), right=Eq(left=y, right=3))"},
+        Case{D::Generic, "x BETWEEN 1 OR 2", "error: Expected And, got Or ('OR') near [x BETWEEN 1 OR 2]"},
+        Case{D::Generic, "a LIKE 'x%'", "Like(left=a, right='x%')"},
+        Case{D::Generic, "a like some (b)", "Like(left=a, right=Paren(b), quantifier=\"SOME\")"},
+        Case{D::Generic, "a ILIKE ANY ('x%', 'y%')",
+             "ILike(left=a, right=Tuple(expressions=['x%', 'y%']), quantifier=\"ANY\")"},
+        Case{D::Generic, "a NOT LIKE ALL (b, c)",
+             "Not(Like(left=a, right=Tuple(expressions=[b, c]), quantifier=\"ALL\"))"},
+        Case{D::Generic, "a LIKE b ESCAPE '!'", "Like(left=a, right=b, escape='!')"},
+        Case{D::Generic, "a LIKE b LIKE c", "Like(left=Like(left=a, right=b), right=c)"},
+        Case{D::Generic, "a SIMILAR TO b ESCAPE '!'", "SimilarTo(a, pattern=b, escape='!')"},
+        Case{D::Generic, "a SOUNDS LIKE b",
+             "Eq(left=Function(name=\"SOUNDEX\", args=[a]), right=Function(name=\"SOUNDEX\", args=[b]))"},
+        Case{D::Generic, "a RLIKE 'x'", "RegexpLike(a, pattern='x')"},
+        Case{D::Exasol, "a REGEXP_LIKE 'x'", "RegexpLike(a, pattern='x')"},
+        Case{D::Generic, "x IS NULL", "IsNull(x)"},
+        Case{D::Generic, "x IS NOT NULL", "IsNull(x, not=true)"},
+        Case{D::Generic, "x NOT NULL", "Not(Is(left=x, right=Null))"},
+        Case{D::Generic, "x IS UNKNOWN", "IsNull(x)"},
+        Case{D::Generic, "x IS NOT TRUE", "IsTrue(x, not=true)"},
+        Case{D::Generic, "x IS FALSE", "IsFalse(x)"},
+        Case{D::Generic, "x IS DISTINCT FROM y", "NullSafeNeq(left=x, right=y)"},
+        Case{D::Generic, "x IS NOT DISTINCT FROM y", "NullSafeEq(left=x, right=y)"},
+        Case{D::Generic, "x IS JSON OBJECT WITH UNIQUE KEYS", "IsJson(x, json_type=\"OBJECT\", unique_keys=0)"},
+        Case{D::Generic, "x IS NOT JSON UNIQUE KEYS", "IsJson(x, unique_keys=2, negated=true)"},
+        Case{D::Generic, "x IS y", "Is(left=x, right=y)"},
+        Case{D::Generic, "x IS NOT y", "Not(Is(left=x, right=y))"},
+        Case{D::Generic, "a OVERLAPS b", "Overlaps(a, expression=b)"},
+        Case{D::PostgreSQL, "a @> b", "ArrayContainsAll(left=a, right=b)"},
+        Case{D::PostgreSQL, "a ? 'k'", "JSONBContains(a, expression='k', original_name=\"?\")"},
+        Case{D::PostgreSQL, "a OPERATOR(pg_catalog.=) b", "Operator(a, operator=Var(\"pg_catalog.=\"), expression=b)"},
+        Case{D::MySQL, "x MEMBER OF (arr)", "MemberOf(left=x, right=arr)"},
+        Case{D::MySQL, "x MEMBER arr", "error: Expected Of, got Identifier ('arr') near [x MEMBER arr]"},
+        Case{D::Vertica, "a INTERPOLATE PREVIOUS VALUE b", "Vertica(Interpolate(left=a, right=b, previous=true))"},
+        Case{D::Vertica, "a INTERPOLATE LAST VALUE b", "error: Expected PREVIOUS or NEXT after INTERPOLATE"}));
+
+// ------------------------------------------------- primaries and literals
+
+INSTANTIATE_TEST_SUITE_P(
+    Primaries, ExpressionTable,
+    ::testing::Values(
+        Case{D::Generic, "TRUE", "TRUE"},
+        Case{D::Generic, "NULL", "Null"},
+        Case{D::Generic, "'a' 'b' 'c'", "Function(name=\"CONCAT\", args=['a', 'b', 'c'])"},
+        Case{D::MySQL, "_utf8mb4'abc'", "Introducer(_utf8mb4, expression='abc')"},
+        Case{D::Generic, "DATE '2020-01-01'", "Literal(Date(\"2020-01-01\"))"},
+        Case{std::nullopt, "DATE '2020-01-01'", "Cast('2020-01-01', to=Date)"},
+        Case{D::Generic, "DATE(x)", "Function(name=\"DATE\", args=[x])"},
+        Case{D::Generic, "TIMESTAMP(3) WITH TIME ZONE '2020-01-01 00:00:00'",
+             "Cast('2020-01-01 00:00:00', to=Timestamp(precision=3, timezone=true))"},
+        Case{D::Generic, "TIMESTAMP WITH LOCAL TIME ZONE", "DataType(Custom(name=\"TIMESTAMPLTZ\"))"},
+        Case{D::Generic, "TIMESTAMP(3) WITH LOCAL TIME ZONE", "DataType(Custom(name=\"TIMESTAMPLTZ(3)\"))"},
+        Case{D::Generic, "NUMERIC '1.5'", "Cast('1.5', to=Decimal)"},
+        Case{D::Generic, "INTEGER '5'", "Cast('5', to=Int(integer_spelling=true))"},
+        Case{D::Generic, "JSON '{}'", "ParseJson('{}')"},
+        Case{D::Generic, ":1", "Parameter(index=1, style=4)"},
+        Case{D::Generic, ":name", "Parameter(name=\"name\", style=4)"},
+        Case{D::Generic, ":99999999999", "error: Invalid colon parameter: :99999999999"},
+        Case{D::Generic, "%s", "Parameter(style=8)"},
+        Case{D::Generic, "%(user_id)s", "Parameter(name=\"user_id\", style=8)"},
+        Case{D::Generic, "@@session.sql_mode", "Parameter(name=\"session.sql_mode\", style=6)"},
+        Case{D::Generic, "${x:INT}", "Parameter(name=\"x\", style=2, expression=\"INT\")"},
+        Case{D::PostgreSQL, "$1", "Parameter(index=1, style=1)"},
+        Case{D::BigQuery, "@p", "Parameter(name=\"p\", style=5)"},
+        Case{D::Vertica, "SET[1, 2]", "Vertica(Set(values=[1, 2]))"},
+        Case{D::Generic, "CASE WHEN a THEN 1 END", "Case(whens=[(a, 1)])"},
+        Case{D::Generic, "CASE x WHEN 1 THEN 'a' WHEN 2 THEN 'b' ELSE 'c' END",
+             "Case(operand=x, whens=[(1, 'a'), (2, 'b')], else='c')"},
+        Case{D::Generic, "CASE x END", "Case(operand=x)"},
+        Case{D::Generic, "case.x", "case.x"},
+        Case{D::Generic, "CAST(a AS INT)", "Cast(a, to=Int)"},
+        Case{D::Generic, "CAST(x AS DATE FORMAT 'YYYY-MM-DD')", "Cast(x, to=Date, format='YYYY-MM-DD')"},
+        Case{D::Generic, "CAST(x AS DATE, 'YYYY-MM-DD')", "Cast(x, to=Date, format='YYYY-MM-DD')"},
+        Case{D::Generic, "CAST(x AS INT DEFAULT 0 ON CONVERSION ERROR)", "Cast(x, to=Int, default=0)"},
+        Case{D::Generic, "CAST(x AS INT DEFAULT 0)", "error: Expected ON CONVERSION ERROR"},
+        Case{D::Generic, "TRY_CAST(x AS INT FORMAT 'f')", "TryCast(x, to=Int, format='f')"},
+        Case{D::ClickHouse, "CAST(x, 'UInt8')", "CastToStrType(x, to='UInt8')"},
+        Case{D::Generic, "LAMBDA x, y : x + y", "Lambda(parameters=[x, y], body=Add(left=x, right=y), colon=true)"},
+        Case{D::Generic, "LAMBDA : 1", "error: LAMBDA requires at least one parameter"},
+        Case{D::Generic, "LAMBDA x 1", "error: Expected ':' after LAMBDA parameters"},
+        Case{D::Generic, "IF a > 1 THEN 'x' ELSE 'y' END",
+             "IfFunc(condition=Gt(left=a, right=1), true_value='x', false_value='y')"},
+        Case{D::Generic, "IF a > 1 THEN ELSE 'y'", "error: Expected expression after THEN"},
+        Case{D::Generic, "EXISTS (SELECT 1)", "Exists(Select(...))"},
+        Case{D::Generic, "EXISTS (x, y)", "Function(name=\"EXISTS\", args=[x, y])"},
+        Case{D::Snowflake, "CURRENT_TIME(3)", "Localtime(3)"},
+        Case{D::PostgreSQL, "VARIADIC a + b", "Variadic(Add(left=a, right=b))"},
+        Case{D::Generic, "ROW(1, 2)", "Function(name=\"ROW\", args=[1, 2])"},
+        Case{D::Generic, "NEXT VALUE FOR s.seq", "NextValueFor(s.seq)"},
+        Case{D::Generic, "NEXT VALUE FOR 1", "error: Expected sequence name after NEXT VALUE FOR"},
+        Case{D::Generic, "{fn UCASE('a')}", "Function(name=\"UCASE\", args=['a'])"},
+        Case{D::Generic, "{d '2020-01-01'}", "Date('2020-01-01')"},
+        Case{D::Generic, "{'a': 1, 'b': 2,}", "MapFunc(keys=['a', 'b'], values=[1, 2], curly_brace_syntax=true)"},
+        Case{D::Generic, "[]", "ArrayFunc(bracket_notation=true)"},
+        Case{D::Generic, "[[1, 2], [3]]",
+             "ArrayFunc(expressions=[ArrayFunc(expressions=[1, 2], bracket_notation=true), "
+             "ArrayFunc(expressions=[3], bracket_notation=true)], bracket_notation=true)"},
+        Case{D::Generic, "[x * 2 FOR x IN xs IF x > 1]",
+             "Comprehension(Mul(left=x, right=2), expression=x, iterator=xs, condition=Gt(left=x, right=1))"},
+        Case{D::Generic, "[x FOR x y]", "error: Expected IN in comprehension"},
+        Case{D::Hana, "CURRENT_TIMESTAMP(8)", "error: HANA timestamp precision must be between 0 and 7"},
+        Case{D::Hana, "CURRENT_DATE()", "error: This HANA reserved expression does not take parentheses"},
+        Case{D::Generic, "col:a.b", "JSONExtract(col, expression='a.b', variant_extract=TRUE)"},
+        Case{D::Snowflake, "col:arr[t.i].x",
+             "JSONExtract(Subscript(JSONExtract(col, expression='arr', variant_extract=TRUE), index=t.i), "
+             "expression='x', variant_extract=TRUE)"},
+        Case{D::DuckDB, "col::INT", "Cast(col, to=Int, double_colon_syntax=true)"},
+        Case{D::ClickHouse, "quantile(0.9)(latency)",
+             "CombinedParameterizedAgg(Identifier(name=\"quantile\"), expressions=[latency], params=[0.9])"}));
+
+// ---------------------------------------------------------------- INTERVAL
+
+INSTANTIATE_TEST_SUITE_P(
+    Intervals, ExpressionTable,
+    ::testing::Values(
+        Case{D::Generic, "INTERVAL '1' DAY", "Interval('1', unit=Simple(unit=4))"},
+        Case{D::Generic, "INTERVAL '2' days", "Interval('2', unit=Simple(unit=4, use_plural=true))"},
+        Case{D::Generic, "INTERVAL 5 DAY", "Interval('5', unit=Simple(unit=4))"},
+        Case{D::Generic, "INTERVAL 5", "Interval(5)"},
+        Case{D::Generic, "INTERVAL '5 days'", "Interval('5', unit=Simple(unit=4, use_plural=true))"},
+        Case{D::PostgreSQL, "INTERVAL '5 days'", "Interval('5 days')"},
+        Case{D::Generic, "INTERVAL '-1.5 hour'", "Interval('-1.5', unit=Simple(unit=5))"},
+        Case{D::Generic, "INTERVAL '1 day 2 hours'", "Interval('1 day 2 hours')"},
+        Case{D::Generic, "INTERVAL '1' DAY + '2' HOUR",
+             "Add(left=Interval('1', unit=Simple(unit=4)), right=Interval('2', unit=Simple(unit=5)))"},
+        Case{D::Generic, "INTERVAL '1' DAY + 2", "Add(left=Interval('1', unit=Simple(unit=4)), right=Interval(2))"},
+        Case{D::Generic, "INTERVAL '1' DAY + x", "Add(left=Interval('1', unit=Simple(unit=4)), right=x)"},
+        Case{D::Generic, "INTERVAL x DAY", "Interval(x, unit=Simple(unit=4))"},
+        Case{D::Generic, "interval = 1", "Eq(left=Identifier(name=\"interval\"), right=1)"}));
+
+// ----------------------------------------------------------- statement level
+
+struct StatementCase {
+  DialectType dialect;
+  const char* sql;
+  const char* message;
+};
+
+class StatementErrors : public ::testing::TestWithParam<StatementCase> {};
+
+TEST_P(StatementErrors, ReportsTheMessage) {
+  const StatementCase& c = GetParam();
+  auto r = parse_sql(c.sql, c.dialect);
+  ASSERT_FALSE(r.ok()) << c.sql;
+  EXPECT_EQ(r.error().message, c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, StatementErrors,
+    ::testing::Values(StatementCase{D::Generic, "SELECT (a b", "Expected RParen, got Identifier ('b') near [SELECT (a b]"},
+                      StatementCase{D::Generic, "SELECT 1 +", "Unexpected token: Plus"},
+                      StatementCase{D::ClickHouse, "SELECT a AND", "Unexpected end of input"},
+                      StatementCase{D::Generic, "SELECT )", "Unexpected token: RParen"}));
+
+TEST(ExpressionErrors, UnexpectedTokenIsPositionedAtThePlusSign) {
+  auto r = parse_sql("SELECT 1 +", D::Generic);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().kind, ErrorKind::Parse);
+  EXPECT_EQ(r.error().line, 1u);
+  EXPECT_EQ(r.error().column, 10u);
+}
+
+// --------------------------------------------------------- comment placement
+
+TEST(ExpressionComments, BinaryAdditionCarriesTheTokenComments) {
+  auto r = parse_expr("a /* l */ + /* o */ b /* t */");
+  ASSERT_TRUE(r.ok()) << r.error().message;
+  const auto* add = r->get_if<Kind::Add>();
+  ASSERT_NE(add, nullptr) << tree_text(*r);
+  EXPECT_EQ(add->left_comments.size(), 1u);
+  EXPECT_EQ(add->operator_comments.size(), 1u);
+  EXPECT_EQ(add->trailing_comments.size(), 1u);
+  auto m = parse_expr("a /* l */ * /* o */ b /* t */");
+  ASSERT_TRUE(m.ok());
+  const auto* mul = m->get_if<Kind::Mul>();
+  ASSERT_NE(mul, nullptr);
+  EXPECT_TRUE(mul->left_comments.empty() && mul->operator_comments.empty() && mul->trailing_comments.empty());
+}
+
+}  // namespace
+}  // namespace tarnwick

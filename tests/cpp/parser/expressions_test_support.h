@@ -1,0 +1,272 @@
+// Test support for the expression grammar: parse one expression of a
+// dialect, and a compact text form of trees so that expected trees can be
+// written in tables.
+//
+// Tree text: `Kind(field=value, ...)` with every field that is set (absent
+// optionals, empty lists, false flags and empty texts are left out); a
+// `this` field prints without its name. Columns print as `a` / `t.a`,
+// identifiers as `a` ("a" when quoted), string literals as 'x' and number
+// literals as their digits.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "dialects/mod.h"
+#include "expressions/nodes.h"
+#include "parser/core.h"
+#include "parser/expressions.h"
+#include "parser/parse.h"
+#include "parser/parser.h"
+#include "tokens/tokenizer.h"
+
+namespace tarnwick::testing_support {
+
+void print_expr(std::string& out, const Expression& e);
+
+template <class T>
+struct IsOpt : std::false_type {};
+template <class T>
+struct IsOpt<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsVec : std::false_type {};
+template <class T, class A>
+struct IsVec<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsTup : std::false_type {};
+template <class... T>
+struct IsTup<std::tuple<T...>> : std::true_type {};
+template <class T>
+struct IsBoxT : std::false_type {};
+template <class T>
+struct IsBoxT<Box<T>> : std::true_type {};
+
+template <class T>
+bool is_empty_value(const T& v) {
+  if constexpr (IsOpt<T>::value) {
+    return !v.has_value();
+  } else if constexpr (IsVec<T>::value || std::is_same_v<T, std::string>) {
+    return v.empty();
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return !v;
+  } else if constexpr (std::is_same_v<T, Span>) {
+    return true;  // positions are not part of the text
+  } else {
+    return false;
+  }
+}
+
+template <class T>
+void print_value(std::string& out, const T& v);
+
+template <class R>
+void print_fields(std::string& out, const R& rec) {
+  bool first = true;
+  R::fields(rec, [&](FieldInfo fi, const auto& member) {
+    using M = std::remove_cvref_t<decltype(member)>;
+    if (is_empty_value(member)) return;
+    if constexpr (std::is_same_v<M, std::optional<ast::DataType>>) {
+      if (!fi.is_positional() && fi.name == "inferred_type") return;
+    }
+    if (!first) out += ", ";
+    first = false;
+    if (!fi.is_positional() && fi.name != "this" && fi.name != "this_") {
+      out += fi.name;
+      out += '=';
+    }
+    print_value(out, member);
+  });
+}
+
+template <class T>
+void print_value(std::string& out, const T& v) {
+  if constexpr (std::is_same_v<T, Expression>) {
+    print_expr(out, v);
+  } else if constexpr (IsOpt<T>::value) {
+    if (v) print_value(out, *v);
+  } else if constexpr (IsBoxT<T>::value) {
+    print_value(out, *v);
+  } else if constexpr (IsVec<T>::value) {
+    out += '[';
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      if (i) out += ", ";
+      print_value(out, v[i]);
+    }
+    out += ']';
+  } else if constexpr (IsTup<T>::value) {
+    out += '(';
+    std::apply(
+        [&](const auto&... xs) {
+          bool first = true;
+          ((out += (first ? "" : ", "), first = false, print_value(out, xs)), ...);
+        },
+        v);
+    out += ')';
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    out += '"';
+    out += v;
+    out += '"';
+  } else if constexpr (std::is_same_v<T, bool>) {
+    out += v ? "true" : "false";
+  } else if constexpr (std::is_same_v<T, ast::Identifier>) {
+    if (v.quoted) out += '"';
+    out += v.name;
+    if (v.quoted) out += '"';
+    for (const auto& c : v.trailing_comments) out += "/*" + c + "*/";
+  } else if constexpr (std::is_same_v<T, Span>) {
+  } else if constexpr (std::is_same_v<T, DialectType>) {
+    out += dialect_name(v);
+  } else if constexpr (std::is_enum_v<T>) {
+    out += std::to_string(static_cast<int>(v));
+  } else if constexpr (std::is_arithmetic_v<T>) {
+    out += std::to_string(v);
+  } else if constexpr (requires { v.value.index(); typename T::Alternatives; }) {
+    std::visit(
+        [&](const auto& alt) {
+          using A = std::remove_cvref_t<decltype(alt)>;
+          out += A::kName;
+          std::string inner;
+          print_fields(inner, alt);
+          if (!inner.empty()) out += "(" + inner + ")";
+        },
+        v.value);
+  } else {
+    out += '{';
+    print_fields(out, v);
+    out += '}';
+  }
+}
+
+template <class R>
+void print_record(std::string& out, const R& rec) {
+  if constexpr (requires { R::kFieldCount; }) {
+    print_fields(out, rec);
+  } else {
+    print_value(out, rec);
+  }
+}
+
+inline void print_expr(std::string& out, const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Null:
+      out += "Null";
+      return;
+    case Kind::Column: {
+      const auto& c = e.get<Kind::Column>();
+      if (!c.join_mark && c.trailing_comments.empty()) {
+        if (c.table) {
+          print_value(out, *c.table);
+          out += '.';
+        }
+        print_value(out, c.name);
+        return;
+      }
+      break;
+    }
+    case Kind::Literal: {
+      const auto& l = e.get<Kind::Literal>();
+      if (const auto* s = std::get_if<ast::Literal::String>(&l.value)) {
+        out += "'" + s->_0 + "'";
+        return;
+      }
+      if (const auto* n = std::get_if<ast::Literal::Number>(&l.value)) {
+        out += n->_0;
+        return;
+      }
+      out += "Literal(";
+      print_value(out, l);
+      out += ")";
+      return;
+    }
+    case Kind::Boolean:
+      out += e.get<Kind::Boolean>().value_ ? "TRUE" : "FALSE";
+      return;
+    case Kind::BracedWildcard:
+      out += "BracedWildcard(";
+      print_expr(out, *static_cast<const Expression*>(e.payload()));
+      out += ")";
+      return;
+    default:
+      break;
+  }
+  out += e.kind_name();
+  if (!e.payload()) return;
+  std::string inner;
+  switch (e.kind()) {
+#define TW_PRINT_CASE(K)       \
+  case Kind::K:                \
+    print_record(inner, e.get<Kind::K>()); \
+    break;
+    TW_PRINT_CASE(Vertica) TW_PRINT_CASE(Identifier) TW_PRINT_CASE(Column) TW_PRINT_CASE(Star)
+    TW_PRINT_CASE(Subquery) TW_PRINT_CASE(Alias) TW_PRINT_CASE(Cast) TW_PRINT_CASE(TryCast) TW_PRINT_CASE(SafeCast)
+    TW_PRINT_CASE(Case) TW_PRINT_CASE(And) TW_PRINT_CASE(Or) TW_PRINT_CASE(Add) TW_PRINT_CASE(Sub)
+    TW_PRINT_CASE(Mul) TW_PRINT_CASE(Div) TW_PRINT_CASE(Mod) TW_PRINT_CASE(Eq) TW_PRINT_CASE(Neq) TW_PRINT_CASE(Lt)
+    TW_PRINT_CASE(Lte) TW_PRINT_CASE(Gt) TW_PRINT_CASE(Gte) TW_PRINT_CASE(Like) TW_PRINT_CASE(ILike)
+    TW_PRINT_CASE(Match) TW_PRINT_CASE(BitwiseAnd) TW_PRINT_CASE(BitwiseOr) TW_PRINT_CASE(BitwiseXor)
+    TW_PRINT_CASE(BitwiseLeftShift) TW_PRINT_CASE(BitwiseRightShift) TW_PRINT_CASE(Concat)
+    TW_PRINT_CASE(Adjacent) TW_PRINT_CASE(TsMatch) TW_PRINT_CASE(PropertyEQ) TW_PRINT_CASE(ArrayContainsAll)
+    TW_PRINT_CASE(ArrayContainedBy) TW_PRINT_CASE(ArrayOverlaps) TW_PRINT_CASE(JSONBContainsAllTopKeys)
+    TW_PRINT_CASE(JSONBContainsAnyTopKeys) TW_PRINT_CASE(JSONBDeleteAtPath) TW_PRINT_CASE(ExtendsLeft)
+    TW_PRINT_CASE(ExtendsRight) TW_PRINT_CASE(Not) TW_PRINT_CASE(Neg) TW_PRINT_CASE(BitwiseNot) TW_PRINT_CASE(In)
+    TW_PRINT_CASE(Between) TW_PRINT_CASE(IsNull) TW_PRINT_CASE(IsTrue) TW_PRINT_CASE(IsFalse) TW_PRINT_CASE(IsJson)
+    TW_PRINT_CASE(Is) TW_PRINT_CASE(Exists) TW_PRINT_CASE(MemberOf) TW_PRINT_CASE(Function)
+    TW_PRINT_CASE(WindowFunction) TW_PRINT_CASE(NullSafeEq) TW_PRINT_CASE(NullSafeNeq) TW_PRINT_CASE(Prior)
+    TW_PRINT_CASE(ConnectByRoot) TW_PRINT_CASE(DataType) TW_PRINT_CASE(Array) TW_PRINT_CASE(Struct)
+    TW_PRINT_CASE(Tuple) TW_PRINT_CASE(Interval) TW_PRINT_CASE(Abs) TW_PRINT_CASE(Power) TW_PRINT_CASE(Sqrt)
+    TW_PRINT_CASE(Cbrt) TW_PRINT_CASE(RegexpLike) TW_PRINT_CASE(AtTimeZone) TW_PRINT_CASE(Date) TW_PRINT_CASE(Time)
+    TW_PRINT_CASE(Coalesce) TW_PRINT_CASE(IfFunc) TW_PRINT_CASE(Count) TW_PRINT_CASE(ApproxDistinct)
+    TW_PRINT_CASE(StartsWith) TW_PRINT_CASE(IntDiv) TW_PRINT_CASE(ArrayFunc) TW_PRINT_CASE(MapFunc)
+    TW_PRINT_CASE(ParseJson) TW_PRINT_CASE(Parameter) TW_PRINT_CASE(Placeholder) TW_PRINT_CASE(NamedArgument)
+    TW_PRINT_CASE(Any) TW_PRINT_CASE(All) TW_PRINT_CASE(SimilarTo) TW_PRINT_CASE(Glob) TW_PRINT_CASE(Overlaps)
+    TW_PRINT_CASE(Subscript) TW_PRINT_CASE(Lambda) TW_PRINT_CASE(Dot) TW_PRINT_CASE(MethodCall)
+    TW_PRINT_CASE(ArraySlice) TW_PRINT_CASE(Var) TW_PRINT_CASE(Variadic) TW_PRINT_CASE(Raw) TW_PRINT_CASE(Paren)
+    TW_PRINT_CASE(Annotated) TW_PRINT_CASE(Command) TW_PRINT_CASE(Operator) TW_PRINT_CASE(EuclideanDistance)
+    TW_PRINT_CASE(Apply) TW_PRINT_CASE(Columns) TW_PRINT_CASE(CombinedParameterizedAgg) TW_PRINT_CASE(Localtime)
+    TW_PRINT_CASE(CastToStrType) TW_PRINT_CASE(Timestamp) TW_PRINT_CASE(Xor) TW_PRINT_CASE(JSONExtract)
+    TW_PRINT_CASE(JSONBContains) TW_PRINT_CASE(Slice) TW_PRINT_CASE(Introducer) TW_PRINT_CASE(Comprehension)
+    TW_PRINT_CASE(UnicodeString) TW_PRINT_CASE(WithinGroup) TW_PRINT_CASE(NextValueFor)
+    TW_PRINT_CASE(RegexpILike) TW_PRINT_CASE(DropTable) TW_PRINT_CASE(OrderBy)
+#undef TW_PRINT_CASE
+    default:
+      inner = "...";
+      break;
+  }
+  if (!inner.empty()) out += "(" + inner + ")";
+}
+
+inline std::string tree_text(const Expression& e) {
+  std::string out;
+  print_expr(out, e);
+  return out;
+}
+
+// One expression of `sql` in `dialect` (none: no read dialect), which must
+// use up the input; trailing tokens are reported as an Internal error.
+inline Result<Expression> parse_expr(std::string_view sql, std::optional<DialectType> dialect = DialectType::Generic,
+                                     ComplexityGuardOptions limits = ComplexityGuardOptions{}) {
+  SharedText source = std::make_shared<const std::string>(sql);
+  const Dialect d = dialect_for_type(dialect.value_or(DialectType::Generic));
+  TW_TRY(SourceTokens tokens, tokenize_source(d, source));
+  Parser p(std::move(tokens.tokens), std::move(tokens.summary), ParserOptions{limits, dialect}, source);
+  TW_TRY(Expression e, parse_expression(p));
+  if (!p.at_end()) {
+    return Error::internal("trailing input at token " + std::to_string(p.position) + ": " +
+                           std::string(p.peek().text()));
+  }
+  return e;
+}
+
+// The tree text, or "error: <message>".
+inline std::string expr_text(std::string_view sql, std::optional<DialectType> dialect = DialectType::Generic) {
+  auto r = parse_expr(sql, dialect);
+  if (!r.ok()) return "error: " + r.error().message;
+  return tree_text(*r);
+}
+
+}  // namespace tarnwick::testing_support

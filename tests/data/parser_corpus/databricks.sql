@@ -1,0 +1,269 @@
+-- Realistic databricks analytics queries. Each entry: a header of facts, then the query.
+
+-- query: simple_agg_0
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT o.status, COUNT(*) AS order_count, SUM(o.tax) AS total_tax, AVG(o.tax) AS avg_tax
+FROM orders o
+WHERE o.created_at >= DATE '2024-03-15' AND o.status <> 'cancelled'
+GROUP BY o.status
+ORDER BY total_tax DESC LIMIT 100;
+
+-- query: join_agg_1
+-- root: Select
+-- joins: 1
+-- ctes: 
+SELECT u.signup_source, COUNT(DISTINCT o.order_id) AS orders, SUM(o.discount) AS revenue
+FROM orders AS o
+JOIN users u ON o.user_id = u.user_id
+WHERE o.created_at BETWEEN DATE '2024-01-01' AND DATE '2024-12-31'
+GROUP BY u.signup_source
+HAVING SUM(o.discount) > 5000
+ORDER BY revenue DESC;
+
+-- query: cte_rolling_2
+-- root: Select
+-- joins: 0
+-- ctes: daily
+WITH daily AS (
+  SELECT CAST(created_at AS DATE) AS day, SUM(amount) AS revenue, COUNT(*) AS orders
+  FROM orders
+  GROUP BY CAST(created_at AS DATE)
+)
+SELECT day, revenue,
+       SUM(revenue) OVER (ORDER BY day ROWS UNBOUNDED PRECEDING) AS rolling_revenue,
+       AVG(orders) OVER (ORDER BY day ROWS UNBOUNDED PRECEDING) AS rolling_orders
+FROM daily
+ORDER BY day;
+
+-- query: multi_cte_3
+-- root: Select
+-- joins: 1
+-- ctes: active_users,spend,ranked
+WITH active_users AS (
+  SELECT user_id, MAX(event_time) AS last_seen
+  FROM events
+  WHERE event_name IN ('login', 'purchase', 'page_view')
+  GROUP BY user_id
+), spend AS (
+  SELECT user_id, SUM(amount) AS lifetime_value, COUNT(*) AS orders
+  FROM orders
+  WHERE status = 'complete'
+  GROUP BY user_id
+), ranked AS (
+  SELECT a.user_id, a.last_seen, COALESCE(s.lifetime_value, 0) AS ltv,
+         RANK() OVER (ORDER BY COALESCE(s.lifetime_value, 0) DESC) AS ltv_rank
+  FROM active_users a
+  LEFT JOIN spend s ON a.user_id = s.user_id
+)
+SELECT r.user_id, r.ltv, r.ltv_rank, u.country
+FROM ranked r
+INNER JOIN users u ON u.user_id = r.user_id
+WHERE r.ltv_rank <= 10
+ORDER BY r.ltv_rank;
+
+-- query: latest_per_group_4
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT ranked.device_id, ranked.amount, ranked.created_at
+FROM (
+  SELECT device_id, amount, created_at,
+         ROW_NUMBER() OVER (PARTITION BY device_id ORDER BY created_at DESC) AS rn
+  FROM orders
+) ranked
+WHERE ranked.rn = 1;
+
+-- query: grouping_5
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT region, product_line, SUM(net_sales) AS sales, COUNT(*) AS line_items
+FROM sales_facts
+WHERE fiscal_year = 2023
+GROUP BY GROUPING SETS ((region, product_line), (region), ())
+ORDER BY region, product_line;
+
+-- query: setops_6
+-- root: Except
+-- joins: 0
+-- ctes: 
+SELECT user_id, 'web' AS source FROM web_signups WHERE created_at >= DATE '2024-01-01'
+EXCEPT
+SELECT user_id, 'mobile' AS source FROM mobile_signups WHERE created_at >= DATE '2024-01-01';
+
+-- query: join_kinds_7
+-- root: Select
+-- joins: 3
+-- ctes: 
+SELECT o.order_id, o.amount, COUNT(*) AS rows_joined
+FROM orders o
+INNER JOIN shipments sh ON sh.order_id = o.order_id
+CROSS JOIN calendar cal
+LEFT JOIN reviews rv ON rv.order_id = o.order_id
+GROUP BY o.order_id, o.amount;
+
+-- query: using_natural_8
+-- root: Select
+-- joins: 2
+-- ctes: 
+SELECT customer_id, region, SUM(balance) AS balance
+FROM accounts
+JOIN customers USING (customer_id)
+NATURAL JOIN regions
+GROUP BY customer_id, region;
+
+-- query: funnel_9
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT DATE_TRUNC('week', event_time) AS week,
+       COUNT(DISTINCT CASE WHEN event_name = 'view_item' THEN user_id END) AS viewers,
+       COUNT(DISTINCT CASE WHEN event_name = 'add_to_cart' THEN user_id END) AS carted,
+       COUNT(DISTINCT CASE WHEN event_name = 'purchase' THEN user_id END) AS buyers
+FROM events
+WHERE event_time >= DATE '2025-01-01'
+GROUP BY DATE_TRUNC('week', event_time)
+ORDER BY week;
+
+-- query: cohort_10
+-- root: Select
+-- joins: 0
+-- ctes: first_orders,cohorts
+WITH first_orders AS (
+  SELECT user_id, MIN(created_at) AS first_order_at
+  FROM orders
+  GROUP BY user_id
+), cohorts AS (
+  SELECT f.user_id, DATE_TRUNC('month', f.first_order_at) AS cohort_month,
+         DATE_TRUNC('month', o.created_at) AS order_month
+  FROM first_orders f
+  JOIN orders o ON o.user_id = f.user_id
+)
+SELECT cohort_month, order_month, COUNT(DISTINCT user_id) AS active_users
+FROM cohorts
+GROUP BY cohort_month, order_month
+ORDER BY cohort_month, order_month;
+
+-- query: lag_lead_11
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT account_id, snapshot_date, mrr,
+       LAG(mrr, 1) OVER (PARTITION BY account_id ORDER BY snapshot_date) AS other_mrr,
+       mrr - LAG(mrr, 1) OVER (PARTITION BY account_id ORDER BY snapshot_date) AS delta,
+       NTILE(4) OVER (ORDER BY mrr DESC) AS quartile,
+       PERCENT_RANK() OVER (PARTITION BY plan ORDER BY mrr) AS pct_rank
+FROM mrr_snapshots
+WHERE snapshot_date >= DATE '2024-01-01';
+
+-- query: named_window_12
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT store_id, sale_date, revenue,
+       SUM(revenue) OVER w AS running_total,
+       MAX(revenue) OVER w AS running_max
+FROM store_sales
+WINDOW w AS (PARTITION BY store_id ORDER BY sale_date ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)
+ORDER BY store_id, sale_date;
+
+-- query: exists_in_13
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT u.user_id, u.email
+FROM users u
+WHERE EXISTS (SELECT 1 FROM orders o WHERE o.user_id = u.user_id AND o.amount > 500)
+  AND u.user_id NOT IN (SELECT user_id FROM blocked_users)
+  AND u.country IN ('US', 'CA', 'GB')
+ORDER BY u.user_id;
+
+-- query: scalar_subquery_14
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT p.product_id, p.name,
+       (SELECT COUNT(*) FROM order_items oi WHERE oi.product_id = p.product_id) AS times_ordered,
+       p.price / NULLIF((SELECT AVG(price) FROM products), 0) AS price_index
+FROM products p;
+
+-- query: offset_page_15
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT product_id, name, price
+FROM products
+WHERE in_stock = TRUE AND price BETWEEN 10 AND 500
+ORDER BY price DESC, product_id
+LIMIT 50 OFFSET 0;
+
+-- query: union_ordered_16
+-- root: Union
+-- joins: 0
+-- ctes: 
+SELECT region, SUM(amount) AS total FROM orders_2023 GROUP BY region
+UNION ALL
+SELECT region, SUM(amount) AS total FROM orders_2024 GROUP BY region
+ORDER BY total DESC
+LIMIT 10;
+
+-- query: distinct_case_17
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT DISTINCT
+  CASE
+    WHEN age < 18 THEN 'minor'
+    WHEN age BETWEEN 18 AND 34 THEN 'young_adult'
+    WHEN age BETWEEN 35 AND 54 THEN 'adult'
+    ELSE 'senior'
+  END AS age_band,
+  gender
+FROM users
+WHERE deleted_at IS NULL;
+
+-- query: qualify_100
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT user_id, session_id, started_at, duration_seconds
+FROM sessions
+WHERE started_at >= DATE '2024-06-30'
+QUALIFY ROW_NUMBER() OVER (PARTITION BY user_id ORDER BY duration_seconds DESC) <= 3;
+
+-- query: lateral_view
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT o.order_id, item.sku, item.qty
+FROM orders o
+LATERAL VIEW explode(o.items) t AS item
+WHERE o.order_date >= '2024-01-01';
+
+-- query: lateral_view_outer
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT user_id, tag
+FROM user_profiles
+LATERAL VIEW OUTER explode(tags) tags_view AS tag
+LATERAL VIEW posexplode(scores) score_view AS pos, score;
+
+-- query: distribute_sort
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT user_id, event_time, event_name
+FROM events
+WHERE dt = '2024-05-01'
+DISTRIBUTE BY user_id
+SORT BY user_id, event_time;
+
+-- query: cluster_by
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT user_id, COUNT(*) AS n FROM clicks GROUP BY user_id CLUSTER BY user_id;
+
