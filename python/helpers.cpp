@@ -385,10 +385,11 @@ Result<DialectType> read_dialect_type_entry(PyObject* value) {
 }
 
 Result<SignatureKey> match_signature_key(PyObject* key) {
-  TW_TRY(std::string text, key_text(key));
-  if (text == "minArity") return SignatureKey::MinArity;
-  if (text == "maxArity") return SignatureKey::MaxArity;
-  return Error::invalid_input("unknown field `" + text + "`, expected `minArity` or `maxArity`");
+  Result<std::string> text = key_text(key);
+  if (!text.ok()) return std::move(text).error();
+  if (*text == "minArity") return SignatureKey::MinArity;
+  if (*text == "maxArity") return SignatureKey::MaxArity;
+  return Error::invalid_input("unknown field `" + *text + "`, expected `minArity` or `maxArity`");
 }
 
 }  // namespace tarnwick::python

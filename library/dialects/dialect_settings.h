@@ -6,24 +6,13 @@
 #include <string_view>
 
 #include "dialects/dialect_type.h"
+#include "guard.h"
 
 namespace tarnwick {
 
 // Policy for unsupported constructs.
 enum class ErrorLevel : std::uint8_t { Ignore = 0, Warn = 1, Raise = 2, Immediate = 3 };
 
-// The seven complexity-guard limits; none means unlimited.
-struct ComplexityGuardOptions {
-  std::optional<std::uint64_t> max_parser_depth = 1024;
-  std::optional<std::uint64_t> max_input_bytes = 16777216;
-  std::optional<std::uint64_t> max_tokens = 1000000;
-  std::optional<std::uint64_t> max_ast_nodes = 1000000;
-  std::optional<std::uint64_t> max_ast_depth = 512;
-  std::optional<std::uint64_t> max_parenthesis_depth = 512;
-  std::optional<std::uint64_t> max_function_call_depth = 64;
-
-  bool operator==(const ComplexityGuardOptions&) const = default;
-};
 
 // Field defaults are the base values: a default-constructed record is the
 // record the generator uses without a dialect, and equals generic's record.

@@ -111,8 +111,8 @@ Result<Expression> parse_brace_literal(Parser& p);
 Result<std::optional<Expression>> parse_bracket(Parser& p);
 // One `key: value` or `key => value` element; never fails.
 std::optional<Expression> parse_keyed_element_opt(Parser& p);
-// The part of a slice after its start (cursor on `:`); gives the start back
-// unchanged when no `:` follows.
+// The part of a slice after its start (cursor on `:`, or on `::` for a slice
+// without end); gives the start back unchanged when neither follows.
 Result<std::optional<Expression>> parse_slice_rest(Parser& p, std::optional<Expression> start);
 // One subscript node (Vertica array access in Vertica).
 Expression make_subscript(const Parser& p, Expression this_, Expression index);

@@ -329,9 +329,17 @@ std::optional<Expression> parse_keyed_element_opt(Parser& p) {
 }
 
 Result<std::optional<Expression>> parse_slice_rest(Parser& p, std::optional<Expression> start) {
+  ast::Slice s;
+  // `::` is one token: a slice with no end, the step follows.
+  if (p.match(TT::DColon)) {
+    s.this_ = std::move(start);
+    if (!p.check(TT::RBracket)) {
+      TW_TRY(s.step, parse_unary(p));
+    }
+    return std::optional<Expression>(Expression::make<Kind::Slice>(std::move(s)));
+  }
   if (!p.check(TT::Colon)) return start;
   p.bump();
-  ast::Slice s;
   s.this_ = std::move(start);
   if (p.check(TT::RBracket) || p.check(TT::Colon)) {
     // no end
@@ -372,7 +380,7 @@ Result<std::optional<Expression>> parse_bracket(Parser& p) {
   ast::Array arr;
   if (!p.check(TT::RBracket)) {
     std::optional<Expression> first;
-    if (p.check(TT::Colon)) {
+    if (p.check(TT::Colon) || p.check(TT::DColon)) {
       TW_TRY(first, parse_slice_rest(p, std::nullopt));
     } else {
       first = parse_keyed_element_opt(p);

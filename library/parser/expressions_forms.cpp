@@ -18,7 +18,8 @@ Result<std::optional<Expression>> parse_next_value_for(Parser& p) {
     if (p.position > 0) --p.position;
     return R{};
   }
-  if (!(p.check(TT::Identifier) || p.check(TT::QuotedIdentifier))) {
+  // Plain words arrive as Var tokens; quoted names as QuotedIdentifier.
+  if (!is_name_token(p.peek_type()) || p.at_end()) {
     return p.error_at_current("Expected sequence name after NEXT VALUE FOR");
   }
   std::vector<ast::Identifier> parts;

@@ -324,6 +324,8 @@ Result<std::optional<Expression>> finish_if_then_else(Parser& p, Expression cond
   // Without THEN this is no IF expression: the caller reads IF again as a
   // name, so the keyword is never dropped.
   if (!p.match(TT::Then)) return std::optional<Expression>{};
+  // ELSE or END right after THEN is a missing value, not a column named so.
+  if (p.check(TT::Else) || p.check(TT::End)) return p.error_at_current("Expected expression after THEN");
   std::size_t value_start = p.position;
   TW_TRY(std::optional<Expression> true_value, parse_disjunction(p));
   if (!true_value) {
@@ -647,7 +649,10 @@ Result<Expression> keyword_name_path(Parser& p) {
       return json_step(p, box_column_expression(std::move(c)));
     }
     TW_TRY(ast::Identifier name, expect_identifier(p));
-    if (!p.check(TT::LParen)) return qualified_keyword_column(p, std::move(qualifier), std::move(name));
+    // `(+` after the name is the outer-join marker, not a call.
+    if (!p.check(TT::LParen) || p.check_next(TT::Plus)) {
+      return qualified_keyword_column(p, std::move(qualifier), std::move(name));
+    }
     p.bump();
     std::vector<Expression> args;
     if (!p.check(TT::RParen)) {

@@ -1096,20 +1096,21 @@ Result<Expression> parse_openjson(Parser& p) {
   if (p.match(TokenType::Comma)) {
     if (auto path = parse_string_literal_opt(p)) node.path = std::move(*path);
   }
-  if (p.match(TokenType::RParen)) {
-    if (p.match(TokenType::With)) {
-      TW_CHECK(p.expect(TokenType::LParen));
-      while (true) {
-        Rec<Kind::OpenJSONColumnDef> column;
-        TW_TRY(column.this_, from_detail::parse_literal_value(p));
-        TW_TRY(column.data_type, parse_guarded_data_type(p));
-        if (auto path = parse_string_literal_opt(p)) column.path = std::move(*path);
-        if (p.match(TokenType::As) && p.match_identifier("JSON")) column.as_json = boolean_expression(true);
-        node.expressions.push_back(Expression::make<Kind::OpenJSONColumnDef>(std::move(column)));
-        if (!p.match(TokenType::Comma)) break;
-      }
-      TW_CHECK(p.expect(TokenType::RParen));
+  // The arguments must be closed here: a call left open would otherwise
+  // pass for a complete one.
+  TW_CHECK(p.expect(TokenType::RParen));
+  if (p.match(TokenType::With)) {
+    TW_CHECK(p.expect(TokenType::LParen));
+    while (true) {
+      Rec<Kind::OpenJSONColumnDef> column;
+      TW_TRY(column.this_, from_detail::parse_literal_value(p));
+      TW_TRY(column.data_type, parse_guarded_data_type(p));
+      if (auto path = parse_string_literal_opt(p)) column.path = std::move(*path);
+      if (p.match(TokenType::As) && p.match_identifier("JSON")) column.as_json = boolean_expression(true);
+      node.expressions.push_back(Expression::make<Kind::OpenJSONColumnDef>(std::move(column)));
+      if (!p.match(TokenType::Comma)) break;
     }
+    TW_CHECK(p.expect(TokenType::RParen));
   }
   return Expression::make<Kind::OpenJSON>(std::move(node));
 }

@@ -158,7 +158,9 @@ Result<Expression> parse_pivot(Parser& p, Expression this_) {
     pivot.fields_.push_back(std::move(field));
     if (!p.match(TokenType::For)) break;
   }
-  if (p.match_text_seq({"DEFAULT", "ON", "NULL"}) && p.match(TokenType::LParen)) {
+  if (p.match_text_seq({"DEFAULT", "ON", "NULL"})) {
+    // The value is parenthesised; without it the clause would be read and lost.
+    TW_CHECK(p.expect(TokenType::LParen));
     TW_TRY(Expression value, from_detail::parse_expression_in_stack(p));
     TW_CHECK(p.expect(TokenType::RParen));
     pivot.default_on_null = std::move(value);

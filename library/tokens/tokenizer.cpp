@@ -1558,6 +1558,12 @@ void guard_observe_token(TokenizerGuardSummary& summary, TokenType type, const S
       if (function && summary.function_depth > 0) --summary.function_depth;
     }
   } else if (type == TokenType::LParen) {
+    if (summary.open_parens.capacity() == 0) {
+      // One allocation each for ordinary nesting instead of several regrowths.
+      summary.open_parens.reserve(64);
+      summary.paren_depth_spans.reserve(8);
+      summary.function_depth_spans.reserve(8);
+    }
     ++summary.paren_depth;
     if (summary.paren_depth_spans.size() < summary.paren_depth) summary.paren_depth_spans.push_back(span);
     bool function = false;

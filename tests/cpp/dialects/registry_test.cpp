@@ -121,7 +121,9 @@ TEST(DialectSettingsRecord, EveryDialect) {
     EXPECT_EQ(s.name_quote, s.identifier_quote_start) << dialect_name(type);
     EXPECT_TRUE(s.uppercase_keywords);
     EXPECT_EQ(s.column_constraint_scan, type != D::TSQL) << dialect_name(type);
-    if (type != D::Generic) EXPECT_EQ(s.target_dialect, type) << dialect_name(type);
+    if (type != D::Generic) {
+      EXPECT_EQ(s.target_dialect, type) << dialect_name(type);
+    }
     EXPECT_FALSE(s.source_dialect.has_value());
   }
 }

@@ -70,6 +70,8 @@ std::size_t rich_alternative() {
 }
 
 struct Filler {
+  Filler(FillMode m, unsigned s, FixtureInfo& i, unsigned r) : mode(m), seed(s), info(i), radix(r) {}
+
   FillMode mode;
   unsigned seed;
   FixtureInfo& info;
@@ -356,8 +358,7 @@ std::string label_of(const Expression& e) {
 
 Expression build_fixture(Kind k, unsigned seed, FillMode mode, FixtureInfo* info, unsigned radix) {
   FixtureInfo local;
-  Filler f{mode, seed, info ? *info : local};
-  f.radix = radix;
+  Filler f(mode, seed, info ? *info : local, radix);
   switch (k) {
 #define TW_KIND(num, Name, Record, STORAGE) \
   case Kind::Name:                          \

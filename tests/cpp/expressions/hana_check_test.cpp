@@ -323,7 +323,9 @@ TEST(HanaCheck, NodesWithoutDataTypesCollectAsPlainCollection) {
         std::vector<const Expression*> checked;
         tarnwick::collect_children_checking_hana_types(node, checked, check);
         ASSERT_EQ(checked, plain) << tarnwick::kind_name(kind) << " seed " << seed;
-        if (skip) EXPECT_FALSE(check.first_error.has_value()) << tarnwick::kind_name(kind);
+        if (skip) {
+          EXPECT_FALSE(check.first_error.has_value()) << tarnwick::kind_name(kind);
+        }
       }
     }
   }

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{D::ClickHouse, "{id}", "name", "Expected identifier, got LBrace", false},
         NameCase{D::PostgreSQL, "{id: UInt32}", "name", "Expected identifier, got LBrace", false}));
 
-TEST(NameReaders, DISABLED_ParameterTokenAndSpans) {
+TEST(NameReaders, ParameterTokenAndSpans) {
   Parser digits = parser_of({tok(T::Parameter, "1")});
   auto one = expect_identifier(digits);
   ASSERT_TRUE(one.ok());

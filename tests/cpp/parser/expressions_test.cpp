@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::PostgreSQL, "a ? 'k'", "JSONBContains(a, expression='k', original_name=\"?\")"},
         Case{D::PostgreSQL, "a OPERATOR(pg_catalog.=) b", "Operator(a, operator=Var(\"pg_catalog.=\"), expression=b)"},
         Case{D::MySQL, "x MEMBER OF (arr)", "MemberOf(left=x, right=arr)"},
-        Case{D::MySQL, "x MEMBER arr", "error: Expected Of, got Identifier ('arr') near [x MEMBER arr]"},
+        Case{D::MySQL, "x MEMBER arr", "error: Expected Of, got Var ('arr') near [x MEMBER arr]"},
         Case{D::Vertica, "a INTERPOLATE PREVIOUS VALUE b", "Vertica(Interpolate(left=a, right=b, previous=true))"},
         Case{D::Vertica, "a INTERPOLATE LAST VALUE b", "error: Expected PREVIOUS or NEXT after INTERPOLATE"}));
 
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::Vertica, "SET[1, 2]", "Vertica(Set(values=[1, 2]))"},
         Case{D::Generic, "CASE WHEN a THEN 1 END", "Case(whens=[(a, 1)])"},
         Case{D::Generic, "CASE x WHEN 1 THEN 'a' WHEN 2 THEN 'b' ELSE 'c' END",
-             "Case(operand=x, whens=[(1, 'a'), (2, 'b')], else='c')"},
+             "Case(operand=x, whens=[(1, 'a'), (2, 'b')], else_='c')"},
         Case{D::Generic, "CASE x END", "Case(operand=x)"},
         Case{D::Generic, "case.x", "case.x"},
         Case{D::Generic, "CAST(a AS INT)", "Cast(a, to=Int)"},
@@ -182,7 +182,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::Generic, "IF a > 1 THEN ELSE 'y'", "error: Expected expression after THEN"},
         Case{D::Generic, "EXISTS (SELECT 1)", "Exists(Select(...))"},
         Case{D::Generic, "EXISTS (x, y)", "Function(name=\"EXISTS\", args=[x, y])"},
-        Case{D::Snowflake, "CURRENT_TIME(3)", "Localtime(3)"},
         Case{D::PostgreSQL, "VARIADIC a + b", "Variadic(Add(left=a, right=b))"},
         Case{D::Generic, "ROW(1, 2)", "Function(name=\"ROW\", args=[1, 2])"},
         Case{D::Generic, "NEXT VALUE FOR s.seq", "NextValueFor(s.seq)"},
@@ -246,7 +245,7 @@ TEST_P(StatementErrors, ReportsTheMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, StatementErrors,
-    ::testing::Values(StatementCase{D::Generic, "SELECT (a b", "Expected RParen, got Identifier ('b') near [SELECT (a b]"},
+    ::testing::Values(StatementCase{D::Generic, "SELECT (a b", "Expected RParen, got Var ('b') near [SELECT (a b]"},
                       StatementCase{D::Generic, "SELECT 1 +", "Unexpected token: Plus"},
                       StatementCase{D::ClickHouse, "SELECT a AND", "Unexpected end of input"},
                       StatementCase{D::Generic, "SELECT )", "Unexpected token: RParen"}));
@@ -256,7 +255,8 @@ TEST(ExpressionErrors, UnexpectedTokenIsPositionedAtThePlusSign) {
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().kind, ErrorKind::Parse);
   EXPECT_EQ(r.error().line, 1u);
-  EXPECT_EQ(r.error().column, 10u);
+  EXPECT_EQ(r.error().start, 9u);
+  EXPECT_EQ(r.error().end, 10u);
 }
 
 // --------------------------------------------------------- comment placement

@@ -49,13 +49,15 @@ struct IsBoxT<Box<T>> : std::true_type {};
 
 template <class T>
 bool is_empty_value(const T& v) {
-  if constexpr (IsOpt<T>::value) {
+  if constexpr (std::is_same_v<T, std::optional<Span>>) {
+    return true;
+  } else if constexpr (IsOpt<T>::value) {
     return !v.has_value();
   } else if constexpr (IsVec<T>::value || std::is_same_v<T, std::string>) {
     return v.empty();
   } else if constexpr (std::is_same_v<T, bool>) {
     return !v;
-  } else if constexpr (std::is_same_v<T, Span>) {
+  } else if constexpr (std::is_same_v<T, Span> || std::is_same_v<T, std::optional<Span>>) {
     return true;  // positions are not part of the text
   } else {
     return false;

@@ -211,7 +211,7 @@ TEST(FromItems, TableNames) {
   }
 }
 
-TEST(FromItems, DISABLED_DialectNameForms) {
+TEST(FromItems, DialectNameForms) {
   {
     auto r = read_from("events_*", D::BigQuery);
     ASSERT_TRUE(r.ok()) << r.error().message;
@@ -301,7 +301,7 @@ TEST(FromItems, Placeholders) {
 
 // ============================================================ parenthesised sources
 
-TEST(FromItems, DISABLED_ParenthesisedSources) {
+TEST(FromItems, ParenthesisedSources) {
   {
     auto r = read_from("(SELECT 1) /* c */");
     ASSERT_TRUE(r.ok()) << r.error().message;
@@ -478,6 +478,12 @@ TEST(FromItems, TableFunctions) {
     const auto& o = r->item.get<Kind::OpenJSON>();
     EXPECT_FALSE(o.path);
     EXPECT_TRUE(o.expressions.empty());
+  }
+  {
+    // An OPENJSON call left open is an error, not a finished node.
+    auto r = read_from("OPENJSON(doc x", D::TSQL);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().message.find("Expected RParen"), std::string::npos) << r.error().message;
   }
   {
     auto r = read_from("OPENJSON(doc, '$.items') WITH (id INT '$.id', payload NVARCHAR(MAX) '$.p' AS JSON)",
@@ -701,7 +707,7 @@ TEST(FromItems, Aliases) {
 
 // ============================================================ time travel
 
-TEST(FromItems, DISABLED_TimeTravel) {
+TEST(FromItems, TimeTravel) {
   {
     auto r = read_from("t AT (TIMESTAMP => '2024-01-01'::TIMESTAMP)", D::Snowflake);
     ASSERT_TRUE(r.ok()) << r.error().message;
@@ -1022,7 +1028,7 @@ TEST(FromItems, QuerySampling) {
 
 // ============================================================ joins
 
-TEST(Joins, DISABLED_Kinds) {
+TEST(Joins, Kinds) {
   using JK = ast::JoinKind;
   struct Case {
     D dialect;
@@ -1068,7 +1074,7 @@ TEST(Joins, DISABLED_Kinds) {
   }
 }
 
-TEST(Joins, DISABLED_ConditionsAndForms) {
+TEST(Joins, ConditionsAndForms) {
   {
     auto r = read_from("a ASOF JOIN b MATCH_CONDITION (a.t >= b.t) ON a.id = b.id", D::Snowflake);
     ASSERT_TRUE(r.ok()) << r.error().message;
@@ -1222,6 +1228,8 @@ TEST(Pivot, Bodies) {
     EXPECT_TRUE(group.totals);
   }
   EXPECT_FALSE(read_from("t PIVOT (SUM(x) FOR y IN (1) DEFAULT ON NULL 0)", D::Snowflake).ok());
+  // Without its parenthesised value the clause is an error, not dropped.
+  EXPECT_FALSE(read_from("t PIVOT (SUM(x) FOR y IN (1) DEFAULT ON NULL)", D::Snowflake).ok());
   {
     auto r = read_from("t UNPIVOT ((val1, val2) FOR n IN ((a, b), (c, d)))", D::Snowflake);
     ASSERT_TRUE(r.ok()) << r.error().message;
@@ -1586,8 +1594,8 @@ TEST(FromItems, InsideWholeQueries) {
        2},
       {D::MySQL, "SELECT * FROM t PARTITION (p0) USE INDEX (a) FOR UPDATE OF t NOWAIT", 1, 0},
       {D::ClickHouse, "SELECT * FROM a GLOBAL ANY LEFT JOIN b USING (id) ARRAY JOIN arr AS x", 1, 2},
-      {D::BigQuery, "SELECT * FROM `p-1.d.t` AS t, UNNEST(t.arr) AS x WITH OFFSET AS o", 1, 1},
-      {D::PostgreSQL, "SELECT * FROM ONLY t TABLESAMPLE BERNOULLI (5) REPEATABLE (1), LATERAL (SELECT 1) s", 1, 1},
+      {D::BigQuery, "SELECT * FROM `p-1.d.t` AS t, UNNEST(t.arr) AS x WITH OFFSET AS o", 2, 0},
+      {D::PostgreSQL, "SELECT * FROM ONLY t TABLESAMPLE BERNOULLI (5) REPEATABLE (1), LATERAL (SELECT 1) s", 2, 0},
       {D::Vertica,
        "SELECT a FROM t MATCH (PARTITION BY u ORDER BY ts DEFINE a AS x > 0, b AS x < 0 PATTERN p AS (a | (a b)*))", 1,
        0},

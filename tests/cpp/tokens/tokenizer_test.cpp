@@ -481,7 +481,9 @@ TEST(BadInput, InvalidUtf8NeverCrashes) {
   EXPECT_EQ(t[1].span, (Span{7, 11, 1, 12}));
   for (const std::string bad : {"\xff", "a \xc3", "\xed\xa0\x80", "\xf8\x88\x80\x80\x80", "'\xe2\x82'", "\xc0\xaf"}) {
     auto r = tokenize_sql(dialect_for_type(D::Generic), bad);
-    if (!r.ok()) EXPECT_EQ(r.error().kind, ErrorKind::Tokenize) << bad;
+    if (!r.ok()) {
+      EXPECT_EQ(r.error().kind, ErrorKind::Tokenize) << bad;
+    }
     expect_entry_points_agree(D::Generic, bad);
   }
 }
