@@ -115,7 +115,7 @@ namespace {
 
 // The conditional level. `required`: the operand must be there, so its own
 // error is kept (the right side of `:=` and the ternary branches); otherwise
-// an ordinary failure of the first operand means "no expression here".
+// a failure at the very first token means "no expression here".
 Result<std::optional<Expression>> conditional(Parser& p, bool required);
 
 // The guarded nested conditional level whose operand must be present.
@@ -132,8 +132,15 @@ Result<std::optional<Expression>> conditional(Parser& p, bool required) {
   if (required) {
     TW_TRY(left, logical_chain(p));
   } else {
-    TW_TRY(std::optional<Expression> first, parse_disjunction(p));
-    if (!first) return std::optional<Expression>{};
+    // No expression starts here only when the first token already fails:
+    // an expression that fails after some of its tokens were read is an
+    // error, never "nothing" (a call f(1 +) would otherwise lose 1 +).
+    const std::size_t start = p.position;
+    auto first = logical_chain(p);
+    if (!first.ok()) {
+      if (p.position == start && !p.guard_state->has_failure()) return std::optional<Expression>{};
+      return std::move(first).error();
+    }
     left = std::move(*first);
   }
   // `:=` groups to the right here: the right side loops over `:=` itself.

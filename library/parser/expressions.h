@@ -42,7 +42,8 @@ enum class IntervalUnit : std::uint8_t;
 Result<Expression> parse_expression(Parser& p);
 // The conditional level reached through `parse_ternary`: `:=` groups to the
 // right and ternary branches may themselves be ternaries. None when no
-// expression starts at the cursor (an ordinary failure of the first operand).
+// expression starts at the cursor (the first token starts none, nothing is
+// consumed); a failure after tokens were read is returned as the error.
 Result<std::optional<Expression>> parse_conditional_expression(Parser& p);
 // The NOT level: one operand through the binary levels and the predicates.
 Result<Expression> parse_not(Parser& p);

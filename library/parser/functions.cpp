@@ -72,20 +72,36 @@ ast::Identifier dotted_qualifier(std::vector<ast::Identifier>& parts) {
 
 }  // namespace
 
+namespace {
+
+// The token after a Dot that can be a further name part.
+bool is_name_part_after_dot(const Token* next) {
+  return next && (is_name_token(next->token_type) || is_non_reserved_token_type(next->token_type));
+}
+
+}  // namespace
+
 Result<Expression> parse_identifier_primary(Parser& p) {
   const Token& first = *p.current();
   const bool quoted = first.token_type == TT::QuotedIdentifier;
-  std::vector<ast::Identifier> parts;
-  parts.push_back(identifier_from_token(first, quoted));
+  ast::Identifier head = identifier_from_token(first, quoted);
   p.bump();
   if (p.check(TT::LParen)) {
     p.bump();
-    const std::string name = parts.front().name;
+    const std::string name = head.name;
     TW_TRY(Expression fn, parse_function_call(p, name, ascii_upper(name), 0));
     fn.get<Kind::Function>().quoted = quoted;
     TW_TRY(fn, parse_parameterized_agg_tail(p, std::move(fn)));
     return parse_function_suffixes(p, std::move(fn));
   }
+  // The common shapes (a, t.a) are built without a list of parts.
+  if (!p.check(TT::Dot)) {
+    ast::Column c;
+    c.name = std::move(head);
+    return box_column_expression(std::move(c));
+  }
+  std::vector<ast::Identifier> parts;
+  parts.push_back(std::move(head));
   while (p.check(TT::Dot)) {
     const Token* next = p.token_at_offset(1);
     if (next && next->token_type == TT::Star) {
@@ -93,7 +109,7 @@ Result<Expression> parse_identifier_primary(Parser& p) {
       p.bump();
       return parse_star_modifiers(p, dotted_qualifier(parts));
     }
-    if (!next || !(is_name_token(next->token_type) || is_non_reserved_token_type(next->token_type))) break;
+    if (!is_name_part_after_dot(next)) break;
     p.bump();
     parts.push_back(identifier_from_token(*next, next->token_type == TT::QuotedIdentifier));
     p.bump();

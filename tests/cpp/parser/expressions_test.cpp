@@ -206,6 +206,51 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::ClickHouse, "quantile(0.9)(latency)",
              "CombinedParameterizedAgg(Identifier(name=\"quantile\"), expressions=[latency], params=[0.9])"}));
 
+// ----------------------------------------------------- dialect word forms
+
+INSTANTIATE_TEST_SUITE_P(
+    DialectForms, ExpressionTable,
+    ::testing::Values(
+        Case{D::Generic, "left.x(+)", "Column(name=x, table=left, join_mark=true)"},
+        Case{D::Generic, "top.*", "Star(table=top)"},
+        Case{D::Generic, "RLIKE(a, 'x')", "Function(name=\"RLIKE\", args=[a, 'x'])"},
+        Case{D::MySQL, "BINARY a + b", "Add(left=Cast(a, to=Binary), right=b)"},
+        Case{D::Generic, "APPROXIMATE COUNT(DISTINCT x)", "ApproxDistinct(x, name=\"APPROX_DISTINCT\")"},
+        Case{D::Generic, "APPROXIMATE PERCENTILE_DISC(0.5) WITHIN GROUP (ORDER BY x)",
+             "WithinGroup(Function(name=\"APPROXIMATE PERCENTILE_DISC\", args=[0.5]), order_by=[{x}])"},
+        Case{D::Generic, "POINT '(1,2)'", "Cast('(1,2)', to=Custom(name=\"POINT\"))"},
+        Case{D::PostgreSQL, "U&'a' UESCAPE '!'", "UnicodeString('a', escape='!')"},
+        Case{D::Generic, "DATETIME '2020-01-01'", "Literal(Datetime(\"2020-01-01\"))"},
+        Case{D::Generic, "TIMESTAMPTZ(6) '2020'", "Cast('2020', to=Timestamp(precision=6, timezone=true))"},
+        Case{D::Generic, "SUM(b) OVER (PARTITION BY c)",
+             "WindowFunction(Function(name=\"SUM\", args=[b]), over={partition_by=[c]})"},
+        Case{D::Hana, "CURRENT_DATE", "Function(source_dialect=hana, name=\"CURRENT_DATE\", no_parens=true)"},
+        Case{D::Hana, "current_user", "Function(source_dialect=hana, name=\"current_user\", no_parens=true)"},
+        Case{D::Hana, "CURRENT_TIMESTAMP(3)", "Function(source_dialect=hana, name=\"CURRENT_TIMESTAMP\", args=[3])"},
+        Case{D::Hana, "CURRENT_DATE.x", "CURRENT_DATE.x"},
+        Case{D::Hana, "a NOT LIKE_REGEXPR 'x' FLAG 'i'",
+             "RegexpLike(options={source_dialect=hana, source_name=\"LIKE_REGEXPR\", negated=true}, a, pattern='x', "
+             "flags='i')"},
+        Case{D::Vertica, "INTERVAL(3) '1' SECOND", "Vertica(Interval(value='1', precision=3, unit=\"SECOND\"))"},
+        Case{D::Vertica, "INTERVAL(7) '1'", "error: Interval precision must be between 0 and 6"},
+        Case{D::Vertica, "INTERVALYM '1-2'", "Vertica(Interval(value='1-2', year_month=true))"},
+        Case{D::Vertica, "B'101'", "Vertica(Binary(hex=\"05\"))"},
+        Case{D::Vertica, "B'12'", "error: Invalid binary literal"},
+        Case{D::Vertica, "X'ABC'", "Vertica(Binary(hex=\"0abc\"))"},
+        Case{D::Vertica, "X'0G'", "error: Invalid hexadecimal literal"},
+        Case{D::Vertica, "SET[]", "Vertica(Set)"},
+        Case{D::BigQuery, "@`x y`", "Parameter(name=\"x y\", style=5, quoted=true)"},
+        Case{D::BigQuery, "@1a", "error: Invalid BigQuery parameter name"},
+        Case{D::BigQuery, "@_x9", "Parameter(name=\"_x9\", style=5)"},
+        Case{D::BigQuery, "@\xC3\xA4", "Parameter(name=\"\xC3\xA4\", style=5)"},
+        Case{D::BigQuery, "@", "error: Expected parameter name after @"},
+        Case{D::TSQL, "IF (@n > 0) SELECT 1", "Command(\"IF @n > 0 SELECT 1\")"},
+        Case{D::TSQL, "IF ((a)) PRINT 'x'", "Command(\"IF (a) PRINT 'x'\")"},
+        Case{D::TSQL, "IF OBJECT_ID('tempdb..#t') IS NOT NULL DROP TABLE #t",
+             "DropTable(names=[{name=#t}], if_exists=true, object_id_args=\"'tempdb..#t'\")"},
+        Case{D::Fabric, "IF OBJECT_ID('t') IS NOT NULL BEGIN DROP TABLE a, b; END",
+             "DropTable(names=[{name=a}, {name=b}], if_exists=true, object_id_args=\"'t'\")"}));
+
 // ---------------------------------------------------------------- INTERVAL
 
 INSTANTIATE_TEST_SUITE_P(
@@ -274,6 +319,55 @@ TEST(ExpressionComments, BinaryAdditionCarriesTheTokenComments) {
   const auto* mul = m->get_if<Kind::Mul>();
   ASSERT_NE(mul, nullptr);
   EXPECT_TRUE(mul->left_comments.empty() && mul->operator_comments.empty() && mul->trailing_comments.empty());
+}
+
+}  // namespace
+}  // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+TEST(IntervalUnits, WordsAndPlurals) {
+  struct Word {
+    const char* word;
+    std::optional<ast::IntervalUnit> unit;
+    bool plural;
+  };
+  const Word words[] = {
+      {"MS", ast::IntervalUnit::Millisecond, false},
+      {"M", std::nullopt, false},
+      {"mins", ast::IntervalUnit::Minute, true},
+      {"NANOSECONDS", ast::IntervalUnit::Nanosecond, true},
+      {"MILLISECON", ast::IntervalUnit::Millisecond, false},
+      {" day ", ast::IntervalUnit::Day, false},
+      {"DAYS", ast::IntervalUnit::Day, true},
+      {"qtrs", ast::IntervalUnit::Quarter, true},
+      {"YYYY", ast::IntervalUnit::Year, false},
+      {"", std::nullopt, false},
+      {"S", ast::IntervalUnit::Second, false},
+      {"FOO", std::nullopt, false},
+  };
+  for (const Word& w : words) {
+    EXPECT_EQ(parse_interval_unit_name(w.word), w.unit) << w.word;
+    EXPECT_EQ(is_plural_interval_unit_word(w.word), w.plural) << w.word;
+  }
+}
+
+TEST(IntervalUnits, ClickHouseCurrentTimestampIsNoUnitExpression) {
+  EXPECT_EQ(expr_text("INTERVAL 1 CURRENT_TIMESTAMP", D::ClickHouse), "error: trailing input at token 2: CURRENT_TIMESTAMP");
+  EXPECT_EQ(expr_text("INTERVAL 1 CURRENT_TIMESTAMP", D::Generic),
+            "Interval('1', unit=Expr(CURRENT_TIMESTAMP))");
+}
+
+TEST(IntervalUnits, ChainLongerThanTheDepthAllowanceFailsWithTheGuardError) {
+  std::string sql = "INTERVAL '1' DAY";
+  for (int i = 0; i < 40; ++i) sql += " + '1' DAY";
+  ComplexityGuardOptions limits;
+  limits.max_parser_depth = 20;
+  auto r = parse_expr(sql, D::Generic, limits);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().message.rfind("E_GUARD_PARSER_DEPTH_EXCEEDED", 0), 0u) << r.error().message;
+  EXPECT_TRUE(parse_expr(sql, D::Generic).ok());
 }
 
 }  // namespace

@@ -177,6 +177,16 @@ TEST(ExpressionMends, IfWithoutThenKeepsTheKeyword) {
   EXPECT_EQ(pos, 1u);
 }
 
+TEST(ExpressionMends, ABrokenArgumentIsAnErrorNotAMissingArgument) {
+  for (const char* sql : {"SELECT f(1 +)", "SELECT f(a, 1 +)", "SELECT f(x IN)"}) {
+    auto r = parse_sql(sql, D::Generic);
+    ASSERT_FALSE(r.ok()) << sql;
+    EXPECT_EQ(r.error().message, "Unexpected token: RParen") << sql;
+  }
+  auto empty = parse_sql("SELECT f()", D::Generic);
+  ASSERT_TRUE(empty.ok());
+}
+
 TEST(ExpressionMends, NumbersAreNeverCutTo32Bits) {
   EXPECT_EQ(expr_text("TIMESTAMP(4294967296) WITH TIME ZONE 'x'"),
             "error: TIMESTAMP precision must be between 0 and 4294967295");
