@@ -99,7 +99,7 @@ Result<Expression> parse_expression(Parser& p) {
     while (p.check(TT::Apply) && p.check_next(TT::LParen)) {
       p.bump();
       p.bump();
-      TW_TRY(Expression inner, guarded_call(p, [&p] { return parse_expression(p); }));
+      TW_TRY(Expression inner, guarded(p, [&p] { return parse_expression(p); }));
       TW_TRY(const Token* close, p.expect(TT::RParen));
       (void)close;
       ast::Apply a;
@@ -120,7 +120,7 @@ Result<std::optional<Expression>> conditional(Parser& p, bool required);
 
 // The guarded nested conditional level whose operand must be present.
 Result<Expression> required_ternary(Parser& p) {
-  auto r = guarded_call(p, [&p] { return conditional(p, true); });
+  auto r = guarded(p, [&p] { return conditional(p, true); });
   if (!r.ok()) return std::move(r).error();
   // A required operand always yields an expression or an error.
   if (!r.value()) return p.error_at_current("Expected expression");
@@ -598,7 +598,7 @@ Expression abs_node(Expression e) {
 
 // Abs around a guarded bitwise-level operand.
 Result<Expression> abs_of_bitwise(Parser& p) {
-  TW_TRY(Expression inner, guarded_call(p, [&p] { return parse_bitwise_expression(p); }));
+  TW_TRY(Expression inner, guarded(p, [&p] { return parse_bitwise_expression(p); }));
   return abs_node(std::move(inner));
 }
 
@@ -692,7 +692,7 @@ Result<Expression> parse_operand(Parser& p) {
       p.bump();
       if (postgres) return abs_node(std::move(column));
       if (starts_duckdb_arithmetic(p.peek_type()) && !p.at_end()) {
-        TW_TRY(Expression inner, guarded_call(p, [&p, &column] { return parse_arithmetic(p, std::move(column)); }));
+        TW_TRY(Expression inner, guarded(p, [&p, &column] { return parse_arithmetic(p, std::move(column)); }));
         return abs_node(std::move(inner));
       }
       return abs_node(std::move(column));
@@ -714,7 +714,7 @@ Result<Expression> parse_operand(Parser& p) {
       if (next && next->token_type != TT::RParen && next->token_type != TT::Comma &&
           next->token_type != TT::Semicolon && next->token_type != TT::As) {
         p.bump();
-        TW_TRY(Expression inner, guarded_call(p, [&p] { return parse_bitwise_expression(p); }));
+        TW_TRY(Expression inner, guarded(p, [&p] { return parse_bitwise_expression(p); }));
         return wrap<Kind::Prior>(std::move(inner));
       }
     }

@@ -487,7 +487,7 @@ Expression json_extract(Expression operand, std::string path) {
 }  // namespace
 
 Result<Expression> parse_colon_json_path(Parser& p, Expression operand) {
-  return guarded_call(p, [&p, &operand] { return parse_colon_json_path_inner(p, std::move(operand)); });
+  return guarded(p, [&p, &operand] { return parse_colon_json_path_inner(p, std::move(operand)); });
 }
 
 Result<Expression> parse_colon_json_path_inner(Parser& p, Expression operand) {

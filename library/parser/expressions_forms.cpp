@@ -550,7 +550,7 @@ bool starts_function_like_expression(const Parser& p) {
 }
 
 Result<std::optional<Expression>> parse_interval(Parser& p, bool keyword_required) {
-  return guarded_call(p, [&p, keyword_required] { return parse_interval_body(p, keyword_required); });
+  return guarded(p, [&p, keyword_required] { return parse_interval_body(p, keyword_required); });
 }
 
 Result<std::optional<Expression>> parse_interval_body(Parser& p, bool keyword_required) {

@@ -138,31 +138,14 @@ inline std::vector<std::string> current_leading_comments(const Parser& p) {
 
 // ------------------------------------------------------------ guarded calls
 
-// A guarded call: one depth step of 1, `body` under the stack layer, the
-// recorded depth failure in place of its result, the step released.
-template <class F>
-auto guarded_call(Parser& p, F&& body) -> std::invoke_result_t<F&> {
-  auto step = p.enter_depth_guard(1);
-  if (!step.ok()) return std::move(step).error();
-  auto result = stack::grow_stack([&body] { return body(); });
-  if (auto failure = p.guard_failure_error()) return std::move(*failure);
-  return result;
-}
-
-// `body` under the stack layer only (no depth step).
-template <class F>
-auto stacked_call(F&& body) -> std::invoke_result_t<F&> {
-  return stack::grow_stack([&body] { return body(); });
-}
-
 // One depth step around parse_primary under the stack layer.
 inline Result<Expression> guarded_primary(Parser& p) {
-  return guarded_call(p, [&p] { return parse_primary(p); });
+  return guarded(p, [&p] { return parse_primary(p); });
 }
 
 // parse_expression under the stack layer (no depth step).
 inline Result<Expression> stacked_expression(Parser& p) {
-  return stacked_call([&p] { return parse_expression(p); });
+  return stacked([&p] { return parse_expression(p); });
 }
 
 // NOT, AND, XOR and OR with every error kept.

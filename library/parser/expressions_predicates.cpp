@@ -198,7 +198,7 @@ Result<Expression> in_form(Parser& p, Expression left, bool negated, bool global
     p.bump();
     TW_TRY(const Token* open, p.expect(TT::LParen));
     (void)open;
-    TW_TRY(Expression e, guarded_call(p, [&p] { return parse_expression_stacked(p); }));
+    TW_TRY(Expression e, guarded(p, [&p] { return parse_expression_stacked(p); }));
     TW_TRY(const Token* close, p.expect(TT::RParen));
     (void)close;
     in.unnest = std::move(e);
@@ -211,7 +211,7 @@ Result<Expression> in_form(Parser& p, Expression left, bool negated, bool global
       (void)close;
       in.query = std::move(q);
     } else {
-      TW_TRY(in.expressions, guarded_call(p, [&p] { return parse_argument_list(p, 0); }));
+      TW_TRY(in.expressions, guarded(p, [&p] { return parse_argument_list(p, 0); }));
       TW_TRY(const Token* close, p.expect(TT::RParen));
       (void)close;
     }
@@ -454,7 +454,7 @@ Result<Expression> member_of(Parser& p, Expression left) {
   (void)of;
   TW_TRY(const Token* open, p.expect(TT::LParen));
   (void)open;
-  TW_TRY(Expression right, guarded_call(p, [&p] { return parse_expression(p); }));
+  TW_TRY(Expression right, guarded(p, [&p] { return parse_expression(p); }));
   TW_TRY(const Token* close, p.expect(TT::RParen));
   (void)close;
   return binary<Kind::MemberOf>(std::move(left), std::move(right));
