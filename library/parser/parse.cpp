@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dialects/mod.h"
-#include "parser/core.h"
+#include "parser/core/core.h"
 #include "tokens/tokenizer.h"
 
 namespace tarnwick {

@@ -15,9 +15,9 @@
 #include "expressions/expression.h"
 #include "expressions/nodes.h"
 #include "guard.h"
-#include "parser/core.h"
+#include "parser/core/core.h"
 #include "parser/parse.h"
-#include "parser/parser.h"
+#include "parser/core/parser.h"
 #include "tokens/tokenizer.h"
 
 namespace tarnwick::core_test {

@@ -14,9 +14,9 @@
 
 #include "dialects/mod.h"
 #include "expressions/nodes.h"
-#include "parser/core.h"
-#include "parser/data_types.h"
-#include "parser/parser.h"
+#include "parser/core/core.h"
+#include "parser/types/data_types.h"
+#include "parser/core/parser.h"
 #include "tokens/tokenizer.h"
 
 namespace {

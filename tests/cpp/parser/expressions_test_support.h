@@ -20,10 +20,10 @@
 
 #include "dialects/mod.h"
 #include "expressions/nodes.h"
-#include "parser/core.h"
-#include "parser/expressions.h"
+#include "parser/core/core.h"
+#include "parser/expressions/expressions.h"
 #include "parser/parse.h"
-#include "parser/parser.h"
+#include "parser/core/parser.h"
 #include "tokens/tokenizer.h"
 
 namespace tarnwick::testing_support {

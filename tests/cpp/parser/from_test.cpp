@@ -14,9 +14,9 @@
 #include "dialects/mod.h"
 #include "expressions/expression.h"
 #include "expressions/nodes.h"
-#include "parser/from.h"
+#include "parser/from/from.h"
 #include "parser/parse.h"
-#include "parser/parser.h"
+#include "parser/core/parser.h"
 #include "tokens/tokenizer.h"
 
 namespace tarnwick {

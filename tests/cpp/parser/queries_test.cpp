@@ -13,7 +13,7 @@
 #include "expressions/nodes.h"
 #include "guard.h"
 #include "parser/parse.h"
-#include "parser/query.h"
+#include "parser/queries/query.h"
 
 namespace tarnwick {
 namespace {

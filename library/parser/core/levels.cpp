@@ -1,0 +1,672 @@
+// Boolean connective levels, guarded entries, literal tokens, argument and
+// expression lists, operand postfix forms, VALUES lists and the
+// query-or-expression operand.
+#include "parser/core/core.h"
+#include "parser/ddl/create_table.h"
+#include "parser/types/data_types.h"
+#include "parser/statements/dml.h"
+#include "parser/expressions/expressions.h"
+#include "parser/expressions/functions.h"
+#include "parser/queries/query.h"
+
+namespace tarnwick {
+
+namespace {
+
+bool is_guard_error(const Error& e) {
+  return e.kind == ErrorKind::Parse && e.message.size() >= 8 && e.message.compare(0, 8, "E_GUARD_") == 0;
+}
+
+Expression annotated(Expression e, std::vector<std::string> comments) {
+  ast::Annotated a;
+  a.this_ = std::move(e);
+  a.trailing_comments = std::move(comments);
+  return Expression::make<Kind::Annotated>(std::move(a));
+}
+
+// One AND or OR loop.
+ExprResult connector_loop(Parser& p, Expression left, bool is_and) {
+  const bool dpipe_is_or = p.is_dialect(DialectType::MySQL) || p.is_dialect(DialectType::Solr);
+  auto at_operator = [&] {
+    if (is_and) return p.check(TokenType::And);
+    return p.check(TokenType::Or) || (dpipe_is_or && p.check(TokenType::DPipe));
+  };
+  while (at_operator()) {
+    std::vector<std::string> gathered;
+    if (const Token* before = p.previous_token()) {
+      gathered.insert(gathered.end(), before->trailing_comments.begin(), before->trailing_comments.end());
+    }
+    const Token* op = p.current();
+    gathered.insert(gathered.end(), op->comments.begin(), op->comments.end());
+    p.bump();
+    gathered.insert(gathered.end(), op->trailing_comments.begin(), op->trailing_comments.end());
+    if (!gathered.empty()) strip_rightmost_column_comments(left);
+    ast::BinaryOp node;
+    for (std::string& c : gathered) {
+      if (trim_unicode_space(c).empty()) continue;
+      if (c.size() >= 2 && c.compare(0, 2, "/*") == 0) {
+        node.left_comments.push_back(std::move(c));
+      } else {
+        node.operator_comments.push_back(std::move(c));
+      }
+    }
+    TW_TRY(Expression right, parse_not(p));
+    if (!is_and) {
+      TW_TRY(right, parse_and(p, std::move(right)));
+      TW_TRY(right, parse_xor(p, std::move(right)));
+    }
+    if (!p.pending_comments.empty()) {
+      right = annotated(std::move(right), std::move(p.pending_comments));
+      p.pending_comments.clear();
+    }
+    node.left = std::move(left);
+    node.right = std::move(right);
+    left = is_and ? Expression::make<Kind::And>(std::move(node)) : Expression::make<Kind::Or>(std::move(node));
+  }
+  return balance_connector_chain(std::move(left), is_and);
+}
+
+}  // namespace
+
+// ============================================================ boolean levels
+
+ExprResult parse_and(Parser& p, Expression left) { return connector_loop(p, std::move(left), true); }
+ExprResult parse_or(Parser& p, Expression left) { return connector_loop(p, std::move(left), false); }
+
+ExprResult parse_xor(Parser& p, Expression left) {
+  while (p.check(TokenType::Xor)) {
+    p.bump();
+    TW_TRY(Expression right, parse_not(p));
+    TW_TRY(right, parse_and(p, std::move(right)));
+    ast::Xor x;
+    x.this_ = std::move(left);
+    x.expression = std::move(right);
+    left = Expression::make<Kind::Xor>(std::move(x));
+  }
+  return left;
+}
+
+OptExprResult parse_disjunction(Parser& p) {
+  auto chain = [&p]() -> ExprResult {
+    TW_TRY(Expression e, parse_not(p));
+    TW_TRY(e, parse_and(p, std::move(e)));
+    TW_TRY(e, parse_xor(p, std::move(e)));
+    return parse_or(p, std::move(e));
+  };
+  auto r = chain();
+  if (r.ok()) return std::optional<Expression>(std::move(r).value());
+  if (is_guard_error(r.error())) return std::move(r).error();
+  return std::optional<Expression>();
+}
+
+OptExprResult parse_comparison_operand(Parser& p) {
+  const std::size_t start = p.position;
+  auto chain = [&p, start]() -> ExprResult {
+    TW_TRY(Expression e, parse_unary(p));
+    TW_TRY(e, parse_exponent(p, std::move(e)));
+    TW_TRY(e, parse_multiplicative(p, std::move(e)));
+    TW_TRY(e, parse_at_time_zone(p, std::move(e)));
+    TW_TRY(e, parse_additive(p, std::move(e)));
+    TW_TRY(e, parse_shift(p, std::move(e), start));
+    TW_TRY(e, parse_bitwise_and(p, std::move(e)));
+    TW_TRY(e, parse_bitwise_xor(p, std::move(e)));
+    return parse_bitwise_or(p, std::move(e));
+  };
+  auto r = chain();
+  if (r.ok()) return std::optional<Expression>(std::move(r).value());
+  if (p.position == start) return std::optional<Expression>();
+  return std::move(r).error();
+}
+
+OptExprResult parse_ternary(Parser& p) {
+  return guarded(p, [&p] { return parse_conditional_expression(p); });
+}
+
+OptExprResult parse_schema_constraint(Parser& p) {
+  return guarded(p, [&p] { return parse_named_column_constraint(p); });
+}
+
+ExprResult parse_expression_stacked(Parser& p) {
+  return stacked([&p] { return parse_expression(p); });
+}
+
+ExprListResult parse_ternary_list_to_rparen(Parser& p) {
+  std::vector<Expression> items;
+  if (!p.check(TokenType::LParen)) return items;
+  p.bump();
+  if (!p.check(TokenType::RParen)) {
+    for (;;) {
+      TW_TRY(auto item, parse_ternary(p));
+      if (!item) break;
+      items.push_back(std::move(*item));
+      if (!p.check(TokenType::Comma)) break;
+      p.bump();
+      if (p.check(TokenType::RParen)) break;
+    }
+  }
+  TW_TRY(const Token* close, p.expect(TokenType::RParen));
+  (void)close;
+  return items;
+}
+
+ExprResult try_parse_query(Parser& p) {
+  TW_TRY(Expression select, parse_select(p));
+  return parse_set_operations(p, std::move(select));
+}
+
+OptExprResult parse_query_or_expression(Parser& p) {
+  return guarded(p, [&p]() -> OptExprResult {
+    const std::size_t start = p.position;
+    if (p.check(TokenType::Select)) {
+      TW_TRY(Expression q, try_parse_query(p));
+      return std::optional<Expression>(std::move(q));
+    }
+    TW_TRY(auto e, parse_disjunction(p));
+    if (!e) p.position = start;
+    return e;
+  });
+}
+
+// ============================================================ literal tokens
+
+std::optional<Expression> parse_number_literal(Parser& p) {
+  const Token* t = p.current();
+  if (!t || t->token_type != TokenType::Number) return std::nullopt;
+  p.bump();
+  const std::string_view text = t->text();
+  const std::size_t k = text.find("::");
+  if (k == std::string_view::npos) return make_number_literal(std::string(text));
+  const std::string_view type = text.substr(k + 2);
+  ast::DataType to;
+  if (type == "TINYINT") {
+    to = ast::DataType::TinyInt{};
+  } else if (type == "SMALLINT") {
+    to = ast::DataType::SmallInt{};
+  } else if (type == "BIGINT") {
+    to = ast::DataType::BigInt{};
+  } else if (type == "FLOAT") {
+    to = ast::DataType::Float{};
+  } else if (type == "DOUBLE") {
+    to = ast::DataType::Double{};
+  } else if (type == "DECIMAL") {
+    to = ast::DataType::Decimal{};
+  } else {
+    to = ast::DataType::Custom{std::string(type)};
+  }
+  ast::Cast cast;
+  cast.this_ = make_number_literal(std::string(text.substr(0, k)));
+  cast.to = std::move(to);
+  return Expression::make<Kind::TryCast>(std::move(cast));
+}
+
+std::optional<Expression> parse_string_literal_opt(Parser& p) {
+  const Token* t = p.current();
+  if (!t) return std::nullopt;
+  std::string text(t->text());
+  ast::Literal lit;
+  switch (t->token_type) {
+    case TokenType::String:
+    case TokenType::HeredocString:
+      lit = ast::Literal::String{std::move(text)};
+      break;
+    case TokenType::BitString:
+      lit = ast::Literal::BitString{std::move(text)};
+      break;
+    case TokenType::HexString:
+      lit = ast::Literal::HexString{std::move(text)};
+      break;
+    case TokenType::ByteString:
+      lit = ast::Literal::ByteString{std::move(text)};
+      break;
+    case TokenType::NationalString:
+      lit = ast::Literal::NationalString{std::move(text)};
+      break;
+    case TokenType::RawString:
+      lit = ast::Literal::RawString{std::move(text)};
+      break;
+    default:
+      return std::nullopt;
+  }
+  p.bump();
+  return Expression::make<Kind::Literal>(std::move(lit));
+}
+
+// ============================================================ argument lists
+
+OptExprResult parse_argument_item(Parser& p) {
+  if (!p.is_dialect(DialectType::ClickHouse) || !p.check(TokenType::Star)) return std::optional<Expression>();
+  const TokenType op = p.peek_type_at(1);
+  if (op != TokenType::Like && op != TokenType::ILike) return std::optional<Expression>();
+  p.position += 2;
+  TW_TRY(Expression pattern, parse_bitwise_expression(p));
+  TW_TRY(auto except, parse_star_except_opt(p));
+  ast::Star star;
+  star.except = std::move(except);
+  ast::LikeOp like;
+  like.left = Expression::make<Kind::Star>(std::move(star));
+  like.right = std::move(pattern);
+  return std::optional<Expression>(op == TokenType::Like ? Expression::make<Kind::Like>(std::move(like))
+                                                          : Expression::make<Kind::ILike>(std::move(like)));
+}
+
+namespace {
+
+Expression make_named_argument(ast::Identifier name, Expression value, ast::NamedArgSeparator sep) {
+  ast::NamedArgument arg;
+  arg.name = std::move(name);
+  arg.value_ = std::move(value);
+  arg.separator = sep;
+  return Expression::make<Kind::NamedArgument>(std::move(arg));
+}
+
+Expression make_alias_node(Expression e, ast::Identifier alias) {
+  ast::Alias a;
+  a.this_ = std::move(e);
+  a.alias = std::move(alias);
+  return Expression::make<Kind::Alias>(std::move(a));
+}
+
+// The binary kind a ClickHouse operator after an alias builds, or none.
+std::optional<Kind> clickhouse_alias_operator(TokenType t) {
+  switch (t) {
+    case TokenType::Dash: return Kind::Sub;
+    case TokenType::Plus: return Kind::Add;
+    case TokenType::Star: return Kind::Mul;
+    case TokenType::Slash: return Kind::Div;
+    case TokenType::Percent: return Kind::Mod;
+    case TokenType::Lt: return Kind::Lt;
+    case TokenType::Lte: return Kind::Lte;
+    case TokenType::Gt: return Kind::Gt;
+    case TokenType::Gte: return Kind::Gte;
+    case TokenType::Eq: return Kind::Eq;
+    case TokenType::Neq: return Kind::Neq;
+    case TokenType::And: return Kind::And;
+    case TokenType::Or: return Kind::Or;
+    default: return std::nullopt;
+  }
+}
+
+bool is_clickhouse_alias_predicate(TokenType t) {
+  return t == TokenType::Not || t == TokenType::Between || t == TokenType::In || t == TokenType::Is ||
+         t == TokenType::Like;
+}
+
+}  // namespace
+
+ExprListResult parse_argument_list(Parser& p, std::size_t expected_count) {
+  std::vector<Expression> items;
+  items.reserve(expected_count);
+  const bool clickhouse = p.is_dialect(DialectType::ClickHouse);
+  for (;;) {
+    Expression item;
+    TW_TRY(auto special, parse_argument_item(p));
+    if (special) {
+      item = std::move(*special);
+    } else if (const Token* t = p.current();
+               t && (is_identifier_like_token(t->token_type) || p.check_identifier_like())) {
+      const std::size_t saved = p.position;
+      TW_TRY(ast::Identifier name, expect_identifier(p));
+      if (p.check(TokenType::ColonEq) || p.check(TokenType::FArrow)) {
+        const auto sep = p.check(TokenType::ColonEq) ? ast::NamedArgSeparator::ColonEq : ast::NamedArgSeparator::DArrow;
+        p.bump();
+        TW_TRY(Expression value, parse_expression_stacked(p));
+        item = make_named_argument(std::move(name), std::move(value), sep);
+      } else {
+        p.position = saved;
+        TW_TRY(item, parse_expression_stacked(p));
+      }
+    } else {
+      TW_TRY(item, parse_expression_stacked(p));
+    }
+    bool aliased = false;
+    if (p.check(TokenType::As)) {
+      const std::size_t as_pos = p.position;
+      p.bump();
+      const Token* t = p.current();
+      if (t && (is_identifier_like_token(t->token_type) || p.check_identifier_like() ||
+                (clickhouse && p.check_non_reserved()))) {
+        TW_TRY(ast::Identifier alias, expect_identifier(p));
+        item = make_alias_node(std::move(item), std::move(alias));
+        aliased = true;
+      } else {
+        p.position = as_pos;
+      }
+    }
+    if (clickhouse && aliased && p.current()) {
+      const TokenType t = p.peek_type();
+      if (auto kind = clickhouse_alias_operator(t)) {
+        p.bump();
+        TW_TRY(Expression right, parse_expression_stacked(p));
+        item = make_binary(*kind, std::move(item), std::move(right));
+      } else if (is_clickhouse_alias_predicate(t)) {
+        // The predicate takes the alias as its left side; the logical
+        // levels that may follow it are read as the expression parser would.
+        TW_TRY(item, parse_predicate(p, std::move(item), {}));
+        TW_TRY(item, parse_and(p, std::move(item)));
+        TW_TRY(item, parse_xor(p, std::move(item)));
+        TW_TRY(item, parse_or(p, std::move(item)));
+      }
+    }
+    if (const Token* before = p.previous_token();
+        before && !before->trailing_comments.empty() &&
+        (item.is(Kind::Literal) || item.is(Kind::Boolean) || item.is(Kind::Null))) {
+      item = annotated(std::move(item), before->trailing_comments);
+    }
+    items.push_back(std::move(item));
+    if (!p.check(TokenType::Comma)) break;
+    p.bump();
+    if (clickhouse && p.check(TokenType::RParen)) break;
+  }
+  return items;
+}
+
+ExprListResult parse_function_call_args(Parser& p) {
+  std::vector<Expression> items;
+  if (p.check(TokenType::RParen)) return items;
+  for (;;) {
+    const std::size_t first = p.position;
+    std::optional<Expression> item;
+    TW_TRY(auto special, parse_argument_item(p));
+    if (special) {
+      item = std::move(special);
+    } else {
+      const Token* t = p.current();
+      const bool table_or_model =
+          t && (t->token_type == TokenType::Table ||
+                (t->token_type != TokenType::Eof && !is_string_like_token(t->token_type) && word_equal(t->text(), "MODEL")));
+      if (table_or_model) {
+        std::string prefix(t->text());
+        for (char& c : prefix) {
+          if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        }
+        p.bump();
+        const TokenType next = p.peek_type();
+        if (p.current() && next != TokenType::ColonEq && next != TokenType::FArrow && next != TokenType::Eof) {
+          TW_TRY(auto name, parse_dotted_name_opt(p));
+          if (name) {
+            ast::TableArgument arg;
+            arg.prefix = std::move(prefix);
+            arg.this_ = std::move(*name);
+            item = Expression::make<Kind::TableArgument>(std::move(arg));
+          }
+        }
+        if (!item) p.position = first;
+      }
+      if (!item) {
+        TW_TRY(item, parse_ternary(p));
+      }
+    }
+    if (item) {
+      if (p.is_dialect(DialectType::Oracle) && p.check(TokenType::Default)) {
+        p.bump();
+        TW_TRY(Expression dropped, parse_expression_stacked(p));
+        (void)dropped;
+        TW_TRY(const Token* on, p.expect(TokenType::On));
+        (void)on;
+        p.match_identifier("CONVERSION");
+        p.match_identifier("ERROR");
+        // The whole argument with its DEFAULT ... ON CONVERSION ERROR clause
+        // is kept as its text.
+        ast::Raw raw;
+        raw.sql = p.join_token_texts(first, p.position);
+        item = Expression::make<Kind::Raw>(std::move(raw));
+      } else if (p.check(TokenType::As)) {
+        p.bump();
+        TW_TRY(const Token* name, p.advance());
+        ast::Identifier alias;
+        alias.name = std::string(name->text());
+        alias.quoted = name->token_type == TokenType::QuotedIdentifier;
+        if (!alias.quoted) alias.span = name->span;
+        item = make_alias_node(std::move(*item), std::move(alias));
+      }
+      items.push_back(std::move(*item));
+    }
+    if (!p.check(TokenType::Comma)) break;
+    p.bump();
+  }
+  return items;
+}
+
+namespace {
+bool at_clickhouse_settings(const Parser& p) {
+  if (!p.check(TokenType::Settings)) return false;
+  const TokenType n = p.peek_type_at(1);
+  return p.token_at_offset(1) && (n == TokenType::Var || n == TokenType::Identifier) &&
+         p.peek_type_at(2) == TokenType::Eq && p.token_at_offset(2);
+}
+}  // namespace
+
+ExprListResult parse_expression_list(Parser& p) {
+  std::vector<Expression> items;
+  const bool clickhouse = p.is_dialect(DialectType::ClickHouse);
+  for (;;) {
+    if (clickhouse && (p.check(TokenType::Select) || p.check(TokenType::With))) {
+      TW_TRY(Expression q, parse_statement(p));
+      items.push_back(std::move(q));
+      if (p.match(TokenType::Comma)) continue;
+      break;
+    }
+    if (clickhouse && at_clickhouse_settings(p)) break;
+    TW_TRY(Expression arg, parse_function_argument(p));
+    items.push_back(std::move(arg));
+    if (!p.check(TokenType::Comma)) break;
+    while (p.match(TokenType::Comma)) {
+    }
+  }
+  if (clickhouse && at_clickhouse_settings(p)) {
+    p.bump();
+    // The settings are kept as one SettingsProperty item of name = value
+    // pairs, so that they are not lost.
+    ast::SettingsProperty settings;
+    for (;;) {
+      const Token* name = p.current();
+      if (!name || !(is_identifier_like_token(name->token_type) || p.check_identifier_like())) break;
+      p.bump();
+      Expression name_expr = make_column(std::string(name->text()));
+      if (p.match(TokenType::Eq)) {
+        TW_TRY(Expression value, guarded(p, [&p] { return parse_primary(p); }));
+        settings.expressions.push_back(make_binary(Kind::Eq, std::move(name_expr), std::move(value)));
+      } else {
+        settings.expressions.push_back(std::move(name_expr));
+      }
+      if (!p.match(TokenType::Comma) || p.at_end()) break;
+    }
+    items.push_back(Expression::make<Kind::SettingsProperty>(std::move(settings)));
+  }
+  return items;
+}
+
+// ============================================================ operand postfix
+
+namespace {
+
+// The dotted text of a chain of Dot nodes over a column or identifier.
+bool dotted_chain_text(const Expression& e, std::string& out) {
+  if (const auto* d = e.get_if<Kind::Dot>()) {
+    if (!dotted_chain_text(d->this_, out)) return false;
+    out += '.';
+    out += d->field.name;
+    return true;
+  }
+  if (const auto* c = e.get_if<Kind::Column>()) {
+    if (c->table) {
+      out += c->table->name;
+      out += '.';
+    }
+    out += c->name.name;
+    return true;
+  }
+  if (const auto* i = e.get_if<Kind::Identifier>()) {
+    out += i->name;
+    return true;
+  }
+  return false;
+}
+
+std::optional<Span> operand_span(const Expression& e) {
+  if (const auto* i = e.get_if<Kind::Identifier>()) return i->span;
+  if (const auto* c = e.get_if<Kind::Column>()) return c->span;
+  if (const auto* d = e.get_if<Kind::Dot>()) {
+    const Expression* base = &d->this_;
+    while (const auto* inner = base->get_if<Kind::Dot>()) base = &inner->this_;
+    auto start = operand_span(*base);
+    if (!start || !d->field.span) return std::nullopt;
+    return Span{start->start, d->field.span->end, d->field.span->line, d->field.span->column};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+OptExprResult parse_operand_postfix(Parser& p, std::optional<Expression> operand) {
+  // 1. Subscript.
+  if (operand && p.check(TokenType::LBracket)) {
+    p.bump();
+    TW_TRY(auto index, parse_disjunction(p));
+    p.match(TokenType::RBracket);
+    if (index) operand = make_subscript(p, std::move(*operand), std::move(*index));
+  }
+  // 2. Member access.
+  while (p.check(TokenType::Dot)) {
+    p.bump();
+    if (!operand) break;
+    if (p.check(TokenType::Star)) {
+      p.bump();
+      std::optional<ast::Identifier> qualifier;
+      if (const auto* c = operand->get_if<Kind::Column>(); c && !c->table) {
+        ast::Identifier q;
+        q.name = c->name.name;
+        q.quoted = c->name.quoted;
+        q.trailing_comments = c->name.trailing_comments;
+        qualifier = std::move(q);
+      } else if (operand->is(Kind::Dot)) {
+        std::string text;
+        if (dotted_chain_text(*operand, text)) qualifier = make_identifier(std::move(text));
+      }
+      const std::optional<Span> span = operand_span(*operand);
+      TW_TRY(Expression star, parse_star_modifiers(p, std::move(qualifier)));
+      if (auto* s = star.get_if<Kind::Star>(); s && !s->span) s->span = span;
+      operand = std::move(star);
+      break;
+    }
+    const Token* member = p.current();
+    if (!member) break;
+    const bool ok = is_identifier_like_token(member->token_type) || p.check_non_reserved() ||
+                    (p.is_dialect(DialectType::ClickHouse) && member->token_type == TokenType::Number);
+    if (!ok) break;
+    TW_TRY(const Token* m, p.advance());
+    ast::DotAccess dot;
+    dot.this_ = std::move(*operand);
+    dot.field.name = std::string(m->text());
+    dot.field.quoted = m->token_type == TokenType::QuotedIdentifier;
+    dot.field.span = m->span;
+    operand = Expression::make<Kind::Dot>(std::move(dot));
+  }
+  // 3. Model attribute.
+  if (p.check(TokenType::Exclamation)) {
+    p.bump();
+    if (operand) {
+      TW_TRY(Expression right, parse_unary(p));
+      ast::ModelAttribute m;
+      m.this_ = std::move(*operand);
+      m.expression = std::move(right);
+      operand = Expression::make<Kind::ModelAttribute>(std::move(m));
+    }
+  }
+  // 4. Double colon.
+  if (p.check(TokenType::DColon)) {
+    p.bump();
+    if (p.match_text_seq({"SYSUDTLIB", "."})) {
+      if (operand) return operand;
+    } else if (!p.match_text_seq({"WITH", "TIME", "ZONE"})) {
+      p.match_text_seq({"WITH", "LOCAL", "TIME", "ZONE"});
+    }
+  }
+  // 5. Teradata format phrase.
+  if (p.is_dialect(DialectType::Teradata) && p.check(TokenType::LParen) && p.check_next(TokenType::Format)) {
+    p.position += 2;
+    TW_TRY(std::string format, p.expect_string());
+    TW_TRY(const Token* close, p.expect(TokenType::RParen));
+    (void)close;
+    if (operand) {
+      ast::FormatPhrase f;
+      f.this_ = std::move(*operand);
+      f.format = std::move(format);
+      operand = Expression::make<Kind::FormatPhrase>(std::move(f));
+    }
+  }
+  return operand;
+}
+
+// ============================================================ VALUES
+
+ExprResult parse_values(Parser& p, bool with_set_operations) {
+  TW_TRY(const Token* kw, p.expect(TokenType::Values));
+  (void)kw;
+  ast::Values values;
+  auto row_of = [](std::vector<Expression> items) {
+    ast::Tuple t;
+    t.expressions = std::move(items);
+    return t;
+  };
+  bool ended = false;
+  if (!p.check(TokenType::LParen)) {
+    for (;;) {
+      TW_TRY(Expression e, parse_expression_stacked(p));
+      std::vector<Expression> row;
+      row.push_back(std::move(e));
+      values.expressions.push_back(row_of(std::move(row)));
+      if (p.at_end()) {
+        ended = true;
+        break;
+      }
+      if (!p.match(TokenType::Comma)) break;
+    }
+  } else {
+    for (;;) {
+      TW_TRY(const Token* open, p.expect(TokenType::LParen));
+      (void)open;
+      TW_TRY(std::vector<Expression> items, parse_values_row_items(p));
+      TW_TRY(const Token* close, p.expect(TokenType::RParen));
+      (void)close;
+      values.expressions.push_back(row_of(std::move(items)));
+      if (p.at_end()) {
+        ended = true;
+        break;
+      }
+      if (!p.check(TokenType::Comma)) break;
+      p.bump();
+      if (p.is_dialect(DialectType::ClickHouse)) {
+        if (p.at_end()) {
+          ended = true;
+          break;
+        }
+        if (!p.check(TokenType::LParen)) break;
+      }
+    }
+  }
+  if (!ended) {
+    bool has_alias = false;
+    if (const Token* t = p.current(); t && t->token_type == TokenType::Var) {
+      p.bump();
+      values.alias = make_identifier(std::string(t->text()));
+      has_alias = true;
+    } else if (p.check(TokenType::As)) {
+      p.bump();
+      TW_TRY(std::string name, expect_plain_identifier_name(p));
+      values.alias = make_identifier(std::move(name));
+      has_alias = true;
+    }
+    if (has_alias && p.check(TokenType::LParen)) {
+      p.bump();
+      TW_TRY(values.column_aliases, parse_qualified_name(p));
+      TW_TRY(const Token* close, p.expect(TokenType::RParen));
+      (void)close;
+    }
+  }
+  Expression node = Expression::make<Kind::Values>(std::move(values));
+  if (with_set_operations) return parse_set_operations(p, std::move(node));
+  return node;
+}
+
+}  // namespace tarnwick

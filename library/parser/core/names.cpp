@@ -1,0 +1,467 @@
+// Names: identifiers, dotted names, table names, parameters and hints.
+#include <algorithm>
+
+#include "parser/core/core.h"
+#include "parser/from/from.h"
+
+namespace tarnwick {
+
+namespace {
+
+Error expected_identifier_error(const Parser& p) {
+  std::string msg = "Expected identifier, got ";
+  if (p.at_end() || p.peek_type() == TokenType::Eof) {
+    msg += "end of input";
+  } else {
+    msg += token_type_name(p.peek_type());
+  }
+  return p.error_at_current_owned(std::move(msg));
+}
+
+// "{" + name + ": " + type + "}", the source form of a ClickHouse query
+// parameter.
+std::string clickhouse_parameter_text(const ast::Parameter& param) {
+  std::string text = "{";
+  if (param.name) text += *param.name;
+  text += ": ";
+  if (param.expression) text += *param.expression;
+  text += '}';
+  return text;
+}
+
+enum class KeywordSet { None, NonReserved, IdentifierLike };
+
+bool keyword_accepted(const Parser& p, KeywordSet set) {
+  switch (set) {
+    case KeywordSet::None:
+      return false;
+    case KeywordSet::NonReserved:
+      return p.check_non_reserved();
+    case KeywordSet::IdentifierLike:
+      return p.check_identifier_like();
+  }
+  return false;
+}
+
+Result<std::string> read_name_text(Parser& p, KeywordSet set) {
+  if (const Token* t = p.current()) {
+    if (is_identifier_like_token(t->token_type) || keyword_accepted(p, set)) {
+      p.bump();
+      return std::string(t->text());
+    }
+    if (t->token_type == TokenType::LBrace && p.is_dialect(DialectType::ClickHouse)) {
+      TW_TRY(auto param, parse_clickhouse_query_parameter(p));
+      if (param && param->is(Kind::Parameter)) return clickhouse_parameter_text(param->get<Kind::Parameter>());
+      return p.error_at_current("Expected identifier, got LBrace");
+    }
+  }
+  return expected_identifier_error(p);
+}
+
+enum class IdentifierReader { Plain, Full, OrKeyword };
+
+Result<ast::Identifier> read_identifier(Parser& p, IdentifierReader reader) {
+  const Token* t = p.current();
+  if (!t) return expected_identifier_error(p);
+  // MySQL names that begin with digits.
+  if (p.is_dialect(DialectType::MySQL) && t->token_type == TokenType::Number) {
+    const Token* next = p.token_at_offset(1);
+    if (next && (next->token_type == TokenType::Identifier || next->token_type == TokenType::Var) &&
+        next->span.start == t->span.end) {
+      return read_adjacent_name_parts(p);
+    }
+  }
+  if (is_identifier_like_token(t->token_type)) {
+    p.bump();
+    return identifier_from_token(*t, t->token_type == TokenType::QuotedIdentifier);
+  }
+  if (reader == IdentifierReader::Full && t->token_type == TokenType::Parameter) {
+    p.bump();
+    const std::string_view text = t->text();
+    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    ast::Identifier id;
+    id.name = digits ? "$" + std::string(text) : std::string("?");
+    id.span = t->span;
+    return id;
+  }
+  if ((reader == IdentifierReader::Full && p.check_non_reserved()) ||
+      (reader == IdentifierReader::OrKeyword && p.check_identifier_like())) {
+    p.bump();
+    return identifier_from_token(*t, false);
+  }
+  if (t->token_type == TokenType::LBrace && p.is_dialect(DialectType::ClickHouse)) {
+    const std::uint32_t start = t->span.start;
+    TW_TRY(auto param, parse_clickhouse_query_parameter(p));
+    if (param && param->is(Kind::Parameter)) {
+      ast::Identifier id;
+      id.name = clickhouse_parameter_text(param->get<Kind::Parameter>());
+      if (reader != IdentifierReader::OrKeyword) {
+        if (const Token* last = p.previous_token()) {
+          id.span = Span{start, last->span.end, last->span.line, last->span.column};
+        }
+      }
+      return id;
+    }
+    return p.error_at_current("Expected identifier, got LBrace");
+  }
+  return expected_identifier_error(p);
+}
+
+}  // namespace
+
+ast::Identifier identifier_from_token(const Token& token, bool quoted) {
+  ast::Identifier id;
+  id.name = std::string(token.text());
+  id.quoted = quoted;
+  id.span = token.span;
+  return id;
+}
+
+// ============================================================ text readers
+
+Result<std::string> expect_identifier_name(Parser& p) { return read_name_text(p, KeywordSet::NonReserved); }
+
+Result<std::string> expect_identifier_or_keyword_name(Parser& p) {
+  return read_name_text(p, KeywordSet::IdentifierLike);
+}
+
+Result<std::string> expect_plain_identifier_name(Parser& p) { return read_name_text(p, KeywordSet::None); }
+
+// ============================================================ identifier readers
+
+Result<ast::Identifier> expect_plain_identifier(Parser& p) { return read_identifier(p, IdentifierReader::Plain); }
+Result<ast::Identifier> expect_identifier(Parser& p) { return read_identifier(p, IdentifierReader::Full); }
+Result<ast::Identifier> expect_identifier_or_keyword(Parser& p) {
+  return read_identifier(p, IdentifierReader::OrKeyword);
+}
+
+Result<ast::Identifier> read_adjacent_name_parts(Parser& p) {
+  const std::uint32_t start = p.peek().span.start;
+  TW_TRY(const Token* first, p.advance());
+  ast::Identifier id;
+  id.name = std::string(first->text());
+  const Token* last = first;
+  while (const Token* t = p.current()) {
+    if (t->span.start != last->span.end) break;
+    if (t->token_type != TokenType::Var && t->token_type != TokenType::Identifier) break;
+    id.name += t->text();
+    last = t;
+    p.bump();
+  }
+  id.quoted = true;
+  id.span = Span{start, last->span.end, last->span.line, last->span.column};
+  return id;
+}
+
+OptExprResult parse_clickhouse_query_parameter(Parser& p) {
+  if (!p.is_dialect(DialectType::ClickHouse) || !p.check(TokenType::LBrace)) return std::optional<Expression>();
+  const std::size_t brace = p.position;
+  p.bump();
+  const Token* name = p.current();
+  if (!name) {
+    p.position = brace;
+    return std::optional<Expression>();
+  }
+  if (!is_identifier_like_token(name->token_type) && !p.check_identifier_like()) {
+    p.position = brace;
+    return std::optional<Expression>();
+  }
+  if (p.peek_type_at(1) != TokenType::Colon || !p.token_at_offset(1)) {
+    p.position = brace;
+    return std::optional<Expression>();
+  }
+  std::string param_name(name->text());
+  p.position += 2;  // the name and the colon
+  const std::size_t type_start = p.position;
+  std::size_t paren = 0;
+  std::size_t bracket = 0;
+  for (;;) {
+    const Token* t = p.current();
+    if (!t || t->token_type == TokenType::Eof) return p.error_at_current("Expected } in ClickHouse query parameter");
+    const TokenType tt = t->token_type;
+    if (tt == TokenType::RBrace && paren == 0 && bracket == 0) break;
+    if (tt == TokenType::LParen) {
+      ++paren;
+    } else if (tt == TokenType::LBracket) {
+      ++bracket;
+    } else if (tt == TokenType::RParen) {
+      if (paren == 0) return p.error_at_current("Expected } in ClickHouse query parameter");
+      --paren;
+    } else if (tt == TokenType::RBracket) {
+      if (bracket == 0) return p.error_at_current("Expected } in ClickHouse query parameter");
+      --bracket;
+    }
+    p.bump();
+  }
+  if (p.position == type_start) return p.error_at_current("Expected } in ClickHouse query parameter");
+  std::string type_text(trim_unicode_space(p.join_token_texts(type_start, p.position)));
+  p.bump();  // the closing brace
+  if (type_text.empty()) return p.error_at_current("Expected parameter kind in ClickHouse query parameter");
+  ast::Parameter param;
+  param.name = std::move(param_name);
+  param.style = ast::ParameterStyle::Brace;
+  param.expression = std::move(type_text);
+  return std::optional<Expression>(Expression::make<Kind::Parameter>(std::move(param)));
+}
+
+// ============================================================ optional readers
+
+OptExprResult parse_identifier_opt(Parser& p) {
+  const Token* t = p.current();
+  if (!t) return std::optional<Expression>();
+  bool quoted = false;
+  switch (t->token_type) {
+    case TokenType::Identifier:
+    case TokenType::Var:
+      break;
+    case TokenType::QuotedIdentifier:
+    case TokenType::String:
+      quoted = true;
+      break;
+    default:
+      return std::optional<Expression>();
+  }
+  p.bump();
+  return std::optional<Expression>(Expression::make<Kind::Identifier>(identifier_from_token(*t, quoted)));
+}
+
+std::optional<Expression> parse_parameter_opt(Parser& p) {
+  const Token* t = p.current();
+  if (!t) return std::nullopt;
+  if (t->token_type == TokenType::Parameter) {
+    p.bump();
+    ast::Parameter param;
+    param.name = std::string(t->text());
+    param.style = ast::ParameterStyle::Colon;
+    return Expression::make<Kind::Parameter>(std::move(param));
+  }
+  if (t->token_type == TokenType::Placeholder) {
+    p.bump();
+    return Expression::make<Kind::Placeholder>();
+  }
+  return std::nullopt;
+}
+
+std::optional<Expression> parse_var_or_parameter_opt(Parser& p) {
+  if (const Token* t = p.current(); t && t->token_type == TokenType::Var) {
+    p.bump();
+    ast::Var v;
+    v.this_ = std::string(t->text());
+    return Expression::make<Kind::Var>(std::move(v));
+  }
+  return parse_parameter_opt(p);
+}
+
+std::optional<Expression> parse_string_as_identifier_opt(Parser& p) {
+  const Token* t = p.current();
+  if (!t || t->token_type != TokenType::String) return std::nullopt;
+  p.bump();
+  std::string_view text = t->text();
+  if (text.size() >= 2 && (text.front() == '\'' || text.front() == '"') && text.back() == text.front()) {
+    text = text.substr(1, text.size() - 2);
+  }
+  return Expression::make<Kind::Identifier>(make_quoted_identifier(std::string(text)));
+}
+
+OptExprResult parse_name_part_opt(Parser& p) {
+  TW_TRY(auto id, parse_identifier_opt(p));
+  if (id) return id;
+  if (auto param = parse_parameter_opt(p)) return std::optional<Expression>(std::move(*param));
+  if (p.is_name_part_keyword()) {
+    const Token* t = p.current();
+    p.bump();
+    return std::optional<Expression>(make_identifier_expression(std::string(t->text())));
+  }
+  return std::optional<Expression>();
+}
+
+OptExprResult parse_dotted_name_opt(Parser& p) {
+  TW_TRY(auto first, parse_name_part_opt(p));
+  if (!first) return std::optional<Expression>();
+  std::vector<Expression> parts;
+  parts.push_back(std::move(*first));
+  while (p.check(TokenType::Dot)) {
+    p.bump();
+    TW_TRY(auto part, parse_name_part_opt(p));
+    if (!part) break;  // the dot stays consumed
+    parts.push_back(std::move(*part));
+  }
+  auto as_identifier = [](Expression& e) -> ast::Identifier {
+    if (auto* id = e.get_if<Kind::Identifier>()) return std::move(*id);
+    return ast::Identifier{};
+  };
+  ast::TableRef table;
+  const std::size_t n = parts.size();
+  table.name = as_identifier(parts[n - 1]);
+  if (n >= 2) table.schema = as_identifier(parts[n - 2]);
+  if (n >= 3) table.catalog = as_identifier(parts[n - 3]);
+  return std::optional<Expression>(Expression::make<Kind::Table>(std::move(table)));
+}
+
+Result<std::vector<ast::Identifier>> parse_identifier_list(Parser& p) {
+  std::vector<ast::Identifier> items;
+  const bool clickhouse = p.is_dialect(DialectType::ClickHouse);
+  for (;;) {
+    const Token& first = p.peek();
+    const bool quoted = !p.at_end() && first.token_type == TokenType::QuotedIdentifier;
+    const std::uint32_t start = first.span.start;
+    TW_TRY(std::string text, expect_identifier_or_keyword_name(p));
+    if (clickhouse) {
+      while (p.check(TokenType::Dot)) {
+        p.bump();
+        TW_TRY(ast::Identifier part, expect_identifier(p));
+        text += '.';
+        text += part.name;
+      }
+    }
+    ast::Identifier id;
+    id.name = std::move(text);
+    id.quoted = quoted;
+    if (const Token* last = p.previous_token()) {
+      id.trailing_comments = last->trailing_comments;
+      id.span = Span{start, last->span.end, last->span.line, last->span.column};
+    }
+    items.push_back(std::move(id));
+    if (!p.check(TokenType::Comma)) break;
+    p.bump();
+    if (clickhouse && p.check(TokenType::RParen)) break;
+  }
+  return items;
+}
+
+// ============================================================ table names
+
+Result<ast::TableRef> parse_table_ref(Parser& p) {
+  ast::TableRef table;
+  if (const Token* t = p.current()) table.leading_comments = t->comments;
+  if (p.check_identifier("IDENTIFIER") && p.check_next(TokenType::LParen)) {
+    p.position += 2;
+    Expression arg;
+    const TokenType tt = p.peek_type();
+    if (tt == TokenType::Dollar) {
+      p.bump();
+      TW_TRY(std::string name, expect_plain_identifier_name(p));
+      ast::Var v;
+      v.this_ = "$" + name;
+      arg = Expression::make<Kind::Var>(std::move(v));
+    } else if (tt == TokenType::Parameter || tt == TokenType::Placeholder) {
+      p.bump();
+      arg = Expression::make<Kind::Placeholder>();
+    } else if (tt == TokenType::String && !p.at_end()) {
+      arg = make_string_literal(std::string(p.current()->text()));
+      p.bump();
+    } else {
+      TW_TRY(std::string name, expect_plain_identifier_name(p));
+      arg = make_identifier_expression(std::move(name));
+    }
+    TW_TRY(const Token* rparen, p.expect(TokenType::RParen));
+    std::vector<Expression> args;
+    args.push_back(std::move(arg));
+    table.identifier_func = make_function_expression("IDENTIFIER", std::move(args));
+    table.trailing_comments = rparen->trailing_comments;
+    return table;
+  }
+  TW_TRY(ast::Identifier first, parse_table_name_part(p));
+  if (!p.check(TokenType::Dot)) {
+    table.name = std::move(first);
+  } else {
+    p.bump();
+    const bool bigquery = p.is_dialect(DialectType::BigQuery);
+    if (p.check(TokenType::Dot)) {
+      p.bump();
+      TW_TRY(ast::Identifier name, parse_table_name_part(p));
+      table.catalog = std::move(first);
+      table.schema = ast::Identifier{};
+      table.name = std::move(name);
+    } else if (bigquery && p.check(TokenType::Star)) {
+      p.bump();
+      table.schema = std::move(first);
+      table.name = make_identifier("*");
+    } else {
+      TW_TRY(ast::Identifier second, parse_table_name_part(p));
+      if (p.check(TokenType::Dot)) {
+        p.bump();
+        if (bigquery && p.check(TokenType::Star)) {
+          p.bump();
+          table.catalog = std::move(first);
+          table.schema = std::move(second);
+          table.name = make_identifier("*");
+        } else {
+          TW_TRY(ast::Identifier third, parse_table_name_part(p));
+          table.catalog = std::move(first);
+          table.schema = std::move(second);
+          table.name = std::move(third);
+        }
+      } else {
+        table.schema = std::move(first);
+        table.name = std::move(second);
+      }
+    }
+  }
+  table.trailing_comments = p.previous_trailing_comments();
+  return table;
+}
+
+// ============================================================ hints, columns
+
+Result<ast::Hint> parse_hint_token(Parser& p) {
+  TW_TRY(const Token* t, p.advance());
+  ast::Hint hint;
+  if (!t->text().empty()) {
+    hint.expressions.push_back(ast::HintExpression(ast::HintExpression::Raw{std::string(t->text())}));
+  }
+  return hint;
+}
+
+Expression box_column_expression(ast::Column column) {
+  if (!column.span) {
+    if (!column.table) {
+      column.span = column.name.span;
+    } else if (column.table->span && column.name.span) {
+      const Span& t = *column.table->span;
+      const Span& n = *column.name.span;
+      column.span = Span{t.start, n.end, n.line, n.column};
+    }
+  }
+  return Expression::make<Kind::Column>(std::move(column));
+}
+
+std::string render_identifier_backticked(const ast::Identifier& id) {
+  if (!id.quoted && !contains_unicode_space(id.name)) return id.name;
+  return "`" + id.name + "`";
+}
+
+Expression& clear_rightmost_column_comments(Expression& e) {
+  Expression* node = &e;
+  for (;;) {
+    switch (node->kind()) {
+#define TW_SPINE(K)                          \
+  case Kind::K:                              \
+    node = &node->get<Kind::K>().right;      \
+    continue;
+      TW_SPINE(And)
+      TW_SPINE(Or)
+      TW_SPINE(Add)
+      TW_SPINE(Sub)
+      TW_SPINE(Mul)
+      TW_SPINE(Div)
+      TW_SPINE(Eq)
+      TW_SPINE(Neq)
+      TW_SPINE(Lt)
+      TW_SPINE(Lte)
+      TW_SPINE(Gt)
+      TW_SPINE(Gte)
+#undef TW_SPINE
+      case Kind::Not:
+        node = &node->get<Kind::Not>().this_;
+        continue;
+      default:
+        break;
+    }
+    break;
+  }
+  if (auto* col = node->get_if<Kind::Column>()) col->trailing_comments.clear();
+  return *node;
+}
+
+}  // namespace tarnwick

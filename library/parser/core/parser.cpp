@@ -1,0 +1,525 @@
+// The parser state, token cursor, word matching, error builders and depth guard.
+#include "parser/core/parser.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
+
+#include "parser/core/token_sets.h"
+
+namespace tarnwick {
+
+// ---------------------------------------------------------------- guard state
+
+void ParserGuardState::record_failure(const DepthFailure& f) {
+  std::uint8_t expected = kEmpty;
+  if (state_.compare_exchange_strong(expected, kWriting, std::memory_order_acq_rel)) {
+    failure_ = f;
+    state_.store(kSet, std::memory_order_release);
+  }
+}
+
+Error depth_failure_error(const DepthFailure& f) {
+  std::string msg = "E_GUARD_PARSER_DEPTH_EXCEEDED: value ";
+  msg += std::to_string(f.value);
+  msg += " exceeds configured limit ";
+  msg += std::to_string(f.limit);
+  return Error::parse(std::move(msg), f.span.line, f.span.column, f.span.start, f.span.end);
+}
+
+// ---------------------------------------------------------------- construction
+
+Parser::Parser(std::vector<Token> toks, std::optional<TokenizerGuardSummary> summary,
+               ParserOptions opts, SharedText src)
+    : options(opts),
+      tokens(std::move(toks)),
+      guard_summary(std::move(summary)),
+      guard_state(std::make_shared<ParserGuardState>()),
+      source(std::move(src)) {
+  cut_at_eof();
+}
+
+Parser Parser::from_owned_tokens(std::vector<Token> toks, ParserOptions opts,
+                                 std::shared_ptr<ParserGuardState> shared_state, SharedText src) {
+  Parser p;
+  p.options = opts;
+  p.tokens = std::move(toks);
+  for (Token& t : p.tokens) t.text_.make_owned();
+  p.guard_state = shared_state ? std::move(shared_state) : std::make_shared<ParserGuardState>();
+  p.source = std::move(src);
+  p.cut_at_eof();
+  return p;
+}
+
+void Parser::cut_at_eof() {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].token_type == TokenType::Eof) {
+      if (i + 1 < tokens.size()) {
+        token_after_end = TokenAfterEnd{tokens[i + 1].token_type, tokens[i + 1].span};
+      }
+      tokens.resize(i);
+      return;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- cursor
+
+namespace {
+const Token& empty_eof_token() {
+  static const Token token(TokenType::Eof, TokenText::owned(std::string()), Span{});
+  return token;
+}
+const Token& made_up_rparen() {
+  static const Token token(TokenType::RParen, TokenText::owned(")"), Span{});
+  return token;
+}
+const std::vector<std::string>& empty_comments() {
+  static const std::vector<std::string> empty;
+  return empty;
+}
+}  // namespace
+
+const Token& Parser::peek() const {
+  if (position < tokens.size()) return tokens[position];
+  if (!tokens.empty()) return tokens.back();
+  return empty_eof_token();
+}
+
+Result<const Token*> Parser::advance() {
+  if (position < tokens.size() && tokens[position].token_type != TokenType::Eof) {
+    return &tokens[position++];
+  }
+  return end_of_input_error();
+}
+
+Result<Token> Parser::advance_owned() {
+  auto t = advance();
+  if (!t.ok()) return std::move(t).error();
+  Token copy = **t;
+  copy.text_.make_owned();
+  return copy;
+}
+
+Result<const Token*> Parser::expect(TokenType t) {
+  const bool past_end = position >= tokens.size() || tokens[position].token_type == TokenType::Eof;
+  if (!past_end && tokens[position].token_type == t) return &tokens[position++];
+  if (past_end && t == TokenType::RParen && is_dialect(DialectType::ClickHouse)) {
+    return &made_up_rparen();
+  }
+  std::string msg = "Expected ";
+  msg += token_type_name(t);
+  msg += ", got ";
+  if (past_end) {
+    msg += "end of input ('";
+  } else {
+    msg += token_type_name(tokens[position].token_type);
+    msg += " ('";
+    msg += tokens[position].text();
+  }
+  msg += "') near [";
+  const std::size_t from = position >= 3 ? position - 3 : 0;
+  const std::size_t to = std::min(tokens.size(), position + 4);
+  std::string context = join_token_texts(std::min(from, to), to);
+  std::replace(context.begin(), context.end(), '\n', ' ');
+  msg += context;
+  msg += ']';
+  return error_at_current_owned(std::move(msg));
+}
+
+Result<std::string_view> Parser::previous_text() const {
+  if (position == 0 || position > tokens.size()) {
+    return Error::internal("previous_text called without a previous token");
+  }
+  return tokens[position - 1].text();
+}
+
+const std::vector<std::string>& Parser::previous_trailing_comments() const {
+  if (position == 0 || position > tokens.size()) return empty_comments();
+  return tokens[position - 1].trailing_comments;
+}
+
+// ---------------------------------------------------------------- words
+
+bool word_equal(std::string_view text, std::string_view word) {
+  if (text.size() != word.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned char a = static_cast<unsigned char>(text[i]);
+    unsigned char b = static_cast<unsigned char>(word[i]);
+    if (a == b) continue;
+    if (a >= 'A' && a <= 'Z') a = static_cast<unsigned char>(a + 32);
+    if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b + 32);
+    if (a != b) return false;
+  }
+  return true;
+}
+
+namespace {
+inline bool text_matchable(TokenType t) { return t != TokenType::Eof && !is_string_like_token(t); }
+inline bool identifier_token(TokenType t) { return t == TokenType::Identifier || t == TokenType::Var; }
+}  // namespace
+
+bool Parser::word_at(std::size_t index, std::string_view word) const {
+  if (index >= tokens.size()) return false;
+  const Token& t = tokens[index];
+  return text_matchable(t.token_type) && word_equal(t.text(), word);
+}
+
+bool Parser::check_text(std::string_view word) const { return word_at(position, word); }
+
+bool Parser::match_text(std::string_view word) {
+  if (word_at(position, word)) {
+    ++position;
+    return true;
+  }
+  return false;
+}
+
+bool Parser::match_texts(std::initializer_list<std::string_view> words) {
+  if (position >= tokens.size() || !text_matchable(tokens[position].token_type)) return false;
+  const std::string_view text = tokens[position].text();
+  for (std::string_view w : words) {
+    if (word_equal(text, w)) {
+      ++position;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Parser::check_text_seq(std::initializer_list<std::string_view> words) const {
+  std::size_t i = position;
+  for (std::string_view w : words) {
+    // An Eof token is not excluded here (the list holds none after the cut).
+    if (i >= tokens.size()) return false;
+    const Token& t = tokens[i];
+    if (is_string_like_token(t.token_type) || !word_equal(t.text(), w)) return false;
+    ++i;
+  }
+  return true;
+}
+
+bool Parser::match_text_seq(std::initializer_list<std::string_view> words) {
+  if (!check_text_seq(words)) return false;
+  position += words.size();
+  return true;
+}
+
+bool Parser::check_identifier(std::string_view word) const {
+  return position < tokens.size() && identifier_token(tokens[position].token_type) &&
+         word_equal(tokens[position].text(), word);
+}
+
+bool Parser::match_identifier(std::string_view word) {
+  if (check_identifier(word)) {
+    ++position;
+    return true;
+  }
+  return false;
+}
+
+bool Parser::check_next_identifier(std::string_view word) const {
+  return position + 1 < tokens.size() && identifier_token(tokens[position + 1].token_type) &&
+         word_equal(tokens[position + 1].text(), word);
+}
+
+bool is_non_reserved_token_type(TokenType t) { return token_sets::non_reserved().contains(t); }
+
+bool Parser::check_non_reserved() const {
+  return position < tokens.size() && token_sets::non_reserved().contains(tokens[position].token_type);
+}
+
+bool Parser::check_identifier_like() const {
+  if (position >= tokens.size()) return false;
+  const TokenType t = tokens[position].token_type;
+  return is_dialect(DialectType::ClickHouse) ? token_sets::identifier_like_clickhouse().contains(t)
+                                             : token_sets::identifier_like().contains(t);
+}
+
+bool Parser::is_name_part_keyword() const {
+  return position < tokens.size() && token_sets::name_part_keywords().contains(tokens[position].token_type);
+}
+
+bool Parser::check_keyword_usable_as_name() const {
+  if (position >= tokens.size()) return false;
+  switch (tokens[position].token_type) {
+    case TokenType::Enum:
+    case TokenType::Add:
+    case TokenType::Collate:
+    case TokenType::Copy:
+    case TokenType::Get:
+    case TokenType::Put:
+    case TokenType::Rename:
+    case TokenType::Show:
+    case TokenType::Sample:
+      return true;
+    case TokenType::Format:
+      return !is_dialect(DialectType::ClickHouse);
+    case TokenType::Limit:
+    case TokenType::Offset: {
+      if (!(is_dialect(DialectType::Hive) || is_dialect(DialectType::Spark) ||
+            is_dialect(DialectType::Databricks))) {
+        return false;
+      }
+      if (position + 1 >= tokens.size()) return true;
+      switch (tokens[position + 1].token_type) {
+        case TokenType::Parameter:
+        case TokenType::Number:
+        case TokenType::Var:
+        case TokenType::All:
+        case TokenType::LParen:
+          return false;
+        default:
+          return true;
+      }
+    }
+    default:
+      return false;
+  }
+}
+
+bool Parser::check_join_start() const {
+  if (position >= tokens.size()) return false;
+  const TokenType cur = tokens[position].token_type;
+  if (is_dialect(DialectType::BigQuery)) {
+    std::size_t look = position;
+    if (cur == TokenType::Full || cur == TokenType::Left || cur == TokenType::Right) {
+      look = position + 1;
+      if (look < tokens.size() &&
+          (tokens[look].token_type == TokenType::Outer || tokens[look].token_type == TokenType::Inner)) {
+        ++look;
+      }
+    } else if (cur == TokenType::Inner || cur == TokenType::Outer) {
+      look = position + 1;
+    }
+    if (look < tokens.size()) {
+      const TokenType lt = tokens[look].token_type;
+      if (lt == TokenType::Union || lt == TokenType::Intersect || lt == TokenType::Except) return false;
+    }
+  }
+  switch (cur) {
+    case TokenType::Outer:
+    case TokenType::Right:
+    case TokenType::Full:
+    case TokenType::Inner:
+    case TokenType::Join:
+    case TokenType::Left:
+    case TokenType::Natural:
+    case TokenType::Cross:
+      return true;
+    default:
+      break;
+  }
+  if (is_dialect(DialectType::ClickHouse)) {
+    if (check_identifier("ARRAY") || check_identifier("GLOBAL") || check_identifier("PASTE")) return true;
+    if (cur == TokenType::Any || cur == TokenType::All) return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- readers
+
+Result<std::string> Parser::next_token_text() {
+  if (position < tokens.size() && tokens[position].token_type != TokenType::Eof) {
+    return std::string(tokens[position++].text());
+  }
+  return end_of_input_error();
+}
+
+namespace {
+// An optional sign followed by one or more decimal digits, nothing else.
+std::optional<std::int64_t> parse_i64(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::size_t i = 0;
+  bool negative = false;
+  if (text[0] == '+' || text[0] == '-') {
+    negative = text[0] == '-';
+    i = 1;
+  }
+  if (i >= text.size()) return std::nullopt;
+  std::uint64_t magnitude = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c < '0' || c > '9') return std::nullopt;
+    if (magnitude > (std::numeric_limits<std::uint64_t>::max() - 9) / 10) return std::nullopt;
+    magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  const std::uint64_t max_pos = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  if (negative) {
+    if (magnitude > max_pos + 1) return std::nullopt;
+    if (magnitude == max_pos + 1) return std::numeric_limits<std::int64_t>::min();
+    return -static_cast<std::int64_t>(magnitude);
+  }
+  if (magnitude > max_pos) return std::nullopt;
+  return static_cast<std::int64_t>(magnitude);
+}
+}  // namespace
+
+Result<std::int64_t> Parser::expect_number() {
+  const bool minus = match(TokenType::Dash);
+  if (check(TokenType::Number)) {
+    const std::string_view text = tokens[position].text();
+    ++position;
+    auto v = parse_i64(text);
+    if (!v) return error_at_current_owned("Invalid number: " + std::string(text));
+    if (!minus) return *v;
+    // The digits alone fit a signed 64-bit integer, so negating cannot overflow
+    // (except a text that is itself negative at the minimum).
+    if (*v == std::numeric_limits<std::int64_t>::min()) {
+      return error_at_current_owned("Invalid number: " + std::string(text));
+    }
+    return -*v;
+  }
+  return error_at_current("Expected number");
+}
+
+Result<std::string> Parser::expect_string() {
+  if (position < tokens.size()) {
+    const Token& t = tokens[position];
+    if (t.token_type == TokenType::String || t.token_type == TokenType::DollarString) {
+      ++position;
+      return std::string(t.text());
+    }
+    std::string msg = "Expected string, got ";
+    msg += token_type_name(t.token_type);
+    return error_at_current_owned(std::move(msg));
+  }
+  return error_at_current("Expected string, got end of input");
+}
+
+namespace {
+std::size_t char_count(std::string_view s) {
+  std::size_t n = 0;
+  for (unsigned char c : s) {
+    if ((c & 0xC0) != 0x80) ++n;
+  }
+  return n;
+}
+void append_quoted_string(std::string& out, std::string_view text) {
+  out += '\'';
+  for (char c : text) {
+    if (c == '\'') out += '\'';
+    out += c;
+  }
+  out += '\'';
+}
+}  // namespace
+
+std::string Parser::join_token_texts(std::size_t from, std::size_t to) const {
+  std::string out;
+  to = std::min(to, tokens.size());
+  if (from >= to) return out;
+  std::uint32_t prev_end = 0;
+  std::uint32_t prev_line = 0;
+  for (std::size_t i = from; i < to; ++i) {
+    const Token& t = tokens[i];
+    const bool first = i == from;
+    if (!first && t.span.line > prev_line) {
+      out += '\n';
+      std::size_t col = t.span.column;
+      const std::size_t chars = char_count(t.text());
+      col = col > chars ? col - chars : 0;
+      if (t.token_type == TokenType::String) col = col > 2 ? col - 2 : 0;
+      if (col >= 2) out.append(col - 1, ' ');
+    } else if (!out.empty() && !first && t.span.start > prev_end) {
+      out += ' ';
+    }
+    if (t.token_type == TokenType::String) {
+      append_quoted_string(out, t.text());
+    } else {
+      out += t.text();
+    }
+    prev_end = t.span.end;
+    prev_line = t.span.line;
+  }
+  return out;
+}
+
+std::string Parser::source_text_between(std::size_t first, std::size_t last) const {
+  if (!source) return {};
+  const std::string& s = *source;
+  if (is_ascii_text(s)) {
+    if (first <= last && last <= s.size()) return s.substr(first, last - first);
+    return {};
+  }
+  // Offsets count characters in a text with non-ASCII characters.
+  if (last < first) return {};
+  std::size_t i = 0;
+  std::size_t chars = 0;
+  while (i < s.size() && chars < first) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    ++chars;
+  }
+  const std::size_t begin = i;
+  std::size_t want = last - first;
+  while (i < s.size() && want > 0) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    --want;
+  }
+  return s.substr(begin, i - begin);
+}
+
+// ---------------------------------------------------------------- errors
+
+Span Parser::error_span() const {
+  if (position < tokens.size()) return tokens[position].span;
+  if (!tokens.empty()) return tokens.back().span;
+  return Span{};
+}
+
+Error Parser::error_at_current(std::string_view message) const {
+  if (const DepthFailure* f = guard_state->failure()) return depth_failure_error(*f);
+  const Span s = error_span();
+  return Error::parse(std::string(message), s.line, s.column, s.start, s.end);
+}
+
+Error Parser::error_at_current_owned(std::string message) const {
+  if (const DepthFailure* f = guard_state->failure()) return depth_failure_error(*f);
+  const Span s = error_span();
+  return Error::parse(std::move(message), s.line, s.column, s.start, s.end);
+}
+
+std::optional<Error> Parser::guard_failure_error() const {
+  if (const DepthFailure* f = guard_state->failure()) return depth_failure_error(*f);
+  return std::nullopt;
+}
+
+Error Parser::end_of_input_error() const {
+  if (tokens.empty()) return Error::parse("Unexpected end of input", 0, 0, 0, 0);
+  const Span& s = tokens.back().span;
+  return Error::parse("Unexpected end of input", s.line, s.column, s.end, s.end);
+}
+
+// ---------------------------------------------------------------- depth guard
+
+Result<DepthGuard> Parser::enter_depth_guard(std::uint64_t step) {
+  ParserGuardState& g = *guard_state;
+  if (const DepthFailure* f = g.failure()) return depth_failure_error(*f);
+  const std::uint64_t depth = g.depth.load(std::memory_order_relaxed);
+  const std::uint64_t value =
+      depth > std::numeric_limits<std::uint64_t>::max() - step ? std::numeric_limits<std::uint64_t>::max()
+                                                               : depth + step;
+  const auto& limit = options.limits.max_parser_depth;
+  if (!limit || value <= *limit) {
+    g.depth.fetch_add(step, std::memory_order_relaxed);
+    return DepthGuard(&g, step);
+  }
+  g.record_failure(DepthFailure{value, *limit, error_span()});
+  return depth_failure_error(*g.failure());
+}
+
+// ---------------------------------------------------------------- IF positions
+
+bool Parser::is_rejected_if_position(std::size_t pos) const {
+  return std::find(rejected_if_positions.begin(), rejected_if_positions.end(), pos) !=
+         rejected_if_positions.end();
+}
+
+void Parser::add_rejected_if_position(std::size_t pos) {
+  if (!is_rejected_if_position(pos)) rejected_if_positions.push_back(pos);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,620 @@
+// Keyword forms with a shape of their own: NEXT VALUE FOR, the ClickHouse
+// parametric aggregate tail, CAST / TRY_CAST / SAFE_CAST, LAMBDA, INTERVAL
+// and CASE.
+#include <array>
+
+#include "parser/expressions/internal.h"
+#include "tokens/function_names.h"
+
+namespace tarnwick {
+
+using namespace exprs;
+
+// ============================================================ NEXT VALUE FOR
+
+Result<std::optional<Expression>> parse_next_value_for(Parser& p) {
+  using R = std::optional<Expression>;
+  if (!p.match_text_seq({"VALUE", "FOR"})) {
+    if (p.position > 0) --p.position;
+    return R{};
+  }
+  // Plain words arrive as Var tokens; quoted names as QuotedIdentifier.
+  if (!is_name_token(p.peek_type()) || p.at_end()) {
+    return p.error_at_current("Expected sequence name after NEXT VALUE FOR");
+  }
+  std::vector<ast::Identifier> parts;
+  parts.push_back(identifier_from_token(*p.current(), p.check(TT::QuotedIdentifier)));
+  p.bump();
+  while (p.match(TT::Dot)) {
+    if (!(is_name_token(p.peek_type()) || p.check_non_reserved()) || p.at_end()) break;
+    const bool quoted = p.check(TT::QuotedIdentifier);
+    TW_TRY(const Token* t, p.advance());
+    parts.push_back(identifier_from_token(*t, quoted));
+  }
+  Expression reference;
+  if (parts.size() == 1) {
+    ast::Column c;
+    c.span = parts[0].span;
+    c.name = std::move(parts[0]);
+    reference = Expression::make<Kind::Column>(std::move(c));
+  } else if (parts.size() == 2) {
+    ast::Column c;
+    if (parts[0].span && parts[1].span) {
+      c.span = Span{parts[0].span->start, parts[1].span->end, parts[1].span->line, parts[1].span->column};
+    }
+    c.table = std::move(parts[0]);
+    c.name = std::move(parts[1]);
+    reference = Expression::make<Kind::Column>(std::move(c));
+  } else {
+    reference = identifier_node(std::move(parts[0]));
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+      ast::DotAccess d;
+      d.this_ = std::move(reference);
+      d.field = std::move(parts[i]);
+      reference = Expression::make<Kind::Dot>(std::move(d));
+    }
+  }
+  ast::NextValueFor nv;
+  nv.this_ = std::move(reference);
+  if (p.match(TT::Over) && p.match(TT::LParen)) {
+    TW_TRY(nv.order, parse_order_by_clause_opt(p));
+    TW_TRY(const Token* close, p.expect(TT::RParen));
+    (void)close;
+  }
+  return R(Expression::make<Kind::NextValueFor>(std::move(nv)));
+}
+
+// ==================================================== parameterized aggregate
+
+Result<Expression> parse_parameterized_agg_tail(Parser& p, Expression call) {
+  if (!p.is_dialect(DialectType::ClickHouse) || !p.check(TT::LParen)) return call;
+  std::string name;
+  bool quoted = false;
+  std::vector<Expression> params;
+  if (auto* f = call.get_if<Kind::Function>()) {
+    name = std::move(f->name);
+    quoted = f->quoted;
+    params = std::move(f->args);
+  } else if (auto* a = call.get_if<Kind::AggregateFunction>();
+             a && !a->distinct && !a->filter && a->order_by.empty() && !a->limit && !a->ignore_nulls) {
+    name = std::move(a->name);
+    params = std::move(a->args);
+  } else {
+    return call;
+  }
+  p.bump();  // (
+  // f(params)(DISTINCT x) is ClickHouse's -Distinct combinator: it is kept
+  // in the name as fDistinct(params)(x), which means the same.
+  if (p.match(TT::Distinct)) name += "Distinct";
+  ast::CombinedParameterizedAgg agg;
+  if (!p.check(TT::RParen)) {
+    TW_TRY(agg.expressions, parse_expression_list(p));
+  }
+  TW_TRY(const Token* close, p.expect(TT::RParen));
+  (void)close;
+  ast::Identifier id;
+  id.name = std::move(name);
+  id.quoted = quoted;
+  agg.this_ = identifier_node(std::move(id));
+  agg.params = std::move(params);
+  return Expression::make<Kind::CombinedParameterizedAgg>(std::move(agg));
+}
+
+// =================================================================== CAST
+
+namespace {
+
+Expression alias_of(Expression e, ast::Identifier name) {
+  ast::Alias a;
+  a.this_ = std::move(e);
+  a.alias = std::move(name);
+  return Expression::make<Kind::Alias>(std::move(a));
+}
+
+Result<Expression> expect_rparen_then(Parser& p, Expression e) {
+  TW_TRY(const Token* close, p.expect(TT::RParen));
+  (void)close;
+  return e;
+}
+
+Expression cast_to_str_type(Expression operand, Expression to) {
+  ast::CastToStrType c;
+  c.this_ = std::move(operand);
+  c.to = std::move(to);
+  return Expression::make<Kind::CastToStrType>(std::move(c));
+}
+
+}  // namespace
+
+Result<Expression> parse_cast(Parser& p) {
+  TW_TRY(const Token* kw, p.expect(TT::Cast));
+  TW_TRY(const Token* open, p.expect(TT::LParen));
+  (void)kw, (void)open;
+  TW_TRY(Expression operand, logical_chain(p));
+  const bool clickhouse = p.is_dialect(DialectType::ClickHouse);
+  if (clickhouse && p.match(TT::Parameter)) {
+    if (p.check(TT::Colon)) return p.error_at_current("Expected true expression after ? in ClickHouse ternary");
+    TW_TRY(Expression true_value, logical_chain(p));
+    Expression false_value = null_node();
+    if (p.match(TT::Colon)) {
+      TW_TRY(false_value, logical_chain(p));
+    }
+    ast::IfFunc f;
+    f.condition = std::move(operand);
+    f.true_value = std::move(true_value);
+    f.false_value = std::move(false_value);
+    operand = Expression::make<Kind::IfFunc>(std::move(f));
+  }
+  TW_TRY(operand, parse_clickhouse_bare_alias(p, std::move(operand)));
+  if (clickhouse && p.match(TT::Comma)) {
+    TW_TRY(Expression to, stacked_expression(p));
+    TW_TRY(to, parse_clickhouse_alias(p, std::move(to)));
+    return expect_rparen_then(p, cast_to_str_type(std::move(operand), std::move(to)));
+  }
+  TW_TRY(const Token* as, p.expect(TT::As));
+  (void)as;
+  if (clickhouse && can_be_name(p)) {
+    if (p.check_next(TT::As)) {
+      TW_TRY(ast::Identifier name, expect_identifier(p));
+      TW_TRY(const Token* as2, p.expect(TT::As));
+      (void)as2;
+      operand = alias_of(std::move(operand), std::move(name));
+    } else if (p.check_next(TT::Comma)) {
+      TW_TRY(ast::Identifier name, expect_identifier(p));
+      operand = alias_of(std::move(operand), std::move(name));
+      TW_TRY(const Token* comma, p.expect(TT::Comma));
+      (void)comma;
+      TW_TRY(Expression to, parse_expression_stacked(p));
+      TW_TRY(to, parse_clickhouse_alias(p, std::move(to)));
+      return expect_rparen_then(p, cast_to_str_type(std::move(operand), std::move(to)));
+    }
+  }
+  ast::Cast c;
+  if (p.is_dialect(DialectType::Teradata) && p.match(TT::Format)) {
+    TW_TRY(c.format, parse_expression_stacked(p));
+    TW_TRY(const Token* close, p.expect(TT::RParen));
+    (void)close;
+    c.this_ = std::move(operand);
+    c.to = ast::DataType::Unknown{};
+    c.trailing_comments = p.previous_trailing_comments();
+    return Expression::make<Kind::Cast>(std::move(c));
+  }
+  TW_TRY(c.to, parse_guarded_data_type(p));
+  if (p.match(TT::Default)) {
+    TW_TRY(c.default_, guarded_primary(p));
+    if (!p.match_text_seq({"ON", "CONVERSION", "ERROR"})) return p.error_at_current("Expected ON CONVERSION ERROR");
+  }
+  if (p.match(TT::Comma)) {
+    TW_TRY(c.format, parse_expression_stacked(p));
+  } else if (p.match(TT::Format)) {
+    const bool parenthesised = p.match(TT::LParen);
+    TW_TRY(Expression format, guarded_primary(p));
+    if (parenthesised) {
+      TW_TRY(const Token* close, p.expect(TT::RParen));
+      (void)close;
+    }
+    if (p.match_text_seq({"AT", "TIME", "ZONE"})) {
+      TW_TRY(Expression zone, guarded_primary(p));
+      ast::AtTimeZone a;
+      a.this_ = std::move(format);
+      a.zone = std::move(zone);
+      format = Expression::make<Kind::AtTimeZone>(std::move(a));
+    }
+    c.format = std::move(format);
+  }
+  TW_TRY(const Token* close, p.expect(TT::RParen));
+  (void)close;
+  c.trailing_comments = p.previous_trailing_comments();
+  c.this_ = std::move(operand);
+  return Expression::make<Kind::Cast>(std::move(c));
+}
+
+namespace {
+
+template <Kind K>
+Result<Expression> try_or_safe_cast(Parser& p, TT keyword) {
+  TW_TRY(const Token* kw, p.expect(keyword));
+  TW_TRY(const Token* open, p.expect(TT::LParen));
+  (void)kw, (void)open;
+  ast::Cast c;
+  TW_TRY(c.this_, logical_chain(p));
+  TW_TRY(const Token* as, p.expect(TT::As));
+  (void)as;
+  TW_TRY(c.to, parse_guarded_data_type(p));
+  if (p.match(TT::Format)) {
+    TW_TRY(c.format, stacked_expression(p));
+  }
+  TW_TRY(const Token* close, p.expect(TT::RParen));
+  (void)close;
+  c.trailing_comments = p.previous_trailing_comments();
+  return Expression::make<K>(std::move(c));
+}
+
+}  // namespace
+
+Result<Expression> parse_try_cast(Parser& p) { return try_or_safe_cast<Kind::TryCast>(p, TT::TryCast); }
+Result<Expression> parse_safe_cast(Parser& p) { return try_or_safe_cast<Kind::SafeCast>(p, TT::SafeCast); }
+
+// ================================================================= LAMBDA
+
+Result<std::optional<Expression>> parse_lambda(Parser& p) {
+  using R = std::optional<Expression>;
+  if (p.is_dialect(DialectType::ClickHouse)) return R{};
+  p.bump();  // LAMBDA
+  ast::LambdaExpr l;
+  while (is_name_token(p.peek_type()) && !p.at_end()) {
+    const bool quoted = p.check(TT::QuotedIdentifier);
+    TW_TRY(const Token* t, p.advance());
+    l.parameters.push_back(identifier_from_token(*t, quoted));
+    if (!p.match(TT::Comma)) break;
+  }
+  if (l.parameters.empty()) return p.error_at_current("LAMBDA requires at least one parameter");
+  if (!p.match(TT::Colon)) return p.error_at_current("Expected ':' after LAMBDA parameters");
+  TW_TRY(l.body, stacked_expression(p));
+  l.colon = true;
+  return R(Expression::make<Kind::Lambda>(std::move(l)));
+}
+
+// ================================================================= CASE
+
+Result<Expression> parse_case_expression(Parser& p) {
+  TW_TRY(const Token* kw, p.expect(TT::Case));
+  ast::Case c;
+  c.comments = kw->trailing_comments;
+  if (!p.check(TT::When)) {
+    TW_TRY(c.operand, stacked_expression(p));
+  }
+  const bool clickhouse = p.is_dialect(DialectType::ClickHouse);
+  while (p.match(TT::When)) {
+    TW_TRY(Expression condition, stacked_expression(p));
+    TW_TRY(const Token* then, p.expect(TT::Then));
+    (void)then;
+    TW_TRY(Expression result, stacked_expression(p));
+    if (clickhouse && p.match(TT::As)) {
+      TW_TRY(std::string name, expect_identifier_name(p));
+      result = alias_of(std::move(result), make_identifier(std::move(name)));
+    }
+    c.whens.emplace_back(std::move(condition), std::move(result));
+  }
+  if (p.match(TT::Else)) {
+    TW_TRY(c.else_, stacked_expression(p));
+  }
+  TW_TRY(const Token* end, p.expect(TT::End));
+  (void)end;
+  return Expression::make<Kind::Case>(std::move(c));
+}
+
+// =============================================================== INTERVAL
+
+namespace {
+
+struct UnitWord {
+  std::string_view word;
+  ast::IntervalUnit unit;
+};
+
+constexpr std::array<UnitWord, 48> kUnitWords = {{
+    {"Y", ast::IntervalUnit::Year},          {"YR", ast::IntervalUnit::Year},
+    {"YY", ast::IntervalUnit::Year},         {"YEAR", ast::IntervalUnit::Year},
+    {"YYYY", ast::IntervalUnit::Year},       {"Q", ast::IntervalUnit::Quarter},
+    {"QQ", ast::IntervalUnit::Quarter},      {"QTR", ast::IntervalUnit::Quarter},
+    {"QUARTER", ast::IntervalUnit::Quarter}, {"MM", ast::IntervalUnit::Month},
+    {"MON", ast::IntervalUnit::Month},       {"MONTH", ast::IntervalUnit::Month},
+    {"W", ast::IntervalUnit::Week},          {"WK", ast::IntervalUnit::Week},
+    {"WW", ast::IntervalUnit::Week},         {"WEEK", ast::IntervalUnit::Week},
+    {"D", ast::IntervalUnit::Day},           {"DD", ast::IntervalUnit::Day},
+    {"DAY", ast::IntervalUnit::Day},         {"H", ast::IntervalUnit::Hour},
+    {"HH", ast::IntervalUnit::Hour},         {"HR", ast::IntervalUnit::Hour},
+    {"HOUR", ast::IntervalUnit::Hour},       {"N", ast::IntervalUnit::Minute},
+    {"MI", ast::IntervalUnit::Minute},       {"MIN", ast::IntervalUnit::Minute},
+    {"MINUTE", ast::IntervalUnit::Minute},   {"S", ast::IntervalUnit::Second},
+    {"SS", ast::IntervalUnit::Second},       {"SEC", ast::IntervalUnit::Second},
+    {"SECOND", ast::IntervalUnit::Second},   {"MS", ast::IntervalUnit::Millisecond},
+    {"MSEC", ast::IntervalUnit::Millisecond}, {"MSECOND", ast::IntervalUnit::Millisecond},
+    {"MILLISEC", ast::IntervalUnit::Millisecond}, {"MILLISECON", ast::IntervalUnit::Millisecond},
+    {"MILLISECOND", ast::IntervalUnit::Millisecond}, {"US", ast::IntervalUnit::Microsecond},
+    {"MCS", ast::IntervalUnit::Microsecond}, {"USEC", ast::IntervalUnit::Microsecond},
+    {"USECOND", ast::IntervalUnit::Microsecond}, {"MICROSEC", ast::IntervalUnit::Microsecond},
+    {"MICROSECOND", ast::IntervalUnit::Microsecond}, {"NS", ast::IntervalUnit::Nanosecond},
+    {"NSEC", ast::IntervalUnit::Nanosecond}, {"NSECOND", ast::IntervalUnit::Nanosecond},
+    {"NANOSEC", ast::IntervalUnit::Nanosecond}, {"NANOSECOND", ast::IntervalUnit::Nanosecond},
+}};
+
+constexpr std::array<std::string_view, 27> kPluralWords = {
+    "YRS",      "WKS",      "HRS",       "QTRS",      "MONS",      "DAYS",        "MINS",
+    "SECS",     "YEARS",    "WEEKS",     "HOURS",     "MSECS",     "USECS",       "NSECS",
+    "MONTHS",   "MINUTES",  "SECONDS",   "QUARTERS",  "MSECONDS",  "USECONDS",    "NSECONDS",
+    "NANOSECS", "MILLISECS", "MICROSECS", "NANOSECONDS", "MILLISECONDS", "MICROSECONDS"};
+
+std::optional<ast::IntervalUnit> lookup_unit_upper(std::string_view upper) {
+  if (upper.empty()) return std::nullopt;
+  for (const UnitWord& u : kUnitWords) {
+    if (u.word == upper) return u.unit;
+  }
+  return std::nullopt;
+}
+
+constexpr std::array<std::string_view, 11> kCanonicalUnitNames = {
+    "YEAR", "QUARTER", "MONTH", "WEEK", "DAY", "HOUR", "MINUTE", "SECOND", "MILLISECOND", "MICROSECOND", "NANOSECOND"};
+
+bool value_ends_interval(TT t) {
+  switch (t) {
+    case TT::RParen:
+    case TT::Comma:
+    case TT::DColon:
+    case TT::Lt:
+    case TT::Lte:
+    case TT::Gt:
+    case TT::Gte:
+    case TT::Eq:
+    case TT::Neq:
+    case TT::And:
+    case TT::Or:
+    case TT::Between:
+    case TT::Else:
+    case TT::End:
+    case TT::ILike:
+    case TT::In:
+    case TT::Is:
+    case TT::Like:
+    case TT::Then:
+    case TT::When:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_split_space(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
+
+// '5 days' -> ("5", "days"); none when the text is not number, white space
+// and letters.
+std::optional<std::pair<std::string_view, std::string_view>> split_number_and_unit(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && text[i] == '-') ++i;
+  const std::size_t digits_start = i;
+  while (i < text.size() && is_ascii_digit(text[i])) ++i;
+  if (i == digits_start) return std::nullopt;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && is_ascii_digit(text[i])) ++i;
+  }
+  const std::size_t number_end = i;
+  while (i < text.size() && is_split_space(text[i])) ++i;
+  if (i == number_end) return std::nullopt;
+  const std::size_t rest_start = i;
+  while (i < text.size() && is_ascii_letter(text[i])) ++i;
+  if (i == rest_start || i != text.size()) return std::nullopt;
+  return std::make_pair(text.substr(0, number_end), text.substr(rest_start));
+}
+
+bool is_bare_name(const Expression& e) {
+  if (const auto* id = e.get_if<Kind::Identifier>()) return !id->quoted;
+  if (const auto* c = e.get_if<Kind::Column>()) return !c->table && !c->name.quoted;
+  return false;
+}
+
+ast::IntervalUnitSpec simple_unit(ast::IntervalUnit u, bool plural) {
+  ast::IntervalUnitSpec::Simple s;
+  s.unit = u;
+  s.use_plural = plural;
+  return ast::IntervalUnitSpec(std::move(s));
+}
+
+ast::IntervalUnitSpec expr_span(Expression a, Expression b) {
+  ast::IntervalUnitSpec::ExprSpan s;
+  s._0.this_ = std::move(a);
+  s._0.expression = std::move(b);
+  return ast::IntervalUnitSpec(std::move(s));
+}
+
+ast::IntervalUnitSpec expr_unit(Expression e) {
+  ast::IntervalUnitSpec::Expr x;
+  x._0 = std::move(e);
+  return ast::IntervalUnitSpec(std::move(x));
+}
+
+// The unit part after the value; none when no unit follows.
+Result<std::optional<ast::IntervalUnitSpec>> read_interval_unit(Parser& p) {
+  using R = std::optional<ast::IntervalUnitSpec>;
+  if (starts_function_like_expression(p)) {
+    TW_TRY(Expression first, guarded_primary(p));
+    if (!p.check_text("TO")) return R(expr_unit(std::move(first)));
+    const std::size_t to_at = p.position;
+    p.bump();
+    if (starts_function_like_expression(p)) {
+      TW_TRY(Expression second, guarded_primary(p));
+      return R(expr_span(std::move(first), std::move(second)));
+    }
+    if (auto u2 = read_interval_unit_token(p)) return R(expr_span(std::move(first), interval_unit_var(u2->unit)));
+    p.position = to_at;
+    return R(expr_unit(std::move(first)));
+  }
+  auto u1 = read_interval_unit_token(p);
+  if (!u1) return R{};
+  if (!p.check_text("TO")) return R(simple_unit(u1->unit, u1->plural));
+  const std::size_t to_at = p.position;
+  p.bump();
+  if (starts_function_like_expression(p)) {
+    TW_TRY(Expression second, guarded_primary(p));
+    return R(expr_span(interval_unit_var(u1->unit), std::move(second)));
+  }
+  if (auto u2 = read_interval_unit_token(p)) {
+    ast::IntervalUnitSpec::Span s;
+    s._0.this_ = u1->unit;
+    s._0.expression = u2->unit;
+    return R(ast::IntervalUnitSpec(std::move(s)));
+  }
+  p.position = to_at;
+  return R(simple_unit(u1->unit, u1->plural));
+}
+
+}  // namespace
+
+std::optional<ast::IntervalUnit> parse_interval_unit_name(std::string_view word) {
+  const std::string upper = ascii_upper(trim_white_space(word));
+  if (auto u = lookup_unit_upper(upper)) return u;
+  if (upper.size() > 1 && upper.back() == 'S') return lookup_unit_upper(std::string_view(upper).substr(0, upper.size() - 1));
+  return std::nullopt;
+}
+
+bool is_plural_interval_unit_word(std::string_view word) {
+  const std::string upper = ascii_upper(trim_white_space(word));
+  for (std::string_view w : kPluralWords) {
+    if (w == upper) return true;
+  }
+  return false;
+}
+
+std::optional<IntervalUnitToken> read_interval_unit_token(Parser& p) {
+  if (at_eof(p)) return std::nullopt;
+  const std::string_view text = p.current()->text();
+  auto unit = parse_interval_unit_name(text);
+  if (!unit) return std::nullopt;
+  IntervalUnitToken out{*unit, is_plural_interval_unit_word(text)};
+  p.bump();
+  return out;
+}
+
+bool current_token_is_interval_unit(const Parser& p) {
+  if (at_eof(p)) return false;
+  return parse_interval_unit_name(p.current()->text()).has_value();
+}
+
+Expression interval_unit_var(ast::IntervalUnit unit) {
+  return var_node(std::string(kCanonicalUnitNames[static_cast<std::size_t>(unit)]));
+}
+
+bool at_interval_value_end(const Parser& p) {
+  if (p.at_end()) return true;
+  switch (p.peek_type()) {
+    case TT::RParen:
+    case TT::RBracket:
+    case TT::Comma:
+    case TT::Semicolon:
+    case TT::Else:
+    case TT::End:
+    case TT::Except:
+    case TT::From:
+    case TT::GroupBy:
+    case TT::Having:
+    case TT::Intersect:
+    case TT::Limit:
+    case TT::OrderBy:
+    case TT::Then:
+    case TT::Union:
+    case TT::When:
+    case TT::Where:
+    case TT::Eof:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool starts_function_like_expression(const Parser& p) {
+  if (at_eof(p)) return false;
+  const Token& t = *p.current();
+  const bool clickhouse = p.is_dialect(DialectType::ClickHouse);
+  switch (t.token_type) {
+    case TT::CurrentDate:
+    case TT::CurrentDateTime:
+    case TT::CurrentTime:
+    case TT::CurrentUser:
+    case TT::CurrentRole:
+    case TT::CurrentSchema:
+    case TT::CurrentCatalog:
+    case TT::LocalTime:
+    case TT::LocalTimestamp:
+    case TT::SysTimestamp:
+    case TT::UtcDate:
+    case TT::UtcTime:
+    case TT::UtcTimestamp:
+    case TT::SessionUser:
+      return true;
+    case TT::CurrentTimestamp:
+      if (!clickhouse) return true;
+      break;
+    case TT::Cast:
+    case TT::TryCast:
+    case TT::SafeCast:
+      return true;
+    default:
+      break;
+  }
+  const std::string upper = ascii_upper(t.text());
+  if (is_no_paren_function_name(upper) && !(clickhouse && upper == "CURRENT_TIMESTAMP")) return true;
+  return is_name_token(t.token_type) && p.check_next(TT::LParen);
+}
+
+Result<std::optional<Expression>> parse_interval(Parser& p, bool keyword_required) {
+  return guarded(p, [&p, keyword_required] { return parse_interval_body(p, keyword_required); });
+}
+
+Result<std::optional<Expression>> parse_interval_body(Parser& p, bool keyword_required) {
+  using R = std::optional<Expression>;
+  const std::size_t entry = p.position;
+  auto give_up = [&p, entry] {
+    p.position = entry;
+    return R{};
+  };
+  if (keyword_required) {
+    if (!p.check(TT::Interval)) return R{};
+    p.bump();
+    if (at_eof(p) || value_ends_interval(p.peek_type())) return give_up();
+  }
+  // The value.
+  Expression value;
+  if (p.check(TT::String)) {
+    value = string_literal(std::string(p.current()->text()));
+    p.bump();
+  } else {
+    if (at_eof(p) || at_interval_value_end(p)) return give_up();
+    TW_TRY(value, parse_unary(p));
+    TW_TRY(value, parse_exponent(p, std::move(value)));
+    TW_TRY(value, parse_multiplicative(p, std::move(value)));
+    TW_TRY(value, parse_at_time_zone(p, std::move(value)));
+    TW_TRY(value, parse_additive(p, std::move(value)));
+    // INTERVAL x with neither a unit nor AS after it is a column named
+    // interval with the alias x.
+    if (is_bare_name(value) && !current_token_is_interval_unit(p) && !p.check(TT::As)) return give_up();
+  }
+  // The unit.
+  TW_TRY(std::optional<ast::IntervalUnitSpec> unit, read_interval_unit(p));
+  if (!unit && (!p.dialect() || p.is_dialect(DialectType::Generic))) {
+    if (auto* lit = value.get_if<Kind::Literal>(); lit && std::holds_alternative<ast::Literal::String>(lit->value)) {
+      const std::string_view text = trim_white_space(std::get<ast::Literal::String>(lit->value)._0);
+      if (auto split = split_number_and_unit(text)) {
+        const std::string rest(split->second);
+        if (auto u = parse_interval_unit_name(rest)) {
+          unit = simple_unit(*u, is_plural_interval_unit_word(rest));
+          value = string_literal(std::string(split->first));
+        }
+      }
+    }
+  }
+  if (unit) {
+    if (auto* lit = value.get_if<Kind::Literal>(); lit && std::holds_alternative<ast::Literal::Number>(lit->value)) {
+      value = string_literal(std::move(std::get<ast::Literal::Number>(lit->value)._0));
+    }
+  }
+  ast::Interval iv;
+  iv.this_ = std::move(value);
+  iv.unit = std::move(unit);
+  Expression interval = Expression::make<Kind::Interval>(std::move(iv));
+  // INTERVAL '1' DAY + '2' HOUR: a chain of intervals.
+  if (p.check(TT::Plus)) {
+    const std::size_t plus_at = p.position;
+    p.bump();
+    if (p.check(TT::String) || p.check(TT::Number)) {
+      TW_TRY(std::optional<Expression> next, parse_interval(p, false));
+      if (next) return R(binary<Kind::Add>(std::move(interval), std::move(*next)));
+    }
+    p.position = plus_at;
+  }
+  return R(std::move(interval));
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,196 @@
+// Small helpers shared by the files of the expression grammar.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes.h"
+#include "parser/core/core.h"
+#include "parser/types/data_types.h"
+#include "parser/expressions/expressions.h"
+#include "parser/expressions/functions.h"
+#include "parser/core/parser.h"
+#include "tokens/token_type.h"
+
+namespace tarnwick::exprs {
+
+using TT = TokenType;
+
+// ------------------------------------------------------------ node builders
+
+template <Kind K>
+Expression binary(Expression left, Expression right) {
+  ast::BinaryOp op;
+  op.left = std::move(left);
+  op.right = std::move(right);
+  return Expression::make<K>(std::move(op));
+}
+
+// Kinds whose record has a single `this` child (UnaryOp, Prior, ...).
+template <Kind K>
+Expression wrap(Expression e) {
+  typename ast::KindRecord<K>::type rec;
+  rec.this_ = std::move(e);
+  return Expression::make<K>(std::move(rec));
+}
+
+template <Kind K>
+Expression binary_func(Expression this_, Expression expression,
+                       std::optional<std::string> original_name = std::nullopt) {
+  ast::BinaryFunc f;
+  f.this_ = std::move(this_);
+  f.expression = std::move(expression);
+  f.original_name = std::move(original_name);
+  return Expression::make<K>(std::move(f));
+}
+
+inline Expression boolean(bool value) {
+  ast::Boolean b;
+  b.value_ = value;
+  return Expression::make<Kind::Boolean>(std::move(b));
+}
+
+inline Expression null_node() { return Expression::unit(Kind::Null); }
+
+inline Expression literal(ast::Literal lit) { return Expression::make<Kind::Literal>(std::move(lit)); }
+inline Expression string_literal(std::string text) {
+  return literal(ast::Literal(ast::Literal::String{std::move(text)}));
+}
+inline Expression number_literal(std::string text) {
+  return literal(ast::Literal(ast::Literal::Number{std::move(text)}));
+}
+
+inline Expression cast_node(Expression e, ast::DataType to, bool double_colon = false) {
+  ast::Cast c;
+  c.this_ = std::move(e);
+  c.to = std::move(to);
+  c.double_colon_syntax = double_colon;
+  return Expression::make<Kind::Cast>(std::move(c));
+}
+
+inline Expression identifier_node(ast::Identifier id) { return Expression::make<Kind::Identifier>(std::move(id)); }
+
+inline Expression raw_node(std::string sql) {
+  ast::Raw r;
+  r.sql = std::move(sql);
+  return Expression::make<Kind::Raw>(std::move(r));
+}
+
+inline Expression var_node(std::string text) {
+  ast::Var v;
+  v.this_ = std::move(text);
+  return Expression::make<Kind::Var>(std::move(v));
+}
+
+// A Column of one unquoted name, no table.
+inline Expression column_of(std::string name) {
+  ast::Column c;
+  c.name = make_identifier(std::move(name));
+  return box_column_expression(std::move(c));
+}
+
+// ------------------------------------------------------------ token tests
+
+inline bool is_name_token(TT t) { return t == TT::Identifier || t == TT::QuotedIdentifier || t == TT::Var; }
+
+// True at the end of the tokens or on an Eof token.
+inline bool at_eof(const Parser& p) { return p.at_end() || p.peek_type() == TT::Eof; }
+
+// The token `offset` places after the cursor is an Identifier or Var whose
+// text equals `word` (ASCII case folded).
+inline bool word_at_offset(const Parser& p, std::size_t offset, std::string_view word) {
+  const Token* t = p.token_at_offset(offset);
+  return t && (t->token_type == TT::Identifier || t->token_type == TT::Var) && word_equal(t->text(), word);
+}
+
+// The token `offset` places after the cursor exists and its text equals
+// `word` (ASCII case folded), whatever its type.
+inline bool text_at_offset(const Parser& p, std::size_t offset, std::string_view word) {
+  const Token* t = p.token_at_offset(offset);
+  return t && word_equal(t->text(), word);
+}
+
+// The token can serve as a name: Identifier, QuotedIdentifier, Var, or a
+// keyword of the identifier-like set of the read dialect.
+inline bool can_be_name(const Parser& p) { return is_name_token(p.peek_type()) || p.check_identifier_like(); }
+
+inline bool dialect_in(const Parser& p, std::initializer_list<DialectType> ds) {
+  const auto d = p.dialect();
+  if (!d) return false;
+  for (DialectType x : ds) {
+    if (*d == x) return true;
+  }
+  return false;
+}
+
+// ASCII lower-casing (upper-casing is `ascii_upper` of the data-type reader).
+std::string ascii_lower(std::string_view s);
+
+// A copy of the leading comments of the current token (empty at the end).
+inline std::vector<std::string> current_leading_comments(const Parser& p) {
+  if (p.at_end() || p.peek_type() == TT::Eof) return {};
+  return p.current()->comments;
+}
+
+// ------------------------------------------------------------ guarded calls
+
+// One depth step around parse_primary under the stack layer.
+inline Result<Expression> guarded_primary(Parser& p) {
+  return guarded(p, [&p] { return parse_primary(p); });
+}
+
+// parse_expression under the stack layer (no depth step).
+inline Result<Expression> stacked_expression(Parser& p) {
+  return stacked([&p] { return parse_expression(p); });
+}
+
+// NOT, AND, XOR and OR with every error kept.
+Result<Expression> logical_chain(Parser& p);
+
+// The chains of the binary levels: a right operand read from the unary level
+// through the named level.
+Result<Expression> chain_through_additive(Parser& p);
+Result<Expression> chain_through_shift(Parser& p);
+
+// An unsigned 32-bit decimal number (digits only, no sign), or none.
+std::optional<std::uint32_t> parse_u32(std::string_view text);
+
+}  // namespace tarnwick::exprs
+
+namespace tarnwick::exprs {
+
+// ------------------------------------------------- literal and parameter forms
+// (expressions_literals.cpp)
+
+// MySQL-family charset introducers (_utf8mb4'abc'); none when not one.
+Result<std::optional<Expression>> parse_charset_introducer(Parser& p);
+// String-like, number, TIMESTAMP and DATETIME tokens at the cursor.
+Result<Expression> parse_literal_token(Parser& p);
+// TIME and DATE keywords at the cursor.
+Result<Expression> parse_time_or_date_keyword(Parser& p);
+// TIMESTAMPTZ (the keyword token or the words TIMESTAMPTZ / TIMESTAMP_TZ).
+Result<Expression> parse_timestamptz(Parser& p);
+// NUMERIC / DECIMAL / BIGNUMERIC / BIGDECIMAL followed by a string.
+std::optional<Expression> parse_numeric_family_literal(Parser& p);
+// %s and %(name)s; none (cursor unmoved) for any other percent sign.
+Result<std::optional<Expression>> parse_percent_parameter(Parser& p);
+// The sigil parameter forms (:name, @x, @@x, $1, ${x}, ?, ?::type) or the
+// "Unexpected token" error.
+Result<Expression> parse_sigil_parameter(Parser& p);
+
+// ARRAY<T>[...], ARRAY<T>(...), STRUCT<T>(...), MAP<T>, MAP {...} at the
+// word; none (nothing consumed) when the word starts no constructor.
+Result<std::optional<Expression>> parse_typed_constructor(Parser& p);
+
+// JSON extraction step and call-suffix step.
+inline Result<Expression> json_step(Parser& p, Expression e) { return parse_json_extract_operators(p, std::move(e)); }
+inline Result<Expression> call_suffix_step(Parser& p, Expression e) { return parse_function_suffixes(p, std::move(e)); }
+
+// Trims ASCII and Unicode white space at both ends.
+std::string_view trim_white_space(std::string_view s);
+
+}  // namespace tarnwick::exprs

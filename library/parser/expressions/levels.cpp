@@ -1,0 +1,743 @@
+// The precedence chain of the expression grammar: the top and logical
+// levels, the binary operator levels, the unary level and the operand forms
+// that are read with operator precedence rather than as primaries.
+#include <array>
+
+#include "parser/expressions/internal.h"
+
+namespace tarnwick {
+
+using namespace exprs;
+
+namespace exprs {
+
+std::string ascii_lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+std::optional<std::uint32_t> parse_u32(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::uint64_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    if (v > 0xFFFFFFFFull) return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(v);
+}
+
+// unary, exponent, multiplicative, AT TIME ZONE: the right operand of the
+// additive level.
+static Result<Expression> additive_operand(Parser& p) {
+  TW_TRY(Expression e, parse_unary(p));
+  TW_TRY(e, parse_exponent(p, std::move(e)));
+  TW_TRY(e, parse_multiplicative(p, std::move(e)));
+  return parse_at_time_zone(p, std::move(e));
+}
+
+Result<Expression> chain_through_additive(Parser& p) {
+  TW_TRY(Expression e, additive_operand(p));
+  return parse_additive(p, std::move(e));
+}
+
+Result<Expression> chain_through_shift(Parser& p) {
+  const std::size_t start = p.position;
+  TW_TRY(Expression e, chain_through_additive(p));
+  return parse_shift(p, std::move(e), start);
+}
+
+static Result<Expression> chain_through_and(Parser& p) {
+  TW_TRY(Expression e, chain_through_shift(p));
+  return parse_bitwise_and(p, std::move(e));
+}
+
+static Result<Expression> chain_through_xor(Parser& p) {
+  TW_TRY(Expression e, chain_through_and(p));
+  return parse_bitwise_xor(p, std::move(e));
+}
+
+// NOT, AND, XOR and OR with every error kept (the body of parse_disjunction
+// without its error filter).
+Result<Expression> logical_chain(Parser& p) {
+  TW_TRY(Expression e, parse_not(p));
+  TW_TRY(e, parse_and(p, std::move(e)));
+  TW_TRY(e, parse_xor(p, std::move(e)));
+  return parse_or(p, std::move(e));
+}
+
+}  // namespace exprs
+
+// ===================================================================== top
+
+Result<Expression> parse_expression(Parser& p) {
+  TW_TRY(Expression left, logical_chain(p));
+  // `:=` groups to the left here: a := b := c is (a := b) := c.
+  while (p.match(TT::ColonEq)) {
+    TW_TRY(Expression right, logical_chain(p));
+    left = binary<Kind::PropertyEQ>(std::move(left), std::move(right));
+  }
+  const bool clickhouse = p.is_dialect(DialectType::ClickHouse);
+  if (clickhouse && p.check(TT::Parameter)) {
+    p.bump();
+    if (p.check(TT::Colon)) return p.error_at_current("Expected true expression after ? in ClickHouse ternary");
+    TW_TRY(Expression true_value, logical_chain(p));
+    Expression false_value = null_node();
+    if (p.match(TT::Colon)) {
+      TW_TRY(false_value, logical_chain(p));
+    }
+    ast::IfFunc f;
+    f.condition = std::move(left);
+    f.true_value = std::move(true_value);
+    f.false_value = std::move(false_value);
+    left = Expression::make<Kind::IfFunc>(std::move(f));
+  }
+  if (clickhouse) {
+    while (p.check(TT::Apply) && p.check_next(TT::LParen)) {
+      p.bump();
+      p.bump();
+      TW_TRY(Expression inner, guarded(p, [&p] { return parse_expression(p); }));
+      TW_TRY(const Token* close, p.expect(TT::RParen));
+      (void)close;
+      ast::Apply a;
+      a.this_ = std::move(left);
+      a.expression = std::move(inner);
+      left = Expression::make<Kind::Apply>(std::move(a));
+    }
+  }
+  return left;
+}
+
+namespace {
+
+// The conditional level. `required`: the operand must be there, so its own
+// error is kept (the right side of `:=` and the ternary branches); otherwise
+// a failure at the very first token means "no expression here".
+Result<std::optional<Expression>> conditional(Parser& p, bool required);
+
+// The guarded nested conditional level whose operand must be present.
+Result<Expression> required_ternary(Parser& p) {
+  auto r = guarded(p, [&p] { return conditional(p, true); });
+  if (!r.ok()) return std::move(r).error();
+  // A required operand always yields an expression or an error.
+  if (!r.value()) return p.error_at_current("Expected expression");
+  return std::move(*r.value());
+}
+
+Result<std::optional<Expression>> conditional(Parser& p, bool required) {
+  Expression left;
+  if (required) {
+    TW_TRY(left, logical_chain(p));
+  } else {
+    // No expression starts here only when the first token already fails:
+    // an expression that fails after some of its tokens were read is an
+    // error, never "nothing" (a call f(1 +) would otherwise lose 1 +).
+    const std::size_t start = p.position;
+    auto first = logical_chain(p);
+    if (!first.ok()) {
+      if (p.position == start && !p.guard_state->has_failure()) return std::optional<Expression>{};
+      return std::move(first).error();
+    }
+    left = std::move(*first);
+  }
+  // `:=` groups to the right here: the right side loops over `:=` itself.
+  while (p.match(TT::ColonEq)) {
+    TW_TRY(Expression right, required_ternary(p));
+    left = binary<Kind::PropertyEQ>(std::move(left), std::move(right));
+  }
+  if (p.is_dialect(DialectType::ClickHouse) && p.check(TT::Parameter)) {
+    p.bump();
+    if (p.check(TT::Colon)) return p.error_at_current("Expected true expression after ? in ClickHouse ternary");
+    TW_TRY(Expression true_value, required_ternary(p));
+    Expression false_value = null_node();
+    if (p.match(TT::Colon)) {
+      TW_TRY(false_value, required_ternary(p));
+    }
+    ast::IfFunc f;
+    f.condition = std::move(left);
+    f.true_value = std::move(true_value);
+    f.false_value = std::move(false_value);
+    return std::optional<Expression>(Expression::make<Kind::IfFunc>(std::move(f)));
+  }
+  return std::optional<Expression>(std::move(left));
+}
+
+}  // namespace
+
+Result<std::optional<Expression>> parse_conditional_expression(Parser& p) { return conditional(p, false); }
+
+Result<Expression> parse_not(Parser& p) {
+  if (p.check(TT::Not) && !p.is_dialect(DialectType::ClickHouse)) return parse_prefix_not(p);
+  std::vector<std::string> comments = current_leading_comments(p);
+  TW_TRY(Expression left, parse_bitwise_expression(p));
+  return parse_predicate(p, std::move(left), std::move(comments));
+}
+
+Result<Expression> parse_prefix_not(Parser& p) {
+  std::vector<std::size_t> nots;
+  while (p.check(TT::Not)) {
+    {
+      // A check of k steps for the k-th NOT, released at once.
+      TW_TRY(DepthGuard check, p.enter_depth_guard(nots.size() + 1));
+    }
+    nots.push_back(p.position);
+    p.bump();
+  }
+  TW_TRY(DepthGuard hold, p.enter_depth_guard(nots.size()));
+  std::vector<std::string> comments = current_leading_comments(p);
+  TW_TRY(Expression operand, parse_bitwise_expression(p));
+  TW_TRY(operand, parse_predicate(p, std::move(operand), std::move(comments)));
+  const bool tsql = dialect_in(p, {DialectType::TSQL, DialectType::Fabric});
+  for (std::size_t i = nots.size(); i-- > 0;) {
+    if (tsql || !(operand.is(Kind::Like) || operand.is(Kind::ILike))) {
+      operand = wrap<Kind::Not>(std::move(operand));
+    } else {
+      // NOT x LIKE y is kept as its source text.
+      operand = raw_node(p.join_token_texts(nots[i], p.position));
+    }
+  }
+  hold.release();
+  return operand;
+}
+
+// =========================================================== binary levels
+
+Result<Expression> parse_exponent(Parser& p, Expression left) {
+  const bool caret_is_power =
+      dialect_in(p, {DialectType::PostgreSQL, DialectType::DuckDB, DialectType::Redshift});
+  for (;;) {
+    std::optional<std::string> original_name;
+    if (p.check(TT::DStar)) {
+      original_name = "**";
+    } else if (!(caret_is_power && p.check(TT::Caret))) {
+      return left;
+    }
+    p.bump();
+    TW_TRY(Expression right, parse_unary(p));
+    left = binary_func<Kind::Power>(std::move(left), std::move(right), std::move(original_name));
+  }
+}
+
+namespace {
+
+// DIV written as a word followed by the end of a clause is a name (an alias).
+bool div_word_is_name(const Parser& p) {
+  const Token* next = p.token_at_offset(1);
+  if (!next) return true;
+  switch (next->token_type) {
+    case TT::RParen:
+    case TT::Comma:
+    case TT::Semicolon:
+    case TT::From:
+    case TT::Where:
+    case TT::Eof:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Which multiplicative operator stands at the cursor (Null for none). With
+// `with_mod` false the word MOD and the Mod keyword are not operators.
+Kind multiplicative_operator(const Parser& p, bool with_mod) {
+  if (p.at_end()) return Kind::Null;
+  const Token& t = *p.current();
+  switch (t.token_type) {
+    case TT::Star:
+      return Kind::Mul;
+    case TT::Slash:
+      return Kind::Div;
+    case TT::Percent:
+      return Kind::Mod;
+    case TT::Mod:
+      return with_mod ? Kind::Mod : Kind::Null;
+    case TT::Div:
+      return Kind::IntDiv;
+    case TT::Identifier:
+    case TT::Var:
+      if (with_mod && word_equal(t.text(), "MOD")) return Kind::Mod;
+      if (word_equal(t.text(), "DIV")) {
+        if (t.token_type == TT::Var && div_word_is_name(p)) return Kind::Null;
+        return Kind::IntDiv;
+      }
+      return Kind::Null;
+    default:
+      return Kind::Null;
+  }
+}
+
+Result<Expression> multiplicative_loop(Parser& p, Expression left, bool with_mod) {
+  for (;;) {
+    const Kind op = multiplicative_operator(p, with_mod);
+    if (op == Kind::Null) return left;
+    p.bump();
+    TW_TRY(Expression right, parse_unary(p));
+    TW_TRY(right, parse_exponent(p, std::move(right)));
+    switch (op) {
+      case Kind::Mul:
+        left = binary<Kind::Mul>(std::move(left), std::move(right));
+        break;
+      case Kind::Div:
+        left = binary<Kind::Div>(std::move(left), std::move(right));
+        break;
+      case Kind::Mod:
+        left = binary<Kind::Mod>(std::move(left), std::move(right));
+        break;
+      default:
+        left = binary_func<Kind::IntDiv>(std::move(left), std::move(right));
+        break;
+    }
+  }
+}
+
+// The additive loop, shared by parse_additive and parse_arithmetic.
+Result<Expression> additive_loop(Parser& p, Expression left) {
+  const bool dpipe_is_or = dialect_in(p, {DialectType::MySQL, DialectType::Solr});
+  for (;;) {
+    const TT t = p.peek_type();
+    if (p.at_end()) return left;
+    Kind op;
+    if (t == TT::Dash) {
+      op = Kind::Sub;
+    } else if (t == TT::Plus) {
+      op = Kind::Add;
+    } else if (t == TT::DPipe && !dpipe_is_or) {
+      op = Kind::Concat;
+    } else if (t == TT::DQMark) {
+      op = Kind::Coalesce;
+    } else {
+      return left;
+    }
+    if (op == Kind::Coalesce) {
+      p.bump();
+      TW_TRY(Expression right, additive_operand(p));
+      ast::VarArgFunc c;
+      c.expressions.reserve(2);
+      c.expressions.push_back(std::move(left));
+      c.expressions.push_back(std::move(right));
+      left = Expression::make<Kind::Coalesce>(std::move(c));
+      continue;
+    }
+    ast::BinaryOp bop;
+    bop.left_comments = p.previous_trailing_comments();
+    bop.operator_comments = p.current()->trailing_comments;
+    p.bump();
+    TW_TRY(Expression right, additive_operand(p));
+    bop.trailing_comments = p.previous_trailing_comments();
+    bop.left = std::move(left);
+    bop.right = std::move(right);
+    switch (op) {
+      case Kind::Sub:
+        left = Expression::make<Kind::Sub>(std::move(bop));
+        break;
+      case Kind::Add:
+        left = Expression::make<Kind::Add>(std::move(bop));
+        break;
+      default:
+        left = Expression::make<Kind::Concat>(std::move(bop));
+        break;
+    }
+  }
+}
+
+Result<Expression> bitwise_or_loop(Parser& p, Expression left) {
+  while (p.match(TT::Pipe)) {
+    TW_TRY(Expression right, chain_through_xor(p));
+    left = binary<Kind::BitwiseOr>(std::move(left), std::move(right));
+  }
+  return left;
+}
+
+}  // namespace
+
+Result<Expression> parse_multiplicative(Parser& p, Expression left) {
+  return multiplicative_loop(p, std::move(left), true);
+}
+
+Result<Expression> parse_at_time_zone(Parser& p, Expression left) {
+  for (;;) {
+    const Token* t = p.current();
+    if (!t || t->token_type != TT::Var || !word_equal(t->text(), "AT")) return left;
+    const TT next = p.token_at_offset(1) ? p.token_at_offset(1)->token_type : TT::Eof;
+    if (next == TT::Local) {
+      p.bump();
+      p.bump();
+      ast::AtTimeZone a;
+      a.this_ = std::move(left);
+      a.zone = identifier_node(make_identifier("LOCAL"));
+      left = Expression::make<Kind::AtTimeZone>(std::move(a));
+      continue;
+    }
+    if (next != TT::Time) return left;
+    p.bump();
+    p.bump();
+    const Token* zone_word = p.current();
+    if (!zone_word || zone_word->token_type != TT::Var || !word_equal(zone_word->text(), "ZONE")) {
+      return p.error_at_current("Expected ZONE after AT TIME");
+    }
+    p.bump();
+    TW_TRY(Expression zone, parse_unary(p));
+    ast::AtTimeZone a;
+    a.this_ = std::move(left);
+    a.zone = std::move(zone);
+    left = Expression::make<Kind::AtTimeZone>(std::move(a));
+  }
+}
+
+Result<Expression> parse_additive(Parser& p, Expression left) { return additive_loop(p, std::move(left)); }
+
+Result<Expression> parse_shift(Parser& p, Expression left, std::size_t start) {
+  for (;;) {
+    if (p.match(TT::GtGt)) {
+      TW_TRY(Expression right, chain_through_additive(p));
+      left = binary<Kind::BitwiseRightShift>(std::move(left), std::move(right));
+    } else if (p.match(TT::LtLt)) {
+      if (p.is_dialect(DialectType::PostgreSQL) && p.match(TT::DArrow)) {
+        // The distance operator <<->> kept as source text from the operand's
+        // first token through the right operand.
+        TW_TRY(Expression right, chain_through_additive(p));
+        (void)right;
+        left = raw_node(p.join_token_texts(start, p.position));
+      } else {
+        TW_TRY(Expression right, chain_through_additive(p));
+        left = binary<Kind::BitwiseLeftShift>(std::move(left), std::move(right));
+      }
+    } else {
+      return left;
+    }
+  }
+}
+
+Result<Expression> parse_bitwise_and(Parser& p, Expression left) {
+  while (p.match(TT::Amp)) {
+    TW_TRY(Expression right, chain_through_shift(p));
+    left = binary<Kind::BitwiseAnd>(std::move(left), std::move(right));
+  }
+  return left;
+}
+
+Result<Expression> parse_bitwise_xor(Parser& p, Expression left) {
+  const TT op = dialect_in(p, {DialectType::PostgreSQL, DialectType::Redshift}) ? TT::Hash : TT::Caret;
+  while (p.match(op)) {
+    TW_TRY(Expression right, chain_through_and(p));
+    left = binary<Kind::BitwiseXor>(std::move(left), std::move(right));
+  }
+  return left;
+}
+
+Result<Expression> parse_bitwise_or(Parser& p, Expression left) { return bitwise_or_loop(p, std::move(left)); }
+
+Result<Expression> parse_bitwise_expression(Parser& p) {
+  TW_TRY(Expression e, chain_through_xor(p));
+  return bitwise_or_loop(p, std::move(e));
+}
+
+// ============================================================== unary level
+
+namespace {
+
+Expression apply_prefix_operators(Expression operand, std::vector<TT>& ops) {
+  for (std::size_t i = ops.size(); i-- > 0;) {
+    switch (ops[i]) {
+      case TT::Dash:
+        operand = wrap<Kind::Neg>(std::move(operand));
+        break;
+      case TT::Plus:
+        break;
+      case TT::PipeSlash: {
+        ast::UnaryFunc f;
+        f.this_ = std::move(operand);
+        f.original_name = "|/";
+        operand = Expression::make<Kind::Sqrt>(std::move(f));
+        break;
+      }
+      case TT::DPipeSlash: {
+        ast::UnaryFunc f;
+        f.this_ = std::move(operand);
+        f.original_name = "||/";
+        operand = Expression::make<Kind::Cbrt>(std::move(f));
+        break;
+      }
+      case TT::Tilde:
+        operand = wrap<Kind::BitwiseNot>(std::move(operand));
+        break;
+      case TT::Not:
+        operand = wrap<Kind::Not>(std::move(operand));
+        break;
+      case TT::DAt: {
+        ast::UnaryFunc f;
+        f.this_ = std::move(operand);
+        operand = Expression::make<Kind::Abs>(std::move(f));
+        break;
+      }
+      default:  // the Exclamation pair
+        operand = make_factorial_call(std::move(operand));
+        break;
+    }
+  }
+  ops.clear();
+  return operand;
+}
+
+}  // namespace
+
+Result<Expression> parse_unary(Parser& p) {
+  std::vector<TT> ops;
+  const bool vertica = p.is_dialect(DialectType::Vertica);
+  const bool clickhouse = p.is_dialect(DialectType::ClickHouse);
+  while (!p.at_end()) {
+    const TT t = p.peek_type();
+    bool pair = false;
+    bool is_op = false;
+    switch (t) {
+      case TT::Dash:
+      case TT::Plus:
+      case TT::PipeSlash:
+      case TT::DPipeSlash:
+      case TT::Tilde:
+        is_op = true;
+        break;
+      case TT::DAt:
+        is_op = vertica;
+        break;
+      case TT::Exclamation:
+        is_op = pair = vertica && p.check_next(TT::Exclamation);
+        break;
+      case TT::Not:
+        is_op = clickhouse;
+        break;
+      default:
+        break;
+    }
+    if (!is_op) break;
+    {
+      TW_TRY(DepthGuard check, p.enter_depth_guard(ops.size() + 1));
+    }
+    ops.push_back(t);
+    p.bump();
+    if (pair) p.bump();
+  }
+  TW_TRY(DepthGuard hold, p.enter_depth_guard(ops.size()));
+  TW_TRY(Expression operand, parse_unary_operand(p));
+  hold.release();
+  return apply_prefix_operators(std::move(operand), ops);
+}
+
+Result<Expression> parse_unary_operand(Parser& p) {
+  if (p.check(TT::If)) {
+    TW_TRY(Expression primary, guarded_primary(p));
+    return parse_postfix_operators(p, std::move(primary));
+  }
+  return parse_operand(p);
+}
+
+// =========================================================== operand forms
+
+namespace {
+
+// Type words that make a typed string literal in every dialect.
+bool is_typed_literal_word(std::string_view upper) {
+  static constexpr std::array<std::string_view, 23> kWords = {
+      "BOX",     "XML",       "BIT",       "LINE",     "LSEG",      "PATH",      "INET",      "CIDR",
+      "UUID",    "JSON",      "POINT",     "JSONB",    "CIRCLE",    "VARBIT",    "POLYGON",   "MACADDR",
+      "TSRANGE", "MACADDR8",  "NUMRANGE",  "INT4RANGE", "INT8RANGE", "TSTZRANGE", "DATERANGE"};
+  for (std::string_view w : kWords) {
+    if (w == upper) return true;
+  }
+  return false;
+}
+
+bool is_unsigned_type_word(std::string_view upper) {
+  static constexpr std::array<std::string_view, 10> kWords = {"UINT8",  "UTINYINT", "UINT16",  "USMALLINT",
+                                                              "UINT32", "UINTEGER", "UINT64",  "UBIGINT",
+                                                              "UINT128", "UHUGEINT"};
+  for (std::string_view w : kWords) {
+    if (w == upper) return true;
+  }
+  return false;
+}
+
+// The type of the generic-dialect typed literal for an upper-cased word.
+std::optional<ast::DataType> generic_literal_type(const Parser& p, std::string_view upper) {
+  if (auto u = unsigned_type_from_name(upper)) return u;
+  if (is_int128_type_name(p, upper)) return ast::DataType(ast::DataType::Int128{});
+  if (upper == "INT") return ast::DataType(ast::DataType::Int{});
+  if (upper == "INTEGER") {
+    ast::DataType::Int i;
+    i.integer_spelling = true;
+    return ast::DataType(std::move(i));
+  }
+  if (upper == "TINYINT") return ast::DataType(ast::DataType::TinyInt{});
+  if (upper == "SMALLINT") return ast::DataType(ast::DataType::SmallInt{});
+  if (upper == "BIGINT") return ast::DataType(ast::DataType::BigInt{});
+  if (upper == "REAL") {
+    ast::DataType::Float f;
+    f.real_spelling = true;
+    return ast::DataType(std::move(f));
+  }
+  if (upper == "FLOAT") return ast::DataType(ast::DataType::Float{});
+  if (upper == "DOUBLE") return ast::DataType(ast::DataType::Double{});
+  if (upper == "DECIMAL" || upper == "NUMERIC") return ast::DataType(ast::DataType::Decimal{});
+  if (upper == "CHAR") return ast::DataType(ast::DataType::Char{});
+  if (upper == "VARCHAR") return ast::DataType(ast::DataType::VarChar{});
+  if (upper == "TEXT" || upper == "STRING") return ast::DataType(ast::DataType::Text{});
+  if (upper == "BOOL" || upper == "BOOLEAN") return ast::DataType(ast::DataType::Boolean{});
+  if (upper == "BINARY") return ast::DataType(ast::DataType::Binary{});
+  if (upper == "VARBINARY") return ast::DataType(ast::DataType::VarBinary{});
+  return std::nullopt;
+}
+
+Expression abs_node(Expression e) {
+  ast::UnaryFunc f;
+  f.this_ = std::move(e);
+  return Expression::make<Kind::Abs>(std::move(f));
+}
+
+// Abs around a guarded bitwise-level operand.
+Result<Expression> abs_of_bitwise(Parser& p) {
+  TW_TRY(Expression inner, guarded(p, [&p] { return parse_bitwise_expression(p); }));
+  return abs_node(std::move(inner));
+}
+
+// The column named by a Var token that starts with the at sign.
+Expression at_sign_column(const Token& t) { return column_of(std::string(t.text().substr(1))); }
+
+bool starts_duckdb_arithmetic(TT t) {
+  switch (t) {
+    case TT::Dash:
+    case TT::Plus:
+    case TT::Star:
+    case TT::Slash:
+    case TT::Percent:
+    case TT::Amp:
+    case TT::Pipe:
+    case TT::Caret:
+    case TT::LtLt:
+    case TT::GtGt:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A type word followed by a string: POINT '(1,2)', JSONB '{}', in DuckDB
+// UINT8 '5'. None (cursor back on the word) when the form does not apply.
+Result<std::optional<Expression>> typed_string_literal(Parser& p) {
+  const Token& word = *p.current();
+  if (!p.check_next(TT::String)) return std::optional<Expression>{};
+  const std::string upper = ascii_upper(word.text());
+  if (!is_typed_literal_word(upper) && !(p.is_dialect(DialectType::DuckDB) && is_unsigned_type_word(upper))) {
+    return std::optional<Expression>{};
+  }
+  const std::size_t back = p.position;
+  p.bump();
+  auto type = parse_keyword_nested_type(p, upper);
+  if (!type.ok() || !p.check(TT::String)) {
+    p.position = back;
+    return std::optional<Expression>{};
+  }
+  Expression lit = string_literal(std::string(p.current()->text()));
+  p.bump();
+  const bool json = std::holds_alternative<ast::DataType::Json>(type->value) ||
+                    std::holds_alternative<ast::DataType::JsonB>(type->value) || upper == "JSON" ||
+                    upper == "JSONB";
+  Expression node;
+  if (json) {
+    ast::UnaryFunc f;
+    f.this_ = std::move(lit);
+    node = Expression::make<Kind::ParseJson>(std::move(f));
+  } else {
+    node = cast_node(std::move(lit), apply_vertica_type_defaults(p, std::move(*type)));
+  }
+  TW_TRY(Expression out, parse_postfix_operators(p, std::move(node)));
+  return std::optional<Expression>(std::move(out));
+}
+
+// The generic dialect's INTEGER '5' / INT 5. None (cursor back on the word)
+// when the form does not apply.
+Result<std::optional<Expression>> generic_typed_literal(Parser& p) {
+  if (!is_type_name_token(p)) return std::optional<Expression>{};
+  const TT next = p.peek_type_at(1);
+  if (next != TT::Number && next != TT::String) return std::optional<Expression>{};
+  std::optional<ast::DataType> type = generic_literal_type(p, ascii_upper(p.current()->text()));
+  if (!type) return std::optional<Expression>{};
+  p.bump();
+  const Token& value = *p.current();
+  Expression lit = value.token_type == TT::String ? string_literal(std::string(value.text()))
+                                                  : number_literal(std::string(value.text()));
+  p.bump();
+  TW_TRY(Expression out, parse_postfix_operators(p, cast_node(std::move(lit), std::move(*type))));
+  return std::optional<Expression>(std::move(out));
+}
+
+}  // namespace
+
+Result<Expression> parse_operand(Parser& p) {
+  if (!p.at_end()) {
+    const Token& tok = *p.current();
+    const TT t = tok.token_type;
+    const bool postgres = p.is_dialect(DialectType::PostgreSQL);
+    const bool duckdb = p.is_dialect(DialectType::DuckDB);
+    // 1. PostgreSQL @ operand: the absolute value of a whole bitwise operand.
+    if (postgres && t == TT::DAt) {
+      p.bump();
+      return abs_of_bitwise(p);
+    }
+    // 2. A Var @name: the absolute value of the column name.
+    if (t == TT::Var && !tok.text().empty() && tok.text()[0] == '@' && (postgres || duckdb)) {
+      Expression column = at_sign_column(tok);
+      p.bump();
+      if (postgres) return abs_node(std::move(column));
+      if (starts_duckdb_arithmetic(p.peek_type()) && !p.at_end()) {
+        TW_TRY(Expression inner, guarded(p, [&p, &column] { return parse_arithmetic(p, std::move(column)); }));
+        return abs_node(std::move(inner));
+      }
+      return abs_node(std::move(column));
+    }
+    // 3. DuckDB @ operand.
+    if (duckdb && t == TT::DAt) {
+      p.bump();
+      return abs_of_bitwise(p);
+    }
+    // 4. Elsewhere (not BigQuery) @ before a parenthesis or a minus sign.
+    if (t == TT::DAt && !p.is_dialect(DialectType::BigQuery) &&
+        (p.check_next(TT::LParen) || p.check_next(TT::Dash))) {
+      p.bump();
+      return abs_of_bitwise(p);
+    }
+    // 5. Oracle PRIOR.
+    if (t == TT::Prior && p.is_dialect(DialectType::Oracle)) {
+      const Token* next = p.token_at_offset(1);
+      if (next && next->token_type != TT::RParen && next->token_type != TT::Comma &&
+          next->token_type != TT::Semicolon && next->token_type != TT::As) {
+        p.bump();
+        TW_TRY(Expression inner, guarded(p, [&p] { return parse_bitwise_expression(p); }));
+        return wrap<Kind::Prior>(std::move(inner));
+      }
+    }
+    // 6. Typed string literals.
+    if (t == TT::Var || t == TT::Identifier) {
+      TW_TRY(std::optional<Expression> typed, typed_string_literal(p));
+      if (typed) return std::move(*typed);
+    }
+    // 7. Typed literals of the generic dialect.
+    if (!p.dialect() || p.is_dialect(DialectType::Generic)) {
+      TW_TRY(std::optional<Expression> typed, generic_typed_literal(p));
+      if (typed) return std::move(*typed);
+    }
+  }
+  // 8. A primary with its postfix operators.
+  TW_TRY(Expression primary, guarded_primary(p));
+  return parse_postfix_operators(p, std::move(primary));
+}
+
+Result<Expression> parse_arithmetic(Parser& p, Expression left) {
+  TW_TRY(left, multiplicative_loop(p, std::move(left), false));
+  TW_TRY(left, additive_loop(p, std::move(left)));
+  return bitwise_or_loop(p, std::move(left));
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,597 @@
+// SELECT: the head (modifiers, projection list, EXCLUDE, INTO) and every
+// clause that may follow it, each read once at its fixed place.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "parser/from/from.h"
+#include "parser/queries/internal.h"
+
+namespace tarnwick {
+
+using namespace query_detail;
+
+namespace {
+
+// What the head of a SELECT gives.
+struct SelectHead {
+  std::vector<std::string> leading_comments;
+  std::vector<std::string> post_select_comments;
+  std::optional<ast::Hint> hint;
+  std::optional<ast::Top> top;
+  bool distinct = false;
+  std::optional<std::vector<Expression>> distinct_on;
+  std::vector<std::string> operation_modifiers;
+  std::optional<std::string> kind;
+  std::vector<Expression> expressions;
+  std::optional<std::vector<Expression>> exclude;
+  std::optional<ast::SelectInto> into;
+};
+
+bool at_top(const Parser& p) { return p.check(TokenType::Top) && !p.check_next(TokenType::Dot); }
+
+// TOP n [PERCENT] [WITH TIES] / TOP (expr) / TOP (query); cursor on TOP.
+Result<ast::Top> parse_top(Parser& p) {
+  p.bump();
+  ast::Top top;
+  if (p.match(TokenType::LParen)) {
+    if (p.check(TokenType::Select) || p.check(TokenType::With)) {
+      TW_TRY(auto query, parse_statement(p));
+      ast::Subquery sq;
+      sq.this_ = std::move(query);
+      top.this_ = Expression::make<Kind::Subquery>(std::move(sq));
+    } else {
+      TW_TRY(auto count, parse_expression_stacked(p));
+      top.this_ = std::move(count);
+    }
+    TW_CHECK(p.expect(TokenType::RParen));
+    top.parenthesized = true;
+  } else {
+    TW_TRY(auto count, guarded_primary(p));
+    top.this_ = std::move(count);
+  }
+  if (p.match(TokenType::Percent)) top.percent = true;
+  if (p.check(TokenType::With) && p.check_next(TokenType::Ties)) {
+    p.position += 2;
+    top.with_ties = true;
+  }
+  return top;
+}
+
+bool has_operation_modifiers(const Parser& p) {
+  return p.is_dialect(DialectType::MySQL) || p.is_dialect(DialectType::Doris) ||
+         p.is_dialect(DialectType::StarRocks) || p.is_dialect(DialectType::SingleStore) ||
+         p.is_dialect(DialectType::TiDB);
+}
+
+// One EXCLUDE list item ends the unparenthesised list before these.
+bool ends_exclude_list(const Parser& p) {
+  if (p.at_end()) return true;
+  switch (p.peek_type()) {
+    case TokenType::RParen:
+    case TokenType::Semicolon:
+    case TokenType::From:
+    case TokenType::Where:
+      return true;
+    default:
+      return false;
+  }
+}
+
+Result<std::optional<std::vector<Expression>>> parse_exclude_list(Parser& p) {
+  std::vector<Expression> list;
+  if (p.match(TokenType::LParen)) {
+    do {
+      TW_TRY(auto e, stacked_expression(p));
+      list.push_back(std::move(e));
+    } while (p.match(TokenType::Comma));
+    p.match(TokenType::RParen);
+  } else {
+    do {
+      if (ends_exclude_list(p)) break;
+      TW_TRY(auto e, stacked_expression(p));
+      list.push_back(std::move(e));
+    } while (p.match(TokenType::Comma));
+  }
+  if (list.empty()) return std::optional<std::vector<Expression>>{};
+  return std::optional<std::vector<Expression>>(std::move(list));
+}
+
+Result<SelectHead> parse_select_head(Parser& p) {
+  SelectHead h;
+  // 1. SELECT and its comments.
+  TW_TRY(const Token* select, p.expect(TokenType::Select));
+  h.leading_comments = select->comments;
+  h.post_select_comments = select->trailing_comments;
+  // 2. Optimizer hint.
+  if (p.check(TokenType::Hint)) {
+    TW_TRY(auto hint, parse_hint_token(p));
+    h.hint = std::move(hint);
+  }
+  // 3. TOP before DISTINCT.
+  if (at_top(p)) {
+    TW_TRY(auto top, parse_top(p));
+    h.top = std::move(top);
+  }
+  // 4. DISTINCT [ON (...)], DISTINCTROW, ALL.
+  if (p.check(TokenType::Distinct) || (p.check(TokenType::Unique) && p.is_dialect(DialectType::Oracle))) {
+    p.bump();
+    h.distinct = true;
+    if (p.match(TokenType::On)) {
+      TW_CHECK(p.expect(TokenType::LParen));
+      TW_TRY(auto on, parse_argument_list(p));
+      TW_CHECK(p.expect(TokenType::RParen));
+      h.distinct_on = std::move(on);
+    }
+  } else if (p.check_identifier("DISTINCTROW")) {
+    p.bump();
+    h.distinct = true;
+  } else if (p.check(TokenType::All) && !p.check_next(TokenType::Dot)) {
+    p.bump();
+  }
+  // 5. TOP after DISTINCT.
+  if (!h.top && at_top(p)) {
+    TW_TRY(auto top, parse_top(p));
+    h.top = std::move(top);
+  }
+  // 6. MySQL-family modifiers.
+  if (has_operation_modifiers(p)) {
+    while (!p.at_end()) {
+      if (p.check(TokenType::StraightJoin)) {
+        p.bump();
+        h.operation_modifiers.emplace_back("STRAIGHT_JOIN");
+        continue;
+      }
+      if (!p.check(TokenType::Var)) break;
+      std::string word = upper_ascii(p.peek_text());
+      if (word == "HIGH_PRIORITY" || word == "STRAIGHT_JOIN" || word == "SQL_SMALL_RESULT" ||
+          word == "SQL_BIG_RESULT" || word == "SQL_BUFFER_RESULT" || word == "SQL_NO_CACHE" ||
+          word == "SQL_CALC_FOUND_ROWS") {
+        p.bump();
+        h.operation_modifiers.push_back(std::move(word));
+        continue;
+      }
+      break;
+    }
+  }
+  // 7. AS STRUCT / AS VALUE.
+  if (p.check(TokenType::As)) {
+    p.bump();
+    if (p.match_identifier("STRUCT")) {
+      h.kind = "STRUCT";
+    } else if (p.match_identifier("VALUE")) {
+      h.kind = "VALUE";
+    } else {
+      --p.position;
+    }
+  }
+  // 8. Projections.
+  TW_TRY(h.expressions, parse_select_expressions(p));
+  // 9. EXCLUDE (Redshift).
+  if (p.is_dialect(DialectType::Redshift)) {
+    bool read_list = false;
+    if (!h.expressions.empty()) {
+      Expression& last = h.expressions.back();
+      if (auto* a = last.get_if<Kind::Alias>()) {
+        const bool follows = !p.at_end() && (p.check(TokenType::Identifier) ||
+                                             p.check(TokenType::QuotedIdentifier) ||
+                                             p.check(TokenType::Var) || p.check(TokenType::LParen) ||
+                                             p.check_identifier_like());
+        if (word_equal(a->alias.name, "exclude") && follows) {
+          Expression inner = std::move(a->this_);
+          last = std::move(inner);
+          read_list = true;
+        }
+      }
+    }
+    if (!read_list && p.match(TokenType::Exclude)) read_list = true;
+    if (read_list) {
+      TW_TRY(h.exclude, parse_exclude_list(p));
+    }
+  }
+  // 10. INTO.
+  std::vector<Expression> targets;
+  ast::SelectInto into;
+  bool has_into = false;
+  if (p.match_text_seq({"BULK", "COLLECT", "INTO"})) {
+    has_into = true;
+    into.bulk_collect = true;
+    do {
+      TW_TRY(auto t, stacked_expression(p));
+      targets.push_back(std::move(t));
+    } while (p.match(TokenType::Comma));
+  } else if (p.match(TokenType::Into)) {
+    has_into = true;
+    if (p.match(TokenType::Temporary) || p.match_text("TEMP")) {
+      into.temporary = true;
+    } else if (p.match_text("UNLOGGED")) {
+      into.unlogged = true;
+    }
+    TW_TRY(auto table, parse_table_ref(p));
+    targets.push_back(box_table_ref(std::move(table)));
+    while (p.match(TokenType::Comma)) {
+      TW_TRY(auto t, parse_expression_stacked(p));
+      targets.push_back(std::move(t));
+    }
+  }
+  if (has_into) {
+    if (targets.size() == 1) {
+      into.this_ = std::move(targets.front());
+    } else {
+      into.this_ = Expression::unit(Kind::Null);
+      into.expressions = std::move(targets);
+    }
+    h.into = std::move(into);
+  }
+  return h;
+}
+
+// HANA marks the queries that use its own result clauses.
+std::optional<DialectType> compute_source_dialect(const Parser& p, const ast::Select& s) {
+  if (!p.is_dialect(DialectType::Hana)) return std::nullopt;
+  bool any = s.total_rowcount || s.result_serialization.has_value() || s.query_collation.has_value() ||
+             !s.query_hints.empty();
+  for (const auto& lock : s.locks) any = any || lock.ignore_locked;
+  if (!any) return std::nullopt;
+  return DialectType::Hana;
+}
+
+// Both steps of the LIMIT and OFFSET tail that read "LIMIT offset, count".
+struct ReadLimit {
+  ast::Limit limit;
+  std::optional<ast::Offset> offset;
+};
+
+}  // namespace
+
+Result<Expression> parse_select(Parser& p) {
+  // 1. Head.
+  TW_TRY(auto head, parse_select_head(p));
+  ast::Select s;
+  s.hint = std::move(head.hint);
+  s.top = std::move(head.top);
+  s.distinct = head.distinct;
+  s.distinct_on = std::move(head.distinct_on);
+  s.operation_modifiers = std::move(head.operation_modifiers);
+  s.kind = std::move(head.kind);
+  s.expressions = std::move(head.expressions);
+  s.exclude = std::move(head.exclude);
+  s.into = std::move(head.into);
+  s.leading_comments = std::move(head.leading_comments);
+  s.post_select_comments = std::move(head.post_select_comments);
+
+  std::optional<ast::VerticaTimeseries> timeseries;
+  std::optional<ast::VerticaMatch> match_clause;
+  std::optional<ast::Over> limit_over;
+
+  // 2. FROM.
+  if (p.match(TokenType::From)) {
+    TW_TRY(auto items, parse_from_list(p));
+    ast::From from;
+    from.expressions = std::move(items);
+    s.from = std::move(from);
+  }
+  // 3. Joins.
+  TW_TRY(s.joins, parse_joins(p));
+  // 4. PIVOT / UNPIVOT after joins.
+  while (!s.joins.empty() && (p.check(TokenType::Pivot) || p.check(TokenType::Unpivot))) {
+    const bool pivot = p.check(TokenType::Pivot);
+    p.bump();
+    if (pivot) {
+      TW_TRY(auto pv, parse_pivot(p, Expression::unit(Kind::Null)));
+      s.joins.back().pivots.push_back(std::move(pv));
+    } else {
+      TW_TRY(auto up, parse_unpivot(p, Expression::unit(Kind::Null)));
+      s.joins.back().pivots.push_back(std::move(up));
+    }
+  }
+  // 5. LATERAL VIEW.
+  TW_TRY(s.lateral_views, parse_lateral_views(p));
+  // 6. PREWHERE.
+  if (p.match(TokenType::Prewhere)) {
+    TW_TRY(auto e, parse_expression_stacked(p));
+    s.prewhere = std::move(e);
+  }
+  // 7. WHERE.
+  if (p.match(TokenType::Where)) {
+    TW_TRY(auto e, parse_expression_stacked(p));
+    ast::Where w;
+    w.this_ = std::move(e);
+    s.where_clause = std::move(w);
+  }
+  // 8. Vertica TIMESERIES.
+  if (p.is_dialect(DialectType::Vertica) && p.match_text_seq({"TIMESERIES"})) {
+    TW_TRY(auto alias, expect_identifier(p));
+    TW_CHECK(p.expect(TokenType::As));
+    TW_TRY(auto interval, p.expect_string());
+    TW_CHECK(p.expect(TokenType::Over));
+    TW_TRY(auto over, parse_window_spec(p));
+    if (over.window_name || over.frame || over.order_by.size() != 1) {
+      return p.error_at_current("TIMESERIES requires one ORDER BY expression and no frame");
+    }
+    ast::VerticaTimeseries ts;
+    ts.alias = std::move(alias);
+    ts.interval = make_string_literal(std::move(interval));
+    ts.over = std::move(over);
+    timeseries = std::move(ts);
+  }
+  // 9-10. START WITH / CONNECT BY.
+  std::optional<Expression> start;
+  if (p.check(TokenType::Start) && p.check_next(TokenType::With)) {
+    p.position += 2;
+    TW_TRY(auto e, stacked_expression(p));
+    start = std::move(e);
+  }
+  if (p.check(TokenType::Connect) && p.check_next(TokenType::By)) {
+    p.position += 2;
+    ast::Connect c;
+    if (p.match(TokenType::NoCycle)) c.nocycle = true;
+    TW_TRY(c.connect, parse_connect_condition(p));
+    if (!start && p.check(TokenType::Start) && p.check_next(TokenType::With)) {
+      p.position += 2;
+      TW_TRY(auto e, stacked_expression(p));
+      start = std::move(e);
+    }
+    c.start = std::move(start);
+    s.connect = std::move(c);
+  } else if (start) {
+    return p.error_at_current("START WITH without CONNECT BY");
+  }
+  // 11. GROUP BY (and the ClickHouse WITH TOTALS / ROLLUP / CUBE shorthand).
+  if (p.check(TokenType::Group)) {
+    if (p.check_next(TokenType::By)) {
+      std::vector<std::string> comments = p.current()->comments;
+      p.position += 2;
+      TW_TRY(auto gb, parse_group_by(p));
+      gb.comments = std::move(comments);
+      s.group_by = std::move(gb);
+    }
+  } else if (p.is_dialect(DialectType::ClickHouse) && p.check(TokenType::With) &&
+             (p.check_next_identifier("TOTALS") || p.check_next(TokenType::Rollup) ||
+              p.check_next(TokenType::Cube))) {
+    p.bump();
+    ast::GroupBy gb;
+    gb.totals = p.match_identifier("TOTALS");
+    if (p.match(TokenType::Rollup)) {
+      gb.expressions.push_back(Expression::make<Kind::Rollup>());
+    } else if (p.match(TokenType::Cube)) {
+      gb.expressions.push_back(Expression::make<Kind::Cube>());
+    }
+    if (!gb.totals && p.check(TokenType::With) && p.check_next_identifier("TOTALS")) {
+      p.position += 2;
+      gb.totals = true;
+    }
+    s.group_by = std::move(gb);
+  }
+  // 12. HAVING.
+  if (p.check(TokenType::Having)) {
+    ast::Having h;
+    h.comments = p.current()->comments;
+    p.bump();
+    TW_TRY(h.this_, parse_expression_stacked(p));
+    s.having = std::move(h);
+  }
+  // 13. Vertica event-series MATCH.
+  TW_TRY(match_clause, parse_vertica_match(p));
+  // 14. QUALIFY before WINDOW.
+  if (p.match(TokenType::Qualify)) {
+    ast::Qualify q;
+    TW_TRY(q.this_, parse_expression_stacked(p));
+    s.qualify = std::move(q);
+  }
+  // 15. WINDOW.
+  if (p.check(TokenType::Window) &&
+      (p.check_next(TokenType::Var) || p.check_next(TokenType::Identifier))) {
+    p.bump();
+    TW_TRY(auto windows, parse_window_clause(p));
+    s.windows = std::move(windows);
+  }
+  // 16. QUALIFY after WINDOW.
+  if (!s.qualify && p.match(TokenType::Qualify)) {
+    ast::Qualify q;
+    TW_TRY(q.this_, parse_expression_stacked(p));
+    s.qualify = std::move(q);
+    s.qualify_after_window = true;
+  }
+  // 17. DISTRIBUTE BY.
+  if (p.check(TokenType::Distribute) && p.check_next(TokenType::By)) {
+    p.position += 2;
+    ast::DistributeBy d;
+    TW_TRY(d.expressions, parse_distribute_by_list(p));
+    s.distribute_by = std::move(d);
+  }
+  // 18. CLUSTER BY.
+  if (p.check(TokenType::Cluster) && p.check_next(TokenType::By)) {
+    p.position += 2;
+    ast::ClusterBy c;
+    TW_TRY(c.expressions, parse_cluster_by_list(p));
+    s.cluster_by = std::move(c);
+  }
+  // 19. SORT BY.
+  if (p.check(TokenType::Sort) && p.check_next(TokenType::By)) {
+    p.position += 2;
+    ast::SortBy sb;
+    TW_TRY(sb.expressions, parse_ordered(p));
+    s.sort_by = std::move(sb);
+  }
+  // 20. ORDER [SIBLINGS] BY.
+  if (p.check(TokenType::Order)) {
+    std::vector<std::string> comments = p.current()->comments;
+    std::optional<bool> siblings;
+    if (p.check_next(TokenType::Siblings) && type_at(p, 2) == TokenType::By) {
+      p.position += 3;
+      siblings = true;
+    } else if (p.check_next(TokenType::By)) {
+      p.position += 2;
+      siblings = false;
+    }
+    if (siblings) {
+      TW_TRY(auto ob, parse_order_by_items(p, *siblings));
+      ob.comments = std::move(comments);
+      s.order_by = std::move(ob);
+    }
+  }
+  // 21-22. LIMIT (with the LIMIT offset, count form).
+  if (p.check(TokenType::Limit)) {
+    std::vector<std::string> comments = p.previous_trailing_comments();
+    for (const auto& c : p.current()->comments) comments.push_back(c);
+    p.bump();
+    if (!comments.empty() && s.where_clause) clear_rightmost_column_comments(s.where_clause->this_);
+    TW_TRY(auto first, parse_limit_value(p));
+    ast::Limit limit;
+    if (p.match(TokenType::Comma)) {
+      // A PERCENT on the offset of the two-value form has no meaning and is
+      // refused rather than dropped.
+      if (first.percent) return p.error_at_current("Invalid LIMIT offset/count combination");
+      TW_TRY(auto count, parse_expression_stacked(p));
+      ast::Offset off;
+      off.this_ = std::move(first.value);
+      s.offset = std::move(off);
+      limit.this_ = std::move(count);
+    } else {
+      limit.this_ = std::move(first.value);
+      limit.percent = first.percent;
+    }
+    limit.comments = std::move(comments);
+    s.limit = std::move(limit);
+  }
+  // 23. Vertica LIMIT ... OVER (...).
+  if (s.limit && p.is_dialect(DialectType::Vertica) && p.match(TokenType::Over)) {
+    TW_TRY(auto over, parse_window_spec(p));
+    limit_over = std::move(over);
+  }
+  // 24. LIMIT n WITH TIES: kept as the equivalent FETCH FIRST n ROWS WITH
+  // TIES (the Limit record has no place for it), see below.
+  bool limit_with_ties = false;
+  if (s.limit && p.check(TokenType::With) && p.check_next(TokenType::Ties)) {
+    p.position += 2;
+    limit_with_ties = true;
+  }
+  // 25. OFFSET [ROW|ROWS] [LIMIT n].
+  if (!s.offset && p.check(TokenType::Offset)) {
+    p.bump();
+    ast::Offset off;
+    TW_TRY(off.this_, parse_expression_stacked(p));
+    if (p.match(TokenType::Row) || p.match(TokenType::Rows)) off.rows = true;
+    s.offset = std::move(off);
+    if (!s.limit && p.match(TokenType::Limit)) {
+      TW_TRY(auto v, parse_limit_value(p));
+      ast::Limit limit;
+      limit.this_ = std::move(v.value);
+      limit.percent = v.percent;
+      s.limit = std::move(limit);
+    }
+  }
+  // 26. ClickHouse LIMIT n BY ... [LIMIT [offset,] count].
+  std::optional<ReadLimit> outer_limit;
+  if (s.limit && p.is_dialect(DialectType::ClickHouse) && p.check(TokenType::By)) {
+    p.bump();
+    std::vector<Expression> by;
+    if (!p.at_end()) {
+      TW_TRY(by, parse_argument_list(p));
+    }
+    if (by.empty()) return p.error_at_current("Expected expression after LIMIT BY");
+    s.limit_by = std::move(by);
+    if (p.match(TokenType::Limit)) {
+      ReadLimit rl;
+      TW_TRY(auto first, parse_expression_stacked(p));
+      if (p.match(TokenType::Comma)) {
+        TW_TRY(auto count, parse_expression_stacked(p));
+        ast::Offset off;
+        off.this_ = std::move(first);
+        rl.offset = std::move(off);
+        rl.limit.this_ = std::move(count);
+      } else {
+        rl.limit.this_ = std::move(first);
+      }
+      outer_limit = std::move(rl);
+    }
+  }
+  // 27. HANA TOTAL ROWCOUNT.
+  if (s.limit && p.is_dialect(DialectType::Hana) && p.match_text_seq({"TOTAL", "ROWCOUNT"})) {
+    s.total_rowcount = true;
+  }
+  // 28. FETCH.
+  if (p.match(TokenType::Fetch)) {
+    TW_TRY(auto fetch, parse_fetch_clause(p));
+    if (s.limit) return p.error_at_current("LIMIT and FETCH cannot be combined in the same query");
+    s.fetch = std::move(fetch);
+  }
+  if (limit_with_ties) {
+    ast::Fetch f;
+    f.direction = "FIRST";
+    f.count = std::move(s.limit->this_);
+    f.percent = s.limit->percent;
+    f.rows = true;
+    f.with_ties = true;
+    s.limit.reset();
+    s.fetch = std::move(f);
+  }
+  // 29. Sampling.
+  TW_TRY(s.sample, parse_query_sample(p));
+  // 30. Locking, FOR XML, FOR JSON.
+  {
+    TW_TRY(auto lf, parse_lock_and_for_clauses(p));
+    s.locks = std::move(lf.locks);
+    s.for_xml = std::move(lf.for_xml);
+    s.for_json = std::move(lf.for_json);
+  }
+  // 31. HANA result clauses.
+  {
+    TW_TRY(auto hr, parse_hana_result_clauses(p));
+    s.result_serialization = std::move(hr.result_serialization);
+    s.query_collation = std::move(hr.query_collation);
+    s.query_hints = std::move(hr.query_hints);
+  }
+  // 32. OPTION / FOR BROWSE.
+  if (p.is_dialect(DialectType::TSQL) && p.check(TokenType::For) && p.check_next_identifier("BROWSE")) {
+    p.position += 2;
+    s.option = "FOR BROWSE";
+  } else {
+    s.option = parse_query_option_text(p);
+  }
+  // 33. SETTINGS and FORMAT.
+  {
+    TW_TRY(auto qs, parse_clickhouse_query_settings(p));
+    s.settings = std::move(qs.settings);
+    s.format = std::move(qs.format);
+  }
+  // 34. MATCH conflicts.
+  if (match_clause && (s.distinct || s.group_by || s.having)) {
+    return p.error_at_current("MATCH cannot be combined with DISTINCT, GROUP BY or HAVING");
+  }
+  // 35. Vertica extensions only when one of them was read.
+  if (timeseries || match_clause || limit_over) {
+    ast::VerticaSelectExtensions v;
+    v.timeseries = std::move(timeseries);
+    v.match_clause = std::move(match_clause);
+    v.limit_over = std::move(limit_over);
+    s.vertica = std::move(v);
+  }
+  // 36.
+  s.source_dialect = compute_source_dialect(p, s);
+
+  if (!outer_limit) return Expression::make<Kind::Select>(std::move(s));
+
+  // The ClickHouse LIMIT after LIMIT ... BY applies to the rows that LIMIT BY
+  // left; the Select has one limit, so the query becomes the source of an
+  // outer SELECT * that carries that limit (SETTINGS and FORMAT move out
+  // with it, since they belong to the whole statement).
+  ast::Select outer;
+  outer.expressions.push_back(Expression::make<Kind::Star>());
+  outer.settings = std::move(s.settings);
+  s.settings.reset();
+  outer.format = std::move(s.format);
+  s.format.reset();
+  outer.limit = std::move(outer_limit->limit);
+  outer.offset = std::move(outer_limit->offset);
+  ast::Subquery sq;
+  sq.this_ = Expression::make<Kind::Select>(std::move(s));
+  ast::From from;
+  from.expressions.push_back(Expression::make<Kind::Subquery>(std::move(sq)));
+  outer.from = std::move(from);
+  return Expression::make<Kind::Select>(std::move(outer));
+}
+
+}  // namespace tarnwick

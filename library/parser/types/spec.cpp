@@ -1,0 +1,411 @@
+// The data type entry used inside expressions (`::` casts, type tests,
+// typed literals), and the library entry for a type given as text.
+//
+// `parse_data_type_spec` reads a smaller set of forms than the general entry:
+// the keyword types with their parameters, nested types, and any other name
+// as a `Custom` type. Members of angle-bracket types go to the general entry.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "dialects/mod.h"
+#include "expressions/nodes.h"
+#include "parser/core/core.h"
+#include "parser/types/data_types.h"
+#include "parser/core/parser.h"
+#include "tokens/tokenizer.h"
+
+namespace tarnwick {
+
+using ast::DataType;
+
+namespace {
+
+using OptU32 = std::optional<std::uint32_t>;
+using T = TokenType;
+
+DataType custom(std::string name) { return DataType::Custom{std::move(name)}; }
+
+// Optional "(n)": `(`, a number, `)`.
+Result<OptU32> optional_n(Parser& p) {
+  if (!p.match(T::LParen)) return OptU32{};
+  TW_TRY(const std::uint32_t n, expect_type_parameter(p));
+  TW_CHECK(p.expect(T::RParen));
+  return OptU32{n};
+}
+
+struct PrecisionScale {
+  OptU32 precision;
+  OptU32 scale;
+};
+
+// Optional "(p[, s])".
+Result<PrecisionScale> optional_precision_scale(Parser& p) {
+  PrecisionScale ps;
+  if (!p.match(T::LParen)) return ps;
+  TW_TRY(ps.precision, expect_type_parameter(p));
+  if (p.match(T::Comma)) {
+    TW_TRY(ps.scale, expect_type_parameter(p));
+  }
+  TW_CHECK(p.expect(T::RParen));
+  return ps;
+}
+
+std::string with_number(std::string_view word, std::uint32_t n) {
+  return std::string(word) + "(" + u32_decimal_text(n) + ")";
+}
+
+// CHAR, CHARACTER, BPCHAR (plain) and NCHAR (national).
+Result<DataType> character_forms(Parser& p, bool national) {
+  if (p.match_identifier("VARYING")) {
+    TW_TRY(const OptU32 n, optional_n(p));
+    if (national) return custom(n ? with_number("NVARCHAR", *n) : "NVARCHAR");
+    return DataType{DataType::VarChar{n, false}};
+  }
+  if (p.check(T::LParen)) {
+    TW_TRY(const OptU32 n, optional_n(p));
+    if (national) return custom(with_number("NCHAR", *n));
+    return DataType{DataType::Char{n}};
+  }
+  // CHARACTER SET name; a CHARACTER without SET stays for the caller.
+  if (p.check_identifier("CHARACTER") && p.peek_type_at(1) == T::Set) {
+    p.bump();
+    p.bump();
+    TW_TRY(std::string name, expect_identifier_name(p));
+    return DataType{DataType::CharacterSet{std::move(name)}};
+  }
+  if (national) return custom("NCHAR");
+  return DataType{DataType::Char{}};
+}
+
+// VARCHAR (plain) and NVARCHAR (national).
+Result<DataType> varying_forms(Parser& p, bool national) {
+  const std::string_view word = national ? "NVARCHAR" : "VARCHAR";
+  OptU32 length;
+  if (p.match(T::LParen)) {
+    if (!p.match(T::RParen)) {
+      if (p.check_identifier("MAX")) {
+        p.bump();
+        TW_CHECK(p.expect(T::RParen));
+        return custom(std::string(word) + "(MAX)");
+      }
+      TW_TRY(length, expect_type_parameter(p));
+      TW_CHECK(p.expect(T::RParen));
+    }
+  }
+  if (national) return custom(length ? with_number(word, *length) : std::string(word));
+  return DataType{DataType::VarChar{length, false}};
+}
+
+// WITH [TIME] [ZONE] / WITHOUT [TIME] [ZONE]; for TIMESTAMP also WITH LOCAL.
+enum class ZoneWords : std::uint8_t { None, With, Local };
+ZoneWords time_zone_words(Parser& p, bool allow_local) {
+  if (p.match(T::With)) {
+    const bool local = allow_local && p.match(T::Local);
+    p.match_text("TIME");
+    p.match_text("ZONE");
+    return local ? ZoneWords::Local : ZoneWords::With;
+  }
+  if (p.match_text("WITHOUT")) {
+    p.match_text("TIME");
+    p.match_text("ZONE");
+  }
+  return ZoneWords::None;
+}
+
+DataType local_timestamp(std::string_view word, const OptU32& precision) {
+  return custom(precision ? with_number(word, *precision) : std::string(word));
+}
+
+bool starts_interval_unit(const Parser& p) {
+  if (p.at_end()) return false;
+  const TokenType t = p.peek_type();
+  if (t == T::Identifier || t == T::Var) return true;
+  if (!p.check_non_reserved()) return false;
+  return t != T::RParen && t != T::Comma && t != T::Not && t != T::From && t != T::Null &&
+         t != T::As;
+}
+
+Result<std::string> unit_word(Parser& p) {
+  TW_TRY(std::string word, p.next_token_text());
+  return append_vertica_length_suffix(p, ascii_upper(word));
+}
+
+Result<DataType> interval_units(Parser& p) {
+  DataType::Interval out;
+  if (starts_interval_unit(p)) {
+    TW_TRY(out.unit, unit_word(p));
+  }
+  if (p.match(T::To)) {
+    const TokenType t = p.peek_type();
+    if (p.at_end() || !(t == T::Identifier || t == T::Var || p.check_non_reserved())) {
+      // A TO without its end unit would be dropped from the type.
+      return p.error_at_current("Expected interval unit after TO");
+    }
+    TW_TRY(out.to, unit_word(p));
+  }
+  return DataType{std::move(out)};
+}
+
+Result<DataType> array_forms(Parser& p) {
+  if (p.match(T::LParen)) {
+    TW_TRY(DataType element, parse_data_type_spec(p));
+    TW_CHECK(p.expect(T::RParen));
+    return DataType{DataType::Array{std::move(element), std::nullopt}};
+  }
+  if (p.match(T::Lt)) {
+    TW_TRY(DataType element, parse_guarded_data_type(p));
+    TW_CHECK(expect_closing_angle(p));
+    return DataType{DataType::Array{std::move(element), std::nullopt}};
+  }
+  return custom("ARRAY");
+}
+
+Result<DataType> map_forms(Parser& p) {
+  const bool paren = p.check(T::LParen);
+  if (paren || p.check(T::LBracket)) {
+    p.bump();
+    TW_TRY(DataType key, parse_data_type_spec(p));
+    TW_CHECK(p.expect(paren ? T::Comma : T::FArrow));
+    TW_TRY(DataType value, parse_data_type_spec(p));
+    TW_CHECK(p.expect(paren ? T::RParen : T::RBracket));
+    return DataType{DataType::Map{std::move(key), std::move(value)}};
+  }
+  if (p.match(T::Lt)) {
+    TW_TRY(DataType key, parse_guarded_data_type(p));
+    TW_CHECK(p.expect(T::Comma));
+    TW_TRY(DataType value, parse_guarded_data_type(p));
+    TW_CHECK(expect_closing_angle(p));
+    return DataType{DataType::Map{std::move(key), std::move(value)}};
+  }
+  return custom("MAP");
+}
+
+Result<DataType> row_forms(Parser& p, std::string_view fallback) {
+  if (!p.match(T::LParen)) return custom(std::string(fallback));
+  TW_TRY(std::vector<ast::StructField> fields, parse_struct_fields(p, true));
+  TW_CHECK(p.expect(T::RParen));
+  return DataType{DataType::Struct{std::move(fields), true}};
+}
+
+// The keyword types of the expression reader; none for other names.
+Result<std::optional<DataType>> keyword_type(Parser& p, std::string_view n) {
+  using Opt = std::optional<DataType>;
+  auto wrap = [](Result<DataType> r) -> Result<Opt> {
+    if (!r.ok()) return std::move(r).error();
+    return Opt{std::move(*r)};
+  };
+  if (n == "INT" || n == "INTEGER") {
+    TW_TRY(const OptU32 length, optional_n(p));
+    return Opt{DataType::Int{length, n == "INTEGER"}};
+  }
+  if (n == "TINYINT") {
+    TW_TRY(const OptU32 length, optional_n(p));
+    return Opt{DataType::TinyInt{length}};
+  }
+  if (n == "SMALLINT") {
+    TW_TRY(const OptU32 length, optional_n(p));
+    return Opt{DataType::SmallInt{length}};
+  }
+  if (n == "BIGINT") {
+    TW_TRY(const OptU32 length, optional_n(p));
+    return Opt{DataType::BigInt{length}};
+  }
+  if (n == "BINARY") {
+    TW_TRY(const OptU32 length, optional_n(p));
+    return Opt{DataType::Binary{length}};
+  }
+  if (n == "REAL" || n == "FLOAT" || n == "BINARY_FLOAT") {
+    TW_TRY(const PrecisionScale ps, optional_precision_scale(p));
+    return Opt{DataType::Float{ps.precision, ps.scale, n == "REAL"}};
+  }
+  if (n == "DOUBLE") {
+    p.match_identifier("PRECISION");
+    TW_TRY(const PrecisionScale ps, optional_precision_scale(p));
+    return Opt{DataType::Double{ps.precision, ps.scale}};
+  }
+  if (n == "BINARY_DOUBLE") return Opt{DataType::Double{}};
+  if (n == "DECIMAL" || n == "NUMERIC" || n == "NUMBER") {
+    TW_TRY(const PrecisionScale ps, optional_precision_scale(p));
+    return Opt{DataType::Decimal{ps.precision, ps.scale}};
+  }
+  if (n == "CHAR" || n == "CHARACTER" || n == "BPCHAR") return wrap(character_forms(p, false));
+  if (n == "NCHAR") return wrap(character_forms(p, true));
+  if (n == "VARCHAR") return wrap(varying_forms(p, false));
+  if (n == "NVARCHAR") return wrap(varying_forms(p, true));
+  if (n == "VARBINARY") {
+    if (!p.match(T::LParen)) return Opt{DataType::VarBinary{}};
+    if (p.match(T::RParen)) return Opt{DataType::VarBinary{}};
+    if (p.check_identifier("MAX")) {
+      p.bump();
+      TW_CHECK(p.expect(T::RParen));
+      return Opt{custom("VARBINARY(MAX)")};
+    }
+    TW_TRY(const std::uint32_t length, expect_type_parameter(p));
+    TW_CHECK(p.expect(T::RParen));
+    return Opt{DataType::VarBinary{length}};
+  }
+  if (n == "TIME") {
+    TW_TRY(const OptU32 precision, optional_n(p));
+    return Opt{DataType::Time{precision, time_zone_words(p, false) == ZoneWords::With}};
+  }
+  if (n == "TIMETZ") {
+    TW_TRY(const OptU32 precision, optional_n(p));
+    return Opt{DataType::Time{precision, true}};
+  }
+  if (n == "TIMESTAMP") {
+    TW_TRY(const OptU32 precision, optional_n(p));
+    const ZoneWords zone = time_zone_words(p, true);
+    if (zone == ZoneWords::Local) return Opt{local_timestamp("TIMESTAMPLTZ", precision)};
+    return Opt{DataType::Timestamp{precision, zone == ZoneWords::With}};
+  }
+  if (n == "TIMESTAMPTZ" || n == "TIMESTAMP_TZ") {
+    TW_TRY(const OptU32 precision, optional_n(p));
+    return Opt{DataType::Timestamp{precision, true}};
+  }
+  if (n == "TIMESTAMPLTZ" || n == "TIMESTAMP_LTZ") {
+    TW_TRY(const OptU32 precision, optional_n(p));
+    return Opt{local_timestamp("TIMESTAMPLTZ", precision)};
+  }
+  if (n == "TIMESTAMPNTZ" || n == "TIMESTAMP_NTZ") {
+    TW_TRY(const OptU32 precision, optional_n(p));
+    return Opt{local_timestamp("TIMESTAMPNTZ", precision)};
+  }
+  if (n == "INTERVAL") return wrap(interval_units(p));
+  if (n == "ARRAY") return wrap(array_forms(p));
+  if (n == "MAP") return wrap(map_forms(p));
+  if (n == "STRUCT") return wrap(parse_struct_type_body(p));
+  if (n == "ROW" || n == "RECORD") return wrap(row_forms(p, n));
+  if (n == "VECTOR") return wrap(parse_vector_type(p));
+  if (n == "NULLABLE") {
+    TW_CHECK(p.expect(T::LParen));
+    TW_TRY(DataType inner, parse_data_type_spec(p));
+    TW_CHECK(p.expect(T::RParen));
+    return Opt{DataType::Nullable{std::move(inner)}};
+  }
+  if (n == "SIGNED" || n == "UNSIGNED") {
+    if (const Token* t = p.current()) {
+      if (!is_string_like_token(t->token_type) && t->token_type != T::QuotedIdentifier &&
+          (word_equal(t->text(), "INTEGER") || word_equal(t->text(), "INT"))) {
+        p.bump();
+      }
+    }
+    return Opt{custom(std::string(n))};
+  }
+  return Opt{};
+}
+
+// Materialize LIST, COLLATE and (PostgreSQL, DuckDB, Redshift) array suffixes.
+Result<DataType> type_tail(Parser& p, DataType type) {
+  if (p.is_dialect(DialectType::Materialize)) {
+    while (p.check_identifier("LIST") || p.check(T::List)) {
+      p.bump();
+      type = DataType::List{std::move(type)};
+    }
+  }
+  TW_TRY(type, parse_type_collation(p, std::move(type)));
+  if (p.is_dialect(DialectType::PostgreSQL) || p.is_dialect(DialectType::DuckDB) ||
+      p.is_dialect(DialectType::Redshift)) {
+    TW_TRY(type, parse_array_type_suffixes(p, std::move(type)));
+  }
+  return type;
+}
+
+}  // namespace
+
+Result<DataType> parse_data_type_spec(Parser& p) {
+  Result<DataType> result =
+      guarded(p, [&p]() -> Result<DataType> { return parse_data_type_by_name(p); });
+  if (!result.ok()) return result;
+  return apply_vertica_type_defaults(p, std::move(*result));
+}
+
+Result<DataType> parse_data_type_by_name(Parser& p) {
+  // 1. Vertica forms.
+  TW_TRY(std::optional<DataType> vertica, parse_vertica_data_type(p));
+  if (vertica) return std::move(*vertica);
+
+  // 2-3. The name; a quoted name is a known simple type or kept in quotes.
+  const bool quoted = p.check(T::QuotedIdentifier);
+  TW_TRY(std::string written, expect_identifier_name(p));
+  if (quoted) {
+    DataType simple = data_type_from_simple_name(p, written);
+    if (!simple.get_if<DataType::Custom>()) return simple;
+    return custom("\"" + written + "\"");
+  }
+  const std::string upper = ascii_upper(written);
+
+  // 5. Oracle types (with a COLLATE clause).
+  TW_TRY(std::optional<DataType> oracle, parse_oracle_data_type(p, upper));
+  if (oracle) return parse_type_collation(p, std::move(*oracle));
+
+  // 6-8. Unsigned and 128-bit names, keyword types.
+  DataType type;
+  if (std::optional<DataType> u = unsigned_type_from_name(upper)) {
+    type = std::move(*u);
+  } else if (is_int128_type_name(p, upper)) {
+    type = DataType::Int128{};
+  } else {
+    TW_TRY(std::optional<DataType> keyword, keyword_type(p, upper));
+    if (keyword) {
+      type = std::move(*keyword);
+    } else {
+      // 9. Any other name.
+      type = data_type_from_simple_name(p, upper);
+      const bool is_json = type.get_if<DataType::Json>() || type.get_if<DataType::JsonB>();
+      const auto* named = type.get_if<DataType::Custom>();
+      if (p.is_dialect(DialectType::ClickHouse) && (is_json || named) && p.check(T::LParen)) {
+        p.bump();
+        TW_TRY(std::string args, read_raw_type_arguments(p));
+        TW_CHECK(p.expect(T::RParen));
+        std::string base = type.get_if<DataType::Json>()    ? std::string("JSON")
+                           : type.get_if<DataType::JsonB>() ? std::string("JSONB")
+                                                            : named->name;
+        type = custom(base + "(" + args + ")");
+      } else if (named && p.check(T::Dot)) {
+        std::string dotted = written;
+        while (p.match(T::Dot)) {
+          TW_TRY(const Token* part, p.advance());
+          dotted += '.';
+          dotted += part->text();
+        }
+        type = custom(std::move(dotted));
+      } else if (named && !p.dialect()) {
+        type = custom(written);
+      }
+    }
+  }
+
+  // 10. The tail.
+  return type_tail(p, std::move(type));
+}
+
+// ------------------------------------------------------------ library entry
+
+Result<DataType> parse_data_type(std::string_view sql, DialectType dialect,
+                                 std::optional<ComplexityGuardOptions> limits) {
+  ComplexityGuardOptions effective;
+  if (limits) {
+    effective = *limits;
+  } else if (dialect == DialectType::ClickHouse) {
+    effective.max_ast_depth = 4096;
+    effective.max_function_call_depth = 512;
+  }
+  if (effective.max_input_bytes && sql.size() > *effective.max_input_bytes) {
+    return Error::parse("E_GUARD_INPUT_TOO_LARGE: value " + std::to_string(sql.size()) +
+                            " exceeds configured limit " +
+                            std::to_string(*effective.max_input_bytes),
+                        0, 0, 0, 0);
+  }
+  SharedText source = std::make_shared<const std::string>(sql);
+  TW_TRY(SourceTokens tokens, tokenize_source(dialect_for_type(dialect), source));
+  Parser parser(std::move(tokens.tokens), std::move(tokens.summary),
+                ParserOptions{effective, dialect}, std::move(tokens.source));
+  return parse_standalone_data_type(parser);
+}
+
+}  // namespace tarnwick
