@@ -3,6 +3,7 @@
 
 #include "dialects/mod.h"
 #include "expressions/nodes.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -16,16 +17,6 @@ DialectSettingsPair init_athena_settings() {
 }
 
 namespace {
-
-bool equals_upper_ascii(std::string_view text, std::string_view upper) {
-  if (text.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c != upper[i]) return false;
-  }
-  return true;
-}
 
 // Athena runs DDL through one engine (backquotes) and queries through
 // another (double quotes).
@@ -49,7 +40,7 @@ char32_t athena_quote_for(const Expression& statement) {
       return U'`';
     case Kind::CreateTable: {
       const auto& create = statement.get<Kind::CreateTable>();
-      if (create.table_modifier && equals_upper_ascii(*create.table_modifier, "EXTERNAL")) return U'`';
+      if (create.table_modifier && word_equal(*create.table_modifier, "EXTERNAL")) return U'`';
       return create.as_select ? U'"' : U'`';
     }
     default:

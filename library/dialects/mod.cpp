@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "dialects/settings_builders.h"
+#include "text.h"
 
 namespace tarnwick {
 namespace {
@@ -116,11 +117,7 @@ Result<DialectType> parse_dialect_name(std::string_view name) {
   // Longer than every accepted name: no need to fold it.
   if (name.size() <= 32) {
     char buffer[32];
-    for (std::size_t i = 0; i < name.size(); ++i) {
-      const char c = name[i];
-      buffer[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-    }
-    const std::string_view lower(buffer, name.size());
+    const std::string_view lower = fold_lower_into(name, buffer);
     if (auto type = dialect_from_serialized_name(lower)) return *type;
     for (const Alias& alias : kAliases) {
       if (alias.name == lower) return alias.type;

@@ -4,19 +4,14 @@
 #include <string>
 
 #include "expressions/nodes.h"
+#include "text.h"
 
 namespace tarnwick {
 namespace {
 
 bool is_all_item(const ast::Ordered& item) {
   const ast::Var* var = item.this_.get_if<Kind::Var>();
-  if (!var || var->this_.size() != 3) return false;
-  for (std::size_t i = 0; i < 3; ++i) {
-    char c = var->this_[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    if (c != "all"[i]) return false;
-  }
-  return true;
+  return var && word_equal(var->this_, "all");
 }
 
 // Whether NULLs sort first for the item in the source dialect; none when

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "text.h"
+
 namespace tarnwick {
 namespace {
 
@@ -38,10 +40,7 @@ unsigned shift_for(std::size_t capacity) {
 }
 
 std::string upper_copy(std::string_view word) {
-  std::string s(word);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
+  return ascii_upper(word);
 }
 
 bool has_lower(std::string_view word) {
@@ -106,11 +105,7 @@ std::optional<TokenType> KeywordMap::find_long(const char* p, std::size_t length
     for (const auto& [w, type] : very_long_) {
       if (w.size() != length) continue;
       bool same = true;
-      for (std::size_t i = 0; i < length && same; ++i) {
-        char c = p[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-        same = c == w[i];
-      }
+      for (std::size_t i = 0; i < length && same; ++i) same = fold_upper(p[i]) == w[i];
       if (same) return type;
     }
     return std::nullopt;

@@ -2,6 +2,8 @@
 // its target's reserved words is quoted when written.
 #include "tokens/reserved_words.h"
 
+#include "text.h"
+
 namespace tarnwick {
 
 const WordSet& reserved_words_default() {
@@ -294,11 +296,7 @@ bool is_reserved_word(std::string_view name, std::optional<DialectType> target) 
   const WordSet* set = reserved_words_for_target(target);
   if (!set) return false;
   char buffer[128];
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const char c = name[i];
-    buffer[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-  }
-  return set->contains(std::string_view(buffer, name.size()));
+  return set->contains(fold_lower_into(name, buffer));
 }
 
 }  // namespace tarnwick

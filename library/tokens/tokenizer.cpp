@@ -21,6 +21,7 @@
 #include "dialects/mod.h"
 #include "tokens/tokenizer_settings.h"
 #include "tokens/unicode.h"
+#include "text.h"
 
 namespace tarnwick {
 namespace {
@@ -94,8 +95,6 @@ inline int hex_value(char32_t c) {
   if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
   return static_cast<int>(c - 'A' + 10);
 }
-inline char32_t ascii_lower(char32_t c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
-inline char32_t ascii_upper(char32_t c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
 
 // Letter or digit in the Unicode sense.
 inline bool is_alnum(char32_t c) {
@@ -798,14 +797,14 @@ class Scanner {
   bool word_after_skip() {
     const std::uint32_t len = pos_ - start_;
     const char32_t first = s_[start_];
-    if (len == 3 && ascii_lower(first) == 'n' && ascii_lower(s_[start_ + 1]) == 'o' &&
-        ascii_lower(s_[start_ + 2]) == 't' && at(pos_) == '=') {
+    if (len == 3 && fold_lower(first) == 'n' && fold_lower(s_[start_ + 1]) == 'o' &&
+        fold_lower(s_[start_ + 2]) == 't' && at(pos_) == '=') {
       ++pos_;
       add_token(TokenType::Neq, range(start_, pos_));
       return true;
     }
     if (len == 1 && first < 128) {
-      const char32_t l = ascii_lower(first);
+      const char32_t l = fold_lower(first);
       const char32_t q = at(pos_);
       if (l == 'r' && (q == '\'' || q == '"')) return raw_string(q);
       if ((l == 'b' || l == 'e' || l == 'n' || l == 'x') && (q == '\'' || (q == '"' && v_.quotes_double)))
@@ -899,10 +898,10 @@ class Scanner {
       return !(is_alnum(c) || c == '_');
     };
     std::string key;
-    put(key, ascii_upper(c0));
+    put(key, fold_upper(c0));
     if (c1 != kNone) {
       std::string two = key;
-      put(two, ascii_upper(c1));
+      put(two, fold_upper(c1));
       if (const std::string* type = st_.number_suffixes.find(two)) {
         if (!boundary(pos_ + 2)) return false;
         std::string text = slice(start_, pos_) + "::" + *type;
@@ -1353,7 +1352,7 @@ class Scanner {
 
   // `b'..'`, `n'..'`, `x'..'`, `e'..'` and their double-quoted forms (at the quote).
   bool prefixed_string(char32_t letter, char32_t quote) {
-    const char32_t l = ascii_lower(letter);
+    const char32_t l = fold_lower(letter);
     std::string out;
     if (l == 'e') {
       // The escape string keeps its backslash sequences as written. With a
@@ -1431,7 +1430,7 @@ class Scanner {
   static bool text_equals_ci(std::string_view text, std::string_view word) {
     if (text.size() != word.size()) return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
-      if (ascii_lower(static_cast<unsigned char>(text[i])) != static_cast<char32_t>(word[i])) return false;
+      if (fold_lower(static_cast<unsigned char>(text[i])) != static_cast<char32_t>(word[i])) return false;
     }
     return true;
   }

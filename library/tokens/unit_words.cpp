@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "text.h"
+
 namespace tarnwick {
 namespace {
 
@@ -63,11 +65,7 @@ std::uint8_t interval_unit_from_text(std::string_view text) {
   // Longer than every unit word: no match possible.
   if (trimmed.empty() || trimmed.size() > 16) return kNoIntervalUnit;
   char buffer[16];
-  for (std::size_t i = 0; i < trimmed.size(); ++i) {
-    const char c = trimmed[i];
-    buffer[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-  }
-  const std::string_view upper(buffer, trimmed.size());
+  const std::string_view upper = fold_upper_into(trimmed, buffer);
   const std::uint8_t unit = interval_unit_from_word(upper);
   if (unit != kNoIntervalUnit) return unit;
   const auto& plural = plural_unit_words();

@@ -141,10 +141,7 @@ Result<std::vector<ast::VerticaParameter>> parse_vertica_parameter_list(Parser& 
   std::unordered_set<std::string> seen;
   for (;;) {
     TW_TRY(ast::Identifier name, expect_identifier(p));
-    std::string key = name.name;
-    for (char& c : key) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    }
+    std::string key = ascii_lower(name.name);
     if (!seen.insert(std::move(key)).second) return p.error_at_current("Duplicate parameter");
     TW_TRY(const Token* eq, p.expect(TokenType::Eq));
     (void)eq;

@@ -375,10 +375,7 @@ ExprListResult parse_function_call_args(Parser& p) {
           t && (t->token_type == TokenType::Table ||
                 (t->token_type != TokenType::Eof && !is_string_like_token(t->token_type) && word_equal(t->text(), "MODEL")));
       if (table_or_model) {
-        std::string prefix(t->text());
-        for (char& c : prefix) {
-          if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-        }
+        std::string prefix = ascii_upper(t->text());
         p.bump();
         const TokenType next = p.peek_type();
         if (p.current() && next != TokenType::ColonEq && next != TokenType::FArrow && next != TokenType::Eof) {

@@ -142,19 +142,6 @@ const std::vector<std::string>& Parser::previous_trailing_comments() const {
 
 // ---------------------------------------------------------------- words
 
-bool word_equal(std::string_view text, std::string_view word) {
-  if (text.size() != word.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    unsigned char a = static_cast<unsigned char>(text[i]);
-    unsigned char b = static_cast<unsigned char>(word[i]);
-    if (a == b) continue;
-    if (a >= 'A' && a <= 'Z') a = static_cast<unsigned char>(a + 32);
-    if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b + 32);
-    if (a != b) return false;
-  }
-  return true;
-}
-
 namespace {
 inline bool text_matchable(TokenType t) { return t != TokenType::Eof && !is_string_like_token(t); }
 inline bool identifier_token(TokenType t) { return t == TokenType::Identifier || t == TokenType::Var; }

@@ -29,6 +29,7 @@
 #include "guard.h"
 #include "span.h"
 #include "stack.h"
+#include "text.h"
 #include "tokens/token.h"
 #include "tokens/token_type.h"
 #include "tokens/tokenizer.h"
@@ -265,8 +266,6 @@ class Parser {
   bool word_at(std::size_t index, std::string_view word) const;
 };
 
-// Word equality: same length, bytes equal after folding A-Z to a-z.
-bool word_equal(std::string_view text, std::string_view word);
 // Token types that the keyword-as-name set accepts.
 bool is_non_reserved_token_type(TokenType t);
 // The name of a token type as messages print it ("RParen").

@@ -311,10 +311,8 @@ OptExprResult parse_vertica_statement(Parser& p) {
       const Token* t = p.current();
       if (t && (word_equal(t->text(), "NULL") || word_equal(t->text(), "SKIP") || word_equal(t->text(), "ESCAPE") ||
                 word_equal(t->text(), "DELIMITER") || word_equal(t->text(), "REJECTMAX"))) {
-        TW_TRY(std::string name, p.next_token_text());
-        for (char& c : name) {
-          if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-        }
+        TW_TRY(std::string raw_name, p.next_token_text());
+        std::string name = ascii_upper(raw_name);
         ast::VerticaParameter option;
         option.name = make_identifier(std::move(name));
         TW_TRY(option.value_, parse_expression_stacked(p));

@@ -127,9 +127,6 @@ inline bool dialect_in(const Parser& p, std::initializer_list<DialectType> ds) {
   return false;
 }
 
-// ASCII lower-casing (upper-casing is `ascii_upper` of the data-type reader).
-std::string ascii_lower(std::string_view s);
-
 // A copy of the leading comments of the current token (empty at the end).
 inline std::vector<std::string> current_leading_comments(const Parser& p) {
   if (p.at_end() || p.peek_type() == TT::Eof) return {};

@@ -183,7 +183,7 @@ Result<std::optional<Expression>> vertica_literal(Parser& p) {
       for (char& c : value) {
         const bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
         if (!ok) return p.error_at_current("Invalid hexadecimal literal");
-        if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
+        c = fold_lower(c);
       }
       bin.hex = value.size() % 2 == 1 ? "0" + value : value;
     }

@@ -26,7 +26,6 @@
 namespace tarnwick {
 
 using from_detail::adjacent;
-using from_detail::upper_text;
 using from_detail::boolean_expression;
 using from_detail::identifier_expression;
 using from_detail::is_keyword_token_type;
@@ -323,7 +322,7 @@ Result<Expression> parse_table_function(Parser& p, std::string name) {
     if (hana) return parse_function_call(p, "JSON_TABLE", "JSON_TABLE", 0);
     return parse_json_table(p);
   }
-  const std::string upper = upper_text(name);
+  const std::string upper = ascii_upper(name);
   if (hana && (upper == "HIERARCHY_SPANTREE" || upper == "HIERARCHY")) {
     // The hierarchy generators are special forms of the function-call reader.
     return parse_function_call(p, name, upper, 0);
@@ -1211,7 +1210,7 @@ std::string render_token_range(const Parser& p, std::size_t first, std::size_t e
       }
       out += '\'';
     } else if (is_keyword_token_type(t)) {
-      out += upper_text(token.text());
+      out += ascii_upper(token.text());
     } else {
       out += token.text();
     }

@@ -53,14 +53,6 @@ inline Expression boolean_expression(bool value) {
 // A token directly after another (no byte between them).
 inline bool adjacent(const Token& before, const Token& after) { return before.span.end == after.span.start; }
 
-inline std::string upper_text(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 // The join hint after a join kind word: LOOP, HASH, REMOTE, or MERGE directly
 // before JOIN; none (nothing consumed) otherwise.
 std::optional<std::string> parse_join_hint(Parser& p);

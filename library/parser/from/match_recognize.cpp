@@ -191,13 +191,6 @@ bool contains_refused_kind(const Expression& condition) {
   return false;
 }
 
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 constexpr std::size_t kMaxMatchEvents = 52;
 

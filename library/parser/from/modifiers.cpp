@@ -33,7 +33,6 @@ using from_detail::check_keyword_token;
 using from_detail::identifier_expression;
 using from_detail::is_keyword_token_type;
 using from_detail::plain_identifier;
-using from_detail::upper_text;
 using from_detail::var_expression;
 
 namespace {
@@ -685,7 +684,7 @@ void apply_information_schema(Parser& p, Expression& item) {
   auto* table = item.get_if<Kind::Table>();
   if (table == nullptr) return;
   if (!table->schema && !table->catalog && !table->alias &&
-      upper_text(table->name.name).find("INFORMATION_SCHEMA.") != std::string::npos) {
+      ascii_upper(table->name.name).find("INFORMATION_SCHEMA.") != std::string::npos) {
     table->alias = table->name;
     table->alias_explicit_as = true;
     return;
@@ -738,12 +737,12 @@ Result<std::vector<ast::Identifier>> parse_optional_identifier_list(Parser& p) {
 Result<std::optional<Expression>> parse_historical_data(Parser& p) {
   const std::size_t start = p.position;
   if (!p.match_texts({"AT", "BEFORE", "END"})) return std::optional<Expression>{};
-  std::string opening = upper_text(p.previous_token()->text());
+  std::string opening = ascii_upper(p.previous_token()->text());
   if (!p.match(TokenType::LParen) || !p.match_texts({"OFFSET", "STATEMENT", "STREAM", "TIMESTAMP", "VERSION"})) {
     p.position = start;
     return std::optional<Expression>{};
   }
-  std::string kind = upper_text(p.previous_token()->text());
+  std::string kind = ascii_upper(p.previous_token()->text());
   if (!p.match(TokenType::FArrow)) {
     p.position = start;
     return std::optional<Expression>{};
@@ -800,11 +799,11 @@ Result<std::optional<Expression>> parse_table_hints(Parser& p) {
   }
   while (p.match_texts({"USE", "IGNORE", "FORCE"})) {
     Rec<Kind::IndexTableHint> hint;
-    hint.this_ = identifier_expression(plain_identifier(upper_text(p.previous_token()->text())));
+    hint.this_ = identifier_expression(plain_identifier(ascii_upper(p.previous_token()->text())));
     p.match_texts({"INDEX", "KEY"});
     if (p.match_text("FOR")) {
       TW_TRY(const Token* target_token, p.advance());
-      std::string target = upper_text(target_token->text());
+      std::string target = ascii_upper(target_token->text());
       if ((target == "ORDER" || target == "GROUP") && p.match(TokenType::By)) target += " BY";
       hint.target = identifier_expression(plain_identifier(std::move(target)));
     }
@@ -878,7 +877,7 @@ Result<Expression> parse_table_modifiers(Parser& p, Expression item, bool only) 
   if (p.check(TokenType::For) && (reads(p, 1, "VERSION") || reads(p, 1, "TIMESTAMP"))) {
     const std::size_t start = p.position;
     p.bump();
-    std::string word = upper_text(p.peek_text());
+    std::string word = ascii_upper(p.peek_text());
     p.bump();
     if (!p.match(TokenType::As) || !p.match_text("OF")) {
       return p.error_at_current("Expected AS OF in time travel clause");
@@ -895,7 +894,7 @@ Result<Expression> parse_table_modifiers(Parser& p, Expression item, bool only) 
     p.bump();
     TW_TRY(std::optional<Expression> value, parse_comparison_operand(p));
     if (!value) return p.error_at_current("Expected time travel expression");
-    TW_CHECK(store_version(p, start, item, make_version(upper_text(word), std::move(*value))));
+    TW_CHECK(store_version(p, start, item, make_version(ascii_upper(word), std::move(*value))));
   }
   // 8. PARTITION (p0, p1).
   if ((p.is_dialect(DialectType::MySQL) || p.is_dialect(DialectType::Doris) ||

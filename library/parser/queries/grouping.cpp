@@ -185,7 +185,7 @@ Result<Expression> parse_hana_grouping(Parser& p) {
     name = "GROUPING SETS";
   } else {
     if (p.at_end()) return p.end_of_input_error();
-    name = upper_ascii(p.peek_text());
+    name = ascii_upper(p.peek_text());
     p.bump();
   }
   // 2. Options, in their fixed order.

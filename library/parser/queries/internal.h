@@ -75,15 +75,6 @@ inline Expression column_node(ast::Identifier name) {
   return box_column_expression(std::move(c));
 }
 
-// ASCII upper case.
-inline std::string upper_ascii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 inline bool is_set_operation_kind(Kind k) {
   return k == Kind::Union || k == Kind::Intersect || k == Kind::Except;
 }

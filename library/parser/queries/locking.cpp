@@ -19,7 +19,6 @@
 namespace tarnwick {
 
 using from_detail::boolean_expression;
-using from_detail::upper_text;
 using from_detail::var_expression;
 
 namespace {
@@ -208,7 +207,7 @@ Result<HanaResultClauses> parse_hana_result_clauses(Parser& p) {
     p.bump();
     TW_TRY(std::string format, p.next_token_text());
     ast::ResultSerialization serialization;
-    serialization.format = upper_text(format);
+    serialization.format = ascii_upper(format);
     if (p.match(TokenType::LParen)) {
       while (true) {
         TW_TRY(const Token* name, p.expect(TokenType::String));

@@ -144,7 +144,7 @@ Result<SelectHead> parse_select_head(Parser& p) {
         continue;
       }
       if (!p.check(TokenType::Var)) break;
-      std::string word = upper_ascii(p.peek_text());
+      std::string word = ascii_upper(p.peek_text());
       if (word == "HIGH_PRIORITY" || word == "STRAIGHT_JOIN" || word == "SQL_SMALL_RESULT" ||
           word == "SQL_BIG_RESULT" || word == "SQL_BUFFER_RESULT" || word == "SQL_NO_CACHE" ||
           word == "SQL_CALC_FOUND_ROWS") {

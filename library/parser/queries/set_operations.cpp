@@ -209,14 +209,14 @@ Result<Expression> parse_set_operations(Parser& p, Expression left) {
     if (!p.at_end()) {
       const TokenType t = p.peek_type();
       if (t == TokenType::Full || t == TokenType::Left || t == TokenType::Right) {
-        side = upper_ascii(p.peek_text());
+        side = ascii_upper(p.peek_text());
         p.bump();
         if (p.check(TokenType::Inner) || p.check(TokenType::Outer)) {
-          kind = upper_ascii(p.peek_text());
+          kind = ascii_upper(p.peek_text());
           p.bump();
         }
       } else if (t == TokenType::Inner || t == TokenType::Outer) {
-        kind = upper_ascii(p.peek_text());
+        kind = ascii_upper(p.peek_text());
         p.bump();
       }
     }

@@ -451,13 +451,6 @@ std::string double_quoted_name(std::string_view name) {
 
 Result<DataType> parse_vector_type(Parser& p) { return vector_rule(p); }
 
-std::string ascii_upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 Result<std::uint32_t> expect_type_parameter(Parser& p) {
   const std::size_t at = p.position;

@@ -43,8 +43,6 @@ enum class OracleCharacterKind : std::uint8_t;
 
 // ------------------------------------------------------------ shared helpers
 
-// A copy of `text` with ASCII a-z turned into A-Z.
-std::string ascii_upper(std::string_view text);
 // A number of a type parameter (an optional `-` and a Number token) that must
 // fit the unsigned 32-bit fields: otherwise "Data type parameter must be
 // between 0 and 4294967295, got {}" at the number.
