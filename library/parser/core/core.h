@@ -60,8 +60,10 @@ OptExprResult parse_ternary(Parser& p);
 // Guarded entry of one constraint element of a column list
 // (parse_named_column_constraint under a depth step).
 OptExprResult parse_schema_constraint(Parser& p);
-// parse_expression under the stack-extension facility.
+// parse_expression under the stack-extension facility (no depth step).
 ExprResult parse_expression_stacked(Parser& p);
+// parse_primary under one depth step and the stack-extension facility.
+ExprResult parse_primary_guarded(Parser& p);
 // ( e1, e2, ... ) of conditional expressions; empty list without `(`.
 ExprListResult parse_ternary_list_to_rparen(Parser& p);
 // A SELECT query and its set operations.

@@ -130,6 +130,10 @@ ExprResult parse_expression_stacked(Parser& p) {
   return stacked([&p] { return parse_expression(p); });
 }
 
+ExprResult parse_primary_guarded(Parser& p) {
+  return guarded(p, [&p] { return parse_primary(p); });
+}
+
 ExprListResult parse_ternary_list_to_rparen(Parser& p) {
   std::vector<Expression> items;
   if (!p.check(TokenType::LParen)) return items;

@@ -268,6 +268,11 @@ class Parser {
 
 // Token types that the keyword-as-name set accepts.
 bool is_non_reserved_token_type(TokenType t);
+// A name token: Identifier, QuotedIdentifier or Var (plain words arrive as
+// Var, quoted names as QuotedIdentifier).
+constexpr bool is_name_token(TokenType t) {
+  return t == TokenType::Identifier || t == TokenType::QuotedIdentifier || t == TokenType::Var;
+}
 // The name of a token type as messages print it ("RParen").
 inline std::string_view token_type_display(TokenType t) { return token_type_name(t); }
 

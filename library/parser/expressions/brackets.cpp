@@ -7,7 +7,7 @@
 
 namespace tarnwick {
 
-using namespace exprs;
+using namespace parser_detail;
 
 namespace {
 
@@ -23,9 +23,9 @@ Result<Expression> comprehension_tail(Parser& p, Expression this_) {
   p.bump();  // FOR
   ast::Comprehension c;
   c.this_ = std::move(this_);
-  TW_TRY(c.expression, guarded_primary(p));
+  TW_TRY(c.expression, parse_primary_guarded(p));
   if (p.match(TT::Comma)) {
-    TW_TRY(c.position, guarded_primary(p));
+    TW_TRY(c.position, parse_primary_guarded(p));
   }
   if (!p.check(TT::In)) return p.error_at_current("Expected IN in comprehension");
   p.bump();
@@ -72,7 +72,7 @@ Result<Expression> parse_array_literal(Parser& p) {
       if (p.match(TT::RBracket)) {
         close = true;
       } else {
-        TW_TRY(Expression element, stacked_expression(p));
+        TW_TRY(Expression element, parse_expression_stacked(p));
         if (frames.back().empty() && p.check(TT::For)) {
           TW_TRY(Expression comp, comprehension_tail(p, std::move(element)));
           frames.pop_back();
@@ -188,7 +188,7 @@ Result<Expression> parse_brace_literal(Parser& p) {
   // Map literal {k: v, ...}.
   std::vector<Expression> keys, values;
   for (;;) {
-    TW_TRY(Expression key, stacked_expression(p));
+    TW_TRY(Expression key, parse_expression_stacked(p));
     TW_TRY(const Token* colon, p.expect(TT::Colon));
     (void)colon;
     TW_TRY(Expression value, parse_expression_stacked(p));
@@ -203,7 +203,7 @@ Result<Expression> parse_brace_literal(Parser& p) {
 
 // ===================================================== typed constructors
 
-namespace exprs {
+namespace parser_detail {
 
 Result<std::optional<Expression>> parse_typed_constructor(Parser& p) {
   using R = std::optional<Expression>;
@@ -264,7 +264,7 @@ Result<std::optional<Expression>> parse_typed_constructor(Parser& p) {
     std::vector<Expression> keys, values;
     if (!p.match(TT::RBrace)) {
       for (;;) {
-        TW_TRY(Expression key, guarded_primary(p));
+        TW_TRY(Expression key, parse_primary_guarded(p));
         TW_TRY(const Token* colon, p.expect(TT::Colon));
         (void)colon;
         TW_TRY(Expression value, parse_expression_stacked(p));
@@ -281,19 +281,14 @@ Result<std::optional<Expression>> parse_typed_constructor(Parser& p) {
   return R{};
 }
 
-}  // namespace exprs
+}  // namespace parser_detail
 
 // ========================================= operand bracket and brace literals
 
 std::optional<Expression> parse_keyed_element_opt(Parser& p) {
   const std::size_t start = p.position;
   std::optional<Expression> key;
-  {
-    auto step = p.enter_depth_guard(1);
-    if (!step.ok()) return std::nullopt;
-    auto r = stack::grow_stack([&p] { return parse_primary(p); });
-    if (r.ok() && !p.guard_state->has_failure()) key = std::move(*r);
-  }
+  if (auto r = parse_primary_guarded(p); r.ok()) key = std::move(*r);
   if (!key) {
     p.position = start;
     return std::nullopt;
@@ -316,7 +311,7 @@ std::optional<Expression> parse_keyed_element_opt(Parser& p) {
     p.position = start;
     return std::nullopt;
   }
-  auto value = stacked_expression(p);
+  auto value = parse_expression_stacked(p);
   if (!value.ok()) {
     p.position = start;
     return std::nullopt;
@@ -364,7 +359,7 @@ Result<std::optional<Expression>> parse_bracket(Parser& p) {
       for (;;) {
         std::optional<Expression> element = parse_keyed_element_opt(p);
         if (!element) {
-          auto e = stacked_expression(p);
+          auto e = parse_expression_stacked(p);
           if (!e.ok()) break;  // the closing brace is demanded where the element stopped
           element = std::move(*e);
         }
@@ -385,7 +380,7 @@ Result<std::optional<Expression>> parse_bracket(Parser& p) {
     } else {
       first = parse_keyed_element_opt(p);
       if (!first) {
-        TW_TRY(Expression e, stacked_expression(p));
+        TW_TRY(Expression e, parse_expression_stacked(p));
         if (p.check(TT::Colon)) {
           TW_TRY(first, parse_slice_rest(p, std::move(e)));
         } else {
@@ -401,7 +396,7 @@ Result<std::optional<Expression>> parse_bracket(Parser& p) {
     while (p.match(TT::Comma)) {
       std::optional<Expression> element = parse_keyed_element_opt(p);
       if (!element) {
-        auto e = stacked_expression(p);
+        auto e = parse_expression_stacked(p);
         if (!e.ok()) break;
         element = std::move(*e);
       }
@@ -480,7 +475,7 @@ Expression json_extract(Expression operand, std::string path) {
   ast::JSONExtract j;
   j.this_ = std::move(operand);
   j.expression = string_literal(std::move(path));
-  j.variant_extract = boolean(true);
+  j.variant_extract = boolean_node(true);
   return Expression::make<Kind::JSONExtract>(std::move(j));
 }
 

@@ -8,7 +8,7 @@
 
 namespace tarnwick {
 
-using namespace exprs;
+using namespace parser_detail;
 
 // ============================================================ NEXT VALUE FOR
 
@@ -147,7 +147,7 @@ Result<Expression> parse_cast(Parser& p) {
   }
   TW_TRY(operand, parse_clickhouse_bare_alias(p, std::move(operand)));
   if (clickhouse && p.match(TT::Comma)) {
-    TW_TRY(Expression to, stacked_expression(p));
+    TW_TRY(Expression to, parse_expression_stacked(p));
     TW_TRY(to, parse_clickhouse_alias(p, std::move(to)));
     return expect_rparen_then(p, cast_to_str_type(std::move(operand), std::move(to)));
   }
@@ -181,20 +181,20 @@ Result<Expression> parse_cast(Parser& p) {
   }
   TW_TRY(c.to, parse_guarded_data_type(p));
   if (p.match(TT::Default)) {
-    TW_TRY(c.default_, guarded_primary(p));
+    TW_TRY(c.default_, parse_primary_guarded(p));
     if (!p.match_text_seq({"ON", "CONVERSION", "ERROR"})) return p.error_at_current("Expected ON CONVERSION ERROR");
   }
   if (p.match(TT::Comma)) {
     TW_TRY(c.format, parse_expression_stacked(p));
   } else if (p.match(TT::Format)) {
     const bool parenthesised = p.match(TT::LParen);
-    TW_TRY(Expression format, guarded_primary(p));
+    TW_TRY(Expression format, parse_primary_guarded(p));
     if (parenthesised) {
       TW_TRY(const Token* close, p.expect(TT::RParen));
       (void)close;
     }
     if (p.match_text_seq({"AT", "TIME", "ZONE"})) {
-      TW_TRY(Expression zone, guarded_primary(p));
+      TW_TRY(Expression zone, parse_primary_guarded(p));
       ast::AtTimeZone a;
       a.this_ = std::move(format);
       a.zone = std::move(zone);
@@ -222,7 +222,7 @@ Result<Expression> try_or_safe_cast(Parser& p, TT keyword) {
   (void)as;
   TW_TRY(c.to, parse_guarded_data_type(p));
   if (p.match(TT::Format)) {
-    TW_TRY(c.format, stacked_expression(p));
+    TW_TRY(c.format, parse_expression_stacked(p));
   }
   TW_TRY(const Token* close, p.expect(TT::RParen));
   (void)close;
@@ -250,7 +250,7 @@ Result<std::optional<Expression>> parse_lambda(Parser& p) {
   }
   if (l.parameters.empty()) return p.error_at_current("LAMBDA requires at least one parameter");
   if (!p.match(TT::Colon)) return p.error_at_current("Expected ':' after LAMBDA parameters");
-  TW_TRY(l.body, stacked_expression(p));
+  TW_TRY(l.body, parse_expression_stacked(p));
   l.colon = true;
   return R(Expression::make<Kind::Lambda>(std::move(l)));
 }
@@ -262,14 +262,14 @@ Result<Expression> parse_case_expression(Parser& p) {
   ast::Case c;
   c.comments = kw->trailing_comments;
   if (!p.check(TT::When)) {
-    TW_TRY(c.operand, stacked_expression(p));
+    TW_TRY(c.operand, parse_expression_stacked(p));
   }
   const bool clickhouse = p.is_dialect(DialectType::ClickHouse);
   while (p.match(TT::When)) {
-    TW_TRY(Expression condition, stacked_expression(p));
+    TW_TRY(Expression condition, parse_expression_stacked(p));
     TW_TRY(const Token* then, p.expect(TT::Then));
     (void)then;
-    TW_TRY(Expression result, stacked_expression(p));
+    TW_TRY(Expression result, parse_expression_stacked(p));
     if (clickhouse && p.match(TT::As)) {
       TW_TRY(std::string name, expect_identifier_name(p));
       result = alias_of(std::move(result), make_identifier(std::move(name)));
@@ -277,7 +277,7 @@ Result<Expression> parse_case_expression(Parser& p) {
     c.whens.emplace_back(std::move(condition), std::move(result));
   }
   if (p.match(TT::Else)) {
-    TW_TRY(c.else_, stacked_expression(p));
+    TW_TRY(c.else_, parse_expression_stacked(p));
   }
   TW_TRY(const Token* end, p.expect(TT::End));
   (void)end;
@@ -420,12 +420,12 @@ ast::IntervalUnitSpec expr_unit(Expression e) {
 Result<std::optional<ast::IntervalUnitSpec>> read_interval_unit(Parser& p) {
   using R = std::optional<ast::IntervalUnitSpec>;
   if (starts_function_like_expression(p)) {
-    TW_TRY(Expression first, guarded_primary(p));
+    TW_TRY(Expression first, parse_primary_guarded(p));
     if (!p.check_text("TO")) return R(expr_unit(std::move(first)));
     const std::size_t to_at = p.position;
     p.bump();
     if (starts_function_like_expression(p)) {
-      TW_TRY(Expression second, guarded_primary(p));
+      TW_TRY(Expression second, parse_primary_guarded(p));
       return R(expr_span(std::move(first), std::move(second)));
     }
     if (auto u2 = read_interval_unit_token(p)) return R(expr_span(std::move(first), interval_unit_var(u2->unit)));
@@ -438,7 +438,7 @@ Result<std::optional<ast::IntervalUnitSpec>> read_interval_unit(Parser& p) {
   const std::size_t to_at = p.position;
   p.bump();
   if (starts_function_like_expression(p)) {
-    TW_TRY(Expression second, guarded_primary(p));
+    TW_TRY(Expression second, parse_primary_guarded(p));
     return R(expr_span(interval_unit_var(u1->unit), std::move(second)));
   }
   if (auto u2 = read_interval_unit_token(p)) {

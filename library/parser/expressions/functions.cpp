@@ -11,7 +11,7 @@
 
 namespace tarnwick {
 
-using namespace exprs;
+using namespace parser_detail;
 
 Result<Expression> parse_function_call(Parser& p, std::string_view name, std::string_view upper, int flags) {
   (void)upper;
@@ -25,7 +25,7 @@ Result<Expression> parse_function_call(Parser& p, std::string_view name, std::st
   return Expression::make<Kind::Function>(std::move(f));
 }
 
-Result<Expression> parse_function_argument(Parser& p) { return stacked_expression(p); }
+Result<Expression> parse_function_argument(Parser& p) { return parse_expression_stacked(p); }
 
 Result<Expression> parse_parenthesized(Parser& p, std::vector<std::string> comments) {
   if (p.check(TT::Select) || p.check(TT::With)) {
@@ -37,12 +37,12 @@ Result<Expression> parse_parenthesized(Parser& p, std::vector<std::string> comme
     return Expression::make<Kind::Subquery>(std::move(s));
   }
   if (p.match(TT::RParen)) return Expression::make<Kind::Tuple>(ast::Tuple{});
-  TW_TRY(Expression first, stacked_expression(p));
+  TW_TRY(Expression first, parse_expression_stacked(p));
   if (p.check(TT::Comma)) {
     ast::Tuple t;
     t.expressions.push_back(std::move(first));
     while (p.match(TT::Comma)) {
-      TW_TRY(Expression e, stacked_expression(p));
+      TW_TRY(Expression e, parse_expression_stacked(p));
       t.expressions.push_back(std::move(e));
     }
     TW_TRY(const Token* close, p.expect(TT::RParen));
@@ -179,7 +179,7 @@ Result<Expression> parse_star_modifiers(Parser& p, std::optional<ast::Identifier
     std::vector<ast::Alias> replace;
     for (;;) {
       ast::Alias a;
-      TW_TRY(a.this_, stacked_expression(p));
+      TW_TRY(a.this_, parse_expression_stacked(p));
       TW_TRY(const Token* as, p.expect(TT::As));
       (void)as;
       TW_TRY(a.alias, expect_identifier(p));
@@ -214,7 +214,7 @@ Result<Expression> parse_star_modifiers(Parser& p, std::optional<ast::Identifier
 Result<std::vector<std::tuple<std::optional<std::string>, Expression>>> parse_struct_constructor_fields(Parser& p) {
   std::vector<std::tuple<std::optional<std::string>, Expression>> fields;
   for (;;) {
-    TW_TRY(Expression value, stacked_expression(p));
+    TW_TRY(Expression value, parse_expression_stacked(p));
     std::optional<std::string> name;
     if (p.match(TT::As)) {
       TW_TRY(name, expect_identifier_name(p));
@@ -248,7 +248,7 @@ Result<Expression> parse_hana_regex_function(Parser& p, std::string_view word, E
   r.this_ = std::move(subject);
   TW_TRY(r.pattern, parse_bitwise_expression(p));
   if (p.match_text("FLAG")) {
-    TW_TRY(r.flags, guarded_primary(p));
+    TW_TRY(r.flags, parse_primary_guarded(p));
   }
   ast::RegexOptions options;
   options.source_dialect = DialectType::Hana;

@@ -10,13 +10,14 @@
 
 #include "expressions/nodes.h"
 #include "parser/core/core.h"
+#include "parser/core/helpers.h"
 #include "parser/types/data_types.h"
 #include "parser/expressions/expressions.h"
 #include "parser/expressions/functions.h"
 #include "parser/core/parser.h"
 #include "tokens/token_type.h"
 
-namespace tarnwick::exprs {
+namespace tarnwick::parser_detail {
 
 using TT = TokenType;
 
@@ -48,12 +49,6 @@ Expression binary_func(Expression this_, Expression expression,
   return Expression::make<K>(std::move(f));
 }
 
-inline Expression boolean(bool value) {
-  ast::Boolean b;
-  b.value_ = value;
-  return Expression::make<Kind::Boolean>(std::move(b));
-}
-
 inline Expression null_node() { return Expression::unit(Kind::Null); }
 
 inline Expression literal(ast::Literal lit) { return Expression::make<Kind::Literal>(std::move(lit)); }
@@ -72,30 +67,13 @@ inline Expression cast_node(Expression e, ast::DataType to, bool double_colon = 
   return Expression::make<Kind::Cast>(std::move(c));
 }
 
-inline Expression identifier_node(ast::Identifier id) { return Expression::make<Kind::Identifier>(std::move(id)); }
-
 inline Expression raw_node(std::string sql) {
   ast::Raw r;
   r.sql = std::move(sql);
   return Expression::make<Kind::Raw>(std::move(r));
 }
 
-inline Expression var_node(std::string text) {
-  ast::Var v;
-  v.this_ = std::move(text);
-  return Expression::make<Kind::Var>(std::move(v));
-}
-
-// A Column of one unquoted name, no table.
-inline Expression column_of(std::string name) {
-  ast::Column c;
-  c.name = make_identifier(std::move(name));
-  return box_column_expression(std::move(c));
-}
-
 // ------------------------------------------------------------ token tests
-
-inline bool is_name_token(TT t) { return t == TT::Identifier || t == TT::QuotedIdentifier || t == TT::Var; }
 
 // True at the end of the tokens or on an Eof token.
 inline bool at_eof(const Parser& p) { return p.at_end() || p.peek_type() == TT::Eof; }
@@ -127,23 +105,7 @@ inline bool dialect_in(const Parser& p, std::initializer_list<DialectType> ds) {
   return false;
 }
 
-// A copy of the leading comments of the current token (empty at the end).
-inline std::vector<std::string> current_leading_comments(const Parser& p) {
-  if (p.at_end() || p.peek_type() == TT::Eof) return {};
-  return p.current()->comments;
-}
-
-// ------------------------------------------------------------ guarded calls
-
-// One depth step around parse_primary under the stack layer.
-inline Result<Expression> guarded_primary(Parser& p) {
-  return guarded(p, [&p] { return parse_primary(p); });
-}
-
-// parse_expression under the stack layer (no depth step).
-inline Result<Expression> stacked_expression(Parser& p) {
-  return stacked([&p] { return parse_expression(p); });
-}
+// ------------------------------------------------------------ level chains
 
 // NOT, AND, XOR and OR with every error kept.
 Result<Expression> logical_chain(Parser& p);
@@ -156,9 +118,9 @@ Result<Expression> chain_through_shift(Parser& p);
 // An unsigned 32-bit decimal number (digits only, no sign), or none.
 std::optional<std::uint32_t> parse_u32(std::string_view text);
 
-}  // namespace tarnwick::exprs
+}  // namespace tarnwick::parser_detail
 
-namespace tarnwick::exprs {
+namespace tarnwick::parser_detail {
 
 // ------------------------------------------------- literal and parameter forms
 // (expressions_literals.cpp)
@@ -190,4 +152,4 @@ inline Result<Expression> call_suffix_step(Parser& p, Expression e) { return par
 // Trims ASCII and Unicode white space at both ends.
 std::string_view trim_white_space(std::string_view s);
 
-}  // namespace tarnwick::exprs
+}  // namespace tarnwick::parser_detail

@@ -7,9 +7,9 @@
 
 namespace tarnwick {
 
-using namespace exprs;
+using namespace parser_detail;
 
-namespace exprs {
+namespace parser_detail {
 
 
 std::optional<std::uint32_t> parse_u32(std::string_view text) {
@@ -62,7 +62,7 @@ Result<Expression> logical_chain(Parser& p) {
   return parse_or(p, std::move(e));
 }
 
-}  // namespace exprs
+}  // namespace parser_detail
 
 // ===================================================================== top
 
@@ -164,7 +164,7 @@ Result<std::optional<Expression>> parse_conditional_expression(Parser& p) { retu
 
 Result<Expression> parse_not(Parser& p) {
   if (p.check(TT::Not) && !p.is_dialect(DialectType::ClickHouse)) return parse_prefix_not(p);
-  std::vector<std::string> comments = current_leading_comments(p);
+  std::vector<std::string> comments = current_comments(p);
   TW_TRY(Expression left, parse_bitwise_expression(p));
   return parse_predicate(p, std::move(left), std::move(comments));
 }
@@ -180,7 +180,7 @@ Result<Expression> parse_prefix_not(Parser& p) {
     p.bump();
   }
   TW_TRY(DepthGuard hold, p.enter_depth_guard(nots.size()));
-  std::vector<std::string> comments = current_leading_comments(p);
+  std::vector<std::string> comments = current_comments(p);
   TW_TRY(Expression operand, parse_bitwise_expression(p));
   TW_TRY(operand, parse_predicate(p, std::move(operand), std::move(comments)));
   const bool tsql = dialect_in(p, {DialectType::TSQL, DialectType::Fabric});
@@ -521,7 +521,7 @@ Result<Expression> parse_unary(Parser& p) {
 
 Result<Expression> parse_unary_operand(Parser& p) {
   if (p.check(TT::If)) {
-    TW_TRY(Expression primary, guarded_primary(p));
+    TW_TRY(Expression primary, parse_primary_guarded(p));
     return parse_postfix_operators(p, std::move(primary));
   }
   return parse_operand(p);
@@ -723,7 +723,7 @@ Result<Expression> parse_operand(Parser& p) {
     }
   }
   // 8. A primary with its postfix operators.
-  TW_TRY(Expression primary, guarded_primary(p));
+  TW_TRY(Expression primary, parse_primary_guarded(p));
   return parse_postfix_operators(p, std::move(primary));
 }
 

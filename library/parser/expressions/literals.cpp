@@ -9,9 +9,9 @@
 
 namespace tarnwick {
 
-using namespace exprs;
+using namespace parser_detail;
 
-namespace exprs {
+namespace parser_detail {
 
 namespace {
 
@@ -51,7 +51,7 @@ std::string_view trim_white_space(std::string_view s) {
   return s;
 }
 
-}  // namespace exprs
+}  // namespace parser_detail
 
 namespace {
 
@@ -229,7 +229,7 @@ Expression parameter_node(ast::Parameter prm) { return Expression::make<Kind::Pa
 
 }  // namespace
 
-namespace exprs {
+namespace parser_detail {
 
 Result<std::optional<Expression>> parse_charset_introducer(Parser& p) {
   using R = std::optional<Expression>;
@@ -242,7 +242,7 @@ Result<std::optional<Expression>> parse_charset_introducer(Parser& p) {
   if (!is_charset_name(ascii_upper(text))) return R{};
   std::string name(text);
   p.bump();
-  TW_TRY(Expression lit, guarded_primary(p));
+  TW_TRY(Expression lit, parse_primary_guarded(p));
   ast::Introducer in;
   in.this_ = column_of(std::move(name));
   in.expression = std::move(lit);
@@ -305,7 +305,7 @@ Result<Expression> parse_literal_token(Parser& p) {
       ast::UnicodeString u;
       u.this_ = string_literal(text);
       if (p.match_identifier("UESCAPE")) {
-        TW_TRY(u.escape, guarded_primary(p));
+        TW_TRY(u.escape, parse_primary_guarded(p));
       }
       return json_step(p, Expression::make<Kind::UnicodeString>(std::move(u)));
     }
@@ -530,6 +530,6 @@ Result<Expression> parse_sigil_parameter(Parser& p) {
   }
 }
 
-}  // namespace exprs
+}  // namespace parser_detail
 
 }  // namespace tarnwick

@@ -6,7 +6,7 @@
 
 namespace tarnwick {
 
-using namespace exprs;
+using namespace parser_detail;
 
 namespace {
 
@@ -115,7 +115,7 @@ Result<Expression> comparison(Parser& p, Expression left) {
 // ESCAPE primary after a pattern.
 Result<std::optional<Expression>> escape_clause(Parser& p) {
   if (!p.match(TT::Escape)) return std::optional<Expression>{};
-  TW_TRY(Expression e, guarded_primary(p));
+  TW_TRY(Expression e, parse_primary_guarded(p));
   return std::optional<Expression>(std::move(e));
 }
 
@@ -218,7 +218,7 @@ Result<Expression> in_form(Parser& p, Expression left, bool negated, bool global
   } else {
     Expression operand;
     if (negated) {
-      TW_TRY(operand, guarded_primary(p));
+      TW_TRY(operand, parse_primary_guarded(p));
     } else {
       TW_TRY(operand, parse_bitwise_expression(p));
     }
@@ -329,7 +329,7 @@ Result<Expression> is_form(Parser& p, Expression left) {
   }
   if (p.match_identifier("UNKNOWN")) return is_null_node(std::move(left), negated, false);
   if (p.match_texts({"JSON"})) return is_json_tail(p, std::move(left), negated);
-  TW_TRY(Expression right, guarded_primary(p));
+  TW_TRY(Expression right, parse_primary_guarded(p));
   return not_is(std::move(left), std::move(right), negated);
 }
 
@@ -809,7 +809,7 @@ Result<Expression> parse_in_predicate(Parser& p, std::optional<Expression> left)
     p.bump();
     TW_TRY(const Token* open, p.expect(TT::LParen));
     (void)open;
-    TW_TRY(Expression e, stacked_expression(p));
+    TW_TRY(Expression e, parse_expression_stacked(p));
     TW_TRY(const Token* close, p.expect(TT::RParen));
     (void)close;
     in.this_ = std::move(*left);
@@ -817,7 +817,7 @@ Result<Expression> parse_in_predicate(Parser& p, std::optional<Expression> left)
     return Expression::make<Kind::In>(std::move(in));
   }
   if (!p.check(TT::LParen)) {
-    auto primary = guarded_primary(p);
+    auto primary = parse_primary_guarded(p);
     if (!primary.ok()) return p.error_at_current("Expected expression or parenthesized list after IN");
     in.this_ = std::move(*left);
     in.expressions.push_back(std::move(*primary));
@@ -863,8 +863,8 @@ Result<Expression> parse_is_predicate(Parser& p, std::optional<Expression> left)
   if (!left) return p.error_at_current("Expected expression before IS");
   const bool negated = p.match(TT::Not);
   if (p.match(TT::Null)) return not_is(std::move(*left), null_node(), negated);
-  if (p.match_texts({"TRUE"})) return not_is(std::move(*left), boolean(true), negated);
-  if (p.match_texts({"FALSE"})) return not_is(std::move(*left), boolean(false), negated);
+  if (p.match_texts({"TRUE"})) return not_is(std::move(*left), boolean_node(true), negated);
+  if (p.match_texts({"FALSE"})) return not_is(std::move(*left), boolean_node(false), negated);
   if (p.match_texts({"JSON"})) return is_json_tail(p, std::move(*left), negated);
   if (p.match_text_seq({"DISTINCT", "FROM"})) {
     TW_TRY(std::optional<Expression> right, parse_comparison_operand(p));

@@ -10,7 +10,7 @@
 
 namespace tarnwick {
 
-using namespace exprs;
+using namespace parser_detail;
 
 namespace {
 
@@ -431,7 +431,7 @@ Result<std::optional<Expression>> approximate(Parser& p) {
     w.order_by = std::move(items);
     return R(Expression::make<Kind::WithinGroup>(std::move(w)));
   }
-  auto operand = guarded_primary(p);
+  auto operand = parse_primary_guarded(p);
   if (operand.ok() && is_count_distinct(*operand)) {
     ast::AggFunc a;
     if (auto* c = operand->get_if<Kind::Count>()) {
@@ -562,7 +562,7 @@ Result<Expression> star_form(Parser& p) {
     }
     TW_TRY(const Token* close, p.expect(TT::RParen));
     (void)close;
-    c.unpack = boolean(true);
+    c.unpack = boolean_node(true);
     return Expression::make<Kind::Columns>(std::move(c));
   }
   TW_TRY(std::optional<Expression> item, parse_argument_item(p));
@@ -804,10 +804,10 @@ Result<Expression> parse_primary_inner(Parser& p) {
       return parse_brace_literal(p);
     case TT::False:
       p.bump();
-      return boolean(false);
+      return boolean_node(false);
     case TT::True:
       p.bump();
-      return boolean(true);
+      return boolean_node(true);
     case TT::Null:
       p.bump();
       return null_node();

@@ -25,21 +25,12 @@
 
 namespace tarnwick {
 
-using from_detail::adjacent;
-using from_detail::boolean_expression;
-using from_detail::identifier_expression;
-using from_detail::is_keyword_token_type;
-using from_detail::plain_identifier;
-using from_detail::var_expression;
+using namespace parser_detail;
 
 namespace {
 
 template <Kind K>
 using Rec = typename ast::KindRecord<K>::type;
-
-bool is_name_token(TokenType t) {
-  return t == TokenType::Identifier || t == TokenType::QuotedIdentifier || t == TokenType::Var;
-}
 
 bool is_set_operator(TokenType t) {
   return t == TokenType::Union || t == TokenType::Intersect || t == TokenType::Except;
@@ -262,14 +253,14 @@ Result<Expression> parse_json_table(Parser& p) {
     if (auto path = parse_string_literal_opt(p)) jt.path = std::move(*path);
   }
   if (p.match_text_seq({"ERROR", "ON", "ERROR"})) {
-    jt.error_handling = var_expression("ERROR ON ERROR");
+    jt.error_handling = var_node("ERROR ON ERROR");
   } else if (p.match_text_seq({"NULL", "ON", "ERROR"})) {
-    jt.error_handling = var_expression("NULL ON ERROR");
+    jt.error_handling = var_node("NULL ON ERROR");
   }
   if (p.match_text_seq({"ERROR", "ON", "EMPTY"})) {
-    jt.empty_handling = var_expression("ERROR ON EMPTY");
+    jt.empty_handling = var_node("ERROR ON EMPTY");
   } else if (p.match_text_seq({"NULL", "ON", "EMPTY"})) {
-    jt.empty_handling = var_expression("NULL ON EMPTY");
+    jt.empty_handling = var_node("NULL ON EMPTY");
   }
   // The COLUMNS clause belongs to the function-call reader; until it reads
   // one here, a COLUMNS clause fails at the closing parenthesis below.
@@ -647,7 +638,7 @@ Result<Expression> parse_lateral_source(Parser& p) {
       p.position = with_pos;
     }
     if (ordinality) {
-      lateral.ordinality = boolean_expression(true);
+      lateral.ordinality = boolean_node(true);
       if (auto* u = source.get_if<Kind::Unnest>()) {
         u->with_ordinality = true;
         u->offset_alias = std::move(offset_alias);
@@ -710,11 +701,11 @@ Result<Expression> finish_stage_reference(Parser& p, std::string name, std::opti
     while (true) {
       if (p.match_text("FILE_FORMAT")) {
         TW_CHECK(p.expect(TokenType::FArrow));
-        TW_TRY(Expression value, from_detail::parse_primary_guarded(p));
+        TW_TRY(Expression value, parse_primary_guarded(p));
         stage.file_format = std::move(value);
       } else if (p.match_text("PATTERN") || p.match(TokenType::Pattern)) {
         TW_CHECK(p.expect(TokenType::FArrow));
-        TW_TRY(Expression value, from_detail::parse_primary_guarded(p));
+        TW_TRY(Expression value, parse_primary_guarded(p));
         if (const auto* lit = value.get_if<Kind::Literal>()) {
           if (const auto* s = std::get_if<ast::Literal::String>(&lit->value)) stage.pattern = s->_0;
         }
@@ -984,7 +975,7 @@ Result<Expression> parse_from_item(Parser& p) {
   }
   if (p.check(TokenType::Unpivot)) {
     p.bump();
-    TW_TRY(Expression value, from_detail::parse_primary_guarded(p));
+    TW_TRY(Expression value, parse_primary_guarded(p));
     Rec<Kind::Pivot> pivot;
     pivot.this_ = std::move(value);
     pivot.unpivot = true;
@@ -1102,10 +1093,10 @@ Result<Expression> parse_openjson(Parser& p) {
     TW_CHECK(p.expect(TokenType::LParen));
     while (true) {
       Rec<Kind::OpenJSONColumnDef> column;
-      TW_TRY(column.this_, from_detail::parse_literal_value(p));
+      TW_TRY(column.this_, parse_literal_value(p));
       TW_TRY(column.data_type, parse_guarded_data_type(p));
       if (auto path = parse_string_literal_opt(p)) column.path = std::move(*path);
-      if (p.match(TokenType::As) && p.match_identifier("JSON")) column.as_json = boolean_expression(true);
+      if (p.match(TokenType::As) && p.match_identifier("JSON")) column.as_json = boolean_node(true);
       node.expressions.push_back(Expression::make<Kind::OpenJSONColumnDef>(std::move(column)));
       if (!p.match(TokenType::Comma)) break;
     }
@@ -1221,7 +1212,7 @@ std::string render_token_range(const Parser& p, std::size_t first, std::size_t e
 
 // ------------------------------------------------------- shared helpers
 
-namespace from_detail {
+namespace parser_detail {
 
 std::optional<std::string> parse_join_hint(Parser& p) {
   if (p.check(TokenType::Identifier) || p.check(TokenType::Var)) {
@@ -1263,20 +1254,12 @@ Result<Expression> parse_literal_value(Parser& p) {
   if (p.check(TokenType::True) || p.check(TokenType::False)) {
     const bool value = p.check(TokenType::True);
     p.bump();
-    return boolean_expression(value);
+    return boolean_node(value);
   }
   TW_TRY(ast::Identifier name, expect_identifier(p));
-  return identifier_expression(std::move(name));
+  return identifier_node(std::move(name));
 }
 
-Result<Expression> parse_primary_guarded(Parser& p) {
-  return guarded(p, [&p]() -> Result<Expression> { return parse_primary(p); });
-}
-
-Result<Expression> parse_expression_in_stack(Parser& p) {
-  return stacked([&p]() -> Result<Expression> { return parse_expression(p); });
-}
-
-}  // namespace from_detail
+}  // namespace parser_detail
 
 }  // namespace tarnwick

@@ -18,7 +18,7 @@
 
 namespace tarnwick {
 
-using from_detail::plain_identifier;
+using namespace parser_detail;
 
 namespace {
 
@@ -120,7 +120,7 @@ bool at_set_operation_modifier(const Parser& p) {
 // `deferred` accepts USING () as an empty list.
 Status parse_join_condition(Parser& p, ast::Join& join, bool deferred) {
   if (p.match(TokenType::On)) {
-    TW_TRY(Expression condition, from_detail::parse_expression_in_stack(p));
+    TW_TRY(Expression condition, parse_expression_stacked(p));
     join.on = std::move(condition);
     return {};
   }
@@ -143,7 +143,7 @@ Result<Expression> parse_array_join_operand(Parser& p) {
   }
   std::vector<Expression> items;
   while (true) {
-    TW_TRY(Expression item, from_detail::parse_expression_in_stack(p));
+    TW_TRY(Expression item, parse_expression_stacked(p));
     if (p.match(TokenType::As)) {
       TW_TRY(ast::Identifier alias, expect_identifier_or_keyword(p));
       ast::Alias a;
@@ -228,7 +228,7 @@ std::optional<JoinHead> parse_join_head(Parser& p) {
     }
     case TokenType::Inner: {
       p.bump();
-      auto hint = from_detail::parse_join_hint(p);
+      auto hint = parse_join_hint(p);
       return head(JK::Inner, true, true, false, std::move(hint));
     }
     case TokenType::Left:
@@ -237,7 +237,7 @@ std::optional<JoinHead> parse_join_head(Parser& p) {
       p.bump();
       const bool outer = p.match(TokenType::Outer);
       const bool inner = p.match(TokenType::Inner);
-      auto hint = from_detail::parse_join_hint(p);
+      auto hint = parse_join_hint(p);
       JK kind = left ? JK::Left : JK::Right;
       if (p.match(TokenType::Anti)) {
         kind = left ? JK::LeftAnti : JK::RightAnti;
@@ -251,7 +251,7 @@ std::optional<JoinHead> parse_join_head(Parser& p) {
     case TokenType::Full: {
       p.bump();
       const bool outer = p.match(TokenType::Outer);
-      auto hint = from_detail::parse_join_hint(p);
+      auto hint = parse_join_hint(p);
       return head(JK::Full, true, false, outer, std::move(hint));
     }
     default:
@@ -342,7 +342,7 @@ Result<std::vector<ast::Join>> parse_joins(Parser& p) {
       }
       if (p.match_identifier("MATCH_CONDITION")) {
         TW_CHECK(p.expect(TokenType::LParen));
-        TW_TRY(Expression condition, from_detail::parse_expression_in_stack(p));
+        TW_TRY(Expression condition, parse_expression_stacked(p));
         TW_CHECK(p.expect(TokenType::RParen));
         join.match_condition = std::move(condition);
       }

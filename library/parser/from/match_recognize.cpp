@@ -19,7 +19,7 @@
 
 namespace tarnwick {
 
-using from_detail::plain_identifier;
+using namespace parser_detail;
 
 namespace {
 
@@ -219,7 +219,7 @@ Result<Expression> parse_match_recognize(Parser& p, std::optional<Expression> in
       } else if (p.match(TokenType::Final)) {
         measure.window_frame = ast::MeasureSemantics::Final;
       }
-      TW_TRY(Expression value, from_detail::parse_expression_in_stack(p));
+      TW_TRY(Expression value, parse_expression_stacked(p));
       if (p.match(TokenType::As)) {
         TW_TRY(ast::Identifier name, plain_name(p));
         ast::Alias a;
@@ -245,7 +245,7 @@ Result<Expression> parse_match_recognize(Parser& p, std::optional<Expression> in
     while (true) {
       TW_TRY(ast::Identifier name, plain_name(p));
       TW_CHECK(p.expect(TokenType::As));
-      TW_TRY(Expression condition, from_detail::parse_expression_in_stack(p));
+      TW_TRY(Expression condition, parse_expression_stacked(p));
       define.emplace_back(std::move(name), std::move(condition));
       if (!p.match(TokenType::Comma)) break;
     }
@@ -325,7 +325,7 @@ Result<std::optional<ast::VerticaMatch>> parse_vertica_match(Parser& p) {
     TW_TRY(ast::Identifier name, expect_identifier(p));
     if (!events.insert(ascii_lower(name.name)).second) return p.error_at_current("Duplicate MATCH event");
     TW_CHECK(p.expect(TokenType::As));
-    TW_TRY(Expression condition, from_detail::parse_expression_in_stack(p));
+    TW_TRY(Expression condition, parse_expression_stacked(p));
     if (contains_refused_kind(condition)) {
       return p.error_at_current("MATCH DEFINE cannot contain aggregates, windows or subqueries");
     }

@@ -28,12 +28,7 @@
 
 namespace tarnwick {
 
-using from_detail::boolean_expression;
-using from_detail::check_keyword_token;
-using from_detail::identifier_expression;
-using from_detail::is_keyword_token_type;
-using from_detail::plain_identifier;
-using from_detail::var_expression;
+using namespace parser_detail;
 
 namespace {
 
@@ -58,15 +53,11 @@ bool reads(const Parser& p, std::size_t offset, std::string_view word) {
   return word_equal(t->text(), word);
 }
 
-bool is_name_token(TokenType t) {
-  return t == TokenType::Identifier || t == TokenType::QuotedIdentifier || t == TokenType::Var;
-}
-
 // ---------------------------------------------------------- time travel
 
 Expression make_version(std::string word, Expression value) {
   ast::Version v;
-  v.this_ = identifier_expression(plain_identifier(std::move(word)));
+  v.this_ = identifier_node(plain_identifier(std::move(word)));
   v.kind = "AS OF";
   v.expression = std::move(value);
   return Expression::make<Kind::Version>(std::move(v));
@@ -261,7 +252,7 @@ Status parse_indexed_by(Parser& p, Expression& item, bool allow_not_indexed) {
     }
     auto* table = item.get_if<Kind::Table>();
     if (table == nullptr) return error_at(p, start, "INDEXED BY requires a table name");
-    table->hints.push_back(identifier_expression(plain_identifier("INDEXED BY " + name)));
+    table->hints.push_back(identifier_node(plain_identifier("INDEXED BY " + name)));
     return {};
   }
   if (allow_not_indexed && p.check(TokenType::Not) && p.check_next_identifier("INDEXED")) {
@@ -269,7 +260,7 @@ Status parse_indexed_by(Parser& p, Expression& item, bool allow_not_indexed) {
     p.bump();
     auto* table = item.get_if<Kind::Table>();
     if (table == nullptr) return error_at(p, start, "NOT INDEXED requires a table name");
-    table->hints.push_back(identifier_expression(plain_identifier("NOT INDEXED")));
+    table->hints.push_back(identifier_node(plain_identifier("NOT INDEXED")));
   }
   return {};
 }
@@ -444,7 +435,7 @@ Status parse_alias_with_as(Parser& p, Expression& item) {
       if (p.check(TokenType::RParen)) break;
     }
     TW_CHECK(p.expect(TokenType::RParen));
-    table_alias.this_ = identifier_expression(std::move(alias));
+    table_alias.this_ = identifier_node(std::move(alias));
     Rec<Kind::Tuple> tuple;
     tuple.expressions.push_back(std::move(item));
     tuple.expressions.push_back(Expression::make<Kind::TableAlias>(std::move(table_alias)));
@@ -673,7 +664,7 @@ Status parse_at_index(Parser& p, Expression& item) {
   }
   Rec<Kind::AtIndex> at;
   at.this_ = std::move(source);
-  at.expression = identifier_expression(plain_identifier(std::move(name)));
+  at.expression = identifier_node(plain_identifier(std::move(name)));
   item = Expression::make<Kind::AtIndex>(std::move(at));
   return {};
 }
@@ -754,7 +745,7 @@ Result<std::optional<Expression>> parse_historical_data(Parser& p) {
   }
   p.match(TokenType::RParen);
   ast::HistoricalData data;
-  data.this_ = identifier_expression(plain_identifier(std::move(opening)));
+  data.this_ = identifier_node(plain_identifier(std::move(opening)));
   data.kind = std::move(kind);
   data.expression = std::move(*value);
   return std::optional<Expression>(Expression::make<Kind::HistoricalData>(std::move(data)));
@@ -765,7 +756,7 @@ Result<std::optional<Expression>> parse_changes_clause(Parser& p) {
   ast::Changes changes;
   if (!p.at_end() && !p.check(TokenType::RParen)) {
     TW_TRY(const Token* t, p.advance());
-    changes.information = var_expression(std::string(t->text()));
+    changes.information = var_node(std::string(t->text()));
   }
   p.match(TokenType::RParen);
   TW_TRY(changes.at_before, parse_historical_data(p));
@@ -779,7 +770,7 @@ Result<std::optional<Expression>> parse_table_hints(Parser& p) {
     if (p.match(TokenType::LParen)) {
       std::vector<Expression> items;
       while (true) {
-        TW_TRY(std::optional<Expression> hint, from_detail::parse_odbc_escape_expression(p));
+        TW_TRY(std::optional<Expression> hint, parse_odbc_escape_expression(p));
         if (!hint) hint = parse_var_or_parameter_opt(p);
         if (!hint) {
           p.match(TokenType::RParen);
@@ -799,24 +790,24 @@ Result<std::optional<Expression>> parse_table_hints(Parser& p) {
   }
   while (p.match_texts({"USE", "IGNORE", "FORCE"})) {
     Rec<Kind::IndexTableHint> hint;
-    hint.this_ = identifier_expression(plain_identifier(ascii_upper(p.previous_token()->text())));
+    hint.this_ = identifier_node(plain_identifier(ascii_upper(p.previous_token()->text())));
     p.match_texts({"INDEX", "KEY"});
     if (p.match_text("FOR")) {
       TW_TRY(const Token* target_token, p.advance());
       std::string target = ascii_upper(target_token->text());
       if ((target == "ORDER" || target == "GROUP") && p.match(TokenType::By)) target += " BY";
-      hint.target = identifier_expression(plain_identifier(std::move(target)));
+      hint.target = identifier_node(plain_identifier(std::move(target)));
     }
     if (p.match(TokenType::LParen)) {
       while (true) {
         if (p.check(TokenType::Identifier) || p.check(TokenType::QuotedIdentifier) || p.check(TokenType::Var)) {
           const Token& t = *p.current();
           hint.expressions.push_back(
-              identifier_expression(identifier_from_token(t, t.token_type == TokenType::QuotedIdentifier)));
+              identifier_node(identifier_from_token(t, t.token_type == TokenType::QuotedIdentifier)));
           p.bump();
         } else if (p.check_identifier_like() || p.check(TokenType::PrimaryKey)) {
           TW_TRY(const Token* t, p.advance());
-          hint.expressions.push_back(identifier_expression(plain_identifier(std::string(t->text()))));
+          hint.expressions.push_back(identifier_node(plain_identifier(std::string(t->text()))));
         } else {
           p.match(TokenType::RParen);
           break;

@@ -19,19 +19,12 @@
 
 namespace tarnwick {
 
-using from_detail::boolean_expression;
-using from_detail::identifier_expression;
-using from_detail::plain_identifier;
+using namespace parser_detail;
 
 namespace {
 
 template <Kind K>
 using Rec = typename ast::KindRecord<K>::type;
-
-// Name tokens: plain words arrive as Var, quoted names as QuotedIdentifier.
-bool is_name_token(TokenType t) {
-  return t == TokenType::Identifier || t == TokenType::QuotedIdentifier || t == TokenType::Var;
-}
 
 Expression make_pivot_alias(Expression value, Expression alias) {
   Rec<Kind::PivotAlias> pa;
@@ -73,7 +66,7 @@ Result<std::vector<Expression>> parse_pivot_in_values(Parser& p) {
 
 // One FOR column IN (...) clause of a PIVOT body (FOR consumed).
 Result<Expression> parse_pivot_for_clause(Parser& p) {
-  TW_TRY(Expression column, from_detail::parse_primary_guarded(p));
+  TW_TRY(Expression column, parse_primary_guarded(p));
   TW_CHECK(p.expect(TokenType::In));
   Rec<Kind::In> in;
   in.this_ = std::move(column);
@@ -85,7 +78,7 @@ Result<Expression> parse_pivot_for_clause(Parser& p) {
   in.is_field = true;
   if (is_name_token(p.peek_type()) && !p.at_end()) {
     const Token& t = *p.current();
-    in.query = identifier_expression(identifier_from_token(t, t.token_type == TokenType::QuotedIdentifier));
+    in.query = identifier_node(identifier_from_token(t, t.token_type == TokenType::QuotedIdentifier));
     p.bump();
   } else {
     in.query = Expression();
@@ -134,7 +127,7 @@ Result<Expression> parse_pivot(Parser& p, Expression this_) {
   Rec<Kind::Pivot> pivot;
   pivot.this_ = std::move(this_);
   while (!p.check(TokenType::RParen) && !p.check(TokenType::For) && !p.at_end()) {
-    TW_TRY(Expression aggregate, from_detail::parse_primary_guarded(p));
+    TW_TRY(Expression aggregate, parse_primary_guarded(p));
     if (p.match(TokenType::As)) {
       TW_TRY(std::string name, expect_identifier_name(p));
       ast::Alias a;
@@ -161,7 +154,7 @@ Result<Expression> parse_pivot(Parser& p, Expression this_) {
   if (p.match_text_seq({"DEFAULT", "ON", "NULL"})) {
     // The value is parenthesised; without it the clause would be read and lost.
     TW_CHECK(p.expect(TokenType::LParen));
-    TW_TRY(Expression value, from_detail::parse_expression_in_stack(p));
+    TW_TRY(Expression value, parse_expression_stacked(p));
     TW_CHECK(p.expect(TokenType::RParen));
     pivot.default_on_null = std::move(value);
   }
@@ -226,7 +219,7 @@ Result<std::optional<Expression>> parse_pivot_group_by(Parser& p) {
   }
   while (true) {
     const std::size_t start = p.position;
-    auto item = from_detail::parse_expression_in_stack(p);
+    auto item = parse_expression_stacked(p);
     if (!item.ok()) {
       // The list ends before an item that does not parse; the PIVOT body's
       // next expectation reports the position. A depth failure still wins.
@@ -238,7 +231,7 @@ Result<std::optional<Expression>> parse_pivot_group_by(Parser& p) {
     if (!p.match(TokenType::Comma)) break;
   }
   if (p.match_text_seq({"WITH", "TOTALS"}) || p.match_text_seq({"TOTALS"})) {
-    group.totals = boolean_expression(true);
+    group.totals = boolean_node(true);
   }
   return std::optional<Expression>(Expression::make<Kind::Group>(std::move(group)));
 }

@@ -15,6 +15,8 @@
 
 namespace tarnwick {
 
+using namespace parser_detail;
+
 namespace {
 
 using Method = ast::SampleMethod;
@@ -45,12 +47,12 @@ std::optional<Method> parse_sample_method(Parser& p) {
 Result<ast::Sample> parse_bucket(Parser& p) {
   p.bump();  // BUCKET
   ast::Sample sample;
-  TW_TRY(Expression numerator, from_detail::parse_primary_guarded(p));
+  TW_TRY(Expression numerator, parse_primary_guarded(p));
   p.match_identifier("OUT");
   p.match(TokenType::Of);
-  TW_TRY(Expression denominator, from_detail::parse_primary_guarded(p));
+  TW_TRY(Expression denominator, parse_primary_guarded(p));
   if (p.match(TokenType::On)) {
-    TW_TRY(Expression field, from_detail::parse_primary_guarded(p));
+    TW_TRY(Expression field, parse_primary_guarded(p));
     sample.bucket_field = std::move(field);
   }
   sample.method = Method::Bucket;
@@ -70,7 +72,7 @@ Status parse_seed(Parser& p, ast::Sample& sample) {
     return {};
   }
   TW_CHECK(p.expect(TokenType::LParen));
-  TW_TRY(Expression seed, from_detail::parse_expression_in_stack(p));
+  TW_TRY(Expression seed, parse_expression_stacked(p));
   TW_CHECK(p.expect(TokenType::RParen));
   sample.seed = std::move(seed);
   sample.use_seed_keyword = seed_keyword;
@@ -143,7 +145,7 @@ Result<std::optional<ast::Sample>> parse_query_sample(Parser& p) {
       sample.method = Method::Reservoir;
     }
     if (p.match(TokenType::Comma)) {
-      TW_TRY(Expression seed, from_detail::parse_expression_in_stack(p));
+      TW_TRY(Expression seed, parse_expression_stacked(p));
       sample.seed = std::move(seed);
     }
     TW_CHECK(p.expect(TokenType::RParen));
@@ -176,9 +178,9 @@ Result<std::optional<ast::Sample>> parse_table_sample(Parser& p) {
     const bool paren_next = p.check(TokenType::LParen);
     if (p.is_dialect(DialectType::ClickHouse) && !paren_next) {
       ast::Sample sample;
-      TW_TRY(sample.size, from_detail::parse_expression_in_stack(p));
+      TW_TRY(sample.size, parse_expression_stacked(p));
       if (p.match(TokenType::Offset)) {
-        TW_TRY(Expression offset, from_detail::parse_expression_in_stack(p));
+        TW_TRY(Expression offset, parse_expression_stacked(p));
         sample.offset = std::move(offset);
       }
       sample.method = Method::Bernoulli;

@@ -13,6 +13,8 @@
 
 namespace tarnwick {
 
+using namespace parser_detail;
+
 namespace {
 
 bool at_clause_word(const Parser& p) {
@@ -53,7 +55,7 @@ Result<std::vector<Expression>> parse_semantic_view_items(Parser& p) {
 
 Result<Expression> parse_semantic_view_body(Parser& p) {
   typename ast::KindRecord<Kind::SemanticView>::type view;
-  TW_TRY(view.this_, from_detail::parse_primary_guarded(p));
+  TW_TRY(view.this_, parse_primary_guarded(p));
   while (!p.at_end() && !p.check(TokenType::RParen)) {
     if (p.match_identifier("METRICS")) {
       TW_TRY(view.metrics, items_tuple(p));
@@ -62,7 +64,7 @@ Result<Expression> parse_semantic_view_body(Parser& p) {
     } else if (p.match_identifier("FACTS")) {
       TW_TRY(view.facts, items_tuple(p));
     } else if (p.match(TokenType::Where)) {
-      TW_TRY(view.where_, from_detail::parse_expression_in_stack(p));
+      TW_TRY(view.where_, parse_expression_stacked(p));
       break;
     } else {
       break;

@@ -8,7 +8,7 @@
 
 namespace tarnwick {
 
-using namespace query_detail;
+using namespace parser_detail;
 
 // ------------------------------------------------- connector-chain balancing
 
@@ -104,7 +104,7 @@ Result<std::optional<Expression>> parse_connect_by_root(Parser& p) {
   p.bump();
   ast::ConnectByRoot root;
   if (p.match(TokenType::LParen)) {
-    TW_TRY(root.this_, stacked_expression(p));
+    TW_TRY(root.this_, parse_expression_stacked(p));
     TW_CHECK(p.expect(TokenType::RParen));
     return std::optional<Expression>(Expression::make<Kind::ConnectByRoot>(std::move(root)));
   }
@@ -125,12 +125,12 @@ Result<std::optional<Expression>> parse_connect_by_root(Parser& p) {
 Result<Expression> parse_connect_operand(Parser& p) {
   if (p.match(TokenType::Prior)) {
     ast::Prior prior;
-    TW_TRY(prior.this_, guarded_primary(p));
+    TW_TRY(prior.this_, parse_primary_guarded(p));
     return Expression::make<Kind::Prior>(std::move(prior));
   }
   TW_TRY(auto root, parse_connect_by_root(p));
   if (root) return std::move(*root);
-  return guarded_primary(p);
+  return parse_primary_guarded(p);
 }
 
 Result<Expression> parse_connect_comparison(Parser& p) {

@@ -8,7 +8,7 @@
 
 namespace tarnwick {
 
-using namespace query_detail;
+using namespace parser_detail;
 
 Result<Expression> parse_from_first_query(Parser& p) {
   ast::Select s;
@@ -26,19 +26,19 @@ Result<Expression> parse_from_first_query(Parser& p) {
     s.expressions.push_back(Expression::make<Kind::Star>());
   }
   if (p.match(TokenType::Prewhere)) {
-    TW_TRY(auto e, stacked_expression(p));
+    TW_TRY(auto e, parse_expression_stacked(p));
     s.prewhere = std::move(e);
   }
   if (p.match(TokenType::Where)) {
     ast::Where w;
-    TW_TRY(w.this_, stacked_expression(p));
+    TW_TRY(w.this_, parse_expression_stacked(p));
     s.where_clause = std::move(w);
   }
   if (p.match(TokenType::Group)) {
     TW_CHECK(p.expect(TokenType::By));
     ast::GroupBy gb;
     do {
-      TW_TRY(auto e, stacked_expression(p));
+      TW_TRY(auto e, parse_expression_stacked(p));
       gb.expressions.push_back(std::move(e));
     } while (p.match(TokenType::Comma));
     s.group_by = std::move(gb);

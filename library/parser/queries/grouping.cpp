@@ -11,7 +11,7 @@
 
 namespace tarnwick {
 
-using namespace query_detail;
+using namespace parser_detail;
 
 namespace {
 
@@ -98,7 +98,7 @@ Result<ast::GroupBy> parse_group_by(Parser& p) {
     } else if (p.check(TokenType::Rollup) || p.check(TokenType::Cube)) {
       TW_TRY(item, parse_rollup_or_cube_function(p));
     } else {
-      TW_TRY(item, stacked_expression(p));
+      TW_TRY(item, parse_expression_stacked(p));
     }
     if (p.is_dialect(DialectType::ClickHouse) && p.check(TokenType::As) && !p.check_next(TokenType::LParen)) {
       p.bump();
@@ -136,7 +136,7 @@ Result<std::vector<Expression>> parse_grouping_set_elements(Parser& p) {
     } else if (p.check(TokenType::Rollup) || p.check(TokenType::Cube)) {
       TW_TRY(element, parse_rollup_or_cube_function(p));
     } else {
-      TW_TRY(element, stacked_expression(p));
+      TW_TRY(element, parse_expression_stacked(p));
     }
     elements.push_back(std::move(element));
   } while (p.match(TokenType::Comma));
@@ -144,7 +144,7 @@ Result<std::vector<Expression>> parse_grouping_set_elements(Parser& p) {
 }
 
 Result<std::vector<Expression>> parse_grouping_set_elements_guarded(Parser& p) {
-  return run_guarded(p, [&p]() { return parse_grouping_set_elements(p); });
+  return guarded(p, [&p]() { return parse_grouping_set_elements(p); });
 }
 
 Result<Expression> parse_grouping_option_integer(Parser& p, bool allow_sign) {
@@ -245,7 +245,7 @@ Result<Expression> parse_hana_grouping(Parser& p) {
 }
 
 Result<Expression> parse_hana_grouping_guarded(Parser& p) {
-  return run_guarded(p, [&p]() { return parse_hana_grouping(p); });
+  return guarded(p, [&p]() { return parse_hana_grouping(p); });
 }
 
 }  // namespace tarnwick

@@ -18,8 +18,7 @@
 
 namespace tarnwick {
 
-using from_detail::boolean_expression;
-using from_detail::var_expression;
+using namespace parser_detail;
 
 namespace {
 
@@ -33,13 +32,13 @@ Status parse_lock_tail(Parser& p, ast::Lock& lock) {
     }
   }
   if (p.match_identifier("NOWAIT")) {
-    lock.wait = boolean_expression(true);
+    lock.wait = boolean_node(true);
   } else if (p.match_identifier("WAIT")) {
-    TW_TRY(Expression wait, from_detail::parse_primary_guarded(p));
+    TW_TRY(Expression wait, parse_primary_guarded(p));
     lock.wait = std::move(wait);
   } else if (p.match_identifier("SKIP")) {
     if (!p.match_identifier("LOCKED")) return p.error_at_current("Expected LOCKED after SKIP");
-    lock.wait = boolean_expression(false);
+    lock.wait = boolean_node(false);
   }
   if (p.is_dialect(DialectType::Hana) && p.match_text_seq({"IGNORE", "LOCKED"})) lock.ignore_locked = true;
   return {};
@@ -55,7 +54,7 @@ Result<std::optional<Expression>> parse_option_argument(Parser& p) {
 
 Expression make_option(std::string text, std::optional<Expression> argument) {
   ast::QueryOption option;
-  option.this_ = var_expression(std::move(text));
+  option.this_ = var_node(std::move(text));
   option.expression = std::move(argument);
   return Expression::make<Kind::QueryOption>(std::move(option));
 }
@@ -131,7 +130,7 @@ Result<LockAndForClauses> parse_lock_and_for_clauses(Parser& p) {
     if (at_for && p.check_next(TokenType::Update)) {
       p.bump();
       p.bump();
-      lock.update = boolean_expression(true);
+      lock.update = boolean_node(true);
     } else if (at_for && p.check_next_identifier("XML")) {
       p.bump();
       p.bump();
@@ -155,13 +154,13 @@ Result<LockAndForClauses> parse_lock_and_for_clauses(Parser& p) {
       p.bump();
       TW_CHECK(p.expect(TokenType::Key));
       TW_CHECK(p.expect(TokenType::Update));
-      lock.update = boolean_expression(true);
-      lock.key = boolean_expression(true);
+      lock.update = boolean_node(true);
+      lock.key = boolean_node(true);
     } else if (at_for && p.check_next(TokenType::Key)) {
       p.bump();
       p.bump();
       if (!p.match_identifier("SHARE")) return p.error_at_current("Expected SHARE after FOR KEY");
-      lock.key = boolean_expression(true);
+      lock.key = boolean_node(true);
     } else {
       break;
     }

@@ -9,7 +9,7 @@
 
 namespace tarnwick {
 
-namespace query_detail {
+namespace parser_detail {
 
 std::string display_text(const Expression& e) {
   switch (e.kind()) {
@@ -37,9 +37,9 @@ std::string display_text(const Expression& e) {
   }
 }
 
-}  // namespace query_detail
+}  // namespace parser_detail
 
-using namespace query_detail;
+using namespace parser_detail;
 
 namespace {
 
@@ -85,7 +85,7 @@ Result<std::optional<Expression>> parse_interpolate_list(Parser& p) {
     ast::Identifier id = make_identifier(std::move(name));
     id.quoted = quoted;
     if (p.match(TokenType::As)) {
-      TW_TRY(auto value, stacked_expression(p));
+      TW_TRY(auto value, parse_expression_stacked(p));
       ast::Alias a;
       a.this_ = std::move(value);
       a.alias = std::move(id);
@@ -110,7 +110,7 @@ void read_direction(Parser& p, ast::Ordered& o) {
 // One item of the list reader.
 Result<ast::Ordered> parse_order_by_item(Parser& p) {
   ast::Ordered o;
-  TW_TRY(auto key, stacked_expression(p));
+  TW_TRY(auto key, parse_expression_stacked(p));
   if (p.is_dialect(DialectType::ClickHouse) && p.check(TokenType::As)) {
     const auto next = type_at(p, 1);
     if (!next || (*next != TokenType::LParen && *next != TokenType::Select && *next != TokenType::With)) {
@@ -177,7 +177,7 @@ Result<Expression> parse_collate_suffix(Parser& p, Expression item) {
   if (p.at_end()) return p.error_at_current("Expected collation after COLLATE");
   const Token& t = *p.current();
   std::string collation;
-  if (is_name_token(t.token_type) || (t.token_type != TokenType::String && is_keyword_type(t.token_type))) {
+  if (is_name_token(t.token_type) || (t.token_type != TokenType::String && is_keyword_token_type(t.token_type))) {
     collation = std::string(t.text());
   } else if (t.token_type == TokenType::String) {
     collation.push_back('\'');
@@ -223,12 +223,12 @@ Result<ast::OrderBy> parse_order_by_items(Parser& p, bool siblings) {
 }
 
 Result<ast::Ordered> parse_ordered_with_fill(Parser& p) {
-  TW_TRY(auto key, stacked_expression(p));
+  TW_TRY(auto key, parse_expression_stacked(p));
   return finish_ordered_with_fill(p, std::move(key));
 }
 
 Result<std::optional<ast::Ordered>> parse_ordered_with_fill_opt(Parser& p) {
-  auto key = stacked_expression(p);
+  auto key = parse_expression_stacked(p);
   if (!key.ok()) {
     if (p.guard_state->has_failure()) return std::move(key).error();
     return std::optional<ast::Ordered>{};

@@ -11,7 +11,7 @@
 
 namespace tarnwick {
 
-using namespace query_detail;
+using namespace parser_detail;
 
 namespace {
 
@@ -249,7 +249,7 @@ Result<std::optional<Expression>> read_item_alias(Parser& p, Expression& item,
     std::vector<std::string> comments = trailing;
     for (const auto& c : p.current()->trailing_comments) comments.push_back(c);
     p.bump();
-    TW_TRY(auto value, stacked_expression(p));
+    TW_TRY(auto value, parse_expression_stacked(p));
     for (const auto& c : p.previous_trailing_comments()) comments.push_back(c);
     ast::Alias a;
     a.this_ = std::move(value);
@@ -292,7 +292,7 @@ Result<std::vector<Expression>> parse_select_expressions(Parser& p) {
       items.push_back(std::move(star));
     } else {
       std::vector<std::string> leading = current_comments(p);
-      TW_TRY(auto item, stacked_expression(p));
+      TW_TRY(auto item, parse_expression_stacked(p));
       std::vector<std::string> trailing = p.previous_trailing_comments();
       TW_TRY(auto aliased, read_item_alias(p, item, leading, trailing));
       if (aliased) {

@@ -10,7 +10,7 @@
 
 namespace tarnwick {
 
-using namespace query_detail;
+using namespace parser_detail;
 
 namespace {
 
@@ -48,7 +48,7 @@ Result<ast::Top> parse_top(Parser& p) {
     TW_CHECK(p.expect(TokenType::RParen));
     top.parenthesized = true;
   } else {
-    TW_TRY(auto count, guarded_primary(p));
+    TW_TRY(auto count, parse_primary_guarded(p));
     top.this_ = std::move(count);
   }
   if (p.match(TokenType::Percent)) top.percent = true;
@@ -83,14 +83,14 @@ Result<std::optional<std::vector<Expression>>> parse_exclude_list(Parser& p) {
   std::vector<Expression> list;
   if (p.match(TokenType::LParen)) {
     do {
-      TW_TRY(auto e, stacked_expression(p));
+      TW_TRY(auto e, parse_expression_stacked(p));
       list.push_back(std::move(e));
     } while (p.match(TokenType::Comma));
     p.match(TokenType::RParen);
   } else {
     do {
       if (ends_exclude_list(p)) break;
-      TW_TRY(auto e, stacked_expression(p));
+      TW_TRY(auto e, parse_expression_stacked(p));
       list.push_back(std::move(e));
     } while (p.match(TokenType::Comma));
   }
@@ -198,7 +198,7 @@ Result<SelectHead> parse_select_head(Parser& p) {
     has_into = true;
     into.bulk_collect = true;
     do {
-      TW_TRY(auto t, stacked_expression(p));
+      TW_TRY(auto t, parse_expression_stacked(p));
       targets.push_back(std::move(t));
     } while (p.match(TokenType::Comma));
   } else if (p.match(TokenType::Into)) {
@@ -320,7 +320,7 @@ Result<Expression> parse_select(Parser& p) {
   std::optional<Expression> start;
   if (p.check(TokenType::Start) && p.check_next(TokenType::With)) {
     p.position += 2;
-    TW_TRY(auto e, stacked_expression(p));
+    TW_TRY(auto e, parse_expression_stacked(p));
     start = std::move(e);
   }
   if (p.check(TokenType::Connect) && p.check_next(TokenType::By)) {
@@ -330,7 +330,7 @@ Result<Expression> parse_select(Parser& p) {
     TW_TRY(c.connect, parse_connect_condition(p));
     if (!start && p.check(TokenType::Start) && p.check_next(TokenType::With)) {
       p.position += 2;
-      TW_TRY(auto e, stacked_expression(p));
+      TW_TRY(auto e, parse_expression_stacked(p));
       start = std::move(e);
     }
     c.start = std::move(start);

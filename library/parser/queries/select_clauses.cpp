@@ -12,7 +12,7 @@
 
 namespace tarnwick {
 
-using namespace query_detail;
+using namespace parser_detail;
 
 namespace {
 
@@ -78,7 +78,7 @@ Result<LimitValue> parse_limit_value(Parser& p) {
     }
   }
   p.position = mark;
-  TW_TRY(auto value, stacked_expression(p));
+  TW_TRY(auto value, parse_expression_stacked(p));
   if (p.check(TokenType::Percent) && is_percent_marker(p)) {
     p.bump();
     return LimitValue{std::move(value), true};
@@ -121,7 +121,7 @@ Result<ast::Fetch> parse_fetch_clause(Parser& p) {
 Result<std::vector<Expression>> parse_distribute_by_list(Parser& p) {
   std::vector<Expression> list;
   do {
-    TW_TRY(auto e, stacked_expression(p));
+    TW_TRY(auto e, parse_expression_stacked(p));
     list.push_back(std::move(e));
   } while (p.match(TokenType::Comma));
   return list;
@@ -130,7 +130,7 @@ Result<std::vector<Expression>> parse_distribute_by_list(Parser& p) {
 Result<std::vector<ast::Ordered>> parse_cluster_by_list(Parser& p) {
   std::vector<ast::Ordered> list;
   do {
-    TW_TRY(auto e, stacked_expression(p));
+    TW_TRY(auto e, parse_expression_stacked(p));
     ast::Ordered o;
     o.this_ = std::move(e);
     if (p.match(TokenType::Asc)) {
@@ -201,7 +201,7 @@ Result<QuerySettings> parse_clickhouse_query_settings(Parser& p) {
       p.bump();
       std::vector<Expression> list;
       do {
-        TW_TRY(auto e, stacked_expression(p));
+        TW_TRY(auto e, parse_expression_stacked(p));
         list.push_back(std::move(e));
       } while (p.match(TokenType::Comma));
       out.settings = std::move(list);

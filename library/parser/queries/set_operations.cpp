@@ -12,7 +12,7 @@
 
 namespace tarnwick {
 
-using namespace query_detail;
+using namespace parser_detail;
 
 namespace {
 
@@ -196,7 +196,7 @@ Result<Expression> parse_set_operand(Parser& p) {
 }
 
 Result<Expression> parse_set_operand_guarded(Parser& p) {
-  return run_guarded(p, [&p]() { return parse_set_operand(p); });
+  return guarded(p, [&p]() { return parse_set_operand(p); });
 }
 
 Result<Expression> parse_set_operations(Parser& p, Expression left) {
@@ -326,7 +326,7 @@ Result<LimitOffsetFetch> parse_limit_offset_fetch(Parser& p) {
         ast::Offset off;
         off.this_ = std::move(first.value);
         out.offset = std::move(off);
-        TW_TRY(auto count, stacked_expression(p));
+        TW_TRY(auto count, parse_expression_stacked(p));
         limit.this_ = std::move(count);
       } else {
         limit.this_ = std::move(first.value);
@@ -337,7 +337,7 @@ Result<LimitOffsetFetch> parse_limit_offset_fetch(Parser& p) {
     } else if (t == TokenType::Offset) {
       p.bump();
       if (out.offset) return p.error_at_current("Multiple OFFSET clauses in the same query");
-      TW_TRY(auto value, stacked_expression(p));
+      TW_TRY(auto value, parse_expression_stacked(p));
       ast::Offset off;
       off.this_ = std::move(value);
       if (p.match(TokenType::Row) || p.match(TokenType::Rows)) off.rows = true;

@@ -10,7 +10,7 @@
 
 namespace tarnwick {
 
-using namespace query_detail;
+using namespace parser_detail;
 
 namespace {
 
@@ -108,7 +108,7 @@ Result<FrameBound> parse_window_frame_bound(Parser& p) {
         }
         return out;
       }
-      TW_TRY(auto value, guarded_primary(p));
+      TW_TRY(auto value, parse_primary_guarded(p));
       if (preceding) {
         out.bound = ast::WindowFrameBound::Preceding{std::move(value)};
       } else {
@@ -200,7 +200,7 @@ Result<std::vector<ast::LateralView>> parse_lateral_views(Parser& p) {
     p.position += 2;
     ast::LateralView v;
     if (p.match(TokenType::Outer)) v.outer = true;
-    TW_TRY(v.this_, guarded_primary(p));
+    TW_TRY(v.this_, parse_primary_guarded(p));
     if (p.check(TokenType::Var)) {
       TW_TRY(v.table_alias, plain_name_with_span(p));
     }
@@ -227,7 +227,7 @@ Result<std::vector<ast::LateralView>> parse_lateral_views(Parser& p) {
           if (p.at_end()) break;
           const TokenType t = p.peek_type();
           bool more = is_name_token(t);
-          if (!more && is_keyword_type(t)) {
+          if (!more && is_keyword_token_type(t)) {
             more = t != TokenType::Where && t != TokenType::Group && t != TokenType::Order &&
                    t != TokenType::Having && t != TokenType::Lateral && t != TokenType::Limit;
           }

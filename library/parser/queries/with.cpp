@@ -10,14 +10,14 @@
 
 namespace tarnwick {
 
-using namespace query_detail;
+using namespace parser_detail;
 
 namespace {
 
 bool is_clickhouse_name_token(const Parser& p, std::size_t offset) {
   const Token* t = p.token_at_offset(offset);
   if (!t) return false;
-  return is_name_token(t->token_type) || is_keyword_type(t->token_type);
+  return is_name_token(t->token_type) || is_keyword_token_type(t->token_type);
 }
 
 // ClickHouse: does the standard form (name AS [NOT] [MATERIALIZED] (SELECT|WITH) start here?
@@ -39,7 +39,7 @@ bool clickhouse_standard_form_ahead(const Parser& p) {
 bool at_alias_name_token(const Parser& p) {
   if (p.at_end()) return false;
   const TokenType t = p.peek_type();
-  return is_name_token(t) || is_keyword_type(t);
+  return is_name_token(t) || is_keyword_token_type(t);
 }
 
 // The ClickHouse expression form (expr AS name, or name from the text);
@@ -160,7 +160,7 @@ Result<Expression> attach_with(Parser& p, Expression stmt, ast::With with) {
 
 Result<ast::Identifier> expect_alias_name(Parser& p) {
   const bool clickhouse_keyword =
-      p.is_dialect(DialectType::ClickHouse) && is_keyword_type(p.peek().token_type);
+      p.is_dialect(DialectType::ClickHouse) && is_keyword_token_type(p.peek().token_type);
   if (!p.at_end()) {
     const TokenType t = p.peek_type();
     bool accepted = false;
