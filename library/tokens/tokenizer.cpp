@@ -1546,6 +1546,29 @@ bool is_ascii_text(std::string_view text) {
   return true;
 }
 
+bool token_before_paren_makes_call(TokenType t) {
+  switch (t) {
+    case TokenType::Identifier:
+    case TokenType::QuotedIdentifier:
+    case TokenType::Var:
+    case TokenType::CurrentDate:
+    case TokenType::CurrentDateTime:
+    case TokenType::CurrentTime:
+    case TokenType::CurrentTimestamp:
+    case TokenType::CurrentUser:
+    case TokenType::Index:
+    case TokenType::Insert:
+    case TokenType::Left:
+    case TokenType::Replace:
+    case TokenType::Right:
+    case TokenType::Row:
+    case TokenType::If:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void guard_observe_token(TokenizerGuardSummary& summary, TokenType type, const Span& span) {
   ++summary.token_count;
   if (is_layout_token(type)) return;
@@ -1565,30 +1588,8 @@ void guard_observe_token(TokenizerGuardSummary& summary, TokenType type, const S
     }
     ++summary.paren_depth;
     if (summary.paren_depth_spans.size() < summary.paren_depth) summary.paren_depth_spans.push_back(span);
-    bool function = false;
-    if (summary.last_significant_type) {
-      switch (*summary.last_significant_type) {
-        case TokenType::Identifier:
-        case TokenType::QuotedIdentifier:
-        case TokenType::Var:
-        case TokenType::CurrentDate:
-        case TokenType::CurrentDateTime:
-        case TokenType::CurrentTime:
-        case TokenType::CurrentTimestamp:
-        case TokenType::CurrentUser:
-        case TokenType::Index:
-        case TokenType::Insert:
-        case TokenType::Left:
-        case TokenType::Replace:
-        case TokenType::Right:
-        case TokenType::Row:
-        case TokenType::If:
-          function = true;
-          break;
-        default:
-          break;
-      }
-    }
+    const bool function =
+        summary.last_significant_type && token_before_paren_makes_call(*summary.last_significant_type);
     summary.open_parens.push_back(function);
     if (function) {
       ++summary.function_depth;

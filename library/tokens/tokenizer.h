@@ -35,6 +35,10 @@ struct TokenizerGuardSummary {
 
 // Updates the summary for one added token.
 void guard_observe_token(TokenizerGuardSummary& summary, TokenType type, const Span& span);
+// Whether a `(` right after a token of type `t` opens a function call (for
+// the function-nesting guard): names, the CURRENT_* keywords and the
+// keywords that are also function names.
+bool token_before_paren_makes_call(TokenType t);
 
 // Result of the parser road: the tokens, their guard summary and a share of
 // the text the range tokens point into.

@@ -48,7 +48,7 @@ OptExprResult parse_on_cluster(Parser& p) {
   p.position += 2;
   if (p.check(TokenType::String)) {
     TW_TRY(std::string name, p.expect_string());
-    return std::optional<Expression>(make_string_literal_from_owned(std::move(name)));
+    return std::optional<Expression>(make_string_literal(std::move(name)));
   }
   {
     TW_TRY(auto name, parse_identifier_opt(p));

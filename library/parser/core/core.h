@@ -86,7 +86,6 @@ OptExprResult parse_name_part_opt(Parser& p);
 OptExprResult parse_dotted_name_opt(Parser& p);
 // Comma list of names (identifier-like keywords accepted).
 Result<std::vector<ast::Identifier>> parse_identifier_list(Parser& p);
-inline Result<std::vector<ast::Identifier>> parse_qualified_name(Parser& p) { return parse_identifier_list(p); }
 // Text readers.
 Result<std::string> expect_identifier_name(Parser& p);             // + non-reserved keywords
 Result<std::string> expect_identifier_or_keyword_name(Parser& p);  // + identifier-like keywords
@@ -99,9 +98,6 @@ Result<ast::Identifier> expect_identifier_or_keyword(Parser& p);
 OptExprResult parse_clickhouse_query_parameter(Parser& p);
 // MySQL names that begin with digits (1abc).
 Result<ast::Identifier> read_adjacent_name_parts(Parser& p);
-// A token's text as an own copy, or borrowed.
-inline std::string token_text_owned(const Token& token) { return std::string(token.text()); }
-inline std::string_view token_text_slice(const Token& token) { return token.text(); }
 // A name read by `read` (a text reader) with the span of its tokens.
 template <class Reader>
 Result<ast::Identifier> parse_with_span(Parser& p, Reader&& read) {
@@ -126,7 +122,6 @@ std::string render_identifier_backticked(const ast::Identifier& id);
 // Empties the trailing comments of the Column at the end of the right-hand
 // spine of an operator chain; returns the node reached.
 Expression& clear_rightmost_column_comments(Expression& e);
-inline void strip_rightmost_column_comments(Expression& e) { clear_rightmost_column_comments(e); }
 
 // ====================================================== literal tokens
 // Number token -> number Literal (or TryCast for a typed suffix).
@@ -158,17 +153,10 @@ ExprListResult parse_column_constraint_list(Parser& p);
 
 // ====================================================== Vertica clauses
 Result<ast::VerticaPhysical> parse_vertica_physical(Parser& p);
-inline Result<ast::VerticaPhysical> parse_vertica_projection_clauses(Parser& p) { return parse_vertica_physical(p); }
 // After `(`: names up to and including `)`.
 Result<std::vector<ast::Identifier>> parse_identifier_list_to_rparen(Parser& p);
-inline Result<std::vector<ast::Identifier>> parse_parenthesized_identifiers(Parser& p) {
-  return parse_identifier_list_to_rparen(p);
-}
 // After `(`: name = value pairs up to and including `)`.
 Result<std::vector<ast::VerticaParameter>> parse_vertica_parameter_list(Parser& p);
-inline Result<std::vector<ast::VerticaParameter>> parse_vertica_parameters(Parser& p) {
-  return parse_vertica_parameter_list(p);
-}
 
 // ====================================================== TiDB option comments
 enum class TidbOptionContext : std::uint8_t { InColumn, InTableOptions, InAlterTable };
@@ -186,14 +174,8 @@ ast::Identifier make_quoted_identifier(std::string name);
 Expression make_identifier_expression(std::string name);
 Expression make_month_identifier();
 Expression make_column(std::string name);
-inline Expression make_column_from_ref(const std::string& name) { return make_column(name); }
 Expression make_qualified_column(std::string table, std::string column);
-inline Expression make_qualified_column_owned(std::string table, std::string column) {
-  return make_qualified_column(std::move(table), std::move(column));
-}
 Expression make_string_literal(std::string text);
-inline Expression make_string_literal_from_ref(const std::string& text) { return make_string_literal(text); }
-inline Expression make_string_literal_from_owned(std::string text) { return make_string_literal(std::move(text)); }
 Expression make_number_literal(std::string text);
 Expression make_unsigned_number_literal(std::uint64_t n);
 Expression make_alias(Expression e, std::string alias);
@@ -205,22 +187,13 @@ Expression make_concat_ws(Expression separator, std::vector<Expression> list);
 Expression make_create_schema(std::string name);
 ast::Function make_function(std::string name, std::vector<Expression> args);
 Expression make_function_expression(std::string name, std::vector<Expression> args);
-inline Expression make_function_call(std::string name, std::vector<Expression> args) {
-  return make_function_expression(std::move(name), std::move(args));
-}
 // A binary node (And, Or, Add, Eq, ...) with empty comment lists.
 Expression make_binary(Kind kind, Expression left, Expression right);
 Error expected_data_type_error();
 Error generate_error(std::string message);
 Error unsupported_error(std::string feature, std::string dialect);
-inline Error unsupported_error_owned(std::string feature, std::string dialect) {
-  return unsupported_error(std::move(feature), std::move(dialect));
-}
 Error unsupported_in_vertica_error(std::string feature);
 Error unsupported_postgres_format_error(DialectType dialect, std::string_view detail);
-inline Error unsupported_postgres_format_error_owned(DialectType dialect, std::string detail) {
-  return unsupported_postgres_format_error(dialect, detail);
-}
 
 // ====================================================== small builders
 Expression make_qualified_function_call(std::vector<ast::Identifier> parts, std::vector<Expression> args);

@@ -40,7 +40,7 @@ ExprResult connector_loop(Parser& p, Expression left, bool is_and) {
     gathered.insert(gathered.end(), op->comments.begin(), op->comments.end());
     p.bump();
     gathered.insert(gathered.end(), op->trailing_comments.begin(), op->trailing_comments.end());
-    if (!gathered.empty()) strip_rightmost_column_comments(left);
+    if (!gathered.empty()) clear_rightmost_column_comments(left);
     ast::BinaryOp node;
     for (std::string& c : gathered) {
       if (trim_unicode_space(c).empty()) continue;
@@ -660,7 +660,7 @@ ExprResult parse_values(Parser& p, bool with_set_operations) {
     }
     if (has_alias && p.check(TokenType::LParen)) {
       p.bump();
-      TW_TRY(values.column_aliases, parse_qualified_name(p));
+      TW_TRY(values.column_aliases, parse_identifier_list(p));
       TW_TRY(const Token* close, p.expect(TokenType::RParen));
       (void)close;
     }

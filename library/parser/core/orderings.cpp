@@ -102,7 +102,7 @@ OptExprResult parse_order_by_clause_opt(Parser& p) {
     items.push_back(std::move(*item));
     if (!p.match(TokenType::Comma)) break;
   }
-  mark_order_by_all(p, items);
+  rewrite_order_by_all(p, items);
   ast::OrderBy order;
   order.expressions = std::move(items);
   return std::optional<Expression>(Expression::make<Kind::OrderBy>(std::move(order)));

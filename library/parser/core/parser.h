@@ -222,7 +222,6 @@ class Parser {
   bool check_identifier_like() const;
   // The 67 keyword types that may serve as one part of a dotted name.
   bool is_name_part_keyword() const;
-  bool check_keyword_name_part() const { return is_name_part_keyword(); }
   // Keywords that a statement may still take as a bare name.
   bool check_keyword_usable_as_name() const;
   // Does the current token begin a join?
@@ -273,8 +272,6 @@ bool is_non_reserved_token_type(TokenType t);
 constexpr bool is_name_token(TokenType t) {
   return t == TokenType::Identifier || t == TokenType::QuotedIdentifier || t == TokenType::Var;
 }
-// The name of a token type as messages print it ("RParen").
-inline std::string_view token_type_display(TokenType t) { return token_type_name(t); }
 
 // The guarded-entry rule: one depth step of 1, the body under the
 // stack-extension facility, the recorded depth failure in place of the

@@ -83,30 +83,7 @@ Status check_token_guards(Parser& p) {
             return guard_error_at("E_GUARD_NESTING_DEPTH_EXCEEDED", paren_depth, *limits.max_parenthesis_depth,
                                   t.span);
           }
-          bool call = false;
-          if (previous) {
-            switch (*previous) {
-              case TokenType::Identifier:
-              case TokenType::QuotedIdentifier:
-              case TokenType::Var:
-              case TokenType::CurrentDate:
-              case TokenType::CurrentDateTime:
-              case TokenType::CurrentTime:
-              case TokenType::CurrentTimestamp:
-              case TokenType::CurrentUser:
-              case TokenType::Index:
-              case TokenType::Insert:
-              case TokenType::Left:
-              case TokenType::Replace:
-              case TokenType::Right:
-              case TokenType::Row:
-              case TokenType::If:
-                call = true;
-                break;
-              default:
-                break;
-            }
-          }
+          const bool call = previous && token_before_paren_makes_call(*previous);
           open.push_back(call);
           if (call) {
             ++call_depth;
@@ -224,7 +201,7 @@ OptExprResult parse_vertica_statement(Parser& p) {
       }
     } else if (p.match_text_seq({"TIME"})) {
       TW_TRY(std::string time, p.expect_string());
-      point = ast::VerticaHistoricalPoint::Time{make_string_literal_from_owned(std::move(time))};
+      point = ast::VerticaHistoricalPoint::Time{make_string_literal(std::move(time))};
     } else {
       return p.error_at_current("Expected EPOCH or TIME after AT");
     }
@@ -283,7 +260,7 @@ OptExprResult parse_vertica_statement(Parser& p) {
     ast::VerticaExpression::Copy copy;
     TW_TRY(copy.table, parse_table_ref(p));
     if (p.match(TokenType::LParen)) {
-      TW_TRY(copy.columns, parse_parenthesized_identifiers(p));
+      TW_TRY(copy.columns, parse_identifier_list_to_rparen(p));
     }
     TW_TRY(const Token* from, p.expect(TokenType::From));
     (void)from;
@@ -293,7 +270,7 @@ OptExprResult parse_vertica_statement(Parser& p) {
         copy.sources.push_back(make_identifier_expression("STDIN"));
       } else {
         TW_TRY(std::string file, p.expect_string());
-        copy.sources.push_back(make_string_literal_from_owned(std::move(file)));
+        copy.sources.push_back(make_string_literal(std::move(file)));
       }
       if (!p.match(TokenType::Comma)) break;
     }
@@ -304,7 +281,7 @@ OptExprResult parse_vertica_statement(Parser& p) {
         TW_TRY(call.name, parse_table_ref(p));
         TW_TRY(const Token* open, p.expect(TokenType::LParen));
         (void)open;
-        TW_TRY(call.parameters, parse_vertica_parameters(p));
+        TW_TRY(call.parameters, parse_vertica_parameter_list(p));
         copy.parser = std::move(call);
         continue;
       }
@@ -328,7 +305,7 @@ OptExprResult parse_vertica_statement(Parser& p) {
     ast::VerticaExpression::ExportParquet exp;
     TW_TRY(const Token* open, p.expect(TokenType::LParen));
     (void)open;
-    TW_TRY(exp.options, parse_vertica_parameters(p));
+    TW_TRY(exp.options, parse_vertica_parameter_list(p));
     if (p.match(TokenType::Over)) {
       TW_TRY(exp.over, parse_window_spec(p));
     }

@@ -92,7 +92,7 @@ Result<Expression> parse_array_literal(Parser& p) {
         a.alias = make_identifier(std::move(name));
         pending = Expression::make<Kind::Alias>(std::move(a));
       }
-      TW_TRY(Expression element, json_step(p, std::move(*pending)));
+      TW_TRY(Expression element, parse_json_extract_operators(p, std::move(*pending)));
       pending.reset();
       frames.back().push_back(std::move(element));
       if (p.match(TT::Comma)) continue;
@@ -103,7 +103,7 @@ Result<Expression> parse_array_literal(Parser& p) {
     if (close) {
       Expression array = array_func(std::move(frames.back()));
       frames.pop_back();
-      if (frames.empty()) return json_step(p, std::move(array));
+      if (frames.empty()) return parse_json_extract_operators(p, std::move(array));
       pending = std::move(array);
     }
   }
@@ -116,10 +116,10 @@ Result<Expression> parse_brace_literal(Parser& p) {
   if (p.is_dialect(DialectType::ClickHouse)) {
     --p.position;
     TW_TRY(std::optional<Expression> prm, parse_clickhouse_query_parameter(p));
-    if (prm) return json_step(p, std::move(*prm));
+    if (prm) return parse_json_extract_operators(p, std::move(*prm));
     p.bump();
   }
-  if (p.match(TT::RBrace)) return json_step(p, map_func({}, {}, false));
+  if (p.match(TT::RBrace)) return parse_json_extract_operators(p, map_func({}, {}, false));
   // {fn name(args)}
   if (p.check_identifier("fn")) {
     p.bump();
@@ -198,7 +198,7 @@ Result<Expression> parse_brace_literal(Parser& p) {
   }
   TW_TRY(const Token* brace, p.expect(TT::RBrace));
   (void)brace;
-  return json_step(p, map_func(std::move(keys), std::move(values), false));
+  return parse_json_extract_operators(p, map_func(std::move(keys), std::move(values), false));
 }
 
 // ===================================================== typed constructors
@@ -225,7 +225,7 @@ Result<std::optional<Expression>> parse_typed_constructor(Parser& p) {
       }
       TW_TRY(const Token* close, p.expect(TT::RBracket));
       (void)close;
-      TW_TRY(Expression e, json_step(p, cast_node(Expression::make<Kind::Array>(std::move(arr)), std::move(type))));
+      TW_TRY(Expression e, parse_json_extract_operators(p, cast_node(Expression::make<Kind::Array>(std::move(arr)), std::move(type))));
       return R(std::move(e));
     }
     if (p.check(TT::LParen) && is_struct) {
@@ -236,7 +236,7 @@ Result<std::optional<Expression>> parse_typed_constructor(Parser& p) {
       }
       TW_TRY(const Token* close, p.expect(TT::RParen));
       (void)close;
-      TW_TRY(Expression e, json_step(p, cast_node(Expression::make<Kind::Struct>(std::move(st)), std::move(type))));
+      TW_TRY(Expression e, parse_json_extract_operators(p, cast_node(Expression::make<Kind::Struct>(std::move(st)), std::move(type))));
       return R(std::move(e));
     }
     if (p.check(TT::LParen) && is_array) {
@@ -251,7 +251,7 @@ Result<std::optional<Expression>> parse_typed_constructor(Parser& p) {
       }
       TW_TRY(const Token* close, p.expect(TT::RParen));
       (void)close;
-      TW_TRY(Expression e, json_step(p, cast_node(Expression::make<Kind::Array>(std::move(arr)), std::move(type))));
+      TW_TRY(Expression e, parse_json_extract_operators(p, cast_node(Expression::make<Kind::Array>(std::move(arr)), std::move(type))));
       return R(std::move(e));
     }
     // MAP<...>( has no constructor form: the type stands alone and the
@@ -275,7 +275,7 @@ Result<std::optional<Expression>> parse_typed_constructor(Parser& p) {
       TW_TRY(const Token* brace, p.expect(TT::RBrace));
       (void)brace;
     }
-    TW_TRY(Expression e, json_step(p, map_func(std::move(keys), std::move(values), true)));
+    TW_TRY(Expression e, parse_json_extract_operators(p, map_func(std::move(keys), std::move(values), true)));
     return R(std::move(e));
   }
   return R{};

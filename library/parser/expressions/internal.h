@@ -145,10 +145,6 @@ Result<Expression> parse_sigil_parameter(Parser& p);
 // word; none (nothing consumed) when the word starts no constructor.
 Result<std::optional<Expression>> parse_typed_constructor(Parser& p);
 
-// JSON extraction step and call-suffix step.
-inline Result<Expression> json_step(Parser& p, Expression e) { return parse_json_extract_operators(p, std::move(e)); }
-inline Result<Expression> call_suffix_step(Parser& p, Expression e) { return parse_function_suffixes(p, std::move(e)); }
-
 // Trims ASCII and Unicode white space at both ends.
 std::string_view trim_white_space(std::string_view s);
 

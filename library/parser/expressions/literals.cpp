@@ -128,7 +128,7 @@ Result<Expression> after_timestamp_words(Parser& p, ast::DataType type) {
 Result<Expression> keyword_function_call(Parser& p, const std::string& name, std::string_view upper) {
   p.bump();  // (
   TW_TRY(Expression fn, parse_function_call(p, name, upper, 0));
-  return call_suffix_step(p, std::move(fn));
+  return parse_function_suffixes(p, std::move(fn));
 }
 
 Result<Expression> timestamp_keyword(Parser& p) {
@@ -166,7 +166,7 @@ Result<Expression> number_token(Parser& p) {
   const std::string text(tok.text());
   p.bump();
   if (p.is_dialect(DialectType::MySQL) && is_mysql_hex_like_name(text)) {
-    return json_step(p, identifier_node(identifier_from_token(tok, true)));
+    return parse_json_extract_operators(p, identifier_node(identifier_from_token(tok, true)));
   }
   const Token* next = p.at_end() ? nullptr : p.current();
   const bool adjacent = next && next->span.start == tok.span.end &&
@@ -178,13 +178,13 @@ Result<Expression> number_token(Parser& p) {
     if (hex) {
       std::string digits(n.substr(1));
       p.bump();
-      return json_step(p, literal(ast::Literal(ast::Literal::HexString{std::move(digits)})));
+      return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::HexString{std::move(digits)})));
     }
   }
   if (adjacent && p.is_dialect(DialectType::ClickHouse) && !next->text().empty() && next->text()[0] == '_') {
     std::string joined = text + std::string(next->text());
     p.bump();
-    return json_step(p, number_literal(std::move(joined)));
+    return parse_json_extract_operators(p, number_literal(std::move(joined)));
   }
   if (const std::size_t cut = text.find("::"); cut != std::string::npos) {
     const std::string type_name = text.substr(cut + 2);
@@ -206,9 +206,9 @@ Result<Expression> number_token(Parser& p) {
       c.name = type_name;
       type = std::move(c);
     }
-    return json_step(p, cast_node(number_literal(text.substr(0, cut)), std::move(type)));
+    return parse_json_extract_operators(p, cast_node(number_literal(text.substr(0, cut)), std::move(type)));
   }
-  return json_step(p, number_literal(text));
+  return parse_json_extract_operators(p, number_literal(text));
 }
 
 bool is_charset_name(std::string_view upper) {
@@ -256,7 +256,7 @@ Result<Expression> parse_literal_token(Parser& p) {
     case TT::String: {
       p.bump();
       Expression first = maybe_annotated(string_literal(text), tok);
-      if (!p.check(TT::String)) return json_step(p, std::move(first));
+      if (!p.check(TT::String)) return parse_json_extract_operators(p, std::move(first));
       // Adjacent strings 'a' 'b' are one CONCAT.
       std::vector<Expression> parts;
       parts.push_back(std::move(first));
@@ -265,41 +265,41 @@ Result<Expression> parse_literal_token(Parser& p) {
         parts.push_back(maybe_annotated(string_literal(std::string(next.text())), next));
         p.bump();
       }
-      return json_step(p, make_function_expression("CONCAT", std::move(parts)));
+      return parse_json_extract_operators(p, make_function_expression("CONCAT", std::move(parts)));
     }
     case TT::DollarString:
       p.bump();
-      return json_step(p, literal(ast::Literal(ast::Literal::DollarString{text})));
+      return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::DollarString{text})));
     case TT::TripleDoubleQuotedString:
       p.bump();
-      return json_step(p, literal(ast::Literal(ast::Literal::TripleQuotedString{text, "\""})));
+      return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::TripleQuotedString{text, "\""})));
     case TT::TripleSingleQuotedString:
       p.bump();
-      return json_step(p, literal(ast::Literal(ast::Literal::TripleQuotedString{text, "'"})));
+      return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::TripleQuotedString{text, "'"})));
     case TT::BitString:
       p.bump();
-      return json_step(p, literal(ast::Literal(ast::Literal::BitString{text})));
+      return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::BitString{text})));
     case TT::HexString:
       p.bump();
-      return json_step(p, literal(ast::Literal(ast::Literal::HexString{text})));
+      return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::HexString{text})));
     case TT::HexNumber:
       p.bump();
       if (p.is_dialect(DialectType::MySQL) && is_mysql_hex_like_name(text)) {
-        return json_step(p, identifier_node(identifier_from_token(tok, true)));
+        return parse_json_extract_operators(p, identifier_node(identifier_from_token(tok, true)));
       }
-      return json_step(p, literal(ast::Literal(ast::Literal::HexNumber{text})));
+      return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::HexNumber{text})));
     case TT::ByteString:
       p.bump();
-      return json_step(p, literal(ast::Literal(ast::Literal::ByteString{text})));
+      return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::ByteString{text})));
     case TT::NationalString:
       p.bump();
-      return json_step(p, literal(ast::Literal(ast::Literal::NationalString{text})));
+      return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::NationalString{text})));
     case TT::EscapeString:
       p.bump();
-      return json_step(p, literal(ast::Literal(ast::Literal::EscapeString{text})));
+      return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::EscapeString{text})));
     case TT::RawString:
       p.bump();
-      return json_step(p, literal(ast::Literal(ast::Literal::RawString{text})));
+      return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::RawString{text})));
     case TT::UnicodeString: {
       p.bump();
       ast::UnicodeString u;
@@ -307,7 +307,7 @@ Result<Expression> parse_literal_token(Parser& p) {
       if (p.match_identifier("UESCAPE")) {
         TW_TRY(u.escape, parse_primary_guarded(p));
       }
-      return json_step(p, Expression::make<Kind::UnicodeString>(std::move(u)));
+      return parse_json_extract_operators(p, Expression::make<Kind::UnicodeString>(std::move(u)));
     }
     case TT::Number:
       return number_token(p);
@@ -338,7 +338,7 @@ Result<Expression> parse_time_or_date_keyword(Parser& p) {
     return literal(ast::Literal(ast::Literal::Date{std::move(value)}));
   }
   if (p.check(TT::LParen)) return keyword_function_call(p, name, time ? "TIME" : "DATE");
-  if (time) return json_step(p, column_of(name));
+  if (time) return parse_json_extract_operators(p, column_of(name));
   return column_of(name);
 }
 
@@ -360,7 +360,7 @@ Result<Expression> parse_timestamptz(Parser& p) {
     p.bump();
     return cast_node(string_literal(std::move(value)), timestamp_type(std::nullopt, true));
   }
-  return json_step(p, column_of(name));
+  return parse_json_extract_operators(p, column_of(name));
 }
 
 std::optional<Expression> parse_numeric_family_literal(Parser& p) {
@@ -490,7 +490,7 @@ Result<Expression> parse_sigil_parameter(Parser& p) {
         prm.index = index;
         prm.style = ast::ParameterStyle::Dollar;
         TW_TRY(Expression e, parse_colon_json_path(p, parameter_node(std::move(prm))));
-        return json_step(p, std::move(e));
+        return parse_json_extract_operators(p, std::move(e));
       }
       if (can_be_name(p) || (p.is_dialect(DialectType::DuckDB) && p.check_non_reserved())) {
         ast::Parameter prm;
@@ -498,7 +498,7 @@ Result<Expression> parse_sigil_parameter(Parser& p) {
         prm.name = std::string(p.current()->text());
         prm.style = ast::ParameterStyle::Dollar;
         p.bump();
-        return json_step(p, parameter_node(std::move(prm)));
+        return parse_json_extract_operators(p, parameter_node(std::move(prm)));
       }
       return p.error_at_current("Expected number or identifier after $");
     }
@@ -516,7 +516,7 @@ Result<Expression> parse_sigil_parameter(Parser& p) {
         prm.index = index;
         prm.style = ast::ParameterStyle::Dollar;
         TW_TRY(Expression e, parse_colon_json_path(p, parameter_node(std::move(prm))));
-        return json_step(p, std::move(e));
+        return parse_json_extract_operators(p, std::move(e));
       }
       return Expression::make<Kind::Placeholder>(ast::Placeholder{});
     }

@@ -84,13 +84,13 @@ Result<std::optional<Expression>> bigquery_parameter(Parser& p) {
     std::string name(n.text());
     if (nt == TT::QuotedIdentifier) {
       p.bump();
-      TW_TRY(Expression e, json_step(p, at_parameter(std::move(name), true)));
+      TW_TRY(Expression e, parse_json_extract_operators(p, at_parameter(std::move(name), true)));
       return R(std::move(e));
     }
     if (nt == TT::Identifier || nt == TT::Var || (nt != TT::Eof && is_non_reserved_token_type(nt))) {
       p.bump();
       if (!is_valid_bigquery_parameter_name(name)) return p.error_at_current("Invalid BigQuery parameter name");
-      TW_TRY(Expression e, json_step(p, at_parameter(std::move(name), false)));
+      TW_TRY(Expression e, parse_json_extract_operators(p, at_parameter(std::move(name), false)));
       return R(std::move(e));
     }
     return p.error_at_current("Expected parameter name after @");
@@ -99,7 +99,7 @@ Result<std::optional<Expression>> bigquery_parameter(Parser& p) {
     std::string name(t.text().substr(1));
     p.bump();
     if (!is_valid_bigquery_parameter_name(name)) return p.error_at_current("Invalid BigQuery parameter name");
-    TW_TRY(Expression e, json_step(p, at_parameter(std::move(name), false)));
+    TW_TRY(Expression e, parse_json_extract_operators(p, at_parameter(std::move(name), false)));
     return R(std::move(e));
   }
   return R{};
@@ -139,7 +139,7 @@ Result<std::optional<Expression>> vertica_literal(Parser& p) {
       }
       TW_TRY(const Token* close, p.expect(TT::RBracket));
       (void)close;
-      TW_TRY(Expression e, json_step(p, vertica_node(ast::VerticaExpression(std::move(set)))));
+      TW_TRY(Expression e, parse_json_extract_operators(p, vertica_node(ast::VerticaExpression(std::move(set)))));
       return R(std::move(e));
     }
     if ((word_equal(text, "MONEY") || word_equal(text, "NUMBER") || word_equal(text, "NUMERIC") ||
@@ -147,7 +147,7 @@ Result<std::optional<Expression>> vertica_literal(Parser& p) {
         next == TT::String) {
       TW_TRY(ast::DataType type, parse_guarded_data_type(p));
       TW_TRY(std::string value, p.expect_string());
-      TW_TRY(Expression e, json_step(p, cast_node(string_literal(std::move(value)), std::move(type))));
+      TW_TRY(Expression e, parse_json_extract_operators(p, cast_node(string_literal(std::move(value)), std::move(type))));
       return R(std::move(e));
     }
     const bool ym = word_equal(text, "INTERVALYM");
@@ -163,7 +163,7 @@ Result<std::optional<Expression>> vertica_literal(Parser& p) {
       iv.year_month = ym;
       iv.unit = std::move(q.unit);
       iv.end_unit = std::move(q.end_unit);
-      TW_TRY(Expression e, json_step(p, vertica_node(ast::VerticaExpression(std::move(iv)))));
+      TW_TRY(Expression e, parse_json_extract_operators(p, vertica_node(ast::VerticaExpression(std::move(iv)))));
       return R(std::move(e));
     }
   }
@@ -187,7 +187,7 @@ Result<std::optional<Expression>> vertica_literal(Parser& p) {
       }
       bin.hex = value.size() % 2 == 1 ? "0" + value : value;
     }
-    TW_TRY(Expression e, json_step(p, vertica_node(ast::VerticaExpression(std::move(bin)))));
+    TW_TRY(Expression e, parse_json_extract_operators(p, vertica_node(ast::VerticaExpression(std::move(bin)))));
     return R(std::move(e));
   }
   return R{};
@@ -493,21 +493,21 @@ Result<Expression> current_keyword(Parser& p) {
       TW_TRY(const Token* close, p.expect(TT::RParen));
       (void)close;
     }
-    return json_step(p, Expression::make<Kind::Localtime>(std::move(lt)));
+    return parse_json_extract_operators(p, Expression::make<Kind::Localtime>(std::move(lt)));
   }
   ast::Function f;
   f.name = std::string(t.text());
   p.bump();
   if (!p.match(TT::LParen)) {
     f.no_parens = true;
-    return json_step(p, Expression::make<Kind::Function>(std::move(f)));
+    return parse_json_extract_operators(p, Expression::make<Kind::Function>(std::move(f)));
   }
   if (!p.check(TT::RParen)) {
     TW_TRY(f.args, parse_expression_list(p));
   }
   TW_TRY(const Token* close, p.expect(TT::RParen));
   (void)close;
-  return json_step(p, Expression::make<Kind::Function>(std::move(f)));
+  return parse_json_extract_operators(p, Expression::make<Kind::Function>(std::move(f)));
 }
 
 // ============================================ keyword names, stars, calls
@@ -534,7 +534,7 @@ Result<Expression> qualified_keyword_column(Parser& p, ast::Identifier qualifier
   if (const Token* last = p.previous_token()) c.trailing_comments = last->trailing_comments;
   Expression node = box_column_expression(std::move(c));
   read_outer_join_marker(p, node);
-  return json_step(p, std::move(node));
+  return parse_json_extract_operators(p, std::move(node));
 }
 
 // K . name | K . * with the cursor on the keyword K.
@@ -566,7 +566,7 @@ Result<Expression> star_form(Parser& p) {
     return Expression::make<Kind::Columns>(std::move(c));
   }
   TW_TRY(std::optional<Expression> item, parse_argument_item(p));
-  if (item) return json_step(p, std::move(*item));
+  if (item) return parse_json_extract_operators(p, std::move(*item));
   p.bump();
   return parse_star_modifiers(p, std::nullopt);
 }
@@ -587,7 +587,7 @@ Result<Expression> keyword_call(Parser& p, bool argument_list) {
   }
   TW_TRY(const Token* close, p.expect(TT::RParen));
   (void)close;
-  return call_suffix_step(p, make_function_expression(std::move(name), std::move(args)));
+  return parse_function_suffixes(p, make_function_expression(std::move(name), std::move(args)));
 }
 
 Result<std::optional<Expression>> clickhouse_keyword_name(Parser& p) {
@@ -628,14 +628,14 @@ Result<Expression> keyword_name_path(Parser& p) {
   p.bump();
   const bool call = p.check(TT::LParen) && !(p.is_dialect(DialectType::Teradata) && p.check_next(TT::Format));
   if (!call) {
-    if (!p.match(TT::Dot)) return json_step(p, column_of(text));
+    if (!p.match(TT::Dot)) return parse_json_extract_operators(p, column_of(text));
     if (p.match(TT::Star)) return parse_star_modifiers(p, std::move(qualifier));
     if (p.check(TT::Number)) {
       TW_TRY(std::string number, p.next_token_text());
       ast::Column c;
       c.name = make_identifier(std::move(number));
       c.table = std::move(qualifier);
-      return json_step(p, box_column_expression(std::move(c)));
+      return parse_json_extract_operators(p, box_column_expression(std::move(c)));
     }
     if (p.is_dialect(DialectType::ClickHouse) && p.match(TT::Caret)) {
       std::string name = "^";
@@ -646,7 +646,7 @@ Result<Expression> keyword_name_path(Parser& p) {
       ast::Column c;
       c.name = make_identifier(std::move(name));
       c.table = std::move(qualifier);
-      return json_step(p, box_column_expression(std::move(c)));
+      return parse_json_extract_operators(p, box_column_expression(std::move(c)));
     }
     TW_TRY(ast::Identifier name, expect_identifier(p));
     // `(+` after the name is the outer-join marker, not a call.
@@ -660,13 +660,13 @@ Result<Expression> keyword_name_path(Parser& p) {
     }
     TW_TRY(const Token* close, p.expect(TT::RParen));
     (void)close;
-    return json_step(p, make_qualified_call(p, identifier_node(std::move(qualifier)), std::move(name),
+    return parse_json_extract_operators(p, make_qualified_call(p, identifier_node(std::move(qualifier)), std::move(name),
                                             std::move(args)));
   }
   p.bump();
   TW_TRY(Expression fn, parse_function_call(p, text, ascii_upper(text), 0));
   TW_TRY(fn, parse_parameterized_agg_tail(p, std::move(fn)));
-  return call_suffix_step(p, std::move(fn));
+  return parse_function_suffixes(p, std::move(fn));
 }
 
 bool is_literal_token(TT t) {
@@ -825,7 +825,7 @@ Result<Expression> parse_primary_inner(Parser& p) {
       if (p.check_next(TT::Dot)) break;
       {
         TW_TRY(Expression e, parse_case_expression(p));
-        return call_suffix_step(p, std::move(e));
+        return parse_function_suffixes(p, std::move(e));
       }
     case TT::Exists:
       return exists_form(p);
@@ -843,15 +843,15 @@ Result<Expression> parse_primary_inner(Parser& p) {
     }
     case TT::Cast: {
       TW_TRY(Expression e, parse_cast(p));
-      return json_step(p, std::move(e));
+      return parse_json_extract_operators(p, std::move(e));
     }
     case TT::TryCast: {
       TW_TRY(Expression e, parse_try_cast(p));
-      return json_step(p, std::move(e));
+      return parse_json_extract_operators(p, std::move(e));
     }
     case TT::SafeCast: {
       TW_TRY(Expression e, parse_safe_cast(p));
-      return json_step(p, std::move(e));
+      return parse_json_extract_operators(p, std::move(e));
     }
     default:
       break;

@@ -174,9 +174,6 @@ Result<std::optional<ast::Ordered>> parse_ordered_with_fill_opt(Parser& p);
 Result<Expression> parse_collate_suffix(Parser& p, Expression item);
 // ORDER BY ALL of the dialects that have it becomes a `Var` "ALL".
 void rewrite_order_by_all(const Parser& p, std::vector<ast::Ordered>& items);
-inline void mark_order_by_all(const Parser& p, std::vector<ast::Ordered>& items) {
-  rewrite_order_by_all(p, items);
-}
 
 // ------------------------------------------------------- FROM-first queries
 

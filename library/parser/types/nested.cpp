@@ -218,7 +218,7 @@ Result<Token> expect_closing_angle(Parser& p) {
     return token;
   }
   if (p.at_end() || p.peek_type() == T::Eof) return p.error_at_current("Expected Gt, got end of input");
-  return p.error_at_current_owned("Expected Gt, got " + std::string(token_type_display(p.peek_type())));
+  return p.error_at_current_owned("Expected Gt, got " + std::string(token_type_name(p.peek_type())));
 }
 
 Result<std::string> read_raw_type_arguments(Parser& p) {
