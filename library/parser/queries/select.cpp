@@ -243,11 +243,18 @@ struct ReadLimit {
   std::optional<ast::Offset> offset;
 };
 
-}  // namespace
+// What the clause steps read besides the Select record: the Vertica
+// extensions, the LIMIT ... WITH TIES mark and the ClickHouse LIMIT that
+// follows LIMIT ... BY.
+struct SelectExtras {
+  std::optional<ast::VerticaTimeseries> timeseries;
+  std::optional<ast::VerticaMatch> match_clause;
+  std::optional<ast::Over> limit_over;
+  bool limit_with_ties = false;
+  std::optional<ReadLimit> outer_limit;
+};
 
-Result<Expression> parse_select(Parser& p) {
-  // 1. Head.
-  TW_TRY(auto head, parse_select_head(p));
+ast::Select select_from_head(SelectHead head) {
   ast::Select s;
   s.hint = std::move(head.hint);
   s.top = std::move(head.top);
@@ -260,21 +267,18 @@ Result<Expression> parse_select(Parser& p) {
   s.into = std::move(head.into);
   s.leading_comments = std::move(head.leading_comments);
   s.post_select_comments = std::move(head.post_select_comments);
+  return s;
+}
 
-  std::optional<ast::VerticaTimeseries> timeseries;
-  std::optional<ast::VerticaMatch> match_clause;
-  std::optional<ast::Over> limit_over;
-
-  // 2. FROM.
+// FROM, joins, PIVOT / UNPIVOT after joins, LATERAL VIEW.
+Status parse_source_clauses(Parser& p, ast::Select& s) {
   if (p.match(TokenType::From)) {
     TW_TRY(auto items, parse_from_list(p));
     ast::From from;
     from.expressions = std::move(items);
     s.from = std::move(from);
   }
-  // 3. Joins.
   TW_TRY(s.joins, parse_joins(p));
-  // 4. PIVOT / UNPIVOT after joins.
   while (!s.joins.empty() && (p.check(TokenType::Pivot) || p.check(TokenType::Unpivot))) {
     const bool pivot = p.check(TokenType::Pivot);
     p.bump();
@@ -286,37 +290,47 @@ Result<Expression> parse_select(Parser& p) {
       s.joins.back().pivots.push_back(std::move(up));
     }
   }
-  // 5. LATERAL VIEW.
   TW_TRY(s.lateral_views, parse_lateral_views(p));
-  // 6. PREWHERE.
+  return {};
+}
+
+// PREWHERE, WHERE.
+Status parse_filter_clauses(Parser& p, ast::Select& s) {
   if (p.match(TokenType::Prewhere)) {
     TW_TRY(auto e, parse_expression_stacked(p));
     s.prewhere = std::move(e);
   }
-  // 7. WHERE.
   if (p.match(TokenType::Where)) {
     TW_TRY(auto e, parse_expression_stacked(p));
     ast::Where w;
     w.this_ = std::move(e);
     s.where_clause = std::move(w);
   }
-  // 8. Vertica TIMESERIES.
-  if (p.is_dialect(DialectType::Vertica) && p.match_text_seq({"TIMESERIES"})) {
-    TW_TRY(auto alias, expect_identifier(p));
-    TW_CHECK(p.expect(TokenType::As));
-    TW_TRY(auto interval, p.expect_string());
-    TW_CHECK(p.expect(TokenType::Over));
-    TW_TRY(auto over, parse_window_spec(p));
-    if (over.window_name || over.frame || over.order_by.size() != 1) {
-      return p.error_at_current("TIMESERIES requires one ORDER BY expression and no frame");
-    }
-    ast::VerticaTimeseries ts;
-    ts.alias = std::move(alias);
-    ts.interval = make_string_literal(std::move(interval));
-    ts.over = std::move(over);
-    timeseries = std::move(ts);
+  return {};
+}
+
+// Vertica TIMESERIES alias AS 'interval' OVER (...).
+Result<std::optional<ast::VerticaTimeseries>> parse_timeseries(Parser& p) {
+  if (!(p.is_dialect(DialectType::Vertica) && p.match_text_seq({"TIMESERIES"}))) {
+    return std::optional<ast::VerticaTimeseries>{};
   }
-  // 9-10. START WITH / CONNECT BY.
+  TW_TRY(auto alias, expect_identifier(p));
+  TW_CHECK(p.expect(TokenType::As));
+  TW_TRY(auto interval, p.expect_string());
+  TW_CHECK(p.expect(TokenType::Over));
+  TW_TRY(auto over, parse_window_spec(p));
+  if (over.window_name || over.frame || over.order_by.size() != 1) {
+    return p.error_at_current("TIMESERIES requires one ORDER BY expression and no frame");
+  }
+  ast::VerticaTimeseries ts;
+  ts.alias = std::move(alias);
+  ts.interval = make_string_literal(std::move(interval));
+  ts.over = std::move(over);
+  return std::optional<ast::VerticaTimeseries>(std::move(ts));
+}
+
+// START WITH / CONNECT BY, in either order.
+Status parse_connect_clauses(Parser& p, ast::Select& s) {
   std::optional<Expression> start;
   if (p.check(TokenType::Start) && p.check_next(TokenType::With)) {
     p.position += 2;
@@ -338,7 +352,11 @@ Result<Expression> parse_select(Parser& p) {
   } else if (start) {
     return p.error_at_current("START WITH without CONNECT BY");
   }
-  // 11. GROUP BY (and the ClickHouse WITH TOTALS / ROLLUP / CUBE shorthand).
+  return {};
+}
+
+// GROUP BY (and the ClickHouse WITH TOTALS / ROLLUP / CUBE shorthand), HAVING.
+Status parse_grouping_clauses(Parser& p, ast::Select& s) {
   if (p.check(TokenType::Group)) {
     if (p.check_next(TokenType::By)) {
       std::vector<std::string> comments = p.current()->comments;
@@ -364,7 +382,6 @@ Result<Expression> parse_select(Parser& p) {
     }
     s.group_by = std::move(gb);
   }
-  // 12. HAVING.
   if (p.check(TokenType::Having)) {
     ast::Having h;
     h.comments = p.current()->comments;
@@ -372,50 +389,51 @@ Result<Expression> parse_select(Parser& p) {
     TW_TRY(h.this_, parse_expression_stacked(p));
     s.having = std::move(h);
   }
-  // 13. Vertica event-series MATCH.
-  TW_TRY(match_clause, parse_vertica_match(p));
-  // 14. QUALIFY before WINDOW.
+  return {};
+}
+
+// QUALIFY before WINDOW, WINDOW, QUALIFY after WINDOW.
+Status parse_window_clauses(Parser& p, ast::Select& s) {
   if (p.match(TokenType::Qualify)) {
     ast::Qualify q;
     TW_TRY(q.this_, parse_expression_stacked(p));
     s.qualify = std::move(q);
   }
-  // 15. WINDOW.
   if (p.check(TokenType::Window) &&
       (p.check_next(TokenType::Var) || p.check_next(TokenType::Identifier))) {
     p.bump();
     TW_TRY(auto windows, parse_window_clause(p));
     s.windows = std::move(windows);
   }
-  // 16. QUALIFY after WINDOW.
   if (!s.qualify && p.match(TokenType::Qualify)) {
     ast::Qualify q;
     TW_TRY(q.this_, parse_expression_stacked(p));
     s.qualify = std::move(q);
     s.qualify_after_window = true;
   }
-  // 17. DISTRIBUTE BY.
+  return {};
+}
+
+// DISTRIBUTE BY, CLUSTER BY, SORT BY, ORDER [SIBLINGS] BY.
+Status parse_ordering_clauses(Parser& p, ast::Select& s) {
   if (p.check(TokenType::Distribute) && p.check_next(TokenType::By)) {
     p.position += 2;
     ast::DistributeBy d;
     TW_TRY(d.expressions, parse_distribute_by_list(p));
     s.distribute_by = std::move(d);
   }
-  // 18. CLUSTER BY.
   if (p.check(TokenType::Cluster) && p.check_next(TokenType::By)) {
     p.position += 2;
     ast::ClusterBy c;
     TW_TRY(c.expressions, parse_cluster_by_list(p));
     s.cluster_by = std::move(c);
   }
-  // 19. SORT BY.
   if (p.check(TokenType::Sort) && p.check_next(TokenType::By)) {
     p.position += 2;
     ast::SortBy sb;
     TW_TRY(sb.expressions, parse_ordered(p));
     s.sort_by = std::move(sb);
   }
-  // 20. ORDER [SIBLINGS] BY.
   if (p.check(TokenType::Order)) {
     std::vector<std::string> comments = p.current()->comments;
     std::optional<bool> siblings;
@@ -432,7 +450,12 @@ Result<Expression> parse_select(Parser& p) {
       s.order_by = std::move(ob);
     }
   }
-  // 21-22. LIMIT (with the LIMIT offset, count form).
+  return {};
+}
+
+// LIMIT (with the LIMIT offset, count form), the Vertica LIMIT ... OVER
+// (...), and LIMIT n WITH TIES.
+Status parse_limit_clause(Parser& p, ast::Select& s, SelectExtras& extras) {
   if (p.check(TokenType::Limit)) {
     std::vector<std::string> comments = p.previous_trailing_comments();
     for (const auto& c : p.current()->comments) comments.push_back(c);
@@ -456,19 +479,21 @@ Result<Expression> parse_select(Parser& p) {
     limit.comments = std::move(comments);
     s.limit = std::move(limit);
   }
-  // 23. Vertica LIMIT ... OVER (...).
   if (s.limit && p.is_dialect(DialectType::Vertica) && p.match(TokenType::Over)) {
     TW_TRY(auto over, parse_window_spec(p));
-    limit_over = std::move(over);
+    extras.limit_over = std::move(over);
   }
-  // 24. LIMIT n WITH TIES: kept as the equivalent FETCH FIRST n ROWS WITH
-  // TIES (the Limit record has no place for it), see below.
-  bool limit_with_ties = false;
+  // LIMIT n WITH TIES is kept as the equivalent FETCH FIRST n ROWS WITH
+  // TIES (the Limit record has no place for it), see parse_fetch_clauses.
   if (s.limit && p.check(TokenType::With) && p.check_next(TokenType::Ties)) {
     p.position += 2;
-    limit_with_ties = true;
+    extras.limit_with_ties = true;
   }
-  // 25. OFFSET [ROW|ROWS] [LIMIT n].
+  return {};
+}
+
+// OFFSET [ROW|ROWS] [LIMIT n].
+Status parse_offset_clause(Parser& p, ast::Select& s) {
   if (!s.offset && p.check(TokenType::Offset)) {
     p.bump();
     ast::Offset off;
@@ -483,42 +508,47 @@ Result<Expression> parse_select(Parser& p) {
       s.limit = std::move(limit);
     }
   }
-  // 26. ClickHouse LIMIT n BY ... [LIMIT [offset,] count].
-  std::optional<ReadLimit> outer_limit;
-  if (s.limit && p.is_dialect(DialectType::ClickHouse) && p.check(TokenType::By)) {
-    p.bump();
-    std::vector<Expression> by;
-    if (!p.at_end()) {
-      TW_TRY(by, parse_argument_list(p));
-    }
-    if (by.empty()) return p.error_at_current("Expected expression after LIMIT BY");
-    s.limit_by = std::move(by);
-    if (p.match(TokenType::Limit)) {
-      ReadLimit rl;
-      TW_TRY(auto first, parse_expression_stacked(p));
-      if (p.match(TokenType::Comma)) {
-        TW_TRY(auto count, parse_expression_stacked(p));
-        ast::Offset off;
-        off.this_ = std::move(first);
-        rl.offset = std::move(off);
-        rl.limit.this_ = std::move(count);
-      } else {
-        rl.limit.this_ = std::move(first);
-      }
-      outer_limit = std::move(rl);
-    }
+  return {};
+}
+
+// ClickHouse LIMIT n BY ... [LIMIT [offset,] count].
+Status parse_limit_by_clause(Parser& p, ast::Select& s, SelectExtras& extras) {
+  if (!(s.limit && p.is_dialect(DialectType::ClickHouse) && p.check(TokenType::By))) return {};
+  p.bump();
+  std::vector<Expression> by;
+  if (!p.at_end()) {
+    TW_TRY(by, parse_argument_list(p));
   }
-  // 27. HANA TOTAL ROWCOUNT.
+  if (by.empty()) return p.error_at_current("Expected expression after LIMIT BY");
+  s.limit_by = std::move(by);
+  if (p.match(TokenType::Limit)) {
+    ReadLimit rl;
+    TW_TRY(auto first, parse_expression_stacked(p));
+    if (p.match(TokenType::Comma)) {
+      TW_TRY(auto count, parse_expression_stacked(p));
+      ast::Offset off;
+      off.this_ = std::move(first);
+      rl.offset = std::move(off);
+      rl.limit.this_ = std::move(count);
+    } else {
+      rl.limit.this_ = std::move(first);
+    }
+    extras.outer_limit = std::move(rl);
+  }
+  return {};
+}
+
+// HANA TOTAL ROWCOUNT, FETCH, and the FETCH that LIMIT n WITH TIES becomes.
+Status parse_fetch_clauses(Parser& p, ast::Select& s, const SelectExtras& extras) {
   if (s.limit && p.is_dialect(DialectType::Hana) && p.match_text_seq({"TOTAL", "ROWCOUNT"})) {
     s.total_rowcount = true;
   }
-  // 28. FETCH.
   if (p.match(TokenType::Fetch)) {
     TW_TRY(auto fetch, parse_fetch_clause(p));
     if (s.limit) return p.error_at_current("LIMIT and FETCH cannot be combined in the same query");
     s.fetch = std::move(fetch);
   }
-  if (limit_with_ties) {
+  if (extras.limit_with_ties) {
     ast::Fetch f;
     f.direction = "FIRST";
     f.count = std::move(s.limit->this_);
@@ -528,70 +558,97 @@ Result<Expression> parse_select(Parser& p) {
     s.limit.reset();
     s.fetch = std::move(f);
   }
-  // 29. Sampling.
+  return {};
+}
+
+// Sampling, locking / FOR XML / FOR JSON, HANA result clauses, OPTION /
+// FOR BROWSE, SETTINGS and FORMAT.
+Status parse_trailing_clauses(Parser& p, ast::Select& s) {
   TW_TRY(s.sample, parse_query_sample(p));
-  // 30. Locking, FOR XML, FOR JSON.
   {
     TW_TRY(auto lf, parse_lock_and_for_clauses(p));
     s.locks = std::move(lf.locks);
     s.for_xml = std::move(lf.for_xml);
     s.for_json = std::move(lf.for_json);
   }
-  // 31. HANA result clauses.
   {
     TW_TRY(auto hr, parse_hana_result_clauses(p));
     s.result_serialization = std::move(hr.result_serialization);
     s.query_collation = std::move(hr.query_collation);
     s.query_hints = std::move(hr.query_hints);
   }
-  // 32. OPTION / FOR BROWSE.
   if (p.is_dialect(DialectType::TSQL) && p.check(TokenType::For) && p.check_next_identifier("BROWSE")) {
     p.position += 2;
     s.option = "FOR BROWSE";
   } else {
     s.option = parse_query_option_text(p);
   }
-  // 33. SETTINGS and FORMAT.
   {
     TW_TRY(auto qs, parse_clickhouse_query_settings(p));
     s.settings = std::move(qs.settings);
     s.format = std::move(qs.format);
   }
-  // 34. MATCH conflicts.
-  if (match_clause && (s.distinct || s.group_by || s.having)) {
-    return p.error_at_current("MATCH cannot be combined with DISTINCT, GROUP BY or HAVING");
-  }
-  // 35. Vertica extensions only when one of them was read.
-  if (timeseries || match_clause || limit_over) {
-    ast::VerticaSelectExtensions v;
-    v.timeseries = std::move(timeseries);
-    v.match_clause = std::move(match_clause);
-    v.limit_over = std::move(limit_over);
-    s.vertica = std::move(v);
-  }
-  // 36.
-  s.source_dialect = compute_source_dialect(p, s);
+  return {};
+}
 
-  if (!outer_limit) return Expression::make<Kind::Select>(std::move(s));
-
-  // The ClickHouse LIMIT after LIMIT ... BY applies to the rows that LIMIT BY
-  // left; the Select has one limit, so the query becomes the source of an
-  // outer SELECT * that carries that limit (SETTINGS and FORMAT move out
-  // with it, since they belong to the whole statement).
+// The ClickHouse LIMIT after LIMIT ... BY applies to the rows that LIMIT BY
+// left; the Select has one limit, so the query becomes the source of an
+// outer SELECT * that carries that limit (SETTINGS and FORMAT move out with
+// it, since they belong to the whole statement).
+Expression wrap_in_outer_limit(ast::Select s, ReadLimit outer_limit) {
   ast::Select outer;
   outer.expressions.push_back(Expression::make<Kind::Star>());
   outer.settings = std::move(s.settings);
   s.settings.reset();
   outer.format = std::move(s.format);
   s.format.reset();
-  outer.limit = std::move(outer_limit->limit);
-  outer.offset = std::move(outer_limit->offset);
+  outer.limit = std::move(outer_limit.limit);
+  outer.offset = std::move(outer_limit.offset);
   ast::Subquery sq;
   sq.this_ = Expression::make<Kind::Select>(std::move(s));
   ast::From from;
   from.expressions.push_back(Expression::make<Kind::Subquery>(std::move(sq)));
   outer.from = std::move(from);
   return Expression::make<Kind::Select>(std::move(outer));
+}
+
+}  // namespace
+
+// Each clause is read once, at its fixed place in this order.
+Result<Expression> parse_select(Parser& p) {
+  TW_TRY(auto head, parse_select_head(p));
+  ast::Select s = select_from_head(std::move(head));
+  SelectExtras extras;
+
+  TW_CHECK(parse_source_clauses(p, s));
+  TW_CHECK(parse_filter_clauses(p, s));
+  TW_TRY(extras.timeseries, parse_timeseries(p));
+  TW_CHECK(parse_connect_clauses(p, s));
+  TW_CHECK(parse_grouping_clauses(p, s));
+  TW_TRY(extras.match_clause, parse_vertica_match(p));
+  TW_CHECK(parse_window_clauses(p, s));
+  TW_CHECK(parse_ordering_clauses(p, s));
+  TW_CHECK(parse_limit_clause(p, s, extras));
+  TW_CHECK(parse_offset_clause(p, s));
+  TW_CHECK(parse_limit_by_clause(p, s, extras));
+  TW_CHECK(parse_fetch_clauses(p, s, extras));
+  TW_CHECK(parse_trailing_clauses(p, s));
+
+  if (extras.match_clause && (s.distinct || s.group_by || s.having)) {
+    return p.error_at_current("MATCH cannot be combined with DISTINCT, GROUP BY or HAVING");
+  }
+  // The Vertica extensions only when one of them was read.
+  if (extras.timeseries || extras.match_clause || extras.limit_over) {
+    ast::VerticaSelectExtensions v;
+    v.timeseries = std::move(extras.timeseries);
+    v.match_clause = std::move(extras.match_clause);
+    v.limit_over = std::move(extras.limit_over);
+    s.vertica = std::move(v);
+  }
+  s.source_dialect = compute_source_dialect(p, s);
+
+  if (extras.outer_limit) return wrap_in_outer_limit(std::move(s), std::move(*extras.outer_limit));
+  return Expression::make<Kind::Select>(std::move(s));
 }
 
 }  // namespace tarnwick
