@@ -555,7 +555,7 @@ bool is_unsigned_type_word(std::string_view upper) {
 
 // The type of the generic-dialect typed literal for an upper-cased word.
 std::optional<ast::DataType> generic_literal_type(const Parser& p, std::string_view upper) {
-  if (auto u = unsigned_type_from_name(upper)) return u;
+  if (auto u = unsigned_type_for_name(upper)) return u;
   if (is_int128_type_name(p, upper)) return ast::DataType(ast::DataType::Int128{});
   if (upper == "INT") return ast::DataType(ast::DataType::Int{});
   if (upper == "INTEGER") {

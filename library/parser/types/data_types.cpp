@@ -42,33 +42,6 @@ Result<OptU32> read_length(Parser& p) {
   return OptU32{n};
 }
 
-// L1: no `(`, or `(n)`; empty parentheses are refused ("Expected number").
-Result<OptU32> read_required_length(Parser& p) {
-  if (!p.check(T::LParen)) return OptU32{};
-  p.bump();
-  TW_TRY(const std::uint32_t n, expect_type_parameter(p));
-  TW_CHECK(p.expect(T::RParen));
-  return OptU32{n};
-}
-
-struct PrecisionScale {
-  OptU32 precision;
-  OptU32 scale;
-};
-
-// PS: no `(`, `(p)` or `(p, s)`.
-Result<PrecisionScale> read_precision_scale(Parser& p) {
-  PrecisionScale ps;
-  if (!p.check(T::LParen)) return ps;
-  p.bump();
-  TW_TRY(ps.precision, expect_type_parameter(p));
-  if (p.match(T::Comma)) {
-    TW_TRY(ps.scale, expect_type_parameter(p));
-  }
-  TW_CHECK(p.expect(T::RParen));
-  return ps;
-}
-
 // TZ: WITH [TIME] [ZONE] gives true; WITHOUT [TIME] [ZONE] and nothing give
 // false.
 bool read_time_zone_words(Parser& p) {
@@ -439,6 +412,26 @@ bool is_upper_named_type(std::string_view u) {
 
 // ------------------------------------------------------------ shared helpers
 
+Result<OptU32> read_required_length(Parser& p) {
+  if (!p.check(T::LParen)) return OptU32{};
+  p.bump();
+  TW_TRY(const std::uint32_t n, expect_type_parameter(p));
+  TW_CHECK(p.expect(T::RParen));
+  return OptU32{n};
+}
+
+Result<PrecisionScale> read_precision_scale(Parser& p) {
+  PrecisionScale ps;
+  if (!p.check(T::LParen)) return ps;
+  p.bump();
+  TW_TRY(ps.precision, expect_type_parameter(p));
+  if (p.match(T::Comma)) {
+    TW_TRY(ps.scale, expect_type_parameter(p));
+  }
+  TW_CHECK(p.expect(T::RParen));
+  return ps;
+}
+
 std::string double_quoted_name(std::string_view name) {
   std::string out = "\"";
   for (char c : name) {
@@ -581,10 +574,6 @@ std::optional<DataType> unsigned_type_for_name(std::string_view name) {
   if (u == "UINT64" || u == "UBIGINT") return DataType{DataType::UInt64{}};
   if (u == "UINT128" || u == "UHUGEINT") return DataType{DataType::UInt128{}};
   return std::nullopt;
-}
-
-std::optional<DataType> unsigned_type_from_name(std::string_view name) {
-  return unsigned_type_for_name(name);
 }
 
 bool is_int128_type_name(const Parser& p, std::string_view name) {

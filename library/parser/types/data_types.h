@@ -47,6 +47,14 @@ enum class OracleCharacterKind : std::uint8_t;
 // fit the unsigned 32-bit fields: otherwise "Data type parameter must be
 // between 0 and 4294967295, got {}" at the number.
 Result<std::uint32_t> expect_type_parameter(Parser& p);
+// No `(`, or `(n)`; empty parentheses are refused ("Expected number").
+Result<std::optional<std::uint32_t>> read_required_length(Parser& p);
+struct PrecisionScale {
+  std::optional<std::uint32_t> precision;
+  std::optional<std::uint32_t> scale;
+};
+// No `(`, `(p)` or `(p, s)`.
+Result<PrecisionScale> read_precision_scale(Parser& p);
 // A quoted name written back in double quotes, inner double quotes doubled.
 std::string double_quoted_name(std::string_view name);
 // VECTOR without `(`, `(n[, element word])` or `(type, n)`, the cursor after
@@ -74,7 +82,6 @@ Result<ast::DataType> parse_type_by_name(Parser& p, std::string_view upper,
 bool is_int128_type_name(const Parser& p, std::string_view name);
 // UINT8/UTINYINT ... UINT128/UHUGEINT, ASCII case ignored; none otherwise.
 std::optional<ast::DataType> unsigned_type_for_name(std::string_view name);
-std::optional<ast::DataType> unsigned_type_from_name(std::string_view name);
 // A type from one word without parameters; any other word is `Custom`
 // holding the word exactly as given. Reads no tokens.
 ast::DataType data_type_for_word(const Parser& p, std::string_view word);

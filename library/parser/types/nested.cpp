@@ -358,7 +358,7 @@ Result<std::vector<ast::StructField>> parse_struct_field_list(Parser& p, bool pa
 }
 
 Result<DataType> parse_keyword_nested_type(Parser& p, std::string_view upper) {
-  if (std::optional<DataType> u = unsigned_type_from_name(upper)) return std::move(*u);
+  if (std::optional<DataType> u = unsigned_type_for_name(upper)) return std::move(*u);
   if (is_int128_type_name(p, upper)) return DataType{DataType::Int128{}};
   if (upper == "MAP" && p.match(T::Lt)) {
     TW_TRY(DataType key, parse_guarded_data_type(p));

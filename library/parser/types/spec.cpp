@@ -30,31 +30,6 @@ using T = TokenType;
 
 DataType custom(std::string name) { return DataType::Custom{std::move(name)}; }
 
-// Optional "(n)": `(`, a number, `)`.
-Result<OptU32> optional_n(Parser& p) {
-  if (!p.match(T::LParen)) return OptU32{};
-  TW_TRY(const std::uint32_t n, expect_type_parameter(p));
-  TW_CHECK(p.expect(T::RParen));
-  return OptU32{n};
-}
-
-struct PrecisionScale {
-  OptU32 precision;
-  OptU32 scale;
-};
-
-// Optional "(p[, s])".
-Result<PrecisionScale> optional_precision_scale(Parser& p) {
-  PrecisionScale ps;
-  if (!p.match(T::LParen)) return ps;
-  TW_TRY(ps.precision, expect_type_parameter(p));
-  if (p.match(T::Comma)) {
-    TW_TRY(ps.scale, expect_type_parameter(p));
-  }
-  TW_CHECK(p.expect(T::RParen));
-  return ps;
-}
-
 std::string with_number(std::string_view word, std::uint32_t n) {
   return std::string(word) + "(" + u32_decimal_text(n) + ")";
 }
@@ -62,12 +37,12 @@ std::string with_number(std::string_view word, std::uint32_t n) {
 // CHAR, CHARACTER, BPCHAR (plain) and NCHAR (national).
 Result<DataType> character_forms(Parser& p, bool national) {
   if (p.match_identifier("VARYING")) {
-    TW_TRY(const OptU32 n, optional_n(p));
+    TW_TRY(const OptU32 n, read_required_length(p));
     if (national) return custom(n ? with_number("NVARCHAR", *n) : "NVARCHAR");
     return DataType{DataType::VarChar{n, false}};
   }
   if (p.check(T::LParen)) {
-    TW_TRY(const OptU32 n, optional_n(p));
+    TW_TRY(const OptU32 n, read_required_length(p));
     if (national) return custom(with_number("NCHAR", *n));
     return DataType{DataType::Char{n}};
   }
@@ -200,37 +175,37 @@ Result<std::optional<DataType>> keyword_type(Parser& p, std::string_view n) {
     return Opt{std::move(*r)};
   };
   if (n == "INT" || n == "INTEGER") {
-    TW_TRY(const OptU32 length, optional_n(p));
+    TW_TRY(const OptU32 length, read_required_length(p));
     return Opt{DataType::Int{length, n == "INTEGER"}};
   }
   if (n == "TINYINT") {
-    TW_TRY(const OptU32 length, optional_n(p));
+    TW_TRY(const OptU32 length, read_required_length(p));
     return Opt{DataType::TinyInt{length}};
   }
   if (n == "SMALLINT") {
-    TW_TRY(const OptU32 length, optional_n(p));
+    TW_TRY(const OptU32 length, read_required_length(p));
     return Opt{DataType::SmallInt{length}};
   }
   if (n == "BIGINT") {
-    TW_TRY(const OptU32 length, optional_n(p));
+    TW_TRY(const OptU32 length, read_required_length(p));
     return Opt{DataType::BigInt{length}};
   }
   if (n == "BINARY") {
-    TW_TRY(const OptU32 length, optional_n(p));
+    TW_TRY(const OptU32 length, read_required_length(p));
     return Opt{DataType::Binary{length}};
   }
   if (n == "REAL" || n == "FLOAT" || n == "BINARY_FLOAT") {
-    TW_TRY(const PrecisionScale ps, optional_precision_scale(p));
+    TW_TRY(const PrecisionScale ps, read_precision_scale(p));
     return Opt{DataType::Float{ps.precision, ps.scale, n == "REAL"}};
   }
   if (n == "DOUBLE") {
     p.match_identifier("PRECISION");
-    TW_TRY(const PrecisionScale ps, optional_precision_scale(p));
+    TW_TRY(const PrecisionScale ps, read_precision_scale(p));
     return Opt{DataType::Double{ps.precision, ps.scale}};
   }
   if (n == "BINARY_DOUBLE") return Opt{DataType::Double{}};
   if (n == "DECIMAL" || n == "NUMERIC" || n == "NUMBER") {
-    TW_TRY(const PrecisionScale ps, optional_precision_scale(p));
+    TW_TRY(const PrecisionScale ps, read_precision_scale(p));
     return Opt{DataType::Decimal{ps.precision, ps.scale}};
   }
   if (n == "CHAR" || n == "CHARACTER" || n == "BPCHAR") return wrap(character_forms(p, false));
@@ -250,29 +225,29 @@ Result<std::optional<DataType>> keyword_type(Parser& p, std::string_view n) {
     return Opt{DataType::VarBinary{length}};
   }
   if (n == "TIME") {
-    TW_TRY(const OptU32 precision, optional_n(p));
+    TW_TRY(const OptU32 precision, read_required_length(p));
     return Opt{DataType::Time{precision, time_zone_words(p, false) == ZoneWords::With}};
   }
   if (n == "TIMETZ") {
-    TW_TRY(const OptU32 precision, optional_n(p));
+    TW_TRY(const OptU32 precision, read_required_length(p));
     return Opt{DataType::Time{precision, true}};
   }
   if (n == "TIMESTAMP") {
-    TW_TRY(const OptU32 precision, optional_n(p));
+    TW_TRY(const OptU32 precision, read_required_length(p));
     const ZoneWords zone = time_zone_words(p, true);
     if (zone == ZoneWords::Local) return Opt{local_timestamp("TIMESTAMPLTZ", precision)};
     return Opt{DataType::Timestamp{precision, zone == ZoneWords::With}};
   }
   if (n == "TIMESTAMPTZ" || n == "TIMESTAMP_TZ") {
-    TW_TRY(const OptU32 precision, optional_n(p));
+    TW_TRY(const OptU32 precision, read_required_length(p));
     return Opt{DataType::Timestamp{precision, true}};
   }
   if (n == "TIMESTAMPLTZ" || n == "TIMESTAMP_LTZ") {
-    TW_TRY(const OptU32 precision, optional_n(p));
+    TW_TRY(const OptU32 precision, read_required_length(p));
     return Opt{local_timestamp("TIMESTAMPLTZ", precision)};
   }
   if (n == "TIMESTAMPNTZ" || n == "TIMESTAMP_NTZ") {
-    TW_TRY(const OptU32 precision, optional_n(p));
+    TW_TRY(const OptU32 precision, read_required_length(p));
     return Opt{local_timestamp("TIMESTAMPNTZ", precision)};
   }
   if (n == "INTERVAL") return wrap(interval_units(p));
@@ -345,7 +320,7 @@ Result<DataType> parse_data_type_by_name(Parser& p) {
 
   // 6-8. Unsigned and 128-bit names, keyword types.
   DataType type;
-  if (std::optional<DataType> u = unsigned_type_from_name(upper)) {
+  if (std::optional<DataType> u = unsigned_type_for_name(upper)) {
     type = std::move(*u);
   } else if (is_int128_type_name(p, upper)) {
     type = DataType::Int128{};
