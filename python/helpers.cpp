@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "text.h"
 
 namespace tarnwick::python {
 
@@ -117,14 +118,6 @@ Result<std::string> key_text(PyObject* key) {
     return Error::invalid_input(text);
   }
   return std::string(utf8, static_cast<std::size_t>(size));
-}
-
-std::string ascii_lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
 }
 
 std::optional<ErrorLevel> error_level_of(std::string_view lower) {
