@@ -448,7 +448,7 @@ ExprListResult parse_expression_list(Parser& p) {
       break;
     }
     if (clickhouse && at_clickhouse_settings(p)) break;
-    TW_TRY(Expression arg, parse_function_argument(p));
+    TW_TRY(Expression arg, parse_expression_stacked(p));
     items.push_back(std::move(arg));
     if (!p.check(TokenType::Comma)) break;
     while (p.match(TokenType::Comma)) {

@@ -25,8 +25,6 @@ Result<Expression> parse_function_call(Parser& p, std::string_view name, std::st
   return Expression::make<Kind::Function>(std::move(f));
 }
 
-Result<Expression> parse_function_argument(Parser& p) { return parse_expression_stacked(p); }
-
 Result<Expression> parse_parenthesized(Parser& p, std::vector<std::string> comments) {
   if (p.check(TT::Select) || p.check(TT::With)) {
     TW_TRY(Expression query, parse_statement(p));

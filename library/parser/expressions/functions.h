@@ -29,8 +29,6 @@ struct Identifier;
 // the opening parenthesis). `upper` is the upper-cased name.
 Result<Expression> parse_function_call(Parser& p, std::string_view name, std::string_view upper,
                                        int flags);
-// One argument of a function call (named arguments, subqueries, aliases).
-Result<Expression> parse_function_argument(Parser& p);
 // A parenthesised expression, subquery or tuple (cursor after `(`);
 // `comments` are the trailing comments of the consumed parenthesis.
 Result<Expression> parse_parenthesized(Parser& p, std::vector<std::string> comments);

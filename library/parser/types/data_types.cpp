@@ -533,7 +533,7 @@ Result<DataType> read_data_type(Parser& p) {
       upper == "ARRAY") {
     Result<DataType> composite = upper == "MAP"      ? parse_map_type(p)
                                  : upper == "ROW"    ? parse_row_type(p)
-                                 : upper == "STRUCT" ? parse_struct_type(p)
+                                 : upper == "STRUCT" ? parse_struct_type_body(p)
                                  : upper == "RECORD" ? parse_record_type(p)
                                                      : parse_array_type(p);
     if (!composite.ok()) return composite;
@@ -682,7 +682,7 @@ Result<DataType> parse_type_by_name(Parser& p, std::string_view upper, std::stri
   if (n == "JSON") {
     if (p.is_dialect(DialectType::ClickHouse) && p.check(T::LParen)) {
       p.bump();
-      TW_TRY(std::string args, read_clickhouse_type_arguments(p));
+      TW_TRY(std::string args, read_raw_type_arguments(p));
       TW_CHECK(p.expect(T::RParen));
       return custom("JSON(" + args + ")");
     }
@@ -697,7 +697,7 @@ Result<DataType> parse_type_by_name(Parser& p, std::string_view upper, std::stri
     if (p.is_dialect(DialectType::ClickHouse) && p.check(T::LParen) &&
         p.peek_type_at(1) == T::String) {
       p.bump();
-      TW_TRY(std::string args, read_clickhouse_type_arguments(p));
+      TW_TRY(std::string args, read_raw_type_arguments(p));
       TW_CHECK(p.expect(T::RParen));
       return custom("Time(" + args + ")");
     }
@@ -782,10 +782,6 @@ DataType data_type_for_word(const Parser& p, std::string_view word) {
   if (u == "JSONB") return DataType{DataType::JsonB{}};
   if (u == "UUID") return DataType{DataType::Uuid{}};
   return custom(std::string(word));
-}
-
-DataType data_type_from_simple_name(const Parser& p, std::string_view word) {
-  return data_type_for_word(p, word);
 }
 
 bool is_type_name_token(const Parser& p) {

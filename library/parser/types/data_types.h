@@ -85,7 +85,6 @@ std::optional<ast::DataType> unsigned_type_for_name(std::string_view name);
 // A type from one word without parameters; any other word is `Custom`
 // holding the word exactly as given. Reads no tokens.
 ast::DataType data_type_for_word(const Parser& p, std::string_view word);
-ast::DataType data_type_from_simple_name(const Parser& p, std::string_view word);
 // True when the current token's upper-cased text is one of the common type
 // names (INT, VARCHAR, TIMESTAMP, ..., the unsigned names); consumes nothing.
 bool is_type_name_token(const Parser& p);
@@ -154,7 +153,6 @@ ast::DataType apply_vertica_type_defaults(const Parser& p, ast::DataType type);
 Result<Token> expect_closing_angle(Parser& p);
 // The tokens up to the closing `)` (not consumed) rebuilt as text.
 Result<std::string> read_raw_type_arguments(Parser& p);
-Result<std::string> read_clickhouse_type_arguments(Parser& p);
 // "skip " at the start and after ", " becomes "SKIP ".
 std::string normalize_skip_keywords(std::string_view text);
 
@@ -170,7 +168,6 @@ Result<std::vector<ast::StructField>> parse_struct_field_list(Parser& p, bool pa
 Result<ast::DataType> parse_keyword_nested_type(Parser& p, std::string_view upper);
 // The part after a consumed STRUCT keyword.
 Result<ast::DataType> parse_struct_type_body(Parser& p);
-Result<ast::DataType> parse_struct_type(Parser& p);
 
 // ------------------------------------------------------------ Vertica
 

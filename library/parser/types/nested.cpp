@@ -272,8 +272,6 @@ Result<std::string> read_raw_type_arguments(Parser& p) {
   return out;
 }
 
-Result<std::string> read_clickhouse_type_arguments(Parser& p) { return read_raw_type_arguments(p); }
-
 std::string normalize_skip_keywords(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -338,7 +336,7 @@ Result<std::vector<ast::StructField>> parse_struct_field_list(Parser& p, bool pa
         TW_TRY(field.data_type, parse_guarded_data_type(p));
         field.name = quoted ? double_quoted_name(word) : std::move(word);
       } else {
-        field.data_type = data_type_from_simple_name(p, word);
+        field.data_type = data_type_for_word(p, word);
         // A word OPTIONS read as the type is read again as the clause.
         if (!p.at_end() && (t == T::Comma || closes() || p.check_identifier("OPTIONS"))) {
           const Token* before = p.previous_token();
@@ -399,7 +397,5 @@ Result<DataType> parse_struct_type_body(Parser& p) {
   }
   return custom("STRUCT");
 }
-
-Result<DataType> parse_struct_type(Parser& p) { return parse_struct_type_body(p); }
 
 }  // namespace tarnwick

@@ -308,7 +308,7 @@ Result<DataType> parse_data_type_by_name(Parser& p) {
   const bool quoted = p.check(T::QuotedIdentifier);
   TW_TRY(std::string written, expect_identifier_name(p));
   if (quoted) {
-    DataType simple = data_type_from_simple_name(p, written);
+    DataType simple = data_type_for_word(p, written);
     if (!simple.get_if<DataType::Custom>()) return simple;
     return custom("\"" + written + "\"");
   }
@@ -330,7 +330,7 @@ Result<DataType> parse_data_type_by_name(Parser& p) {
       type = std::move(*keyword);
     } else {
       // 9. Any other name.
-      type = data_type_from_simple_name(p, upper);
+      type = data_type_for_word(p, upper);
       const bool is_json = type.get_if<DataType::Json>() || type.get_if<DataType::JsonB>();
       const auto* named = type.get_if<DataType::Custom>();
       if (p.is_dialect(DialectType::ClickHouse) && (is_json || named) && p.check(T::LParen)) {
