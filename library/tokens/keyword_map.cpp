@@ -39,10 +39,6 @@ unsigned shift_for(std::size_t capacity) {
   return shift;
 }
 
-std::string upper_copy(std::string_view word) {
-  return ascii_upper(word);
-}
-
 bool has_lower(std::string_view word) {
   for (char c : word)
     if (c >= 'a' && c <= 'z') return true;
@@ -205,7 +201,7 @@ void KeywordMap::insert(std::string_view word, TokenType type) {
     ++size_;
     return;
   }
-  const std::string upper = upper_copy(word);
+  const std::string upper = ascii_upper(word);
   for (auto& [w, t] : very_long_) {
     if (w == upper) {
       t = type;
@@ -241,7 +237,7 @@ bool KeywordMap::erase(std::string_view word) {
     }
     --long_count_;
   } else {
-    const std::string upper = upper_copy(word);
+    const std::string upper = ascii_upper(word);
     for (auto it = very_long_.begin(); it != very_long_.end(); ++it) {
       if (it->first == upper) {
         very_long_.erase(it);
