@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dialects/dialect_type.h"
 #include "error.h"
 
 namespace tarnwick {
@@ -25,6 +26,17 @@ struct ComplexityGuardOptions {
   static ComplexityGuardOptions unlimited() {
     return ComplexityGuardOptions{std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                                   std::nullopt, std::nullopt, std::nullopt};
+  }
+
+  // The defaults an entry fills in when the caller gives no limits: for
+  // ClickHouse the tree depth and call depth limits are raised to 4096 and 512.
+  static ComplexityGuardOptions defaults_for(DialectType dialect) {
+    ComplexityGuardOptions o;
+    if (dialect == DialectType::ClickHouse) {
+      o.max_ast_depth = 4096;
+      o.max_function_call_depth = 512;
+    }
+    return o;
   }
 
   bool operator==(const ComplexityGuardOptions&) const = default;

@@ -17,8 +17,7 @@ DialectSettingsPair init_clickhouse_settings() {
   t.backslash_before_last_quote_literal = true;
   t.unterminated_string_allowed = true;
   DialectSettings s = settings_for_target(DialectType::ClickHouse);
-  s.max_ast_depth = 4096;
-  s.max_function_call_depth = 512;
+  s.set_complexity_guard_options(ComplexityGuardOptions::defaults_for(DialectType::ClickHouse));
   s.tablesample_keyword = "SAMPLE";
   s.identifier_may_start_with_digit = true;
   s.tablesample_size_parenthesized = false;

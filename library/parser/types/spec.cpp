@@ -276,15 +276,14 @@ Result<std::optional<DataType>> keyword_type(Parser& p, std::string_view n) {
 
 // Materialize LIST, COLLATE and (PostgreSQL, DuckDB, Redshift) array suffixes.
 Result<DataType> type_tail(Parser& p, DataType type) {
-  if (p.is_dialect(DialectType::Materialize)) {
+  if (p.features().list_type_suffix) {
     while (p.check_identifier("LIST") || p.check(T::List)) {
       p.bump();
       type = DataType::List{std::move(type)};
     }
   }
   TW_TRY(type, parse_type_collation(p, std::move(type)));
-  if (p.is_dialect(DialectType::PostgreSQL) || p.is_dialect(DialectType::DuckDB) ||
-      p.is_dialect(DialectType::Redshift)) {
+  if (p.features().array_type_suffixes) {
     TW_TRY(type, parse_array_type_suffixes(p, std::move(type)));
   }
   return type;
@@ -333,7 +332,7 @@ Result<DataType> parse_data_type_by_name(Parser& p) {
       type = data_type_for_word(p, upper);
       const bool is_json = type.get_if<DataType::Json>() || type.get_if<DataType::JsonB>();
       const auto* named = type.get_if<DataType::Custom>();
-      if (p.is_dialect(DialectType::ClickHouse) && (is_json || named) && p.check(T::LParen)) {
+      if (p.features().raw_type_arguments && (is_json || named) && p.check(T::LParen)) {
         p.bump();
         TW_TRY(std::string args, read_raw_type_arguments(p));
         TW_CHECK(p.expect(T::RParen));
@@ -363,13 +362,7 @@ Result<DataType> parse_data_type_by_name(Parser& p) {
 
 Result<DataType> parse_data_type(std::string_view sql, DialectType dialect,
                                  std::optional<ComplexityGuardOptions> limits) {
-  ComplexityGuardOptions effective;
-  if (limits) {
-    effective = *limits;
-  } else if (dialect == DialectType::ClickHouse) {
-    effective.max_ast_depth = 4096;
-    effective.max_function_call_depth = 512;
-  }
+  const ComplexityGuardOptions effective = limits ? *limits : ComplexityGuardOptions::defaults_for(dialect);
   if (effective.max_input_bytes && sql.size() > *effective.max_input_bytes) {
     return Error::parse("E_GUARD_INPUT_TOO_LARGE: value " + std::to_string(sql.size()) +
                             " exceeds configured limit " +
