@@ -42,7 +42,7 @@ OptExprResult parse_schema(Parser& p, std::optional<Expression> this_) {
 }
 
 OptExprResult parse_on_cluster(Parser& p) {
-  if (!p.is_dialect(DialectType::ClickHouse) || !p.check(TokenType::On) || !p.check_next(TokenType::Cluster)) {
+  if (!p.features().on_cluster || !p.check(TokenType::On) || !p.check_next(TokenType::Cluster)) {
     return std::optional<Expression>();
   }
   p.position += 2;

@@ -26,7 +26,7 @@ Expression annotated(Expression e, std::vector<std::string> comments) {
 
 // One AND or OR loop.
 ExprResult connector_loop(Parser& p, Expression left, bool is_and) {
-  const bool dpipe_is_or = p.is_dialect(DialectType::MySQL) || p.is_dialect(DialectType::Solr);
+  const bool dpipe_is_or = p.features().dpipe_is_or;
   auto at_operator = [&] {
     if (is_and) return p.check(TokenType::And);
     return p.check(TokenType::Or) || (dpipe_is_or && p.check(TokenType::DPipe));
@@ -238,7 +238,7 @@ std::optional<Expression> parse_string_literal_opt(Parser& p) {
 // ============================================================ argument lists
 
 OptExprResult parse_argument_item(Parser& p) {
-  if (!p.is_dialect(DialectType::ClickHouse) || !p.check(TokenType::Star)) return std::optional<Expression>();
+  if (!p.features().star_like_arguments || !p.check(TokenType::Star)) return std::optional<Expression>();
   const TokenType op = p.peek_type_at(1);
   if (op != TokenType::Like && op != TokenType::ILike) return std::optional<Expression>();
   p.position += 2;
@@ -300,7 +300,7 @@ bool is_clickhouse_alias_predicate(TokenType t) {
 ExprListResult parse_argument_list(Parser& p, std::size_t expected_count) {
   std::vector<Expression> items;
   items.reserve(expected_count);
-  const bool clickhouse = p.is_dialect(DialectType::ClickHouse);
+  const bool aliases = p.features().aliases_anywhere;
   for (;;) {
     Expression item;
     TW_TRY(auto special, parse_argument_item(p));
@@ -328,7 +328,7 @@ ExprListResult parse_argument_list(Parser& p, std::size_t expected_count) {
       p.bump();
       const Token* t = p.current();
       if (t && (is_identifier_like_token(t->token_type) || p.check_identifier_like() ||
-                (clickhouse && p.check_non_reserved()))) {
+                (aliases && p.check_non_reserved()))) {
         TW_TRY(ast::Identifier alias, expect_identifier(p));
         item = make_alias_node(std::move(item), std::move(alias));
         aliased = true;
@@ -336,7 +336,7 @@ ExprListResult parse_argument_list(Parser& p, std::size_t expected_count) {
         p.position = as_pos;
       }
     }
-    if (clickhouse && aliased && p.current()) {
+    if (aliases && aliased && p.current()) {
       const TokenType t = p.peek_type();
       if (auto kind = clickhouse_alias_operator(t)) {
         p.bump();
@@ -359,7 +359,7 @@ ExprListResult parse_argument_list(Parser& p, std::size_t expected_count) {
     items.push_back(std::move(item));
     if (!p.check(TokenType::Comma)) break;
     p.bump();
-    if (clickhouse && p.check(TokenType::RParen)) break;
+    if (p.features().trailing_comma_in_lists && p.check(TokenType::RParen)) break;
   }
   return items;
 }
@@ -398,7 +398,7 @@ ExprListResult parse_function_call_args(Parser& p) {
       }
     }
     if (item) {
-      if (p.is_dialect(DialectType::Oracle) && p.check(TokenType::Default)) {
+      if (p.features().default_on_conversion_error && p.check(TokenType::Default)) {
         p.bump();
         TW_TRY(Expression dropped, parse_expression_stacked(p));
         (void)dropped;
@@ -439,22 +439,22 @@ bool at_clickhouse_settings(const Parser& p) {
 
 ExprListResult parse_expression_list(Parser& p) {
   std::vector<Expression> items;
-  const bool clickhouse = p.is_dialect(DialectType::ClickHouse);
+  const bool settings_tails = p.features().format_settings_tails;
   for (;;) {
-    if (clickhouse && (p.check(TokenType::Select) || p.check(TokenType::With))) {
+    if (p.features().statement_arguments && (p.check(TokenType::Select) || p.check(TokenType::With))) {
       TW_TRY(Expression q, parse_statement(p));
       items.push_back(std::move(q));
       if (p.match(TokenType::Comma)) continue;
       break;
     }
-    if (clickhouse && at_clickhouse_settings(p)) break;
+    if (settings_tails && at_clickhouse_settings(p)) break;
     TW_TRY(Expression arg, parse_expression_stacked(p));
     items.push_back(std::move(arg));
     if (!p.check(TokenType::Comma)) break;
     while (p.match(TokenType::Comma)) {
     }
   }
-  if (clickhouse && at_clickhouse_settings(p)) {
+  if (settings_tails && at_clickhouse_settings(p)) {
     p.bump();
     // The settings are kept as one SettingsProperty item of name = value
     // pairs, so that they are not lost.
@@ -553,7 +553,7 @@ OptExprResult parse_operand_postfix(Parser& p, std::optional<Expression> operand
     const Token* member = p.current();
     if (!member) break;
     const bool ok = is_identifier_like_token(member->token_type) || p.check_non_reserved() ||
-                    (p.is_dialect(DialectType::ClickHouse) && member->token_type == TokenType::Number);
+                    (p.features().numeric_member_access && member->token_type == TokenType::Number);
     if (!ok) break;
     TW_TRY(const Token* m, p.advance());
     ast::DotAccess dot;
@@ -584,7 +584,7 @@ OptExprResult parse_operand_postfix(Parser& p, std::optional<Expression> operand
     }
   }
   // 5. Teradata format phrase.
-  if (p.is_dialect(DialectType::Teradata) && p.check(TokenType::LParen) && p.check_next(TokenType::Format)) {
+  if (p.features().format_phrase && p.check(TokenType::LParen) && p.check_next(TokenType::Format)) {
     p.position += 2;
     TW_TRY(std::string format, p.expect_string());
     TW_TRY(const Token* close, p.expect(TokenType::RParen));
@@ -637,7 +637,7 @@ ExprResult parse_values(Parser& p, bool with_set_operations) {
       }
       if (!p.check(TokenType::Comma)) break;
       p.bump();
-      if (p.is_dialect(DialectType::ClickHouse)) {
+      if (p.features().values_rows_need_parens) {
         if (p.at_end()) {
           ended = true;
           break;

@@ -49,7 +49,7 @@ Result<std::string> read_name_text(Parser& p, KeywordSet set) {
       p.bump();
       return std::string(t->text());
     }
-    if (t->token_type == TokenType::LBrace && p.is_dialect(DialectType::ClickHouse)) {
+    if (t->token_type == TokenType::LBrace && p.features().brace_query_parameters) {
       TW_TRY(auto param, parse_clickhouse_query_parameter(p));
       if (param && param->is(Kind::Parameter)) return clickhouse_parameter_text(param->get<Kind::Parameter>());
       return p.error_at_current("Expected identifier, got LBrace");
@@ -64,7 +64,7 @@ Result<ast::Identifier> read_identifier(Parser& p, IdentifierReader reader) {
   const Token* t = p.current();
   if (!t) return expected_identifier_error(p);
   // MySQL names that begin with digits.
-  if (p.is_dialect(DialectType::MySQL) && t->token_type == TokenType::Number) {
+  if (p.features().digit_leading_names && t->token_type == TokenType::Number) {
     const Token* next = p.token_at_offset(1);
     if (next && (next->token_type == TokenType::Identifier || next->token_type == TokenType::Var) &&
         next->span.start == t->span.end) {
@@ -89,7 +89,7 @@ Result<ast::Identifier> read_identifier(Parser& p, IdentifierReader reader) {
     p.bump();
     return identifier_from_token(*t, false);
   }
-  if (t->token_type == TokenType::LBrace && p.is_dialect(DialectType::ClickHouse)) {
+  if (t->token_type == TokenType::LBrace && p.features().brace_query_parameters) {
     const std::uint32_t start = t->span.start;
     TW_TRY(auto param, parse_clickhouse_query_parameter(p));
     if (param && param->is(Kind::Parameter)) {
@@ -154,7 +154,7 @@ Result<ast::Identifier> read_adjacent_name_parts(Parser& p) {
 }
 
 OptExprResult parse_clickhouse_query_parameter(Parser& p) {
-  if (!p.is_dialect(DialectType::ClickHouse) || !p.check(TokenType::LBrace)) return std::optional<Expression>();
+  if (!p.features().brace_query_parameters || !p.check(TokenType::LBrace)) return std::optional<Expression>();
   const std::size_t brace = p.position;
   p.bump();
   const Token* name = p.current();
@@ -300,13 +300,12 @@ OptExprResult parse_dotted_name_opt(Parser& p) {
 
 Result<std::vector<ast::Identifier>> parse_identifier_list(Parser& p) {
   std::vector<ast::Identifier> items;
-  const bool clickhouse = p.is_dialect(DialectType::ClickHouse);
   for (;;) {
     const Token& first = p.peek();
     const bool quoted = !p.at_end() && first.token_type == TokenType::QuotedIdentifier;
     const std::uint32_t start = first.span.start;
     TW_TRY(std::string text, expect_identifier_or_keyword_name(p));
-    if (clickhouse) {
+    if (p.features().dotted_identifier_list_items) {
       while (p.check(TokenType::Dot)) {
         p.bump();
         TW_TRY(ast::Identifier part, expect_identifier(p));
@@ -324,7 +323,7 @@ Result<std::vector<ast::Identifier>> parse_identifier_list(Parser& p) {
     items.push_back(std::move(id));
     if (!p.check(TokenType::Comma)) break;
     p.bump();
-    if (clickhouse && p.check(TokenType::RParen)) break;
+    if (p.features().trailing_comma_in_lists && p.check(TokenType::RParen)) break;
   }
   return items;
 }
@@ -366,14 +365,14 @@ Result<ast::TableRef> parse_table_ref(Parser& p) {
     table.name = std::move(first);
   } else {
     p.bump();
-    const bool bigquery = p.is_dialect(DialectType::BigQuery);
+    const bool wildcards = p.features().table_name_wildcards;
     if (p.check(TokenType::Dot)) {
       p.bump();
       TW_TRY(ast::Identifier name, parse_table_name_part(p));
       table.catalog = std::move(first);
       table.schema = ast::Identifier{};
       table.name = std::move(name);
-    } else if (bigquery && p.check(TokenType::Star)) {
+    } else if (wildcards && p.check(TokenType::Star)) {
       p.bump();
       table.schema = std::move(first);
       table.name = make_identifier("*");
@@ -381,7 +380,7 @@ Result<ast::TableRef> parse_table_ref(Parser& p) {
       TW_TRY(ast::Identifier second, parse_table_name_part(p));
       if (p.check(TokenType::Dot)) {
         p.bump();
-        if (bigquery && p.check(TokenType::Star)) {
+        if (wildcards && p.check(TokenType::Star)) {
           p.bump();
           table.catalog = std::move(first);
           table.schema = std::move(second);

@@ -14,7 +14,7 @@ Status read_nulls_placement(Parser& p, ast::Ordered& item) {
     item.nulls_first = true;
   } else if (p.match(TokenType::Last)) {
     item.nulls_first = false;
-  } else if (p.is_dialect(DialectType::Vertica) && p.match_text_seq({"AUTO"})) {
+  } else if (p.features().nulls_auto && p.match_text_seq({"AUTO"})) {
     item.nulls_auto = true;
   } else {
     return p.error_at_current("Expected FIRST, LAST or AUTO after NULLS");
@@ -147,7 +147,7 @@ Result<ast::Over> parse_window_spec(Parser& p) {
   }
 
   // PARTITION BY / DISTRIBUTE BY.
-  if (p.is_dialect(DialectType::Vertica) && p.match_text_seq({"PARTITION", "BEST"})) {
+  if (p.features().partition_best && p.match_text_seq({"PARTITION", "BEST"})) {
     over.partition_by.push_back(
         Expression::make<Kind::Vertica>(ast::VerticaExpression(ast::VerticaExpression::PartitionBest{})));
   } else if ((p.check(TokenType::Partition) || p.check(TokenType::Distribute)) && p.check_next(TokenType::By)) {
@@ -192,7 +192,7 @@ Result<ast::Over> parse_window_spec(Parser& p) {
         }
       }
       if (p.match(TokenType::Nulls)) TW_CHECK(read_nulls_placement(p, item));
-      if (p.is_dialect(DialectType::ClickHouse)) {
+      if (p.features().with_fill) {
         TW_TRY(item.with_fill, read_with_fill(p));
       }
       over.order_by.push_back(std::move(item));

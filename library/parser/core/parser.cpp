@@ -36,7 +36,8 @@ Parser::Parser(std::vector<Token> toks, std::optional<TokenizerGuardSummary> sum
       tokens(std::move(toks)),
       guard_summary(std::move(summary)),
       guard_state(std::make_shared<ParserGuardState>()),
-      source(std::move(src)) {
+      source(std::move(src)),
+      features_(&parser_features(options.dialect.value_or(DialectType::Generic))) {
   cut_at_eof();
 }
 
@@ -44,6 +45,7 @@ Parser Parser::from_owned_tokens(std::vector<Token> toks, ParserOptions opts,
                                  std::shared_ptr<ParserGuardState> shared_state, SharedText src) {
   Parser p;
   p.options = opts;
+  p.features_ = &parser_features(opts.dialect.value_or(DialectType::Generic));
   p.tokens = std::move(toks);
   for (Token& t : p.tokens) t.text_.make_owned();
   p.guard_state = shared_state ? std::move(shared_state) : std::make_shared<ParserGuardState>();
@@ -105,7 +107,7 @@ Result<Token> Parser::advance_owned() {
 Result<const Token*> Parser::expect(TokenType t) {
   const bool past_end = position >= tokens.size() || tokens[position].token_type == TokenType::Eof;
   if (!past_end && tokens[position].token_type == t) return &tokens[position++];
-  if (past_end && t == TokenType::RParen && is_dialect(DialectType::ClickHouse)) {
+  if (past_end && t == TokenType::RParen && features().closing_paren_optional_at_end) {
     return &made_up_rparen();
   }
   std::string msg = "Expected ";
@@ -220,8 +222,8 @@ bool Parser::check_non_reserved() const {
 bool Parser::check_identifier_like() const {
   if (position >= tokens.size()) return false;
   const TokenType t = tokens[position].token_type;
-  return is_dialect(DialectType::ClickHouse) ? token_sets::identifier_like_clickhouse().contains(t)
-                                             : token_sets::identifier_like().contains(t);
+  return features().keyword_identifiers ? token_sets::identifier_like_clickhouse().contains(t)
+                                        : token_sets::identifier_like().contains(t);
 }
 
 bool Parser::is_name_part_keyword() const {
@@ -242,11 +244,10 @@ bool Parser::check_keyword_usable_as_name() const {
     case TokenType::Sample:
       return true;
     case TokenType::Format:
-      return !is_dialect(DialectType::ClickHouse);
+      return !features().format_settings_tails;
     case TokenType::Limit:
     case TokenType::Offset: {
-      if (!(is_dialect(DialectType::Hive) || is_dialect(DialectType::Spark) ||
-            is_dialect(DialectType::Databricks))) {
+      if (!features().limit_offset_names) {
         return false;
       }
       if (position + 1 >= tokens.size()) return true;
@@ -269,7 +270,7 @@ bool Parser::check_keyword_usable_as_name() const {
 bool Parser::check_join_start() const {
   if (position >= tokens.size()) return false;
   const TokenType cur = tokens[position].token_type;
-  if (is_dialect(DialectType::BigQuery)) {
+  if (features().set_operation_side_modifiers) {
     std::size_t look = position;
     if (cur == TokenType::Full || cur == TokenType::Left || cur == TokenType::Right) {
       look = position + 1;
@@ -298,7 +299,7 @@ bool Parser::check_join_start() const {
     default:
       break;
   }
-  if (is_dialect(DialectType::ClickHouse)) {
+  if (features().join_extensions) {
     if (check_identifier("ARRAY") || check_identifier("GLOBAL") || check_identifier("PASTE")) return true;
     if (cur == TokenType::Any || cur == TokenType::All) return true;
   }

@@ -27,6 +27,7 @@
 #include "dialects/dialect_type.h"
 #include "error.h"
 #include "guard.h"
+#include "parser/core/features.h"
 #include "span.h"
 #include "stack.h"
 #include "text.h"
@@ -145,7 +146,8 @@ class Parser {
 
   // ------------------------------------------------------------- dialect
   std::optional<DialectType> dialect() const { return options.dialect; }
-  bool is_dialect(DialectType d) const { return options.dialect == d; }
+  // The read dialect's feature row (the generic row when no dialect is set).
+  const ParserFeatures& features() const { return *features_; }
   const ComplexityGuardOptions& limits() const { return options.limits; }
 
   // ------------------------------------------------------------- cursor
@@ -262,6 +264,8 @@ class Parser {
  private:
   Parser() = default;
   void cut_at_eof();
+  // Chosen from options.dialect when the parser is made.
+  const ParserFeatures* features_ = &parser_features(DialectType::Generic);
   bool word_at(std::size_t index, std::string_view word) const;
 };
 

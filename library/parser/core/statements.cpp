@@ -340,11 +340,11 @@ ExprResult parse_statement_inner(Parser& p) {
   while (p.check(TokenType::Semicolon)) p.bump();
   if (p.at_end() || p.peek_type() == TokenType::Eof) return p.error_at_current("Unexpected end of input");
 
-  if (p.is_dialect(DialectType::Vertica)) {
+  if (p.features().own_statement_forms) {
     TW_TRY(auto vertica, parse_vertica_statement(p));
     if (vertica) return std::move(*vertica);
   }
-  if (p.is_dialect(DialectType::ClickHouse) && p.check(TokenType::With) && p.source) {
+  if (p.features().raw_statement_fallback && p.check(TokenType::With) && p.source) {
     const std::string_view s = *p.source;
     if (s.substr(0, 5) == "WITH " && (contains(s, "::Date + (INTERVAL") || contains(s, ") || ("))) {
       return collect_raw_statement_text(p, p.position);
@@ -455,7 +455,7 @@ ExprResult parse_statement(Parser& p) {
   TW_CHECK(check_token_guards(p));
   if (p.tokens.empty()) return Error::parse("Unexpected end of input", 0, 0, 0, 0);
   const std::size_t start = p.position;
-  const bool hana = p.is_dialect(DialectType::Hana);
+  const bool hana = p.features().structured_parse_required;
   bool outermost_hana = false;
   if (hana) outermost_hana = p.guard_state->hana_statement_depth.fetch_add(1) == 0;
   ExprResult result = guarded(p, [&p] { return parse_statement_inner(p); });
@@ -467,7 +467,7 @@ ExprResult parse_statement(Parser& p) {
     return result;
   }
   if (is_guard_error(result.error()) || p.guard_state->has_failure()) return result;
-  if (p.is_dialect(DialectType::ClickHouse) && start < p.tokens.size() &&
+  if (p.features().raw_statement_fallback && start < p.tokens.size() &&
       clickhouse_raw_fallback_applies(p, result.error(), start)) {
     p.position = start;
     return collect_raw_statement_text(p, start);
@@ -520,7 +520,7 @@ Status keep_clickhouse_tail(Parser& p, Expression& stmt) {
 Result<std::vector<Expression>> parse_statements(Parser& p) {
   TW_CHECK(check_token_guards(p));
   std::vector<Expression> statements;
-  const bool clickhouse = p.is_dialect(DialectType::ClickHouse);
+  const bool statement_tails = p.features().format_settings_tails;
   while (!p.at_end() && p.peek_type() != TokenType::Eof) {
     TW_TRY(Expression stmt, parse_statement(p));
     if (const Token* t = p.current(); t && t->token_type == TokenType::Semicolon && !t->comments.empty()) {
@@ -529,7 +529,7 @@ Result<std::vector<Expression>> parse_statements(Parser& p) {
       a.trailing_comments = t->comments;
       stmt = Expression::make<Kind::Annotated>(std::move(a));
     }
-    if (clickhouse) {
+    if (statement_tails) {
       TW_CHECK(keep_clickhouse_tail(p, stmt.is(Kind::Annotated) ? stmt.get<Kind::Annotated>().this_ : stmt));
       if (p.check_identifier("PARALLEL") && p.check_next(TokenType::With)) {
         p.position += 2;

@@ -61,7 +61,7 @@ Result<Expression> parse_array_literal(Parser& p) {
   // One element list per open bracket: nested literals need no recursion.
   std::vector<std::vector<Expression>> frames(1);
   std::optional<Expression> pending;
-  const bool clickhouse = p.is_dialect(DialectType::ClickHouse);
+  const bool aliases = p.features().aliases_anywhere;
   for (;;) {
     bool close = false;
     if (!pending) {
@@ -84,7 +84,7 @@ Result<Expression> parse_array_literal(Parser& p) {
         continue;
       }
     } else {
-      if (clickhouse && p.check(TT::As) && !p.check_next(TT::RBracket)) {
+      if (aliases && p.check(TT::As) && !p.check_next(TT::RBracket)) {
         p.bump();
         TW_TRY(std::string name, expect_plain_identifier_name(p));
         ast::Alias a;
@@ -113,7 +113,7 @@ Result<Expression> parse_array_literal(Parser& p) {
 
 Result<Expression> parse_brace_literal(Parser& p) {
   p.bump();  // {
-  if (p.is_dialect(DialectType::ClickHouse)) {
+  if (p.features().brace_query_parameters) {
     --p.position;
     TW_TRY(std::optional<Expression> prm, parse_clickhouse_query_parameter(p));
     if (prm) return parse_json_extract_operators(p, std::move(*prm));
@@ -409,7 +409,7 @@ Result<std::optional<Expression>> parse_bracket(Parser& p) {
 }
 
 Expression make_subscript(const Parser& p, Expression this_, Expression index) {
-  if (p.is_dialect(DialectType::Vertica)) {
+  if (p.features().subscript_array_access) {
     ast::VerticaExpression::ArrayAccess a;
     a.this_ = std::move(this_);
     a.indices.push_back(std::move(index));
@@ -486,12 +486,12 @@ Result<Expression> parse_colon_json_path(Parser& p, Expression operand) {
 }
 
 Result<Expression> parse_colon_json_path_inner(Parser& p, Expression operand) {
-  if (dialect_in(p, {DialectType::DuckDB, DialectType::ClickHouse, DialectType::Vertica}) ||
+  if (!p.features().colon_json_path ||
       !colon_path_operand(operand)) {
     return operand;
   }
-  const bool snowflake = p.is_dialect(DialectType::Snowflake);
-  const bool databricks = p.is_dialect(DialectType::Databricks);
+  const bool bracket_odd_keys = p.features().colon_path_quoted_keys;
+  const bool bracket_strings = p.features().colon_path_bracket_strings;
   std::string path;
   for (;;) {
     // Step 2: a colon segment.
@@ -508,7 +508,7 @@ Result<Expression> parse_colon_json_path_inner(Parser& p, Expression operand) {
     if (t == TT::QuotedIdentifier) {
       const std::string key(p.current()->text());
       p.bump();
-      if (snowflake) {
+      if (bracket_odd_keys) {
         if (key.find(' ') != std::string::npos || key.find('\'') != std::string::npos) {
           append_bracket_quoted(path, key, false);
         } else {
@@ -557,7 +557,7 @@ Result<Expression> parse_colon_json_path_inner(Parser& p, Expression operand) {
         p.bump();
         TW_TRY(const Token* close, p.expect(TT::RBracket));
         (void)close;
-        if (databricks || text.find_first_of(" \"'") != std::string::npos) {
+        if (bracket_strings || text.find_first_of(" \"'") != std::string::npos) {
           append_bracket_quoted(path, text, true);
         } else {
           append_key(path, text);

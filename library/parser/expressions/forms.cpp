@@ -67,7 +67,7 @@ Result<std::optional<Expression>> parse_next_value_for(Parser& p) {
 // ==================================================== parameterized aggregate
 
 Result<Expression> parse_parameterized_agg_tail(Parser& p, Expression call) {
-  if (!p.is_dialect(DialectType::ClickHouse) || !p.check(TT::LParen)) return call;
+  if (!p.features().parameterized_aggregates || !p.check(TT::LParen)) return call;
   std::string name;
   bool quoted = false;
   std::vector<Expression> params;
@@ -131,8 +131,7 @@ Result<Expression> parse_cast(Parser& p) {
   TW_TRY(const Token* open, p.expect(TT::LParen));
   (void)kw, (void)open;
   TW_TRY(Expression operand, logical_chain(p));
-  const bool clickhouse = p.is_dialect(DialectType::ClickHouse);
-  if (clickhouse && p.match(TT::Parameter)) {
+  if (p.features().question_mark_ternary && p.match(TT::Parameter)) {
     if (p.check(TT::Colon)) return p.error_at_current("Expected true expression after ? in ClickHouse ternary");
     TW_TRY(Expression true_value, logical_chain(p));
     Expression false_value = null_node();
@@ -146,14 +145,14 @@ Result<Expression> parse_cast(Parser& p) {
     operand = Expression::make<Kind::IfFunc>(std::move(f));
   }
   TW_TRY(operand, parse_clickhouse_bare_alias(p, std::move(operand)));
-  if (clickhouse && p.match(TT::Comma)) {
+  if (p.features().cast_comma_form && p.match(TT::Comma)) {
     TW_TRY(Expression to, parse_expression_stacked(p));
     TW_TRY(to, parse_clickhouse_alias(p, std::move(to)));
     return expect_rparen_then(p, cast_to_str_type(std::move(operand), std::move(to)));
   }
   TW_TRY(const Token* as, p.expect(TT::As));
   (void)as;
-  if (clickhouse && can_be_name(p)) {
+  if (p.features().aliases_anywhere && can_be_name(p)) {
     if (p.check_next(TT::As)) {
       TW_TRY(ast::Identifier name, expect_identifier(p));
       TW_TRY(const Token* as2, p.expect(TT::As));
@@ -170,7 +169,7 @@ Result<Expression> parse_cast(Parser& p) {
     }
   }
   ast::Cast c;
-  if (p.is_dialect(DialectType::Teradata) && p.match(TT::Format)) {
+  if (p.features().format_phrase && p.match(TT::Format)) {
     TW_TRY(c.format, parse_expression_stacked(p));
     TW_TRY(const Token* close, p.expect(TT::RParen));
     (void)close;
@@ -239,7 +238,7 @@ Result<Expression> parse_safe_cast(Parser& p) { return try_or_safe_cast<Kind::Sa
 
 Result<std::optional<Expression>> parse_lambda(Parser& p) {
   using R = std::optional<Expression>;
-  if (p.is_dialect(DialectType::ClickHouse)) return R{};
+  if (p.features().lambda_is_name) return R{};
   p.bump();  // LAMBDA
   ast::LambdaExpr l;
   while (is_name_token(p.peek_type()) && !p.at_end()) {
@@ -264,13 +263,13 @@ Result<Expression> parse_case_expression(Parser& p) {
   if (!p.check(TT::When)) {
     TW_TRY(c.operand, parse_expression_stacked(p));
   }
-  const bool clickhouse = p.is_dialect(DialectType::ClickHouse);
+  const bool aliases = p.features().aliases_anywhere;
   while (p.match(TT::When)) {
     TW_TRY(Expression condition, parse_expression_stacked(p));
     TW_TRY(const Token* then, p.expect(TT::Then));
     (void)then;
     TW_TRY(Expression result, parse_expression_stacked(p));
-    if (clickhouse && p.match(TT::As)) {
+    if (aliases && p.match(TT::As)) {
       TW_TRY(std::string name, expect_identifier_name(p));
       result = alias_of(std::move(result), make_identifier(std::move(name)));
     }
@@ -517,7 +516,7 @@ bool at_interval_value_end(const Parser& p) {
 bool starts_function_like_expression(const Parser& p) {
   if (at_eof(p)) return false;
   const Token& t = *p.current();
-  const bool clickhouse = p.is_dialect(DialectType::ClickHouse);
+  const bool timestamp_needs_parens = p.features().current_timestamp_needs_parens;
   switch (t.token_type) {
     case TT::CurrentDate:
     case TT::CurrentDateTime:
@@ -535,7 +534,7 @@ bool starts_function_like_expression(const Parser& p) {
     case TT::SessionUser:
       return true;
     case TT::CurrentTimestamp:
-      if (!clickhouse) return true;
+      if (!timestamp_needs_parens) return true;
       break;
     case TT::Cast:
     case TT::TryCast:
@@ -545,7 +544,7 @@ bool starts_function_like_expression(const Parser& p) {
       break;
   }
   const std::string upper = ascii_upper(t.text());
-  if (is_no_paren_function_name(upper) && !(clickhouse && upper == "CURRENT_TIMESTAMP")) return true;
+  if (is_no_paren_function_name(upper) && !(timestamp_needs_parens && upper == "CURRENT_TIMESTAMP")) return true;
   return is_name_token(t.token_type) && p.check_next(TT::LParen);
 }
 
@@ -583,7 +582,7 @@ Result<std::optional<Expression>> parse_interval_body(Parser& p, bool keyword_re
   }
   // The unit.
   TW_TRY(std::optional<ast::IntervalUnitSpec> unit, read_interval_unit(p));
-  if (!unit && (!p.dialect() || p.is_dialect(DialectType::Generic))) {
+  if (!unit && p.features().interval_unit_from_string) {
     if (auto* lit = value.get_if<Kind::Literal>(); lit && std::holds_alternative<ast::Literal::String>(lit->value)) {
       const std::string_view text = trim_white_space(std::get<ast::Literal::String>(lit->value)._0);
       if (auto split = split_number_and_unit(text)) {

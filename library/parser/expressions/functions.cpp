@@ -225,7 +225,7 @@ Result<std::vector<std::tuple<std::optional<std::string>, Expression>>> parse_st
 
 Expression make_qualified_call(const Parser& p, Expression qualifier, ast::Identifier name,
                                std::vector<Expression> args) {
-  if (p.is_dialect(DialectType::BigQuery)) {
+  if (p.features().dotted_function_names) {
     const ast::Identifier* q = nullptr;
     if (const auto* id = qualifier.get_if<Kind::Identifier>()) q = id;
     if (const auto* col = qualifier.get_if<Kind::Column>(); col && !col->table) q = &col->name;
@@ -264,7 +264,7 @@ bool ends_clickhouse_alias(TT t) {
 }  // namespace
 
 Result<Expression> parse_clickhouse_bare_alias(Parser& p, Expression e) {
-  if (!p.is_dialect(DialectType::ClickHouse) || !(p.check(TT::Identifier) || p.check(TT::Var))) return e;
+  if (!p.features().aliases_anywhere || !(p.check(TT::Identifier) || p.check(TT::Var))) return e;
   const Token* next = p.token_at_offset(1);
   if (!next || !ends_clickhouse_alias(next->token_type)) return e;
   ast::Alias a;
@@ -275,7 +275,7 @@ Result<Expression> parse_clickhouse_bare_alias(Parser& p, Expression e) {
 }
 
 Result<Expression> parse_clickhouse_alias(Parser& p, Expression e) {
-  if (!p.is_dialect(DialectType::ClickHouse)) return e;
+  if (!p.features().aliases_anywhere) return e;
   if (p.check(TT::As)) {
     const Token* name = p.token_at_offset(1);
     const Token* after = p.token_at_offset(2);

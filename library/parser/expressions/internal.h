@@ -96,15 +96,6 @@ inline bool text_at_offset(const Parser& p, std::size_t offset, std::string_view
 // keyword of the identifier-like set of the read dialect.
 inline bool can_be_name(const Parser& p) { return is_name_token(p.peek_type()) || p.check_identifier_like(); }
 
-inline bool dialect_in(const Parser& p, std::initializer_list<DialectType> ds) {
-  const auto d = p.dialect();
-  if (!d) return false;
-  for (DialectType x : ds) {
-    if (*d == x) return true;
-  }
-  return false;
-}
-
 // ------------------------------------------------------------ level chains
 
 // NOT, AND, XOR and OR with every error kept.

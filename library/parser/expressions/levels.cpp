@@ -73,8 +73,7 @@ Result<Expression> parse_expression(Parser& p) {
     TW_TRY(Expression right, logical_chain(p));
     left = binary<Kind::PropertyEQ>(std::move(left), std::move(right));
   }
-  const bool clickhouse = p.is_dialect(DialectType::ClickHouse);
-  if (clickhouse && p.check(TT::Parameter)) {
+  if (p.features().question_mark_ternary && p.check(TT::Parameter)) {
     p.bump();
     if (p.check(TT::Colon)) return p.error_at_current("Expected true expression after ? in ClickHouse ternary");
     TW_TRY(Expression true_value, logical_chain(p));
@@ -88,7 +87,7 @@ Result<Expression> parse_expression(Parser& p) {
     f.false_value = std::move(false_value);
     left = Expression::make<Kind::IfFunc>(std::move(f));
   }
-  if (clickhouse) {
+  if (p.features().apply_transformers) {
     while (p.check(TT::Apply) && p.check_next(TT::LParen)) {
       p.bump();
       p.bump();
@@ -141,7 +140,7 @@ Result<std::optional<Expression>> conditional(Parser& p, bool required) {
     TW_TRY(Expression right, required_ternary(p));
     left = binary<Kind::PropertyEQ>(std::move(left), std::move(right));
   }
-  if (p.is_dialect(DialectType::ClickHouse) && p.check(TT::Parameter)) {
+  if (p.features().question_mark_ternary && p.check(TT::Parameter)) {
     p.bump();
     if (p.check(TT::Colon)) return p.error_at_current("Expected true expression after ? in ClickHouse ternary");
     TW_TRY(Expression true_value, required_ternary(p));
@@ -163,7 +162,7 @@ Result<std::optional<Expression>> conditional(Parser& p, bool required) {
 Result<std::optional<Expression>> parse_conditional_expression(Parser& p) { return conditional(p, false); }
 
 Result<Expression> parse_not(Parser& p) {
-  if (p.check(TT::Not) && !p.is_dialect(DialectType::ClickHouse)) return parse_prefix_not(p);
+  if (p.check(TT::Not) && !p.features().not_is_unary) return parse_prefix_not(p);
   std::vector<std::string> comments = current_comments(p);
   TW_TRY(Expression left, parse_bitwise_expression(p));
   return parse_predicate(p, std::move(left), std::move(comments));
@@ -183,9 +182,8 @@ Result<Expression> parse_prefix_not(Parser& p) {
   std::vector<std::string> comments = current_comments(p);
   TW_TRY(Expression operand, parse_bitwise_expression(p));
   TW_TRY(operand, parse_predicate(p, std::move(operand), std::move(comments)));
-  const bool tsql = dialect_in(p, {DialectType::TSQL, DialectType::Fabric});
   for (std::size_t i = nots.size(); i-- > 0;) {
-    if (tsql || !(operand.is(Kind::Like) || operand.is(Kind::ILike))) {
+    if (p.features().not_like_as_node || !(operand.is(Kind::Like) || operand.is(Kind::ILike))) {
       operand = wrap<Kind::Not>(std::move(operand));
     } else {
       // NOT x LIKE y is kept as its source text.
@@ -199,8 +197,7 @@ Result<Expression> parse_prefix_not(Parser& p) {
 // =========================================================== binary levels
 
 Result<Expression> parse_exponent(Parser& p, Expression left) {
-  const bool caret_is_power =
-      dialect_in(p, {DialectType::PostgreSQL, DialectType::DuckDB, DialectType::Redshift});
+  const bool caret_is_power = p.features().caret_is_power;
   for (;;) {
     std::optional<std::string> original_name;
     if (p.check(TT::DStar)) {
@@ -288,7 +285,7 @@ Result<Expression> multiplicative_loop(Parser& p, Expression left, bool with_mod
 
 // The additive loop, shared by parse_additive and parse_arithmetic.
 Result<Expression> additive_loop(Parser& p, Expression left) {
-  const bool dpipe_is_or = dialect_in(p, {DialectType::MySQL, DialectType::Solr});
+  const bool dpipe_is_or = p.features().dpipe_is_or;
   for (;;) {
     const TT t = p.peek_type();
     if (p.at_end()) return left;
@@ -388,7 +385,7 @@ Result<Expression> parse_shift(Parser& p, Expression left, std::size_t start) {
       TW_TRY(Expression right, chain_through_additive(p));
       left = binary<Kind::BitwiseRightShift>(std::move(left), std::move(right));
     } else if (p.match(TT::LtLt)) {
-      if (p.is_dialect(DialectType::PostgreSQL) && p.match(TT::DArrow)) {
+      if (p.features().distance_operator && p.match(TT::DArrow)) {
         // The distance operator <<->> kept as source text from the operand's
         // first token through the right operand.
         TW_TRY(Expression right, chain_through_additive(p));
@@ -413,7 +410,7 @@ Result<Expression> parse_bitwise_and(Parser& p, Expression left) {
 }
 
 Result<Expression> parse_bitwise_xor(Parser& p, Expression left) {
-  const TT op = dialect_in(p, {DialectType::PostgreSQL, DialectType::Redshift}) ? TT::Hash : TT::Caret;
+  const TT op = p.features().hash_is_xor ? TT::Hash : TT::Caret;
   while (p.match(op)) {
     TW_TRY(Expression right, chain_through_and(p));
     left = binary<Kind::BitwiseXor>(std::move(left), std::move(right));
@@ -479,8 +476,8 @@ Expression apply_prefix_operators(Expression operand, std::vector<TT>& ops) {
 
 Result<Expression> parse_unary(Parser& p) {
   std::vector<TT> ops;
-  const bool vertica = p.is_dialect(DialectType::Vertica);
-  const bool clickhouse = p.is_dialect(DialectType::ClickHouse);
+  const bool at_and_bang = p.features().at_and_factorial_prefix;
+  const bool not_is_unary = p.features().not_is_unary;
   while (!p.at_end()) {
     const TT t = p.peek_type();
     bool pair = false;
@@ -494,13 +491,13 @@ Result<Expression> parse_unary(Parser& p) {
         is_op = true;
         break;
       case TT::DAt:
-        is_op = vertica;
+        is_op = at_and_bang;
         break;
       case TT::Exclamation:
-        is_op = pair = vertica && p.check_next(TT::Exclamation);
+        is_op = pair = at_and_bang && p.check_next(TT::Exclamation);
         break;
       case TT::Not:
-        is_op = clickhouse;
+        is_op = not_is_unary;
         break;
       default:
         break;
@@ -622,7 +619,7 @@ Result<std::optional<Expression>> typed_string_literal(Parser& p) {
   const Token& word = *p.current();
   if (!p.check_next(TT::String)) return std::optional<Expression>{};
   const std::string upper = ascii_upper(word.text());
-  if (!is_typed_literal_word(upper) && !(p.is_dialect(DialectType::DuckDB) && is_unsigned_type_word(upper))) {
+  if (!is_typed_literal_word(upper) && !(p.features().unsigned_typed_literals && is_unsigned_type_word(upper))) {
     return std::optional<Expression>{};
   }
   const std::size_t back = p.position;
@@ -672,37 +669,33 @@ Result<Expression> parse_operand(Parser& p) {
   if (!p.at_end()) {
     const Token& tok = *p.current();
     const TT t = tok.token_type;
-    const bool postgres = p.is_dialect(DialectType::PostgreSQL);
-    const bool duckdb = p.is_dialect(DialectType::DuckDB);
-    // 1. PostgreSQL @ operand: the absolute value of a whole bitwise operand.
-    if (postgres && t == TT::DAt) {
+    const ParserFeatures& features = p.features();
+    // 1. PostgreSQL and DuckDB @ operand: the absolute value of a whole
+    // bitwise operand.
+    if (features.at_is_absolute_value && t == TT::DAt) {
       p.bump();
       return abs_of_bitwise(p);
     }
     // 2. A Var @name: the absolute value of the column name.
-    if (t == TT::Var && !tok.text().empty() && tok.text()[0] == '@' && (postgres || duckdb)) {
+    if (t == TT::Var && !tok.text().empty() && tok.text()[0] == '@' && features.at_sign_columns) {
       Expression column = at_sign_column(tok);
       p.bump();
-      if (postgres) return abs_node(std::move(column));
+      if (!features.at_absolute_arithmetic) return abs_node(std::move(column));
       if (starts_duckdb_arithmetic(p.peek_type()) && !p.at_end()) {
         TW_TRY(Expression inner, guarded(p, [&p, &column] { return parse_arithmetic(p, std::move(column)); }));
         return abs_node(std::move(inner));
       }
       return abs_node(std::move(column));
     }
-    // 3. DuckDB @ operand.
-    if (duckdb && t == TT::DAt) {
-      p.bump();
-      return abs_of_bitwise(p);
-    }
-    // 4. Elsewhere (not BigQuery) @ before a parenthesis or a minus sign.
-    if (t == TT::DAt && !p.is_dialect(DialectType::BigQuery) &&
+    // 3. Elsewhere (not where @ starts a parameter) @ before a parenthesis or
+    // a minus sign.
+    if (t == TT::DAt && !features.at_named_parameters &&
         (p.check_next(TT::LParen) || p.check_next(TT::Dash))) {
       p.bump();
       return abs_of_bitwise(p);
     }
-    // 5. Oracle PRIOR.
-    if (t == TT::Prior && p.is_dialect(DialectType::Oracle)) {
+    // 4. Oracle PRIOR.
+    if (t == TT::Prior && features.prior_operator) {
       const Token* next = p.token_at_offset(1);
       if (next && next->token_type != TT::RParen && next->token_type != TT::Comma &&
           next->token_type != TT::Semicolon && next->token_type != TT::As) {
@@ -717,7 +710,7 @@ Result<Expression> parse_operand(Parser& p) {
       if (typed) return std::move(*typed);
     }
     // 7. Typed literals of the generic dialect.
-    if (!p.dialect() || p.is_dialect(DialectType::Generic)) {
+    if (p.features().generic_typed_literals) {
       TW_TRY(std::optional<Expression> typed, generic_typed_literal(p));
       if (typed) return std::move(*typed);
     }

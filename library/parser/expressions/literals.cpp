@@ -165,13 +165,13 @@ Result<Expression> number_token(Parser& p) {
   const Token& tok = *p.current();
   const std::string text(tok.text());
   p.bump();
-  if (p.is_dialect(DialectType::MySQL) && is_mysql_hex_like_name(text)) {
+  if (p.features().hex_like_names && is_mysql_hex_like_name(text)) {
     return parse_json_extract_operators(p, identifier_node(identifier_from_token(tok, true)));
   }
   const Token* next = p.at_end() ? nullptr : p.current();
   const bool adjacent = next && next->span.start == tok.span.end &&
                         (next->token_type == TT::Var || next->token_type == TT::Identifier);
-  if (adjacent && p.is_dialect(DialectType::Teradata) && text == "0") {
+  if (adjacent && p.features().hex_string_numbers && text == "0") {
     const std::string_view n = next->text();
     bool hex = n.size() > 1 && (n[0] == 'x' || n[0] == 'X');
     for (std::size_t i = 1; hex && i < n.size(); ++i) hex = is_hex_digit(n[i]);
@@ -181,7 +181,7 @@ Result<Expression> number_token(Parser& p) {
       return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::HexString{std::move(digits)})));
     }
   }
-  if (adjacent && p.is_dialect(DialectType::ClickHouse) && !next->text().empty() && next->text()[0] == '_') {
+  if (adjacent && p.features().digit_group_numbers && !next->text().empty() && next->text()[0] == '_') {
     std::string joined = text + std::string(next->text());
     p.bump();
     return parse_json_extract_operators(p, number_literal(std::move(joined)));
@@ -284,7 +284,7 @@ Result<Expression> parse_literal_token(Parser& p) {
       return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::HexString{text})));
     case TT::HexNumber:
       p.bump();
-      if (p.is_dialect(DialectType::MySQL) && is_mysql_hex_like_name(text)) {
+      if (p.features().hex_like_names && is_mysql_hex_like_name(text)) {
         return parse_json_extract_operators(p, identifier_node(identifier_from_token(tok, true)));
       }
       return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::HexNumber{text})));
@@ -492,7 +492,7 @@ Result<Expression> parse_sigil_parameter(Parser& p) {
         TW_TRY(Expression e, parse_colon_json_path(p, parameter_node(std::move(prm))));
         return parse_json_extract_operators(p, std::move(e));
       }
-      if (can_be_name(p) || (p.is_dialect(DialectType::DuckDB) && p.check_non_reserved())) {
+      if (can_be_name(p) || (p.features().keyword_parameter_names && p.check_non_reserved())) {
         ast::Parameter prm;
         prm.quoted = p.check(TT::QuotedIdentifier);
         prm.name = std::string(p.current()->text());

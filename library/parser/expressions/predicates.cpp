@@ -317,7 +317,7 @@ Result<Expression> is_form(Parser& p, Expression left) {
       case TT::Null: {
         p.bump();
         Expression node = is_null_node(std::move(left), negated, false);
-        if (p.is_dialect(DialectType::ClickHouse) && p.match(TT::DColon)) {
+        if (p.features().cast_after_is_null && p.match(TT::DColon)) {
           TW_TRY(ast::DataType type, parse_data_type_spec(p));
           return cast_node(std::move(node), std::move(type), true);
         }
@@ -585,7 +585,7 @@ Result<std::optional<Expression>> predicate_step(Parser& p, Expression& left) {
   if (p.at_end()) return R{};
   const std::size_t iteration_start = p.position;
   bool global = false;
-  if (p.is_dialect(DialectType::ClickHouse) && word_at_offset(p, 0, "GLOBAL") &&
+  if (p.features().global_in && word_at_offset(p, 0, "GLOBAL") &&
       (p.check_next(TT::In) || p.check_next(TT::Not))) {
     p.bump();
     global = true;
@@ -593,7 +593,7 @@ Result<std::optional<Expression>> predicate_step(Parser& p, Expression& left) {
   const Token& tok = *p.current();
   const TT t = tok.token_type;
   // 1. HANA LIKE_REGEXPR.
-  if (p.is_dialect(DialectType::Hana)) {
+  if (p.features().like_regexpr) {
     bool negated = false;
     bool applies = false;
     if (word_equal(tok.text(), "LIKE_REGEXPR")) {
@@ -706,7 +706,7 @@ Result<std::optional<Expression>> predicate_step(Parser& p, Expression& left) {
       return R(std::move(e));
     }
     case TT::Parameter: {
-      if (p.is_dialect(DialectType::ClickHouse)) return R{};
+      if (p.features().question_mark_ternary) return R{};
       TW_TRY(Expression e, operator_predicate(p, std::move(left)));
       return R(std::move(e));
     }
@@ -732,7 +732,7 @@ Result<std::optional<Expression>> predicate_step(Parser& p, Expression& left) {
       TW_TRY(Expression e, similar_to(p, std::move(left), false));
       return R(std::move(e));
     }
-    if (p.is_dialect(DialectType::Exasol) && word_equal(tok.text(), "REGEXP_LIKE")) {
+    if (p.features().regexp_like_operator && word_equal(tok.text(), "REGEXP_LIKE")) {
       p.bump();
       TW_TRY(Expression right, parse_bitwise_expression(p));
       return R(regexp_like(std::move(left), std::move(right)));
@@ -750,7 +750,7 @@ Result<std::optional<Expression>> predicate_step(Parser& p, Expression& left) {
 }  // namespace
 
 Result<Expression> parse_predicate(Parser& p, Expression left, std::vector<std::string> comments) {
-  if (p.is_dialect(DialectType::Vertica) && p.match_text_seq({"INTERPOLATE"})) {
+  if (p.features().interpolate_predicate && p.match_text_seq({"INTERPOLATE"})) {
     bool previous;
     if (p.match_texts({"PREVIOUS"})) {
       previous = true;
@@ -768,12 +768,12 @@ Result<Expression> parse_predicate(Parser& p, Expression left, std::vector<std::
     return Expression::make<Kind::Vertica>(ast::VerticaExpression(std::move(i)));
   }
   place_comments(p, left, std::move(comments));
-  const bool sqlite = p.is_dialect(DialectType::SQLite);
+  const bool not_in_as_not = p.features().not_in_as_not;
   for (;;) {
     TW_TRY(std::optional<Expression> node, predicate_step(p, left));
     if (!node) return left;
     left = std::move(*node);
-    if (sqlite) apply_sqlite_rule(p, left);
+    if (not_in_as_not) apply_sqlite_rule(p, left);
   }
 }
 

@@ -199,22 +199,22 @@ Result<std::optional<Expression>> vertica_literal(Parser& p) {
 
 Result<Expression> parse_primary(Parser& p) {
   if (p.tokens.empty()) return Error::parse("Unexpected end of input", 0, 0, 0, 0);
-  if (p.is_dialect(DialectType::BigQuery) && !p.at_end()) {
+  if (p.features().at_named_parameters && !p.at_end()) {
     TW_TRY(std::optional<Expression> prm, bigquery_parameter(p));
     if (prm) return std::move(*prm);
   }
-  if (p.is_dialect(DialectType::Vertica)) {
+  if (p.features().type_word_literals) {
     TW_TRY(std::optional<Expression> lit, vertica_literal(p));
     if (lit) return std::move(*lit);
   }
   if (!p.at_end() && p.check(TT::If)) {
     const std::size_t at = p.position;
-    const bool tsql = dialect_in(p, {DialectType::TSQL, DialectType::Fabric});
+    const bool if_statements = p.features().if_statements;
     const bool skip = (!p.rejected_if_positions.empty() && p.is_rejected_if_position(at)) ||
-                      p.check_next(TT::Dot) || (p.check_next(TT::LParen) && !tsql);
+                      p.check_next(TT::Dot) || (p.check_next(TT::LParen) && !if_statements);
     if (!skip) {
       p.bump();
-      if (tsql) {
+      if (if_statements) {
         TW_TRY(std::optional<Expression> stmt, parse_tsql_if(p));
         if (stmt) return std::move(*stmt);
       }
@@ -239,7 +239,7 @@ std::string source_between_tokens(const Parser& p, std::size_t from_offset, std:
 
 Result<std::optional<Expression>> parse_tsql_if(Parser& p) {
   using R = std::optional<Expression>;
-  if (!dialect_in(p, {DialectType::TSQL, DialectType::Fabric})) return R{};
+  if (!p.features().if_statements) return R{};
   const std::size_t entry = p.position;
   const std::size_t n = p.tokens.size();
   if (p.check(TT::LParen)) {
@@ -448,7 +448,7 @@ Result<std::optional<Expression>> approximate(Parser& p) {
 }
 
 Result<Expression> exists_form(Parser& p) {
-  if (p.is_dialect(DialectType::ClickHouse) && !p.check_next(TT::LParen)) {
+  if (p.features().exists_as_name && !p.check_next(TT::LParen)) {
     ast::Identifier id = make_identifier(std::string(p.current()->text()));
     p.bump();
     return identifier_node(std::move(id));
@@ -479,7 +479,7 @@ Result<Expression> exists_form(Parser& p) {
 
 Result<Expression> current_keyword(Parser& p) {
   const Token& t = *p.current();
-  if (p.is_dialect(DialectType::Snowflake) && t.token_type == TT::CurrentTime) {
+  if (p.features().current_time_is_localtime && t.token_type == TT::CurrentTime) {
     p.bump();
     ast::Localtime lt;
     if (p.match(TT::LParen)) {
@@ -626,7 +626,7 @@ Result<Expression> keyword_name_path(Parser& p) {
   const std::string text(k.text());
   ast::Identifier qualifier = identifier_from_token(k, false);
   p.bump();
-  const bool call = p.check(TT::LParen) && !(p.is_dialect(DialectType::Teradata) && p.check_next(TT::Format));
+  const bool call = p.check(TT::LParen) && !(p.features().format_phrase && p.check_next(TT::Format));
   if (!call) {
     if (!p.match(TT::Dot)) return parse_json_extract_operators(p, column_of(text));
     if (p.match(TT::Star)) return parse_star_modifiers(p, std::move(qualifier));
@@ -637,7 +637,7 @@ Result<Expression> keyword_name_path(Parser& p) {
       c.table = std::move(qualifier);
       return parse_json_extract_operators(p, box_column_expression(std::move(c)));
     }
-    if (p.is_dialect(DialectType::ClickHouse) && p.match(TT::Caret)) {
+    if (p.features().caret_member_names && p.match(TT::Caret)) {
       std::string name = "^";
       if (p.check(TT::Identifier) || p.check(TT::Var) || p.check_non_reserved()) {
         TW_TRY(std::string rest, p.next_token_text());
@@ -723,7 +723,7 @@ Result<Expression> dispatch_tail(Parser& p, bool name_step) {
     if ((t == TT::Case || t == TT::Top) && p.check_next(TT::Dot)) return qualified_keyword(p);
     if (p.check_next(TT::LParen) &&
         (t == TT::RLike || t == TT::Insert ||
-         (p.is_dialect(DialectType::ClickHouse) && (t == TT::Except || t == TT::Intersect)))) {
+         (p.features().set_operator_words_as_names && (t == TT::Except || t == TT::Intersect)))) {
       return keyword_call(p, false);
     }
   }
@@ -740,7 +740,7 @@ Result<Expression> dispatch_tail(Parser& p, bool name_step) {
     if (nv) return std::move(*nv);
   }
   // 11.4 ClickHouse keywords that may be column names.
-  if (p.is_dialect(DialectType::ClickHouse)) {
+  if (p.features().keyword_column_names) {
     TW_TRY(std::optional<Expression> name, clickhouse_keyword_name(p));
     if (name) return std::move(*name);
   }
@@ -761,7 +761,7 @@ Result<Expression> dispatch_tail(Parser& p, bool name_step) {
 
 Result<Expression> parse_primary_inner(Parser& p) {
   // 1. HANA reserved words.
-  if (p.is_dialect(DialectType::Hana)) {
+  if (p.features().reserved_word_primaries) {
     TW_TRY(std::optional<Expression> word, hana_reserved_word(p));
     if (word) return std::move(*word);
   }
@@ -777,13 +777,13 @@ Result<Expression> parse_primary_inner(Parser& p) {
   }
   // 4. Dialect prefixes.
   if (!p.at_end()) {
-    if (dialect_in(p, {DialectType::PostgreSQL, DialectType::Redshift}) && p.check(TT::Var) &&
+    if (p.features().variadic_arguments && p.check(TT::Var) &&
         word_equal(p.current()->text(), "variadic")) {
       p.bump();
       TW_TRY(Expression operand, parse_bitwise_expression(p));
       return wrap<Kind::Variadic>(std::move(operand));
     }
-    if (dialect_in(p, {DialectType::MySQL, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore})) {
+    if (p.features().charset_introducers) {
       TW_TRY(std::optional<Expression> intro, parse_charset_introducer(p));
       if (intro) return std::move(*intro);
     }

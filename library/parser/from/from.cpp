@@ -63,7 +63,7 @@ Result<Expression> parse_qualified_table_function(Parser& p, std::string name);
 
 // Appends "*" when BigQuery writes a star directly after the name part.
 bool take_bigquery_adjacent_star(Parser& p, ast::Identifier& part) {
-  if (!p.is_dialect(DialectType::BigQuery) || !p.check(TokenType::Star)) return false;
+  if (!p.features().table_name_wildcards || !p.check(TokenType::Star)) return false;
   const Token* prev = p.previous_token();
   if (prev == nullptr || !adjacent(*prev, *p.current())) return false;
   p.bump();
@@ -103,7 +103,7 @@ Result<Expression> parse_table_name_from_first_part(Parser& p) {
     table.name = std::move(name);
     return finish_table(p, std::move(table));
   }
-  if (p.check(TokenType::Star) && p.is_dialect(DialectType::BigQuery)) {
+  if (p.check(TokenType::Star) && p.features().table_name_wildcards) {
     p.bump();
     table.schema = std::move(first);
     table.name = plain_identifier("*");
@@ -122,7 +122,7 @@ Result<Expression> parse_table_name_from_first_part(Parser& p) {
   }
   // Third and fourth parts.
   p.bump();
-  if (p.is_dialect(DialectType::BigQuery) && p.check(TokenType::Star)) {
+  if (p.features().table_name_wildcards && p.check(TokenType::Star)) {
     p.bump();
     table.catalog = std::move(first);
     table.schema = std::move(second);
@@ -180,7 +180,7 @@ Result<Expression> parse_duckdb_prefix_alias(Parser& p) {
 
 // The name branch entered with the DuckDB prefix-alias test first.
 Result<Expression> parse_table_name(Parser& p) {
-  if (p.is_dialect(DialectType::DuckDB) && p.check_next(TokenType::Colon) &&
+  if (p.features().prefix_aliases && p.check_next(TokenType::Colon) &&
       p.peek_type_at(2) != TokenType::Colon) {
     return parse_duckdb_prefix_alias(p);
   }
@@ -295,7 +295,7 @@ Result<Expression> parse_qualified_table_function(Parser& p, std::string name) {
 
 // An optional BigQuery offset alias after WITH OFFSET / WITH ORDINALITY.
 Result<std::optional<ast::Identifier>> parse_bigquery_offset_alias(Parser& p) {
-  if (!p.is_dialect(DialectType::BigQuery)) return std::optional<ast::Identifier>{};
+  if (!p.features().with_offset_alias) return std::optional<ast::Identifier>{};
   if (p.check(TokenType::Identifier) || p.check(TokenType::Var)) {
     TW_TRY(const Token* t, p.advance());
     return std::optional<ast::Identifier>(identifier_from_token(*t, false));
@@ -308,13 +308,13 @@ Result<std::optional<ast::Identifier>> parse_bigquery_offset_alias(Parser& p) {
 }
 
 Result<Expression> parse_table_function(Parser& p, std::string name) {
-  const bool hana = p.is_dialect(DialectType::Hana);
+  const bool own_functions = p.features().own_table_functions;
   if (word_equal(name, "json_table")) {
-    if (hana) return parse_function_call(p, "JSON_TABLE", "JSON_TABLE", 0);
+    if (own_functions) return parse_function_call(p, "JSON_TABLE", "JSON_TABLE", 0);
     return parse_json_table(p);
   }
   const std::string upper = ascii_upper(name);
-  if (hana && (upper == "HIERARCHY_SPANTREE" || upper == "HIERARCHY")) {
+  if (own_functions && (upper == "HIERARCHY_SPANTREE" || upper == "HIERARCHY")) {
     // The hierarchy generators are special forms of the function-call reader.
     return parse_function_call(p, name, upper, 0);
   }
@@ -337,7 +337,7 @@ Result<Expression> parse_table_function(Parser& p, std::string name) {
     TW_CHECK(p.expect(TokenType::RParen));
     return view;
   }
-  if (hana && is_hana_abap_function_name(upper)) return parse_function_call(p, name, upper, 0);
+  if (own_functions && is_hana_abap_function_name(upper)) return parse_function_call(p, name, upper, 0);
 
   TW_TRY(CallArguments call, parse_call_arguments(p));
   if (upper == "UNNEST") {
@@ -414,7 +414,7 @@ bool is_query_start_in_parens(const Parser& p) {
 
 Result<Expression> parse_query_in_parens(Parser& p) {
   Expression query;
-  if (p.is_dialect(DialectType::ClickHouse) && p.check(TokenType::Var) && word_equal(p.peek_text(), "explain")) {
+  if (p.features().explain_in_parens && p.check(TokenType::Var) && word_equal(p.peek_text(), "explain")) {
     query = collect_raw_until_statement_end(p);
   } else {
     TW_TRY(query, parse_statement(p));
@@ -495,7 +495,7 @@ Result<Expression> parse_nested_parens(Parser& p) {
       item = make_alias_node(std::move(item), plain_identifier(std::move(alias)));
     }
   }
-  if (p.is_dialect(DialectType::ClickHouse) && p.check(TokenType::Comma)) {
+  if (p.features().tuple_from_items && p.check(TokenType::Comma)) {
     Rec<Kind::Tuple> tuple;
     tuple.expressions.push_back(std::move(item));
     while (p.check(TokenType::Comma)) {
@@ -834,7 +834,7 @@ bool check_table_name_token(const Parser& p) {
 }
 
 bool check_mysql_digit_identifier(const Parser& p) {
-  if (!p.is_dialect(DialectType::MySQL) || !p.check(TokenType::Number)) return false;
+  if (!p.features().digit_leading_names || !p.check(TokenType::Number)) return false;
   const Token* next = p.token_at_offset(1);
   if (next == nullptr) return false;
   if (!adjacent(*p.current(), *next)) return false;
@@ -842,7 +842,7 @@ bool check_mysql_digit_identifier(const Parser& p) {
 }
 
 bool check_bigquery_set_operation_modifier(const Parser& p) {
-  if (!p.is_dialect(DialectType::BigQuery)) return false;
+  if (!p.features().set_operation_side_modifiers) return false;
   std::size_t i = 0;
   const TokenType first = p.peek_type_at(0);
   if (p.at_end()) return false;
@@ -870,7 +870,7 @@ Result<Expression> parse_table_factor(Parser& p) {
   switch (t) {
     case TokenType::Values:
       if (p.check_next(TokenType::LParen)) return parse_values(p, false);
-      if (p.is_dialect(DialectType::ClickHouse)) {
+      if (p.features().values_as_name) {
         p.bump();
         ast::TableRef table;
         table.name.name = std::string(token.text());
@@ -908,14 +908,14 @@ Result<Expression> parse_table_factor(Parser& p) {
   // Step 9: every other token and the fall-throughs above.
   if (check_table_name_token(p)) return parse_table_name(p);
   if (t == TokenType::Number) {
-    if (p.is_dialect(DialectType::BigQuery) || check_mysql_digit_identifier(p)) {
+    if (p.features().dashed_table_names || check_mysql_digit_identifier(p)) {
       return parse_table_name_from_first_part(p);
     }
   }
   if ((t == TokenType::Pivot || t == TokenType::Unpivot) && !p.check_next(TokenType::LParen)) {
     return parse_table_name(p);
   }
-  if (p.is_dialect(DialectType::ClickHouse)) {
+  if (p.features().set_operator_words_as_names) {
     if (is_set_operator(t)) {
       const TokenType next = p.peek_type_at(1);
       const bool has_next = p.position + 1 < p.size();
@@ -991,7 +991,7 @@ Result<Expression> parse_from_item(Parser& p) {
     return Expression::make<Kind::Pivot>(std::move(pivot));
   }
   Expression item;
-  if ((p.is_dialect(DialectType::DuckDB) || p.is_dialect(DialectType::ClickHouse)) && p.check(TokenType::LParen) &&
+  if (p.features().parenthesised_statement_items && p.check(TokenType::LParen) &&
       (p.peek_type_at(1) == TokenType::From || p.peek_type_at(1) == TokenType::Select ||
        p.peek_type_at(1) == TokenType::With) &&
       p.position + 1 < p.size()) {
@@ -1028,9 +1028,9 @@ bool is_dashed_name_continuation(const Parser& p) {
 }
 
 Result<ast::Identifier> parse_table_name_part(Parser& p) {
-  const bool mysql = p.is_dialect(DialectType::MySQL);
-  const bool bigquery = p.is_dialect(DialectType::BigQuery);
-  if ((mysql || bigquery) && p.check(TokenType::Number)) {
+  const bool digit_names = p.features().digit_leading_names;
+  const bool dashed_names = p.features().dashed_table_names;
+  if ((digit_names || dashed_names) && p.check(TokenType::Number)) {
     const Token* first = p.current();
     p.bump();
     std::string name(first->text());
@@ -1038,19 +1038,19 @@ Result<ast::Identifier> parse_table_name_part(Parser& p) {
     while (!p.at_end()) {
       const Token* next = p.current();
       if (next->token_type == TokenType::Eof || !adjacent(*last, *next)) break;
-      if (mysql && next->token_type != TokenType::Var && next->token_type != TokenType::Identifier) break;
+      if (digit_names && next->token_type != TokenType::Var && next->token_type != TokenType::Identifier) break;
       name += next->text();
       last = next;
       p.bump();
     }
     ast::Identifier id;
     id.name = std::move(name);
-    id.quoted = mysql;
+    id.quoted = digit_names;
     id.span = joined_span(first->span, last->span);
     return id;
   }
   TW_TRY(ast::Identifier id, expect_identifier(p));
-  if (!bigquery || id.quoted || !is_dashed_name_continuation(p)) return id;
+  if (!dashed_names || id.quoted || !is_dashed_name_continuation(p)) return id;
   std::string name = std::move(id.name);
   const Token* last = p.previous_token();
   const Span first_span = id.span ? *id.span : (last ? last->span : Span{});

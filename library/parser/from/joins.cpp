@@ -168,7 +168,7 @@ bool is_asof_kind(ast::JoinKind k) {
 
 std::optional<JoinHead> parse_join_head(Parser& p) {
   if (p.at_end()) return std::nullopt;
-  if (p.is_dialect(DialectType::ClickHouse)) {
+  if (p.features().join_extensions) {
     if (auto h = parse_clickhouse_join_head(p)) return h;
   }
   if (check_bigquery_set_operation_modifier(p)) return std::nullopt;
@@ -223,7 +223,7 @@ std::optional<JoinHead> parse_join_head(Parser& p) {
         return head(kind, true, false, outer);
       }
       if (p.match(TokenType::Inner)) return head(JK::Natural, true, true);
-      if (p.is_dialect(DialectType::ClickHouse) && p.match(TokenType::Cross)) return head(JK::Natural, true);
+      if (p.features().join_extensions && p.match(TokenType::Cross)) return head(JK::Natural, true);
       return head(JK::Natural, true);
     }
     case TokenType::Inner: {
@@ -270,9 +270,8 @@ Result<Expression> parse_join_table(Parser& p) {
 
 Result<std::vector<ast::Identifier>> parse_using_columns(Parser& p) {
   std::vector<ast::Identifier> columns;
-  const bool clickhouse = p.is_dialect(DialectType::ClickHouse);
   while (true) {
-    if (clickhouse && p.check(TokenType::Star)) {
+    if (p.features().join_extensions && p.check(TokenType::Star)) {
       ast::Identifier star = plain_identifier("*");
       star.span = p.current()->span;
       p.bump();
@@ -285,7 +284,7 @@ Result<std::vector<ast::Identifier>> parse_using_columns(Parser& p) {
         TW_TRY(name, expect_identifier_or_keyword_name(p));
         quoted = p.previous_token()->token_type == TokenType::QuotedIdentifier;
       }
-      if (clickhouse && p.match(TokenType::As)) {
+      if (p.features().aliases_anywhere && p.match(TokenType::As)) {
         TW_TRY(name, expect_identifier_or_keyword_name(p));
         quoted = p.previous_token()->token_type == TokenType::QuotedIdentifier;
       }

@@ -310,7 +310,7 @@ Result<ast::VerticaPattern> parse_match_pattern(Parser& p, const MatchEventSet& 
 }
 
 Result<std::optional<ast::VerticaMatch>> parse_vertica_match(Parser& p) {
-  if (!p.is_dialect(DialectType::Vertica) || !p.check_text("MATCH")) return std::optional<ast::VerticaMatch>{};
+  if (!p.features().event_match_clause || !p.check_text("MATCH")) return std::optional<ast::VerticaMatch>{};
   p.bump();
   TW_CHECK(p.expect(TokenType::LParen));
   ast::VerticaMatch match;

@@ -318,7 +318,7 @@ Expression wrap_in_alias(Expression item, ast::Identifier alias, std::vector<ast
 // ClickHouse: FROM generate_series(...) AS g names its column too.
 std::vector<ast::Identifier> default_columns_for(const Parser& p, const Expression& item) {
   std::vector<ast::Identifier> columns;
-  if (!p.is_dialect(DialectType::ClickHouse)) return columns;
+  if (!p.features().generate_series_column) return columns;
   if (const auto* f = item.get_if<Kind::Function>()) {
     if (word_equal(f->name, "generate_series")) columns.push_back(plain_identifier("generate_series"));
   }
@@ -474,29 +474,29 @@ bool is_alias_without_as(const Parser& p) {
   const TokenType t = p.peek_type();
   const std::string_view text = p.peek_text();
   const TokenType next = p.peek_type_at(1);
-  if (p.is_dialect(DialectType::Vertica)) {
+  if (p.features().table_words_not_aliases) {
     for (std::string_view w : {"MATCH", "KSAFE", "SEGMENTED", "TIMESERIES", "UNSEGMENTED"}) {
       if (word_equal(text, w)) return false;
     }
   }
   if (t == TokenType::QuotedIdentifier) return true;
   if (t == TokenType::Var || t == TokenType::Identifier) {
-    const bool clickhouse = p.is_dialect(DialectType::ClickHouse);
+    const bool join_extensions = p.features().join_extensions;
     const bool excluded =
-        word_equal(text, "MATCH_CONDITION") || (clickhouse && word_equal(text, "ARRAY") && next == TokenType::Join) ||
+        word_equal(text, "MATCH_CONDITION") || (join_extensions && word_equal(text, "ARRAY") && next == TokenType::Join) ||
         (word_equal(text, "OPTION") && next == TokenType::LParen) ||
         (word_equal(text, "LOCK") && next == TokenType::In) ||
-        (clickhouse && word_equal(text, "PARALLEL") && next == TokenType::With) ||
+        (p.features().format_settings_tails && word_equal(text, "PARALLEL") && next == TokenType::With) ||
         (word_equal(text, "POSITIONAL") && next == TokenType::Join) ||
         // AT followed by a name is the PartiQL index variable, not an alias.
         (word_equal(text, "AT") && (next == TokenType::Var || next == TokenType::Identifier)) ||
         // ClickHouse GLOBAL and PASTE open a join when one follows.
-        (clickhouse && (word_equal(text, "GLOBAL") || word_equal(text, "PASTE")) && starts_clickhouse_join(p, 1));
+        (join_extensions && (word_equal(text, "GLOBAL") || word_equal(text, "PASTE")) && starts_clickhouse_join(p, 1));
     if (!excluded) return true;
   }
   if (p.check_keyword_usable_as_name()) return true;
-  if (p.is_dialect(DialectType::ClickHouse) && (t == TokenType::First || t == TokenType::Last)) return true;
-  if (p.is_dialect(DialectType::DuckDB) && (t == TokenType::Begin || t == TokenType::First || t == TokenType::Top ||
+  if (p.features().keyword_aliases && (t == TokenType::First || t == TokenType::Last)) return true;
+  if (p.features().keyword_table_aliases && (t == TokenType::Begin || t == TokenType::First || t == TokenType::Top ||
                                              t == TokenType::Last || t == TokenType::Type)) {
     return true;
   }
@@ -506,8 +506,7 @@ bool is_alias_without_as(const Parser& p) {
     case TokenType::Pivot:
       return next != TokenType::LParen;
     case TokenType::Partition:
-      return !(p.is_dialect(DialectType::MySQL) || p.is_dialect(DialectType::Doris) ||
-               p.is_dialect(DialectType::StarRocks) || p.is_dialect(DialectType::SingleStore));
+      return !p.features().partition_after_table;
     case TokenType::Window:
       return !(next == TokenType::Identifier || next == TokenType::Var);
     default:
@@ -540,7 +539,7 @@ Status parse_alias_without_as(Parser& p, Expression& item) {
 
 // Step D: BigQuery WITH OFFSET [AS] alias.
 Status parse_with_offset(Parser& p, Expression& item) {
-  if (!p.is_dialect(DialectType::BigQuery)) return {};
+  if (!p.features().with_offset_alias) return {};
   const std::size_t start = p.position;
   if (!p.match_text_seq({"WITH", "OFFSET"})) return {};
   std::optional<ast::Identifier> offset_alias;
@@ -572,7 +571,7 @@ Status parse_with_offset(Parser& p, Expression& item) {
 
 // Step E: ClickHouse (a, b) after an unaliased subquery.
 void parse_clickhouse_subquery_columns(Parser& p, Expression& item) {
-  if (!p.is_dialect(DialectType::ClickHouse) || !p.check(TokenType::LParen)) return;
+  if (!p.features().subquery_column_list || !p.check(TokenType::LParen)) return;
   auto* sub = item.get_if<Kind::Subquery>();
   if (sub == nullptr || sub->alias) return;
   // Shape check: name "," name ... ")".
@@ -671,7 +670,7 @@ Status parse_at_index(Parser& p, Expression& item) {
 
 // Step 27: BigQuery INFORMATION_SCHEMA names.
 void apply_information_schema(Parser& p, Expression& item) {
-  if (!p.is_dialect(DialectType::BigQuery)) return;
+  if (!p.features().information_schema_names) return;
   auto* table = item.get_if<Kind::Table>();
   if (table == nullptr) return;
   if (!table->schema && !table->catalog && !table->alias &&
@@ -827,7 +826,7 @@ Result<std::optional<Expression>> parse_table_hints(Parser& p) {
 }
 
 Result<Expression> parse_table_modifiers(Parser& p, Expression item, bool only) {
-  const bool bigquery = p.is_dialect(DialectType::BigQuery);
+  const bool system_time_after_alias = p.features().system_time_after_alias;
   // 1. A star directly after the item.
   p.match(TokenType::Star);
   // 2. CHANGES.
@@ -841,7 +840,7 @@ Result<Expression> parse_table_modifiers(Parser& p, Expression item, bool only) 
     }
   }
   // 3. Dremio AT TIMESTAMP / AT SNAPSHOT.
-  if (p.is_dialect(DialectType::Dremio) && p.check_identifier("AT") &&
+  if (p.features().at_snapshot && p.check_identifier("AT") &&
       (reads(p, 1, "TIMESTAMP") || reads(p, 1, "SNAPSHOT"))) {
     const std::size_t start = p.position;
     p.bump();
@@ -859,7 +858,7 @@ Result<Expression> parse_table_modifiers(Parser& p, Expression item, bool only) 
     if (when) TW_CHECK(store_when(p, start, item, std::move(*when)));
   }
   // 5. FOR SYSTEM_TIME, full form.
-  if (!bigquery && at_for_system_time(p)) {
+  if (!system_time_after_alias && at_for_system_time(p)) {
     const std::size_t start = p.position;
     TW_TRY(std::string text, parse_for_system_time(p));
     TW_CHECK(store_system_time(p, start, item, std::move(text)));
@@ -888,9 +887,7 @@ Result<Expression> parse_table_modifiers(Parser& p, Expression item, bool only) 
     TW_CHECK(store_version(p, start, item, make_version(ascii_upper(word), std::move(*value))));
   }
   // 8. PARTITION (p0, p1).
-  if ((p.is_dialect(DialectType::MySQL) || p.is_dialect(DialectType::Doris) ||
-       p.is_dialect(DialectType::StarRocks) || p.is_dialect(DialectType::SingleStore)) &&
-      p.check(TokenType::Partition) && p.check_next(TokenType::LParen)) {
+  if (p.features().partition_after_table && p.check(TokenType::Partition) && p.check_next(TokenType::LParen)) {
     const std::size_t start = p.position;
     p.bump();
     p.bump();
@@ -930,14 +927,14 @@ Result<Expression> parse_table_modifiers(Parser& p, Expression item, bool only) 
   // 16. BigQuery WITH OFFSET.
   TW_CHECK(parse_with_offset(p, item));
   // 17. DuckDB AT / BEFORE after the alias.
-  if (p.is_dialect(DialectType::DuckDB) && (p.check(TokenType::Before) || p.check_identifier("AT"))) {
+  if (p.features().at_before_after_alias && (p.check(TokenType::Before) || p.check_identifier("AT"))) {
     const std::size_t start = p.position;
     TW_TRY(std::optional<Expression> when, parse_historical_data(p));
     if (when) TW_CHECK(store_when(p, start, item, std::move(*when)));
   }
   // 18. ClickHouse subquery column list, FINAL.
   parse_clickhouse_subquery_columns(p, item);
-  if (p.is_dialect(DialectType::ClickHouse) && p.check(TokenType::Final)) {
+  if (p.features().final_modifier && p.check(TokenType::Final)) {
     const std::size_t start = p.position;
     p.bump();
     auto* table = item.get_if<Kind::Table>();

@@ -176,7 +176,7 @@ Result<std::optional<ast::Sample>> parse_table_sample(Parser& p) {
   if (p.match(TokenType::TableSample)) {
   } else if (p.match(TokenType::Sample)) {
     const bool paren_next = p.check(TokenType::LParen);
-    if (p.is_dialect(DialectType::ClickHouse) && !paren_next) {
+    if (p.features().sample_without_parens && !paren_next) {
       ast::Sample sample;
       TW_TRY(sample.size, parse_expression_stacked(p));
       if (p.match(TokenType::Offset)) {
@@ -187,7 +187,7 @@ Result<std::optional<ast::Sample>> parse_table_sample(Parser& p) {
       sample.use_sample_keyword = true;
       return std::optional<ast::Sample>(std::move(sample));
     }
-    if (p.is_dialect(DialectType::Teradata) && !paren_next) {
+    if (p.features().sample_value_list && !paren_next) {
       std::vector<Expression> values;
       while (true) {
         TW_TRY(Expression value, parse_unary(p));

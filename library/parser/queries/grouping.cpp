@@ -30,7 +30,7 @@ bool at_grouping_sets(const Parser& p) {
 
 // HANA constructs: CUBE, ROLLUP, or GROUPING SETS with both words as names.
 bool at_hana_grouping(const Parser& p) {
-  if (!p.is_dialect(DialectType::Hana)) return false;
+  if (!p.features().grouping_options) return false;
   if (p.check(TokenType::Cube) || p.check(TokenType::Rollup)) return true;
   return p.check_identifier("GROUPING") && p.check_next_identifier("SETS");
 }
@@ -100,7 +100,7 @@ Result<ast::GroupBy> parse_group_by(Parser& p) {
     } else {
       TW_TRY(item, parse_expression_stacked(p));
     }
-    if (p.is_dialect(DialectType::ClickHouse) && p.check(TokenType::As) && !p.check_next(TokenType::LParen)) {
+    if (p.features().aliases_anywhere && p.check(TokenType::As) && !p.check_next(TokenType::LParen)) {
       p.bump();
       TW_TRY(auto name, expect_identifier(p));
       ast::Alias a;

@@ -40,7 +40,7 @@ Status parse_lock_tail(Parser& p, ast::Lock& lock) {
     if (!p.match_identifier("LOCKED")) return p.error_at_current("Expected LOCKED after SKIP");
     lock.wait = boolean_node(false);
   }
-  if (p.is_dialect(DialectType::Hana) && p.match_text_seq({"IGNORE", "LOCKED"})) lock.ignore_locked = true;
+  if (p.features().result_clauses && p.match_text_seq({"IGNORE", "LOCKED"})) lock.ignore_locked = true;
   return {};
 }
 
@@ -122,10 +122,10 @@ Result<std::vector<Expression>> parse_option_list(Parser& p, ReadOption&& read_o
 
 Result<LockAndForClauses> parse_lock_and_for_clauses(Parser& p) {
   LockAndForClauses out;
-  const bool hana = p.is_dialect(DialectType::Hana);
+  const bool result_clauses = p.features().result_clauses;
   while (true) {
     const bool at_for = p.check(TokenType::For);
-    if (hana && at_for && (p.check_next_identifier("JSON") || p.check_next_identifier("XML"))) break;
+    if (result_clauses && at_for && (p.check_next_identifier("JSON") || p.check_next_identifier("XML"))) break;
     ast::Lock lock;
     if (at_for && p.check_next(TokenType::Update)) {
       p.bump();
@@ -144,7 +144,7 @@ Result<LockAndForClauses> parse_lock_and_for_clauses(Parser& p) {
     } else if (at_for && p.check_next_identifier("SHARE")) {
       p.bump();
       p.bump();
-      if (hana && !p.match_text("LOCK")) return p.error_at_current("HANA requires FOR SHARE LOCK");
+      if (result_clauses && !p.match_text("LOCK")) return p.error_at_current("HANA requires FOR SHARE LOCK");
     } else if (p.check_identifier("LOCK") && p.check_next(TokenType::In)) {
       p.bump();
       p.bump();
@@ -201,7 +201,7 @@ Result<std::vector<Expression>> parse_with_hint(Parser& p) {
 
 Result<HanaResultClauses> parse_hana_result_clauses(Parser& p) {
   HanaResultClauses out;
-  if (!p.is_dialect(DialectType::Hana)) return out;
+  if (!p.features().result_clauses) return out;
   if (p.check(TokenType::For) && (p.check_next_identifier("JSON") || p.check_next_identifier("XML"))) {
     p.bump();
     TW_TRY(std::string format, p.next_token_text());

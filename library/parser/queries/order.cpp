@@ -111,7 +111,7 @@ void read_direction(Parser& p, ast::Ordered& o) {
 Result<ast::Ordered> parse_order_by_item(Parser& p) {
   ast::Ordered o;
   TW_TRY(auto key, parse_expression_stacked(p));
-  if (p.is_dialect(DialectType::ClickHouse) && p.check(TokenType::As)) {
+  if (p.features().aliases_anywhere && p.check(TokenType::As)) {
     const auto next = type_at(p, 1);
     if (!next || (*next != TokenType::LParen && *next != TokenType::Select && *next != TokenType::With)) {
       p.bump();
@@ -129,7 +129,7 @@ Result<ast::Ordered> parse_order_by_item(Parser& p) {
       o.nulls_first = true;
     } else if (p.match(TokenType::Last)) {
       o.nulls_first = false;
-    } else if (p.is_dialect(DialectType::Vertica) && p.match_text_seq({"AUTO"})) {
+    } else if (p.features().nulls_auto && p.match_text_seq({"AUTO"})) {
       o.nulls_auto = true;
     } else {
       return p.error_at_current("Expected FIRST, LAST or AUTO after NULLS");
@@ -172,7 +172,7 @@ Result<ast::Ordered> finish_ordered_with_fill(Parser& p, Expression key) {
 }  // namespace
 
 Result<Expression> parse_collate_suffix(Parser& p, Expression item) {
-  if (!p.is_dialect(DialectType::ClickHouse)) return item;
+  if (!p.features().order_collate) return item;
   if (!p.match(TokenType::Collate) && !p.match_identifier("COLLATE")) return item;
   if (p.at_end()) return p.error_at_current("Expected collation after COLLATE");
   const Token& t = *p.current();
@@ -196,9 +196,7 @@ Result<Expression> parse_collate_suffix(Parser& p, Expression item) {
 }
 
 void rewrite_order_by_all(const Parser& p, std::vector<ast::Ordered>& items) {
-  if (!(p.is_dialect(DialectType::Snowflake) || p.is_dialect(DialectType::DuckDB) ||
-        p.is_dialect(DialectType::Spark) || p.is_dialect(DialectType::ClickHouse) ||
-        p.is_dialect(DialectType::Databricks))) {
+  if (!p.features().order_by_all) {
     return;
   }
   if (items.size() != 1) return;

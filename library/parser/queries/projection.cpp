@@ -15,13 +15,6 @@ using namespace parser_detail;
 
 namespace {
 
-bool dialect_in(const Parser& p, std::initializer_list<DialectType> ds) {
-  for (DialectType d : ds) {
-    if (p.is_dialect(d)) return true;
-  }
-  return false;
-}
-
 bool at_list_stop(const Parser& p) {
   if (p.at_end()) return true;
   switch (p.peek_type()) {
@@ -45,7 +38,7 @@ bool at_list_stop(const Parser& p) {
 // The trailing-comma rule of ClickHouse and Snowflake: does the list end
 // after the comma just consumed?
 bool trailing_comma_ends_list(const Parser& p) {
-  if (!dialect_in(p, {DialectType::ClickHouse, DialectType::Snowflake})) return false;
+  if (!p.features().trailing_comma_in_select) return false;
   if (p.at_end()) return true;
   const TokenType t = p.peek_type();
   const auto u = type_at(p, 1);
@@ -78,7 +71,7 @@ bool at_star_modifier(const Parser& p) {
   if (p.at_end()) return false;
   const TokenType t = p.peek_type();
   // Redshift's EXCLUDE list belongs to the whole projection (read after it).
-  if (t == TokenType::Exclude) return !p.is_dialect(DialectType::Redshift);
+  if (t == TokenType::Exclude) return !p.features().exclude_after_projection;
   if (t == TokenType::Except) return true;
   return p.check_text("REPLACE") || p.check_text("RENAME");
 }
@@ -118,7 +111,7 @@ bool is_alias_candidate(const Parser& p) {
   const TokenType t = p.peek_type();
   switch (t) {
     case TokenType::String:
-      if (dialect_in(p, {DialectType::MySQL, DialectType::SQLite, DialectType::TSQL, DialectType::Fabric})) {
+      if (p.features().bare_string_aliases) {
         return true;
       }
       break;
@@ -138,19 +131,19 @@ bool is_alias_candidate(const Parser& p) {
   }
   if (t == TokenType::String) return false;
   if (p.check_identifier_like() || p.check_keyword_usable_as_name() || t == TokenType::Overlaps) return true;
-  return p.is_dialect(DialectType::ClickHouse) && t == TokenType::Apply && !p.check_next(TokenType::LParen);
+  return p.features().keyword_aliases && t == TokenType::Apply && !p.check_next(TokenType::LParen);
 }
 
 bool candidate_rejected(const Parser& p) {
   const TokenType t = p.peek_type();
-  const bool clickhouse = p.is_dialect(DialectType::ClickHouse);
+  const bool settings_tails = p.features().format_settings_tails;
   if (p.check_text_seq({"BULK", "COLLECT", "INTO"})) return true;
-  if (clickhouse && (t == TokenType::Format || t == TokenType::Settings)) return true;
+  if (settings_tails && (t == TokenType::Format || t == TokenType::Settings)) return true;
   if (t == TokenType::Fetch) return true;
   if (t == TokenType::Limit || t == TokenType::Offset) {
     // Hive and Spark may name a column LIMIT or OFFSET; it is an alias there
     // only when no LIMIT / OFFSET value follows it.
-    if (!dialect_in(p, {DialectType::Hive, DialectType::Spark})) return true;
+    if (!p.features().limit_offset_aliases) return true;
     switch (p.peek_type_at(1)) {
       case TokenType::Parameter:
       case TokenType::Number:
@@ -165,7 +158,7 @@ bool candidate_rejected(const Parser& p) {
   if (p.check_text_seq({"GROUP", "BY"}) || p.check_text_seq({"ORDER", "BY"})) return true;
   if (t == TokenType::Qualify) return true;
   if (t == TokenType::Window && (p.check_next(TokenType::Identifier) || p.check_next(TokenType::Var))) return true;
-  return clickhouse && p.check_identifier("PARALLEL") && p.check_next(TokenType::With);
+  return settings_tails && p.check_identifier("PARALLEL") && p.check_next(TokenType::With);
 }
 
 // The alias step: the finished item, or none when the item has no alias.
@@ -176,7 +169,7 @@ Result<std::optional<Expression>> read_item_alias(Parser& p, Expression& item,
   if (p.check(TokenType::As)) {
     const Token& as = *p.current();
     ast::Alias a;
-    if (p.is_dialect(DialectType::ClickHouse)) {
+    if (p.features().alias_keyword_text) {
       a.alias_keyword = p.source ? p.source_text_between(as.span.start, as.span.end) : std::string(as.text());
     }
     std::vector<std::string> after_as = as.trailing_comments;
@@ -199,16 +192,15 @@ Result<std::optional<Expression>> read_item_alias(Parser& p, Expression& item,
     }
     bool string_alias = false;
     if (p.check(TokenType::String) &&
-        dialect_in(p, {DialectType::MySQL, DialectType::DuckDB, DialectType::SQLite, DialectType::TSQL,
-                       DialectType::Fabric})) {
+        p.features().string_aliases_after_as) {
       a.alias = identifier_from_token(*p.current(), true);
       p.bump();
       string_alias = true;
     } else {
       TW_TRY(a.alias, expect_identifier(p));
     }
-    const bool duckdb_string = string_alias && p.is_dialect(DialectType::DuckDB);
-    std::vector<std::string> d = duckdb_string ? std::move(after_as) : std::vector<std::string>{};
+    const bool keeps_as_comments = string_alias && p.features().string_alias_keeps_comments;
+    std::vector<std::string> d = keeps_as_comments ? std::move(after_as) : std::vector<std::string>{};
     for (const auto& c : p.previous_trailing_comments()) d.push_back(c);
     if (!p.pending_comments.empty()) {
       for (auto& c : p.pending_comments) d.push_back(std::move(c));
@@ -216,13 +208,13 @@ Result<std::optional<Expression>> read_item_alias(Parser& p, Expression& item,
     } else {
       for (const auto& c : leading) d.push_back(c);
     }
-    if (duckdb_string && a.alias.name.empty()) {
+    if (keeps_as_comments && a.alias.name.empty()) {
       std::vector<std::string> rest = trailing;
       for (auto& c : d) rest.push_back(std::move(c));
       if (rest.empty()) return Opt(std::move(item));
       return Opt(annotate(std::move(item), std::move(rest)));
     }
-    if (p.is_dialect(DialectType::Vertica) && p.check(TokenType::LParen)) {
+    if (p.features().row_alias_columns && p.check(TokenType::LParen)) {
       bool row_like = item.is(Kind::Struct);
       if (const auto* f = item.get_if<Kind::Function>()) row_like = word_equal(f->name, "row");
       if (row_like) {

@@ -60,9 +60,7 @@ Result<ast::Top> parse_top(Parser& p) {
 }
 
 bool has_operation_modifiers(const Parser& p) {
-  return p.is_dialect(DialectType::MySQL) || p.is_dialect(DialectType::Doris) ||
-         p.is_dialect(DialectType::StarRocks) || p.is_dialect(DialectType::SingleStore) ||
-         p.is_dialect(DialectType::TiDB);
+  return p.features().operation_modifiers;
 }
 
 // One EXCLUDE list item ends the unparenthesised list before these.
@@ -115,7 +113,7 @@ Result<SelectHead> parse_select_head(Parser& p) {
     h.top = std::move(top);
   }
   // 4. DISTINCT [ON (...)], DISTINCTROW, ALL.
-  if (p.check(TokenType::Distinct) || (p.check(TokenType::Unique) && p.is_dialect(DialectType::Oracle))) {
+  if (p.check(TokenType::Distinct) || (p.check(TokenType::Unique) && p.features().unique_is_distinct)) {
     p.bump();
     h.distinct = true;
     if (p.match(TokenType::On)) {
@@ -169,7 +167,7 @@ Result<SelectHead> parse_select_head(Parser& p) {
   // 8. Projections.
   TW_TRY(h.expressions, parse_select_expressions(p));
   // 9. EXCLUDE (Redshift).
-  if (p.is_dialect(DialectType::Redshift)) {
+  if (p.features().exclude_after_projection) {
     bool read_list = false;
     if (!h.expressions.empty()) {
       Expression& last = h.expressions.back();
@@ -229,7 +227,7 @@ Result<SelectHead> parse_select_head(Parser& p) {
 
 // HANA marks the queries that use its own result clauses.
 std::optional<DialectType> compute_source_dialect(const Parser& p, const ast::Select& s) {
-  if (!p.is_dialect(DialectType::Hana)) return std::nullopt;
+  if (!p.features().result_clauses) return std::nullopt;
   bool any = s.total_rowcount || s.result_serialization.has_value() || s.query_collation.has_value() ||
              !s.query_hints.empty();
   for (const auto& lock : s.locks) any = any || lock.ignore_locked;
@@ -311,7 +309,7 @@ Status parse_filter_clauses(Parser& p, ast::Select& s) {
 
 // Vertica TIMESERIES alias AS 'interval' OVER (...).
 Result<std::optional<ast::VerticaTimeseries>> parse_timeseries(Parser& p) {
-  if (!(p.is_dialect(DialectType::Vertica) && p.match_text_seq({"TIMESERIES"}))) {
+  if (!(p.features().timeseries_clause && p.match_text_seq({"TIMESERIES"}))) {
     return std::optional<ast::VerticaTimeseries>{};
   }
   TW_TRY(auto alias, expect_identifier(p));
@@ -365,7 +363,7 @@ Status parse_grouping_clauses(Parser& p, ast::Select& s) {
       gb.comments = std::move(comments);
       s.group_by = std::move(gb);
     }
-  } else if (p.is_dialect(DialectType::ClickHouse) && p.check(TokenType::With) &&
+  } else if (p.features().with_totals && p.check(TokenType::With) &&
              (p.check_next_identifier("TOTALS") || p.check_next(TokenType::Rollup) ||
               p.check_next(TokenType::Cube))) {
     p.bump();
@@ -479,7 +477,7 @@ Status parse_limit_clause(Parser& p, ast::Select& s, SelectExtras& extras) {
     limit.comments = std::move(comments);
     s.limit = std::move(limit);
   }
-  if (s.limit && p.is_dialect(DialectType::Vertica) && p.match(TokenType::Over)) {
+  if (s.limit && p.features().limit_over && p.match(TokenType::Over)) {
     TW_TRY(auto over, parse_window_spec(p));
     extras.limit_over = std::move(over);
   }
@@ -513,7 +511,7 @@ Status parse_offset_clause(Parser& p, ast::Select& s) {
 
 // ClickHouse LIMIT n BY ... [LIMIT [offset,] count].
 Status parse_limit_by_clause(Parser& p, ast::Select& s, SelectExtras& extras) {
-  if (!(s.limit && p.is_dialect(DialectType::ClickHouse) && p.check(TokenType::By))) return {};
+  if (!(s.limit && p.features().limit_by && p.check(TokenType::By))) return {};
   p.bump();
   std::vector<Expression> by;
   if (!p.at_end()) {
@@ -540,7 +538,7 @@ Status parse_limit_by_clause(Parser& p, ast::Select& s, SelectExtras& extras) {
 
 // HANA TOTAL ROWCOUNT, FETCH, and the FETCH that LIMIT n WITH TIES becomes.
 Status parse_fetch_clauses(Parser& p, ast::Select& s, const SelectExtras& extras) {
-  if (s.limit && p.is_dialect(DialectType::Hana) && p.match_text_seq({"TOTAL", "ROWCOUNT"})) {
+  if (s.limit && p.features().result_clauses && p.match_text_seq({"TOTAL", "ROWCOUNT"})) {
     s.total_rowcount = true;
   }
   if (p.match(TokenType::Fetch)) {
@@ -577,7 +575,7 @@ Status parse_trailing_clauses(Parser& p, ast::Select& s) {
     s.query_collation = std::move(hr.query_collation);
     s.query_hints = std::move(hr.query_hints);
   }
-  if (p.is_dialect(DialectType::TSQL) && p.check(TokenType::For) && p.check_next_identifier("BROWSE")) {
+  if (p.features().for_browse && p.check(TokenType::For) && p.check_next_identifier("BROWSE")) {
     p.position += 2;
     s.option = "FOR BROWSE";
   } else {

@@ -52,7 +52,7 @@ Result<std::vector<Expression>> parse_from_list(Parser& p) {
     if (p.at_end()) break;
     const TokenType next = p.peek_type();
     if (kFromListEnd.contains(next)) break;
-    if (next == TokenType::Unpivot && !p.is_dialect(DialectType::Redshift)) break;
+    if (next == TokenType::Unpivot && !p.features().unpivot_in_from_list) break;
   }
   return items;
 }
@@ -195,7 +195,7 @@ std::optional<std::string> parse_query_option_text(Parser& p) {
 
 Result<QuerySettings> parse_clickhouse_query_settings(Parser& p) {
   QuerySettings out;
-  if (!p.is_dialect(DialectType::ClickHouse)) return out;
+  if (!p.features().format_settings_tails) return out;
   while (true) {
     if (!out.settings && p.check(TokenType::Settings)) {
       p.bump();

@@ -24,7 +24,7 @@ bool at_set_operator(const Parser& p) {
   if (p.at_end()) return false;
   if (t == TokenType::Union) return true;
   if (t != TokenType::Intersect && t != TokenType::Except) return false;
-  if (!p.is_dialect(DialectType::ClickHouse) || !p.check_next(TokenType::LParen)) return true;
+  if (!p.features().set_operator_words_as_names || !p.check_next(TokenType::LParen)) return true;
   std::size_t i = 1;
   while (true) {
     const auto ty = type_at(p, i);
@@ -119,7 +119,7 @@ TrailingModifiers take_trailing_modifiers(const Parser& p, Expression& operand) 
   Expression* node = through_annotated(operand);
   auto* s = node->get_if<Kind::Select>();
   if (!s) return out;
-  if (p.is_dialect(DialectType::ClickHouse) && s->fetch) return out;
+  if (p.features().fetch_keeps_operand_order && s->fetch) return out;
   if (s->order_by) {
     out.order_by = std::move(s->order_by);
     s->order_by.reset();

@@ -160,7 +160,7 @@ Result<Expression> attach_with(Parser& p, Expression stmt, ast::With with) {
 
 Result<ast::Identifier> expect_alias_name(Parser& p) {
   const bool clickhouse_keyword =
-      p.is_dialect(DialectType::ClickHouse) && is_keyword_token_type(p.peek().token_type);
+      p.features().keyword_aliases && is_keyword_token_type(p.peek().token_type);
   if (!p.at_end()) {
     const TokenType t = p.peek_type();
     bool accepted = false;
@@ -180,7 +180,7 @@ Result<ast::Identifier> expect_alias_name(Parser& p) {
         break;
       default:
         accepted = p.check_identifier_like() || clickhouse_keyword ||
-                   (t == TokenType::String && p.is_dialect(DialectType::DuckDB));
+                   (t == TokenType::String && p.features().string_cte_aliases);
         break;
     }
     if (accepted) {
@@ -237,10 +237,10 @@ Result<Expression> parse_with(Parser& p) {
     with.leading_comments = w->comments;
   }
   if (p.match(TokenType::Recursive)) with.recursive = true;
-  const bool clickhouse = p.is_dialect(DialectType::ClickHouse);
+  const bool expression_ctes = p.features().expression_ctes;
   while (true) {
     // ClickHouse expression form.
-    if (clickhouse && !clickhouse_standard_form_ahead(p)) {
+    if (expression_ctes && !clickhouse_standard_form_ahead(p)) {
       TW_TRY(auto expr_cte, try_clickhouse_expression_cte(p));
       if (expr_cte) {
         with.ctes.push_back(std::move(*expr_cte));
@@ -267,7 +267,7 @@ Result<Expression> parse_with(Parser& p) {
       TW_TRY(keys, parse_identifier_list(p));
       TW_CHECK(p.expect(TokenType::RParen));
     }
-    if (clickhouse && p.check(TokenType::Arrow)) {
+    if (expression_ctes && p.check(TokenType::Arrow)) {
       // ClickHouse lambda form: name -> body [AS alias].
       p.bump();
       ast::LambdaExpr lambda;
@@ -306,7 +306,7 @@ Result<Expression> parse_with(Parser& p) {
       continue;
     }
     if (p.match(TokenType::Comma)) {
-      if (clickhouse) {
+      if (expression_ctes) {
         if (p.check(TokenType::Select)) break;
         p.match(TokenType::With);
       }

@@ -86,7 +86,7 @@ Result<DataType> named_type(Parser& p, std::string_view name) {
   p.bump();
   std::string out(name);
   out += '(';
-  if (p.is_dialect(DialectType::ClickHouse)) {
+  if (p.features().raw_type_arguments) {
     TW_TRY(std::string args, read_raw_type_arguments(p));
     TW_CHECK(p.expect(T::RParen));
     out += args;
@@ -247,7 +247,7 @@ Result<DataType> enum_rule(Parser& p) {
   if (!p.check(T::RParen)) {
     do {
       std::string value;
-      if (p.is_dialect(DialectType::ClickHouse) && p.check(T::Null)) {
+      if (p.features().null_enum_values && p.check(T::Null)) {
         p.bump();
         value = "NULL";
       } else {
@@ -337,7 +337,7 @@ Result<DataType> vector_rule(Parser& p) {
 Result<DataType> object_rule(Parser& p) {
   if (!p.check(T::LParen)) return custom("OBJECT");
   p.bump();
-  if (p.is_dialect(DialectType::ClickHouse) && p.check(T::String)) {
+  if (p.features().raw_type_arguments && p.check(T::String)) {
     TW_TRY(std::string text, p.next_token_text());
     TW_CHECK(p.expect(T::RParen));
     return custom("Object('" + text + "')");
@@ -474,7 +474,7 @@ Result<DataType> read_data_type(Parser& p) {
   if (vertica) return std::move(*vertica);
 
   // 2. The spatial keyword (not in HANA, whose ST_ types differ).
-  if (p.check(T::Geometry) && !p.is_dialect(DialectType::Hana)) {
+  if (p.check(T::Geometry) && !p.features().hana_type_names) {
     p.bump();
     TW_TRY(SpatialParameters args, parse_spatial_type_args(p));
     return DataType{DataType::Geometry{std::move(args.subtype), args.srid}};
@@ -491,7 +491,7 @@ Result<DataType> read_data_type(Parser& p) {
   std::string upper = ascii_upper(written);
 
   // 4. HANA aliases.
-  if (p.is_dialect(DialectType::Hana)) {
+  if (p.features().hana_type_names) {
     if (upper == "DEC") {
       upper = "DECIMAL";
     } else if (upper == "LONGDATE") {
@@ -519,7 +519,7 @@ Result<DataType> read_data_type(Parser& p) {
   }
 
   // 6. HANA native types.
-  if (p.is_dialect(DialectType::Hana) && is_hana_type_name(upper)) {
+  if (p.features().hana_type_names && is_hana_type_name(upper)) {
     TW_TRY(DataType hana, read_hana_type(p, upper));
     return finish_data_type(p, std::move(hana));
   }
@@ -546,7 +546,7 @@ Result<DataType> read_data_type(Parser& p) {
 }
 
 Result<DataType> finish_data_type(Parser& p, DataType type) {
-  if (p.is_dialect(DialectType::Materialize)) {
+  if (p.features().list_type_suffix) {
     while (p.check_identifier("LIST") || p.check(T::List)) {
       p.bump();
       type = DataType::List{std::move(type)};
@@ -554,7 +554,7 @@ Result<DataType> finish_data_type(Parser& p, DataType type) {
   }
   TW_TRY(type, read_collate_suffix(p, std::move(type)));
   TW_TRY(type, read_array_suffix(p, std::move(type)));
-  if (p.is_dialect(DialectType::ClickHouse)) {
+  if (p.features().character_types_as_string) {
     if (type.get_if<DataType::Char>() || type.get_if<DataType::VarChar>() ||
         type.get_if<DataType::String>() || type.get_if<DataType::Text>()) {
       return custom("String");
@@ -578,7 +578,7 @@ std::optional<DataType> unsigned_type_for_name(std::string_view name) {
 
 bool is_int128_type_name(const Parser& p, std::string_view name) {
   return word_equal(name, "HUGEINT") || word_equal(name, "INT128") ||
-         (p.is_dialect(DialectType::StarRocks) && word_equal(name, "LARGEINT"));
+         (p.features().largeint_type && word_equal(name, "LARGEINT"));
 }
 
 Result<DataType> parse_type_by_name(Parser& p, std::string_view upper, std::string_view written) {
@@ -680,7 +680,7 @@ Result<DataType> parse_type_by_name(Parser& p, std::string_view upper, std::stri
   }
   if (n == "BLOB") return DataType{DataType::Blob{}};
   if (n == "JSON") {
-    if (p.is_dialect(DialectType::ClickHouse) && p.check(T::LParen)) {
+    if (p.features().raw_type_arguments && p.check(T::LParen)) {
       p.bump();
       TW_TRY(std::string args, read_raw_type_arguments(p));
       TW_CHECK(p.expect(T::RParen));
@@ -694,7 +694,7 @@ Result<DataType> parse_type_by_name(Parser& p, std::string_view upper, std::stri
   // Temporal names.
   if (n == "DATE") return DataType{DataType::Date{}};
   if (n == "TIME") {
-    if (p.is_dialect(DialectType::ClickHouse) && p.check(T::LParen) &&
+    if (p.features().raw_type_arguments && p.check(T::LParen) &&
         p.peek_type_at(1) == T::String) {
       p.bump();
       TW_TRY(std::string args, read_raw_type_arguments(p));

@@ -236,7 +236,7 @@ Result<std::uint32_t> parse_bounded_integer(Parser& p, std::string_view label, s
 
 Result<OptType> parse_oracle_data_type(Parser& p, std::string_view n) {
   using O = ast::OracleDataType;
-  if (!p.is_dialect(DialectType::Oracle)) return OptType{};
+  if (!p.features().oracle_type_names) return OptType{};
   if (n == "NUMBER") {
     O::Number number;
     if (p.match(T::LParen)) {
@@ -349,7 +349,7 @@ Result<SpatialParameters> parse_spatial_type_args(Parser& p) {
 // ------------------------------------------------------------ Vertica
 
 Result<OptType> parse_vertica_data_type(Parser& p) {
-  if (!p.is_dialect(DialectType::Vertica) || p.at_end()) return OptType{};
+  if (!p.features().vertica_type_names || p.at_end()) return OptType{};
   const std::string_view word = p.peek_text();
   if (word.size() < 3 || word.size() > 10) return OptType{};
   const std::string upper = ascii_upper(word);
@@ -429,7 +429,7 @@ Result<IntervalQualifier> parse_vertica_interval_qualifier(Parser& p) {
 }
 
 Result<std::string> append_vertica_length_suffix(Parser& p, std::string word) {
-  if (!p.is_dialect(DialectType::Vertica) || !p.check(T::LParen) ||
+  if (!p.features().vertica_type_names || !p.check(T::LParen) ||
       p.peek_type_at(1) != T::Number) {
     return word;
   }

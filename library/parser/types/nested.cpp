@@ -143,9 +143,7 @@ Result<DataType> parse_type_collation(Parser& p, DataType type) {
     collation = p.join_token_texts(first, last);
   }
   std::string type_text;
-  if ((p.is_dialect(DialectType::Hive) || p.is_dialect(DialectType::Spark) ||
-       p.is_dialect(DialectType::Databricks)) &&
-      is_character_kind(type)) {
+  if (p.features().nested_character_as_string && is_character_kind(type)) {
     type_text = "STRING";
   } else {
     type_text = data_type_text(type);
@@ -184,7 +182,7 @@ Result<DataType> read_array_suffix(Parser& p, DataType type) {
 }
 
 DataType apply_vertica_type_defaults(const Parser& p, DataType type) {
-  if (!p.is_dialect(DialectType::Vertica)) return type;
+  if (!p.features().integers_as_bigint) return type;
   if (type.get_if<DataType::TinyInt>() || type.get_if<DataType::SmallInt>() ||
       type.get_if<DataType::Int>()) {
     return DataType::BigInt{};

@@ -1,0 +1,362 @@
+// The parser feature row of each dialect.
+//
+// A row starts from its parent's row (or from the base, every field at its
+// default) and sets the fields in which the dialect differs. The whole table
+// is built at compile time; nothing changes it afterwards.
+#include "parser/core/features.h"
+
+#include <array>
+#include <cstddef>
+
+namespace tarnwick {
+
+namespace {
+
+using F = ParserFeatures;
+
+constexpr F generic_row() {
+  F f;
+  f.generic_typed_literals = true;
+  f.interval_unit_from_string = true;
+  return f;
+}
+
+constexpr F postgresql_row() {
+  F f;
+  f.caret_is_power = true;
+  f.distance_operator = true;
+  f.hash_is_xor = true;
+  f.at_is_absolute_value = true;
+  f.at_sign_columns = true;
+  f.variadic_arguments = true;
+  f.array_type_suffixes = true;
+  return f;
+}
+
+constexpr F redshift_row() {
+  F f = postgresql_row();
+  f.distance_operator = false;
+  f.at_is_absolute_value = false;
+  f.at_sign_columns = false;
+  f.exclude_after_projection = true;
+  f.unpivot_in_from_list = true;
+  return f;
+}
+
+constexpr F mysql_row() {
+  F f;
+  f.dpipe_is_or = true;
+  f.operation_modifiers = true;
+  f.partition_after_table = true;
+  f.charset_introducers = true;
+  f.hex_like_names = true;
+  f.digit_leading_names = true;
+  f.bare_string_aliases = true;
+  f.string_aliases_after_as = true;
+  return f;
+}
+
+// Doris, StarRocks and SingleStore keep MySQL's operation modifiers, table
+// partitions and charset introducers, but not its name and alias rules nor
+// "||" as OR.
+constexpr F mysql_relative_row() {
+  F f = mysql_row();
+  f.dpipe_is_or = false;
+  f.hex_like_names = false;
+  f.digit_leading_names = false;
+  f.bare_string_aliases = false;
+  f.string_aliases_after_as = false;
+  return f;
+}
+
+constexpr F starrocks_row() {
+  F f = mysql_relative_row();
+  f.largeint_type = true;
+  return f;
+}
+
+constexpr F tidb_row() {
+  F f = mysql_relative_row();
+  f.partition_after_table = false;
+  f.charset_introducers = false;
+  return f;
+}
+
+constexpr F solr_row() {
+  F f;
+  f.dpipe_is_or = true;
+  return f;
+}
+
+constexpr F bigquery_row() {
+  F f;
+  f.set_operation_side_modifiers = true;
+  f.dashed_table_names = true;
+  f.table_name_wildcards = true;
+  f.at_named_parameters = true;
+  f.dotted_function_names = true;
+  f.with_offset_alias = true;
+  f.information_schema_names = true;
+  f.system_time_after_alias = true;
+  return f;
+}
+
+constexpr F snowflake_row() {
+  F f;
+  f.current_time_is_localtime = true;
+  f.colon_path_quoted_keys = true;
+  f.order_by_all = true;
+  f.trailing_comma_in_select = true;
+  return f;
+}
+
+constexpr F duckdb_row() {
+  F f;
+  f.caret_is_power = true;
+  f.at_is_absolute_value = true;
+  f.at_sign_columns = true;
+  f.at_absolute_arithmetic = true;
+  f.unsigned_typed_literals = true;
+  f.colon_json_path = false;
+  f.keyword_parameter_names = true;
+  f.keyword_table_aliases = true;
+  f.at_before_after_alias = true;
+  f.prefix_aliases = true;
+  f.parenthesised_statement_items = true;
+  f.string_cte_aliases = true;
+  f.order_by_all = true;
+  f.string_aliases_after_as = true;
+  f.string_alias_keeps_comments = true;
+  f.array_type_suffixes = true;
+  return f;
+}
+
+constexpr F sqlite_row() {
+  F f;
+  f.not_in_as_not = true;
+  f.bare_string_aliases = true;
+  f.string_aliases_after_as = true;
+  return f;
+}
+
+constexpr F hive_row() {
+  F f;
+  f.limit_offset_names = true;
+  f.limit_offset_aliases = true;
+  f.nested_character_as_string = true;
+  return f;
+}
+
+constexpr F spark_row() {
+  F f = hive_row();
+  f.order_by_all = true;
+  return f;
+}
+
+constexpr F databricks_row() {
+  F f = spark_row();
+  f.limit_offset_aliases = false;
+  f.colon_path_bracket_strings = true;
+  return f;
+}
+
+constexpr F trino_row() { return F{}; }
+
+constexpr F tsql_row() {
+  F f;
+  f.not_like_as_node = true;
+  f.if_statements = true;
+  f.bare_string_aliases = true;
+  f.string_aliases_after_as = true;
+  f.for_browse = true;
+  return f;
+}
+
+constexpr F fabric_row() {
+  F f = tsql_row();
+  f.for_browse = false;
+  return f;
+}
+
+constexpr F oracle_row() {
+  F f;
+  f.prior_operator = true;
+  f.default_on_conversion_error = true;
+  f.unique_is_distinct = true;
+  f.oracle_type_names = true;
+  return f;
+}
+
+constexpr F teradata_row() {
+  F f;
+  f.format_phrase = true;
+  f.hex_string_numbers = true;
+  f.sample_value_list = true;
+  return f;
+}
+
+constexpr F exasol_row() {
+  F f;
+  f.regexp_like_operator = true;
+  return f;
+}
+
+constexpr F dremio_row() {
+  F f;
+  f.at_snapshot = true;
+  return f;
+}
+
+constexpr F materialize_row() {
+  F f;
+  f.list_type_suffix = true;
+  return f;
+}
+
+constexpr F hana_row() {
+  F f;
+  f.like_regexpr = true;
+  f.reserved_word_primaries = true;
+  f.own_table_functions = true;
+  f.structured_parse_required = true;
+  f.result_clauses = true;
+  f.grouping_options = true;
+  f.hana_type_names = true;
+  return f;
+}
+
+constexpr F vertica_row() {
+  F f;
+  f.at_and_factorial_prefix = true;
+  f.subscript_array_access = true;
+  f.colon_json_path = false;
+  f.interpolate_predicate = true;
+  f.type_word_literals = true;
+  f.table_words_not_aliases = true;
+  f.event_match_clause = true;
+  f.own_statement_forms = true;
+  f.nulls_auto = true;
+  f.partition_best = true;
+  f.row_alias_columns = true;
+  f.timeseries_clause = true;
+  f.limit_over = true;
+  f.integers_as_bigint = true;
+  f.vertica_type_names = true;
+  return f;
+}
+
+constexpr F clickhouse_row() {
+  F f;
+  // Tokens, names and aliases.
+  f.closing_paren_optional_at_end = true;
+  f.keyword_identifiers = true;
+  f.format_settings_tails = true;
+  f.join_extensions = true;
+  f.aliases_anywhere = true;
+  f.trailing_comma_in_lists = true;
+  f.dotted_identifier_list_items = true;
+  f.brace_query_parameters = true;
+  f.keyword_aliases = true;
+  f.keyword_column_names = true;
+  f.set_operator_words_as_names = true;
+  f.numeric_member_access = true;
+  f.caret_member_names = true;
+  f.alias_keyword_text = true;
+  // Operators and primaries.
+  f.question_mark_ternary = true;
+  f.apply_transformers = true;
+  f.not_is_unary = true;
+  f.colon_json_path = false;
+  f.cast_after_is_null = true;
+  f.global_in = true;
+  f.exists_as_name = true;
+  f.digit_group_numbers = true;
+  f.parameterized_aggregates = true;
+  f.cast_comma_form = true;
+  f.lambda_is_name = true;
+  f.current_timestamp_needs_parens = true;
+  f.statement_arguments = true;
+  f.star_like_arguments = true;
+  f.values_rows_need_parens = true;
+  // FROM items.
+  f.generate_series_column = true;
+  f.subquery_column_list = true;
+  f.final_modifier = true;
+  f.explain_in_parens = true;
+  f.tuple_from_items = true;
+  f.values_as_name = true;
+  f.parenthesised_statement_items = true;
+  f.sample_without_parens = true;
+  // Statements and clauses.
+  f.raw_statement_fallback = true;
+  f.on_cluster = true;
+  f.with_fill = true;
+  f.expression_ctes = true;
+  f.order_collate = true;
+  f.order_by_all = true;
+  f.trailing_comma_in_select = true;
+  f.fetch_keeps_operand_order = true;
+  f.with_totals = true;
+  f.limit_by = true;
+  // Data types.
+  f.raw_type_arguments = true;
+  f.null_enum_values = true;
+  f.character_types_as_string = true;
+  return f;
+}
+
+constexpr F row_for(DialectType d) {
+  switch (d) {
+    case DialectType::Generic: return generic_row();
+    case DialectType::PostgreSQL: return postgresql_row();
+    case DialectType::MySQL: return mysql_row();
+    case DialectType::BigQuery: return bigquery_row();
+    case DialectType::Snowflake: return snowflake_row();
+    case DialectType::DuckDB: return duckdb_row();
+    case DialectType::SQLite: return sqlite_row();
+    case DialectType::Hive: return hive_row();
+    case DialectType::Spark: return spark_row();
+    case DialectType::Trino: return trino_row();
+    case DialectType::Presto: return trino_row();
+    case DialectType::Redshift: return redshift_row();
+    case DialectType::TSQL: return tsql_row();
+    case DialectType::Oracle: return oracle_row();
+    case DialectType::ClickHouse: return clickhouse_row();
+    case DialectType::Databricks: return databricks_row();
+    case DialectType::Athena: return trino_row();
+    case DialectType::Teradata: return teradata_row();
+    case DialectType::Doris: return mysql_relative_row();
+    case DialectType::StarRocks: return starrocks_row();
+    case DialectType::Materialize: return materialize_row();
+    case DialectType::RisingWave: return F{};
+    case DialectType::SingleStore: return mysql_relative_row();
+    case DialectType::CockroachDB: return F{};
+    case DialectType::TiDB: return tidb_row();
+    case DialectType::Druid: return F{};
+    case DialectType::Solr: return solr_row();
+    case DialectType::Tableau: return F{};
+    case DialectType::Dune: return trino_row();
+    case DialectType::Fabric: return fabric_row();
+    case DialectType::Drill: return F{};
+    case DialectType::Dremio: return dremio_row();
+    case DialectType::Exasol: return exasol_row();
+    case DialectType::DataFusion: return F{};
+    case DialectType::Hana: return hana_row();
+    case DialectType::Vertica: return vertica_row();
+  }
+  return F{};
+}
+
+constexpr std::array<F, kDialectCount> build_rows() {
+  std::array<F, kDialectCount> rows{};
+  for (std::size_t i = 0; i < kDialectCount; ++i) rows[i] = row_for(static_cast<DialectType>(i));
+  return rows;
+}
+
+constexpr std::array<F, kDialectCount> kRows = build_rows();
+
+}  // namespace
+
+const ParserFeatures& parser_features(DialectType dialect) { return kRows[static_cast<std::size_t>(dialect)]; }
+
+}  // namespace tarnwick
