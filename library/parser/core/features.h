@@ -113,7 +113,7 @@ struct ParserFeatures {
   bool interpolate_predicate = false;
   // NOT IN becomes NOT (x IN ...).
   bool not_in_as_not = false;
-  // Typed string literals written with a type word before a string.
+  // SET[...] literals and MONEY / NUMBER / NUMERIC / DECIMAL 'text' literals.
   bool type_word_literals = false;
   // IF ... ELSE statements inside expressions; IF( is no function call there.
   bool if_statements = false;
@@ -131,11 +131,11 @@ struct ParserFeatures {
   bool charset_introducers = false;
   // 0x... numbers that look like names are names.
   bool hex_like_names = false;
-  // 0x'...' style numbers with a letter suffix are hexadecimal strings.
+  // 0 directly followed by xFF is the hexadecimal string FF.
   bool hex_string_numbers = false;
-  // A number directly followed by _digits is one number.
+  // A number directly followed by a name starting with "_" is one number (1_000).
   bool digit_group_numbers = false;
-  // Non-reserved keywords as parameter names after ":" or "$".
+  // Non-reserved keywords as $name parameter names.
   bool keyword_parameter_names = false;
   // f(params)(args) parameterized aggregate calls.
   bool parameterized_aggregates = false;
@@ -145,7 +145,7 @@ struct ParserFeatures {
   bool lambda_is_name = false;
   // CURRENT_TIMESTAMP is a call only with parentheses.
   bool current_timestamp_needs_parens = false;
-  // Calls on dotted names keep the qualifier in the function name.
+  // SAFE.f(...) is a call of the function "SAFE.f", not a method call.
   bool dotted_function_names = false;
   // A SELECT or WITH statement as a function argument.
   bool statement_arguments = false;
@@ -183,11 +183,11 @@ struct ParserFeatures {
   bool event_match_clause = false;
   // alias: table prefix aliases.
   bool prefix_aliases = false;
-  // Table functions with their own argument grammar (JSON_TABLE, SERIES ...).
+  // JSON_TABLE and HIERARCHY table functions read as plain function calls.
   bool own_table_functions = false;
   // EXPLAIN inside parentheses is kept as raw text.
   bool explain_in_parens = false;
-  // A comma list of FROM items in parentheses is a tuple.
+  // A comma list of FROM items inside nested parentheses is a tuple.
   bool tuple_from_items = false;
   // VALUES without "(" is a table name.
   bool values_as_name = false;
@@ -249,7 +249,7 @@ struct ParserFeatures {
   bool grouping_options = false;
   // TIMESERIES alias AS 'interval' OVER (...).
   bool timeseries_clause = false;
-  // WITH TOTALS / WITH ROLLUP / WITH CUBE after the select list's GROUP BY.
+  // WITH TOTALS / WITH ROLLUP / WITH CUBE in place of a GROUP BY clause.
   bool with_totals = false;
   // LIMIT ... OVER (...).
   bool limit_over = false;
