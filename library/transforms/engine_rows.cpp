@@ -1,0 +1,334 @@
+// The per-kind recursion of the transform engine.
+//
+// Which slots of a kind are visited, in which order and by which step, is
+// data: one row per kind below. A row step names a field path of the
+// catalogue; plain expression steps select the node's child slots by their
+// field-name path (list indexes and tuple positions do not count), so they
+// follow the catalogue's slot order without code per kind. Typed steps look
+// their field up by name (engine_fields.h). A kind without a row is
+// callback-only: its subtree reaches the callback untouched.
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes.h"
+#include "expressions/walk.h"
+#include "transforms/engine.h"
+#include "transforms/engine_fields.h"
+#include "transforms/slot_transforms.h"
+
+namespace tarnwick {
+namespace {
+
+enum class Step : std::uint8_t {
+  Each,           // strict: every child slot whose field path is `path`
+  EachUnder,      // strict: every child slot whose field path starts with `path`
+  Lenient,        // lenient rule on every child slot whose field path is `path`
+  FirstError,     // first-error walk over every child slot under `path`
+  JoinList,       // [Join]: this and on, then the callback on the Join
+  EachJoin,       // [Join] through transform_join
+  EachTableRef,   // [TableRef] through transform_table_ref
+  TableRef,       // TableRef through transform_table_ref
+  From,           // From through transform_from
+  OrderedItems,   // [Ordered] (or an OrderBy's items), lenient
+  OrderedStrict,  // [Ordered], strict
+  OrderedList,    // OrderBy through transform_ordered_list
+  WindowOrders,   // [NamedWindow]: the ordering items of each window, lenient
+  DataType,       // DataType through transform_data_type
+  Output,         // OutputClause through transform_output_clause
+  WithClause,     // With through transform_with_clause
+  Clauses,        // the `when` and `changes` clause records of a table
+};
+
+struct RowStep {
+  Step step;
+  std::string_view path;
+};
+
+struct Row {
+  Kind kind;
+  std::array<RowStep, 14> steps;
+};
+
+using S = Step;
+
+#define TW_ROW(KIND, ...) Row{Kind::KIND, {{__VA_ARGS__}}}
+#define TW_AGG(KIND) \
+  TW_ROW(KIND, {S::Each, "this"}, {S::Each, "filter"}, {S::Each, "order_by.this"}, {S::Each, "having_max"}, {S::Each, "limit"})
+
+// clang-format off
+constexpr Row kRows[] = {
+    // Kinds whose every expression slot is visited.
+    TW_ROW(Upper, {S::Each, "this"}), TW_ROW(Lower, {S::Each, "this"}), TW_ROW(Length, {S::Each, "this"}),
+    TW_ROW(LTrim, {S::Each, "this"}), TW_ROW(RTrim, {S::Each, "this"}), TW_ROW(Reverse, {S::Each, "this"}),
+    TW_ROW(Abs, {S::Each, "this"}), TW_ROW(Sqrt, {S::Each, "this"}), TW_ROW(Cbrt, {S::Each, "this"}),
+    TW_ROW(Ln, {S::Each, "this"}), TW_ROW(Exp, {S::Each, "this"}), TW_ROW(Sign, {S::Each, "this"}),
+    TW_ROW(Date, {S::Each, "this"}), TW_ROW(DateTrunc, {S::Each, "this"}), TW_ROW(Extract, {S::Each, "this"}),
+    TW_ROW(ParseJson, {S::Each, "this"}), TW_ROW(ToJson, {S::Each, "this"}),
+    TW_ROW(ArrayDistinct, {S::Each, "this"}), TW_ROW(Explode, {S::Each, "this"}),
+    TW_ROW(Power, {S::Each, "this"}, {S::Each, "expression"}),
+    TW_ROW(DateDiff, {S::Each, "this"}, {S::Each, "expression"}),
+    TW_ROW(IfNull, {S::Each, "this"}, {S::Each, "expression"}),
+    TW_ROW(Nvl, {S::Each, "this"}, {S::Each, "expression"}),
+    TW_ROW(ModFunc, {S::Each, "this"}, {S::Each, "expression"}),
+    TW_ROW(ArrayContains, {S::Each, "this"}, {S::Each, "expression"}),
+    TW_ROW(ArrayPosition, {S::Each, "this"}, {S::Each, "expression"}),
+    TW_ROW(ArrayExcept, {S::Each, "this"}, {S::Each, "expression"}),
+    TW_ROW(MapFromArrays, {S::Each, "this"}, {S::Each, "expression"}),
+    TW_ROW(MapContainsKey, {S::Each, "this"}, {S::Each, "expression"}),
+    TW_ROW(ElementAt, {S::Each, "this"}, {S::Each, "expression"}),
+    TW_ROW(Filter, {S::Each, "this"}, {S::Each, "expression"}),
+    TW_ROW(PipeOperator, {S::Each, "this"}, {S::Each, "expression"}),
+    TW_ROW(Trim, {S::Each, "this"}, {S::Each, "characters"}),
+    TW_ROW(Log, {S::Each, "this"}, {S::Each, "base"}),
+    TW_ROW(Left, {S::Each, "this"}, {S::Each, "length"}),
+    TW_ROW(Right, {S::Each, "this"}, {S::Each, "length"}),
+    TW_ROW(Repeat, {S::Each, "this"}, {S::Each, "times"}),
+    TW_ROW(Split, {S::Each, "this"}, {S::Each, "delimiter"}),
+    TW_ROW(Subscript, {S::Each, "this"}, {S::Each, "index"}),
+    TW_ROW(DateAdd, {S::Each, "this"}, {S::Each, "interval"}),
+    TW_ROW(DateSub, {S::Each, "this"}, {S::Each, "interval"}),
+    TW_ROW(Count, {S::Each, "this"}, {S::Each, "filter"}),
+    TW_ROW(Between, {S::Each, "this"}, {S::Each, "low"}, {S::Each, "high"}),
+    TW_ROW(Substring, {S::Each, "this"}, {S::Each, "start"}, {S::Each, "length"}),
+    TW_ROW(Replace, {S::Each, "this"}, {S::Each, "old"}, {S::Each, "new"}),
+    TW_ROW(Lpad, {S::Each, "this"}, {S::Each, "length"}, {S::Each, "fill"}),
+    TW_ROW(Rpad, {S::Each, "this"}, {S::Each, "length"}, {S::Each, "fill"}),
+    TW_ROW(ArraySlice, {S::Each, "this"}, {S::Each, "start"}, {S::Each, "end"}),
+    TW_ROW(IfFunc, {S::Each, "condition"}, {S::Each, "true_value"}, {S::Each, "false_value"}),
+    TW_ROW(Cte, {S::Each, "this"}),
+    TW_ROW(NamedArgument, {S::Each, "value"}),
+    TW_ROW(Prepare, {S::Each, "statement"}),
+    TW_ROW(CreateTask, {S::Each, "body"}),
+    TW_ROW(ConcatWs, {S::Each, "separator"}, {S::Each, "expressions"}),
+    TW_ROW(Unnest, {S::Each, "this"}, {S::Each, "expressions"}),
+    TW_ROW(MapFunc, {S::Each, "keys"}, {S::Each, "values"}),
+    TW_ROW(Struct, {S::Each, "fields"}),
+    TW_AGG(Sum), TW_AGG(Avg), TW_AGG(Min), TW_AGG(Max), TW_AGG(CountIf), TW_AGG(Stddev), TW_AGG(StddevPop),
+    TW_AGG(StddevSamp), TW_AGG(Variance), TW_AGG(VarPop), TW_AGG(VarSamp), TW_AGG(Median), TW_AGG(Mode),
+    TW_AGG(First), TW_AGG(Last), TW_AGG(AnyValue), TW_AGG(ApproxDistinct), TW_AGG(ApproxCountDistinct),
+    TW_AGG(LogicalAnd), TW_AGG(LogicalOr), TW_AGG(Skewness), TW_AGG(ArrayConcatAgg), TW_AGG(ArrayUniqueAgg),
+    TW_AGG(BoolXorAgg), TW_AGG(BitwiseAndAgg), TW_AGG(BitwiseOrAgg), TW_AGG(BitwiseXorAgg),
+
+    // Kinds with typed slots, lists of records, or only some slots visited.
+    TW_ROW(Select, {S::Each, "query_hints"}, {S::FirstError, "vertica"}, {S::Each, "expressions"},
+           {S::Each, "from.expressions"}, {S::JoinList, "joins"}, {S::Each, "lateral_views.this"},
+           {S::Each, "where_clause.this"}, {S::Each, "group_by.expressions"}, {S::Each, "having.this"},
+           {S::Lenient, "with.ctes.this"}, {S::OrderedItems, "order_by"}, {S::WindowOrders, "windows"},
+           {S::Each, "qualify.this"}),
+    TW_ROW(Union, {S::Each, "left"}, {S::Each, "right"}, {S::OrderedItems, "order_by"}, {S::Lenient, "with.ctes.this"}),
+    TW_ROW(Intersect, {S::Each, "left"}, {S::Each, "right"}, {S::OrderedItems, "order_by"}, {S::Lenient, "with.ctes.this"}),
+    TW_ROW(Except, {S::Each, "left"}, {S::Each, "right"}, {S::OrderedItems, "order_by"}, {S::Lenient, "with.ctes.this"}),
+    TW_ROW(Subquery, {S::Each, "this"}, {S::OrderedList, "order_by"}),
+    TW_ROW(With, {S::Lenient, "ctes.this"}),
+    TW_ROW(Insert, {S::Each, "values"}, {S::Each, "query"}, {S::Each, "returning"}, {S::Each, "on_conflict"}),
+    TW_ROW(Update, {S::TableRef, "table"}, {S::EachTableRef, "extra_tables"}, {S::EachJoin, "table_joins"},
+           {S::Lenient, "set"}, {S::From, "from_clause"}, {S::EachJoin, "from_joins"},
+           {S::Each, "where_clause.this"}, {S::Each, "returning"}, {S::Output, "output"},
+           {S::WithClause, "with"}, {S::Each, "limit"}, {S::OrderedList, "order_by"}),
+    TW_ROW(Delete, {S::TableRef, "table"}, {S::EachTableRef, "using"}, {S::Each, "where_clause.this"},
+           {S::Output, "output"}, {S::WithClause, "with"}, {S::Each, "limit"}, {S::OrderedList, "order_by"},
+           {S::Each, "returning"}, {S::EachTableRef, "tables"}, {S::EachJoin, "joins"}),
+    TW_ROW(Upsert, {S::TableRef, "table"}, {S::Each, "source"}, {S::Each, "partition"}, {S::Each, "condition"}),
+    TW_ROW(Table, {S::Clauses, ""}),
+    TW_ROW(JoinedTable, {S::Each, "left"}, {S::JoinList, "joins"}, {S::Each, "lateral_views.this"}),
+    TW_ROW(WindowFunction, {S::Each, "this"}, {S::Each, "over.partition_by"}, {S::OrderedStrict, "over"}),
+    TW_ROW(WithinGroup, {S::OrderedItems, "order_by"}),
+    TW_ROW(StringAgg, {S::Each, "this"}, {S::OrderedItems, "order_by"}),
+    TW_ROW(GroupConcat, {S::Each, "this"}), TW_ROW(ListAgg, {S::Each, "this"}), TW_ROW(ArrayAgg, {S::Each, "this"}),
+    TW_ROW(Ordered, {S::Each, "this"}),
+    TW_ROW(Cast, {S::Each, "this"}, {S::DataType, "to"}),
+    TW_ROW(TryCast, {S::Each, "this"}, {S::DataType, "to"}),
+    TW_ROW(SafeCast, {S::Each, "this"}, {S::DataType, "to"}),
+    TW_ROW(Case, {S::Each, "operand"}, {S::Lenient, "whens"}, {S::Each, "else_"}),
+    TW_ROW(In, {S::Each, "this"}, {S::Each, "expressions"}, {S::Each, "query"}),
+    TW_ROW(Floor, {S::Each, "this"}), TW_ROW(Ceil, {S::Each, "this"}),
+    TW_ROW(JsonExtract, {S::Each, "this"}, {S::Each, "path"}),
+    TW_ROW(JsonExtractScalar, {S::Each, "this"}, {S::Each, "path"}),
+    TW_ROW(Lambda, {S::Each, "body"}),
+    TW_ROW(Describe, {S::Each, "target"}),
+    TW_ROW(CreateView, {S::Each, "query"}),
+    TW_ROW(CreateFunction, {S::EachUnder, "body"}),
+    TW_ROW(CreateProcedure, {S::EachUnder, "body"}),
+    TW_ROW(Execute, {S::Each, "this"}, {S::Each, "arguments"}, {S::Each, "parameters.value"}),
+    TW_ROW(HistoricalData, {S::Each, "expression"}),
+    TW_ROW(Changes, {S::Each, "at_before"}, {S::Each, "end"}),
+    TW_ROW(Lateral, {S::Each, "this"}),
+    TW_ROW(JSONExtract, {S::Each, "this"}, {S::Each, "expression"}),
+    TW_ROW(JSONExtractScalar, {S::Each, "this"}, {S::Each, "expression"}),
+    TW_ROW(StrToTime, {S::Each, "this"}),
+    TW_ROW(UnixToTime, {S::Each, "this"}),
+    TW_ROW(JsonObject, {S::Each, "pairs"}),
+};
+// clang-format on
+#undef TW_AGG
+#undef TW_ROW
+
+constexpr auto kRowIndex = [] {
+  std::array<std::int16_t, kKindCount> index{};
+  for (auto& i : index) i = -1;
+  for (std::size_t r = 0; r < std::size(kRows); ++r) index[static_cast<std::size_t>(kRows[r].kind)] = static_cast<std::int16_t>(r);
+  return index;
+}();
+
+// The node's child slots with the field-name path of each ("where_clause.this";
+// indexes and positions left out), in slot order.
+class SlotPaths final : public ChildVisitor {
+ public:
+  std::vector<std::string> paths;
+  void visit(const Path& path, const Expression&) override {
+    std::string key;
+    for (const auto& seg : path) {
+      if (seg.is_index()) continue;
+      if (!key.empty()) key += '.';
+      key += seg.name;
+    }
+    paths.push_back(std::move(key));
+  }
+};
+
+bool under(std::string_view path, std::string_view prefix) {
+  return path == prefix || (path.size() > prefix.size() && path.substr(0, prefix.size()) == prefix &&
+                            path[prefix.size()] == '.');
+}
+
+struct Slots {
+  std::vector<Expression*> ptrs;
+  std::vector<std::string> paths;
+};
+
+Slots slots_of(Expression& node) {
+  Slots s;
+  collect_children_mut(node, s.ptrs);
+  SlotPaths visitor;
+  Path path;
+  walk_child_paths(node, path, visitor);
+  s.paths = std::move(visitor.paths);
+  return s;
+}
+
+Result<void> run_step(Expression& node, const RowStep& rs, Slots& slots, NodeCallback& callback) {
+  using engine_detail::field;
+  switch (rs.step) {
+    case Step::Each:
+    case Step::EachUnder:
+    case Step::Lenient:
+    case Step::FirstError: {
+      // The first-error walk differs from the strict rule only in when the
+      // error is reported (after the walk); nothing is visited after it.
+      for (std::size_t i = 0; i < slots.ptrs.size(); ++i) {
+        const bool hit = rs.step == Step::Each || rs.step == Step::Lenient ? slots.paths[i] == rs.path
+                                                                           : under(slots.paths[i], rs.path);
+        if (!hit) continue;
+        if (rs.step == Step::Lenient) {
+          transform_lenient(*slots.ptrs[i], callback);
+        } else if (auto r = transform_in_place(*slots.ptrs[i], callback); !r) {
+          return r;
+        }
+      }
+      return {};
+    }
+    case Step::JoinList:
+      if (auto* joins = field<std::vector<ast::Join>>(node, rs.path)) return transform_join_list(*joins, callback);
+      return {};
+    case Step::EachJoin:
+      if (auto* joins = field<std::vector<ast::Join>>(node, rs.path)) return transform_each_join(*joins, callback);
+      return {};
+    case Step::EachTableRef:
+      if (auto* tables = field<std::vector<ast::TableRef>>(node, rs.path)) {
+        return transform_each_table_ref(*tables, callback);
+      }
+      return {};
+    case Step::TableRef:
+      if (auto* table = field<ast::TableRef>(node, rs.path)) {
+        auto r = transform_table_ref(std::move(*table), callback);
+        if (!r) return std::move(r).error();
+        *table = std::move(*r);
+      }
+      return {};
+    case Step::From:
+      if (auto* from = field<ast::From>(node, rs.path)) {
+        auto r = transform_from(std::move(*from), callback);
+        if (!r) return std::move(r).error();
+        *from = std::move(*r);
+      }
+      return {};
+    case Step::OrderedItems:
+    case Step::OrderedList:
+      if (auto* order_by = field<ast::OrderBy>(node, rs.path)) {
+        transform_ordered_items(order_by->expressions, callback);
+      } else if (auto* items = field<std::vector<ast::Ordered>>(node, rs.path)) {
+        transform_ordered_items(*items, callback);
+      }
+      return {};
+    case Step::OrderedStrict:
+      if (auto* over = field<ast::Over>(node, rs.path)) return transform_ordered_items_strict(over->order_by, callback);
+      return {};
+    case Step::WindowOrders:
+      if (auto* windows = field<std::vector<ast::NamedWindow>>(node, rs.path)) {
+        for (auto& w : *windows) transform_ordered_items(w.spec.order_by, callback);
+      }
+      return {};
+    case Step::DataType:
+      if (auto* type = field<ast::DataType>(node, rs.path)) {
+        auto r = transform_data_type(std::move(*type), callback);
+        if (!r) return std::move(r).error();
+        *type = std::move(*r);
+      }
+      return {};
+    case Step::Output:
+      if (auto* output = field<ast::OutputClause>(node, rs.path)) {
+        auto r = transform_output_clause(std::move(*output), callback);
+        if (!r) return std::move(r).error();
+        *output = std::move(*r);
+      }
+      return {};
+    case Step::WithClause:
+      if (auto* with = field<ast::With>(node, rs.path)) {
+        auto r = transform_with_clause(std::move(*with), callback);
+        if (!r) return std::move(r).error();
+        *with = std::move(*r);
+      }
+      return {};
+    case Step::Clauses: {
+      // Each clause record goes through a full run wrapped as a node of its
+      // own kind; another kind coming back removes the clause silently.
+      auto* table = node.get_if<Kind::Table>();
+      if (!table) return {};
+      if (table->when) {
+        auto r = transform(Expression::make<Kind::HistoricalData>(std::move(*table->when)), callback);
+        table->when.reset();
+        if (!r) return std::move(r).error();
+        if (auto* h = r->get_if<Kind::HistoricalData>()) table->when = std::move(*h);
+      }
+      if (table->changes) {
+        auto r = transform(Expression::make<Kind::Changes>(std::move(*table->changes)), callback);
+        table->changes.reset();
+        if (!r) return std::move(r).error();
+        if (auto* c = r->get_if<Kind::Changes>()) table->changes = std::move(*c);
+      }
+      return {};
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<Expression> transform_node(Expression node, NodeCallback& callback) {
+  const auto row = kRowIndex[static_cast<std::size_t>(node.kind())];
+  if (row < 0) return callback(std::move(node));
+  Slots slots = slots_of(node);
+  for (const auto& rs : kRows[row].steps) {
+    if (rs.path.empty() && rs.step != Step::Clauses) break;
+    if (auto r = run_step(node, rs, slots, callback); !r) return std::move(r).error();
+    if (rs.step == Step::Clauses) break;
+  }
+  return callback(std::move(node));
+}
+
+}  // namespace tarnwick
