@@ -1,0 +1,302 @@
+// The transform engine: identity over the query corpus, post-order over deep
+// operator chains without native recursion, the per-kind rows and the typed
+// slot transforms.
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "expressions/nodes.h"
+#include "parser/parse.h"
+#include "dialects/mod.h"
+#include "transforms/engine.h"
+#include "transforms/engine_table_only.h"
+#include "transforms/slot_transforms.h"
+
+namespace tarnwick {
+namespace {
+
+Expression parse_one(const std::string& sql, DialectType d = DialectType::Generic) {
+  auto r = parse_sql(sql, d);
+  EXPECT_TRUE(r.ok()) << sql << ": " << (r.ok() ? "" : r.error().to_string());
+  if (!r.ok() || r->empty()) return Expression();
+  return std::move((*r)[0]);
+}
+
+// A callback that records the kind and, for columns, the name of every node
+// it sees, and fails on a column of a given name.
+struct Recorder final : NodeCallback {
+  std::vector<std::string> seen;
+  std::string fail_on;
+  ErrorKind fail_kind = ErrorKind::Internal;
+  Result<Expression> operator()(Expression node) override {
+    std::string label(node.kind_name());
+    if (const auto* c = node.get_if<Kind::Column>()) {
+      label += ":" + c->name.name;
+      if (c->name.name == fail_on) {
+        seen.push_back(label);
+        if (fail_kind == ErrorKind::Unsupported) return Error::unsupported("feature " + fail_on, "tsql");
+        return Error::internal("fail " + fail_on);
+      }
+    }
+    seen.push_back(label);
+    return node;
+  }
+  std::vector<std::string> columns() const {
+    std::vector<std::string> out;
+    for (const auto& s : seen) {
+      if (s.rfind("Column:", 0) == 0) out.push_back(s.substr(7));
+    }
+    return out;
+  }
+};
+
+std::vector<std::pair<std::string, DialectType>> corpus_queries() {
+  std::vector<std::pair<std::string, DialectType>> out;
+  const auto dir = std::filesystem::path(TW_TEST_DATA_DIR) / "parser_corpus";
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() != ".sql") continue;
+    auto dialect = parse_dialect_name(entry.path().stem().string());
+    if (!dialect.ok()) continue;
+    std::ifstream in(entry.path());
+    std::string line, sql;
+    auto flush = [&] {
+      if (sql.find_first_not_of(" \t\r\n;") != std::string::npos) out.emplace_back(sql, *dialect);
+      sql.clear();
+    };
+    while (std::getline(in, line)) {
+      if (line.rfind("-- query:", 0) == 0) {
+        flush();
+      } else if (line.rfind("--", 0) != 0) {
+        sql += line + "\n";
+      }
+    }
+    flush();
+  }
+  return out;
+}
+
+TEST(TransformEngine, IdentityReproducesEveryCorpusTree) {
+  const auto queries = corpus_queries();
+  ASSERT_FALSE(queries.empty());
+  std::size_t trees = 0;
+  for (const auto& [sql, dialect] : queries) {
+    auto parsed = parse_sql(sql, dialect);
+    if (!parsed.ok()) continue;  // the parser's own tests judge the corpus
+    for (auto& tree : *parsed) {
+      const Expression before = tree;
+      std::size_t calls = 0;
+      auto r = transform(std::move(tree), [&](Expression e) -> Result<Expression> {
+        ++calls;
+        return e;
+      });
+      ASSERT_TRUE(r.ok()) << sql;
+      EXPECT_TRUE(*r == before) << sql;
+      EXPECT_GE(calls, 1u);
+      ++trees;
+    }
+  }
+  EXPECT_GE(trees, 300u);
+}
+
+// a0 AND a1 AND ... with the chain nested through the left operand.
+Expression and_chain(std::size_t n) {
+  auto column = [](std::size_t i) {
+    ast::KindRecord<Kind::Column>::type c;
+    c.name.name = "a" + std::to_string(i);
+    return Expression::make<Kind::Column>(std::move(c));
+  };
+  Expression e = column(0);
+  for (std::size_t i = 1; i <= n; ++i) {
+    ast::KindRecord<Kind::And>::type op;
+    op.left = std::move(e);
+    op.right = column(i);
+    e = Expression::make<Kind::And>(std::move(op));
+  }
+  return e;
+}
+
+void deep_and_post_order() {
+  constexpr std::size_t kDepth = 100000;
+  Recorder rec;
+  auto r = transform(and_chain(kDepth), rec);
+  ASSERT_TRUE(r.ok());
+  ASSERT_EQ(rec.seen.size(), 2 * kDepth + 1);
+  // Post-order, left subtree first: a0, a1, And, a2, And, ...
+  EXPECT_EQ(rec.seen[0], "Column:a0");
+  EXPECT_EQ(rec.seen[1], "Column:a1");
+  EXPECT_EQ(rec.seen[2], "And");
+  EXPECT_EQ(rec.seen[3], "Column:a2");
+  EXPECT_EQ(rec.seen.back(), "And");
+  EXPECT_TRUE(r->is(Kind::And));
+}
+
+TEST(TransformEngine, HundredThousandNestedAndsPostOrder) { deep_and_post_order(); }
+
+TEST(TransformEngine, DeepChainNeedsNoNativeRecursionOnASmallStack) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 256 * 1024);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(
+                &thread, &attr, [](void*) -> void* {
+                  deep_and_post_order();
+                  return nullptr;
+                },
+                nullptr),
+            0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+TEST(TransformEngine, DeepParenthesesAreRewrittenOnTheStack) {
+  Expression e = and_chain(0);
+  for (int i = 0; i < 50000; ++i) {
+    ast::KindRecord<Kind::Paren>::type p;
+    p.this_ = std::move(e);
+    e = Expression::make<Kind::Paren>(std::move(p));
+  }
+  std::size_t parens = 0;
+  auto r = transform(std::move(e), [&](Expression n) -> Result<Expression> {
+    parens += n.is(Kind::Paren);
+    return n;
+  });
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(parens, 50000u);
+}
+
+TEST(TransformEngine, LeafRootAndFailureOnFirstLeaf) {
+  Recorder rec;
+  auto r = transform(parse_one("SELECT a"), rec);
+  ASSERT_TRUE(r.ok());
+  Recorder one;
+  auto leaf = transform(and_chain(0), one);
+  ASSERT_TRUE(leaf.ok());
+  EXPECT_EQ(one.seen, (std::vector<std::string>{"Column:a0"}));
+
+  Recorder failing;
+  failing.fail_on = "a0";
+  auto f = transform(and_chain(3), failing);
+  ASSERT_FALSE(f.ok());
+  EXPECT_EQ(f.error().message, "fail a0");
+  EXPECT_EQ(failing.seen.size(), 1u);
+}
+
+TEST(TransformEngine, ReplacedChildIsSeenByItsParent) {
+  bool parent_saw_literal = false;
+  auto r = transform(and_chain(1), [&](Expression n) -> Result<Expression> {
+    if (n.is(Kind::Column)) return Expression::unit(Kind::Null);
+    if (auto* op = n.get_if<Kind::And>()) parent_saw_literal = op->left.is_null() && op->right.is_null();
+    return n;
+  });
+  ASSERT_TRUE(r.ok());
+  EXPECT_TRUE(parent_saw_literal);
+}
+
+struct ColumnCase {
+  const char* name;
+  const char* sql;
+  DialectType dialect;
+  std::vector<std::string> columns;  // columns the callback sees, in order
+};
+
+TEST(TransformEngine, PerKindRowsVisitTheirSlotsInOrder) {
+  const std::vector<ColumnCase> cases = {
+      {"callback-only kind keeps its arguments away", "SELECT ROUND(a, 2) + b", DialectType::Generic, {"b"}},
+      {"select with a join leaves limit", "SELECT x FROM t JOIN u ON c WHERE w LIMIT lim", DialectType::Generic,
+       {"x", "c", "w"}},
+      {"select without a join rewrites limit", "SELECT x FROM t WHERE w LIMIT lim", DialectType::Generic,
+       {"x", "w", "lim"}},
+      {"case without operand and else", "SELECT CASE WHEN p THEN q END", DialectType::Generic, {"p", "q"}},
+      {"cast rewrites its operand", "SELECT CAST(v AS INT)", DialectType::Generic, {"v"}},
+      {"ordered items of a union", "SELECT a UNION SELECT b ORDER BY o", DialectType::Generic, {"a", "b", "o"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recorder rec;
+    auto r = transform(parse_one(c.sql, c.dialect), rec);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(rec.columns(), c.columns);
+  }
+}
+
+TEST(TransformEngine, SlotPathDependsOnClauses) {
+  EXPECT_TRUE(can_transform_by_child_slots(parse_one("SELECT a FROM t")));
+  EXPECT_FALSE(can_transform_by_child_slots(parse_one("SELECT a FROM t JOIN u ON x")));
+  EXPECT_FALSE(can_transform_by_child_slots(parse_one("SELECT a FROM t ORDER BY a")));
+  EXPECT_FALSE(can_transform_by_child_slots(parse_one("SELECT a UNION SELECT b ORDER BY a")));
+  EXPECT_TRUE(can_transform_by_child_slots(parse_one("SELECT a UNION SELECT b")));
+  EXPECT_TRUE(can_transform_by_child_slots(Expression::unit(Kind::Null)));
+  EXPECT_FALSE(can_transform_by_child_slots(and_chain(0)));  // a Column
+}
+
+TEST(TransformEngine, LenientOrderItemKeepsValueAndRecordsUnsupported) {
+  Recorder rec;
+  rec.fail_on = "o";
+  rec.fail_kind = ErrorKind::Unsupported;
+  auto r = transform(parse_one("SELECT a FROM t ORDER BY o, p"), rec);
+  ASSERT_TRUE(r.ok());
+  // The second item is still processed; the unsupported error is kept.
+  EXPECT_EQ(rec.columns(), (std::vector<std::string>{"a", "o", "p"}));
+  ASSERT_EQ(rec.unsupported.size(), 1u);
+  EXPECT_EQ(rec.unsupported[0].message, "feature o");
+  const auto& items = r->get<Kind::Select>().order_by->expressions;
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_TRUE(items[0].this_.is(Kind::Column));
+}
+
+TEST(TransformEngine, StrictWhereFailureFailsTheWholeRun) {
+  Recorder rec;
+  rec.fail_on = "w";
+  auto r = transform(parse_one("SELECT a FROM t JOIN u ON c WHERE w"), rec);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().message, "fail w");
+}
+
+TEST(TransformEngine, WrongKindForATypedSlotIsAParseErrorAtOrigin) {
+  auto r = transform(parse_one("SELECT a FROM t JOIN u ON c"), [](Expression n) -> Result<Expression> {
+    if (n.is(Kind::Join)) return Expression::unit(Kind::Null);
+    return n;
+  });
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().to_string(), std::string("Parse error at line 0, column 0: ") + kJoinKindMismatch);
+}
+
+TEST(TransformEngine, DataTypesAreSeenTopDownAndWrongKindFallsBack) {
+  std::vector<std::string> types;
+  auto r = transform(parse_one("SELECT CAST(v AS ARRAY<STRUCT<f ARRAY<INT>>>)", DialectType::BigQuery),
+                     [&](Expression n) -> Result<Expression> {
+                       if (auto* t = n.get_if<Kind::DataType>()) {
+                         std::visit([&](const auto& alt) { types.emplace_back(std::decay_t<decltype(alt)>::kName); },
+                                    t->value);
+                       }
+                       return n;
+                     });
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(types, (std::vector<std::string>{"Array", "Struct", "Array", "Int"}));
+
+  auto u = transform(parse_one("SELECT CAST(v AS INT)"), [](Expression n) -> Result<Expression> {
+    if (n.is(Kind::DataType)) return Expression::unit(Kind::Null);
+    return n;
+  });
+  ASSERT_TRUE(u.ok());
+  const auto& cast = u->get<Kind::Select>().expressions.at(0).get<Kind::Cast>();
+  const auto* custom = std::get_if<ast::DataType::Custom>(&cast.to.value);
+  ASSERT_NE(custom, nullptr);
+  EXPECT_EQ(custom->name, "UNKNOWN");
+}
+
+TEST(TableOnlyRemoval, ClearsTheFlagOfReachedTables) {
+  auto tree = parse_one("SELECT * FROM ONLY t", DialectType::PostgreSQL);
+  ASSERT_TRUE(tree.get<Kind::Select>().from->expressions.at(0).get<Kind::Table>().only);
+  auto r = clear_table_only(std::move(tree));
+  ASSERT_TRUE(r.ok());
+  EXPECT_FALSE(r->get<Kind::Select>().from->expressions.at(0).get<Kind::Table>().only);
+}
+
+}  // namespace
+}  // namespace tarnwick
