@@ -44,7 +44,7 @@ const std::string* setting_name(const Expression& left) {
 // A number literal of an optional sign and decimal digits whose value is 1,
 // or TRUE.
 bool enables(const Expression& right) {
-  if (const auto* b = right.get_if<Kind::Boolean>()) return b->value;
+  if (const auto* b = right.get_if<Kind::Boolean>()) return b->value_;
   const auto* lit = right.get_if<Kind::Literal>();
   if (!lit) return false;
   const auto* number = std::get_if<ast::Literal::Number>(&lit->value);

@@ -76,7 +76,7 @@ void expression_short_text(const Expression& e, std::string& out) {
       format_literal(e.get<Kind::Literal>(), out);
       return;
     case Kind::Boolean:
-      out += e.get<Kind::Boolean>().value ? "TRUE" : "FALSE";
+      out += e.get<Kind::Boolean>().value_ ? "TRUE" : "FALSE";
       return;
     case Kind::Null:
       out += "NULL";

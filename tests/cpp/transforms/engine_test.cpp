@@ -206,7 +206,6 @@ struct ColumnCase {
 
 TEST(TransformEngine, PerKindRowsVisitTheirSlotsInOrder) {
   const std::vector<ColumnCase> cases = {
-      {"callback-only kind keeps its arguments away", "SELECT ROUND(a, 2) + b", DialectType::Generic, {"b"}},
       {"select with a join leaves limit", "SELECT x FROM t JOIN u ON c WHERE w LIMIT lim", DialectType::Generic,
        {"x", "c", "w"}},
       {"select without a join rewrites limit", "SELECT x FROM t WHERE w LIMIT lim", DialectType::Generic,
@@ -222,6 +221,21 @@ TEST(TransformEngine, PerKindRowsVisitTheirSlotsInOrder) {
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(rec.columns(), c.columns);
   }
+}
+
+TEST(TransformEngine, CallbackOnlyKindKeepsItsArgumentsAway) {
+  // ROUND(a0) + a1: the callback sees the Round node but not its argument.
+  ast::KindRecord<Kind::Round>::type round;
+  round.this_ = and_chain(0);
+  ast::KindRecord<Kind::Add>::type add;
+  add.left = Expression::make<Kind::Round>(std::move(round));
+  ast::KindRecord<Kind::Column>::type b;
+  b.name.name = "a1";
+  add.right = Expression::make<Kind::Column>(std::move(b));
+  Recorder rec;
+  auto r = transform(Expression::make<Kind::Add>(std::move(add)), rec);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(rec.seen, (std::vector<std::string>{"Round", "Column:a1", "Add"}));
 }
 
 TEST(TransformEngine, SlotPathDependsOnClauses) {

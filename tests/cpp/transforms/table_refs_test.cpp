@@ -34,13 +34,26 @@ struct Labels final : NodeCallback {
 };
 
 TEST(TableReferenceWalk, UpdatePartsInOrder) {
+  auto table = [](const char* name) {
+    ast::TableRef t;
+    t.name.name = name;
+    return t;
+  };
+  ast::KindRecord<Kind::Update>::type update;
+  update.table = table("t");
+  update.extra_tables.push_back(table("x"));
+  ast::Join tj;
+  tj.this_ = Expression::make<Kind::Table>(table("j"));
+  update.table_joins.push_back(tj);
+  update.from_clause.emplace();
+  update.from_clause->expressions.push_back(Expression::make<Kind::Table>(table("f")));
+  update.from_joins.push_back(tj);
   Labels cb;
-  auto r = transform_table_references(parse_pg("UPDATE t SET a = 1 FROM u JOIN v ON x = y WHERE z"), cb);
+  auto r = transform_table_references(Expression::make<Kind::Update>(std::move(update)), cb);
   ASSERT_TRUE(r.ok());
-  ASSERT_FALSE(cb.seen.empty());
-  EXPECT_EQ(cb.seen.front(), "table t");
-  EXPECT_EQ(cb.seen.back(), "Join");
-  EXPECT_NE(std::find(cb.seen.begin(), cb.seen.end(), "From"), cb.seen.end());
+  // Tables of joins and FROM are expression children: the walk itself does
+  // not enter them.
+  EXPECT_EQ(cb.seen, (std::vector<std::string>{"table t", "table x", "Join", "From", "Join"}));
 }
 
 TEST(TableReferenceWalk, OtherKindsComeBackUntouchedAndJoinsMustStayJoins) {

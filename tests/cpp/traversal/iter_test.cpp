@@ -61,14 +61,21 @@ TEST(Walks, ScopeWalkStopsAtNestedQueries) {
 }
 
 TEST(Walks, DeepChainsDoNotRecurse) {
-  std::string sql = "SELECT ";
-  for (int i = 0; i < 2000; ++i) sql += "a + ";
-  sql += "a";
-  const Expression q = parse_one(sql);
-  std::size_t n = 0;
-  DfsIter w(q);
-  while (w.next()) ++n;
-  EXPECT_GT(n, 4000u);
+  // Built directly: far deeper than the parser's depth guard admits.
+  constexpr std::size_t kDepth = 200000;
+  Expression e = Expression::unit(Kind::Null);
+  for (std::size_t i = 0; i < kDepth; ++i) {
+    ast::KindRecord<Kind::Not>::type n;
+    n.this_ = std::move(e);
+    e = Expression::make<Kind::Not>(std::move(n));
+  }
+  std::size_t dfs = 0, bfs = 0;
+  DfsIter d(e);
+  while (d.next()) ++dfs;
+  BfsIter b(e);
+  while (b.next()) ++bfs;
+  EXPECT_EQ(dfs, kDepth + 1);
+  EXPECT_EQ(bfs, kDepth + 1);
 }
 
 TEST(Walks, ChildrenUnderCtesAreMarked) {
@@ -76,7 +83,6 @@ TEST(Walks, ChildrenUnderCtesAreMarked) {
   std::vector<bool> flags;
   mark_children_under_ctes(q, flags);
   ASSERT_FALSE(flags.empty());
-  std::vector<const Expression*> children;
   std::size_t under = 0;
   for (bool f : flags) under += f;
   EXPECT_EQ(under, 1u);
