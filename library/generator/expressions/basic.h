@@ -1,0 +1,33 @@
+// Small expression emitters: aliases, stars, tuples, parentheses, member
+// access, named arguments, lambdas, and the short forms the dispatch writes
+// itself (ranking calls, integer division, verbatim texts).
+#pragma once
+
+#include <string_view>
+
+#include "generator/core/generator.h"
+#include "generator/core/records.h"
+
+namespace tarnwick {
+
+Status generate_alias(Generator& g, const Rec<Kind::Alias>& alias);
+Status generate_star(Generator& g, const Rec<Kind::Star>& star);
+Status generate_tuple(Generator& g, const Rec<Kind::Tuple>& tuple);
+Status generate_paren(Generator& g, const Rec<Kind::Paren>& paren);
+Status generate_dot(Generator& g, const Rec<Kind::Dot>& dot);
+Status generate_named_argument(Generator& g, const Rec<Kind::NamedArgument>& arg);
+Status generate_lambda(Generator& g, const Rec<Kind::Lambda>& lambda);
+
+// RANK / PERCENT_RANK / CUME_DIST.
+Status generate_rank_call(Generator& g, std::string_view name, const std::vector<Expression>& args,
+                          const std::optional<std::vector<ast::Ordered>>& order_by);
+Status generate_dense_rank(Generator& g, const Rec<Kind::DenseRank>& rank);
+Status generate_int_div(Generator& g, const Rec<Kind::IntDiv>& div);
+Status generate_command(Generator& g, const Rec<Kind::Command>& command);
+Status generate_var(Generator& g, const Rec<Kind::Var>& var);
+// NAME(a, b) with the name written as a keyword.
+Status generate_keyword_call(Generator& g, std::string_view name, const Expression& a, const Expression* b);
+// A comma-separated list of expressions.
+Status generate_list(Generator& g, const std::vector<Expression>& items, std::string_view separator = ", ");
+
+}  // namespace tarnwick
