@@ -379,6 +379,9 @@ Status generate_expression(Generator& g, const Expression& e) {
     case Kind::DenseRank:
       return generate_dense_rank(g, e.get<Kind::DenseRank>());
 
+    case Kind::Function:
+      return generate_function(g, e.get<Kind::Function>());
+
     // Function forms written here.
     case Kind::ParseJson:
       return generate_parse_json(g, e.get<Kind::ParseJson>());

@@ -15,3 +15,10 @@ Status generate_aggregate_filter(Generator& g, const Expression& condition);
 Status generate_json_on_behavior(Generator& g, const ast::JsonOptions& options);
 
 }  // namespace tarnwick
+
+namespace tarnwick {
+
+// A call of a function by name (the `Function` kind).
+Status generate_function(Generator& g, const Rec<Kind::Function>& call);
+
+}  // namespace tarnwick
