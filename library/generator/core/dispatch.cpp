@@ -381,6 +381,18 @@ Status generate_expression(Generator& g, const Expression& e) {
 
     case Kind::Function:
       return generate_function(g, e.get<Kind::Function>());
+    case Kind::Array:
+      return generate_array(g, e.get<Kind::Array>());
+    case Kind::DPipe:
+      return generate_dpipe(g, e.get<Kind::DPipe>());
+    case Kind::Transaction:
+      return generate_transaction(g, e.get<Kind::Transaction>());
+    case Kind::PivotAlias:
+      return generate_pivot_alias(g, e.get<Kind::PivotAlias>());
+    case Kind::HistoricalData:
+      return generate_historical_data(g, e.get<Kind::HistoricalData>());
+    case Kind::JSONPath:
+      return generate_json_path(g, e.get<Kind::JSONPath>());
 
     // Function forms written here.
     case Kind::ParseJson:

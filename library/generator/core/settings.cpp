@@ -23,6 +23,7 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.try_cast_keyword = "CAST";
       f.parse_json_form = ParseJsonForm::CastJson;
       f.hana_numeric_casts_verified = true;
+      f.begin_transaction_word = false;
       break;
     case D::Redshift:  // from postgresql
       f.string_escapes = StringEscapes::Redshift;
@@ -48,6 +49,7 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.try_cast_keyword = "TRY_CAST";
       f.date_add_as_interval_arithmetic = false;
       f.parse_json_form = ParseJsonForm::Call;
+      if (d != D::Materialize) f.begin_transaction_word = true;
       break;
     case D::MySQL:
       f.string_escapes = StringEscapes::MySql;
@@ -61,6 +63,7 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.cast_type_spelling = CastTypeSpelling::MySql;
       f.try_cast_keyword = "CAST";
       f.parse_json_form = ParseJsonForm::Bare;
+      f.begin_transaction_word = false;
       break;
     case D::TiDB:  // from mysql
     case D::SingleStore:
@@ -73,6 +76,7 @@ void edit_row(D d, GeneratorFeatures& f) {
         f.escape_string = EscapeStringForm::LowerE;
         f.cast_form = CastForm::SingleStoreArrow;
       }
+      f.begin_transaction_word = true;
       break;
     case D::Doris:  // from mysql
     case D::StarRocks:
@@ -109,6 +113,8 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.raw_string_backslash_quote = true;
       f.cast_type_spelling = CastTypeSpelling::Snowflake;
       f.array_without_keyword = true;
+      f.begin_transaction_word = false;
+      f.align_struct_array_fields = true;
       break;
     case D::DuckDB:
       f.keep_digit_separators = true;
@@ -122,6 +128,8 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.parse_json_name = "JSON";
       f.array_compact_by_filter = true;
       f.hana_numeric_casts_verified = true;
+      f.begin_transaction_word = false;
+      f.align_struct_array_fields = true;
       break;
     case D::SQLite:
       f.int_div_form = IntDivForm::CastDivision;
@@ -137,6 +145,8 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.raw_string_escapes_controls = true;
       f.raw_string_backslash_quote = true;
       f.try_cast_keyword = "CAST";
+      f.begin_transaction_word = false;
+      f.align_struct_array_fields = true;
       break;
     case D::Spark:  // from hive
       f.shift_calls = true;
@@ -158,6 +168,8 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.initcap_by_regexp = true;
       f.hana_numeric_casts_verified = true;
       f.truncate_function = "TRUNCATE";
+      f.align_struct_array_fields = true;
+      f.start_transaction = true;
       break;
     case D::Presto:  // from trino
       break;
@@ -167,6 +179,7 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.date_add_unit_first = false;
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
       f.timestamp_tz_spelling = false;
+      f.align_struct_array_fields = false;
       break;
     case D::Dune:  // from trino
       f.bitwise_calls = false;
@@ -176,6 +189,8 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.timestamp_tz_spelling = false;
       f.parse_json_name = "PARSE_JSON";
       f.initcap_by_regexp = false;
+      f.align_struct_array_fields = false;
+      f.start_transaction = false;
       break;
     case D::TSQL:
       f.date_literal = DateLiteralForm::Cast;
@@ -201,6 +216,7 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.try_cast_keyword = "CAST";
       f.cast_format_with_comma = true;
       f.timestamp_tz_spelling = true;
+      f.begin_transaction_word = false;
       break;
     case D::ClickHouse:
       f.string_escapes = StringEscapes::ClickHouse;
@@ -217,6 +233,7 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.try_cast_keyword = "CAST";
       f.keep_double_colon_cast = true;
       f.array_without_keyword = true;
+      f.begin_transaction_word = false;
       break;
     case D::Teradata:
       f.mod_operator = "MOD";

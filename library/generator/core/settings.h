@@ -142,6 +142,12 @@ struct GeneratorFeatures {
   bool initcap_by_regexp = false;
   // ARRAY_COMPACT(x) as LIST_FILTER(x, _u -> NOT _u IS NULL).
   bool array_compact_by_filter = false;
+  // Array literals of structs get their field names aligned first.
+  bool align_struct_array_fields = false;
+  // A transaction starts with START TRANSACTION (else BEGIN ...).
+  bool start_transaction = false;
+  // BEGIN TRANSACTION keeps its TRANSACTION word.
+  bool begin_transaction_word = true;
   // DATE_ADD as `date + INTERVAL '<amount> <unit>'`.
   bool date_add_as_interval_arithmetic = false;
   bool timestamp_tz_spelling = false;

@@ -31,3 +31,14 @@ Status generate_keyword_call(Generator& g, std::string_view name, const Expressi
 Status generate_list(Generator& g, const std::vector<Expression>& items, std::string_view separator = ", ");
 
 }  // namespace tarnwick
+
+namespace tarnwick {
+
+Status generate_array(Generator& g, const Rec<Kind::Array>& array);
+Status generate_dpipe(Generator& g, const Rec<Kind::DPipe>& dpipe);
+Status generate_transaction(Generator& g, const Rec<Kind::Transaction>& transaction);
+Status generate_pivot_alias(Generator& g, const Rec<Kind::PivotAlias>& alias);
+Status generate_historical_data(Generator& g, const Rec<Kind::HistoricalData>& data);
+Status generate_json_path(Generator& g, const Rec<Kind::JSONPath>& path);
+
+}  // namespace tarnwick
