@@ -393,6 +393,20 @@ Status generate_expression(Generator& g, const Expression& e) {
       return generate_historical_data(g, e.get<Kind::HistoricalData>());
     case Kind::JSONPath:
       return generate_json_path(g, e.get<Kind::JSONPath>());
+    case Kind::Log:
+      return generate_log(g, e.get<Kind::Log>());
+    case Kind::Where:
+      return generate_where(g, e.get<Kind::Where>());
+    case Kind::Heredoc:
+      return generate_heredoc(g, e.get<Kind::Heredoc>());
+    case Kind::Changes:
+      return generate_changes(g, e.get<Kind::Changes>());
+    case Kind::Version:
+      return generate_version(g, e.get<Kind::Version>());
+    case Kind::Limit:
+      return generate_limit(g, e.get<Kind::Limit>());
+    case Kind::Fetch:
+      return generate_fetch(g, e.get<Kind::Fetch>());
 
     // Function forms written here.
     case Kind::ParseJson:

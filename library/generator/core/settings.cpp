@@ -38,6 +38,7 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.timestamp_tz_spelling = true;
       f.date_add_as_interval_arithmetic = false;
       f.hana_numeric_casts_verified = false;
+      f.fetch_as_limit = true;
       break;
     case D::Materialize:  // from postgresql
     case D::RisingWave:
@@ -64,6 +65,8 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.try_cast_keyword = "CAST";
       f.parse_json_form = ParseJsonForm::Bare;
       f.begin_transaction_word = false;
+      f.fetch_with_ties = false;
+      f.fetch_as_limit = true;
       break;
     case D::TiDB:  // from mysql
     case D::SingleStore:
@@ -77,6 +80,8 @@ void edit_row(D d, GeneratorFeatures& f) {
         f.cast_form = CastForm::SingleStoreArrow;
       }
       f.begin_transaction_word = true;
+      f.fetch_with_ties = true;
+      f.fetch_as_limit = false;
       break;
     case D::Doris:  // from mysql
     case D::StarRocks:
@@ -100,6 +105,9 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.hex_numbers_as_written = true;
       f.raw_string_escapes_controls = true;
       f.raw_string_backslash_quote = true;
+      f.fetch_with_ties = false;
+      f.fetch_as_limit = true;
+      f.log_base_last = true;
       break;
     case D::Snowflake:
       f.string_escapes = StringEscapes::Snowflake;
@@ -130,11 +138,17 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.hana_numeric_casts_verified = true;
       f.begin_transaction_word = false;
       f.align_struct_array_fields = true;
+      f.fetch_with_ties = false;
+      f.fetch_as_limit = true;
+      f.percent_row_limits = true;
+      f.heredoc_as_string = true;
       break;
     case D::SQLite:
       f.int_div_form = IntDivForm::CastDivision;
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
       f.try_cast_keyword = "CAST";
+      f.fetch_with_ties = false;
+      f.fetch_as_limit = true;
       break;
     case D::Hive:
       f.string_escapes = StringEscapes::Hive;
@@ -147,6 +161,9 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.try_cast_keyword = "CAST";
       f.begin_transaction_word = false;
       f.align_struct_array_fields = true;
+      f.fetch_with_ties = false;
+      f.fetch_as_limit = true;
+      f.version_without_for = true;
       break;
     case D::Spark:  // from hive
       f.shift_calls = true;
@@ -170,6 +187,7 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.truncate_function = "TRUNCATE";
       f.align_struct_array_fields = true;
       f.start_transaction = true;
+      f.log_base_functions = true;
       break;
     case D::Presto:  // from trino
       break;
@@ -180,6 +198,7 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
       f.timestamp_tz_spelling = false;
       f.align_struct_array_fields = false;
+      f.fetch_as_limit = true;
       break;
     case D::Dune:  // from trino
       f.bitwise_calls = false;
@@ -191,6 +210,7 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.initcap_by_regexp = false;
       f.align_struct_array_fields = false;
       f.start_transaction = false;
+      f.log_base_functions = false;
       break;
     case D::TSQL:
       f.date_literal = DateLiteralForm::Cast;
@@ -200,6 +220,8 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.hex_numbers_as_written = true;
       f.national_prefix = true;
       f.parse_json_form = ParseJsonForm::Bare;
+      f.log_base_last = true;
+      f.percent_row_limits = true;
       break;
     case D::Fabric:  // from tsql
       f.time_literal = TimeLiteralForm::CastTime6;
@@ -217,6 +239,7 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.cast_format_with_comma = true;
       f.timestamp_tz_spelling = true;
       f.begin_transaction_word = false;
+      f.percent_row_limits = true;
       break;
     case D::ClickHouse:
       f.string_escapes = StringEscapes::ClickHouse;
@@ -234,6 +257,8 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.keep_double_colon_cast = true;
       f.array_without_keyword = true;
       f.begin_transaction_word = false;
+      f.fetch_as_limit = true;
+      f.log_base_functions = true;
       break;
     case D::Teradata:
       f.mod_operator = "MOD";
@@ -241,6 +266,7 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.hex_string = HexStringForm::UpperX;
       f.try_cast_keyword = "TRYCAST";
       f.timestamp_tz_spelling = true;
+      f.percent_row_limits = true;
       break;
     case D::Drill:
       f.string_escapes = StringEscapes::MySql;
@@ -250,6 +276,7 @@ void edit_row(D d, GeneratorFeatures& f) {
       break;
     case D::Dremio:
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
+      f.version_at_snapshot = true;
       break;
     case D::Exasol:
       f.uppercase_reserved_names = true;
@@ -263,8 +290,10 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.int_div_form = IntDivForm::DoubleSlash;
       f.try_cast_refused = true;
       break;
-    case D::Druid:
     case D::Tableau:
+      f.log_base_last = true;
+      break;
+    case D::Druid:
     case D::DataFusion:
     case D::Hana:
       break;
@@ -300,6 +329,7 @@ const Rows& rows() {
     // Without a target the national-string prefix is kept.
     r.none = r.base;
     r.none.national_prefix = true;
+    r.none.percent_row_limits = true;
     r.by_dialect[static_cast<std::size_t>(D::Generic)] = r.none;
     return r;
   }();

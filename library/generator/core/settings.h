@@ -148,6 +148,22 @@ struct GeneratorFeatures {
   bool start_transaction = false;
   // BEGIN TRANSACTION keeps its TRANSACTION word.
   bool begin_transaction_word = true;
+  // LOG(2, x) / LOG(10, x) as LOG2(x) / LOG10(x).
+  bool log_base_functions = false;
+  // LOG(x, base) instead of LOG(base, x).
+  bool log_base_last = false;
+  // LIMIT n PERCENT and FETCH ... PERCENT can be written.
+  bool percent_row_limits = false;
+  // FETCH ... WITH TIES can be written.
+  bool fetch_with_ties = true;
+  // FETCH FIRST n ROWS ONLY is written LIMIT n.
+  bool fetch_as_limit = false;
+  // Time travel: no FOR before the version (the Hive family); AT SNAPSHOT /
+  // AT TIMESTAMP (dremio).
+  bool version_without_for = false;
+  bool version_at_snapshot = false;
+  // A dollar-quoted string body is written as a plain string.
+  bool heredoc_as_string = false;
   // DATE_ADD as `date + INTERVAL '<amount> <unit>'`.
   bool date_add_as_interval_arithmetic = false;
   bool timestamp_tz_spelling = false;

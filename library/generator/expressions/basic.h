@@ -42,3 +42,15 @@ Status generate_historical_data(Generator& g, const Rec<Kind::HistoricalData>& d
 Status generate_json_path(Generator& g, const Rec<Kind::JSONPath>& path);
 
 }  // namespace tarnwick
+
+namespace tarnwick {
+
+Status generate_log(Generator& g, const Rec<Kind::Log>& log);
+Status generate_where(Generator& g, const Rec<Kind::Where>& where);
+Status generate_heredoc(Generator& g, const Rec<Kind::Heredoc>& heredoc);
+Status generate_changes(Generator& g, const Rec<Kind::Changes>& changes);
+Status generate_version(Generator& g, const Rec<Kind::Version>& version);
+Status generate_limit(Generator& g, const Rec<Kind::Limit>& limit);
+Status generate_fetch(Generator& g, const Rec<Kind::Fetch>& fetch);
+
+}  // namespace tarnwick
