@@ -407,6 +407,12 @@ Status generate_expression(Generator& g, const Expression& e) {
       return generate_limit(g, e.get<Kind::Limit>());
     case Kind::Fetch:
       return generate_fetch(g, e.get<Kind::Fetch>());
+    case Kind::Values:
+      return generate_values(g, e.get<Kind::Values>());
+    case Kind::AtTimeZone:
+      return generate_at_time_zone(g, e.get<Kind::AtTimeZone>());
+    case Kind::FromTimeZone:
+      return generate_from_time_zone(g, e.get<Kind::FromTimeZone>());
 
     // Function forms written here.
     case Kind::ParseJson:

@@ -282,6 +282,7 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.uppercase_reserved_names = true;
       f.date_literal = DateLiteralForm::Cast;
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
+      f.at_time_zone_as_convert_tz = true;
       break;
     case D::Solr:
       f.concat_form = ConcatForm::OrWord;

@@ -164,6 +164,8 @@ struct GeneratorFeatures {
   bool version_at_snapshot = false;
   // A dollar-quoted string body is written as a plain string.
   bool heredoc_as_string = false;
+  // x AT TIME ZONE z as CONVERT_TZ(x, 'UTC', z).
+  bool at_time_zone_as_convert_tz = false;
   // DATE_ADD as `date + INTERVAL '<amount> <unit>'`.
   bool date_add_as_interval_arithmetic = false;
   bool timestamp_tz_spelling = false;

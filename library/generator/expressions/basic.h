@@ -54,3 +54,11 @@ Status generate_limit(Generator& g, const Rec<Kind::Limit>& limit);
 Status generate_fetch(Generator& g, const Rec<Kind::Fetch>& fetch);
 
 }  // namespace tarnwick
+
+namespace tarnwick {
+
+Status generate_values(Generator& g, const Rec<Kind::Values>& values);
+Status generate_at_time_zone(Generator& g, const Rec<Kind::AtTimeZone>& node);
+Status generate_from_time_zone(Generator& g, const Rec<Kind::FromTimeZone>& node);
+
+}  // namespace tarnwick

@@ -216,3 +216,68 @@ Status generate_fetch(Generator& g, const Rec<Kind::Fetch>& fetch) {
 }
 
 }  // namespace tarnwick
+
+namespace tarnwick {
+
+Status generate_values(Generator& g, const Rec<Kind::Values>& values) {
+  write_keyword(g, "VALUES");
+  for (std::size_t i = 0; i < values.expressions.size(); ++i) {
+    if (i) write_char(g, ',');
+    write(g, " (");
+    TW_CHECK(generate_list(g, values.expressions[i].expressions));
+    write_char(g, ')');
+  }
+  if (values.alias) {
+    write_space(g);
+    write_keyword(g, "AS");
+    write_space(g);
+    generate_identifier(g, *values.alias);
+    if (!values.column_aliases.empty()) {
+      write_char(g, '(');
+      for (std::size_t i = 0; i < values.column_aliases.size(); ++i) {
+        if (i) write(g, ", ");
+        generate_identifier(g, values.column_aliases[i]);
+      }
+      write_char(g, ')');
+    }
+  }
+  return {};
+}
+
+Status generate_at_time_zone(Generator& g, const Rec<Kind::AtTimeZone>& node) {
+  if (const auto* id = node.zone.get_if<Kind::Identifier>(); id && equals_ignore_case(id->name, "local")) {
+    TW_CHECK(generate_guarded(g, node.this_));
+    write_space(g);
+    write_keyword(g, "AT LOCAL");
+    return {};
+  }
+  if (g.f().at_time_zone_as_convert_tz) {
+    write_keyword(g, "CONVERT_TZ");
+    write_char(g, '(');
+    TW_CHECK(generate_guarded(g, node.this_));
+    write(g, ", 'UTC', ");
+    TW_CHECK(generate_guarded(g, node.zone));
+    write_char(g, ')');
+    return {};
+  }
+  TW_CHECK(generate_guarded(g, node.this_));
+  write_space(g);
+  write_keyword(g, "AT TIME ZONE");
+  write_space(g);
+  return generate_guarded(g, node.zone);
+}
+
+Status generate_from_time_zone(Generator& g, const Rec<Kind::FromTimeZone>& node) {
+  TW_CHECK(generate_guarded(g, node.this_));
+  if (!node.zone) return {};
+  write_space(g);
+  write_keyword(g, "AT TIME ZONE");
+  write_space(g);
+  TW_CHECK(generate_guarded(g, *node.zone));
+  write_space(g);
+  write_keyword(g, "AT TIME ZONE");
+  write(g, " 'UTC'");
+  return {};
+}
+
+}  // namespace tarnwick

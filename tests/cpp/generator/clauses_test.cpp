@@ -100,3 +100,52 @@ TEST(GeneratorClauses, RowLimits) {
 
 }  // namespace
 }  // namespace tarnwick::gen_test
+
+namespace tarnwick::gen_test {
+namespace {
+
+Expression at_zone(Expression zone) {
+  ast::KindRecord<Kind::AtTimeZone>::type a;
+  a.this_ = col("ts");
+  a.zone = std::move(zone);
+  return Expression::make<Kind::AtTimeZone>(std::move(a));
+}
+
+Expression identifier(std::string name, bool quoted) {
+  ast::Identifier id;
+  id.name = std::move(name);
+  id.quoted = quoted;
+  return Expression::make<Kind::Identifier>(std::move(id));
+}
+
+TEST(GeneratorClauses, TimeZonesAndValues) {
+  std::vector<Case> cases;
+  cases.push_back({"zone", at_zone(str("America/New_York")), D::Generic, "ts AT TIME ZONE 'America/New_York'"});
+  cases.push_back({"zone exasol", at_zone(str("America/New_York")), D::Exasol,
+                   "CONVERT_TZ(ts, 'UTC', 'America/New_York')"});
+  cases.push_back({"local", at_zone(identifier("LOCAL", true)), D::Exasol, "ts AT LOCAL"});
+  cases.push_back({"local string", at_zone(str("local")), D::Generic, "ts AT TIME ZONE 'local'"});
+  cases.push_back({"localtime", at_zone(identifier("localtime", false)), D::Generic, "ts AT TIME ZONE localtime"});
+  ast::KindRecord<Kind::FromTimeZone>::type from;
+  from.this_ = col("ts");
+  cases.push_back({"from no zone", Expression::make<Kind::FromTimeZone>(from), D::Generic, "ts"});
+  from.zone = str("Europe/Berlin");
+  cases.push_back({"from zone", Expression::make<Kind::FromTimeZone>(from), D::Generic,
+                   "ts AT TIME ZONE 'Europe/Berlin' AT TIME ZONE 'UTC'"});
+  ast::KindRecord<Kind::Values>::type v;
+  v.expressions.resize(2);
+  v.expressions[0].expressions.push_back(num("1"));
+  v.expressions[0].expressions.push_back(num("2"));
+  v.expressions[1].expressions.push_back(num("3"));
+  v.expressions[1].expressions.push_back(num("4"));
+  v.alias = ast::Identifier{};
+  v.alias->name = "t";
+  v.column_aliases.resize(2);
+  v.column_aliases[0].name = "a";
+  v.column_aliases[1].name = "select";
+  cases.push_back({"values", Expression::make<Kind::Values>(v), D::PostgreSQL, "VALUES (1, 2), (3, 4) AS t(a, \"select\")"});
+  for (const auto& c : cases) EXPECT_EQ(sql_for(c.tree, c.target), c.expected) << c.name;
+}
+
+}  // namespace
+}  // namespace tarnwick::gen_test
