@@ -1,0 +1,130 @@
+#include "generator/core/generator.h"
+
+#include <utility>
+
+#include "stack.h"
+
+namespace tarnwick {
+
+Generator::Generator(std::shared_ptr<const DialectSettings> shared_settings)
+    : settings(std::move(shared_settings)) {
+  features = &generator_features(settings->target_dialect);
+}
+
+Generator::Generator(std::shared_ptr<const DialectSettings> shared_settings, const GeneratorFeatures& row)
+    : settings(std::move(shared_settings)), features(&row) {}
+
+Generator new_generator() { return Generator(std::make_shared<const DialectSettings>()); }
+
+namespace {
+
+// The settings of one generation: the dialect's provider when it has one,
+// else its shared record.
+std::shared_ptr<const DialectSettings> shared_settings_for(const Dialect& dialect, const Expression& expression) {
+  if (dialect.settings_for_statement) {
+    return std::make_shared<const DialectSettings>(dialect.settings_for_statement(expression));
+  }
+  if (dialect.settings) return dialect.settings;
+  return std::make_shared<const DialectSettings>();
+}
+
+// A copy of the generation's settings, for the variants that change them.
+DialectSettings settings_copy(const Dialect& dialect, const Expression& expression) {
+  return *shared_settings_for(dialect, expression);
+}
+
+Result<std::string> run(std::shared_ptr<const DialectSettings> settings, const Expression& expression,
+                        bool pretty_mode) {
+  Generator g(std::move(settings));
+  g.pretty_mode = pretty_mode;
+  return generate_statement(g, expression);
+}
+
+}  // namespace
+
+Result<std::string> generate_sql(const Dialect& dialect, const Expression& expression) {
+  return run(shared_settings_for(dialect, expression), expression, false);
+}
+
+Result<std::string> generate_sql_pretty(const Dialect& dialect, const Expression& expression) {
+  DialectSettings s = settings_copy(dialect, expression);
+  s.pretty = true;
+  return run(std::make_shared<const DialectSettings>(std::move(s)), expression, true);
+}
+
+Result<std::string> generate_sql_with_guard(const Dialect& dialect, const Expression& expression,
+                                            const std::optional<ComplexityGuardOptions>& limits) {
+  if (!limits) return generate_sql(dialect, expression);
+  DialectSettings s = settings_copy(dialect, expression);
+  s.set_complexity_guard_options(*limits);
+  return run(std::make_shared<const DialectSettings>(std::move(s)), expression, false);
+}
+
+Result<std::string> generate_sql_with_options(const Dialect& dialect, const Expression& expression,
+                                              std::optional<DialectType> source,
+                                              const TranspileOptions& options) {
+  DialectSettings s = settings_copy(dialect, expression);
+  s.set_complexity_guard_options(options.limits);
+  s.pretty = options.pretty;
+  s.unsupported_level = options.unsupported_level;
+  s.max_unsupported = options.max_unsupported == 0 ? 1 : options.max_unsupported;
+  s.source_dialect = source;
+  return run(std::make_shared<const DialectSettings>(std::move(s)), expression, false);
+}
+
+Result<std::string> generate_statement(Generator& g, const Expression& expression) {
+  g.output.clear();
+  g.unsupported_messages.clear();
+  const DialectSettings& s = *g.settings;
+  if (s.max_ast_nodes || s.max_ast_depth) {
+    const bool nodes = s.max_ast_nodes.has_value();
+    const bool depth = s.max_ast_depth.has_value();
+    const AstMeasure m =
+        measure_ast({&expression}, nodes, s.max_ast_nodes.value_or(0), depth, s.max_ast_depth.value_or(0));
+    if (nodes && m.nodes > *s.max_ast_nodes) {
+      return Error::generate(guard_message("E_GUARD_AST_BUDGET_EXCEEDED", m.nodes, *s.max_ast_nodes));
+    }
+    if (depth && m.depth > *s.max_ast_depth) {
+      return Error::generate(guard_message("E_GUARD_AST_DEPTH_EXCEEDED", m.depth, *s.max_ast_depth));
+    }
+  }
+  TW_CHECK(generate_guarded(g, expression));
+  if (s.unsupported_level == ErrorLevel::Raise && !g.unsupported_messages.empty()) {
+    const std::size_t limit = s.max_unsupported == 0 ? 1 : static_cast<std::size_t>(s.max_unsupported);
+    const auto& messages = g.unsupported_messages;
+    std::string text;
+    const std::size_t shown = messages.size() <= limit ? messages.size() : limit;
+    for (std::size_t i = 0; i < shown; ++i) {
+      if (i) text += "; ";
+      text += messages[i];
+    }
+    if (messages.size() > limit) {
+      text += "; ... and ";
+      text += std::to_string(messages.size() - limit);
+      text += " more";
+    }
+    return Error::generate(std::move(text));
+  }
+  std::string out = std::move(g.output);
+  g.output.clear();
+  return out;
+}
+
+Result<std::string> generate_to_string(const Generator& parent, const Expression& expression) {
+  // The nested generator keeps the parent's target spelling (quotes,
+  // escapes, feature row) but never pretty-prints and never fails for an
+  // unsupported construct.
+  DialectSettings s = *parent.settings;
+  s.pretty = false;
+  s.unsupported_level = ErrorLevel::Warn;
+  Generator nested(std::make_shared<const DialectSettings>(std::move(s)), *parent.features);
+  nested.pretty_mode = parent.pretty_mode;
+  TW_CHECK(generate_guarded(nested, expression));
+  return std::move(nested.output);
+}
+
+Status generate_guarded(Generator& g, const Expression& expression) {
+  return stack::grow_stack([&] { return generate_expression(g, expression); });
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,95 @@
+// The generator: writes one expression tree as SQL text for one target.
+//
+// A `Generator` is the state of one generation: the output buffer that every
+// emitter appends to, the unsupported-feature messages, the shared settings
+// of the target and a few scoped flags. The entry points below build one,
+// run `generate_statement` and hand back the text. Emitters write children
+// through `generate_guarded`, which continues on a fresh stack segment when
+// the stack runs low, so trees of any depth generate without overflowing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "dialects/dialect_settings.h"
+#include "dialects/mod.h"
+#include "error.h"
+#include "expressions/expression.h"
+#include "generator/core/settings.h"
+#include "guard.h"
+
+namespace tarnwick {
+
+struct Generator {
+  std::string output;
+  std::vector<std::string> unsupported_messages;
+  // Target names of a MERGE while its WHEN clauses are written.
+  std::vector<std::string> merge_target_names;
+  std::shared_ptr<const DialectSettings> settings;
+  // The target's generator feature row (shared, never freed).
+  const GeneratorFeatures* features = nullptr;
+  std::unordered_set<std::string> create_table_column_names;
+  std::size_t indent_level = 0;
+  // Negative while the ClickHouse Nullable wrapping of inner types is off.
+  std::int32_t nullable_wrap_marker = 0;
+  bool pretty_mode = false;
+  // Set by DDL emitters: Athena then quotes and escapes the Hive way.
+  bool hive_syntax = false;
+  // Set while the target type of a cast is written.
+  bool in_cast_type = false;
+
+  // A generator over `settings` with the feature row of its target.
+  explicit Generator(std::shared_ptr<const DialectSettings> shared_settings);
+  // The same with an explicit feature row (kept by reference).
+  Generator(std::shared_ptr<const DialectSettings> shared_settings, const GeneratorFeatures& row);
+
+  const DialectSettings& s() const { return *settings; }
+  const GeneratorFeatures& f() const { return *features; }
+  std::optional<DialectType> target() const { return settings->target_dialect; }
+  bool target_is(DialectType d) const { return settings->target_dialect == d; }
+  bool pretty() const { return settings->pretty; }
+};
+
+// Options a transpile passes to the generation of its statements.
+struct TranspileOptions {
+  ComplexityGuardOptions limits;
+  bool pretty = false;
+  ErrorLevel unsupported_level = ErrorLevel::Warn;
+  std::uint64_t max_unsupported = 3;
+};
+
+// A generator over fresh default settings (no target dialect).
+Generator new_generator();
+
+// The four entry points: a fresh generator over the dialect's settings (or a
+// copy of them carrying the variant's changes), then `generate_statement`.
+Result<std::string> generate_sql(const Dialect& dialect, const Expression& expression);
+Result<std::string> generate_sql_pretty(const Dialect& dialect, const Expression& expression);
+Result<std::string> generate_sql_with_guard(const Dialect& dialect, const Expression& expression,
+                                            const std::optional<ComplexityGuardOptions>& limits);
+Result<std::string> generate_sql_with_options(const Dialect& dialect, const Expression& expression,
+                                              std::optional<DialectType> source,
+                                              const TranspileOptions& options);
+
+// The top-level step of every generation: checks the tree against the AST
+// node and depth limits, writes it, and applies the unsupported level to the
+// recorded messages. On success the text is moved out of `output`.
+Result<std::string> generate_statement(Generator& generator, const Expression& expression);
+
+// Renders a sub-tree to its own text with a nested generator over the
+// parent's settings (pretty printing off, unsupported level warn); the nested
+// generator's messages never fail the parent.
+Result<std::string> generate_to_string(const Generator& parent, const Expression& expression);
+
+// Writes a node through the central dispatch behind the stack guard.
+Status generate_guarded(Generator& generator, const Expression& expression);
+
+// The central dispatch: writes one node of any kind (dispatch.cpp).
+Status generate_expression(Generator& generator, const Expression& expression);
+
+}  // namespace tarnwick

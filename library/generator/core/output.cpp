@@ -1,0 +1,143 @@
+#include "generator/core/output.h"
+
+#include <cstdint>
+
+namespace tarnwick {
+
+namespace {
+
+char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Decodes one UTF-8 character at `i`; returns its code point and advances.
+// A malformed byte reads as itself.
+char32_t next_char(std::string_view s, std::size_t& i) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 1;
+  if (i + len > s.size()) len = 1;
+  char32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
+  for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  i += len;
+  return cp;
+}
+
+bool is_unicode_space(char32_t c) {
+  return c == U' ' || (c >= U'\t' && c <= U'\r') || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
+}
+
+bool is_blank(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (!is_unicode_space(next_char(s, i))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void write_indent(Generator& g) {
+  for (std::size_t i = 0; i < g.indent_level; ++i) g.output.append(g.s().indent_unit);
+}
+
+void write_keyword(Generator& g, std::string_view keyword) {
+  if (g.s().uppercase_keywords) {
+    g.output.append(keyword);
+    return;
+  }
+  for (char c : keyword) g.output.push_back(lower_ascii(c));
+}
+
+void write_function_name(Generator& g, std::string_view name) {
+  switch (g.s().function_name_case) {
+    case 0:
+      for (char c : name) g.output.push_back(upper_ascii(c));
+      break;
+    case 1:
+      for (char c : name) g.output.push_back(lower_ascii(c));
+      break;
+    default:
+      g.output.append(name);
+  }
+}
+
+std::string apply_function_name_case(const Generator& g, std::string_view name) {
+  std::string out(name);
+  const std::uint8_t mode = g.s().function_name_case;
+  if (mode == 0) {
+    for (char& c : out) c = upper_ascii(c);
+  } else if (mode == 1) {
+    for (char& c : out) c = lower_ascii(c);
+  }
+  return out;
+}
+
+void write_comment(Generator& g, std::string_view comment) {
+  std::string_view text = comment;
+  if (text.size() >= 4 && text.starts_with("/*") && text.ends_with("*/")) {
+    text = text.substr(2, text.size() - 4);
+  } else if (text.starts_with("--")) {
+    text = text.substr(2);
+  }
+  if (is_blank(text)) return;
+  // "*/" -> "* /" first, then "/*" -> "/ *", on the untrimmed text.
+  std::string once;
+  once.reserve(text.size() + 4);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '*' && i + 1 < text.size() && text[i + 1] == '/') {
+      once += "* /";
+      ++i;
+    } else {
+      once.push_back(text[i]);
+    }
+  }
+  std::string safe;
+  safe.reserve(once.size() + 4);
+  for (std::size_t i = 0; i < once.size(); ++i) {
+    if (once[i] == '/' && i + 1 < once.size() && once[i + 1] == '*') {
+      safe += "/ *";
+      ++i;
+    } else {
+      safe.push_back(once[i]);
+    }
+  }
+  g.output += "/*";
+  if (safe.front() != ' ') g.output.push_back(' ');
+  g.output += safe;
+  if (safe.back() != ' ') g.output.push_back(' ');
+  g.output += "*/";
+}
+
+Status report_unsupported(Generator& g, std::string_view message) {
+  if (g.s().unsupported_level == ErrorLevel::Immediate) return Error::generate(std::string(message));
+  g.unsupported_messages.emplace_back(message);
+  g.output += "/* ";
+  g.output.append(message);
+  g.output += " */";
+  return {};
+}
+
+std::string_view target_display_name(const Generator& g) {
+  const auto t = g.target();
+  return t ? dialect_name(*t) : std::string_view("generic");
+}
+
+Error unsupported_for_dialect_error(const Generator& g, std::string feature) {
+  return Error::unsupported(std::move(feature), std::string(target_display_name(g)));
+}
+
+Error not_implemented_error(Kind kind) {
+  std::string text(kind_name(kind));
+  text += " nodes";
+  return not_implemented_error(std::string_view(text));
+}
+
+Error not_implemented_error(std::string_view what) {
+  std::string text = "no SQL writer for ";
+  text += what;
+  text += " yet";
+  return Error::generate(std::move(text));
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,57 @@
+// Writing into the generator's output: plain text, keywords, function names,
+// indentation, comments, and the reporting of unsupported constructs.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "error.h"
+#include "generator/core/generator.h"
+
+namespace tarnwick {
+
+inline void write(Generator& g, std::string_view text) { g.output.append(text); }
+inline void write_char(Generator& g, char c) { g.output.push_back(c); }
+inline void write_space(Generator& g) { g.output.push_back(' '); }
+inline void write_newline(Generator& g) { g.output.push_back('\n'); }
+
+// Appends the settings' indent unit once per indent level.
+void write_indent(Generator& g);
+
+// Appends a keyword as given, or with ASCII capitals lowered when the
+// settings do not keep keyword case.
+void write_keyword(Generator& g, std::string_view keyword);
+
+// Appends a function name in the target's function-name case: 0 upper,
+// 1 lower, anything else as written. Only ASCII letters change.
+void write_function_name(Generator& g, std::string_view name);
+std::string apply_function_name_case(const Generator& g, std::string_view name);
+
+// Writes a comment as one block comment that cannot end early or nest;
+// writes nothing for an empty or blank comment.
+void write_comment(Generator& g, std::string_view comment);
+// A space and the comment, for each comment of a list.
+template <class Comments>
+void write_trailing_comments(Generator& g, const Comments& comments) {
+  for (const auto& c : comments) {
+    write_space(g);
+    write_comment(g, c);
+  }
+}
+
+// Applies the unsupported level to a construct the target cannot express:
+// immediate fails at once; otherwise the message is recorded and written
+// as "/* message */" in its place.
+Status report_unsupported(Generator& g, std::string_view message);
+
+// `Unsupported` with the target's display name ("generic" without target).
+Error unsupported_for_dialect_error(const Generator& g, std::string feature);
+// The display name of the target ("generic" without one).
+std::string_view target_display_name(const Generator& g);
+
+// The failure of a node kind that the generator cannot write yet.
+Error not_implemented_error(Kind kind);
+// The same for a part of a node ("struct field options").
+Error not_implemented_error(std::string_view what);
+
+}  // namespace tarnwick

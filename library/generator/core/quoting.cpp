@@ -1,0 +1,372 @@
+#include "generator/core/quoting.h"
+
+#include "expressions/nodes.h"
+#include "generator/core/output.h"
+#include "tokens/reserved_words.h"
+
+namespace tarnwick {
+
+namespace {
+
+using D = DialectType;
+
+char32_t decode(std::string_view s, std::size_t& i) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 1;
+  if (i + len > s.size()) len = 1;
+  char32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
+  for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  i += len;
+  return cp;
+}
+
+bool is_hex_digit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+// "0x" followed by something that is not all hexadecimal digits.
+bool looks_like_bad_hex(std::string_view name) {
+  if (name.size() < 3 || name[0] != '0' || (name[1] != 'x' && name[1] != 'X')) return false;
+  for (char c : name.substr(2)) {
+    if (!is_hex_digit(c)) return true;
+  }
+  return false;
+}
+
+struct QuotePair {
+  char32_t open;
+  char32_t close;
+};
+
+QuotePair quote_pair(const Generator& g) {
+  if (g.hive_syntax && g.f().hive_syntax_switches_quoting) return {U'`', U'`'};
+  return {g.s().identifier_quote_start, g.s().identifier_quote_end};
+}
+
+bool clickhouse_both_ways(const Generator& g) {
+  return g.target_is(D::ClickHouse) && g.s().source_dialect == D::ClickHouse;
+}
+
+bool needs_quotes(const Generator& g, const ast::Identifier& id) {
+  const std::string_view name = id.name;
+  if (id.quoted) return true;
+  if (is_reserved_word(g, name)) return true;
+  if (g.f().quote_hex_like_names && looks_like_bad_hex(name)) return true;
+  if (!name.empty() && g.target() && is_ascii_digit(name[0]) && !g.s().identifier_may_start_with_digit) {
+    return true;
+  }
+  if (!name.empty() && clickhouse_both_ways(g) && name[0] != '{' && name.find('(') == std::string_view::npos &&
+      name.find(')') == std::string_view::npos && name != "?") {
+    for (char c : name) {
+      if (!is_ascii_alpha(c) && !is_ascii_digit(c) && c != '_') return true;
+    }
+  }
+  return g.f().always_quote_identifiers;
+}
+
+// Splits a quoted name into what goes between the quotes and a length or
+// sort suffix written after them ("col(10) DESC" -> "col", "(10) DESC").
+void split_suffix(std::string_view name, std::string_view& base, std::string_view& suffix) {
+  base = name;
+  suffix = {};
+  const std::size_t open = name.find('(');
+  if (open != std::string_view::npos) {
+    if (!(name.ends_with(")") || name.ends_with(") ASC") || name.ends_with(") DESC"))) return;
+    const std::size_t close = name.find(')', open + 1);
+    if (close == std::string_view::npos) return;
+    for (std::size_t i = open + 1; i < close; ++i) {
+      if (!is_ascii_digit(name[i])) return;
+    }
+    // Only a length and a sort word stay outside the quotes; anything else
+    // after the parenthesis belongs to the name.
+    const std::string_view rest = name.substr(close + 1);
+    if (!rest.empty() && rest != " ASC" && rest != " DESC") return;
+    base = name.substr(0, open);
+    suffix = name.substr(open);
+    return;
+  }
+  if (name.ends_with(" ASC")) {
+    base = name.substr(0, name.size() - 4);
+    suffix = name.substr(name.size() - 4);
+  } else if (name.size() > 4 && name.ends_with(" DESC")) {
+    base = name.substr(0, name.size() - 5);
+    suffix = name.substr(name.size() - 5);
+  }
+}
+
+void append_case(std::string& out, std::string_view text, int mode) {
+  for (char c : text) {
+    if (mode < 0 && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (mode > 0 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    out.push_back(c);
+  }
+}
+
+void write_named(Generator& g, std::string_view name, bool quoted, bool quote) {
+  std::string_view base = name;
+  std::string_view suffix;
+  // A suffix is split off only from names that were not quoted in the
+  // source: the text of a quoted name is all name, and writing part of it
+  // outside the quotes would turn user text into SQL.
+  if (quote && !quoted) split_suffix(name, base, suffix);
+  int mode = 0;
+  if (!quoted && g.f().lowercase_identifiers) {
+    mode = -1;
+  } else if (!quoted && g.f().uppercase_reserved_names && is_reserved_word(g, name)) {
+    mode = 1;
+  }
+  std::string cased;
+  if (mode != 0) {
+    append_case(cased, base, mode);
+    base = cased;
+  }
+  if (quote) {
+    const QuotePair q = quote_pair(g);
+    write_quoted_identifier(g, base, q.open, q.close);
+    g.output.append(suffix);
+  } else {
+    g.output.append(base);
+  }
+}
+
+bool is_plain_name(std::string_view name) {
+  if (name.empty()) return false;
+  if (!is_ascii_alpha(name[0]) && name[0] != '_') return false;
+  for (char c : name.substr(1)) {
+    if (!is_ascii_alpha(c) && !is_ascii_digit(c) && c != '_') return false;
+  }
+  return true;
+}
+
+void append_hex2_upper(std::string& out, char32_t c) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), kHex[c & 0xF]);
+    c >>= 4;
+  } while (c);
+  if (digits.size() < 2) digits.insert(digits.begin(), '0');
+  out += "\\x";
+  out += digits;
+}
+
+}  // namespace
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+bool is_reserved_word(const Generator& g, std::string_view name) {
+  return tarnwick::is_reserved_word(name, g.target());
+}
+
+void write_quoted_identifier(Generator& g, std::string_view name, char32_t open, char32_t close) {
+  std::string& out = g.output;
+  append_utf8(out, open);
+  const NameEscapes escapes = g.f().name_escapes;
+  std::size_t i = 0;
+  while (i < name.size()) {
+    const std::size_t start = i;
+    const char32_t c = decode(name, i);
+    if (escapes != NameEscapes::Doubled) {
+      switch (c) {
+        case 0:
+          out += "\\x00";
+          continue;
+        case '\t':
+          out += "\\t";
+          continue;
+        case '\n':
+          out += "\\n";
+          continue;
+        case '\r':
+          out += "\\r";
+          continue;
+        case '\\':
+          out += "\\\\";
+          continue;
+        default:
+          break;
+      }
+      if (c == close) {
+        if (escapes == NameEscapes::BigQuery) {
+          out.push_back('\\');
+        } else {
+          out.append(name.substr(start, i - start));
+        }
+      }
+    } else if (c == close) {
+      out.append(name.substr(start, i - start));
+    }
+    out.append(name.substr(start, i - start));
+  }
+  append_utf8(out, close);
+}
+
+void generate_identifier(Generator& g, const ast::Identifier& id) {
+  write_named(g, id.name, id.quoted, needs_quotes(g, id));
+  write_trailing_comments(g, id.trailing_comments);
+}
+
+void generate_name(Generator& g, std::string_view name, bool quoted) {
+  ast::Identifier id;
+  id.name = std::string(name);
+  id.quoted = quoted;
+  write_named(g, name, quoted, needs_quotes(g, id));
+}
+
+void generate_alias_name(Generator& g, const ast::Identifier& id) {
+  const bool quote = id.quoted || is_reserved_word(g, id.name);
+  std::string lowered;
+  std::string_view name = id.name;
+  if (!id.quoted && g.f().lowercase_identifiers) {
+    append_case(lowered, name, -1);
+    name = lowered;
+  }
+  if (quote) {
+    QuotePair q{g.s().identifier_quote_start, g.s().identifier_quote_end};
+    if (clickhouse_both_ways(g) && q.open == U'"' && name.find('"') != std::string_view::npos) q = {U'`', U'`'};
+    write_quoted_identifier(g, name, q.open, q.close);
+  } else {
+    g.output.append(name);
+  }
+  write_trailing_comments(g, id.trailing_comments);
+}
+
+void write_field_name(Generator& g, std::string_view name) {
+  static constexpr char kPairs[3][2] = {{'"', '"'}, {'`', '`'}, {'[', ']'}};
+  const QuotePair q = quote_pair(g);
+  for (const auto& pair : kPairs) {
+    if (name.size() >= 2 && name.front() == pair[0] && name.back() == pair[1]) {
+      const std::string_view inner = name.substr(1, name.size() - 2);
+      std::string unescaped;
+      for (std::size_t i = 0; i < inner.size(); ++i) {
+        unescaped.push_back(inner[i]);
+        if (inner[i] == pair[1] && i + 1 < inner.size() && inner[i + 1] == pair[1]) ++i;
+      }
+      write_quoted_identifier(g, unescaped, q.open, q.close);
+      return;
+    }
+  }
+  const bool quote = !is_plain_name(name) || is_reserved_word(g, name) || g.f().always_quote_identifiers;
+  std::string lowered;
+  if (g.f().lowercase_identifiers) {
+    append_case(lowered, name, -1);
+    name = lowered;
+  }
+  if (quote) {
+    write_quoted_identifier(g, name, q.open, q.close);
+  } else {
+    g.output.append(name);
+  }
+}
+
+std::string identifier_sql_text(const ast::Identifier& id) {
+  if (!id.quoted) return id.name;
+  std::string out = "\"";
+  for (char c : id.name) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  out.push_back('"');
+  return out;
+}
+
+void write_escaped_string(Generator& g, std::string_view text) {
+  StringEscapes escapes = g.f().string_escapes;
+  if (g.hive_syntax && g.f().hive_syntax_switches_quoting) escapes = StringEscapes::Hive;
+  std::string& out = g.output;
+  out.push_back('\'');
+  if (escapes == StringEscapes::Standard) {
+    // The common case: only apostrophes change.
+    for (char c : text) {
+      if (c == '\'') out.push_back('\'');
+      out.push_back(c);
+    }
+    out.push_back('\'');
+    return;
+  }
+  const bool backslash_quote = escapes == StringEscapes::Redshift || escapes == StringEscapes::Hive ||
+                               escapes == StringEscapes::Snowflake || escapes == StringEscapes::BigQuery;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t start = i;
+    const char32_t c = decode(text, i);
+    if (c == '\'') {
+      out += backslash_quote ? "\\'" : "''";
+      continue;
+    }
+    if (escapes == StringEscapes::Redshift) {
+      out.append(text.substr(start, i - start));
+      continue;
+    }
+    const bool full_controls = escapes == StringEscapes::BigQuery || escapes == StringEscapes::ClickHouse;
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        continue;
+      case 0:
+        out += escapes == StringEscapes::Snowflake ? "\\x00" : "\\0";
+        continue;
+      case '\t':
+        out += "\\t";
+        continue;
+      case '\n':
+        out += "\\n";
+        continue;
+      case '\r':
+        out += "\\r";
+        continue;
+      case '\b':
+        if (full_controls || escapes == StringEscapes::Snowflake) {
+          out += "\\b";
+          continue;
+        }
+        break;
+      case '\f':
+        if (full_controls || escapes == StringEscapes::Snowflake) {
+          out += "\\f";
+          continue;
+        }
+        break;
+      case '\a':
+        if (full_controls) {
+          out += "\\a";
+          continue;
+        }
+        break;
+      case '\v':
+        if (full_controls) {
+          out += "\\v";
+          continue;
+        }
+        break;
+      default:
+        break;
+    }
+    if (escapes == StringEscapes::ClickHouse && (c < 0x20 || (c >= 0x7F && c <= 0x9F))) {
+      append_hex2_upper(out, c);
+      continue;
+    }
+    out.append(text.substr(start, i - start));
+  }
+  out.push_back('\'');
+}
+
+}  // namespace tarnwick

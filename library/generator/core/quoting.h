@@ -1,0 +1,43 @@
+// The one place where names and string literals are quoted and escaped.
+//
+// Every emitter that writes a name goes through `generate_identifier` (or
+// `generate_alias_name` / `write_field_name`), and every emitter that writes
+// text between apostrophes goes through `write_escaped_string`, so user
+// text can never end its quotes early.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "generator/core/generator.h"
+
+namespace tarnwick {
+
+namespace ast {
+struct Identifier;
+}
+
+// Writes a name bare or quoted by the target's rules, then its trailing
+// comments. A name marked quoted stays one quoted name.
+void generate_identifier(Generator& g, const ast::Identifier& identifier);
+// The same for a bare name text with no comments, quoted when `quoted`.
+void generate_name(Generator& g, std::string_view name, bool quoted);
+// The narrower rule of alias names: quoted when marked so or reserved.
+void generate_alias_name(Generator& g, const ast::Identifier& identifier);
+// A name held as text inside a data type (a struct field name).
+void write_field_name(Generator& g, std::string_view name);
+// Whether the target's reserved-word set holds `name` (any letter case).
+bool is_reserved_word(const Generator& g, std::string_view name);
+// Writes `name` between `open` and `close` with the target's escapes.
+void write_quoted_identifier(Generator& g, std::string_view name, char32_t open, char32_t close);
+// The SQL text of an identifier: double-quoted (quotes doubled) when marked
+// quoted, else the name.
+std::string identifier_sql_text(const ast::Identifier& identifier);
+
+// Writes `text` between apostrophes with the target's string escapes.
+void write_escaped_string(Generator& g, std::string_view text);
+
+// Appends one code point as UTF-8.
+void append_utf8(std::string& out, char32_t c);
+
+}  // namespace tarnwick

@@ -1,0 +1,380 @@
+#include "generator/expressions/basic.h"
+
+#include "generator/core/output.h"
+#include "generator/core/quoting.h"
+#include "generator/expressions/operators.h"
+
+namespace tarnwick {
+
+namespace {
+
+bool is_table_like(Kind k) {
+  switch (k) {
+    case Kind::Select:
+    case Kind::Subquery:
+    case Kind::JoinedTable:
+    case Kind::MatchRecognize:
+    case Kind::Unnest:
+    case Kind::Paren:
+    case Kind::TableFromRows:
+    case Kind::JSONTable:
+    case Kind::XMLTable:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void write_identifier_list(Generator& g, const std::vector<ast::Identifier>& ids) {
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i) write(g, ", ");
+    generate_identifier(g, ids[i]);
+  }
+}
+
+bool is_hex_digit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Opening parentheses an EXPLAIN text leaves unclosed, quotes respected.
+std::size_t unclosed_parentheses(std::string_view text) {
+  std::size_t open = 0;
+  char quote = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == quote) {
+        if (quote == '\'' && i + 1 < text.size() && text[i + 1] == '\'') {
+          ++i;
+        } else {
+          quote = 0;
+        }
+      }
+      continue;
+    }
+    if (c == '\'' || c == '"' || c == '`') {
+      quote = c;
+    } else if (c == '(') {
+      ++open;
+    } else if (c == ')' && open > 0) {
+      --open;
+    }
+  }
+  return open;
+}
+
+bool starts_with_explain(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  static constexpr std::string_view kWord = "explain";
+  if (text.size() - i < kWord.size()) return false;
+  for (std::size_t k = 0; k < kWord.size(); ++k) {
+    char c = text[i + k];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != kWord[k]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Status generate_list(Generator& g, const std::vector<Expression>& items, std::string_view separator) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) write(g, separator);
+    TW_CHECK(generate_guarded(g, items[i]));
+  }
+  return {};
+}
+
+Status generate_alias(Generator& g, const Rec<Kind::Alias>& a) {
+  if (const auto* column = a.this_.get_if<Kind::Column>()) {
+    if (column->table) {
+      generate_identifier(g, *column->table);
+      write_char(g, '.');
+    }
+    generate_identifier(g, column->name);
+  } else {
+    TW_CHECK(generate_guarded(g, a.this_));
+  }
+  if (!a.pre_alias_comments.empty() && !a.trailing_comments.empty()) {
+    write_trailing_comments(g, a.pre_alias_comments);
+  }
+  write_space(g);
+  if (!(g.target_is(DialectType::Oracle) && is_table_like(a.this_.kind()))) {
+    if (g.target_is(DialectType::ClickHouse) && a.alias_keyword) {
+      write(g, *a.alias_keyword);
+    } else {
+      write_keyword(g, "AS");
+    }
+    write_space(g);
+  }
+  if (!a.column_aliases.empty() && !g.target_is(DialectType::BigQuery)) {
+    if (!a.alias.name.empty()) generate_alias_name(g, a.alias);
+    write_char(g, '(');
+    for (std::size_t i = 0; i < a.column_aliases.size(); ++i) {
+      if (i) write(g, ", ");
+      generate_alias_name(g, a.column_aliases[i]);
+    }
+    write_char(g, ')');
+  } else {
+    generate_alias_name(g, a.alias);
+  }
+  if (!a.trailing_comments.empty()) {
+    write_trailing_comments(g, a.trailing_comments);
+  } else {
+    write_trailing_comments(g, a.pre_alias_comments);
+  }
+  return {};
+}
+
+Status generate_star(Generator& g, const Rec<Kind::Star>& star) {
+  if (star.table) {
+    generate_identifier(g, *star.table);
+    write_char(g, '.');
+  }
+  write_char(g, '*');
+  if (star.except && !star.except->empty()) {
+    write_space(g);
+    const bool exclude = g.target_is(DialectType::Snowflake) || g.target_is(DialectType::DuckDB);
+    write_keyword(g, exclude ? "EXCLUDE" : "EXCEPT");
+    write(g, " (");
+    write_identifier_list(g, *star.except);
+    write_char(g, ')');
+  }
+  if (star.replace && !star.replace->empty()) {
+    write_space(g);
+    write_keyword(g, "REPLACE");
+    write(g, " (");
+    for (std::size_t i = 0; i < star.replace->size(); ++i) {
+      if (i) write(g, ", ");
+      const auto& item = (*star.replace)[i];
+      TW_CHECK(generate_guarded(g, item.this_));
+      write_space(g);
+      write_keyword(g, "AS");
+      write_space(g);
+      generate_identifier(g, item.alias);
+    }
+    write_char(g, ')');
+  }
+  if (star.rename && !star.rename->empty()) {
+    write_space(g);
+    write_keyword(g, "RENAME");
+    write(g, " (");
+    for (std::size_t i = 0; i < star.rename->size(); ++i) {
+      if (i) write(g, ", ");
+      generate_identifier(g, std::get<0>((*star.rename)[i]));
+      write_space(g);
+      write_keyword(g, "AS");
+      write_space(g);
+      generate_identifier(g, std::get<1>((*star.rename)[i]));
+    }
+    write_char(g, ')');
+  }
+  write_trailing_comments(g, star.trailing_comments);
+  return {};
+}
+
+Status generate_tuple(Generator& g, const Rec<Kind::Tuple>& tuple) {
+  const auto& items = tuple.expressions;
+  if (items.size() == 2 && items[1].is(Kind::TableAlias)) {
+    TW_CHECK(generate_guarded(g, items[0]));
+    write_space(g);
+    write_keyword(g, "AS");
+    write_space(g);
+    return generate_guarded(g, items[1]);
+  }
+  if (g.pretty() && items.size() > 1) {
+    std::size_t width = 0;
+    for (const Expression& e : items) {
+      TW_TRY(std::string text, generate_to_string(g, e));
+      width += text.size();
+    }
+    if (width > g.s().max_text_width) {
+      write_char(g, '(');
+      write_newline(g);
+      ++g.indent_level;
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i) {
+          write_char(g, ',');
+          write_newline(g);
+        }
+        write_indent(g);
+        TW_CHECK(generate_guarded(g, items[i]));
+      }
+      write_newline(g);
+      --g.indent_level;
+      write_indent(g);
+      write_char(g, ')');
+      return {};
+    }
+  }
+  write_char(g, '(');
+  TW_CHECK(generate_list(g, items));
+  write_char(g, ')');
+  return {};
+}
+
+Status generate_paren(Generator& g, const Rec<Kind::Paren>& paren) {
+  if (paren.this_.is(Kind::JoinedTable)) {
+    TW_CHECK(generate_guarded(g, paren.this_));
+  } else {
+    write_char(g, '(');
+    if (g.pretty()) {
+      write_newline(g);
+      ++g.indent_level;
+      write_indent(g);
+    }
+    TW_CHECK(generate_guarded(g, paren.this_));
+    if (g.pretty()) {
+      write_newline(g);
+      --g.indent_level;
+      write_indent(g);
+    }
+    write_char(g, ')');
+  }
+  write_trailing_comments(g, paren.trailing_comments);
+  return {};
+}
+
+Status generate_dot(Generator& g, const Rec<Kind::Dot>& dot) {
+  TW_CHECK(generate_guarded(g, dot.this_));
+  const bool cast = dot.this_.is(Kind::Cast) || dot.this_.is(Kind::TryCast) || dot.this_.is(Kind::SafeCast);
+  write_char(g, cast && g.f().colon_after_cast_member ? ':' : '.');
+  generate_identifier(g, dot.field);
+  return {};
+}
+
+Status generate_named_argument(Generator& g, const Rec<Kind::NamedArgument>& arg) {
+  generate_identifier(g, arg.name);
+  switch (arg.separator) {
+    case ast::NamedArgSeparator::DArrow:
+      write(g, " => ");
+      break;
+    case ast::NamedArgSeparator::ColonEq:
+      write(g, " := ");
+      break;
+    case ast::NamedArgSeparator::Eq:
+      write(g, " = ");
+      break;
+  }
+  return generate_guarded(g, arg.value_);
+}
+
+Status generate_lambda(Generator& g, const Rec<Kind::Lambda>& lambda) {
+  const auto& params = lambda.parameters;
+  if (lambda.colon) {
+    write_keyword(g, "LAMBDA");
+    write_space(g);
+    write_identifier_list(g, params);
+    write(g, " : ");
+  } else if (params.size() == 1) {
+    generate_identifier(g, params[0]);
+    write(g, " -> ");
+  } else {
+    write_char(g, '(');
+    write_identifier_list(g, params);
+    write(g, ") -> ");
+  }
+  if (const auto* inner = lambda.body.get_if<Kind::Lambda>(); inner && g.target_is(DialectType::ClickHouse)) {
+    if (inner->colon) return generate_lambda(g, *inner);
+    write_char(g, '(');
+    write_identifier_list(g, inner->parameters);
+    write(g, ") -> ");
+    return generate_guarded(g, inner->body);
+  }
+  return generate_guarded(g, lambda.body);
+}
+
+Status generate_rank_call(Generator& g, std::string_view name, const std::vector<Expression>& args,
+                          const std::optional<std::vector<ast::Ordered>>& order_by) {
+  write_keyword(g, name);
+  write_char(g, '(');
+  if (!args.empty()) {
+    TW_CHECK(generate_list(g, args));
+  } else if (order_by) {
+    write_keyword(g, " ORDER BY ");
+    // Ordering items are written by the query emitters.
+    if (!order_by->empty()) return not_implemented_error(Kind::Ordered);
+  }
+  write_char(g, ')');
+  return {};
+}
+
+Status generate_dense_rank(Generator& g, const Rec<Kind::DenseRank>& rank) {
+  write_keyword(g, "DENSE_RANK");
+  write_char(g, '(');
+  TW_CHECK(generate_list(g, rank.args));
+  write_char(g, ')');
+  return {};
+}
+
+Status generate_keyword_call(Generator& g, std::string_view name, const Expression& a, const Expression* b) {
+  write_keyword(g, name);
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, a));
+  if (b) {
+    write(g, ", ");
+    TW_CHECK(generate_guarded(g, *b));
+  }
+  write_char(g, ')');
+  return {};
+}
+
+Status generate_int_div(Generator& g, const Rec<Kind::IntDiv>& div) {
+  switch (g.f().int_div_form) {
+    case IntDivForm::IntDivCall:
+      write(g, "intDiv(");
+      TW_CHECK(generate_guarded(g, div.this_));
+      write(g, ", ");
+      TW_CHECK(generate_guarded(g, div.expression));
+      write_char(g, ')');
+      return {};
+    case IntDivForm::DivKeyword:
+      TW_CHECK(generate_guarded(g, div.this_));
+      write_space(g);
+      write_keyword(g, "DIV");
+      write_space(g);
+      return generate_guarded(g, div.expression);
+    case IntDivForm::DoubleSlash:
+      TW_CHECK(generate_guarded(g, div.this_));
+      write(g, " // ");
+      return generate_guarded(g, div.expression);
+    case IntDivForm::CastDivision:
+      write_keyword(g, "CAST");
+      write_char(g, '(');
+      TW_CHECK(generate_precedence_operand(g, 6, div.this_, false));
+      write(g, " / ");
+      TW_CHECK(generate_precedence_operand(g, 6, div.expression, true));
+      write(g, " AS INTEGER)");
+      return {};
+    case IntDivForm::DivCall:
+      break;
+  }
+  return generate_keyword_call(g, "DIV", div.this_, &div.expression);
+}
+
+Status generate_command(Generator& g, const Rec<Kind::Command>& command) {
+  write(g, command.this_);
+  if (g.f().close_explain_parentheses && starts_with_explain(command.this_)) {
+    for (std::size_t n = unclosed_parentheses(command.this_); n > 0; --n) write_char(g, ')');
+  }
+  return {};
+}
+
+Status generate_var(Generator& g, const Rec<Kind::Var>& var) {
+  const std::string_view text = var.this_;
+  if (g.f().quote_hex_like_names && text.size() >= 3 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    for (char c : text.substr(2)) {
+      if (!is_hex_digit(c)) {
+        generate_name(g, text, true);
+        return {};
+      }
+    }
+  }
+  write(g, text);
+  return {};
+}
+
+}  // namespace tarnwick

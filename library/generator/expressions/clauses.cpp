@@ -1,0 +1,283 @@
+// LOG, WHERE, heredoc strings, CHANGES, time-travel versions and the row
+// limits LIMIT and FETCH.
+#include <string>
+
+#include "generator/core/output.h"
+#include "generator/core/quoting.h"
+#include "generator/expressions/basic.h"
+#include "tokens/text_functions.h"
+
+namespace tarnwick {
+
+namespace {
+
+const std::string* number_text(const Expression& e) {
+  const auto* lit = e.get_if<Kind::Literal>();
+  const auto* n = lit ? std::get_if<ast::Literal::Number>(&lit->value) : nullptr;
+  return n ? &n->_0 : nullptr;
+}
+
+// Records a row-limit feature the target lacks; the clause is still written.
+Status note_missing_feature(Generator& g, std::string_view message) {
+  if (g.s().unsupported_level == ErrorLevel::Immediate) return Error::generate(std::string(message));
+  g.unsupported_messages.emplace_back(message);
+  return {};
+}
+
+Status check_percent(Generator& g, bool percent) {
+  if (percent && !g.f().percent_row_limits) {
+    return note_missing_feature(g, "Target dialect does not support percentage row limits");
+  }
+  return {};
+}
+
+Status write_limit_value(Generator& g, const Expression& count) {
+  if (g.s().fold_constant_limit) {
+    if (auto value = number_literal_value(count)) {
+      write(g, std::to_string(*value));
+      return {};
+    }
+  }
+  return generate_guarded(g, count);
+}
+
+bool equals_ignore_case(std::string_view text, std::string_view lower_word) {
+  if (text.size() != lower_word.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lower_word[i]) return false;
+  }
+  return true;
+}
+
+bool is_unbounded(const Expression& e) {
+  if (e.is(Kind::Null)) return true;
+  const auto* v = e.get_if<Kind::Var>();
+  return v && equals_ignore_case(v->this_, "all");
+}
+
+}  // namespace
+
+Status generate_log(Generator& g, const Rec<Kind::Log>& log) {
+  if (log.base && g.f().log_base_functions) {
+    if (const std::string* base = number_text(*log.base); base && (*base == "2" || *base == "10")) {
+      write_function_name(g, *base == "2" ? "LOG2" : "LOG10");
+      write_char(g, '(');
+      TW_CHECK(generate_guarded(g, log.this_));
+      write_char(g, ')');
+      return {};
+    }
+  }
+  write_function_name(g, "LOG");
+  write_char(g, '(');
+  if (!log.base) {
+    TW_CHECK(generate_guarded(g, log.this_));
+  } else if (g.f().log_base_last) {
+    TW_CHECK(generate_guarded(g, log.this_));
+    write(g, ", ");
+    TW_CHECK(generate_guarded(g, *log.base));
+  } else {
+    TW_CHECK(generate_guarded(g, *log.base));
+    write(g, ", ");
+    TW_CHECK(generate_guarded(g, log.this_));
+  }
+  write_char(g, ')');
+  return {};
+}
+
+Status generate_where(Generator& g, const Rec<Kind::Where>& where) {
+  write_keyword(g, "WHERE");
+  write_space(g);
+  return generate_guarded(g, where.this_);
+}
+
+Status generate_heredoc(Generator& g, const Rec<Kind::Heredoc>& heredoc) {
+  if (g.f().heredoc_as_string) {
+    if (const auto* lit = heredoc.this_.get_if<Kind::Literal>()) {
+      if (const auto* s = std::get_if<ast::Literal::String>(&lit->value)) {
+        write_escaped_string(g, s->_0);
+        return {};
+      }
+    }
+  }
+  write_char(g, '$');
+  if (heredoc.tag) TW_CHECK(generate_guarded(g, *heredoc.tag));
+  write_char(g, '$');
+  TW_CHECK(generate_guarded(g, heredoc.this_));
+  write_char(g, '$');
+  if (heredoc.tag) TW_CHECK(generate_guarded(g, *heredoc.tag));
+  write_char(g, '$');
+  return {};
+}
+
+Status generate_changes(Generator& g, const Rec<Kind::Changes>& changes) {
+  write_keyword(g, "CHANGES");
+  write(g, " (");
+  if (changes.information) {
+    write_keyword(g, "INFORMATION");
+    write(g, " => ");
+    TW_CHECK(generate_guarded(g, *changes.information));
+  }
+  write_char(g, ')');
+  if (changes.at_before) {
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *changes.at_before));
+  }
+  if (changes.end) {
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *changes.end));
+  }
+  return {};
+}
+
+Status generate_version(Generator& g, const Rec<Kind::Version>& version) {
+  const auto* id = version.this_.get_if<Kind::Identifier>();
+  if (g.f().version_at_snapshot) {
+    write_keyword(g, "AT");
+    write_space(g);
+    const bool snapshot = id && equals_ignore_case(id->name, "version");
+    write_keyword(g, snapshot ? "SNAPSHOT" : "TIMESTAMP");
+  } else {
+    if (!g.f().version_without_for) {
+      write_keyword(g, "FOR");
+      write_space(g);
+    }
+    if (id) {
+      write_keyword(g, id->name);
+    } else {
+      TW_CHECK(generate_guarded(g, version.this_));
+    }
+    write_space(g);
+    write_keyword(g, version.kind);
+  }
+  if (version.expression) {
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *version.expression));
+  }
+  return {};
+}
+
+Status generate_limit(Generator& g, const Rec<Kind::Limit>& limit) {
+  TW_CHECK(check_percent(g, limit.percent));
+  if (g.s().limit_style == 2 && !g.target_is(DialectType::TSQL) && !g.target_is(DialectType::Fabric)) {
+    if (is_unbounded(limit.this_)) return {};
+    // Written as FETCH by the query writers.
+    return not_implemented_error("LIMIT as FETCH");
+  }
+  write_keyword(g, "LIMIT");
+  write_space(g);
+  TW_CHECK(write_limit_value(g, limit.this_));
+  if (limit.percent) {
+    write_space(g);
+    write_keyword(g, "PERCENT");
+  }
+  write_trailing_comments(g, limit.comments);
+  return {};
+}
+
+Status generate_fetch(Generator& g, const Rec<Kind::Fetch>& fetch) {
+  TW_CHECK(check_percent(g, fetch.percent));
+  if (fetch.with_ties && !g.f().fetch_with_ties) {
+    TW_CHECK(note_missing_feature(g, "Target dialect does not support FETCH WITH TIES"));
+  }
+  const bool as_limit =
+      !fetch.with_ties && ((!fetch.percent && g.f().fetch_as_limit) || (fetch.percent && g.target_is(DialectType::DuckDB)));
+  if (as_limit) {
+    write_keyword(g, "LIMIT");
+    write_space(g);
+    if (fetch.count) {
+      TW_CHECK(write_limit_value(g, *fetch.count));
+    } else {
+      write_char(g, '1');
+    }
+    if (fetch.percent) write_keyword(g, " PERCENT");
+    return {};
+  }
+  write_keyword(g, "FETCH");
+  if (!fetch.direction.empty()) {
+    write_space(g);
+    write_keyword(g, fetch.direction);
+  }
+  if (fetch.count) {
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *fetch.count));
+  } else if (g.target_is(DialectType::TSQL) || g.target_is(DialectType::Fabric)) {
+    write(g, " 1");
+  }
+  if (fetch.percent) write_keyword(g, " PERCENT");
+  if (fetch.rows) {
+    write_keyword(g, " ROWS");
+    write_keyword(g, fetch.with_ties ? " WITH TIES" : " ONLY");
+  } else {
+    write_keyword(g, fetch.with_ties ? " WITH TIES" : " ROWS ONLY");
+  }
+  return {};
+}
+
+}  // namespace tarnwick
+
+namespace tarnwick {
+
+Status generate_values(Generator& g, const Rec<Kind::Values>& values) {
+  write_keyword(g, "VALUES");
+  for (std::size_t i = 0; i < values.expressions.size(); ++i) {
+    if (i) write_char(g, ',');
+    write(g, " (");
+    TW_CHECK(generate_list(g, values.expressions[i].expressions));
+    write_char(g, ')');
+  }
+  if (values.alias) {
+    write_space(g);
+    write_keyword(g, "AS");
+    write_space(g);
+    generate_identifier(g, *values.alias);
+    if (!values.column_aliases.empty()) {
+      write_char(g, '(');
+      for (std::size_t i = 0; i < values.column_aliases.size(); ++i) {
+        if (i) write(g, ", ");
+        generate_identifier(g, values.column_aliases[i]);
+      }
+      write_char(g, ')');
+    }
+  }
+  return {};
+}
+
+Status generate_at_time_zone(Generator& g, const Rec<Kind::AtTimeZone>& node) {
+  if (const auto* id = node.zone.get_if<Kind::Identifier>(); id && equals_ignore_case(id->name, "local")) {
+    TW_CHECK(generate_guarded(g, node.this_));
+    write_space(g);
+    write_keyword(g, "AT LOCAL");
+    return {};
+  }
+  if (g.f().at_time_zone_as_convert_tz) {
+    write_keyword(g, "CONVERT_TZ");
+    write_char(g, '(');
+    TW_CHECK(generate_guarded(g, node.this_));
+    write(g, ", 'UTC', ");
+    TW_CHECK(generate_guarded(g, node.zone));
+    write_char(g, ')');
+    return {};
+  }
+  TW_CHECK(generate_guarded(g, node.this_));
+  write_space(g);
+  write_keyword(g, "AT TIME ZONE");
+  write_space(g);
+  return generate_guarded(g, node.zone);
+}
+
+Status generate_from_time_zone(Generator& g, const Rec<Kind::FromTimeZone>& node) {
+  TW_CHECK(generate_guarded(g, node.this_));
+  if (!node.zone) return {};
+  write_space(g);
+  write_keyword(g, "AT TIME ZONE");
+  write_space(g);
+  TW_CHECK(generate_guarded(g, *node.zone));
+  write_space(g);
+  write_keyword(g, "AT TIME ZONE");
+  write(g, " 'UTC'");
+  return {};
+}
+
+}  // namespace tarnwick

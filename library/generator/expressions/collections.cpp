@@ -1,0 +1,228 @@
+// Array literals, || chains, transactions, pivot aliases, historical-data
+// clauses and JSON paths.
+#include <string>
+#include <vector>
+
+#include "generator/core/output.h"
+#include "generator/core/quoting.h"
+#include "generator/expressions/basic.h"
+
+namespace tarnwick {
+
+namespace {
+
+using D = DialectType;
+
+const std::string* string_literal_text(const Expression& e) {
+  const auto* lit = e.get_if<Kind::Literal>();
+  if (!lit) return nullptr;
+  const auto* s = std::get_if<ast::Literal::String>(&lit->value);
+  return s ? &s->_0 : nullptr;
+}
+
+const std::string* number_literal_text(const Expression& e) {
+  const auto* lit = e.get_if<Kind::Literal>();
+  if (!lit) return nullptr;
+  const auto* s = std::get_if<ast::Literal::Number>(&lit->value);
+  return s ? &s->_0 : nullptr;
+}
+
+// Operands of a chain of || nodes, left to right.
+void collect_dpipe_operands(const Expression& e, std::vector<const Expression*>& out) {
+  std::vector<const Expression*> work{&e};
+  while (!work.empty()) {
+    const Expression* x = work.back();
+    work.pop_back();
+    if (const auto* d = x->get_if<Kind::DPipe>()) {
+      work.push_back(&d->expression);
+      work.push_back(&d->this_);
+    } else {
+      out.push_back(x);
+    }
+  }
+}
+
+bool is_identifier_named(const Expression* e, std::string_view name, bool ignore_case) {
+  const auto* id = e ? e->get_if<Kind::Identifier>() : nullptr;
+  if (!id || id->name.size() != name.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char c = id->name[i];
+    if (ignore_case && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != name[i]) return false;
+  }
+  return true;
+}
+
+bool is_mode_word(const Expression* e) {
+  return is_identifier_named(e, "DEFERRED", true) || is_identifier_named(e, "IMMEDIATE", true) ||
+         is_identifier_named(e, "EXCLUSIVE", true);
+}
+
+// Letters and digits of any script, or "_": a JSON path key written bare.
+bool is_bare_key(std::string_view key) {
+  for (unsigned char c : key) {
+    if (c < 0x80 && !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+Status generate_array(Generator& g, const Rec<Kind::Array>& array) {
+  const auto& items = array.expressions;
+  if (g.f().align_struct_array_fields && items.size() >= 2) {
+    for (const Expression& e : items) {
+      if (e.is(Kind::Struct)) return not_implemented_error("arrays of struct literals");
+    }
+  }
+  if (!g.f().array_without_keyword) write_keyword(g, "ARRAY");
+  const bool brackets = g.target() && !g.target_is(D::Generic);
+  write_char(g, brackets ? '[' : '(');
+  TW_CHECK(generate_list(g, items));
+  write_char(g, brackets ? ']' : ')');
+  return {};
+}
+
+Status generate_dpipe(Generator& g, const Rec<Kind::DPipe>& dpipe) {
+  switch (g.f().concat_form) {
+    case ConcatForm::Call: {
+      std::vector<const Expression*> operands;
+      collect_dpipe_operands(dpipe.this_, operands);
+      collect_dpipe_operands(dpipe.expression, operands);
+      write_keyword(g, "CONCAT");
+      write_char(g, '(');
+      for (std::size_t i = 0; i < operands.size(); ++i) {
+        if (i) write(g, ", ");
+        TW_CHECK(generate_guarded(g, *operands[i]));
+      }
+      write_char(g, ')');
+      return {};
+    }
+    case ConcatForm::OrWord:
+      TW_CHECK(generate_guarded(g, dpipe.this_));
+      write_space(g);
+      write_keyword(g, "OR");
+      write_space(g);
+      return generate_guarded(g, dpipe.expression);
+    case ConcatForm::Operator:
+      break;
+  }
+  TW_CHECK(generate_guarded(g, dpipe.this_));
+  write(g, " || ");
+  return generate_guarded(g, dpipe.expression);
+}
+
+Status generate_transaction(Generator& g, const Rec<Kind::Transaction>& t) {
+  const Expression* mark = t.mark ? &*t.mark : nullptr;
+  const std::string* mark_text = mark ? string_literal_text(*mark) : nullptr;
+  if (is_identifier_named(mark, "START", false) || (mark_text && *mark_text == "START") || g.f().start_transaction) {
+    write_keyword(g, "START TRANSACTION");
+    if (t.modes) {
+      write_space(g);
+      TW_CHECK(generate_guarded(g, *t.modes));
+    }
+    return {};
+  }
+  write_keyword(g, "BEGIN");
+  const Expression* name = t.this_ ? &*t.this_ : nullptr;
+  if (is_mode_word(name)) {
+    write_space(g);
+    write_keyword(g, name->get<Kind::Identifier>().name);
+  }
+  if ((is_identifier_named(mark, "TRANSACTION", false) || mark_text) && g.f().begin_transaction_word) {
+    write_space(g);
+    write_keyword(g, "TRANSACTION");
+  }
+  if (name && !is_mode_word(name)) {
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *name));
+  }
+  if (mark_text) {
+    write_space(g);
+    write_keyword(g, "WITH MARK");
+    if (!mark_text->empty()) {
+      write_space(g);
+      write_escaped_string(g, *mark_text);
+    }
+  }
+  if (t.modes) {
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *t.modes));
+  }
+  return {};
+}
+
+Status generate_pivot_alias(Generator& g, const Rec<Kind::PivotAlias>& alias) {
+  TW_CHECK(generate_guarded(g, alias.this_));
+  write_space(g);
+  write_keyword(g, "AS");
+  write_space(g);
+  if (g.f().pivot_alias_as_identifier) {
+    if (const std::string* text = string_literal_text(alias.alias)) {
+      generate_name(g, *text, false);
+      return {};
+    }
+    if (const std::string* text = number_literal_text(alias.alias)) {
+      generate_name(g, *text, true);
+      return {};
+    }
+  }
+  return generate_guarded(g, alias.alias);
+}
+
+Status generate_historical_data(Generator& g, const Rec<Kind::HistoricalData>& data) {
+  if (const auto* id = data.this_.get_if<Kind::Identifier>()) {
+    write(g, id->name);
+  } else {
+    TW_CHECK(generate_guarded(g, data.this_));
+  }
+  write(g, " (");
+  write(g, data.kind);
+  write(g, " => ");
+  TW_CHECK(generate_guarded(g, data.expression));
+  write_char(g, ')');
+  return {};
+}
+
+Status generate_json_path(Generator& g, const Rec<Kind::JSONPath>& path) {
+  std::string text;
+  for (const Expression& step : path.expressions) {
+    if (step.is(Kind::JSONPathRoot)) {
+      text.push_back('$');
+    } else if (const auto* key = step.get_if<Kind::JSONPathKey>()) {
+      const std::string* name = string_literal_text(key->this_);
+      if (!name) continue;
+      text.push_back('.');
+      if (is_bare_key(*name)) {
+        text += *name;
+      } else {
+        // Quotes and backslashes inside a quoted key are escaped, so the
+        // key cannot end its quotes early.
+        text.push_back('"');
+        for (char c : *name) {
+          if (c == '"' || c == '\\') text.push_back('\\');
+          text.push_back(c);
+        }
+        text.push_back('"');
+      }
+    } else if (const auto* sub = step.get_if<Kind::JSONPathSubscript>()) {
+      if (const std::string* n = number_literal_text(sub->this_)) {
+        text.push_back('[');
+        text += *n;
+        text.push_back(']');
+      }
+    } else {
+      // Filters, slices, unions and the like: rendered apart over the same
+      // settings; what they record is dropped.
+      Generator nested(g.settings, *g.features);
+      TW_CHECK(generate_guarded(nested, step));
+      text += nested.output;
+    }
+  }
+  write_escaped_string(g, text);
+  return {};
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,52 @@
+#include "generator/expressions/functions.h"
+
+#include "generator/core/output.h"
+#include "generator/expressions/basic.h"
+
+namespace tarnwick {
+
+Status generate_variadic_function(Generator& g, std::string_view name, const std::vector<Expression>& args) {
+  write_function_name(g, name);
+  write_char(g, '(');
+  TW_CHECK(generate_list(g, args));
+  write_char(g, ')');
+  return {};
+}
+
+Status generate_aggregate_filter(Generator& g, const Expression& condition) {
+  if (g.target_is(DialectType::Vertica)) {
+    return Error::unsupported("aggregate FILTER without a verified CASE rewrite", "vertica");
+  }
+  write_space(g);
+  write_keyword(g, "FILTER");
+  write_char(g, '(');
+  write_keyword(g, "WHERE");
+  write_space(g);
+  TW_CHECK(generate_guarded(g, condition));
+  write_char(g, ')');
+  return {};
+}
+
+Status generate_json_on_behavior(Generator& g, const ast::JsonOptions& options) {
+  if (options.wrapper) {
+    write_space(g);
+    write(g, *options.wrapper);
+    write(g, " WRAPPER");
+  }
+  const auto behavior = [&](const std::optional<ast::SqlBehavior>& b, std::string_view words) -> Status {
+    if (!b) return {};
+    write_space(g);
+    write(g, b->kind);
+    if (b->value_) {
+      write_space(g);
+      TW_CHECK(generate_guarded(g, *b->value_));
+    }
+    write(g, words);
+    return {};
+  };
+  TW_CHECK(behavior(options.on_empty, " ON EMPTY"));
+  TW_CHECK(behavior(options.on_error, " ON ERROR"));
+  return {};
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,493 @@
+#include "generator/expressions/literals.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <string>
+
+#include "generator/core/output.h"
+#include "generator/core/quoting.h"
+#include "generator/expressions/operators.h"
+
+namespace tarnwick {
+
+namespace {
+
+using L = ast::Literal;
+
+bool is_hex_digit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// "CAST('text' AS type)": the text escaped by the target's string rules.
+void write_cast_literal(Generator& g, std::string_view text, std::string_view type) {
+  write(g, "CAST(");
+  write_escaped_string(g, text);
+  write(g, " AS ");
+  write(g, type);
+  write_char(g, ')');
+}
+
+// KEYWORD 'text'
+void write_typed_string(Generator& g, std::string_view keyword, std::string_view text) {
+  write_keyword(g, keyword);
+  write_space(g);
+  write_escaped_string(g, text);
+}
+
+// FUNCTION('text', 'format')
+void write_conversion(Generator& g, std::string_view function, std::string_view text, std::string_view format) {
+  write(g, function);
+  write_char(g, '(');
+  write_escaped_string(g, text);
+  write(g, ", ");
+  write_escaped_string(g, format);
+  write_char(g, ')');
+}
+
+bool carries_time_zone(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  static constexpr std::array<std::string_view, 16> kRegions = {
+      "africa/", "america/", "antarctica/", "arctic/", "asia/",   "atlantic/", "australia/", "europe/",
+      "indian/", "pacific/", "etc/",        "brazil/", "canada/", "chile/",    "mexico/",    "us/"};
+  for (auto r : kRegions) {
+    if (lower.find(r) != std::string::npos) return true;
+  }
+  static constexpr std::array<std::string_view, 27> kZones = {
+      " utc", " gmt", " cet", " cest", " eet", " eest", " wet",  " west", " est",
+      " edt", " cst", " cdt", " mst",  " mdt", " pst",  " pdt",  " ist",  " bst",
+      " jst", " kst", " hkt", " sgt",  " aest", " aedt", " acst", " acdt", " awst"};
+  for (auto z : kZones) {
+    if (std::string_view(lower).ends_with(z)) return true;
+  }
+  const std::size_t space = lower.rfind(' ');
+  if (space == std::string::npos) return false;
+  const std::string_view offset = std::string_view(lower).substr(space + 1);
+  if (offset.size() < 2 || (offset[0] != '+' && offset[0] != '-')) return false;
+  for (char c : offset.substr(1)) {
+    if (!((c >= '0' && c <= '9') || c == ':')) return false;
+  }
+  return true;
+}
+
+Status write_number(Generator& g, std::string_view text) {
+  if (g.f().quote_hex_like_names && text.size() >= 3 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    for (char c : text.substr(2)) {
+      if (!is_hex_digit(c)) {
+        generate_name(g, text, true);
+        return {};
+      }
+    }
+  }
+  std::string cleaned;
+  if (!g.f().keep_digit_separators && text.find('_') != std::string_view::npos) {
+    for (char c : text) {
+      if (c != '_') cleaned.push_back(c);
+    }
+    text = cleaned;
+  }
+  if (text.empty()) return {};
+  if (text[0] == '.') {
+    write_char(g, '0');
+  } else if (text.starts_with("-.")) {
+    write(g, "-0");
+    text = text.substr(1);
+  }
+  write(g, text);
+  return {};
+}
+
+void write_hex_number(Generator& g, std::string_view text) {
+  if (!g.f().hex_numbers_as_written) {
+    std::uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (!text.empty() && ec == std::errc() && end == text.data() + text.size()) {
+      write(g, std::to_string(value));
+      return;
+    }
+  }
+  write(g, "0x");
+  write(g, text);
+}
+
+// Writes `text` between apostrophes with explicit escapes (literal forms
+// whose escaping is fixed by the literal kind rather than the target).
+void write_quoted_with(Generator& g, std::string_view text, bool backslash_quote, bool double_backslash,
+                       bool escape_controls) {
+  std::string& out = g.output;
+  out.push_back('\'');
+  for (char c : text) {
+    switch (c) {
+      case '\'':
+        out += backslash_quote ? "\\'" : "''";
+        continue;
+      case '\\':
+        out += double_backslash ? "\\\\" : "\\";
+        continue;
+      default:
+        break;
+    }
+    if (escape_controls) {
+      const char* esc = nullptr;
+      switch (c) {
+        case '\a': esc = "\\a"; break;
+        case '\b': esc = "\\b"; break;
+        case '\t': esc = "\\t"; break;
+        case '\n': esc = "\\n"; break;
+        case '\v': esc = "\\v"; break;
+        case '\f': esc = "\\f"; break;
+        case '\r': esc = "\\r"; break;
+        default: break;
+      }
+      if (esc) {
+        out += esc;
+        continue;
+      }
+    }
+    out.push_back(c);
+  }
+  out.push_back('\'');
+}
+
+void write_byte_string(Generator& g, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string& out = g.output;
+  out += "b'";
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b == '\'') {
+      out += "\\'";
+    } else if (b == '\\') {
+      out += "\\\\";
+    } else if (b < 0x20 || b == 0x7F) {
+      out += "\\x";
+      out.push_back(kHex[b >> 4]);
+      out.push_back(kHex[b & 0xF]);
+    } else if (b == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      const auto cp = static_cast<unsigned char>(text[i + 1]);
+      out += "\\x";
+      out.push_back(kHex[cp >> 4]);
+      out.push_back(kHex[cp & 0xF]);
+      ++i;
+    } else {
+      out.push_back(static_cast<char>(b));
+    }
+    ++i;
+  }
+  out.push_back('\'');
+}
+
+// The quote character of a triple-quoted string: an apostrophe or a
+// double quote; anything else falls back to the apostrophe.
+char triple_quote_char(std::string_view q) { return q == "\"" ? '"' : '\''; }
+
+}  // namespace
+
+Status generate_typed_literal(Generator& g, const Rec<Kind::Literal>& literal) {
+  const GeneratorFeatures& f = g.f();
+  return std::visit(
+      [&](const auto& v) -> Status {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, L::String>) {
+          write_escaped_string(g, v._0);
+        } else if constexpr (std::is_same_v<V, L::Number>) {
+          return write_number(g, v._0);
+        } else if constexpr (std::is_same_v<V, L::HexString>) {
+          // The tokenizer keeps only hexadecimal digits here.
+          switch (f.hex_string) {
+            case HexStringForm::UpperX:
+              write(g, "X");
+              write_escaped_string(g, v._0);
+              break;
+            case HexStringForm::ZeroX:
+              write(g, "0x");
+              write(g, v._0);
+              break;
+            case HexStringForm::LowerX:
+              write(g, "x");
+              write_escaped_string(g, v._0);
+              break;
+          }
+        } else if constexpr (std::is_same_v<V, L::HexNumber>) {
+          write_hex_number(g, v._0);
+        } else if constexpr (std::is_same_v<V, L::BitString>) {
+          write(g, "B");
+          write_escaped_string(g, v._0);
+        } else if constexpr (std::is_same_v<V, L::ByteString>) {
+          write_byte_string(g, v._0);
+        } else if constexpr (std::is_same_v<V, L::NationalString>) {
+          if (f.national_prefix) write_char(g, 'N');
+          write_escaped_string(g, v._0);
+        } else if constexpr (std::is_same_v<V, L::Date>) {
+          switch (f.date_literal) {
+            case DateLiteralForm::Cast:
+              write_cast_literal(g, v._0, "DATE");
+              break;
+            case DateLiteralForm::ToDate:
+              write_conversion(g, "TO_DATE", v._0, "YYYY-MM-DD");
+              break;
+            case DateLiteralForm::Typed:
+              write_typed_string(g, "DATE", v._0);
+              break;
+          }
+        } else if constexpr (std::is_same_v<V, L::Time>) {
+          switch (f.time_literal) {
+            case TimeLiteralForm::CastTime:
+              write_cast_literal(g, v._0, "TIME");
+              break;
+            case TimeLiteralForm::CastTime6:
+              write_cast_literal(g, v._0, "TIME(6)");
+              break;
+            case TimeLiteralForm::Typed:
+              write_typed_string(g, "TIME", v._0);
+              break;
+          }
+        } else if constexpr (std::is_same_v<V, L::Timestamp>) {
+          switch (f.timestamp_literal) {
+            case TimestampLiteralForm::CastTimestamp:
+              write_cast_literal(g, v._0, "TIMESTAMP");
+              break;
+            case TimestampLiteralForm::CastTimestampKeepEpoch:
+              if (v._0 == "epoch") {
+                write_typed_string(g, "TIMESTAMP", v._0);
+              } else {
+                write_cast_literal(g, v._0, "TIMESTAMP");
+              }
+              break;
+            case TimestampLiteralForm::CastDatetime:
+              write_cast_literal(g, v._0, "DATETIME");
+              break;
+            case TimestampLiteralForm::CastZoneAware:
+              write_cast_literal(g, v._0, carries_time_zone(v._0) ? "TIMESTAMP WITH TIME ZONE" : "TIMESTAMP");
+              break;
+            case TimestampLiteralForm::CastDatetime2:
+              write_cast_literal(g, v._0, "DATETIME2");
+              break;
+            case TimestampLiteralForm::ToTimestamp:
+              write_conversion(g, "TO_TIMESTAMP", v._0, "YYYY-MM-DD HH24:MI:SS.FF6");
+              break;
+            case TimestampLiteralForm::CastNullableDateTime:
+              write_cast_literal(g, v._0, "Nullable(DateTime)");
+              break;
+            case TimestampLiteralForm::CastTimestampNtz:
+              write_cast_literal(g, v._0, "TIMESTAMP_NTZ");
+              break;
+            case TimestampLiteralForm::Typed:
+              write_typed_string(g, "TIMESTAMP", v._0);
+              break;
+          }
+        } else if constexpr (std::is_same_v<V, L::Datetime>) {
+          switch (f.datetime_literal) {
+            case DatetimeLiteralForm::CastDatetime:
+              write_cast_literal(g, v._0, "DATETIME");
+              break;
+            case DatetimeLiteralForm::CastTimestamp:
+              write_cast_literal(g, v._0, "TIMESTAMP");
+              break;
+            case DatetimeLiteralForm::Typed:
+              write_typed_string(g, "DATETIME", v._0);
+              break;
+          }
+        } else if constexpr (std::is_same_v<V, L::TripleQuotedString>) {
+          if (f.triple_quoted_as_plain_string) {
+            write_escaped_string(g, v._0);
+          } else {
+            // The body cannot hold three quote characters in a row, or the
+            // literal would end early; such a body is written as a plain
+            // string instead.
+            const char q = triple_quote_char(v._1);
+            const std::string three(3, q);
+            if (v._0.find(three) != std::string::npos || v._0.ends_with(std::string(1, q))) {
+              write_escaped_string(g, v._0);
+            } else {
+              write(g, three);
+              write(g, v._0);
+              write(g, three);
+            }
+          }
+        } else if constexpr (std::is_same_v<V, L::EscapeString>) {
+          std::string_view text = v._0;
+          if (text.starts_with("e:") || text.starts_with("E:")) text = text.substr(2);
+          std::string& out = g.output;
+          if (f.escape_string == EscapeStringForm::Doubled) {
+            out.push_back('\'');
+          } else {
+            out += f.escape_string == EscapeStringForm::LowerE ? "e'" : "E'";
+          }
+          for (std::size_t i = 0; i < text.size(); ++i) {
+            if (f.escape_string != EscapeStringForm::Doubled && text[i] == '\\' && i + 1 < text.size() &&
+                text[i + 1] == '\'') {
+              out += "''";
+              ++i;
+            } else if (text[i] == '\\' && i + 1 < text.size()) {
+              // A backslash escape stays as written, with the character it
+              // escapes, so it cannot escape the closing quote.
+              out.push_back(text[i]);
+              out.push_back(text[++i]);
+              if (text[i] == '\'') out.push_back('\'');
+            } else if (text[i] == '\\') {
+              out += "\\\\";
+            } else {
+              if (text[i] == '\'') out.push_back('\'');
+              out.push_back(text[i]);
+            }
+          }
+          out.push_back('\'');
+        } else if constexpr (std::is_same_v<V, L::DollarString>) {
+          std::string_view text = v._0;
+          const std::size_t nul = text.find('\0');
+          const std::string_view body = nul == std::string_view::npos ? text : text.substr(nul + 1);
+          write_quoted_with(g, body, f.dollar_body_backslash_quote, f.dollar_body_double_backslash, false);
+        } else if constexpr (std::is_same_v<V, L::RawString>) {
+          write_quoted_with(g, v._0, f.raw_string_backslash_quote, f.raw_string_escapes_controls,
+                            f.raw_string_escapes_controls);
+        }
+        return {};
+      },
+      literal.value);
+}
+
+std::string_view interval_unit_word(ast::IntervalUnit unit, bool plural) {
+  static constexpr std::array<std::string_view, 11> kSingular = {
+      "YEAR", "QUARTER", "MONTH", "WEEK", "DAY", "HOUR", "MINUTE", "SECOND", "MILLISECOND", "MICROSECOND", "NANOSECOND"};
+  static constexpr std::array<std::string_view, 11> kPlural = {
+      "YEARS",   "QUARTERS", "MONTHS",       "WEEKS",        "DAYS",       "HOURS",
+      "MINUTES", "SECONDS",  "MILLISECONDS", "MICROSECONDS", "NANOSECONDS"};
+  const auto i = static_cast<std::size_t>(unit);
+  return i < kSingular.size() ? (plural ? kPlural[i] : kSingular[i]) : std::string_view();
+}
+
+void write_interval_unit(Generator& g, ast::IntervalUnit unit, bool plural) {
+  write_keyword(g, interval_unit_word(unit, plural));
+}
+
+Status generate_interval_unit_spec(Generator& g, const ast::IntervalUnitSpec& spec) {
+  return std::visit(
+      [&](const auto& v) -> Status {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, ast::IntervalUnitSpec::Simple>) {
+          write_interval_unit(g, v.unit, v.use_plural && g.s().plural_interval_units);
+        } else if constexpr (std::is_same_v<V, ast::IntervalUnitSpec::Span>) {
+          write_interval_unit(g, v._0.this_, false);
+          write_space(g);
+          write_keyword(g, "TO");
+          write_space(g);
+          write_interval_unit(g, v._0.expression, false);
+        } else if constexpr (std::is_same_v<V, ast::IntervalUnitSpec::ExprSpan>) {
+          TW_CHECK(generate_guarded(g, v._0.this_));
+          write_space(g);
+          write_keyword(g, "TO");
+          write_space(g);
+          TW_CHECK(generate_guarded(g, v._0.expression));
+        } else {
+          TW_CHECK(generate_guarded(g, v._0));
+        }
+        return {};
+      },
+      spec.value);
+}
+
+Status generate_interval(Generator& g, const Rec<Kind::Interval>& interval) {
+  const auto* simple = interval.unit ? std::get_if<ast::IntervalUnitSpec::Simple>(&interval.unit->value) : nullptr;
+  if (g.s().interval_unit_inside_string && simple && interval.this_) {
+    if (const auto* lit = interval.this_->get_if<Kind::Literal>()) {
+      if (const auto* str = std::get_if<L::String>(&lit->value)) {
+        write_keyword(g, "INTERVAL");
+        write_space(g);
+        std::string text = str->_0;
+        text.push_back(' ');
+        text += interval_unit_word(simple->unit, simple->use_plural && g.s().plural_interval_units);
+        write_escaped_string(g, text);
+        return {};
+      }
+    }
+  }
+  const bool bare = g.target_is(DialectType::Oracle) && interval.unit &&
+                    std::holds_alternative<ast::IntervalUnitSpec::ExprSpan>(interval.unit->value) &&
+                    (!interval.this_ || !interval.this_->is(Kind::Literal));
+  if (!bare) {
+    write_keyword(g, "INTERVAL");
+    if (interval.this_) write_space(g);
+  }
+  if (interval.this_) {
+    const Expression& amount = *interval.this_;
+    bool wrap = false;
+    if (g.target_is(DialectType::DuckDB)) {
+      wrap = !amount.is(Kind::Literal) && !amount.is(Kind::Paren);
+    } else if (interval.unit) {
+      switch (amount.kind()) {
+        case Kind::Add:
+        case Kind::Sub:
+        case Kind::Mul:
+        case Kind::Div:
+        case Kind::Mod:
+        case Kind::BitwiseAnd:
+        case Kind::BitwiseOr:
+        case Kind::BitwiseXor:
+          wrap = true;
+          break;
+        default:
+          break;
+      }
+    }
+    if (wrap) write_char(g, '(');
+    TW_CHECK(generate_guarded(g, amount));
+    if (wrap) write_char(g, ')');
+  }
+  if (interval.unit) {
+    if (interval.this_ || !bare) write_space(g);
+    TW_CHECK(generate_interval_unit_spec(g, *interval.unit));
+  }
+  return {};
+}
+
+Status generate_date_add_sub(Generator& g, const Rec<Kind::DateAdd>& node, std::string_view name) {
+  if (g.f().date_add_as_interval_arithmetic) {
+    TW_CHECK(generate_guarded(g, node.this_));
+    write(g, name == "DATE_SUB" ? " - " : " + ");
+    write_keyword(g, "INTERVAL");
+    write_space(g);
+    TW_TRY(std::string amount, generate_to_string(g, node.interval));
+    amount.push_back(' ');
+    amount += interval_unit_word(node.unit, false);
+    write_escaped_string(g, amount);
+    return {};
+  }
+  write_keyword(g, name);
+  write_char(g, '(');
+  if (g.f().date_add_unit_first) {
+    write_escaped_string(g, interval_unit_word(node.unit, false));
+    write(g, ", ");
+    if (is_integer_expression(node.interval)) {
+      TW_CHECK(generate_guarded(g, node.interval));
+    } else {
+      write_keyword(g, "CAST");
+      write_char(g, '(');
+      TW_CHECK(generate_guarded(g, node.interval));
+      write_space(g);
+      write_keyword(g, "AS");
+      write_space(g);
+      write_keyword(g, "BIGINT");
+      write_char(g, ')');
+    }
+    write(g, ", ");
+    TW_CHECK(generate_guarded(g, node.this_));
+  } else {
+    TW_CHECK(generate_guarded(g, node.this_));
+    write(g, ", ");
+    write_keyword(g, "INTERVAL");
+    write_space(g);
+    TW_CHECK(generate_guarded(g, node.interval));
+    write_space(g);
+    write_interval_unit(g, node.unit, false);
+  }
+  write_char(g, ')');
+  return {};
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,21 @@
+// Literals, intervals and interval units.
+#pragma once
+
+#include <string_view>
+
+#include "generator/core/generator.h"
+#include "generator/core/records.h"
+
+namespace tarnwick {
+
+Status generate_typed_literal(Generator& g, const Rec<Kind::Literal>& literal);
+Status generate_interval(Generator& g, const Rec<Kind::Interval>& interval);
+// DATE_ADD / DATE_SUB with an amount and a unit; `name` is the call name.
+Status generate_date_add_sub(Generator& g, const Rec<Kind::DateAdd>& node, std::string_view name);
+
+// The unit word, singular or plural, written as a keyword.
+void write_interval_unit(Generator& g, ast::IntervalUnit unit, bool plural);
+std::string_view interval_unit_word(ast::IntervalUnit unit, bool plural);
+Status generate_interval_unit_spec(Generator& g, const ast::IntervalUnitSpec& spec);
+
+}  // namespace tarnwick

@@ -1,0 +1,451 @@
+#include "generator/expressions/operators.h"
+
+#include <vector>
+
+#include "generator/core/output.h"
+#include "generator/core/quoting.h"
+#include "stack.h"
+
+namespace tarnwick {
+
+namespace {
+
+// The binding level of an operand kind; 0 for kinds that are never wrapped.
+int level_of(Kind k) {
+  switch (k) {
+    case Kind::Or:
+      return 1;
+    case Kind::Xor:
+      return 2;
+    case Kind::And:
+      return 3;
+    case Kind::Add:
+    case Kind::Sub:
+      return 4;
+    case Kind::Mul:
+    case Kind::Div:
+    case Kind::Mod:
+      return 5;
+    default:
+      return 0;
+  }
+}
+
+int code_of(Kind k) {
+  switch (k) {
+    case Kind::Or:
+      return 0;
+    case Kind::Xor:
+      return 1;
+    case Kind::And:
+      return 2;
+    case Kind::Add:
+      return 3;
+    case Kind::Sub:
+      return 4;
+    case Kind::Mul:
+      return 5;
+    case Kind::Div:
+      return 6;
+    case Kind::Mod:
+      return 7;
+    default:
+      return -1;
+  }
+}
+
+int level_of_code(std::uint8_t code) {
+  static constexpr int kLevels[8] = {1, 2, 3, 4, 4, 5, 5, 5};
+  return code < 8 ? kLevels[code] : 0;
+}
+
+bool is_alphabetic(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+  }
+  return true;
+}
+
+void write_operator_text(Generator& g, std::string_view text) {
+  if (is_alphabetic(text)) {
+    write_keyword(g, text);
+  } else {
+    write(g, text);
+  }
+}
+
+bool is_left_spine_kind(Kind k) {
+  return k == Kind::Add || k == Kind::Sub || k == Kind::Mul || k == Kind::Div || k == Kind::Mod ||
+         k == Kind::Concat;
+}
+
+// Table, ".", name and the outer-join marker of a column written inline.
+void write_column_name(Generator& g, const Rec<Kind::Column>& c) {
+  if (c.table) {
+    generate_identifier(g, *c.table);
+    write_char(g, '.');
+  }
+  generate_identifier(g, c.name);
+  if (c.join_mark && g.s().outer_join_marker_supported) write(g, " (+)");
+}
+
+bool has_comments(const BinaryRecord& op) {
+  return !op.left_comments.empty() || !op.operator_comments.empty() || !op.trailing_comments.empty();
+}
+
+const BinaryRecord* binary_payload(const Expression& e) {
+  switch (e.kind()) {
+#define TW_BINARY_CASE(K) \
+  case Kind::K:           \
+    return &e.get<Kind::K>();
+    TW_BINARY_CASE(Add)
+    TW_BINARY_CASE(Sub)
+    TW_BINARY_CASE(Mul)
+    TW_BINARY_CASE(Div)
+    TW_BINARY_CASE(Mod)
+    TW_BINARY_CASE(Concat)
+    TW_BINARY_CASE(And)
+    TW_BINARY_CASE(Or)
+#undef TW_BINARY_CASE
+    default:
+      return nullptr;
+  }
+}
+
+Status generate_nested_binary(Generator& g, const BinaryRecord& op, std::string_view text, std::uint8_t code);
+
+// The left operand of an operator: another operator of the left spine is
+// written by direct recursion, a column inline, anything else through the
+// dispatch.
+Status write_left_operand(Generator& g, const Expression& left, bool column_comments) {
+  if (is_left_spine_kind(left.kind())) {
+    if (auto spelling = operator_spelling(g, left.kind())) {
+      return stack::grow_stack(
+          [&] { return generate_nested_binary(g, *binary_payload(left), spelling->text, spelling->code); });
+    }
+  }
+  if (const auto* column = left.get_if<Kind::Column>()) {
+    write_column_name(g, *column);
+    if (column_comments) write_trailing_comments(g, column->trailing_comments);
+    return {};
+  }
+  return generate_guarded(g, left);
+}
+
+Status generate_nested_binary(Generator& g, const BinaryRecord& op, std::string_view text, std::uint8_t code) {
+  const bool wrap_left = code != kNoPrecedence && needs_parentheses(code, op.left, false);
+  if (wrap_left) write_char(g, '(');
+  TW_CHECK(write_left_operand(g, op.left, false));
+  if (wrap_left) write_char(g, ')');
+  write_trailing_comments(g, op.left_comments);
+  write_space(g);
+  write_operator_text(g, text);
+  write_trailing_comments(g, op.operator_comments);
+  write_space(g);
+  const bool wrap_right = code != kNoPrecedence && needs_parentheses(code, op.right, true);
+  if (wrap_right) write_char(g, '(');
+  if (const auto* column = op.right.get_if<Kind::Column>()) {
+    write_column_name(g, *column);
+  } else {
+    TW_CHECK(generate_guarded(g, op.right));
+  }
+  if (wrap_right) write_char(g, ')');
+  return {};
+}
+
+void write_connector_separator(Generator& g, std::string_view keyword) {
+  if (g.pretty() && g.f().pretty_connectors_on_new_lines) {
+    write_newline(g);
+    write_indent(g);
+  } else {
+    write_space(g);
+  }
+  write_keyword(g, keyword);
+}
+
+Status generate_connector_operand(Generator& g, bool is_or, const Expression& operand, bool is_right) {
+  bool wrap = needs_parentheses(is_or ? 0 : 2, operand, is_right);
+  if (is_or && operand.is(Kind::And) && g.target_is(DialectType::ClickHouse) &&
+      g.s().source_dialect == DialectType::ClickHouse) {
+    wrap = true;
+  }
+  if (wrap) write_char(g, '(');
+  TW_CHECK(generate_guarded(g, operand));
+  if (wrap) write_char(g, ')');
+  return {};
+}
+
+}  // namespace
+
+std::optional<OperatorSpelling> operator_spelling(const Generator& g, Kind kind) {
+  const GeneratorFeatures& f = g.f();
+  switch (kind) {
+    case Kind::Add:
+      return OperatorSpelling{"+", 3};
+    case Kind::Sub:
+      return OperatorSpelling{"-", 4};
+    case Kind::Mul:
+      return OperatorSpelling{"*", 5};
+    case Kind::Div:
+      return OperatorSpelling{"/", 6};
+    case Kind::Mod:
+      return OperatorSpelling{f.mod_operator, 7};
+    case Kind::Eq:
+      return OperatorSpelling{"="};
+    case Kind::Neq:
+      return OperatorSpelling{"<>"};
+    case Kind::Lt:
+      return OperatorSpelling{"<"};
+    case Kind::Lte:
+      return OperatorSpelling{"<="};
+    case Kind::Gt:
+      return OperatorSpelling{">"};
+    case Kind::Gte:
+      return OperatorSpelling{">="};
+    case Kind::Match:
+      return OperatorSpelling{"MATCH"};
+    case Kind::Concat:
+      switch (f.concat_form) {
+        case ConcatForm::Operator:
+          return OperatorSpelling{"||"};
+        case ConcatForm::OrWord:
+          return OperatorSpelling{"OR"};
+        case ConcatForm::Call:
+          return std::nullopt;
+      }
+      return std::nullopt;
+    case Kind::Adjacent:
+      return OperatorSpelling{"-|-"};
+    case Kind::TsMatch:
+      return OperatorSpelling{"@@"};
+    case Kind::PropertyEQ:
+      return OperatorSpelling{":="};
+    case Kind::ArrayContainsAll:
+      return OperatorSpelling{"@>"};
+    case Kind::ArrayContainedBy:
+      return OperatorSpelling{"<@"};
+    case Kind::ArrayOverlaps:
+      return OperatorSpelling{"&&"};
+    case Kind::JSONBContainsAllTopKeys:
+      return OperatorSpelling{"?&"};
+    case Kind::JSONBContainsAnyTopKeys:
+      return OperatorSpelling{"?|"};
+    case Kind::JSONBDeleteAtPath:
+      return OperatorSpelling{"#-"};
+    case Kind::ExtendsLeft:
+      return OperatorSpelling{"&<"};
+    case Kind::ExtendsRight:
+      return OperatorSpelling{"&>"};
+    case Kind::Glob:
+      return OperatorSpelling{"GLOB"};
+    case Kind::BitwiseAnd:
+      if (f.bitwise_calls) return std::nullopt;
+      return OperatorSpelling{"&"};
+    case Kind::BitwiseOr:
+      if (f.bitwise_calls) return std::nullopt;
+      return OperatorSpelling{"|"};
+    case Kind::BitwiseXor:
+      if (f.bitwise_calls) return std::nullopt;
+      return OperatorSpelling{f.bitwise_xor_operator};
+    case Kind::BitwiseLeftShift:
+      if (f.bitwise_calls || f.shift_calls) return std::nullopt;
+      return OperatorSpelling{"<<"};
+    case Kind::BitwiseRightShift:
+      if (f.bitwise_calls || f.shift_calls) return std::nullopt;
+      return OperatorSpelling{">>"};
+    default:
+      return std::nullopt;
+  }
+}
+
+bool needs_parentheses(std::uint8_t code, const Expression& child, bool is_right) {
+  const int child_level = level_of(child.kind());
+  if (child_level == 0) return false;
+  const int parent_level = level_of_code(code);
+  if (parent_level == 0) return false;
+  if (child_level < parent_level) return true;
+  if (child_level > parent_level) return false;
+  const int child_code = code_of(child.kind());
+  if (code <= 2 || child_code <= 2) return false;
+  if (!is_right) return false;
+  if (code == 3) return child.kind() != Kind::Add;
+  if (code == 5) return child.kind() != Kind::Mul;
+  return true;
+}
+
+Status generate_binary_operator(Generator& g, const BinaryRecord& op, std::string_view text, std::uint8_t code) {
+  const bool wrap_left = code != kNoPrecedence && needs_parentheses(code, op.left, false);
+  if (wrap_left) write_char(g, '(');
+  TW_CHECK(write_left_operand(g, op.left, op.left_comments.empty()));
+  if (wrap_left) write_char(g, ')');
+  write_trailing_comments(g, op.left_comments);
+  if (g.pretty() && g.f().pretty_connectors_on_new_lines && (text == "AND" || text == "OR")) {
+    write_newline(g);
+    write_indent(g);
+  } else {
+    write_space(g);
+  }
+  write_operator_text(g, text);
+  write_trailing_comments(g, op.operator_comments);
+  write_space(g);
+  const bool wrap_right = code != kNoPrecedence && needs_parentheses(code, op.right, true);
+  if (wrap_right) write_char(g, '(');
+  TW_CHECK(generate_guarded(g, op.right));
+  if (wrap_right) write_char(g, ')');
+  write_trailing_comments(g, op.trailing_comments);
+  return {};
+}
+
+Status generate_connector(Generator& g, const BinaryRecord& op, bool is_or) {
+  const std::string_view keyword = is_or ? "OR" : "AND";
+  const std::uint8_t code = is_or ? 0 : 2;
+  const Kind kind = is_or ? Kind::Or : Kind::And;
+  if (has_comments(op)) return generate_binary_operator(g, op, keyword, code);
+  // Flatten the chain of this connector with an explicit work stack, so a
+  // long chain is written in one loop.
+  std::vector<const Expression*> stack{&op.right, &op.left};
+  std::vector<const Expression*> operands;
+  while (!stack.empty()) {
+    const Expression* e = stack.back();
+    stack.pop_back();
+    if (e->is(kind)) {
+      const BinaryRecord& inner = *binary_payload(*e);
+      if (!has_comments(inner)) {
+        stack.push_back(&inner.right);
+        stack.push_back(&inner.left);
+        continue;
+      }
+    }
+    operands.push_back(e);
+  }
+  TW_CHECK(generate_connector_operand(g, is_or, *operands.front(), false));
+  for (std::size_t i = 1; i < operands.size(); ++i) {
+    write_connector_separator(g, keyword);
+    write_space(g);
+    TW_CHECK(generate_connector_operand(g, is_or, *operands[i], true));
+  }
+  return {};
+}
+
+Status generate_precedence_operand(Generator& g, std::uint8_t code, const Expression& child, bool is_right) {
+  const bool wrap = needs_parentheses(code, child, is_right);
+  if (wrap) write_char(g, '(');
+  TW_CHECK(generate_guarded(g, child));
+  if (wrap) write_char(g, ')');
+  return {};
+}
+
+Status generate_prefix_operator(Generator& g, const Expression& operand, std::string_view text) {
+  if (is_alphabetic(text)) {
+    write_keyword(g, text);
+    write_space(g);
+  } else {
+    write(g, text);
+    // Keep two prefix operators apart ("- -x", never "--x", which would
+    // start a comment); a negative number literal counts as one.
+    bool separate = operand.is(Kind::Neg) || operand.is(Kind::BitwiseNot);
+    if (const auto* lit = operand.get_if<Kind::Literal>()) {
+      if (const auto* num = std::get_if<ast::Literal::Number>(&lit->value)) {
+        separate = !num->_0.empty() && (num->_0[0] == '-' || num->_0[0] == '+');
+      }
+    }
+    if (separate) write_space(g);
+  }
+  return generate_guarded(g, operand);
+}
+
+Status generate_xor(Generator& g, const Rec<Kind::Xor>& x) {
+  bool first = true;
+  if (x.this_) {
+    TW_CHECK(generate_precedence_operand(g, 1, *x.this_, false));
+    first = false;
+    if (x.expression) {
+      write_space(g);
+      write_keyword(g, "XOR");
+      write_space(g);
+      TW_CHECK(generate_precedence_operand(g, 1, *x.expression, true));
+    }
+  }
+  for (const Expression& e : x.expressions) {
+    if (!first) {
+      write_space(g);
+      write_keyword(g, "XOR");
+      write_space(g);
+    }
+    TW_CHECK(generate_precedence_operand(g, 1, e, !first));
+    first = false;
+  }
+  return {};
+}
+
+Status generate_concat_call(Generator& g, const BinaryRecord& op) {
+  // Operands of the left-nested chain, left to right.
+  std::vector<const Expression*> operands{&op.right};
+  const Expression* left = &op.left;
+  while (const auto* inner = left->get_if<Kind::Concat>()) {
+    operands.push_back(&inner->right);
+    left = &inner->left;
+  }
+  operands.push_back(left);
+  write_function_name(g, "CONCAT");
+  write_char(g, '(');
+  for (std::size_t i = operands.size(); i-- > 0;) {
+    TW_CHECK(generate_guarded(g, *operands[i]));
+    if (i) write(g, ", ");
+  }
+  write_char(g, ')');
+  return {};
+}
+
+Status generate_not(Generator& g, const Rec<Kind::Not>& node) {
+  if (node.this_.is(Kind::Like) || node.this_.is(Kind::ILike)) return not_implemented_error(node.this_.kind());
+  return generate_prefix_operator(g, node.this_, "NOT");
+}
+
+Status generate_column(Generator& g, const Rec<Kind::Column>& column) {
+  write_column_name(g, column);
+  write_trailing_comments(g, column.trailing_comments);
+  return {};
+}
+
+bool is_integer_expression(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Literal: {
+      const auto* num = std::get_if<ast::Literal::Number>(&e.get<Kind::Literal>().value);
+      return num && num->_0.find('.') == std::string::npos;
+    }
+    case Kind::Cast: {
+      const auto& to = e.get<Kind::Cast>().to.value;
+      return std::holds_alternative<ast::DataType::TinyInt>(to) ||
+             std::holds_alternative<ast::DataType::SmallInt>(to) || std::holds_alternative<ast::DataType::Int>(to) ||
+             std::holds_alternative<ast::DataType::BigInt>(to);
+    }
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul: {
+      const BinaryRecord& op = *binary_payload(e);
+      return stack::grow_stack([&] { return is_integer_expression(op.left) && is_integer_expression(op.right); });
+    }
+    case Kind::Mod:
+      return stack::grow_stack([&] { return is_integer_expression(e.get<Kind::Mod>().left); });
+    case Kind::Neg:
+      return stack::grow_stack([&] { return is_integer_expression(e.get<Kind::Neg>().this_); });
+    case Kind::Paren:
+      return stack::grow_stack([&] { return is_integer_expression(e.get<Kind::Paren>().this_); });
+    case Kind::Abs:
+      return stack::grow_stack([&] { return is_integer_expression(e.get<Kind::Abs>().this_); });
+    case Kind::Sign:
+      return stack::grow_stack([&] { return is_integer_expression(e.get<Kind::Sign>().this_); });
+    case Kind::Floor:
+      return stack::grow_stack([&] { return is_integer_expression(e.get<Kind::Floor>().this_); });
+    case Kind::Round: {
+      const auto& r = e.get<Kind::Round>();
+      return !r.decimals && stack::grow_stack([&] { return is_integer_expression(r.this_); });
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,556 @@
+#include "generator/types/casts.h"
+
+#include <charconv>
+#include <limits>
+#include <vector>
+
+#include "generator/core/output.h"
+#include "generator/core/quoting.h"
+#include "generator/types/data_types.h"
+#include "stack.h"
+
+namespace tarnwick {
+
+namespace {
+
+using D = DialectType;
+using T = ast::DataType;
+using CastRecord = Rec<Kind::Cast>;
+
+bool is_int_family(const ast::DataType& t) {
+  return std::holds_alternative<T::TinyInt>(t.value) || std::holds_alternative<T::SmallInt>(t.value) ||
+         std::holds_alternative<T::Int>(t.value) || std::holds_alternative<T::BigInt>(t.value);
+}
+
+// Casts into HANA whose numeric meaning differs are refused.
+Status check_hana_numeric_cast(const Generator& g, const Expression& value, const ast::DataType& to) {
+  if (is_int_family(to)) {
+    const auto v = integer_literal_value(value);
+    const bool tiny = std::holds_alternative<T::TinyInt>(to.value);
+    if (!v || (tiny && (*v < 0 || *v > 127))) {
+      return unsupported_for_dialect_error(g,
+                                           "Integer CAST to HANA requires a verified source conversion; numeric "
+                                           "rounding and character conversion rules differ");
+    }
+  } else if (std::holds_alternative<T::Decimal>(to.value)) {
+    return unsupported_for_dialect_error(
+        g, "Decimal CAST to HANA requires a verified source conversion; numeric rounding and overflow rules differ");
+  }
+  return {};
+}
+
+Status check_vertica_cast_type(const ast::DataType& type) {
+  std::vector<const ast::DataType*> work{&type};
+  while (!work.empty()) {
+    const ast::DataType* t = work.back();
+    work.pop_back();
+    if (std::holds_alternative<T::TinyInt>(t->value) || std::holds_alternative<T::SmallInt>(t->value) ||
+        std::holds_alternative<T::Int>(t->value) || std::holds_alternative<T::Float>(t->value)) {
+      return Error::unsupported(
+          "Narrow numeric CAST to Vertica requires a verified source conversion; widening changes precision or "
+          "overflow behavior",
+          "vertica");
+    }
+    std::visit(
+        [&](const auto& v) {
+          using V = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<V, T::Array> || std::is_same_v<V, T::List>) {
+            work.push_back(&v.element_type.get());
+          } else if constexpr (std::is_same_v<V, T::Nullable>) {
+            work.push_back(&v.inner.get());
+          } else if constexpr (std::is_same_v<V, T::Vector>) {
+            if (v.element_type) work.push_back(&v.element_type->get());
+          } else if constexpr (std::is_same_v<V, T::Map>) {
+            work.push_back(&v.value_type.get());
+            work.push_back(&v.key_type.get());
+          } else if constexpr (std::is_same_v<V, T::Struct>) {
+            for (auto it = v.fields_.rbegin(); it != v.fields_.rend(); ++it) work.push_back(&it->data_type);
+          } else if constexpr (std::is_same_v<V, T::Union> || std::is_same_v<V, T::Object>) {
+            for (auto it = v.fields_.rbegin(); it != v.fields_.rend(); ++it) work.push_back(&std::get<1>(*it));
+          }
+        },
+        t->value);
+  }
+  return {};
+}
+
+// A number literal without an exponent, or a cast to a DECIMAL with a
+// precision, under any number of unary minus signs.
+bool is_plain_numeric_operand(const Expression& e) {
+  const Expression* x = &e;
+  while (const auto* neg = x->get_if<Kind::Neg>()) x = &neg->this_;
+  if (const auto* lit = x->get_if<Kind::Literal>()) {
+    const auto* num = std::get_if<ast::Literal::Number>(&lit->value);
+    return num && num->_0.find_first_of("eE") == std::string::npos;
+  }
+  if (const auto* cast = x->get_if<Kind::Cast>()) {
+    if (const auto* d = std::get_if<T::Decimal>(&cast->to.value)) return d->precision.has_value();
+    if (const auto* h = std::get_if<T::Hana>(&cast->to.value)) {
+      return h->hana_type.name == "DECIMAL" && !h->hana_type.parameters.empty();
+    }
+  }
+  return false;
+}
+
+bool is_integer_literal(const Expression& e) { return integer_literal_value(e).has_value(); }
+
+Status write_checked_type(Generator& g, const ast::DataType& type) {
+  const bool saved = g.in_cast_type;
+  g.in_cast_type = true;
+  Status s = generate_data_type(g, type);
+  g.in_cast_type = saved;
+  return s;
+}
+
+// CAST(TRUNC(x) AS INT) and its kin for a cast read from HANA.
+Status write_hana_integer_cast(Generator& g, const CastRecord& cast, const std::string& name) {
+  const GeneratorFeatures& f = g.f();
+  const bool verified = f.hana_numeric_casts_verified && is_plain_numeric_operand(cast.this_) && !cast.format &&
+                        !cast.default_;
+  std::optional<std::int64_t> value = integer_literal_value(cast.this_);
+  const bool tiny = name == "TINYINT";
+  const bool tiny_ok = !tiny || g.target_is(D::DuckDB) || (value && *value >= 0 && *value <= 255);
+  if (!verified || !tiny_ok) {
+    return unsupported_for_dialect_error(
+        g, "HANA " + name + " CAST requires verified numeric input and matching overflow semantics");
+  }
+  write(g, "CAST(");
+  if (!value) {
+    write(g, f.truncate_function);
+    write_char(g, '(');
+    TW_CHECK(generate_guarded(g, cast.this_));
+    write_char(g, ')');
+  } else {
+    TW_CHECK(generate_guarded(g, cast.this_));
+  }
+  write(g, " AS ");
+  write(g, tiny ? (g.target_is(D::DuckDB) ? "UTINYINT" : "SMALLINT") : std::string_view(name));
+  write_char(g, ')');
+  return {};
+}
+
+Status write_hana_decimal_cast(Generator& g, const CastRecord& cast, const ast::HanaDataType& type) {
+  std::optional<std::uint32_t> precision;
+  std::uint32_t scale = 0;
+  if (!type.parameters.empty()) precision = type.parameters[0];
+  if (type.parameters.size() >= 2) scale = type.parameters[1];
+  if (!g.f().hana_numeric_casts_verified || !precision || *precision < 1 || *precision > 38 || scale > *precision ||
+      !is_plain_numeric_operand(cast.this_)) {
+    return unsupported_for_dialect_error(g, "HANA TO_DECIMAL: no verified mapping for these arguments");
+  }
+  write(g, "CAST(");
+  write(g, g.f().truncate_function);
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, cast.this_));
+  const std::string s = std::to_string(scale);
+  write(g, ", " + s + ") AS DECIMAL(" + std::to_string(*precision) + ", " + s + "))");
+  return {};
+}
+
+Status write_row_constructor(Generator& g, const Rec<Kind::Struct>& s) {
+  write_keyword(g, "ROW");
+  write_char(g, '(');
+  for (std::size_t i = 0; i < s.fields_.size(); ++i) {
+    if (i) write(g, ", ");
+    const Expression& value = std::get<1>(s.fields_[i]);
+    if (const auto* inner = value.get_if<Kind::Struct>()) {
+      TW_CHECK(stack::grow_stack([&] { return write_row_constructor(g, *inner); }));
+    } else {
+      TW_CHECK(generate_guarded(g, value));
+    }
+  }
+  write_char(g, ')');
+  return {};
+}
+
+bool is_custom_named(const ast::DataType& t, std::initializer_list<std::string_view> names) {
+  const auto* c = std::get_if<T::Custom>(&t.value);
+  if (!c) return false;
+  for (std::string_view n : names) {
+    if (c->name.size() != n.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < n.size() && same; ++i) {
+      char ch = c->name[i];
+      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+      same = ch == n[i];
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+// The target type of the generic CAST form, with the per-dialect names.
+Status write_cast_target_type(Generator& g, const CastRecord& cast) {
+  const ast::DataType& to = cast.to;
+  switch (g.f().cast_type_spelling) {
+    case CastTypeSpelling::MySql:
+      if (const auto* v = std::get_if<T::VarChar>(&to.value)) {
+        write_keyword(g, "CHAR");
+        if (v->length) write(g, "(" + std::to_string(*v->length) + ")");
+        return {};
+      }
+      if (const auto* ts = std::get_if<T::Timestamp>(&to.value); ts && !ts->timezone) {
+        write_keyword(g, "DATETIME");
+        if (ts->precision) write(g, "(" + std::to_string(*ts->precision) + ")");
+        return {};
+      }
+      if (std::holds_alternative<T::Text>(to.value) ||
+          is_custom_named(to, {"tinytext", "tinyblob", "mediumtext", "mediumblob", "longtext", "longblob"})) {
+        write_keyword(g, "CHAR");
+        return {};
+      }
+      break;
+    case CastTypeSpelling::Snowflake:
+      if (const auto* s = std::get_if<T::String>(&to.value)) {
+        write_keyword(g, "VARCHAR");
+        if (s->length) write(g, "(" + std::to_string(*s->length) + ")");
+        return {};
+      }
+      break;
+    case CastTypeSpelling::DuckDB:
+      if (const auto* d = std::get_if<T::Decimal>(&to.value);
+          d && !d->precision && g.s().source_dialect != D::BigQuery && !cast.this_.is(Kind::IntDiv)) {
+        write_keyword(g, "DECIMAL(18, 3)");
+        return {};
+      }
+      break;
+    case CastTypeSpelling::Oracle:  // Oracle's own families go to their writer
+    case CastTypeSpelling::Standard:
+      break;
+  }
+  return write_checked_type(g, to);
+}
+
+bool is_date_type(const ast::DataType& t) { return std::holds_alternative<T::Date>(t.value); }
+bool is_timestamp_type(const ast::DataType& t) { return std::holds_alternative<T::Timestamp>(t.value); }
+
+}  // namespace
+
+std::optional<std::int64_t> integer_literal_value(const Expression& e) {
+  if (const auto* neg = e.get_if<Kind::Neg>()) {
+    auto inner = stack::grow_stack([&] { return integer_literal_value(neg->this_); });
+    if (!inner || *inner == std::numeric_limits<std::int64_t>::min()) return std::nullopt;
+    return -*inner;
+  }
+  const auto* lit = e.get_if<Kind::Literal>();
+  if (!lit) return std::nullopt;
+  const auto* num = std::get_if<ast::Literal::Number>(&lit->value);
+  if (!num) return std::nullopt;
+  std::string_view text = num->_0;
+  bool negative = false;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    negative = text[0] == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return std::nullopt;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  // Parse the magnitude as unsigned so that the smallest value fits.
+  std::uint64_t magnitude = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  constexpr std::uint64_t kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  if (negative) {
+    if (magnitude > kMax + 1) return std::nullopt;
+    return magnitude == kMax + 1 ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(magnitude);
+  }
+  if (magnitude > kMax) return std::nullopt;
+  return static_cast<std::int64_t>(magnitude);
+}
+
+std::string convert_cast_format_hours(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 4);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == 'H' && i + 1 < text.size() && text[i + 1] == 'H') {
+      out += "HH";
+      ++i;
+      if (!(i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2'))) out += "12";
+      continue;
+    }
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+Status generate_cast(Generator& g, const CastRecord& cast) {
+  const GeneratorFeatures& f = g.f();
+  const ast::DataType& to = cast.to;
+  if (g.target_is(D::Hana)) {
+    TW_CHECK(check_hana_numeric_cast(g, cast.this_, to));
+  } else {
+    if (g.target_is(D::Vertica)) TW_CHECK(check_vertica_cast_type(to));
+    if (const auto* h = std::get_if<T::Hana>(&to.value)) {
+      const std::string& name = h->hana_type.name;
+      if (name == "INT" || name == "BIGINT" || name == "SMALLINT" || name == "TINYINT") {
+        return write_hana_integer_cast(g, cast, name);
+      }
+      if (name == "DECIMAL") return write_hana_decimal_cast(g, cast, h->hana_type);
+    }
+    TW_CHECK(remap_data_type_for_dialect(to, g.target().value_or(D::Generic)));
+    // Dialect forms that replace CAST(x AS t).
+    if (g.target_is(D::BigQuery)) {
+      if (cast.this_.is(Kind::ArrayFunc)) {
+        TW_CHECK(write_checked_type(g, to));
+        return generate_guarded(g, cast.this_);
+      }
+      if (const auto* arr = cast.this_.get_if<Kind::Array>()) {
+        TW_CHECK(write_checked_type(g, to));
+        write_char(g, '[');
+        for (std::size_t i = 0; i < arr->expressions.size(); ++i) {
+          if (i) write(g, ", ");
+          TW_CHECK(generate_guarded(g, arr->expressions[i]));
+        }
+        write_char(g, ']');
+        return {};
+      }
+    }
+    if ((g.target_is(D::DuckDB) || g.target_is(D::Trino) || g.target_is(D::Presto)) &&
+        std::holds_alternative<T::Struct>(to.value)) {
+      if (const auto* s = cast.this_.get_if<Kind::Struct>()) {
+        bool unnamed = true;
+        for (const auto& field : s->fields_) unnamed = unnamed && !std::get<0>(field);
+        if (unnamed) {
+          write_keyword(g, "CAST");
+          write_char(g, '(');
+          TW_CHECK(write_row_constructor(g, *s));
+          write_space(g);
+          write_keyword(g, "AS");
+          write_space(g);
+          TW_CHECK(write_checked_type(g, to));
+          write_char(g, ')');
+          return {};
+        }
+      }
+    }
+    if (f.keep_double_colon_cast && cast.double_colon_syntax) {
+      TW_CHECK(generate_guarded(g, cast.this_));
+      write(g, "::");
+      return write_checked_type(g, to);
+    }
+    if (f.cast_format_with_comma && cast.format && (is_date_type(to) || is_timestamp_type(to))) {
+      write_keyword(g, is_date_type(to) ? "TO_DATE" : "TO_TIMESTAMP");
+      write_char(g, '(');
+      TW_CHECK(generate_guarded(g, cast.this_));
+      write(g, ", ");
+      const auto* lit = cast.format->get_if<Kind::Literal>();
+      const auto* str = lit ? std::get_if<ast::Literal::String>(&lit->value) : nullptr;
+      if (str) {
+        write_escaped_string(g, convert_cast_format_hours(str->_0));
+      } else {
+        TW_CHECK(generate_guarded(g, *cast.format));
+      }
+      write_char(g, ')');
+      return {};
+    }
+    if (g.target_is(D::Teradata) && cast.format &&
+        (std::holds_alternative<T::Unknown>(to.value) ||
+         (std::holds_alternative<T::Custom>(to.value) && std::get<T::Custom>(to.value).name.empty()))) {
+      write_keyword(g, "CAST");
+      write_char(g, '(');
+      TW_CHECK(generate_guarded(g, cast.this_));
+      write_space(g);
+      write_keyword(g, "AS");
+      write_space(g);
+      write_keyword(g, "FORMAT");
+      write_space(g);
+      TW_CHECK(generate_guarded(g, *cast.format));
+      write_char(g, ')');
+      return {};
+    }
+    if (f.cast_form == CastForm::SingleStoreArrow) {
+      TW_CHECK(generate_guarded(g, cast.this_));
+      write(g, " :> ");
+      return write_checked_type(g, to);
+    }
+  }
+  write_keyword(g, "CAST");
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, cast.this_));
+  write_space(g);
+  write_keyword(g, "AS");
+  write_space(g);
+  if (g.target_is(D::Hana)) {
+    const bool saved = g.in_cast_type;
+    g.in_cast_type = true;
+    Status s = write_data_type(g, to);
+    g.in_cast_type = saved;
+    TW_CHECK(std::move(s));
+  } else {
+    TW_CHECK(write_cast_target_type(g, cast));
+  }
+  if (cast.default_) {
+    write_space(g);
+    write_keyword(g, "DEFAULT");
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *cast.default_));
+    write_space(g);
+    write_keyword(g, "ON");
+    write_space(g);
+    write_keyword(g, "CONVERSION");
+    write_space(g);
+    write_keyword(g, "ERROR");
+  }
+  if (cast.format) {
+    if (f.cast_format_with_comma) {
+      write(g, ", ");
+    } else {
+      write_space(g);
+      write_keyword(g, "FORMAT");
+      write_space(g);
+    }
+    TW_CHECK(generate_guarded(g, *cast.format));
+  }
+  write_char(g, ')');
+  write_trailing_comments(g, cast.trailing_comments);
+  return {};
+}
+
+Status generate_try_cast(Generator& g, const Rec<Kind::TryCast>& cast) {
+  const GeneratorFeatures& f = g.f();
+  if (g.target_is(D::Hana)) TW_CHECK(check_hana_numeric_cast(g, cast.this_, cast.to));
+  if (f.try_cast_refused) {
+    return Error::unsupported("safe casts: Vertica ::! does not suppress constant cast failures", "vertica");
+  }
+  if (f.cast_form == CastForm::SingleStoreArrow) {
+    TW_CHECK(generate_guarded(g, cast.this_));
+    write(g, " !:> ");
+    return write_checked_type(g, cast.to);
+  }
+  write_keyword(g, f.try_cast_keyword);
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, cast.this_));
+  write_space(g);
+  write_keyword(g, "AS");
+  write_space(g);
+  TW_CHECK(write_checked_type(g, cast.to));
+  if (cast.format && f.try_cast_keyword != "TRYCAST") {
+    write_space(g);
+    write_keyword(g, "FORMAT");
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *cast.format));
+  }
+  write_char(g, ')');
+  return {};
+}
+
+Status generate_safe_cast(Generator& g, const Rec<Kind::SafeCast>& cast) {
+  if (g.target_is(D::Hana)) TW_CHECK(check_hana_numeric_cast(g, cast.this_, cast.to));
+  if (g.f().try_cast_refused) {
+    return Error::unsupported("safe casts: Vertica ::! does not suppress constant cast failures", "vertica");
+  }
+  write_keyword(g, "SAFE_CAST");
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, cast.this_));
+  write_space(g);
+  write_keyword(g, "AS");
+  write_space(g);
+  TW_CHECK(write_checked_type(g, cast.to));
+  if (cast.format) {
+    write_space(g);
+    write_keyword(g, "FORMAT");
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *cast.format));
+  }
+  write_char(g, ')');
+  return {};
+}
+
+Status generate_convert(Generator& g, const Rec<Kind::Convert>& convert) {
+  if (!g.target_is(D::Hana)) TW_CHECK(remap_data_type_for_dialect(convert.to, g.target().value_or(D::Generic)));
+  if (g.f().convert_as_cast) {
+    write_keyword(g, "CAST");
+    write_char(g, '(');
+    TW_CHECK(generate_guarded(g, convert.this_));
+    write_space(g);
+    write_keyword(g, "AS");
+    write_space(g);
+    TW_CHECK(write_data_type(g, convert.to));
+    write_char(g, ')');
+    return {};
+  }
+  write_keyword(g, "CONVERT");
+  write_char(g, '(');
+  TW_CHECK(write_data_type(g, convert.to));
+  write(g, ", ");
+  TW_CHECK(generate_guarded(g, convert.this_));
+  if (convert.style) {
+    write(g, ", ");
+    TW_CHECK(generate_guarded(g, *convert.style));
+  }
+  write_char(g, ')');
+  return {};
+}
+
+Status generate_json_cast(Generator& g, const Rec<Kind::JSONCast>& cast) {
+  TW_CHECK(generate_guarded(g, cast.this_));
+  write(g, ".:");
+  const auto& v = cast.to.value;
+  if (std::holds_alternative<T::Array>(v) || std::holds_alternative<T::Struct>(v) ||
+      std::holds_alternative<T::Map>(v)) {
+    // The type text goes between double quotes; it is rendered apart so a
+    // double quote inside it can be doubled.
+    std::string saved = std::move(g.output);
+    g.output.clear();
+    Status s = generate_data_type(g, cast.to);
+    std::string type_text = std::move(g.output);
+    g.output = std::move(saved);
+    TW_CHECK(std::move(s));
+    write_char(g, '"');
+    for (char c : type_text) {
+      if (c == '"') write_char(g, '"');
+      write_char(g, c);
+    }
+    write_char(g, '"');
+    return {};
+  }
+  return generate_data_type(g, cast.to);
+}
+
+Status generate_to_double(Generator& g, const Rec<Kind::ToDouble>& node) {
+  if (node.safe && !node.format) {
+    if (g.target_is(D::ClickHouse)) {
+      write(g, "toFloat64OrNull(");
+      TW_CHECK(generate_guarded(g, node.this_));
+      write_char(g, ')');
+      return {};
+    }
+    if (g.target_is(D::DuckDB)) {
+      write_keyword(g, "TRY_CAST");
+      write_char(g, '(');
+      TW_CHECK(generate_guarded(g, node.this_));
+      write_space(g);
+      write_keyword(g, "AS DOUBLE");
+      write_char(g, ')');
+      return {};
+    }
+  }
+  write_keyword(g, node.safe ? "TRY_TO_DOUBLE" : "TO_DOUBLE");
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, node.this_));
+  if (node.format) {
+    write(g, ", ");
+    write_escaped_string(g, *node.format);
+  }
+  write_char(g, ')');
+  return {};
+}
+
+Status generate_cast_to_str_type(Generator& g, const Rec<Kind::CastToStrType>& node) {
+  write_keyword(g, "CAST");
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, node.this_));
+  if (g.target_is(D::ClickHouse)) {
+    write(g, ", ");
+  } else {
+    write_space(g);
+    write_keyword(g, "AS");
+    write_space(g);
+  }
+  if (node.to) TW_CHECK(generate_guarded(g, *node.to));
+  write_char(g, ')');
+  return {};
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,1091 @@
+#include "generator/types/data_types.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "generator/core/output.h"
+#include "generator/core/quoting.h"
+#include "generator/hana_types.h"
+#include "stack.h"
+
+namespace tarnwick {
+
+namespace {
+
+using D = DialectType;
+using T = ast::DataType;
+
+// ---------------------------------------------------------------- spelling data
+//
+// Most families are one default spelling and a few per-dialect exceptions;
+// the tables below hold them as data, read by one writer.
+
+enum class Params : std::uint8_t { None, Length, PrecisionScale };
+
+struct Spelling {
+  std::string_view name;
+  Params params = Params::None;
+  bool as_given = false;  // written exactly, not in keyword case
+  bool wrap = false;      // ClickHouse Nullable(...) wrapping rule
+};
+
+// A set of dialects as a bit mask; bit 36 stands for "no target".
+using DialectMask = std::uint64_t;
+constexpr DialectMask kNoTarget = DialectMask{1} << 36;
+constexpr DialectMask mask(std::initializer_list<D> ds) {
+  DialectMask m = 0;
+  for (D d : ds) m |= DialectMask{1} << static_cast<unsigned>(d);
+  return m;
+}
+
+struct Exception {
+  DialectMask dialects;
+  Spelling spelling;
+};
+
+struct FamilySpelling {
+  Spelling fallback;
+  std::initializer_list<Exception> exceptions;
+
+  const Spelling& pick(DialectMask target) const {
+    for (const Exception& e : exceptions) {
+      if (e.dialects & target) return e.spelling;
+    }
+    return fallback;
+  }
+};
+
+constexpr Spelling kw(std::string_view n, Params p = Params::None) { return Spelling{n, p, false, false}; }
+constexpr Spelling given(std::string_view n, Params p = Params::None) { return Spelling{n, p, true, false}; }
+constexpr Spelling wrapped(std::string_view n) { return Spelling{n, Params::None, true, true}; }
+
+const FamilySpelling kBoolean{kw("BOOLEAN"),
+                              {{mask({D::TSQL}), kw("BIT")},
+                               {mask({D::Oracle}), kw("NUMBER(1)")},
+                               {mask({D::ClickHouse}), given("Bool")}}};
+const FamilySpelling kTinyInt{kw("TINYINT", Params::Length),
+                              {{mask({D::PostgreSQL, D::Redshift, D::Oracle, D::Exasol}), kw("SMALLINT", Params::Length)},
+                               {mask({D::Teradata}), kw("BYTEINT", Params::Length)},
+                               {mask({D::Dremio}), kw("INT")},
+                               {mask({D::ClickHouse}), wrapped("Int8")}}};
+const FamilySpelling kSmallInt{kw("SMALLINT", Params::Length),
+                               {{mask({D::BigQuery}), kw("INT64")},
+                                {mask({D::SQLite, D::Drill}), kw("INTEGER")},
+                                {mask({D::Dremio}), kw("INT")},
+                                {mask({D::ClickHouse}), wrapped("Int16")}}};
+const FamilySpelling kInt{kw("INT", Params::Length),
+                          {{mask({D::SQLite, D::Trino, D::Presto, D::Redshift, D::TSQL, D::Fabric}),
+                            kw("INTEGER", Params::Length)},
+                           {mask({D::BigQuery}), kw("INT64")},
+                           {mask({D::ClickHouse}), wrapped("Int32")}}};
+const FamilySpelling kBigInt{kw("BIGINT", Params::Length),
+                             {{mask({D::Oracle}), kw("INT")}, {mask({D::ClickHouse}), wrapped("Int64")}}};
+const FamilySpelling kInt128{kw("INT128"), {{mask({D::StarRocks}), kw("LARGEINT")}, {mask({D::ClickHouse}), given("Int128")}}};
+const FamilySpelling kUInt8{kw("UTINYINT"), {{mask({D::ClickHouse}), given("UInt8")}}};
+const FamilySpelling kUInt16{kw("USMALLINT"), {{mask({D::ClickHouse}), given("UInt16")}}};
+const FamilySpelling kUInt32{kw("UINTEGER"), {{mask({D::ClickHouse}), given("UInt32")}}};
+const FamilySpelling kUInt64{kw("UBIGINT"), {{mask({D::ClickHouse}), given("UInt64")}}};
+const FamilySpelling kUInt128{kw("UINT128"), {{mask({D::ClickHouse}), given("UInt128")}}};
+const FamilySpelling kFloat{kw("FLOAT", Params::PrecisionScale),
+                            {{mask({D::PostgreSQL}), kw("REAL", Params::PrecisionScale)},
+                             {mask({D::BigQuery}), kw("FLOAT64", Params::PrecisionScale)},
+                             {mask({D::ClickHouse}), wrapped("Float32")}}};
+const FamilySpelling kReal{kw("REAL", Params::PrecisionScale),
+                           {{mask({D::MySQL, D::Snowflake, D::Hive, D::Spark, D::Databricks}),
+                             kw("FLOAT", Params::PrecisionScale)},
+                            {mask({D::BigQuery}), kw("FLOAT64", Params::PrecisionScale)},
+                            {mask({D::ClickHouse}), wrapped("Float32")}}};
+const FamilySpelling kDouble{kw("DOUBLE", Params::PrecisionScale),
+                             {{mask({D::PostgreSQL, D::Redshift, D::Oracle, D::Teradata, D::Materialize}),
+                               kw("DOUBLE PRECISION", Params::PrecisionScale)},
+                              {mask({D::BigQuery}), kw("FLOAT64", Params::PrecisionScale)},
+                              {mask({D::SQLite}), kw("REAL", Params::PrecisionScale)},
+                              {mask({D::TSQL, D::Fabric}), kw("FLOAT", Params::PrecisionScale)},
+                              {mask({D::ClickHouse}), wrapped("Float64")}}};
+// Float precision is not written for these targets.
+constexpr DialectMask kFloatWithoutPrecision = mask({D::Hive, D::Spark, D::Trino, D::Presto, D::Databricks});
+
+const FamilySpelling kText{kw("TEXT"),
+                           {{mask({D::BigQuery, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks}), kw("STRING")},
+                            {mask({D::Snowflake, D::Trino, D::Presto, D::Athena, D::Drill, D::Dremio}), kw("VARCHAR")},
+                            {mask({D::Redshift, D::TSQL, D::Fabric}), kw("VARCHAR(MAX)")},
+                            {mask({D::Oracle}), kw("CLOB")},
+                            {mask({D::Exasol, D::Vertica}), kw("LONG VARCHAR")},
+                            {mask({D::ClickHouse}), wrapped("String")}}};
+const FamilySpelling kTextWithLength{
+    given("TEXT", Params::Length),
+    {{mask({D::BigQuery, D::Doris, D::StarRocks}), given("STRING", Params::Length)},
+     {mask({D::Snowflake, D::Hive, D::Spark, D::Trino, D::Presto, D::Redshift, D::TSQL, D::Databricks, D::Athena,
+            D::Fabric, D::Drill, D::Dremio}),
+      given("VARCHAR", Params::Length)},
+     {mask({D::Oracle}), given("CLOB", Params::Length)},
+     {mask({D::Vertica}), kw("LONG VARCHAR", Params::Length)},
+     {mask({D::ClickHouse}), wrapped("String")}}};
+const FamilySpelling kBinary{kw("BINARY", Params::Length),
+                             {{mask({D::PostgreSQL, D::Materialize}), kw("BYTEA", Params::Length)},
+                              {mask({D::DuckDB, D::SQLite, D::Oracle}), kw("BLOB", Params::Length)},
+                              {mask({D::Trino, D::Presto, D::Athena, D::Drill, D::Dremio}), kw("VARBINARY", Params::Length)},
+                              {mask({D::Redshift}), kw("VARBYTE", Params::Length)}}};
+const FamilySpelling kVarBinary{kw("VARBINARY", Params::Length),
+                                {{mask({D::PostgreSQL, D::Materialize}), kw("BYTEA", Params::Length)},
+                                 {mask({D::DuckDB, D::SQLite, D::Oracle}), kw("BLOB", Params::Length)},
+                                 {mask({D::Hive, D::Spark, D::Databricks}), kw("BINARY", Params::Length)},
+                                 {mask({D::Redshift}), kw("VARBYTE", Params::Length)},
+                                 {mask({D::Exasol}), kw("VARCHAR")},
+                                 {mask({D::ClickHouse}), wrapped("String")}}};
+const FamilySpelling kBlob{kw("BLOB"),
+                           {{mask({D::PostgreSQL}), kw("BYTEA")},
+                            {mask({D::BigQuery}), kw("BYTES")},
+                            {mask({D::DuckDB, D::Trino, D::Presto, D::TSQL, D::Athena, D::Fabric}), kw("VARBINARY")},
+                            {mask({D::Hive, D::Spark, D::Databricks}), kw("BINARY")},
+                            {mask({D::Redshift}), kw("VARBYTE")},
+                            {mask({D::Exasol}), kw("VARCHAR")},
+                            {mask({D::Vertica}), kw("LONG VARBINARY")},
+                            {mask({D::ClickHouse}), wrapped("String")}}};
+const FamilySpelling kBit{kw("BIT", Params::Length),
+                          {{mask({D::BigQuery, D::Snowflake, D::Hive, D::Spark, D::Trino, D::Presto, D::Redshift,
+                                  D::ClickHouse, D::Databricks, D::Dremio}),
+                            kw("BOOLEAN")}}};
+const FamilySpelling kJson{kw("JSON"), {{mask({D::Snowflake}), kw("VARIANT")}, {mask({D::TSQL}), kw("NVARCHAR(MAX)")}}};
+const FamilySpelling kJsonB{kw("JSON"),
+                            {{mask({D::PostgreSQL, D::Doris}), kw("JSONB")},
+                             {mask({D::Snowflake}), kw("VARIANT")},
+                             {mask({D::TSQL}), kw("NVARCHAR(MAX)")}}};
+const FamilySpelling kUuid{kw("UUID"),
+                           {{mask({D::MySQL}), kw("CHAR(36)")},
+                            {mask({D::BigQuery, D::Spark, D::Databricks}), kw("STRING")},
+                            {mask({D::TSQL}), kw("UNIQUEIDENTIFIER")},
+                            {mask({D::Oracle}), kw("RAW(16)")}}};
+
+// --------------------------------------------------------------------- writer
+
+DialectMask target_mask(const Generator& g) {
+  const auto t = g.target();
+  return t ? (DialectMask{1} << static_cast<unsigned>(*t)) : kNoTarget;
+}
+
+void write_name(Generator& g, const Spelling& s) {
+  if (s.as_given) {
+    write(g, s.name);
+  } else {
+    write_keyword(g, s.name);
+  }
+}
+
+void write_number_in_parens(Generator& g, std::uint32_t n) {
+  write_char(g, '(');
+  write(g, std::to_string(n));
+  write_char(g, ')');
+}
+
+void write_precision_scale(Generator& g, std::optional<std::uint32_t> p, std::optional<std::uint32_t> s) {
+  if (!p) return;
+  write_char(g, '(');
+  write(g, std::to_string(*p));
+  if (s) {
+    write(g, ", ");
+    write(g, std::to_string(*s));
+  }
+  write_char(g, ')');
+}
+
+// Writes a spelling with the parameters it takes.
+void write_spelling(Generator& g, const Spelling& s, std::optional<std::uint32_t> length,
+                    std::optional<std::uint32_t> scale = std::nullopt) {
+  if (s.wrap) {
+    write_clickhouse_nullable(g, s.name);
+    return;
+  }
+  write_name(g, s);
+  if (s.params == Params::Length && length) write_number_in_parens(g, *length);
+  if (s.params == Params::PrecisionScale) write_precision_scale(g, length, scale);
+}
+
+void write_family(Generator& g, const FamilySpelling& family, std::optional<std::uint32_t> length = std::nullopt,
+                  std::optional<std::uint32_t> scale = std::nullopt) {
+  write_spelling(g, family.pick(target_mask(g)), length, scale);
+}
+
+bool in(const Generator& g, std::initializer_list<D> ds) { return (target_mask(g) & mask(ds)) != 0; }
+
+Status write_decimal(Generator& g, const T::Decimal& d) {
+  std::optional<std::uint32_t> precision = d.precision;
+  std::optional<std::uint32_t> scale = d.scale;
+  const auto target = g.target();
+  if (target == D::BigQuery && g.in_cast_type) {
+    write_keyword(g, "NUMERIC");
+    return {};
+  }
+  std::optional<std::uint32_t> limit;
+  if (target == D::Vertica) {
+    if (!precision) {
+      if (scale || g.s().source_dialect != D::DuckDB) {
+        return Error::unsupported(
+            "DECIMAL without explicit precision has no verified Vertica mapping; unconstrained NUMERIC cannot be "
+            "represented by a fixed precision and scale",
+            "vertica");
+      }
+      precision = 18;
+      scale = 3;
+    }
+    if (!scale) scale = 0;
+    limit = 1024;
+  } else if (target == D::DuckDB) {
+    limit = 38;
+    if (g.s().source_dialect == D::BigQuery && !precision && !scale) {
+      precision = 38;
+      scale = 9;
+    }
+  } else if (target == D::PostgreSQL) {
+    limit = 1000;
+  }
+  if (limit && precision && (*precision == 0 || *precision > *limit)) {
+    return Error::unsupported("DECIMAL precision " + std::to_string(*precision) + " exceeds the target range 1..=" +
+                                  std::to_string(*limit),
+                              std::string(target_display_name(g)));
+  }
+  if (target == D::Vertica && precision && scale && *scale > *precision) {
+    return Error::unsupported("DECIMAL scale exceeds the target precision " + std::to_string(*precision), "vertica");
+  }
+  if (target == D::BigQuery) {
+    write_keyword(g, "NUMERIC");
+  } else if (target == D::Oracle) {
+    write_keyword(g, "NUMBER");
+  } else if (target == D::ClickHouse) {
+    write(g, "Decimal");
+  } else {
+    write_keyword(g, "DECIMAL");
+  }
+  write_precision_scale(g, precision, scale);
+  return {};
+}
+
+void write_char_type(Generator& g, const T::Char& c) {
+  if (in(g, {D::DuckDB, D::SQLite})) {
+    write_keyword(g, "TEXT");
+  } else if (in(g, {D::Hive}) || (in(g, {D::Spark, D::Databricks}) && !c.length)) {
+    write_keyword(g, "STRING");
+  } else if (in(g, {D::Dremio})) {
+    write_spelling(g, kw("VARCHAR", Params::Length), c.length);
+  } else {
+    write_spelling(g, kw("CHAR", Params::Length), c.length);
+  }
+}
+
+void write_varchar(Generator& g, const T::VarChar& v) {
+  if (!v.length) {
+    if (in(g, {D::MySQL, D::DuckDB, D::SQLite})) {
+      write_keyword(g, "TEXT");
+    } else if (in(g, {D::Hive, D::Spark, D::Databricks})) {
+      write_keyword(g, "STRING");
+    } else if (in(g, {D::Oracle})) {
+      write_keyword(g, "VARCHAR2");
+    } else {
+      write_keyword(g, "VARCHAR");
+    }
+    return;
+  }
+  if (in(g, {D::DuckDB, D::SQLite})) {
+    write_spelling(g, kw("TEXT", Params::Length), v.length);
+  } else if (in(g, {D::Oracle})) {
+    write_spelling(g, kw("VARCHAR2", Params::Length), v.length);
+  } else {
+    write_keyword(g, "VARCHAR");
+    if (v.parenthesized_length) write_char(g, '(');
+    write_number_in_parens(g, *v.length);
+    if (v.parenthesized_length) write_char(g, ')');
+  }
+}
+
+void write_string_type(Generator& g, const T::String& s) {
+  if (in(g, {D::ClickHouse})) {
+    write_spelling(g, given("String", Params::Length), s.length);
+  } else if (in(g, {D::Oracle})) {
+    write_keyword(g, "CLOB");
+  } else if (!s.length) {
+    if (in(g, {D::PostgreSQL, D::MySQL, D::DuckDB, D::Materialize})) {
+      write_keyword(g, "TEXT");
+    } else if (in(g, {D::Trino, D::Presto, D::Drill, D::Dremio, D::Vertica})) {
+      write_keyword(g, "VARCHAR");
+    } else if (in(g, {D::Redshift, D::TSQL, D::Fabric})) {
+      write_keyword(g, "VARCHAR(MAX)");
+    } else {
+      write_keyword(g, "STRING");
+    }
+  } else if (in(g, {D::PostgreSQL, D::MySQL, D::Trino, D::Presto, D::Redshift, D::TSQL, D::Fabric, D::Drill, D::Dremio,
+                    D::Vertica})) {
+    write_spelling(g, kw("VARCHAR", Params::Length), s.length);
+  } else if (in(g, {D::DuckDB, D::Materialize})) {
+    write_spelling(g, kw("TEXT", Params::Length), s.length);
+  } else {
+    write_spelling(g, kw("STRING", Params::Length), s.length);
+  }
+}
+
+void write_binary(Generator& g, const T::Binary& b) {
+  if (in(g, {D::ClickHouse})) {
+    const bool wrap = g.nullable_wrap_marker >= 0;
+    if (wrap) write(g, "Nullable(");
+    write(g, "BINARY");
+    if (b.length) write_number_in_parens(g, *b.length);
+    if (wrap) write_char(g, ')');
+    return;
+  }
+  write_family(g, kBinary, b.length);
+}
+
+void write_time(Generator& g, const T::Time& t) {
+  if (!t.timezone) {
+    if (in(g, {D::Hive, D::Spark, D::Databricks})) {
+      write_keyword(g, "TIMESTAMP");
+    } else {
+      write_spelling(g, kw("TIME", Params::Length), t.precision);
+    }
+    return;
+  }
+  if (in(g, {D::PostgreSQL, D::Vertica})) {
+    write_spelling(g, kw("TIMETZ", Params::Length), t.precision);
+  } else if (in(g, {D::DuckDB})) {
+    write_keyword(g, "TIMETZ");
+  } else {
+    write_spelling(g, kw("TIME", Params::Length), t.precision);
+    write_keyword(g, " WITH TIME ZONE");
+  }
+}
+
+void write_timestamp(Generator& g, const T::Timestamp& t) {
+  if (in(g, {D::ClickHouse})) {
+    write_spelling(g, given("DateTime", Params::Length), t.precision);
+    return;
+  }
+  if (in(g, {D::Doris, D::StarRocks})) {
+    write_spelling(g, kw("DATETIME", Params::Length), t.precision);
+    return;
+  }
+  if (!t.timezone) {
+    if (in(g, {D::BigQuery})) {
+      write_keyword(g, "DATETIME");
+    } else if (in(g, {D::TSQL})) {
+      write_spelling(g, kw("DATETIME2", Params::Length), t.precision);
+    } else {
+      write_spelling(g, kw("TIMESTAMP", Params::Length), t.precision);
+    }
+    return;
+  }
+  if (g.f().timestamp_tz_spelling) {
+    write_spelling(g, kw("TIMESTAMP", Params::Length), t.precision);
+    write_space(g);
+    write_keyword(g, "WITH TIME ZONE");
+  } else if (in(g, {D::MySQL})) {
+    write_spelling(g, kw("TIMESTAMP", Params::Length), t.precision);
+  } else if (in(g, {D::BigQuery})) {
+    write_keyword(g, "TIMESTAMP");
+  } else if (in(g, {D::DuckDB})) {
+    write_keyword(g, "TIMESTAMPTZ");
+  } else if (in(g, {D::TSQL})) {
+    write_spelling(g, kw("DATETIMEOFFSET", Params::Length), t.precision);
+  } else {
+    write_spelling(g, kw("TIMESTAMPTZ", Params::Length), t.precision);
+  }
+}
+
+void write_interval_type(Generator& g, const T::Interval& i) {
+  write_keyword(g, "INTERVAL");
+  if (i.unit) {
+    write_space(g);
+    write_keyword(g, *i.unit);
+  }
+  if (i.to) {
+    write_space(g);
+    write_keyword(g, "TO");
+    write_space(g);
+    write_keyword(g, *i.to);
+  }
+}
+
+template <class Spatial>
+void write_spatial(Generator& g, const Spatial& s, bool geography) {
+  if (in(g, {D::MySQL})) {
+    if (s.subtype) {
+      write_keyword(g, *s.subtype);
+    } else {
+      write_keyword(g, "GEOMETRY");
+    }
+    if (geography) {
+      write(g, " SRID ");
+      write(g, std::to_string(s.srid.value_or(4326)));
+    } else if (s.subtype && s.srid) {
+      write(g, " SRID ");
+      write(g, std::to_string(*s.srid));
+    }
+    return;
+  }
+  if (in(g, {D::BigQuery}) || (geography && in(g, {D::Snowflake}))) {
+    write_keyword(g, "GEOGRAPHY");
+    return;
+  }
+  write_keyword(g, geography ? "GEOGRAPHY" : (in(g, {D::Teradata}) ? "ST_GEOMETRY" : "GEOMETRY"));
+  if (s.subtype || s.srid) {
+    write_char(g, '(');
+    if (s.subtype) write_keyword(g, *s.subtype);
+    if (s.subtype && s.srid) write(g, ", ");
+    if (s.srid) write(g, std::to_string(*s.srid));
+    write_char(g, ')');
+  }
+}
+
+// ------------------------------------------------------------ composite types
+
+Status write_nested(Generator& g, const ast::DataType& t) {
+  return stack::grow_stack([&] { return write_data_type(g, t); });
+}
+
+Status write_with_marker(Generator& g, const ast::DataType& t) {
+  const std::int32_t saved = g.nullable_wrap_marker;
+  g.nullable_wrap_marker = -1;
+  TW_CHECK(write_nested(g, t));
+  g.nullable_wrap_marker = saved;
+  return {};
+}
+
+Status write_array(Generator& g, const T::Array& a) {
+  if (in(g, {D::PostgreSQL, D::DuckDB, D::Redshift})) {
+    TW_CHECK(write_nested(g, a.element_type.get()));
+    if (a.dimension) {
+      write_char(g, '[');
+      write(g, std::to_string(*a.dimension));
+      write_char(g, ']');
+    } else {
+      write(g, "[]");
+    }
+    return {};
+  }
+  if (in(g, {D::MySQL, D::Oracle})) {
+    write_keyword(g, "JSON");
+    return {};
+  }
+  if (in(g, {D::TSQL})) {
+    write_keyword(g, "NVARCHAR(MAX)");
+    return {};
+  }
+  if (in(g, {D::Hana})) {
+    TW_CHECK(write_nested(g, a.element_type.get()));
+    write(g, " ARRAY");
+    return {};
+  }
+  std::string_view close = ">";
+  if (in(g, {D::Snowflake, D::Trino, D::Presto})) {
+    write_keyword(g, "ARRAY(");
+    close = ")";
+  } else if (in(g, {D::ClickHouse})) {
+    write(g, "Array(");
+    close = ")";
+  } else {
+    write_keyword(g, "ARRAY<");
+  }
+  TW_CHECK(write_nested(g, a.element_type.get()));
+  write(g, close);
+  return {};
+}
+
+Status write_simple_fields(Generator& g, const std::vector<ast::StructField>& fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i) write(g, ", ");
+    if (!fields[i].name.empty()) {
+      write_field_name(g, fields[i].name);
+      write_space(g);
+    }
+    TW_CHECK(write_nested(g, fields[i].data_type));
+  }
+  return {};
+}
+
+Status write_struct(Generator& g, const T::Struct& s) {
+  std::string_view open;
+  bool as_given = false;
+  if (in(g, {D::Snowflake})) {
+    open = "OBJECT(";
+  } else if (in(g, {D::DuckDB})) {
+    open = "STRUCT(";
+  } else if (in(g, {D::Trino, D::Presto})) {
+    open = "ROW(";
+  } else if (in(g, {D::ClickHouse})) {
+    open = "Tuple(";
+    as_given = true;
+  } else if (in(g, {D::SingleStore})) {
+    open = "RECORD(";
+  } else if (s.nested && !in(g, {D::BigQuery, D::Hive, D::Spark, D::Databricks})) {
+    open = "STRUCT(";
+  }
+  if (!open.empty()) {
+    if (as_given) {
+      write(g, open);
+    } else {
+      write_keyword(g, open);
+    }
+    TW_CHECK(write_simple_fields(g, s.fields_));
+    write_char(g, ')');
+    return {};
+  }
+  write_keyword(g, "STRUCT<");
+  for (std::size_t i = 0; i < s.fields_.size(); ++i) {
+    const ast::StructField& f = s.fields_[i];
+    if (i) write(g, ", ");
+    if (!f.name.empty()) {
+      write_field_name(g, f.name);
+      write(g, g.s().struct_field_type_separator);
+    }
+    TW_CHECK(write_nested(g, f.data_type));
+    if (f.comment) {
+      write_keyword(g, " COMMENT ");
+      write_escaped_string(g, *f.comment);
+    }
+    // Field options are written by the OPTIONS clause writer of the DDL
+    // emitters.
+    if (!f.options.empty()) return not_implemented_error("struct field options");
+  }
+  write_char(g, '>');
+  return {};
+}
+
+Status write_map(Generator& g, const T::Map& m) {
+  if (in(g, {D::ClickHouse})) {
+    write(g, "Map(");
+    TW_CHECK(write_with_marker(g, m.key_type.get()));
+    write(g, ", ");
+    TW_CHECK(write_nested(g, m.value_type.get()));
+    write_char(g, ')');
+    return {};
+  }
+  std::string_view open = "MAP<", middle = ", ", close = ">";
+  if (in(g, {D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena, D::RisingWave})) {
+    open = "MAP(";
+    close = ")";
+  } else if (in(g, {D::Materialize})) {
+    open = "MAP[";
+    middle = " => ";
+    close = "]";
+  }
+  write_keyword(g, open);
+  TW_CHECK(write_nested(g, m.key_type.get()));
+  write(g, middle);
+  TW_CHECK(write_nested(g, m.value_type.get()));
+  write(g, close);
+  return {};
+}
+
+void write_string_values(Generator& g, const std::vector<std::string>& values,
+                         const std::vector<std::optional<std::string>>* assignments) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i) write(g, ", ");
+    write_escaped_string(g, values[i]);
+    if (assignments && i < assignments->size() && (*assignments)[i]) {
+      write(g, " = ");
+      write(g, *(*assignments)[i]);
+    }
+  }
+}
+
+std::optional<std::string_view> singlestore_code(const ast::DataType& t) {
+  if (std::holds_alternative<T::TinyInt>(t.value)) return "I8";
+  if (std::holds_alternative<T::SmallInt>(t.value)) return "I16";
+  if (std::holds_alternative<T::Int>(t.value)) return "I32";
+  if (std::holds_alternative<T::BigInt>(t.value)) return "I64";
+  if (std::holds_alternative<T::Float>(t.value)) return "F32";
+  if (std::holds_alternative<T::Double>(t.value)) return "F64";
+  return std::nullopt;
+}
+
+Status write_vector(Generator& g, const T::Vector& v) {
+  write_keyword(g, "VECTOR(");
+  if (in(g, {D::SingleStore})) {
+    if (v.dimension) write(g, std::to_string(*v.dimension));
+    if (v.element_type) {
+      if (auto code = singlestore_code(v.element_type->get())) {
+        if (v.dimension) write(g, ", ");
+        write(g, *code);
+      }
+    }
+  } else {
+    if (v.element_type) TW_CHECK(write_nested(g, v.element_type->get()));
+    if (v.element_type && v.dimension) write(g, ", ");
+    if (v.dimension) write(g, std::to_string(*v.dimension));
+  }
+  write_char(g, ')');
+  return {};
+}
+
+bool is_named_datetime(const ast::DataType& t) {
+  const auto* c = std::get_if<T::Custom>(&t.value);
+  if (!c || c->name.size() != 8) return false;
+  static constexpr std::string_view kWord = "datetime";
+  for (std::size_t i = 0; i < 8; ++i) {
+    char ch = c->name[i];
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    if (ch != kWord[i]) return false;
+  }
+  return true;
+}
+
+Status write_nullable(Generator& g, const T::Nullable& n) {
+  if (in(g, {D::ClickHouse})) {
+    write(g, "Nullable(");
+    TW_CHECK(write_with_marker(g, n.inner.get()));
+    write_char(g, ')');
+    return {};
+  }
+  if (is_named_datetime(n.inner.get())) {
+    write_timestamp(g, T::Timestamp{});
+    return {};
+  }
+  return write_nested(g, n.inner.get());
+}
+
+// --------------------------------------------------------------- named types
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+struct NamedRename {
+  std::string_view word;
+  bool with_suffix;
+  bool keep = false;
+  bool upper_base = false;
+};
+
+std::optional<std::string_view> clickhouse_named(std::string_view base) {
+  static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
+      {"INT8", "Int8"},           {"INT16", "Int16"},
+      {"INT32", "Int32"},         {"INT64", "Int64"},
+      {"INT128", "Int128"},       {"INT256", "Int256"},
+      {"UINT8", "UInt8"},         {"UINT16", "UInt16"},
+      {"UINT32", "UInt32"},       {"UINT64", "UInt64"},
+      {"UINT128", "UInt128"},     {"UINT256", "UInt256"},
+      {"FLOAT32", "Float32"},     {"FLOAT64", "Float64"},
+      {"DECIMAL32", "Decimal32"}, {"DECIMAL64", "Decimal64"},
+      {"DECIMAL128", "Decimal128"}, {"DECIMAL256", "Decimal256"},
+      {"DATE32", "Date32"},       {"DATETIME", "DateTime"},
+      {"DATETIME64", "DateTime64"}, {"ENUM", "Enum"},
+      {"ENUM8", "Enum8"},         {"ENUM16", "Enum16"},
+      {"IPV4", "IPv4"},           {"IPV6", "IPv6"},
+      {"POINT", "Point"},         {"RING", "Ring"},
+      {"POLYGON", "Polygon"},     {"MULTIPOLYGON", "MultiPolygon"},
+      {"LINESTRING", "LineString"}, {"MULTILINESTRING", "MultiLineString"},
+      {"NESTED", "Nested"},       {"NULLABLE", "Nullable"},
+      {"DYNAMIC", "Dynamic"},     {"FIXEDSTRING", "FixedString"},
+      {"LOWCARDINALITY", "LowCardinality"}, {"AGGREGATEFUNCTION", "AggregateFunction"},
+      {"SIMPLEAGGREGATEFUNCTION", "SimpleAggregateFunction"}, {"INT", "Int32"},
+      {"MEDIUMINT", "Int32"},     {"TIMESTAMP", "DateTime"},
+      {"TIMESTAMPTZ", "DateTime"}, {"TIMESTAMPNTZ", "DateTime"},
+      {"DATETIME2", "DateTime"},  {"SMALLDATETIME", "DateTime"}};
+  for (const auto& [from, to] : kNames) {
+    if (from == base) return to;
+  }
+  return std::nullopt;
+}
+
+// The rename of a named type for the generic rename table; none keeps it.
+std::optional<NamedRename> renamed(const Generator& g, std::string_view base, bool has_suffix) {
+  const auto is = [&](std::initializer_list<D> ds) { return in(g, ds); };
+  if (base == "BIT") {
+    if (is({D::PostgreSQL, D::MySQL, D::DuckDB, D::TSQL})) return std::nullopt;
+    return NamedRename{"BOOLEAN", false};
+  }
+  if (base == "BOOL" || base == "INT64" || base == "FLOAT64") {
+    if (is({D::BigQuery})) return std::nullopt;
+    return NamedRename{base == "BOOL" ? "BOOLEAN" : base == "INT64" ? "BIGINT" : "DOUBLE", false};
+  }
+  if (base == "BYTES") {
+    if (is({D::BigQuery})) return std::nullopt;
+    return NamedRename{is({D::Hive, D::Spark, D::Databricks}) ? "BINARY" : "VARBINARY", false};
+  }
+  if (base == "NCHAR" || base == "NVARCHAR") {
+    const bool n = base == "NCHAR";
+    if (is({D::TSQL})) return std::nullopt;
+    if (is({D::Oracle})) return NamedRename{n ? "NCHAR" : "NVARCHAR2", true};
+    if (is({D::DuckDB, D::SQLite})) return NamedRename{"TEXT", true};
+    if (is({D::BigQuery, D::Hive})) return NamedRename{"STRING", false};
+    if (is({D::Spark, D::Databricks}) && !has_suffix) return NamedRename{"STRING", false};
+    return NamedRename{n ? "CHAR" : "VARCHAR", true};
+  }
+  if (base == "VARCHAR2" || base == "NVARCHAR2") {
+    if (is({D::Oracle})) return std::nullopt;
+    if (is({D::BigQuery, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks})) return NamedRename{"STRING", false};
+    if (is({D::DuckDB, D::SQLite})) return NamedRename{"TEXT", false};
+    return NamedRename{"VARCHAR", true};
+  }
+  if (base == "LONGVARCHAR") return NamedRename{is({D::SQLite}) ? "TEXT" : "VARCHAR", false};
+  if (base == "TINYTEXT" || base == "MEDIUMTEXT" || base == "LONGTEXT") {
+    if (is({D::MySQL, D::SingleStore, D::TiDB})) return NamedRename{{}, false, false, true};
+    if (is({D::BigQuery})) return NamedRename{"STRING", false};
+    if (is({D::Trino, D::Presto, D::Redshift, D::Athena})) return NamedRename{"VARCHAR", false};
+    return NamedRename{"TEXT", false};
+  }
+  if (base == "TINYBLOB" || base == "MEDIUMBLOB" || base == "LONGBLOB") {
+    if (is({D::MySQL, D::SingleStore, D::TiDB})) return NamedRename{{}, false, false, true};
+    if (is({D::BigQuery})) return NamedRename{"BYTES", false};
+    if (is({D::DuckDB, D::Trino, D::Presto, D::Redshift, D::Athena})) return NamedRename{"VARBINARY", false};
+    return NamedRename{"BLOB", false};
+  }
+  if (base == "DATETIME") {
+    if (!g.target()) return std::nullopt;
+    if (is({D::MySQL, D::BigQuery, D::SQLite, D::TSQL, D::Doris, D::StarRocks})) return NamedRename{"DATETIME", true};
+    return NamedRename{"TIMESTAMP", true};
+  }
+  if (base == "DATETIME2" || base == "SMALLDATETIME") {
+    if (is({D::TSQL})) return std::nullopt;
+    return NamedRename{"TIMESTAMP", is({D::PostgreSQL, D::Redshift})};
+  }
+  if (base == "DATETIMEOFFSET") {
+    if (is({D::TSQL})) return std::nullopt;
+    return NamedRename{"TIMESTAMPTZ", is({D::PostgreSQL, D::Redshift})};
+  }
+  if (base == "UNIQUEIDENTIFIER") {
+    if (is({D::TSQL})) return std::nullopt;
+    return NamedRename{is({D::Hive, D::Spark, D::Databricks}) ? "STRING" : "UUID", false};
+  }
+  return std::nullopt;
+}
+
+void write_custom(Generator& g, const T::Custom& c) {
+  const std::string_view name = c.name;
+  const std::string whole = upper(name);
+  const std::size_t paren = name.find('(');
+  const std::string base = upper(name.substr(0, paren));
+  const std::string_view suffix = paren == std::string_view::npos ? std::string_view() : name.substr(paren);
+  const auto target = g.target();
+  if (target == D::ClickHouse) {
+    if (auto ch = clickhouse_named(base)) {
+      write(g, *ch);
+      if ((*ch == "Enum8" || *ch == "Enum16") && !suffix.empty()) {
+        for (char x : suffix) {
+          switch (x) {
+            case '\\': write(g, "\\\\"); break;
+            case '\t': write(g, "\\t"); break;
+            case '\n': write(g, "\\n"); break;
+            case '\r': write(g, "\\r"); break;
+            default: write_char(g, x);
+          }
+        }
+      } else {
+        write(g, suffix);
+      }
+      return;
+    }
+    write(g, name);
+    return;
+  }
+  if (target == D::Snowflake) {
+    std::string_view word;
+    if (base == "TIMESTAMPNTZ" || base == "TIMESTAMP_NTZ") word = "TIMESTAMPNTZ";
+    if (base == "TIMESTAMPLTZ" || base == "TIMESTAMP_LTZ") word = "TIMESTAMPLTZ";
+    if (base == "TIMESTAMPTZ" || base == "TIMESTAMP_TZ") word = "TIMESTAMPTZ";
+    if (word.empty()) {
+      write(g, name);
+    } else {
+      write_keyword(g, word);
+      write(g, suffix);
+    }
+    return;
+  }
+  if (target == D::Fabric) {
+    if (base == "NCHAR" || base == "NVARCHAR") {
+      write_keyword(g, base == "NCHAR" ? "CHAR" : "VARCHAR");
+      write(g, suffix);
+    } else {
+      write(g, name);
+    }
+    return;
+  }
+  if (target == D::Dremio) {
+    std::string_view word;
+    if (whole == "ARRAY") word = "LIST";
+    if (whole == "NCHAR") word = "VARCHAR";
+    if (whole == "DATETIME" || whole == "TIMESTAMPNTZ") word = "TIMESTAMP";
+    word.empty() ? write(g, name) : write_keyword(g, word);
+    return;
+  }
+  if (target == D::Exasol) {
+    std::string_view word;
+    if (whole == "TIMESTAMPLTZ") word = "TIMESTAMP WITH LOCAL TIME ZONE";
+    if (whole == "TINYTEXT" || whole == "MEDIUMTEXT" || whole == "LONGTEXT" || whole == "TINYBLOB" ||
+        whole == "MEDIUMBLOB" || whole == "LONGBLOB") {
+      word = "VARCHAR";
+    }
+    if (whole == "DECIMAL32" || whole == "DECIMAL64" || whole == "DECIMAL128" || whole == "DECIMAL256") word = "DECIMAL";
+    if (whole == "DATETIME") word = "TIMESTAMP";
+    if (whole == "MEDIUMINT") word = "INT";
+    word.empty() ? write(g, name) : write_keyword(g, word);
+    return;
+  }
+  if (target == D::DuckDB && whole == "DECFLOAT") {
+    write_keyword(g, "DECIMAL(38, 5)");
+    return;
+  }
+  if (target == D::TSQL && whole == "VARIANT") {
+    write_keyword(g, "SQL_VARIANT");
+    return;
+  }
+  if (target == D::MySQL && (whole == "TIMESTAMPTZ" || whole == "TIMESTAMPLTZ")) {
+    write_keyword(g, "TIMESTAMP");
+    return;
+  }
+  std::optional<NamedRename> r;
+  if (base.size() >= 3 && base.size() <= 16) r = renamed(g, base, !suffix.empty());
+  if (!r) {
+    write(g, name);
+    return;
+  }
+  write_keyword(g, r->upper_base ? std::string_view(base) : r->word);
+  if (r->with_suffix) write(g, suffix);
+}
+
+Status write_hana(Generator& g, const T::Hana& h) {
+  const ast::HanaDataType& type = h.hana_type;
+  if (g.target_is(D::Hana)) {
+    write(g, type.name);
+    if (!type.parameters.empty()) {
+      write_char(g, '(');
+      for (std::size_t i = 0; i < type.parameters.size(); ++i) {
+        if (i) write(g, ", ");
+        write(g, std::to_string(type.parameters[i]));
+      }
+      write_char(g, ')');
+    }
+    return {};
+  }
+  TW_TRY(RemappedType mapped, remap_named_type(type, g.target().value_or(D::Generic)));
+  switch (mapped.form) {
+    case RemappedType::Form::Name:
+      write(g, mapped.name);
+      return {};
+    case RemappedType::Form::UInt8:
+      write_family(g, kUInt8);
+      return {};
+    case RemappedType::Form::Decimal:
+      return write_decimal(g, T::Decimal{mapped.precision, mapped.scale});
+  }
+  return {};
+}
+
+}  // namespace
+
+void write_clickhouse_nullable(Generator& g, std::string_view name) {
+  if (g.nullable_wrap_marker < 0) {
+    write(g, name);
+    return;
+  }
+  write(g, "Nullable(");
+  write(g, name);
+  write_char(g, ')');
+}
+
+Status remap_data_type_for_dialect(const ast::DataType& type, DialectType target) {
+  std::vector<const ast::DataType*> work{&type};
+  while (!work.empty()) {
+    const ast::DataType* t = work.back();
+    work.pop_back();
+    std::visit(
+        [&](const auto& v) {
+          using V = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<V, T::Array> || std::is_same_v<V, T::List>) {
+            work.push_back(&v.element_type.get());
+          } else if constexpr (std::is_same_v<V, T::Nullable>) {
+            work.push_back(&v.inner.get());
+          } else if constexpr (std::is_same_v<V, T::Struct>) {
+            for (const auto& f : v.fields_) work.push_back(&f.data_type);
+          } else if constexpr (std::is_same_v<V, T::Union>) {
+            for (const auto& f : v.fields_) work.push_back(&std::get<1>(f));
+          } else if constexpr (std::is_same_v<V, T::Object>) {
+            for (const auto& f : v.fields_) work.push_back(&std::get<1>(f));
+          } else if constexpr (std::is_same_v<V, T::Map>) {
+            work.push_back(&v.value_type.get());
+            work.push_back(&v.key_type.get());
+          } else if constexpr (std::is_same_v<V, T::Vector>) {
+            if (v.element_type) work.push_back(&v.element_type->get());
+          }
+        },
+        t->value);
+    if (const auto* h = std::get_if<T::Hana>(&t->value)) {
+      auto mapped = remap_named_type(h->hana_type, target);
+      if (!mapped.ok()) return std::move(mapped).error();
+    }
+  }
+  return {};
+}
+
+Status generate_data_type(Generator& g, const ast::DataType& type) {
+  if (!g.target_is(D::Hana)) TW_CHECK(remap_data_type_for_dialect(type, g.target().value_or(D::Generic)));
+  return write_data_type(g, type);
+}
+
+Status write_data_type(Generator& g, const ast::DataType& type) {
+  if (g.target_is(D::Vertica)) {
+    const auto& v = type.value;
+    if (std::holds_alternative<T::TinyInt>(v) || std::holds_alternative<T::SmallInt>(v) ||
+        std::holds_alternative<T::Int>(v) || std::holds_alternative<T::BigInt>(v)) {
+      write_keyword(g, "BIGINT");
+      return {};
+    }
+    if (std::holds_alternative<T::Float>(v) || std::holds_alternative<T::Double>(v)) {
+      write_keyword(g, "DOUBLE PRECISION");
+      return {};
+    }
+    if (const auto* s = std::get_if<T::String>(&v)) {
+      write_spelling(g, kw("VARCHAR", Params::Length), s->length);
+      return {};
+    }
+    if (const auto* t = std::get_if<T::Time>(&v); t && t->timezone) {
+      write_spelling(g, kw("TIMETZ", Params::Length), t->precision);
+      return {};
+    }
+  }
+  const DialectMask no_float_precision = kFloatWithoutPrecision | mask({D::ClickHouse});
+  return std::visit(
+      [&](const auto& v) -> Status {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, T::Boolean>) {
+          write_family(g, kBoolean);
+        } else if constexpr (std::is_same_v<V, T::TinyInt>) {
+          write_family(g, kTinyInt, v.length);
+        } else if constexpr (std::is_same_v<V, T::SmallInt>) {
+          write_family(g, kSmallInt, v.length);
+        } else if constexpr (std::is_same_v<V, T::Int>) {
+          write_family(g, kInt, v.length);
+        } else if constexpr (std::is_same_v<V, T::BigInt>) {
+          write_family(g, kBigInt, v.length);
+        } else if constexpr (std::is_same_v<V, T::Int128>) {
+          write_family(g, kInt128);
+        } else if constexpr (std::is_same_v<V, T::UInt8>) {
+          write_family(g, kUInt8);
+        } else if constexpr (std::is_same_v<V, T::UInt16>) {
+          write_family(g, kUInt16);
+        } else if constexpr (std::is_same_v<V, T::UInt32>) {
+          write_family(g, kUInt32);
+        } else if constexpr (std::is_same_v<V, T::UInt64>) {
+          write_family(g, kUInt64);
+        } else if constexpr (std::is_same_v<V, T::UInt128>) {
+          write_family(g, kUInt128);
+        } else if constexpr (std::is_same_v<V, T::Float>) {
+          const bool drop = (target_mask(g) & no_float_precision) != 0;
+          write_family(g, v.real_spelling ? kReal : kFloat, drop ? std::nullopt : v.precision, v.scale);
+        } else if constexpr (std::is_same_v<V, T::Double>) {
+          write_family(g, kDouble, v.precision, v.scale);
+        } else if constexpr (std::is_same_v<V, T::Decimal>) {
+          return write_decimal(g, v);
+        } else if constexpr (std::is_same_v<V, T::Hana>) {
+          return write_hana(g, v);
+        } else if constexpr (std::is_same_v<V, T::Char>) {
+          write_char_type(g, v);
+        } else if constexpr (std::is_same_v<V, T::VarChar>) {
+          write_varchar(g, v);
+        } else if constexpr (std::is_same_v<V, T::String>) {
+          write_string_type(g, v);
+        } else if constexpr (std::is_same_v<V, T::Text>) {
+          write_family(g, kText);
+        } else if constexpr (std::is_same_v<V, T::TextWithLength>) {
+          write_family(g, kTextWithLength, v.length);
+        } else if constexpr (std::is_same_v<V, T::Binary>) {
+          write_binary(g, v);
+        } else if constexpr (std::is_same_v<V, T::VarBinary>) {
+          write_family(g, kVarBinary, v.length);
+        } else if constexpr (std::is_same_v<V, T::Blob>) {
+          write_family(g, kBlob);
+        } else if constexpr (std::is_same_v<V, T::Bit>) {
+          write_family(g, kBit, v.length);
+        } else if constexpr (std::is_same_v<V, T::VarBit>) {
+          write_spelling(g, kw("VARBIT", Params::Length), v.length);
+        } else if constexpr (std::is_same_v<V, T::Date>) {
+          write_keyword(g, "DATE");
+        } else if constexpr (std::is_same_v<V, T::Time>) {
+          write_time(g, v);
+        } else if constexpr (std::is_same_v<V, T::Timestamp>) {
+          write_timestamp(g, v);
+        } else if constexpr (std::is_same_v<V, T::Interval>) {
+          write_interval_type(g, v);
+        } else if constexpr (std::is_same_v<V, T::Json>) {
+          write_family(g, kJson);
+        } else if constexpr (std::is_same_v<V, T::JsonB>) {
+          write_family(g, kJsonB);
+        } else if constexpr (std::is_same_v<V, T::Uuid>) {
+          write_family(g, kUuid);
+        } else if constexpr (std::is_same_v<V, T::Array>) {
+          return write_array(g, v);
+        } else if constexpr (std::is_same_v<V, T::List>) {
+          TW_CHECK(write_nested(g, v.element_type.get()));
+          write_keyword(g, " LIST");
+        } else if constexpr (std::is_same_v<V, T::Struct>) {
+          return write_struct(g, v);
+        } else if constexpr (std::is_same_v<V, T::Map>) {
+          return write_map(g, v);
+        } else if constexpr (std::is_same_v<V, T::Enum>) {
+          if (in(g, {D::ClickHouse})) {
+            write(g, "Enum(");
+          } else {
+            write_keyword(g, "ENUM(");
+          }
+          write_string_values(g, v.values, &v.assignments);
+          write_char(g, ')');
+        } else if constexpr (std::is_same_v<V, T::Set>) {
+          write_keyword(g, "SET(");
+          write_string_values(g, v.values, nullptr);
+          write_char(g, ')');
+        } else if constexpr (std::is_same_v<V, T::Union>) {
+          write_keyword(g, "UNION(");
+          for (std::size_t i = 0; i < v.fields_.size(); ++i) {
+            if (i) write(g, ", ");
+            const auto& [name, member] = v.fields_[i];
+            if (!name.empty()) {
+              write_field_name(g, name);
+              write_space(g);
+            }
+            TW_CHECK(write_nested(g, member));
+          }
+          write_char(g, ')');
+        } else if constexpr (std::is_same_v<V, T::Vector>) {
+          return write_vector(g, v);
+        } else if constexpr (std::is_same_v<V, T::Object>) {
+          write_keyword(g, "OBJECT(");
+          for (std::size_t i = 0; i < v.fields_.size(); ++i) {
+            if (i) write(g, ", ");
+            const auto& [name, member, not_null] = v.fields_[i];
+            write_field_name(g, name);
+            write_space(g);
+            TW_CHECK(write_nested(g, member));
+            if (not_null) write_keyword(g, " NOT NULL");
+          }
+          write_char(g, ')');
+          if (v.modifier) {
+            write_space(g);
+            write_keyword(g, *v.modifier);
+          }
+        } else if constexpr (std::is_same_v<V, T::Nullable>) {
+          return write_nullable(g, v);
+        } else if constexpr (std::is_same_v<V, T::Custom>) {
+          write_custom(g, v);
+        } else if constexpr (std::is_same_v<V, T::Geometry>) {
+          write_spatial(g, v, false);
+        } else if constexpr (std::is_same_v<V, T::Geography>) {
+          write_spatial(g, v, true);
+        } else if constexpr (std::is_same_v<V, T::CharacterSet>) {
+          write_keyword(g, "CHAR CHARACTER SET ");
+          write(g, v.name);
+        } else if constexpr (std::is_same_v<V, T::Unknown>) {
+          write(g, "UNKNOWN");
+        } else {
+          // Oracle and Vertica type families.
+          return not_implemented_error("Oracle and Vertica data types");
+        }
+        return {};
+      },
+      type.value);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,327 @@
+// Generator core: entry points, guard checks, unsupported-feature policy,
+// comments, identifier quoting and string escaping.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "generator/core/output.h"
+#include "generator/core/quoting.h"
+#include "generator/core/settings.h"
+#include "support.h"
+
+namespace tarnwick::gen_test {
+namespace {
+
+Expression tuple_of(std::vector<Expression> items) {
+  ast::KindRecord<Kind::Tuple>::type t;
+  t.expressions = std::move(items);
+  return Expression::make<Kind::Tuple>(std::move(t));
+}
+
+Generator generator_for(D target) { return Generator(dialect_for_type(target).settings); }
+
+// ----------------------------------------------------------- entry points
+
+TEST(GeneratorEntry, NodeBudgetIsCheckedBeforeWriting) {
+  std::vector<Expression> items(1000000);  // a tuple of 1,000,000 NULLs: 1,000,001 nodes
+  const Expression big = tuple_of(std::move(items));
+  auto r = generate_sql(dialect_for_type(D::Generic), big);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().kind, ErrorKind::Generate);
+  EXPECT_EQ(r.error().message, "E_GUARD_AST_BUDGET_EXCEEDED: value 1000001 exceeds configured limit 1000000");
+  EXPECT_EQ(r.error().to_string(),
+            "Generation error: E_GUARD_AST_BUDGET_EXCEEDED: value 1000001 exceeds configured limit 1000000");
+
+  std::vector<Expression> fewer(999999);  // exactly 1,000,000 nodes passes
+  auto ok = generate_sql(dialect_for_type(D::Generic), tuple_of(std::move(fewer)));
+  ASSERT_TRUE(ok.ok()) << ok.error().to_string();
+  EXPECT_TRUE(ok->starts_with("(NULL, NULL"));
+}
+
+TEST(GeneratorEntry, DepthBudgetAndItsRemoval) {
+  Expression e = col("x");
+  for (int i = 0; i < 600; ++i) e = unary<Kind::Not>(std::move(e));
+  auto r = generate_sql(dialect_for_type(D::Generic), e);
+  ASSERT_FALSE(r.ok());
+  EXPECT_TRUE(r.error().message.starts_with("E_GUARD_AST_DEPTH_EXCEEDED: value ")) << r.error().message;
+  auto unlimited = generate_sql_with_guard(dialect_for_type(D::Generic), e, ComplexityGuardOptions::unlimited());
+  ASSERT_TRUE(unlimited.ok());
+  EXPECT_TRUE(unlimited->ends_with("NOT NOT x"));
+}
+
+struct UnsupportedCase {
+  const char* name;
+  ErrorLevel level;
+  std::uint64_t max_unsupported;
+  int constructs;
+  std::string expected;  // the text, or "ERROR: " and the error display
+};
+
+TEST(GeneratorEntry, UnsupportedLevelDecidesTheOutcome) {
+  const std::vector<UnsupportedCase> cases = {
+      {"warn keeps comments", ErrorLevel::Warn, 3, 2, "(/* unsupported expression */, /* unsupported expression */)"},
+      {"ignore keeps comments", ErrorLevel::Ignore, 3, 1, "(/* unsupported expression */)"},
+      {"raise joins all when within the limit", ErrorLevel::Raise, 2, 2,
+       "ERROR: Generation error: unsupported expression; unsupported expression"},
+      {"raise with limit 0 shows one and counts the rest", ErrorLevel::Raise, 0, 3,
+       "ERROR: Generation error: unsupported expression; ... and 2 more"},
+      {"immediate stops at the first", ErrorLevel::Immediate, 3, 3, "ERROR: Generation error: unsupported expression"},
+  };
+  for (const auto& c : cases) {
+    std::vector<Expression> items;
+    for (int i = 0; i < c.constructs; ++i) items.push_back(unsupported_node());
+    TranspileOptions options;
+    options.unsupported_level = c.level;
+    options.max_unsupported = c.max_unsupported;
+    auto r = generate_sql_with_options(dialect_for_type(D::PostgreSQL), tuple_of(std::move(items)), D::MySQL, options);
+    const std::string got = r.ok() ? *r : "ERROR: " + r.error().to_string();
+    EXPECT_EQ(got, c.expected) << c.name;
+  }
+}
+
+TEST(GeneratorEntry, PrettyVariantAndSharedSettings) {
+  const Dialect pg = dialect_for_type(D::PostgreSQL);
+  const Expression e = col("a");
+  EXPECT_EQ(*generate_sql_with_guard(pg, e, std::nullopt), *generate_sql(pg, e));
+  std::vector<Expression> wide;
+  for (int i = 0; i < 12; ++i) wide.push_back(col("column_number_" + std::to_string(i)));
+  auto pretty = generate_sql_pretty(pg, tuple_of(wide));
+  ASSERT_TRUE(pretty.ok());
+  EXPECT_TRUE(pretty->starts_with("(\n  column_number_0,\n  column_number_1,")) << *pretty;
+  EXPECT_TRUE(pretty->ends_with("column_number_11\n)"));
+  // Short tuples and non-pretty generation stay on one line.
+  EXPECT_EQ(*generate_sql_pretty(pg, tuple_of({col("a"), col("b")})), "(a, b)");
+  EXPECT_EQ(pg.settings->pretty, false);
+}
+
+TEST(GeneratorEntry, NestedRenderingKeepsTargetSpellingAndNeverFails) {
+  Generator parent = generator_for(D::MySQL);
+  auto text = generate_to_string(parent, col("select"));
+  ASSERT_TRUE(text.ok());
+  EXPECT_EQ(*text, "`select`");
+  DialectSettings raising = *dialect_for_type(D::MySQL).settings;
+  raising.unsupported_level = ErrorLevel::Immediate;
+  Generator strict(std::make_shared<const DialectSettings>(raising));
+  auto nested = generate_to_string(strict, unsupported_node());
+  ASSERT_TRUE(nested.ok());
+  EXPECT_EQ(*nested, "/* unsupported expression */");
+}
+
+TEST(GeneratorEntry, KindsWithoutAWriterFailLoudly) {
+  ast::KindRecord<Kind::Select>::type select;
+  select.expressions.push_back(col("a"));
+  const Expression e = Expression::make<Kind::Select>(std::move(select));
+  auto r = generate_sql(dialect_for_type(D::Generic), e);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().kind, ErrorKind::Generate);
+  EXPECT_EQ(r.error().message, "no SQL writer for Select nodes yet");
+  // Also when nested inside a kind that has one.
+  auto nested = generate_sql(dialect_for_type(D::Generic), bin<Kind::Add>(col("a"), e));
+  ASSERT_FALSE(nested.ok());
+  EXPECT_EQ(nested.error().message, "no SQL writer for Select nodes yet");
+}
+
+TEST(GeneratorEntry, TargetPreChecksRefuseBeforeWriting) {
+  EXPECT_EQ(sql_for(Expression::make<Kind::Raw>(ast::KindRecord<Kind::Raw>::type{"x"}), D::Hana),
+            "ERROR: Unsupported: raw requires a verified conversion to HANA semantics is not supported in hana");
+  EXPECT_EQ(sql_for(Expression::unit(Kind::CurrentDate), D::Hana),
+            "ERROR: Unsupported: current_date requires a verified conversion to HANA semantics is not supported in "
+            "hana");
+  EXPECT_EQ(sql_for(Expression::unit(Kind::CurrentDate), D::Vertica), "CURRENT_DATE");
+  ast::KindRecord<Kind::StorageProperty>::type storage;
+  storage.name = "ROW";
+  EXPECT_EQ(sql_for(Expression::make<Kind::StorageProperty>(storage), D::Snowflake),
+            "ERROR: Unsupported: HANA storage property has no verified target mapping is not supported in snowflake");
+  EXPECT_EQ(sql_for(Expression::make<Kind::StorageProperty>(storage), D::Hana), "ROW");
+}
+
+// ---------------------------------------------------------------- comments
+
+TEST(GeneratorOutput, CommentsAreWrittenSafely) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"-- note", "/* note */"}, {"/* x */", "/* x */"}, {"a*/b", "/* a* /b */"},
+      {"--", ""},                {"   ", ""},           {"/*/", "/* / * / */"},
+      {"/*/* x */", "/* / * x */"},
+  };
+  for (const auto& [comment, expected] : cases) {
+    Generator g = new_generator();
+    write_comment(g, comment);
+    EXPECT_EQ(g.output, expected) << comment;
+  }
+}
+
+TEST(GeneratorOutput, KeywordAndFunctionNameCase) {
+  DialectSettings lower;
+  lower.uppercase_keywords = false;
+  Generator g(std::make_shared<const DialectSettings>(lower));
+  write_keyword(g, "NULLS FIRST");
+  EXPECT_EQ(g.output, "nulls first");
+  EXPECT_EQ(sql_for(unary<Kind::Not>(col("x")), D::Generic), "NOT x");
+  Generator lowered(std::make_shared<const DialectSettings>(lower));
+  ASSERT_TRUE(generate_guarded(lowered, unary<Kind::Not>(col("x"))).ok());
+  EXPECT_EQ(lowered.output, "not x");
+
+  const std::vector<std::pair<D, std::string>> names = {
+      {D::Generic, "DATEADD"}, {D::DataFusion, "dateadd"}, {D::BigQuery, "dateAdd"}};
+  for (const auto& [dialect, expected] : names) {
+    EXPECT_EQ(apply_function_name_case(generator_for(dialect), "dateAdd"), expected);
+  }
+}
+
+// --------------------------------------------------------------- identifiers
+
+struct NameCase {
+  std::string name;
+  bool quoted;
+  D target;
+  std::string expected;
+};
+
+TEST(GeneratorIdentifiers, QuotingByTarget) {
+  const std::vector<NameCase> cases = {
+      {"select", false, D::PostgreSQL, "\"select\""},
+      {"table", false, D::PostgreSQL, "table"},
+      {"user", false, D::PostgreSQL, "\"user\""},
+      {"select", false, D::Generic, "select"},
+      {"1abc", false, D::PostgreSQL, "\"1abc\""},
+      {"1abc", false, D::MySQL, "1abc"},
+      {"1abc", false, D::Generic, "1abc"},
+      {"0xZZ", false, D::MySQL, "`0xZZ`"},
+      {"0x1F", false, D::MySQL, "0x1F"},
+      {"a]b", true, D::TSQL, "[a]]b]"},
+      {"a[b", true, D::TSQL, "[a[b]"},
+      {"a`b", true, D::BigQuery, "`a\\`b`"},
+      {"a\tb", true, D::BigQuery, "`a\\tb`"},
+      {"a\"b", true, D::ClickHouse, "\"a\"\"b\""},
+      {"a\\b\n", true, D::ClickHouse, "\"a\\\\b\\n\""},
+      {"a\"b", true, D::PostgreSQL, "\"a\"\"b\""},
+      {"select", false, D::Exasol, "\"SELECT\""},
+      {"Select", true, D::Exasol, "\"Select\""},
+      // Only a length or a sort word stays outside the quotes, and only for
+      // names that were not quoted in the source.
+      {"1col(10)", false, D::PostgreSQL, "\"1col\"(10)"},
+      {"1col(10) DESC", false, D::PostgreSQL, "\"1col\"(10) DESC"},
+      {"col(10)", true, D::PostgreSQL, "\"col(10)\""},
+      {"x DESC", true, D::PostgreSQL, "\"x DESC\""},
+      {"a(1); DROP TABLE t; --)", true, D::PostgreSQL, "\"a(1); DROP TABLE t; --)\""},
+      {"a(1); DROP TABLE t; --)", true, D::MySQL, "`a(1); DROP TABLE t; --)`"},
+      {"1(1); DROP TABLE t; --)", false, D::PostgreSQL, "\"1(1); DROP TABLE t; --)\""},
+      {"a\"; DROP TABLE t; --", true, D::Generic, "\"a\"\"; DROP TABLE t; --\""},
+  };
+  for (const auto& c : cases) {
+    Generator g = generator_for(c.target);
+    ast::Identifier id;
+    id.name = c.name;
+    id.quoted = c.quoted;
+    generate_identifier(g, id);
+    EXPECT_EQ(g.output, c.expected) << c.name << " for " << dialect_name(c.target);
+  }
+}
+
+TEST(GeneratorIdentifiers, ClickHouseBothWaysAndAthenaHiveSyntax) {
+  DialectSettings ch = *dialect_for_type(D::ClickHouse).settings;
+  ch.source_dialect = D::ClickHouse;
+  const std::vector<std::pair<std::string, std::string>> ch_cases = {
+      {"my-col", "\"my-col\""}, {"{p:UInt8}", "{p:UInt8}"}, {"f(x)", "f(x)"}, {"?", "?"}, {"ok_1", "ok_1"}};
+  for (const auto& [name, expected] : ch_cases) {
+    Generator g(std::make_shared<const DialectSettings>(ch));
+    generate_name(g, name, false);
+    EXPECT_EQ(g.output, expected) << name;
+  }
+  for (bool hive : {false, true}) {
+    Generator g = generator_for(D::Athena);
+    g.hive_syntax = hive;
+    generate_name(g, "1x", false);
+    write_char(g, ' ');
+    generate_name(g, "plain", false);
+    write_char(g, ' ');
+    write_escaped_string(g, "a\\b");
+    EXPECT_EQ(g.output, hive ? "`1x` plain 'a\\\\b'" : "\"1x\" plain 'a\\b'");
+  }
+}
+
+TEST(GeneratorIdentifiers, FieldNamesAndSqlText) {
+  Generator g = new_generator();
+  write_field_name(g, "`a``b`");
+  write_char(g, ' ');
+  write_field_name(g, "plain_1");
+  write_char(g, ' ');
+  write_field_name(g, "has space");
+  EXPECT_EQ(g.output, "\"a`b\" plain_1 \"has space\"");
+  ast::Identifier id;
+  id.name = "a\"b";
+  id.quoted = true;
+  EXPECT_EQ(identifier_sql_text(id), "\"a\"\"b\"");
+}
+
+TEST(GeneratorIdentifiers, AlwaysQuoteAndLowercaseRows) {
+  GeneratorFeatures row = generator_features(std::nullopt);
+  row.always_quote_identifiers = true;
+  Generator g(std::make_shared<const DialectSettings>(), row);
+  generate_name(g, "abc", false);
+  EXPECT_EQ(g.output, "\"abc\"");
+  GeneratorFeatures lower = generator_features(std::nullopt);
+  lower.lowercase_identifiers = true;
+  Generator l(std::make_shared<const DialectSettings>(), lower);
+  generate_name(l, "MiXed", false);
+  write_char(l, ' ');
+  generate_name(l, "Kept", true);
+  EXPECT_EQ(l.output, "mixed \"Kept\"");
+}
+
+// ------------------------------------------------------------------ strings
+
+struct EscapeCase {
+  std::string text;
+  std::vector<D> targets;
+  std::string expected;
+};
+
+TEST(GeneratorStrings, EscapingByTarget) {
+  const std::vector<EscapeCase> cases = {
+      {"it's", {D::PostgreSQL, D::TSQL, D::Generic, D::MySQL, D::ClickHouse}, "'it''s'"},
+      {"it's", {D::BigQuery, D::Snowflake, D::Hive, D::Redshift}, "'it\\'s'"},
+      {"a\\b", {D::MySQL, D::Hive, D::Drill, D::Snowflake, D::BigQuery, D::ClickHouse}, "'a\\\\b'"},
+      {"a\\b", {D::PostgreSQL, D::Redshift, D::Generic}, "'a\\b'"},
+      {std::string("a\0b", 3), {D::MySQL, D::Hive, D::Drill, D::BigQuery, D::ClickHouse}, "'a\\0b'"},
+      {std::string("a\0b", 3), {D::Snowflake}, "'a\\x00b'"},
+      {std::string("a\0b", 3), {D::Generic}, std::string("'a\0b'", 5)},
+      {"\x01\x7f\xc2\x85\xc2\xa0", {D::ClickHouse}, "'\\x01\\x7F\\x85\xc2\xa0'"},
+      {"\a\t", {D::BigQuery}, "'\\a\\t'"},
+      {"\a\t", {D::Snowflake}, "'\a\\t'"},
+      {"", {D::Generic, D::BigQuery, D::ClickHouse}, "''"},
+      {"é中", {D::Generic, D::MySQL, D::ClickHouse}, "'é中'"},
+      {"x'; DROP TABLE t; --", {D::Generic}, "'x''; DROP TABLE t; --'"},
+  };
+  for (const auto& c : cases) {
+    for (D target : c.targets) {
+      Generator g = generator_for(target);
+      write_escaped_string(g, c.text);
+      EXPECT_EQ(g.output, c.expected) << dialect_name(target);
+    }
+  }
+}
+
+// ------------------------------------------------------------------ settings
+
+TEST(GeneratorSettings, RowsStartFromTheirParent) {
+  EXPECT_EQ(generator_parent(D::Databricks), D::Spark);
+  EXPECT_EQ(generator_parent(D::Spark), D::Hive);
+  EXPECT_EQ(generator_parent(D::Generic), std::nullopt);
+  // Inherited from hive through spark.
+  EXPECT_EQ(generator_features(D::Databricks).string_escapes, StringEscapes::Hive);
+  // Changed on the way down.
+  EXPECT_EQ(generator_features(D::Spark).try_cast_keyword, "TRY_CAST");
+  EXPECT_EQ(generator_features(D::Hive).try_cast_keyword, "CAST");
+  EXPECT_TRUE(generator_features(D::Presto).bitwise_calls);
+  EXPECT_FALSE(generator_features(D::Athena).bitwise_calls);
+  EXPECT_EQ(generator_features(D::TiDB).concat_form, ConcatForm::Operator);
+  EXPECT_EQ(generator_features(D::MySQL).concat_form, ConcatForm::Call);
+  // The same row object is shared.
+  EXPECT_EQ(&generator_features(D::Trino), &generator_features(D::Trino));
+}
+
+}  // namespace
+}  // namespace tarnwick::gen_test
