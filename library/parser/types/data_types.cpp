@@ -18,6 +18,7 @@
 #include "parser/core/core.h"
 #include "parser/types/data_types.h"
 #include "parser/core/parser.h"
+#include "parser/types/type_names.h"
 
 namespace tarnwick {
 
@@ -366,48 +367,6 @@ Result<DataType> object_rule(Parser& p) {
   return DataType{std::move(out)};
 }
 
-bool is_geometry_subtype_name(std::string_view upper) {
-  return upper == "POINT" || upper == "LINESTRING" || upper == "POLYGON" ||
-         upper == "MULTIPOINT" || upper == "MULTILINESTRING" || upper == "MULTIPOLYGON" ||
-         upper == "GEOMETRYCOLLECTION";
-}
-
-// The 55 names kept as `Custom` under their upper-cased spelling.
-bool is_upper_named_type(std::string_view u) {
-  switch (u.size()) {
-    case 3: return u == "XML" || u == "RAW";
-    case 4:
-      return u == "CLOB" || u == "INT2" || u == "INT4" || u == "INT8" || u == "YEAR" ||
-             u == "IPV4" || u == "IPV6" || u == "RING";
-    case 5:
-      return u == "MONEY" || u == "SUPER" || u == "IMAGE" || u == "TABLE" || u == "NCLOB" ||
-             u == "FIXED";
-    case 6:
-      return u == "CURSOR" || u == "NUMBER" || u == "FLOAT4" || u == "FLOAT8" ||
-             u == "SERIAL" || u == "INT256" || u == "NESTED";
-    case 7:
-      return u == "BYTEINT" || u == "SYSNAME" || u == "VARIANT" || u == "UINT256" ||
-             u == "FLOAT32" || u == "FLOAT64";
-    case 8:
-      return u == "DATETIME" || u == "VARCHAR2" || u == "LONGTEXT" || u == "LONGBLOB" ||
-             u == "TINYTEXT" || u == "TINYBLOB";
-    case 9:
-      return u == "DATETIME2" || u == "NVARCHAR2" || u == "MEDIUMINT" || u == "HLLSKETCH" ||
-             u == "BIGSERIAL" || u == "IPADDRESS";
-    case 10:
-      return u == "SMALLMONEY" || u == "ROWVERSION" || u == "MEDIUMTEXT" || u == "MEDIUMBLOB";
-    case 11:
-      return u == "SQL_VARIANT" || u == "HIERARCHYID" || u == "SMALLSERIAL" ||
-             u == "FIXEDSTRING";
-    case 13: return u == "SMALLDATETIME";
-    case 14: return u == "DATETIMEOFFSET" || u == "LOWCARDINALITY";
-    case 16: return u == "UNIQUEIDENTIFIER";
-    case 17: return u == "AGGREGATEFUNCTION";
-    case 23: return u == "SIMPLEAGGREGATEFUNCTION";
-    default: return false;
-  }
-}
-
 }  // namespace
 
 // ------------------------------------------------------------ shared helpers
@@ -443,6 +402,19 @@ std::string double_quoted_name(std::string_view name) {
 }
 
 Result<DataType> parse_vector_type(Parser& p) { return vector_rule(p); }
+
+Result<DataType> parse_varbinary_type(Parser& p) {
+  if (!p.match(T::LParen)) return DataType{DataType::VarBinary{}};
+  if (p.match(T::RParen)) return DataType{DataType::VarBinary{}};
+  if (p.check_identifier("MAX")) {
+    p.bump();
+    TW_CHECK(p.expect(T::RParen));
+    return custom("VARBINARY(MAX)");
+  }
+  TW_TRY(const std::uint32_t length, expect_type_parameter(p));
+  TW_CHECK(p.expect(T::RParen));
+  return DataType{DataType::VarBinary{length}};
+}
 
 
 Result<std::uint32_t> expect_type_parameter(Parser& p) {
@@ -528,19 +500,7 @@ Result<DataType> read_data_type(Parser& p) {
   TW_TRY(std::optional<DataType> oracle, parse_oracle_data_type(p, upper));
   if (oracle) return std::move(*oracle);
 
-  // 8. Composite constructors.
-  if (upper == "MAP" || upper == "ROW" || upper == "STRUCT" || upper == "RECORD" ||
-      upper == "ARRAY") {
-    Result<DataType> composite = upper == "MAP"      ? parse_map_type(p)
-                                 : upper == "ROW"    ? parse_row_type(p)
-                                 : upper == "STRUCT" ? parse_struct_type_body(p)
-                                 : upper == "RECORD" ? parse_record_type(p)
-                                                     : parse_array_type(p);
-    if (!composite.ok()) return composite;
-    return finish_data_type(p, std::move(*composite));
-  }
-
-  // 9. Everything else by name.
+  // 8. Everything else by name (the composite constructors among them).
   TW_TRY(DataType named, parse_type_by_name(p, upper, written));
   return finish_data_type(p, std::move(named));
 }
@@ -581,165 +541,185 @@ bool is_int128_type_name(const Parser& p, std::string_view name) {
          (p.features().largeint_type && word_equal(name, "LARGEINT"));
 }
 
+DataType integer_type_for_name(std::string_view n, OptU32 length) {
+  if (n == "TINYINT") return DataType{DataType::TinyInt{length}};
+  if (n == "SMALLINT") return DataType{DataType::SmallInt{length}};
+  if (n == "BIGINT") return DataType{DataType::BigInt{length}};
+  return DataType{DataType::Int{length, n == "INTEGER"}};
+}
+
 Result<DataType> parse_type_by_name(Parser& p, std::string_view upper, std::string_view written) {
   if (std::optional<DataType> u = unsigned_type_for_name(upper)) return std::move(*u);
   if (is_int128_type_name(p, upper)) return DataType{DataType::Int128{}};
-  const std::string_view n = upper;
+  const TypeNameRow* row = find_type_name(upper);
+  if (!row) return named_type(p, written);
+  const std::string_view n = row->name;
+  using R = TypeRule;
+  switch (row->general) {
+    case R::Absent:
+      return named_type(p, written);
+    case R::Kept:
+      return named_type(p, n);
 
-  // Numeric names.
-  if (n == "INT" || n == "INTEGER") {
-    TW_TRY(const OptU32 length, read_length(p));
-    return DataType{DataType::Int{length, n == "INTEGER"}};
-  }
-  if (n == "TINYINT") {
-    TW_TRY(const OptU32 length, read_length(p));
-    return DataType{DataType::TinyInt{length}};
-  }
-  if (n == "SMALLINT") {
-    TW_TRY(const OptU32 length, read_length(p));
-    return DataType{DataType::SmallInt{length}};
-  }
-  if (n == "BIGINT") {
-    TW_TRY(const OptU32 length, read_length(p));
-    return DataType{DataType::BigInt{length}};
-  }
-  if (n == "REAL" || n == "FLOAT") {
-    TW_TRY(const PrecisionScale ps, read_precision_scale(p));
-    return DataType{DataType::Float{ps.precision, ps.scale, n == "REAL"}};
-  }
-  if (n == "BINARY_FLOAT") return DataType{DataType::Float{}};
-  if (n == "DOUBLE") {
-    p.match_identifier("PRECISION");
-    TW_TRY(const PrecisionScale ps, read_precision_scale(p));
-    return DataType{DataType::Double{ps.precision, ps.scale}};
-  }
-  if (n == "BINARY_DOUBLE") return DataType{DataType::Double{}};
-  if (n == "DECIMAL" || n == "NUMERIC") {
-    TW_TRY(const PrecisionScale ps, read_precision_scale(p));
-    return DataType{DataType::Decimal{ps.precision, ps.scale}};
-  }
-  if (n == "BOOL" || n == "BOOLEAN") return DataType{DataType::Boolean{}};
-  if (n == "SIGNED" || n == "UNSIGNED") {
-    if (p.check_identifier("INTEGER") || p.check_text("INTEGER") || p.check_text("INT")) p.bump();
-    return custom(std::string(n));
-  }
-
-  // Character and binary names.
-  if (n == "CHAR" || n == "CHARACTER") return character_rule(p, false);
-  if (n == "NCHAR") return character_rule(p, true);
-  if (n == "VARCHAR") return varchar_rule(p, false);
-  if (n == "NVARCHAR") return varchar_rule(p, true);
-  if (n == "STRING") {
-    TW_TRY(const OptU32 length, read_required_length(p));
-    return DataType{DataType::String{length}};
-  }
-  if (n == "TEXT" || n == "NTEXT") return text_with_optional_length(p);
-  if (n == "LONG") {
-    if (p.match_identifier("VARCHAR")) return text_with_optional_length(p);
-    if (p.match_identifier("VARBINARY")) {
-      if (!p.check(T::LParen)) return DataType{DataType::Blob{}};
-      p.bump();
-      TW_TRY(std::string text, name_with_number(p, "LONG VARBINARY"));
-      TW_CHECK(p.expect(T::RParen));
-      return custom(std::move(text));
+    // Numbers.
+    case R::Integer: {
+      TW_TRY(const OptU32 length, read_length(p));
+      return integer_type_for_name(n, length);
     }
-    return custom("LONG");
-  }
-  if (n == "BINARY") {
-    if (match_identifier_pair(p, "LARGE", "OBJECT")) return DataType{DataType::Blob{}};
-    if (p.match_identifier("VARYING")) {
+    case R::Float: {
+      TW_TRY(const PrecisionScale ps, read_precision_scale(p));
+      return DataType{DataType::Float{ps.precision, ps.scale, n == "REAL"}};
+    }
+    case R::FloatBare:
+      return DataType{DataType::Float{}};
+    case R::Double: {
+      p.match_identifier("PRECISION");
+      TW_TRY(const PrecisionScale ps, read_precision_scale(p));
+      return DataType{DataType::Double{ps.precision, ps.scale}};
+    }
+    case R::DoubleBare:
+      return DataType{DataType::Double{}};
+    case R::Decimal: {
+      TW_TRY(const PrecisionScale ps, read_precision_scale(p));
+      return DataType{DataType::Decimal{ps.precision, ps.scale}};
+    }
+    case R::Boolean:
+      return DataType{DataType::Boolean{}};
+    case R::Signed:
+      if (p.check_identifier("INTEGER") || p.check_text("INTEGER") || p.check_text("INT")) p.bump();
+      return custom(std::string(n));
+
+    // Characters and bytes.
+    case R::Character:
+      return character_rule(p, false);
+    case R::NationalCharacter:
+      return character_rule(p, true);
+    case R::VarChar:
+      return varchar_rule(p, false);
+    case R::NationalVarChar:
+      return varchar_rule(p, true);
+    case R::String: {
       TW_TRY(const OptU32 length, read_required_length(p));
-      return DataType{DataType::VarBinary{length}};
+      return DataType{DataType::String{length}};
     }
-    TW_TRY(const OptU32 length, read_required_length(p));
-    return DataType{DataType::Binary{length}};
-  }
-  if (n == "VARBINARY") {
-    if (!p.check(T::LParen)) return DataType{DataType::VarBinary{}};
-    p.bump();
-    if (p.match(T::RParen)) return DataType{DataType::VarBinary{}};
-    if (p.check_identifier("MAX")) {
-      p.bump();
-      TW_CHECK(p.expect(T::RParen));
-      return custom("VARBINARY(MAX)");
+    case R::Text:
+      return text_with_optional_length(p);
+    case R::Long:
+      if (p.match_identifier("VARCHAR")) return text_with_optional_length(p);
+      if (p.match_identifier("VARBINARY")) {
+        if (!p.check(T::LParen)) return DataType{DataType::Blob{}};
+        p.bump();
+        TW_TRY(std::string text, name_with_number(p, "LONG VARBINARY"));
+        TW_CHECK(p.expect(T::RParen));
+        return custom(std::move(text));
+      }
+      return custom("LONG");
+    case R::Binary: {
+      if (match_identifier_pair(p, "LARGE", "OBJECT")) return DataType{DataType::Blob{}};
+      if (p.match_identifier("VARYING")) {
+        TW_TRY(const OptU32 length, read_required_length(p));
+        return DataType{DataType::VarBinary{length}};
+      }
+      TW_TRY(const OptU32 length, read_required_length(p));
+      return DataType{DataType::Binary{length}};
     }
-    TW_TRY(const std::uint32_t length, expect_type_parameter(p));
-    TW_CHECK(p.expect(T::RParen));
-    return DataType{DataType::VarBinary{length}};
-  }
-  if (n == "BYTEA") return DataType{DataType::VarBinary{}};
-  if (n == "BIT") {
-    const bool varying = p.match_identifier("VARYING");
-    TW_TRY(const OptU32 length, read_required_length(p));
-    if (varying) return DataType{DataType::VarBit{length}};
-    return DataType{DataType::Bit{length}};
-  }
-  if (n == "VARBIT") {
-    TW_TRY(const OptU32 length, read_required_length(p));
-    return DataType{DataType::VarBit{length}};
-  }
-  if (n == "BLOB") return DataType{DataType::Blob{}};
-  if (n == "JSON") {
-    if (p.features().raw_type_arguments && p.check(T::LParen)) {
-      p.bump();
-      TW_TRY(std::string args, read_raw_type_arguments(p));
-      TW_CHECK(p.expect(T::RParen));
-      return custom("JSON(" + args + ")");
+    case R::VarBinary:
+      return parse_varbinary_type(p);
+    case R::Bytea:
+      return DataType{DataType::VarBinary{}};
+    case R::Bit: {
+      const bool varying = p.match_identifier("VARYING");
+      TW_TRY(const OptU32 length, read_required_length(p));
+      if (varying) return DataType{DataType::VarBit{length}};
+      return DataType{DataType::Bit{length}};
     }
-    return DataType{DataType::Json{}};
-  }
-  if (n == "JSONB") return DataType{DataType::JsonB{}};
-  if (n == "UUID") return DataType{DataType::Uuid{}};
+    case R::VarBit: {
+      TW_TRY(const OptU32 length, read_required_length(p));
+      return DataType{DataType::VarBit{length}};
+    }
+    case R::Blob:
+      return DataType{DataType::Blob{}};
+    case R::Json:
+      if (p.features().raw_type_arguments && p.check(T::LParen)) {
+        p.bump();
+        TW_TRY(std::string args, read_raw_type_arguments(p));
+        TW_CHECK(p.expect(T::RParen));
+        return custom("JSON(" + args + ")");
+      }
+      return DataType{DataType::Json{}};
+    case R::JsonB:
+      return DataType{DataType::JsonB{}};
+    case R::Uuid:
+      return DataType{DataType::Uuid{}};
 
-  // Temporal names.
-  if (n == "DATE") return DataType{DataType::Date{}};
-  if (n == "TIME") {
-    if (p.features().raw_type_arguments && p.check(T::LParen) &&
-        p.peek_type_at(1) == T::String) {
-      p.bump();
-      TW_TRY(std::string args, read_raw_type_arguments(p));
-      TW_CHECK(p.expect(T::RParen));
-      return custom("Time(" + args + ")");
+    // Time.
+    case R::Date:
+      return DataType{DataType::Date{}};
+    case R::Time: {
+      if (p.features().raw_type_arguments && p.check(T::LParen) &&
+          p.peek_type_at(1) == T::String) {
+        p.bump();
+        TW_TRY(std::string args, read_raw_type_arguments(p));
+        TW_CHECK(p.expect(T::RParen));
+        return custom("Time(" + args + ")");
+      }
+      TW_TRY(const OptU32 precision, read_length(p));
+      const bool timezone = read_time_zone_words(p);
+      return DataType{DataType::Time{precision, timezone}};
     }
-    TW_TRY(const OptU32 precision, read_length(p));
-    const bool timezone = read_time_zone_words(p);
-    return DataType{DataType::Time{precision, timezone}};
-  }
-  if (n == "TIMETZ") {
-    TW_TRY(const OptU32 precision, read_required_length(p));
-    return DataType{DataType::Time{precision, true}};
-  }
-  if (n == "TIMESTAMP") return timestamp_rule(p);
-  if (n == "TIMESTAMPTZ" || n == "TIMESTAMP_TZ") {
-    TW_TRY(const OptU32 precision, read_required_length(p));
-    return DataType{DataType::Timestamp{precision, true}};
-  }
-  if (n == "TIMESTAMPLTZ" || n == "TIMESTAMP_LTZ") return zoned_timestamp_name(p, "TIMESTAMPLTZ");
-  if (n == "TIMESTAMPNTZ" || n == "TIMESTAMP_NTZ") return zoned_timestamp_name(p, "TIMESTAMPNTZ");
-
-  // Structured, spatial and special names.
-  if (n == "INTERVAL") return interval_rule(p);
-  if (n == "ENUM") return enum_rule(p);
-  if (n == "SET") return set_rule(p);
-  if (n == "UNION") return union_rule(p, written);
-  if (n == "NULLABLE") return nullable_rule(p);
-  if (n == "VECTOR") return parse_vector_type(p);
-  if (n == "OBJECT") return object_rule(p);
-  if (n == "ANY") return custom(p.match(T::Type) ? "ANY TYPE" : "ANY");
-  if (n == "GEOMETRY" || n == "GEOGRAPHY") {
-    TW_TRY(SpatialParameters args, parse_spatial_type_args(p));
-    if (n == "GEOMETRY") return DataType{DataType::Geometry{std::move(args.subtype), args.srid}};
-    return DataType{DataType::Geography{std::move(args.subtype), args.srid}};
-  }
-  if (is_geometry_subtype_name(n)) {
-    OptU32 srid;
-    if (p.match_identifier("SRID")) {
-      TW_TRY(srid, expect_type_parameter(p));
+    case R::TimeTz: {
+      TW_TRY(const OptU32 precision, read_required_length(p));
+      return DataType{DataType::Time{precision, true}};
     }
-    return DataType{DataType::Geometry{std::string(n), srid}};
-  }
+    case R::Timestamp:
+      return timestamp_rule(p);
+    case R::TimestampTz: {
+      TW_TRY(const OptU32 precision, read_required_length(p));
+      return DataType{DataType::Timestamp{precision, true}};
+    }
+    case R::TimestampLtz:
+      return zoned_timestamp_name(p, "TIMESTAMPLTZ");
+    case R::TimestampNtz:
+      return zoned_timestamp_name(p, "TIMESTAMPNTZ");
+    case R::Interval:
+      return interval_rule(p);
 
-  if (is_upper_named_type(n)) return named_type(p, n);
+    // Structured, spatial and special names.
+    case R::Enum:
+      return enum_rule(p);
+    case R::Set:
+      return set_rule(p);
+    case R::Union:
+      return union_rule(p, written);
+    case R::Nullable:
+      return nullable_rule(p);
+    case R::Vector:
+      return parse_vector_type(p);
+    case R::Object:
+      return object_rule(p);
+    case R::Any:
+      return custom(p.match(T::Type) ? "ANY TYPE" : "ANY");
+    case R::Spatial: {
+      TW_TRY(SpatialParameters args, parse_spatial_type_args(p));
+      if (n == "GEOMETRY") return DataType{DataType::Geometry{std::move(args.subtype), args.srid}};
+      return DataType{DataType::Geography{std::move(args.subtype), args.srid}};
+    }
+    case R::SpatialSubtype: {
+      OptU32 srid;
+      if (p.match_identifier("SRID")) {
+        TW_TRY(srid, expect_type_parameter(p));
+      }
+      return DataType{DataType::Geometry{std::string(n), srid}};
+    }
+    case R::Array:
+      return parse_array_type(p);
+    case R::Map:
+      return parse_map_type(p);
+    case R::Struct:
+      return parse_struct_type_body(p);
+    case R::Row:
+      return n == "ROW" ? parse_row_type(p) : parse_record_type(p);
+  }
   return named_type(p, written);
 }
 

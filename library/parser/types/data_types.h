@@ -60,6 +60,10 @@ std::string double_quoted_name(std::string_view name);
 // VECTOR without `(`, `(n[, element word])` or `(type, n)`, the cursor after
 // the word VECTOR.
 Result<ast::DataType> parse_vector_type(Parser& p);
+// VARBINARY without `(`, `()`, `(MAX)` or `(n)`, the cursor after the word.
+Result<ast::DataType> parse_varbinary_type(Parser& p);
+// The record of INT, INTEGER, TINYINT, SMALLINT or BIGINT with a length.
+ast::DataType integer_type_for_name(std::string_view upper, std::optional<std::uint32_t> length);
 
 // ------------------------------------------------------------ general entry
 
@@ -73,9 +77,10 @@ Result<ast::DataType> read_data_type(Parser& p);
 // suffixes and the ClickHouse string rule.
 Result<ast::DataType> finish_data_type(Parser& p, ast::DataType type);
 
-// The table of type names. `upper` is the ASCII upper-cased name (used for
-// all comparisons), `written` the name as written; the cursor stands after
-// the name.
+// The general reading of a name by its row in the table of type names
+// (`type_names.h`); names outside the table, and those the general reader has
+// no rule for, are named types as written. `upper` is the ASCII upper-cased
+// name, `written` the name as written; the cursor stands after the name.
 Result<ast::DataType> parse_type_by_name(Parser& p, std::string_view upper,
                                          std::string_view written);
 // HUGEINT, INT128 and (StarRocks) LARGEINT, ASCII case ignored.

@@ -17,6 +17,7 @@
 #include "parser/core/core.h"
 #include "parser/types/data_types.h"
 #include "parser/core/parser.h"
+#include "parser/types/type_names.h"
 #include "tokens/tokenizer.h"
 
 namespace tarnwick {
@@ -167,111 +168,107 @@ Result<DataType> row_forms(Parser& p, std::string_view fallback) {
   return DataType{DataType::Struct{std::move(fields), true}};
 }
 
-// The keyword types of the expression reader; none for other names.
-Result<std::optional<DataType>> keyword_type(Parser& p, std::string_view n) {
+// The keyword types of the expression reader: the names whose row has an
+// expression rule; none for other names.
+Result<std::optional<DataType>> keyword_type(Parser& p, std::string_view upper) {
   using Opt = std::optional<DataType>;
   auto wrap = [](Result<DataType> r) -> Result<Opt> {
     if (!r.ok()) return std::move(r).error();
     return Opt{std::move(*r)};
   };
-  if (n == "INT" || n == "INTEGER") {
-    TW_TRY(const OptU32 length, read_required_length(p));
-    return Opt{DataType::Int{length, n == "INTEGER"}};
-  }
-  if (n == "TINYINT") {
-    TW_TRY(const OptU32 length, read_required_length(p));
-    return Opt{DataType::TinyInt{length}};
-  }
-  if (n == "SMALLINT") {
-    TW_TRY(const OptU32 length, read_required_length(p));
-    return Opt{DataType::SmallInt{length}};
-  }
-  if (n == "BIGINT") {
-    TW_TRY(const OptU32 length, read_required_length(p));
-    return Opt{DataType::BigInt{length}};
-  }
-  if (n == "BINARY") {
-    TW_TRY(const OptU32 length, read_required_length(p));
-    return Opt{DataType::Binary{length}};
-  }
-  if (n == "REAL" || n == "FLOAT" || n == "BINARY_FLOAT") {
-    TW_TRY(const PrecisionScale ps, read_precision_scale(p));
-    return Opt{DataType::Float{ps.precision, ps.scale, n == "REAL"}};
-  }
-  if (n == "DOUBLE") {
-    p.match_identifier("PRECISION");
-    TW_TRY(const PrecisionScale ps, read_precision_scale(p));
-    return Opt{DataType::Double{ps.precision, ps.scale}};
-  }
-  if (n == "BINARY_DOUBLE") return Opt{DataType::Double{}};
-  if (n == "DECIMAL" || n == "NUMERIC" || n == "NUMBER") {
-    TW_TRY(const PrecisionScale ps, read_precision_scale(p));
-    return Opt{DataType::Decimal{ps.precision, ps.scale}};
-  }
-  if (n == "CHAR" || n == "CHARACTER" || n == "BPCHAR") return wrap(character_forms(p, false));
-  if (n == "NCHAR") return wrap(character_forms(p, true));
-  if (n == "VARCHAR") return wrap(varying_forms(p, false));
-  if (n == "NVARCHAR") return wrap(varying_forms(p, true));
-  if (n == "VARBINARY") {
-    if (!p.match(T::LParen)) return Opt{DataType::VarBinary{}};
-    if (p.match(T::RParen)) return Opt{DataType::VarBinary{}};
-    if (p.check_identifier("MAX")) {
-      p.bump();
+  const TypeNameRow* row = find_type_name(upper);
+  if (!row) return Opt{};
+  const std::string_view n = row->name;
+  using R = TypeRule;
+  switch (row->expression) {
+    case R::Integer: {
+      TW_TRY(const OptU32 length, read_required_length(p));
+      return Opt{integer_type_for_name(n, length)};
+    }
+    case R::Binary: {
+      TW_TRY(const OptU32 length, read_required_length(p));
+      return Opt{DataType::Binary{length}};
+    }
+    case R::Float: {
+      TW_TRY(const PrecisionScale ps, read_precision_scale(p));
+      return Opt{DataType::Float{ps.precision, ps.scale, n == "REAL"}};
+    }
+    case R::Double: {
+      p.match_identifier("PRECISION");
+      TW_TRY(const PrecisionScale ps, read_precision_scale(p));
+      return Opt{DataType::Double{ps.precision, ps.scale}};
+    }
+    case R::DoubleBare:
+      return Opt{DataType::Double{}};
+    case R::Decimal: {
+      TW_TRY(const PrecisionScale ps, read_precision_scale(p));
+      return Opt{DataType::Decimal{ps.precision, ps.scale}};
+    }
+    case R::Character:
+      return wrap(character_forms(p, false));
+    case R::NationalCharacter:
+      return wrap(character_forms(p, true));
+    case R::VarChar:
+      return wrap(varying_forms(p, false));
+    case R::NationalVarChar:
+      return wrap(varying_forms(p, true));
+    case R::VarBinary:
+      return wrap(parse_varbinary_type(p));
+    case R::Time: {
+      TW_TRY(const OptU32 precision, read_required_length(p));
+      return Opt{DataType::Time{precision, time_zone_words(p, false) == ZoneWords::With}};
+    }
+    case R::TimeTz: {
+      TW_TRY(const OptU32 precision, read_required_length(p));
+      return Opt{DataType::Time{precision, true}};
+    }
+    case R::Timestamp: {
+      TW_TRY(const OptU32 precision, read_required_length(p));
+      const ZoneWords zone = time_zone_words(p, true);
+      if (zone == ZoneWords::Local) return Opt{local_timestamp("TIMESTAMPLTZ", precision)};
+      return Opt{DataType::Timestamp{precision, zone == ZoneWords::With}};
+    }
+    case R::TimestampTz: {
+      TW_TRY(const OptU32 precision, read_required_length(p));
+      return Opt{DataType::Timestamp{precision, true}};
+    }
+    case R::TimestampLtz:
+    case R::TimestampNtz: {
+      TW_TRY(const OptU32 precision, read_required_length(p));
+      const bool local = row->expression == R::TimestampLtz;
+      return Opt{local_timestamp(local ? "TIMESTAMPLTZ" : "TIMESTAMPNTZ", precision)};
+    }
+    case R::Interval:
+      return wrap(interval_units(p));
+    case R::Array:
+      return wrap(array_forms(p));
+    case R::Map:
+      return wrap(map_forms(p));
+    case R::Struct:
+      return wrap(parse_struct_type_body(p));
+    case R::Row:
+      return wrap(row_forms(p, n));
+    case R::Vector:
+      return wrap(parse_vector_type(p));
+    case R::Nullable: {
+      TW_CHECK(p.expect(T::LParen));
+      TW_TRY(DataType inner, parse_data_type_spec(p));
       TW_CHECK(p.expect(T::RParen));
-      return Opt{custom("VARBINARY(MAX)")};
+      return Opt{DataType::Nullable{std::move(inner)}};
     }
-    TW_TRY(const std::uint32_t length, expect_type_parameter(p));
-    TW_CHECK(p.expect(T::RParen));
-    return Opt{DataType::VarBinary{length}};
-  }
-  if (n == "TIME") {
-    TW_TRY(const OptU32 precision, read_required_length(p));
-    return Opt{DataType::Time{precision, time_zone_words(p, false) == ZoneWords::With}};
-  }
-  if (n == "TIMETZ") {
-    TW_TRY(const OptU32 precision, read_required_length(p));
-    return Opt{DataType::Time{precision, true}};
-  }
-  if (n == "TIMESTAMP") {
-    TW_TRY(const OptU32 precision, read_required_length(p));
-    const ZoneWords zone = time_zone_words(p, true);
-    if (zone == ZoneWords::Local) return Opt{local_timestamp("TIMESTAMPLTZ", precision)};
-    return Opt{DataType::Timestamp{precision, zone == ZoneWords::With}};
-  }
-  if (n == "TIMESTAMPTZ" || n == "TIMESTAMP_TZ") {
-    TW_TRY(const OptU32 precision, read_required_length(p));
-    return Opt{DataType::Timestamp{precision, true}};
-  }
-  if (n == "TIMESTAMPLTZ" || n == "TIMESTAMP_LTZ") {
-    TW_TRY(const OptU32 precision, read_required_length(p));
-    return Opt{local_timestamp("TIMESTAMPLTZ", precision)};
-  }
-  if (n == "TIMESTAMPNTZ" || n == "TIMESTAMP_NTZ") {
-    TW_TRY(const OptU32 precision, read_required_length(p));
-    return Opt{local_timestamp("TIMESTAMPNTZ", precision)};
-  }
-  if (n == "INTERVAL") return wrap(interval_units(p));
-  if (n == "ARRAY") return wrap(array_forms(p));
-  if (n == "MAP") return wrap(map_forms(p));
-  if (n == "STRUCT") return wrap(parse_struct_type_body(p));
-  if (n == "ROW" || n == "RECORD") return wrap(row_forms(p, n));
-  if (n == "VECTOR") return wrap(parse_vector_type(p));
-  if (n == "NULLABLE") {
-    TW_CHECK(p.expect(T::LParen));
-    TW_TRY(DataType inner, parse_data_type_spec(p));
-    TW_CHECK(p.expect(T::RParen));
-    return Opt{DataType::Nullable{std::move(inner)}};
-  }
-  if (n == "SIGNED" || n == "UNSIGNED") {
-    if (const Token* t = p.current()) {
-      if (!is_string_like_token(t->token_type) && t->token_type != T::QuotedIdentifier &&
-          (word_equal(t->text(), "INTEGER") || word_equal(t->text(), "INT"))) {
-        p.bump();
+    case R::Signed:
+      // Unlike the general reader, a quoted or string INT after it stays.
+      if (const Token* t = p.current()) {
+        if (!is_string_like_token(t->token_type) && t->token_type != T::QuotedIdentifier &&
+            (word_equal(t->text(), "INTEGER") || word_equal(t->text(), "INT"))) {
+          p.bump();
+        }
       }
-    }
-    return Opt{custom(std::string(n))};
+      return Opt{custom(std::string(n))};
+    default:
+      // Names this reader has no rule for.
+      return Opt{};
   }
-  return Opt{};
 }
 
 // Materialize LIST, COLLATE and (PostgreSQL, DuckDB, Redshift) array suffixes.
