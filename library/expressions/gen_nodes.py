@@ -8,7 +8,6 @@ for the syntax) and writes, into the output folder:
   kinds.def        one X-macro line per kind: TW_KIND(number, Name, Record, STORAGE)
   nodes.h          every record, variant and enum, with its field list
   kind_ops_N.cpp   the per-kind operation tables, split over several files
-  catalogue.json   the parsed catalogue, for tests and other generators
 
 Usage:
   gen_nodes.py CATALOGUE_DIR OUT_DIR [--ops-files N]
@@ -18,7 +17,6 @@ Usage:
 
 from __future__ import annotations
 
-import json
 import os
 import re
 import sys
@@ -75,12 +73,6 @@ class TypeExpr:
             return f"[{self.args[0]}]"
         return "(" + ", ".join(str(a) for a in self.args) + ")"
 
-    def to_json(self):
-        if self.tag == "expr":
-            return {"t": "expr"}
-        if self.tag in ("prim", "named"):
-            return {"t": self.tag, "name": self.name}
-        return {"t": self.tag, "args": [a.to_json() for a in self.args]}
 
 
 @dataclass
@@ -112,13 +104,14 @@ class Alternative:
 
 @dataclass
 class Decl:
-    kind: str  # record | shape | enum | variant
+    kind: str  # record | shape | enum | variant | alias
     name: str
     fields: list = field(default_factory=list)
     values: list = field(default_factory=list)  # enum
     alts: list = field(default_factory=list)  # variant
     tagging: tuple = ("external",)
     where: str = ""
+    target: str = ""  # alias: the record or shape it names
 
 
 @dataclass
@@ -128,6 +121,7 @@ class KindEntry:
     storage: str  # unit | boxed | record
     record: str | None
     where: str = ""
+    copy: bool = False  # declared `= Source`: carries the source's record type
 
     @property
     def key(self):
@@ -219,6 +213,9 @@ FLAGS = {"nowalk"}
 
 
 def parse_field(line: str, where: str) -> Field:
+    if re.match(r"^[A-Za-z_][A-Za-z0-9_]*$", line):
+        # A bare name: a shared attribute, resolved once all files are read.
+        return Field(name=line, type=None, where=where)
     m = FIELD_RE.match(line)
     if not m:
         raise CatalogueError(f"{where}: expected 'name: Type [flags]', got '{line}'")
@@ -243,6 +240,8 @@ class Catalogue:
         self.kinds: dict[int, KindEntry] = {}
         self.copies: list[tuple[str, str, str]] = []  # (new record, source, where)
         self.order: list[str] = []
+        self.families: list[tuple[str, str, str, str]] = []  # (name, first kind, last kind, where)
+        self.attributes: dict[str, Field] = {}
 
     def add_decl(self, d: Decl):
         if d.name in self.decls:
@@ -358,6 +357,22 @@ class Catalogue:
             d = Decl(kind="variant", name=m.group(1), tagging=tagging, where=where)
             self.add_decl(d)
             return d
+        if head == "attribute":
+            f = parse_field(text[len("attribute"):].strip(), where)
+            if f.type is None:
+                raise CatalogueError(f"{where}: expected 'attribute name: Type [flags]'")
+            if f.name in self.attributes:
+                raise CatalogueError(f"{where}: attribute '{f.name}' is already declared at {self.attributes[f.name].where}")
+            self.attributes[f.name] = f
+            return None
+        if head == "family":
+            m = re.match(r"^family\s+([a-z][a-z0-9_]*)\s*:\s*([A-Za-z_][A-Za-z0-9_]*)\s*\.\.\s*([A-Za-z_][A-Za-z0-9_]*)$", text)
+            if not m:
+                raise CatalogueError(f"{where}: expected 'family name: FirstKind..LastKind'")
+            if any(f[0] == m.group(1) for f in self.families):
+                raise CatalogueError(f"{where}: family '{m.group(1)}' is already declared")
+            self.families.append((m.group(1), m.group(2), m.group(3), where))
+            return None
         if head == "kind":
             m = re.match(r"^kind\s+(\d+)\s+([A-Za-z_][A-Za-z0-9_]*)\s*(?:(:|=)\s*([A-Za-z_][A-Za-z0-9_]*))?$", text)
             if not m:
@@ -374,7 +389,7 @@ class Catalogue:
                 d = Decl(kind="record", name=name, where=where)
                 self.add_decl(d)
                 self.copies.append((name, target, where))
-                self.kinds[number] = KindEntry(number, name, "record", name, where)
+                self.kinds[number] = KindEntry(number, name, "record", target, where, copy=True)
                 return None
             if target == "unit":
                 self.kinds[number] = KindEntry(number, name, "unit", None, where)
@@ -396,7 +411,21 @@ class Catalogue:
     # -- resolution and checks
     def finish(self):
         errors = []
-        # copies: `kind N Name = Source`
+        # shared attributes: a bare field name takes the attribute's type and flags
+        for d in self.decls.values():
+            for f in d.fields + [f for a in d.alts for f in a.fields]:
+                if f.type is None:
+                    a = self.attributes.get(f.name)
+                    if a is None:
+                        errors.append(f"{f.where}: '{f.name}' is not a declared attribute; write 'name: Type'")
+                        f.type = TypeExpr("prim", name="bool")
+                    else:
+                        f.type, f.walk = a.type, a.walk
+        # copies: `kind N Name = Source`. The kind carries the source's
+        # record type (a shape becomes a record type of its own); `Name`
+        # stays usable as a second name of that type.
+        copied = {c[0] for c in self.copies}
+        shared = set()
         for new, src, where in self.copies:
             s = self.decls.get(src)
             if s is None:
@@ -405,9 +434,12 @@ class Catalogue:
             if s.kind not in ("record", "shape"):
                 errors.append(f"{where}: '{src}' is a {s.kind}; only records and shapes can be copied")
                 continue
-            if s.name in [c[0] for c in self.copies] and not s.fields:
+            if src in copied:
                 errors.append(f"{where}: copy of a copy ('{src}') is not supported")
-            self.decls[new].fields = [Field(f.name, f.type, f.walk, f.comment, f.where) for f in s.fields]
+                continue
+            self.decls[new] = Decl(kind="alias", name=new, where=where, target=src)
+            if s.kind == "shape":
+                shared.add(src)
         # kinds complete and contiguous
         if self.kinds:
             top = max(self.kinds)
@@ -423,10 +455,18 @@ class Catalogue:
                 d = self.decls.get(k.record)
                 if d is None:
                     errors.append(f"{k.where}: record '{k.record}' of kind {k.name} is not declared")
-                elif d.kind == "shape":
+                elif d.kind == "shape" and not k.copy:
                     errors.append(f"{k.where}: '{k.record}' is a shape; write 'kind {k.number} {k.name} = {k.record}'")
                 elif d.kind == "enum":
                     errors.append(f"{k.where}: '{k.record}' is an enum, not a record")
+        # families name a first and a last kind, in number order
+        by_name = {k.name: k.number for k in self.kinds.values()}
+        for fam, first, last, where in self.families:
+            for n in (first, last):
+                if n not in by_name:
+                    errors.append(f"{where}: family {fam}: '{n}' is not a kind")
+            if first in by_name and last in by_name and by_name[first] > by_name[last]:
+                errors.append(f"{where}: family {fam}: {first} ({by_name[first]}) comes after {last} ({by_name[last]})")
         # field types resolve; field names unique
         for d in self.decls.values():
             if d.kind in ("record", "shape"):
@@ -442,9 +482,24 @@ class Catalogue:
                     errors.append(f"{d.where}: variant {d.name} has no alternatives")
         if errors:
             raise CatalogueError("\n".join(errors))
+        # Fields that name a copied kind hold the shared record type.
+        for d in self.decls.values():
+            for f in d.fields + [f for a in d.alts for f in a.fields]:
+                self._resolve_aliases(f.type)
+        for name in shared:
+            self.decls[name].kind = "record"
+
+    def _resolve_aliases(self, t: TypeExpr):
+        if t.tag == "named" and self.decls[t.name].kind == "alias":
+            t.name = self.decls[t.name].target
+        for a in t.args:
+            self._resolve_aliases(a)
 
     def emitted(self):
-        return [self.decls[n] for n in self.order if self.decls[n].kind != "shape"]
+        return [self.decls[n] for n in self.order if self.decls[n].kind not in ("shape", "alias")]
+
+    def aliases(self):
+        return [self.decls[n] for n in self.order if self.decls[n].kind == "alias"]
 
 
 def split_top_level(text: str):
@@ -593,6 +648,38 @@ class Emitter:
                 self.comp_of[n] = i
         self.order = [n for c in comps for n in sorted(c, key=lambda x: cat.order.index(x))]
         self.holds = self.compute_holds_expr()
+        self.nesting = self.compute_nesting(edges)
+
+    def compute_nesting(self, direct_edges):
+        """Variants that can contain themselves through a list or tuple
+        (a data type in a struct field in a data type ...). Their copy,
+        comparison and destruction continue on a fresh stack segment when the
+        stack runs low, as boxed values do. Every other cycle of the
+        containment graph must pass through such a variant or a box."""
+        cat = self.cat
+        full = {}
+        for d in cat.emitted():
+            fields = d.fields if d.kind == "record" else [f for a in d.alts for f in a.fields]
+            full[d.name] = {n for f in fields for n in named_types(f.type) if cat.decls[n].kind != "enum"}
+        nesting = set()
+        for comp in sccs(list(full), full):
+            cyclic = len(comp) > 1 or comp[0] in full[comp[0]]
+            if cyclic:
+                nesting.update(n for n in comp if cat.decls[n].kind == "variant")
+        # What remains once the nesting variants and the boxed references are
+        # taken out must be free of cycles.
+        rest = {}
+        for name, targets in full.items():
+            if name in nesting:
+                continue
+            boxed = {t for t in direct_edges.get(name, ()) if self.comp_of.get(t) == self.comp_of[name]}
+            rest[name] = {t for t in targets if t not in nesting and t not in boxed}
+        for comp in sccs(list(rest), rest):
+            if len(comp) > 1 or comp[0] in rest[comp[0]]:
+                where = cat.decls[comp[0]].where
+                raise CatalogueError(f"{where}: {', '.join(sorted(comp))} contain each other through lists or "
+                                     "tuples without a variant on the way; nest them through a variant")
+        return nesting
 
     def compute_holds_expr(self):
         """Types whose values can hold an expression that the child walk reaches."""
@@ -637,12 +724,59 @@ class Emitter:
             return "std::tuple<" + ", ".join(self.cpp_type(a, owner, under_list) for a in t.args) + ">"
         raise AssertionError(t)
 
+    @staticmethod
+    def nesting_members(name: str, deferred: list) -> list:
+        """Copy, comparison and destruction of a variant that nests through
+        lists: each level goes through the stack layer. Moving is shallow."""
+        g = "::tarnwick::stack::grow_stack"
+        deferred += [
+            f"inline {name}::{name}(const {name}& o) : value({g}([&o] {{ return Alternatives(o.value); }})) {{}}",
+            f"inline {name}& {name}::operator=(const {name}& o) {{",
+            f"  if (this != &o) {g}([this, &o] {{ value = o.value; }});",
+            "  return *this;",
+            "}",
+            f"inline {name}::~{name}() {{",
+            "  // The held value is moved out and dropped inside the stack layer; what",
+            "  // is left in `value` is empty and goes without recursion.",
+            f"  {g}([this] {{ Alternatives dropped(std::move(value)); }});",
+            "}",
+            f"inline bool {name}::operator==(const {name}& o) const {{",
+            f"  return {g}([this, &o] {{ return value == o.value; }});",
+            "}",
+        ]
+        return [
+            "  static constexpr bool kNests = true;",
+            f"  {name}(const {name}& o);",
+            f"  {name}({name}&&) noexcept = default;",
+            f"  {name}& operator=(const {name}& o);",
+            f"  {name}& operator=({name}&&) noexcept = default;",
+            f"  ~{name}();",
+            f"  bool operator==(const {name}&) const;",
+        ]
+
+    @staticmethod
+    def equality(name: str, deferred: list) -> list:
+        deferred.append(f"inline bool {name}::operator==(const {name}&) const = default;")
+        return [f"  bool operator==(const {name}&) const;"]
+
+    def needs_value_init(self, t: TypeExpr) -> bool:
+        """Whether a member of type `t` needs `{}` to start zeroed: plain
+        numbers, flags, dialects and enums do; class types (texts, lists,
+        optionals, tuples, records, boxes) construct themselves. A `{}` on a
+        list or tuple would instantiate its constructor inside the enclosing
+        record, where the element type may not be complete yet."""
+        if t.tag == "prim":
+            return t.name not in ("str", "Span")
+        if t.tag == "named":
+            return self.cat.decls[t.name].kind == "enum"
+        return False
+
     def field_block(self, owner: str, fields, indent: str, positional=False):
         lines = []
         for f in fields:
             member = f"_{f.name}" if positional else f.cpp_name
-            c = f"  // {f.comment}" if f.comment else ""
-            lines.append(f"{indent}{self.cpp_type(f.type, owner)} {member}{{}};{c}")
+            init = "{}" if self.needs_value_init(f.type) else ""
+            lines.append(f"{indent}{self.cpp_type(f.type, owner)} {member}{init};")
         lines.append("")
         lines.append(f"{indent}template <class Self, class F>")
         lines.append(f"{indent}static void fields([[maybe_unused]] Self& self, [[maybe_unused]] F&& f) {{")
@@ -676,14 +810,19 @@ class Emitter:
             if d.kind != "enum":
                 out.append(f"struct {d.name};")
         out.append("")
+        # Kinds declared as copies of a record or shape share its type.
+        for d in cat.aliases():
+            out.append(f"using {d.name} = {d.target};")
+        out.append("")
+        deferred = []
         for name in self.order:
             d = cat.decls[name]
             if d.kind == "record":
-                out.append(f"struct {d.name} {{  // {d.where}")
+                out.append(f"struct {d.name} {{")
                 out.append(f'  static constexpr std::string_view kName = "{d.name}";')
                 out.append(f"  static constexpr bool kHoldsExpr = {'true' if d.name in self.holds else 'false'};")
                 out += self.field_block(d.name, d.fields, "  ")
-                out.append(f"  bool operator==(const {d.name}&) const = default;")
+                out += self.equality(d.name, deferred)
                 out.append("};")
                 out.append("")
             elif d.kind == "variant":
@@ -695,9 +834,9 @@ class Emitter:
                     out.append(f"struct {d.name}_{a.cpp_name} {{")
                     out.append(f'  static constexpr std::string_view kName = "{a.name}";')
                     out += self.field_block(d.name, a.fields, "  ", positional=a.positional)
-                    out.append(f"  bool operator==(const {d.name}_{a.cpp_name}&) const = default;")
+                    out += self.equality(f"{d.name}_{a.cpp_name}", deferred)
                     out.append("};")
-                out.append(f"struct {d.name} {{  // {d.where}")
+                out.append(f"struct {d.name} {{")
                 out.append(f'  static constexpr std::string_view kName = "{d.name}";')
                 out.append(f"  static constexpr bool kHoldsExpr = {'true' if d.name in self.holds else 'false'};")
                 for a in d.alts:
@@ -708,17 +847,26 @@ class Emitter:
                 out.append("")
                 out.append(f"  {d.name}();")
                 for a in d.alts:
-                    out.append(f"  {d.name}({a.cpp_name} alt) : value(std::move(alt)) {{}}  // NOLINT(implicit)")
-                out.append(f"  bool operator==(const {d.name}&) const = default;")
+                    out.append(f"  {d.name}({a.cpp_name} alt);  // NOLINT(implicit)")
+                    deferred.append(f"inline {d.name}::{d.name}({a.cpp_name} alt) : value(std::move(alt)) {{}}")
+                if d.name in self.nesting:
+                    out += self.nesting_members(d.name, deferred)
+                else:
+                    out.append("  static constexpr bool kNests = false;")
+                    out += self.equality(d.name, deferred)
                 out.append("  template <class A> bool is() const { return std::holds_alternative<A>(value); }")
                 out.append("  template <class A> A* get_if() { return std::get_if<A>(&value); }")
                 out.append("  template <class A> const A* get_if() const { return std::get_if<A>(&value); }")
                 out.append("};")
-                # Defined after the class: nested structs with default member
-                # initializers are only default-constructible once it is complete.
                 default_alt = self.default_alternative(d)
-                out.append(f"inline {d.name}::{d.name}() : value(std::in_place_index<{default_alt}>) {{}}")
+                deferred.append(f"inline {d.name}::{d.name}() : value(std::in_place_index<{default_alt}>) {{}}")
                 out.append("")
+        # Constructors of variants and the equality of every type are
+        # defined once all types are complete: they instantiate the members'
+        # operations, and a member list or tuple may name a type of the same
+        # cycle that is declared further down.
+        out += deferred
+        out.append("")
         # kind -> record traits
         out.append("template <::tarnwick::Kind K> struct KindRecord;")
         for k in sorted(cat.kinds.values(), key=lambda k: k.number):
@@ -784,6 +932,11 @@ class Emitter:
         out += [f'    "{k.key}",' for k in kinds]
         out.append("};")
         out.append("")
+        if self.cat.families:
+            out.append("// Kind families: each is a range of consecutive kind numbers.")
+            for fam, first, last, _ in self.cat.families:
+                out.append(f"inline constexpr bool is_{fam}_kind(Kind k) {{ return k >= Kind::{first} && k <= Kind::{last}; }}")
+            out.append("")
         out.append("inline constexpr std::string_view kind_name(Kind k) { return kKindNames[static_cast<std::size_t>(k)]; }")
         out.append("inline constexpr std::string_view kind_key(Kind k) { return kKindKeys[static_cast<std::size_t>(k)]; }")
         out.append("")
@@ -838,26 +991,6 @@ class Emitter:
         out.append("}  // namespace tarnwick::detail")
         out.append("")
         return "\n".join(out)
-
-    def catalogue_json(self) -> str:
-        cat = self.cat
-        data = {"kinds": [], "decls": {}}
-        for k in sorted(cat.kinds.values(), key=lambda k: k.number):
-            data["kinds"].append({"number": k.number, "name": k.name, "key": k.key,
-                                  "storage": k.storage, "record": k.record})
-        for d in cat.emitted():
-            e = {"kind": d.kind, "holds_expr": d.name in self.holds}
-            if d.kind == "record":
-                e["fields"] = [{"name": f.name, "type": f.type.to_json(), "walk": f.walk} for f in d.fields]
-            elif d.kind == "enum":
-                e["values"] = d.values
-            else:
-                e["tagging"] = list(d.tagging)
-                e["alts"] = [{"name": a.name, "tag": a.tag, "positional": a.positional,
-                              "fields": [{"name": f.name, "type": f.type.to_json(), "walk": f.walk}
-                                         for f in a.fields]} for a in d.alts]
-            data["decls"][d.name] = e
-        return json.dumps(data, indent=1, sort_keys=False) + "\n"
 
 
 def under_list_only(t: TypeExpr, name: str) -> bool:
@@ -917,7 +1050,6 @@ def main(argv):
     write_if_changed(os.path.join(base, "kind_ops_table.cpp"), em.emit_ops_table())
     for i in range(OPS_FILES):
         write_if_changed(os.path.join(base, f"kind_ops_{i}.cpp"), em.emit_ops(i))
-    write_if_changed(os.path.join(base, "catalogue.json"), em.catalogue_json())
     return 0
 
 

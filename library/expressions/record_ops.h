@@ -120,11 +120,11 @@ void slots(Ctx& ctx, T& v) {
       ((ctx.enter_index(I), slots(ctx, std::get<I>(v)), ctx.leave()), ...);
     }(std::make_index_sequence<std::tuple_size_v<U>>{});
   } else if constexpr (VariantRecord<U>) {
-    if constexpr (std::is_same_v<U, ast::DataType>) {
-      ctx.data_type(v);
-      // Data types nest without bound inside one node, also through lists
-      // (struct fields, union and object members): continue on a fresh
-      // stack segment when the stack runs low.
+    if constexpr (std::is_same_v<U, ast::DataType>) ctx.data_type(v);
+    if constexpr (U::kNests) {
+      // Variants that nest through lists (a data type in a struct field in a
+      // data type ...) nest without bound inside one node: continue on a
+      // fresh stack segment when the stack runs low.
       stack::grow_stack([&ctx, &v] { std::visit([&ctx](auto& alt) { record_slots(ctx, alt); }, v.value); });
     } else {
       std::visit([&ctx](auto& alt) { record_slots(ctx, alt); }, v.value);

@@ -174,9 +174,7 @@ Expression collect_raw_until_statement_end(Parser& p) {
 
 namespace {
 
-bool is_query(const Expression& e) {
-  return e.is(Kind::Select) || e.is(Kind::Union) || e.is(Kind::Intersect) || e.is(Kind::Except);
-}
+bool is_query(const Expression& e) { return is_query_kind(e.kind()); }
 
 bool physical_empty(const ast::VerticaPhysical& v) {
   return v.order_by.empty() && !v.segmentation && !v.ksafe;

@@ -35,10 +35,6 @@ Expression copy_trailing_into(Kind kind, Expression left, Expression right, std:
   }
 }
 
-bool is_query_kind(const Expression& e) {
-  return e.is(Kind::Select) || e.is(Kind::Union) || e.is(Kind::Intersect) || e.is(Kind::Except);
-}
-
 Expression subquery_of(Expression query) {
   ast::Subquery s;
   s.this_ = std::move(query);
@@ -97,7 +93,7 @@ Result<Expression> comparison(Parser& p, Expression left) {
       TW_TRY(Expression stmt, parenthesised_statement(p));
       // Only ALL and ANY wrap a query in a Subquery; after SOME the
       // statement is stored as it came.
-      if (q != TT::Some && is_query_kind(stmt)) stmt = subquery_of(std::move(stmt));
+      if (q != TT::Some && is_query_kind(stmt.kind())) stmt = subquery_of(std::move(stmt));
       ast::QuantifiedExpr qe;
       qe.this_ = std::move(left);
       qe.subquery = std::move(stmt);

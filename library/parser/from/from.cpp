@@ -556,8 +556,7 @@ Result<Expression> parse_nested_parens(Parser& p) {
   TW_CHECK(p.expect(TokenType::RParen));
   if (const auto* sub = item.get_if<Kind::Subquery>()) {
     const Kind inner = sub->this_.kind();
-    if (sub->order_by || sub->limit || sub->offset || inner == Kind::Union || inner == Kind::Intersect ||
-        inner == Kind::Except) {
+    if (sub->order_by || sub->limit || sub->offset || is_set_operation_kind(inner)) {
       return item;
     }
   }

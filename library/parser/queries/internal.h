@@ -29,10 +29,6 @@ inline std::optional<TokenType> type_at(const Parser& p, std::size_t offset) {
   return t->token_type;
 }
 
-inline bool is_set_operation_kind(Kind k) {
-  return k == Kind::Union || k == Kind::Intersect || k == Kind::Except;
-}
-
 // Calls `fn` with the shared fields of a Union / Intersect / Except record.
 template <class E, class F>
 decltype(auto) with_set_operation(E& e, F&& fn) {

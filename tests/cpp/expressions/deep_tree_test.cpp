@@ -243,11 +243,9 @@ TEST(DeepTrees, ChildOperationsThroughDeepStructNesting) {
   EXPECT_TRUE(out.hana_failed);
 }
 
-// Copy, comparison and destruction of a data type nested through struct
-// fields recurse without the stack layer: the struct field holds its data
-// type directly, not boxed. Enable once the catalogue boxes recursive
-// references that run through lists and tuples.
-TEST(DeepTrees, DISABLED_NestedStructDataTypeCopyCompareDestroy) {
+// A data type nested through struct fields (lists, not boxes): copy,
+// comparison and destruction go through the stack layer at each data type.
+TEST(DeepTrees, NestedStructDataTypeCopyCompareDestroy) {
   copy_compare_destroy([](const std::string& inner) {
     ast::Cast cast;
     cast.this_ = leaf("x");

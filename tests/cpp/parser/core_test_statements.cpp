@@ -348,6 +348,38 @@ TEST(DeepInput, TypeNestedTenThousandDeep) {
   (void)parse_standalone_data_type(unlimited);  // must return, whatever its outcome
 }
 
+// Data types nested through struct, object and row fields, with every limit
+// off: the statement is read, and its tree copied, compared and destroyed,
+// on the stack layer. A different innermost type makes the trees differ.
+TEST(DeepInput, FieldTypesNestedHundredFiftyThousandDeep) {
+  constexpr std::size_t kDepth = 150000;
+  struct Case {
+    DialectType dialect;
+    std::string_view open, close, inner, other;
+  };
+  const Case cases[] = {
+      {D::BigQuery, "STRUCT<a ", ">", "INT64", "STRING"},
+      {D::DuckDB, "STRUCT(a ", ")", "INT", "TEXT"},
+      {D::Snowflake, "OBJECT(a ", ")", "INT", "TEXT"},
+      {D::Trino, "ROW(a ", ")", "INTEGER", "VARCHAR"},
+  };
+  for (const Case& c : cases) {
+    auto read = [&c](std::string_view inner) {
+      return parse_sql("SELECT CAST(x AS " + nested(kDepth, c.open, inner, c.close) + ")", c.dialect,
+                       ComplexityGuardOptions::unlimited());
+    };
+    auto r = read(c.inner);
+    ASSERT_TRUE(r.ok()) << c.open << r.error().to_string();
+    ASSERT_EQ(r->size(), 1u);
+    std::vector<Expression> copy = *r;
+    EXPECT_TRUE(copy == *r) << c.open;
+    auto other = read(c.other);
+    ASSERT_TRUE(other.ok()) << c.open << other.error().to_string();
+    EXPECT_FALSE(*other == *r) << c.open;
+    copy = std::move(*other);  // drops the first copy
+  }
+}
+
 TEST(DeepInput, EveryPrefixAndUnbalancedBrackets) {
   const std::string sql =
       "WITH c AS (SELECT a, b FROM t WHERE x IN (1, 2) AND y LIKE 'q%') "
