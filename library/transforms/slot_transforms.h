@@ -11,20 +11,10 @@
 
 #include "error.h"
 #include "expressions/expression.h"
+#include "expressions/nodes.h"
 #include "transforms/engine.h"
 
 namespace tarnwick {
-
-namespace ast {
-struct From;
-struct Join;
-struct With;
-struct OrderBy;
-struct Ordered;
-struct DataType;
-struct TableRef;
-struct OutputClause;
-}  // namespace ast
 
 inline constexpr const char* kFromKindMismatch = "FROM transformation returned non-FROM expression";
 inline constexpr const char* kJoinKindMismatch = "Join transformation returned non-join expression";
