@@ -2,10 +2,17 @@
 // statement forms and the deep-input guarantees.
 #include <string>
 
-#include "core_fixture.h"
+#include "dialects/mod.h"
+#include "expressions/nodes.h"
+#include "parser/core/core.h"
+#include "parser/parse.h"
+#include "support/support.h"
+#include "tokens/tokenizer.h"
 
 namespace tarnwick::core_test {
 namespace {
+
+using namespace test_support;  // NOLINT(build/namespaces)
 
 // ------------------------------------------------------------ statement loop
 
@@ -221,7 +228,9 @@ TEST(StatementBody, ClickHouseRawFallbackNeedsItsContext) {
   ASSERT_TRUE(raw.ok()) << raw.error().to_string();
   EXPECT_TRUE(raw->is(Kind::Command));
   auto lower = parse_one_sql("with x AS (SELECT 1) SELECT a ) || (b", D::ClickHouse);
-  if (lower.ok()) EXPECT_FALSE(lower->is(Kind::Command));
+  if (lower.ok()) {
+    EXPECT_FALSE(lower->is(Kind::Command));
+  }
 }
 
 TEST(StatementBody, TernaryList) {
