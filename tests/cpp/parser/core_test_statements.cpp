@@ -303,7 +303,9 @@ TEST(VerticaStatements, PhysicalClausesAndParameters) {
   Parser ksafe = parser_for("ksafe", D::Vertica);
   EXPECT_TRUE(std::holds_alternative<ast::VerticaKsafe::Default>(parse_vertica_physical(ksafe)->ksafe->value));
   Parser node = parser_for("unsegmented node node_a", D::Vertica);
-  const auto& un = std::get<ast::VerticaSegmentation::Unsegmented>(parse_vertica_physical(node)->segmentation->value);
+  auto node_phys = parse_vertica_physical(node);
+  ASSERT_TRUE(node_phys.ok()) << node_phys.error().to_string();
+  const auto& un = std::get<ast::VerticaSegmentation::Unsegmented>(node_phys->segmentation->value);
   EXPECT_EQ(un.node->name, "node_a");
   Parser seg = parser_for("SEGMENTED BY a", D::Vertica);
   EXPECT_EQ(parse_vertica_physical(seg).error().message, "SEGMENTED BY requires ALL NODES");
