@@ -8,6 +8,20 @@
 #include <cstdlib>
 #include <new>
 
+// AddressSanitizer tracks the bounds of the stack each thread runs on; a
+// switch to a segment it has not been told about looks like a wild stack
+// access. Under ASan every switch is announced with the fiber-switch calls.
+#if defined(__SANITIZE_ADDRESS__)
+#define TW_STACK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TW_STACK_ASAN 1
+#endif
+#endif
+#ifdef TW_STACK_ASAN
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace tarnwick::stack {
 
 namespace {
@@ -36,13 +50,25 @@ struct SegmentCall {
   void (*thunk)(void*);
   void* arg;
   ucontext_t caller;
+#ifdef TW_STACK_ASAN
+  // The bounds of the stack the segment was entered from, for the switch back.
+  const void* caller_bottom = nullptr;
+  std::size_t caller_size = 0;
+#endif
 };
 
 thread_local SegmentCall* t_call = nullptr;
 
 void segment_entry() {
   SegmentCall* call = t_call;
+#ifdef TW_STACK_ASAN
+  __sanitizer_finish_switch_fiber(nullptr, &call->caller_bottom, &call->caller_size);
+#endif
   call->thunk(call->arg);
+#ifdef TW_STACK_ASAN
+  // This segment is left for good: no fake-stack state to keep.
+  __sanitizer_start_switch_fiber(nullptr, call->caller_bottom, call->caller_size);
+#endif
   // Returning switches back to `caller` through uc_link.
 }
 
@@ -82,7 +108,14 @@ void run_on_new_segment(void (*thunk)(void*), void* arg) {
   char* saved_low = t_stack_low;
   t_call = &call;
   t_stack_low = base;
+#ifdef TW_STACK_ASAN
+  void* fake_stack = nullptr;
+  __sanitizer_start_switch_fiber(&fake_stack, base, kSegmentSize);
+#endif
   swapcontext(&call.caller, &segment);
+#ifdef TW_STACK_ASAN
+  __sanitizer_finish_switch_fiber(fake_stack, nullptr, nullptr);
+#endif
   t_stack_low = saved_low;
   t_call = outer_call;
   munmap(mem, total);

@@ -1,8 +1,51 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite (C++ and Python) under ctest.
+# Builds everything and runs the whole test suite (C++ and Python) under ctest,
+# in two legs:
+#   1. Release (build/), as shipped;
+#   2. Debug at -O1 with AddressSanitizer and UndefinedBehaviorSanitizer
+#      (build-sanitize/), so that the library's asserts run and memory errors
+#      and undefined behaviour fail the run.
+# TW_JOBS sets the number of parallel compile jobs (default: the cores, capped
+# so that each job has about 2.5 GB of memory). TW_LEGS=release or
+# TW_LEGS=sanitize runs one leg only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DPython3_EXECUTABLE=/usr/bin/python3
-cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+if [[ -z "${TW_JOBS:-}" ]]; then
+  mem_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)
+  TW_JOBS=$(nproc)
+  by_mem=$((mem_kb / 2500000))
+  if ((by_mem >= 1 && by_mem < TW_JOBS)); then TW_JOBS=$by_mem; fi
+fi
+legs="${TW_LEGS:-release sanitize}"
+
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
+leg() {  # name build-dir cmake-args...
+  local name=$1 dir=$2
+  shift 2
+  echo "== ${name} leg (${dir}, -j${TW_JOBS})"
+  local start=$SECONDS
+  cmake -S . -B "$dir" -G Ninja -DPython3_EXECUTABLE=/usr/bin/python3 "${launcher[@]}" "$@"
+  cmake --build "$dir" -j"${TW_JOBS}"
+  ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
+  echo "== ${name} leg passed in $((SECONDS - start)) s"
+}
+
+for l in $legs; do
+  case "$l" in
+    release)
+      leg release build -DCMAKE_BUILD_TYPE=Release -DTARNWICK_SANITIZE=OFF ;;
+    sanitize)
+      # The benchmarks are not run here; -O1 keeps the instrumented tests fast.
+      leg sanitize build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+        -DTARNWICK_SANITIZE=ON -DTARNWICK_BUILD_BENCH=OFF ;;
+    *)
+      echo "unknown leg: $l" >&2
+      exit 2 ;;
+  esac
+done

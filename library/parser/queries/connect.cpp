@@ -31,7 +31,7 @@ Expression balance_connector_chain(Expression expression, bool is_and) {
       const Expression* e = stack.back();
       stack.pop_back();
       if (e->kind() == link) {
-        const auto& op = e->get<Kind::And>();  // And and Or share the record
+        const ast::BinaryOp& op = is_and ? e->get<Kind::And>() : e->get<Kind::Or>();
         if (connector_has_comments(op)) return expression;
         stack.push_back(&op.right);
         stack.push_back(&op.left);
@@ -51,7 +51,7 @@ Expression balance_connector_chain(Expression expression, bool is_and) {
       Expression e = std::move(stack.back());
       stack.pop_back();
       if (e.kind() == link) {
-        auto& op = e.get<Kind::And>();
+        ast::BinaryOp& op = is_and ? e.get<Kind::And>() : e.get<Kind::Or>();
         Expression left = std::move(op.left);
         Expression right = std::move(op.right);
         stack.push_back(std::move(right));

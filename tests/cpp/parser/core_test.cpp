@@ -1,9 +1,16 @@
 // Parser core: construction, depth guard, parse errors, token cursor and
 // word matching.
-#include "core_fixture.h"
+#include "dialects/mod.h"
+#include "expressions/nodes.h"
+#include "parser/core/core.h"
+#include "parser/parse.h"
+#include "support/support.h"
+#include "tokens/tokenizer.h"
 
 namespace tarnwick::core_test {
 namespace {
+
+using namespace test_support;  // NOLINT(build/namespaces)
 
 // ------------------------------------------------------------ construction
 

@@ -1,9 +1,16 @@
 // Parser core: boolean levels, argument and expression lists, orderings and
 // window specifications, operand postfix forms, VALUES, schema lists.
-#include "core_fixture.h"
+#include "dialects/mod.h"
+#include "expressions/nodes.h"
+#include "parser/core/core.h"
+#include "parser/parse.h"
+#include "support/support.h"
+#include "tokens/tokenizer.h"
 
 namespace tarnwick::core_test {
 namespace {
+
+using namespace test_support;  // NOLINT(build/namespaces)
 
 Expression disjunction(std::string_view sql, D dialect = D::Generic) {
   Parser p = parser_for(sql, dialect);
@@ -160,7 +167,9 @@ TEST(ArgumentLists, NamedArgumentsAliasesAndComments) {
   Parser lit = parser_for("'a' /* c */");
   auto annotated = parse_argument_list(lit);
   ASSERT_TRUE(annotated.ok());
-  if (!lit.tokens[0].trailing_comments.empty()) EXPECT_TRUE((*annotated)[0].is(Kind::Annotated));
+  if (!lit.tokens[0].trailing_comments.empty()) {
+    EXPECT_TRUE((*annotated)[0].is(Kind::Annotated));
+  }
 }
 
 TEST(ArgumentLists, ClickHouseAliasKeepsAFollowingPredicate) {
@@ -527,7 +536,9 @@ TEST(SchemaLists, OnCluster) {
     auto r = parse_on_cluster(p);
     ASSERT_TRUE(r.ok()) << c.sql << ": " << r.error().to_string();
     ASSERT_EQ(r->has_value(), c.kind.has_value()) << c.sql;
-    if (c.kind) EXPECT_EQ((*r)->kind(), *c.kind) << c.sql;
+    if (c.kind) {
+      EXPECT_EQ((*r)->kind(), *c.kind) << c.sql;
+    }
   }
   Parser select = parser_for("ON CLUSTER SELECT", D::ClickHouse);
   EXPECT_EQ(parse_on_cluster(select).error().message, "Expected cluster name after ON CLUSTER");

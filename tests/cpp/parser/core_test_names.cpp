@@ -1,9 +1,16 @@
 // Parser core: name readers, table names, literal tokens, small builders,
 // word tests and TiDB option comments.
-#include "core_fixture.h"
+#include "dialects/mod.h"
+#include "expressions/nodes.h"
+#include "parser/core/core.h"
+#include "parser/parse.h"
+#include "support/support.h"
+#include "tokens/tokenizer.h"
 
 namespace tarnwick::core_test {
 namespace {
+
+using namespace test_support;  // NOLINT(build/namespaces)
 
 // ------------------------------------------------------------ text readers
 
@@ -24,6 +31,10 @@ Result<std::string> run_reader(Parser& p, std::string_view reader) {
                                                    : expect_identifier_or_keyword(p);
   if (!id.ok()) return std::move(id).error();
   return id->name;
+}
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+  *os << case_label(c.dialect, std::string(c.reader) + " <- " + c.sql);
 }
 
 class NameReaders : public ::testing::TestWithParam<NameCase> {};
@@ -311,7 +322,9 @@ TEST(LiteralTokens, NumbersWithTypeSuffixes) {
     const auto& cast = e->get<Kind::TryCast>();
     EXPECT_EQ(name_of(cast.this_), c.number);
     EXPECT_EQ(cast.to.value.index(), c.type_index) << c.text;
-    if (const auto* custom = std::get_if<ast::DataType::Custom>(&cast.to.value)) EXPECT_EQ(custom->name, c.custom);
+    if (const auto* custom = std::get_if<ast::DataType::Custom>(&cast.to.value)) {
+      EXPECT_EQ(custom->name, c.custom);
+    }
   }
   Parser not_number = parser_for("x");
   EXPECT_FALSE(parse_number_literal(not_number));

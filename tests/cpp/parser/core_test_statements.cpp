@@ -2,10 +2,17 @@
 // statement forms and the deep-input guarantees.
 #include <string>
 
-#include "core_fixture.h"
+#include "dialects/mod.h"
+#include "expressions/nodes.h"
+#include "parser/core/core.h"
+#include "parser/parse.h"
+#include "support/support.h"
+#include "tokens/tokenizer.h"
 
 namespace tarnwick::core_test {
 namespace {
+
+using namespace test_support;  // NOLINT(build/namespaces)
 
 // ------------------------------------------------------------ statement loop
 
@@ -221,7 +228,9 @@ TEST(StatementBody, ClickHouseRawFallbackNeedsItsContext) {
   ASSERT_TRUE(raw.ok()) << raw.error().to_string();
   EXPECT_TRUE(raw->is(Kind::Command));
   auto lower = parse_one_sql("with x AS (SELECT 1) SELECT a ) || (b", D::ClickHouse);
-  if (lower.ok()) EXPECT_FALSE(lower->is(Kind::Command));
+  if (lower.ok()) {
+    EXPECT_FALSE(lower->is(Kind::Command));
+  }
 }
 
 TEST(StatementBody, TernaryList) {
@@ -294,7 +303,9 @@ TEST(VerticaStatements, PhysicalClausesAndParameters) {
   Parser ksafe = parser_for("ksafe", D::Vertica);
   EXPECT_TRUE(std::holds_alternative<ast::VerticaKsafe::Default>(parse_vertica_physical(ksafe)->ksafe->value));
   Parser node = parser_for("unsegmented node node_a", D::Vertica);
-  const auto& un = std::get<ast::VerticaSegmentation::Unsegmented>(parse_vertica_physical(node)->segmentation->value);
+  auto node_phys = parse_vertica_physical(node);
+  ASSERT_TRUE(node_phys.ok()) << node_phys.error().to_string();
+  const auto& un = std::get<ast::VerticaSegmentation::Unsegmented>(node_phys->segmentation->value);
   EXPECT_EQ(un.node->name, "node_a");
   Parser seg = parser_for("SEGMENTED BY a", D::Vertica);
   EXPECT_EQ(parse_vertica_physical(seg).error().message, "SEGMENTED BY requires ALL NODES");

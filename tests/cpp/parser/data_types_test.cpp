@@ -868,7 +868,9 @@ TEST(DataTypeDeep, EveryPrefixEndsCleanly) {
         Parser& p = *parser;
         auto r = entry == Entry::General ? tarnwick::parse_guarded_data_type(p)
                                          : tarnwick::parse_data_type_spec(p);
-        if (!r.ok()) EXPECT_EQ(r.error().kind, ErrorKind::Parse) << text.substr(0, n);
+        if (!r.ok()) {
+          EXPECT_EQ(r.error().kind, ErrorKind::Parse) << text.substr(0, n);
+        }
         EXPECT_LE(p.position, p.tokens.size()) << text.substr(0, n);
       }
     }

@@ -4,17 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "expressions_test_support.h"
+#include "dialects/mod.h"
+#include "expressions/nodes.h"
+#include "parser/core/core.h"
+#include "parser/expressions/expressions.h"
+#include "parser/parse.h"
+#include "support/support.h"
 
 namespace tarnwick {
 namespace {
 
-using testing_support::expr_text;
-using testing_support::parse_expr;
-using testing_support::tree_text;
+using test_support::expr_text;
+using test_support::parse_expr;
+using test_support::tree_text;
 using D = DialectType;
 
 struct Case {
@@ -23,9 +29,7 @@ struct Case {
   const char* expected;  // tree text, or "error: <message>"
 };
 
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << (c.dialect ? dialect_name(*c.dialect) : std::string_view("(none)")) << ": " << c.sql;
-}
+void PrintTo(const Case& c, std::ostream* os) { *os << test_support::case_label(c.dialect, c.sql); }
 
 class ExpressionTable : public ::testing::TestWithParam<Case> {};
 
@@ -83,9 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
     Predicates, ExpressionTable,
     ::testing::Values(
         Case{D::Generic, "a = b = c", "Eq(left=Eq(left=a, right=b), right=c)"},
-        Case{D::Generic, "x < ALL (SELECT y FROM t)", "All(x, subquery=Subquery(Select(...)), op=2)"},
-        Case{D::Generic, "x = ANY (SELECT y FROM t)", "Any(x, subquery=Subquery(Select(...)), op=0)"},
-        Case{D::Generic, "x = SOME (SELECT y FROM t)", "Any(x, subquery=Select(...), op=0)"},
+        Case{D::Generic, "x < ALL (SELECT y FROM t)", "All(x, subquery=Subquery(Select(...)), op=Lt)"},
+        Case{D::Generic, "x = ANY (SELECT y FROM t)", "Any(x, subquery=Subquery(Select(...)), op=Eq)"},
+        Case{D::Generic, "x = SOME (SELECT y FROM t)", "Any(x, subquery=Select(...), op=Eq)"},
         Case{D::Generic, "x NOT IN (1, 2)", "In(x, expressions=[1, 2], not=true)"},
         Case{D::SQLite, "x NOT IN (1, 2)", "Not(In(x, expressions=[1, 2]))"},
         Case{D::SQLite, "x NOT IN (1) IS NULL", "IsNull(Paren(Not(In(x, expressions=[1]))))"},
@@ -120,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::Generic, "x IS FALSE", "IsFalse(x)"},
         Case{D::Generic, "x IS DISTINCT FROM y", "NullSafeNeq(left=x, right=y)"},
         Case{D::Generic, "x IS NOT DISTINCT FROM y", "NullSafeEq(left=x, right=y)"},
-        Case{D::Generic, "x IS JSON OBJECT WITH UNIQUE KEYS", "IsJson(x, json_type=\"OBJECT\", unique_keys=0)"},
-        Case{D::Generic, "x IS NOT JSON UNIQUE KEYS", "IsJson(x, unique_keys=2, negated=true)"},
+        Case{D::Generic, "x IS JSON OBJECT WITH UNIQUE KEYS", "IsJson(x, json_type=\"OBJECT\", unique_keys=With)"},
+        Case{D::Generic, "x IS NOT JSON UNIQUE KEYS", "IsJson(x, unique_keys=Shorthand, negated=true)"},
         Case{D::Generic, "x IS y", "Is(left=x, right=y)"},
         Case{D::Generic, "x IS NOT y", "Not(Is(left=x, right=y))"},
         Case{D::Generic, "a OVERLAPS b", "Overlaps(a, expression=b)"},
@@ -152,15 +156,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::Generic, "NUMERIC '1.5'", "Cast('1.5', to=Decimal)"},
         Case{D::Generic, "INTEGER '5'", "Cast('5', to=Int(integer_spelling=true))"},
         Case{D::Generic, "JSON '{}'", "ParseJson('{}')"},
-        Case{D::Generic, ":1", "Parameter(index=1, style=4)"},
-        Case{D::Generic, ":name", "Parameter(name=\"name\", style=4)"},
+        Case{D::Generic, ":1", "Parameter(index=1, style=Colon)"},
+        Case{D::Generic, ":name", "Parameter(name=\"name\", style=Colon)"},
         Case{D::Generic, ":99999999999", "error: Invalid colon parameter: :99999999999"},
-        Case{D::Generic, "%s", "Parameter(style=8)"},
-        Case{D::Generic, "%(user_id)s", "Parameter(name=\"user_id\", style=8)"},
-        Case{D::Generic, "@@session.sql_mode", "Parameter(name=\"session.sql_mode\", style=6)"},
-        Case{D::Generic, "${x:INT}", "Parameter(name=\"x\", style=2, expression=\"INT\")"},
-        Case{D::PostgreSQL, "$1", "Parameter(index=1, style=1)"},
-        Case{D::BigQuery, "@p", "Parameter(name=\"p\", style=5)"},
+        Case{D::Generic, "%s", "Parameter(style=Percent)"},
+        Case{D::Generic, "%(user_id)s", "Parameter(name=\"user_id\", style=Percent)"},
+        Case{D::Generic, "@@session.sql_mode", "Parameter(name=\"session.sql_mode\", style=DoubleAt)"},
+        Case{D::Generic, "${x:INT}", "Parameter(name=\"x\", style=DollarBrace, expression=\"INT\")"},
+        Case{D::PostgreSQL, "$1", "Parameter(index=1, style=Dollar)"},
+        Case{D::BigQuery, "@p", "Parameter(name=\"p\", style=At)"},
         Case{D::Vertica, "SET[1, 2]", "Vertica(Set(values=[1, 2]))"},
         Case{D::Generic, "CASE WHEN a THEN 1 END", "Case(whens=[(a, 1)])"},
         Case{D::Generic, "CASE x WHEN 1 THEN 'a' WHEN 2 THEN 'b' ELSE 'c' END",
@@ -239,10 +243,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::Vertica, "X'ABC'", "Vertica(Binary(hex=\"0abc\"))"},
         Case{D::Vertica, "X'0G'", "error: Invalid hexadecimal literal"},
         Case{D::Vertica, "SET[]", "Vertica(Set)"},
-        Case{D::BigQuery, "@`x y`", "Parameter(name=\"x y\", style=5, quoted=true)"},
+        Case{D::BigQuery, "@`x y`", "Parameter(name=\"x y\", style=At, quoted=true)"},
         Case{D::BigQuery, "@1a", "error: Invalid BigQuery parameter name"},
-        Case{D::BigQuery, "@_x9", "Parameter(name=\"_x9\", style=5)"},
-        Case{D::BigQuery, "@\xC3\xA4", "Parameter(name=\"\xC3\xA4\", style=5)"},
+        Case{D::BigQuery, "@_x9", "Parameter(name=\"_x9\", style=At)"},
+        Case{D::BigQuery, "@\xC3\xA4", "Parameter(name=\"\xC3\xA4\", style=At)"},
         Case{D::BigQuery, "@", "error: Expected parameter name after @"},
         Case{D::TSQL, "IF (@n > 0) SELECT 1", "Command(\"IF @n > 0 SELECT 1\")"},
         Case{D::TSQL, "IF ((a)) PRINT 'x'", "Command(\"IF (a) PRINT 'x'\")"},
@@ -256,19 +260,19 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Intervals, ExpressionTable,
     ::testing::Values(
-        Case{D::Generic, "INTERVAL '1' DAY", "Interval('1', unit=Simple(unit=4))"},
-        Case{D::Generic, "INTERVAL '2' days", "Interval('2', unit=Simple(unit=4, use_plural=true))"},
-        Case{D::Generic, "INTERVAL 5 DAY", "Interval('5', unit=Simple(unit=4))"},
+        Case{D::Generic, "INTERVAL '1' DAY", "Interval('1', unit=Simple(unit=Day))"},
+        Case{D::Generic, "INTERVAL '2' days", "Interval('2', unit=Simple(unit=Day, use_plural=true))"},
+        Case{D::Generic, "INTERVAL 5 DAY", "Interval('5', unit=Simple(unit=Day))"},
         Case{D::Generic, "INTERVAL 5", "Interval(5)"},
-        Case{D::Generic, "INTERVAL '5 days'", "Interval('5', unit=Simple(unit=4, use_plural=true))"},
+        Case{D::Generic, "INTERVAL '5 days'", "Interval('5', unit=Simple(unit=Day, use_plural=true))"},
         Case{D::PostgreSQL, "INTERVAL '5 days'", "Interval('5 days')"},
-        Case{D::Generic, "INTERVAL '-1.5 hour'", "Interval('-1.5', unit=Simple(unit=5))"},
+        Case{D::Generic, "INTERVAL '-1.5 hour'", "Interval('-1.5', unit=Simple(unit=Hour))"},
         Case{D::Generic, "INTERVAL '1 day 2 hours'", "Interval('1 day 2 hours')"},
         Case{D::Generic, "INTERVAL '1' DAY + '2' HOUR",
-             "Add(left=Interval('1', unit=Simple(unit=4)), right=Interval('2', unit=Simple(unit=5)))"},
-        Case{D::Generic, "INTERVAL '1' DAY + 2", "Add(left=Interval('1', unit=Simple(unit=4)), right=Interval(2))"},
-        Case{D::Generic, "INTERVAL '1' DAY + x", "Add(left=Interval('1', unit=Simple(unit=4)), right=x)"},
-        Case{D::Generic, "INTERVAL x DAY", "Interval(x, unit=Simple(unit=4))"},
+             "Add(left=Interval('1', unit=Simple(unit=Day)), right=Interval('2', unit=Simple(unit=Hour)))"},
+        Case{D::Generic, "INTERVAL '1' DAY + 2", "Add(left=Interval('1', unit=Simple(unit=Day)), right=Interval(2))"},
+        Case{D::Generic, "INTERVAL '1' DAY + x", "Add(left=Interval('1', unit=Simple(unit=Day)), right=x)"},
+        Case{D::Generic, "INTERVAL x DAY", "Interval(x, unit=Simple(unit=Day))"},
         Case{D::Generic, "interval = 1", "Eq(left=Identifier(name=\"interval\"), right=1)"}));
 
 // ----------------------------------------------------------- statement level
@@ -278,6 +282,10 @@ struct StatementCase {
   const char* sql;
   const char* message;
 };
+
+void PrintTo(const StatementCase& c, std::ostream* os) {
+  *os << test_support::case_label(c.dialect, c.sql);
+}
 
 class StatementErrors : public ::testing::TestWithParam<StatementCase> {};
 

@@ -5,14 +5,19 @@
 #include <string>
 #include <string_view>
 
-#include "expressions_test_support.h"
+#include "dialects/mod.h"
+#include "expressions/nodes.h"
+#include "parser/core/core.h"
+#include "parser/expressions/expressions.h"
+#include "parser/parse.h"
+#include "support/support.h"
 
 namespace tarnwick {
 namespace {
 
-using testing_support::expr_text;
-using testing_support::parse_expr;
-using testing_support::tree_text;
+using test_support::expr_text;
+using test_support::parse_expr;
+using test_support::tree_text;
 using D = DialectType;
 
 bool is_guard_error(const Error& e) { return e.message.rfind("E_GUARD_", 0) == 0; }
@@ -140,8 +145,8 @@ TEST(ExpressionMends, SliceKeepsItsStart) {
   EXPECT_EQ(bracket_text("[]"), "Array");
   EXPECT_EQ(bracket_text("[1, 2, ]"), "Array(expressions=[1, 2])");
   EXPECT_EQ(bracket_text("{}"), "Struct");
-  EXPECT_EQ(bracket_text("{'a': 1}"), "Struct(fields=[(, NamedArgument(name=a, value=1, separator=0))])");
-  EXPECT_EQ(bracket_text("{'a' => 1}"), "Struct(fields=[(, NamedArgument(name=a, value=1, separator=0))])");
+  EXPECT_EQ(bracket_text("{'a': 1}"), "Struct(fields=[(, NamedArgument(name=a, value=1, separator=DArrow))])");
+  EXPECT_EQ(bracket_text("{'a' => 1}"), "Struct(fields=[(, NamedArgument(name=a, value=1, separator=DArrow))])");
   EXPECT_EQ(bracket_text("[x FOR x, i IN xs IF i > 1]"),
             "Comprehension(x, expression=x, position=i, iterator=xs, condition=Gt(left=i, right=1))");
   EXPECT_EQ(bracket_text("[x FOR x ON xs]"), "error: Expected IN in comprehension");
@@ -150,7 +155,7 @@ TEST(ExpressionMends, SliceKeepsItsStart) {
 
 TEST(ExpressionMends, SubscriptInVertica) {
   auto [e, pos] = with_parser("x", D::Vertica, [](Parser& p) {
-    return make_subscript(p, testing_support::parse_expr("a").value(), testing_support::parse_expr("1").value());
+    return make_subscript(p, test_support::parse_expr("a").value(), test_support::parse_expr("1").value());
   });
   (void)pos;
   EXPECT_EQ(tree_text(e), "Vertica(ArrayAccess(a, indices=[1]))");
@@ -193,7 +198,7 @@ TEST(ExpressionMends, NumbersAreNeverCutTo32Bits) {
   EXPECT_EQ(expr_text("TIMESTAMPTZ(4294967296) 'x'"), "error: TIMESTAMP precision must be between 0 and 4294967295");
   EXPECT_EQ(expr_text("TIMESTAMP(4294967295) 'x'"), "Cast('x', to=Timestamp(precision=4294967295))");
   EXPECT_EQ(expr_text(":4294967296"), "error: Invalid colon parameter: :4294967296");
-  EXPECT_EQ(expr_text(":4294967295"), "Parameter(index=4294967295, style=4)");
+  EXPECT_EQ(expr_text(":4294967295"), "Parameter(index=4294967295, style=Colon)");
   EXPECT_EQ(expr_text("$4294967296", D::PostgreSQL), "error: Invalid dollar parameter: $4294967296");
 }
 

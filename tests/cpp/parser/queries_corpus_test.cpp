@@ -3,7 +3,8 @@
 // tree must show the facts written above it (root kind, number of joins of
 // the top query, CTE names). Every prefix of every query must either parse
 // or fail with a tokenize or parse error: bad input never crashes and never
-// ends in any other error.
+// ends in any other error. Every corpus tree survives a deep copy and the
+// taking out and putting back of the children of each of its nodes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "dialects/mod.h"
 #include "expressions/expression.h"
 #include "expressions/nodes.h"
+#include "expressions/walk.h"
 #include "parser/parse.h"
 
 namespace tarnwick {
@@ -132,7 +134,9 @@ TEST(QueryCorpus, EveryQueryParsesWithItsKeyFacts) {
     ASSERT_EQ(r->size(), 1u);
     const Expression& root = r->front();
     EXPECT_EQ(kind_name(root.kind()), q.root);
-    if (const auto* s = root.get_if<Kind::Select>()) EXPECT_EQ(s->joins.size(), q.joins);
+    if (const auto* s = root.get_if<Kind::Select>()) {
+      EXPECT_EQ(s->joins.size(), q.joins);
+    }
     EXPECT_EQ(cte_names(root), q.ctes);
   }
 }
@@ -147,6 +151,87 @@ TEST(QueryCorpus, EveryPrefixParsesOrFailsWithAParseError) {
       ASSERT_TRUE(k == ErrorKind::Parse || k == ErrorKind::Tokenize || k == ErrorKind::Syntax)
           << "prefix of " << n << " bytes: " << r.error().to_string();
     }
+  }
+}
+
+// The corpus trees, parsed once.
+struct CorpusTree {
+  const CorpusQuery* query;
+  Expression root;
+};
+
+const std::vector<CorpusTree>& corpus_trees() {
+  static const std::vector<CorpusTree> trees = [] {
+    std::vector<CorpusTree> out;
+    for (const auto& q : corpus()) {
+      auto r = parse_one_sql(q.sql, q.dialect);
+      if (r.ok()) out.push_back(CorpusTree{&q, std::move(*r)});
+    }
+    return out;
+  }();
+  return trees;
+}
+
+bool has_non_null(const std::vector<Expression>& values) {
+  return std::any_of(values.begin(), values.end(), [](const Expression& e) { return !e.is_null(); });
+}
+
+TEST(QueryCorpusTrees, CopyEqualsTheOriginalAndOwnsItsNodes) {
+  ASSERT_EQ(corpus_trees().size(), corpus().size());
+  for (const auto& t : corpus_trees()) {
+    SCOPED_TRACE(t.query->file + ": " + t.query->name);
+    Expression copy = t.root;
+    ASSERT_EQ(copy, t.root);
+    ASSERT_NE(copy.payload(), t.root.payload());
+    // The comparison looks at the children: emptying the copy's top node
+    // makes it differ.
+    std::vector<Expression> taken;
+    take_children(copy, taken);
+    if (has_non_null(taken)) {
+      EXPECT_NE(copy, t.root);
+    }
+    restore_children(copy, taken, 0);
+    EXPECT_EQ(copy, t.root);
+  }
+}
+
+TEST(QueryCorpusTrees, TakingAndRestoringTheChildrenOfEveryNodeGivesTheOriginal) {
+  for (const auto& t : corpus_trees()) {
+    SCOPED_TRACE(t.query->file + ": " + t.query->name);
+    Expression tree = t.root;
+    std::size_t nodes = 0;
+    std::vector<Expression*> pending{&tree};
+    while (!pending.empty()) {
+      Expression* node = pending.back();
+      pending.pop_back();
+      ++nodes;
+      const Expression before = *node;
+      std::vector<const Expression*> refs;
+      collect_children(*node, refs);
+      std::vector<Expression> expected;
+      for (const Expression* r : refs) expected.push_back(*r);
+
+      std::vector<Expression> taken;
+      take_children(*node, taken);
+      ASSERT_EQ(taken.size(), expected.size()) << node->kind_name();
+      EXPECT_EQ(taken, expected) << node->kind_name() << ": take and collect disagree on the slot order";
+      std::vector<const Expression*> emptied;
+      collect_children(*node, emptied);
+      ASSERT_EQ(emptied.size(), expected.size()) << node->kind_name();
+      for (const Expression* slot : emptied) EXPECT_TRUE(slot->is_null()) << node->kind_name();
+      if (has_non_null(expected)) {
+        EXPECT_NE(*node, before) << node->kind_name();
+      }
+
+      ASSERT_EQ(restore_children(*node, taken, 0), expected.size()) << node->kind_name();
+      ASSERT_EQ(*node, before) << node->kind_name();
+
+      std::vector<Expression*> children;
+      collect_children_mut(*node, children);
+      pending.insert(pending.end(), children.begin(), children.end());
+    }
+    EXPECT_EQ(tree, t.root);
+    EXPECT_GT(nodes, 1u);
   }
 }
 

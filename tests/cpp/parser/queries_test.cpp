@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "guard.h"
 #include "parser/parse.h"
 #include "parser/queries/query.h"
+#include "support/support.h"
 
 namespace tarnwick {
 namespace {
@@ -55,6 +57,8 @@ struct ErrorCase {
   const char* sql;
   const char* message;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << test_support::case_label(c.dialect, c.sql); }
 
 class QueryErrors : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -136,6 +140,8 @@ struct ExampleCase {
   const char* sql;
   std::function<void(const Expression&)> check;
 };
+
+void PrintTo(const ExampleCase& c, std::ostream* os) { *os << test_support::case_label(c.dialect, c.sql); }
 
 class QueryExamples : public ::testing::TestWithParam<ExampleCase> {};
 
@@ -878,7 +884,9 @@ TEST(QuerySetOperations, ClickHouseExceptBeforeParenthesisIsNoOperator) {
   ASSERT_FALSE(generic.ok());
   EXPECT_EQ(generic.error().message, "Expected SELECT, VALUES, or ( after (");
   auto clickhouse = parse_query("SELECT 1 EXCEPT (a)", D::ClickHouse);
-  if (!clickhouse.ok()) EXPECT_NE(clickhouse.error().message, "Expected SELECT, VALUES, or ( after (");
+  if (!clickhouse.ok()) {
+    EXPECT_NE(clickhouse.error().message, "Expected SELECT, VALUES, or ( after (");
+  }
 }
 
 TEST(QuerySetOperations, ValuesOperandsBecomeSelectsAndKeepTheirAlias) {

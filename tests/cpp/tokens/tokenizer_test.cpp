@@ -1,13 +1,14 @@
 // Tokenizer behaviour, as tables of inputs and expected tokens.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "dialects/mod.h"
+#include "support/support.h"
 #include "tokens/tokenizer.h"
 #include "tokens/tokenizer_settings.h"
 
@@ -56,19 +57,14 @@ void expect_entry_points_agree(DialectType dialect, const std::string& sql) {
   EXPECT_EQ(shared->summary.token_count, shared->tokens.size());
 }
 
-// "3_NOT_is_one_token": readable names for the table rows.
-std::string case_name(std::size_t index, std::string_view what) {
-  std::string name = std::to_string(index) + "_";
-  for (char c : what) name.push_back(std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
-  return name;
-}
-
 struct TokenCase {
   const char* what;
   DialectType dialect;
   std::string sql;
   std::vector<Expected> expected;
 };
+
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << test_support::case_label(c.dialect, c.what); }
 
 class TokenTable : public ::testing::TestWithParam<TokenCase> {};
 
@@ -223,8 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"# starts a comment in bigquery", D::BigQuery, "a # c\nb", {{T::Var, "a"}, {T::Var, "b"}}},
         TokenCase{"// comment in snowflake", D::Snowflake, "a // c\nb", {{T::Var, "a"}, {T::Var, "b"}}},
         TokenCase{"// after a colon is text in snowflake", D::Snowflake, "'s3:' : //x",
-                  {{T::String, "s3:"}, {T::Colon, ":"}, {T::Slash, "/"}, {T::Slash, "/"}, {T::Var, "x"}}}),
-    [](const ::testing::TestParamInfo<TokenCase>& info) { return case_name(info.index, info.param.what); });
+                  {{T::String, "s3:"}, {T::Colon, ":"}, {T::Slash, "/"}, {T::Slash, "/"}, {T::Var, "x"}}}));
 
 // ---------------------------------------------------------------- errors
 
@@ -234,6 +229,8 @@ struct ErrorCase {
   std::string message;
   std::uint32_t line, column, start, end;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << test_support::case_label(c.dialect, c.sql); }
 
 class ErrorTable : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -273,8 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{D::Generic, "x'0F", "Unterminated string", 1, 5, 0, 4},
         ErrorCase{D::MySQL, "n\"ab", "Unterminated double-quoted string", 1, 5, 0, 4},
         ErrorCase{D::BigQuery, "'a\\", "Unterminated string", 1, 4, 0, 3},
-        ErrorCase{D::Generic, "SELECT 'é", "Unterminated string", 1, 10, 7, 9}),
-    [](const ::testing::TestParamInfo<ErrorCase>& info) { return "case" + std::to_string(info.index); });
+        ErrorCase{D::Generic, "SELECT 'é", "Unterminated string", 1, 10, 7, 9}));
 
 TEST(TokenizeErrors, TheFirstErrorDiscardsTheTokens) {
   auto r = tokenize_source(dialect_for_type(D::Generic), std::make_shared<const std::string>("SELECT a, 'b"));
@@ -295,6 +291,8 @@ struct CommentCase {
   };
   std::vector<Entry> tokens;
 };
+
+void PrintTo(const CommentCase& c, std::ostream* os) { *os << test_support::case_label(c.dialect, c.sql); }
 
 class CommentTable : public ::testing::TestWithParam<CommentCase> {};
 
@@ -325,8 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommentCase{D::BigQuery, "a\n#  hash  \nb", {{"a", {}, {"hash"}}, {"b", {}, {}}}},
         CommentCase{D::ClickHouse, "#  first\na", {{"a", {"first"}, {}}}},
         CommentCase{D::Snowflake, "a\n// c\nb", {{"a", {}, {}}, {"b", {" c"}, {}}}},
-        CommentCase{D::Generic, "/* x */ /*+ h */", {{"h", {"/* x */"}, {}}}}),
-    [](const ::testing::TestParamInfo<CommentCase>& info) { return "case" + std::to_string(info.index); });
+        CommentCase{D::Generic, "/* x */ /*+ h */", {{"h", {"/* x */"}, {}}}}));
 
 // ------------------------------------------------------------ positions
 

@@ -1,34 +1,110 @@
-// Test support for the expression grammar: parse one expression of a
-// dialect, and a compact text form of trees so that expected trees can be
-// written in tables.
-//
-// Tree text: `Kind(field=value, ...)` with every field that is set (absent
-// optionals, empty lists, false flags and empty texts are left out); a
-// `this` field prints without its name. Columns print as `a` / `t.a`,
-// identifiers as `a` ("a" when quoted), string literals as 'x' and number
-// literals as their digits.
-#pragma once
+#include "support.h"
 
 #include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
 #include <tuple>
-#include <type_traits>
-#include <variant>
-#include <vector>
+#include <utility>
 
 #include "dialects/mod.h"
 #include "expressions/nodes.h"
 #include "parser/core/core.h"
 #include "parser/expressions/expressions.h"
 #include "parser/parse.h"
-#include "parser/core/parser.h"
 #include "tokens/tokenizer.h"
 
-namespace tarnwick::testing_support {
+namespace tarnwick::test_support {
+
+// ------------------------------------------------------------------ parsers
+
+Parser parser_for(std::string_view sql, D dialect, ComplexityGuardOptions limits) {
+  SharedText source = std::make_shared<const std::string>(sql);
+  auto tokens = tokenize_source(dialect_for_type(dialect), source);
+  if (!tokens.ok()) {
+    ADD_FAILURE() << "tokenize failed: " << tokens.error().to_string();
+    return Parser({}, std::nullopt, ParserOptions{limits, dialect}, source);
+  }
+  return Parser(std::move(tokens->tokens), std::move(tokens->summary), ParserOptions{limits, dialect},
+                std::move(source));
+}
+
+Token tok(T type, std::string text, std::uint32_t start) {
+  const auto end = static_cast<std::uint32_t>(start + text.size());
+  return Token::with_text(type, std::move(text), Span{start, end, 1, end + 1});
+}
+
+Parser parser_of(std::vector<Token> tokens, std::optional<D> dialect, ComplexityGuardOptions limits) {
+  return Parser::from_owned_tokens(std::move(tokens), ParserOptions{limits, dialect});
+}
+
+// ---------------------------------------------------------------- outcomes
+
+std::string describe(const Error& e) {
+  return std::to_string(static_cast<int>(e.kind)) + ":" + e.message + "@" + std::to_string(e.line) + ":" +
+         std::to_string(e.column) + ":" + std::to_string(e.start) + ":" + std::to_string(e.end);
+}
+
+Expression got(Result<std::optional<Expression>> r) {
+  if (!r.ok()) {
+    ADD_FAILURE() << r.error().to_string();
+    return Expression();
+  }
+  if (!*r) {
+    ADD_FAILURE() << "gave none";
+    return Expression();
+  }
+  return std::move(**r);
+}
+
+Expression parse_ok(std::string_view sql, D dialect) {
+  auto r = parse_one_sql(sql, dialect);
+  EXPECT_TRUE(r.ok()) << sql << "\n  -> " << (r.ok() ? "" : r.error().to_string());
+  return r.ok() ? std::move(*r) : Expression();
+}
+
+Error parse_err(std::string_view sql, D dialect, ComplexityGuardOptions limits) {
+  auto r = parse_sql(sql, dialect, limits);
+  EXPECT_FALSE(r.ok()) << sql << " parsed, expected an error";
+  return r.ok() ? Error{} : r.error();
+}
+
+std::string name_of(const Expression& e) {
+  if (const auto* c = e.get_if<Kind::Column>()) {
+    return c->table ? c->table->name + "." + c->name.name : c->name.name;
+  }
+  if (const auto* i = e.get_if<Kind::Identifier>()) return i->name;
+  if (const auto* v = e.get_if<Kind::Var>()) return v->this_;
+  if (const auto* l = e.get_if<Kind::Literal>()) {
+    return std::visit(
+        [](const auto& alt) -> std::string {
+          if constexpr (requires { alt._0; }) {
+            return alt._0;
+          } else {
+            return "";
+          }
+        },
+        l->value);
+  }
+  return "<" + std::string(kind_name(e.kind())) + ">";
+}
+
+Result<Expression> parse_expr(std::string_view sql, std::optional<D> dialect, ComplexityGuardOptions limits) {
+  SharedText source = std::make_shared<const std::string>(sql);
+  const Dialect d = dialect_for_type(dialect.value_or(D::Generic));
+  TW_TRY(SourceTokens tokens, tokenize_source(d, source));
+  Parser p(std::move(tokens.tokens), std::move(tokens.summary), ParserOptions{limits, dialect}, source);
+  TW_TRY(Expression e, parse_expression(p));
+  if (!p.at_end()) {
+    return Error::internal("trailing input at token " + std::to_string(p.position) + ": " +
+                           std::string(p.peek().text()));
+  }
+  return e;
+}
+
+// ---------------------------------------------------------------- tree text
+
+namespace {
 
 void print_expr(std::string& out, const Expression& e);
+
 
 template <class T>
 struct IsOpt : std::false_type {};
@@ -124,6 +200,8 @@ void print_value(std::string& out, const T& v) {
   } else if constexpr (std::is_same_v<T, Span>) {
   } else if constexpr (std::is_same_v<T, DialectType>) {
     out += dialect_name(v);
+  } else if constexpr (requires { EnumTraits<T>::kValues; }) {
+    out += EnumTraits<T>::kValues[static_cast<std::size_t>(v)];
   } else if constexpr (std::is_enum_v<T>) {
     out += std::to_string(static_cast<int>(v));
   } else if constexpr (std::is_arithmetic_v<T>) {
@@ -154,7 +232,7 @@ void print_record(std::string& out, const R& rec) {
   }
 }
 
-inline void print_expr(std::string& out, const Expression& e) {
+void print_expr(std::string& out, const Expression& e) {
   switch (e.kind()) {
     case Kind::Null:
       out += "Null";
@@ -242,33 +320,41 @@ inline void print_expr(std::string& out, const Expression& e) {
   if (!inner.empty()) out += "(" + inner + ")";
 }
 
-inline std::string tree_text(const Expression& e) {
+}  // namespace
+
+std::string tree_text(const Expression& e) {
   std::string out;
   print_expr(out, e);
   return out;
 }
 
-// One expression of `sql` in `dialect` (none: no read dialect), which must
-// use up the input; trailing tokens are reported as an Internal error.
-inline Result<Expression> parse_expr(std::string_view sql, std::optional<DialectType> dialect = DialectType::Generic,
-                                     ComplexityGuardOptions limits = ComplexityGuardOptions{}) {
-  SharedText source = std::make_shared<const std::string>(sql);
-  const Dialect d = dialect_for_type(dialect.value_or(DialectType::Generic));
-  TW_TRY(SourceTokens tokens, tokenize_source(d, source));
-  Parser p(std::move(tokens.tokens), std::move(tokens.summary), ParserOptions{limits, dialect}, source);
-  TW_TRY(Expression e, parse_expression(p));
-  if (!p.at_end()) {
-    return Error::internal("trailing input at token " + std::to_string(p.position) + ": " +
-                           std::string(p.peek().text()));
-  }
-  return e;
-}
-
-// The tree text, or "error: <message>".
-inline std::string expr_text(std::string_view sql, std::optional<DialectType> dialect = DialectType::Generic) {
+std::string expr_text(std::string_view sql, std::optional<D> dialect) {
   auto r = parse_expr(sql, dialect);
   if (!r.ok()) return "error: " + r.error().message;
   return tree_text(*r);
 }
 
-}  // namespace tarnwick::testing_support
+// ------------------------------------------------------------- case labels
+
+std::string case_label(std::optional<D> dialect, std::string_view text) {
+  std::string out(dialect ? dialect_name(*dialect) : std::string_view("(none)"));
+  out += ": ";
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (const char ch : text) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (ch == '\n') {
+      out += "\\n";
+    } else if (ch == '\t') {
+      out += "\\t";
+    } else if (b < 0x20 || b == 0x7f || ch == '\\') {
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 0xf];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+}  // namespace tarnwick::test_support
