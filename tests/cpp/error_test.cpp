@@ -24,6 +24,26 @@ TEST(ErrorText, FixedTemplates) {
             "Cannot resolve column 'b': ambiguous");
 }
 
+// Equality compares every field, the column target included.
+TEST(ErrorEquality, ComparesEveryField) {
+  const Error base = Error::tokenize("Unterminated string", 2, 3, 4, 5);
+  EXPECT_EQ(base, Error::tokenize("Unterminated string", 2, 3, 4, 5));
+  const Error differing[] = {
+      Error::parse("Unterminated string", 2, 3, 4, 5),
+      Error::tokenize("Unterminated block comment", 2, 3, 4, 5),
+      Error::tokenize("Unterminated string", 9, 3, 4, 5),
+      Error::tokenize("Unterminated string", 2, 3, 4, 6),
+  };
+  for (const Error& e : differing) EXPECT_FALSE(base == e) << e.to_string();
+
+  const Error a = Error::column_resolution({std::string("a"), std::nullopt}, ColumnResolutionReason::NotFound);
+  EXPECT_EQ(a, Error::column_resolution({std::string("a"), std::nullopt}, ColumnResolutionReason::NotFound));
+  EXPECT_FALSE(a == Error::column_resolution({std::string("b"), std::nullopt}, ColumnResolutionReason::NotFound));
+  EXPECT_FALSE(a == Error::column_resolution({std::string("a"), 0}, ColumnResolutionReason::NotFound));
+  EXPECT_FALSE(a == Error::column_resolution({std::string("a"), std::nullopt}, ColumnResolutionReason::Ambiguous));
+  EXPECT_FALSE(Error::unsupported("QUALIFY", "mysql") == Error::unsupported("QUALIFY", "hive"));
+}
+
 Result<int> half(int x) {
   if (x % 2) return Error::invalid_input("odd");
   return x / 2;

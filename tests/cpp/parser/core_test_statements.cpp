@@ -127,6 +127,40 @@ TEST(TokenGuards, WithAndWithoutTheTokenizerSummary) {
   }
 }
 
+// The tokenizer stops keeping tokens past the budget; the parse still
+// fails with the count of all tokens, at the first token over the budget,
+// and a tokenizing error anywhere in the input still comes first.
+TEST(TokenGuards, BudgetErrorOnInputsFarOverIt) {
+  struct Case {
+    const char* name;
+    D dialect;
+    std::string sql;
+    std::uint64_t budget;
+    std::string message;
+    std::uint32_t start;
+  };
+  std::string commas(200000, ',');
+  std::string words;
+  for (int i = 0; i < 50000; ++i) words += "a ";
+  std::string deep(100000, '(');
+  const Case cases[] = {
+      {"commas", D::Generic, commas, 1000, "E_GUARD_TOKEN_BUDGET_EXCEEDED: value 200000 exceeds configured limit 1000",
+       1000},
+      {"words", D::PostgreSQL, words, 3, "E_GUARD_TOKEN_BUDGET_EXCEEDED: value 50000 exceeds configured limit 3", 6},
+      {"non-ASCII", D::Generic, "é " + words, 2, "E_GUARD_TOKEN_BUDGET_EXCEEDED: value 50001 exceeds configured limit 2",
+       4},
+      {"nesting", D::Generic, deep, 10, "E_GUARD_TOKEN_BUDGET_EXCEEDED: value 100000 exceeds configured limit 10", 10},
+      {"error after the budget", D::Generic, words + "'open", 3, "Unterminated string", 100000},
+  };
+  for (const Case& c : cases) {
+    ComplexityGuardOptions limits;
+    limits.max_tokens = c.budget;
+    Error e = parse_err(c.sql, c.dialect, limits);
+    EXPECT_EQ(e.message, c.message) << c.name;
+    EXPECT_EQ(e.start, c.start) << c.name;
+  }
+}
+
 TEST(TokenGuards, TreeBudgetAfterTheLastStatement) {
   ComplexityGuardOptions nodes = ComplexityGuardOptions::unlimited();
   nodes.max_ast_nodes = 0;
@@ -294,7 +328,12 @@ TEST(VerticaStatements, PhysicalClausesAndParameters) {
   Parser ksafe = parser_for("ksafe", D::Vertica);
   EXPECT_TRUE(std::holds_alternative<ast::VerticaKsafe::Default>(parse_vertica_physical(ksafe)->ksafe->value));
   Parser node = parser_for("unsegmented node node_a", D::Vertica);
-  const auto& un = std::get<ast::VerticaSegmentation::Unsegmented>(parse_vertica_physical(node)->segmentation->value);
+  // The result stays alive while the reference into it is read.
+  auto node_phys = parse_vertica_physical(node);
+  ASSERT_TRUE(node_phys.ok()) << node_phys.error().to_string();
+  ASSERT_TRUE(node_phys->segmentation);
+  const auto& un = std::get<ast::VerticaSegmentation::Unsegmented>(node_phys->segmentation->value);
+  ASSERT_TRUE(un.node);
   EXPECT_EQ(un.node->name, "node_a");
   Parser seg = parser_for("SEGMENTED BY a", D::Vertica);
   EXPECT_EQ(parse_vertica_physical(seg).error().message, "SEGMENTED BY requires ALL NODES");
@@ -302,6 +341,7 @@ TEST(VerticaStatements, PhysicalClausesAndParameters) {
   EXPECT_EQ(parse_vertica_physical(bare).error().message, "UNSEGMENTED requires ALL NODES or NODE name");
   Parser none = parser_for("KSAFE 1 ORDER BY a", D::Vertica);
   auto n = parse_vertica_physical(none);
+  ASSERT_TRUE(n.ok()) << n.error().to_string();
   EXPECT_TRUE(n->order_by.empty());
   EXPECT_TRUE(none.check(T::Order));
 
