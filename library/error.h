@@ -29,7 +29,6 @@ enum class ErrorKind : std::uint8_t {
 struct ColumnTarget {
   std::optional<std::string> name;
   std::optional<std::uint64_t> ordinal;
-
   bool operator==(const ColumnTarget&) const = default;
 };
 

@@ -637,12 +637,30 @@ class Emitter:
             return "std::tuple<" + ", ".join(self.cpp_type(a, owner, under_list) for a in t.args) + ">"
         raise AssertionError(t)
 
+    @staticmethod
+    def equality(name: str, deferred: list) -> list:
+        deferred.append(f"inline bool {name}::operator==(const {name}&) const = default;")
+        return [f"  bool operator==(const {name}&) const;"]
+
+    def needs_value_init(self, t: TypeExpr) -> bool:
+        """Whether a member of type `t` needs `{}` to start zeroed: plain
+        numbers, flags, dialects and enums do; class types (texts, lists,
+        optionals, tuples, records, boxes) construct themselves. A `{}` on a
+        list or tuple would instantiate its constructor inside the enclosing
+        record, where the element type may not be complete yet."""
+        if t.tag == "prim":
+            return t.name not in ("str", "Span")
+        if t.tag == "named":
+            return self.cat.decls[t.name].kind == "enum"
+        return False
+
     def field_block(self, owner: str, fields, indent: str, positional=False):
         lines = []
         for f in fields:
             member = f"_{f.name}" if positional else f.cpp_name
             c = f"  // {f.comment}" if f.comment else ""
-            lines.append(f"{indent}{self.cpp_type(f.type, owner)} {member}{{}};{c}")
+            init = "{}" if self.needs_value_init(f.type) else ""
+            lines.append(f"{indent}{self.cpp_type(f.type, owner)} {member}{init};{c}")
         lines.append("")
         lines.append(f"{indent}template <class Self, class F>")
         lines.append(f"{indent}static void fields([[maybe_unused]] Self& self, [[maybe_unused]] F&& f) {{")
@@ -676,6 +694,7 @@ class Emitter:
             if d.kind != "enum":
                 out.append(f"struct {d.name};")
         out.append("")
+        deferred = []
         for name in self.order:
             d = cat.decls[name]
             if d.kind == "record":
@@ -683,7 +702,7 @@ class Emitter:
                 out.append(f'  static constexpr std::string_view kName = "{d.name}";')
                 out.append(f"  static constexpr bool kHoldsExpr = {'true' if d.name in self.holds else 'false'};")
                 out += self.field_block(d.name, d.fields, "  ")
-                out.append(f"  bool operator==(const {d.name}&) const = default;")
+                out += self.equality(d.name, deferred)
                 out.append("};")
                 out.append("")
             elif d.kind == "variant":
@@ -695,7 +714,7 @@ class Emitter:
                     out.append(f"struct {d.name}_{a.cpp_name} {{")
                     out.append(f'  static constexpr std::string_view kName = "{a.name}";')
                     out += self.field_block(d.name, a.fields, "  ", positional=a.positional)
-                    out.append(f"  bool operator==(const {d.name}_{a.cpp_name}&) const = default;")
+                    out += self.equality(f"{d.name}_{a.cpp_name}", deferred)
                     out.append("};")
                 out.append(f"struct {d.name} {{  // {d.where}")
                 out.append(f'  static constexpr std::string_view kName = "{d.name}";')
@@ -708,17 +727,22 @@ class Emitter:
                 out.append("")
                 out.append(f"  {d.name}();")
                 for a in d.alts:
-                    out.append(f"  {d.name}({a.cpp_name} alt) : value(std::move(alt)) {{}}  // NOLINT(implicit)")
-                out.append(f"  bool operator==(const {d.name}&) const = default;")
+                    out.append(f"  {d.name}({a.cpp_name} alt);  // NOLINT(implicit)")
+                    deferred.append(f"inline {d.name}::{d.name}({a.cpp_name} alt) : value(std::move(alt)) {{}}")
+                out += self.equality(d.name, deferred)
                 out.append("  template <class A> bool is() const { return std::holds_alternative<A>(value); }")
                 out.append("  template <class A> A* get_if() { return std::get_if<A>(&value); }")
                 out.append("  template <class A> const A* get_if() const { return std::get_if<A>(&value); }")
                 out.append("};")
-                # Defined after the class: nested structs with default member
-                # initializers are only default-constructible once it is complete.
                 default_alt = self.default_alternative(d)
-                out.append(f"inline {d.name}::{d.name}() : value(std::in_place_index<{default_alt}>) {{}}")
+                deferred.append(f"inline {d.name}::{d.name}() : value(std::in_place_index<{default_alt}>) {{}}")
                 out.append("")
+        # Constructors of variants and the equality of every type are
+        # defined once all types are complete: they instantiate the members'
+        # operations, and a member list or tuple may name a type of the same
+        # cycle that is declared further down.
+        out += deferred
+        out.append("")
         # kind -> record traits
         out.append("template <::tarnwick::Kind K> struct KindRecord;")
         for k in sorted(cat.kinds.values(), key=lambda k: k.number):
