@@ -44,6 +44,28 @@ TEST(ErrorEquality, ComparesEveryField) {
   EXPECT_FALSE(Error::unsupported("QUALIFY", "mysql") == Error::unsupported("QUALIFY", "hive"));
 }
 
+// Messages that quote input never carry a raw NUL byte.
+TEST(ErrorText, NulBytesInMessagesAreEscaped) {
+  const std::string nul(1, '\0');
+  struct Case {
+    std::string message;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"got String ('a" + nul + "b')", "got String ('a\\0b')"},
+      {nul + nul, "\\0\\0"},
+      {"end " + nul, "end \\0"},
+      {"plain", "plain"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Error::parse(c.message, 1, 1).message, c.expected);
+    EXPECT_EQ(Error::tokenize(c.message, 1, 1).message, c.expected);
+    EXPECT_EQ(Error::syntax(c.message, 1, 1).message, c.expected);
+    EXPECT_EQ(Error::generate(c.message).message, c.expected);
+    EXPECT_EQ(Error::invalid_input(c.message).message, c.expected);
+  }
+}
+
 Result<int> half(int x) {
   if (x % 2) return Error::invalid_input("odd");
   return x / 2;

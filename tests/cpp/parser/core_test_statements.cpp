@@ -161,6 +161,14 @@ TEST(TokenGuards, BudgetErrorOnInputsFarOverIt) {
   }
 }
 
+// A token text with a NUL byte, quoted in a parse error, comes out escaped.
+TEST(ParseErrors, QuotedTokenTextWithNulIsEscaped) {
+  const std::string sql = std::string("SELECT (1 'a") + '\0' + "b'";
+  Error e = parse_err(sql);
+  EXPECT_EQ(e.message.find('\0'), std::string::npos) << e.message;
+  EXPECT_NE(e.message.find("'a\\0b'"), std::string::npos) << e.message;
+}
+
 TEST(TokenGuards, TreeBudgetAfterTheLastStatement) {
   ComplexityGuardOptions nodes = ComplexityGuardOptions::unlimited();
   nodes.max_ast_nodes = 0;
