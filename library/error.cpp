@@ -19,6 +19,21 @@ std::string positioned_text(const char* what, const Error& e) {
 
 }  // namespace
 
+std::string Error::without_nul(std::string message) {
+  std::size_t at = message.find('\0');
+  if (at == std::string::npos) return message;
+  std::string out;
+  out.reserve(message.size() + 8);
+  std::size_t from = 0;
+  for (; at != std::string::npos; at = message.find('\0', from)) {
+    out.append(message, from, at - from);
+    out += "\\0";
+    from = at + 1;
+  }
+  out.append(message, from);
+  return out;
+}
+
 std::string Error::to_string() const {
   switch (kind) {
     case ErrorKind::Tokenize:

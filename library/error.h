@@ -90,7 +90,7 @@ struct Error {
                           std::uint32_t column, std::uint32_t start, std::uint32_t end) {
     Error e;
     e.kind = kind;
-    e.message = std::move(message);
+    e.message = without_nul(std::move(message));
     e.line = line;
     e.column = column;
     e.start = start;
@@ -100,9 +100,13 @@ struct Error {
   static Error plain(ErrorKind kind, std::string message) {
     Error e;
     e.kind = kind;
-    e.message = std::move(message);
+    e.message = without_nul(std::move(message));
     return e;
   }
+  // Messages quote input (a token's text, a stretch of the query); a NUL
+  // byte in it is written as the two characters \0, so that no message
+  // carries a raw NUL into C-string APIs.
+  static std::string without_nul(std::string message);
 };
 
 // A value or an error. Constructed implicitly from either, so a function can

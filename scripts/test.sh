@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite (C++ and Python) under ctest,
-# in two legs:
+# in three legs:
 #   1. Release (build/), as shipped;
 #   2. Debug at -O1 with AddressSanitizer and UndefinedBehaviorSanitizer
 #      (build-sanitize/), so that the library's asserts run and memory errors
-#      and undefined behaviour fail the run.
+#      and undefined behaviour fail the run;
+#   3. a short libFuzzer run of every fuzz target (scripts/fuzz.sh).
 # TW_JOBS sets the number of parallel compile jobs (default: the cores, capped
-# so that each job has about 2.5 GB of memory). TW_LEGS=release or
-# TW_LEGS=sanitize runs one leg only.
+# so that each job has about 2.5 GB of memory). TW_LEGS picks legs, e.g.
+# TW_LEGS=release runs the Release leg only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -18,7 +19,7 @@ if [[ -z "${TW_JOBS:-}" ]]; then
   by_mem=$((mem_kb / 2500000))
   if ((by_mem >= 1 && by_mem < TW_JOBS)); then TW_JOBS=$by_mem; fi
 fi
-legs="${TW_LEGS:-release sanitize}"
+legs="${TW_LEGS:-release sanitize fuzz}"
 
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
@@ -44,6 +45,12 @@ for l in $legs; do
       # The benchmarks are not run here; -O1 keeps the instrumented tests fast.
       leg sanitize build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
         -DTARNWICK_SANITIZE=ON -DTARNWICK_BUILD_BENCH=OFF ;;
+    fuzz)
+      # A short libFuzzer run of every fuzz target (clang build of its own).
+      echo "== fuzz leg"
+      start=$SECONDS
+      FUZZ_JOBS="${TW_JOBS}" bash scripts/fuzz.sh 60
+      echo "== fuzz leg passed in $((SECONDS - start)) s" ;;
     *)
       echo "unknown leg: $l" >&2
       exit 2 ;;

@@ -18,7 +18,9 @@ Result<std::vector<Expression>> parse_sql(std::string_view sql, DialectType dial
   }
   SharedText source = std::make_shared<const std::string>(sql);
   const Dialect d = dialect_for_type(dialect);
-  TW_TRY(SourceTokens tokens, tokenize_source(d, source));
+  // The token budget goes to the tokenizer too, so that an input far over
+  // it does not build its whole token list before the parser refuses it.
+  TW_TRY(SourceTokens tokens, tokenize_source(d, source, limits.max_tokens));
   Parser p(std::move(tokens.tokens), std::move(tokens.summary), ParserOptions{limits, dialect}, std::move(source));
   return parse_statements(p);
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -144,6 +145,72 @@ std::string trim(std::string s) {
   return s.substr(begin, end - begin);
 }
 
+// "Unexpected character: '{}'" with control characters written as escapes,
+// so that the message never carries a raw NUL or other control byte.
+std::string unexpected_character_message(char32_t c) {
+  std::string msg = "Unexpected character: '";
+  switch (c) {
+    case 0: msg += "\\0"; break;
+    case '\t': msg += "\\t"; break;
+    case '\n': msg += "\\n"; break;
+    case '\r': msg += "\\r"; break;
+    default:
+      if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        msg += "\\u{";
+        if (c >= 0x10) msg.push_back(kHex[c >> 4]);
+        msg.push_back(kHex[c & 0xF]);
+        msg.push_back('}');
+      } else {
+        unicode::append_utf8(msg, c);
+      }
+  }
+  msg.push_back('\'');
+  return msg;
+}
+
+// The first byte of `text` that does not begin a well-formed UTF-8 sequence
+// (overlong forms, surrogates and values past U+10FFFF included), and the
+// number of characters before it; nullopt when the text is well-formed.
+// The steps match unicode::decode_utf8, which gives one character per
+// well-formed sequence and one per stray byte.
+struct InvalidByte {
+  std::size_t offset;
+  std::uint32_t char_index;
+};
+std::optional<InvalidByte> first_invalid_utf8(std::string_view text) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  std::uint32_t chars = 0;
+  while (i < n) {
+    const unsigned char b0 = s[i];
+    std::size_t len = 0;
+    if (b0 < 0x80) {
+      len = 1;
+    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+      len = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+      len = 3;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      len = 4;
+    }
+    bool ok = len != 0 && i + len <= n;
+    for (std::size_t k = 1; ok && k < len; ++k) ok = (s[i + k] & 0xC0) == 0x80;
+    if (ok && len >= 3) {
+      const unsigned char b1 = s[i + 1];
+      if (b0 == 0xE0 && b1 < 0xA0) ok = false;  // overlong
+      if (b0 == 0xED && b1 >= 0xA0) ok = false;  // surrogate
+      if (b0 == 0xF0 && b1 < 0x90) ok = false;  // overlong
+      if (b0 == 0xF4 && b1 >= 0x90) ok = false;  // past U+10FFFF
+    }
+    if (!ok) return InvalidByte{i, chars};
+    i += len;
+    ++chars;
+  }
+  return std::nullopt;
+}
+
 constexpr std::array<std::uint64_t, 2> claimed_bits() {
   std::array<std::uint64_t, 2> bits{0, 0};
   for (char c : std::string_view("-|#<@~!?:&*./=>^$'\"0123456789")) {
@@ -224,12 +291,17 @@ class Scanner {
 
  public:
   Scanner(const SettingsView& view, const Ch* text, std::uint32_t length, const char* bytes,
-          TokenizerGuardSummary* summary)
+          TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget)
       : v_(view), st_(view.st), s_(text), n_(length), bytes_(bytes), summary_(summary) {
     // Ordinary SQL has a token per four to six bytes: reserving for one per
     // four avoids regrowth. Past 1 MiB the list grows as needed, so a huge
     // literal does not reserve memory for tokens that never come.
     tokens_.reserve(std::min<std::uint32_t>(n_ / 4 + 4, 1u << 18));
+    // A list can never hold more tokens than the input has characters.
+    if (summary_ && token_budget && *token_budget < n_) {
+      keep_ = static_cast<std::size_t>(*token_budget) + 1;
+      trim_at_ = keep_ + 2 * kRecentTokens;
+    }
   }
 
   bool run() {
@@ -396,6 +468,7 @@ class Scanner {
     Token& t = tokens_.emplace_back(type, std::move(text), span);
     if (!pending_.empty()) take_pending(t);
     newline_ = false;
+    if (tokens_.size() >= trim_at_) drop_tokens_past_budget();
   }
   void add_owned(TokenType type, std::string text) { add_token(type, TokenText::owned(std::move(text))); }
 
@@ -407,9 +480,41 @@ class Scanner {
       Token& t = tokens_.emplace_back(type, std::string_view(bytes_ + start_, pos_ - start_), span);
       if (!pending_.empty()) take_pending(t);
       newline_ = false;
+      if (tokens_.size() >= trim_at_) drop_tokens_past_budget();
     } else {
       add_token(type, range(start_, pos_));
     }
+  }
+
+  // Past the token budget the parse is bound to fail with the budget error,
+  // whose value is the count of all tokens (kept by the summary) and whose
+  // position is the first token over the budget. So the list keeps its first
+  // `keep_` tokens and only the most recent ones after them (comment
+  // attachment and the raw-data rule look back at those); the tokens in
+  // between are dropped, which bounds the memory of a huge input by the
+  // budget. The scan itself goes on, so that the count and a tokenizing
+  // error later in the input are what they would be with the whole list.
+  // An `Eof` token and the one after it are kept too: the parser cuts the
+  // list at the first `Eof` and reports a token after it before the budget.
+  void drop_tokens_past_budget() {
+    std::size_t recent = tokens_.size() - kRecentTokens;
+    if (!eof_kept_) {
+      for (std::size_t i = keep_; i < recent; ++i) {
+        if (tokens_[i].token_type == TokenType::Eof) {
+          tokens_.erase(tokens_.begin() + static_cast<std::ptrdiff_t>(keep_),
+                        tokens_.begin() + static_cast<std::ptrdiff_t>(i));
+          recent -= i - keep_;
+          keep_ += 2;
+          eof_kept_ = true;
+          break;
+        }
+      }
+    }
+    if (keep_ < recent) {
+      tokens_.erase(tokens_.begin() + static_cast<std::ptrdiff_t>(keep_),
+                    tokens_.begin() + static_cast<std::ptrdiff_t>(recent));
+    }
+    trim_at_ = tokens_.size() + kRecentTokens;
   }
 
   TW_INLINE void observe(TokenType type, const Span& span) {
@@ -560,9 +665,7 @@ class Scanner {
     }
     if (is_ident_start(c)) return word();
     advance();
-    std::string ch;
-    put(ch, c);
-    return error("Unexpected character: '" + ch + "'");
+    return error(unexpected_character_message(c));
   }
 
   static bool dot_is_punctuation(char32_t before) {
@@ -728,17 +831,78 @@ class Scanner {
     return it == s_ + n_ ? n_ : static_cast<std::uint32_t>(it - s_);
   }
 
+  // End of the run of tag characters that starts at `from`.
+  std::uint32_t tag_run_end(std::uint32_t from) const {
+    std::uint32_t i = from;
+    while (i < n_ && dollar_tag_char(s_[i])) ++i;
+    return i;
+  }
+
+  static std::uint64_t tag_hash(const Ch* begin, const Ch* end) {
+    std::uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a
+    for (const Ch* p = begin; p != end; ++p) {
+      h ^= static_cast<std::uint64_t>(*p);
+      h *= 0x100000001b3ull;
+    }
+    return h;
+  }
+
+  // Every `$tag$` of the input (non-empty tag), as (hash of the tag, offset
+  // of the first `$`), sorted. A `$` starts at most one such delimiter:
+  // its tag is the whole run of tag characters after it, because the
+  // closing `$` is not a tag character. So one pass finds them all, and
+  // each search for a closing delimiter is a binary search instead of a
+  // scan to the end of the input (which made a run of unclosed tags
+  // quadratic).
+  void index_dollar_delimiters() {
+    dollar_index_built_ = true;
+    std::uint32_t i = 0;
+    while (i < n_) {
+      if constexpr (!kChars) {
+        const void* hit = std::memchr(bytes_ + i, '$', n_ - i);
+        if (!hit) break;
+        i = static_cast<std::uint32_t>(static_cast<const char*>(hit) - bytes_);
+      } else {
+        while (i < n_ && s_[i] != '$') ++i;
+        if (i >= n_) break;
+      }
+      const std::uint32_t end = tag_run_end(i + 1);
+      if (end > i + 1 && end < n_ && s_[end] == '$') {
+        dollar_delimiters_.push_back({tag_hash(s_ + i + 1, s_ + end), i});
+      }
+      i = end;  // the next `$` is at `end` or later
+    }
+    std::sort(dollar_delimiters_.begin(), dollar_delimiters_.end());
+  }
+
+  // The first `$tag$` (tag = s_[tag_begin, tag_end)) at offset `from` or
+  // later, or n_.
+  std::uint32_t find_dollar_delimiter(std::uint32_t tag_begin, std::uint32_t tag_end, std::uint32_t from) {
+    if (!dollar_index_built_) index_dollar_delimiters();
+    const std::uint64_t h = tag_hash(s_ + tag_begin, s_ + tag_end);
+    const std::uint32_t len = tag_end - tag_begin;
+    auto it = std::lower_bound(dollar_delimiters_.begin(), dollar_delimiters_.end(), std::pair{h, from});
+    for (; it != dollar_delimiters_.end() && it->first == h; ++it) {
+      const std::uint32_t p = it->second;
+      // Equal hashes: confirm the tag (its closing `$` is known to follow).
+      if (p + 1 + len < n_ && s_[p + 1 + len] == '$' &&
+          std::equal(s_ + tag_begin, s_ + tag_end, s_ + p + 1)) {
+        return p;
+      }
+    }
+    return n_;
+  }
+
   bool dollar_forms() {
     const char32_t next = at(pos_ + 1);
     bool tried_tagged = false;
     if (dollar_tag_char(next)) {
       tried_tagged = true;
-      std::uint32_t tag_end = pos_ + 1;
-      while (tag_end < n_ && dollar_tag_char(s_[tag_end])) ++tag_end;
+      const std::uint32_t tag_end = tag_run_end(pos_ + 1);
       if (at(tag_end) == '$') {
         const std::uint32_t delim_len = tag_end + 1 - pos_;
         const std::uint32_t body = tag_end + 1;
-        const std::uint32_t close = find_sequence(body, s_ + pos_, delim_len);
+        const std::uint32_t close = find_dollar_delimiter(pos_ + 1, tag_end, body);
         if (close < n_) {
           std::string text = slice(pos_ + 1, tag_end);
           text.push_back('\0');
@@ -1490,26 +1654,54 @@ class Scanner {
   std::vector<Token> tokens_;
   std::vector<std::string> pending_;
   std::optional<Error> error_;
+  // Token budget bookkeeping (drop_tokens_past_budget); no budget: never.
+  static constexpr std::size_t kRecentTokens = 64;
+  std::size_t keep_ = 0;
+  std::size_t trim_at_ = static_cast<std::size_t>(-1);
+  bool eof_kept_ = false;
+  bool dollar_index_built_ = false;
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> dollar_delimiters_;
 };
 
 template <class Ch, bool kRanges>
 Result<std::vector<Token>> run_scanner(const SettingsView& view, const Ch* text, std::size_t length,
-                                       const char* bytes, TokenizerGuardSummary* summary) {
-  Scanner<Ch, kRanges> scanner(view, text, static_cast<std::uint32_t>(length), bytes, summary);
+                                       const char* bytes, TokenizerGuardSummary* summary,
+                                       std::optional<std::uint64_t> token_budget) {
+  Scanner<Ch, kRanges> scanner(view, text, static_cast<std::uint32_t>(length), bytes, summary, token_budget);
   if (!scanner.run()) return scanner.take_error();
   return scanner.take_tokens();
 }
 
 Result<std::vector<Token>> scan(const TokenizerSettings& settings, std::string_view sql, bool ranges,
-                                TokenizerGuardSummary* summary) {
+                                TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget) {
   const SettingsView view(settings);
   if (is_ascii_text(sql)) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(sql.data());
-    if (ranges) return run_scanner<unsigned char, true>(view, bytes, sql.size(), sql.data(), summary);
-    return run_scanner<unsigned char, false>(view, bytes, sql.size(), sql.data(), summary);
+    if (ranges) return run_scanner<unsigned char, true>(view, bytes, sql.size(), sql.data(), summary, token_budget);
+    return run_scanner<unsigned char, false>(view, bytes, sql.size(), sql.data(), summary, token_budget);
   }
   const std::vector<char32_t> chars = unicode::decode_utf8(sql);
-  return run_scanner<char32_t, false>(view, chars.data(), chars.size(), nullptr, summary);
+  auto tokens = run_scanner<char32_t, false>(view, chars.data(), chars.size(), nullptr, summary, token_budget);
+  // A byte that is not UTF-8 is not a character: the text fails where the
+  // scan reaches it (an error that stopped the scan before it stands).
+  const std::optional<InvalidByte> bad = first_invalid_utf8(sql);
+  if (!bad || (!tokens.ok() && tokens.error().end <= bad->char_index)) return tokens;
+  std::uint32_t line = 1;
+  std::uint32_t line_start = 0;
+  for (std::uint32_t i = 0; i < bad->char_index; ++i) {
+    if (chars[i] == '\n') {
+      ++line;
+      line_start = i + 1;
+    }
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  const auto byte = static_cast<unsigned char>(sql[bad->offset]);
+  std::string msg = "Unexpected character: '\\x";
+  msg.push_back(kHex[byte >> 4]);
+  msg.push_back(kHex[byte & 0xF]);
+  msg.push_back('\'');
+  const std::uint32_t at = bad->char_index;
+  return Error::tokenize(std::move(msg), line, at + 1 - line_start + 1, at, at + 1);
 }
 
 }  // namespace
@@ -1600,22 +1792,24 @@ void guard_observe_token(TokenizerGuardSummary& summary, TokenType type, const S
   summary.last_significant_type = type;
 }
 
-Result<SourceTokens> tokenize_source(const TokenizerSettings& settings, SharedText source) {
+Result<SourceTokens> tokenize_source(const TokenizerSettings& settings, SharedText source,
+                                     std::optional<std::uint64_t> token_budget) {
   if (!source) source = std::make_shared<const std::string>();
   SourceTokens out;
-  auto tokens = scan(settings, *source, true, &out.summary);
+  auto tokens = scan(settings, *source, true, &out.summary, token_budget);
   if (!tokens.ok()) return std::move(tokens).error();
   out.tokens = std::move(*tokens);
   out.source = std::move(source);
   return out;
 }
 
-Result<SourceTokens> tokenize_source(const Dialect& dialect, SharedText source) {
-  return tokenize_source(*dialect.tokenizer_settings, std::move(source));
+Result<SourceTokens> tokenize_source(const Dialect& dialect, SharedText source,
+                                     std::optional<std::uint64_t> token_budget) {
+  return tokenize_source(*dialect.tokenizer_settings, std::move(source), token_budget);
 }
 
 Result<std::vector<Token>> tokenize_sql(const TokenizerSettings& settings, std::string_view sql) {
-  return scan(settings, sql, false, nullptr);
+  return scan(settings, sql, false, nullptr, std::nullopt);
 }
 
 Result<std::vector<Token>> tokenize_sql(const Dialect& dialect, std::string_view sql) {

@@ -1,6 +1,7 @@
 // The tokenizer entry points: SQL text of one dialect becomes a token list.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -50,8 +51,16 @@ struct SourceTokens {
 
 // The parser road: tokens whose text is a plain stretch of `source` are
 // ranges of it (no copy). `source` must not be null.
-Result<SourceTokens> tokenize_source(const Dialect& dialect, SharedText source);
-Result<SourceTokens> tokenize_source(const TokenizerSettings& settings, SharedText source);
+//
+// With a token budget (the parser's `max_tokens`), once the input has more
+// tokens than the budget the list keeps the first budget + 1 of them and no
+// longer grows with the input; the summary still counts every token, and
+// errors are those of the whole input. Such a list is only good for the
+// parser's budget error, which its count then guarantees.
+Result<SourceTokens> tokenize_source(const Dialect& dialect, SharedText source,
+                                     std::optional<std::uint64_t> token_budget = std::nullopt);
+Result<SourceTokens> tokenize_source(const TokenizerSettings& settings, SharedText source,
+                                     std::optional<std::uint64_t> token_budget = std::nullopt);
 
 // Every other caller: every token owns its text; no summary.
 Result<std::vector<Token>> tokenize_sql(const Dialect& dialect, std::string_view sql);

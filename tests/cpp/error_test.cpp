@@ -24,6 +24,48 @@ TEST(ErrorText, FixedTemplates) {
             "Cannot resolve column 'b': ambiguous");
 }
 
+// Equality compares every field, the column target included.
+TEST(ErrorEquality, ComparesEveryField) {
+  const Error base = Error::tokenize("Unterminated string", 2, 3, 4, 5);
+  EXPECT_EQ(base, Error::tokenize("Unterminated string", 2, 3, 4, 5));
+  const Error differing[] = {
+      Error::parse("Unterminated string", 2, 3, 4, 5),
+      Error::tokenize("Unterminated block comment", 2, 3, 4, 5),
+      Error::tokenize("Unterminated string", 9, 3, 4, 5),
+      Error::tokenize("Unterminated string", 2, 3, 4, 6),
+  };
+  for (const Error& e : differing) EXPECT_FALSE(base == e) << e.to_string();
+
+  const Error a = Error::column_resolution({std::string("a"), std::nullopt}, ColumnResolutionReason::NotFound);
+  EXPECT_EQ(a, Error::column_resolution({std::string("a"), std::nullopt}, ColumnResolutionReason::NotFound));
+  EXPECT_FALSE(a == Error::column_resolution({std::string("b"), std::nullopt}, ColumnResolutionReason::NotFound));
+  EXPECT_FALSE(a == Error::column_resolution({std::string("a"), 0}, ColumnResolutionReason::NotFound));
+  EXPECT_FALSE(a == Error::column_resolution({std::string("a"), std::nullopt}, ColumnResolutionReason::Ambiguous));
+  EXPECT_FALSE(Error::unsupported("QUALIFY", "mysql") == Error::unsupported("QUALIFY", "hive"));
+}
+
+// Messages that quote input never carry a raw NUL byte.
+TEST(ErrorText, NulBytesInMessagesAreEscaped) {
+  const std::string nul(1, '\0');
+  struct Case {
+    std::string message;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"got String ('a" + nul + "b')", "got String ('a\\0b')"},
+      {nul + nul, "\\0\\0"},
+      {"end " + nul, "end \\0"},
+      {"plain", "plain"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Error::parse(c.message, 1, 1).message, c.expected);
+    EXPECT_EQ(Error::tokenize(c.message, 1, 1).message, c.expected);
+    EXPECT_EQ(Error::syntax(c.message, 1, 1).message, c.expected);
+    EXPECT_EQ(Error::generate(c.message).message, c.expected);
+    EXPECT_EQ(Error::invalid_input(c.message).message, c.expected);
+  }
+}
+
 Result<int> half(int x) {
   if (x % 2) return Error::invalid_input("odd");
   return x / 2;

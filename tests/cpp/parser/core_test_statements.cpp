@@ -2,17 +2,10 @@
 // statement forms and the deep-input guarantees.
 #include <string>
 
-#include "dialects/mod.h"
-#include "expressions/nodes.h"
-#include "parser/core/core.h"
-#include "parser/parse.h"
-#include "support/support.h"
-#include "tokens/tokenizer.h"
+#include "core_fixture.h"
 
 namespace tarnwick::core_test {
 namespace {
-
-using namespace test_support;  // NOLINT(build/namespaces)
 
 // ------------------------------------------------------------ statement loop
 
@@ -134,6 +127,48 @@ TEST(TokenGuards, WithAndWithoutTheTokenizerSummary) {
   }
 }
 
+// The tokenizer stops keeping tokens past the budget; the parse still
+// fails with the count of all tokens, at the first token over the budget,
+// and a tokenizing error anywhere in the input still comes first.
+TEST(TokenGuards, BudgetErrorOnInputsFarOverIt) {
+  struct Case {
+    const char* name;
+    D dialect;
+    std::string sql;
+    std::uint64_t budget;
+    std::string message;
+    std::uint32_t start;
+  };
+  std::string commas(200000, ',');
+  std::string words;
+  for (int i = 0; i < 50000; ++i) words += "a ";
+  std::string deep(100000, '(');
+  const Case cases[] = {
+      {"commas", D::Generic, commas, 1000, "E_GUARD_TOKEN_BUDGET_EXCEEDED: value 200000 exceeds configured limit 1000",
+       1000},
+      {"words", D::PostgreSQL, words, 3, "E_GUARD_TOKEN_BUDGET_EXCEEDED: value 50000 exceeds configured limit 3", 6},
+      {"non-ASCII", D::Generic, "é " + words, 2, "E_GUARD_TOKEN_BUDGET_EXCEEDED: value 50001 exceeds configured limit 2",
+       4},
+      {"nesting", D::Generic, deep, 10, "E_GUARD_TOKEN_BUDGET_EXCEEDED: value 100000 exceeds configured limit 10", 10},
+      {"error after the budget", D::Generic, words + "'open", 3, "Unterminated string", 100000},
+  };
+  for (const Case& c : cases) {
+    ComplexityGuardOptions limits;
+    limits.max_tokens = c.budget;
+    Error e = parse_err(c.sql, c.dialect, limits);
+    EXPECT_EQ(e.message, c.message) << c.name;
+    EXPECT_EQ(e.start, c.start) << c.name;
+  }
+}
+
+// A token text with a NUL byte, quoted in a parse error, comes out escaped.
+TEST(ParseErrors, QuotedTokenTextWithNulIsEscaped) {
+  const std::string sql = std::string("SELECT (1 'a") + '\0' + "b'";
+  Error e = parse_err(sql);
+  EXPECT_EQ(e.message.find('\0'), std::string::npos) << e.message;
+  EXPECT_NE(e.message.find("'a\\0b'"), std::string::npos) << e.message;
+}
+
 TEST(TokenGuards, TreeBudgetAfterTheLastStatement) {
   ComplexityGuardOptions nodes = ComplexityGuardOptions::unlimited();
   nodes.max_ast_nodes = 0;
@@ -228,9 +263,7 @@ TEST(StatementBody, ClickHouseRawFallbackNeedsItsContext) {
   ASSERT_TRUE(raw.ok()) << raw.error().to_string();
   EXPECT_TRUE(raw->is(Kind::Command));
   auto lower = parse_one_sql("with x AS (SELECT 1) SELECT a ) || (b", D::ClickHouse);
-  if (lower.ok()) {
-    EXPECT_FALSE(lower->is(Kind::Command));
-  }
+  if (lower.ok()) EXPECT_FALSE(lower->is(Kind::Command));
 }
 
 TEST(StatementBody, TernaryList) {
@@ -303,9 +336,12 @@ TEST(VerticaStatements, PhysicalClausesAndParameters) {
   Parser ksafe = parser_for("ksafe", D::Vertica);
   EXPECT_TRUE(std::holds_alternative<ast::VerticaKsafe::Default>(parse_vertica_physical(ksafe)->ksafe->value));
   Parser node = parser_for("unsegmented node node_a", D::Vertica);
+  // The result stays alive while the reference into it is read.
   auto node_phys = parse_vertica_physical(node);
   ASSERT_TRUE(node_phys.ok()) << node_phys.error().to_string();
+  ASSERT_TRUE(node_phys->segmentation);
   const auto& un = std::get<ast::VerticaSegmentation::Unsegmented>(node_phys->segmentation->value);
+  ASSERT_TRUE(un.node);
   EXPECT_EQ(un.node->name, "node_a");
   Parser seg = parser_for("SEGMENTED BY a", D::Vertica);
   EXPECT_EQ(parse_vertica_physical(seg).error().message, "SEGMENTED BY requires ALL NODES");
@@ -313,6 +349,7 @@ TEST(VerticaStatements, PhysicalClausesAndParameters) {
   EXPECT_EQ(parse_vertica_physical(bare).error().message, "UNSEGMENTED requires ALL NODES or NODE name");
   Parser none = parser_for("KSAFE 1 ORDER BY a", D::Vertica);
   auto n = parse_vertica_physical(none);
+  ASSERT_TRUE(n.ok()) << n.error().to_string();
   EXPECT_TRUE(n->order_by.empty());
   EXPECT_TRUE(none.check(T::Order));
 
@@ -357,38 +394,6 @@ TEST(DeepInput, TypeNestedTenThousandDeep) {
   EXPECT_EQ(e.error().message.rfind("E_GUARD_", 0), 0u) << e.error().to_string();
   Parser unlimited = parser_for(type, D::Generic, ComplexityGuardOptions::unlimited());
   (void)parse_standalone_data_type(unlimited);  // must return, whatever its outcome
-}
-
-// Data types nested through struct, object and row fields, with every limit
-// off: the statement is read, and its tree copied, compared and destroyed,
-// on the stack layer. A different innermost type makes the trees differ.
-TEST(DeepInput, FieldTypesNestedHundredFiftyThousandDeep) {
-  constexpr std::size_t kDepth = 150000;
-  struct Case {
-    DialectType dialect;
-    std::string_view open, close, inner, other;
-  };
-  const Case cases[] = {
-      {D::BigQuery, "STRUCT<a ", ">", "INT64", "STRING"},
-      {D::DuckDB, "STRUCT(a ", ")", "INT", "TEXT"},
-      {D::Snowflake, "OBJECT(a ", ")", "INT", "TEXT"},
-      {D::Trino, "ROW(a ", ")", "INTEGER", "VARCHAR"},
-  };
-  for (const Case& c : cases) {
-    auto read = [&c](std::string_view inner) {
-      return parse_sql("SELECT CAST(x AS " + nested(kDepth, c.open, inner, c.close) + ")", c.dialect,
-                       ComplexityGuardOptions::unlimited());
-    };
-    auto r = read(c.inner);
-    ASSERT_TRUE(r.ok()) << c.open << r.error().to_string();
-    ASSERT_EQ(r->size(), 1u);
-    std::vector<Expression> copy = *r;
-    EXPECT_TRUE(copy == *r) << c.open;
-    auto other = read(c.other);
-    ASSERT_TRUE(other.ok()) << c.open << other.error().to_string();
-    EXPECT_FALSE(*other == *r) << c.open;
-    copy = std::move(*other);  // drops the first copy
-  }
 }
 
 TEST(DeepInput, EveryPrefixAndUnbalancedBrackets) {

@@ -465,24 +465,79 @@ TEST(BadInput, NulBytesInsideStringsAndDollarText) {
   EXPECT_EQ(t[0].text(), "a" + nul + "b");
   EXPECT_EQ(t[1].text(), "q" + nul + "x" + nul + "y");
   EXPECT_EQ(t[2].text(), "z" + nul);
-  auto r = tokenize_sql(dialect_for_type(D::Generic), "a " + nul);
-  ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().message, "Unexpected character: '" + nul + "'");
 }
 
-TEST(BadInput, InvalidUtf8NeverCrashes) {
-  // Each stray byte reads as one replacement character.
-  auto t = tokens_of(D::Generic, "SELECT '\xff\xc3'");
-  ASSERT_EQ(t.size(), 2u);
-  EXPECT_EQ(t[1].text(), "\xEF\xBF\xBD\xEF\xBF\xBD");
-  EXPECT_EQ(t[1].span, (Span{7, 11, 1, 12}));
-  for (const std::string bad : {"\xff", "a \xc3", "\xed\xa0\x80", "\xf8\x88\x80\x80\x80", "'\xe2\x82'", "\xc0\xaf"}) {
-    auto r = tokenize_sql(dialect_for_type(D::Generic), bad);
-    if (!r.ok()) {
-      EXPECT_EQ(r.error().kind, ErrorKind::Tokenize) << bad;
-    }
-    expect_entry_points_agree(D::Generic, bad);
+// A character that starts no token is named in the message; control
+// characters are written as escapes, never as raw bytes.
+TEST(BadInput, UnexpectedControlCharactersAreEscaped) {
+  struct Case {
+    std::string sql;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {std::string("a ") + '\0', "\\0"},
+      {"a \x01", "\\u{1}"},
+      {"a \x0b", "\\u{b}"},
+      {"a \x1f", "\\u{1f}"},
+      {"a \x7f", "\\u{7f}"},
+      {"a \xc2\x85", "\\u{85}"},  // U+0085 through the character scanner
+      {"a \xe2\x82\xac", "\xe2\x82\xac"},  // a printable non-ASCII character stays as is
+  };
+  for (const Case& c : cases) {
+    auto r = tokenize_sql(dialect_for_type(D::Generic), c.sql);
+    ASSERT_FALSE(r.ok()) << c.shown;
+    EXPECT_EQ(r.error().message, "Unexpected character: '" + c.shown + "'");
+    EXPECT_EQ(r.error().message.find('\0'), std::string::npos);
+    EXPECT_EQ(r.error().start, 2u) << c.shown;
+    EXPECT_EQ(r.error().end, 3u) << c.shown;
+    EXPECT_EQ(r.error().column, 4u) << c.shown;
+    expect_entry_points_agree(D::Generic, c.sql);
   }
+}
+
+// Bytes that are not UTF-8 fail where the scan meets them, wherever they
+// stand (a literal, a comment, a word); they are never turned into U+FFFD.
+TEST(BadInput, InvalidUtf8IsATokenizeError) {
+  struct Case {
+    std::string sql;
+    std::string message;
+    std::uint32_t start;  // characters before the bad byte
+    std::uint32_t line;
+    std::uint32_t column;
+  };
+  const std::vector<Case> cases = {
+      {"\xff", "Unexpected character: '\\xff'", 0, 1, 2},
+      {"SELECT '\xff\xc3'", "Unexpected character: '\\xff'", 8, 1, 10},
+      {"SELECT 'é\xc3'", "Unexpected character: '\\xc3'", 9, 1, 11},
+      {"a \xc3", "Unexpected character: '\\xc3'", 2, 1, 4},
+      {"x\n\xed\xa0\x80", "Unexpected character: '\\xed'", 2, 2, 2},  // a surrogate
+      {"\xf8\x88\x80\x80\x80", "Unexpected character: '\\xf8'", 0, 1, 2},
+      {"'\xe2\x82'", "Unexpected character: '\\xe2'", 1, 1, 3},  // cut short
+      {"\xc0\xaf", "Unexpected character: '\\xc0'", 0, 1, 2},  // overlong
+      {"\xf4\x90\x80\x80", "Unexpected character: '\\xf4'", 0, 1, 2},  // past U+10FFFF
+      {"a -- note \xff\nb", "Unexpected character: '\\xff'", 10, 1, 12},
+      {"$$ab\x80", "Unexpected character: '\\x80'", 4, 1, 6},
+      {"abc\xff" "def", "Unexpected character: '\\xff'", 3, 1, 5},
+      // An error that stopped the scan before the bad byte stands.
+      {"a \x01 \xff", "Unexpected character: '\\u{1}'", 2, 1, 4},
+      // An unterminated string runs over the bad byte: the byte comes first.
+      {"'abc\xff", "Unexpected character: '\\xff'", 4, 1, 6},
+  };
+  for (const Case& c : cases) {
+    auto r = tokenize_sql(dialect_for_type(D::PostgreSQL), c.sql);
+    ASSERT_FALSE(r.ok()) << c.message;
+    EXPECT_EQ(r.error().kind, ErrorKind::Tokenize);
+    EXPECT_EQ(r.error().message, c.message);
+    EXPECT_EQ(r.error().start, c.start) << c.message;
+    EXPECT_EQ(r.error().end, c.start + 1) << c.message;
+    EXPECT_EQ(r.error().line, c.line) << c.message;
+    EXPECT_EQ(r.error().column, c.column) << c.message;
+    expect_entry_points_agree(D::PostgreSQL, c.sql);
+  }
+  // Well-formed text, U+FFFD itself included, is unaffected.
+  auto ok = tokens_of(D::Generic, "SELECT '\xEF\xBF\xBD\xF4\x8F\xBF\xBF'");
+  ASSERT_EQ(ok.size(), 2u);
+  EXPECT_EQ(ok[1].text(), "\xEF\xBF\xBD\xF4\x8F\xBF\xBF");
 }
 
 TEST(BadInput, UnterminatedFormsAtTheEndOfEveryDialect) {

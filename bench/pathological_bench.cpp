@@ -1,0 +1,86 @@
+// Inputs built to find super-linear work: each case runs at several sizes,
+// and time per size unit should stay flat as the size grows.
+// bench/pathological.py runs each size in its own process to add the peak
+// memory and prints the curves.
+//
+//   BM_DollarTags/N     SELECT $a0$ $a1$ ... (N tags that never close), tokenize, PostgreSQL
+//   BM_NestedParens/N   SELECT ((...(1)...)) with N levels, parse without guard limits
+//   BM_LongList/N       SELECT 1, 1, ... with N items, parse with the default guards
+//   BM_Commas/N         N MiB of commas, parse with the default guards (token budget error)
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "dialects/mod.h"
+#include "guard.h"
+#include "parser/parse.h"
+#include "tokens/tokenizer.h"
+
+namespace tarnwick {
+namespace {
+
+std::string dollar_tags(std::int64_t n) {
+  std::string s = "SELECT";
+  for (std::int64_t i = 0; i < n; ++i) s += " $a" + std::to_string(i) + "$";
+  return s;
+}
+
+std::string nested_parens(std::int64_t n) {
+  return "SELECT " + std::string(static_cast<std::size_t>(n), '(') + "1" + std::string(static_cast<std::size_t>(n), ')');
+}
+
+std::string long_list(std::int64_t n) {
+  std::string s = "SELECT 1";
+  for (std::int64_t i = 1; i < n; ++i) s += ", 1";
+  return s;
+}
+
+void BM_DollarTags(benchmark::State& state) {
+  const auto sql = std::make_shared<const std::string>(dollar_tags(state.range(0)));
+  const Dialect d = dialect_for_type(DialectType::PostgreSQL);
+  for (auto _ : state) {
+    auto r = tokenize_source(d, sql);
+    benchmark::DoNotOptimize(r);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sql->size()));
+  state.counters["bytes"] = static_cast<double>(sql->size());
+}
+BENCHMARK(BM_DollarTags)->RangeMultiplier(4)->Range(1 << 10, 1 << 18)->Unit(benchmark::kMillisecond);
+
+void BM_NestedParens(benchmark::State& state) {
+  const std::string sql = nested_parens(state.range(0));
+  const ComplexityGuardOptions limits = ComplexityGuardOptions::unlimited();
+  for (auto _ : state) {
+    auto r = parse_sql(sql, DialectType::Generic, limits);
+    if (!r.ok()) state.SkipWithError(r.error().to_string().c_str());
+    benchmark::DoNotOptimize(r);
+  }
+  state.counters["bytes"] = static_cast<double>(sql.size());
+}
+BENCHMARK(BM_NestedParens)->RangeMultiplier(4)->Range(1 << 8, 1 << 16)->Unit(benchmark::kMillisecond);
+
+void BM_LongList(benchmark::State& state) {
+  const std::string sql = long_list(state.range(0));
+  for (auto _ : state) {
+    auto r = parse_sql(sql, DialectType::Generic);
+    if (!r.ok()) state.SkipWithError(r.error().to_string().c_str());
+    benchmark::DoNotOptimize(r);
+  }
+  state.counters["bytes"] = static_cast<double>(sql.size());
+}
+BENCHMARK(BM_LongList)->RangeMultiplier(4)->Range(1 << 10, 1 << 18)->Unit(benchmark::kMillisecond);
+
+void BM_Commas(benchmark::State& state) {
+  const std::string sql(static_cast<std::size_t>(state.range(0)) << 20, ',');
+  for (auto _ : state) {
+    auto r = parse_sql(sql, DialectType::Generic);
+    if (r.ok()) state.SkipWithError("expected the token budget error");
+    benchmark::DoNotOptimize(r);
+  }
+  state.counters["bytes"] = static_cast<double>(sql.size());
+}
+BENCHMARK(BM_Commas)->RangeMultiplier(2)->Range(1, 16)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tarnwick
