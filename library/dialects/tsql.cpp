@@ -1,14 +1,16 @@
-// T-SQL: lexical settings, generator settings and write-side transform.
+// T-SQL: lexical and generator settings.
 #include "dialects/settings_builders.h"
 
 namespace tarnwick {
 
-DialectSettingsPair init_tsql_settings() {
-  TokenizerSettings t = base_tokenizer_settings();
+template <>
+DialectRow dialect_row<DialectType::TSQL>() {
+  DialectRow row;
+  TokenizerSettings& t = row.tokenizer;
   t.identifier_quotes.insert(U'[', U']');
   t.hex_number_literals = true;
   t.bare_hex_prefix_is_string = true;
-  DialectSettings s = settings_for_target(DialectType::TSQL);
+  DialectSettings& s = row.settings;
   set_identifier_quotes(s, U'[', U']');
   s.tablesample_seed_keyword = "REPEATABLE";
   s.null_ordering_supported = false;
@@ -19,12 +21,8 @@ DialectSettingsPair init_tsql_settings() {
   s.parameter_default_with_equals = true;
   s.column_constraint_scan = false;
   s.set_operation_all_supported = false;
-  s.limit_style = 1;
-  return make_settings_pair(std::move(t), std::move(s));
+  s.limit_style = LimitStyle::Top;
+  return row;
 }
-
-// The write-side rewrites for T-SQL targets go here; until they exist
-// the tree is written as read.
-Result<Expression> transform_for_tsql(Expression expression) { return expression; }
 
 }  // namespace tarnwick

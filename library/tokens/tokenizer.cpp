@@ -18,7 +18,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "dialects/mod.h"
 #include "tokens/tokenizer_settings.h"
 #include "tokens/unicode.h"
 #include "text.h"
@@ -1610,16 +1609,8 @@ Result<SourceTokens> tokenize_source(const TokenizerSettings& settings, SharedTe
   return out;
 }
 
-Result<SourceTokens> tokenize_source(const Dialect& dialect, SharedText source) {
-  return tokenize_source(*dialect.tokenizer_settings, std::move(source));
-}
-
 Result<std::vector<Token>> tokenize_sql(const TokenizerSettings& settings, std::string_view sql) {
   return scan(settings, sql, false, nullptr);
-}
-
-Result<std::vector<Token>> tokenize_sql(const Dialect& dialect, std::string_view sql) {
-  return tokenize_sql(*dialect.tokenizer_settings, sql);
 }
 
 }  // namespace tarnwick

@@ -12,7 +12,6 @@
 
 namespace tarnwick {
 
-struct Dialect;
 struct TokenizerSettings;
 
 // What the tokenizer counts for the parser's token guard.
@@ -50,11 +49,9 @@ struct SourceTokens {
 
 // The parser road: tokens whose text is a plain stretch of `source` are
 // ranges of it (no copy). `source` must not be null.
-Result<SourceTokens> tokenize_source(const Dialect& dialect, SharedText source);
 Result<SourceTokens> tokenize_source(const TokenizerSettings& settings, SharedText source);
 
 // Every other caller: every token owns its text; no summary.
-Result<std::vector<Token>> tokenize_sql(const Dialect& dialect, std::string_view sql);
 Result<std::vector<Token>> tokenize_sql(const TokenizerSettings& settings, std::string_view sql);
 
 // True when every byte of `text` is below 0x80.
