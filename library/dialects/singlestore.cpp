@@ -1,11 +1,11 @@
 // SingleStore: the MySQL-compatible start, unchanged.
-#include "dialects/mysql_family.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::SingleStore>() {
-  return mysql_family_row();
+  return mysql_compatible_row();
 }
 
 }  // namespace tarnwick

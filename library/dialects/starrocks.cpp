@@ -1,11 +1,11 @@
 // StarRocks: the MySQL-compatible start with StarRocks' changes.
-#include "dialects/mysql_family.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::StarRocks>() {
-  DialectRow row = mysql_family_row();
+  DialectRow row = mysql_compatible_row();
   TokenizerSettings& t = row.tokenizer;
   t.identifier_quotes.erase(U'"');
   t.quotes.insert("\"", "\"");
