@@ -34,6 +34,15 @@ std::string Error::without_nul(std::string message) {
   return out;
 }
 
+std::string guard_message(GuardCode code, std::uint64_t value, std::uint64_t limit) {
+  std::string msg(guard_code_text(code));
+  msg += ": value ";
+  msg += std::to_string(value);
+  msg += " exceeds configured limit ";
+  msg += std::to_string(limit);
+  return msg;
+}
+
 std::string Error::to_string() const {
   switch (kind) {
     case ErrorKind::Tokenize:

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -34,6 +35,39 @@ struct ColumnTarget {
 
 enum class ColumnResolutionReason : std::uint8_t { NotFound, Indeterminate, Ambiguous };
 
+// The guard failures, each with the code its message starts with. This list
+// is the one source of the codes: the enum and its texts are made from it.
+#define TW_GUARD_CODES(X)                                                \
+  X(ParserDepthExceeded, "E_GUARD_PARSER_DEPTH_EXCEEDED")                \
+  X(InputTooLarge, "E_GUARD_INPUT_TOO_LARGE")                            \
+  X(TokenBudgetExceeded, "E_GUARD_TOKEN_BUDGET_EXCEEDED")                \
+  X(AstBudgetExceeded, "E_GUARD_AST_BUDGET_EXCEEDED")                    \
+  X(AstDepthExceeded, "E_GUARD_AST_DEPTH_EXCEEDED")                      \
+  X(NestingDepthExceeded, "E_GUARD_NESTING_DEPTH_EXCEEDED")              \
+  X(FunctionNestingDepthExceeded, "E_GUARD_FUNCTION_NESTING_DEPTH_EXCEEDED") \
+  X(SetOpChainExceeded, "E_GUARD_SET_OP_CHAIN_EXCEEDED")
+
+enum class GuardCode : std::uint8_t {
+#define TW_GUARD_CODE_ENUM(name, text) name,
+  TW_GUARD_CODES(TW_GUARD_CODE_ENUM)
+#undef TW_GUARD_CODE_ENUM
+};
+
+// The code text of a guard failure, e.g. "E_GUARD_INPUT_TOO_LARGE".
+constexpr std::string_view guard_code_text(GuardCode code) {
+  switch (code) {
+#define TW_GUARD_CODE_TEXT(name, text) \
+  case GuardCode::name:                \
+    return text;
+    TW_GUARD_CODES(TW_GUARD_CODE_TEXT)
+#undef TW_GUARD_CODE_TEXT
+  }
+  return {};
+}
+
+// "{code}: value {value} exceeds configured limit {limit}".
+std::string guard_message(GuardCode code, std::uint64_t value, std::uint64_t limit);
+
 struct Error {
   ErrorKind kind = ErrorKind::Internal;
   // Tokenize/Parse/Syntax/Generate/InvalidInput/Internal: the message.
@@ -49,6 +83,9 @@ struct Error {
   // ColumnResolution.
   ColumnTarget target;
   ColumnResolutionReason reason = ColumnResolutionReason::NotFound;
+  // Set when the error is a guard failure (a Parse or Generate error whose
+  // message is the guard message); callers recognise guard failures by it.
+  std::optional<GuardCode> guard;
 
   static Error tokenize(std::string message, std::uint32_t line, std::uint32_t column,
                         std::uint32_t start = 0, std::uint32_t end = 0) {
@@ -63,6 +100,20 @@ struct Error {
     return positioned(ErrorKind::Syntax, std::move(message), line, column, start, end);
   }
   static Error generate(std::string message) { return plain(ErrorKind::Generate, std::move(message)); }
+  // A guard failure found while parsing, at the given position (all zeros
+  // for the input-size and tree checks).
+  static Error parse_guard(GuardCode code, std::uint64_t value, std::uint64_t limit, std::uint32_t line = 0,
+                           std::uint32_t column = 0, std::uint32_t start = 0, std::uint32_t end = 0) {
+    Error e = parse(guard_message(code, value, limit), line, column, start, end);
+    e.guard = code;
+    return e;
+  }
+  // A guard failure found before or while writing.
+  static Error generate_guard(GuardCode code, std::uint64_t value, std::uint64_t limit) {
+    Error e = generate(guard_message(code, value, limit));
+    e.guard = code;
+    return e;
+  }
   static Error invalid_input(std::string message) {
     return plain(ErrorKind::InvalidInput, std::move(message));
   }
@@ -79,6 +130,8 @@ struct Error {
     e.reason = reason;
     return e;
   }
+
+  bool is_guard_failure() const { return guard.has_value(); }
 
   // The display text, e.g. "Parse error at line 1, column 8: Unexpected end of input".
   std::string to_string() const;

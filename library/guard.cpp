@@ -10,15 +10,6 @@
 
 namespace tarnwick {
 
-std::string guard_message(std::string_view code, std::uint64_t value, std::uint64_t limit) {
-  std::string msg(code);
-  msg += ": value ";
-  msg += std::to_string(value);
-  msg += " exceeds configured limit ";
-  msg += std::to_string(limit);
-  return msg;
-}
-
 namespace {
 // An And / Or node without comments (the parser's balanced chains).
 const ast::BinaryOp* plain_connector(const Expression& e, Kind kind) {
@@ -66,10 +57,10 @@ Status check_ast_budget(const std::vector<Expression>& statements, const Complex
   const AstMeasure m = measure_ast(roots, nodes, limits.max_ast_nodes.value_or(0), depth,
                                    limits.max_ast_depth.value_or(0));
   if (nodes && m.nodes > *limits.max_ast_nodes) {
-    return Error::parse(guard_message("E_GUARD_AST_BUDGET_EXCEEDED", m.nodes, *limits.max_ast_nodes), 0, 0, 0, 0);
+    return Error::parse_guard(GuardCode::AstBudgetExceeded, m.nodes, *limits.max_ast_nodes);
   }
   if (depth && m.depth > *limits.max_ast_depth) {
-    return Error::parse(guard_message("E_GUARD_AST_DEPTH_EXCEEDED", m.depth, *limits.max_ast_depth), 0, 0, 0, 0);
+    return Error::parse_guard(GuardCode::AstDepthExceeded, m.depth, *limits.max_ast_depth);
   }
   return {};
 }

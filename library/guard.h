@@ -12,20 +12,31 @@
 
 namespace tarnwick {
 
+// The seven guard limits: field name, the key that names it in option
+// dictionaries, and its default. This list is the one source of the limits:
+// the options record, the dialect settings record and the readers of option
+// dictionaries are all made from it.
+#define TW_GUARD_LIMITS(X)                                    \
+  X(max_parser_depth, "maxParserDepth", 1024)                 \
+  X(max_input_bytes, "maxInputBytes", 16777216)               \
+  X(max_tokens, "maxTokens", 1000000)                         \
+  X(max_ast_nodes, "maxAstNodes", 1000000)                    \
+  X(max_ast_depth, "maxAstDepth", 512)                        \
+  X(max_parenthesis_depth, "maxParenthesisDepth", 512)        \
+  X(max_function_call_depth, "maxFunctionCallDepth", 64)
+
+// One limit field with its default, for records that carry the limits.
+#define TW_GUARD_LIMIT_FIELD(field, key, default_value) std::optional<std::uint64_t> field = default_value;
+
 // Seven optional limits; an absent limit is not checked.
 struct ComplexityGuardOptions {
-  std::optional<std::uint64_t> max_parser_depth = 1024;
-  std::optional<std::uint64_t> max_input_bytes = 16777216;
-  std::optional<std::uint64_t> max_tokens = 1000000;
-  std::optional<std::uint64_t> max_ast_nodes = 1000000;
-  std::optional<std::uint64_t> max_ast_depth = 512;
-  std::optional<std::uint64_t> max_parenthesis_depth = 512;
-  std::optional<std::uint64_t> max_function_call_depth = 64;
+  TW_GUARD_LIMITS(TW_GUARD_LIMIT_FIELD)
 
   // Every limit absent.
   static ComplexityGuardOptions unlimited() {
-    return ComplexityGuardOptions{std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                  std::nullopt, std::nullopt, std::nullopt};
+#define TW_GUARD_LIMIT_ABSENT(field, key, default_value) std::nullopt,
+    return ComplexityGuardOptions{TW_GUARD_LIMITS(TW_GUARD_LIMIT_ABSENT)};
+#undef TW_GUARD_LIMIT_ABSENT
   }
 
   // The defaults an entry fills in when the caller gives no limits: for
@@ -42,10 +53,18 @@ struct ComplexityGuardOptions {
   bool operator==(const ComplexityGuardOptions&) const = default;
 };
 
-class Expression;
+// The limits in list order, as members of the options record, with their keys.
+struct GuardLimitField {
+  std::optional<std::uint64_t> ComplexityGuardOptions::*member;
+  std::string_view key;
+};
+inline constexpr GuardLimitField kGuardLimitFields[] = {
+#define TW_GUARD_LIMIT_ENTRY(field, key, default_value) {&ComplexityGuardOptions::field, key},
+    TW_GUARD_LIMITS(TW_GUARD_LIMIT_ENTRY)
+#undef TW_GUARD_LIMIT_ENTRY
+};
 
-// "{code}: value {value} exceeds configured limit {limit}".
-std::string guard_message(std::string_view code, std::uint64_t value, std::uint64_t limit);
+class Expression;
 
 // Nodes and greatest depth of a set of trees (roots at depth 0).
 struct AstMeasure {

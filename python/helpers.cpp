@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <vector>
 
 #include "errors.h"
+#include "guard.h"
 #include "text.h"
 
 namespace tarnwick::python {
@@ -21,33 +23,16 @@ const char* type_name(PyObject* value) { return Py_TYPE(value)->tp_name; }
 
 // ---------------------------------------------------------------- guard keys
 
-constexpr std::array<const char*, 7> kGuardKeys = {
-    "maxParserDepth", "maxInputBytes",       "maxTokens",           "maxAstNodes",
-    "maxAstDepth",    "maxParenthesisDepth", "maxFunctionCallDepth",
-};
+// The limits and their keys come from the library's one list of limits.
+constexpr std::size_t kGuardLimitCount = std::size(kGuardLimitFields);
 
 std::optional<std::uint64_t>& guard_field(ComplexityGuardOptions& options, std::size_t index) {
-  switch (index) {
-    case 0:
-      return options.max_parser_depth;
-    case 1:
-      return options.max_input_bytes;
-    case 2:
-      return options.max_tokens;
-    case 3:
-      return options.max_ast_nodes;
-    case 4:
-      return options.max_ast_depth;
-    case 5:
-      return options.max_parenthesis_depth;
-    default:
-      return options.max_function_call_depth;
-  }
+  return options.*kGuardLimitFields[index].member;
 }
 
 std::optional<std::size_t> guard_key_index(std::string_view key) {
-  for (std::size_t i = 0; i < kGuardKeys.size(); ++i) {
-    if (key == kGuardKeys[i]) return i;
+  for (std::size_t i = 0; i < kGuardLimitCount; ++i) {
+    if (key == kGuardLimitFields[i].key) return i;
   }
   return std::nullopt;
 }
@@ -56,10 +41,10 @@ std::string unknown_guard_field(std::string_view key) {
   std::string text = "unknown field `";
   text += key;
   text += "`, expected one of ";
-  for (std::size_t i = 0; i < kGuardKeys.size(); ++i) {
+  for (std::size_t i = 0; i < kGuardLimitCount; ++i) {
     if (i > 0) text += ", ";
     text += '`';
-    text += kGuardKeys[i];
+    text += kGuardLimitFields[i].key;
     text += '`';
   }
   return text;
@@ -264,7 +249,7 @@ bool read_complexity_guard(const char* function, PyObject* value,
   std::stable_sort(entries.begin(), entries.end(),
                    [](const Entry& a, const Entry& b) { return a.key < b.key; });
   ComplexityGuardOptions options;
-  std::array<bool, kGuardKeys.size()> seen{};
+  std::array<bool, kGuardLimitCount> seen{};
   for (const Entry& entry : entries) {
     std::string fault;
     const std::optional<std::size_t> index = guard_key_index(entry.key);
@@ -322,7 +307,7 @@ Result<std::optional<ComplexityGuardOptions>> read_guard_limits_record(PyObject*
     return Error::invalid_input(text);
   }
   ComplexityGuardOptions options;
-  std::array<bool, kGuardKeys.size()> seen{};
+  std::array<bool, kGuardLimitCount> seen{};
   const Py_ssize_t count = PyList_GET_SIZE(items.get());
   for (Py_ssize_t i = 0; i < count; ++i) {
     PyObject* pair = PyList_GET_ITEM(items.get(), i);

@@ -3,10 +3,12 @@
 #include "module.h"
 
 #include <array>
+#include <optional>
 #include <exception>
 #include <new>
 #include <string_view>
 
+#include "dialects/dialect_type.h"
 #include "errors.h"
 #include "pyref.h"
 
@@ -157,8 +159,10 @@ PyModuleDef g_module = {
     nullptr,  // m_free
 };
 
-// The names `dialects()` returns; a fixed list, not derived from DialectType.
-constexpr std::array<std::string_view, 36> kDialectList = {
+// The names `dialects()` returns: a fixed list in its own order and spelling,
+// not derived from DialectType. It is checked against the library's dialects
+// below, so it cannot name an unknown dialect nor miss one.
+constexpr std::array<std::string_view, kDialectCount> kDialectList = {
     "athena",   "bigquery",   "clickhouse", "cockroachdb", "datafusion",  "databricks",
     "doris",    "dremio",     "drill",      "druid",       "duckdb",      "dune",
     "exasol",   "fabric",     "generic",    "hana",        "hive",        "materialize",
@@ -166,6 +170,20 @@ constexpr std::array<std::string_view, 36> kDialectList = {
     "singlestore", "snowflake", "solr",     "spark",       "sqlite",      "starrocks",
     "tableau",  "teradata",   "tidb",       "trino",       "tsql",        "vertica",
 };
+
+// Every listed name is a name or alias the library resolves, and no two
+// name the same dialect: with as many names as dialects, all are listed.
+constexpr bool lists_every_dialect_once() {
+  std::array<bool, kDialectCount> seen{};
+  for (std::string_view name : kDialectList) {
+    const std::optional<DialectType> type = dialect_from_lower_name(name);
+    if (!type || seen[static_cast<std::size_t>(*type)]) return false;
+    seen[static_cast<std::size_t>(*type)] = true;
+  }
+  return true;
+}
+static_assert(kDialectList.size() == kDialectCount && lists_every_dialect_once(),
+              "dialects() must list each library dialect exactly once");
 
 }  // namespace
 

@@ -5,10 +5,12 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
+#include "version.h"
+
 namespace tarnwick::python {
 
-// The module's version, also its `__version__`.
-inline constexpr const char* kVersion = "0.13.2";
+// The module's version, also its `__version__`: the library's version.
+using tarnwick::kVersion;
 
 // Sets `module.<name>` to `value` and appends `name` to the module's
 // `__all__` list (made on first use). Returns 0, or -1 with an error set.

@@ -1,4 +1,5 @@
-// Athena: lexical settings, generator settings and write-side transform.
+// Athena: lexical and generator settings, and the identifier quote chosen
+// by statement kind.
 #include "dialects/settings_builders.h"
 
 #include "dialects/mod.h"
@@ -7,13 +8,15 @@
 
 namespace tarnwick {
 
-DialectSettingsPair init_athena_settings() {
-  TokenizerSettings t = base_tokenizer_settings();
+template <>
+DialectRow dialect_row<DialectType::Athena>() {
+  DialectRow row;
+  TokenizerSettings& t = row.tokenizer;
   t.string_escapes = {U'\'', U'\\'};
   t.nested_comments = false;
-  DialectSettings s = settings_for_target(DialectType::Athena);
+  DialectSettings& s = row.settings;
   s.table_comment_with_equals = false;
-  return make_settings_pair(std::move(t), std::move(s));
+  return row;
 }
 
 namespace {
@@ -57,9 +60,5 @@ DialectSettings athena_settings_for_statement(const Expression& statement) {
   set_identifier_quotes(s, quote, quote);
   return s;
 }
-
-// The write-side rewrites for Athena targets go here; until they exist
-// the tree is written as read.
-Result<Expression> transform_for_athena(Expression expression) { return expression; }
 
 }  // namespace tarnwick

@@ -1,10 +1,12 @@
-// BigQuery: lexical settings, generator settings and write-side transform.
+// BigQuery: lexical and generator settings.
 #include "dialects/settings_builders.h"
 
 namespace tarnwick {
 
-TokenizerSettings build_bigquery_tokenizer_settings() {
-  TokenizerSettings t = base_tokenizer_settings();
+template <>
+DialectRow dialect_row<DialectType::BigQuery>() {
+  DialectRow row;
+  TokenizerSettings& t = row.tokenizer;
   t.identifier_quotes.erase(U'"');
   t.quotes.insert("\"", "\"");
   t.quotes.insert("'''", "'''");
@@ -15,12 +17,7 @@ TokenizerSettings build_bigquery_tokenizer_settings() {
   t.hex_number_literals = true;
   t.hex_literal_is_number = true;
   t.hash_comments = true;
-  return t;
-}
-
-DialectSettingsPair init_bigquery_settings() {
-  TokenizerSettings t = build_bigquery_tokenizer_settings();
-  DialectSettings s = settings_for_target(DialectType::BigQuery);
+  DialectSettings& s = row.settings;
   set_identifier_quotes(s, U'`', U'`');
   s.json_object_key_separator = ",";
   s.table_properties_keyword = "OPTIONS";
@@ -33,12 +30,8 @@ DialectSettingsPair init_bigquery_settings() {
   s.with_ordinality_keyword = false;
   s.literal_alias_as_identifier = false;
   s.set_operation_all_supported = false;
-  s.function_name_case = 2;
-  return make_settings_pair(std::move(t), std::move(s));
+  s.function_name_case = FunctionNameCase::AsWritten;
+  return row;
 }
-
-// The write-side rewrites for BigQuery targets go here; until they exist
-// the tree is written as read.
-Result<Expression> transform_for_bigquery(Expression expression) { return expression; }
 
 }  // namespace tarnwick

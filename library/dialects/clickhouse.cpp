@@ -1,10 +1,12 @@
-// ClickHouse: lexical settings, generator settings and write-side transform.
+// ClickHouse: lexical and generator settings.
 #include "dialects/settings_builders.h"
 
 namespace tarnwick {
 
-DialectSettingsPair init_clickhouse_settings() {
-  TokenizerSettings t = base_tokenizer_settings();
+template <>
+DialectRow dialect_row<DialectType::ClickHouse>() {
+  DialectRow row;
+  TokenizerSettings& t = row.tokenizer;
   t.string_escapes = {U'\'', U'\\'};
   t.identifier_backslash_escapes = true;
   t.identifiers_can_start_with_digit = true;
@@ -16,17 +18,13 @@ DialectSettingsPair init_clickhouse_settings() {
   t.number_underscores_removed = true;
   t.backslash_before_last_quote_literal = true;
   t.unterminated_string_allowed = true;
-  DialectSettings s = settings_for_target(DialectType::ClickHouse);
+  DialectSettings& s = row.settings;
   s.set_complexity_guard_options(ComplexityGuardOptions::defaults_for(DialectType::ClickHouse));
   s.tablesample_keyword = "SAMPLE";
   s.identifier_may_start_with_digit = true;
   s.tablesample_size_parenthesized = false;
-  s.function_name_case = 2;
-  return make_settings_pair(std::move(t), std::move(s));
+  s.function_name_case = FunctionNameCase::AsWritten;
+  return row;
 }
-
-// The write-side rewrites for ClickHouse targets go here; until they exist
-// the tree is written as read.
-Result<Expression> transform_for_clickhouse(Expression expression) { return expression; }
 
 }  // namespace tarnwick

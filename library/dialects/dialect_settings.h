@@ -13,18 +13,20 @@ namespace tarnwick {
 // Policy for unsupported constructs.
 enum class ErrorLevel : std::uint8_t { Ignore = 0, Warn = 1, Raise = 2, Immediate = 3 };
 
+// The case function names are written in.
+enum class FunctionNameCase : std::uint8_t { Upper = 0, Lower = 1, AsWritten = 2 };
+
+// How row limits are written. `Top` marks the T-SQL record: the tsql and
+// fabric targets keep their own TOP and OFFSET forms whatever the value,
+// and other targets write it as `Limit`.
+enum class LimitStyle : std::uint8_t { Limit = 0, Top = 1, FetchFirst = 2 };
 
 // Field defaults are the base values: a default-constructed record is the
 // record the generator uses without a dialect, and equals generic's record.
 // Texts point at static storage; copies share them.
 struct DialectSettings {
-  std::optional<std::uint64_t> max_parser_depth = 1024;
-  std::optional<std::uint64_t> max_input_bytes = 16777216;
-  std::optional<std::uint64_t> max_tokens = 1000000;
-  std::optional<std::uint64_t> max_ast_nodes = 1000000;
-  std::optional<std::uint64_t> max_ast_depth = 512;
-  std::optional<std::uint64_t> max_parenthesis_depth = 512;
-  std::optional<std::uint64_t> max_function_call_depth = 64;
+  // The seven guard limits, first, in their list order.
+  TW_GUARD_LIMITS(TW_GUARD_LIMIT_FIELD)
   char32_t identifier_quote_start = U'"';
   char32_t identifier_quote_end = U'"';
   std::string_view indent_unit = "  ";
@@ -66,27 +68,24 @@ struct DialectSettings {
   bool struct_literal_braces = false;
   bool set_operation_all_supported = true;
   bool table_comment_with_equals = true;
-  // 0 upper case, 1 lower case, 2 as written.
-  std::uint8_t function_name_case = 0;
-  // 2: FETCH FIRST n ROWS ONLY; 0 and 1: LIMIT n.
-  std::uint8_t limit_style = 0;
+  FunctionNameCase function_name_case = FunctionNameCase::Upper;
+  // `FetchFirst`: FETCH FIRST n ROWS ONLY; otherwise LIMIT n.
+  LimitStyle limit_style = LimitStyle::Limit;
   ErrorLevel unsupported_level = ErrorLevel::Warn;
   std::optional<DialectType> target_dialect;
   std::optional<DialectType> source_dialect;
 
   ComplexityGuardOptions complexity_guard_options() const {
-    return ComplexityGuardOptions{max_parser_depth,      max_input_bytes, max_tokens,
-                                  max_ast_nodes,         max_ast_depth,   max_parenthesis_depth,
-                                  max_function_call_depth};
+    ComplexityGuardOptions o;
+#define TW_GUARD_LIMIT_GET(field, key, default_value) o.field = field;
+    TW_GUARD_LIMITS(TW_GUARD_LIMIT_GET)
+#undef TW_GUARD_LIMIT_GET
+    return o;
   }
   void set_complexity_guard_options(const ComplexityGuardOptions& o) {
-    max_parser_depth = o.max_parser_depth;
-    max_input_bytes = o.max_input_bytes;
-    max_tokens = o.max_tokens;
-    max_ast_nodes = o.max_ast_nodes;
-    max_ast_depth = o.max_ast_depth;
-    max_parenthesis_depth = o.max_parenthesis_depth;
-    max_function_call_depth = o.max_function_call_depth;
+#define TW_GUARD_LIMIT_SET(field, key, default_value) field = o.field;
+    TW_GUARD_LIMITS(TW_GUARD_LIMIT_SET)
+#undef TW_GUARD_LIMIT_SET
   }
 
   bool operator==(const DialectSettings&) const = default;

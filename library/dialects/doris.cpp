@@ -1,20 +1,15 @@
-// Doris: lexical settings, generator settings and write-side transform.
-#include "dialects/settings_builders.h"
+// Doris: the MySQL-compatible start with Doris' changes.
+#include "dialects/families.h"
 
 namespace tarnwick {
 
-DialectSettingsPair init_doris_settings() {
-  TokenizerSettings t = base_tokenizer_settings();
-  t.nested_comments = false;
-  DialectSettings s = settings_for_target(DialectType::Doris);
-  set_identifier_quotes(s, U'`', U'`');
+template <>
+DialectRow dialect_row<DialectType::Doris>() {
+  DialectRow row = mysql_compatible_row();
+  DialectSettings& s = row.settings;
   s.table_properties_keyword = "PROPERTIES";
   s.table_comment_with_equals = false;
-  return make_settings_pair(std::move(t), std::move(s));
+  return row;
 }
-
-// The write-side rewrites for Doris targets go here; until they exist
-// the tree is written as read.
-Result<Expression> transform_for_doris(Expression expression) { return expression; }
 
 }  // namespace tarnwick

@@ -1,14 +1,13 @@
-// Dune: lexical settings, generator settings and write-side transform.
+// Dune: Trino's lexical and generator settings with Dune's changes.
 #include "dialects/settings_builders.h"
 
 namespace tarnwick {
 
-DialectSettingsPair init_dune_settings() {
-  TokenizerSettings t = base_tokenizer_settings();
-  t.keywords.erase("QUALIFY");
-  t.nested_comments = false;
-  DialectSettings s = settings_for_target(DialectType::Dune);
-  return make_settings_pair(std::move(t), std::move(s));
+template <>
+DialectRow dialect_row<DialectType::Dune>() {
+  DialectRow row = dialect_row<DialectType::Trino>();
+  row.settings.fold_constant_limit = false;
+  return row;
 }
 
 }  // namespace tarnwick

@@ -1,13 +1,11 @@
-// Generic: lexical settings, generator settings and write-side transform.
+// Generic: the base lexical and generator settings, unchanged.
 #include "dialects/settings_builders.h"
 
 namespace tarnwick {
 
-DialectSettingsPair init_generic_settings() {
-  TokenizerSettings t = base_tokenizer_settings();
-  // The generic record is the default record: no target dialect.
-  DialectSettings s;
-  return make_settings_pair(std::move(t), std::move(s));
+template <>
+DialectRow dialect_row<DialectType::Generic>() {
+  return DialectRow{};
 }
 
 }  // namespace tarnwick

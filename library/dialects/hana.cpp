@@ -1,16 +1,18 @@
-// SAP HANA: lexical settings, generator settings and write-side transform.
+// SAP HANA: lexical and generator settings.
 #include "dialects/settings_builders.h"
 
 namespace tarnwick {
 
-DialectSettingsPair init_hana_settings() {
-  TokenizerSettings t = base_tokenizer_settings();
+template <>
+DialectRow dialect_row<DialectType::Hana>() {
+  DialectRow row;
+  TokenizerSettings& t = row.tokenizer;
   t.keywords.insert("UNKNOWN", TokenType::Null);
   t.nested_comments = false;
-  DialectSettings s = settings_for_target(DialectType::Hana);
+  DialectSettings& s = row.settings;
   s.add_column_keyword = false;
-  s.function_name_case = 2;
-  return make_settings_pair(std::move(t), std::move(s));
+  s.function_name_case = FunctionNameCase::AsWritten;
+  return row;
 }
 
 }  // namespace tarnwick

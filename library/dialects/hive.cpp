@@ -1,10 +1,12 @@
-// Hive: lexical settings, generator settings and write-side transform.
+// Hive: lexical and generator settings.
 #include "dialects/settings_builders.h"
 
 namespace tarnwick {
 
-TokenizerSettings build_hive_tokenizer_settings() {
-  TokenizerSettings t = base_tokenizer_settings();
+template <>
+DialectRow dialect_row<DialectType::Hive>() {
+  DialectRow row;
+  TokenizerSettings& t = row.tokenizer;
   t.identifier_quotes.clear();
   t.identifier_quotes.insert(U'`', U'`');
   t.quotes.insert("\"", "\"");
@@ -19,23 +21,14 @@ TokenizerSettings build_hive_tokenizer_settings() {
   t.number_suffixes.insert("F", "FLOAT");
   t.number_suffixes.insert("BD", "DECIMAL");
   t.identifiers_can_start_with_digit = true;
-  return t;
-}
-
-DialectSettingsPair init_hive_settings() {
-  TokenizerSettings t = build_hive_tokenizer_settings();
-  DialectSettings s = settings_for_target(DialectType::Hive);
+  DialectSettings& s = row.settings;
   set_identifier_quotes(s, U'`', U'`');
   s.struct_field_type_separator = ": ";
   s.identifier_may_start_with_digit = true;
   s.tablesample_before_alias = true;
   s.join_hints_supported = false;
   s.table_comment_with_equals = false;
-  return make_settings_pair(std::move(t), std::move(s));
+  return row;
 }
-
-// The write-side rewrites for Hive targets go here; until they exist
-// the tree is written as read.
-Result<Expression> transform_for_hive(Expression expression) { return expression; }
 
 }  // namespace tarnwick

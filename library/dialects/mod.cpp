@@ -2,9 +2,11 @@
 #include "dialects/mod.h"
 
 #include <array>
+#include <memory>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "dialects/settings_builders.h"
 #include "text.h"
@@ -12,13 +14,53 @@
 namespace tarnwick {
 namespace {
 
-// One slot per dialect: the initialiser runs once, on the first request for
-// that dialect (a function-local static per instantiation, so the 36 slots
-// have independent once-guards and never wait for one another).
-template <DialectSettingsPair (*Init)()>
-const DialectSettingsPair& slot() {
-  static const DialectSettingsPair pair = Init();
+// A dialect's two shared, immutable settings records.
+struct DialectSettingsPair {
+  std::shared_ptr<const TokenizerSettings> tokenizer;
+  std::shared_ptr<const DialectSettings> settings;
+};
+
+// A dialect's pair of shared records, made from its row. Every dialect but
+// generic names itself as the target: generic writes without a target, so
+// no target-specific branch of the generator applies.
+DialectSettingsPair make_settings_pair(DialectRow row, DialectType type) {
+  if (type != DialectType::Generic) row.settings.target_dialect = type;
+  DialectSettingsPair pair;
+  pair.tokenizer = std::make_shared<const TokenizerSettings>(std::move(row.tokenizer));
+  pair.settings = std::make_shared<const DialectSettings>(std::move(row.settings));
   return pair;
+}
+
+// One slot per dialect: the initialiser runs once, on the first request for
+// that dialect (a function-local static per instantiation, so the slots have
+// independent once-guards and never wait for one another).
+template <DialectType Type>
+const DialectSettingsPair& init_dialect_settings() {
+  static const DialectSettingsPair pair = make_settings_pair(dialect_row<Type>(), Type);
+  return pair;
+}
+
+// The write-side rewrites of the dialects that have one. A dialect without
+// an entry writes the tree as read (the identity transform).
+struct TransformEntry {
+  DialectType type;
+  DialectTransform transform;
+};
+constexpr std::array<TransformEntry, 0> kTransforms = {};
+
+// Dialects that write with another dialect's rewrite: dune with trino's.
+constexpr std::pair<DialectType, DialectType> kSharedTransforms[] = {
+    {DialectType::Dune, DialectType::Trino},
+};
+
+constexpr DialectTransform transform_of(DialectType type) {
+  for (const auto& [dialect, owner] : kSharedTransforms) {
+    if (dialect == type) type = owner;
+  }
+  for (const TransformEntry& entry : kTransforms) {
+    if (entry.type == type) return entry.transform;
+  }
+  return &identity_transform;
 }
 
 struct SlotEntry {
@@ -26,63 +68,12 @@ struct SlotEntry {
   DialectTransform transform;
 };
 
-// Indexed by DialectType. The transforms live in the dialect files; generic
-// and hana keep the identity transform, dune shares trino's.
+// Indexed by DialectType.
 constexpr std::array<SlotEntry, kDialectCount> kSlots = {{
-    {&slot<init_generic_settings>, &identity_transform},
-    {&slot<init_postgresql_settings>, &transform_for_postgresql},
-    {&slot<init_mysql_settings>, &transform_for_mysql},
-    {&slot<init_bigquery_settings>, &transform_for_bigquery},
-    {&slot<init_snowflake_settings>, &transform_for_snowflake},
-    {&slot<init_duckdb_settings>, &transform_for_duckdb},
-    {&slot<init_sqlite_settings>, &transform_for_sqlite},
-    {&slot<init_hive_settings>, &transform_for_hive},
-    {&slot<init_spark_settings>, &transform_for_spark},
-    {&slot<init_trino_settings>, &transform_for_trino},
-    {&slot<init_presto_settings>, &transform_for_presto},
-    {&slot<init_redshift_settings>, &transform_for_redshift},
-    {&slot<init_tsql_settings>, &transform_for_tsql},
-    {&slot<init_oracle_settings>, &transform_for_oracle},
-    {&slot<init_clickhouse_settings>, &transform_for_clickhouse},
-    {&slot<init_databricks_settings>, &transform_for_databricks},
-    {&slot<init_athena_settings>, &transform_for_athena},
-    {&slot<init_teradata_settings>, &transform_for_teradata},
-    {&slot<init_doris_settings>, &transform_for_doris},
-    {&slot<init_starrocks_settings>, &transform_for_starrocks},
-    {&slot<init_materialize_settings>, &transform_for_materialize},
-    {&slot<init_risingwave_settings>, &transform_for_risingwave},
-    {&slot<init_singlestore_settings>, &transform_for_singlestore},
-    {&slot<init_cockroachdb_settings>, &transform_for_cockroachdb},
-    {&slot<init_tidb_settings>, &transform_for_tidb},
-    {&slot<init_druid_settings>, &transform_for_druid},
-    {&slot<init_solr_settings>, &transform_for_solr},
-    {&slot<init_tableau_settings>, &transform_for_tableau},
-    {&slot<init_dune_settings>, &transform_for_trino},
-    {&slot<init_fabric_settings>, &transform_for_fabric},
-    {&slot<init_drill_settings>, &transform_for_drill},
-    {&slot<init_dremio_settings>, &transform_for_dremio},
-    {&slot<init_exasol_settings>, &transform_for_exasol},
-    {&slot<init_datafusion_settings>, &transform_for_datafusion},
-    {&slot<init_hana_settings>, &identity_transform},
-    {&slot<init_vertica_settings>, &transform_for_vertica},
-}};
-
-// Names accepted besides the 36 dialect names (compared lower-cased).
-struct Alias {
-  std::string_view name;
-  DialectType type;
-};
-constexpr std::array<Alias, 10> kAliases = {{
-    {"postgres", DialectType::PostgreSQL},
-    {"spark2", DialectType::Spark},
-    {"mssql", DialectType::TSQL},
-    {"sqlserver", DialectType::TSQL},
-    {"memsql", DialectType::SingleStore},
-    {"cockroach", DialectType::CockroachDB},
-    {"saphana", DialectType::Hana},
-    {"sap_hana", DialectType::Hana},
-    {"arrow-datafusion", DialectType::DataFusion},
-    {"arrow_datafusion", DialectType::DataFusion},
+#define TW_DIALECT_SLOT(variant, name) \
+  {&init_dialect_settings<DialectType::variant>, transform_of(DialectType::variant)},
+    TW_DIALECTS(TW_DIALECT_SLOT)
+#undef TW_DIALECT_SLOT
 }};
 
 // Dialects registered under extra names. Nothing in the system registers
@@ -98,6 +89,15 @@ ExtraDialects& init_extra_dialects() {
 }
 
 }  // namespace
+
+Result<SourceTokens> tokenize_source(const Dialect& dialect, SharedText source,
+                                     std::optional<std::uint64_t> token_budget) {
+  return tokenize_source(*dialect.tokenizer_settings, std::move(source), token_budget);
+}
+
+Result<std::vector<Token>> tokenize_sql(const Dialect& dialect, std::string_view sql) {
+  return tokenize_sql(*dialect.tokenizer_settings, sql);
+}
 
 Result<Expression> identity_transform(Expression expression) { return expression; }
 
@@ -117,11 +117,7 @@ Result<DialectType> parse_dialect_name(std::string_view name) {
   // Longer than every accepted name: no need to fold it.
   if (name.size() <= 32) {
     char buffer[32];
-    const std::string_view lower = fold_lower_into(name, buffer);
-    if (auto type = dialect_from_serialized_name(lower)) return *type;
-    for (const Alias& alias : kAliases) {
-      if (alias.name == lower) return alias.type;
-    }
+    if (auto type = dialect_from_lower_name(fold_lower_into(name, buffer))) return *type;
   }
   return Error::parse("Unknown dialect: " + std::string(name), 0, 0, 0, 0);
 }

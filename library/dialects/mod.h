@@ -2,6 +2,7 @@
 // write-side transform.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "dialects/dialect_type.h"
 #include "error.h"
 #include "expressions/expression.h"
+#include "tokens/tokenizer.h"
 
 namespace tarnwick {
 
@@ -45,6 +47,11 @@ Result<DialectType> parse_dialect_name(std::string_view name);
 
 // Name -> usable dialect, or none for a name no dialect answers to.
 std::optional<Dialect> lookup_dialect(std::string_view name);
+
+// Tokenizing under a dialect's tokenizer settings (see tokens/tokenizer.h).
+Result<SourceTokens> tokenize_source(const Dialect& dialect, SharedText source,
+                                     std::optional<std::uint64_t> token_budget = std::nullopt);
+Result<std::vector<Token>> tokenize_sql(const Dialect& dialect, std::string_view sql);
 
 // The identity transform (generic and hana keep it).
 Result<Expression> identity_transform(Expression expression);

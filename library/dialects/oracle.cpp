@@ -1,23 +1,21 @@
-// Oracle: lexical settings, generator settings and write-side transform.
+// Oracle: lexical and generator settings.
 #include "dialects/settings_builders.h"
 
 namespace tarnwick {
 
-DialectSettingsPair init_oracle_settings() {
-  TokenizerSettings t = base_tokenizer_settings();
+template <>
+DialectRow dialect_row<DialectType::Oracle>() {
+  DialectRow row;
+  TokenizerSettings& t = row.tokenizer;
   t.nested_comments = false;
-  DialectSettings s = settings_for_target(DialectType::Oracle);
+  DialectSettings& s = row.settings;
   s.tablesample_keyword = "SAMPLE";
   s.tablesample_before_alias = true;
   s.outer_join_marker_supported = true;
   s.add_column_keyword = false;
   s.literal_alias_as_identifier = false;
-  s.limit_style = 2;
-  return make_settings_pair(std::move(t), std::move(s));
+  s.limit_style = LimitStyle::FetchFirst;
+  return row;
 }
-
-// The write-side rewrites for Oracle targets go here; until they exist
-// the tree is written as read.
-Result<Expression> transform_for_oracle(Expression expression) { return expression; }
 
 }  // namespace tarnwick

@@ -1,18 +1,11 @@
-// SingleStore: lexical settings, generator settings and write-side transform.
-#include "dialects/settings_builders.h"
+// SingleStore: the MySQL-compatible start, unchanged.
+#include "dialects/families.h"
 
 namespace tarnwick {
 
-DialectSettingsPair init_singlestore_settings() {
-  TokenizerSettings t = base_tokenizer_settings();
-  t.nested_comments = false;
-  DialectSettings s = settings_for_target(DialectType::SingleStore);
-  set_identifier_quotes(s, U'`', U'`');
-  return make_settings_pair(std::move(t), std::move(s));
+template <>
+DialectRow dialect_row<DialectType::SingleStore>() {
+  return mysql_compatible_row();
 }
-
-// The write-side rewrites for SingleStore targets go here; until they exist
-// the tree is written as read.
-Result<Expression> transform_for_singlestore(Expression expression) { return expression; }
 
 }  // namespace tarnwick

@@ -1,17 +1,14 @@
-// Solr: lexical settings, generator settings and write-side transform.
+// Solr: lexical and generator settings.
 #include "dialects/settings_builders.h"
 
 namespace tarnwick {
 
-DialectSettingsPair init_solr_settings() {
-  TokenizerSettings t = base_tokenizer_settings();
-  DialectSettings s = settings_for_target(DialectType::Solr);
+template <>
+DialectRow dialect_row<DialectType::Solr>() {
+  DialectRow row;
+  DialectSettings& s = row.settings;
   set_identifier_quotes(s, U'`', U'`');
-  return make_settings_pair(std::move(t), std::move(s));
+  return row;
 }
-
-// The write-side rewrites for Solr targets go here; until they exist
-// the tree is written as read.
-Result<Expression> transform_for_solr(Expression expression) { return expression; }
 
 }  // namespace tarnwick

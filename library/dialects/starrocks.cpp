@@ -1,21 +1,16 @@
-// StarRocks: lexical settings, generator settings and write-side transform.
-#include "dialects/settings_builders.h"
+// StarRocks: the MySQL-compatible start with StarRocks' changes.
+#include "dialects/families.h"
 
 namespace tarnwick {
 
-TokenizerSettings build_starrocks_tokenizer_settings() {
-  TokenizerSettings t = base_tokenizer_settings();
+template <>
+DialectRow dialect_row<DialectType::StarRocks>() {
+  DialectRow row = mysql_compatible_row();
+  TokenizerSettings& t = row.tokenizer;
   t.identifier_quotes.erase(U'"');
   t.quotes.insert("\"", "\"");
   t.keywords.insert("LARGEINT", TokenType::Int128);
-  t.nested_comments = false;
-  return t;
-}
-
-DialectSettingsPair init_starrocks_settings() {
-  TokenizerSettings t = build_starrocks_tokenizer_settings();
-  DialectSettings s = settings_for_target(DialectType::StarRocks);
-  set_identifier_quotes(s, U'`', U'`');
+  DialectSettings& s = row.settings;
   s.insert_overwrite_phrase = " OVERWRITE";
   s.table_properties_keyword = "PROPERTIES";
   s.null_ordering_supported = false;
@@ -23,11 +18,7 @@ DialectSettingsPair init_starrocks_settings() {
   s.tablesample_size_parenthesized = false;
   s.table_alias_columns_supported = false;
   s.table_comment_with_equals = false;
-  return make_settings_pair(std::move(t), std::move(s));
+  return row;
 }
-
-// The write-side rewrites for StarRocks targets go here; until they exist
-// the tree is written as read.
-Result<Expression> transform_for_starrocks(Expression expression) { return expression; }
 
 }  // namespace tarnwick

@@ -1,18 +1,16 @@
-// Tableau: lexical settings, generator settings and write-side transform.
+// Tableau: lexical and generator settings.
 #include "dialects/settings_builders.h"
 
 namespace tarnwick {
 
-DialectSettingsPair init_tableau_settings() {
-  TokenizerSettings t = base_tokenizer_settings();
+template <>
+DialectRow dialect_row<DialectType::Tableau>() {
+  DialectRow row;
+  TokenizerSettings& t = row.tokenizer;
   t.identifier_quotes.insert(U'[', U']');
-  DialectSettings s = settings_for_target(DialectType::Tableau);
+  DialectSettings& s = row.settings;
   set_identifier_quotes(s, U'[', U']');
-  return make_settings_pair(std::move(t), std::move(s));
+  return row;
 }
-
-// The write-side rewrites for Tableau targets go here; until they exist
-// the tree is written as read.
-Result<Expression> transform_for_tableau(Expression expression) { return expression; }
 
 }  // namespace tarnwick

@@ -1,10 +1,12 @@
-// Teradata: lexical settings, generator settings and write-side transform.
+// Teradata: lexical and generator settings.
 #include "dialects/settings_builders.h"
 
 namespace tarnwick {
 
-TokenizerSettings build_teradata_tokenizer_settings() {
-  TokenizerSettings t = base_tokenizer_settings();
+template <>
+DialectRow dialect_row<DialectType::Teradata>() {
+  DialectRow row;
+  TokenizerSettings& t = row.tokenizer;
   t.single_tokens.erase(U'%');
   t.keywords.insert("SEL", TokenType::Select);
   t.keywords.insert("UPD", TokenType::Update);
@@ -25,19 +27,10 @@ TokenizerSettings build_teradata_tokenizer_settings() {
   t.keywords.insert("ST_GEOMETRY", TokenType::Geometry);
   t.nested_comments = false;
   t.hex_number_literals = true;
-  return t;
-}
-
-DialectSettingsPair init_teradata_settings() {
-  TokenizerSettings t = build_teradata_tokenizer_settings();
-  DialectSettings s = settings_for_target(DialectType::Teradata);
+  DialectSettings& s = row.settings;
   s.tablesample_keyword = "SAMPLE";
   s.tablesample_size_parenthesized = false;
-  return make_settings_pair(std::move(t), std::move(s));
+  return row;
 }
-
-// The write-side rewrites for Teradata targets go here; until they exist
-// the tree is written as read.
-Result<Expression> transform_for_teradata(Expression expression) { return expression; }
 
 }  // namespace tarnwick

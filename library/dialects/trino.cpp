@@ -1,19 +1,17 @@
-// Trino: lexical settings, generator settings and write-side transform.
+// Trino: lexical and generator settings.
 #include "dialects/settings_builders.h"
 
 namespace tarnwick {
 
-DialectSettingsPair init_trino_settings() {
-  TokenizerSettings t = base_tokenizer_settings();
+template <>
+DialectRow dialect_row<DialectType::Trino>() {
+  DialectRow row;
+  TokenizerSettings& t = row.tokenizer;
   t.keywords.erase("QUALIFY");
   t.nested_comments = false;
-  DialectSettings s = settings_for_target(DialectType::Trino);
+  DialectSettings& s = row.settings;
   s.fold_constant_limit = true;
-  return make_settings_pair(std::move(t), std::move(s));
+  return row;
 }
-
-// The write-side rewrites for Trino targets go here; until they exist
-// the tree is written as read.
-Result<Expression> transform_for_trino(Expression expression) { return expression; }
 
 }  // namespace tarnwick

@@ -14,7 +14,7 @@ namespace tarnwick {
 Result<std::vector<Expression>> parse_sql(std::string_view sql, DialectType dialect,
                                           const ComplexityGuardOptions& limits) {
   if (limits.max_input_bytes && sql.size() > *limits.max_input_bytes) {
-    return Error::parse(guard_message("E_GUARD_INPUT_TOO_LARGE", sql.size(), *limits.max_input_bytes), 0, 0, 0, 0);
+    return Error::parse_guard(GuardCode::InputTooLarge, sql.size(), *limits.max_input_bytes);
   }
   SharedText source = std::make_shared<const std::string>(sql);
   const Dialect d = dialect_for_type(dialect);

@@ -19,7 +19,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "dialects/mod.h"
 #include "tokens/tokenizer_settings.h"
 #include "tokens/unicode.h"
 #include "text.h"
@@ -1803,17 +1802,8 @@ Result<SourceTokens> tokenize_source(const TokenizerSettings& settings, SharedTe
   return out;
 }
 
-Result<SourceTokens> tokenize_source(const Dialect& dialect, SharedText source,
-                                     std::optional<std::uint64_t> token_budget) {
-  return tokenize_source(*dialect.tokenizer_settings, std::move(source), token_budget);
-}
-
 Result<std::vector<Token>> tokenize_sql(const TokenizerSettings& settings, std::string_view sql) {
   return scan(settings, sql, false, nullptr, std::nullopt);
-}
-
-Result<std::vector<Token>> tokenize_sql(const Dialect& dialect, std::string_view sql) {
-  return tokenize_sql(*dialect.tokenizer_settings, sql);
 }
 
 }  // namespace tarnwick

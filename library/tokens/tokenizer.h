@@ -13,7 +13,6 @@
 
 namespace tarnwick {
 
-struct Dialect;
 struct TokenizerSettings;
 
 // What the tokenizer counts for the parser's token guard.
@@ -57,13 +56,10 @@ struct SourceTokens {
 // longer grows with the input; the summary still counts every token, and
 // errors are those of the whole input. Such a list is only good for the
 // parser's budget error, which its count then guarantees.
-Result<SourceTokens> tokenize_source(const Dialect& dialect, SharedText source,
-                                     std::optional<std::uint64_t> token_budget = std::nullopt);
 Result<SourceTokens> tokenize_source(const TokenizerSettings& settings, SharedText source,
                                      std::optional<std::uint64_t> token_budget = std::nullopt);
 
 // Every other caller: every token owns its text; no summary.
-Result<std::vector<Token>> tokenize_sql(const Dialect& dialect, std::string_view sql);
 Result<std::vector<Token>> tokenize_sql(const TokenizerSettings& settings, std::string_view sql);
 
 // True when every byte of `text` is below 0x80.

@@ -1,6 +1,8 @@
 """Module start-up: registered names, their order, dialects() and version()."""
 
 import inspect
+import pathlib
+import re
 
 import pytest
 
@@ -125,6 +127,15 @@ def test_module_docstring_is_empty():
 def test_version():
     assert tw.version() == "0.13.2"
     assert tw.__version__ == "0.13.2"
+
+
+def test_version_matches_the_package_metadata():
+    # The module's version comes from the build's project version; the wheel
+    # takes its own from pyproject.toml. The two must agree.
+    pyproject = pathlib.Path(__file__).resolve().parents[2] / "pyproject.toml"
+    found = re.search(r'^version\s*=\s*"([^"]*)"', pyproject.read_text(), re.MULTILINE)
+    assert found is not None
+    assert tw.version() == found.group(1)
 
 
 def test_dialects_fixed_list():

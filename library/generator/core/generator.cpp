@@ -82,10 +82,10 @@ Result<std::string> generate_statement(Generator& g, const Expression& expressio
     const AstMeasure m =
         measure_ast({&expression}, nodes, s.max_ast_nodes.value_or(0), depth, s.max_ast_depth.value_or(0));
     if (nodes && m.nodes > *s.max_ast_nodes) {
-      return Error::generate(guard_message("E_GUARD_AST_BUDGET_EXCEEDED", m.nodes, *s.max_ast_nodes));
+      return Error::generate_guard(GuardCode::AstBudgetExceeded, m.nodes, *s.max_ast_nodes);
     }
     if (depth && m.depth > *s.max_ast_depth) {
-      return Error::generate(guard_message("E_GUARD_AST_DEPTH_EXCEEDED", m.depth, *s.max_ast_depth));
+      return Error::generate_guard(GuardCode::AstDepthExceeded, m.depth, *s.max_ast_depth);
     }
   }
   TW_CHECK(generate_guarded(g, expression));

@@ -51,23 +51,23 @@ void write_keyword(Generator& g, std::string_view keyword) {
 
 void write_function_name(Generator& g, std::string_view name) {
   switch (g.s().function_name_case) {
-    case 0:
+    case FunctionNameCase::Upper:
       for (char c : name) g.output.push_back(upper_ascii(c));
       break;
-    case 1:
+    case FunctionNameCase::Lower:
       for (char c : name) g.output.push_back(lower_ascii(c));
       break;
-    default:
+    case FunctionNameCase::AsWritten:
       g.output.append(name);
   }
 }
 
 std::string apply_function_name_case(const Generator& g, std::string_view name) {
   std::string out(name);
-  const std::uint8_t mode = g.s().function_name_case;
-  if (mode == 0) {
+  const FunctionNameCase mode = g.s().function_name_case;
+  if (mode == FunctionNameCase::Upper) {
     for (char& c : out) c = upper_ascii(c);
-  } else if (mode == 1) {
+  } else if (mode == FunctionNameCase::Lower) {
     for (char& c : out) c = lower_ascii(c);
   }
   return out;

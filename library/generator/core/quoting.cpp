@@ -2,7 +2,7 @@
 
 #include "expressions/nodes.h"
 #include "generator/core/output.h"
-#include "tokens/reserved_words.h"
+#include "generator/reserved_words.h"
 
 namespace tarnwick {
 

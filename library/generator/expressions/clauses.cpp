@@ -160,7 +160,8 @@ Status generate_version(Generator& g, const Rec<Kind::Version>& version) {
 
 Status generate_limit(Generator& g, const Rec<Kind::Limit>& limit) {
   TW_CHECK(check_percent(g, limit.percent));
-  if (g.s().limit_style == 2 && !g.target_is(DialectType::TSQL) && !g.target_is(DialectType::Fabric)) {
+  if (g.s().limit_style == LimitStyle::FetchFirst && !g.target_is(DialectType::TSQL) &&
+      !g.target_is(DialectType::Fabric)) {
     if (is_unbounded(limit.this_)) return {};
     // Written as FETCH by the query writers.
     return not_implemented_error("LIMIT as FETCH");

@@ -13,9 +13,7 @@ namespace tarnwick {
 
 namespace {
 
-bool is_guard_error(const Error& e) {
-  return e.kind == ErrorKind::Parse && e.message.size() >= 8 && e.message.compare(0, 8, "E_GUARD_") == 0;
-}
+bool is_guard_error(const Error& e) { return e.kind == ErrorKind::Parse && e.is_guard_failure(); }
 
 Expression annotated(Expression e, std::vector<std::string> comments) {
   ast::Annotated a;

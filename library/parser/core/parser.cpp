@@ -21,11 +21,8 @@ void ParserGuardState::record_failure(const DepthFailure& f) {
 }
 
 Error depth_failure_error(const DepthFailure& f) {
-  std::string msg = "E_GUARD_PARSER_DEPTH_EXCEEDED: value ";
-  msg += std::to_string(f.value);
-  msg += " exceeds configured limit ";
-  msg += std::to_string(f.limit);
-  return Error::parse(std::move(msg), f.span.line, f.span.column, f.span.start, f.span.end);
+  return Error::parse_guard(GuardCode::ParserDepthExceeded, f.value, f.limit, f.span.line, f.span.column,
+                           f.span.start, f.span.end);
 }
 
 // ---------------------------------------------------------------- construction

@@ -14,12 +14,10 @@ namespace tarnwick {
 
 namespace {
 
-bool is_guard_error(const Error& e) {
-  return e.kind == ErrorKind::Parse && e.message.size() >= 8 && e.message.compare(0, 8, "E_GUARD_") == 0;
-}
+bool is_guard_error(const Error& e) { return e.kind == ErrorKind::Parse && e.is_guard_failure(); }
 
-Error guard_error_at(std::string_view code, std::uint64_t value, std::uint64_t limit, const Span& span) {
-  return Error::parse(guard_message(code, value, limit), span.line, span.column, span.start, span.end);
+Error guard_error_at(GuardCode code, std::uint64_t value, std::uint64_t limit, const Span& span) {
+  return Error::parse_guard(code, value, limit, span.line, span.column, span.start, span.end);
 }
 
 // The span of the token at `index`, the last token when the list is
@@ -49,7 +47,7 @@ Status check_token_guards(Parser& p) {
   if (p.guard_summary) {
     const TokenizerGuardSummary& s = *p.guard_summary;
     if (limits.max_tokens && s.token_count > *limits.max_tokens) {
-      return guard_error_at("E_GUARD_TOKEN_BUDGET_EXCEEDED", s.token_count, *limits.max_tokens,
+      return guard_error_at(GuardCode::TokenBudgetExceeded, s.token_count, *limits.max_tokens,
                             span_at_index(p, *limits.max_tokens));
     }
     const bool paren_over = limits.max_parenthesis_depth && s.paren_depth_spans.size() > *limits.max_parenthesis_depth;
@@ -59,15 +57,15 @@ Status check_token_guards(Parser& p) {
       const Span* paren_span = paren_over ? &s.paren_depth_spans[*limits.max_parenthesis_depth] : nullptr;
       const Span* call_span = call_over ? &s.function_depth_spans[*limits.max_function_call_depth] : nullptr;
       if (call_span && (!paren_span || call_span->start < paren_span->start)) {
-        return guard_error_at("E_GUARD_FUNCTION_NESTING_DEPTH_EXCEEDED", *limits.max_function_call_depth + 1,
+        return guard_error_at(GuardCode::FunctionNestingDepthExceeded, *limits.max_function_call_depth + 1,
                               *limits.max_function_call_depth, *call_span);
       }
-      return guard_error_at("E_GUARD_NESTING_DEPTH_EXCEEDED", *limits.max_parenthesis_depth + 1,
+      return guard_error_at(GuardCode::NestingDepthExceeded, *limits.max_parenthesis_depth + 1,
                             *limits.max_parenthesis_depth, *paren_span);
     }
   } else {
     if (limits.max_tokens && p.tokens.size() > *limits.max_tokens) {
-      return guard_error_at("E_GUARD_TOKEN_BUDGET_EXCEEDED", p.tokens.size(), *limits.max_tokens,
+      return guard_error_at(GuardCode::TokenBudgetExceeded, p.tokens.size(), *limits.max_tokens,
                             span_at_index(p, *limits.max_tokens));
     }
     if ((limits.max_parenthesis_depth || limits.max_function_call_depth) && !p.tokens.empty()) {
@@ -80,7 +78,7 @@ Status check_token_guards(Parser& p) {
         if (tt == TokenType::LParen) {
           ++paren_depth;
           if (limits.max_parenthesis_depth && paren_depth > *limits.max_parenthesis_depth) {
-            return guard_error_at("E_GUARD_NESTING_DEPTH_EXCEEDED", paren_depth, *limits.max_parenthesis_depth,
+            return guard_error_at(GuardCode::NestingDepthExceeded, paren_depth, *limits.max_parenthesis_depth,
                                   t.span);
           }
           const bool call = previous && token_before_paren_makes_call(*previous);
@@ -88,7 +86,7 @@ Status check_token_guards(Parser& p) {
           if (call) {
             ++call_depth;
             if (limits.max_function_call_depth && call_depth > *limits.max_function_call_depth) {
-              return guard_error_at("E_GUARD_FUNCTION_NESTING_DEPTH_EXCEEDED", call_depth,
+              return guard_error_at(GuardCode::FunctionNestingDepthExceeded, call_depth,
                                     *limits.max_function_call_depth, t.span);
             }
           }

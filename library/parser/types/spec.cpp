@@ -361,10 +361,7 @@ Result<DataType> parse_data_type(std::string_view sql, DialectType dialect,
                                  std::optional<ComplexityGuardOptions> limits) {
   const ComplexityGuardOptions effective = limits ? *limits : ComplexityGuardOptions::defaults_for(dialect);
   if (effective.max_input_bytes && sql.size() > *effective.max_input_bytes) {
-    return Error::parse("E_GUARD_INPUT_TOO_LARGE: value " + std::to_string(sql.size()) +
-                            " exceeds configured limit " +
-                            std::to_string(*effective.max_input_bytes),
-                        0, 0, 0, 0);
+    return Error::parse_guard(GuardCode::InputTooLarge, sql.size(), *effective.max_input_bytes);
   }
   SharedText source = std::make_shared<const std::string>(sql);
   TW_TRY(SourceTokens tokens, tokenize_source(dialect_for_type(dialect), source));

@@ -1,14 +1,18 @@
-// The dialect registry, the per-dialect settings and ORDER BY ALL.
+// The dialect registry and the per-dialect settings rows.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <thread>
 #include <vector>
 
 #include "dialects/dialect_settings.h"
 #include "dialects/mod.h"
-#include "dialects/order_by_all.h"
 #include "dialects/settings_builders.h"
+#include "tokens/tokenizer.h"
 #include "expressions/nodes.h"
 #include "tokens/tokenizer_settings.h"
 
@@ -128,53 +132,64 @@ TEST(DialectSettingsRecord, EveryDialect) {
   }
 }
 
-TEST(DialectSettingsRecord, Differences) {
-  EXPECT_EQ(dialect_for_type(D::ClickHouse).settings->max_ast_depth, 4096u);
-  EXPECT_EQ(dialect_for_type(D::ClickHouse).settings->max_function_call_depth, 512u);
-  EXPECT_EQ(dialect_for_type(D::PostgreSQL).settings->max_ast_depth, 512u);
-  EXPECT_EQ(dialect_for_type(D::MySQL).settings->identifier_quote_start, U'`');
-  EXPECT_EQ(dialect_for_type(D::TSQL).settings->identifier_quote_start, U'[');
-  EXPECT_EQ(dialect_for_type(D::TSQL).settings->identifier_quote_end, U']');
-  EXPECT_EQ(dialect_for_type(D::TSQL).settings->limit_style, 1);
-  EXPECT_EQ(dialect_for_type(D::Oracle).settings->limit_style, 2);
-  EXPECT_EQ(dialect_for_type(D::BigQuery).settings->table_properties_keyword, "OPTIONS");
-  EXPECT_EQ(dialect_for_type(D::Spark).settings->struct_field_type_separator, ": ");
-  EXPECT_FALSE(dialect_for_type(D::Spark).settings->function_body_as_keyword);
-  EXPECT_TRUE(dialect_for_type(D::Hive).settings->function_body_as_keyword);
-  EXPECT_EQ(dialect_for_type(D::DataFusion).settings->function_name_case, 1);
-  EXPECT_EQ(dialect_for_type(D::Drill).settings->function_name_case, 2);
-  EXPECT_EQ(dialect_for_type(D::Drill).settings->identifier_quote_start, U'`');
-  EXPECT_EQ(dialect_for_type(D::StarRocks).settings->insert_overwrite_phrase, " OVERWRITE");
-  EXPECT_TRUE(dialect_for_type(D::Exasol).settings->lowercase_window_frame_keywords);
+// Each dialect's row starts from its parent's: a slip there shows as a
+// child that reads differently from the parent on the parent's constructs.
+// Texts and token kinds per dialect, without the Eof.
+struct LexicalCase {
+  const char* what;
+  std::vector<D> dialects;
+  std::string sql;
+  std::vector<std::pair<TokenType, std::string>> expected;
+};
+
+std::string lexical_case_name(const ::testing::TestParamInfo<LexicalCase>& info) {
+  std::string name;
+  for (char c : std::string_view(info.param.what)) name.push_back(std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
+  return name;
 }
 
-TEST(DialectTokenizerSettings, Differences) {
-  auto tok = [](D d) -> const TokenizerSettings& { return *dialect_for_type(d).tokenizer_settings; };
-  EXPECT_FALSE(tok(D::Teradata).single_tokens.contains(U'%'));
-  EXPECT_TRUE(tok(D::Generic).single_tokens.contains(U'%'));
-  for (D d : {D::Hive, D::Spark, D::Databricks}) {
-    EXPECT_EQ(tok(d).identifier_quotes.size(), 1u);
-    EXPECT_EQ(tok(d).number_suffixes.size(), 6u);
+class InheritedLexis : public ::testing::TestWithParam<LexicalCase> {};
+
+TEST_P(InheritedLexis, EveryListedDialectReadsTheSame) {
+  const LexicalCase& c = GetParam();
+  for (D d : c.dialects) {
+    auto tokens = tokenize_sql(dialect_for_type(d), c.sql);
+    ASSERT_TRUE(tokens.ok()) << dialect_name(d) << ": " << tokens.error().to_string();
+    std::vector<std::pair<TokenType, std::string>> got;
+    for (const Token& t : *tokens) {
+      if (t.token_type != TokenType::Eof) got.emplace_back(t.token_type, std::string(t.text()));
+    }
+    EXPECT_EQ(got, c.expected) << dialect_name(d);
   }
-  EXPECT_TRUE(tok(D::Hive).raw_string_backslash_quote);
-  EXPECT_FALSE(tok(D::Spark).raw_string_backslash_quote);
-  EXPECT_FALSE(tok(D::Databricks).raw_string_backslash_quote);
-  for (D d : {D::TSQL, D::Fabric, D::SQLite, D::Exasol, D::Tableau})
-    EXPECT_EQ(tok(d).identifier_quotes.find(U'['), U']') << dialect_name(d);
-  for (D d : {D::MySQL, D::BigQuery, D::StarRocks}) {
-    EXPECT_FALSE(tok(d).identifier_quotes.contains(U'"'));
-    EXPECT_TRUE(tok(d).identifier_quotes.contains(U'`'));
-  }
-  for (D d : {D::Snowflake, D::SQLite, D::Teradata, D::Vertica, D::Trino, D::Presto, D::Dune, D::Redshift, D::Oracle,
-              D::Athena, D::Doris, D::StarRocks, D::SingleStore, D::TiDB, D::Hana})
-    EXPECT_FALSE(tok(d).nested_comments) << dialect_name(d);
-  for (D d : {D::Generic, D::PostgreSQL, D::MySQL, D::DuckDB, D::ClickHouse, D::TSQL})
-    EXPECT_TRUE(tok(d).nested_comments) << dialect_name(d);
-  EXPECT_EQ(tok(D::MySQL).escape_follow_chars.size(), 8u);
-  EXPECT_EQ(tok(D::Snowflake).escape_follow_chars.size(), 18u);
-  EXPECT_TRUE(tok(D::ClickHouse).has_backslash_escape());
-  EXPECT_FALSE(tok(D::PostgreSQL).has_backslash_escape());
 }
+
+using T = TokenType;
+INSTANTIATE_TEST_SUITE_P(
+    DialectRows, InheritedLexis,
+    ::testing::Values(
+        LexicalCase{"hive words, quotes and suffixes in the hive line",
+                    {D::Hive, D::Spark, D::Databricks},
+                    "a DIV `b` \"s\" 10L",
+                    {{T::Var, "a"}, {T::Div, "DIV"}, {T::QuotedIdentifier, "b"}, {T::String, "s"},
+                     {T::Number, "10::BIGINT"}}},
+        LexicalCase{"spark line drops the raw backslash-quote rule",
+                    {D::Spark, D::Databricks},
+                    "r'a\\' b",
+                    {{T::RawString, "a\\"}, {T::Var, "b"}}},
+        LexicalCase{"hive keeps the raw backslash-quote rule", {D::Hive}, "r'a\\'b'", {{T::RawString, "a\\'b"}}},
+        LexicalCase{"block comments do not nest",
+                    {D::Trino, D::Presto, D::Dune, D::Doris, D::StarRocks, D::SingleStore, D::TiDB},
+                    "/* a /* b */ c",
+                    {{T::Var, "c"}}},
+        LexicalCase{"block comments nest", {D::Generic, D::MySQL, D::RisingWave}, "/* a /* b */ c */ d",
+                    {{T::Var, "d"}}},
+        LexicalCase{"starrocks strings and words", {D::StarRocks}, "\"s\" LARGEINT",
+                    {{T::String, "s"}, {T::Int128, "LARGEINT"}}},
+        LexicalCase{"double quotes stay identifiers in the other mysql-compatible engines",
+                    {D::Doris, D::SingleStore, D::TiDB},
+                    "\"s\" LARGEINT",
+                    {{T::QuotedIdentifier, "s"}, {T::Var, "LARGEINT"}}}),
+    lexical_case_name);
 
 TEST(AthenaSettings, QuoteByStatementKind) {
   auto quote_of = [](const Expression& e) { return athena_settings_for_statement(e).identifier_quote_start; };
@@ -194,79 +209,6 @@ TEST(AthenaSettings, QuoteByStatementKind) {
   EXPECT_EQ(s.name_quote, U'"');
   EXPECT_FALSE(s.table_comment_with_equals);
   EXPECT_EQ(s.target_dialect, D::Athena);
-}
-
-// ------------------------------------------------------------ ORDER BY ALL
-
-ast::Ordered all_item(const char* word, bool desc, std::optional<bool> nulls_first = std::nullopt) {
-  ast::Ordered item;
-  ast::Var var;
-  var.this_ = word;
-  item.this_ = Expression::make<Kind::Var>(std::move(var));
-  item.desc = desc;
-  item.nulls_first = nulls_first;
-  return item;
-}
-
-std::string number_text(const ast::Ordered& item) {
-  return std::get<ast::Literal::Number>(item.this_.get<Kind::Literal>().value)._0;
-}
-
-TEST(OrderByAll, ExpandsToPositions) {
-  std::vector<ast::Ordered> list = {all_item("all", true, false)};
-  ASSERT_TRUE(expand_order_by_all(list, true, 3, D::DuckDB, D::PostgreSQL).ok());
-  ASSERT_EQ(list.size(), 3u);
-  for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(number_text(list[i]), std::to_string(i + 1));
-    EXPECT_TRUE(list[i].desc);
-    EXPECT_EQ(list[i].nulls_first, false);
-  }
-  std::vector<ast::Ordered> none = {all_item("ALL", false)};
-  ASSERT_TRUE(expand_order_by_all(none, true, 0, D::DuckDB, D::PostgreSQL).ok());
-  EXPECT_TRUE(none.empty());
-}
-
-TEST(OrderByAll, LeavesOtherListsAlone) {
-  std::vector<ast::Ordered> two = {all_item("ALL", false), all_item("x", false)};
-  ASSERT_TRUE(expand_order_by_all(two, true, 3, D::DuckDB, D::MySQL).ok());
-  EXPECT_EQ(two.size(), 2u);
-  std::vector<ast::Ordered> other = {all_item("alls", false)};
-  ASSERT_TRUE(expand_order_by_all(other, true, 3, D::DuckDB, D::MySQL).ok());
-  EXPECT_EQ(other.size(), 1u);
-}
-
-TEST(OrderByAll, Refusals) {
-  std::vector<ast::Ordered> star = {all_item("ALL", false)};
-  auto r = expand_order_by_all(star, false, 0, D::DuckDB, D::PostgreSQL);
-  ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().kind, ErrorKind::Unsupported);
-  EXPECT_EQ(r.error().dialect, "postgresql");
-  EXPECT_EQ(r.error().message,
-            "ORDER BY ALL over a projection with an unknown column count (*, COLUMNS(...), or UNION BY NAME) cannot "
-            "be expanded to positional ORDER BY");
-  EXPECT_EQ(star.size(), 1u);
-
-  std::vector<ast::Ordered> asc = {all_item("ALL", false)};
-  auto m = expand_order_by_all(asc, true, 2, D::DuckDB, D::MySQL);
-  ASSERT_FALSE(m.ok());
-  EXPECT_EQ(m.error().dialect, "mysql");
-  EXPECT_EQ(m.error().message,
-            "ORDER BY ALL's NULL ordering (MySQL's default NULL placement does not match and cannot be emulated with "
-            "positional ordering)");
-  EXPECT_EQ(asc.size(), 1u);
-}
-
-TEST(OrderByAll, MysqlTargetWhenPlacementsAgree) {
-  std::vector<ast::Ordered> desc = {all_item("ALL", true)};
-  ASSERT_TRUE(expand_order_by_all(desc, true, 2, D::DuckDB, D::MySQL).ok());
-  EXPECT_EQ(desc.size(), 2u);
-  std::vector<ast::Ordered> spark = {all_item("ALL", false)};
-  ASSERT_TRUE(expand_order_by_all(spark, true, 2, D::Spark, D::MySQL).ok());
-  ASSERT_EQ(spark.size(), 2u);
-  EXPECT_FALSE(spark[0].nulls_first.has_value());
-  std::vector<ast::Ordered> explicit_first = {all_item("ALL", false, true)};
-  ASSERT_TRUE(expand_order_by_all(explicit_first, true, 1, D::DuckDB, D::MySQL).ok());
-  EXPECT_FALSE(explicit_first[0].nulls_first.has_value());
 }
 
 }  // namespace

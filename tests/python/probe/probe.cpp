@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "errors.h"
+#include "guard.h"
 #include "helpers.h"
 #include "pyref.h"
 
@@ -28,13 +29,9 @@ PyObject* guard_dict(const ComplexityGuardOptions& options) {
   PyRef dict(PyDict_New());
   if (!dict) return nullptr;
   const std::pair<const char*, const std::optional<std::uint64_t>*> fields[] = {
-      {"max_parser_depth", &options.max_parser_depth},
-      {"max_input_bytes", &options.max_input_bytes},
-      {"max_tokens", &options.max_tokens},
-      {"max_ast_nodes", &options.max_ast_nodes},
-      {"max_ast_depth", &options.max_ast_depth},
-      {"max_parenthesis_depth", &options.max_parenthesis_depth},
-      {"max_function_call_depth", &options.max_function_call_depth},
+#define TW_GUARD_LIMIT_ITEM(field, key, default_value) {#field, &options.field},
+      TW_GUARD_LIMITS(TW_GUARD_LIMIT_ITEM)
+#undef TW_GUARD_LIMIT_ITEM
   };
   for (const auto& [name, value] : fields) {
     PyRef item(optional_uint(*value));

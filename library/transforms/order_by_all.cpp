@@ -1,4 +1,4 @@
-#include "dialects/order_by_all.h"
+#include "transforms/order_by_all.h"
 
 #include <optional>
 #include <string>

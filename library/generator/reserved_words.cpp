@@ -1,6 +1,6 @@
 // The reserved words of the target dialects: an identifier that is one of
 // its target's reserved words is quoted when written.
-#include "tokens/reserved_words.h"
+#include "generator/reserved_words.h"
 
 #include "text.h"
 

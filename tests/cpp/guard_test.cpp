@@ -1,0 +1,104 @@
+// Guard failures: each check of a parse reports its own code, the message
+// users see, and a mark that callers recognise guard failures by.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "error.h"
+#include "guard.h"
+#include "parser/parse.h"
+#include "parser/types/data_types.h"
+
+namespace tarnwick {
+namespace {
+
+struct GuardCase {
+  const char* name;
+  std::string sql;
+  ComplexityGuardOptions limits;
+  GuardCode code;
+  std::string message;
+  std::uint32_t start;  // 0 for the input-size and tree checks
+};
+
+void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.name; }
+
+ComplexityGuardOptions with(std::optional<std::uint64_t> ComplexityGuardOptions::*limit, std::uint64_t value) {
+  ComplexityGuardOptions o;
+  o.*limit = value;
+  return o;
+}
+
+class GuardCodes : public ::testing::TestWithParam<GuardCase> {};
+
+TEST_P(GuardCodes, ParseReportsTheCodeAndItsMessage) {
+  const GuardCase& c = GetParam();
+  auto r = parse_sql(c.sql, DialectType::Generic, c.limits);
+  ASSERT_FALSE(r.ok());
+  const Error& e = r.error();
+  EXPECT_EQ(e.kind, ErrorKind::Parse);
+  ASSERT_TRUE(e.is_guard_failure());
+  EXPECT_EQ(*e.guard, c.code);
+  EXPECT_EQ(e.message, c.message);
+  EXPECT_EQ(e.start, c.start);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryParseCheck, GuardCodes,
+    ::testing::Values(
+        GuardCase{"input_size", "SELECT 1", with(&ComplexityGuardOptions::max_input_bytes, 4),
+                  GuardCode::InputTooLarge, "E_GUARD_INPUT_TOO_LARGE: value 8 exceeds configured limit 4", 0},
+        GuardCase{"token_budget", "SELECT a, b", with(&ComplexityGuardOptions::max_tokens, 2),
+                  GuardCode::TokenBudgetExceeded, "E_GUARD_TOKEN_BUDGET_EXCEEDED: value 4 exceeds configured limit 2",
+                  8},
+        GuardCase{"parenthesis_nesting", "SELECT ((1))", with(&ComplexityGuardOptions::max_parenthesis_depth, 1),
+                  GuardCode::NestingDepthExceeded,
+                  "E_GUARD_NESTING_DEPTH_EXCEEDED: value 2 exceeds configured limit 1", 8},
+        GuardCase{"call_nesting", "SELECT f(g(1))", with(&ComplexityGuardOptions::max_function_call_depth, 1),
+                  GuardCode::FunctionNestingDepthExceeded,
+                  "E_GUARD_FUNCTION_NESTING_DEPTH_EXCEEDED: value 2 exceeds configured limit 1", 10},
+        GuardCase{"tree_nodes", "SELECT a, b, c", with(&ComplexityGuardOptions::max_ast_nodes, 2),
+                  GuardCode::AstBudgetExceeded, "E_GUARD_AST_BUDGET_EXCEEDED: value 3 exceeds configured limit 2", 0},
+        GuardCase{"tree_depth", "SELECT a + 1", with(&ComplexityGuardOptions::max_ast_depth, 1),
+                  GuardCode::AstDepthExceeded, "E_GUARD_AST_DEPTH_EXCEEDED: value 2 exceeds configured limit 1", 0}),
+    [](const ::testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.name); });
+
+TEST(GuardCodes, ParserDepthIsMarked) {
+  std::string sql = "SELECT ";
+  for (int i = 0; i < 40; ++i) sql += "(";
+  sql += "1";
+  for (int i = 0; i < 40; ++i) sql += ")";
+  auto r = parse_sql(sql, DialectType::Generic, with(&ComplexityGuardOptions::max_parser_depth, 10));
+  ASSERT_FALSE(r.ok());
+  ASSERT_TRUE(r.error().is_guard_failure());
+  EXPECT_EQ(*r.error().guard, GuardCode::ParserDepthExceeded);
+  EXPECT_EQ(r.error().message.rfind("E_GUARD_PARSER_DEPTH_EXCEEDED: value ", 0), 0u) << r.error().message;
+}
+
+TEST(GuardCodes, OtherErrorsAreNotGuardFailures) {
+  // A message that merely starts like a guard message is not one.
+  const Error lookalike = Error::parse("E_GUARD_INPUT_TOO_LARGE: value 9 exceeds configured limit 1", 0, 0);
+  EXPECT_FALSE(lookalike.is_guard_failure());
+  auto r = parse_sql("SELECT (", DialectType::Generic);
+  ASSERT_FALSE(r.ok());
+  EXPECT_FALSE(r.error().is_guard_failure());
+}
+
+TEST(GuardCodes, GenerateGuardKeepsTheMessageForm) {
+  const Error e = Error::generate_guard(GuardCode::SetOpChainExceeded, 2, 1);
+  EXPECT_EQ(e.kind, ErrorKind::Generate);
+  EXPECT_EQ(e.guard, GuardCode::SetOpChainExceeded);
+  EXPECT_EQ(e.to_string(), "Generation error: E_GUARD_SET_OP_CHAIN_EXCEEDED: value 2 exceeds configured limit 1");
+}
+
+TEST(GuardCodes, DataTypeEntryMarksTheInputSize) {
+  auto r = parse_data_type("DECIMAL(10, 2)", DialectType::Generic, with(&ComplexityGuardOptions::max_input_bytes, 3));
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().guard, GuardCode::InputTooLarge);
+  EXPECT_EQ(r.error().message, "E_GUARD_INPUT_TOO_LARGE: value 14 exceeds configured limit 3");
+}
+
+}  // namespace
+}  // namespace tarnwick
