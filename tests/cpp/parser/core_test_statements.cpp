@@ -2,10 +2,17 @@
 // statement forms and the deep-input guarantees.
 #include <string>
 
-#include "core_fixture.h"
+#include "dialects/mod.h"
+#include "expressions/nodes.h"
+#include "parser/core/core.h"
+#include "parser/parse.h"
+#include "support/support.h"
+#include "tokens/tokenizer.h"
 
 namespace tarnwick::core_test {
 namespace {
+
+using namespace test_support;  // NOLINT(build/namespaces)
 
 // ------------------------------------------------------------ statement loop
 
@@ -263,7 +270,9 @@ TEST(StatementBody, ClickHouseRawFallbackNeedsItsContext) {
   ASSERT_TRUE(raw.ok()) << raw.error().to_string();
   EXPECT_TRUE(raw->is(Kind::Command));
   auto lower = parse_one_sql("with x AS (SELECT 1) SELECT a ) || (b", D::ClickHouse);
-  if (lower.ok()) EXPECT_FALSE(lower->is(Kind::Command));
+  if (lower.ok()) {
+    EXPECT_FALSE(lower->is(Kind::Command));
+  }
 }
 
 TEST(StatementBody, TernaryList) {
@@ -336,12 +345,9 @@ TEST(VerticaStatements, PhysicalClausesAndParameters) {
   Parser ksafe = parser_for("ksafe", D::Vertica);
   EXPECT_TRUE(std::holds_alternative<ast::VerticaKsafe::Default>(parse_vertica_physical(ksafe)->ksafe->value));
   Parser node = parser_for("unsegmented node node_a", D::Vertica);
-  // The result stays alive while the reference into it is read.
   auto node_phys = parse_vertica_physical(node);
   ASSERT_TRUE(node_phys.ok()) << node_phys.error().to_string();
-  ASSERT_TRUE(node_phys->segmentation);
   const auto& un = std::get<ast::VerticaSegmentation::Unsegmented>(node_phys->segmentation->value);
-  ASSERT_TRUE(un.node);
   EXPECT_EQ(un.node->name, "node_a");
   Parser seg = parser_for("SEGMENTED BY a", D::Vertica);
   EXPECT_EQ(parse_vertica_physical(seg).error().message, "SEGMENTED BY requires ALL NODES");
@@ -394,6 +400,38 @@ TEST(DeepInput, TypeNestedTenThousandDeep) {
   EXPECT_EQ(e.error().message.rfind("E_GUARD_", 0), 0u) << e.error().to_string();
   Parser unlimited = parser_for(type, D::Generic, ComplexityGuardOptions::unlimited());
   (void)parse_standalone_data_type(unlimited);  // must return, whatever its outcome
+}
+
+// Data types nested through struct, object and row fields, with every limit
+// off: the statement is read, and its tree copied, compared and destroyed,
+// on the stack layer. A different innermost type makes the trees differ.
+TEST(DeepInput, FieldTypesNestedHundredFiftyThousandDeep) {
+  constexpr std::size_t kDepth = 150000;
+  struct Case {
+    DialectType dialect;
+    std::string_view open, close, inner, other;
+  };
+  const Case cases[] = {
+      {D::BigQuery, "STRUCT<a ", ">", "INT64", "STRING"},
+      {D::DuckDB, "STRUCT(a ", ")", "INT", "TEXT"},
+      {D::Snowflake, "OBJECT(a ", ")", "INT", "TEXT"},
+      {D::Trino, "ROW(a ", ")", "INTEGER", "VARCHAR"},
+  };
+  for (const Case& c : cases) {
+    auto read = [&c](std::string_view inner) {
+      return parse_sql("SELECT CAST(x AS " + nested(kDepth, c.open, inner, c.close) + ")", c.dialect,
+                       ComplexityGuardOptions::unlimited());
+    };
+    auto r = read(c.inner);
+    ASSERT_TRUE(r.ok()) << c.open << r.error().to_string();
+    ASSERT_EQ(r->size(), 1u);
+    std::vector<Expression> copy = *r;
+    EXPECT_TRUE(copy == *r) << c.open;
+    auto other = read(c.other);
+    ASSERT_TRUE(other.ok()) << c.open << other.error().to_string();
+    EXPECT_FALSE(*other == *r) << c.open;
+    copy = std::move(*other);  // drops the first copy
+  }
 }
 
 TEST(DeepInput, EveryPrefixAndUnbalancedBrackets) {
