@@ -7,10 +7,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
-#include <variant>
 
 namespace tarnwick {
 
@@ -162,49 +163,129 @@ struct Error {
   static std::string without_nul(std::string message);
 };
 
+namespace detail {
+// The error a moved-from failed `Result` refers to once its own error has
+// been moved on; never written.
+inline Error* moved_from_error() noexcept {
+  static Error empty;
+  return &empty;
+}
+}  // namespace detail
+
 // A value or an error. Constructed implicitly from either, so a function can
 // `return value;` or `return Error::parse(...);`.
+//
+// The error is kept out of line: a result is the size of its value plus one
+// pointer (null while the result holds a value), so passing results up the
+// parser's call chain moves little more than the value itself. Only a failure
+// allocates.
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}  // NOLINT(implicit)
-  Result(Error error) : v_(std::in_place_index<1>, std::move(error)) {}  // NOLINT(implicit)
+  Result(T value) : error_(nullptr) { ::new (static_cast<void*>(&value_)) T(std::move(value)); }  // NOLINT(implicit)
+  Result(Error error) : error_(new Error(std::move(error))) {}  // NOLINT(implicit)
+  Result(const Result& o) : error_(o.error_ ? new Error(*o.error_) : nullptr) {
+    if (!error_) ::new (static_cast<void*>(&value_)) T(o.value_);
+  }
+  Result(Result&& o) noexcept(std::is_nothrow_move_constructible_v<T>) : error_(o.error_) {
+    if (error_) {
+      o.error_ = detail::moved_from_error();
+    } else {
+      ::new (static_cast<void*>(&value_)) T(std::move(o.value_));
+    }
+  }
+  Result& operator=(const Result& o) {
+    if (this != &o) {
+      Result copy(o);
+      *this = std::move(copy);
+    }
+    return *this;
+  }
+  Result& operator=(Result&& o) noexcept(std::is_nothrow_move_constructible_v<T>) {
+    if (this != &o) {
+      reset();
+      error_ = o.error_;
+      if (error_) {
+        o.error_ = detail::moved_from_error();
+      } else {
+        ::new (static_cast<void*>(&value_)) T(std::move(o.value_));
+      }
+    }
+    return *this;
+  }
+  ~Result() { reset(); }
 
-  bool ok() const { return v_.index() == 0; }
+  bool ok() const { return error_ == nullptr; }
   explicit operator bool() const { return ok(); }
 
-  T& value() & { return std::get<0>(v_); }
-  const T& value() const& { return std::get<0>(v_); }
-  T&& value() && { return std::get<0>(std::move(v_)); }
-  T* operator->() { return &std::get<0>(v_); }
-  const T* operator->() const { return &std::get<0>(v_); }
-  T& operator*() & { return std::get<0>(v_); }
-  const T& operator*() const& { return std::get<0>(v_); }
-  T&& operator*() && { return std::get<0>(std::move(v_)); }
+  T& value() & { return value_; }
+  const T& value() const& { return value_; }
+  T&& value() && { return std::move(value_); }
+  T* operator->() { return &value_; }
+  const T* operator->() const { return &value_; }
+  T& operator*() & { return value_; }
+  const T& operator*() const& { return value_; }
+  T&& operator*() && { return std::move(value_); }
 
-  Error& error() & { return std::get<1>(v_); }
-  const Error& error() const& { return std::get<1>(v_); }
-  Error&& error() && { return std::get<1>(std::move(v_)); }
+  Error& error() & { return *error_; }
+  const Error& error() const& { return *error_; }
+  Error&& error() && { return std::move(*error_); }
 
  private:
-  std::variant<T, Error> v_;
+  void reset() noexcept {
+    if (!error_) {
+      value_.~T();
+    } else if (error_ != detail::moved_from_error()) {
+      delete error_;
+    }
+  }
+
+  union {
+    T value_;
+  };
+  Error* error_;
 };
 
-// Result of an operation that yields nothing but may fail.
+// Result of an operation that yields nothing but may fail: one pointer, null
+// on success.
 template <>
 class [[nodiscard]] Result<void> {
  public:
   Result() = default;
-  Result(Error error) : error_(std::move(error)) {}  // NOLINT(implicit)
+  Result(Error error) : error_(new Error(std::move(error))) {}  // NOLINT(implicit)
+  Result(const Result& o) : error_(o.error_ ? new Error(*o.error_) : nullptr) {}
+  Result(Result&& o) noexcept : error_(o.error_) {
+    if (error_) o.error_ = detail::moved_from_error();
+  }
+  Result& operator=(const Result& o) {
+    if (this != &o) {
+      Result copy(o);
+      *this = std::move(copy);
+    }
+    return *this;
+  }
+  Result& operator=(Result&& o) noexcept {
+    if (this != &o) {
+      reset();
+      error_ = o.error_;
+      if (error_) o.error_ = detail::moved_from_error();
+    }
+    return *this;
+  }
+  ~Result() { reset(); }
 
-  bool ok() const { return !error_.has_value(); }
+  bool ok() const { return error_ == nullptr; }
   explicit operator bool() const { return ok(); }
   Error& error() & { return *error_; }
   const Error& error() const& { return *error_; }
   Error&& error() && { return std::move(*error_); }
 
  private:
-  std::optional<Error> error_;
+  void reset() noexcept {
+    if (error_ && error_ != detail::moved_from_error()) delete error_;
+  }
+
+  Error* error_ = nullptr;
 };
 
 using Status = Result<void>;

@@ -22,6 +22,13 @@ bool connector_has_comments(const ast::BinaryOp& op) {
 
 Expression balance_connector_chain(Expression expression, bool is_and) {
   const Kind link = is_and ? Kind::And : Kind::Or;
+  // Most expressions hold no connector, or a single one: nothing to balance,
+  // and no work list to allocate.
+  if (expression.kind() != link) return expression;
+  {
+    const auto& op = expression.get<Kind::And>();  // And and Or share the record
+    if (op.left.kind() != link && op.right.kind() != link) return expression;
+  }
   // 1. Survey without moving anything: count operands, stop on a comment.
   std::size_t operands = 0;
   {

@@ -527,7 +527,8 @@ Result<DataType> finish_data_type(Parser& p, DataType type) {
 
 std::optional<DataType> unsigned_type_for_name(std::string_view name) {
   if (name.size() < 5 || name.size() > 9) return std::nullopt;
-  const std::string u = ascii_upper(name);
+  char buffer[9];
+  const std::string_view u = fold_upper_into(name, buffer);
   if (u == "UINT8" || u == "UTINYINT") return DataType{DataType::UInt8{}};
   if (u == "UINT16" || u == "USMALLINT") return DataType{DataType::UInt16{}};
   if (u == "UINT32" || u == "UINTEGER") return DataType{DataType::UInt32{}};
@@ -766,7 +767,13 @@ DataType data_type_for_word(const Parser& p, std::string_view word) {
 
 bool is_type_name_token(const Parser& p) {
   if (p.at_end() || p.peek_type() == T::Eof) return false;
-  const std::string u = ascii_upper(p.peek_text());
+  // Every name below (and every unsigned name) has at most 9 letters: longer
+  // words are no type name, and shorter ones fold into a buffer on the stack.
+  constexpr std::size_t kLongestName = 9;
+  const std::string_view text = p.peek_text();
+  if (text.empty() || text.size() > kLongestName) return false;
+  char buffer[kLongestName];
+  const std::string_view u = fold_upper_into(text, buffer);
   if (unsigned_type_for_name(u)) return true;
   static constexpr std::string_view kNames[] = {
       "INT",      "MAP",      "REAL",     "CHAR",     "TEXT",      "BOOL",     "DATE",

@@ -687,6 +687,24 @@ TEST(DataTypeShared, WordTables) {
   EXPECT_FALSE(tarnwick::is_type_name_token(make_parser("", some(D::Generic))));
 }
 
+// Type names are recognised in any letter case; the longest names (nine
+// letters) still count, and a longer word that starts with a type name does not.
+TEST(DataTypeShared, TypeNameTokenLengthsAndCase) {
+  const struct {
+    const char* sql;
+    bool type_name;
+  } cases[] = {
+      {"TimeStamp", true},   {"VARBINARY", true},      {"usmallint", true},   {"UHugeInt", true},
+      {"int", true},         {"timestamps", false},    {"varbinary2", false}, {"usmallints", false},
+      {"i", false},          {"customer_identifier_column", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(tarnwick::is_type_name_token(make_parser(c.sql, some(D::Generic))), c.type_name) << c.sql;
+  }
+  EXPECT_TRUE(tarnwick::unsigned_type_for_name("UInt128").has_value());
+  EXPECT_FALSE(tarnwick::unsigned_type_for_name("uint1280").has_value());
+}
+
 // ============================================================ type text
 
 TEST(DataTypeText, Renderers) {
