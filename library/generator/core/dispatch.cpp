@@ -9,9 +9,12 @@
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"
 #include "generator/expressions/basic.h"
+#include "generator/expressions/date_parts.h"
+#include "generator/expressions/date_time.h"
 #include "generator/expressions/functions.h"
 #include "generator/expressions/literals.h"
 #include "generator/expressions/operators.h"
+#include "generator/expressions/regexp.h"
 #include "generator/types/casts.h"
 #include "generator/types/data_types.h"
 
@@ -83,15 +86,6 @@ Status bitwise(Generator& g, const Expression& e, std::string_view call) {
   }
   const auto& op = e.get<K>();
   return generate_keyword_call(g, call, op.left, &op.right);
-}
-
-template <Kind K>
-Status regexp(Generator& g, const Expression& e) {
-  if (e.get<K>().options) {
-    if (g.target_is(D::Hana)) return not_implemented_error(K);
-    return unsupported_for_dialect_error(g, "Regular-expression source semantics have no verified target mapping");
-  }
-  return not_implemented_error(K);
 }
 
 Status generate_null(Generator& g) {
@@ -454,15 +448,11 @@ Status generate_expression(Generator& g, const Expression& e) {
     // Regular expressions with source-dialect options have no verified
     // mapping except into HANA.
     case Kind::RegexpLike:
-      return regexp<Kind::RegexpLike>(g, e);
     case Kind::RegexpReplace:
-      return regexp<Kind::RegexpReplace>(g, e);
     case Kind::RegexpExtract:
-      return regexp<Kind::RegexpExtract>(g, e);
     case Kind::RegexpInstr:
-      return regexp<Kind::RegexpInstr>(g, e);
     case Kind::RegexpCount:
-      return regexp<Kind::RegexpCount>(g, e);
+      return generate_regexp(g, e);
 
     // Kinds that have no SQL form in any target.
     case Kind::PreWhere:
@@ -518,6 +508,16 @@ Status generate_expression(Generator& g, const Expression& e) {
     case Kind::Ntile:
     case Kind::ReturnStmt:
       return report_unsupported(g, "unsupported expression");
+
+    // Text and epoch conversions to points in time.
+    case Kind::StrToTime:
+      return generate_str_to_time(g, e.get<Kind::StrToTime>());
+    case Kind::StrToUnix:
+      return generate_str_to_unix(g, e.get<Kind::StrToUnix>());
+    case Kind::UnixToTime:
+      return generate_unix_to_time(g, e.get<Kind::UnixToTime>());
+    case Kind::IntervalOp:
+      return generate_interval_op(g, e.get<Kind::IntervalOp>());
 
     default:
       return not_implemented_error(k);

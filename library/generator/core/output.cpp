@@ -118,6 +118,12 @@ Status report_unsupported(Generator& g, std::string_view message) {
   return {};
 }
 
+Status note_unsupported(Generator& g, std::string_view message) {
+  if (g.s().unsupported_level == ErrorLevel::Immediate) return Error::generate(std::string(message));
+  g.unsupported_messages.emplace_back(message);
+  return {};
+}
+
 std::string_view target_display_name(const Generator& g) {
   const auto t = g.target();
   return t ? dialect_name(*t) : std::string_view("generic");

@@ -43,6 +43,9 @@ void write_trailing_comments(Generator& g, const Comments& comments) {
 // immediate fails at once; otherwise the message is recorded and written
 // as "/* message */" in its place.
 Status report_unsupported(Generator& g, std::string_view message);
+// The same without the comment: under the level "immediate" the message
+// fails the generation, otherwise it is only recorded.
+Status note_unsupported(Generator& g, std::string_view message);
 
 // `Unsupported` with the target's display name ("generic" without target).
 Error unsupported_for_dialect_error(const Generator& g, std::string feature);

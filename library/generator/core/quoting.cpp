@@ -369,4 +369,12 @@ void write_escaped_string(Generator& g, std::string_view text) {
   out.push_back('\'');
 }
 
+bool is_plain_word(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  }
+  return true;
+}
+
 }  // namespace tarnwick

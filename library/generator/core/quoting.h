@@ -37,6 +37,10 @@ std::string identifier_sql_text(const ast::Identifier& identifier);
 // Writes `text` between apostrophes with the target's string escapes.
 void write_escaped_string(Generator& g, std::string_view text);
 
+// Whether `text` is one bare word of ASCII letters, digits and "_": only
+// such user text may be written outside quotes as a SQL word.
+bool is_plain_word(std::string_view text);
+
 // Appends one code point as UTF-8.
 void append_utf8(std::string& out, char32_t c);
 

@@ -24,6 +24,7 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.parse_json_form = ParseJsonForm::CastJson;
       f.hana_numeric_casts_verified = true;
       f.begin_transaction_word = false;
+      f.str_to_time = StrToTimeForm::ToTimestampTemplate;
       break;
     case D::Redshift:  // from postgresql
       f.string_escapes = StringEscapes::Redshift;
@@ -39,6 +40,7 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.date_add_as_interval_arithmetic = false;
       f.hana_numeric_casts_verified = false;
       f.fetch_as_limit = true;
+      f.unix_to_time = UnixToTimeForm::EpochInterval;
       break;
     case D::Materialize:  // from postgresql
     case D::RisingWave:
@@ -51,6 +53,7 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.date_add_as_interval_arithmetic = false;
       f.parse_json_form = ParseJsonForm::Call;
       if (d != D::Materialize) f.begin_transaction_word = true;
+      if (d != D::Materialize) f.str_to_time = StrToTimeForm::Generic;
       break;
     case D::MySQL:
       f.string_escapes = StringEscapes::MySql;
@@ -67,6 +70,7 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.begin_transaction_word = false;
       f.fetch_with_ties = false;
       f.fetch_as_limit = true;
+      f.str_to_time = StrToTimeForm::StrToDate;
       break;
     case D::TiDB:  // from mysql
     case D::SingleStore:
@@ -82,6 +86,7 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.begin_transaction_word = true;
       f.fetch_with_ties = true;
       f.fetch_as_limit = false;
+      f.str_to_time = StrToTimeForm::Generic;
       break;
     case D::Doris:  // from mysql
     case D::StarRocks:
@@ -94,6 +99,9 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.raw_string_escapes_controls = false;
       f.cast_type_spelling = CastTypeSpelling::Standard;
       f.parse_json_form = ParseJsonForm::Call;
+      f.str_to_time = StrToTimeForm::Generic;
+      f.str_to_unix = StrToUnixForm::UnixTimestamp;
+      f.unix_to_time = UnixToTimeForm::FromUnixtime;
       break;
     case D::BigQuery:
       f.string_escapes = StringEscapes::BigQuery;
@@ -108,6 +116,8 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.fetch_with_ties = false;
       f.fetch_as_limit = true;
       f.log_base_last = true;
+      f.str_to_time = StrToTimeForm::ParseTimestamp;
+      f.unix_to_time = UnixToTimeForm::TimestampSeconds;
       break;
     case D::Snowflake:
       f.string_escapes = StringEscapes::Snowflake;
@@ -123,6 +133,8 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.array_without_keyword = true;
       f.begin_transaction_word = false;
       f.align_struct_array_fields = true;
+      f.str_to_time = StrToTimeForm::ToTimestampAsWritten;
+      f.unix_to_time = UnixToTimeForm::Snowflake;
       break;
     case D::DuckDB:
       f.keep_digit_separators = true;
@@ -142,6 +154,9 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.fetch_as_limit = true;
       f.percent_row_limits = true;
       f.heredoc_as_string = true;
+      f.str_to_time = StrToTimeForm::Strptime;
+      f.str_to_unix = StrToUnixForm::EpochStrptime;
+      f.unix_to_time = UnixToTimeForm::DuckDB;
       break;
     case D::SQLite:
       f.int_div_form = IntDivForm::CastDivision;
@@ -164,12 +179,18 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.fetch_with_ties = false;
       f.fetch_as_limit = true;
       f.version_without_for = true;
+      f.str_to_time = StrToTimeForm::UnixTimestampCast;
+      f.str_to_unix = StrToUnixForm::UnixTimestampTokensDefaultless;
+      f.unix_to_time = UnixToTimeForm::FromUnixtimeDivided;
       break;
     case D::Spark:  // from hive
       f.shift_calls = true;
       f.hex_string = HexStringForm::UpperX;
       f.try_cast_keyword = "TRY_CAST";
       f.parse_json_form = ParseJsonForm::Bare;
+      f.str_to_time = StrToTimeForm::ToTimestampTokens;
+      f.str_to_unix = StrToUnixForm::UnixTimestampTokens;
+      f.unix_to_time = UnixToTimeForm::SparkCalls;
       break;
     case D::Databricks:  // from spark
       f.timestamp_literal = TimestampLiteralForm::CastTimestampNtz;
@@ -188,6 +209,9 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.align_struct_array_fields = true;
       f.start_transaction = true;
       f.log_base_functions = true;
+      f.str_to_time = StrToTimeForm::DateParse;
+      f.str_to_unix = StrToUnixForm::ParseOrFormat;
+      f.unix_to_time = UnixToTimeForm::FromUnixtimeDouble;
       break;
     case D::Presto:  // from trino
       break;
@@ -199,6 +223,8 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.timestamp_tz_spelling = false;
       f.align_struct_array_fields = false;
       f.fetch_as_limit = true;
+      f.str_to_unix = StrToUnixForm::Generic;
+      f.unix_to_time = UnixToTimeForm::Generic;
       break;
     case D::Dune:  // from trino
       f.bitwise_calls = false;
@@ -211,6 +237,9 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.align_struct_array_fields = false;
       f.start_transaction = false;
       f.log_base_functions = false;
+      f.str_to_time = StrToTimeForm::Generic;
+      f.str_to_unix = StrToUnixForm::Generic;
+      f.unix_to_time = UnixToTimeForm::Generic;
       break;
     case D::TSQL:
       f.date_literal = DateLiteralForm::Cast;
@@ -222,6 +251,7 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.parse_json_form = ParseJsonForm::Bare;
       f.log_base_last = true;
       f.percent_row_limits = true;
+      f.str_to_time = StrToTimeForm::TsqlConvert;
       break;
     case D::Fabric:  // from tsql
       f.time_literal = TimeLiteralForm::CastTime6;
@@ -240,6 +270,8 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.timestamp_tz_spelling = true;
       f.begin_transaction_word = false;
       f.percent_row_limits = true;
+      f.str_to_time = StrToTimeForm::ToTimestampTemplate;
+      f.unix_to_time = UnixToTimeForm::OracleDays;
       break;
     case D::ClickHouse:
       f.string_escapes = StringEscapes::ClickHouse;
@@ -273,6 +305,7 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
       f.raw_string_escapes_controls = true;
       f.raw_string_backslash_quote = true;
+      f.str_to_time = StrToTimeForm::ToTimestampPaddedTokens;
       break;
     case D::Dremio:
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
@@ -283,6 +316,8 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.date_literal = DateLiteralForm::Cast;
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
       f.at_time_zone_as_convert_tz = true;
+      f.str_to_time = StrToTimeForm::ToDateExasol;
+      f.unix_to_time = UnixToTimeForm::FromPosixTime;
       break;
     case D::Solr:
       f.concat_form = ConcatForm::OrWord;

@@ -67,6 +67,46 @@ enum class CastTypeSpelling : std::uint8_t { Standard, MySql, Snowflake, DuckDB,
 // How PARSE_JSON(x) is written: as a call, as CAST(x AS JSON), or as x.
 enum class ParseJsonForm : std::uint8_t { Call, CastJson, Bare };
 
+// How a text is parsed into a timestamp (StrToTime): the function, its
+// argument order and the format notation it expects.
+enum class StrToTimeForm : std::uint8_t {
+  Generic,         // STR_TO_TIME(x, '%-format')
+  ToTimestampTemplate,  // TO_TIMESTAMP(x, 'YYYY-MM-DD')
+  DateParse,       // DATE_PARSE(x, '%-format') with the short codes
+  StrToDate,       // STR_TO_DATE(x, '%-format') with the short codes
+  ParseTimestamp,  // PARSE_TIMESTAMP('%F %T', x)
+  Strptime,        // STRPTIME(x, '%-format')
+  ToTimestampTokens,         // TO_TIMESTAMP(x, 'yyyy-M-d')
+  ToTimestampPaddedTokens,   // TO_TIMESTAMP(x, 'yyyy-MM-dd'), T quoted
+  UnixTimestampCast,         // CAST(FROM_UNIXTIME(UNIX_TIMESTAMP(x, 'yyyy-M-d')) AS TIMESTAMP)
+  ToTimestampAsWritten,      // TO_TIMESTAMP(x, format unchanged)
+  ToDateExasol,    // TO_DATE(x, 'YYYY-MM-DD')
+  TsqlConvert,     // CONVERT(DATETIME2, x, style)
+};
+// How a text is parsed into epoch seconds (StrToUnix).
+enum class StrToUnixForm : std::uint8_t {
+  Generic,             // STR_TO_UNIX(x, format)
+  ParseOrFormat,       // TO_UNIXTIME(COALESCE(TRY(DATE_PARSE(..)), PARSE_DATETIME(..)))
+  UnixTimestampTokens, // UNIX_TIMESTAMP(x, 'yyyy-M-d')
+  UnixTimestampTokensDefaultless,  // the same, the default format left out
+  UnixTimestamp,       // UNIX_TIMESTAMP(x, format)
+  EpochStrptime,       // EPOCH(STRPTIME(x, format))
+};
+// How epoch units become a timestamp (UnixToTime).
+enum class UnixToTimeForm : std::uint8_t {
+  Generic,          // TO_TIMESTAMP(x, scale)
+  TimestampSeconds, // TIMESTAMP_SECONDS / _MILLIS / _MICROS
+  SparkCalls,       // CAST(FROM_UNIXTIME(x) AS TIMESTAMP), TIMESTAMP_MILLIS ...
+  DuckDB,           // TO_TIMESTAMP, EPOCH_MS, MAKE_TIMESTAMP
+  FromUnixtimeDouble,  // FROM_UNIXTIME(CAST(x AS DOUBLE) / POW(10, s))
+  FromUnixtimeDivided, // FROM_UNIXTIME(x / POWER(10, s))
+  EpochInterval,    // (TIMESTAMP 'epoch' + x * INTERVAL '1 SECOND')
+  FromUnixtime,     // FROM_UNIXTIME(x), whatever the scale
+  FromPosixTime,    // FROM_POSIX_TIME(x), whatever the scale
+  OracleDays,       // TO_DATE('1970-01-01', 'YYYY-MM-DD') + (x / 86400)
+  Snowflake,        // TO_TIMESTAMP(x, s) for positive scales only
+};
+
 struct GeneratorFeatures {
   StringEscapes string_escapes = StringEscapes::Standard;
   // Used instead of `string_escapes` and the identifier quotes while the
@@ -169,6 +209,9 @@ struct GeneratorFeatures {
   // DATE_ADD as `date + INTERVAL '<amount> <unit>'`.
   bool date_add_as_interval_arithmetic = false;
   bool timestamp_tz_spelling = false;
+  StrToTimeForm str_to_time = StrToTimeForm::Generic;
+  StrToUnixForm str_to_unix = StrToUnixForm::Generic;
+  UnixToTimeForm unix_to_time = UnixToTimeForm::Generic;
 };
 
 // The row of a target dialect; none (no target) gives the base row. Rows

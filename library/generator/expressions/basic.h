@@ -35,6 +35,9 @@ Status generate_list(Generator& g, const std::vector<Expression>& items, std::st
 namespace tarnwick {
 
 Status generate_array(Generator& g, const Rec<Kind::Array>& array);
+// A copy of an array's elements in which later structs that leave fields
+// unnamed borrow the field names of the first, fully named, struct.
+std::vector<Expression> align_struct_field_names(const std::vector<Expression>& elements);
 Status generate_dpipe(Generator& g, const Rec<Kind::DPipe>& dpipe);
 Status generate_transaction(Generator& g, const Rec<Kind::Transaction>& transaction);
 Status generate_pivot_alias(Generator& g, const Rec<Kind::PivotAlias>& alias);

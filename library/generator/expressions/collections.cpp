@@ -6,6 +6,7 @@
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -70,13 +71,92 @@ bool is_bare_key(std::string_view key) {
 
 }  // namespace
 
-Status generate_array(Generator& g, const Rec<Kind::Array>& array) {
-  const auto& items = array.expressions;
-  if (g.f().align_struct_array_fields && items.size() >= 2) {
-    for (const Expression& e : items) {
-      if (e.is(Kind::Struct)) return not_implemented_error("arrays of struct literals");
+namespace {
+
+bool is_struct_call(const Expression& e) {
+  const auto* f = e.get_if<Kind::Function>();
+  return f && word_equal(f->name, "struct");
+}
+
+// The field names of a struct element when every field is named; empty
+// otherwise.
+std::vector<std::string> struct_field_names(const Expression& e) {
+  std::vector<std::string> names;
+  if (const auto* s = e.get_if<Kind::Struct>()) {
+    for (const auto& [name, value] : s->fields_) {
+      if (!name) return {};
+      names.push_back(*name);
+    }
+  } else if (is_struct_call(e)) {
+    for (const Expression& a : e.get<Kind::Function>().args) {
+      const auto* alias = a.get_if<Kind::Alias>();
+      if (!alias) return {};
+      names.push_back(alias->alias.name);
     }
   }
+  return names;
+}
+
+// `e` with its unnamed fields named after `names`, or a plain copy.
+Expression with_field_names(const Expression& e, const std::vector<std::string>& names) {
+  if (const auto* s = e.get_if<Kind::Struct>()) {
+    bool unnamed = false;
+    for (const auto& field : s->fields_) unnamed |= !std::get<0>(field).has_value();
+    if (s->fields_.size() != names.size() || !unnamed) return e;
+    Rec<Kind::Struct> out;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      const auto& [name, value] = s->fields_[k];
+      out.fields_.emplace_back(name ? *name : names[k], value);
+    }
+    return Expression::make<Kind::Struct>(std::move(out));
+  }
+  if (is_struct_call(e)) {
+    const auto& call = e.get<Kind::Function>();
+    bool unnamed = false;
+    for (const Expression& a : call.args) unnamed |= !a.is(Kind::Alias);
+    if (call.args.size() != names.size() || !unnamed) return e;
+    Rec<Kind::Function> out;
+    out.name = call.name;
+    out.trailing_comments = call.trailing_comments;
+    out.distinct = call.distinct;
+    out.use_bracket_syntax = call.use_bracket_syntax;
+    out.no_parens = call.no_parens;
+    out.quoted = call.quoted;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      const Expression& a = call.args[k];
+      if (a.is(Kind::Alias)) {
+        out.args.push_back(a);
+        continue;
+      }
+      Rec<Kind::Alias> alias;
+      alias.this_ = a;
+      alias.alias.name = names[k];
+      out.args.push_back(Expression::make<Kind::Alias>(std::move(alias)));
+    }
+    return Expression::make<Kind::Function>(std::move(out));
+  }
+  return e;
+}
+
+}  // namespace
+
+std::vector<Expression> align_struct_field_names(const std::vector<Expression>& elements) {
+  std::vector<Expression> out;
+  out.reserve(elements.size());
+  const std::vector<std::string> names = elements.empty() ? std::vector<std::string>{}
+                                                          : struct_field_names(elements.front());
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    out.push_back(i == 0 || names.empty() ? elements[i] : with_field_names(elements[i], names));
+  }
+  return out;
+}
+
+Status generate_array(Generator& g, const Rec<Kind::Array>& array) {
+  std::vector<Expression> aligned;
+  if (g.f().align_struct_array_fields && array.expressions.size() >= 2) {
+    aligned = align_struct_field_names(array.expressions);
+  }
+  const auto& items = aligned.empty() ? array.expressions : aligned;
   if (!g.f().array_without_keyword) write_keyword(g, "ARRAY");
   const bool brackets = g.target() && !g.target_is(D::Generic);
   write_char(g, brackets ? '[' : '(');

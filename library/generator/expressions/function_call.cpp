@@ -6,6 +6,8 @@
 
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
+#include "generator/expressions/date_parts.h"
+#include "generator/expressions/tsql_dates.h"
 #include "generator/expressions/basic.h"
 #include "generator/expressions/functions.h"
 #include "generator/expressions/operators.h"
@@ -55,14 +57,6 @@ const std::string* string_literal_text(const Expression& e) {
 }
 
 // A word made only of letters, digits and underscores: safe to write as SQL.
-bool is_plain_word(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
-  }
-  return true;
-}
-
 bool is_plain_json_path(std::string_view text) {
   if (text.empty()) return false;
   for (char c : text) {
@@ -170,9 +164,18 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     }
     return true;
   }
-  if (in(g, {D::Redshift}) && (name_is(name, "DATEDIFF") || name_is(name, "DATE_DIFF") || name_is(name, "DATEADD") ||
-                               name_is(name, "DATE_ADD") || name_is(name, "DATE_TRUNC"))) {
-    if (n == 3 || (n == 2 && name_is(name, "DATE_TRUNC"))) return not_implemented_error("date-part arguments");
+  if (in(g, {D::Redshift}) && n == 3 &&
+      (name_is(name, "DATEDIFF") || name_is(name, "DATE_DIFF") || name_is(name, "DATEADD") ||
+       name_is(name, "DATE_ADD"))) {
+    write_keyword(g, name_is(name, "DATEDIFF") || name_is(name, "DATE_DIFF") ? "DATEDIFF" : "DATEADD");
+    write_char(g, '(');
+    TW_CHECK(write_date_part_keyword(g, c.args[0]));
+    write(g, ", ");
+    TW_CHECK(arg(g, c, 1));
+    write(g, ", ");
+    TW_CHECK(arg(g, c, 2));
+    write_char(g, ')');
+    return true;
   }
   if (name_is(name, "UUID_STRING")) {
     const auto target = g.target();
@@ -227,6 +230,15 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     write_char(g, ')');
     return true;
   }
+  if (in(g, {D::Redshift}) && name_is(name, "DATE_TRUNC") && n == 2) {
+    write_keyword(g, "DATE_TRUNC");
+    write_char(g, '(');
+    TW_CHECK(write_date_part_string(g, c.args[0]));
+    write(g, ", ");
+    TW_CHECK(arg(g, c, 1));
+    write_char(g, ')');
+    return true;
+  }
   if (in(g, {D::PostgreSQL, D::Redshift}) && (name_is(name, "DATE_PART") || name_is(name, "DATEPART")) && n == 2) {
     write_keyword(g, "EXTRACT");
     write_char(g, '(');
@@ -248,7 +260,22 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
   if (in(g, {D::TSQL, D::Fabric}) && n == 2 &&
       (name_is(name, "DATE_PART") || name_is(name, "DATEPART") || name_is(name, "DATETRUNC") ||
        name_is(name, "DATE_TRUNC"))) {
-    return not_implemented_error("T-SQL date parts");
+    const bool part = name_is(name, "DATE_PART") || name_is(name, "DATEPART");
+    if (const auto unit = date_part_name(c.args[0])) {
+      if (part) {
+        TW_CHECK(write_tsql_date_part(g, plan_tsql_date_part(*unit), c.args[1]));
+      } else {
+        TW_CHECK(write_tsql_date_trunc(g, plan_tsql_date_trunc(*unit), c.args[1]));
+      }
+      return true;
+    }
+    write_keyword(g, part ? "DATEPART" : "DATETRUNC");
+    write_char(g, '(');
+    TW_CHECK(arg(g, c, 0));
+    write(g, ", ");
+    TW_CHECK(arg(g, c, 1));
+    write_char(g, ')');
+    return true;
   }
   if (in(g, {D::PostgreSQL}) && (name_is(name, "DATE_ADD") || name_is(name, "DATE_SUB")) && n == 2 &&
       c.args[1].is(Kind::Interval)) {
@@ -258,7 +285,15 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     return true;
   }
   if (in(g, {D::Dremio}) && (name_is(name, "DATE_PART") || name_is(name, "DATEPART")) && n == 2) {
-    return not_implemented_error("date-part arguments");
+    write_keyword(g, "EXTRACT");
+    write_char(g, '(');
+    TW_CHECK(arg(g, c, 0));
+    write_space(g);
+    write_keyword(g, "FROM");
+    write_space(g);
+    TW_CHECK(generate_date_literal_as_cast(g, c.args[1]));
+    write_char(g, ')');
+    return true;
   }
   if (in(g, {D::Dremio}) && name_is(name, "CURRENT_DATE_UTC") && n == 0) {
     write_keyword(g, "CURRENT_DATE_UTC");
@@ -359,10 +394,7 @@ Status write_behavior(Generator& g, const ast::SqlBehavior& b) {
 Status generate_function(Generator& g, const Call& c) {
   const std::string_view name = c.name;
   const auto source = c.source_dialect ? c.source_dialect : g.s().source_dialect;
-  if (g.target_is(D::Vertica) && name_is(name, "TIMESTAMPDIFF") &&
-      (source == D::MySQL || source == D::TiDB)) {
-    return not_implemented_error("TIMESTAMPDIFF read from MySQL for Vertica");
-  }
+  if (g.target_is(D::Vertica)) TW_CHECK(check_vertica_timestampdiff(c, source));
   if (c.source_dialect == D::Hana && !g.target_is(D::Hana)) return not_implemented_error("calls read from HANA");
   if (!c.qualified_name.empty()) {
     for (std::size_t i = 0; i < c.qualified_name.size(); ++i) {

@@ -1079,9 +1079,10 @@ Status write_data_type(Generator& g, const ast::DataType& type) {
           write(g, v.name);
         } else if constexpr (std::is_same_v<V, T::Unknown>) {
           write(g, "UNKNOWN");
-        } else {
-          // Oracle and Vertica type families.
-          return not_implemented_error("Oracle and Vertica data types");
+        } else if constexpr (std::is_same_v<V, T::Oracle>) {
+          return write_oracle_data_type(g, v.oracle_type);
+        } else if constexpr (std::is_same_v<V, T::Vertica>) {
+          return write_vertica_data_type(g, v.vertica_type.get());
         }
         return {};
       },

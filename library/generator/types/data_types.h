@@ -1,6 +1,11 @@
 // Data types in the target dialect's spelling.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "generator/core/generator.h"
 #include "generator/core/records.h"
 
@@ -12,6 +17,21 @@ Status generate_data_type(Generator& g, const ast::DataType& type);
 Status remap_data_type_for_dialect(const ast::DataType& type, DialectType target);
 // The writer itself; nested types are written by calling it again.
 Status write_data_type(Generator& g, const ast::DataType& type);
+// Oracle's own type families in the target's closest spelling
+// (oracle_types.cpp); lossy spellings record a note.
+Status write_oracle_data_type(Generator& g, const ast::OracleDataType& type);
+// The word as a keyword and, when given, "(length)".
+void write_type_with_length(Generator& g, std::string_view word, std::optional<std::uint32_t> length);
+// The timestamp precision to write (6 when none was given), lowered to
+// `maximum` with a note when it exceeds it.
+Result<std::uint32_t> clamp_timestamp_precision(Generator& g, std::optional<std::uint32_t> precision,
+                                                std::uint32_t maximum);
+// Vertica's bounded collections, rows, long binaries and intervals
+// (vertica_types.cpp); any other target fails.
+Status write_vertica_data_type(Generator& g, const ast::VerticaDataType& type);
+// " unit" and " TO end" of a Vertica interval, each when present.
+void write_interval_qualifier(Generator& g, const std::optional<std::string>& unit,
+                              const std::optional<std::string>& end_unit);
 // "Nullable(name)" unless the wrapping is switched off.
 void write_clickhouse_nullable(Generator& g, std::string_view name);
 

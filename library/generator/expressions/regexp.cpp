@@ -1,0 +1,154 @@
+#include "generator/expressions/regexp.h"
+
+#include <initializer_list>
+#include <string_view>
+
+#include "generator/core/output.h"
+
+namespace tarnwick {
+
+namespace {
+
+using Opt = const std::optional<Expression>*;
+
+// NAME(a, b, [c] ...): absent optional arguments are skipped.
+Status plain_call(Generator& g, std::string_view name, std::initializer_list<const Expression*> required,
+                  std::initializer_list<Opt> optional) {
+  write_keyword(g, name);
+  write_char(g, '(');
+  bool first = true;
+  for (const Expression* e : required) {
+    if (!first) write(g, ", ");
+    first = false;
+    TW_CHECK(generate_guarded(g, *e));
+  }
+  for (Opt o : optional) {
+    if (!*o) continue;
+    write(g, ", ");
+    TW_CHECK(generate_guarded(g, **o));
+  }
+  write_char(g, ')');
+  return {};
+}
+
+// The parts of a call in HANA's keyword syntax.
+struct HanaSlots {
+  const Expression* pattern = nullptr;
+  const Expression* subject = nullptr;
+  const Expression* flags = nullptr;
+  const Expression* replacement = nullptr;
+  const Expression* start = nullptr;
+  const Expression* occurrence = nullptr;
+  const Expression* group = nullptr;
+};
+
+const Expression* ptr(const std::optional<Expression>& e) { return e ? &*e : nullptr; }
+
+Status clause(Generator& g, std::string_view word, const Expression* e) {
+  if (!e) return {};
+  write(g, word);
+  return generate_guarded(g, *e);
+}
+
+Status write_hana(Generator& g, const ast::RegexOptions& o, const HanaSlots& s) {
+  const bool operator_form = o.source_name == "LIKE_REGEXPR";
+  if (operator_form) {
+    TW_CHECK(generate_guarded(g, *s.subject));
+    write(g, o.negated ? " NOT LIKE_REGEXPR " : " LIKE_REGEXPR ");
+    TW_CHECK(generate_guarded(g, *s.pattern));
+    TW_CHECK(clause(g, " FLAG ", s.flags));
+  } else {
+    write(g, o.source_name);
+    write_char(g, '(');
+    if (o.position_after) write(g, *o.position_after ? "AFTER " : "START ");
+    TW_CHECK(generate_guarded(g, *s.pattern));
+    TW_CHECK(clause(g, " FLAG ", s.flags));
+    write(g, " IN ");
+    TW_CHECK(generate_guarded(g, *s.subject));
+  }
+  TW_CHECK(clause(g, " WITH ", s.replacement));
+  TW_CHECK(clause(g, " FROM ", s.start));
+  TW_CHECK(clause(g, " OCCURRENCE ", s.occurrence));
+  TW_CHECK(clause(g, " GROUP ", s.group));
+  if (!operator_form) write_char(g, ')');
+  return {};
+}
+
+template <Kind K>
+HanaSlots slots(const Rec<K>& r) {
+  HanaSlots s;
+  s.subject = &r.this_;
+  const ast::RegexOptions& o = *r.options;
+  if constexpr (K == Kind::RegexpLike) {
+    s.pattern = &r.pattern;
+    s.flags = ptr(r.flags);
+  } else if constexpr (K == Kind::RegexpReplace) {
+    s.pattern = &r.pattern;
+    s.flags = ptr(r.flags);
+    s.replacement = &r.replacement;
+    s.start = ptr(o.start);
+    s.occurrence = ptr(o.occurrence);
+  } else if constexpr (K == Kind::RegexpExtract) {
+    s.pattern = &r.pattern;
+    s.flags = ptr(o.flags);
+    s.start = ptr(o.start);
+    s.occurrence = ptr(o.occurrence);
+    s.group = ptr(r.group);
+  } else if constexpr (K == Kind::RegexpInstr) {
+    s.pattern = &r.expression;
+    s.flags = ptr(r.parameters);
+    s.start = ptr(r.position);
+    s.occurrence = ptr(r.occurrence);
+    s.group = ptr(r.group);
+  } else {
+    s.pattern = &r.expression;
+    s.flags = ptr(r.parameters);
+    s.start = ptr(r.position);
+  }
+  return s;
+}
+
+template <Kind K>
+Status regexp(Generator& g, const Rec<K>& r) {
+  if (r.options) {
+    if (!g.target_is(DialectType::Hana)) {
+      return unsupported_for_dialect_error(g, "Regular-expression source semantics have no verified target mapping");
+    }
+    return write_hana(g, *r.options, slots<K>(r));
+  }
+  if constexpr (K == Kind::RegexpReplace) {
+    return plain_call(g, "REGEXP_REPLACE", {&r.this_, &r.pattern, &r.replacement}, {&r.flags});
+  } else if constexpr (K == Kind::RegexpExtract) {
+    return plain_call(g, "REGEXP_EXTRACT", {&r.this_, &r.pattern}, {&r.group});
+  } else if constexpr (K == Kind::RegexpInstr) {
+    return plain_call(g, "REGEXP_INSTR", {&r.this_, &r.expression},
+                      {&r.position, &r.occurrence, &r.option, &r.parameters, &r.group});
+  } else if constexpr (K == Kind::RegexpCount) {
+    return plain_call(g, "REGEXP_COUNT", {&r.this_, &r.expression}, {&r.position, &r.parameters});
+  } else {
+    // REGEXP_LIKE and its per-target spellings are written by the function
+    // emitters.
+    return not_implemented_error(K);
+  }
+}
+
+}  // namespace
+
+Status generate_regexp(Generator& g, const Expression& e) {
+  switch (e.kind()) {
+    case Kind::RegexpLike:
+      return regexp<Kind::RegexpLike>(g, e.get<Kind::RegexpLike>());
+    case Kind::RegexpReplace:
+      return regexp<Kind::RegexpReplace>(g, e.get<Kind::RegexpReplace>());
+    case Kind::RegexpExtract:
+      return regexp<Kind::RegexpExtract>(g, e.get<Kind::RegexpExtract>());
+    case Kind::RegexpInstr:
+      return regexp<Kind::RegexpInstr>(g, e.get<Kind::RegexpInstr>());
+    case Kind::RegexpCount:
+      return regexp<Kind::RegexpCount>(g, e.get<Kind::RegexpCount>());
+    default:
+      return not_implemented_error(e.kind());
+  }
+}
+
+}  // namespace tarnwick
