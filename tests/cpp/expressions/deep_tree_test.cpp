@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "expressions/expression.h"
-#include "expressions/hana_check.h"
+#include "generator/hana_check.h"
 #include "expressions/nodes.h"
 #include "expressions/walk.h"
 #include "fixture.h"

@@ -1,4 +1,4 @@
-#include "expressions/hana_check.h"
+#include "generator/hana_check.h"
 
 #include "expressions/nodes.h"
 #include "expressions/walk.h"

@@ -2,7 +2,7 @@
 // as collect_children collects them, and every HANA data type the node holds
 // is tried against the target dialect; the first failure is kept.
 
-#include "expressions/hana_check.h"
+#include "generator/hana_check.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "expressions/expression.h"
 #include "expressions/nodes.h"
 #include "expressions/walk.h"
-#include "fixture.h"
+#include "expressions/fixture.h"
 
 namespace tw_test {
 namespace {
