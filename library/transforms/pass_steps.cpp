@@ -22,6 +22,11 @@ bool has_star(const ast::Select& select) {
 
 void walk_derived_tables(Expression& start);
 
+// A FROM item or join table: an aliased derived table gets its bare columns
+// aliased, and the query of any subquery is walked. The query is walked once:
+// walking the item itself afterwards would reach the same query again (or
+// stop at an alias) and change nothing more, and repeating it at every level
+// of nested derived tables would take exponential time.
 void visit_source(Expression& item) {
   Expression& inner = skip_aliases(item);
   if (auto* sub = inner.get_if<Kind::Subquery>()) {
@@ -29,6 +34,7 @@ void visit_source(Expression& item) {
       if (auto* select = sub->this_.get_if<Kind::Select>(); select && !has_star(*select)) alias_bare_columns(*select);
     }
     walk_derived_tables(sub->this_);
+    return;
   }
   walk_derived_tables(item);
 }
