@@ -9,6 +9,8 @@
 #include "parser/parse.h"
 #include "transforms/aggregate_kinds.h"
 #include "transforms/apply_checks.h"
+#include "transforms/engine.h"
+#include "text.h"
 
 namespace tarnwick {
 namespace {
@@ -18,6 +20,27 @@ Expression parse_one(const std::string& sql, DialectType dialect) {
   EXPECT_TRUE(r.ok()) << sql << ": " << (r.ok() ? "" : r.error().to_string());
   if (!r.ok() || r->empty()) return Expression();
   return std::move((*r)[0]);
+}
+
+// The parser keeps SUM, MAX and COUNT as generic calls; the check looks for
+// the typed aggregate kinds, so the test turns them into those first.
+Expression typed_aggregates(Expression tree) {
+  auto r = transform(std::move(tree), [](Expression node) -> Result<Expression> {
+    auto* f = node.get_if<Kind::Function>();
+    if (!f || f->args.size() != 1) return node;
+    if (word_equal(f->name, "COUNT")) {
+      ast::KindRecord<Kind::Count>::type count;
+      count.this_ = std::move(f->args[0]);
+      return Expression::make<Kind::Count>(std::move(count));
+    }
+    ast::KindRecord<Kind::Sum>::type agg;
+    agg.this_ = std::move(f->args[0]);
+    if (word_equal(f->name, "SUM")) return Expression::make<Kind::Sum>(std::move(agg));
+    if (word_equal(f->name, "MAX")) return Expression::make<Kind::Max>(std::move(agg));
+    return node;
+  });
+  EXPECT_TRUE(r.ok());
+  return r.ok() ? std::move(*r) : Expression();
 }
 
 TEST(ApplyOuterReference, AggregatesOverTheApplySource) {
@@ -43,10 +66,15 @@ TEST(ApplyOuterReference, AggregatesOverTheApplySource) {
   for (const auto& c : cases) {
     const std::string sql = std::string("SELECT * FROM o CROSS APPLY (SELECT ") + c.inner + ") AS x";
     SCOPED_TRACE(sql);
-    const auto tree = parse_one(sql, DialectType::TSQL);
+    const auto tree = typed_aggregates(parse_one(sql, DialectType::TSQL));
     ASSERT_TRUE(tree.is(Kind::Select));
     EXPECT_EQ(apply_join_mixes_outer_reference(tree.get<Kind::Select>().joins), c.mixes);
   }
+}
+
+TEST(ApplyOuterReference, GenericCallsAreNotAggregates) {
+  const auto tree = parse_one("SELECT * FROM o CROSS APPLY (SELECT SUM(o.a + l.b) AS s FROM l) AS x", DialectType::TSQL);
+  EXPECT_FALSE(apply_join_mixes_outer_reference(tree.get<Kind::Select>().joins));
 }
 
 TEST(ApplyOuterReference, OnlyApplyJoinsAreExamined) {
@@ -62,7 +90,7 @@ TEST(ApplyOuterReference, OnlyApplyJoinsAreExamined) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sql);
-    const auto tree = parse_one(c.sql, DialectType::TSQL);
+    const auto tree = typed_aggregates(parse_one(c.sql, DialectType::TSQL));
     ASSERT_TRUE(tree.is(Kind::Select));
     EXPECT_EQ(apply_join_mixes_outer_reference(tree.get<Kind::Select>().joins), c.mixes);
   }

@@ -26,7 +26,8 @@ TEST(FromSources, DescribeFirstFromItem) {
       {"SELECT 1 FROM ((t))", DialectType::PostgreSQL, FromSourceInfo{"t", "t", "t", false, false}},
       {"SELECT 1 FROM (SELECT 1)", DialectType::PostgreSQL, std::nullopt},
       {"SELECT 1 FROM f(1)", DialectType::PostgreSQL, std::nullopt},
-      {"SELECT 1 FROM (VALUES (1)) AS v", DialectType::PostgreSQL, std::nullopt},
+      // An aliased VALUES list is read as an aliased subquery around it.
+      {"SELECT 1 FROM (VALUES (1)) AS v", DialectType::PostgreSQL, FromSourceInfo{"v", "v", "v", false, false}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sql);
@@ -64,6 +65,8 @@ TEST(FromSources, BuiltItems) {
   over_query.alias = id("Q", true);
   EXPECT_EQ(describe_from_source(Expression::make<Kind::Alias>(std::move(over_query))),
             (FromSourceInfo{"Q", "Q", "Q", true, false}));
+
+  EXPECT_FALSE(describe_from_source(Expression::make<Kind::Values>()).has_value());
 
   ast::LateralView view;
   view.column_aliases = {id("Col", false)};
