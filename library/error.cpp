@@ -43,6 +43,20 @@ std::string guard_message(GuardCode code, std::uint64_t value, std::uint64_t lim
   return msg;
 }
 
+void format_resolution_reason(ColumnResolutionReason reason, std::string& out) {
+  switch (reason) {
+    case ColumnResolutionReason::NotFound:
+      out += "not found";
+      return;
+    case ColumnResolutionReason::Indeterminate:
+      out += "indeterminate because an output wildcard could not be expanded";
+      return;
+    case ColumnResolutionReason::Ambiguous:
+      out += "ambiguous";
+      return;
+  }
+}
+
 std::string Error::to_string() const {
   switch (kind) {
     case ErrorKind::Tokenize:
@@ -67,17 +81,7 @@ std::string Error::to_string() const {
         out += "output ordinal " + std::to_string(target.ordinal.value_or(0));
       }
       out += ": ";
-      switch (reason) {
-        case ColumnResolutionReason::NotFound:
-          out += "not found";
-          break;
-        case ColumnResolutionReason::Indeterminate:
-          out += "indeterminate because an output wildcard could not be expanded";
-          break;
-        case ColumnResolutionReason::Ambiguous:
-          out += "ambiguous";
-          break;
-      }
+      format_resolution_reason(reason, out);
       return out;
     }
   }

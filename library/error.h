@@ -69,6 +69,10 @@ constexpr std::string_view guard_code_text(GuardCode code) {
 // "{code}: value {value} exceeds configured limit {limit}".
 std::string guard_message(GuardCode code, std::uint64_t value, std::uint64_t limit);
 
+// Writes the text of a reason ("not found", ...), as it appears in the text
+// of a column-resolution error and in the Python exception built from one.
+void format_resolution_reason(ColumnResolutionReason reason, std::string& out);
+
 struct Error {
   ErrorKind kind = ErrorKind::Internal;
   // Tokenize/Parse/Syntax/Generate/InvalidInput/Internal: the message.

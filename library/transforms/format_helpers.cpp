@@ -1,0 +1,68 @@
+#include "transforms/format_helpers.h"
+
+#include <cstdint>
+
+#include "expressions/nodes.h"
+#include "text.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr std::string_view kFormatPatterns[] = {
+    "SSSSS", "SSSS", "IYYY", "IDDD", "MONTH", "Month", "month", "HH24", "HH12", "FMMONTH", "FMMonth",
+    "FMmonth", "FMDAY", "FMDay", "FMday", "FMMON", "FMMon", "FMmon", "FMDY", "FMDy", "FMdy", "TMMonth",
+    "TMMon", "TMDay", "TMDy", "Y,YYY", "A.M.", "a.m.", "P.M.", "p.m.", "FMRM", "FMrm", "IYY", "YYY",
+    "yyyy", "YYYY", "DDD", "ddd", "DAY", "Day", "day", "MON", "Mon", "mon", "DY", "Dy", "dy", "TZH",
+    "TZM", "FF1", "FF2", "FF3", "FF4", "FF5", "FF6", "FMHH24", "FMHH12", "FMHH", "FMDDD", "FMDD",
+    "FMMM", "FMMI", "FMSS", "HH", "IY", "YY", "yy", "MM", "mm", "DD", "dd", "MI", "mi", "SS", "ss",
+    "MS", "US", "AM", "am", "PM", "pm", "BC", "bc", "AD", "ad", "B.C.", "b.c.", "A.D.", "a.d.", "ID",
+    "WW", "ww", "IW", "CC", "RM", "rm", "TZ", "tz", "OF", "I", "Y", "y", "D", "d", "W", "J", "Q",
+};
+static_assert(std::size(kFormatPatterns) == 107);
+
+}  // namespace
+
+std::string bits_to_hex(std::string_view bits, std::size_t width) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  if (width == 0) return out;
+  for (std::size_t start = 0; start < bits.size(); start += width) {
+    std::uint8_t value = 0;
+    for (char c : bits.substr(start, width)) value = static_cast<std::uint8_t>(value * 2 + (c == '1' ? 1 : 0));
+    out += kHex[value >> 4];
+    out += kHex[value & 0xF];
+  }
+  return out;
+}
+
+bool has_indexed_by_hint(const std::vector<Expression>& hints) {
+  for (const auto& hint : hints) {
+    const auto* id = hint.get_if<Kind::Identifier>();
+    if (!id) continue;
+    const std::string_view name = id->name;
+    if (name.substr(0, 10) == "INDEXED BY" || name == "NOT INDEXED") return true;
+  }
+  return false;
+}
+
+bool column_def_named(const std::vector<ast::ColumnDef>& columns, std::string_view name) {
+  for (const auto& column : columns) {
+    if (ascii_lower(column.name.name) == name) return true;
+  }
+  return false;
+}
+
+FormatPatternMatch longest_format_pattern(std::string_view text, std::size_t pos) {
+  FormatPatternMatch match;
+  if (pos > text.size()) return match;
+  const std::string_view rest = text.substr(pos);
+  for (std::string_view pattern : kFormatPatterns) {
+    if (rest.substr(0, pattern.size()) == pattern && pattern.size() > match.length) {
+      match.found = true;
+      match.length = pattern.size();
+    }
+  }
+  return match;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,103 @@
+#include "transforms/from_sources.h"
+
+#include "binding/source_name.h"
+#include "expressions/nodes.h"
+#include "text.h"
+
+namespace tarnwick {
+namespace {
+
+const Expression& skip_parens(const Expression& e) {
+  const Expression* cur = &e;
+  while (const auto* paren = cur->get_if<Kind::Paren>()) cur = &paren->this_;
+  return *cur;
+}
+
+bool is_query(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Select:
+    case Kind::Union:
+    case Kind::Intersect:
+    case Kind::Except:
+    case Kind::Subquery:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The key of a name: as written when quoted, else lower-cased.
+std::string key_of(const std::string& name, bool quoted) { return quoted ? name : ascii_lower(name); }
+
+FromSourceInfo from_identifier(const ast::Identifier& id) {
+  return FromSourceInfo{id.name, key_of(id.name, id.quoted), id.name, id.quoted, false};
+}
+
+FromSourceInfo plain(const std::string& name, bool pivot) {
+  return FromSourceInfo{name, ascii_lower(name), name, false, pivot};
+}
+
+template <class PivotRecord>
+std::string pivot_name(const PivotRecord& pivot) {
+  return source_name(pivot.this_, pivot.alias ? std::optional<std::string>(pivot.alias->name) : std::nullopt);
+}
+
+}  // namespace
+
+std::optional<FromSourceInfo> describe_from_source(const Expression& item) {
+  const Expression& e = skip_parens(item);
+  switch (e.kind()) {
+    case Kind::Table: {
+      const auto& table = e.get<Kind::Table>();
+      std::string qualified;
+      for (const auto* part : {table.catalog ? &*table.catalog : nullptr, table.schema ? &*table.schema : nullptr}) {
+        if (part) qualified += part->name + ".";
+      }
+      qualified += table.name.name;
+      return FromSourceInfo{table.alias ? table.alias->name : table.name.name,
+                            key_of(table.name.name, table.name.quoted), std::move(qualified), table.name.quoted,
+                            false};
+    }
+    case Kind::Subquery: {
+      const auto& sub = e.get<Kind::Subquery>();
+      if (!sub.alias) return std::nullopt;
+      return FromSourceInfo{sub.alias->name, ascii_lower(sub.alias->name), sub.alias->name, sub.alias->quoted, false};
+    }
+    case Kind::Pivot:
+      return plain(pivot_name(e.get<Kind::Pivot>()), true);
+    case Kind::Unpivot:
+      return plain(pivot_name(e.get<Kind::Unpivot>()), true);
+    case Kind::Alias: {
+      const auto& alias = e.get<Kind::Alias>();
+      const Expression& inner = skip_parens(alias.this_);
+      if (alias.this_.is(Kind::Unnest) || is_query(inner)) return from_identifier(alias.alias);
+      return std::nullopt;
+    }
+    case Kind::LateralView: {
+      const auto& view = e.get<Kind::LateralView>();
+      if (view.table_alias) return from_identifier(*view.table_alias);
+      if (!view.column_aliases.empty()) return from_identifier(view.column_aliases.front());
+      return std::nullopt;
+    }
+    case Kind::Unnest: {
+      const auto& unnest = e.get<Kind::Unnest>();
+      if (!unnest.alias) return std::nullopt;
+      return from_identifier(*unnest.alias);
+    }
+    case Kind::Lateral: {
+      const auto& lateral = e.get<Kind::Lateral>();
+      if (!lateral.alias) return std::nullopt;
+      return plain(*lateral.alias, false);
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<std::string> from_source_name(const Expression& item) {
+  auto info = describe_from_source(item);
+  if (!info) return std::nullopt;
+  return std::move(info->name);
+}
+
+}  // namespace tarnwick

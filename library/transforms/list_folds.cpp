@@ -1,0 +1,62 @@
+#include "transforms/list_folds.h"
+
+#include "expressions/nodes.h"
+#include "text.h"
+#include "transforms/node_make.h"
+
+namespace tarnwick {
+namespace {
+
+template <Kind Op, class Term>
+std::optional<Expression> fold(std::size_t count, Term term) {
+  if (count == 0) return std::nullopt;
+  Expression chain = term(0);
+  for (std::size_t i = 1; i < count; ++i) chain = build::binary<Op>(std::move(chain), term(i));
+  return chain;
+}
+
+Expression is_null(Expression e) {
+  ast::IsNull test;
+  test.this_ = std::move(e);
+  return Expression::make<Kind::IsNull>(std::move(test));
+}
+
+Expression length_of(const Expression& e) { return build::call("LENGTH", {e}); }
+
+}  // namespace
+
+std::optional<Expression> fold_or_chain(std::vector<Expression>& list) {
+  return fold<Kind::Or>(list.size(), [&](std::size_t i) { return std::move(list[i]); });
+}
+
+std::optional<Expression> any_is_null(const std::vector<Expression>& list) {
+  return fold<Kind::Or>(list.size(), [&](std::size_t i) { return is_null(list[i]); });
+}
+
+std::optional<Expression> all_zero_length(const std::vector<Expression>& list) {
+  return fold<Kind::And>(list.size(),
+                         [&](std::size_t i) { return build::binary<Kind::Eq>(length_of(list[i]), build::number("0")); });
+}
+
+std::optional<Expression> any_length_is_null(const std::vector<Expression>& list) {
+  return fold<Kind::Or>(list.size(), [&](std::size_t i) { return is_null(length_of(list[i])); });
+}
+
+std::optional<std::pair<std::size_t, const Expression*>> find_named_select_item(SelectItemCursor& cursor,
+                                                                                std::string_view name) {
+  if (!cursor.items) return std::nullopt;
+  while (cursor.next < cursor.items->size()) {
+    const std::size_t index = cursor.next++;
+    const Expression& item = (*cursor.items)[index];
+    bool match = false;
+    if (const auto* alias = item.get_if<Kind::Alias>()) {
+      match = alias->column_aliases.empty() && word_equal(alias->alias.name, name);
+    } else if (const auto* column = item.get_if<Kind::Column>()) {
+      match = word_equal(column->name.name, name);
+    }
+    if (match) return std::make_pair(index, &item);
+  }
+  return std::nullopt;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,93 @@
+// The helpers that descend a tree handle very deep input: a right-nested
+// arithmetic chain, nested derived tables and nested lateral subqueries.
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include <string>
+
+#include "expressions/nodes.h"
+#include "transforms/apply_checks.h"
+#include "transforms/node_builders.h"
+#include "transforms/pass_steps.h"
+#include "transforms/node_make.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr int kDepth = 50000;
+
+Expression column(const char* name) {
+  ast::Column c;
+  c.name.name = name;
+  return Expression::make<Kind::Column>(std::move(c));
+}
+
+// 1 + (1 + (... + UNNEST(a)))
+Expression deep_unnest_sum() {
+  Expression e = build::call("UNNEST", {column("a")});
+  for (int i = 0; i < kDepth; ++i) e = build::binary<Kind::Add>(build::number("1"), std::move(e));
+  return e;
+}
+
+// SELECT * FROM (SELECT * FROM (... (SELECT a FROM t) AS s ...) AS s) AS s,
+// the innermost subquery LATERAL.
+Expression deep_derived_tables(bool lateral_inside) {
+  ast::Select inner;
+  inner.expressions.push_back(column("a"));
+  Expression query = Expression::make<Kind::Select>(std::move(inner));
+  for (int i = 0; i < kDepth; ++i) {
+    ast::Subquery sub;
+    sub.this_ = std::move(query);
+    sub.alias = build::identifier("s");
+    sub.lateral = lateral_inside && i == 0;
+    ast::Select outer;
+    outer.expressions.push_back(Expression::make<Kind::Star>());
+    outer.from.emplace();
+    outer.from->expressions.push_back(Expression::make<Kind::Subquery>(std::move(sub)));
+    query = Expression::make<Kind::Select>(std::move(outer));
+  }
+  return query;
+}
+
+const Expression& innermost(const Expression& query) {
+  const Expression* q = &query;
+  while (const auto* s = q->get_if<Kind::Select>()) {
+    if (!s->from) break;
+    q = &s->from->expressions.at(0).get<Kind::Subquery>().this_;
+  }
+  return *q;
+}
+
+void run_deep_helpers() {
+  const auto arg = find_unnest_argument(deep_unnest_sum());
+  ASSERT_TRUE(arg.has_value());
+  EXPECT_TRUE(arg->is(Kind::Column));
+
+  EXPECT_TRUE(contains_lateral(deep_derived_tables(true)));
+  EXPECT_FALSE(contains_lateral(deep_derived_tables(false)));
+
+  auto tree = deep_derived_tables(false);
+  alias_bare_columns_in_derived_tables(tree);
+  EXPECT_TRUE(innermost(tree).get<Kind::Select>().expressions.at(0).is(Kind::Alias));
+}
+
+TEST(HelpersDeepInput, RunOnASmallStack) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 256 * 1024);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(
+                &thread, &attr,
+                [](void*) -> void* {
+                  run_deep_helpers();
+                  return nullptr;
+                },
+                nullptr),
+            0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+}  // namespace
+}  // namespace tarnwick
