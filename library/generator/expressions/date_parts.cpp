@@ -46,7 +46,7 @@ bool is_string_data_type(const ast::DataType& t) {
   return false;
 }
 
-std::optional<std::string> date_part_name(const Expression& e) {
+std::optional<std::string> date_part_unit_text(const Expression& e) {
   if (const auto* lit = e.get_if<Kind::Literal>()) {
     if (const auto* s = std::get_if<ast::Literal::String>(&lit->value)) return s->_0;
     return std::nullopt;
@@ -78,7 +78,7 @@ std::string canonical_date_part(std::string_view unit) {
 }
 
 Status write_date_part_keyword(Generator& g, const Expression& e) {
-  if (const auto unit = date_part_name(e)) {
+  if (const auto unit = date_part_unit_text(e)) {
     const std::string canonical = canonical_date_part(*unit);
     // Only a bare word may leave its quotes; other unit texts are written
     // as the argument they came in.
@@ -91,7 +91,7 @@ Status write_date_part_keyword(Generator& g, const Expression& e) {
 }
 
 Status write_date_part_string(Generator& g, const Expression& e) {
-  if (const auto unit = date_part_name(e)) {
+  if (const auto unit = date_part_unit_text(e)) {
     write_escaped_string(g, canonical_date_part(*unit));
     return {};
   }

@@ -15,7 +15,7 @@ namespace tarnwick {
 bool is_string_data_type(const ast::DataType& type);
 
 // The unit text of a date-part argument, or none.
-std::optional<std::string> date_part_name(const Expression& e);
+std::optional<std::string> date_part_unit_text(const Expression& e);
 // DAY, HOUR, MINUTE, MONTH, QUARTER, SECOND, WEEK, YEAR, MILLISECOND,
 // MICROSECOND for their spellings; any other text upper-cased.
 std::string canonical_date_part(std::string_view unit);

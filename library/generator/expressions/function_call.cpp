@@ -261,7 +261,7 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
       (name_is(name, "DATE_PART") || name_is(name, "DATEPART") || name_is(name, "DATETRUNC") ||
        name_is(name, "DATE_TRUNC"))) {
     const bool part = name_is(name, "DATE_PART") || name_is(name, "DATEPART");
-    if (const auto unit = date_part_name(c.args[0])) {
+    if (const auto unit = date_part_unit_text(c.args[0])) {
       if (part) {
         TW_CHECK(write_tsql_date_part(g, plan_tsql_date_part(*unit), c.args[1]));
       } else {

@@ -59,7 +59,7 @@ TEST(GeneratorDateParts, UnitTextOfAnArgument) {
   cases.push_back({"cast with a format", varchar_cast(str("dd"), true), std::nullopt});
   cases.push_back({"cast to a number", cast(str("dd"), T(T::Int{})), std::nullopt});
   cases.push_back({"number", num("1"), std::nullopt});
-  for (const auto& c : cases) EXPECT_EQ(date_part_name(c.e), c.unit) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(date_part_unit_text(c.e), c.unit) << c.name;
 }
 
 TEST(GeneratorDateParts, CanonicalNames) {
