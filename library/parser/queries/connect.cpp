@@ -26,7 +26,7 @@ Expression balance_connector_chain(Expression expression, bool is_and) {
   // and no work list to allocate.
   if (expression.kind() != link) return expression;
   {
-    const auto& op = expression.get<Kind::And>();  // And and Or share the record
+    const ast::BinaryOp& op = is_and ? expression.get<Kind::And>() : expression.get<Kind::Or>();
     if (op.left.kind() != link && op.right.kind() != link) return expression;
   }
   // 1. Survey without moving anything: count operands, stop on a comment.
