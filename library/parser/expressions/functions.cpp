@@ -25,34 +25,51 @@ Result<Expression> parse_function_call(Parser& p, std::string_view name, std::st
   return Expression::make<Kind::Function>(std::move(f));
 }
 
-Result<Expression> parse_parenthesized(Parser& p, std::vector<std::string> comments) {
-  if (p.check(TT::Select) || p.check(TT::With)) {
-    TW_TRY(Expression query, parse_statement(p));
-    TW_TRY(const Token* close, p.expect(TT::RParen));
-    (void)close;
-    ast::Subquery s;
-    s.this_ = std::move(query);
-    return Expression::make<Kind::Subquery>(std::move(s));
-  }
-  if (p.match(TT::RParen)) return Expression::make<Kind::Tuple>(ast::Tuple{});
-  TW_TRY(Expression first, parse_expression_stacked(p));
-  if (p.check(TT::Comma)) {
-    ast::Tuple t;
-    t.expressions.push_back(std::move(first));
-    while (p.match(TT::Comma)) {
-      TW_TRY(Expression e, parse_expression_stacked(p));
-      t.expressions.push_back(std::move(e));
-    }
-    TW_TRY(const Token* close, p.expect(TT::RParen));
-    (void)close;
-    return Expression::make<Kind::Tuple>(std::move(t));
+namespace {
+
+// The rarer shapes in parentheses live in their own frames: nested
+// parentheses recurse through parse_parenthesized, so its frame stays small.
+
+// (SELECT ...) or (WITH ...): a subquery.
+[[gnu::noinline]] Result<Expression> parenthesized_query(Parser& p) {
+  TW_TRY(Expression query, parse_statement(p));
+  TW_TRY(const Token* close, p.expect(TT::RParen));
+  (void)close;
+  ast::Subquery s;
+  s.this_ = std::move(query);
+  return Expression::make<Kind::Subquery>(std::move(s));
+}
+
+// (first, e, ...): a tuple; the cursor is on the first comma.
+[[gnu::noinline]] Result<Expression> parenthesized_tuple(Parser& p, Expression first) {
+  ast::Tuple t;
+  t.expressions.push_back(std::move(first));
+  while (p.match(TT::Comma)) {
+    TW_TRY(Expression e, parse_expression_stacked(p));
+    t.expressions.push_back(std::move(e));
   }
   TW_TRY(const Token* close, p.expect(TT::RParen));
   (void)close;
+  return Expression::make<Kind::Tuple>(std::move(t));
+}
+
+[[gnu::noinline]] Expression paren_node(Expression inner, std::vector<std::string> comments) {
   ast::Paren paren;
-  paren.this_ = std::move(first);
+  paren.this_ = std::move(inner);
   paren.trailing_comments = std::move(comments);
   return Expression::make<Kind::Paren>(std::move(paren));
+}
+
+}  // namespace
+
+Result<Expression> parse_parenthesized(Parser& p, std::vector<std::string> comments) {
+  if (p.check(TT::Select) || p.check(TT::With)) return parenthesized_query(p);
+  if (p.match(TT::RParen)) return Expression::make<Kind::Tuple>(ast::Tuple{});
+  TW_TRY(Expression first, parse_expression_stacked(p));
+  if (p.check(TT::Comma)) return parenthesized_tuple(p, std::move(first));
+  TW_TRY(const Token* close, p.expect(TT::RParen));
+  (void)close;
+  return paren_node(std::move(first), std::move(comments));
 }
 
 namespace {

@@ -197,15 +197,21 @@ Result<std::optional<Expression>> vertica_literal(Parser& p) {
 
 // ============================================================ primary entry
 
-Result<Expression> parse_primary(Parser& p) {
-  if (p.tokens.empty()) return Error::parse("Unexpected end of input", 0, 0, 0, 0);
+namespace {
+
+// The forms tried before the main dispatch: BigQuery @parameters, Vertica
+// typed words and IF. None when none applies (cursor unchanged). Out of line
+// so that parse_primary, which nested expressions recurse through, keeps a
+// small frame.
+[[gnu::noinline]] Result<std::optional<Expression>> leading_forms(Parser& p) {
+  using R = std::optional<Expression>;
   if (p.features().at_named_parameters && !p.at_end()) {
     TW_TRY(std::optional<Expression> prm, bigquery_parameter(p));
-    if (prm) return std::move(*prm);
+    if (prm) return prm;
   }
   if (p.features().type_word_literals) {
     TW_TRY(std::optional<Expression> lit, vertica_literal(p));
-    if (lit) return std::move(*lit);
+    if (lit) return lit;
   }
   if (!p.at_end() && p.check(TT::If)) {
     const std::size_t at = p.position;
@@ -216,13 +222,25 @@ Result<Expression> parse_primary(Parser& p) {
       p.bump();
       if (if_statements) {
         TW_TRY(std::optional<Expression> stmt, parse_tsql_if(p));
-        if (stmt) return std::move(*stmt);
+        if (stmt) return stmt;
       }
       TW_TRY(std::optional<Expression> e, parse_if_then_else(p));
-      if (e) return std::move(*e);
+      if (e) return e;
       p.position = at;
       p.add_rejected_if_position(at);
     }
+  }
+  return R{};
+}
+
+}  // namespace
+
+Result<Expression> parse_primary(Parser& p) {
+  if (p.tokens.empty()) return Error::parse("Unexpected end of input", 0, 0, 0, 0);
+  const ParserFeatures& features = p.features();
+  if (features.at_named_parameters || features.type_word_literals || (!p.at_end() && p.check(TT::If))) {
+    TW_TRY(std::optional<Expression> lead, leading_forms(p));
+    if (lead) return std::move(*lead);
   }
   return parse_primary_inner(p);
 }
@@ -759,21 +777,24 @@ Result<Expression> dispatch_tail(Parser& p, bool name_step) {
 
 // ================================================================ dispatch
 
-Result<Expression> parse_primary_inner(Parser& p) {
+namespace {
+
+// Steps 1 to 4 of the dispatch: None when none applies.
+[[gnu::noinline]] Result<std::optional<Expression>> dispatch_prefixes(Parser& p) {
   // 1. HANA reserved words.
   if (p.features().reserved_word_primaries) {
     TW_TRY(std::optional<Expression> word, hana_reserved_word(p));
-    if (word) return std::move(*word);
+    if (word) return word;
   }
   // 2. APPROXIMATE.
   if (!p.at_end() && p.check(TT::Var) && word_equal(p.current()->text(), "approximate")) {
     TW_TRY(std::optional<Expression> approx, approximate(p));
-    if (approx) return std::move(*approx);
+    if (approx) return approx;
   }
   // 3. CONNECT_BY_ROOT.
   {
     TW_TRY(std::optional<Expression> root, parse_connect_by_root(p));
-    if (root) return std::move(*root);
+    if (root) return root;
   }
   // 4. Dialect prefixes.
   if (!p.at_end()) {
@@ -781,23 +802,23 @@ Result<Expression> parse_primary_inner(Parser& p) {
         word_equal(p.current()->text(), "variadic")) {
       p.bump();
       TW_TRY(Expression operand, parse_bitwise_expression(p));
-      return wrap<Kind::Variadic>(std::move(operand));
+      return std::optional<Expression>(wrap<Kind::Variadic>(std::move(operand)));
     }
     if (p.features().charset_introducers) {
       TW_TRY(std::optional<Expression> intro, parse_charset_introducer(p));
-      if (intro) return std::move(*intro);
+      if (intro) return intro;
     }
   }
+  return std::optional<Expression>{};
+}
+
+// Steps 4 to 8 of the dispatch apart from the parenthesis.
+[[gnu::noinline]] Result<Expression> dispatch_forms(Parser& p) {
   if (p.at_end()) return dispatch_tail(p, false);
   const Token& tok = *p.current();
   const TT t = tok.token_type;
   // 5.
   switch (t) {
-    case TT::LParen: {
-      std::vector<std::string> comments = tok.trailing_comments;
-      p.bump();
-      return parse_parenthesized(p, std::move(comments));
-    }
     case TT::LBracket:
       return parse_array_literal(p);
     case TT::LBrace:
@@ -864,6 +885,21 @@ Result<Expression> parse_primary_inner(Parser& p) {
   if (is_name_token(t)) return dispatch_tail(p, true);
   if (t == TT::Row && p.check_next(TT::LParen)) return keyword_call(p, true);
   return dispatch_tail(p, p.check_identifier_like());
+}
+
+}  // namespace
+
+// Nested parentheses recurse through here: the parenthesis is taken first
+// and every other form is read in its own frame.
+Result<Expression> parse_primary_inner(Parser& p) {
+  TW_TRY(std::optional<Expression> prefixed, dispatch_prefixes(p));
+  if (prefixed) return std::move(*prefixed);
+  if (!p.at_end() && p.check(TT::LParen)) {
+    std::vector<std::string> comments = p.current()->trailing_comments;
+    p.bump();
+    return parse_parenthesized(p, std::move(comments));
+  }
+  return dispatch_forms(p);
 }
 
 }  // namespace tarnwick

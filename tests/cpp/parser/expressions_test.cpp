@@ -210,6 +210,31 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::ClickHouse, "quantile(0.9)(latency)",
              "CombinedParameterizedAgg(Identifier(name=\"quantile\"), expressions=[latency], params=[0.9])"}));
 
+// ---------------------------------------------------------- parentheses
+
+// Every shape read after an opening parenthesis, and the prefix forms that
+// are tried before the parenthesis, inside one.
+INSTANTIATE_TEST_SUITE_P(
+    Parentheses, ExpressionTable,
+    ::testing::Values(
+        Case{D::Generic, "(a)", "Paren(a)"},
+        Case{D::Generic, "((a))", "Paren(Paren(a))"},
+        Case{D::Generic, "()", "Tuple"},
+        Case{D::Generic, "(a, b)", "Tuple(expressions=[a, b])"},
+        Case{D::Generic, "((a, b), (c))", "Tuple(expressions=[Tuple(expressions=[a, b]), Paren(c)])"},
+        Case{D::Generic, "(SELECT 1)", "Subquery(Select(...))"},
+        Case{D::Generic, "((SELECT 1))", "Paren(Subquery(Select(...)))"},
+        Case{D::Generic, "(WITH c AS (SELECT 1) SELECT * FROM c)", "Subquery(Select(...))"},
+        Case{D::Generic, "(a, b", "error: Expected RParen, got end of input ('') near [a, b]"},
+        Case{D::Generic, "(a b", "error: Expected RParen, got Var ('b') near [(a b]"},
+        Case{D::Generic, "(((1)) + (2)) * 3", "Mul(left=Paren(Add(left=Paren(Paren(1)), right=Paren(2))), right=3)"},
+        Case{D::Generic, "(IF a THEN 1 ELSE 2 END)", "Paren(IfFunc(condition=a, true_value=1, false_value=2))"},
+        Case{D::BigQuery, "(@p)", "Paren(Parameter(name=\"p\", style=At))"},
+        Case{D::PostgreSQL, "(VARIADIC a)", "Paren(Variadic(a))"},
+        Case{D::MySQL, "(_utf8mb4'abc')", "Paren(Introducer(_utf8mb4, expression='abc'))"},
+        Case{D::Generic, "(TRUE)", "Paren(TRUE)"},
+        Case{D::Generic, "([1])", "Paren(ArrayFunc(expressions=[1], bracket_notation=true))"}));
+
 // ----------------------------------------------------- dialect word forms
 
 INSTANTIATE_TEST_SUITE_P(
