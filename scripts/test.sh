@@ -7,7 +7,7 @@
 #      and undefined behaviour fail the run;
 #   3. a short libFuzzer run of every fuzz target (scripts/fuzz.sh).
 # TW_JOBS sets the number of parallel compile jobs (default: the cores, capped
-# so that each job has about 2.5 GB of memory). TW_LEGS picks legs, e.g.
+# so that each job has about 3.5 GB of memory). TW_LEGS picks legs, e.g.
 # TW_LEGS=release runs the Release leg only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +16,8 @@ bash scripts/install-deps.sh
 if [[ -z "${TW_JOBS:-}" ]]; then
   mem_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)
   TW_JOBS=$(nproc)
-  by_mem=$((mem_kb / 2500000))
+  # The sanitizer leg compiles the record fixtures at up to about 3.5 GB each.
+  by_mem=$((mem_kb / 3500000))
   if ((by_mem >= 1 && by_mem < TW_JOBS)); then TW_JOBS=$by_mem; fi
 fi
 legs="${TW_LEGS:-release sanitize fuzz}"
