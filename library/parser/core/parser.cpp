@@ -472,7 +472,7 @@ Error Parser::end_of_input_error() const {
 
 // ---------------------------------------------------------------- depth guard
 
-Result<DepthGuard> Parser::enter_depth_guard(std::uint64_t step) {
+Result<DepthGuard> Parser::enter_depth_guard_slow(std::uint64_t step) {
   ParserGuardState& g = *guard_state;
   if (const DepthFailure* f = g.failure()) return depth_failure_error(*f);
   const std::uint64_t depth = g.depth;

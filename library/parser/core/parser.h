@@ -256,8 +256,19 @@ class Parser {
   Span error_span() const;
 
   // ------------------------------------------------------------- depth guard
-  // One step of `step` against max_parser_depth.
-  Result<DepthGuard> enter_depth_guard(std::uint64_t step);
+  // One step of `step` against max_parser_depth. The common case (no
+  // failure yet, the step within the limit) is inline; the rest is
+  // enter_depth_guard_slow.
+  Result<DepthGuard> enter_depth_guard(std::uint64_t step) {
+    ParserGuardState& g = *guard_state;
+    const auto& limit = options.limits.max_parser_depth;
+    if (!g.has_failure() && (!limit || (g.depth <= *limit && step <= *limit - g.depth))) [[likely]] {
+      g.depth += step;
+      return DepthGuard(&g, step);
+    }
+    return enter_depth_guard_slow(step);
+  }
+  Result<DepthGuard> enter_depth_guard_slow(std::uint64_t step);
 
   // ------------------------------------------------------------- IF positions
   bool is_rejected_if_position(std::size_t pos) const;
