@@ -12,14 +12,6 @@ namespace tarnwick {
 
 // ---------------------------------------------------------------- guard state
 
-void ParserGuardState::record_failure(const DepthFailure& f) {
-  std::uint8_t expected = kEmpty;
-  if (state_.compare_exchange_strong(expected, kWriting, std::memory_order_acq_rel)) {
-    failure_ = f;
-    state_.store(kSet, std::memory_order_release);
-  }
-}
-
 Error depth_failure_error(const DepthFailure& f) {
   return Error::parse_guard(GuardCode::ParserDepthExceeded, f.value, f.limit, f.span.line, f.span.column,
                            f.span.start, f.span.end);
@@ -480,16 +472,16 @@ Error Parser::end_of_input_error() const {
 
 // ---------------------------------------------------------------- depth guard
 
-Result<DepthGuard> Parser::enter_depth_guard(std::uint64_t step) {
+Result<DepthGuard> Parser::enter_depth_guard_slow(std::uint64_t step) {
   ParserGuardState& g = *guard_state;
   if (const DepthFailure* f = g.failure()) return depth_failure_error(*f);
-  const std::uint64_t depth = g.depth.load(std::memory_order_relaxed);
+  const std::uint64_t depth = g.depth;
   const std::uint64_t value =
       depth > std::numeric_limits<std::uint64_t>::max() - step ? std::numeric_limits<std::uint64_t>::max()
                                                                : depth + step;
   const auto& limit = options.limits.max_parser_depth;
   if (!limit || value <= *limit) {
-    g.depth.fetch_add(step, std::memory_order_relaxed);
+    g.depth += step;
     return DepthGuard(&g, step);
   }
   g.record_failure(DepthFailure{value, *limit, error_span()});

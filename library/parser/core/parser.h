@@ -13,7 +13,6 @@
 //   std::optional<T>           a value or none, cannot fail.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -53,23 +52,26 @@ struct DepthFailure {
 };
 
 // Shared by all parsers of one parse (nested parsers share their parent's).
+// A parse runs on one thread, so the counters are plain integers: a step of
+// the depth guard is an add and a compare.
 class ParserGuardState {
  public:
-  std::atomic<std::uint64_t> depth{0};
+  std::uint64_t depth = 0;
   // The HANA statements being parsed at the moment.
-  std::atomic<std::uint64_t> hana_statement_depth{0};
+  std::uint64_t hana_statement_depth = 0;
 
   // The recorded failure, or nullptr.
-  const DepthFailure* failure() const {
-    return state_.load(std::memory_order_acquire) == kSet ? &failure_ : nullptr;
-  }
-  bool has_failure() const { return state_.load(std::memory_order_acquire) == kSet; }
+  const DepthFailure* failure() const { return has_failure_ ? &failure_ : nullptr; }
+  bool has_failure() const { return has_failure_; }
   // Records the failure unless one was recorded first (the first one wins).
-  void record_failure(const DepthFailure& f);
+  void record_failure(const DepthFailure& f) {
+    if (has_failure_) return;
+    failure_ = f;
+    has_failure_ = true;
+  }
 
  private:
-  static constexpr std::uint8_t kEmpty = 0, kWriting = 1, kSet = 2;
-  std::atomic<std::uint8_t> state_{kEmpty};
+  bool has_failure_ = false;
   DepthFailure failure_;
 };
 
@@ -97,7 +99,7 @@ class DepthGuard {
 
   void release() {
     if (state_) {
-      state_->depth.fetch_sub(step_, std::memory_order_relaxed);
+      state_->depth -= step_;
       state_ = nullptr;
     }
   }
@@ -254,8 +256,19 @@ class Parser {
   Span error_span() const;
 
   // ------------------------------------------------------------- depth guard
-  // One step of `step` against max_parser_depth.
-  Result<DepthGuard> enter_depth_guard(std::uint64_t step);
+  // One step of `step` against max_parser_depth. The common case (no
+  // failure yet, the step within the limit) is inline; the rest is
+  // enter_depth_guard_slow.
+  Result<DepthGuard> enter_depth_guard(std::uint64_t step) {
+    ParserGuardState& g = *guard_state;
+    const auto& limit = options.limits.max_parser_depth;
+    if (!g.has_failure() && (!limit || (g.depth <= *limit && step <= *limit - g.depth))) [[likely]] {
+      g.depth += step;
+      return DepthGuard(&g, step);
+    }
+    return enter_depth_guard_slow(step);
+  }
+  Result<DepthGuard> enter_depth_guard_slow(std::uint64_t step);
 
   // ------------------------------------------------------------- IF positions
   bool is_rejected_if_position(std::size_t pos) const;

@@ -453,9 +453,9 @@ ExprResult parse_statement(Parser& p) {
   const std::size_t start = p.position;
   const bool hana = p.features().structured_parse_required;
   bool outermost_hana = false;
-  if (hana) outermost_hana = p.guard_state->hana_statement_depth.fetch_add(1) == 0;
+  if (hana) outermost_hana = p.guard_state->hana_statement_depth++ == 0;
   ExprResult result = guarded(p, [&p] { return parse_statement_inner(p); });
-  if (hana) p.guard_state->hana_statement_depth.fetch_sub(1);
+  if (hana) --p.guard_state->hana_statement_depth;
   if (result.ok()) {
     if (outermost_hana && holds_raw_statement(*result)) {
       return p.error_at_current("HANA syntax requires structured parsing; raw statement fallback is not supported");

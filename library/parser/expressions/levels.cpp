@@ -23,35 +23,8 @@ std::optional<std::uint32_t> parse_u32(std::string_view text) {
   return static_cast<std::uint32_t>(v);
 }
 
-// unary, exponent, multiplicative, AT TIME ZONE: the right operand of the
-// additive level.
-static Result<Expression> additive_operand(Parser& p) {
-  TW_TRY(Expression e, parse_unary(p));
-  TW_TRY(e, parse_exponent(p, std::move(e)));
-  TW_TRY(e, parse_multiplicative(p, std::move(e)));
-  return parse_at_time_zone(p, std::move(e));
-}
-
-Result<Expression> chain_through_additive(Parser& p) {
-  TW_TRY(Expression e, additive_operand(p));
-  return parse_additive(p, std::move(e));
-}
-
-Result<Expression> chain_through_shift(Parser& p) {
-  const std::size_t start = p.position;
-  TW_TRY(Expression e, chain_through_additive(p));
-  return parse_shift(p, std::move(e), start);
-}
-
-static Result<Expression> chain_through_and(Parser& p) {
-  TW_TRY(Expression e, chain_through_shift(p));
-  return parse_bitwise_and(p, std::move(e));
-}
-
-static Result<Expression> chain_through_xor(Parser& p) {
-  TW_TRY(Expression e, chain_through_and(p));
-  return parse_bitwise_xor(p, std::move(e));
-}
+// chain_through_additive and chain_through_shift are defined with the
+// binary levels below.
 
 // NOT, AND, XOR and OR with every error kept (the body of parse_disjunction
 // without its error filter).
@@ -195,23 +168,32 @@ Result<Expression> parse_prefix_not(Parser& p) {
 }
 
 // =========================================================== binary levels
-
-Result<Expression> parse_exponent(Parser& p, Expression left) {
-  const bool caret_is_power = p.features().caret_is_power;
-  for (;;) {
-    std::optional<std::string> original_name;
-    if (p.check(TT::DStar)) {
-      original_name = "**";
-    } else if (!(caret_is_power && p.check(TT::Caret))) {
-      return left;
-    }
-    p.bump();
-    TW_TRY(Expression right, parse_unary(p));
-    left = binary_func<Kind::Power>(std::move(left), std::move(right), std::move(original_name));
-  }
-}
+//
+// The binary operator levels are read by one precedence-climbing loop. The
+// levels, loosest first:
+//   |   ^ (# where it is XOR)   &   << >>   + - || ??   AT TIME ZONE
+//   * / % DIV MOD   ** (^ where it is power)
+// A run of levels [min, cap] is read on a left operand: at each step the
+// operator at the cursor is taken at the highest level in the run whose
+// operator it is; the right operand is read through the next tighter level
+// (the exponent and the zone of AT TIME ZONE take a unary operand), and the
+// run shrinks to [min, level] (an operator of a tighter level after it ends
+// the run, as its operand was already complete). This is a chain of one loop
+// per level, without a call per level for each operand.
 
 namespace {
+
+enum Level : std::uint8_t {
+  kNone = 0,
+  kBitOr,
+  kBitXor,
+  kBitAnd,
+  kShift,
+  kAdditive,
+  kAtTimeZone,
+  kMultiplicative,
+  kExponent,
+};
 
 // DIV written as a word followed by the end of a clause is a name (an alias).
 bool div_word_is_name(const Parser& p) {
@@ -259,13 +241,201 @@ Kind multiplicative_operator(const Parser& p, bool with_mod) {
   }
 }
 
-Result<Expression> multiplicative_loop(Parser& p, Expression left, bool with_mod) {
+// The highest level at most `cap` whose operator stands at the cursor, or
+// kNone. Only ^ belongs to two levels (power where the dialect says so, and
+// XOR where # is not XOR); every other token to at most one.
+Level operator_level(const Parser& p, Level cap) {
+  if (p.at_end()) return kNone;
+  const Token& t = *p.current();
+  const ParserFeatures& f = p.features();
+  Level level = kNone;
+  switch (t.token_type) {
+    case TT::DStar:
+      level = kExponent;
+      break;
+    case TT::Caret:
+      if (f.caret_is_power && cap >= kExponent) return kExponent;
+      if (f.hash_is_xor) return kNone;
+      level = kBitXor;
+      break;
+    case TT::Star:
+    case TT::Slash:
+    case TT::Percent:
+    case TT::Mod:
+    case TT::Div:
+      level = kMultiplicative;
+      break;
+    case TT::Identifier:
+    case TT::Var:
+      if (cap >= kMultiplicative && multiplicative_operator(p, true) != Kind::Null) return kMultiplicative;
+      if (t.token_type == TT::Var && word_equal(t.text(), "AT")) {
+        const TT next = p.peek_type_at(1);
+        if (next == TT::Local || next == TT::Time) level = kAtTimeZone;
+      }
+      break;
+    case TT::Dash:
+    case TT::Plus:
+    case TT::DQMark:
+      level = kAdditive;
+      break;
+    case TT::DPipe:
+      if (!f.dpipe_is_or) level = kAdditive;
+      break;
+    case TT::GtGt:
+    case TT::LtLt:
+      level = kShift;
+      break;
+    case TT::Amp:
+      level = kBitAnd;
+      break;
+    case TT::Hash:
+      if (f.hash_is_xor) level = kBitXor;
+      break;
+    case TT::Pipe:
+      level = kBitOr;
+      break;
+    default:
+      break;
+  }
+  return level <= cap ? level : kNone;
+}
+
+Result<Expression> climb(Parser& p, Expression left, Level min, Level cap, std::size_t start);
+
+// A unary operand followed by the levels from `min` up: the operand of the
+// level just below `min`.
+Result<Expression> operand_through(Parser& p, Level min) {
+  const std::size_t start = p.position;
+  TW_TRY(Expression left, parse_unary(p));
+  return climb(p, std::move(left), min, kExponent, start);
+}
+
+// The right operand of an operator of `level`.
+Result<Expression> right_operand(Parser& p, Level level) {
+  if (level == kExponent || level == kAtTimeZone) return parse_unary(p);
+  return operand_through(p, static_cast<Level>(level + 1));
+}
+
+// One operator of `level` at the cursor applied to `left`.
+Result<Expression> apply_operator(Parser& p, Expression left, Level level, std::size_t start) {
+  switch (level) {
+    case kExponent: {
+      std::optional<std::string> original_name;
+      if (p.check(TT::DStar)) original_name = "**";
+      p.bump();
+      TW_TRY(Expression right, parse_unary(p));
+      return binary_func<Kind::Power>(std::move(left), std::move(right), std::move(original_name));
+    }
+    case kMultiplicative: {
+      const Kind op = multiplicative_operator(p, true);
+      p.bump();
+      TW_TRY(Expression right, right_operand(p, level));
+      switch (op) {
+        case Kind::Mul:
+          return binary<Kind::Mul>(std::move(left), std::move(right));
+        case Kind::Div:
+          return binary<Kind::Div>(std::move(left), std::move(right));
+        case Kind::Mod:
+          return binary<Kind::Mod>(std::move(left), std::move(right));
+        default:
+          return binary_func<Kind::IntDiv>(std::move(left), std::move(right));
+      }
+    }
+    case kAtTimeZone: {
+      const TT next = p.peek_type_at(1);
+      p.bump();
+      p.bump();
+      ast::AtTimeZone a;
+      if (next == TT::Local) {
+        a.this_ = std::move(left);
+        a.zone = identifier_node(make_identifier("LOCAL"));
+        return Expression::make<Kind::AtTimeZone>(std::move(a));
+      }
+      const Token* zone_word = p.current();
+      if (!zone_word || zone_word->token_type != TT::Var || !word_equal(zone_word->text(), "ZONE")) {
+        return p.error_at_current("Expected ZONE after AT TIME");
+      }
+      p.bump();
+      TW_TRY(Expression zone, parse_unary(p));
+      a.this_ = std::move(left);
+      a.zone = std::move(zone);
+      return Expression::make<Kind::AtTimeZone>(std::move(a));
+    }
+    case kAdditive: {
+      const TT t = p.peek_type();
+      if (t == TT::DQMark) {
+        p.bump();
+        TW_TRY(Expression right, right_operand(p, level));
+        ast::VarArgFunc c;
+        c.expressions.reserve(2);
+        c.expressions.push_back(std::move(left));
+        c.expressions.push_back(std::move(right));
+        return Expression::make<Kind::Coalesce>(std::move(c));
+      }
+      ast::BinaryOp bop;
+      bop.left_comments = p.previous_trailing_comments();
+      bop.operator_comments = p.current()->trailing_comments;
+      p.bump();
+      TW_TRY(Expression right, right_operand(p, level));
+      bop.trailing_comments = p.previous_trailing_comments();
+      bop.left = std::move(left);
+      bop.right = std::move(right);
+      if (t == TT::Dash) return Expression::make<Kind::Sub>(std::move(bop));
+      if (t == TT::Plus) return Expression::make<Kind::Add>(std::move(bop));
+      return Expression::make<Kind::Concat>(std::move(bop));
+    }
+    case kShift: {
+      if (p.match(TT::GtGt)) {
+        TW_TRY(Expression right, right_operand(p, level));
+        return binary<Kind::BitwiseRightShift>(std::move(left), std::move(right));
+      }
+      p.bump();  // <<
+      if (p.features().distance_operator && p.match(TT::DArrow)) {
+        // The distance operator <<->> kept as source text from the operand's
+        // first token through the right operand.
+        TW_TRY(Expression right, right_operand(p, level));
+        (void)right;
+        return raw_node(p.join_token_texts(start, p.position));
+      }
+      TW_TRY(Expression right, right_operand(p, level));
+      return binary<Kind::BitwiseLeftShift>(std::move(left), std::move(right));
+    }
+    case kBitAnd: {
+      p.bump();
+      TW_TRY(Expression right, right_operand(p, level));
+      return binary<Kind::BitwiseAnd>(std::move(left), std::move(right));
+    }
+    case kBitXor: {
+      p.bump();
+      TW_TRY(Expression right, right_operand(p, level));
+      return binary<Kind::BitwiseXor>(std::move(left), std::move(right));
+    }
+    default: {  // kBitOr
+      p.bump();
+      TW_TRY(Expression right, right_operand(p, level));
+      return binary<Kind::BitwiseOr>(std::move(left), std::move(right));
+    }
+  }
+}
+
+// The levels [min, cap] on `left`, which began at token index `start`.
+Result<Expression> climb(Parser& p, Expression left, Level min, Level cap, std::size_t start) {
   for (;;) {
-    const Kind op = multiplicative_operator(p, with_mod);
+    const Level level = operator_level(p, cap);
+    if (level < min) return left;  // kNone is below every level
+    TW_TRY(left, apply_operator(p, std::move(left), level, start));
+    cap = level;
+  }
+}
+
+// The multiplicative loop of the DuckDB absolute-value continuation, where
+// MOD is not an operator.
+Result<Expression> multiplicative_without_mod(Parser& p, Expression left) {
+  for (;;) {
+    const Kind op = multiplicative_operator(p, false);
     if (op == Kind::Null) return left;
     p.bump();
-    TW_TRY(Expression right, parse_unary(p));
-    TW_TRY(right, parse_exponent(p, std::move(right)));
+    TW_TRY(Expression right, operand_through(p, kExponent));
     switch (op) {
       case Kind::Mul:
         left = binary<Kind::Mul>(std::move(left), std::move(right));
@@ -283,146 +453,40 @@ Result<Expression> multiplicative_loop(Parser& p, Expression left, bool with_mod
   }
 }
 
-// The additive loop, shared by parse_additive and parse_arithmetic.
-Result<Expression> additive_loop(Parser& p, Expression left) {
-  const bool dpipe_is_or = p.features().dpipe_is_or;
-  for (;;) {
-    const TT t = p.peek_type();
-    if (p.at_end()) return left;
-    Kind op;
-    if (t == TT::Dash) {
-      op = Kind::Sub;
-    } else if (t == TT::Plus) {
-      op = Kind::Add;
-    } else if (t == TT::DPipe && !dpipe_is_or) {
-      op = Kind::Concat;
-    } else if (t == TT::DQMark) {
-      op = Kind::Coalesce;
-    } else {
-      return left;
-    }
-    if (op == Kind::Coalesce) {
-      p.bump();
-      TW_TRY(Expression right, additive_operand(p));
-      ast::VarArgFunc c;
-      c.expressions.reserve(2);
-      c.expressions.push_back(std::move(left));
-      c.expressions.push_back(std::move(right));
-      left = Expression::make<Kind::Coalesce>(std::move(c));
-      continue;
-    }
-    ast::BinaryOp bop;
-    bop.left_comments = p.previous_trailing_comments();
-    bop.operator_comments = p.current()->trailing_comments;
-    p.bump();
-    TW_TRY(Expression right, additive_operand(p));
-    bop.trailing_comments = p.previous_trailing_comments();
-    bop.left = std::move(left);
-    bop.right = std::move(right);
-    switch (op) {
-      case Kind::Sub:
-        left = Expression::make<Kind::Sub>(std::move(bop));
-        break;
-      case Kind::Add:
-        left = Expression::make<Kind::Add>(std::move(bop));
-        break;
-      default:
-        left = Expression::make<Kind::Concat>(std::move(bop));
-        break;
-    }
-  }
-}
-
-Result<Expression> bitwise_or_loop(Parser& p, Expression left) {
-  while (p.match(TT::Pipe)) {
-    TW_TRY(Expression right, chain_through_xor(p));
-    left = binary<Kind::BitwiseOr>(std::move(left), std::move(right));
-  }
-  return left;
+// Levels that need no start index (only the shift level rebuilds text).
+Result<Expression> one_level(Parser& p, Expression left, Level level) {
+  return climb(p, std::move(left), level, level, p.position);
 }
 
 }  // namespace
 
+namespace parser_detail {
+
+Result<Expression> chain_through_additive(Parser& p) { return operand_through(p, kAdditive); }
+Result<Expression> chain_through_shift(Parser& p) { return operand_through(p, kShift); }
+
+}  // namespace parser_detail
+
+Result<Expression> parse_exponent(Parser& p, Expression left) { return one_level(p, std::move(left), kExponent); }
 Result<Expression> parse_multiplicative(Parser& p, Expression left) {
-  return multiplicative_loop(p, std::move(left), true);
+  return one_level(p, std::move(left), kMultiplicative);
 }
-
 Result<Expression> parse_at_time_zone(Parser& p, Expression left) {
-  for (;;) {
-    const Token* t = p.current();
-    if (!t || t->token_type != TT::Var || !word_equal(t->text(), "AT")) return left;
-    const TT next = p.token_at_offset(1) ? p.token_at_offset(1)->token_type : TT::Eof;
-    if (next == TT::Local) {
-      p.bump();
-      p.bump();
-      ast::AtTimeZone a;
-      a.this_ = std::move(left);
-      a.zone = identifier_node(make_identifier("LOCAL"));
-      left = Expression::make<Kind::AtTimeZone>(std::move(a));
-      continue;
-    }
-    if (next != TT::Time) return left;
-    p.bump();
-    p.bump();
-    const Token* zone_word = p.current();
-    if (!zone_word || zone_word->token_type != TT::Var || !word_equal(zone_word->text(), "ZONE")) {
-      return p.error_at_current("Expected ZONE after AT TIME");
-    }
-    p.bump();
-    TW_TRY(Expression zone, parse_unary(p));
-    ast::AtTimeZone a;
-    a.this_ = std::move(left);
-    a.zone = std::move(zone);
-    left = Expression::make<Kind::AtTimeZone>(std::move(a));
-  }
+  return one_level(p, std::move(left), kAtTimeZone);
 }
-
-Result<Expression> parse_additive(Parser& p, Expression left) { return additive_loop(p, std::move(left)); }
-
+Result<Expression> parse_additive(Parser& p, Expression left) { return one_level(p, std::move(left), kAdditive); }
 Result<Expression> parse_shift(Parser& p, Expression left, std::size_t start) {
-  for (;;) {
-    if (p.match(TT::GtGt)) {
-      TW_TRY(Expression right, chain_through_additive(p));
-      left = binary<Kind::BitwiseRightShift>(std::move(left), std::move(right));
-    } else if (p.match(TT::LtLt)) {
-      if (p.features().distance_operator && p.match(TT::DArrow)) {
-        // The distance operator <<->> kept as source text from the operand's
-        // first token through the right operand.
-        TW_TRY(Expression right, chain_through_additive(p));
-        (void)right;
-        left = raw_node(p.join_token_texts(start, p.position));
-      } else {
-        TW_TRY(Expression right, chain_through_additive(p));
-        left = binary<Kind::BitwiseLeftShift>(std::move(left), std::move(right));
-      }
-    } else {
-      return left;
-    }
-  }
+  return climb(p, std::move(left), kShift, kShift, start);
 }
+Result<Expression> parse_bitwise_and(Parser& p, Expression left) { return one_level(p, std::move(left), kBitAnd); }
+Result<Expression> parse_bitwise_xor(Parser& p, Expression left) { return one_level(p, std::move(left), kBitXor); }
+Result<Expression> parse_bitwise_or(Parser& p, Expression left) { return one_level(p, std::move(left), kBitOr); }
+Result<Expression> parse_bitwise_expression(Parser& p) { return operand_through(p, kBitOr); }
 
-Result<Expression> parse_bitwise_and(Parser& p, Expression left) {
-  while (p.match(TT::Amp)) {
-    TW_TRY(Expression right, chain_through_shift(p));
-    left = binary<Kind::BitwiseAnd>(std::move(left), std::move(right));
-  }
-  return left;
-}
-
-Result<Expression> parse_bitwise_xor(Parser& p, Expression left) {
-  const TT op = p.features().hash_is_xor ? TT::Hash : TT::Caret;
-  while (p.match(op)) {
-    TW_TRY(Expression right, chain_through_and(p));
-    left = binary<Kind::BitwiseXor>(std::move(left), std::move(right));
-  }
-  return left;
-}
-
-Result<Expression> parse_bitwise_or(Parser& p, Expression left) { return bitwise_or_loop(p, std::move(left)); }
-
-Result<Expression> parse_bitwise_expression(Parser& p) {
-  TW_TRY(Expression e, chain_through_xor(p));
-  return bitwise_or_loop(p, std::move(e));
+Result<Expression> parse_arithmetic(Parser& p, Expression left) {
+  TW_TRY(left, multiplicative_without_mod(p, std::move(left)));
+  TW_TRY(left, one_level(p, std::move(left), kAdditive));
+  return one_level(p, std::move(left), kBitOr);
 }
 
 // ============================================================== unary level
@@ -720,10 +784,5 @@ Result<Expression> parse_operand(Parser& p) {
   return parse_postfix_operators(p, std::move(primary));
 }
 
-Result<Expression> parse_arithmetic(Parser& p, Expression left) {
-  TW_TRY(left, multiplicative_loop(p, std::move(left), false));
-  TW_TRY(left, additive_loop(p, std::move(left)));
-  return bitwise_or_loop(p, std::move(left));
-}
 
 }  // namespace tarnwick

@@ -50,7 +50,7 @@ TEST(DepthGuard, LimitIsInclusiveAndTheFirstFailureWins) {
   EXPECT_EQ(over.error().message, "E_GUARD_PARSER_DEPTH_EXCEEDED: value 1025 exceeds configured limit 1024");
   EXPECT_EQ(over.error().start, 2u);
   held.clear();
-  EXPECT_EQ(p.guard_state->depth.load(), 0u);
+  EXPECT_EQ(p.guard_state->depth, 0u);
   // A later entry at a smaller depth, at another token, reports the first failure.
   p.position = 0;
   auto later = p.enter_depth_guard(1);
@@ -77,11 +77,11 @@ TEST(DepthGuard, ZeroAndAbsentLimits) {
 TEST(DepthGuard, ReleasedOnErrorPathsOfAGuardedEntry) {
   Parser p = parser_of({tok(T::Var, "a")});
   auto r = guarded(p, [&p]() -> Result<int> {
-    EXPECT_EQ(p.guard_state->depth.load(), 1u);
+    EXPECT_EQ(p.guard_state->depth, 1u);
     return Error::internal("body failed");
   });
   EXPECT_FALSE(r.ok());
-  EXPECT_EQ(p.guard_state->depth.load(), 0u);
+  EXPECT_EQ(p.guard_state->depth, 0u);
 }
 
 // ------------------------------------------------------------ errors and cursor

@@ -243,7 +243,7 @@ TEST(StatementBody, HanaRefusesRawTextAnywhereInTheTree) {
   // The counter of HANA statements under way is back at zero afterwards.
   Parser p = parser_for("SELECT 1", D::Hana);
   ASSERT_TRUE(parse_statement(p).ok());
-  EXPECT_EQ(p.guard_state->hana_statement_depth.load(), 0u);
+  EXPECT_EQ(p.guard_state->hana_statement_depth, 0u);
 }
 
 TEST(StatementBody, RawStatementText) {

@@ -828,7 +828,7 @@ TEST(DataTypeDeep, TenThousandLevels) {
       ASSERT_FALSE(r.ok()) << c.sql.substr(0, 20);
       EXPECT_EQ(r.error().message, "E_GUARD_PARSER_DEPTH_EXCEEDED: value 1025 exceeds configured limit 1024")
           << c.sql.substr(0, 20);
-      EXPECT_EQ(p.guard_state->depth.load(), 0u) << "every depth step is given back";
+      EXPECT_EQ(p.guard_state->depth, 0u) << "every depth step is given back";
     }
     {
       Parser p = make_parser(c.sql, some(D::Generic), ComplexityGuardOptions::unlimited());
