@@ -1,5 +1,7 @@
 #include "generator/core/quoting.h"
 
+#include "tokens/unicode.h"
+
 #include "expressions/nodes.h"
 #include "generator/core/output.h"
 #include "generator/reserved_words.h"
@@ -154,31 +156,13 @@ void append_hex2_upper(std::string& out, char32_t c) {
 
 }  // namespace
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 bool is_reserved_word(const Generator& g, std::string_view name) {
   return tarnwick::is_reserved_word(name, g.target());
 }
 
 void write_quoted_identifier(Generator& g, std::string_view name, char32_t open, char32_t close) {
   std::string& out = g.output;
-  append_utf8(out, open);
+  unicode::append_utf8(out, open);
   const NameEscapes escapes = g.f().name_escapes;
   std::size_t i = 0;
   while (i < name.size()) {
@@ -216,7 +200,7 @@ void write_quoted_identifier(Generator& g, std::string_view name, char32_t open,
     }
     out.append(name.substr(start, i - start));
   }
-  append_utf8(out, close);
+  unicode::append_utf8(out, close);
 }
 
 void generate_identifier(Generator& g, const ast::Identifier& id) {

@@ -41,7 +41,4 @@ void write_escaped_string(Generator& g, std::string_view text);
 // such user text may be written outside quotes as a SQL word.
 bool is_plain_word(std::string_view text);
 
-// Appends one code point as UTF-8.
-void append_utf8(std::string& out, char32_t c);
-
 }  // namespace tarnwick
