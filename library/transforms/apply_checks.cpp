@@ -1,4 +1,5 @@
 #include "transforms/apply_checks.h"
+#include "transforms/engine_checks.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -13,19 +14,6 @@
 
 namespace tarnwick {
 namespace {
-
-bool is_query(const Expression& e) {
-  switch (e.kind()) {
-    case Kind::Select:
-    case Kind::Union:
-    case Kind::Intersect:
-    case Kind::Except:
-    case Kind::Subquery:
-      return true;
-    default:
-      return false;
-  }
-}
 
 void add_name(const std::string& name, SourceNameSet& names) {
   if (!name.empty()) names.insert(ascii_lower(name));
@@ -154,7 +142,7 @@ bool aggregate_mixes_outer_reference(const Expression& expression, const SourceN
     const Expression* e = stack.back();
     stack.pop_back();
     if (is_aggregate_kind(*e) && aggregate_mixes(*e, names)) return true;
-    if (is_query(*e)) continue;
+    if (is_query_or_subquery(*e)) continue;
     collect_children(*e, stack);
   }
   return false;
@@ -169,7 +157,7 @@ void collect_query_local_columns(const Expression& expression, std::vector<const
       out.push_back(e);
       continue;
     }
-    if (is_query(*e)) continue;
+    if (is_query_or_subquery(*e)) continue;
     const std::size_t mark = stack.size();
     collect_children(*e, stack);
     std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());

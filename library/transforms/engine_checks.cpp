@@ -7,32 +7,11 @@
 
 #include "expressions/nodes.h"
 #include "expressions/walk.h"
+#include "text.h"
 #include "traversal/iter.h"
 
 namespace tarnwick {
 namespace {
-
-bool is_query(const Expression& e) {
-  switch (e.kind()) {
-    case Kind::Select:
-    case Kind::Union:
-    case Kind::Intersect:
-    case Kind::Except:
-    case Kind::Subquery:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool ascii_iequal(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
 
 const std::string* setting_name(const Expression& left) {
   if (const auto* v = left.get_if<Kind::Var>()) return &v->this_;
@@ -91,7 +70,7 @@ bool query_enables_setting(const Expression& tree, std::string_view setting) {
       const auto* eq = entry.get_if<Kind::Eq>();
       if (!eq) continue;
       const std::string* name = setting_name(eq->left);
-      if (name && ascii_iequal(*name, setting) && enables(eq->right)) return true;
+      if (name && word_equal(*name, setting) && enables(eq->right)) return true;
     }
   }
   return false;
@@ -104,11 +83,11 @@ bool contains_qualified_star(const std::vector<const Expression*>& expressions) 
         const auto* star = e.get_if<Kind::Star>();
         return star && star->table.has_value();
       },
-      is_query);
+      is_query_or_subquery);
 }
 
 bool contains_query(const std::vector<const Expression*>& expressions) {
-  return any_below(expressions, is_query, [](const Expression&) { return false; });
+  return any_below(expressions, is_query_or_subquery, [](const Expression&) { return false; });
 }
 
 }  // namespace tarnwick

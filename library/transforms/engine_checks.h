@@ -9,6 +9,11 @@
 
 namespace tarnwick {
 
+// A query (SELECT or a set operation) or a parenthesised subquery.
+inline bool is_query_or_subquery(const Expression& e) {
+  return is_query_kind(e.kind()) || e.is(Kind::Subquery);
+}
+
 // Whether some SELECT of the tree enables `setting` in its SETTINGS list
 // (name = 1 or name = TRUE; names compared ASCII case-insensitively).
 bool query_enables_setting(const Expression& tree, std::string_view setting);

@@ -3,6 +3,7 @@
 #include "binding/source_name.h"
 #include "expressions/nodes.h"
 #include "text.h"
+#include "transforms/engine_checks.h"
 
 namespace tarnwick {
 namespace {
@@ -11,19 +12,6 @@ const Expression& skip_parens(const Expression& e) {
   const Expression* cur = &e;
   while (const auto* paren = cur->get_if<Kind::Paren>()) cur = &paren->this_;
   return *cur;
-}
-
-bool is_query(const Expression& e) {
-  switch (e.kind()) {
-    case Kind::Select:
-    case Kind::Union:
-    case Kind::Intersect:
-    case Kind::Except:
-    case Kind::Subquery:
-      return true;
-    default:
-      return false;
-  }
 }
 
 // The key of a name: as written when quoted, else lower-cased.
@@ -70,7 +58,7 @@ std::optional<FromSourceInfo> describe_from_source(const Expression& item) {
     case Kind::Alias: {
       const auto& alias = e.get<Kind::Alias>();
       const Expression& inner = skip_parens(alias.this_);
-      if (alias.this_.is(Kind::Unnest) || is_query(inner)) return from_identifier(alias.alias);
+      if (alias.this_.is(Kind::Unnest) || is_query_or_subquery(inner)) return from_identifier(alias.alias);
       return std::nullopt;
     }
     case Kind::LateralView: {
