@@ -1,5 +1,16 @@
 // Generation throughput: MB/s of SQL written and expressions per second.
 //
+//   BM_SelectCorpusParse      parse ns per statement ("per_stmt") of the
+//                             shared SELECT corpus (Spider and Gretel,
+//                             generic dialect)
+//   BM_SelectCorpusGenerate   generate ns per statement of the same parsed
+//                             trees, one reused generator and buffer
+//   BM_SelectCorpusWriters    the same without the AST size and depth check
+//                             that every generation makes first: the
+//                             query writers alone
+//   BM_SelectCorpusRoundTrip  parse and generate together: statements per
+//                             second of a whole parse + generate
+//
 // Data: the queries of tests/data/parser_corpus (15 dialects) and the
 // Spider queries of bench/data/spider_select.txt, parsed once. Until every
 // query kind has a writer, the benchmark generates the largest sub-trees
@@ -21,6 +32,7 @@
 #include "expressions/walk.h"
 #include "generator/core/generator.h"
 #include "parser/parse.h"
+#include "select_corpus.h"
 
 namespace tarnwick {
 namespace {
@@ -118,6 +130,111 @@ void BM_GenerateCorpusExpressions(benchmark::State& state) {
   state.counters["failed"] = static_cast<double>(failed);
 }
 BENCHMARK(BM_GenerateCorpusExpressions)->Unit(benchmark::kMillisecond);
+
+// The shared SELECT corpus, parsed once; statements whose generation fails
+// (writers of some function kinds are not built yet) are left out of every
+// measure, so parse and generate are timed over the same statements.
+struct SelectCorpus {
+  std::vector<std::string> sql;
+  std::vector<Expression> trees;
+  std::size_t output_bytes = 0;
+  std::size_t left_out = 0;
+};
+
+const SelectCorpus& select_corpus() {
+  static const SelectCorpus c = [] {
+    SelectCorpus out;
+    const Dialect d = dialect_for_type(DialectType::Generic);
+    for (auto& sql : bench::load_select_corpus(TW_BENCH_DATA_DIR)) {
+      auto tree = parse_one_sql(sql, DialectType::Generic);
+      if (!tree.ok()) {
+        ++out.left_out;
+        continue;
+      }
+      auto text = generate_sql(d, *tree);
+      if (!text.ok()) {
+        ++out.left_out;
+        continue;
+      }
+      out.output_bytes += text->size();
+      out.sql.push_back(std::move(sql));
+      out.trees.push_back(std::move(*tree));
+    }
+    return out;
+  }();
+  return c;
+}
+
+void per_statement(benchmark::State& state, std::size_t statements, std::size_t bytes) {
+  const SelectCorpus& c = select_corpus();
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * statements));
+  state.counters["statements"] = static_cast<double>(statements);
+  state.counters["left_out"] = static_cast<double>(c.left_out);
+  state.counters["per_stmt"] = benchmark::Counter(static_cast<double>(statements),
+                                                  benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
+}
+
+void BM_SelectCorpusParse(benchmark::State& state) {
+  const SelectCorpus& c = select_corpus();
+  for (auto _ : state) {
+    for (const auto& sql : c.sql) {
+      auto r = parse_one_sql(sql, DialectType::Generic);
+      benchmark::DoNotOptimize(r);
+    }
+  }
+  per_statement(state, c.sql.size(), bench::total_bytes(c.sql));
+}
+BENCHMARK(BM_SelectCorpusParse)->Unit(benchmark::kMillisecond);
+
+void BM_SelectCorpusGenerate(benchmark::State& state) {
+  const SelectCorpus& c = select_corpus();
+  Generator g(dialect_for_type(DialectType::Generic).settings);
+  for (auto _ : state) {
+    for (const Expression& tree : c.trees) {
+      auto r = generate_statement(g, tree);
+      benchmark::DoNotOptimize(r);
+      // Give the buffer back so the next statement reuses its storage.
+      if (r.ok()) g.output = std::move(*r);
+    }
+  }
+  per_statement(state, c.trees.size(), c.output_bytes);
+}
+BENCHMARK(BM_SelectCorpusGenerate)->Unit(benchmark::kMillisecond);
+
+void BM_SelectCorpusWriters(benchmark::State& state) {
+  const SelectCorpus& c = select_corpus();
+  DialectSettings settings = *dialect_for_type(DialectType::Generic).settings;
+  settings.max_ast_nodes.reset();
+  settings.max_ast_depth.reset();
+  Generator g(std::make_shared<const DialectSettings>(settings));
+  for (auto _ : state) {
+    for (const Expression& tree : c.trees) {
+      auto r = generate_statement(g, tree);
+      benchmark::DoNotOptimize(r);
+      if (r.ok()) g.output = std::move(*r);
+    }
+  }
+  per_statement(state, c.trees.size(), c.output_bytes);
+}
+BENCHMARK(BM_SelectCorpusWriters)->Unit(benchmark::kMillisecond);
+
+void BM_SelectCorpusRoundTrip(benchmark::State& state) {
+  const SelectCorpus& c = select_corpus();
+  Generator g(dialect_for_type(DialectType::Generic).settings);
+  for (auto _ : state) {
+    for (const auto& sql : c.sql) {
+      auto tree = parse_one_sql(sql, DialectType::Generic);
+      if (!tree.ok()) continue;
+      auto r = generate_statement(g, *tree);
+      benchmark::DoNotOptimize(r);
+      if (r.ok()) g.output = std::move(*r);
+    }
+  }
+  per_statement(state, c.sql.size(), bench::total_bytes(c.sql));
+}
+BENCHMARK(BM_SelectCorpusRoundTrip)->Unit(benchmark::kMillisecond);
 
 void BM_GenerateLongChain(benchmark::State& state) {
   // a + b + ... over 10,000 columns: the operator path and identifier quoting.

@@ -176,6 +176,36 @@ inline Error* moved_from_error() noexcept {
 }
 }  // namespace detail
 
+// A failed result's error passed on to the caller's result without being
+// copied or reallocated: `TW_TRY` and `TW_CHECK` hand the error's box from
+// one result to the next, so propagating a failure up the call chain moves
+// one pointer and keeps no error-sized temporary in the caller's frame.
+class [[nodiscard]] PassedError {
+ public:
+  explicit PassedError(Error* error) noexcept : error_(error) {}
+  PassedError(PassedError&& o) noexcept : error_(o.error_) { o.error_ = nullptr; }
+  PassedError(const PassedError&) = delete;
+  PassedError& operator=(const PassedError&) = delete;
+  PassedError& operator=(PassedError&&) = delete;
+  ~PassedError();
+  // Gives up the box (the caller now owns it).
+  Error* release() noexcept {
+    Error* e = error_;
+    error_ = nullptr;
+    return e;
+  }
+  // The error itself, for callers whose return type is built from an Error.
+  operator Error() && {  // NOLINT(implicit)
+    Error* e = release();
+    Error out = std::move(*e);
+    delete e;
+    return out;
+  }
+
+ private:
+  Error* error_;
+};
+
 // A value or an error. Constructed implicitly from either, so a function can
 // `return value;` or `return Error::parse(...);`.
 //
@@ -188,6 +218,7 @@ class [[nodiscard]] Result {
  public:
   Result(T value) : error_(nullptr) { ::new (static_cast<void*>(&value_)) T(std::move(value)); }  // NOLINT(implicit)
   Result(Error error) : error_(new Error(std::move(error))) {}  // NOLINT(implicit)
+  Result(PassedError error) noexcept : error_(error.release()) {}  // NOLINT(implicit)
   Result(const Result& o) : error_(o.error_ ? new Error(*o.error_) : nullptr) {
     if (!error_) ::new (static_cast<void*>(&value_)) T(o.value_);
   }
@@ -234,6 +265,13 @@ class [[nodiscard]] Result {
   Error& error() & { return *error_; }
   const Error& error() const& { return *error_; }
   Error&& error() && { return std::move(*error_); }
+  // The error's box handed on (only on a failed result); this result is left
+  // as a moved-from failure.
+  PassedError pass_error() && noexcept {
+    Error* e = error_;
+    error_ = detail::moved_from_error();
+    return PassedError(e);
+  }
 
  private:
   void reset() noexcept {
@@ -257,6 +295,7 @@ class [[nodiscard]] Result<void> {
  public:
   Result() = default;
   Result(Error error) : error_(new Error(std::move(error))) {}  // NOLINT(implicit)
+  Result(PassedError error) noexcept : error_(error.release()) {}  // NOLINT(implicit)
   Result(const Result& o) : error_(o.error_ ? new Error(*o.error_) : nullptr) {}
   Result(Result&& o) noexcept : error_(o.error_) {
     if (error_) o.error_ = detail::moved_from_error();
@@ -283,6 +322,11 @@ class [[nodiscard]] Result<void> {
   Error& error() & { return *error_; }
   const Error& error() const& { return *error_; }
   Error&& error() && { return std::move(*error_); }
+  PassedError pass_error() && noexcept {
+    Error* e = error_;
+    error_ = detail::moved_from_error();
+    return PassedError(e);
+  }
 
  private:
   void reset() noexcept {
@@ -294,6 +338,10 @@ class [[nodiscard]] Result<void> {
 
 using Status = Result<void>;
 
+inline PassedError::~PassedError() {
+  if (error_ && error_ != detail::moved_from_error()) delete error_;
+}
+
 }  // namespace tarnwick
 
 // Propagate the error of a Result-returning expression, or bind its value.
@@ -301,13 +349,13 @@ using Status = Result<void>;
 #define TW_CONCAT_INNER(a, b) a##b
 #define TW_CONCAT(a, b) TW_CONCAT_INNER(a, b)
 #define TW_TRY(decl, expr) TW_TRY_IMPL(TW_CONCAT(tw_result_, __LINE__), decl, expr)
-#define TW_TRY_IMPL(tmp, decl, expr)            \
-  auto tmp = (expr);                            \
-  if (!tmp.ok()) return std::move(tmp).error(); \
+#define TW_TRY_IMPL(tmp, decl, expr)                 \
+  auto tmp = (expr);                                 \
+  if (!tmp.ok()) return std::move(tmp).pass_error(); \
   decl = std::move(tmp).value()
 // Propagate the error of a Status-returning expression.
-#define TW_CHECK(expr)                                              \
-  do {                                                              \
-    auto tw_status_ = (expr);                                       \
-    if (!tw_status_.ok()) return std::move(tw_status_).error();     \
+#define TW_CHECK(expr)                                               \
+  do {                                                               \
+    auto tw_status_ = (expr);                                        \
+    if (!tw_status_.ok()) return std::move(tw_status_).pass_error(); \
   } while (0)

@@ -79,5 +79,11 @@ AstMeasure measure_ast(const std::vector<const Expression*>& roots, bool count_n
 // The tree budget of one parse (node budget first, then depth); failures
 // are parse errors at position 0.
 Status check_ast_budget(const std::vector<Expression>& statements, const ComplexityGuardOptions& limits);
+// The tree budget of one tree about to be written (node budget first, then
+// depth); failures are generation errors carrying the guard message.
+Status check_generation_ast_budget(const Expression& expression, const ComplexityGuardOptions& limits);
+// The input-size check every parse entry runs before any other work: a text
+// longer than `max_input_bytes` is a parse error at position 0.
+Status check_input_size(std::string_view sql, const ComplexityGuardOptions& limits);
 
 }  // namespace tarnwick

@@ -31,11 +31,11 @@ namespace detail {
 void run_on_new_segment(void (*thunk)(void*), void* arg);
 }  // namespace detail
 
+namespace detail {
+// The switch onto a new segment, out of line so that the frames of the
+// recursive callers (where grow_stack is inlined) hold none of its state.
 template <class F>
-decltype(auto) grow_stack(F&& fn) {
-  if (remaining() >= kRedZone) [[likely]] {
-    return std::forward<F>(fn)();
-  }
+[[gnu::noinline]] decltype(auto) grow_on_new_segment(F&& fn) {
   using R = std::invoke_result_t<F&&>;
   struct Frame {
     F* fn;
@@ -69,6 +69,15 @@ decltype(auto) grow_stack(F&& fn) {
   } else {
     return static_cast<R>(std::move(*frame.result));
   }
+}
+}  // namespace detail
+
+template <class F>
+decltype(auto) grow_stack(F&& fn) {
+  if (remaining() >= kRedZone) [[likely]] {
+    return std::forward<F>(fn)();
+  }
+  return detail::grow_on_new_segment(std::forward<F>(fn));
 }
 
 }  // namespace tarnwick::stack

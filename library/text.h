@@ -54,4 +54,23 @@ constexpr bool word_equal(std::string_view text, std::string_view word) {
   return true;
 }
 
+// The one quoting routine for text written back as SQL: `text` between
+// `quote` characters, each `quote` inside it doubled. Used for string
+// literals ('...') and for names quoted with " or ` when statement text is
+// rebuilt from tokens, and by the generator's standard string escapes.
+inline void append_quoted_text(std::string& out, std::string_view text, char quote) {
+  out.push_back(quote);
+  for (char c : text) {
+    if (c == quote) out.push_back(quote);
+    out.push_back(c);
+  }
+  out.push_back(quote);
+}
+inline std::string quoted_text(std::string_view text, char quote) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  append_quoted_text(out, text, quote);
+  return out;
+}
+
 }  // namespace tarnwick

@@ -1,13 +1,19 @@
-// Python functions that read SQL text: `tokenize`.
+// Python functions that read SQL text: `tokenize`, `parse`, `parse_one` and
+// `parse_data_type`.
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "dialects/mod.h"
 #include "errors.h"
+#include "expression.h"
+#include "expressions/nodes.h"
 #include "helpers.h"
 #include "module.h"
 #include "once.h"
+#include "parser/parse.h"
+#include "parser/types/data_types.h"
 #include "pyref.h"
 #include "tokens/token_type.h"
 #include "tokens/tokenizer.h"
@@ -118,7 +124,134 @@ PyObject* token_list(const std::vector<Token>& tokens) {
   return list.release();
 }
 
+// ------------------------------------------------------------ parse functions
+
+// The arguments shared by the three parse functions, read and checked in
+// signature order: dialect, then error_level, then complexity_guard.
+struct ParseArguments {
+  std::string_view sql;
+  DialectType dialect = DialectType::Generic;
+  std::optional<ComplexityGuardOptions> guard;
+};
+
+// `bound` holds sql, read, dialect, error_level, complexity_guard.
+bool read_parse_arguments(const char* function, PyObject* const* bound, ParseArguments& out) {
+  const std::optional<std::string_view> sql = text_argument(function, "sql", bound[0]);
+  if (!sql) return false;
+  out.sql = *sql;
+  std::optional<std::string_view> read;
+  std::optional<std::string_view> dialect;
+  std::optional<std::string_view> error_level;
+  if (!optional_text_argument(function, "read", bound[1], read) ||
+      !optional_text_argument(function, "dialect", bound[2], dialect) ||
+      !optional_text_argument(function, "error_level", bound[3], error_level)) {
+    return false;
+  }
+  const std::string_view name = read ? *read : dialect ? *dialect : std::string_view("generic");
+  const std::optional<Dialect> resolved = dialect_argument(name);
+  if (!resolved) return false;
+  out.dialect = resolved->dialect_type;
+  if (!check_error_level(error_level)) return false;
+  return read_complexity_guard(function, bound[4], out.guard);
+}
+
+// Every statement of the text, parsed without the interpreter lock on an
+// owned copy of the text; a library error is raised.
+std::optional<std::vector<Expression>> parse_without_gil(const ParseArguments& arguments) {
+  std::string sql(arguments.sql);
+  const ComplexityGuardOptions limits =
+      arguments.guard ? *arguments.guard : ComplexityGuardOptions::defaults_for(arguments.dialect);
+  const DialectType dialect = arguments.dialect;
+  Result<std::vector<Expression>> trees =
+      without_gil([&] { return parse_sql(sql, dialect, limits); });
+  if (!trees.ok()) {
+    map_error_parse(std::move(trees).error());
+    return std::nullopt;
+  }
+  return std::move(*trees);
+}
+
+// One data type as a new `DataType` object.
+PyObject* parse_data_type_object(const ParseArguments& arguments) {
+  std::string sql(arguments.sql);
+  const DialectType dialect = arguments.dialect;
+  const std::optional<ComplexityGuardOptions> guard = arguments.guard;
+  Result<Expression> tree = without_gil([&]() -> Result<Expression> {
+    Result<ast::DataType> type = parse_data_type(sql, dialect, guard);
+    if (!type.ok()) return std::move(type).error();
+    return Expression::make<Kind::DataType>(std::move(*type));
+  });
+  if (!tree.ok()) return map_error_parse(std::move(tree).error());
+  return expression_into_py(std::move(*tree));
+}
+
+PyObject* expected_one_statement(std::size_t count) {
+  return raise_exception(ExceptionClass::ParseError,
+                         "Expected 1 statement, found " + std::to_string(count));
+}
+
+constexpr const char* kParseNames[] = {"sql", "read", "dialect", "error_level", "complexity_guard"};
+
 }  // namespace
+
+// parse(sql, read=None, dialect=None, *, error_level=None, complexity_guard=None)
+PyObject* py_parse(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  static constexpr Parameters kParams = parameters("parse", kParseNames, 3, 1);
+  PyObject* bound[5];
+  if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
+  ParseArguments arguments;
+  if (!read_parse_arguments("parse", bound, arguments)) return nullptr;
+  std::optional<std::vector<Expression>> trees = parse_without_gil(arguments);
+  if (!trees) return nullptr;
+  PyRef list(PyList_New(static_cast<Py_ssize_t>(trees->size())));
+  if (!list) return nullptr;
+  for (std::size_t i = 0; i < trees->size(); ++i) {
+    PyObject* object = expression_into_py(std::move((*trees)[i]));
+    if (object == nullptr) return nullptr;
+    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), object);
+  }
+  return list.release();
+}
+
+// parse_one(sql, read=None, dialect=None, *, into=None, error_level=None,
+// complexity_guard=None)
+PyObject* py_parse_one(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  static constexpr const char* kNames[] = {"sql", "read", "dialect", "into", "error_level",
+                                           "complexity_guard"};
+  static constexpr Parameters kParams = parameters("parse_one", kNames, 3, 1);
+  PyObject* bound[6];
+  if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
+  PyObject* common[5] = {bound[0], bound[1], bound[2], bound[4], bound[5]};
+  ParseArguments arguments;
+  if (!read_parse_arguments("parse_one", common, arguments)) return nullptr;
+  PyObject* into = bound[3];
+  if (into != nullptr && into != Py_None) {
+    PyObject* data_type_class = node_class(Kind::DataType);
+    if (data_type_class == nullptr) return nullptr;
+    if (into != data_type_class) {
+      PyErr_SetString(PyExc_NotImplementedError,
+                      "parse_one(into=...) only supports tarnwick_sql.DataType");
+      return nullptr;
+    }
+    return parse_data_type_object(arguments);
+  }
+  std::optional<std::vector<Expression>> trees = parse_without_gil(arguments);
+  if (!trees) return nullptr;
+  if (trees->size() != 1) return expected_one_statement(trees->size());
+  return expression_into_py(std::move(trees->front()));
+}
+
+// parse_data_type(sql, read=None, dialect=None, *, error_level=None,
+// complexity_guard=None)
+PyObject* py_parse_data_type(PyObject*, PyObject* const* args, Py_ssize_t nargs,
+                             PyObject* kwnames) {
+  static constexpr Parameters kParams = parameters("parse_data_type", kParseNames, 3, 1);
+  PyObject* bound[5];
+  if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
+  ParseArguments arguments;
+  if (!read_parse_arguments("parse_data_type", bound, arguments)) return nullptr;
+  return parse_data_type_object(arguments);
+}
 
 // tokenize(sql, dialect="generic"). Keeps the interpreter lock for the whole
 // call: the scan is cheap next to building the dictionaries.

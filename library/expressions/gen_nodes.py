@@ -8,6 +8,8 @@ for the syntax) and writes, into the output folder:
   kinds.def        one X-macro line per kind: TW_KIND(number, Name, Record, STORAGE)
   nodes.h          every record, variant and enum, with its field list
   kind_ops_N.cpp   the per-kind operation tables, split over several files
+  ../ast_json/write_rules.h
+                   plain-data write rules, variant tags and enum spellings
 
 Usage:
   gen_nodes.py CATALOGUE_DIR OUT_DIR [--ops-files N]
@@ -82,6 +84,7 @@ class Field:
     walk: bool = True
     comment: str = ""
     where: str = ""
+    rule: str | None = None  # plain-data write rule; None: the attribute's rule, else "always"
 
     @property
     def cpp_name(self):
@@ -112,6 +115,7 @@ class Decl:
     tagging: tuple = ("external",)
     where: str = ""
     target: str = ""  # alias: the record or shape it names
+    snake_values: bool = False  # enum: plain data spells the values in snake case
 
 
 @dataclass
@@ -209,13 +213,24 @@ def parse_type(text: str, where: str) -> TypeExpr:
 
 
 FIELD_RE = re.compile(r"^([A-Za-z_][A-Za-z0-9_]*)\s*:\s*(.+)$")
-FLAGS = {"nowalk"}
+# Plain-data write rules: when the key of a field is left out of its object.
+RULES = {"always", "omit_absent", "omit_empty", "omit_false", "omit_true"}
+FLAGS = {"nowalk"} | RULES
+
+
+def take_rule(flags, where: str):
+    rules = [f for f in flags if f in RULES]
+    if len(rules) > 1:
+        raise CatalogueError(f"{where}: a field has one write rule, got {' '.join(rules)}")
+    return rules[0] if rules else None
 
 
 def parse_field(line: str, where: str) -> Field:
-    if re.match(r"^[A-Za-z_][A-Za-z0-9_]*$", line):
-        # A bare name: a shared attribute, resolved once all files are read.
-        return Field(name=line, type=None, where=where)
+    m = re.match(r"^([A-Za-z_][A-Za-z0-9_]*)((?:\s+[a-z_]+)*)$", line)
+    if m and all(w in RULES for w in m.group(2).split()):
+        # A bare name: a shared attribute, resolved once all files are read;
+        # a write rule after it replaces the attribute's rule in this record.
+        return Field(name=m.group(1), type=None, where=where, rule=take_rule(m.group(2).split(), where))
     m = FIELD_RE.match(line)
     if not m:
         raise CatalogueError(f"{where}: expected 'name: Type [flags]', got '{line}'")
@@ -231,6 +246,7 @@ def parse_field(line: str, where: str) -> Field:
             break
     f = Field(name=name, type=parse_type(rest, where), where=where)
     f.walk = "nowalk" not in flags
+    f.rule = take_rule(flags, where)
     return f
 
 
@@ -331,10 +347,11 @@ class Catalogue:
             self.add_decl(d)
             return d
         if head == "enum":
-            m = re.match(r"^enum\s+([A-Za-z_][A-Za-z0-9_]*)\s*:\s*(.+)$", text)
+            m = re.match(r"^enum\s+([A-Za-z_][A-Za-z0-9_]*)\s*(snake_case)?\s*:\s*(.+)$", text)
             if not m:
-                raise CatalogueError(f"{where}: expected 'enum Name: A B C'")
-            d = Decl(kind="enum", name=m.group(1), values=m.group(2).split(), where=where)
+                raise CatalogueError(f"{where}: expected 'enum Name [snake_case]: A B C'")
+            d = Decl(kind="enum", name=m.group(1), values=m.group(3).split(), where=where,
+                     snake_values=bool(m.group(2)))
             if len(set(d.values)) != len(d.values):
                 raise CatalogueError(f"{where}: duplicate enum value in {d.name}")
             self.add_decl(d)
@@ -421,6 +438,8 @@ class Catalogue:
                         f.type = TypeExpr("prim", name="bool")
                     else:
                         f.type, f.walk = a.type, a.walk
+                        if f.rule is None:
+                            f.rule = a.rule
         # copies: `kind N Name = Source`. The kind carries the source's
         # record type (a shape becomes a record type of its own); `Name`
         # stays usable as a second name of that type.
@@ -541,11 +560,26 @@ def named_types(t: TypeExpr):
         yield from named_types(a)
 
 
+def rule_fits(rule, t: TypeExpr) -> bool:
+    """Whether a write rule can apply to a field of type `t`: absent needs an
+    optional, empty a list, false and true a flag."""
+    if rule in (None, "always"):
+        return True
+    if rule == "omit_absent":
+        return t.tag == "opt"
+    if rule == "omit_empty":
+        return t.tag == "list" or (t.tag == "opt" and t.args[0].tag == "list")
+    flag = t.args[0] if t.tag == "opt" else t
+    return flag.tag == "prim" and flag.name == "bool"
+
+
 def check_fields(cat: Catalogue, owner: str, fields):
     errors = []
     seen = set()
     cpp_seen = set()
     for f in fields:
+        if not rule_fits(f.rule, f.type):
+            errors.append(f"{f.where}: write rule {f.rule} does not fit field {owner}.{f.name} of type {f.type}")
         if f.name in seen:
             errors.append(f"{f.where}: duplicate field '{f.name}' in {owner}")
         seen.add(f.name)
@@ -956,6 +990,75 @@ class Emitter:
         out.append("")
         return "\n".join(out)
 
+    def emit_write_rules_h(self) -> str:
+        """Plain-data facts of each type, beside the records: the write rule
+        of each field (only for records where some field is not always
+        written), the tagging of variants, the tag of each alternative of a
+        tagged variant, and the spellings of enums written in snake case."""
+        cat = self.cat
+        rule_names = {"always": "Always", "omit_absent": "OmitAbsent", "omit_empty": "OmitEmpty",
+                      "omit_false": "OmitFalse", "omit_true": "OmitTrue"}
+        out = [BANNER, "#pragma once", "", "#include <cstdint>", "#include <string_view>", "",
+               '#include "expressions/nodes.h"', "",
+               "namespace tarnwick::ast_json {", "",
+               "enum class WriteRule : std::uint8_t { Always, OmitAbsent, OmitEmpty, OmitFalse, OmitTrue };",
+               "enum class Tagging : std::uint8_t { External, Internal, Adjacent };", "",
+               "// What a type does not specialise: every field always written, external",
+               "// tagging, enum values spelled as declared.",
+               "struct PlainDefaults {",
+               "  static constexpr const WriteRule* kRules = nullptr;",
+               "  static constexpr Tagging kTagging = Tagging::External;",
+               "  static constexpr std::string_view kTagKey{};",
+               "  static constexpr std::string_view kContentKey{};",
+               "  static constexpr std::string_view kTag{};",
+               "  static constexpr const std::string_view* kNames = nullptr;",
+               "  static constexpr bool kPositional = false;  // an alternative holding unnamed values",
+               "};",
+               "template <class T>",
+               "struct PlainForm : PlainDefaults {};", ""]
+
+        def rules_line(fields):
+            rules = [f.rule or "always" for f in fields]
+            if all(r == "always" for r in rules):
+                return None
+            return ("  static constexpr WriteRule kRules[] = {"
+                    + ", ".join(f"WriteRule::{rule_names[r]}" for r in rules) + "};")
+
+        for name in self.order:
+            d = cat.decls[name]
+            if d.kind == "record":
+                line = rules_line(d.fields)
+                if line:
+                    out += [f"template <> struct PlainForm<ast::{d.name}> : PlainDefaults {{", line, "};"]
+            elif d.kind == "variant":
+                tagging = d.tagging
+                if tagging[0] != "external":
+                    out.append(f"template <> struct PlainForm<ast::{d.name}> : PlainDefaults {{")
+                    out.append(f"  static constexpr Tagging kTagging = Tagging::{tagging[0].capitalize()};")
+                    out.append(f'  static constexpr std::string_view kTagKey = "{tagging[1]}";')
+                    if tagging[0] == "adjacent":
+                        out.append(f'  static constexpr std::string_view kContentKey = "{tagging[2]}";')
+                    out.append("};")
+                for a in d.alts:
+                    line = None if a.positional else rules_line(a.fields)
+                    tag = None if tagging[0] == "external" else (a.tag or snake_key(a.name))
+                    if line or tag or a.positional:
+                        out.append(f"template <> struct PlainForm<ast::{d.name}_{a.cpp_name}> : PlainDefaults {{")
+                        if a.positional:
+                            out.append("  static constexpr bool kPositional = true;")
+                        if tag:
+                            out.append(f'  static constexpr std::string_view kTag = "{tag}";')
+                        if line:
+                            out.append(line)
+                        out.append("};")
+        for d in cat.emitted():
+            if d.kind == "enum" and d.snake_values:
+                names = ", ".join(f'"{snake_key(v)}"' for v in d.values)
+                out += [f"template <> struct PlainForm<ast::{d.name}> : PlainDefaults {{",
+                        f"  static constexpr std::string_view kNames[] = {{{names}}};", "};"]
+        out += ["", "}  // namespace tarnwick::ast_json", ""]
+        return "\n".join(out)
+
     def emit_ops(self, part: int) -> str:
         kinds = sorted(self.cat.kinds.values(), key=lambda k: k.number)
         n = len(kinds)
@@ -1050,6 +1153,8 @@ def main(argv):
     write_if_changed(os.path.join(base, "kind_ops_table.cpp"), em.emit_ops_table())
     for i in range(OPS_FILES):
         write_if_changed(os.path.join(base, f"kind_ops_{i}.cpp"), em.emit_ops(i))
+    os.makedirs(os.path.join(out_dir, "ast_json"), exist_ok=True)
+    write_if_changed(os.path.join(out_dir, "ast_json", "write_rules.h"), em.emit_write_rules_h())
     return 0
 
 

@@ -229,13 +229,16 @@ struct SettingsView {
     quotes_triple_double = s.quotes.contains("\"\"\"");
     quotes_triple_single = s.quotes.contains("'''");
     comments_double_slash = s.comments.contains("//");
+    std::uint64_t open_bits[2] = {0, 0};
     for (const auto& [open, close] : s.identifier_quotes.entries()) {
       if (open < 128) {
-        ident_open[open >> 6] |= std::uint64_t{1} << (open & 63);
+        open_bits[open >> 6] |= std::uint64_t{1} << (open & 63);
       } else {
         has_non_ascii_ident_quote = true;
       }
     }
+    ident_open[0] = open_bits[0];
+    ident_open[1] = open_bits[1];
     for (char32_t c : s.escape_follow_chars) {
       if (c >= '1' && c <= '7') follow_has_octal = true;
     }
@@ -304,6 +307,8 @@ class Scanner {
   }
 
   bool run() {
+    // Read once: the loop tests it after every token.
+    raw_data_ = st_.format_raw_data;
     while (pos_ < n_) {
       // Blanks and line feeds, with the position in a register.
       std::uint32_t p = pos_;
@@ -361,19 +366,19 @@ class Scanner {
         // one-character token such as `(`, `)` or `,`.
         if (v_.words_first && (kAscii[c] & kIdentStart)) {
           skip_word_chars();
-          if (!word_after_skip()) return false;
-          if (st_.format_raw_data) capture_raw_data();
+          if (!word_after_skip_inline()) return false;
+          if (raw_data_) capture_raw_data();
           continue;
         }
         if ((v_.plain_single[c >> 6] >> (c & 63)) & 1) {
           ++pos_;
           add_stretch(*st_.single_tokens.find(c));
-          if (st_.format_raw_data) capture_raw_data();
+          if (raw_data_) capture_raw_data();
           continue;
         }
       }
       if (!scan_token()) return false;
-      if (st_.format_raw_data) capture_raw_data();
+      if (raw_data_) capture_raw_data();
     }
     if (!pending_.empty() && !tokens_.empty()) {
       auto& trailing = tokens_.back().trailing_comments;
@@ -471,12 +476,29 @@ class Scanner {
   }
   void add_owned(TokenType type, std::string text) { add_token(type, TokenText::owned(std::move(text))); }
 
+  // Appends a range token. Flattened so that the append is built in place
+  // here rather than through a further call; a full list grows in a
+  // separate, rarely taken function.
+#if defined(__GNUC__) && !defined(__clang__)
+  __attribute__((flatten))
+#endif
+  Token& push_range_token(TokenType type, const Span& span) {
+    if (tokens_.size() == tokens_.capacity()) [[unlikely]] grow_tokens();
+    return tokens_.emplace_back(type, std::string_view(bytes_ + start_, pos_ - start_), span);
+  }
+#if defined(__GNUC__)
+  __attribute__((noinline))
+#endif
+  void grow_tokens() {
+    tokens_.reserve(tokens_.capacity() * 2 + 16);
+  }
+
   // A token whose text is the stretch from the token start to the position.
   TW_INLINE void add_stretch(TokenType type) {
     if constexpr (kRanges) {
       const Span span{start_, pos_, line_, column()};
       observe(type, span);
-      Token& t = tokens_.emplace_back(type, std::string_view(bytes_ + start_, pos_ - start_), span);
+      Token& t = push_range_token(type, span);
       if (!pending_.empty()) take_pending(t);
       newline_ = false;
       if (tokens_.size() >= trim_at_) drop_tokens_past_budget();
@@ -779,9 +801,18 @@ class Scanner {
     std::uint32_t p = pos_;
     if constexpr (!kChars) {
 #if defined(__SSE2__)
-      // Sixteen bytes at a time while they are plain word characters.
-      while (p + 16 <= n_) {
-        const std::uint32_t run = word_run16(s_ + p);
+      // Sixteen bytes at a time while they are plain word characters. The
+      // last bytes of the input are tested from a zero-padded copy (a zero
+      // byte ends a run), so a word at the end needs no byte loop.
+      while (p < n_) {
+        std::uint32_t run;
+        if (p + 16 <= n_) {
+          run = word_run16(s_ + p);
+        } else {
+          unsigned char tail[16] = {};
+          std::memcpy(tail, s_ + p, n_ - p);
+          run = word_run16(tail);
+        }
         p += run;
         if (run < 16) break;
       }
@@ -953,6 +984,25 @@ class Scanner {
   // ----------------------------------------------------------------- words
   bool word() {
     skip_word_chars();
+    return word_after_skip();
+  }
+
+  // `word_after_skip` for the scanner's main loop. The word rule's special
+  // forms are `not=` (three bytes) and the one-letter prefixes of strings
+  // (x'..', u&'..'); any other word is a keyword or a name, decided here
+  // without a call.
+  TW_INLINE bool word_after_skip_inline() {
+    if constexpr (kRanges) {
+      const std::uint32_t len = pos_ - start_;
+      if (len >= 2 && len != 3) {
+        TokenType type = TokenType::Var;
+        if (len <= 128) {
+          if (auto kw = st_.keywords.find_ci_at(bytes_ + start_, len, n_ - start_)) type = *kw;
+        }
+        add_stretch(type);
+        return true;
+      }
+    }
     return word_after_skip();
   }
 
@@ -1648,6 +1698,7 @@ class Scanner {
   std::uint32_t line_ = 1;
   std::uint32_t line_start_ = 0;
   bool newline_ = false;
+  bool raw_data_ = false;  // the settings' format_raw_data
   bool last_quote_known_ = false;
   std::uint32_t last_quote_ = 0;
   std::vector<Token> tokens_;
@@ -1775,7 +1826,6 @@ void guard_observe_token(TokenizerGuardSummary& summary, TokenType type, const S
       // One allocation each for ordinary nesting instead of several regrowths.
       summary.open_parens.reserve(64);
       summary.paren_depth_spans.reserve(8);
-      summary.function_depth_spans.reserve(8);
     }
     ++summary.paren_depth;
     if (summary.paren_depth_spans.size() < summary.paren_depth) summary.paren_depth_spans.push_back(span);
@@ -1783,6 +1833,8 @@ void guard_observe_token(TokenizerGuardSummary& summary, TokenType type, const S
         summary.last_significant_type && token_before_paren_makes_call(*summary.last_significant_type);
     summary.open_parens.push_back(function);
     if (function) {
+      // Reserved at the first call only: input without calls allocates nothing here.
+      if (summary.function_depth_spans.capacity() == 0) summary.function_depth_spans.reserve(8);
       ++summary.function_depth;
       if (summary.function_depth_spans.size() < summary.function_depth)
         summary.function_depth_spans.push_back(span);

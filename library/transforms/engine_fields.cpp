@@ -4,27 +4,20 @@
 #include <type_traits>
 
 #include "expressions/nodes.h"
+#include "expressions/record_ops.h"
 
 namespace tarnwick::engine_detail {
 namespace {
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T>
-struct IsBox : std::false_type {};
-template <class T>
-struct IsBox<Box<T>> : std::true_type {};
 
 // The value itself when its type is the tagged one; a present optional or a
 // box answers for the value inside.
 template <class V>
 void* match(V& v, const void* tag) {
   if (tag == type_tag<V>()) return &v;
-  if constexpr (IsOptional<V>::value) {
+  if constexpr (::tarnwick::detail::IsOptional<V>::value) {
     if (v && tag == type_tag<typename V::value_type>()) return &*v;
-  } else if constexpr (IsBox<V>::value) {
+  } else if constexpr (::tarnwick::detail::IsBox<V>::value) {
     if (tag == type_tag<std::remove_cvref_t<decltype(*v)>>()) return &*v;
   }
   return nullptr;

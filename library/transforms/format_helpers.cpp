@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "expressions/nodes.h"
+#include "stack.h"
 #include "text.h"
 
 namespace tarnwick {
@@ -50,6 +51,41 @@ bool column_def_named(const std::vector<ast::ColumnDef>& columns, std::string_vi
     if (ascii_lower(column.name.name) == name) return true;
   }
   return false;
+}
+
+std::vector<Expression> alias_bare_names(std::vector<Expression> items) {
+  for (Expression& item : items) {
+    const ast::Identifier* name = nullptr;
+    if (const auto* column = item.get_if<Kind::Column>()) name = &column->name;
+    if (const auto* identifier = item.get_if<Kind::Identifier>()) name = identifier;
+    if (name) {
+      ast::KindRecord<Kind::Alias>::type alias;
+      alias.alias = *name;
+      alias.this_ = std::move(item);
+      item = Expression::make<Kind::Alias>(std::move(alias));
+    } else if (item.is(Kind::Subquery)) {
+      item = alias_bare_names_in_query(std::move(item));
+    }
+  }
+  return items;
+}
+
+Expression alias_bare_names_in_query(Expression query) {
+  // Nested subqueries and parentheses recurse; a deep nesting goes on on a
+  // fresh stack segment.
+  return stack::grow_stack([&]() -> Expression {
+    if (auto* sub = query.get_if<Kind::Subquery>()) {
+      sub->this_ = alias_bare_names_in_query(std::move(sub->this_));
+    } else if (auto* paren = query.get_if<Kind::Paren>()) {
+      paren->this_ = alias_bare_names_in_query(std::move(paren->this_));
+    } else if (auto* select = query.get_if<Kind::Select>()) {
+      select->expressions = alias_bare_names(std::move(select->expressions));
+      if (select->from) {
+        for (Expression& e : select->from->expressions) e = alias_bare_names_in_query(std::move(e));
+      }
+    }
+    return std::move(query);
+  });
 }
 
 FormatPatternMatch longest_format_pattern(std::string_view text, std::size_t pos) {

@@ -5,8 +5,11 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "error.h"
+#include "expressions/expression.h"
+#include "expressions/walk.h"
 #include "guard.h"
 #include "parser/parse.h"
 #include "parser/types/data_types.h"
@@ -99,6 +102,85 @@ TEST(GuardCodes, DataTypeEntryMarksTheInputSize) {
   EXPECT_EQ(r.error().guard, GuardCode::InputTooLarge);
   EXPECT_EQ(r.error().message, "E_GUARD_INPUT_TOO_LARGE: value 14 exceeds configured limit 3");
 }
+
+// The tree walk behind the node and depth budgets: several statements, a
+// node with more children than fit the walk's first buffer, AND chains (a
+// plain chain adds depth only where it ends, a commented link does not take
+// part) and nested operands. The node count must match a plain recursive
+// count; the budget at exactly the measured size passes, and one less fails
+// and reports the size.
+struct TreeSize {
+  const char* name;
+  std::string sql;
+};
+
+void PrintTo(const TreeSize& c, std::ostream* os) { *os << c.name; }
+
+std::string wide_select(int columns) {
+  std::string sql = "SELECT ";
+  for (int i = 0; i < columns; ++i) sql += (i ? ", c" : "c") + std::to_string(i);
+  return sql + " FROM t";
+}
+
+std::uint64_t count_nodes(const Expression& e) {
+  std::vector<const Expression*> children;
+  collect_children(e, children);
+  std::uint64_t n = 1;
+  for (const Expression* c : children) n += count_nodes(*c);
+  return n;
+}
+
+class TreeBudget : public ::testing::TestWithParam<TreeSize> {};
+
+TEST_P(TreeBudget, MeasuresTheTreeAndStopsAtTheLimit) {
+  const TreeSize& c = GetParam();
+  auto parsed = parse_sql(c.sql, DialectType::Generic, ComplexityGuardOptions::unlimited());
+  ASSERT_TRUE(parsed.ok()) << parsed.error().to_string();
+  std::vector<const Expression*> roots;
+  for (const Expression& e : parsed.value()) roots.push_back(&e);
+  const AstMeasure measured = measure_ast(roots, false, 0, false, 0);
+  std::uint64_t counted = 0;
+  for (const Expression* r : roots) counted += count_nodes(*r);
+  EXPECT_EQ(measured.nodes, counted);
+  ASSERT_GT(measured.depth, 0u);
+  const std::uint64_t c_nodes = measured.nodes;
+  const std::uint64_t c_depth = measured.depth;
+
+  ComplexityGuardOptions at_size = ComplexityGuardOptions::unlimited();
+  at_size.max_ast_nodes = c_nodes;
+  at_size.max_ast_depth = c_depth;
+  EXPECT_TRUE(parse_sql(c.sql, DialectType::Generic, at_size).ok());
+
+  auto nodes = parse_sql(c.sql, DialectType::Generic, with(&ComplexityGuardOptions::max_ast_nodes, c_nodes - 1));
+  ASSERT_FALSE(nodes.ok());
+  EXPECT_EQ(nodes.error().message, "E_GUARD_AST_BUDGET_EXCEEDED: value " + std::to_string(c_nodes) +
+                                       " exceeds configured limit " + std::to_string(c_nodes - 1));
+  auto depth = parse_sql(c.sql, DialectType::Generic, with(&ComplexityGuardOptions::max_ast_depth, c_depth - 1));
+  ASSERT_FALSE(depth.ok());
+  EXPECT_EQ(depth.error().message, "E_GUARD_AST_DEPTH_EXCEEDED: value " + std::to_string(c_depth) +
+                                       " exceeds configured limit " + std::to_string(c_depth - 1));
+
+  // The generation check walks one tree the same way.
+  const Expression& last = parsed.value().back();
+  const AstMeasure one = measure_ast({&last}, false, 0, false, 0);
+  ComplexityGuardOptions tight = ComplexityGuardOptions::unlimited();
+  tight.max_ast_nodes = one.nodes - 1;
+  const Status s = check_generation_ast_budget(last, tight);
+  ASSERT_FALSE(s.ok());
+  EXPECT_EQ(s.error().message, "E_GUARD_AST_BUDGET_EXCEEDED: value " + std::to_string(one.nodes) +
+                                   " exceeds configured limit " + std::to_string(one.nodes - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KnownTrees, TreeBudget,
+    ::testing::Values(
+        TreeSize{"several_statements", "SELECT a; SELECT b, c FROM t; SELECT 1"},
+        TreeSize{"wide_select_list", wide_select(150)},
+        TreeSize{"plain_and_chain", "SELECT * FROM t WHERE a = 1 AND b = 2 AND c = 3 AND d = 4 AND e = 5"},
+        TreeSize{"commented_and_chain", "SELECT * FROM t WHERE a = 1 /* x */ AND b = 2 AND c = 3"},
+        TreeSize{"nested_operands", "SELECT ((((1 + 2) * 3) - 4) / 5) FROM t"},
+        TreeSize{"subquery", "SELECT (SELECT MAX(x) FROM u WHERE u.id = t.id OR u.k IS NULL) AS m FROM t"}),
+    [](const ::testing::TestParamInfo<TreeSize>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarnwick

@@ -2,12 +2,18 @@
 // its emitter. Kinds whose emitters belong to writers that do not exist yet
 // fail with a generation error naming the kind, so a missing writer is
 // never mistaken for output.
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include "generator/core/generator.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"
+#include "generator/ddl/ddl.h"
+#include "generator/ddl/key_value_property.h"
+#include "generator/ddl/partition_bounds.h"
+#include "generator/ddl/retention_properties.h"
 #include "generator/expressions/basic.h"
 #include "generator/expressions/date_parts.h"
 #include "generator/expressions/date_time.h"
@@ -15,6 +21,17 @@
 #include "generator/expressions/literals.h"
 #include "generator/expressions/operators.h"
 #include "generator/expressions/regexp.h"
+#include "generator/expressions/row_transform.h"
+#include "generator/expressions/table_argument.h"
+#include "generator/expressions/xml.h"
+#include "generator/queries/queries.h"
+#include "generator/routines/routines.h"
+#include "generator/expressions/statement_functions.h"
+#include "generator/functions/conditionals.h"
+#include "generator/functions/generic_forms.h"
+#include "generator/functions/predicates.h"
+#include "generator/statements/multitable_insert.h"
+#include "generator/statements/statements.h"
 #include "generator/types/casts.h"
 #include "generator/types/data_types.h"
 
@@ -90,11 +107,6 @@ Status bitwise(Generator& g, const Expression& e, std::string_view call) {
 
 Status generate_null(Generator& g) {
   write_keyword(g, "NULL");
-  return {};
-}
-
-Status generate_boolean(Generator& g, const Rec<Kind::Boolean>& b) {
-  write_keyword(g, b.value_ ? "TRUE" : "FALSE");
   return {};
 }
 
@@ -210,12 +222,25 @@ Status variadic_original(Generator& g, const Expression& e, std::string_view nam
                                     rec.expressions);
 }
 
+// Whether the DDL writers own a kind, decided once for every kind: the
+// question is asked for each node written, and answering it from the DDL
+// writers' kind lists takes a dozen calls.
+bool owned_by_ddl_writers(Kind k) {
+  static const std::array<bool, kKindCount> owned = [] {
+    std::array<bool, kKindCount> table{};
+    for (std::size_t i = 0; i < kKindCount; ++i) table[i] = is_ddl_kind(static_cast<Kind>(i));
+    return table;
+  }();
+  return owned[static_cast<std::size_t>(k)];
+}
+
 }  // namespace
 
 Status generate_expression(Generator& g, const Expression& e) {
   const Kind k = e.kind();
   TW_CHECK(pre_check(g, k));
   const GeneratorFeatures& f = g.f();
+  if (owned_by_ddl_writers(k)) return generate_ddl_node(g, e);
   switch (k) {
     // Leaves.
     case Kind::Null:
@@ -289,14 +314,62 @@ Status generate_expression(Generator& g, const Expression& e) {
       return generate_prefix_operator(g, e.get<Kind::BitwiseNot>().this_, "~");
     case Kind::Neg:
       return generate_prefix_operator(g, e.get<Kind::Neg>().this_, "-");
-    case Kind::Not:
+    case Kind::Not: {
+      const Expression& operand = e.get<Kind::Not>().this_;
+      if (operand.is(Kind::Like)) return generate_like(g, "LIKE", operand.get<Kind::Like>(), true);
+      if (operand.is(Kind::ILike)) return generate_like(g, "ILIKE", operand.get<Kind::ILike>(), true);
       return generate_not(g, e.get<Kind::Not>());
+    }
     case Kind::Xor:
       return generate_xor(g, e.get<Kind::Xor>());
     case Kind::IntDiv:
       return generate_int_div(g, e.get<Kind::IntDiv>());
     case Kind::JSONBContains:
       return generate_jsonb_contains(g, e.get<Kind::JSONBContains>());
+
+    // Conditionals.
+    case Kind::Case:
+      return generate_case(g, e.get<Kind::Case>());
+    case Kind::IfFunc:
+      return generate_if_func(g, e.get<Kind::IfFunc>());
+    case Kind::Nvl:
+      return generate_nvl(g, e.get<Kind::Nvl>());
+    case Kind::Nvl2:
+      return generate_nvl2(g, e.get<Kind::Nvl2>());
+    case Kind::Nullif:
+      return generate_nullif(g, e.get<Kind::Nullif>());
+    case Kind::Decode:
+      return generate_decode(g, e.get<Kind::Decode>());
+    case Kind::DecodeCase:
+      return generate_decode_case(g, e.get<Kind::DecodeCase>());
+    case Kind::EqualNull:
+      return generate_equal_null(g, e.get<Kind::EqualNull>());
+
+    // Predicates.
+    case Kind::Is:
+      return generate_is(g, e.get<Kind::Is>());
+    case Kind::IsNull:
+      return generate_is_null(g, e.get<Kind::IsNull>());
+    case Kind::IsTrue:
+      return generate_is_true(g, e.get<Kind::IsTrue>());
+    case Kind::IsFalse:
+      return generate_is_false(g, e.get<Kind::IsFalse>());
+    case Kind::Between:
+      return generate_between(g, e.get<Kind::Between>());
+    case Kind::Exists:
+      return generate_exists(g, e.get<Kind::Exists>());
+    case Kind::Any:
+      return generate_quantified_expr(g, "ANY", e.get<Kind::Any>());
+    case Kind::All:
+      return generate_quantified_expr(g, "ALL", e.get<Kind::All>());
+    case Kind::SimilarTo:
+      return generate_similar_to(g, e.get<Kind::SimilarTo>());
+    case Kind::RegexpILike:
+      return generate_regexp_i_like(g, e.get<Kind::RegexpILike>());
+    case Kind::MemberOf:
+      return generate_member_of(g, e.get<Kind::MemberOf>());
+    case Kind::Overlaps:
+      return generate_overlaps(g, e.get<Kind::Overlaps>());
 
     // Grouping, names and small forms.
     case Kind::Paren:
@@ -408,6 +481,156 @@ Status generate_expression(Generator& g, const Expression& e) {
     case Kind::FromTimeZone:
       return generate_from_time_zone(g, e.get<Kind::FromTimeZone>());
 
+    // Queries and their clauses.
+    case Kind::Select:
+      return generate_select(g, e.get<Kind::Select>());
+    case Kind::Union:
+    case Kind::Intersect:
+    case Kind::Except:
+      return generate_set_operation_node(g, k, set_operation_record(e));
+    case Kind::SetOperation:
+      return generate_set_operation(g, e.get<Kind::SetOperation>());
+    case Kind::Subquery:
+      return generate_subquery(g, e.get<Kind::Subquery>());
+    case Kind::StringAgg:
+      return generate_string_agg(g, e.get<Kind::StringAgg>());
+    case Kind::GroupConcat:
+      return generate_group_concat(g, e.get<Kind::GroupConcat>());
+    case Kind::PartitionByProperty:
+      return generate_partition_by_property(g, e.get<Kind::PartitionByProperty>());
+    case Kind::PartitionByRangePropertyDynamic:
+      return generate_partition_by_range_dynamic(g, e.get<Kind::PartitionByRangePropertyDynamic>());
+    case Kind::Vertica:
+      return generate_vertica(g, e.get<Kind::Vertica>());
+    case Kind::Connect:
+      return generate_connect(g, e.get<Kind::Connect>());
+    case Kind::Lock:
+      return generate_lock(g, e.get<Kind::Lock>());
+    case Kind::From:
+      return generate_from(g, e.get<Kind::From>());
+    case Kind::Table:
+      return generate_table(g, e.get<Kind::Table>());
+    case Kind::JoinedTable:
+      return generate_joined_table(g, e.get<Kind::JoinedTable>());
+    case Kind::Apply:
+      return generate_apply(g, e.get<Kind::Apply>());
+    case Kind::Ordered:
+      return generate_ordered(g, e.get<Kind::Ordered>());
+    case Kind::WithFill:
+      return generate_with_fill(g, e.get<Kind::WithFill>());
+    case Kind::SortBy:
+      return generate_sort_by(g, e.get<Kind::SortBy>());
+    case Kind::ClusterBy:
+      return generate_cluster_by(g, e.get<Kind::ClusterBy>());
+    case Kind::DistributeBy:
+      return generate_distribute_by(g, e.get<Kind::DistributeBy>());
+    case Kind::ClusterByColumnsProperty:
+      return generate_cluster_by_columns_property(g, e.get<Kind::ClusterByColumnsProperty>());
+    case Kind::Window:
+      return generate_window(g, e.get<Kind::Window>());
+    case Kind::WindowSpec:
+      return generate_window(g, e.get<Kind::WindowSpec>());
+    case Kind::WindowFunction:
+      return generate_window_function(g, e.get<Kind::WindowFunction>());
+    case Kind::GroupBy:
+      return generate_group_by(g, e.get<Kind::GroupBy>());
+    case Kind::Group:
+      return generate_group(g, e.get<Kind::Group>());
+    case Kind::Cube:
+      return generate_grouping_construct(g, "CUBE", e.get<Kind::Cube>());
+    case Kind::Rollup:
+      return generate_grouping_construct(g, "ROLLUP", e.get<Kind::Rollup>());
+    case Kind::GroupingSets:
+      return generate_grouping_construct(g, "GROUPING SETS", e.get<Kind::GroupingSets>());
+    case Kind::HavingMax:
+      return generate_having_max(g, e.get<Kind::HavingMax>());
+    case Kind::Having:
+      return generate_having(g, e.get<Kind::Having>());
+    case Kind::Qualify:
+      return generate_qualify(g, e.get<Kind::Qualify>());
+    case Kind::NextValueFor:
+      return generate_next_value_for(g, e.get<Kind::NextValueFor>());
+    case Kind::ReplacePartition:
+      return generate_replace_partition(g, e.get<Kind::ReplacePartition>());
+    case Kind::WithDataProperty:
+      return generate_with_data_property(g, e.get<Kind::WithDataProperty>());
+    case Kind::WithSchemaBindingProperty:
+      return generate_with_schema_binding_property(g, e.get<Kind::WithSchemaBindingProperty>());
+    case Kind::Offset:
+      return generate_offset(g, e.get<Kind::Offset>());
+    case Kind::LimitOptions:
+      return generate_limit_options(g, e.get<Kind::LimitOptions>());
+    case Kind::RecursiveWithSearch:
+      return generate_recursive_with_search(g, e.get<Kind::RecursiveWithSearch>());
+    case Kind::Hint:
+      return generate_hint(g, e.get<Kind::Hint>());
+    case Kind::WithTableHint:
+      return generate_with_table_hint(g, e.get<Kind::WithTableHint>());
+    case Kind::TableSample:
+      return generate_table_sample(g, e.get<Kind::TableSample>());
+    case Kind::SampleProperty:
+      return generate_sample_property(g, e.get<Kind::SampleProperty>());
+    case Kind::Count:
+      return generate_count(g, e.get<Kind::Count>());
+    case Kind::Filter:
+      return generate_filter(g, e.get<Kind::Filter>());
+    case Kind::In:
+      return generate_in(g, e.get<Kind::In>());
+    case Kind::Like:
+      return generate_like(g, "LIKE", e.get<Kind::Like>(), false);
+    case Kind::ILike:
+      return generate_like(g, "ILIKE", e.get<Kind::ILike>(), false);
+    case Kind::NullSafeEq:
+      return generate_null_safe(g, e.get<Kind::NullSafeEq>(), false);
+    case Kind::NullSafeNeq:
+      return generate_null_safe(g, e.get<Kind::NullSafeNeq>(), true);
+    case Kind::Unnest:
+      return generate_unnest(g, e.get<Kind::Unnest>());
+    case Kind::Lateral:
+      return generate_lateral(g, e.get<Kind::Lateral>());
+    case Kind::RowsFrom:
+      return generate_rows_from(g, e.get<Kind::RowsFrom>());
+    case Kind::Columns:
+      return generate_columns(g, e.get<Kind::Columns>());
+    case Kind::ArrayFilter:
+      return generate_array_filter(g, e.get<Kind::ArrayFilter>());
+    case Kind::NTile:
+      return generate_ntile(g, e.get<Kind::NTile>());
+    case Kind::NthValue:
+      return generate_nth_value(g, e.get<Kind::NthValue>());
+    case Kind::FirstValue:
+      return generate_value_function(g, "FIRST_VALUE", e.get<Kind::FirstValue>());
+    case Kind::LastValue:
+      return generate_value_function(g, "LAST_VALUE", e.get<Kind::LastValue>());
+    case Kind::AggregateFunction:
+      return generate_aggregate_function(g, e.get<Kind::AggregateFunction>());
+    case Kind::JSONSchema:
+      return generate_json_schema(g, e.get<Kind::JSONSchema>());
+    case Kind::JSONColumnDef:
+      return generate_json_column_def(g, e.get<Kind::JSONColumnDef>());
+    case Kind::MergeTreeTTL:
+      return generate_merge_tree_ttl(g, e.get<Kind::MergeTreeTTL>());
+    case Kind::Trim:
+      return generate_trim(g, e.get<Kind::Trim>());
+    case Kind::Substring:
+      return generate_substring(g, e.get<Kind::Substring>());
+    case Kind::Overlay:
+      return generate_overlay(g, e.get<Kind::Overlay>());
+    case Kind::TranslateCharacters:
+      return generate_translate_characters(g, e.get<Kind::TranslateCharacters>());
+    case Kind::DictRange:
+      return generate_dict_range(g, e.get<Kind::DictRange>());
+    case Kind::WithProcedureOptions:
+      return generate_with_options(g, e.get<Kind::WithProcedureOptions>().expressions);
+    case Kind::AnalyzeWith:
+      return generate_with_options(g, e.get<Kind::AnalyzeWith>().expressions);
+    case Kind::WithOperator:
+      return generate_with_operator(g, e.get<Kind::WithOperator>());
+    case Kind::Unpivot:
+      return generate_unpivot(g, e.get<Kind::Unpivot>());
+    case Kind::UnpivotColumns:
+      return generate_unpivot_columns(g, e.get<Kind::UnpivotColumns>());
+
     // Function forms written here.
     case Kind::ParseJson:
       return generate_parse_json(g, e.get<Kind::ParseJson>());
@@ -459,8 +682,6 @@ Status generate_expression(Generator& g, const Expression& e) {
     case Kind::Stream:
     case Kind::UsingData:
     case Kind::XmlNamespace:
-    case Kind::Join:
-    case Kind::With:
     case Kind::LateralView:
     case Kind::Over:
     case Kind::CurrentTimestampLTZ:
@@ -509,9 +730,125 @@ Status generate_expression(Generator& g, const Expression& e) {
     case Kind::ReturnStmt:
       return report_unsupported(g, "unsupported expression");
 
+    // Statements: DML, session and utility.
+    case Kind::Insert:
+      return generate_insert(g, e.get<Kind::Insert>());
+    case Kind::Update:
+      return generate_update(g, e.get<Kind::Update>());
+    case Kind::Delete:
+      return generate_delete(g, e.get<Kind::Delete>());
+    case Kind::Merge:
+      return generate_merge(g, e.get<Kind::Merge>());
+    case Kind::Whens:
+      return generate_whens(g, e.get<Kind::Whens>());
+    case Kind::When:
+      return generate_merge_when(g, e.get<Kind::When>());
+    case Kind::Copy:
+      return generate_copy(g, e.get<Kind::Copy>());
+    case Kind::LoadData:
+      return generate_load_data(g, e.get<Kind::LoadData>());
+    case Kind::Export:
+      return generate_export(g, e.get<Kind::Export>());
+    case Kind::OrderBy:
+      return generate_order_by(g, e.get<Kind::OrderBy>());
+    case Kind::Join:
+      return generate_join(g, e.get<Kind::Join>());
+    case Kind::With:
+      return generate_with(g, e.get<Kind::With>());
+    case Kind::Returning:
+      return generate_returning(g, e.get<Kind::Returning>());
+    case Kind::Show:
+      return generate_show(g, e.get<Kind::Show>());
+    case Kind::Describe:
+      return generate_describe(g, e.get<Kind::Describe>());
+    case Kind::Grant:
+      return generate_grant(g, e.get<Kind::Grant>());
+    case Kind::Revoke:
+      return generate_revoke(g, e.get<Kind::Revoke>());
+    case Kind::Commit:
+      return generate_commit(g, e.get<Kind::Commit>());
+    case Kind::Rollback:
+      return generate_rollback(g, e.get<Kind::Rollback>());
+    case Kind::SetStatement:
+      return generate_set_statement(g, e.get<Kind::SetStatement>());
+    case Kind::Analyze:
+      return generate_analyze(g, e.get<Kind::Analyze>());
+    case Kind::AnalyzeHistogram:
+      return generate_analyze_histogram(g, e.get<Kind::AnalyzeHistogram>());
+    case Kind::AnalyzeDelete:
+      return generate_analyze_delete(g, e.get<Kind::AnalyzeDelete>());
+    case Kind::TryCatch:
+      return generate_try_catch(g, e.get<Kind::TryCatch>());
+    case Kind::Call:
+      return generate_call(g, e.get<Kind::Call>());
+    case Kind::Declare:
+      return generate_declare(g, e.get<Kind::Declare>());
+    case Kind::Prepare:
+      return generate_prepare(g, e.get<Kind::Prepare>());
+    case Kind::Execute:
+      return generate_execute(g, e.get<Kind::Execute>());
+    case Kind::SplitTable:
+      return generate_split_table(g, e.get<Kind::SplitTable>());
+    case Kind::FlashbackTable:
+      return generate_flashback_table(g, e.get<Kind::FlashbackTable>());
+    case Kind::TruncateTable:
+      return generate_truncate_table(g, e.get<Kind::TruncateTable>());
+    case Kind::Pragma:
+      return generate_pragma(g, e.get<Kind::Pragma>());
+    case Kind::Refresh:
+      return generate_refresh(g, e.get<Kind::Refresh>());
+    case Kind::Clone:
+      return generate_clone(g, e.get<Kind::Clone>());
+    case Kind::Install:
+      return generate_install(g, e.get<Kind::Install>());
+
+    // Function and property forms of the statement area.
+    case Kind::MatchRecognize:
+      return generate_match_recognize(g, e.get<Kind::MatchRecognize>());
+    case Kind::JsonExtract:
+      return generate_json_path_function(g, "JSON_EXTRACT", e.get<Kind::JsonExtract>());
+    case Kind::JsonExtractScalar:
+      return generate_json_path_function(g, "JSON_EXTRACT_SCALAR", e.get<Kind::JsonExtractScalar>());
+    case Kind::JsonQuery:
+      return generate_json_path_function(g, "JSON_QUERY", e.get<Kind::JsonQuery>());
+    case Kind::JsonValue:
+      return generate_json_path_function(g, "JSON_VALUE", e.get<Kind::JsonValue>());
+    case Kind::JsonObject:
+      return generate_json_object(g, e.get<Kind::JsonObject>());
+    case Kind::JSONArrayAgg:
+      return generate_json_array_agg(g, e.get<Kind::JSONArrayAgg>());
+    case Kind::JSONObjectAgg:
+      return generate_json_object_agg(g, e.get<Kind::JSONObjectAgg>());
+    case Kind::ListAgg:
+      return generate_list_agg(g, e.get<Kind::ListAgg>());
+    case Kind::OverflowTruncateBehavior:
+      return generate_overflow_truncate_behavior(g, e.get<Kind::OverflowTruncateBehavior>());
+    case Kind::WithinGroup:
+      return generate_within_group(g, e.get<Kind::WithinGroup>());
+    case Kind::XMLTable:
+      return generate_xml_table(g, e.get<Kind::XMLTable>());
+    case Kind::Hierarchy:
+      return generate_hierarchy(g, e.get<Kind::Hierarchy>());
+    case Kind::ExecuteAsProperty:
+      return generate_execute_as_property(g, e.get<Kind::ExecuteAsProperty>());
+    case Kind::LockProperty:
+      return generate_lock_property(g, e.get<Kind::LockProperty>());
+    case Kind::LockingProperty:
+      return generate_locking_property(g, e.get<Kind::LockingProperty>());
+    case Kind::MergeBlockRatioProperty:
+      return generate_merge_block_ratio_property(g, e.get<Kind::MergeBlockRatioProperty>());
+    case Kind::PartitionByTruncate:
+      return generate_partition_by_truncate(g, e.get<Kind::PartitionByTruncate>());
+    case Kind::TruncFunc:
+      return generate_trunc_func(g, e.get<Kind::TruncFunc>());
+    case Kind::MatchAgainst:
+      return generate_match_against(g, e.get<Kind::MatchAgainst>());
+
     // Text and epoch conversions to points in time.
     case Kind::StrToTime:
       return generate_str_to_time(g, e.get<Kind::StrToTime>());
+    case Kind::StrToDate:
+      return generate_str_to_date(g, e.get<Kind::StrToDate>());
     case Kind::StrToUnix:
       return generate_str_to_unix(g, e.get<Kind::StrToUnix>());
     case Kind::UnixToTime:
@@ -519,7 +856,35 @@ Status generate_expression(Generator& g, const Expression& e) {
     case Kind::IntervalOp:
       return generate_interval_op(g, e.get<Kind::IntervalOp>());
 
+    // Routines and the property writers DDL shares.
+    case Kind::CreateFunction:
+      return generate_create_function(g, e.get<Kind::CreateFunction>());
+    case Kind::CreateProcedure:
+      return generate_create_procedure(g, e.get<Kind::CreateProcedure>());
+    case Kind::RollupProperty:
+      return generate_rollup_property(g, e.get<Kind::RollupProperty>());
+    case Kind::XMLElement:
+      return generate_xml_element(g, e.get<Kind::XMLElement>());
+    case Kind::WithSystemVersioningProperty:
+      return generate_with_system_versioning_property(g, e.get<Kind::WithSystemVersioningProperty>());
+    case Kind::DataDeletionProperty:
+      return generate_data_deletion_property(g, e.get<Kind::DataDeletionProperty>());
+    case Kind::PartitionBoundSpec:
+      return generate_partition_bound_spec(g, e.get<Kind::PartitionBoundSpec>());
+    case Kind::QueryTransform:
+      return generate_query_transform(g, e.get<Kind::QueryTransform>());
+    case Kind::MultitableInserts:
+      return generate_multitable_inserts(g, e.get<Kind::MultitableInserts>());
+    case Kind::ConditionalInsert:
+      return generate_conditional_insert(g, e.get<Kind::ConditionalInsert>());
+    case Kind::TableArgument:
+      return generate_table_argument(g, e.get<Kind::TableArgument>());
+    case Kind::Property:
+      return generate_property(g, e.get<Kind::Property>());
+
     default:
+      // Kinds written by one of the shared call forms.
+      if (auto written = generate_generic_function(g, e)) return std::move(*written);
       return not_implemented_error(k);
   }
 }

@@ -5,6 +5,7 @@
 #include "expressions/nodes.h"
 #include "generator/core/output.h"
 #include "generator/reserved_words.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -51,9 +52,8 @@ bool clickhouse_both_ways(const Generator& g) {
   return g.target_is(D::ClickHouse) && g.s().source_dialect == D::ClickHouse;
 }
 
-bool needs_quotes(const Generator& g, const ast::Identifier& id) {
-  const std::string_view name = id.name;
-  if (id.quoted) return true;
+bool needs_quotes(const Generator& g, std::string_view name, bool quoted) {
+  if (quoted) return true;
   if (is_reserved_word(g, name)) return true;
   if (g.f().quote_hex_like_names && looks_like_bad_hex(name)) return true;
   if (!name.empty() && g.target() && is_ascii_digit(name[0]) && !g.s().identifier_may_start_with_digit) {
@@ -204,15 +204,12 @@ void write_quoted_identifier(Generator& g, std::string_view name, char32_t open,
 }
 
 void generate_identifier(Generator& g, const ast::Identifier& id) {
-  write_named(g, id.name, id.quoted, needs_quotes(g, id));
+  write_named(g, id.name, id.quoted, needs_quotes(g, id.name, id.quoted));
   write_trailing_comments(g, id.trailing_comments);
 }
 
 void generate_name(Generator& g, std::string_view name, bool quoted) {
-  ast::Identifier id;
-  id.name = std::string(name);
-  id.quoted = quoted;
-  write_named(g, name, quoted, needs_quotes(g, id));
+  write_named(g, name, quoted, needs_quotes(g, name, quoted));
 }
 
 void generate_alias_name(Generator& g, const ast::Identifier& id) {
@@ -263,29 +260,19 @@ void write_field_name(Generator& g, std::string_view name) {
 
 std::string identifier_sql_text(const ast::Identifier& id) {
   if (!id.quoted) return id.name;
-  std::string out = "\"";
-  for (char c : id.name) {
-    if (c == '"') out.push_back('"');
-    out.push_back(c);
-  }
-  out.push_back('"');
-  return out;
+  return quoted_text(id.name, '"');
 }
 
 void write_escaped_string(Generator& g, std::string_view text) {
   StringEscapes escapes = g.f().string_escapes;
   if (g.hive_syntax && g.f().hive_syntax_switches_quoting) escapes = StringEscapes::Hive;
   std::string& out = g.output;
-  out.push_back('\'');
   if (escapes == StringEscapes::Standard) {
     // The common case: only apostrophes change.
-    for (char c : text) {
-      if (c == '\'') out.push_back('\'');
-      out.push_back(c);
-    }
-    out.push_back('\'');
+    append_quoted_text(out, text, '\'');
     return;
   }
+  out.push_back('\'');
   const bool backslash_quote = escapes == StringEscapes::Redshift || escapes == StringEscapes::Hive ||
                                escapes == StringEscapes::Snowflake || escapes == StringEscapes::BigQuery;
   std::size_t i = 0;

@@ -92,6 +92,48 @@ enum class StrToUnixForm : std::uint8_t {
   UnixTimestamp,       // UNIX_TIMESTAMP(x, format)
   EpochStrptime,       // EPOCH(STRPTIME(x, format))
 };
+
+// Where a target sorts NULLs when the query asks for no placement.
+// The words of a routine's determinism characteristic.
+enum class RoutineDeterminism : std::uint8_t { ImmutableVolatile, Deterministic };
+// How a routine body kept as a text block is quoted.
+enum class RoutineBlockBody : std::uint8_t { String, DollarQuoted, BeginEnd };
+// How a recorded CREATE FUNCTION property order is adjusted on output.
+enum class RoutinePropertyMoves : std::uint8_t {
+  None,
+  BodyLast,         // with a null-input clause, the body goes last
+  OptionsThenBody,  // with OPTIONS, OPTIONS then the body go last
+};
+
+enum class NullsSort : std::uint8_t {
+  Small,  // first ascending, last descending (or no known default)
+  Last,   // last in both directions
+  Large,  // last ascending, first descending
+};
+
+// How the body of a sampling clause names its method and unit.
+enum class SampleBodyForm : std::uint8_t {
+  Standard,     // the method word when explicit; the unit after it or when explicit
+  Spark,        // no method word; the unit always
+  UnitAfterSize,  // the method word when explicit; the unit only after the size
+  Postgres,     // BERNOULLI always written; the unit only after the size
+  Snowflake,    // BERNOULLI unless another method is explicit; the unit after the size
+};
+
+// How a Hive LATERAL VIEW is written.
+enum class LateralViewForm : std::uint8_t {
+  Native,   // LATERAL VIEW [OUTER] f(x) t AS c
+  Lateral,  // CROSS JOIN LATERAL f(x) AS t(c) / LEFT JOIN LATERAL ... ON TRUE
+  Unnest,   // CROSS JOIN UNNEST(x) AS t(c), the lateral form for other calls
+};
+
+// How SUBSTRING separates its arguments.
+enum class SubstringForm : std::uint8_t {
+  AsWritten,  // FROM ... FOR when the source wrote it so, else commas
+  Commas,     // SUBSTRING(x, s, n)
+  FromFor,    // SUBSTRING(x FROM s FOR n)
+};
+
 // How epoch units become a timestamp (UnixToTime).
 enum class UnixToTimeForm : std::uint8_t {
   Generic,          // TO_TIMESTAMP(x, scale)
@@ -105,6 +147,81 @@ enum class UnixToTimeForm : std::uint8_t {
   FromPosixTime,    // FROM_POSIX_TIME(x), whatever the scale
   OracleDays,       // TO_DATE('1970-01-01', 'YYYY-MM-DD') + (x / 86400)
   Snowflake,        // TO_TIMESTAMP(x, s) for positive scales only
+};
+
+// How DESCRIBE writes the object kind word.
+enum class DescribeKindForm : std::uint8_t {
+  AsGiven,       // the kind word when the node has one
+  Never,         // never (the Hive family)
+  DefaultTable,  // the kind word, TABLE when the node has none
+};
+// Which functions JSON_EXTRACT and JSON_EXTRACT_SCALAR become.
+// How UUID_STRING() is written for a target other than the one that has it.
+enum class UuidStringForm : std::uint8_t {
+  AsWritten,        // kept as the call it is (snowflake)
+  Uuid,             // UUID()
+  CastUuidString,   // CAST(UUID() AS STRING) (the Hive family)
+  CastUuidVarchar,  // CAST(UUID() AS VARCHAR) (trino, presto)
+  GenRandomUuid,    // GEN_RANDOM_UUID() (postgresql, redshift)
+  GenerateUuid,     // GENERATE_UUID() (bigquery)
+  // The two-argument form as a name-based UUID built from SHA1 (duckdb);
+  // other argument counts give UUID().
+  Sha1Derived,
+};
+
+// How a STRUCT(...) call is written where the target has no STRUCT function.
+enum class StructCallForm : std::uint8_t {
+  Row,              // ROW(values): the field names are dropped
+  ObjectConstruct,  // OBJECT_CONSTRUCT('name', value, ...) (snowflake)
+  BraceLiteral,     // {'name': value, ...} (duckdb)
+  TypedRow,         // CAST(ROW(values) AS ROW(name type, ...)) when all are named (trino, presto)
+};
+
+// How a case-sensitive regular-expression match without flags is written.
+enum class RegexpLikeForm : std::uint8_t {
+  Call,         // REGEXP_LIKE(x, p)
+  Tilde,        // x ~ p (postgresql)
+  MatchCall,    // match(x, p) (clickhouse)
+  InfixKeyword, // x REGEXP_LIKE p (exasol)
+  Rlike,        // x RLIKE p (the Hive family, singlestore)
+  RegexpCall,   // REGEXP(x, p[, flags]), with flags too (starrocks)
+};
+
+// How StrToDate (a text parsed into a date with a %-notation format) is written.
+enum class StrToDateForm : std::uint8_t {
+  StrToDate,         // STR_TO_DATE(x[, f]), the format as stored
+  ToDateTemplate,    // TO_DATE(x[, f]) with template codes (postgresql, redshift)
+  ToDateTokens,      // TO_DATE(x[, f]) with padded pattern letters (the Hive family)
+  ParseDate,         // PARSE_DATE([f, ]x) (bigquery)
+  StrptimeCast,      // CAST(STRPTIME(x[, f]) AS DATE) (duckdb)
+  CastFormat,        // CAST(x AS DATE[ FORMAT f]) with FORMAT codes (teradata)
+  Convert,           // CONVERT(DATE, x, style) (tsql, fabric)
+};
+
+enum class JsonPathCallForm : std::uint8_t {
+  AsNamed,       // the node's own name
+  PathFunctions, // JSON_EXTRACT_PATH / JSON_EXTRACT_PATH_TEXT with key arguments
+  PathTextOnly,  // JSON_EXTRACT_PATH_TEXT for both, with key arguments
+};
+
+// How IF(c, a[, b]) is written.
+enum class IfForm : std::uint8_t {
+  Call,           // `if_name`(c, a[, b])
+  CaseEmulation,  // CASE WHEN c THEN a [ELSE b] END
+  IfStatement,    // IF c THEN a [ELSE b] ENDIF (exasol)
+};
+// Where NOT goes in a negated IS NULL.
+enum class NegatedIsNullForm : std::uint8_t {
+  AsRead,  // NOT x IS NULL when the source wrote it so, else x IS NOT NULL
+  Prefix,  // NOT x IS NULL
+  Infix,   // x IS NOT NULL
+};
+// How a case-insensitive regular-expression match is written.
+enum class RegexpILikeForm : std::uint8_t {
+  Infix,      // x REGEXP_ILIKE p
+  Tilde,      // x ~* p without a flag (the PostgreSQL family)
+  MatchCall,  // match(x, '(?i)' p) without a flag (clickhouse)
+  Call,       // REGEXP_LIKE(x, p, 'i' or the flag) (snowflake)
 };
 
 struct GeneratorFeatures {
@@ -167,9 +284,19 @@ struct GeneratorFeatures {
   bool try_cast_refused = false;
   // CONVERT(t, x) is written as CAST(x AS t) (redshift).
   bool convert_as_cast = false;
-  // Casts of HANA integer and decimal types are written (their numeric
-  // semantics were checked for these targets); elsewhere they are refused.
-  bool hana_numeric_casts_verified = false;
+  // Constructs read from HANA whose meaning was checked for this target:
+  // casts to HANA integer and decimal types and the mapped HANA functions
+  // (COALESCE, LOCATE, SUBSTRING, TO_DECIMAL, the UTC clocks). Elsewhere
+  // they are refused.
+  bool hana_conversions_verified = false;
+  // HANA functions in the trino family's spelling: STRPOS with an
+  // occurrence, DATE_FORMAT / DATE_PARSE, precise UTC timestamps.
+  bool hana_presto_forms = false;
+  // CURRENT_UTCTIME, CURRENT_UTCTIMESTAMP and TO_TIMESTAMP read from HANA
+  // can be written (else only CURRENT_UTCDATE and TO_DATE).
+  bool hana_utc_time_forms = false;
+  // TO_DATE / TO_VARCHAR with a format read from HANA can be written.
+  bool hana_format_functions = false;
   // The truncation function of the HANA numeric cast forms.
   std::string_view truncate_function = "TRUNC";
   // Arrays are written [..] without the ARRAY keyword.
@@ -212,6 +339,249 @@ struct GeneratorFeatures {
   StrToTimeForm str_to_time = StrToTimeForm::Generic;
   StrToUnixForm str_to_unix = StrToUnixForm::Generic;
   UnixToTimeForm unix_to_time = UnixToTimeForm::Generic;
+
+  // IGNORE / RESPECT NULLS of an aggregate or LEAD / LAG is written inside
+  // its parentheses (else after them).
+  bool null_treatment_inside_aggregate = false;
+  // Routines (CREATE FUNCTION / CREATE PROCEDURE).
+  RoutineDeterminism routine_determinism = RoutineDeterminism::ImmutableVolatile;
+  // Without a recorded order, determinism comes before LANGUAGE.
+  bool routine_determinism_first = false;
+  // Pretty output: RETURNS and LANGUAGE start new lines.
+  bool routine_pretty_clause_lines = false;
+  // Pretty output: LANGUAGE and a quoted body start new lines.
+  bool routine_pretty_body_lines = false;
+  // Pretty output: parameters indented on their own lines, AS RETURN on two.
+  bool routine_pretty_block_layout = false;
+  RoutineBlockBody routine_block_body = RoutineBlockBody::String;
+  // A dollar-quoted body stays dollar-quoted (else a string literal).
+  bool routine_dollar_quoted_bodies = false;
+  // RETURNS only for a table body; a RETURN body is written AS [TABLE] expr.
+  bool routine_table_returns_only = false;
+  // A custom INTEGER type is written INT.
+  bool routine_integer_as_int = false;
+  RoutinePropertyMoves routine_property_moves = RoutinePropertyMoves::None;
+  // A function's security characteristic is SQL SECURITY.
+  bool routine_sql_security = false;
+  // A parameter default follows " = " (else " DEFAULT ").
+  bool routine_default_with_equals = false;
+  // AS before RETURN in a function body.
+  bool routine_as_before_return = true;
+
+  // Query forms.
+  // The T-SQL forms of a query: TOP from LIMIT or FETCH, OFFSET ... ROWS
+  // FETCH NEXT, ORDER BY (SELECT NULL) before a bare OFFSET, no NULLS clause
+  // (emulated by a leading CASE key), row-limited set operations wrapped in
+  // a derived table, CROSS / OUTER APPLY, the OPTION and FOR JSON clauses.
+  bool tsql_query_forms = false;
+  // CROSS APPLY / OUTER APPLY are written as such (else as LATERAL joins).
+  bool apply_joins = false;
+  // A TOP clause is written after SELECT (else it becomes LIMIT).
+  bool top_keyword = false;
+  // OFFSET comes before LIMIT.
+  bool offset_before_limit = false;
+  // Comma-separated FROM sources are written with CROSS JOIN.
+  bool cross_join_sources = false;
+  // A VALUES source is written as a parenthesized derived table.
+  bool values_as_table = false;
+  // AS is always written before a table alias; never (oracle).
+  bool table_alias_as = false;
+  bool table_alias_never_as = false;
+  NullsSort nulls_sort = NullsSort::Small;
+  // ORDER BY ALL can be written.
+  bool order_by_all = false;
+  // Optimizer hints are written as /*+ ... */ comments; items joined by ", ".
+  bool hint_comments = false;
+  bool hint_items_with_commas = false;
+  // WITH t(a, b) keeps its column list.
+  bool cte_column_list = true;
+  // A CTE over VALUES is written as SELECT * FROM VALUES.
+  bool cte_values_as_select = false;
+  // EXCEPT is spelled MINUS (without ALL); EXCEPT always takes a quantifier.
+  bool except_as_minus = false;
+  bool except_quantifier_always = false;
+  // The ClickHouse forms: GROUP BY WITH CUBE / ROLLUP / TOTALS alone, LIMIT BY,
+  // SETTINGS and FORMAT, FINAL, GLOBAL and strictness join words, CTEs of the
+  // expression form, bare SELECT operands of set operations, null treatment
+  // after COUNT's parentheses.
+  bool clickhouse_query_forms = false;
+  // A SELECT operand of a set operation with its own limit is wrapped as
+  // SELECT * FROM (...) (sqlite).
+  bool set_operand_select_star = false;
+  // SYSTEM_TIME follows the alias (bigquery); AT / BEFORE follows it (duckdb).
+  bool system_time_after_alias = false;
+  bool historical_after_alias = false;
+  // INDEXED BY / NOT INDEXED follow the alias (sqlite).
+  bool index_hints_after_alias = false;
+  // FOR JSON is written.
+  bool for_json_clause = false;
+  // SELECT without FROM reads FROM SYS.DUMMY (hana).
+  bool from_dummy_table = false;
+  // SELECT ... EXCLUDE (...) is written as such (else a star over a subquery).
+  bool select_exclude = false;
+  // Explicit null placements become leading CASE keys; NULLS AUTO (vertica).
+  bool vertica_query_forms = false;
+  // HANA SELECT extensions (FOR, WITH COLLATION, WITH HINT, TOTAL ROWCOUNT).
+  bool hana_query_forms = false;
+  // TABLESAMPLE without a method means BERNOULLI (snowflake); the seed is
+  // REPEATABLE (spark, databricks).
+  bool sample_default_bernoulli = false;
+  bool sample_seed_repeatable = false;
+  SampleBodyForm sample_body = SampleBodyForm::Standard;
+  LateralViewForm lateral_view = LateralViewForm::Native;
+  // In the UNNEST form, INLINE(x) is UNNEST(x, max_depth => 2) in a derived
+  // table, and only a one-argument ARRAY(...) becomes a bracketed array.
+  bool lateral_view_inline_max_depth = false;
+  // NTH_VALUE ... FROM FIRST / FROM LAST (snowflake); IGNORE NULLS as a
+  // second TRUE argument of FIRST_VALUE / FIRST (hive).
+  bool nth_value_from_first = false;
+  bool ignore_nulls_argument = false;
+  // NOT a LIKE b (else a NOT LIKE b); ILIKE between backquotes (drill).
+  bool not_like_prefix = false;
+  bool ilike_backquoted = false;
+  // a <=> b for IS NOT DISTINCT FROM (mysql).
+  bool null_safe_spaceship = false;
+  // MIN_BY / MAX_BY under the target's own names (empty: as written).
+  std::string_view min_by_name;
+  std::string_view max_by_name;
+  // IGNORE / RESPECT NULLS of a named aggregate cannot be written (duckdb).
+  bool aggregate_null_treatment_unsupported = false;
+  // SUBSTR instead of SUBSTRING; the argument form.
+  bool substr_name = false;
+  SubstringForm substring_form = SubstringForm::AsWritten;
+  // TRIM(chars FROM x) even when the source wrote TRIM(x, chars).
+  bool trim_characters_standard_form = false;
+  // x IN col: a lone column on the right needs no parentheses (duckdb).
+  bool in_bare_column = false;
+  // Statements.
+  // A WITH clause of an INSERT's query is written before INSERT.
+  bool insert_with_in_front = false;
+  // ON CONFLICT / ON DUPLICATE KEY can be written after an INSERT.
+  bool insert_conflict_clause = true;
+  // UPDATE ... FROM s becomes UPDATE t JOIN s ON TRUE with qualified SET
+  // columns.
+  bool update_from_as_joins = false;
+  // UPDATE t FROM s SET ...: the FROM part comes before SET.
+  bool update_from_before_set = false;
+  // DELETE t WHERE ... is written without FROM when the source had none.
+  bool delete_without_from = false;
+  // The target alias of DELETE always takes AS.
+  bool delete_alias_with_as = false;
+  // MERGE INTO t a: the target alias without AS.
+  bool merge_alias_without_as = false;
+  // The MERGE target's name is removed as a qualifier of INSERT columns and
+  // SET targets in the WHEN clauses.
+  bool merge_strips_target_qualifier = false;
+  // A single tuple or parenthesis ordering key is written ORDER BY (a, b).
+  bool order_by_single_tuple = false;
+  // NULLS LAST is written only by the pretty entry point.
+  bool nulls_last_only_when_explicit = false;
+  // RETURNING is written OUTPUT.
+  bool returning_as_output = false;
+  // SHOW TABLES IN SCHEMA s is written SHOW TABLES FROM s.
+  bool show_tables_scope_as_from = false;
+  // SHOW ... LIMIT n FROM x: the FROM object follows LIMIT.
+  bool show_from_after_limit = false;
+  DescribeKindForm describe_kind = DescribeKindForm::AsGiven;
+  // DESCRIBE quotes its names with backticks (the Hive way).
+  bool describe_hive_quoting = false;
+  // An unquoted function or procedure name in GRANT / REVOKE is upper-cased.
+  bool grant_routine_name_upper = false;
+  // COMMIT / ROLLBACK always carry the TRANSACTION word.
+  bool transaction_word_required = false;
+  // SET VARIABLE x = ... keeps its VARIABLE word.
+  bool set_variable_keyword = false;
+  // SET x value without "=" is kept as written.
+  bool set_without_equals = false;
+  // COPY options always stand in parentheses, with WITH or without:
+  // COPY t FROM 'f' (HEADER, DELIMITER ',').
+  bool copy_options_in_parentheses = false;
+  // The HANA forms: CALL, SQL/JSON functions with their options, hierarchies.
+  bool hana_procedural_forms = false;
+  // SPLIT TABLE and FLASHBACK TABLE can be written.
+  bool tidb_table_statements = false;
+  bool match_recognize = false;
+
+  // Functions of this area.
+  // a -> b / a ->> b for JSON extraction read as arrows.
+  bool json_arrow_operators = false;
+  // a #>> b for JSON extraction read as the hash arrow.
+  bool json_hash_arrow_operator = false;
+  JsonPathCallForm json_path_calls = JsonPathCallForm::AsNamed;
+  // A cast of the JSON document to JSON is dropped in the path functions.
+  bool json_path_drops_json_cast = false;
+  // JSON_OBJECT(k, v) pairs joined by a comma rather than ": ".
+  bool json_object_comma_pairs = false;
+  // LISTAGG without a separator gets the comma written out.
+  bool listagg_default_separator = false;
+  // LISTAGG(x ORDER BY ...) instead of WITHIN GROUP (ORDER BY ...).
+  bool listagg_order_inside = false;
+  // LISTAGG's byte limit and overflow written as USING PARAMETERS.
+  bool listagg_using_parameters = false;
+  // MATCH (c) AGAINST (q) written as c @@ q.
+  bool match_against_as_text_search = false;
+
+  // Per-name rewrites of generic function calls.
+  // ARRAY_CONSTRUCT_COMPACT(a, ...) as LIST_FILTER([a, ...], _u -> NOT _u IS NULL).
+  bool array_construct_compact_by_filter = false;
+  // TO_VARIANT([..]) as TO_VARIANT(ARRAY_CONSTRUCT(..)).
+  bool to_variant_array_construct = false;
+  // STRUCT(...) calls are written as they are (else in `struct_call_form`).
+  bool struct_call_native = false;
+  StructCallForm struct_call_form = StructCallForm::Row;
+  RegexpLikeForm regexp_like_form = RegexpLikeForm::Call;
+  RegexpILikeForm regexp_ilike_form = RegexpILikeForm::Infix;
+  // Conditionals and predicates.
+  IfForm if_form = IfForm::Call;
+  std::string_view if_name = "IF";
+  // A name stored from the source replaces `if_name` (clickhouse).
+  bool if_keeps_original_name = false;
+  // The name of NVL(a, b) when the source stored none.
+  std::string_view nvl_name = "NVL";
+  NegatedIsNullForm negated_is_null = NegatedIsNullForm::AsRead;
+  // NOT x BETWEEN a AND b (else x NOT BETWEEN a AND b).
+  bool not_between_prefix = false;
+  // x = ANY (SELECT ...): a blank before a query's parentheses.
+  bool quantified_query_spaced = false;
+  // Booleans as the digits 1 and 0.
+  bool boolean_as_digit = false;
+  StrToDateForm str_to_date = StrToDateForm::StrToDate;
+  // TRY(x) is written as x.
+  bool try_call_unwrapped = false;
+  // TOSTARTOFDAY(x) and DATE_TRUNC(u, x) as dateTrunc(...).
+  bool date_trunc_as_datetrunc = false;
+  // SUBSTRING(...) calls as SUBSTR(...).
+  bool substring_call_as_substr = false;
+  // LIST_DISTINCT(x) as ARRAY_DISTINCT(ARRAY_COMPACT(x)); LIST(x) as ARRAY_AGG(x).
+  bool list_calls_as_array_calls = false;
+  // CONCAT / CONCAT_WS calls as || chains.
+  bool concat_calls_as_operator = false;
+  // DATEDIFF / DATEADD with three arguments take the unit as a keyword;
+  // DATE_TRUNC takes it as a string.
+  bool date_unit_keyword_calls = false;
+  UuidStringForm uuid_string = UuidStringForm::Uuid;
+  // GENERATOR(n[, s]) as GENERATOR(ROWCOUNT => n[, TIMELIMIT => s]).
+  bool generator_named_arguments = false;
+  // DATE_PART(unit, x) as EXTRACT(unit FROM x).
+  bool date_part_as_extract = false;
+  // DATE_PART / DATETRUNC calls planned into the T-SQL date functions.
+  bool tsql_date_part_calls = false;
+  // DATE_ADD(d, INTERVAL ...) / DATE_SUB as d + INTERVAL ... / d - INTERVAL ....
+  bool date_add_interval_as_operator = false;
+  // The Dremio date calls: DATE_PART over a date cast, CURRENT_DATE_UTC
+  // without parentheses, DATETYPE(y, m, d) as a date.
+  bool dremio_date_calls = false;
+  // DATE_ADD(unit, n, d): a non-integer amount is cast to BIGINT.
+  bool date_add_amount_as_bigint = false;
+  // CURRENT_USER, SESSION_USER and SYSTEM_USER keep their parentheses.
+  bool user_functions_with_parens = false;
+
+  // START WITH / CONNECT BY is written without an unsupported note.
+  bool connect_by = false;
+  // STRING_AGG's ordering goes into WITHIN GROUP (...) after the call.
+  bool string_agg_within_group = false;
+  // GROUP_CONCAT(x, sep) instead of GROUP_CONCAT(x SEPARATOR sep).
+  bool group_concat_comma_separator = false;
 };
 
 // The row of a target dialect; none (no target) gives the base row. Rows

@@ -3,6 +3,7 @@
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/operators.h"
+#include "generator/types/data_types.h"
 
 namespace tarnwick {
 
@@ -262,25 +263,48 @@ Status generate_named_argument(Generator& g, const Rec<Kind::NamedArgument>& arg
   return generate_guarded(g, arg.value_);
 }
 
+// The parameters of an arrow lambda, each followed by its type when one was
+// given (x INT -> ...).
+Status write_lambda_parameters(Generator& g, const Rec<Kind::Lambda>& lambda) {
+  const auto& params = lambda.parameters;
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    if (i) write(g, ", ");
+    generate_identifier(g, params[i]);
+    if (i < lambda.parameter_types.size() && lambda.parameter_types[i]) {
+      write_space(g);
+      TW_CHECK(generate_data_type(g, *lambda.parameter_types[i]));
+    }
+  }
+  return {};
+}
+
+bool has_parameter_types(const Rec<Kind::Lambda>& lambda) {
+  for (const auto& type : lambda.parameter_types) {
+    if (type) return true;
+  }
+  return false;
+}
+
 Status generate_lambda(Generator& g, const Rec<Kind::Lambda>& lambda) {
   const auto& params = lambda.parameters;
   if (lambda.colon) {
+    if (has_parameter_types(lambda)) TW_CHECK(report_unsupported(g, "Typed parameters of a LAMBDA x : body lambda"));
     write_keyword(g, "LAMBDA");
     write_space(g);
     write_identifier_list(g, params);
     write(g, " : ");
   } else if (params.size() == 1) {
-    generate_identifier(g, params[0]);
+    TW_CHECK(write_lambda_parameters(g, lambda));
     write(g, " -> ");
   } else {
     write_char(g, '(');
-    write_identifier_list(g, params);
+    TW_CHECK(write_lambda_parameters(g, lambda));
     write(g, ") -> ");
   }
   if (const auto* inner = lambda.body.get_if<Kind::Lambda>(); inner && g.target_is(DialectType::ClickHouse)) {
     if (inner->colon) return generate_lambda(g, *inner);
     write_char(g, '(');
-    write_identifier_list(g, inner->parameters);
+    TW_CHECK(write_lambda_parameters(g, *inner));
     write(g, ") -> ");
     return generate_guarded(g, inner->body);
   }

@@ -5,7 +5,7 @@
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
-#include "tokens/text_functions.h"
+#include "generator/queries/queries.h"
 
 namespace tarnwick {
 
@@ -31,16 +31,6 @@ Status check_percent(Generator& g, bool percent) {
   return {};
 }
 
-Status write_limit_value(Generator& g, const Expression& count) {
-  if (g.s().fold_constant_limit) {
-    if (auto value = number_literal_value(count)) {
-      write(g, std::to_string(*value));
-      return {};
-    }
-  }
-  return generate_guarded(g, count);
-}
-
 bool equals_ignore_case(std::string_view text, std::string_view lower_word) {
   if (text.size() != lower_word.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -49,12 +39,6 @@ bool equals_ignore_case(std::string_view text, std::string_view lower_word) {
     if (c != lower_word[i]) return false;
   }
   return true;
-}
-
-bool is_unbounded(const Expression& e) {
-  if (e.is(Kind::Null)) return true;
-  const auto* v = e.get_if<Kind::Var>();
-  return v && equals_ignore_case(v->this_, "all");
 }
 
 }  // namespace
@@ -160,15 +144,15 @@ Status generate_version(Generator& g, const Rec<Kind::Version>& version) {
 
 Status generate_limit(Generator& g, const Rec<Kind::Limit>& limit) {
   TW_CHECK(check_percent(g, limit.percent));
-  if (g.s().limit_style == LimitStyle::FetchFirst && !g.target_is(DialectType::TSQL) &&
-      !g.target_is(DialectType::Fabric)) {
-    if (is_unbounded(limit.this_)) return {};
-    // Written as FETCH by the query writers.
-    return not_implemented_error("LIMIT as FETCH");
+  if (g.s().limit_style == LimitStyle::FetchFirst && !g.f().tsql_query_forms) {
+    if (is_unbounded_limit(limit.this_)) return {};
+    TW_CHECK(generate_limit_as_fetch(g, limit.this_, limit.percent, false));
+    write_trailing_comments(g, limit.comments);
+    return {};
   }
   write_keyword(g, "LIMIT");
   write_space(g);
-  TW_CHECK(write_limit_value(g, limit.this_));
+  TW_CHECK(generate_limit_value(g, limit.this_));
   if (limit.percent) {
     write_space(g);
     write_keyword(g, "PERCENT");
@@ -188,7 +172,7 @@ Status generate_fetch(Generator& g, const Rec<Kind::Fetch>& fetch) {
     write_keyword(g, "LIMIT");
     write_space(g);
     if (fetch.count) {
-      TW_CHECK(write_limit_value(g, *fetch.count));
+      TW_CHECK(generate_limit_value(g, *fetch.count));
     } else {
       write_char(g, '1');
     }

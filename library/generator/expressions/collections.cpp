@@ -211,7 +211,11 @@ Status generate_transaction(Generator& g, const Rec<Kind::Transaction>& t) {
     write_space(g);
     write_keyword(g, name->get<Kind::Identifier>().name);
   }
-  if ((is_identifier_named(mark, "TRANSACTION", false) || mark_text) && g.f().begin_transaction_word) {
+  // Without the word a following name or mode list (BEGIN ISOLATION LEVEL
+  // ...) would read back as a block, so the word stays for those.
+  const bool more_follows = (name && !is_mode_word(name)) || t.modes;
+  if ((is_identifier_named(mark, "TRANSACTION", false) || mark_text) &&
+      (g.f().begin_transaction_word || more_follows)) {
     write_space(g);
     write_keyword(g, "TRANSACTION");
   }

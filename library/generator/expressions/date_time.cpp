@@ -335,3 +335,205 @@ Status generate_unix_to_time(Generator& g, const Rec<Kind::UnixToTime>& node) {
 }
 
 }  // namespace tarnwick
+
+// ----------------------------------------------------------- StrToDate
+
+namespace tarnwick {
+
+namespace {
+
+// The codes of the template notation that TO_DATE reads, by %-letter.
+std::string_view parse_format_code(char c) {
+  switch (c) {
+    case 'Y':
+      return "YYYY";
+    case 'y':
+      return "YY";
+    case 'm':
+      return "MM";
+    case 'd':
+      return "DD";
+    case 'H':
+      return "HH24";
+    case 'M':
+      return "MI";
+    case 'S':
+      return "SS";
+    case 'f':
+      return "US";
+    case 'j':
+      return "DDD";
+    case 'a':
+      return "Dy";
+    case 'A':
+      return "Day";
+    case 'b':
+      return "Mon";
+    case 'B':
+      return "Month";
+    default:
+      return {};
+  }
+}
+
+std::string_view unpadded_parse_format_code(char c) {
+  switch (c) {
+    case 'H':
+      return "FMHH24";
+    case 'M':
+      return "FMMI";
+    case 'S':
+      return "FMSS";
+    case 'd':
+      return "FMDD";
+    case 'm':
+      return "FMMM";
+    default:
+      return {};
+  }
+}
+
+// The FORMAT codes of a Teradata cast, by %-letter.
+std::string_view teradata_format_code(char c) {
+  switch (c) {
+    case 'Y':
+      return "YYYY";
+    case 'y':
+      return "YY";
+    case 'm':
+      return "MM";
+    case 'b':
+      return "MMM";
+    case 'B':
+      return "MMMM";
+    case 'd':
+      return "DD";
+    case 'a':
+      return "EEE";
+    case 'A':
+      return "EEEE";
+    case 'j':
+      return "DDD";
+    case 'H':
+      return "HH";
+    case 'M':
+      return "MI";
+    case 'S':
+      return "SS";
+    case 'f':
+      return "SSSSSS";
+    default:
+      return {};
+  }
+}
+
+std::string convert_strftime_to_teradata_format(std::string_view format) {
+  std::string out;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%' || i + 1 == format.size()) {
+      out += format[i];
+      continue;
+    }
+    const std::string_view code = teradata_format_code(format[i + 1]);
+    out += '%';
+    if (!code.empty()) {
+      out.pop_back();
+      out += code;
+      ++i;
+    }
+  }
+  return out;
+}
+
+// "NAME(x[, 'f'])".
+Status write_call_with_optional_format(Generator& g, std::string_view name, const Expression& x,
+                                       const std::optional<std::string>& format) {
+  write_keyword(g, name);
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, x));
+  if (format) {
+    write(g, ", ");
+    write_escaped_string(g, *format);
+  }
+  write_char(g, ')');
+  return {};
+}
+
+}  // namespace
+
+std::string convert_strftime_to_parse_format(std::string_view format) {
+  std::string out;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%' || i + 1 == format.size()) {
+      out += format[i];
+      continue;
+    }
+    if (format[i + 1] == '-' && i + 2 < format.size()) {
+      if (const std::string_view code = unpadded_parse_format_code(format[i + 2]); !code.empty()) {
+        out += code;
+        i += 2;
+        continue;
+      }
+    }
+    if (const std::string_view code = parse_format_code(format[i + 1]); !code.empty()) {
+      out += code;
+      ++i;
+      continue;
+    }
+    out += '%';
+  }
+  return out;
+}
+
+Status generate_str_to_date(Generator& g, const Rec<Kind::StrToDate>& node) {
+  const Expression& x = node.this_;
+  const std::optional<std::string>& format = node.format;
+  auto converted = [&](auto convert) -> std::optional<std::string> {
+    if (!format) return std::nullopt;
+    return convert(*format);
+  };
+  switch (g.f().str_to_date) {
+    case StrToDateForm::ToDateTemplate:
+      return write_call_with_optional_format(g, "TO_DATE", x, converted(convert_strftime_to_parse_format));
+    case StrToDateForm::ToDateTokens:
+      return write_call_with_optional_format(
+          g, "TO_DATE", x, converted([](std::string_view f) { return convert_strftime_to_tokens(f, true); }));
+    case StrToDateForm::ParseDate:
+      write_keyword(g, "PARSE_DATE");
+      write_char(g, '(');
+      if (format) {
+        write_escaped_string(g, *format);
+        write(g, ", ");
+      }
+      TW_CHECK(generate_guarded(g, x));
+      write_char(g, ')');
+      return {};
+    case StrToDateForm::StrptimeCast:
+      write_keyword(g, "CAST");
+      write_char(g, '(');
+      TW_CHECK(write_call_with_optional_format(g, "STRPTIME", x, format));
+      write_keyword(g, " AS ");
+      write_keyword(g, "DATE");
+      write_char(g, ')');
+      return {};
+    case StrToDateForm::CastFormat:
+      write_keyword(g, "CAST");
+      write_char(g, '(');
+      TW_CHECK(generate_guarded(g, x));
+      write_keyword(g, " AS ");
+      write_keyword(g, "DATE");
+      if (format) {
+        write_keyword(g, " FORMAT ");
+        write_escaped_string(g, convert_strftime_to_teradata_format(*format));
+      }
+      write_char(g, ')');
+      return {};
+    case StrToDateForm::Convert:
+      return generate_tsql_convert(g, x, format, "DATE");
+    case StrToDateForm::StrToDate:
+      break;
+  }
+  return write_call_with_optional_format(g, "STR_TO_DATE", x, format);
+}
+
+}  // namespace tarnwick

@@ -1,7 +1,6 @@
 // The generic function call: a call by name that has no node kind of its
 // own, with the per-name rewrites some targets need.
 #include <cstdio>
-#include <initializer_list>
 #include <string>
 
 #include "generator/core/output.h"
@@ -10,6 +9,7 @@
 #include "generator/expressions/tsql_dates.h"
 #include "generator/expressions/basic.h"
 #include "generator/expressions/functions.h"
+#include "generator/expressions/hana_functions.h"
 #include "generator/expressions/operators.h"
 #include "tokens/text_functions.h"
 
@@ -28,15 +28,6 @@ bool name_is(std::string_view name, std::string_view word) {
     if (c != word[i]) return false;
   }
   return true;
-}
-
-bool in(const Generator& g, std::initializer_list<D> ds) {
-  const auto t = g.target();
-  if (!t) return false;
-  for (D d : ds) {
-    if (*t == d) return true;
-  }
-  return false;
 }
 
 Status arg(Generator& g, const Call& c, std::size_t i) { return generate_guarded(g, c.args[i]); }
@@ -76,17 +67,120 @@ std::string upper_ascii(std::string_view s) {
   return out;
 }
 
+// The field type of a value in a typed ROW: read off the value's form.
+std::string_view struct_field_type(const Expression& v) {
+  if (const auto* lit = v.get_if<Kind::Literal>()) {
+    using L = ast::Literal;
+    if (const auto* n = std::get_if<L::Number>(&lit->value)) {
+      return n->_0.find('.') != std::string::npos ? "DOUBLE" : "INTEGER";
+    }
+    if (std::holds_alternative<L::Date>(lit->value)) return "DATE";
+    if (std::holds_alternative<L::Timestamp>(lit->value) || std::holds_alternative<L::Datetime>(lit->value)) {
+      return "TIMESTAMP";
+    }
+    return "VARCHAR";
+  }
+  if (v.is(Kind::Boolean)) return "BOOLEAN";
+  if (const auto* fn = v.get_if<Kind::Function>()) {
+    if (name_is(fn->name, "NOW") || name_is(fn->name, "CURRENT_TIMESTAMP")) return "TIMESTAMP";
+    if (name_is(fn->name, "CURRENT_DATE")) return "DATE";
+    if (name_is(fn->name, "STRUCT")) return "ROW";
+    return "VARCHAR";
+  }
+  if (v.is(Kind::Array) || v.is(Kind::ArrayFunc)) return "ARRAY(VARCHAR)";
+  if (v.is(Kind::Struct) || v.is(Kind::StructFunc)) return "ROW";
+  return "VARCHAR";
+}
+
+// A field name as a string key: the alias, or "_<position>" without one.
+// The name is escaped as any string literal, so it cannot end the string.
+void write_struct_key(Generator& g, const ast::Alias* alias, std::size_t position) {
+  if (alias) {
+    write_escaped_string(g, alias->alias.name);
+  } else {
+    std::string key(1, '_');
+    key += std::to_string(position);
+    write_escaped_string(g, key);
+  }
+}
+
+}  // namespace
+
+Status generate_struct_function(Generator& g, const Call& c) {
+  const StructCallForm form = g.f().struct_call_form;
+  auto value_of = [](const Expression& arg) -> const Expression& {
+    const auto* alias = arg.get_if<Kind::Alias>();
+    return alias ? alias->this_ : arg;
+  };
+  switch (form) {
+    case StructCallForm::ObjectConstruct:
+    case StructCallForm::BraceLiteral: {
+      const bool object = form == StructCallForm::ObjectConstruct;
+      if (object) {
+        write_keyword(g, "OBJECT_CONSTRUCT");
+        write_char(g, '(');
+      } else {
+        write_char(g, '{');
+      }
+      for (std::size_t i = 0; i < c.args.size(); ++i) {
+        if (i) write(g, ", ");
+        write_struct_key(g, c.args[i].get_if<Kind::Alias>(), i);
+        write(g, object ? ", " : ": ");
+        TW_CHECK(generate_guarded(g, value_of(c.args[i])));
+      }
+      write_char(g, object ? ')' : '}');
+      return {};
+    }
+    case StructCallForm::TypedRow:
+    case StructCallForm::Row:
+      break;
+  }
+  bool all_named = true;
+  for (const Expression& a : c.args) all_named = all_named && a.is(Kind::Alias);
+  const bool typed = form == StructCallForm::TypedRow && all_named && !c.args.empty();
+  if (typed) {
+    write_keyword(g, "CAST");
+    write_char(g, '(');
+  }
+  write_keyword(g, "ROW");
+  write_char(g, '(');
+  for (std::size_t i = 0; i < c.args.size(); ++i) {
+    if (i) write(g, ", ");
+    TW_CHECK(generate_guarded(g, value_of(c.args[i])));
+  }
+  write_char(g, ')');
+  if (typed) {
+    write_space(g);
+    write_keyword(g, "AS");
+    write_space(g);
+    write_keyword(g, "ROW");
+    write_char(g, '(');
+    for (std::size_t i = 0; i < c.args.size(); ++i) {
+      if (i) write(g, ", ");
+      const auto& alias = c.args[i].get<Kind::Alias>();
+      generate_identifier(g, alias.alias);
+      write_space(g);
+      write_keyword(g, struct_field_type(alias.this_));
+    }
+    write(g, "))");
+  }
+  return {};
+}
+
+namespace {
+
 // The per-name rewrites; returns true when the rule wrote the call.
 Result<bool> try_rewrite(Generator& g, const Call& c) {
   const std::string_view name = c.name;
   const std::size_t n = c.args.size();
-  if (in(g, {D::DuckDB}) && name_is(name, "ARRAY_CONSTRUCT_COMPACT")) {
+  const GeneratorFeatures& f = g.f();
+  if (f.array_construct_compact_by_filter && name_is(name, "ARRAY_CONSTRUCT_COMPACT")) {
     write(g, "LIST_FILTER([");
     TW_CHECK(generate_list(g, c.args));
     write(g, "], _u -> NOT _u IS NULL)");
     return true;
   }
-  if (in(g, {D::Snowflake}) && name_is(name, "TO_VARIANT") && n == 1 &&
+  if (f.to_variant_array_construct && name_is(name, "TO_VARIANT") && n == 1 &&
       (c.args[0].is(Kind::Array) || c.args[0].is(Kind::ArrayFunc))) {
     write_keyword(g, "TO_VARIANT");
     write_char(g, '(');
@@ -96,10 +190,14 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     write_char(g, ')');
     return true;
   }
-  if (g.target() && !in(g, {D::BigQuery, D::Hive, D::Spark, D::Databricks}) && name_is(name, "STRUCT")) {
-    return not_implemented_error("STRUCT(...) calls");
+  if (g.target() && !f.struct_call_native && name_is(name, "STRUCT")) {
+    TW_CHECK(generate_struct_function(g, c));
+    return true;
   }
-  if (name_is(name, "__SS_JSON_PATH_QMARK__") && n == 2) {
+  // Only the node the SingleStore "::?" reader built (marked with its
+  // dialect) is written back as "::?"; a user's function of that name stays
+  // a call.
+  if (name_is(name, "__SS_JSON_PATH_QMARK__") && n == 2 && c.source_dialect == D::SingleStore) {
     TW_CHECK(arg(g, c, 0));
     write(g, "::?");
     const std::string* path = string_literal_text(c.args[1]);
@@ -117,17 +215,17 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     TW_CHECK(arg(g, c, 1));
     return true;
   }
-  if (in(g, {D::Hive, D::Spark, D::Databricks}) && name_is(name, "TRY") && n == 1) {
+  if (f.try_call_unwrapped && name_is(name, "TRY") && n == 1) {
     TW_CHECK(arg(g, c, 0));
     return true;
   }
-  if (in(g, {D::ClickHouse}) && name_is(name, "TOSTARTOFDAY") && n == 1) {
+  if (f.date_trunc_as_datetrunc && name_is(name, "TOSTARTOFDAY") && n == 1) {
     write(g, "dateTrunc('DAY', ");
     TW_CHECK(arg(g, c, 0));
     write_char(g, ')');
     return true;
   }
-  if (in(g, {D::ClickHouse}) && name_is(name, "DATE_TRUNC") && n == 2) {
+  if (f.date_trunc_as_datetrunc && name_is(name, "DATE_TRUNC") && n == 2) {
     write(g, "dateTrunc(");
     TW_CHECK(arg(g, c, 0));
     write(g, ", ");
@@ -135,26 +233,26 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     write_char(g, ')');
     return true;
   }
-  if (in(g, {D::Trino, D::Presto, D::Athena}) && name_is(name, "SUBSTRING")) {
+  if (f.substring_call_as_substr && name_is(name, "SUBSTRING")) {
     TW_CHECK(call_with(g, "SUBSTR", c.args));
     return true;
   }
-  if (in(g, {D::Snowflake}) && name_is(name, "LIST_DISTINCT") && n == 1) {
+  if (f.list_calls_as_array_calls && name_is(name, "LIST_DISTINCT") && n == 1) {
     write_keyword(g, "ARRAY_DISTINCT");
     write_char(g, '(');
     TW_CHECK(call_with(g, "ARRAY_COMPACT", c.args));
     write_char(g, ')');
     return true;
   }
-  if (in(g, {D::Snowflake}) && name_is(name, "LIST") && n == 1 && !c.args[0].is(Kind::Select)) {
+  if (f.list_calls_as_array_calls && name_is(name, "LIST") && n == 1 && !c.args[0].is(Kind::Select)) {
     TW_CHECK(call_with(g, "ARRAY_AGG", c.args));
     return true;
   }
-  if (in(g, {D::Redshift}) && name_is(name, "CONCAT") && n >= 2) {
+  if (f.concat_calls_as_operator && name_is(name, "CONCAT") && n >= 2) {
     TW_CHECK(generate_list(g, c.args, " || "));
     return true;
   }
-  if (in(g, {D::Redshift}) && name_is(name, "CONCAT_WS") && n >= 2) {
+  if (f.concat_calls_as_operator && name_is(name, "CONCAT_WS") && n >= 2) {
     TW_CHECK(arg(g, c, 1));
     for (std::size_t i = 2; i < n; ++i) {
       write(g, " || ");
@@ -164,7 +262,7 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     }
     return true;
   }
-  if (in(g, {D::Redshift}) && n == 3 &&
+  if (f.date_unit_keyword_calls && n == 3 &&
       (name_is(name, "DATEDIFF") || name_is(name, "DATE_DIFF") || name_is(name, "DATEADD") ||
        name_is(name, "DATE_ADD"))) {
     write_keyword(g, name_is(name, "DATEDIFF") || name_is(name, "DATE_DIFF") ? "DATEDIFF" : "DATEADD");
@@ -177,41 +275,49 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     write_char(g, ')');
     return true;
   }
-  if (name_is(name, "UUID_STRING")) {
-    const auto target = g.target();
-    if (target && *target != D::Snowflake) {
-      if (in(g, {D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto})) {
+  if (name_is(name, "UUID_STRING") && g.target() && f.uuid_string != UuidStringForm::AsWritten) {
+    switch (f.uuid_string) {
+      case UuidStringForm::CastUuidString:
+      case UuidStringForm::CastUuidVarchar:
         write_keyword(g, "CAST");
         write_char(g, '(');
         write_keyword(g, "UUID");
         write(g, "() ");
         write_keyword(g, "AS");
         write_space(g);
-        write_keyword(g, in(g, {D::Trino, D::Presto}) ? "VARCHAR" : "STRING");
+        write_keyword(g, f.uuid_string == UuidStringForm::CastUuidVarchar ? "VARCHAR" : "STRING");
         write_char(g, ')');
-      } else if (in(g, {D::PostgreSQL, D::Redshift})) {
+        return true;
+      case UuidStringForm::GenRandomUuid:
         write_keyword(g, "GEN_RANDOM_UUID");
         write(g, "()");
-      } else if (in(g, {D::BigQuery})) {
+        return true;
+      case UuidStringForm::GenerateUuid:
         write_keyword(g, "GENERATE_UUID");
         write(g, "()");
-      } else if (in(g, {D::DuckDB}) && n == 2) {
-        write(g,
-              "(SELECT LOWER(SUBSTRING(h, 1, 8) || '-' || SUBSTRING(h, 9, 4) || '-' || '5' || SUBSTRING(h, 14, 3) || "
-              "'-' || FORMAT('{:02x}', CAST('0x' || SUBSTRING(h, 17, 2) AS INT) & 63 | 128) || SUBSTRING(h, 19, 2) "
-              "|| '-' || SUBSTRING(h, 21, 12)) FROM (SELECT SUBSTRING(SHA1(UNHEX(REPLACE(");
-        TW_CHECK(arg(g, c, 0));
-        write(g, ", '-', '')) || ENCODE(");
-        TW_CHECK(arg(g, c, 1));
-        write(g, ")), 1, 32) AS h))");
-      } else {
-        write_keyword(g, "UUID");
-        write(g, "()");
-      }
-      return true;
+        return true;
+      case UuidStringForm::Sha1Derived:
+        if (n == 2) {
+          write(g,
+                "(SELECT LOWER(SUBSTRING(h, 1, 8) || '-' || SUBSTRING(h, 9, 4) || '-' || '5' || SUBSTRING(h, 14, 3) || "
+                "'-' || FORMAT('{:02x}', CAST('0x' || SUBSTRING(h, 17, 2) AS INT) & 63 | 128) || SUBSTRING(h, 19, 2) "
+                "|| '-' || SUBSTRING(h, 21, 12)) FROM (SELECT SUBSTRING(SHA1(UNHEX(REPLACE(");
+          TW_CHECK(arg(g, c, 0));
+          write(g, ", '-', '')) || ENCODE(");
+          TW_CHECK(arg(g, c, 1));
+          write(g, ")), 1, 32) AS h))");
+          return true;
+        }
+        break;
+      case UuidStringForm::AsWritten:
+      case UuidStringForm::Uuid:
+        break;
     }
+    write_keyword(g, "UUID");
+    write(g, "()");
+    return true;
   }
-  if (in(g, {D::Snowflake}) && name_is(name, "GENERATOR") && n >= 1 && !c.args[0].is(Kind::NamedArgument)) {
+  if (f.generator_named_arguments && name_is(name, "GENERATOR") && n >= 1 && !c.args[0].is(Kind::NamedArgument)) {
     write_keyword(g, "GENERATOR");
     write_char(g, '(');
     write_keyword(g, "ROWCOUNT");
@@ -230,7 +336,7 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     write_char(g, ')');
     return true;
   }
-  if (in(g, {D::Redshift}) && name_is(name, "DATE_TRUNC") && n == 2) {
+  if (f.date_unit_keyword_calls && name_is(name, "DATE_TRUNC") && n == 2) {
     write_keyword(g, "DATE_TRUNC");
     write_char(g, '(');
     TW_CHECK(write_date_part_string(g, c.args[0]));
@@ -239,7 +345,7 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     write_char(g, ')');
     return true;
   }
-  if (in(g, {D::PostgreSQL, D::Redshift}) && (name_is(name, "DATE_PART") || name_is(name, "DATEPART")) && n == 2) {
+  if (f.date_part_as_extract && (name_is(name, "DATE_PART") || name_is(name, "DATEPART")) && n == 2) {
     write_keyword(g, "EXTRACT");
     write_char(g, '(');
     // A unit given as a string is written as a word only when it is one;
@@ -257,7 +363,7 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     write_char(g, ')');
     return true;
   }
-  if (in(g, {D::TSQL, D::Fabric}) && n == 2 &&
+  if (f.tsql_date_part_calls && n == 2 &&
       (name_is(name, "DATE_PART") || name_is(name, "DATEPART") || name_is(name, "DATETRUNC") ||
        name_is(name, "DATE_TRUNC"))) {
     const bool part = name_is(name, "DATE_PART") || name_is(name, "DATEPART");
@@ -277,14 +383,14 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     write_char(g, ')');
     return true;
   }
-  if (in(g, {D::PostgreSQL}) && (name_is(name, "DATE_ADD") || name_is(name, "DATE_SUB")) && n == 2 &&
+  if (f.date_add_interval_as_operator && (name_is(name, "DATE_ADD") || name_is(name, "DATE_SUB")) && n == 2 &&
       c.args[1].is(Kind::Interval)) {
     TW_CHECK(arg(g, c, 0));
     write(g, name_is(name, "DATE_ADD") ? " + " : " - ");
     TW_CHECK(arg(g, c, 1));
     return true;
   }
-  if (in(g, {D::Dremio}) && (name_is(name, "DATE_PART") || name_is(name, "DATEPART")) && n == 2) {
+  if (f.dremio_date_calls && (name_is(name, "DATE_PART") || name_is(name, "DATEPART")) && n == 2) {
     write_keyword(g, "EXTRACT");
     write_char(g, '(');
     TW_CHECK(arg(g, c, 0));
@@ -295,11 +401,11 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     write_char(g, ')');
     return true;
   }
-  if (in(g, {D::Dremio}) && name_is(name, "CURRENT_DATE_UTC") && n == 0) {
+  if (f.dremio_date_calls && name_is(name, "CURRENT_DATE_UTC") && n == 0) {
     write_keyword(g, "CURRENT_DATE_UTC");
     return true;
   }
-  if (in(g, {D::Dremio}) && name_is(name, "DATETYPE") && n == 3) {
+  if (f.dremio_date_calls && name_is(name, "DATETYPE") && n == 3) {
     const auto y = number_literal_value(c.args[0]), m = number_literal_value(c.args[1]),
                d = number_literal_value(c.args[2]);
     if (y && m && d) {
@@ -326,7 +432,7 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     }
     return true;
   }
-  if (in(g, {D::Trino, D::Presto}) && name_is(name, "DATE_ADD") && n == 3) {
+  if (f.date_add_amount_as_bigint && name_is(name, "DATE_ADD") && n == 3) {
     write_keyword(g, "DATE_ADD");
     write_char(g, '(');
     TW_CHECK(arg(g, c, 0));
@@ -395,7 +501,10 @@ Status generate_function(Generator& g, const Call& c) {
   const std::string_view name = c.name;
   const auto source = c.source_dialect ? c.source_dialect : g.s().source_dialect;
   if (g.target_is(D::Vertica)) TW_CHECK(check_vertica_timestampdiff(c, source));
-  if (c.source_dialect == D::Hana && !g.target_is(D::Hana)) return not_implemented_error("calls read from HANA");
+  if (c.source_dialect == D::Hana && !g.target_is(D::Hana)) {
+    TW_TRY(HanaFunctionMapping mapping, map_hana_source_function(c, g.target()));
+    return write_hana_function(g, c, mapping);
+  }
   if (!c.qualified_name.empty()) {
     for (std::size_t i = 0; i < c.qualified_name.size(); ++i) {
       if (i) write_char(g, '.');
@@ -467,7 +576,7 @@ Status generate_function(Generator& g, const Call& c) {
   if (c.no_parens && c.args.empty() && !c.distinct) {
     const bool needs_parens = (name_is(name, "CURRENT_USER") || name_is(name, "SESSION_USER") ||
                                name_is(name, "SYSTEM_USER")) &&
-                              in(g, {D::Snowflake, D::Hive, D::Spark, D::Databricks});
+                              g.f().user_functions_with_parens;
     if (!needs_parens) {
       write_trailing_comments(g, c.trailing_comments);
       return {};

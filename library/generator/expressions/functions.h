@@ -20,5 +20,8 @@ namespace tarnwick {
 
 // A call of a function by name (the `Function` kind).
 Status generate_function(Generator& g, const Rec<Kind::Function>& call);
+// STRUCT(...) for a target without a STRUCT function, in the target's own
+// record constructor (`GeneratorFeatures::struct_call_form`).
+Status generate_struct_function(Generator& g, const Rec<Kind::Function>& call);
 
 }  // namespace tarnwick

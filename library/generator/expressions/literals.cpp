@@ -366,7 +366,7 @@ void write_interval_unit(Generator& g, ast::IntervalUnit unit, bool plural) {
   write_keyword(g, interval_unit_word(unit, plural));
 }
 
-Status generate_interval_unit_spec(Generator& g, const ast::IntervalUnitSpec& spec) {
+Status generate_interval_unit(Generator& g, const ast::IntervalUnitSpec& unit) {
   return std::visit(
       [&](const auto& v) -> Status {
         using V = std::decay_t<decltype(v)>;
@@ -389,7 +389,7 @@ Status generate_interval_unit_spec(Generator& g, const ast::IntervalUnitSpec& sp
         }
         return {};
       },
-      spec.value);
+      unit.value);
 }
 
 Status generate_interval(Generator& g, const Rec<Kind::Interval>& interval) {
@@ -441,7 +441,7 @@ Status generate_interval(Generator& g, const Rec<Kind::Interval>& interval) {
   }
   if (interval.unit) {
     if (interval.this_ || !bare) write_space(g);
-    TW_CHECK(generate_interval_unit_spec(g, *interval.unit));
+    TW_CHECK(generate_interval_unit(g, *interval.unit));
   }
   return {};
 }

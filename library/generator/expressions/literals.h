@@ -16,6 +16,6 @@ Status generate_date_add_sub(Generator& g, const Rec<Kind::DateAdd>& node, std::
 // The unit word, singular or plural, written as a keyword.
 void write_interval_unit(Generator& g, ast::IntervalUnit unit, bool plural);
 std::string_view interval_unit_word(ast::IntervalUnit unit, bool plural);
-Status generate_interval_unit_spec(Generator& g, const ast::IntervalUnitSpec& spec);
+Status generate_interval_unit(Generator& g, const ast::IntervalUnitSpec& unit);
 
 }  // namespace tarnwick

@@ -108,6 +108,44 @@ HanaSlots slots(const Rec<K>& r) {
   return s;
 }
 
+Status infix(Generator& g, const Expression& left, std::string_view keyword, const Expression& right) {
+  TW_CHECK(generate_guarded(g, left));
+  write_space(g);
+  write_keyword(g, keyword);
+  write_space(g);
+  return generate_guarded(g, right);
+}
+
+// A case-sensitive match without source options: the target's operator or
+// call where it has one for a match without flags, REGEXP_LIKE otherwise.
+Status regexp_like(Generator& g, const Rec<Kind::RegexpLike>& r) {
+  const RegexpLikeForm form = g.f().regexp_like_form;
+  if (form == RegexpLikeForm::RegexpCall) return plain_call(g, "REGEXP", {&r.this_, &r.pattern}, {&r.flags});
+  if (!r.flags) {
+    switch (form) {
+      case RegexpLikeForm::Tilde:
+        TW_CHECK(generate_guarded(g, r.this_));
+        write(g, " ~ ");
+        return generate_guarded(g, r.pattern);
+      case RegexpLikeForm::MatchCall:
+        write(g, "match(");
+        TW_CHECK(generate_guarded(g, r.this_));
+        write(g, ", ");
+        TW_CHECK(generate_guarded(g, r.pattern));
+        write_char(g, ')');
+        return {};
+      case RegexpLikeForm::InfixKeyword:
+        return infix(g, r.this_, "REGEXP_LIKE", r.pattern);
+      case RegexpLikeForm::Rlike:
+        return infix(g, r.this_, "RLIKE", r.pattern);
+      case RegexpLikeForm::Call:
+      case RegexpLikeForm::RegexpCall:
+        break;
+    }
+  }
+  return plain_call(g, "REGEXP_LIKE", {&r.this_, &r.pattern}, {&r.flags});
+}
+
 template <Kind K>
 Status regexp(Generator& g, const Rec<K>& r) {
   if (r.options) {
@@ -126,9 +164,7 @@ Status regexp(Generator& g, const Rec<K>& r) {
   } else if constexpr (K == Kind::RegexpCount) {
     return plain_call(g, "REGEXP_COUNT", {&r.this_, &r.expression}, {&r.position, &r.parameters});
   } else {
-    // REGEXP_LIKE and its per-target spellings are written by the function
-    // emitters.
-    return not_implemented_error(K);
+    return regexp_like(g, r);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
+#include "generator/expressions/hana_functions.h"
 #include "generator/types/data_types.h"
 #include "stack.h"
 
@@ -105,7 +106,7 @@ Status write_checked_type(Generator& g, const ast::DataType& type) {
 // CAST(TRUNC(x) AS INT) and its kin for a cast read from HANA.
 Status write_hana_integer_cast(Generator& g, const CastRecord& cast, const std::string& name) {
   const GeneratorFeatures& f = g.f();
-  const bool verified = f.hana_numeric_casts_verified && is_plain_numeric_operand(cast.this_) && !cast.format &&
+  const bool verified = f.hana_conversions_verified && is_plain_numeric_operand(cast.this_) && !cast.format &&
                         !cast.default_;
   std::optional<std::int64_t> value = integer_literal_value(cast.this_);
   const bool tiny = name == "TINYINT";
@@ -130,21 +131,13 @@ Status write_hana_integer_cast(Generator& g, const CastRecord& cast, const std::
 }
 
 Status write_hana_decimal_cast(Generator& g, const CastRecord& cast, const ast::HanaDataType& type) {
-  std::optional<std::uint32_t> precision;
-  std::uint32_t scale = 0;
+  std::optional<std::int64_t> precision;
+  std::optional<std::int64_t> scale = 0;
   if (!type.parameters.empty()) precision = type.parameters[0];
   if (type.parameters.size() >= 2) scale = type.parameters[1];
-  if (!g.f().hana_numeric_casts_verified || !precision || *precision < 1 || *precision > 38 || scale > *precision ||
-      !is_plain_numeric_operand(cast.this_)) {
-    return unsupported_for_dialect_error(g, "HANA TO_DECIMAL: no verified mapping for these arguments");
-  }
-  write(g, "CAST(");
-  write(g, g.f().truncate_function);
-  write_char(g, '(');
-  TW_CHECK(generate_guarded(g, cast.this_));
-  const std::string s = std::to_string(scale);
-  write(g, ", " + s + ") AS DECIMAL(" + std::to_string(*precision) + ", " + s + "))");
-  return {};
+  TW_TRY(auto ps, check_hana_to_decimal(cast.this_, precision, scale, g.target()));
+  return write_truncating_decimal_cast(g, cast.this_, static_cast<std::uint32_t>(ps.first),
+                                       static_cast<std::uint32_t>(ps.second));
 }
 
 Status write_row_constructor(Generator& g, const Rec<Kind::Struct>& s) {
@@ -550,6 +543,17 @@ Status generate_cast_to_str_type(Generator& g, const Rec<Kind::CastToStrType>& n
   }
   if (node.to) TW_CHECK(generate_guarded(g, *node.to));
   write_char(g, ')');
+  return {};
+}
+
+Status write_truncating_decimal_cast(Generator& g, const Expression& value, std::uint32_t precision,
+                                     std::uint32_t scale) {
+  write(g, "CAST(");
+  write(g, g.f().truncate_function);
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, value));
+  const std::string s = std::to_string(scale);
+  write(g, ", " + s + ") AS DECIMAL(" + std::to_string(precision) + ", " + s + "))");
   return {};
 }
 

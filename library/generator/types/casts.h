@@ -20,6 +20,10 @@ Status generate_cast_to_str_type(Generator& g, const Rec<Kind::CastToStrType>& n
 
 // The value of an integer literal, also under unary minus.
 std::optional<std::int64_t> integer_literal_value(const Expression& e);
+// CAST(TRUNC(x, s) AS DECIMAL(p, s)): a decimal conversion that truncates
+// (the HANA decimal conversion, after `check_hana_to_decimal` accepted p, s).
+Status write_truncating_decimal_cast(Generator& g, const Expression& value, std::uint32_t precision,
+                                     std::uint32_t scale);
 // "HH" not followed by 1 or 2 becomes "HH12".
 std::string convert_cast_format_hours(std::string_view text);
 

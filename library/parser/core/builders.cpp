@@ -381,7 +381,8 @@ std::optional<std::string> tidb_option_comment_text(std::string_view comment, Ti
       case TidbOptionContext::InAlterTable:
         ok = (word_equal(feature, "placement") && starts_with_option_word(a, "PLACEMENT")) ||
              (word_equal(feature, "ttl") &&
-              (starts_with_option_word(a, "TTL") || starts_with_option_word(a, "REMOVE")));
+              (starts_with_option_word(a, "TTL") || starts_with_option_word(a, "TTL_ENABLE") ||
+               starts_with_option_word(a, "TTL_JOB_INTERVAL") || starts_with_option_word(a, "REMOVE")));
         break;
     }
     if (!ok) return std::nullopt;

@@ -18,6 +18,8 @@ constexpr F generic_row() {
   F f;
   f.generic_typed_literals = true;
   f.interval_unit_from_string = true;
+  f.optimize_command = true;
+  f.execute_prepared_statements = true;
   return f;
 }
 
@@ -30,6 +32,10 @@ constexpr F postgresql_row() {
   f.at_sign_columns = true;
   f.variadic_arguments = true;
   f.array_type_suffixes = true;
+  f.arrow_is_json_access = true;
+  f.end_is_commit = true;
+  f.explain_options = true;
+  f.execute_prepared_statements = true;
   return f;
 }
 
@@ -40,6 +46,9 @@ constexpr F redshift_row() {
   f.at_sign_columns = false;
   f.exclude_after_projection = true;
   f.unpivot_in_from_list = true;
+  f.leading_date_unit_arguments = true;
+  f.end_is_commit = false;
+  f.explain_options = false;
   return f;
 }
 
@@ -53,6 +62,13 @@ constexpr F mysql_row() {
   f.digit_leading_names = true;
   f.bare_string_aliases = true;
   f.string_aliases_after_as = true;
+  f.mysql_key_forms = true;
+  f.alter_change_as_text = true;
+  f.function_return_names_as_types = true;
+  f.partition_definitions = true;
+  f.single_argument_log_is_ln = true;
+  f.optimize_command = true;
+  f.backtick_quoted_names = true;
   return f;
 }
 
@@ -61,17 +77,35 @@ constexpr F mysql_row() {
 // "||" as OR.
 constexpr F mysql_relative_row() {
   F f = mysql_row();
+  f.function_return_names_as_types = false;
   f.dpipe_is_or = false;
   f.hex_like_names = false;
   f.digit_leading_names = false;
   f.bare_string_aliases = false;
   f.string_aliases_after_as = false;
+  f.single_argument_log_is_ln = false;
+  f.mysql_key_forms = false;
+  f.alter_change_as_text = false;
+  f.partition_definitions = true;
+  return f;
+}
+
+constexpr F doris_row() {
+  F f = mysql_relative_row();
+  f.doris_table_ddl = true;
   return f;
 }
 
 constexpr F starrocks_row() {
   F f = mysql_relative_row();
   f.largeint_type = true;
+  f.doris_table_ddl = true;
+  return f;
+}
+
+constexpr F singlestore_row() {
+  F f = mysql_relative_row();
+  f.dcolon_json_keys = true;
   return f;
 }
 
@@ -79,6 +113,9 @@ constexpr F tidb_row() {
   F f = mysql_relative_row();
   f.partition_after_table = false;
   f.charset_introducers = false;
+  f.tidb_table_options = true;
+  f.optimize_command = false;
+  f.tidb_table_regions = true;
   return f;
 }
 
@@ -98,6 +135,12 @@ constexpr F bigquery_row() {
   f.with_offset_alias = true;
   f.information_schema_names = true;
   f.system_time_after_alias = true;
+  f.bigquery_table_ddl = true;
+  f.log_value_first = true;
+  f.single_argument_log_is_ln = true;
+  f.typed_round_calls = true;
+  f.trailing_date_unit_arguments = true;
+  f.backtick_quoted_names = true;
   return f;
 }
 
@@ -107,6 +150,13 @@ constexpr F snowflake_row() {
   f.colon_path_quoted_keys = true;
   f.order_by_all = true;
   f.trailing_comma_in_select = true;
+  f.snowflake_table_options = true;
+  f.unit_word_date_arithmetic = true;
+  f.dynamic_identifier_calls = true;
+  f.precision_scale_to_number = true;
+  f.date_trunc_unit_words = true;
+  f.snowflake_statements = true;
+  f.statement_named_arguments = true;
   return f;
 }
 
@@ -128,6 +178,8 @@ constexpr F duckdb_row() {
   f.string_aliases_after_as = true;
   f.string_alias_keeps_comments = true;
   f.array_type_suffixes = true;
+  f.top_n_min_max = true;
+  f.extra_aggregate_names = true;
   return f;
 }
 
@@ -144,12 +196,16 @@ constexpr F hive_row() {
   f.limit_offset_names = true;
   f.limit_offset_aliases = true;
   f.nested_character_as_string = true;
+  f.single_argument_log_is_ln = true;
+  f.backtick_quoted_names = true;
   return f;
 }
 
 constexpr F spark_row() {
   F f = hive_row();
   f.order_by_all = true;
+  f.trim_characters_first = true;
+  f.optimize_command = true;
   return f;
 }
 
@@ -157,6 +213,9 @@ constexpr F databricks_row() {
   F f = spark_row();
   f.limit_offset_aliases = false;
   f.colon_path_bracket_strings = true;
+  f.timeseries_key_columns = true;
+  f.trim_characters_first = false;
+  f.pipeline_statements = true;
   return f;
 }
 
@@ -169,12 +228,29 @@ constexpr F tsql_row() {
   f.bare_string_aliases = true;
   f.string_aliases_after_as = true;
   f.for_browse = true;
+  f.log_value_first = true;
+  f.single_argument_log_is_ln = true;
+  f.type_first_convert = true;
+  f.datepart_unit_arguments = true;
+  f.tsql_set_forms = true;
+  f.execute_return_status = true;
   return f;
 }
 
 constexpr F fabric_row() {
   F f = tsql_row();
   f.for_browse = false;
+  f.single_argument_log_is_ln = false;
+  f.tsql_set_forms = false;
+  return f;
+}
+
+// RisingWave and CockroachDB differ from the defaults only in the EXPLAIN
+// option list and in running prepared statements with EXECUTE.
+constexpr F explain_options_row() {
+  F f;
+  f.explain_options = true;
+  f.execute_prepared_statements = true;
   return f;
 }
 
@@ -184,6 +260,8 @@ constexpr F oracle_row() {
   f.default_on_conversion_error = true;
   f.unique_is_distinct = true;
   f.oracle_type_names = true;
+  f.interval_unit_conversion = true;
+  f.pseudocolumns = true;
   return f;
 }
 
@@ -192,24 +270,33 @@ constexpr F teradata_row() {
   f.format_phrase = true;
   f.hex_string_numbers = true;
   f.sample_value_list = true;
+  f.teradata_table_ddl = true;
+  f.translate_using = true;
+  f.teradata_statements = true;
+  f.rename_command = true;
   return f;
 }
 
 constexpr F exasol_row() {
   F f;
   f.regexp_like_operator = true;
+  f.emits_schema = true;
   return f;
 }
 
 constexpr F dremio_row() {
   F f;
   f.at_snapshot = true;
+  f.single_argument_log_is_ln = true;
   return f;
 }
 
 constexpr F materialize_row() {
   F f;
+  f.map_arrow_entries = true;
   f.list_type_suffix = true;
+  f.explain_options = true;
+  f.execute_prepared_statements = true;
   return f;
 }
 
@@ -217,11 +304,16 @@ constexpr F hana_row() {
   F f;
   f.like_regexpr = true;
   f.reserved_word_primaries = true;
+  f.keyword_clause_calls = true;
   f.own_table_functions = true;
   f.structured_parse_required = true;
   f.result_clauses = true;
   f.grouping_options = true;
   f.hana_type_names = true;
+  f.generated_without_parens = true;
+  f.create_table_source_dialect = true;
+  f.builtin_call_checks = true;
+  f.hana_statements = true;
   return f;
 }
 
@@ -229,6 +321,7 @@ constexpr F vertica_row() {
   F f;
   f.at_and_factorial_prefix = true;
   f.subscript_array_access = true;
+  f.bang_postfix_forms = true;
   f.colon_json_path = false;
   f.interpolate_predicate = true;
   f.type_word_literals = true;
@@ -242,6 +335,8 @@ constexpr F vertica_row() {
   f.limit_over = true;
   f.integers_as_bigint = true;
   f.vertica_type_names = true;
+  f.vertica_column_encoding = true;
+  f.using_parameters_calls = true;
   return f;
 }
 
@@ -261,7 +356,11 @@ constexpr F clickhouse_row() {
   f.set_operator_words_as_names = true;
   f.numeric_member_access = true;
   f.caret_member_names = true;
+  f.typed_subcolumn_names = true;
   f.alias_keyword_text = true;
+  f.arrow_is_lambda = true;
+  f.json_subcolumn_casts = true;
+  f.map_is_subscriptable = true;
   // Operators and primaries.
   f.question_mark_ternary = true;
   f.apply_transformers = true;
@@ -302,6 +401,28 @@ constexpr F clickhouse_row() {
   f.raw_type_arguments = true;
   f.null_enum_values = true;
   f.character_types_as_string = true;
+  f.rename_command = true;
+  f.clickhouse_ddl = true;
+  f.single_argument_log_is_ln = true;
+  f.plain_zero_argument_aggregates = true;
+  f.count_if_combinator = true;
+  f.bitwise_call_chains = true;
+  f.extract_call_syntax = true;
+  f.haystack_first_position = true;
+  f.loose_window_calls = true;
+  f.overlay_call_family = true;
+  return f;
+}
+
+constexpr F tableau_row() {
+  F f;
+  f.log_value_first = true;
+  return f;
+}
+
+constexpr F drill_row() {
+  F f;
+  f.single_argument_log_is_ln = true;
   return f;
 }
 
@@ -325,19 +446,19 @@ constexpr F row_for(DialectType d) {
     case DialectType::Databricks: return databricks_row();
     case DialectType::Athena: return trino_row();
     case DialectType::Teradata: return teradata_row();
-    case DialectType::Doris: return mysql_relative_row();
+    case DialectType::Doris: return doris_row();
     case DialectType::StarRocks: return starrocks_row();
     case DialectType::Materialize: return materialize_row();
-    case DialectType::RisingWave: return F{};
-    case DialectType::SingleStore: return mysql_relative_row();
-    case DialectType::CockroachDB: return F{};
+    case DialectType::RisingWave: return explain_options_row();
+    case DialectType::SingleStore: return singlestore_row();
+    case DialectType::CockroachDB: return explain_options_row();
     case DialectType::TiDB: return tidb_row();
     case DialectType::Druid: return F{};
     case DialectType::Solr: return solr_row();
-    case DialectType::Tableau: return F{};
+    case DialectType::Tableau: return tableau_row();
     case DialectType::Dune: return trino_row();
     case DialectType::Fabric: return fabric_row();
-    case DialectType::Drill: return F{};
+    case DialectType::Drill: return drill_row();
     case DialectType::Dremio: return dremio_row();
     case DialectType::Exasol: return exasol_row();
     case DialectType::DataFusion: return F{};

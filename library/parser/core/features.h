@@ -205,6 +205,41 @@ struct ParserFeatures {
   bool raw_statement_fallback = false;
   // Statements must be parsed structurally; a raw fallback is an error.
   bool structured_parse_required = false;
+  // HANA UPSERT, CREATE LOCAL / GLOBAL TEMPORARY COLUMN / ROW TABLE and a
+  // structured CALL (other dialects keep CALL as command text).
+  bool hana_statements = false;
+  // TiDB SPLIT TABLE and FLASHBACK TABLE statements.
+  bool tidb_table_regions = false;
+  // END [WORK | TRANSACTION] [AND [NO] CHAIN] commits (elsewhere END alone
+  // is kept as the command END).
+  bool end_is_commit = false;
+  // Teradata statements: LOCKING, DATABASE name (a USE), SET QUERY_BAND and
+  // the SET / MULTISET / VOLATILE table kinds of CREATE.
+  bool teradata_statements = false;
+  // RENAME ... is kept as command text.
+  bool rename_command = false;
+  // Snowflake statements: UNDROP, DECLARE ... BEGIN blocks and DROP of
+  // stages, tasks, warehouses and the like kept as command text.
+  bool snowflake_statements = false;
+  // OPTIMIZE ... is kept as command text.
+  bool optimize_command = false;
+  // EXEC @status = procedure ...: a return-status variable before the
+  // procedure of an EXECUTE.
+  bool execute_return_status = false;
+  // EXECUTE name ( arguments ) and a bare EXECUTE name run a prepared
+  // statement.
+  bool execute_prepared_statements = false;
+  // Databricks pipeline statements (APPLY CHANGES INTO, AUTO CDC INTO,
+  // GENERATE symlink_format_manifest, CONVERT TO DELTA, CREATE FLOW ... AUTO
+  // CDC INTO) kept as their text.
+  bool pipeline_statements = false;
+  // Quoted names rebuilt into statement text are quoted with backticks (the
+  // dialects whose tokenizer reads "..." as a string).
+  bool backtick_quoted_names = false;
+  // T-SQL SET STATISTICS (kept as text) and SET IDENTITY_INSERT t ON | OFF.
+  bool tsql_set_forms = false;
+  // EXPLAIN ( option [value], ... ) before the explained statement.
+  bool explain_options = false;
   // ON CLUSTER name.
   bool on_cluster = false;
   // NULLS AUTO in orderings.
@@ -267,6 +302,27 @@ struct ParserFeatures {
   bool oracle_type_names = false;
   // Vertica's short type names (INT8, FLOAT8, ...) and their length suffixes.
   bool vertica_type_names = false;
+  // ------------------------------------------------- postfix and call forms
+  // "::", "::$", "::%" and "::?" after an operand read a JSON key (SingleStore).
+  bool dcolon_json_keys = false;
+  // "->" is the lambda arrow, never JSON extraction (ClickHouse).
+  bool arrow_is_lambda = false;
+  // x[] casts to an array of JSON; ".:" reads a type written in quotes (ClickHouse).
+  bool json_subcolumn_casts = false;
+  // ".:name" and ".-1" after an operand name JSON sub-columns (ClickHouse).
+  bool typed_subcolumn_names = false;
+  // "::!" is a safe cast and a postfix "!" a factorial (Vertica).
+  bool bang_postfix_forms = false;
+  // MAP[...] is a subscript of a column named MAP, not a constructor (ClickHouse).
+  bool map_is_subscriptable = false;
+  // MAP[key => value, ...] (Materialize).
+  bool map_arrow_entries = false;
+  // Built-in calls with keyword clauses inside the parentheses: the
+  // regular-expression, time-zone, hierarchy and SQL/JSON forms (HANA).
+  bool keyword_clause_calls = false;
+  // f(...) EMITS (columns) after a call read as a plain function (Exasol).
+  bool emits_schema = false;
+
   // HANA type names: DEC, LONGDATE ... aliases, native types, no GEOMETRY keyword.
   bool hana_type_names = false;
   // type LIST suffixes.
@@ -281,6 +337,108 @@ struct ParserFeatures {
   bool character_types_as_string = false;
   // LARGEINT is a 128-bit integer.
   bool largeint_type = false;
+
+  // ------------------------------------------------------------ table DDL
+  // ClickHouse table DDL: dotted and typeless columns, DEFAULT / ALIAS /
+  // EPHEMERAL / CODEC columns, CHECK without parentheses, INDEX and
+  // PROJECTION elements, engine clauses, UUID, EMPTY AS, AS source tables,
+  // INSERT ... FORMAT and the data-less INSERT forms.
+  bool clickhouse_ddl = false;
+  // TiDB AUTO_RANDOM and the TiDB table options (also in executable comments).
+  bool tidb_table_options = false;
+  // GENERATED ALWAYS AS expr without parentheses is a computed column.
+  bool generated_without_parens = false;
+  // ENCODING name on a column.
+  bool vertica_column_encoding = false;
+  // A string as the name of a PRIMARY KEY; key parts in UNIQUE KEY.
+  bool mysql_key_forms = false;
+  // ALTER TABLE ... CHANGE [COLUMN] is kept as its text.
+  bool alter_change_as_text = false;
+  // RETURNS name of CREATE FUNCTION goes through the data-type reader even
+  // without parameters (other dialects keep the bare name as a named type).
+  bool function_return_names_as_types = false;
+  // PRIMARY KEY (a, ts TIMESERIES).
+  bool timeseries_key_columns = false;
+  // Teradata table options after the name, index clauses after the body,
+  // WITH DATA and ON COMMIT after an AS query.
+  bool teradata_table_ddl = false;
+  // CREATE TABLE records the read dialect as its source dialect.
+  bool create_table_source_dialect = false;
+  // PARTITION BY LIST / RANGE with partition definitions (MySQL family).
+  bool partition_definitions = false;
+  // Doris and StarRocks PARTITION BY forms and PROPERTIES (...).
+  bool doris_table_ddl = false;
+  // Snowflake table options (TARGET_LAG, WAREHOUSE, CHANGE_TRACKING ...) and
+  // ROW ACCESS POLICY on tables and views.
+  bool snowflake_table_options = false;
+  // BigQuery PARTITION BY expressions, CLUSTER BY names, OPTIONS entries and
+  // CREATE EXTERNAL TABLE ... WITH PARTITION COLUMNS / WITH CONNECTION.
+  bool bigquery_table_ddl = false;
+  // ------------------------------------------------------------ function calls
+  // LOG(a, b) is LOG(value, base); elsewhere LOG(base, value).
+  bool log_value_first = false;
+  // LOG(x) with one argument is the natural logarithm.
+  bool single_argument_log_is_ln = false;
+  // TRIM(a, b) removes the characters a from b.
+  bool trim_characters_first = false;
+  // A unit word as the first argument of DATEADD / DATEDIFF is a unit, not a
+  // column (DATEDIFF(mins, a, b)).
+  bool unit_word_date_arithmetic = false;
+  // CONVERT(type, value [, style]).
+  bool type_first_convert = false;
+  // TRANSLATE(s USING conversion [WITH ERROR]).
+  bool translate_using = false;
+  // An aggregate called without arguments is a plain call (SUM()).
+  bool plain_zero_argument_aggregates = false;
+  // countIf(x, cond) is the -If combinator call.
+  bool count_if_combinator = false;
+  // bitAnd(bitOr(a, 1), b) chains are read without recursion.
+  bool bitwise_call_chains = false;
+  // OVERLAY and the functions whose name begins with it take positional
+  // arguments as well as PLACING ... FROM ... FOR.
+  bool overlay_call_family = false;
+  // extract(haystack, pattern) is a plain call.
+  bool extract_call_syntax = false;
+  // POSITION(haystack, needle [, start]).
+  bool haystack_first_position = false;
+  // IGNORE / RESPECT NULLS may follow any finished call, and NTILE takes
+  // further arguments.
+  bool loose_window_calls = false;
+  // MIN / MAX (x, n [ORDER BY ...]): the n smallest or largest values.
+  bool top_n_min_max = false;
+  // The extra aggregate names (PRODUCT, QUANTILE, ...) are aggregates.
+  bool extra_aggregate_names = false;
+  // ROUND, SAFE_DIVIDE and TIMESTAMP calls are typed nodes.
+  bool typed_round_calls = false;
+  // (d2 - d1) DAY TO SECOND converts a difference to an interval.
+  bool interval_unit_conversion = false;
+  // ROWNUM, ROWID, LEVEL, ... are pseudocolumns.
+  bool pseudocolumns = false;
+  // name -> expr is a JSON access, never a lambda.
+  bool arrow_is_json_access = false;
+  // IDENTIFIER('name')(args) calls a function named at run time.
+  bool dynamic_identifier_calls = false;
+  // Built-in function calls checked for their argument counts and marked
+  // with the dialect; quoted function names keep their quoting.
+  bool builtin_call_checks = false;
+  // f(args USING PARAMETERS name = value, ...).
+  bool using_parameters_calls = false;
+  // TO_NUMBER(x, precision [, scale]) when the second argument is a number.
+  bool precision_scale_to_number = false;
+  // The unit argument of a date call is a word, not a column: the last of
+  // DATE_DIFF-style and the second of DATE_TRUNC-style calls.
+  bool trailing_date_unit_arguments = false;
+  // The first argument of DATE_TRUNC / DATETRUNC is a unit word.
+  bool date_trunc_unit_words = false;
+  // The first argument of DATEADD / DATEDIFF / DATE_PART / DATE_TRUNC is a
+  // unit word.
+  bool leading_date_unit_arguments = false;
+  // The first argument of DATEADD / DATEDIFF(_BIG) / DATEPART / DATENAME /
+  // DATETRUNC is a unit word.
+  bool datepart_unit_arguments = false;
+  // f(name => SELECT ...) / f(name => WITH ...): a named argument whose
+  // value is a whole statement.
+  bool statement_named_arguments = false;
 
   constexpr bool operator==(const ParserFeatures&) const = default;
 };

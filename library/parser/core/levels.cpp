@@ -3,10 +3,12 @@
 // query-or-expression operand.
 #include "parser/core/core.h"
 #include "parser/ddl/create_table.h"
+#include "parser/ddl/simple_values.h"
 #include "parser/types/data_types.h"
 #include "parser/statements/dml.h"
 #include "parser/expressions/expressions.h"
 #include "parser/expressions/functions.h"
+#include "parser/functions/functions.h"
 #include "parser/queries/query.h"
 
 namespace tarnwick {
@@ -241,7 +243,7 @@ OptExprResult parse_argument_item(Parser& p) {
   if (op != TokenType::Like && op != TokenType::ILike) return std::optional<Expression>();
   p.position += 2;
   TW_TRY(Expression pattern, parse_bitwise_expression(p));
-  TW_TRY(auto except, parse_star_except_opt(p));
+  TW_TRY(auto except, parse_star_except_list(p));
   ast::Star star;
   star.except = std::move(except);
   ast::LikeOp like;
@@ -295,6 +297,88 @@ bool is_clickhouse_alias_predicate(TokenType t) {
 
 }  // namespace
 
+namespace {
+
+// The value after name => / name :=. Where the dialect allows it, => may be
+// followed by a whole SELECT or WITH statement.
+ExprResult parse_named_argument_value(Parser& p, ast::NamedArgSeparator sep) {
+  if (sep == ast::NamedArgSeparator::DArrow && p.features().statement_named_arguments &&
+      (p.check(TokenType::Select) || p.check(TokenType::With))) {
+    return parse_statement(p);
+  }
+  return parse_expression_stacked(p);
+}
+
+// The argument forms that begin with a name and only make sense inside a
+// call: the HANA view parameter PLACEHOLDER.name => value, the named
+// arguments name => value and name := value, and the lambda with a typed
+// parameter, name TYPE -> body. None (cursor unchanged) when none begins
+// here.
+OptExprResult parse_name_led_argument(Parser& p) {
+  const Token* t = p.current();
+  if (!t) return std::optional<Expression>();
+  if (t->token_type == TokenType::Table ||
+      (t->token_type != TokenType::Eof && !is_string_like_token(t->token_type) &&
+       t->token_type != TokenType::QuotedIdentifier && word_equal(t->text(), "MODEL"))) {
+    // TABLE name / MODEL name: a reference, not a value.
+    const std::size_t start = p.position;
+    p.bump();
+    const TokenType next = p.peek_type();
+    if (p.current() && next != TokenType::ColonEq && next != TokenType::FArrow && next != TokenType::Eof) {
+      TW_TRY(auto name, parse_dotted_name_opt(p));
+      if (name) {
+        ast::TableArgument argument;
+        argument.prefix = ascii_upper(t->text());
+        argument.this_ = std::move(*name);
+        return std::optional<Expression>(Expression::make<Kind::TableArgument>(std::move(argument)));
+      }
+    }
+    p.position = start;
+  }
+  if (p.features().hana_statements && (t->token_type == TokenType::Identifier || t->token_type == TokenType::Var) &&
+      word_equal(t->text(), "PLACEHOLDER") && p.check_next(TokenType::Dot)) {
+    p.position += 2;
+    ast::ViewParameter parameter;
+    parameter.source_dialect = p.dialect();
+    TW_TRY(parameter.name, expect_plain_identifier(p));
+    TW_TRY(const Token* arrow, p.expect(TokenType::FArrow));
+    (void)arrow;
+    TW_TRY(parameter.value_, parse_expression_stacked(p));
+    return std::optional<Expression>(Expression::make<Kind::ViewParameter>(std::move(parameter)));
+  }
+  const bool name_led = t->token_type == TokenType::Identifier || t->token_type == TokenType::QuotedIdentifier ||
+                        t->token_type == TokenType::Var || p.check_identifier_like();
+  if (!name_led || word_equal(t->text(), "VARIADIC")) return std::optional<Expression>();
+  const std::size_t start = p.position;
+  p.bump();
+  if (p.check(TokenType::ColonEq) || p.check(TokenType::FArrow)) {
+    // name := value, name => value.
+    const auto sep = p.check(TokenType::ColonEq) ? ast::NamedArgSeparator::ColonEq : ast::NamedArgSeparator::DArrow;
+    p.bump();
+    ast::NamedArgument argument;
+    argument.name = identifier_from_token(*t, false);
+    argument.separator = sep;
+    TW_TRY(argument.value_, parse_named_argument_value(p, sep));
+    return std::optional<Expression>(Expression::make<Kind::NamedArgument>(std::move(argument)));
+  }
+  if (!is_type_name_token(p)) {
+    p.position = start;
+    return std::optional<Expression>();
+  }
+  TW_TRY(ast::DataType type, parse_guarded_data_type(p));
+  if (!p.match(TokenType::Arrow)) {
+    p.position = start;
+    return std::optional<Expression>();
+  }
+  ast::LambdaExpr lambda;
+  lambda.parameters.push_back(identifier_from_token(*t, t->token_type == TokenType::QuotedIdentifier));
+  lambda.parameter_types.push_back(std::move(type));
+  TW_TRY(lambda.body, parse_expression_stacked(p));
+  return std::optional<Expression>(Expression::make<Kind::Lambda>(std::move(lambda)));
+}
+
+}  // namespace
+
 ExprListResult parse_argument_list(Parser& p, std::size_t expected_count) {
   std::vector<Expression> items;
   items.reserve(expected_count);
@@ -302,6 +386,9 @@ ExprListResult parse_argument_list(Parser& p, std::size_t expected_count) {
   for (;;) {
     Expression item;
     TW_TRY(auto special, parse_argument_item(p));
+    if (!special) {
+      TW_TRY(special, parse_name_led_argument(p));
+    }
     if (special) {
       item = std::move(*special);
     } else if (const Token* t = p.current();
@@ -311,7 +398,7 @@ ExprListResult parse_argument_list(Parser& p, std::size_t expected_count) {
       if (p.check(TokenType::ColonEq) || p.check(TokenType::FArrow)) {
         const auto sep = p.check(TokenType::ColonEq) ? ast::NamedArgSeparator::ColonEq : ast::NamedArgSeparator::DArrow;
         p.bump();
-        TW_TRY(Expression value, parse_expression_stacked(p));
+        TW_TRY(Expression value, parse_named_argument_value(p, sep));
         item = make_named_argument(std::move(name), std::move(value), sep);
       } else {
         p.position = saved;
@@ -446,7 +533,22 @@ ExprListResult parse_expression_list(Parser& p) {
       break;
     }
     if (settings_tails && at_clickhouse_settings(p)) break;
-    TW_TRY(Expression arg, parse_expression_stacked(p));
+    TW_TRY(auto form, parse_name_led_argument(p));
+    Expression arg;
+    if (form) {
+      arg = std::move(*form);
+    } else {
+      TW_TRY(arg, parse_expression_stacked(p));
+    }
+    if (!arg.is(Kind::ViewParameter)) {
+      TW_TRY(arg, parse_clickhouse_alias(p, std::move(arg)));
+    }
+    // The comments after a literal argument stay with it.
+    if (const Token* before = p.previous_token();
+        before && !before->trailing_comments.empty() &&
+        (arg.is(Kind::Literal) || arg.is(Kind::Boolean) || arg.is(Kind::Null))) {
+      arg = annotated(std::move(arg), before->trailing_comments);
+    }
     items.push_back(std::move(arg));
     if (!p.check(TokenType::Comma)) break;
     while (p.match(TokenType::Comma)) {

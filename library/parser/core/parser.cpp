@@ -17,6 +17,8 @@ Error depth_failure_error(const DepthFailure& f) {
                            f.span.start, f.span.end);
 }
 
+PassedError passed_depth_failure(const DepthFailure& f) { return PassedError(new Error(depth_failure_error(f))); }
+
 // ---------------------------------------------------------------- construction
 
 Parser::Parser(std::vector<Token> toks, std::optional<TokenizerGuardSummary> summary,
@@ -373,14 +375,7 @@ std::size_t char_count(std::string_view s) {
   }
   return n;
 }
-void append_quoted_string(std::string& out, std::string_view text) {
-  out += '\'';
-  for (char c : text) {
-    if (c == '\'') out += '\'';
-    out += c;
-  }
-  out += '\'';
-}
+void append_quoted_string(std::string& out, std::string_view text) { append_quoted_text(out, text, '\''); }
 }  // namespace
 
 std::string Parser::join_token_texts(std::size_t from, std::size_t to) const {
@@ -397,13 +392,16 @@ std::string Parser::join_token_texts(std::size_t from, std::size_t to) const {
       std::size_t col = t.span.column;
       const std::size_t chars = char_count(t.text());
       col = col > chars ? col - chars : 0;
-      if (t.token_type == TokenType::String) col = col > 2 ? col - 2 : 0;
+      if (t.token_type == TokenType::String || t.token_type == TokenType::QuotedIdentifier) col = col > 2 ? col - 2 : 0;
       if (col >= 2) out.append(col - 1, ' ');
     } else if (!out.empty() && !first && t.span.start > prev_end) {
       out += ' ';
     }
     if (t.token_type == TokenType::String) {
       append_quoted_string(out, t.text());
+    } else if (t.token_type == TokenType::QuotedIdentifier) {
+      // A quoted name stays one quoted name.
+      append_quoted_text(out, t.text(), features().backtick_quoted_names ? '`' : '"');
     } else {
       out += t.text();
     }

@@ -77,6 +77,9 @@ class ParserGuardState {
 
 // The "E_GUARD_PARSER_DEPTH_EXCEEDED" error of a recorded failure.
 Error depth_failure_error(const DepthFailure& f);
+// The same error boxed for a result, made out of line so that the guarded
+// frames on deep recursion do not hold an error-sized temporary.
+PassedError passed_depth_failure(const DepthFailure& f);
 
 // One step of the depth guard; gives its step back when destroyed.
 class DepthGuard {
@@ -297,9 +300,9 @@ constexpr bool is_name_token(TokenType t) {
 template <class F>
 auto guarded(Parser& p, F&& body) -> std::invoke_result_t<F&> {
   auto step = p.enter_depth_guard(1);
-  if (!step.ok()) return std::move(step).error();
+  if (!step.ok()) return std::move(step).pass_error();
   auto result = stack::grow_stack([&body]() { return body(); });
-  if (p.guard_state->has_failure()) return depth_failure_error(*p.guard_state->failure());
+  if (p.guard_state->has_failure()) return passed_depth_failure(*p.guard_state->failure());
   return result;
 }
 

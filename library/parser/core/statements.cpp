@@ -124,12 +124,7 @@ Expression collect_raw_statement_text(Parser& p, std::size_t start) {
         if (i > start) text += ' ';
         const Token& t = p.tokens[i];
         if (t.token_type == TokenType::String) {
-          text += '\'';
-          for (char c : t.text()) {
-            if (c == '\'') text += '\'';
-            text += c;
-          }
-          text += '\'';
+          append_quoted_text(text, t.text(), '\'');
         } else {
           text += t.text();
         }

@@ -14,6 +14,7 @@
 #include "parser/types/data_types.h"
 #include "parser/expressions/expressions.h"
 #include "parser/expressions/functions.h"
+#include "parser/functions/functions.h"
 #include "parser/core/parser.h"
 #include "tokens/token_type.h"
 

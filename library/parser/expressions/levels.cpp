@@ -141,7 +141,9 @@ Result<Expression> parse_not(Parser& p) {
   return parse_predicate(p, std::move(left), std::move(comments));
 }
 
-Result<Expression> parse_prefix_not(Parser& p) {
+// Out of line: nested parentheses recurse through parse_not, whose frame
+// should not hold this one's.
+[[gnu::noinline]] Result<Expression> parse_prefix_not(Parser& p) {
   std::vector<std::size_t> nots;
   while (p.check(TT::Not)) {
     {
@@ -538,35 +540,39 @@ Expression apply_prefix_operators(Expression operand, std::vector<TT>& ops) {
 
 }  // namespace
 
-Result<Expression> parse_unary(Parser& p) {
+namespace {
+
+// Whether token type `t` at the cursor is a prefix operator here; `pair` is
+// set for the two-token `!!`.
+bool prefix_operator_at(const Parser& p, TT t, bool& pair) {
+  pair = false;
+  switch (t) {
+    case TT::Dash:
+    case TT::Plus:
+    case TT::PipeSlash:
+    case TT::DPipeSlash:
+    case TT::Tilde:
+      return true;
+    case TT::DAt:
+      return p.features().at_and_factorial_prefix;
+    case TT::Exclamation:
+      return pair = p.features().at_and_factorial_prefix && p.check_next(TT::Exclamation);
+    case TT::Not:
+      return p.features().not_is_unary;
+    default:
+      return false;
+  }
+}
+
+// Prefix operators and their operand, read in their own frame so that an
+// operand without operators (the common case, and nested parentheses)
+// recurses through a small one.
+[[gnu::noinline]] Result<Expression> prefixed_unary(Parser& p) {
   std::vector<TT> ops;
-  const bool at_and_bang = p.features().at_and_factorial_prefix;
-  const bool not_is_unary = p.features().not_is_unary;
   while (!p.at_end()) {
     const TT t = p.peek_type();
     bool pair = false;
-    bool is_op = false;
-    switch (t) {
-      case TT::Dash:
-      case TT::Plus:
-      case TT::PipeSlash:
-      case TT::DPipeSlash:
-      case TT::Tilde:
-        is_op = true;
-        break;
-      case TT::DAt:
-        is_op = at_and_bang;
-        break;
-      case TT::Exclamation:
-        is_op = pair = at_and_bang && p.check_next(TT::Exclamation);
-        break;
-      case TT::Not:
-        is_op = not_is_unary;
-        break;
-      default:
-        break;
-    }
-    if (!is_op) break;
+    if (!prefix_operator_at(p, t, pair)) break;
     {
       TW_TRY(DepthGuard check, p.enter_depth_guard(ops.size() + 1));
     }
@@ -578,6 +584,17 @@ Result<Expression> parse_unary(Parser& p) {
   TW_TRY(Expression operand, parse_unary_operand(p));
   hold.release();
   return apply_prefix_operators(std::move(operand), ops);
+}
+
+}  // namespace
+
+Result<Expression> parse_unary(Parser& p) {
+  bool pair = false;
+  if (!p.at_end() && prefix_operator_at(p, p.peek_type(), pair)) return prefixed_unary(p);
+  TW_TRY(DepthGuard hold, p.enter_depth_guard(0));
+  TW_TRY(Expression operand, parse_unary_operand(p));
+  hold.release();
+  return operand;
 }
 
 Result<Expression> parse_unary_operand(Parser& p) {
@@ -729,8 +746,14 @@ Result<std::optional<Expression>> generic_typed_literal(Parser& p) {
 
 }  // namespace
 
-Result<Expression> parse_operand(Parser& p) {
-  if (!p.at_end()) {
+namespace {
+
+// The operand forms tried before a primary (steps 1 to 7 of parse_operand),
+// in their own frame: nested parentheses recurse through parse_operand, so
+// its frame holds no more than the primary's result.
+[[gnu::noinline]] Result<std::optional<Expression>> operand_forms(Parser& p) {
+  using R = std::optional<Expression>;
+  {
     const Token& tok = *p.current();
     const TT t = tok.token_type;
     const ParserFeatures& features = p.features();
@@ -738,25 +761,27 @@ Result<Expression> parse_operand(Parser& p) {
     // bitwise operand.
     if (features.at_is_absolute_value && t == TT::DAt) {
       p.bump();
-      return abs_of_bitwise(p);
+      TW_TRY(Expression abs, abs_of_bitwise(p));
+      return R(std::move(abs));
     }
     // 2. A Var @name: the absolute value of the column name.
     if (t == TT::Var && !tok.text().empty() && tok.text()[0] == '@' && features.at_sign_columns) {
       Expression column = at_sign_column(tok);
       p.bump();
-      if (!features.at_absolute_arithmetic) return abs_node(std::move(column));
+      if (!features.at_absolute_arithmetic) return R(abs_node(std::move(column)));
       if (starts_duckdb_arithmetic(p.peek_type()) && !p.at_end()) {
         TW_TRY(Expression inner, guarded(p, [&p, &column] { return parse_arithmetic(p, std::move(column)); }));
-        return abs_node(std::move(inner));
+        return R(abs_node(std::move(inner)));
       }
-      return abs_node(std::move(column));
+      return R(abs_node(std::move(column)));
     }
     // 3. Elsewhere (not where @ starts a parameter) @ before a parenthesis or
     // a minus sign.
     if (t == TT::DAt && !features.at_named_parameters &&
         (p.check_next(TT::LParen) || p.check_next(TT::Dash))) {
       p.bump();
-      return abs_of_bitwise(p);
+      TW_TRY(Expression abs, abs_of_bitwise(p));
+      return R(std::move(abs));
     }
     // 4. Oracle PRIOR.
     if (t == TT::Prior && features.prior_operator) {
@@ -765,19 +790,29 @@ Result<Expression> parse_operand(Parser& p) {
           next->token_type != TT::Semicolon && next->token_type != TT::As) {
         p.bump();
         TW_TRY(Expression inner, guarded(p, [&p] { return parse_bitwise_expression(p); }));
-        return wrap<Kind::Prior>(std::move(inner));
+        return R(wrap<Kind::Prior>(std::move(inner)));
       }
     }
     // 6. Typed string literals.
     if (t == TT::Var || t == TT::Identifier) {
       TW_TRY(std::optional<Expression> typed, typed_string_literal(p));
-      if (typed) return std::move(*typed);
+      if (typed) return typed;
     }
     // 7. Typed literals of the generic dialect.
     if (p.features().generic_typed_literals) {
       TW_TRY(std::optional<Expression> typed, generic_typed_literal(p));
-      if (typed) return std::move(*typed);
+      if (typed) return typed;
     }
+  }
+  return R{};
+}
+
+}  // namespace
+
+Result<Expression> parse_operand(Parser& p) {
+  if (!p.at_end()) {
+    TW_TRY(std::optional<Expression> form, operand_forms(p));
+    if (form) return std::move(*form);
   }
   // 8. A primary with its postfix operators.
   TW_TRY(Expression primary, parse_primary_guarded(p));

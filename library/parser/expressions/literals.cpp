@@ -128,7 +128,7 @@ Result<Expression> after_timestamp_words(Parser& p, ast::DataType type) {
 Result<Expression> keyword_function_call(Parser& p, const std::string& name, std::string_view upper) {
   p.bump();  // (
   TW_TRY(Expression fn, parse_function_call(p, name, upper, 0));
-  return parse_function_suffixes(p, std::move(fn));
+  return parse_post_call_clauses(p, std::move(fn));
 }
 
 Result<Expression> timestamp_keyword(Parser& p) {

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "parser/expressions/internal.h"
+#include "parser/expressions/postfix.h"
 #include "parser/queries/query.h"
 #include "tokens/unicode.h"
 
@@ -235,14 +236,25 @@ namespace {
 
 }  // namespace
 
+namespace {
+// Made out of line: an error built in parse_primary's own frame would sit on
+// the stack of every nesting level.
+[[gnu::noinline]] PassedError no_input_error() {
+  return PassedError(new Error(Error::parse("Unexpected end of input", 0, 0, 0, 0)));
+}
+}  // namespace
+
 Result<Expression> parse_primary(Parser& p) {
-  if (p.tokens.empty()) return Error::parse("Unexpected end of input", 0, 0, 0, 0);
+  if (p.tokens.empty()) return no_input_error();
   const ParserFeatures& features = p.features();
   if (features.at_named_parameters || features.type_word_literals || (!p.at_end() && p.check(TT::If))) {
     TW_TRY(std::optional<Expression> lead, leading_forms(p));
-    if (lead) return std::move(*lead);
+    if (lead) return parse_primary_postfix(p, std::move(*lead));
   }
-  return parse_primary_inner(p);
+  // Every primary goes through the postfix loop (a loop that finds no
+  // operator returns at once, so forms that already ran it lose nothing).
+  TW_TRY(Expression primary, parse_primary_inner(p));
+  return parse_primary_postfix(p, std::move(primary));
 }
 
 // =================================================================== IF
@@ -591,7 +603,8 @@ Result<Expression> star_form(Parser& p) {
 
 // kw( args ) for RLIKE, INSERT, ROW and the ClickHouse EXCEPT / INTERSECT.
 Result<Expression> keyword_call(Parser& p, bool argument_list) {
-  std::string name(p.current()->text());
+  // ROW(...) is named by its keyword, whatever its spelling.
+  std::string name = p.check(TT::Row) ? std::string("ROW") : std::string(p.current()->text());
   p.bump();
   TW_TRY(const Token* open, p.expect(TT::LParen));
   (void)open;
@@ -605,7 +618,7 @@ Result<Expression> keyword_call(Parser& p, bool argument_list) {
   }
   TW_TRY(const Token* close, p.expect(TT::RParen));
   (void)close;
-  return parse_function_suffixes(p, make_function_expression(std::move(name), std::move(args)));
+  return parse_post_call_clauses(p, make_function_expression(std::move(name), std::move(args)));
 }
 
 Result<std::optional<Expression>> clickhouse_keyword_name(Parser& p) {
@@ -684,7 +697,7 @@ Result<Expression> keyword_name_path(Parser& p) {
   p.bump();
   TW_TRY(Expression fn, parse_function_call(p, text, ascii_upper(text), 0));
   TW_TRY(fn, parse_parameterized_agg_tail(p, std::move(fn)));
-  return parse_function_suffixes(p, std::move(fn));
+  return parse_post_call_clauses(p, std::move(fn));
 }
 
 bool is_literal_token(TT t) {
@@ -846,7 +859,7 @@ namespace {
       if (p.check_next(TT::Dot)) break;
       {
         TW_TRY(Expression e, parse_case_expression(p));
-        return parse_function_suffixes(p, std::move(e));
+        return parse_post_call_clauses(p, std::move(e));
       }
     case TT::Exists:
       return exists_form(p);

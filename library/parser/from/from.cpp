@@ -17,7 +17,8 @@
 #include "parser/expressions/expressions.h"
 #include "parser/from/from.h"
 #include "parser/from/internal.h"
-#include "parser/expressions/functions.h"
+#include "parser/functions/json.h"
+#include "parser/functions/functions.h"
 #include "parser/core/parser.h"
 #include "parser/queries/query.h"
 #include "parser/queries/query_records.h"
@@ -262,8 +263,7 @@ Result<Expression> parse_json_table(Parser& p) {
   } else if (p.match_text_seq({"NULL", "ON", "EMPTY"})) {
     jt.empty_handling = var_node("NULL ON EMPTY");
   }
-  // The COLUMNS clause belongs to the function-call reader; until it reads
-  // one here, a COLUMNS clause fails at the closing parenthesis below.
+  TW_TRY(jt.schema, parse_json_table_columns_guarded(p));
   TW_CHECK(p.expect(TokenType::RParen));
   return Expression::make<Kind::JSONTable>(std::move(jt));
 }

@@ -501,6 +501,9 @@ bool is_alias_without_as(const Parser& p) {
     return true;
   }
   switch (t) {
+    case TokenType::Of:
+      // OF starts no clause after a table: `organic_farms OF` names it.
+      return true;
     case TokenType::Unpivot:
       return !is_unpivot_start(p);
     case TokenType::Pivot:

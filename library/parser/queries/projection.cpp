@@ -1,13 +1,19 @@
 // The projection list of a query: comma-separated items, each a star (with
 // its modifiers) or an expression with its alias (AS name, a bare name, or
-// the prefix form name: value) and the comments around it.
+// the prefix form name: value) and the comments around it. ClickHouse adds
+// FROM / EXCEPT / INTERSECT as names, APPLY chains and operators after a
+// star, and the column transformers after COLUMNS(...).
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "parser/expressions/functions.h"
+#include "parser/expressions/postfix.h"
 #include "parser/queries/internal.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -15,12 +21,59 @@ using namespace parser_detail;
 
 namespace {
 
-bool at_list_stop(const Parser& p) {
+// ClickHouse: FROM, EXCEPT and INTERSECT read as names at the start of an
+// item, decided by the token after them. `after_comma` leaves out FROM as
+// that token (`a, from FROM t` ends the list).
+bool keyword_starts_item(const Parser& p, bool after_comma) {
+  const TokenType t = p.peek_type();
+  if (t != TokenType::From && t != TokenType::Except && t != TokenType::Intersect) return false;
+  const auto u = type_at(p, 1);
+  if ((t == TokenType::Intersect || t == TokenType::Except) && u == TokenType::LParen) return true;
+  if (t == TokenType::Intersect) return false;
+  if (!u) return true;
+  switch (*u) {
+    case TokenType::From:
+      return !after_comma;
+    case TokenType::RParen:
+    case TokenType::LBracket:
+    case TokenType::Comma:
+    case TokenType::Dot:
+    case TokenType::Dash:
+    case TokenType::Plus:
+    case TokenType::Semicolon:
+    case TokenType::Star:
+    case TokenType::Slash:
+    case TokenType::Lt:
+    case TokenType::Lte:
+    case TokenType::Gt:
+    case TokenType::Gte:
+    case TokenType::Not:
+    case TokenType::Eq:
+    case TokenType::Neq:
+    case TokenType::And:
+    case TokenType::Or:
+    case TokenType::Amp:
+    case TokenType::DPipe:
+    case TokenType::Pipe:
+    case TokenType::Between:
+    case TokenType::In:
+    case TokenType::Is:
+    case TokenType::Like:
+    case TokenType::Percent:
+    case TokenType::As:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool at_list_stop(const Parser& p, bool after_comma) {
   if (p.at_end()) return true;
+  if (p.features().set_operator_words_as_names && keyword_starts_item(p, after_comma)) return false;
   switch (p.peek_type()) {
     case TokenType::Except:
-    case TokenType::From:
     case TokenType::Intersect:
+    case TokenType::From:
     case TokenType::Into:
     case TokenType::Limit:
     case TokenType::Semicolon:
@@ -44,6 +97,7 @@ bool trailing_comma_ends_list(const Parser& p) {
   const auto u = type_at(p, 1);
   switch (t) {
     case TokenType::From:
+      return !(p.features().set_operator_words_as_names && keyword_starts_item(p, true));
     case TokenType::Union:
     case TokenType::Where:
     case TokenType::Order:
@@ -265,12 +319,168 @@ Result<std::optional<Expression>> read_item_alias(Parser& p, Expression& item,
   return Opt(Expression::make<Kind::Alias>(std::move(a)));
 }
 
+// How far the estimate below looks ahead. Nested queries each estimate
+// their own list, so an unbounded scan would cost the nesting depth times
+// the token count; past this window the list simply grows as it is read.
+constexpr std::size_t kEstimateWindow = 16384;
+
+// The number of items of a long list, estimated from its commas at bracket
+// depth 0 up to the first token that ends the list; it only sizes the list.
+std::size_t estimated_item_count(const Parser& p) {
+  int parens = 0;
+  int brackets = 0;
+  int braces = 0;
+  std::size_t commas = 0;
+  const std::size_t end = std::min(p.tokens.size(), p.position + kEstimateWindow);
+  for (std::size_t i = p.position; i < end; ++i) {
+    const TokenType t = p.tokens[i].token_type;
+    switch (t) {
+      case TokenType::RParen:
+        if (parens == 0 && brackets == 0 && braces == 0) return i == p.position ? 0 : commas + 1;
+        if (parens > 0) --parens;
+        continue;
+      case TokenType::RBracket:
+        if (brackets > 0) --brackets;
+        continue;
+      case TokenType::RBrace:
+        if (braces > 0) --braces;
+        continue;
+      case TokenType::LParen:
+        ++parens;
+        continue;
+      case TokenType::LBracket:
+        ++brackets;
+        continue;
+      case TokenType::LBrace:
+        ++braces;
+        continue;
+      default:
+        break;
+    }
+    if (parens || brackets || braces) continue;
+    switch (t) {
+      case TokenType::Comma:
+        ++commas;
+        break;
+      case TokenType::Semicolon:
+      case TokenType::Except:
+      case TokenType::From:
+      case TokenType::Intersect:
+      case TokenType::Into:
+      case TokenType::Limit:
+      case TokenType::Qualify:
+      case TokenType::Union:
+      case TokenType::Where:
+      case TokenType::Order:
+        return i == p.position ? 0 : commas + 1;
+      default:
+        break;
+    }
+  }
+  return commas + 1;
+}
+
+bool is_operator_after_star(TokenType t) {
+  switch (t) {
+    case TokenType::Dash:
+    case TokenType::Plus:
+    case TokenType::Slash:
+    case TokenType::Lt:
+    case TokenType::Lte:
+    case TokenType::Gt:
+    case TokenType::Gte:
+    case TokenType::Not:
+    case TokenType::Eq:
+    case TokenType::Neq:
+    case TokenType::And:
+    case TokenType::Or:
+    case TokenType::Is:
+    case TokenType::Like:
+    case TokenType::Percent:
+    case TokenType::In:
+    case TokenType::Between:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ClickHouse: the APPLY chain of a star item and an operator after it. The
+// operator continues the ordinary grammar with the star as its left
+// operand, so `* / 2`, `* IN (...)` and `* + 1` keep their operator.
+Result<Expression> continue_star_item(Parser& p, Expression item, std::size_t start) {
+  if (!p.at_end() && p.check(TokenType::Apply)) {
+    TW_TRY(item, parse_star_transformers(p, std::move(item)));
+  }
+  if (p.at_end() || !is_operator_after_star(p.peek_type())) return item;
+  TW_TRY(item, parse_multiplicative(p, std::move(item)));
+  TW_TRY(item, parse_additive(p, std::move(item)));
+  TW_TRY(item, parse_shift(p, std::move(item), start));
+  TW_TRY(item, parse_bitwise_and(p, std::move(item)));
+  TW_TRY(item, parse_bitwise_xor(p, std::move(item)));
+  TW_TRY(item, parse_bitwise_or(p, std::move(item)));
+  TW_TRY(item, parse_predicate(p, std::move(item), {}));
+  TW_TRY(item, parse_and(p, std::move(item)));
+  TW_TRY(item, parse_xor(p, std::move(item)));
+  return parse_or(p, std::move(item));
+}
+
+bool takes_column_transformers(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Star:
+    case Kind::Columns:
+      return true;
+    case Kind::Function:
+      return word_equal(e.get<Kind::Function>().name, "columns");
+    case Kind::MethodCall:
+      return word_equal(e.get<Kind::MethodCall>().method.name, "columns");
+    default:
+      return false;
+  }
+}
+
+// ClickHouse column transformers after COLUMNS(...) and like items: APPLY
+// wraps the item; EXCEPT and REPLACE have no place in the tree and are
+// refused rather than dropped.
+Result<Expression> column_transformers(Parser& p, Expression item) {
+  while (!p.at_end()) {
+    if (p.check(TokenType::Apply)) {
+      p.bump();
+      Expression applied;
+      if (p.match(TokenType::LParen)) {
+        TW_TRY(applied, parse_expression_stacked(p));
+        TW_CHECK(p.expect(TokenType::RParen));
+      } else {
+        TW_TRY(applied, parse_expression_stacked(p));
+      }
+      ast::Apply a;
+      a.this_ = std::move(item);
+      a.expression = std::move(applied);
+      item = Expression::make<Kind::Apply>(std::move(a));
+      continue;
+    }
+    if (p.check(TokenType::Except) || p.check(TokenType::Exclude) || p.check(TokenType::Replace)) {
+      if (item.is(Kind::Star)) return parse_star_transformers(p, std::move(item));
+      return p.error_at_current_owned("Column transformer " + ascii_upper(p.peek_text()) +
+                                      " after COLUMNS is not supported");
+    }
+    break;
+  }
+  return item;
+}
+
 }  // namespace
 
 Result<std::vector<Expression>> parse_select_expressions(Parser& p) {
   std::vector<Expression> items;
-  while (!at_list_stop(p)) {
-    if (p.check(TokenType::Star)) {
+  const bool clickhouse = p.features().apply_transformers;
+  if (p.position + 128 <= p.tokens.size()) items.reserve(estimated_item_count(p));
+  bool after_comma = false;
+  while (!at_list_stop(p, after_comma)) {
+    // `* COLUMNS(...)` is one expression, read below.
+    const bool star_columns = p.check_next_identifier("COLUMNS") && p.peek_type_at(2) == TokenType::LParen;
+    if (p.check(TokenType::Star) && !star_columns) {
+      const std::size_t star_start = p.position;
       const std::vector<std::string> comments = p.current()->trailing_comments;
       p.bump();
       Expression star;
@@ -281,10 +491,16 @@ Result<std::vector<Expression>> parse_select_expressions(Parser& p) {
         s.trailing_comments = comments;
         star = Expression::make<Kind::Star>(std::move(s));
       }
+      if (clickhouse) {
+        TW_TRY(star, continue_star_item(p, std::move(star), star_start));
+      }
       items.push_back(std::move(star));
     } else {
       std::vector<std::string> leading = current_comments(p);
       TW_TRY(auto item, parse_expression_stacked(p));
+      if (clickhouse && takes_column_transformers(item)) {
+        TW_TRY(item, column_transformers(p, std::move(item)));
+      }
       std::vector<std::string> trailing = p.previous_trailing_comments();
       TW_TRY(auto aliased, read_item_alias(p, item, leading, trailing));
       if (aliased) {
@@ -300,6 +516,7 @@ Result<std::vector<Expression>> parse_select_expressions(Parser& p) {
     }
     if (!p.match(TokenType::Comma)) break;
     if (trailing_comma_ends_list(p)) break;
+    after_comma = true;
   }
   return items;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "expressions/nodes.h"
+#include "expressions/record_ops.h"
 #include "parser/types/data_types.h"
 #include "stack.h"
 
@@ -59,22 +60,6 @@ struct IsFieldRecord : std::false_type {};
 template <class T>
 struct IsFieldRecord<T, std::void_t<decltype(T::kFieldCount)>> : std::true_type {};
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T>
-struct IsVector : std::false_type {};
-template <class T>
-struct IsVector<std::vector<T>> : std::true_type {};
-template <class T>
-struct IsBox : std::false_type {};
-template <class T>
-struct IsBox<Box<T>> : std::true_type {};
-template <class T>
-struct IsTuple : std::false_type {};
-template <class... T>
-struct IsTuple<std::tuple<T...>> : std::true_type {};
 
 template <class T>
 void debug_value(std::string& out, const T& v);
@@ -120,22 +105,22 @@ void debug_value(std::string& out, const T& v) {
     out += EnumTraits<T>::kValues[static_cast<std::size_t>(v)];
   } else if constexpr (std::is_integral_v<T>) {
     out += std::to_string(v);
-  } else if constexpr (IsOptional<T>::value) {
+  } else if constexpr (::tarnwick::detail::IsOptional<T>::value) {
     if (v) {
       debug_value(out, *v);
     } else {
       out += "none";
     }
-  } else if constexpr (IsBox<T>::value) {
+  } else if constexpr (::tarnwick::detail::IsBox<T>::value) {
     stack::grow_stack([&] { debug_value(out, *v); });
-  } else if constexpr (IsVector<T>::value) {
+  } else if constexpr (::tarnwick::detail::IsVector<T>::value) {
     out += '[';
     for (std::size_t i = 0; i < v.size(); ++i) {
       if (i) out += ", ";
       debug_value(out, v[i]);
     }
     out += ']';
-  } else if constexpr (IsTuple<T>::value) {
+  } else if constexpr (::tarnwick::detail::IsTuple<T>::value) {
     out += '(';
     std::apply(
         [&](const auto&... items) {

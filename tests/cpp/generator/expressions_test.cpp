@@ -112,8 +112,7 @@ TEST(GeneratorOperators, ParsedExpressionsRoundTrip) {
       {"a AND b OR c", D::Generic, "a AND b OR c"},
       {"x % 2 = 1", D::Generic, "x % 2 = 1"},
       {"t.\"select\" + 1", D::PostgreSQL, "t.\"select\" + 1"},
-      // IS NULL belongs to a writer that does not exist yet: it fails loudly.
-      {"NOT a IS NULL", D::Generic, "ERROR: Generation error: no SQL writer for IsNull nodes yet"},
+      {"NOT a IS NULL", D::Generic, "NOT a IS NULL"},
   };
   for (const auto& [text, dialect, expected] : cases) {
     const std::string got = transpile_expr(text, dialect, dialect);

@@ -108,9 +108,16 @@ TEST(GeneratorFunctionCall, Rewrites) {
   cases.push_back({"date_add trino literal", call("date_add", {str("day"), num("2"), col("d")}), D::Trino,
                    "DATE_ADD('day', 2, d)"});
   cases.push_back({"tostartofday", call("toStartOfDay", {col("ts")}), D::ClickHouse, "dateTrunc('DAY', ts)"});
-  cases.push_back({"json path", call("__ss_json_path_qmark__", {col("j"), str("$.a")}), D::Generic, "j::?$.a"});
-  cases.push_back({"json path unsafe", call("__ss_json_path_qmark__", {col("j"), str("a; DROP")}), D::Generic,
+  // The "::?" node is the one the SingleStore reader marks with its dialect;
+  // a user's function of the same name stays a call.
+  auto singlestore_mark = [](ast::KindRecord<Kind::Function>::type& f) { f.source_dialect = D::SingleStore; };
+  cases.push_back({"json path", with(call("__ss_json_path_qmark__", {col("j"), str("$.a")}), singlestore_mark),
+                   D::Generic, "j::?$.a"});
+  cases.push_back({"json path unsafe",
+                   with(call("__ss_json_path_qmark__", {col("j"), str("a; DROP")}), singlestore_mark), D::Generic,
                    "j::?'a; DROP'"});
+  cases.push_back({"json path name of a user function", call("__SS_JSON_PATH_QMARK__", {col("j"), str("$.a")}),
+                   D::Generic, "__SS_JSON_PATH_QMARK__(j, '$.a')"});
   for (const auto& c : cases) EXPECT_EQ(sql_for(c.tree, c.target), c.expected) << c.name;
 }
 

@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::Generic, "DATETIME '2020-01-01'", "Literal(Datetime(\"2020-01-01\"))"},
         Case{D::Generic, "TIMESTAMPTZ(6) '2020'", "Cast('2020', to=Timestamp(precision=6, timezone=true))"},
         Case{D::Generic, "SUM(b) OVER (PARTITION BY c)",
-             "WindowFunction(Function(name=\"SUM\", args=[b]), over={partition_by=[c]})"},
+             "WindowFunction(Sum(b, name=\"SUM\"), over={partition_by=[c]})"},
         Case{D::Hana, "CURRENT_DATE", "Function(source_dialect=hana, name=\"CURRENT_DATE\", no_parens=true)"},
         Case{D::Hana, "current_user", "Function(source_dialect=hana, name=\"current_user\", no_parens=true)"},
         Case{D::Hana, "CURRENT_TIMESTAMP(3)", "Function(source_dialect=hana, name=\"CURRENT_TIMESTAMP\", args=[3])"},
@@ -389,7 +389,7 @@ TEST(IntervalUnits, WordsAndPlurals) {
 TEST(IntervalUnits, ClickHouseCurrentTimestampIsNoUnitExpression) {
   EXPECT_EQ(expr_text("INTERVAL 1 CURRENT_TIMESTAMP", D::ClickHouse), "error: trailing input at token 2: CURRENT_TIMESTAMP");
   EXPECT_EQ(expr_text("INTERVAL 1 CURRENT_TIMESTAMP", D::Generic),
-            "Interval('1', unit=Expr(CURRENT_TIMESTAMP))");
+            "Interval('1', unit=Expr(Function(name=\"CURRENT_TIMESTAMP\", no_parens=true)))");
 }
 
 TEST(IntervalUnits, ChainLongerThanTheDepthAllowanceFailsWithTheGuardError) {

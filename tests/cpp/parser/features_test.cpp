@@ -77,6 +77,26 @@ const std::vector<FeatureCase> kSharedSets = {
         TW_FEATURE(bare_string_aliases, D::MySQL, D::SQLite, D::TSQL, D::Fabric),
         TW_FEATURE(string_aliases_after_as, D::MySQL, D::DuckDB, D::SQLite, D::TSQL, D::Fabric),
         TW_FEATURE(largeint_type, D::StarRocks),
+        TW_FEATURE(clickhouse_ddl, D::ClickHouse),
+        TW_FEATURE(tidb_table_options, D::TiDB),
+        TW_FEATURE(generated_without_parens, D::Hana),
+        TW_FEATURE(vertica_column_encoding, D::Vertica),
+        TW_FEATURE(mysql_key_forms, D::MySQL),
+        TW_FEATURE(alter_change_as_text, D::MySQL),
+        TW_FEATURE(function_return_names_as_types, D::MySQL),
+        TW_FEATURE(timeseries_key_columns, D::Databricks),
+        TW_FEATURE(teradata_table_ddl, D::Teradata),
+        TW_FEATURE(create_table_source_dialect, D::Hana),
+        TW_FEATURE(partition_definitions, D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::TiDB),
+        TW_FEATURE(doris_table_ddl, D::Doris, D::StarRocks),
+        TW_FEATURE(snowflake_table_options, D::Snowflake),
+        TW_FEATURE(bigquery_table_ddl, D::BigQuery),
+        TW_FEATURE(log_value_first, D::BigQuery, D::TSQL, D::Fabric, D::Tableau),
+        TW_FEATURE(single_argument_log_is_ln, D::MySQL, D::BigQuery, D::Hive, D::Spark, D::Databricks, D::TSQL,
+                   D::ClickHouse, D::Drill, D::Dremio),
+        TW_FEATURE(type_first_convert, D::TSQL, D::Fabric),
+        TW_FEATURE(datepart_unit_arguments, D::TSQL, D::Fabric),
+        TW_FEATURE(arrow_is_json_access, D::PostgreSQL, D::Redshift),
         TW_FEATURE(caret_is_power, D::PostgreSQL, D::DuckDB, D::Redshift),
         TW_FEATURE(array_type_suffixes, D::PostgreSQL, D::DuckDB, D::Redshift),
         TW_FEATURE(hash_is_xor, D::PostgreSQL, D::Redshift),
@@ -84,7 +104,8 @@ const std::vector<FeatureCase> kSharedSets = {
         TW_FEATURE(at_is_absolute_value, D::PostgreSQL, D::DuckDB), TW_FEATURE(at_sign_columns, D::PostgreSQL, D::DuckDB),
         TW_FEATURE(at_absolute_arithmetic, D::DuckDB),
         TW_FEATURE(exclude_after_projection, D::Redshift), TW_FEATURE(unpivot_in_from_list, D::Redshift),
-        TW_FEATURE(list_type_suffix, D::Materialize),
+        TW_FEATURE(list_type_suffix, D::Materialize), TW_FEATURE(map_arrow_entries, D::Materialize),
+        TW_FEATURE(dcolon_json_keys, D::SingleStore),
         TW_FEATURE(limit_offset_names, D::Hive, D::Spark, D::Databricks),
         TW_FEATURE(nested_character_as_string, D::Hive, D::Spark, D::Databricks),
         TW_FEATURE(limit_offset_aliases, D::Hive, D::Spark),
@@ -96,7 +117,20 @@ const std::vector<FeatureCase> kSharedSets = {
         TW_FEATURE(parenthesised_statement_items, D::DuckDB, D::ClickHouse),
         TW_FEATURE(not_like_as_node, D::TSQL, D::Fabric), TW_FEATURE(if_statements, D::TSQL, D::Fabric),
         TW_FEATURE(for_browse, D::TSQL),
-        TW_FEATURE(generic_typed_literals, D::Generic), TW_FEATURE(interval_unit_from_string, D::Generic)};
+        TW_FEATURE(generic_typed_literals, D::Generic), TW_FEATURE(interval_unit_from_string, D::Generic),
+        // Statements
+        TW_FEATURE(end_is_commit, D::PostgreSQL),
+        TW_FEATURE(explain_options, D::PostgreSQL, D::Materialize, D::RisingWave, D::CockroachDB),
+        TW_FEATURE(rename_command, D::ClickHouse, D::Teradata),
+        TW_FEATURE(optimize_command, D::Generic, D::MySQL, D::Spark, D::Databricks, D::Doris, D::StarRocks,
+                   D::SingleStore),
+        TW_FEATURE(backtick_quoted_names, D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::TiDB, D::Hive,
+                   D::Spark, D::Databricks, D::BigQuery),
+        TW_FEATURE(tsql_set_forms, D::TSQL),
+        TW_FEATURE(execute_return_status, D::TSQL, D::Fabric),
+        TW_FEATURE(execute_prepared_statements, D::Generic, D::PostgreSQL, D::Redshift, D::Materialize,
+                   D::RisingWave, D::CockroachDB),
+        TW_FEATURE(pipeline_statements, D::Databricks)};
 
 // Constructs that one dialect alone reads.
 const std::vector<FeatureCase> kOneDialect = {
@@ -115,14 +149,18 @@ const std::vector<FeatureCase> kOneDialect = {
         TW_FEATURE(default_on_conversion_error, D::Oracle), TW_FEATURE(unique_is_distinct, D::Oracle),
         TW_FEATURE(oracle_type_names, D::Oracle), TW_FEATURE(format_phrase, D::Teradata),
         TW_FEATURE(hex_string_numbers, D::Teradata), TW_FEATURE(sample_value_list, D::Teradata),
-        TW_FEATURE(regexp_like_operator, D::Exasol), TW_FEATURE(at_snapshot, D::Dremio),
+        TW_FEATURE(regexp_like_operator, D::Exasol), TW_FEATURE(emits_schema, D::Exasol), TW_FEATURE(at_snapshot, D::Dremio),
         // HANA
         TW_FEATURE(like_regexpr, D::Hana), TW_FEATURE(reserved_word_primaries, D::Hana),
         TW_FEATURE(own_table_functions, D::Hana), TW_FEATURE(structured_parse_required, D::Hana),
         TW_FEATURE(result_clauses, D::Hana), TW_FEATURE(grouping_options, D::Hana),
-        TW_FEATURE(hana_type_names, D::Hana),
+        TW_FEATURE(hana_type_names, D::Hana), TW_FEATURE(keyword_clause_calls, D::Hana),
+        TW_FEATURE(hana_statements, D::Hana), TW_FEATURE(tidb_table_regions, D::TiDB),
+        TW_FEATURE(teradata_statements, D::Teradata), TW_FEATURE(snowflake_statements, D::Snowflake),
+        TW_FEATURE(statement_named_arguments, D::Snowflake),
         // Vertica
         TW_FEATURE(at_and_factorial_prefix, D::Vertica), TW_FEATURE(subscript_array_access, D::Vertica),
+        TW_FEATURE(bang_postfix_forms, D::Vertica),
         TW_FEATURE(interpolate_predicate, D::Vertica), TW_FEATURE(type_word_literals, D::Vertica),
         TW_FEATURE(table_words_not_aliases, D::Vertica), TW_FEATURE(event_match_clause, D::Vertica),
         TW_FEATURE(own_statement_forms, D::Vertica), TW_FEATURE(nulls_auto, D::Vertica),
@@ -138,6 +176,8 @@ const std::vector<FeatureCase> kOneDialect = {
         TW_FEATURE(set_operator_words_as_names, D::ClickHouse), TW_FEATURE(numeric_member_access, D::ClickHouse),
         TW_FEATURE(caret_member_names, D::ClickHouse), TW_FEATURE(alias_keyword_text, D::ClickHouse),
         TW_FEATURE(question_mark_ternary, D::ClickHouse), TW_FEATURE(apply_transformers, D::ClickHouse),
+        TW_FEATURE(arrow_is_lambda, D::ClickHouse), TW_FEATURE(json_subcolumn_casts, D::ClickHouse),
+        TW_FEATURE(typed_subcolumn_names, D::ClickHouse), TW_FEATURE(map_is_subscriptable, D::ClickHouse),
         TW_FEATURE(not_is_unary, D::ClickHouse), TW_FEATURE(cast_after_is_null, D::ClickHouse),
         TW_FEATURE(global_in, D::ClickHouse), TW_FEATURE(exists_as_name, D::ClickHouse),
         TW_FEATURE(digit_group_numbers, D::ClickHouse), TW_FEATURE(parameterized_aggregates, D::ClickHouse),
@@ -152,7 +192,20 @@ const std::vector<FeatureCase> kOneDialect = {
         TW_FEATURE(expression_ctes, D::ClickHouse), TW_FEATURE(order_collate, D::ClickHouse),
         TW_FEATURE(fetch_keeps_operand_order, D::ClickHouse), TW_FEATURE(with_totals, D::ClickHouse),
         TW_FEATURE(limit_by, D::ClickHouse), TW_FEATURE(raw_type_arguments, D::ClickHouse),
-        TW_FEATURE(null_enum_values, D::ClickHouse), TW_FEATURE(character_types_as_string, D::ClickHouse)};
+        TW_FEATURE(null_enum_values, D::ClickHouse), TW_FEATURE(character_types_as_string, D::ClickHouse),
+        TW_FEATURE(plain_zero_argument_aggregates, D::ClickHouse), TW_FEATURE(count_if_combinator, D::ClickHouse),
+        TW_FEATURE(bitwise_call_chains, D::ClickHouse), TW_FEATURE(extract_call_syntax, D::ClickHouse),
+        TW_FEATURE(haystack_first_position, D::ClickHouse), TW_FEATURE(loose_window_calls, D::ClickHouse),
+        TW_FEATURE(overlay_call_family, D::ClickHouse),
+        // Function calls of one dialect
+        TW_FEATURE(trim_characters_first, D::Spark), TW_FEATURE(unit_word_date_arithmetic, D::Snowflake),
+        TW_FEATURE(dynamic_identifier_calls, D::Snowflake), TW_FEATURE(precision_scale_to_number, D::Snowflake),
+        TW_FEATURE(date_trunc_unit_words, D::Snowflake), TW_FEATURE(translate_using, D::Teradata),
+        TW_FEATURE(top_n_min_max, D::DuckDB), TW_FEATURE(extra_aggregate_names, D::DuckDB),
+        TW_FEATURE(typed_round_calls, D::BigQuery), TW_FEATURE(trailing_date_unit_arguments, D::BigQuery),
+        TW_FEATURE(interval_unit_conversion, D::Oracle), TW_FEATURE(pseudocolumns, D::Oracle),
+        TW_FEATURE(leading_date_unit_arguments, D::Redshift), TW_FEATURE(using_parameters_calls, D::Vertica),
+        TW_FEATURE(builtin_call_checks, D::Hana)};
 
 #undef TW_FEATURE
 #undef TW_FEATURE_ALL_BUT
@@ -178,8 +231,7 @@ TEST(FeatureRowsPlain, TablesCoverEveryFeature) {
 // Dialects whose parser reads every construct by the common rules.
 TEST(FeatureRowsPlain, DialectsWithoutDeviationsHaveTheBaseRow) {
   const ParserFeatures base;
-  for (D d : {D::Trino, D::Presto, D::Athena, D::Dune, D::RisingWave, D::CockroachDB, D::Druid, D::Tableau,
-              D::Drill, D::DataFusion}) {
+  for (D d : {D::Trino, D::Presto, D::Athena, D::Dune, D::Druid, D::DataFusion}) {
     SCOPED_TRACE(std::string(dialect_name(d)));
     EXPECT_TRUE(parser_features(d) == base);
   }

@@ -6,6 +6,7 @@
 
 #include "dialects/mod.h"
 #include "expressions/nodes.h"
+#include "expressions/record_ops.h"
 #include "parser/core/core.h"
 #include "parser/expressions/expressions.h"
 #include "parser/parse.h"
@@ -106,30 +107,14 @@ namespace {
 void print_expr(std::string& out, const Expression& e);
 
 
-template <class T>
-struct IsOpt : std::false_type {};
-template <class T>
-struct IsOpt<std::optional<T>> : std::true_type {};
-template <class T>
-struct IsVec : std::false_type {};
-template <class T, class A>
-struct IsVec<std::vector<T, A>> : std::true_type {};
-template <class T>
-struct IsTup : std::false_type {};
-template <class... T>
-struct IsTup<std::tuple<T...>> : std::true_type {};
-template <class T>
-struct IsBoxT : std::false_type {};
-template <class T>
-struct IsBoxT<Box<T>> : std::true_type {};
 
 template <class T>
 bool is_empty_value(const T& v) {
   if constexpr (std::is_same_v<T, std::optional<Span>>) {
     return true;
-  } else if constexpr (IsOpt<T>::value) {
+  } else if constexpr (::tarnwick::detail::IsOptional<T>::value) {
     return !v.has_value();
-  } else if constexpr (IsVec<T>::value || std::is_same_v<T, std::string>) {
+  } else if constexpr (::tarnwick::detail::IsVector<T>::value || std::is_same_v<T, std::string>) {
     return v.empty();
   } else if constexpr (std::is_same_v<T, bool>) {
     return !v;
@@ -166,18 +151,18 @@ template <class T>
 void print_value(std::string& out, const T& v) {
   if constexpr (std::is_same_v<T, Expression>) {
     print_expr(out, v);
-  } else if constexpr (IsOpt<T>::value) {
+  } else if constexpr (::tarnwick::detail::IsOptional<T>::value) {
     if (v) print_value(out, *v);
-  } else if constexpr (IsBoxT<T>::value) {
+  } else if constexpr (::tarnwick::detail::IsBox<T>::value) {
     print_value(out, *v);
-  } else if constexpr (IsVec<T>::value) {
+  } else if constexpr (::tarnwick::detail::IsVector<T>::value) {
     out += '[';
     for (std::size_t i = 0; i < v.size(); ++i) {
       if (i) out += ", ";
       print_value(out, v[i]);
     }
     out += ']';
-  } else if constexpr (IsTup<T>::value) {
+  } else if constexpr (::tarnwick::detail::IsTuple<T>::value) {
     out += '(';
     std::apply(
         [&](const auto&... xs) {
@@ -312,6 +297,34 @@ void print_expr(std::string& out, const Expression& e) {
     TW_PRINT_CASE(JSONBContains) TW_PRINT_CASE(Slice) TW_PRINT_CASE(Introducer) TW_PRINT_CASE(Comprehension)
     TW_PRINT_CASE(UnicodeString) TW_PRINT_CASE(WithinGroup) TW_PRINT_CASE(NextValueFor)
     TW_PRINT_CASE(RegexpILike) TW_PRINT_CASE(DropTable) TW_PRINT_CASE(OrderBy)
+    TW_PRINT_CASE(JsonExtract) TW_PRINT_CASE(JsonExtractScalar) TW_PRINT_CASE(JsonExtractPath)
+    TW_PRINT_CASE(JsonQuery) TW_PRINT_CASE(JsonValue) TW_PRINT_CASE(JsonObject) TW_PRINT_CASE(JsonArrayLength)
+    TW_PRINT_CASE(JsonKeys) TW_PRINT_CASE(JsonType) TW_PRINT_CASE(ToJson) TW_PRINT_CASE(JSONArray)
+    TW_PRINT_CASE(JSONArrayAgg) TW_PRINT_CASE(JSONObjectAgg) TW_PRINT_CASE(JSONKeyValue) TW_PRINT_CASE(JSONFormat)
+    TW_PRINT_CASE(JSONTable) TW_PRINT_CASE(JSONSchema) TW_PRINT_CASE(JSONColumnDef) TW_PRINT_CASE(JSONValue)
+    TW_PRINT_CASE(JSONCast) TW_PRINT_CASE(Collation) TW_PRINT_CASE(ToMap) TW_PRINT_CASE(ModelAttribute)
+    TW_PRINT_CASE(FormatPhrase) TW_PRINT_CASE(Hierarchy) TW_PRINT_CASE(RegexpInstr) TW_PRINT_CASE(RegexpCount)
+    TW_PRINT_CASE(RegexpReplace) TW_PRINT_CASE(RegexpExtract) TW_PRINT_CASE(FunctionEmits)
+    // Function calls
+    TW_PRINT_CASE(AggregateFunction) TW_PRINT_CASE(Sum) TW_PRINT_CASE(Avg) TW_PRINT_CASE(Min) TW_PRINT_CASE(Max)
+    TW_PRINT_CASE(Mode) TW_PRINT_CASE(First) TW_PRINT_CASE(Last) TW_PRINT_CASE(AnyValue) TW_PRINT_CASE(ArrayAgg)
+    TW_PRINT_CASE(LogicalOr) TW_PRINT_CASE(CountIf) TW_PRINT_CASE(CombinedAggFunc) TW_PRINT_CASE(StringAgg)
+    TW_PRINT_CASE(GroupConcat) TW_PRINT_CASE(ListAgg) TW_PRINT_CASE(Filter) TW_PRINT_CASE(Lower)
+    TW_PRINT_CASE(Upper) TW_PRINT_CASE(Length) TW_PRINT_CASE(Typeof) TW_PRINT_CASE(Ln) TW_PRINT_CASE(Log)
+    TW_PRINT_CASE(Atan) TW_PRINT_CASE(Atan2) TW_PRINT_CASE(DayOfWeek) TW_PRINT_CASE(MonthsBetween)
+    TW_PRINT_CASE(Trim) TW_PRINT_CASE(Rand) TW_PRINT_CASE(Nvl) TW_PRINT_CASE(Nvl2) TW_PRINT_CASE(CharFunc)
+    TW_PRINT_CASE(Substring) TW_PRINT_CASE(StrPosition) TW_PRINT_CASE(ToNumber) TW_PRINT_CASE(Overlay)
+    TW_PRINT_CASE(Initcap) TW_PRINT_CASE(Ceil) TW_PRINT_CASE(Floor) TW_PRINT_CASE(Extract) TW_PRINT_CASE(LastDay)
+    TW_PRINT_CASE(DateDiff) TW_PRINT_CASE(Round) TW_PRINT_CASE(SafeDivide) TW_PRINT_CASE(Rank)
+    TW_PRINT_CASE(DenseRank) TW_PRINT_CASE(NTile) TW_PRINT_CASE(Lag) TW_PRINT_CASE(Lead)
+    TW_PRINT_CASE(FirstValue) TW_PRINT_CASE(LastValue) TW_PRINT_CASE(NthValue) TW_PRINT_CASE(ArrayIntersect)
+    TW_PRINT_CASE(CurrentSchemas) TW_PRINT_CASE(Normalize) TW_PRINT_CASE(Anonymous) TW_PRINT_CASE(MatchAgainst)
+    TW_PRINT_CASE(RangeN) TW_PRINT_CASE(Pseudocolumn) TW_PRINT_CASE(TranslateCharacters)
+    // XML calls, script transforms and table DDL parts
+    TW_PRINT_CASE(XMLTable) TW_PRINT_CASE(XMLElement) TW_PRINT_CASE(QueryTransform) TW_PRINT_CASE(ViewParameter)
+    TW_PRINT_CASE(ColumnDef) TW_PRINT_CASE(Schema) TW_PRINT_CASE(RowFormatDelimitedProperty)
+    TW_PRINT_CASE(StorageProperty) TW_PRINT_CASE(PartitionBoundSpec) TW_PRINT_CASE(PartitionedOfProperty)
+    TW_PRINT_CASE(CreateTable) TW_PRINT_CASE(TableArgument)
 #undef TW_PRINT_CASE
     default:
       inner = "...";

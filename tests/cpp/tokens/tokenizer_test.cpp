@@ -357,6 +357,38 @@ TEST(TokenPositions, RangeTokensPointIntoTheSharedText) {
   EXPECT_EQ(r->source, source);
 }
 
+// The parser road decides most words without the full word rule; the other
+// road always takes it. Words of each length class (one byte, three bytes,
+// up to and past 8, 16 and 32 bytes), at the very end of the input, in any
+// case and next to the forms the full rule claims (`not=`, prefixed
+// strings, `#-`) must come out the same on both roads and as keywords.
+TEST(TokenPositions, WordsOfEveryLengthAgreeOnBothRoads) {
+  const std::vector<std::pair<DialectType, std::string>> inputs = {
+      {D::Generic, "a"},
+      {D::Generic, "by"},
+      {D::Generic, "select"},
+      {D::Generic, "SELECT x FROM t WHERE a NOT IN (1) ORDER BY b"},
+      {D::Generic, "x not= 1 AND y NoT = 2 and z nOT=3"},
+      {D::Generic, "sElEcT r'a', x'0F', b'1', n'n', e'e', u&'u', ab'c'"},
+      {D::Generic, "straight_join materialized serdeproperties autoincrement abcdefghijklmnopq"},
+      {D::Generic, "a23456789012345678901234567890123 a2345678901234567890123456789012 " + kLongWord},
+      {D::Generic, "from"},
+      {D::Generic, "end"},
+      {D::PostgreSQL, "ab#-cd, ab#>cd, a#b"},
+      {D::MySQL, "select 1 from dual"},
+      {D::TSQL, "SELECT TOP 1 a FROM b"},
+  };
+  for (const auto& [dialect, sql] : inputs) expect_entry_points_agree(dialect, sql);
+
+  auto r = tokenize_source(dialect_for_type(D::Generic), std::make_shared<const std::string>("select by FROM"));
+  ASSERT_TRUE(r.ok());
+  ASSERT_EQ(r->tokens.size(), 3u);
+  EXPECT_EQ(r->tokens[0].token_type, T::Select);
+  EXPECT_EQ(r->tokens[1].token_type, T::By);
+  EXPECT_EQ(r->tokens[2].token_type, T::From);
+  EXPECT_EQ(r->tokens[2].span, (Span{10, 14, 1, 15}));
+}
+
 // ------------------------------------------------------------- summary
 
 TEST(GuardSummary, CountsParenthesisAndFunctionDepth) {

@@ -22,8 +22,9 @@ Expression parse_one(const std::string& sql, DialectType dialect) {
   return std::move((*r)[0]);
 }
 
-// The parser keeps SUM, MAX and COUNT as generic calls; the check looks for
-// the typed aggregate kinds, so the test turns them into those first.
+// The check looks for the typed aggregate kinds, which the parser builds for
+// SUM, MAX and COUNT; a generic call of one of those names is turned into
+// its typed kind as well.
 Expression typed_aggregates(Expression tree) {
   auto r = transform(std::move(tree), [](Expression node) -> Result<Expression> {
     auto* f = node.get_if<Kind::Function>();
@@ -73,7 +74,7 @@ TEST(ApplyOuterReference, AggregatesOverTheApplySource) {
 }
 
 TEST(ApplyOuterReference, GenericCallsAreNotAggregates) {
-  const auto tree = parse_one("SELECT * FROM o CROSS APPLY (SELECT SUM(o.a + l.b) AS s FROM l) AS x", DialectType::TSQL);
+  const auto tree = parse_one("SELECT * FROM o CROSS APPLY (SELECT MY_SUM(o.a + l.b) AS s FROM l) AS x", DialectType::TSQL);
   EXPECT_FALSE(apply_join_mixes_outer_reference(tree.get<Kind::Select>().joins));
 }
 

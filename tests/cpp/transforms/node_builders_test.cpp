@@ -59,7 +59,7 @@ TEST(NodeBuilders, DatePartNames) {
       {"SELECT t.month", "MONTH"},
       {"SELECT 5", "DAY"},
       {"SELECT week(monday)", "WEEK(MONDAY)"},
-      {"SELECT quarter()", "QUARTER"},
+      {"SELECT isoweek()", "ISOWEEK"},
       {"SELECT 1 + 1", "DAY"},
   };
   for (const auto& c : cases) {

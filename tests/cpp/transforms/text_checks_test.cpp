@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "dialects/mod.h"
 #include "expressions/nodes.h"
+#include "generator/core/generator.h"
+#include "parser/parse.h"
 #include "transforms/arity_text.h"
 #include "transforms/format_helpers.h"
 #include "transforms/temporal_text.h"
@@ -117,6 +120,43 @@ TEST(FormatHelpers, LongestFormatPattern) {
     EXPECT_EQ(m.found, c.found);
     EXPECT_EQ(m.length, c.length);
   }
+}
+
+// The query of a CREATE TABLE ... AS written as a derived table: bare names
+// of every SELECT, at any depth of FROM items, subqueries and parentheses,
+// get an alias of their own name; other items and existing aliases stay.
+TEST(FormatHelpers, AliasBareNamesInQuery) {
+  struct Case {
+    const char* sql;
+    const char* expected;
+  };
+  for (const Case& c : {
+           Case{"SELECT a, b FROM s", "SELECT a AS a, b AS b FROM s"},
+           Case{"SELECT t.a, \"Mixed\", a + 1, q AS r, * FROM t",
+                "SELECT t.a AS a, \"Mixed\" AS \"Mixed\", a + 1, q AS r, * FROM t"},
+           Case{"SELECT x, (SELECT y FROM u) FROM (SELECT p FROM (SELECT z FROM w) AS i) AS o",
+                "SELECT x AS x, (SELECT y AS y FROM u) FROM (SELECT p AS p FROM (SELECT z AS z FROM w) AS i) AS o"},
+           Case{"(SELECT a FROM s)", "(SELECT a AS a FROM s)"},
+           Case{"SELECT a FROM s UNION SELECT b FROM t", "SELECT a FROM s UNION SELECT b FROM t"},
+       }) {
+    auto query = parse_one_sql(c.sql, DialectType::PostgreSQL);
+    ASSERT_TRUE(query.ok()) << c.sql << ": " << query.error().to_string();
+    auto text = generate_sql(dialect_for_type(DialectType::PostgreSQL), alias_bare_names_in_query(*query));
+    ASSERT_TRUE(text.ok()) << c.sql << ": " << text.error().to_string();
+    EXPECT_EQ(*text, c.expected) << c.sql;
+  }
+  // A deep nesting of parentheses is rewritten without running out of stack.
+  Expression deep = *parse_one_sql("SELECT a FROM s", DialectType::Generic);
+  for (int i = 0; i < 200000; ++i) {
+    ast::KindRecord<Kind::Paren>::type paren;
+    paren.this_ = std::move(deep);
+    deep = Expression::make<Kind::Paren>(std::move(paren));
+  }
+  deep = alias_bare_names_in_query(std::move(deep));
+  const Expression* inner = &deep;
+  while (const auto* paren = inner->get_if<Kind::Paren>()) inner = &paren->this_;
+  ASSERT_TRUE(inner->is(Kind::Select));
+  EXPECT_TRUE(inner->get<Kind::Select>().expressions.front().is(Kind::Alias));
 }
 
 TEST(ArityText, Ranges) {

@@ -241,3 +241,25 @@ QUALIFY ROW_NUMBER() OVER (PARTITION BY user_id ORDER BY duration_seconds DESC) 
 -- ctes: 
 SELECT AS STRUCT user_id, COUNT(*) AS sessions FROM analytics.sessions GROUP BY user_id;
 
+
+-- query: json_and_array_access
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT JSON_VALUE(payload, '$.user.id') AS user_id, JSON_QUERY(payload, '$.items') AS items,
+  TO_JSON(t) AS row_json, tags[OFFSET(0)] AS first_tag
+FROM events AS t;
+
+-- query: function_forms
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT user_id,
+       DATE_DIFF(end_date, start_date, DAY) AS days, DATE_TRUNC(start_date, MONTH) AS month,
+       STRING_AGG(DISTINCT country, ',' ORDER BY country) AS countries, SAFE_DIVIDE(clicks, views) AS ctr,
+       COUNTIF(converted) AS conversions, ARRAY_AGG(item IGNORE NULLS ORDER BY ts LIMIT 10) AS items,
+       APPROX_COUNT_DISTINCT(session_id) AS sessions, EXTRACT(DAYOFWEEK FROM start_date) AS dow,
+       ROUND(AVG(amount), 2) AS avg_amount, LOG(100, 10) AS two,
+       FIRST_VALUE(item IGNORE NULLS) OVER (PARTITION BY user_id ORDER BY ts) AS first_item
+FROM events
+GROUP BY user_id, end_date, start_date, item, ts;

@@ -272,3 +272,24 @@ GROUP BY user_id
 ORDER BY n DESC
 LIMIT top_n;
 
+
+-- query: arrays_and_casts
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT arr[1] AS first, tup.1 AS t1, toDate(ts)::String AS day, m['k'] AS mv
+FROM events
+WHERE arr[2] > 0;
+
+-- query: function_forms
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT site,
+       count() AS hits, countIf(status = 200) AS ok, countIf(user_id, status = 500) AS failed_users,
+       uniq(user_id) AS users, groupArray(path) AS paths, sum(bytes) AS bytes,
+       quantile(0.95)(latency) AS p95, toStartOfMonth(ts) AS month, dateDiff('day', first_seen, ts) AS age,
+       position(path, '/api') AS api_pos, extract(path, 'v[0-9]+') AS version,
+       any(referrer) AS ref, avg(latency) OVER (PARTITION BY site ORDER BY ts) AS avg_latency
+FROM hits
+GROUP BY site, ts, first_seen, path, referrer, latency;

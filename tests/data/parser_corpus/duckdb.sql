@@ -310,3 +310,31 @@ SELECT day, amount,
        AVG(amount) OVER (ORDER BY day RANGE BETWEEN INTERVAL '7' DAY PRECEDING AND CURRENT ROW EXCLUDE CURRENT ROW) AS trailing_avg
 FROM daily_revenue;
 
+
+-- query: struct_and_list_access
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT s.info.name, s.items[1], s.items[2:], s.items[-1], s.doc ->> '$.a' AS a, s.amount::DECIMAL(10, 2) AS amount
+FROM sales s
+WHERE s.doc -> '$.flags' IS NOT NULL;
+
+-- query: star_modifiers
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT * EXCLUDE (secret) REPLACE (lower(email) AS email) FROM users;
+
+-- query: function_forms
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT store,
+       list(product ORDER BY sold_at) AS products, string_agg(product, ', ') AS names,
+       count(*) FILTER (WHERE amount > 10) AS big_sales, date_trunc('week', sold_at) AS week,
+       date_diff('day', first_sale, sold_at) AS age_days, max(amount, 3) AS top_amounts,
+       quantile_cont(amount, 0.5) AS median_amount, product(factor) AS combined,
+       lag(amount) OVER (PARTITION BY store ORDER BY sold_at) AS prev_amount,
+       extract(hour FROM sold_at) AS hour
+FROM sales
+GROUP BY store, product, sold_at, first_sale, amount;

@@ -261,3 +261,26 @@ SELECT a FROM t1 UNION ((SELECT a FROM t2) UNION (SELECT a FROM t3)) ORDER BY a;
 -- ctes: 
 SELECT id, name FROM staff UNION CORRESPONDING SELECT id, name FROM contractors;
 
+
+-- query: postfix_forms
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT a::INT::TEXT, b[1][2], c[1:3], d -> 'k' -> 'j', JSON_OBJECT('k': e), JSON_ARRAYAGG(f ORDER BY g)
+FROM t;
+
+-- query: function_forms
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT region,
+       COUNT(*) AS n, COUNT(DISTINCT customer_id) AS customers,
+       SUM(amount) FILTER (WHERE amount > 0) AS positive, AVG(price) AS avg_price,
+       COALESCE(MAX(discount), 0) AS max_discount,
+       EXTRACT(YEAR FROM created_at) AS yr, SUBSTRING(name FROM 1 FOR 3) AS prefix,
+       TRIM(BOTH ' ' FROM name) AS trimmed, POSITION('x' IN name) AS pos,
+       PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY price) AS median_price,
+       ROW_NUMBER() OVER (PARTITION BY region ORDER BY created_at ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS rn,
+       LAG(amount, 1, 0) OVER (ORDER BY created_at) AS prev_amount
+FROM orders
+GROUP BY region, created_at, name, amount;

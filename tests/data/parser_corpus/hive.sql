@@ -261,3 +261,35 @@ SORT BY user_id, event_time;
 -- ctes: 
 SELECT user_id, COUNT(*) AS n FROM clicks GROUP BY user_id CLUSTER BY user_id;
 
+
+-- query: collection_access
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT t.arr[0], t.m['k'], t.s.f FROM complex_table t WHERE t.arr[1] > 0;
+
+-- query: function_forms
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT user_id,
+       collect_list(page) AS pages, collect_set(device) AS devices, count(DISTINCT session_id) AS sessions,
+       date_add(visit_date, 7) AS next_week, datediff(last_visit, first_visit) AS span_days,
+       NVL(country, 'unknown') AS country, substr(page, 1, 10) AS page_prefix, trim(referrer) AS referrer,
+       percentile_approx(duration, 0.5) AS median_duration, sum(duration) AS total_duration,
+       row_number() OVER (PARTITION BY user_id ORDER BY visit_date DESC) AS rn
+FROM visits
+GROUP BY user_id, visit_date, last_visit, first_visit, country, page, referrer;
+
+-- query: script_transform
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT TRANSFORM(user_id, url) ROW FORMAT DELIMITED FIELDS TERMINATED BY '\t' USING 'python parse_urls.py' AS (user_id STRING, host STRING) FROM page_views;
+
+-- query: array_transform_lambda
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT order_id, TRANSFORM(item_prices, p -> p * 1.2) AS gross_prices
+FROM orders;

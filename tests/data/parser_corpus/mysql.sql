@@ -247,3 +247,31 @@ JOIN orders o ON o.customer_id = c.customer_id
 GROUP BY c.customer_id
 LIMIT 20, 10;
 
+
+-- query: json_columns
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT o.id, o.attrs -> '$.color' AS color, o.attrs ->> '$.size' AS size, JSON_EXTRACT(o.attrs, '$.tags[0]') AS tag
+FROM orders o
+WHERE JSON_VALUE(o.attrs, '$.active' RETURNING CHAR) = 'true';
+
+-- query: json_table_from
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT jt.id, jt.name
+FROM JSON_TABLE(@doc, '$.items[*]' COLUMNS (id INT PATH '$.id', name VARCHAR(40) PATH '$.name', NESTED PATH '$.tags[*]' COLUMNS (tag VARCHAR(20) PATH '$'))) AS jt;
+
+-- query: function_forms
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT user_id,
+       GROUP_CONCAT(DISTINCT tag ORDER BY tag SEPARATOR ';') AS tags,
+       DATE_ADD(created_at, INTERVAL 1 DAY) AS next_day, DATEDIFF(shipped_at, created_at) AS days,
+       IFNULL(SUM(amount), 0) AS total, COUNT(DISTINCT session_id) AS sessions,
+       SUBSTRING(email, 1, 5) AS email_prefix, TRIM(name) AS name, EXTRACT(MONTH FROM created_at) AS month,
+       CONVERT(name USING utf8mb4) AS name_utf8, IF(amount > 100, 'big', 'small') AS size
+FROM orders
+GROUP BY user_id, created_at, shipped_at, email, name, amount;

@@ -250,3 +250,32 @@ START WITH manager_id IS NULL;
 -- ctes: 
 SELECT order_id, amount FROM orders WHERE amount > 100 ORDER BY amount DESC OFFSET 10 ROWS FETCH NEXT 20 ROWS ONLY;
 
+
+-- query: json_value_and_table
+-- root: Select
+-- joins: 1
+-- ctes: 
+SELECT o.id, JSON_VALUE(o.doc, '$.status' RETURNING VARCHAR2(20) NULL ON ERROR) AS status, jt.sku
+FROM orders o
+CROSS JOIN JSON_TABLE(o.doc, '$.lines[*]' COLUMNS (sku VARCHAR2(30) PATH '$.sku', qty NUMBER PATH '$.qty')) jt;
+
+-- query: function_forms
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT dept_id,
+       NVL(commission, 0) AS commission, NVL2(manager_id, 'managed', 'top') AS kind,
+       LISTAGG(last_name, ', ') WITHIN GROUP (ORDER BY hire_date) AS names,
+       MAX(salary) KEEP (DENSE_RANK LAST ORDER BY hire_date) AS last_salary,
+       TRUNC(hire_date, 'MM') AS hire_month, EXTRACT(YEAR FROM hire_date) AS hire_year,
+       SUBSTR(last_name, 1, 3) AS short_name, INSTR(email, '@') AS at_pos, COUNT(*) AS n,
+       RANK() OVER (PARTITION BY dept_id ORDER BY salary DESC) AS salary_rank
+FROM employees
+GROUP BY dept_id, commission, manager_id, hire_date, last_name, email, salary;
+
+-- query: xmltable_namespaces
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT t.code, t.amount
+FROM invoices i, XMLTABLE(XMLNAMESPACES('http://example.com/inv' AS inv), '/inv:lines/inv:line' PASSING i.doc COLUMNS code VARCHAR2(20), amount NUMBER) t;

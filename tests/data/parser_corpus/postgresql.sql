@@ -293,3 +293,50 @@ CROSS JOIN LATERAL (
   SELECT o.order_id, o.amount FROM orders o WHERE o.user_id = u.user_id ORDER BY o.created_at DESC LIMIT 3
 ) recent;
 
+
+-- query: json_arrows_and_casts
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT e.payload -> 'user' ->> 'id' AS user_id, (e.payload #>> '{geo,country}')::TEXT AS country,
+  e.created_at::DATE AS day, e.tags[1] AS first_tag, e.tags[2:3] AS next_tags
+FROM events e
+WHERE e.payload ->> 'kind' = 'click' AND e.payload -> 'items' -> 0 IS NOT NULL;
+
+-- query: json_build_and_collate
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT JSON_OBJECT('id': u.id, 'name': u.name), u.name COLLATE "C" AS sort_name, JSON_ARRAY(1, 2, 3)
+FROM users u
+ORDER BY u.name COLLATE "C";
+
+-- query: function_forms
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT customer_id,
+       STRING_AGG(DISTINCT product, ', ' ORDER BY product) AS products,
+       COUNT(*) FILTER (WHERE status = 'open') AS open_orders,
+       DATE_TRUNC('month', created_at) AS month, EXTRACT(EPOCH FROM created_at) AS epoch,
+       PERCENTILE_DISC(0.9) WITHIN GROUP (ORDER BY amount) AS p90,
+       ARRAY_AGG(amount ORDER BY created_at DESC) AS amounts,
+       COALESCE(NULLIF(note, ''), 'none') AS note,
+       SUBSTRING(code FROM 2 FOR 4) AS code_part, TRIM(LEADING '0' FROM code) AS code_trim,
+       SUM(amount) OVER (PARTITION BY customer_id ORDER BY created_at RANGE BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS running
+FROM orders
+GROUP BY customer_id, created_at, note, code, amount;
+
+-- query: xmltable_rows
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT x.id, x.name
+FROM documents, XMLTABLE('/rows/row' PASSING documents.body COLUMNS id INT, name VARCHAR(100)) AS x;
+
+-- query: xmlelement_build
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT XMLELEMENT(NAME customer, XMLATTRIBUTES(c.id AS cid, c.region), c.name) AS doc
+FROM customers AS c;

@@ -245,3 +245,22 @@ SELECT depth, COUNT(*) AS headcount FROM org_tree GROUP BY depth ORDER BY depth;
 -- ctes: 
 SELECT * EXCLUDE internal_notes, raw_payload FROM support_tickets WHERE priority = 'high';
 
+
+-- query: casts_and_json
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT e.created_at::DATE AS day, JSON_EXTRACT_PATH_TEXT(e.payload, 'user', 'id') AS user_id, e.amount::DECIMAL(12, 2) AS amount
+FROM events e;
+
+-- query: function_forms
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT venue_id,
+       DATEADD(month, 1, event_date) AS next_month, DATEDIFF(day, event_date, GETDATE()) AS age_days,
+       DATE_TRUNC('week', event_date) AS week, LISTAGG(event_name, ',') WITHIN GROUP (ORDER BY event_name) AS events,
+       NVL(price, 0) AS price, COUNT(DISTINCT buyer_id) AS buyers, MEDIAN(price) AS median_price,
+       SUM(qty) OVER (PARTITION BY venue_id ORDER BY event_date ROWS UNBOUNDED PRECEDING) AS running_qty
+FROM sales
+GROUP BY venue_id, event_date, event_name, price, qty, buyer_id;

@@ -257,3 +257,34 @@ FROM balances
 WINDOW w AS (PARTITION BY account_id ORDER BY event_ts DESC)
 QUALIFY ROW_NUMBER() OVER w = 1;
 
+
+-- query: variant_paths_and_casts
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT v.raw:customer.name::STRING AS customer, v.raw:items[0]:sku::STRING AS first_sku,
+  PARSE_JSON(v.text_col) AS parsed, v.arr[0] AS first_elem, TO_JSON(v.raw) AS dumped
+FROM raw_events v
+WHERE v.raw:kind::STRING = 'order';
+
+-- query: function_forms
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT account_id,
+       DATEADD(day, 7, signup_date) AS trial_end, DATEDIFF(minute, started_at, ended_at) AS minutes,
+       DATE_TRUNC('month', signup_date) AS month, IFF(active, 'y', 'n') AS active_flag,
+       LISTAGG(plan, ',') WITHIN GROUP (ORDER BY plan) AS plans, COUNT_IF(active) AS active_count,
+       NVL(region, 'unknown') AS region, TRY_CAST(code AS INTEGER) AS code_num,
+       ROW_NUMBER() OVER (PARTITION BY account_id ORDER BY started_at DESC) AS rn,
+       SUM(amount) AS total, AVG(amount) AS mean
+FROM sessions
+GROUP BY account_id, signup_date, active, region, code, started_at, ended_at, plan;
+
+-- query: statement_named_argument
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT s.region, s.total
+FROM TABLE(summarize_sales(mode => 'daily', input => SELECT region, amount FROM sales WHERE amount > 0)) AS s
+WHERE s.total > 100;

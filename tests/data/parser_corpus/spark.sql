@@ -258,3 +258,31 @@ SORT BY user_id, event_time;
 -- ctes: 
 SELECT user_id, COUNT(*) AS n FROM clicks GROUP BY user_id CLUSTER BY user_id;
 
+
+-- query: array_map_access
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT e.items[0] AS first_item, e.props['country'] AS country, e.info.device.os AS os, to_json(e.props) AS props_json
+FROM events e
+WHERE e.items[1] IS NOT NULL;
+
+-- query: function_forms
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT user_id,
+       collect_list(page) AS pages, collect_set(device) AS devices, count(DISTINCT session_id) AS sessions,
+       date_add(visit_date, 7) AS next_week, datediff(last_visit, first_visit) AS span_days,
+       NVL(country, 'unknown') AS country, substr(page, 1, 10) AS page_prefix, trim(referrer) AS referrer,
+       percentile_approx(duration, 0.5) AS median_duration, sum(duration) AS total_duration,
+       row_number() OVER (PARTITION BY user_id ORDER BY visit_date DESC) AS rn
+FROM visits
+GROUP BY user_id, visit_date, last_visit, first_visit, country, page, referrer;
+
+-- query: transform_filter_lambdas
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT id, TRANSFORM(scores, s -> s + 1) AS bumped, FILTER(scores, s -> s > 50) AS passing
+FROM exam_results;

@@ -238,3 +238,23 @@ WITH RECURSIVE org_tree (employee_id, manager_id, depth) AS (
 )
 SELECT depth, COUNT(*) AS headcount FROM org_tree GROUP BY depth ORDER BY depth;
 
+
+-- query: json_arrows
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT t.data -> '$.a' AS a, t.data ->> '$.b' AS b, json_extract(t.data, '$.c') AS c
+FROM things t
+WHERE t.data ->> '$.kind' = 'x';
+
+-- query: function_forms
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT author_id,
+       group_concat(title, '; ') AS titles, count(*) AS n, total(pages) AS pages,
+       substr(title, 1, 20) AS short_title, trim(title) AS title, ifnull(subtitle, '') AS subtitle,
+       strftime('%Y', published_at) AS year, coalesce(rating, 0) AS rating, max(rating) AS best,
+       avg(pages) OVER (PARTITION BY author_id) AS avg_pages
+FROM books
+GROUP BY author_id, title, subtitle, published_at, rating, pages;

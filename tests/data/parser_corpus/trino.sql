@@ -226,3 +226,25 @@ SELECT DISTINCT
 FROM users
 WHERE deleted_at IS NULL;
 
+
+-- query: sql_json_functions
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT JSON_QUERY(doc, 'lax $.items' WITH ARRAY WRAPPER) AS items,
+  JSON_VALUE(doc, 'lax $.id' RETURNING BIGINT NULL ON ERROR) AS id,
+  JSON_EXTRACT_SCALAR(doc, '$.name') AS name, arr[1] AS first, m['key'] AS val
+FROM docs;
+
+-- query: function_forms
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT merchant,
+       approx_distinct(card_id) AS cards, array_agg(amount ORDER BY ts) AS amounts,
+       date_trunc('day', ts) AS day, date_diff('hour', first_ts, ts) AS hours,
+       count_if(amount > 100) AS big, sum(amount) FILTER (WHERE status = 'ok') AS ok_amount,
+       coalesce(max(fee), 0) AS max_fee, extract(year FROM ts) AS yr,
+       lead(amount, 1) OVER (PARTITION BY merchant ORDER BY ts) AS next_amount
+FROM payments
+GROUP BY merchant, ts, first_ts;

@@ -257,3 +257,24 @@ FROM recent r
 GROUP BY r.customer_id
 ORDER BY orders DESC;
 
+
+-- query: json_value_query
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT JSON_VALUE(o.info, '$.customer.name') AS customer, JSON_QUERY(o.info, '$.items') AS items
+FROM orders o
+WHERE JSON_VALUE(o.info, '$.status') = 'open';
+
+-- query: function_forms
+-- root: Select
+-- joins: 0
+-- ctes: 
+SELECT customer_id,
+       DATEADD(day, 30, order_date) AS due_date, DATEDIFF(day, order_date, ship_date) AS lead_days,
+       DATEPART(year, order_date) AS order_year, CONVERT(VARCHAR(10), order_date, 120) AS order_day,
+       TRY_CONVERT(INT, code) AS code_num, ISNULL(note, '') AS note, LEN(name) AS name_len,
+       COUNT(*) AS n, SUM(amount) AS total, STRING_AGG(product, ',') WITHIN GROUP (ORDER BY product) AS products,
+       ROW_NUMBER() OVER (PARTITION BY customer_id ORDER BY order_date) AS rn
+FROM orders
+GROUP BY customer_id, order_date, ship_date, code, note, name;

@@ -12,10 +12,15 @@
 #include <string>
 #include <string_view>
 
+#include "ast_json/writer.h"
+#include "dialects/dialect_type.h"
 #include "errors.h"
 #include "guard.h"
 #include "helpers.h"
+#include "parser/parse.h"
+#include "plain_data.h"
 #include "pyref.h"
+#include "validation_classes.h"
 
 namespace tarnwick::python {
 namespace {
@@ -168,7 +173,77 @@ PyObject* conversion_error(PyObject*, PyObject* message) {
   return raise_conversion_error();
 }
 
+// validation_result(valid, errors) -> a ValidationResult holding `errors`, a
+// list of (message, line, col, start, end, code, severity) tuples.
+PyObject* validation_result(PyObject*, PyObject* args) {
+  int valid = 0;
+  PyObject* errors = nullptr;
+  if (!PyArg_ParseTuple(args, "pO!", &valid, &PyList_Type, &errors)) return nullptr;
+  ValidationReport report;
+  report.valid = valid != 0;
+  for (Py_ssize_t i = 0; i < PyList_GET_SIZE(errors); ++i) {
+    const char* message = nullptr;
+    Py_ssize_t message_size = 0;
+    const char* code = nullptr;
+    const char* severity = nullptr;
+    unsigned long long line = 0;
+    unsigned long long col = 0;
+    PyObject* start = nullptr;
+    PyObject* end = nullptr;
+    if (!PyArg_ParseTuple(PyList_GET_ITEM(errors, i), "s#KKOOss", &message, &message_size, &line, &col, &start,
+                          &end, &code, &severity)) {
+      return nullptr;
+    }
+    ValidationDiagnostic d{std::string(message, static_cast<std::size_t>(message_size)), line, col, std::nullopt, std::nullopt, code, severity};
+    if (start != Py_None) d.start = PyLong_AsUnsignedLongLong(start);
+    if (end != Py_None) d.end = PyLong_AsUnsignedLongLong(end);
+    if (PyErr_Occurred()) return nullptr;
+    report.errors.push_back(std::move(d));
+  }
+  return new_validation_result(std::move(report));
+}
+
+// The one statement of `sql` (generic dialect), parsed; a failure is a
+// ValueError with the error's text.
+std::optional<Expression> parse_statement(PyObject* sql) {
+  Py_ssize_t size = 0;
+  const char* text = PyUnicode_AsUTF8AndSize(sql, &size);
+  if (text == nullptr) return std::nullopt;
+  auto parsed = parse_one_sql(std::string_view(text, static_cast<std::size_t>(size)), DialectType::Generic);
+  if (!parsed) {
+    PyErr_SetString(PyExc_ValueError, parsed.error().message.c_str());
+    return std::nullopt;
+  }
+  return std::move(parsed.value());
+}
+
+// plain_data(sql) -> the plain-data form of the statement as Python objects.
+PyObject* plain_data(PyObject*, PyObject* sql) {
+  auto tree = parse_statement(sql);
+  if (!tree) return nullptr;
+  PyObjectSink sink;
+  auto written = ast_json::write_plain_data(*tree, sink);
+  if (!written) {
+    if (!PyErr_Occurred()) PyErr_SetString(PyExc_ValueError, written.error().message.c_str());
+    return nullptr;
+  }
+  return sink.take();
+}
+
+// plain_data_json(sql) -> the printed JSON value of the same form.
+PyObject* plain_data_json(PyObject*, PyObject* sql) {
+  auto tree = parse_statement(sql);
+  if (!tree) return nullptr;
+  auto value = ast_json::serialize_expression(*tree);
+  if (!value) return raise_text(value.error());
+  const std::string text = value.value().dump();
+  return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+}
+
 PyMethodDef kMethods[] = {
+    {"validation_result", validation_result, METH_VARARGS, nullptr},
+    {"plain_data", plain_data, METH_O, nullptr},
+    {"plain_data_json", plain_data_json, METH_O, nullptr},
     {"exception_classes", exception_classes, METH_NOARGS, nullptr},
     {"raise_mapped", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&raise_mapped)),
      METH_FASTCALL | METH_KEYWORDS, nullptr},

@@ -1,0 +1,36 @@
+// Where the plain-data writer puts what it writes.
+//
+// The writer walks a tree once and calls the sink for every value, keys in
+// the declaration order of each record's fields. A sink builds its own
+// target: `JsonSink` a `JsonValue` (objects sorted by key), a Python sink
+// dicts in insertion order. A sink may fail (a target that cannot allocate or
+// convert): it then returns false and keeps the error, the writer stops at
+// once and passes that error up.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "error.h"
+
+namespace tarnwick::ast_json {
+
+class PlainDataSink {
+ public:
+  virtual ~PlainDataSink() = default;
+  virtual bool begin_object() = 0;
+  virtual bool key(std::string_view k) = 0;  // the key of the next value in the open object
+  virtual bool end_object() = 0;
+  virtual bool begin_array() = 0;
+  virtual bool end_array() = 0;
+  virtual bool null() = 0;
+  virtual bool boolean(bool b) = 0;
+  virtual bool unsigned_number(std::uint64_t u) = 0;
+  virtual bool signed_number(std::int64_t i) = 0;
+  virtual bool real_number(double d) = 0;
+  virtual bool string(std::string_view s) = 0;
+  // The error behind the last `false`.
+  virtual Error failure() const = 0;
+};
+
+}  // namespace tarnwick::ast_json

@@ -1,0 +1,625 @@
+// ALTER TABLE: the statement frame, the column and constraint actions and
+// the column changes (SET DATA TYPE and the others).
+#include "generator/core/output.h"
+#include "generator/core/quoting.h"
+#include "generator/core/records.h"
+#include "generator/ddl/common.h"
+#include "generator/ddl/ddl.h"
+#include "generator/types/data_types.h"
+
+namespace tarnwick {
+
+namespace {
+
+using A = ast::AlterTableAction;
+
+void write_position(Generator& g, const std::optional<ast::ColumnPosition>& p) {
+  if (!p) return;
+  write_space(g);
+  if (const auto* after = std::get_if<ast::ColumnPosition::After>(&p->value)) {
+    write_keyword(g, "AFTER");
+    write_space(g);
+    generate_identifier(g, after->_0);
+  } else {
+    write_keyword(g, "FIRST");
+  }
+}
+
+// A property key: bare when it is a plain (dotted) name, else a string.
+void write_property_key(Generator& g, std::string_view key) {
+  bool plain = !key.empty();
+  std::size_t start = 0;
+  while (plain) {
+    const std::size_t dot = key.find('.', start);
+    plain = is_plain_word(key.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+  if (plain) {
+    write(g, key);
+  } else {
+    write_escaped_string(g, key);
+  }
+}
+
+Status write_text_names(Generator& g, const std::vector<std::string>& names, std::string_view what) {
+  bool first = true;
+  for (const auto& n : names) {
+    write(g, first ? " " : ", ");
+    first = false;
+    TW_CHECK(write_dotted_text_name(g, n, what));
+  }
+  return {};
+}
+
+Status write_stage_options(Generator& g, std::string_view word, const std::optional<Expression>& options) {
+  write_keyword(g, "SET");
+  write_space(g);
+  write_keyword(g, word);
+  write(g, " = (");
+  if (options) {
+    if (const auto* t = options->get_if<Kind::Tuple>()) {
+      bool first = true;
+      for (const Expression& e : t->expressions) {
+        if (!first) write_space(g);
+        first = false;
+        TW_CHECK(generate_guarded(g, e));
+      }
+    } else {
+      TW_CHECK(generate_guarded(g, *options));
+    }
+  }
+  write_char(g, ')');
+  return {};
+}
+
+Status write_drop_partitions(Generator& g, const A::DropPartition& d) {
+  write_keyword(g, "DROP");
+  if (d.if_exists) {
+    write_space(g);
+    write_keyword(g, "IF EXISTS");
+  }
+  bool first = true;
+  for (const auto& partition : d.partitions) {
+    if (!first) write_char(g, ',');
+    first = false;
+    write_space(g);
+    write_keyword(g, "PARTITION");
+    if (partition.size() == 1) {
+      const auto& [name, value] = partition[0];
+      if (name.name == "ID") {
+        write_space(g);
+        write_keyword(g, "ID");
+        write_space(g);
+        TW_CHECK(generate_guarded(g, value));
+        continue;
+      }
+      if (name.name == "ALL") {
+        write_space(g);
+        write_keyword(g, "ALL");
+        continue;
+      }
+      if (name.name == "__expr__") {
+        write_space(g);
+        TW_CHECK(generate_guarded(g, value));
+        continue;
+      }
+    }
+    write_char(g, '(');
+    bool first_pair = true;
+    for (const auto& [name, value] : partition) {
+      if (!first_pair) write(g, ", ");
+      first_pair = false;
+      generate_identifier(g, name);
+      write(g, " = ");
+      TW_CHECK(generate_guarded(g, value));
+    }
+    write_char(g, ')');
+  }
+  return {};
+}
+
+Status write_add_column(Generator& g, const A::AddColumn& a, bool continues) {
+  const AddColumnRun run = ddl(g).add_column_run;
+  const std::string_view add = g.s().add_column_keyword ? "ADD COLUMN" : "ADD";
+  switch (run) {
+    case AddColumnRun::ColumnsGroup:
+      write_keyword(g, "ADD COLUMNS");
+      write(g, " (");
+      break;
+    case AddColumnRun::SharedAdd:
+      if (!continues) {
+        write_keyword(g, "ADD");
+        write_space(g);
+      }
+      break;
+    case AddColumnRun::Shared:
+      if (!continues) {
+        write_keyword(g, add);
+        write_space(g);
+      }
+      break;
+    case AddColumnRun::Each:
+      write_keyword(g, add);
+      write_space(g);
+      break;
+  }
+  if (a.if_not_exists) {
+    write_keyword(g, "IF NOT EXISTS");
+    write_space(g);
+  }
+  TW_CHECK(generate_column_def(g, a.column));
+  if (run == AddColumnRun::ColumnsGroup) write_char(g, ')');
+  write_position(g, a.position);
+  return {};
+}
+
+Status write_alter_column(Generator& g, const A::AlterColumn& a) {
+  const auto* set_type = std::get_if<ast::AlterColumnAction::SetDataType>(&a.action.value);
+  const AlterTypeForm form = ddl(g).alter_type_form;
+  if (a.use_modify_keyword || (set_type && form == AlterTypeForm::Modify)) {
+    write_keyword(g, "MODIFY COLUMN");
+    write_space(g);
+    generate_identifier(g, a.name);
+    write_space(g);
+    if (!set_type) return generate_alter_column_action(g, a.action);
+    TW_CHECK(generate_data_type(g, set_type->data_type));
+    if (set_type->collate) {
+      write_space(g);
+      write_keyword(g, "COLLATE");
+      write_space(g);
+      write_escaped_string(g, *set_type->collate);
+    }
+    return {};
+  }
+  if (set_type && form == AlterTypeForm::Change) {
+    write_keyword(g, "CHANGE COLUMN");
+    write_space(g);
+    generate_identifier(g, a.name);
+    write_space(g);
+    generate_identifier(g, a.name);
+    write_space(g);
+    return generate_data_type(g, set_type->data_type);
+  }
+  write_keyword(g, "ALTER COLUMN");
+  write_space(g);
+  generate_identifier(g, a.name);
+  write_space(g);
+  return generate_alter_column_action(g, a.action);
+}
+
+Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& action, bool continues) {
+  if (const auto* a = action.get_if<A::AddColumn>()) return write_add_column(g, *a, continues);
+  if (const auto* a = action.get_if<A::AddColumns>()) {
+    write_keyword(g, g.s().add_column_keyword || ddl(g).add_column_run != AddColumnRun::Each ? "ADD COLUMNS" : "ADD");
+    write(g, " (");
+    bool first = true;
+    for (const auto& c : a->columns) {
+      if (!first) write(g, ", ");
+      first = false;
+      TW_CHECK(generate_column_def(g, c));
+    }
+    write_char(g, ')');
+    if (a->cascade) {
+      write_space(g);
+      write_keyword(g, "CASCADE");
+    }
+    return {};
+  }
+  if (const auto* a = action.get_if<A::DropColumn>()) {
+    write_keyword(g, "DROP COLUMN");
+    if (a->if_exists) {
+      write_space(g);
+      write_keyword(g, "IF EXISTS");
+    }
+    write_space(g);
+    generate_identifier(g, a->name);
+    if (a->cascade) {
+      write_space(g);
+      write_keyword(g, "CASCADE");
+    }
+    return {};
+  }
+  if (const auto* a = action.get_if<A::DropColumns>()) {
+    write_keyword(g, "DROP COLUMNS");
+    write(g, " (");
+    write_names(g, a->names);
+    write_char(g, ')');
+    return {};
+  }
+  if (const auto* a = action.get_if<A::ChangeColumn>()) {
+    write_keyword(g, "CHANGE COLUMN");
+    write_space(g);
+    generate_identifier(g, a->old_name);
+    write_space(g);
+    generate_identifier(g, a->new_name);
+    if (a->data_type) {
+      write_space(g);
+      TW_CHECK(generate_data_type(g, *a->data_type));
+    }
+    if (a->comment) {
+      write_space(g);
+      write_keyword(g, "COMMENT");
+      write_space(g);
+      write_escaped_string(g, *a->comment);
+    }
+    if (a->cascade) {
+      write_space(g);
+      write_keyword(g, "CASCADE");
+    }
+    return {};
+  }
+  if (const auto* a = action.get_if<A::RenameColumn>()) {
+    write_keyword(g, "RENAME COLUMN");
+    if (a->if_exists) {
+      write_space(g);
+      write_keyword(g, "IF EXISTS");
+    }
+    write_space(g);
+    generate_identifier(g, a->old_name);
+    write_space(g);
+    write_keyword(g, "TO");
+    write_space(g);
+    generate_identifier(g, a->new_name);
+    return {};
+  }
+  if (const auto* a = action.get_if<A::ModifyColumn>()) {
+    if (!ddl(g).modify_column) return report_unsupported(g, "MODIFY COLUMN is only supported by MySQL-compatible dialects");
+    write_keyword(g, "MODIFY COLUMN");
+    write_space(g);
+    if (a->if_exists) {
+      write_keyword(g, "IF EXISTS");
+      write_space(g);
+    }
+    TW_CHECK(generate_column_def(g, a->column));
+    write_position(g, a->position);
+    return {};
+  }
+  if (const auto* a = action.get_if<A::AlterColumn>()) return write_alter_column(g, *a);
+  if (const auto* a = action.get_if<A::AddConstraint>()) {
+    if (!continues) {
+      write_keyword(g, "ADD");
+      write_space(g);
+    }
+    return generate_constraint(g, a->_0);
+  }
+  if (const auto* a = action.get_if<A::DropConstraint>()) {
+    write_keyword(g, "DROP CONSTRAINT");
+    if (a->if_exists) {
+      write_space(g);
+      write_keyword(g, "IF EXISTS");
+    }
+    write_space(g);
+    generate_identifier(g, a->name);
+    return {};
+  }
+  if (const auto* a = action.get_if<A::DropForeignKey>()) {
+    write_keyword(g, "DROP FOREIGN KEY");
+    write_space(g);
+    generate_identifier(g, a->name);
+    return {};
+  }
+  if (const auto* a = action.get_if<A::AlterIndex>()) {
+    write_keyword(g, "ALTER INDEX");
+    write_space(g);
+    generate_identifier(g, a->name);
+    write_space(g);
+    write_keyword(g, a->visible ? "VISIBLE" : "INVISIBLE");
+    return {};
+  }
+  if (const auto* a = action.get_if<A::RenameTable>()) {
+    write_keyword(g, ddl(g).rename_without_to ? "RENAME" : "RENAME TO");
+    write_space(g);
+    if (ddl(g).rename_to_bare_name) {
+      generate_identifier(g, a->_0.name);
+    } else {
+      write_table_name(g, a->_0);
+    }
+    return {};
+  }
+  if (const auto* a = action.get_if<A::SwapWith>()) {
+    write_keyword(g, "SWAP WITH");
+    write_space(g);
+    write_table_name(g, a->_0);
+    return {};
+  }
+  if (const auto* a = action.get_if<A::Delete>()) {
+    write_keyword(g, "DELETE");
+    write_space(g);
+    write_keyword(g, "WHERE");
+    write_space(g);
+    return generate_guarded(g, a->where_clause);
+  }
+  if (const auto* a = action.get_if<A::ClusterBy>()) {
+    write_keyword(g, "CLUSTER BY");
+    write(g, " (");
+    TW_CHECK(write_list(g, a->expressions));
+    write_char(g, ')');
+    return {};
+  }
+  if (const auto* a = action.get_if<A::AlterSortKey>()) {
+    write_keyword(g, "ALTER");
+    if (a->compound) {
+      write_space(g);
+      write_keyword(g, "COMPOUND");
+    }
+    write_space(g);
+    write_keyword(g, "SORTKEY");
+    write_space(g);
+    if (a->this_) return write_stored_words(g, *a->this_, "sort key");
+    if (!a->expressions.empty()) {
+      write_char(g, '(');
+      TW_CHECK(write_list(g, a->expressions));
+      write_char(g, ')');
+    }
+    return {};
+  }
+  if (const auto* a = action.get_if<A::AlterDistStyle>()) {
+    write_keyword(g, "ALTER");
+    write_space(g);
+    write_keyword(g, "DISTSTYLE");
+    write_space(g);
+    TW_CHECK(write_stored_words(g, a->style, "distribution style"));
+    if (a->distkey) {
+      write_space(g);
+      write_keyword(g, "DISTKEY");
+      write_space(g);
+      generate_identifier(g, *a->distkey);
+    }
+    return {};
+  }
+  if (const auto* a = action.get_if<A::DropPartition>()) return write_drop_partitions(g, *a);
+  if (const auto* a = action.get_if<A::AddPartition>()) {
+    write_keyword(g, "ADD");
+    write_space(g);
+    if (a->if_not_exists) {
+      write_keyword(g, "IF NOT EXISTS");
+      write_space(g);
+    }
+    TW_CHECK(generate_guarded(g, a->partition));
+    if (a->location) {
+      write_space(g);
+      write_keyword(g, "LOCATION");
+      write_space(g);
+      TW_CHECK(generate_guarded(g, *a->location));
+    }
+    return {};
+  }
+  if (const auto* a = action.get_if<A::ReplacePartition>()) {
+    write_keyword(g, "REPLACE PARTITION");
+    write_space(g);
+    TW_CHECK(generate_guarded(g, a->partition));
+    if (a->source) {
+      write_space(g);
+      write_keyword(g, "FROM");
+      write_space(g);
+      TW_CHECK(generate_guarded(g, *a->source));
+    }
+    return {};
+  }
+  if (const auto* a = action.get_if<A::SetProperty>()) {
+    const bool trino = ddl(g).set_properties_word;
+    write_keyword(g, "SET");
+    if (trino) {
+      write_space(g);
+      write_keyword(g, "PROPERTIES");
+    }
+    bool first = true;
+    for (const auto& [key, value] : a->properties) {
+      if (!first) write_char(g, ',');
+      first = false;
+      write_space(g);
+      write_property_key(g, key);
+      write(g, trino ? " = " : "=");
+      TW_CHECK(generate_guarded(g, value));
+    }
+    return {};
+  }
+  if (const auto* a = action.get_if<A::UnsetProperty>()) {
+    write_keyword(g, "UNSET");
+    return write_text_names(g, a->properties, "property name");
+  }
+  if (const auto* a = action.get_if<A::SetTag>()) {
+    write_keyword(g, "SET TAG");
+    bool first = true;
+    for (const auto& [tag, value] : a->expressions) {
+      if (!first) write_char(g, ',');
+      first = false;
+      write_space(g);
+      TW_CHECK(write_dotted_text_name(g, tag, "tag name"));
+      write(g, " = ");
+      TW_CHECK(generate_guarded(g, value));
+    }
+    return {};
+  }
+  if (const auto* a = action.get_if<A::UnsetTag>()) {
+    write_keyword(g, "UNSET TAG");
+    return write_text_names(g, a->names, "tag name");
+  }
+  if (const auto* a = action.get_if<A::SetOptions>()) {
+    write_keyword(g, "SET");
+    write(g, " (");
+    TW_CHECK(write_list(g, a->expressions));
+    write_char(g, ')');
+    return {};
+  }
+  if (const auto* a = action.get_if<A::SetAttribute>()) {
+    write_keyword(g, "SET");
+    write_space(g);
+    return write_stored_words(g, a->attribute, "table attribute");
+  }
+  if (const auto* a = action.get_if<A::SetStageFileFormat>()) return write_stage_options(g, "STAGE_FILE_FORMAT", a->options);
+  if (const auto* a = action.get_if<A::SetStageCopyOptions>()) return write_stage_options(g, "STAGE_COPY_OPTIONS", a->options);
+  if (const auto* a = action.get_if<A::SetTableProperties>()) {
+    write_keyword(g, "SET TABLE PROPERTIES");
+    write(g, " (");
+    bool first = true;
+    for (const auto& [key, value] : a->properties) {
+      if (!first) write(g, ", ");
+      first = false;
+      TW_CHECK(generate_guarded(g, key));
+      write(g, " = ");
+      TW_CHECK(generate_guarded(g, value));
+    }
+    write_char(g, ')');
+    return {};
+  }
+  if (const auto* a = action.get_if<A::SetLocation>()) {
+    write_keyword(g, "SET LOCATION");
+    write_space(g);
+    write_escaped_string(g, a->location);
+    return {};
+  }
+  if (const auto* a = action.get_if<A::SetFileFormat>()) {
+    write_keyword(g, "SET FILE FORMAT");
+    write_space(g);
+    return write_stored_words(g, a->format, "file format");
+  }
+  if (const auto* a = action.get_if<A::SetTiDBTableOption>()) return generate_tidb_table_option(g, a->option, a->force);
+  if (const auto* a = action.get_if<A::RemoveTiDBTtl>()) {
+    if (ddl(g).tidb_options != TiDbOptionForm::AsRead) {
+      return report_unsupported(g, "REMOVE TTL is only supported by the TiDB dialect");
+    }
+    if (a->executable_comment) {
+      write(g, "/*T![ttl] REMOVE TTL */");
+    } else {
+      write_keyword(g, "REMOVE TTL");
+    }
+    return {};
+  }
+  if (const auto* a = action.get_if<A::Raw>()) {
+    // An action the reader kept as its source text is written back as read.
+    write(g, a->sql);
+    return {};
+  }
+  return not_implemented_error("this ALTER TABLE action");
+}
+
+bool continues_run(const ast::AlterTableAction& before, const ast::AlterTableAction& now) {
+  return (before.is<A::AddColumn>() && now.is<A::AddColumn>()) ||
+         (before.is<A::AddConstraint>() && now.is<A::AddConstraint>());
+}
+
+}  // namespace
+
+Status generate_alter_column_action(Generator& g, const ast::AlterColumnAction& action) {
+  using C = ast::AlterColumnAction;
+  if (const auto* a = std::get_if<C::SetDataType>(&action.value)) {
+    switch (ddl(g).set_type_words) {
+      case SetTypeWords::Type:
+        write_keyword(g, "TYPE");
+        write_space(g);
+        break;
+      case SetTypeWords::Bare:
+        break;
+      case SetTypeWords::SetDataType:
+        write_keyword(g, "SET DATA TYPE");
+        write_space(g);
+        break;
+    }
+    TW_CHECK(generate_data_type(g, a->data_type));
+    if (a->collate) {
+      write_space(g);
+      write_keyword(g, "COLLATE");
+      write_space(g);
+      write_stored_name(g, *a->collate);
+    }
+    if (a->using_) {
+      write_space(g);
+      write_keyword(g, "USING");
+      write_space(g);
+      TW_CHECK(generate_guarded(g, *a->using_));
+    }
+    return {};
+  }
+  if (const auto* a = std::get_if<C::SetDefault>(&action.value)) {
+    write_keyword(g, "SET DEFAULT");
+    write_space(g);
+    return generate_guarded(g, a->_0);
+  }
+  if (const auto* a = std::get_if<C::Comment>(&action.value)) {
+    write_keyword(g, "COMMENT");
+    write_space(g);
+    write_escaped_string(g, a->_0);
+    return {};
+  }
+  if (std::holds_alternative<C::DropDefault>(action.value)) write_keyword(g, "DROP DEFAULT");
+  if (std::holds_alternative<C::SetNotNull>(action.value)) write_keyword(g, "SET NOT NULL");
+  if (std::holds_alternative<C::DropNotNull>(action.value)) write_keyword(g, "DROP NOT NULL");
+  if (std::holds_alternative<C::SetVisible>(action.value)) write_keyword(g, "SET VISIBLE");
+  if (std::holds_alternative<C::SetInvisible>(action.value)) write_keyword(g, "SET INVISIBLE");
+  return {};
+}
+
+Status generate_alter_table(Generator& g, const ast::AlterTable& t) {
+  HiveSyntaxScope scope(g, true);
+  write_keyword(g, "ALTER");
+  if (t.table_modifier && ddl(g).alter_table_modifier) {
+    write_space(g);
+    TW_CHECK(write_stored_words(g, *t.table_modifier, "table modifier"));
+  }
+  write_space(g);
+  write_keyword(g, "TABLE");
+  if (t.if_exists) {
+    write_space(g);
+    write_keyword(g, "IF EXISTS");
+  }
+  write_space(g);
+  write_table_name(g, t.name);
+  if (t.on_cluster) {
+    write_space(g);
+    write_keyword(g, "ON CLUSTER");
+    write_space(g);
+    TW_CHECK(generate_guarded(g, t.on_cluster->this_));
+  }
+  if (t.partition) {
+    write_space(g);
+    write_keyword(g, "PARTITION");
+    write_char(g, '(');
+    bool first = true;
+    for (const auto& [name, value] : *t.partition) {
+      if (!first) write(g, ", ");
+      first = false;
+      generate_identifier(g, name);
+      write(g, " = ");
+      TW_CHECK(generate_guarded(g, value));
+    }
+    write_char(g, ')');
+  }
+  if (t.with_check) {
+    write_space(g);
+    TW_CHECK(write_stored_words(g, *t.with_check, "check option"));
+  }
+  if (g.pretty()) {
+    write_newline(g);
+    ++g.indent_level;
+  }
+  for (std::size_t i = 0; i < t.actions.size(); ++i) {
+    if (g.pretty()) {
+      if (i > 0) {
+        write_char(g, ',');
+        write_newline(g);
+      }
+      write_indent(g);
+    } else {
+      write(g, i == 0 ? " " : ", ");
+    }
+    TW_CHECK(generate_alter_table_action(g, t.actions[i], i > 0 && continues_run(t.actions[i - 1], t.actions[i])));
+  }
+  if (g.pretty()) --g.indent_level;
+  if (t.algorithm) {
+    write(g, ", ");
+    write_keyword(g, "ALGORITHM");
+    write_char(g, '=');
+    TW_CHECK(write_stored_words(g, *t.algorithm, "ALGORITHM option"));
+  }
+  if (t.lock) {
+    write(g, ", ");
+    write_keyword(g, "LOCK");
+    write_char(g, '=');
+    TW_CHECK(write_stored_words(g, *t.lock, "LOCK option"));
+  }
+  return {};
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,266 @@
+// Column-constraint nodes and the character set, collation, encoding and
+// compression attributes held as nodes of their own.
+#include "generator/core/output.h"
+#include "generator/core/quoting.h"
+#include "generator/core/records.h"
+#include "generator/ddl/common.h"
+#include "generator/ddl/ddl.h"
+
+namespace tarnwick {
+
+namespace {
+
+using CC = ast::ColumnConstraint;
+
+Status keyword_then(Generator& g, std::string_view word, const Expression& e) {
+  write_keyword(g, word);
+  write_space(g);
+  return generate_guarded(g, e);
+}
+
+Status optional_after(Generator& g, const std::optional<Expression>& e) {
+  if (!e) return {};
+  write_space(g);
+  return generate_guarded(g, *e);
+}
+
+Status write_column_constraint(Generator& g, const ast::ColumnConstraint& c) {
+  if (c.is<CC::NotNull>()) {
+    write_keyword(g, "NOT NULL");
+  } else if (c.is<CC::Null>()) {
+    write_keyword(g, "NULL");
+  } else if (c.is<CC::Unique>()) {
+    write_keyword(g, "UNIQUE");
+  } else if (c.is<CC::PrimaryKey>()) {
+    write_keyword(g, "PRIMARY KEY");
+  } else if (const auto* a = c.get_if<CC::Default>()) {
+    return keyword_then(g, "DEFAULT", a->_0);
+  } else if (const auto* a = c.get_if<CC::Check>()) {
+    write_keyword(g, "CHECK");
+    write(g, " (");
+    TW_CHECK(generate_guarded(g, a->_0));
+    write_char(g, ')');
+  } else if (const auto* a = c.get_if<CC::References>()) {
+    if (a->_0.has_foreign_key_keywords) {
+      write_keyword(g, "FOREIGN KEY");
+      write_space(g);
+    }
+    write_keyword(g, "REFERENCES");
+    write_space(g);
+    write_table_name(g, a->_0.table);
+    if (!a->_0.columns.empty()) {
+      write(g, " (");
+      write_names(g, a->_0.columns);
+      write_char(g, ')');
+    }
+  } else if (const auto* a = c.get_if<CC::GeneratedAsIdentity>()) {
+    write_keyword(g, "GENERATED");
+    write_space(g);
+    if (a->_0.always) {
+      write_keyword(g, "ALWAYS");
+    } else {
+      write_keyword(g, "BY DEFAULT");
+      if (a->_0.on_null) {
+        write_space(g);
+        write_keyword(g, "ON NULL");
+      }
+    }
+    write_space(g);
+    write_keyword(g, "AS IDENTITY");
+  } else if (const auto* a = c.get_if<CC::Collate>()) {
+    write_keyword(g, "COLLATE");
+    write_space(g);
+    generate_identifier(g, a->_0);
+  } else if (const auto* a = c.get_if<CC::Comment>()) {
+    write_keyword(g, "COMMENT");
+    write_space(g);
+    write_escaped_string(g, a->_0);
+  } else if (const auto* a = c.get_if<CC::Tags>()) {
+    write_keyword(g, "TAG");
+    write(g, " (");
+    TW_CHECK(write_list(g, a->_0.expressions));
+    write_char(g, ')');
+  } else if (const auto* a = c.get_if<CC::ComputedColumn>()) {
+    return generate_computed_column(g, a->_0);
+  } else if (const auto* a = c.get_if<CC::GeneratedAsRow>()) {
+    generate_generated_as_row(g, a->_0.start, a->_0.hidden);
+  } else if (const auto* a = c.get_if<CC::Path>()) {
+    return keyword_then(g, "PATH", a->_0);
+  }
+  return {};
+}
+
+std::string_view encode_word(const Generator& g) { return ddl(g).encode_keyword; }
+
+}  // namespace
+
+bool is_column_node_kind(Kind k) {
+  switch (k) {
+    case Kind::ColumnConstraint:
+    case Kind::CompressColumnConstraint:
+    case Kind::EphemeralColumnConstraint:
+    case Kind::WatermarkColumnConstraint:
+    case Kind::CharacterSetColumnConstraint:
+    case Kind::MaskingPolicyColumnConstraint:
+    case Kind::PrimaryKeyColumnConstraint:
+    case Kind::UniqueColumnConstraint:
+    case Kind::PeriodForSystemTimeConstraint:
+    case Kind::GeneratedAsRowColumnConstraint:
+    case Kind::Collation:
+    case Kind::CharacterSetProperty:
+    case Kind::CollateProperty:
+    case Kind::Encode:
+    case Kind::EncodeProperty:
+    case Kind::Compress:
+      return true;
+    default:
+      return false;
+  }
+}
+
+Status generate_column_node(Generator& g, const Expression& e) {
+  switch (e.kind()) {
+    case Kind::ColumnConstraint:
+      return write_column_constraint(g, e.get<Kind::ColumnConstraint>());
+    case Kind::CompressColumnConstraint:
+      write_keyword(g, "COMPRESS");
+      return optional_after(g, e.get<Kind::CompressColumnConstraint>().this_);
+    case Kind::EphemeralColumnConstraint:
+      write_keyword(g, "EPHEMERAL");
+      return optional_after(g, e.get<Kind::EphemeralColumnConstraint>().this_);
+    case Kind::WatermarkColumnConstraint: {
+      const auto& n = e.get<Kind::WatermarkColumnConstraint>();
+      TW_CHECK(keyword_then(g, "WATERMARK FOR", n.this_));
+      write_space(g);
+      return keyword_then(g, "AS", n.expression);
+    }
+    case Kind::CharacterSetColumnConstraint:
+      return keyword_then(g, "CHARACTER SET", e.get<Kind::CharacterSetColumnConstraint>().this_);
+    case Kind::MaskingPolicyColumnConstraint: {
+      const auto& n = e.get<Kind::MaskingPolicyColumnConstraint>();
+      TW_CHECK(keyword_then(g, "MASKING POLICY", n.this_));
+      if (!n.expressions.empty()) {
+        write_keyword(g, " USING");
+        write(g, " (");
+        TW_CHECK(write_list(g, n.expressions));
+        write_char(g, ')');
+      }
+      return {};
+    }
+    case Kind::PrimaryKeyColumnConstraint:
+      write_keyword(g, "PRIMARY KEY");
+      return {};
+    case Kind::GeneratedAsRowColumnConstraint: {
+      const auto& n = e.get<Kind::GeneratedAsRowColumnConstraint>();
+      generate_generated_as_row(g, n.start.has_value(), n.hidden.has_value());
+      return {};
+    }
+    case Kind::UniqueColumnConstraint: {
+      const auto& n = e.get<Kind::UniqueColumnConstraint>();
+      write_keyword(g, "UNIQUE");
+      if (n.nulls) write(g, " NULLS NOT DISTINCT");
+      TW_CHECK(optional_after(g, n.this_));
+      if (n.index_type) {
+        write(g, " USING ");
+        TW_CHECK(generate_guarded(g, *n.index_type));
+      }
+      TW_CHECK(optional_after(g, n.on_conflict));
+      for (const Expression& o : n.options) {
+        write_space(g);
+        TW_CHECK(generate_guarded(g, o));
+      }
+      return {};
+    }
+    case Kind::PeriodForSystemTimeConstraint: {
+      const auto& n = e.get<Kind::PeriodForSystemTimeConstraint>();
+      write_keyword(g, "PERIOD FOR SYSTEM_TIME");
+      write(g, " (");
+      TW_CHECK(generate_guarded(g, n.this_));
+      write(g, ", ");
+      TW_CHECK(generate_guarded(g, n.expression));
+      write_char(g, ')');
+      return {};
+    }
+    case Kind::Collation: {
+      const auto& n = e.get<Kind::Collation>();
+      TW_CHECK(generate_guarded(g, n.this_));
+      write_space(g);
+      write_keyword(g, "COLLATE");
+      write_space(g);
+      if (n.quoted) {
+        write_escaped_string(g, n.collation);
+      } else if (n.double_quoted) {
+        write_char(g, '"');
+        for (char c : n.collation) {
+          if (c == '"') write_char(g, '"');
+          write_char(g, c);
+        }
+        write_char(g, '"');
+      } else {
+        write_stored_name(g, n.collation);
+      }
+      return {};
+    }
+    case Kind::CharacterSetProperty: {
+      const auto& n = e.get<Kind::CharacterSetProperty>();
+      if (n.default_) {
+        write_keyword(g, "DEFAULT");
+        write_space(g);
+      }
+      write_keyword(g, "CHARACTER SET");
+      write_char(g, '=');
+      return generate_guarded(g, n.this_);
+    }
+    case Kind::CollateProperty: {
+      const auto& n = e.get<Kind::CollateProperty>();
+      if (n.default_) {
+        write_keyword(g, "DEFAULT");
+        write_space(g);
+      }
+      write_keyword(g, "COLLATE");
+      write_char(g, ddl(g).collate_property_with_space ? ' ' : '=');
+      return generate_guarded(g, n.this_);
+    }
+    case Kind::Encode: {
+      const auto& n = e.get<Kind::Encode>();
+      write_keyword(g, encode_word(g));
+      write_char(g, '(');
+      TW_CHECK(generate_guarded(g, n.this_));
+      if (n.charset) {
+        write(g, ", ");
+        TW_CHECK(generate_guarded(g, *n.charset));
+      }
+      write_char(g, ')');
+      return {};
+    }
+    case Kind::EncodeProperty: {
+      const auto& n = e.get<Kind::EncodeProperty>();
+      if (n.key) write_keyword(g, "KEY ");
+      write_keyword(g, encode_word(g));
+      write_space(g);
+      TW_CHECK(generate_guarded(g, n.this_));
+      if (!n.properties.empty()) {
+        write(g, " (");
+        TW_CHECK(write_list(g, n.properties));
+        write_char(g, ')');
+      }
+      return {};
+    }
+    case Kind::Compress: {
+      const auto& n = e.get<Kind::Compress>();
+      write_keyword(g, "COMPRESS");
+      write_char(g, '(');
+      TW_CHECK(generate_guarded(g, n.this_));
+      if (n.method) {
+        write(g, ", ");
+        write_escaped_string(g, *n.method);
+      }
+      write_char(g, ')');
+      return {};
+    }
+    default:
+      return not_implemented_error(e.kind());
+  }
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,725 @@
+// Column definitions: name, type, attributes and constraints in the order
+// the source wrote them, numbering (identity / auto-increment) clauses and
+// computed columns.
+#include <string>
+
+#include "generator/core/output.h"
+#include "generator/core/quoting.h"
+#include "generator/core/records.h"
+#include "generator/ddl/common.h"
+#include "generator/ddl/ddl.h"
+#include "generator/types/data_types.h"
+#include "text.h"
+
+namespace tarnwick {
+
+namespace {
+
+using D = DialectType;
+using CC = ast::ColumnConstraint;
+using CK = ast::ColumnConstraintKind;
+
+std::optional<std::string_view> serial_replacement(const Generator& g, const ast::ColumnDef& c) {
+  const DdlFeatures& f = ddl(g);
+  if (!f.serial_as_identity && !f.serial_as_not_null) return std::nullopt;
+  const auto* custom = std::get_if<ast::DataType::Custom>(&c.data_type.value);
+  if (!custom) return std::nullopt;
+  if (word_equal(custom->name, "smallserial")) return "SMALLINT";
+  if (word_equal(custom->name, "bigserial")) return "BIGINT";
+  if (word_equal(custom->name, "serial")) return "INT";
+  return std::nullopt;
+}
+
+template <class A>
+const A* first_of(const ast::ColumnDef& c) {
+  for (const auto& k : c.constraints) {
+    if (const auto* a = k.get_if<A>()) return a;
+  }
+  return nullptr;
+}
+
+bool omits_type(const Generator& g, const ast::ColumnDef& c) {
+  if (c.no_type || std::holds_alternative<ast::DataType::Unknown>(c.data_type.value)) return true;
+  const auto* custom = std::get_if<ast::DataType::Custom>(&c.data_type.value);
+  const bool empty_custom = custom && custom->name.empty();
+  if (empty_custom && c.constraints.empty()) return true;
+  if (first_of<CC::ComputedColumn>(c) && (empty_custom || !ddl(g).computed_column_keeps_type)) return true;
+  return false;
+}
+
+std::optional<std::string_view> unsigned_spelling(const ast::DataType& t) {
+  if (std::holds_alternative<ast::DataType::TinyInt>(t.value)) return "UTINYINT";
+  if (std::holds_alternative<ast::DataType::SmallInt>(t.value)) return "USMALLINT";
+  if (std::holds_alternative<ast::DataType::Int>(t.value)) return "UINTEGER";
+  if (std::holds_alternative<ast::DataType::BigInt>(t.value)) return "UBIGINT";
+  return std::nullopt;
+}
+
+Status write_type(Generator& g, const ast::ColumnDef& c, std::optional<std::string_view> serial) {
+  write_space(g);
+  if (serial) {
+    write_keyword(g, *serial);
+    return {};
+  }
+  if (c.unsigned_ && ddl(g).unsigned_integer_types) {
+    if (auto u = unsigned_spelling(c.data_type)) {
+      write_keyword(g, *u);
+      return {};
+    }
+  }
+  if (!ddl(g).bare_column_types) return generate_data_type(g, c.data_type);
+  const std::int32_t saved = g.nullable_wrap_marker;
+  g.nullable_wrap_marker = -1;
+  Status s = generate_data_type(g, c.data_type);
+  g.nullable_wrap_marker = saved;
+  return s;
+}
+
+Status write_compress(Generator& g, const std::vector<Expression>& values) {
+  write_space(g);
+  write_keyword(g, "COMPRESS");
+  if (values.empty()) return {};
+  if (values.size() == 1) {
+    const auto* lit = values[0].get_if<Kind::Literal>();
+    if (lit && std::holds_alternative<ast::Literal::String>(lit->value)) {
+      write_space(g);
+      return generate_guarded(g, values[0]);
+    }
+  }
+  write(g, " (");
+  TW_CHECK(write_list(g, values));
+  write_char(g, ')');
+  return {};
+}
+
+void name_prefix(Generator& g, const std::optional<std::string>& name) {
+  if (!name) return;
+  write_space(g);
+  write_keyword(g, "CONSTRAINT");
+  write_space(g);
+  write_stored_name(g, *name);
+}
+
+Status write_reference(Generator& g, const ast::ForeignKeyRef& r, bool with_name) {
+  if (with_name) name_prefix(g, r.constraint_name);
+  write_space(g);
+  if (r.has_foreign_key_keywords) {
+    write_keyword(g, "FOREIGN KEY");
+    write_space(g);
+  }
+  write_keyword(g, "REFERENCES");
+  write_space(g);
+  write_table_name(g, r.table);
+  if (!r.columns.empty()) {
+    write(g, " (");
+    write_names(g, r.columns);
+    write_char(g, ')');
+  }
+  generate_reference_actions(g, r);
+  return {};
+}
+
+Status write_identity(Generator& g, const ast::GeneratedAsIdentity& id) {
+  if (ddl(g).identity_as_call) {
+    write_keyword(g, "IDENTITY");
+    write_char(g, '(');
+    if (id.start) {
+      TW_CHECK(generate_guarded(g, *id.start));
+    } else {
+      write_char(g, '0');
+    }
+    write(g, ", ");
+    if (id.increment) {
+      TW_CHECK(generate_guarded(g, *id.increment));
+    } else {
+      write_char(g, '1');
+    }
+    write_char(g, ')');
+    return {};
+  }
+  write_keyword(g, "GENERATED");
+  write_space(g);
+  if (id.always) {
+    write_keyword(g, "ALWAYS");
+  } else {
+    write_keyword(g, "BY DEFAULT");
+    if (id.on_null) {
+      write_space(g);
+      write_keyword(g, "ON NULL");
+    }
+  }
+  write_space(g);
+  write_keyword(g, "AS IDENTITY");
+  if (!id.start && !id.increment && !id.minvalue && !id.maxvalue && !id.cycle) return {};
+  write(g, " (");
+  bool first = true;
+  auto option = [&](std::string_view word, const std::optional<Expression>& v) -> Status {
+    if (!v) return {};
+    if (!first) write_space(g);
+    first = false;
+    write_keyword(g, word);
+    write_space(g);
+    return generate_guarded(g, *v);
+  };
+  TW_CHECK(option("START WITH", id.start));
+  TW_CHECK(option("INCREMENT BY", id.increment));
+  TW_CHECK(option("MINVALUE", id.minvalue));
+  TW_CHECK(option("MAXVALUE", id.maxvalue));
+  if (id.cycle) {
+    if (!first) write_space(g);
+    write_keyword(g, *id.cycle ? "CYCLE" : "NO CYCLE");
+  }
+  write_char(g, ')');
+  return {};
+}
+
+Status write_tags(Generator& g, const ast::ExpressionsRecord& tags) {
+  write_space(g);
+  write_keyword(g, "TAG");
+  write(g, " (");
+  TW_CHECK(write_list(g, tags.expressions));
+  write_char(g, ')');
+  return {};
+}
+
+Status write_generated_as_row(Generator& g, const ast::GeneratedAsRow& row) {
+  write_space(g);
+  generate_generated_as_row(g, row.start, row.hidden);
+  return {};
+}
+
+Status write_auto_random(Generator& g, const ast::TiDBAutoRandom& r) {
+  const TiDbOptionForm form = ddl(g).tidb_options;
+  if (form == TiDbOptionForm::Unsupported) return report_unsupported(g, "AUTO_RANDOM is only supported by the TiDB dialect");
+  if (form == TiDbOptionForm::IgnoredComment) TW_CHECK(note_unsupported(g, "MySQL ignores TiDB AUTO_RANDOM executable comments"));
+  const bool comment = form == TiDbOptionForm::IgnoredComment || r.executable_comment;
+  if (comment) write(g, "/*T![auto_rand] ");
+  write_keyword(g, "AUTO_RANDOM");
+  if (r.shard_bits) {
+    write_char(g, '(');
+    write(g, std::to_string(*r.shard_bits));
+    if (r.range_bits) {
+      write(g, ", ");
+      write(g, std::to_string(*r.range_bits));
+    }
+    write_char(g, ')');
+  }
+  if (comment) write(g, " */");
+  return {};
+}
+
+bool inline_key_here(const Generator& g, const ast::ColumnDef& c) {
+  return !c.primary_key && g.create_table_column_names.count(ascii_lower(c.name.name)) > 0;
+}
+
+bool auto_increment_after_inline_key(const Generator& g, const ast::ColumnDef& c) {
+  return ddl(g).inline_primary_key && inline_key_here(g, c);
+}
+
+void write_primary_key(Generator& g, const ast::ColumnDef& c) {
+  write_space(g);
+  write_keyword(g, "PRIMARY KEY");
+  if (c.primary_key_order) {
+    write_space(g);
+    write_keyword(g, *c.primary_key_order == ast::PrimaryKeyOrder::Asc ? "ASC" : "DESC");
+  }
+}
+
+void write_unique(Generator& g, const ast::ColumnDef& c) {
+  write_space(g);
+  write_keyword(g, "UNIQUE");
+  if (c.unique_nulls_not_distinct) write(g, " NULLS NOT DISTINCT");
+}
+
+Status write_default(Generator& g, const Expression& value) {
+  write_space(g);
+  write_keyword(g, "DEFAULT");
+  write_space(g);
+  return generate_guarded(g, value);
+}
+
+Status write_check(Generator& g, const Expression& e) {
+  write_space(g);
+  write_keyword(g, "CHECK");
+  write(g, " (");
+  TW_CHECK(generate_guarded(g, e));
+  write_char(g, ')');
+  return {};
+}
+
+void write_collate(Generator& g, const ast::Identifier& id) {
+  write_space(g);
+  write_keyword(g, "COLLATE");
+  write_space(g);
+  generate_identifier(g, id);
+}
+
+void write_comment_attribute(Generator& g, std::string_view text) {
+  write_space(g);
+  write_keyword(g, "COMMENT");
+  write_space(g);
+  write_escaped_string(g, text);
+}
+
+Status write_path(Generator& g, const Expression& e) {
+  write_space(g);
+  write_keyword(g, "PATH");
+  write_space(g);
+  return generate_guarded(g, e);
+}
+
+void write_encoding(Generator& g, const ast::ColumnDef& c) {
+  if (!c.encoding) return;
+  write_space(g);
+  write_keyword(g, ddl(g).encode_keyword);
+  write_space(g);
+  write_stored_name(g, *c.encoding);
+}
+
+// The constraint at or after `pos` holding alternative A; moves `pos` past it.
+template <class A>
+const A* next_of(const ast::ColumnDef& c, std::size_t& pos, std::size_t* index = nullptr) {
+  for (; pos < c.constraints.size(); ++pos) {
+    if (const auto* a = c.constraints[pos].get_if<A>()) {
+      if (index) *index = pos;
+      ++pos;
+      return a;
+    }
+  }
+  return nullptr;
+}
+
+Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
+  const DdlFeatures& f = ddl(g);
+  std::size_t collate_pos = 0, comment_pos = 0, ref_pos = 0, check_pos = 0, identity_pos = 0;
+  for (CK entry : c.constraint_order) {
+    switch (entry) {
+      case CK::NotNull:
+        if (c.nullable == false) {
+          name_prefix(g, c.not_null_constraint_name);
+          write_space(g);
+          write_keyword(g, "NOT NULL");
+        }
+        break;
+      case CK::Null:
+        if (c.nullable == true) {
+          write_space(g);
+          write_keyword(g, "NULL");
+        }
+        break;
+      case CK::PrimaryKey:
+        if (c.primary_key && !f.drops_column_primary_key) {
+          name_prefix(g, c.primary_key_constraint_name);
+          write_primary_key(g, c);
+        }
+        break;
+      case CK::Unique:
+        if (c.unique) {
+          name_prefix(g, c.unique_constraint_name);
+          write_unique(g, c);
+        }
+        break;
+      case CK::Default:
+        if (c.default_) TW_CHECK(write_default(g, *c.default_));
+        break;
+      case CK::AutoIncrement:
+        if (!c.auto_increment) break;
+        if (f.drops_auto_increment) {
+          write_space(g);
+          TW_CHECK(report_unsupported(g, "AUTO_INCREMENT column is not supported by the target dialect"));
+          break;
+        }
+        if (f.auto_increment_as_not_null) {
+          if (c.nullable != false) {
+            write_space(g);
+            write_keyword(g, "NOT NULL");
+          }
+          break;
+        }
+        if (auto_increment_after_inline_key(g, c)) break;
+        write_space(g);
+        TW_CHECK(generate_column_auto_increment(g, c));
+        break;
+      case CK::AutoRandom:
+        if (c.auto_random) {
+          write_space(g);
+          TW_CHECK(write_auto_random(g, *c.auto_random));
+        }
+        break;
+      case CK::Collate:
+        if (const auto* a = next_of<CC::Collate>(c, collate_pos)) write_collate(g, a->_0);
+        break;
+      case CK::Comment:
+        if (const auto* a = next_of<CC::Comment>(c, comment_pos)) write_comment_attribute(g, a->_0);
+        break;
+      case CK::References:
+        if (const auto* a = next_of<CC::References>(c, ref_pos)) TW_CHECK(write_reference(g, a->_0, true));
+        break;
+      case CK::Check: {
+        std::size_t index = 0;
+        if (const auto* a = next_of<CC::Check>(c, check_pos, &index)) {
+          if (index == 0) name_prefix(g, c.check_constraint_name);
+          TW_CHECK(write_check(g, a->_0));
+        }
+        break;
+      }
+      case CK::GeneratedAsIdentity:
+        if (const auto* a = next_of<CC::GeneratedAsIdentity>(c, identity_pos)) {
+          write_space(g);
+          TW_CHECK(write_identity(g, a->_0));
+        }
+        break;
+      case CK::Tags:
+        if (const auto* a = first_of<CC::Tags>(c)) TW_CHECK(write_tags(g, a->_0));
+        break;
+      case CK::ComputedColumn:
+        if (const auto* a = first_of<CC::ComputedColumn>(c)) {
+          write_space(g);
+          TW_CHECK(generate_computed_column(g, a->_0));
+        }
+        break;
+      case CK::GeneratedAsRow:
+        if (const auto* a = first_of<CC::GeneratedAsRow>(c)) TW_CHECK(write_generated_as_row(g, a->_0));
+        break;
+      case CK::OnUpdate:
+        if (c.on_update) {
+          write_space(g);
+          write_keyword(g, "ON UPDATE");
+          write_space(g);
+          TW_CHECK(generate_guarded(g, *c.on_update));
+        }
+        break;
+      case CK::Path:
+        if (const auto* a = first_of<CC::Path>(c)) TW_CHECK(write_path(g, a->_0));
+        break;
+      case CK::Encode:
+        write_encoding(g, c);
+        break;
+    }
+  }
+  return {};
+}
+
+Status write_fixed_order(Generator& g, const ast::ColumnDef& c) {
+  if (c.primary_key) write_primary_key(g, c);
+  if (c.unique) write_unique(g, c);
+  if (c.nullable) {
+    write_space(g);
+    write_keyword(g, *c.nullable ? "NULL" : "NOT NULL");
+  }
+  if (c.default_) TW_CHECK(write_default(g, *c.default_));
+  if (c.auto_increment && !auto_increment_after_inline_key(g, c)) {
+    write_space(g);
+    TW_CHECK(generate_column_auto_increment(g, c));
+  }
+  if (c.auto_random) {
+    write_space(g);
+    TW_CHECK(write_auto_random(g, *c.auto_random));
+  }
+  for (const auto& k : c.constraints) {
+    if (const auto* a = k.get_if<CC::Check>()) {
+      TW_CHECK(write_check(g, a->_0));
+    } else if (const auto* a = k.get_if<CC::References>()) {
+      TW_CHECK(write_reference(g, a->_0, false));
+    } else if (const auto* a = k.get_if<CC::GeneratedAsIdentity>()) {
+      write_space(g);
+      TW_CHECK(write_identity(g, a->_0));
+    } else if (const auto* a = k.get_if<CC::Collate>()) {
+      write_collate(g, a->_0);
+    } else if (const auto* a = k.get_if<CC::Comment>()) {
+      write_comment_attribute(g, a->_0);
+    } else if (const auto* a = k.get_if<CC::Path>()) {
+      TW_CHECK(write_path(g, a->_0));
+    } else if (const auto* a = k.get_if<CC::Tags>()) {
+      TW_CHECK(write_tags(g, a->_0));
+    } else if (const auto* a = k.get_if<CC::ComputedColumn>()) {
+      write_space(g);
+      TW_CHECK(generate_computed_column(g, a->_0));
+    } else if (const auto* a = k.get_if<CC::GeneratedAsRow>()) {
+      TW_CHECK(write_generated_as_row(g, a->_0));
+    }
+  }
+  if (c.on_update) {
+    write_space(g);
+    write_keyword(g, "ON UPDATE");
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *c.on_update));
+  }
+  write_encoding(g, c);
+  return {};
+}
+
+Status write_keyword_then(Generator& g, std::string_view word, const Expression& e) {
+  write_space(g);
+  write_keyword(g, word);
+  write_space(g);
+  return generate_guarded(g, e);
+}
+
+bool is_year_call(const Expression& e) {
+  if (e.is(Kind::Year)) return true;
+  const auto* fn = e.get_if<Kind::Function>();
+  return fn && word_equal(fn->name, "year");
+}
+
+bool is_cast_to_date(const Expression& e) {
+  const auto* c = e.get_if<Kind::Cast>();
+  return c && std::holds_alternative<ast::DataType::Date>(c->to.value);
+}
+
+Expression cast_to_date(Expression x) {
+  Rec<Kind::Cast> c;
+  c.this_ = std::move(x);
+  c.to = ast::DataType(ast::DataType::Date{});
+  return Expression::make<Kind::Cast>(std::move(c));
+}
+
+// T-SQL computes YEAR of a date: the argument is cast to DATE first.
+Expression year_of_date(const Expression& e) {
+  if (const auto* fn = e.get_if<Kind::Function>()) {
+    if (fn->name.size() == 4 && word_equal(fn->name, "year") && fn->args.size() == 1 && !is_cast_to_date(fn->args[0])) {
+      Rec<Kind::Function> call;
+      call.name = "YEAR";
+      call.args.push_back(cast_to_date(Expression(fn->args[0])));
+      return Expression::make<Kind::Function>(std::move(call));
+    }
+  }
+  if (const auto* y = e.get_if<Kind::Year>()) {
+    if (!is_cast_to_date(y->this_)) {
+      Rec<Kind::Year> year;
+      year.this_ = cast_to_date(Expression(y->this_));
+      return Expression::make<Kind::Year>(std::move(year));
+    }
+  }
+  return Expression(e);
+}
+
+Status write_parenthesized(Generator& g, const Expression& e) {
+  write(g, " (");
+  TW_CHECK(generate_guarded(g, e));
+  write_char(g, ')');
+  return {};
+}
+
+}  // namespace
+
+void generate_generated_as_row(Generator& g, bool start, bool hidden) {
+  write_keyword(g, "GENERATED ALWAYS AS ROW ");
+  write_keyword(g, start ? "START" : "END");
+  if (hidden) {
+    write_space(g);
+    write_keyword(g, "HIDDEN");
+  }
+}
+
+Status generate_column_auto_increment(Generator& g, const ast::ColumnDef& c) {
+  const auto& start = c.auto_increment_start;
+  const auto& step = c.auto_increment_increment;
+  auto identity_options = [&]() -> Status {
+    write(g, " (");
+    if (start) {
+      write_keyword(g, "START WITH");
+      write_space(g);
+      TW_CHECK(generate_guarded(g, *start));
+    }
+    if (step) {
+      if (start) write_space(g);
+      write_keyword(g, "INCREMENT BY");
+      write_space(g);
+      TW_CHECK(generate_guarded(g, *step));
+    }
+    write_char(g, ')');
+    return {};
+  };
+  switch (ddl(g).auto_increment) {
+    case AutoIncrementForm::GeneratedIdentity:
+      write_keyword(g, "GENERATED BY DEFAULT AS IDENTITY");
+      if (start || step) return identity_options();
+      return {};
+    case AutoIncrementForm::GeneratedAlways:
+      if (!start && !step) {
+        write_keyword(g, "GENERATED ALWAYS AS IDENTITY");
+        return {};
+      }
+      write_keyword(g, "GENERATED BY DEFAULT AS IDENTITY");
+      return identity_options();
+    case AutoIncrementForm::IdentityCall:
+      write_keyword(g, "IDENTITY");
+      if (start || step) {
+        write_char(g, '(');
+        if (start) {
+          TW_CHECK(generate_guarded(g, *start));
+        } else {
+          write_char(g, '0');
+        }
+        write(g, ", ");
+        if (step) {
+          TW_CHECK(generate_guarded(g, *step));
+        } else {
+          write_char(g, '1');
+        }
+        write_char(g, ')');
+      }
+      return {};
+    case AutoIncrementForm::Autoincrement:
+    case AutoIncrementForm::AutoIncrement:
+      break;
+  }
+  write_keyword(g, ddl(g).auto_increment == AutoIncrementForm::Autoincrement ? "AUTOINCREMENT" : "AUTO_INCREMENT");
+  if (start) TW_CHECK(write_keyword_then(g, "START", *start));
+  if (step) TW_CHECK(write_keyword_then(g, "INCREMENT", *step));
+  if (c.auto_increment_order) {
+    write_space(g);
+    write_keyword(g, *c.auto_increment_order ? "ORDER" : "NOORDER");
+  }
+  return {};
+}
+
+Status generate_computed_column(Generator& g, const ast::ComputedColumn& cc) {
+  const DdlFeatures& f = ddl(g);
+  if (f.computed_form == ComputedForm::HanaBare) {
+    write(g, "GENERATED ALWAYS AS ");
+    return generate_guarded(g, cc.expression);
+  }
+  const Expression e = f.computed_form == ComputedForm::YearCast ? year_of_date(cc.expression) : Expression(cc.expression);
+  const std::optional<std::string>& kind = cc.persistence_kind;
+  if (kind == "STORED" || kind == "VIRTUAL") {
+    write_keyword(g, "GENERATED ALWAYS AS");
+    TW_CHECK(write_parenthesized(g, e));
+    write_space(g);
+    write_keyword(g, cc.persisted ? "STORED" : "VIRTUAL");
+    return {};
+  }
+  if (kind == "PERSISTED") {
+    write_keyword(g, "AS");
+    TW_CHECK(write_parenthesized(g, e));
+    write_space(g);
+    write_keyword(g, "PERSISTED");
+    if (cc.data_type) {
+      write_space(g);
+      TW_CHECK(generate_data_type(g, *cc.data_type));
+    }
+    if (cc.not_null) {
+      write_space(g);
+      write_keyword(g, "NOT NULL");
+    }
+    return {};
+  }
+  switch (f.computed_form) {
+    case ComputedForm::GeneratedAlways:
+      write_keyword(g, "GENERATED ALWAYS AS");
+      return write_parenthesized(g, e);
+    case ComputedForm::YearCast:
+      write_keyword(g, "AS");
+      if (is_year_call(e)) {
+        write_space(g);
+        return generate_guarded(g, e);
+      }
+      return write_parenthesized(g, e);
+    default:
+      write_keyword(g, "AS");
+      return write_parenthesized(g, e);
+  }
+}
+
+Status generate_column_def(Generator& g, const ast::ColumnDef& c) {
+  const DdlFeatures& f = ddl(g);
+  generate_identifier(g, c.name);
+  const auto serial = serial_replacement(g, c);
+  if (!omits_type(g, c)) TW_CHECK(write_type(g, c, serial));
+  if (c.unsigned_ && !f.unsigned_integer_types) {
+    write_space(g);
+    write_keyword(g, "UNSIGNED");
+  }
+  if (c.zerofill) {
+    write_space(g);
+    write_keyword(g, "ZEROFILL");
+  }
+  if (c.character_set) {
+    write_space(g);
+    write_keyword(g, "CHARACTER SET");
+    write_space(g);
+    write_stored_name(g, *c.character_set);
+  }
+  if (c.uppercase) {
+    write_space(g);
+    write_keyword(g, "UPPERCASE");
+  }
+  if (c.casespecific) {
+    write_space(g);
+    write_keyword(g, *c.casespecific ? "CASESPECIFIC" : "NOT CASESPECIFIC");
+  }
+  if (c.format) {
+    write_space(g);
+    write_keyword(g, "FORMAT");
+    write_space(g);
+    write_escaped_string(g, *c.format);
+  }
+  if (c.title) {
+    write_space(g);
+    write_keyword(g, "TITLE");
+    write_space(g);
+    write_escaped_string(g, *c.title);
+  }
+  if (c.inline_length) {
+    write_space(g);
+    write_keyword(g, "INLINE LENGTH");
+    write_space(g);
+    write(g, std::to_string(*c.inline_length));
+  }
+  if (c.compress) TW_CHECK(write_compress(g, *c.compress));
+  if (!c.constraint_order.empty()) {
+    TW_CHECK(write_recorded_order(g, c));
+  } else {
+    TW_CHECK(write_fixed_order(g, c));
+  }
+  if (c.codec) {
+    write_space(g);
+    write_keyword(g, "CODEC");
+    write_char(g, '(');
+    if (is_inert_clause_text(*c.codec)) {
+      write(g, *c.codec);
+    } else {
+      TW_CHECK(report_unsupported(g, "column codec held as text that could end the statement cannot be written"));
+    }
+    write_char(g, ')');
+  }
+  if (c.visible) {
+    write_space(g);
+    write_keyword(g, *c.visible ? "VISIBLE" : "INVISIBLE");
+  }
+  if (c.ephemeral) {
+    write_space(g);
+    write_keyword(g, "EPHEMERAL");
+    if (*c.ephemeral) {
+      write_space(g);
+      TW_CHECK(generate_guarded(g, **c.ephemeral));
+    }
+  }
+  if (c.materialized_expr) TW_CHECK(write_keyword_then(g, "MATERIALIZED", *c.materialized_expr));
+  if (c.alias_expr) TW_CHECK(write_keyword_then(g, "ALIAS", *c.alias_expr));
+  if (c.ttl_expr) TW_CHECK(write_keyword_then(g, "TTL", *c.ttl_expr));
+  if (c.not_for_replication && f.not_for_replication) {
+    write_space(g);
+    write_keyword(g, "NOT FOR REPLICATION");
+  }
+  if (!c.options.empty()) {
+    write_space(g);
+    TW_CHECK(write_options_clause(g, c.options));
+  }
+  if (inline_key_here(g, c)) {
+    write_space(g);
+    write_keyword(g, "PRIMARY KEY");
+    if (f.inline_primary_key && c.auto_increment) {
+      write_space(g);
+      TW_CHECK(generate_column_auto_increment(g, c));
+    }
+  }
+  if (serial) {
+    write_space(g);
+    write_keyword(g, f.serial_as_identity ? "GENERATED BY DEFAULT AS IDENTITY NOT NULL" : "NOT NULL");
+  }
+  return {};
+}
+
+}  // namespace tarnwick

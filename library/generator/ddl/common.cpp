@@ -1,0 +1,209 @@
+#include "generator/ddl/common.h"
+
+#include "generator/core/output.h"
+#include "generator/core/quoting.h"
+#include "generator/core/records.h"
+
+namespace tarnwick {
+
+void write_table_name(Generator& g, const ast::TableRef& table) {
+  if (table.catalog) {
+    generate_identifier(g, *table.catalog);
+    write_char(g, '.');
+  }
+  if (table.schema) {
+    generate_identifier(g, *table.schema);
+    write_char(g, '.');
+  }
+  generate_identifier(g, table.name);
+}
+
+void write_stored_name(Generator& g, std::string_view name) { generate_name(g, name, !is_plain_word(name)); }
+
+bool is_plain_words(std::string_view text) {
+  if (text.empty()) return false;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = text.find(' ', start);
+    const std::string_view word = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (!is_plain_word(word)) return false;
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return true;
+}
+
+Status write_stored_words(Generator& g, std::string_view text, std::string_view what) {
+  if (is_plain_words(text)) {
+    write_keyword(g, text);
+    return {};
+  }
+  std::string message(what);
+  message += " that is not a plain SQL word cannot be written";
+  return report_unsupported(g, message);
+}
+
+namespace {
+
+bool is_plain_number(std::string_view text) {
+  if (text.empty()) return false;
+  std::size_t i = text[0] == '-' ? 1 : 0;
+  if (i == text.size()) return false;
+  bool dot = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.' && !dot) {
+      dot = true;
+    } else if (c < '0' || c > '9') {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The content of a complete '...' literal whose inner quotes are doubled.
+std::optional<std::string> string_literal_content(std::string_view text) {
+  if (text.size() < 2 || text.front() != '\'' || text.back() != '\'') return std::nullopt;
+  std::string out;
+  for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+    if (text[i] == '\'') {
+      if (i + 2 < text.size() && text[i + 1] == '\'') {
+        out.push_back('\'');
+        ++i;
+        continue;
+      }
+      return std::nullopt;
+    }
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
+void write_stored_value(Generator& g, std::string_view text) {
+  if (is_plain_word(text) || is_plain_number(text)) {
+    write(g, text);
+  } else if (auto content = string_literal_content(text)) {
+    write_escaped_string(g, *content);
+  } else {
+    write_escaped_string(g, text);
+  }
+}
+
+bool is_inert_clause_text(std::string_view text) {
+  int depth = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\\') return false;
+    if (in_string) {
+      if (c == '\'') {
+        if (i + 1 < text.size() && text[i + 1] == '\'') {
+          ++i;
+        } else {
+          in_string = false;
+        }
+      }
+      continue;
+    }
+    if (c == '\'') {
+      in_string = true;
+      continue;
+    }
+    if (c == ';' || c == '"' || c == '`') return false;
+    if (i + 1 < text.size() && ((c == '-' && text[i + 1] == '-') || (c == '/' && text[i + 1] == '*') ||
+                                (c == '*' && text[i + 1] == '/'))) {
+      return false;
+    }
+    if (c == '(') ++depth;
+    if (c == ')' && --depth < 0) return false;
+  }
+  return depth == 0 && !in_string;
+}
+
+Status write_dotted_text_name(Generator& g, std::string_view name, std::string_view what) {
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t dot = name.find('.', start);
+    if (!is_plain_word(name.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start))) {
+      std::string message(what);
+      message += " that is not a plain dotted name cannot be written";
+      return report_unsupported(g, message);
+    }
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+  write(g, name);
+  return {};
+}
+
+// DEFINER = user: a name, a quoted name or user@host of those; any other
+// text is not written as SQL.
+bool is_definer_text(std::string_view text) {
+  if (text.empty()) return false;
+  char open = 0;
+  for (char c : text) {
+    if (open) {
+      if (c == open) open = 0;
+      else if (c == '\\' || c == '\n' || c == '\r') return false;
+      continue;
+    }
+    if (c == '\'' || c == '"' || c == '`') {
+      open = c;
+    } else if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '@' ||
+                 c == '%' || c == '.' || c == '$')) {
+      return false;
+    }
+  }
+  return open == 0;
+}
+
+Status write_property_entry(Generator& g, const Expression& entry) {
+  if (const auto* eq = entry.get_if<Kind::Eq>()) {
+    TW_CHECK(generate_guarded(g, eq->left));
+    write_char(g, '=');
+    return generate_guarded(g, eq->right);
+  }
+  return generate_guarded(g, entry);
+}
+
+Status write_options_clause(Generator& g, std::span<const Expression> entries) {
+  write_keyword(g, "OPTIONS");
+  write(g, " (");
+  bool first = true;
+  for (const Expression& e : entries) {
+    if (!first) write(g, ", ");
+    first = false;
+    TW_CHECK(write_property_entry(g, e));
+  }
+  write_char(g, ')');
+  return {};
+}
+
+Status write_list(Generator& g, std::span<const Expression> items) {
+  bool first = true;
+  for (const Expression& e : items) {
+    if (!first) write(g, ", ");
+    first = false;
+    TW_CHECK(generate_guarded(g, e));
+  }
+  return {};
+}
+
+void write_names(Generator& g, std::span<const ast::Identifier> names) {
+  bool first = true;
+  for (const auto& n : names) {
+    if (!first) write(g, ", ");
+    first = false;
+    generate_identifier(g, n);
+  }
+}
+
+HiveSyntaxScope::HiveSyntaxScope(Generator& g, bool on) : g_(g), saved_(g.hive_syntax) {
+  if (g.f().hive_syntax_switches_quoting) g.hive_syntax = on;
+}
+
+HiveSyntaxScope::~HiveSyntaxScope() { g_.hive_syntax = saved_; }
+
+}  // namespace tarnwick

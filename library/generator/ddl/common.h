@@ -1,0 +1,78 @@
+// Small writers shared by the DDL emitters: table names, names and words
+// held as text in the records, and list layouts.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "error.h"
+#include "expressions/nodes.h"
+#include "generator/core/generator.h"
+#include "generator/ddl/features.h"
+
+namespace tarnwick {
+
+inline const DdlFeatures& ddl(const Generator& g) { return ddl_features(g.target()); }
+
+// A table name: catalog, schema and name, each through the quoting routine.
+void write_table_name(Generator& g, const ast::TableRef& table);
+
+// A name held as text (a constraint, collation or character-set name):
+// bare when the target allows it, else quoted by the one quoting routine.
+void write_stored_name(Generator& g, std::string_view name);
+
+// Words held as text (a table modifier, an index kind, a USING method):
+// written under the keyword-case rule when they are plain words separated
+// by single spaces; any other text is reported as unsupported instead of
+// being written as SQL.
+Status write_stored_words(Generator& g, std::string_view text, std::string_view what);
+
+// An option value held as text: a plain word or number as it stands, a
+// complete string literal re-escaped for the target, anything else as a
+// string literal.
+void write_stored_value(Generator& g, std::string_view text);
+
+// Whether `text` is plain words separated by single spaces.
+bool is_plain_words(std::string_view text);
+
+// Text of a clause held as source text (a policy, task properties):
+// written only when it cannot end the statement, a literal or a comment
+// early: no ';', double quotes, backquotes, backslashes or comment
+// markers outside complete '...' literals, and balanced parentheses.
+bool is_inert_clause_text(std::string_view text);
+
+// One property entry: an `Eq` as left=right without spaces, anything else
+// as generated.
+Status write_property_entry(Generator& g, const Expression& entry);
+// OPTIONS (entry, ...).
+Status write_options_clause(Generator& g, std::span<const Expression> entries);
+
+// A dotted name held as text: written when every part is a plain word,
+// else reported as unsupported.
+Status write_dotted_text_name(Generator& g, std::string_view name, std::string_view what);
+
+// DEFINER = user: a name, a quoted name or user@host of those.
+bool is_definer_text(std::string_view text);
+
+// Expressions separated by ", ".
+Status write_list(Generator& g, std::span<const Expression> items);
+// Identifiers separated by ", ".
+void write_names(Generator& g, std::span<const ast::Identifier> names);
+
+// Saves the generator's Hive-syntax flag and sets it for an Athena target
+// (names then take backquotes); puts the old value back when it ends.
+class HiveSyntaxScope {
+ public:
+  HiveSyntaxScope(Generator& g, bool on);
+  ~HiveSyntaxScope();
+  HiveSyntaxScope(const HiveSyntaxScope&) = delete;
+  HiveSyntaxScope& operator=(const HiveSyntaxScope&) = delete;
+
+ private:
+  Generator& g_;
+  bool saved_;
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,545 @@
+// Table constraints, their characteristics and referential actions.
+#include "generator/core/output.h"
+#include "generator/core/quoting.h"
+#include "generator/core/records.h"
+#include "generator/ddl/common.h"
+#include "generator/ddl/ddl.h"
+#include "text.h"
+
+namespace tarnwick {
+
+namespace {
+
+using TC = ast::TableConstraint;
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::string_view trim_blanks(std::string_view s) {
+  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+void name_prefix(Generator& g, const std::optional<ast::Identifier>& name) {
+  if (!name) return;
+  write_keyword(g, "CONSTRAINT");
+  write_space(g);
+  generate_identifier(g, *name);
+  write_space(g);
+}
+
+void flag(Generator& g, const std::optional<bool>& v, std::string_view yes, std::string_view no) {
+  if (!v) return;
+  write_space(g);
+  write_keyword(g, *v ? yes : no);
+}
+
+void word(Generator& g, bool v, std::string_view text) {
+  if (!v) return;
+  write_space(g);
+  write_keyword(g, text);
+}
+
+Status stored_words_after(Generator& g, std::string_view lead, const std::optional<std::string>& text, std::string_view what) {
+  if (!text) return {};
+  write_space(g);
+  write_keyword(g, lead);
+  write_space(g);
+  return write_stored_words(g, *text, what);
+}
+
+Status write_primary_key(Generator& g, const TC::PrimaryKey& pk) {
+  if (pk.has_constraint_keyword) name_prefix(g, pk.name);
+  write_keyword(g, "PRIMARY KEY");
+  if (pk.modifiers.clustered) {
+    write_space(g);
+    TW_CHECK(write_stored_words(g, *pk.modifiers.clustered, "clustering word"));
+  }
+  if (pk.name && !pk.has_constraint_keyword) {
+    write_space(g);
+    generate_identifier(g, *pk.name);
+  }
+  write(g, " (");
+  bool first = true;
+  for (const auto& c : pk.columns) {
+    if (!first) write(g, ", ");
+    first = false;
+    generate_identifier(g, c);
+    if (ddl(g).timeseries_columns) {
+      for (const auto& ts : pk.timeseries_columns) {
+        if (ts.name == c.name && ts.quoted == c.quoted && ts.trailing_comments == c.trailing_comments) {
+          write_space(g);
+          write_keyword(g, "TIMESERIES");
+          break;
+        }
+      }
+    }
+  }
+  write_char(g, ')');
+  if (!pk.include_columns.empty()) {
+    write_space(g);
+    write_keyword(g, "INCLUDE");
+    write(g, " (");
+    write_names(g, pk.include_columns);
+    write_char(g, ')');
+  }
+  generate_constraint_characteristics(g, pk.modifiers);
+  return {};
+}
+
+Status write_unique(Generator& g, const TC::Unique& u) {
+  if (u.has_constraint_keyword) name_prefix(g, u.name);
+  write_keyword(g, "UNIQUE");
+  if (u.modifiers.clustered) {
+    write_space(g);
+    TW_CHECK(write_stored_words(g, *u.modifiers.clustered, "clustering word"));
+  }
+  if (u.nulls_not_distinct) write(g, " NULLS NOT DISTINCT");
+  if (u.name && !u.has_constraint_keyword) {
+    write_space(g);
+    generate_identifier(g, *u.name);
+  }
+  if (u.columns_parenthesized) {
+    write(g, " (");
+    write_names(g, u.columns);
+    write_char(g, ')');
+  } else {
+    for (const auto& c : u.columns) {
+      write_space(g);
+      generate_identifier(g, c);
+    }
+  }
+  generate_constraint_characteristics(g, u.modifiers);
+  return {};
+}
+
+Status write_foreign_key(Generator& g, const TC::ForeignKey& fk) {
+  name_prefix(g, fk.name);
+  write_keyword(g, "FOREIGN KEY");
+  write(g, " (");
+  write_names(g, fk.columns);
+  write_char(g, ')');
+  if (!fk.references) {
+    write_space(g);
+    write_keyword(g, "ON DELETE");
+    write_space(g);
+    generate_referential_action(g, fk.on_delete);
+    write_space(g);
+    write_keyword(g, "ON UPDATE");
+    write_space(g);
+    generate_referential_action(g, fk.on_update);
+  } else {
+    const ast::ForeignKeyRef& r = *fk.references;
+    write_space(g);
+    write_keyword(g, "REFERENCES");
+    write_space(g);
+    write_table_name(g, r.table);
+    if (!r.columns.empty()) {
+      if (g.pretty()) {
+        write(g, " (");
+        write_newline(g);
+        ++g.indent_level;
+        bool first = true;
+        for (const auto& c : r.columns) {
+          if (!first) {
+            write_char(g, ',');
+            write_newline(g);
+          }
+          first = false;
+          write_indent(g);
+          generate_identifier(g, c);
+        }
+        --g.indent_level;
+        write_newline(g);
+        write_indent(g);
+        write_char(g, ')');
+      } else {
+        write(g, " (");
+        write_names(g, r.columns);
+        write_char(g, ')');
+      }
+    }
+    generate_reference_actions(g, r);
+  }
+  generate_constraint_characteristics(g, fk.modifiers);
+  return {};
+}
+
+Status write_index(Generator& g, const TC::Index& ix) {
+  if (ix.expression) {
+    write_keyword(g, "INDEX");
+    if (ix.name) {
+      write_space(g);
+      generate_identifier(g, *ix.name);
+    }
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *ix.expression));
+    if (ix.index_type) {
+      write_space(g);
+      write_keyword(g, "TYPE");
+      write_space(g);
+      TW_CHECK(generate_guarded(g, *ix.index_type));
+    }
+    if (ix.granularity) {
+      write_space(g);
+      write_keyword(g, "GRANULARITY");
+      write_space(g);
+      TW_CHECK(generate_guarded(g, *ix.granularity));
+    }
+    return {};
+  }
+  const std::string_view index_word = ix.use_key_keyword && !ddl(g).index_for_key ? "KEY" : "INDEX";
+  if (ix.kind) {
+    TW_CHECK(write_stored_words(g, *ix.kind, "index kind"));
+    if (*ix.kind != "UNIQUE") {
+      write_space(g);
+      write_keyword(g, index_word);
+    }
+  } else {
+    write_keyword(g, index_word);
+  }
+  if (ix.name) {
+    write_space(g);
+    generate_identifier(g, *ix.name);
+  }
+  if (ix.modifiers.using_ && ix.modifiers.using_before_columns) {
+    TW_CHECK(stored_words_after(g, "USING", ix.modifiers.using_, "index method"));
+  }
+  write(g, " (");
+  if (!ix.key_parts.empty()) {
+    TW_CHECK(generate_index_key_parts(g, ix.key_parts));
+  } else {
+    write_names(g, ix.columns);
+  }
+  write_char(g, ')');
+  if (ix.modifiers.using_ && !ix.modifiers.using_before_columns) {
+    TW_CHECK(stored_words_after(g, "USING", ix.modifiers.using_, "index method"));
+  }
+  generate_index_constraint_characteristics(g, ix.modifiers);
+  return {};
+}
+
+Status write_exclude(Generator& g, const TC::Exclude& ex) {
+  name_prefix(g, ex.name);
+  write_keyword(g, "EXCLUDE");
+  if (ex.using_) {
+    write_space(g);
+    write_keyword(g, "USING");
+    write_space(g);
+    TW_CHECK(write_stored_words(g, *ex.using_, "index method"));
+    write_char(g, '(');
+  } else {
+    write(g, " (");
+  }
+  // The elements are held as source text; they are written only when
+  // they cannot end the constraint early.
+  bool first = true;
+  for (const auto& el : ex.elements) {
+    if (!first) write(g, ", ");
+    first = false;
+    if (el.expression.find_first_of(";'\"`)(") != std::string::npos || el.expression.find("--") != std::string::npos ||
+        el.expression.find("/*") != std::string::npos || el.operator_.find_first_of(";'\"`() ") != std::string::npos ||
+        el.operator_.find("--") != std::string::npos || el.operator_.find("/*") != std::string::npos) {
+      TW_CHECK(report_unsupported(g, "EXCLUDE element held as text that is not plain SQL"));
+      continue;
+    }
+    write(g, el.expression);
+    write_space(g);
+    write_keyword(g, "WITH");
+    write_space(g);
+    write(g, el.operator_);
+  }
+  write_char(g, ')');
+  if (!ex.include_columns.empty()) {
+    write_space(g);
+    write_keyword(g, "INCLUDE");
+    write(g, " (");
+    write_names(g, ex.include_columns);
+    write_char(g, ')');
+  }
+  if (!ex.with_params.empty()) {
+    write_space(g);
+    write_keyword(g, "WITH");
+    write(g, " (");
+    bool first_param = true;
+    for (const auto& [key, value] : ex.with_params) {
+      if (!first_param) write(g, ", ");
+      first_param = false;
+      TW_CHECK(write_stored_words(g, key, "storage parameter name"));
+      write_char(g, '=');
+      write_stored_value(g, value);
+    }
+    write_char(g, ')');
+  }
+  if (ex.using_index_tablespace) {
+    write_space(g);
+    write_keyword(g, "USING INDEX TABLESPACE");
+    write_space(g);
+    write_stored_name(g, *ex.using_index_tablespace);
+  }
+  if (ex.where_clause) {
+    write_space(g);
+    write_keyword(g, "WHERE");
+    write(g, " (");
+    TW_CHECK(generate_guarded(g, *ex.where_clause));
+    write_char(g, ')');
+  }
+  generate_constraint_characteristics(g, ex.modifiers);
+  return {};
+}
+
+}  // namespace
+
+void generate_referential_action(Generator& g, ast::ReferentialAction action) {
+  switch (action) {
+    case ast::ReferentialAction::Cascade:
+      write_keyword(g, "CASCADE");
+      return;
+    case ast::ReferentialAction::SetNull:
+      write_keyword(g, "SET NULL");
+      return;
+    case ast::ReferentialAction::SetDefault:
+      write_keyword(g, "SET DEFAULT");
+      return;
+    case ast::ReferentialAction::Restrict:
+      write_keyword(g, "RESTRICT");
+      return;
+    case ast::ReferentialAction::NoAction:
+      write_keyword(g, "NO ACTION");
+      return;
+  }
+}
+
+void generate_reference_actions(Generator& g, const ast::ForeignKeyRef& r) {
+  auto match = [&] {
+    if (!r.match_type) return;
+    write_space(g);
+    write_keyword(g, "MATCH");
+    write_space(g);
+    switch (*r.match_type) {
+      case ast::ForeignKeyMatch::Full:
+        write_keyword(g, "FULL");
+        break;
+      case ast::ForeignKeyMatch::Partial:
+        write_keyword(g, "PARTIAL");
+        break;
+      case ast::ForeignKeyMatch::Simple:
+        write_keyword(g, "SIMPLE");
+        break;
+    }
+  };
+  auto action = [&](std::string_view lead, const std::optional<ast::ReferentialAction>& a) {
+    if (!a) return;
+    write_space(g);
+    write_keyword(g, lead);
+    write_space(g);
+    generate_referential_action(g, *a);
+  };
+  if (!r.match_after_actions) match();
+  if (r.on_update_first) {
+    action("ON UPDATE", r.on_update);
+    action("ON DELETE", r.on_delete);
+  } else {
+    action("ON DELETE", r.on_delete);
+    action("ON UPDATE", r.on_update);
+  }
+  if (r.match_after_actions) match();
+  flag(g, r.deferrable, "DEFERRABLE", "NOT DEFERRABLE");
+}
+
+void generate_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& m) {
+  if (m.using_) {
+    write_space(g);
+    write_keyword(g, "USING");
+    write_space(g);
+    (void)write_stored_words(g, *m.using_, "index method");
+  }
+  flag(g, m.enforced, "ENFORCED", "NOT ENFORCED");
+  flag(g, m.deferrable, "DEFERRABLE", "NOT DEFERRABLE");
+  flag(g, m.initially_deferred, "INITIALLY DEFERRED", "INITIALLY IMMEDIATE");
+  word(g, m.norely, "NORELY");
+  word(g, m.rely, "RELY");
+  word(g, m.not_valid, "NOT VALID");
+  if (m.on_conflict) {
+    write_space(g);
+    write_keyword(g, "ON CONFLICT");
+    write_space(g);
+    (void)write_stored_words(g, *m.on_conflict, "conflict resolution");
+  }
+  if (!m.with_options.empty()) {
+    write_space(g);
+    write_keyword(g, "WITH");
+    write(g, " (");
+    bool first = true;
+    for (const auto& [key, value] : m.with_options) {
+      if (!first) write(g, ", ");
+      first = false;
+      (void)write_stored_words(g, key, "index option name");
+      write_char(g, '=');
+      write_stored_value(g, value);
+    }
+    write_char(g, ')');
+  }
+  if (m.on_filegroup) {
+    write_space(g);
+    write_keyword(g, "ON");
+    write_space(g);
+    generate_identifier(g, *m.on_filegroup);
+  }
+}
+
+void generate_index_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& m) {
+  flag(g, m.enforced, "ENFORCED", "NOT ENFORCED");
+  flag(g, m.deferrable, "DEFERRABLE", "NOT DEFERRABLE");
+  flag(g, m.initially_deferred, "INITIALLY DEFERRED", "INITIALLY IMMEDIATE");
+  word(g, m.norely, "NORELY");
+  word(g, m.rely, "RELY");
+  word(g, m.not_valid, "NOT VALID");
+  if (m.on_conflict) {
+    write_space(g);
+    write_keyword(g, "ON CONFLICT");
+    write_space(g);
+    (void)write_stored_words(g, *m.on_conflict, "conflict resolution");
+  }
+  if (m.comment) {
+    write_space(g);
+    write_keyword(g, "COMMENT");
+    write_space(g);
+    write_escaped_string(g, *m.comment);
+  }
+  flag(g, m.visible, "VISIBLE", "INVISIBLE");
+  if (m.engine_attribute) {
+    write_space(g);
+    write_keyword(g, "ENGINE_ATTRIBUTE");
+    write(g, " = ");
+    write_escaped_string(g, *m.engine_attribute);
+  }
+  if (m.with_parser) {
+    write_space(g);
+    write_keyword(g, "WITH PARSER");
+    write_space(g);
+    write_stored_name(g, *m.with_parser);
+  }
+}
+
+Status generate_index_key_parts(Generator& g, std::span<const ast::IndexKeyPart> parts) {
+  bool first = true;
+  for (const auto& p : parts) {
+    if (!first) write(g, ", ");
+    first = false;
+    TW_CHECK(generate_guarded(g, p.expression));
+    if (p.prefix_length) {
+      write_char(g, '(');
+      TW_CHECK(write_stored_words(g, *p.prefix_length, "index prefix length"));
+      write_char(g, ')');
+    }
+    if (p.opclass) {
+      write_space(g);
+      write_stored_name(g, *p.opclass);
+    }
+    if (p.desc) {
+      write_space(g);
+      write_keyword(g, "DESC");
+    } else if (p.asc) {
+      write_space(g);
+      write_keyword(g, "ASC");
+    }
+    if (p.nulls_first) {
+      write_space(g);
+      write_keyword(g, "NULLS");
+      write_space(g);
+      write_keyword(g, *p.nulls_first ? "FIRST" : "LAST");
+    }
+  }
+  return {};
+}
+
+Status generate_constraint(Generator& g, const ast::TableConstraint& c) {
+  if (const auto* pk = c.get_if<TC::PrimaryKey>()) return write_primary_key(g, *pk);
+  if (const auto* u = c.get_if<TC::Unique>()) return write_unique(g, *u);
+  if (const auto* fk = c.get_if<TC::ForeignKey>()) return write_foreign_key(g, *fk);
+  if (const auto* ck = c.get_if<TC::Check>()) {
+    name_prefix(g, ck->name);
+    write_keyword(g, "CHECK");
+    write(g, " (");
+    TW_CHECK(generate_guarded(g, ck->expression));
+    write_char(g, ')');
+    generate_constraint_characteristics(g, ck->modifiers);
+    return {};
+  }
+  if (const auto* a = c.get_if<TC::Assume>()) {
+    name_prefix(g, a->name);
+    write_keyword(g, "ASSUME");
+    write(g, " (");
+    TW_CHECK(generate_guarded(g, a->expression));
+    write_char(g, ')');
+    return {};
+  }
+  if (const auto* d = c.get_if<TC::Default>()) {
+    name_prefix(g, d->name);
+    write_keyword(g, "DEFAULT");
+    write_space(g);
+    TW_CHECK(generate_guarded(g, d->expression));
+    write_space(g);
+    write_keyword(g, "FOR");
+    write_space(g);
+    generate_identifier(g, d->column);
+    return {};
+  }
+  if (const auto* ix = c.get_if<TC::Index>()) return write_index(g, *ix);
+  if (const auto* p = c.get_if<TC::Projection>()) {
+    write_keyword(g, "PROJECTION");
+    write_space(g);
+    generate_identifier(g, p->name);
+    if (const auto* raw = p->expression.get_if<Kind::Raw>(); raw && ddl(g).projection_index_body) {
+      const std::string_view body = trim_blanks(raw->sql);
+      if (body.size() >= 6 && ascii_upper(body.substr(0, 6)) == "INDEX ") {
+        write_space(g);
+        write(g, body);
+        return {};
+      }
+    }
+    write(g, " (");
+    TW_CHECK(generate_guarded(g, p->expression));
+    write_char(g, ')');
+    return {};
+  }
+  if (const auto* l = c.get_if<TC::Like>()) {
+    write_keyword(g, "LIKE");
+    write_space(g);
+    write_table_name(g, l->source);
+    for (const auto& [kind, property] : l->options) {
+      write_space(g);
+      write_keyword(g, kind == ast::LikeOption::Including ? "INCLUDING" : "EXCLUDING");
+      write_space(g);
+      TW_CHECK(write_stored_words(g, property, "LIKE option"));
+    }
+    return {};
+  }
+  if (const auto* p = c.get_if<TC::PeriodForSystemTime>()) {
+    write_keyword(g, "PERIOD FOR SYSTEM_TIME");
+    write(g, " (");
+    generate_identifier(g, p->start_col);
+    write(g, ", ");
+    generate_identifier(g, p->end_col);
+    write_char(g, ')');
+    return {};
+  }
+  if (const auto* ex = c.get_if<TC::Exclude>()) return write_exclude(g, *ex);
+  if (const auto* t = c.get_if<TC::Tags>()) {
+    write_keyword(g, "TAG");
+    write(g, " (");
+    TW_CHECK(write_list(g, t->_0.expressions));
+    write_char(g, ')');
+    return {};
+  }
+  if (const auto* d = c.get_if<TC::InitiallyDeferred>()) {
+    write_keyword(g, "INITIALLY");
+    write_space(g);
+    write_keyword(g, d->deferred ? "DEFERRED" : "IMMEDIATE");
+    return {};
+  }
+  return {};
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,684 @@
+// CREATE TABLE: the statement's order, its per-target forms (T-SQL
+// SELECT ... INTO, PARTITION OF, clones), table scope and modifiers, the
+// column and constraint list and the table properties.
+#include <string>
+
+#include "generator/core/output.h"
+#include "generator/core/quoting.h"
+#include "generator/core/records.h"
+#include "generator/ddl/common.h"
+#include "generator/ddl/ddl.h"
+#include "text.h"
+#include "transforms/format_helpers.h"
+
+namespace tarnwick {
+
+namespace {
+
+using D = DialectType;
+
+bool equals_ci(std::string_view a, std::string_view b) { return word_equal(a, b); }
+
+bool starts_with_word(std::string_view upper, std::string_view word) {
+  return upper.size() > word.size() && upper.substr(0, word.size()) == word && upper[word.size()] == ' ';
+}
+
+// SET, MULTISET and VOLATILE: the table kinds only Teradata knows.
+bool is_teradata_kind(std::string_view m) {
+  if (equals_ci(m, "SET") || equals_ci(m, "MULTISET") || equals_ci(m, "VOLATILE")) return true;
+  const std::string upper = ascii_upper(m);
+  return upper.find("VOLATILE") != std::string::npos || starts_with_word(upper, "SET") ||
+         starts_with_word(upper, "MULTISET");
+}
+
+bool is_volatile(std::string_view m) { return ascii_upper(m).find("VOLATILE") != std::string::npos; }
+
+void newline_or_space(Generator& g) {
+  if (g.pretty()) {
+    write_newline(g);
+  } else {
+    write_space(g);
+  }
+}
+
+Status write_with_prefix(Generator& g, const ast::With& with) {
+  TW_CHECK(generate_guarded(g, Expression::make<Kind::With>(ast::With(with))));
+  write_space(g);
+  return {};
+}
+
+Status write_tsql_select_into(Generator& g, const ast::CreateTable& t) {
+  if (t.with_cte) TW_CHECK(write_with_prefix(g, *t.with_cte));
+  write_keyword(g, "SELECT");
+  write_keyword(g, " * ");
+  write_keyword(g, "INTO");
+  write_space(g);
+  if (t.temporary) write_char(g, '#');
+  write_table_name(g, t.name);
+  write_space(g);
+  write_keyword(g, "FROM");
+  write(g, " (");
+  // Bare columns of the source get an alias of their own name, so the new
+  // table's columns keep those names.
+  TW_CHECK(generate_guarded(g, alias_bare_names_in_query(Expression(*t.as_select))));
+  write(g, ") ");
+  write_keyword(g, "AS");
+  write(g, " temp");
+  return {};
+}
+
+bool is_inline_primary_key(const Generator& g, const ast::TableConstraint& c) {
+  const auto* pk = c.get_if<ast::TableConstraint::PrimaryKey>();
+  return pk && !pk->name && pk->columns.size() == 1 && g.create_table_column_names.count(ascii_lower(pk->columns[0].name)) > 0;
+}
+
+void fill_inline_primary_keys(Generator& g, const ast::CreateTable& t) {
+  g.create_table_column_names.clear();
+  if (!ddl(g).inline_primary_key) return;
+  for (const auto& c : t.constraints) {
+    const auto* pk = c.get_if<ast::TableConstraint::PrimaryKey>();
+    if (!pk || pk->name || pk->columns.size() != 1) continue;
+    std::string key = ascii_lower(pk->columns[0].name);
+    for (const auto& col : t.columns) {
+      if (ascii_lower(col.name.name) == key) {
+        g.create_table_column_names.insert(key);
+        break;
+      }
+    }
+  }
+}
+
+Status write_columns_flat(Generator& g, const ast::CreateTable& t, bool skip_inline) {
+  write(g, " (");
+  bool first = true;
+  for (const auto& c : t.columns) {
+    if (!first) write(g, ", ");
+    first = false;
+    TW_CHECK(generate_column_def(g, c));
+  }
+  for (const auto& c : t.constraints) {
+    if (skip_inline && is_inline_primary_key(g, c)) continue;
+    if (!first) write(g, ", ");
+    first = false;
+    TW_CHECK(generate_constraint(g, c));
+  }
+  write_char(g, ')');
+  return {};
+}
+
+Status write_columns_pretty(Generator& g, const ast::CreateTable& t) {
+  write(g, " (");
+  write_newline(g);
+  ++g.indent_level;
+  bool first = true;
+  for (const auto& c : t.columns) {
+    if (!first) {
+      write_char(g, ',');
+      write_newline(g);
+    }
+    first = false;
+    write_indent(g);
+    TW_CHECK(generate_column_def(g, c));
+  }
+  for (const auto& c : t.constraints) {
+    if (is_inline_primary_key(g, c)) continue;
+    if (!first) {
+      write_char(g, ',');
+      write_newline(g);
+    }
+    first = false;
+    write_indent(g);
+    TW_CHECK(generate_constraint(g, c));
+  }
+  --g.indent_level;
+  write_newline(g);
+  write_char(g, ')');
+  return {};
+}
+
+Status write_column_list(Generator& g, const ast::CreateTable& t) {
+  if (!t.columns.empty()) return g.pretty() ? write_columns_pretty(g, t) : write_columns_flat(g, t, true);
+  if (t.constraints.empty()) return {};
+  bool all_like = true;
+  bool all_tags = true;
+  for (const auto& c : t.constraints) {
+    all_like = all_like && c.is<ast::TableConstraint::Like>();
+    all_tags = all_tags && c.is<ast::TableConstraint::Tags>();
+  }
+  if ((all_like && !ddl(g).like_in_parentheses) || all_tags) {
+    bool first = true;
+    write_space(g);
+    for (const auto& c : t.constraints) {
+      if (!first) write(g, ", ");
+      first = false;
+      TW_CHECK(generate_constraint(g, c));
+    }
+    return {};
+  }
+  return g.pretty() ? write_columns_pretty(g, t) : write_columns_flat(g, t, true);
+}
+
+Status write_partition_of(Generator& g, const ast::CreateTable& t) {
+  write_space(g);
+  const auto* of = t.partition_of->get_if<Kind::PartitionedOfProperty>();
+  if (of) {
+    write_keyword(g, "PARTITION OF");
+    write_space(g);
+    TW_CHECK(generate_guarded(g, of->this_));
+  } else {
+    TW_CHECK(generate_guarded(g, *t.partition_of));
+  }
+  if (!t.columns.empty() || !t.constraints.empty()) TW_CHECK(write_columns_flat(g, t, false));
+  if (of) {
+    write_space(g);
+    if (of->expression.is(Kind::PartitionBoundSpec)) {
+      write_keyword(g, "FOR VALUES");
+      write_space(g);
+      TW_CHECK(generate_guarded(g, of->expression));
+    } else {
+      write_keyword(g, "DEFAULT");
+    }
+  }
+  for (const Expression& p : t.properties) {
+    write_space(g);
+    TW_CHECK(generate_guarded(g, p));
+  }
+  return {};
+}
+
+// Writes the scope words and the modifier (steps 8 and 9); returns whether
+// TABLE follows.
+Status write_scope_and_modifier(Generator& g, const ast::CreateTable& t, bool& table_word) {
+  const DdlFeatures& f = ddl(g);
+  table_word = true;
+  bool temporary = t.temporary;
+  bool modifier_written = false;
+  const std::optional<std::string>& m = t.table_modifier;
+  if (m && is_teradata_kind(*m) && !f.teradata_table_kinds && is_volatile(*m) && !temporary) {
+    // A VOLATILE table lives for the session: elsewhere it is a temporary
+    // table, never a permanent one.
+    if (f.temporary_tables) {
+      temporary = true;
+    } else {
+      write_space(g);
+      TW_CHECK(report_unsupported(g, "VOLATILE (session-scoped) table has no temporary-table form in this target"));
+    }
+  }
+  if (temporary && !(g.target_is(D::Hana) && m && m->find("TEMPORARY") != std::string::npos)) {
+    write_space(g);
+    write_keyword(g, f.temporary_keyword);
+  }
+  if (m) {
+    if (is_teradata_kind(*m)) {
+      modifier_written = f.teradata_table_kinds;
+      // A SET table rejects duplicate rows; elsewhere that rule would be lost.
+      const std::string upper = ascii_upper(*m);
+      if (!modifier_written && (upper == "SET" || starts_with_word(upper, "SET"))) {
+        write_space(g);
+        TW_CHECK(report_unsupported(g, "Teradata SET table (duplicate rows rejected) is not supported by the target dialect"));
+      }
+    } else if (equals_ci(*m, "TRANSIENT")) {
+      modifier_written = f.transient_tables;
+    } else {
+      modifier_written = true;
+      if (equals_ci(*m, "DICTIONARY")) table_word = false;
+    }
+    if (modifier_written) {
+      write_space(g);
+      TW_CHECK(write_stored_words(g, *m, "table modifier"));
+    }
+  }
+  return {};
+}
+
+Status write_properties_clause(Generator& g, std::string_view word, const Rec<Kind::Properties>& p) {
+  write_keyword(g, word);
+  write(g, " (");
+  bool first = true;
+  for (const Expression& e : p.expressions) {
+    if (!first) write(g, ", ");
+    first = false;
+    TW_CHECK(write_property_entry(g, e));
+  }
+  write_char(g, ')');
+  return {};
+}
+
+Status write_tblproperties(Generator& g, const Rec<Kind::Properties>& p) {
+  if (!g.pretty()) return write_properties_clause(g, "TBLPROPERTIES", p);
+  write_keyword(g, "TBLPROPERTIES");
+  write(g, " (");
+  write_newline(g);
+  ++g.indent_level;
+  bool first = true;
+  for (const Expression& e : p.expressions) {
+    if (!first) {
+      write_char(g, ',');
+      write_newline(g);
+    }
+    first = false;
+    write_indent(g);
+    TW_CHECK(write_property_entry(g, e));
+  }
+  --g.indent_level;
+  write_newline(g);
+  write_char(g, ')');
+  return {};
+}
+
+Status write_table_properties(Generator& g, const Rec<Kind::Properties>& p) {
+  switch (ddl(g).table_properties) {
+    case TablePropertiesForm::TblProperties:
+      return write_tblproperties(g, p);
+    case TablePropertiesForm::Properties:
+      return write_properties_clause(g, "PROPERTIES", p);
+    case TablePropertiesForm::Options:
+      break;
+  }
+  return write_options_clause(g, p.expressions);
+}
+
+void write_rollup(Generator& g, const Rec<Kind::RollupProperty>& r) {
+  write_keyword(g, "ROLLUP");
+  write(g, " (");
+  bool first = true;
+  for (const auto& index : r.expressions) {
+    if (!first) write(g, ", ");
+    first = false;
+    generate_identifier(g, index.name);
+    write_char(g, '(');
+    write_names(g, index.expressions);
+    write_char(g, ')');
+  }
+  write_char(g, ')');
+}
+
+// HISTORY_TABLE=..., DATA_CONSISTENCY_CHECK=..., HISTORY_RETENTION_PERIOD=...
+Status write_system_versioning(Generator& g, const Rec<Kind::WithSystemVersioningProperty>& p) {
+  std::vector<std::string> options;
+  auto add = [&](std::string_view prefix, const std::optional<Expression>& v) -> Status {
+    if (!v) return {};
+    TW_TRY(std::string text, generate_to_string(g, *v));
+    options.push_back(std::string(prefix) + text);
+    return {};
+  };
+  TW_CHECK(add("HISTORY_TABLE=", p.this_));
+  TW_CHECK(add("DATA_CONSISTENCY_CHECK=", p.data_consistency));
+  TW_CHECK(add("HISTORY_RETENTION_PERIOD=", p.retention_period));
+  write_keyword(g, "SYSTEM_VERSIONING");
+  write_char(g, '=');
+  if (!options.empty()) {
+    write_keyword(g, "ON");
+    write_char(g, '(');
+    for (std::size_t i = 0; i < options.size(); ++i) {
+      if (i > 0) write(g, ", ");
+      write(g, options[i]);
+    }
+    write_char(g, ')');
+  } else {
+    write_keyword(g, p.on ? "ON" : "OFF");
+  }
+  return {};
+}
+
+Status write_with_pairs(Generator& g, const ast::CreateTable& t) {
+  if (t.with_properties.empty()) return {};
+  const bool bare = g.target_is(D::Snowflake) && (t.table_modifier == "ICEBERG" || t.table_modifier == "DYNAMIC");
+  if (bare) {
+    for (const auto& [key, value] : t.with_properties) {
+      write_space(g);
+      TW_CHECK(write_stored_words(g, key, "table option name"));
+      write_char(g, '=');
+      write_stored_value(g, value);
+    }
+    return {};
+  }
+  write_space(g);
+  write_keyword(g, "WITH");
+  write(g, " (");
+  bool first = true;
+  for (const auto& [key, value] : t.with_properties) {
+    if (!first) write(g, ", ");
+    first = false;
+    TW_CHECK(write_stored_words(g, key, "table option name"));
+    write_char(g, '=');
+    write_stored_value(g, value);
+  }
+  write_char(g, ')');
+  return {};
+}
+
+Status write_mysql_options(Generator& g, const ast::CreateTable& t) {
+  const TableOptionsKept kept = ddl(g).table_options;
+  for (const auto& [key, value] : t.mysql_table_options) {
+    if (kept == TableOptionsKept::None) break;
+    if (kept == TableOptionsKept::CommentOnly && key != "COMMENT") continue;
+    if (g.target_is(D::MySQL) && g.pretty()) {
+      write_newline(g);
+      write_indent(g);
+    } else {
+      write_space(g);
+    }
+    TW_CHECK(write_stored_words(g, key, "table option name"));
+    if (key == "COMMENT" && !g.s().table_comment_with_equals) {
+      write_space(g);
+    } else {
+      write_char(g, '=');
+    }
+    write_stored_value(g, value);
+  }
+  return {};
+}
+
+const char* teradata_index_text(ast::TeradataIndexKind k) {
+  switch (k) {
+    case ast::TeradataIndexKind::NoPrimary:
+      return "NO PRIMARY INDEX";
+    case ast::TeradataIndexKind::Primary:
+      return "PRIMARY INDEX";
+    case ast::TeradataIndexKind::PrimaryAmp:
+      return "PRIMARY AMP INDEX";
+    case ast::TeradataIndexKind::Unique:
+      return "UNIQUE INDEX";
+    case ast::TeradataIndexKind::UniquePrimary:
+      return "UNIQUE PRIMARY INDEX";
+    case ast::TeradataIndexKind::Secondary:
+      return "INDEX";
+  }
+  return "INDEX";
+}
+
+void write_on_commit(Generator& g, const ast::CreateTable& t) {
+  if (!t.on_commit) return;
+  write_space(g);
+  write_keyword(g, "ON COMMIT");
+  write_space(g);
+  write_keyword(g, *t.on_commit == ast::OnCommit::PreserveRows ? "PRESERVE ROWS" : "DELETE ROWS");
+}
+
+// The Teradata index clauses after the column list or the query (NO
+// PRIMARY INDEX, PRIMARY INDEX (a), ...).
+void write_teradata_indexes(Generator& g, const ast::CreateTable& t) {
+  for (const auto& index : t.teradata_indexes) {
+    write_space(g);
+    write_keyword(g, teradata_index_text(index.kind));
+    if (index.name) {
+      write_space(g);
+      write_stored_name(g, *index.name);
+    }
+    if (!index.columns.empty()) {
+      write(g, " (");
+      bool first = true;
+      for (const auto& c : index.columns) {
+        if (!first) write(g, ", ");
+        first = false;
+        write_stored_name(g, c);
+      }
+      write_char(g, ')');
+    }
+  }
+}
+
+Status write_query_tail(Generator& g, const ast::CreateTable& t) {
+  write_space(g);
+  write_keyword(g, "AS");
+  write_space(g);
+  const bool both_clickhouse = g.target_is(D::ClickHouse) && g.s().source_dialect == D::ClickHouse;
+  if (t.as_select_parenthesized && !both_clickhouse) {
+    write_char(g, '(');
+    TW_CHECK(generate_guarded(g, *t.as_select));
+    write_char(g, ')');
+  } else {
+    TW_CHECK(generate_guarded(g, *t.as_select));
+  }
+  if (t.with_data) {
+    write_space(g);
+    write_keyword(g, "WITH");
+    if (!*t.with_data) {
+      write_space(g);
+      write_keyword(g, "NO");
+    }
+    write_space(g);
+    write_keyword(g, "DATA");
+  }
+  if (t.with_statistics) {
+    write_space(g);
+    write_keyword(g, "AND");
+    if (!*t.with_statistics) {
+      write_space(g);
+      write_keyword(g, "NO");
+    }
+    write_space(g);
+    write_keyword(g, "STATISTICS");
+  }
+  write_teradata_indexes(g, t);
+  write_on_commit(g, t);
+  return {};
+}
+
+Status write_clone(Generator& g, const ast::CreateTable& t) {
+  write_space(g);
+  if (t.is_copy && g.s().create_table_copy_keyword) {
+    write_keyword(g, "COPY");
+  } else if (t.shallow_clone) {
+    write_keyword(g, "SHALLOW CLONE");
+  } else if (t.deep_clone) {
+    write_keyword(g, "DEEP CLONE");
+  } else {
+    write_keyword(g, "CLONE");
+  }
+  write_space(g);
+  write_table_name(g, *t.clone_source);
+  if (t.clone_at_clause) {
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *t.clone_at_clause));
+  }
+  return {};
+}
+
+Status write_body(Generator& g, const ast::CreateTable& t) {
+  const DdlFeatures& f = ddl(g);
+  const bool clickhouse = g.target_is(D::ClickHouse);
+  if (t.with_cte) TW_CHECK(write_with_prefix(g, *t.with_cte));
+  for (const auto& c : t.leading_comments) {
+    write_comment(g, c);
+    write_space(g);
+  }
+  write_keyword(g, "CREATE");
+  if (t.or_replace) {
+    write_space(g);
+    write_keyword(g, "OR REPLACE");
+  }
+  bool table_word = true;
+  TW_CHECK(write_scope_and_modifier(g, t, table_word));
+  if (table_word) {
+    write_space(g);
+    write_keyword(g, "TABLE");
+  }
+  if (t.if_not_exists) {
+    write_space(g);
+    write_keyword(g, "IF NOT EXISTS");
+  }
+  write_space(g);
+  write_table_name(g, t.name);
+  if (t.uuid) {
+    write_space(g);
+    write_keyword(g, "UUID");
+    write_space(g);
+    write_escaped_string(g, *t.uuid);
+  }
+  if (t.on_cluster) {
+    write_space(g);
+    write_keyword(g, "ON CLUSTER");
+    write_space(g);
+    TW_CHECK(generate_guarded(g, t.on_cluster->this_));
+  }
+  if (g.target_is(D::Teradata)) {
+    for (const auto& o : t.teradata_post_name_options) {
+      write(g, ", ");
+      TW_CHECK(write_stored_words(g, o, "table option"));
+    }
+  }
+  if (t.copy_grants) {
+    write_space(g);
+    write_keyword(g, "COPY GRANTS");
+  }
+  if (t.using_template) {
+    write_space(g);
+    write_keyword(g, "USING TEMPLATE");
+    write_space(g);
+    return generate_guarded(g, *t.using_template);
+  }
+  if (t.clone_source && !clickhouse) return write_clone(g, t);
+  const bool has_list = !t.columns.empty() || !t.constraints.empty();
+  if (t.clone_source && clickhouse && !has_list) {
+    write_space(g);
+    write_keyword(g, "AS");
+    write_space(g);
+    write_table_name(g, *t.clone_source);
+  }
+  if (t.partition_of) return write_partition_of(g, t);
+  fill_inline_primary_keys(g, t);
+  TW_CHECK(write_column_list(g, t));
+  if (t.clone_source && clickhouse && has_list) {
+    write_space(g);
+    write_keyword(g, "AS");
+    write_space(g);
+    write_table_name(g, *t.clone_source);
+  }
+  if (t.on_property) {
+    write_space(g);
+    write_keyword(g, "ON");
+    write_space(g);
+    TW_CHECK(generate_guarded(g, t.on_property->this_));
+  }
+  if (!t.with_partition_columns.empty()) {
+    newline_or_space(g);
+    write_keyword(g, "WITH PARTITION COLUMNS");
+    write(g, " (");
+    bool first = true;
+    for (const auto& c : t.with_partition_columns) {
+      if (!first) write(g, ", ");
+      first = false;
+      TW_CHECK(generate_column_def(g, c));
+    }
+    write_char(g, ')');
+  }
+  if (t.with_connection) {
+    newline_or_space(g);
+    write_keyword(g, "WITH CONNECTION");
+    write_space(g);
+    write_table_name(g, *t.with_connection);
+  }
+  if (!clickhouse) {
+    for (const Expression& p : t.properties) {
+      if (!p.is(Kind::SchemaCommentProperty)) continue;
+      newline_or_space(g);
+      TW_CHECK(generate_guarded(g, p));
+    }
+  }
+  TW_CHECK(write_with_pairs(g, t));
+  const bool hold_comments = clickhouse && t.as_select;
+  for (const Expression& p : t.properties) {
+    if (p.is(Kind::SchemaCommentProperty) && (hold_comments || !clickhouse)) continue;
+    newline_or_space(g);
+    if (const auto* props = p.get_if<Kind::Properties>()) {
+      TW_CHECK(write_table_properties(g, *props));
+    } else {
+      TW_CHECK(generate_guarded(g, p));
+    }
+  }
+  for (const Expression& p : t.post_table_properties) {
+    if (const auto* sv = p.get_if<Kind::WithSystemVersioningProperty>()) {
+      write_space(g);
+      write_keyword(g, "WITH");
+      write_char(g, '(');
+      TW_CHECK(write_system_versioning(g, *sv));
+      write_char(g, ')');
+    } else if (const auto* props = p.get_if<Kind::Properties>()) {
+      write_space(g);
+      if (f.table_properties == TablePropertiesForm::Properties) {
+        TW_CHECK(write_properties_clause(g, "PROPERTIES", *props));
+      } else {
+        TW_CHECK(write_options_clause(g, props->expressions));
+      }
+    } else {
+      write_space(g);
+      TW_CHECK(generate_guarded(g, p));
+    }
+  }
+  if (t.rollup && f.rollup_property) {
+    write_space(g);
+    write_rollup(g, *t.rollup);
+  }
+  TW_CHECK(write_mysql_options(g, t));
+  for (const auto& option : t.tidb_table_options) {
+    if (g.pretty()) {
+      write_newline(g);
+      write_indent(g);
+    } else {
+      write_space(g);
+    }
+    TW_CHECK(generate_tidb_table_option(g, option, false));
+  }
+  if (t.temporary && f.temporary_using_parquet && !t.as_select) {
+    write_space(g);
+    write_keyword(g, "USING PARQUET");
+  }
+  if (!t.inherits.empty()) {
+    write_space(g);
+    write_keyword(g, "INHERITS");
+    write(g, " (");
+    bool first = true;
+    for (const auto& parent : t.inherits) {
+      if (!first) write(g, ", ");
+      first = false;
+      write_table_name(g, parent);
+    }
+    write_char(g, ')');
+  }
+  if (t.as_select) {
+    TW_CHECK(write_query_tail(g, t));
+    if (hold_comments) {
+      for (const Expression& p : t.properties) {
+        if (!p.is(Kind::SchemaCommentProperty)) continue;
+        write_space(g);
+        TW_CHECK(generate_guarded(g, p));
+      }
+    }
+    return {};
+  }
+  write_teradata_indexes(g, t);
+  write_on_commit(g, t);
+  return {};
+}
+
+}  // namespace
+
+Status check_hana_table_scope(const ast::CreateTable& t, std::optional<DialectType> target) {
+  if (t.source_dialect != D::Hana || target == D::Hana || !t.table_modifier) return {};
+  const std::string& m = *t.table_modifier;
+  std::size_t i = 0;
+  while (i < m.size()) {
+    while (i < m.size() && (m[i] == ' ' || m[i] == '\t' || m[i] == '\n' || m[i] == '\r' || m[i] == '\f' || m[i] == '\v')) ++i;
+    std::size_t j = i;
+    while (j < m.size() && !(m[j] == ' ' || m[j] == '\t' || m[j] == '\n' || m[j] == '\r' || m[j] == '\f' || m[j] == '\v')) ++j;
+    const std::string_view piece(m.data() + i, j - i);
+    if (piece == "ROW" || piece == "LOCAL" || piece == "COLUMN" || piece == "GLOBAL") {
+      return Error::unsupported("HANA table storage/scope has no verified target mapping",
+                                std::string(dialect_name(target.value_or(D::Generic))));
+    }
+    i = j;
+  }
+  return {};
+}
+
+Status generate_create_table(Generator& g, const ast::CreateTable& t) {
+  TW_CHECK(check_hana_table_scope(t, g.target()));
+  const bool external = t.table_modifier && equals_ci(*t.table_modifier, "EXTERNAL");
+  HiveSyntaxScope scope(g, external || !t.as_select);
+  if (ddl(g).select_into_ctas && t.as_select) return write_tsql_select_into(g, t);
+  return write_body(g, t);
+}
+
+}  // namespace tarnwick

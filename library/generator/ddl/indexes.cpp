@@ -1,0 +1,218 @@
+// CREATE INDEX, the index clause and index parameters of table
+// definitions, and COMMENT ON.
+#include "generator/core/output.h"
+#include "generator/core/quoting.h"
+#include "generator/core/records.h"
+#include "generator/ddl/common.h"
+#include "generator/ddl/ddl.h"
+
+namespace tarnwick {
+
+namespace {
+
+void sort_words(Generator& g, bool desc, bool asc, const std::optional<bool>& nulls_first) {
+  if (desc) {
+    write_space(g);
+    write_keyword(g, "DESC");
+  } else if (asc) {
+    write_space(g);
+    write_keyword(g, "ASC");
+  }
+  if (nulls_first) {
+    write_space(g);
+    write_keyword(g, "NULLS");
+    write_space(g);
+    write_keyword(g, *nulls_first ? "FIRST" : "LAST");
+  }
+}
+
+Status generate_create_index(Generator& g, const ast::CreateIndex& ix) {
+  write_keyword(g, "CREATE");
+  if (ix.unique) {
+    write_space(g);
+    write_keyword(g, "UNIQUE");
+  }
+  if (ix.clustered) {
+    write_space(g);
+    TW_CHECK(write_stored_words(g, *ix.clustered, "clustering word"));
+  }
+  write_space(g);
+  write_keyword(g, "INDEX");
+  if (ix.concurrently) {
+    write_space(g);
+    write_keyword(g, "CONCURRENTLY");
+  }
+  if (ix.if_not_exists) {
+    write_space(g);
+    write_keyword(g, "IF NOT EXISTS");
+  }
+  if (!ix.name.name.empty()) {
+    write_space(g);
+    generate_identifier(g, ix.name);
+  }
+  write_space(g);
+  write_keyword(g, ddl(g).index_on_table ? "ON TABLE" : "ON");
+  write_space(g);
+  write_table_name(g, ix.table);
+  if (!ix.key_parts.empty() || !ix.columns.empty() || ix.using_) {
+    if (ix.using_) {
+      write_space(g);
+      write_keyword(g, "USING");
+      write_space(g);
+      if (is_plain_word(*ix.using_)) {
+        write(g, *ix.using_);
+      } else {
+        TW_CHECK(report_unsupported(g, "index method that is not a plain SQL word cannot be written"));
+      }
+    }
+    write_char(g, '(');
+    if (!ix.key_parts.empty()) {
+      TW_CHECK(generate_index_key_parts(g, ix.key_parts));
+    } else {
+      bool first = true;
+      for (const auto& c : ix.columns) {
+        if (!first) write(g, ", ");
+        first = false;
+        generate_identifier(g, c.column);
+        if (c.opclass) {
+          write_space(g);
+          write_stored_name(g, *c.opclass);
+        }
+        sort_words(g, c.desc, c.asc, c.nulls_first);
+      }
+    }
+    write_char(g, ')');
+  }
+  if (!ix.include_columns.empty()) {
+    write_space(g);
+    write_keyword(g, "INCLUDE");
+    write(g, " (");
+    write_names(g, ix.include_columns);
+    write_char(g, ')');
+  }
+  if (!ix.with_options.empty()) {
+    write_space(g);
+    write_keyword(g, "WITH");
+    write(g, " (");
+    bool first = true;
+    for (const auto& [key, value] : ix.with_options) {
+      if (!first) write(g, ", ");
+      first = false;
+      TW_CHECK(write_stored_words(g, key, "index option name"));
+      write_char(g, '=');
+      write_stored_value(g, value);
+    }
+    write_char(g, ')');
+  }
+  if (ix.where_clause) {
+    write_space(g);
+    write_keyword(g, "WHERE");
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *ix.where_clause));
+  }
+  if (ix.on_filegroup) {
+    write_space(g);
+    write_keyword(g, "ON");
+    write_space(g);
+    write_stored_name(g, *ix.on_filegroup);
+  }
+  return {};
+}
+
+Status generate_index_clause(Generator& g, const Rec<Kind::Index>& ix) {
+  if (ix.unique) write_keyword(g, "UNIQUE ");
+  if (ix.primary) write_keyword(g, "PRIMARY ");
+  if (ix.amp) write_keyword(g, "AMP ");
+  if (!ix.table) write_keyword(g, "INDEX ");
+  if (ix.this_) {
+    TW_CHECK(generate_guarded(g, *ix.this_));
+    write_space(g);
+  }
+  if (ix.table) {
+    write_keyword(g, "ON");
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *ix.table));
+  }
+  if (!ix.params.empty()) {
+    write_char(g, '(');
+    TW_CHECK(write_list(g, ix.params));
+    write_char(g, ')');
+  }
+  return {};
+}
+
+Status keyword_then(Generator& g, std::string_view word, const std::optional<Expression>& e, bool parenthesized) {
+  if (!e) return {};
+  write_space(g);
+  write_keyword(g, word);
+  write(g, parenthesized ? " (" : " ");
+  TW_CHECK(generate_guarded(g, *e));
+  if (parenthesized) write_char(g, ')');
+  return {};
+}
+
+Status generate_index_parameters(Generator& g, const Rec<Kind::IndexParameters>& p) {
+  if (p.using_) {
+    write_keyword(g, "USING");
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *p.using_));
+  }
+  if (!p.columns.empty()) {
+    write_char(g, '(');
+    TW_CHECK(write_list(g, p.columns));
+    write_char(g, ')');
+  }
+  TW_CHECK(keyword_then(g, "PARTITION BY", p.partition_by, false));
+  if (p.where_) {
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *p.where_));
+  }
+  TW_CHECK(keyword_then(g, "INCLUDE", p.include, true));
+  TW_CHECK(keyword_then(g, "WITH", p.with_storage, true));
+  return keyword_then(g, "USING INDEX TABLESPACE", p.tablespace, false);
+}
+
+Status generate_comment_on(Generator& g, const Rec<Kind::Comment>& c) {
+  write_keyword(g, "COMMENT");
+  if (c.exists) {
+    write_space(g);
+    write_keyword(g, "IF EXISTS");
+  }
+  write_space(g);
+  write_keyword(g, "ON");
+  if (c.materialized) {
+    write_space(g);
+    write_keyword(g, "MATERIALIZED");
+  }
+  write_space(g);
+  if (!c.kind.empty()) TW_CHECK(write_stored_words(g, c.kind, "object kind"));
+  write_space(g);
+  TW_CHECK(generate_guarded(g, c.this_));
+  write_space(g);
+  write_keyword(g, "IS");
+  write_space(g);
+  return generate_guarded(g, c.expression);
+}
+
+}  // namespace
+
+bool is_index_kind(Kind k) {
+  return k == Kind::CreateIndex || k == Kind::Index || k == Kind::IndexParameters || k == Kind::Comment;
+}
+
+Status generate_index_node(Generator& g, const Expression& e) {
+  switch (e.kind()) {
+    case Kind::CreateIndex:
+      return generate_create_index(g, e.get<Kind::CreateIndex>());
+    case Kind::Index:
+      return generate_index_clause(g, e.get<Kind::Index>());
+    case Kind::IndexParameters:
+      return generate_index_parameters(g, e.get<Kind::IndexParameters>());
+    case Kind::Comment:
+      return generate_comment_on(g, e.get<Kind::Comment>());
+    default:
+      return not_implemented_error(e.kind());
+  }
+}
+
+}  // namespace tarnwick

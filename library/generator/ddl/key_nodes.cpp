@@ -1,0 +1,189 @@
+// Key, reference and index-option nodes, and DECLARE items.
+#include <string>
+
+#include "generator/core/output.h"
+#include "generator/core/quoting.h"
+#include "generator/core/records.h"
+#include "generator/ddl/common.h"
+#include "generator/ddl/ddl.h"
+
+namespace tarnwick {
+
+namespace {
+
+Status list_in_parentheses(Generator& g, const std::vector<Expression>& items) {
+  if (items.empty()) return {};
+  write(g, " (");
+  TW_CHECK(write_list(g, items));
+  write_char(g, ')');
+  return {};
+}
+
+Status each_after_space(Generator& g, const std::vector<Expression>& items) {
+  for (const Expression& e : items) {
+    write_space(g);
+    TW_CHECK(generate_guarded(g, e));
+  }
+  return {};
+}
+
+Status keyword_value(Generator& g, std::string_view word, std::string_view between, const std::optional<Expression>& v) {
+  if (!v) return {};
+  write_space(g);
+  write_keyword(g, word);
+  write(g, between);
+  return generate_guarded(g, *v);
+}
+
+Status generate_index_constraint_option(Generator& g, const Rec<Kind::IndexConstraintOption>& o) {
+  auto first = [&](std::string_view word, std::string_view between, const Expression& v) -> Status {
+    write_keyword(g, word);
+    write(g, between);
+    return generate_guarded(g, v);
+  };
+  if (o.key_block_size) return first("KEY_BLOCK_SIZE", " = ", *o.key_block_size);
+  if (o.using_) return first("USING", " ", *o.using_);
+  if (o.parser) return first("WITH PARSER", " ", *o.parser);
+  if (o.comment) return first("COMMENT", " ", *o.comment);
+  if (o.visible) return generate_guarded(g, *o.visible);
+  if (o.engine_attr) return first("ENGINE_ATTRIBUTE", " = ", *o.engine_attr);
+  if (o.secondary_engine_attr) return first("SECONDARY_ENGINE_ATTRIBUTE", " = ", *o.secondary_engine_attr);
+  return {};
+}
+
+// T-SQL spells INT as INTEGER in a DECLARE type, also inside the column
+// list of a table variable without index options.
+std::string tsql_declare_type(const std::string& type) {
+  if (type == "INT") return "INTEGER";
+  if (type.size() < 5 || type.compare(0, 5, "TABLE") != 0) return type;
+  if (type.find("CLUSTERED") != std::string::npos || type.find("INDEX") != std::string::npos) return type;
+  std::string out = type;
+  const std::pair<std::string_view, std::string_view> swaps[] = {
+      {" INT ", " INTEGER "}, {" INT,", " INTEGER,"}, {" INT)", " INTEGER)"}, {"(INT ", "(INTEGER "}};
+  for (const auto& [from, to] : swaps) {
+    std::string next;
+    std::size_t pos = 0;
+    while (true) {
+      const std::size_t hit = out.find(from, pos);
+      if (hit == std::string::npos) break;
+      next.append(out, pos, hit - pos);
+      next.append(to);
+      pos = hit + from.size();
+    }
+    next.append(out, pos, std::string::npos);
+    out = std::move(next);
+  }
+  return out;
+}
+
+Status generate_declare_item(Generator& g, const Rec<Kind::DeclareItem>& d) {
+  const DdlFeatures& f = ddl(g);
+  TW_CHECK(generate_guarded(g, d.this_));
+  for (const Expression& n : d.additional_names) {
+    write(g, ", ");
+    TW_CHECK(generate_guarded(g, n));
+  }
+  if (d.kind) {
+    write_space(g);
+    const std::string type = f.declare_int_as_integer ? tsql_declare_type(*d.kind) : *d.kind;
+    if (d.has_as && f.declare_type_keeps_as) {
+      write_keyword(g, "AS");
+      write_space(g);
+    }
+    // The type is held as source text: it is written only when it cannot
+    // end the statement early.
+    if (is_inert_clause_text(type)) {
+      write(g, type);
+    } else {
+      TW_CHECK(report_unsupported(g, "declared type held as text that could end the statement cannot be written"));
+    }
+  }
+  if (d.default_) {
+    if (f.declare_default_keyword) {
+      write_space(g);
+      write_keyword(g, "DEFAULT");
+      write_space(g);
+    } else {
+      write(g, " = ");
+    }
+    TW_CHECK(generate_guarded(g, *d.default_));
+  }
+  return {};
+}
+
+}  // namespace
+
+bool is_key_node_kind(Kind k) {
+  switch (k) {
+    case Kind::ForeignKey:
+    case Kind::PrimaryKey:
+    case Kind::Reference:
+    case Kind::Constraint:
+    case Kind::UniqueKeyProperty:
+    case Kind::IndexConstraintOption:
+    case Kind::DeclareItem:
+      return true;
+    default:
+      return false;
+  }
+}
+
+Status generate_key_node(Generator& g, const Expression& e) {
+  switch (e.kind()) {
+    case Kind::ForeignKey: {
+      const auto& fk = e.get<Kind::ForeignKey>();
+      write_keyword(g, "FOREIGN KEY");
+      TW_CHECK(list_in_parentheses(g, fk.expressions));
+      if (fk.reference) {
+        write_space(g);
+        TW_CHECK(generate_guarded(g, *fk.reference));
+      }
+      TW_CHECK(keyword_value(g, "ON DELETE", " ", fk.delete_));
+      TW_CHECK(keyword_value(g, "ON UPDATE", " ", fk.update));
+      return each_after_space(g, fk.options);
+    }
+    case Kind::PrimaryKey: {
+      const auto& pk = e.get<Kind::PrimaryKey>();
+      write_keyword(g, "PRIMARY KEY");
+      if (pk.this_) {
+        write_space(g);
+        TW_CHECK(generate_guarded(g, *pk.this_));
+      }
+      TW_CHECK(list_in_parentheses(g, pk.expressions));
+      if (pk.include) {
+        write_space(g);
+        TW_CHECK(generate_guarded(g, *pk.include));
+      }
+      return each_after_space(g, pk.options);
+    }
+    case Kind::Reference: {
+      const auto& r = e.get<Kind::Reference>();
+      write_keyword(g, "REFERENCES");
+      write_space(g);
+      TW_CHECK(generate_guarded(g, r.this_));
+      TW_CHECK(list_in_parentheses(g, r.expressions));
+      return each_after_space(g, r.options);
+    }
+    case Kind::Constraint: {
+      const auto& c = e.get<Kind::Constraint>();
+      write_keyword(g, "CONSTRAINT");
+      write_space(g);
+      TW_CHECK(generate_guarded(g, c.this_));
+      return each_after_space(g, c.expressions);
+    }
+    case Kind::UniqueKeyProperty:
+      write_keyword(g, "UNIQUE KEY");
+      write(g, " (");
+      TW_CHECK(write_list(g, e.get<Kind::UniqueKeyProperty>().expressions));
+      write_char(g, ')');
+      return {};
+    case Kind::IndexConstraintOption:
+      return generate_index_constraint_option(g, e.get<Kind::IndexConstraintOption>());
+    case Kind::DeclareItem:
+      return generate_declare_item(g, e.get<Kind::DeclareItem>());
+    default:
+      return not_implemented_error(e.kind());
+  }
+}
+
+}  // namespace tarnwick

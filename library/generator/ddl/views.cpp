@@ -1,0 +1,289 @@
+// CREATE VIEW and the view property nodes (SQL SECURITY, ALGORITHM,
+// REFRESH).
+#include "generator/core/output.h"
+#include "generator/core/quoting.h"
+#include "generator/core/records.h"
+#include "generator/ddl/common.h"
+#include "generator/ddl/ddl.h"
+
+namespace tarnwick {
+
+namespace {
+
+std::string_view security_word(ast::ViewSecurity s) {
+  switch (s) {
+    case ast::ViewSecurity::Definer:
+      return "DEFINER";
+    case ast::ViewSecurity::Invoker:
+      return "INVOKER";
+    case ast::ViewSecurity::None:
+      return "NONE";
+  }
+  return "DEFINER";
+}
+
+void write_security(Generator& g, const ast::CreateView& v, bool sql_style) {
+  write_space(g);
+  write_keyword(g, sql_style ? "SQL SECURITY" : "SECURITY");
+  write_space(g);
+  write_keyword(g, security_word(*v.security));
+}
+
+Status write_view_columns(Generator& g, const ast::CreateView& v) {
+  if (v.schema) {
+    write(g, " (");
+    TW_CHECK(write_list(g, v.schema->expressions));
+    write_char(g, ')');
+    return {};
+  }
+  if (v.columns.empty()) return {};
+  write(g, " (");
+  bool first = true;
+  for (const auto& c : v.columns) {
+    if (!first) write(g, ", ");
+    first = false;
+    generate_identifier(g, c.name);
+    if (!c.options.empty()) {
+      write_space(g);
+      TW_CHECK(write_options_clause(g, c.options));
+    }
+    if (c.comment) {
+      write_space(g);
+      write_keyword(g, "COMMENT");
+      write_space(g);
+      write_escaped_string(g, *c.comment);
+    }
+  }
+  write_char(g, ')');
+  return {};
+}
+
+Status write_clause_text(Generator& g, std::string_view text, std::string_view what) {
+  if (is_inert_clause_text(text)) {
+    write(g, text);
+    return {};
+  }
+  std::string message(what);
+  message += " held as text that could end the statement cannot be written";
+  return report_unsupported(g, message);
+}
+
+}  // namespace
+
+Status generate_refresh_trigger_property(Generator& g, const ast::RefreshTriggerProperty& r) {
+  write_keyword(g, "REFRESH");
+  write_space(g);
+  TW_CHECK(write_stored_words(g, r.method, "refresh method"));
+  if (!r.kind) return {};
+  write_space(g);
+  write_keyword(g, "ON");
+  write_space(g);
+  TW_CHECK(write_stored_words(g, *r.kind, "refresh kind"));
+  if (r.every) {
+    write_space(g);
+    write_keyword(g, "EVERY");
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *r.every));
+    if (r.unit) {
+      write_space(g);
+      TW_CHECK(write_stored_words(g, *r.unit, "refresh unit"));
+    }
+  }
+  if (r.starts) {
+    write_space(g);
+    write_keyword(g, "STARTS");
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *r.starts));
+  }
+  return {};
+}
+
+Status generate_create_view(Generator& g, const ast::CreateView& v) {
+  write_keyword(g, "CREATE");
+  if (v.or_alter) {
+    write_space(g);
+    write_keyword(g, "OR ALTER");
+  } else if (v.or_replace) {
+    write_space(g);
+    write_keyword(g, "OR REPLACE");
+  }
+  if (v.algorithm) {
+    write_space(g);
+    write_keyword(g, "ALGORITHM");
+    write_char(g, '=');
+    TW_CHECK(write_stored_words(g, *v.algorithm, "view algorithm"));
+  }
+  if (v.definer) {
+    write_space(g);
+    write_keyword(g, "DEFINER");
+    write_char(g, '=');
+    if (is_definer_text(*v.definer)) {
+      write(g, *v.definer);
+    } else {
+      TW_CHECK(report_unsupported(g, "DEFINER that is not a user name cannot be written"));
+    }
+  }
+  if (v.security && v.security_sql_style && !v.security_after_name) write_security(g, v, true);
+  if (v.temporary) {
+    write_space(g);
+    write_keyword(g, "TEMPORARY");
+  }
+  if (v.materialized) {
+    write_space(g);
+    write_keyword(g, "MATERIALIZED");
+  }
+  if (v.secure) {
+    write_space(g);
+    write_keyword(g, "SECURE");
+  }
+  write_space(g);
+  write_keyword(g, "VIEW");
+  if (v.if_not_exists) {
+    write_space(g);
+    write_keyword(g, "IF NOT EXISTS");
+  }
+  write_space(g);
+  write_table_name(g, v.name);
+  if (v.on_cluster) {
+    write_space(g);
+    write_keyword(g, "ON CLUSTER");
+    write_space(g);
+    TW_CHECK(generate_guarded(g, v.on_cluster->this_));
+  }
+  if (v.to_table) {
+    write_space(g);
+    write_keyword(g, "TO");
+    write_space(g);
+    write_table_name(g, *v.to_table);
+  }
+  if (!v.materialized) {
+    TW_CHECK(write_view_columns(g, v));
+    if (v.security && (!v.security_sql_style || v.security_after_name)) write_security(g, v, v.security_sql_style);
+    if (v.copy_grants) {
+      write_space(g);
+      write_keyword(g, "COPY GRANTS");
+    }
+  } else {
+    if (v.copy_grants) {
+      write_space(g);
+      write_keyword(g, "COPY GRANTS");
+    }
+    TW_CHECK(write_view_columns(g, v));
+    if (v.unique_key) {
+      write_space(g);
+      write_keyword(g, "KEY");
+      write(g, " (");
+      TW_CHECK(write_list(g, v.unique_key->expressions));
+      write_char(g, ')');
+    }
+  }
+  if (v.row_access_policy) {
+    write_space(g);
+    write_keyword(g, "WITH");
+    write_space(g);
+    TW_CHECK(write_clause_text(g, *v.row_access_policy, "row access policy"));
+  }
+  if (v.comment) {
+    write_space(g);
+    write_keyword(g, "COMMENT");
+    write_char(g, '=');
+    write_escaped_string(g, *v.comment);
+  }
+  if (!v.tags.empty()) {
+    write_space(g);
+    write_keyword(g, "TAG");
+    write(g, " (");
+    bool first = true;
+    for (const auto& [key, value] : v.tags) {
+      if (!first) write(g, ", ");
+      first = false;
+      write_stored_name(g, key);
+      write_char(g, '=');
+      write_escaped_string(g, value);
+    }
+    write_char(g, ')');
+  }
+  if (!v.options.empty()) {
+    write_space(g);
+    TW_CHECK(write_options_clause(g, v.options));
+  }
+  if (v.build) {
+    write_space(g);
+    write_keyword(g, "BUILD");
+    write_space(g);
+    TW_CHECK(write_stored_words(g, *v.build, "BUILD mode"));
+  }
+  if (v.refresh) {
+    write_space(g);
+    TW_CHECK(generate_refresh_trigger_property(g, *v.refresh));
+  }
+  if (v.auto_refresh) {
+    write_space(g);
+    write_keyword(g, "AUTO REFRESH");
+    write_space(g);
+    write_keyword(g, *v.auto_refresh ? "YES" : "NO");
+  }
+  for (const Expression& p : v.table_properties) {
+    write_space(g);
+    TW_CHECK(generate_guarded(g, p));
+  }
+  if (v.clickhouse_population) {
+    write_space(g);
+    TW_CHECK(write_stored_words(g, *v.clickhouse_population, "population word"));
+  }
+  if (!v.query.is(Kind::Null)) {
+    write_space(g);
+    write_keyword(g, "AS");
+    write_space(g);
+    if (v.locking_mode) {
+      write_keyword(g, "LOCKING");
+      write_space(g);
+      TW_CHECK(write_stored_words(g, *v.locking_mode, "locking mode"));
+      if (v.locking_access) {
+        write_space(g);
+        write_keyword(g, "FOR");
+        write_space(g);
+        TW_CHECK(write_stored_words(g, *v.locking_access, "locking access"));
+      }
+      write_space(g);
+    }
+    if (v.query_parenthesized) {
+      write_char(g, '(');
+      TW_CHECK(generate_guarded(g, v.query));
+      write_char(g, ')');
+    } else {
+      TW_CHECK(generate_guarded(g, v.query));
+    }
+  }
+  if (v.no_schema_binding) {
+    write_space(g);
+    write_keyword(g, "WITH NO SCHEMA BINDING");
+  }
+  return {};
+}
+
+bool is_view_kind(Kind k) {
+  return k == Kind::CreateView || k == Kind::SqlSecurityProperty || k == Kind::AlgorithmProperty ||
+         k == Kind::RefreshTriggerProperty;
+}
+
+Status generate_view_node(Generator& g, const Expression& e) {
+  switch (e.kind()) {
+    case Kind::CreateView:
+      return generate_create_view(g, e.get<Kind::CreateView>());
+    case Kind::SqlSecurityProperty:
+      write_keyword(g, "SQL SECURITY");
+      write_space(g);
+      return generate_guarded(g, e.get<Kind::SqlSecurityProperty>().this_);
+    case Kind::AlgorithmProperty:
+      write_keyword(g, "ALGORITHM");
+      write_char(g, '=');
+      return generate_guarded(g, e.get<Kind::AlgorithmProperty>().this_);
+    case Kind::RefreshTriggerProperty:
+      return generate_refresh_trigger_property(g, e.get<Kind::RefreshTriggerProperty>());
+    default:
+      return not_implemented_error(e.kind());
+  }
+}
+
+}  // namespace tarnwick

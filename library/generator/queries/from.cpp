@@ -1,0 +1,1080 @@
+// FROM items: the FROM clause and its sources, table references with their
+// decorations, subqueries, joins, joined tables, LATERAL VIEW and sampling.
+#include <string>
+
+#include "generator/core/output.h"
+#include "generator/core/quoting.h"
+#include "generator/expressions/basic.h"
+#include "generator/queries/queries.h"
+
+namespace tarnwick {
+
+namespace {
+
+void break_line(Generator& g) {
+  if (g.pretty()) {
+    write_newline(g);
+    write_indent(g);
+  } else {
+    write_space(g);
+  }
+}
+
+void write_identifiers(Generator& g, const std::vector<ast::Identifier>& ids) {
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i) write(g, ", ");
+    generate_identifier(g, ids[i]);
+  }
+}
+
+// The comments met before a FROM source, written after it.
+const std::vector<std::string>* source_leading_comments(const Expression& source) {
+  if (const auto* t = source.get_if<Kind::Table>()) return &t->leading_comments;
+  if (const auto* p = source.get_if<Kind::Pivot>()) {
+    if (const auto* t = p->this_.get_if<Kind::Table>()) return &t->leading_comments;
+  }
+  return nullptr;
+}
+
+bool cross_join_separator(const Generator& g, const std::vector<Expression>& sources) {
+  if (!g.f().cross_join_sources) return false;
+  for (const Expression& s : sources) {
+    if (s.is(Kind::TableSample)) return false;
+  }
+  const auto source = g.s().source_dialect;
+  return !source || generator_features(*source).cross_join_sources || source == g.target();
+}
+
+bool word_equal_folded(std::string_view a, std::string_view lower) {
+  if (a.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char c = a[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c | 0x20);
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Status generate_from_sources(Generator& g, const std::vector<Expression>& sources) {
+  const std::string_view sep = cross_join_separator(g, sources) ? " CROSS JOIN " : ", ";
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    if (i) write(g, sep);
+    TW_CHECK(generate_from_source(g, sources[i], g.f().values_as_table));
+    if (const auto* comments = source_leading_comments(sources[i])) write_trailing_comments(g, *comments);
+  }
+  return {};
+}
+
+Status generate_from(Generator& g, const Rec<Kind::From>& from) {
+  write_keyword(g, "FROM");
+  write_space(g);
+  return generate_from_sources(g, from.expressions);
+}
+
+Status generate_from_source(Generator& g, const Expression& source, bool values_as_table) {
+  const auto* values = source.get_if<Kind::Values>();
+  if (!values_as_table || !values) return generate_guarded(g, source);
+  Rec<Kind::Values> bare;
+  bare.expressions = values->expressions;
+  write_char(g, '(');
+  TW_CHECK(generate_values(g, bare));
+  write_char(g, ')');
+  if (values->alias) {
+    write_space(g);
+    write_keyword(g, "AS");
+    write_space(g);
+    generate_identifier(g, *values->alias);
+    TW_CHECK(generate_column_alias_list(g, values->column_aliases));
+  }
+  return {};
+}
+
+Status generate_column_alias_list(Generator& g, const std::vector<ast::Identifier>& names) {
+  if (names.empty()) return {};
+  write_char(g, '(');
+  write_identifiers(g, names);
+  write_char(g, ')');
+  return {};
+}
+
+namespace {
+
+Status write_table_ref_sample(Generator& g, const ast::TableRef& t) {
+  if (!t.table_sample) return {};
+  const ast::Sample& sample = *t.table_sample;
+  write_space(g);
+  if (sample.is_using_sample) {
+    write_keyword(g, "USING SAMPLE");
+  } else {
+    write_keyword(g, g.s().tablesample_keyword);
+  }
+  TW_CHECK(generate_sample_body(g, sample));
+  if (sample.seed) {
+    write_space(g);
+    write_keyword(g, g.s().tablesample_seed_keyword);
+    write(g, " (");
+    TW_CHECK(generate_guarded(g, *sample.seed));
+    write_char(g, ')');
+  }
+  return {};
+}
+
+bool is_sqlite_index_hint(const Expression& hint) {
+  const auto* id = hint.get_if<Kind::Identifier>();
+  return id && (id->name.rfind("INDEXED BY", 0) == 0 || id->name == "NOT INDEXED");
+}
+
+}  // namespace
+
+Status generate_table(Generator& g, const ast::TableRef& t) {
+  const GeneratorFeatures& f = g.f();
+  if (t.only) {
+    write_keyword(g, "ONLY");
+    write_space(g);
+  }
+  if (t.identifier_func) {
+    TW_CHECK(generate_guarded(g, *t.identifier_func));
+    if (!t.name.name.empty()) {
+      if (t.catalog) {
+        write_char(g, '.');
+        generate_identifier(g, *t.catalog);
+      }
+      if (t.schema) {
+        write_char(g, '.');
+        generate_identifier(g, *t.schema);
+      }
+      write_char(g, '.');
+      generate_identifier(g, t.name);
+    }
+  } else {
+    if (t.catalog) {
+      generate_identifier(g, *t.catalog);
+      write_char(g, '.');
+    }
+    if (t.schema) {
+      generate_identifier(g, *t.schema);
+      write_char(g, '.');
+    }
+    generate_identifier(g, t.name);
+  }
+  if (t.changes) {
+    write_space(g);
+    TW_CHECK(generate_changes(g, *t.changes));
+  }
+  if (!t.partitions.empty()) {
+    write_space(g);
+    write_keyword(g, "PARTITION");
+    write_char(g, '(');
+    write_identifiers(g, t.partitions);
+    write_char(g, ')');
+  }
+  if (t.when && !t.changes && !f.historical_after_alias) {
+    write_space(g);
+    TW_CHECK(generate_historical_data(g, *t.when));
+  }
+  if (t.system_time && !f.system_time_after_alias) {
+    write_space(g);
+    write(g, *t.system_time);
+  }
+  if (t.version) {
+    write_space(g);
+    TW_CHECK(generate_version(g, *t.version));
+  }
+  if (g.s().tablesample_before_alias) TW_CHECK(write_table_ref_sample(g, t));
+  bool hints_after_alias = false;
+  if (f.index_hints_after_alias) {
+    for (const Expression& h : t.hints) hints_after_alias = hints_after_alias || is_sqlite_index_hint(h);
+  }
+  if (!hints_after_alias) {
+    for (const Expression& h : t.hints) {
+      write_space(g);
+      TW_CHECK(generate_guarded(g, h));
+    }
+  }
+  if (t.alias) {
+    write_space(g);
+    const bool as = !f.table_alias_never_as &&
+                    (f.table_alias_as || t.alias_explicit_as || (!t.name.name.empty() && t.name.name.front() == '@'));
+    if (as) {
+      write_keyword(g, "AS");
+      write_space(g);
+    }
+    generate_identifier(g, *t.alias);
+    if (!t.column_aliases.empty() && g.s().table_alias_columns_supported) {
+      TW_CHECK(generate_column_alias_list(g, t.column_aliases));
+    }
+  }
+  if (t.system_time && f.system_time_after_alias) {
+    write_space(g);
+    write(g, *t.system_time);
+  }
+  if (t.when && !t.changes && f.historical_after_alias) {
+    write_space(g);
+    TW_CHECK(generate_historical_data(g, *t.when));
+  }
+  if (!g.s().tablesample_before_alias) TW_CHECK(write_table_ref_sample(g, t));
+  if (hints_after_alias) {
+    for (const Expression& h : t.hints) {
+      write_space(g);
+      TW_CHECK(generate_guarded(g, h));
+    }
+  }
+  if (t.final_ && f.clickhouse_query_forms) {
+    write_space(g);
+    write_keyword(g, "FINAL");
+  }
+  write_trailing_comments(g, t.trailing_comments);
+  return {};
+}
+
+// ------------------------------------------------------------ subqueries
+
+namespace {
+
+bool is_query_node(const Expression& e) {
+  return e.is(Kind::Select) || e.is(Kind::Union) || e.is(Kind::Intersect) || e.is(Kind::Except) ||
+         e.is(Kind::Merge);
+}
+
+// A Paren around a query already brings its parentheses.
+bool is_parenthesized_query(const Expression& e) {
+  const auto* p = e.get_if<Kind::Paren>();
+  if (!p) return false;
+  const Expression& inner = p->this_;
+  return inner.is(Kind::Select) || inner.is(Kind::Union) || inner.is(Kind::Intersect) || inner.is(Kind::Except) ||
+         inner.is(Kind::Subquery);
+}
+
+bool has_explicit_null_order(const std::optional<ast::OrderBy>& order_by) {
+  if (!order_by) return false;
+  for (const auto& item : order_by->expressions) {
+    if (item.nulls_first) return true;
+  }
+  return false;
+}
+
+Status write_ordered_list(Generator& g, std::string_view keyword, const std::vector<ast::Ordered>& items) {
+  write_space(g);
+  write_keyword(g, keyword);
+  write_space(g);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) write(g, ", ");
+    TW_CHECK(generate_ordered(g, items[i]));
+  }
+  return {};
+}
+
+Status write_subquery_modifiers(Generator& g, const Rec<Kind::Subquery>& s) {
+  if (s.order_by) TW_CHECK(write_ordered_list(g, "ORDER BY", s.order_by->expressions));
+  return generate_subquery_limit_offset(g, s);
+}
+
+}  // namespace
+
+Result<Rec<Kind::Subquery>> rewrite_vertica_ordered_subquery(Rec<Kind::Subquery> s) {
+  if (s.distribute_by || s.sort_by || s.cluster_by) return Error::unsupported("ordered subquery modifiers", "vertica");
+  Rec<Kind::Subquery> inner;
+  inner.this_ = std::move(s.this_);
+  inner.order_by = std::move(s.order_by);
+  inner.limit = std::move(s.limit);
+  inner.offset = std::move(s.offset);
+  inner.modifiers_inside = true;
+  inner.alias_explicit_as = true;
+  s.order_by.reset();
+  s.limit.reset();
+  s.offset.reset();
+  TW_TRY(Expression rewritten, rewrite_vertica_ordered_query(Expression::make<Kind::Subquery>(std::move(inner))));
+  s.this_ = std::move(rewritten);
+  return s;
+}
+
+Status generate_subquery(Generator& g, const Rec<Kind::Subquery>& s) {
+  if (g.f().vertica_query_forms && has_explicit_null_order(s.order_by)) {
+    TW_TRY(Rec<Kind::Subquery> rewritten, rewrite_vertica_ordered_subquery(s));
+    return generate_subquery(g, rewritten);
+  }
+  if (s.lateral) {
+    write_keyword(g, "LATERAL");
+    write_space(g);
+  }
+  const bool query = is_query_node(s.this_);
+  const bool open = !is_parenthesized_query(s.this_);
+  const bool layout = open && query && g.pretty();
+  if (open) write_char(g, '(');
+  if (layout) {
+    write_newline(g);
+    ++g.indent_level;
+    write_indent(g);
+  }
+  TW_CHECK(generate_guarded(g, s.this_));
+  if (s.modifiers_inside) TW_CHECK(write_subquery_modifiers(g, s));
+  if (layout) {
+    --g.indent_level;
+    write_newline(g);
+    write_indent(g);
+  }
+  if (open) write_char(g, ')');
+  if (!s.modifiers_inside) TW_CHECK(write_subquery_modifiers(g, s));
+  if (s.distribute_by) {
+    write_space(g);
+    write_keyword(g, "DISTRIBUTE BY");
+    write_space(g);
+    TW_CHECK(generate_list(g, s.distribute_by->expressions));
+  }
+  if (s.sort_by) TW_CHECK(write_ordered_list(g, "SORT BY", s.sort_by->expressions));
+  if (s.cluster_by) TW_CHECK(write_ordered_list(g, "CLUSTER BY", s.cluster_by->expressions));
+  if (s.alias || !s.column_aliases.empty()) {
+    write_space(g);
+    // The source's AS is kept (the alias reads back the same); T-SQL always
+    // takes it, Oracle never; ClickHouse keeps the keyword as written.
+    if (s.alias_keyword && g.f().clickhouse_query_forms) {
+      write(g, *s.alias_keyword);
+      write_space(g);
+    } else if ((g.f().tsql_query_forms || s.alias_explicit_as) && !g.f().table_alias_never_as) {
+      write_keyword(g, "AS");
+      write_space(g);
+    }
+    if (s.alias) generate_identifier(g, *s.alias);
+    if (!s.column_aliases.empty()) TW_CHECK(generate_column_alias_list(g, s.column_aliases));
+  }
+  write_trailing_comments(g, s.trailing_comments);
+  return {};
+}
+
+Status generate_joined_table(Generator& g, const Rec<Kind::JoinedTable>& node) {
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, node.left));
+  for (const auto& j : node.joins) TW_CHECK(generate_join(g, j));
+  for (std::size_t i = 0; i < node.lateral_views.size(); ++i) TW_CHECK(generate_lateral_view(g, node.lateral_views[i], i));
+  write_char(g, ')');
+  if (node.alias) {
+    write_space(g);
+    write_keyword(g, "AS");
+    write_space(g);
+    generate_identifier(g, *node.alias);
+  }
+  return {};
+}
+
+// ----------------------------------------------------------------- joins
+
+namespace {
+
+using JK = ast::JoinKind;
+
+// The join keyword by kind; `hint` and `directed` are written where the
+// kind allows them.
+void write_join_keyword(Generator& g, const ast::Join& j, std::string_view hint, bool directed) {
+  std::string text;
+  auto side = [&](std::string_view word) {
+    text = word;
+    if (j.use_outer_keyword) {
+      text += " OUTER";
+    } else if (j.use_inner_keyword && j.kind != JK::Full) {
+      text += " INNER";
+    }
+    text += hint;
+    if (directed) text += " DIRECTED";
+    text += " JOIN";
+  };
+  auto simple = [&](std::string_view word, std::string_view outer_word) {
+    text = j.use_outer_keyword ? outer_word : word;
+    if (directed) text += " DIRECTED";
+    text += " JOIN";
+  };
+  switch (j.kind) {
+    case JK::Inner:
+      if (j.use_inner_keyword) {
+        text = "INNER";
+        text += hint;
+        if (directed) text += " DIRECTED";
+        text += " JOIN";
+      } else {
+        if (!hint.empty()) {
+          text = hint.substr(1);
+          text += ' ';
+        }
+        if (directed) text += "DIRECTED ";
+        text += "JOIN";
+      }
+      break;
+    case JK::Left:
+      side("LEFT");
+      break;
+    case JK::Right:
+      side("RIGHT");
+      break;
+    case JK::Full:
+      side("FULL");
+      break;
+    case JK::Outer:
+      simple("OUTER", "OUTER");
+      break;
+    case JK::Cross:
+      simple("CROSS", "CROSS");
+      break;
+    case JK::Natural:
+      text = j.use_inner_keyword ? "NATURAL INNER" : "NATURAL";
+      if (directed) text += " DIRECTED";
+      text += " JOIN";
+      break;
+    case JK::NaturalLeft:
+      simple("NATURAL LEFT", "NATURAL LEFT OUTER");
+      break;
+    case JK::NaturalRight:
+      simple("NATURAL RIGHT", "NATURAL RIGHT OUTER");
+      break;
+    case JK::NaturalFull:
+      simple("NATURAL FULL", "NATURAL FULL OUTER");
+      break;
+    case JK::Semi:
+      text = "SEMI JOIN";
+      break;
+    case JK::Anti:
+      text = "ANTI JOIN";
+      break;
+    case JK::LeftSemi:
+      text = "LEFT SEMI JOIN";
+      break;
+    case JK::LeftAnti:
+      text = "LEFT ANTI JOIN";
+      break;
+    case JK::RightSemi:
+      text = "RIGHT SEMI JOIN";
+      break;
+    case JK::RightAnti:
+      text = "RIGHT ANTI JOIN";
+      break;
+    case JK::CrossApply:
+      text = g.f().apply_joins ? "CROSS APPLY" : "INNER JOIN LATERAL";
+      break;
+    case JK::OuterApply:
+      text = g.f().apply_joins ? "OUTER APPLY" : "LEFT JOIN LATERAL";
+      break;
+    case JK::AsOf:
+      text = "ASOF JOIN";
+      break;
+    case JK::AsOfLeft:
+      text = j.use_outer_keyword ? "ASOF LEFT OUTER JOIN" : "ASOF LEFT JOIN";
+      break;
+    case JK::AsOfRight:
+      text = j.use_outer_keyword ? "ASOF RIGHT OUTER JOIN" : "ASOF RIGHT JOIN";
+      break;
+    case JK::Lateral:
+      text = "LATERAL JOIN";
+      break;
+    case JK::LeftLateral:
+      text = j.use_outer_keyword ? "LEFT OUTER LATERAL JOIN" : "LEFT LATERAL JOIN";
+      break;
+    case JK::Straight:
+      text = "STRAIGHT_JOIN";
+      break;
+    case JK::Array:
+      text = "ARRAY JOIN";
+      break;
+    case JK::LeftArray:
+      text = "LEFT ARRAY JOIN";
+      break;
+    case JK::Paste:
+      text = "PASTE JOIN";
+      break;
+    case JK::Positional:
+      text = "POSITIONAL JOIN";
+      break;
+    case JK::Implicit:
+      break;
+  }
+  write_keyword(g, text);
+}
+
+// ClickHouse GLOBAL and strictness words from the hint text; false when
+// the hint holds neither.
+bool write_clickhouse_join_keyword(Generator& g, const ast::Join& j) {
+  bool global = false;
+  std::string_view strictness;
+  std::string_view hint = *j.join_hint;
+  std::size_t i = 0;
+  while (i < hint.size()) {
+    while (i < hint.size() && (hint[i] == ' ' || hint[i] == '\t' || hint[i] == '\n' || hint[i] == '\r')) ++i;
+    std::size_t start = i;
+    while (i < hint.size() && !(hint[i] == ' ' || hint[i] == '\t' || hint[i] == '\n' || hint[i] == '\r')) ++i;
+    const std::string_view word = hint.substr(start, i - start);
+    if (word_equal_folded(word, "global")) global = true;
+    for (std::string_view s : {"any", "all", "semi", "anti", "asof"}) {
+      if (word_equal_folded(word, s)) strictness = s;
+    }
+  }
+  if (!global && strictness.empty()) return false;
+  std::string text;
+  auto add = [&](std::string_view w) {
+    if (!text.empty()) text += ' ';
+    text += w;
+  };
+  if (global) add("GLOBAL");
+  switch (j.kind) {
+    case JK::Inner:
+      if (j.use_inner_keyword) add("INNER");
+      break;
+    case JK::Left:
+      add(j.use_outer_keyword ? "LEFT OUTER" : j.use_inner_keyword ? "LEFT INNER" : "LEFT");
+      break;
+    case JK::Right:
+      add(j.use_outer_keyword ? "RIGHT OUTER" : j.use_inner_keyword ? "RIGHT INNER" : "RIGHT");
+      break;
+    case JK::Full:
+      add(j.use_outer_keyword ? "FULL OUTER" : "FULL");
+      break;
+    default:
+      break;
+  }
+  if (!strictness.empty()) {
+    std::string upper(strictness);
+    for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
+    add(upper);
+  }
+  add("JOIN");
+  write_keyword(g, text);
+  return true;
+}
+
+Status write_on_condition(Generator& g, const Expression& condition) {
+  const auto* a = condition.get_if<Kind::And>();
+  if (!a || !a->trailing_comments.empty() || !a->left_comments.empty() || !a->operator_comments.empty()) {
+    return generate_guarded(g, condition);
+  }
+  // The AND chain, operand by operand, each further one on its own line.
+  std::vector<const Expression*> operands;
+  std::vector<const Expression*> work{&condition};
+  while (!work.empty()) {
+    const Expression* e = work.back();
+    work.pop_back();
+    const auto* and_node = e->get_if<Kind::And>();
+    if (and_node && and_node->trailing_comments.empty() && and_node->left_comments.empty() &&
+        and_node->operator_comments.empty()) {
+      work.push_back(&and_node->right);
+      work.push_back(&and_node->left);
+    } else {
+      operands.push_back(e);
+    }
+  }
+  for (std::size_t i = 0; i < operands.size(); ++i) {
+    if (i) {
+      write_newline(g);
+      write_indent(g);
+      write_keyword(g, "AND");
+      write_space(g);
+    }
+    TW_CHECK(generate_guarded(g, *operands[i]));
+  }
+  return {};
+}
+
+}  // namespace
+
+Status generate_join_condition(Generator& g, const ast::Join& j) {
+  if (j.match_condition) {
+    write_space(g);
+    write_keyword(g, "MATCH_CONDITION");
+    write(g, " (");
+    TW_CHECK(generate_guarded(g, *j.match_condition));
+    write_char(g, ')');
+  }
+  if (j.on) {
+    if (g.pretty()) {
+      write_newline(g);
+      ++g.indent_level;
+      write_indent(g);
+      write_keyword(g, "ON");
+      write_space(g);
+      TW_CHECK(write_on_condition(g, *j.on));
+      --g.indent_level;
+    } else {
+      write_space(g);
+      write_keyword(g, "ON");
+      write_space(g);
+      TW_CHECK(generate_guarded(g, *j.on));
+    }
+  }
+  if (!j.using_.empty()) {
+    if (g.pretty()) {
+      write_newline(g);
+      ++g.indent_level;
+      write_indent(g);
+    } else {
+      write_space(g);
+    }
+    write_keyword(g, "USING");
+    write(g, " (");
+    write_identifiers(g, j.using_);
+    write_char(g, ')');
+    if (g.pretty()) --g.indent_level;
+  }
+  return {};
+}
+
+Status generate_join(Generator& g, const ast::Join& j) {
+  if (j.kind == JK::Implicit) {
+    write_char(g, ',');
+    break_line(g);
+    return generate_guarded(g, j.this_);
+  }
+  break_line(g);
+  if (!j.comments.empty()) {
+    if (g.pretty()) {
+      while (!g.output.empty() && (g.output.back() == ' ' || g.output.back() == '\n' || g.output.back() == '\t' ||
+                                   g.output.back() == '\r')) {
+        g.output.pop_back();
+      }
+      for (const auto& c : j.comments) {
+        write_newline(g);
+        write_indent(g);
+        write_comment(g, c);
+      }
+      write_newline(g);
+      write_indent(g);
+    } else {
+      for (const auto& c : j.comments) {
+        write_comment(g, c);
+        write_space(g);
+      }
+    }
+  }
+  std::string hint;
+  if (g.s().join_hints_supported && j.join_hint) {
+    hint = " ";
+    hint += *j.join_hint;
+  }
+  const bool hinted_kind = j.kind == JK::Inner || j.kind == JK::Left || j.kind == JK::Right || j.kind == JK::Full;
+  const bool composed = g.f().clickhouse_query_forms && j.join_hint && write_clickhouse_join_keyword(g, j);
+  if (!composed) write_join_keyword(g, j, hinted_kind ? std::string_view(hint) : std::string_view(), j.directed);
+  if ((j.kind == JK::Array || j.kind == JK::LeftArray) && j.this_.is(Kind::Tuple)) {
+    const auto& items = j.this_.get<Kind::Tuple>().expressions;
+    if (!items.empty()) {
+      write_space(g);
+      TW_CHECK(generate_list(g, items));
+    }
+  } else {
+    write_space(g);
+    TW_CHECK(generate_guarded(g, j.this_));
+  }
+  if (!j.deferred_condition) {
+    TW_CHECK(generate_join_condition(g, j));
+    for (const Expression& p : j.pivots) {
+      write_space(g);
+      TW_CHECK(generate_guarded(g, p));
+    }
+  }
+  return {};
+}
+
+Status generate_join_list(Generator& g, const std::vector<ast::Join>& joins) {
+  std::size_t i = 0;
+  while (i < joins.size()) {
+    const ast::Join& j = joins[i];
+    if (!j.deferred_condition) {
+      TW_CHECK(generate_join(g, j));
+      ++i;
+      continue;
+    }
+    ast::Join head = j;
+    head.on.reset();
+    head.match_condition.reset();
+    head.using_.clear();
+    head.deferred_condition = false;
+    head.pivots.clear();
+    TW_CHECK(generate_join(g, head));
+    std::size_t k = i + 1;
+    while (k < joins.size() && !joins[k].deferred_condition && joins[k].nesting_group == j.nesting_group) ++k;
+    if (k > i + 1) {
+      ++g.indent_level;
+      for (std::size_t m = i + 1; m < k; ++m) TW_CHECK(generate_join(g, joins[m]));
+      --g.indent_level;
+    }
+    TW_CHECK(generate_join_condition(g, j));
+    // The pivots of a deferred join follow its condition, once.
+    for (const Expression& p : j.pivots) {
+      write_space(g);
+      TW_CHECK(generate_guarded(g, p));
+    }
+    i = k;
+  }
+  return {};
+}
+
+Status generate_apply(Generator& g, const Rec<Kind::Apply>& node) {
+  TW_CHECK(generate_guarded(g, node.this_));
+  write_space(g);
+  write_keyword(g, "APPLY");
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, node.expression));
+  write_char(g, ')');
+  return {};
+}
+
+// ---------------------------------------------------------- LATERAL VIEW
+
+namespace {
+
+enum class GeneratorForm : std::uint8_t { Plain, Positional, Inline };
+
+// ARRAY(a, b) as an argument of UNNEST is written as a bracketed array
+// constructor; the DuckDB form does so only for a one-element ARRAY(x).
+Expression unnest_argument(const Generator& g, const Expression& arg) {
+  const auto* fn = arg.get_if<Kind::Function>();
+  if (!fn || !word_equal_folded(fn->name, "array")) return arg;
+  const bool rebuild = g.f().lateral_view_inline_max_depth ? fn->args.size() == 1 : !fn->args.empty();
+  if (!rebuild) return arg;
+  Rec<Kind::ArrayFunc> array;
+  array.expressions = fn->args;
+  array.bracket_notation = true;
+  return Expression::make<Kind::ArrayFunc>(std::move(array));
+}
+
+Status write_unnest_arguments(Generator& g, const std::vector<Expression>& args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i) write(g, ", ");
+    TW_CHECK(generate_guarded(g, args[i]));
+  }
+  return {};
+}
+
+// POSEXPLODE: a derived table numbering the rows from 0.
+Status write_positional_unnest(Generator& g, const ast::LateralView& view, const std::vector<Expression>& args) {
+  write_keyword(g, view.outer ? "(SELECT " : "LATERAL (SELECT ");
+  ast::Identifier position = view.column_aliases.empty() ? ast::Identifier{} : view.column_aliases.front();
+  if (view.column_aliases.empty()) position.name = "pos";
+  std::vector<ast::Identifier> values;
+  if (view.column_aliases.size() >= 2) {
+    values.assign(view.column_aliases.begin() + 1, view.column_aliases.end());
+  } else {
+    values.emplace_back();
+    values.back().name = "col";
+  }
+  generate_identifier(g, position);
+  write(g, " - 1 ");
+  write_keyword(g, "AS");
+  write_space(g);
+  generate_identifier(g, position);
+  for (const auto& v : values) {
+    write(g, ", ");
+    generate_identifier(g, v);
+  }
+  write_space(g);
+  write_keyword(g, "FROM");
+  write_space(g);
+  write_keyword(g, "UNNEST");
+  write_char(g, '(');
+  TW_CHECK(write_unnest_arguments(g, args));
+  write(g, ") ");
+  write_keyword(g, "WITH ORDINALITY");
+  write_space(g);
+  write_keyword(g, "AS");
+  write_space(g);
+  if (view.table_alias) {
+    generate_identifier(g, *view.table_alias);
+  } else {
+    write(g, "t");
+  }
+  write_char(g, '(');
+  write_identifiers(g, values);
+  write(g, ", ");
+  generate_identifier(g, position);
+  write(g, "))");
+  return {};
+}
+
+}  // namespace
+
+Status generate_lateral_view(Generator& g, const ast::LateralView& view, std::size_t position) {
+  break_line(g);
+  const LateralViewForm form = g.f().lateral_view;
+  if (form == LateralViewForm::Native) {
+    write_keyword(g, "LATERAL VIEW");
+    if (view.outer) write_keyword(g, " OUTER");
+    break_line(g);
+    TW_CHECK(generate_guarded(g, view.this_));
+    if (view.table_alias) {
+      write_space(g);
+      generate_identifier(g, *view.table_alias);
+    }
+    if (!view.column_aliases.empty()) {
+      write_space(g);
+      write_keyword(g, "AS");
+      write_space(g);
+      write_identifiers(g, view.column_aliases);
+    }
+    return {};
+  }
+  // The arguments of the generator call and how it spreads them: one row
+  // per element, numbered rows (POSEXPLODE) or struct fields (INLINE).
+  std::vector<const Expression*> args;
+  GeneratorForm shape = GeneratorForm::Plain;
+  bool outer_name = false;
+  if (const auto* e = view.this_.get_if<Kind::Explode>()) {
+    args.push_back(&e->this_);
+  } else if (const auto* eo = view.this_.get_if<Kind::ExplodeOuter>()) {
+    args.push_back(&eo->this_);
+  } else if (const auto* u = view.this_.get_if<Kind::Unnest>()) {
+    args.push_back(&u->this_);
+    for (const Expression& x : u->expressions) args.push_back(&x);
+  } else if (const auto* fn = view.this_.get_if<Kind::Function>()) {
+    const bool plain = word_equal_folded(fn->name, "explode") || word_equal_folded(fn->name, "explode_outer");
+    const bool positional =
+        word_equal_folded(fn->name, "posexplode") || word_equal_folded(fn->name, "posexplode_outer");
+    const bool spread = word_equal_folded(fn->name, "inline");
+    if (plain || positional || spread) {
+      for (const Expression& x : fn->args) args.push_back(&x);
+      shape = positional ? GeneratorForm::Positional : spread ? GeneratorForm::Inline : GeneratorForm::Plain;
+    }
+    outer_name = word_equal_folded(fn->name, "explode_outer") || word_equal_folded(fn->name, "posexplode_outer");
+  }
+  if (view.this_.is(Kind::ExplodeOuter)) outer_name = true;
+  // An outer generator under an inner join would drop the rows of empty
+  // arrays without a word: the loss is reported.
+  if (outer_name && !view.outer) {
+    TW_CHECK(note_unsupported(g, "EXPLODE_OUTER in LATERAL VIEW without OUTER loses its outer rows for this target"));
+  }
+  write_keyword(g, view.outer ? "LEFT JOIN LATERAL" : "CROSS JOIN");
+  write_space(g);
+  auto write_alias = [&](std::string_view generated) {
+    if (view.table_alias) {
+      write_space(g);
+      write_keyword(g, "AS");
+      write_space(g);
+      generate_identifier(g, *view.table_alias);
+      if (!view.column_aliases.empty()) {
+        write_char(g, '(');
+        write_identifiers(g, view.column_aliases);
+        write_char(g, ')');
+      }
+    } else if (!view.column_aliases.empty()) {
+      write_space(g);
+      write_keyword(g, "AS");
+      write_space(g);
+      write(g, generated);
+      write_char(g, '(');
+      write_identifiers(g, view.column_aliases);
+      write_char(g, ')');
+    }
+  };
+  if (form == LateralViewForm::Unnest && !args.empty()) {
+    std::vector<Expression> rebuilt;
+    rebuilt.reserve(args.size());
+    for (const Expression* a : args) rebuilt.push_back(unnest_argument(g, *a));
+    if (shape == GeneratorForm::Positional) {
+      TW_CHECK(write_positional_unnest(g, view, rebuilt));
+    } else if (shape == GeneratorForm::Inline && g.f().lateral_view_inline_max_depth) {
+      write_keyword(g, view.outer ? "(SELECT UNNEST" : "LATERAL (SELECT UNNEST");
+      write_char(g, '(');
+      TW_CHECK(write_unnest_arguments(g, rebuilt));
+      write(g, ", ");
+      write_keyword(g, "max_depth");
+      write(g, " => 2))");
+      write_alias("_u_" + std::to_string(position));
+    } else {
+      write_keyword(g, "UNNEST");
+      write_char(g, '(');
+      TW_CHECK(write_unnest_arguments(g, rebuilt));
+      write_char(g, ')');
+      write_alias("t");
+    }
+  } else {
+    if (!view.outer) {
+      write_keyword(g, "LATERAL");
+      write_space(g);
+    }
+    TW_CHECK(generate_guarded(g, view.this_));
+    write_alias("t");
+  }
+  if (view.outer) write_keyword(g, " ON TRUE");
+  return {};
+}
+
+// -------------------------------------------------------------- sampling
+
+namespace {
+
+std::string_view body_method_word(ast::SampleMethod m) {
+  using M = ast::SampleMethod;
+  switch (m) {
+    case M::Bernoulli:
+      return "BERNOULLI";
+    case M::System:
+    case M::Percent:
+      return "SYSTEM";
+    case M::Block:
+      return "BLOCK";
+    case M::Row:
+      return "ROW";
+    case M::Reservoir:
+      return "RESERVOIR";
+    case M::Bucket:
+      break;
+  }
+  return "";
+}
+
+}  // namespace
+
+Status generate_sample_body(Generator& g, const ast::Sample& s) {
+  using M = ast::SampleMethod;
+  if (s.method == M::Bucket) {
+    write(g, " (");
+    write_keyword(g, "BUCKET");
+    write_space(g);
+    if (s.bucket_numerator) TW_CHECK(generate_guarded(g, *s.bucket_numerator));
+    write_space(g);
+    write_keyword(g, "OUT OF");
+    write_space(g);
+    if (s.bucket_denominator) TW_CHECK(generate_guarded(g, *s.bucket_denominator));
+    if (s.bucket_field) {
+      write_space(g);
+      write_keyword(g, "ON");
+      write_space(g);
+      TW_CHECK(generate_guarded(g, *s.bucket_field));
+    }
+    write_char(g, ')');
+    return {};
+  }
+  const SampleBodyForm form = g.f().sample_body;
+  if (form != SampleBodyForm::Spark && !s.suppress_method_output) {
+    std::string_view word;
+    if (form == SampleBodyForm::Snowflake) {
+      word = s.explicit_method ? body_method_word(s.method) : "BERNOULLI";
+    } else if (form == SampleBodyForm::Postgres && s.method == M::Bernoulli) {
+      word = "BERNOULLI";
+    } else if (s.explicit_method) {
+      word = body_method_word(s.method);
+    }
+    if (!word.empty()) {
+      write_space(g);
+      write_keyword(g, word);
+    }
+  }
+  const bool parenthesized = g.s().tablesample_size_parenthesized;
+  if (parenthesized) {
+    write(g, " (");
+    TW_CHECK(generate_guarded(g, s.size));
+  } else {
+    write_space(g);
+    if (const auto* t = s.size.get_if<Kind::Tuple>()) {
+      TW_CHECK(generate_list(g, t->expressions));
+    } else {
+      TW_CHECK(generate_guarded(g, s.size));
+    }
+  }
+  bool unit = false;
+  switch (form) {
+    case SampleBodyForm::Spark:
+      unit = true;
+      break;
+    case SampleBodyForm::UnitAfterSize:
+    case SampleBodyForm::Postgres:
+    case SampleBodyForm::Snowflake:
+      unit = s.unit_after_size;
+      break;
+    case SampleBodyForm::Standard:
+      unit = s.unit_after_size || s.explicit_method;
+      break;
+  }
+  if (unit) {
+    write_space(g);
+    write_keyword(g, !s.is_percent && (s.method == M::Row || s.method == M::Reservoir) ? "ROWS" : "PERCENT");
+  }
+  if (g.f().clickhouse_query_forms && s.offset) {
+    write_space(g);
+    write_keyword(g, "OFFSET");
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *s.offset));
+  }
+  if (parenthesized) write_char(g, ')');
+  return {};
+}
+
+Status generate_table_sample(Generator& g, const Rec<Kind::TableSample>& node) {
+  if (!node.this_ || !node.sample) {
+    write_keyword(g, g.s().tablesample_keyword);
+    if (node.method) {
+      write_space(g);
+      write_keyword(g, *node.method);
+    } else if (g.f().sample_default_bernoulli) {
+      write_space(g);
+      write_keyword(g, "BERNOULLI");
+    }
+    if (node.bucket_numerator && node.bucket_denominator) {
+      write_space(g);
+      write_keyword(g, "BUCKET");
+      write_space(g);
+      TW_CHECK(generate_guarded(g, *node.bucket_numerator));
+      write_space(g);
+      write_keyword(g, "OUT OF");
+      write_space(g);
+      TW_CHECK(generate_guarded(g, *node.bucket_denominator));
+      if (node.bucket_field) {
+        write_space(g);
+        write_keyword(g, "ON");
+        write_space(g);
+        TW_CHECK(generate_guarded(g, *node.bucket_field));
+      }
+    } else if (!node.expressions.empty()) {
+      write(g, " (");
+      TW_CHECK(generate_list(g, node.expressions));
+      write_char(g, ')');
+    } else if (node.percent) {
+      write(g, " (");
+      TW_CHECK(generate_guarded(g, *node.percent));
+      write_space(g);
+      write_keyword(g, "PERCENT");
+      write_char(g, ')');
+    }
+    return {};
+  }
+  auto sample_part = [&]() -> Status {
+    write_space(g);
+    write_keyword(g, g.s().tablesample_keyword);
+    TW_CHECK(generate_sample_body(g, *node.sample));
+    if (node.sample->seed) {
+      write_space(g);
+      write_keyword(g, node.sample->use_seed_keyword && !g.f().sample_seed_repeatable ? "SEED" : "REPEATABLE");
+      write(g, " (");
+      TW_CHECK(generate_guarded(g, *node.sample->seed));
+      write_char(g, ')');
+    }
+    return {};
+  };
+  if (g.s().tablesample_before_alias) {
+    if (const auto* a = node.this_->get_if<Kind::Alias>()) {
+      TW_CHECK(generate_guarded(g, a->this_));
+      TW_CHECK(sample_part());
+      write_space(g);
+      write_keyword(g, "AS");
+      write_space(g);
+      generate_identifier(g, a->alias);
+      return {};
+    }
+    if (const auto* s = node.this_->get_if<Kind::Subquery>(); s && s->alias) {
+      Rec<Kind::Subquery> bare = *s;
+      bare.alias.reset();
+      bare.column_aliases.clear();
+      TW_CHECK(generate_subquery(g, bare));
+      TW_CHECK(sample_part());
+      write_space(g);
+      write_keyword(g, "AS");
+      write_space(g);
+      generate_identifier(g, *s->alias);
+      return {};
+    }
+  }
+  TW_CHECK(generate_guarded(g, *node.this_));
+  return sample_part();
+}
+
+Status generate_sample_property(Generator& g, const Rec<Kind::SampleProperty>& node) {
+  write_keyword(g, g.f().clickhouse_query_forms ? "SAMPLE BY" : "SAMPLE");
+  write_space(g);
+  return generate_guarded(g, node.this_);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,64 @@
+// EXECUTE: a procedure call with named or positional parameters, or the
+// execution of a prepared statement with its arguments.
+#include <string_view>
+
+#include "generator/core/output.h"
+#include "generator/core/quoting.h"
+#include "generator/expressions/basic.h"
+#include "generator/statements/statements.h"
+
+namespace tarnwick {
+
+namespace {
+
+// A variable name as read: "@" and one plain word. Anything else could not
+// be written back as a name without changing the statement.
+bool is_variable_name(std::string_view name) {
+  return name.size() > 1 && name[0] == '@' && is_plain_word(name.substr(1));
+}
+
+Status write_variable(Generator& g, std::string_view name) {
+  if (!is_variable_name(name)) return report_unsupported(g, "EXECUTE parameter names must be @ and a plain word");
+  write(g, name);
+  return {};
+}
+
+}  // namespace
+
+Status generate_execute(Generator& g, const Rec<Kind::Execute>& execute) {
+  write_keyword(g, "EXECUTE ");
+  if (execute.return_status) {
+    TW_CHECK(write_variable(g, *execute.return_status));
+    write(g, " = ");
+  }
+  TW_CHECK(generate_guarded(g, execute.this_));
+  if (execute.prepared) {
+    if (!execute.arguments.empty()) {
+      write(g, "(");
+      TW_CHECK(generate_list(g, execute.arguments));
+      write_char(g, ')');
+    }
+    return {};
+  }
+  for (std::size_t i = 0; i < execute.parameters.size(); ++i) {
+    const ast::ExecuteParameter& parameter = execute.parameters[i];
+    write(g, i ? ", " : " ");
+    // A positional parameter is the variable itself (its value is the
+    // column of that name); a named one is "@name = value".
+    TW_CHECK(write_variable(g, parameter.name));
+    if (!parameter.positional) {
+      write(g, " = ");
+      TW_CHECK(generate_guarded(g, parameter.value_));
+    }
+    if (parameter.output) write_keyword(g, " OUTPUT");
+  }
+  if (execute.suffix) {
+    // The WITH tail is kept as the text of its tokens, strings and quoted
+    // names re-quoted when it was read.
+    write_space(g);
+    write(g, *execute.suffix);
+  }
+  return {};
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,255 @@
+// SHOW, DESCRIBE, GRANT and REVOKE.
+#include <string>
+#include <string_view>
+
+#include "generator/core/output.h"
+#include "generator/core/quoting.h"
+#include "generator/expressions/basic.h"
+#include "generator/statements/statements.h"
+#include "text.h"
+
+namespace tarnwick {
+
+namespace {
+
+Status write_clause(Generator& g, std::string_view keyword, const std::optional<Expression>& e) {
+  if (!e) return {};
+  write_space(g);
+  write_keyword(g, keyword);
+  write_space(g);
+  return generate_guarded(g, *e);
+}
+
+Status write_show_scope(Generator& g, const Rec<Kind::Show>& show) {
+  if (show.scope_kind) {
+    write_space(g);
+    write_keyword(g, "IN");
+    write_space(g);
+    write_keyword(g, *show.scope_kind);
+    if (show.scope) {
+      write_space(g);
+      TW_CHECK(generate_guarded(g, *show.scope));
+    }
+    return {};
+  }
+  return write_clause(g, "IN", show.scope);
+}
+
+void write_text_list(Generator& g, const std::vector<std::string>& texts, bool as_keywords) {
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i) write(g, ", ");
+    if (as_keywords) {
+      write_keyword(g, texts[i]);
+    } else {
+      write(g, texts[i]);
+    }
+  }
+}
+
+}  // namespace
+
+Status generate_show(Generator& g, const Rec<Kind::Show>& show) {
+  write_keyword(g, "SHOW");
+  write_space(g);
+  if (show.terse && show.this_ != "UNIQUE KEYS" && show.this_ != "IMPORTED KEYS" && show.this_ != "PRIMARY KEYS") {
+    write_keyword(g, "TERSE");
+    write_space(g);
+  }
+  write_keyword(g, show.this_);
+  if (show.target) {
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *show.target));
+  }
+  if (show.history) {
+    write_space(g);
+    write_keyword(g, "HISTORY");
+  }
+  TW_CHECK(write_clause(g, "FOR", show.for_target));
+  const bool from_after_limit = g.f().show_from_after_limit;
+  const bool scope_as_from = g.f().show_tables_scope_as_from &&
+                             (show.this_ == "TABLES" || show.this_ == "FULL TABLES") && show.scope_kind &&
+                             *show.scope_kind == "SCHEMA" && show.scope && !show.from;
+  if (show.from && !from_after_limit) {
+    TW_CHECK(write_show_scope(g, show));
+    TW_CHECK(write_clause(g, "FROM", show.from));
+    TW_CHECK(write_clause(g, "FROM", show.db));
+    TW_CHECK(write_clause(g, "LIKE", show.like));
+  } else {
+    TW_CHECK(write_clause(g, "LIKE", show.like));
+    if (scope_as_from) {
+      TW_CHECK(write_clause(g, "FROM", show.scope));
+    } else {
+      TW_CHECK(write_show_scope(g, show));
+    }
+  }
+  TW_CHECK(write_clause(g, "STARTS WITH", show.starts_with));
+  if (show.limit) {
+    write_space(g);
+    TW_CHECK(generate_limit(g, *show.limit));
+  }
+  if (from_after_limit) TW_CHECK(write_clause(g, "FROM", show.from));
+  TW_CHECK(write_clause(g, "WHERE", show.where_clause));
+  if (show.mutex) {
+    write_space(g);
+    write_keyword(g, *show.mutex ? "MUTEX" : "STATUS");
+  }
+  if (!show.privileges.empty()) {
+    write_space(g);
+    write_keyword(g, "WITH PRIVILEGES");
+    write_space(g);
+    write_text_list(g, show.privileges, true);
+  }
+  return {};
+}
+
+namespace {
+
+Status write_describe(Generator& g, const Rec<Kind::Describe>& describe) {
+  for (const auto& c : describe.leading_comments) {
+    write_comment(g, c);
+    write_space(g);
+  }
+  // Where a bare DESCRIBE names a table, a described query is written as
+  // EXPLAIN: DESCRIBE TABLE SELECT ... is no statement.
+  const bool explains_query = g.f().describe_kind == DescribeKindForm::DefaultTable && !describe.kind &&
+                              (is_query_kind(describe.target.kind()) || describe.target.is(Kind::Subquery));
+  write_keyword(g, explains_query ? "EXPLAIN" : "DESCRIBE");
+  if (describe.extended) {
+    write_keyword(g, " EXTENDED");
+  } else if (describe.formatted) {
+    write_keyword(g, " FORMATTED");
+  }
+  if (describe.style) {
+    write_space(g);
+    write_keyword(g, *describe.style);
+  }
+  switch (g.f().describe_kind) {
+    case DescribeKindForm::Never:
+      break;
+    case DescribeKindForm::DefaultTable:
+      if (explains_query) break;
+      write_space(g);
+      write_keyword(g, describe.kind ? std::string_view(*describe.kind) : std::string_view("TABLE"));
+      break;
+    case DescribeKindForm::AsGiven:
+      if (describe.kind) {
+        write_space(g);
+        write_keyword(g, *describe.kind);
+      }
+      break;
+  }
+  write_space(g);
+  TW_CHECK(generate_guarded(g, describe.target));
+  if (!describe.params.empty()) {
+    write_char(g, '(');
+    write_text_list(g, describe.params, false);
+    write_char(g, ')');
+  }
+  if (describe.partition) {
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *describe.partition));
+  }
+  if (describe.as_json) write_keyword(g, " AS JSON");
+  for (const auto& [key, value] : describe.properties) {
+    write_space(g);
+    write(g, key);
+    write_char(g, '=');
+    write(g, value);
+  }
+  return {};
+}
+
+template <class Node>
+void write_privileges(Generator& g, const Node& node) {
+  for (std::size_t i = 0; i < node.privileges.size(); ++i) {
+    if (i) write(g, ", ");
+    const ast::Privilege& p = node.privileges[i];
+    write_keyword(g, p.name);
+    if (!p.columns.empty()) {
+      write_char(g, '(');
+      write_text_list(g, p.columns, false);
+      write_char(g, ')');
+    }
+  }
+}
+
+template <class Node>
+void write_securable(Generator& g, const Node& node) {
+  if (node.kind) {
+    write_keyword(g, *node.kind);
+    write_space(g);
+  }
+  const bool routine = node.kind && (*node.kind == "FUNCTION" || *node.kind == "PROCEDURE");
+  // A quoted routine name is case-sensitive and keeps its spelling.
+  if (routine && g.f().grant_routine_name_upper && !node.securable.quoted) {
+    ast::Identifier upper = node.securable;
+    upper.name = ascii_upper(upper.name);
+    generate_identifier(g, upper);
+  } else {
+    generate_identifier(g, node.securable);
+  }
+  if (!node.function_params.empty()) {
+    write_char(g, '(');
+    write_text_list(g, node.function_params, false);
+    write_char(g, ')');
+  }
+}
+
+template <class Node>
+void write_principals(Generator& g, const Node& node) {
+  for (std::size_t i = 0; i < node.principals.size(); ++i) {
+    if (i) write(g, ", ");
+    const ast::GrantPrincipal& p = node.principals[i];
+    if (p.is_role) {
+      write_keyword(g, "ROLE ");
+    } else if (p.is_group) {
+      write_keyword(g, "GROUP ");
+    } else if (p.is_share) {
+      write_keyword(g, "SHARE ");
+    }
+    generate_identifier(g, p.name);
+  }
+}
+
+}  // namespace
+
+Status generate_describe(Generator& g, const Rec<Kind::Describe>& describe) {
+  const bool saved = g.hive_syntax;
+  if (g.f().describe_hive_quoting) g.hive_syntax = true;
+  Status status = write_describe(g, describe);
+  g.hive_syntax = saved;
+  return status;
+}
+
+Status generate_grant(Generator& g, const Rec<Kind::Grant>& grant) {
+  write_keyword(g, "GRANT ");
+  write_privileges(g, grant);
+  write_keyword(g, " ON ");
+  write_securable(g, grant);
+  write_keyword(g, " TO ");
+  write_principals(g, grant);
+  if (grant.grant_option) write_keyword(g, " WITH GRANT OPTION");
+  if (grant.as_principal) {
+    write_keyword(g, " AS ");
+    generate_identifier(g, *grant.as_principal);
+  }
+  return {};
+}
+
+Status generate_revoke(Generator& g, const Rec<Kind::Revoke>& revoke) {
+  write_keyword(g, "REVOKE ");
+  if (revoke.grant_option) write_keyword(g, "GRANT OPTION FOR ");
+  write_privileges(g, revoke);
+  write_keyword(g, " ON ");
+  write_securable(g, revoke);
+  write_keyword(g, " FROM ");
+  write_principals(g, revoke);
+  if (revoke.cascade) {
+    write_keyword(g, " CASCADE");
+  } else if (revoke.restrict) {
+    write_keyword(g, " RESTRICT");
+  }
+  return {};
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,65 @@
+#include "lib/entries.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "dialects/settings_builders.h"
+#include "parser/core/core.h"
+#include "parser/types/data_types.h"
+#include "tokens/tokenizer.h"
+#include "tokens/tokenizer_settings.h"
+
+namespace tarnwick {
+
+Dialect dialect_of_type(DialectType type) {
+  Dialect d = dialect_for_type(type);
+  d.dialect_type = type;
+  if (type == DialectType::Athena) d.settings_for_statement = &athena_settings_for_statement;
+  return d;
+}
+
+Result<std::vector<Expression>> parse_sql(const Dialect& dialect, std::string_view sql,
+                                          const ComplexityGuardOptions& limits) {
+  TW_CHECK(check_input_size(sql, limits));
+  SharedText source = std::make_shared<const std::string>(sql);
+  // The token budget goes to the tokenizer too, so that an input far over
+  // it does not build its whole token list before the parser refuses it.
+  TW_TRY(SourceTokens tokens, tokenize_source(dialect, std::move(source), limits.max_tokens));
+  Parser p(std::move(tokens.tokens), std::move(tokens.summary), ParserOptions{limits, dialect.dialect_type},
+           std::move(tokens.source));
+  return parse_statements(p);
+}
+
+Result<std::vector<Expression>> parse_sql_generic(std::string_view sql) {
+  const ComplexityGuardOptions limits;
+  TW_CHECK(check_input_size(sql, limits));
+  const TokenizerSettings settings = base_tokenizer_settings();
+  SharedText source = std::make_shared<const std::string>(sql);
+  TW_TRY(SourceTokens tokens, tokenize_source(settings, std::move(source), limits.max_tokens));
+  Parser p(std::move(tokens.tokens), std::move(tokens.summary), ParserOptions{limits, std::nullopt},
+           std::move(tokens.source));
+  return parse_statements(p);
+}
+
+Result<Expression> parse_data_type_sql(const Dialect& dialect, std::string_view sql,
+                                       const std::optional<ComplexityGuardOptions>& guard) {
+  TW_TRY(ast::DataType type, parse_data_type(sql, dialect.dialect_type, guard));
+  return Expression::make<Kind::DataType>(std::move(type));
+}
+
+Result<std::vector<Expression>> parse_sql_with_dialect_type(std::string_view sql, DialectType dialect,
+                                                            const std::optional<ComplexityGuardOptions>& guard) {
+  return parse_sql(dialect_of_type(dialect), sql, effective_limits(guard, dialect));
+}
+
+Result<Expression> parse_one_with_dialect_type(std::string_view sql, DialectType dialect,
+                                               const std::optional<ComplexityGuardOptions>& guard) {
+  TW_TRY(std::vector<Expression> statements, parse_sql_with_dialect_type(sql, dialect, guard));
+  if (statements.size() != 1) {
+    return Error::parse("Expected 1 statement, found " + std::to_string(statements.size()), 0, 0, 0, 0);
+  }
+  return std::move(statements.front());
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,327 @@
+// Python functions that write or check SQL: `transpile`, `generate`,
+// `format_sql` and `validate`.
+//
+// Each reads and checks its arguments with the interpreter lock held, then
+// copies what the library needs (texts, dialect names, trees), releases the
+// lock for the library call, and converts the result or the error only
+// after the lock is back.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ast_json/reader.h"
+#include "dialects/mod.h"
+#include "errors.h"
+#include "expression.h"
+#include "generator/core/generator.h"
+#include "guard.h"
+#include "helpers.h"
+#include "lib/format.h"
+#include "lib/transpile.h"
+#include "lib/validate.h"
+#include "module.h"
+#include "plain_data.h"
+#include "pyref.h"
+#include "validation_classes.h"
+
+namespace tarnwick::python {
+
+namespace {
+
+// A `bool` argument: not given keeps `out`; anything but True or False
+// raises `TypeError` naming the argument.
+bool bool_argument(const char* function, const char* name, PyObject* value, bool& out) {
+  if (value == nullptr) return true;
+  if (!PyBool_Check(value)) {
+    PyErr_Format(PyExc_TypeError, "%s() argument '%s' must be bool, not %s", function, name,
+                 Py_TYPE(value)->tp_name);
+    return false;
+  }
+  out = value == Py_True;
+  return true;
+}
+
+// A non-negative integer argument or None (not given and None leave `out`
+// empty). A non-integer raises `TypeError`; a negative value fails the
+// interpreter's unsigned conversion (`OverflowError`).
+bool optional_unsigned_argument(const char* function, const char* name, PyObject* value,
+                                std::optional<std::uint64_t>& out) {
+  if (value == nullptr || value == Py_None) return true;
+  if (!PyLong_Check(value)) {
+    PyErr_Format(PyExc_TypeError, "%s() argument '%s' must be int or None, not %s", function, name,
+                 Py_TYPE(value)->tp_name);
+    return false;
+  }
+  const unsigned long long number = PyLong_AsUnsignedLongLong(value);
+  if (number == static_cast<unsigned long long>(-1) && PyErr_Occurred()) return false;
+  out = number;
+  return true;
+}
+
+// The type of a `complexity_guard` argument, checked with the other argument
+// types before any content is read: a dict, None or not given.
+bool guard_type_argument(const char* function, PyObject* value) {
+  if (value == nullptr || value == Py_None || PyDict_Check(value)) return true;
+  PyErr_Format(PyExc_TypeError, "%s() argument 'complexity_guard' must be dict or None, not %s", function,
+               Py_TYPE(value)->tp_name);
+  return false;
+}
+
+// A list of new `str` objects.
+PyObject* text_list(const std::vector<std::string>& texts) {
+  PyRef list(PyList_New(static_cast<Py_ssize_t>(texts.size())));
+  if (!list) return nullptr;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    PyObject* text = new_text(texts[i]);
+    if (text == nullptr) return nullptr;
+    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), text);
+  }
+  return list.release();
+}
+
+// The `dialect` argument of generate, format_sql and validate: a `str`
+// (None is refused), "generic" when not given.
+std::optional<std::string_view> dialect_name_argument(const char* function, PyObject* value) {
+  if (value == nullptr) return std::string_view("generic");
+  return text_argument(function, "dialect", value);
+}
+
+// ------------------------------------------------------------- ast input
+
+constexpr const char* kBadAstInput =
+    "AST must be an Expression, a dict (single expression), or a list of Expressions/dicts";
+
+// One tree from a Python value in the plain-data form (a dict; any other
+// item of a list is tried the same way); a failure raises
+// `GenerateError` "{prefix}{message}" (or the RuntimeError of a dictionary
+// changed while it was read).
+std::optional<Expression> tree_from_plain_data(PyObject* dict, const char* prefix) {
+  std::string message;
+  std::optional<ast_json::JsonValue> value = plain_value_from_py(dict, message);
+  if (!value) {
+    if (!PyErr_Occurred()) raise_exception(ExceptionClass::GenerateError, prefix + message);
+    return std::nullopt;
+  }
+  Result<Expression> tree = ast_json::decode_expression_json(std::move(*value));
+  if (!tree.ok()) {
+    raise_exception(ExceptionClass::GenerateError, prefix + tree.error().message);
+    return std::nullopt;
+  }
+  return std::move(*tree);
+}
+
+// The trees that `generate` writes, each a copy of the caller's tree or read
+// from a dict, so the library works on owned data with the lock released.
+std::optional<std::vector<Expression>> decode_ast_input(PyObject* ast) {
+  std::vector<Expression> trees;
+  if (const Expression* node = expression_node(ast)) {
+    trees.emplace_back(*node);
+    return trees;
+  }
+  if (PyDict_Check(ast)) {
+    std::optional<Expression> tree = tree_from_plain_data(ast, "Failed to decode AST expression: ");
+    if (!tree) return std::nullopt;
+    trees.push_back(std::move(*tree));
+    return trees;
+  }
+  if (PyList_Check(ast)) {
+    const Py_ssize_t length = PyList_GET_SIZE(ast);
+    // The list may shrink while it is read (an item's conversion may run
+    // user code), so the current length is checked at every step.
+    for (Py_ssize_t i = 0; i < length && i < PyList_GET_SIZE(ast); ++i) {
+      PyRef item = PyRef::borrow(PyList_GET_ITEM(ast, i));
+      if (const Expression* node = expression_node(item.get())) {
+        trees.emplace_back(*node);
+        continue;
+      }
+      std::optional<Expression> tree = tree_from_plain_data(item.get(), "Failed to decode AST expression list item: ");
+      if (!tree) return std::nullopt;
+      trees.push_back(std::move(*tree));
+    }
+    return trees;
+  }
+  raise_exception(ExceptionClass::GenerateError, kBadAstInput);
+  return std::nullopt;
+}
+
+}  // namespace
+
+// transpile(sql, read=None, write=None, *, identity=True, error_level=None,
+// unsupported_level=None, pretty=False, max_unsupported=None,
+// complexity_guard=None)
+PyObject* py_transpile(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  static constexpr const char* kNames[] = {"sql",          "read",       "write",
+                                           "identity",     "error_level", "unsupported_level",
+                                           "pretty",       "max_unsupported", "complexity_guard"};
+  static constexpr Parameters kParams = parameters("transpile", kNames, 3, 1);
+  PyObject* bound[9];
+  if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
+  // Types first, in signature order.
+  const std::optional<std::string_view> sql = text_argument("transpile", "sql", bound[0]);
+  if (!sql) return nullptr;
+  std::optional<std::string_view> read;
+  std::optional<std::string_view> write;
+  std::optional<std::string_view> error_level;
+  std::optional<std::string_view> unsupported_level;
+  bool identity = true;
+  bool pretty = false;
+  std::optional<std::uint64_t> max_unsupported;
+  if (!optional_text_argument("transpile", "read", bound[1], read) ||
+      !optional_text_argument("transpile", "write", bound[2], write) ||
+      !bool_argument("transpile", "identity", bound[3], identity) ||
+      !optional_text_argument("transpile", "error_level", bound[4], error_level) ||
+      !optional_text_argument("transpile", "unsupported_level", bound[5], unsupported_level) ||
+      !bool_argument("transpile", "pretty", bound[6], pretty) ||
+      !optional_unsigned_argument("transpile", "max_unsupported", bound[7], max_unsupported)) {
+    return nullptr;
+  }
+  if (!guard_type_argument("transpile", bound[8])) return nullptr;
+  // Then the contents: guard, error level, unsupported level, dialects.
+  std::optional<ComplexityGuardOptions> guard;
+  if (!read_complexity_guard("transpile", bound[8], guard)) return nullptr;
+  if (!check_error_level(error_level)) return nullptr;
+  std::optional<ErrorLevel> level;
+  if (!read_unsupported_level(unsupported_level, level)) return nullptr;
+  const std::string_view read_name = read ? *read : std::string_view("generic");
+  if (!dialect_argument(read_name)) return nullptr;
+  const std::string_view write_name = write               ? *write
+                                      : identity && read ? *read
+                                                          : std::string_view("generic");
+  if (!dialect_argument(write_name)) return nullptr;
+
+  TranspileOptions options;
+  if (guard) options.limits = *guard;
+  options.max_unsupported = max_unsupported.value_or(3);
+  options.pretty = pretty;
+  options.unsupported_level = level.value_or(ErrorLevel::Warn);
+  const std::string text(*sql);
+  const std::string read_owned(read_name);
+  const std::string write_owned(write_name);
+  Result<std::vector<std::string>> texts = without_gil([&]() -> Result<std::vector<std::string>> {
+    // Both names were found above; they are resolved again without the lock.
+    const std::optional<Dialect> from = lookup_dialect(read_owned);
+    const std::optional<Dialect> to = lookup_dialect(write_owned);
+    return transpile_sql(*from, text, *to, options);
+  });
+  if (!texts.ok()) return map_error_transpile(std::move(texts).error());
+  return text_list(*texts);
+}
+
+// generate(ast, dialect="generic", *, pretty=False)
+PyObject* py_generate(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  static constexpr const char* kNames[] = {"ast", "dialect", "pretty"};
+  static constexpr Parameters kParams = parameters("generate", kNames, 2, 1);
+  PyObject* bound[3];
+  if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
+  const std::optional<std::string_view> name = dialect_name_argument("generate", bound[1]);
+  if (!name) return nullptr;
+  bool pretty = false;
+  if (!bool_argument("generate", "pretty", bound[2], pretty)) return nullptr;
+  if (!dialect_argument(*name)) return nullptr;
+  std::optional<std::vector<Expression>> trees = decode_ast_input(bound[0]);
+  if (!trees) return nullptr;
+  const std::string dialect_name(*name);
+  Result<std::vector<std::string>> texts = without_gil([&]() -> Result<std::vector<std::string>> {
+    const std::optional<Dialect> dialect = lookup_dialect(dialect_name);
+    std::vector<std::string> out;
+    out.reserve(trees->size());
+    for (Expression& tree : *trees) {
+      Result<std::string> text =
+          pretty ? generate_sql_pretty(*dialect, tree) : generate_sql(*dialect, tree);
+      if (!text.ok()) return std::move(text).error();
+      out.push_back(std::move(*text));
+      tree = Expression();
+    }
+    return out;
+  });
+  if (!texts.ok()) return map_error_generate(std::move(texts).error());
+  return text_list(*texts);
+}
+
+// format_sql(sql, dialect="generic", *, max_input_bytes=None, max_tokens=None,
+// max_ast_nodes=None, max_set_op_chain=None)
+PyObject* py_format_sql(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  static constexpr const char* kNames[] = {"sql",        "dialect",       "max_input_bytes",
+                                           "max_tokens", "max_ast_nodes", "max_set_op_chain"};
+  static constexpr Parameters kParams = parameters("format_sql", kNames, 2, 1);
+  PyObject* bound[6];
+  if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
+  const std::optional<std::string_view> sql = text_argument("format_sql", "sql", bound[0]);
+  if (!sql) return nullptr;
+  const std::optional<std::string_view> name = dialect_name_argument("format_sql", bound[1]);
+  if (!name) return nullptr;
+  std::optional<std::uint64_t> limits[4];
+  for (int i = 0; i < 4; ++i) {
+    if (!optional_unsigned_argument("format_sql", kNames[2 + i], bound[2 + i], limits[i])) {
+      return nullptr;
+    }
+  }
+  if (!dialect_argument(*name)) return nullptr;
+  // None means the default: every limit is present.
+  const FormatGuardOptions defaults;
+  FormatGuardOptions options;
+  options.max_input_bytes = limits[0] ? limits[0] : defaults.max_input_bytes;
+  options.max_tokens = limits[1] ? limits[1] : defaults.max_tokens;
+  options.max_ast_nodes = limits[2] ? limits[2] : defaults.max_ast_nodes;
+  options.max_set_op_chain = limits[3] ? limits[3] : defaults.max_set_op_chain;
+  const std::string text(*sql);
+  const std::string dialect_name(*name);
+  Result<std::vector<std::string>> texts =
+      without_gil([&] { return format_sql_with_dialect_name(text, dialect_name, options); });
+  if (!texts.ok()) return map_error_transpile(std::move(texts).error());
+  std::string joined;
+  for (std::size_t i = 0; i < texts->size(); ++i) {
+    if (i > 0) joined += ";\n";
+    joined += (*texts)[i];
+  }
+  return new_text(joined);
+}
+
+// validate(sql, dialect="generic", *, strict_syntax=False, semantic=False,
+// complexity_guard=None)
+PyObject* py_validate(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  static constexpr const char* kNames[] = {"sql", "dialect", "strict_syntax", "semantic",
+                                           "complexity_guard"};
+  static constexpr Parameters kParams = parameters("validate", kNames, 2, 1);
+  PyObject* bound[5];
+  if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
+  const std::optional<std::string_view> sql = text_argument("validate", "sql", bound[0]);
+  if (!sql) return nullptr;
+  const std::optional<std::string_view> name = dialect_name_argument("validate", bound[1]);
+  if (!name) return nullptr;
+  ValidateOptions options;
+  if (!bool_argument("validate", "strict_syntax", bound[2], options.strict_syntax) ||
+      !bool_argument("validate", "semantic", bound[3], options.semantic)) {
+    return nullptr;
+  }
+  if (!guard_type_argument("validate", bound[4])) return nullptr;
+  const std::optional<Dialect> dialect = dialect_argument(*name);
+  if (!dialect) return nullptr;
+  if (!read_complexity_guard("validate", bound[4], options.complexity_guard)) return nullptr;
+  const std::string text(*sql);
+  const std::string dialect_name(*name);
+  ValidationOutcome outcome = without_gil([&] {
+    const std::optional<Dialect> resolved = lookup_dialect(dialect_name);
+    return validate_sql(text, *resolved, options);
+  });
+  ValidationReport report;
+  report.valid = outcome.valid;
+  report.errors.reserve(outcome.diagnostics.size());
+  for (tarnwick::ValidationDiagnostic& found : outcome.diagnostics) {
+    ValidationDiagnostic diagnostic;
+    diagnostic.message = std::move(found.message);
+    diagnostic.line = found.line.value_or(0);
+    diagnostic.col = found.col.value_or(0);
+    diagnostic.start = found.start;
+    diagnostic.end = found.end;
+    diagnostic.code = std::move(found.code);
+    diagnostic.severity = found.severity == ValidationSeverity::Error ? "error" : "warning";
+    report.errors.push_back(std::move(diagnostic));
+  }
+  return new_validation_result(std::move(report));
+}
+
+}  // namespace tarnwick::python

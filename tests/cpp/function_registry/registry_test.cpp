@@ -1,0 +1,96 @@
+// The function registry's tables: lookups, alias resolution, dispatch
+// groups, and the agreement between the registry's typed rows and the
+// parser's forms for them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "function_registry/registry.h"
+#include "parser/parse.h"
+#include "support/support.h"
+#include "tokens/function_names.h"
+
+namespace tarnwick {
+namespace {
+
+TEST(FunctionRegistry, LooksUpCanonicalNamesExactly) {
+  const TypedFunctionSpec* spec = lookup_function_spec("DATEADD");
+  ASSERT_NE(spec, nullptr);
+  EXPECT_EQ(spec->name, "DATEADD");
+  EXPECT_EQ(spec->category, TypedFunctionCategory::Special);
+  ASSERT_NE(lookup_function_spec("COUNT_IF"), nullptr);
+  EXPECT_EQ(lookup_function_spec("COUNT_IF")->category, TypedFunctionCategory::Aggregate);
+  EXPECT_EQ(lookup_function_spec("IF")->category, TypedFunctionCategory::Conditional);
+  EXPECT_EQ(lookup_function_spec("TRY_CAST")->category, TypedFunctionCategory::TypedCast);
+  // Aliases and lower-case spellings are no canonical names.
+  EXPECT_EQ(lookup_function_spec("TIMESTAMPADD"), nullptr);
+  EXPECT_EQ(lookup_function_spec("dateadd"), nullptr);
+  EXPECT_EQ(lookup_function_spec("MY_UDF"), nullptr);
+  EXPECT_EQ(function_specs().size(), 166u);
+}
+
+TEST(FunctionRegistry, ResolvesAliasesToTheirRow) {
+  EXPECT_EQ(resolve_function_name_alias("TIMESTAMPADD"), "DATEADD");
+  EXPECT_EQ(resolve_function_name_alias("IIF"), "IF");
+  EXPECT_EQ(resolve_function_name_alias("LEN"), "LENGTH");
+  EXPECT_EQ(resolve_function_name_alias("EVERY"), "BOOL_AND");
+  EXPECT_EQ(resolve_function_name_alias("TRY_CONVERT"), "CONVERT");
+  EXPECT_EQ(resolve_function_name_alias("DATEADD"), "DATEADD");
+  EXPECT_EQ(resolve_function_name_alias("substr"), "substr");
+  EXPECT_EQ(resolve_function_name_alias("MY_UDF"), "MY_UDF");
+}
+
+TEST(FunctionRegistry, DispatchGroups) {
+  EXPECT_EQ(typed_dispatch_group("SUM"), TypedDispatchGroup::Aggregate);
+  EXPECT_EQ(typed_dispatch_group("LIST"), TypedDispatchGroup::Aggregate);
+  EXPECT_EQ(typed_dispatch_group("NTH_VALUE"), TypedDispatchGroup::Window);
+  EXPECT_EQ(typed_dispatch_group("JSON_TABLE"), TypedDispatchGroup::SqlJson);
+  EXPECT_EQ(typed_dispatch_group("TRANSLATE"), TypedDispatchGroup::Translate);
+  EXPECT_EQ(typed_dispatch_group("TRIM"), std::nullopt);
+  EXPECT_EQ(parser_dispatch_group("TO_CHAR"), 0);
+  EXPECT_EQ(parser_dispatch_group("CURRENT_WAREHOUSE"), 3);
+  EXPECT_EQ(parser_dispatch_group("HLL"), 7);
+  EXPECT_EQ(parser_dispatch_group("CORR"), 9);
+  EXPECT_EQ(parser_dispatch_group("TRANSLATE"), 11);
+  EXPECT_EQ(parser_dispatch_group("to_char"), std::nullopt);
+  EXPECT_TRUE(is_aggregate_function_name("PERCENTILE_CONT"));
+  EXPECT_TRUE(is_aggregate_function_name("ARBITRARY"));
+  EXPECT_FALSE(is_aggregate_function_name("corr"));
+  EXPECT_FALSE(is_aggregate_function_name("PRODUCT"));
+}
+
+// Every name of a typed dispatch group is a registry row, so no group name
+// is unreachable through the registry.
+TEST(FunctionRegistry, EveryTypedGroupNameIsARegistryRow) {
+  std::size_t grouped = 0;
+  for (const TypedFunctionSpec& spec : function_specs()) {
+    if (typed_dispatch_group(spec.name)) ++grouped;
+  }
+  EXPECT_EQ(grouped, 57u);
+}
+
+// Each typed unary or binary registry row becomes a node of its own when
+// called with its argument count, in every spelling the registry lists.
+TEST(FunctionRegistry, EveryTypedRowParsesToItsOwnNode) {
+  for (const TypedFunctionSpec& spec : function_specs()) {
+    if (spec.category != TypedFunctionCategory::Unary && spec.category != TypedFunctionCategory::Binary) continue;
+    const std::string args = spec.category == TypedFunctionCategory::Unary ? "(x)" : "(x, y)";
+    std::string names(spec.name);
+    if (!spec.aliases.empty()) names += " " + std::string(spec.aliases);
+    std::size_t start = 0;
+    while (start < names.size()) {
+      std::size_t end = names.find(' ', start);
+      if (end == std::string::npos) end = names.size();
+      const std::string sql = names.substr(start, end - start) + args;
+      start = end + 1;
+      SCOPED_TRACE(sql);
+      auto r = test_support::parse_expr(sql);
+      ASSERT_TRUE(r.ok()) << r.error().to_string();
+      EXPECT_NE(r->kind(), Kind::Function);
+      EXPECT_NE(r->kind(), Kind::AggregateFunction);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick

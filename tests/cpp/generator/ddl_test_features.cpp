@@ -1,0 +1,60 @@
+// The dialects of each DDL feature: rows start from their parent's row, so
+// a feature set for one dialect must not leak into its children.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "dialects/dialect_type.h"
+#include "generator/ddl/features.h"
+
+namespace tarnwick {
+namespace {
+
+using D = DialectType;
+
+std::set<std::string> dialects_where(bool (*test)(const DdlFeatures&)) {
+  std::set<std::string> out;
+  for (std::size_t i = 0; i < kDialectCount; ++i) {
+    const auto d = static_cast<D>(i);
+    if (test(ddl_features(d))) out.insert(std::string(dialect_name(d)));
+  }
+  return out;
+}
+
+struct FeatureCase {
+  const char* name;
+  bool (*test)(const DdlFeatures&);
+  std::set<std::string> dialects;
+};
+
+TEST(DdlFeatures, DialectSetsPerFeature) {
+  const FeatureCase cases[] = {
+      {"select_into_ctas", [](const DdlFeatures& f) { return f.select_into_ctas; }, {"tsql"}},
+      {"guarded_drop", [](const DdlFeatures& f) { return f.guarded_drop; }, {"tsql", "fabric"}},
+      {"declare_int_as_integer", [](const DdlFeatures& f) { return f.declare_int_as_integer; }, {"tsql"}},
+      {"computed type dropped", [](const DdlFeatures& f) { return !f.computed_column_keeps_type; }, {"tsql"}},
+      {"lowercase_range_words", [](const DdlFeatures& f) { return f.lowercase_range_words; }, {"postgresql"}},
+      {"serial_as_identity", [](const DdlFeatures& f) { return f.serial_as_identity; }, {"postgresql"}},
+      {"truncate star dropped", [](const DdlFeatures& f) { return !f.truncate_star; }, {"postgresql", "redshift"}},
+      {"like_in_parentheses", [](const DdlFeatures& f) { return f.like_in_parentheses; },
+       {"postgresql", "trino", "presto", "redshift", "athena", "materialize", "risingwave", "cockroachdb"}},
+      {"rename_to_bare_name", [](const DdlFeatures& f) { return f.rename_to_bare_name; }, {"postgresql", "bigquery", "duckdb", "doris"}},
+      {"rename_without_to", [](const DdlFeatures& f) { return f.rename_without_to; }, {"mysql", "doris", "starrocks", "singlestore"}},
+      {"set_properties_word", [](const DdlFeatures& f) { return f.set_properties_word; }, {"trino", "presto"}},
+      {"temporary_using_parquet", [](const DdlFeatures& f) { return f.temporary_using_parquet; }, {"spark", "databricks"}},
+      {"index_on_table", [](const DdlFeatures& f) { return f.index_on_table; }, {"hive"}},
+      {"partition_by_word", [](const DdlFeatures& f) { return f.partition_by_word; }, {"clickhouse", "teradata"}},
+      {"modify_column", [](const DdlFeatures& f) { return f.modify_column; }, {"mysql", "tidb"}},
+      {"not_for_replication", [](const DdlFeatures& f) { return f.not_for_replication; }, {"tsql", "fabric"}},
+      {"tidb options written", [](const DdlFeatures& f) { return f.tidb_options != TiDbOptionForm::Unsupported; }, {"mysql", "tidb"}},
+      {"upsert_statement", [](const DdlFeatures& f) { return f.upsert_statement; }, {"hana"}},
+      {"on conflict refused", [](const DdlFeatures& f) { return !f.on_conflict; }, {"materialize"}},
+      {"transient_tables", [](const DdlFeatures& f) { return f.transient_tables; }, {"generic", "snowflake"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dialects_where(c.test), c.dialects) << c.name;
+}
+
+}  // namespace
+}  // namespace tarnwick

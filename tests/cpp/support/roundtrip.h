@@ -1,0 +1,83 @@
+// The corpus round-trip driver shared by the generator's round-trip tests:
+// a statement read in a dialect is written for that dialect and read again;
+// the two trees must be equal (source positions and a few spellings that
+// every target normalises aside), and writing the re-read tree must give the
+// same text again (the text is a fixpoint).
+//
+// Outcomes are counted: statements the dialect does not read are skipped;
+// statements that meet a node kind whose writer is not built yet (the
+// generator's "no SQL writer for X nodes yet" error) are counted apart;
+// every other failure is a fault, kept with the text written and where the
+// trees part. `report` prints the figures and the first faults and checks
+// the share of written statements that round-trip against a floor.
+//
+// Corpus readers: files of entries that start at a marker line ("-- query:",
+// "-- stmt:") and run to the next one, files of one statement a line after
+// comment lines, and plain one-statement-a-line files; the dialect of a
+// corpus file is its file name's stem.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialects/dialect_type.h"
+#include "expressions/expression.h"
+
+namespace tarnwick::test_support {
+
+struct CorpusStatement {
+  DialectType dialect = DialectType::Generic;
+  std::string sql;
+};
+
+// The entries of every `<dialect>.sql` file of `dir`, in file-name order:
+// each entry starts at a line beginning with `marker` and holds the lines up
+// to the next entry that are not comment lines ("--"), without the final
+// blanks and ";".
+std::vector<CorpusStatement> read_marked_corpus(const std::filesystem::path& dir, std::string_view marker);
+
+// The statements of every `<dialect>.sql` file of `dir`: each line that is
+// neither empty nor a comment line is one statement.
+std::vector<CorpusStatement> read_line_corpus(const std::filesystem::path& dir);
+
+// The non-empty lines of one file, each one statement.
+std::vector<std::string> read_lines(const std::filesystem::path& file);
+
+struct RoundTripOutcome {
+  std::size_t statements = 0;     // read by their dialect
+  std::size_t round_tripped = 0;  // equal tree and stable text
+  std::size_t writer_missing = 0;
+  std::map<std::string, std::size_t> missing_by_message;
+  std::vector<std::string> faults;
+  // Round-tripped statements by root kind name, for the report.
+  std::map<std::string, std::size_t> round_tripped_by_kind;
+  std::map<std::string, std::size_t> faults_by_kind;
+};
+
+// Round-trips one statement of `dialect` into `out`.
+void round_trip(std::string_view sql, DialectType dialect, RoundTripOutcome& out);
+
+// Round-trips `sql` in every dialect.
+void round_trip_in_every_dialect(std::string_view sql, RoundTripOutcome& out);
+
+// Whether two trees are equal once source positions and the spellings that
+// the targets normalise are left aside: whether AS was written before an
+// alias and which keyword introduced it, and the letter case of function
+// names (written in the target's function-name case).
+bool equal_round_tripped(const Expression& a, const Expression& b);
+
+// Where the field dumps of two trees part, with some context before.
+std::string first_difference(const Expression& a, const Expression& b);
+
+// The share of statements with writers that round-trip (1 when none).
+double round_trip_rate(const RoundTripOutcome& o);
+
+// Prints the figures, the missing writers and the first faults of `o`, and
+// expects the rate to be at least `floor`.
+void report(std::string_view name, const RoundTripOutcome& o, double floor);
+
+}  // namespace tarnwick::test_support

@@ -1,0 +1,5 @@
+-- stmt: start_transaction
+-- root: Transaction
+-- facts: mark=START
+START TRANSACTION;
+
