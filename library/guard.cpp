@@ -23,6 +23,27 @@ const ast::BinaryOp* plain_connector(const Expression& e, Kind kind) {
 }  // namespace
 
 namespace {
+// Follows how deep the data types of one node nest: a STRUCT<a STRUCT<b INT>>
+// nests three types deep in a single node, so it counts two levels below the
+// node for the depth limit (a flat type adds none).
+class TypeNesting final : public DataTypeHook {
+ public:
+  void check(const ast::DataType&) override { deepest_ = std::max(deepest_, ++open_); }
+  void leave(const ast::DataType&) override { --open_; }
+  // The levels below the node that its deepest type adds, and a fresh start
+  // for the next node.
+  std::uint64_t take_extra_levels() {
+    const std::uint64_t extra = deepest_ > 1 ? deepest_ - 1 : 0;
+    deepest_ = 0;
+    open_ = 0;
+    return extra;
+  }
+
+ private:
+  std::uint64_t open_ = 0;
+  std::uint64_t deepest_ = 0;
+};
+
 // The walk of measure_ast over a work stack already seeded with its roots
 // (last root on top, at depth 0). Pending nodes and their depths are kept in
 // two parallel lists; a node's children are appended straight onto the node
@@ -32,6 +53,7 @@ AstMeasure measure_pending(std::vector<const Expression*>& nodes, std::vector<st
                            bool count_nodes, std::uint64_t node_limit, bool count_depth,
                            std::uint64_t depth_limit) {
   AstMeasure m;
+  TypeNesting types;
   while (!nodes.empty()) {
     const Expression* node = nodes.back();
     const std::uint64_t d = depths.back();
@@ -51,7 +73,11 @@ AstMeasure measure_pending(std::vector<const Expression*>& nodes, std::vector<st
       }
     }
     const std::size_t first = nodes.size();
-    collect_children(*node, nodes);
+    collect_children_with_types(*node, nodes, types);
+    if (const std::uint64_t extra = types.take_extra_levels()) {
+      m.depth = std::max(m.depth, d + extra);
+      if (count_depth && m.depth > depth_limit) return m;
+    }
     std::reverse(nodes.begin() + static_cast<std::ptrdiff_t>(first), nodes.end());
     depths.resize(nodes.size(), d + 1);
   }

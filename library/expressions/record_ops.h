@@ -77,6 +77,7 @@ constexpr bool holds_expr() {
 //   ctx.expr(e)            a child expression (Expression& or const&)
 //   ctx.enter_field(name)  / ctx.enter_index(i) / ctx.leave()  path steps
 //   ctx.data_type(t)       every data type reached, before its own slots
+//   ctx.data_type_end(t)   the same data type, after its own slots
 template <class Ctx, class T>
 void slots(Ctx& ctx, T& v);
 
@@ -129,6 +130,7 @@ void slots(Ctx& ctx, T& v) {
     } else {
       std::visit([&ctx](auto& alt) { record_slots(ctx, alt); }, v.value);
     }
+    if constexpr (std::is_same_v<U, ast::DataType>) ctx.data_type_end(v);
   } else if constexpr (FieldRecord<U>) {
     record_slots(ctx, v);
   }
@@ -142,6 +144,8 @@ struct NoPath {
   void leave() {}
   template <class D>
   void data_type(const D&) {}
+  template <class D>
+  void data_type_end(const D&) {}
 };
 
 struct WalkCtx {
@@ -152,6 +156,8 @@ struct WalkCtx {
   void leave() { path.pop_back(); }
   template <class D>
   void data_type(const D&) {}
+  template <class D>
+  void data_type_end(const D&) {}
   void expr(const Expression& e) { visitor.visit(path, e); }
 };
 
@@ -181,6 +187,9 @@ struct CollectCtx : NoPath {
   CollectCtx(std::vector<const Expression*>& o, DataTypeHook* h) : out(o), hook(h) {}
   void data_type(const ast::DataType& t) {
     if (hook) hook->check(t);
+  }
+  void data_type_end(const ast::DataType& t) {
+    if (hook) hook->leave(t);
   }
   void expr(const Expression& e) { out.push_back(&e); }
 };

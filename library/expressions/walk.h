@@ -76,6 +76,9 @@ void collect_children_mut(Expression& node, std::vector<Expression*>& out);
 class DataTypeHook {
  public:
   virtual void check(const ast::DataType& type) = 0;
+  // Called once the data types nested in `type` have all been checked, so
+  // that a hook can follow how deep the types nest.
+  virtual void leave(const ast::DataType& type) { (void)type; }
 
  protected:
   ~DataTypeHook() = default;

@@ -182,5 +182,37 @@ INSTANTIATE_TEST_SUITE_P(
         TreeSize{"subquery", "SELECT (SELECT MAX(x) FROM u WHERE u.id = t.id OR u.k IS NULL) AS m FROM t"}),
     [](const ::testing::TestParamInfo<TreeSize>& info) { return std::string(info.param.name); });
 
+// Data types nest inside one node (STRUCT<a STRUCT<...>>): each level of
+// nesting counts as one level of depth, so a deep type cannot slip past the
+// depth limit, while a flat type adds nothing.
+std::string nested_struct_cast(int levels) {
+  std::string type = "INT64";
+  for (int i = 0; i < levels; ++i) type = "STRUCT<a " + type + ">";
+  return "SELECT CAST(x AS " + type + ")";
+}
+
+std::uint64_t tree_depth(const std::string& sql) {
+  auto parsed = parse_sql(sql, DialectType::BigQuery, ComplexityGuardOptions::unlimited());
+  EXPECT_TRUE(parsed.ok()) << parsed.error().to_string();
+  if (!parsed.ok()) return 0;
+  return measure_ast({&parsed.value().front()}, false, 0, false, 0).depth;
+}
+
+TEST(TreeDepth, NestedDataTypesCountOneLevelEach) {
+  const std::uint64_t flat = tree_depth(nested_struct_cast(0));
+  EXPECT_EQ(tree_depth(nested_struct_cast(1)), flat + 1);
+  EXPECT_EQ(tree_depth(nested_struct_cast(20)), flat + 20);
+  EXPECT_EQ(tree_depth("SELECT CAST(x AS STRUCT<a INT64, b STRUCT<c STRING>, d INT64>)"), flat + 2);
+
+  ComplexityGuardOptions limits = ComplexityGuardOptions::unlimited();
+  limits.max_ast_depth = flat + 19;
+  auto deep = parse_sql(nested_struct_cast(20), DialectType::BigQuery, limits);
+  ASSERT_FALSE(deep.ok());
+  EXPECT_EQ(deep.error().message, "E_GUARD_AST_DEPTH_EXCEEDED: value " + std::to_string(flat + 20) +
+                                      " exceeds configured limit " + std::to_string(flat + 19));
+  limits.max_ast_depth = flat + 20;
+  EXPECT_TRUE(parse_sql(nested_struct_cast(20), DialectType::BigQuery, limits).ok());
+}
+
 }  // namespace
 }  // namespace tarnwick
