@@ -12,8 +12,7 @@
 // not fall below its floor.
 // The faults left are where a target rewrites a statement by its own rules
 // (a row-limited T-SQL set operation moved into a derived table, ClickHouse
-// casts made Nullable) or reads back its own spelling as another node
-// (Snowflake GET_PATH as a plain call), so the re-read tree differs.
+// casts made Nullable), so the re-read tree differs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,7 +34,7 @@ TEST(GeneratorQueriesRoundTrip, DialectCorpus) {
     test_support::round_trip(s.sql, s.dialect, o);
   }
   ASSERT_GT(o.statements, 100u);
-  test_support::report("dialect corpus", o, 0.98);
+  test_support::report("dialect corpus", o, 0.99);
 }
 
 TEST(GeneratorQueriesRoundTrip, SharedSelectCorpora) {

@@ -66,6 +66,10 @@ struct Target {
   std::optional<Generator> generator;  // asks the target's reserved words
   const GeneratorFeatures* features = nullptr;
   bool quoted_intervals = false;
+  // The parameterless character type the target writes exactly as it
+  // writes TEXT (STRING in the Hive family, VARCHAR in Snowflake), which
+  // reads back as that type.
+  std::optional<ast::DataType> text_spelling;
 };
 
 void normalise(Expression& e, const Target& t);
@@ -125,6 +129,9 @@ void normalise_value(T& v, const Target& t) {
   } else if constexpr (::tarnwick::detail::IsTuple<T>::value) {
     std::apply([&](auto&... xs) { (normalise_value(xs, t), ...); }, v);
   } else if constexpr (requires { v.value.index(); typename T::Alternatives; }) {
+    if constexpr (std::is_same_v<T, ast::DataType>) {
+      if (t.text_spelling && std::holds_alternative<ast::DataType::Text>(v.value)) v = *t.text_spelling;
+    }
     std::visit([&](auto& alt) { normalise_value(alt, t); }, v.value);
   } else if constexpr (requires { T::fields(v, [](FieldInfo, auto&) {}); }) {
     if constexpr (std::is_same_v<T, ast::Identifier>) {
@@ -176,6 +183,20 @@ void normalise_kind(Expression& e, const Target& t) {
       const auto* text = string_literal_text(call.args[0]);
       const auto* format = string_literal_text(call.args[1]);
       if (text && format && *format == "YYYY-MM-DD") e = date_cast(*text);
+    }
+  }
+  // Snowflake writes v:a.b as GET_PATH(v, 'a.b'), which reads back as a
+  // plain call.
+  if constexpr (K == Kind::JSONExtract) {
+    auto& j = e.get<K>();
+    if (j.variant_extract && j.expressions.empty() && !j.only_json_types && !j.json_query && !j.option && !j.quote &&
+        !j.on_condition && !j.requires_json) {
+      ast::Function call;
+      call.name = "GET_PATH";
+      call.args.push_back(std::move(j.this_));
+      call.args.push_back(std::move(j.expression));
+      e = Expression::make<Kind::Function>(std::move(call));
+      return;
     }
   }
   // CORRESPONDING is written BY NAME.
@@ -235,6 +256,14 @@ Target target_of(std::optional<DialectType> dialect) {
   t.generator.emplace(d.settings);
   t.features = &t.generator->f();
   t.quoted_intervals = d.settings->interval_unit_inside_string;
+  const auto type_text = [&](ast::DataType type) {
+    auto text = generate_sql(d, Expression::make<Kind::DataType>(std::move(type)));
+    return text.ok() ? *text : std::string();
+  };
+  const std::string text = type_text(ast::DataType::Text{});
+  for (ast::DataType same : {ast::DataType(ast::DataType::String{}), ast::DataType(ast::DataType::VarChar{})}) {
+    if (!t.text_spelling && !text.empty() && type_text(same) == text) t.text_spelling = std::move(same);
+  }
   return t;
 }
 

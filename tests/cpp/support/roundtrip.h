@@ -73,7 +73,8 @@ void round_trip_in_every_dialect(std::string_view sql, RoundTripOutcome& out);
 // DATE), the spelling of a date-part argument ('day' for DAY). With the
 // target the text was written for, also what that target forces: quotes
 // around the names it reserves, 1 and 0 for TRUE and FALSE, the interval
-// unit inside the string.
+// unit inside the string, GET_PATH(v, 'a.b') for v:a.b, TEXT written as the
+// STRING or VARCHAR it reads back as.
 bool equal_round_tripped(const Expression& a, const Expression& b, std::optional<DialectType> target = std::nullopt);
 
 // Where the field dumps of two normalised trees part, with some context
