@@ -30,6 +30,7 @@
 #include "generator/functions/conditionals.h"
 #include "generator/functions/generic_forms.h"
 #include "generator/functions/predicates.h"
+#include "generator/functions/typed_functions.h"
 #include "generator/statements/multitable_insert.h"
 #include "generator/statements/statements.h"
 #include "generator/types/casts.h"
@@ -667,6 +668,83 @@ Status generate_expression(Generator& g, const Expression& e) {
       return variadic<Kind::MapConcat>(g, e, "MAP_CONCAT");
     case Kind::JsonArray:
       return variadic<Kind::JsonArray>(g, e, "JSON_ARRAY");
+
+    // Typed function nodes with forms of their own.
+    case Kind::Extract:
+      return generate_extract(g, e.get<Kind::Extract>());
+    case Kind::DateTrunc:
+      return generate_date_trunc(g, e.get<Kind::DateTrunc>());
+    case Kind::TimestampTrunc:
+      return generate_date_trunc(g, e.get<Kind::TimestampTrunc>());
+    case Kind::LastDay:
+      return generate_last_day(g, e.get<Kind::LastDay>());
+    case Kind::DateDiff:
+      return generate_date_diff(g, e.get<Kind::DateDiff>());
+    case Kind::Ceil:
+      return generate_ceil(g, e.get<Kind::Ceil>());
+    case Kind::Floor:
+      return generate_floor(g, e.get<Kind::Floor>());
+    case Kind::Round:
+      return generate_round(g, e.get<Kind::Round>());
+    case Kind::Power:
+      return generate_power(g, e.get<Kind::Power>());
+    case Kind::ModFunc:
+      return generate_mod_func(g, e.get<Kind::ModFunc>());
+    case Kind::Sqrt:
+      return generate_unary_function(g, "SQRT", e.get<Kind::Sqrt>().this_);
+    case Kind::Cbrt:
+      return generate_unary_function(g, "CBRT", e.get<Kind::Cbrt>().this_);
+    case Kind::SafeAdd:
+      return generate_safe_arithmetic(g, "ADD", e.get<Kind::SafeAdd>().this_, e.get<Kind::SafeAdd>().expression);
+    case Kind::SafeSubtract:
+      return generate_safe_arithmetic(g, "SUBTRACT", e.get<Kind::SafeSubtract>().this_,
+                                      e.get<Kind::SafeSubtract>().expression);
+    case Kind::SafeMultiply:
+      return generate_safe_arithmetic(g, "MULTIPLY", e.get<Kind::SafeMultiply>().this_,
+                                      e.get<Kind::SafeMultiply>().expression);
+    case Kind::SafeDivide:
+      return generate_binary_function(g, "SAFE_DIVIDE", e.get<Kind::SafeDivide>().this_,
+                                      e.get<Kind::SafeDivide>().expression);
+    case Kind::StrPosition:
+      return generate_str_position(g, e.get<Kind::StrPosition>());
+    case Kind::ApproxDistinct:
+      return generate_approx_distinct(g, e.get<Kind::ApproxDistinct>(), false);
+    case Kind::ApproxCountDistinct:
+      return generate_approx_distinct(g, e.get<Kind::ApproxCountDistinct>(), true);
+    case Kind::JSONTable:
+      return generate_json_table(g, e.get<Kind::JSONTable>());
+    case Kind::JSONValue:
+      return generate_json_value(g, e.get<Kind::JSONValue>());
+    case Kind::JSONArray:
+      return generate_json_array(g, e.get<Kind::JSONArray>());
+    case Kind::JSONExtract:
+      return generate_json_extract(g, e.get<Kind::JSONExtract>());
+    case Kind::Subscript:
+      return generate_subscript(g, e.get<Kind::Subscript>());
+    case Kind::ArraySlice:
+      return generate_array_slice(g, e.get<Kind::ArraySlice>());
+    case Kind::ArrayAgg:
+      return generate_array_agg(g, e.get<Kind::ArrayAgg>());
+    case Kind::CombinedParameterizedAgg:
+      return generate_combined_parameterized_agg(g, e.get<Kind::CombinedParameterizedAgg>());
+    case Kind::Collation:
+      return generate_collation(g, e.get<Kind::Collation>());
+    case Kind::Anonymous:
+      return generate_anonymous_function(g, e.get<Kind::Anonymous>());
+    case Kind::AnonymousAggFunc:
+      return generate_anonymous_function(g, e.get<Kind::AnonymousAggFunc>());
+    case Kind::CombinedAggFunc:
+      return generate_anonymous_function(g, e.get<Kind::CombinedAggFunc>());
+    case Kind::JoinHint:
+      return generate_anonymous_function(g, e.get<Kind::JoinHint>());
+    case Kind::Schema:
+      return generate_schema(g, e.get<Kind::Schema>());
+    case Kind::Pseudocolumn:
+      return generate_pseudocolumn(g, e.get<Kind::Pseudocolumn>());
+    case Kind::Prior:
+      return generate_prefix_keyword(g, "PRIOR", e.get<Kind::Prior>().this_);
+    case Kind::ConnectByRoot:
+      return generate_prefix_keyword(g, "CONNECT_BY_ROOT", e.get<Kind::ConnectByRoot>().this_);
 
     // Regular expressions with source-dialect options have no verified
     // mapping except into HANA.

@@ -10,9 +10,9 @@
 // with a "no SQL writer" error and are counted apart; every other failure
 // is a fault. The share of statements with writers that round-trips must
 // not fall below its floor.
-// The faults left are where a target normalises a statement by its own
-// rules (LIMIT as TOP or FETCH, EXCEPT DISTINCT, reserved names quoted,
-// typed date literals written as casts), so the re-read tree differs.
+// The faults left are where a target rewrites a statement by its own rules
+// (a row-limited T-SQL set operation moved into a derived table, ClickHouse
+// casts made Nullable), so the re-read tree differs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,7 +34,7 @@ TEST(GeneratorQueriesRoundTrip, DialectCorpus) {
     test_support::round_trip(s.sql, s.dialect, o);
   }
   ASSERT_GT(o.statements, 100u);
-  test_support::report("dialect corpus", o, 0.80);
+  test_support::report("dialect corpus", o, 0.99);
 }
 
 TEST(GeneratorQueriesRoundTrip, SharedSelectCorpora) {

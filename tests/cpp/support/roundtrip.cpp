@@ -15,6 +15,8 @@
 #include "expressions/nodes.h"
 #include "expressions/record_ops.h"
 #include "generator/core/generator.h"
+#include "generator/core/quoting.h"
+#include "generator/expressions/date_parts.h"
 #include "generator/queries/queries.h"
 #include "parser/parse.h"
 
@@ -57,61 +59,212 @@ void upper(std::string& text) {
   }
 }
 
-void normalise(Expression& e);
+// What the normalisation knows of the target the text was written for.
+// Without a target only the spellings every target shares are reset.
+struct Target {
+  std::optional<DialectType> dialect;
+  std::optional<Generator> generator;  // asks the target's reserved words
+  const GeneratorFeatures* features = nullptr;
+  bool quoted_intervals = false;
+  // The parameterless character type the target writes exactly as it
+  // writes TEXT (STRING in the Hive family, VARCHAR in Snowflake), which
+  // reads back as that type.
+  std::optional<ast::DataType> text_spelling;
+};
+
+void normalise(Expression& e, const Target& t);
+
+// The date-part argument of these calls is written in the canonical
+// spelling (DAY for 'day', dd or days).
+bool takes_date_part_first(std::string name) {
+  upper(name);
+  for (std::string_view n : {"DATE_TRUNC", "DATEADD", "DATEDIFF", "DATE_ADD", "DATE_DIFF", "DATEPART", "DATE_PART",
+                             "DATETRUNC", "TIMESTAMPADD", "TIMESTAMPDIFF", "TIMESTAMP_ADD", "TIMESTAMP_DIFF"}) {
+    if (name == n) return true;
+  }
+  return false;
+}
+
+void normalise_date_part_argument(Expression& e) {
+  if (auto* lit = e.get_if<Kind::Literal>()) {
+    if (auto* s = std::get_if<ast::Literal::String>(&lit->value)) s->_0 = canonical_date_part(s->_0);
+  } else if (auto* v = e.get_if<Kind::Var>()) {
+    v->this_ = canonical_date_part(v->this_);
+  }
+}
+
+const std::string* string_literal_text(const Expression& e) {
+  const auto* lit = e.get_if<Kind::Literal>();
+  const auto* s = lit ? std::get_if<ast::Literal::String>(&lit->value) : nullptr;
+  return s ? &s->_0 : nullptr;
+}
+
+// CAST('text' AS DATE), the form DATE literals are compared in.
+Expression date_cast(const std::string& text) {
+  ast::Cast c;
+  c.this_ = Expression::make<Kind::Literal>(ast::Literal(ast::Literal::String{text}));
+  c.to = ast::DataType(ast::DataType::Date{});
+  return Expression::make<Kind::Cast>(std::move(c));
+}
+
+// The singular name of an interval unit.
+std::string_view interval_unit_name(ast::IntervalUnit u) {
+  static constexpr std::string_view kNames[] = {"YEAR",   "QUARTER", "MONTH",       "WEEK",        "DAY",       "HOUR",
+                                                "MINUTE", "SECOND",  "MILLISECOND", "MICROSECOND", "NANOSECOND"};
+  return kNames[static_cast<std::size_t>(u)];
+}
 
 // Resets, through every field of every nested record, the spellings that a
 // target writes its own way.
 template <class T>
-void normalise_value(T& v) {
+void normalise_value(T& v, const Target& t) {
   if constexpr (std::is_same_v<T, Expression>) {
-    normalise(v);
+    normalise(v, t);
   } else if constexpr (::tarnwick::detail::IsOptional<T>::value) {
-    if (v) normalise_value(*v);
+    if (v) normalise_value(*v, t);
   } else if constexpr (::tarnwick::detail::IsBox<T>::value) {
-    normalise_value(*v);
+    normalise_value(*v, t);
   } else if constexpr (::tarnwick::detail::IsVector<T>::value) {
-    for (auto& x : v) normalise_value(x);
+    for (auto& x : v) normalise_value(x, t);
   } else if constexpr (::tarnwick::detail::IsTuple<T>::value) {
-    std::apply([](auto&... xs) { (normalise_value(xs), ...); }, v);
+    std::apply([&](auto&... xs) { (normalise_value(xs, t), ...); }, v);
   } else if constexpr (requires { v.value.index(); typename T::Alternatives; }) {
-    std::visit([](auto& alt) { normalise_value(alt); }, v.value);
+    if constexpr (std::is_same_v<T, ast::DataType>) {
+      if (t.text_spelling && std::holds_alternative<ast::DataType::Text>(v.value)) v = *t.text_spelling;
+    }
+    std::visit([&](auto& alt) { normalise_value(alt, t); }, v.value);
   } else if constexpr (requires { T::fields(v, [](FieldInfo, auto&) {}); }) {
-    T::fields(v, [](FieldInfo fi, auto& member) {
-      // Whether AS was written, and how, is a spelling the targets
-      // normalise: most always write it before a table alias, Oracle never.
+    if constexpr (std::is_same_v<T, ast::Identifier>) {
+      // A name the target reserves is written quoted (and, where reserved
+      // names are kept in capitals, in capitals): the quotes are the
+      // target's spelling of the same name.
+      if (t.generator && is_reserved_word(*t.generator, v.name)) {
+        v.quoted = false;
+        if (t.features->uppercase_reserved_names) upper(v.name);
+      }
+    }
+    T::fields(v, [&](FieldInfo fi, auto& member) {
       using M = std::remove_cvref_t<decltype(member)>;
       if constexpr (std::is_same_v<M, bool>) {
-        if (!fi.is_positional() && fi.name == "alias_explicit_as") member = false;
+        // Whether AS was written before an alias is a spelling the targets
+        // normalise: most always write it before a table alias, Oracle
+        // never. x::T and CAST(x AS T) are one cast; INT and INTEGER one
+        // type; x -> 'k' is JSON_EXTRACT(x, 'k').
+        if (!fi.is_positional() && (fi.name == "alias_explicit_as" || fi.name == "double_colon_syntax" ||
+                                    fi.name == "integer_spelling" || fi.name == "arrow_syntax")) {
+          member = false;
+        }
       } else if constexpr (std::is_same_v<M, std::optional<std::string>>) {
         if (!fi.is_positional() && fi.name == "alias_keyword") member.reset();
         // A call's name as written is kept in the target's function-name
         // case, like the names of plain calls.
         if (!fi.is_positional() && fi.name == "original_name" && member) upper(*member);
       }
-      normalise_value(member);
+      normalise_value(member, t);
     });
   }
 }
 
 template <Kind K>
-void normalise_kind(Expression& e) {
-  if constexpr (!std::is_void_v<typename ast::KindRecord<K>::type>) normalise_value(e.get<K>());
+void normalise_kind(Expression& e, const Target& t) {
+  using R = typename ast::KindRecord<K>::type;
+  if constexpr (!std::is_void_v<R>) normalise_value(e.get<K>(), t);
   // Function names are written in the target's function-name case.
-  if constexpr (std::is_same_v<typename ast::KindRecord<K>::type, ast::AggFunc>) {
+  if constexpr (std::is_same_v<R, ast::AggFunc>) {
     if (auto& name = e.get<K>().name) upper(*name);
   }
-  if constexpr (K == Kind::Function) upper(e.get<K>().name);
+  if constexpr (K == Kind::AggregateFunction) upper(e.get<K>().name);
+  if constexpr (K == Kind::Function) {
+    auto& call = e.get<K>();
+    upper(call.name);
+    if (!call.args.empty() && takes_date_part_first(call.name)) normalise_date_part_argument(call.args.front());
+    // Oracle writes DATE '...' as TO_DATE('...', 'YYYY-MM-DD').
+    if (call.name == "TO_DATE" && call.args.size() == 2 && call.qualified_name.empty()) {
+      const auto* text = string_literal_text(call.args[0]);
+      const auto* format = string_literal_text(call.args[1]);
+      if (text && format && *format == "YYYY-MM-DD") e = date_cast(*text);
+    }
+  }
+  // Snowflake writes v:a.b as GET_PATH(v, 'a.b'), which reads back as a
+  // plain call.
+  if constexpr (K == Kind::JSONExtract) {
+    auto& j = e.get<K>();
+    if (j.variant_extract && j.expressions.empty() && !j.only_json_types && !j.json_query && !j.option && !j.quote &&
+        !j.on_condition && !j.requires_json) {
+      ast::Function call;
+      call.name = "GET_PATH";
+      call.args.push_back(std::move(j.this_));
+      call.args.push_back(std::move(j.expression));
+      e = Expression::make<Kind::Function>(std::move(call));
+      return;
+    }
+  }
+  // CORRESPONDING is written BY NAME.
+  if constexpr (is_set_operation_kind(K)) {
+    auto& op = e.get<K>();
+    if (op.corresponding && !op.strict) {
+      op.corresponding = false;
+      op.by_name = true;
+    }
+  }
+  // A DATE literal is written CAST('...' AS DATE) by most targets.
+  if constexpr (K == Kind::Literal) {
+    if (auto* d = std::get_if<ast::Literal::Date>(&e.get<K>().value)) {
+      const std::string text = std::move(d->_0);
+      e = date_cast(text);
+    }
+  }
+  // Targets without boolean literals write TRUE and FALSE as 1 and 0.
+  if constexpr (K == Kind::Boolean) {
+    if (t.features && t.features->boolean_as_digit) {
+      const bool value = e.get<K>().value_;
+      e = Expression::make<Kind::Literal>(ast::Literal(ast::Literal::Number{value ? "1" : "0"}));
+    }
+  }
+  // Targets that keep the unit inside the string write INTERVAL '7' DAY as
+  // INTERVAL '7 DAY'.
+  if constexpr (K == Kind::Interval) {
+    auto& interval = e.get<K>();
+    if (!t.quoted_intervals || !interval.this_ || !interval.unit) return;
+    auto* lit = interval.this_->template get_if<Kind::Literal>();
+    auto* text = lit ? std::get_if<ast::Literal::String>(&lit->value) : nullptr;
+    const auto* simple = std::get_if<ast::IntervalUnitSpec::Simple>(&interval.unit->value);
+    if (text && simple) {
+      text->_0 += ' ';
+      text->_0 += interval_unit_name(simple->unit);
+      interval.unit.reset();
+    }
+  }
 }
 
-void normalise(Expression& e) {
+void normalise(Expression& e, const Target& t) {
   switch (e.kind()) {
 #define TW_KIND(number, Name, Record, STORAGE) \
   case Kind::Name:                             \
-    normalise_kind<Kind::Name>(e);             \
+    normalise_kind<Kind::Name>(e, t);          \
     return;
 #include "expressions/kinds.def"
 #undef TW_KIND
   }
+}
+
+Target target_of(std::optional<DialectType> dialect) {
+  Target t;
+  if (!dialect) return t;
+  t.dialect = dialect;
+  const Dialect d = dialect_for_type(*dialect);
+  t.generator.emplace(d.settings);
+  t.features = &t.generator->f();
+  t.quoted_intervals = d.settings->interval_unit_inside_string;
+  const auto type_text = [&](ast::DataType type) {
+    auto text = generate_sql(d, Expression::make<Kind::DataType>(std::move(type)));
+    return text.ok() ? *text : std::string();
+  };
+  const std::string text = type_text(ast::DataType::Text{});
+  for (ast::DataType same : {ast::DataType(ast::DataType::String{}), ast::DataType(ast::DataType::VarChar{})}) {
+    if (!t.text_spelling && !text.empty() && type_text(same) == text) t.text_spelling = std::move(same);
+  }
+  return t;
 }
 
 // --------------------------------------------------------------- tree dumps
@@ -243,17 +396,19 @@ std::vector<std::string> read_lines(const std::filesystem::path& file) {
   return out;
 }
 
-bool equal_round_tripped(const Expression& a, const Expression& b) {
+bool equal_round_tripped(const Expression& a, const Expression& b, std::optional<DialectType> target) {
+  const Target t = target_of(target);
   Expression x = a, y = b;
-  normalise(x);
-  normalise(y);
+  normalise(x, t);
+  normalise(y, t);
   return same_tree(x, y);
 }
 
-std::string first_difference(const Expression& a, const Expression& b) {
+std::string first_difference(const Expression& a, const Expression& b, std::optional<DialectType> target) {
+  const Target t = target_of(target);
   Expression x = a, y = b;
-  normalise(x);
-  normalise(y);
+  normalise(x, t);
+  normalise(y, t);
   std::string p, q;
   dump(p, x);
   dump(q, y);
@@ -284,9 +439,10 @@ void round_trip(std::string_view sql, DialectType dialect, RoundTripOutcome& out
     fault(out, *first, where + "\n  wrote: " + *text + "\n  reparse: " + second.error().to_string());
     return;
   }
-  if (!equal_round_tripped(*first, *second)) {
+  if (!equal_round_tripped(*first, *second, dialect)) {
     fault(out, *first,
-          where + "\n  wrote: " + *text + "\n  the re-read tree differs" + first_difference(*first, *second));
+          where + "\n  wrote: " + *text + "\n  the re-read tree differs" +
+              first_difference(*first, *second, dialect));
     return;
   }
   auto again = generate_sql(d, *second);

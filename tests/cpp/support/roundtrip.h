@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,12 +67,20 @@ void round_trip_in_every_dialect(std::string_view sql, RoundTripOutcome& out);
 
 // Whether two trees are equal once source positions and the spellings that
 // the targets normalise are left aside: whether AS was written before an
-// alias and which keyword introduced it, and the letter case of function
-// names (written in the target's function-name case).
-bool equal_round_tripped(const Expression& a, const Expression& b);
+// alias and which keyword introduced it, the letter case of function names
+// (written in the target's function-name case), x::T for CAST(x AS T), INT
+// for INTEGER, CORRESPONDING for BY NAME, DATE '...' for CAST('...' AS
+// DATE), the spelling of a date-part argument ('day' for DAY). With the
+// target the text was written for, also what that target forces: quotes
+// around the names it reserves, 1 and 0 for TRUE and FALSE, the interval
+// unit inside the string, GET_PATH(v, 'a.b') for v:a.b, TEXT written as the
+// STRING or VARCHAR it reads back as.
+bool equal_round_tripped(const Expression& a, const Expression& b, std::optional<DialectType> target = std::nullopt);
 
-// Where the field dumps of two trees part, with some context before.
-std::string first_difference(const Expression& a, const Expression& b);
+// Where the field dumps of two normalised trees part, with some context
+// before.
+std::string first_difference(const Expression& a, const Expression& b,
+                             std::optional<DialectType> target = std::nullopt);
 
 // The share of statements with writers that round-trip (1 when none).
 double round_trip_rate(const RoundTripOutcome& o);

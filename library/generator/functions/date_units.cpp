@@ -1,0 +1,200 @@
+// EXTRACT, DATE_TRUNC, LAST_DAY and DATEDIFF: the calls whose date part is
+// a typed unit rather than an argument.
+#include <iterator>
+#include <string>
+#include <variant>
+
+#include "generator/core/output.h"
+#include "generator/core/quoting.h"
+#include "generator/expressions/literals.h"
+#include "generator/expressions/tsql_dates.h"
+#include "generator/functions/typed_functions.h"
+#include "text.h"
+
+namespace tarnwick {
+
+namespace {
+
+using Field = ast::DateTimeField;
+
+// The keyword of each date part in the order of its variants; empty for
+// the two parts that carry text (a week with its first day, a custom part).
+constexpr std::string_view kUnitWords[] = {
+    "YEAR",    "MONTH", "DAY",      "HOUR",          "MINUTE",          "SECOND", "MILLISECOND",
+    "MICROSECOND", "DOW", "DOY",    "WEEK",          "",                "QUARTER", "EPOCH",
+    "TIMEZONE", "TIMEZONE_HOUR", "TIMEZONE_MINUTE", "DATE",       "TIME",   "",
+};
+static_assert(std::size(kUnitWords) == std::variant_size_v<decltype(Field::value)>);
+
+std::string_view fixed_unit_word(const TypedFunctionFeatures& f, const Field& field) {
+  if (std::holds_alternative<Field::DayOfWeek>(field.value)) {
+    switch (f.date_part_day_names) {
+      case DatePartDayNames::Long:
+        return "DAYOFWEEK";
+      case DatePartDayNames::TsqlWeekday:
+        return "WEEKDAY";
+      case DatePartDayNames::Short:
+        break;
+    }
+    return "DOW";
+  }
+  if (std::holds_alternative<Field::DayOfYear>(field.value)) {
+    return f.date_part_day_names == DatePartDayNames::Long ? "DAYOFYEAR" : "DOY";
+  }
+  return kUnitWords[field.value.index()];
+}
+
+// A text the source gave for a part: written as it stands when it is one
+// bare word, else as a string literal so that it cannot become SQL code.
+void write_unit_text(Generator& g, std::string_view text) {
+  if (is_plain_word(text)) {
+    write(g, text);
+  } else {
+    write_escaped_string(g, text);
+  }
+}
+
+// The Hive family writes the unit inside EXTRACT in lower case.
+void write_lowercase_unit(Generator& g, const Field& field) {
+  if (const auto* w = std::get_if<Field::WeekWithModifier>(&field.value)) {
+    write(g, "week(");
+    write_unit_text(g, w->_0);
+    write_char(g, ')');
+    return;
+  }
+  if (const auto* c = std::get_if<Field::Custom>(&field.value)) {
+    write_unit_text(g, c->_0);
+    return;
+  }
+  write(g, ascii_lower(fixed_unit_word(typed_features(g), field)));
+}
+
+// The T-SQL DATEPART part of a date part.
+TsqlDatePart tsql_date_part(const Field& field) {
+  using Form = TsqlDatePart::Form;
+  if (std::holds_alternative<Field::Epoch>(field.value)) return {Form::EpochSeconds, {}};
+  if (const auto* c = std::get_if<Field::Custom>(&field.value)) return plan_tsql_date_part(c->_0);
+  if (const auto* w = std::get_if<Field::WeekWithModifier>(&field.value)) {
+    return {Form::Unmatched, "WEEK(" + w->_0 + ")"};
+  }
+  if (std::holds_alternative<Field::DayOfWeek>(field.value)) return {Form::Named, "WEEKDAY"};
+  if (std::holds_alternative<Field::DayOfYear>(field.value)) return {Form::Named, "DAYOFYEAR"};
+  if (std::holds_alternative<Field::TimezoneMinute>(field.value)) return {Form::Named, "TZOFFSET"};
+  if (std::holds_alternative<Field::Timezone>(field.value) || std::holds_alternative<Field::TimezoneHour>(field.value) ||
+      std::holds_alternative<Field::Date>(field.value) || std::holds_alternative<Field::Time>(field.value)) {
+    return {Form::Unmatched, std::string(fixed_unit_word(TypedFunctionFeatures{}, field))};
+  }
+  return {Form::Named, std::string(fixed_unit_word(TypedFunctionFeatures{}, field))};
+}
+
+// The T-SQL DATETRUNC part of a date part.
+TsqlDatePart tsql_date_trunc_part(const Field& field) {
+  using Form = TsqlDatePart::Form;
+  if (const auto* c = std::get_if<Field::Custom>(&field.value)) return plan_tsql_date_trunc(c->_0);
+  if (const auto* w = std::get_if<Field::WeekWithModifier>(&field.value)) {
+    const std::string day = ascii_upper(w->_0);
+    if (day == "ISO" || day == "MONDAY" || day == "ISO_WEEK") return {Form::Named, "ISO_WEEK"};
+    if (day == "SUNDAY") return {Form::Named, "WEEK"};
+    return {Form::Unmatched, "WEEK(" + w->_0 + ")"};
+  }
+  if (std::holds_alternative<Field::DayOfYear>(field.value)) return {Form::Named, "DAYOFYEAR"};
+  if (std::holds_alternative<Field::DayOfWeek>(field.value)) return {Form::Unmatched, "WEEKDAY"};
+  const std::string word(fixed_unit_word(TypedFunctionFeatures{}, field));
+  if (std::holds_alternative<Field::Epoch>(field.value) || std::holds_alternative<Field::Timezone>(field.value) ||
+      std::holds_alternative<Field::TimezoneHour>(field.value) ||
+      std::holds_alternative<Field::TimezoneMinute>(field.value) || std::holds_alternative<Field::Date>(field.value) ||
+      std::holds_alternative<Field::Time>(field.value)) {
+    return {Form::Unmatched, word};
+  }
+  return {Form::Named, word};
+}
+
+// The unit as DATE_TRUNC's string argument: the text write_date_part_unit
+// would write, as one literal.
+std::string unit_string(const TypedFunctionFeatures& f, const Field& field) {
+  if (const auto* w = std::get_if<Field::WeekWithModifier>(&field.value)) return "WEEK(" + w->_0 + ")";
+  if (const auto* c = std::get_if<Field::Custom>(&field.value)) return c->_0;
+  return std::string(fixed_unit_word(f, field));
+}
+
+}  // namespace
+
+void write_date_part_unit(Generator& g, const Field& field) {
+  if (const auto* w = std::get_if<Field::WeekWithModifier>(&field.value)) {
+    write_keyword(g, "WEEK");
+    write_char(g, '(');
+    write_unit_text(g, w->_0);
+    write_char(g, ')');
+    return;
+  }
+  if (const auto* c = std::get_if<Field::Custom>(&field.value)) {
+    write_unit_text(g, c->_0);
+    return;
+  }
+  write_keyword(g, fixed_unit_word(typed_features(g), field));
+}
+
+Status generate_extract(Generator& g, const Rec<Kind::Extract>& node) {
+  if (g.f().tsql_date_part_calls) return write_tsql_date_part(g, tsql_date_part(node.field), node.this_);
+  write_keyword(g, "EXTRACT");
+  write_char(g, '(');
+  if (typed_features(g).extract_lowercase_units) {
+    write_lowercase_unit(g, node.field);
+  } else {
+    write_date_part_unit(g, node.field);
+  }
+  write_space(g);
+  write_keyword(g, "FROM");
+  write_space(g);
+  TW_CHECK(generate_guarded(g, node.this_));
+  write_char(g, ')');
+  return {};
+}
+
+Status generate_date_trunc(Generator& g, const ast::DateTruncFunc& node) {
+  if (g.f().tsql_date_part_calls) return write_tsql_date_trunc(g, tsql_date_trunc_part(node.unit), node.this_);
+  if (g.f().date_trunc_as_datetrunc) {
+    write(g, "dateTrunc");
+  } else {
+    write_keyword(g, "DATE_TRUNC");
+  }
+  write_char(g, '(');
+  write_escaped_string(g, unit_string(typed_features(g), node.unit));
+  write(g, ", ");
+  TW_CHECK(generate_guarded(g, node.this_));
+  write_char(g, ')');
+  return {};
+}
+
+Status generate_last_day(Generator& g, const Rec<Kind::LastDay>& node) {
+  write_keyword(g, "LAST_DAY");
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, node.this_));
+  if (node.unit) {
+    write(g, ", ");
+    if (typed_features(g).last_day_week_without_day && std::holds_alternative<Field::WeekWithModifier>(node.unit->value)) {
+      write_keyword(g, "WEEK");
+    } else {
+      write_date_part_unit(g, *node.unit);
+    }
+  }
+  write_char(g, ')');
+  return {};
+}
+
+Status generate_date_diff(Generator& g, const Rec<Kind::DateDiff>& node) {
+  write_keyword(g, "DATEDIFF");
+  write_char(g, '(');
+  if (node.unit) {
+    write_interval_unit(g, *node.unit, false);
+    write(g, ", ");
+  }
+  const bool start_first = typed_features(g).date_diff_start_first;
+  TW_CHECK(generate_guarded(g, start_first ? node.expression : node.this_));
+  write(g, ", ");
+  TW_CHECK(generate_guarded(g, start_first ? node.this_ : node.expression));
+  write_char(g, ')');
+  return {};
+}
+
+}  // namespace tarnwick

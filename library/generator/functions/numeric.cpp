@@ -1,0 +1,130 @@
+// Rounding, powers, remainders, the error-free arithmetic calls and the
+// approximate distinct counts.
+#include <optional>
+#include <string>
+
+#include "generator/core/output.h"
+#include "generator/functions/generic_forms.h"
+#include "generator/functions/typed_functions.h"
+
+namespace tarnwick {
+
+namespace {
+
+// CEIL / FLOOR (x[, digits]) or (x TO unit). A node with both cannot be
+// written without losing one of them, so it is refused.
+Status write_rounding(Generator& g, std::string_view name, const Expression& x,
+                      const std::optional<Expression>& digits, const std::optional<Expression>& to) {
+  if (digits && to) {
+    std::string feature(name);
+    feature += " with both a digit count and a TO unit";
+    return unsupported_for_dialect_error(g, std::move(feature));
+  }
+  write_keyword(g, name);
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, x));
+  if (to) {
+    write_space(g);
+    write_keyword(g, "TO");
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *to));
+  } else if (digits) {
+    write(g, ", ");
+    TW_CHECK(generate_guarded(g, *digits));
+  }
+  write_char(g, ')');
+  return {};
+}
+
+// An operand of `%` that is itself arithmetic is parenthesized.
+Status write_remainder_operand(Generator& g, const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul:
+    case Kind::Div:
+    case Kind::Mod:
+    case Kind::ModFunc:
+      write_char(g, '(');
+      TW_CHECK(generate_guarded(g, e));
+      write_char(g, ')');
+      return {};
+    default:
+      return generate_guarded(g, e);
+  }
+}
+
+}  // namespace
+
+Status generate_ceil(Generator& g, const Rec<Kind::Ceil>& node) {
+  return write_rounding(g, "CEIL", node.this_, node.decimals, node.to);
+}
+
+Status generate_floor(Generator& g, const Rec<Kind::Floor>& node) {
+  return write_rounding(g, "FLOOR", node.this_, node.scale, node.to);
+}
+
+Status generate_round(Generator& g, const Rec<Kind::Round>& node) {
+  write_keyword(g, "ROUND");
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, node.this_));
+  if (node.decimals) {
+    write(g, ", ");
+    TW_CHECK(generate_guarded(g, *node.decimals));
+  }
+  write_char(g, ')');
+  return {};
+}
+
+Status generate_power(Generator& g, const Rec<Kind::Power>& node) {
+  if (!typed_features(g).power_operator) return generate_binary_function(g, "POWER", node.this_, node.expression);
+  TW_CHECK(generate_guarded(g, node.this_));
+  write(g, " ** ");
+  return generate_guarded(g, node.expression);
+}
+
+Status generate_mod_func(Generator& g, const Rec<Kind::ModFunc>& node) {
+  if (!typed_features(g).mod_function_as_operator) return generate_binary_function(g, "MOD", node.this_, node.expression);
+  TW_CHECK(write_remainder_operand(g, node.this_));
+  write(g, " % ");
+  return write_remainder_operand(g, node.expression);
+}
+
+Status generate_safe_arithmetic(Generator& g, std::string_view operation, const Expression& first,
+                                const Expression& second) {
+  std::string name(typed_features(g).safe_arithmetic_try_names ? "TRY_" : "SAFE_");
+  name += operation;
+  return generate_binary_function(g, name, first, second);
+}
+
+Status generate_approx_distinct(Generator& g, const Rec<Kind::ApproxDistinct>& node, bool count_spelling) {
+  const TypedFunctionFeatures& f = typed_features(g);
+  if (f.approximate_count_distinct_call) {
+    if (node.ignore_nulls || node.having_max || !node.order_by.empty() || node.limit) {
+      return Error::unsupported("approximate distinct aggregate modifiers", "vertica");
+    }
+    // The filter becomes a CASE argument; the copy keeps the input intact.
+    ast::AggFunc copy = node;
+    if (copy.filter) {
+      ast::Case c;
+      c.whens.emplace_back(std::move(*copy.filter), std::move(copy.this_));
+      copy.this_ = Expression::make<Kind::Case>(std::move(c));
+      copy.filter.reset();
+    }
+    copy.name.reset();
+    copy.distinct = false;
+    return generate_aggregate_call(g, "APPROXIMATE_COUNT_DISTINCT", copy);
+  }
+  if (!count_spelling && f.approximate_count_keyword) {
+    write_keyword(g, "APPROXIMATE COUNT");
+    write_char(g, '(');
+    write_keyword(g, "DISTINCT");
+    write_space(g);
+    TW_CHECK(generate_guarded(g, node.this_));
+    write_char(g, ')');
+    return {};
+  }
+  return generate_aggregate_call(g, count_spelling ? "APPROX_COUNT_DISTINCT" : f.approx_distinct_name, node);
+}
+
+}  // namespace tarnwick
