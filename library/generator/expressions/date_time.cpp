@@ -1,5 +1,7 @@
 #include "generator/expressions/date_time.h"
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,15 +40,22 @@ std::string as_tokens(std::string_view format, bool has_percent, bool padded) {
   return has_percent ? convert_strftime_to_tokens(format, padded) : convert_format_model_to_tokens(format);
 }
 
-// "NAME(x, 'format')" with the name as a keyword.
-Status write_call(Generator& g, std::string_view name, const Expression& x, std::string_view format) {
+// "NAME(x)", or "NAME(x, 'format')" with a format, the name as a keyword.
+Status write_call(Generator& g, std::string_view name, const Expression& x, std::optional<std::string_view> format) {
   write_keyword(g, name);
   write_char(g, '(');
   TW_CHECK(generate_guarded(g, x));
-  write(g, ", ");
-  write_escaped_string(g, format);
+  if (format) {
+    write(g, ", ");
+    write_escaped_string(g, *format);
+  }
   write_char(g, ')');
   return {};
+}
+
+std::optional<std::string_view> view_of(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  return std::string_view(*text);
 }
 
 bool is_hive_default_format(std::string_view tokens, std::string_view original) {
@@ -216,15 +225,6 @@ Status generate_str_to_unix(Generator& g, const Rec<Kind::StrToUnix>& node) {
 
 namespace {
 
-// "NAME(x)" with the name as a keyword.
-Status write_unary(Generator& g, std::string_view name, const Expression& x) {
-  write_keyword(g, name);
-  write_char(g, '(');
-  TW_CHECK(generate_guarded(g, x));
-  write_char(g, ')');
-  return {};
-}
-
 // "NAME(x, s)".
 Status write_with_scale(Generator& g, std::string_view name, const Expression& x, std::int64_t scale) {
   write_keyword(g, name);
@@ -252,21 +252,21 @@ Status generate_unix_to_time(Generator& g, const Rec<Kind::UnixToTime>& node) {
   const std::int64_t s = node.scale.value_or(0);
   switch (g.f().unix_to_time) {
     case UnixToTimeForm::TimestampSeconds:
-      if (s == 0) return write_unary(g, "TIMESTAMP_SECONDS", x);
-      if (s == 3) return write_unary(g, "TIMESTAMP_MILLIS", x);
-      if (s == 6) return write_unary(g, "TIMESTAMP_MICROS", x);
+      if (s == 0) return write_call(g, "TIMESTAMP_SECONDS", x, std::nullopt);
+      if (s == 3) return write_call(g, "TIMESTAMP_MILLIS", x, std::nullopt);
+      if (s == 6) return write_call(g, "TIMESTAMP_MICROS", x, std::nullopt);
       write_keyword(g, "TIMESTAMP_SECONDS");
       write(g, "(CAST(");
       TW_CHECK(write_divided(g, x, s));
       write(g, " AS INT64))");
       return {};
     case UnixToTimeForm::SparkCalls:
-      if (s == 3) return write_unary(g, "TIMESTAMP_MILLIS", x);
-      if (s == 6) return write_unary(g, "TIMESTAMP_MICROS", x);
+      if (s == 3) return write_call(g, "TIMESTAMP_MILLIS", x, std::nullopt);
+      if (s == 6) return write_call(g, "TIMESTAMP_MICROS", x, std::nullopt);
       if (s == 0) {
         write_keyword(g, "CAST");
         write_char(g, '(');
-        TW_CHECK(write_unary(g, "FROM_UNIXTIME", x));
+        TW_CHECK(write_call(g, "FROM_UNIXTIME", x, std::nullopt));
         write_space(g);
         write_keyword(g, "AS TIMESTAMP");
         write_char(g, ')');
@@ -278,9 +278,9 @@ Status generate_unix_to_time(Generator& g, const Rec<Kind::UnixToTime>& node) {
       write_char(g, ')');
       return {};
     case UnixToTimeForm::DuckDB:
-      if (s == 0) return write_unary(g, "TO_TIMESTAMP", x);
-      if (s == 3) return write_unary(g, "EPOCH_MS", x);
-      if (s == 6) return write_unary(g, "MAKE_TIMESTAMP", x);
+      if (s == 0) return write_call(g, "TO_TIMESTAMP", x, std::nullopt);
+      if (s == 3) return write_call(g, "EPOCH_MS", x, std::nullopt);
+      if (s == 6) return write_call(g, "MAKE_TIMESTAMP", x, std::nullopt);
       write_keyword(g, "TO_TIMESTAMP");
       write_char(g, '(');
       TW_CHECK(write_divided(g, x, s));
@@ -289,7 +289,7 @@ Status generate_unix_to_time(Generator& g, const Rec<Kind::UnixToTime>& node) {
       write(g, " 'UTC'");
       return {};
     case UnixToTimeForm::FromUnixtimeDouble:
-      if (s == 0) return write_unary(g, "FROM_UNIXTIME", x);
+      if (s == 0) return write_call(g, "FROM_UNIXTIME", x, std::nullopt);
       write_keyword(g, "FROM_UNIXTIME");
       write(g, "(CAST(");
       TW_CHECK(generate_guarded(g, x));
@@ -298,7 +298,7 @@ Status generate_unix_to_time(Generator& g, const Rec<Kind::UnixToTime>& node) {
       write(g, "))");
       return {};
     case UnixToTimeForm::FromUnixtimeDivided:
-      if (s == 0) return write_unary(g, "FROM_UNIXTIME", x);
+      if (s == 0) return write_call(g, "FROM_UNIXTIME", x, std::nullopt);
       write_keyword(g, "FROM_UNIXTIME");
       write_char(g, '(');
       TW_CHECK(write_divided(g, x, s));
@@ -316,19 +316,19 @@ Status generate_unix_to_time(Generator& g, const Rec<Kind::UnixToTime>& node) {
       write(g, " * INTERVAL '1 SECOND')");
       return {};
     case UnixToTimeForm::FromUnixtime:
-      return write_unary(g, "FROM_UNIXTIME", x);
+      return write_call(g, "FROM_UNIXTIME", x, std::nullopt);
     case UnixToTimeForm::FromPosixTime:
-      return write_unary(g, "FROM_POSIX_TIME", x);
+      return write_call(g, "FROM_POSIX_TIME", x, std::nullopt);
     case UnixToTimeForm::OracleDays:
       write(g, "TO_DATE('1970-01-01', 'YYYY-MM-DD') + (");
       TW_CHECK(generate_guarded(g, x));
       write(g, " / 86400)");
       return {};
     case UnixToTimeForm::Snowflake:
-      if (s <= 0) return write_unary(g, "TO_TIMESTAMP", x);
+      if (s <= 0) return write_call(g, "TO_TIMESTAMP", x, std::nullopt);
       return write_with_scale(g, "TO_TIMESTAMP", x, s);
     case UnixToTimeForm::Generic:
-      if (!node.scale) return write_unary(g, "TO_TIMESTAMP", x);
+      if (!node.scale) return write_call(g, "TO_TIMESTAMP", x, std::nullopt);
       return write_with_scale(g, "TO_TIMESTAMP", x, s);
   }
   return {};
@@ -342,126 +342,36 @@ namespace tarnwick {
 
 namespace {
 
+// One %-letter and the code it stands for in a target's format notation.
+struct FormatCode {
+  char letter;
+  std::string_view code;
+};
+
 // The codes of the template notation that TO_DATE reads, by %-letter.
-std::string_view parse_format_code(char c) {
-  switch (c) {
-    case 'Y':
-      return "YYYY";
-    case 'y':
-      return "YY";
-    case 'm':
-      return "MM";
-    case 'd':
-      return "DD";
-    case 'H':
-      return "HH24";
-    case 'M':
-      return "MI";
-    case 'S':
-      return "SS";
-    case 'f':
-      return "US";
-    case 'j':
-      return "DDD";
-    case 'a':
-      return "Dy";
-    case 'A':
-      return "Day";
-    case 'b':
-      return "Mon";
-    case 'B':
-      return "Month";
-    default:
-      return {};
-  }
-}
-
-std::string_view unpadded_parse_format_code(char c) {
-  switch (c) {
-    case 'H':
-      return "FMHH24";
-    case 'M':
-      return "FMMI";
-    case 'S':
-      return "FMSS";
-    case 'd':
-      return "FMDD";
-    case 'm':
-      return "FMMM";
-    default:
-      return {};
-  }
-}
-
+constexpr FormatCode kParseFormatCodes[] = {
+    {'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'d', "DD"}, {'H', "HH24"}, {'M', "MI"}, {'S', "SS"}, {'f', "US"},
+    {'j', "DDD"}, {'a', "Dy"}, {'A', "Day"}, {'b', "Mon"}, {'B', "Month"}};
+// The same for "%-" letters: the values without leading zeros.
+constexpr FormatCode kUnpaddedParseFormatCodes[] = {
+    {'H', "FMHH24"}, {'M', "FMMI"}, {'S', "FMSS"}, {'d', "FMDD"}, {'m', "FMMM"}};
 // The FORMAT codes of a Teradata cast, by %-letter.
-std::string_view teradata_format_code(char c) {
-  switch (c) {
-    case 'Y':
-      return "YYYY";
-    case 'y':
-      return "YY";
-    case 'm':
-      return "MM";
-    case 'b':
-      return "MMM";
-    case 'B':
-      return "MMMM";
-    case 'd':
-      return "DD";
-    case 'a':
-      return "EEE";
-    case 'A':
-      return "EEEE";
-    case 'j':
-      return "DDD";
-    case 'H':
-      return "HH";
-    case 'M':
-      return "MI";
-    case 'S':
-      return "SS";
-    case 'f':
-      return "SSSSSS";
-    default:
-      return {};
-  }
-}
+constexpr FormatCode kTeradataFormatCodes[] = {
+    {'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'b', "MMM"}, {'B', "MMMM"}, {'d', "DD"}, {'a', "EEE"}, {'A', "EEEE"},
+    {'j', "DDD"}, {'H', "HH"}, {'M', "MI"}, {'S', "SS"}, {'f', "SSSSSS"}};
 
-std::string convert_strftime_to_teradata_format(std::string_view format) {
-  std::string out;
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] != '%' || i + 1 == format.size()) {
-      out += format[i];
-      continue;
-    }
-    const std::string_view code = teradata_format_code(format[i + 1]);
-    out += '%';
-    if (!code.empty()) {
-      out.pop_back();
-      out += code;
-      ++i;
-    }
+std::string_view code_for(std::span<const FormatCode> codes, char letter) {
+  for (const FormatCode& c : codes) {
+    if (c.letter == letter) return c.code;
   }
-  return out;
-}
-
-// "NAME(x[, 'f'])".
-Status write_call_with_optional_format(Generator& g, std::string_view name, const Expression& x,
-                                       const std::optional<std::string>& format) {
-  write_keyword(g, name);
-  write_char(g, '(');
-  TW_CHECK(generate_guarded(g, x));
-  if (format) {
-    write(g, ", ");
-    write_escaped_string(g, *format);
-  }
-  write_char(g, ')');
   return {};
 }
 
-}  // namespace
-
-std::string convert_strftime_to_parse_format(std::string_view format) {
+// `format` with each %-letter that `codes` knows replaced by its code, and
+// each "%-" letter that `unpadded` knows by its code; every other
+// character, an unknown code's "%" included, is kept.
+std::string replace_format_codes(std::string_view format, std::span<const FormatCode> codes,
+                                 std::span<const FormatCode> unpadded) {
   std::string out;
   for (std::size_t i = 0; i < format.size(); ++i) {
     if (format[i] != '%' || i + 1 == format.size()) {
@@ -469,13 +379,13 @@ std::string convert_strftime_to_parse_format(std::string_view format) {
       continue;
     }
     if (format[i + 1] == '-' && i + 2 < format.size()) {
-      if (const std::string_view code = unpadded_parse_format_code(format[i + 2]); !code.empty()) {
+      if (const std::string_view code = code_for(unpadded, format[i + 2]); !code.empty()) {
         out += code;
         i += 2;
         continue;
       }
     }
-    if (const std::string_view code = parse_format_code(format[i + 1]); !code.empty()) {
+    if (const std::string_view code = code_for(codes, format[i + 1]); !code.empty()) {
       out += code;
       ++i;
       continue;
@@ -483,6 +393,12 @@ std::string convert_strftime_to_parse_format(std::string_view format) {
     out += '%';
   }
   return out;
+}
+
+}  // namespace
+
+std::string convert_strftime_to_parse_format(std::string_view format) {
+  return replace_format_codes(format, kParseFormatCodes, kUnpaddedParseFormatCodes);
 }
 
 Status generate_str_to_date(Generator& g, const Rec<Kind::StrToDate>& node) {
@@ -494,10 +410,10 @@ Status generate_str_to_date(Generator& g, const Rec<Kind::StrToDate>& node) {
   };
   switch (g.f().str_to_date) {
     case StrToDateForm::ToDateTemplate:
-      return write_call_with_optional_format(g, "TO_DATE", x, converted(convert_strftime_to_parse_format));
+      return write_call(g, "TO_DATE", x, view_of(converted(convert_strftime_to_parse_format)));
     case StrToDateForm::ToDateTokens:
-      return write_call_with_optional_format(
-          g, "TO_DATE", x, converted([](std::string_view f) { return convert_strftime_to_tokens(f, true); }));
+      return write_call(
+          g, "TO_DATE", x, view_of(converted([](std::string_view f) { return convert_strftime_to_tokens(f, true); })));
     case StrToDateForm::ParseDate:
       write_keyword(g, "PARSE_DATE");
       write_char(g, '(');
@@ -511,7 +427,7 @@ Status generate_str_to_date(Generator& g, const Rec<Kind::StrToDate>& node) {
     case StrToDateForm::StrptimeCast:
       write_keyword(g, "CAST");
       write_char(g, '(');
-      TW_CHECK(write_call_with_optional_format(g, "STRPTIME", x, format));
+      TW_CHECK(write_call(g, "STRPTIME", x, view_of(format)));
       write_keyword(g, " AS ");
       write_keyword(g, "DATE");
       write_char(g, ')');
@@ -524,7 +440,7 @@ Status generate_str_to_date(Generator& g, const Rec<Kind::StrToDate>& node) {
       write_keyword(g, "DATE");
       if (format) {
         write_keyword(g, " FORMAT ");
-        write_escaped_string(g, convert_strftime_to_teradata_format(*format));
+        write_escaped_string(g, replace_format_codes(*format, kTeradataFormatCodes, {}));
       }
       write_char(g, ')');
       return {};
@@ -533,7 +449,7 @@ Status generate_str_to_date(Generator& g, const Rec<Kind::StrToDate>& node) {
     case StrToDateForm::StrToDate:
       break;
   }
-  return write_call_with_optional_format(g, "STR_TO_DATE", x, format);
+  return write_call(g, "STR_TO_DATE", x, view_of(format));
 }
 
 }  // namespace tarnwick

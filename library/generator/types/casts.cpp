@@ -93,8 +93,6 @@ bool is_plain_numeric_operand(const Expression& e) {
   return false;
 }
 
-bool is_integer_literal(const Expression& e) { return integer_literal_value(e).has_value(); }
-
 Status write_checked_type(Generator& g, const ast::DataType& type) {
   const bool saved = g.in_cast_type;
   g.in_cast_type = true;

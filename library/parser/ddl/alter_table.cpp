@@ -161,28 +161,6 @@ bool is_action_start(const Parser& p) {
   return false;
 }
 
-// A further column after ADD COLUMN a INT, written without ADD.
-Result<Action> parse_continued_add_column(Parser& p) {
-  p.match(TokenType::Column);
-  Action::AddColumn add;
-  if (p.check(TokenType::If) && p.check_next(TokenType::Not) && p.peek_type_at(2) == TokenType::Exists) {
-    p.position += 3;
-    add.if_not_exists = true;
-  }
-  TW_TRY(add.column, parse_column_def(p));
-  if (p.match(TokenType::After)) {
-    TW_TRY(std::string name, expect_plain_identifier_name(p));
-    if (p.match(TokenType::Dot)) {
-      TW_TRY(std::string second, expect_plain_identifier_name(p));
-      name += "." + second;
-    }
-    add.position = ast::ColumnPosition(ast::ColumnPosition::After{make_identifier(std::move(name))});
-  } else if (p.match(TokenType::First)) {
-    add.position = ast::ColumnPosition(ast::ColumnPosition::First{});
-  }
-  return Action(std::move(add));
-}
-
 }  // namespace
 
 Result<Action> parse_alter_table(Parser& p) {
@@ -283,7 +261,9 @@ Result<Expression> parse_alter_table_statement(Parser& p, std::optional<std::str
     }
     const bool after_add_column = !t.actions.empty() && t.actions.back().get_if<Action::AddColumn>() != nullptr;
     if (after_add_column && !is_action_start(p)) {
-      TW_TRY(Action a, parse_continued_add_column(p));
+      // A further column after ADD COLUMN a INT, written without ADD.
+      p.match(TokenType::Column);
+      TW_TRY(Action a, alter_detail::parse_add_single_column(p));
       t.actions.push_back(std::move(a));
     } else if (p.check_identifier("ALGORITHM") || p.check_text("LOCK")) {
       bool comma = false;

@@ -106,27 +106,6 @@ Result<Action> parse_add_partition(Parser& p, bool if_not_exists) {
   return Action(std::move(add));
 }
 
-// [IF NOT EXISTS] column [FIRST | AFTER name[.name]].
-Result<Action> parse_add_single_column(Parser& p) {
-  Action::AddColumn add;
-  if (check_if_not_exists(p)) {
-    p.position += 3;
-    add.if_not_exists = true;
-  }
-  TW_TRY(add.column, parse_column_def(p));
-  if (p.match(TokenType::After)) {
-    TW_TRY(std::string name, expect_plain_identifier_name(p));
-    if (p.match(TokenType::Dot)) {
-      TW_TRY(std::string second, expect_plain_identifier_name(p));
-      name += "." + second;
-    }
-    add.position = ast::ColumnPosition(ast::ColumnPosition::After{make_identifier(std::move(name))});
-  } else if (p.match(TokenType::First)) {
-    add.position = ast::ColumnPosition(ast::ColumnPosition::First{});
-  }
-  return Action(std::move(add));
-}
-
 // One partition of DROP PARTITION: a (name = value, ...) list, ALL, ID x,
 // or one expression.
 Result<std::vector<std::tuple<ast::Identifier, Expression>>> parse_drop_partition_spec(Parser& p) {
@@ -184,6 +163,27 @@ Result<ast::Identifier> parse_drop_column_name(Parser& p, bool keyword_ok) {
 }
 
 }  // namespace
+
+// [IF NOT EXISTS] column [FIRST | AFTER name[.name]].
+Result<Action> parse_add_single_column(Parser& p) {
+  Action::AddColumn add;
+  if (check_if_not_exists(p)) {
+    p.position += 3;
+    add.if_not_exists = true;
+  }
+  TW_TRY(add.column, parse_column_def(p));
+  if (p.match(TokenType::After)) {
+    TW_TRY(std::string name, expect_plain_identifier_name(p));
+    if (p.match(TokenType::Dot)) {
+      TW_TRY(std::string second, expect_plain_identifier_name(p));
+      name += "." + second;
+    }
+    add.position = ast::ColumnPosition(ast::ColumnPosition::After{make_identifier(std::move(name))});
+  } else if (p.match(TokenType::First)) {
+    add.position = ast::ColumnPosition(ast::ColumnPosition::First{});
+  }
+  return Action(std::move(add));
+}
 
 Result<Action> parse_add_action(Parser& p) {
   if (p.features().clickhouse_ddl &&

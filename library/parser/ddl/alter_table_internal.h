@@ -42,6 +42,10 @@ Result<std::string> collect_raw_action(Parser& p, std::vector<RawToken> lead, Ra
 // [CONSTRAINT name] followed by a table constraint.
 Result<ast::TableConstraint> parse_named_table_constraint(Parser& p);
 
+// [IF NOT EXISTS] column [FIRST | AFTER name[.name]]: the column of ADD
+// COLUMN, and each further column written after it without ADD.
+Result<Action> parse_add_single_column(Parser& p);
+
 // The families, each after its leading word has been consumed (SET: cursor
 // on SET).
 Result<Action> parse_add_action(Parser& p);

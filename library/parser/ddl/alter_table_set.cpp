@@ -8,6 +8,7 @@
 #include "parser/core/helpers.h"
 #include "parser/ddl/alter_table.h"
 #include "parser/ddl/alter_table_internal.h"
+#include "parser/ddl/raw_text.h"
 #include "text.h"
 
 namespace tarnwick {
@@ -353,13 +354,7 @@ Result<Action> parse_unset_action(Parser& p) {
            !p.check(TokenType::Eof)) {
       TW_TRY(const Token* t, p.advance());
       std::string text;
-      if (t->token_type == TokenType::String) {
-        text = quoted_text(t->text(), '\'');
-      } else if (t->token_type == TokenType::QuotedIdentifier) {
-        text = quoted_text(t->text(), '"');
-      } else {
-        text = std::string(t->text());
-      }
+      append_token_sql(text, *t);
       pieces.push_back(RawToken{std::move(text), TokenType::Var});
     }
     return raw_action(join_raw_tokens(pieces));

@@ -11,6 +11,7 @@
 #include "parser/ddl/columns.h"
 #include "parser/ddl/constraints.h"
 #include "parser/ddl/raw_text.h"
+#include "parser/ddl/simple_values.h"
 #include "parser/ddl/table_options.h"
 #include "parser/ddl/table_parts.h"
 #include "parser/expressions/expressions.h"
@@ -1063,13 +1064,33 @@ Result<Expression> parse_create_table(Parser& p, bool or_replace, bool temporary
   return read_body(p, head, kind_word);
 }
 
-Result<std::optional<Expression>> parse_schema_column_def(Parser& p) {
-  if (!p.current() || !(is_identifier_like_token(p.peek_type()) || p.check_identifier_like())) {
-    return std::optional<Expression>();
+namespace {
+
+// The name of a column-list entry: one simple value that is a name (plain,
+// quoted, variable-like or a non-reserved keyword), or else a keyword that
+// may stand as a name. Any other value (a string, a number, NULL, a star)
+// names no column: the cursor is put back, so the caller's closing ")"
+// reports it instead of the value being dropped.
+Result<std::optional<ast::Identifier>> read_schema_column_name(Parser& p) {
+  const std::size_t start = p.position;
+  TW_TRY(std::optional<Expression> value, parse_literal_value(p));
+  if (value && value->is(Kind::Identifier)) return std::optional<ast::Identifier>(value->get<Kind::Identifier>());
+  if (value && value->is(Kind::Var)) return std::optional<ast::Identifier>(make_identifier(value->get<Kind::Var>().this_));
+  p.position = start;
+  if (!value && p.current() && p.check_identifier_like()) {
+    TW_TRY(ast::Identifier name, expect_identifier_or_keyword(p));
+    return std::optional<ast::Identifier>(std::move(name));
   }
-  TW_TRY(ast::Identifier name, expect_identifier_or_keyword(p));
+  return std::optional<ast::Identifier>();
+}
+
+}  // namespace
+
+Result<std::optional<Expression>> parse_schema_column_def(Parser& p) {
+  TW_TRY(std::optional<ast::Identifier> name, read_schema_column_name(p));
+  if (!name) return std::optional<Expression>();
   ast::ColumnDef def;
-  def.name = std::move(name);
+  def.name = std::move(*name);
   if (!p.at_end() && !p.check(TokenType::Comma) && !p.check(TokenType::RParen)) {
     TW_TRY(def.data_type, parse_guarded_data_type(p));
   } else {

@@ -9,6 +9,7 @@
 #include "parser/ddl/columns.h"
 #include "parser/ddl/constraints.h"
 #include "parser/ddl/raw_text.h"
+#include "parser/ddl/simple_values.h"
 #include "parser/expressions/expressions.h"
 #include "parser/types/data_types.h"
 
@@ -41,8 +42,6 @@ Expression raw_node(std::string sql) {
   raw.sql = std::move(sql);
   return Expression::make<Kind::Raw>(std::move(raw));
 }
-
-Expression this_node(Kind kind, Expression value);
 
 template <Kind K>
 Expression this_of(Expression value) {
@@ -1062,9 +1061,12 @@ Status parse_clickhouse_table_clauses(Parser& p, std::vector<Expression>& proper
       }
       ast::PrimaryKey pk;
       pk.expressions.push_back(std::move(*key));
+      // Further keys are simple values; a comma with no value after it is
+      // an error rather than a key silently ended there.
       while (p.match(TokenType::Comma)) {
-        TW_TRY(Expression more, parse_expression_stacked(p));
-        pk.expressions.push_back(std::move(more));
+        TW_TRY(std::optional<Expression> more, parse_literal_value(p));
+        if (!more) return p.error_at_current("Expected expression after PRIMARY KEY");
+        pk.expressions.push_back(std::move(*more));
       }
       properties.push_back(Expression::make<Kind::PrimaryKey>(std::move(pk)));
       continue;

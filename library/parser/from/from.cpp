@@ -23,6 +23,7 @@
 #include "parser/queries/query.h"
 #include "parser/queries/query_records.h"
 #include "parser/core/token_sets.h"
+#include "parser/ddl/simple_values.h"
 
 namespace tarnwick {
 
@@ -1092,7 +1093,9 @@ Result<Expression> parse_openjson(Parser& p) {
     TW_CHECK(p.expect(TokenType::LParen));
     while (true) {
       Rec<Kind::OpenJSONColumnDef> column;
-      TW_TRY(column.this_, parse_literal_value(p));
+      TW_TRY(std::optional<Expression> name, parse_literal_value(p));
+      if (!name) return p.error_at_current("Expected column name in OPENJSON WITH");
+      column.this_ = std::move(*name);
       TW_TRY(column.data_type, parse_guarded_data_type(p));
       if (auto path = parse_string_literal_opt(p)) column.path = std::move(*path);
       if (p.match(TokenType::As) && p.match_identifier("JSON")) column.as_json = boolean_node(true);
@@ -1241,22 +1244,6 @@ Result<std::optional<Expression>> parse_odbc_escape_expression(Parser& p) {
   }
   TW_TRY(Expression e, parse_expression_stacked(p));
   return std::optional<Expression>(std::move(e));
-}
-
-Result<Expression> parse_literal_value(Parser& p) {
-  if (auto literal = parse_string_literal_opt(p)) return std::move(*literal);
-  if (auto number = parse_number_literal(p)) return std::move(*number);
-  if (p.check(TokenType::Null) || p.check_text("UNKNOWN")) {
-    p.bump();
-    return Expression();
-  }
-  if (p.check(TokenType::True) || p.check(TokenType::False)) {
-    const bool value = p.check(TokenType::True);
-    p.bump();
-    return boolean_node(value);
-  }
-  TW_TRY(ast::Identifier name, expect_identifier(p));
-  return identifier_node(std::move(name));
 }
 
 }  // namespace parser_detail

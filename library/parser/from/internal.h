@@ -24,7 +24,4 @@ std::optional<std::string> parse_join_hint(Parser& p);
 // when no expression starts at the cursor.
 Result<std::optional<Expression>> parse_odbc_escape_expression(Parser& p);
 
-// A simple value: a string, a number, NULL / UNKNOWN, TRUE / FALSE, or a name.
-Result<Expression> parse_literal_value(Parser& p);
-
 }  // namespace tarnwick::parser_detail

@@ -83,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         FactCase{D::Generic, "CREATE TABLE t WITH (format = 'ORC', partitioned_by = ARRAY['a', 'b'], n = 4) AS SELECT 1",
                  "with=[format='ORC'; partitioned_by=ARRAY['a', 'b']; n=4]"},
         FactCase{D::Generic, "CREATE TABLE t WITH (note = 'it''s') AS SELECT 1", "with=[note='it''s']"},
+        FactCase{D::Generic, "CREATE TABLE t WITH (p = ('a''b', c)) AS SELECT 1", "with=[p=('a''b', c)]"},
         FactCase{D::PostgreSQL, "CREATE TEMPORARY TABLE t (a INT) ON COMMIT DELETE ROWS",
                  "temporary;;on_commit=DeleteRows"},
         FactCase{D::TSQL, "CREATE TABLE t (a INT) ON fg", "on=Identifier"},
@@ -303,6 +304,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{D::ClickHouse, "CREATE TABLE t (a Int32) ENGINE = MergeTree PARTITION BY ORDER BY a",
                   "Expected expression after PARTITION BY"},
         ErrorCase{D::ClickHouse, "CREATE TABLE t (a Int32) ENGINE", "Expected engine name after ENGINE"},
+        ErrorCase{D::ClickHouse, "CREATE TABLE t (a Int32) ENGINE = MergeTree PRIMARY KEY a,",
+                  "Expected expression after PRIMARY KEY"},
         // Faults mended: input that would be lost is refused.
         ErrorCase{D::ClickHouse, "CREATE TABLE t (a Int32, PRIMARY KEY (a + b)) ENGINE = Memory",
                   "Expected a column name in PRIMARY KEY; use the PRIMARY KEY table clause"},
@@ -349,6 +352,23 @@ TEST(DdlRawText, CapturedStringsStayStrings) {
   Expression td = parse_ok("CREATE TABLE t, MAP = 'a''b' (a INT)", D::Teradata);
   ASSERT_EQ(td.get<Kind::CreateTable>().teradata_post_name_options.size(), 1u);
   EXPECT_EQ(td.get<Kind::CreateTable>().teradata_post_name_options[0], "MAP='a''b'");
+}
+
+// The ClickHouse PRIMARY KEY clause: one key expression, then simple values
+// after commas; a string key stays a string.
+TEST(DdlClickHouse, PrimaryKeyClauseKeys) {
+  Expression e = parse_ok("CREATE TABLE t (a Int32) ENGINE = MergeTree PRIMARY KEY a AND b, 'x''y', c ORDER BY a",
+                          D::ClickHouse);
+  const auto& props = e.get<Kind::CreateTable>().properties;
+  ASSERT_EQ(props.size(), 3u) << facts(e);
+  const auto& keys = props[1].get<Kind::PrimaryKey>().expressions;
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_TRUE(keys[0].is(Kind::And));
+  const auto* text = std::get_if<ast::Literal::String>(&keys[1].get<Kind::Literal>().value);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->_0, "x'y");
+  // An operator after a simple key is left over, so the statement fails.
+  EXPECT_FALSE(parse_one_sql("CREATE TABLE t (a Int32) ENGINE = MergeTree PRIMARY KEY a, b + 1", D::ClickHouse).ok());
 }
 
 // ClickHouse EMPTY AS keeps the qualified, quoted table name.

@@ -495,6 +495,22 @@ TEST(FromItems, TableFunctions) {
     EXPECT_FALSE(o.expressions[0].get<Kind::OpenJSONColumnDef>().as_json);
     EXPECT_TRUE(o.expressions[1].get<Kind::OpenJSONColumnDef>().as_json);
   }
+  {
+    // Column names are simple values: a quoted name keeps its quotes.
+    auto r = read_from("OPENJSON(doc) WITH ([my id] INT, \"b\" INT)", D::TSQL);
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    const auto& o = r->item.get<Kind::OpenJSON>();
+    ASSERT_EQ(o.expressions.size(), 2u);
+    const auto& first = o.expressions[0].get<Kind::OpenJSONColumnDef>().this_.get<Kind::Identifier>();
+    EXPECT_EQ(first.name, "my id");
+    EXPECT_TRUE(first.quoted);
+  }
+  {
+    // A value that is no name does not become one.
+    auto r = read_from("OPENJSON(doc) WITH ((a) INT)", D::TSQL);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().message, "Expected column name in OPENJSON WITH");
+  }
 }
 
 TEST(FromItems, SemanticViews) {

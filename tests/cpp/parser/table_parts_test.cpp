@@ -240,6 +240,44 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{D::Generic, "(PRIMARY KEY (\"A\", 2))", "Identifier(name=\"A\", quoted=true), 2", 0},
         ReaderCase{D::ClickHouse, "(PRIMARY KEY (a, 'x'))", "a, 'x'", 0}));
 
+// The name of a column-list entry is one simple value that names a
+// column; any other value is refused, never dropped or turned into a name.
+struct SchemaCase {
+  D dialect;
+  const char* sql;
+  const char* names;  // "name" or "\"name\"" when quoted, ", "-joined; "error" when refused
+};
+
+void PrintTo(const SchemaCase& c, std::ostream* os) { *os << test_support::case_label(c.dialect, c.sql); }
+
+class SchemaColumns : public ::testing::TestWithParam<SchemaCase> {};
+TEST_P(SchemaColumns, ReadTheNames) {
+  const SchemaCase& c = GetParam();
+  Parser p = parser_for(c.sql, c.dialect);
+  auto r = parse_schema(p, std::nullopt);
+  std::string got;
+  if (!r.ok()) {
+    got = "error";
+  } else {
+    ASSERT_TRUE(*r);
+    for (const Expression& e : (*r)->get<Kind::Schema>().expressions) {
+      const ast::Identifier& name = e.get<Kind::ColumnDef>().name;
+      if (!got.empty()) got += ", ";
+      got += name.quoted ? "\"" + name.name + "\"" : name.name;
+    }
+  }
+  EXPECT_EQ(got, c.names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SchemaColumns,
+    ::testing::Values(SchemaCase{D::Generic, "(a INT, \"B c\" TEXT)", "a, \"B c\""},
+                      SchemaCase{D::Generic, "(TEXT, b)", "TEXT, b"},
+                      SchemaCase{D::Generic, "('a' INT)", "error"},
+                      SchemaCase{D::Generic, "(1 INT)", "error"},
+                      SchemaCase{D::Generic, "(* INT)", "error"},
+                      SchemaCase{D::Generic, "(a INT, TRUE)", "error"}));
+
 class SimpleValue : public ::testing::TestWithParam<ReaderCase> {};
 TEST_P(SimpleValue, ReadsOneValue) { check(GetParam(), parse_literal_value); }
 
@@ -250,6 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{D::Generic, "42", "42", 1},
         ReaderCase{D::Generic, "NULL", "Null", 1},
         ReaderCase{D::Generic, "NULL", "Null", 1},
+        ReaderCase{D::Generic, "'it''s'", "'it's'", 1},
         ReaderCase{D::Generic, "TRUE", "TRUE", 1},
         ReaderCase{D::Generic, "FALSE", "FALSE", 1},
         ReaderCase{D::Generic, "col", "Var(\"col\")", 1},
