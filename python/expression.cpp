@@ -1,6 +1,7 @@
 #include "expression.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <new>
 #include <optional>
@@ -572,6 +573,48 @@ PyObject* expression_richcompare(PyObject* self, PyObject* other, int op) noexce
 
 // ------------------------------------------------------------ lifecycle
 
+// How a tree read from SQL text is freed: the deleter of its holder records
+// the size of the text, which bounds the work of freeing it.
+struct ParsedTreeDeleter {
+  std::size_t source_bytes;
+  void operator()(const Expression* tree) const noexcept { delete tree; }
+};
+
+// Trees given up by this thread's objects, freed by its next library call
+// with the lock released. Bounded in count and in source text, so little
+// memory waits; a tree over the bound is freed at once, as every tree not
+// read from text is.
+constexpr std::size_t kDeferredTreeSlots = 16;
+constexpr std::size_t kDeferredSourceBytes = 64 * 1024;
+
+struct DeferredTrees {
+  std::array<SharedNode, kDeferredTreeSlots> trees;
+  std::size_t count = 0;
+  std::size_t source_bytes = 0;
+
+  void free_all() noexcept {
+    for (std::size_t i = 0; i < count; ++i) trees[i].reset();
+    count = 0;
+    source_bytes = 0;
+  }
+};
+
+thread_local DeferredTrees t_deferred;
+
+// Moves `node` to this thread's deferred trees when it is the last reference
+// to a tree read from a short text and a slot is free; else leaves it.
+void defer_tree(SharedNode& node) noexcept {
+  const ParsedTreeDeleter* deleter = std::get_deleter<ParsedTreeDeleter>(node);
+  if (deleter == nullptr || node.use_count() != 1) return;
+  DeferredTrees& deferred = t_deferred;
+  if (deferred.count == kDeferredTreeSlots ||
+      deleter->source_bytes > kDeferredSourceBytes - deferred.source_bytes) {
+    return;
+  }
+  deferred.source_bytes += deleter->source_bytes;
+  deferred.trees[deferred.count++] = std::move(node);
+}
+
 // Frees the object. The parent chain is released in a loop rather than by
 // recursion, so dropping the last object of a long chain of child objects
 // cannot exhaust the stack.
@@ -581,6 +624,7 @@ void dealloc_expression(PyObject* self) noexcept {
     ExpressionObject* record = as_record(self);
     parent = record->parent;
     record->parent = nullptr;
+    defer_tree(record->node);
     record->node.~SharedNode();
     PyTypeObject* type = Py_TYPE(self);
     type->tp_free(self);
@@ -787,6 +831,13 @@ int register_node_classes(PyObject* module) {
 PyObject* expression_into_py(Expression node) {
   return new_expression_object(std::make_shared<const Expression>(std::move(node)), nullptr, nullptr);
 }
+
+PyObject* parsed_expression_into_py(Expression node, std::size_t source_bytes) {
+  SharedNode tree(new Expression(std::move(node)), ParsedTreeDeleter{source_bytes});
+  return new_expression_object(std::move(tree), nullptr, nullptr);
+}
+
+void free_deferred_trees() noexcept { t_deferred.free_all(); }
 
 PyObject* shared_expression_into_py(SharedNode node) {
   return new_expression_object(std::move(node), nullptr, nullptr);

@@ -209,6 +209,15 @@ std::optional<Dialect> dialect_argument(std::string_view name) {
   return dialect;
 }
 
+std::optional<DialectType> dialect_type_argument(std::string_view name) {
+  Result<DialectType> builtin = parse_dialect_name(name);
+  if (builtin.ok()) return *builtin;
+  // Dialects registered at run time are looked up by the full registry.
+  const std::optional<Dialect> dialect = dialect_argument(name);
+  if (!dialect) return std::nullopt;
+  return dialect->dialect_type;
+}
+
 bool read_complexity_guard(const char* function, PyObject* value,
                            std::optional<ComplexityGuardOptions>& out) {
   if (value == nullptr || value == Py_None) {

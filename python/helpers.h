@@ -70,6 +70,12 @@ bool optional_text_argument(const char* function, const char* name, PyObject* va
 // `ValueError` "Unknown dialect: {}" with the name as the caller passed it.
 std::optional<Dialect> dialect_argument(std::string_view name);
 
+// The dialect type that `dialect_argument` resolves `name` to, with the same
+// error. A built-in name is resolved without copying the dialect's shared
+// settings, whose reference counts every thread would otherwise write on
+// each call.
+std::optional<DialectType> dialect_type_argument(std::string_view name);
+
 // The `complexity_guard` argument: null or None gives "not given" (`out` left
 // empty); a `dict` gives all seven limits; any other type raises `TypeError`
 // naming the argument. Bad limits raise `TypeError` "Complexity guard limits

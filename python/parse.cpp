@@ -148,9 +148,9 @@ bool read_parse_arguments(const char* function, PyObject* const* bound, ParseArg
     return false;
   }
   const std::string_view name = read ? *read : dialect ? *dialect : std::string_view("generic");
-  const std::optional<Dialect> resolved = dialect_argument(name);
+  const std::optional<DialectType> resolved = dialect_type_argument(name);
   if (!resolved) return false;
-  out.dialect = resolved->dialect_type;
+  out.dialect = *resolved;
   if (!check_error_level(error_level)) return false;
   return read_complexity_guard(function, bound[4], out.guard);
 }
@@ -206,7 +206,7 @@ PyObject* py_parse(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject*
   PyRef list(PyList_New(static_cast<Py_ssize_t>(trees->size())));
   if (!list) return nullptr;
   for (std::size_t i = 0; i < trees->size(); ++i) {
-    PyObject* object = expression_into_py(std::move((*trees)[i]));
+    PyObject* object = parsed_expression_into_py(std::move((*trees)[i]), arguments.sql.size());
     if (object == nullptr) return nullptr;
     PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), object);
   }
@@ -238,7 +238,7 @@ PyObject* py_parse_one(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObj
   std::optional<std::vector<Expression>> trees = parse_without_gil(arguments);
   if (!trees) return nullptr;
   if (trees->size() != 1) return expected_one_statement(trees->size());
-  return expression_into_py(std::move(trees->front()));
+  return parsed_expression_into_py(std::move(trees->front()), arguments.sql.size());
 }
 
 // parse_data_type(sql, read=None, dialect=None, *, error_level=None,

@@ -53,12 +53,17 @@ class PyRef {
   PyObject* ptr_ = nullptr;
 };
 
+// Frees the trees that this thread's node objects gave up while it held the
+// interpreter lock (defined with the node objects, in expression.cpp).
+void free_deferred_trees() noexcept;
+
 // Gives up the interpreter lock for the lifetime of the object, so that other
-// Python threads run while the library works. Nothing that touches Python
-// objects may run inside its scope.
+// Python threads run while the library works; first frees the trees this
+// thread gave up. Nothing that touches Python objects may run inside its
+// scope.
 class AllowThreads {
  public:
-  AllowThreads() : state_(PyEval_SaveThread()) {}
+  AllowThreads() : state_(PyEval_SaveThread()) { free_deferred_trees(); }
   AllowThreads(const AllowThreads&) = delete;
   AllowThreads& operator=(const AllowThreads&) = delete;
   ~AllowThreads() { PyEval_RestoreThread(state_); }

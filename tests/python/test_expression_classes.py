@@ -106,6 +106,18 @@ def test_read_wins_over_dialect():
         tw.parse_one(sql, None, "nosuch")
 
 
+@pytest.mark.parametrize("name, kind", [
+    ("mysql", "literal"), ("MySQL", "literal"), ("MYSQL", "literal"),
+    ("postgres", "column"), ("PostgreSQL", "column"), ("", "column"), ("Generic", "column"),
+])
+def test_parse_resolves_dialect_names_as_the_registry_does(name, kind):
+    # MySQL reads a double-quoted word as a string, the others as a name.
+    for function in (tw.parse_one, lambda sql, name: tw.parse(sql, dialect=name)[0]):
+        assert function('SELECT "a"', name).expressions[0].kind == kind
+    with pytest.raises(ValueError, match="^Unknown dialect: My SQL$"):
+        tw.parse('SELECT "a"', "My SQL")
+
+
 @pytest.mark.parametrize("function", [tw.parse, tw.parse_one, tw.parse_data_type])
 def test_argument_checks_and_their_order(function):
     with pytest.raises(ValueError, match="^Unknown dialect: Foo$"):

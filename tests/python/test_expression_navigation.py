@@ -1,6 +1,8 @@
 """Expression getters, navigation, walks and searches, deep trees and leaks."""
 
 import gc
+import os
+import threading
 
 import pytest
 
@@ -296,3 +298,29 @@ def test_methods_do_not_leak():
     gc.collect()
     grown = rss_kib() - before
     assert grown < 4096, f"memory grew by {grown} KiB"
+
+
+@pytest.mark.skipif(os.environ.get("TW_SANITIZED") == "1",
+                    reason="resident size is not a leak measure under the sanitizer")
+def test_trees_given_up_by_ending_threads_are_freed():
+    # A parsed tree dropped by a thread may wait for that thread's next
+    # library call; a thread that ends first must still free it.
+    sql = "SELECT " + ", ".join(f"c{i} + {i}" for i in range(4000))
+    assert len(sql) < 64 * 1024
+
+    def work():
+        assert tw.parse_one(sql).kind == "select"
+
+    def run(count):
+        for _ in range(count):
+            thread = threading.Thread(target=work)
+            thread.start()
+            thread.join()
+
+    run(10)
+    gc.collect()
+    before = rss_kib()
+    run(150)
+    gc.collect()
+    grown = rss_kib() - before
+    assert grown < 16384, f"memory grew by {grown} KiB"
