@@ -18,6 +18,8 @@ Generator new_generator() { return Generator(std::make_shared<const DialectSetti
 
 namespace {
 
+constexpr std::size_t kStatementReserve = 256;
+
 // The settings of one generation: the dialect's provider when it has one,
 // else its shared record.
 std::shared_ptr<const DialectSettings> shared_settings_for(const Dialect& dialect, const Expression& expression) {
@@ -74,6 +76,9 @@ Result<std::string> generate_sql_with_options(const Dialect& dialect, const Expr
 
 Result<std::string> generate_statement(Generator& g, const Expression& expression) {
   g.output.clear();
+  // One allocation up front holds a typical statement, so the buffer is not
+  // regrown step by step while it is written.
+  if (g.output.capacity() < kStatementReserve) g.output.reserve(kStatementReserve);
   g.unsupported_messages.clear();
   const DialectSettings& s = *g.settings;
   if (s.max_ast_nodes || s.max_ast_depth) {
