@@ -171,7 +171,9 @@ void append_hex2_upper(std::string& out, char32_t c) {
 }  // namespace
 
 bool is_reserved_word(const Generator& g, std::string_view name) {
-  return tarnwick::is_reserved_word(name, g.target());
+  // Generation without a target quotes by no reserved-word set.
+  const auto target = g.target();
+  return target && tarnwick::is_reserved_word(name, target);
 }
 
 void write_quoted_identifier(Generator& g, std::string_view name, char32_t open, char32_t close) {
