@@ -44,73 +44,101 @@ class TypeNesting final : public DataTypeHook {
   std::uint64_t deepest_ = 0;
 };
 
-// The walk of measure_ast over a work stack already seeded with its roots
-// (last root on top, at depth 0). Pending nodes and their depths are kept in
-// two parallel lists; a node's children are appended straight onto the node
-// list and put in visiting order there, so a walk costs two buffers however
-// many nodes it visits.
-AstMeasure measure_pending(std::vector<const Expression*>& nodes, std::vector<std::uint64_t>& depths,
-                           bool count_nodes, std::uint64_t node_limit, bool count_depth,
-                           std::uint64_t depth_limit) {
+// The walk of measure_ast keeps one list of pending entries, so a walk costs
+// one buffer however many nodes it visits. An entry is either a node or the
+// end of a node's children:
+//  - a node is its pointer; bit 0 set marks a link of a connector chain,
+//    which sits at its parent's depth instead of one below it;
+//  - an end mark (bit 1 set) carries, above those bits, the depth that the
+//    entries below it were pushed at.
+// Nodes and end marks are told apart by bit 1: nodes are 8-byte aligned.
+// A node's children are appended straight onto the list and put in
+// visiting order there; `level` is the depth of the untagged entries on top.
+constexpr std::uintptr_t kChainLink = 1;
+constexpr std::uintptr_t kEndMark = 2;
+
+std::uintptr_t entry_bits(const Expression* e) { return reinterpret_cast<std::uintptr_t>(e); }
+const Expression* end_mark(std::uint64_t level) {
+  return reinterpret_cast<const Expression*>(static_cast<std::uintptr_t>(level << 2) | kEndMark);
+}
+const Expression* chain_entry(const Expression& e, bool link) {
+  return reinterpret_cast<const Expression*>(entry_bits(&e) | (link ? kChainLink : 0));
+}
+
+// Measures the pending entries (the roots, last root on top, at depth 0).
+AstMeasure measure_pending(std::vector<const Expression*>& pending, bool count_nodes, std::uint64_t node_limit,
+                           bool count_depth, std::uint64_t depth_limit) {
+  static_assert(alignof(Expression) >= 4, "tree nodes leave the two low pointer bits free");
   AstMeasure m;
   TypeNesting types;
-  while (!nodes.empty()) {
-    const Expression* node = nodes.back();
-    const std::uint64_t d = depths.back();
-    nodes.pop_back();
-    depths.pop_back();
+  std::uint64_t level = 0;
+  while (!pending.empty()) {
+    const std::uintptr_t bits = entry_bits(pending.back());
+    pending.pop_back();
+    if (bits & kEndMark) {
+      level = static_cast<std::uint64_t>(bits >> 2);
+      continue;
+    }
+    const Expression* node = reinterpret_cast<const Expression*>(bits & ~kChainLink);
+    const std::uint64_t d = (bits & kChainLink) ? level - 1 : level;
     ++m.nodes;
     m.depth = std::max(m.depth, d);
     if ((count_nodes && m.nodes > node_limit) || (count_depth && m.depth > depth_limit)) return m;
     const Kind k = node->kind();
     if (k == Kind::And || k == Kind::Or) {
       if (const ast::BinaryOp* op = plain_connector(*node, k)) {
-        nodes.push_back(&op->right);
-        depths.push_back(plain_connector(op->right, k) ? d : d + 1);
-        nodes.push_back(&op->left);
-        depths.push_back(plain_connector(op->left, k) ? d : d + 1);
+        pending.push_back(end_mark(level));
+        pending.push_back(chain_entry(op->right, plain_connector(op->right, k) != nullptr));
+        pending.push_back(chain_entry(op->left, plain_connector(op->left, k) != nullptr));
+        level = d + 1;
         continue;
       }
     }
-    const std::size_t first = nodes.size();
-    collect_children_with_types(*node, nodes, types);
+    pending.push_back(end_mark(level));
+    const std::size_t first = pending.size();
+    collect_children_with_types(*node, pending, types);
     if (const std::uint64_t extra = types.take_extra_levels()) {
       m.depth = std::max(m.depth, d + extra);
       if (count_depth && m.depth > depth_limit) return m;
     }
-    std::reverse(nodes.begin() + static_cast<std::ptrdiff_t>(first), nodes.end());
-    depths.resize(nodes.size(), d + 1);
+    if (pending.size() == first) {
+      pending.pop_back();  // a leaf: nothing to close
+      continue;
+    }
+    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
+    level = d + 1;
   }
   return m;
 }
 
-// Room for the pending nodes of a typical statement's walk, so that the work
-// lists are allocated once and do not grow.
+// Room for the pending entries of a typical statement's walk, so that the
+// list is allocated once and does not grow.
 constexpr std::size_t kPendingReserve = 64;
+
+// The pending list of a walk from `roots` (given last first).
+template <class It>
+std::vector<const Expression*> seeded(It first, It last, std::size_t count) {
+  std::vector<const Expression*> pending;
+  pending.reserve(std::max(kPendingReserve, count));
+  for (; first != last; ++first) pending.push_back(&*first);
+  return pending;
+}
 }  // namespace
 
 AstMeasure measure_ast(const std::vector<const Expression*>& roots, bool count_nodes, std::uint64_t node_limit,
                        bool count_depth, std::uint64_t depth_limit) {
-  std::vector<const Expression*> nodes;
-  std::vector<std::uint64_t> depths;
-  nodes.reserve(std::max(kPendingReserve, roots.size()));
-  depths.reserve(std::max(kPendingReserve, roots.size()));
-  nodes.assign(roots.rbegin(), roots.rend());
-  depths.assign(roots.size(), 0);
-  return measure_pending(nodes, depths, count_nodes, node_limit, count_depth, depth_limit);
+  std::vector<const Expression*> pending;
+  pending.reserve(std::max(kPendingReserve, roots.size()));
+  pending.assign(roots.rbegin(), roots.rend());
+  return measure_pending(pending, count_nodes, node_limit, count_depth, depth_limit);
 }
 
 Status check_ast_budget(const std::vector<Expression>& statements, const ComplexityGuardOptions& limits) {
   if (!limits.max_ast_nodes && !limits.max_ast_depth) return {};
-  std::vector<const Expression*> nodes;
-  std::vector<std::uint64_t> depths;
-  nodes.reserve(std::max(kPendingReserve, statements.size()));
-  depths.reserve(std::max(kPendingReserve, statements.size()));
-  for (auto it = statements.rbegin(); it != statements.rend(); ++it) nodes.push_back(&*it);
-  depths.assign(statements.size(), 0);
+  std::vector<const Expression*> pending = seeded(statements.rbegin(), statements.rend(), statements.size());
   const bool nodes_counted = limits.max_ast_nodes.has_value();
   const bool depth_counted = limits.max_ast_depth.has_value();
-  const AstMeasure m = measure_pending(nodes, depths, nodes_counted, limits.max_ast_nodes.value_or(0), depth_counted,
+  const AstMeasure m = measure_pending(pending, nodes_counted, limits.max_ast_nodes.value_or(0), depth_counted,
                                        limits.max_ast_depth.value_or(0));
   if (nodes_counted && m.nodes > *limits.max_ast_nodes) {
     return Error::parse_guard(GuardCode::AstBudgetExceeded, m.nodes, *limits.max_ast_nodes);
@@ -125,8 +153,11 @@ Status check_generation_ast_budget(const Expression& expression, const Complexit
   if (!limits.max_ast_nodes && !limits.max_ast_depth) return {};
   const bool nodes = limits.max_ast_nodes.has_value();
   const bool depth = limits.max_ast_depth.has_value();
-  const AstMeasure m = measure_ast({&expression}, nodes, limits.max_ast_nodes.value_or(0), depth,
-                                   limits.max_ast_depth.value_or(0));
+  std::vector<const Expression*> pending;
+  pending.reserve(kPendingReserve);
+  pending.push_back(&expression);
+  const AstMeasure m =
+      measure_pending(pending, nodes, limits.max_ast_nodes.value_or(0), depth, limits.max_ast_depth.value_or(0));
   if (nodes && m.nodes > *limits.max_ast_nodes) {
     return Error::generate_guard(GuardCode::AstBudgetExceeded, m.nodes, *limits.max_ast_nodes);
   }

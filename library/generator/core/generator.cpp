@@ -18,6 +18,8 @@ Generator new_generator() { return Generator(std::make_shared<const DialectSetti
 
 namespace {
 
+constexpr std::size_t kStatementReserve = 256;
+
 // The settings of one generation: the dialect's provider when it has one,
 // else its shared record.
 std::shared_ptr<const DialectSettings> shared_settings_for(const Dialect& dialect, const Expression& expression) {
@@ -74,19 +76,16 @@ Result<std::string> generate_sql_with_options(const Dialect& dialect, const Expr
 
 Result<std::string> generate_statement(Generator& g, const Expression& expression) {
   g.output.clear();
+  // One allocation up front holds a typical statement, so the buffer is not
+  // regrown step by step while it is written.
+  if (g.output.capacity() < kStatementReserve) g.output.reserve(kStatementReserve);
   g.unsupported_messages.clear();
   const DialectSettings& s = *g.settings;
   if (s.max_ast_nodes || s.max_ast_depth) {
-    const bool nodes = s.max_ast_nodes.has_value();
-    const bool depth = s.max_ast_depth.has_value();
-    const AstMeasure m =
-        measure_ast({&expression}, nodes, s.max_ast_nodes.value_or(0), depth, s.max_ast_depth.value_or(0));
-    if (nodes && m.nodes > *s.max_ast_nodes) {
-      return Error::generate_guard(GuardCode::AstBudgetExceeded, m.nodes, *s.max_ast_nodes);
-    }
-    if (depth && m.depth > *s.max_ast_depth) {
-      return Error::generate_guard(GuardCode::AstDepthExceeded, m.depth, *s.max_ast_depth);
-    }
+    ComplexityGuardOptions limits = ComplexityGuardOptions::unlimited();
+    limits.max_ast_nodes = s.max_ast_nodes;
+    limits.max_ast_depth = s.max_ast_depth;
+    TW_CHECK(check_generation_ast_budget(expression, limits));
   }
   TW_CHECK(generate_guarded(g, expression));
   if (s.unsupported_level == ErrorLevel::Raise && !g.unsupported_messages.empty()) {

@@ -52,9 +52,11 @@ bool clickhouse_both_ways(const Generator& g) {
   return g.target_is(D::ClickHouse) && g.s().source_dialect == D::ClickHouse;
 }
 
-bool needs_quotes(const Generator& g, std::string_view name, bool quoted) {
+// Whether a name is written between quotes; `reserved` is the answer of
+// is_reserved_word for it, asked once by the caller.
+bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool reserved) {
   if (quoted) return true;
-  if (is_reserved_word(g, name)) return true;
+  if (reserved) return true;
   if (g.f().quote_hex_like_names && looks_like_bad_hex(name)) return true;
   if (!name.empty() && g.target() && is_ascii_digit(name[0]) && !g.s().identifier_may_start_with_digit) {
     return true;
@@ -106,31 +108,43 @@ void append_case(std::string& out, std::string_view text, int mode) {
   }
 }
 
-void write_named(Generator& g, std::string_view name, bool quoted, bool quote) {
+// Writes a name bare or quoted; `reserved` as for needs_quotes.
+void write_named(Generator& g, std::string_view name, bool quoted, bool quote, bool reserved) {
+  int mode = 0;
+  if (!quoted && g.f().lowercase_identifiers) {
+    mode = -1;
+  } else if (!quoted && g.f().uppercase_reserved_names && reserved) {
+    mode = 1;
+  }
+  if (!quote) {
+    // A bare name goes straight into the output, its case changed on the way.
+    if (mode == 0) {
+      g.output.append(name);
+    } else {
+      append_case(g.output, name, mode);
+    }
+    return;
+  }
   std::string_view base = name;
   std::string_view suffix;
   // A suffix is split off only from names that were not quoted in the
   // source: the text of a quoted name is all name, and writing part of it
   // outside the quotes would turn user text into SQL.
-  if (quote && !quoted) split_suffix(name, base, suffix);
-  int mode = 0;
-  if (!quoted && g.f().lowercase_identifiers) {
-    mode = -1;
-  } else if (!quoted && g.f().uppercase_reserved_names && is_reserved_word(g, name)) {
-    mode = 1;
-  }
+  if (!quoted) split_suffix(name, base, suffix);
   std::string cased;
   if (mode != 0) {
     append_case(cased, base, mode);
     base = cased;
   }
-  if (quote) {
-    const QuotePair q = quote_pair(g);
-    write_quoted_identifier(g, base, q.open, q.close);
-    g.output.append(suffix);
-  } else {
-    g.output.append(base);
-  }
+  const QuotePair q = quote_pair(g);
+  write_quoted_identifier(g, base, q.open, q.close);
+  g.output.append(suffix);
+}
+
+// The reserved-word test of a name as needs_quotes and write_named use it:
+// asked only when one of them reads the answer.
+bool reserved_for_naming(const Generator& g, std::string_view name, bool quoted) {
+  return !quoted && is_reserved_word(g, name);
 }
 
 bool is_plain_name(std::string_view name) {
@@ -157,7 +171,9 @@ void append_hex2_upper(std::string& out, char32_t c) {
 }  // namespace
 
 bool is_reserved_word(const Generator& g, std::string_view name) {
-  return tarnwick::is_reserved_word(name, g.target());
+  // Generation without a target quotes by no reserved-word set.
+  const auto target = g.target();
+  return target && tarnwick::is_reserved_word(name, target);
 }
 
 void write_quoted_identifier(Generator& g, std::string_view name, char32_t open, char32_t close) {
@@ -204,12 +220,14 @@ void write_quoted_identifier(Generator& g, std::string_view name, char32_t open,
 }
 
 void generate_identifier(Generator& g, const ast::Identifier& id) {
-  write_named(g, id.name, id.quoted, needs_quotes(g, id.name, id.quoted));
-  write_trailing_comments(g, id.trailing_comments);
+  const bool reserved = reserved_for_naming(g, id.name, id.quoted);
+  write_named(g, id.name, id.quoted, needs_quotes(g, id.name, id.quoted, reserved), reserved);
+  if (!id.trailing_comments.empty()) write_trailing_comments(g, id.trailing_comments);
 }
 
 void generate_name(Generator& g, std::string_view name, bool quoted) {
-  write_named(g, name, quoted, needs_quotes(g, name, quoted));
+  const bool reserved = reserved_for_naming(g, name, quoted);
+  write_named(g, name, quoted, needs_quotes(g, name, quoted, reserved), reserved);
 }
 
 void generate_alias_name(Generator& g, const ast::Identifier& id) {
