@@ -381,7 +381,7 @@ class Scanner {
       if (raw_data_) capture_raw_data();
     }
     if (!pending_.empty() && !tokens_.empty()) {
-      auto& trailing = tokens_.back().trailing_comments;
+      auto& trailing = tokens_.back().mutable_trailing_comments();
       for (auto& c : pending_) trailing.push_back(std::move(c));
       pending_.clear();
     }
@@ -551,14 +551,14 @@ class Scanner {
   }
 
   void take_pending(Token& t) {
-    t.comments = std::move(pending_);
+    t.mutable_comments() = std::move(pending_);
     pending_.clear();
   }
 
   // ------------------------------------------------------------- comments
   void file_trailing_or_pending(std::string text) {
     if (!tokens_.empty()) {
-      tokens_.back().trailing_comments.push_back(std::move(text));
+      tokens_.back().mutable_trailing_comments().push_back(std::move(text));
     } else {
       pending_.push_back(std::move(text));
     }
@@ -591,7 +591,7 @@ class Scanner {
     std::string text = slice(from, end);
     pos_ = end;
     if (!newline_ && !tokens_.empty()) {
-      tokens_.back().trailing_comments.push_back(std::move(text));
+      tokens_.back().mutable_trailing_comments().push_back(std::move(text));
     } else {
       pending_.push_back(std::move(text));
     }
@@ -634,7 +634,7 @@ class Scanner {
     if (newline_ || tokens_.empty()) {
       pending_.push_back(std::move(text));
     } else {
-      tokens_.back().trailing_comments.push_back(std::move(text));
+      tokens_.back().mutable_trailing_comments().push_back(std::move(text));
     }
     return true;
   }

@@ -50,8 +50,8 @@ void expect_entry_points_agree(DialectType dialect, const std::string& sql) {
     EXPECT_EQ(a.token_type, b.token_type) << sql << " #" << i;
     EXPECT_EQ(a.text(), b.text()) << sql << " #" << i;
     EXPECT_EQ(a.span, b.span) << sql << " #" << i;
-    EXPECT_EQ(a.comments, b.comments) << sql << " #" << i;
-    EXPECT_EQ(a.trailing_comments, b.trailing_comments) << sql << " #" << i;
+    EXPECT_EQ(a.comments(), b.comments()) << sql << " #" << i;
+    EXPECT_EQ(a.trailing_comments(), b.trailing_comments()) << sql << " #" << i;
     EXPECT_TRUE(a.has_owned_text()) << sql << " #" << i;
   }
   EXPECT_EQ(shared->summary.token_count, shared->tokens.size());
@@ -302,8 +302,8 @@ TEST_P(CommentTable, FilesCommentsOnTheRightToken) {
   ASSERT_EQ(tokens.size(), c.tokens.size()) << c.sql;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     EXPECT_EQ(tokens[i].text(), c.tokens[i].text) << c.sql;
-    EXPECT_EQ(tokens[i].comments, c.tokens[i].leading) << c.sql << " #" << i;
-    EXPECT_EQ(tokens[i].trailing_comments, c.tokens[i].trailing) << c.sql << " #" << i;
+    EXPECT_EQ(tokens[i].comments(), c.tokens[i].leading) << c.sql << " #" << i;
+    EXPECT_EQ(tokens[i].trailing_comments(), c.tokens[i].trailing) << c.sql << " #" << i;
   }
   expect_entry_points_agree(c.dialect, c.sql);
 }
@@ -450,7 +450,7 @@ TEST(AsciiAgreement, UnrelatedNonAsciiCharacterChangesNothing) {
       EXPECT_EQ(plain[i].token_type, mixed[i].token_type) << ascii << " #" << i;
       EXPECT_EQ(plain[i].text(), mixed[i].text()) << ascii << " #" << i;
       EXPECT_EQ(plain[i].span, mixed[i].span) << ascii << " #" << i;
-      EXPECT_EQ(plain[i].comments, mixed[i].comments) << ascii << " #" << i;
+      EXPECT_EQ(plain[i].comments(), mixed[i].comments()) << ascii << " #" << i;
     }
   }
 }
