@@ -336,6 +336,25 @@ class Scanner {
           continue;
         }
       }
+      start_ = pos_;
+      if constexpr (!kChars) {
+        // Fast paths for the two commonest starts: a word, and a plain
+        // one-character token such as `(`, `)` or `,`. Neither can start a
+        // comment (`#`, `-` and `/` are never taken here), so they come
+        // before the comment tests.
+        if (v_.words_first && (kAscii[c] & kIdentStart)) {
+          skip_word_chars();
+          if (!word_after_skip_inline()) return false;
+          if (raw_data_) capture_raw_data();
+          continue;
+        }
+        if ((v_.plain_single[c >> 6] >> (c & 63)) & 1) {
+          ++pos_;
+          add_stretch(*st_.single_tokens.find(c));
+          if (raw_data_) capture_raw_data();
+          continue;
+        }
+      }
       if (c == '#' && st_.hash_comments) {
         hash_comment(1);
         continue;
@@ -359,23 +378,6 @@ class Scanner {
             line_comment();
             continue;
           }
-        }
-      }
-      start_ = pos_;
-      if constexpr (!kChars) {
-        // Fast paths for the two commonest starts: a word, and a plain
-        // one-character token such as `(`, `)` or `,`.
-        if (v_.words_first && (kAscii[c] & kIdentStart)) {
-          skip_word_chars();
-          if (!word_after_skip_inline()) return false;
-          if (raw_data_) capture_raw_data();
-          continue;
-        }
-        if ((v_.plain_single[c >> 6] >> (c & 63)) & 1) {
-          ++pos_;
-          add_stretch(*st_.single_tokens.find(c));
-          if (raw_data_) capture_raw_data();
-          continue;
         }
       }
       if (!scan_token()) return false;
