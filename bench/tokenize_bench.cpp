@@ -112,11 +112,14 @@ void BM_TokenizeSql_Ascii(benchmark::State& state) { run_sql(state, ascii_querie
 void BM_TokenizeSource_NonAscii(benchmark::State& state) { run_source(state, non_ascii_queries()); }
 void BM_TokenizeSql_NonAscii(benchmark::State& state) { run_sql(state, non_ascii_queries()); }
 
-// The Spider and Gretel queries as one script.
+// The Spider and Gretel queries as one script. The few lines with bytes
+// past ASCII are left out: one such byte sends the whole script through the
+// decoded-character scanner.
 void BM_TokenizeSource_AsciiScript(benchmark::State& state) {
   std::string script;
   for (const char* name : {"spider_select.txt", "gretel_select.txt", "gretel_dml.txt"}) {
     for (const auto& line : read_lines(name)) {
+      if (!is_ascii_text(line)) continue;
       script += line;
       script += ";\n";
     }

@@ -101,9 +101,9 @@ PyObject* token_dict(PyObject* names, const Token& token) {
   if (PyDict_SetItem(dict.get(), PyTuple_GET_ITEM(names, kTokenType), type_name) < 0 ||
       !set_item(dict.get(), PyTuple_GET_ITEM(names, kText), new_text(token.text())) ||
       !set_item(dict.get(), PyTuple_GET_ITEM(names, kSpan), span_dict(names, token.span)) ||
-      !set_item(dict.get(), PyTuple_GET_ITEM(names, kComments), text_list(token.comments)) ||
+      !set_item(dict.get(), PyTuple_GET_ITEM(names, kComments), text_list(token.comments())) ||
       !set_item(dict.get(), PyTuple_GET_ITEM(names, kTrailingComments),
-                text_list(token.trailing_comments))) {
+                text_list(token.trailing_comments()))) {
     return nullptr;
   }
   return dict.release();

@@ -303,6 +303,7 @@ class Scanner {
     if (summary_ && token_budget && *token_budget < n_) {
       keep_ = static_cast<std::size_t>(*token_budget) + 1;
       trim_at_ = keep_ + 2 * kRecentTokens;
+      budgeted_ = true;
     }
   }
 
@@ -335,6 +336,25 @@ class Scanner {
           continue;
         }
       }
+      start_ = pos_;
+      if constexpr (!kChars) {
+        // Fast paths for the two commonest starts: a word, and a plain
+        // one-character token such as `(`, `)` or `,`. Neither can start a
+        // comment (`#`, `-` and `/` are never taken here), so they come
+        // before the comment tests.
+        if (v_.words_first && (kAscii[c] & kIdentStart)) {
+          skip_word_chars();
+          if (!word_after_skip_inline()) return false;
+          if (raw_data_) capture_raw_data();
+          continue;
+        }
+        if ((v_.plain_single[c >> 6] >> (c & 63)) & 1) {
+          ++pos_;
+          add_stretch(*st_.single_tokens.find(c));
+          if (raw_data_) capture_raw_data();
+          continue;
+        }
+      }
       if (c == '#' && st_.hash_comments) {
         hash_comment(1);
         continue;
@@ -360,31 +380,15 @@ class Scanner {
           }
         }
       }
-      start_ = pos_;
-      if constexpr (!kChars) {
-        // Fast paths for the two commonest starts: a word, and a plain
-        // one-character token such as `(`, `)` or `,`.
-        if (v_.words_first && (kAscii[c] & kIdentStart)) {
-          skip_word_chars();
-          if (!word_after_skip_inline()) return false;
-          if (raw_data_) capture_raw_data();
-          continue;
-        }
-        if ((v_.plain_single[c >> 6] >> (c & 63)) & 1) {
-          ++pos_;
-          add_stretch(*st_.single_tokens.find(c));
-          if (raw_data_) capture_raw_data();
-          continue;
-        }
-      }
       if (!scan_token()) return false;
       if (raw_data_) capture_raw_data();
     }
     if (!pending_.empty() && !tokens_.empty()) {
-      auto& trailing = tokens_.back().trailing_comments;
+      auto& trailing = tokens_.back().mutable_trailing_comments();
       for (auto& c : pending_) trailing.push_back(std::move(c));
       pending_.clear();
     }
+    publish_open_parens();
     return true;
   }
 
@@ -472,7 +476,7 @@ class Scanner {
     Token& t = tokens_.emplace_back(type, std::move(text), span);
     if (!pending_.empty()) take_pending(t);
     newline_ = false;
-    if (tokens_.size() >= trim_at_) drop_tokens_past_budget();
+    if (budgeted_ && tokens_.size() >= trim_at_) drop_tokens_past_budget();
   }
   void add_owned(TokenType type, std::string text) { add_token(type, TokenText::owned(std::move(text))); }
 
@@ -501,7 +505,7 @@ class Scanner {
       Token& t = push_range_token(type, span);
       if (!pending_.empty()) take_pending(t);
       newline_ = false;
-      if (tokens_.size() >= trim_at_) drop_tokens_past_budget();
+      if (budgeted_ && tokens_.size() >= trim_at_) drop_tokens_past_budget();
     } else {
       add_token(type, range(start_, pos_));
     }
@@ -540,8 +544,10 @@ class Scanner {
 
   TW_INLINE void observe(TokenType type, const Span& span) {
     if (summary_) {
-      // Only parentheses and layout kinds need the full bookkeeping.
-      if (type == TokenType::LParen || type == TokenType::RParen || is_layout_token(type)) {
+      // Only parentheses and layout kinds need more than a count.
+      if (type == TokenType::LParen || type == TokenType::RParen) {
+        observe_paren(type, span);
+      } else if (is_layout_token(type)) {
         guard_observe_token(*summary_, type, span);
       } else {
         ++summary_->token_count;
@@ -550,15 +556,65 @@ class Scanner {
     }
   }
 
+  // `guard_observe_token` for a parenthesis, with the stack of open
+  // parentheses kept here as bits (the summary's list of them is filled once
+  // at the end), so that ordinary nesting costs no allocation. The stack
+  // holds as many entries as the summary's `paren_depth`.
+  void observe_paren(TokenType type, const Span& span) {
+    TokenizerGuardSummary& s = *summary_;
+    ++s.token_count;
+    if (type == TokenType::LParen) {
+      const bool call = s.last_significant_type && token_before_paren_makes_call(*s.last_significant_type);
+      set_open_paren(s.paren_depth, call);
+      ++s.paren_depth;
+      if (s.paren_depth_spans.size() < s.paren_depth) {
+        if (s.paren_depth_spans.capacity() == 0) s.paren_depth_spans.reserve(8);
+        s.paren_depth_spans.push_back(span);
+      }
+      if (call) {
+        ++s.function_depth;
+        if (s.function_depth_spans.size() < s.function_depth) {
+          if (s.function_depth_spans.capacity() == 0) s.function_depth_spans.reserve(8);
+          s.function_depth_spans.push_back(span);
+        }
+      }
+    } else if (s.paren_depth > 0) {
+      --s.paren_depth;
+      if (open_paren_is_call(s.paren_depth) && s.function_depth > 0) --s.function_depth;
+    }
+    s.last_significant_type = type;
+  }
+  void set_open_paren(std::uint64_t index, bool call) {
+    const std::uint64_t bit = std::uint64_t{1} << (index & 63);
+    if (index < 64) {
+      open_parens_ = call ? (open_parens_ | bit) : (open_parens_ & ~bit);
+      return;
+    }
+    const std::size_t word = static_cast<std::size_t>(index / 64 - 1);
+    if (deep_open_parens_.size() <= word) deep_open_parens_.resize(word + 1, 0);
+    deep_open_parens_[word] = call ? (deep_open_parens_[word] | bit) : (deep_open_parens_[word] & ~bit);
+  }
+  bool open_paren_is_call(std::uint64_t index) const {
+    const std::uint64_t word = index < 64 ? open_parens_ : deep_open_parens_[static_cast<std::size_t>(index / 64 - 1)];
+    return (word >> (index & 63)) & 1;
+  }
+  // The summary's flags of the parentheses still open at the end.
+  void publish_open_parens() {
+    if (!summary_ || summary_->paren_depth == 0) return;
+    auto& open = summary_->open_parens;
+    open.reserve(static_cast<std::size_t>(summary_->paren_depth));
+    for (std::uint64_t i = 0; i < summary_->paren_depth; ++i) open.push_back(open_paren_is_call(i));
+  }
+
   void take_pending(Token& t) {
-    t.comments = std::move(pending_);
+    t.mutable_comments() = std::move(pending_);
     pending_.clear();
   }
 
   // ------------------------------------------------------------- comments
   void file_trailing_or_pending(std::string text) {
     if (!tokens_.empty()) {
-      tokens_.back().trailing_comments.push_back(std::move(text));
+      tokens_.back().mutable_trailing_comments().push_back(std::move(text));
     } else {
       pending_.push_back(std::move(text));
     }
@@ -591,7 +647,7 @@ class Scanner {
     std::string text = slice(from, end);
     pos_ = end;
     if (!newline_ && !tokens_.empty()) {
-      tokens_.back().trailing_comments.push_back(std::move(text));
+      tokens_.back().mutable_trailing_comments().push_back(std::move(text));
     } else {
       pending_.push_back(std::move(text));
     }
@@ -634,7 +690,7 @@ class Scanner {
     if (newline_ || tokens_.empty()) {
       pending_.push_back(std::move(text));
     } else {
-      tokens_.back().trailing_comments.push_back(std::move(text));
+      tokens_.back().mutable_trailing_comments().push_back(std::move(text));
     }
     return true;
   }
@@ -1708,6 +1764,11 @@ class Scanner {
   static constexpr std::size_t kRecentTokens = 64;
   std::size_t keep_ = 0;
   std::size_t trim_at_ = static_cast<std::size_t>(-1);
+  bool budgeted_ = false;  // a token budget is set (the list may be trimmed)
+  // Whether each open parenthesis opened a call: bit k of `open_parens_` for
+  // the first 64 levels, then 64 levels per word.
+  std::uint64_t open_parens_ = 0;
+  std::vector<std::uint64_t> deep_open_parens_;
   bool eof_kept_ = false;
   bool dollar_index_built_ = false;
   std::vector<std::pair<std::uint64_t, std::uint32_t>> dollar_delimiters_;

@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TW_FUZZ_CHECK(a.text() == b.text(), std::string(a.text()) + " / " + std::string(b.text()));
     TW_FUZZ_CHECK(a.span == b.span, sql);
     TW_FUZZ_CHECK(a.span.start <= a.span.end, sql);
-    TW_FUZZ_CHECK(a.comments == b.comments, sql);
-    TW_FUZZ_CHECK(a.trailing_comments == b.trailing_comments, sql);
+    TW_FUZZ_CHECK(a.comments() == b.comments(), sql);
+    TW_FUZZ_CHECK(a.trailing_comments() == b.trailing_comments(), sql);
   }
 
   // A small budget, taken from the input's length.

@@ -26,7 +26,7 @@ inline bool adjacent(const Token& before, const Token& after) { return before.sp
 // Copies of the comments attached before the current token (empty at the end).
 inline std::vector<std::string> current_comments(const Parser& p) {
   const Token* t = p.current();
-  return t ? t->comments : std::vector<std::string>{};
+  return t ? t->comments() : std::vector<std::string>{};
 }
 
 // ------------------------------------------------------------ node builders

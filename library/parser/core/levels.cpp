@@ -34,12 +34,12 @@ ExprResult connector_loop(Parser& p, Expression left, bool is_and) {
   while (at_operator()) {
     std::vector<std::string> gathered;
     if (const Token* before = p.previous_token()) {
-      gathered.insert(gathered.end(), before->trailing_comments.begin(), before->trailing_comments.end());
+      gathered.insert(gathered.end(), before->trailing_comments().begin(), before->trailing_comments().end());
     }
     const Token* op = p.current();
-    gathered.insert(gathered.end(), op->comments.begin(), op->comments.end());
+    gathered.insert(gathered.end(), op->comments().begin(), op->comments().end());
     p.bump();
-    gathered.insert(gathered.end(), op->trailing_comments.begin(), op->trailing_comments.end());
+    gathered.insert(gathered.end(), op->trailing_comments().begin(), op->trailing_comments().end());
     if (!gathered.empty()) clear_rightmost_column_comments(left);
     ast::BinaryOp node;
     for (std::string& c : gathered) {
@@ -437,9 +437,9 @@ ExprListResult parse_argument_list(Parser& p, std::size_t expected_count) {
       }
     }
     if (const Token* before = p.previous_token();
-        before && !before->trailing_comments.empty() &&
+        before && !before->trailing_comments().empty() &&
         (item.is(Kind::Literal) || item.is(Kind::Boolean) || item.is(Kind::Null))) {
-      item = annotated(std::move(item), before->trailing_comments);
+      item = annotated(std::move(item), before->trailing_comments());
     }
     items.push_back(std::move(item));
     if (!p.check(TokenType::Comma)) break;
@@ -545,9 +545,9 @@ ExprListResult parse_expression_list(Parser& p) {
     }
     // The comments after a literal argument stay with it.
     if (const Token* before = p.previous_token();
-        before && !before->trailing_comments.empty() &&
+        before && !before->trailing_comments().empty() &&
         (arg.is(Kind::Literal) || arg.is(Kind::Boolean) || arg.is(Kind::Null))) {
-      arg = annotated(std::move(arg), before->trailing_comments);
+      arg = annotated(std::move(arg), before->trailing_comments());
     }
     items.push_back(std::move(arg));
     if (!p.check(TokenType::Comma)) break;

@@ -317,7 +317,7 @@ Result<std::vector<ast::Identifier>> parse_identifier_list(Parser& p) {
     id.name = std::move(text);
     id.quoted = quoted;
     if (const Token* last = p.previous_token()) {
-      id.trailing_comments = last->trailing_comments;
+      id.trailing_comments = last->trailing_comments();
       id.span = Span{start, last->span.end, last->span.line, last->span.column};
     }
     items.push_back(std::move(id));
@@ -332,7 +332,7 @@ Result<std::vector<ast::Identifier>> parse_identifier_list(Parser& p) {
 
 Result<ast::TableRef> parse_table_ref(Parser& p) {
   ast::TableRef table;
-  if (const Token* t = p.current()) table.leading_comments = t->comments;
+  if (const Token* t = p.current()) table.leading_comments = t->comments();
   if (p.check_identifier("IDENTIFIER") && p.check_next(TokenType::LParen)) {
     p.position += 2;
     Expression arg;
@@ -357,7 +357,7 @@ Result<ast::TableRef> parse_table_ref(Parser& p) {
     std::vector<Expression> args;
     args.push_back(std::move(arg));
     table.identifier_func = make_function_expression("IDENTIFIER", std::move(args));
-    table.trailing_comments = rparen->trailing_comments;
+    table.trailing_comments = rparen->trailing_comments();
     return table;
   }
   TW_TRY(ast::Identifier first, parse_table_name_part(p));

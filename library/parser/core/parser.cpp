@@ -38,7 +38,7 @@ Parser Parser::from_owned_tokens(std::vector<Token> toks, ParserOptions opts,
   p.options = opts;
   p.features_ = &parser_features(opts.dialect.value_or(DialectType::Generic));
   p.tokens = std::move(toks);
-  for (Token& t : p.tokens) t.text_.make_owned();
+  for (Token& t : p.tokens) t.make_text_owned();
   p.guard_state = shared_state ? std::move(shared_state) : std::make_shared<ParserGuardState>();
   p.source = std::move(src);
   p.cut_at_eof();
@@ -91,7 +91,7 @@ Result<Token> Parser::advance_owned() {
   auto t = advance();
   if (!t.ok()) return std::move(t).error();
   Token copy = **t;
-  copy.text_.make_owned();
+  copy.make_text_owned();
   return copy;
 }
 
@@ -130,7 +130,7 @@ Result<std::string_view> Parser::previous_text() const {
 
 const std::vector<std::string>& Parser::previous_trailing_comments() const {
   if (position == 0 || position > tokens.size()) return empty_comments();
-  return tokens[position - 1].trailing_comments;
+  return tokens[position - 1].trailing_comments();
 }
 
 // ---------------------------------------------------------------- words

@@ -514,10 +514,10 @@ Result<std::vector<Expression>> parse_statements(Parser& p) {
   const bool statement_tails = p.features().format_settings_tails;
   while (!p.at_end() && p.peek_type() != TokenType::Eof) {
     TW_TRY(Expression stmt, parse_statement(p));
-    if (const Token* t = p.current(); t && t->token_type == TokenType::Semicolon && !t->comments.empty()) {
+    if (const Token* t = p.current(); t && t->token_type == TokenType::Semicolon && !t->comments().empty()) {
       ast::Annotated a;
       a.this_ = std::move(stmt);
-      a.trailing_comments = t->comments;
+      a.trailing_comments = t->comments();
       stmt = Expression::make<Kind::Annotated>(std::move(a));
     }
     if (statement_tails) {

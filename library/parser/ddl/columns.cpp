@@ -729,13 +729,17 @@ Result<std::vector<Expression>> parse_tag_list(Parser& p) {
 
 std::vector<std::string> take_executable_comments(Parser& p, TidbOptionContext context) {
   std::vector<std::string> bodies;
-  if (p.position > 0 && p.position <= p.tokens.size()) {
-    for (auto& b : take_tidb_option_comments(p.tokens[p.position - 1].trailing_comments, context)) {
+  // Only tokens that have comments are touched: asking for the lists to
+  // change moves a token's text out of line.
+  if (p.position > 0 && p.position <= p.tokens.size() && !p.tokens[p.position - 1].trailing_comments().empty()) {
+    for (auto& b : take_tidb_option_comments(p.tokens[p.position - 1].mutable_trailing_comments(), context)) {
       bodies.push_back(std::move(b));
     }
   }
-  if (p.position < p.tokens.size()) {
-    for (auto& b : take_tidb_option_comments(p.tokens[p.position].comments, context)) bodies.push_back(std::move(b));
+  if (p.position < p.tokens.size() && !p.tokens[p.position].comments().empty()) {
+    for (auto& b : take_tidb_option_comments(p.tokens[p.position].mutable_comments(), context)) {
+      bodies.push_back(std::move(b));
+    }
   }
   return bodies;
 }

@@ -47,7 +47,7 @@ Result<std::vector<ast::Identifier>> parse_constraint_column_names(Parser& p) {
     const bool quoted = p.check(TokenType::QuotedIdentifier);
     const Token& first = p.peek();
     const std::uint32_t start = first.span.start;
-    std::vector<std::string> comments = first.trailing_comments;
+    std::vector<std::string> comments = first.trailing_comments();
     TW_TRY(std::string text, expect_identifier_or_keyword_name(p));
     if (p.match(TokenType::LParen)) {
       if (p.check(TokenType::Number)) {
@@ -355,7 +355,7 @@ Result<std::vector<ast::IndexKeyPart>> parse_index_column(Parser& p) {
     } else {
       const bool quoted = p.check(TokenType::QuotedIdentifier);
       const Token& first = p.peek();
-      std::vector<std::string> comments = first.trailing_comments;
+      std::vector<std::string> comments = first.trailing_comments();
       const Span span = first.span;
       TW_TRY(std::string text, expect_identifier_or_keyword_name(p));
       ast::Identifier id;

@@ -181,11 +181,11 @@ Result<std::vector<Expression>> parse_values_row(Parser& p) {
     } else {
       TW_TRY(Expression e, parse_expression_stacked(p));
       if (const Token* last = p.previous_token();
-          last && !last->trailing_comments.empty() &&
+          last && !last->trailing_comments().empty() &&
           (e.is(Kind::Literal) || e.is(Kind::Boolean) || e.is(Kind::Null))) {
         ast::Paren annotated;
         annotated.this_ = std::move(e);
-        annotated.trailing_comments = last->trailing_comments;
+        annotated.trailing_comments = last->trailing_comments();
         e = Expression::make<Kind::Annotated>(std::move(annotated));
       }
       if (p.match(TokenType::As)) {
@@ -207,7 +207,7 @@ Result<Expression> parse_insert(Parser& p) {
   const std::size_t start = p.position;
   TW_TRY(const Token* insert_token, p.expect(TokenType::Insert));
   ast::Insert insert;
-  insert.leading_comments = insert_token->comments;
+  insert.leading_comments = insert_token->comments();
   const bool clickhouse = p.features().clickhouse_ddl;
   if (p.check(TokenType::Hint)) {
     TW_TRY(insert.hint, parse_hint_token(p));
@@ -582,7 +582,7 @@ Result<Expression> parse_merge(Parser& p) {
     ast::Subquery sub;
     TW_TRY(sub.this_, parse_statement(p));
     TW_TRY(const Token* close, p.expect(TokenType::RParen));
-    sub.trailing_comments = close->trailing_comments;
+    sub.trailing_comments = close->trailing_comments();
     p.match(TokenType::As);
     if (is_name_token(p.peek_type()) || p.check_identifier_like()) {
       TW_TRY(sub.alias, parse_with_span(p, [](Parser& q) { return expect_identifier_name(q); }));

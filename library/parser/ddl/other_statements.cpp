@@ -362,7 +362,7 @@ Result<std::optional<Expression>> parse_ddl_statement_opt(Parser& p) {
   }
   if (!p.check(TokenType::Create)) return R();
   const std::size_t start = p.position;
-  std::vector<std::string> comments = p.peek().comments;
+  std::vector<std::string> comments = p.peek().comments();
   p.bump();
   bool or_replace = false;
   if (p.check(TokenType::Or) && p.check_next(TokenType::Replace)) {

@@ -259,7 +259,7 @@ Result<std::optional<Expression>> parse_lambda(Parser& p) {
 Result<Expression> parse_case_expression(Parser& p) {
   TW_TRY(const Token* kw, p.expect(TT::Case));
   ast::Case c;
-  c.comments = kw->trailing_comments;
+  c.comments = kw->trailing_comments();
   if (!p.check(TT::When)) {
     TW_TRY(c.operand, parse_expression_stacked(p));
   }

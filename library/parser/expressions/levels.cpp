@@ -376,7 +376,7 @@ Result<Expression> apply_operator(Parser& p, Expression left, Level level, std::
       }
       ast::BinaryOp bop;
       bop.left_comments = p.previous_trailing_comments();
-      bop.operator_comments = p.current()->trailing_comments;
+      bop.operator_comments = p.current()->trailing_comments();
       p.bump();
       TW_TRY(Expression right, right_operand(p, level));
       bop.trailing_comments = p.previous_trailing_comments();

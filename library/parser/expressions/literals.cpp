@@ -58,10 +58,10 @@ namespace {
 // ------------------------------------------------------------------ helpers
 
 Expression maybe_annotated(Expression lit, const Token& token) {
-  if (token.trailing_comments.empty()) return lit;
+  if (token.trailing_comments().empty()) return lit;
   ast::Annotated a;
   a.this_ = std::move(lit);
-  a.trailing_comments = token.trailing_comments;
+  a.trailing_comments = token.trailing_comments();
   return Expression::make<Kind::Annotated>(std::move(a));
 }
 

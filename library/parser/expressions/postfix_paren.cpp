@@ -156,7 +156,7 @@ Result<Expression> set_operation_tail(Parser& p, Expression operation) {
     s.modifiers_inside = true;
   }
   TW_TRY(const Token* close, p.expect(TT::RParen));
-  s.trailing_comments = close->trailing_comments;
+  s.trailing_comments = close->trailing_comments();
   s.this_ = std::move(statement);
   TW_TRY(Expression continued, parse_set_operations(p, Expression::make<Kind::Subquery>(std::move(s))));
   return set_operation_tail(p, std::move(continued));
@@ -263,7 +263,7 @@ bool tuple_alias_follows(const Parser& p) {
     return paren_of(lambda_node(std::move(parameters), std::move(body)), {});
   }
   TW_TRY(const Token* close, p.expect(TT::RParen));
-  for (const std::string& c : close->trailing_comments) comments.push_back(c);
+  for (const std::string& c : close->trailing_comments()) comments.push_back(c);
   if (nested) {
     if ((p.check(TT::Except) || p.check(TT::Intersect) || p.check(TT::Union)) && first.is(Kind::Subquery)) {
       Expression inner = first.get<Kind::Subquery>().this_;
@@ -304,7 +304,7 @@ Result<Expression> general_items(Parser& p, std::size_t open_index, std::vector<
     TW_TRY(const Token* close, p.expect(TT::RParen));
     ast::Subquery s;
     s.this_ = std::move(values);
-    s.trailing_comments = close->trailing_comments;
+    s.trailing_comments = close->trailing_comments();
     return R(Expression::make<Kind::Subquery>(std::move(s)));
   }
   if (p.match(TT::RParen)) {

@@ -426,12 +426,10 @@ Result<Expression> operator_form(Parser& p, Expression left) {
   (void)close;
   std::vector<std::string> comments;
   if (p.position > 0 && p.position <= p.tokens.size()) {
-    comments = std::move(p.tokens[p.position - 1].trailing_comments);
-    p.tokens[p.position - 1].trailing_comments.clear();
+    comments = p.tokens[p.position - 1].take_trailing_comments();
   }
   if (comments.empty() && !at_eof(p)) {
-    comments = std::move(p.tokens[p.position].comments);
-    p.tokens[p.position].comments.clear();
+    comments = p.tokens[p.position].take_comments();
   }
   TW_TRY(Expression right, parse_bitwise_expression(p));
   ast::Operator op;

@@ -561,7 +561,7 @@ Result<Expression> qualified_keyword_column(Parser& p, ast::Identifier qualifier
   ast::Column c;
   c.name = std::move(name);
   c.table = std::move(qualifier);
-  if (const Token* last = p.previous_token()) c.trailing_comments = last->trailing_comments;
+  if (const Token* last = p.previous_token()) c.trailing_comments = last->trailing_comments();
   Expression node = box_column_expression(std::move(c));
   read_outer_join_marker(p, node);
   return parse_json_extract_operators(p, std::move(node));
@@ -908,7 +908,7 @@ Result<Expression> parse_primary_inner(Parser& p) {
   TW_TRY(std::optional<Expression> prefixed, dispatch_prefixes(p));
   if (prefixed) return std::move(*prefixed);
   if (!p.at_end() && p.check(TT::LParen)) {
-    std::vector<std::string> comments = p.current()->trailing_comments;
+    std::vector<std::string> comments = p.current()->trailing_comments();
     p.bump();
     return parse_parenthesized(p, std::move(comments));
   }

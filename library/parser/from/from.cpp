@@ -157,7 +157,7 @@ Result<Expression> parse_duckdb_prefix_alias(Parser& p) {
   TW_TRY(ast::Identifier alias, parse_table_name_part(p));
   std::vector<std::string> kept = p.previous_trailing_comments();
   TW_TRY(const Token* colon, p.expect(TokenType::Colon));
-  kept.insert(kept.end(), colon->trailing_comments.begin(), colon->trailing_comments.end());
+  kept.insert(kept.end(), colon->trailing_comments().begin(), colon->trailing_comments().end());
   TW_TRY(Expression item, parse_join_table(p));
   if (auto* table = item.get_if<Kind::Table>()) {
     table->alias = std::move(alias);
@@ -197,7 +197,7 @@ Expression parse_string_table_name(Parser& p) {
   table.name.name = std::string(token.text());
   table.name.quoted = true;
   table.name.span = token.span;
-  table.trailing_comments = token.trailing_comments;
+  table.trailing_comments = token.trailing_comments();
   return box_table_ref(std::move(table));
 }
 
@@ -281,7 +281,7 @@ Result<CallArguments> parse_call_arguments(Parser& p) {
     TW_TRY(out.args, parse_expression_list(p));
   }
   TW_TRY(const Token* close, p.expect(TokenType::RParen));
-  out.comments = close->trailing_comments;
+  out.comments = close->trailing_comments();
   return out;
 }
 
@@ -421,7 +421,7 @@ Result<Expression> parse_query_in_parens(Parser& p) {
     TW_TRY(query, parse_statement(p));
   }
   TW_TRY(const Token* close, p.expect(TokenType::RParen));
-  std::vector<std::string> comments = close->trailing_comments;
+  std::vector<std::string> comments = close->trailing_comments();
   if (is_set_operator(p.peek_type())) {
     TW_TRY(Expression chain, parse_set_operations(p, make_subquery(std::move(query), {})));
     return make_subquery(std::move(chain), std::move(comments));
@@ -433,7 +433,7 @@ Result<Expression> parse_values_in_parens(Parser& p) {
   TW_TRY(Expression values, parse_values(p, true));
   TW_TRY(const Token* close, p.expect(TokenType::RParen));
   Rec<Kind::Subquery> s;
-  s.trailing_comments = close->trailing_comments;
+  s.trailing_comments = close->trailing_comments();
   if (auto* v = values.get_if<Kind::Values>()) {
     s.alias = std::move(v->alias);
     v->alias.reset();
@@ -569,7 +569,7 @@ Result<Expression> parse_parenthesized_source(Parser& p) {
   if (p.at_end()) {
     TW_TRY(Expression statement, parse_statement(p));
     TW_TRY(const Token* close, p.expect(TokenType::RParen));
-    return make_subquery(std::move(statement), close->trailing_comments);
+    return make_subquery(std::move(statement), close->trailing_comments());
   }
   if (is_query_start_in_parens(p)) return parse_query_in_parens(p);
   if (p.check(TokenType::Values)) return parse_values_in_parens(p);
@@ -579,7 +579,7 @@ Result<Expression> parse_parenthesized_source(Parser& p) {
   if (!p.check_identifier_like() && !check_table_name_token(p)) {
     TW_TRY(Expression statement, parse_statement(p));
     TW_TRY(const Token* close, p.expect(TokenType::RParen));
-    return make_subquery(std::move(statement), close->trailing_comments);
+    return make_subquery(std::move(statement), close->trailing_comments());
   }
   return parse_table_expression_in_parens(p);
 }
@@ -875,7 +875,7 @@ Result<Expression> parse_table_factor(Parser& p) {
         ast::TableRef table;
         table.name.name = std::string(token.text());
         table.name.span = token.span;
-        table.trailing_comments = token.trailing_comments;
+        table.trailing_comments = token.trailing_comments();
         return box_table_ref(std::move(table));
       }
       break;
@@ -998,7 +998,7 @@ Result<Expression> parse_from_item(Parser& p) {
     TW_CHECK(p.expect(TokenType::LParen));
     TW_TRY(Expression statement, parse_statement(p));
     TW_TRY(const Token* close, p.expect(TokenType::RParen));
-    item = make_subquery(std::move(statement), close->trailing_comments);
+    item = make_subquery(std::move(statement), close->trailing_comments());
   } else {
     TW_TRY(item, parse_table_factor(p));
   }

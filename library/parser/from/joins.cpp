@@ -292,7 +292,7 @@ Result<std::vector<ast::Identifier>> parse_using_columns(Parser& p) {
       ast::Identifier id;
       id.name = std::move(name);
       id.quoted = quoted;
-      id.trailing_comments = last->trailing_comments;
+      id.trailing_comments = last->trailing_comments();
       id.span = Span{first.start, last->span.end, last->span.line, last->span.column};
       columns.push_back(std::move(id));
     }
@@ -314,9 +314,9 @@ Result<std::vector<ast::Join>> parse_joins(Parser& p) {
       // Comments before the head and after each of its words.
       if (head_start < p.size()) {
         const Token& first = p.tokens[head_start];
-        join.comments = first.comments;
+        join.comments = first.comments();
         for (std::size_t i = head_start; i < p.position && i < p.size(); ++i) {
-          const auto& trailing = p.tokens[i].trailing_comments;
+          const auto& trailing = p.tokens[i].trailing_comments();
           join.comments.insert(join.comments.end(), trailing.begin(), trailing.end());
         }
       }

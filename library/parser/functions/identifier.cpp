@@ -395,7 +395,7 @@ Result<Expression> parse_identifier_primary(Parser& p) {
   }
   const std::size_t name_start = first.span.start;
   ast::Identifier head = identifier_from_token(first, quoted);
-  std::vector<std::string> name_comments = first.trailing_comments;
+  std::vector<std::string> name_comments = first.trailing_comments();
   p.bump();
   if (p.check(TT::LParen) && !(p.features().format_phrase && p.check_next(TT::Format))) {
     p.bump();

@@ -226,7 +226,7 @@ Result<std::optional<Expression>> read_item_alias(Parser& p, Expression& item,
     if (p.features().alias_keyword_text) {
       a.alias_keyword = p.source ? p.source_text_between(as.span.start, as.span.end) : std::string(as.text());
     }
-    std::vector<std::string> after_as = as.trailing_comments;
+    std::vector<std::string> after_as = as.trailing_comments();
     p.bump();
     a.alias_explicit_as = true;
     a.pre_alias_comments = trailing;
@@ -293,7 +293,7 @@ Result<std::optional<Expression>> read_item_alias(Parser& p, Expression& item,
     }
     if (!name) return Opt(std::move(item));
     std::vector<std::string> comments = trailing;
-    for (const auto& c : p.current()->trailing_comments) comments.push_back(c);
+    for (const auto& c : p.current()->trailing_comments()) comments.push_back(c);
     p.bump();
     TW_TRY(auto value, parse_expression_stacked(p));
     for (const auto& c : p.previous_trailing_comments()) comments.push_back(c);
@@ -481,7 +481,7 @@ Result<std::vector<Expression>> parse_select_expressions(Parser& p) {
     const bool star_columns = p.check_next_identifier("COLUMNS") && p.peek_type_at(2) == TokenType::LParen;
     if (p.check(TokenType::Star) && !star_columns) {
       const std::size_t star_start = p.position;
-      const std::vector<std::string> comments = p.current()->trailing_comments;
+      const std::vector<std::string> comments = p.current()->trailing_comments();
       p.bump();
       Expression star;
       if (at_star_modifier(p)) {

@@ -100,8 +100,8 @@ Result<SelectHead> parse_select_head(Parser& p) {
   SelectHead h;
   // 1. SELECT and its comments.
   TW_TRY(const Token* select, p.expect(TokenType::Select));
-  h.leading_comments = select->comments;
-  h.post_select_comments = select->trailing_comments;
+  h.leading_comments = select->comments();
+  h.post_select_comments = select->trailing_comments();
   // 2. Optimizer hint.
   if (p.check(TokenType::Hint)) {
     TW_TRY(auto hint, parse_hint_token(p));
@@ -357,7 +357,7 @@ Status parse_connect_clauses(Parser& p, ast::Select& s) {
 Status parse_grouping_clauses(Parser& p, ast::Select& s) {
   if (p.check(TokenType::Group)) {
     if (p.check_next(TokenType::By)) {
-      std::vector<std::string> comments = p.current()->comments;
+      std::vector<std::string> comments = p.current()->comments();
       p.position += 2;
       TW_TRY(auto gb, parse_group_by(p));
       gb.comments = std::move(comments);
@@ -382,7 +382,7 @@ Status parse_grouping_clauses(Parser& p, ast::Select& s) {
   }
   if (p.check(TokenType::Having)) {
     ast::Having h;
-    h.comments = p.current()->comments;
+    h.comments = p.current()->comments();
     p.bump();
     TW_TRY(h.this_, parse_expression_stacked(p));
     s.having = std::move(h);
@@ -433,7 +433,7 @@ Status parse_ordering_clauses(Parser& p, ast::Select& s) {
     s.sort_by = std::move(sb);
   }
   if (p.check(TokenType::Order)) {
-    std::vector<std::string> comments = p.current()->comments;
+    std::vector<std::string> comments = p.current()->comments();
     std::optional<bool> siblings;
     if (p.check_next(TokenType::Siblings) && type_at(p, 2) == TokenType::By) {
       p.position += 3;
@@ -456,7 +456,7 @@ Status parse_ordering_clauses(Parser& p, ast::Select& s) {
 Status parse_limit_clause(Parser& p, ast::Select& s, SelectExtras& extras) {
   if (p.check(TokenType::Limit)) {
     std::vector<std::string> comments = p.previous_trailing_comments();
-    for (const auto& c : p.current()->comments) comments.push_back(c);
+    for (const auto& c : p.current()->comments()) comments.push_back(c);
     p.bump();
     if (!comments.empty() && s.where_clause) clear_rightmost_column_comments(s.where_clause->this_);
     TW_TRY(auto first, parse_limit_value(p));

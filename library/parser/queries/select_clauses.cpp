@@ -37,8 +37,7 @@ Result<std::vector<Expression>> parse_from_list(Parser& p) {
   std::vector<Expression> items;
   while (true) {
     std::vector<std::string> comments;
-    if (!p.at_end()) comments = std::move(p.tokens[p.position].comments);
-    if (!p.at_end()) p.tokens[p.position].comments.clear();
+    if (!p.at_end()) comments = p.tokens[p.position].take_comments();
     TW_TRY(auto item, parse_join_table(p));
     if (!comments.empty()) {
       if (auto* t = item.get_if<Kind::Table>()) {

@@ -228,10 +228,10 @@ Result<Expression> parse_set_operations(Parser& p, Expression left) {
     const Token& op = *p.current();
     const TokenType op_type = op.token_type;
     // 3. Comments before the operator go onto the left operand.
-    if (!op.comments.empty()) {
+    if (!op.comments().empty()) {
       ast::Annotated a;
       a.this_ = std::move(left);
-      a.trailing_comments = op.comments;
+      a.trailing_comments = op.comments();
       left = Expression::make<Kind::Annotated>(std::move(a));
     }
     p.bump();
@@ -317,7 +317,7 @@ Result<LimitOffsetFetch> parse_limit_offset_fetch(Parser& p) {
     const TokenType t = p.peek_type();
     if (t == TokenType::Limit) {
       if (out.limit || out.fetch) return p.error_at_current("Multiple LIMIT/FETCH clauses in the same query");
-      std::vector<std::string> comments = p.current()->comments;
+      std::vector<std::string> comments = p.current()->comments();
       p.bump();
       TW_TRY(auto first, parse_limit_value(p));
       ast::Limit limit;

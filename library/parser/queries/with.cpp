@@ -188,9 +188,9 @@ Result<ast::Identifier> expect_alias_name(Parser& p) {
       const bool quoted = t == TokenType::QuotedIdentifier || t == TokenType::String;
       ast::Identifier id = identifier_from_token(tok, quoted);
       // The name carries the comments written around it.
-      id.trailing_comments = tok.comments;
-      id.trailing_comments.insert(id.trailing_comments.end(), tok.trailing_comments.begin(),
-                                  tok.trailing_comments.end());
+      id.trailing_comments = tok.comments();
+      id.trailing_comments.insert(id.trailing_comments.end(), tok.trailing_comments().begin(),
+                                  tok.trailing_comments().end());
       p.bump();
       return id;
     }
@@ -234,7 +234,7 @@ Result<Expression> parse_with(Parser& p) {
   ast::With with;
   {
     TW_TRY(const Token* w, p.expect(TokenType::With));
-    with.leading_comments = w->comments;
+    with.leading_comments = w->comments();
   }
   if (p.match(TokenType::Recursive)) with.recursive = true;
   const bool expression_ctes = p.features().expression_ctes;
@@ -284,7 +284,7 @@ Result<Expression> parse_with(Parser& p) {
       break;
     }
     if (p.check(TokenType::As)) {
-      cte.comments = p.current()->trailing_comments;
+      cte.comments = p.current()->trailing_comments();
       p.bump();
     }
     if (p.match(TokenType::Not)) {

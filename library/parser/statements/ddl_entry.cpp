@@ -255,7 +255,7 @@ bool is_command_kind(const Parser& p) {
 
 Result<Expression> parse_drop(Parser& p) {
   TW_TRY(const Token* drop, p.expect(TokenType::Drop));
-  std::vector<std::string> comments = drop->comments;
+  std::vector<std::string> comments = drop->comments();
   if (p.features().on_cluster && p.check(TokenType::Temporary)) {
     p.bump();
     if (p.check(TokenType::View)) return parse_drop_view(p, false);
@@ -334,7 +334,7 @@ struct CreatePrefix {
 Result<Expression> parse_create(Parser& p) {
   const std::size_t create_position = p.position;
   TW_TRY(const Token* create, p.expect(TokenType::Create));
-  std::vector<std::string> create_comments = create->comments;
+  std::vector<std::string> create_comments = create->comments();
   const std::size_t after_create = p.position;
   CreatePrefix c;
   if (p.check(TokenType::Or) && p.check_next(TokenType::Replace)) {

@@ -48,7 +48,7 @@ Result<Expression> parse_describe(Parser& p) {
   const bool explain = p.check(TokenType::Var);
   TW_TRY(const Token* kw, p.advance());
   ast::Describe d;
-  d.leading_comments = kw->comments;
+  d.leading_comments = kw->comments();
   bool analyze = false;
   if (explain && p.features().explain_options && p.check(TokenType::LParen)) {
     const TokenType next = p.peek_type_at(1);

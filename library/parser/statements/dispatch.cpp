@@ -51,7 +51,7 @@ Result<Expression> consumed_command(Parser& p) {
 
 Result<Expression> parse_expression_statement(Parser& p) {
   std::vector<std::string> leading;
-  if (const Token* t = p.current(); t && t->token_type != TokenType::Eof) leading = t->comments;
+  if (const Token* t = p.current(); t && t->token_type != TokenType::Eof) leading = t->comments();
   TW_TRY(Expression e, parse_expression_stacked(p));
   std::vector<std::string> trailing = p.previous_trailing_comments();
   if (p.check(TokenType::As) || p.check(TokenType::Alias)) {

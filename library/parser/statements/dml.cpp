@@ -144,7 +144,7 @@ Status read_update_from(Parser& p, ast::Update& u) {
 Result<Expression> parse_delete(Parser& p) {
   TW_TRY(const Token* kw, p.expect(TokenType::Delete));
   ast::Delete d;
-  d.leading_comments = kw->comments;
+  d.leading_comments = kw->comments();
   if (p.check(TokenType::Hint)) {
     TW_TRY(d.hint, parse_hint_token(p));
   }
@@ -251,7 +251,7 @@ Result<Expression> parse_delete(Parser& p) {
 Result<Expression> parse_update(Parser& p) {
   TW_TRY(const Token* kw, p.expect(TokenType::Update));
   ast::Update u;
-  u.leading_comments = kw->comments;
+  u.leading_comments = kw->comments();
   if (p.check(TokenType::Hint)) {
     TW_TRY(u.hint, parse_hint_token(p));
   }

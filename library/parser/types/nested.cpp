@@ -207,7 +207,7 @@ Result<Token> expect_closing_angle(Parser& p) {
     Token& stored = p.tokens[p.position];
     const Span span = stored.span;
     Token first = Token::with_text(T::Gt, ">", Span{span.start, span.start + 1, span.line, span.column});
-    first.comments = std::move(stored.comments);
+    if (!stored.comments().empty()) first.mutable_comments() = stored.take_comments();
     stored = Token::with_text(T::Gt, ">", Span{span.start + 1, span.end, span.line, span.column + 1});
     return first;
   }

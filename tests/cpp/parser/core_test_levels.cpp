@@ -167,7 +167,7 @@ TEST(ArgumentLists, NamedArgumentsAliasesAndComments) {
   Parser lit = parser_for("'a' /* c */");
   auto annotated = parse_argument_list(lit);
   ASSERT_TRUE(annotated.ok());
-  if (!lit.tokens[0].trailing_comments.empty()) {
+  if (!lit.tokens[0].trailing_comments().empty()) {
     EXPECT_TRUE((*annotated)[0].is(Kind::Annotated));
   }
 }

@@ -56,7 +56,7 @@ TEST(StatementLoop, CommentedSemicolonAnnotatesTheStatement) {
     EXPECT_TRUE((*r)[0].get<Kind::Annotated>().this_.is(Kind::Select));
   }
   Parser p = parser_of({tok(T::Select, "SELECT"), tok(T::Number, "1", 7), tok(T::Semicolon, ";", 9)});
-  p.tokens[2].comments.push_back("/* c */");
+  p.tokens[2].mutable_comments().push_back("/* c */");
   auto s = parse_statements(p);
   ASSERT_TRUE(s.ok()) << s.error().to_string();
   ASSERT_EQ(s->size(), 1u);

@@ -21,8 +21,8 @@ void expect_same_token(const Token& a, const Token& b, const std::string& where)
   EXPECT_EQ(a.token_type, b.token_type) << where;
   EXPECT_EQ(a.text(), b.text()) << where;
   EXPECT_EQ(a.span, b.span) << where;
-  EXPECT_EQ(a.comments, b.comments) << where;
-  EXPECT_EQ(a.trailing_comments, b.trailing_comments) << where;
+  EXPECT_EQ(a.comments(), b.comments()) << where;
+  EXPECT_EQ(a.trailing_comments(), b.trailing_comments()) << where;
 }
 
 // The dollar forms the scanner recognised: (type, text) per token.

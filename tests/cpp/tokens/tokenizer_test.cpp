@@ -50,8 +50,8 @@ void expect_entry_points_agree(DialectType dialect, const std::string& sql) {
     EXPECT_EQ(a.token_type, b.token_type) << sql << " #" << i;
     EXPECT_EQ(a.text(), b.text()) << sql << " #" << i;
     EXPECT_EQ(a.span, b.span) << sql << " #" << i;
-    EXPECT_EQ(a.comments, b.comments) << sql << " #" << i;
-    EXPECT_EQ(a.trailing_comments, b.trailing_comments) << sql << " #" << i;
+    EXPECT_EQ(a.comments(), b.comments()) << sql << " #" << i;
+    EXPECT_EQ(a.trailing_comments(), b.trailing_comments()) << sql << " #" << i;
     EXPECT_TRUE(a.has_owned_text()) << sql << " #" << i;
   }
   EXPECT_EQ(shared->summary.token_count, shared->tokens.size());
@@ -302,8 +302,8 @@ TEST_P(CommentTable, FilesCommentsOnTheRightToken) {
   ASSERT_EQ(tokens.size(), c.tokens.size()) << c.sql;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     EXPECT_EQ(tokens[i].text(), c.tokens[i].text) << c.sql;
-    EXPECT_EQ(tokens[i].comments, c.tokens[i].leading) << c.sql << " #" << i;
-    EXPECT_EQ(tokens[i].trailing_comments, c.tokens[i].trailing) << c.sql << " #" << i;
+    EXPECT_EQ(tokens[i].comments(), c.tokens[i].leading) << c.sql << " #" << i;
+    EXPECT_EQ(tokens[i].trailing_comments(), c.tokens[i].trailing) << c.sql << " #" << i;
   }
   expect_entry_points_agree(c.dialect, c.sql);
 }
@@ -428,6 +428,37 @@ TEST(GuardSummary, KeywordCallsAndUnbalancedCloses) {
   EXPECT_EQ(s.last_significant_type, TokenType::LParen);
 }
 
+// The scanner keeps its own stack of open parentheses; its summary must be
+// the one `guard_observe_token` builds from the same tokens, at any depth and
+// with parentheses left open or closed too often.
+TEST(GuardSummary, ScannerAgreesWithTokenByTokenObservation) {
+  auto nested = [](const std::string& open, int n, const std::string& close, int m) {
+    std::string sql = "SELECT ";
+    for (int i = 0; i < n; ++i) sql += open;
+    sql += "x";
+    for (int i = 0; i < m; ++i) sql += close;
+    return sql;
+  };
+  const std::vector<std::string> inputs = {
+      "SELECT f(a), (b), COALESCE((c), d) FROM t WHERE x IN (1, 2)",
+      nested("f(", 70, ")", 70),
+      nested("(", 130, ")", 130),
+      nested("f((", 50, "))", 50),
+      nested("f(", 100, ")", 20),      // left open past one word of flags
+      nested("(g(", 90, ")", 3),
+      ")) SELECT f(a)) ) (b(c",        // closes with nothing open
+      "SELECT LEFT(a, 1), ROW(1, 2), IF(x, 1, 2) /* c */ (3)",
+  };
+  const Dialect d = dialect_for_type(D::Generic);
+  for (const std::string& sql : inputs) {
+    auto r = tokenize_source(d, std::make_shared<const std::string>(sql));
+    ASSERT_TRUE(r.ok()) << sql;
+    TokenizerGuardSummary expected;
+    for (const Token& t : r->tokens) guard_observe_token(expected, t.token_type, t.span);
+    EXPECT_EQ(r->summary, expected) << sql;
+  }
+}
+
 // ------------------------------------------- ASCII and non-ASCII agree
 
 // The same ASCII text must tokenize the same way whether or not some
@@ -450,7 +481,7 @@ TEST(AsciiAgreement, UnrelatedNonAsciiCharacterChangesNothing) {
       EXPECT_EQ(plain[i].token_type, mixed[i].token_type) << ascii << " #" << i;
       EXPECT_EQ(plain[i].text(), mixed[i].text()) << ascii << " #" << i;
       EXPECT_EQ(plain[i].span, mixed[i].span) << ascii << " #" << i;
-      EXPECT_EQ(plain[i].comments, mixed[i].comments) << ascii << " #" << i;
+      EXPECT_EQ(plain[i].comments(), mixed[i].comments()) << ascii << " #" << i;
     }
   }
 }
