@@ -59,6 +59,16 @@ void upper(std::string& text) {
 
 void normalise(Expression& e);
 
+// Whether a field of type M is an optional of V, kept inline or out of line.
+template <class M, class V>
+constexpr bool optional_of() {
+  if constexpr (::tarnwick::detail::IsOptional<M>::value) {
+    return std::is_same_v<typename M::value_type, V>;
+  } else {
+    return false;
+  }
+}
+
 // Resets, through every field of every nested record, the spellings that a
 // target writes its own way.
 template <class T>
@@ -82,7 +92,7 @@ void normalise_value(T& v) {
       using M = std::remove_cvref_t<decltype(member)>;
       if constexpr (std::is_same_v<M, bool>) {
         if (!fi.is_positional() && fi.name == "alias_explicit_as") member = false;
-      } else if constexpr (std::is_same_v<M, std::optional<std::string>>) {
+      } else if constexpr (optional_of<M, std::string>()) {
         if (!fi.is_positional() && fi.name == "alias_keyword") member.reset();
         // A call's name as written is kept in the target's function-name
         // case, like the names of plain calls.
