@@ -141,6 +141,16 @@ void single_child(Fields& f, std::string_view name, const Expression* e) {
   }
 }
 
+// Whether a field of type M is an optional of V, kept inline or out of line.
+template <class M, class V>
+constexpr bool optional_of() {
+  if constexpr (::tarnwick::detail::IsOptional<M>::value) {
+    return std::is_same_v<typename M::value_type, V>;
+  } else {
+    return false;
+  }
+}
+
 template <class R>
 void scan_record(const R& record, Fields& f) {
   if constexpr (detail::FieldRecord<R>) {
@@ -150,7 +160,7 @@ void scan_record(const R& record, Fields& f) {
       const std::string_view name = info.name;
       if constexpr (std::is_same_v<M, Expression>) {
         single_child(f, name, &member);
-      } else if constexpr (std::is_same_v<M, std::optional<Expression>>) {
+      } else if constexpr (optional_of<M, Expression>()) {
         if (member) single_child(f, name, &*member);
       } else if constexpr (std::is_same_v<M, std::vector<Expression>>) {
         if (name == "expressions") {
@@ -162,14 +172,14 @@ void scan_record(const R& record, Fields& f) {
         }
       } else if constexpr (std::is_same_v<M, std::vector<std::string>>) {
         if (name == "trailing_comments") f.trailing_comments = &member;
-      } else if constexpr (std::is_same_v<M, std::optional<ast::DataType>>) {
+      } else if constexpr (optional_of<M, ast::DataType>()) {
         if (name == "inferred_type" && member) f.inferred_type = &*member;
       } else if constexpr (std::is_same_v<M, std::string>) {
         if (name == "name") f.name_text = &member;
       } else if constexpr (std::is_same_v<M, ast::Identifier>) {
         if (name == "name") f.name_identifier = &member;
         if (name == "alias") f.alias = &member;
-      } else if constexpr (std::is_same_v<M, std::optional<ast::Identifier>>) {
+      } else if constexpr (optional_of<M, ast::Identifier>()) {
         if (name == "alias" && member) f.alias = &*member;
       }
     });

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -100,6 +101,131 @@ class Box {
     return &empty;
   }
   T* p_;
+};
+
+// An optional value stored out of line, with the interface of
+// `std::optional<T>`: the generated records use it for rarely present, large
+// fields (marked `boxed` in the catalogue), so a record costs one pointer for
+// each such field until it is set. Absent is a null pointer; copying copies
+// the value; two boxes are equal when both are absent or both hold equal
+// values. The value itself may nest only through expressions, whose copy,
+// comparison and destruction already continue on a fresh stack segment.
+template <class T>
+class OptionalBox {
+ public:
+  using value_type = T;
+
+  OptionalBox() noexcept = default;
+  OptionalBox(std::nullopt_t) noexcept {}  // NOLINT(implicit)
+  // From a value, or anything a value is made from (as `std::optional`).
+  template <class U = T>
+    requires(std::is_constructible_v<T, U &&> && !std::is_same_v<std::remove_cvref_t<U>, OptionalBox> &&
+             !std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t> &&
+             !std::is_same_v<std::remove_cvref_t<U>, std::optional<T>>)
+  OptionalBox(U&& value) : p_(new T(std::forward<U>(value))) {}  // NOLINT(implicit)
+  OptionalBox(std::optional<T> value) : p_(value ? new T(std::move(*value)) : nullptr) {}  // NOLINT(implicit)
+  OptionalBox(const OptionalBox& o) : p_(o.p_ ? new T(*o.p_) : nullptr) {}
+  OptionalBox(OptionalBox&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+  OptionalBox& operator=(const OptionalBox& o) {
+    if (this != &o) {
+      if (!o.p_) {
+        reset();
+      } else if (p_) {
+        *p_ = *o.p_;
+      } else {
+        p_ = new T(*o.p_);
+      }
+    }
+    return *this;
+  }
+  OptionalBox& operator=(OptionalBox&& o) noexcept {
+    if (this != &o) {
+      T* old = p_;
+      p_ = o.p_;
+      o.p_ = nullptr;
+      delete old;
+    }
+    return *this;
+  }
+  OptionalBox& operator=(std::nullopt_t) noexcept {
+    reset();
+    return *this;
+  }
+  template <class U = T>
+    requires(std::is_constructible_v<T, U &&> && std::is_assignable_v<T&, U &&> &&
+             !std::is_same_v<std::remove_cvref_t<U>, OptionalBox> &&
+             !std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t> &&
+             !std::is_same_v<std::remove_cvref_t<U>, std::optional<T>>)
+  OptionalBox& operator=(U&& value) {
+    if (p_) {
+      *p_ = std::forward<U>(value);
+    } else {
+      p_ = new T(std::forward<U>(value));
+    }
+    return *this;
+  }
+  OptionalBox& operator=(std::optional<T> value) {
+    if (value) return *this = std::move(*value);
+    reset();
+    return *this;
+  }
+  ~OptionalBox() { delete p_; }
+
+  template <class... A>
+  T& emplace(A&&... args) {
+    T* fresh = new T(std::forward<A>(args)...);
+    delete p_;
+    p_ = fresh;
+    return *p_;
+  }
+  void reset() noexcept {
+    delete p_;
+    p_ = nullptr;
+  }
+
+  bool has_value() const noexcept { return p_ != nullptr; }
+  explicit operator bool() const noexcept { return p_ != nullptr; }
+  T& operator*() & { return *p_; }
+  const T& operator*() const& { return *p_; }
+  T&& operator*() && { return std::move(*p_); }
+  T* operator->() { return p_; }
+  const T* operator->() const { return p_; }
+  T& value() & { return *p_; }
+  const T& value() const& { return *p_; }
+  T&& value() && { return std::move(*p_); }
+  template <class U>
+  T value_or(U&& fallback) const& {
+    return p_ ? *p_ : static_cast<T>(std::forward<U>(fallback));
+  }
+
+  // The value as a plain optional (a copy), for code that keeps one.
+  operator std::optional<T>() const& { return p_ ? std::optional<T>(*p_) : std::nullopt; }  // NOLINT(implicit)
+  operator std::optional<T>() && {  // NOLINT(implicit)
+    if (!p_) return std::nullopt;
+    std::optional<T> out(std::move(*p_));
+    reset();
+    return out;
+  }
+
+  friend bool operator==(const OptionalBox& a, const OptionalBox& b) {
+    if (!a.p_ || !b.p_) return a.p_ == b.p_;
+    return *a.p_ == *b.p_;
+  }
+  friend bool operator==(const OptionalBox& a, std::nullopt_t) noexcept { return a.p_ == nullptr; }
+  friend bool operator==(const OptionalBox& a, const std::optional<T>& b) {
+    if (!a.p_ || !b) return !a.p_ && !b;
+    return *a.p_ == *b;
+  }
+  // A present value equal to `v` (as `std::optional<T> == v`).
+  template <class U>
+    requires(!std::is_same_v<U, OptionalBox> && !std::is_same_v<U, std::nullopt_t> &&
+             !std::is_same_v<U, std::optional<T>> && requires(const T& t, const U& u) { t == u; })
+  friend bool operator==(const OptionalBox& a, const U& v) {
+    return a.p_ != nullptr && *a.p_ == v;
+  }
+
+ private:
+  T* p_ = nullptr;
 };
 
 class Expression {

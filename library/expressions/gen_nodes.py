@@ -85,6 +85,7 @@ class Field:
     comment: str = ""
     where: str = ""
     rule: str | None = None  # plain-data write rule; None: the attribute's rule, else "always"
+    boxed: bool = False  # an optional value kept out of line (`OptionalBox`)
 
     @property
     def cpp_name(self):
@@ -215,7 +216,7 @@ def parse_type(text: str, where: str) -> TypeExpr:
 FIELD_RE = re.compile(r"^([A-Za-z_][A-Za-z0-9_]*)\s*:\s*(.+)$")
 # Plain-data write rules: when the key of a field is left out of its object.
 RULES = {"always", "omit_absent", "omit_empty", "omit_false", "omit_true"}
-FLAGS = {"nowalk"} | RULES
+FLAGS = {"nowalk", "boxed"} | RULES
 
 
 def take_rule(flags, where: str):
@@ -246,7 +247,10 @@ def parse_field(line: str, where: str) -> Field:
             break
     f = Field(name=name, type=parse_type(rest, where), where=where)
     f.walk = "nowalk" not in flags
+    f.boxed = "boxed" in flags
     f.rule = take_rule(flags, where)
+    if f.boxed and f.type.tag != "opt":
+        raise CatalogueError(f"{where}: 'boxed' keeps an optional value out of line; '{rest}' is not optional")
     return f
 
 
@@ -437,7 +441,7 @@ class Catalogue:
                         errors.append(f"{f.where}: '{f.name}' is not a declared attribute; write 'name: Type'")
                         f.type = TypeExpr("prim", name="bool")
                     else:
-                        f.type, f.walk = a.type, a.walk
+                        f.type, f.walk, f.boxed = a.type, a.walk, a.boxed
                         if f.rule is None:
                             f.rule = a.rule
         # copies: `kind N Name = Source`. The kind carries the source's
@@ -758,6 +762,16 @@ class Emitter:
             return "std::tuple<" + ", ".join(self.cpp_type(a, owner, under_list) for a in t.args) + ">"
         raise AssertionError(t)
 
+    def field_cpp_type(self, f: Field, owner: str) -> str:
+        """A field's member type: its type, or for a `boxed` optional an
+        `OptionalBox` of the value (one pointer, null when absent)."""
+        if not f.boxed:
+            return self.cpp_type(f.type, owner)
+        inner = self.cpp_type(f.type.args[0], owner)
+        if inner.startswith("::tarnwick::Box<"):
+            raise CatalogueError(f"{f.where}: '{f.name}' is already kept out of line (its record contains itself)")
+        return f"::tarnwick::OptionalBox<{inner}>"
+
     @staticmethod
     def nesting_members(name: str, deferred: list) -> list:
         """Copy, comparison and destruction of a variant that nests through
@@ -810,7 +824,7 @@ class Emitter:
         for f in fields:
             member = f"_{f.name}" if positional else f.cpp_name
             init = "{}" if self.needs_value_init(f.type) else ""
-            lines.append(f"{indent}{self.cpp_type(f.type, owner)} {member}{init};")
+            lines.append(f"{indent}{self.field_cpp_type(f, owner)} {member}{init};")
         lines.append("")
         lines.append(f"{indent}template <class Self, class F>")
         lines.append(f"{indent}static void fields([[maybe_unused]] Self& self, [[maybe_unused]] F&& f) {{")

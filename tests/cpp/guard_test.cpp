@@ -2,6 +2,8 @@
 // users see, and a mark that callers recognise guard failures by.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "error.h"
 #include "expressions/expression.h"
+#include "expressions/nodes.h"
 #include "expressions/walk.h"
 #include "guard.h"
 #include "parser/parse.h"
@@ -130,6 +133,31 @@ std::uint64_t count_nodes(const Expression& e) {
   return n;
 }
 
+// The greatest depth by plain recursion: a link of an And / Or chain
+// without comments stays at its chain's level.
+bool plain_link(const Expression& e, Kind kind) {
+  if (!e.is(kind)) return false;
+  const ast::BinaryOp& op = kind == Kind::And ? e.get<Kind::And>() : e.get<Kind::Or>();
+  return op.left_comments.empty() && op.operator_comments.empty() && op.trailing_comments.empty();
+}
+
+std::uint64_t deepest(const Expression& e, std::uint64_t depth) {
+  std::uint64_t most = depth;
+  for (const Kind kind : {Kind::And, Kind::Or}) {
+    if (plain_link(e, kind)) {
+      const ast::BinaryOp& op = kind == Kind::And ? e.get<Kind::And>() : e.get<Kind::Or>();
+      for (const Expression* side : {&op.left, &op.right}) {
+        most = std::max(most, deepest(*side, plain_link(*side, kind) ? depth : depth + 1));
+      }
+      return most;
+    }
+  }
+  std::vector<const Expression*> children;
+  collect_children(e, children);
+  for (const Expression* c : children) most = std::max(most, deepest(*c, depth + 1));
+  return most;
+}
+
 class TreeBudget : public ::testing::TestWithParam<TreeSize> {};
 
 TEST_P(TreeBudget, MeasuresTheTreeAndStopsAtTheLimit) {
@@ -142,6 +170,9 @@ TEST_P(TreeBudget, MeasuresTheTreeAndStopsAtTheLimit) {
   std::uint64_t counted = 0;
   for (const Expression* r : roots) counted += count_nodes(*r);
   EXPECT_EQ(measured.nodes, counted);
+  std::uint64_t depth_by_recursion = 0;
+  for (const Expression* r : roots) depth_by_recursion = std::max(depth_by_recursion, deepest(*r, 0));
+  EXPECT_EQ(measured.depth, depth_by_recursion);
   ASSERT_GT(measured.depth, 0u);
   const std::uint64_t c_nodes = measured.nodes;
   const std::uint64_t c_depth = measured.depth;
@@ -179,6 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
         TreeSize{"plain_and_chain", "SELECT * FROM t WHERE a = 1 AND b = 2 AND c = 3 AND d = 4 AND e = 5"},
         TreeSize{"commented_and_chain", "SELECT * FROM t WHERE a = 1 /* x */ AND b = 2 AND c = 3"},
         TreeSize{"nested_operands", "SELECT ((((1 + 2) * 3) - 4) / 5) FROM t"},
+        TreeSize{"mixed_connectors", "SELECT * FROM t WHERE a = 1 AND (b = 2 OR c = 3 OR d = 4) AND e = 5 OR f"},
+        TreeSize{"deep_operand_then_shallow", "SELECT f(g(h(1))), 2 FROM t WHERE NOT (a AND b) OR c AND d"},
         TreeSize{"subquery", "SELECT (SELECT MAX(x) FROM u WHERE u.id = t.id OR u.k IS NULL) AS m FROM t"}),
     [](const ::testing::TestParamInfo<TreeSize>& info) { return std::string(info.param.name); });
 

@@ -248,7 +248,10 @@ Result<Expression> parse_qualified_name(Parser& p, ast::Identifier head) {
     c.name = std::move(head);
     return parse_json_extract_operators(p, dot_on(box_column_expression(std::move(c)), "-" + number));
   }
+  // Room for table.column and schema.table.column at once: one allocation
+  // for the common names instead of one per part.
   std::vector<ast::Identifier> parts;
+  parts.reserve(3);
   parts.push_back(std::move(head));
   while (p.check(TT::Dot)) {
     next = p.token_at_offset(1);

@@ -474,7 +474,9 @@ Result<Expression> column_transformers(Parser& p, Expression item) {
 Result<std::vector<Expression>> parse_select_expressions(Parser& p) {
   std::vector<Expression> items;
   const bool clickhouse = p.features().apply_transformers;
-  if (p.position + 128 <= p.tokens.size()) items.reserve(estimated_item_count(p));
+  // A long statement estimates its list from the tokens ahead; otherwise
+  // room for a few items saves the regrowths of short lists.
+  items.reserve(p.position + 128 <= p.tokens.size() ? estimated_item_count(p) : 4);
   bool after_comma = false;
   while (!at_list_stop(p, after_comma)) {
     // `* COLUMNS(...)` is one expression, read below.

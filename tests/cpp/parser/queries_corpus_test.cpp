@@ -108,7 +108,7 @@ const std::vector<CorpusQuery>& corpus() {
 
 std::vector<std::string> cte_names(const Expression& root) {
   std::vector<std::string> names;
-  const std::optional<ast::With>* with = nullptr;
+  const OptionalBox<ast::With>* with = nullptr;
   if (const auto* s = root.get_if<Kind::Select>()) with = &s->with;
   if (const auto* u = root.get_if<Kind::Union>()) with = &u->with;
   if (const auto* i = root.get_if<Kind::Intersect>()) with = &i->with;

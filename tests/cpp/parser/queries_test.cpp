@@ -968,7 +968,7 @@ TEST(QueryDeepInput, NestedQueryConstructsHitTheDepthGuard) {
 
 std::vector<std::string> cte_names(const Expression& e) {
   std::vector<std::string> names;
-  const std::optional<ast::With>* with = nullptr;
+  const OptionalBox<ast::With>* with = nullptr;
   if (const auto* s = e.get_if<Kind::Select>()) with = &s->with;
   if (const auto* u = e.get_if<Kind::Union>()) with = &u->with;
   if (with && *with) {

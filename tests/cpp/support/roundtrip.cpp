@@ -114,6 +114,16 @@ std::string_view interval_unit_name(ast::IntervalUnit u) {
   return kNames[static_cast<std::size_t>(u)];
 }
 
+// Whether a field of type M is an optional of V, kept inline or out of line.
+template <class M, class V>
+constexpr bool optional_of() {
+  if constexpr (::tarnwick::detail::IsOptional<M>::value) {
+    return std::is_same_v<typename M::value_type, V>;
+  } else {
+    return false;
+  }
+}
+
 // Resets, through every field of every nested record, the spellings that a
 // target writes its own way.
 template <class T>
@@ -154,7 +164,7 @@ void normalise_value(T& v, const Target& t) {
                                     fi.name == "integer_spelling" || fi.name == "arrow_syntax")) {
           member = false;
         }
-      } else if constexpr (std::is_same_v<M, std::optional<std::string>>) {
+      } else if constexpr (optional_of<M, std::string>()) {
         if (!fi.is_positional() && fi.name == "alias_keyword") member.reset();
         // A call's name as written is kept in the target's function-name
         // case, like the names of plain calls.

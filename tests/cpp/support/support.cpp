@@ -128,13 +128,23 @@ bool is_empty_value(const T& v) {
 template <class T>
 void print_value(std::string& out, const T& v);
 
+// Whether a field of type M is an optional of V, kept inline or out of line.
+template <class M, class V>
+constexpr bool optional_of() {
+  if constexpr (::tarnwick::detail::IsOptional<M>::value) {
+    return std::is_same_v<typename M::value_type, V>;
+  } else {
+    return false;
+  }
+}
+
 template <class R>
 void print_fields(std::string& out, const R& rec) {
   bool first = true;
   R::fields(rec, [&](FieldInfo fi, const auto& member) {
     using M = std::remove_cvref_t<decltype(member)>;
     if (is_empty_value(member)) return;
-    if constexpr (std::is_same_v<M, std::optional<ast::DataType>>) {
+    if constexpr (optional_of<M, ast::DataType>()) {
       if (!fi.is_positional() && fi.name == "inferred_type") return;
     }
     if (!first) out += ", ";
