@@ -82,6 +82,13 @@ void normalise_value(T& v) {
       using M = std::remove_cvref_t<decltype(member)>;
       if constexpr (std::is_same_v<M, bool>) {
         if (!fi.is_positional() && fi.name == "alias_explicit_as") member = false;
+        // INT and INTEGER name one type; the type writer spells it the
+        // target's way and never reads which word the source used.
+        if (!fi.is_positional() && fi.name == "integer_spelling") member = false;
+        // KEY and INDEX name the same index constraint; MySQL writes INDEX.
+        if (!fi.is_positional() && fi.name == "use_key_keyword") member = false;
+        // x::T and CAST(x AS T) are one cast, written in the target's form.
+        if (!fi.is_positional() && fi.name == "double_colon_syntax") member = false;
       } else if constexpr (std::is_same_v<M, std::optional<std::string>>) {
         if (!fi.is_positional() && fi.name == "alias_keyword") member.reset();
         // A call's name as written is kept in the target's function-name

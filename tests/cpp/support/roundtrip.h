@@ -66,8 +66,9 @@ void round_trip_in_every_dialect(std::string_view sql, RoundTripOutcome& out);
 
 // Whether two trees are equal once source positions and the spellings that
 // the targets normalise are left aside: whether AS was written before an
-// alias and which keyword introduced it, and the letter case of function
-// names (written in the target's function-name case).
+// alias and which keyword introduced it, the letter case of function
+// names (written in the target's function-name case), and three spellings
+// of one thing: INT or INTEGER, KEY or INDEX, x::T or CAST(x AS T).
 bool equal_round_tripped(const Expression& a, const Expression& b);
 
 // Where the field dumps of two trees part, with some context before.
