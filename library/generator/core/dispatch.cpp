@@ -855,6 +855,16 @@ Status generate_expression(Generator& g, const Expression& e) {
       return generate_analyze_histogram(g, e.get<Kind::AnalyzeHistogram>());
     case Kind::AnalyzeDelete:
       return generate_analyze_delete(g, e.get<Kind::AnalyzeDelete>());
+    case Kind::AnalyzeStatistics:
+      return generate_analyze_statistics(g, e.get<Kind::AnalyzeStatistics>());
+    case Kind::AnalyzeValidate:
+      return generate_analyze_validate(g, e.get<Kind::AnalyzeValidate>());
+    case Kind::SetItem:
+      return generate_set_item_node(g, e.get<Kind::SetItem>());
+    case Kind::QueryBand:
+      return generate_query_band(g, e.get<Kind::QueryBand>());
+    case Kind::Schema:
+      return generate_schema(g, e.get<Kind::Schema>());
     case Kind::TryCatch:
       return generate_try_catch(g, e.get<Kind::TryCatch>());
     case Kind::Call:

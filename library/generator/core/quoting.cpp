@@ -291,8 +291,8 @@ void write_escaped_string(Generator& g, std::string_view text) {
     return;
   }
   out.push_back('\'');
-  const bool backslash_quote = escapes == StringEscapes::Redshift || escapes == StringEscapes::Hive ||
-                               escapes == StringEscapes::Snowflake || escapes == StringEscapes::BigQuery;
+  const bool backslash_quote =
+      escapes == StringEscapes::Hive || escapes == StringEscapes::Snowflake || escapes == StringEscapes::BigQuery;
   std::size_t i = 0;
   while (i < text.size()) {
     const std::size_t start = i;
@@ -302,7 +302,13 @@ void write_escaped_string(Generator& g, std::string_view text) {
       continue;
     }
     if (escapes == StringEscapes::Redshift) {
-      out.append(text.substr(start, i - start));
+      // Redshift reads backslash escapes: a backslash is doubled so that
+      // it can never take the apostrophe after it out of the literal.
+      if (c == '\\') {
+        out += "\\\\";
+      } else {
+        out.append(text.substr(start, i - start));
+      }
       continue;
     }
     const bool full_controls = escapes == StringEscapes::BigQuery || escapes == StringEscapes::ClickHouse;

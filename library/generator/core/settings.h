@@ -23,7 +23,7 @@ namespace tarnwick {
 // How the characters of a string literal are escaped.
 enum class StringEscapes : std::uint8_t {
   Standard,    // apostrophe doubled; everything else unchanged
-  Redshift,    // apostrophe after a backslash; everything else unchanged
+  Redshift,    // apostrophe doubled, backslash doubled; everything else unchanged
   MySql,       // apostrophe doubled; backslash, NUL, tab, LF, CR escaped
   Hive,        // apostrophe after a backslash; backslash, NUL, tab, LF, CR escaped
   Snowflake,   // apostrophe after a backslash; backslash, NUL as \x00, BS, tab, LF, FF, CR

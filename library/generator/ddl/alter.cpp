@@ -277,7 +277,7 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
   }
   if (const auto* a = action.get_if<A::AlterColumn>()) return write_alter_column(g, *a);
   if (const auto* a = action.get_if<A::AddConstraint>()) {
-    if (!continues) {
+    if (!continues || !ddl(g).shared_add_constraint) {
       write_keyword(g, "ADD");
       write_space(g);
     }

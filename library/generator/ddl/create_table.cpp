@@ -423,7 +423,11 @@ Status write_query_tail(Generator& g, const ast::CreateTable& t) {
   write_space(g);
   write_keyword(g, "AS");
   write_space(g);
-  const bool both_clickhouse = g.target_is(D::ClickHouse) && g.s().source_dialect == D::ClickHouse;
+  // ClickHouse's reader marks every AS query as parenthesized, so the mark
+  // says nothing about a tree read as ClickHouse; a generation without a
+  // source dialect writes the dialect it read.
+  const bool both_clickhouse =
+      g.target_is(D::ClickHouse) && (!g.s().source_dialect || g.s().source_dialect == D::ClickHouse);
   if (t.as_select_parenthesized && !both_clickhouse) {
     write_char(g, '(');
     TW_CHECK(generate_guarded(g, *t.as_select));

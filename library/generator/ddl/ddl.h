@@ -85,6 +85,11 @@ Status generate_create_trigger(Generator& g, const ast::CreateTrigger& trigger);
 bool is_type_schema_kind(Kind kind);
 Status generate_type_schema_node(Generator& g, const Expression& e);
 
+// Properties that are a keyword with a value, a list or nothing (ENGINE,
+// OPTIONS, DISTSTYLE, SORTKEY, the Teradata table options, ...).
+bool is_keyword_property_kind(Kind kind);
+Status generate_keyword_property(Generator& g, const Expression& e);
+
 // Key, reference and index-option nodes; DECLARE items.
 bool is_key_node_kind(Kind kind);
 Status generate_key_node(Generator& g, const Expression& e);

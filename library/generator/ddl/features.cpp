@@ -21,6 +21,7 @@ void edit_row(D d, DdlFeatures& f) {
     case D::PostgreSQL:
       f.auto_increment = AutoIncrementForm::GeneratedIdentity;
       f.serial_as_identity = true;
+      f.describe_query_as_explain = true;
       f.like_in_parentheses = true;
       f.lowercase_range_words = true;
       f.rename_to_bare_name = true;
@@ -85,6 +86,7 @@ void edit_row(D d, DdlFeatures& f) {
       f.add_column_run = AddColumnRun::SharedAdd;
       break;
     case D::SQLite:
+      f.describe_query_as_explain = true;
       f.auto_increment = AutoIncrementForm::Autoincrement;
       f.inline_primary_key = true;
       break;
@@ -146,6 +148,7 @@ void edit_row(D d, DdlFeatures& f) {
       f.declare_type_keeps_as = false;
       f.set_type_words = SetTypeWords::Bare;
       f.add_column_run = AddColumnRun::Shared;
+      f.shared_add_constraint = true;
       f.guarded_drop = true;
       break;
     case D::Fabric:  // from tsql
@@ -162,10 +165,12 @@ void edit_row(D d, DdlFeatures& f) {
       f.partition_by_word = true;
       f.cte_expression_form = true;
       f.projection_index_body = true;
+      f.engine_equals_without_spaces = true;
       break;
     case D::Teradata:
       f.teradata_table_kinds = true;
       f.use_as_database = true;
+      f.query_band_set_word = true;
       f.partition_by_word = true;
       break;
     case D::Vertica:

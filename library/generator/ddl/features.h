@@ -110,6 +110,10 @@ struct DdlFeatures {
   SetTypeWords set_type_words = SetTypeWords::SetDataType;
   AlterTypeForm alter_type_form = AlterTypeForm::Alter;
   AddColumnRun add_column_run = AddColumnRun::Each;
+  // A run of added constraints shares one ADD (ADD CONSTRAINT a ...,
+  // CONSTRAINT b ...); elsewhere every added constraint takes its own ADD,
+  // which is the only form those targets read.
+  bool shared_add_constraint = false;
   // RENAME instead of RENAME TO; the new name without schema and catalog;
   // SET PROPERTIES k = v instead of SET k=v.
   bool rename_without_to = false;
@@ -145,6 +149,12 @@ struct DdlFeatures {
   bool declare_default_keyword = false;
   // USE x is written DATABASE x.
   bool use_as_database = false;
+  // QUERY_BAND = ... is a SET statement (SET QUERY_BAND = ...).
+  bool query_band_set_word = false;
+  // ENGINE=value without spaces around the equals sign.
+  bool engine_equals_without_spaces = false;
+  // A described query is written EXPLAIN: the target has no DESCRIBE.
+  bool describe_query_as_explain = false;
   // A CTE keeps its column list.
   bool cte_columns = true;
   // A CTE not written name-first is `expression AS name` (clickhouse).

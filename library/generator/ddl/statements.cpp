@@ -496,7 +496,7 @@ Status generate_upsert(Generator& g, const ast::Upsert& u) {
 }
 
 bool is_ddl_kind(Kind k) {
-  if (is_column_node_kind(k) || is_drop_kind(k) || is_view_kind(k) || is_index_kind(k) || is_cte_json_kind(k) || is_storage_property_kind(k) || is_partition_kind(k) || is_sequence_kind(k) || is_type_schema_kind(k) || is_key_node_kind(k) || is_alter_other_kind(k)) return true;
+  if (is_column_node_kind(k) || is_drop_kind(k) || is_view_kind(k) || is_index_kind(k) || is_cte_json_kind(k) || is_storage_property_kind(k) || is_partition_kind(k) || is_sequence_kind(k) || is_type_schema_kind(k) || is_key_node_kind(k) || is_alter_other_kind(k) || is_keyword_property_kind(k)) return true;
   switch (k) {
     case Kind::CreateTable:
     case Kind::AlterTable:
@@ -540,6 +540,7 @@ Status generate_ddl_node(Generator& g, const Expression& e) {
   if (is_type_schema_kind(e.kind())) return generate_type_schema_node(g, e);
   if (is_key_node_kind(e.kind())) return generate_key_node(g, e);
   if (is_alter_other_kind(e.kind())) return generate_alter_other_node(g, e);
+  if (is_keyword_property_kind(e.kind())) return generate_keyword_property(g, e);
   switch (e.kind()) {
     case Kind::CreateTable:
       return generate_create_table(g, e.get<Kind::CreateTable>());

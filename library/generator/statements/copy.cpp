@@ -4,6 +4,7 @@
 
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
+#include "generator/ddl/common.h"
 #include "generator/expressions/basic.h"
 #include "generator/statements/statements.h"
 
@@ -48,15 +49,27 @@ void write_sep(Generator& g) {
   }
 }
 
+// An option word (CSV, FIELD_DELIMITER) as written; a name that is not
+// one plain word goes through the quoting routine.
+void write_option_word(Generator& g, const ast::Identifier& name) {
+  if (name.quoted) {
+    generate_identifier(g, name);
+  } else if (is_plain_word(name.name)) {
+    write(g, name.name);
+  } else {
+    write_stored_name(g, name.name);
+  }
+}
+
 Status write_copy_option_value(Generator& g, const Expression& e) {
   if (const auto* column = e.get_if<Kind::Column>()) {
-    write(g, column->name.name);
+    write_option_word(g, column->name);
     return {};
   }
   const auto* eq = e.get_if<Kind::Eq>();
   if (!eq) return generate_guarded(g, e);
   if (const auto* column = eq->left.get_if<Kind::Column>()) {
-    write(g, column->name.name);
+    write_option_word(g, column->name);
   } else {
     TW_CHECK(generate_guarded(g, eq->left));
   }
@@ -99,7 +112,7 @@ Status write_copy_values(Generator& g, const std::vector<Expression>& values, st
 }
 
 Status write_wrapped_parameter(Generator& g, const ast::CopyParameter& p) {
-  write_keyword(g, p.name);
+  TW_CHECK(write_stored_words(g, p.name, "COPY option name"));
   if (!p.values.empty()) {
     write(g, " = (");
     TW_CHECK(write_copy_values(g, p.values, ", "));
@@ -113,7 +126,13 @@ Status write_wrapped_parameter(Generator& g, const ast::CopyParameter& p) {
 
 Status write_plain_parameter(Generator& g, const ast::CopyParameter& p) {
   write_sep(g);
-  write(g, p.name);
+  // The option name as written (its case kept); one that is not plain words
+  // is not written as SQL.
+  if (is_plain_words(p.name)) {
+    write(g, p.name);
+  } else {
+    TW_CHECK(report_unsupported(g, "COPY option name that is not a plain SQL word cannot be written"));
+  }
   if (p.value_) {
     write(g, p.eq ? " = " : " ");
     if (!p.values.empty()) {
@@ -145,7 +164,7 @@ Status write_plain_parameter(Generator& g, const ast::CopyParameter& p) {
   return {};
 }
 
-void write_credentials(Generator& g, const ast::Credentials& c) {
+Status write_credentials(Generator& g, const ast::Credentials& c) {
   if (c.storage) {
     write_sep(g);
     write_keyword(g, "STORAGE_INTEGRATION");
@@ -165,7 +184,12 @@ void write_credentials(Generator& g, const ast::Credentials& c) {
     write(g, " = (");
     for (std::size_t i = 0; i < c.credentials.size(); ++i) {
       if (i) write_space(g);
-      write(g, std::get<0>(c.credentials[i]));
+      const std::string& key = std::get<0>(c.credentials[i]);
+      if (is_plain_word(key)) {
+        write(g, key);
+      } else {
+        TW_CHECK(report_unsupported(g, "credential key that is not a plain SQL word cannot be written"));
+      }
       write_char(g, '=');
       write_escaped_string(g, std::get<1>(c.credentials[i]));
     }
@@ -173,8 +197,13 @@ void write_credentials(Generator& g, const ast::Credentials& c) {
   }
   if (c.encryption) {
     write_keyword(g, " ENCRYPTION = ");
-    write(g, *c.encryption);
+    if (is_inert_clause_text(*c.encryption)) {
+      write(g, *c.encryption);
+    } else {
+      TW_CHECK(report_unsupported(g, "encryption options held as text that could end the statement cannot be written"));
+    }
   }
+  return {};
 }
 
 }  // namespace
@@ -211,7 +240,7 @@ Status generate_copy(Generator& g, const Rec<Kind::Copy>& copy) {
     }
     return {};
   }
-  if (copy.credentials) write_credentials(g, *copy.credentials);
+  if (copy.credentials) TW_CHECK(write_credentials(g, *copy.credentials));
   if (g.f().copy_options_in_parentheses && !copy.params.empty()) {
     // Without the parentheses the target would not read the options.
     write(g, " (");

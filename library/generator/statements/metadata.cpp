@@ -4,6 +4,7 @@
 
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
+#include "generator/ddl/common.h"
 #include "generator/expressions/basic.h"
 #include "generator/statements/statements.h"
 #include "text.h"
@@ -110,9 +111,11 @@ Status write_describe(Generator& g, const Rec<Kind::Describe>& describe) {
     write_space(g);
   }
   // Where a bare DESCRIBE names a table, a described query is written as
-  // EXPLAIN: DESCRIBE TABLE SELECT ... is no statement.
-  const bool explains_query = g.f().describe_kind == DescribeKindForm::DefaultTable && !describe.kind &&
-                              (is_query_kind(describe.target.kind()) || describe.target.is(Kind::Subquery));
+  // EXPLAIN: DESCRIBE TABLE SELECT ... is no statement; so it is where the
+  // target has no DESCRIBE at all.
+  const bool query = is_query_kind(describe.target.kind()) || describe.target.is(Kind::Subquery);
+  const bool explains_query =
+      query && ((g.f().describe_kind == DescribeKindForm::DefaultTable && !describe.kind) || ddl(g).describe_query_as_explain);
   write_keyword(g, explains_query ? "EXPLAIN" : "DESCRIBE");
   if (describe.extended) {
     write_keyword(g, " EXTENDED");

@@ -4,6 +4,8 @@
 
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
+#include "generator/ddl/common.h"
+#include "generator/ddl/features.h"
 #include "generator/expressions/basic.h"
 #include "generator/statements/statements.h"
 
@@ -52,10 +54,14 @@ Status write_set_value(Generator& g, const Expression& value) {
 // quotes are part of the name), anything else as an expression.
 Status write_set_name(Generator& g, const Expression& name) {
   if (const auto* id = name.get_if<Kind::Identifier>()) {
+    // A name of several words (SESSION CHARACTERISTICS) stands bare; one
+    // that could end the statement goes through the quoting routine.
     if (id->quoted) {
       generate_identifier(g, *id);
-    } else {
+    } else if (is_inert_clause_text(id->name)) {
       write(g, id->name);
+    } else {
+      write_stored_name(g, id->name);
     }
     return {};
   }
@@ -124,10 +130,16 @@ Status write_set_item(Generator& g, const Rec<Kind::SetItem>& item) {
   return write_set_value(g, item.value_);
 }
 
-// An ANALYZE word: an identifier's name as a keyword, else the expression.
+// An ANALYZE word: an identifier's name as a keyword when it is plain
+// words (NOSCAN, FOR ALL COLUMNS), else the expression, whose names go
+// through the quoting routine.
 Status write_word(Generator& g, const Expression& e) {
-  if (const std::string* name = identifier_name(e)) {
-    write_keyword(g, *name);
+  if (const auto* id = e.get_if<Kind::Identifier>(); id && !id->quoted) {
+    if (is_plain_words(id->name)) {
+      write_keyword(g, id->name);
+    } else {
+      write_stored_name(g, id->name);
+    }
     return {};
   }
   return generate_guarded(g, e);
@@ -188,7 +200,7 @@ Status generate_analyze(Generator& g, const Rec<Kind::Analyze>& analyze) {
   }
   if (analyze.kind) {
     write_space(g);
-    write_keyword(g, *analyze.kind);
+    TW_CHECK(write_stored_words(g, *analyze.kind, "ANALYZE object kind"));
   }
   if (analyze.this_) {
     write_space(g);
@@ -198,7 +210,7 @@ Status generate_analyze(Generator& g, const Rec<Kind::Analyze>& analyze) {
     write_char(g, '(');
     for (std::size_t i = 0; i < analyze.columns.size(); ++i) {
       if (i) write(g, ", ");
-      write(g, analyze.columns[i]);
+      write_stored_name(g, analyze.columns[i]);
     }
     write_char(g, ')');
   }
@@ -237,9 +249,70 @@ Status generate_analyze_delete(Generator& g, const Rec<Kind::AnalyzeDelete>& del
   write_keyword(g, "DELETE");
   if (del.kind) {
     write_space(g);
-    write_keyword(g, *del.kind);
+    TW_CHECK(write_stored_words(g, *del.kind, "ANALYZE DELETE kind"));
   }
   write_keyword(g, " STATISTICS");
+  return {};
+}
+
+Status generate_analyze_statistics(Generator& g, const Rec<Kind::AnalyzeStatistics>& stats) {
+  TW_CHECK(write_stored_words(g, stats.kind, "ANALYZE statistics kind"));
+  if (stats.option) {
+    write_space(g);
+    TW_CHECK(write_word(g, *stats.option));
+  }
+  write_keyword(g, " STATISTICS");
+  if (stats.this_) {
+    write_space(g);
+    TW_CHECK(write_word(g, *stats.this_));
+  }
+  if (!stats.expressions.empty()) {
+    write_space(g);
+    TW_CHECK(generate_list(g, stats.expressions));
+  }
+  return {};
+}
+
+Status generate_analyze_validate(Generator& g, const Rec<Kind::AnalyzeValidate>& validate) {
+  write_keyword(g, "VALIDATE");
+  write_space(g);
+  TW_CHECK(write_stored_words(g, validate.kind, "ANALYZE VALIDATE kind"));
+  if (validate.this_) {
+    write_space(g);
+    TW_CHECK(write_word(g, *validate.this_));
+  }
+  if (validate.expression) {
+    write_keyword(g, " INTO ");
+    TW_CHECK(generate_guarded(g, *validate.expression));
+  }
+  return {};
+}
+
+// One SET item standing as a node (the settings of ALTER SESSION):
+// [kind] name = value.
+Status generate_set_item_node(Generator& g, const Rec<Kind::SetItem>& item) {
+  if (item.kind) {
+    TW_CHECK(write_stored_words(g, *item.kind, "SET item kind"));
+    write_space(g);
+  }
+  TW_CHECK(generate_guarded(g, item.name));
+  write(g, " = ");
+  return generate_guarded(g, item.value_);
+}
+
+Status generate_query_band(Generator& g, const Rec<Kind::QueryBand>& band) {
+  if (ddl(g).query_band_set_word) {
+    write_keyword(g, "SET");
+    write_space(g);
+  }
+  write_keyword(g, "QUERY_BAND");
+  write(g, " = ");
+  TW_CHECK(generate_guarded(g, band.this_));
+  if (band.update) write_keyword(g, " UPDATE");
+  if (band.scope) {
+    write_keyword(g, " FOR ");
+    TW_CHECK(generate_guarded(g, *band.scope));
+  }
   return {};
 }
 

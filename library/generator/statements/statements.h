@@ -43,6 +43,12 @@ Status generate_set_statement(Generator& g, const Rec<Kind::SetStatement>& set);
 Status generate_analyze(Generator& g, const Rec<Kind::Analyze>& analyze);
 Status generate_analyze_histogram(Generator& g, const Rec<Kind::AnalyzeHistogram>& histogram);
 Status generate_analyze_delete(Generator& g, const Rec<Kind::AnalyzeDelete>& del);
+Status generate_analyze_statistics(Generator& g, const Rec<Kind::AnalyzeStatistics>& stats);
+Status generate_analyze_validate(Generator& g, const Rec<Kind::AnalyzeValidate>& validate);
+Status generate_set_item_node(Generator& g, const Rec<Kind::SetItem>& item);
+Status generate_query_band(Generator& g, const Rec<Kind::QueryBand>& band);
+// A column list with an optional name before it: name (a, b).
+Status generate_schema(Generator& g, const Rec<Kind::Schema>& schema);
 
 // Procedural and single-dialect statements (utility.cpp).
 Status generate_try_catch(Generator& g, const Rec<Kind::TryCatch>& node);

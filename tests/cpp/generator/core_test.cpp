@@ -282,10 +282,13 @@ struct EscapeCase {
 
 TEST(GeneratorStrings, EscapingByTarget) {
   const std::vector<EscapeCase> cases = {
-      {"it's", {D::PostgreSQL, D::TSQL, D::Generic, D::MySQL, D::ClickHouse}, "'it''s'"},
-      {"it's", {D::BigQuery, D::Snowflake, D::Hive, D::Redshift}, "'it\\'s'"},
-      {"a\\b", {D::MySQL, D::Hive, D::Drill, D::Snowflake, D::BigQuery, D::ClickHouse}, "'a\\\\b'"},
-      {"a\\b", {D::PostgreSQL, D::Redshift, D::Generic}, "'a\\b'"},
+      {"it's", {D::PostgreSQL, D::TSQL, D::Generic, D::MySQL, D::ClickHouse, D::Redshift}, "'it''s'"},
+      {"it's", {D::BigQuery, D::Snowflake, D::Hive}, "'it\\'s'"},
+      {"a\\b", {D::MySQL, D::Hive, D::Drill, D::Snowflake, D::BigQuery, D::ClickHouse, D::Redshift}, "'a\\\\b'"},
+      {"a\\b", {D::PostgreSQL, D::Generic}, "'a\\b'"},
+      // Redshift reads backslash escapes: a trailing backslash must not
+      // turn the closing apostrophe into text.
+      {"x\\'; DROP TABLE t; --", {D::Redshift}, "'x\\\\''; DROP TABLE t; --'"},
       {std::string("a\0b", 3), {D::MySQL, D::Hive, D::Drill, D::BigQuery, D::ClickHouse}, "'a\\0b'"},
       {std::string("a\0b", 3), {D::Snowflake}, "'a\\x00b'"},
       {std::string("a\0b", 3), {D::Generic}, std::string("'a\0b'", 5)},

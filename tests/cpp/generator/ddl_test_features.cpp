@@ -52,6 +52,11 @@ TEST(DdlFeatures, DialectSetsPerFeature) {
       {"upsert_statement", [](const DdlFeatures& f) { return f.upsert_statement; }, {"hana"}},
       {"on conflict refused", [](const DdlFeatures& f) { return !f.on_conflict; }, {"materialize"}},
       {"transient_tables", [](const DdlFeatures& f) { return f.transient_tables; }, {"generic", "snowflake"}},
+      {"shared_add_constraint", [](const DdlFeatures& f) { return f.shared_add_constraint; }, {"tsql", "fabric"}},
+      {"query_band_set_word", [](const DdlFeatures& f) { return f.query_band_set_word; }, {"teradata"}},
+      {"engine_equals_without_spaces", [](const DdlFeatures& f) { return f.engine_equals_without_spaces; }, {"clickhouse"}},
+      {"describe_query_as_explain", [](const DdlFeatures& f) { return f.describe_query_as_explain; },
+       {"postgresql", "redshift", "materialize", "risingwave", "cockroachdb", "sqlite"}},
   };
   for (const auto& c : cases) EXPECT_EQ(dialects_where(c.test), c.dialects) << c.name;
 }

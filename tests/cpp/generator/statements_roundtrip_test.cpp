@@ -33,7 +33,7 @@ TEST(GeneratorStatementsRoundTrip, StatementCorpus) {
     test_support::round_trip(s.sql, s.dialect, o);
   }
   ASSERT_GT(o.statements, 300u);
-  test_support::report("statement corpus", o, 0.98);
+  test_support::report("statement corpus", o, 0.983);
 }
 
 TEST(GeneratorStatementsRoundTrip, DdlCorpus) {
@@ -42,7 +42,7 @@ TEST(GeneratorStatementsRoundTrip, DdlCorpus) {
     test_support::round_trip(s.sql, s.dialect, o);
   }
   ASSERT_GT(o.statements, 300u);
-  test_support::report("ddl corpus", o, 0.89);
+  test_support::report("ddl corpus", o, 0.928);
 }
 
 TEST(GeneratorStatementsRoundTrip, SharedInsertUpdateDeleteCorpora) {

@@ -64,7 +64,7 @@ TEST(GeneratorCopy, TargetsFilesAndOptions) {
                    D::Databricks, "COPY t FROM `dir/file` PURGE"});
   cases.push_back({"empty file list", copy(ident("t"), true, {}, {}), D::PostgreSQL, "COPY t FROM "});
   cases.push_back({"quoted option value", copy(ident("t"), true, {str("s3://b/k")}, {param("REGION", str("it's"), {}, true)}),
-                   D::Redshift, "COPY t FROM 's3://b/k' REGION = 'it\\'s'"});
+                   D::Redshift, "COPY t FROM 's3://b/k' REGION = 'it''s'"});
   check(cases);
   // Option names follow the keyword case only inside WITH (...).
   EXPECT_EQ(lower_keywords(copy(ident("t"), false, {str("f")}, {param("FORMAT", ident("csv"), {}, false)}, true), D::PostgreSQL),
@@ -78,6 +78,17 @@ TEST(GeneratorCopy, StageTextThatIsNotAPlainLocationStaysQuoted) {
       {"target", copy(str("@s/x'; DROP TABLE t; --"), true, {}, {}, false, true), D::Snowflake,
        "COPY INTO '@s/x\\'; DROP TABLE t; --' FROM "},
       {"file", copy(ident("t"), true, {str("@s/a b")}, {}, false, true), D::Snowflake, "COPY INTO t FROM '@s/a b'"},
+  });
+}
+
+TEST(GeneratorCopy, OptionNamesAndWordsStayNames) {
+  check({
+      {"option word with a space is quoted",
+       copy(ident("t"), true, {str("@stage")},
+            {param("FILE_FORMAT", std::nullopt, {bin<Kind::Eq>(col("TYPE) DROP TABLE t"), col("CSV"))}, true)}, false, true),
+       D::Snowflake, "COPY INTO t FROM @stage FILE_FORMAT = (\"TYPE) DROP TABLE t\"=CSV)"},
+      {"option name that is not a word", copy(ident("t"), true, {str("f")}, {param("X; DROP TABLE t", num("1"), {}, true)}),
+       D::Snowflake, "COPY t FROM 'f' /* COPY option name that is not a plain SQL word cannot be written */ = 1"},
   });
 }
 
@@ -99,14 +110,22 @@ TEST(GeneratorCopy, CredentialsAndPrettyLayout) {
   storage_only.storage = "my_int";
   ast::Credentials odd_storage;
   odd_storage.storage = "x y";
+  // Keys and the encryption text are kept as text: text that could end
+  // the statement is reported, never written as SQL.
+  ast::Credentials hostile;
+  hostile.credentials = {{"K=''); DROP TABLE t; --", "v"}};
+  hostile.encryption = "(TYPE='x'); DROP TABLE t";
   check({
-      {"single string", with_credentials(single), D::Redshift, "COPY t FROM 's3://b/k' CREDENTIALS 'aws_iam_role=it\\'s'"},
+      {"single string", with_credentials(single), D::Redshift, "COPY t FROM 's3://b/k' CREDENTIALS 'aws_iam_role=it''s'"},
       {"pairs", with_credentials(pairs), D::Snowflake,
        "COPY t FROM 's3://b/k' CREDENTIALS = (AWS_KEY_ID='k' AWS_SECRET_KEY='s') ENCRYPTION = (TYPE='AWS_SSE_S3')"},
       {"storage only", with_credentials(storage_only), D::Snowflake,
        "COPY t FROM 's3://b/k' STORAGE_INTEGRATION = my_int CREDENTIALS = ()"},
       {"storage name quoted", with_credentials(odd_storage), D::Snowflake,
        "COPY t FROM 's3://b/k' STORAGE_INTEGRATION = \"x y\" CREDENTIALS = ()"},
+      {"hostile key and encryption", with_credentials(hostile), D::Snowflake,
+       "COPY t FROM 's3://b/k' CREDENTIALS = (/* credential key that is not a plain SQL word cannot be written */='v') "
+       "ENCRYPTION = /* encryption options held as text that could end the statement cannot be written */"},
   });
   auto pretty = with_credentials(pairs);
   pretty.get<Kind::Copy>().params = {

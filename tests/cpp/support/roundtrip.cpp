@@ -159,9 +159,11 @@ void normalise_value(T& v, const Target& t) {
         // Whether AS was written before an alias is a spelling the targets
         // normalise: most always write it before a table alias, Oracle
         // never. x::T and CAST(x AS T) are one cast; INT and INTEGER one
-        // type; x -> 'k' is JSON_EXTRACT(x, 'k').
+        // type; KEY and INDEX one index constraint (MySQL writes INDEX);
+        // x -> 'k' is JSON_EXTRACT(x, 'k').
         if (!fi.is_positional() && (fi.name == "alias_explicit_as" || fi.name == "double_colon_syntax" ||
-                                    fi.name == "integer_spelling" || fi.name == "arrow_syntax")) {
+                                    fi.name == "integer_spelling" || fi.name == "arrow_syntax" ||
+                                    fi.name == "use_key_keyword")) {
           member = false;
         }
       } else if constexpr (optional_of<M, std::string>()) {

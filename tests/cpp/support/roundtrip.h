@@ -69,7 +69,7 @@ void round_trip_in_every_dialect(std::string_view sql, RoundTripOutcome& out);
 // the targets normalise are left aside: whether AS was written before an
 // alias and which keyword introduced it, the letter case of function names
 // (written in the target's function-name case), x::T for CAST(x AS T), INT
-// for INTEGER, CORRESPONDING for BY NAME, DATE '...' for CAST('...' AS
+// for INTEGER, KEY for INDEX, CORRESPONDING for BY NAME, DATE '...' for CAST('...' AS
 // DATE), the spelling of a date-part argument ('day' for DAY). With the
 // target the text was written for, also what that target forces: quotes
 // around the names it reserves, 1 and 0 for TRUE and FALSE, the interval
