@@ -15,7 +15,9 @@
 #include "expressions/nodes.h"
 #include "expressions/record_ops.h"
 #include "generator/core/generator.h"
+#include "generator/core/settings.h"
 #include "generator/queries/queries.h"
+#include "generator/reserved_words.h"
 #include "parser/parse.h"
 
 namespace tarnwick::test_support {
@@ -57,61 +59,130 @@ void upper(std::string& text) {
   }
 }
 
-void normalise(Expression& e);
+// What the comparison leaves aside besides positions: the spellings every
+// target normalises, and, when a target is named, the ones it forces.
+struct Normaliser {
+  std::optional<DialectType> target;
+  const GeneratorFeatures* features = nullptr;
+};
+
+void normalise(Expression& e, const Normaliser& n);
+
+bool has_upper(const std::string& text) {
+  for (char c : text) {
+    if (c >= 'A' && c <= 'Z') return true;
+  }
+  return false;
+}
+
+// A row limit written as TOP n or FETCH FIRST n ROWS ONLY reads back into its
+// own field; all three keep the first n rows, so they compare as LIMIT n.
+// Percent and WITH TIES forms keep their own fields.
+void normalise_row_limit(ast::Select& select) {
+  if (!select.limit && select.top && !select.top->percent && !select.top->with_ties) {
+    select.limit = ast::Limit{};
+    select.limit->this_ = std::move(select.top->this_);
+    select.top.reset();
+  }
+  if (!select.limit && select.fetch && select.fetch->count && !select.fetch->percent && !select.fetch->with_ties) {
+    select.limit = ast::Limit{};
+    select.limit->this_ = std::move(*select.fetch->count);
+    select.fetch.reset();
+  }
+}
 
 // Resets, through every field of every nested record, the spellings that a
 // target writes its own way.
 template <class T>
-void normalise_value(T& v) {
+void normalise_value(T& v, const Normaliser& n) {
   if constexpr (std::is_same_v<T, Expression>) {
-    normalise(v);
+    normalise(v, n);
   } else if constexpr (::tarnwick::detail::IsOptional<T>::value) {
-    if (v) normalise_value(*v);
+    if (v) normalise_value(*v, n);
   } else if constexpr (::tarnwick::detail::IsBox<T>::value) {
-    normalise_value(*v);
+    normalise_value(*v, n);
   } else if constexpr (::tarnwick::detail::IsVector<T>::value) {
-    for (auto& x : v) normalise_value(x);
+    for (auto& x : v) normalise_value(x, n);
   } else if constexpr (::tarnwick::detail::IsTuple<T>::value) {
-    std::apply([](auto&... xs) { (normalise_value(xs), ...); }, v);
+    std::apply([&n](auto&... xs) { (normalise_value(xs, n), ...); }, v);
   } else if constexpr (requires { v.value.index(); typename T::Alternatives; }) {
-    std::visit([](auto& alt) { normalise_value(alt); }, v.value);
+    std::visit([&n](auto& alt) { normalise_value(alt, n); }, v.value);
   } else if constexpr (requires { T::fields(v, [](FieldInfo, auto&) {}); }) {
-    T::fields(v, [](FieldInfo fi, auto& member) {
+    // A name the target reserves is always written quoted: in upper case
+    // where the target folds unquoted names to upper case, else as read. Only
+    // a lower-case name keeps its meaning quoted as read (a quoted name is
+    // case-sensitive where unquoted ones fold), so only that one counts as
+    // the same name.
+    if constexpr (std::is_same_v<T, ast::Identifier>) {
+      if (!v.quoted && n.target && is_reserved_word(v.name, n.target)) {
+        if (n.features->uppercase_reserved_names) {
+          upper(v.name);
+          v.quoted = true;
+        } else if (!has_upper(v.name)) {
+          v.quoted = true;
+        }
+      }
+    }
+    if constexpr (std::is_same_v<T, ast::Select>) normalise_row_limit(v);
+    T::fields(v, [&n](FieldInfo fi, auto& member) {
       // Whether AS was written, and how, is a spelling the targets
       // normalise: most always write it before a table alias, Oracle never.
       using M = std::remove_cvref_t<decltype(member)>;
       if constexpr (std::is_same_v<M, bool>) {
         if (!fi.is_positional() && fi.name == "alias_explicit_as") member = false;
+        // CAST(x AS t) and x::t are one cast.
+        if (!fi.is_positional() && fi.name == "double_colon_syntax") member = false;
+      } else if constexpr (std::is_same_v<M, std::optional<bool>>) {
+        // OFFSET n and OFFSET n ROWS skip the same rows.
+        if (!fi.is_positional() && fi.name == "rows") member.reset();
       } else if constexpr (std::is_same_v<M, std::optional<std::string>>) {
         if (!fi.is_positional() && fi.name == "alias_keyword") member.reset();
         // A call's name as written is kept in the target's function-name
         // case, like the names of plain calls.
         if (!fi.is_positional() && fi.name == "original_name" && member) upper(*member);
       }
-      normalise_value(member);
+      normalise_value(member, n);
     });
   }
 }
 
 template <Kind K>
-void normalise_kind(Expression& e) {
-  if constexpr (!std::is_void_v<typename ast::KindRecord<K>::type>) normalise_value(e.get<K>());
+void normalise_kind(Expression& e, const Normaliser& n) {
+  if constexpr (!std::is_void_v<typename ast::KindRecord<K>::type>) normalise_value(e.get<K>(), n);
   // Function names are written in the target's function-name case.
   if constexpr (std::is_same_v<typename ast::KindRecord<K>::type, ast::AggFunc>) {
     if (auto& name = e.get<K>().name) upper(*name);
   }
   if constexpr (K == Kind::Function) upper(e.get<K>().name);
+  // A set operation without ALL removes duplicates whether or not DISTINCT
+  // was written (some targets always write it).
+  if constexpr (K == Kind::Union || K == Kind::Intersect || K == Kind::Except) {
+    if (!e.get<K>().all) e.get<K>().distinct = false;
+  }
 }
 
-void normalise(Expression& e) {
+void normalise(Expression& e, const Normaliser& n) {
+  // Targets without boolean literals write TRUE and FALSE as 1 and 0.
+  if (e.is(Kind::Boolean) && n.features && n.features->boolean_as_digit) {
+    const bool value = e.get<Kind::Boolean>().value_;
+    e = Expression::make<Kind::Literal>(ast::Literal(ast::Literal::Number{value ? "1" : "0"}));
+    return;
+  }
   switch (e.kind()) {
 #define TW_KIND(number, Name, Record, STORAGE) \
   case Kind::Name:                             \
-    normalise_kind<Kind::Name>(e);             \
+    normalise_kind<Kind::Name>(e, n);          \
     return;
 #include "expressions/kinds.def"
 #undef TW_KIND
   }
+}
+
+Normaliser normaliser_for(std::optional<DialectType> target) {
+  Normaliser n;
+  n.target = target;
+  if (target) n.features = &generator_features(target);
+  return n;
 }
 
 // --------------------------------------------------------------- tree dumps
@@ -243,17 +314,19 @@ std::vector<std::string> read_lines(const std::filesystem::path& file) {
   return out;
 }
 
-bool equal_round_tripped(const Expression& a, const Expression& b) {
+bool equal_round_tripped(const Expression& a, const Expression& b, std::optional<DialectType> target) {
+  const Normaliser n = normaliser_for(target);
   Expression x = a, y = b;
-  normalise(x);
-  normalise(y);
+  normalise(x, n);
+  normalise(y, n);
   return same_tree(x, y);
 }
 
-std::string first_difference(const Expression& a, const Expression& b) {
+std::string first_difference(const Expression& a, const Expression& b, std::optional<DialectType> target) {
+  const Normaliser n = normaliser_for(target);
   Expression x = a, y = b;
-  normalise(x);
-  normalise(y);
+  normalise(x, n);
+  normalise(y, n);
   std::string p, q;
   dump(p, x);
   dump(q, y);
@@ -284,9 +357,10 @@ void round_trip(std::string_view sql, DialectType dialect, RoundTripOutcome& out
     fault(out, *first, where + "\n  wrote: " + *text + "\n  reparse: " + second.error().to_string());
     return;
   }
-  if (!equal_round_tripped(*first, *second)) {
+  if (!equal_round_tripped(*first, *second, dialect)) {
     fault(out, *first,
-          where + "\n  wrote: " + *text + "\n  the re-read tree differs" + first_difference(*first, *second));
+          where + "\n  wrote: " + *text + "\n  the re-read tree differs" +
+              first_difference(*first, *second, dialect));
     return;
   }
   auto again = generate_sql(d, *second);

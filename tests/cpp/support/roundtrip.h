@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,12 +67,18 @@ void round_trip_in_every_dialect(std::string_view sql, RoundTripOutcome& out);
 
 // Whether two trees are equal once source positions and the spellings that
 // the targets normalise are left aside: whether AS was written before an
-// alias and which keyword introduced it, and the letter case of function
-// names (written in the target's function-name case).
-bool equal_round_tripped(const Expression& a, const Expression& b);
+// alias and which keyword introduced it, the letter case of function names
+// (written in the target's function-name case), CAST(x AS t) against x::t,
+// LIMIT n against TOP n and FETCH FIRST n ROWS ONLY, ROWS after OFFSET, and
+// DISTINCT after a set operator. With a `target`, also what that target
+// forces: the names it reserves are quoted, and booleans written as 1 and 0
+// where it has no boolean literals.
+bool equal_round_tripped(const Expression& a, const Expression& b,
+                         std::optional<DialectType> target = std::nullopt);
 
 // Where the field dumps of two trees part, with some context before.
-std::string first_difference(const Expression& a, const Expression& b);
+std::string first_difference(const Expression& a, const Expression& b,
+                             std::optional<DialectType> target = std::nullopt);
 
 // The share of statements with writers that round-trip (1 when none).
 double round_trip_rate(const RoundTripOutcome& o);
