@@ -425,7 +425,6 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.nulls_sort = NullsSort::Last;
       f.order_by_all = true;
       f.clickhouse_query_forms = true;
-      f.not_like_prefix = true;
       f.min_by_name = "argMin";
       f.max_by_name = "argMax";
       f.trim_characters_standard_form = true;
@@ -480,7 +479,6 @@ void edit_row(D d, GeneratorFeatures& f) {
       f.hana_query_forms = true;
       break;
     case D::DataFusion:
-      f.not_like_prefix = true;
       break;
     case D::Druid:
       break;

@@ -436,7 +436,10 @@ struct GeneratorFeatures {
   // second TRUE argument of FIRST_VALUE / FIRST (hive).
   bool nth_value_from_first = false;
   bool ignore_nulls_argument = false;
-  // NOT a LIKE b (else a NOT LIKE b); ILIKE between backquotes (drill).
+  // NOT a LIKE b (else a NOT LIKE b): only where the reader takes the prefix
+  // form back as a negated LIKE; ClickHouse reads NOT a LIKE b as (NOT a)
+  // LIKE b and DataFusion keeps it as raw text. ILIKE between backquotes
+  // (drill).
   bool not_like_prefix = false;
   bool ilike_backquoted = false;
   // a <=> b for IS NOT DISTINCT FROM (mysql).

@@ -179,6 +179,10 @@ TEST(GeneratorQueries, WithGroupingAndWindows) {
        "SELECT * FROM t WHERE NOT a LIKE 'x%'"},
       {"not like infix", D::PostgreSQL, "SELECT * FROM t WHERE a NOT LIKE 'x%'", D::PostgreSQL,
        "SELECT * FROM t WHERE a NOT LIKE 'x%'"},
+      {"not like infix on clickhouse", D::ClickHouse, "SELECT * FROM t WHERE a NOT LIKE 'x%'", D::ClickHouse,
+       "SELECT * FROM t WHERE a NOT LIKE 'x%'"},
+      {"not like infix on datafusion", D::DataFusion, "SELECT * FROM t WHERE a NOT LIKE 'x%'", D::DataFusion,
+       "SELECT * FROM t WHERE a NOT LIKE 'x%'"},
       {"null safe equality mysql", D::MySQL, "SELECT * FROM t WHERE a <=> b", D::MySQL,
        "SELECT * FROM t WHERE a <=> b"},
       {"null safe equality elsewhere", D::MySQL, "SELECT * FROM t WHERE a <=> b", D::DuckDB,
@@ -640,7 +644,7 @@ TEST(GeneratorQueries, FeatureRowsByDialect) {
        {D::PostgreSQL, D::Snowflake, D::TSQL}, false},
       {"null_safe_spaceship", [](const GeneratorFeatures& f) { return f.null_safe_spaceship; }, {D::MySQL}, false},
       {"not_like_prefix", [](const GeneratorFeatures& f) { return f.not_like_prefix; },
-       {D::TSQL, D::ClickHouse, D::Fabric, D::DataFusion}, false},
+       {D::TSQL, D::Fabric}, false},
   };
   for (const auto& row : rows) {
     for (std::size_t i = 0; i < kDialectCount; ++i) {

@@ -124,6 +124,29 @@ constexpr bool optional_of() {
   }
 }
 
+// A row limit written as TOP n or FETCH FIRST n ROWS ONLY reads back into its
+// own field; all three keep the first n rows, so they compare as LIMIT n.
+// Percent and WITH TIES forms keep their own fields.
+void normalise_row_limit(ast::Select& select) {
+  if (!select.limit && select.top && !select.top->percent && !select.top->with_ties) {
+    select.limit = ast::Limit{};
+    select.limit->this_ = std::move(select.top->this_);
+    select.top.reset();
+  }
+  if (!select.limit && select.fetch && select.fetch->count && !select.fetch->percent && !select.fetch->with_ties) {
+    select.limit = ast::Limit{};
+    select.limit->this_ = std::move(*select.fetch->count);
+    select.fetch.reset();
+  }
+}
+
+bool has_upper(const std::string& text) {
+  for (char c : text) {
+    if (c >= 'A' && c <= 'Z') return true;
+  }
+  return false;
+}
+
 // Resets, through every field of every nested record, the spellings that a
 // target writes its own way.
 template <class T>
@@ -144,15 +167,22 @@ void normalise_value(T& v, const Target& t) {
     }
     std::visit([&](auto& alt) { normalise_value(alt, t); }, v.value);
   } else if constexpr (requires { T::fields(v, [](FieldInfo, auto&) {}); }) {
+    // A name the target reserves is always written quoted: in upper case
+    // where the target keeps reserved names in capitals, else as read. Only a
+    // lower-case name keeps its meaning quoted as read (a quoted name is
+    // case-sensitive where unquoted ones fold), so only that one counts as
+    // the same name.
     if constexpr (std::is_same_v<T, ast::Identifier>) {
-      // A name the target reserves is written quoted (and, where reserved
-      // names are kept in capitals, in capitals): the quotes are the
-      // target's spelling of the same name.
-      if (t.generator && is_reserved_word(*t.generator, v.name)) {
-        v.quoted = false;
-        if (t.features->uppercase_reserved_names) upper(v.name);
+      if (!v.quoted && t.generator && is_reserved_word(*t.generator, v.name)) {
+        if (t.features->uppercase_reserved_names) {
+          upper(v.name);
+          v.quoted = true;
+        } else if (!has_upper(v.name)) {
+          v.quoted = true;
+        }
       }
     }
+    if constexpr (std::is_same_v<T, ast::Select>) normalise_row_limit(v);
     T::fields(v, [&](FieldInfo fi, auto& member) {
       using M = std::remove_cvref_t<decltype(member)>;
       if constexpr (std::is_same_v<M, bool>) {
@@ -166,6 +196,9 @@ void normalise_value(T& v, const Target& t) {
                                     fi.name == "use_key_keyword")) {
           member = false;
         }
+      } else if constexpr (optional_of<M, bool>()) {
+        // OFFSET n and OFFSET n ROWS skip the same rows.
+        if (!fi.is_positional() && fi.name == "rows") member.reset();
       } else if constexpr (optional_of<M, std::string>()) {
         if (!fi.is_positional() && fi.name == "alias_keyword") member.reset();
         // A call's name as written is kept in the target's function-name
@@ -218,6 +251,9 @@ void normalise_kind(Expression& e, const Target& t) {
       op.corresponding = false;
       op.by_name = true;
     }
+    // A set operation without ALL removes duplicates whether or not DISTINCT
+    // was written (some targets always write it).
+    if (!op.all) op.distinct = false;
   }
   // A DATE literal is written CAST('...' AS DATE) by most targets.
   if constexpr (K == Kind::Literal) {
