@@ -216,8 +216,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TreeSize>& info) { return std::string(info.param.name); });
 
 // Data types nest inside one node (STRUCT<a STRUCT<...>>): each level of
-// nesting counts as one level of depth, so a deep type cannot slip past the
-// depth limit, while a flat type adds nothing.
+// nesting below the type itself counts as one level below the node that holds
+// it, so a deep type cannot slip past the depth limit, while a flat type adds
+// nothing.
 std::string nested_struct_cast(int levels) {
   std::string type = "INT64";
   for (int i = 0; i < levels; ++i) type = "STRUCT<a " + type + ">";
@@ -232,18 +233,19 @@ std::uint64_t tree_depth(const std::string& sql) {
 }
 
 TEST(TreeDepth, NestedDataTypesCountOneLevelEach) {
-  const std::uint64_t flat = tree_depth(nested_struct_cast(0));
-  EXPECT_EQ(tree_depth(nested_struct_cast(1)), flat + 1);
-  EXPECT_EQ(tree_depth(nested_struct_cast(20)), flat + 20);
-  EXPECT_EQ(tree_depth("SELECT CAST(x AS STRUCT<a INT64, b STRUCT<c STRING>, d INT64>)"), flat + 2);
+  // SELECT (0) > CAST (1) > x (2); the cast's type nests below depth 1.
+  EXPECT_EQ(tree_depth(nested_struct_cast(0)), 2u);
+  EXPECT_EQ(tree_depth(nested_struct_cast(1)), 2u);
+  EXPECT_EQ(tree_depth(nested_struct_cast(2)), 3u);
+  EXPECT_EQ(tree_depth(nested_struct_cast(20)), 21u);
+  EXPECT_EQ(tree_depth("SELECT CAST(x AS STRUCT<a INT64, b STRUCT<c STRUCT<d STRING>>, e INT64>)"), 4u);
 
   ComplexityGuardOptions limits = ComplexityGuardOptions::unlimited();
-  limits.max_ast_depth = flat + 19;
+  limits.max_ast_depth = 20;
   auto deep = parse_sql(nested_struct_cast(20), DialectType::BigQuery, limits);
   ASSERT_FALSE(deep.ok());
-  EXPECT_EQ(deep.error().message, "E_GUARD_AST_DEPTH_EXCEEDED: value " + std::to_string(flat + 20) +
-                                      " exceeds configured limit " + std::to_string(flat + 19));
-  limits.max_ast_depth = flat + 20;
+  EXPECT_EQ(deep.error().message, "E_GUARD_AST_DEPTH_EXCEEDED: value 21 exceeds configured limit 20");
+  limits.max_ast_depth = 21;
   EXPECT_TRUE(parse_sql(nested_struct_cast(20), DialectType::BigQuery, limits).ok());
 }
 

@@ -863,8 +863,6 @@ Status generate_expression(Generator& g, const Expression& e) {
       return generate_set_item_node(g, e.get<Kind::SetItem>());
     case Kind::QueryBand:
       return generate_query_band(g, e.get<Kind::QueryBand>());
-    case Kind::Schema:
-      return generate_schema(g, e.get<Kind::Schema>());
     case Kind::TryCatch:
       return generate_try_catch(g, e.get<Kind::TryCatch>());
     case Kind::Call:

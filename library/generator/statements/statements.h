@@ -47,8 +47,6 @@ Status generate_analyze_statistics(Generator& g, const Rec<Kind::AnalyzeStatisti
 Status generate_analyze_validate(Generator& g, const Rec<Kind::AnalyzeValidate>& validate);
 Status generate_set_item_node(Generator& g, const Rec<Kind::SetItem>& item);
 Status generate_query_band(Generator& g, const Rec<Kind::QueryBand>& band);
-// A column list with an optional name before it: name (a, b).
-Status generate_schema(Generator& g, const Rec<Kind::Schema>& schema);
 
 // Procedural and single-dialect statements (utility.cpp).
 Status generate_try_catch(Generator& g, const Rec<Kind::TryCatch>& node);

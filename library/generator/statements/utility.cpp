@@ -234,17 +234,3 @@ Status generate_install(Generator& g, const Rec<Kind::Install>& install) {
 }
 
 }  // namespace tarnwick
-
-namespace tarnwick {
-
-Status generate_schema(Generator& g, const Rec<Kind::Schema>& schema) {
-  if (schema.this_) TW_CHECK(generate_guarded(g, *schema.this_));
-  if (schema.expressions.empty()) return {};
-  if (schema.this_) write_space(g);
-  write_char(g, '(');
-  TW_CHECK(generate_list(g, schema.expressions));
-  write_char(g, ')');
-  return {};
-}
-
-}  // namespace tarnwick

@@ -134,13 +134,17 @@ Result<ast::TableConstraint> parse_primary_key(Parser& p, std::optional<ast::Ide
       } else if (clickhouse) {
         for (;;) {
           TW_TRY(Expression item, stacked_expression(p));
-          auto text = render_simple_expression(item);
-          if (!text) {
-            // The constraint holds column names only; an expression key
-            // has no faithful name, so it is refused rather than renamed.
+          // The constraint holds column names only; an expression or a
+          // constant key has no faithful name, so it is refused rather than
+          // renamed. A plain name keeps its quoting; a dotted (nested) name
+          // is kept as its text.
+          const auto* column = item.get_if<Kind::Column>();
+          std::optional<std::string> text;
+          if (column && column->table) text = render_simple_expression(item);
+          if (!column || (column->table && !text)) {
             return p.error_at_current("Expected a column name in PRIMARY KEY; use the PRIMARY KEY table clause");
           }
-          pk.columns.push_back(make_identifier(std::move(*text)));
+          pk.columns.push_back(column->table ? make_identifier(std::move(*text)) : column->name);
           if (!p.match(TokenType::Comma)) break;
         }
       } else {

@@ -1098,7 +1098,20 @@ Result<std::optional<Expression>> parse_schema_column_def(Parser& p) {
   }
   // The attributes a column list may carry (NOT NULL, DEFAULT, COMMENT,
   // COLLATE, REFERENCES ...) are kept on the column, never dropped.
+  // Columns of table functions (XMLTABLE) may also name the PATH that
+  // fills them.
   for (;;) {
+    if (p.check_identifier("PATH")) {
+      const std::size_t at = p.position;
+      p.bump();
+      if (std::optional<Expression> path = parse_string_literal_opt(p)) {
+        def.constraints.push_back(ast::ColumnConstraint(ast::ColumnConstraint::Path{std::move(*path)}));
+        def.constraint_order.push_back(ast::ColumnConstraintKind::Path);
+        continue;
+      }
+      p.position = at;  // no path text: left for the caller to refuse
+      break;
+    }
     TW_TRY(bool more, parse_column_attribute_step(p, def));
     if (!more) break;
   }

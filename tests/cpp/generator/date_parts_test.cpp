@@ -102,7 +102,7 @@ TEST(GeneratorDateParts, RewritesThatTakeAUnit) {
   cases.push_back({"redshift date_trunc unknown", call("date_trunc", {str("fortnight"), col("x")}), D::Redshift,
                    "DATE_TRUNC('FORTNIGHT', x)"});
   cases.push_back({"redshift date_trunc escapes", call("date_trunc", {str("a'b"), col("x")}), D::Redshift,
-                   "DATE_TRUNC('A\\'B', x)"});
+                   "DATE_TRUNC('A''B', x)"});
   cases.push_back({"tsql datepart", call("DATE_PART", {str("yy"), col("x")}), D::TSQL, "DATEPART(YEAR, x)"});
   cases.push_back({"tsql datepart as written", call("DATEPART", {col("year"), col("x")}), D::TSQL, "DATEPART(year, x)"});
   cases.push_back({"tsql datepart epoch", call("DATEPART", {str("epoch"), col("x")}), D::Fabric,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "generator/expressions/statement_functions.h"
@@ -364,6 +365,24 @@ TEST(GeneratorStatementRoundTrip, OrderedSetAggregatesAndRowPatterns) {
       "SELECT * FROM t MATCH_RECOGNIZE (PARTITION BY a ORDER BY ts MEASURES FINAL LAST(x) AS lx ONE ROW PER MATCH "
       "AFTER MATCH SKIP PAST LAST ROW PATTERN (A B*) DEFINE B AS x > PREV(x)) AS m",
       D::Snowflake);
+}
+
+TEST(GeneratorStatementRoundTrip, XmlTableColumnsKeepTheirPaths) {
+  for (const auto& [sql, dialect] : std::vector<std::pair<std::string, D>>{
+           {"SELECT * FROM XMLTABLE('/r' PASSING doc COLUMNS a TEXT PATH 'a', b INT PATH '@b''s')", D::PostgreSQL},
+           {"SELECT x.a FROM t, XMLTABLE('/r' PASSING t.doc COLUMNS a VARCHAR2(10) PATH 'a') x", D::Oracle}}) {
+    auto tree = parse_one_sql(sql, dialect);
+    ASSERT_TRUE(tree.ok()) << sql << ": " << tree.error().to_string();
+    const std::string text = sql_for(*tree, dialect);
+    EXPECT_NE(text.find("PATH 'a'"), std::string::npos) << text;
+    expect_round_trip(sql, dialect);
+  }
+  EXPECT_NE(sql_for(parse_one_sql("SELECT * FROM XMLTABLE('/r' COLUMNS b INT PATH '@b''s')", D::PostgreSQL).value(),
+                    D::PostgreSQL)
+                .find("PATH '@b''s'"),
+            std::string::npos);
+  // PATH without its text is not a path: the column list refuses it.
+  EXPECT_FALSE(parse_one_sql("SELECT * FROM XMLTABLE('/r' COLUMNS a INT PATH)", D::PostgreSQL).ok());
 }
 
 }  // namespace

@@ -129,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "n.x:;;a:-(Default)"},
         FactCase{D::ClickHouse, "CREATE TABLE t (a Int32, PRIMARY KEY (a, b)) ENGINE = Memory",
                  "PrimaryKey (a,b)"},
+        FactCase{D::ClickHouse, "CREATE TABLE t (a Int32, PRIMARY KEY (a, \"b c\", n.x)) ENGINE = Memory",
+                 "PrimaryKey (a,b c,n.x)"},
         FactCase{D::ClickHouse, "CREATE TABLE IF NOT EXISTS db.t EMPTY AS SELECT 1",
                  "Raw"},
         FactCase{D::Teradata, "CREATE TABLE t, FALLBACK, DATABLOCKSIZE = 16384 BYTES (a INT)",
@@ -308,6 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Expected expression after PRIMARY KEY"},
         // Faults mended: input that would be lost is refused.
         ErrorCase{D::ClickHouse, "CREATE TABLE t (a Int32, PRIMARY KEY (a + b)) ENGINE = Memory",
+                  "Expected a column name in PRIMARY KEY; use the PRIMARY KEY table clause"},
+        ErrorCase{D::ClickHouse, "CREATE TABLE t (a Int32, PRIMARY KEY (a, 'x')) ENGINE = Memory",
                   "Expected a column name in PRIMARY KEY; use the PRIMARY KEY table clause"},
         ErrorCase{D::Generic, "CREATE TABLE t (a INT CONSTRAINT c DEFAULT 1)",
                   "Constraint names are not supported on DEFAULT"},
