@@ -33,7 +33,7 @@ TEST(GeneratorStatementsRoundTrip, StatementCorpus) {
     test_support::round_trip(s.sql, s.dialect, o);
   }
   ASSERT_GT(o.statements, 300u);
-  test_support::report("statement corpus", o, 0.983);
+  test_support::report("statement corpus", o, 0.988);
 }
 
 TEST(GeneratorStatementsRoundTrip, DdlCorpus) {
@@ -53,8 +53,8 @@ TEST(GeneratorStatementsRoundTrip, SharedInsertUpdateDeleteCorpora) {
     std::filesystem::path file;
     double floor;
   };
-  for (const Corpus& c : {Corpus{kData / "gretel_insert.txt", 0.978}, Corpus{kData / "gretel" / "gretel_update.txt", 0.985},
-                          Corpus{kData / "gretel" / "gretel_delete.txt", 0.988}}) {
+  for (const Corpus& c : {Corpus{kData / "gretel_insert.txt", 0.998}, Corpus{kData / "gretel" / "gretel_update.txt", 0.997},
+                          Corpus{kData / "gretel" / "gretel_delete.txt", 0.998}}) {
     const auto statements = test_support::read_lines(c.file);
     ASSERT_GT(statements.size(), 900u) << c.file;
     RoundTripOutcome o;
