@@ -14,7 +14,7 @@ namespace tarnwick {
 
 namespace {
 
-// Words kept as text in a HANA specification (method, direction, unit):
+// Words kept as text in a HANA partition clause (method, direction, unit):
 // letters, digits, underscores and single spaces between words, so that
 // no text of the source can be written as other SQL.
 bool is_word_text(std::string_view text) {
