@@ -113,7 +113,9 @@ PyObject* json_value_into_py(const JsonValue& value) {
         } else {
           PyRef dict(PyDict_New());
           if (!dict) return nullptr;
-          for (const auto& [key, member] : x) {
+          for (const auto& entry : x) {
+            const std::string& key = entry.first;
+            const JsonValue& member = entry.second;
             PyRef item(stack::grow_stack([&] { return json_value_into_py(member); }));
             if (!item) return nullptr;
             PyRef name(new_text(key));
@@ -266,7 +268,9 @@ class ReprWriter {
   void write_members(const JsonValue::Object& members, std::size_t depth) {
     bool any = false;
     bool spread = false;
-    for (const auto& [key, value] : members) {
+    for (const auto& member : members) {
+      const auto& key = member.first;
+      const JsonValue& value = member.second;
       if (left_out(value)) continue;
       any = true;
       spread = spread || has_line_break(value);
@@ -275,7 +279,9 @@ class ReprWriter {
     out_ += '(';
     if (spread) out_ += '\n';
     bool first = true;
-    for (const auto& [key, value] : members) {
+    for (const auto& member : members) {
+      const auto& key = member.first;
+      const JsonValue& value = member.second;
       if (left_out(value)) continue;
       if (!first) out_ += spread ? ",\n" : ", ";
       first = false;
@@ -298,7 +304,8 @@ class ReprWriter {
     const RecordView view = record_view(*object);
     bool result = false;
     if (view.members != nullptr) {
-      for (const auto& [key, member] : *view.members) {
+      for (const auto& entry : *view.members) {
+        const JsonValue& member = entry.second;
         if (left_out(member)) continue;
         if (stack::grow_stack([&] { return has_line_break(member); })) {
           result = true;

@@ -12,9 +12,10 @@ PyObject* ProcessObject::get_slow(Create create, const char* failure_text) {
     created_here = true;
     PyObject* made = create();
     if (made == nullptr) {
-      failure_ = failure_text;
+      std::string failure = failure_text;
       std::string detail = PyErr_Occurred() ? pending_error_text() : std::string();
-      if (!detail.empty()) failure_ += " " + detail;
+      if (!detail.empty()) failure += " " + detail;
+      failure_ = std::make_unique<const std::string>(std::move(failure));
     }
     value_.store(made, std::memory_order_release);
     state = PyEval_SaveThread();
@@ -23,7 +24,7 @@ PyObject* ProcessObject::get_slow(Create create, const char* failure_text) {
   PyObject* value = value_.load(std::memory_order_acquire);
   if (value == nullptr) {
     if (created_here) PyErr_Clear();
-    PyErr_SetString(PyExc_RuntimeError, failure_.c_str());
+    PyErr_SetString(PyExc_RuntimeError, failure_ ? failure_->c_str() : failure_text);
   }
   return value;
 }

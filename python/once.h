@@ -6,6 +6,7 @@
 #include <Python.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -41,8 +42,10 @@ class ProcessObject {
 
   std::atomic<PyObject*> value_{nullptr};
   std::once_flag once_;
-  // Written once inside the guard when the creation failed.
-  std::string failure_;
+  // Written once inside the guard when the creation failed. Held behind a
+  // pointer so that the object stays constant-initialisable (`constinit`)
+  // with standard libraries whose string is not constexpr.
+  std::unique_ptr<const std::string> failure_;
 };
 
 }  // namespace tarnwick::python

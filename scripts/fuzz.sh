@@ -2,6 +2,8 @@
 # A short fuzz run: builds the libFuzzer targets with clang-14 (address and
 # undefined-behaviour sanitizers) in build-fuzz/ and runs each target for
 # the given number of seconds (default 60) from the seed corpus.
+# FUZZ_REUSE=1 with FUZZ_BUILD_DIR=<dir> uses a build directory already
+# configured with -DTARNWICK_FUZZ=ON instead of configuring build-fuzz/.
 #   bash scripts/fuzz.sh [seconds]
 # Longer campaigns: docs/FUZZING.md.
 set -euo pipefail
@@ -16,12 +18,18 @@ if ! command -v "$CXX_BIN" >/dev/null 2>&1; then
   exit 1
 fi
 
-LAUNCHER=()
-command -v ccache >/dev/null 2>&1 && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER="$CXX_BIN" -DPython3_EXECUTABLE=/usr/bin/python3 "${LAUNCHER[@]}" \
-  -DTARNWICK_FUZZ=ON -DTARNWICK_BUILD_TESTS=OFF -DTARNWICK_BUILD_PYTHON=OFF -DTARNWICK_BUILD_BENCH=OFF
-cmake --build "$BUILD_DIR" -j"$JOBS" --target fuzz_tokenize fuzz_parse
+if [[ "${FUZZ_REUSE:-0}" == 1 ]]; then
+  # The build directory is already configured with TARNWICK_FUZZ (the test
+  # script's sanitizer leg): only make sure the targets are up to date.
+  cmake --build "$BUILD_DIR" -j"$JOBS" --target fuzz_tokenize fuzz_parse
+else
+  LAUNCHER=()
+  command -v ccache >/dev/null 2>&1 && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER="$CXX_BIN" -DPython3_EXECUTABLE=/usr/bin/python3 "${LAUNCHER[@]}" \
+    -DTARNWICK_FUZZ=ON -DTARNWICK_BUILD_TESTS=OFF -DTARNWICK_BUILD_PYTHON=OFF -DTARNWICK_BUILD_BENCH=OFF
+  cmake --build "$BUILD_DIR" -j"$JOBS" --target fuzz_tokenize fuzz_parse
+fi
 
 # The parser moves deep recursion onto fresh stack segments; the sanitizer
 # cannot follow those switches for use-after-return checks.

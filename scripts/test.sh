@@ -1,25 +1,31 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite (C++ and Python) under ctest,
 # in three legs:
-#   1. Release (build/), as shipped;
-#   2. Debug at -O1 with AddressSanitizer and UndefinedBehaviorSanitizer
-#      (build-sanitize/), so that the library's asserts run and memory errors
-#      and undefined behaviour fail the run;
-#   3. a short libFuzzer run of every fuzz target (scripts/fuzz.sh).
+#   1. release: GCC, Release (build/), as shipped, with a benchmark smoke run;
+#   2. sanitize: clang, Debug at -O1 with AddressSanitizer and
+#      UndefinedBehaviorSanitizer (build-sanitize/), so that the library's
+#      asserts run and memory errors and undefined behaviour fail the run; the
+#      same build carries libFuzzer's coverage instrumentation and the fuzz
+#      targets;
+#   3. fuzz: a short libFuzzer run of every fuzz target (scripts/fuzz.sh),
+#      over the sanitize leg's build when it ran, else over a build of its own.
 # TW_JOBS sets the number of parallel compile jobs (default: the cores, capped
-# so that each job has about 3.5 GB of memory). TW_LEGS picks legs, e.g.
+# by the memory one compile of the leg may take). TW_LEGS picks legs, e.g.
 # TW_LEGS=release runs the Release leg only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
-if [[ -z "${TW_JOBS:-}" ]]; then
+# Compile jobs for a leg whose largest compiles take about $1 MB each.
+jobs_for() {
+  if [[ -n "${TW_JOBS:-}" ]]; then echo "$TW_JOBS"; return; fi
+  local mem_kb jobs by_mem
   mem_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)
-  TW_JOBS=$(nproc)
-  # The sanitizer leg compiles the record fixtures at up to about 3.5 GB each.
-  by_mem=$((mem_kb / 3500000))
-  if ((by_mem >= 1 && by_mem < TW_JOBS)); then TW_JOBS=$by_mem; fi
-fi
+  jobs=$(nproc)
+  by_mem=$((mem_kb / ($1 * 1024)))
+  if ((by_mem >= 1 && by_mem < jobs)); then jobs=$by_mem; fi
+  echo "$jobs"
+}
 legs="${TW_LEGS:-release sanitize fuzz}"
 
 launcher=()
@@ -27,30 +33,40 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
-leg() {  # name build-dir cmake-args...
-  local name=$1 dir=$2
-  shift 2
-  echo "== ${name} leg (${dir}, -j${TW_JOBS})"
+leg() {  # name build-dir jobs cmake-args...
+  local name=$1 dir=$2 jobs=$3
+  shift 3
+  echo "== ${name} leg (${dir}, -j${jobs})"
   local start=$SECONDS
   cmake -S . -B "$dir" -G Ninja -DPython3_EXECUTABLE=/usr/bin/python3 "${launcher[@]}" "$@"
-  cmake --build "$dir" -j"${TW_JOBS}"
+  cmake --build "$dir" -j"${jobs}"
   ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
   echo "== ${name} leg passed in $((SECONDS - start)) s"
 }
 
+sanitized=0
 for l in $legs; do
   case "$l" in
     release)
-      leg release build -DCMAKE_BUILD_TYPE=Release -DTARNWICK_SANITIZE=OFF ;;
+      # The largest Release compiles (the generated per-kind tables and
+      # readers, the record fixtures) peak at about 1.5 GB.
+      leg release build "$(jobs_for 1700)" -DCMAKE_BUILD_TYPE=Release -DTARNWICK_SANITIZE=OFF ;;
     sanitize)
-      # The benchmarks are not run here; -O1 keeps the instrumented tests fast.
-      leg sanitize build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-        -DTARNWICK_SANITIZE=ON -DTARNWICK_BUILD_BENCH=OFF ;;
+      # clang compiles the instrumented templates several times faster than
+      # GCC and in less memory (about 1.5 GB at most); line tables are all
+      # the sanitizers' reports need. -O1 keeps the instrumented tests fast.
+      leg sanitize build-sanitize "$(jobs_for 2000)" -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
+        -DTARNWICK_SANITIZE=ON -DTARNWICK_FUZZ=ON -DTARNWICK_BUILD_BENCH=OFF
+      sanitized=1 ;;
     fuzz)
-      # A short libFuzzer run of every fuzz target (clang build of its own).
       echo "== fuzz leg"
       start=$SECONDS
-      FUZZ_JOBS="${TW_JOBS}" bash scripts/fuzz.sh 60
+      if ((sanitized)); then
+        FUZZ_REUSE=1 FUZZ_BUILD_DIR=build-sanitize FUZZ_JOBS="$(jobs_for 2000)" bash scripts/fuzz.sh 60
+      else
+        FUZZ_JOBS="$(jobs_for 2000)" bash scripts/fuzz.sh 60
+      fi
       echo "== fuzz leg passed in $((SECONDS - start)) s" ;;
     *)
       echo "unknown leg: $l" >&2

@@ -127,9 +127,18 @@ Expression as_read_back(Expression e) {
 }
 
 // Every kind, with optionals present and absent, lists full and empty, and
-// every alternative of its variants (outermost and one level below).
-TEST(RoundTrip, EveryKindInEveryFillModeAndAlternative) {
-  for (std::size_t n = 0; n < tw::kKindCount; ++n) {
+// every alternative of its variants (outermost and one level below). The
+// kinds are split into ranges, so that the ranges run as separate tests in
+// parallel (under the sanitizers the whole walk takes minutes).
+constexpr std::size_t kKindShards = 16;
+
+class EveryKindRoundTrip : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(EveryKindRoundTrip, InEveryFillModeAndAlternative) {
+  const std::size_t shard = GetParam();
+  const std::size_t first = shard * tw::kKindCount / kKindShards;
+  const std::size_t last = (shard + 1) * tw::kKindCount / kKindShards;
+  for (std::size_t n = first; n < last; ++n) {
     const auto kind = static_cast<Kind>(n);
     for (auto mode : {tw_test::FillMode::Full, tw_test::FillMode::Sparse, tw_test::FillMode::Rich}) {
       tw_test::FixtureInfo info;
@@ -147,6 +156,13 @@ TEST(RoundTrip, EveryKindInEveryFillModeAndAlternative) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(KindRanges, EveryKindRoundTrip, ::testing::Range<std::size_t>(0, kKindShards),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           const std::size_t first = info.param * tw::kKindCount / kKindShards;
+                           const std::size_t last = (info.param + 1) * tw::kKindCount / kKindShards;
+                           return "Kinds" + std::to_string(first) + "To" + std::to_string(last - 1);
+                         });
 
 // ------------------------------------------------------------ corpora
 
