@@ -141,15 +141,7 @@ void single_child(Fields& f, std::string_view name, const Expression* e) {
   }
 }
 
-// Whether a field of type M is an optional of V, kept inline or out of line.
-template <class M, class V>
-constexpr bool optional_of() {
-  if constexpr (::tarnwick::detail::IsOptional<M>::value) {
-    return std::is_same_v<typename M::value_type, V>;
-  } else {
-    return false;
-  }
-}
+using ::tarnwick::detail::optional_of;
 
 template <class R>
 void scan_record(const R& record, Fields& f) {

@@ -16,6 +16,7 @@
 #include "ast_json/write_rules.h"
 #include "dialects/dialect_type.h"
 #include "expressions/nodes.h"
+#include "expressions/record_traits.h"
 #include "span.h"
 #include "stack.h"
 
@@ -27,32 +28,12 @@ bool write_node(PlainDataSink& s, const Expression& e);
 // that is open.
 bool write_node_entry(PlainDataSink& s, const Expression& e);
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T>
-struct IsOptional<OptionalBox<T>> : std::true_type {};
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T>
-struct IsTuple : std::false_type {};
-template <class... T>
-struct IsTuple<std::tuple<T...>> : std::true_type {};
-template <class T>
-struct IsBox : std::false_type {};
-template <class T>
-struct IsBox<Box<T>> : std::true_type {};
-
-template <class T>
-concept FieldRecord = requires { T::kFieldCount; };
-template <class T>
-concept VariantRecord = requires(T& t) {
-  t.value.index();
-  typename T::Alternatives;
-};
+using ::tarnwick::detail::FieldRecord;
+using ::tarnwick::detail::IsBox;
+using ::tarnwick::detail::IsOptional;
+using ::tarnwick::detail::IsTuple;
+using ::tarnwick::detail::IsVector;
+using ::tarnwick::detail::VariantRecord;
 
 // Whether the write rule leaves the field's key out for this value.
 template <class T>

@@ -19,36 +19,13 @@
 #include <vector>
 
 #include "expressions/nodes.h"
+#include "expressions/record_traits.h"
 #include "expressions/walk.h"
 #include "stack.h"
 
 namespace tarnwick::detail {
 
 // ------------------------------------------------------------ type traits
-
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T>
-struct IsOptional<OptionalBox<T>> : std::true_type {};
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T>
-struct IsTuple : std::false_type {};
-template <class... T>
-struct IsTuple<std::tuple<T...>> : std::true_type {};
-template <class T>
-struct IsBox : std::false_type {};
-template <class T>
-struct IsBox<Box<T>> : std::true_type {};
-
-template <class T>
-concept FieldRecord = requires { T::kFieldCount; };
-template <class T>
-concept VariantRecord = requires(T& t) { t.value.index(); typename T::Alternatives; };
 
 // Whether a value of type T can hold an expression that the walk reaches.
 // Records and variants answer from the flag the generator computed.

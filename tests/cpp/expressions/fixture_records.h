@@ -146,7 +146,7 @@ struct Filler {
       v.resize(2);
       for (auto& e : v) fill(e);
     } else if constexpr (dt::IsTuple<U>::value) {
-      std::apply([this](auto&... m) { (fill(m), ...); }, v);
+      std::apply([&](auto&... m) { (fill(m), ...); }, v);
     } else if constexpr (dt::IsBox<U>::value) {
       // A required recursive value at the limit keeps its default (a
       // variant's default alternative never recurses).
@@ -180,7 +180,7 @@ struct Filler {
     emplace_alternative(v, index);
     stack.push_back(&kTypeTag<V>);
     ++variant_level;
-    std::visit([this](auto& alt) { fill_record(alt); }, v.value);
+    std::visit([&](auto& alt) { fill_record(alt); }, v.value);
     --variant_level;
     stack.pop_back();
   }
@@ -312,7 +312,7 @@ struct Locator {
         }
         ++in_type;
       }
-      std::visit([this](const auto& alt) { find_fields(alt); }, v.value);
+      std::visit([&](const auto& alt) { find_fields(alt); }, v.value);
       if constexpr (is_type) --in_type;
     } else if constexpr (dt::FieldRecord<U>) {
       find_fields(v);

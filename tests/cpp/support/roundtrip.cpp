@@ -114,15 +114,7 @@ std::string_view interval_unit_name(ast::IntervalUnit u) {
   return kNames[static_cast<std::size_t>(u)];
 }
 
-// Whether a field of type M is an optional of V, kept inline or out of line.
-template <class M, class V>
-constexpr bool optional_of() {
-  if constexpr (::tarnwick::detail::IsOptional<M>::value) {
-    return std::is_same_v<typename M::value_type, V>;
-  } else {
-    return false;
-  }
-}
+using ::tarnwick::detail::optional_of;
 
 // A row limit written as TOP n or FETCH FIRST n ROWS ONLY reads back into its
 // own field; all three keep the first n rows, so they compare as LIMIT n.

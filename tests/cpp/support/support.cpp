@@ -128,15 +128,7 @@ bool is_empty_value(const T& v) {
 template <class T>
 void print_value(std::string& out, const T& v);
 
-// Whether a field of type M is an optional of V, kept inline or out of line.
-template <class M, class V>
-constexpr bool optional_of() {
-  if constexpr (::tarnwick::detail::IsOptional<M>::value) {
-    return std::is_same_v<typename M::value_type, V>;
-  } else {
-    return false;
-  }
-}
+using ::tarnwick::detail::optional_of;
 
 template <class R>
 void print_fields(std::string& out, const R& rec) {
