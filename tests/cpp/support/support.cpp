@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include <pthread.h>
+
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -378,6 +380,23 @@ std::string case_label(std::optional<D> dialect, std::string_view text) {
     }
   }
   return out;
+}
+
+void run_on_small_stack(const std::function<void()>& fn, std::size_t stack_bytes) {
+  pthread_attr_t attr;
+  ASSERT_EQ(pthread_attr_init(&attr), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, stack_bytes), 0);
+  pthread_t thread;
+  const int created = pthread_create(
+      &thread, &attr,
+      [](void* p) -> void* {
+        (*static_cast<const std::function<void()>*>(p))();
+        return nullptr;
+      },
+      const_cast<std::function<void()>*>(&fn));
+  pthread_attr_destroy(&attr);
+  ASSERT_EQ(created, 0);
+  ASSERT_EQ(pthread_join(thread, nullptr), 0);
 }
 
 }  // namespace tarnwick::test_support

@@ -2,15 +2,14 @@
 // arithmetic chain, nested derived tables and nested lateral subqueries.
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
 #include <string>
 
 #include "expressions/nodes.h"
+#include "support/support.h"
 #include "transforms/apply_checks.h"
 #include "transforms/node_builders.h"
-#include "transforms/pass_steps.h"
 #include "transforms/node_make.h"
+#include "transforms/pass_steps.h"
 
 namespace tarnwick {
 namespace {
@@ -72,22 +71,7 @@ void run_deep_helpers() {
   EXPECT_TRUE(innermost(tree).get<Kind::Select>().expressions.at(0).is(Kind::Alias));
 }
 
-TEST(HelpersDeepInput, RunOnASmallStack) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, 256 * 1024);
-  pthread_t thread;
-  ASSERT_EQ(pthread_create(
-                &thread, &attr,
-                [](void*) -> void* {
-                  run_deep_helpers();
-                  return nullptr;
-                },
-                nullptr),
-            0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attr);
-}
+TEST(HelpersDeepInput, RunOnASmallStack) { test_support::run_on_small_stack(run_deep_helpers); }
 
 }  // namespace
 }  // namespace tarnwick
