@@ -1,8 +1,8 @@
 #include "binding/name_case.h"
 
+#include "binding/unicode_case.h"
 #include "dialects/dialect_set.h"
 #include "text.h"
-#include "unicode_case.h"
 
 namespace tarnwick {
 namespace {

@@ -1,19 +1,14 @@
 #include "query_analysis/from_sources.h"
 
+#include "binding/unicode_case.h"
 #include "expressions/nodes.h"
 #include "query_analysis/output_columns.h"
+#include "scope/query_nodes.h"
 #include "scope/source_name.h"
 #include "transforms/engine_checks.h"
-#include "unicode_case.h"
 
 namespace tarnwick {
 namespace {
-
-const Expression& skip_parens(const Expression& e) {
-  const Expression* cur = &e;
-  while (const auto* paren = cur->get_if<Kind::Paren>()) cur = &paren->this_;
-  return *cur;
-}
 
 // The key of a name: as written when quoted, else lower-cased.
 std::string key_of(const std::string& name, bool quoted) { return quoted ? name : unicode_lower(name); }

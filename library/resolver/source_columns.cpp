@@ -7,13 +7,14 @@
 #include "ast_json/json_value.h"
 #include "ast_json/writer.h"
 #include "binding/name_case.h"
+#include "binding/unicode_case.h"
 #include "dialects/dialect_set.h"
 #include "generator/core/generator.h"
+#include "scope/query_nodes.h"
 #include "scope/source_name.h"
 #include "stack.h"
 #include "text.h"
 #include "traversal/iter.h"
-#include "unicode_case.h"
 
 namespace tarnwick {
 namespace {
@@ -24,21 +25,6 @@ using D = DialectType;
 // they use.
 constexpr DialectSet kValuesColumnsLower{D::PostgreSQL};
 constexpr DialectSet kValuesColumnsUpper{D::Snowflake};
-
-const Expression& skip_parens(const Expression& e) {
-  const Expression* cur = &e;
-  while (const auto* paren = cur->get_if<Kind::Paren>()) cur = &paren->this_;
-  return *cur;
-}
-
-const ast::Union* set_operation_of(const Expression& e) {
-  switch (e.kind()) {
-    case Kind::Union: return &e.get<Kind::Union>();
-    case Kind::Intersect: return &e.get<Kind::Intersect>();
-    case Kind::Except: return &e.get<Kind::Except>();
-    default: return nullptr;
-  }
-}
 
 bool has_star(const ColumnList& columns) { return std::find(columns.begin(), columns.end(), "*") != columns.end(); }
 
@@ -260,10 +246,16 @@ ColumnsOrError columns_of(const Resolver& resolver, const Expression& start, boo
   }
 }
 
+// Whether a set operation pairs its sides' columns by name (BY NAME,
+// CORRESPONDING): its columns then come from both sides, which the lists
+// here do not derive.
+bool aligned_by_name(const ast::Union& setop) { return setop.by_name || setop.corresponding; }
+
 ColumnList query_output_names_here(const Resolver& resolver, const Expression& query) {
   const Expression* node = &query;
   while (true) {
     if (const auto* setop = set_operation_of(*node)) {
+      if (aligned_by_name(*setop)) return {};  // not known
       node = &setop->left;
       continue;
     }
@@ -294,9 +286,13 @@ ColumnsOrError set_operation_output_names_here(const Resolver& resolver, const E
   const Expression* node = &query;
   while (true) {
     // Set operations aligned by position take their names from the left
-    // side; name-aligned ones (BY NAME, CORRESPONDING) are read the same
-    // way until their own alignment is computed here.
+    // side; name-aligned ones count as not determinable rather than as the
+    // left side's names.
     if (const auto* setop = set_operation_of(*node)) {
+      if (aligned_by_name(*setop)) {
+        return ResolverError{ResolverErrorKind::InvalidSetOperation,
+                             "query output columns cannot be determined statically", {}};
+      }
       node = &setop->left;
       continue;
     }

@@ -6,6 +6,7 @@
 
 #include "expressions/nodes.h"
 #include "expressions/walk.h"
+#include "scope/query_nodes.h"
 #include "scope/source_name.h"
 #include "stack.h"
 #include "text.h"
@@ -15,21 +16,6 @@ namespace tarnwick {
 namespace {
 
 using NameSet = std::unordered_set<std::string>;
-
-const Expression& skip_parens(const Expression& e) {
-  const Expression* cur = &e;
-  while (const auto* paren = cur->get_if<Kind::Paren>()) cur = &paren->this_;
-  return *cur;
-}
-
-const ast::Union* set_operation_of(const Expression& e) {
-  switch (e.kind()) {
-    case Kind::Union: return &e.get<Kind::Union>();
-    case Kind::Intersect: return &e.get<Kind::Intersect>();
-    case Kind::Except: return &e.get<Kind::Except>();
-    default: return nullptr;
-  }
-}
 
 std::vector<std::string> identifier_names(const std::vector<ast::Identifier>& ids) {
   std::vector<std::string> out;

@@ -1,13 +1,13 @@
 #include "scope/source_name.h"
 
 #include "expressions/nodes.h"
+#include "scope/query_nodes.h"
 
 namespace tarnwick {
 
 std::string source_name(const Expression& source, const std::optional<std::string>& alias) {
   if (alias) return *alias;
-  const Expression* e = &source;
-  while (const auto* paren = e->get_if<Kind::Paren>()) e = &paren->this_;
+  const Expression* e = &skip_parens(source);
   if (const auto* table = e->get_if<Kind::Table>()) return table->alias ? table->alias->name : table->name.name;
   if (const auto* sub = e->get_if<Kind::Subquery>(); sub && sub->alias) return sub->alias->name;
   return "_0";

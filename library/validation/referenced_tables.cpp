@@ -1,6 +1,6 @@
 #include "validation/referenced_tables.h"
 
-#include "unicode_case.h"
+#include "binding/unicode_case.h"
 
 namespace tarnwick {
 

@@ -39,6 +39,19 @@ struct Case {
   Names columns;
 };
 
+// Each case's source, resolved in the scope of its statement, has exactly
+// the expected columns.
+void expect_source_columns(const std::vector<Case>& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    const Scope scope = scope_of(c.sql, c.dialect);
+    Resolver resolver(scope, schema(), c.dialect);
+    auto columns = resolver.get_source_columns(c.source);
+    ASSERT_TRUE(std::holds_alternative<ColumnList>(columns)) << resolver_error_text(std::get<ResolverError>(columns));
+    EXPECT_EQ(std::get<ColumnList>(columns), c.columns);
+  }
+}
+
 TEST(SourceColumns, ByKindOfSource) {
   const std::vector<Case> cases = {
       {"SELECT * FROM t", D::Generic, "t", {"a", "b"}},
@@ -62,14 +75,7 @@ TEST(SourceColumns, ByKindOfSource) {
        {"seq", "key", "path", "index", "value", "this"}},
       {"SELECT * FROM t LATERAL VIEW EXPLODE(a) e AS x, y", D::Hive, "e", {"x", "y"}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.sql);
-    const Scope scope = scope_of(c.sql, c.dialect);
-    Resolver resolver(scope, schema(), c.dialect);
-    auto columns = resolver.get_source_columns(c.source);
-    ASSERT_TRUE(std::holds_alternative<ColumnList>(columns)) << resolver_error_text(std::get<ResolverError>(columns));
-    EXPECT_EQ(std::get<ColumnList>(columns), c.columns);
-  }
+  expect_source_columns(cases);
 }
 
 TEST(SourceColumns, ValuesNames) {
@@ -98,14 +104,7 @@ TEST(SourceColumns, PivotAndUnpivot) {
       {"SELECT * FROM missing PIVOT(SUM(v) FOR k IN ('a')) AS pv", D::Snowflake, "pv", {}},
       {"SELECT * FROM p UNPIVOT(val FOR name IN (k, v)) AS up", D::Snowflake, "up", {"id", "name", "val"}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.sql);
-    const Scope scope = scope_of(c.sql, c.dialect);
-    Resolver resolver(scope, schema(), c.dialect);
-    auto columns = resolver.get_source_columns(c.source);
-    ASSERT_TRUE(std::holds_alternative<ColumnList>(columns)) << resolver_error_text(std::get<ResolverError>(columns));
-    EXPECT_EQ(std::get<ColumnList>(columns), c.columns);
-  }
+  expect_source_columns(cases);
 }
 
 TEST(SourceColumns, ErrorsAndCaching) {
@@ -130,6 +129,19 @@ TEST(SourceColumns, ErrorsAndCaching) {
   ASSERT_TRUE(std::holds_alternative<ResolverError>(failed));
   EXPECT_EQ(std::get<ResolverError>(failed).kind, ResolverErrorKind::UnknownSetOperation);
   EXPECT_TRUE(expression_source_columns(resolver, query).empty());
+
+  // The columns of a set operation aligned by name are not taken from its
+  // left side.
+  auto by_name = parse_one_sql("SELECT * FROM (SELECT a FROM t UNION BY NAME SELECT b, a FROM t) AS s", D::DuckDB);
+  ASSERT_TRUE(by_name.ok());
+  const Scope by_name_scope = build_query_scope(build_scope(*by_name));
+  Resolver by_name_resolver(by_name_scope, schema(), D::DuckDB);
+  EXPECT_EQ(std::get<ColumnList>(by_name_resolver.get_source_columns("s")), Names{});
+  const auto& union_node = by_name_scope.sources.find("s")->expression.get<Kind::Subquery>().this_;
+  const auto aligned = set_operation_output_names(by_name_resolver, union_node);
+  ASSERT_TRUE(std::holds_alternative<ResolverError>(aligned));
+  EXPECT_EQ(resolver_error_text(std::get<ResolverError>(aligned)),
+            "Invalid set operation: query output columns cannot be determined statically");
   EXPECT_TRUE(std::holds_alternative<ResolverError>(
       source_value_columns(resolver, ScopeSource{query, std::nullopt, std::nullopt, true, SourceKind::Derived})));
 }

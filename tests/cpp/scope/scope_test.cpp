@@ -265,25 +265,9 @@ TEST(ScopeNames, SourceNameAndDottedName) {
   EXPECT_EQ(table_dotted_name(from("SELECT * FROM c.\"S\".t").get<Kind::Table>()), "c.S.t");
 }
 
-// SELECT * FROM (SELECT * FROM (... (SELECT 1) AS d ...) AS d) AS d
-Expression nested_derived_tables(int depth) {
-  Expression query = parse_one("SELECT 1");
-  for (int i = 0; i < depth; ++i) {
-    ast::Subquery sub;
-    sub.this_ = std::move(query);
-    sub.alias = ast::Identifier{"d", false, {}, {}};
-    ast::Select outer;
-    outer.expressions.push_back(Expression::make<Kind::Star>());
-    outer.from.emplace();
-    outer.from->expressions.push_back(Expression::make<Kind::Subquery>(std::move(sub)));
-    query = Expression::make<Kind::Select>(std::move(outer));
-  }
-  return query;
-}
-
 TEST(ScopeBuilder, DeepNestingRunsOnASmallStack) {
   constexpr int kDepth = 600;
-  const Expression tree = nested_derived_tables(kDepth);
+  const Expression tree = test_support::nest_in_derived_tables(parse_one("SELECT 1"), kDepth);
   test_support::run_on_small_stack([&] {
     const Scope root = build_scope(tree);
     const Scope copy = root;

@@ -94,6 +94,10 @@ std::string case_label(std::optional<D> dialect, std::string_view text);
 
 // ------------------------------------------------------------------- misc
 
+// SELECT * FROM (SELECT * FROM (... (query) AS s ...) AS s) AS s, `depth`
+// derived tables around `query`; the innermost one LATERAL when asked.
+Expression nest_in_derived_tables(Expression query, int depth, bool innermost_lateral = false);
+
 // Runs `fn` on a new thread whose stack holds `stack_bytes` and waits for it:
 // code that must not recurse natively on deep input (or that must move to
 // fresh stack segments in time) is run this way.

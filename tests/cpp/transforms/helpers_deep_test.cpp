@@ -29,24 +29,12 @@ Expression deep_unnest_sum() {
   return e;
 }
 
-// SELECT * FROM (SELECT * FROM (... (SELECT a FROM t) AS s ...) AS s) AS s,
-// the innermost subquery LATERAL.
+// SELECT * FROM (SELECT * FROM (... (SELECT a) AS s ...) AS s) AS s, the
+// innermost subquery LATERAL when asked.
 Expression deep_derived_tables(bool lateral_inside) {
   ast::Select inner;
   inner.expressions.push_back(column("a"));
-  Expression query = Expression::make<Kind::Select>(std::move(inner));
-  for (int i = 0; i < kDepth; ++i) {
-    ast::Subquery sub;
-    sub.this_ = std::move(query);
-    sub.alias = build::identifier("s");
-    sub.lateral = lateral_inside && i == 0;
-    ast::Select outer;
-    outer.expressions.push_back(Expression::make<Kind::Star>());
-    outer.from.emplace();
-    outer.from->expressions.push_back(Expression::make<Kind::Subquery>(std::move(sub)));
-    query = Expression::make<Kind::Select>(std::move(outer));
-  }
-  return query;
+  return test_support::nest_in_derived_tables(Expression::make<Kind::Select>(std::move(inner)), kDepth, lateral_inside);
 }
 
 const Expression& innermost(const Expression& query) {

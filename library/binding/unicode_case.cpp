@@ -1,4 +1,4 @@
-#include "unicode_case.h"
+#include "binding/unicode_case.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "text.h"
+#include "tokens/unicode.h"
 
 namespace tarnwick {
 namespace {
@@ -45,24 +46,6 @@ std::pair<char32_t, std::size_t> decode_at(std::string_view text, std::size_t i)
   return {cp, len};
 }
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 template <std::size_t N, bool Lower>
 std::string map_case(std::string_view text, const CaseRow (&rows)[N]) {
   std::string out;
@@ -85,7 +68,7 @@ std::string map_case(std::string_view text, const CaseRow (&rows)[N]) {
                                        [](const CaseRow& r, char32_t v) { return r.from < v; });
     if (row != std::end(rows) && row->from == cp) {
       for (char32_t t : row->to) {
-        if (t != 0) append_utf8(out, t);
+        if (t != 0) unicode::append_utf8(out, t);
       }
     } else {
       out.append(text.substr(i, len));
