@@ -8,7 +8,7 @@
 namespace tarnwick {
 
 const ScopeSource* SourceMap::find(std::string_view name) const {
-  const auto it = index_.find(std::string(name));
+  const auto it = index_.find(name);
   return it == index_.end() ? nullptr : &entries_[it->second].second;
 }
 
@@ -67,7 +67,9 @@ void Scope::add_cte_source(const std::string& name, const Expression& cte) {
 void Scope::add_other_source(std::string name, Expression node) {
   const auto others = std::count_if(sources.begin(), sources.end(),
                                     [](const SourceMap::Entry& e) { return e.second.kind == SourceKind::Other; });
-  ScopeSource source{std::move(node), name, "_" + std::to_string(others), false, SourceKind::Other};
+  std::string generated = "_";
+  generated += std::to_string(others);
+  ScopeSource source{std::move(node), name, std::move(generated), false, SourceKind::Other};
   add_source(std::move(name), std::move(source));
 }
 
