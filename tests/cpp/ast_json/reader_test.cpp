@@ -18,8 +18,8 @@
 #include "ast_json/writer.h"
 #include "dialects/mod.h"
 #include "expressions/nodes.h"
+#include "optimizer/strip_spans.h"
 #include "parser/parse.h"
-#include "transforms/strip_spans.h"
 
 namespace {
 

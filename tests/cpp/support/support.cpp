@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include <pthread.h>
+
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -370,6 +372,38 @@ std::string case_label(std::optional<D> dialect, std::string_view text) {
     }
   }
   return out;
+}
+
+Expression nest_in_derived_tables(Expression query, int depth, bool innermost_lateral) {
+  for (int i = 0; i < depth; ++i) {
+    ast::Subquery sub;
+    sub.this_ = std::move(query);
+    sub.alias = ast::Identifier{"s", false, {}, {}};
+    sub.lateral = innermost_lateral && i == 0;
+    ast::Select outer;
+    outer.expressions.push_back(Expression::make<Kind::Star>());
+    outer.from.emplace();
+    outer.from->expressions.push_back(Expression::make<Kind::Subquery>(std::move(sub)));
+    query = Expression::make<Kind::Select>(std::move(outer));
+  }
+  return query;
+}
+
+void run_on_small_stack(const std::function<void()>& fn, std::size_t stack_bytes) {
+  pthread_attr_t attr;
+  ASSERT_EQ(pthread_attr_init(&attr), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, stack_bytes), 0);
+  pthread_t thread;
+  const int created = pthread_create(
+      &thread, &attr,
+      [](void* p) -> void* {
+        (*static_cast<const std::function<void()>*>(p))();
+        return nullptr;
+      },
+      const_cast<std::function<void()>*>(&fn));
+  pthread_attr_destroy(&attr);
+  ASSERT_EQ(created, 0);
+  ASSERT_EQ(pthread_join(thread, nullptr), 0);
 }
 
 }  // namespace tarnwick::test_support

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,6 +93,15 @@ std::string expr_text(std::string_view sql, std::optional<D> dialect = D::Generi
 std::string case_label(std::optional<D> dialect, std::string_view text);
 
 // ------------------------------------------------------------------- misc
+
+// SELECT * FROM (SELECT * FROM (... (query) AS s ...) AS s) AS s, `depth`
+// derived tables around `query`; the innermost one LATERAL when asked.
+Expression nest_in_derived_tables(Expression query, int depth, bool innermost_lateral = false);
+
+// Runs `fn` on a new thread whose stack holds `stack_bytes` and waits for it:
+// code that must not recurse natively on deep input (or that must move to
+// fresh stack segments in time) is run this way.
+void run_on_small_stack(const std::function<void()>& fn, std::size_t stack_bytes = 256 * 1024);
 
 // The index of alternative `A` in the variant type `V`.
 template <class V, class A, std::size_t I = 0>

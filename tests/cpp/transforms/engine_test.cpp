@@ -2,7 +2,6 @@
 // operator chains without native recursion, the per-kind rows and the typed
 // slot transforms.
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "dialects/mod.h"
 #include "expressions/nodes.h"
 #include "parser/parse.h"
-#include "dialects/mod.h"
+#include "support/support.h"
 #include "transforms/engine.h"
 #include "transforms/engine_table_only.h"
 #include "transforms/slot_transforms.h"
@@ -138,19 +138,7 @@ void deep_and_post_order() {
 TEST(TransformEngine, HundredThousandNestedAndsPostOrder) { deep_and_post_order(); }
 
 TEST(TransformEngine, DeepChainNeedsNoNativeRecursionOnASmallStack) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, 256 * 1024);
-  pthread_t thread;
-  ASSERT_EQ(pthread_create(
-                &thread, &attr, [](void*) -> void* {
-                  deep_and_post_order();
-                  return nullptr;
-                },
-                nullptr),
-            0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attr);
+  test_support::run_on_small_stack(deep_and_post_order);
 }
 
 TEST(TransformEngine, DeepParenthesesAreRewrittenOnTheStack) {

@@ -2,15 +2,14 @@
 // arithmetic chain, nested derived tables and nested lateral subqueries.
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
 #include <string>
 
 #include "expressions/nodes.h"
+#include "support/support.h"
 #include "transforms/apply_checks.h"
 #include "transforms/node_builders.h"
-#include "transforms/pass_steps.h"
 #include "transforms/node_make.h"
+#include "transforms/pass_steps.h"
 
 namespace tarnwick {
 namespace {
@@ -30,24 +29,12 @@ Expression deep_unnest_sum() {
   return e;
 }
 
-// SELECT * FROM (SELECT * FROM (... (SELECT a FROM t) AS s ...) AS s) AS s,
-// the innermost subquery LATERAL.
+// SELECT * FROM (SELECT * FROM (... (SELECT a) AS s ...) AS s) AS s, the
+// innermost subquery LATERAL when asked.
 Expression deep_derived_tables(bool lateral_inside) {
   ast::Select inner;
   inner.expressions.push_back(column("a"));
-  Expression query = Expression::make<Kind::Select>(std::move(inner));
-  for (int i = 0; i < kDepth; ++i) {
-    ast::Subquery sub;
-    sub.this_ = std::move(query);
-    sub.alias = build::identifier("s");
-    sub.lateral = lateral_inside && i == 0;
-    ast::Select outer;
-    outer.expressions.push_back(Expression::make<Kind::Star>());
-    outer.from.emplace();
-    outer.from->expressions.push_back(Expression::make<Kind::Subquery>(std::move(sub)));
-    query = Expression::make<Kind::Select>(std::move(outer));
-  }
-  return query;
+  return test_support::nest_in_derived_tables(Expression::make<Kind::Select>(std::move(inner)), kDepth, lateral_inside);
 }
 
 const Expression& innermost(const Expression& query) {
@@ -72,22 +59,7 @@ void run_deep_helpers() {
   EXPECT_TRUE(innermost(tree).get<Kind::Select>().expressions.at(0).is(Kind::Alias));
 }
 
-TEST(HelpersDeepInput, RunOnASmallStack) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, 256 * 1024);
-  pthread_t thread;
-  ASSERT_EQ(pthread_create(
-                &thread, &attr,
-                [](void*) -> void* {
-                  run_deep_helpers();
-                  return nullptr;
-                },
-                nullptr),
-            0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attr);
-}
+TEST(HelpersDeepInput, RunOnASmallStack) { test_support::run_on_small_stack(run_deep_helpers); }
 
 }  // namespace
 }  // namespace tarnwick

@@ -8,10 +8,10 @@
 #include "dialects/mod.h"
 #include "expressions/nodes.h"
 #include "generator/core/generator.h"
+#include "optimizer/temporal_text.h"
 #include "parser/parse.h"
-#include "transforms/arity_text.h"
 #include "transforms/format_helpers.h"
-#include "transforms/temporal_text.h"
+#include "validation/arity_text.h"
 
 namespace tarnwick {
 namespace {

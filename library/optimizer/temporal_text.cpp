@@ -1,4 +1,4 @@
-#include "transforms/temporal_text.h"
+#include "optimizer/temporal_text.h"
 
 #include <limits>
 

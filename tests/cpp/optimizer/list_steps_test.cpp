@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "optimizer/list_steps.h"
 #include "parser/parse.h"
-#include "transforms/optimizer_list_steps.h"
-#include "helper_render.h"
+#include "transforms/helper_render.h"
 
 namespace tarnwick {
 namespace {

@@ -1,28 +1,24 @@
-#include "transforms/from_sources.h"
+#include "query_analysis/from_sources.h"
 
-#include "binding/source_name.h"
+#include "binding/unicode_case.h"
 #include "expressions/nodes.h"
-#include "text.h"
+#include "query_analysis/output_columns.h"
+#include "scope/query_nodes.h"
+#include "scope/source_name.h"
 #include "transforms/engine_checks.h"
 
 namespace tarnwick {
 namespace {
 
-const Expression& skip_parens(const Expression& e) {
-  const Expression* cur = &e;
-  while (const auto* paren = cur->get_if<Kind::Paren>()) cur = &paren->this_;
-  return *cur;
-}
-
 // The key of a name: as written when quoted, else lower-cased.
-std::string key_of(const std::string& name, bool quoted) { return quoted ? name : ascii_lower(name); }
+std::string key_of(const std::string& name, bool quoted) { return quoted ? name : unicode_lower(name); }
 
 FromSourceInfo from_identifier(const ast::Identifier& id) {
   return FromSourceInfo{id.name, key_of(id.name, id.quoted), id.name, id.quoted, false};
 }
 
 FromSourceInfo plain(const std::string& name, bool pivot) {
-  return FromSourceInfo{name, ascii_lower(name), name, false, pivot};
+  return FromSourceInfo{name, unicode_lower(name), name, false, pivot};
 }
 
 template <class PivotRecord>
@@ -37,19 +33,14 @@ std::optional<FromSourceInfo> describe_from_source(const Expression& item) {
   switch (e.kind()) {
     case Kind::Table: {
       const auto& table = e.get<Kind::Table>();
-      std::string qualified;
-      for (const auto* part : {table.catalog ? &*table.catalog : nullptr, table.schema ? &*table.schema : nullptr}) {
-        if (part) qualified += part->name + ".";
-      }
-      qualified += table.name.name;
       return FromSourceInfo{table.alias ? table.alias->name : table.name.name,
-                            key_of(table.name.name, table.name.quoted), std::move(qualified), table.name.quoted,
+                            key_of(table.name.name, table.name.quoted), table_dotted_name(table), table.name.quoted,
                             false};
     }
     case Kind::Subquery: {
       const auto& sub = e.get<Kind::Subquery>();
       if (!sub.alias) return std::nullopt;
-      return FromSourceInfo{sub.alias->name, ascii_lower(sub.alias->name), sub.alias->name, sub.alias->quoted, false};
+      return FromSourceInfo{sub.alias->name, unicode_lower(sub.alias->name), sub.alias->name, sub.alias->quoted, false};
     }
     case Kind::Pivot:
       return plain(pivot_name(e.get<Kind::Pivot>()), true);
@@ -86,6 +77,33 @@ std::optional<std::string> from_source_name(const Expression& item) {
   auto info = describe_from_source(item);
   if (!info) return std::nullopt;
   return std::move(info->name);
+}
+
+const ast::Identifier* source_identifier(const ScopeSource& source) {
+  const Expression& e = source.expression;
+  switch (e.kind()) {
+    case Kind::Alias: return &e.get<Kind::Alias>().alias;
+    case Kind::Cte: return &e.get<Kind::Cte>().alias;
+    case Kind::Table: {
+      const auto& table = e.get<Kind::Table>();
+      return table.alias ? &*table.alias : &table.name;
+    }
+    case Kind::Subquery: {
+      const auto& sub = e.get<Kind::Subquery>();
+      return sub.alias ? &*sub.alias : nullptr;
+    }
+    default: return nullptr;
+  }
+}
+
+const std::string* next_source_named(SourceCursor& cursor, std::optional<DialectType> dialect,
+                                     std::string_view folded) {
+  while (cursor.position != cursor.end) {
+    const auto& [name, source] = *cursor.position++;
+    const ast::Identifier* id = source_identifier(source);
+    if (id && normalize_identifier_name(*id, dialect) == folded) return &name;
+  }
+  return nullptr;
 }
 
 }  // namespace tarnwick

@@ -6,7 +6,7 @@
 
 #include "expressions/nodes.h"
 #include "parser/parse.h"
-#include "transforms/from_sources.h"
+#include "query_analysis/from_sources.h"
 
 namespace tarnwick {
 namespace {
@@ -20,6 +20,9 @@ TEST(FromSources, DescribeFirstFromItem) {
   const std::vector<Case> cases = {
       {"SELECT 1 FROM (SELECT 1) AS Sub", DialectType::PostgreSQL, FromSourceInfo{"Sub", "sub", "Sub", false, false}},
       {"SELECT 1 FROM (SELECT 1) AS \"Sub\"", DialectType::PostgreSQL, FromSourceInfo{"Sub", "sub", "Sub", true, false}},
+      // Keys lower-case every letter, not only ASCII ones.
+      {"SELECT 1 FROM (SELECT 1) AS \"\xC3\x84" "B\"", DialectType::PostgreSQL,
+       FromSourceInfo{"\xC3\x84" "B", "\xC3\xA4" "b", "\xC3\x84" "B", true, false}},
       {"SELECT 1 FROM \"Orders\" AS o", DialectType::PostgreSQL, FromSourceInfo{"o", "Orders", "Orders", true, false}},
       {"SELECT 1 FROM db.sch.T AS x", DialectType::PostgreSQL, FromSourceInfo{"x", "t", "db.sch.T", false, false}},
       {"SELECT 1 FROM sch.T", DialectType::PostgreSQL, FromSourceInfo{"T", "t", "sch.T", false, false}},

@@ -1,4 +1,4 @@
-#include "transforms/strip_spans.h"
+#include "optimizer/strip_spans.h"
 
 #include <vector>
 

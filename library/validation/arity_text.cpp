@@ -1,4 +1,4 @@
-#include "transforms/arity_text.h"
+#include "validation/arity_text.h"
 
 namespace tarnwick {
 

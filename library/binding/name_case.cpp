@@ -1,0 +1,54 @@
+#include "binding/name_case.h"
+
+#include "binding/unicode_case.h"
+#include "dialects/dialect_set.h"
+#include "text.h"
+
+namespace tarnwick {
+namespace {
+
+using D = DialectType;
+
+// Dialects whose engines fold quoted names to lower case too.
+constexpr DialectSet kQuotedNamesLowered{D::BigQuery, D::DuckDB,  D::SQLite,   D::Hive,      D::Spark,
+                                         D::Trino,    D::Presto,  D::Redshift, D::Databricks};
+// Dialects whose engines fold unquoted names to upper case.
+constexpr DialectSet kUnquotedNamesUpper{D::Snowflake};
+// Dialects that may keep unquoted names as written (BigQuery's table names).
+constexpr DialectSet kUnquotedNamesMayKeepCase{D::BigQuery};
+
+}  // namespace
+
+std::string normalize_name_case(std::string_view name, std::optional<DialectType> dialect, bool keep_unquoted,
+                                bool enabled) {
+  if (!enabled) return std::string(name);
+  const ast::Identifier id = parse_quoted_name(name);
+  if (id.quoted) return kQuotedNamesLowered.contains(dialect) ? unicode_lower(id.name) : id.name;
+  if (kUnquotedNamesMayKeepCase.contains(dialect) && keep_unquoted) return id.name;
+  if (kUnquotedNamesUpper.contains(dialect)) return unicode_upper(id.name);
+  return unicode_lower(id.name);
+}
+
+ast::Identifier parse_quoted_name(std::string_view text) {
+  ast::Identifier id;
+  if (text.size() >= 2) {
+    for (const auto& [open, close] : {std::pair{'"', '"'}, std::pair{'`', '`'}, std::pair{'[', ']'}}) {
+      if (text.front() != open || text.back() != close) continue;
+      const std::string_view inner = text.substr(1, text.size() - 2);
+      for (std::size_t i = 0; i < inner.size(); ++i) {
+        id.name += inner[i];
+        if (inner[i] == close && i + 1 < inner.size() && inner[i + 1] == close) ++i;
+      }
+      id.quoted = true;
+      return id;
+    }
+  }
+  id.name = std::string(text);
+  return id;
+}
+
+std::string quoted_identifier_text(const ast::Identifier& id) {
+  return id.quoted ? quoted_text(id.name, '"') : id.name;
+}
+
+}  // namespace tarnwick
