@@ -321,13 +321,22 @@ Status write_system_versioning(Generator& g, const Rec<Kind::WithSystemVersionin
   return {};
 }
 
+// A WITH option name: a quoted name stays a quoted name.
+Status write_option_name(Generator& g, std::string_view key) {
+  if (auto name = quoted_name_content(key)) {
+    generate_name(g, *name, true);
+    return {};
+  }
+  return write_stored_words(g, key, "table option name");
+}
+
 Status write_with_pairs(Generator& g, const ast::CreateTable& t) {
   if (t.with_properties.empty()) return {};
   const bool bare = g.target_is(D::Snowflake) && (t.table_modifier == "ICEBERG" || t.table_modifier == "DYNAMIC");
   if (bare) {
     for (const auto& [key, value] : t.with_properties) {
       write_space(g);
-      TW_CHECK(write_stored_words(g, key, "table option name"));
+      TW_CHECK(write_option_name(g, key));
       write_char(g, '=');
       write_stored_value(g, value);
     }
@@ -340,7 +349,7 @@ Status write_with_pairs(Generator& g, const ast::CreateTable& t) {
   for (const auto& [key, value] : t.with_properties) {
     if (!first) write(g, ", ");
     first = false;
-    TW_CHECK(write_stored_words(g, key, "table option name"));
+    TW_CHECK(write_option_name(g, key));
     write_char(g, '=');
     write_stored_value(g, value);
   }

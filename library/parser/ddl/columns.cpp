@@ -7,6 +7,7 @@
 
 #include "parser/core/core.h"
 #include "parser/core/helpers.h"
+#include "parser/ddl/raw_text.h"
 #include "parser/expressions/expressions.h"
 #include "parser/types/data_types.h"
 #include "tokens/tokenizer.h"
@@ -405,9 +406,7 @@ Result<bool> parse_column_attribute(Parser& p, ast::ColumnDef& def) {
       TW_TRY(ast::Identifier part, expect_identifier(p));
       text.push_back('.');
       if (part.quoted) {
-        text.push_back('"');
-        text += part.name;
-        text.push_back('"');
+        append_quoted_name(p, text, part.name);
       } else {
         text += part.name;
       }

@@ -140,7 +140,7 @@ Result<ast::TableConstraint> parse_primary_key(Parser& p, std::optional<ast::Ide
           // is kept as its text.
           const auto* column = item.get_if<Kind::Column>();
           std::optional<std::string> text;
-          if (column && column->table) text = render_simple_expression(item);
+          if (column && column->table) text = render_simple_expression(p, item);
           if (!column || (column->table && !text)) {
             return p.error_at_current("Expected a column name in PRIMARY KEY; use the PRIMARY KEY table clause");
           }
@@ -294,7 +294,7 @@ Result<ast::TableConstraint> parse_exclude(Parser& p, std::optional<ast::Identif
     for (;;) {
       TW_TRY(std::string key, expect_plain_identifier_name(p));
       TW_CHECK(expect_token(p, TokenType::Eq));
-      TW_TRY(std::string value, p.next_token_text());
+      TW_TRY(std::string value, next_stored_value(p));
       ex.with_params.emplace_back(std::move(key), std::move(value));
       if (!p.match(TokenType::Comma)) break;
     }

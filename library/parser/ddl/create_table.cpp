@@ -117,7 +117,7 @@ Status read_teradata_post_name_options(Parser& p, std::vector<std::string>& out)
     }
     if (type == TokenType::Eq && depth == 0) after_eq = true;
     CapturedToken captured;
-    append_token_sql(captured.text, t);
+    append_token_sql(p, captured.text, t);
     captured.type = type;
     current.push_back(std::move(captured));
   }
@@ -251,9 +251,29 @@ Status capture_time_travel(Parser& p, std::string& out) {
                          type == TokenType::RParen || type == TokenType::Comma);
     if (space) out.push_back(' ');
     TW_TRY(const Token* t, p.advance());
-    append_token_sql(out, *t);
+    append_token_sql(p, out, *t);
     if (type == TokenType::Comma || type == TokenType::Arrow) out.push_back(' ');
     previous = type;
+  }
+  out.push_back(')');
+  return {};
+}
+
+// STAGE_FILE_FORMAT = ( ... ) / STAGE_COPY_OPTIONS = ( ... ) text after the
+// "(" just consumed: one space after every token inside the parentheses.
+Status capture_stage_options(Parser& p, std::string& out) {
+  out.push_back('(');
+  std::size_t depth = 1;
+  while (!p.at_end() && !p.check(TokenType::Eof)) {
+    const TokenType type = p.peek_type();
+    if (type == TokenType::LParen) ++depth;
+    if (type == TokenType::RParen && --depth == 0) {
+      p.bump();
+      break;
+    }
+    TW_TRY(const Token* t, p.advance());
+    append_token_sql(p, out, *t);
+    out.push_back(' ');
   }
   out.push_back(')');
   return {};
@@ -524,23 +544,23 @@ Status read_kind_option_list(Parser& p, TextPairs& pairs) {
     if (!(is_name_token(p.peek_type()) || p.check(TokenType::Warehouse) || p.check_identifier_like())) {
       return p.error_at_current("Expected option name");
     }
-    TW_TRY(std::string name, p.next_token_text());
+    TW_TRY(std::string name, next_token_sql(p));
     std::string value;
     if (is_name_token(p.peek_type())) {
-      TW_TRY(value, p.next_token_text());
+      TW_TRY(value, next_stored_value(p));
     } else if (p.match(TokenType::Eq)) {
       if (p.check(TokenType::String)) {
-        value = quoted_string(p.peek_text());
+        value = stored_value_text(p, p.peek());
         p.bump();
       } else if (is_name_or_like(p) || p.check(TokenType::Number)) {
-        TW_TRY(value, p.next_token_text());
+        TW_TRY(value, next_stored_value(p));
       } else if (p.match(TokenType::LParen)) {
         TW_CHECK(capture_parenthesized(p, value, true));
       } else {
         return p.error_at_current_owned("Expected a value for " + name);
       }
     } else if (p.check_identifier_like()) {
-      TW_TRY(value, p.next_token_text());
+      TW_TRY(value, next_stored_value(p));
     } else {
       return p.error_at_current_owned("Expected a value for " + name);
     }
@@ -560,18 +580,18 @@ Status read_trailing_kind_options(Parser& p, TextPairs& pairs) {
     for (std::string_view n : kNames) known = known || p.check_identifier(n);
     if (!known) return {};
     const std::size_t at = p.position;
-    TW_TRY(std::string name, p.next_token_text());
+    TW_TRY(std::string name, next_token_sql(p));
     std::string value;
     bool have = false;
     if (is_name_token(p.peek_type())) {
-      TW_TRY(value, p.next_token_text());
+      TW_TRY(value, next_stored_value(p));
       have = true;
     } else if (p.match(TokenType::Eq)) {
       if (p.match(TokenType::LParen)) {
         TW_CHECK(capture_parenthesized(p, value, true));
         have = true;
       } else if (p.check(TokenType::String)) {
-        value = quoted_string(p.peek_text());
+        value = stored_value_text(p, p.peek());
         p.bump();
         have = true;
       } else if (p.check(TokenType::DAt) || (p.check(TokenType::Var) && !p.peek_text().empty() && p.peek_text()[0] == '@')) {
@@ -579,11 +599,11 @@ Status read_trailing_kind_options(Parser& p, TextPairs& pairs) {
         if (p.match(TokenType::DAt)) {
           value = "@";
           if (is_name_or_like(p)) {
-            TW_TRY(std::string part, p.next_token_text());
+            TW_TRY(std::string part, next_token_sql(p));
             value += part;
           }
         } else {
-          TW_TRY(value, p.next_token_text());
+          TW_TRY(value, next_stored_value(p));
         }
         while (p.check(TokenType::Slash)) {
           p.bump();
@@ -596,17 +616,17 @@ Status read_trailing_kind_options(Parser& p, TextPairs& pairs) {
             break;
           }
           if (is_name_or_like(p)) {
-            TW_TRY(std::string part, p.next_token_text());
+            TW_TRY(std::string part, next_token_sql(p));
             value += part;
           }
         }
         have = true;
       } else if (is_name_or_like(p) || p.check(TokenType::Warehouse)) {
-        TW_TRY(value, p.next_token_text());
+        TW_TRY(value, next_stored_value(p));
         have = true;
       }
     } else if (p.check_identifier_like() || p.check(TokenType::Warehouse)) {
-      TW_TRY(value, p.next_token_text());
+      TW_TRY(value, next_stored_value(p));
       have = true;
     }
     if (!have) {
@@ -673,7 +693,7 @@ Result<Expression> read_element_list_form(Parser& p, Head& h, PreBody& pre, bool
   if (h.kind_options) TW_CHECK(read_trailing_kind_options(p, node.with_properties));
   if (p.features().snowflake_table_options) {
     TW_TRY(TextPairs options, parse_snowflake_table_options(p));
-    for (auto& [name, value] : options) pre.snowflake_entries.push_back(raw_node(name + "=" + value));
+    for (auto& [name, value] : options) pre.snowflake_entries.push_back(raw_node(raw_option_text(p, name, value)));
   }
   if (!clickhouse) {
     TW_TRY(MysqlTableOptions options, parse_mysql_table_options(p));
@@ -871,6 +891,14 @@ Result<Expression> read_element_list_form(Parser& p, Head& h, PreBody& pre, bool
     }
   }
   if (h.kind_options) TW_CHECK(read_trailing_kind_options(p, node.with_properties));
+  while (p.check_identifier("STAGE_FILE_FORMAT") || p.check_identifier("STAGE_COPY_OPTIONS")) {
+    TW_TRY(std::string name, p.next_token_text());
+    p.match(TokenType::Eq);
+    std::string sql = ascii_upper(name) + " = ";
+    if (!p.match(TokenType::LParen)) return p.error_at_current_owned("Expected ( after " + ascii_upper(name));
+    TW_CHECK(capture_stage_options(p, sql));
+    properties.push_back(raw_node(std::move(sql)));
+  }
   {
     TW_TRY(std::vector<Expression> keys, parse_table_key_and_versioning_clauses(p));
     for (auto& k : keys) node.post_table_properties.push_back(std::move(k));
@@ -958,7 +986,7 @@ Result<Expression> read_body(Parser& p, Head& h, const std::optional<std::string
       if (h.kind_options) {
         node.with_properties.emplace_back(std::move(name), std::move(value));
       } else {
-        pre.snowflake_entries.push_back(raw_node(name + "=" + value));
+        pre.snowflake_entries.push_back(raw_node(raw_option_text(p, name, value)));
       }
     }
   }

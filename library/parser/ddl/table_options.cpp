@@ -59,8 +59,11 @@ Result<TextPairs> parse_with_property_list(Parser& p) {
   TW_CHECK(expect_token(p, TokenType::LParen));
   if (p.match(TokenType::RParen)) return pairs;
   for (;;) {
-    TW_TRY(std::string name, expect_identifier_name(p));
-    if (word_equal(name, "partitioned") && p.match(TokenType::By)) name = "PARTITIONED_BY";
+    // Quoted names keep their quotes in the text, so that they are written
+    // back as names, never as bare words or strings.
+    const bool quoted_name = p.check(TokenType::QuotedIdentifier);
+    TW_TRY(std::string name, expect_name_sql(p));
+    if (!quoted_name && word_equal(name, "partitioned") && p.match(TokenType::By)) name = "PARTITIONED_BY";
     TW_CHECK(expect_token(p, TokenType::Eq));
     std::string value;
     if (p.match(TokenType::LParen)) {
@@ -75,14 +78,14 @@ Result<TextPairs> parse_with_property_list(Parser& p) {
             previous != TokenType::LParen && previous != TokenType::RParen) {
           value.push_back(' ');
         }
-        append_token_sql(value, p.peek());
+        append_token_sql(p, value, p.peek());
         previous = t;
         p.bump();
       }
       TW_CHECK(expect_token(p, TokenType::RParen));
       value.push_back(')');
     } else if (p.check(TokenType::String)) {
-      value = quoted_string(p.peek_text());
+      value = stored_value_text(p, p.peek());
       p.bump();
     } else if ((p.check(TokenType::Identifier) || p.check(TokenType::Var)) && word_equal(p.peek_text(), "ARRAY") &&
                p.check_next(TokenType::LBracket)) {
@@ -96,11 +99,11 @@ Result<TextPairs> parse_with_property_list(Parser& p) {
         }
         if (is_name_token(p.peek_type())) {
           if (!first) value += ", ";
-          append_token_sql(value, p.peek());
+          append_token_sql(p, value, p.peek());
           p.bump();
         } else if (p.check(TokenType::String)) {
           if (!first) value += ", ";
-          append_quoted_string(value, p.peek_text());
+          value += stored_value_text(p, p.peek());
           p.bump();
         } else {
           break;
@@ -113,7 +116,7 @@ Result<TextPairs> parse_with_property_list(Parser& p) {
       value = std::string(p.peek_text());
       p.bump();
     } else {
-      TW_TRY(value, expect_identifier_name(p));
+      TW_TRY(value, expect_name_sql(p));
     }
     pairs.emplace_back(std::move(name), std::move(value));
     if (!p.match(TokenType::Comma) || p.check(TokenType::RParen)) break;
@@ -126,15 +129,11 @@ Result<TextPairs> parse_with_property_list(Parser& p) {
 
 namespace {
 
-// A MySQL option value: strings in quotes (escaped), other tokens as written.
+// A MySQL option value: a string kept as '...', a quoted name with its
+// quotes, other tokens as written.
 std::optional<std::string> read_option_value(Parser& p) {
-  if (p.check(TokenType::String)) {
-    std::string v = quoted_string(p.peek_text());
-    p.bump();
-    return v;
-  }
-  if (p.check(TokenType::Number) || is_name_or_like(p)) {
-    std::string v(p.peek_text());
+  if (p.check(TokenType::String) || p.check(TokenType::Number) || is_name_or_like(p)) {
+    std::string v = stored_value_text(p, p.peek());
     p.bump();
     return v;
   }
@@ -291,7 +290,7 @@ Result<MysqlTableOptions> parse_mysql_table_options(Parser& p) {
         p.position = at;
         return out;
       }
-      out.options.emplace_back("COMMENT", quoted_string(p.peek_text()));
+      out.options.emplace_back("COMMENT", stored_value_text(p, p.peek()));
       p.bump();
       continue;
     }
@@ -411,7 +410,7 @@ bool is_column_candidate(TokenType t) {
 bool is_hive_type_word(std::string_view w) {
   static constexpr std::string_view kWords[] = {
       "INT", "MAP", "CHAR", "DATE", "FLOAT", "ARRAY", "BIGINT", "DOUBLE", "STRING", "BINARY", "STRUCT",
-      "BOOLEAN", "DECIMAL", "TINYINT", "VARCHAR", "INTEGER", "SMALLINT", "TIMESTAMP", "INTERVAL", "UNIONTYPE"};
+      "INTEGER", "TINYINT", "DECIMAL", "NUMERIC", "VARCHAR", "BOOLEAN", "SMALLINT", "DATETIME", "TIMESTAMP"};
   for (std::string_view k : kWords) {
     if (word_equal(w, k)) return true;
   }
@@ -561,13 +560,9 @@ Result<std::string> parse_snowflake_option_value(Parser& p) {
     }
     return tokens_sql(p, start, p.position, true);
   }
-  if (p.check(TokenType::String)) {
-    std::string value = quoted_string(p.peek_text());
-    p.bump();
-    return value;
-  }
-  if (p.check(TokenType::Number) || is_name_token(p.peek_type()) || p.check_identifier_like() || p.check_non_reserved()) {
-    std::string value(p.peek_text());
+  if (p.check(TokenType::String) || p.check(TokenType::Number) || is_name_token(p.peek_type()) ||
+      p.check_identifier_like() || p.check_non_reserved()) {
+    std::string value = stored_value_text(p, p.peek());
     p.bump();
     return value;
   }
@@ -977,7 +972,7 @@ Result<std::optional<Expression>> parse_dictionary_property(Parser& p, std::stri
             if (depth == 0) break;
           } else {
             if (!text.empty() && text.back() != '(') text.push_back(' ');
-            append_token_sql(text, t);
+            append_token_sql(p, text, t);
           }
         }
         value = var_node(std::move(text));
@@ -1339,7 +1334,7 @@ Result<Expression> parse_partition_by_clause(Parser& p) {
       while (p.match(TokenType::Comma)) {
         sql += ", ";
         TW_TRY(const Token* t, p.advance());
-        append_token_sql(sql, *t);
+        append_token_sql(p, sql, *t);
         if (p.match(TokenType::LParen)) TW_CHECK(capture_parenthesized(p, sql, false));
       }
     } else if (p.match(TokenType::LParen)) {
@@ -1358,7 +1353,7 @@ Result<Expression> parse_partition_by_clause(Parser& p) {
     if (!first) sql += ", ";
     first = false;
     TW_TRY(const Token* item, p.advance());
-    append_token_sql(sql, *item);
+    append_token_sql(p, sql, *item);
     if (p.match(TokenType::LParen)) TW_CHECK(capture_parenthesized(p, sql, true));
     if (!p.match(TokenType::Comma)) break;
   }

@@ -1,5 +1,6 @@
 // DML readers: DELETE, UPDATE, the HANA UPSERT and REPLACE statements, and
 // the VALUES row reader shared with the query parser.
+#include "parser/ddl/raw_text.h"
 #include "parser/statements/dml.h"
 
 #include "parser/core/core.h"
@@ -260,7 +261,7 @@ Result<Expression> parse_update(Parser& p) {
     while (const Token* t = p.current()) {
       if (t->token_type == TokenType::Semicolon || t->token_type == TokenType::Eof) break;
       text += ' ';
-      text += raw_token_text(p, *t);
+      text += token_sql(p, *t);
       p.bump();
     }
     return make_command(std::move(text));

@@ -6,10 +6,13 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "dialects/dialect_type.h"
+#include "dialects/mod.h"
 #include "expressions/expression.h"
 #include "expressions/nodes.h"
+#include "generator/core/generator.h"
 #include "parser/ddl/alter_lookahead.h"
 #include "parser/ddl_facts.h"
 #include "parser/parse.h"
@@ -65,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         FactCase{D::Generic, "CREATE TABLE t (a INT, FOREIGN KEY (a) REFERENCES p (id))", "ForeignKey(a)->p"},
         FactCase{D::Generic, "CREATE TABLE t (a INT,)", "cols=[a:INT]"},
         FactCase{D::Generic, "CREATE TABLE t (a TEXT COMMENT 'c' COLLATE \"C\")", "comment=c;;collate=C"},
+        FactCase{D::PostgreSQL, "CREATE TABLE t (a TEXT NOT NULL COLLATE pg_catalog.\"de\"\"x\")",
+                 "collate=pg_catalog.\"de\"\"x\""},
         FactCase{D::Generic, "CREATE TABLE t AS SELECT 1", "as=Select"},
         FactCase{D::Generic, "CREATE TABLE t AS (SELECT 1)", "as=Select(paren)"},
         FactCase{D::Generic, "CREATE TABLE t (SELECT 1)", "as=Select(paren)"},
@@ -131,6 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "PrimaryKey (a,b)"},
         FactCase{D::ClickHouse, "CREATE TABLE t (a Int32, PRIMARY KEY (a, \"b c\", n.x)) ENGINE = Memory",
                  "PrimaryKey (a,b c,n.x)"},
+        // A dotted key name keeps a quoted part quoted, its quote doubled.
+        FactCase{D::ClickHouse, "CREATE TABLE t (a Int32, PRIMARY KEY (n.\"x\"\"y\", a)) ENGINE = Memory",
+                 "PrimaryKey (n.\"x\"\"y\",a)"},
         FactCase{D::ClickHouse, "CREATE TABLE IF NOT EXISTS db.t EMPTY AS SELECT 1",
                  "Raw"},
         FactCase{D::Teradata, "CREATE TABLE t, FALLBACK, DATABLOCKSIZE = 16384 BYTES (a INT)",
@@ -169,6 +177,29 @@ INSTANTIATE_TEST_SUITE_P(
                  "CREATE TABLE t (a INT) WITH (SYSTEM_VERSIONING = ON (HISTORY_TABLE = dbo.h, DATA_CONSISTENCY_CHECK = ON))",
                  "post=[WithSystemVersioningProperty]"},
         FactCase{D::Hive, "CREATE TABLE t (a INT) DISTRIBUTED BY HASH (a) BUCKETS 8", "props=[DistributedByProperty]"},
+        FactCase{D::Snowflake,
+                 "CREATE TABLE t (a INT) STAGE_FILE_FORMAT = (TYPE = 'CSV' FIELD_DELIMITER = '|') "
+                 "STAGE_COPY_OPTIONS = (ON_ERROR = CONTINUE)",
+                 "props=[Raw STAGE_FILE_FORMAT = (TYPE = 'CSV' FIELD_DELIMITER = '|' ); "
+                 "Raw STAGE_COPY_OPTIONS = (ON_ERROR = CONTINUE )]"},
+        // Quoted names in option texts keep their quotes (the dialect's own).
+        FactCase{D::Generic, "CREATE TABLE t WITH (\"my key\" = \"My Value\", k = (\"a b\", 'c')) AS SELECT 1",
+                 "with=[\"my key\"=\"My Value\"; k=(\"a b\", 'c')]"},
+        FactCase{D::MySQL, "CREATE TABLE t (a INT) ENGINE = `My Engine` COLLATE = `utf8mb4_bin`",
+                 "mysql=[ENGINE=`My Engine`; COLLATE=`utf8mb4_bin`]"},
+        FactCase{D::Snowflake, "CREATE ICEBERG TABLE t CATALOG = \"My Cat\" EXTERNAL_VOLUME \"v\"\"1\"",
+                 "with=[CATALOG=\"My Cat\"; EXTERNAL_VOLUME=\"v\"\"1\"]"},
+        FactCase{D::Snowflake, "CREATE DYNAMIC TABLE t (a) WAREHOUSE = \"My WH\" TARGET_LAG = 'x''y' AS SELECT 1",
+                 "with=[WAREHOUSE=\"My WH\"; TARGET_LAG='x''y']"},
+        FactCase{D::MySQL, "CREATE TABLE t (a INT) PARTITION BY KEY (`a b`, 'x')", "Raw PARTITION BY KEY(`a b`, 'x')"},
+        // Backslash escapes stay escapes in a dialect that reads them, and
+        // prefixed literals keep their prefix.
+        FactCase{D::MySQL, "CREATE TABLE t (a INT) PARTITION BY LINEAR_X ('x\\\\', N'y', X'0F')",
+                 "Raw PARTITION BY LINEAR_X('x\\\\', N'y', X'0F')"},
+        FactCase{D::PostgreSQL, "CREATE TABLE t (a TEXT, EXCLUDE USING gist ((a || 'it''s') WITH =) WITH (fillfactor = 'x'))",
+                 "cons=[Exclude]"},
+        FactCase{D::Hive, "CREATE TABLE t (a INT) PARTITIONED BY (dt STRING, n DECIMAL(10, 2))",
+                 "props=[PartitionedByProperty]"},
         // Column lists outside CREATE TABLE keep the attributes of their columns.
         FactCase{D::ClickHouse, "CREATE MATERIALIZED VIEW mv (a Int32 COMMENT 'x', b String) ENGINE = Memory AS SELECT 1, 'b'",
                  "schema=2"}));
@@ -230,6 +261,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "kind=CURSOR FOR SELECT * FROM t WHERE s = 'it''s'"},
         FactCase{D::TSQL, "DECLARE t TABLE (id INT, name VARCHAR(10))", "kind=TABLE (id INT, name VARCHAR(10))"},
         FactCase{D::PostgreSQL, "CREATE TYPE mood AS ENUM ('sad', 'ok', 'happy')", "enum=sad;ok;happy;"},
+        // Quotes inside a label belong to the label.
+        FactCase{D::PostgreSQL, "CREATE TYPE e AS ENUM ('''q''', 'a''')", "enum='q';a';"},
         FactCase{D::PostgreSQL, "CREATE TYPE addr AS (street VARCHAR(100), city TEXT COLLATE de)", "composite=2"},
         FactCase{D::PostgreSQL, "CREATE TYPE fr AS RANGE (SUBTYPE = float8, SUBTYPE_DIFF = float8mi)",
                  "diff=float8mi"},
@@ -241,7 +274,21 @@ INSTANTIATE_TEST_SUITE_P(
         FactCase{D::ClickHouse, "CREATE MATERIALIZED VIEW mv TO db.t AS SELECT 1", "to=db.t"},
         FactCase{D::ClickHouse,
                  "CREATE MATERIALIZED VIEW mv ENGINE = MergeTree ORDER BY x POPULATE AS SELECT 1",
-                 "props=2 population=POPULATE"}));
+                 "props=2 population=POPULATE"},
+        // The view modifiers before VIEW reach the view.
+        FactCase{D::MySQL,
+                 "CREATE ALGORITHM = MERGE DEFINER = 'my user'@'%' SQL SECURITY INVOKER VIEW v AS SELECT 1",
+                 "CreateView name=v query=Select;;algorithm=MERGE definer='my user'@'%' security=Invoker sql_style"},
+        FactCase{D::MySQL, "CREATE DEFINER = CURRENT_USER VIEW v AS SELECT 1", "definer=CURRENT_USER"},
+        FactCase{D::MySQL, "CREATE SQL SECURITY DEFINER VIEW v AS SELECT 1", "security=Definer sql_style;;query=Select"},
+        FactCase{D::TSQL, "CREATE OR ALTER VIEW v AS SELECT 1", "or_alter"},
+        FactCase{D::MySQL, "CREATE VIEW v SQL SECURITY INVOKER AS SELECT 1", "security=Invoker sql_style after_name"},
+        // Quoted names stay quoted.
+        FactCase{D::PostgreSQL, "INSERT INTO t AS \"New\" (a) VALUES (1)", "alias=\"New\""},
+        FactCase{D::Hive, "INSERT INTO t PARTITION (`Ds` = '1', hr) SELECT 1", "part=\"Ds\" part=hr"},
+        FactCase{D::PostgreSQL, "COMMENT ON TABLE \"My T\" IS 'x'", "this=\"My T\""},
+        FactCase{D::PostgreSQL, "COMMENT ON COLUMN t.\"C\" IS 'x'", "this=t.\"C\""},
+        FactCase{D::Generic, "CREATE VIEW v (\"A\", b) AS SELECT 1, 2", "colnames=\"A\",b"}));
 
 // ------------------------------------------------------------ errors
 
@@ -356,6 +403,59 @@ TEST(DdlRawText, CapturedStringsStayStrings) {
   Expression td = parse_ok("CREATE TABLE t, MAP = 'a''b' (a INT)", D::Teradata);
   ASSERT_EQ(td.get<Kind::CreateTable>().teradata_post_name_options.size(), 1u);
   EXPECT_EQ(td.get<Kind::CreateTable>().teradata_post_name_options[0], "MAP='a''b'");
+}
+
+// Text kept from a dialect that reads backslash escapes is read back by
+// that dialect as the same strings: a trailing backslash cannot take the
+// closing quote, so nothing after it becomes code.
+TEST(DdlRawText, BackslashStringsStayStringsWhenReadBack) {
+  Expression e = parse_ok("CREATE TABLE t (a INT) PARTITION BY LINEAR_X ('x\\\\', '; DROP TABLE y; --')", D::MySQL);
+  const std::string sql = e.get<Kind::CreateTable>().properties.at(0).get<Kind::Raw>().sql;
+  auto tokens = tokenize_sql(dialect_for_type(D::MySQL), sql);
+  ASSERT_TRUE(tokens.ok()) << sql;
+  std::vector<std::string> strings;
+  for (const Token& t : *tokens) {
+    if (t.token_type == TokenType::String) strings.emplace_back(t.text());
+  }
+  EXPECT_EQ(strings, (std::vector<std::string>{"x\\", "; DROP TABLE y; --"})) << sql;
+}
+
+// EXCLUDE keeps strings in its element text and in its WITH values.
+TEST(DdlRawText, ExcludeKeepsStrings) {
+  Expression e = parse_ok(
+      "CREATE TABLE t (a TEXT, EXCLUDE USING gist ((a || 'it''s') WITH =) WITH (fillfactor = 'x', pages = \"P\"))",
+      D::PostgreSQL);
+  const auto* ex = e.get<Kind::CreateTable>().constraints.at(0).get_if<ast::TableConstraint::Exclude>();
+  ASSERT_NE(ex, nullptr);
+  ASSERT_EQ(ex->elements.size(), 1u);
+  EXPECT_EQ(ex->elements[0].expression, "(a || 'it''s')");
+  ASSERT_EQ(ex->with_params.size(), 2u);
+  EXPECT_EQ(std::get<1>(ex->with_params[0]), "'x'");
+  EXPECT_EQ(std::get<1>(ex->with_params[1]), "\"P\"");
+}
+
+// A quoted name kept in a WITH option list is written back as that quoted
+// name, in the target's quotes, never as a string or a bare word.
+TEST(DdlRawText, WithOptionQuotedNamesRoundTrip) {
+  Expression e = parse_ok("CREATE TABLE t WITH (\"Key\" = \"My Value\", format = 'ORC') AS SELECT 1", D::Trino);
+  auto trino = generate_sql(dialect_for_type(D::Trino), e);
+  ASSERT_TRUE(trino.ok()) << trino.error().to_string();
+  EXPECT_NE(trino->find("\"Key\"=\"My Value\""), std::string::npos) << *trino;
+  EXPECT_NE(trino->find("format='ORC'"), std::string::npos) << *trino;
+  // A list value stays a list, never a string.
+  Expression list = parse_ok("CREATE TABLE t WITH (partitioned_by = ARRAY['a', 'b'], p = (x, 'y')) AS SELECT 1", D::Trino);
+  auto lists = generate_sql(dialect_for_type(D::Trino), list);
+  ASSERT_TRUE(lists.ok()) << lists.error().to_string();
+  EXPECT_NE(lists->find("partitioned_by=ARRAY['a', 'b'], p=(x, 'y')"), std::string::npos) << *lists;
+  Expression m = parse_ok("CREATE TABLE t (a INT) ENGINE = `My Engine`", D::MySQL);
+  auto mysql = generate_sql(dialect_for_type(D::MySQL), m);
+  ASSERT_TRUE(mysql.ok()) << mysql.error().to_string();
+  EXPECT_NE(mysql->find("ENGINE=`My Engine`"), std::string::npos) << *mysql;
+  // A kept string is escaped once, by the writer, for its target.
+  Expression c = parse_ok("CREATE TABLE t (a INT) COMMENT = 'it''s a\\\\b'", D::MySQL);
+  auto comment = generate_sql(dialect_for_type(D::MySQL), c);
+  ASSERT_TRUE(comment.ok()) << comment.error().to_string();
+  EXPECT_NE(comment->find("COMMENT='it''s a\\\\b'"), std::string::npos) << *comment;
 }
 
 // The ClickHouse PRIMARY KEY clause: one key expression, then simple values
