@@ -321,6 +321,14 @@ Status write_system_versioning(Generator& g, const Rec<Kind::WithSystemVersionin
   return {};
 }
 
+// The source of ClickHouse AS: a table, or a table function such as
+// remote(...).
+Status write_clone_source(Generator& g, const ast::TableRef& source) {
+  if (source.identifier_func) return generate_guarded(g, *source.identifier_func);
+  write_table_name(g, source);
+  return {};
+}
+
 // A WITH option name: a quoted name stays a quoted name.
 Status write_option_name(Generator& g, std::string_view key) {
   if (auto name = quoted_name_content(key)) {
@@ -548,7 +556,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     write_space(g);
     write_keyword(g, "AS");
     write_space(g);
-    write_table_name(g, *t.clone_source);
+    TW_CHECK(write_clone_source(g, *t.clone_source));
   }
   if (t.partition_of) return write_partition_of(g, t);
   fill_inline_primary_keys(g, t);
@@ -557,7 +565,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     write_space(g);
     write_keyword(g, "AS");
     write_space(g);
-    write_table_name(g, *t.clone_source);
+    TW_CHECK(write_clone_source(g, *t.clone_source));
   }
   if (t.on_property) {
     write_space(g);

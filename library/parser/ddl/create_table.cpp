@@ -344,7 +344,9 @@ Status read_pre_body_attributes(Parser& p, std::vector<Expression>& out) {
       }
       ast::SortKeyProperty sk;
       TW_TRY(sk.this_, column_tuple());
-      if (compound) sk.compound = boolean_node(true);
+      // COMPOUND is `true`, INTERLEAVED `false`: an interleaved key is not
+      // the plain (compound) SORTKEY.
+      sk.compound = boolean_node(compound);
       out.push_back(Expression::make<Kind::SortKeyProperty>(std::move(sk)));
     } else if (p.match_identifier("SORTKEY")) {
       if (!p.match(TokenType::LParen)) return p.error_at_current("Expected ( after SORTKEY");
@@ -365,7 +367,8 @@ Status read_pre_body_attributes(Parser& p, std::vector<Expression>& out) {
   }
 }
 
-// DISTKEY / SORTKEY / DISTSTYLE / BACKUP after the body (names as Identifiers).
+// DISTKEY / [COMPOUND | INTERLEAVED] SORTKEY / DISTSTYLE / BACKUP after the
+// body (names as Identifiers).
 Status read_post_body_attributes(Parser& p, std::vector<Expression>& out) {
   auto sortkey = [&p]() -> Result<std::optional<Expression>> {
     using R = std::optional<Expression>;
@@ -401,9 +404,10 @@ Status read_post_body_attributes(Parser& p, std::vector<Expression>& out) {
       if (!name) return p.error_at_current("Expected column name after DISTKEY");
       p.match(TokenType::RParen);
       out.push_back(this_of<Kind::DistKeyProperty>(std::move(*name)));
-    } else if (p.match_text_seq({"COMPOUND", "SORTKEY"})) {
+    } else if (p.match_text_seq({"COMPOUND", "SORTKEY"}) || p.match_text_seq({"INTERLEAVED", "SORTKEY"})) {
+      const bool compound = word_equal(p.tokens[p.position - 2].text(), "COMPOUND");
       TW_TRY(auto sk, sortkey());
-      sk->get<Kind::SortKeyProperty>().compound = boolean_node(true);
+      sk->get<Kind::SortKeyProperty>().compound = boolean_node(compound);
       out.push_back(std::move(*sk));
     } else if (p.match_identifier("SORTKEY")) {
       TW_TRY(auto sk, sortkey());

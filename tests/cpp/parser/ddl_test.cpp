@@ -434,29 +434,47 @@ TEST(DdlRawText, ExcludeKeepsStrings) {
   EXPECT_EQ(std::get<1>(ex->with_params[1]), "\"P\"");
 }
 
-// A quoted name kept in a WITH option list is written back as that quoted
-// name, in the target's quotes, never as a string or a bare word.
-TEST(DdlRawText, WithOptionQuotedNamesRoundTrip) {
-  Expression e = parse_ok("CREATE TABLE t WITH (\"Key\" = \"My Value\", format = 'ORC') AS SELECT 1", D::Trino);
-  auto trino = generate_sql(dialect_for_type(D::Trino), e);
-  ASSERT_TRUE(trino.ok()) << trino.error().to_string();
-  EXPECT_NE(trino->find("\"Key\"=\"My Value\""), std::string::npos) << *trino;
-  EXPECT_NE(trino->find("format='ORC'"), std::string::npos) << *trino;
-  // A list value stays a list, never a string.
-  Expression list = parse_ok("CREATE TABLE t WITH (partitioned_by = ARRAY['a', 'b'], p = (x, 'y')) AS SELECT 1", D::Trino);
-  auto lists = generate_sql(dialect_for_type(D::Trino), list);
-  ASSERT_TRUE(lists.ok()) << lists.error().to_string();
-  EXPECT_NE(lists->find("partitioned_by=ARRAY['a', 'b'], p=(x, 'y')"), std::string::npos) << *lists;
-  Expression m = parse_ok("CREATE TABLE t (a INT) ENGINE = `My Engine`", D::MySQL);
-  auto mysql = generate_sql(dialect_for_type(D::MySQL), m);
-  ASSERT_TRUE(mysql.ok()) << mysql.error().to_string();
-  EXPECT_NE(mysql->find("ENGINE=`My Engine`"), std::string::npos) << *mysql;
-  // A kept string is escaped once, by the writer, for its target.
-  Expression c = parse_ok("CREATE TABLE t (a INT) COMMENT = 'it''s a\\\\b'", D::MySQL);
-  auto comment = generate_sql(dialect_for_type(D::MySQL), c);
-  ASSERT_TRUE(comment.ok()) << comment.error().to_string();
-  EXPECT_NE(comment->find("COMMENT='it''s a\\\\b'"), std::string::npos) << *comment;
+// Statements whose kept texts and flags the writer reads back: each is
+// generated for its own dialect and must show the fragment.
+struct WrittenCase {
+  D dialect;
+  const char* sql;
+  const char* fragment;
+};
+
+void PrintTo(const WrittenCase& c, std::ostream* os) { *os << test_support::case_label(c.dialect, c.sql); }
+
+class DdlWrittenBack : public ::testing::TestWithParam<WrittenCase> {};
+
+TEST_P(DdlWrittenBack, KeepsTheFragment) {
+  const WrittenCase& c = GetParam();
+  Expression e = parse_ok(c.sql, c.dialect);
+  auto sql = generate_sql(dialect_for_type(c.dialect), e);
+  ASSERT_TRUE(sql.ok()) << sql.error().to_string();
+  EXPECT_NE(sql->find(c.fragment), std::string::npos) << *sql;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DdlWrittenBack,
+    ::testing::Values(
+        // A quoted name stays a quoted name, a list stays a list.
+        WrittenCase{D::Trino, "CREATE TABLE t WITH (\"Key\" = \"My Value\", format = 'ORC') AS SELECT 1",
+                    "WITH (\"Key\"=\"My Value\", format='ORC')"},
+        WrittenCase{D::Trino, "CREATE TABLE t WITH (partitioned_by = ARRAY['a', 'b'], p = (x, 'y')) AS SELECT 1",
+                    "partitioned_by=ARRAY['a', 'b'], p=(x, 'y')"},
+        WrittenCase{D::MySQL, "CREATE TABLE t (a INT) ENGINE = `My Engine`", "ENGINE=`My Engine`"},
+        // A kept string is escaped once, by the writer, for its target; a
+        // Raw option text is escaped by the reader for its dialect.
+        WrittenCase{D::MySQL, "CREATE TABLE t (a INT) COMMENT = 'it''s a\\\\b'", "COMMENT='it''s a\\\\b'"},
+        WrittenCase{D::Snowflake, "CREATE TABLE t (a INT) CATALOG = 'a\\\\b'", "CATALOG='a\\\\b'"},
+        // INTERLEAVED is not the plain (compound) sort key.
+        WrittenCase{D::Redshift, "CREATE TABLE t INTERLEAVED SORTKEY (a, b) AS SELECT 1", "INTERLEAVED SORTKEY(a, b)"},
+        WrittenCase{D::Redshift, "CREATE TABLE t (a INT) INTERLEAVED SORTKEY (a)", "INTERLEAVED SORTKEY(a)"},
+        WrittenCase{D::Redshift, "CREATE TABLE t (a INT) COMPOUND SORTKEY (a)", "COMPOUND SORTKEY(a)"},
+        // The ClickHouse AS source may be a table function.
+        WrittenCase{D::ClickHouse, "CREATE TABLE t AS remote('h', db, tbl)", "AS remote('h', db, tbl)"},
+        WrittenCase{D::ClickHouse, "CREATE TABLE t (a Int32) AS remote('h', db, tbl) ENGINE = Memory",
+                    "AS remote('h', db, tbl)"}));
 
 // The ClickHouse PRIMARY KEY clause: one key expression, then simple values
 // after commas; a string key stays a string.
