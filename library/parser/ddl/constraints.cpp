@@ -640,10 +640,12 @@ Result<ast::TableConstraint> parse_projection(Parser& p) {
 }
 
 bool key_starts_index(const Parser& p) {
-  // KEY is a column name unless "(" or "name (" follows.
+  // KEY is a column name unless "(" or "name (" follows. An index key list
+  // never starts with a number, so KEY VARCHAR(10) is a column named key
+  // with a sized type, not an index named varchar.
   if (p.peek_type_at(1) == TokenType::LParen) return true;
   const TokenType next = p.peek_type_at(1);
-  return is_name_token(next) && p.peek_type_at(2) == TokenType::LParen;
+  return is_name_token(next) && p.peek_type_at(2) == TokenType::LParen && p.peek_type_at(3) != TokenType::Number;
 }
 
 }  // namespace
@@ -734,6 +736,9 @@ Result<std::pair<std::vector<ast::ColumnDef>, std::vector<ast::TableConstraint>>
       ast::ColumnDef def;
       TW_TRY(def.name, expect_identifier_or_keyword(p));
       def.data_type = ast::DataType(ast::DataType::Unknown{});
+      // WITH OPTIONS only introduces the options, and PostgreSQL writes it
+      // before them; it is taken before or after them and not recorded.
+      p.match_text_seq({"WITH", "OPTIONS"});
       for (;;) {
         std::optional<std::string> constraint_name;
         const std::size_t at = p.position;
@@ -773,9 +778,7 @@ Result<std::pair<std::vector<ast::ColumnDef>, std::vector<ast::TableConstraint>>
           break;
         }
       }
-      if (p.match_text_seq({"WITH", "OPTIONS"})) {
-        // Nothing to record: WITH OPTIONS only introduces the options read above.
-      }
+      p.match_text_seq({"WITH", "OPTIONS"});
       out.first.push_back(std::move(def));
     }
     if (!p.match(TokenType::Comma)) break;

@@ -177,9 +177,16 @@ Result<Expression> read_partition_of(Parser& p, Head& h) {
   p.position += 2;
   TW_TRY(ast::TableRef parent, parse_table_ref(p));
   ast::CreateTable& node = h.node;
-  const bool list = p.check(TokenType::LParen) &&
-                    (p.peek_type_at(1) == TokenType::Constraint ||
-                     (is_name_token(p.peek_type_at(1)) && p.peek_type_at(2) == TokenType::Default));
+  // The element list starts with a table constraint or with a column and
+  // one of its options: every form the element reader takes.
+  const TokenType first = p.peek_type_at(1);
+  const TokenType second = p.peek_type_at(2);
+  const bool constraint = first == TokenType::Constraint || first == TokenType::Unique || first == TokenType::Check ||
+                          first == TokenType::Exclude ||
+                          ((first == TokenType::PrimaryKey || first == TokenType::ForeignKey) && second == TokenType::Key);
+  const bool column_option = second == TokenType::Default || second == TokenType::Not || second == TokenType::Null ||
+                             second == TokenType::Constraint || second == TokenType::With;
+  const bool list = p.check(TokenType::LParen) && (constraint || (is_name_token(first) && column_option));
   if (list) {
     p.bump();
     TW_TRY(auto elements, parse_partition_of_elements(p));

@@ -93,6 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "temporary;;on_commit=DeleteRows"},
         FactCase{D::TSQL, "CREATE TABLE t (a INT) ON fg", "on=Identifier"},
         FactCase{D::PostgreSQL, "CREATE TABLE p PARTITION OF t FOR VALUES FROM (1) TO (5)", "partition_of"},
+        // The element list may open with any column option or table constraint.
+        FactCase{D::PostgreSQL,
+                 "CREATE TABLE p PARTITION OF t (a NOT NULL DEFAULT 0, b WITH OPTIONS NULL, PRIMARY KEY (a)) "
+                 "FOR VALUES IN (1)",
+                 "cols=[a:Unknown(NotNull,Default) default=0; b:Unknown(Null)];;cons=[PrimaryKey (a)];;partition_of"},
+        FactCase{D::PostgreSQL, "CREATE TABLE p PARTITION OF t (CHECK (a > 0)) DEFAULT", "cons=[Check];;partition_of"},
+        FactCase{D::Generic, "CREATE TABLE t (KEY INT, KEY VARCHAR(10), KEY k (a))",
+                 "cols=[KEY:INT; KEY:VARCHAR(10)];;cons=[Index k(a)]"},
         FactCase{D::PostgreSQL, "CREATE TABLE t (a INT, EXCLUDE USING gist (room WITH =))", "cons=[Exclude]"},
         FactCase{D::MySQL,
                  "CREATE TABLE users (id INT) ENGINE=InnoDB AUTO_INCREMENT=10 DEFAULT CHARSET=utf8mb4 COMMENT='users'",
