@@ -11,6 +11,7 @@
 #include "parser/ddl/raw_text.h"
 #include "parser/ddl/simple_values.h"
 #include "parser/expressions/expressions.h"
+#include "parser/queries/query.h"
 #include "parser/types/data_types.h"
 
 namespace tarnwick {
@@ -725,7 +726,10 @@ Result<std::optional<Expression>> parse_distributed_by_body(Parser& p) {
     return R();
   }
   if (p.match_text_seq({"BUCKETS"})) {
-    if (!p.match_text_seq({"AUTO"})) {
+    if (p.match_text_seq({"AUTO"})) {
+      // Automatic bucketing is not the default count: kept as the word.
+      d.buckets = var_node("AUTO");
+    } else {
       if (!p.check(TokenType::Number)) return p.error_at_current("Expected a bucket count after BUCKETS");
       d.buckets = parse_number_literal(p);
     }
@@ -912,6 +916,18 @@ Result<Expression> parse_ttl_clause(Parser& p) {
   return Expression::make<Kind::MergeTreeTTL>(std::move(ttl));
 }
 
+// A primary expression, or else a variable or parameter.
+Result<std::optional<Expression>> primary_or_variable(Parser& p) {
+  using R = std::optional<Expression>;
+  const std::size_t at = p.position;
+  auto primary = guarded_primary(p);
+  if (primary.ok()) return R(std::move(*primary));
+  if (p.guard_state->has_failure()) return std::move(primary).error();
+  p.position = at;
+  return R(parse_var_or_parameter_opt(p));
+}
+
+// One bound of LIFETIME / RANGE: a signed number, a name, or a primary.
 Result<std::optional<Expression>> range_value(Parser& p) {
   using R = std::optional<Expression>;
   if (p.check(TokenType::Dash) && p.check_next(TokenType::Number)) {
@@ -921,12 +937,7 @@ Result<std::optional<Expression>> range_value(Parser& p) {
   }
   TW_TRY(auto id, parse_identifier_opt(p));
   if (id) return id;
-  const std::size_t at = p.position;
-  auto primary = guarded_primary(p);
-  if (primary.ok()) return R(std::move(*primary));
-  if (p.guard_state->has_failure()) return std::move(primary).error();
-  p.position = at;
-  return R(parse_var_or_parameter_opt(p));
+  return primary_or_variable(p);
 }
 
 // SOURCE(kind(name value ...)) / LAYOUT(kind()) after the clause word; none
@@ -976,10 +987,16 @@ Result<std::optional<Expression>> parse_dictionary_property(Parser& p, std::stri
           }
         }
         value = var_node(std::move(text));
-      } else {
-        TW_TRY(value, range_value(p));
+      } else if (!p.check(TokenType::RParen) && !p.check(TokenType::Comma)) {
+        // A string stays a string: the value is a primary, never a name.
+        TW_TRY(value, primary_or_variable(p));
       }
       if (!name && !value) break;
+      if (name && !value) {
+        // A setting without its value would vanish from the clause.
+        return p.error_at_current_owned("Expected a value for dictionary setting " +
+                                        name->get<Kind::Identifier>().name);
+      }
       if (name && value) {
         ast::Tuple pair;
         pair.expressions.push_back(std::move(*name));
@@ -1011,6 +1028,40 @@ Result<Expression> parse_dictionary_range(Parser& p, std::string word) {
   }
   TW_CHECK(expect_token(p, TokenType::RParen));
   return Expression::make<Kind::DictRange>(std::move(r));
+}
+
+}  // namespace
+
+namespace {
+
+// The ClickHouse sorting key ORDER BY ( ... ), at the "(": () is an empty
+// tuple, one item a parenthesized item, more items a tuple. An item may
+// carry ASC / DESC, NULLS and WITH FILL; an item without them stays its
+// plain expression.
+Result<Expression> parse_sorting_key_tuple(Parser& p) {
+  TW_CHECK(expect_token(p, TokenType::LParen));
+  ast::Tuple items;
+  if (!p.match(TokenType::RParen)) {
+    for (;;) {
+      TW_TRY(std::optional<ast::Ordered> ordered, parse_ordered_with_fill_opt(p));
+      if (!ordered) {
+        TW_TRY(Expression plain, stacked_expression(p));
+        items.expressions.push_back(std::move(plain));
+      } else if (!ordered->desc && !ordered->explicit_asc && !ordered->nulls_first && !ordered->with_fill) {
+        items.expressions.push_back(std::move(ordered->this_));
+      } else {
+        items.expressions.push_back(Expression::make<Kind::Ordered>(std::move(*ordered)));
+      }
+      if (!p.match(TokenType::Comma)) break;
+    }
+    TW_CHECK(expect_token(p, TokenType::RParen));
+  }
+  if (items.expressions.size() == 1) {
+    ast::Paren paren;
+    paren.this_ = std::move(items.expressions[0]);
+    return Expression::make<Kind::Paren>(std::move(paren));
+  }
+  return Expression::make<Kind::Tuple>(std::move(items));
 }
 
 }  // namespace
@@ -1104,6 +1155,15 @@ Status parse_clickhouse_table_clauses(Parser& p, std::vector<Expression>& proper
     }
     if (p.match(TokenType::Order)) {
       TW_CHECK(expect_token(p, TokenType::By));
+      if (p.features().clickhouse_ddl && p.check(TokenType::LParen)) {
+        TW_TRY(Expression key, parse_sorting_key_tuple(p));
+        ast::Ordered ordered;
+        ordered.this_ = std::move(key);
+        ast::OrderBy order;
+        order.expressions.push_back(std::move(ordered));
+        properties.push_back(Expression::make<Kind::OrderBy>(std::move(order)));
+        continue;
+      }
       TW_TRY(auto order, [&p]() -> Result<std::optional<Expression>> {
         // Reuse the ORDER BY reader from the BY on: it is entered at ORDER.
         p.position -= 2;

@@ -380,6 +380,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{D::ClickHouse, "CREATE MATERIALIZED VIEW mv (a Int32, FOREIGN KEY (a) REFERENCES p (b)) AS SELECT 1",
                   "FOREIGN KEY is not supported in a column list"},
         ErrorCase{D::BigQuery, "CREATE EXTERNAL TABLE t WITH PARTITION (d DATE)", "Expected COLUMNS after WITH PARTITION"},
+        ErrorCase{D::ClickHouse, "CREATE DICTIONARY d (id UInt64) PRIMARY KEY id SOURCE(X(FLAG)) LIFETIME(1)",
+                  "Expected a value for dictionary setting FLAG"},
         ErrorCase{D::TSQL, "CREATE TABLE t (a INT) WITH (SYSTEM_VERSIONING = MAYBE)",
                   "Expected ON or OFF after SYSTEM_VERSIONING="}));
 
@@ -479,6 +481,16 @@ INSTANTIATE_TEST_SUITE_P(
         WrittenCase{D::Redshift, "CREATE TABLE t INTERLEAVED SORTKEY (a, b) AS SELECT 1", "INTERLEAVED SORTKEY(a, b)"},
         WrittenCase{D::Redshift, "CREATE TABLE t (a INT) INTERLEAVED SORTKEY (a)", "INTERLEAVED SORTKEY(a)"},
         WrittenCase{D::Redshift, "CREATE TABLE t (a INT) COMPOUND SORTKEY (a)", "COMPOUND SORTKEY(a)"},
+        WrittenCase{D::StarRocks, "CREATE TABLE t (a INT) DUPLICATE KEY (a) DISTRIBUTED BY RANDOM BUCKETS AUTO",
+                    "DISTRIBUTED BY RANDOM BUCKETS AUTO"},
+        // A ClickHouse sorting key item may carry its direction.
+        WrittenCase{D::ClickHouse, "CREATE TABLE t (a Int32, b Int32) ENGINE = MergeTree ORDER BY (a, b DESC)",
+                    "ORDER BY (a, b DESC)"},
+        // Dictionary settings keep string values as strings.
+        WrittenCase{D::ClickHouse,
+                    "CREATE DICTIONARY d (id UInt64) PRIMARY KEY id SOURCE(CLICKHOUSE(HOST 'localhost' PORT 9000 "
+                    "TABLE 'ids')) LAYOUT(FLAT()) LIFETIME(300)",
+                    "SOURCE(CLICKHOUSE(HOST 'localhost' PORT 9000 TABLE 'ids'))"},
         // The ClickHouse AS source may be a table function.
         WrittenCase{D::ClickHouse, "CREATE TABLE t AS remote('h', db, tbl)", "AS remote('h', db, tbl)"},
         WrittenCase{D::ClickHouse, "CREATE TABLE t (a Int32) AS remote('h', db, tbl) ENGINE = Memory",
