@@ -415,7 +415,9 @@ Result<Expression> parse_insert(Parser& p) {
   } else if (p.check(TokenType::Table)) {
     // INSERT ... TABLE source, read below.
   } else if (p.match(TokenType::Values)) {
-    if (clickhouse && at_statement_end(p)) return command_node("INSERT INTO VALUES");
+    // VALUES without rows (the data follows separately): the statement is
+    // kept as its own text, table and columns included.
+    if (clickhouse && at_statement_end(p)) return insert_command(p, start);
     if (clickhouse && !p.check(TokenType::LParen)) {
       for (;;) {
         TW_TRY(Expression v, parse_expression_stacked(p));

@@ -491,6 +491,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "CREATE DICTIONARY d (id UInt64) PRIMARY KEY id SOURCE(CLICKHOUSE(HOST 'localhost' PORT 9000 "
                     "TABLE 'ids')) LAYOUT(FLAT()) LIFETIME(300)",
                     "SOURCE(CLICKHOUSE(HOST 'localhost' PORT 9000 TABLE 'ids'))"},
+        // A ClickHouse INSERT without its data keeps its table.
+        WrittenCase{D::ClickHouse, "INSERT INTO db.t (a, b) VALUES", "INSERT INTO db.t (a, b) VALUES"},
+        WrittenCase{D::ClickHouse, "INSERT INTO db.t (a, b)", "INSERT INTO db.t (a, b)"},
         // The ClickHouse AS source may be a table function.
         WrittenCase{D::ClickHouse, "CREATE TABLE t AS remote('h', db, tbl)", "AS remote('h', db, tbl)"},
         WrittenCase{D::ClickHouse, "CREATE TABLE t (a Int32) AS remote('h', db, tbl) ENGINE = Memory",
