@@ -242,49 +242,19 @@ Expression read_empty_as(Parser& p, const Head& h) {
   return raw_node(std::move(sql));
 }
 
-// AT (...) / BEFORE (...) text: strings re-quoted with their quotes doubled.
-Status capture_time_travel(Parser& p, std::string& out) {
-  std::size_t depth = 1;
-  TokenType previous = TokenType::LParen;
-  while (!p.at_end() && !p.check(TokenType::Eof)) {
-    const TokenType type = p.peek_type();
-    if (type == TokenType::LParen) ++depth;
-    if (type == TokenType::RParen && --depth == 0) {
-      p.bump();
-      break;
-    }
-    const bool space = !(out.back() == '(' || previous == TokenType::LParen || previous == TokenType::Comma ||
-                         previous == TokenType::Dash || previous == TokenType::Arrow || type == TokenType::LParen ||
-                         type == TokenType::RParen || type == TokenType::Comma);
-    if (space) out.push_back(' ');
-    TW_TRY(const Token* t, p.advance());
-    append_token_sql(p, out, *t);
-    if (type == TokenType::Comma || type == TokenType::Arrow) out.push_back(' ');
-    previous = type;
-  }
-  out.push_back(')');
-  return {};
+// AT (...) / BEFORE (...): a space before each token except after "(",
+// ",", "-" or "->" and before "(", ")" or ","; a space after each "," and
+// "->". So AT (OFFSET => -60) keeps its spelling.
+bool time_travel_space_before(std::string_view out, TokenType previous, TokenType current) {
+  return !(out.back() == '(' || previous == TokenType::LParen || previous == TokenType::Comma ||
+           previous == TokenType::Dash || previous == TokenType::Arrow || current == TokenType::LParen ||
+           current == TokenType::RParen || current == TokenType::Comma);
 }
+bool time_travel_space_after(TokenType current) { return current == TokenType::Comma || current == TokenType::Arrow; }
 
-// STAGE_FILE_FORMAT = ( ... ) / STAGE_COPY_OPTIONS = ( ... ) text after the
-// "(" just consumed: one space after every token inside the parentheses.
-Status capture_stage_options(Parser& p, std::string& out) {
-  out.push_back('(');
-  std::size_t depth = 1;
-  while (!p.at_end() && !p.check(TokenType::Eof)) {
-    const TokenType type = p.peek_type();
-    if (type == TokenType::LParen) ++depth;
-    if (type == TokenType::RParen && --depth == 0) {
-      p.bump();
-      break;
-    }
-    TW_TRY(const Token* t, p.advance());
-    append_token_sql(p, out, *t);
-    out.push_back(' ');
-  }
-  out.push_back(')');
-  return {};
-}
+// STAGE_FILE_FORMAT = ( ... ): one space after every token inside.
+bool no_space_before(std::string_view, TokenType, TokenType) { return false; }
+bool space_after(TokenType) { return true; }
 
 Result<Expression> read_clone(Parser& p, Head& h, bool shallow, bool deep) {
   ast::CreateTable& node = h.node;
@@ -299,8 +269,8 @@ Result<Expression> read_clone(Parser& p, Head& h, bool shallow, bool deep) {
     std::string word = ascii_upper(p.peek_text());
     p.bump();
     TW_CHECK(expect_token(p, TokenType::LParen));
-    std::string sql = word + " (";
-    TW_CHECK(capture_time_travel(p, sql));
+    std::string sql = word + " ";
+    TW_CHECK(capture_group(p, sql, {time_travel_space_before, time_travel_space_after}));
     node.clone_at_clause = raw_node(std::move(sql));
   } else if (p.match(TokenType::VersionSnapshot)) {
     kind = "VERSION";
@@ -907,7 +877,7 @@ Result<Expression> read_element_list_form(Parser& p, Head& h, PreBody& pre, bool
     p.match(TokenType::Eq);
     std::string sql = ascii_upper(name) + " = ";
     if (!p.match(TokenType::LParen)) return p.error_at_current_owned("Expected ( after " + ascii_upper(name));
-    TW_CHECK(capture_stage_options(p, sql));
+    TW_CHECK(capture_group(p, sql, {no_space_before, space_after}));
     properties.push_back(raw_node(std::move(sql)));
   }
   {

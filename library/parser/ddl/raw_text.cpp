@@ -131,7 +131,7 @@ std::string join_captured_tokens(std::vector<CapturedToken> tokens) {
   return out;
 }
 
-Status capture_parenthesized(Parser& p, std::string& out, bool space_between_names) {
+Status capture_group(Parser& p, std::string& out, CaptureSpacing spacing) {
   out.push_back('(');
   std::size_t depth = 1;
   TokenType previous = TokenType::LParen;
@@ -142,16 +142,28 @@ Status capture_parenthesized(Parser& p, std::string& out, bool space_between_nam
       p.bump();
       break;
     }
+    if (spacing.before(out, previous, type)) out.push_back(' ');
     TW_TRY(const Token* t, p.advance());
-    if (previous == TokenType::Comma ||
-        (space_between_names && previous == TokenType::Identifier && type == TokenType::Identifier)) {
-      out.push_back(' ');
-    }
     append_token_sql(p, out, *t);
+    if (spacing.after(type)) out.push_back(' ');
     previous = type;
   }
   out.push_back(')');
   return {};
+}
+
+namespace {
+
+bool no_space(TokenType) { return false; }
+bool after_comma(std::string_view, TokenType previous, TokenType) { return previous == TokenType::Comma; }
+bool after_comma_or_between_names(std::string_view, TokenType previous, TokenType current) {
+  return previous == TokenType::Comma || (previous == TokenType::Identifier && current == TokenType::Identifier);
+}
+
+}  // namespace
+
+Status capture_parenthesized(Parser& p, std::string& out, bool space_between_names) {
+  return capture_group(p, out, {space_between_names ? after_comma_or_between_names : after_comma, no_space});
 }
 
 std::optional<std::string> render_simple_expression(const Parser& p, const Expression& e) {

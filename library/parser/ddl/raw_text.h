@@ -69,10 +69,20 @@ struct CapturedToken {
 // or "(" and before ".", "(", ")" and ",".
 std::string join_captured_tokens(std::vector<CapturedToken> tokens);
 
-// The tokens from the "(" just consumed up to the matching ")" (consumed),
-// appended to `out`. `space_after_comma` writes one space after each ",";
-// `space_between_names` also one space between two adjacent name tokens.
-// The closing ")" is appended. Stops at the end of the tokens.
+// Where a parenthesized capture writes single spaces: `before` is asked
+// before each token (with the text so far, the previous token's type, "("
+// for the first, and the token's type), `after` after it.
+struct CaptureSpacing {
+  bool (*before)(std::string_view out, TokenType previous, TokenType current);
+  bool (*after)(TokenType current);
+};
+// The family of parenthesized captures: "(" is appended, then the tokens
+// after the "(" just consumed up to the matching ")" (consumed, not
+// appended), each through `append_token_sql`, spaced by `spacing`; then ")"
+// is appended. Stops at the end of the tokens.
+Status capture_group(Parser& p, std::string& out, CaptureSpacing spacing);
+// The common member: one space after each ","; with
+// `space_between_names` also one between two adjacent name tokens.
 Status capture_parenthesized(Parser& p, std::string& out, bool space_between_names);
 
 // The short display text of a simple expression (names, literals, calls):
