@@ -19,7 +19,13 @@ void write_table_name(Generator& g, const ast::TableRef& table) {
   generate_identifier(g, table.name);
 }
 
-void write_stored_name(Generator& g, std::string_view name) { generate_name(g, name, !is_plain_word(name)); }
+void write_stored_name(Generator& g, std::string_view name) {
+  if (auto quoted = quoted_name_content(name)) {
+    generate_name(g, *quoted, true);
+    return;
+  }
+  generate_name(g, name, !is_plain_word(name));
+}
 
 bool is_plain_words(std::string_view text) {
   if (text.empty()) return false;

@@ -20,7 +20,8 @@ inline const DdlFeatures& ddl(const Generator& g) { return ddl_features(g.target
 void write_table_name(Generator& g, const ast::TableRef& table);
 
 // A name held as text (a constraint, collation or character-set name):
-// bare when the target allows it, else quoted by the one quoting routine.
+// a kept quoted name ("..." or `...`) quoted again, any other name bare
+// when the target allows it, else quoted by the one quoting routine.
 void write_stored_name(Generator& g, std::string_view name);
 
 // Words held as text (a table modifier, an index kind, a USING method):

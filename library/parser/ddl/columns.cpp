@@ -234,7 +234,10 @@ Status parse_auto_increment_values(Parser& p, ast::ColumnDef& def) {
 
 // CONSTRAINT name, then the constraint it names.
 Status parse_named_column_attribute(Parser& p, ast::ColumnDef& def, bool& ended) {
+  // A quoted constraint name keeps its quotes in the kept text.
+  const bool quoted = p.check(TokenType::QuotedIdentifier);
   TW_TRY(std::string name, expect_plain_identifier_name(p));
+  if (quoted) name = quoted_name_text(p, name);
   if (p.match(TokenType::References)) {
     TW_TRY(ast::ForeignKeyRef ref, parse_references(p));
     ref.constraint_name = std::move(name);

@@ -743,8 +743,9 @@ Result<std::pair<std::vector<ast::ColumnDef>, std::vector<ast::TableConstraint>>
         std::optional<std::string> constraint_name;
         const std::size_t at = p.position;
         if (p.match(TokenType::Constraint)) {
+          const bool quoted = p.check(TokenType::QuotedIdentifier);
           TW_TRY(std::string n, expect_identifier_or_keyword_name(p));
-          constraint_name = std::move(n);
+          constraint_name = quoted ? quoted_name_text(p, n) : std::move(n);
         }
         if (p.match(TokenType::Default)) {
           if (constraint_name) {

@@ -42,6 +42,12 @@ void append_quoted_name(const Parser& p, std::string& out, std::string_view text
   append_quoted_text(out, text, p.features().backtick_quoted_names ? '`' : '"');
 }
 
+std::string quoted_name_text(const Parser& p, std::string_view text) {
+  std::string out;
+  append_quoted_name(p, out, text);
+  return out;
+}
+
 void append_token_sql(const Parser& p, std::string& out, const Token& token) {
   const TokenType type = token.token_type;
   if (type == TokenType::String) {

@@ -33,6 +33,9 @@ std::string quoted_string(const Parser& p, std::string_view text);
 // the quote character doubled inside.
 void append_quoted_name(const Parser& p, std::string& out, std::string_view text);
 
+// `append_quoted_name` as a new text.
+std::string quoted_name_text(const Parser& p, std::string_view text);
+
 // The text a token stands for when written back as SQL of the parser's
 // dialect: a string through `append_quoted_string`, a quoted name through
 // `append_quoted_name`, any other string-like literal (N'..', X'..', $$..$$

@@ -491,6 +491,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "CREATE DICTIONARY d (id UInt64) PRIMARY KEY id SOURCE(CLICKHOUSE(HOST 'localhost' PORT 9000 "
                     "TABLE 'ids')) LAYOUT(FLAT()) LIFETIME(300)",
                     "SOURCE(CLICKHOUSE(HOST 'localhost' PORT 9000 TABLE 'ids'))"},
+        // A quoted column constraint name stays quoted.
+        WrittenCase{D::PostgreSQL, "CREATE TABLE t (a INT CONSTRAINT \"Pk\" PRIMARY KEY CONSTRAINT nn NOT NULL)",
+                    "a INT CONSTRAINT \"Pk\" PRIMARY KEY CONSTRAINT nn NOT NULL"},
         // A ClickHouse INSERT without its data keeps its table.
         WrittenCase{D::ClickHouse, "INSERT INTO db.t (a, b) VALUES", "INSERT INTO db.t (a, b) VALUES"},
         WrittenCase{D::ClickHouse, "INSERT INTO db.t (a, b)", "INSERT INTO db.t (a, b)"},
