@@ -164,6 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "modifier=EXTERNAL;;props=[OptionsProperty]"},
         FactCase{D::Snowflake, "CREATE ICEBERG TABLE t CATALOG = 'c' EXTERNAL_VOLUME = v",
                  "with=[CATALOG='c'; EXTERNAL_VOLUME=v]"},
+        // Kept option strings double the quote inside them.
+        FactCase{D::Generic, "CREATE ICEBERG TABLE t CATALOG = 'it''s' BASE_LOCATION = 'a''b'",
+                 "with=[CATALOG='it''s'; BASE_LOCATION='a''b']"},
+        FactCase{D::Snowflake, "CREATE TABLE t (a INT) TARGET_LAG = 'x''y'", "props=[Raw TARGET_LAG='x''y']"},
         FactCase{D::Snowflake, "CREATE TABLE t (a INT) CHANGE_TRACKING = TRUE DATA_RETENTION_TIME_IN_DAYS = 1 COMMENT = 'x'",
                  "props=[Raw CHANGE_TRACKING=TRUE; Raw DATA_RETENTION_TIME_IN_DAYS=1]"},
         FactCase{D::Snowflake, "CREATE TABLE t (a INT) WITH ROW ACCESS POLICY p ON (a)",
