@@ -1100,6 +1100,11 @@ Result<std::optional<Expression>> parse_schema_column_def(Parser& p) {
   if (!name) return std::optional<Expression>();
   ast::ColumnDef def;
   def.name = std::move(*name);
+  if (p.check(TokenType::For) && p.check_next(TokenType::Ordinality)) {
+    // The column record has no place for an ordinality column; refuse it
+    // rather than turn it into a plain column.
+    return p.error_at_current("FOR ORDINALITY columns are not supported in a column list");
+  }
   if (!p.at_end() && !p.check(TokenType::Comma) && !p.check(TokenType::RParen)) {
     TW_TRY(def.data_type, parse_guarded_data_type(p));
   } else {

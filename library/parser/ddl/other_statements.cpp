@@ -246,7 +246,14 @@ Result<Expression> parse_create_view(Parser& p, const ViewModifiers& modifiers) 
   if (p.check(TokenType::LParen)) {
     if (clickhouse || view.materialized) {
       TW_TRY(auto schema, parse_schema(p, std::nullopt));
-      if (schema && schema->is(Kind::Schema)) view.schema = std::move(schema->get<Kind::Schema>());
+      if (schema && schema->is(Kind::Schema)) {
+        view.schema = std::move(schema->get<Kind::Schema>());
+        if (p.match_text_seq({"KEY"})) {
+          ast::ExpressionsRecord keys;
+          TW_TRY(keys.expressions, parse_key_column_list(p));
+          view.unique_key = std::move(keys);
+        }
+      }
     } else {
       TW_TRY(view.columns, parse_view_column_list(p));
     }

@@ -738,8 +738,6 @@ Result<std::optional<Expression>> parse_distributed_by_body(Parser& p) {
   return R(Expression::make<Kind::DistributedByProperty>(std::move(d)));
 }
 
-namespace {
-
 Result<std::vector<Expression>> parse_key_column_list(Parser& p) {
   TW_CHECK(expect_token(p, TokenType::LParen));
   std::vector<Expression> names;
@@ -752,8 +750,6 @@ Result<std::vector<Expression>> parse_key_column_list(Parser& p) {
   TW_CHECK(expect_token(p, TokenType::RParen));
   return names;
 }
-
-}  // namespace
 
 Result<std::vector<Expression>> parse_table_key_and_versioning_clauses(Parser& p) {
   std::vector<Expression> out;

@@ -240,6 +240,7 @@ std::string facts(const Expression& e) {
          << (v->security_after_name ? " after_name" : "");
     }
     if (v->schema) os << " schema=" << v->schema->expressions.size();
+    if (v->unique_key) os << " unique_key=" << v->unique_key->expressions.size();
     if (v->to_table) os << " to=" << table_name(*v->to_table);
     if (!v->table_properties.empty()) os << " props=" << v->table_properties.size();
     if (v->clickhouse_population) os << " population=" << *v->clickhouse_population;
