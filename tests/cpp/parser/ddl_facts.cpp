@@ -231,7 +231,9 @@ std::string facts(const Expression& e) {
       os << " cols=" << v->columns.size() << " colnames=";
       for (std::size_t i = 0; i < v->columns.size(); ++i) os << (i ? "," : "") << id_text(v->columns[i].name);
     }
+    if (v->or_replace) os << " or_replace";
     if (v->or_alter) os << " or_alter";
+    if (v->locking_mode) os << " locking=" << *v->locking_mode << " FOR " << v->locking_access.value_or("-");
     if (v->algorithm) os << " algorithm=" << *v->algorithm;
     if (v->definer) os << " definer=" << *v->definer;
     if (v->security) {

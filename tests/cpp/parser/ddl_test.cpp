@@ -296,6 +296,8 @@ INSTANTIATE_TEST_SUITE_P(
         FactCase{D::MySQL, "CREATE DEFINER = CURRENT_USER VIEW v AS SELECT 1", "definer=CURRENT_USER"},
         FactCase{D::MySQL, "CREATE SQL SECURITY DEFINER VIEW v AS SELECT 1", "security=Definer sql_style;;query=Select"},
         FactCase{D::TSQL, "CREATE OR ALTER VIEW v AS SELECT 1", "or_alter"},
+        FactCase{D::Teradata, "REPLACE VIEW v AS LOCKING ROW FOR ACCESS SELECT 1",
+                 "CreateView name=v query=Select or_replace locking=ROW FOR ACCESS"},
         FactCase{D::MySQL, "CREATE VIEW v SQL SECURITY INVOKER AS SELECT 1", "security=Invoker sql_style after_name"},
         // Quoted names stay quoted.
         FactCase{D::PostgreSQL, "INSERT INTO t AS \"New\" (a) VALUES (1)", "alias=\"New\""},
