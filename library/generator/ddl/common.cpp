@@ -3,6 +3,7 @@
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -18,7 +19,13 @@ void write_table_name(Generator& g, const ast::TableRef& table) {
   generate_identifier(g, table.name);
 }
 
-void write_stored_name(Generator& g, std::string_view name) { generate_name(g, name, !is_plain_word(name)); }
+void write_stored_name(Generator& g, std::string_view name) {
+  if (auto quoted = quoted_name_content(name)) {
+    generate_name(g, *quoted, true);
+    return;
+  }
+  generate_name(g, name, !is_plain_word(name));
+}
 
 bool is_plain_words(std::string_view text) {
   if (text.empty()) return false;
@@ -61,6 +68,12 @@ bool is_plain_number(std::string_view text) {
   return true;
 }
 
+// A parenthesized list or an ARRAY[...] constructor.
+bool is_list_value(std::string_view text) {
+  if (!text.empty() && text.front() == '(' && text.back() == ')') return true;
+  return text.size() >= 7 && word_equal(text.substr(0, 5), "ARRAY") && text[5] == '[' && text.back() == ']';
+}
+
 // The content of a complete '...' literal whose inner quotes are doubled.
 std::optional<std::string> string_literal_content(std::string_view text) {
   if (text.size() < 2 || text.front() != '\'' || text.back() != '\'') return std::nullopt;
@@ -81,11 +94,37 @@ std::optional<std::string> string_literal_content(std::string_view text) {
 
 }  // namespace
 
+std::optional<std::string> quoted_name_content(std::string_view text) {
+  if (text.size() < 2 || (text.front() != '"' && text.front() != '`') || text.back() != text.front()) {
+    return std::nullopt;
+  }
+  const char quote = text.front();
+  std::string out;
+  for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+    if (text[i] == quote) {
+      if (i + 2 < text.size() && text[i + 1] == quote) {
+        out.push_back(quote);
+        ++i;
+        continue;
+      }
+      return std::nullopt;
+    }
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
 void write_stored_value(Generator& g, std::string_view text) {
   if (is_plain_word(text) || is_plain_number(text)) {
     write(g, text);
+  } else if (auto name = quoted_name_content(text)) {
+    generate_name(g, *name, true);
   } else if (auto content = string_literal_content(text)) {
     write_escaped_string(g, *content);
+  } else if (is_list_value(text) && is_inert_clause_text(text)) {
+    // ARRAY['a', 'b'] and (a, b): written as they stand when they cannot
+    // end the option list, a literal or a comment early.
+    write(g, text);
   } else {
     write_escaped_string(g, text);
   }

@@ -20,7 +20,8 @@ inline const DdlFeatures& ddl(const Generator& g) { return ddl_features(g.target
 void write_table_name(Generator& g, const ast::TableRef& table);
 
 // A name held as text (a constraint, collation or character-set name):
-// bare when the target allows it, else quoted by the one quoting routine.
+// a kept quoted name ("..." or `...`) quoted again, any other name bare
+// when the target allows it, else quoted by the one quoting routine.
 void write_stored_name(Generator& g, std::string_view name);
 
 // Words held as text (a table modifier, an index kind, a USING method):
@@ -29,9 +30,15 @@ void write_stored_name(Generator& g, std::string_view name);
 // being written as SQL.
 Status write_stored_words(Generator& g, std::string_view text, std::string_view what);
 
+// The name inside a complete "..." or `...` quoted name (the quote doubled
+// inside), as the parser keeps a quoted name in option texts; none for any
+// other text.
+std::optional<std::string> quoted_name_content(std::string_view text);
+
 // An option value held as text: a plain word or number as it stands, a
-// complete string literal re-escaped for the target, anything else as a
-// string literal.
+// quoted name through the quoting routine, a complete string literal
+// re-escaped for the target, a (...) or ARRAY[...] list that passes
+// `is_inert_clause_text` as it stands, anything else as a string literal.
 void write_stored_value(Generator& g, std::string_view text);
 
 // Whether `text` is plain words separated by single spaces.

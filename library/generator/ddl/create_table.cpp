@@ -321,13 +321,30 @@ Status write_system_versioning(Generator& g, const Rec<Kind::WithSystemVersionin
   return {};
 }
 
+// The source of ClickHouse AS: a table, or a table function such as
+// remote(...).
+Status write_clone_source(Generator& g, const ast::TableRef& source) {
+  if (source.identifier_func) return generate_guarded(g, *source.identifier_func);
+  write_table_name(g, source);
+  return {};
+}
+
+// A WITH option name: a quoted name stays a quoted name.
+Status write_option_name(Generator& g, std::string_view key) {
+  if (auto name = quoted_name_content(key)) {
+    generate_name(g, *name, true);
+    return {};
+  }
+  return write_stored_words(g, key, "table option name");
+}
+
 Status write_with_pairs(Generator& g, const ast::CreateTable& t) {
   if (t.with_properties.empty()) return {};
   const bool bare = g.target_is(D::Snowflake) && (t.table_modifier == "ICEBERG" || t.table_modifier == "DYNAMIC");
   if (bare) {
     for (const auto& [key, value] : t.with_properties) {
       write_space(g);
-      TW_CHECK(write_stored_words(g, key, "table option name"));
+      TW_CHECK(write_option_name(g, key));
       write_char(g, '=');
       write_stored_value(g, value);
     }
@@ -340,7 +357,7 @@ Status write_with_pairs(Generator& g, const ast::CreateTable& t) {
   for (const auto& [key, value] : t.with_properties) {
     if (!first) write(g, ", ");
     first = false;
-    TW_CHECK(write_stored_words(g, key, "table option name"));
+    TW_CHECK(write_option_name(g, key));
     write_char(g, '=');
     write_stored_value(g, value);
   }
@@ -539,7 +556,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     write_space(g);
     write_keyword(g, "AS");
     write_space(g);
-    write_table_name(g, *t.clone_source);
+    TW_CHECK(write_clone_source(g, *t.clone_source));
   }
   if (t.partition_of) return write_partition_of(g, t);
   fill_inline_primary_keys(g, t);
@@ -548,7 +565,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     write_space(g);
     write_keyword(g, "AS");
     write_space(g);
-    write_table_name(g, *t.clone_source);
+    TW_CHECK(write_clone_source(g, *t.clone_source));
   }
   if (t.on_property) {
     write_space(g);

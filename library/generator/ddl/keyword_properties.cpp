@@ -106,7 +106,9 @@ Status write_input_output_format(Generator& g, const Rec<Kind::InputOutputFormat
 
 Status write_sort_key_property(Generator& g, const Rec<Kind::SortKeyProperty>& p) {
   if (p.compound) {
-    write_keyword(g, "COMPOUND");
+    // Boolean false: INTERLEAVED.
+    const auto* flag = p.compound->get_if<Kind::Boolean>();
+    write_keyword(g, flag && !flag->value_ ? "INTERLEAVED" : "COMPOUND");
     write_space(g);
   }
   write_keyword(g, "SORTKEY");

@@ -9,6 +9,7 @@
 #include "parser/ddl/alter_table_internal.h"
 #include "parser/ddl/columns.h"
 #include "parser/ddl/constraints.h"
+#include "parser/ddl/raw_text.h"
 #include "parser/ddl/table_options.h"
 #include "text.h"
 
@@ -29,12 +30,10 @@ Result<std::string> collect_raw_action(Parser& p, std::vector<RawToken> lead, Ra
       break;
     }
     TW_TRY(const Token* t, p.advance());
-    switch (type) {
-      case TokenType::String: pieces.push_back(RawToken{quoted_text(t->text(), '\''), type}); break;
-      case TokenType::QuotedIdentifier:
-        pieces.push_back(RawToken{quoted_text(t->text(), how.backtick_names ? '`' : '"'), type});
-        break;
-      default: pieces.push_back(RawToken{std::string(t->text()), type}); break;
+    if (type == TokenType::QuotedIdentifier) {
+      pieces.push_back(RawToken{quoted_text(t->text(), how.backtick_names ? '`' : '"'), type});
+    } else {
+      pieces.push_back(RawToken{token_sql(p, *t), type});
     }
     if (type == TokenType::LParen) ++depth;
     if (type == TokenType::RParen) --depth;

@@ -6,6 +6,7 @@
 #include "parser/ddl/alter_table_internal.h"
 #include "parser/ddl/columns.h"
 #include "parser/ddl/constraints.h"
+#include "parser/ddl/raw_text.h"
 #include "parser/types/data_types.h"
 #include "text.h"
 
@@ -147,7 +148,7 @@ Result<Action> parse_replace_action(Parser& p) {
     TW_TRY(Expression id, parse_expression_stacked(p));
     ast::Raw raw;
     if (const std::string* text = string_literal(id)) {
-      raw.sql = "ID " + quoted_text(*text, '\'');
+      raw.sql = "ID " + quoted_string(p, *text);
     } else {
       raw.sql = "ID ?";
     }

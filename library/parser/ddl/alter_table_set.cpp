@@ -354,7 +354,7 @@ Result<Action> parse_unset_action(Parser& p) {
            !p.check(TokenType::Eof)) {
       TW_TRY(const Token* t, p.advance());
       std::string text;
-      append_token_sql(text, *t);
+      append_token_sql(p, text, *t);
       pieces.push_back(RawToken{std::move(text), TokenType::Var});
     }
     return raw_action(join_raw_tokens(pieces));

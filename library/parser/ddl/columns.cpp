@@ -7,6 +7,7 @@
 
 #include "parser/core/core.h"
 #include "parser/core/helpers.h"
+#include "parser/ddl/raw_text.h"
 #include "parser/expressions/expressions.h"
 #include "parser/types/data_types.h"
 #include "tokens/tokenizer.h"
@@ -233,7 +234,10 @@ Status parse_auto_increment_values(Parser& p, ast::ColumnDef& def) {
 
 // CONSTRAINT name, then the constraint it names.
 Status parse_named_column_attribute(Parser& p, ast::ColumnDef& def, bool& ended) {
+  // A quoted constraint name keeps its quotes in the kept text.
+  const bool quoted = p.check(TokenType::QuotedIdentifier);
   TW_TRY(std::string name, expect_plain_identifier_name(p));
+  if (quoted) name = quoted_name_text(p, name);
   if (p.match(TokenType::References)) {
     TW_TRY(ast::ForeignKeyRef ref, parse_references(p));
     ref.constraint_name = std::move(name);
@@ -405,9 +409,7 @@ Result<bool> parse_column_attribute(Parser& p, ast::ColumnDef& def) {
       TW_TRY(ast::Identifier part, expect_identifier(p));
       text.push_back('.');
       if (part.quoted) {
-        text.push_back('"');
-        text += part.name;
-        text.push_back('"');
+        append_quoted_name(p, text, part.name);
       } else {
         text += part.name;
       }

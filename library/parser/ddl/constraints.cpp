@@ -140,7 +140,7 @@ Result<ast::TableConstraint> parse_primary_key(Parser& p, std::optional<ast::Ide
           // is kept as its text.
           const auto* column = item.get_if<Kind::Column>();
           std::optional<std::string> text;
-          if (column && column->table) text = render_simple_expression(item);
+          if (column && column->table) text = render_simple_expression(p, item);
           if (!column || (column->table && !text)) {
             return p.error_at_current("Expected a column name in PRIMARY KEY; use the PRIMARY KEY table clause");
           }
@@ -294,7 +294,7 @@ Result<ast::TableConstraint> parse_exclude(Parser& p, std::optional<ast::Identif
     for (;;) {
       TW_TRY(std::string key, expect_plain_identifier_name(p));
       TW_CHECK(expect_token(p, TokenType::Eq));
-      TW_TRY(std::string value, p.next_token_text());
+      TW_TRY(std::string value, next_stored_value(p));
       ex.with_params.emplace_back(std::move(key), std::move(value));
       if (!p.match(TokenType::Comma)) break;
     }
@@ -640,10 +640,12 @@ Result<ast::TableConstraint> parse_projection(Parser& p) {
 }
 
 bool key_starts_index(const Parser& p) {
-  // KEY is a column name unless "(" or "name (" follows.
+  // KEY is a column name unless "(" or "name (" follows. An index key list
+  // never starts with a number, so KEY VARCHAR(10) is a column named key
+  // with a sized type, not an index named varchar.
   if (p.peek_type_at(1) == TokenType::LParen) return true;
   const TokenType next = p.peek_type_at(1);
-  return is_name_token(next) && p.peek_type_at(2) == TokenType::LParen;
+  return is_name_token(next) && p.peek_type_at(2) == TokenType::LParen && p.peek_type_at(3) != TokenType::Number;
 }
 
 }  // namespace
@@ -734,12 +736,16 @@ Result<std::pair<std::vector<ast::ColumnDef>, std::vector<ast::TableConstraint>>
       ast::ColumnDef def;
       TW_TRY(def.name, expect_identifier_or_keyword(p));
       def.data_type = ast::DataType(ast::DataType::Unknown{});
+      // WITH OPTIONS only introduces the options, and PostgreSQL writes it
+      // before them; it is taken before or after them and not recorded.
+      p.match_text_seq({"WITH", "OPTIONS"});
       for (;;) {
         std::optional<std::string> constraint_name;
         const std::size_t at = p.position;
         if (p.match(TokenType::Constraint)) {
+          const bool quoted = p.check(TokenType::QuotedIdentifier);
           TW_TRY(std::string n, expect_identifier_or_keyword_name(p));
-          constraint_name = std::move(n);
+          constraint_name = quoted ? quoted_name_text(p, n) : std::move(n);
         }
         if (p.match(TokenType::Default)) {
           if (constraint_name) {
@@ -773,9 +779,7 @@ Result<std::pair<std::vector<ast::ColumnDef>, std::vector<ast::TableConstraint>>
           break;
         }
       }
-      if (p.match_text_seq({"WITH", "OPTIONS"})) {
-        // Nothing to record: WITH OPTIONS only introduces the options read above.
-      }
+      p.match_text_seq({"WITH", "OPTIONS"});
       out.first.push_back(std::move(def));
     }
     if (!p.match(TokenType::Comma)) break;

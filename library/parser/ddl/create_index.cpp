@@ -22,18 +22,6 @@ bool is_name_kind(TokenType t) {
   return t == TokenType::Identifier || t == TokenType::QuotedIdentifier || t == TokenType::Var;
 }
 
-// One part of an operator class name: a quoted name keeps its quotes.
-std::string opclass_part_text(const Parser& p, const Token& token) {
-  if (token.token_type != TokenType::QuotedIdentifier) return std::string(token.text());
-  if (p.source) {
-    std::string written = p.source_text_between(token.span.start, token.span.end);
-    if (!written.empty()) return written;
-  }
-  std::string out;
-  append_quoted_name(out, token.text());
-  return out;
-}
-
 // A key part reduces to a plain column when it is a name: a Column keeps
 // its name (its table qualifier says nothing in an index key).
 std::optional<ast::Identifier> plain_column(const Expression& e) {
@@ -62,9 +50,9 @@ void key_parts_to_index_columns(std::vector<ast::IndexKeyPart> parts, ast::Creat
   }
 }
 
-void append_name(std::string& out, const ast::Identifier& id) {
+void append_name(const Parser& p, std::string& out, const ast::Identifier& id) {
   if (id.quoted) {
-    append_quoted_name(out, id.name);
+    append_quoted_name(p, out, id.name);
   } else {
     out += id.name;
   }
@@ -77,22 +65,22 @@ Expression clickhouse_raw_index(Parser& p, const ast::CreateIndex& ix) {
   std::string text = ix.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ";
   if (ix.if_not_exists) text += "IF NOT EXISTS ";
   if (!ix.name.name.empty()) {
-    append_name(text, ix.name);
+    append_name(p, text, ix.name);
     text += ' ';
   }
   text += "ON ";
   if (ix.table.catalog) {
-    append_name(text, *ix.table.catalog);
+    append_name(p, text, *ix.table.catalog);
     text += '.';
   }
   if (ix.table.schema) {
-    append_name(text, *ix.table.schema);
+    append_name(p, text, *ix.table.schema);
     text += '.';
   }
-  append_name(text, ix.table.name);
+  append_name(p, text, ix.table.name);
   while (!p.at_end() && !p.check(TokenType::Semicolon) && !p.check(TokenType::Eof)) {
     text += ' ';
-    append_token_sql(text, p.peek());
+    append_token_sql(p, text, p.peek());
     p.bump();
   }
   ast::ThisTextRecord c;
@@ -108,12 +96,12 @@ Result<std::vector<ast::IndexKeyPart>> parse_index_elements(Parser& p) {
     ast::IndexKeyPart part;
     TW_TRY(part.expression, parse_expression_stacked(p));
     if (!p.at_end() && is_name_kind(p.peek_type())) {
-      std::string opclass = opclass_part_text(p, p.peek());
+      std::string opclass = token_sql(p, p.peek());
       p.bump();
       while (p.match(TokenType::Dot)) {
         opclass += '.';
         if (!p.at_end() && (is_name_kind(p.peek_type()) || p.check_identifier_like())) {
-          opclass += opclass_part_text(p, p.peek());
+          opclass += token_sql(p, p.peek());
           p.bump();
         }
       }

@@ -13,6 +13,7 @@
 
 #include "parser/core/core.h"
 #include "parser/ddl/alter_table.h"
+#include "parser/ddl/raw_text.h"
 #include "parser/statements/statements.h"
 #include "text.h"
 
@@ -155,7 +156,7 @@ Result<std::optional<Expression>> parse_at_before_clause(Parser& p) {
                                         is_arrow(*previous))) ||
                           type == TokenType::LParen || type == TokenType::RParen || type == TokenType::Comma;
     if (!no_space) text.push_back(' ');
-    text += raw_token_text(p, *t);
+    text += token_sql(p, *t);
     if (is_arrow(type) || type == TokenType::Comma) text.push_back(' ');
     previous = type;
   }
@@ -314,17 +315,17 @@ Expression parse_create_stage(Parser& p, bool or_replace, bool temporary) {
       if (i < end) {
         const Token& value = p.tokens[i];
         if (value.token_type == TokenType::String) {
-          body += raw_token_text(p, value);
+          body += token_sql(p, value);
           ++i;
         } else if (value.token_type == TokenType::Identifier || value.token_type == TokenType::Var ||
                    value.token_type == TokenType::QuotedIdentifier) {
-          body += raw_token_text(p, value);
+          body += token_sql(p, value);
           ++i;
           if (i < end && p.tokens[i].token_type == TokenType::Dot) {
             body.push_back('.');
             ++i;
             if (i < end) {
-              body += raw_token_text(p, p.tokens[i]);
+              body += token_sql(p, p.tokens[i]);
               ++i;
             }
           }
@@ -341,7 +342,7 @@ Expression parse_create_stage(Parser& p, bool or_replace, bool temporary) {
                           type == TokenType::LParen || type == TokenType::RParen || type == TokenType::Comma ||
                           type == TokenType::Dot || type == TokenType::Eq;
     if (!no_space) body.push_back(' ');
-    body += raw_token_text(p, t);
+    body += token_sql(p, t);
     previous = type;
     ++i;
   }

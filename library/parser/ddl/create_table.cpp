@@ -117,7 +117,7 @@ Status read_teradata_post_name_options(Parser& p, std::vector<std::string>& out)
     }
     if (type == TokenType::Eq && depth == 0) after_eq = true;
     CapturedToken captured;
-    append_token_sql(captured.text, t);
+    append_token_sql(p, captured.text, t);
     captured.type = type;
     current.push_back(std::move(captured));
   }
@@ -177,9 +177,16 @@ Result<Expression> read_partition_of(Parser& p, Head& h) {
   p.position += 2;
   TW_TRY(ast::TableRef parent, parse_table_ref(p));
   ast::CreateTable& node = h.node;
-  const bool list = p.check(TokenType::LParen) &&
-                    (p.peek_type_at(1) == TokenType::Constraint ||
-                     (is_name_token(p.peek_type_at(1)) && p.peek_type_at(2) == TokenType::Default));
+  // The element list starts with a table constraint or with a column and
+  // one of its options: every form the element reader takes.
+  const TokenType first = p.peek_type_at(1);
+  const TokenType second = p.peek_type_at(2);
+  const bool constraint = first == TokenType::Constraint || first == TokenType::Unique || first == TokenType::Check ||
+                          first == TokenType::Exclude ||
+                          ((first == TokenType::PrimaryKey || first == TokenType::ForeignKey) && second == TokenType::Key);
+  const bool column_option = second == TokenType::Default || second == TokenType::Not || second == TokenType::Null ||
+                             second == TokenType::Constraint || second == TokenType::With;
+  const bool list = p.check(TokenType::LParen) && (constraint || (is_name_token(first) && column_option));
   if (list) {
     p.bump();
     TW_TRY(auto elements, parse_partition_of_elements(p));
@@ -235,29 +242,19 @@ Expression read_empty_as(Parser& p, const Head& h) {
   return raw_node(std::move(sql));
 }
 
-// AT (...) / BEFORE (...) text: strings re-quoted with their quotes doubled.
-Status capture_time_travel(Parser& p, std::string& out) {
-  std::size_t depth = 1;
-  TokenType previous = TokenType::LParen;
-  while (!p.at_end() && !p.check(TokenType::Eof)) {
-    const TokenType type = p.peek_type();
-    if (type == TokenType::LParen) ++depth;
-    if (type == TokenType::RParen && --depth == 0) {
-      p.bump();
-      break;
-    }
-    const bool space = !(out.back() == '(' || previous == TokenType::LParen || previous == TokenType::Comma ||
-                         previous == TokenType::Dash || previous == TokenType::Arrow || type == TokenType::LParen ||
-                         type == TokenType::RParen || type == TokenType::Comma);
-    if (space) out.push_back(' ');
-    TW_TRY(const Token* t, p.advance());
-    append_token_sql(out, *t);
-    if (type == TokenType::Comma || type == TokenType::Arrow) out.push_back(' ');
-    previous = type;
-  }
-  out.push_back(')');
-  return {};
+// AT (...) / BEFORE (...): a space before each token except after "(",
+// ",", "-" or "->" and before "(", ")" or ","; a space after each "," and
+// "->". So AT (OFFSET => -60) keeps its spelling.
+bool time_travel_space_before(std::string_view out, TokenType previous, TokenType current) {
+  return !(out.back() == '(' || previous == TokenType::LParen || previous == TokenType::Comma ||
+           previous == TokenType::Dash || previous == TokenType::Arrow || current == TokenType::LParen ||
+           current == TokenType::RParen || current == TokenType::Comma);
 }
+bool time_travel_space_after(TokenType current) { return current == TokenType::Comma || current == TokenType::Arrow; }
+
+// STAGE_FILE_FORMAT = ( ... ): one space after every token inside.
+bool no_space_before(std::string_view, TokenType, TokenType) { return false; }
+bool space_after(TokenType) { return true; }
 
 Result<Expression> read_clone(Parser& p, Head& h, bool shallow, bool deep) {
   ast::CreateTable& node = h.node;
@@ -272,8 +269,8 @@ Result<Expression> read_clone(Parser& p, Head& h, bool shallow, bool deep) {
     std::string word = ascii_upper(p.peek_text());
     p.bump();
     TW_CHECK(expect_token(p, TokenType::LParen));
-    std::string sql = word + " (";
-    TW_CHECK(capture_time_travel(p, sql));
+    std::string sql = word + " ";
+    TW_CHECK(capture_group(p, sql, {time_travel_space_before, time_travel_space_after}));
     node.clone_at_clause = raw_node(std::move(sql));
   } else if (p.match(TokenType::VersionSnapshot)) {
     kind = "VERSION";
@@ -324,7 +321,9 @@ Status read_pre_body_attributes(Parser& p, std::vector<Expression>& out) {
       }
       ast::SortKeyProperty sk;
       TW_TRY(sk.this_, column_tuple());
-      if (compound) sk.compound = boolean_node(true);
+      // COMPOUND is `true`, INTERLEAVED `false`: an interleaved key is not
+      // the plain (compound) SORTKEY.
+      sk.compound = boolean_node(compound);
       out.push_back(Expression::make<Kind::SortKeyProperty>(std::move(sk)));
     } else if (p.match_identifier("SORTKEY")) {
       if (!p.match(TokenType::LParen)) return p.error_at_current("Expected ( after SORTKEY");
@@ -345,7 +344,8 @@ Status read_pre_body_attributes(Parser& p, std::vector<Expression>& out) {
   }
 }
 
-// DISTKEY / SORTKEY / DISTSTYLE / BACKUP after the body (names as Identifiers).
+// DISTKEY / [COMPOUND | INTERLEAVED] SORTKEY / DISTSTYLE / BACKUP after the
+// body (names as Identifiers).
 Status read_post_body_attributes(Parser& p, std::vector<Expression>& out) {
   auto sortkey = [&p]() -> Result<std::optional<Expression>> {
     using R = std::optional<Expression>;
@@ -381,9 +381,10 @@ Status read_post_body_attributes(Parser& p, std::vector<Expression>& out) {
       if (!name) return p.error_at_current("Expected column name after DISTKEY");
       p.match(TokenType::RParen);
       out.push_back(this_of<Kind::DistKeyProperty>(std::move(*name)));
-    } else if (p.match_text_seq({"COMPOUND", "SORTKEY"})) {
+    } else if (p.match_text_seq({"COMPOUND", "SORTKEY"}) || p.match_text_seq({"INTERLEAVED", "SORTKEY"})) {
+      const bool compound = word_equal(p.tokens[p.position - 2].text(), "COMPOUND");
       TW_TRY(auto sk, sortkey());
-      sk->get<Kind::SortKeyProperty>().compound = boolean_node(true);
+      sk->get<Kind::SortKeyProperty>().compound = boolean_node(compound);
       out.push_back(std::move(*sk));
     } else if (p.match_identifier("SORTKEY")) {
       TW_TRY(auto sk, sortkey());
@@ -524,23 +525,23 @@ Status read_kind_option_list(Parser& p, TextPairs& pairs) {
     if (!(is_name_token(p.peek_type()) || p.check(TokenType::Warehouse) || p.check_identifier_like())) {
       return p.error_at_current("Expected option name");
     }
-    TW_TRY(std::string name, p.next_token_text());
+    TW_TRY(std::string name, next_token_sql(p));
     std::string value;
     if (is_name_token(p.peek_type())) {
-      TW_TRY(value, p.next_token_text());
+      TW_TRY(value, next_stored_value(p));
     } else if (p.match(TokenType::Eq)) {
       if (p.check(TokenType::String)) {
-        value = quoted_string(p.peek_text());
+        value = stored_value_text(p, p.peek());
         p.bump();
       } else if (is_name_or_like(p) || p.check(TokenType::Number)) {
-        TW_TRY(value, p.next_token_text());
+        TW_TRY(value, next_stored_value(p));
       } else if (p.match(TokenType::LParen)) {
         TW_CHECK(capture_parenthesized(p, value, true));
       } else {
         return p.error_at_current_owned("Expected a value for " + name);
       }
     } else if (p.check_identifier_like()) {
-      TW_TRY(value, p.next_token_text());
+      TW_TRY(value, next_stored_value(p));
     } else {
       return p.error_at_current_owned("Expected a value for " + name);
     }
@@ -560,18 +561,18 @@ Status read_trailing_kind_options(Parser& p, TextPairs& pairs) {
     for (std::string_view n : kNames) known = known || p.check_identifier(n);
     if (!known) return {};
     const std::size_t at = p.position;
-    TW_TRY(std::string name, p.next_token_text());
+    TW_TRY(std::string name, next_token_sql(p));
     std::string value;
     bool have = false;
     if (is_name_token(p.peek_type())) {
-      TW_TRY(value, p.next_token_text());
+      TW_TRY(value, next_stored_value(p));
       have = true;
     } else if (p.match(TokenType::Eq)) {
       if (p.match(TokenType::LParen)) {
         TW_CHECK(capture_parenthesized(p, value, true));
         have = true;
       } else if (p.check(TokenType::String)) {
-        value = quoted_string(p.peek_text());
+        value = stored_value_text(p, p.peek());
         p.bump();
         have = true;
       } else if (p.check(TokenType::DAt) || (p.check(TokenType::Var) && !p.peek_text().empty() && p.peek_text()[0] == '@')) {
@@ -579,11 +580,11 @@ Status read_trailing_kind_options(Parser& p, TextPairs& pairs) {
         if (p.match(TokenType::DAt)) {
           value = "@";
           if (is_name_or_like(p)) {
-            TW_TRY(std::string part, p.next_token_text());
+            TW_TRY(std::string part, next_token_sql(p));
             value += part;
           }
         } else {
-          TW_TRY(value, p.next_token_text());
+          TW_TRY(value, next_stored_value(p));
         }
         while (p.check(TokenType::Slash)) {
           p.bump();
@@ -596,17 +597,17 @@ Status read_trailing_kind_options(Parser& p, TextPairs& pairs) {
             break;
           }
           if (is_name_or_like(p)) {
-            TW_TRY(std::string part, p.next_token_text());
+            TW_TRY(std::string part, next_token_sql(p));
             value += part;
           }
         }
         have = true;
       } else if (is_name_or_like(p) || p.check(TokenType::Warehouse)) {
-        TW_TRY(value, p.next_token_text());
+        TW_TRY(value, next_stored_value(p));
         have = true;
       }
     } else if (p.check_identifier_like() || p.check(TokenType::Warehouse)) {
-      TW_TRY(value, p.next_token_text());
+      TW_TRY(value, next_stored_value(p));
       have = true;
     }
     if (!have) {
@@ -673,7 +674,7 @@ Result<Expression> read_element_list_form(Parser& p, Head& h, PreBody& pre, bool
   if (h.kind_options) TW_CHECK(read_trailing_kind_options(p, node.with_properties));
   if (p.features().snowflake_table_options) {
     TW_TRY(TextPairs options, parse_snowflake_table_options(p));
-    for (auto& [name, value] : options) pre.snowflake_entries.push_back(raw_node(name + "=" + value));
+    for (auto& [name, value] : options) pre.snowflake_entries.push_back(raw_node(raw_option_text(p, name, value)));
   }
   if (!clickhouse) {
     TW_TRY(MysqlTableOptions options, parse_mysql_table_options(p));
@@ -871,6 +872,14 @@ Result<Expression> read_element_list_form(Parser& p, Head& h, PreBody& pre, bool
     }
   }
   if (h.kind_options) TW_CHECK(read_trailing_kind_options(p, node.with_properties));
+  while (p.check_identifier("STAGE_FILE_FORMAT") || p.check_identifier("STAGE_COPY_OPTIONS")) {
+    TW_TRY(std::string name, p.next_token_text());
+    p.match(TokenType::Eq);
+    std::string sql = ascii_upper(name) + " = ";
+    if (!p.match(TokenType::LParen)) return p.error_at_current_owned("Expected ( after " + ascii_upper(name));
+    TW_CHECK(capture_group(p, sql, {no_space_before, space_after}));
+    properties.push_back(raw_node(std::move(sql)));
+  }
   {
     TW_TRY(std::vector<Expression> keys, parse_table_key_and_versioning_clauses(p));
     for (auto& k : keys) node.post_table_properties.push_back(std::move(k));
@@ -958,7 +967,7 @@ Result<Expression> read_body(Parser& p, Head& h, const std::optional<std::string
       if (h.kind_options) {
         node.with_properties.emplace_back(std::move(name), std::move(value));
       } else {
-        pre.snowflake_entries.push_back(raw_node(name + "=" + value));
+        pre.snowflake_entries.push_back(raw_node(raw_option_text(p, name, value)));
       }
     }
   }
@@ -1091,6 +1100,11 @@ Result<std::optional<Expression>> parse_schema_column_def(Parser& p) {
   if (!name) return std::optional<Expression>();
   ast::ColumnDef def;
   def.name = std::move(*name);
+  if (p.check(TokenType::For) && p.check_next(TokenType::Ordinality)) {
+    // The column record has no place for an ordinality column; refuse it
+    // rather than turn it into a plain column.
+    return p.error_at_current("FOR ORDINALITY columns are not supported in a column list");
+  }
   if (!p.at_end() && !p.check(TokenType::Comma) && !p.check(TokenType::RParen)) {
     TW_TRY(def.data_type, parse_guarded_data_type(p));
   } else {

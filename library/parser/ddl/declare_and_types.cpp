@@ -124,11 +124,10 @@ Result<Expression> parse_create_type(Parser& p) {
     ast::TypeDefinition::Enum labels;
     if (!p.check(TokenType::RParen)) {
       for (;;) {
+        // The string's own text is the label; quotes inside it are part of
+        // the label and are kept.
         TW_TRY(const Token* label, p.expect(TokenType::String));
-        std::string_view text = label->text();
-        while (!text.empty() && text.front() == '\'') text.remove_prefix(1);
-        while (!text.empty() && text.back() == '\'') text.remove_suffix(1);
-        labels._0.emplace_back(text);
+        labels._0.emplace_back(label->text());
         if (!p.match(TokenType::Comma)) break;
       }
     }

@@ -31,6 +31,26 @@ Result<Expression> stacked_expression(Parser& p) {
 
 bool at_statement_end(const Parser& p) { return p.at_end() || p.check(TokenType::Eof) || p.check(TokenType::Semicolon); }
 
+// A name kept as an Identifier from a text reader: a quoted name stays
+// quoted, so that its case and spelling survive.
+template <class Reader>
+Result<ast::Identifier> read_name(Parser& p, Reader&& read, bool with_span) {
+  const bool quoted = p.check(TokenType::QuotedIdentifier);
+  ast::Identifier id;
+  if (with_span) {
+    TW_TRY(id, parse_with_span(p, std::forward<Reader>(read)));
+  } else {
+    TW_TRY(std::string text, read(p));
+    id = make_identifier(std::move(text));
+  }
+  id.quoted = quoted;
+  return id;
+}
+
+Result<ast::Identifier> plain_name(Parser& p) {
+  return read_name(p, [](Parser& q) { return expect_plain_identifier_name(q); }, false);
+}
+
 Expression command_node(std::string text) {
   ast::ThisTextRecord c;
   c.this_ = std::move(text);
@@ -59,8 +79,8 @@ Result<Expression> parse_on_conflict(Parser& p) {
   ast::OnConflict oc;
   if (p.match(TokenType::On)) {
     if (p.match(TokenType::Constraint)) {
-      TW_TRY(std::string name, expect_plain_identifier_name(p));
-      oc.constraint = identifier_node(make_identifier(std::move(name)));
+      TW_TRY(ast::Identifier name, plain_name(p));
+      oc.constraint = identifier_node(std::move(name));
     }
   }
   if (!oc.constraint && p.match(TokenType::LParen)) {
@@ -270,10 +290,9 @@ Result<Expression> parse_insert(Parser& p) {
     if (!parts.empty()) insert.table.catalog = std::move(parts.back());
   }
   if (is_name_token(p.peek_type())) {
-    TW_TRY(std::string alias, expect_plain_identifier_name(p));
-    insert.alias = make_identifier(std::move(alias));
+    TW_TRY(insert.alias, plain_name(p));
   } else if (p.match(TokenType::As)) {
-    TW_TRY(insert.alias, parse_with_span(p, [](Parser& q) { return expect_plain_identifier_name(q); }));
+    TW_TRY(insert.alias, read_name(p, [](Parser& q) { return expect_plain_identifier_name(q); }, true));
     insert.alias_explicit_as = true;
   }
   if (p.check(TokenType::If) && p.check_next(TokenType::Exists)) {
@@ -295,12 +314,12 @@ Result<Expression> parse_insert(Parser& p) {
       p.bump();
       TW_CHECK(expect_token(p, TokenType::LParen));
       for (;;) {
-        TW_TRY(std::string name, expect_plain_identifier_name(p));
+        TW_TRY(ast::Identifier name, plain_name(p));
         std::optional<Expression> value;
         if (p.match(TokenType::Eq)) {
           TW_TRY(value, stacked_expression(p));
         }
-        insert.partition.emplace_back(make_identifier(std::move(name)), std::move(value));
+        insert.partition.emplace_back(std::move(name), std::move(value));
         if (!p.match(TokenType::Comma)) break;
       }
       TW_CHECK(expect_token(p, TokenType::RParen));
@@ -396,7 +415,9 @@ Result<Expression> parse_insert(Parser& p) {
   } else if (p.check(TokenType::Table)) {
     // INSERT ... TABLE source, read below.
   } else if (p.match(TokenType::Values)) {
-    if (clickhouse && at_statement_end(p)) return command_node("INSERT INTO VALUES");
+    // VALUES without rows (the data follows separately): the statement is
+    // kept as its own text, table and columns included.
+    if (clickhouse && at_statement_end(p)) return insert_command(p, start);
     if (clickhouse && !p.check(TokenType::LParen)) {
       for (;;) {
         TW_TRY(Expression v, parse_expression_stacked(p));
@@ -585,10 +606,10 @@ Result<Expression> parse_merge(Parser& p) {
     sub.trailing_comments = close->trailing_comments();
     p.match(TokenType::As);
     if (is_name_token(p.peek_type()) || p.check_identifier_like()) {
-      TW_TRY(sub.alias, parse_with_span(p, [](Parser& q) { return expect_identifier_name(q); }));
+      TW_TRY(sub.alias, read_name(p, [](Parser& q) { return expect_identifier_name(q); }, true));
       if (p.match(TokenType::LParen)) {
         for (;;) {
-          TW_TRY(ast::Identifier name, parse_with_span(p, [](Parser& q) { return expect_identifier_name(q); }));
+          TW_TRY(ast::Identifier name, read_name(p, [](Parser& q) { return expect_identifier_name(q); }, true));
           sub.column_aliases.push_back(std::move(name));
           if (!p.match(TokenType::Comma)) break;
         }

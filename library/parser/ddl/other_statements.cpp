@@ -8,6 +8,7 @@
 #include "parser/ddl/create_table.h"
 #include "parser/ddl/declare_and_types.h"
 #include "parser/ddl/insert.h"
+#include "parser/ddl/raw_text.h"
 #include "parser/ddl/show.h"
 #include "parser/ddl/table_options.h"
 #include "parser/expressions/expressions.h"
@@ -45,21 +46,21 @@ Result<Expression> parse_comment_on_statement(Parser& p) {
   TW_TRY(std::string kind, expect_identifier_name(p));
   c.kind = ascii_upper(kind);
   if (c.kind == "FUNCTION" || c.kind == "PROCEDURE") {
-    TW_TRY(const Token* first, p.advance());
-    std::string name(first->text());
+    // The signature is kept as one text; a quoted part keeps its quotes.
+    TW_TRY(std::string name, next_token_sql(p));
     while (p.match(TokenType::Dot)) {
-      TW_TRY(const Token* part, p.advance());
+      TW_TRY(std::string part, next_token_sql(p));
       name.push_back('.');
-      name += part->text();
+      name += part;
     }
     if (p.match(TokenType::LParen)) {
       name.push_back('(');
       bool first_item = true;
       while (!p.check(TokenType::RParen) && !p.check(TokenType::Eof)) {
-        TW_TRY(const Token* item, p.advance());
+        TW_TRY(std::string item, next_token_sql(p));
         if (!first_item) name += ", ";
         first_item = false;
-        name += item->text();
+        name += item;
         p.match(TokenType::Comma);
       }
       TW_CHECK(expect_token(p, TokenType::RParen));
@@ -70,8 +71,10 @@ Result<Expression> parse_comment_on_statement(Parser& p) {
     std::vector<ast::Identifier> parts;
     for (;;) {
       const Span span = p.peek().span;
+      const bool quoted = p.check(TokenType::QuotedIdentifier);
       TW_TRY(std::string part, expect_identifier_name(p));
       ast::Identifier id = make_identifier(std::move(part));
+      id.quoted = quoted;
       id.span = span;
       parts.push_back(std::move(id));
       if (!p.match(TokenType::Dot)) break;
@@ -138,8 +141,10 @@ Result<std::vector<ast::ViewColumn>> parse_view_column_list(Parser& p) {
   std::vector<ast::ViewColumn> columns;
   for (;;) {
     ast::ViewColumn column;
+    const bool quoted = p.check(TokenType::QuotedIdentifier);
     TW_TRY(std::string name, expect_plain_identifier_name(p));
     column.name = make_identifier(std::move(name));
+    column.name.quoted = quoted;
     if (p.match_identifier("OPTIONS")) {
       TW_TRY(column.options, parse_ternary_list_to_rparen(p));
     }
@@ -192,7 +197,7 @@ Status read_view_snowflake_options(Parser& p, ast::CreateView& view) {
   TW_TRY(TextPairs options, parse_snowflake_table_options(p));
   for (auto& [name, value] : options) {
     ast::Raw raw;
-    raw.sql = name + "=" + value;
+    raw.sql = raw_option_text(p, name, value);
     view.table_properties.push_back(Expression::make<Kind::Raw>(std::move(raw)));
   }
   return {};
@@ -205,9 +210,18 @@ Result<Expression> parse_create_view(Parser& p, const ViewModifiers& modifiers) 
   TW_CHECK(expect_token(p, TokenType::View));
   ast::CreateView view;
   view.or_replace = modifiers.or_replace;
+  view.or_alter = modifiers.or_alter;
   view.materialized = modifiers.materialized;
   view.temporary = modifiers.temporary;
   view.secure = modifiers.secure;
+  view.algorithm = modifiers.algorithm;
+  view.definer = modifiers.definer;
+  const bool caller_security = modifiers.security.has_value();
+  if (caller_security) {
+    // SQL SECURITY written before VIEW.
+    view.security = modifiers.security;
+    view.security_sql_style = true;
+  }
   if (p.check(TokenType::If) && p.check_next(TokenType::Not) && p.peek_type_at(2) == TokenType::Exists) {
     p.position += 3;
     view.if_not_exists = true;
@@ -232,14 +246,21 @@ Result<Expression> parse_create_view(Parser& p, const ViewModifiers& modifiers) 
   if (p.check(TokenType::LParen)) {
     if (clickhouse || view.materialized) {
       TW_TRY(auto schema, parse_schema(p, std::nullopt));
-      if (schema && schema->is(Kind::Schema)) view.schema = std::move(schema->get<Kind::Schema>());
+      if (schema && schema->is(Kind::Schema)) {
+        view.schema = std::move(schema->get<Kind::Schema>());
+        if (p.match_text_seq({"KEY"})) {
+          ast::ExpressionsRecord keys;
+          TW_TRY(keys.expressions, parse_key_column_list(p));
+          view.unique_key = std::move(keys);
+        }
+      }
     } else {
       TW_TRY(view.columns, parse_view_column_list(p));
     }
   }
   if (!view.copy_grants) view.copy_grants = p.match_text_seq({"COPY", "GRANTS"});
   if (!view.row_access_policy) view.row_access_policy = parse_row_access_policy(p);
-  TW_CHECK(read_view_comment_and_security(p, view, false));
+  TW_CHECK(read_view_comment_and_security(p, view, caller_security));
   // COPY GRANTS may also follow the comment.
   if (!view.copy_grants) view.copy_grants = p.match_text_seq({"COPY", "GRANTS"});
   if (p.check_identifier("TAG") && p.check_next(TokenType::LParen)) {

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "error.h"
 #include "expressions/expression.h"
+#include "expressions/nodes.h"
 
 namespace tarnwick {
 
@@ -19,9 +21,13 @@ Result<Expression> parse_create_task(Parser& p, bool or_replace);
 // The modifiers read before VIEW.
 struct ViewModifiers {
   bool or_replace = false;
+  bool or_alter = false;
   bool materialized = false;
   bool temporary = false;
   bool secure = false;
+  std::optional<std::string> algorithm;
+  std::optional<std::string> definer;
+  std::optional<ast::ViewSecurity> security;
 };
 // CREATE ... VIEW, with the cursor on VIEW.
 Result<Expression> parse_create_view(Parser& p, const ViewModifiers& modifiers);

@@ -3,24 +3,122 @@
 
 #include "text.h"
 
+#include "dialects/mod.h"
+#include "tokens/tokenizer_settings.h"
 #include "parser/core/core.h"
 
 namespace tarnwick {
 
-void append_quoted_string(std::string& out, std::string_view text) { append_quoted_text(out, text, '\''); }
+namespace {
 
-std::string quoted_string(std::string_view text) { return quoted_text(text, '\''); }
+bool reads_backslash_escapes(const Parser& p) {
+  const DialectType dialect = p.dialect().value_or(DialectType::Generic);
+  return dialect_for_type(dialect).tokenizer_settings->has_backslash_escape();
+}
 
-void append_quoted_name(std::string& out, std::string_view text) { append_quoted_text(out, text, '"'); }
+}  // namespace
 
-void append_token_sql(std::string& out, const Token& token) {
-  if (token.token_type == TokenType::String) {
-    append_quoted_string(out, token.text());
-  } else if (token.token_type == TokenType::QuotedIdentifier) {
-    append_quoted_name(out, token.text());
+void append_quoted_string(const Parser& p, std::string& out, std::string_view text) {
+  if (text.find('\\') != std::string_view::npos && reads_backslash_escapes(p)) {
+    std::string doubled;
+    doubled.reserve(text.size() + 2);
+    for (char c : text) {
+      if (c == '\\') doubled.push_back('\\');
+      doubled.push_back(c);
+    }
+    append_quoted_text(out, doubled, '\'');
+    return;
+  }
+  append_quoted_text(out, text, '\'');
+}
+
+std::string quoted_string(const Parser& p, std::string_view text) {
+  std::string out;
+  append_quoted_string(p, out, text);
+  return out;
+}
+
+void append_quoted_name(const Parser& p, std::string& out, std::string_view text) {
+  append_quoted_text(out, text, p.features().backtick_quoted_names ? '`' : '"');
+}
+
+std::string quoted_name_text(const Parser& p, std::string_view text) {
+  std::string out;
+  append_quoted_name(p, out, text);
+  return out;
+}
+
+void append_token_sql(const Parser& p, std::string& out, const Token& token) {
+  const TokenType type = token.token_type;
+  if (type == TokenType::String) {
+    append_quoted_string(p, out, token.text());
+  } else if (type == TokenType::QuotedIdentifier) {
+    append_quoted_name(p, out, token.text());
+  } else if (is_string_like_token(type)) {
+    // The prefix or delimiters of these literals carry their meaning, so
+    // the source spelling is kept; it is one literal token of the dialect.
+    std::string written = p.source ? p.source_text_between(token.span.start, token.span.end) : std::string();
+    if (!written.empty()) {
+      out += written;
+    } else {
+      append_quoted_string(p, out, token.text());
+    }
   } else {
     out += token.text();
   }
+}
+
+std::string token_sql(const Parser& p, const Token& token) {
+  std::string out;
+  append_token_sql(p, out, token);
+  return out;
+}
+
+Result<std::string> next_token_sql(Parser& p) {
+  TW_TRY(const Token* t, p.advance());
+  return token_sql(p, *t);
+}
+
+std::string stored_value_text(const Parser& p, const Token& token) {
+  if (token.token_type == TokenType::String) return quoted_text(token.text(), '\'');
+  return token_sql(p, token);
+}
+
+Result<std::string> next_stored_value(Parser& p) {
+  TW_TRY(const Token* t, p.advance());
+  return stored_value_text(p, *t);
+}
+
+std::string raw_option_text(const Parser& p, std::string_view name, std::string_view value) {
+  std::string out(name);
+  out.push_back('=');
+  // A kept string is '...' with its quotes doubled; any other value is
+  // SQL of the dialect already.
+  if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') {
+    std::string text;
+    bool complete = true;
+    for (std::size_t i = 1; i + 1 < value.size(); ++i) {
+      if (value[i] == '\'') {
+        if (i + 2 >= value.size() || value[i + 1] != '\'') {
+          complete = false;
+          break;
+        }
+        ++i;
+      }
+      text.push_back(value[i]);
+    }
+    if (complete) {
+      append_quoted_string(p, out, text);
+      return out;
+    }
+  }
+  out += value;
+  return out;
+}
+
+Result<std::string> expect_name_sql(Parser& p) {
+  if (p.check(TokenType::QuotedIdentifier)) return next_token_sql(p);
+  return expect_identifier_name(p);
 }
 
 std::string join_captured_tokens(std::vector<CapturedToken> tokens) {
@@ -39,7 +137,7 @@ std::string join_captured_tokens(std::vector<CapturedToken> tokens) {
   return out;
 }
 
-Status capture_parenthesized(Parser& p, std::string& out, bool space_between_names) {
+Status capture_group(Parser& p, std::string& out, CaptureSpacing spacing) {
   out.push_back('(');
   std::size_t depth = 1;
   TokenType previous = TokenType::LParen;
@@ -50,42 +148,57 @@ Status capture_parenthesized(Parser& p, std::string& out, bool space_between_nam
       p.bump();
       break;
     }
+    if (spacing.before(out, previous, type)) out.push_back(' ');
     TW_TRY(const Token* t, p.advance());
-    if (previous == TokenType::Comma ||
-        (space_between_names && previous == TokenType::Identifier && type == TokenType::Identifier)) {
-      out.push_back(' ');
-    }
-    append_token_sql(out, *t);
+    append_token_sql(p, out, *t);
+    if (spacing.after(type)) out.push_back(' ');
     previous = type;
   }
   out.push_back(')');
   return {};
 }
 
-std::optional<std::string> render_simple_expression(const Expression& e) {
+namespace {
+
+bool no_space(TokenType) { return false; }
+bool after_comma(std::string_view, TokenType previous, TokenType) { return previous == TokenType::Comma; }
+bool after_comma_or_between_names(std::string_view, TokenType previous, TokenType current) {
+  return previous == TokenType::Comma || (previous == TokenType::Identifier && current == TokenType::Identifier);
+}
+
+}  // namespace
+
+Status capture_parenthesized(Parser& p, std::string& out, bool space_between_names) {
+  return capture_group(p, out, {space_between_names ? after_comma_or_between_names : after_comma, no_space});
+}
+
+std::optional<std::string> render_simple_expression(const Parser& p, const Expression& e) {
+  auto name = [&p](std::string& out, const ast::Identifier& id) {
+    if (id.quoted) {
+      append_quoted_name(p, out, id.name);
+    } else {
+      out += id.name;
+    }
+  };
   switch (e.kind()) {
-    case Kind::Identifier:
-      return e.get<Kind::Identifier>().name;
+    case Kind::Identifier: {
+      std::string out;
+      name(out, e.get<Kind::Identifier>());
+      return out;
+    }
     case Kind::Column: {
       const auto& c = e.get<Kind::Column>();
       std::string out;
-      auto part = [&out](const ast::Identifier& id) {
-        if (id.quoted) {
-          append_quoted_name(out, id.name);
-        } else {
-          out += id.name;
-        }
-      };
       if (c.table) {
-        part(*c.table);
+        name(out, *c.table);
         out.push_back('.');
       }
-      part(c.name);
+      name(out, c.name);
       return out;
     }
     case Kind::Literal: {
       const auto& l = e.get<Kind::Literal>();
-      if (const auto* s = std::get_if<ast::Literal::String>(&l.value)) return quoted_string(s->_0);
+      if (const auto* s = std::get_if<ast::Literal::String>(&l.value)) return quoted_string(p, s->_0);
       if (const auto* n = std::get_if<ast::Literal::Number>(&l.value)) return n->_0;
       return std::nullopt;
     }
@@ -99,7 +212,7 @@ std::optional<std::string> render_simple_expression(const Expression& e) {
       out.push_back('(');
       for (std::size_t i = 0; i < f.args.size(); ++i) {
         if (i) out += ", ";
-        auto arg = render_simple_expression(f.args[i]);
+        auto arg = render_simple_expression(p, f.args[i]);
         if (!arg) return std::nullopt;
         out += *arg;
       }
@@ -124,7 +237,7 @@ std::string tokens_sql(const Parser& p, std::size_t from, std::size_t to, bool s
                type != TokenType::LParen) {
       out.push_back(' ');
     }
-    append_token_sql(out, t);
+    append_token_sql(p, out, t);
     previous = type;
   }
   return out;

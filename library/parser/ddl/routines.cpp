@@ -10,6 +10,7 @@
 
 #include "parser/core/core.h"
 #include "parser/ddl/create_objects.h"
+#include "parser/ddl/raw_text.h"
 #include "parser/statements/statements.h"
 #include "parser/types/data_types.h"
 #include "text.h"
@@ -63,7 +64,7 @@ std::string parenthesized_text(Parser& p) {
         previous != TokenType::LParen) {
       out.push_back(' ');
     }
-    out += raw_token_text(p, *p.current());
+    out += token_sql(p, *p.current());
     previous = type;
     first = false;
     p.bump();
@@ -144,7 +145,7 @@ std::string block_text(Parser& p) {
   std::string out;
   for (std::size_t i = first; i < end; ++i) {
     if (i != first) out.push_back(' ');
-    out += raw_token_text(p, p.tokens[i]);
+    out += token_sql(p, p.tokens[i]);
   }
   p.position = end;
   p.match(TokenType::End);
@@ -209,7 +210,7 @@ Status read_set_option(Parser& p, ast::CreateFunction& f) {
     SV::Value value;
     if (p.check(TokenType::String)) {
       // The literal keeps its quotes; a quote inside it is doubled.
-      value.value_ = quoted_text(p.peek_text(), '\'');
+      value.value_ = quoted_string(p, p.peek_text());
       p.bump();
     } else {
       TW_TRY(value.value_, expect_identifier_name(p));

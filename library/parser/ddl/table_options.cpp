@@ -11,6 +11,7 @@
 #include "parser/ddl/raw_text.h"
 #include "parser/ddl/simple_values.h"
 #include "parser/expressions/expressions.h"
+#include "parser/queries/query.h"
 #include "parser/types/data_types.h"
 
 namespace tarnwick {
@@ -59,8 +60,11 @@ Result<TextPairs> parse_with_property_list(Parser& p) {
   TW_CHECK(expect_token(p, TokenType::LParen));
   if (p.match(TokenType::RParen)) return pairs;
   for (;;) {
-    TW_TRY(std::string name, expect_identifier_name(p));
-    if (word_equal(name, "partitioned") && p.match(TokenType::By)) name = "PARTITIONED_BY";
+    // Quoted names keep their quotes in the text, so that they are written
+    // back as names, never as bare words or strings.
+    const bool quoted_name = p.check(TokenType::QuotedIdentifier);
+    TW_TRY(std::string name, expect_name_sql(p));
+    if (!quoted_name && word_equal(name, "partitioned") && p.match(TokenType::By)) name = "PARTITIONED_BY";
     TW_CHECK(expect_token(p, TokenType::Eq));
     std::string value;
     if (p.match(TokenType::LParen)) {
@@ -75,14 +79,14 @@ Result<TextPairs> parse_with_property_list(Parser& p) {
             previous != TokenType::LParen && previous != TokenType::RParen) {
           value.push_back(' ');
         }
-        append_token_sql(value, p.peek());
+        append_token_sql(p, value, p.peek());
         previous = t;
         p.bump();
       }
       TW_CHECK(expect_token(p, TokenType::RParen));
       value.push_back(')');
     } else if (p.check(TokenType::String)) {
-      value = quoted_string(p.peek_text());
+      value = stored_value_text(p, p.peek());
       p.bump();
     } else if ((p.check(TokenType::Identifier) || p.check(TokenType::Var)) && word_equal(p.peek_text(), "ARRAY") &&
                p.check_next(TokenType::LBracket)) {
@@ -96,11 +100,11 @@ Result<TextPairs> parse_with_property_list(Parser& p) {
         }
         if (is_name_token(p.peek_type())) {
           if (!first) value += ", ";
-          append_token_sql(value, p.peek());
+          append_token_sql(p, value, p.peek());
           p.bump();
         } else if (p.check(TokenType::String)) {
           if (!first) value += ", ";
-          append_quoted_string(value, p.peek_text());
+          value += stored_value_text(p, p.peek());
           p.bump();
         } else {
           break;
@@ -113,7 +117,7 @@ Result<TextPairs> parse_with_property_list(Parser& p) {
       value = std::string(p.peek_text());
       p.bump();
     } else {
-      TW_TRY(value, expect_identifier_name(p));
+      TW_TRY(value, expect_name_sql(p));
     }
     pairs.emplace_back(std::move(name), std::move(value));
     if (!p.match(TokenType::Comma) || p.check(TokenType::RParen)) break;
@@ -126,15 +130,11 @@ Result<TextPairs> parse_with_property_list(Parser& p) {
 
 namespace {
 
-// A MySQL option value: strings in quotes (escaped), other tokens as written.
+// A MySQL option value: a string kept as '...', a quoted name with its
+// quotes, other tokens as written.
 std::optional<std::string> read_option_value(Parser& p) {
-  if (p.check(TokenType::String)) {
-    std::string v = quoted_string(p.peek_text());
-    p.bump();
-    return v;
-  }
-  if (p.check(TokenType::Number) || is_name_or_like(p)) {
-    std::string v(p.peek_text());
+  if (p.check(TokenType::String) || p.check(TokenType::Number) || is_name_or_like(p)) {
+    std::string v = stored_value_text(p, p.peek());
     p.bump();
     return v;
   }
@@ -291,7 +291,7 @@ Result<MysqlTableOptions> parse_mysql_table_options(Parser& p) {
         p.position = at;
         return out;
       }
-      out.options.emplace_back("COMMENT", quoted_string(p.peek_text()));
+      out.options.emplace_back("COMMENT", stored_value_text(p, p.peek()));
       p.bump();
       continue;
     }
@@ -411,7 +411,7 @@ bool is_column_candidate(TokenType t) {
 bool is_hive_type_word(std::string_view w) {
   static constexpr std::string_view kWords[] = {
       "INT", "MAP", "CHAR", "DATE", "FLOAT", "ARRAY", "BIGINT", "DOUBLE", "STRING", "BINARY", "STRUCT",
-      "BOOLEAN", "DECIMAL", "TINYINT", "VARCHAR", "INTEGER", "SMALLINT", "TIMESTAMP", "INTERVAL", "UNIONTYPE"};
+      "INTEGER", "TINYINT", "DECIMAL", "NUMERIC", "VARCHAR", "BOOLEAN", "SMALLINT", "DATETIME", "TIMESTAMP"};
   for (std::string_view k : kWords) {
     if (word_equal(w, k)) return true;
   }
@@ -561,13 +561,9 @@ Result<std::string> parse_snowflake_option_value(Parser& p) {
     }
     return tokens_sql(p, start, p.position, true);
   }
-  if (p.check(TokenType::String)) {
-    std::string value = quoted_string(p.peek_text());
-    p.bump();
-    return value;
-  }
-  if (p.check(TokenType::Number) || is_name_token(p.peek_type()) || p.check_identifier_like() || p.check_non_reserved()) {
-    std::string value(p.peek_text());
+  if (p.check(TokenType::String) || p.check(TokenType::Number) || is_name_token(p.peek_type()) ||
+      p.check_identifier_like() || p.check_non_reserved()) {
+    std::string value = stored_value_text(p, p.peek());
     p.bump();
     return value;
   }
@@ -730,7 +726,10 @@ Result<std::optional<Expression>> parse_distributed_by_body(Parser& p) {
     return R();
   }
   if (p.match_text_seq({"BUCKETS"})) {
-    if (!p.match_text_seq({"AUTO"})) {
+    if (p.match_text_seq({"AUTO"})) {
+      // Automatic bucketing is not the default count: kept as the word.
+      d.buckets = var_node("AUTO");
+    } else {
       if (!p.check(TokenType::Number)) return p.error_at_current("Expected a bucket count after BUCKETS");
       d.buckets = parse_number_literal(p);
     }
@@ -738,8 +737,6 @@ Result<std::optional<Expression>> parse_distributed_by_body(Parser& p) {
   TW_TRY(d.order, parse_order_by_clause_opt(p));
   return R(Expression::make<Kind::DistributedByProperty>(std::move(d)));
 }
-
-namespace {
 
 Result<std::vector<Expression>> parse_key_column_list(Parser& p) {
   TW_CHECK(expect_token(p, TokenType::LParen));
@@ -753,8 +750,6 @@ Result<std::vector<Expression>> parse_key_column_list(Parser& p) {
   TW_CHECK(expect_token(p, TokenType::RParen));
   return names;
 }
-
-}  // namespace
 
 Result<std::vector<Expression>> parse_table_key_and_versioning_clauses(Parser& p) {
   std::vector<Expression> out;
@@ -917,6 +912,18 @@ Result<Expression> parse_ttl_clause(Parser& p) {
   return Expression::make<Kind::MergeTreeTTL>(std::move(ttl));
 }
 
+// A primary expression, or else a variable or parameter.
+Result<std::optional<Expression>> primary_or_variable(Parser& p) {
+  using R = std::optional<Expression>;
+  const std::size_t at = p.position;
+  auto primary = guarded_primary(p);
+  if (primary.ok()) return R(std::move(*primary));
+  if (p.guard_state->has_failure()) return std::move(primary).error();
+  p.position = at;
+  return R(parse_var_or_parameter_opt(p));
+}
+
+// One bound of LIFETIME / RANGE: a signed number, a name, or a primary.
 Result<std::optional<Expression>> range_value(Parser& p) {
   using R = std::optional<Expression>;
   if (p.check(TokenType::Dash) && p.check_next(TokenType::Number)) {
@@ -926,12 +933,7 @@ Result<std::optional<Expression>> range_value(Parser& p) {
   }
   TW_TRY(auto id, parse_identifier_opt(p));
   if (id) return id;
-  const std::size_t at = p.position;
-  auto primary = guarded_primary(p);
-  if (primary.ok()) return R(std::move(*primary));
-  if (p.guard_state->has_failure()) return std::move(primary).error();
-  p.position = at;
-  return R(parse_var_or_parameter_opt(p));
+  return primary_or_variable(p);
 }
 
 // SOURCE(kind(name value ...)) / LAYOUT(kind()) after the clause word; none
@@ -977,14 +979,20 @@ Result<std::optional<Expression>> parse_dictionary_property(Parser& p, std::stri
             if (depth == 0) break;
           } else {
             if (!text.empty() && text.back() != '(') text.push_back(' ');
-            append_token_sql(text, t);
+            append_token_sql(p, text, t);
           }
         }
         value = var_node(std::move(text));
-      } else {
-        TW_TRY(value, range_value(p));
+      } else if (!p.check(TokenType::RParen) && !p.check(TokenType::Comma)) {
+        // A string stays a string: the value is a primary, never a name.
+        TW_TRY(value, primary_or_variable(p));
       }
       if (!name && !value) break;
+      if (name && !value) {
+        // A setting without its value would vanish from the clause.
+        return p.error_at_current_owned("Expected a value for dictionary setting " +
+                                        name->get<Kind::Identifier>().name);
+      }
       if (name && value) {
         ast::Tuple pair;
         pair.expressions.push_back(std::move(*name));
@@ -1016,6 +1024,40 @@ Result<Expression> parse_dictionary_range(Parser& p, std::string word) {
   }
   TW_CHECK(expect_token(p, TokenType::RParen));
   return Expression::make<Kind::DictRange>(std::move(r));
+}
+
+}  // namespace
+
+namespace {
+
+// The ClickHouse sorting key ORDER BY ( ... ), at the "(": () is an empty
+// tuple, one item a parenthesized item, more items a tuple. An item may
+// carry ASC / DESC, NULLS and WITH FILL; an item without them stays its
+// plain expression.
+Result<Expression> parse_sorting_key_tuple(Parser& p) {
+  TW_CHECK(expect_token(p, TokenType::LParen));
+  ast::Tuple items;
+  if (!p.match(TokenType::RParen)) {
+    for (;;) {
+      TW_TRY(std::optional<ast::Ordered> ordered, parse_ordered_with_fill_opt(p));
+      if (!ordered) {
+        TW_TRY(Expression plain, stacked_expression(p));
+        items.expressions.push_back(std::move(plain));
+      } else if (!ordered->desc && !ordered->explicit_asc && !ordered->nulls_first && !ordered->with_fill) {
+        items.expressions.push_back(std::move(ordered->this_));
+      } else {
+        items.expressions.push_back(Expression::make<Kind::Ordered>(std::move(*ordered)));
+      }
+      if (!p.match(TokenType::Comma)) break;
+    }
+    TW_CHECK(expect_token(p, TokenType::RParen));
+  }
+  if (items.expressions.size() == 1) {
+    ast::Paren paren;
+    paren.this_ = std::move(items.expressions[0]);
+    return Expression::make<Kind::Paren>(std::move(paren));
+  }
+  return Expression::make<Kind::Tuple>(std::move(items));
 }
 
 }  // namespace
@@ -1109,6 +1151,15 @@ Status parse_clickhouse_table_clauses(Parser& p, std::vector<Expression>& proper
     }
     if (p.match(TokenType::Order)) {
       TW_CHECK(expect_token(p, TokenType::By));
+      if (p.features().clickhouse_ddl && p.check(TokenType::LParen)) {
+        TW_TRY(Expression key, parse_sorting_key_tuple(p));
+        ast::Ordered ordered;
+        ordered.this_ = std::move(key);
+        ast::OrderBy order;
+        order.expressions.push_back(std::move(ordered));
+        properties.push_back(Expression::make<Kind::OrderBy>(std::move(order)));
+        continue;
+      }
       TW_TRY(auto order, [&p]() -> Result<std::optional<Expression>> {
         // Reuse the ORDER BY reader from the BY on: it is entered at ORDER.
         p.position -= 2;
@@ -1339,7 +1390,7 @@ Result<Expression> parse_partition_by_clause(Parser& p) {
       while (p.match(TokenType::Comma)) {
         sql += ", ";
         TW_TRY(const Token* t, p.advance());
-        append_token_sql(sql, *t);
+        append_token_sql(p, sql, *t);
         if (p.match(TokenType::LParen)) TW_CHECK(capture_parenthesized(p, sql, false));
       }
     } else if (p.match(TokenType::LParen)) {
@@ -1358,7 +1409,7 @@ Result<Expression> parse_partition_by_clause(Parser& p) {
     if (!first) sql += ", ";
     first = false;
     TW_TRY(const Token* item, p.advance());
-    append_token_sql(sql, *item);
+    append_token_sql(p, sql, *item);
     if (p.match(TokenType::LParen)) TW_CHECK(capture_parenthesized(p, sql, true));
     if (!p.match(TokenType::Comma)) break;
   }

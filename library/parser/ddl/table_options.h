@@ -50,6 +50,10 @@ Result<std::optional<Expression>> parse_distributed_by_body(Parser& p);
 // PROPERTIES, then WITH (SYSTEM_VERSIONING = ...) in every dialect.
 Result<std::vector<Expression>> parse_table_key_and_versioning_clauses(Parser& p);
 
+// ( name, ... ) of UNIQUE KEY / DUPLICATE KEY and of KEY after a view's
+// column list: identifiers, a trailing "," allowed.
+Result<std::vector<Expression>> parse_key_column_list(Parser& p);
+
 // Snowflake options: name [=] value pairs of the known option names (the
 // names as written, string values quoted and escaped).
 Result<TextPairs> parse_snowflake_table_options(Parser& p);

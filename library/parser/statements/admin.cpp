@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "parser/core/core.h"
+#include "parser/ddl/raw_text.h"
 #include "parser/statements/internal.h"
 #include "parser/statements/statements.h"
 
@@ -129,7 +130,7 @@ Result<std::vector<ast::Privilege>> read_privileges(Parser& p) {
       for (;;) {
         if (p.at_end() || !(is_identifier_like_token(p.peek_type()) || p.check_non_reserved())) break;
         const Token& t = *p.current();
-        privilege.columns.push_back(t.token_type == TokenType::QuotedIdentifier ? raw_token_text(p, t)
+        privilege.columns.push_back(t.token_type == TokenType::QuotedIdentifier ? token_sql(p, t)
                                                                                 : std::string(t.text()));
         p.bump();
         if (!p.match(TokenType::Comma)) break;
@@ -174,7 +175,7 @@ std::optional<std::string> read_securable_kind(Parser& p) {
 Result<std::string> read_securable_part(Parser& p) {
   if (p.match(TokenType::Star)) return std::string("*");
   if (p.check(TokenType::QuotedIdentifier)) {
-    std::string text = raw_token_text(p, *p.current());
+    std::string text = token_sql(p, *p.current());
     p.bump();
     return text;
   }
@@ -248,7 +249,7 @@ Result<Expression> parse_truncate(Parser& p) {
       std::string text = "TRUNCATE";
       while (!p.at_end() && !p.check(TokenType::Semicolon) && !p.check(TokenType::Eof)) {
         text += ' ';
-        text += raw_token_text(p, *p.current());
+        text += token_sql(p, *p.current());
         p.bump();
       }
       return make_command(std::move(text));

@@ -4,6 +4,7 @@
 // HISTOGRAM, ALL / PREDICATE COLUMNS); also the column-or-literal reader of
 // their column lists.
 #include "parser/core/core.h"
+#include "parser/ddl/raw_text.h"
 #include "parser/statements/internal.h"
 #include "parser/statements/statements.h"
 
@@ -156,7 +157,7 @@ OptNode parse_analyze_histogram(Parser& p) {
   if (p.match_text_seq({"USING", "DATA"})) {
     if (p.check(TokenType::String)) {
       TW_TRY(const Token* data, p.advance());
-      h.expression = word_identifier("USING DATA " + quoted_text(data->text(), '\''));
+      h.expression = word_identifier("USING DATA " + quoted_string(p, data->text()));
     } else {
       h.expression = word_identifier("USING DATA");
     }

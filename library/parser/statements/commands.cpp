@@ -6,6 +6,7 @@
 // between the dialect's name quotes, each through the one quoting routine
 // (`append_quoted_text`), so input text can never end its quotes early.
 #include "parser/core/core.h"
+#include "parser/ddl/raw_text.h"
 #include "parser/from/from.h"
 #include "parser/statements/internal.h"
 #include "parser/statements/statements.h"
@@ -56,7 +57,7 @@ bool blank_between(const std::vector<RawToken>& parts, std::size_t i) {
 void append_rest_of_statement(Parser& p, std::vector<RawToken>& parts) {
   while (const Token* t = p.current()) {
     if (t->token_type == TokenType::Semicolon || t->token_type == TokenType::Eof) break;
-    parts.push_back(RawToken{raw_token_text(p, *t), t->token_type});
+    parts.push_back(RawToken{token_sql(p, *t), t->token_type});
     p.bump();
   }
 }
@@ -70,14 +71,6 @@ std::string join_raw_tokens(const std::vector<RawToken>& parts) {
     out += parts[i].text;
   }
   return out;
-}
-
-std::string raw_token_text(const Parser& p, const Token& token) {
-  switch (token.token_type) {
-    case TokenType::String: return quoted_text(token.text(), '\'');
-    case TokenType::QuotedIdentifier: return quoted_text(token.text(), p.features().backtick_quoted_names ? '`' : '"');
-    default: return std::string(token.text());
-  }
 }
 
 Result<Expression> parse_command_statement(Parser& p) {
@@ -147,7 +140,7 @@ Result<Expression> parse_keyword_and_rest_command(Parser& p) {
     const Token& t = *p.current();
     auto tight = [](TokenType x) { return x == TokenType::Dot || x == TokenType::Colon || x == TokenType::DColon; };
     if (!first && !tight(previous) && !tight(t.token_type)) rest += ' ';
-    rest += raw_token_text(p, t);
+    rest += token_sql(p, t);
     previous = t.token_type;
     first = false;
     p.bump();
@@ -227,7 +220,7 @@ Result<Expression> parse_deallocate(Parser& p) {
     if (p.at_end() || p.check(TokenType::Semicolon) || p.check(TokenType::Eof)) {
       return make_command("DEALLOCATE PREPARE");
     }
-    std::string name = raw_token_text(p, *p.current());
+    std::string name = token_sql(p, *p.current());
     p.bump();
     if (name.empty()) return make_command("DEALLOCATE PREPARE");
     return make_command("DEALLOCATE PREPARE " + name);
@@ -236,7 +229,7 @@ Result<Expression> parse_deallocate(Parser& p) {
   while (!p.at_end() && !p.check(TokenType::Semicolon) && !p.check(TokenType::Eof)) {
     TW_TRY(const Token* t, p.advance());
     text += ' ';
-    text += raw_token_text(p, *t);
+    text += token_sql(p, *t);
   }
   return make_command(std::move(text));
 }
@@ -262,7 +255,7 @@ Result<Expression> parse_unload(Parser& p) {
     const Token& t = *p.current();
     p.bump();
     if (t.token_type == TokenType::String) {
-      text += raw_token_text(p, t);
+      text += token_sql(p, t);
       if (!unload_closes(p.current())) text += ' ';
       continue;
     }
@@ -273,13 +266,13 @@ Result<Expression> parse_unload(Parser& p) {
       while (!p.at_end() && !p.check(TokenType::RBracket) && !p.check(TokenType::Eof)) {
         const Token& element = *p.current();
         p.bump();
-        text += raw_token_text(p, element);
+        text += token_sql(p, element);
         if (p.match(TokenType::Comma)) text += ", ";
       }
       if (p.match(TokenType::RBracket)) text += ']';
       continue;
     }
-    text += raw_token_text(p, t);
+    text += token_sql(p, t);
     const Token* next = p.current();
     const bool opens = t.token_type == TokenType::LParen || t.token_type == TokenType::LBracket;
     const bool tight_next = next != nullptr && (next->token_type == TokenType::LBracket ||

@@ -1,6 +1,7 @@
 // COPY (bulk load and unload in its dialect forms) and PUT (file upload to
 // a stage).
 #include "parser/core/core.h"
+#include "parser/ddl/raw_text.h"
 #include "parser/statements/internal.h"
 #include "parser/statements/statements.h"
 
@@ -394,7 +395,7 @@ Result<Expression> parse_put(Parser& p) {
           t == TokenType::Eof) {
         break;
       }
-      put.source += raw_token_text(p, *p.current());
+      put.source += token_sql(p, *p.current());
       p.bump();
     }
   }

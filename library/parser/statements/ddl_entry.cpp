@@ -10,6 +10,8 @@
 #include "parser/ddl/create_index.h"
 #include "parser/ddl/create_objects.h"
 #include "parser/ddl/create_table.h"
+#include "parser/ddl/other_statements.h"
+#include "parser/ddl/raw_text.h"
 #include "parser/types/data_types.h"
 #include "parser/statements/internal.h"
 #include "parser/statements/statements.h"
@@ -195,7 +197,7 @@ Result<Expression> parse_drop_namespace(Parser& p) {
   std::string name;
   for (;;) {
     if (p.check(TokenType::QuotedIdentifier)) {
-      name += raw_token_text(p, *p.current());
+      name += token_sql(p, *p.current());
       p.bump();
     } else {
       TW_TRY(std::string part, expect_plain_identifier_name(p));
@@ -225,7 +227,7 @@ Expression drop_as_command(Parser& p) {
   parts.push_back(RawToken{std::string(p.peek_text()), p.peek_type()});
   p.bump();
   while (!p.at_end() && !p.check(TokenType::Semicolon) && !p.check(TokenType::Eof)) {
-    parts.push_back(RawToken{raw_token_text(p, *p.current()), p.peek_type()});
+    parts.push_back(RawToken{token_sql(p, *p.current()), p.peek_type()});
     p.bump();
   }
   return make_command(join_raw_tokens(parts));
@@ -326,7 +328,13 @@ struct CreatePrefix {
   bool or_alter = false;
   bool temporary = false;
   bool materialized = false;
+  bool secure = false;
   std::optional<std::string> table_kind;
+  // The MySQL view options ALGORITHM = word, DEFINER = user and SQL
+  // SECURITY mode, handed to the view reader.
+  std::optional<std::string> algorithm;
+  std::optional<std::string> definer;
+  std::optional<ast::ViewSecurity> security;
 };
 
 }  // namespace
@@ -371,22 +379,30 @@ Result<Expression> parse_create(Parser& p) {
     const std::string_view word = p.previous_token()->text();
     if (word_equal(word, "ALGORITHM")) {
       if (p.match(TokenType::Eq)) {
-        TW_TRY(std::string algorithm, expect_identifier_name(p));
-        (void)algorithm;
+        TW_TRY(c.algorithm, expect_identifier_name(p));
       }
     } else if (word_equal(word, "DEFINER")) {
       if (p.match(TokenType::Eq)) {
+        // user, user@host, 'user'@'host' ...: one text, strings and quoted
+        // names keeping their quotes.
+        std::string definer;
         while (!p.at_end() && !p.check(TokenType::View) && !p.check(TokenType::Eof) &&
                !p.check_text("ALGORITHM") && !p.check_text("DEFINER") && !p.check_text("SQL") &&
                !p.check_text("SECURITY")) {
-          p.bump();
+          TW_TRY(std::string part, next_token_sql(p));
+          definer += part;
         }
+        c.definer = std::move(definer);
       }
     } else if (p.match_identifier("SECURITY")) {
-      if (!p.match_identifier("DEFINER")) p.match_identifier("INVOKER");
+      if (p.match_identifier("DEFINER")) {
+        c.security = ast::ViewSecurity::Definer;
+      } else if (p.match_identifier("INVOKER")) {
+        c.security = ast::ViewSecurity::Invoker;
+      }
     }
   }
-  p.match_identifier("SECURE");
+  c.secure = p.match_identifier("SECURE");
   if (!hana_words) {
     for (std::string_view word : {"DYNAMIC", "ICEBERG", "EXTERNAL", "HYBRID", "TRANSIENT", "UNLOGGED"}) {
       if (p.match_identifier(word)) {
@@ -421,6 +437,18 @@ Result<Expression> parse_create(Parser& p) {
   if (p.check(TokenType::Table) && !p.check_next(TokenType::Function)) {
     std::optional<std::string> kind = c.materialized ? std::optional<std::string>("MATERIALIZED") : c.table_kind;
     return parse_create_table(p, c.or_replace, c.temporary, {}, std::move(kind));
+  }
+  if (!c.table_kind && p.check(TokenType::View)) {
+    ViewModifiers view;
+    view.or_replace = c.or_replace;
+    view.or_alter = c.or_alter;
+    view.materialized = c.materialized;
+    view.temporary = c.temporary;
+    view.secure = c.secure;
+    view.algorithm = std::move(c.algorithm);
+    view.definer = std::move(c.definer);
+    view.security = c.security;
+    return parse_create_view(p, view);
   }
   if (!c.or_replace && !c.or_alter && !c.temporary && !c.materialized && !c.table_kind) {
     // [UNIQUE] [CLUSTERED | NONCLUSTERED] [COLUMNSTORE] INDEX

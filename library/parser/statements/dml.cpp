@@ -4,6 +4,8 @@
 
 #include "parser/core/core.h"
 #include "parser/ddl/insert.h"
+#include "parser/ddl/other_statements.h"
+#include "parser/ddl/raw_text.h"
 #include "parser/expressions/expressions.h"
 #include "parser/from/from.h"
 #include "parser/queries/query.h"
@@ -260,7 +262,7 @@ Result<Expression> parse_update(Parser& p) {
     while (const Token* t = p.current()) {
       if (t->token_type == TokenType::Semicolon || t->token_type == TokenType::Eof) break;
       text += ' ';
-      text += raw_token_text(p, *t);
+      text += token_sql(p, *t);
       p.bump();
     }
     return make_command(std::move(text));
@@ -346,6 +348,12 @@ Result<Expression> parse_replace(Parser& p, std::size_t start) {
     TW_TRY(std::vector<Expression> args, parse_argument_list(p));
     TW_CHECK(p.expect(TokenType::RParen));
     return make_function_expression("REPLACE", std::move(args));
+  }
+  if (p.features().teradata_statements && p.check(TokenType::View)) {
+    // Teradata REPLACE VIEW: CREATE OR REPLACE VIEW.
+    ViewModifiers view;
+    view.or_replace = true;
+    return parse_create_view(p, view);
   }
   p.match(TokenType::Into);
   ast::Insert ins;

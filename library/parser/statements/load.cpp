@@ -1,6 +1,7 @@
 // LOAD DATA (a file into a table) and EXPORT DATA (a query result out
 // through a connection).
 #include "parser/core/core.h"
+#include "parser/ddl/raw_text.h"
 #include "parser/from/from.h"
 #include "parser/statements/internal.h"
 
@@ -59,7 +60,7 @@ Result<Expression> parse_export_data(Parser& p) {
     // A quoted part keeps its quotes in the dotted name.
     auto part = [&p]() -> Result<std::string> {
       if (p.check(TokenType::QuotedIdentifier)) {
-        std::string text = raw_token_text(p, *p.current());
+        std::string text = token_sql(p, *p.current());
         p.bump();
         return text;
       }

@@ -4,6 +4,7 @@
 // or a BEGIN ... END block held as text.
 #include "parser/core/core.h"
 #include "parser/ddl/create_objects.h"
+#include "parser/ddl/raw_text.h"
 #include "parser/statements/internal.h"
 #include "parser/types/data_types.h"
 
@@ -137,7 +138,7 @@ Result<Expression> parse_create_procedure(Parser& p, bool or_replace, bool or_al
           if (p.check(TokenType::String)) {
             // The principal is user text: it goes back between quotes with
             // its own quotes doubled, never as SQL code.
-            c.with_options.push_back("EXECUTE AS " + quoted_text(p.peek_text(), '\''));
+            c.with_options.push_back("EXECUTE AS " + quoted_string(p, p.peek_text()));
             p.bump();
           } else {
             TW_TRY(std::string name, expect_identifier_name(p));

@@ -2,6 +2,7 @@
 // transaction statements (BEGIN, COMMIT, END, ROLLBACK, START TRANSACTION),
 // PREPARE and USE.
 #include "parser/core/core.h"
+#include "parser/ddl/raw_text.h"
 #include "parser/statements/internal.h"
 #include "parser/types/data_types.h"
 #include "parser/statements/statements.h"
@@ -98,7 +99,7 @@ Result<std::string> read_dotted_parts(Parser& p, std::string name) {
     p.bump();
     if (p.at_end() || p.check(TokenType::Eof)) return end_of_input(p);
     name += '.';
-    name += raw_token_text(p, *p.current());
+    name += token_sql(p, *p.current());
     p.bump();
   }
   return name;
@@ -110,7 +111,7 @@ Result<std::string> read_colon_parts(Parser& p, std::string name) {
     p.bump();
     if (p.at_end() || p.check(TokenType::Eof)) return end_of_input(p);
     name += ':';
-    name += raw_token_text(p, *p.current());
+    name += token_sql(p, *p.current());
     p.bump();
   }
   return name;
@@ -201,7 +202,7 @@ Result<Expression> parse_set_items(Parser& p) {
         name = Expression::make<Kind::Identifier>(std::move(id));
       } else {
         // A quoted part of a longer name keeps its quotes in the text.
-        if (quoted) text = raw_token_text(p, p.tokens[first]);
+        if (quoted) text = token_sql(p, p.tokens[first]);
         TW_TRY(std::string dotted, read_dotted_parts(p, std::move(text)));
         TW_TRY(std::string full, read_colon_parts(p, std::move(dotted)));
         name = identifier_node(std::move(full));

@@ -36,10 +36,6 @@ struct RawToken {
 // after "." or "(", none before "." "(" ")" "," and so on; option pairs such
 // as key='x' are written without blanks.
 std::string join_raw_tokens(const std::vector<RawToken>& parts);
-// The text of a token as it is written back into command text: a string
-// between single quotes and a quoted name between the read dialect's name
-// quotes, each with its quote characters doubled; other tokens as written.
-std::string raw_token_text(const Parser& p, const Token& token);
 
 // The command fallback: the keyword just consumed (upper-cased) and the rest
 // of the statement up to ";" as one `Command`. Never declines.

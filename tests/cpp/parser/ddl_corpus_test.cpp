@@ -5,9 +5,8 @@
 // parse or fail with a parse or tokenize error, never anything else.
 //
 // The INSERT acceptance corpus (tests/data/gretel_insert.txt, one statement
-// a line) must parse in the generic, MySQL, PostgreSQL and SQLite dialects.
-// Every INSERT of it parses; the few lines below the full rate are lines
-// that go on with an UPDATE statement after the INSERT.
+// a line) must parse in the generic, MySQL, PostgreSQL and SQLite dialects:
+// every line does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,10 +136,10 @@ TEST_P(InsertCorpus, ParsesAboveItsFloor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, InsertCorpus,
-                         ::testing::Values(AcceptanceCase{DialectType::Generic, 0.99},
-                                           AcceptanceCase{DialectType::MySQL, 0.99},
-                                           AcceptanceCase{DialectType::PostgreSQL, 0.99},
-                                           AcceptanceCase{DialectType::SQLite, 0.99}));
+                         ::testing::Values(AcceptanceCase{DialectType::Generic, 1.0},
+                                           AcceptanceCase{DialectType::MySQL, 1.0},
+                                           AcceptanceCase{DialectType::PostgreSQL, 1.0},
+                                           AcceptanceCase{DialectType::SQLite, 1.0}));
 
 }  // namespace
 }  // namespace tarnwick

@@ -14,19 +14,22 @@ namespace {
 
 std::string table_name(const ast::TableRef& t);
 
-// Names as bare text, other nodes as their tree text.
+// A name as its text, in double quotes when it was quoted.
+std::string id_text(const ast::Identifier& id) { return id.quoted ? "\"" + id.name + "\"" : id.name; }
+
+// Names as their text, other nodes as their tree text.
 std::string short_text(const Expression& e) {
-  if (const auto* id = e.get_if<Kind::Identifier>()) return id->name;
-  if (const auto* c = e.get_if<Kind::Column>()) return (c->table ? c->table->name + "." : std::string()) + c->name.name;
+  if (const auto* id = e.get_if<Kind::Identifier>()) return id_text(*id);
+  if (const auto* c = e.get_if<Kind::Column>()) return (c->table ? id_text(*c->table) + "." : std::string()) + id_text(c->name);
   if (const auto* t = e.get_if<Kind::Table>()) return table_name(*t);
   return test_support::tree_text(e);
 }
 
 std::string table_name(const ast::TableRef& t) {
   std::string out;
-  if (t.catalog) out += t.catalog->name + ".";
-  if (t.schema) out += t.schema->name + ".";
-  out += t.name.name;
+  if (t.catalog) out += id_text(*t.catalog) + ".";
+  if (t.schema) out += id_text(*t.schema) + ".";
+  out += id_text(t.name);
   if (t.identifier_func) out += "func:" + test_support::tree_text(*t.identifier_func);
   return out;
 }
@@ -182,7 +185,7 @@ void create_table_facts(std::ostringstream& os, const ast::CreateTable& t) {
 
 void insert_facts(std::ostringstream& os, const ast::Insert& i) {
   os << "Insert table=" << table_name(i.table);
-  if (i.alias) os << " alias=" << i.alias->name;
+  if (i.alias) os << " alias=" << id_text(*i.alias);
   if (!i.columns.empty()) os << " cols=" << names(i.columns);
   if (!i.values.empty()) {
     os << " rows=" << i.values.size() << " first=" << i.values.front().size();
@@ -199,7 +202,8 @@ void insert_facts(std::ostringstream& os, const ast::Insert& i) {
   if (!i.returning.empty()) os << " returning=" << i.returning.size();
   if (!i.partition.empty()) os << " partition=" << i.partition.size();
   if (i.default_values) os << " default_values";
-  if (i.source_alias) os << " source_alias=" << i.source_alias->name;
+  if (i.source_alias) os << " source_alias=" << id_text(*i.source_alias);
+  for (const auto& [name, value] : i.partition) os << " part=" << id_text(name);
   if (i.function_target) os << " function";
   if (i.directory) os << " directory=" << i.directory->path;
 }
@@ -223,8 +227,22 @@ std::string facts(const Expression& e) {
     if (v->comment) os << " comment=" << *v->comment;
     if (v->copy_grants) os << " copy_grants";
     if (v->materialized) os << " materialized";
-    if (!v->columns.empty()) os << " cols=" << v->columns.size();
+    if (!v->columns.empty()) {
+      os << " cols=" << v->columns.size() << " colnames=";
+      for (std::size_t i = 0; i < v->columns.size(); ++i) os << (i ? "," : "") << id_text(v->columns[i].name);
+    }
+    if (v->or_replace) os << " or_replace";
+    if (v->or_alter) os << " or_alter";
+    if (v->locking_mode) os << " locking=" << *v->locking_mode << " FOR " << v->locking_access.value_or("-");
+    if (v->algorithm) os << " algorithm=" << *v->algorithm;
+    if (v->definer) os << " definer=" << *v->definer;
+    if (v->security) {
+      const char* modes[] = {"Definer", "Invoker", "None"};
+      os << " security=" << modes[static_cast<int>(*v->security)] << (v->security_sql_style ? " sql_style" : "")
+         << (v->security_after_name ? " after_name" : "");
+    }
     if (v->schema) os << " schema=" << v->schema->expressions.size();
+    if (v->unique_key) os << " unique_key=" << v->unique_key->expressions.size();
     if (v->to_table) os << " to=" << table_name(*v->to_table);
     if (!v->table_properties.empty()) os << " props=" << v->table_properties.size();
     if (v->clickhouse_population) os << " population=" << *v->clickhouse_population;

@@ -6,10 +6,13 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "dialects/dialect_type.h"
+#include "dialects/mod.h"
 #include "expressions/expression.h"
 #include "expressions/nodes.h"
+#include "generator/core/generator.h"
 #include "parser/ddl/alter_lookahead.h"
 #include "parser/ddl_facts.h"
 #include "parser/parse.h"
@@ -65,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         FactCase{D::Generic, "CREATE TABLE t (a INT, FOREIGN KEY (a) REFERENCES p (id))", "ForeignKey(a)->p"},
         FactCase{D::Generic, "CREATE TABLE t (a INT,)", "cols=[a:INT]"},
         FactCase{D::Generic, "CREATE TABLE t (a TEXT COMMENT 'c' COLLATE \"C\")", "comment=c;;collate=C"},
+        FactCase{D::PostgreSQL, "CREATE TABLE t (a TEXT NOT NULL COLLATE pg_catalog.\"de\"\"x\")",
+                 "collate=pg_catalog.\"de\"\"x\""},
         FactCase{D::Generic, "CREATE TABLE t AS SELECT 1", "as=Select"},
         FactCase{D::Generic, "CREATE TABLE t AS (SELECT 1)", "as=Select(paren)"},
         FactCase{D::Generic, "CREATE TABLE t (SELECT 1)", "as=Select(paren)"},
@@ -88,6 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "temporary;;on_commit=DeleteRows"},
         FactCase{D::TSQL, "CREATE TABLE t (a INT) ON fg", "on=Identifier"},
         FactCase{D::PostgreSQL, "CREATE TABLE p PARTITION OF t FOR VALUES FROM (1) TO (5)", "partition_of"},
+        // The element list may open with any column option or table constraint.
+        FactCase{D::PostgreSQL,
+                 "CREATE TABLE p PARTITION OF t (a NOT NULL DEFAULT 0, b WITH OPTIONS NULL, PRIMARY KEY (a)) "
+                 "FOR VALUES IN (1)",
+                 "cols=[a:Unknown(NotNull,Default) default=0; b:Unknown(Null)];;cons=[PrimaryKey (a)];;partition_of"},
+        FactCase{D::PostgreSQL, "CREATE TABLE p PARTITION OF t (CHECK (a > 0)) DEFAULT", "cons=[Check];;partition_of"},
+        FactCase{D::Generic, "CREATE TABLE t (KEY INT, KEY VARCHAR(10), KEY k (a))",
+                 "cols=[KEY:INT; KEY:VARCHAR(10)];;cons=[Index k(a)]"},
         FactCase{D::PostgreSQL, "CREATE TABLE t (a INT, EXCLUDE USING gist (room WITH =))", "cons=[Exclude]"},
         FactCase{D::MySQL,
                  "CREATE TABLE users (id INT) ENGINE=InnoDB AUTO_INCREMENT=10 DEFAULT CHARSET=utf8mb4 COMMENT='users'",
@@ -131,6 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "PrimaryKey (a,b)"},
         FactCase{D::ClickHouse, "CREATE TABLE t (a Int32, PRIMARY KEY (a, \"b c\", n.x)) ENGINE = Memory",
                  "PrimaryKey (a,b c,n.x)"},
+        // A dotted key name keeps a quoted part quoted, its quote doubled.
+        FactCase{D::ClickHouse, "CREATE TABLE t (a Int32, PRIMARY KEY (n.\"x\"\"y\", a)) ENGINE = Memory",
+                 "PrimaryKey (n.\"x\"\"y\",a)"},
         FactCase{D::ClickHouse, "CREATE TABLE IF NOT EXISTS db.t EMPTY AS SELECT 1",
                  "Raw"},
         FactCase{D::Teradata, "CREATE TABLE t, FALLBACK, DATABLOCKSIZE = 16384 BYTES (a INT)",
@@ -148,6 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "modifier=EXTERNAL;;props=[OptionsProperty]"},
         FactCase{D::Snowflake, "CREATE ICEBERG TABLE t CATALOG = 'c' EXTERNAL_VOLUME = v",
                  "with=[CATALOG='c'; EXTERNAL_VOLUME=v]"},
+        // Kept option strings double the quote inside them.
+        FactCase{D::Generic, "CREATE ICEBERG TABLE t CATALOG = 'it''s' BASE_LOCATION = 'a''b'",
+                 "with=[CATALOG='it''s'; BASE_LOCATION='a''b']"},
+        FactCase{D::Snowflake, "CREATE TABLE t (a INT) TARGET_LAG = 'x''y'", "props=[Raw TARGET_LAG='x''y']"},
         FactCase{D::Snowflake, "CREATE TABLE t (a INT) CHANGE_TRACKING = TRUE DATA_RETENTION_TIME_IN_DAYS = 1 COMMENT = 'x'",
                  "props=[Raw CHANGE_TRACKING=TRUE; Raw DATA_RETENTION_TIME_IN_DAYS=1]"},
         FactCase{D::Snowflake, "CREATE TABLE t (a INT) WITH ROW ACCESS POLICY p ON (a)",
@@ -169,6 +189,29 @@ INSTANTIATE_TEST_SUITE_P(
                  "CREATE TABLE t (a INT) WITH (SYSTEM_VERSIONING = ON (HISTORY_TABLE = dbo.h, DATA_CONSISTENCY_CHECK = ON))",
                  "post=[WithSystemVersioningProperty]"},
         FactCase{D::Hive, "CREATE TABLE t (a INT) DISTRIBUTED BY HASH (a) BUCKETS 8", "props=[DistributedByProperty]"},
+        FactCase{D::Snowflake,
+                 "CREATE TABLE t (a INT) STAGE_FILE_FORMAT = (TYPE = 'CSV' FIELD_DELIMITER = '|') "
+                 "STAGE_COPY_OPTIONS = (ON_ERROR = CONTINUE)",
+                 "props=[Raw STAGE_FILE_FORMAT = (TYPE = 'CSV' FIELD_DELIMITER = '|' ); "
+                 "Raw STAGE_COPY_OPTIONS = (ON_ERROR = CONTINUE )]"},
+        // Quoted names in option texts keep their quotes (the dialect's own).
+        FactCase{D::Generic, "CREATE TABLE t WITH (\"my key\" = \"My Value\", k = (\"a b\", 'c')) AS SELECT 1",
+                 "with=[\"my key\"=\"My Value\"; k=(\"a b\", 'c')]"},
+        FactCase{D::MySQL, "CREATE TABLE t (a INT) ENGINE = `My Engine` COLLATE = `utf8mb4_bin`",
+                 "mysql=[ENGINE=`My Engine`; COLLATE=`utf8mb4_bin`]"},
+        FactCase{D::Snowflake, "CREATE ICEBERG TABLE t CATALOG = \"My Cat\" EXTERNAL_VOLUME \"v\"\"1\"",
+                 "with=[CATALOG=\"My Cat\"; EXTERNAL_VOLUME=\"v\"\"1\"]"},
+        FactCase{D::Snowflake, "CREATE DYNAMIC TABLE t (a) WAREHOUSE = \"My WH\" TARGET_LAG = 'x''y' AS SELECT 1",
+                 "with=[WAREHOUSE=\"My WH\"; TARGET_LAG='x''y']"},
+        FactCase{D::MySQL, "CREATE TABLE t (a INT) PARTITION BY KEY (`a b`, 'x')", "Raw PARTITION BY KEY(`a b`, 'x')"},
+        // Backslash escapes stay escapes in a dialect that reads them, and
+        // prefixed literals keep their prefix.
+        FactCase{D::MySQL, "CREATE TABLE t (a INT) PARTITION BY LINEAR_X ('x\\\\', N'y', X'0F')",
+                 "Raw PARTITION BY LINEAR_X('x\\\\', N'y', X'0F')"},
+        FactCase{D::PostgreSQL, "CREATE TABLE t (a TEXT, EXCLUDE USING gist ((a || 'it''s') WITH =) WITH (fillfactor = 'x'))",
+                 "cons=[Exclude]"},
+        FactCase{D::Hive, "CREATE TABLE t (a INT) PARTITIONED BY (dt STRING, n DECIMAL(10, 2))",
+                 "props=[PartitionedByProperty]"},
         // Column lists outside CREATE TABLE keep the attributes of their columns.
         FactCase{D::ClickHouse, "CREATE MATERIALIZED VIEW mv (a Int32 COMMENT 'x', b String) ENGINE = Memory AS SELECT 1, 'b'",
                  "schema=2"}));
@@ -230,6 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "kind=CURSOR FOR SELECT * FROM t WHERE s = 'it''s'"},
         FactCase{D::TSQL, "DECLARE t TABLE (id INT, name VARCHAR(10))", "kind=TABLE (id INT, name VARCHAR(10))"},
         FactCase{D::PostgreSQL, "CREATE TYPE mood AS ENUM ('sad', 'ok', 'happy')", "enum=sad;ok;happy;"},
+        // Quotes inside a label belong to the label.
+        FactCase{D::PostgreSQL, "CREATE TYPE e AS ENUM ('''q''', 'a''')", "enum='q';a';"},
         FactCase{D::PostgreSQL, "CREATE TYPE addr AS (street VARCHAR(100), city TEXT COLLATE de)", "composite=2"},
         FactCase{D::PostgreSQL, "CREATE TYPE fr AS RANGE (SUBTYPE = float8, SUBTYPE_DIFF = float8mi)",
                  "diff=float8mi"},
@@ -239,9 +284,27 @@ INSTANTIATE_TEST_SUITE_P(
         FactCase{D::Snowflake, "CREATE VIEW v COMMENT = 'c' COPY GRANTS AS SELECT 1",
                  "query=Select comment=c copy_grants"},
         FactCase{D::ClickHouse, "CREATE MATERIALIZED VIEW mv TO db.t AS SELECT 1", "to=db.t"},
+        FactCase{D::PostgreSQL, "CREATE MATERIALIZED VIEW mv (a INT, b INT) KEY (a) AS SELECT 1, 2",
+                 "schema=2 unique_key=1"},
         FactCase{D::ClickHouse,
                  "CREATE MATERIALIZED VIEW mv ENGINE = MergeTree ORDER BY x POPULATE AS SELECT 1",
-                 "props=2 population=POPULATE"}));
+                 "props=2 population=POPULATE"},
+        // The view modifiers before VIEW reach the view.
+        FactCase{D::MySQL,
+                 "CREATE ALGORITHM = MERGE DEFINER = 'my user'@'%' SQL SECURITY INVOKER VIEW v AS SELECT 1",
+                 "CreateView name=v query=Select;;algorithm=MERGE definer='my user'@'%' security=Invoker sql_style"},
+        FactCase{D::MySQL, "CREATE DEFINER = CURRENT_USER VIEW v AS SELECT 1", "definer=CURRENT_USER"},
+        FactCase{D::MySQL, "CREATE SQL SECURITY DEFINER VIEW v AS SELECT 1", "security=Definer sql_style;;query=Select"},
+        FactCase{D::TSQL, "CREATE OR ALTER VIEW v AS SELECT 1", "or_alter"},
+        FactCase{D::Teradata, "REPLACE VIEW v AS LOCKING ROW FOR ACCESS SELECT 1",
+                 "CreateView name=v query=Select or_replace locking=ROW FOR ACCESS"},
+        FactCase{D::MySQL, "CREATE VIEW v SQL SECURITY INVOKER AS SELECT 1", "security=Invoker sql_style after_name"},
+        // Quoted names stay quoted.
+        FactCase{D::PostgreSQL, "INSERT INTO t AS \"New\" (a) VALUES (1)", "alias=\"New\""},
+        FactCase{D::Hive, "INSERT INTO t PARTITION (`Ds` = '1', hr) SELECT 1", "part=\"Ds\" part=hr"},
+        FactCase{D::PostgreSQL, "COMMENT ON TABLE \"My T\" IS 'x'", "this=\"My T\""},
+        FactCase{D::PostgreSQL, "COMMENT ON COLUMN t.\"C\" IS 'x'", "this=t.\"C\""},
+        FactCase{D::Generic, "CREATE VIEW v (\"A\", b) AS SELECT 1, 2", "colnames=\"A\",b"}));
 
 // ------------------------------------------------------------ errors
 
@@ -325,6 +388,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{D::ClickHouse, "CREATE MATERIALIZED VIEW mv (a Int32, FOREIGN KEY (a) REFERENCES p (b)) AS SELECT 1",
                   "FOREIGN KEY is not supported in a column list"},
         ErrorCase{D::BigQuery, "CREATE EXTERNAL TABLE t WITH PARTITION (d DATE)", "Expected COLUMNS after WITH PARTITION"},
+        ErrorCase{D::PostgreSQL, "SELECT * FROM XMLTABLE('/r' PASSING x COLUMNS id FOR ORDINALITY, p TEXT PATH 'a')",
+                  "FOR ORDINALITY columns are not supported in a column list"},
+        ErrorCase{D::ClickHouse, "CREATE DICTIONARY d (id UInt64) PRIMARY KEY id SOURCE(X(FLAG)) LIFETIME(1)",
+                  "Expected a value for dictionary setting FLAG"},
         ErrorCase{D::TSQL, "CREATE TABLE t (a INT) WITH (SYSTEM_VERSIONING = MAYBE)",
                   "Expected ON or OFF after SYSTEM_VERSIONING="}));
 
@@ -357,6 +424,93 @@ TEST(DdlRawText, CapturedStringsStayStrings) {
   ASSERT_EQ(td.get<Kind::CreateTable>().teradata_post_name_options.size(), 1u);
   EXPECT_EQ(td.get<Kind::CreateTable>().teradata_post_name_options[0], "MAP='a''b'");
 }
+
+// Text kept from a dialect that reads backslash escapes is read back by
+// that dialect as the same strings: a trailing backslash cannot take the
+// closing quote, so nothing after it becomes code.
+TEST(DdlRawText, BackslashStringsStayStringsWhenReadBack) {
+  Expression e = parse_ok("CREATE TABLE t (a INT) PARTITION BY LINEAR_X ('x\\\\', '; DROP TABLE y; --')", D::MySQL);
+  const std::string sql = e.get<Kind::CreateTable>().properties.at(0).get<Kind::Raw>().sql;
+  auto tokens = tokenize_sql(dialect_for_type(D::MySQL), sql);
+  ASSERT_TRUE(tokens.ok()) << sql;
+  std::vector<std::string> strings;
+  for (const Token& t : *tokens) {
+    if (t.token_type == TokenType::String) strings.emplace_back(t.text());
+  }
+  EXPECT_EQ(strings, (std::vector<std::string>{"x\\", "; DROP TABLE y; --"})) << sql;
+}
+
+// EXCLUDE keeps strings in its element text and in its WITH values.
+TEST(DdlRawText, ExcludeKeepsStrings) {
+  Expression e = parse_ok(
+      "CREATE TABLE t (a TEXT, EXCLUDE USING gist ((a || 'it''s') WITH =) WITH (fillfactor = 'x', pages = \"P\"))",
+      D::PostgreSQL);
+  const auto* ex = e.get<Kind::CreateTable>().constraints.at(0).get_if<ast::TableConstraint::Exclude>();
+  ASSERT_NE(ex, nullptr);
+  ASSERT_EQ(ex->elements.size(), 1u);
+  EXPECT_EQ(ex->elements[0].expression, "(a || 'it''s')");
+  ASSERT_EQ(ex->with_params.size(), 2u);
+  EXPECT_EQ(std::get<1>(ex->with_params[0]), "'x'");
+  EXPECT_EQ(std::get<1>(ex->with_params[1]), "\"P\"");
+}
+
+// Statements whose kept texts and flags the writer reads back: each is
+// generated for its own dialect and must show the fragment.
+struct WrittenCase {
+  D dialect;
+  const char* sql;
+  const char* fragment;
+};
+
+void PrintTo(const WrittenCase& c, std::ostream* os) { *os << test_support::case_label(c.dialect, c.sql); }
+
+class DdlWrittenBack : public ::testing::TestWithParam<WrittenCase> {};
+
+TEST_P(DdlWrittenBack, KeepsTheFragment) {
+  const WrittenCase& c = GetParam();
+  Expression e = parse_ok(c.sql, c.dialect);
+  auto sql = generate_sql(dialect_for_type(c.dialect), e);
+  ASSERT_TRUE(sql.ok()) << sql.error().to_string();
+  EXPECT_NE(sql->find(c.fragment), std::string::npos) << *sql;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DdlWrittenBack,
+    ::testing::Values(
+        // A quoted name stays a quoted name, a list stays a list.
+        WrittenCase{D::Trino, "CREATE TABLE t WITH (\"Key\" = \"My Value\", format = 'ORC') AS SELECT 1",
+                    "WITH (\"Key\"=\"My Value\", format='ORC')"},
+        WrittenCase{D::Trino, "CREATE TABLE t WITH (partitioned_by = ARRAY['a', 'b'], p = (x, 'y')) AS SELECT 1",
+                    "partitioned_by=ARRAY['a', 'b'], p=(x, 'y')"},
+        WrittenCase{D::MySQL, "CREATE TABLE t (a INT) ENGINE = `My Engine`", "ENGINE=`My Engine`"},
+        // A kept string is escaped once, by the writer, for its target; a
+        // Raw option text is escaped by the reader for its dialect.
+        WrittenCase{D::MySQL, "CREATE TABLE t (a INT) COMMENT = 'it''s a\\\\b'", "COMMENT='it''s a\\\\b'"},
+        WrittenCase{D::Snowflake, "CREATE TABLE t (a INT) CATALOG = 'a\\\\b'", "CATALOG='a\\\\b'"},
+        // INTERLEAVED is not the plain (compound) sort key.
+        WrittenCase{D::Redshift, "CREATE TABLE t INTERLEAVED SORTKEY (a, b) AS SELECT 1", "INTERLEAVED SORTKEY(a, b)"},
+        WrittenCase{D::Redshift, "CREATE TABLE t (a INT) INTERLEAVED SORTKEY (a)", "INTERLEAVED SORTKEY(a)"},
+        WrittenCase{D::Redshift, "CREATE TABLE t (a INT) COMPOUND SORTKEY (a)", "COMPOUND SORTKEY(a)"},
+        WrittenCase{D::StarRocks, "CREATE TABLE t (a INT) DUPLICATE KEY (a) DISTRIBUTED BY RANDOM BUCKETS AUTO",
+                    "DISTRIBUTED BY RANDOM BUCKETS AUTO"},
+        // A ClickHouse sorting key item may carry its direction.
+        WrittenCase{D::ClickHouse, "CREATE TABLE t (a Int32, b Int32) ENGINE = MergeTree ORDER BY (a, b DESC)",
+                    "ORDER BY (a, b DESC)"},
+        // Dictionary settings keep string values as strings.
+        WrittenCase{D::ClickHouse,
+                    "CREATE DICTIONARY d (id UInt64) PRIMARY KEY id SOURCE(CLICKHOUSE(HOST 'localhost' PORT 9000 "
+                    "TABLE 'ids')) LAYOUT(FLAT()) LIFETIME(300)",
+                    "SOURCE(CLICKHOUSE(HOST 'localhost' PORT 9000 TABLE 'ids'))"},
+        // A quoted column constraint name stays quoted.
+        WrittenCase{D::PostgreSQL, "CREATE TABLE t (a INT CONSTRAINT \"Pk\" PRIMARY KEY CONSTRAINT nn NOT NULL)",
+                    "a INT CONSTRAINT \"Pk\" PRIMARY KEY CONSTRAINT nn NOT NULL"},
+        // A ClickHouse INSERT without its data keeps its table.
+        WrittenCase{D::ClickHouse, "INSERT INTO db.t (a, b) VALUES", "INSERT INTO db.t (a, b) VALUES"},
+        WrittenCase{D::ClickHouse, "INSERT INTO db.t (a, b)", "INSERT INTO db.t (a, b)"},
+        // The ClickHouse AS source may be a table function.
+        WrittenCase{D::ClickHouse, "CREATE TABLE t AS remote('h', db, tbl)", "AS remote('h', db, tbl)"},
+        WrittenCase{D::ClickHouse, "CREATE TABLE t (a Int32) AS remote('h', db, tbl) ENGINE = Memory",
+                    "AS remote('h', db, tbl)"}));
 
 // The ClickHouse PRIMARY KEY clause: one key expression, then simple values
 // after commas; a string key stays a string.
