@@ -234,8 +234,10 @@ Result<std::optional<Expression>> parse_odbc_function_call(Parser& p) {
   TW_TRY(f.args, parse_function_call_args(p));
   p.match(TokenType::RParen);
   Expression call = Expression::make<Kind::Function>(std::move(f));
-  if (!p.match(TokenType::Over)) return R(std::move(call));
-  if (!p.match(TokenType::LParen)) return R(std::move(call));
+  // OVER is taken only with its window: a bare OVER (or OVER name) is left
+  // for the caller to refuse, never dropped from the call.
+  if (!p.check(TokenType::Over) || !p.check_next(TokenType::LParen)) return R(std::move(call));
+  p.position += 2;
   ast::WindowFunction w;
   w.this_ = std::move(call);
   TW_TRY(w.over, parse_odbc_window_spec(p));

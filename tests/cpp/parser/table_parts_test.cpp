@@ -329,7 +329,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "WindowFunction(Function(name=\"f\", args=[x]), over={partition_by=[a], order_by=[{b}], "
                    "frame={kind=Rows, start=UnboundedPreceding, kind_text=\"ROWS\", start_side_text=\"PRECEDING\"}})",
                    16},
-        ReaderCase{D::Generic, "f(x) OVER w", "Function(name=\"f\", args=[x])", 5},
+        // A bare OVER is left for the caller, never dropped.
+        ReaderCase{D::Generic, "f(x) OVER w", "Function(name=\"f\", args=[x])", 4},
         ReaderCase{D::Generic, "{fn UCASE(a)", "Function(name=\"UCASE\", args=[a])", 6},
         ReaderCase{D::Generic, "{fn 1}", "none", 2},
         ReaderCase{D::Generic, "CURRENT_DATE()", "Function(name=\"CURRENT_DATE\")", 3},
