@@ -233,7 +233,7 @@ Status parse_auto_increment_values(Parser& p, ast::ColumnDef& def) {
 }
 
 // CONSTRAINT name, then the constraint it names.
-Status parse_named_column_attribute(Parser& p, ast::ColumnDef& def, bool& ended) {
+Status parse_named_column_attribute(Parser& p, ast::ColumnDef& def) {
   // A quoted constraint name keeps its quotes in the kept text.
   const bool quoted = p.check(TokenType::QuotedIdentifier);
   TW_TRY(std::string name, expect_plain_identifier_name(p));
@@ -268,6 +268,10 @@ Status parse_named_column_attribute(Parser& p, ast::ColumnDef& def, bool& ended)
     } else if (p.features().clickhouse_ddl) {
       TW_TRY(Expression cond, disjunction(p));
       def.constraints.push_back(ast::ColumnConstraint(ast::ColumnConstraint::Check{std::move(cond)}));
+    } else {
+      // As for an unnamed CHECK: without its condition the check would be
+      // written back as a bare CHECK.
+      return p.error_at_current("Expected ( after CHECK");
     }
     def.constraint_order.push_back(CK::Check);
   } else if (p.check(TokenType::Default)) {
@@ -275,7 +279,9 @@ Status parse_named_column_attribute(Parser& p, ast::ColumnDef& def, bool& ended)
     // name would be lost, so the definition is refused instead.
     return p.error_at_current("Constraint names are not supported on DEFAULT");
   } else {
-    ended = true;
+    // A name followed by no constraint it could name would be dropped:
+    // refuse it.
+    return p.error_at_current("Expected a constraint after CONSTRAINT name");
   }
   return {};
 }
@@ -345,9 +351,8 @@ Result<bool> parse_column_attribute(Parser& p, ast::ColumnDef& def) {
     return true;
   }
   if (p.match(TokenType::Constraint)) {
-    bool ended = false;
-    TW_CHECK(parse_named_column_attribute(p, def, ended));
-    return !ended;
+    TW_CHECK(parse_named_column_attribute(p, def));
+    return true;
   }
   if (p.match(TokenType::Unique)) {
     def.unique = true;
