@@ -81,6 +81,7 @@ void edit_row(D d, DdlFeatures& f) {
       break;
     case D::Snowflake:
       f.transient_tables = true;
+      f.table_options = TableOptionsKept::CommentOnly;
       f.auto_increment = AutoIncrementForm::Autoincrement;
       f.identity_node_as_autoincrement = true;
       f.add_column_run = AddColumnRun::SharedAdd;
