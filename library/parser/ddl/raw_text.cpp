@@ -141,7 +141,14 @@ Status capture_group(Parser& p, std::string& out, CaptureSpacing spacing) {
   out.push_back('(');
   std::size_t depth = 1;
   TokenType previous = TokenType::LParen;
-  while (!p.at_end() && p.peek_type() != TokenType::Eof) {
+  for (;;) {
+    // An unclosed group fails: closing it here would accept a clause that
+    // was never written whole.
+    if (p.at_end() || p.peek_type() == TokenType::Eof) {
+      TW_TRY(const Token* close, p.expect(TokenType::RParen));
+      (void)close;
+      break;
+    }
     const TokenType type = p.peek_type();
     if (type == TokenType::LParen) ++depth;
     if (type == TokenType::RParen && --depth == 0) {
