@@ -615,7 +615,15 @@ std::optional<std::string> parse_row_access_policy(Parser& p) {
       break;
     }
     if (p.check(TokenType::LParen)) ++depth;
-    if (p.check(TokenType::RParen) && depth > 0) --depth;
+    if (p.check(TokenType::RParen)) {
+      // The policy ends with its ON column list: what follows is no part of
+      // it, and a ")" it never opened belongs to the caller.
+      if (depth == 0) break;
+      if (--depth == 0) {
+        p.bump();
+        break;
+      }
+    }
     p.bump();
   }
   if (p.position == start) return std::string("ROW ACCESS POLICY");
