@@ -85,6 +85,21 @@ INSTANTIATE_TEST_SUITE_P(
         // Column lists of views have no place for a foreign key.
         ErrorCase{D::PostgreSQL, "CREATE MATERIALIZED VIEW mv (a INT, FOREIGN KEY NO ACTION) AS SELECT 1",
                   "FOREIGN KEY is not supported in a column list"},
+        // A kept clause text must be closed: it is never closed for the
+        // writer.
+        ErrorCase{D::MySQL, "CREATE TABLE t (a INT) PARTITION BY KEY (a, 'x'",
+                  "Expected RParen, got end of input ('') near [a, 'x']"},
+        ErrorCase{D::Snowflake, "CREATE TABLE t CLONE s AT (STATEMENT => 'a'",
+                  "Expected RParen, got end of input ('') near [STATEMENT => 'a']"},
+        ErrorCase{D::PostgreSQL, "CREATE TABLE p PARTITION OF t FOR VALUES FROM (1) TO (5) PARTITION BY RANGE (a, b",
+                  "Expected RParen, got end of input ('') near [a, b]"},
+        ErrorCase{D::Snowflake, "CREATE TABLE t (a INT) STAGE_FILE_FORMAT = (TYPE = 'CSV'",
+                  "Expected RParen, got end of input ('') near [TYPE = 'CSV']"},
+        // A row access policy ends with its column list.
+        ErrorCase{D::Snowflake, "CREATE TABLE t (a INT) WITH ROW ACCESS POLICY p ON (a) BOGUS",
+                  "Invalid expression / Unexpected token"},
+        ErrorCase{D::Snowflake, "CREATE TABLE t (a INT) WITH ROW ACCESS POLICY p ON (a) )",
+                  "Invalid expression / Unexpected token"},
         // ClickHouse forms the tree has no place for.
         ErrorCase{D::ClickHouse, "INSERT INTO t FORMAT CSV 1,2", "Inline data after INSERT ... FORMAT is not supported"},
         ErrorCase{D::ClickHouse, "INSERT INTO t (* EXCEPT (b)) VALUES (1)",
@@ -179,6 +194,10 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{D::Snowflake, "CREATE VIEW v COMMENT = 'c' COPY GRANTS AS SELECT 1",
                       "COPY GRANTS COMMENT='c' AS SELECT 1"},
         RoundTripCase{D::Snowflake, "CREATE SECURE VIEW v COMMENT = 'it''s' COPY GRANTS AS SELECT 1", "AS SELECT 1"},
+        RoundTripCase{D::Snowflake, "CREATE TABLE t (a INT) WITH ROW ACCESS POLICY p ON (a, b)",
+                      "WITH ROW ACCESS POLICY p ON (a, b)"},
+        RoundTripCase{D::Snowflake, "CREATE VIEW v WITH ROW ACCESS POLICY p ON (a) TAG (t = 'x') AS SELECT 1",
+                      "WITH ROW ACCESS POLICY p ON (a) TAG (t='x') AS SELECT 1"},
         // A Snowflake table comment written with "=" is written back.
         RoundTripCase{D::Snowflake, "CREATE TABLE t (a INT) COMMENT = 'x'", "COMMENT='x'"},
         RoundTripCase{D::Snowflake, "CREATE TABLE t (a INT) CHANGE_TRACKING = TRUE COMMENT = 'x'",
