@@ -553,7 +553,14 @@ Result<std::string> parse_snowflake_option_value(Parser& p) {
   if (p.check(TokenType::LParen)) {
     const std::size_t start = p.position;
     std::size_t depth = 0;
-    while (!p.at_end() && !p.check(TokenType::Eof)) {
+    for (;;) {
+      // An unclosed value fails rather than being kept as a clause that
+      // was never written whole.
+      if (p.at_end() || p.check(TokenType::Eof)) {
+        TW_TRY(const Token* close, p.expect(TokenType::RParen));
+        (void)close;
+        break;
+      }
       if (p.check(TokenType::LParen)) ++depth;
       const bool closing = p.check(TokenType::RParen) && --depth == 0;
       p.bump();
@@ -625,6 +632,11 @@ std::optional<std::string> parse_row_access_policy(Parser& p) {
       }
     }
     p.bump();
+  }
+  if (depth > 0) {
+    // An unclosed column list: the tokens are left for the statement to
+    // refuse, never kept as a policy that was not written whole.
+    p.position = start;
   }
   if (p.position == start) return std::string("ROW ACCESS POLICY");
   return "ROW ACCESS POLICY " + tokens_sql(p, start, p.position, true);

@@ -95,6 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "Expected RParen, got end of input ('') near [a, b]"},
         ErrorCase{D::Snowflake, "CREATE TABLE t (a INT) STAGE_FILE_FORMAT = (TYPE = 'CSV'",
                   "Expected RParen, got end of input ('') near [TYPE = 'CSV']"},
+        ErrorCase{D::Snowflake, "CREATE DYNAMIC TABLE t TARGET_LAG = (a, b",
+                  "Expected RParen, got end of input ('') near [a, b]"},
+        ErrorCase{D::Snowflake, "CREATE TABLE t (a INT) WITH ROW ACCESS POLICY p ON (a",
+                  "Invalid expression / Unexpected token"},
         // A row access policy ends with its column list.
         ErrorCase{D::Snowflake, "CREATE TABLE t (a INT) WITH ROW ACCESS POLICY p ON (a) BOGUS",
                   "Invalid expression / Unexpected token"},
