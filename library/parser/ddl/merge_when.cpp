@@ -102,7 +102,8 @@ Result<Expression> parse_insert_action(Parser& p) {
       columns.expressions.push_back(std::move(*column));
       if (!p.match(TokenType::Comma)) break;
     }
-    p.match(TokenType::RParen);
+    // The list must be closed: a missing ")" is an error, never supplied.
+    TW_CHECK(p.expect(TokenType::RParen));
     if (!columns.expressions.empty()) parts.push_back(Expression::make<Kind::Tuple>(std::move(columns)));
   } else if (p.match(TokenType::Star)) {
     parts.push_back(Expression::make<Kind::Star>(ast::Star{}));

@@ -99,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "Expected RParen, got end of input ('') near [a, b]"},
         ErrorCase{D::Snowflake, "CREATE TABLE t (a INT) WITH ROW ACCESS POLICY p ON (a",
                   "Invalid expression / Unexpected token"},
+        ErrorCase{D::Generic,
+                  "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED THEN INSERT (a, b VALUES (1, 2)",
+                  "Expected RParen, got Values ('VALUES') near [a, b VALUES (1,]"},
         // A row access policy ends with its column list.
         ErrorCase{D::Snowflake, "CREATE TABLE t (a INT) WITH ROW ACCESS POLICY p ON (a) BOGUS",
                   "Invalid expression / Unexpected token"},
