@@ -379,7 +379,7 @@ Status read_post_body_attributes(Parser& p, std::vector<Expression>& out) {
       TW_CHECK(expect_token(p, TokenType::LParen));
       TW_TRY(auto name, parse_identifier_opt(p));
       if (!name) return p.error_at_current("Expected column name after DISTKEY");
-      p.match(TokenType::RParen);
+      TW_CHECK(expect_token(p, TokenType::RParen));
       out.push_back(this_of<Kind::DistKeyProperty>(std::move(*name)));
     } else if (p.match_text_seq({"COMPOUND", "SORTKEY"}) || p.match_text_seq({"INTERLEAVED", "SORTKEY"})) {
       const bool compound = word_equal(p.tokens[p.position - 2].text(), "COMPOUND");
@@ -501,8 +501,8 @@ Status read_teradata_trailers(Parser& p, ast::CreateTable& node) {
       TW_TRY(index.name, expect_identifier_name(p));
     }
     if (p.match(TokenType::LParen)) {
-      // The column names are read leniently: a comma where a name is
-      // expected is skipped, and a missing ")" is tolerated.
+      // A comma where a name is expected is skipped; the list must be
+      // closed, so that words after an unclosed list never become columns.
       for (;;) {
         if (is_name_token(p.peek_type()) || p.check_non_reserved()) {
           TW_TRY(std::string column, expect_identifier_name(p));
@@ -512,7 +512,7 @@ Status read_teradata_trailers(Parser& p, ast::CreateTable& node) {
           break;
         }
       }
-      p.match(TokenType::RParen);
+      TW_CHECK(expect_token(p, TokenType::RParen));
     }
     node.teradata_indexes.push_back(std::move(index));
   }

@@ -738,7 +738,8 @@ Result<std::optional<Expression>> parse_distributed_by_body(Parser& p) {
         d.expressions.push_back(std::move(*name));
         if (!p.match(TokenType::Comma)) break;
       }
-      p.match(TokenType::RParen);
+      TW_TRY(const Token* close, p.expect(TokenType::RParen));
+      (void)close;
     }
   } else if (p.match_text_seq({"BY", "RANDOM"})) {
     d.kind = "RANDOM";

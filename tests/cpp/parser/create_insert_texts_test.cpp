@@ -102,6 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{D::Generic,
                   "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED THEN INSERT (a, b VALUES (1, 2)",
                   "Expected RParen, got Values ('VALUES') near [a, b VALUES (1,]"},
+        ErrorCase{D::Redshift, "CREATE TABLE t (a INT) DISTKEY(a SORTKEY(a)",
+                  "Expected RParen, got Var ('SORTKEY') near [DISTKEY(a SORTKEY(a)]"},
+        ErrorCase{D::Doris, "CREATE TABLE t (a INT) DISTRIBUTED BY HASH (a BUCKETS 10",
+                  "Expected RParen, got Var ('BUCKETS') near [HASH (a BUCKETS 10]"},
+        ErrorCase{D::Teradata, "CREATE TABLE t AS (SELECT 1 AS a) WITH DATA PRIMARY INDEX (a ON COMMIT PRESERVE ROWS",
+                  "Expected RParen, got end of input ('') near [COMMIT PRESERVE ROWS]"},
         // A row access policy ends with its column list.
         ErrorCase{D::Snowflake, "CREATE TABLE t (a INT) WITH ROW ACCESS POLICY p ON (a) BOGUS",
                   "Invalid expression / Unexpected token"},

@@ -396,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{D::Teradata, "CREATE TABLE t (x INT) PRIMARY AMP INDEX (x)", "properties=[Index(...)]"},
         StatementCase{D::Teradata, "CREATE TABLE t AS (SELECT 1 AS a) WITH DATA UNIQUE PRIMARY INDEX pi (a)",
                       "with_data=true, teradata_indexes=[{kind=UniquePrimary, name=\"pi\", columns=[\"a\"]}]"},
-        StatementCase{D::Teradata, "CREATE TABLE t AS (SELECT 1 AS a) WITH DATA PRIMARY AMP INDEX (a) INDEX idx (a,,b",
+        StatementCase{D::Teradata, "CREATE TABLE t AS (SELECT 1 AS a) WITH DATA PRIMARY AMP INDEX (a) INDEX idx (a,,b)",
                       "teradata_indexes=[{kind=PrimaryAmp, columns=[\"a\"]}, {kind=Secondary, name=\"idx\", columns=[\"a\", \"b\"]}]"},
         StatementCase{D::Teradata, "CREATE TABLE t AS (SELECT 1 AS a) WITH DATA PRIMARY INDEX (a)",
                       "with_data=true, teradata_indexes=[{kind=Primary, columns=[\"a\"]}]"},
