@@ -112,30 +112,48 @@ AstMeasure measure_pending(std::vector<const Expression*>& pending, bool count_n
 }
 
 // Room for the pending entries of a typical statement's walk, so that the
-// list is allocated once and does not grow.
+// list does not grow.
 constexpr std::size_t kPendingReserve = 64;
+// A list that grew past this many entries (a very wide or deep tree) is
+// given back after its walk rather than kept by the thread.
+constexpr std::size_t kPendingKept = 4096;
 
-// The pending list of a walk from `roots` (given last first).
-template <class It>
-std::vector<const Expression*> seeded(It first, It last, std::size_t count) {
-  std::vector<const Expression*> pending;
-  pending.reserve(std::max(kPendingReserve, count));
-  for (; first != last; ++first) pending.push_back(&*first);
-  return pending;
-}
+// The pending list of a walk. Each thread keeps one and reuses it, so a walk
+// costs no allocation; a walk is never started inside another (the walk
+// calls nothing that measures), so one list per thread is enough.
+class PendingList {
+ public:
+  PendingList() : list_(thread_list()) { list_.reserve(kPendingReserve); }
+  ~PendingList() {
+    list_.clear();
+    if (list_.capacity() > kPendingKept) std::vector<const Expression*>().swap(list_);
+  }
+  PendingList(const PendingList&) = delete;
+  PendingList& operator=(const PendingList&) = delete;
+  std::vector<const Expression*>& entries() { return list_; }
+
+ private:
+  static std::vector<const Expression*>& thread_list() {
+    thread_local std::vector<const Expression*> list;
+    return list;
+  }
+  std::vector<const Expression*>& list_;
+};
 }  // namespace
 
 AstMeasure measure_ast(const std::vector<const Expression*>& roots, bool count_nodes, std::uint64_t node_limit,
                        bool count_depth, std::uint64_t depth_limit) {
-  std::vector<const Expression*> pending;
-  pending.reserve(std::max(kPendingReserve, roots.size()));
+  PendingList list;
+  std::vector<const Expression*>& pending = list.entries();
   pending.assign(roots.rbegin(), roots.rend());
   return measure_pending(pending, count_nodes, node_limit, count_depth, depth_limit);
 }
 
 Status check_ast_budget(const std::vector<Expression>& statements, const ComplexityGuardOptions& limits) {
   if (!limits.max_ast_nodes && !limits.max_ast_depth) return {};
-  std::vector<const Expression*> pending = seeded(statements.rbegin(), statements.rend(), statements.size());
+  PendingList list;
+  std::vector<const Expression*>& pending = list.entries();
+  for (auto it = statements.rbegin(); it != statements.rend(); ++it) pending.push_back(&*it);
   const bool nodes_counted = limits.max_ast_nodes.has_value();
   const bool depth_counted = limits.max_ast_depth.has_value();
   const AstMeasure m = measure_pending(pending, nodes_counted, limits.max_ast_nodes.value_or(0), depth_counted,
@@ -153,8 +171,8 @@ Status check_generation_ast_budget(const Expression& expression, const Complexit
   if (!limits.max_ast_nodes && !limits.max_ast_depth) return {};
   const bool nodes = limits.max_ast_nodes.has_value();
   const bool depth = limits.max_ast_depth.has_value();
-  std::vector<const Expression*> pending;
-  pending.reserve(kPendingReserve);
+  PendingList list;
+  std::vector<const Expression*>& pending = list.entries();
   pending.push_back(&expression);
   const AstMeasure m =
       measure_pending(pending, nodes, limits.max_ast_nodes.value_or(0), depth, limits.max_ast_depth.value_or(0));

@@ -1,11 +1,11 @@
 #include "lib/entries.h"
 
-#include <memory>
 #include <string>
 #include <utility>
 
 #include "dialects/settings_builders.h"
 #include "parser/core/core.h"
+#include "parser/core/source_text.h"
 #include "parser/types/data_types.h"
 #include "tokens/tokenizer.h"
 #include "tokens/tokenizer_settings.h"
@@ -22,10 +22,10 @@ Dialect dialect_of_type(DialectType type) {
 Result<std::vector<Expression>> parse_sql(const Dialect& dialect, std::string_view sql,
                                           const ComplexityGuardOptions& limits) {
   TW_CHECK(check_input_size(sql, limits));
-  SharedText source = std::make_shared<const std::string>(sql);
+  const ParseSourceText text(sql);
   // The token budget goes to the tokenizer too, so that an input far over
   // it does not build its whole token list before the parser refuses it.
-  TW_TRY(SourceTokens tokens, tokenize_source(dialect, std::move(source), limits.max_tokens));
+  TW_TRY(SourceTokens tokens, tokenize_source(dialect, text.share(), limits.max_tokens));
   Parser p(std::move(tokens.tokens), std::move(tokens.summary), ParserOptions{limits, dialect.dialect_type},
            std::move(tokens.source));
   return parse_statements(p);
@@ -35,8 +35,8 @@ Result<std::vector<Expression>> parse_sql_generic(std::string_view sql) {
   const ComplexityGuardOptions limits;
   TW_CHECK(check_input_size(sql, limits));
   const TokenizerSettings settings = base_tokenizer_settings();
-  SharedText source = std::make_shared<const std::string>(sql);
-  TW_TRY(SourceTokens tokens, tokenize_source(settings, std::move(source), limits.max_tokens));
+  const ParseSourceText text(sql);
+  TW_TRY(SourceTokens tokens, tokenize_source(settings, text.share(), limits.max_tokens));
   Parser p(std::move(tokens.tokens), std::move(tokens.summary), ParserOptions{limits, std::nullopt},
            std::move(tokens.source));
   return parse_statements(p);

@@ -2,11 +2,9 @@
 // dialect's settings, then the statement loop.
 #include "parser/parse.h"
 
-#include <memory>
-#include <string>
-
 #include "dialects/mod.h"
 #include "parser/core/core.h"
+#include "parser/core/source_text.h"
 #include "tokens/tokenizer.h"
 
 namespace tarnwick {
@@ -16,12 +14,13 @@ Result<std::vector<Expression>> parse_sql(std::string_view sql, DialectType dial
   if (limits.max_input_bytes && sql.size() > *limits.max_input_bytes) {
     return Error::parse_guard(GuardCode::InputTooLarge, sql.size(), *limits.max_input_bytes);
   }
-  SharedText source = std::make_shared<const std::string>(sql);
+  const ParseSourceText text(sql);
   const Dialect d = dialect_for_type(dialect);
   // The token budget goes to the tokenizer too, so that an input far over
   // it does not build its whole token list before the parser refuses it.
-  TW_TRY(SourceTokens tokens, tokenize_source(d, source, limits.max_tokens));
-  Parser p(std::move(tokens.tokens), std::move(tokens.summary), ParserOptions{limits, dialect}, std::move(source));
+  TW_TRY(SourceTokens tokens, tokenize_source(d, text.share(), limits.max_tokens));
+  Parser p(std::move(tokens.tokens), std::move(tokens.summary), ParserOptions{limits, dialect},
+           std::move(tokens.source));
   return parse_statements(p);
 }
 

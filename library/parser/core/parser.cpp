@@ -26,20 +26,19 @@ Parser::Parser(std::vector<Token> toks, std::optional<TokenizerGuardSummary> sum
     : options(opts),
       tokens(std::move(toks)),
       guard_summary(std::move(summary)),
-      guard_state(std::make_shared<ParserGuardState>()),
       source(std::move(src)),
       features_(&parser_features(options.dialect.value_or(DialectType::Generic))) {
   cut_at_eof();
 }
 
 Parser Parser::from_owned_tokens(std::vector<Token> toks, ParserOptions opts,
-                                 std::shared_ptr<ParserGuardState> shared_state, SharedText src) {
+                                 ParserGuardState* shared_state, SharedText src) {
   Parser p;
   p.options = opts;
   p.features_ = &parser_features(opts.dialect.value_or(DialectType::Generic));
   p.tokens = std::move(toks);
   for (Token& t : p.tokens) t.make_text_owned();
-  p.guard_state = shared_state ? std::move(shared_state) : std::make_shared<ParserGuardState>();
+  if (shared_state) p.guard_state = GuardStateRef(shared_state);
   p.source = std::move(src);
   p.cut_at_eof();
   return p;

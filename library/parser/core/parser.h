@@ -16,7 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,7 +50,7 @@ struct DepthFailure {
   Span span;                // the token where it happened
 };
 
-// Shared by all parsers of one parse (nested parsers share their parent's).
+// One per parse; nested parsers count against their parent's.
 // A parse runs on one thread, so the counters are plain integers: a step of
 // the depth guard is an add and a compare.
 class ParserGuardState {
@@ -73,6 +72,26 @@ class ParserGuardState {
  private:
   bool has_failure_ = false;
   DepthFailure failure_;
+};
+
+// The guard state a parser counts against: its own, kept inside the parser
+// (so a parse costs no allocation for it), or its parent's for a nested
+// parser, which must not outlive that parent. Copies and moves keep that
+// choice: a moved parser takes its own state along.
+class GuardStateRef {
+ public:
+  GuardStateRef() = default;
+  explicit GuardStateRef(ParserGuardState* parent) : parent_(parent) {}
+
+  ParserGuardState* get() const { return parent_ ? parent_ : &own_; }
+  ParserGuardState* operator->() const { return get(); }
+  ParserGuardState& operator*() const { return *get(); }
+  // Nested parsers are handed the state their parent counts against.
+  operator ParserGuardState*() const { return get(); }
+
+ private:
+  mutable ParserGuardState own_;
+  ParserGuardState* parent_ = nullptr;
 };
 
 // The "E_GUARD_PARSER_DEPTH_EXCEEDED" error of a recorded failure.
@@ -128,8 +147,7 @@ class Parser {
   // guard summary. A nested parser passes its parent's guard state so that
   // one depth budget and one recorded failure cover the whole parse.
   static Parser from_owned_tokens(std::vector<Token> tokens, ParserOptions options,
-                                  std::shared_ptr<ParserGuardState> shared_state = nullptr,
-                                  SharedText source = nullptr);
+                                  ParserGuardState* shared_state = nullptr, SharedText source = nullptr);
 
   Parser(Parser&&) = default;
   Parser& operator=(Parser&&) = default;
@@ -143,7 +161,7 @@ class Parser {
   std::optional<TokenAfterEnd> token_after_end;
   // Positions of IF tokens whose IF form was tried and rejected.
   std::vector<std::size_t> rejected_if_positions;
-  std::shared_ptr<ParserGuardState> guard_state;
+  GuardStateRef guard_state;
   std::size_t position = 0;
   // The shared SQL text (null when the parser has none).
   SharedText source;

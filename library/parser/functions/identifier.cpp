@@ -191,13 +191,46 @@ Expression make_qualified_call(const Parser& p, Expression qualifier, ast::Ident
 
 namespace {
 
+// The parts of a dotted name read so far. Names of up to three parts
+// (column, table.column, schema.table.column) are kept in place, so reading
+// one costs no allocation; further parts go to a list.
+class DottedParts {
+ public:
+  explicit DottedParts(ast::Identifier head) { push_back(std::move(head)); }
+
+  std::size_t size() const { return size_; }
+  ast::Identifier& operator[](std::size_t i) { return i < kInline ? first_[i] : rest_[i - kInline]; }
+  const ast::Identifier& operator[](std::size_t i) const { return i < kInline ? first_[i] : rest_[i - kInline]; }
+  void push_back(ast::Identifier part) {
+    if (size_ < kInline) {
+      first_[size_] = std::move(part);
+    } else {
+      rest_.push_back(std::move(part));
+    }
+    ++size_;
+  }
+  // Every part, moved into a list.
+  std::vector<ast::Identifier> take_all() {
+    std::vector<ast::Identifier> all;
+    all.reserve(size_);
+    for (std::size_t i = 0; i < size_; ++i) all.push_back(std::move((*this)[i]));
+    return all;
+  }
+
+ private:
+  static constexpr std::size_t kInline = 3;
+  std::array<ast::Identifier, kInline> first_;
+  std::vector<ast::Identifier> rest_;
+  std::size_t size_ = 0;
+};
+
 // The parts of a dotted name joined with "." (the qualifier of a.b.*).
-ast::Identifier dotted_qualifier(std::vector<ast::Identifier>& parts) {
-  if (parts.size() == 1) return std::move(parts.front());
+ast::Identifier dotted_qualifier(DottedParts& parts) {
+  if (parts.size() == 1) return std::move(parts[0]);
   std::string text;
-  for (const auto& part : parts) {
+  for (std::size_t i = 0; i < parts.size(); ++i) {
     if (!text.empty()) text += '.';
-    text += part.name;
+    text += parts[i].name;
   }
   return make_identifier(std::move(text));
 }
@@ -248,11 +281,7 @@ Result<Expression> parse_qualified_name(Parser& p, ast::Identifier head) {
     c.name = std::move(head);
     return parse_json_extract_operators(p, dot_on(box_column_expression(std::move(c)), "-" + number));
   }
-  // Room for table.column and schema.table.column at once: one allocation
-  // for the common names instead of one per part.
-  std::vector<ast::Identifier> parts;
-  parts.reserve(3);
-  parts.push_back(std::move(head));
+  DottedParts parts(std::move(head));
   while (p.check(TT::Dot)) {
     next = p.token_at_offset(1);
     if (next && next->token_type == TT::Star) {
@@ -294,7 +323,7 @@ Result<Expression> parse_qualified_name(Parser& p, ast::Identifier head) {
                                    std::move(args)));
       }
       // a.b.f(args): a call of a qualified name.
-      return parse_post_call_clauses(p, make_qualified_function_call(std::move(parts), std::move(args)));
+      return parse_post_call_clauses(p, make_qualified_function_call(parts.take_all(), std::move(args)));
     }
   }
   if (parts.size() == 1) {
