@@ -465,7 +465,11 @@ class Scanner {
   // takes a form only where the general rules would read it the same way;
   // at anything else it stops before it, with the members brought up to
   // date, and the general rules read it. No comment is pending on entry
-  // and none is met, so no token takes comments here.
+  // and none is met, so no token takes comments here. Kept out of line so
+  // that its locals get registers of their own.
+#if defined(__GNUC__)
+  __attribute__((noinline))
+#endif
   void fast_scan() {
     const unsigned char* const s = s_;
     const std::uint32_t n = n_;
