@@ -480,7 +480,15 @@ class Scanner {
     std::uint32_t line_start = line_start_;
     bool newline = newline_;
     std::uint64_t count = 0;  // tokens other than parentheses
-    std::optional<TokenType> last = summary.last_significant_type;
+    // The summary's last significant kind; kNoKind when there is none.
+    constexpr std::uint32_t kNoKind = 0x10000u;
+    std::uint32_t last = summary.last_significant_type
+                             ? static_cast<std::uint32_t>(*summary.last_significant_type)
+                             : kNoKind;
+    const auto last_kind = [&]() -> std::optional<TokenType> {
+      if (last == kNoKind) return std::nullopt;
+      return static_cast<TokenType>(last);
+    };
     while (p < n) {
       const std::uint32_t c = s[p];
       const std::uint8_t cls = kAscii[c];
@@ -572,17 +580,18 @@ class Scanner {
       } else {
         break;
       }
-      const Span span{start, p, line, p - line_start + 1};
+      const std::uint32_t column = p - line_start + 1;
       if (type == TokenType::LParen || type == TokenType::RParen) {
-        summary.last_significant_type = last;
-        observe_paren(type, span);
-        last = type;
+        summary.last_significant_type = last_kind();
+        observe_paren(type, Span{start, p, line, column});
+        last = static_cast<std::uint32_t>(type);
       } else {
         ++count;
-        if (!is_layout_token(type)) last = type;
+        if (!is_layout_token(type)) last = static_cast<std::uint32_t>(type);
       }
       if (tokens_.size() == tokens_.capacity()) [[unlikely]] grow_tokens();
-      tokens_.emplace_back(type, std::string_view(bytes_ + text_begin, text_end - text_begin), span);
+      tokens_.emplace_back(type, std::string_view(bytes_ + text_begin, text_end - text_begin),
+                           Span{start, p, line, column});
       newline = false;
     }
     pos_ = p;
@@ -590,7 +599,7 @@ class Scanner {
     line_start_ = line_start;
     newline_ = newline;
     summary.token_count += count;
-    summary.last_significant_type = last;
+    summary.last_significant_type = last_kind();
   }
 
   // ------------------------------------------------------------ primitives
