@@ -2041,6 +2041,14 @@ bool is_ascii_text(std::string_view text) {
       if (w & 0x8080808080808080ull) return false;
     }
   }
+  // The last bytes: one or two words that end at the end of the text (the
+  // bytes they share with the words above are known to be ASCII).
+  if (i < n && n >= 8) {
+    std::uint64_t a = 0, b;
+    if (n >= 16) std::memcpy(&a, p + n - 16, 8);
+    std::memcpy(&b, p + n - 8, 8);
+    return ((a | b) & 0x8080808080808080ull) == 0;
+  }
   for (; i < n; ++i)
     if (p[i] >= 0x80) return false;
   return true;

@@ -99,3 +99,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+// The ASCII test reads whole words, the last ones overlapping earlier ones:
+// a byte past ASCII must be found wherever it stands, in texts of every
+// length around the word sizes.
+TEST(IsAsciiText, FindsAByteAboveAsciiAtEveryPosition) {
+  for (std::size_t n = 0; n <= 140; ++n) {
+    const std::string plain(n, 'a');
+    EXPECT_TRUE(is_ascii_text(plain)) << n;
+    for (std::size_t at = 0; at < n; ++at) {
+      std::string text = plain;
+      text[at] = static_cast<char>(0x80);
+      EXPECT_FALSE(is_ascii_text(text)) << n << " @" << at;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick
