@@ -86,6 +86,36 @@ inline std::uint32_t word_run16(const unsigned char* p) {
 }
 #endif
 
+// The end of the run of word characters of `s` (`n` bytes) that starts at
+// `p`, stopping before `#-` and `#>`.
+TW_INLINE std::uint32_t byte_word_end(const unsigned char* s, std::uint32_t n, std::uint32_t p) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time while they are plain word characters. The last
+  // bytes of the input are tested from a zero-padded copy (a zero byte ends
+  // a run), so a word at the end needs no byte loop.
+  while (p < n) {
+    std::uint32_t run;
+    if (p + 16 <= n) {
+      run = word_run16(s + p);
+    } else {
+      unsigned char tail[16] = {};
+      std::memcpy(tail, s + p, n - p);
+      run = word_run16(tail);
+    }
+    p += run;
+    if (run < 16) break;
+  }
+#endif
+  // Every byte value indexes the class table directly.
+  while (p < n) {
+    const std::uint8_t cls = kAscii[s[p]];
+    if (!(cls & kWord)) break;
+    if ((cls & kHashSign) && p + 1 < n && (s[p + 1] == '-' || s[p + 1] == '>')) break;
+    ++p;
+  }
+  return p;
+}
+
 inline bool ascii_has(char32_t c, std::uint8_t cls) { return c < 128 && (kAscii[c] & cls) != 0; }
 inline bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
 inline bool is_hex(char32_t c) { return ascii_has(c, kHex); }
@@ -221,6 +251,17 @@ constexpr std::array<std::uint64_t, 2> claimed_bits() {
 // Characters that start something other than a one-character token.
 constexpr std::array<std::uint64_t, 2> kClaimedBits = claimed_bits();
 
+constexpr std::array<std::uint64_t, 2> fast_operator_bits() {
+  std::array<std::uint64_t, 2> bits{0, 0};
+  for (char c : std::string_view(".=*<>-")) {
+    const auto u = static_cast<unsigned char>(c);
+    bits[u >> 6] |= std::uint64_t{1} << (u & 63);
+  }
+  return bits;
+}
+// The operator characters the fast scan reads as one-character tokens.
+constexpr std::array<std::uint64_t, 2> kFastOperatorBits = fast_operator_bits();
+
 // Cached views of the settings that the scanner tests per character.
 struct SettingsView {
   explicit SettingsView(const TokenizerSettings& s) : st(s) {
@@ -253,6 +294,11 @@ struct SettingsView {
     // comment, variable or dollar form.
     plain_single[0] = singles[0] & ~ident_open[0] & ~kClaimedBits[0];
     plain_single[1] = singles[1] & ~ident_open[1] & ~kClaimedBits[1];
+    // Operators whose one-character token the fast scan reads itself (the
+    // longer forms they begin are left to the operator rule).
+    fast_operators[0] = singles[0] & ~ident_open[0] & kFastOperatorBits[0];
+    fast_operators[1] = singles[1] & ~ident_open[1] & kFastOperatorBits[1];
+    fast_numbers = s.number_suffixes.size() == 0 && ((ident_open[0] >> '0') & 0x3FFu) == 0;
   }
 
   std::optional<char32_t> identifier_close(char32_t c) const {
@@ -280,6 +326,11 @@ struct SettingsView {
   bool follow_has_octal = false;
   bool words_first = true;
   std::uint64_t plain_single[2] = {0, 0};
+  // One-character operator tokens the fast scan may read (see above).
+  std::uint64_t fast_operators[2] = {0, 0};
+  // Plain numbers can be read by the fast scan: no number suffixes, no digit
+  // opens a quoted identifier.
+  bool fast_numbers = false;
   // Bit per ASCII character that opens a quoted identifier.
   std::uint64_t ident_open[2] = {0, 0};
 };
@@ -310,7 +361,17 @@ class Scanner {
   bool run() {
     // Read once: the loop tests it after every token.
     raw_data_ = st_.format_raw_data;
+    // The fast scan covers the parser road without a token budget in force
+    // and without the raw-data rule.
+    bool fast = false;
+    if constexpr (kRanges) fast = summary_ && !budgeted_ && !raw_data_ && v_.words_first;
     while (pos_ < n_) {
+      if constexpr (kRanges) {
+        if (fast && pending_.empty()) {
+          fast_scan();
+          if (pos_ >= n_) break;
+        }
+      }
       // Blanks and line feeds, with the position in a register.
       std::uint32_t p = pos_;
       char32_t c = s_[p];
@@ -396,6 +457,151 @@ class Scanner {
   Error take_error() { return std::move(*error_); }
 
  private:
+  // ------------------------------------------------------------ fast scan
+  // The commonest forms of ordinary SQL, read with the position, line and
+  // guard counts in locals (token appends cannot make the compiler reload
+  // them): blanks and line feeds, words, plain numbers, single-quoted
+  // strings without escapes or line feeds, and one-character tokens. It
+  // takes a form only where the general rules would read it the same way;
+  // at anything else it stops before it, with the members brought up to
+  // date, and the general rules read it. No comment is pending on entry
+  // and none is met, so no token takes comments here. Kept out of line so
+  // that its locals get registers of their own.
+#if defined(__GNUC__)
+  __attribute__((noinline))
+#endif
+  void fast_scan() {
+    const unsigned char* const s = s_;
+    const std::uint32_t n = n_;
+    const SettingsView& v = v_;
+    TokenizerGuardSummary& summary = *summary_;
+    std::uint32_t p = pos_;
+    std::uint32_t line = line_;
+    std::uint32_t line_start = line_start_;
+    bool newline = newline_;
+    std::uint64_t count = 0;  // tokens other than parentheses
+    // The summary's last significant kind; kNoKind when there is none.
+    constexpr std::uint32_t kNoKind = 0x10000u;
+    std::uint32_t last = summary.last_significant_type
+                             ? static_cast<std::uint32_t>(*summary.last_significant_type)
+                             : kNoKind;
+    const auto last_kind = [&]() -> std::optional<TokenType> {
+      if (last == kNoKind) return std::nullopt;
+      return static_cast<TokenType>(last);
+    };
+    while (p < n) {
+      const std::uint32_t c = s[p];
+      const std::uint8_t cls = kAscii[c];
+      if (cls & kBlank) {
+        ++p;
+        continue;
+      }
+      if (c == '\n') {
+        ++p;
+        ++line;
+        line_start = p;
+        newline = true;
+        continue;
+      }
+      const std::uint32_t start = p;
+      std::uint32_t text_begin = start;
+      std::uint32_t text_end;
+      TokenType type;
+      const auto next = [&](std::uint32_t i) -> std::uint32_t { return i < n ? s[i] : 0x100u; };
+      if (cls & kIdentStart) {
+        p = byte_word_end(s, n, p);
+        const std::uint32_t len = p - start;
+        if (len == 1 || len == 3) {
+          // String prefixes (x'..', r"..", u&'..') and `not=` are the word
+          // rule's.
+          const std::uint32_t q = next(p);
+          if (q == '\'' || q == '"' || q == '&' || q == '=') {
+            p = start;
+            break;
+          }
+        }
+        type = TokenType::Var;
+        if (len <= 128) {
+          if (auto kw = st_.keywords.find_ci_at(bytes_ + start, len, n - start)) type = *kw;
+        }
+        text_end = p;
+      } else if ((v.plain_single[c >> 6] >> (c & 63)) & 1) {
+        ++p;
+        type = st_.single_tokens.type_of(c);
+        text_end = p;
+      } else if ((cls & kDigit) && v.fast_numbers) {
+        // Digits, optionally a point and digits; anything that could make
+        // it another number form (exponent, `_`, hex, suffix, a name
+        // starting with digits, a second point) goes to the number rule.
+        ++p;
+        while (p < n && (kAscii[s[p]] & kDigit)) ++p;
+        if (p < n && s[p] == '.' && next(p + 1) != '.') {
+          ++p;
+          while (p < n && (kAscii[s[p]] & kDigit)) ++p;
+        }
+        if (p < n && ((kAscii[s[p]] & kWord) || s[p] == '.' || s[p] >= 0x80)) {
+          p = start;
+          break;
+        }
+        type = TokenType::Number;
+        text_end = p;
+      } else if (c == '\'') {
+        // The string rule's quick path, when the string has no line feed.
+        if (v.quotes_triple_single && next(p + 1) == '\'') break;
+        const auto* body = reinterpret_cast<const char*>(s) + p + 1;
+        const void* hit = std::memchr(body, '\'', n - p - 1);
+        if (!hit) break;
+        const std::uint32_t close = static_cast<std::uint32_t>(static_cast<const char*>(hit) - bytes_);
+        const std::size_t body_len = close - p - 1;
+        if (next(close + 1) == '\'' || std::memchr(body, '\n', body_len) ||
+            (v.backslash_escapes && std::memchr(body, '\\', body_len)))
+          break;
+        text_begin = p + 1;
+        text_end = close;
+        p = close + 1;
+        type = TokenType::String;
+      } else if ((v.fast_operators[c >> 6] >> (c & 63)) & 1) {
+        // A one-character operator unless the next character makes it a
+        // longer operator, a comment or a number.
+        const std::uint32_t d = next(p + 1);
+        bool longer;
+        switch (c) {
+          case '.': longer = d == ':' || (d < 128 && (kAscii[d] & kDigit)); break;
+          case '=': longer = d == '=' || d == '>'; break;
+          case '*': longer = d == '*'; break;
+          case '<': longer = d == '=' || d == '-' || d == '@' || d == '<' || d == '>'; break;
+          case '>': longer = d == '=' || d == '>'; break;
+          default: longer = d == '-' || d == '|' || d == '>'; break;  // '-'
+        }
+        if (longer) break;
+        ++p;
+        type = st_.single_tokens.type_of(c);
+        text_end = p;
+      } else {
+        break;
+      }
+      const std::uint32_t column = p - line_start + 1;
+      if (type == TokenType::LParen || type == TokenType::RParen) {
+        summary.last_significant_type = last_kind();
+        observe_paren(type, Span{start, p, line, column});
+        last = static_cast<std::uint32_t>(type);
+      } else {
+        ++count;
+        if (!is_layout_token(type)) last = static_cast<std::uint32_t>(type);
+      }
+      if (tokens_.size() == tokens_.capacity()) [[unlikely]] grow_tokens();
+      tokens_.emplace_back(type, std::string_view(bytes_ + text_begin, text_end - text_begin),
+                           Span{start, p, line, column});
+      newline = false;
+    }
+    pos_ = p;
+    line_ = line;
+    line_start_ = line_start;
+    newline_ = newline;
+    summary.token_count += count;
+    summary.last_significant_type = last_kind();
+  }
+
   // ------------------------------------------------------------ primitives
   // Space, tab or carriage return. (Bytes index the 256-entry table as is.)
   static TW_INLINE bool is_blank(char32_t c) {
@@ -856,31 +1062,7 @@ class Scanner {
   TW_INLINE void skip_word_chars() {
     std::uint32_t p = pos_;
     if constexpr (!kChars) {
-#if defined(__SSE2__)
-      // Sixteen bytes at a time while they are plain word characters. The
-      // last bytes of the input are tested from a zero-padded copy (a zero
-      // byte ends a run), so a word at the end needs no byte loop.
-      while (p < n_) {
-        std::uint32_t run;
-        if (p + 16 <= n_) {
-          run = word_run16(s_ + p);
-        } else {
-          unsigned char tail[16] = {};
-          std::memcpy(tail, s_ + p, n_ - p);
-          run = word_run16(tail);
-        }
-        p += run;
-        if (run < 16) break;
-      }
-#endif
-      // Bytes: every value indexes the class table directly.
-      while (p < n_) {
-        const std::uint8_t cls = kAscii[s_[p]];
-        if (!(cls & kWord)) break;
-        if ((cls & kHashSign) && p + 1 < n_ && (s_[p + 1] == '-' || s_[p + 1] == '>')) break;
-        ++p;
-      }
-      pos_ = p;
+      pos_ = byte_word_end(s_, n_, p);
       return;
     }
     while (p < n_) {
@@ -1455,6 +1637,21 @@ class Scanner {
 
   bool quoted_identifier(char32_t close) {
     ++pos_;
+    if constexpr (!kChars) {
+      // Quick path: the name runs to a single closing quote with no escape
+      // before it, so its text is the bytes in between.
+      if (close < 128) {
+        const std::uint32_t end = find_char(pos_, n_, static_cast<char>(close));
+        if (end < n_ && at(end + 1) != close &&
+            !(st_.identifier_backslash_escapes && find_char(pos_, end, '\\') < end)) {
+          std::string text = slice(pos_, end);
+          advance_to(end);
+          ++pos_;
+          add_owned(TokenType::QuotedIdentifier, std::move(text));
+          return true;
+        }
+      }
+    }
     std::string out;
     while (true) {
       if (pos_ >= n_) return error_at_end("Unterminated identifier");
@@ -1843,6 +2040,14 @@ bool is_ascii_text(std::string_view text) {
       std::memcpy(&w, p + i, 8);
       if (w & 0x8080808080808080ull) return false;
     }
+  }
+  // The last bytes: one or two words that end at the end of the text (the
+  // bytes they share with the words above are known to be ASCII).
+  if (i < n && n >= 8) {
+    std::uint64_t a = 0, b;
+    if (n >= 16) std::memcpy(&a, p + n - 16, 8);
+    std::memcpy(&b, p + n - 8, 8);
+    return ((a | b) & 0x8080808080808080ull) == 0;
   }
   for (; i < n; ++i)
     if (p[i] >= 0x80) return false;

@@ -33,6 +33,8 @@ class SingleTokenMap {
     return std::nullopt;
   }
   bool contains(char32_t ch) const { return ch < 128 && (present_[ch >> 6] & bit(ch)) != 0; }
+  // The kind of a character known to be a key.
+  TokenType type_of(char32_t ch) const { return types_[ch]; }
   std::size_t size() const {
     return static_cast<std::size_t>(__builtin_popcountll(present_[0]) + __builtin_popcountll(present_[1]));
   }
