@@ -9,6 +9,7 @@
 #include "dialects/mod.h"
 #include "expressions/nodes.h"
 #include "generator/core/generator.h"
+#include "parser/from/bare_alias.h"
 #include "parser/parse.h"
 #include "support/roundtrip.h"
 
@@ -97,6 +98,33 @@ TEST(GeneratorQueriesRoundTripFaults, ParenthesisedQueryAsWholeQueryKeepsSetOper
   ASSERT_EQ(e.kind(), Kind::Select);
   ASSERT_EQ(e.get<Kind::Select>().expressions.size(), 1u);
   EXPECT_EQ(e.get<Kind::Select>().expressions[0].kind(), Kind::Add);
+}
+
+// Oracle writes a source's alias without AS; an alias its reader would not
+// take bare there is quoted, a plain one stays bare.
+TEST(GeneratorQueriesRoundTripFaults, AliasWithoutAsIsQuotedWhereTheReaderRefusesIt) {
+  struct Case {
+    const char* sql;
+    const char* written;
+  };
+  for (const Case& c : {
+           Case{"SELECT COUNT(*) FROM (SELECT a FROM t) AS temp", "SELECT COUNT(*) FROM (SELECT a FROM t) \"temp\""},
+           Case{"SELECT temp.a FROM t AS temp", "SELECT temp.a FROM t \"temp\""},
+           Case{"SELECT x.a FROM t AS x JOIN u AS temporary ON x.a = temporary.a",
+                "SELECT x.a FROM t x JOIN u \"temporary\" ON x.a = temporary.a"},
+           Case{"SELECT t1.a FROM t AS t1", "SELECT t1.a FROM t t1"},
+       }) {
+    SCOPED_TRACE(c.sql);
+    Expression e = read_one(c.sql, D::Oracle);
+    auto written = generate_sql(dialect_for_type(D::Oracle), e);
+    ASSERT_TRUE(written.ok()) << written.error().to_string();
+    EXPECT_EQ(*written, c.written);
+    expect_round_trip(c.sql, D::Oracle);
+  }
+  EXPECT_FALSE(reads_as_bare_alias(D::Oracle, "temp", false));
+  EXPECT_TRUE(reads_as_bare_alias(D::Oracle, "t1", false));
+  EXPECT_TRUE(reads_as_bare_alias(D::Oracle, "t1", true));
+  EXPECT_FALSE(reads_as_bare_alias(D::Oracle, "two words", false));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "generator/core/quoting.h"
 #include "generator/expressions/date_parts.h"
 #include "generator/queries/queries.h"
+#include "parser/from/bare_alias.h"
 #include "parser/parse.h"
 
 namespace tarnwick::test_support {
@@ -175,6 +176,15 @@ void normalise_value(T& v, const Target& t) {
       }
     }
     if constexpr (std::is_same_v<T, ast::Select>) normalise_row_limit(v);
+    // A target that never writes AS before a source's alias quotes an alias
+    // it would not read back bare (TEMP); as with reserved names, only a
+    // lower-case name quoted as read is the same name.
+    if constexpr (std::is_same_v<T, ast::TableRef> || std::is_same_v<T, ast::Subquery>) {
+      if (v.alias && !v.alias->quoted && t.dialect && t.features && t.features->table_alias_never_as &&
+          !has_upper(v.alias->name) && !reads_as_bare_alias(*t.dialect, v.alias->name, !v.column_aliases.empty())) {
+        v.alias->quoted = true;
+      }
+    }
     T::fields(v, [&](FieldInfo fi, auto& member) {
       using M = std::remove_cvref_t<decltype(member)>;
       if constexpr (std::is_same_v<M, bool>) {
