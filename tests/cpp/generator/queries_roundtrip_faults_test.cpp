@@ -85,6 +85,10 @@ TEST(GeneratorQueriesRoundTripFaults, ParenthesisedQueryAsWholeQueryKeepsSetOper
            Case{"SELECT ((SELECT 1) UNION SELECT 2)", Kind::Select},
            Case{"SELECT a FROM t WHERE a IN ((SELECT 1) UNION (SELECT 2))", Kind::Select},
            Case{"SELECT * FROM ((SELECT 1) UNION SELECT 2) AS s", Kind::Select},
+           Case{"SELECT * FROM t WHERE EXISTS ((SELECT 1) UNION SELECT 2)", Kind::Select},
+           Case{"SELECT ARRAY((SELECT 1) UNION (SELECT 2))", Kind::Select},
+           Case{"CREATE TABLE x AS (SELECT 1) UNION (SELECT 2)", Kind::CreateTable},
+           Case{"INSERT INTO t (SELECT 1) UNION (SELECT 2)", Kind::Insert},
        }) {
     for (D dialect : {D::PostgreSQL, D::Generic}) {
       SCOPED_TRACE(c.sql);
@@ -125,6 +129,22 @@ TEST(GeneratorQueriesRoundTripFaults, AliasWithoutAsIsQuotedWhereTheReaderRefuse
   EXPECT_TRUE(reads_as_bare_alias(D::Oracle, "t1", false));
   EXPECT_TRUE(reads_as_bare_alias(D::Oracle, "t1", true));
   EXPECT_FALSE(reads_as_bare_alias(D::Oracle, "two words", false));
+}
+
+// Doris keeps the double quote as a name quote (its strings take single
+// quotes only): "Latin" is a quoted name, written in backticks, and reads
+// back as the same name.
+TEST(GeneratorQueriesRoundTripFaults, DorisDoubleQuotesAreNames) {
+  const char* sql = "SELECT a FROM t WHERE t.b = \"Latin\"";
+  Expression e = read_one(sql, D::Doris);
+  auto written = generate_sql(dialect_for_type(D::Doris), e);
+  ASSERT_TRUE(written.ok()) << written.error().to_string();
+  EXPECT_EQ(*written, "SELECT a FROM t WHERE t.b = `Latin`");
+  expect_round_trip(sql, D::Doris);
+  // A string in single quotes stays a string.
+  auto literal = generate_sql(dialect_for_type(D::Doris), read_one("SELECT 'Latin'", D::Doris));
+  ASSERT_TRUE(literal.ok());
+  EXPECT_EQ(*literal, "SELECT 'Latin'");
 }
 
 }  // namespace
