@@ -16,7 +16,7 @@ namespace {
 // bare alias there (a keyword such as TEMP) is quoted, so that the alias
 // stays an alias.
 void write_alias_without_as(Generator& g, const ast::Identifier& id, bool columns_follow) {
-  if (id.quoted || !g.target() || reads_as_bare_alias(*g.target(), id.name, columns_follow)) {
+  if (id.quoted || id.name.empty() || !g.target() || reads_as_bare_alias(*g.target(), id.name, columns_follow)) {
     generate_identifier(g, id);
     return;
   }
