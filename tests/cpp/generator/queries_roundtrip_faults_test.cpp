@@ -147,5 +147,31 @@ TEST(GeneratorQueriesRoundTripFaults, DorisDoubleQuotesAreNames) {
   EXPECT_EQ(*literal, "SELECT 'Latin'");
 }
 
+// The comparison takes a date part written as a string for the same part
+// written as a word, and DATETRUNC for DATE_TRUNC; another part, or an
+// alias quoted in another case, still differs.
+TEST(GeneratorQueriesRoundTripFaults, ComparisonLeavesDatePartSpellingAside) {
+  struct Case {
+    D dialect;
+    const char* read;
+    const char* written;
+    bool equal;
+  };
+  for (const Case& c : {
+           Case{D::TSQL, "SELECT DATE_PART('quarter', d) FROM t", "SELECT DATE_PART(quarter, d) FROM t", true},
+           Case{D::TSQL, "SELECT DATE_PART('quarter', d) FROM t", "SELECT DATE_PART(month, d) FROM t", false},
+           Case{D::TSQL, "SELECT DATE_TRUNC('week', d) FROM t", "SELECT DATETRUNC(WEEK, d) FROM t", true},
+           Case{D::TSQL, "SELECT DATE_TRUNC('week', d) FROM t", "SELECT DATETRUNC(DAY, d) FROM t", false},
+           Case{D::Oracle, "SELECT a FROM t AS temp", "SELECT a FROM t \"temp\"", true},
+           Case{D::Oracle, "SELECT a FROM t AS temp", "SELECT a FROM t \"TEMP\"", false},
+       }) {
+    SCOPED_TRACE(c.written);
+    Expression read = read_one(c.read, c.dialect);
+    Expression written = read_one(c.written, c.dialect);
+    EXPECT_EQ(test_support::equal_round_tripped(read, written, c.dialect), c.equal)
+        << test_support::first_difference(read, written, c.dialect);
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -88,7 +88,12 @@ bool takes_date_part_first(std::string name) {
 
 void normalise_date_part_argument(Expression& e) {
   if (auto* lit = e.get_if<Kind::Literal>()) {
-    if (auto* s = std::get_if<ast::Literal::String>(&lit->value)) s->_0 = canonical_date_part(s->_0);
+    // 'day' and DAY name one part; targets that take the bare word write it.
+    if (auto* s = std::get_if<ast::Literal::String>(&lit->value)) {
+      ast::Var v;
+      v.this_ = canonical_date_part(s->_0);
+      e = Expression::make<Kind::Var>(std::move(v));
+    }
   } else if (auto* v = e.get_if<Kind::Var>()) {
     v->this_ = canonical_date_part(v->this_);
   }
@@ -224,6 +229,8 @@ void normalise_kind(Expression& e, const Target& t) {
   if constexpr (K == Kind::Function) {
     auto& call = e.get<K>();
     upper(call.name);
+    // DATETRUNC is the name T-SQL and ClickHouse write DATE_TRUNC under.
+    if (call.name == "DATETRUNC" && call.qualified_name.empty()) call.name = "DATE_TRUNC";
     if (!call.args.empty() && takes_date_part_first(call.name)) normalise_date_part_argument(call.args.front());
     // Oracle writes DATE '...' as TO_DATE('...', 'YYYY-MM-DD').
     if (call.name == "TO_DATE" && call.args.size() == 2 && call.qualified_name.empty()) {
