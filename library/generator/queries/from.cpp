@@ -6,10 +6,24 @@
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
 #include "generator/queries/queries.h"
+#include "parser/from/bare_alias.h"
 
 namespace tarnwick {
 
 namespace {
+
+// An alias written without AS: a name the target would not read back as a
+// bare alias there (a keyword such as TEMP) is quoted, so that the alias
+// stays an alias.
+void write_alias_without_as(Generator& g, const ast::Identifier& id, bool columns_follow) {
+  if (id.quoted || id.name.empty() || !g.target() || reads_as_bare_alias(*g.target(), id.name, columns_follow)) {
+    generate_identifier(g, id);
+    return;
+  }
+  ast::Identifier quoted = id;
+  quoted.quoted = true;
+  generate_identifier(g, quoted);
+}
 
 void break_line(Generator& g) {
   if (g.pretty()) {
@@ -197,12 +211,15 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
     write_space(g);
     const bool as = !f.table_alias_never_as &&
                     (f.table_alias_as || t.alias_explicit_as || (!t.name.name.empty() && t.name.name.front() == '@'));
+    const bool columns = !t.column_aliases.empty() && g.s().table_alias_columns_supported;
     if (as) {
       write_keyword(g, "AS");
       write_space(g);
+      generate_identifier(g, *t.alias);
+    } else {
+      write_alias_without_as(g, *t.alias, columns);
     }
-    generate_identifier(g, *t.alias);
-    if (!t.column_aliases.empty() && g.s().table_alias_columns_supported) {
+    if (columns) {
       TW_CHECK(generate_column_alias_list(g, t.column_aliases));
     }
   }
@@ -329,14 +346,23 @@ Status generate_subquery(Generator& g, const Rec<Kind::Subquery>& s) {
     write_space(g);
     // The source's AS is kept (the alias reads back the same); T-SQL always
     // takes it, Oracle never; ClickHouse keeps the keyword as written.
+    bool as = false;
     if (s.alias_keyword && g.f().clickhouse_query_forms) {
       write(g, *s.alias_keyword);
       write_space(g);
+      as = true;
     } else if ((g.f().tsql_query_forms || s.alias_explicit_as) && !g.f().table_alias_never_as) {
       write_keyword(g, "AS");
       write_space(g);
+      as = true;
     }
-    if (s.alias) generate_identifier(g, *s.alias);
+    if (s.alias) {
+      if (as) {
+        generate_identifier(g, *s.alias);
+      } else {
+        write_alias_without_as(g, *s.alias, !s.column_aliases.empty());
+      }
+    }
     if (!s.column_aliases.empty()) TW_CHECK(generate_column_alias_list(g, s.column_aliases));
   }
   write_trailing_comments(g, s.trailing_comments);

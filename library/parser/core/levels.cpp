@@ -406,6 +406,8 @@ ExprListResult parse_argument_list(Parser& p, std::size_t expected_count) {
       }
     } else {
       TW_TRY(item, parse_expression_stacked(p));
+      // An argument is a whole value: ARRAY((SELECT 1) UNION (SELECT 2)).
+      TW_TRY(item, continue_parenthesized_query(p, std::move(item)));
     }
     bool aliased = false;
     if (p.check(TokenType::As)) {

@@ -375,6 +375,7 @@ ExprResult parse_statement_inner(Parser& p) {
         return parse_query_modifiers(p, std::move(e));
       }
       TW_TRY(Expression e, parse_expression_stacked(p));
+      TW_TRY(e, continue_parenthesized_query(p, std::move(e)));
       if (!p.match(TokenType::As)) return e;
       ast::Alias alias;
       alias.this_ = std::move(e);

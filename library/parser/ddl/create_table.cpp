@@ -440,6 +440,9 @@ Status read_as_query(Parser& p, ast::CreateTable& node) {
     TW_TRY(node.as_select, parse_statement(p));
   } else if (next == TokenType::LParen) {
     TW_TRY(Expression e, guarded_primary(p));
+    // AS (SELECT ...) UNION (SELECT ...): the parenthesised query is the
+    // first operand of the whole query.
+    TW_TRY(e, continue_parenthesized_query(p, std::move(e)));
     node.as_select_parenthesized = true;
     if (e.is(Kind::Union) || e.is(Kind::Intersect) || e.is(Kind::Except)) {
       node.as_select_parenthesized = false;
@@ -1045,6 +1048,7 @@ Result<Expression> read_body(Parser& p, Head& h, const std::optional<std::string
   }
   if (p.check(TokenType::LParen) && (p.check_next(TokenType::Select) || p.check_next(TokenType::With))) {
     TW_TRY(Expression e, guarded_primary(p));
+    TW_TRY(e, continue_parenthesized_query(p, std::move(e)));
     if (auto* paren = e.get_if<Kind::Paren>()) {
       Expression inner = std::move(paren->this_);
       e = std::move(inner);

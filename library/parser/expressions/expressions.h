@@ -40,6 +40,13 @@ enum class IntervalUnit : std::uint8_t;
 // One full expression: the logical levels, `:=` (left-grouping) and the
 // ClickHouse ternary and APPLY transformer.
 Result<Expression> parse_expression(Parser& p);
+
+// Continues `whole`, an expression that stands as a whole query (the item
+// directly inside parentheses, a call argument, a statement), with the set
+// operations after it when it is a parenthesised query ("(SELECT ...)" or
+// "((SELECT ...))"); anything else comes back unchanged.
+Result<Expression> continue_parenthesized_query(Parser& p, Expression whole);
+
 // The conditional level reached through `parse_ternary`: `:=` groups to the
 // right and ternary branches may themselves be ternaries. None when no
 // expression starts at the cursor (the first token starts none, nothing is

@@ -1,5 +1,6 @@
 // Everything that starts with an opening parenthesis in a primary position:
-// parenthesised queries and VALUES (set operations continue after them),
+// parenthesised queries and VALUES (set operations continue after them only
+// where they stand as a whole query),
 // EXPLAIN in parentheses, tuples, parenthesised expressions with aliases,
 // and the lambdas whose parameters are written in parentheses.
 #include "parser/expressions/internal.h"
@@ -158,8 +159,15 @@ Result<Expression> set_operation_tail(Parser& p, Expression operation) {
   TW_TRY(const Token* close, p.expect(TT::RParen));
   s.trailing_comments = close->trailing_comments();
   s.this_ = std::move(statement);
-  TW_TRY(Expression continued, parse_set_operations(p, Expression::make<Kind::Subquery>(std::move(s))));
-  return set_operation_tail(p, std::move(continued));
+  // The query ends at its closing parenthesis: as an operand it takes no set
+  // operator (x > (SELECT ...) UNION SELECT ... is a union of two queries).
+  // Where the parenthesised query is a whole query, the caller continues it
+  // through continue_parenthesized_query.
+  return Expression::make<Kind::Subquery>(std::move(s));
+}
+
+bool at_set_operator_word(const Parser& p) {
+  return p.check(TT::Except) || p.check(TT::Intersect) || p.check(TT::Union);
 }
 
 // The AS alias after an item, read in its own frame: nested parentheses
@@ -264,18 +272,7 @@ bool tuple_alias_follows(const Parser& p) {
   }
   TW_TRY(const Token* close, p.expect(TT::RParen));
   for (const std::string& c : close->trailing_comments()) comments.push_back(c);
-  if (nested) {
-    if ((p.check(TT::Except) || p.check(TT::Intersect) || p.check(TT::Union)) && first.is(Kind::Subquery)) {
-      Expression inner = first.get<Kind::Subquery>().this_;
-      TW_TRY(Expression continued, parse_set_operations(p, std::move(inner)));
-      TW_TRY(Expression tailed, set_operation_tail(p, std::move(continued)));
-      if (tailed.is(Kind::Subquery)) return tailed;
-      ast::Subquery s;
-      s.this_ = std::move(tailed);
-      return Expression::make<Kind::Subquery>(std::move(s));
-    }
-    return paren_of(std::move(first), std::move(comments));
-  }
+  if (nested) return paren_of(std::move(first), std::move(comments));
   if (is_lambda_arrow(p)) {
     p.bump();
     std::optional<ast::Identifier> parameter = parameter_of(first);
@@ -292,6 +289,8 @@ bool tuple_alias_follows(const Parser& p) {
 Result<Expression> general_items(Parser& p, std::size_t open_index, std::vector<std::string> comments,
                                  bool nested) {
   TW_TRY(Expression first, aliased_item(p, nested));
+  // Directly inside parentheses a parenthesised query is a whole query.
+  TW_TRY(first, continue_parenthesized_query(p, std::move(first)));
   return items_after_first(p, open_index, std::move(comments), nested, std::move(first));
 }
 
@@ -322,6 +321,25 @@ Result<Expression> general_items(Parser& p, std::size_t open_index, std::vector<
 }
 
 }  // namespace
+
+Result<Expression> continue_parenthesized_query(Parser& p, Expression whole) {
+  if (whole.is(Kind::Subquery)) {
+    const std::size_t start = p.position;
+    TW_TRY(Expression continued, parse_set_operations(p, std::move(whole)));
+    if (p.position == start) return continued;
+    return set_operation_tail(p, std::move(continued));
+  }
+  // ((SELECT ...)) UNION ...: the doubled parentheses hold the first operand.
+  const auto* paren = whole.get_if<Kind::Paren>();
+  if (!paren || !paren->this_.is(Kind::Subquery) || !at_set_operator_word(p)) return whole;
+  Expression inner = std::move(whole.get<Kind::Paren>().this_.get<Kind::Subquery>().this_);
+  TW_TRY(Expression continued, parse_set_operations(p, std::move(inner)));
+  TW_TRY(Expression tailed, set_operation_tail(p, std::move(continued)));
+  if (tailed.is(Kind::Subquery)) return tailed;
+  ast::Subquery s;
+  s.this_ = std::move(tailed);
+  return Expression::make<Kind::Subquery>(std::move(s));
+}
 
 Result<Expression> parse_parenthesized_expression(Parser& p, std::vector<std::string> comments) {
   const std::size_t open_index = p.position > 0 ? p.position - 1 : 0;

@@ -25,6 +25,9 @@
 #include "parser/core/parser.h"
 #include "parser/queries/query.h"
 #include "parser/queries/query_records.h"
+#include "parser/from/bare_alias.h"
+#include "dialects/mod.h"
+#include "tokens/tokenizer.h"
 
 namespace tarnwick {
 
@@ -702,6 +705,19 @@ void apply_information_schema(Parser& p, Expression& item) {
 }
 
 }  // namespace
+
+bool reads_as_bare_alias(DialectType dialect, std::string_view name, bool columns_follow) {
+  std::string text(name);
+  if (columns_follow) text += " (";
+  auto tokens = tokenize_sql(*dialect_for_type(dialect).tokenizer_settings, text);
+  if (!tokens.ok()) return false;
+  ParserOptions options;
+  options.dialect = dialect;
+  const Parser p = Parser::from_owned_tokens(std::move(*tokens), options);
+  const std::size_t expected = columns_follow ? 2 : 1;
+  if (p.tokens.size() != expected || p.tokens[0].text() != name) return false;
+  return is_alias_without_as(p);
+}
 
 // ------------------------------------------------------------ public readers
 

@@ -329,6 +329,10 @@ Result<Expression> parse_list_map_array(Parser& p, const CallName& name) {
     if (!p.check(TT::RParen)) {
       TW_TRY(args, parse_expression_list(p));
     }
+    // ARRAY((SELECT 1) UNION (SELECT 2)): the argument is a whole query.
+    if (args.size() == 1) {
+      TW_TRY(args[0], continue_parenthesized_query(p, std::move(args[0])));
+    }
     TW_CHECK(expect_rparen(p));
     return make_named_function(name.written, std::move(args));
   }

@@ -18,6 +18,7 @@
 #include "generator/core/quoting.h"
 #include "generator/expressions/date_parts.h"
 #include "generator/queries/queries.h"
+#include "parser/from/bare_alias.h"
 #include "parser/parse.h"
 
 namespace tarnwick::test_support {
@@ -87,7 +88,12 @@ bool takes_date_part_first(std::string name) {
 
 void normalise_date_part_argument(Expression& e) {
   if (auto* lit = e.get_if<Kind::Literal>()) {
-    if (auto* s = std::get_if<ast::Literal::String>(&lit->value)) s->_0 = canonical_date_part(s->_0);
+    // 'day' and DAY name one part; targets that take the bare word write it.
+    if (auto* s = std::get_if<ast::Literal::String>(&lit->value)) {
+      ast::Var v;
+      v.this_ = canonical_date_part(s->_0);
+      e = Expression::make<Kind::Var>(std::move(v));
+    }
   } else if (auto* v = e.get_if<Kind::Var>()) {
     v->this_ = canonical_date_part(v->this_);
   }
@@ -175,6 +181,15 @@ void normalise_value(T& v, const Target& t) {
       }
     }
     if constexpr (std::is_same_v<T, ast::Select>) normalise_row_limit(v);
+    // A target that never writes AS before a source's alias quotes an alias
+    // it would not read back bare (TEMP); as with reserved names, only a
+    // lower-case name quoted as read is the same name.
+    if constexpr (std::is_same_v<T, ast::TableRef> || std::is_same_v<T, ast::Subquery>) {
+      if (v.alias && !v.alias->quoted && t.dialect && t.features && t.features->table_alias_never_as &&
+          !has_upper(v.alias->name) && !reads_as_bare_alias(*t.dialect, v.alias->name, !v.column_aliases.empty())) {
+        v.alias->quoted = true;
+      }
+    }
     T::fields(v, [&](FieldInfo fi, auto& member) {
       using M = std::remove_cvref_t<decltype(member)>;
       if constexpr (std::is_same_v<M, bool>) {
@@ -214,6 +229,8 @@ void normalise_kind(Expression& e, const Target& t) {
   if constexpr (K == Kind::Function) {
     auto& call = e.get<K>();
     upper(call.name);
+    // DATETRUNC is the name T-SQL and ClickHouse write DATE_TRUNC under.
+    if (call.name == "DATETRUNC" && call.qualified_name.empty()) call.name = "DATE_TRUNC";
     if (!call.args.empty() && takes_date_part_first(call.name)) normalise_date_part_argument(call.args.front());
     // Oracle writes DATE '...' as TO_DATE('...', 'YYYY-MM-DD').
     if (call.name == "TO_DATE" && call.args.size() == 2 && call.qualified_name.empty()) {
