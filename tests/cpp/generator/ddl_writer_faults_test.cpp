@@ -56,5 +56,38 @@ TEST(DdlWriterFaults, BigQueryTimestampKeepsItsZone) {
   }
 }
 
+// Constructs that were written as SQL the target cannot read, or written
+// with a value the input did not hold.
+TEST(DdlWriterFaults, WritesWhatWasRead) {
+  for (const WriteCase& c : {
+           // A later DEFAULT replaces the earlier one; it is written once.
+           WriteCase{D::MySQL, D::MySQL, "CREATE TABLE t (x INT DEFAULT 1 DEFAULT 2)",
+                     "CREATE TABLE t (x INT DEFAULT 2)"},
+           WriteCase{D::MySQL, D::MySQL, "CREATE TABLE t (x INT DEFAULT 1 NOT NULL DEFAULT 2)",
+                     "CREATE TABLE t (x INT NOT NULL DEFAULT 2)"},
+           // A partition read without a name is written without one.
+           WriteCase{D::MySQL, D::MySQL, "CREATE TABLE s (y INT) PARTITION BY RANGE (y) (PARTITION VALUES LESS THAN (10))",
+                     "CREATE TABLE s (y INT) PARTITION BY RANGE (y) (PARTITION VALUES LESS THAN (10))"},
+           WriteCase{D::MySQL, D::MySQL, "CREATE TABLE s (y INT) PARTITION BY LIST (y) (PARTITION VALUES IN (10))",
+                     "CREATE TABLE s (y INT) PARTITION BY LIST (y) (PARTITION VALUES IN (10))"},
+           WriteCase{D::MySQL, D::MySQL,
+                     "CREATE TABLE s (y INT) PARTITION BY LIST (y) (PARTITION p0 VALUES IN (1, 2), PARTITION p1 VALUES IN (3))",
+                     "CREATE TABLE s (y INT) PARTITION BY LIST (y) (PARTITION p0 VALUES IN (1, 2), PARTITION p1 VALUES IN (3))"},
+           // A LOCATION without a value is never a NULL location.
+           WriteCase{D::Hive, D::Hive, "CREATE TABLE t (a INT) LOCATION", "CREATE TABLE t (a INT) LOCATION"},
+           WriteCase{D::Hive, D::Hive, "CREATE TABLE t (a INT) LOCATION 's3://b/it''s'",
+                     "CREATE TABLE t (a INT) LOCATION 's3://b/it\\'s'"},
+           // Parenthesized EXCLUDE elements are plain SQL.
+           WriteCase{D::PostgreSQL, D::PostgreSQL,
+                     "CREATE TABLE b (r INT, d TSRANGE, EXCLUDE USING gist ((r) WITH =, d WITH &&))",
+                     "CREATE TABLE b (r INT, d TSRANGE, EXCLUDE USING gist((r) WITH =, d WITH &&))"},
+           WriteCase{D::PostgreSQL, D::PostgreSQL,
+                     "CREATE TABLE b (r TEXT, EXCLUDE USING btree (lower(r) WITH =) WHERE (r <> ''))",
+                     "CREATE TABLE b (r TEXT, EXCLUDE USING btree(lower(r) WITH =) WHERE (r <> ''))"},
+       }) {
+    expect_written(c);
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick
