@@ -89,5 +89,25 @@ TEST(DdlWriterFaults, WritesWhatWasRead) {
   }
 }
 
+// WHEN NOT MATCHED BY TARGET is written as read where the target has the
+// BY words; elsewhere NOT MATCHED alone means the same.
+TEST(DdlWriterFaults, MergeKeepsByTarget) {
+  for (const WriteCase& c : {
+           WriteCase{D::TSQL, D::TSQL,
+                     "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY TARGET THEN INSERT (id) VALUES (s.id)",
+                     "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY TARGET THEN INSERT (id) VALUES (s.id)"},
+           WriteCase{D::TSQL, D::BigQuery,
+                     "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY TARGET THEN INSERT (id) VALUES (s.id)",
+                     "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY TARGET THEN INSERT (id) VALUES (s.id)"},
+           WriteCase{D::TSQL, D::Snowflake,
+                     "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY TARGET THEN INSERT (id) VALUES (s.id)",
+                     "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED THEN INSERT (id) VALUES (s.id)"},
+           WriteCase{D::TSQL, D::TSQL, "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED THEN INSERT (id) VALUES (s.id)",
+                     "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED THEN INSERT (id) VALUES (s.id)"},
+       }) {
+    expect_written(c);
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick
