@@ -109,5 +109,18 @@ TEST(DdlWriterFaults, MergeKeepsByTarget) {
   }
 }
 
+// A dollar-quoted procedure body stays dollar-quoted, with its tag.
+TEST(DdlWriterFaults, ProcedureBodyKeepsItsDollarQuotes) {
+  for (const WriteCase& c : {
+           WriteCase{D::PostgreSQL, D::PostgreSQL, "CREATE PROCEDURE p() LANGUAGE plpgsql AS $$ BEGIN DELETE FROM t; END $$",
+                     "CREATE PROCEDURE p() LANGUAGE plpgsql AS $$ BEGIN DELETE FROM t; END $$"},
+           WriteCase{D::PostgreSQL, D::PostgreSQL,
+                     "CREATE PROCEDURE p() LANGUAGE plpgsql AS $body$ BEGIN DELETE FROM t WHERE a = 'x'; END $body$",
+                     "CREATE PROCEDURE p() LANGUAGE plpgsql AS $body$ BEGIN DELETE FROM t WHERE a = 'x'; END $body$"},
+       }) {
+    expect_written(c);
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick
