@@ -291,7 +291,7 @@ const A* next_of(const ast::ColumnDef& c, std::size_t& pos, std::size_t* index =
 
 Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
   const DdlFeatures& f = ddl(g);
-  std::size_t collate_pos = 0, comment_pos = 0, ref_pos = 0, check_pos = 0, identity_pos = 0;
+  std::size_t collate_pos = 0, comment_pos = 0, ref_pos = 0, check_pos = 0, identity_pos = 0, default_pos = 0;
   for (CK entry : c.constraint_order) {
     switch (entry) {
       case CK::NotNull:
@@ -320,7 +320,13 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
         }
         break;
       case CK::Default:
-        if (c.default_) TW_CHECK(write_default(g, *c.default_));
+        // Each DEFAULT kept in the constraint list is written with its own
+        // value; without one, the column's default.
+        if (const auto* a = next_of<CC::Default>(c, default_pos)) {
+          TW_CHECK(write_default(g, a->_0));
+        } else if (c.default_) {
+          TW_CHECK(write_default(g, *c.default_));
+        }
         break;
       case CK::AutoIncrement:
         if (!c.auto_increment) break;

@@ -237,8 +237,7 @@ Status write_exclude(Generator& g, const TC::Exclude& ex) {
   for (const auto& el : ex.elements) {
     if (!first) write(g, ", ");
     first = false;
-    if (el.expression.find_first_of(";'\"`)(") != std::string::npos || el.expression.find("--") != std::string::npos ||
-        el.expression.find("/*") != std::string::npos || el.operator_.find_first_of(";'\"`() ") != std::string::npos ||
+    if (!is_inert_clause_text(el.expression) || el.operator_.find_first_of(";'\"`() ") != std::string::npos ||
         el.operator_.find("--") != std::string::npos || el.operator_.find("/*") != std::string::npos) {
       TW_CHECK(report_unsupported(g, "EXCLUDE element held as text that is not plain SQL"));
       continue;

@@ -85,6 +85,15 @@ Status partition_by(Generator& g, std::string_view words, const R& p) {
   return {};
 }
 
+// "PARTITION" and the partition's name; a partition read without a name
+// (its name slot holds NULL) is written without one, as it was read.
+Status partition_head(Generator& g, const Expression& name) {
+  write_keyword(g, "PARTITION");
+  if (name.kind() == Kind::Null) return {};
+  write_space(g);
+  return generate_guarded(g, name);
+}
+
 Status generate_partition_range(Generator& g, const Rec<Kind::PartitionRange>& p) {
   if (p.expressions.empty() && p.expression) {
     TW_CHECK(generate_guarded(g, p.this_));
@@ -93,10 +102,8 @@ Status generate_partition_range(Generator& g, const Rec<Kind::PartitionRange>& p
     write_space(g);
     return generate_guarded(g, *p.expression);
   }
-  write_keyword(g, "PARTITION");
-  write_space(g);
-  TW_CHECK(generate_guarded(g, p.this_));
-  write_space(g);
+  TW_CHECK(partition_head(g, p.this_));
+  if (!p.expressions.empty()) write_space(g);
   const auto* bound = p.expressions.size() == 1 ? p.expressions[0].get_if<Kind::Identifier>() : nullptr;
   if (bound && !bound->quoted && bound->name == "MAXVALUE") {
     // The open upper bound as read without parentheses: the keyword, never
@@ -185,9 +192,7 @@ Status generate_partition_node(Generator& g, const Expression& e) {
     }
     case Kind::PartitionList: {
       const auto& p = e.get<Kind::PartitionList>();
-      write_keyword(g, "PARTITION");
-      write_space(g);
-      TW_CHECK(generate_guarded(g, p.this_));
+      TW_CHECK(partition_head(g, p.this_));
       write_space(g);
       write_keyword(g, "VALUES IN");
       write(g, " (");

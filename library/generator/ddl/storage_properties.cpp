@@ -216,8 +216,16 @@ Status generate_storage_property(Generator& g, const Expression& e) {
       return generate_serde_properties(g, e.get<Kind::SerdeProperties>());
     case Kind::StorageHandlerProperty:
       return keyword_value(g, "STORED BY", e.get<Kind::StorageHandlerProperty>().this_);
-    case Kind::LocationProperty:
-      return keyword_value(g, "LOCATION", e.get<Kind::LocationProperty>().this_);
+    case Kind::LocationProperty: {
+      // A LOCATION read without a value holds NULL: it is written bare, as
+      // read, never as a NULL location.
+      const Expression& location = e.get<Kind::LocationProperty>().this_;
+      if (location.kind() == Kind::Null) {
+        write_keyword(g, "LOCATION");
+        return {};
+      }
+      return keyword_value(g, "LOCATION", location);
+    }
     case Kind::DistributedByProperty: {
       const auto& p = e.get<Kind::DistributedByProperty>();
       write_keyword(g, "DISTRIBUTED BY");

@@ -261,6 +261,10 @@ Status generate_merge_when(Generator& g, const Rec<Kind::When>& when) {
         write_space(g);
         TW_CHECK(report_unsupported(g, "WHEN NOT MATCHED BY SOURCE is not supported by the target"));
       }
+    } else if (g.s().merge_by_source_supported) {
+      // BY TARGET as read; a target without BY SOURCE has neither word, and
+      // NOT MATCHED alone means the same there.
+      write_keyword(g, " BY TARGET");
     }
   }
   if (when.condition) {

@@ -136,6 +136,7 @@ constexpr F bigquery_row() {
   f.information_schema_names = true;
   f.system_time_after_alias = true;
   f.bigquery_table_ddl = true;
+  f.bare_timestamp_is_zoned = true;
   f.log_value_first = true;
   f.single_argument_log_is_ln = true;
   f.typed_round_calls = true;

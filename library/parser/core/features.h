@@ -335,6 +335,8 @@ struct ParserFeatures {
   bool null_enum_values = false;
   // Character types are String.
   bool character_types_as_string = false;
+  // A bare TIMESTAMP is an instant (zoned); civil time is spelled DATETIME.
+  bool bare_timestamp_is_zoned = false;
   // LARGEINT is a 128-bit integer.
   bool largeint_type = false;
 

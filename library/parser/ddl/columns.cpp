@@ -4,6 +4,7 @@
 #include "parser/ddl/columns.h"
 
 #include <memory>
+#include <vector>
 
 #include "parser/core/core.h"
 #include "parser/core/helpers.h"
@@ -389,6 +390,9 @@ Result<bool> parse_column_attribute(Parser& p, ast::ColumnDef& def) {
     return true;
   }
   if (p.match(TokenType::Default)) {
+    // A later DEFAULT replaces an earlier one: the column keeps one default,
+    // recorded where its value was read.
+    if (def.default_) std::erase(def.constraint_order, CK::Default);
     if (clickhouse) {
       TW_TRY(def.default_, parse_expression_stacked(p));
     } else {

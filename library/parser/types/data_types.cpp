@@ -192,8 +192,9 @@ Result<DataType> timestamp_rule(Parser& p) {
   if (p.match_text("WITHOUT")) {
     p.match_text("TIME");
     p.match_text("ZONE");
+    return DataType{DataType::Timestamp{precision, false}};
   }
-  return DataType{DataType::Timestamp{precision, false}};
+  return DataType{DataType::Timestamp{precision, p.features().bare_timestamp_is_zoned}};
 }
 
 // TIMESTAMPLTZ / TIMESTAMPNTZ with an optional precision kept in the name.

@@ -78,7 +78,7 @@ Result<DataType> varying_forms(Parser& p, bool national) {
 }
 
 // WITH [TIME] [ZONE] / WITHOUT [TIME] [ZONE]; for TIMESTAMP also WITH LOCAL.
-enum class ZoneWords : std::uint8_t { None, With, Local };
+enum class ZoneWords : std::uint8_t { None, With, Without, Local };
 ZoneWords time_zone_words(Parser& p, bool allow_local) {
   if (p.match(T::With)) {
     const bool local = allow_local && p.match(T::Local);
@@ -89,6 +89,7 @@ ZoneWords time_zone_words(Parser& p, bool allow_local) {
   if (p.match_text("WITHOUT")) {
     p.match_text("TIME");
     p.match_text("ZONE");
+    return ZoneWords::Without;
   }
   return ZoneWords::None;
 }
@@ -226,7 +227,8 @@ Result<std::optional<DataType>> keyword_type(Parser& p, std::string_view upper) 
       TW_TRY(const OptU32 precision, read_required_length(p));
       const ZoneWords zone = time_zone_words(p, true);
       if (zone == ZoneWords::Local) return Opt{local_timestamp("TIMESTAMPLTZ", precision)};
-      return Opt{DataType::Timestamp{precision, zone == ZoneWords::With}};
+      const bool zoned = zone == ZoneWords::With || (zone == ZoneWords::None && p.features().bare_timestamp_is_zoned);
+      return Opt{DataType::Timestamp{precision, zoned}};
     }
     case R::TimestampTz: {
       TW_TRY(const OptU32 precision, read_required_length(p));

@@ -36,13 +36,19 @@ TEST(GeneratorStatementsRoundTrip, StatementCorpus) {
   test_support::report("statement corpus", o, 0.988);
 }
 
+// The DDL statements left over are rewrites the targets force, whose text
+// reads back as another tree: PostgreSQL SERIAL columns written as identity
+// columns, T-SQL CREATE TABLE ... AS SELECT written as SELECT ... INTO, the
+// Snowflake sequence COMMENT written right after the name, AS written before
+// a RETURN body; and a function return type kept as the name INTEGER, which
+// is written INT.
 TEST(GeneratorStatementsRoundTrip, DdlCorpus) {
   RoundTripOutcome o;
   for (const auto& s : test_support::read_line_corpus(kData / "ddl_corpus")) {
     test_support::round_trip(s.sql, s.dialect, o);
   }
   ASSERT_GT(o.statements, 300u);
-  test_support::report("ddl corpus", o, 0.928);
+  test_support::report("ddl corpus", o, 0.965);
 }
 
 TEST(GeneratorStatementsRoundTrip, SharedInsertUpdateDeleteCorpora) {

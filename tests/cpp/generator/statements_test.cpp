@@ -487,6 +487,8 @@ TEST(GeneratorMerge, ActionsAndClauses) {
       {"by source", one(when(false, boolean(true), var("DELETE"))), D::PostgreSQL,
        head + "WHEN NOT MATCHED BY SOURCE THEN DELETE"},
       {"by target false", one(when(false, boolean(false), var("DELETE"))), D::PostgreSQL,
+       head + "WHEN NOT MATCHED BY TARGET THEN DELETE"},
+      {"by target false, target without BY words", one(when(false, boolean(false), var("DELETE"))), D::Snowflake,
        head + "WHEN NOT MATCHED THEN DELETE"},
       {"condition", one(when(true, std::nullopt, var("DELETE"), bin<Kind::Eq>(qcol("s", "flag"), num("1")))),
        D::Generic, head + "WHEN MATCHED AND s.flag = 1 THEN DELETE"},

@@ -91,6 +91,7 @@ const std::vector<FeatureCase> kSharedSets = {
         TW_FEATURE(doris_table_ddl, D::Doris, D::StarRocks),
         TW_FEATURE(snowflake_table_options, D::Snowflake),
         TW_FEATURE(bigquery_table_ddl, D::BigQuery),
+        TW_FEATURE(bare_timestamp_is_zoned, D::BigQuery),
         TW_FEATURE(log_value_first, D::BigQuery, D::TSQL, D::Fabric, D::Tableau),
         TW_FEATURE(single_argument_log_is_ln, D::MySQL, D::BigQuery, D::Hive, D::Spark, D::Databricks, D::TSQL,
                    D::ClickHouse, D::Drill, D::Dremio),

@@ -6,10 +6,12 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "dialects/mod.h"
 #include "expressions/nodes.h"
@@ -67,11 +69,35 @@ struct Target {
   std::optional<Generator> generator;  // asks the target's reserved words
   const GeneratorFeatures* features = nullptr;
   bool quoted_intervals = false;
-  // The parameterless character type the target writes exactly as it
-  // writes TEXT (STRING in the Hive family, VARCHAR in Snowflake), which
-  // reads back as that type.
-  std::optional<ast::DataType> text_spelling;
+  // The parameterless character types TEXT, STRING and VARCHAR with the
+  // text the target writes for each: types the target spells alike (TEXT
+  // as STRING in the Hive family, as VARCHAR in Snowflake; VARCHAR as TEXT
+  // in DuckDB) read back as one another and compare as the first of them.
+  std::vector<std::pair<ast::DataType, std::string>> character_spellings;
 };
+
+// Whether `v` is TEXT, or STRING or VARCHAR without a length.
+bool is_parameterless_character_type(const ast::DataType& v) {
+  if (std::holds_alternative<ast::DataType::Text>(v.value)) return true;
+  if (const auto* s = std::get_if<ast::DataType::String>(&v.value)) return !s->length;
+  if (const auto* c = std::get_if<ast::DataType::VarChar>(&v.value)) return !c->length && !c->parenthesized_length;
+  return false;
+}
+
+void normalise_character_spelling(ast::DataType& v, const Target& t) {
+  if (t.character_spellings.empty() || !is_parameterless_character_type(v)) return;
+  const std::string* text = nullptr;
+  for (const auto& [type, written] : t.character_spellings) {
+    if (type.value.index() == v.value.index()) text = &written;
+  }
+  if (!text) return;
+  for (const auto& [type, written] : t.character_spellings) {
+    if (written == *text) {
+      v = type;
+      return;
+    }
+  }
+}
 
 void normalise(Expression& e, const Target& t);
 
@@ -161,7 +187,7 @@ void normalise_value(T& v, const Target& t) {
     std::apply([&](auto&... xs) { (normalise_value(xs, t), ...); }, v);
   } else if constexpr (requires { v.value.index(); typename T::Alternatives; }) {
     if constexpr (std::is_same_v<T, ast::DataType>) {
-      if (t.text_spelling && std::holds_alternative<ast::DataType::Text>(v.value)) v = *t.text_spelling;
+      normalise_character_spelling(v, t);
     }
     std::visit([&](auto& alt) { normalise_value(alt, t); }, v.value);
   } else if constexpr (requires { T::fields(v, [](FieldInfo, auto&) {}); }) {
@@ -271,6 +297,20 @@ void normalise_kind(Expression& e, const Target& t) {
       e = date_cast(text);
     }
   }
+  // Targets that write x IS NOT NULL as NOT x IS NULL read it back as a
+  // NOT around the test: both are the negated test.
+  if (t.features && t.features->negated_is_null == NegatedIsNullForm::Prefix) {
+    if constexpr (K == Kind::IsNull) e.get<K>().postfix_form = false;
+    if constexpr (K == Kind::Not) {
+      if (auto* test = e.get<K>().this_.template get_if<Kind::IsNull>(); test && !test->not_) {
+        ast::IsNull negated;
+        negated.this_ = std::move(test->this_);
+        negated.not_ = true;
+        e = Expression::make<Kind::IsNull>(std::move(negated));
+        return;
+      }
+    }
+  }
   // Targets without boolean literals write TRUE and FALSE as 1 and 0.
   if constexpr (K == Kind::Boolean) {
     if (t.features && t.features->boolean_as_digit) {
@@ -317,9 +357,10 @@ Target target_of(std::optional<DialectType> dialect) {
     auto text = generate_sql(d, Expression::make<Kind::DataType>(std::move(type)));
     return text.ok() ? *text : std::string();
   };
-  const std::string text = type_text(ast::DataType::Text{});
-  for (ast::DataType same : {ast::DataType(ast::DataType::String{}), ast::DataType(ast::DataType::VarChar{})}) {
-    if (!t.text_spelling && !text.empty() && type_text(same) == text) t.text_spelling = std::move(same);
+  for (ast::DataType type : {ast::DataType(ast::DataType::Text{}), ast::DataType(ast::DataType::String{}),
+                             ast::DataType(ast::DataType::VarChar{})}) {
+    std::string text = type_text(type);
+    if (!text.empty()) t.character_spellings.emplace_back(std::move(type), std::move(text));
   }
   return t;
 }

@@ -75,10 +75,11 @@ void round_trip_in_every_dialect(std::string_view sql, RoundTripOutcome& out);
 // target the text was written for, also what that target forces: quotes
 // around the names it reserves, 1 and 0 for TRUE and FALSE, the interval
 // unit inside the string, GET_PATH(v, 'a.b') for v:a.b, TEXT written as the
-// STRING or VARCHAR it reads back as. Also LIMIT n against TOP n and FETCH
-// FIRST n ROWS ONLY, ROWS after OFFSET, and DISTINCT after a set operator;
-// and, where the target never writes AS before a source's alias, the quotes
-// around an alias it would not read back bare.
+// STRING or VARCHAR it reads back as (and VARCHAR written as DuckDB's
+// TEXT), NOT x IS NULL for x IS NOT NULL. Also LIMIT n against TOP n and
+// FETCH FIRST n ROWS ONLY, ROWS after OFFSET, and DISTINCT after a set
+// operator; and, where the target never writes AS before a source's alias,
+// the quotes around an alias it would not read back bare.
 bool equal_round_tripped(const Expression& a, const Expression& b, std::optional<DialectType> target = std::nullopt);
 
 // Where the field dumps of two normalised trees part, with some context

@@ -1,0 +1,126 @@
+// DDL and type writings that once changed the meaning of what was read or
+// gave SQL that the target cannot read back: each statement is read in its
+// dialect, written for a target, and compared with the expected text; when
+// the target is the dialect read, the text must read back to the same tree.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialects/mod.h"
+#include "generator/core/generator.h"
+#include "parser/parse.h"
+#include "support/roundtrip.h"
+
+namespace tarnwick {
+namespace {
+
+using D = DialectType;
+
+struct WriteCase {
+  D read;
+  D target;
+  const char* sql;
+  const char* written;
+};
+
+void expect_written(const WriteCase& c) {
+  auto tree = parse_one_sql(c.sql, c.read);
+  ASSERT_TRUE(tree.ok()) << c.sql << ": " << tree.error().to_string();
+  auto text = generate_sql(dialect_for_type(c.target), *tree);
+  ASSERT_TRUE(text.ok()) << c.sql << ": " << text.error().to_string();
+  EXPECT_EQ(*text, c.written) << c.sql << " -> " << dialect_name(c.target);
+  if (c.read != c.target) return;
+  auto again = parse_one_sql(*text, c.read);
+  ASSERT_TRUE(again.ok()) << *text << ": " << again.error().to_string();
+  EXPECT_TRUE(test_support::equal_round_tripped(*tree, *again, c.target))
+      << c.sql << test_support::first_difference(*tree, *again, c.target);
+}
+
+// BigQuery's TIMESTAMP is an instant (zoned); its civil time is DATETIME.
+// Neither may turn into the other, in BigQuery or in another target.
+TEST(DdlWriterFaults, BigQueryTimestampKeepsItsZone) {
+  for (const WriteCase& c : {
+           WriteCase{D::BigQuery, D::BigQuery, "CREATE TABLE t (ts TIMESTAMP, dt DATETIME)",
+                     "CREATE TABLE t (ts TIMESTAMP, dt DATETIME)"},
+           WriteCase{D::BigQuery, D::BigQuery, "SELECT CAST(x AS TIMESTAMP)", "SELECT CAST(x AS TIMESTAMP)"},
+           WriteCase{D::BigQuery, D::PostgreSQL, "CREATE TABLE t (ts TIMESTAMP, dt DATETIME)",
+                     "CREATE TABLE t (ts TIMESTAMPTZ, dt TIMESTAMP)"},
+           WriteCase{D::BigQuery, D::DuckDB, "SELECT CAST(x AS TIMESTAMP)", "SELECT CAST(x AS TIMESTAMPTZ)"},
+           WriteCase{D::BigQuery, D::Trino, "SELECT CAST(x AS TIMESTAMP)",
+                     "SELECT CAST(x AS TIMESTAMP WITH TIME ZONE)"},
+           // A civil timestamp read elsewhere is BigQuery's DATETIME.
+           WriteCase{D::PostgreSQL, D::BigQuery, "CREATE TABLE t (a TIMESTAMP, b TIMESTAMPTZ)",
+                     "CREATE TABLE t (a DATETIME, b TIMESTAMP)"},
+       }) {
+    expect_written(c);
+  }
+}
+
+// Constructs that were written as SQL the target cannot read, or written
+// with a value the input did not hold.
+TEST(DdlWriterFaults, WritesWhatWasRead) {
+  for (const WriteCase& c : {
+           // A later DEFAULT replaces the earlier one; it is written once.
+           WriteCase{D::MySQL, D::MySQL, "CREATE TABLE t (x INT DEFAULT 1 DEFAULT 2)",
+                     "CREATE TABLE t (x INT DEFAULT 2)"},
+           WriteCase{D::MySQL, D::MySQL, "CREATE TABLE t (x INT DEFAULT 1 NOT NULL DEFAULT 2)",
+                     "CREATE TABLE t (x INT NOT NULL DEFAULT 2)"},
+           // A partition read without a name is written without one.
+           WriteCase{D::MySQL, D::MySQL, "CREATE TABLE s (y INT) PARTITION BY RANGE (y) (PARTITION VALUES LESS THAN (10))",
+                     "CREATE TABLE s (y INT) PARTITION BY RANGE (y) (PARTITION VALUES LESS THAN (10))"},
+           WriteCase{D::MySQL, D::MySQL, "CREATE TABLE s (y INT) PARTITION BY LIST (y) (PARTITION VALUES IN (10))",
+                     "CREATE TABLE s (y INT) PARTITION BY LIST (y) (PARTITION VALUES IN (10))"},
+           WriteCase{D::MySQL, D::MySQL,
+                     "CREATE TABLE s (y INT) PARTITION BY LIST (y) (PARTITION p0 VALUES IN (1, 2), PARTITION p1 VALUES IN (3))",
+                     "CREATE TABLE s (y INT) PARTITION BY LIST (y) (PARTITION p0 VALUES IN (1, 2), PARTITION p1 VALUES IN (3))"},
+           // A LOCATION without a value is never a NULL location.
+           WriteCase{D::Hive, D::Hive, "CREATE TABLE t (a INT) LOCATION", "CREATE TABLE t (a INT) LOCATION"},
+           WriteCase{D::Hive, D::Hive, "CREATE TABLE t (a INT) LOCATION 's3://b/it''s'",
+                     "CREATE TABLE t (a INT) LOCATION 's3://b/it\\'s'"},
+           // Parenthesized EXCLUDE elements are plain SQL.
+           WriteCase{D::PostgreSQL, D::PostgreSQL,
+                     "CREATE TABLE b (r INT, d TSRANGE, EXCLUDE USING gist ((r) WITH =, d WITH &&))",
+                     "CREATE TABLE b (r INT, d TSRANGE, EXCLUDE USING gist((r) WITH =, d WITH &&))"},
+           WriteCase{D::PostgreSQL, D::PostgreSQL,
+                     "CREATE TABLE b (r TEXT, EXCLUDE USING btree (lower(r) WITH =) WHERE (r <> ''))",
+                     "CREATE TABLE b (r TEXT, EXCLUDE USING btree(lower(r) WITH =) WHERE (r <> ''))"},
+       }) {
+    expect_written(c);
+  }
+}
+
+// WHEN NOT MATCHED BY TARGET is written as read where the target has the
+// BY words; elsewhere NOT MATCHED alone means the same.
+TEST(DdlWriterFaults, MergeKeepsByTarget) {
+  for (const WriteCase& c : {
+           WriteCase{D::TSQL, D::TSQL,
+                     "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY TARGET THEN INSERT (id) VALUES (s.id)",
+                     "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY TARGET THEN INSERT (id) VALUES (s.id)"},
+           WriteCase{D::TSQL, D::BigQuery,
+                     "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY TARGET THEN INSERT (id) VALUES (s.id)",
+                     "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY TARGET THEN INSERT (id) VALUES (s.id)"},
+           WriteCase{D::TSQL, D::Snowflake,
+                     "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY TARGET THEN INSERT (id) VALUES (s.id)",
+                     "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED THEN INSERT (id) VALUES (s.id)"},
+           WriteCase{D::TSQL, D::TSQL, "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED THEN INSERT (id) VALUES (s.id)",
+                     "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED THEN INSERT (id) VALUES (s.id)"},
+       }) {
+    expect_written(c);
+  }
+}
+
+// A dollar-quoted procedure body stays dollar-quoted, with its tag.
+TEST(DdlWriterFaults, ProcedureBodyKeepsItsDollarQuotes) {
+  for (const WriteCase& c : {
+           WriteCase{D::PostgreSQL, D::PostgreSQL, "CREATE PROCEDURE p() LANGUAGE plpgsql AS $$ BEGIN DELETE FROM t; END $$",
+                     "CREATE PROCEDURE p() LANGUAGE plpgsql AS $$ BEGIN DELETE FROM t; END $$"},
+           WriteCase{D::PostgreSQL, D::PostgreSQL,
+                     "CREATE PROCEDURE p() LANGUAGE plpgsql AS $body$ BEGIN DELETE FROM t WHERE a = 'x'; END $body$",
+                     "CREATE PROCEDURE p() LANGUAGE plpgsql AS $body$ BEGIN DELETE FROM t WHERE a = 'x'; END $body$"},
+       }) {
+    expect_written(c);
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick
