@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -65,6 +66,10 @@ Result<Expression> parse_create_function(Parser& p, bool or_replace, bool or_alt
 // The parameters between the parentheses of a routine, the cursor after
 // "("; returns with the cursor on the first token after the list.
 Result<std::vector<ast::FunctionParameter>> parse_function_parameters(Parser& p);
+// A dollar-quoted routine body from the text of a DollarString token (the
+// tokenizer holds a tagged dollar string as tag, NUL, content), kept with
+// its tag so that it is written back in dollar quotes.
+ast::FunctionBody::DollarQuoted dollar_quoted_body(std::string_view token_text);
 
 // ------------------------------------------- sequences_triggers.cpp
 

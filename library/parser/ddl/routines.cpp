@@ -169,17 +169,7 @@ Status read_as_body(Parser& p, ast::CreateFunction& f) {
     f.body = FB(FB::StringLiteral{std::string(p.peek_text())});
     p.bump();
   } else if (p.check(TokenType::DollarString)) {
-    // The tokenizer holds a tagged dollar string as tag, NUL, content.
-    const std::string_view text = p.peek_text();
-    FB::DollarQuoted d;
-    const std::size_t nul = text.find('\0');
-    if (nul == std::string_view::npos) {
-      d.content = std::string(text);
-    } else {
-      d.tag = std::string(text.substr(0, nul));
-      d.content = std::string(text.substr(nul + 1));
-    }
-    f.body = FB(std::move(d));
+    f.body = FB(dollar_quoted_body(p.peek_text()));
     p.bump();
   } else if (p.match(TokenType::Table)) {
     if (!f.return_type) f.return_type = custom_type("TABLE");
@@ -410,6 +400,18 @@ Status read_characteristics(Parser& p, ast::CreateFunction& f) {
 }
 
 }  // namespace
+
+ast::FunctionBody::DollarQuoted dollar_quoted_body(std::string_view token_text) {
+  ast::FunctionBody::DollarQuoted d;
+  const std::size_t nul = token_text.find('\0');
+  if (nul == std::string_view::npos) {
+    d.content = std::string(token_text);
+  } else {
+    d.tag = std::string(token_text.substr(0, nul));
+    d.content = std::string(token_text.substr(nul + 1));
+  }
+  return d;
+}
 
 Result<Expression> parse_create_function(Parser& p, bool or_replace, bool or_alter, bool temporary,
                                          bool is_table_function) {

@@ -118,19 +118,8 @@ Result<Expression> parse_create_procedure(Parser& p, bool or_replace, bool or_al
         c.body = ast::FunctionBody(ast::FunctionBody::Block{std::string(p.peek_text())});
         p.bump();
       } else if (p.check(TokenType::DollarString)) {
-        // A dollar-quoted body, kept as one (the tokenizer holds a tagged
-        // dollar string as tag, NUL, content) so that it is written back in
-        // dollar quotes, as a function body is.
-        const std::string_view text = p.peek_text();
-        ast::FunctionBody::DollarQuoted d;
-        const std::size_t nul = text.find('\0');
-        if (nul == std::string_view::npos) {
-          d.content = std::string(text);
-        } else {
-          d.tag = std::string(text.substr(0, nul));
-          d.content = std::string(text.substr(nul + 1));
-        }
-        c.body = ast::FunctionBody(std::move(d));
+        // A dollar-quoted body is kept as one, as a function body is.
+        c.body = ast::FunctionBody(dollar_quoted_body(p.peek_text()));
         p.bump();
       } else if (p.match(TokenType::Begin)) {
         std::vector<Expression> statements;
