@@ -278,6 +278,8 @@ CALLS = [
 ]
 
 
+@pytest.mark.skipif(os.environ.get("TW_SANITIZED") == "1",
+                    reason="resident size is not a leak measure under the sanitizer")
 def test_methods_do_not_leak():
     root = tw.parse_one("SELECT a AS x, (b) + 1 FROM t WHERE c = 1 AND d > 2")
     nodes = [root, root.expressions[0], root.expressions[1].this]
