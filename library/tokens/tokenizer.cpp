@@ -240,27 +240,19 @@ std::optional<InvalidByte> first_invalid_utf8(std::string_view text) {
   return std::nullopt;
 }
 
-constexpr std::array<std::uint64_t, 2> claimed_bits() {
+// A 128-bit set of the ASCII characters in `chars`.
+constexpr std::array<std::uint64_t, 2> ascii_bits(std::string_view chars) {
   std::array<std::uint64_t, 2> bits{0, 0};
-  for (char c : std::string_view("-|#<@~!?:&*./=>^$'\"0123456789")) {
+  for (char c : chars) {
     const auto u = static_cast<unsigned char>(c);
     bits[u >> 6] |= std::uint64_t{1} << (u & 63);
   }
   return bits;
 }
 // Characters that start something other than a one-character token.
-constexpr std::array<std::uint64_t, 2> kClaimedBits = claimed_bits();
-
-constexpr std::array<std::uint64_t, 2> fast_operator_bits() {
-  std::array<std::uint64_t, 2> bits{0, 0};
-  for (char c : std::string_view(".=*<>-")) {
-    const auto u = static_cast<unsigned char>(c);
-    bits[u >> 6] |= std::uint64_t{1} << (u & 63);
-  }
-  return bits;
-}
+constexpr std::array<std::uint64_t, 2> kClaimedBits = ascii_bits("-|#<@~!?:&*./=>^$'\"0123456789");
 // The operator characters the fast scan reads as one-character tokens.
-constexpr std::array<std::uint64_t, 2> kFastOperatorBits = fast_operator_bits();
+constexpr std::array<std::uint64_t, 2> kFastOperatorBits = ascii_bits(".=*<>-");
 
 // Cached views of the settings that the scanner tests per character.
 struct SettingsView {
