@@ -48,7 +48,8 @@ std::vector<std::pair<DialectType, std::string>> load_queries() {
   const std::filesystem::path root = std::filesystem::path(TW_BENCH_DATA_DIR) / ".." / "..";
   std::vector<std::filesystem::path> files;
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(root / "tests" / "data" / "parser_corpus", ec)) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(root / "tests" / "data" / "parser_corpus", ec)) {
     if (entry.path().extension() == ".sql") files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
@@ -171,9 +172,9 @@ void per_statement(benchmark::State& state, std::size_t statements, std::size_t 
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * statements));
   state.counters["statements"] = static_cast<double>(statements);
   state.counters["left_out"] = static_cast<double>(c.left_out);
-  state.counters["per_stmt"] = benchmark::Counter(static_cast<double>(statements),
-                                                  benchmark::Counter::kIsIterationInvariantRate |
-                                                      benchmark::Counter::kInvert);
+  state.counters["per_stmt"] =
+      benchmark::Counter(static_cast<double>(statements),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_SelectCorpusParse(benchmark::State& state) {

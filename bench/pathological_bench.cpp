@@ -27,7 +27,8 @@ std::string dollar_tags(std::int64_t n) {
 }
 
 std::string nested_parens(std::int64_t n) {
-  return "SELECT " + std::string(static_cast<std::size_t>(n), '(') + "1" + std::string(static_cast<std::size_t>(n), ')');
+  return "SELECT " + std::string(static_cast<std::size_t>(n), '(') + "1" +
+         std::string(static_cast<std::size_t>(n), ')');
 }
 
 std::string long_list(std::int64_t n) {

@@ -34,9 +34,9 @@ void report(benchmark::State& state, std::size_t statements, std::size_t bytes) 
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * statements));
   state.counters["statements"] = static_cast<double>(statements);
   // Seconds per statement (shown as e.g. "5.1u" = 5.1 microseconds).
-  state.counters["per_stmt"] = benchmark::Counter(static_cast<double>(statements),
-                                                  benchmark::Counter::kIsIterationInvariantRate |
-                                                      benchmark::Counter::kInvert);
+  state.counters["per_stmt"] =
+      benchmark::Counter(static_cast<double>(statements),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void parse_all(benchmark::State& state) {
@@ -58,10 +58,7 @@ void BM_SelectParse(benchmark::State& state) { parse_all(state); }
 BENCHMARK(BM_SelectParse)->Unit(benchmark::kMillisecond);
 
 void BM_SelectParseThreads(benchmark::State& state) { parse_all(state); }
-BENCHMARK(BM_SelectParseThreads)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->ThreadRange(1, 16);
+BENCHMARK(BM_SelectParseThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->ThreadRange(1, 16);
 
 void BM_SelectTokenize(benchmark::State& state) {
   const Dialect& dialect = dialect_for_type(DialectType::Generic);

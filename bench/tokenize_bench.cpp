@@ -124,7 +124,8 @@ void BM_TokenizeSource_AsciiScript(benchmark::State& state) {
       script += ";\n";
     }
   }
-  const std::vector<Query> one = {{dialect_for_type(DialectType::Generic), std::make_shared<const std::string>(script)}};
+  const std::vector<Query> one = {
+      {dialect_for_type(DialectType::Generic), std::make_shared<const std::string>(script)}};
   run_source(state, one);
 }
 

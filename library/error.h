@@ -6,8 +6,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -38,13 +38,13 @@ enum class ColumnResolutionReason : std::uint8_t { NotFound, Indeterminate, Ambi
 
 // The guard failures, each with the code its message starts with. This list
 // is the one source of the codes: the enum and its texts are made from it.
-#define TW_GUARD_CODES(X)                                                \
-  X(ParserDepthExceeded, "E_GUARD_PARSER_DEPTH_EXCEEDED")                \
-  X(InputTooLarge, "E_GUARD_INPUT_TOO_LARGE")                            \
-  X(TokenBudgetExceeded, "E_GUARD_TOKEN_BUDGET_EXCEEDED")                \
-  X(AstBudgetExceeded, "E_GUARD_AST_BUDGET_EXCEEDED")                    \
-  X(AstDepthExceeded, "E_GUARD_AST_DEPTH_EXCEEDED")                      \
-  X(NestingDepthExceeded, "E_GUARD_NESTING_DEPTH_EXCEEDED")              \
+#define TW_GUARD_CODES(X)                                                    \
+  X(ParserDepthExceeded, "E_GUARD_PARSER_DEPTH_EXCEEDED")                    \
+  X(InputTooLarge, "E_GUARD_INPUT_TOO_LARGE")                                \
+  X(TokenBudgetExceeded, "E_GUARD_TOKEN_BUDGET_EXCEEDED")                    \
+  X(AstBudgetExceeded, "E_GUARD_AST_BUDGET_EXCEEDED")                        \
+  X(AstDepthExceeded, "E_GUARD_AST_DEPTH_EXCEEDED")                          \
+  X(NestingDepthExceeded, "E_GUARD_NESTING_DEPTH_EXCEEDED")                  \
   X(FunctionNestingDepthExceeded, "E_GUARD_FUNCTION_NESTING_DEPTH_EXCEEDED") \
   X(SetOpChainExceeded, "E_GUARD_SET_OP_CHAIN_EXCEEDED")
 
@@ -96,12 +96,12 @@ struct Error {
                         std::uint32_t start = 0, std::uint32_t end = 0) {
     return positioned(ErrorKind::Tokenize, std::move(message), line, column, start, end);
   }
-  static Error parse(std::string message, std::uint32_t line, std::uint32_t column,
-                     std::uint32_t start = 0, std::uint32_t end = 0) {
+  static Error parse(std::string message, std::uint32_t line, std::uint32_t column, std::uint32_t start = 0,
+                     std::uint32_t end = 0) {
     return positioned(ErrorKind::Parse, std::move(message), line, column, start, end);
   }
-  static Error syntax(std::string message, std::uint32_t line, std::uint32_t column,
-                      std::uint32_t start = 0, std::uint32_t end = 0) {
+  static Error syntax(std::string message, std::uint32_t line, std::uint32_t column, std::uint32_t start = 0,
+                      std::uint32_t end = 0) {
     return positioned(ErrorKind::Syntax, std::move(message), line, column, start, end);
   }
   static Error generate(std::string message) { return plain(ErrorKind::Generate, std::move(message)); }
@@ -144,8 +144,8 @@ struct Error {
   bool operator==(const Error&) const = default;
 
  private:
-  static Error positioned(ErrorKind kind, std::string message, std::uint32_t line,
-                          std::uint32_t column, std::uint32_t start, std::uint32_t end) {
+  static Error positioned(ErrorKind kind, std::string message, std::uint32_t line, std::uint32_t column,
+                          std::uint32_t start, std::uint32_t end) {
     Error e;
     e.kind = kind;
     e.message = without_nul(std::move(message));
@@ -216,8 +216,10 @@ class [[nodiscard]] PassedError {
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : error_(nullptr) { ::new (static_cast<void*>(&value_)) T(std::move(value)); }  // NOLINT(implicit)
-  Result(Error error) : error_(new Error(std::move(error))) {}  // NOLINT(implicit)
+  Result(T value) : error_(nullptr) {
+    ::new (static_cast<void*>(&value_)) T(std::move(value));
+  }                                                                // NOLINT(implicit)
+  Result(Error error) : error_(new Error(std::move(error))) {}     // NOLINT(implicit)
   Result(PassedError error) noexcept : error_(error.release()) {}  // NOLINT(implicit)
   Result(const Result& o) : error_(o.error_ ? new Error(*o.error_) : nullptr) {
     if (!error_) ::new (static_cast<void*>(&value_)) T(o.value_);
@@ -294,7 +296,7 @@ template <>
 class [[nodiscard]] Result<void> {
  public:
   Result() = default;
-  Result(Error error) : error_(new Error(std::move(error))) {}  // NOLINT(implicit)
+  Result(Error error) : error_(new Error(std::move(error))) {}     // NOLINT(implicit)
   Result(PassedError error) noexcept : error_(error.release()) {}  // NOLINT(implicit)
   Result(const Result& o) : error_(o.error_ ? new Error(*o.error_) : nullptr) {}
   Result(Result&& o) noexcept : error_(o.error_) {

@@ -17,7 +17,8 @@ namespace {
 const ast::BinaryOp* plain_connector(const Expression& e, Kind kind) {
   if (!e.is(kind)) return nullptr;
   const ast::BinaryOp& op = kind == Kind::And ? e.get<Kind::And>() : e.get<Kind::Or>();
-  if (!op.left_comments.empty() || !op.operator_comments.empty() || !op.trailing_comments.empty()) return nullptr;
+  if (!op.left_comments.empty() || !op.operator_comments.empty() || !op.trailing_comments.empty())
+    return nullptr;
   return &op;
 }
 }  // namespace
@@ -66,8 +67,8 @@ const Expression* chain_entry(const Expression& e, bool link) {
 }
 
 // Measures the pending entries (the roots, last root on top, at depth 0).
-AstMeasure measure_pending(std::vector<const Expression*>& pending, bool count_nodes, std::uint64_t node_limit,
-                           bool count_depth, std::uint64_t depth_limit) {
+AstMeasure measure_pending(std::vector<const Expression*>& pending, bool count_nodes,
+                           std::uint64_t node_limit, bool count_depth, std::uint64_t depth_limit) {
   static_assert(alignof(Expression) >= 4, "tree nodes leave the two low pointer bits free");
   AstMeasure m;
   TypeNesting types;
@@ -141,8 +142,8 @@ class PendingList {
 };
 }  // namespace
 
-AstMeasure measure_ast(const std::vector<const Expression*>& roots, bool count_nodes, std::uint64_t node_limit,
-                       bool count_depth, std::uint64_t depth_limit) {
+AstMeasure measure_ast(const std::vector<const Expression*>& roots, bool count_nodes,
+                       std::uint64_t node_limit, bool count_depth, std::uint64_t depth_limit) {
   PendingList list;
   std::vector<const Expression*>& pending = list.entries();
   pending.assign(roots.rbegin(), roots.rend());
@@ -156,8 +157,8 @@ Status check_ast_budget(const std::vector<Expression>& statements, const Complex
   for (auto it = statements.rbegin(); it != statements.rend(); ++it) pending.push_back(&*it);
   const bool nodes_counted = limits.max_ast_nodes.has_value();
   const bool depth_counted = limits.max_ast_depth.has_value();
-  const AstMeasure m = measure_pending(pending, nodes_counted, limits.max_ast_nodes.value_or(0), depth_counted,
-                                       limits.max_ast_depth.value_or(0));
+  const AstMeasure m = measure_pending(pending, nodes_counted, limits.max_ast_nodes.value_or(0),
+                                       depth_counted, limits.max_ast_depth.value_or(0));
   if (nodes_counted && m.nodes > *limits.max_ast_nodes) {
     return Error::parse_guard(GuardCode::AstBudgetExceeded, m.nodes, *limits.max_ast_nodes);
   }
@@ -174,8 +175,8 @@ Status check_generation_ast_budget(const Expression& expression, const Complexit
   PendingList list;
   std::vector<const Expression*>& pending = list.entries();
   pending.push_back(&expression);
-  const AstMeasure m =
-      measure_pending(pending, nodes, limits.max_ast_nodes.value_or(0), depth, limits.max_ast_depth.value_or(0));
+  const AstMeasure m = measure_pending(pending, nodes, limits.max_ast_nodes.value_or(0), depth,
+                                       limits.max_ast_depth.value_or(0));
   if (nodes && m.nodes > *limits.max_ast_nodes) {
     return Error::generate_guard(GuardCode::AstBudgetExceeded, m.nodes, *limits.max_ast_nodes);
   }

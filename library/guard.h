@@ -16,13 +16,13 @@ namespace tarnwick {
 // dictionaries, and its default. This list is the one source of the limits:
 // the options record, the dialect settings record and the readers of option
 // dictionaries are all made from it.
-#define TW_GUARD_LIMITS(X)                                    \
-  X(max_parser_depth, "maxParserDepth", 1024)                 \
-  X(max_input_bytes, "maxInputBytes", 16777216)               \
-  X(max_tokens, "maxTokens", 1000000)                         \
-  X(max_ast_nodes, "maxAstNodes", 1000000)                    \
-  X(max_ast_depth, "maxAstDepth", 512)                        \
-  X(max_parenthesis_depth, "maxParenthesisDepth", 512)        \
+#define TW_GUARD_LIMITS(X)                             \
+  X(max_parser_depth, "maxParserDepth", 1024)          \
+  X(max_input_bytes, "maxInputBytes", 16777216)        \
+  X(max_tokens, "maxTokens", 1000000)                  \
+  X(max_ast_nodes, "maxAstNodes", 1000000)             \
+  X(max_ast_depth, "maxAstDepth", 512)                 \
+  X(max_parenthesis_depth, "maxParenthesisDepth", 512) \
   X(max_function_call_depth, "maxFunctionCallDepth", 64)
 
 // One limit field with its default, for records that carry the limits.
@@ -74,8 +74,8 @@ struct AstMeasure {
 // Depth-first with an explicit work stack; stops as soon as a counted limit
 // is passed. A chain of one connector (And or Or) without comments adds one
 // level of depth only where the chain ends.
-AstMeasure measure_ast(const std::vector<const Expression*>& roots, bool count_nodes, std::uint64_t node_limit,
-                       bool count_depth, std::uint64_t depth_limit);
+AstMeasure measure_ast(const std::vector<const Expression*>& roots, bool count_nodes,
+                       std::uint64_t node_limit, bool count_depth, std::uint64_t depth_limit);
 // The tree budget of one parse (node budget first, then depth); failures
 // are parse errors at position 0.
 Status check_ast_budget(const std::vector<Expression>& statements, const ComplexityGuardOptions& limits);

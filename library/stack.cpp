@@ -87,8 +87,8 @@ namespace detail {
 void run_on_new_segment(void (*thunk)(void*), void* arg) {
   const std::size_t page = 4096;
   const std::size_t total = kSegmentSize + page;
-  void* mem = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                   -1, 0);
+  void* mem =
+      mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (mem == MAP_FAILED) throw std::bad_alloc();
   // The lowest page stays inaccessible so that an overrun faults instead of
   // writing into unrelated memory.

@@ -40,9 +40,9 @@ template <class F>
   struct Frame {
     F* fn;
     std::exception_ptr error;
-    std::conditional_t<std::is_void_v<R>, char,
-                       std::optional<std::conditional_t<std::is_reference_v<R>,
-                                                        std::remove_reference_t<R>*, R>>>
+    std::conditional_t<
+        std::is_void_v<R>, char,
+        std::optional<std::conditional_t<std::is_reference_v<R>, std::remove_reference_t<R>*, R>>>
         result;
   } frame{&fn, nullptr, {}};
   detail::run_on_new_segment(
@@ -50,7 +50,7 @@ template <class F>
         auto* f = static_cast<Frame*>(p);
         try {
           if constexpr (std::is_void_v<R>) {
-            std::forward<F>(*f->fn)();
+            std::forward<F> (*f->fn)();
           } else if constexpr (std::is_reference_v<R>) {
             f->result.emplace(&std::forward<F>(*f->fn)());
           } else {

@@ -91,8 +91,8 @@ std::string double_text(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
   std::array<char, 400> buffer{};
-  const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                     std::chars_format::fixed);
+  const auto written =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
   return std::string(buffer.data(), written.ptr);
 }
 
@@ -111,7 +111,26 @@ ast::Identifier identifier_from_text(std::string_view text) {
   return id;
 }
 
-enum class BinaryOp { Eq, Neq, Lt, Lte, Gt, Gte, And, Or, Xor, Is, Like, ILike, RLike, Add, Sub, Mul, Div, Mod };
+enum class BinaryOp {
+  Eq,
+  Neq,
+  Lt,
+  Lte,
+  Gt,
+  Gte,
+  And,
+  Or,
+  Xor,
+  Is,
+  Like,
+  ILike,
+  RLike,
+  Add,
+  Sub,
+  Mul,
+  Div,
+  Mod
+};
 
 template <Kind K>
 Expression binary_node(Expression left, Expression right) {
@@ -123,22 +142,38 @@ Expression binary_node(Expression left, Expression right) {
 
 Expression make_binary_node(BinaryOp op, Expression left, Expression right) {
   switch (op) {
-    case BinaryOp::Eq: return binary_node<Kind::Eq>(std::move(left), std::move(right));
-    case BinaryOp::Neq: return binary_node<Kind::Neq>(std::move(left), std::move(right));
-    case BinaryOp::Lt: return binary_node<Kind::Lt>(std::move(left), std::move(right));
-    case BinaryOp::Lte: return binary_node<Kind::Lte>(std::move(left), std::move(right));
-    case BinaryOp::Gt: return binary_node<Kind::Gt>(std::move(left), std::move(right));
-    case BinaryOp::Gte: return binary_node<Kind::Gte>(std::move(left), std::move(right));
-    case BinaryOp::And: return binary_node<Kind::And>(std::move(left), std::move(right));
-    case BinaryOp::Or: return binary_node<Kind::Or>(std::move(left), std::move(right));
-    case BinaryOp::Is: return binary_node<Kind::Is>(std::move(left), std::move(right));
-    case BinaryOp::Add: return binary_node<Kind::Add>(std::move(left), std::move(right));
-    case BinaryOp::Sub: return binary_node<Kind::Sub>(std::move(left), std::move(right));
-    case BinaryOp::Mul: return binary_node<Kind::Mul>(std::move(left), std::move(right));
-    case BinaryOp::Div: return binary_node<Kind::Div>(std::move(left), std::move(right));
-    case BinaryOp::Mod: return binary_node<Kind::Mod>(std::move(left), std::move(right));
-    case BinaryOp::Like: return binary_node<Kind::Like>(std::move(left), std::move(right));
-    case BinaryOp::ILike: return binary_node<Kind::ILike>(std::move(left), std::move(right));
+    case BinaryOp::Eq:
+      return binary_node<Kind::Eq>(std::move(left), std::move(right));
+    case BinaryOp::Neq:
+      return binary_node<Kind::Neq>(std::move(left), std::move(right));
+    case BinaryOp::Lt:
+      return binary_node<Kind::Lt>(std::move(left), std::move(right));
+    case BinaryOp::Lte:
+      return binary_node<Kind::Lte>(std::move(left), std::move(right));
+    case BinaryOp::Gt:
+      return binary_node<Kind::Gt>(std::move(left), std::move(right));
+    case BinaryOp::Gte:
+      return binary_node<Kind::Gte>(std::move(left), std::move(right));
+    case BinaryOp::And:
+      return binary_node<Kind::And>(std::move(left), std::move(right));
+    case BinaryOp::Or:
+      return binary_node<Kind::Or>(std::move(left), std::move(right));
+    case BinaryOp::Is:
+      return binary_node<Kind::Is>(std::move(left), std::move(right));
+    case BinaryOp::Add:
+      return binary_node<Kind::Add>(std::move(left), std::move(right));
+    case BinaryOp::Sub:
+      return binary_node<Kind::Sub>(std::move(left), std::move(right));
+    case BinaryOp::Mul:
+      return binary_node<Kind::Mul>(std::move(left), std::move(right));
+    case BinaryOp::Div:
+      return binary_node<Kind::Div>(std::move(left), std::move(right));
+    case BinaryOp::Mod:
+      return binary_node<Kind::Mod>(std::move(left), std::move(right));
+    case BinaryOp::Like:
+      return binary_node<Kind::Like>(std::move(left), std::move(right));
+    case BinaryOp::ILike:
+      return binary_node<Kind::ILike>(std::move(left), std::move(right));
     case BinaryOp::Xor: {
       Rec<Kind::Xor> x;
       x.this_ = std::move(left);
@@ -182,8 +217,7 @@ Rec<Kind::Union>* set_operation(Expression& node) {
 }
 
 bool is_query(const Expression& node) {
-  return node.is(Kind::Select) || node.is(Kind::Union) || node.is(Kind::Intersect) ||
-         node.is(Kind::Except);
+  return node.is(Kind::Select) || node.is(Kind::Union) || node.is(Kind::Intersect) || node.is(Kind::Except);
 }
 
 // ------------------------------------------------------------ resolution
@@ -348,8 +382,10 @@ class Resolver {
 // parser reads it inside a CAST, or a custom type of the text.
 ast::DataType data_type_from_text(std::string_view text) {
   std::string_view trimmed = text;
-  while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.front()))) trimmed.remove_prefix(1);
-  while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.back()))) trimmed.remove_suffix(1);
+  while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.front())))
+    trimmed.remove_prefix(1);
+  while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.back())))
+    trimmed.remove_suffix(1);
   std::string upper(trimmed);
   for (char& c : upper) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
@@ -372,9 +408,8 @@ ast::DataType data_type_from_text(std::string_view text) {
   if (upper == "TEXT") return DT(DT::Text{});
   if (upper == "DATE") return DT(DT::Date{});
   if (upper == "TIMESTAMP") return DT(DT::Timestamp{});
-  Result<std::vector<Expression>> parsed =
-      parse_sql("SELECT CAST(x AS " + std::string(text) + ")", DialectType::Generic,
-                ComplexityGuardOptions{});
+  Result<std::vector<Expression>> parsed = parse_sql("SELECT CAST(x AS " + std::string(text) + ")",
+                                                     DialectType::Generic, ComplexityGuardOptions{});
   if (parsed.ok() && !parsed->empty() && parsed->front().is(Kind::Select)) {
     auto& items = parsed->front().get<Kind::Select>().expressions;
     if (!items.empty() && items.front().is(Kind::Cast)) return items.front().get<Kind::Cast>().to;
@@ -396,8 +431,8 @@ Result<ast::TableRef> table_ref_from_dotted_name(std::string_view text) {
     start = dot + 1;
   }
   if (parts.size() > 3) {
-    return invalid("table name must have at most three dotted parts, found " +
-                   std::to_string(parts.size()) + ": " + std::string(text));
+    return invalid("table name must have at most three dotted parts, found " + std::to_string(parts.size()) +
+                   ": " + std::string(text));
   }
   ast::TableRef ref;
   ref.name = identifier_from_text(parts.back());
@@ -493,8 +528,8 @@ struct Common {
 };
 
 bool read_common(PyObject* append, PyObject* dialect, PyObject* copy, Common& out) {
-  return read_bool("append", append, out.append) &&
-         read_optional_text("dialect", dialect, out.dialect) && read_bool("copy", copy, out.copy);
+  return read_bool("append", append, out.append) && read_optional_text("dialect", dialect, out.dialect) &&
+         read_bool("copy", copy, out.copy);
 }
 
 // ------------------------------------------------------ operators and predicates
@@ -532,12 +567,16 @@ PyObject* unary_method(PyObject* self, PyObject*) noexcept {
   try {
     Expression node(receiver(self));
     switch (U) {
-      case Unary::Not: return expression_into_py(unary_node(Kind::Not, std::move(node)));
-      case Unary::IsNull: return expression_into_py(is_null_node(std::move(node)));
+      case Unary::Not:
+        return expression_into_py(unary_node(Kind::Not, std::move(node)));
+      case Unary::IsNull:
+        return expression_into_py(is_null_node(std::move(node)));
       case Unary::IsNotNull:
         return expression_into_py(unary_node(Kind::Not, is_null_node(std::move(node))));
-      case Unary::Asc: return expression_into_py(ordered_node(std::move(node), false));
-      case Unary::Desc: return expression_into_py(ordered_node(std::move(node), true));
+      case Unary::Asc:
+        return expression_into_py(ordered_node(std::move(node), false));
+      case Unary::Desc:
+        return expression_into_py(ordered_node(std::move(node), true));
     }
     return nullptr;
   } catch (...) {
@@ -667,13 +706,20 @@ enum class ListClause { Select, Where, GroupBy, Having, OrderBy, SortBy, Qualify
 
 constexpr const char* list_clause_word(ListClause clause) {
   switch (clause) {
-    case ListClause::Select: return "select";
-    case ListClause::Where: return "where";
-    case ListClause::GroupBy: return "group_by";
-    case ListClause::Having: return "having";
-    case ListClause::OrderBy: return "order_by";
-    case ListClause::SortBy: return "sort_by";
-    case ListClause::Qualify: return "qualify";
+    case ListClause::Select:
+      return "select";
+    case ListClause::Where:
+      return "where";
+    case ListClause::GroupBy:
+      return "group_by";
+    case ListClause::Having:
+      return "having";
+    case ListClause::OrderBy:
+      return "order_by";
+    case ListClause::SortBy:
+      return "sort_by";
+    case ListClause::Qualify:
+      return "qualify";
   }
   return "";
 }
@@ -690,8 +736,8 @@ void put_condition(std::optional<Record>& clause, Expression condition, bool app
   }
 }
 
-Result<Expression> run_list_clause(ListClause clause, const Resolver& r, Expression node, const Inputs& inputs,
-                                   bool append) {
+Result<Expression> run_list_clause(ListClause clause, const Resolver& r, Expression node,
+                                   const Inputs& inputs, bool append) {
   const char* word = list_clause_word(clause);
   switch (clause) {
     case ListClause::Select: {
@@ -786,7 +832,8 @@ PyObject* list_clause_method(PyObject* self, PyObject* const* args, Py_ssize_t n
 // conversion for limit and offset.
 enum class SingleClause { From, Limit, Offset };
 
-Result<Expression> run_single_clause(SingleClause clause, const Resolver& r, Expression node, const Input& input) {
+Result<Expression> run_single_clause(SingleClause clause, const Resolver& r, Expression node,
+                                     const Input& input) {
   if (clause == SingleClause::From) {
     TW_TRY(std::vector<Expression> items, r.sources(input));
     ast::ExpressionsRecord from;
@@ -822,8 +869,10 @@ Result<Expression> run_single_clause(SingleClause clause, const Resolver& r, Exp
 template <SingleClause Clause>
 PyObject* single_clause_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr const char* kNames[] = {"expression", "dialect", "copy"};
-  static constexpr Parameters kParams = parameters(
-      Clause == SingleClause::From ? "from_" : Clause == SingleClause::Limit ? "limit" : "offset", kNames, 3, 1);
+  static constexpr Parameters kParams = parameters(Clause == SingleClause::From    ? "from_"
+                                                   : Clause == SingleClause::Limit ? "limit"
+                                                                                   : "offset",
+                                                   kNames, 3, 1);
   PyObject* bound[3];
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
   Common common;
@@ -1024,8 +1073,10 @@ PyObject* method_subquery(PyObject* self, PyObject* const* args, Py_ssize_t narg
 template <Kind K>
 PyObject* method_set_operation(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr const char* kNames[] = {"expression", "distinct", "dialect", "copy"};
-  static constexpr Parameters kParams =
-      parameters(K == Kind::Union ? "union" : K == Kind::Intersect ? "intersect" : "except_", kNames, 4, 1);
+  static constexpr Parameters kParams = parameters(K == Kind::Union       ? "union"
+                                                   : K == Kind::Intersect ? "intersect"
+                                                                          : "except_",
+                                                   kNames, 4, 1);
   PyObject* bound[4];
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
   bool distinct = true;
@@ -1051,8 +1102,8 @@ PyObject* method_set_operation(PyObject* self, PyObject* const* args, Py_ssize_t
 // lateral_view($self, expression, table_alias=None, column_aliases=None,
 // outer=False, dialect=None, copy=True)
 PyObject* method_lateral_view(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  static constexpr const char* kNames[] = {"expression", "table_alias", "column_aliases", "outer", "dialect",
-                                           "copy"};
+  static constexpr const char* kNames[] = {"expression", "table_alias", "column_aliases",
+                                           "outer",      "dialect",     "copy"};
   static constexpr Parameters kParams = parameters("lateral_view", kNames, 6, 1);
   PyObject* bound[6];
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
@@ -1074,7 +1125,8 @@ PyObject* method_lateral_view(PyObject* self, PyObject* const* args, Py_ssize_t 
   }
   bool outer = false;
   Common common;
-  if (!read_bool("outer", bound[3], outer) || !read_common(nullptr, bound[4], bound[5], common)) return nullptr;
+  if (!read_bool("outer", bound[3], outer) || !read_common(nullptr, bound[4], bound[5], common))
+    return nullptr;
   std::optional<Input> generator = input_from_py(bound[0], true);
   if (!generator) return nullptr;
   if (!refuse_copy_false(common.copy)) return nullptr;
@@ -1085,7 +1137,8 @@ PyObject* method_lateral_view(PyObject* self, PyObject* const* args, Py_ssize_t 
     ast::LateralView view;
     view.this_ = std::move(resolved);
     if (table_alias) view.table_alias = identifier_from_text(*table_alias);
-    for (const std::string& alias : column_aliases) view.column_aliases.push_back(identifier_from_text(alias));
+    for (const std::string& alias : column_aliases)
+      view.column_aliases.push_back(identifier_from_text(alias));
     view.outer = outer;
     select->lateral_views.push_back(std::move(view));
     return node;
@@ -1117,14 +1170,15 @@ PyObject* method_window(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
   PyObject* order_tuple = nullptr;
   Common common;
   if (!read_text("name", bound[0], name) || !tuple_argument("partition_by", bound[1], partition_tuple) ||
-      !tuple_argument("order_by", bound[2], order_tuple) || !read_common(nullptr, bound[3], bound[4], common)) {
+      !tuple_argument("order_by", bound[2], order_tuple) ||
+      !read_common(nullptr, bound[3], bound[4], common)) {
     return nullptr;
   }
   Inputs partition;
   Inputs order;
   if (partition_tuple != nullptr) {
-    std::optional<Inputs> items = inputs_from_py(&PyTuple_GET_ITEM(partition_tuple, 0),
-                                                 PyTuple_GET_SIZE(partition_tuple), true);
+    std::optional<Inputs> items =
+        inputs_from_py(&PyTuple_GET_ITEM(partition_tuple, 0), PyTuple_GET_SIZE(partition_tuple), true);
     if (!items) return nullptr;
     partition = std::move(*items);
   }
@@ -1319,7 +1373,8 @@ PyObject* method_values(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
   if (!bind_arguments(kParams, args, nargs, kwnames, bound, &rest)) return nullptr;
   bool copy = true;
   if (!read_bool("copy", bound[0], copy)) return nullptr;
-  std::optional<Inputs> row = inputs_from_py(&PyTuple_GET_ITEM(rest.get(), 0), PyTuple_GET_SIZE(rest.get()), false);
+  std::optional<Inputs> row =
+      inputs_from_py(&PyTuple_GET_ITEM(rest.get(), 0), PyTuple_GET_SIZE(rest.get()), false);
   if (!row || !refuse_copy_false(copy)) return nullptr;
   return apply(self, "", [&](const Resolver& r, Expression node) -> Result<Expression> {
     TW_TRY(std::vector<Expression> values, r.list(*row));
@@ -1446,8 +1501,8 @@ PyObject* method_merge_when(PyObject* self, PyObject* const* args, Py_ssize_t na
     if (!column_names_from_py("columns", bound[0], columns)) return nullptr;
     PyRef items(PySequence_Fast(bound[1], "argument 'values': expected a sequence"));
     if (!items) return nullptr;
-    std::optional<Inputs> read = inputs_from_py(PySequence_Fast_ITEMS(items.get()),
-                                                PySequence_Fast_GET_SIZE(items.get()), false);
+    std::optional<Inputs> read =
+        inputs_from_py(PySequence_Fast_ITEMS(items.get()), PySequence_Fast_GET_SIZE(items.get()), false);
     if (!read) return nullptr;
     values = std::move(*read);
   }
@@ -1505,10 +1560,10 @@ PyType_Slot kBuilderNumberSlots[] = {
     {0, nullptr},
 };
 
-#define TW_BUILDER(name, body, signature)                                                  \
-  PyMethodDef {                                                                            \
+#define TW_BUILDER(name, body, signature)                                                   \
+  PyMethodDef {                                                                             \
     name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&method_entry<body>)), \
-        METH_FASTCALL | METH_KEYWORDS, name signature "\n--\n\n"                           \
+        METH_FASTCALL | METH_KEYWORDS, name signature "\n--\n\n"                            \
   }
 #define TW_UNARY(name, which) \
   PyMethodDef { name, &unary_method<which>, METH_NOARGS, name "($self)\n--\n\n" }
@@ -1539,9 +1594,9 @@ PyMethodDef kBuilderMethods[] = {
     TW_UNARY("desc", Unary::Desc),
     TW_BUILDER("select", &list_clause_method<ListClause::Select>,
                "($self, *expressions, append=True, dialect=None, copy=True)"),
-    TW_BUILDER("from_", &single_clause_method<SingleClause::From>, "($self, expression, dialect=None, copy=True)"),
-    TW_BUILDER("join", &method_join,
-               "($self, expression, on=None, join_type=\"\", dialect=None, copy=True)"),
+    TW_BUILDER("from_", &single_clause_method<SingleClause::From>,
+               "($self, expression, dialect=None, copy=True)"),
+    TW_BUILDER("join", &method_join, "($self, expression, on=None, join_type=\"\", dialect=None, copy=True)"),
     TW_BUILDER("where", &list_clause_method<ListClause::Where>,
                "($self, *expressions, append=True, dialect=None, copy=True)"),
     TW_BUILDER("group_by", &list_clause_method<ListClause::GroupBy>,
@@ -1552,7 +1607,8 @@ PyMethodDef kBuilderMethods[] = {
                "($self, *expressions, append=True, dialect=None, copy=True)"),
     TW_BUILDER("sort_by", &list_clause_method<ListClause::SortBy>,
                "($self, *expressions, append=True, dialect=None, copy=True)"),
-    TW_BUILDER("limit", &single_clause_method<SingleClause::Limit>, "($self, expression, dialect=None, copy=True)"),
+    TW_BUILDER("limit", &single_clause_method<SingleClause::Limit>,
+               "($self, expression, dialect=None, copy=True)"),
     TW_BUILDER("offset", &single_clause_method<SingleClause::Offset>,
                "($self, expression, dialect=None, copy=True)"),
     TW_BUILDER("distinct", &method_distinct, "($self, distinct=True, copy=True)"),

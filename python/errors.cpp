@@ -33,15 +33,14 @@ PyObject* create_class() {
     if (base == nullptr) return nullptr;
   }
   // No docstring and no class dictionary.
-  return PyErr_NewExceptionWithDoc(kClassInfo[static_cast<int>(Which)].qualified_name, nullptr,
-                                   base, nullptr);
+  return PyErr_NewExceptionWithDoc(kClassInfo[static_cast<int>(Which)].qualified_name, nullptr, base,
+                                   nullptr);
 }
 
 constexpr ProcessObject::Create kCreate[] = {
     &create_class<ExceptionClass::TarnwickError>,   &create_class<ExceptionClass::ParseError>,
     &create_class<ExceptionClass::GenerateError>,   &create_class<ExceptionClass::TranspileError>,
-    &create_class<ExceptionClass::ValidationError>,
-    &create_class<ExceptionClass::ColumnResolutionError>,
+    &create_class<ExceptionClass::ValidationError>, &create_class<ExceptionClass::ColumnResolutionError>,
 };
 
 bool is_positioned(ErrorKind kind) {

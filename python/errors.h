@@ -26,9 +26,8 @@ enum class ExceptionClass {
 };
 
 inline constexpr ExceptionClass kExceptionClasses[] = {
-    ExceptionClass::TarnwickError,  ExceptionClass::ParseError,
-    ExceptionClass::GenerateError,  ExceptionClass::TranspileError,
-    ExceptionClass::ValidationError, ExceptionClass::ColumnResolutionError,
+    ExceptionClass::TarnwickError,  ExceptionClass::ParseError,      ExceptionClass::GenerateError,
+    ExceptionClass::TranspileError, ExceptionClass::ValidationError, ExceptionClass::ColumnResolutionError,
 };
 
 // The class object (borrowed), created with its bases on the first call in
@@ -41,9 +40,7 @@ inline PyObject* parse_error() { return exception_class(ExceptionClass::ParseErr
 inline PyObject* generate_error() { return exception_class(ExceptionClass::GenerateError); }
 inline PyObject* transpile_error() { return exception_class(ExceptionClass::TranspileError); }
 inline PyObject* validation_error() { return exception_class(ExceptionClass::ValidationError); }
-inline PyObject* column_resolution_error() {
-  return exception_class(ExceptionClass::ColumnResolutionError);
-}
+inline PyObject* column_resolution_error() { return exception_class(ExceptionClass::ColumnResolutionError); }
 
 // Raises `which` with the one argument `message`.
 PyObject* raise_exception(ExceptionClass which, std::string_view message);

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "builder.h"
 #include "dialects/mod.h"
 #include "errors.h"
 #include "expressions/walk.h"
-#include "builder.h"
 #include "field_views.h"
 #include "generator/core/generator.h"
 #include "helpers.h"
@@ -28,10 +28,9 @@ namespace {
 
 // The instance record of `Expression` and of every node-kind class.
 struct ExpressionObject {
-  PyObject_HEAD
-  SharedNode node;       // never empty once made
-  const char* arg_key;   // static text; null for a root object
-  PyObject* parent;      // strong reference; null for a root object
+  PyObject_HEAD SharedNode node;  // never empty once made
+  const char* arg_key;            // static text; null for a root object
+  PyObject* parent;               // strong reference; null for a root object
 };
 
 ExpressionObject* as_record(PyObject* object) { return reinterpret_cast<ExpressionObject*>(object); }
@@ -85,9 +84,7 @@ PyObject* new_bool(bool value) { return PyBool_FromLong(value ? 1 : 0); }
 PyObject* new_size(std::size_t value) { return PyLong_FromSize_t(value); }
 
 // The node `inner` inside the tree that `self` shares.
-SharedNode share(PyObject* self, const Expression* inner) {
-  return SharedNode(as_record(self)->node, inner);
-}
+SharedNode share(PyObject* self, const Expression* inner) { return SharedNode(as_record(self)->node, inner); }
 
 PyObject* none() { Py_RETURN_NONE; }
 
@@ -129,8 +126,7 @@ PyObject* shared_list(PyObject* self, const std::vector<const Expression*>& node
 }
 
 // A list of new child objects of `self`.
-PyObject* child_list(PyObject* self, const Expression* const* nodes, std::size_t count,
-                     const char* key) {
+PyObject* child_list(PyObject* self, const Expression* const* nodes, std::size_t count, const char* key) {
   PyRef list(PyList_New(static_cast<Py_ssize_t>(count)));
   if (!list) return nullptr;
   for (std::size_t i = 0; i < count; ++i) {
@@ -415,8 +411,7 @@ PyObject* method_root(PyObject* self) {
   return at;
 }
 
-PyObject* method_find_ancestor(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
-                               PyObject* kwnames) {
+PyObject* method_find_ancestor(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   if (!no_keywords("find_ancestor", kwnames)) return nullptr;
   const std::optional<KindFilter> filter = type_filter(args, nargs);
   if (!filter) return nullptr;
@@ -465,8 +460,7 @@ PyObject* method_walk(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
 
 // The descendants of `root` (never `root` itself) that pass `filter`, in
 // depth-first pre-order; stops after the first when `first_only`.
-std::vector<const Expression*> search(const Expression& root, const KindFilter& filter,
-                                      bool first_only) {
+std::vector<const Expression*> search(const Expression& root, const KindFilter& filter, bool first_only) {
   std::vector<const Expression*> found;
   std::vector<const Expression*> stack;
   collect_children(root, stack);
@@ -494,8 +488,7 @@ PyObject* method_find(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
   return shared_expression_into_py(share(self, found.front()));
 }
 
-PyObject* method_find_all(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
-                          PyObject* kwnames) {
+PyObject* method_find_all(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   if (!no_keywords("find_all", kwnames)) return nullptr;
   const std::optional<KindFilter> filter = type_filter(args, nargs);
   if (!filter) return nullptr;
@@ -674,10 +667,10 @@ PyGetSetDef g_getters[] = {
 
 #define TW_NOARGS(name, body, doc) \
   PyMethodDef { name, &noargs_entry<&body>, METH_NOARGS, name "($self)\n--\n\n" doc }
-#define TW_FASTCALL(name, body, signature, doc)                                              \
-  PyMethodDef {                                                                              \
+#define TW_FASTCALL(name, body, signature, doc)                                                \
+  PyMethodDef {                                                                                \
     name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&fastcall_entry<&body>)), \
-        METH_FASTCALL | METH_KEYWORDS, name signature "\n--\n\n" doc                         \
+        METH_FASTCALL | METH_KEYWORDS, name signature "\n--\n\n" doc                           \
   }
 
 PyMethodDef g_methods[] = {
@@ -803,8 +796,7 @@ PyObject* new_expression_object(SharedNode node, PyObject* parent, const char* k
 }  // namespace
 
 PyObject* expression_type() {
-  return g_expression_type.get(&create_expression_type,
-                               "failed to create type object for `Expression`");
+  return g_expression_type.get(&create_expression_type, "failed to create type object for `Expression`");
 }
 
 PyObject* node_class(Kind kind) {
@@ -850,8 +842,8 @@ PyObject* child_expression_into_py(SharedNode node, PyObject* parent, const char
 SharedNode share_node(PyObject* object, const Expression* inner) { return share(object, inner); }
 
 const Expression* expression_node(PyObject* object) {
-  PyObject* type = g_expression_type.get(&create_expression_type,
-                                         "failed to create type object for `Expression`");
+  PyObject* type =
+      g_expression_type.get(&create_expression_type, "failed to create type object for `Expression`");
   if (type == nullptr) {
     PyErr_Clear();
     return nullptr;

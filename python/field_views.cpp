@@ -143,10 +143,9 @@ PyObject* field_value_into_py(PyObject* self, std::string_view field, const Json
       FieldChildren children(field);
       Path path;
       walk_child_paths(node, path, children);
-      const bool complete =
-          children.items.size() == array->size() &&
-          std::none_of(children.items.begin(), children.items.end(),
-                       [](const Expression* child) { return child == nullptr; });
+      const bool complete = children.items.size() == array->size() &&
+                            std::none_of(children.items.begin(), children.items.end(),
+                                         [](const Expression* child) { return child == nullptr; });
       if (complete) {
         PyRef list(PyList_New(static_cast<Py_ssize_t>(array->size())));
         if (!list) return nullptr;
@@ -217,7 +216,7 @@ bool left_out(const JsonValue& value) {
 // itself as a record without a name.
 struct RecordView {
   const JsonValue::Object* members = nullptr;
-  std::string_view key;  // empty: no name
+  std::string_view key;    // empty: no name
   bool bare_name = false;  // a node whose payload is null
 };
 
@@ -340,8 +339,7 @@ PyObject* expression_to_dict(PyObject* self) {
   const Status written = ast_json::write_plain_data(*expression_node(self), sink);
   if (!written.ok()) {
     if (PyErr_Occurred()) return raise_conversion_error();
-    PyErr_Format(PyExc_RuntimeError, "Python conversion error: %s",
-                 written.error().message.c_str());
+    PyErr_Format(PyExc_RuntimeError, "Python conversion error: %s", written.error().message.c_str());
     return nullptr;
   }
   return sink.take();

@@ -50,9 +50,7 @@ std::string unknown_guard_field(std::string_view key) {
   return text;
 }
 
-std::string duplicate_field(std::string_view key) {
-  return "duplicate field `" + std::string(key) + "`";
-}
+std::string duplicate_field(std::string_view key) { return "duplicate field `" + std::string(key) + "`"; }
 
 // The name the invalid-value text gives for the limits' unsigned type.
 constexpr const char* kLimitTypeName = "usize";
@@ -121,17 +119,17 @@ bool raise_value_error(const std::string& text) {
 
 }  // namespace
 
-bool bind_arguments(const Parameters& params, PyObject* const* args, Py_ssize_t nargs,
-                    PyObject* kwnames, PyObject** out, PyRef* rest) {
+bool bind_arguments(const Parameters& params, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+                    PyObject** out, PyRef* rest) {
   std::fill(out, out + params.count, nullptr);
   const Py_ssize_t positional = params.positional;
   if (nargs > positional && !params.var_positional) {
     if (positional == 0) {
       PyErr_Format(PyExc_TypeError, "%s() takes no positional arguments", params.function);
     } else {
-      PyErr_Format(PyExc_TypeError, "%s() takes %s %zd positional argument%s (%zd given)",
-                   params.function, params.required == params.positional ? "exactly" : "at most",
-                   positional, positional == 1 ? "" : "s", nargs);
+      PyErr_Format(PyExc_TypeError, "%s() takes %s %zd positional argument%s (%zd given)", params.function,
+                   params.required == params.positional ? "exactly" : "at most", positional,
+                   positional == 1 ? "" : "s", nargs);
     }
     return false;
   }
@@ -159,8 +157,7 @@ bool bind_arguments(const Parameters& params, PyObject* const* args, Py_ssize_t 
       }
     }
     if (index < 0) {
-      PyErr_Format(PyExc_TypeError, "%s() got an unexpected keyword argument '%S'",
-                   params.function, key);
+      PyErr_Format(PyExc_TypeError, "%s() got an unexpected keyword argument '%S'", params.function, key);
       return false;
     }
     if (index < by_position) {
@@ -172,19 +169,17 @@ bool bind_arguments(const Parameters& params, PyObject* const* args, Py_ssize_t 
   }
   for (int i = 0; i < params.required; ++i) {
     if (out[i] == nullptr) {
-      PyErr_Format(PyExc_TypeError, "%s() missing required argument '%s' (pos %d)",
-                   params.function, params.names[i], i + 1);
+      PyErr_Format(PyExc_TypeError, "%s() missing required argument '%s' (pos %d)", params.function,
+                   params.names[i], i + 1);
       return false;
     }
   }
   return true;
 }
 
-std::optional<std::string_view> text_argument(const char* function, const char* name,
-                                              PyObject* value) {
+std::optional<std::string_view> text_argument(const char* function, const char* name, PyObject* value) {
   if (!PyUnicode_Check(value)) {
-    PyErr_Format(PyExc_TypeError, "%s() argument '%s' must be str, not %s", function, name,
-                 type_name(value));
+    PyErr_Format(PyExc_TypeError, "%s() argument '%s' must be str, not %s", function, name, type_name(value));
     return std::nullopt;
   }
   Py_ssize_t size = 0;
@@ -225,8 +220,8 @@ bool read_complexity_guard(const char* function, PyObject* value,
     return true;
   }
   if (!PyDict_Check(value)) {
-    PyErr_Format(PyExc_TypeError, "%s() argument 'complexity_guard' must be dict, not %s",
-                 function, type_name(value));
+    PyErr_Format(PyExc_TypeError, "%s() argument 'complexity_guard' must be dict, not %s", function,
+                 type_name(value));
     return false;
   }
   // Type pass, in the dictionary's own order: values only.

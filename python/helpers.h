@@ -51,13 +51,12 @@ constexpr Parameters parameters(const char* function, const char* const (&names)
 // not given is null. With `var_positional`, `rest` receives a new tuple of the
 // extra positional arguments. A bad call raises `TypeError` in the
 // interpreter's wording and returns false.
-bool bind_arguments(const Parameters& params, PyObject* const* args, Py_ssize_t nargs,
-                    PyObject* kwnames, PyObject** out, PyRef* rest = nullptr);
+bool bind_arguments(const Parameters& params, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+                    PyObject** out, PyRef* rest = nullptr);
 
 // A `str` argument as UTF-8 (valid while `value` lives). Any other type raises
 // `TypeError` "{function}() argument '{name}' must be str, not {type}".
-std::optional<std::string_view> text_argument(const char* function, const char* name,
-                                              PyObject* value);
+std::optional<std::string_view> text_argument(const char* function, const char* name, PyObject* value);
 
 // As `text_argument`, but null (not given) and None give `fallback`
 // (an empty optional when `fallback` is null).
@@ -81,8 +80,7 @@ std::optional<DialectType> dialect_type_argument(std::string_view name);
 // naming the argument. Bad limits raise `TypeError` "Complexity guard limits
 // must be nonnegative integers or None" or `ValueError` "Invalid complexity
 // guard options: {}".
-bool read_complexity_guard(const char* function, PyObject* value,
-                           std::optional<ComplexityGuardOptions>& out);
+bool read_complexity_guard(const char* function, PyObject* value, std::optional<ComplexityGuardOptions>& out);
 
 // `error_level`: absent or one of warn, raise, ignore, immediate (ASCII case
 // folded). The text itself is handed on unchanged; a bad one raises

@@ -3,9 +3,9 @@
 #include "module.h"
 
 #include <array>
-#include <optional>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "dialects/dialect_type.h"
@@ -70,9 +70,9 @@ PyMethodDef g_functions[] = {
 #undef TW_FUNCTION
 
 struct ClassEntry {
-  const char* name;                  // TW_CLASS: the registered name
-  PyObject* (*getter)();             // TW_CLASS
-  int (*adder)(PyObject* module);    // TW_CLASS_GROUP
+  const char* name;                // TW_CLASS: the registered name
+  PyObject* (*getter)();           // TW_CLASS
+  int (*adder)(PyObject* module);  // TW_CLASS_GROUP
 };
 
 #define TW_CLASS(name, getter) ClassEntry{name, &getter, nullptr},
@@ -109,8 +109,7 @@ int add_function(PyObject* module, PyObject* module_name, PyMethodDef* def) {
   PyRef name(PyObject_GetAttrString(function.get(), "__name__"));
   if (!name) return -1;
   if (!PyUnicode_Check(name.get())) {
-    PyErr_Format(PyExc_TypeError, "'%s' object cannot be converted to 'str'",
-                 Py_TYPE(name.get())->tp_name);
+    PyErr_Format(PyExc_TypeError, "'%s' object cannot be converted to 'str'", Py_TYPE(name.get())->tp_name);
     return -1;
   }
   return add_to_module(module, name.get(), function.get());
@@ -120,8 +119,7 @@ int add_function(PyObject* module, PyObject* module_name, PyMethodDef* def) {
 // ends it with its error; names added before stay on the module.
 int init_module(PyObject* module) {
   if (!PyModule_Check(module)) {
-    PyErr_Format(PyExc_TypeError, "'%s' object cannot be converted to 'module'",
-                 Py_TYPE(module)->tp_name);
+    PyErr_Format(PyExc_TypeError, "'%s' object cannot be converted to 'module'", Py_TYPE(module)->tp_name);
     return -1;
   }
   PyRef module_name(PyModule_GetNameObject(module));
@@ -163,12 +161,12 @@ PyModuleDef g_module = {
 // not derived from DialectType. It is checked against the library's dialects
 // below, so it cannot name an unknown dialect nor miss one.
 constexpr std::array<std::string_view, kDialectCount> kDialectList = {
-    "athena",   "bigquery",   "clickhouse", "cockroachdb", "datafusion",  "databricks",
-    "doris",    "dremio",     "drill",      "druid",       "duckdb",      "dune",
-    "exasol",   "fabric",     "generic",    "hana",        "hive",        "materialize",
-    "mysql",    "oracle",     "postgres",   "presto",      "redshift",    "risingwave",
-    "singlestore", "snowflake", "solr",     "spark",       "sqlite",      "starrocks",
-    "tableau",  "teradata",   "tidb",       "trino",       "tsql",        "vertica",
+    "athena",      "bigquery",  "clickhouse", "cockroachdb", "datafusion", "databricks",
+    "doris",       "dremio",    "drill",      "druid",       "duckdb",     "dune",
+    "exasol",      "fabric",    "generic",    "hana",        "hive",       "materialize",
+    "mysql",       "oracle",    "postgres",   "presto",      "redshift",   "risingwave",
+    "singlestore", "snowflake", "solr",       "spark",       "sqlite",     "starrocks",
+    "tableau",     "teradata",  "tidb",       "trino",       "tsql",       "vertica",
 };
 
 // Every listed name is a name or alias the library resolves, and no two
@@ -229,6 +227,4 @@ PyObject* py_version(PyObject*, PyObject*) { return PyUnicode_FromString(kVersio
 
 }  // namespace tarnwick::python
 
-PyMODINIT_FUNC PyInit__tarnwick_sql(void) {
-  return PyModuleDef_Init(&tarnwick::python::g_module);
-}
+PyMODINIT_FUNC PyInit__tarnwick_sql(void) { return PyModuleDef_Init(&tarnwick::python::g_module); }

@@ -33,78 +33,255 @@ constexpr bool in(const KindSet& set, Kind k) { return set[static_cast<std::size
 
 // Binary operators: primary child `left`, secondary child `right`.
 constexpr KindSet kBinaryOperators = kind_set({
-    Kind::And, Kind::Or, Kind::Add, Kind::Sub, Kind::Mul, Kind::Div, Kind::Mod, Kind::Eq,
-    Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte, Kind::Like, Kind::ILike, Kind::Match,
-    Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor, Kind::Concat, Kind::Adjacent,
-    Kind::TsMatch, Kind::PropertyEQ, Kind::ArrayContainsAll, Kind::ArrayContainedBy,
-    Kind::ArrayOverlaps, Kind::JSONBContainsAllTopKeys, Kind::JSONBContainsAnyTopKeys,
-    Kind::JSONBDeleteAtPath, Kind::ExtendsLeft, Kind::ExtendsRight, Kind::Is, Kind::MemberOf,
-    Kind::NullSafeEq, Kind::NullSafeNeq, Kind::Glob, Kind::BitwiseLeftShift,
+    Kind::And,
+    Kind::Or,
+    Kind::Add,
+    Kind::Sub,
+    Kind::Mul,
+    Kind::Div,
+    Kind::Mod,
+    Kind::Eq,
+    Kind::Neq,
+    Kind::Lt,
+    Kind::Lte,
+    Kind::Gt,
+    Kind::Gte,
+    Kind::Like,
+    Kind::ILike,
+    Kind::Match,
+    Kind::BitwiseAnd,
+    Kind::BitwiseOr,
+    Kind::BitwiseXor,
+    Kind::Concat,
+    Kind::Adjacent,
+    Kind::TsMatch,
+    Kind::PropertyEQ,
+    Kind::ArrayContainsAll,
+    Kind::ArrayContainedBy,
+    Kind::ArrayOverlaps,
+    Kind::JSONBContainsAllTopKeys,
+    Kind::JSONBContainsAnyTopKeys,
+    Kind::JSONBDeleteAtPath,
+    Kind::ExtendsLeft,
+    Kind::ExtendsRight,
+    Kind::Is,
+    Kind::MemberOf,
+    Kind::NullSafeEq,
+    Kind::NullSafeNeq,
+    Kind::Glob,
+    Kind::BitwiseLeftShift,
     Kind::BitwiseRightShift,
 });
 
 // Kinds whose primary child is their `this` (optional for the JSON ones).
 constexpr KindSet kThisKinds = kind_set({
-    Kind::JSONColumnDef, Kind::JSONValue, Kind::JSONTable,
-    Kind::Subquery, Kind::Alias, Kind::Cte, Kind::WindowFunction, Kind::Cast, Kind::Not,
-    Kind::Neg, Kind::BitwiseNot, Kind::In, Kind::Between, Kind::IsNull, Kind::Exists,
-    Kind::Where, Kind::Having, Kind::Qualify, Kind::Ordered, Kind::Upper, Kind::Lower,
-    Kind::Length, Kind::LTrim, Kind::RTrim, Kind::Reverse, Kind::Abs, Kind::Power, Kind::Sqrt,
-    Kind::Cbrt, Kind::Ln, Kind::Exp, Kind::Sign, Kind::Date, Kind::Time, Kind::DateFromUnixDate,
-    Kind::UnixDate, Kind::UnixSeconds, Kind::UnixMillis, Kind::UnixMicros, Kind::UnixToTimeStr,
-    Kind::TimeStrToDate, Kind::DateToDi, Kind::DiToDate, Kind::TsOrDiToDi,
-    Kind::TsOrDsToDatetime, Kind::TsOrDsToTimestamp, Kind::YearOfWeek, Kind::YearOfWeekIso,
-    Kind::NullIf, Kind::IfNull, Kind::Nvl, Kind::TryCast, Kind::SafeCast, Kind::Sum, Kind::Avg,
-    Kind::Min, Kind::Max, Kind::ArrayAgg, Kind::CountIf, Kind::Stddev, Kind::StddevPop,
-    Kind::StddevSamp, Kind::Variance, Kind::VarPop, Kind::VarSamp, Kind::Median, Kind::Mode,
-    Kind::First, Kind::Last, Kind::AnyValue, Kind::ApproxDistinct, Kind::ApproxCountDistinct,
-    Kind::LogicalAnd, Kind::LogicalOr, Kind::Skewness, Kind::BitwiseCount,
-    Kind::ArrayConcatAgg, Kind::ArrayUniqueAgg, Kind::BoolXorAgg, Kind::Contains,
-    Kind::StartsWith, Kind::EndsWith, Kind::Initcap, Kind::Ascii, Kind::Chr, Kind::Soundex,
-    Kind::Levenshtein, Kind::ByteLength, Kind::Hex, Kind::LowerHex, Kind::Unicode,
-    Kind::ModFunc, Kind::Radians, Kind::Degrees, Kind::Sin, Kind::Cos, Kind::Tan, Kind::Asin,
-    Kind::Acos, Kind::Atan, Kind::Atan2, Kind::IsNan, Kind::IsInf, Kind::IntDiv, Kind::Year,
-    Kind::Month, Kind::Day, Kind::Hour, Kind::Minute, Kind::Second, Kind::DayOfWeek,
-    Kind::DayOfWeekIso, Kind::DayOfMonth, Kind::DayOfYear, Kind::WeekOfYear, Kind::Quarter,
-    Kind::AddMonths, Kind::MonthsBetween, Kind::NextDay, Kind::Epoch, Kind::EpochMs,
-    Kind::TimeStrToUnix, Kind::SHA, Kind::SHA1Digest, Kind::TimeToUnix, Kind::ArrayLength,
-    Kind::ArraySize, Kind::Cardinality, Kind::ArrayContains, Kind::ArrayPosition,
-    Kind::ArrayAppend, Kind::ArrayPrepend, Kind::ArrayReverse, Kind::ArrayDistinct,
-    Kind::Explode, Kind::ExplodeOuter, Kind::ArrayFlatten, Kind::ArrayCompact,
-    Kind::ArrayUnion, Kind::ArrayExcept, Kind::ArrayRemove, Kind::ToArray, Kind::StarMap,
-    Kind::MapFromEntries, Kind::MapFromArrays, Kind::MapKeys, Kind::MapValues,
-    Kind::MapContainsKey, Kind::ElementAt, Kind::JsonArrayLength, Kind::JsonKeys,
-    Kind::JsonType, Kind::ParseJson, Kind::ToJson, Kind::JsonMergePatch, Kind::Typeof,
-    Kind::BitwiseAndAgg, Kind::BitwiseOrAgg, Kind::BitwiseXorAgg, Kind::Paren, Kind::Annotated,
-    Kind::Int64, Kind::JSONBContains, Kind::JSONBExtract, Kind::JSONBool,
-    Kind::MD5NumberLower64, Kind::MD5NumberUpper64, Kind::DateStrToDate, Kind::DateToDateStr,
+    Kind::JSONColumnDef,
+    Kind::JSONValue,
+    Kind::JSONTable,
+    Kind::Subquery,
+    Kind::Alias,
+    Kind::Cte,
+    Kind::WindowFunction,
+    Kind::Cast,
+    Kind::Not,
+    Kind::Neg,
+    Kind::BitwiseNot,
+    Kind::In,
+    Kind::Between,
+    Kind::IsNull,
+    Kind::Exists,
+    Kind::Where,
+    Kind::Having,
+    Kind::Qualify,
+    Kind::Ordered,
+    Kind::Upper,
+    Kind::Lower,
+    Kind::Length,
+    Kind::LTrim,
+    Kind::RTrim,
+    Kind::Reverse,
+    Kind::Abs,
+    Kind::Power,
+    Kind::Sqrt,
+    Kind::Cbrt,
+    Kind::Ln,
+    Kind::Exp,
+    Kind::Sign,
+    Kind::Date,
+    Kind::Time,
+    Kind::DateFromUnixDate,
+    Kind::UnixDate,
+    Kind::UnixSeconds,
+    Kind::UnixMillis,
+    Kind::UnixMicros,
+    Kind::UnixToTimeStr,
+    Kind::TimeStrToDate,
+    Kind::DateToDi,
+    Kind::DiToDate,
+    Kind::TsOrDiToDi,
+    Kind::TsOrDsToDatetime,
+    Kind::TsOrDsToTimestamp,
+    Kind::YearOfWeek,
+    Kind::YearOfWeekIso,
+    Kind::NullIf,
+    Kind::IfNull,
+    Kind::Nvl,
+    Kind::TryCast,
+    Kind::SafeCast,
+    Kind::Sum,
+    Kind::Avg,
+    Kind::Min,
+    Kind::Max,
+    Kind::ArrayAgg,
+    Kind::CountIf,
+    Kind::Stddev,
+    Kind::StddevPop,
+    Kind::StddevSamp,
+    Kind::Variance,
+    Kind::VarPop,
+    Kind::VarSamp,
+    Kind::Median,
+    Kind::Mode,
+    Kind::First,
+    Kind::Last,
+    Kind::AnyValue,
+    Kind::ApproxDistinct,
+    Kind::ApproxCountDistinct,
+    Kind::LogicalAnd,
+    Kind::LogicalOr,
+    Kind::Skewness,
+    Kind::BitwiseCount,
+    Kind::ArrayConcatAgg,
+    Kind::ArrayUniqueAgg,
+    Kind::BoolXorAgg,
+    Kind::Contains,
+    Kind::StartsWith,
+    Kind::EndsWith,
+    Kind::Initcap,
+    Kind::Ascii,
+    Kind::Chr,
+    Kind::Soundex,
+    Kind::Levenshtein,
+    Kind::ByteLength,
+    Kind::Hex,
+    Kind::LowerHex,
+    Kind::Unicode,
+    Kind::ModFunc,
+    Kind::Radians,
+    Kind::Degrees,
+    Kind::Sin,
+    Kind::Cos,
+    Kind::Tan,
+    Kind::Asin,
+    Kind::Acos,
+    Kind::Atan,
+    Kind::Atan2,
+    Kind::IsNan,
+    Kind::IsInf,
+    Kind::IntDiv,
+    Kind::Year,
+    Kind::Month,
+    Kind::Day,
+    Kind::Hour,
+    Kind::Minute,
+    Kind::Second,
+    Kind::DayOfWeek,
+    Kind::DayOfWeekIso,
+    Kind::DayOfMonth,
+    Kind::DayOfYear,
+    Kind::WeekOfYear,
+    Kind::Quarter,
+    Kind::AddMonths,
+    Kind::MonthsBetween,
+    Kind::NextDay,
+    Kind::Epoch,
+    Kind::EpochMs,
+    Kind::TimeStrToUnix,
+    Kind::SHA,
+    Kind::SHA1Digest,
+    Kind::TimeToUnix,
+    Kind::ArrayLength,
+    Kind::ArraySize,
+    Kind::Cardinality,
+    Kind::ArrayContains,
+    Kind::ArrayPosition,
+    Kind::ArrayAppend,
+    Kind::ArrayPrepend,
+    Kind::ArrayReverse,
+    Kind::ArrayDistinct,
+    Kind::Explode,
+    Kind::ExplodeOuter,
+    Kind::ArrayFlatten,
+    Kind::ArrayCompact,
+    Kind::ArrayUnion,
+    Kind::ArrayExcept,
+    Kind::ArrayRemove,
+    Kind::ToArray,
+    Kind::StarMap,
+    Kind::MapFromEntries,
+    Kind::MapFromArrays,
+    Kind::MapKeys,
+    Kind::MapValues,
+    Kind::MapContainsKey,
+    Kind::ElementAt,
+    Kind::JsonArrayLength,
+    Kind::JsonKeys,
+    Kind::JsonType,
+    Kind::ParseJson,
+    Kind::ToJson,
+    Kind::JsonMergePatch,
+    Kind::Typeof,
+    Kind::BitwiseAndAgg,
+    Kind::BitwiseOrAgg,
+    Kind::BitwiseXorAgg,
+    Kind::Paren,
+    Kind::Annotated,
+    Kind::Int64,
+    Kind::JSONBContains,
+    Kind::JSONBExtract,
+    Kind::JSONBool,
+    Kind::MD5NumberLower64,
+    Kind::MD5NumberUpper64,
+    Kind::DateStrToDate,
+    Kind::DateToDateStr,
 });
 
 // Binary function kinds: secondary child `expression`.
 constexpr KindSet kExpressionKinds = kind_set({
-    Kind::Power, Kind::UnixToTimeStr, Kind::NullIf, Kind::IfNull, Kind::Nvl, Kind::Contains,
-    Kind::StartsWith, Kind::EndsWith, Kind::Levenshtein, Kind::ModFunc, Kind::Atan2,
-    Kind::IntDiv, Kind::AddMonths, Kind::MonthsBetween, Kind::NextDay, Kind::ArrayContains,
-    Kind::ArrayPosition, Kind::ArrayAppend, Kind::ArrayPrepend, Kind::ArrayUnion,
-    Kind::ArrayExcept, Kind::ArrayRemove, Kind::StarMap, Kind::MapFromArrays,
-    Kind::MapContainsKey, Kind::ElementAt, Kind::JsonMergePatch, Kind::JSONBContains,
-    Kind::JSONBExtract,
+    Kind::Power,         Kind::UnixToTimeStr,  Kind::NullIf,        Kind::IfNull,        Kind::Nvl,
+    Kind::Contains,      Kind::StartsWith,     Kind::EndsWith,      Kind::Levenshtein,   Kind::ModFunc,
+    Kind::Atan2,         Kind::IntDiv,         Kind::AddMonths,     Kind::MonthsBetween, Kind::NextDay,
+    Kind::ArrayContains, Kind::ArrayPosition,  Kind::ArrayAppend,   Kind::ArrayPrepend,  Kind::ArrayUnion,
+    Kind::ArrayExcept,   Kind::ArrayRemove,    Kind::StarMap,       Kind::MapFromArrays, Kind::MapContainsKey,
+    Kind::ElementAt,     Kind::JsonMergePatch, Kind::JSONBContains, Kind::JSONBExtract,
 });
 
 // Kinds whose list children are their `expressions`.
 constexpr KindSet kExpressionsListKinds = kind_set({
-    Kind::Select, Kind::In, Kind::From, Kind::GroupBy, Kind::Array, Kind::Tuple, Kind::Greatest,
-    Kind::Least, Kind::Coalesce, Kind::ArrayFunc, Kind::ArrayConcat, Kind::ArrayIntersect,
-    Kind::ArrayZip, Kind::MapConcat, Kind::JsonArray,
+    Kind::Select,
+    Kind::In,
+    Kind::From,
+    Kind::GroupBy,
+    Kind::Array,
+    Kind::Tuple,
+    Kind::Greatest,
+    Kind::Least,
+    Kind::Coalesce,
+    Kind::ArrayFunc,
+    Kind::ArrayConcat,
+    Kind::ArrayIntersect,
+    Kind::ArrayZip,
+    Kind::MapConcat,
+    Kind::JsonArray,
 });
 
 // Kinds that report their trailing comments.
 constexpr KindSet kCommentKinds = kind_set({
-    Kind::Identifier, Kind::Column, Kind::Star, Kind::Subquery, Kind::Alias, Kind::Cast,
-    Kind::TryCast, Kind::SafeCast, Kind::Function, Kind::Paren, Kind::Annotated, Kind::And,
-    Kind::Or, Kind::Add, Kind::Sub, Kind::Mul, Kind::Div, Kind::Mod, Kind::Eq, Kind::Neq,
-    Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte, Kind::BitwiseAnd, Kind::BitwiseOr,
-    Kind::BitwiseXor, Kind::Concat,
+    Kind::Identifier, Kind::Column,    Kind::Star,       Kind::Subquery, Kind::Alias,     Kind::Cast,
+    Kind::TryCast,    Kind::SafeCast,  Kind::Function,   Kind::Paren,    Kind::Annotated, Kind::And,
+    Kind::Or,         Kind::Add,       Kind::Sub,        Kind::Mul,      Kind::Div,       Kind::Mod,
+    Kind::Eq,         Kind::Neq,       Kind::Lt,         Kind::Lte,      Kind::Gt,        Kind::Gte,
+    Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor, Kind::Concat,
 });
 
 // ------------------------------------------------------- field scanning
@@ -181,16 +358,16 @@ void scan_record(const R& record, Fields& f) {
 Fields scan(const Expression& node) {
   Fields f;
   switch (node.kind()) {
-#define TW_SCAN_RECORD(Name)                     \
-  case Kind::Name:                               \
-    scan_record(node.get<Kind::Name>(), f);      \
+#define TW_SCAN_RECORD(Name)                \
+  case Kind::Name:                          \
+    scan_record(node.get<Kind::Name>(), f); \
     break;
 #define TW_SCAN_UNIT(Name) \
   case Kind::Name:         \
     break;
-#define TW_SCAN_BOXED(Name)                                          \
-  case Kind::Name:                                                   \
-    f.this_ = static_cast<const Expression*>(node.payload());        \
+#define TW_SCAN_BOXED(Name)                                   \
+  case Kind::Name:                                            \
+    f.this_ = static_cast<const Expression*>(node.payload()); \
     break;
 #define TW_KIND(number, Name, Record, STORAGE) TW_SCAN_##STORAGE(Name)
 #include "expressions/kinds.def"
@@ -260,8 +437,7 @@ bool same_record(const R& a, const R& b) {
   R::fields(a, [&](FieldInfo, const auto& member) {
     if (!result) return;
     using M = std::remove_cvref_t<decltype(member)>;
-    const std::ptrdiff_t offset =
-        reinterpret_cast<const char*>(&member) - reinterpret_cast<const char*>(&a);
+    const std::ptrdiff_t offset = reinterpret_cast<const char*>(&member) - reinterpret_cast<const char*>(&a);
     const M& other = *reinterpret_cast<const M*>(reinterpret_cast<const char*>(&b) + offset);
     result = same(member, other);
   });
@@ -275,7 +451,8 @@ bool same_variant(const V& a, const V& b) {
     bool result = true;
     (void)((a.index() == I ? (result = same(std::get<I>(a), std::get<I>(b)), true) : false) || ...);
     return result;
-  }(std::make_index_sequence<std::variant_size_v<V>>{});
+  }
+  (std::make_index_sequence<std::variant_size_v<V>>{});
 }
 
 template <class T>
@@ -300,7 +477,8 @@ bool same(const T& a, const T& b) {
   } else if constexpr (detail::IsTuple<U>::value) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
       return (same(std::get<I>(a), std::get<I>(b)) && ...);
-    }(std::make_index_sequence<std::tuple_size_v<U>>{});
+    }
+    (std::make_index_sequence<std::tuple_size_v<U>>{});
   } else if constexpr (detail::VariantRecord<U>) {
     return stack::grow_stack([&a, &b] { return same_variant(a.value, b.value); });
   } else if constexpr (detail::FieldRecord<U>) {
@@ -320,9 +498,10 @@ bool same_payload(const Expression& a, const Expression& b) {
 #define TW_SAME_UNIT(Name) \
   case Kind::Name:         \
     return true;
-#define TW_SAME_BOXED(Name) \
-  case Kind::Name:          \
-    return same_expression(*static_cast<const Expression*>(a.payload()), *static_cast<const Expression*>(b.payload()));
+#define TW_SAME_BOXED(Name)                                              \
+  case Kind::Name:                                                       \
+    return same_expression(*static_cast<const Expression*>(a.payload()), \
+                           *static_cast<const Expression*>(b.payload()));
 #define TW_KIND(number, Name, Record, STORAGE) TW_SAME_##STORAGE(Name)
 #include "expressions/kinds.def"
 #undef TW_KIND
@@ -430,9 +609,7 @@ const ast::DataType* inferred_type_of(const Expression& node) {
   return scan(*current).inferred_type;
 }
 
-Expression data_type_node(const ast::DataType& type) {
-  return Expression::make<Kind::DataType>(type);
-}
+Expression data_type_node(const ast::DataType& type) { return Expression::make<Kind::DataType>(type); }
 
 std::string_view alias_text(const Expression& node) {
   switch (node.kind()) {
@@ -481,14 +658,12 @@ bool is_string_literal(const Expression& node) {
 
 bool is_number_literal(const Expression& node) {
   const ast::Literal* literal = literal_or_negated(node);
-  return literal != nullptr &&
-         (literal->value.index() == kNumber || literal->value.index() == kHexNumber);
+  return literal != nullptr && (literal->value.index() == kNumber || literal->value.index() == kHexNumber);
 }
 
 bool is_int_literal(const Expression& node) {
   const ast::Literal* literal = literal_or_negated(node);
-  return literal != nullptr && literal->value.index() == kNumber &&
-         is_decimal_int64(literal_text(*literal));
+  return literal != nullptr && literal->value.index() == kNumber && is_decimal_int64(literal_text(*literal));
 }
 
 bool is_star_node(const Expression& node) {

@@ -162,8 +162,7 @@ std::optional<std::vector<Expression>> parse_without_gil(const ParseArguments& a
   const ComplexityGuardOptions limits =
       arguments.guard ? *arguments.guard : ComplexityGuardOptions::defaults_for(arguments.dialect);
   const DialectType dialect = arguments.dialect;
-  Result<std::vector<Expression>> trees =
-      without_gil([&] { return parse_sql(sql, dialect, limits); });
+  Result<std::vector<Expression>> trees = without_gil([&] { return parse_sql(sql, dialect, limits); });
   if (!trees.ok()) {
     map_error_parse(std::move(trees).error());
     return std::nullopt;
@@ -186,8 +185,7 @@ PyObject* parse_data_type_object(const ParseArguments& arguments) {
 }
 
 PyObject* expected_one_statement(std::size_t count) {
-  return raise_exception(ExceptionClass::ParseError,
-                         "Expected 1 statement, found " + std::to_string(count));
+  return raise_exception(ExceptionClass::ParseError, "Expected 1 statement, found " + std::to_string(count));
 }
 
 constexpr const char* kParseNames[] = {"sql", "read", "dialect", "error_level", "complexity_guard"};
@@ -216,8 +214,8 @@ PyObject* py_parse(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject*
 // parse_one(sql, read=None, dialect=None, *, into=None, error_level=None,
 // complexity_guard=None)
 PyObject* py_parse_one(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  static constexpr const char* kNames[] = {"sql", "read", "dialect", "into", "error_level",
-                                           "complexity_guard"};
+  static constexpr const char* kNames[] = {"sql",  "read",        "dialect",
+                                           "into", "error_level", "complexity_guard"};
   static constexpr Parameters kParams = parameters("parse_one", kNames, 3, 1);
   PyObject* bound[6];
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
@@ -229,8 +227,7 @@ PyObject* py_parse_one(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObj
     PyObject* data_type_class = node_class(Kind::DataType);
     if (data_type_class == nullptr) return nullptr;
     if (into != data_type_class) {
-      PyErr_SetString(PyExc_NotImplementedError,
-                      "parse_one(into=...) only supports tarnwick_sql.DataType");
+      PyErr_SetString(PyExc_NotImplementedError, "parse_one(into=...) only supports tarnwick_sql.DataType");
       return nullptr;
     }
     return parse_data_type_object(arguments);
@@ -243,8 +240,7 @@ PyObject* py_parse_one(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObj
 
 // parse_data_type(sql, read=None, dialect=None, *, error_level=None,
 // complexity_guard=None)
-PyObject* py_parse_data_type(PyObject*, PyObject* const* args, Py_ssize_t nargs,
-                             PyObject* kwnames) {
+PyObject* py_parse_data_type(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr Parameters kParams = parameters("parse_data_type", kParseNames, 3, 1);
   PyObject* bound[5];
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;

@@ -115,7 +115,8 @@ class PlainValueReader {
     PyErr_Clear();
     PyRef encoded(PyUnicode_AsEncodedString(text, "utf-8", "surrogateescape"));
     if (!encoded) return std::nullopt;
-    return std::string(PyBytes_AS_STRING(encoded.get()), static_cast<std::size_t>(PyBytes_GET_SIZE(encoded.get())));
+    return std::string(PyBytes_AS_STRING(encoded.get()),
+                       static_cast<std::size_t>(PyBytes_GET_SIZE(encoded.get())));
   }
 
   bool read_container(PyObject* value, ast_json::JsonValue& out) {

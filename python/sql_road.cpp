@@ -137,7 +137,8 @@ std::optional<std::vector<Expression>> decode_ast_input(PyObject* ast) {
         trees.emplace_back(*node);
         continue;
       }
-      std::optional<Expression> tree = tree_from_plain_data(item.get(), "Failed to decode AST expression list item: ");
+      std::optional<Expression> tree =
+          tree_from_plain_data(item.get(), "Failed to decode AST expression list item: ");
       if (!tree) return std::nullopt;
       trees.push_back(std::move(*tree));
     }
@@ -153,9 +154,15 @@ std::optional<std::vector<Expression>> decode_ast_input(PyObject* ast) {
 // unsupported_level=None, pretty=False, max_unsupported=None,
 // complexity_guard=None)
 PyObject* py_transpile(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  static constexpr const char* kNames[] = {"sql",          "read",       "write",
-                                           "identity",     "error_level", "unsupported_level",
-                                           "pretty",       "max_unsupported", "complexity_guard"};
+  static constexpr const char* kNames[] = {"sql",
+                                           "read",
+                                           "write",
+                                           "identity",
+                                           "error_level",
+                                           "unsupported_level",
+                                           "pretty",
+                                           "max_unsupported",
+                                           "complexity_guard"};
   static constexpr Parameters kParams = parameters("transpile", kNames, 3, 1);
   PyObject* bound[9];
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
@@ -187,9 +194,7 @@ PyObject* py_transpile(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObj
   if (!read_unsupported_level(unsupported_level, level)) return nullptr;
   const std::string_view read_name = read ? *read : std::string_view("generic");
   if (!dialect_argument(read_name)) return nullptr;
-  const std::string_view write_name = write               ? *write
-                                      : identity && read ? *read
-                                                          : std::string_view("generic");
+  const std::string_view write_name = write ? *write : identity && read ? *read : std::string_view("generic");
   if (!dialect_argument(write_name)) return nullptr;
 
   TranspileOptions options;
@@ -229,8 +234,7 @@ PyObject* py_generate(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObje
     std::vector<std::string> out;
     out.reserve(trees->size());
     for (Expression& tree : *trees) {
-      Result<std::string> text =
-          pretty ? generate_sql_pretty(*dialect, tree) : generate_sql(*dialect, tree);
+      Result<std::string> text = pretty ? generate_sql_pretty(*dialect, tree) : generate_sql(*dialect, tree);
       if (!text.ok()) return std::move(text).error();
       out.push_back(std::move(*text));
       tree = Expression();
@@ -283,8 +287,7 @@ PyObject* py_format_sql(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyOb
 // validate(sql, dialect="generic", *, strict_syntax=False, semantic=False,
 // complexity_guard=None)
 PyObject* py_validate(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  static constexpr const char* kNames[] = {"sql", "dialect", "strict_syntax", "semantic",
-                                           "complexity_guard"};
+  static constexpr const char* kNames[] = {"sql", "dialect", "strict_syntax", "semantic", "complexity_guard"};
   static constexpr Parameters kParams = parameters("validate", kNames, 2, 1);
   PyObject* bound[5];
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;

@@ -14,13 +14,11 @@ namespace tarnwick::python {
 namespace {
 
 struct ValidationResultObject {
-  PyObject_HEAD
-  ValidationReport report;
+  PyObject_HEAD ValidationReport report;
 };
 
 struct ValidationErrorInfoObject {
-  PyObject_HEAD
-  ValidationDiagnostic diagnostic;
+  PyObject_HEAD ValidationDiagnostic diagnostic;
 };
 
 const ValidationReport& report_of(PyObject* self) {
@@ -60,8 +58,8 @@ int result_bool(PyObject* self) { return report_of(self).valid ? 1 : 0; }
 
 PyObject* result_repr(PyObject* self) {
   const ValidationReport& report = report_of(self);
-  return PyUnicode_FromFormat("ValidationResult(valid=%s, errors=%zu)",
-                              report.valid ? "true" : "false", report.errors.size());
+  return PyUnicode_FromFormat("ValidationResult(valid=%s, errors=%zu)", report.valid ? "true" : "false",
+                              report.errors.size());
 }
 
 void result_dealloc(PyObject* self) {
@@ -86,8 +84,8 @@ PyObject* create_result_type() {
       {Py_tp_getset, g_result_getters},
       {0, nullptr},
   };
-  PyType_Spec spec = {"tarnwick_sql.ValidationResult", static_cast<int>(sizeof(ValidationResultObject)),
-                      0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION, slots};
+  PyType_Spec spec = {"tarnwick_sql.ValidationResult", static_cast<int>(sizeof(ValidationResultObject)), 0,
+                      Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION, slots};
   return PyType_FromSpec(&spec);
 }
 
@@ -132,13 +130,26 @@ PyObject* quoted(std::string_view text) {
   for (Py_ssize_t i = 0; i < length; ++i) {
     const Py_UCS4 c = PyUnicode_READ_CHAR(value.get(), i);
     switch (c) {
-      case '"': out += U"\\\""; continue;
-      case '\\': out += U"\\\\"; continue;
-      case '\t': out += U"\\t"; continue;
-      case '\r': out += U"\\r"; continue;
-      case '\n': out += U"\\n"; continue;
-      case 0: out += U"\\0"; continue;
-      default: break;
+      case '"':
+        out += U"\\\"";
+        continue;
+      case '\\':
+        out += U"\\\\";
+        continue;
+      case '\t':
+        out += U"\\t";
+        continue;
+      case '\r':
+        out += U"\\r";
+        continue;
+      case '\n':
+        out += U"\\n";
+        continue;
+      case 0:
+        out += U"\\0";
+        continue;
+      default:
+        break;
     }
     if (!Py_UNICODE_ISPRINTABLE(c) || (category && extends_grapheme(c, category.get()))) {
       char hex[16];
@@ -189,9 +200,8 @@ PyObject* create_info_type() {
       {Py_tp_getset, g_info_getters},
       {0, nullptr},
   };
-  PyType_Spec spec = {"tarnwick_sql.ValidationErrorInfo",
-                      static_cast<int>(sizeof(ValidationErrorInfoObject)), 0,
-                      Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION, slots};
+  PyType_Spec spec = {"tarnwick_sql.ValidationErrorInfo", static_cast<int>(sizeof(ValidationErrorInfoObject)),
+                      0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION, slots};
   return PyType_FromSpec(&spec);
 }
 

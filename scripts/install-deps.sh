@@ -2,7 +2,7 @@
 # Installs what building and testing tarnwick_sql needs on a Debian 12 machine.
 set -euo pipefail
 PKGS=(g++ cmake ninja-build python3 python3-dev python3-pytest python3-setuptools
-      libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev)
+      libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev clang-format-14)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite (C++ and Python) under ctest,
-# in three legs:
+# after a quick check that the C++ files follow .clang-format (the format
+# leg), in three legs:
 #   1. release: GCC, Release (build/), as shipped, with a benchmark smoke run;
 #   2. sanitize: clang, Debug at -O1 with AddressSanitizer and
 #      UndefinedBehaviorSanitizer (build-sanitize/), so that the library's
@@ -26,7 +27,7 @@ jobs_for() {
   if ((by_mem >= 1 && by_mem < jobs)); then jobs=$by_mem; fi
   echo "$jobs"
 }
-legs="${TW_LEGS:-release sanitize fuzz}"
+legs="${TW_LEGS:-format release sanitize fuzz}"
 
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
@@ -47,6 +48,9 @@ leg() {  # name build-dir jobs cmake-args...
 sanitized=0
 for l in $legs; do
   case "$l" in
+    format)
+      echo "== format leg"
+      bash scripts/check-format.sh ;;
     release)
       # The largest Release compiles (the generated per-kind tables and
       # readers, the record fixtures) peak at about 1.5 GB.

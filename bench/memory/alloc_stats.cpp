@@ -81,8 +81,8 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { counted_free(p
 // Over-aligned allocations are not used by the library; they are passed
 // through uncounted.
 void* operator new(std::size_t n, std::align_val_t a) {
-  void* p = std::aligned_alloc(static_cast<std::size_t>(a), (n + static_cast<std::size_t>(a) - 1) &
-                                                                ~(static_cast<std::size_t>(a) - 1));
+  void* p = std::aligned_alloc(static_cast<std::size_t>(a),
+                               (n + static_cast<std::size_t>(a) - 1) & ~(static_cast<std::size_t>(a) - 1));
   if (!p) throw std::bad_alloc();
   return p;
 }

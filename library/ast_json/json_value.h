@@ -21,17 +21,18 @@ class JsonValue {
   using Array = std::vector<JsonValue>;
   using Member = std::pair<std::string, JsonValue>;
   using Object = std::vector<Member>;  // sorted by key, keys unique
-  using Storage = std::variant<std::nullptr_t, bool, std::int64_t, std::uint64_t, double, std::string, Array, Object>;
+  using Storage =
+      std::variant<std::nullptr_t, bool, std::int64_t, std::uint64_t, double, std::string, Array, Object>;
 
   JsonValue() = default;
-  JsonValue(std::nullptr_t) {}                                   // NOLINT(implicit)
-  JsonValue(bool b) : v_(b) {}                                   // NOLINT(implicit)
-  JsonValue(std::int64_t i) : v_(i) {}                           // NOLINT(implicit)
-  JsonValue(std::uint64_t u) : v_(u) {}                          // NOLINT(implicit)
-  JsonValue(double d) : v_(d) {}                                 // NOLINT(implicit)
-  JsonValue(std::string s) : v_(std::move(s)) {}                 // NOLINT(implicit)
-  JsonValue(const char* s) : v_(std::string(s)) {}               // NOLINT(implicit)
-  JsonValue(Array a) : v_(std::move(a)) {}                       // NOLINT(implicit)
+  JsonValue(std::nullptr_t) {}                      // NOLINT(implicit)
+  JsonValue(bool b) : v_(b) {}                      // NOLINT(implicit)
+  JsonValue(std::int64_t i) : v_(i) {}              // NOLINT(implicit)
+  JsonValue(std::uint64_t u) : v_(u) {}             // NOLINT(implicit)
+  JsonValue(double d) : v_(d) {}                    // NOLINT(implicit)
+  JsonValue(std::string s) : v_(std::move(s)) {}    // NOLINT(implicit)
+  JsonValue(const char* s) : v_(std::string(s)) {}  // NOLINT(implicit)
+  JsonValue(Array a) : v_(std::move(a)) {}          // NOLINT(implicit)
   static JsonValue object() { return JsonValue(Object{}); }
 
   JsonValue(const JsonValue& o);

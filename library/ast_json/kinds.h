@@ -19,9 +19,9 @@ void fill_kind_writers_3(KindWriter* table);
 
 template <std::size_t Part>
 void fill_part(KindWriter* table) {
-#define TW_KIND(number, Name, Record, STORAGE)                        \
-  if constexpr ((number) * kKindParts / kKindCount == Part) {       \
-    table[number] = &write_payload<Kind::Name>;                      \
+#define TW_KIND(number, Name, Record, STORAGE)              \
+  if constexpr ((number)*kKindParts / kKindCount == Part) { \
+    table[number] = &write_payload<Kind::Name>;             \
   }
 #include "expressions/kinds.def"
 }

@@ -19,9 +19,9 @@ void fill_kind_readers_3(KindReader* table);
 
 template <std::size_t Part>
 void fill_read_part(KindReader* table) {
-#define TW_KIND(number, Name, Record, STORAGE)                      \
-  if constexpr ((number) * kReadKindParts / kKindCount == Part) { \
-    table[number] = &read_payload<Kind::Name>;                     \
+#define TW_KIND(number, Name, Record, STORAGE)                  \
+  if constexpr ((number)*kReadKindParts / kKindCount == Part) { \
+    table[number] = &read_payload<Kind::Name>;                  \
   }
 #include "expressions/kinds.def"
 }

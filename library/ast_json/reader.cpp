@@ -54,14 +54,21 @@ std::string ReadState::message() const {
 
 std::string_view json_type_name(const JsonValue& v) {
   switch (v.storage().index()) {
-    case 0: return "null";
-    case 1: return "boolean";
+    case 0:
+      return "null";
+    case 1:
+      return "boolean";
     case 2:
-    case 3: return "integer";
-    case 4: return "floating point number";
-    case 5: return "string";
-    case 6: return "array";
-    default: return "object";
+    case 3:
+      return "integer";
+    case 4:
+      return "floating point number";
+    case 5:
+      return "string";
+    case 6:
+      return "array";
+    default:
+      return "object";
   }
 }
 
@@ -79,7 +86,8 @@ bool read_node(ReadState& st, const JsonValue& v, Expression& out) {
   const JsonValue::Object* o = v.as_object();
   if (o == nullptr) return wrong_type(st, v, "an expression object");
   if (o->size() != 1) {
-    return st.fail("expected an expression object with one key, found " + std::to_string(o->size()) + " keys");
+    return st.fail("expected an expression object with one key, found " + std::to_string(o->size()) +
+                   " keys");
   }
   return read_node_entry(st, o->front().first, o->front().second, out);
 }
@@ -149,14 +157,13 @@ std::string both_errors(const Error& second, const Error& first) {
 // Keys of record fields that hold one expression, and of those that hold a
 // list of expressions, in the plain data of older writers.
 constexpr std::string_view kExpressionKeys[] = {
-    "on",     "low",     "this",     "left",      "high",       "body",       "right",       "query",
-    "where",  "limit",   "unnest",   "having",    "source",     "target",     "format",      "offset",
-    "qualify", "default", "prewhere", "condition", "expression", "true_value", "false_value", "else_result",
-    "where_clause"};
+    "on",         "low",         "this",        "left",        "high",     "body",      "right",
+    "query",      "where",       "limit",       "unnest",      "having",   "source",    "target",
+    "format",     "offset",      "qualify",     "default",     "prewhere", "condition", "expression",
+    "true_value", "false_value", "else_result", "where_clause"};
 constexpr std::string_view kExpressionListKeys[] = {
-    "args",     "hints",    "values",   "columns",    "for_xml",     "exclude",     "order_by",
-    "group_by", "limit_by", "settings", "for_json",   "on_columns",  "expressions", "distinct_on",
-    "partition_by"};
+    "args",     "hints",    "values",   "columns",    "for_xml",     "exclude",     "order_by",    "group_by",
+    "limit_by", "settings", "for_json", "on_columns", "expressions", "distinct_on", "partition_by"};
 
 bool listed(const std::string_view* begin, const std::string_view* end, std::string_view key) {
   return std::find(begin, end, key) != end;

@@ -78,8 +78,9 @@ inline bool wrong_type(ReadState& st, const JsonValue& v, std::string_view expec
 
 // The value under `key` in an object (kept sorted by key).
 inline const JsonValue* member(const JsonValue::Object& o, std::string_view key) {
-  auto it = std::lower_bound(o.begin(), o.end(), key,
-                             [](const JsonValue::Member& m, std::string_view k) { return std::string_view(m.first) < k; });
+  auto it = std::lower_bound(o.begin(), o.end(), key, [](const JsonValue::Member& m, std::string_view k) {
+    return std::string_view(m.first) < k;
+  });
   return it != o.end() && it->first == key ? &it->second : nullptr;
 }
 
@@ -202,7 +203,8 @@ bool read_inline(ReadState& st, const JsonValue::Object& o, std::string_view tag
       if constexpr (std::is_same_v<M, Expression>) {
         // The node's one entry stands beside the tag.
         if (o.size() != 2) {
-          ok = st.fail("expected the tag and one expression entry, found " + std::to_string(o.size()) + " keys");
+          ok = st.fail("expected the tag and one expression entry, found " + std::to_string(o.size()) +
+                       " keys");
           return;
         }
         for (const auto& [k, value] : o) {
@@ -258,18 +260,21 @@ bool read_variant(ReadState& st, const JsonValue& v, V& out) {
         if constexpr (A::kFieldCount == 0) {
           return true;
         } else {
-          return st.fail("variant `" + std::string(A::kName) + "` of " + std::string(V::kName) + " holds values");
+          return st.fail("variant `" + std::string(A::kName) + "` of " + std::string(V::kName) +
+                         " holds values");
         }
       });
     }
     const JsonValue::Object* o = v.as_object();
-    if (o == nullptr || o->size() != 1) return wrong_type(st, v, "a string or a one-key object for " + std::string(V::kName));
+    if (o == nullptr || o->size() != 1)
+      return wrong_type(st, v, "a string or a one-key object for " + std::string(V::kName));
     const std::string& name = o->front().first;
     const JsonValue& content = o->front().second;
     return read_alternative(st, name, out, [&](auto& a) {
       using A = std::remove_cvref_t<decltype(a)>;
       if constexpr (A::kFieldCount == 0) {
-        return st.fail("variant `" + std::string(A::kName) + "` of " + std::string(V::kName) + " holds no values");
+        return st.fail("variant `" + std::string(A::kName) + "` of " + std::string(V::kName) +
+                       " holds no values");
       } else {
         return read_content(st, content, a) || st.at(A::kName);
       }

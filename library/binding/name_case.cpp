@@ -10,8 +10,8 @@ namespace {
 using D = DialectType;
 
 // Dialects whose engines fold quoted names to lower case too.
-constexpr DialectSet kQuotedNamesLowered{D::BigQuery, D::DuckDB,  D::SQLite,   D::Hive,      D::Spark,
-                                         D::Trino,    D::Presto,  D::Redshift, D::Databricks};
+constexpr DialectSet kQuotedNamesLowered{D::BigQuery, D::DuckDB, D::SQLite,   D::Hive,      D::Spark,
+                                         D::Trino,    D::Presto, D::Redshift, D::Databricks};
 // Dialects whose engines fold unquoted names to upper case.
 constexpr DialectSet kUnquotedNamesUpper{D::Snowflake};
 // Dialects that may keep unquoted names as written (BigQuery's table names).

@@ -14,7 +14,8 @@ namespace {
 using Names = std::vector<std::string>;
 
 bool names_contain(const Names& names, std::string_view qualifier) {
-  return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return word_equal(n, qualifier); });
+  return std::any_of(names.begin(), names.end(),
+                     [&](const std::string& n) { return word_equal(n, qualifier); });
 }
 
 // The names that stay pseudo-tables inside `select`: those that none of its
@@ -23,8 +24,8 @@ Names names_outside_sources(const Expression& select, const Names& names) {
   const std::vector<std::string> sources = query_source_names(select);
   Names kept;
   for (const auto& name : names) {
-    const bool shadowed =
-        std::any_of(sources.begin(), sources.end(), [&](const std::string& source) { return word_equal(source, name); });
+    const bool shadowed = std::any_of(sources.begin(), sources.end(),
+                                      [&](const std::string& source) { return word_equal(source, name); });
     if (!shadowed) kept.push_back(name);
   }
   return kept;
@@ -53,7 +54,8 @@ void rewrite(std::vector<Pending> stack, Names names, const ast::Identifier& tar
     if (lists[list].empty()) continue;
     if (auto* column = node->get_if<Kind::Column>(); column && column->table) {
       if (names_contain(lists[list], column->table->name)) {
-        column->table = ast::Identifier{target.name, target.quoted, target.trailing_comments, column->table->span};
+        column->table =
+            ast::Identifier{target.name, target.quoted, target.trailing_comments, column->table->span};
       }
     }
     children.clear();

@@ -40,7 +40,8 @@ std::pair<char32_t, std::size_t> decode_at(std::string_view text, std::size_t i)
     cp = (cp << 6) | (b & 0x3F);
   }
   // Overlong forms, surrogates and values past U+10FFFF are not characters.
-  if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp < 0xE000)) {
+  if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+      (cp >= 0xD800 && cp < 0xE000)) {
     return {0, 0};
   }
   return {cp, len};
@@ -80,8 +81,12 @@ std::string map_case(std::string_view text, const CaseRow (&rows)[N]) {
 
 }  // namespace
 
-std::string unicode_lower(std::string_view text) { return map_case<std::size(kLowerRows), true>(text, kLowerRows); }
+std::string unicode_lower(std::string_view text) {
+  return map_case<std::size(kLowerRows), true>(text, kLowerRows);
+}
 
-std::string unicode_upper(std::string_view text) { return map_case<std::size(kUpperRows), false>(text, kUpperRows); }
+std::string unicode_upper(std::string_view text) {
+  return map_case<std::size(kUpperRows), false>(text, kUpperRows);
+}
 
 }  // namespace tarnwick

@@ -12,42 +12,42 @@ namespace tarnwick {
 // The dialects in number order: the variant and its serialized (lower-case)
 // name. This list is the one source of the dialects; the enum, the name table
 // and the registry's slots are made from it.
-#define TW_DIALECTS(X)           \
-  X(Generic, "generic")          \
-  X(PostgreSQL, "postgresql")    \
-  X(MySQL, "mysql")              \
-  X(BigQuery, "bigquery")        \
-  X(Snowflake, "snowflake")      \
-  X(DuckDB, "duckdb")            \
-  X(SQLite, "sqlite")            \
-  X(Hive, "hive")                \
-  X(Spark, "spark")              \
-  X(Trino, "trino")              \
-  X(Presto, "presto")            \
-  X(Redshift, "redshift")        \
-  X(TSQL, "tsql")                \
-  X(Oracle, "oracle")            \
-  X(ClickHouse, "clickhouse")    \
-  X(Databricks, "databricks")    \
-  X(Athena, "athena")            \
-  X(Teradata, "teradata")        \
-  X(Doris, "doris")              \
-  X(StarRocks, "starrocks")      \
-  X(Materialize, "materialize")  \
-  X(RisingWave, "risingwave")    \
-  X(SingleStore, "singlestore")  \
-  X(CockroachDB, "cockroachdb")  \
-  X(TiDB, "tidb")                \
-  X(Druid, "druid")              \
-  X(Solr, "solr")                \
-  X(Tableau, "tableau")          \
-  X(Dune, "dune")                \
-  X(Fabric, "fabric")            \
-  X(Drill, "drill")              \
-  X(Dremio, "dremio")            \
-  X(Exasol, "exasol")            \
-  X(DataFusion, "datafusion")    \
-  X(Hana, "hana")                \
+#define TW_DIALECTS(X)          \
+  X(Generic, "generic")         \
+  X(PostgreSQL, "postgresql")   \
+  X(MySQL, "mysql")             \
+  X(BigQuery, "bigquery")       \
+  X(Snowflake, "snowflake")     \
+  X(DuckDB, "duckdb")           \
+  X(SQLite, "sqlite")           \
+  X(Hive, "hive")               \
+  X(Spark, "spark")             \
+  X(Trino, "trino")             \
+  X(Presto, "presto")           \
+  X(Redshift, "redshift")       \
+  X(TSQL, "tsql")               \
+  X(Oracle, "oracle")           \
+  X(ClickHouse, "clickhouse")   \
+  X(Databricks, "databricks")   \
+  X(Athena, "athena")           \
+  X(Teradata, "teradata")       \
+  X(Doris, "doris")             \
+  X(StarRocks, "starrocks")     \
+  X(Materialize, "materialize") \
+  X(RisingWave, "risingwave")   \
+  X(SingleStore, "singlestore") \
+  X(CockroachDB, "cockroachdb") \
+  X(TiDB, "tidb")               \
+  X(Druid, "druid")             \
+  X(Solr, "solr")               \
+  X(Tableau, "tableau")         \
+  X(Dune, "dune")               \
+  X(Fabric, "fabric")           \
+  X(Drill, "drill")             \
+  X(Dremio, "dremio")           \
+  X(Exasol, "exasol")           \
+  X(DataFusion, "datafusion")   \
+  X(Hana, "hana")               \
   X(Vertica, "vertica")
 
 enum class DialectType : std::uint8_t {

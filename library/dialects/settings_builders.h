@@ -27,7 +27,9 @@ struct DialectRow {
 template <DialectType Type>
 DialectRow dialect_row();
 
-#define TW_DIALECT_ROW_DECLARATION(variant, name) template <> DialectRow dialect_row<DialectType::variant>();
+#define TW_DIALECT_ROW_DECLARATION(variant, name) \
+  template <>                                     \
+  DialectRow dialect_row<DialectType::variant>();
 TW_DIALECTS(TW_DIALECT_ROW_DECLARATION)
 #undef TW_DIALECT_ROW_DECLARATION
 

@@ -10,7 +10,8 @@ DialectRow dialect_row<DialectType::Snowflake>() {
   t.quotes.insert("$$", "$$");
   t.comments.insert("//", std::nullopt);
   t.string_escapes = {U'\'', U'\\'};
-  t.escape_follow_chars = {U'\'', U'"', U'\\', U'b', U'f', U'n', U'r', U't', U'0', U'1', U'2', U'3', U'4', U'5', U'6', U'7', U'x', U'u'};
+  t.escape_follow_chars = {U'\'', U'"', U'\\', U'b', U'f', U'n', U'r', U't', U'0',
+                           U'1',  U'2', U'3',  U'4', U'5', U'6', U'7', U'x', U'u'};
   t.nested_comments = false;
   DialectSettings& s = row.settings;
   s.json_object_key_separator = ",";

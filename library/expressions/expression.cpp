@@ -23,8 +23,12 @@ std::size_t unit_count(const void*) { return 0; }
 
 // BracedWildcard and ReturnStmt own one child expression, which the walk
 // visits with the caller's path unchanged.
-void boxed_walk(const void* p, Path& path, ChildVisitor& v) { v.visit(path, *static_cast<const Expression*>(p)); }
-void boxed_take(void* p, std::vector<Expression>& out) { out.push_back(std::move(*static_cast<Expression*>(p))); }
+void boxed_walk(const void* p, Path& path, ChildVisitor& v) {
+  v.visit(path, *static_cast<const Expression*>(p));
+}
+void boxed_take(void* p, std::vector<Expression>& out) {
+  out.push_back(std::move(*static_cast<Expression*>(p)));
+}
 std::size_t boxed_restore(void* p, std::vector<Expression>& values, std::size_t pos) {
   if (pos >= values.size()) return 0;
   *static_cast<Expression*>(p) = std::move(values[pos]);
@@ -40,9 +44,15 @@ std::size_t boxed_count(const void*) { return 1; }
 
 const KindOps kUnitOps{&unit_destroy, &unit_clone,   &unit_equal,       &unit_walk, &unit_take,
                        &unit_restore, &unit_collect, &unit_collect_mut, &unit_count};
-const KindOps kBoxedOps{&destroy_record<Expression>, &clone_record<Expression>, &equal_records<Expression>,
-                        &boxed_walk,                 &boxed_take,               &boxed_restore,
-                        &boxed_collect,              &boxed_collect_mut,        &boxed_count};
+const KindOps kBoxedOps{&destroy_record<Expression>,
+                        &clone_record<Expression>,
+                        &equal_records<Expression>,
+                        &boxed_walk,
+                        &boxed_take,
+                        &boxed_restore,
+                        &boxed_collect,
+                        &boxed_collect_mut,
+                        &boxed_count};
 
 const KindOps& ops(Kind k) { return *kKindOps[static_cast<std::size_t>(k)]; }
 

@@ -119,10 +119,10 @@ class OptionalBox {
   OptionalBox(std::nullopt_t) noexcept {}  // NOLINT(implicit)
   // From a value, or anything a value is made from (as `std::optional`).
   template <class U = T>
-    requires(std::is_constructible_v<T, U &&> && !std::is_same_v<std::remove_cvref_t<U>, OptionalBox> &&
-             !std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t> &&
-             !std::is_same_v<std::remove_cvref_t<U>, std::optional<T>>)
-  OptionalBox(U&& value) : p_(new T(std::forward<U>(value))) {}  // NOLINT(implicit)
+  requires(std::is_constructible_v<T, U&&> && !std::is_same_v<std::remove_cvref_t<U>, OptionalBox> &&
+           !std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t> &&
+           !std::is_same_v<std::remove_cvref_t<U>, std::optional<T>>) OptionalBox(U&& value)
+      : p_(new T(std::forward<U>(value))) {}                                               // NOLINT(implicit)
   OptionalBox(std::optional<T> value) : p_(value ? new T(std::move(*value)) : nullptr) {}  // NOLINT(implicit)
   OptionalBox(const OptionalBox& o) : p_(o.p_ ? new T(*o.p_) : nullptr) {}
   OptionalBox(OptionalBox&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
@@ -152,11 +152,11 @@ class OptionalBox {
     return *this;
   }
   template <class U = T>
-    requires(std::is_constructible_v<T, U &&> && std::is_assignable_v<T&, U &&> &&
-             !std::is_same_v<std::remove_cvref_t<U>, OptionalBox> &&
-             !std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t> &&
-             !std::is_same_v<std::remove_cvref_t<U>, std::optional<T>>)
-  OptionalBox& operator=(U&& value) {
+  requires(std::is_constructible_v<T, U&&>&& std::is_assignable_v<T&, U&&> &&
+           !std::is_same_v<std::remove_cvref_t<U>, OptionalBox> &&
+           !std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t> &&
+           !std::is_same_v<std::remove_cvref_t<U>, std::optional<T>>) OptionalBox&
+  operator=(U&& value) {
     if (p_) {
       *p_ = std::forward<U>(value);
     } else {
@@ -199,7 +199,9 @@ class OptionalBox {
   }
 
   // The value as a plain optional (a copy), for code that keeps one.
-  operator std::optional<T>() const& { return p_ ? std::optional<T>(*p_) : std::nullopt; }  // NOLINT(implicit)
+  operator std::optional<T>() const& {
+    return p_ ? std::optional<T>(*p_) : std::nullopt;
+  }                                 // NOLINT(implicit)
   operator std::optional<T>() && {  // NOLINT(implicit)
     if (!p_) return std::nullopt;
     std::optional<T> out(std::move(*p_));
@@ -218,9 +220,9 @@ class OptionalBox {
   }
   // A present value equal to `v` (as `std::optional<T> == v`).
   template <class U>
-    requires(!std::is_same_v<U, OptionalBox> && !std::is_same_v<U, std::nullopt_t> &&
-             !std::is_same_v<U, std::optional<T>> && requires(const T& t, const U& u) { t == u; })
-  friend bool operator==(const OptionalBox& a, const U& v) {
+  requires(!std::is_same_v<U, OptionalBox> && !std::is_same_v<U, std::nullopt_t> &&
+           !std::is_same_v<U, std::optional<T>> && requires(const T& t, const U& u) { t == u; }) friend bool
+  operator==(const OptionalBox& a, const U& v) {
     return a.p_ != nullptr && *a.p_ == v;
   }
 
@@ -233,7 +235,8 @@ class Expression {
   // A `Null` node.
   Expression() noexcept = default;
   Expression(const Expression& other)
-      : kind_(other.kind_), payload_(other.payload_ ? detail::clone_payload(other.kind_, other.payload_) : nullptr) {}
+      : kind_(other.kind_),
+        payload_(other.payload_ ? detail::clone_payload(other.kind_, other.payload_) : nullptr) {}
   Expression(Expression&& other) noexcept : kind_(other.kind_), payload_(other.payload_) {
     other.kind_ = Kind::Null;
     other.payload_ = nullptr;

@@ -41,7 +41,8 @@ constexpr bool holds_expr() {
   } else if constexpr (IsTuple<U>::value) {
     return []<std::size_t... I>(std::index_sequence<I...>) {
       return (holds_expr<std::tuple_element_t<I, U>>() || ...);
-    }(std::make_index_sequence<std::tuple_size_v<U>>{});
+    }
+    (std::make_index_sequence<std::tuple_size_v<U>>{});
   } else if constexpr (requires { U::kHoldsExpr; }) {
     return U::kHoldsExpr;
   } else {
@@ -98,7 +99,8 @@ void slots(Ctx& ctx, T& v) {
   } else if constexpr (IsTuple<U>::value) {
     [&]<std::size_t... I>(std::index_sequence<I...>) {
       ((ctx.enter_index(I), slots(ctx, std::get<I>(v)), ctx.leave()), ...);
-    }(std::make_index_sequence<std::tuple_size_v<U>>{});
+    }
+    (std::make_index_sequence<std::tuple_size_v<U>>{});
   } else if constexpr (VariantRecord<U>) {
     if constexpr (std::is_same_v<U, ast::DataType>) ctx.data_type(v);
     if constexpr (U::kNests) {
@@ -248,9 +250,9 @@ std::size_t count_record(const void* p) {
 
 template <class R>
 constexpr KindOps record_kind_ops() {
-  return KindOps{&destroy_record<R>, &clone_record<R>, &equal_records<R>,  &walk_record<R>,
-                 &take_record<R>,    &restore_record<R>, &collect_record<R>, &collect_record_mut<R>,
-                 &count_record<R>};
+  return KindOps{&destroy_record<R>, &clone_record<R>,       &equal_records<R>,
+                 &walk_record<R>,    &take_record<R>,        &restore_record<R>,
+                 &collect_record<R>, &collect_record_mut<R>, &count_record<R>};
 }
 
 extern const KindOps kUnitOps;

@@ -32,7 +32,9 @@ template <class T>
 struct IsBox<Box<T>> : std::true_type {};
 
 template <class T>
-concept FieldRecord = requires { T::kFieldCount; };
+concept FieldRecord = requires {
+  T::kFieldCount;
+};
 template <class T>
 concept VariantRecord = requires(T& t) {
   t.value.index();

@@ -195,26 +195,62 @@ struct NameEntry {
 using DG = TypedDispatchGroup;
 
 constexpr NameEntry<DG> kTypedGroups[] = {
-    {"COUNT", DG::Aggregate},        {"LIST", DG::Aggregate},        {"MAP", DG::Aggregate},
-    {"ARRAY", DG::Aggregate},        {"SUM", DG::Aggregate},         {"AVG", DG::Aggregate},
-    {"MIN", DG::Aggregate},          {"MAX", DG::Aggregate},         {"ARRAY_AGG", DG::Aggregate},
-    {"ARRAY_CONCAT_AGG", DG::Aggregate}, {"STDDEV", DG::Aggregate},  {"STDDEV_POP", DG::Aggregate},
-    {"STDDEV_SAMP", DG::Aggregate},  {"VARIANCE", DG::Aggregate},    {"VAR_POP", DG::Aggregate},
-    {"VAR_SAMP", DG::Aggregate},     {"BOOL_AND", DG::Aggregate},    {"BOOL_OR", DG::Aggregate},
-    {"MEDIAN", DG::Aggregate},       {"MODE", DG::Aggregate},        {"FIRST", DG::Aggregate},
-    {"LAST", DG::Aggregate},         {"ANY_VALUE", DG::Aggregate},   {"APPROX_DISTINCT", DG::Aggregate},
-    {"APPROX_COUNT_DISTINCT", DG::Aggregate}, {"BIT_AND", DG::Aggregate}, {"BIT_OR", DG::Aggregate},
-    {"BIT_XOR", DG::Aggregate},      {"STRING_AGG", DG::Aggregate},  {"GROUP_CONCAT", DG::Aggregate},
+    {"COUNT", DG::Aggregate},
+    {"LIST", DG::Aggregate},
+    {"MAP", DG::Aggregate},
+    {"ARRAY", DG::Aggregate},
+    {"SUM", DG::Aggregate},
+    {"AVG", DG::Aggregate},
+    {"MIN", DG::Aggregate},
+    {"MAX", DG::Aggregate},
+    {"ARRAY_AGG", DG::Aggregate},
+    {"ARRAY_CONCAT_AGG", DG::Aggregate},
+    {"STDDEV", DG::Aggregate},
+    {"STDDEV_POP", DG::Aggregate},
+    {"STDDEV_SAMP", DG::Aggregate},
+    {"VARIANCE", DG::Aggregate},
+    {"VAR_POP", DG::Aggregate},
+    {"VAR_SAMP", DG::Aggregate},
+    {"BOOL_AND", DG::Aggregate},
+    {"BOOL_OR", DG::Aggregate},
+    {"MEDIAN", DG::Aggregate},
+    {"MODE", DG::Aggregate},
+    {"FIRST", DG::Aggregate},
+    {"LAST", DG::Aggregate},
+    {"ANY_VALUE", DG::Aggregate},
+    {"APPROX_DISTINCT", DG::Aggregate},
+    {"APPROX_COUNT_DISTINCT", DG::Aggregate},
+    {"BIT_AND", DG::Aggregate},
+    {"BIT_OR", DG::Aggregate},
+    {"BIT_XOR", DG::Aggregate},
+    {"STRING_AGG", DG::Aggregate},
+    {"GROUP_CONCAT", DG::Aggregate},
     {"LISTAGG", DG::Aggregate},
-    {"ROW_NUMBER", DG::Window},      {"RANK", DG::Window},           {"DENSE_RANK", DG::Window},
-    {"PERCENT_RANK", DG::Window},    {"CUME_DIST", DG::Window},      {"NTILE", DG::Window},
-    {"LEAD", DG::Window},            {"LAG", DG::Window},            {"FIRST_VALUE", DG::Window},
-    {"LAST_VALUE", DG::Window},      {"NTH_VALUE", DG::Window},
-    {"JSON_EXTRACT", DG::SqlJson},   {"JSON_EXTRACT_SCALAR", DG::SqlJson}, {"JSON_QUERY", DG::SqlJson},
-    {"JSON_VALUE", DG::SqlJson},     {"JSON_ARRAY_LENGTH", DG::SqlJson}, {"JSON_KEYS", DG::SqlJson},
-    {"JSON_TYPE", DG::SqlJson},      {"TO_JSON", DG::SqlJson},       {"PARSE_JSON", DG::SqlJson},
-    {"JSON_OBJECT", DG::SqlJson},    {"JSON_ARRAY", DG::SqlJson},    {"JSON_ARRAYAGG", DG::SqlJson},
-    {"JSON_OBJECTAGG", DG::SqlJson}, {"JSON_TABLE", DG::SqlJson},
+    {"ROW_NUMBER", DG::Window},
+    {"RANK", DG::Window},
+    {"DENSE_RANK", DG::Window},
+    {"PERCENT_RANK", DG::Window},
+    {"CUME_DIST", DG::Window},
+    {"NTILE", DG::Window},
+    {"LEAD", DG::Window},
+    {"LAG", DG::Window},
+    {"FIRST_VALUE", DG::Window},
+    {"LAST_VALUE", DG::Window},
+    {"NTH_VALUE", DG::Window},
+    {"JSON_EXTRACT", DG::SqlJson},
+    {"JSON_EXTRACT_SCALAR", DG::SqlJson},
+    {"JSON_QUERY", DG::SqlJson},
+    {"JSON_VALUE", DG::SqlJson},
+    {"JSON_ARRAY_LENGTH", DG::SqlJson},
+    {"JSON_KEYS", DG::SqlJson},
+    {"JSON_TYPE", DG::SqlJson},
+    {"TO_JSON", DG::SqlJson},
+    {"PARSE_JSON", DG::SqlJson},
+    {"JSON_OBJECT", DG::SqlJson},
+    {"JSON_ARRAY", DG::SqlJson},
+    {"JSON_ARRAYAGG", DG::SqlJson},
+    {"JSON_OBJECTAGG", DG::SqlJson},
+    {"JSON_TABLE", DG::SqlJson},
     {"TRANSLATE", DG::Translate},
 };
 
@@ -230,7 +266,8 @@ constexpr std::string_view kParserGroups[] = {
     "DECOMPRESS_BINARY DECOMPRESS_STRING STRTOK SPLIT_PART SOUNDEX SOUNDEX_P123 RTRIMMED_LENGTH BIT_LENGTH "
     "UNICODE JAROWINKLER_SIMILARITY EDITDISTANCE FACTORIAL SQUARE CBRT SINH COSH TANH ASINH ACOSH ATANH "
     "WIDTH_BUCKET NORMAL UNIFORM ZIPF BITAND BITOR BITXOR BITNOT BITSHIFTLEFT BITSHIFTRIGHT GETBIT SETBIT "
-    "REGEXP_LIKE RLIKE REGEXP_REPLACE REGEXP_SUBSTR REGEXP_SUBSTR_ALL REGEXP_INSTR REGEXP_COUNT GET LIKE ILIKE "
+    "REGEXP_LIKE RLIKE REGEXP_REPLACE REGEXP_SUBSTR REGEXP_SUBSTR_ALL REGEXP_INSTR REGEXP_COUNT GET LIKE "
+    "ILIKE "
     "XMLGET CHECK_XML VECTOR_COSINE_SIMILARITY VECTOR_INNER_PRODUCT VECTOR_L1_DISTANCE VECTOR_L2_DISTANCE "
     "WEEKISO YEAROFWEEK YEAROFWEEKISO MONTHNAME DAYNAME PREVIOUS_DAY CONVERT_TIMEZONE RANDSTR PARSE_URL "
     "PARSE_IP IDENTIFIER EQUAL_NULL IS_NULL_VALUE NULLIFZERO ZEROIFNULL",
@@ -247,7 +284,8 @@ constexpr std::string_view kParserGroups[] = {
     "CHECK_JSON JSON_EXTRACT_PATH_TEXT GET_PATH OBJECT_CONSTRUCT OBJECT_CONSTRUCT_KEEP_NULL OBJECT_INSERT "
     "OBJECT_DELETE OBJECT_PICK ARRAY_CONSTRUCT ARRAY_CONSTRUCT_COMPACT ARRAY_SLICE ARRAY_FLATTEN",
     // 5: argument list, FILTER; aggregate when the name ends in _AGG
-    "AI_AGG AI_SUMMARIZE_AGG AI_CLASSIFY BITMAP_BUCKET_NUMBER BITMAP_CONSTRUCT_AGG BITMAP_COUNT BITMAP_OR_AGG "
+    "AI_AGG AI_SUMMARIZE_AGG AI_CLASSIFY BITMAP_BUCKET_NUMBER BITMAP_CONSTRUCT_AGG BITMAP_COUNT "
+    "BITMAP_OR_AGG "
     "BOOLAND BOOLOR BOOLXOR BOOLXOR_AGG BOOLAND_AGG BOOLOR_AGG",
     // 6: argument list, FILTER; aggregate for HASH_AGG
     "HASH HASH_AGG MD5 MD5_HEX MD5_BINARY SHA1 SHA1_HEX SHA1_BINARY SHA2 SHA2_HEX SHA2_BINARY MINHASH "
@@ -257,9 +295,11 @@ constexpr std::string_view kParserGroups[] = {
     // 8: PERCENTILE
     "PERCENTILE",
     // 9: aggregates over an argument list
-    "APPROX_TOP_K APPROX_TOP_K_ACCUMULATE APPROX_TOP_K_COMBINE APPROX_TOP_K_ESTIMATE APPROX_PERCENTILE_ACCUMULATE "
+    "APPROX_TOP_K APPROX_TOP_K_ACCUMULATE APPROX_TOP_K_COMBINE APPROX_TOP_K_ESTIMATE "
+    "APPROX_PERCENTILE_ACCUMULATE "
     "APPROX_PERCENTILE_COMBINE APPROX_PERCENTILE_ESTIMATE OBJECT_AGG REGR_AVGX REGR_AVGY REGR_COUNT "
-    "REGR_INTERCEPT REGR_R2 REGR_SXX REGR_SXY REGR_SYY REGR_SLOPE REGR_VALX REGR_VALY CORR COVAR_POP COVAR_SAMP",
+    "REGR_INTERCEPT REGR_R2 REGR_SXX REGR_SXY REGR_SYY REGR_SLOPE REGR_VALX REGR_VALY CORR COVAR_POP "
+    "COVAR_SAMP",
     // 10: one-expression aggregates
     "KURTOSIS SKEW",
     // 11: Teradata TRANSLATE
@@ -270,10 +310,12 @@ constexpr std::string_view kAggregateNames =
     "COUNT SUM AVG MIN MAX ARRAY_AGG ARRAY_CONCAT_AGG STRING_AGG GROUP_CONCAT LISTAGG STDDEV STDDEV_POP "
     "STDDEV_SAMP VARIANCE VAR_POP VAR_SAMP BOOL_AND BOOL_OR EVERY BIT_AND BIT_OR BIT_XOR BITWISE_AND_AGG "
     "BITWISE_OR_AGG BITWISE_XOR_AGG CORR COVAR_POP COVAR_SAMP PERCENTILE_CONT PERCENTILE_DISC "
-    "APPROX_COUNT_DISTINCT APPROX_DISTINCT APPROX_PERCENTILE COLLECT_LIST COLLECT_SET COUNT_IF COUNTIF SUM_IF "
+    "APPROX_COUNT_DISTINCT APPROX_DISTINCT APPROX_PERCENTILE COLLECT_LIST COLLECT_SET COUNT_IF COUNTIF "
+    "SUM_IF "
     "SUMIF MEDIAN MODE FIRST LAST ANY_VALUE FIRST_VALUE LAST_VALUE JSON_ARRAYAGG JSON_OBJECTAGG JSONB_AGG "
     "JSONB_OBJECT_AGG JSON_AGG JSON_OBJECT_AGG XMLAGG LOGICAL_AND LOGICAL_OR ARG_MIN ARG_MAX ARGMIN ARGMAX "
-    "MIN_BY MAX_BY REGR_SLOPE REGR_INTERCEPT REGR_COUNT REGR_R2 REGR_AVGX REGR_AVGY REGR_SXX REGR_SYY REGR_SXY "
+    "MIN_BY MAX_BY REGR_SLOPE REGR_INTERCEPT REGR_COUNT REGR_R2 REGR_AVGX REGR_AVGY REGR_SXX REGR_SYY "
+    "REGR_SXY "
     "KURTOSIS SKEWNESS APPROX_QUANTILES APPROX_TOP_COUNT ENTROPY FAVG FSUM RESERVOIR_SAMPLE HISTOGRAM LIST "
     "ARBITRARY";
 
@@ -299,7 +341,8 @@ void for_each_word(std::string_view list, F&& f) {
 template <class V>
 class SortedNames {
  public:
-  SortedNames(std::vector<NameEntry<V>> entries, const char* duplicate_message) : entries_(std::move(entries)) {
+  SortedNames(std::vector<NameEntry<V>> entries, const char* duplicate_message)
+      : entries_(std::move(entries)) {
     std::sort(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     for (std::size_t i = 1; i < entries_.size(); ++i) {
       if (entries_[i].name == entries_[i - 1].name) broken_table(duplicate_message, entries_[i].name);
@@ -336,8 +379,9 @@ const SortedNames<std::string_view>& typed_function_aliases() {
 }
 
 const SortedNames<DG>& typed_dispatch_groups() {
-  static const SortedNames<DG> map(std::vector<NameEntry<DG>>(std::begin(kTypedGroups), std::end(kTypedGroups)),
-                                   "duplicate typed dispatch group name");
+  static const SortedNames<DG> map(
+      std::vector<NameEntry<DG>>(std::begin(kTypedGroups), std::end(kTypedGroups)),
+      "duplicate typed dispatch group name");
   return map;
 }
 
@@ -345,7 +389,9 @@ const SortedNames<std::uint8_t>& parser_dispatch_specs() {
   static const SortedNames<std::uint8_t> map = [] {
     std::vector<NameEntry<std::uint8_t>> v;
     for (std::size_t g = 0; g < std::size(kParserGroups); ++g) {
-      for_each_word(kParserGroups[g], [&](std::string_view name) { v.push_back({name, static_cast<std::uint8_t>(g)}); });
+      for_each_word(kParserGroups[g], [&](std::string_view name) {
+        v.push_back({name, static_cast<std::uint8_t>(g)});
+      });
     }
     return SortedNames<std::uint8_t>(std::move(v), "duplicate parser dispatch entry");
   }();
@@ -388,6 +434,8 @@ std::optional<std::uint8_t> parser_dispatch_group(std::string_view upper_name) {
   return *found;
 }
 
-bool is_aggregate_function_name(std::string_view upper_name) { return aggregate_names().find(upper_name) != nullptr; }
+bool is_aggregate_function_name(std::string_view upper_name) {
+  return aggregate_names().find(upper_name) != nullptr;
+}
 
 }  // namespace tarnwick

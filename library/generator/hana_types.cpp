@@ -18,7 +18,8 @@ bool is_one_of(DialectType d, std::initializer_list<DialectType> set) {
 
 // The four targets with a lossless floating-point equivalent.
 bool has_float_mapping(DialectType d) {
-  return is_one_of(d, {DialectType::PostgreSQL, DialectType::DuckDB, DialectType::Trino, DialectType::Presto});
+  return is_one_of(d,
+                   {DialectType::PostgreSQL, DialectType::DuckDB, DialectType::Trino, DialectType::Presto});
 }
 
 // The target's double-precision type name.

@@ -32,7 +32,9 @@ struct RemappedType {
 
   static RemappedType named(std::string_view n) { return RemappedType{Form::Name, n, 0, 0}; }
   static RemappedType uint8() { return RemappedType{Form::UInt8, {}, 0, 0}; }
-  static RemappedType decimal(std::uint32_t p, std::uint32_t s) { return RemappedType{Form::Decimal, {}, p, s}; }
+  static RemappedType decimal(std::uint32_t p, std::uint32_t s) {
+    return RemappedType{Form::Decimal, {}, p, s};
+  }
 
   // The replacement as a data type: `UInt8`, `Decimal(p, s)`, or a `Custom`
   // type carrying the name.

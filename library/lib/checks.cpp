@@ -81,8 +81,7 @@ Status hana_node(const Expression& node, DialectType target, HanaTypeCheck& type
       return pending::check_hana_select(node, target);
     case K::CreateTable:
       return check_hana_table_scope(node.get<K::CreateTable>(), target);
-    case K::Function:
-    {
+    case K::Function: {
       auto mapped = map_hana_source_function(node.get<K::Function>(), target);
       if (!mapped.ok()) return std::move(mapped).error();
       return {};
@@ -131,8 +130,9 @@ Status hana_node(const Expression& node, DialectType target, HanaTypeCheck& type
     case K::Call:
       return refuse("HANA CALL requires a verified target procedure signature", target);
     case K::AggregateFunction:
-      return refuse("HANA aggregate " + node.get<K::AggregateFunction>().name + " has no verified target mapping",
-                    target);
+      return refuse(
+          "HANA aggregate " + node.get<K::AggregateFunction>().name + " has no verified target mapping",
+          target);
     case K::Hint:
       return refuse("Optimizer hint has no verified target mapping", target);
     case K::RegexpLike:
@@ -219,7 +219,8 @@ std::string_view vertica_construct(const Expression& node, DialectType read, Dia
     case K::Select: {
       if (!from_vertica) return {};
       const ast::Select& s = node.get<K::Select>();
-      if (s.vertica && (s.vertica->timeseries || s.vertica->match_clause)) return "Vertica event-series query";
+      if (s.vertica && (s.vertica->timeseries || s.vertica->match_clause))
+        return "Vertica event-series query";
       if (s.hint) return "Vertica optimizer hint";
       return {};
     }
@@ -291,18 +292,83 @@ namespace {
 
 // The aggregate kinds whose empty-input result ClickHouse writes as a value
 // instead of NULL unless the setting says otherwise.
-constexpr KindSet kClickHouseAggregates{
-    K::Count, K::Sum, K::Avg, K::Min, K::Max, K::GroupConcat, K::StringAgg, K::ListAgg, K::ArrayAgg, K::CountIf,
-    K::SumIf, K::Stddev, K::StddevPop, K::StddevSamp, K::Variance, K::VarPop, K::VarSamp, K::Median, K::Mode,
-    K::First, K::Last, K::AnyValue, K::ApproxDistinct, K::ApproxCountDistinct, K::ApproxPercentile, K::Percentile,
-    K::LogicalAnd, K::LogicalOr, K::Skewness, K::ArrayConcatAgg, K::ArrayUniqueAgg, K::BoolXorAgg,
-    K::PercentileCont, K::PercentileDisc, K::JsonArrayAgg, K::JsonObjectAgg, K::BitwiseAndAgg, K::BitwiseOrAgg,
-    K::BitwiseXorAgg, K::ParameterizedAgg, K::ArgMax, K::ArgMin, K::ApproxTopK, K::ApproxTopKAccumulate,
-    K::ApproxTopKCombine, K::ApproxTopSum, K::ApproxQuantiles, K::Minhash, K::Grouping, K::GroupingId,
-    K::AnonymousAggFunc, K::CombinedAggFunc, K::CombinedParameterizedAgg, K::HashAgg, K::Hll, K::AIAgg,
-    K::ObjectAgg, K::JSONObjectAgg, K::JSONBObjectAgg, K::JSONArrayAgg, K::Quantile, K::ApproxQuantile, K::RegrValx,
-    K::RegrValy, K::RegrAvgy, K::RegrAvgx, K::RegrCount, K::RegrIntercept, K::RegrR2, K::RegrSxx, K::RegrSxy,
-    K::RegrSyy, K::RegrSlope, K::Corr, K::CovarSamp, K::CovarPop, K::AggregateFunction};
+constexpr KindSet kClickHouseAggregates{K::Count,
+                                        K::Sum,
+                                        K::Avg,
+                                        K::Min,
+                                        K::Max,
+                                        K::GroupConcat,
+                                        K::StringAgg,
+                                        K::ListAgg,
+                                        K::ArrayAgg,
+                                        K::CountIf,
+                                        K::SumIf,
+                                        K::Stddev,
+                                        K::StddevPop,
+                                        K::StddevSamp,
+                                        K::Variance,
+                                        K::VarPop,
+                                        K::VarSamp,
+                                        K::Median,
+                                        K::Mode,
+                                        K::First,
+                                        K::Last,
+                                        K::AnyValue,
+                                        K::ApproxDistinct,
+                                        K::ApproxCountDistinct,
+                                        K::ApproxPercentile,
+                                        K::Percentile,
+                                        K::LogicalAnd,
+                                        K::LogicalOr,
+                                        K::Skewness,
+                                        K::ArrayConcatAgg,
+                                        K::ArrayUniqueAgg,
+                                        K::BoolXorAgg,
+                                        K::PercentileCont,
+                                        K::PercentileDisc,
+                                        K::JsonArrayAgg,
+                                        K::JsonObjectAgg,
+                                        K::BitwiseAndAgg,
+                                        K::BitwiseOrAgg,
+                                        K::BitwiseXorAgg,
+                                        K::ParameterizedAgg,
+                                        K::ArgMax,
+                                        K::ArgMin,
+                                        K::ApproxTopK,
+                                        K::ApproxTopKAccumulate,
+                                        K::ApproxTopKCombine,
+                                        K::ApproxTopSum,
+                                        K::ApproxQuantiles,
+                                        K::Minhash,
+                                        K::Grouping,
+                                        K::GroupingId,
+                                        K::AnonymousAggFunc,
+                                        K::CombinedAggFunc,
+                                        K::CombinedParameterizedAgg,
+                                        K::HashAgg,
+                                        K::Hll,
+                                        K::AIAgg,
+                                        K::ObjectAgg,
+                                        K::JSONObjectAgg,
+                                        K::JSONBObjectAgg,
+                                        K::JSONArrayAgg,
+                                        K::Quantile,
+                                        K::ApproxQuantile,
+                                        K::RegrValx,
+                                        K::RegrValy,
+                                        K::RegrAvgy,
+                                        K::RegrAvgx,
+                                        K::RegrCount,
+                                        K::RegrIntercept,
+                                        K::RegrR2,
+                                        K::RegrSxx,
+                                        K::RegrSxy,
+                                        K::RegrSyy,
+                                        K::RegrSlope,
+                                        K::Corr,
+                                        K::CovarSamp,
+                                        K::CovarPop,
+                                        K::AggregateFunction};
 
 bool outer_join_kind(ast::JoinKind k) {
   using J = ast::JoinKind;
@@ -319,7 +385,8 @@ bool has_outer_join(const Expression& node) {
     case K::Select:
       return any_outer_join(node.get<K::Select>().joins);
     case K::Update:
-      return any_outer_join(node.get<K::Update>().table_joins) || any_outer_join(node.get<K::Update>().from_joins);
+      return any_outer_join(node.get<K::Update>().table_joins) ||
+             any_outer_join(node.get<K::Update>().from_joins);
     case K::Delete:
       return any_outer_join(node.get<K::Delete>().joins);
     case K::Join:
@@ -343,7 +410,8 @@ bool null_safe_aggregate(const Expression& node, DialectType read) {
       return read == D::Snowflake;
     case K::AggregateFunction: {
       const std::string& name = node.get<K::AggregateFunction>().name;
-      for (std::string_view n : {"COUNT", "COUNTIF", "COUNT_IF", "APPROX_DISTINCT", "APPROX_COUNT_DISTINCT"}) {
+      for (std::string_view n :
+           {"COUNT", "COUNTIF", "COUNT_IF", "APPROX_DISTINCT", "APPROX_COUNT_DISTINCT"}) {
         if (word_equal(name, n)) return true;
       }
       return name.size() >= 6 && word_equal(std::string_view(name).substr(name.size() - 6), "ornull");
@@ -389,13 +457,16 @@ Status collect_clickhouse_semantic_notes(const Expression& statement, DialectTyp
   walk_preorder(statement, [&](const Expression& node) {
     if (read == D::Snowflake) {
       const Kind k = node.kind();
-      if (k == K::CurrentDate || k == K::CurrentTime || k == K::CurrentTimestamp || k == K::CurrentTimestampLTZ ||
-          k == K::Localtime || k == K::Localtimestamp || k == K::Systimestamp ||
-          unquoted_call_in(node, {"NOW", "GETDATE", "LOCALTIME", "CURRENT_DATE", "CURRENT_TIME", "SYSTIMESTAMP",
-                                  "LOCALTIMESTAMP", "CURRENT_TIMESTAMP", "CURRENT_TIMESTAMP_LTZ"})) {
-        push_unique_message(notes,
-                            "Snowflake current date/time expressions depend on the session TIMEZONE, which cannot "
-                            "be preserved for ClickHouse");
+      if (k == K::CurrentDate || k == K::CurrentTime || k == K::CurrentTimestamp ||
+          k == K::CurrentTimestampLTZ || k == K::Localtime || k == K::Localtimestamp ||
+          k == K::Systimestamp ||
+          unquoted_call_in(node,
+                           {"NOW", "GETDATE", "LOCALTIME", "CURRENT_DATE", "CURRENT_TIME", "SYSTIMESTAMP",
+                            "LOCALTIMESTAMP", "CURRENT_TIMESTAMP", "CURRENT_TIMESTAMP_LTZ"})) {
+        push_unique_message(
+            notes,
+            "Snowflake current date/time expressions depend on the session TIMEZONE, which cannot "
+            "be preserved for ClickHouse");
       }
       const bool week_trunc =
           (node.is(K::DateTrunc) &&
@@ -403,9 +474,10 @@ Status collect_clickhouse_semantic_notes(const Expression& statement, DialectTyp
           (unquoted_call_in(node, {"date_trunc"}) && !node.get<K::Function>().args.empty() &&
            week_unit_word(node.get<K::Function>().args.front()));
       if (week_trunc) {
-        push_unique_message(notes,
-                            "Snowflake DATE_TRUNC with a week unit depends on the session WEEK_START, which cannot "
-                            "be preserved for ClickHouse");
+        push_unique_message(
+            notes,
+            "Snowflake DATE_TRUNC with a week unit depends on the session WEEK_START, which cannot "
+            "be preserved for ClickHouse");
       }
     }
     if (!join_nulls_set && has_outer_join(node)) {
@@ -440,7 +512,8 @@ Status check_regexp_predicates_for_tsql(const Expression& statement, DialectType
 
 bool is_interval_data_type(const ast::DataType& type) {
   if (std::holds_alternative<ast::DataType::Interval>(type.value)) return true;
-  if (const auto* custom = std::get_if<ast::DataType::Custom>(&type.value)) return word_equal(custom->name, "interval");
+  if (const auto* custom = std::get_if<ast::DataType::Custom>(&type.value))
+    return word_equal(custom->name, "interval");
   return false;
 }
 

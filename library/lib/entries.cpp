@@ -48,8 +48,8 @@ Result<Expression> parse_data_type_sql(const Dialect& dialect, std::string_view 
   return Expression::make<Kind::DataType>(std::move(type));
 }
 
-Result<std::vector<Expression>> parse_sql_with_dialect_type(std::string_view sql, DialectType dialect,
-                                                            const std::optional<ComplexityGuardOptions>& guard) {
+Result<std::vector<Expression>> parse_sql_with_dialect_type(
+    std::string_view sql, DialectType dialect, const std::optional<ComplexityGuardOptions>& guard) {
   return parse_sql(dialect_of_type(dialect), sql, effective_limits(guard, dialect));
 }
 

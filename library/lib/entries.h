@@ -37,8 +37,8 @@ Result<std::vector<Expression>> parse_sql_generic(std::string_view sql);
 // One data type (with an optional `;`) as a `DataType` node.
 Result<Expression> parse_data_type_sql(const Dialect& dialect, std::string_view sql,
                                        const std::optional<ComplexityGuardOptions>& guard);
-Result<std::vector<Expression>> parse_sql_with_dialect_type(std::string_view sql, DialectType dialect,
-                                                            const std::optional<ComplexityGuardOptions>& guard);
+Result<std::vector<Expression>> parse_sql_with_dialect_type(
+    std::string_view sql, DialectType dialect, const std::optional<ComplexityGuardOptions>& guard);
 // Exactly one statement, else "Expected 1 statement, found {}" at position 0.
 Result<Expression> parse_one_with_dialect_type(std::string_view sql, DialectType dialect,
                                                const std::optional<ComplexityGuardOptions>& guard);

@@ -53,8 +53,8 @@ Result<std::vector<std::string>> pretty_format_sql(std::string_view sql, const D
   limits.max_input_bytes = options.max_input_bytes;
   limits.max_tokens = options.max_tokens;
   limits.max_ast_nodes = options.max_ast_nodes;
-  Parser parser = Parser::from_owned_tokens(std::move(tokens), ParserOptions{limits, dialect.dialect_type}, nullptr,
-                                            std::make_shared<const std::string>(sql));
+  Parser parser = Parser::from_owned_tokens(std::move(tokens), ParserOptions{limits, dialect.dialect_type},
+                                            nullptr, std::make_shared<const std::string>(sql));
   TW_TRY(std::vector<Expression> statements, parse_statements(parser));
   std::vector<std::string> texts;
   texts.reserve(statements.size());
@@ -65,7 +65,8 @@ Result<std::vector<std::string>> pretty_format_sql(std::string_view sql, const D
   return texts;
 }
 
-Result<std::vector<std::string>> format_sql_with_dialect_name(std::string_view sql, std::string_view dialect_name,
+Result<std::vector<std::string>> format_sql_with_dialect_name(std::string_view sql,
+                                                              std::string_view dialect_name,
                                                               const FormatGuardOptions& options) {
   std::optional<Dialect> dialect = lookup_dialect(dialect_name);
   if (!dialect) return Error::parse("Unknown dialect: " + std::string(dialect_name), 0, 0, 0, 0);

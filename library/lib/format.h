@@ -29,7 +29,8 @@ Result<std::vector<std::string>> pretty_format_sql(std::string_view sql, const D
                                                    const FormatGuardOptions& options);
 // The same with the dialect given by name ("Unknown dialect: {}" as a parse
 // error at position 0 for a name no dialect answers to).
-Result<std::vector<std::string>> format_sql_with_dialect_name(std::string_view sql, std::string_view dialect_name,
+Result<std::vector<std::string>> format_sql_with_dialect_name(std::string_view sql,
+                                                              std::string_view dialect_name,
                                                               const FormatGuardOptions& options);
 
 }  // namespace tarnwick

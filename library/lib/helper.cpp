@@ -79,7 +79,8 @@ bool is_iso_timestamp(std::string_view text) {
   for (;;) {
     const std::size_t colon = time.find(':', pos);
     if (count == 3) return false;
-    fields[count++] = time.substr(pos, colon == std::string_view::npos ? std::string_view::npos : colon - pos);
+    fields[count++] =
+        time.substr(pos, colon == std::string_view::npos ? std::string_view::npos : colon - pos);
     if (colon == std::string_view::npos) break;
     pos = colon + 1;
   }
@@ -146,8 +147,12 @@ ast_json::JsonValue take_first_json_element(ast_json::JsonValue::Array& array) {
 }
 
 Expression make_cast_node(ast::Cast payload) { return Expression::make<Kind::Cast>(std::move(payload)); }
-Expression make_try_cast_node(ast::Cast payload) { return Expression::make<Kind::TryCast>(std::move(payload)); }
-Expression make_safe_cast_node(ast::Cast payload) { return Expression::make<Kind::SafeCast>(std::move(payload)); }
+Expression make_try_cast_node(ast::Cast payload) {
+  return Expression::make<Kind::TryCast>(std::move(payload));
+}
+Expression make_safe_cast_node(ast::Cast payload) {
+  return Expression::make<Kind::SafeCast>(std::move(payload));
+}
 Expression make_like_node(ast::LikeOp payload) { return Expression::make<Kind::Like>(std::move(payload)); }
 Expression make_ilike_node(ast::LikeOp payload) { return Expression::make<Kind::ILike>(std::move(payload)); }
 

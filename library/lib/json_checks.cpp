@@ -32,9 +32,13 @@ template <class T>
 struct is_box<Box<T>> : std::true_type {};
 
 template <class T>
-concept Variant = requires(const T& t) { t.value.index(); };
+concept Variant = requires(const T& t) {
+  t.value.index();
+};
 template <class T>
-concept Record = requires(const T& t) { T::kName; };
+concept Record = requires(const T& t) {
+  T::kName;
+};
 
 // The debug text of a data type value: a variant as its alternative, a
 // record as its name and `{ field: value, ... }` (a record without fields

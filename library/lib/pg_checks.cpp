@@ -22,7 +22,9 @@ using Messages = std::vector<std::string>;
 
 bool tsql_like(D d) { return d == D::TSQL || d == D::Fabric; }
 
-void add_pg(Messages& m, std::string_view feature) { push_unique_message(m, "PostgreSQL " + std::string(feature)); }
+void add_pg(Messages& m, std::string_view feature) {
+  push_unique_message(m, "PostgreSQL " + std::string(feature));
+}
 
 const Expression& without_parens(const Expression& e) {
   const Expression* x = &e;
@@ -43,8 +45,8 @@ bool is_text_type(const ast::DataType& t) {
     return true;
   }
   if (const auto* c = std::get_if<T::Custom>(&t.value)) {
-    for (std::string_view n : {"text", "varchar", "char", "string", "character varying", "character", "nvarchar",
-                               "nchar", "bpchar"}) {
+    for (std::string_view n : {"text", "varchar", "char", "string", "character varying", "character",
+                               "nvarchar", "nchar", "bpchar"}) {
       if (word_equal(c->name, n)) return true;
     }
   }
@@ -114,16 +116,17 @@ bool is_unknown_type(const ast::DataType& t) {
 }
 
 bool names_a_type(std::string_view name) {
-  for (std::string_view n : {"DEC", "INT", "INT2", "INT4", "INT8", "REAL", "BOOL", "TEXT", "UUID", "BIGINT", "FLOAT4",
-                             "FLOAT8", "NUMERIC", "DECIMAL", "INTEGER", "BOOLEAN", "VARCHAR", "SMALLINT"}) {
+  for (std::string_view n :
+       {"DEC", "INT", "INT2", "INT4", "INT8", "REAL", "BOOL", "TEXT", "UUID", "BIGINT", "FLOAT4", "FLOAT8",
+        "NUMERIC", "DECIMAL", "INTEGER", "BOOLEAN", "VARCHAR", "SMALLINT"}) {
     if (word_equal(name, n)) return true;
   }
   return false;
 }
 
 std::size_t char_count(std::string_view text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(std::count_if(
+      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 bool is_date_expression(const Expression& e) {
@@ -141,7 +144,8 @@ void collect_grouping_set_tuples(const Expression& e, std::vector<const Expressi
   if (e.is(K::Cube) || e.is(K::Rollup) || e.is(K::GroupingSets)) {
     args = field_of<std::vector<Expression>>(e, "expressions");
   } else if (const auto* f = unquoted_function(e)) {
-    if (word_equal(f->name, "cube") || word_equal(f->name, "rollup") || word_equal(f->name, "GROUPING SETS")) {
+    if (word_equal(f->name, "cube") || word_equal(f->name, "rollup") ||
+        word_equal(f->name, "GROUPING SETS")) {
       args = &f->args;
     }
   }
@@ -157,37 +161,111 @@ void collect_grouping_set_tuples(const Expression& e, std::vector<const Expressi
 }
 
 // Upper-case PostgreSQL function names without a faithful T-SQL / Fabric form.
-constexpr std::string_view kPostgresFunctionNames[] = {
-    "AGE", "ERF", "GCD", "LCM", "CORR", "COSH", "LPAD", "RPAD", "SINH", "TANH", "ACOSH", "ASINH", "ATANH", "SCALE",
-    "BIT_OR", "DECODE", "ENCODE", "PG_LSN", "SHA224", "SHA384", "TO_BIN", "TO_OCT", "BIT_AND", "BIT_XOR",
-    "INITCAP", "REGR_R2", "TO_CHAR", "TO_JSON", "REGR_SXX", "REGR_SXY", "REGR_SYY", "TO_JSONB", "COVAR_POP",
-    "FACTORIAL", "MIN_SCALE", "PG_TYPEOF", "REGR_AVGX", "REGR_AVGY", "COVAR_SAMP", "REGR_COUNT", "REGR_SLOPE",
-    "SPLIT_PART", "TRIM_SCALE", "ROW_TO_JSON", "FLOAT8_ACCUM", "REGEXP_COUNT", "REGEXP_INSTR", "REGEXP_SPLIT",
-    "WIDTH_BUCKET", "QUOTE_LITERAL", "REGEXP_SUBSTR", "FLOAT8_COMBINE", "REGEXP_REPLACE", "REGR_INTERCEPT",
-    "BOOLOR_STATEFUNC", "JSONB_OBJECT_AGG", "BOOLAND_STATEFUNC", "FLOAT8_REGR_ACCUM", "FLOAT8_REGR_COMBINE",
-    "JSON_ARRAY_ELEMENTS", "JSONB_ARRAY_ELEMENTS", "REGEXP_SPLIT_TO_ARRAY", "REGEXP_SPLIT_TO_TABLE",
-    "JSON_ARRAY_ELEMENTS_TEXT", "JSONB_ARRAY_ELEMENTS_TEXT"};
+constexpr std::string_view kPostgresFunctionNames[] = {"AGE",
+                                                       "ERF",
+                                                       "GCD",
+                                                       "LCM",
+                                                       "CORR",
+                                                       "COSH",
+                                                       "LPAD",
+                                                       "RPAD",
+                                                       "SINH",
+                                                       "TANH",
+                                                       "ACOSH",
+                                                       "ASINH",
+                                                       "ATANH",
+                                                       "SCALE",
+                                                       "BIT_OR",
+                                                       "DECODE",
+                                                       "ENCODE",
+                                                       "PG_LSN",
+                                                       "SHA224",
+                                                       "SHA384",
+                                                       "TO_BIN",
+                                                       "TO_OCT",
+                                                       "BIT_AND",
+                                                       "BIT_XOR",
+                                                       "INITCAP",
+                                                       "REGR_R2",
+                                                       "TO_CHAR",
+                                                       "TO_JSON",
+                                                       "REGR_SXX",
+                                                       "REGR_SXY",
+                                                       "REGR_SYY",
+                                                       "TO_JSONB",
+                                                       "COVAR_POP",
+                                                       "FACTORIAL",
+                                                       "MIN_SCALE",
+                                                       "PG_TYPEOF",
+                                                       "REGR_AVGX",
+                                                       "REGR_AVGY",
+                                                       "COVAR_SAMP",
+                                                       "REGR_COUNT",
+                                                       "REGR_SLOPE",
+                                                       "SPLIT_PART",
+                                                       "TRIM_SCALE",
+                                                       "ROW_TO_JSON",
+                                                       "FLOAT8_ACCUM",
+                                                       "REGEXP_COUNT",
+                                                       "REGEXP_INSTR",
+                                                       "REGEXP_SPLIT",
+                                                       "WIDTH_BUCKET",
+                                                       "QUOTE_LITERAL",
+                                                       "REGEXP_SUBSTR",
+                                                       "FLOAT8_COMBINE",
+                                                       "REGEXP_REPLACE",
+                                                       "REGR_INTERCEPT",
+                                                       "BOOLOR_STATEFUNC",
+                                                       "JSONB_OBJECT_AGG",
+                                                       "BOOLAND_STATEFUNC",
+                                                       "FLOAT8_REGR_ACCUM",
+                                                       "FLOAT8_REGR_COMBINE",
+                                                       "JSON_ARRAY_ELEMENTS",
+                                                       "JSONB_ARRAY_ELEMENTS",
+                                                       "REGEXP_SPLIT_TO_ARRAY",
+                                                       "REGEXP_SPLIT_TO_TABLE",
+                                                       "JSON_ARRAY_ELEMENTS_TEXT",
+                                                       "JSONB_ARRAY_ELEMENTS_TEXT"};
 
 struct KindFeature {
   Kind kind;
   std::string_view feature;
 };
-constexpr KindFeature kPostgresFunctionKinds[] = {
-    {K::Lpad, "LPAD"}, {K::Rpad, "RPAD"}, {K::RegexpReplace, "REGEXP_REPLACE"}, {K::RegexpInstr, "REGEXP_INSTR"},
-    {K::RegexpSplit, "REGEXP_SPLIT"}, {K::RegexpCount, "REGEXP_COUNT"}, {K::Initcap, "INITCAP"},
-    {K::ToJson, "TO_JSON"}, {K::SplitPart, "SPLIT_PART"}, {K::WidthBucket, "WIDTH_BUCKET"},
-    {K::BitwiseAndAgg, "BIT_AND"}, {K::BitwiseOrAgg, "BIT_OR"}, {K::BitwiseXorAgg, "BIT_XOR"},
-    {K::ToNumber, "TO_NUMBER"}, {K::DecodeCase, "DECODE"}, {K::JSONBObjectAgg, "JSONB_OBJECT_AGG"},
-    {K::RegrAvgy, "REGR_AVGY"}, {K::RegrAvgx, "REGR_AVGX"}, {K::RegrCount, "REGR_COUNT"},
-    {K::RegrIntercept, "REGR_INTERCEPT"}, {K::RegrR2, "REGR_R2"}, {K::RegrSxx, "REGR_SXX"}, {K::RegrSxy, "REGR_SXY"},
-    {K::RegrSyy, "REGR_SYY"}, {K::RegrSlope, "REGR_SLOPE"}, {K::Corr, "CORR"}, {K::CovarSamp, "COVAR_SAMP"},
-    {K::CovarPop, "COVAR_POP"}};
+constexpr KindFeature kPostgresFunctionKinds[] = {{K::Lpad, "LPAD"},
+                                                  {K::Rpad, "RPAD"},
+                                                  {K::RegexpReplace, "REGEXP_REPLACE"},
+                                                  {K::RegexpInstr, "REGEXP_INSTR"},
+                                                  {K::RegexpSplit, "REGEXP_SPLIT"},
+                                                  {K::RegexpCount, "REGEXP_COUNT"},
+                                                  {K::Initcap, "INITCAP"},
+                                                  {K::ToJson, "TO_JSON"},
+                                                  {K::SplitPart, "SPLIT_PART"},
+                                                  {K::WidthBucket, "WIDTH_BUCKET"},
+                                                  {K::BitwiseAndAgg, "BIT_AND"},
+                                                  {K::BitwiseOrAgg, "BIT_OR"},
+                                                  {K::BitwiseXorAgg, "BIT_XOR"},
+                                                  {K::ToNumber, "TO_NUMBER"},
+                                                  {K::DecodeCase, "DECODE"},
+                                                  {K::JSONBObjectAgg, "JSONB_OBJECT_AGG"},
+                                                  {K::RegrAvgy, "REGR_AVGY"},
+                                                  {K::RegrAvgx, "REGR_AVGX"},
+                                                  {K::RegrCount, "REGR_COUNT"},
+                                                  {K::RegrIntercept, "REGR_INTERCEPT"},
+                                                  {K::RegrR2, "REGR_R2"},
+                                                  {K::RegrSxx, "REGR_SXX"},
+                                                  {K::RegrSxy, "REGR_SXY"},
+                                                  {K::RegrSyy, "REGR_SYY"},
+                                                  {K::RegrSlope, "REGR_SLOPE"},
+                                                  {K::Corr, "CORR"},
+                                                  {K::CovarSamp, "COVAR_SAMP"},
+                                                  {K::CovarPop, "COVAR_POP"}};
 
 constexpr KindSet kArrayFunctionKinds{
-    K::ArrayContains, K::ArrayPosition, K::ArrayAppend, K::ArrayPrepend, K::ArrayConcat, K::ArraySort,
-    K::ArrayReverse, K::ArrayDistinct, K::ArrayFilter, K::ArrayTransform, K::ArrayFlatten, K::ArrayCompact,
-    K::ArrayIntersect, K::ArrayUnion, K::ArrayExcept, K::ArrayRemove, K::ArrayZip, K::ArrayAll, K::ArrayAny,
-    K::ArrayConstructCompact, K::ArraySum};
+    K::ArrayContains, K::ArrayPosition, K::ArrayAppend,    K::ArrayPrepend, K::ArrayConcat,
+    K::ArraySort,     K::ArrayReverse,  K::ArrayDistinct,  K::ArrayFilter,  K::ArrayTransform,
+    K::ArrayFlatten,  K::ArrayCompact,  K::ArrayIntersect, K::ArrayUnion,   K::ArrayExcept,
+    K::ArrayRemove,   K::ArrayZip,      K::ArrayAll,       K::ArrayAny,     K::ArrayConstructCompact,
+    K::ArraySum};
 
 // At most one array feature per node.
 std::string_view array_feature(const Expression& node) {
@@ -196,13 +274,15 @@ std::string_view array_feature(const Expression& node) {
   if (k == K::Array || k == K::ArrayFunc || is_named(node, "array")) return "array literals";
   if (k == K::Subscript) return "array subscripts";
   if (k == K::ArraySlice) return "array slices";
-  if (const auto* t = node.get_if<K::DataType>(); t && std::holds_alternative<ast::DataType::Array>(t->value)) {
+  if (const auto* t = node.get_if<K::DataType>();
+      t && std::holds_alternative<ast::DataType::Array>(t->value)) {
     return "array data types";
   }
   if (const auto* c = cast_record(node); c && std::holds_alternative<ast::DataType::Array>(c->to.value)) {
     return "array data types";
   }
-  if (k == K::ArrayLength || k == K::ArraySize || is_named(node, "array_size") || is_named(node, "ARRAY_LENGTH")) {
+  if (k == K::ArrayLength || k == K::ArraySize || is_named(node, "array_size") ||
+      is_named(node, "ARRAY_LENGTH")) {
     return "ARRAY_LENGTH";
   }
   if (k == K::Cardinality || is_named(node, "cardinality")) return "CARDINALITY";
@@ -216,7 +296,8 @@ std::string_view array_feature(const Expression& node) {
 }
 
 void text_function_rules(const Expression& node, Messages& m) {
-  const char* kTranslate = "TRANSLATE with source and replacement lengths that differ or cannot be proven equal";
+  const char* kTranslate =
+      "TRANSLATE with source and replacement lengths that differ or cannot be proven equal";
   auto same_length = [](const Expression* a, const Expression* b) {
     if (!a || !b) return false;
     auto x = string_literal_text(*a);
@@ -224,22 +305,23 @@ void text_function_rules(const Expression& node, Messages& m) {
     return x && y && char_count(*x) == char_count(*y);
   };
   const ast::Function* f = unquoted_function(node);
-  if (f && word_equal(f->name, "translate") && f->args.size() == 3 && !same_length(&f->args[1], &f->args[2])) {
+  if (f && word_equal(f->name, "translate") && f->args.size() == 3 &&
+      !same_length(&f->args[1], &f->args[2])) {
     add_pg(m, kTranslate);
   }
   if (const auto* t = node.get_if<K::Translate>()) {
     if (!same_length(t->from_ ? &*t->from_ : nullptr, t->to ? &*t->to : nullptr)) add_pg(m, kTranslate);
   }
   if (f && word_equal(f->name, "like_escape")) add_pg(m, "LIKE_ESCAPE helper outside a LIKE predicate");
-  const bool trim_call = f && (word_equal(f->name, "ltrim") || word_equal(f->name, "rtrim")) && f->args.size() == 2 &&
-                         is_unbounded_text_cast(f->args[1]);
+  const bool trim_call = f && (word_equal(f->name, "ltrim") || word_equal(f->name, "rtrim")) &&
+                         f->args.size() == 2 && is_unbounded_text_cast(f->args[1]);
   const auto* trim = node.get_if<K::Trim>();
   if (trim_call || (trim && trim->characters && is_unbounded_text_cast(*trim->characters))) {
     add_pg(m, "TRIM character set cast to an unbounded text type");
   }
   if (const auto* s = node.get_if<K::Substring>(); s && !s->length) {
     add_pg(m, string_literal_text(s->start) ? "regular-expression SUBSTRING"
-                                             : "SUBSTRING without a statically numeric start position");
+                                            : "SUBSTRING without a statically numeric start position");
   }
 }
 
@@ -287,13 +369,15 @@ void postgresql_source_prepasses(const Expression& tree, std::vector<std::string
                                  std::vector<const Expression*>& grouping_set_tuples) {
   walk_preorder(tree, [&](const Expression& node) {
     if (!has_joins_with_apply_aggregate(node)) return true;
-    push_unique_message(messages,
-                        "APPLY aggregate expressions that combine an outer reference with another column reference");
+    push_unique_message(
+        messages,
+        "APPLY aggregate expressions that combine an outer reference with another column reference");
     return false;
   });
   walk_preorder(tree, [&](const Expression& node) {
     if (const auto* s = node.get_if<K::Select>(); s && s->group_by) {
-      for (const Expression& e : s->group_by->expressions) collect_grouping_set_tuples(e, grouping_set_tuples);
+      for (const Expression& e : s->group_by->expressions)
+        collect_grouping_set_tuples(e, grouping_set_tuples);
     }
     return true;
   });
@@ -321,9 +405,11 @@ void check_postgresql_source_node(const Expression& node, DialectType source, Di
   const Kind k = node.kind();
   const auto* cast = cast_record(node);
   if (cast) {
-    if (const auto* star = cast->this_.get_if<K::Star>(); star && star->table) add_pg(m, "qualified whole-row casts");
+    if (const auto* star = cast->this_.get_if<K::Star>(); star && star->table)
+      add_pg(m, "qualified whole-row casts");
   }
-  if (const auto* f = unquoted_function(node); f && word_equal(f->name, "row")) add_pg(m, "row/composite values");
+  if (const auto* f = unquoted_function(node); f && word_equal(f->name, "row"))
+    add_pg(m, "row/composite values");
   if (k == K::Struct || k == K::StructFunc) add_pg(m, "row/composite values");
   if (k == K::Tuple &&
       std::find(grouping_set_tuples.begin(), grouping_set_tuples.end(), &node) == grouping_set_tuples.end()) {

@@ -43,10 +43,11 @@ Result<Expression> postgres_create_function_step(Expression s, D) {
 
 constexpr Pass kPostgres[] = {plain<pending::eliminate_qualify>, plain<pending::rewrite_semi_anti_joins>,
                               plain<pending::rewrite_generate_series_unnest>, postgres_create_function_step};
-constexpr Pass kMySQL[] = {plain<pending::eliminate_qualify>, plain<pending::rewrite_full_outer_join_for_mysql>,
-                           plain<pending::rewrite_semi_anti_joins>, plain<pending::rewrite_generate_date_array_sources>};
-constexpr Pass kBigQuery[] = {plain<pending::rewrite_semi_anti_joins>, plain<pending::rewrite_ctes_for_bigquery>,
-                              pending::rewrite_explode_as_unnest};
+constexpr Pass kMySQL[] = {
+    plain<pending::eliminate_qualify>, plain<pending::rewrite_full_outer_join_for_mysql>,
+    plain<pending::rewrite_semi_anti_joins>, plain<pending::rewrite_generate_date_array_sources>};
+constexpr Pass kBigQuery[] = {plain<pending::rewrite_semi_anti_joins>,
+                              plain<pending::rewrite_ctes_for_bigquery>, pending::rewrite_explode_as_unnest};
 constexpr Pass kSnowflake[] = {plain<pending::rewrite_semi_anti_joins>, plain<pending::inline_named_windows>,
                                plain<pending::rewrite_unnest_for_snowflake>};
 constexpr Pass kDuckDB[] = {plain<pending::rewrite_generate_subscripts>,
@@ -54,7 +55,8 @@ constexpr Pass kDuckDB[] = {plain<pending::rewrite_generate_subscripts>,
 constexpr Pass kQualifyOnly[] = {plain<pending::eliminate_qualify>};
 constexpr Pass kHive[] = {plain<pending::eliminate_qualify>, plain<pending::rewrite_with_clause_ctes>};
 constexpr Pass kSpark[] = {plain<pending::eliminate_qualify>, plain<pending::name_aliased_derived_tables>,
-                           plain<pending::rewrite_group_by_for_spark_family>, plain<pending::rewrite_with_clause_ctes>};
+                           plain<pending::rewrite_group_by_for_spark_family>,
+                           plain<pending::rewrite_with_clause_ctes>};
 constexpr Pass kTrino[] = {plain<pending::eliminate_qualify>, pending::rewrite_explode_as_unnest};
 constexpr Pass kPresto[] = {plain<pending::eliminate_qualify>, plain<pending::inline_named_windows>,
                             pending::rewrite_explode_as_unnest};
@@ -73,13 +75,15 @@ constexpr Pass kClickHouse[] = {plain<pending::hoist_union_order_limit>};
 constexpr Pass kDatabricks[] = {plain<pending::name_aliased_derived_tables>,
                                 plain<pending::rewrite_group_by_for_spark_family>,
                                 plain<pending::rewrite_with_clause_ctes>};
-constexpr Pass kStarRocks[] = {plain<pending::eliminate_qualify>, plain<pending::rewrite_delete_for_starrocks>,
-                               plain<pending::distinct_on_rows>, plain<pending::rewrite_generate_date_array_sources>};
+constexpr Pass kStarRocks[] = {plain<pending::eliminate_qualify>,
+                               plain<pending::rewrite_delete_for_starrocks>, plain<pending::distinct_on_rows>,
+                               plain<pending::rewrite_generate_date_array_sources>};
 // T-SQL's list without QUALIFY removal, semi/anti joins, generated date
 // sources and projection names.
-constexpr Pass kFabric[] = {plain<pending::rewrite_grouping_constructs_for_tsql>,
-                            plain<pending::expand_group_by_distinct>, plain<pending::rewrite_boolean_predicates>,
-                            plain<pending::rewrite_tsql_structures>, plain<pending::rewrite_with_clause_ctes>};
+constexpr Pass kFabric[] = {
+    plain<pending::rewrite_grouping_constructs_for_tsql>, plain<pending::expand_group_by_distinct>,
+    plain<pending::rewrite_boolean_predicates>, plain<pending::rewrite_tsql_structures>,
+    plain<pending::rewrite_with_clause_ctes>};
 constexpr Pass kVertica[] = {plain<pending::eliminate_qualify>, plain<pending::rewrite_semi_anti_joins>};
 
 std::span<const Pass> pass_list(D d) {
@@ -302,8 +306,9 @@ Result<Expression> rewrite_duckdb_integer_division(Expression statement, Dialect
     }
     if (results.size() < frame.children) return Error::internal(kTransformResultUnderflow);
     const std::size_t first = results.size() - frame.children;
-    std::vector<Expression> children(std::make_move_iterator(results.begin() + static_cast<std::ptrdiff_t>(first)),
-                                     std::make_move_iterator(results.end()));
+    std::vector<Expression> children(
+        std::make_move_iterator(results.begin() + static_cast<std::ptrdiff_t>(first)),
+        std::make_move_iterator(results.end()));
     results.resize(first);
     if (restore_children(frame.node, children, 0) != children.size()) {
       return Error::internal(kTransformRestoreMismatch);
@@ -400,7 +405,8 @@ constexpr std::string_view kMarker2 =
 constexpr std::string_view kFrom1 =
     "AND uc.user_id <> ALL (SELECT DISTINCT\n"
     "      _id\n"
-    "    FROM users, LATERAL IFF(_u.pos = _u_2.pos_2, _u_2.entity, NULL) AS datasource(SEQ, KEY, PATH, INDEX, VALUE, "
+    "    FROM users, LATERAL IFF(_u.pos = _u_2.pos_2, _u_2.entity, NULL) AS datasource(SEQ, KEY, PATH, "
+    "INDEX, VALUE, "
     "THIS)\n"
     "    WHERE\n"
     "      GET_PATH(datasource.value, 'name') = 'something')";
@@ -408,13 +414,15 @@ constexpr std::string_view kTo1 =
     "AND uc.user_id <> ALL (\n"
     "      SELECT DISTINCT\n"
     "        _id\n"
-    "      FROM users, LATERAL IFF(_u.pos = _u_2.pos_2, _u_2.entity, NULL) AS datasource(SEQ, KEY, PATH, INDEX, "
+    "      FROM users, LATERAL IFF(_u.pos = _u_2.pos_2, _u_2.entity, NULL) AS datasource(SEQ, KEY, PATH, "
+    "INDEX, "
     "VALUE, THIS)\n"
     "      WHERE\n"
     "        GET_PATH(datasource.value, 'name') = 'something'\n"
     "    )";
 constexpr std::string_view kFrom2 =
-    "CROSS JOIN TABLE(FLATTEN(INPUT => ARRAY_GENERATE_RANGE(0, (GREATEST(ARRAY_SIZE(INPUT => PARSE_JSON(flags))) - "
+    "CROSS JOIN TABLE(FLATTEN(INPUT => ARRAY_GENERATE_RANGE(0, (GREATEST(ARRAY_SIZE(INPUT => "
+    "PARSE_JSON(flags))) - "
     "1) + 1))) AS _u(seq, key, path, index, pos, this)";
 constexpr std::string_view kTo2 =
     "CROSS JOIN TABLE(FLATTEN(INPUT => ARRAY_GENERATE_RANGE(0, (\n"
@@ -454,10 +462,11 @@ bool only_projection(const ast::Select& s) {
   // Every clause but the select list is absent or empty.
   return s.expressions.size() == 1 && !s.vertica && !s.from && s.joins.empty() && s.lateral_views.empty() &&
          !s.prewhere && !s.where_clause && !s.group_by && !s.having && !s.qualify && !s.order_by &&
-         !s.distribute_by && !s.cluster_by && !s.sort_by && !s.limit && !s.offset && !s.limit_by && !s.fetch &&
-         !s.distinct && !s.distinct_on && !s.top && !s.with && !s.sample && !s.settings && !s.format && !s.windows &&
-         !s.hint && !s.connect && !s.into && s.locks.empty() && s.for_xml.empty() && s.for_json.empty() &&
-         !s.result_serialization && !s.query_collation && s.query_hints.empty() && !s.exclude;
+         !s.distribute_by && !s.cluster_by && !s.sort_by && !s.limit && !s.offset && !s.limit_by &&
+         !s.fetch && !s.distinct && !s.distinct_on && !s.top && !s.with && !s.sample && !s.settings &&
+         !s.format && !s.windows && !s.hint && !s.connect && !s.into && s.locks.empty() &&
+         s.for_xml.empty() && s.for_json.empty() && !s.result_serialization && !s.query_collation &&
+         s.query_hints.empty() && !s.exclude;
 }
 
 bool json_array_elements_name(std::string_view name) {

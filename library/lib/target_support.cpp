@@ -29,7 +29,9 @@ bool in(D d, std::initializer_list<D> set) {
   return false;
 }
 bool tsql_like(D d) { return in(d, {D::TSQL, D::Fabric}); }
-bool unnest_capable(D d) { return in(d, {D::PostgreSQL, D::BigQuery, D::DuckDB, D::Trino, D::Presto, D::Athena}); }
+bool unnest_capable(D d) {
+  return in(d, {D::PostgreSQL, D::BigQuery, D::DuckDB, D::Trino, D::Presto, D::Athena});
+}
 bool explode_capable(D d) { return in(d, {D::Hive, D::Spark, D::Databricks}); }
 bool lacks_array_agg(D d) { return in(d, {D::MySQL, D::SQLite, D::TSQL, D::Oracle, D::Fabric}); }
 
@@ -43,8 +45,8 @@ void snowflake_rules(const Expression& node, Messages& m) {
     add(m, "Snowflake TRY_TO_DOUBLE with a format model");
   }
   const auto* to_number = node.get_if<K::ToNumber>();
-  if (is_named(node, "TRY_TO_NUMBER") || is_named(node, "TRY_TO_DECIMAL") || is_named(node, "TRY_TO_NUMERIC") ||
-      (to_number && to_number->safe)) {
+  if (is_named(node, "TRY_TO_NUMBER") || is_named(node, "TRY_TO_DECIMAL") ||
+      is_named(node, "TRY_TO_NUMERIC") || (to_number && to_number->safe)) {
     add(m, "Snowflake TRY_TO_NUMBER decimal conversion semantics");
   }
   if (is_named(node, "flatten")) add(m, "Snowflake FLATTEN table-function semantics");
@@ -180,7 +182,8 @@ const ast::WindowFrame* frame_of(const Expression& node) {
 
 bool value_bound(const ast::WindowFrameBound& b) {
   using B = ast::WindowFrameBound;
-  return !std::holds_alternative<B::CurrentRow>(b.value) && !std::holds_alternative<B::UnboundedPreceding>(b.value) &&
+  return !std::holds_alternative<B::CurrentRow>(b.value) &&
+         !std::holds_alternative<B::UnboundedPreceding>(b.value) &&
          !std::holds_alternative<B::UnboundedFollowing>(b.value);
 }
 

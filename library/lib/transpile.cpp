@@ -28,7 +28,9 @@ bool in(D d, std::initializer_list<D> set) {
 bool tsql_like(D d) { return in(d, {D::TSQL, D::Fabric}); }
 bool pg_like(D d) { return in(d, {D::PostgreSQL, D::CockroachDB}); }
 // The sources whose ORDER BY ALL and set-operation forms the target may lack.
-bool target_rewrite_source(D d) { return in(d, {D::Snowflake, D::DuckDB, D::Spark, D::ClickHouse, D::Databricks}); }
+bool target_rewrite_source(D d) {
+  return in(d, {D::Snowflake, D::DuckDB, D::Spark, D::ClickHouse, D::Databricks});
+}
 
 // A read-only check as a step: the statement goes on unchanged.
 template <auto Check>
@@ -49,7 +51,8 @@ constexpr TranspileStage kStages[] = {
        return check_hana_source_constructs(s, c.write.settings->target_dialect.value_or(c.write_kind()));
      }>},
     // Vertica preparation.
-    {"normalize_vertica_source", [](C c) { return c.read_kind() == D::Vertica && c.write_kind() != D::Vertica; },
+    {"normalize_vertica_source",
+     [](C c) { return c.read_kind() == D::Vertica && c.write_kind() != D::Vertica; },
      [](Expression s, C c) { return pending::normalize_vertica_source(std::move(s), c.write_kind()); }},
     {"rewrite_countif_for_vertica",
      [](C c) { return c.read_kind() == D::BigQuery && c.write_kind() == D::Vertica; },
@@ -59,9 +62,12 @@ constexpr TranspileStage kStages[] = {
      checked<[](const Expression& s, C c) { return check_vertica_locks(s, c.read_kind(), c.write_kind()); }>},
     {"check_vertica_constructs",
      [](C c) {
-       return (c.read_kind() == D::Vertica || c.write_kind() == D::Vertica) && c.read_kind() != c.write_kind();
+       return (c.read_kind() == D::Vertica || c.write_kind() == D::Vertica) &&
+              c.read_kind() != c.write_kind();
      },
-     checked<[](const Expression& s, C c) { return check_vertica_constructs(s, c.read_kind(), c.write_kind()); }>},
+     checked<[](const Expression& s, C c) {
+       return check_vertica_constructs(s, c.read_kind(), c.write_kind());
+     }>},
     {"rewrite_duckdb_integer_division",
      [](C c) { return c.read_kind() == D::DuckDB && c.write_kind() != D::DuckDB; },
      [](Expression s, C c) { return rewrite_duckdb_integer_division(std::move(s), c.write_kind()); }},
@@ -71,7 +77,9 @@ constexpr TranspileStage kStages[] = {
                                       !target_rewrite_source(c.write_kind()), c.read_kind(), c.write_kind());
      }},
     {"clickhouse_semantic_notes",
-     [](C c) { return c.read_kind() != D::ClickHouse && c.write_kind() == D::ClickHouse && c.at_least_raise(); },
+     [](C c) {
+       return c.read_kind() != D::ClickHouse && c.write_kind() == D::ClickHouse && c.at_least_raise();
+     },
      checked<[](const Expression& s, C c) {
        return collect_clickhouse_semantic_notes(s, c.read_kind(), c.options);
      }>},
@@ -79,12 +87,10 @@ constexpr TranspileStage kStages[] = {
      [](C c) { return c.at_least_raise() && pg_like(c.read_kind()) && tsql_like(c.write_kind()); },
      checked<[](const Expression& s, C c) { return check_regexp_predicates_for_tsql(s, c.write_kind()); }>},
     // Target checks made before the rewrites.
-    {"check_json_constructor_returning", [](C) { return true; },
-     checked<[](const Expression& s, C c) {
+    {"check_json_constructor_returning", [](C) { return true; }, checked<[](const Expression& s, C c) {
        return check_json_constructor_returning(s, c.read_kind(), c.write_kind(), c.options);
      }>},
-    {"check_json_agg_modifiers", [](C) { return true; },
-     checked<[](const Expression& s, C c) {
+    {"check_json_agg_modifiers", [](C) { return true; }, checked<[](const Expression& s, C c) {
        return check_json_agg_modifiers(s, c.read_kind(), c.write_kind(), c.options);
      }>},
     // The read dialect's own rewrites.
@@ -112,7 +118,8 @@ constexpr TranspileStage kStages[] = {
     // Cross-dialect normalization, strict under raise and immediate.
     {"normalize_between_dialects", [](C) { return true; },
      [](Expression s, C c) {
-       return pending::normalize_between_dialects(std::move(s), c.read_kind(), c.write_kind(), c.at_least_raise());
+       return pending::normalize_between_dialects(std::move(s), c.read_kind(), c.write_kind(),
+                                                  c.at_least_raise());
      }},
     // Write-side passes.
     {"rewrite_date_bucket_for_tsql", [](C c) { return tsql_like(c.write_kind()); },
@@ -138,31 +145,43 @@ constexpr TranspileStage kStages[] = {
      },
      [](Expression s, C) { return pending::rewrite_bigquery_unnest_select(std::move(s)); }},
     {"rewrite_bigquery_unnest_alias",
-     [](C c) { return c.read_kind() == D::BigQuery && in(c.write_kind(), {D::BigQuery, D::Redshift}); },
+     [](C c) {
+       return c.read_kind() == D::BigQuery && in(c.write_kind(), {D::BigQuery, D::Redshift});
+     },
      [](Expression s, C) { return pending::rewrite_bigquery_unnest_alias(std::move(s)); }},
     {"rewrite_bigquery_select_for_redshift",
      [](C c) { return c.read_kind() == D::BigQuery && c.write_kind() == D::Redshift; },
      [](Expression s, C) { return pending::rewrite_bigquery_select_for_redshift(std::move(s)); }},
     {"rewrite_unnest_joins_for_trino",
      [](C c) {
-       return in(c.read_kind(), {D::PostgreSQL, D::Redshift}) && in(c.write_kind(), {D::Trino, D::Presto, D::Athena});
+       return in(c.read_kind(), {D::PostgreSQL, D::Redshift}) &&
+              in(c.write_kind(), {D::Trino, D::Presto, D::Athena});
      },
      [](Expression s, C) { return pending::rewrite_unnest_joins_for_trino(std::move(s)); }},
     {"distinct_on_rewrite", [](C) { return true; },
-     [](Expression s, C c) { return pending::distinct_on_rewrite(std::move(s), c.write_kind(), c.read_kind()); }},
+     [](Expression s, C c) {
+       return pending::distinct_on_rewrite(std::move(s), c.write_kind(), c.read_kind());
+     }},
     {"rewrite_generate_date_array_for_snowflake", [](C c) { return c.write_kind() == D::Snowflake; },
      [](Expression s, C) { return pending::rewrite_generate_date_array_for_snowflake(std::move(s)); }},
     {"rewrite_unnest_for_hive_family",
-     [](C c) { return in(c.write_kind(), {D::Hive, D::Spark, D::Databricks}); },
+     [](C c) {
+       return in(c.write_kind(), {D::Hive, D::Spark, D::Databricks});
+     },
      [](Expression s, C) { return pending::rewrite_unnest_for_hive_family(std::move(s)); }},
-    {"hoist_union_order_limit", [](C c) { return in(c.write_kind(), {D::TSQL, D::ClickHouse}); },
+    {"hoist_union_order_limit",
+     [](C c) {
+       return in(c.write_kind(), {D::TSQL, D::ClickHouse});
+     },
      [](Expression s, C) { return pending::hoist_union_order_limit(std::move(s)); }},
-    {"rewrite_boolean_literals_for_tsql", [](C c) { return pg_like(c.read_kind()) && tsql_like(c.write_kind()); },
+    {"rewrite_boolean_literals_for_tsql",
+     [](C c) { return pg_like(c.read_kind()) && tsql_like(c.write_kind()); },
      [](Expression s, C) { return pending::rewrite_boolean_literals_for_tsql(std::move(s)); }},
     {"rewrite_postgres_casts_for_tsql",
      [](C c) { return c.read_kind() == D::PostgreSQL && tsql_like(c.write_kind()); },
      [](Expression s, C) { return pending::rewrite_postgres_casts_for_tsql(std::move(s)); }},
-    {"rewrite_trim_functions_for_tsql", [](C c) { return pg_like(c.read_kind()) && tsql_like(c.write_kind()); },
+    {"rewrite_trim_functions_for_tsql",
+     [](C c) { return pg_like(c.read_kind()) && tsql_like(c.write_kind()); },
      [](Expression s, C) { return pending::rewrite_trim_functions_for_tsql(std::move(s)); }},
     {"rewrite_count_as_count_big", [](C c) { return tsql_like(c.write_kind()) && !tsql_like(c.read_kind()); },
      [](Expression s, C) { return pending::rewrite_count_as_count_big(std::move(s)); }},
@@ -173,7 +192,9 @@ constexpr TranspileStage kStages[] = {
      [](Expression s, C) { return pending::rewrite_tsql_queries(std::move(s)); }},
     {"rewrite_postgres_functions_for_tsql",
      [](C c) { return pg_like(c.read_kind()) && tsql_like(c.write_kind()); },
-     [](Expression s, C c) { return pending::rewrite_postgres_functions_for_tsql(std::move(s), c.write_kind()); }},
+     [](Expression s, C c) {
+       return pending::rewrite_postgres_functions_for_tsql(std::move(s), c.write_kind());
+     }},
     {"drop_only_table_flags", [](C c) { return c.read_kind() == D::PostgreSQL && tsql_like(c.write_kind()); },
      [](Expression s, C) { return clear_table_only(std::move(s)); }},
     // The write dialect's own rewrites, always.
@@ -198,8 +219,7 @@ constexpr TranspileStage kStages[] = {
        return rewrite_tsql_order_by_offsets(std::move(t));
      }},
     // The checks of the write dialect on the finished tree.
-    {"check_target_support", [](C) { return true; },
-     checked<[](const Expression& s, C c) {
+    {"check_target_support", [](C) { return true; }, checked<[](const Expression& s, C c) {
        return check_target_support(s, c.read_kind(), c.write_kind(), c.options);
      }>},
 };
@@ -242,12 +262,14 @@ Result<std::string> transpile_statement(const StatementContext& context, Express
     if (!stage.applies(context)) continue;
     TW_TRY(statement, stage.run(std::move(statement), context));
   }
-  TW_TRY(std::string text, generate_sql_with_options(context.write, statement, context.read_kind(), context.options));
+  TW_TRY(std::string text,
+         generate_sql_with_options(context.write, statement, context.read_kind(), context.options));
   if (touches_up_pretty_output(context)) text = touch_up_snowflake_pretty_output(std::move(text));
   return text;
 }
 
-ComplexityGuardOptions transpile_limits(const ComplexityGuardOptions& limits, DialectType read, DialectType write) {
+ComplexityGuardOptions transpile_limits(const ComplexityGuardOptions& limits, DialectType read,
+                                        DialectType write) {
   ComplexityGuardOptions effective = limits;
   const bool all_defaults = limits == ComplexityGuardOptions{};
   if (all_defaults && (read == D::ClickHouse || write == D::ClickHouse)) {
@@ -256,8 +278,8 @@ ComplexityGuardOptions transpile_limits(const ComplexityGuardOptions& limits, Di
   return effective;
 }
 
-Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_view sql, const Dialect& write,
-                                               const TranspileOptions& options) {
+Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_view sql,
+                                               const Dialect& write, const TranspileOptions& options) {
   StatementContext context{read, write, options};
   context.options.limits = transpile_limits(options.limits, read.dialect_type, write.dialect_type);
   // The size check comes before any other work, the vector-operator scan

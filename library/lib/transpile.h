@@ -49,12 +49,13 @@ Result<std::string> transpile_statement(const StatementContext& context, Express
 // SQL text of `read` into texts of `write`, one per statement. With both
 // dialects generic a statement only goes through the target-support checks
 // and generation.
-Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_view sql, const Dialect& write,
-                                               const TranspileOptions& options);
+Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_view sql,
+                                               const Dialect& write, const TranspileOptions& options);
 
 // The ClickHouse adjustment of a request's limits: when all seven are at
 // their defaults and either dialect is clickhouse, the tree depth and call
 // depth limits become 4096 and 512.
-ComplexityGuardOptions transpile_limits(const ComplexityGuardOptions& limits, DialectType read, DialectType write);
+ComplexityGuardOptions transpile_limits(const ComplexityGuardOptions& limits, DialectType read,
+                                        DialectType write);
 
 }  // namespace tarnwick

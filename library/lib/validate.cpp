@@ -14,12 +14,44 @@ namespace {
 
 using K = Kind;
 
-constexpr KindSet kStatementKinds{
-    K::Select, K::Union, K::Intersect, K::Except, K::Subquery, K::PipeOperator, K::Pivot, K::Unpivot, K::Values,
-    K::Insert, K::Update, K::Delete, K::Copy, K::Put, K::TryCatch, K::Upsert, K::Call, K::Merge, K::ReturnStmt,
-    K::Refresh, K::LockingStatement, K::TruncateTable, K::Attach, K::Detach, K::Install, K::Summarize, K::Declare,
-    K::Set, K::Transaction, K::Commit, K::Rollback, K::AlterSession, K::Analyze, K::AnalyzeStatistics,
-    K::AnalyzeHistogram, K::AnalyzeSample, K::AnalyzeListChainedRows, K::AnalyzeDelete};
+constexpr KindSet kStatementKinds{K::Select,
+                                  K::Union,
+                                  K::Intersect,
+                                  K::Except,
+                                  K::Subquery,
+                                  K::PipeOperator,
+                                  K::Pivot,
+                                  K::Unpivot,
+                                  K::Values,
+                                  K::Insert,
+                                  K::Update,
+                                  K::Delete,
+                                  K::Copy,
+                                  K::Put,
+                                  K::TryCatch,
+                                  K::Upsert,
+                                  K::Call,
+                                  K::Merge,
+                                  K::ReturnStmt,
+                                  K::Refresh,
+                                  K::LockingStatement,
+                                  K::TruncateTable,
+                                  K::Attach,
+                                  K::Detach,
+                                  K::Install,
+                                  K::Summarize,
+                                  K::Declare,
+                                  K::Set,
+                                  K::Transaction,
+                                  K::Commit,
+                                  K::Rollback,
+                                  K::AlterSession,
+                                  K::Analyze,
+                                  K::AnalyzeStatistics,
+                                  K::AnalyzeHistogram,
+                                  K::AnalyzeSample,
+                                  K::AnalyzeListChainedRows,
+                                  K::AnalyzeDelete};
 
 ValidationOutcome one_error(ValidationDiagnostic d) {
   ValidationOutcome outcome;
@@ -105,7 +137,8 @@ bool is_statement_expression(const Expression& tree) {
   return kStatementKinds.has(k) || (k >= K::CreateTable && k <= K::Raw);
 }
 
-std::variant<std::vector<Expression>, ValidationOutcome> check_syntax(std::string_view sql, const Dialect& dialect,
+std::variant<std::vector<Expression>, ValidationOutcome> check_syntax(std::string_view sql,
+                                                                      const Dialect& dialect,
                                                                       const ValidateOptions& options) {
   const ComplexityGuardOptions limits = effective_limits(options.complexity_guard, dialect.dialect_type);
   Result<std::vector<Expression>> parsed = parse_sql(dialect, sql, limits);

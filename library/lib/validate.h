@@ -42,7 +42,8 @@ struct ValidateOptions {
 };
 
 // The parsed statements, or an outcome with exactly one diagnostic.
-std::variant<std::vector<Expression>, ValidationOutcome> check_syntax(std::string_view sql, const Dialect& dialect,
+std::variant<std::vector<Expression>, ValidationOutcome> check_syntax(std::string_view sql,
+                                                                      const Dialect& dialect,
                                                                       const ValidateOptions& options);
 // Never fails: valid exactly when no diagnostic is an error.
 ValidationOutcome validate_sql(std::string_view sql, const Dialect& dialect, const ValidateOptions& options);

@@ -23,11 +23,16 @@ constexpr DialectSet kDecimalWithoutDigits{D::PostgreSQL, D::Materialize, D::Ris
 
 std::string output_name(const Expression& item) {
   switch (item.kind()) {
-    case Kind::Star: return "*";
-    case Kind::Alias: return quoted_identifier_text(item.get<Kind::Alias>().alias);
-    case Kind::Identifier: return quoted_identifier_text(item.get<Kind::Identifier>());
-    case Kind::Column: return quoted_identifier_text(item.get<Kind::Column>().name);
-    default: return {};
+    case Kind::Star:
+      return "*";
+    case Kind::Alias:
+      return quoted_identifier_text(item.get<Kind::Alias>().alias);
+    case Kind::Identifier:
+      return quoted_identifier_text(item.get<Kind::Identifier>());
+    case Kind::Column:
+      return quoted_identifier_text(item.get<Kind::Column>().name);
+    default:
+      return {};
   }
 }
 
@@ -47,10 +52,14 @@ const Expression& projected_expression(const Expression& item) {
 
 std::optional<DT> declared_type(const Expression& e) {
   switch (e.kind()) {
-    case Kind::Cast: return e.get<Kind::Cast>().to;
-    case Kind::TryCast: return e.get<Kind::TryCast>().to;
-    case Kind::SafeCast: return e.get<Kind::SafeCast>().to;
-    default: return std::nullopt;
+    case Kind::Cast:
+      return e.get<Kind::Cast>().to;
+    case Kind::TryCast:
+      return e.get<Kind::TryCast>().to;
+    case Kind::SafeCast:
+      return e.get<Kind::SafeCast>().to;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -113,7 +122,9 @@ bool contains_unknown_type(const DT& type) {
   return std::visit(
       [](const auto& alt) -> bool {
         using A = std::decay_t<decltype(alt)>;
-        auto nested = [](const DT& inner) { return stack::grow_stack([&] { return contains_unknown_type(inner); }); };
+        auto nested = [](const DT& inner) {
+          return stack::grow_stack([&] { return contains_unknown_type(inner); });
+        };
         if constexpr (std::is_same_v<A, DT::Unknown>) {
           return true;
         } else if constexpr (std::is_same_v<A, DT::Array> || std::is_same_v<A, DT::List>) {

@@ -33,7 +33,7 @@ struct SetOpConflict {  // no type can be given
 using SetOpColumnState = std::variant<SetOpTyped, SetOpNull, SetOpStringLiteral, SetOpConflict>;
 
 struct ProjectionType {
-  std::string name;                         // the output name, possibly empty
+  std::string name;                            // the output name, possibly empty
   std::optional<ast::DataType> declared_type;  // the target type of a cast
   SetOpColumnState value_type;
 

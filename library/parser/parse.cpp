@@ -28,7 +28,8 @@ Result<std::vector<Expression>> parse_sql(std::string_view sql, DialectType dial
   return parse_sql(sql, dialect, ComplexityGuardOptions{});
 }
 
-Result<Expression> parse_one_sql(std::string_view sql, DialectType dialect, const ComplexityGuardOptions& limits) {
+Result<Expression> parse_one_sql(std::string_view sql, DialectType dialect,
+                                 const ComplexityGuardOptions& limits) {
   TW_TRY(std::vector<Expression> statements, parse_sql(sql, dialect, limits));
   if (statements.empty()) return Error::parse("Unexpected end of input", 0, 0, 0, 0);
   return std::move(statements.front());

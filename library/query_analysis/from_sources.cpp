@@ -34,13 +34,14 @@ std::optional<FromSourceInfo> describe_from_source(const Expression& item) {
     case Kind::Table: {
       const auto& table = e.get<Kind::Table>();
       return FromSourceInfo{table.alias ? table.alias->name : table.name.name,
-                            key_of(table.name.name, table.name.quoted), table_dotted_name(table), table.name.quoted,
-                            false};
+                            key_of(table.name.name, table.name.quoted), table_dotted_name(table),
+                            table.name.quoted, false};
     }
     case Kind::Subquery: {
       const auto& sub = e.get<Kind::Subquery>();
       if (!sub.alias) return std::nullopt;
-      return FromSourceInfo{sub.alias->name, unicode_lower(sub.alias->name), sub.alias->name, sub.alias->quoted, false};
+      return FromSourceInfo{sub.alias->name, unicode_lower(sub.alias->name), sub.alias->name,
+                            sub.alias->quoted, false};
     }
     case Kind::Pivot:
       return plain(pivot_name(e.get<Kind::Pivot>()), true);
@@ -82,8 +83,10 @@ std::optional<std::string> from_source_name(const Expression& item) {
 const ast::Identifier* source_identifier(const ScopeSource& source) {
   const Expression& e = source.expression;
   switch (e.kind()) {
-    case Kind::Alias: return &e.get<Kind::Alias>().alias;
-    case Kind::Cte: return &e.get<Kind::Cte>().alias;
+    case Kind::Alias:
+      return &e.get<Kind::Alias>().alias;
+    case Kind::Cte:
+      return &e.get<Kind::Cte>().alias;
     case Kind::Table: {
       const auto& table = e.get<Kind::Table>();
       return table.alias ? &*table.alias : &table.name;
@@ -92,7 +95,8 @@ const ast::Identifier* source_identifier(const ScopeSource& source) {
       const auto& sub = e.get<Kind::Subquery>();
       return sub.alias ? &*sub.alias : nullptr;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 

@@ -53,7 +53,8 @@ const std::string* next_source_named(SourceCursor& cursor, std::optional<Dialect
 // there are passed over. Called a second time on the same cursor, it tells
 // whether a qualifier names two sources.
 template <class Map>
-const typename Map::value_type* find_source_by_folded_name(SourceCursor& cursor, std::optional<DialectType> dialect,
+const typename Map::value_type* find_source_by_folded_name(SourceCursor& cursor,
+                                                           std::optional<DialectType> dialect,
                                                            std::string_view folded, const Map& by_source) {
   while (const std::string* name = next_source_named(cursor, dialect, folded)) {
     if (const auto it = by_source.find(*name); it != by_source.end()) return &*it;

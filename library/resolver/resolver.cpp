@@ -6,12 +6,16 @@ namespace tarnwick {
 
 std::string resolver_error_text(const ResolverError& error) {
   switch (error.kind) {
-    case ResolverErrorKind::UnknownTable: return "Unknown table: " + error.text;
+    case ResolverErrorKind::UnknownTable:
+      return "Unknown table: " + error.text;
     case ResolverErrorKind::AmbiguousColumn:
       return "Ambiguous column: " + error.text + " appears in multiple sources: " + error.sources;
-    case ResolverErrorKind::ColumnNotFound: return "Column not found: " + error.text;
-    case ResolverErrorKind::UnknownSetOperation: return "Unknown set operation: " + error.text;
-    case ResolverErrorKind::InvalidSetOperation: return "Invalid set operation: " + error.text;
+    case ResolverErrorKind::ColumnNotFound:
+      return "Column not found: " + error.text;
+    case ResolverErrorKind::UnknownSetOperation:
+      return "Unknown set operation: " + error.text;
+    case ResolverErrorKind::InvalidSetOperation:
+      return "Invalid set operation: " + error.text;
   }
   return {};
 }

@@ -26,7 +26,9 @@ using D = DialectType;
 constexpr DialectSet kValuesColumnsLower{D::PostgreSQL};
 constexpr DialectSet kValuesColumnsUpper{D::Snowflake};
 
-bool has_star(const ColumnList& columns) { return std::find(columns.begin(), columns.end(), "*") != columns.end(); }
+bool has_star(const ColumnList& columns) {
+  return std::find(columns.begin(), columns.end(), "*") != columns.end();
+}
 
 // The i-th name becomes the i-th alias name, as far as both lists reach.
 ColumnList apply_alias_columns(ColumnList columns, const std::vector<ast::Identifier>& aliases) {
@@ -98,17 +100,23 @@ std::optional<std::string> pivot_value_name(const Expression& value) {
   switch (value.kind()) {
     case Kind::Literal:
       return std::visit([](const auto& alt) { return alt._0; }, value.get<Kind::Literal>().value);
-    case Kind::Identifier: return value.get<Kind::Identifier>().name;
-    case Kind::Column: return value.get<Kind::Column>().name.name;
-    case Kind::Alias: return value.get<Kind::Alias>().alias.name;
-    case Kind::Var: return value.get<Kind::Var>().this_;
-    case Kind::PivotAlias: return stack::grow_stack([&] { return pivot_value_name(value.get<Kind::PivotAlias>().alias); });
+    case Kind::Identifier:
+      return value.get<Kind::Identifier>().name;
+    case Kind::Column:
+      return value.get<Kind::Column>().name.name;
+    case Kind::Alias:
+      return value.get<Kind::Alias>().alias.name;
+    case Kind::Var:
+      return value.get<Kind::Var>().this_;
+    case Kind::PivotAlias:
+      return stack::grow_stack([&] { return pivot_value_name(value.get<Kind::PivotAlias>().alias); });
     case Kind::Tuple: {
       const auto& items = value.get<Kind::Tuple>().expressions;
       if (items.empty()) return std::nullopt;
       return stack::grow_stack([&] { return pivot_value_name(items.front()); });
     }
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -211,7 +219,8 @@ ColumnsOrError columns_of(const Resolver& resolver, const Expression& start, boo
       }
       return table_columns(resolver, table);
     }
-    case Kind::Select: return select_output_names(node.get<Kind::Select>());
+    case Kind::Select:
+      return select_output_names(node.get<Kind::Select>());
     case Kind::Union:
     case Kind::Intersect:
     case Kind::Except: {
@@ -223,7 +232,8 @@ ColumnsOrError columns_of(const Resolver& resolver, const Expression& start, boo
       const auto& sub = node.get<Kind::Subquery>();
       return apply_alias_columns(query_output_names(resolver, sub.this_), sub.column_aliases);
     }
-    case Kind::Values: return values_column_names(node.get<Kind::Values>(), resolver.dialect());
+    case Kind::Values:
+      return values_column_names(node.get<Kind::Values>(), resolver.dialect());
     case Kind::Alias: {
       const auto& alias = node.get<Kind::Alias>();
       if (alias.this_.is(Kind::Unnest)) return unnest_alias_columns(alias);
@@ -232,17 +242,22 @@ ColumnsOrError columns_of(const Resolver& resolver, const Expression& start, boo
       if (!list) return strict ? std::move(columns) : ColumnList{};
       return apply_alias_columns(std::move(*list), alias.column_aliases);
     }
-    case Kind::Cte: return cte_columns(resolver, node.get<Kind::Cte>());
-    case Kind::LateralView: return identifier_names(node.get<Kind::LateralView>().column_aliases);
-    case Kind::Unnest: return unnest_default_columns(node.get<Kind::Unnest>());
-    case Kind::Lateral: return table_function_output_columns(node.get<Kind::Lateral>());
+    case Kind::Cte:
+      return cte_columns(resolver, node.get<Kind::Cte>());
+    case Kind::LateralView:
+      return identifier_names(node.get<Kind::LateralView>().column_aliases);
+    case Kind::Unnest:
+      return unnest_default_columns(node.get<Kind::Unnest>());
+    case Kind::Lateral:
+      return table_function_output_columns(node.get<Kind::Lateral>());
     case Kind::Pivot:
       if (strict) return pivot_columns(resolver, node.get<Kind::Pivot>());
       return ColumnList{};
     case Kind::Unpivot:
       if (strict) return unpivot_columns(resolver, node.get<Kind::Unpivot>());
       return ColumnList{};
-    default: return ColumnList{};
+    default:
+      return ColumnList{};
   }
 }
 
@@ -260,18 +275,23 @@ ColumnList query_output_names_here(const Resolver& resolver, const Expression& q
       continue;
     }
     switch (node->kind()) {
-      case Kind::Select: return select_output_names(node->get<Kind::Select>());
+      case Kind::Select:
+        return select_output_names(node->get<Kind::Select>());
       case Kind::Subquery: {
         const auto& sub = node->get<Kind::Subquery>();
         return apply_alias_columns(query_output_names(resolver, sub.this_), sub.column_aliases);
       }
-      case Kind::Values: return values_column_names(node->get<Kind::Values>(), resolver.dialect());
-      case Kind::Paren: node = &node->get<Kind::Paren>().this_; continue;
+      case Kind::Values:
+        return values_column_names(node->get<Kind::Values>(), resolver.dialect());
+      case Kind::Paren:
+        node = &node->get<Kind::Paren>().this_;
+        continue;
       case Kind::Alias: {
         const auto& alias = node->get<Kind::Alias>();
         return apply_alias_columns(query_output_names(resolver, alias.this_), alias.column_aliases);
       }
-      default: return {};
+      default:
+        return {};
     }
   }
 }
@@ -291,7 +311,8 @@ ColumnsOrError set_operation_output_names_here(const Resolver& resolver, const E
     if (const auto* setop = set_operation_of(*node)) {
       if (aligned_by_name(*setop)) {
         return ResolverError{ResolverErrorKind::InvalidSetOperation,
-                             "query output columns cannot be determined statically", {}};
+                             "query output columns cannot be determined statically",
+                             {}};
       }
       node = &setop->left;
       continue;
@@ -305,7 +326,9 @@ ColumnsOrError set_operation_output_names_here(const Resolver& resolver, const E
         }
         return query_output_names(resolver, sub.this_);
       }
-      case Kind::Paren: node = &node->get<Kind::Paren>().this_; continue;
+      case Kind::Paren:
+        node = &node->get<Kind::Paren>().this_;
+        continue;
       case Kind::Alias: {
         const auto& alias = node->get<Kind::Alias>();
         auto columns = set_operation_output_names(resolver, alias.this_);
@@ -313,8 +336,10 @@ ColumnsOrError set_operation_output_names_here(const Resolver& resolver, const E
         if (!list) return columns;
         return apply_alias_columns(std::move(*list), alias.column_aliases);
       }
-      case Kind::Select: return select_output_names(node->get<Kind::Select>());
-      default: return ResolverError{ResolverErrorKind::UnknownSetOperation, node_dump(*node), {}};
+      case Kind::Select:
+        return select_output_names(node->get<Kind::Select>());
+      default:
+        return ResolverError{ResolverErrorKind::UnknownSetOperation, node_dump(*node), {}};
     }
   }
 }
@@ -343,11 +368,20 @@ ColumnList select_output_names(const ast::Select& select) {
   ColumnList out;
   for (const auto& item : select.expressions) {
     switch (item.kind()) {
-      case Kind::Alias: out.push_back(item.get<Kind::Alias>().alias.name); break;
-      case Kind::Column: out.push_back(item.get<Kind::Column>().name.name); break;
-      case Kind::Identifier: out.push_back(item.get<Kind::Identifier>().name); break;
-      case Kind::Star: out.push_back("*"); break;
-      default: break;
+      case Kind::Alias:
+        out.push_back(item.get<Kind::Alias>().alias.name);
+        break;
+      case Kind::Column:
+        out.push_back(item.get<Kind::Column>().name.name);
+        break;
+      case Kind::Identifier:
+        out.push_back(item.get<Kind::Identifier>().name);
+        break;
+      case Kind::Star:
+        out.push_back("*");
+        break;
+      default:
+        break;
     }
   }
   return out;

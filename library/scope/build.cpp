@@ -54,7 +54,8 @@ void register_ctes(const ast::With& with, Scope& scope) {
 // scopes.
 void add_derived_scope(const Expression& query, Scope& scope, SourceMap lateral = {},
                        std::vector<std::string> alias_columns = {}) {
-  Scope derived = Scope::create(scope, query, ScopeKind::DerivedTable, {}, std::move(lateral), std::move(alias_columns));
+  Scope derived =
+      Scope::create(scope, query, ScopeKind::DerivedTable, {}, std::move(lateral), std::move(alias_columns));
   register_scope_contents(query, derived);
   scope.derived_table_scopes.push_back(std::move(derived));
 }
@@ -103,8 +104,10 @@ std::optional<std::string> source_key(const Expression& item) {
       if (alias.this_.is(Kind::Unnest) || is_derived_query(alias.this_)) return alias.alias.name;
       return std::nullopt;
     }
-    case Kind::Pivot: return pivot_key(node.get<Kind::Pivot>());
-    case Kind::Unpivot: return pivot_key(node.get<Kind::Unpivot>());
+    case Kind::Pivot:
+      return pivot_key(node.get<Kind::Pivot>());
+    case Kind::Unpivot:
+      return pivot_key(node.get<Kind::Unpivot>());
     case Kind::Values: {
       const auto& values = node.get<Kind::Values>();
       return values.alias ? values.alias->name : std::string();
@@ -113,21 +116,26 @@ std::optional<std::string> source_key(const Expression& item) {
       const auto& unnest = node.get<Kind::Unnest>();
       return unnest.alias ? std::optional<std::string>(unnest.alias->name) : std::nullopt;
     }
-    case Kind::Lateral: return node.get<Kind::Lateral>().alias;
-    case Kind::LateralView: return lateral_view_name(node.get<Kind::LateralView>());
-    default: return std::nullopt;
+    case Kind::Lateral:
+      return node.get<Kind::Lateral>().alias;
+    case Kind::LateralView:
+      return lateral_view_name(node.get<Kind::LateralView>());
+    default:
+      return std::nullopt;
   }
 }
 
 void register_lateral_view(const ast::LateralView& view, Scope& scope) {
-  if (auto name = lateral_view_name(view)) scope.add_other_source(*name, Expression::make<Kind::LateralView>(view));
+  if (auto name = lateral_view_name(view))
+    scope.add_other_source(*name, Expression::make<Kind::LateralView>(view));
 }
 
 void register_pivot_subquery_scope(const Expression& input, Scope& scope) {
   if (const auto* sub = skip_parens(input).get_if<Kind::Subquery>()) add_derived_scope(sub->this_, scope);
 }
 
-std::optional<std::string> register_source(const Expression& item, Scope& scope, const NameSet& names_so_far) {
+std::optional<std::string> register_source(const Expression& item, Scope& scope,
+                                           const NameSet& names_so_far) {
   std::optional<std::string> key = source_key(item);
   if (!key) return std::nullopt;
   const Expression& node = skip_parens(item);
@@ -135,12 +143,15 @@ std::optional<std::string> register_source(const Expression& item, Scope& scope,
     case Kind::Table: {
       const auto& table = node.get<Kind::Table>();
       const ScopeSource* cte = nullptr;
-      if (!table.schema && !table.catalog && !scope.cte_sources.empty()) cte = visible_cte(scope, table.name.name);
+      if (!table.schema && !table.catalog && !scope.cte_sources.empty())
+        cte = visible_cte(scope, table.name.name);
       if (cte) {
         scope.add_source(*key, *cte);
       } else {
-        scope.add_source(*key, ScopeSource{node, table.alias ? std::optional<std::string>(table.alias->name) : std::nullopt,
-                                           std::nullopt, false, SourceKind::Table});
+        scope.add_source(
+            *key,
+            ScopeSource{node, table.alias ? std::optional<std::string>(table.alias->name) : std::nullopt,
+                        std::nullopt, false, SourceKind::Table});
       }
       break;
     }
@@ -169,10 +180,12 @@ std::optional<std::string> register_source(const Expression& item, Scope& scope,
     case Kind::Pivot:
     case Kind::Unpivot:
       scope.add_source(*key, ScopeSource{node, std::nullopt, std::nullopt, false, SourceKind::Derived});
-      register_pivot_subquery_scope(node.is(Kind::Pivot) ? node.get<Kind::Pivot>().this_ : node.get<Kind::Unpivot>().this_,
-                                    scope);
+      register_pivot_subquery_scope(
+          node.is(Kind::Pivot) ? node.get<Kind::Pivot>().this_ : node.get<Kind::Unpivot>().this_, scope);
       break;
-    default: scope.add_other_source(*key, node); break;  // VALUES, UNNEST, LATERAL, LATERAL VIEW
+    default:
+      scope.add_other_source(*key, node);
+      break;  // VALUES, UNNEST, LATERAL, LATERAL VIEW
   }
   return key;
 }
@@ -187,7 +200,8 @@ class ChildScopeRegistrar final : public ChildVisitor {
     if (!path.empty() && !path[0].is_index()) {
       const auto first = path[0].name;
       if (first == "from" || first == "with" || first == "lateral_views") return;
-      if (path.size() == 3 && first == "joins" && path[1].is_index() && !path[2].is_index() && path[2].name == "this") {
+      if (path.size() == 3 && first == "joins" && path[1].is_index() && !path[2].is_index() &&
+          path[2].name == "this") {
         return;
       }
     }
@@ -238,9 +252,15 @@ void register_scope_contents_here(const Expression& start, Scope& scope) {
   const Expression* node = &start;
   while (true) {
     switch (node->kind()) {
-      case Kind::Paren: node = &node->get<Kind::Paren>().this_; continue;
-      case Kind::Subquery: node = &node->get<Kind::Subquery>().this_; continue;
-      case Kind::Prepare: node = &node->get<Kind::Prepare>().statement; continue;
+      case Kind::Paren:
+        node = &node->get<Kind::Paren>().this_;
+        continue;
+      case Kind::Subquery:
+        node = &node->get<Kind::Subquery>().this_;
+        continue;
+      case Kind::Prepare:
+        node = &node->get<Kind::Prepare>().statement;
+        continue;
       case Kind::CreateTable: {
         const auto& create = node->get<Kind::CreateTable>();
         if (create.with_cte) register_ctes(*create.with_cte, scope);
@@ -248,8 +268,11 @@ void register_scope_contents_here(const Expression& start, Scope& scope) {
         node = &*create.as_select;
         continue;
       }
-      case Kind::Select: register_select(*node, scope); return;
-      default: break;
+      case Kind::Select:
+        register_select(*node, scope);
+        return;
+      default:
+        break;
     }
     const auto* setop = set_operation_of(*node);
     if (!setop) return;
@@ -276,7 +299,8 @@ NameSet tables_read_in_scope(const Expression& query) {
   NameSet read;
   ScopeWalk walk(query);
   while (const Expression* e = walk.next()) {
-    if (const auto* table = e->get_if<Kind::Table>()) read.insert(table->alias ? table->alias->name : table->name.name);
+    if (const auto* table = e->get_if<Kind::Table>())
+      read.insert(table->alias ? table->alias->name : table->name.name);
   }
   return read;
 }
@@ -378,8 +402,10 @@ std::vector<Scope> collect_statement_scopes(const Expression& statement) {
     case Kind::Intersect:
     case Kind::Except:
     case Kind::CreateTable:
-    case Kind::Prepare: break;
-    default: return {};
+    case Kind::Prepare:
+      break;
+    default:
+      return {};
   }
   const Scope root = build_scope(statement);
   std::vector<Scope> out;

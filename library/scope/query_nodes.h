@@ -17,10 +17,14 @@ inline const Expression& skip_parens(const Expression& e) {
 // The record of a UNION, INTERSECT or EXCEPT node; null for other kinds.
 inline const ast::Union* set_operation_of(const Expression& e) {
   switch (e.kind()) {
-    case Kind::Union: return &e.get<Kind::Union>();
-    case Kind::Intersect: return &e.get<Kind::Intersect>();
-    case Kind::Except: return &e.get<Kind::Except>();
-    default: return nullptr;
+    case Kind::Union:
+      return &e.get<Kind::Union>();
+    case Kind::Intersect:
+      return &e.get<Kind::Intersect>();
+    case Kind::Except:
+      return &e.get<Kind::Except>();
+    default:
+      return nullptr;
   }
 }
 

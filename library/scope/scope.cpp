@@ -32,8 +32,8 @@ Scope& Scope::operator=(const Scope& other) {
 
 Scope::~Scope() {
   stack::grow_stack([this] {
-    for (auto* list : {&subquery_scopes, &derived_table_scopes, &cte_scopes, &udtf_scopes, &further_child_scopes,
-                       &union_scopes}) {
+    for (auto* list : {&subquery_scopes, &derived_table_scopes, &cte_scopes, &udtf_scopes,
+                       &further_child_scopes, &union_scopes}) {
       list->clear();
     }
   });
@@ -65,8 +65,9 @@ void Scope::add_cte_source(const std::string& name, const Expression& cte) {
 }
 
 void Scope::add_other_source(std::string name, Expression node) {
-  const auto others = std::count_if(sources.begin(), sources.end(),
-                                    [](const SourceMap::Entry& e) { return e.second.kind == SourceKind::Other; });
+  const auto others = std::count_if(sources.begin(), sources.end(), [](const SourceMap::Entry& e) {
+    return e.second.kind == SourceKind::Other;
+  });
   std::string generated = "_";
   generated += std::to_string(others);
   ScopeSource source{std::move(node), name, std::move(generated), false, SourceKind::Other};
@@ -146,7 +147,8 @@ void collect_column_qualifiers(const Expression& node, std::vector<ColumnRef>& o
     switch (e.kind()) {
       case Kind::Column: {
         const auto& col = e.get<Kind::Column>();
-        out.push_back(ColumnRef{col.name.name, col.table ? std::optional<std::string>(col.table->name) : std::nullopt});
+        out.push_back(
+            ColumnRef{col.name.name, col.table ? std::optional<std::string>(col.table->name) : std::nullopt});
         break;
       }
       case Kind::Select: {
@@ -166,33 +168,87 @@ void collect_column_qualifiers(const Expression& node, std::vector<ColumnRef>& o
         }
         break;
       }
-      case Kind::Alias: add(e.get<Kind::Alias>().this_); break;
-      case Kind::Cast: add(e.get<Kind::Cast>().this_); break;
-      case Kind::Not: add(e.get<Kind::Not>().this_); break;
-      case Kind::Neg: add(e.get<Kind::Neg>().this_); break;
-      case Kind::BitwiseNot: add(e.get<Kind::BitwiseNot>().this_); break;
-      case Kind::IsNull: add(e.get<Kind::IsNull>().this_); break;
-      case Kind::Ordered: add(e.get<Kind::Ordered>().this_); break;
-      case Kind::Extract: add(e.get<Kind::Extract>().this_); break;
-      case Kind::Paren: add(e.get<Kind::Paren>().this_); break;
-      case Kind::Prepare: add(e.get<Kind::Prepare>().statement); break;
-      case Kind::And: add_binary(e.get<Kind::And>()); break;
-      case Kind::Or: add_binary(e.get<Kind::Or>()); break;
-      case Kind::Add: add_binary(e.get<Kind::Add>()); break;
-      case Kind::Sub: add_binary(e.get<Kind::Sub>()); break;
-      case Kind::Mul: add_binary(e.get<Kind::Mul>()); break;
-      case Kind::Div: add_binary(e.get<Kind::Div>()); break;
-      case Kind::Mod: add_binary(e.get<Kind::Mod>()); break;
-      case Kind::Eq: add_binary(e.get<Kind::Eq>()); break;
-      case Kind::Neq: add_binary(e.get<Kind::Neq>()); break;
-      case Kind::Lt: add_binary(e.get<Kind::Lt>()); break;
-      case Kind::Lte: add_binary(e.get<Kind::Lte>()); break;
-      case Kind::Gt: add_binary(e.get<Kind::Gt>()); break;
-      case Kind::Gte: add_binary(e.get<Kind::Gte>()); break;
-      case Kind::BitwiseAnd: add_binary(e.get<Kind::BitwiseAnd>()); break;
-      case Kind::BitwiseOr: add_binary(e.get<Kind::BitwiseOr>()); break;
-      case Kind::BitwiseXor: add_binary(e.get<Kind::BitwiseXor>()); break;
-      case Kind::Concat: add_binary(e.get<Kind::Concat>()); break;
+      case Kind::Alias:
+        add(e.get<Kind::Alias>().this_);
+        break;
+      case Kind::Cast:
+        add(e.get<Kind::Cast>().this_);
+        break;
+      case Kind::Not:
+        add(e.get<Kind::Not>().this_);
+        break;
+      case Kind::Neg:
+        add(e.get<Kind::Neg>().this_);
+        break;
+      case Kind::BitwiseNot:
+        add(e.get<Kind::BitwiseNot>().this_);
+        break;
+      case Kind::IsNull:
+        add(e.get<Kind::IsNull>().this_);
+        break;
+      case Kind::Ordered:
+        add(e.get<Kind::Ordered>().this_);
+        break;
+      case Kind::Extract:
+        add(e.get<Kind::Extract>().this_);
+        break;
+      case Kind::Paren:
+        add(e.get<Kind::Paren>().this_);
+        break;
+      case Kind::Prepare:
+        add(e.get<Kind::Prepare>().statement);
+        break;
+      case Kind::And:
+        add_binary(e.get<Kind::And>());
+        break;
+      case Kind::Or:
+        add_binary(e.get<Kind::Or>());
+        break;
+      case Kind::Add:
+        add_binary(e.get<Kind::Add>());
+        break;
+      case Kind::Sub:
+        add_binary(e.get<Kind::Sub>());
+        break;
+      case Kind::Mul:
+        add_binary(e.get<Kind::Mul>());
+        break;
+      case Kind::Div:
+        add_binary(e.get<Kind::Div>());
+        break;
+      case Kind::Mod:
+        add_binary(e.get<Kind::Mod>());
+        break;
+      case Kind::Eq:
+        add_binary(e.get<Kind::Eq>());
+        break;
+      case Kind::Neq:
+        add_binary(e.get<Kind::Neq>());
+        break;
+      case Kind::Lt:
+        add_binary(e.get<Kind::Lt>());
+        break;
+      case Kind::Lte:
+        add_binary(e.get<Kind::Lte>());
+        break;
+      case Kind::Gt:
+        add_binary(e.get<Kind::Gt>());
+        break;
+      case Kind::Gte:
+        add_binary(e.get<Kind::Gte>());
+        break;
+      case Kind::BitwiseAnd:
+        add_binary(e.get<Kind::BitwiseAnd>());
+        break;
+      case Kind::BitwiseOr:
+        add_binary(e.get<Kind::BitwiseOr>());
+        break;
+      case Kind::BitwiseXor:
+        add_binary(e.get<Kind::BitwiseXor>());
+        break;
+      case Kind::Concat:
+        add_binary(e.get<Kind::Concat>());
+        break;
       case Kind::Like:
       case Kind::ILike: {
         const auto& like = e.is(Kind::Like) ? e.get<Kind::Like>() : e.get<Kind::ILike>();

@@ -95,15 +95,15 @@ struct ScopeFields {
   std::vector<std::string> alias_column_names;  // (SELECT ...) AS t(a, b): a, b
   std::vector<Scope> subquery_scopes;
   std::vector<Scope> derived_table_scopes;
-  std::vector<Scope> cte_scopes;  // in WITH order
-  std::vector<Scope> udtf_scopes;           // not filled by the builder; not traversed
-  std::vector<Scope> further_child_scopes;  // not filled by the builder; traversed
-  std::vector<Scope> union_scopes;          // left operand, then right operand
+  std::vector<Scope> cte_scopes;                                // in WITH order
+  std::vector<Scope> udtf_scopes;                               // not filled by the builder; not traversed
+  std::vector<Scope> further_child_scopes;                      // not filled by the builder; traversed
+  std::vector<Scope> union_scopes;                              // left operand, then right operand
   std::optional<std::vector<ColumnRef>> column_refs;            // cache, built on first use
   std::optional<std::vector<ColumnRef>> secondary_column_refs;  // cleared with column_refs
-  SourceMap sources;          // FROM and JOIN sources by visible name
-  SourceMap lateral_sources;  // a LATERAL derived table: the sources before it
-  SourceMap cte_sources;      // the CTEs visible here
+  SourceMap sources;                                            // FROM and JOIN sources by visible name
+  SourceMap lateral_sources;       // a LATERAL derived table: the sources before it
+  SourceMap cte_sources;           // the CTEs visible here
   bool can_be_correlated = false;  // a Subquery scope and every scope below one
   bool spare_flag = false;         // not set by any operation of this module
   ScopeKind kind = ScopeKind::Root;

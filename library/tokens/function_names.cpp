@@ -19,17 +19,19 @@ const WordSet& no_paren_function_names() {
 
 const WordSet& duckdb_aggregate_names() {
   static const WordSet set{
-      "ARG_MAX_NULL",  "ARG_MIN_NULL", "BITSTRING_AGG",    "SUMKAHAN",      "KAHAN_SUM",
-      "GEOMETRIC_MEAN", "GEOMEAN",     "HISTOGRAM_EXACT",  "PRODUCT",       "WEIGHTED_AVG",
-      "WAVG",          "APPROX_QUANTILE", "RESERVOIR_QUANTILE", "KURTOSIS_POP", "MAD",
-      "QUANTILE_CONT", "QUANTILE_DISC", "QUANTILE",        "SEM",
+      "ARG_MAX_NULL",   "ARG_MIN_NULL",    "BITSTRING_AGG",      "SUMKAHAN",     "KAHAN_SUM",
+      "GEOMETRIC_MEAN", "GEOMEAN",         "HISTOGRAM_EXACT",    "PRODUCT",      "WEIGHTED_AVG",
+      "WAVG",           "APPROX_QUANTILE", "RESERVOIR_QUANTILE", "KURTOSIS_POP", "MAD",
+      "QUANTILE_CONT",  "QUANTILE_DISC",   "QUANTILE",           "SEM",
   };
   return set;
 }
 
 }  // namespace
 
-bool is_no_paren_function_name(std::string_view upper_name) { return no_paren_function_names().contains(upper_name); }
+bool is_no_paren_function_name(std::string_view upper_name) {
+  return no_paren_function_names().contains(upper_name);
+}
 
 // An alias gives the canonical name of the registry row that lists it; any
 // other name comes back unchanged.
@@ -38,6 +40,8 @@ std::string_view resolve_function_name_alias(std::string_view upper_name) {
   return upper_name;
 }
 
-bool is_duckdb_aggregate_name(std::string_view upper_name) { return duckdb_aggregate_names().contains(upper_name); }
+bool is_duckdb_aggregate_name(std::string_view upper_name) {
+  return duckdb_aggregate_names().contains(upper_name);
+}
 
 }  // namespace tarnwick

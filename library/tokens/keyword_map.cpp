@@ -31,7 +31,9 @@ inline std::uint64_t load_bytes(const char* p, std::size_t n) {
   return v;
 }
 
-inline std::uint64_t low_bytes_mask(std::size_t n) { return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1; }
+inline std::uint64_t low_bytes_mask(std::size_t n) {
+  return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+}
 
 unsigned shift_for(std::size_t capacity) {
   unsigned shift = 64;
@@ -48,7 +50,6 @@ bool has_lower(std::string_view word) {
 }  // namespace
 
 // ---------------------------------------------------------------- hashing
-
 
 std::size_t KeywordMap::long_index(const LongSlot& key) const {
   std::uint64_t h = key.w[0] * 0x9E3779B97F4A7C15ull;
@@ -81,7 +82,8 @@ KeywordMap::LongSlot KeywordMap::make_long_key(const char* p, std::size_t length
 
 // ----------------------------------------------------------------- lookup
 
-std::optional<TokenType> KeywordMap::find_slow(const char* p, std::size_t length, std::size_t readable) const {
+std::optional<TokenType> KeywordMap::find_slow(const char* p, std::size_t length,
+                                               std::size_t readable) const {
   if (length <= 8) {
     if (short_.empty()) return std::nullopt;
     const std::uint64_t raw = readable >= 8 ? (load8(p) & low_bytes_mask(length)) : load_bytes(p, length);
@@ -96,7 +98,8 @@ std::optional<TokenType> KeywordMap::find_slow(const char* p, std::size_t length
   return find_long(p, length, readable);
 }
 
-std::optional<TokenType> KeywordMap::find_long(const char* p, std::size_t length, std::size_t readable) const {
+std::optional<TokenType> KeywordMap::find_long(const char* p, std::size_t length,
+                                               std::size_t readable) const {
   if (length > kKeyBytes) {
     for (const auto& [w, type] : very_long_) {
       if (w.size() != length) continue;

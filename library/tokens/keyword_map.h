@@ -42,7 +42,8 @@ class KeywordMap {
   bool may_contain(const char* p, std::size_t length) const {
     if (length > kKeyBytes) return !very_long_.empty();
     if (length == 0) return false;
-    const unsigned b = filter_bit(static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[length - 1]));
+    const unsigned b =
+        filter_bit(static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[length - 1]));
     return (filter_[length][b >> 6] >> (b & 63)) & 1;
   }
   // As `find_ci`, for a word at `p` of `length` bytes when `readable` bytes
@@ -85,7 +86,8 @@ class KeywordMap {
     // ASCII upper-casing of the eight bytes at once.
     constexpr std::uint64_t kHigh = 0x8080808080808080ull;
     const std::uint64_t low7 = raw & ~kHigh;
-    const std::uint64_t lower = (low7 + 0x1F1F1F1F1F1F1F1Full) & ~(low7 + 0x0505050505050505ull) & ~raw & kHigh;
+    const std::uint64_t lower =
+        (low7 + 0x1F1F1F1F1F1F1F1Full) & ~(low7 + 0x0505050505050505ull) & ~raw & kHigh;
     const std::uint64_t w = raw ^ (lower >> 2);
     const std::size_t mask = short_.size() - 1;
     for (std::size_t i = short_index(w, length);; i = (i + 1) & mask) {

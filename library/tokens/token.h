@@ -103,7 +103,9 @@ class TokenText {
   static constexpr unsigned kSizeShift = kLittle ? 0 : 32;
 
   std::uint8_t form() const noexcept { return static_cast<std::uint8_t>(w1_ >> kFormShift); }
-  const char* pointer() const noexcept { return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(w0_)); }
+  const char* pointer() const noexcept {
+    return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(w0_));
+  }
   std::uint32_t size() const noexcept { return static_cast<std::uint32_t>(w1_ >> kSizeShift); }
   void set_pointer(const void* p, std::uint32_t n, std::uint8_t form) noexcept {
     w0_ = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));

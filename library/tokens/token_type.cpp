@@ -14,9 +14,9 @@ const KindSet& data_type_kinds() {
     s.reset(token_type_index(TokenType::LocalTime));
     s.reset(token_type_index(TokenType::LocalTimestamp));
     s.reset(token_type_index(TokenType::SysTimestamp));
-    for (TokenType t : {TokenType::Array, TokenType::File, TokenType::Interval, TokenType::List, TokenType::Map,
-                        TokenType::Null, TokenType::ObjectIdentifier, TokenType::PseudoType, TokenType::Range,
-                        TokenType::Struct})
+    for (TokenType t : {TokenType::Array, TokenType::File, TokenType::Interval, TokenType::List,
+                        TokenType::Map, TokenType::Null, TokenType::ObjectIdentifier, TokenType::PseudoType,
+                        TokenType::Range, TokenType::Struct})
       s.set(token_type_index(t));
     return s;
   }();
@@ -29,8 +29,8 @@ const KindSet& no_paren_function_kinds() {
     for (TokenType t : {TokenType::CurrentDate, TokenType::CurrentDateTime, TokenType::CurrentTime,
                         TokenType::CurrentTimestamp, TokenType::CurrentUser, TokenType::CurrentRole,
                         TokenType::CurrentSchema, TokenType::CurrentCatalog, TokenType::LocalTime,
-                        TokenType::LocalTimestamp, TokenType::SysTimestamp, TokenType::UtcDate, TokenType::UtcTime,
-                        TokenType::UtcTimestamp, TokenType::SessionUser})
+                        TokenType::LocalTimestamp, TokenType::SysTimestamp, TokenType::UtcDate,
+                        TokenType::UtcTime, TokenType::UtcTimestamp, TokenType::SessionUser})
       s.set(token_type_index(t));
     return s;
   }();

@@ -19,9 +19,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "text.h"
 #include "tokens/tokenizer_settings.h"
 #include "tokens/unicode.h"
-#include "text.h"
 
 namespace tarnwick {
 namespace {
@@ -36,13 +36,13 @@ constexpr char32_t kNone = 0xFFFFFFFFu;  // "past the end" for look-ahead
 
 // ASCII character classes.
 enum : std::uint8_t {
-  kWord = 1,         // letter, digit, # $ @ _
-  kIdentStart = 2,   // letter, _
+  kWord = 1,        // letter, digit, # $ @ _
+  kIdentStart = 2,  // letter, _
   kDigit = 4,
   kHex = 8,
   kLetter = 16,
-  kHashSign = 32,    // '#': a word stops before `#-` and `#>`
-  kBlank = 64,       // space, tab, carriage return
+  kHashSign = 32,  // '#': a word stops before `#-` and `#>`
+  kBlank = 64,     // space, tab, carriage return
 };
 
 // Indexed by byte; bytes >= 0x80 belong to no class.
@@ -75,11 +75,11 @@ inline std::uint32_t word_run16(const unsigned char* p) {
   const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
   const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
                                        _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
-  const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
-                                      _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
-  const __m128i other = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')),
-                                                  _mm_cmpeq_epi8(v, _mm_set1_epi8('$'))),
-                                     _mm_cmpeq_epi8(v, _mm_set1_epi8('@')));
+  const __m128i digit =
+      _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
+  const __m128i other =
+      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')), _mm_cmpeq_epi8(v, _mm_set1_epi8('$'))),
+                   _mm_cmpeq_epi8(v, _mm_set1_epi8('@')));
   const __m128i word = _mm_or_si128(_mm_or_si128(letter, digit), other);
   const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(word)) ^ 0xFFFFu;
   return mask == 0 ? 16u : static_cast<std::uint32_t>(__builtin_ctz(mask));
@@ -179,10 +179,18 @@ std::string trim(std::string s) {
 std::string unexpected_character_message(char32_t c) {
   std::string msg = "Unexpected character: '";
   switch (c) {
-    case 0: msg += "\\0"; break;
-    case '\t': msg += "\\t"; break;
-    case '\n': msg += "\\n"; break;
-    case '\r': msg += "\\r"; break;
+    case 0:
+      msg += "\\0";
+      break;
+    case '\t':
+      msg += "\\t";
+      break;
+    case '\n':
+      msg += "\\n";
+      break;
+    case '\r':
+      msg += "\\r";
+      break;
     default:
       if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
         static constexpr char kHex[] = "0123456789abcdef";
@@ -228,9 +236,9 @@ std::optional<InvalidByte> first_invalid_utf8(std::string_view text) {
     for (std::size_t k = 1; ok && k < len; ++k) ok = (s[i + k] & 0xC0) == 0x80;
     if (ok && len >= 3) {
       const unsigned char b1 = s[i + 1];
-      if (b0 == 0xE0 && b1 < 0xA0) ok = false;  // overlong
+      if (b0 == 0xE0 && b1 < 0xA0) ok = false;   // overlong
       if (b0 == 0xED && b1 >= 0xA0) ok = false;  // surrogate
-      if (b0 == 0xF0 && b1 < 0x90) ok = false;  // overlong
+      if (b0 == 0xF0 && b1 < 0x90) ok = false;   // overlong
       if (b0 == 0xF4 && b1 >= 0x90) ok = false;  // past U+10FFFF
     }
     if (!ok) return InvalidByte{i, chars};
@@ -462,7 +470,8 @@ class Scanner {
 #if defined(__GNUC__)
   __attribute__((noinline))
 #endif
-  void fast_scan() {
+  void
+  fast_scan() {
     const unsigned char* const s = s_;
     const std::uint32_t n = n_;
     const SettingsView& v = v_;
@@ -474,9 +483,8 @@ class Scanner {
     std::uint64_t count = 0;  // tokens other than parentheses
     // The summary's last significant kind; kNoKind when there is none.
     constexpr std::uint32_t kNoKind = 0x10000u;
-    std::uint32_t last = summary.last_significant_type
-                             ? static_cast<std::uint32_t>(*summary.last_significant_type)
-                             : kNoKind;
+    std::uint32_t last =
+        summary.last_significant_type ? static_cast<std::uint32_t>(*summary.last_significant_type) : kNoKind;
     const auto last_kind = [&]() -> std::optional<TokenType> {
       if (last == kNoKind) return std::nullopt;
       return static_cast<TokenType>(last);
@@ -558,12 +566,24 @@ class Scanner {
         const std::uint32_t d = next(p + 1);
         bool longer;
         switch (c) {
-          case '.': longer = d == ':' || (d < 128 && (kAscii[d] & kDigit)); break;
-          case '=': longer = d == '=' || d == '>'; break;
-          case '*': longer = d == '*'; break;
-          case '<': longer = d == '=' || d == '-' || d == '@' || d == '<' || d == '>'; break;
-          case '>': longer = d == '=' || d == '>'; break;
-          default: longer = d == '-' || d == '|' || d == '>'; break;  // '-'
+          case '.':
+            longer = d == ':' || (d < 128 && (kAscii[d] & kDigit));
+            break;
+          case '=':
+            longer = d == '=' || d == '>';
+            break;
+          case '*':
+            longer = d == '*';
+            break;
+          case '<':
+            longer = d == '=' || d == '-' || d == '@' || d == '<' || d == '>';
+            break;
+          case '>':
+            longer = d == '=' || d == '>';
+            break;
+          default:
+            longer = d == '-' || d == '|' || d == '>';
+            break;  // '-'
         }
         if (longer) break;
         ++p;
@@ -581,7 +601,8 @@ class Scanner {
         ++count;
         if (!is_layout_token(type)) last = static_cast<std::uint32_t>(type);
       }
-      if (tokens_.size() == tokens_.capacity()) [[unlikely]] grow_tokens();
+      if (tokens_.size() == tokens_.capacity()) [[unlikely]]
+        grow_tokens();
       tokens_.emplace_back(type, std::string_view(bytes_ + text_begin, text_end - text_begin),
                            Span{start, p, line, column});
       newline = false;
@@ -684,14 +705,17 @@ class Scanner {
 #if defined(__GNUC__) && !defined(__clang__)
   __attribute__((flatten))
 #endif
-  Token& push_range_token(TokenType type, const Span& span) {
-    if (tokens_.size() == tokens_.capacity()) [[unlikely]] grow_tokens();
+  Token&
+  push_range_token(TokenType type, const Span& span) {
+    if (tokens_.size() == tokens_.capacity()) [[unlikely]]
+      grow_tokens();
     return tokens_.emplace_back(type, std::string_view(bytes_ + start_, pos_ - start_), span);
   }
 #if defined(__GNUC__)
   __attribute__((noinline))
 #endif
-  void grow_tokens() {
+  void
+  grow_tokens() {
     tokens_.reserve(tokens_.capacity() * 2 + 16);
   }
 
@@ -793,7 +817,8 @@ class Scanner {
     deep_open_parens_[word] = call ? (deep_open_parens_[word] | bit) : (deep_open_parens_[word] & ~bit);
   }
   bool open_paren_is_call(std::uint64_t index) const {
-    const std::uint64_t word = index < 64 ? open_parens_ : deep_open_parens_[static_cast<std::size_t>(index / 64 - 1)];
+    const std::uint64_t word =
+        index < 64 ? open_parens_ : deep_open_parens_[static_cast<std::size_t>(index / 64 - 1)];
     return (word >> (index & 63)) & 1;
   }
   // The summary's flags of the parentheses still open at the end.
@@ -1466,20 +1491,48 @@ class Scanner {
     advance();
     if (st_.escape_follow_chars.empty()) {
       switch (c) {
-        case '"': out.push_back('"'); return;
-        case '\'': out.push_back('\''); return;
-        case '\\': out.push_back('\\'); return;
-        case '0': out.push_back('\0'); return;
-        case 'Z': out.push_back('\x1A'); return;
-        case '%': out.push_back('%'); return;
-        case '_': out.push_back('_'); return;
-        case 'a': out.push_back('\a'); return;
-        case 'b': out.push_back('\b'); return;
-        case 'f': out.push_back('\f'); return;
-        case 'n': out.push_back('\n'); return;
-        case 'r': out.push_back('\r'); return;
-        case 't': out.push_back('\t'); return;
-        case 'v': out.push_back('\v'); return;
+        case '"':
+          out.push_back('"');
+          return;
+        case '\'':
+          out.push_back('\'');
+          return;
+        case '\\':
+          out.push_back('\\');
+          return;
+        case '0':
+          out.push_back('\0');
+          return;
+        case 'Z':
+          out.push_back('\x1A');
+          return;
+        case '%':
+          out.push_back('%');
+          return;
+        case '_':
+          out.push_back('_');
+          return;
+        case 'a':
+          out.push_back('\a');
+          return;
+        case 'b':
+          out.push_back('\b');
+          return;
+        case 'f':
+          out.push_back('\f');
+          return;
+        case 'n':
+          out.push_back('\n');
+          return;
+        case 'r':
+          out.push_back('\r');
+          return;
+        case 't':
+          out.push_back('\t');
+          return;
+        case 'v':
+          out.push_back('\v');
+          return;
         case 'x':
           if (is_hex(at(pos_)) && is_hex(at(pos_ + 1))) {
             put(out, static_cast<char32_t>(hex_value(s_[pos_]) * 16 + hex_value(s_[pos_ + 1])));
@@ -1509,21 +1562,57 @@ class Scanner {
       }
     }
     switch (c) {
-      case '0': out.push_back('\0'); return;
-      case '1': case '2': case '3': case '4': case '5': case '6': case '7': put(out, c); return;
-      case '"': out.push_back('"'); return;
-      case '\'': out.push_back('\''); return;
-      case '\\': out.push_back('\\'); return;
-      case 'Z': out.push_back('\x1A'); return;
-      case '%': out.push_back('%'); return;
-      case '_': out.push_back('_'); return;
-      case 'a': out.push_back('\a'); return;
-      case 'b': out.push_back('\b'); return;
-      case 'f': out.push_back('\f'); return;
-      case 'n': out.push_back('\n'); return;
-      case 'r': out.push_back('\r'); return;
-      case 't': out.push_back('\t'); return;
-      case 'v': out.push_back('\v'); return;
+      case '0':
+        out.push_back('\0');
+        return;
+      case '1':
+      case '2':
+      case '3':
+      case '4':
+      case '5':
+      case '6':
+      case '7':
+        put(out, c);
+        return;
+      case '"':
+        out.push_back('"');
+        return;
+      case '\'':
+        out.push_back('\'');
+        return;
+      case '\\':
+        out.push_back('\\');
+        return;
+      case 'Z':
+        out.push_back('\x1A');
+        return;
+      case '%':
+        out.push_back('%');
+        return;
+      case '_':
+        out.push_back('_');
+        return;
+      case 'a':
+        out.push_back('\a');
+        return;
+      case 'b':
+        out.push_back('\b');
+        return;
+      case 'f':
+        out.push_back('\f');
+        return;
+      case 'n':
+        out.push_back('\n');
+        return;
+      case 'r':
+        out.push_back('\r');
+        return;
+      case 't':
+        out.push_back('\t');
+        return;
+      case 'v':
+        out.push_back('\v');
+        return;
       case 'x':
         if (is_hex(at(pos_)) && is_hex(at(pos_ + 1))) {
           put(out, static_cast<char32_t>(hex_value(s_[pos_]) * 16 + hex_value(s_[pos_ + 1])));
@@ -1777,11 +1866,28 @@ class Scanner {
         }
         const char32_t e = s_[pos_];
         switch (e) {
-          case '"': case '\'': case '\\': put(out, e); ++pos_; continue;
-          case '0': out.push_back('\0'); ++pos_; continue;
-          case 'n': out.push_back('\n'); ++pos_; continue;
-          case 'r': out.push_back('\r'); ++pos_; continue;
-          case 't': out.push_back('\t'); ++pos_; continue;
+          case '"':
+          case '\'':
+          case '\\':
+            put(out, e);
+            ++pos_;
+            continue;
+          case '0':
+            out.push_back('\0');
+            ++pos_;
+            continue;
+          case 'n':
+            out.push_back('\n');
+            ++pos_;
+            continue;
+          case 'r':
+            out.push_back('\r');
+            ++pos_;
+            continue;
+          case 't':
+            out.push_back('\t');
+            ++pos_;
+            continue;
           case 'x':
             if (is_hex(at(pos_ + 1))) {
               int value = hex_value(s_[pos_ + 1]);
@@ -1817,7 +1923,8 @@ class Scanner {
       // double quote (where double quotes delimit strings) the same rules
       // apply with the double quote as the delimiter.
       if (!body_single_rules(quote, true, out,
-                                 quote == '\'' ? "Unterminated string" : "Unterminated double-quoted string")) return false;
+                             quote == '\'' ? "Unterminated string" : "Unterminated double-quoted string"))
+        return false;
       std::string text;
       put(text, letter);
       text.push_back(':');
@@ -1977,11 +2084,13 @@ Result<std::vector<Token>> scan(const TokenizerSettings& settings, std::string_v
   const SettingsView view(settings);
   if (is_ascii_text(sql)) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(sql.data());
-    if (ranges) return run_scanner<unsigned char, true>(view, bytes, sql.size(), sql.data(), summary, token_budget);
+    if (ranges)
+      return run_scanner<unsigned char, true>(view, bytes, sql.size(), sql.data(), summary, token_budget);
     return run_scanner<unsigned char, false>(view, bytes, sql.size(), sql.data(), summary, token_budget);
   }
   const std::vector<char32_t> chars = unicode::decode_utf8(sql);
-  auto tokens = run_scanner<char32_t, false>(view, chars.data(), chars.size(), nullptr, summary, token_budget);
+  auto tokens =
+      run_scanner<char32_t, false>(view, chars.data(), chars.size(), nullptr, summary, token_budget);
   // A byte that is not UTF-8 is not a character: the text fails where the
   // scan reaches it (an error that stopped the scan before it stands).
   const std::optional<InvalidByte> bad = first_invalid_utf8(sql);

@@ -16,7 +16,9 @@ inline bool is_ascii_alnum(char32_t c) {
 }
 
 // Letter or digit in the Unicode sense.
-inline bool is_alphanumeric(char32_t c) { return c < 0x80 ? is_ascii_alnum(c) : is_alphanumeric_non_ascii(c); }
+inline bool is_alphanumeric(char32_t c) {
+  return c < 0x80 ? is_ascii_alnum(c) : is_alphanumeric_non_ascii(c);
+}
 
 // Alphabetic in the Unicode sense (digits excluded among ASCII).
 inline bool is_alphabetic(char32_t c) {

@@ -11,28 +11,26 @@ using UnitMap = std::unordered_map<std::string_view, std::uint8_t>;
 
 const UnitMap& unit_words() {
   static const UnitMap map = {
-      {"Y", 0},        {"YR", 0},          {"YY", 0},          {"YEAR", 0},       {"YYYY", 0},
-      {"Q", 1},        {"QQ", 1},          {"QTR", 1},         {"QUARTER", 1},    {"MM", 2},
-      {"MON", 2},      {"MONTH", 2},       {"W", 3},           {"WK", 3},         {"WW", 3},
-      {"WEEK", 3},     {"D", 4},           {"DD", 4},          {"DAY", 4},        {"H", 5},
-      {"HH", 5},       {"HR", 5},          {"HOUR", 5},        {"N", 6},          {"MI", 6},
-      {"MIN", 6},      {"MINUTE", 6},      {"S", 7},           {"SS", 7},         {"SEC", 7},
-      {"SECOND", 7},   {"MS", 8},          {"MSEC", 8},        {"MSECOND", 8},    {"MILLISEC", 8},
-      {"MILLISECON", 8}, {"MILLISECOND", 8}, {"US", 9},        {"MCS", 9},        {"USEC", 9},
-      {"USECOND", 9},  {"MICROSEC", 9},    {"MICROSECOND", 9}, {"NS", 10},        {"NSEC", 10},
-      {"NSECOND", 10}, {"NANOSEC", 10},    {"NANOSECOND", 10},
+      {"Y", 0},           {"YR", 0},  {"YY", 0},      {"YEAR", 0},     {"YYYY", 0},     {"Q", 1},
+      {"QQ", 1},          {"QTR", 1}, {"QUARTER", 1}, {"MM", 2},       {"MON", 2},      {"MONTH", 2},
+      {"W", 3},           {"WK", 3},  {"WW", 3},      {"WEEK", 3},     {"D", 4},        {"DD", 4},
+      {"DAY", 4},         {"H", 5},   {"HH", 5},      {"HR", 5},       {"HOUR", 5},     {"N", 6},
+      {"MI", 6},          {"MIN", 6}, {"MINUTE", 6},  {"S", 7},        {"SS", 7},       {"SEC", 7},
+      {"SECOND", 7},      {"MS", 8},  {"MSEC", 8},    {"MSECOND", 8},  {"MILLISEC", 8}, {"MILLISECON", 8},
+      {"MILLISECOND", 8}, {"US", 9},  {"MCS", 9},     {"USEC", 9},     {"USECOND", 9},  {"MICROSEC", 9},
+      {"MICROSECOND", 9}, {"NS", 10}, {"NSEC", 10},   {"NSECOND", 10}, {"NANOSEC", 10}, {"NANOSECOND", 10},
   };
   return map;
 }
 
 const UnitMap& plural_unit_words() {
   static const UnitMap map = {
-      {"YRS", 0},       {"YEARS", 0},        {"QTRS", 1},       {"QUARTERS", 1},     {"MONS", 2},
-      {"MONTHS", 2},    {"WKS", 3},          {"WEEKS", 3},      {"ISOWEEK", 3},      {"DAYS", 4},
-      {"HRS", 5},       {"HOURS", 5},        {"MINS", 6},       {"MINUTES", 6},      {"SECS", 7},
-      {"SECONDS", 7},   {"MSECS", 8},        {"MSECONDS", 8},   {"MILLISECS", 8},    {"MILLISECONDS", 8},
-      {"USECS", 9},     {"USECONDS", 9},     {"MICROSECS", 9},  {"MICROSECONDS", 9}, {"NSECS", 10},
-      {"NSECONDS", 10}, {"NANOSECS", 10},    {"NANOSECONDS", 10},
+      {"YRS", 0},       {"YEARS", 0},     {"QTRS", 1},         {"QUARTERS", 1},     {"MONS", 2},
+      {"MONTHS", 2},    {"WKS", 3},       {"WEEKS", 3},        {"ISOWEEK", 3},      {"DAYS", 4},
+      {"HRS", 5},       {"HOURS", 5},     {"MINS", 6},         {"MINUTES", 6},      {"SECS", 7},
+      {"SECONDS", 7},   {"MSECS", 8},     {"MSECONDS", 8},     {"MILLISECS", 8},    {"MILLISECONDS", 8},
+      {"USECS", 9},     {"USECONDS", 9},  {"MICROSECS", 9},    {"MICROSECONDS", 9}, {"NSECS", 10},
+      {"NSECONDS", 10}, {"NANOSECS", 10}, {"NANOSECONDS", 10},
   };
   return map;
 }

@@ -117,7 +117,8 @@ bool join_is_lateral(const ast::Join& join) {
   if (contains_lateral(join.this_)) return true;
   if (join.on && contains_lateral(*join.on)) return true;
   if (join.match_condition && contains_lateral(*join.match_condition)) return true;
-  return std::any_of(join.pivots.begin(), join.pivots.end(), [](const Expression& e) { return contains_lateral(e); });
+  return std::any_of(join.pivots.begin(), join.pivots.end(),
+                     [](const Expression& e) { return contains_lateral(e); });
 }
 
 }  // namespace
@@ -206,7 +207,8 @@ void collect_source_names(const Expression& item, SourceNameSet& names) {
         if (joined.alias) {
           add_name(joined.alias, names);
         } else {
-          for (auto it = joined.joins.rbegin(); it != joined.joins.rend(); ++it) pending.push_back(&it->this_);
+          for (auto it = joined.joins.rbegin(); it != joined.joins.rend(); ++it)
+            pending.push_back(&it->this_);
           pending.push_back(&joined.left);
         }
         break;

@@ -76,8 +76,8 @@ Result<Expression> transform(Expression root, NodeCallback& callback);
 // dropped with the temporary callback; use the NodeCallback form to read
 // them).
 template <class F>
-  requires(!std::is_base_of_v<NodeCallback, std::remove_cvref_t<F>>)
-Result<Expression> transform(Expression root, F&& fn) {
+requires(!std::is_base_of_v<NodeCallback, std::remove_cvref_t<F>>) Result<Expression> transform(
+    Expression root, F&& fn) {
   auto cb = make_callback(std::ref(fn));
   return transform(std::move(root), cb);
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <variant>
 #include <string>
+#include <variant>
 
 #include "expressions/nodes.h"
 #include "expressions/walk.h"

@@ -9,7 +9,6 @@
 namespace tarnwick::engine_detail {
 namespace {
 
-
 // The value itself when its type is the tagged one; a present optional or a
 // box answers for the value inside.
 template <class V>

@@ -56,9 +56,15 @@ struct Row {
 
 using S = Step;
 
-#define TW_ROW(KIND, ...) Row{Kind::KIND, {{__VA_ARGS__}}}
-#define TW_AGG(KIND) \
-  TW_ROW(KIND, {S::Each, "this"}, {S::Each, "filter"}, {S::Each, "order_by.this"}, {S::Each, "having_max"}, {S::Each, "limit"})
+#define TW_ROW(KIND, ...) \
+  Row {                   \
+    Kind::KIND, {         \
+      { __VA_ARGS__ }     \
+    }                     \
+  }
+#define TW_AGG(KIND)                                                                                        \
+  TW_ROW(KIND, {S::Each, "this"}, {S::Each, "filter"}, {S::Each, "order_by.this"}, {S::Each, "having_max"}, \
+         {S::Each, "limit"})
 
 // clang-format off
 constexpr Row kRows[] = {
@@ -171,7 +177,8 @@ constexpr Row kRows[] = {
 constexpr auto kRowIndex = [] {
   std::array<std::int16_t, kKindCount> index{};
   for (auto& i : index) i = -1;
-  for (std::size_t r = 0; r < std::size(kRows); ++r) index[static_cast<std::size_t>(kRows[r].kind)] = static_cast<std::int16_t>(r);
+  for (std::size_t r = 0; r < std::size(kRows); ++r)
+    index[static_cast<std::size_t>(kRows[r].kind)] = static_cast<std::int16_t>(r);
   return index;
 }();
 
@@ -233,10 +240,12 @@ Result<void> run_step(Expression& node, const RowStep& rs, Slots& slots, NodeCal
       return {};
     }
     case Step::JoinList:
-      if (auto* joins = field<std::vector<ast::Join>>(node, rs.path)) return transform_join_list(*joins, callback);
+      if (auto* joins = field<std::vector<ast::Join>>(node, rs.path))
+        return transform_join_list(*joins, callback);
       return {};
     case Step::EachJoin:
-      if (auto* joins = field<std::vector<ast::Join>>(node, rs.path)) return transform_each_join(*joins, callback);
+      if (auto* joins = field<std::vector<ast::Join>>(node, rs.path))
+        return transform_each_join(*joins, callback);
       return {};
     case Step::EachTableRef:
       if (auto* tables = field<std::vector<ast::TableRef>>(node, rs.path)) {
@@ -266,7 +275,8 @@ Result<void> run_step(Expression& node, const RowStep& rs, Slots& slots, NodeCal
       }
       return {};
     case Step::OrderedStrict:
-      if (auto* over = field<ast::Over>(node, rs.path)) return transform_ordered_items_strict(over->order_by, callback);
+      if (auto* over = field<ast::Over>(node, rs.path))
+        return transform_ordered_items_strict(over->order_by, callback);
       return {};
     case Step::WindowOrders:
       if (auto* windows = field<std::vector<ast::NamedWindow>>(node, rs.path)) {

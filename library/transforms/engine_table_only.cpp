@@ -13,8 +13,9 @@ Expression clear_table_only_callback(Expression node) {
 }
 
 Result<Expression> clear_table_only(Expression statement) {
-  return transform(std::move(statement),
-                   [](Expression node) -> Result<Expression> { return clear_table_only_callback(std::move(node)); });
+  return transform(std::move(statement), [](Expression node) -> Result<Expression> {
+    return clear_table_only_callback(std::move(node));
+  });
 }
 
 }  // namespace tarnwick

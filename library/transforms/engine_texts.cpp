@@ -9,7 +9,8 @@ namespace tarnwick {
 namespace {
 
 // `text` between `open` and `close`, doubling every occurrence of `quote`.
-void quoted(std::string& out, std::string_view open, std::string_view text, char quote, std::string_view close) {
+void quoted(std::string& out, std::string_view open, std::string_view text, char quote,
+            std::string_view close) {
   out += open;
   for (char c : text) {
     out += c;

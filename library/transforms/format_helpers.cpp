@@ -10,14 +10,16 @@ namespace tarnwick {
 namespace {
 
 constexpr std::string_view kFormatPatterns[] = {
-    "SSSSS", "SSSS", "IYYY", "IDDD", "MONTH", "Month", "month", "HH24", "HH12", "FMMONTH", "FMMonth",
-    "FMmonth", "FMDAY", "FMDay", "FMday", "FMMON", "FMMon", "FMmon", "FMDY", "FMDy", "FMdy", "TMMonth",
-    "TMMon", "TMDay", "TMDy", "Y,YYY", "A.M.", "a.m.", "P.M.", "p.m.", "FMRM", "FMrm", "IYY", "YYY",
-    "yyyy", "YYYY", "DDD", "ddd", "DAY", "Day", "day", "MON", "Mon", "mon", "DY", "Dy", "dy", "TZH",
-    "TZM", "FF1", "FF2", "FF3", "FF4", "FF5", "FF6", "FMHH24", "FMHH12", "FMHH", "FMDDD", "FMDD",
-    "FMMM", "FMMI", "FMSS", "HH", "IY", "YY", "yy", "MM", "mm", "DD", "dd", "MI", "mi", "SS", "ss",
-    "MS", "US", "AM", "am", "PM", "pm", "BC", "bc", "AD", "ad", "B.C.", "b.c.", "A.D.", "a.d.", "ID",
-    "WW", "ww", "IW", "CC", "RM", "rm", "TZ", "tz", "OF", "I", "Y", "y", "D", "d", "W", "J", "Q",
+    "SSSSS",   "SSSS",   "IYYY",  "IDDD",  "MONTH", "Month", "month", "HH24", "HH12", "FMMONTH", "FMMonth",
+    "FMmonth", "FMDAY",  "FMDay", "FMday", "FMMON", "FMMon", "FMmon", "FMDY", "FMDy", "FMdy",    "TMMonth",
+    "TMMon",   "TMDay",  "TMDy",  "Y,YYY", "A.M.",  "a.m.",  "P.M.",  "p.m.", "FMRM", "FMrm",    "IYY",
+    "YYY",     "yyyy",   "YYYY",  "DDD",   "ddd",   "DAY",   "Day",   "day",  "MON",  "Mon",     "mon",
+    "DY",      "Dy",     "dy",    "TZH",   "TZM",   "FF1",   "FF2",   "FF3",  "FF4",  "FF5",     "FF6",
+    "FMHH24",  "FMHH12", "FMHH",  "FMDDD", "FMDD",  "FMMM",  "FMMI",  "FMSS", "HH",   "IY",      "YY",
+    "yy",      "MM",     "mm",    "DD",    "dd",    "MI",    "mi",    "SS",   "ss",   "MS",      "US",
+    "AM",      "am",     "PM",    "pm",    "BC",    "bc",    "AD",    "ad",   "B.C.", "b.c.",    "A.D.",
+    "a.d.",    "ID",     "WW",    "ww",    "IW",    "CC",    "RM",    "rm",   "TZ",   "tz",      "OF",
+    "I",       "Y",      "y",     "D",     "d",     "W",     "J",     "Q",
 };
 static_assert(std::size(kFormatPatterns) == 107);
 
@@ -29,7 +31,8 @@ std::string bits_to_hex(std::string_view bits, std::size_t width) {
   if (width == 0) return out;
   for (std::size_t start = 0; start < bits.size(); start += width) {
     std::uint8_t value = 0;
-    for (char c : bits.substr(start, width)) value = static_cast<std::uint8_t>(value * 2 + (c == '1' ? 1 : 0));
+    for (char c : bits.substr(start, width))
+      value = static_cast<std::uint8_t>(value * 2 + (c == '1' ? 1 : 0));
     out += kHex[value >> 4];
     out += kHex[value & 0xF];
   }

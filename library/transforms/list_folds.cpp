@@ -34,8 +34,9 @@ std::optional<Expression> any_is_null(const std::vector<Expression>& list) {
 }
 
 std::optional<Expression> all_zero_length(const std::vector<Expression>& list) {
-  return fold<Kind::And>(list.size(),
-                         [&](std::size_t i) { return build::binary<Kind::Eq>(length_of(list[i]), build::number("0")); });
+  return fold<Kind::And>(list.size(), [&](std::size_t i) {
+    return build::binary<Kind::Eq>(length_of(list[i]), build::number("0"));
+  });
 }
 
 std::optional<Expression> any_length_is_null(const std::vector<Expression>& list) {

@@ -84,8 +84,8 @@ std::uint8_t date_part_code(std::string_view text) {
     std::uint8_t code;
   };
   static constexpr Entry kCodes[] = {
-      {"YEAR", 0},   {"QUARTER", 1}, {"MONTH", 2},       {"WEEK", 3},        {"ISOWEEK", 3},
-      {"HOUR", 5},   {"MINUTE", 6},  {"SECOND", 7},      {"MILLISECOND", 8}, {"MICROSECOND", 9},
+      {"YEAR", 0}, {"QUARTER", 1}, {"MONTH", 2},  {"WEEK", 3},        {"ISOWEEK", 3},
+      {"HOUR", 5}, {"MINUTE", 6},  {"SECOND", 7}, {"MILLISECOND", 8}, {"MICROSECOND", 9},
   };
   for (const auto& entry : kCodes) {
     if (entry.text == text) return entry.code;

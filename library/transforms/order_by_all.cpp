@@ -51,7 +51,8 @@ Status expand_order_by_all(std::vector<ast::Ordered>& order_by, bool column_coun
     const std::optional<bool> nulls_first = source_nulls_first(all, source);
     if (nulls_first && *nulls_first != !all.desc) {
       return Error::unsupported(
-          "ORDER BY ALL's NULL ordering (MySQL's default NULL placement does not match and cannot be emulated "
+          "ORDER BY ALL's NULL ordering (MySQL's default NULL placement does not match and cannot be "
+          "emulated "
           "with positional ordering)",
           "mysql");
     }

@@ -31,7 +31,8 @@ void visit_source(Expression& item) {
   Expression& inner = skip_aliases(item);
   if (auto* sub = inner.get_if<Kind::Subquery>()) {
     if (sub->alias && sub->column_aliases.empty()) {
-      if (auto* select = sub->this_.get_if<Kind::Select>(); select && !has_star(*select)) alias_bare_columns(*select);
+      if (auto* select = sub->this_.get_if<Kind::Select>(); select && !has_star(*select))
+        alias_bare_columns(*select);
     }
     walk_derived_tables(sub->this_);
     return;
@@ -119,9 +120,9 @@ std::optional<std::vector<Expression>> propagate_struct_field_names(const std::v
   for (std::size_t i = 1; i < elements.size(); ++i) {
     const Expression& element = elements[i];
     const auto* f = is_struct_call(element) ? &element.get<Kind::Function>() : nullptr;
-    const bool renamable = f && f->args.size() == names.size() &&
-                           std::none_of(f->args.begin(), f->args.end(),
-                                        [](const Expression& a) { return a.is(Kind::Alias); });
+    const bool renamable =
+        f && f->args.size() == names.size() &&
+        std::none_of(f->args.begin(), f->args.end(), [](const Expression& a) { return a.is(Kind::Alias); });
     if (!renamable) {
       out.push_back(element);
       continue;

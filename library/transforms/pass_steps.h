@@ -26,7 +26,8 @@ std::vector<ast::Join> fix_join_boolean_predicates(std::vector<ast::Join> joins,
   for (auto& join : joins) {
     join.this_ = fix_query(std::move(join.this_));
     if (join.on) join.on = to_predicate(fix_query(std::move(*join.on)));
-    if (join.match_condition) join.match_condition = to_predicate(fix_query(std::move(*join.match_condition)));
+    if (join.match_condition)
+      join.match_condition = to_predicate(fix_query(std::move(*join.match_condition)));
     for (auto& pivot : join.pivots) pivot = fix_query(std::move(pivot));
   }
   return joins;

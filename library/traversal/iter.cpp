@@ -75,7 +75,8 @@ std::string field_path(const Path& path) {
 // alternatives ("joins.this|on").
 bool matches(std::string_view path, std::string_view pattern) {
   const auto dot = pattern.rfind('.');
-  const std::string_view head = dot == std::string_view::npos ? std::string_view{} : pattern.substr(0, dot + 1);
+  const std::string_view head =
+      dot == std::string_view::npos ? std::string_view{} : pattern.substr(0, dot + 1);
   std::string_view alts = dot == std::string_view::npos ? pattern : pattern.substr(dot + 1);
   if (path.substr(0, head.size()) != head) return false;
   const std::string_view last = path.substr(head.size());
@@ -91,7 +92,9 @@ bool matches(std::string_view path, std::string_view pattern) {
 class PathCollector final : public ChildVisitor {
  public:
   std::vector<std::pair<std::string, const Expression*>> children;
-  void visit(const Path& path, const Expression& child) override { children.emplace_back(field_path(path), &child); }
+  void visit(const Path& path, const Expression& child) override {
+    children.emplace_back(field_path(path), &child);
+  }
 };
 
 bool is_scope_boundary(const Expression& e) {

@@ -18,7 +18,7 @@ namespace tarnwick {
 using SchemaTableKeys = std::unordered_set<std::string>;
 
 struct ReferencedTables {
-  std::set<std::string> tables;               // schema table keys the statement references
+  std::set<std::string> tables;              // schema table keys the statement references
   std::map<std::string, std::string> names;  // lower-cased table name or alias -> schema table key
 };
 

@@ -20,12 +20,16 @@ TEST(ErrorText, FixedTemplates) {
   EXPECT_EQ(Error::invalid_input("unknown dialect: foo").to_string(), "Invalid input: unknown dialect: foo");
   EXPECT_EQ(Error::internal("transform result stack underflow").to_string(),
             "Internal error: transform result stack underflow");
-  EXPECT_EQ(Error::unsupported("QUALIFY", "mysql").to_string(), "Unsupported: QUALIFY is not supported in mysql");
-  EXPECT_EQ(Error::column_resolution({std::string("a"), std::nullopt}, ColumnResolutionReason::NotFound).to_string(),
+  EXPECT_EQ(Error::unsupported("QUALIFY", "mysql").to_string(),
+            "Unsupported: QUALIFY is not supported in mysql");
+  EXPECT_EQ(Error::column_resolution({std::string("a"), std::nullopt}, ColumnResolutionReason::NotFound)
+                .to_string(),
             "Cannot resolve column 'a': not found");
-  EXPECT_EQ(Error::column_resolution({std::nullopt, 3}, ColumnResolutionReason::Indeterminate).to_string(),
-            "Cannot resolve output ordinal 3: indeterminate because an output wildcard could not be expanded");
-  EXPECT_EQ(Error::column_resolution({std::string("b"), std::nullopt}, ColumnResolutionReason::Ambiguous).to_string(),
+  EXPECT_EQ(
+      Error::column_resolution({std::nullopt, 3}, ColumnResolutionReason::Indeterminate).to_string(),
+      "Cannot resolve output ordinal 3: indeterminate because an output wildcard could not be expanded");
+  EXPECT_EQ(Error::column_resolution({std::string("b"), std::nullopt}, ColumnResolutionReason::Ambiguous)
+                .to_string(),
             "Cannot resolve column 'b': ambiguous");
 }
 
@@ -41,11 +45,14 @@ TEST(ErrorEquality, ComparesEveryField) {
   };
   for (const Error& e : differing) EXPECT_FALSE(base == e) << e.to_string();
 
-  const Error a = Error::column_resolution({std::string("a"), std::nullopt}, ColumnResolutionReason::NotFound);
+  const Error a =
+      Error::column_resolution({std::string("a"), std::nullopt}, ColumnResolutionReason::NotFound);
   EXPECT_EQ(a, Error::column_resolution({std::string("a"), std::nullopt}, ColumnResolutionReason::NotFound));
-  EXPECT_FALSE(a == Error::column_resolution({std::string("b"), std::nullopt}, ColumnResolutionReason::NotFound));
+  EXPECT_FALSE(a ==
+               Error::column_resolution({std::string("b"), std::nullopt}, ColumnResolutionReason::NotFound));
   EXPECT_FALSE(a == Error::column_resolution({std::string("a"), 0}, ColumnResolutionReason::NotFound));
-  EXPECT_FALSE(a == Error::column_resolution({std::string("a"), std::nullopt}, ColumnResolutionReason::Ambiguous));
+  EXPECT_FALSE(a ==
+               Error::column_resolution({std::string("a"), std::nullopt}, ColumnResolutionReason::Ambiguous));
   EXPECT_FALSE(Error::unsupported("QUALIFY", "mysql") == Error::unsupported("QUALIFY", "hive"));
 }
 

@@ -31,7 +31,8 @@ struct GuardCase {
 
 void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.name; }
 
-ComplexityGuardOptions with(std::optional<std::uint64_t> ComplexityGuardOptions::*limit, std::uint64_t value) {
+ComplexityGuardOptions with(std::optional<std::uint64_t> ComplexityGuardOptions::*limit,
+                            std::uint64_t value) {
   ComplexityGuardOptions o;
   o.*limit = value;
   return o;
@@ -57,18 +58,20 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"input_size", "SELECT 1", with(&ComplexityGuardOptions::max_input_bytes, 4),
                   GuardCode::InputTooLarge, "E_GUARD_INPUT_TOO_LARGE: value 8 exceeds configured limit 4", 0},
         GuardCase{"token_budget", "SELECT a, b", with(&ComplexityGuardOptions::max_tokens, 2),
-                  GuardCode::TokenBudgetExceeded, "E_GUARD_TOKEN_BUDGET_EXCEEDED: value 4 exceeds configured limit 2",
-                  8},
-        GuardCase{"parenthesis_nesting", "SELECT ((1))", with(&ComplexityGuardOptions::max_parenthesis_depth, 1),
-                  GuardCode::NestingDepthExceeded,
+                  GuardCode::TokenBudgetExceeded,
+                  "E_GUARD_TOKEN_BUDGET_EXCEEDED: value 4 exceeds configured limit 2", 8},
+        GuardCase{"parenthesis_nesting", "SELECT ((1))",
+                  with(&ComplexityGuardOptions::max_parenthesis_depth, 1), GuardCode::NestingDepthExceeded,
                   "E_GUARD_NESTING_DEPTH_EXCEEDED: value 2 exceeds configured limit 1", 8},
         GuardCase{"call_nesting", "SELECT f(g(1))", with(&ComplexityGuardOptions::max_function_call_depth, 1),
                   GuardCode::FunctionNestingDepthExceeded,
                   "E_GUARD_FUNCTION_NESTING_DEPTH_EXCEEDED: value 2 exceeds configured limit 1", 10},
         GuardCase{"tree_nodes", "SELECT a, b, c", with(&ComplexityGuardOptions::max_ast_nodes, 2),
-                  GuardCode::AstBudgetExceeded, "E_GUARD_AST_BUDGET_EXCEEDED: value 3 exceeds configured limit 2", 0},
+                  GuardCode::AstBudgetExceeded,
+                  "E_GUARD_AST_BUDGET_EXCEEDED: value 3 exceeds configured limit 2", 0},
         GuardCase{"tree_depth", "SELECT a + 1", with(&ComplexityGuardOptions::max_ast_depth, 1),
-                  GuardCode::AstDepthExceeded, "E_GUARD_AST_DEPTH_EXCEEDED: value 2 exceeds configured limit 1", 0}),
+                  GuardCode::AstDepthExceeded,
+                  "E_GUARD_AST_DEPTH_EXCEEDED: value 2 exceeds configured limit 1", 0}),
     [](const ::testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.name); });
 
 TEST(GuardCodes, ParserDepthIsMarked) {
@@ -96,11 +99,13 @@ TEST(GuardCodes, GenerateGuardKeepsTheMessageForm) {
   const Error e = Error::generate_guard(GuardCode::SetOpChainExceeded, 2, 1);
   EXPECT_EQ(e.kind, ErrorKind::Generate);
   EXPECT_EQ(e.guard, GuardCode::SetOpChainExceeded);
-  EXPECT_EQ(e.to_string(), "Generation error: E_GUARD_SET_OP_CHAIN_EXCEEDED: value 2 exceeds configured limit 1");
+  EXPECT_EQ(e.to_string(),
+            "Generation error: E_GUARD_SET_OP_CHAIN_EXCEEDED: value 2 exceeds configured limit 1");
 }
 
 TEST(GuardCodes, DataTypeEntryMarksTheInputSize) {
-  auto r = parse_data_type("DECIMAL(10, 2)", DialectType::Generic, with(&ComplexityGuardOptions::max_input_bytes, 3));
+  auto r = parse_data_type("DECIMAL(10, 2)", DialectType::Generic,
+                           with(&ComplexityGuardOptions::max_input_bytes, 3));
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().guard, GuardCode::InputTooLarge);
   EXPECT_EQ(r.error().message, "E_GUARD_INPUT_TOO_LARGE: value 14 exceeds configured limit 3");
@@ -182,11 +187,13 @@ TEST_P(TreeBudget, MeasuresTheTreeAndStopsAtTheLimit) {
   at_size.max_ast_depth = c_depth;
   EXPECT_TRUE(parse_sql(c.sql, DialectType::Generic, at_size).ok());
 
-  auto nodes = parse_sql(c.sql, DialectType::Generic, with(&ComplexityGuardOptions::max_ast_nodes, c_nodes - 1));
+  auto nodes =
+      parse_sql(c.sql, DialectType::Generic, with(&ComplexityGuardOptions::max_ast_nodes, c_nodes - 1));
   ASSERT_FALSE(nodes.ok());
   EXPECT_EQ(nodes.error().message, "E_GUARD_AST_BUDGET_EXCEEDED: value " + std::to_string(c_nodes) +
                                        " exceeds configured limit " + std::to_string(c_nodes - 1));
-  auto depth = parse_sql(c.sql, DialectType::Generic, with(&ComplexityGuardOptions::max_ast_depth, c_depth - 1));
+  auto depth =
+      parse_sql(c.sql, DialectType::Generic, with(&ComplexityGuardOptions::max_ast_depth, c_depth - 1));
   ASSERT_FALSE(depth.ok());
   EXPECT_EQ(depth.error().message, "E_GUARD_AST_DEPTH_EXCEEDED: value " + std::to_string(c_depth) +
                                        " exceeds configured limit " + std::to_string(c_depth - 1));
@@ -210,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
         TreeSize{"plain_and_chain", "SELECT * FROM t WHERE a = 1 AND b = 2 AND c = 3 AND d = 4 AND e = 5"},
         TreeSize{"commented_and_chain", "SELECT * FROM t WHERE a = 1 /* x */ AND b = 2 AND c = 3"},
         TreeSize{"nested_operands", "SELECT ((((1 + 2) * 3) - 4) / 5) FROM t"},
-        TreeSize{"mixed_connectors", "SELECT * FROM t WHERE a = 1 AND (b = 2 OR c = 3 OR d = 4) AND e = 5 OR f"},
+        TreeSize{"mixed_connectors",
+                 "SELECT * FROM t WHERE a = 1 AND (b = 2 OR c = 3 OR d = 4) AND e = 5 OR f"},
         TreeSize{"deep_operand_then_shallow", "SELECT f(g(h(1))), 2 FROM t WHERE NOT (a AND b) OR c AND d"},
         TreeSize{"subquery", "SELECT (SELECT MAX(x) FROM u WHERE u.id = t.id OR u.k IS NULL) AS m FROM t"}),
     [](const ::testing::TestParamInfo<TreeSize>& info) { return std::string(info.param.name); });

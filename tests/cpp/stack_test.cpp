@@ -69,8 +69,8 @@ TEST(Stack, RunsInPlaceWhileTheStackIsAmple) {
 
 TEST(Stack, ResultsComeBackFromASegment) {
   int target = 1;
-  bool moved_below = false, segment_ample = false, reference_same = false, value_ok = false, move_only_ok = false,
-       void_ran = false, restored = false;
+  bool moved_below = false, segment_ample = false, reference_same = false, value_ok = false,
+       move_only_ok = false, void_ran = false, restored = false;
   on_small_stack([&] {
     moved_below = remaining() < kRedZone;
     segment_ample = grow_stack([] { return remaining(); }) > kSegmentSize - kRedZone;

@@ -26,7 +26,8 @@ const FoldCase kFoldCases[] = {
     {"mixed_letters", "SeLeCt_1", "select_1", "SELECT_1"},
     {"range_edges", "@AZ[`az{", "@az[`az{", "@AZ[`AZ{"},
     {"utf8_letters_unchanged", "\xC3\xA9\xC3\x89", "\xC3\xA9\xC3\x89", "\xC3\xA9\xC3\x89"},
-    {"high_bytes_unchanged", "\x80\xC1\xDA\xE1\xFA\xFF", "\x80\xC1\xDA\xE1\xFA\xFF", "\x80\xC1\xDA\xE1\xFA\xFF"},
+    {"high_bytes_unchanged", "\x80\xC1\xDA\xE1\xFA\xFF", "\x80\xC1\xDA\xE1\xFA\xFF",
+     "\x80\xC1\xDA\xE1\xFA\xFF"},
     {"empty", "", "", ""},
 };
 

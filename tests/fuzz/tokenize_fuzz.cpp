@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TW_FUZZ_CHECK(plain.ok() == shared.ok(), sql);
   if (!plain.ok()) {
     fuzz::check_tokenize_error(plain.error());
-    TW_FUZZ_CHECK(plain.error() == shared.error(), plain.error().to_string() + " / " + shared.error().to_string());
+    TW_FUZZ_CHECK(plain.error() == shared.error(),
+                  plain.error().to_string() + " / " + shared.error().to_string());
     return 0;
   }
   TW_FUZZ_CHECK(plain->size() == shared->tokens.size(), sql);

@@ -22,15 +22,15 @@
 #include "generator/expressions/operators.h"
 #include "generator/expressions/regexp.h"
 #include "generator/expressions/row_transform.h"
+#include "generator/expressions/statement_functions.h"
 #include "generator/expressions/table_argument.h"
 #include "generator/expressions/xml.h"
-#include "generator/queries/queries.h"
-#include "generator/routines/routines.h"
-#include "generator/expressions/statement_functions.h"
 #include "generator/functions/conditionals.h"
 #include "generator/functions/generic_forms.h"
 #include "generator/functions/predicates.h"
 #include "generator/functions/typed_functions.h"
+#include "generator/queries/queries.h"
+#include "generator/routines/routines.h"
 #include "generator/statements/multitable_insert.h"
 #include "generator/statements/statements.h"
 #include "generator/types/casts.h"
@@ -74,12 +74,14 @@ Status pre_check(const Generator& g, Kind k) {
   const auto target = g.target();
   if (!target) return {};
   if (*target == D::Vertica && (k == Kind::GroupConcat || k == Kind::StringAgg)) {
-    return Error::unsupported("string aggregation without Vertica's byte limit and overflow behavior", "vertica");
+    return Error::unsupported("string aggregation without Vertica's byte limit and overflow behavior",
+                              "vertica");
   }
   if (*target == D::Hana) {
     if (k == Kind::GroupConcat || k == Kind::StringAgg || k == Kind::ListAgg) {
       return unsupported_for_dialect_error(
-          g, "STRING_AGG/LISTAGG/GROUP_CONCAT to HANA requires a verified conversion of NULL input semantics");
+          g,
+          "STRING_AGG/LISTAGG/GROUP_CONCAT to HANA requires a verified conversion of NULL input semantics");
     }
     if (refused_for_hana(k)) {
       std::string feature(kind_key(k));
@@ -186,7 +188,8 @@ Status generate_default_constraint(Generator& g, const Rec<Kind::DefaultColumnCo
 }
 
 Status generate_storage_property(Generator& g, const Rec<Kind::StorageProperty>& node) {
-  if (!g.target_is(D::Hana)) return unsupported_for_dialect_error(g, "HANA storage property has no verified target mapping");
+  if (!g.target_is(D::Hana))
+    return unsupported_for_dialect_error(g, "HANA storage property has no verified target mapping");
   write(g, node.name);
   for (const Expression& v : node.values) {
     write_space(g);
@@ -197,7 +200,8 @@ Status generate_storage_property(Generator& g, const Rec<Kind::StorageProperty>&
 
 Status generate_view_parameter(Generator& g, const Rec<Kind::ViewParameter>& node) {
   if (!g.target_is(D::Hana)) {
-    return unsupported_for_dialect_error(g, "HANA calculation-view PLACEHOLDER has no verified target mapping");
+    return unsupported_for_dialect_error(g,
+                                         "HANA calculation-view PLACEHOLDER has no verified target mapping");
   }
   write(g, "PLACEHOLDER.");
   generate_identifier(g, node.name);
@@ -311,7 +315,8 @@ Status generate_expression(Generator& g, const Expression& e) {
     case Kind::BitwiseRightShift:
       return bitwise<Kind::BitwiseRightShift>(g, e, f.bitwise_calls ? "BITWISE_RIGHT_SHIFT" : "SHIFTRIGHT");
     case Kind::BitwiseNot:
-      if (f.bitwise_calls) return generate_keyword_call(g, "BITWISE_NOT", e.get<Kind::BitwiseNot>().this_, nullptr);
+      if (f.bitwise_calls)
+        return generate_keyword_call(g, "BITWISE_NOT", e.get<Kind::BitwiseNot>().this_, nullptr);
       return generate_prefix_operator(g, e.get<Kind::BitwiseNot>().this_, "~");
     case Kind::Neg:
       return generate_prefix_operator(g, e.get<Kind::Neg>().this_, "-");
@@ -441,9 +446,11 @@ Status generate_expression(Generator& g, const Expression& e) {
     case Kind::Rank:
       return generate_rank_call(g, "RANK", e.get<Kind::Rank>().args, e.get<Kind::Rank>().order_by);
     case Kind::PercentRank:
-      return generate_rank_call(g, "PERCENT_RANK", e.get<Kind::PercentRank>().args, e.get<Kind::PercentRank>().order_by);
+      return generate_rank_call(g, "PERCENT_RANK", e.get<Kind::PercentRank>().args,
+                                e.get<Kind::PercentRank>().order_by);
     case Kind::CumeDist:
-      return generate_rank_call(g, "CUME_DIST", e.get<Kind::CumeDist>().args, e.get<Kind::CumeDist>().order_by);
+      return generate_rank_call(g, "CUME_DIST", e.get<Kind::CumeDist>().args,
+                                e.get<Kind::CumeDist>().order_by);
     case Kind::DenseRank:
       return generate_dense_rank(g, e.get<Kind::DenseRank>());
 
@@ -695,7 +702,8 @@ Status generate_expression(Generator& g, const Expression& e) {
     case Kind::Cbrt:
       return generate_unary_function(g, "CBRT", e.get<Kind::Cbrt>().this_);
     case Kind::SafeAdd:
-      return generate_safe_arithmetic(g, "ADD", e.get<Kind::SafeAdd>().this_, e.get<Kind::SafeAdd>().expression);
+      return generate_safe_arithmetic(g, "ADD", e.get<Kind::SafeAdd>().this_,
+                                      e.get<Kind::SafeAdd>().expression);
     case Kind::SafeSubtract:
       return generate_safe_arithmetic(g, "SUBTRACT", e.get<Kind::SafeSubtract>().this_,
                                       e.get<Kind::SafeSubtract>().expression);

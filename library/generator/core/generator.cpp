@@ -22,7 +22,8 @@ constexpr std::size_t kStatementReserve = 256;
 
 // The settings of one generation: the dialect's provider when it has one,
 // else its shared record.
-std::shared_ptr<const DialectSettings> shared_settings_for(const Dialect& dialect, const Expression& expression) {
+std::shared_ptr<const DialectSettings> shared_settings_for(const Dialect& dialect,
+                                                           const Expression& expression) {
   if (dialect.settings_for_statement) {
     return std::make_shared<const DialectSettings>(dialect.settings_for_statement(expression));
   }

@@ -61,8 +61,8 @@ bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool r
   if (!name.empty() && g.target() && is_ascii_digit(name[0]) && !g.s().identifier_may_start_with_digit) {
     return true;
   }
-  if (!name.empty() && clickhouse_both_ways(g) && name[0] != '{' && name.find('(') == std::string_view::npos &&
-      name.find(')') == std::string_view::npos && name != "?") {
+  if (!name.empty() && clickhouse_both_ways(g) && name[0] != '{' &&
+      name.find('(') == std::string_view::npos && name.find(')') == std::string_view::npos && name != "?") {
     for (char c : name) {
       if (!is_ascii_alpha(c) && !is_ascii_digit(c) && c != '_') return true;
     }
@@ -240,7 +240,8 @@ void generate_alias_name(Generator& g, const ast::Identifier& id) {
   }
   if (quote) {
     QuotePair q{g.s().identifier_quote_start, g.s().identifier_quote_end};
-    if (clickhouse_both_ways(g) && q.open == U'"' && name.find('"') != std::string_view::npos) q = {U'`', U'`'};
+    if (clickhouse_both_ways(g) && q.open == U'"' && name.find('"') != std::string_view::npos)
+      q = {U'`', U'`'};
     write_quoted_identifier(g, name, q.open, q.close);
   } else {
     g.output.append(name);
@@ -291,8 +292,8 @@ void write_escaped_string(Generator& g, std::string_view text) {
     return;
   }
   out.push_back('\'');
-  const bool backslash_quote =
-      escapes == StringEscapes::Hive || escapes == StringEscapes::Snowflake || escapes == StringEscapes::BigQuery;
+  const bool backslash_quote = escapes == StringEscapes::Hive || escapes == StringEscapes::Snowflake ||
+                               escapes == StringEscapes::BigQuery;
   std::size_t i = 0;
   while (i < text.size()) {
     const std::size_t start = i;
@@ -367,7 +368,8 @@ void write_escaped_string(Generator& g, std::string_view text) {
 bool is_plain_word(std::string_view text) {
   if (text.empty()) return false;
   for (char c : text) {
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+      return false;
   }
   return true;
 }

@@ -744,7 +744,7 @@ void edit_predicate_row(D d, GeneratorFeatures& f) {
       break;
     case D::BigQuery:
     case D::DuckDB:
-    case D::Hive:  // spark and databricks inherit the name
+    case D::Hive:   // spark and databricks inherit the name
     case D::Trino:  // presto and athena inherit the name
       f.nvl_name = "COALESCE";
       break;

@@ -70,27 +70,27 @@ enum class ParseJsonForm : std::uint8_t { Call, CastJson, Bare };
 // How a text is parsed into a timestamp (StrToTime): the function, its
 // argument order and the format notation it expects.
 enum class StrToTimeForm : std::uint8_t {
-  Generic,         // STR_TO_TIME(x, '%-format')
-  ToTimestampTemplate,  // TO_TIMESTAMP(x, 'YYYY-MM-DD')
-  DateParse,       // DATE_PARSE(x, '%-format') with the short codes
-  StrToDate,       // STR_TO_DATE(x, '%-format') with the short codes
-  ParseTimestamp,  // PARSE_TIMESTAMP('%F %T', x)
-  Strptime,        // STRPTIME(x, '%-format')
-  ToTimestampTokens,         // TO_TIMESTAMP(x, 'yyyy-M-d')
-  ToTimestampPaddedTokens,   // TO_TIMESTAMP(x, 'yyyy-MM-dd'), T quoted
-  UnixTimestampCast,         // CAST(FROM_UNIXTIME(UNIX_TIMESTAMP(x, 'yyyy-M-d')) AS TIMESTAMP)
-  ToTimestampAsWritten,      // TO_TIMESTAMP(x, format unchanged)
-  ToDateExasol,    // TO_DATE(x, 'YYYY-MM-DD')
-  TsqlConvert,     // CONVERT(DATETIME2, x, style)
+  Generic,                  // STR_TO_TIME(x, '%-format')
+  ToTimestampTemplate,      // TO_TIMESTAMP(x, 'YYYY-MM-DD')
+  DateParse,                // DATE_PARSE(x, '%-format') with the short codes
+  StrToDate,                // STR_TO_DATE(x, '%-format') with the short codes
+  ParseTimestamp,           // PARSE_TIMESTAMP('%F %T', x)
+  Strptime,                 // STRPTIME(x, '%-format')
+  ToTimestampTokens,        // TO_TIMESTAMP(x, 'yyyy-M-d')
+  ToTimestampPaddedTokens,  // TO_TIMESTAMP(x, 'yyyy-MM-dd'), T quoted
+  UnixTimestampCast,        // CAST(FROM_UNIXTIME(UNIX_TIMESTAMP(x, 'yyyy-M-d')) AS TIMESTAMP)
+  ToTimestampAsWritten,     // TO_TIMESTAMP(x, format unchanged)
+  ToDateExasol,             // TO_DATE(x, 'YYYY-MM-DD')
+  TsqlConvert,              // CONVERT(DATETIME2, x, style)
 };
 // How a text is parsed into epoch seconds (StrToUnix).
 enum class StrToUnixForm : std::uint8_t {
-  Generic,             // STR_TO_UNIX(x, format)
-  ParseOrFormat,       // TO_UNIXTIME(COALESCE(TRY(DATE_PARSE(..)), PARSE_DATETIME(..)))
-  UnixTimestampTokens, // UNIX_TIMESTAMP(x, 'yyyy-M-d')
+  Generic,                         // STR_TO_UNIX(x, format)
+  ParseOrFormat,                   // TO_UNIXTIME(COALESCE(TRY(DATE_PARSE(..)), PARSE_DATETIME(..)))
+  UnixTimestampTokens,             // UNIX_TIMESTAMP(x, 'yyyy-M-d')
   UnixTimestampTokensDefaultless,  // the same, the default format left out
-  UnixTimestamp,       // UNIX_TIMESTAMP(x, format)
-  EpochStrptime,       // EPOCH(STRPTIME(x, format))
+  UnixTimestamp,                   // UNIX_TIMESTAMP(x, format)
+  EpochStrptime,                   // EPOCH(STRPTIME(x, format))
 };
 
 // Where a target sorts NULLs when the query asks for no placement.
@@ -113,11 +113,11 @@ enum class NullsSort : std::uint8_t {
 
 // How the body of a sampling clause names its method and unit.
 enum class SampleBodyForm : std::uint8_t {
-  Standard,     // the method word when explicit; the unit after it or when explicit
-  Spark,        // no method word; the unit always
+  Standard,       // the method word when explicit; the unit after it or when explicit
+  Spark,          // no method word; the unit always
   UnitAfterSize,  // the method word when explicit; the unit only after the size
-  Postgres,     // BERNOULLI always written; the unit only after the size
-  Snowflake,    // BERNOULLI unless another method is explicit; the unit after the size
+  Postgres,       // BERNOULLI always written; the unit only after the size
+  Snowflake,      // BERNOULLI unless another method is explicit; the unit after the size
 };
 
 // How a Hive LATERAL VIEW is written.
@@ -136,17 +136,17 @@ enum class SubstringForm : std::uint8_t {
 
 // How epoch units become a timestamp (UnixToTime).
 enum class UnixToTimeForm : std::uint8_t {
-  Generic,          // TO_TIMESTAMP(x, scale)
-  TimestampSeconds, // TIMESTAMP_SECONDS / _MILLIS / _MICROS
-  SparkCalls,       // CAST(FROM_UNIXTIME(x) AS TIMESTAMP), TIMESTAMP_MILLIS ...
-  DuckDB,           // TO_TIMESTAMP, EPOCH_MS, MAKE_TIMESTAMP
-  FromUnixtimeDouble,  // FROM_UNIXTIME(CAST(x AS DOUBLE) / POW(10, s))
-  FromUnixtimeDivided, // FROM_UNIXTIME(x / POWER(10, s))
-  EpochInterval,    // (TIMESTAMP 'epoch' + x * INTERVAL '1 SECOND')
-  FromUnixtime,     // FROM_UNIXTIME(x), whatever the scale
-  FromPosixTime,    // FROM_POSIX_TIME(x), whatever the scale
-  OracleDays,       // TO_DATE('1970-01-01', 'YYYY-MM-DD') + (x / 86400)
-  Snowflake,        // TO_TIMESTAMP(x, s) for positive scales only
+  Generic,              // TO_TIMESTAMP(x, scale)
+  TimestampSeconds,     // TIMESTAMP_SECONDS / _MILLIS / _MICROS
+  SparkCalls,           // CAST(FROM_UNIXTIME(x) AS TIMESTAMP), TIMESTAMP_MILLIS ...
+  DuckDB,               // TO_TIMESTAMP, EPOCH_MS, MAKE_TIMESTAMP
+  FromUnixtimeDouble,   // FROM_UNIXTIME(CAST(x AS DOUBLE) / POW(10, s))
+  FromUnixtimeDivided,  // FROM_UNIXTIME(x / POWER(10, s))
+  EpochInterval,        // (TIMESTAMP 'epoch' + x * INTERVAL '1 SECOND')
+  FromUnixtime,         // FROM_UNIXTIME(x), whatever the scale
+  FromPosixTime,        // FROM_POSIX_TIME(x), whatever the scale
+  OracleDays,           // TO_DATE('1970-01-01', 'YYYY-MM-DD') + (x / 86400)
+  Snowflake,            // TO_TIMESTAMP(x, s) for positive scales only
 };
 
 // How DESCRIBE writes the object kind word.
@@ -179,29 +179,29 @@ enum class StructCallForm : std::uint8_t {
 
 // How a case-sensitive regular-expression match without flags is written.
 enum class RegexpLikeForm : std::uint8_t {
-  Call,         // REGEXP_LIKE(x, p)
-  Tilde,        // x ~ p (postgresql)
-  MatchCall,    // match(x, p) (clickhouse)
-  InfixKeyword, // x REGEXP_LIKE p (exasol)
-  Rlike,        // x RLIKE p (the Hive family, singlestore)
-  RegexpCall,   // REGEXP(x, p[, flags]), with flags too (starrocks)
+  Call,          // REGEXP_LIKE(x, p)
+  Tilde,         // x ~ p (postgresql)
+  MatchCall,     // match(x, p) (clickhouse)
+  InfixKeyword,  // x REGEXP_LIKE p (exasol)
+  Rlike,         // x RLIKE p (the Hive family, singlestore)
+  RegexpCall,    // REGEXP(x, p[, flags]), with flags too (starrocks)
 };
 
 // How StrToDate (a text parsed into a date with a %-notation format) is written.
 enum class StrToDateForm : std::uint8_t {
-  StrToDate,         // STR_TO_DATE(x[, f]), the format as stored
-  ToDateTemplate,    // TO_DATE(x[, f]) with template codes (postgresql, redshift)
-  ToDateTokens,      // TO_DATE(x[, f]) with padded pattern letters (the Hive family)
-  ParseDate,         // PARSE_DATE([f, ]x) (bigquery)
-  StrptimeCast,      // CAST(STRPTIME(x[, f]) AS DATE) (duckdb)
-  CastFormat,        // CAST(x AS DATE[ FORMAT f]) with FORMAT codes (teradata)
-  Convert,           // CONVERT(DATE, x, style) (tsql, fabric)
+  StrToDate,       // STR_TO_DATE(x[, f]), the format as stored
+  ToDateTemplate,  // TO_DATE(x[, f]) with template codes (postgresql, redshift)
+  ToDateTokens,    // TO_DATE(x[, f]) with padded pattern letters (the Hive family)
+  ParseDate,       // PARSE_DATE([f, ]x) (bigquery)
+  StrptimeCast,    // CAST(STRPTIME(x[, f]) AS DATE) (duckdb)
+  CastFormat,      // CAST(x AS DATE[ FORMAT f]) with FORMAT codes (teradata)
+  Convert,         // CONVERT(DATE, x, style) (tsql, fabric)
 };
 
 enum class JsonPathCallForm : std::uint8_t {
-  AsNamed,       // the node's own name
-  PathFunctions, // JSON_EXTRACT_PATH / JSON_EXTRACT_PATH_TEXT with key arguments
-  PathTextOnly,  // JSON_EXTRACT_PATH_TEXT for both, with key arguments
+  AsNamed,        // the node's own name
+  PathFunctions,  // JSON_EXTRACT_PATH / JSON_EXTRACT_PATH_TEXT with key arguments
+  PathTextOnly,   // JSON_EXTRACT_PATH_TEXT for both, with key arguments
 };
 
 // How IF(c, a[, b]) is written.

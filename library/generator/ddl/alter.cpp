@@ -31,7 +31,8 @@ void write_property_key(Generator& g, std::string_view key) {
   std::size_t start = 0;
   while (plain) {
     const std::size_t dot = key.find('.', start);
-    plain = is_plain_word(key.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+    plain = is_plain_word(
+        key.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
     if (dot == std::string_view::npos) break;
     start = dot + 1;
   }
@@ -191,7 +192,8 @@ Status write_alter_column(Generator& g, const A::AlterColumn& a) {
 Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& action, bool continues) {
   if (const auto* a = action.get_if<A::AddColumn>()) return write_add_column(g, *a, continues);
   if (const auto* a = action.get_if<A::AddColumns>()) {
-    write_keyword(g, g.s().add_column_keyword || ddl(g).add_column_run != AddColumnRun::Each ? "ADD COLUMNS" : "ADD");
+    write_keyword(
+        g, g.s().add_column_keyword || ddl(g).add_column_run != AddColumnRun::Each ? "ADD COLUMNS" : "ADD");
     write(g, " (");
     bool first = true;
     for (const auto& c : a->columns) {
@@ -264,7 +266,8 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
     return {};
   }
   if (const auto* a = action.get_if<A::ModifyColumn>()) {
-    if (!ddl(g).modify_column) return report_unsupported(g, "MODIFY COLUMN is only supported by MySQL-compatible dialects");
+    if (!ddl(g).modify_column)
+      return report_unsupported(g, "MODIFY COLUMN is only supported by MySQL-compatible dialects");
     write_keyword(g, "MODIFY COLUMN");
     write_space(g);
     if (a->if_exists) {
@@ -448,8 +451,10 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
     write_space(g);
     return write_stored_words(g, a->attribute, "table attribute");
   }
-  if (const auto* a = action.get_if<A::SetStageFileFormat>()) return write_stage_options(g, "STAGE_FILE_FORMAT", a->options);
-  if (const auto* a = action.get_if<A::SetStageCopyOptions>()) return write_stage_options(g, "STAGE_COPY_OPTIONS", a->options);
+  if (const auto* a = action.get_if<A::SetStageFileFormat>())
+    return write_stage_options(g, "STAGE_FILE_FORMAT", a->options);
+  if (const auto* a = action.get_if<A::SetStageCopyOptions>())
+    return write_stage_options(g, "STAGE_COPY_OPTIONS", a->options);
   if (const auto* a = action.get_if<A::SetTableProperties>()) {
     write_keyword(g, "SET TABLE PROPERTIES");
     write(g, " (");
@@ -475,7 +480,8 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
     write_space(g);
     return write_stored_words(g, a->format, "file format");
   }
-  if (const auto* a = action.get_if<A::SetTiDBTableOption>()) return generate_tidb_table_option(g, a->option, a->force);
+  if (const auto* a = action.get_if<A::SetTiDBTableOption>())
+    return generate_tidb_table_option(g, a->option, a->force);
   if (const auto* a = action.get_if<A::RemoveTiDBTtl>()) {
     if (ddl(g).tidb_options != TiDbOptionForm::AsRead) {
       return report_unsupported(g, "REMOVE TTL is only supported by the TiDB dialect");
@@ -604,7 +610,8 @@ Status generate_alter_table(Generator& g, const ast::AlterTable& t) {
     } else {
       write(g, i == 0 ? " " : ", ");
     }
-    TW_CHECK(generate_alter_table_action(g, t.actions[i], i > 0 && continues_run(t.actions[i - 1], t.actions[i])));
+    TW_CHECK(
+        generate_alter_table_action(g, t.actions[i], i > 0 && continues_run(t.actions[i - 1], t.actions[i])));
   }
   if (g.pretty()) --g.indent_level;
   if (t.algorithm) {

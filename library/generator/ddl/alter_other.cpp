@@ -17,7 +17,8 @@ void word(Generator& g, std::string_view text) {
   write_keyword(g, text);
 }
 
-Status header_option(Generator& g, std::string_view keyword, const std::optional<std::string>& value, std::string_view what) {
+Status header_option(Generator& g, std::string_view keyword, const std::optional<std::string>& value,
+                     std::string_view what) {
   if (!value) return {};
   word(g, keyword);
   write(g, " = ");

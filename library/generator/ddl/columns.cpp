@@ -190,8 +190,10 @@ Status write_generated_as_row(Generator& g, const ast::GeneratedAsRow& row) {
 
 Status write_auto_random(Generator& g, const ast::TiDBAutoRandom& r) {
   const TiDbOptionForm form = ddl(g).tidb_options;
-  if (form == TiDbOptionForm::Unsupported) return report_unsupported(g, "AUTO_RANDOM is only supported by the TiDB dialect");
-  if (form == TiDbOptionForm::IgnoredComment) TW_CHECK(note_unsupported(g, "MySQL ignores TiDB AUTO_RANDOM executable comments"));
+  if (form == TiDbOptionForm::Unsupported)
+    return report_unsupported(g, "AUTO_RANDOM is only supported by the TiDB dialect");
+  if (form == TiDbOptionForm::IgnoredComment)
+    TW_CHECK(note_unsupported(g, "MySQL ignores TiDB AUTO_RANDOM executable comments"));
   const bool comment = form == TiDbOptionForm::IgnoredComment || r.executable_comment;
   if (comment) write(g, "/*T![auto_rand] ");
   write_keyword(g, "AUTO_RANDOM");
@@ -483,7 +485,8 @@ Expression cast_to_date(Expression x) {
 // T-SQL computes YEAR of a date: the argument is cast to DATE first.
 Expression year_of_date(const Expression& e) {
   if (const auto* fn = e.get_if<Kind::Function>()) {
-    if (fn->name.size() == 4 && word_equal(fn->name, "year") && fn->args.size() == 1 && !is_cast_to_date(fn->args[0])) {
+    if (fn->name.size() == 4 && word_equal(fn->name, "year") && fn->args.size() == 1 &&
+        !is_cast_to_date(fn->args[0])) {
       Rec<Kind::Function> call;
       call.name = "YEAR";
       call.args.push_back(cast_to_date(Expression(fn->args[0])));
@@ -571,7 +574,8 @@ Status generate_column_auto_increment(Generator& g, const ast::ColumnDef& c) {
     case AutoIncrementForm::AutoIncrement:
       break;
   }
-  write_keyword(g, ddl(g).auto_increment == AutoIncrementForm::Autoincrement ? "AUTOINCREMENT" : "AUTO_INCREMENT");
+  write_keyword(
+      g, ddl(g).auto_increment == AutoIncrementForm::Autoincrement ? "AUTOINCREMENT" : "AUTO_INCREMENT");
   if (start) TW_CHECK(write_keyword_then(g, "START", *start));
   if (step) TW_CHECK(write_keyword_then(g, "INCREMENT", *step));
   if (c.auto_increment_order) {
@@ -587,7 +591,8 @@ Status generate_computed_column(Generator& g, const ast::ComputedColumn& cc) {
     write(g, "GENERATED ALWAYS AS ");
     return generate_guarded(g, cc.expression);
   }
-  const Expression e = f.computed_form == ComputedForm::YearCast ? year_of_date(cc.expression) : Expression(cc.expression);
+  const Expression e =
+      f.computed_form == ComputedForm::YearCast ? year_of_date(cc.expression) : Expression(cc.expression);
   const std::optional<std::string>& kind = cc.persistence_kind;
   if (kind == "STORED" || kind == "VIRTUAL") {
     write_keyword(g, "GENERATED ALWAYS AS");
@@ -686,7 +691,8 @@ Status generate_column_def(Generator& g, const ast::ColumnDef& c) {
     if (is_inert_clause_text(*c.codec)) {
       write(g, *c.codec);
     } else {
-      TW_CHECK(report_unsupported(g, "column codec held as text that could end the statement cannot be written"));
+      TW_CHECK(
+          report_unsupported(g, "column codec held as text that could end the statement cannot be written"));
     }
     write_char(g, ')');
   }

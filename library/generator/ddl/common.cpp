@@ -32,7 +32,8 @@ bool is_plain_words(std::string_view text) {
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t end = text.find(' ', start);
-    const std::string_view word = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    const std::string_view word =
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (!is_plain_word(word)) return false;
     if (end == std::string_view::npos) break;
     start = end + 1;
@@ -165,7 +166,8 @@ Status write_dotted_text_name(Generator& g, std::string_view name, std::string_v
   std::size_t start = 0;
   while (true) {
     const std::size_t dot = name.find('.', start);
-    if (!is_plain_word(name.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start))) {
+    if (!is_plain_word(
+            name.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start))) {
       std::string message(what);
       message += " that is not a plain dotted name cannot be written";
       return report_unsupported(g, message);
@@ -184,14 +186,16 @@ bool is_definer_text(std::string_view text) {
   char open = 0;
   for (char c : text) {
     if (open) {
-      if (c == open) open = 0;
-      else if (c == '\\' || c == '\n' || c == '\r') return false;
+      if (c == open)
+        open = 0;
+      else if (c == '\\' || c == '\n' || c == '\r')
+        return false;
       continue;
     }
     if (c == '\'' || c == '"' || c == '`') {
       open = c;
-    } else if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '@' ||
-                 c == '%' || c == '.' || c == '$')) {
+    } else if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                 c == '@' || c == '%' || c == '.' || c == '$')) {
       return false;
     }
   }

@@ -40,7 +40,8 @@ void word(Generator& g, bool v, std::string_view text) {
   write_keyword(g, text);
 }
 
-Status stored_words_after(Generator& g, std::string_view lead, const std::optional<std::string>& text, std::string_view what) {
+Status stored_words_after(Generator& g, std::string_view lead, const std::optional<std::string>& text,
+                          std::string_view what) {
   if (!text) return {};
   write_space(g);
   write_keyword(g, lead);

@@ -69,7 +69,8 @@ Status write_tsql_select_into(Generator& g, const ast::CreateTable& t) {
 
 bool is_inline_primary_key(const Generator& g, const ast::TableConstraint& c) {
   const auto* pk = c.get_if<ast::TableConstraint::PrimaryKey>();
-  return pk && !pk->name && pk->columns.size() == 1 && g.create_table_column_names.count(ascii_lower(pk->columns[0].name)) > 0;
+  return pk && !pk->name && pk->columns.size() == 1 &&
+         g.create_table_column_names.count(ascii_lower(pk->columns[0].name)) > 0;
 }
 
 void fill_inline_primary_keys(Generator& g, const ast::CreateTable& t) {
@@ -201,7 +202,8 @@ Status write_scope_and_modifier(Generator& g, const ast::CreateTable& t, bool& t
       temporary = true;
     } else {
       write_space(g);
-      TW_CHECK(report_unsupported(g, "VOLATILE (session-scoped) table has no temporary-table form in this target"));
+      TW_CHECK(report_unsupported(
+          g, "VOLATILE (session-scoped) table has no temporary-table form in this target"));
     }
   }
   if (temporary && !(g.target_is(D::Hana) && m && m->find("TEMPORARY") != std::string::npos)) {
@@ -215,7 +217,8 @@ Status write_scope_and_modifier(Generator& g, const ast::CreateTable& t, bool& t
       const std::string upper = ascii_upper(*m);
       if (!modifier_written && (upper == "SET" || starts_with_word(upper, "SET"))) {
         write_space(g);
-        TW_CHECK(report_unsupported(g, "Teradata SET table (duplicate rows rejected) is not supported by the target dialect"));
+        TW_CHECK(report_unsupported(
+            g, "Teradata SET table (duplicate rows rejected) is not supported by the target dialect"));
       }
     } else if (equals_ci(*m, "TRANSIENT")) {
       modifier_written = f.transient_tables;
@@ -340,7 +343,8 @@ Status write_option_name(Generator& g, std::string_view key) {
 
 Status write_with_pairs(Generator& g, const ast::CreateTable& t) {
   if (t.with_properties.empty()) return {};
-  const bool bare = g.target_is(D::Snowflake) && (t.table_modifier == "ICEBERG" || t.table_modifier == "DYNAMIC");
+  const bool bare =
+      g.target_is(D::Snowflake) && (t.table_modifier == "ICEBERG" || t.table_modifier == "DYNAMIC");
   if (bare) {
     for (const auto& [key, value] : t.with_properties) {
       write_space(g);
@@ -681,9 +685,13 @@ Status check_hana_table_scope(const ast::CreateTable& t, std::optional<DialectTy
   const std::string& m = *t.table_modifier;
   std::size_t i = 0;
   while (i < m.size()) {
-    while (i < m.size() && (m[i] == ' ' || m[i] == '\t' || m[i] == '\n' || m[i] == '\r' || m[i] == '\f' || m[i] == '\v')) ++i;
+    while (i < m.size() &&
+           (m[i] == ' ' || m[i] == '\t' || m[i] == '\n' || m[i] == '\r' || m[i] == '\f' || m[i] == '\v'))
+      ++i;
     std::size_t j = i;
-    while (j < m.size() && !(m[j] == ' ' || m[j] == '\t' || m[j] == '\n' || m[j] == '\r' || m[j] == '\f' || m[j] == '\v')) ++j;
+    while (j < m.size() &&
+           !(m[j] == ' ' || m[j] == '\t' || m[j] == '\n' || m[j] == '\r' || m[j] == '\f' || m[j] == '\v'))
+      ++j;
     const std::string_view piece(m.data() + i, j - i);
     if (piece == "ROW" || piece == "LOCAL" || piece == "COLUMN" || piece == "GLOBAL") {
       return Error::unsupported("HANA table storage/scope has no verified target mapping",

@@ -141,7 +141,8 @@ Status generate_index_clause(Generator& g, const Rec<Kind::Index>& ix) {
   return {};
 }
 
-Status keyword_then(Generator& g, std::string_view word, const std::optional<Expression>& e, bool parenthesized) {
+Status keyword_then(Generator& g, std::string_view word, const std::optional<Expression>& e,
+                    bool parenthesized) {
   if (!e) return {};
   write_space(g);
   write_keyword(g, word);

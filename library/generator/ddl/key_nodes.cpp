@@ -27,7 +27,8 @@ Status each_after_space(Generator& g, const std::vector<Expression>& items) {
   return {};
 }
 
-Status keyword_value(Generator& g, std::string_view word, std::string_view between, const std::optional<Expression>& v) {
+Status keyword_value(Generator& g, std::string_view word, std::string_view between,
+                     const std::optional<Expression>& v) {
   if (!v) return {};
   write_space(g);
   write_keyword(g, word);
@@ -95,7 +96,8 @@ Status generate_declare_item(Generator& g, const Rec<Kind::DeclareItem>& d) {
     if (is_inert_clause_text(type)) {
       write(g, type);
     } else {
-      TW_CHECK(report_unsupported(g, "declared type held as text that could end the statement cannot be written"));
+      TW_CHECK(
+          report_unsupported(g, "declared type held as text that could end the statement cannot be written"));
     }
   }
   if (d.default_) {

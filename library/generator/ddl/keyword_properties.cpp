@@ -18,7 +18,8 @@ namespace tarnwick {
 namespace {
 
 // KEYWORD, the separator, then `this`.
-Status keyword_then(Generator& g, std::string_view keyword, std::string_view separator, const Expression& value) {
+Status keyword_then(Generator& g, std::string_view keyword, std::string_view separator,
+                    const Expression& value) {
   write_keyword(g, keyword);
   write(g, separator);
   return generate_guarded(g, value);

@@ -130,7 +130,8 @@ Status generate_tidb_table_option(Generator& g, const ast::TiDBTableOption& opti
   if (form == TiDbOptionForm::Unsupported) {
     return report_unsupported(g, "TiDB table options are not supported by the target dialect");
   }
-  if (form == TiDbOptionForm::IgnoredComment) TW_CHECK(note_unsupported(g, "MySQL ignores TiDB table-option executable comments"));
+  if (form == TiDbOptionForm::IgnoredComment)
+    TW_CHECK(note_unsupported(g, "MySQL ignores TiDB table-option executable comments"));
   const bool comment = form == TiDbOptionForm::IgnoredComment || option.executable_comment;
   if (comment) write(g, comment_opening(option));
   TW_CHECK(write_tidb_plain(g, option, force));

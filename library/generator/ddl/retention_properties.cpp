@@ -11,7 +11,8 @@ namespace {
 
 // One option value, written on its own generator with the default
 // settings, so that the option text is the same for every target.
-Status add_option(std::vector<std::string>& options, std::string_view prefix, const std::optional<Expression>& value) {
+Status add_option(std::vector<std::string>& options, std::string_view prefix,
+                  const std::optional<Expression>& value) {
   if (!value) return {};
   Generator fresh = new_generator();
   TW_CHECK(generate_guarded(fresh, *value));
@@ -28,7 +29,8 @@ bool is_true_literal(const Expression& e) {
 
 }  // namespace
 
-Status generate_with_system_versioning_property(Generator& g, const Rec<Kind::WithSystemVersioningProperty>& p) {
+Status generate_with_system_versioning_property(Generator& g,
+                                                const Rec<Kind::WithSystemVersioningProperty>& p) {
   std::vector<std::string> options;
   TW_CHECK(add_option(options, "HISTORY_TABLE=", p.this_));
   TW_CHECK(add_option(options, "DATA_CONSISTENCY_CHECK=", p.data_consistency));

@@ -7,7 +7,8 @@
 
 namespace tarnwick {
 
-Status generate_with_system_versioning_property(Generator& g, const Rec<Kind::WithSystemVersioningProperty>& p);
+Status generate_with_system_versioning_property(Generator& g,
+                                                const Rec<Kind::WithSystemVersioningProperty>& p);
 Status generate_data_deletion_property(Generator& g, const Rec<Kind::DataDeletionProperty>& p);
 
 }  // namespace tarnwick

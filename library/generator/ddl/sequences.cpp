@@ -23,7 +23,8 @@ void number(Generator& g, std::string_view word, const std::optional<std::int64_
   write(g, std::to_string(*value));
 }
 
-void bound(Generator& g, std::string_view word, std::string_view none, const std::optional<ast::SequenceBound>& b) {
+void bound(Generator& g, std::string_view word, std::string_view none,
+           const std::optional<ast::SequenceBound>& b) {
   if (!b) return;
   if (const auto* v = std::get_if<ast::SequenceBound::Value>(&b->value)) {
     number(g, word, v->_0);

@@ -442,7 +442,8 @@ Status generate_truncate(Generator& g, const ast::Truncate& t) {
     const auto& entry = t.extra_tables[i];
     const ast::Identifier& a = entry.table.name;
     const ast::Identifier& b = t.table.name;
-    if (i == 0 && entry.star && a.name == b.name && a.quoted == b.quoted && a.trailing_comments == b.trailing_comments) {
+    if (i == 0 && entry.star && a.name == b.name && a.quoted == b.quoted &&
+        a.trailing_comments == b.trailing_comments) {
       if (star) write_char(g, '*');
       continue;
     }
@@ -452,7 +453,8 @@ Status generate_truncate(Generator& g, const ast::Truncate& t) {
   }
   if (t.identity) {
     write_space(g);
-    write_keyword(g, *t.identity == ast::TruncateIdentity::Continue ? "CONTINUE IDENTITY" : "RESTART IDENTITY");
+    write_keyword(g,
+                  *t.identity == ast::TruncateIdentity::Continue ? "CONTINUE IDENTITY" : "RESTART IDENTITY");
   }
   if (t.cascade) {
     write_space(g);
@@ -496,7 +498,10 @@ Status generate_upsert(Generator& g, const ast::Upsert& u) {
 }
 
 bool is_ddl_kind(Kind k) {
-  if (is_column_node_kind(k) || is_drop_kind(k) || is_view_kind(k) || is_index_kind(k) || is_cte_json_kind(k) || is_storage_property_kind(k) || is_partition_kind(k) || is_sequence_kind(k) || is_type_schema_kind(k) || is_key_node_kind(k) || is_alter_other_kind(k) || is_keyword_property_kind(k)) return true;
+  if (is_column_node_kind(k) || is_drop_kind(k) || is_view_kind(k) || is_index_kind(k) ||
+      is_cte_json_kind(k) || is_storage_property_kind(k) || is_partition_kind(k) || is_sequence_kind(k) ||
+      is_type_schema_kind(k) || is_key_node_kind(k) || is_alter_other_kind(k) || is_keyword_property_kind(k))
+    return true;
   switch (k) {
     case Kind::CreateTable:
     case Kind::AlterTable:

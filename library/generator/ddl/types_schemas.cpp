@@ -140,7 +140,8 @@ Status generate_create_type(Generator& g, const ast::CreateType& t) {
   }
   write_space(g);
   write_table_name(g, t.name);
-  if (const auto* b = t.definition.get_if<TD::Base>(); b && b->input.empty() && b->output.empty() && !b->internallength) {
+  if (const auto* b = t.definition.get_if<TD::Base>();
+      b && b->input.empty() && b->output.empty() && !b->internallength) {
     return {};
   }
   write_space(g);
@@ -260,7 +261,8 @@ Status generate_create_task(Generator& g, const Rec<Kind::CreateTask>& t) {
     if (is_inert_clause_text(t.properties)) {
       write(g, t.properties);
     } else {
-      TW_CHECK(report_unsupported(g, "task properties held as text that could end the statement cannot be written"));
+      TW_CHECK(report_unsupported(
+          g, "task properties held as text that could end the statement cannot be written"));
     }
   }
   write_space(g);
@@ -272,8 +274,8 @@ Status generate_create_task(Generator& g, const Rec<Kind::CreateTask>& t) {
 }  // namespace
 
 bool is_type_schema_kind(Kind k) {
-  return k == Kind::CreateType || k == Kind::CreateSchema || k == Kind::CreateDatabase || k == Kind::CreateTask ||
-         k == Kind::SchemaCommentProperty;
+  return k == Kind::CreateType || k == Kind::CreateSchema || k == Kind::CreateDatabase ||
+         k == Kind::CreateTask || k == Kind::SchemaCommentProperty;
 }
 
 Status generate_type_schema_node(Generator& g, const Expression& e) {

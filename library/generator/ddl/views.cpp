@@ -158,7 +158,8 @@ Status generate_create_view(Generator& g, const ast::CreateView& v) {
   }
   if (!v.materialized) {
     TW_CHECK(write_view_columns(g, v));
-    if (v.security && (!v.security_sql_style || v.security_after_name)) write_security(g, v, v.security_sql_style);
+    if (v.security && (!v.security_sql_style || v.security_after_name))
+      write_security(g, v, v.security_sql_style);
     if (v.copy_grants) {
       write_space(g);
       write_keyword(g, "COPY GRANTS");

@@ -288,7 +288,8 @@ bool has_parameter_types(const Rec<Kind::Lambda>& lambda) {
 Status generate_lambda(Generator& g, const Rec<Kind::Lambda>& lambda) {
   const auto& params = lambda.parameters;
   if (lambda.colon) {
-    if (has_parameter_types(lambda)) TW_CHECK(report_unsupported(g, "Typed parameters of a LAMBDA x : body lambda"));
+    if (has_parameter_types(lambda))
+      TW_CHECK(report_unsupported(g, "Typed parameters of a LAMBDA x : body lambda"));
     write_keyword(g, "LAMBDA");
     write_space(g);
     write_identifier_list(g, params);
@@ -389,7 +390,8 @@ Status generate_command(Generator& g, const Rec<Kind::Command>& command) {
 
 Status generate_var(Generator& g, const Rec<Kind::Var>& var) {
   const std::string_view text = var.this_;
-  if (g.f().quote_hex_like_names && text.size() >= 3 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+  if (g.f().quote_hex_like_names && text.size() >= 3 && text[0] == '0' &&
+      (text[1] == 'x' || text[1] == 'X')) {
     for (char c : text.substr(2)) {
       if (!is_hex_digit(c)) {
         generate_name(g, text, true);

@@ -166,8 +166,8 @@ Status generate_fetch(Generator& g, const Rec<Kind::Fetch>& fetch) {
   if (fetch.with_ties && !g.f().fetch_with_ties) {
     TW_CHECK(note_missing_feature(g, "Target dialect does not support FETCH WITH TIES"));
   }
-  const bool as_limit =
-      !fetch.with_ties && ((!fetch.percent && g.f().fetch_as_limit) || (fetch.percent && g.target_is(DialectType::DuckDB)));
+  const bool as_limit = !fetch.with_ties && ((!fetch.percent && g.f().fetch_as_limit) ||
+                                             (fetch.percent && g.target_is(DialectType::DuckDB)));
   if (as_limit) {
     write_keyword(g, "LIMIT");
     write_space(g);

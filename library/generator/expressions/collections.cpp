@@ -62,7 +62,8 @@ bool is_mode_word(const Expression* e) {
 // Letters and digits of any script, or "_": a JSON path key written bare.
 bool is_bare_key(std::string_view key) {
   for (unsigned char c : key) {
-    if (c < 0x80 && !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) {
+    if (c < 0x80 &&
+        !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) {
       return false;
     }
   }
@@ -143,8 +144,8 @@ Expression with_field_names(const Expression& e, const std::vector<std::string>&
 std::vector<Expression> align_struct_field_names(const std::vector<Expression>& elements) {
   std::vector<Expression> out;
   out.reserve(elements.size());
-  const std::vector<std::string> names = elements.empty() ? std::vector<std::string>{}
-                                                          : struct_field_names(elements.front());
+  const std::vector<std::string> names =
+      elements.empty() ? std::vector<std::string>{} : struct_field_names(elements.front());
   for (std::size_t i = 0; i < elements.size(); ++i) {
     out.push_back(i == 0 || names.empty() ? elements[i] : with_field_names(elements[i], names));
   }
@@ -197,7 +198,8 @@ Status generate_dpipe(Generator& g, const Rec<Kind::DPipe>& dpipe) {
 Status generate_transaction(Generator& g, const Rec<Kind::Transaction>& t) {
   const Expression* mark = t.mark ? &*t.mark : nullptr;
   const std::string* mark_text = mark ? string_literal_text(*mark) : nullptr;
-  if (is_identifier_named(mark, "START", false) || (mark_text && *mark_text == "START") || g.f().start_transaction) {
+  if (is_identifier_named(mark, "START", false) || (mark_text && *mark_text == "START") ||
+      g.f().start_transaction) {
     write_keyword(g, "START TRANSACTION");
     if (t.modes) {
       write_space(g);

@@ -41,12 +41,9 @@ constexpr Code kCodes[] = {
 
 // "%-X" codes (no padding); Exasol has none.
 constexpr Code kDashCodes[] = {
-    {'d', {"d", "d", "FMDD", "FMDD", ""}},
-    {'m', {"M", "M", "FMMM", "FMMM", ""}},
-    {'H', {"H", "H", "FMHH24", "FMHH24", ""}},
-    {'I', {"h", "h", "", "", ""}},
-    {'M', {"m", "m", "FMMI", "FMMI", ""}},
-    {'S', {"s", "s", "FMSS", "FMSS", ""}},
+    {'d', {"d", "d", "FMDD", "FMDD", ""}},     {'m', {"M", "M", "FMMM", "FMMM", ""}},
+    {'H', {"H", "H", "FMHH24", "FMHH24", ""}}, {'I', {"h", "h", "", "", ""}},
+    {'M', {"m", "m", "FMMI", "FMMI", ""}},     {'S', {"s", "s", "FMSS", "FMSS", ""}},
 };
 
 template <std::size_t N>
@@ -128,10 +125,10 @@ struct ModelWord {
 
 // Tried in this order at each position; the first match wins.
 constexpr ModelWord kModelWords[] = {
-    {"yyyy", "%Y", "yyyy"}, {"yy", "%y", "yy"},   {"mmmm", "%B", "MMMM"}, {"mon", "%b", "MMM"},
-    {"mm", "%m", "M"},      {"DD", "%d", "d"},    {"dy", "%a", "EEE"},    {"hh24", "%H", "H"},
-    {"hh12", "%I", "h"},    {"hh", "%H", "HH"},   {"mi", "%M", "m"},      {"ss", "%S", "s"},
-    {"ff", "%f", "SSS"},    {"am", "%p", "a"},    {"pm", "%p", "a"},      {"tz", "%Z", "z"},
+    {"yyyy", "%Y", "yyyy"}, {"yy", "%y", "yy"}, {"mmmm", "%B", "MMMM"}, {"mon", "%b", "MMM"},
+    {"mm", "%m", "M"},      {"DD", "%d", "d"},  {"dy", "%a", "EEE"},    {"hh24", "%H", "H"},
+    {"hh12", "%I", "h"},    {"hh", "%H", "HH"}, {"mi", "%M", "m"},      {"ss", "%S", "s"},
+    {"ff", "%f", "SSS"},    {"am", "%p", "a"},  {"pm", "%p", "a"},      {"tz", "%Z", "z"},
 };
 
 std::string convert_format_model(std::string_view s, bool to_tokens) {
@@ -166,11 +163,19 @@ std::string convert_format_model(std::string_view s, bool to_tokens) {
 std::string convert_strftime_to_tokens(std::string_view format, bool padded) {
   return convert_strftime(format, padded ? kTokensPadded : kTokensUnpadded);
 }
-std::string convert_strftime_to_template(std::string_view format) { return convert_strftime(format, kTemplate); }
-std::string convert_strftime_to_tm_template(std::string_view format) { return convert_strftime(format, kTmTemplate); }
+std::string convert_strftime_to_template(std::string_view format) {
+  return convert_strftime(format, kTemplate);
+}
+std::string convert_strftime_to_tm_template(std::string_view format) {
+  return convert_strftime(format, kTmTemplate);
+}
 std::string convert_strftime_format(std::string_view format) { return convert_strftime(format, kExasol); }
-std::string convert_format_model_to_strftime(std::string_view format) { return convert_format_model(format, false); }
-std::string convert_format_model_to_tokens(std::string_view format) { return convert_format_model(format, true); }
+std::string convert_format_model_to_strftime(std::string_view format) {
+  return convert_format_model(format, false);
+}
+std::string convert_format_model_to_tokens(std::string_view format) {
+  return convert_format_model(format, true);
+}
 
 // HANA format elements with a verified equivalent, longest first so that
 // "HH24" wins over a shorter reading.

@@ -111,9 +111,10 @@ Status generate_date_literal_as_cast(Generator& g, const Expression& e) {
 }
 
 Status check_vertica_timestampdiff(const Rec<Kind::Function>& call, std::optional<DialectType> dialect) {
-  if ((dialect == DialectType::MySQL || dialect == DialectType::TiDB) && !call.quoted && call.qualified_name.empty() &&
-      word_equal(call.name, "timestampdiff")) {
-    return Error::unsupported("MySQL TIMESTAMPDIFF elapsed-unit semantics have no verified Vertica mapping", "vertica");
+  if ((dialect == DialectType::MySQL || dialect == DialectType::TiDB) && !call.quoted &&
+      call.qualified_name.empty() && word_equal(call.name, "timestampdiff")) {
+    return Error::unsupported("MySQL TIMESTAMPDIFF elapsed-unit semantics have no verified Vertica mapping",
+                              "vertica");
   }
   return {};
 }

@@ -41,7 +41,8 @@ std::string as_tokens(std::string_view format, bool has_percent, bool padded) {
 }
 
 // "NAME(x)", or "NAME(x, 'format')" with a format, the name as a keyword.
-Status write_call(Generator& g, std::string_view name, const Expression& x, std::optional<std::string_view> format) {
+Status write_call(Generator& g, std::string_view name, const Expression& x,
+                  std::optional<std::string_view> format) {
   write_keyword(g, name);
   write_char(g, '(');
   TW_CHECK(generate_guarded(g, x));
@@ -350,15 +351,15 @@ struct FormatCode {
 
 // The codes of the template notation that TO_DATE reads, by %-letter.
 constexpr FormatCode kParseFormatCodes[] = {
-    {'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'d', "DD"}, {'H', "HH24"}, {'M', "MI"}, {'S', "SS"}, {'f', "US"},
-    {'j', "DDD"}, {'a', "Dy"}, {'A', "Day"}, {'b', "Mon"}, {'B', "Month"}};
+    {'Y', "YYYY"}, {'y', "YY"},  {'m', "MM"}, {'d', "DD"},  {'H', "HH24"}, {'M', "MI"},   {'S', "SS"},
+    {'f', "US"},   {'j', "DDD"}, {'a', "Dy"}, {'A', "Day"}, {'b', "Mon"},  {'B', "Month"}};
 // The same for "%-" letters: the values without leading zeros.
 constexpr FormatCode kUnpaddedParseFormatCodes[] = {
     {'H', "FMHH24"}, {'M', "FMMI"}, {'S', "FMSS"}, {'d', "FMDD"}, {'m', "FMMM"}};
 // The FORMAT codes of a Teradata cast, by %-letter.
 constexpr FormatCode kTeradataFormatCodes[] = {
-    {'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'b', "MMM"}, {'B', "MMMM"}, {'d', "DD"}, {'a', "EEE"}, {'A', "EEEE"},
-    {'j', "DDD"}, {'H', "HH"}, {'M', "MI"}, {'S', "SS"}, {'f', "SSSSSS"}};
+    {'Y', "YYYY"}, {'y', "YY"},  {'m', "MM"}, {'b', "MMM"}, {'B', "MMMM"}, {'d', "DD"},    {'a', "EEE"},
+    {'A', "EEEE"}, {'j', "DDD"}, {'H', "HH"}, {'M', "MI"},  {'S', "SS"},   {'f', "SSSSSS"}};
 
 std::string_view code_for(std::span<const FormatCode> codes, char letter) {
   for (const FormatCode& c : codes) {
@@ -413,7 +414,8 @@ Status generate_str_to_date(Generator& g, const Rec<Kind::StrToDate>& node) {
       return write_call(g, "TO_DATE", x, view_of(converted(convert_strftime_to_parse_format)));
     case StrToDateForm::ToDateTokens:
       return write_call(
-          g, "TO_DATE", x, view_of(converted([](std::string_view f) { return convert_strftime_to_tokens(f, true); })));
+          g, "TO_DATE", x,
+          view_of(converted([](std::string_view f) { return convert_strftime_to_tokens(f, true); })));
     case StrToDateForm::ParseDate:
       write_keyword(g, "PARSE_DATE");
       write_char(g, '(');

@@ -5,12 +5,12 @@
 
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
-#include "generator/expressions/date_parts.h"
-#include "generator/expressions/tsql_dates.h"
 #include "generator/expressions/basic.h"
+#include "generator/expressions/date_parts.h"
 #include "generator/expressions/functions.h"
 #include "generator/expressions/hana_functions.h"
 #include "generator/expressions/operators.h"
+#include "generator/expressions/tsql_dates.h"
 #include "tokens/text_functions.h"
 
 namespace tarnwick {
@@ -51,8 +51,8 @@ const std::string* string_literal_text(const Expression& e) {
 bool is_plain_json_path(std::string_view text) {
   if (text.empty()) return false;
   for (char c : text) {
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
-          c == '.' || c == '[' || c == ']' || c == '*')) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+          c == '$' || c == '.' || c == '[' || c == ']' || c == '*')) {
       return false;
     }
   }
@@ -184,8 +184,8 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
       (c.args[0].is(Kind::Array) || c.args[0].is(Kind::ArrayFunc))) {
     write_keyword(g, "TO_VARIANT");
     write_char(g, '(');
-    const auto& elements =
-        c.args[0].is(Kind::Array) ? c.args[0].get<Kind::Array>().expressions : c.args[0].get<Kind::ArrayFunc>().expressions;
+    const auto& elements = c.args[0].is(Kind::Array) ? c.args[0].get<Kind::Array>().expressions
+                                                     : c.args[0].get<Kind::ArrayFunc>().expressions;
     TW_CHECK(call_with(g, "ARRAY_CONSTRUCT", elements));
     write_char(g, ')');
     return true;
@@ -299,8 +299,10 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
       case UuidStringForm::Sha1Derived:
         if (n == 2) {
           write(g,
-                "(SELECT LOWER(SUBSTRING(h, 1, 8) || '-' || SUBSTRING(h, 9, 4) || '-' || '5' || SUBSTRING(h, 14, 3) || "
-                "'-' || FORMAT('{:02x}', CAST('0x' || SUBSTRING(h, 17, 2) AS INT) & 63 | 128) || SUBSTRING(h, 19, 2) "
+                "(SELECT LOWER(SUBSTRING(h, 1, 8) || '-' || SUBSTRING(h, 9, 4) || '-' || '5' || SUBSTRING(h, "
+                "14, 3) || "
+                "'-' || FORMAT('{:02x}', CAST('0x' || SUBSTRING(h, 17, 2) AS INT) & 63 | 128) || "
+                "SUBSTRING(h, 19, 2) "
                 "|| '-' || SUBSTRING(h, 21, 12)) FROM (SELECT SUBSTRING(SHA1(UNHEX(REPLACE(");
           TW_CHECK(arg(g, c, 0));
           write(g, ", '-', '')) || ENCODE(");
@@ -317,7 +319,8 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     write(g, "()");
     return true;
   }
-  if (f.generator_named_arguments && name_is(name, "GENERATOR") && n >= 1 && !c.args[0].is(Kind::NamedArgument)) {
+  if (f.generator_named_arguments && name_is(name, "GENERATOR") && n >= 1 &&
+      !c.args[0].is(Kind::NamedArgument)) {
     write_keyword(g, "GENERATOR");
     write_char(g, '(');
     write_keyword(g, "ROWCOUNT");
@@ -529,17 +532,19 @@ Status generate_function(Generator& g, const Call& c) {
     return unsupported_for_dialect_error(g, "Function error behavior has no verified target mapping");
   }
   if (g.target_is(D::Hana) && !c.quoted) {
-    for (std::string_view refused : {"DATEADD", "DATE_ADD", "DATE_SUB", "DATEDIFF", "STRFTIME", "STRPTIME", "DATE_DIFF",
-                                     "DATE_PARSE", "DATE_FORMAT"}) {
+    for (std::string_view refused : {"DATEADD", "DATE_ADD", "DATE_SUB", "DATEDIFF", "STRFTIME", "STRPTIME",
+                                     "DATE_DIFF", "DATE_PARSE", "DATE_FORMAT"}) {
       if (name_is(name, refused)) {
-        return Error::unsupported(std::string(name) + " requires a verified conversion to HANA semantics", "hana");
+        return Error::unsupported(std::string(name) + " requires a verified conversion to HANA semantics",
+                                  "hana");
       }
     }
   }
   std::string rendered;
   if (g.target_is(D::Vertica) && name_is(name, "FACTORIAL") && c.args.size() == 1 && !c.quoted) {
     const Expression& a = c.args[0];
-    const bool bare = a.is(Kind::Literal) || a.is(Kind::Identifier) || a.is(Kind::Column) || a.is(Kind::Paren);
+    const bool bare =
+        a.is(Kind::Literal) || a.is(Kind::Identifier) || a.is(Kind::Column) || a.is(Kind::Paren);
     if (!bare) write_char(g, '(');
     TW_CHECK(generate_guarded(g, a));
     if (!bare) write_char(g, ')');
@@ -548,7 +553,8 @@ Status generate_function(Generator& g, const Call& c) {
   }
   if ((g.target_is(D::TSQL) || g.target_is(D::Fabric)) && name_is(name, "GROUPING") && c.args.size() >= 2) {
     rendered = "GROUPING_ID";
-  } else if (g.target_is(D::Snowflake) && name.size() >= 11 && upper_ascii(name.substr(0, 11)) == "IDENTIFIER(") {
+  } else if (g.target_is(D::Snowflake) && name.size() >= 11 &&
+             upper_ascii(name.substr(0, 11)) == "IDENTIFIER(") {
     rendered = std::string(name);
   } else {
     rendered = apply_function_name_case(g, name);
@@ -574,9 +580,9 @@ Status generate_function(Generator& g, const Call& c) {
     write(g, rendered);
   }
   if (c.no_parens && c.args.empty() && !c.distinct) {
-    const bool needs_parens = (name_is(name, "CURRENT_USER") || name_is(name, "SESSION_USER") ||
-                               name_is(name, "SYSTEM_USER")) &&
-                              g.f().user_functions_with_parens;
+    const bool needs_parens =
+        (name_is(name, "CURRENT_USER") || name_is(name, "SESSION_USER") || name_is(name, "SYSTEM_USER")) &&
+        g.f().user_functions_with_parens;
     if (!needs_parens) {
       write_trailing_comments(g, c.trailing_comments);
       return {};

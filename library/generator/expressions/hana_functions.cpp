@@ -48,7 +48,8 @@ const std::string* plain_string_text(const Expression& e) {
 // HANA's named temporal types.
 bool is_temporal(const Expression& e) {
   if (const LiteralValue* lit = literal_of(e)) {
-    return std::holds_alternative<ast::Literal::Date>(*lit) || std::holds_alternative<ast::Literal::Timestamp>(*lit);
+    return std::holds_alternative<ast::Literal::Date>(*lit) ||
+           std::holds_alternative<ast::Literal::Timestamp>(*lit);
   }
   const auto* cast = e.get_if<Kind::Cast>();
   if (!cast) return false;
@@ -64,8 +65,8 @@ bool is_temporal(const Expression& e) {
   return false;
 }
 
-Result<M> map_locate(const Rec<Kind::Function>& call, std::string_view upper, std::optional<DialectType> target,
-                     const GeneratorFeatures& f) {
+Result<M> map_locate(const Rec<Kind::Function>& call, std::string_view upper,
+                     std::optional<DialectType> target, const GeneratorFeatures& f) {
   const auto& a = call.args;
   const std::size_t n = a.size();
   if (n < 2 || n > 4 || !f.hana_conversions_verified) return refused(upper, target);
@@ -103,7 +104,8 @@ bool is_bmp_string_literal(const Expression& e) {
   if (const auto* s = std::get_if<ast::Literal::NationalString>(lit)) text = &s->_0;
   if (!text) return false;
   // A UTF-8 lead byte of 0xF0 or above starts a character above U+FFFF.
-  return std::none_of(text->begin(), text->end(), [](char c) { return static_cast<unsigned char>(c) >= 0xF0; });
+  return std::none_of(text->begin(), text->end(),
+                      [](char c) { return static_cast<unsigned char>(c) >= 0xF0; });
 }
 
 bool is_exact_decimal_source(const Expression& e) {
@@ -127,8 +129,8 @@ Result<std::pair<std::int64_t, std::int64_t>> check_hana_to_decimal(const Expres
                                                                     std::optional<std::int64_t> scale,
                                                                     std::optional<DialectType> target) {
   const GeneratorFeatures& f = generator_features(target);
-  if (!precision || !scale || !f.hana_conversions_verified || *precision < 1 || *precision > 38 || *scale < 0 ||
-      *scale > *precision || !is_exact_decimal_source(value)) {
+  if (!precision || !scale || !f.hana_conversions_verified || *precision < 1 || *precision > 38 ||
+      *scale < 0 || *scale > *precision || !is_exact_decimal_source(value)) {
     return refused("TO_DECIMAL", target);
   }
   return std::pair{*precision, *scale};
@@ -163,7 +165,8 @@ Result<HanaFunctionMapping> map_hana_source_function(const Rec<Kind::Function>& 
   }
   if (upper == "TO_DECIMAL") {
     if (n != 3) return refused(upper, target);
-    TW_TRY(auto ps, check_hana_to_decimal(a[0], integer_literal_value(a[1]), integer_literal_value(a[2]), target));
+    TW_TRY(auto ps,
+           check_hana_to_decimal(a[0], integer_literal_value(a[1]), integer_literal_value(a[2]), target));
     return M{M::ToDecimal{ps.first, ps.second}};
   }
   if (upper == "CURRENT_UTCDATE" || upper == "CURRENT_UTCTIME" || upper == "CURRENT_UTCTIMESTAMP") {
@@ -292,7 +295,8 @@ struct Writer {
 
 }  // namespace
 
-Status write_hana_function(Generator& g, const Rec<Kind::Function>& call, const HanaFunctionMapping& mapping) {
+Status write_hana_function(Generator& g, const Rec<Kind::Function>& call,
+                           const HanaFunctionMapping& mapping) {
   return std::visit(Writer{g, call}, mapping.value);
 }
 

@@ -147,7 +147,8 @@ Status generate_json_path_function(Generator& g, std::string_view name, const as
   const bool target_hana = g.f().hana_procedural_forms;
   const bool hana_source = read_as_hana(node);
   if (hana_source && !target_hana) {
-    return unsupported_for_dialect_error(g, "SQL/JSON path and error semantics have no verified target mapping");
+    return unsupported_for_dialect_error(g,
+                                         "SQL/JSON path and error semantics have no verified target mapping");
   }
   if (node.options && !target_hana) {
     return unsupported_for_dialect_error(g, "SQL/JSON behavior options have no verified target mapping");
@@ -194,7 +195,8 @@ Status generate_json_object(Generator& g, const Rec<Kind::JsonObject>& node) {
     }
   }
   if (node.null_handling) {
-    write_keyword(g, *node.null_handling == ast::JsonNullHandling::NullOnNull ? " NULL ON NULL" : " ABSENT ON NULL");
+    write_keyword(
+        g, *node.null_handling == ast::JsonNullHandling::NullOnNull ? " NULL ON NULL" : " ABSENT ON NULL");
   }
   if (node.with_unique_keys) write_keyword(g, " WITH UNIQUE KEYS");
   if (node.returning_type) {

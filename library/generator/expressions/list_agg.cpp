@@ -54,7 +54,8 @@ Status write_vertica_parameters(Generator& g, const Rec<Kind::ListAgg>& node) {
   }
   if (node.on_overflow) {
     start("on_overflow");
-    write(g, std::holds_alternative<ast::ListAggOverflow::Error>(node.on_overflow->value) ? "'ERROR'" : "'TRUNCATE'");
+    write(g, std::holds_alternative<ast::ListAggOverflow::Error>(node.on_overflow->value) ? "'ERROR'"
+                                                                                          : "'TRUNCATE'");
   }
   return {};
 }
@@ -63,7 +64,8 @@ Status write_vertica_parameters(Generator& g, const Rec<Kind::ListAgg>& node) {
 
 Status generate_list_agg(Generator& g, const Rec<Kind::ListAgg>& node) {
   const bool vertica_target = g.f().listagg_using_parameters;
-  const bool vertica_source = node.source_dialect && generator_features(node.source_dialect).listagg_using_parameters;
+  const bool vertica_source =
+      node.source_dialect && generator_features(node.source_dialect).listagg_using_parameters;
   if (vertica_target != vertica_source) {
     return unsupported_for_dialect_error(g, "Vertica LISTAGG byte limit and overflow behavior");
   }
@@ -71,7 +73,8 @@ Status generate_list_agg(Generator& g, const Rec<Kind::ListAgg>& node) {
   write_char(g, '(');
   if (node.distinct) write_keyword(g, "DISTINCT ");
   TW_CHECK(generate_guarded(g, node.this_));
-  if (node.max_length && !vertica_target) return unsupported_for_dialect_error(g, "Vertica LISTAGG byte limit");
+  if (node.max_length && !vertica_target)
+    return unsupported_for_dialect_error(g, "Vertica LISTAGG byte limit");
   if (vertica_target) {
     TW_CHECK(write_vertica_parameters(g, node));
   } else if (node.separator) {

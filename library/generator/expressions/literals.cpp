@@ -36,7 +36,8 @@ void write_typed_string(Generator& g, std::string_view keyword, std::string_view
 }
 
 // FUNCTION('text', 'format')
-void write_conversion(Generator& g, std::string_view function, std::string_view text, std::string_view format) {
+void write_conversion(Generator& g, std::string_view function, std::string_view text,
+                      std::string_view format) {
   write(g, function);
   write_char(g, '(');
   write_escaped_string(g, text);
@@ -57,8 +58,8 @@ bool carries_time_zone(std::string_view text) {
     if (lower.find(r) != std::string::npos) return true;
   }
   static constexpr std::array<std::string_view, 27> kZones = {
-      " utc", " gmt", " cet", " cest", " eet", " eest", " wet",  " west", " est",
-      " edt", " cst", " cdt", " mst",  " mdt", " pst",  " pdt",  " ist",  " bst",
+      " utc", " gmt", " cet", " cest", " eet",  " eest", " wet",  " west", " est",
+      " edt", " cst", " cdt", " mst",  " mdt",  " pst",  " pdt",  " ist",  " bst",
       " jst", " kst", " hkt", " sgt",  " aest", " aedt", " acst", " acdt", " awst"};
   for (auto z : kZones) {
     if (std::string_view(lower).ends_with(z)) return true;
@@ -74,7 +75,8 @@ bool carries_time_zone(std::string_view text) {
 }
 
 Status write_number(Generator& g, std::string_view text) {
-  if (g.f().quote_hex_like_names && text.size() >= 3 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+  if (g.f().quote_hex_like_names && text.size() >= 3 && text[0] == '0' &&
+      (text[1] == 'x' || text[1] == 'X')) {
     for (char c : text.substr(2)) {
       if (!is_hex_digit(c)) {
         generate_name(g, text, true);
@@ -133,14 +135,29 @@ void write_quoted_with(Generator& g, std::string_view text, bool backslash_quote
     if (escape_controls) {
       const char* esc = nullptr;
       switch (c) {
-        case '\a': esc = "\\a"; break;
-        case '\b': esc = "\\b"; break;
-        case '\t': esc = "\\t"; break;
-        case '\n': esc = "\\n"; break;
-        case '\v': esc = "\\v"; break;
-        case '\f': esc = "\\f"; break;
-        case '\r': esc = "\\r"; break;
-        default: break;
+        case '\a':
+          esc = "\\a";
+          break;
+        case '\b':
+          esc = "\\b";
+          break;
+        case '\t':
+          esc = "\\t";
+          break;
+        case '\n':
+          esc = "\\n";
+          break;
+        case '\v':
+          esc = "\\v";
+          break;
+        case '\f':
+          esc = "\\f";
+          break;
+        case '\r':
+          esc = "\\r";
+          break;
+        default:
+          break;
       }
       if (esc) {
         out += esc;
@@ -354,7 +371,8 @@ Status generate_typed_literal(Generator& g, const Rec<Kind::Literal>& literal) {
 
 std::string_view interval_unit_word(ast::IntervalUnit unit, bool plural) {
   static constexpr std::array<std::string_view, 11> kSingular = {
-      "YEAR", "QUARTER", "MONTH", "WEEK", "DAY", "HOUR", "MINUTE", "SECOND", "MILLISECOND", "MICROSECOND", "NANOSECOND"};
+      "YEAR",   "QUARTER", "MONTH",       "WEEK",        "DAY",       "HOUR",
+      "MINUTE", "SECOND",  "MILLISECOND", "MICROSECOND", "NANOSECOND"};
   static constexpr std::array<std::string_view, 11> kPlural = {
       "YEARS",   "QUARTERS", "MONTHS",       "WEEKS",        "DAYS",       "HOURS",
       "MINUTES", "SECONDS",  "MILLISECONDS", "MICROSECONDS", "NANOSECONDS"};
@@ -393,7 +411,8 @@ Status generate_interval_unit(Generator& g, const ast::IntervalUnitSpec& unit) {
 }
 
 Status generate_interval(Generator& g, const Rec<Kind::Interval>& interval) {
-  const auto* simple = interval.unit ? std::get_if<ast::IntervalUnitSpec::Simple>(&interval.unit->value) : nullptr;
+  const auto* simple =
+      interval.unit ? std::get_if<ast::IntervalUnitSpec::Simple>(&interval.unit->value) : nullptr;
   if (g.s().interval_unit_inside_string && simple && interval.this_) {
     if (const auto* lit = interval.this_->get_if<Kind::Literal>()) {
       if (const auto* str = std::get_if<L::String>(&lit->value)) {

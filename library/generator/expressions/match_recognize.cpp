@@ -105,7 +105,8 @@ Status generate_match_recognize(Generator& g, const Rec<Kind::MatchRecognize>& n
     c.start();
     write_keyword(g, "MEASURES");
     TW_CHECK(c.items(*node.measures, [&](const ast::MatchRecognizeMeasure& m) {
-      if (m.window_frame) write_keyword(g, *m.window_frame == ast::MeasureSemantics::Running ? "RUNNING " : "FINAL ");
+      if (m.window_frame)
+        write_keyword(g, *m.window_frame == ast::MeasureSemantics::Running ? "RUNNING " : "FINAL ");
       return generate_guarded(g, m.this_);
     }));
   }

@@ -133,7 +133,8 @@ Status write_left_operand(Generator& g, const Expression& left, bool column_comm
   return generate_guarded(g, left);
 }
 
-Status generate_nested_binary(Generator& g, const BinaryRecord& op, std::string_view text, std::uint8_t code) {
+Status generate_nested_binary(Generator& g, const BinaryRecord& op, std::string_view text,
+                              std::uint8_t code) {
   const bool wrap_left = code != kNoPrecedence && needs_parentheses(code, op.left, false);
   if (wrap_left) write_char(g, '(');
   TW_CHECK(write_left_operand(g, op.left, false));
@@ -274,7 +275,8 @@ bool needs_parentheses(std::uint8_t code, const Expression& child, bool is_right
   return true;
 }
 
-Status generate_binary_operator(Generator& g, const BinaryRecord& op, std::string_view text, std::uint8_t code) {
+Status generate_binary_operator(Generator& g, const BinaryRecord& op, std::string_view text,
+                                std::uint8_t code) {
   const bool wrap_left = code != kNoPrecedence && needs_parentheses(code, op.left, false);
   if (wrap_left) write_char(g, '(');
   TW_CHECK(write_left_operand(g, op.left, op.left_comments.empty()));
@@ -399,7 +401,8 @@ Status generate_concat_call(Generator& g, const BinaryRecord& op) {
 }
 
 Status generate_not(Generator& g, const Rec<Kind::Not>& node) {
-  if (node.this_.is(Kind::Like) || node.this_.is(Kind::ILike)) return not_implemented_error(node.this_.kind());
+  if (node.this_.is(Kind::Like) || node.this_.is(Kind::ILike))
+    return not_implemented_error(node.this_.kind());
   return generate_prefix_operator(g, node.this_, "NOT");
 }
 
@@ -418,14 +421,16 @@ bool is_integer_expression(const Expression& e) {
     case Kind::Cast: {
       const auto& to = e.get<Kind::Cast>().to.value;
       return std::holds_alternative<ast::DataType::TinyInt>(to) ||
-             std::holds_alternative<ast::DataType::SmallInt>(to) || std::holds_alternative<ast::DataType::Int>(to) ||
+             std::holds_alternative<ast::DataType::SmallInt>(to) ||
+             std::holds_alternative<ast::DataType::Int>(to) ||
              std::holds_alternative<ast::DataType::BigInt>(to);
     }
     case Kind::Add:
     case Kind::Sub:
     case Kind::Mul: {
       const BinaryRecord& op = *binary_payload(e);
-      return stack::grow_stack([&] { return is_integer_expression(op.left) && is_integer_expression(op.right); });
+      return stack::grow_stack(
+          [&] { return is_integer_expression(op.left) && is_integer_expression(op.right); });
     }
     case Kind::Mod:
       return stack::grow_stack([&] { return is_integer_expression(e.get<Kind::Mod>().left); });

@@ -26,7 +26,8 @@ std::optional<OperatorSpelling> operator_spelling(const Generator& g, Kind kind)
 
 bool needs_parentheses(std::uint8_t code, const Expression& child, bool is_right);
 
-Status generate_binary_operator(Generator& g, const BinaryRecord& op, std::string_view text, std::uint8_t code);
+Status generate_binary_operator(Generator& g, const BinaryRecord& op, std::string_view text,
+                                std::uint8_t code);
 Status generate_connector(Generator& g, const BinaryRecord& op, bool is_or);
 Status generate_precedence_operand(Generator& g, std::uint8_t code, const Expression& child, bool is_right);
 Status generate_prefix_operator(Generator& g, const Expression& operand, std::string_view text);

@@ -150,7 +150,8 @@ template <Kind K>
 Status regexp(Generator& g, const Rec<K>& r) {
   if (r.options) {
     if (!g.target_is(DialectType::Hana)) {
-      return unsupported_for_dialect_error(g, "Regular-expression source semantics have no verified target mapping");
+      return unsupported_for_dialect_error(
+          g, "Regular-expression source semantics have no verified target mapping");
     }
     return write_hana(g, *r.options, slots<K>(r));
   }

@@ -97,11 +97,13 @@ const PartRow kParts[] = {
      true},
     {"NANOSECOND", {"NS", "NSEC", "NANOSEC", "NSECOND", "NSECONDS", "NANOSECS"}, false},
     {"TZOFFSET", {"TZ", "TZM", "TIMEZONE_MINUTE"}, false},
-    {"ISO_WEEK", {"ISOWK", "ISOWW", "ISOWEEK", "WEEKISO", "WEEK_ISO", "WEEKOFYEARISO", "WEEKOFYEAR_ISO"}, true},
+    {"ISO_WEEK",
+     {"ISOWK", "ISOWW", "ISOWEEK", "WEEKISO", "WEEK_ISO", "WEEKOFYEARISO", "WEEKOFYEAR_ISO"},
+     true},
 };
 constexpr std::string_view kEpochTexts[] = {"EPOCH", "EPOCH_SECOND", "EPOCH_SECONDS"};
-constexpr std::string_view kIsoWeekdayTexts[] = {"ISODOW",      "DW_ISO",       "ISO_DOW",
-                                                 "DOW_ISO",     "ISO_WEEKDAY",  "WEEKDAY_ISO",
+constexpr std::string_view kIsoWeekdayTexts[] = {"ISODOW",       "DW_ISO",        "ISO_DOW",
+                                                 "DOW_ISO",      "ISO_WEEKDAY",   "WEEKDAY_ISO",
                                                  "DAYOFWEEKISO", "ISO_DAYOFWEEK", "DAYOFWEEK_ISO"};
 
 template <class List>
@@ -316,7 +318,8 @@ Status generate_tsql_convert(Generator& g, const Expression& x, const std::optio
     const auto text = constant_string_value(x);
     if (text && literal_year_outside_date_range(*text, *format)) {
       TW_CHECK(note_unsupported(
-          g, "PostgreSQL TO_DATE literal is outside the T-SQL/Fabric DATE range 0001-01-01 through 9999-12-31"));
+          g,
+          "PostgreSQL TO_DATE literal is outside the T-SQL/Fabric DATE range 0001-01-01 through 9999-12-31"));
     }
   }
   write_keyword(g, "CONVERT");

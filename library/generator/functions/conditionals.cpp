@@ -131,7 +131,8 @@ Status generate_if_func(Generator& g, const Rec<Kind::IfFunc>& node) {
       break;
   }
   // The call's name is written as chosen, whatever the keyword case.
-  write(g, f.if_keeps_original_name && node.original_name ? std::string_view(*node.original_name) : f.if_name);
+  write(g,
+        f.if_keeps_original_name && node.original_name ? std::string_view(*node.original_name) : f.if_name);
   write_char(g, '(');
   TW_CHECK(generate_guarded(g, node.condition));
   write(g, ", ");

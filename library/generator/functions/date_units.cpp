@@ -20,9 +20,9 @@ using Field = ast::DateTimeField;
 // The keyword of each date part in the order of its variants; empty for
 // the two parts that carry text (a week with its first day, a custom part).
 constexpr std::string_view kUnitWords[] = {
-    "YEAR",    "MONTH", "DAY",      "HOUR",          "MINUTE",          "SECOND", "MILLISECOND",
-    "MICROSECOND", "DOW", "DOY",    "WEEK",          "",                "QUARTER", "EPOCH",
-    "TIMEZONE", "TIMEZONE_HOUR", "TIMEZONE_MINUTE", "DATE",       "TIME",   "",
+    "YEAR", "MONTH", "DAY", "HOUR",    "MINUTE", "SECOND",   "MILLISECOND",   "MICROSECOND",     "DOW",
+    "DOY",  "WEEK",  "",    "QUARTER", "EPOCH",  "TIMEZONE", "TIMEZONE_HOUR", "TIMEZONE_MINUTE", "DATE",
+    "TIME", "",
 };
 static_assert(std::size(kUnitWords) == std::variant_size_v<decltype(Field::value)>);
 
@@ -80,7 +80,8 @@ TsqlDatePart tsql_date_part(const Field& field) {
   if (std::holds_alternative<Field::DayOfWeek>(field.value)) return {Form::Named, "WEEKDAY"};
   if (std::holds_alternative<Field::DayOfYear>(field.value)) return {Form::Named, "DAYOFYEAR"};
   if (std::holds_alternative<Field::TimezoneMinute>(field.value)) return {Form::Named, "TZOFFSET"};
-  if (std::holds_alternative<Field::Timezone>(field.value) || std::holds_alternative<Field::TimezoneHour>(field.value) ||
+  if (std::holds_alternative<Field::Timezone>(field.value) ||
+      std::holds_alternative<Field::TimezoneHour>(field.value) ||
       std::holds_alternative<Field::Date>(field.value) || std::holds_alternative<Field::Time>(field.value)) {
     return {Form::Unmatched, std::string(fixed_unit_word(TypedFunctionFeatures{}, field))};
   }
@@ -100,10 +101,11 @@ TsqlDatePart tsql_date_trunc_part(const Field& field) {
   if (std::holds_alternative<Field::DayOfYear>(field.value)) return {Form::Named, "DAYOFYEAR"};
   if (std::holds_alternative<Field::DayOfWeek>(field.value)) return {Form::Unmatched, "WEEKDAY"};
   const std::string word(fixed_unit_word(TypedFunctionFeatures{}, field));
-  if (std::holds_alternative<Field::Epoch>(field.value) || std::holds_alternative<Field::Timezone>(field.value) ||
+  if (std::holds_alternative<Field::Epoch>(field.value) ||
+      std::holds_alternative<Field::Timezone>(field.value) ||
       std::holds_alternative<Field::TimezoneHour>(field.value) ||
-      std::holds_alternative<Field::TimezoneMinute>(field.value) || std::holds_alternative<Field::Date>(field.value) ||
-      std::holds_alternative<Field::Time>(field.value)) {
+      std::holds_alternative<Field::TimezoneMinute>(field.value) ||
+      std::holds_alternative<Field::Date>(field.value) || std::holds_alternative<Field::Time>(field.value)) {
     return {Form::Unmatched, word};
   }
   return {Form::Named, word};
@@ -152,7 +154,8 @@ Status generate_extract(Generator& g, const Rec<Kind::Extract>& node) {
 }
 
 Status generate_date_trunc(Generator& g, const ast::DateTruncFunc& node) {
-  if (g.f().tsql_date_part_calls) return write_tsql_date_trunc(g, tsql_date_trunc_part(node.unit), node.this_);
+  if (g.f().tsql_date_part_calls)
+    return write_tsql_date_trunc(g, tsql_date_trunc_part(node.unit), node.this_);
   if (g.f().date_trunc_as_datetrunc) {
     write(g, "dateTrunc");
   } else {
@@ -172,7 +175,8 @@ Status generate_last_day(Generator& g, const Rec<Kind::LastDay>& node) {
   TW_CHECK(generate_guarded(g, node.this_));
   if (node.unit) {
     write(g, ", ");
-    if (typed_features(g).last_day_week_without_day && std::holds_alternative<Field::WeekWithModifier>(node.unit->value)) {
+    if (typed_features(g).last_day_week_without_day &&
+        std::holds_alternative<Field::WeekWithModifier>(node.unit->value)) {
       write_keyword(g, "WEEK");
     } else {
       write_date_part_unit(g, *node.unit);

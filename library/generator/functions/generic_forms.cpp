@@ -74,8 +74,8 @@ Status generate_unary_with_original_name(Generator& g, std::string_view name, co
 Status generate_aggregate_call(Generator& g, std::string_view name, const ast::AggFunc& r) {
   bool case_rewrite = false;
   if (r.filter && target_in(g, {D::Vertica})) {
-    const bool simple = (name == "SUM" || name == "AVG" || name == "MIN" || name == "MAX") && !r.ignore_nulls &&
-                        !r.having_max && r.order_by.empty() && !r.limit;
+    const bool simple = (name == "SUM" || name == "AVG" || name == "MIN" || name == "MAX") &&
+                        !r.ignore_nulls && !r.having_max && r.order_by.empty() && !r.limit;
     if (!simple) return Error::unsupported("aggregate FILTER without a verified CASE rewrite", "vertica");
     case_rewrite = true;
   }
@@ -242,24 +242,24 @@ std::optional<Status> generate_generic_function(Generator& g, const Expression& 
 #define TW_AGG(K, NAME) \
   case Kind::K:         \
     return generate_aggregate_call(g, NAME, e.get<Kind::K>());
-    TW_AGG(Sum, "SUM")
-    TW_AGG(Avg, "AVG")
-    TW_AGG(Min, "MIN")
-    TW_AGG(Max, "MAX")
-    TW_AGG(CountIf, "COUNT_IF")
-    TW_AGG(Stddev, "STDDEV")
-    TW_AGG(StddevPop, "STDDEV_POP")
-    TW_AGG(Variance, "VARIANCE")
-    TW_AGG(VarSamp, "VAR_SAMP")
-    TW_AGG(Median, "MEDIAN")
-    TW_AGG(Mode, "MODE")
-    TW_AGG(AnyValue, "ANY_VALUE")
-    TW_AGG(First, "FIRST")
-    TW_AGG(Last, "LAST")
-    TW_AGG(ArrayConcatAgg, "ARRAY_CONCAT_AGG")
-    TW_AGG(BitwiseAndAgg, "BIT_AND")
-    TW_AGG(BitwiseOrAgg, "BIT_OR")
-    TW_AGG(BitwiseXorAgg, "BIT_XOR")
+      TW_AGG(Sum, "SUM")
+      TW_AGG(Avg, "AVG")
+      TW_AGG(Min, "MIN")
+      TW_AGG(Max, "MAX")
+      TW_AGG(CountIf, "COUNT_IF")
+      TW_AGG(Stddev, "STDDEV")
+      TW_AGG(StddevPop, "STDDEV_POP")
+      TW_AGG(Variance, "VARIANCE")
+      TW_AGG(VarSamp, "VAR_SAMP")
+      TW_AGG(Median, "MEDIAN")
+      TW_AGG(Mode, "MODE")
+      TW_AGG(AnyValue, "ANY_VALUE")
+      TW_AGG(First, "FIRST")
+      TW_AGG(Last, "LAST")
+      TW_AGG(ArrayConcatAgg, "ARRAY_CONCAT_AGG")
+      TW_AGG(BitwiseAndAgg, "BIT_AND")
+      TW_AGG(BitwiseOrAgg, "BIT_OR")
+      TW_AGG(BitwiseXorAgg, "BIT_XOR")
 #undef TW_AGG
     case Kind::StddevSamp:
       return generate_aggregate_call(g, target_in(g, {D::Snowflake}) ? "STDDEV" : "STDDEV_SAMP",
@@ -271,15 +271,17 @@ std::optional<Status> generate_generic_function(Generator& g, const Expression& 
       return generate_aggregate_call(g, target_in(g, {D::Snowflake}) ? "SKEW" : "SKEWNESS",
                                      e.get<Kind::Skewness>());
     case Kind::LogicalAnd:
-      return generate_aggregate_call(
-          g, target_in(g, {D::MySQL, D::SQLite, D::Oracle}) ? "MIN"
-                                                            : (target_in(g, {D::Snowflake}) ? "BOOLAND_AGG" : "BOOL_AND"),
-          e.get<Kind::LogicalAnd>());
+      return generate_aggregate_call(g,
+                                     target_in(g, {D::MySQL, D::SQLite, D::Oracle})
+                                         ? "MIN"
+                                         : (target_in(g, {D::Snowflake}) ? "BOOLAND_AGG" : "BOOL_AND"),
+                                     e.get<Kind::LogicalAnd>());
     case Kind::LogicalOr:
-      return generate_aggregate_call(
-          g, target_in(g, {D::MySQL, D::SQLite, D::Oracle}) ? "MAX"
-                                                            : (target_in(g, {D::Snowflake}) ? "BOOLOR_AGG" : "BOOL_OR"),
-          e.get<Kind::LogicalOr>());
+      return generate_aggregate_call(g,
+                                     target_in(g, {D::MySQL, D::SQLite, D::Oracle})
+                                         ? "MAX"
+                                         : (target_in(g, {D::Snowflake}) ? "BOOLOR_AGG" : "BOOL_OR"),
+                                     e.get<Kind::LogicalOr>());
     case Kind::Lead:
       return generate_lead_lag(g, "LEAD", e.get<Kind::Lead>());
     case Kind::Lag:

@@ -15,12 +15,15 @@ namespace {
 
 // SQL/JSON semantics read from HANA, and behaviour options, have only been
 // checked for HANA itself.
-Status check_sql_json_mapping(const Generator& g, const std::optional<DialectType>& source, bool has_options) {
+Status check_sql_json_mapping(const Generator& g, const std::optional<DialectType>& source,
+                              bool has_options) {
   if (g.f().hana_procedural_forms) return {};
   if (source == DialectType::Hana) {
-    return unsupported_for_dialect_error(g, "SQL/JSON path and error semantics have no verified target mapping");
+    return unsupported_for_dialect_error(g,
+                                         "SQL/JSON path and error semantics have no verified target mapping");
   }
-  if (has_options) return unsupported_for_dialect_error(g, "SQL/JSON behavior options have no verified target mapping");
+  if (has_options)
+    return unsupported_for_dialect_error(g, "SQL/JSON behavior options have no verified target mapping");
   return {};
 }
 
@@ -57,7 +60,8 @@ std::string render_variant_path(std::string_view text) {
   std::size_t start = 0;
   while (true) {
     const std::size_t dot = text.find('.', start);
-    const std::string_view segment = text.substr(start, dot == std::string_view::npos ? text.npos : dot - start);
+    const std::string_view segment =
+        text.substr(start, dot == std::string_view::npos ? text.npos : dot - start);
     if (start) out += '.';
     const std::size_t bracket = segment.find('[');
     if (bracket == 0) {

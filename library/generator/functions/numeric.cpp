@@ -77,14 +77,16 @@ Status generate_round(Generator& g, const Rec<Kind::Round>& node) {
 }
 
 Status generate_power(Generator& g, const Rec<Kind::Power>& node) {
-  if (!typed_features(g).power_operator) return generate_binary_function(g, "POWER", node.this_, node.expression);
+  if (!typed_features(g).power_operator)
+    return generate_binary_function(g, "POWER", node.this_, node.expression);
   TW_CHECK(generate_guarded(g, node.this_));
   write(g, " ** ");
   return generate_guarded(g, node.expression);
 }
 
 Status generate_mod_func(Generator& g, const Rec<Kind::ModFunc>& node) {
-  if (!typed_features(g).mod_function_as_operator) return generate_binary_function(g, "MOD", node.this_, node.expression);
+  if (!typed_features(g).mod_function_as_operator)
+    return generate_binary_function(g, "MOD", node.this_, node.expression);
   TW_CHECK(write_remainder_operand(g, node.this_));
   write(g, " % ");
   return write_remainder_operand(g, node.expression);

@@ -97,7 +97,9 @@ Status write_case_insensitive_pattern(Generator& g, const Expression& pattern) {
 
 }  // namespace
 
-Status generate_is(Generator& g, const Rec<Kind::Is>& node) { return write_infix(g, node.left, "IS", node.right); }
+Status generate_is(Generator& g, const Rec<Kind::Is>& node) {
+  return write_infix(g, node.left, "IS", node.right);
+}
 
 Status generate_is_null(Generator& g, const Rec<Kind::IsNull>& node) {
   bool prefix = false;
@@ -129,9 +131,13 @@ Status generate_is_null(Generator& g, const Rec<Kind::IsNull>& node) {
   return {};
 }
 
-Status generate_is_true(Generator& g, const Rec<Kind::IsTrue>& node) { return write_is_word(g, node, "TRUE"); }
+Status generate_is_true(Generator& g, const Rec<Kind::IsTrue>& node) {
+  return write_is_word(g, node, "TRUE");
+}
 
-Status generate_is_false(Generator& g, const Rec<Kind::IsFalse>& node) { return write_is_word(g, node, "FALSE"); }
+Status generate_is_false(Generator& g, const Rec<Kind::IsFalse>& node) {
+  return write_is_word(g, node, "FALSE");
+}
 
 Status generate_between(Generator& g, const Rec<Kind::Between>& node) {
   const bool prefix = g.f().not_between_prefix;

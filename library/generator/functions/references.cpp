@@ -44,7 +44,8 @@ Status generate_array_slice(Generator& g, const Rec<Kind::ArraySlice>& node) {
 }
 
 Status generate_array_agg(Generator& g, const Rec<Kind::ArrayAgg>& node) {
-  if (node.name && !word_equal(*node.name, "array_agg")) return generate_aggregate_call(g, ascii_upper(*node.name), node);
+  if (node.name && !word_equal(*node.name, "array_agg"))
+    return generate_aggregate_call(g, ascii_upper(*node.name), node);
   return generate_aggregate_call(g, "ARRAY_AGG", node);
 }
 

@@ -60,7 +60,9 @@ Status generate_str_position(Generator& g, const Rec<Kind::StrPosition>& node) {
     case StrPositionForm::Strpos:
       break;
   }
-  write_keyword(g, form == StrPositionForm::Instr ? "INSTR" : form == StrPositionForm::PositionCall ? "POSITION" : "STRPOS");
+  write_keyword(g, form == StrPositionForm::Instr          ? "INSTR"
+                   : form == StrPositionForm::PositionCall ? "POSITION"
+                                                           : "STRPOS");
   write_char(g, '(');
   TW_CHECK(generate_guarded(g, node.this_));
   TW_CHECK(write_optional_argument(g, node.substr));

@@ -164,6 +164,8 @@ const TypedFunctionFeatures& typed_function_features(std::optional<DialectType> 
   return r.by_dialect[static_cast<std::size_t>(*target)];
 }
 
-const TypedFunctionFeatures& typed_features(const Generator& g) { return typed_function_features(g.target()); }
+const TypedFunctionFeatures& typed_features(const Generator& g) {
+  return typed_function_features(g.target());
+}
 
 }  // namespace tarnwick

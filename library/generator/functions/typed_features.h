@@ -25,12 +25,12 @@ enum class DatePartDayNames : std::uint8_t {
 
 // How a substring search (StrPosition) is spelt.
 enum class StrPositionForm : std::uint8_t {
-  Strpos,       // STRPOS(x, s[, start][, occurrence])
-  Locate,       // LOCATE(s, x[, start])
-  Instr,        // INSTR(x, s[, start][, occurrence]), start 1 when only the occurrence is given
-  PositionIn,   // POSITION(s IN x)
-  Charindex,    // CHARINDEX(s, x[, start])
-  PositionCall, // POSITION(x, s[, start][, occurrence]) (clickhouse)
+  Strpos,        // STRPOS(x, s[, start][, occurrence])
+  Locate,        // LOCATE(s, x[, start])
+  Instr,         // INSTR(x, s[, start][, occurrence]), start 1 when only the occurrence is given
+  PositionIn,    // POSITION(s IN x)
+  Charindex,     // CHARINDEX(s, x[, start])
+  PositionCall,  // POSITION(x, s[, start][, occurrence]) (clickhouse)
 };
 
 struct TypedFunctionFeatures {

@@ -139,7 +139,8 @@ std::string_view trim(std::string_view t) {
 // line width under pretty printing.
 std::string format_hint_text(const Generator& g, std::string_view text) {
   const auto open = text.find('(');
-  if (!g.pretty() || open == std::string_view::npos || text.empty() || text.back() != ')') return std::string(text);
+  if (!g.pretty() || open == std::string_view::npos || text.empty() || text.back() != ')')
+    return std::string(text);
   const std::string_view inner = text.substr(open + 1, text.size() - open - 2);
   std::vector<std::string_view> words;
   std::size_t length = 0;
@@ -240,7 +241,8 @@ void write_hint_text(Generator& g, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     g.output.push_back(c);
-    if ((c == '*' && i + 1 < text.size() && text[i + 1] == '/') || (c == '/' && i + 1 < text.size() && text[i + 1] == '*')) {
+    if ((c == '*' && i + 1 < text.size() && text[i + 1] == '/') ||
+        (c == '/' && i + 1 < text.size() && text[i + 1] == '*')) {
       g.output.push_back(' ');
     }
   }
@@ -546,7 +548,8 @@ Status generate_count(Generator& g, const Rec<Kind::Count>& node) {
   } else if (node.star) {
     write_char(g, '*');
   } else if (!node.this_) {
-  } else if (tuple && node.distinct && tuple->expressions.size() >= 2 && !g.s().multi_argument_count_distinct) {
+  } else if (tuple && node.distinct && tuple->expressions.size() >= 2 &&
+             !g.s().multi_argument_count_distinct) {
     write_keyword(g, "CASE");
     for (const Expression& e : tuple->expressions) {
       write_space(g);
@@ -583,7 +586,8 @@ Status generate_count(Generator& g, const Rec<Kind::Count>& node) {
 }
 
 Status generate_filter(Generator& g, const Rec<Kind::Filter>& node) {
-  if (g.f().vertica_query_forms) return Error::unsupported("aggregate FILTER without a verified CASE rewrite", "vertica");
+  if (g.f().vertica_query_forms)
+    return Error::unsupported("aggregate FILTER without a verified CASE rewrite", "vertica");
   TW_CHECK(generate_guarded(g, node.this_));
   write_space(g);
   write_keyword(g, "FILTER");
@@ -720,9 +724,11 @@ Status generate_like(Generator& g, std::string_view op, const Rec<Kind::Like>& n
     write_space(g);
     write_keyword(g, *node.quantifier);
     const auto& q = *node.quantifier;
-    const bool any_or_some = q.size() >= 3 && ((q.size() == 3 && (q[0] | 0x20) == 'a' && (q[1] | 0x20) == 'n' && (q[2] | 0x20) == 'y') ||
-                                               (q.size() == 4 && (q[0] | 0x20) == 's' && (q[1] | 0x20) == 'o' &&
-                                                (q[2] | 0x20) == 'm' && (q[3] | 0x20) == 'e'));
+    const bool any_or_some =
+        q.size() >= 3 &&
+        ((q.size() == 3 && (q[0] | 0x20) == 'a' && (q[1] | 0x20) == 'n' && (q[2] | 0x20) == 'y') ||
+         (q.size() == 4 && (q[0] | 0x20) == 's' && (q[1] | 0x20) == 'o' && (q[2] | 0x20) == 'm' &&
+          (q[3] | 0x20) == 'e'));
     glued = any_or_some && node.right.is(Kind::Paren);
   }
   if (!glued) write_space(g);

@@ -16,7 +16,8 @@ namespace {
 // bare alias there (a keyword such as TEMP) is quoted, so that the alias
 // stays an alias.
 void write_alias_without_as(Generator& g, const ast::Identifier& id, bool columns_follow) {
-  if (id.quoted || id.name.empty() || !g.target() || reads_as_bare_alias(*g.target(), id.name, columns_follow)) {
+  if (id.quoted || id.name.empty() || !g.target() ||
+      reads_as_bare_alias(*g.target(), id.name, columns_follow)) {
     generate_identifier(g, id);
     return;
   }
@@ -209,8 +210,8 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
   }
   if (t.alias) {
     write_space(g);
-    const bool as = !f.table_alias_never_as &&
-                    (f.table_alias_as || t.alias_explicit_as || (!t.name.name.empty() && t.name.name.front() == '@'));
+    const bool as = !f.table_alias_never_as && (f.table_alias_as || t.alias_explicit_as ||
+                                                (!t.name.name.empty() && t.name.name.front() == '@'));
     const bool columns = !t.column_aliases.empty() && g.s().table_alias_columns_supported;
     if (as) {
       write_keyword(g, "AS");
@@ -260,8 +261,8 @@ bool is_parenthesized_query(const Expression& e) {
   const auto* p = e.get_if<Kind::Paren>();
   if (!p) return false;
   const Expression& inner = p->this_;
-  return inner.is(Kind::Select) || inner.is(Kind::Union) || inner.is(Kind::Intersect) || inner.is(Kind::Except) ||
-         inner.is(Kind::Subquery);
+  return inner.is(Kind::Select) || inner.is(Kind::Union) || inner.is(Kind::Intersect) ||
+         inner.is(Kind::Except) || inner.is(Kind::Subquery);
 }
 
 bool has_explicit_null_order(const std::optional<ast::OrderBy>& order_by) {
@@ -291,7 +292,8 @@ Status write_subquery_modifiers(Generator& g, const Rec<Kind::Subquery>& s) {
 }  // namespace
 
 Result<Rec<Kind::Subquery>> rewrite_vertica_ordered_subquery(Rec<Kind::Subquery> s) {
-  if (s.distribute_by || s.sort_by || s.cluster_by) return Error::unsupported("ordered subquery modifiers", "vertica");
+  if (s.distribute_by || s.sort_by || s.cluster_by)
+    return Error::unsupported("ordered subquery modifiers", "vertica");
   Rec<Kind::Subquery> inner;
   inner.this_ = std::move(s.this_);
   inner.order_by = std::move(s.order_by);
@@ -302,7 +304,8 @@ Result<Rec<Kind::Subquery>> rewrite_vertica_ordered_subquery(Rec<Kind::Subquery>
   s.order_by.reset();
   s.limit.reset();
   s.offset.reset();
-  TW_TRY(Expression rewritten, rewrite_vertica_ordered_query(Expression::make<Kind::Subquery>(std::move(inner))));
+  TW_TRY(Expression rewritten,
+         rewrite_vertica_ordered_query(Expression::make<Kind::Subquery>(std::move(inner))));
   s.this_ = std::move(rewritten);
   return s;
 }
@@ -373,7 +376,8 @@ Status generate_joined_table(Generator& g, const Rec<Kind::JoinedTable>& node) {
   write_char(g, '(');
   TW_CHECK(generate_guarded(g, node.left));
   for (const auto& j : node.joins) TW_CHECK(generate_join(g, j));
-  for (std::size_t i = 0; i < node.lateral_views.size(); ++i) TW_CHECK(generate_lateral_view(g, node.lateral_views[i], i));
+  for (std::size_t i = 0; i < node.lateral_views.size(); ++i)
+    TW_CHECK(generate_lateral_view(g, node.lateral_views[i], i));
   write_char(g, ')');
   if (node.alias) {
     write_space(g);
@@ -649,8 +653,8 @@ Status generate_join(Generator& g, const ast::Join& j) {
   break_line(g);
   if (!j.comments.empty()) {
     if (g.pretty()) {
-      while (!g.output.empty() && (g.output.back() == ' ' || g.output.back() == '\n' || g.output.back() == '\t' ||
-                                   g.output.back() == '\r')) {
+      while (!g.output.empty() && (g.output.back() == ' ' || g.output.back() == '\n' ||
+                                   g.output.back() == '\t' || g.output.back() == '\r')) {
         g.output.pop_back();
       }
       for (const auto& c : j.comments) {
@@ -672,9 +676,11 @@ Status generate_join(Generator& g, const ast::Join& j) {
     hint = " ";
     hint += *j.join_hint;
   }
-  const bool hinted_kind = j.kind == JK::Inner || j.kind == JK::Left || j.kind == JK::Right || j.kind == JK::Full;
+  const bool hinted_kind =
+      j.kind == JK::Inner || j.kind == JK::Left || j.kind == JK::Right || j.kind == JK::Full;
   const bool composed = g.f().clickhouse_query_forms && j.join_hint && write_clickhouse_join_keyword(g, j);
-  if (!composed) write_join_keyword(g, j, hinted_kind ? std::string_view(hint) : std::string_view(), j.directed);
+  if (!composed)
+    write_join_keyword(g, j, hinted_kind ? std::string_view(hint) : std::string_view(), j.directed);
   if ((j.kind == JK::Array || j.kind == JK::LeftArray) && j.this_.is(Kind::Tuple)) {
     const auto& items = j.this_.get<Kind::Tuple>().expressions;
     if (!items.empty()) {
@@ -767,7 +773,8 @@ Status write_unnest_arguments(Generator& g, const std::vector<Expression>& args)
 }
 
 // POSEXPLODE: a derived table numbering the rows from 0.
-Status write_positional_unnest(Generator& g, const ast::LateralView& view, const std::vector<Expression>& args) {
+Status write_positional_unnest(Generator& g, const ast::LateralView& view,
+                               const std::vector<Expression>& args) {
   write_keyword(g, view.outer ? "(SELECT " : "LATERAL (SELECT ");
   ast::Identifier position = view.column_aliases.empty() ? ast::Identifier{} : view.column_aliases.front();
   if (view.column_aliases.empty()) position.name = "pos";
@@ -854,13 +861,15 @@ Status generate_lateral_view(Generator& g, const ast::LateralView& view, std::si
       for (const Expression& x : fn->args) args.push_back(&x);
       shape = positional ? GeneratorForm::Positional : spread ? GeneratorForm::Inline : GeneratorForm::Plain;
     }
-    outer_name = word_equal_folded(fn->name, "explode_outer") || word_equal_folded(fn->name, "posexplode_outer");
+    outer_name =
+        word_equal_folded(fn->name, "explode_outer") || word_equal_folded(fn->name, "posexplode_outer");
   }
   if (view.this_.is(Kind::ExplodeOuter)) outer_name = true;
   // An outer generator under an inner join would drop the rows of empty
   // arrays without a word: the loss is reported.
   if (outer_name && !view.outer) {
-    TW_CHECK(note_unsupported(g, "EXPLODE_OUTER in LATERAL VIEW without OUTER loses its outer rows for this target"));
+    TW_CHECK(note_unsupported(
+        g, "EXPLODE_OUTER in LATERAL VIEW without OUTER loses its outer rows for this target"));
   }
   write_keyword(g, view.outer ? "LEFT JOIN LATERAL" : "CROSS JOIN");
   write_space(g);
@@ -1063,7 +1072,8 @@ Status generate_table_sample(Generator& g, const Rec<Kind::TableSample>& node) {
     TW_CHECK(generate_sample_body(g, *node.sample));
     if (node.sample->seed) {
       write_space(g);
-      write_keyword(g, node.sample->use_seed_keyword && !g.f().sample_seed_repeatable ? "SEED" : "REPEATABLE");
+      write_keyword(g,
+                    node.sample->use_seed_keyword && !g.f().sample_seed_repeatable ? "SEED" : "REPEATABLE");
       write(g, " (");
       TW_CHECK(generate_guarded(g, *node.sample->seed));
       write_char(g, ')');

@@ -57,7 +57,8 @@ Status generate_json_schema(Generator& g, const Rec<Kind::JSONSchema>& node) {
 Status generate_json_column_def(Generator& g, const Rec<Kind::JSONColumnDef>& node) {
   const bool hana = g.f().hana_query_forms;
   if (node.source_dialect == DialectType::Hana && !hana) {
-    return unsupported_for_dialect_error(g, "SQL/JSON path and error semantics have no verified target mapping");
+    return unsupported_for_dialect_error(g,
+                                         "SQL/JSON path and error semantics have no verified target mapping");
   }
   if (node.options && !hana) {
     return unsupported_for_dialect_error(g, "SQL/JSON behavior options have no verified target mapping");
@@ -76,7 +77,8 @@ Status generate_json_column_def(Generator& g, const Rec<Kind::JSONColumnDef>& no
   if (node.this_) TW_CHECK(generate_guarded(g, *node.this_));
   if (node.data_type) {
     write_space(g);
-    if (!hana) TW_CHECK(remap_data_type_for_dialect(*node.data_type, g.target().value_or(DialectType::Generic)));
+    if (!hana)
+      TW_CHECK(remap_data_type_for_dialect(*node.data_type, g.target().value_or(DialectType::Generic)));
     TW_CHECK(write_data_type(g, *node.data_type));
   }
   if (node.kind) {

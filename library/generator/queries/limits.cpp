@@ -10,7 +10,9 @@ namespace tarnwick {
 
 namespace {
 
-bool fetch_style(const Generator& g) { return g.s().limit_style == LimitStyle::FetchFirst && !g.f().tsql_query_forms; }
+bool fetch_style(const Generator& g) {
+  return g.s().limit_style == LimitStyle::FetchFirst && !g.f().tsql_query_forms;
+}
 
 // Optional sign and decimal digits, inside the signed 64-bit range.
 std::optional<std::int64_t> parse_int64(std::string_view text) {
@@ -124,7 +126,9 @@ Status check_percent_limit(Generator& g, bool percent) {
   return {};
 }
 
-Status generate_limit_value(Generator& g, const Expression& count) { return write_folded_or_expression(g, count); }
+Status generate_limit_value(Generator& g, const Expression& count) {
+  return write_folded_or_expression(g, count);
+}
 
 Status generate_fetch_count(Generator& g, const std::optional<Expression>& count) {
   if (!count) {

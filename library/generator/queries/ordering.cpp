@@ -25,7 +25,8 @@ std::optional<std::uint64_t> ordinal_value(const Expression& e) {
   std::uint64_t value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
-    if (__builtin_mul_overflow(value, 10u, &value) || __builtin_add_overflow(value, unsigned(c - '0'), &value)) {
+    if (__builtin_mul_overflow(value, 10u, &value) ||
+        __builtin_add_overflow(value, unsigned(c - '0'), &value)) {
       return std::nullopt;
     }
   }
@@ -106,8 +107,9 @@ Status generate_ordered(Generator& g, const ast::Ordered& item) {
   const bool emulated = item.nulls_first && !g.s().null_ordering_supported && g.f().tsql_query_forms;
   if (emulated && *item.nulls_first == item.desc && !is_random_call(item.this_)) {
     if (ordinal_value(item.this_)) {
-      TW_CHECK(note_unsupported(g, *item.nulls_first ? "'NULLS FIRST' translation not supported with positional ordering"
-                                                     : "'NULLS LAST' translation not supported with positional ordering"));
+      TW_CHECK(note_unsupported(g, *item.nulls_first
+                                       ? "'NULLS FIRST' translation not supported with positional ordering"
+                                       : "'NULLS LAST' translation not supported with positional ordering"));
     } else {
       write_keyword(g, "CASE WHEN");
       write_space(g);
@@ -176,7 +178,8 @@ Status generate_with_fill(Generator& g, const ast::WithFill& fill) {
   return {};
 }
 
-Status generate_ordered_clause(Generator& g, std::string_view keyword, const std::vector<ast::Ordered>& items) {
+Status generate_ordered_clause(Generator& g, std::string_view keyword,
+                               const std::vector<ast::Ordered>& items) {
   if (items.empty()) return {};
   if (!g.pretty()) {
     write_space(g);
@@ -238,7 +241,8 @@ Status generate_vertica_order_by(Generator& g, const std::vector<ast::Ordered>& 
     if (item.nulls_auto) return vertica_error("top-level NULLS AUTO");
     if (item.nulls_first) {
       const Expression* key = &item.this_;
-      if (key->is(Kind::Literal) && std::holds_alternative<ast::Literal::Number>(key->get<Kind::Literal>().value)) {
+      if (key->is(Kind::Literal) &&
+          std::holds_alternative<ast::Literal::Number>(key->get<Kind::Literal>().value)) {
         const auto n = ordinal_value(*key);
         if (!n || *n == 0 || *n > projections.size()) return vertica_error("unresolved ORDER BY ordinal");
         key = &projections[*n - 1];
@@ -253,7 +257,8 @@ Status generate_vertica_order_by(Generator& g, const std::vector<ast::Ordered>& 
         }
       }
       if (const auto* a = key->get_if<Kind::Alias>()) key = &a->this_;
-      if (!is_stable_key(*key)) return vertica_error("explicit top-level null ordering of a potentially volatile expression");
+      if (!is_stable_key(*key))
+        return vertica_error("explicit top-level null ordering of a potentially volatile expression");
       Rec<Kind::IsNull> is_null;
       is_null.this_ = *key;
       Rec<Kind::Case> case_node;
@@ -333,7 +338,8 @@ Status generate_cluster_by_columns_property(Generator& g, const Rec<Kind::Cluste
 
 namespace {
 
-void write_frame_word(Generator& g, std::string_view word, std::string_view lower, const std::optional<std::string>& as_written) {
+void write_frame_word(Generator& g, std::string_view word, std::string_view lower,
+                      const std::optional<std::string>& as_written) {
   if (g.s().lowercase_window_frame_keywords) {
     write(g, lower);
   } else if (as_written) {
@@ -343,7 +349,8 @@ void write_frame_word(Generator& g, std::string_view word, std::string_view lowe
   }
 }
 
-Status generate_frame_bound(Generator& g, const ast::WindowFrameBound& bound, const std::optional<std::string>& side) {
+Status generate_frame_bound(Generator& g, const ast::WindowFrameBound& bound,
+                            const std::optional<std::string>& side) {
   using B = ast::WindowFrameBound;
   if (bound.is<B::CurrentRow>()) {
     write_keyword(g, "CURRENT ROW");

@@ -27,7 +27,9 @@ bool is_word_text(std::string_view text) {
   return true;
 }
 
-Error invalid_range(const Generator& g) { return unsupported_for_dialect_error(g, "Invalid HANA partition range AST"); }
+Error invalid_range(const Generator& g) {
+  return unsupported_for_dialect_error(g, "Invalid HANA partition range AST");
+}
 
 Status write_spaced(Generator& g, const std::vector<Expression>& items) {
   for (const Expression& e : items) {
@@ -88,7 +90,8 @@ Status write_range(Generator& g, const ast::PartitionRangeSpec& range) {
 }  // namespace
 
 Status generate_hana_partition_spec(Generator& g, const ast::PartitionSpec& spec, bool subpartition) {
-  if (!g.f().hana_query_forms) return unsupported_for_dialect_error(g, "HANA partitioning has no verified target mapping");
+  if (!g.f().hana_query_forms)
+    return unsupported_for_dialect_error(g, "HANA partitioning has no verified target mapping");
   if (!is_word_text(spec.method)) return invalid_range(g);
   write(g, subpartition ? "SUBPARTITION BY " : "PARTITION BY ");
   write(g, spec.method);
@@ -97,7 +100,8 @@ Status generate_hana_partition_spec(Generator& g, const ast::PartitionSpec& spec
     TW_CHECK(generate_list(g, spec.columns));
     write_char(g, ')');
   }
-  if (spec.primary_key_check) write(g, *spec.primary_key_check ? " PRIMARY KEY CHECK" : " NO PRIMARY KEY CHECK");
+  if (spec.primary_key_check)
+    write(g, *spec.primary_key_check ? " PRIMARY KEY CHECK" : " NO PRIMARY KEY CHECK");
   if (spec.partitions) {
     write(g, " PARTITIONS ");
     TW_CHECK(generate_guarded(g, *spec.partitions));
@@ -158,7 +162,8 @@ Status write_every_interval(Generator& g, const Expression& e) {
   return {};
 }
 
-Status generate_partition_by_range_dynamic(Generator& g, const Rec<Kind::PartitionByRangePropertyDynamic>& node) {
+Status generate_partition_by_range_dynamic(Generator& g,
+                                           const Rec<Kind::PartitionByRangePropertyDynamic>& node) {
   auto bound = [&](std::string_view keyword, const std::optional<Expression>& value, bool leading) -> Status {
     if (!value) return {};
     if (leading) write_space(g);

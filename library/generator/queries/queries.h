@@ -96,7 +96,8 @@ Status generate_set_operation_limit(Generator& g, const std::optional<Expression
 Status generate_ordered(Generator& g, const ast::Ordered& item);
 Status generate_with_fill(Generator& g, const ast::WithFill& fill);
 // " KEYWORD a, b" (or one item per line when pretty); nothing for no items.
-Status generate_ordered_clause(Generator& g, std::string_view keyword, const std::vector<ast::Ordered>& items);
+Status generate_ordered_clause(Generator& g, std::string_view keyword,
+                               const std::vector<ast::Ordered>& items);
 Status generate_vertica_order_by(Generator& g, const std::vector<ast::Ordered>& items,
                                  const std::vector<Expression>& projections);
 Status generate_distribute_by_clause(Generator& g, const std::vector<Expression>& items);
@@ -121,7 +122,8 @@ Status generate_partition_by_property(Generator& g, const Rec<Kind::PartitionByP
 // HANA's PARTITION BY (or SUBPARTITION BY) specification; refused for other
 // targets.
 Status generate_hana_partition_spec(Generator& g, const ast::PartitionSpec& spec, bool subpartition);
-Status generate_partition_by_range_dynamic(Generator& g, const Rec<Kind::PartitionByRangePropertyDynamic>& node);
+Status generate_partition_by_range_dynamic(Generator& g,
+                                           const Rec<Kind::PartitionByRangePropertyDynamic>& node);
 // An EVERY interval: a number given as a string is written without quotes.
 Status write_every_interval(Generator& g, const Expression& every);
 

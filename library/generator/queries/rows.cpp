@@ -225,7 +225,8 @@ bool name_folded(std::string_view name, std::string_view lower) {
 
 Status generate_aggregate_function(Generator& g, const Rec<Kind::AggregateFunction>& node) {
   if (node.source_dialect == DialectType::Hana && !g.target_is(DialectType::Hana)) {
-    return unsupported_for_dialect_error(g, "HANA aggregate " + node.name + " has no verified target mapping");
+    return unsupported_for_dialect_error(g,
+                                         "HANA aggregate " + node.name + " has no verified target mapping");
   }
   const GeneratorFeatures& f = g.f();
   if (name_folded(node.name, "min_by") && !f.min_by_name.empty()) {

@@ -27,7 +27,9 @@ void separator(Generator& g) {
   }
 }
 
-bool fetch_style(const Generator& g) { return g.s().limit_style == LimitStyle::FetchFirst && !g.f().tsql_query_forms; }
+bool fetch_style(const Generator& g) {
+  return g.s().limit_style == LimitStyle::FetchFirst && !g.f().tsql_query_forms;
+}
 
 void write_comments_before_clause(Generator& g, const std::vector<std::string>& comments) {
   for (const auto& c : comments) {
@@ -144,7 +146,8 @@ std::optional<std::uint64_t> ordinal_of(const Expression& e) {
   std::uint64_t v = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
-    if (__builtin_mul_overflow(v, 10u, &v) || __builtin_add_overflow(v, unsigned(c - '0'), &v)) return std::nullopt;
+    if (__builtin_mul_overflow(v, 10u, &v) || __builtin_add_overflow(v, unsigned(c - '0'), &v))
+      return std::nullopt;
   }
   if (v == 0) return std::nullopt;
   return v;
@@ -156,7 +159,8 @@ std::optional<Expression> resolve_ordinal(const Select& s, std::uint64_t n) {
     if (const auto* a = p->get_if<Kind::Alias>()) p = &a->this_;
     if (!is_constant_projection(*p)) return *p;
   }
-  if (s.expressions.size() == 1 && s.expressions[0].is(Kind::Star) && s.from && s.from->expressions.size() == 1) {
+  if (s.expressions.size() == 1 && s.expressions[0].is(Kind::Star) && s.from &&
+      s.from->expressions.size() == 1) {
     if (const auto* sub = s.from->expressions[0].get_if<Kind::Subquery>()) {
       std::optional<ast::Identifier> name;
       if (n <= sub->column_aliases.size()) {
@@ -224,7 +228,8 @@ std::optional<Select> rewrite_tsql_order_by(const Generator& g, const Select& s)
                           !original.this_.is(Kind::Random) && !original.this_.is(Kind::Rand);
     if (emulated) {
       if (auto n = ordinal_of(original.this_)) {
-        if (auto replacement = resolve_ordinal(s, *n); replacement && !same_tree(*replacement, original.this_)) {
+        if (auto replacement = resolve_ordinal(s, *n);
+            replacement && !same_tree(*replacement, original.this_)) {
           replaced = std::move(*replacement);
         }
       }
@@ -343,7 +348,7 @@ std::optional<Rec<Kind::Select>> emulate_ordered_distinct(const Rec<Kind::Select
           break;
         }
       } else if (same_tree(p, item.this_) || (item_name && projection_output_name(p) &&
-                                     identifiers_match(*item_name, *projection_output_name(p)))) {
+                                              identifiers_match(*item_name, *projection_output_name(p)))) {
         key = &p;
         break;
       }
@@ -639,7 +644,8 @@ Status write_for_clause(Generator& g, std::string_view keyword, const std::vecto
 }
 
 Status write_top_expression(Generator& g, const Expression& e) {
-  if (const auto* lit = e.get_if<Kind::Literal>(); lit && std::holds_alternative<ast::Literal::Number>(lit->value)) {
+  if (const auto* lit = e.get_if<Kind::Literal>();
+      lit && std::holds_alternative<ast::Literal::Number>(lit->value)) {
     write_space(g);
     return generate_guarded(g, e);
   }
@@ -686,7 +692,8 @@ Status generate_connect(Generator& g, const ast::Connect& connect) {
 
 Status generate_lock(Generator& g, const ast::Lock& lock) {
   const bool hana = g.f().hana_query_forms;
-  if (lock.ignore_locked && !hana) return unsupported_for_dialect_error(g, "HANA IGNORE LOCKED has no verified target mapping");
+  if (lock.ignore_locked && !hana)
+    return unsupported_for_dialect_error(g, "HANA IGNORE LOCKED has no verified target mapping");
   if (lock.update) {
     write_keyword(g, lock.key ? "FOR NO KEY UPDATE" : "FOR UPDATE");
   } else if (lock.key) {
@@ -757,13 +764,16 @@ Status generate_select(Generator& g, const Select& s) {
       return generate_select(g, outer.get<Kind::Select>());
     }
   }
-  if (s.vertica && !f.vertica_query_forms) return Error::unsupported("Vertica query extension", target_debug_name(g));
+  if (s.vertica && !f.vertica_query_forms)
+    return Error::unsupported("Vertica query extension", target_debug_name(g));
   if (auto rewritten = rewrite_tsql_order_by(g, s)) return generate_select(g, *rewritten);
   if (needs_ordered_distinct_emulation(g, s)) {
     if (auto emulated = emulate_ordered_distinct(s)) return generate_select(g, *emulated);
-    TW_CHECK(note_unsupported(g, "SELECT DISTINCT with emulated NULL ordering is not supported for TSQL/Fabric"));
+    TW_CHECK(
+        note_unsupported(g, "SELECT DISTINCT with emulated NULL ordering is not supported for TSQL/Fabric"));
   }
-  if (s.exclude && !s.exclude->empty() && !f.select_exclude) return generate_select(g, exclude_as_star_except(s));
+  if (s.exclude && !s.exclude->empty() && !f.select_exclude)
+    return generate_select(g, exclude_as_star_except(s));
 
   // B. Writing.
   for (const auto& c : s.leading_comments) {
@@ -783,11 +793,13 @@ Status generate_select(Generator& g, const Select& s) {
 
   // C1 - C6: row-limit checks, DISTINCT and TOP.
   const bool tsql = f.tsql_query_forms;
-  const bool L = s.limit.has_value(), O = s.offset.has_value(), F = s.fetch.has_value(), T = s.top.has_value();
+  const bool L = s.limit.has_value(), O = s.offset.has_value(), F = s.fetch.has_value(),
+             T = s.top.has_value();
   bool top_from_fetch = false;
   if (tsql && F && !O && (s.fetch->percent || s.fetch->with_ties)) {
     top_from_fetch = true;
-    if (s.fetch->with_ties && !s.order_by) TW_CHECK(note_unsupported(g, "T-SQL TOP WITH TIES requires ORDER BY"));
+    if (s.fetch->with_ties && !s.order_by)
+      TW_CHECK(note_unsupported(g, "T-SQL TOP WITH TIES requires ORDER BY"));
   }
   if (L) TW_CHECK(check_percent_limit(g, s.limit->percent));
   if (tsql && O && ((L && s.limit->percent) || (F && (s.fetch->percent || s.fetch->with_ties)))) {
@@ -916,7 +928,8 @@ Status generate_select(Generator& g, const Select& s) {
       if (s.joins[i].deferred_condition) TW_CHECK(generate_join_condition(g, s.joins[i]));
     }
   }
-  for (std::size_t i = 0; i < s.lateral_views.size(); ++i) TW_CHECK(generate_lateral_view(g, s.lateral_views[i], i));
+  for (std::size_t i = 0; i < s.lateral_views.size(); ++i)
+    TW_CHECK(generate_lateral_view(g, s.lateral_views[i], i));
   if (s.prewhere) TW_CHECK(generate_condition_clause(g, "PREWHERE", *s.prewhere));
   if (s.where_clause) TW_CHECK(generate_condition_clause(g, "WHERE", s.where_clause->this_));
   if (s.connect) TW_CHECK(generate_connect(g, *s.connect));

@@ -15,7 +15,9 @@ namespace {
 
 using SetOp = Rec<Kind::Union>;
 
-bool fetch_style(const Generator& g) { return g.s().limit_style == LimitStyle::FetchFirst && !g.f().tsql_query_forms; }
+bool fetch_style(const Generator& g) {
+  return g.s().limit_style == LimitStyle::FetchFirst && !g.f().tsql_query_forms;
+}
 
 void separator(Generator& g) {
   if (g.pretty()) {
@@ -35,7 +37,8 @@ Status generate_set_operand(Generator& g, const Expression& e) {
   if (const auto* sub = e.get_if<Kind::Subquery>(); sub && g.f().set_operand_select_star) {
     write_keyword(g, "SELECT * FROM");
     write_space(g);
-    if (sub->modifiers_inside || (!sub->order_by && !sub->limit && !sub->offset)) return generate_guarded(g, e);
+    if (sub->modifiers_inside || (!sub->order_by && !sub->limit && !sub->offset))
+      return generate_guarded(g, e);
     write_char(g, '(');
     write_keyword(g, "SELECT * FROM");
     write_space(g);
@@ -49,8 +52,7 @@ Status generate_set_operand(Generator& g, const Expression& e) {
       if (s->limit) {
         bare = g.f().tsql_query_forms;
       } else {
-        bare = !s->top || g.f().top_keyword ||
-               (!fetch_style(g) && (s->top->percent || s->top->with_ties));
+        bare = !s->top || g.f().top_keyword || (!fetch_style(g) && (s->top->percent || s->top->with_ties));
       }
     }
     if (bare) return generate_guarded(g, e);
@@ -80,7 +82,8 @@ Status write_operator(Generator& g, Kind kind, const SetOp& m) {
     case Kind::Intersect:
       write_keyword(g, "INTERSECT");
       if (m.all) {
-        if (!g.s().set_operation_all_supported) TW_CHECK(note_unsupported(g, "INTERSECT ALL is not supported"));
+        if (!g.s().set_operation_all_supported)
+          TW_CHECK(note_unsupported(g, "INTERSECT ALL is not supported"));
         write_keyword(g, " ALL");
       } else if (m.distinct) {
         write_keyword(g, " DISTINCT");

@@ -16,9 +16,11 @@ bool is_character_string_literal(const Expression& e) {
   const auto* lit = e.get_if<Kind::Literal>();
   if (!lit) return false;
   using L = ast::Literal;
-  return std::holds_alternative<L::String>(lit->value) || std::holds_alternative<L::NationalString>(lit->value) ||
+  return std::holds_alternative<L::String>(lit->value) ||
+         std::holds_alternative<L::NationalString>(lit->value) ||
          std::holds_alternative<L::TripleQuotedString>(lit->value) ||
-         std::holds_alternative<L::EscapeString>(lit->value) || std::holds_alternative<L::DollarString>(lit->value) ||
+         std::holds_alternative<L::EscapeString>(lit->value) ||
+         std::holds_alternative<L::DollarString>(lit->value) ||
          std::holds_alternative<L::RawString>(lit->value);
 }
 

@@ -19,7 +19,9 @@ Status generate_trim(Generator& g, const Rec<Kind::Trim>& node) {
   const bool standard = node.sql_standard_syntax || (node.characters && g.f().trim_characters_standard_form);
   if (standard) {
     if (node.position_explicit && !(node.position == P::Both && !node.characters)) {
-      write_keyword(g, node.position == P::Both ? "BOTH" : node.position == P::Leading ? "LEADING" : "TRAILING");
+      write_keyword(g, node.position == P::Both      ? "BOTH"
+                       : node.position == P::Leading ? "LEADING"
+                                                     : "TRAILING");
       write_space(g);
     }
     if (node.characters) {

@@ -15,7 +15,6 @@ namespace tarnwick {
 
 namespace {
 
-
 void clear_positions(Expression& e);
 
 template <class T>
@@ -34,7 +33,10 @@ void clear_value(T& v) {
     for (auto& x : v) clear_value(x);
   } else if constexpr (::tarnwick::detail::IsTuple<T>::value) {
     std::apply([](auto&... xs) { (clear_value(xs), ...); }, v);
-  } else if constexpr (requires { v.value.index(); typename T::Alternatives; }) {
+  } else if constexpr (requires {
+                         v.value.index();
+                         typename T::Alternatives;
+                       }) {
     std::visit([](auto& alt) { clear_value(alt); }, v.value);
   } else if constexpr (requires { T::fields(v, [](FieldInfo, auto&) {}); }) {
     T::fields(v, [](FieldInfo, auto& member) { clear_value(member); });

@@ -67,7 +67,8 @@ bool valid_match_quantifier(std::string_view q) {
   return q.size() == 1 || q[1] == '?' || q[1] == '+';
 }
 
-Status write_pattern_list(Generator& g, const std::vector<ast::VerticaPattern>& items, std::string_view separator) {
+Status write_pattern_list(Generator& g, const std::vector<ast::VerticaPattern>& items,
+                          std::string_view separator) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i) write(g, separator);
     TW_CHECK(generate_vertica_pattern(g, items[i]));
@@ -85,8 +86,10 @@ Status generate_vertica_pattern(Generator& g, const ast::VerticaPattern& pattern
       generate_identifier(g, event->_0);
       return {};
     }
-    if (const auto* seq = std::get_if<P::Sequence>(&pattern.value)) return write_pattern_list(g, seq->_0, " ");
-    if (const auto* alt = std::get_if<P::Alternative>(&pattern.value)) return write_pattern_list(g, alt->_0, " | ");
+    if (const auto* seq = std::get_if<P::Sequence>(&pattern.value))
+      return write_pattern_list(g, seq->_0, " ");
+    if (const auto* alt = std::get_if<P::Alternative>(&pattern.value))
+      return write_pattern_list(g, alt->_0, " | ");
     if (const auto* group = std::get_if<P::Group>(&pattern.value)) {
       write_char(g, '(');
       TW_CHECK(generate_vertica_pattern(g, *group->_0));
@@ -155,7 +158,8 @@ Error array_slice_overflow_error() { return Error::generate("Array slice bound o
 
 Error vertica_ordered_distinct_error() {
   return Error::unsupported(
-      "Vertica ordered DISTINCT/set operation requires unique named outputs and resolvable sort keys", "vertica");
+      "Vertica ordered DISTINCT/set operation requires unique named outputs and resolvable sort keys",
+      "vertica");
 }
 
 }  // namespace tarnwick
@@ -292,7 +296,8 @@ Expression lowered_index(const Expression& i) {
     test.else_ = binary_node<Kind::Add>(i, number_node("1"));
     return Expression::make<Kind::Case>(std::move(test));
   }
-  Expression greatest = function_node("GREATEST", {cast_node(i, ast::DataType(ast::DataType::BigInt{})), number_node("-1")});
+  Expression greatest =
+      function_node("GREATEST", {cast_node(i, ast::DataType(ast::DataType::BigInt{})), number_node("-1")});
   Expression least = function_node("LEAST", {std::move(greatest), number_node("2147483647")});
   Expression shifted = binary_node<Kind::Add>(std::move(least), number_node("1"));
   Expression wrapped = binary_node<Kind::Mod>(std::move(shifted), number_node("2147483648"));
@@ -302,7 +307,8 @@ Expression lowered_index(const Expression& i) {
 bool bare_array_operand(const Expression& e) {
   if (e.is(Kind::Identifier) || e.is(Kind::Column) || e.is(Kind::Subscript) || e.is(Kind::Paren)) return true;
   const auto* v = e.get_if<Kind::Vertica>();
-  return v && (std::holds_alternative<VE::ArrayAccess>(v->value) || std::holds_alternative<VE::ArraySlice>(v->value));
+  return v && (std::holds_alternative<VE::ArrayAccess>(v->value) ||
+               std::holds_alternative<VE::ArraySlice>(v->value));
 }
 
 Status write_lowered_access(Generator& g, const VE::ArrayAccess& access) {
@@ -322,7 +328,8 @@ Status write_lowered_slice(Generator& g, const VE::ArraySlice& slice) {
   std::optional<std::uint64_t> start;
   if (slice.start) {
     start = unsigned_integer_literal_value(*slice.start);
-    if (!start) return Error::unsupported("Vertica array slices with dynamic or negative bounds", target_debug_name(g));
+    if (!start)
+      return Error::unsupported("Vertica array slices with dynamic or negative bounds", target_debug_name(g));
   }
   if (slice.end && !unsigned_integer_literal_value(*slice.end)) {
     return Error::unsupported("Vertica array slices with dynamic or negative bounds", target_debug_name(g));
@@ -452,7 +459,8 @@ Status write_flex_table(Generator& g, const VE::FlexTable& flex) {
   if (text.compare(0, kPrefix.size(), kPrefix) != 0) return Error::generate("Invalid FLEX TABLE definition");
   write(g, "CREATE FLEX TABLE ");
   write(g, std::string_view(text).substr(kPrefix.size()));
-  if (const auto* create = flex.this_.get_if<Kind::CreateTable>(); create && create->columns.empty() && !create->as_select) {
+  if (const auto* create = flex.this_.get_if<Kind::CreateTable>();
+      create && create->columns.empty() && !create->as_select) {
     write(g, "()");
   }
   return write_vertica_physical(g, flex.physical);
@@ -593,8 +601,8 @@ Status write_native(Generator& g, const VE& node) {
         } else if constexpr (std::is_same_v<V, VE::UsingParameters>) {
           return write_using_parameters(g, v);
         } else if constexpr (std::is_same_v<V, VE::SafeCast>) {
-          const bool bare = v.this_.is(Kind::Literal) || v.this_.is(Kind::Identifier) || v.this_.is(Kind::Column) ||
-                            v.this_.is(Kind::Paren);
+          const bool bare = v.this_.is(Kind::Literal) || v.this_.is(Kind::Identifier) ||
+                            v.this_.is(Kind::Column) || v.this_.is(Kind::Paren);
           if (!bare) write_char(g, '(');
           TW_CHECK(generate_guarded(g, v.this_));
           if (!bare) write_char(g, ')');
@@ -638,9 +646,11 @@ Status write_native(Generator& g, const VE& node) {
 Status generate_vertica(Generator& g, const ast::VerticaExpression& node) {
   const bool lowered_target = g.target_is(DialectType::PostgreSQL) || g.target_is(DialectType::DuckDB);
   if (lowered_target) {
-    if (const auto* access = std::get_if<VE::ArrayAccess>(&node.value)) return write_lowered_access(g, *access);
+    if (const auto* access = std::get_if<VE::ArrayAccess>(&node.value))
+      return write_lowered_access(g, *access);
     if (const auto* slice = std::get_if<VE::ArraySlice>(&node.value)) return write_lowered_slice(g, *slice);
-    if (const auto* diff = std::get_if<VE::BoundaryDateDiff>(&node.value)) return write_boundary_datediff(g, *diff);
+    if (const auto* diff = std::get_if<VE::BoundaryDateDiff>(&node.value))
+      return write_boundary_datediff(g, *diff);
     if (const auto* binary = std::get_if<VE::Binary>(&node.value)) {
       if (g.target_is(DialectType::PostgreSQL)) {
         write_hex_text(g, "DECODE(", binary->hex, ", 'hex')");

@@ -45,7 +45,8 @@ void collect_used_names(const Expression& root, Names& names) {
 // The base name, or the base with "_1", "_2", ... when it is taken.
 std::string claim_free_name(Names& names, std::string_view base) {
   std::string name(base);
-  for (std::size_t n = 1; names.count(ascii_lower(name)) != 0; ++n) name = std::string(base) + "_" + std::to_string(n);
+  for (std::size_t n = 1; names.count(ascii_lower(name)) != 0; ++n)
+    name = std::string(base) + "_" + std::to_string(n);
   names.insert(ascii_lower(name));
   return name;
 }

@@ -157,7 +157,9 @@ Status write_property(Generator& g, const Rec<Kind::CreateFunction>& f, PK kind,
   return {};
 }
 
-bool holds(const std::vector<PK>& order, PK kind) { return std::find(order.begin(), order.end(), kind) != order.end(); }
+bool holds(const std::vector<PK>& order, PK kind) {
+  return std::find(order.begin(), order.end(), kind) != order.end();
+}
 
 // The recorded order with the target's moves applied.
 std::vector<PK> effective_order(const Generator& g, const std::vector<PK>& recorded) {

@@ -200,7 +200,8 @@ Status write_credentials(Generator& g, const ast::Credentials& c) {
     if (is_inert_clause_text(*c.encryption)) {
       write(g, *c.encryption);
     } else {
-      TW_CHECK(report_unsupported(g, "encryption options held as text that could end the statement cannot be written"));
+      TW_CHECK(report_unsupported(
+          g, "encryption options held as text that could end the statement cannot be written"));
     }
   }
   return {};

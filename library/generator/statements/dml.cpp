@@ -1,8 +1,8 @@
 // INSERT, UPDATE and DELETE, and the OUTPUT, ORDER BY and RETURNING clauses
 // they share.
 #include <string>
-#include <tuple>
 #include <string_view>
+#include <tuple>
 
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
@@ -22,7 +22,8 @@ void write_comments_before(Generator& g, const std::vector<std::string>& comment
 }
 
 // `PARTITION(a = 1, b)`, after a space.
-Status write_partition_spec(Generator& g, const std::vector<std::tuple<ast::Identifier, std::optional<Expression>>>& parts) {
+Status write_partition_spec(
+    Generator& g, const std::vector<std::tuple<ast::Identifier, std::optional<Expression>>>& parts) {
   write_space(g);
   write_keyword(g, "PARTITION");
   write_char(g, '(');

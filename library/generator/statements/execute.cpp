@@ -18,7 +18,8 @@ bool is_variable_name(std::string_view name) {
 }
 
 Status write_variable(Generator& g, std::string_view name) {
-  if (!is_variable_name(name)) return report_unsupported(g, "EXECUTE parameter names must be @ and a plain word");
+  if (!is_variable_name(name))
+    return report_unsupported(g, "EXECUTE parameter names must be @ and a plain word");
   write(g, name);
   return {};
 }

@@ -52,7 +52,8 @@ void write_text_list(Generator& g, const std::vector<std::string>& texts, bool a
 Status generate_show(Generator& g, const Rec<Kind::Show>& show) {
   write_keyword(g, "SHOW");
   write_space(g);
-  if (show.terse && show.this_ != "UNIQUE KEYS" && show.this_ != "IMPORTED KEYS" && show.this_ != "PRIMARY KEYS") {
+  if (show.terse && show.this_ != "UNIQUE KEYS" && show.this_ != "IMPORTED KEYS" &&
+      show.this_ != "PRIMARY KEYS") {
     write_keyword(g, "TERSE");
     write_space(g);
   }
@@ -115,7 +116,8 @@ Status write_describe(Generator& g, const Rec<Kind::Describe>& describe) {
   // target has no DESCRIBE at all.
   const bool query = is_query_kind(describe.target.kind()) || describe.target.is(Kind::Subquery);
   const bool explains_query =
-      query && ((g.f().describe_kind == DescribeKindForm::DefaultTable && !describe.kind) || ddl(g).describe_query_as_explain);
+      query && ((g.f().describe_kind == DescribeKindForm::DefaultTable && !describe.kind) ||
+                ddl(g).describe_query_as_explain);
   write_keyword(g, explains_query ? "EXPLAIN" : "DESCRIBE");
   if (describe.extended) {
     write_keyword(g, " EXTENDED");

@@ -72,7 +72,8 @@ Status write_set_name(Generator& g, const Expression& name) {
 Result<bool> write_special_set_item(Generator& g, const Rec<Kind::SetItem>& item) {
   const std::string* name = identifier_name(item.name);
   if (!name) return false;
-  static constexpr std::string_view kValued[] = {"SESSION AUTHORIZATION", "CHARACTER SET", "NAMES", "COLLATE"};
+  static constexpr std::string_view kValued[] = {"SESSION AUTHORIZATION", "CHARACTER SET", "NAMES",
+                                                 "COLLATE"};
   if (*name == "TRANSACTION") {
     write_keyword(g, "TRANSACTION");
     if (const std::string* value = identifier_name(item.value_); value && !value->empty()) {
@@ -181,7 +182,8 @@ Status generate_set_statement(Generator& g, const Rec<Kind::SetStatement>& set) 
   // NAMES item before it and takes no comma, which would make it an
   // assignment of its own.
   const auto named = [&](std::size_t i, std::string_view word) {
-    const std::string* name = i < set.items.size() && !set.items[i].kind ? identifier_name(set.items[i].name) : nullptr;
+    const std::string* name =
+        i < set.items.size() && !set.items[i].kind ? identifier_name(set.items[i].name) : nullptr;
     return name && *name == word;
   };
   for (std::size_t i = 0; i < set.items.size(); ++i) {

@@ -115,9 +115,12 @@ Status generate_prepare(Generator& g, const Rec<Kind::Prepare>& prepare) {
 }
 
 Status generate_split_table(Generator& g, const Rec<Kind::SplitTable>& split) {
-  if (!g.f().tidb_table_statements) return report_unsupported(g, "SPLIT TABLE is only supported by the TiDB dialect");
-  const auto* partitions = std::get_if<ast::SplitTablePartitionScope::Partitions>(&split.partition_scope.value);
-  const bool whole_table = std::holds_alternative<ast::SplitTablePartitionScope::Table>(split.partition_scope.value);
+  if (!g.f().tidb_table_statements)
+    return report_unsupported(g, "SPLIT TABLE is only supported by the TiDB dialect");
+  const auto* partitions =
+      std::get_if<ast::SplitTablePartitionScope::Partitions>(&split.partition_scope.value);
+  const bool whole_table =
+      std::holds_alternative<ast::SplitTablePartitionScope::Table>(split.partition_scope.value);
   write_keyword(g, whole_table ? "SPLIT TABLE" : "SPLIT PARTITION TABLE");
   write_space(g);
   TW_CHECK(write_table_ref(g, split.table));
@@ -179,7 +182,8 @@ Status generate_truncate_table(Generator& g, const Rec<Kind::TruncateTable>& tru
   // Clauses without a written form here are reported, not dropped.
   if (truncate.only || truncate.cluster || truncate.identity || truncate.option) {
     write_space(g);
-    TW_CHECK(report_unsupported(g, "TRUNCATE TABLE options ONLY, ON CLUSTER, IDENTITY and CASCADE are not written"));
+    TW_CHECK(report_unsupported(
+        g, "TRUNCATE TABLE options ONLY, ON CLUSTER, IDENTITY and CASCADE are not written"));
   }
   return {};
 }

@@ -29,13 +29,15 @@ Status check_hana_numeric_cast(const Generator& g, const Expression& value, cons
     const auto v = integer_literal_value(value);
     const bool tiny = std::holds_alternative<T::TinyInt>(to.value);
     if (!v || (tiny && (*v < 0 || *v > 127))) {
-      return unsupported_for_dialect_error(g,
-                                           "Integer CAST to HANA requires a verified source conversion; numeric "
-                                           "rounding and character conversion rules differ");
+      return unsupported_for_dialect_error(
+          g,
+          "Integer CAST to HANA requires a verified source conversion; numeric "
+          "rounding and character conversion rules differ");
     }
   } else if (std::holds_alternative<T::Decimal>(to.value)) {
-    return unsupported_for_dialect_error(
-        g, "Decimal CAST to HANA requires a verified source conversion; numeric rounding and overflow rules differ");
+    return unsupported_for_dialect_error(g,
+                                         "Decimal CAST to HANA requires a verified source conversion; "
+                                         "numeric rounding and overflow rules differ");
   }
   return {};
 }
@@ -48,7 +50,8 @@ Status check_vertica_cast_type(const ast::DataType& type) {
     if (std::holds_alternative<T::TinyInt>(t->value) || std::holds_alternative<T::SmallInt>(t->value) ||
         std::holds_alternative<T::Int>(t->value) || std::holds_alternative<T::Float>(t->value)) {
       return Error::unsupported(
-          "Narrow numeric CAST to Vertica requires a verified source conversion; widening changes precision or "
+          "Narrow numeric CAST to Vertica requires a verified source conversion; widening changes precision "
+          "or "
           "overflow behavior",
           "vertica");
     }
@@ -67,7 +70,8 @@ Status check_vertica_cast_type(const ast::DataType& type) {
           } else if constexpr (std::is_same_v<V, T::Struct>) {
             for (auto it = v.fields_.rbegin(); it != v.fields_.rend(); ++it) work.push_back(&it->data_type);
           } else if constexpr (std::is_same_v<V, T::Union> || std::is_same_v<V, T::Object>) {
-            for (auto it = v.fields_.rbegin(); it != v.fields_.rend(); ++it) work.push_back(&std::get<1>(*it));
+            for (auto it = v.fields_.rbegin(); it != v.fields_.rend(); ++it)
+              work.push_back(&std::get<1>(*it));
           }
         },
         t->value);
@@ -104,8 +108,8 @@ Status write_checked_type(Generator& g, const ast::DataType& type) {
 // CAST(TRUNC(x) AS INT) and its kin for a cast read from HANA.
 Status write_hana_integer_cast(Generator& g, const CastRecord& cast, const std::string& name) {
   const GeneratorFeatures& f = g.f();
-  const bool verified = f.hana_conversions_verified && is_plain_numeric_operand(cast.this_) && !cast.format &&
-                        !cast.default_;
+  const bool verified =
+      f.hana_conversions_verified && is_plain_numeric_operand(cast.this_) && !cast.format && !cast.default_;
   std::optional<std::int64_t> value = integer_literal_value(cast.this_);
   const bool tiny = name == "TINYINT";
   const bool tiny_ok = !tiny || g.target_is(D::DuckDB) || (value && *value >= 0 && *value <= 255);
@@ -244,7 +248,8 @@ std::optional<std::int64_t> integer_literal_value(const Expression& e) {
   constexpr std::uint64_t kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
   if (negative) {
     if (magnitude > kMax + 1) return std::nullopt;
-    return magnitude == kMax + 1 ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(magnitude);
+    return magnitude == kMax + 1 ? std::numeric_limits<std::int64_t>::min()
+                                 : -static_cast<std::int64_t>(magnitude);
   }
   if (magnitude > kMax) return std::nullopt;
   return static_cast<std::int64_t>(magnitude);
@@ -449,7 +454,8 @@ Status generate_safe_cast(Generator& g, const Rec<Kind::SafeCast>& cast) {
 }
 
 Status generate_convert(Generator& g, const Rec<Kind::Convert>& convert) {
-  if (!g.target_is(D::Hana)) TW_CHECK(remap_data_type_for_dialect(convert.to, g.target().value_or(D::Generic)));
+  if (!g.target_is(D::Hana))
+    TW_CHECK(remap_data_type_for_dialect(convert.to, g.target().value_or(D::Generic)));
   if (g.f().convert_as_cast) {
     write_keyword(g, "CAST");
     write_char(g, '(');

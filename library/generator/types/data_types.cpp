@@ -65,24 +65,26 @@ const FamilySpelling kBoolean{kw("BOOLEAN"),
                               {{mask({D::TSQL}), kw("BIT")},
                                {mask({D::Oracle}), kw("NUMBER(1)")},
                                {mask({D::ClickHouse}), given("Bool")}}};
-const FamilySpelling kTinyInt{kw("TINYINT", Params::Length),
-                              {{mask({D::PostgreSQL, D::Redshift, D::Oracle, D::Exasol}), kw("SMALLINT", Params::Length)},
-                               {mask({D::Teradata}), kw("BYTEINT", Params::Length)},
-                               {mask({D::Dremio}), kw("INT")},
-                               {mask({D::ClickHouse}), wrapped("Int8")}}};
+const FamilySpelling kTinyInt{
+    kw("TINYINT", Params::Length),
+    {{mask({D::PostgreSQL, D::Redshift, D::Oracle, D::Exasol}), kw("SMALLINT", Params::Length)},
+     {mask({D::Teradata}), kw("BYTEINT", Params::Length)},
+     {mask({D::Dremio}), kw("INT")},
+     {mask({D::ClickHouse}), wrapped("Int8")}}};
 const FamilySpelling kSmallInt{kw("SMALLINT", Params::Length),
                                {{mask({D::BigQuery}), kw("INT64")},
                                 {mask({D::SQLite, D::Drill}), kw("INTEGER")},
                                 {mask({D::Dremio}), kw("INT")},
                                 {mask({D::ClickHouse}), wrapped("Int16")}}};
-const FamilySpelling kInt{kw("INT", Params::Length),
-                          {{mask({D::SQLite, D::Trino, D::Presto, D::Redshift, D::TSQL, D::Fabric}),
-                            kw("INTEGER", Params::Length)},
-                           {mask({D::BigQuery}), kw("INT64")},
-                           {mask({D::ClickHouse}), wrapped("Int32")}}};
+const FamilySpelling kInt{
+    kw("INT", Params::Length),
+    {{mask({D::SQLite, D::Trino, D::Presto, D::Redshift, D::TSQL, D::Fabric}), kw("INTEGER", Params::Length)},
+     {mask({D::BigQuery}), kw("INT64")},
+     {mask({D::ClickHouse}), wrapped("Int32")}}};
 const FamilySpelling kBigInt{kw("BIGINT", Params::Length),
                              {{mask({D::Oracle}), kw("INT")}, {mask({D::ClickHouse}), wrapped("Int64")}}};
-const FamilySpelling kInt128{kw("INT128"), {{mask({D::StarRocks}), kw("LARGEINT")}, {mask({D::ClickHouse}), given("Int128")}}};
+const FamilySpelling kInt128{
+    kw("INT128"), {{mask({D::StarRocks}), kw("LARGEINT")}, {mask({D::ClickHouse}), given("Int128")}}};
 const FamilySpelling kUInt8{kw("UTINYINT"), {{mask({D::ClickHouse}), given("UInt8")}}};
 const FamilySpelling kUInt16{kw("USMALLINT"), {{mask({D::ClickHouse}), given("UInt16")}}};
 const FamilySpelling kUInt32{kw("UINTEGER"), {{mask({D::ClickHouse}), given("UInt32")}}};
@@ -92,11 +94,11 @@ const FamilySpelling kFloat{kw("FLOAT", Params::PrecisionScale),
                             {{mask({D::PostgreSQL}), kw("REAL", Params::PrecisionScale)},
                              {mask({D::BigQuery}), kw("FLOAT64", Params::PrecisionScale)},
                              {mask({D::ClickHouse}), wrapped("Float32")}}};
-const FamilySpelling kReal{kw("REAL", Params::PrecisionScale),
-                           {{mask({D::MySQL, D::Snowflake, D::Hive, D::Spark, D::Databricks}),
-                             kw("FLOAT", Params::PrecisionScale)},
-                            {mask({D::BigQuery}), kw("FLOAT64", Params::PrecisionScale)},
-                            {mask({D::ClickHouse}), wrapped("Float32")}}};
+const FamilySpelling kReal{
+    kw("REAL", Params::PrecisionScale),
+    {{mask({D::MySQL, D::Snowflake, D::Hive, D::Spark, D::Databricks}), kw("FLOAT", Params::PrecisionScale)},
+     {mask({D::BigQuery}), kw("FLOAT64", Params::PrecisionScale)},
+     {mask({D::ClickHouse}), wrapped("Float32")}}};
 const FamilySpelling kDouble{kw("DOUBLE", Params::PrecisionScale),
                              {{mask({D::PostgreSQL, D::Redshift, D::Oracle, D::Teradata, D::Materialize}),
                                kw("DOUBLE PRECISION", Params::PrecisionScale)},
@@ -107,27 +109,29 @@ const FamilySpelling kDouble{kw("DOUBLE", Params::PrecisionScale),
 // Float precision is not written for these targets.
 constexpr DialectMask kFloatWithoutPrecision = mask({D::Hive, D::Spark, D::Trino, D::Presto, D::Databricks});
 
-const FamilySpelling kText{kw("TEXT"),
-                           {{mask({D::BigQuery, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks}), kw("STRING")},
-                            {mask({D::Snowflake, D::Trino, D::Presto, D::Athena, D::Drill, D::Dremio}), kw("VARCHAR")},
-                            {mask({D::Redshift, D::TSQL, D::Fabric}), kw("VARCHAR(MAX)")},
-                            {mask({D::Oracle}), kw("CLOB")},
-                            {mask({D::Exasol, D::Vertica}), kw("LONG VARCHAR")},
-                            {mask({D::ClickHouse}), wrapped("String")}}};
+const FamilySpelling kText{
+    kw("TEXT"),
+    {{mask({D::BigQuery, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks}), kw("STRING")},
+     {mask({D::Snowflake, D::Trino, D::Presto, D::Athena, D::Drill, D::Dremio}), kw("VARCHAR")},
+     {mask({D::Redshift, D::TSQL, D::Fabric}), kw("VARCHAR(MAX)")},
+     {mask({D::Oracle}), kw("CLOB")},
+     {mask({D::Exasol, D::Vertica}), kw("LONG VARCHAR")},
+     {mask({D::ClickHouse}), wrapped("String")}}};
 const FamilySpelling kTextWithLength{
     given("TEXT", Params::Length),
     {{mask({D::BigQuery, D::Doris, D::StarRocks}), given("STRING", Params::Length)},
-     {mask({D::Snowflake, D::Hive, D::Spark, D::Trino, D::Presto, D::Redshift, D::TSQL, D::Databricks, D::Athena,
-            D::Fabric, D::Drill, D::Dremio}),
+     {mask({D::Snowflake, D::Hive, D::Spark, D::Trino, D::Presto, D::Redshift, D::TSQL, D::Databricks,
+            D::Athena, D::Fabric, D::Drill, D::Dremio}),
       given("VARCHAR", Params::Length)},
      {mask({D::Oracle}), given("CLOB", Params::Length)},
      {mask({D::Vertica}), kw("LONG VARCHAR", Params::Length)},
      {mask({D::ClickHouse}), wrapped("String")}}};
-const FamilySpelling kBinary{kw("BINARY", Params::Length),
-                             {{mask({D::PostgreSQL, D::Materialize}), kw("BYTEA", Params::Length)},
-                              {mask({D::DuckDB, D::SQLite, D::Oracle}), kw("BLOB", Params::Length)},
-                              {mask({D::Trino, D::Presto, D::Athena, D::Drill, D::Dremio}), kw("VARBINARY", Params::Length)},
-                              {mask({D::Redshift}), kw("VARBYTE", Params::Length)}}};
+const FamilySpelling kBinary{
+    kw("BINARY", Params::Length),
+    {{mask({D::PostgreSQL, D::Materialize}), kw("BYTEA", Params::Length)},
+     {mask({D::DuckDB, D::SQLite, D::Oracle}), kw("BLOB", Params::Length)},
+     {mask({D::Trino, D::Presto, D::Athena, D::Drill, D::Dremio}), kw("VARBINARY", Params::Length)},
+     {mask({D::Redshift}), kw("VARBYTE", Params::Length)}}};
 const FamilySpelling kVarBinary{kw("VARBINARY", Params::Length),
                                 {{mask({D::PostgreSQL, D::Materialize}), kw("BYTEA", Params::Length)},
                                  {mask({D::DuckDB, D::SQLite, D::Oracle}), kw("BLOB", Params::Length)},
@@ -135,20 +139,22 @@ const FamilySpelling kVarBinary{kw("VARBINARY", Params::Length),
                                  {mask({D::Redshift}), kw("VARBYTE", Params::Length)},
                                  {mask({D::Exasol}), kw("VARCHAR")},
                                  {mask({D::ClickHouse}), wrapped("String")}}};
-const FamilySpelling kBlob{kw("BLOB"),
-                           {{mask({D::PostgreSQL}), kw("BYTEA")},
-                            {mask({D::BigQuery}), kw("BYTES")},
-                            {mask({D::DuckDB, D::Trino, D::Presto, D::TSQL, D::Athena, D::Fabric}), kw("VARBINARY")},
-                            {mask({D::Hive, D::Spark, D::Databricks}), kw("BINARY")},
-                            {mask({D::Redshift}), kw("VARBYTE")},
-                            {mask({D::Exasol}), kw("VARCHAR")},
-                            {mask({D::Vertica}), kw("LONG VARBINARY")},
-                            {mask({D::ClickHouse}), wrapped("String")}}};
+const FamilySpelling kBlob{
+    kw("BLOB"),
+    {{mask({D::PostgreSQL}), kw("BYTEA")},
+     {mask({D::BigQuery}), kw("BYTES")},
+     {mask({D::DuckDB, D::Trino, D::Presto, D::TSQL, D::Athena, D::Fabric}), kw("VARBINARY")},
+     {mask({D::Hive, D::Spark, D::Databricks}), kw("BINARY")},
+     {mask({D::Redshift}), kw("VARBYTE")},
+     {mask({D::Exasol}), kw("VARCHAR")},
+     {mask({D::Vertica}), kw("LONG VARBINARY")},
+     {mask({D::ClickHouse}), wrapped("String")}}};
 const FamilySpelling kBit{kw("BIT", Params::Length),
-                          {{mask({D::BigQuery, D::Snowflake, D::Hive, D::Spark, D::Trino, D::Presto, D::Redshift,
-                                  D::ClickHouse, D::Databricks, D::Dremio}),
+                          {{mask({D::BigQuery, D::Snowflake, D::Hive, D::Spark, D::Trino, D::Presto,
+                                  D::Redshift, D::ClickHouse, D::Databricks, D::Dremio}),
                             kw("BOOLEAN")}}};
-const FamilySpelling kJson{kw("JSON"), {{mask({D::Snowflake}), kw("VARIANT")}, {mask({D::TSQL}), kw("NVARCHAR(MAX)")}}};
+const FamilySpelling kJson{kw("JSON"),
+                           {{mask({D::Snowflake}), kw("VARIANT")}, {mask({D::TSQL}), kw("NVARCHAR(MAX)")}}};
 const FamilySpelling kJsonB{kw("JSON"),
                             {{mask({D::PostgreSQL, D::Doris}), kw("JSONB")},
                              {mask({D::Snowflake}), kw("VARIANT")},
@@ -203,7 +209,8 @@ void write_spelling(Generator& g, const Spelling& s, std::optional<std::uint32_t
   if (s.params == Params::PrecisionScale) write_precision_scale(g, length, scale);
 }
 
-void write_family(Generator& g, const FamilySpelling& family, std::optional<std::uint32_t> length = std::nullopt,
+void write_family(Generator& g, const FamilySpelling& family,
+                  std::optional<std::uint32_t> length = std::nullopt,
                   std::optional<std::uint32_t> scale = std::nullopt) {
   write_spelling(g, family.pick(target_mask(g)), length, scale);
 }
@@ -223,7 +230,8 @@ Status write_decimal(Generator& g, const T::Decimal& d) {
     if (!precision) {
       if (scale || g.s().source_dialect != D::DuckDB) {
         return Error::unsupported(
-            "DECIMAL without explicit precision has no verified Vertica mapping; unconstrained NUMERIC cannot be "
+            "DECIMAL without explicit precision has no verified Vertica mapping; unconstrained NUMERIC "
+            "cannot be "
             "represented by a fixed precision and scale",
             "vertica");
       }
@@ -242,12 +250,13 @@ Status write_decimal(Generator& g, const T::Decimal& d) {
     limit = 1000;
   }
   if (limit && precision && (*precision == 0 || *precision > *limit)) {
-    return Error::unsupported("DECIMAL precision " + std::to_string(*precision) + " exceeds the target range 1..=" +
-                                  std::to_string(*limit),
+    return Error::unsupported("DECIMAL precision " + std::to_string(*precision) +
+                                  " exceeds the target range 1..=" + std::to_string(*limit),
                               std::string(target_display_name(g)));
   }
   if (target == D::Vertica && precision && scale && *scale > *precision) {
-    return Error::unsupported("DECIMAL scale exceeds the target precision " + std::to_string(*precision), "vertica");
+    return Error::unsupported("DECIMAL scale exceeds the target precision " + std::to_string(*precision),
+                              "vertica");
   }
   if (target == D::BigQuery) {
     write_keyword(g, "NUMERIC");
@@ -314,8 +323,8 @@ void write_string_type(Generator& g, const T::String& s) {
     } else {
       write_keyword(g, "STRING");
     }
-  } else if (in(g, {D::PostgreSQL, D::MySQL, D::Trino, D::Presto, D::Redshift, D::TSQL, D::Fabric, D::Drill, D::Dremio,
-                    D::Vertica})) {
+  } else if (in(g, {D::PostgreSQL, D::MySQL, D::Trino, D::Presto, D::Redshift, D::TSQL, D::Fabric, D::Drill,
+                    D::Dremio, D::Vertica})) {
     write_spelling(g, kw("VARCHAR", Params::Length), s.length);
   } else if (in(g, {D::DuckDB, D::Materialize})) {
     write_spelling(g, kw("TEXT", Params::Length), s.length);
@@ -662,29 +671,52 @@ struct NamedRename {
 
 std::optional<std::string_view> clickhouse_named(std::string_view base) {
   static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
-      {"INT8", "Int8"},           {"INT16", "Int16"},
-      {"INT32", "Int32"},         {"INT64", "Int64"},
-      {"INT128", "Int128"},       {"INT256", "Int256"},
-      {"UINT8", "UInt8"},         {"UINT16", "UInt16"},
-      {"UINT32", "UInt32"},       {"UINT64", "UInt64"},
-      {"UINT128", "UInt128"},     {"UINT256", "UInt256"},
-      {"FLOAT32", "Float32"},     {"FLOAT64", "Float64"},
-      {"DECIMAL32", "Decimal32"}, {"DECIMAL64", "Decimal64"},
-      {"DECIMAL128", "Decimal128"}, {"DECIMAL256", "Decimal256"},
-      {"DATE32", "Date32"},       {"DATETIME", "DateTime"},
-      {"DATETIME64", "DateTime64"}, {"ENUM", "Enum"},
-      {"ENUM8", "Enum8"},         {"ENUM16", "Enum16"},
-      {"IPV4", "IPv4"},           {"IPV6", "IPv6"},
-      {"POINT", "Point"},         {"RING", "Ring"},
-      {"POLYGON", "Polygon"},     {"MULTIPOLYGON", "MultiPolygon"},
-      {"LINESTRING", "LineString"}, {"MULTILINESTRING", "MultiLineString"},
-      {"NESTED", "Nested"},       {"NULLABLE", "Nullable"},
-      {"DYNAMIC", "Dynamic"},     {"FIXEDSTRING", "FixedString"},
-      {"LOWCARDINALITY", "LowCardinality"}, {"AGGREGATEFUNCTION", "AggregateFunction"},
-      {"SIMPLEAGGREGATEFUNCTION", "SimpleAggregateFunction"}, {"INT", "Int32"},
-      {"MEDIUMINT", "Int32"},     {"TIMESTAMP", "DateTime"},
-      {"TIMESTAMPTZ", "DateTime"}, {"TIMESTAMPNTZ", "DateTime"},
-      {"DATETIME2", "DateTime"},  {"SMALLDATETIME", "DateTime"}};
+      {"INT8", "Int8"},
+      {"INT16", "Int16"},
+      {"INT32", "Int32"},
+      {"INT64", "Int64"},
+      {"INT128", "Int128"},
+      {"INT256", "Int256"},
+      {"UINT8", "UInt8"},
+      {"UINT16", "UInt16"},
+      {"UINT32", "UInt32"},
+      {"UINT64", "UInt64"},
+      {"UINT128", "UInt128"},
+      {"UINT256", "UInt256"},
+      {"FLOAT32", "Float32"},
+      {"FLOAT64", "Float64"},
+      {"DECIMAL32", "Decimal32"},
+      {"DECIMAL64", "Decimal64"},
+      {"DECIMAL128", "Decimal128"},
+      {"DECIMAL256", "Decimal256"},
+      {"DATE32", "Date32"},
+      {"DATETIME", "DateTime"},
+      {"DATETIME64", "DateTime64"},
+      {"ENUM", "Enum"},
+      {"ENUM8", "Enum8"},
+      {"ENUM16", "Enum16"},
+      {"IPV4", "IPv4"},
+      {"IPV6", "IPv6"},
+      {"POINT", "Point"},
+      {"RING", "Ring"},
+      {"POLYGON", "Polygon"},
+      {"MULTIPOLYGON", "MultiPolygon"},
+      {"LINESTRING", "LineString"},
+      {"MULTILINESTRING", "MultiLineString"},
+      {"NESTED", "Nested"},
+      {"NULLABLE", "Nullable"},
+      {"DYNAMIC", "Dynamic"},
+      {"FIXEDSTRING", "FixedString"},
+      {"LOWCARDINALITY", "LowCardinality"},
+      {"AGGREGATEFUNCTION", "AggregateFunction"},
+      {"SIMPLEAGGREGATEFUNCTION", "SimpleAggregateFunction"},
+      {"INT", "Int32"},
+      {"MEDIUMINT", "Int32"},
+      {"TIMESTAMP", "DateTime"},
+      {"TIMESTAMPTZ", "DateTime"},
+      {"TIMESTAMPNTZ", "DateTime"},
+      {"DATETIME2", "DateTime"},
+      {"SMALLDATETIME", "DateTime"}};
   for (const auto& [from, to] : kNames) {
     if (from == base) return to;
   }
@@ -717,7 +749,8 @@ std::optional<NamedRename> renamed(const Generator& g, std::string_view base, bo
   }
   if (base == "VARCHAR2" || base == "NVARCHAR2") {
     if (is({D::Oracle})) return std::nullopt;
-    if (is({D::BigQuery, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks})) return NamedRename{"STRING", false};
+    if (is({D::BigQuery, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks}))
+      return NamedRename{"STRING", false};
     if (is({D::DuckDB, D::SQLite})) return NamedRename{"TEXT", false};
     return NamedRename{"VARCHAR", true};
   }
@@ -736,7 +769,8 @@ std::optional<NamedRename> renamed(const Generator& g, std::string_view base, bo
   }
   if (base == "DATETIME") {
     if (!g.target()) return std::nullopt;
-    if (is({D::MySQL, D::BigQuery, D::SQLite, D::TSQL, D::Doris, D::StarRocks})) return NamedRename{"DATETIME", true};
+    if (is({D::MySQL, D::BigQuery, D::SQLite, D::TSQL, D::Doris, D::StarRocks}))
+      return NamedRename{"DATETIME", true};
     return NamedRename{"TIMESTAMP", true};
   }
   if (base == "DATETIME2" || base == "SMALLDATETIME") {
@@ -767,11 +801,20 @@ void write_custom(Generator& g, const T::Custom& c) {
       if ((*ch == "Enum8" || *ch == "Enum16") && !suffix.empty()) {
         for (char x : suffix) {
           switch (x) {
-            case '\\': write(g, "\\\\"); break;
-            case '\t': write(g, "\\t"); break;
-            case '\n': write(g, "\\n"); break;
-            case '\r': write(g, "\\r"); break;
-            default: write_char(g, x);
+            case '\\':
+              write(g, "\\\\");
+              break;
+            case '\t':
+              write(g, "\\t");
+              break;
+            case '\n':
+              write(g, "\\n");
+              break;
+            case '\r':
+              write(g, "\\r");
+              break;
+            default:
+              write_char(g, x);
           }
         }
       } else {
@@ -819,7 +862,8 @@ void write_custom(Generator& g, const T::Custom& c) {
         whole == "MEDIUMBLOB" || whole == "LONGBLOB") {
       word = "VARCHAR";
     }
-    if (whole == "DECIMAL32" || whole == "DECIMAL64" || whole == "DECIMAL128" || whole == "DECIMAL256") word = "DECIMAL";
+    if (whole == "DECIMAL32" || whole == "DECIMAL64" || whole == "DECIMAL128" || whole == "DECIMAL256")
+      word = "DECIMAL";
     if (whole == "DATETIME") word = "TIMESTAMP";
     if (whole == "MEDIUMINT") word = "INT";
     word.empty() ? write(g, name) : write_keyword(g, word);

@@ -103,7 +103,8 @@ Status write_number(Generator& g, const O::Number& n, Group group) {
     }
   }
   if (!n.precision) {
-    TW_CHECK(note_unsupported(g, "Oracle NUMBER(*, " + std::to_string(*n.scale) + ") has no exact target mapping"));
+    TW_CHECK(note_unsupported(
+        g, "Oracle NUMBER(*, " + std::to_string(*n.scale) + ") has no exact target mapping"));
     write_keyword(g, "DECIMAL");
     return {};
   }
@@ -174,7 +175,8 @@ Status write_float(Generator& g, const O::Float& f, Group group) {
       return {};
     case Group::TSql:
       if (p > 53) {
-        TW_CHECK(note_unsupported(g, "Oracle FLOAT(" + std::to_string(p) + ") exceeds T-SQL FLOAT precision"));
+        TW_CHECK(
+            note_unsupported(g, "Oracle FLOAT(" + std::to_string(p) + ") exceeds T-SQL FLOAT precision"));
         write(g, "FLOAT(53)");
       } else {
         write(g, "FLOAT");
@@ -190,10 +192,14 @@ Status write_float(Generator& g, const O::Float& f, Group group) {
 
 std::string_view character_word(ast::OracleCharacterKind kind) {
   switch (kind) {
-    case ast::OracleCharacterKind::Char: return "CHAR";
-    case ast::OracleCharacterKind::VarChar: return "VARCHAR2";
-    case ast::OracleCharacterKind::NChar: return "NCHAR";
-    case ast::OracleCharacterKind::NVarChar: return "NVARCHAR2";
+    case ast::OracleCharacterKind::Char:
+      return "CHAR";
+    case ast::OracleCharacterKind::VarChar:
+      return "VARCHAR2";
+    case ast::OracleCharacterKind::NChar:
+      return "NCHAR";
+    case ast::OracleCharacterKind::NVarChar:
+      return "NVARCHAR2";
   }
   return "CHAR";
 }
@@ -217,17 +223,27 @@ Status write_character(Generator& g, const O::Character& c, Group group) {
     if (kind == K::NChar) kind = K::Char;
     if (kind == K::NVarChar) kind = K::VarChar;
   } else if (group == Group::TSql && c.semantics == S::Char && (kind == K::Char || kind == K::VarChar)) {
-    TW_CHECK(note_unsupported(g, "Oracle CHAR length semantics require a national-character approximation in T-SQL"));
+    TW_CHECK(note_unsupported(
+        g, "Oracle CHAR length semantics require a national-character approximation in T-SQL"));
     kind = kind == K::Char ? K::NChar : K::NVarChar;
   }
   if (c.semantics == S::Byte && (group == Group::Postgres || group == Group::MySql)) {
-    TW_CHECK(note_unsupported(g, "Oracle BYTE character length semantics cannot be enforced by the target type"));
+    TW_CHECK(
+        note_unsupported(g, "Oracle BYTE character length semantics cannot be enforced by the target type"));
   }
   switch (kind) {
-    case K::Char: write_type_with_length(g, "CHAR", c.length.value_or(1)); break;
-    case K::NChar: write_type_with_length(g, "NCHAR", c.length.value_or(1)); break;
-    case K::VarChar: write_type_with_length(g, "VARCHAR", c.length); break;
-    case K::NVarChar: write_type_with_length(g, "NVARCHAR", c.length); break;
+    case K::Char:
+      write_type_with_length(g, "CHAR", c.length.value_or(1));
+      break;
+    case K::NChar:
+      write_type_with_length(g, "NCHAR", c.length.value_or(1));
+      break;
+    case K::VarChar:
+      write_type_with_length(g, "VARCHAR", c.length);
+      break;
+    case K::NVarChar:
+      write_type_with_length(g, "NVARCHAR", c.length);
+      break;
   }
   return {};
 }
@@ -254,7 +270,8 @@ Status write_timestamp(Generator& g, const O::Timestamp& t, Group group) {
     case Group::MySql:
       limit = 6;
       word = t.timezone == Z::WithLocalTimeZone ? "TIMESTAMP" : "DATETIME";
-      if (t.timezone == Z::WithTimeZone) note = "Oracle TIMESTAMP WITH TIME ZONE loses its time zone in MySQL";
+      if (t.timezone == Z::WithTimeZone)
+        note = "Oracle TIMESTAMP WITH TIME ZONE loses its time zone in MySQL";
       if (t.timezone == Z::WithLocalTimeZone) {
         note = "Oracle TIMESTAMP WITH LOCAL TIME ZONE has only an approximate MySQL mapping";
       }
@@ -290,7 +307,8 @@ Status write_interval_year(Generator& g, const O::IntervalYearToMonth& i, Group 
       write_keyword(g, "VARCHAR(30)");
       return {};
     default:
-      if (i.year_precision) TW_CHECK(note_unsupported(g, "Oracle INTERVAL YEAR leading precision cannot be preserved"));
+      if (i.year_precision)
+        TW_CHECK(note_unsupported(g, "Oracle INTERVAL YEAR leading precision cannot be preserved"));
       write_keyword(g, "INTERVAL YEAR TO MONTH");
       return {};
   }
@@ -308,7 +326,8 @@ Status write_interval_day(Generator& g, const O::IntervalDayToSecond& i, Group g
       write_keyword(g, "VARCHAR(30)");
       return {};
     default:
-      if (i.day_precision) TW_CHECK(note_unsupported(g, "Oracle INTERVAL DAY leading precision cannot be preserved"));
+      if (i.day_precision)
+        TW_CHECK(note_unsupported(g, "Oracle INTERVAL DAY leading precision cannot be preserved"));
       write_type_with_length(g, "INTERVAL", i.fractional_seconds_precision);
       write_keyword(g, " DAY TO SECOND");
       return {};
@@ -320,11 +339,16 @@ struct GroupWords {
   std::string_view oracle, postgres, mysql, tsql, other;
   std::string_view pick(Group group) const {
     switch (group) {
-      case Group::Oracle: return oracle;
-      case Group::Postgres: return postgres;
-      case Group::MySql: return mysql;
-      case Group::TSql: return tsql;
-      case Group::Other: return other;
+      case Group::Oracle:
+        return oracle;
+      case Group::Postgres:
+        return postgres;
+      case Group::MySql:
+        return mysql;
+      case Group::TSql:
+        return tsql;
+      case Group::Other:
+        return other;
     }
     return other;
   }
@@ -354,8 +378,8 @@ Result<std::uint32_t> clamp_timestamp_precision(Generator& g, std::optional<std:
                                                 std::uint32_t maximum) {
   const std::uint32_t p = precision.value_or(6);
   if (p <= maximum) return p;
-  TW_CHECK(note_unsupported(g, "Oracle timestamp precision " + std::to_string(p) + " exceeds the target maximum of " +
-                                   std::to_string(maximum)));
+  TW_CHECK(note_unsupported(g, "Oracle timestamp precision " + std::to_string(p) +
+                                   " exceeds the target maximum of " + std::to_string(maximum)));
   return maximum;
 }
 
@@ -401,7 +425,8 @@ Status write_oracle_data_type(Generator& g, const ast::OracleDataType& type) {
           if (group == Group::Oracle) {
             write_keyword(g, "ROWID");
           } else {
-            TW_CHECK(note_unsupported(g, "Oracle ROWID physical row identity is reduced to its text representation"));
+            TW_CHECK(note_unsupported(
+                g, "Oracle ROWID physical row identity is reduced to its text representation"));
             write_keyword(g, "CHAR(18)");
           }
         }

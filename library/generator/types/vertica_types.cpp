@@ -24,7 +24,8 @@ template <class Collection>
 Status write_collection(Generator& g, std::string_view open, const Collection& c) {
   write(g, open);
   TW_CHECK(write_element(g, c.element_type.get()));
-  const auto* elements = c.bound ? c.bound->template get_if<ast::VerticaCollectionBound::Elements>() : nullptr;
+  const auto* elements =
+      c.bound ? c.bound->template get_if<ast::VerticaCollectionBound::Elements>() : nullptr;
   const auto* bytes = c.bound ? c.bound->template get_if<ast::VerticaCollectionBound::Bytes>() : nullptr;
   if (elements) {
     write(g, ", ");
@@ -54,7 +55,8 @@ void write_interval_qualifier(Generator& g, const std::optional<std::string>& un
 }
 
 Status write_vertica_data_type(Generator& g, const ast::VerticaDataType& type) {
-  if (!g.target_is(DialectType::Vertica)) return unsupported_for_dialect_error(g, "Vertica datatype constraints");
+  if (!g.target_is(DialectType::Vertica))
+    return unsupported_for_dialect_error(g, "Vertica datatype constraints");
   return std::visit(
       [&](const auto& v) -> Status {
         using A = std::decay_t<decltype(v)>;

@@ -6,8 +6,8 @@
 
 #include "parser/core/core.h"
 #include "parser/ddl/create_table.h"
-#include "parser/types/data_types.h"
 #include "parser/expressions/expressions.h"
+#include "parser/types/data_types.h"
 
 namespace tarnwick {
 

@@ -162,7 +162,8 @@ Result<std::vector<ast::VerticaParameter>> parse_vertica_parameter_list(Parser& 
 enum class TidbOptionContext : std::uint8_t { InColumn, InTableOptions, InAlterTable };
 bool starts_with_option_word(std::string_view text, std::string_view word);
 std::optional<std::string> tidb_option_comment_text(std::string_view comment, TidbOptionContext context);
-std::vector<std::string> take_tidb_option_comments(std::vector<std::string>& comments, TidbOptionContext context);
+std::vector<std::string> take_tidb_option_comments(std::vector<std::string>& comments,
+                                                   TidbOptionContext context);
 void remove_tidb_option_comments(std::vector<std::string>& comments);
 // The body of a TiDB feature comment (/*T! ... */), or none. `mode` 2 is
 // the comment filter's mode (presence only).
@@ -211,8 +212,8 @@ bool equals_either_name(const std::optional<std::string>& text, std::string_view
 // `c` when it is the double quote and any of the SELECT parts is set.
 template <class Opt, class OptId, class List, class Records, class FlagOf>
 std::optional<char> double_quote_if_flagged(std::optional<char> c, bool flag, const Opt& value,
-                                            const OptId& identifier, const List& list,
-                                            const Records& records, FlagOf&& flag_of) {
+                                            const OptId& identifier, const List& list, const Records& records,
+                                            FlagOf&& flag_of) {
   if (c != '"') return std::nullopt;
   bool any = flag || value.has_value() || identifier.has_value() || !list.empty();
   for (const auto& r : records) any = any || flag_of(r);

@@ -429,42 +429,78 @@ constexpr F drill_row() {
 
 constexpr F row_for(DialectType d) {
   switch (d) {
-    case DialectType::Generic: return generic_row();
-    case DialectType::PostgreSQL: return postgresql_row();
-    case DialectType::MySQL: return mysql_row();
-    case DialectType::BigQuery: return bigquery_row();
-    case DialectType::Snowflake: return snowflake_row();
-    case DialectType::DuckDB: return duckdb_row();
-    case DialectType::SQLite: return sqlite_row();
-    case DialectType::Hive: return hive_row();
-    case DialectType::Spark: return spark_row();
-    case DialectType::Trino: return trino_row();
-    case DialectType::Presto: return trino_row();
-    case DialectType::Redshift: return redshift_row();
-    case DialectType::TSQL: return tsql_row();
-    case DialectType::Oracle: return oracle_row();
-    case DialectType::ClickHouse: return clickhouse_row();
-    case DialectType::Databricks: return databricks_row();
-    case DialectType::Athena: return trino_row();
-    case DialectType::Teradata: return teradata_row();
-    case DialectType::Doris: return doris_row();
-    case DialectType::StarRocks: return starrocks_row();
-    case DialectType::Materialize: return materialize_row();
-    case DialectType::RisingWave: return explain_options_row();
-    case DialectType::SingleStore: return singlestore_row();
-    case DialectType::CockroachDB: return explain_options_row();
-    case DialectType::TiDB: return tidb_row();
-    case DialectType::Druid: return F{};
-    case DialectType::Solr: return solr_row();
-    case DialectType::Tableau: return tableau_row();
-    case DialectType::Dune: return trino_row();
-    case DialectType::Fabric: return fabric_row();
-    case DialectType::Drill: return drill_row();
-    case DialectType::Dremio: return dremio_row();
-    case DialectType::Exasol: return exasol_row();
-    case DialectType::DataFusion: return F{};
-    case DialectType::Hana: return hana_row();
-    case DialectType::Vertica: return vertica_row();
+    case DialectType::Generic:
+      return generic_row();
+    case DialectType::PostgreSQL:
+      return postgresql_row();
+    case DialectType::MySQL:
+      return mysql_row();
+    case DialectType::BigQuery:
+      return bigquery_row();
+    case DialectType::Snowflake:
+      return snowflake_row();
+    case DialectType::DuckDB:
+      return duckdb_row();
+    case DialectType::SQLite:
+      return sqlite_row();
+    case DialectType::Hive:
+      return hive_row();
+    case DialectType::Spark:
+      return spark_row();
+    case DialectType::Trino:
+      return trino_row();
+    case DialectType::Presto:
+      return trino_row();
+    case DialectType::Redshift:
+      return redshift_row();
+    case DialectType::TSQL:
+      return tsql_row();
+    case DialectType::Oracle:
+      return oracle_row();
+    case DialectType::ClickHouse:
+      return clickhouse_row();
+    case DialectType::Databricks:
+      return databricks_row();
+    case DialectType::Athena:
+      return trino_row();
+    case DialectType::Teradata:
+      return teradata_row();
+    case DialectType::Doris:
+      return doris_row();
+    case DialectType::StarRocks:
+      return starrocks_row();
+    case DialectType::Materialize:
+      return materialize_row();
+    case DialectType::RisingWave:
+      return explain_options_row();
+    case DialectType::SingleStore:
+      return singlestore_row();
+    case DialectType::CockroachDB:
+      return explain_options_row();
+    case DialectType::TiDB:
+      return tidb_row();
+    case DialectType::Druid:
+      return F{};
+    case DialectType::Solr:
+      return solr_row();
+    case DialectType::Tableau:
+      return tableau_row();
+    case DialectType::Dune:
+      return trino_row();
+    case DialectType::Fabric:
+      return fabric_row();
+    case DialectType::Drill:
+      return drill_row();
+    case DialectType::Dremio:
+      return dremio_row();
+    case DialectType::Exasol:
+      return exasol_row();
+    case DialectType::DataFusion:
+      return F{};
+    case DialectType::Hana:
+      return hana_row();
+    case DialectType::Vertica:
+      return vertica_row();
   }
   return F{};
 }
@@ -479,6 +515,8 @@ constexpr std::array<F, kDialectCount> kRows = build_rows();
 
 }  // namespace
 
-const ParserFeatures& parser_features(DialectType dialect) { return kRows[static_cast<std::size_t>(dialect)]; }
+const ParserFeatures& parser_features(DialectType dialect) {
+  return kRows[static_cast<std::size_t>(dialect)];
+}
 
 }  // namespace tarnwick

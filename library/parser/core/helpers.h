@@ -18,7 +18,9 @@ namespace tarnwick::parser_detail {
 
 // A keyword of the keyword-as-name set (never a name token itself).
 inline bool is_keyword_token_type(TokenType t) { return is_non_reserved_token_type(t); }
-inline bool check_keyword_token(const Parser& p) { return !p.at_end() && is_keyword_token_type(p.peek_type()); }
+inline bool check_keyword_token(const Parser& p) {
+  return !p.at_end() && is_keyword_token_type(p.peek_type());
+}
 
 // A token directly after another (no byte between them).
 inline bool adjacent(const Token& before, const Token& after) { return before.span.end == after.span.start; }
@@ -38,7 +40,9 @@ inline ast::Identifier plain_identifier(std::string name) {
   return id;
 }
 
-inline Expression identifier_node(ast::Identifier id) { return Expression::make<Kind::Identifier>(std::move(id)); }
+inline Expression identifier_node(ast::Identifier id) {
+  return Expression::make<Kind::Identifier>(std::move(id));
+}
 
 inline Expression var_node(std::string text) {
   ast::Var v;

@@ -4,12 +4,12 @@
 #include "parser/core/core.h"
 #include "parser/ddl/create_table.h"
 #include "parser/ddl/simple_values.h"
-#include "parser/types/data_types.h"
-#include "parser/statements/dml.h"
 #include "parser/expressions/expressions.h"
 #include "parser/expressions/functions.h"
 #include "parser/functions/functions.h"
 #include "parser/queries/query.h"
+#include "parser/statements/dml.h"
+#include "parser/types/data_types.h"
 
 namespace tarnwick {
 
@@ -61,7 +61,8 @@ ExprResult connector_loop(Parser& p, Expression left, bool is_and) {
     }
     node.left = std::move(left);
     node.right = std::move(right);
-    left = is_and ? Expression::make<Kind::And>(std::move(node)) : Expression::make<Kind::Or>(std::move(node));
+    left =
+        is_and ? Expression::make<Kind::And>(std::move(node)) : Expression::make<Kind::Or>(std::move(node));
   }
   return balance_connector_chain(std::move(left), is_and);
 }
@@ -250,7 +251,7 @@ OptExprResult parse_argument_item(Parser& p) {
   like.left = Expression::make<Kind::Star>(std::move(star));
   like.right = std::move(pattern);
   return std::optional<Expression>(op == TokenType::Like ? Expression::make<Kind::Like>(std::move(like))
-                                                          : Expression::make<Kind::ILike>(std::move(like)));
+                                                         : Expression::make<Kind::ILike>(std::move(like)));
 }
 
 namespace {
@@ -273,20 +274,34 @@ Expression make_alias_node(Expression e, ast::Identifier alias) {
 // The binary kind a ClickHouse operator after an alias builds, or none.
 std::optional<Kind> clickhouse_alias_operator(TokenType t) {
   switch (t) {
-    case TokenType::Dash: return Kind::Sub;
-    case TokenType::Plus: return Kind::Add;
-    case TokenType::Star: return Kind::Mul;
-    case TokenType::Slash: return Kind::Div;
-    case TokenType::Percent: return Kind::Mod;
-    case TokenType::Lt: return Kind::Lt;
-    case TokenType::Lte: return Kind::Lte;
-    case TokenType::Gt: return Kind::Gt;
-    case TokenType::Gte: return Kind::Gte;
-    case TokenType::Eq: return Kind::Eq;
-    case TokenType::Neq: return Kind::Neq;
-    case TokenType::And: return Kind::And;
-    case TokenType::Or: return Kind::Or;
-    default: return std::nullopt;
+    case TokenType::Dash:
+      return Kind::Sub;
+    case TokenType::Plus:
+      return Kind::Add;
+    case TokenType::Star:
+      return Kind::Mul;
+    case TokenType::Slash:
+      return Kind::Div;
+    case TokenType::Percent:
+      return Kind::Mod;
+    case TokenType::Lt:
+      return Kind::Lt;
+    case TokenType::Lte:
+      return Kind::Lte;
+    case TokenType::Gt:
+      return Kind::Gt;
+    case TokenType::Gte:
+      return Kind::Gte;
+    case TokenType::Eq:
+      return Kind::Eq;
+    case TokenType::Neq:
+      return Kind::Neq;
+    case TokenType::And:
+      return Kind::And;
+    case TokenType::Or:
+      return Kind::Or;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -335,7 +350,8 @@ OptExprResult parse_name_led_argument(Parser& p) {
     }
     p.position = start;
   }
-  if (p.features().hana_statements && (t->token_type == TokenType::Identifier || t->token_type == TokenType::Var) &&
+  if (p.features().hana_statements &&
+      (t->token_type == TokenType::Identifier || t->token_type == TokenType::Var) &&
       word_equal(t->text(), "PLACEHOLDER") && p.check_next(TokenType::Dot)) {
     p.position += 2;
     ast::ViewParameter parameter;
@@ -346,14 +362,16 @@ OptExprResult parse_name_led_argument(Parser& p) {
     TW_TRY(parameter.value_, parse_expression_stacked(p));
     return std::optional<Expression>(Expression::make<Kind::ViewParameter>(std::move(parameter)));
   }
-  const bool name_led = t->token_type == TokenType::Identifier || t->token_type == TokenType::QuotedIdentifier ||
-                        t->token_type == TokenType::Var || p.check_identifier_like();
+  const bool name_led = t->token_type == TokenType::Identifier ||
+                        t->token_type == TokenType::QuotedIdentifier || t->token_type == TokenType::Var ||
+                        p.check_identifier_like();
   if (!name_led || word_equal(t->text(), "VARIADIC")) return std::optional<Expression>();
   const std::size_t start = p.position;
   p.bump();
   if (p.check(TokenType::ColonEq) || p.check(TokenType::FArrow)) {
     // name := value, name => value.
-    const auto sep = p.check(TokenType::ColonEq) ? ast::NamedArgSeparator::ColonEq : ast::NamedArgSeparator::DArrow;
+    const auto sep =
+        p.check(TokenType::ColonEq) ? ast::NamedArgSeparator::ColonEq : ast::NamedArgSeparator::DArrow;
     p.bump();
     ast::NamedArgument argument;
     argument.name = identifier_from_token(*t, false);
@@ -396,7 +414,8 @@ ExprListResult parse_argument_list(Parser& p, std::size_t expected_count) {
       const std::size_t saved = p.position;
       TW_TRY(ast::Identifier name, expect_identifier(p));
       if (p.check(TokenType::ColonEq) || p.check(TokenType::FArrow)) {
-        const auto sep = p.check(TokenType::ColonEq) ? ast::NamedArgSeparator::ColonEq : ast::NamedArgSeparator::DArrow;
+        const auto sep =
+            p.check(TokenType::ColonEq) ? ast::NamedArgSeparator::ColonEq : ast::NamedArgSeparator::DArrow;
         p.bump();
         TW_TRY(Expression value, parse_named_argument_value(p, sep));
         item = make_named_argument(std::move(name), std::move(value), sep);
@@ -464,12 +483,14 @@ ExprListResult parse_function_call_args(Parser& p) {
       const Token* t = p.current();
       const bool table_or_model =
           t && (t->token_type == TokenType::Table ||
-                (t->token_type != TokenType::Eof && !is_string_like_token(t->token_type) && word_equal(t->text(), "MODEL")));
+                (t->token_type != TokenType::Eof && !is_string_like_token(t->token_type) &&
+                 word_equal(t->text(), "MODEL")));
       if (table_or_model) {
         std::string prefix = ascii_upper(t->text());
         p.bump();
         const TokenType next = p.peek_type();
-        if (p.current() && next != TokenType::ColonEq && next != TokenType::FArrow && next != TokenType::Eof) {
+        if (p.current() && next != TokenType::ColonEq && next != TokenType::FArrow &&
+            next != TokenType::Eof) {
           TW_TRY(auto name, parse_dotted_name_opt(p));
           if (name) {
             ast::TableArgument arg;

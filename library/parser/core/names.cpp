@@ -51,7 +51,8 @@ Result<std::string> read_name_text(Parser& p, KeywordSet set) {
     }
     if (t->token_type == TokenType::LBrace && p.features().brace_query_parameters) {
       TW_TRY(auto param, parse_clickhouse_query_parameter(p));
-      if (param && param->is(Kind::Parameter)) return clickhouse_parameter_text(param->get<Kind::Parameter>());
+      if (param && param->is(Kind::Parameter))
+        return clickhouse_parameter_text(param->get<Kind::Parameter>());
       return p.error_at_current("Expected identifier, got LBrace");
     }
   }
@@ -78,7 +79,8 @@ Result<ast::Identifier> read_identifier(Parser& p, IdentifierReader reader) {
   if (reader == IdentifierReader::Full && t->token_type == TokenType::Parameter) {
     p.bump();
     const std::string_view text = t->text();
-    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits =
+        !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     ast::Identifier id;
     id.name = digits ? "$" + std::string(text) : std::string("?");
     id.span = t->span;
@@ -129,7 +131,9 @@ Result<std::string> expect_plain_identifier_name(Parser& p) { return read_name_t
 
 // ============================================================ identifier readers
 
-Result<ast::Identifier> expect_plain_identifier(Parser& p) { return read_identifier(p, IdentifierReader::Plain); }
+Result<ast::Identifier> expect_plain_identifier(Parser& p) {
+  return read_identifier(p, IdentifierReader::Plain);
+}
 Result<ast::Identifier> expect_identifier(Parser& p) { return read_identifier(p, IdentifierReader::Full); }
 Result<ast::Identifier> expect_identifier_or_keyword(Parser& p) {
   return read_identifier(p, IdentifierReader::OrKeyword);
@@ -177,7 +181,8 @@ OptExprResult parse_clickhouse_query_parameter(Parser& p) {
   std::size_t bracket = 0;
   for (;;) {
     const Token* t = p.current();
-    if (!t || t->token_type == TokenType::Eof) return p.error_at_current("Expected } in ClickHouse query parameter");
+    if (!t || t->token_type == TokenType::Eof)
+      return p.error_at_current("Expected } in ClickHouse query parameter");
     const TokenType tt = t->token_type;
     if (tt == TokenType::RBrace && paren == 0 && bracket == 0) break;
     if (tt == TokenType::LParen) {
@@ -434,9 +439,9 @@ Expression& clear_rightmost_column_comments(Expression& e) {
   Expression* node = &e;
   for (;;) {
     switch (node->kind()) {
-#define TW_SPINE(K)                          \
-  case Kind::K:                              \
-    node = &node->get<Kind::K>().right;      \
+#define TW_SPINE(K)                     \
+  case Kind::K:                         \
+    node = &node->get<Kind::K>().right; \
     continue;
       TW_SPINE(And)
       TW_SPINE(Or)

@@ -40,7 +40,8 @@ ExprResult fill_value(Parser& p) {
 
 // ClickHouse WITH FILL [FROM x] [TO y] [STEP z] [STALENESS w] [INTERPOLATE (...)].
 Result<std::optional<ast::WithFill>> read_with_fill(Parser& p) {
-  if (!(p.check(TokenType::With) && p.token_at_offset(1) && word_equal(p.token_at_offset(1)->text(), "FILL"))) {
+  if (!(p.check(TokenType::With) && p.token_at_offset(1) &&
+        word_equal(p.token_at_offset(1)->text(), "FILL"))) {
     return std::optional<ast::WithFill>();
   }
   p.position += 2;
@@ -150,7 +151,8 @@ Result<ast::Over> parse_window_spec(Parser& p) {
   if (p.features().partition_best && p.match_text_seq({"PARTITION", "BEST"})) {
     over.partition_by.push_back(
         Expression::make<Kind::Vertica>(ast::VerticaExpression(ast::VerticaExpression::PartitionBest{})));
-  } else if ((p.check(TokenType::Partition) || p.check(TokenType::Distribute)) && p.check_next(TokenType::By)) {
+  } else if ((p.check(TokenType::Partition) || p.check(TokenType::Distribute)) &&
+             p.check_next(TokenType::By)) {
     p.position += 2;
     TW_TRY(over.partition_by, parse_argument_list(p, 0));
   }

@@ -14,15 +14,17 @@ namespace tarnwick {
 
 Error depth_failure_error(const DepthFailure& f) {
   return Error::parse_guard(GuardCode::ParserDepthExceeded, f.value, f.limit, f.span.line, f.span.column,
-                           f.span.start, f.span.end);
+                            f.span.start, f.span.end);
 }
 
-PassedError passed_depth_failure(const DepthFailure& f) { return PassedError(new Error(depth_failure_error(f))); }
+PassedError passed_depth_failure(const DepthFailure& f) {
+  return PassedError(new Error(depth_failure_error(f)));
+}
 
 // ---------------------------------------------------------------- construction
 
-Parser::Parser(std::vector<Token> toks, std::optional<TokenizerGuardSummary> summary,
-               ParserOptions opts, SharedText src)
+Parser::Parser(std::vector<Token> toks, std::optional<TokenizerGuardSummary> summary, ParserOptions opts,
+               SharedText src)
     : options(opts),
       tokens(std::move(toks)),
       guard_summary(std::move(summary)),
@@ -31,8 +33,8 @@ Parser::Parser(std::vector<Token> toks, std::optional<TokenizerGuardSummary> sum
   cut_at_eof();
 }
 
-Parser Parser::from_owned_tokens(std::vector<Token> toks, ParserOptions opts,
-                                 ParserGuardState* shared_state, SharedText src) {
+Parser Parser::from_owned_tokens(std::vector<Token> toks, ParserOptions opts, ParserGuardState* shared_state,
+                                 SharedText src) {
   Parser p;
   p.options = opts;
   p.features_ = &parser_features(opts.dialect.value_or(DialectType::Generic));
@@ -391,7 +393,8 @@ std::string Parser::join_token_texts(std::size_t from, std::size_t to) const {
       std::size_t col = t.span.column;
       const std::size_t chars = char_count(t.text());
       col = col > chars ? col - chars : 0;
-      if (t.token_type == TokenType::String || t.token_type == TokenType::QuotedIdentifier) col = col > 2 ? col - 2 : 0;
+      if (t.token_type == TokenType::String || t.token_type == TokenType::QuotedIdentifier)
+        col = col > 2 ? col - 2 : 0;
       if (col >= 2) out.append(col - 1, ' ');
     } else if (!out.empty() && !first && t.span.start > prev_end) {
       out += ' ';
@@ -473,9 +476,9 @@ Result<DepthGuard> Parser::enter_depth_guard_slow(std::uint64_t step) {
   ParserGuardState& g = *guard_state;
   if (const DepthFailure* f = g.failure()) return depth_failure_error(*f);
   const std::uint64_t depth = g.depth;
-  const std::uint64_t value =
-      depth > std::numeric_limits<std::uint64_t>::max() - step ? std::numeric_limits<std::uint64_t>::max()
-                                                               : depth + step;
+  const std::uint64_t value = depth > std::numeric_limits<std::uint64_t>::max() - step
+                                  ? std::numeric_limits<std::uint64_t>::max()
+                                  : depth + step;
   const auto& limit = options.limits.max_parser_depth;
   if (!limit || value <= *limit) {
     g.depth += step;

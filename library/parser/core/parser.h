@@ -141,8 +141,8 @@ class Parser {
  public:
   // From the parser road of the tokenizer (range tokens into `source`). The
   // list is cut before its first Eof.
-  Parser(std::vector<Token> tokens, std::optional<TokenizerGuardSummary> guard_summary,
-         ParserOptions options, SharedText source);
+  Parser(std::vector<Token> tokens, std::optional<TokenizerGuardSummary> guard_summary, ParserOptions options,
+         SharedText source);
   // From a list of owned-text tokens (format entry, nested parsers); no
   // guard summary. A nested parser passes its parent's guard state so that
   // one depth budget and one recorded failure cover the whole parse.
@@ -184,7 +184,9 @@ class Parser {
     return i < tokens.size() ? &tokens[i] : nullptr;
   }
   // The type of the current token; Eof at the end.
-  TokenType peek_type() const { return position < tokens.size() ? tokens[position].token_type : TokenType::Eof; }
+  TokenType peek_type() const {
+    return position < tokens.size() ? tokens[position].token_type : TokenType::Eof;
+  }
   // The type of the token `offset` places ahead; Eof past the end.
   TokenType peek_type_at(std::size_t offset) const {
     const std::size_t i = position + offset;
@@ -222,7 +224,9 @@ class Parser {
   // the end is supplied as a made-up `)` token (the cursor does not move).
   Result<const Token*> expect(TokenType t);
   // The token before the cursor, or nullptr at position 0.
-  const Token* previous_token() const { return position > 0 && position <= tokens.size() ? &tokens[position - 1] : nullptr; }
+  const Token* previous_token() const {
+    return position > 0 && position <= tokens.size() ? &tokens[position - 1] : nullptr;
+  }
   // The text of the token before the cursor; an Internal error at position 0.
   Result<std::string_view> previous_text() const;
   // Trailing comments of the token before the cursor (empty at position 0).

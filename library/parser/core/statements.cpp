@@ -5,10 +5,10 @@
 #include "expressions/walk.h"
 #include "parser/core/core.h"
 #include "parser/ddl/create_table.h"
-#include "parser/types/data_types.h"
 #include "parser/expressions/expressions.h"
 #include "parser/queries/query.h"
 #include "parser/statements/statements.h"
+#include "parser/types/data_types.h"
 
 namespace tarnwick {
 
@@ -40,8 +40,8 @@ Status check_token_guards(Parser& p) {
   if (p.token_checks_done) return {};
   if (p.token_after_end) {
     const TokenAfterEnd& t = *p.token_after_end;
-    return Error::parse("Unexpected token after end of input: " + std::string(token_type_name(t.type)), t.span.line,
-                        t.span.column, t.span.start, t.span.end);
+    return Error::parse("Unexpected token after end of input: " + std::string(token_type_name(t.type)),
+                        t.span.line, t.span.column, t.span.start, t.span.end);
   }
   const ComplexityGuardOptions& limits = p.limits();
   if (p.guard_summary) {
@@ -50,7 +50,8 @@ Status check_token_guards(Parser& p) {
       return guard_error_at(GuardCode::TokenBudgetExceeded, s.token_count, *limits.max_tokens,
                             span_at_index(p, *limits.max_tokens));
     }
-    const bool paren_over = limits.max_parenthesis_depth && s.paren_depth_spans.size() > *limits.max_parenthesis_depth;
+    const bool paren_over =
+        limits.max_parenthesis_depth && s.paren_depth_spans.size() > *limits.max_parenthesis_depth;
     const bool call_over =
         limits.max_function_call_depth && s.function_depth_spans.size() > *limits.max_function_call_depth;
     if (paren_over || call_over) {
@@ -277,8 +278,9 @@ OptExprResult parse_vertica_statement(Parser& p) {
         continue;
       }
       const Token* t = p.current();
-      if (t && (word_equal(t->text(), "NULL") || word_equal(t->text(), "SKIP") || word_equal(t->text(), "ESCAPE") ||
-                word_equal(t->text(), "DELIMITER") || word_equal(t->text(), "REJECTMAX"))) {
+      if (t && (word_equal(t->text(), "NULL") || word_equal(t->text(), "SKIP") ||
+                word_equal(t->text(), "ESCAPE") || word_equal(t->text(), "DELIMITER") ||
+                word_equal(t->text(), "REJECTMAX"))) {
         TW_TRY(std::string raw_name, p.next_token_text());
         std::string name = ascii_upper(raw_name);
         ast::VerticaParameter option;
@@ -312,12 +314,23 @@ OptExprResult parse_vertica_statement(Parser& p) {
 bool insert_leading_comment(Expression& stmt, std::string comment) {
   std::vector<std::string>* list = nullptr;
   switch (stmt.kind()) {
-    case Kind::Select: list = &stmt.get<Kind::Select>().leading_comments; break;
-    case Kind::Insert: list = &stmt.get<Kind::Insert>().leading_comments; break;
-    case Kind::Update: list = &stmt.get<Kind::Update>().leading_comments; break;
-    case Kind::Delete: list = &stmt.get<Kind::Delete>().leading_comments; break;
-    case Kind::CreateTable: list = &stmt.get<Kind::CreateTable>().leading_comments; break;
-    default: return false;
+    case Kind::Select:
+      list = &stmt.get<Kind::Select>().leading_comments;
+      break;
+    case Kind::Insert:
+      list = &stmt.get<Kind::Insert>().leading_comments;
+      break;
+    case Kind::Update:
+      list = &stmt.get<Kind::Update>().leading_comments;
+      break;
+    case Kind::Delete:
+      list = &stmt.get<Kind::Delete>().leading_comments;
+      break;
+    case Kind::CreateTable:
+      list = &stmt.get<Kind::CreateTable>().leading_comments;
+      break;
+    default:
+      return false;
   }
   list->insert(list->begin(), std::move(comment));
   return true;
@@ -360,10 +373,11 @@ ExprResult parse_statement_inner(Parser& p) {
       return parse_from_first_query(p);
     case TokenType::LParen: {
       const Token* next = p.token_at_offset(1);
-      const bool query = next && (next->token_type == TokenType::Select || next->token_type == TokenType::With ||
-                                  next->token_type == TokenType::Unpivot || next->token_type == TokenType::Pivot ||
-                                  next->token_type == TokenType::From ||
-                                  (next->token_type == TokenType::Var && word_equal(next->text(), "EXPLAIN")));
+      const bool query =
+          next && (next->token_type == TokenType::Select || next->token_type == TokenType::With ||
+                   next->token_type == TokenType::Unpivot || next->token_type == TokenType::Pivot ||
+                   next->token_type == TokenType::From ||
+                   (next->token_type == TokenType::Var && word_equal(next->text(), "EXPLAIN")));
       if (query) {
         p.bump();
         TW_TRY(Expression inner, parse_statement(p));
@@ -406,7 +420,8 @@ bool clickhouse_raw_fallback_applies(const Parser& p, const Error& error, std::s
   const std::string m = error.to_string();
   const std::string_view s = p.source ? std::string_view(*p.source) : std::string_view();
   const TokenType first = p.tokens[start].token_type;
-  if (contains(m, "Unexpected token: Comma") && !p.tokens.empty() && p.tokens.back().token_type == TokenType::Comma) {
+  if (contains(m, "Unexpected token: Comma") && !p.tokens.empty() &&
+      p.tokens.back().token_type == TokenType::Comma) {
     return true;
   }
   if (contains(m, "Expected table name or subquery") && first == TokenType::Select) return true;
@@ -418,7 +433,8 @@ bool clickhouse_raw_fallback_applies(const Parser& p, const Error& error, std::s
   if (statement_start && first == TokenType::Select) {
     if (contains(s, "PREWHERE (SELECT") && contains(m, "Expected RParen, got LParen")) return true;
     if (contains(s, "PREWHERE murmurHash3_64") && contains(m, "Expected RParen, got Var")) return true;
-    if (contains(s, "EXCEPT ALL SELECT") && contains(s, ")(c0)") && contains(m, "Expected RParen, got LParen")) {
+    if (contains(s, "EXCEPT ALL SELECT") && contains(s, ")(c0)") &&
+        contains(m, "Expected RParen, got LParen")) {
       return true;
     }
     if (contains(s, "accurateCastOrNull((SELECT") && contains(m, "Expected SELECT or ( after (")) return true;
@@ -454,7 +470,8 @@ ExprResult parse_statement(Parser& p) {
   if (hana) --p.guard_state->hana_statement_depth;
   if (result.ok()) {
     if (outermost_hana && holds_raw_statement(*result)) {
-      return p.error_at_current("HANA syntax requires structured parsing; raw statement fallback is not supported");
+      return p.error_at_current(
+          "HANA syntax requires structured parsing; raw statement fallback is not supported");
     }
     return result;
   }

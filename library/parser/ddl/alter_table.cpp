@@ -93,7 +93,8 @@ Result<Action> parse_tidb_comment_option(Parser& p, const std::string& body) {
 Result<std::optional<Action>> parse_tidb_action(Parser& p) {
   using R = std::optional<Action>;
   std::vector<std::string> bodies = take_executable_comments(p, TidbOptionContext::InAlterTable);
-  if (bodies.size() > 1) return p.error_at_current("Only one TiDB executable ALTER option is allowed per action");
+  if (bodies.size() > 1)
+    return p.error_at_current("Only one TiDB executable ALTER option is allowed per action");
   if (bodies.size() == 1) {
     TW_TRY(Action a, parse_tidb_comment_option(p, bodies.front()));
     return R(std::move(a));
@@ -116,8 +117,8 @@ Result<std::optional<Action>> parse_tidb_action(Parser& p) {
 }
 
 bool is_partition_maintenance_word(const Parser& p) {
-  for (std::string_view w :
-       {"REORGANIZE", "COALESCE", "EXCHANGE", "ANALYZE", "OPTIMIZE", "REBUILD", "REPAIR", "DISCARD", "IMPORT"}) {
+  for (std::string_view w : {"REORGANIZE", "COALESCE", "EXCHANGE", "ANALYZE", "OPTIMIZE", "REBUILD", "REPAIR",
+                             "DISCARD", "IMPORT"}) {
     if (p.check_identifier(w)) return true;
   }
   return false;
@@ -150,8 +151,10 @@ bool is_action_start(const Parser& p) {
     case TokenType::Delete:
     case TokenType::Update:
     case TokenType::Comment:
-    case TokenType::Replace: return true;
-    default: break;
+    case TokenType::Replace:
+      return true;
+    default:
+      break;
   }
   for (std::string_view w :
        {"MODIFY", "DETACH", "ATTACH", "FREEZE", "CLEAR", "MATERIALIZE", "MOVE", "REMOVE", "APPLY"}) {
@@ -180,8 +183,10 @@ Result<Action> parse_alter_table(Parser& p) {
     case TokenType::Delete:
     case TokenType::ForeignKey:
     case TokenType::PrimaryKey:
-    case TokenType::Unique: return parse_constraint_or_delete_action(p);
-    default: break;
+    case TokenType::Unique:
+      return parse_constraint_or_delete_action(p);
+    default:
+      break;
   }
   if (p.match_text("SWAP")) return parse_swap_action(p);
   if (p.check(TokenType::Set)) return parse_set_action(p);
@@ -258,7 +263,8 @@ Result<Expression> parse_alter_table_statement(Parser& p, std::optional<std::str
         t.with_check = "WITH NOCHECK";
       }
     }
-    const bool after_add_column = !t.actions.empty() && t.actions.back().get_if<Action::AddColumn>() != nullptr;
+    const bool after_add_column =
+        !t.actions.empty() && t.actions.back().get_if<Action::AddColumn>() != nullptr;
     if (after_add_column && !is_action_start(p)) {
       // A further column after ADD COLUMN a INT, written without ADD.
       p.match(TokenType::Column);

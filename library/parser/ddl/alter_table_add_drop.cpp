@@ -114,8 +114,8 @@ Result<std::vector<std::tuple<ast::Identifier, Expression>>> parse_drop_partitio
     bool one_expression = false;
     if (p.features().clickhouse_ddl) {
       const TokenType after = p.peek_type_at(1);
-      one_expression = after == TokenType::LParen || after == TokenType::String || after == TokenType::Number ||
-                       p.peek_type_at(2) != TokenType::Eq;
+      one_expression = after == TokenType::LParen || after == TokenType::String ||
+                       after == TokenType::Number || p.peek_type_at(2) != TokenType::Eq;
     }
     if (one_expression) {
       TW_TRY(Expression e, parse_expression_stacked(p));
@@ -192,7 +192,8 @@ Result<Action> parse_add_action(Parser& p) {
     how.commas_pass = p.check_identifier("STATISTICS");
     return raw_from(p, "ADD", TokenType::Add, how);
   }
-  if (p.check_identifier("SEARCH") && next_text_is(p, 1, "OPTIMIZATION")) return raw_from(p, "ADD", TokenType::Add);
+  if (p.check_identifier("SEARCH") && next_text_is(p, 1, "OPTIMIZATION"))
+    return raw_from(p, "ADD", TokenType::Add);
   switch (p.peek_type()) {
     case TokenType::Constraint: {
       p.bump();
@@ -208,11 +209,13 @@ Result<Action> parse_add_action(Parser& p) {
     }
     case TokenType::Index:
     case TokenType::Key:
-    case TokenType::Unique: return parse_add_index(p);
+    case TokenType::Unique:
+      return parse_add_index(p);
     case TokenType::Row:
       if (next_text_is(p, 1, "ACCESS")) return raw_from(p, "ADD", TokenType::Add);
       break;
-    default: break;
+    default:
+      break;
   }
   if (p.check_identifier("FULLTEXT") || p.check_identifier("SPATIAL")) return parse_add_index(p);
   if (p.match_identifier("COLUMNS")) {
@@ -244,9 +247,9 @@ Result<Action> parse_add_action(Parser& p) {
 
 Result<Action> parse_drop_action(Parser& p) {
   const bool clickhouse = p.features().clickhouse_ddl;
-  if (clickhouse && (p.check(TokenType::Index) || p.check_identifier("PROJECTION") ||
-                     p.check_identifier("STATISTICS") || p.check_identifier("DETACHED") ||
-                     p.check_identifier("PART"))) {
+  if (clickhouse &&
+      (p.check(TokenType::Index) || p.check_identifier("PROJECTION") || p.check_identifier("STATISTICS") ||
+       p.check_identifier("DETACHED") || p.check_identifier("PART"))) {
     RawCollect how;
     how.commas_pass = p.check_identifier("STATISTICS");
     return raw_from(p, "DROP", TokenType::Drop, how);
@@ -255,7 +258,8 @@ Result<Action> parse_drop_action(Parser& p) {
     p.position += 2;
     return raw_action("DROP CLUSTERING KEY");
   }
-  if (p.check_identifier("SEARCH") && p.token_at_offset(1) && token_text_is_optimization(*p.token_at_offset(1))) {
+  if (p.check_identifier("SEARCH") && p.token_at_offset(1) &&
+      token_text_is_optimization(*p.token_at_offset(1))) {
     return raw_from(p, "DROP", TokenType::Drop);
   }
   if ((p.check(TokenType::Row) && p.token_at_offset(1) && token_text_is_access(*p.token_at_offset(1))) ||
@@ -318,7 +322,8 @@ Result<Action> parse_drop_action(Parser& p) {
         return Action(Action::DropForeignKey{std::move(name)});
       }
       break;
-    default: break;
+    default:
+      break;
   }
   if (p.check_identifier("COLUMNS") && p.check_next(TokenType::LParen)) {
     p.position += 2;

@@ -53,8 +53,9 @@ Result<Action> parse_modify_action(Parser& p) {
   p.match(TokenType::Column);
   RawCollect how;
   how.backtick_names = true;
-  TW_TRY(std::string sql, collect_raw_action(
-                              p, {RawToken{"MODIFY", TokenType::Var}, RawToken{"COLUMN", TokenType::Column}}, how));
+  TW_TRY(std::string sql,
+         collect_raw_action(p, {RawToken{"MODIFY", TokenType::Var}, RawToken{"COLUMN", TokenType::Column}},
+                            how));
   return raw_action(std::move(sql));
 }
 
@@ -124,7 +125,8 @@ Result<Action> parse_cluster_action(Parser& p) {
   TW_TRY(std::vector<ast::Ordered> items, parse_ordered(p));
   TW_CHECK(p.expect(TokenType::RParen));
   Action::ClusterBy cluster;
-  for (ast::Ordered& item : items) cluster.expressions.push_back(Expression::make<Kind::Ordered>(std::move(item)));
+  for (ast::Ordered& item : items)
+    cluster.expressions.push_back(Expression::make<Kind::Ordered>(std::move(item)));
   return Action(std::move(cluster));
 }
 
@@ -140,7 +142,8 @@ Result<Action> parse_auto_increment_action(Parser& p) {
 
 Result<Action> parse_replace_action(Parser& p) {
   p.bump();
-  if (!p.match(TokenType::Partition)) return p.error_at_current("Expected PARTITION after REPLACE in ALTER TABLE");
+  if (!p.match(TokenType::Partition))
+    return p.error_at_current("Expected PARTITION after REPLACE in ALTER TABLE");
   Action::ReplacePartition replace;
   if (p.match_text_seq({"ALL"})) {
     replace.partition = make_identifier_expression("ALL");

@@ -34,8 +34,10 @@ Result<std::string> dotted_name(Parser& p) {
 // token that ends the value or names the next option.
 std::optional<Expression> parse_stage_option_value(Parser& p) {
   switch (p.peek_type()) {
-    case TokenType::String: return parse_string_literal_opt(p);
-    case TokenType::Number: return parse_number_literal(p);
+    case TokenType::String:
+      return parse_string_literal_opt(p);
+    case TokenType::Number:
+      return parse_number_literal(p);
     case TokenType::True:
       p.bump();
       return parser_detail::boolean_node(true);
@@ -45,8 +47,10 @@ std::optional<Expression> parse_stage_option_value(Parser& p) {
     case TokenType::RParen:
     case TokenType::Comma:
     case TokenType::Eq:
-    case TokenType::Eof: return std::nullopt;
-    default: break;
+    case TokenType::Eof:
+      return std::nullopt;
+    default:
+      break;
   }
   if (p.at_end() || p.check_next(TokenType::Eq)) return std::nullopt;
   std::string text(p.peek_text());
@@ -247,7 +251,8 @@ Result<Expression> parse_system_versioning_property(Parser& p) {
       if (p.match_identifier("DATA_CONSISTENCY_CHECK")) {
         TW_CHECK(p.expect(TokenType::Eq));
         TW_TRY(std::string name, expect_identifier_name(p));
-        v.data_consistency = parser_detail::identifier_node(parser_detail::plain_identifier(ascii_upper(name)));
+        v.data_consistency =
+            parser_detail::identifier_node(parser_detail::plain_identifier(ascii_upper(name)));
         return true;
       }
       if (p.match_identifier("HISTORY_RETENTION_PERIOD")) {
@@ -326,7 +331,8 @@ Result<Action> parse_set_action(Parser& p) {
     return Action(Action::SetFileFormat{std::move(format)});
   }
   if (p.check_next(TokenType::Eq)) {
-    TW_TRY(auto pairs, parse_assignments(p, [](Parser& q) { return expect_identifier_name(q); }, false));
+    TW_TRY(auto pairs, parse_assignments(
+                           p, [](Parser& q) { return expect_identifier_name(q); }, false));
     return Action(Action::SetProperty{std::move(pairs)});
   }
   RawCollect how;

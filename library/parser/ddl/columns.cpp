@@ -81,7 +81,8 @@ Status parse_computed_column(Parser& p, ast::ColumnDef& def) {
       p.position += 2;
       cc.not_null = true;
     } else if (!p.at_end() && !p.check(TokenType::Comma) && !p.check(TokenType::RParen) &&
-               (is_name_token(p.peek_type()) || p.check_identifier_like() || is_non_reserved_token_type(p.peek_type()))) {
+               (is_name_token(p.peek_type()) || p.check_identifier_like() ||
+                is_non_reserved_token_type(p.peek_type()))) {
       TW_TRY(ast::DataType t, parse_guarded_data_type(p));
       cc.data_type = std::move(t);
     }
@@ -159,7 +160,8 @@ Status parse_generated_column(Parser& p, ast::ColumnDef& def) {
         }
       }
     }
-    def.constraints.push_back(ast::ColumnConstraint(ast::ColumnConstraint::GeneratedAsIdentity{std::move(g)}));
+    def.constraints.push_back(
+        ast::ColumnConstraint(ast::ColumnConstraint::GeneratedAsIdentity{std::move(g)}));
     def.constraint_order.push_back(CK::GeneratedAsIdentity);
     return {};
   }
@@ -194,11 +196,13 @@ Status parse_generated_column(Parser& p, ast::ColumnDef& def) {
 
 // Attribute words that are accepted and not kept.
 bool skip_column_attribute(Parser& p) {
-  if (p.check(TokenType::Not) && (p.check_next_identifier("DEFERRABLE") || p.check_next_identifier("CASESPECIFIC"))) {
+  if (p.check(TokenType::Not) &&
+      (p.check_next_identifier("DEFERRABLE") || p.check_next_identifier("CASESPECIFIC"))) {
     p.position += 2;
     return true;
   }
-  if (p.match_identifier("DEFERRABLE") || p.match_identifier("DEFERRED") || p.match_identifier("IMMEDIATE")) return true;
+  if (p.match_identifier("DEFERRABLE") || p.match_identifier("DEFERRED") || p.match_identifier("IMMEDIATE"))
+    return true;
   if (p.match_identifier("CHARACTER")) {
     p.match(TokenType::Set);
     if (p.check(TokenType::Identifier) || p.check(TokenType::Var)) p.bump();
@@ -423,7 +427,8 @@ Result<bool> parse_column_attribute(Parser& p, ast::ColumnDef& def) {
         text += part.name;
       }
     }
-    def.constraints.push_back(ast::ColumnConstraint(ast::ColumnConstraint::Collate{make_identifier(std::move(text))}));
+    def.constraints.push_back(
+        ast::ColumnConstraint(ast::ColumnConstraint::Collate{make_identifier(std::move(text))}));
     def.constraint_order.push_back(CK::Collate);
     return true;
   }
@@ -522,8 +527,8 @@ Result<bool> parse_column_attribute(Parser& p, ast::ColumnDef& def) {
     def.casespecific = false;
     return true;
   }
-  if (p.check_text("TAG") || (p.check(TokenType::With) && p.token_at_offset(1) &&
-                              word_equal(p.token_at_offset(1)->text(), "TAG"))) {
+  if (p.check_text("TAG") ||
+      (p.check(TokenType::With) && p.token_at_offset(1) && word_equal(p.token_at_offset(1)->text(), "TAG"))) {
     if (p.check(TokenType::With)) p.bump();
     p.bump();
     TW_TRY(std::vector<Expression> tags, parse_tag_list(p));
@@ -564,8 +569,8 @@ Result<bool> parse_column_attribute(Parser& p, ast::ColumnDef& def) {
       TW_TRY(def.materialized_expr, disjunction(p));
       return true;
     }
-    if (p.match_identifier("HIERARCHICAL") || p.match_identifier("IS_OBJECT_ID") || p.match_identifier("INJECTIVE") ||
-        p.match_identifier("BIDIRECTIONAL")) {
+    if (p.match_identifier("HIERARCHICAL") || p.match_identifier("IS_OBJECT_ID") ||
+        p.match_identifier("INJECTIVE") || p.match_identifier("BIDIRECTIONAL")) {
       return true;
     }
   }
@@ -584,7 +589,9 @@ Result<bool> parse_column_attribute(Parser& p, ast::ColumnDef& def) {
 
 }  // namespace
 
-Result<bool> parse_column_attribute_step(Parser& p, ast::ColumnDef& def) { return parse_column_attribute(p, def); }
+Result<bool> parse_column_attribute_step(Parser& p, ast::ColumnDef& def) {
+  return parse_column_attribute(p, def);
+}
 
 Result<ast::ColumnDef> parse_column_def(Parser& p) {
   const bool clickhouse = p.features().clickhouse_ddl;
@@ -742,7 +749,8 @@ std::vector<std::string> take_executable_comments(Parser& p, TidbOptionContext c
   std::vector<std::string> bodies;
   // Only tokens that have comments are touched: asking for the lists to
   // change moves a token's text out of line.
-  if (p.position > 0 && p.position <= p.tokens.size() && !p.tokens[p.position - 1].trailing_comments().empty()) {
+  if (p.position > 0 && p.position <= p.tokens.size() &&
+      !p.tokens[p.position - 1].trailing_comments().empty()) {
     for (auto& b : take_tidb_option_comments(p.tokens[p.position - 1].mutable_trailing_comments(), context)) {
       bodies.push_back(std::move(b));
     }

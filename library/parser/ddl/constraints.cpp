@@ -67,7 +67,8 @@ Result<std::vector<ast::Identifier>> parse_constraint_column_names(Parser& p) {
     id.name = std::move(text);
     id.quoted = quoted;
     id.trailing_comments = std::move(comments);
-    if (const Token* last = p.previous_token()) id.span = Span{start, last->span.end, last->span.line, last->span.column};
+    if (const Token* last = p.previous_token())
+      id.span = Span{start, last->span.end, last->span.line, last->span.column};
     names.push_back(std::move(id));
     if (!p.match(TokenType::Comma)) break;
   }
@@ -142,7 +143,8 @@ Result<ast::TableConstraint> parse_primary_key(Parser& p, std::optional<ast::Ide
           std::optional<std::string> text;
           if (column && column->table) text = render_simple_expression(p, item);
           if (!column || (column->table && !text)) {
-            return p.error_at_current("Expected a column name in PRIMARY KEY; use the PRIMARY KEY table clause");
+            return p.error_at_current(
+                "Expected a column name in PRIMARY KEY; use the PRIMARY KEY table clause");
           }
           pk.columns.push_back(column->table ? make_identifier(std::move(*text)) : column->name);
           if (!p.match(TokenType::Comma)) break;
@@ -326,7 +328,8 @@ Result<ast::TableConstraint> parse_table_constraint(Parser& p, std::optional<ast
   if (p.features().clickhouse_ddl && p.match_identifier("ASSUME")) {
     ast::TableConstraint::Assume a;
     a.name = std::move(name);
-    if (p.check(TokenType::LParen) && (p.peek_type_at(1) == TokenType::Select || p.peek_type_at(1) == TokenType::With)) {
+    if (p.check(TokenType::LParen) &&
+        (p.peek_type_at(1) == TokenType::Select || p.peek_type_at(1) == TokenType::With)) {
       p.bump();
       TW_TRY(a.expression, parse_statement(p));
       TW_CHECK(expect_token(p, TokenType::RParen));
@@ -608,7 +611,8 @@ Result<ast::TableConstraint> parse_projection(Parser& p) {
     if (!e) return p.error_at_current("Expected expression in ClickHouse PROJECTION INDEX definition");
     std::string sql = "INDEX " + tokens_sql(p, start, p.position);
     if (p.match(TokenType::Type)) {
-      if (!p.check(TokenType::RParen) && !p.check(TokenType::Comma) && !p.check(TokenType::Eof) && !p.at_end()) {
+      if (!p.check(TokenType::RParen) && !p.check(TokenType::Comma) && !p.check(TokenType::Eof) &&
+          !p.at_end()) {
         const std::size_t type_start = p.position;
         p.bump();
         sql += " TYPE " + tokens_sql(p, type_start, p.position);
@@ -645,12 +649,14 @@ bool key_starts_index(const Parser& p) {
   // with a sized type, not an index named varchar.
   if (p.peek_type_at(1) == TokenType::LParen) return true;
   const TokenType next = p.peek_type_at(1);
-  return is_name_token(next) && p.peek_type_at(2) == TokenType::LParen && p.peek_type_at(3) != TokenType::Number;
+  return is_name_token(next) && p.peek_type_at(2) == TokenType::LParen &&
+         p.peek_type_at(3) != TokenType::Number;
 }
 
 }  // namespace
 
-Result<std::pair<std::vector<ast::ColumnDef>, std::vector<ast::TableConstraint>>> parse_table_elements(Parser& p) {
+Result<std::pair<std::vector<ast::ColumnDef>, std::vector<ast::TableConstraint>>> parse_table_elements(
+    Parser& p) {
   std::pair<std::vector<ast::ColumnDef>, std::vector<ast::TableConstraint>> out;
   const bool clickhouse = p.features().clickhouse_ddl;
   for (;;) {
@@ -659,7 +665,8 @@ Result<std::pair<std::vector<ast::ColumnDef>, std::vector<ast::TableConstraint>>
       TW_TRY(ast::Identifier name, expect_identifier_or_keyword(p));
       TW_TRY(ast::TableConstraint c, parse_table_constraint(p, std::move(name)));
       out.second.push_back(std::move(c));
-    } else if ((p.check(TokenType::ForeignKey) || p.check(TokenType::PrimaryKey)) && p.check_next(TokenType::Key)) {
+    } else if ((p.check(TokenType::ForeignKey) || p.check(TokenType::PrimaryKey)) &&
+               p.check_next(TokenType::Key)) {
       TW_TRY(ast::TableConstraint c, parse_table_constraint(p, std::nullopt));
       out.second.push_back(std::move(c));
     } else if (p.check(TokenType::Unique) || p.check(TokenType::Exclude) ||
@@ -686,8 +693,9 @@ Result<std::pair<std::vector<ast::ColumnDef>, std::vector<ast::TableConstraint>>
     } else if (clickhouse && p.check(TokenType::Index)) {
       TW_TRY(ast::TableConstraint c, parse_clickhouse_index(p));
       out.second.push_back(std::move(c));
-    } else if (!clickhouse && (p.check(TokenType::Index) || (p.check(TokenType::Key) && key_starts_index(p)) ||
-                               p.check_identifier("FULLTEXT") || p.check_identifier("SPATIAL"))) {
+    } else if (!clickhouse &&
+               (p.check(TokenType::Index) || (p.check(TokenType::Key) && key_starts_index(p)) ||
+                p.check_identifier("FULLTEXT") || p.check_identifier("SPATIAL"))) {
       TW_TRY(ast::TableConstraint c, parse_index_definition(p));
       out.second.push_back(std::move(c));
     } else if (p.check_identifier("PERIOD") && p.check_next(TokenType::For) && p.token_at_offset(2) &&
@@ -728,8 +736,8 @@ Result<std::pair<std::vector<ast::ColumnDef>, std::vector<ast::TableConstraint>>
       TW_TRY(ast::Identifier name, expect_identifier_or_keyword(p));
       TW_TRY(ast::TableConstraint c, parse_table_constraint(p, std::move(name)));
       out.second.push_back(std::move(c));
-    } else if (p.check(TokenType::ForeignKey) || p.check(TokenType::PrimaryKey) || p.check(TokenType::Exclude) ||
-               p.check(TokenType::Unique) || p.check(TokenType::Check)) {
+    } else if (p.check(TokenType::ForeignKey) || p.check(TokenType::PrimaryKey) ||
+               p.check(TokenType::Exclude) || p.check(TokenType::Unique) || p.check(TokenType::Check)) {
       TW_TRY(ast::TableConstraint c, parse_table_constraint(p, std::nullopt));
       out.second.push_back(std::move(c));
     } else {
@@ -795,7 +803,8 @@ namespace {
 // followed by "(" (a call); everything else is an expression.
 Result<Expression> parse_key_part(Parser& p) {
   if (!p.features().clickhouse_ddl) {
-    const bool call = (is_name_token(p.peek_type()) || p.check_identifier_like()) && p.check_next(TokenType::LParen);
+    const bool call =
+        (is_name_token(p.peek_type()) || p.check_identifier_like()) && p.check_next(TokenType::LParen);
     if (!call) {
       TW_TRY(std::optional<Expression> value, parse_literal_value(p));
       if (value) return std::move(*value);
@@ -806,7 +815,8 @@ Result<Expression> parse_key_part(Parser& p) {
 
 }  // namespace
 
-Result<std::optional<Expression>> parse_primary_key_constraint(Parser& p, bool empty_list_ok, bool list_form) {
+Result<std::optional<Expression>> parse_primary_key_constraint(Parser& p, bool empty_list_ok,
+                                                               bool list_form) {
   using R = std::optional<Expression>;
   bool desc = false;
   if (!p.match(TokenType::Asc) && p.match(TokenType::Desc)) desc = true;

@@ -24,7 +24,8 @@ Result<Expression> parse_conjunction(Parser& p);
 ast::ConstraintModifiers parse_constraint_modifiers(Parser& p);
 // The columns and constraints of a table element list, after its "(" (the
 // ")" is left for the caller).
-Result<std::pair<std::vector<ast::ColumnDef>, std::vector<ast::TableConstraint>>> parse_table_elements(Parser& p);
+Result<std::pair<std::vector<ast::ColumnDef>, std::vector<ast::TableConstraint>>> parse_table_elements(
+    Parser& p);
 // The element list of PARTITION OF, after its "(".
 Result<std::pair<std::vector<ast::ColumnDef>, std::vector<ast::TableConstraint>>> parse_partition_of_elements(
     Parser& p);

@@ -35,7 +35,9 @@ bool match_if_not_exists(Parser& p) {
   return false;
 }
 
-bool at_statement_end(const Parser& p) { return p.at_end() || p.check(TokenType::Eof) || p.check(TokenType::Semicolon); }
+bool at_statement_end(const Parser& p) {
+  return p.at_end() || p.check(TokenType::Eof) || p.check(TokenType::Semicolon);
+}
 
 bool is_arrow(TokenType t) { return t == TokenType::Arrow || t == TokenType::FArrow; }
 
@@ -70,7 +72,8 @@ Result<std::vector<std::string>> parse_tblproperties_keys(Parser& p) {
 }
 
 Result<Expression> parse_alter_view(Parser& p, std::optional<std::string> algorithm,
-                                    std::optional<std::string> definer, std::optional<std::string> sql_security) {
+                                    std::optional<std::string> definer,
+                                    std::optional<std::string> sql_security) {
   using VA = ast::AlterViewAction;
   TW_CHECK(p.expect(TokenType::View));
   ast::AlterView v;
@@ -339,8 +342,8 @@ Expression parse_create_stage(Parser& p, bool or_replace, bool temporary) {
     const bool no_space = body.empty() ||
                           (previous && (*previous == TokenType::LParen || *previous == TokenType::Dot ||
                                         *previous == TokenType::Eq)) ||
-                          type == TokenType::LParen || type == TokenType::RParen || type == TokenType::Comma ||
-                          type == TokenType::Dot || type == TokenType::Eq;
+                          type == TokenType::LParen || type == TokenType::RParen ||
+                          type == TokenType::Comma || type == TokenType::Dot || type == TokenType::Eq;
     if (!no_space) body.push_back(' ');
     body += token_sql(p, t);
     previous = type;

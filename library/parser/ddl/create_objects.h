@@ -27,7 +27,8 @@ class Parser;
 // ALTER VIEW, the cursor on VIEW; the ALGORITHM, DEFINER and SQL SECURITY
 // texts read before it by the caller (each absent when not written).
 Result<Expression> parse_alter_view(Parser& p, std::optional<std::string> algorithm,
-                                    std::optional<std::string> definer, std::optional<std::string> sql_security);
+                                    std::optional<std::string> definer,
+                                    std::optional<std::string> sql_security);
 // ( 'key' = 'value', ... ) and ( 'key', ... ).
 Result<std::vector<std::tuple<std::string, std::string>>> parse_tblproperties_pairs(Parser& p);
 Result<std::vector<std::string>> parse_tblproperties_keys(Parser& p);

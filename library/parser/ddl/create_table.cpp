@@ -98,8 +98,9 @@ Status read_teradata_post_name_options(Parser& p, std::vector<std::string>& out)
           ends = false;
         } else {
           const CapturedToken& last = current.back();
-          static constexpr std::string_view kWords[] = {"ON", "OFF", "NEVER", "BYTES", "ALWAYS", "KBYTES",
-                                                        "DEFAULT", "MINIMUM", "MAXIMUM", "PERCENT", "KILOBYTES"};
+          static constexpr std::string_view kWords[] = {"ON",      "OFF",     "NEVER",    "BYTES",
+                                                        "ALWAYS",  "KBYTES",  "DEFAULT",  "MINIMUM",
+                                                        "MAXIMUM", "PERCENT", "KILOBYTES"};
           ends = last.type == TokenType::String || last.type == TokenType::Number;
           for (std::string_view w : kWords) ends = ends || word_equal(last.text, w);
         }
@@ -142,8 +143,9 @@ Result<Head> read_head(Parser& p, bool or_replace, bool temporary, std::vector<s
   TW_TRY(h.node.name, parse_table_ref(p));
   h.name_end = p.position;
   const bool clickhouse = p.features().clickhouse_ddl;
-  if (clickhouse && p.check(TokenType::To) && p.token_at_offset(1) && word_equal(p.token_at_offset(1)->text(), "inner") &&
-      p.token_at_offset(2) && word_equal(p.token_at_offset(2)->text(), "uuid")) {
+  if (clickhouse && p.check(TokenType::To) && p.token_at_offset(1) &&
+      word_equal(p.token_at_offset(1)->text(), "inner") && p.token_at_offset(2) &&
+      word_equal(p.token_at_offset(2)->text(), "uuid")) {
     p.position += 2;
   }
   if (clickhouse && p.check_identifier("UUID")) {
@@ -181,11 +183,13 @@ Result<Expression> read_partition_of(Parser& p, Head& h) {
   // one of its options: every form the element reader takes.
   const TokenType first = p.peek_type_at(1);
   const TokenType second = p.peek_type_at(2);
-  const bool constraint = first == TokenType::Constraint || first == TokenType::Unique || first == TokenType::Check ||
-                          first == TokenType::Exclude ||
-                          ((first == TokenType::PrimaryKey || first == TokenType::ForeignKey) && second == TokenType::Key);
-  const bool column_option = second == TokenType::Default || second == TokenType::Not || second == TokenType::Null ||
-                             second == TokenType::Constraint || second == TokenType::With;
+  const bool constraint =
+      first == TokenType::Constraint || first == TokenType::Unique || first == TokenType::Check ||
+      first == TokenType::Exclude ||
+      ((first == TokenType::PrimaryKey || first == TokenType::ForeignKey) && second == TokenType::Key);
+  const bool column_option = second == TokenType::Default || second == TokenType::Not ||
+                             second == TokenType::Null || second == TokenType::Constraint ||
+                             second == TokenType::With;
   const bool list = p.check(TokenType::LParen) && (constraint || (is_name_token(first) && column_option));
   if (list) {
     p.bump();
@@ -250,7 +254,9 @@ bool time_travel_space_before(std::string_view out, TokenType previous, TokenTyp
            previous == TokenType::Dash || previous == TokenType::Arrow || current == TokenType::LParen ||
            current == TokenType::RParen || current == TokenType::Comma);
 }
-bool time_travel_space_after(TokenType current) { return current == TokenType::Comma || current == TokenType::Arrow; }
+bool time_travel_space_after(TokenType current) {
+  return current == TokenType::Comma || current == TokenType::Arrow;
+}
 
 // STAGE_FILE_FORMAT = ( ... ): one space after every token inside.
 bool no_space_before(std::string_view, TokenType, TokenType) { return false; }
@@ -524,7 +530,8 @@ Status read_teradata_trailers(Parser& p, ast::CreateTable& node) {
 // Snowflake-style kind options: name [=] value pairs up to AS or the end.
 Status read_kind_option_list(Parser& p, TextPairs& pairs) {
   for (;;) {
-    if (p.at_end() || p.check(TokenType::As) || p.check(TokenType::Semicolon) || p.check(TokenType::Eof)) return {};
+    if (p.at_end() || p.check(TokenType::As) || p.check(TokenType::Semicolon) || p.check(TokenType::Eof))
+      return {};
     if (!(is_name_token(p.peek_type()) || p.check(TokenType::Warehouse) || p.check_identifier_like())) {
       return p.error_at_current("Expected option name");
     }
@@ -555,11 +562,20 @@ Status read_kind_option_list(Parser& p, TextPairs& pairs) {
 // The option loop after the body of the table kinds: only the known option
 // names; a name without a value is put back.
 Status read_trailing_kind_options(Parser& p, TextPairs& pairs) {
-  static constexpr std::string_view kNames[] = {
-      "TARGET_LAG", "CATALOG", "EXTERNAL_VOLUME", "BASE_LOCATION", "REFRESH_MODE", "INITIALIZE",
-      "DATA_RETENTION_TIME_IN_DAYS", "LOCATION", "PARTITION", "FILE_FORMAT", "AUTO_REFRESH"};
+  static constexpr std::string_view kNames[] = {"TARGET_LAG",
+                                                "CATALOG",
+                                                "EXTERNAL_VOLUME",
+                                                "BASE_LOCATION",
+                                                "REFRESH_MODE",
+                                                "INITIALIZE",
+                                                "DATA_RETENTION_TIME_IN_DAYS",
+                                                "LOCATION",
+                                                "PARTITION",
+                                                "FILE_FORMAT",
+                                                "AUTO_REFRESH"};
   for (;;) {
-    if (p.at_end() || p.check(TokenType::Semicolon) || p.check(TokenType::As) || p.check(TokenType::Eof)) return {};
+    if (p.at_end() || p.check(TokenType::Semicolon) || p.check(TokenType::As) || p.check(TokenType::Eof))
+      return {};
     bool known = p.check(TokenType::Warehouse);
     for (std::string_view n : kNames) known = known || p.check_identifier(n);
     if (!known) return {};
@@ -578,7 +594,8 @@ Status read_trailing_kind_options(Parser& p, TextPairs& pairs) {
         value = stored_value_text(p, p.peek());
         p.bump();
         have = true;
-      } else if (p.check(TokenType::DAt) || (p.check(TokenType::Var) && !p.peek_text().empty() && p.peek_text()[0] == '@')) {
+      } else if (p.check(TokenType::DAt) ||
+                 (p.check(TokenType::Var) && !p.peek_text().empty() && p.peek_text()[0] == '@')) {
         // A stage path: @stage/dir/... up to the next option word.
         if (p.match(TokenType::DAt)) {
           value = "@";
@@ -595,8 +612,9 @@ Status read_trailing_kind_options(Parser& p, TextPairs& pairs) {
           const Token* next = p.current();
           if (!next) break;
           const std::string_view t = next->text();
-          if (word_equal(t, "FILE_FORMAT") || word_equal(t, "PARTITION_TYPE") || word_equal(t, "AUTO_REFRESH") ||
-              word_equal(t, "LOCATION") || word_equal(t, "PARTITION") || word_equal(t, "WAREHOUSE")) {
+          if (word_equal(t, "FILE_FORMAT") || word_equal(t, "PARTITION_TYPE") ||
+              word_equal(t, "AUTO_REFRESH") || word_equal(t, "LOCATION") || word_equal(t, "PARTITION") ||
+              word_equal(t, "WAREHOUSE")) {
             break;
           }
           if (is_name_or_like(p)) {
@@ -645,9 +663,9 @@ Result<Expression> read_element_list_form(Parser& p, Head& h, PreBody& pre, bool
     TW_CHECK(expect_token(p, TokenType::RParen));
     if (clickhouse && p.check(TokenType::As)) {
       const TokenType next = p.peek_type_at(1);
-      const bool source = (is_name_token(next) || (p.token_at_offset(1) && next != TokenType::LParen &&
-                                                   next != TokenType::Select && next != TokenType::With &&
-                                                   is_non_reserved_token_type(next)));
+      const bool source = (is_name_token(next) ||
+                           (p.token_at_offset(1) && next != TokenType::LParen && next != TokenType::Select &&
+                            next != TokenType::With && is_non_reserved_token_type(next)));
       if (source) {
         p.bump();
         TW_TRY(node.clone_source, read_source_table(p));
@@ -677,7 +695,8 @@ Result<Expression> read_element_list_form(Parser& p, Head& h, PreBody& pre, bool
   if (h.kind_options) TW_CHECK(read_trailing_kind_options(p, node.with_properties));
   if (p.features().snowflake_table_options) {
     TW_TRY(TextPairs options, parse_snowflake_table_options(p));
-    for (auto& [name, value] : options) pre.snowflake_entries.push_back(raw_node(raw_option_text(p, name, value)));
+    for (auto& [name, value] : options)
+      pre.snowflake_entries.push_back(raw_node(raw_option_text(p, name, value)));
   }
   if (!clickhouse) {
     TW_TRY(MysqlTableOptions options, parse_mysql_table_options(p));
@@ -728,7 +747,8 @@ Result<Expression> read_element_list_form(Parser& p, Head& h, PreBody& pre, bool
     }
   }
   for (auto& e : pre.snowflake_entries) properties.push_back(std::move(e));
-  if (comment) properties.push_back(this_of<Kind::SchemaCommentProperty>(make_string_literal(std::move(*comment))));
+  if (comment)
+    properties.push_back(this_of<Kind::SchemaCommentProperty>(make_string_literal(std::move(*comment))));
   if (p.check(TokenType::Default) && p.check_next(TokenType::Collate)) {
     p.position += 2;
     ast::CollateProperty collate;
@@ -747,17 +767,19 @@ Result<Expression> read_element_list_form(Parser& p, Head& h, PreBody& pre, bool
   if (p.features().doris_table_ddl && p.match_identifier("PROPERTIES")) {
     ast::Properties props;
     TW_TRY(props.expressions, parse_ternary_list_to_rparen(p));
-    if (!props.expressions.empty()) properties.push_back(Expression::make<Kind::Properties>(std::move(props)));
+    if (!props.expressions.empty())
+      properties.push_back(Expression::make<Kind::Properties>(std::move(props)));
   }
   TW_CHECK(read_post_body_attributes(p, properties));
   if (p.features().teradata_table_ddl) {
     for (;;) {
       if (p.check(TokenType::Comma) &&
-          (p.check_next(TokenType::Index) || p.check_next(TokenType::PrimaryKey) || p.check_next(TokenType::No) ||
-           p.check_next(TokenType::Unique))) {
+          (p.check_next(TokenType::Index) || p.check_next(TokenType::PrimaryKey) ||
+           p.check_next(TokenType::No) || p.check_next(TokenType::Unique))) {
         p.bump();
       }
-      if (p.check(TokenType::No) && p.check_next(TokenType::PrimaryKey) && p.peek_type_at(2) == TokenType::Index) {
+      if (p.check(TokenType::No) && p.check_next(TokenType::PrimaryKey) &&
+          p.peek_type_at(2) == TokenType::Index) {
         // NO PRIMARY INDEX: the table has no primary index at all.
         p.position += 3;
         ast::TeradataIndex none;
@@ -954,7 +976,8 @@ Result<Expression> read_body(Parser& p, Head& h, const std::optional<std::string
     }
     if (shallow || deep) return p.error_at_current("Expected CLONE after SHALLOW or DEEP");
   }
-  if (p.features().bigquery_table_ddl && kind_word && *kind_word == "EXTERNAL") return read_bigquery_external(p, h);
+  if (p.features().bigquery_table_ddl && kind_word && *kind_word == "EXTERNAL")
+    return read_bigquery_external(p, h);
   if (p.match(TokenType::With)) {
     TW_TRY(node.with_properties, parse_with_property_list(p));
   }
@@ -977,9 +1000,10 @@ Result<Expression> read_body(Parser& p, Head& h, const std::optional<std::string
   TW_CHECK(read_pre_body_attributes(p, pre.attributes));
   if (p.match(TokenType::As)) {
     const TokenType next = p.peek_type();
-    const bool table_source = clickhouse && p.current() &&
-                              (is_name_token(next) || (next != TokenType::LParen && next != TokenType::Select &&
-                                                       next != TokenType::With && p.check_identifier_like()));
+    const bool table_source =
+        clickhouse && p.current() &&
+        (is_name_token(next) || (next != TokenType::LParen && next != TokenType::Select &&
+                                 next != TokenType::With && p.check_identifier_like()));
     if (table_source) {
       TW_TRY(node.clone_source, read_source_table(p));
       TW_CHECK(parse_clickhouse_table_clauses(p, node.properties));
@@ -1025,7 +1049,8 @@ Result<Expression> read_body(Parser& p, Head& h, const std::optional<std::string
     prepend_entries(node.properties, pre.snowflake_entries);
     return Expression::make<Kind::CreateTable>(std::move(node));
   }
-  if (p.match_text("TAG") || (p.check(TokenType::With) && p.check_next_identifier("TAG") && (p.position += 2, true))) {
+  if (p.match_text("TAG") ||
+      (p.check(TokenType::With) && p.check_next_identifier("TAG") && (p.position += 2, true))) {
     TW_TRY(std::vector<Expression> tags, parse_tag_list(p));
     ast::TableConstraint::Tags t;
     t._0.expressions = std::move(tags);
@@ -1070,7 +1095,8 @@ Result<Expression> read_body(Parser& p, Head& h, const std::optional<std::string
 
 }  // namespace
 
-Result<Expression> parse_create_table(Parser& p, bool or_replace, bool temporary, std::vector<std::string> modifiers,
+Result<Expression> parse_create_table(Parser& p, bool or_replace, bool temporary,
+                                      std::vector<std::string> modifiers,
                                       std::optional<std::string> table_modifier) {
   std::optional<std::string> kind_word = table_modifier;
   TW_TRY(Head head, read_head(p, or_replace, temporary, std::move(modifiers), std::move(table_modifier)));
@@ -1087,8 +1113,10 @@ namespace {
 Result<std::optional<ast::Identifier>> read_schema_column_name(Parser& p) {
   const std::size_t start = p.position;
   TW_TRY(std::optional<Expression> value, parse_literal_value(p));
-  if (value && value->is(Kind::Identifier)) return std::optional<ast::Identifier>(value->get<Kind::Identifier>());
-  if (value && value->is(Kind::Var)) return std::optional<ast::Identifier>(make_identifier(value->get<Kind::Var>().this_));
+  if (value && value->is(Kind::Identifier))
+    return std::optional<ast::Identifier>(value->get<Kind::Identifier>());
+  if (value && value->is(Kind::Var))
+    return std::optional<ast::Identifier>(make_identifier(value->get<Kind::Var>().this_));
   p.position = start;
   if (!value && p.current() && p.check_identifier_like()) {
     TW_TRY(ast::Identifier name, expect_identifier_or_keyword(p));
@@ -1136,7 +1164,9 @@ Result<std::optional<Expression>> parse_schema_column_def(Parser& p) {
   return std::optional<Expression>(Expression::make<Kind::ColumnDef>(std::move(def)));
 }
 
-Result<std::optional<Expression>> parse_column_constraint(Parser& p) { return parse_list_column_constraint(p); }
+Result<std::optional<Expression>> parse_column_constraint(Parser& p) {
+  return parse_list_column_constraint(p);
+}
 
 std::vector<std::string> collect_tidb_option_texts(Parser& p, TidbOptionContext context) {
   return take_executable_comments(p, context);

@@ -29,7 +29,9 @@ Result<Expression> stacked_expression(Parser& p) {
   return stacked([&p]() { return parse_expression(p); });
 }
 
-bool at_statement_end(const Parser& p) { return p.at_end() || p.check(TokenType::Eof) || p.check(TokenType::Semicolon); }
+bool at_statement_end(const Parser& p) {
+  return p.at_end() || p.check(TokenType::Eof) || p.check(TokenType::Semicolon);
+}
 
 // A name kept as an Identifier from a text reader: a quoted name stays
 // quoted, so that its case and spelling survive.
@@ -48,7 +50,8 @@ Result<ast::Identifier> read_name(Parser& p, Reader&& read, bool with_span) {
 }
 
 Result<ast::Identifier> plain_name(Parser& p) {
-  return read_name(p, [](Parser& q) { return expect_plain_identifier_name(q); }, false);
+  return read_name(
+      p, [](Parser& q) { return expect_plain_identifier_name(q); }, false);
 }
 
 Expression command_node(std::string text) {
@@ -292,7 +295,8 @@ Result<Expression> parse_insert(Parser& p) {
   if (is_name_token(p.peek_type())) {
     TW_TRY(insert.alias, plain_name(p));
   } else if (p.match(TokenType::As)) {
-    TW_TRY(insert.alias, read_name(p, [](Parser& q) { return expect_plain_identifier_name(q); }, true));
+    TW_TRY(insert.alias, read_name(
+                             p, [](Parser& q) { return expect_plain_identifier_name(q); }, true));
     insert.alias_explicit_as = true;
   }
   if (p.check(TokenType::If) && p.check_next(TokenType::Exists)) {
@@ -391,7 +395,8 @@ Result<Expression> parse_insert(Parser& p) {
     insert.values.push_back(std::move(*set_row));
   } else if (insert.default_values) {
     // No source.
-  } else if (clickhouse && p.check(TokenType::Format) && (p.check_next(TokenType::Identifier) || p.check_next(TokenType::Var)) &&
+  } else if (clickhouse && p.check(TokenType::Format) &&
+             (p.check_next(TokenType::Identifier) || p.check_next(TokenType::Var)) &&
              !word_equal(p.token_at_offset(1)->text(), "VALUES")) {
     p.bump();
     TW_TRY(std::string format, p.next_token_text());
@@ -504,7 +509,8 @@ Result<std::pair<std::vector<Expression>, std::optional<Expression>>> parse_outp
 
 // Branches [WHEN condition [THEN]] [ELSE] INTO table [(columns)]
 // [VALUES (values)], then the source statement.
-Result<Expression> parse_multitable_insert(Parser& p, std::vector<std::string> leading_comments, bool overwrite) {
+Result<Expression> parse_multitable_insert(Parser& p, std::vector<std::string> leading_comments,
+                                           bool overwrite) {
   ast::MultitableInserts m;
   m.kind = ascii_upper(p.previous_token()->text());
   for (;;) {
@@ -606,10 +612,12 @@ Result<Expression> parse_merge(Parser& p) {
     sub.trailing_comments = close->trailing_comments();
     p.match(TokenType::As);
     if (is_name_token(p.peek_type()) || p.check_identifier_like()) {
-      TW_TRY(sub.alias, read_name(p, [](Parser& q) { return expect_identifier_name(q); }, true));
+      TW_TRY(sub.alias, read_name(
+                            p, [](Parser& q) { return expect_identifier_name(q); }, true));
       if (p.match(TokenType::LParen)) {
         for (;;) {
-          TW_TRY(ast::Identifier name, read_name(p, [](Parser& q) { return expect_identifier_name(q); }, true));
+          TW_TRY(ast::Identifier name, read_name(
+                                           p, [](Parser& q) { return expect_identifier_name(q); }, true));
           sub.column_aliases.push_back(std::move(name));
           if (!p.match(TokenType::Comma)) break;
         }

@@ -25,6 +25,7 @@ Result<std::optional<Expression>> parse_merge_whens(Parser& p);
 // The items of an OUTPUT clause (after OUTPUT) and its optional INTO target.
 Result<std::pair<std::vector<Expression>, std::optional<Expression>>> parse_output_list(Parser& p);
 // INSERT ALL / INSERT FIRST, with the cursor after ALL or FIRST.
-Result<Expression> parse_multitable_insert(Parser& p, std::vector<std::string> leading_comments, bool overwrite);
+Result<Expression> parse_multitable_insert(Parser& p, std::vector<std::string> leading_comments,
+                                           bool overwrite);
 
 }  // namespace tarnwick

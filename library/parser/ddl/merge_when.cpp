@@ -136,7 +136,8 @@ Result<Expression> parse_update_action(Parser& p) {
         }
         if (!p.match(TokenType::Comma)) break;
       }
-      if (!assignments.expressions.empty()) parts.push_back(Expression::make<Kind::Tuple>(std::move(assignments)));
+      if (!assignments.expressions.empty())
+        parts.push_back(Expression::make<Kind::Tuple>(std::move(assignments)));
     }
   } else if (p.match(TokenType::Star)) {
     parts.push_back(Expression::make<Kind::Star>(ast::Star{}));

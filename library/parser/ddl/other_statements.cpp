@@ -25,7 +25,9 @@ Status expect_token(Parser& p, TokenType t) {
   return {};
 }
 
-bool at_statement_end(const Parser& p) { return p.at_end() || p.check(TokenType::Eof) || p.check(TokenType::Semicolon); }
+bool at_statement_end(const Parser& p) {
+  return p.at_end() || p.check(TokenType::Eof) || p.check(TokenType::Semicolon);
+}
 
 }  // namespace
 
@@ -39,7 +41,8 @@ Result<Expression> parse_comment_on_statement(Parser& p) {
     c.exists = true;
   }
   TW_CHECK(expect_token(p, TokenType::On));
-  if (p.check(TokenType::Materialized) || (p.check(TokenType::Var) && word_equal(p.peek_text(), "MATERIALIZED"))) {
+  if (p.check(TokenType::Materialized) ||
+      (p.check(TokenType::Var) && word_equal(p.peek_text(), "MATERIALIZED"))) {
     p.bump();
     c.materialized = true;
   }
@@ -123,7 +126,8 @@ Result<Expression> parse_create_task(Parser& p, bool or_replace) {
     if (auto part = name_part()) task.name += *part;
   }
   const std::size_t start = p.position;
-  while (!p.at_end() && !p.check(TokenType::As) && !p.check(TokenType::Semicolon) && !p.check(TokenType::Eof)) {
+  while (!p.at_end() && !p.check(TokenType::As) && !p.check(TokenType::Semicolon) &&
+         !p.check(TokenType::Eof)) {
     p.bump();
   }
   if (!p.match(TokenType::As)) return p.error_at_current("Expected AS keyword in CREATE TASK");
@@ -167,7 +171,8 @@ Status read_view_comment_and_security(Parser& p, ast::CreateView& view, bool cal
     }
     if (!caller_security && !view.security) {
       bool sql_form = false;
-      if (p.check_identifier("SQL") && p.token_at_offset(1) && word_equal(p.token_at_offset(1)->text(), "SECURITY")) {
+      if (p.check_identifier("SQL") && p.token_at_offset(1) &&
+          word_equal(p.token_at_offset(1)->text(), "SECURITY")) {
         p.position += 2;
         sql_form = true;
       } else if (p.match_identifier("SECURITY")) {
@@ -314,7 +319,8 @@ Result<Expression> parse_create_view(Parser& p, const ViewModifiers& modifiers) 
       view.clickhouse_population = "EMPTY";
     }
   }
-  if (at_statement_end(p) || !(p.check(TokenType::As) || p.check(TokenType::Select) || p.check(TokenType::With))) {
+  if (at_statement_end(p) ||
+      !(p.check(TokenType::As) || p.check(TokenType::Select) || p.check(TokenType::With))) {
     view.query = Expression::make<Kind::Null>();
     return Expression::make<Kind::CreateView>(std::move(view));
   }
@@ -423,15 +429,18 @@ Result<std::optional<Expression>> parse_ddl_statement_opt(Parser& p) {
     }
   }
   // TABLE FUNCTION is a function; the CREATE dispatch reads it.
-  if ((p.check(TokenType::Table) && !p.check_next(TokenType::Function)) || (kind_word && *kind_word == "DICTIONARY")) {
-    TW_TRY(Expression e, parse_create_table(p, or_replace, temporary, std::move(comments), std::move(kind_word)));
+  if ((p.check(TokenType::Table) && !p.check_next(TokenType::Function)) ||
+      (kind_word && *kind_word == "DICTIONARY")) {
+    TW_TRY(Expression e,
+           parse_create_table(p, or_replace, temporary, std::move(comments), std::move(kind_word)));
     return R(std::move(e));
   }
   if (!kind_word && p.check(TokenType::View)) {
     TW_TRY(Expression e, parse_create_view(p, view));
     return R(std::move(e));
   }
-  if (!kind_word && !or_replace && !temporary && !view.materialized && !view.secure && p.check(TokenType::Type)) {
+  if (!kind_word && !or_replace && !temporary && !view.materialized && !view.secure &&
+      p.check(TokenType::Type)) {
     TW_TRY(Expression e, parse_create_type(p));
     return R(std::move(e));
   }

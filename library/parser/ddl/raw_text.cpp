@@ -4,8 +4,8 @@
 #include "text.h"
 
 #include "dialects/mod.h"
-#include "tokens/tokenizer_settings.h"
 #include "parser/core/core.h"
+#include "tokens/tokenizer_settings.h"
 
 namespace tarnwick {
 
@@ -127,8 +127,9 @@ std::string join_captured_tokens(std::vector<CapturedToken> tokens) {
   bool first = true;
   for (auto& t : tokens) {
     const bool no_space = out.empty() || previous == TokenType::Dot || previous == TokenType::LParen ||
-                          t.type == TokenType::Dot || t.type == TokenType::LParen || t.type == TokenType::RParen ||
-                          t.type == TokenType::Comma || t.type == TokenType::Eq || previous == TokenType::Eq;
+                          t.type == TokenType::Dot || t.type == TokenType::LParen ||
+                          t.type == TokenType::RParen || t.type == TokenType::Comma ||
+                          t.type == TokenType::Eq || previous == TokenType::Eq;
     if (!first && !no_space) out.push_back(' ');
     out += t.text;
     previous = t.type;
@@ -170,7 +171,8 @@ namespace {
 bool no_space(TokenType) { return false; }
 bool after_comma(std::string_view, TokenType previous, TokenType) { return previous == TokenType::Comma; }
 bool after_comma_or_between_names(std::string_view, TokenType previous, TokenType current) {
-  return previous == TokenType::Comma || (previous == TokenType::Identifier && current == TokenType::Identifier);
+  return previous == TokenType::Comma ||
+         (previous == TokenType::Identifier && current == TokenType::Identifier);
 }
 
 }  // namespace
@@ -238,7 +240,8 @@ std::string tokens_sql(const Parser& p, std::size_t from, std::size_t to, bool s
     const Token& t = p.tokens[i];
     const TokenType type = t.token_type;
     if (i != from && source_spacing) {
-      if (p.tokens[i - 1].span.end < t.span.start || p.tokens[i - 1].span.line != t.span.line) out.push_back(' ');
+      if (p.tokens[i - 1].span.end < t.span.start || p.tokens[i - 1].span.line != t.span.line)
+        out.push_back(' ');
     } else if (i != from && previous != TokenType::LParen && previous != TokenType::Dot &&
                type != TokenType::RParen && type != TokenType::Comma && type != TokenType::Dot &&
                type != TokenType::LParen) {

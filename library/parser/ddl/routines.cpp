@@ -124,7 +124,8 @@ Status read_returns_clause(Parser& p, ast::CreateFunction& f) {
   }
   if (type == TokenType::Identifier || type == TokenType::Var) {
     const TokenType after = p.peek_type_at(1);
-    if (p.features().function_return_names_as_types || after == TokenType::LParen || after == TokenType::LBracket) {
+    if (p.features().function_return_names_as_types || after == TokenType::LParen ||
+        after == TokenType::LBracket) {
       TW_TRY(f.return_type, parse_guarded_data_type(p));
     } else {
       TW_TRY(std::string name, p.next_token_text());
@@ -221,9 +222,10 @@ Status read_packages(Parser& p, ast::CreateFunction& f) {
   if (p.match(TokenType::LParen)) {
     for (;;) {
       const TokenType t = p.peek_type();
-      const bool item = t == TokenType::String || t == TokenType::Number || t == TokenType::Identifier ||
-                        t == TokenType::Var ||
-                        (t != TokenType::RParen && t != TokenType::Eof && !p.at_end() && p.check_non_reserved());
+      const bool item =
+          t == TokenType::String || t == TokenType::Number || t == TokenType::Identifier ||
+          t == TokenType::Var ||
+          (t != TokenType::RParen && t != TokenType::Eof && !p.at_end() && p.check_non_reserved());
       if (!item) break;
       TW_TRY(std::string text, p.next_token_text());
       packages.push_back(std::move(text));
@@ -309,12 +311,11 @@ Result<bool> read_later_characteristic(Parser& p, ast::CreateFunction& f) {
     TW_TRY(Expression query, parse_statement(p));
     f.body = FB(FB::Expression{std::move(query)});
     record(f, PK::As);
-} else {
-  return false;
+  } else {
+    return false;
+  }
+  return true;
 }
-return true;
-}
-
 
 // The characteristics and the body after the header; stops at the first
 // token it does not know.

@@ -268,7 +268,8 @@ std::string trigger_block_text(Parser& p) {
   const std::size_t last = closed ? end : (end > first ? end - 1 : first);
   if (last <= first) return {};
   if (p.source) {
-    return std::string(trim_unicode_space(p.source_text_between(p.tokens[first].span.start, p.tokens[last].span.start)));
+    return std::string(
+        trim_unicode_space(p.source_text_between(p.tokens[first].span.start, p.tokens[last].span.start)));
   }
   return tokens_sql(p, first, last);
 }

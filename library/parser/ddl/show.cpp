@@ -130,8 +130,8 @@ Status read_kind_words(Parser& p, ast::Show& show, std::vector<std::string>& wor
 
 Status read_scope(Parser& p, ast::Show& show) {
   auto name_follows = [&p]() {
-    return !p.at_end() && !p.check(TokenType::Limit) && !p.check(TokenType::Semicolon) && !p.check(TokenType::Like) &&
-           !p.check(TokenType::Eof) && !word_equal(p.peek_text(), "STARTS");
+    return !p.at_end() && !p.check(TokenType::Limit) && !p.check(TokenType::Semicolon) &&
+           !p.check(TokenType::Like) && !p.check(TokenType::Eof) && !word_equal(p.peek_text(), "STARTS");
   };
   auto read_name = [&p, &show]() -> Status {
     TW_TRY(ast::TableRef ref, parse_table_ref(p));
@@ -247,16 +247,19 @@ Result<Expression> parse_show_statement(Parser& p) {
       second_from = true;
     }
   }
-  if ((show.this_ == "INDEX" || show.this_ == "COLUMNS") && show.from && !second_from) split_qualified_from(show);
+  if ((show.this_ == "INDEX" || show.this_ == "COLUMNS") && show.from && !second_from)
+    split_qualified_from(show);
   if (!show.like && p.match(TokenType::Like)) {
     TW_TRY(show.like, guarded_primary(p));
   }
   if (p.match(TokenType::Where)) {
     TW_TRY(show.where_clause, parse_expression_stacked(p));
   }
-  if (p.check(TokenType::With) && p.token_at_offset(1) && word_equal(p.token_at_offset(1)->text(), "PRIVILEGES")) {
+  if (p.check(TokenType::With) && p.token_at_offset(1) &&
+      word_equal(p.token_at_offset(1)->text(), "PRIVILEGES")) {
     p.position += 2;
-    while (p.check(TokenType::Var) || (is_word_token(p) && !p.check(TokenType::Semicolon) && !p.check(TokenType::Eof))) {
+    while (p.check(TokenType::Var) ||
+           (is_word_token(p) && !p.check(TokenType::Semicolon) && !p.check(TokenType::Eof))) {
       show.privileges.push_back(ascii_upper(p.peek_text()));
       p.bump();
       if (!p.match(TokenType::Comma)) break;

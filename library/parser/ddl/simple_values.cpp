@@ -132,9 +132,11 @@ Result<ast::Over> parse_odbc_window_spec(Parser& p) {
 
 Result<std::optional<Expression>> parse_plain_identifier_opt(Parser& p) {
   const Token* t = p.current();
-  if (!t || (t->token_type != TokenType::Identifier && t->token_type != TokenType::QuotedIdentifier)) return R();
+  if (!t || (t->token_type != TokenType::Identifier && t->token_type != TokenType::QuotedIdentifier))
+    return R();
   p.bump();
-  return R(parser_detail::identifier_node(identifier_from_token(*t, t->token_type == TokenType::QuotedIdentifier)));
+  return R(parser_detail::identifier_node(
+      identifier_from_token(*t, t->token_type == TokenType::QuotedIdentifier)));
 }
 
 Result<std::optional<std::vector<ast::Identifier>>> parse_star_except_list(Parser& p) {

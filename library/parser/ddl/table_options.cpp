@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-
 #include "parser/core/core.h"
 #include "parser/core/helpers.h"
 #include "parser/ddl/columns.h"
@@ -88,8 +87,8 @@ Result<TextPairs> parse_with_property_list(Parser& p) {
     } else if (p.check(TokenType::String)) {
       value = stored_value_text(p, p.peek());
       p.bump();
-    } else if ((p.check(TokenType::Identifier) || p.check(TokenType::Var)) && word_equal(p.peek_text(), "ARRAY") &&
-               p.check_next(TokenType::LBracket)) {
+    } else if ((p.check(TokenType::Identifier) || p.check(TokenType::Var)) &&
+               word_equal(p.peek_text(), "ARRAY") && p.check_next(TokenType::LBracket)) {
       value = std::string(p.peek_text()) + "[";
       p.position += 2;
       bool first = true;
@@ -232,9 +231,9 @@ Result<std::optional<ast::TiDBTableOption>> parse_tidb_table_option(Parser& p, b
 Result<MysqlTableOptions> parse_mysql_table_options(Parser& p) {
   MysqlTableOptions out;
   static constexpr std::string_view kValueOptions[] = {
-      "ENGINE", "ROW_FORMAT", "KEY_BLOCK_SIZE", "PACK_KEYS", "STATS_AUTO_RECALC", "STATS_PERSISTENT",
-      "STATS_SAMPLE_PAGES", "MAX_ROWS", "MIN_ROWS", "CHECKSUM", "DELAY_KEY_WRITE", "COMPRESSION",
-      "CONNECTION", "TABLESPACE", "ENCRYPTION"};
+      "ENGINE",           "ROW_FORMAT",         "KEY_BLOCK_SIZE", "PACK_KEYS",  "STATS_AUTO_RECALC",
+      "STATS_PERSISTENT", "STATS_SAMPLE_PAGES", "MAX_ROWS",       "MIN_ROWS",   "CHECKSUM",
+      "DELAY_KEY_WRITE",  "COMPRESSION",        "CONNECTION",     "TABLESPACE", "ENCRYPTION"};
   for (;;) {
     p.match(TokenType::Comma);
     if (p.features().tidb_table_options) {
@@ -365,7 +364,8 @@ Result<Expression> parse_row_format_body(Parser& p) {
     rf.fields_ = parse_string_literal_opt(p);
     if (p.match_text_seq({"ESCAPED", "BY"})) rf.escaped = parse_string_literal_opt(p);
   }
-  if (p.match_text_seq({"COLLECTION", "ITEMS", "TERMINATED", "BY"})) rf.collection_items = parse_string_literal_opt(p);
+  if (p.match_text_seq({"COLLECTION", "ITEMS", "TERMINATED", "BY"}))
+    rf.collection_items = parse_string_literal_opt(p);
   if (p.match_text_seq({"MAP", "KEYS", "TERMINATED", "BY"})) rf.map_keys = parse_string_literal_opt(p);
   if (p.match_text_seq({"LINES", "TERMINATED", "BY"})) rf.lines = parse_string_literal_opt(p);
   if (p.match_text_seq({"NULL", "DEFINED", "AS"})) rf.null = parse_string_literal_opt(p);
@@ -409,9 +409,10 @@ bool is_column_candidate(TokenType t) {
 }
 
 bool is_hive_type_word(std::string_view w) {
-  static constexpr std::string_view kWords[] = {
-      "INT", "MAP", "CHAR", "DATE", "FLOAT", "ARRAY", "BIGINT", "DOUBLE", "STRING", "BINARY", "STRUCT",
-      "INTEGER", "TINYINT", "DECIMAL", "NUMERIC", "VARCHAR", "BOOLEAN", "SMALLINT", "DATETIME", "TIMESTAMP"};
+  static constexpr std::string_view kWords[] = {"INT",     "MAP",     "CHAR",     "DATE",     "FLOAT",
+                                                "ARRAY",   "BIGINT",  "DOUBLE",   "STRING",   "BINARY",
+                                                "STRUCT",  "INTEGER", "TINYINT",  "DECIMAL",  "NUMERIC",
+                                                "VARCHAR", "BOOLEAN", "SMALLINT", "DATETIME", "TIMESTAMP"};
   for (std::string_view k : kWords) {
     if (word_equal(w, k)) return true;
   }
@@ -581,9 +582,11 @@ Result<std::string> parse_snowflake_option_value(Parser& p) {
 
 Result<TextPairs> parse_snowflake_table_options(Parser& p) {
   static constexpr std::string_view kNames[] = {
-      "TARGET_LAG", "CHANGE_TRACKING", "DATA_RETENTION_TIME_IN_DAYS", "CATALOG", "EXTERNAL_VOLUME",
-      "BASE_LOCATION", "REFRESH_MODE", "INITIALIZE", "LOCATION", "PARTITION", "PARTITION_TYPE",
-      "FILE_FORMAT", "AUTO_REFRESH"};
+      "TARGET_LAG",   "CHANGE_TRACKING", "DATA_RETENTION_TIME_IN_DAYS",
+      "CATALOG",      "EXTERNAL_VOLUME", "BASE_LOCATION",
+      "REFRESH_MODE", "INITIALIZE",      "LOCATION",
+      "PARTITION",    "PARTITION_TYPE",  "FILE_FORMAT",
+      "AUTO_REFRESH"};
   TextPairs pairs;
   for (;;) {
     bool known = p.check(TokenType::Warehouse);
@@ -615,10 +618,11 @@ std::optional<std::string> parse_row_access_policy(Parser& p) {
   const std::size_t start = p.position;
   std::size_t depth = 0;
   while (!p.at_end() && !p.check(TokenType::Eof)) {
-    if (depth == 0 && (p.check(TokenType::Semicolon) || p.check(TokenType::Comment) || p.check(TokenType::As) ||
-                       p.check_identifier("TAG") || p.check_identifier("OPTIONS") || p.check_identifier("BUILD") ||
-                       p.check_identifier("SECURITY") || p.check_text_seq({"AUTO", "REFRESH"}) ||
-                       p.check_text_seq({"COPY", "GRANTS"}) || p.check(TokenType::Refresh))) {
+    if (depth == 0 &&
+        (p.check(TokenType::Semicolon) || p.check(TokenType::Comment) || p.check(TokenType::As) ||
+         p.check_identifier("TAG") || p.check_identifier("OPTIONS") || p.check_identifier("BUILD") ||
+         p.check_identifier("SECURITY") || p.check_text_seq({"AUTO", "REFRESH"}) ||
+         p.check_text_seq({"COPY", "GRANTS"}) || p.check(TokenType::Refresh))) {
       break;
     }
     if (p.check(TokenType::LParen)) ++depth;
@@ -655,8 +659,9 @@ std::optional<Expression> parse_bigquery_partition_by(Parser& p) {
   }
   ast::PartitionByProperty prop;
   for (;;) {
-    if (p.at_end() || p.check(TokenType::RParen) || p.check(TokenType::Semicolon) || p.check(TokenType::Cluster) ||
-        p.check(TokenType::As) || p.check(TokenType::Eof) || p.check_identifier("OPTIONS")) {
+    if (p.at_end() || p.check(TokenType::RParen) || p.check(TokenType::Semicolon) ||
+        p.check(TokenType::Cluster) || p.check(TokenType::As) || p.check(TokenType::Eof) ||
+        p.check_identifier("OPTIONS")) {
       break;
     }
     auto item = stacked_expression(p);
@@ -1087,7 +1092,8 @@ Status parse_clickhouse_table_clauses(Parser& p, std::vector<Expression>& proper
   for (;;) {
     if (p.match_identifier("ENGINE")) {
       p.match(TokenType::Eq);
-      if (p.at_end() || p.check(TokenType::Eof)) return p.error_at_current("Expected engine name after ENGINE");
+      if (p.at_end() || p.check(TokenType::Eof))
+        return p.error_at_current("Expected engine name after ENGINE");
       const Token& name_token = p.peek();
       ast::Identifier name = make_identifier(std::string(name_token.text()));
       name.quoted = name_token.token_type == TokenType::QuotedIdentifier;

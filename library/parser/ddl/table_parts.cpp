@@ -106,8 +106,9 @@ Result<std::optional<Expression>> parse_storage_property(Parser& p) {
   // are keyword tokens. Strings and quoted names never match.
   const auto next_is = [&p](std::string_view w) {
     const Token* next = p.token_at_offset(1);
-    return next && !is_string_like_token(next->token_type) && next->token_type != TokenType::QuotedIdentifier &&
-           next->token_type != TokenType::Eof && word_equal(next->text(), w);
+    return next && !is_string_like_token(next->token_type) &&
+           next->token_type != TokenType::QuotedIdentifier && next->token_type != TokenType::Eof &&
+           word_equal(next->text(), w);
   };
   if (word == "NO") {
     if (!next_is("AUTO")) return R();
@@ -159,7 +160,6 @@ Result<std::optional<Expression>> parse_storage_property(Parser& p) {
   }
   return R();
 }
-
 
 namespace {
 

@@ -2,8 +2,8 @@
 // literals, ODBC escapes, braced wildcards, the typed ARRAY / STRUCT / MAP
 // constructors, the bracket and brace literals of the operand readers, and
 // the colon JSON path (`col:a.b[0]`).
-#include "parser/expressions/internal.h"
 #include "parser/core/token_sets.h"
+#include "parser/expressions/internal.h"
 
 namespace tarnwick {
 
@@ -225,7 +225,8 @@ Result<std::optional<Expression>> parse_typed_constructor(Parser& p) {
       }
       TW_TRY(const Token* close, p.expect(TT::RBracket));
       (void)close;
-      TW_TRY(Expression e, parse_json_extract_operators(p, cast_node(Expression::make<Kind::Array>(std::move(arr)), std::move(type))));
+      TW_TRY(Expression e, parse_json_extract_operators(
+                               p, cast_node(Expression::make<Kind::Array>(std::move(arr)), std::move(type))));
       return R(std::move(e));
     }
     if (p.check(TT::LParen) && is_struct) {
@@ -236,7 +237,8 @@ Result<std::optional<Expression>> parse_typed_constructor(Parser& p) {
       }
       TW_TRY(const Token* close, p.expect(TT::RParen));
       (void)close;
-      TW_TRY(Expression e, parse_json_extract_operators(p, cast_node(Expression::make<Kind::Struct>(std::move(st)), std::move(type))));
+      TW_TRY(Expression e, parse_json_extract_operators(
+                               p, cast_node(Expression::make<Kind::Struct>(std::move(st)), std::move(type))));
       return R(std::move(e));
     }
     if (p.check(TT::LParen) && is_array) {
@@ -251,7 +253,8 @@ Result<std::optional<Expression>> parse_typed_constructor(Parser& p) {
       }
       TW_TRY(const Token* close, p.expect(TT::RParen));
       (void)close;
-      TW_TRY(Expression e, parse_json_extract_operators(p, cast_node(Expression::make<Kind::Array>(std::move(arr)), std::move(type))));
+      TW_TRY(Expression e, parse_json_extract_operators(
+                               p, cast_node(Expression::make<Kind::Array>(std::move(arr)), std::move(type))));
       return R(std::move(e));
     }
     // MAP<...>( has no constructor form: the type stands alone and the
@@ -301,7 +304,8 @@ std::optional<Expression> parse_keyed_element_opt(Parser& p) {
     name = std::move(*id);
   } else if (auto* col = key->get_if<Kind::Column>(); col && !col->table) {
     name = std::move(col->name);
-  } else if (auto* lit = key->get_if<Kind::Literal>(); lit && std::holds_alternative<ast::Literal::String>(lit->value)) {
+  } else if (auto* lit = key->get_if<Kind::Literal>();
+             lit && std::holds_alternative<ast::Literal::String>(lit->value)) {
     name = make_identifier(std::move(std::get<ast::Literal::String>(lit->value)._0));
   } else {
     p.position = start;
@@ -425,13 +429,14 @@ Expression make_subscript(const Parser& p, Expression this_, Expression index) {
 
 bool check_reserved_keyword(const Parser& p) {
   static constexpr TokenSet kReserved = {
-      TT::Not,    TT::And,       TT::Or,        TT::Table,   TT::Alter,  TT::All,    TT::Between, TT::Case,
-      TT::Constraint, TT::Create, TT::Cross,    TT::Default, TT::Delete, TT::Distinct, TT::Drop, TT::Else,
-      TT::End,    TT::Except,    TT::Exists,    TT::False,   TT::From,   TT::Full,   TT::Having,  TT::In,
-      TT::Index,  TT::Inner,     TT::Insert,    TT::Intersect, TT::Into, TT::Is,     TT::Join,    TT::Key,
-      TT::Left,   TT::Like,      TT::Limit,     TT::Null,    TT::Offset, TT::On,     TT::Outer,   TT::References,
-      TT::Right,  TT::Select,    TT::Set,       TT::Then,    TT::True,   TT::Union,  TT::Update,  TT::Values,
-      TT::View,   TT::When,      TT::Where,     TT::Unique,  TT::As,     TT::By,     TT::Group,   TT::Order,
+      TT::Not,  TT::And,        TT::Or,     TT::Table,  TT::Alter,      TT::All,    TT::Between,
+      TT::Case, TT::Constraint, TT::Create, TT::Cross,  TT::Default,    TT::Delete, TT::Distinct,
+      TT::Drop, TT::Else,       TT::End,    TT::Except, TT::Exists,     TT::False,  TT::From,
+      TT::Full, TT::Having,     TT::In,     TT::Index,  TT::Inner,      TT::Insert, TT::Intersect,
+      TT::Into, TT::Is,         TT::Join,   TT::Key,    TT::Left,       TT::Like,   TT::Limit,
+      TT::Null, TT::Offset,     TT::On,     TT::Outer,  TT::References, TT::Right,  TT::Select,
+      TT::Set,  TT::Then,       TT::True,   TT::Union,  TT::Update,     TT::Values, TT::View,
+      TT::When, TT::Where,      TT::Unique, TT::As,     TT::By,         TT::Group,  TT::Order,
       TT::Check};
   return !p.at_end() && kReserved.contains(p.peek_type());
 }
@@ -486,8 +491,7 @@ Result<Expression> parse_colon_json_path(Parser& p, Expression operand) {
 }
 
 Result<Expression> parse_colon_json_path_inner(Parser& p, Expression operand) {
-  if (!p.features().colon_json_path ||
-      !colon_path_operand(operand)) {
+  if (!p.features().colon_json_path || !colon_path_operand(operand)) {
     return operand;
   }
   const bool bracket_odd_keys = p.features().colon_path_quoted_keys;

@@ -132,7 +132,8 @@ Result<Expression> parse_cast(Parser& p) {
   (void)kw, (void)open;
   TW_TRY(Expression operand, logical_chain(p));
   if (p.features().question_mark_ternary && p.match(TT::Parameter)) {
-    if (p.check(TT::Colon)) return p.error_at_current("Expected true expression after ? in ClickHouse ternary");
+    if (p.check(TT::Colon))
+      return p.error_at_current("Expected true expression after ? in ClickHouse ternary");
     TW_TRY(Expression true_value, logical_chain(p));
     Expression false_value = null_node();
     if (p.match(TT::Colon)) {
@@ -181,7 +182,8 @@ Result<Expression> parse_cast(Parser& p) {
   TW_TRY(c.to, parse_guarded_data_type(p));
   if (p.match(TT::Default)) {
     TW_TRY(c.default_, parse_primary_guarded(p));
-    if (!p.match_text_seq({"ON", "CONVERSION", "ERROR"})) return p.error_at_current("Expected ON CONVERSION ERROR");
+    if (!p.match_text_seq({"ON", "CONVERSION", "ERROR"}))
+      return p.error_at_current("Expected ON CONVERSION ERROR");
   }
   if (p.match(TT::Comma)) {
     TW_TRY(c.format, parse_expression_stacked(p));
@@ -293,36 +295,60 @@ struct UnitWord {
 };
 
 constexpr std::array<UnitWord, 48> kUnitWords = {{
-    {"Y", ast::IntervalUnit::Year},          {"YR", ast::IntervalUnit::Year},
-    {"YY", ast::IntervalUnit::Year},         {"YEAR", ast::IntervalUnit::Year},
-    {"YYYY", ast::IntervalUnit::Year},       {"Q", ast::IntervalUnit::Quarter},
-    {"QQ", ast::IntervalUnit::Quarter},      {"QTR", ast::IntervalUnit::Quarter},
-    {"QUARTER", ast::IntervalUnit::Quarter}, {"MM", ast::IntervalUnit::Month},
-    {"MON", ast::IntervalUnit::Month},       {"MONTH", ast::IntervalUnit::Month},
-    {"W", ast::IntervalUnit::Week},          {"WK", ast::IntervalUnit::Week},
-    {"WW", ast::IntervalUnit::Week},         {"WEEK", ast::IntervalUnit::Week},
-    {"D", ast::IntervalUnit::Day},           {"DD", ast::IntervalUnit::Day},
-    {"DAY", ast::IntervalUnit::Day},         {"H", ast::IntervalUnit::Hour},
-    {"HH", ast::IntervalUnit::Hour},         {"HR", ast::IntervalUnit::Hour},
-    {"HOUR", ast::IntervalUnit::Hour},       {"N", ast::IntervalUnit::Minute},
-    {"MI", ast::IntervalUnit::Minute},       {"MIN", ast::IntervalUnit::Minute},
-    {"MINUTE", ast::IntervalUnit::Minute},   {"S", ast::IntervalUnit::Second},
-    {"SS", ast::IntervalUnit::Second},       {"SEC", ast::IntervalUnit::Second},
-    {"SECOND", ast::IntervalUnit::Second},   {"MS", ast::IntervalUnit::Millisecond},
-    {"MSEC", ast::IntervalUnit::Millisecond}, {"MSECOND", ast::IntervalUnit::Millisecond},
-    {"MILLISEC", ast::IntervalUnit::Millisecond}, {"MILLISECON", ast::IntervalUnit::Millisecond},
-    {"MILLISECOND", ast::IntervalUnit::Millisecond}, {"US", ast::IntervalUnit::Microsecond},
-    {"MCS", ast::IntervalUnit::Microsecond}, {"USEC", ast::IntervalUnit::Microsecond},
-    {"USECOND", ast::IntervalUnit::Microsecond}, {"MICROSEC", ast::IntervalUnit::Microsecond},
-    {"MICROSECOND", ast::IntervalUnit::Microsecond}, {"NS", ast::IntervalUnit::Nanosecond},
-    {"NSEC", ast::IntervalUnit::Nanosecond}, {"NSECOND", ast::IntervalUnit::Nanosecond},
-    {"NANOSEC", ast::IntervalUnit::Nanosecond}, {"NANOSECOND", ast::IntervalUnit::Nanosecond},
+    {"Y", ast::IntervalUnit::Year},
+    {"YR", ast::IntervalUnit::Year},
+    {"YY", ast::IntervalUnit::Year},
+    {"YEAR", ast::IntervalUnit::Year},
+    {"YYYY", ast::IntervalUnit::Year},
+    {"Q", ast::IntervalUnit::Quarter},
+    {"QQ", ast::IntervalUnit::Quarter},
+    {"QTR", ast::IntervalUnit::Quarter},
+    {"QUARTER", ast::IntervalUnit::Quarter},
+    {"MM", ast::IntervalUnit::Month},
+    {"MON", ast::IntervalUnit::Month},
+    {"MONTH", ast::IntervalUnit::Month},
+    {"W", ast::IntervalUnit::Week},
+    {"WK", ast::IntervalUnit::Week},
+    {"WW", ast::IntervalUnit::Week},
+    {"WEEK", ast::IntervalUnit::Week},
+    {"D", ast::IntervalUnit::Day},
+    {"DD", ast::IntervalUnit::Day},
+    {"DAY", ast::IntervalUnit::Day},
+    {"H", ast::IntervalUnit::Hour},
+    {"HH", ast::IntervalUnit::Hour},
+    {"HR", ast::IntervalUnit::Hour},
+    {"HOUR", ast::IntervalUnit::Hour},
+    {"N", ast::IntervalUnit::Minute},
+    {"MI", ast::IntervalUnit::Minute},
+    {"MIN", ast::IntervalUnit::Minute},
+    {"MINUTE", ast::IntervalUnit::Minute},
+    {"S", ast::IntervalUnit::Second},
+    {"SS", ast::IntervalUnit::Second},
+    {"SEC", ast::IntervalUnit::Second},
+    {"SECOND", ast::IntervalUnit::Second},
+    {"MS", ast::IntervalUnit::Millisecond},
+    {"MSEC", ast::IntervalUnit::Millisecond},
+    {"MSECOND", ast::IntervalUnit::Millisecond},
+    {"MILLISEC", ast::IntervalUnit::Millisecond},
+    {"MILLISECON", ast::IntervalUnit::Millisecond},
+    {"MILLISECOND", ast::IntervalUnit::Millisecond},
+    {"US", ast::IntervalUnit::Microsecond},
+    {"MCS", ast::IntervalUnit::Microsecond},
+    {"USEC", ast::IntervalUnit::Microsecond},
+    {"USECOND", ast::IntervalUnit::Microsecond},
+    {"MICROSEC", ast::IntervalUnit::Microsecond},
+    {"MICROSECOND", ast::IntervalUnit::Microsecond},
+    {"NS", ast::IntervalUnit::Nanosecond},
+    {"NSEC", ast::IntervalUnit::Nanosecond},
+    {"NSECOND", ast::IntervalUnit::Nanosecond},
+    {"NANOSEC", ast::IntervalUnit::Nanosecond},
+    {"NANOSECOND", ast::IntervalUnit::Nanosecond},
 }};
 
 constexpr std::array<std::string_view, 27> kPluralWords = {
-    "YRS",      "WKS",      "HRS",       "QTRS",      "MONS",      "DAYS",        "MINS",
-    "SECS",     "YEARS",    "WEEKS",     "HOURS",     "MSECS",     "USECS",       "NSECS",
-    "MONTHS",   "MINUTES",  "SECONDS",   "QUARTERS",  "MSECONDS",  "USECONDS",    "NSECONDS",
+    "YRS",      "WKS",       "HRS",       "QTRS",        "MONS",         "DAYS",        "MINS",
+    "SECS",     "YEARS",     "WEEKS",     "HOURS",       "MSECS",        "USECS",       "NSECS",
+    "MONTHS",   "MINUTES",   "SECONDS",   "QUARTERS",    "MSECONDS",     "USECONDS",    "NSECONDS",
     "NANOSECS", "MILLISECS", "MICROSECS", "NANOSECONDS", "MILLISECONDS", "MICROSECONDS"};
 
 std::optional<ast::IntervalUnit> lookup_unit_upper(std::string_view upper) {
@@ -334,7 +360,8 @@ std::optional<ast::IntervalUnit> lookup_unit_upper(std::string_view upper) {
 }
 
 constexpr std::array<std::string_view, 11> kCanonicalUnitNames = {
-    "YEAR", "QUARTER", "MONTH", "WEEK", "DAY", "HOUR", "MINUTE", "SECOND", "MILLISECOND", "MICROSECOND", "NANOSECOND"};
+    "YEAR",   "QUARTER", "MONTH",       "WEEK",        "DAY",       "HOUR",
+    "MINUTE", "SECOND",  "MILLISECOND", "MICROSECOND", "NANOSECOND"};
 
 bool value_ends_interval(TT t) {
   switch (t) {
@@ -427,7 +454,8 @@ Result<std::optional<ast::IntervalUnitSpec>> read_interval_unit(Parser& p) {
       TW_TRY(Expression second, parse_primary_guarded(p));
       return R(expr_span(std::move(first), std::move(second)));
     }
-    if (auto u2 = read_interval_unit_token(p)) return R(expr_span(std::move(first), interval_unit_var(u2->unit)));
+    if (auto u2 = read_interval_unit_token(p))
+      return R(expr_span(std::move(first), interval_unit_var(u2->unit)));
     p.position = to_at;
     return R(expr_unit(std::move(first)));
   }
@@ -455,7 +483,8 @@ Result<std::optional<ast::IntervalUnitSpec>> read_interval_unit(Parser& p) {
 std::optional<ast::IntervalUnit> parse_interval_unit_name(std::string_view word) {
   const std::string upper = ascii_upper(trim_white_space(word));
   if (auto u = lookup_unit_upper(upper)) return u;
-  if (upper.size() > 1 && upper.back() == 'S') return lookup_unit_upper(std::string_view(upper).substr(0, upper.size() - 1));
+  if (upper.size() > 1 && upper.back() == 'S')
+    return lookup_unit_upper(std::string_view(upper).substr(0, upper.size() - 1));
   return std::nullopt;
 }
 
@@ -544,7 +573,8 @@ bool starts_function_like_expression(const Parser& p) {
       break;
   }
   const std::string upper = ascii_upper(t.text());
-  if (is_no_paren_function_name(upper) && !(timestamp_needs_parens && upper == "CURRENT_TIMESTAMP")) return true;
+  if (is_no_paren_function_name(upper) && !(timestamp_needs_parens && upper == "CURRENT_TIMESTAMP"))
+    return true;
   return is_name_token(t.token_type) && p.check_next(TT::LParen);
 }
 
@@ -583,7 +613,8 @@ Result<std::optional<Expression>> parse_interval_body(Parser& p, bool keyword_re
   // The unit.
   TW_TRY(std::optional<ast::IntervalUnitSpec> unit, read_interval_unit(p));
   if (!unit && p.features().interval_unit_from_string) {
-    if (auto* lit = value.get_if<Kind::Literal>(); lit && std::holds_alternative<ast::Literal::String>(lit->value)) {
+    if (auto* lit = value.get_if<Kind::Literal>();
+        lit && std::holds_alternative<ast::Literal::String>(lit->value)) {
       const std::string_view text = trim_white_space(std::get<ast::Literal::String>(lit->value)._0);
       if (auto split = split_number_and_unit(text)) {
         const std::string rest(split->second);
@@ -595,7 +626,8 @@ Result<std::optional<Expression>> parse_interval_body(Parser& p, bool keyword_re
     }
   }
   if (unit) {
-    if (auto* lit = value.get_if<Kind::Literal>(); lit && std::holds_alternative<ast::Literal::Number>(lit->value)) {
+    if (auto* lit = value.get_if<Kind::Literal>();
+        lit && std::holds_alternative<ast::Literal::Number>(lit->value)) {
       value = string_literal(std::move(std::get<ast::Literal::Number>(lit->value)._0));
     }
   }

@@ -30,7 +30,8 @@ Result<Expression> parse_star_modifiers(Parser& p, std::optional<ast::Identifier
   return parse_star_with_modifiers(p, std::move(qualifier), std::nullopt, {});
 }
 
-Result<std::vector<std::tuple<std::optional<std::string>, Expression>>> parse_struct_constructor_fields(Parser& p) {
+Result<std::vector<std::tuple<std::optional<std::string>, Expression>>> parse_struct_constructor_fields(
+    Parser& p) {
   std::vector<std::tuple<std::optional<std::string>, Expression>> fields;
   for (;;) {
     TW_TRY(Expression value, parse_expression_stacked(p));

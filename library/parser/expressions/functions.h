@@ -32,8 +32,8 @@ Result<Expression> parse_json_extract_operators(Parser& p, Expression node);
 // The modifiers after a consumed star: EXCLUDE/EXCEPT, REPLACE, RENAME.
 Result<Expression> parse_star_modifiers(Parser& p, std::optional<ast::Identifier> qualifier);
 // The items of a typed STRUCT constructor (cursor after `(`, not on `)`).
-Result<std::vector<std::tuple<std::optional<std::string>, Expression>>>
-parse_struct_constructor_fields(Parser& p);
+Result<std::vector<std::tuple<std::optional<std::string>, Expression>>> parse_struct_constructor_fields(
+    Parser& p);
 // SAP HANA regular-expression predicates with the subject already read.
 Result<Expression> parse_hana_regex_function(Parser& p, std::string_view word, Expression subject);
 

@@ -11,11 +11,11 @@
 #include "expressions/nodes.h"
 #include "parser/core/core.h"
 #include "parser/core/helpers.h"
-#include "parser/types/data_types.h"
+#include "parser/core/parser.h"
 #include "parser/expressions/expressions.h"
 #include "parser/expressions/functions.h"
 #include "parser/functions/functions.h"
-#include "parser/core/parser.h"
+#include "parser/types/data_types.h"
 #include "tokens/token_type.h"
 
 namespace tarnwick::parser_detail {

@@ -11,7 +11,6 @@ using namespace parser_detail;
 
 namespace parser_detail {
 
-
 std::optional<std::uint32_t> parse_u32(std::string_view text) {
   if (text.empty()) return std::nullopt;
   std::uint64_t v = 0;
@@ -48,7 +47,8 @@ Result<Expression> parse_expression(Parser& p) {
   }
   if (p.features().question_mark_ternary && p.check(TT::Parameter)) {
     p.bump();
-    if (p.check(TT::Colon)) return p.error_at_current("Expected true expression after ? in ClickHouse ternary");
+    if (p.check(TT::Colon))
+      return p.error_at_current("Expected true expression after ? in ClickHouse ternary");
     TW_TRY(Expression true_value, logical_chain(p));
     Expression false_value = null_node();
     if (p.match(TT::Colon)) {
@@ -115,7 +115,8 @@ Result<std::optional<Expression>> conditional(Parser& p, bool required) {
   }
   if (p.features().question_mark_ternary && p.check(TT::Parameter)) {
     p.bump();
-    if (p.check(TT::Colon)) return p.error_at_current("Expected true expression after ? in ClickHouse ternary");
+    if (p.check(TT::Colon))
+      return p.error_at_current("Expected true expression after ? in ClickHouse ternary");
     TW_TRY(Expression true_value, required_ternary(p));
     Expression false_value = null_node();
     if (p.match(TT::Colon)) {
@@ -469,20 +470,30 @@ Result<Expression> chain_through_shift(Parser& p) { return operand_through(p, kS
 
 }  // namespace parser_detail
 
-Result<Expression> parse_exponent(Parser& p, Expression left) { return one_level(p, std::move(left), kExponent); }
+Result<Expression> parse_exponent(Parser& p, Expression left) {
+  return one_level(p, std::move(left), kExponent);
+}
 Result<Expression> parse_multiplicative(Parser& p, Expression left) {
   return one_level(p, std::move(left), kMultiplicative);
 }
 Result<Expression> parse_at_time_zone(Parser& p, Expression left) {
   return one_level(p, std::move(left), kAtTimeZone);
 }
-Result<Expression> parse_additive(Parser& p, Expression left) { return one_level(p, std::move(left), kAdditive); }
+Result<Expression> parse_additive(Parser& p, Expression left) {
+  return one_level(p, std::move(left), kAdditive);
+}
 Result<Expression> parse_shift(Parser& p, Expression left, std::size_t start) {
   return climb(p, std::move(left), kShift, kShift, start);
 }
-Result<Expression> parse_bitwise_and(Parser& p, Expression left) { return one_level(p, std::move(left), kBitAnd); }
-Result<Expression> parse_bitwise_xor(Parser& p, Expression left) { return one_level(p, std::move(left), kBitXor); }
-Result<Expression> parse_bitwise_or(Parser& p, Expression left) { return one_level(p, std::move(left), kBitOr); }
+Result<Expression> parse_bitwise_and(Parser& p, Expression left) {
+  return one_level(p, std::move(left), kBitAnd);
+}
+Result<Expression> parse_bitwise_xor(Parser& p, Expression left) {
+  return one_level(p, std::move(left), kBitXor);
+}
+Result<Expression> parse_bitwise_or(Parser& p, Expression left) {
+  return one_level(p, std::move(left), kBitOr);
+}
 Result<Expression> parse_bitwise_expression(Parser& p) { return operand_through(p, kBitOr); }
 
 Result<Expression> parse_arithmetic(Parser& p, Expression left) {
@@ -573,9 +584,7 @@ bool prefix_operator_at(const Parser& p, TT t, bool& pair) {
     const TT t = p.peek_type();
     bool pair = false;
     if (!prefix_operator_at(p, t, pair)) break;
-    {
-      TW_TRY(DepthGuard check, p.enter_depth_guard(ops.size() + 1));
-    }
+    { TW_TRY(DepthGuard check, p.enter_depth_guard(ops.size() + 1)); }
     ops.push_back(t);
     p.bump();
     if (pair) p.bump();
@@ -612,9 +621,9 @@ namespace {
 // Type words that make a typed string literal in every dialect.
 bool is_typed_literal_word(std::string_view upper) {
   static constexpr std::array<std::string_view, 23> kWords = {
-      "BOX",     "XML",       "BIT",       "LINE",     "LSEG",      "PATH",      "INET",      "CIDR",
-      "UUID",    "JSON",      "POINT",     "JSONB",    "CIRCLE",    "VARBIT",    "POLYGON",   "MACADDR",
-      "TSRANGE", "MACADDR8",  "NUMRANGE",  "INT4RANGE", "INT8RANGE", "TSTZRANGE", "DATERANGE"};
+      "BOX",     "XML",      "BIT",      "LINE",      "LSEG",      "PATH",      "INET",     "CIDR",
+      "UUID",    "JSON",     "POINT",    "JSONB",     "CIRCLE",    "VARBIT",    "POLYGON",  "MACADDR",
+      "TSRANGE", "MACADDR8", "NUMRANGE", "INT4RANGE", "INT8RANGE", "TSTZRANGE", "DATERANGE"};
   for (std::string_view w : kWords) {
     if (w == upper) return true;
   }
@@ -622,8 +631,8 @@ bool is_typed_literal_word(std::string_view upper) {
 }
 
 bool is_unsigned_type_word(std::string_view upper) {
-  static constexpr std::array<std::string_view, 10> kWords = {"UINT8",  "UTINYINT", "UINT16",  "USMALLINT",
-                                                              "UINT32", "UINTEGER", "UINT64",  "UBIGINT",
+  static constexpr std::array<std::string_view, 10> kWords = {"UINT8",   "UTINYINT", "UINT16", "USMALLINT",
+                                                              "UINT32",  "UINTEGER", "UINT64", "UBIGINT",
                                                               "UINT128", "UHUGEINT"};
   for (std::string_view w : kWords) {
     if (w == upper) return true;
@@ -700,7 +709,8 @@ Result<std::optional<Expression>> typed_string_literal(Parser& p) {
   const Token& word = *p.current();
   if (!p.check_next(TT::String)) return std::optional<Expression>{};
   const std::string upper = ascii_upper(word.text());
-  if (!is_typed_literal_word(upper) && !(p.features().unsigned_typed_literals && is_unsigned_type_word(upper))) {
+  if (!is_typed_literal_word(upper) &&
+      !(p.features().unsigned_typed_literals && is_unsigned_type_word(upper))) {
     return std::optional<Expression>{};
   }
   const std::size_t back = p.position;
@@ -770,7 +780,8 @@ namespace {
       p.bump();
       if (!features.at_absolute_arithmetic) return R(abs_node(std::move(column)));
       if (starts_duckdb_arithmetic(p.peek_type()) && !p.at_end()) {
-        TW_TRY(Expression inner, guarded(p, [&p, &column] { return parse_arithmetic(p, std::move(column)); }));
+        TW_TRY(Expression inner,
+               guarded(p, [&p, &column] { return parse_arithmetic(p, std::move(column)); }));
         return R(abs_node(std::move(inner)));
       }
       return R(abs_node(std::move(column)));
@@ -818,6 +829,5 @@ Result<Expression> parse_operand(Parser& p) {
   TW_TRY(Expression primary, parse_primary_guarded(p));
   return parse_postfix_operators(p, std::move(primary));
 }
-
 
 }  // namespace tarnwick

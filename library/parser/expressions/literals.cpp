@@ -21,16 +21,17 @@ std::size_t white_space_prefix(std::string_view s) {
   if (s.empty()) return 0;
   const auto c0 = static_cast<unsigned char>(s[0]);
   if (c0 == ' ' || (c0 >= 0x09 && c0 <= 0x0D)) return 1;
-  if (s.size() >= 2 && c0 == 0xC2 && (static_cast<unsigned char>(s[1]) == 0x85 || static_cast<unsigned char>(s[1]) == 0xA0)) {
+  if (s.size() >= 2 && c0 == 0xC2 &&
+      (static_cast<unsigned char>(s[1]) == 0x85 || static_cast<unsigned char>(s[1]) == 0xA0)) {
     return 2;
   }
   if (s.size() >= 3) {
     const auto c1 = static_cast<unsigned char>(s[1]);
     const auto c2 = static_cast<unsigned char>(s[2]);
-    if (c0 == 0xE1 && c1 == 0x9A && c2 == 0x80) return 3;                          // U+1680
+    if (c0 == 0xE1 && c1 == 0x9A && c2 == 0x80) return 3;  // U+1680
     if (c0 == 0xE2 && c1 == 0x80 && (c2 <= 0x8A || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF)) return 3;
-    if (c0 == 0xE2 && c1 == 0x81 && c2 == 0x9F) return 3;                          // U+205F
-    if (c0 == 0xE3 && c1 == 0x80 && c2 == 0x80) return 3;                          // U+3000
+    if (c0 == 0xE2 && c1 == 0x81 && c2 == 0x9F) return 3;  // U+205F
+    if (c0 == 0xE3 && c1 == 0x80 && c2 == 0x80) return 3;  // U+3000
   }
   return 0;
 }
@@ -65,7 +66,9 @@ Expression maybe_annotated(Expression lit, const Token& token) {
   return Expression::make<Kind::Annotated>(std::move(a));
 }
 
-bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool is_hex_digit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 // MySQL reads 0x followed by a non-hexadecimal tail as a name.
 bool is_mysql_hex_like_name(std::string_view text) {
@@ -178,7 +181,8 @@ Result<Expression> number_token(Parser& p) {
     if (hex) {
       std::string digits(n.substr(1));
       p.bump();
-      return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::HexString{std::move(digits)})));
+      return parse_json_extract_operators(p,
+                                          literal(ast::Literal(ast::Literal::HexString{std::move(digits)})));
     }
   }
   if (adjacent && p.features().digit_group_numbers && !next->text().empty() && next->text()[0] == '_') {
@@ -213,12 +217,12 @@ Result<Expression> number_token(Parser& p) {
 
 bool is_charset_name(std::string_view upper) {
   static constexpr std::array<std::string_view, 42> kNames = {
-      "_GBK",     "_HP8",     "_BIG5",    "_DEC8",    "_SJIS",     "_SWE7",     "_UCS2",    "_UJIS",
-      "_UTF8",    "_ASCII",   "_CP850",   "_CP852",   "_CP866",    "_CP932",    "_EUCKR",   "_GREEK",
-      "_KOI8R",   "_KOI8U",   "_MACCE",   "_UTF16",   "_UTF32",    "_BINARY",   "_CP1250",  "_CP1251",
-      "_CP1256",  "_CP1257",  "_GB2312",  "_HEBREW",  "_LATIN1",   "_LATIN2",   "_LATIN5",  "_LATIN7",
-      "_TIS620",  "_EUCJPMS", "_GB18030", "_GEOSTD8", "_KEYBCS2",  "_UTF16LE",  "_UTF8MB3", "_UTF8MB4",
-      "_ARMSCII8", "_MACROMAN"};
+      "_GBK",     "_HP8",     "_BIG5",    "_DEC8",    "_SJIS",    "_SWE7",     "_UCS2",
+      "_UJIS",    "_UTF8",    "_ASCII",   "_CP850",   "_CP852",   "_CP866",    "_CP932",
+      "_EUCKR",   "_GREEK",   "_KOI8R",   "_KOI8U",   "_MACCE",   "_UTF16",    "_UTF32",
+      "_BINARY",  "_CP1250",  "_CP1251",  "_CP1256",  "_CP1257",  "_GB2312",   "_HEBREW",
+      "_LATIN1",  "_LATIN2",  "_LATIN5",  "_LATIN7",  "_TIS620",  "_EUCJPMS",  "_GB18030",
+      "_GEOSTD8", "_KEYBCS2", "_UTF16LE", "_UTF8MB3", "_UTF8MB4", "_ARMSCII8", "_MACROMAN"};
   for (std::string_view n : kNames) {
     if (n == upper) return true;
   }
@@ -238,7 +242,8 @@ Result<std::optional<Expression>> parse_charset_introducer(Parser& p) {
   const std::string_view text = t->text();
   if (text.empty() || text[0] != '_') return R{};
   const TT next = p.peek_type_at(1);
-  if (!p.token_at_offset(1) || (next != TT::String && next != TT::BitString && next != TT::HexString)) return R{};
+  if (!p.token_at_offset(1) || (next != TT::String && next != TT::BitString && next != TT::HexString))
+    return R{};
   if (!is_charset_name(ascii_upper(text))) return R{};
   std::string name(text);
   p.bump();
@@ -272,10 +277,12 @@ Result<Expression> parse_literal_token(Parser& p) {
       return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::DollarString{text})));
     case TT::TripleDoubleQuotedString:
       p.bump();
-      return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::TripleQuotedString{text, "\""})));
+      return parse_json_extract_operators(
+          p, literal(ast::Literal(ast::Literal::TripleQuotedString{text, "\""})));
     case TT::TripleSingleQuotedString:
       p.bump();
-      return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::TripleQuotedString{text, "'"})));
+      return parse_json_extract_operators(p,
+                                          literal(ast::Literal(ast::Literal::TripleQuotedString{text, "'"})));
     case TT::BitString:
       p.bump();
       return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::BitString{text})));
@@ -334,7 +341,8 @@ Result<Expression> parse_time_or_date_keyword(Parser& p) {
     std::string value(p.current()->text());
     p.bump();
     if (time) return literal(ast::Literal(ast::Literal::Time{std::move(value)}));
-    if (!p.dialect()) return cast_node(string_literal(std::move(value)), ast::DataType(ast::DataType::Date{}));
+    if (!p.dialect())
+      return cast_node(string_literal(std::move(value)), ast::DataType(ast::DataType::Date{}));
     return literal(ast::Literal(ast::Literal::Date{std::move(value)}));
   }
   if (p.check(TT::LParen)) return keyword_function_call(p, name, time ? "TIME" : "DATE");
@@ -526,7 +534,8 @@ Result<Expression> parse_sigil_parameter(Parser& p) {
       return cast_node(Expression::make<Kind::Placeholder>(ast::Placeholder{}), std::move(type), true);
     }
     default:
-      return p.error_at_current_owned("Unexpected token: " + std::string(token_type_name(p.peek().token_type)));
+      return p.error_at_current_owned("Unexpected token: " +
+                                      std::string(token_type_name(p.peek().token_type)));
   }
 }
 

@@ -3,8 +3,8 @@
 // the JSON arrows with their restricted right operand, the SingleStore JSON
 // key forms and the Oracle outer-join marker. Brackets and dots hand over to
 // postfix_access.cpp and come back to the loop.
-#include "parser/expressions/internal.h"
 #include "parser/expressions/postfix.h"
+#include "parser/expressions/internal.h"
 #include "tokens/tokenizer.h"
 #include "tokens/tokenizer_settings.h"
 

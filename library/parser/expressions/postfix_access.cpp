@@ -114,7 +114,8 @@ Result<Expression> subscript_or_slice(Parser& p, Expression operand) {
   }
   TW_CHECK(p.expect(TT::RBracket));
   if (!step) return array_slice(p, std::move(operand), std::move(start), std::move(end));
-  if (p.features().subscript_array_access) return p.error_at_current("Vertica array slices do not support a step");
+  if (p.features().subscript_array_access)
+    return p.error_at_current("Vertica array slices do not support a step");
   ast::Slice s;
   s.this_ = std::move(start);
   s.expression = std::move(end);
@@ -238,16 +239,15 @@ Result<Expression> qualified_star(Parser& p, Expression operand) {
   return parse_star_transformers(p, std::move(star));
 }
 
-bool is_field_token(const Parser& p) {
-  return is_name_token(p.peek_type()) || p.check_non_reserved();
-}
+bool is_field_token(const Parser& p) { return is_name_token(p.peek_type()) || p.check_non_reserved(); }
 
 }  // namespace
 
 Result<Expression> parse_bracket_postfix(Parser& p, Expression operand) {
   p.bump();  // [
   if (const std::string* name = bare_name(operand)) {
-    if (word_equal(*name, "ARRAY") || word_equal(*name, "LIST")) return array_constructor(p, word_equal(*name, "LIST"));
+    if (word_equal(*name, "ARRAY") || word_equal(*name, "LIST"))
+      return array_constructor(p, word_equal(*name, "LIST"));
     if (word_equal(*name, "MAP") && !p.features().map_is_subscriptable) {
       if (p.features().map_arrow_entries) return arrow_map_constructor(p);
       return pair_map_constructor(p);
@@ -414,7 +414,9 @@ Result<std::tuple<ast::Identifier, ast::Identifier>> rename_pair(Parser& p) {
   return std::tuple<ast::Identifier, ast::Identifier>(std::move(from), std::move(to));
 }
 
-bool at_word(const Parser& p, TT kind, std::string_view word) { return p.check(kind) || p.check_identifier(word); }
+bool at_word(const Parser& p, TT kind, std::string_view word) {
+  return p.check(kind) || p.check_identifier(word);
+}
 
 }  // namespace
 

@@ -204,10 +204,11 @@ bool tuple_alias_follows(const Parser& p) {
   if (!a || !b) return true;
   const TT at = a->token_type;
   const TT bt = b->token_type;
-  const bool type_like = (at == TT::Identifier || at == TT::Var || at == TT::Nullable || at == TT::Array ||
-                          at == TT::Struct) &&
-                         (bt == TT::LParen || bt == TT::Lt);
-  const bool closes = (at == TT::Identifier || at == TT::Var || is_non_reserved_token_type(at)) && bt == TT::RParen;
+  const bool type_like =
+      (at == TT::Identifier || at == TT::Var || at == TT::Nullable || at == TT::Array || at == TT::Struct) &&
+      (bt == TT::LParen || bt == TT::Lt);
+  const bool closes =
+      (at == TT::Identifier || at == TT::Var || is_non_reserved_token_type(at)) && bt == TT::RParen;
   return !(type_like || closes);
 }
 
@@ -215,8 +216,8 @@ bool tuple_alias_follows(const Parser& p) {
 // a lambda, else the closing parenthesis. Read in its own frame so that the
 // recursion through the first item keeps a small frame.
 [[gnu::noinline]] Result<Expression> items_after_first(Parser& p, std::size_t open_index,
-                                                      std::vector<std::string> comments, bool nested,
-                                                      Expression first) {
+                                                       std::vector<std::string> comments, bool nested,
+                                                       Expression first) {
   if (p.match(TT::Comma)) {
     ast::Tuple t;
     t.expressions.push_back(std::move(first));

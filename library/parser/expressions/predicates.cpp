@@ -12,7 +12,8 @@ namespace {
 
 // ------------------------------------------------------------------ helpers
 
-Expression copy_trailing_into(Kind kind, Expression left, Expression right, std::vector<std::string> trailing) {
+Expression copy_trailing_into(Kind kind, Expression left, Expression right,
+                              std::vector<std::string> trailing) {
   ast::BinaryOp op;
   op.left = std::move(left);
   op.right = std::move(right);

@@ -90,7 +90,8 @@ Result<std::optional<Expression>> bigquery_parameter(Parser& p) {
     }
     if (nt == TT::Identifier || nt == TT::Var || (nt != TT::Eof && is_non_reserved_token_type(nt))) {
       p.bump();
-      if (!is_valid_bigquery_parameter_name(name)) return p.error_at_current("Invalid BigQuery parameter name");
+      if (!is_valid_bigquery_parameter_name(name))
+        return p.error_at_current("Invalid BigQuery parameter name");
       TW_TRY(Expression e, parse_json_extract_operators(p, at_parameter(std::move(name), false)));
       return R(std::move(e));
     }
@@ -140,7 +141,8 @@ Result<std::optional<Expression>> vertica_literal(Parser& p) {
       }
       TW_TRY(const Token* close, p.expect(TT::RBracket));
       (void)close;
-      TW_TRY(Expression e, parse_json_extract_operators(p, vertica_node(ast::VerticaExpression(std::move(set)))));
+      TW_TRY(Expression e,
+             parse_json_extract_operators(p, vertica_node(ast::VerticaExpression(std::move(set)))));
       return R(std::move(e));
     }
     if ((word_equal(text, "MONEY") || word_equal(text, "NUMBER") || word_equal(text, "NUMERIC") ||
@@ -148,14 +150,16 @@ Result<std::optional<Expression>> vertica_literal(Parser& p) {
         next == TT::String) {
       TW_TRY(ast::DataType type, parse_guarded_data_type(p));
       TW_TRY(std::string value, p.expect_string());
-      TW_TRY(Expression e, parse_json_extract_operators(p, cast_node(string_literal(std::move(value)), std::move(type))));
+      TW_TRY(Expression e,
+             parse_json_extract_operators(p, cast_node(string_literal(std::move(value)), std::move(type))));
       return R(std::move(e));
     }
     const bool ym = word_equal(text, "INTERVALYM");
     if ((ym || word_equal(text, "INTERVAL")) && (next == TT::LParen || next == TT::String)) {
       p.bump();
       TW_TRY(std::optional<std::uint32_t> precision, parse_optional_paren_bound(p));
-      if (precision && *precision > 6) return p.error_at_current("Interval precision must be between 0 and 6");
+      if (precision && *precision > 6)
+        return p.error_at_current("Interval precision must be between 0 and 6");
       TW_TRY(std::string value, p.expect_string());
       TW_TRY(IntervalQualifier q, parse_vertica_interval_qualifier(p));
       ast::VerticaExpression::Interval iv;
@@ -164,7 +168,8 @@ Result<std::optional<Expression>> vertica_literal(Parser& p) {
       iv.year_month = ym;
       iv.unit = std::move(q.unit);
       iv.end_unit = std::move(q.end_unit);
-      TW_TRY(Expression e, parse_json_extract_operators(p, vertica_node(ast::VerticaExpression(std::move(iv)))));
+      TW_TRY(Expression e,
+             parse_json_extract_operators(p, vertica_node(ast::VerticaExpression(std::move(iv)))));
       return R(std::move(e));
     }
   }
@@ -188,7 +193,8 @@ Result<std::optional<Expression>> vertica_literal(Parser& p) {
       }
       bin.hex = value.size() % 2 == 1 ? "0" + value : value;
     }
-    TW_TRY(Expression e, parse_json_extract_operators(p, vertica_node(ast::VerticaExpression(std::move(bin)))));
+    TW_TRY(Expression e,
+           parse_json_extract_operators(p, vertica_node(ast::VerticaExpression(std::move(bin)))));
     return R(std::move(e));
   }
   return R{};
@@ -384,8 +390,8 @@ namespace {
 
 bool is_hana_reserved_word(std::string_view text) {
   static constexpr std::array<std::string_view, 9> kWords = {
-      "SYSUUID",        "CURRENT_DATE",       "CURRENT_TIME",
-      "CURRENT_USER",   "SESSION_USER",       "CURRENT_SCHEMA",
+      "SYSUUID",           "CURRENT_DATE",       "CURRENT_TIME",
+      "CURRENT_USER",      "SESSION_USER",       "CURRENT_SCHEMA",
       "CURRENT_TIMESTAMP", "CURRENT_CONNECTION", "CURRENT_TRANSACTION_ISOLATION_LEVEL"};
   for (std::string_view w : kWords) {
     if (word_equal(text, w)) return true;
@@ -487,7 +493,8 @@ Result<Expression> exists_form(Parser& p) {
   TW_TRY(const Token* open, p.expect(TT::LParen));
   (void)open;
   auto starts_query = [](TT t) { return t == TT::From || t == TT::Select || t == TT::With; };
-  if (!p.at_end() && (starts_query(p.peek_type()) || (p.check(TT::LParen) && starts_query(p.peek_type_at(1))))) {
+  if (!p.at_end() &&
+      (starts_query(p.peek_type()) || (p.check(TT::LParen) && starts_query(p.peek_type_at(1))))) {
     TW_TRY(Expression q, parse_statement(p));
     TW_TRY(const Token* close, p.expect(TT::RParen));
     (void)close;
@@ -641,8 +648,8 @@ Result<std::optional<Expression>> clickhouse_keyword_name(Parser& p) {
   if (is_non_reserved_token_type(last_or_current.token_type) && !p.check_identifier_like()) {
     const Token* next = p.at_end() ? nullptr : p.token_at_offset(1);
     const TT nt = next ? next->token_type : TT::Eof;
-    if (!next || !(nt == TT::String || nt == TT::Number || nt == TT::Identifier || nt == TT::QuotedIdentifier ||
-                   nt == TT::Var || nt == TT::LParen)) {
+    if (!next || !(nt == TT::String || nt == TT::Number || nt == TT::Identifier ||
+                   nt == TT::QuotedIdentifier || nt == TT::Var || nt == TT::LParen)) {
       TW_TRY(const Token* kw, p.advance());
       return R(column_of(std::string(kw->text())));
     }
@@ -691,8 +698,8 @@ Result<Expression> keyword_name_path(Parser& p) {
     }
     TW_TRY(const Token* close, p.expect(TT::RParen));
     (void)close;
-    return parse_json_extract_operators(p, make_qualified_call(p, identifier_node(std::move(qualifier)), std::move(name),
-                                            std::move(args)));
+    return parse_json_extract_operators(
+        p, make_qualified_call(p, identifier_node(std::move(qualifier)), std::move(name), std::move(args)));
   }
   p.bump();
   TW_TRY(Expression fn, parse_function_call(p, text, ascii_upper(text), 0));
@@ -724,7 +731,8 @@ bool is_literal_token(TT t) {
 }
 
 bool is_current_keyword(TT t) {
-  return t == TT::CurrentDate || t == TT::CurrentDateTime || t == TT::CurrentTime || t == TT::CurrentTimestamp;
+  return t == TT::CurrentDate || t == TT::CurrentDateTime || t == TT::CurrentTime ||
+         t == TT::CurrentTimestamp;
 }
 
 // Steps 9 to 12 of the dispatch (`name_step`: step 9 applies).
@@ -811,8 +819,7 @@ namespace {
   }
   // 4. Dialect prefixes.
   if (!p.at_end()) {
-    if (p.features().variadic_arguments && p.check(TT::Var) &&
-        word_equal(p.current()->text(), "variadic")) {
+    if (p.features().variadic_arguments && p.check(TT::Var) && word_equal(p.current()->text(), "variadic")) {
       p.bump();
       TW_TRY(Expression operand, parse_bitwise_expression(p));
       return std::optional<Expression>(wrap<Kind::Variadic>(std::move(operand)));

@@ -13,17 +13,17 @@
 #include "expressions/expression.h"
 #include "expressions/nodes.h"
 #include "parser/core/core.h"
-#include "parser/types/data_types.h"
+#include "parser/core/parser.h"
+#include "parser/core/token_sets.h"
+#include "parser/ddl/simple_values.h"
 #include "parser/expressions/expressions.h"
 #include "parser/from/from.h"
 #include "parser/from/internal.h"
-#include "parser/functions/json.h"
 #include "parser/functions/functions.h"
-#include "parser/core/parser.h"
+#include "parser/functions/json.h"
 #include "parser/queries/query.h"
 #include "parser/queries/query_records.h"
-#include "parser/core/token_sets.h"
-#include "parser/ddl/simple_values.h"
+#include "parser/types/data_types.h"
 
 namespace tarnwick {
 
@@ -357,7 +357,8 @@ Result<Expression> parse_table_function(Parser& p, std::string name) {
     if (call.args.empty()) return p.error_at_current("Expected expression in UNNEST");
     Rec<Kind::Unnest> u;
     u.this_ = std::move(call.args.front());
-    u.expressions.assign(std::make_move_iterator(call.args.begin() + 1), std::make_move_iterator(call.args.end()));
+    u.expressions.assign(std::make_move_iterator(call.args.begin() + 1),
+                         std::make_move_iterator(call.args.end()));
     u.with_ordinality = ordinality;
     u.offset_alias = std::move(offset_alias);
     return Expression::make<Kind::Unnest>(std::move(u));
@@ -444,7 +445,8 @@ Result<Expression> parse_values_in_parens(Parser& p) {
   return Expression::make<Kind::Subquery>(std::move(s));
 }
 
-Expression make_joined_table(Expression left, std::vector<ast::Join> joins, std::vector<ast::LateralView> views) {
+Expression make_joined_table(Expression left, std::vector<ast::Join> joins,
+                             std::vector<ast::LateralView> views) {
   Rec<Kind::JoinedTable> jt;
   jt.left = std::move(left);
   jt.joins = std::move(joins);
@@ -463,7 +465,8 @@ Result<Expression> parse_table_expression_in_parens(Parser& p) {
   TW_TRY(std::vector<ast::Join> joins, parse_joins(p));
   TW_TRY(std::vector<ast::LateralView> views, parse_lateral_views(p));
   TW_CHECK(p.expect(TokenType::RParen));
-  if (!joins.empty() || !views.empty()) return make_joined_table(std::move(item), std::move(joins), std::move(views));
+  if (!joins.empty() || !views.empty())
+    return make_joined_table(std::move(item), std::move(joins), std::move(views));
   return make_paren(std::move(item));
 }
 
@@ -686,8 +689,9 @@ Result<Expression> finish_stage_reference(Parser& p, std::string name, std::opti
       const TokenType t = p.peek_type();
       if (t == TokenType::Slash) {
         text += "/";
-      } else if (t == TokenType::Dot || t == TokenType::Dash || t == TokenType::Star || t == TokenType::Number ||
-                 t == TokenType::Identifier || t == TokenType::Var || t == TokenType::To || p.check_identifier_like()) {
+      } else if (t == TokenType::Dot || t == TokenType::Dash || t == TokenType::Star ||
+                 t == TokenType::Number || t == TokenType::Identifier || t == TokenType::Var ||
+                 t == TokenType::To || p.check_identifier_like()) {
         text += p.peek_text();
       } else {
         break;
@@ -1011,7 +1015,9 @@ namespace {
 
 // A name built from several adjacent tokens: span from the first token's
 // start to the last token's end.
-Span joined_span(const Span& first, const Span& last) { return Span{first.start, last.end, last.line, last.column}; }
+Span joined_span(const Span& first, const Span& last) {
+  return Span{first.start, last.end, last.line, last.column};
+}
 
 }  // namespace
 
@@ -1020,7 +1026,8 @@ bool is_dashed_name_continuation(const Parser& p) {
   const Token* next = p.token_at_offset(1);
   if (next == nullptr) return false;
   const TokenType t = next->token_type;
-  if (!(t == TokenType::Number || t == TokenType::Identifier || t == TokenType::Var || is_keyword_token_type(t))) {
+  if (!(t == TokenType::Number || t == TokenType::Identifier || t == TokenType::Var ||
+        is_keyword_token_type(t))) {
     return false;
   }
   const std::uint32_t dash_end = p.current()->span.end;
@@ -1038,7 +1045,8 @@ Result<ast::Identifier> parse_table_name_part(Parser& p) {
     while (!p.at_end()) {
       const Token* next = p.current();
       if (next->token_type == TokenType::Eof || !adjacent(*last, *next)) break;
-      if (digit_names && next->token_type != TokenType::Var && next->token_type != TokenType::Identifier) break;
+      if (digit_names && next->token_type != TokenType::Var && next->token_type != TokenType::Identifier)
+        break;
       name += next->text();
       last = next;
       p.bump();
@@ -1063,8 +1071,8 @@ Result<ast::Identifier> parse_table_name_part(Parser& p) {
     while (!p.at_end()) {
       const Token* next = p.current();
       const TokenType t = next->token_type;
-      if (!adjacent(*last, *next) || t == TokenType::Eof || t == TokenType::LParen || t == TokenType::RParen ||
-          t == TokenType::Dot || t == TokenType::Dash) {
+      if (!adjacent(*last, *next) || t == TokenType::Eof || t == TokenType::LParen ||
+          t == TokenType::RParen || t == TokenType::Dot || t == TokenType::Dash) {
         break;
       }
       name += next->text();
@@ -1168,7 +1176,7 @@ bool space_before_paren_after(TokenType t) {
 }
 
 bool space_before_paren_after_word(std::string_view text) {
-  static constexpr std::string_view kWords[] = {"HASH",       "RANGE",     "INCLUDE",     "CLUSTERED",
+  static constexpr std::string_view kWords[] = {"HASH",      "RANGE",      "INCLUDE",     "CLUSTERED",
                                                 "PAD_INDEX", "FILLFACTOR", "NONCLUSTERED"};
   for (std::string_view w : kWords) {
     if (word_equal(text, w)) return true;
@@ -1218,7 +1226,8 @@ namespace parser_detail {
 
 std::optional<std::string> parse_join_hint(Parser& p) {
   if (p.check(TokenType::Identifier) || p.check(TokenType::Var)) {
-    for (std::string_view word : {std::string_view("LOOP"), std::string_view("HASH"), std::string_view("REMOTE")}) {
+    for (std::string_view word :
+         {std::string_view("LOOP"), std::string_view("HASH"), std::string_view("REMOTE")}) {
       if (p.match_identifier(word)) return std::string(word);
     }
     return std::nullopt;
@@ -1234,8 +1243,8 @@ Result<std::optional<Expression>> parse_odbc_escape_expression(Parser& p) {
   if (p.at_end() || p.check(TokenType::RParen) || p.check(TokenType::Comma)) {
     return std::optional<Expression>{};
   }
-  if (p.check(TokenType::LBrace) && p.token_at_offset(1) != nullptr && p.peek_type_at(1) != TokenType::String &&
-      word_equal(p.token_at_offset(1)->text(), "fn")) {
+  if (p.check(TokenType::LBrace) && p.token_at_offset(1) != nullptr &&
+      p.peek_type_at(1) != TokenType::String && word_equal(p.token_at_offset(1)->text(), "fn")) {
     p.bump();
     p.bump();
     TW_TRY(Expression e, parse_expression_stacked(p));

@@ -12,9 +12,9 @@
 #include "expressions/expression.h"
 #include "expressions/nodes.h"
 #include "parser/core/core.h"
+#include "parser/core/parser.h"
 #include "parser/from/from.h"
 #include "parser/from/internal.h"
-#include "parser/core/parser.h"
 
 namespace tarnwick {
 
@@ -110,7 +110,8 @@ std::optional<JoinHead> parse_clickhouse_join_head(Parser& p) {
 // operator open no join.
 bool at_set_operation_modifier(const Parser& p) {
   const TokenType t = p.peek_type();
-  if (t != TokenType::Inner && t != TokenType::Left && t != TokenType::Right && t != TokenType::Full) return false;
+  if (t != TokenType::Inner && t != TokenType::Left && t != TokenType::Right && t != TokenType::Full)
+    return false;
   if (p.at_end()) return false;
   if (is_set_operator(p.peek_type_at(1))) return true;
   return t != TokenType::Inner && p.peek_type_at(1) == TokenType::Inner && is_set_operator(p.peek_type_at(2));

@@ -11,9 +11,9 @@
 #include "expressions/nodes.h"
 #include "expressions/walk.h"
 #include "parser/core/core.h"
+#include "parser/core/parser.h"
 #include "parser/from/from.h"
 #include "parser/from/internal.h"
-#include "parser/core/parser.h"
 #include "parser/queries/query.h"
 #include "parser/queries/query_records.h"
 
@@ -149,26 +149,86 @@ Result<std::string> parse_pattern_text(Parser& p) {
 
 bool is_refused_in_define(Kind k) {
   switch (k) {
-    case Kind::Select: case Kind::Subquery: case Kind::AggregateFunction: case Kind::WindowFunction:
-    case Kind::Count: case Kind::Sum: case Kind::Avg: case Kind::Min: case Kind::Max:
-    case Kind::GroupConcat: case Kind::StringAgg: case Kind::ListAgg: case Kind::ArrayAgg:
-    case Kind::CountIf: case Kind::SumIf: case Kind::Stddev: case Kind::StddevPop: case Kind::StddevSamp:
-    case Kind::Variance: case Kind::VarPop: case Kind::VarSamp: case Kind::Median: case Kind::Mode:
-    case Kind::First: case Kind::Last: case Kind::AnyValue: case Kind::ApproxDistinct:
-    case Kind::ApproxCountDistinct: case Kind::ApproxPercentile: case Kind::Percentile:
-    case Kind::LogicalAnd: case Kind::LogicalOr: case Kind::Skewness: case Kind::ArrayConcatAgg:
-    case Kind::ArrayUniqueAgg: case Kind::BoolXorAgg: case Kind::PercentileCont: case Kind::PercentileDisc:
-    case Kind::JsonArrayAgg: case Kind::JsonObjectAgg: case Kind::BitwiseAndAgg: case Kind::BitwiseOrAgg:
-    case Kind::BitwiseXorAgg: case Kind::ParameterizedAgg: case Kind::ArgMax: case Kind::ArgMin:
-    case Kind::ApproxTopK: case Kind::ApproxTopKAccumulate: case Kind::ApproxTopKCombine:
-    case Kind::ApproxTopSum: case Kind::ApproxQuantiles: case Kind::Minhash: case Kind::Grouping:
-    case Kind::GroupingId: case Kind::AnonymousAggFunc: case Kind::CombinedAggFunc:
-    case Kind::CombinedParameterizedAgg: case Kind::HashAgg: case Kind::Hll: case Kind::AIAgg:
-    case Kind::ObjectAgg: case Kind::JSONObjectAgg: case Kind::JSONBObjectAgg: case Kind::JSONArrayAgg:
-    case Kind::Quantile: case Kind::ApproxQuantile: case Kind::RegrValx: case Kind::RegrValy:
-    case Kind::RegrAvgy: case Kind::RegrAvgx: case Kind::RegrCount: case Kind::RegrIntercept:
-    case Kind::RegrR2: case Kind::RegrSxx: case Kind::RegrSxy: case Kind::RegrSyy: case Kind::RegrSlope:
-    case Kind::Corr: case Kind::CovarSamp: case Kind::CovarPop:
+    case Kind::Select:
+    case Kind::Subquery:
+    case Kind::AggregateFunction:
+    case Kind::WindowFunction:
+    case Kind::Count:
+    case Kind::Sum:
+    case Kind::Avg:
+    case Kind::Min:
+    case Kind::Max:
+    case Kind::GroupConcat:
+    case Kind::StringAgg:
+    case Kind::ListAgg:
+    case Kind::ArrayAgg:
+    case Kind::CountIf:
+    case Kind::SumIf:
+    case Kind::Stddev:
+    case Kind::StddevPop:
+    case Kind::StddevSamp:
+    case Kind::Variance:
+    case Kind::VarPop:
+    case Kind::VarSamp:
+    case Kind::Median:
+    case Kind::Mode:
+    case Kind::First:
+    case Kind::Last:
+    case Kind::AnyValue:
+    case Kind::ApproxDistinct:
+    case Kind::ApproxCountDistinct:
+    case Kind::ApproxPercentile:
+    case Kind::Percentile:
+    case Kind::LogicalAnd:
+    case Kind::LogicalOr:
+    case Kind::Skewness:
+    case Kind::ArrayConcatAgg:
+    case Kind::ArrayUniqueAgg:
+    case Kind::BoolXorAgg:
+    case Kind::PercentileCont:
+    case Kind::PercentileDisc:
+    case Kind::JsonArrayAgg:
+    case Kind::JsonObjectAgg:
+    case Kind::BitwiseAndAgg:
+    case Kind::BitwiseOrAgg:
+    case Kind::BitwiseXorAgg:
+    case Kind::ParameterizedAgg:
+    case Kind::ArgMax:
+    case Kind::ArgMin:
+    case Kind::ApproxTopK:
+    case Kind::ApproxTopKAccumulate:
+    case Kind::ApproxTopKCombine:
+    case Kind::ApproxTopSum:
+    case Kind::ApproxQuantiles:
+    case Kind::Minhash:
+    case Kind::Grouping:
+    case Kind::GroupingId:
+    case Kind::AnonymousAggFunc:
+    case Kind::CombinedAggFunc:
+    case Kind::CombinedParameterizedAgg:
+    case Kind::HashAgg:
+    case Kind::Hll:
+    case Kind::AIAgg:
+    case Kind::ObjectAgg:
+    case Kind::JSONObjectAgg:
+    case Kind::JSONBObjectAgg:
+    case Kind::JSONArrayAgg:
+    case Kind::Quantile:
+    case Kind::ApproxQuantile:
+    case Kind::RegrValx:
+    case Kind::RegrValy:
+    case Kind::RegrAvgy:
+    case Kind::RegrAvgx:
+    case Kind::RegrCount:
+    case Kind::RegrIntercept:
+    case Kind::RegrR2:
+    case Kind::RegrSxx:
+    case Kind::RegrSxy:
+    case Kind::RegrSyy:
+    case Kind::RegrSlope:
+    case Kind::Corr:
+    case Kind::CovarSamp:
+    case Kind::CovarPop:
       return true;
     default:
       return false;
@@ -190,7 +250,6 @@ bool contains_refused_kind(const Expression& condition) {
   }
   return false;
 }
-
 
 constexpr std::size_t kMaxMatchEvents = 52;
 
@@ -257,9 +316,8 @@ Result<Expression> parse_match_recognize(Parser& p, std::optional<Expression> in
 }
 
 Result<ast::VerticaPattern> parse_match_pattern_guarded(Parser& p, const MatchEventSet& events) {
-  return guarded(p, [&p, &events]() -> Result<ast::VerticaPattern> {
-    return parse_match_pattern(p, events);
-  });
+  return guarded(p,
+                 [&p, &events]() -> Result<ast::VerticaPattern> { return parse_match_pattern(p, events); });
 }
 
 Result<ast::VerticaPattern> parse_match_pattern(Parser& p, const MatchEventSet& events) {
@@ -335,7 +393,8 @@ Result<std::optional<ast::VerticaMatch>> parse_vertica_match(Parser& p) {
     match.definitions.push_back(std::move(definition));
     if (!p.match(TokenType::Comma)) break;
   }
-  if (match.definitions.size() > kMaxMatchEvents) return p.error_at_current("MATCH supports at most 52 events");
+  if (match.definitions.size() > kMaxMatchEvents)
+    return p.error_at_current("MATCH supports at most 52 events");
   if (!p.match_text_seq({"PATTERN"})) return p.error_at_current("MATCH requires PATTERN");
   TW_TRY(match.name, expect_identifier(p));
   TW_CHECK(p.expect(TokenType::As));

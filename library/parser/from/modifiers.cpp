@@ -15,18 +15,18 @@
 #include <utility>
 #include <vector>
 
+#include "dialects/mod.h"
 #include "expressions/expression.h"
 #include "expressions/nodes.h"
 #include "parser/core/core.h"
-#include "parser/types/data_types.h"
+#include "parser/core/parser.h"
 #include "parser/expressions/expressions.h"
+#include "parser/from/bare_alias.h"
 #include "parser/from/from.h"
 #include "parser/from/internal.h"
-#include "parser/core/parser.h"
 #include "parser/queries/query.h"
 #include "parser/queries/query_records.h"
-#include "parser/from/bare_alias.h"
-#include "dialects/mod.h"
+#include "parser/types/data_types.h"
 #include "tokens/tokenizer.h"
 
 namespace tarnwick {
@@ -186,8 +186,8 @@ Result<std::string> parse_for_system_time(Parser& p) {
     p.bump();
     from = p.position;
     scan_operand(p, [](TokenType t) {
-      return t == TokenType::RParen || t == TokenType::Comma || t == TokenType::Semicolon || t == TokenType::Where ||
-             t == TokenType::As || t == TokenType::Eof;
+      return t == TokenType::RParen || t == TokenType::Comma || t == TokenType::Semicolon ||
+             t == TokenType::Where || t == TokenType::As || t == TokenType::Eof;
     });
     std::string second = render_token_range(p, from, p.position);
     return "FOR SYSTEM_TIME FROM " + first + " TO " + second;
@@ -331,7 +331,8 @@ std::vector<ast::Identifier> default_columns_for(const Parser& p, const Expressi
 // Applies an alias by the kind of the item. `keyword` is the AS as written
 // (absent for an alias without AS).
 Status apply_alias(Parser& p, std::size_t alias_start, Expression& item, ast::Identifier alias,
-                   std::vector<ast::Identifier> columns, std::optional<std::string> keyword, bool keyword_alias) {
+                   std::vector<ast::Identifier> columns, std::optional<std::string> keyword,
+                   bool keyword_alias) {
   const bool with_as = keyword.has_value();
   switch (item.kind()) {
     case Kind::Table: {
@@ -368,7 +369,8 @@ Status apply_alias(Parser& p, std::size_t alias_start, Expression& item, ast::Id
         item.get<Kind::JoinedTable>().alias = std::move(alias);
         return {};
       }
-      item = wrap_in_alias(std::move(item), std::move(alias), std::move(columns), with_as, std::move(keyword));
+      item =
+          wrap_in_alias(std::move(item), std::move(alias), std::move(columns), with_as, std::move(keyword));
       return {};
     case Kind::MatchRecognize: {
       // MATCH_RECOGNIZE keeps an alias but has no place for column aliases.
@@ -379,7 +381,8 @@ Status apply_alias(Parser& p, std::size_t alias_start, Expression& item, ast::Id
       return {};
     }
     default:
-      item = wrap_in_alias(std::move(item), std::move(alias), std::move(columns), with_as, std::move(keyword));
+      item =
+          wrap_in_alias(std::move(item), std::move(alias), std::move(columns), with_as, std::move(keyword));
       return {};
   }
 }
@@ -409,7 +412,8 @@ Status parse_anonymous_column_aliases(Parser& p, Expression& item) {
     if (!p.match(TokenType::Comma)) break;
   }
   TW_CHECK(p.expect(TokenType::RParen));
-  item = wrap_in_alias(std::move(item), plain_identifier(std::string()), std::move(columns), false, std::nullopt);
+  item = wrap_in_alias(std::move(item), plain_identifier(std::string()), std::move(columns), false,
+                       std::nullopt);
   return {};
 }
 
@@ -423,8 +427,8 @@ Status parse_alias_with_as(Parser& p, Expression& item) {
   const std::size_t alias_start = p.position;
   TW_TRY(ast::Identifier alias, expect_alias_name(p));
   if (!p.check(TokenType::LParen)) {
-    return apply_alias(p, alias_start, item, std::move(alias), default_columns_for(p, item), std::move(keyword),
-                       false);
+    return apply_alias(p, alias_start, item, std::move(alias), default_columns_for(p, item),
+                       std::move(keyword), false);
   }
   p.bump();  // (
   if (is_column_definition_start(p)) {
@@ -486,7 +490,8 @@ bool is_alias_without_as(const Parser& p) {
   if (t == TokenType::Var || t == TokenType::Identifier) {
     const bool join_extensions = p.features().join_extensions;
     const bool excluded =
-        word_equal(text, "MATCH_CONDITION") || (join_extensions && word_equal(text, "ARRAY") && next == TokenType::Join) ||
+        word_equal(text, "MATCH_CONDITION") ||
+        (join_extensions && word_equal(text, "ARRAY") && next == TokenType::Join) ||
         (word_equal(text, "OPTION") && next == TokenType::LParen) ||
         (word_equal(text, "LOCK") && next == TokenType::In) ||
         (p.features().format_settings_tails && word_equal(text, "PARALLEL") && next == TokenType::With) ||
@@ -494,13 +499,15 @@ bool is_alias_without_as(const Parser& p) {
         // AT followed by a name is the PartiQL index variable, not an alias.
         (word_equal(text, "AT") && (next == TokenType::Var || next == TokenType::Identifier)) ||
         // ClickHouse GLOBAL and PASTE open a join when one follows.
-        (join_extensions && (word_equal(text, "GLOBAL") || word_equal(text, "PASTE")) && starts_clickhouse_join(p, 1));
+        (join_extensions && (word_equal(text, "GLOBAL") || word_equal(text, "PASTE")) &&
+         starts_clickhouse_join(p, 1));
     if (!excluded) return true;
   }
   if (p.check_keyword_usable_as_name()) return true;
   if (p.features().keyword_aliases && (t == TokenType::First || t == TokenType::Last)) return true;
-  if (p.features().keyword_table_aliases && (t == TokenType::Begin || t == TokenType::First || t == TokenType::Top ||
-                                             t == TokenType::Last || t == TokenType::Type)) {
+  if (p.features().keyword_table_aliases &&
+      (t == TokenType::Begin || t == TokenType::First || t == TokenType::Top || t == TokenType::Last ||
+       t == TokenType::Type)) {
     return true;
   }
   switch (t) {
@@ -661,8 +668,8 @@ Status parse_at_index(Parser& p, Expression& item) {
     column.trailing_comments = std::move(table->trailing_comments);
     source = Expression::make<Kind::Column>(std::move(column));
     if (table->alias) {
-      source = wrap_in_alias(std::move(source), std::move(*table->alias), std::move(table->column_aliases), false,
-                             std::nullopt);
+      source = wrap_in_alias(std::move(source), std::move(*table->alias), std::move(table->column_aliases),
+                             false, std::nullopt);
     }
   } else {
     source = std::move(item);
@@ -747,7 +754,8 @@ Result<std::optional<Expression>> parse_historical_data(Parser& p) {
   const std::size_t start = p.position;
   if (!p.match_texts({"AT", "BEFORE", "END"})) return std::optional<Expression>{};
   std::string opening = ascii_upper(p.previous_token()->text());
-  if (!p.match(TokenType::LParen) || !p.match_texts({"OFFSET", "STATEMENT", "STREAM", "TIMESTAMP", "VERSION"})) {
+  if (!p.match(TokenType::LParen) ||
+      !p.match_texts({"OFFSET", "STATEMENT", "STREAM", "TIMESTAMP", "VERSION"})) {
     p.position = start;
     return std::optional<Expression>{};
   }
@@ -818,7 +826,8 @@ Result<std::optional<Expression>> parse_table_hints(Parser& p) {
     }
     if (p.match(TokenType::LParen)) {
       while (true) {
-        if (p.check(TokenType::Identifier) || p.check(TokenType::QuotedIdentifier) || p.check(TokenType::Var)) {
+        if (p.check(TokenType::Identifier) || p.check(TokenType::QuotedIdentifier) ||
+            p.check(TokenType::Var)) {
           const Token& t = *p.current();
           hint.expressions.push_back(
               identifier_node(identifier_from_token(t, t.token_type == TokenType::QuotedIdentifier)));
@@ -868,7 +877,8 @@ Result<Expression> parse_table_modifiers(Parser& p, Expression item, bool only) 
     p.bump();
     TW_TRY(std::optional<Expression> value, parse_comparison_operand(p));
     if (!value) return p.error_at_current("Expected Dremio time travel expression");
-    TW_CHECK(store_version(p, start, item, make_version(snapshot ? "VERSION" : "TIMESTAMP", std::move(*value))));
+    TW_CHECK(
+        store_version(p, start, item, make_version(snapshot ? "VERSION" : "TIMESTAMP", std::move(*value))));
   }
   // 4. AT / BEFORE historical data.
   if (p.check(TokenType::Before) || p.check_text("AT")) {
@@ -896,7 +906,8 @@ Result<Expression> parse_table_modifiers(Parser& p, Expression item, bool only) 
     TW_CHECK(store_version(p, start, item, make_version(std::move(word), std::move(*value))));
   }
   // 7. TIMESTAMP AS OF / VERSION AS OF.
-  if ((p.check_text("TIMESTAMP") || p.check_text("VERSION")) && p.check_next(TokenType::As) && reads(p, 2, "OF")) {
+  if ((p.check_text("TIMESTAMP") || p.check_text("VERSION")) && p.check_next(TokenType::As) &&
+      reads(p, 2, "OF")) {
     const std::size_t start = p.position;
     TW_TRY(std::string word, p.next_token_text());
     p.bump();
@@ -906,7 +917,8 @@ Result<Expression> parse_table_modifiers(Parser& p, Expression item, bool only) 
     TW_CHECK(store_version(p, start, item, make_version(ascii_upper(word), std::move(*value))));
   }
   // 8. PARTITION (p0, p1).
-  if (p.features().partition_after_table && p.check(TokenType::Partition) && p.check_next(TokenType::LParen)) {
+  if (p.features().partition_after_table && p.check(TokenType::Partition) &&
+      p.check_next(TokenType::LParen)) {
     const std::size_t start = p.position;
     p.bump();
     p.bump();

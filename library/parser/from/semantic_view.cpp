@@ -7,9 +7,9 @@
 #include "expressions/expression.h"
 #include "expressions/nodes.h"
 #include "parser/core/core.h"
+#include "parser/core/parser.h"
 #include "parser/from/from.h"
 #include "parser/from/internal.h"
-#include "parser/core/parser.h"
 
 namespace tarnwick {
 

@@ -17,21 +17,35 @@ Expression make_agg_kind(std::string_view canonical, ast::AggFunc a) {
     std::string_view name;
     Expression (*build)(ast::AggFunc&&);
   };
-#define TW_AGG(NAME, K) \
-  Row { NAME, [](ast::AggFunc&& f) { return Expression::make<Kind::K>(std::move(f)); } }
+#define TW_AGG(NAME, K)                                                            \
+  Row {                                                                            \
+    NAME, [](ast::AggFunc&& f) { return Expression::make<Kind::K>(std::move(f)); } \
+  }
   static constexpr Row kRows[] = {
-      TW_AGG("SUM", Sum),           TW_AGG("AVG", Avg),
-      TW_AGG("MIN", Min),           TW_AGG("MAX", Max),
-      TW_AGG("MODE", Mode),         TW_AGG("FIRST", First),
-      TW_AGG("LAST", Last),         TW_AGG("ANY_VALUE", AnyValue),
-      TW_AGG("STDDEV", Stddev),     TW_AGG("STDDEV_POP", StddevPop),
-      TW_AGG("STDDEV_SAMP", StddevSamp), TW_AGG("VARIANCE", Variance),
-      TW_AGG("VAR_POP", VarPop),    TW_AGG("VAR_SAMP", VarSamp),
-      TW_AGG("MEDIAN", Median),     TW_AGG("BOOL_AND", LogicalAnd),
-      TW_AGG("BOOL_OR", LogicalOr), TW_AGG("BIT_AND", BitwiseAndAgg),
-      TW_AGG("BIT_OR", BitwiseOrAgg), TW_AGG("BIT_XOR", BitwiseXorAgg),
-      TW_AGG("ARRAY_AGG", ArrayAgg), TW_AGG("ARRAY_CONCAT_AGG", ArrayConcatAgg),
-      TW_AGG("APPROX_DISTINCT", ApproxDistinct), TW_AGG("APPROX_COUNT_DISTINCT", ApproxCountDistinct),
+      TW_AGG("SUM", Sum),
+      TW_AGG("AVG", Avg),
+      TW_AGG("MIN", Min),
+      TW_AGG("MAX", Max),
+      TW_AGG("MODE", Mode),
+      TW_AGG("FIRST", First),
+      TW_AGG("LAST", Last),
+      TW_AGG("ANY_VALUE", AnyValue),
+      TW_AGG("STDDEV", Stddev),
+      TW_AGG("STDDEV_POP", StddevPop),
+      TW_AGG("STDDEV_SAMP", StddevSamp),
+      TW_AGG("VARIANCE", Variance),
+      TW_AGG("VAR_POP", VarPop),
+      TW_AGG("VAR_SAMP", VarSamp),
+      TW_AGG("MEDIAN", Median),
+      TW_AGG("BOOL_AND", LogicalAnd),
+      TW_AGG("BOOL_OR", LogicalOr),
+      TW_AGG("BIT_AND", BitwiseAndAgg),
+      TW_AGG("BIT_OR", BitwiseOrAgg),
+      TW_AGG("BIT_XOR", BitwiseXorAgg),
+      TW_AGG("ARRAY_AGG", ArrayAgg),
+      TW_AGG("ARRAY_CONCAT_AGG", ArrayConcatAgg),
+      TW_AGG("APPROX_DISTINCT", ApproxDistinct),
+      TW_AGG("APPROX_COUNT_DISTINCT", ApproxCountDistinct),
   };
 #undef TW_AGG
   for (const Row& r : kRows) {
@@ -61,7 +75,8 @@ Result<std::optional<Expression>> read_inner_limit(Parser& p, bool allow_pair) {
 }
 
 Result<std::vector<ast::Ordered>> read_inner_order_by(Parser& p) {
-  if (!(p.check(TT::Order) && p.check_next(TT::By)) && !p.check(TT::OrderBy)) return std::vector<ast::Ordered>{};
+  if (!(p.check(TT::Order) && p.check_next(TT::By)) && !p.check(TT::OrderBy))
+    return std::vector<ast::Ordered>{};
   if (p.check(TT::OrderBy)) {
     p.bump();
   } else {
@@ -70,7 +85,9 @@ Result<std::vector<ast::Ordered>> read_inner_order_by(Parser& p) {
   return parse_ordered(p);
 }
 
-bool at_order_by(const Parser& p) { return p.check(TT::OrderBy) || (p.check(TT::Order) && p.check_next(TT::By)); }
+bool at_order_by(const Parser& p) {
+  return p.check(TT::OrderBy) || (p.check(TT::Order) && p.check_next(TT::By));
+}
 
 // The common form of the aggregate group.
 Result<Expression> parse_common_aggregate(Parser& p, const CallName& name) {
@@ -88,7 +105,8 @@ Result<Expression> parse_common_aggregate(Parser& p, const CallName& name) {
     if (p.features().plain_zero_argument_aggregates) {
       // A plain call has no place for DISTINCT or a filter: keep them on an
       // aggregate call of the name instead of dropping them.
-      if (distinct || filter) return make_aggregate_function_node(name.written, {}, distinct, std::move(filter));
+      if (distinct || filter)
+        return make_aggregate_function_node(name.written, {}, distinct, std::move(filter));
       return make_named_function(name.written, {});
     }
     return p.error_at_current_owned(std::string(name.upper) + " cannot have zero arguments");
@@ -107,7 +125,9 @@ Result<Expression> parse_common_aggregate(Parser& p, const CallName& name) {
         a.distinct = distinct;
         a.filter = std::move(filter);
         a.name = std::string(name.written);
-        return make_agg_kind(name.upper == "FIRST" ? "FIRST" : name.upper == "LAST" ? "LAST" : "ANY_VALUE",
+        return make_agg_kind(name.upper == "FIRST"  ? "FIRST"
+                             : name.upper == "LAST" ? "LAST"
+                                                    : "ANY_VALUE",
                              std::move(a));
       }
     }
@@ -118,7 +138,8 @@ Result<Expression> parse_common_aggregate(Parser& p, const CallName& name) {
       TW_TRY(Expression more, parse_expression_stacked(p));
       args.push_back(std::move(more));
     }
-    if (p.features().top_n_min_max && (name.canonical == "MIN" || name.canonical == "MAX") && args.size() == 2) {
+    if (p.features().top_n_min_max && (name.canonical == "MIN" || name.canonical == "MAX") &&
+        args.size() == 2) {
       std::vector<ast::Ordered> order;
       TW_TRY(order, read_inner_order_by(p));
       TW_CHECK(expect_rparen(p));
@@ -436,7 +457,8 @@ Result<Expression> parse_generic_function_call(Parser& p, std::string_view name,
       p.bump();
       distinct = true;
       TW_TRY(args, parse_expression_list(p));
-    } else if (p.check(TT::Star) && !(p.check_next_identifier("COLUMNS") && p.peek_type_at(2) == TT::LParen)) {
+    } else if (p.check(TT::Star) &&
+               !(p.check_next_identifier("COLUMNS") && p.peek_type_at(2) == TT::LParen)) {
       p.bump();
       TW_TRY(Expression star, parse_star_modifiers(p, std::nullopt));
       args.push_back(std::move(star));

@@ -19,21 +19,73 @@ struct WordAlias {
 
 // Abbreviated and plural unit words and the unit they stand for.
 constexpr WordAlias kUnitWordAliases[] = {
-    {"Y", "YEAR"}, {"YY", "YEAR"}, {"YR", "YEAR"}, {"YYY", "YEAR"}, {"YRS", "YEAR"}, {"YYYY", "YEAR"},
-    {"YEARS", "YEAR"}, {"Q", "QUARTER"}, {"QQ", "QUARTER"}, {"QTR", "QUARTER"}, {"QTRS", "QUARTER"},
-    {"QUARTERS", "QUARTER"}, {"M", "MONTH"}, {"MM", "MONTH"}, {"MON", "MONTH"}, {"MONS", "MONTH"},
-    {"MONTHS", "MONTH"}, {"W", "WEEK"}, {"WK", "WEEK"}, {"WY", "WEEK"}, {"WW", "WEEK"}, {"WOY", "WEEK"},
-    {"WEEKS", "WEEK"}, {"WEEKOFYEAR", "WEEK"}, {"D", "DAY"}, {"DD", "DAY"}, {"DAYS", "DAY"},
-    {"DAYOFMONTH", "DAY"}, {"H", "HOUR"}, {"HH", "HOUR"}, {"HR", "HOUR"}, {"HRS", "HOUR"}, {"HOURS", "HOUR"},
-    {"N", "MINUTE"}, {"MI", "MINUTE"}, {"MIN", "MINUTE"}, {"MINS", "MINUTE"}, {"MINUTES", "MINUTE"},
-    {"S", "SECOND"}, {"SS", "SECOND"}, {"SEC", "SECOND"}, {"SECS", "SECOND"}, {"SECONDS", "SECOND"},
-    {"MS", "MILLISECOND"}, {"MSEC", "MILLISECOND"}, {"MSECS", "MILLISECOND"}, {"MSECOND", "MILLISECOND"},
-    {"MSECONDS", "MILLISECOND"}, {"MILLISEC", "MILLISECOND"}, {"MILLISECS", "MILLISECOND"},
-    {"MILLISECON", "MILLISECOND"}, {"MILLISECONDS", "MILLISECOND"}, {"US", "MICROSECOND"},
-    {"MCS", "MICROSECOND"}, {"USEC", "MICROSECOND"}, {"USECS", "MICROSECOND"}, {"USECOND", "MICROSECOND"},
-    {"USECONDS", "MICROSECOND"}, {"MICROSEC", "MICROSECOND"}, {"MICROSECS", "MICROSECOND"},
-    {"MICROSECONDS", "MICROSECOND"}, {"NS", "NANOSECOND"}, {"NSEC", "NANOSECOND"}, {"NSECOND", "NANOSECOND"},
-    {"NSECONDS", "NANOSECOND"}, {"NANOSEC", "NANOSECOND"}, {"NANOSECS", "NANOSECOND"},
+    {"Y", "YEAR"},
+    {"YY", "YEAR"},
+    {"YR", "YEAR"},
+    {"YYY", "YEAR"},
+    {"YRS", "YEAR"},
+    {"YYYY", "YEAR"},
+    {"YEARS", "YEAR"},
+    {"Q", "QUARTER"},
+    {"QQ", "QUARTER"},
+    {"QTR", "QUARTER"},
+    {"QTRS", "QUARTER"},
+    {"QUARTERS", "QUARTER"},
+    {"M", "MONTH"},
+    {"MM", "MONTH"},
+    {"MON", "MONTH"},
+    {"MONS", "MONTH"},
+    {"MONTHS", "MONTH"},
+    {"W", "WEEK"},
+    {"WK", "WEEK"},
+    {"WY", "WEEK"},
+    {"WW", "WEEK"},
+    {"WOY", "WEEK"},
+    {"WEEKS", "WEEK"},
+    {"WEEKOFYEAR", "WEEK"},
+    {"D", "DAY"},
+    {"DD", "DAY"},
+    {"DAYS", "DAY"},
+    {"DAYOFMONTH", "DAY"},
+    {"H", "HOUR"},
+    {"HH", "HOUR"},
+    {"HR", "HOUR"},
+    {"HRS", "HOUR"},
+    {"HOURS", "HOUR"},
+    {"N", "MINUTE"},
+    {"MI", "MINUTE"},
+    {"MIN", "MINUTE"},
+    {"MINS", "MINUTE"},
+    {"MINUTES", "MINUTE"},
+    {"S", "SECOND"},
+    {"SS", "SECOND"},
+    {"SEC", "SECOND"},
+    {"SECS", "SECOND"},
+    {"SECONDS", "SECOND"},
+    {"MS", "MILLISECOND"},
+    {"MSEC", "MILLISECOND"},
+    {"MSECS", "MILLISECOND"},
+    {"MSECOND", "MILLISECOND"},
+    {"MSECONDS", "MILLISECOND"},
+    {"MILLISEC", "MILLISECOND"},
+    {"MILLISECS", "MILLISECOND"},
+    {"MILLISECON", "MILLISECOND"},
+    {"MILLISECONDS", "MILLISECOND"},
+    {"US", "MICROSECOND"},
+    {"MCS", "MICROSECOND"},
+    {"USEC", "MICROSECOND"},
+    {"USECS", "MICROSECOND"},
+    {"USECOND", "MICROSECOND"},
+    {"USECONDS", "MICROSECOND"},
+    {"MICROSEC", "MICROSECOND"},
+    {"MICROSECS", "MICROSECOND"},
+    {"MICROSECONDS", "MICROSECOND"},
+    {"NS", "NANOSECOND"},
+    {"NSEC", "NANOSECOND"},
+    {"NSECOND", "NANOSECOND"},
+    {"NSECONDS", "NANOSECOND"},
+    {"NANOSEC", "NANOSECOND"},
+    {"NANOSECS", "NANOSECOND"},
 };
 
 // The word of a Var, an Identifier or an unqualified Column; none otherwise.
@@ -60,8 +112,10 @@ std::optional<ast::IntervalUnit> interval_unit_of_expression(const Expression& e
 }
 
 bool is_character_type(const ast::DataType& t) {
-  if (std::holds_alternative<ast::DataType::Char>(t.value) || std::holds_alternative<ast::DataType::VarChar>(t.value) ||
-      std::holds_alternative<ast::DataType::String>(t.value) || std::holds_alternative<ast::DataType::Text>(t.value) ||
+  if (std::holds_alternative<ast::DataType::Char>(t.value) ||
+      std::holds_alternative<ast::DataType::VarChar>(t.value) ||
+      std::holds_alternative<ast::DataType::String>(t.value) ||
+      std::holds_alternative<ast::DataType::Text>(t.value) ||
       std::holds_alternative<ast::DataType::TextWithLength>(t.value)) {
     return true;
   }
@@ -119,16 +173,26 @@ struct FieldWord {
 std::optional<ast::DateTimeField> extract_field_of_word(std::string_view upper) {
   using F = ast::DateTimeField;
   static const std::array<FieldWord, 20> kWords = {{
-      {"YEAR", F::Year{}},          {"MONTH", F::Month{}},
-      {"DAY", F::Day{}},            {"HOUR", F::Hour{}},
-      {"MINUTE", F::Minute{}},      {"SECOND", F::Second{}},
-      {"MILLISECOND", F::Millisecond{}}, {"MICROSECOND", F::Microsecond{}},
-      {"DOW", F::DayOfWeek{}},      {"DAYOFWEEK", F::DayOfWeek{}},
-      {"DOY", F::DayOfYear{}},      {"DAYOFYEAR", F::DayOfYear{}},
-      {"WEEK", F::Week{}},          {"QUARTER", F::Quarter{}},
-      {"EPOCH", F::Epoch{}},        {"TIMEZONE", F::Timezone{}},
-      {"TIMEZONE_HOUR", F::TimezoneHour{}}, {"TIMEZONE_MINUTE", F::TimezoneMinute{}},
-      {"DATE", F::Date{}},          {"TIME", F::Time{}},
+      {"YEAR", F::Year{}},
+      {"MONTH", F::Month{}},
+      {"DAY", F::Day{}},
+      {"HOUR", F::Hour{}},
+      {"MINUTE", F::Minute{}},
+      {"SECOND", F::Second{}},
+      {"MILLISECOND", F::Millisecond{}},
+      {"MICROSECOND", F::Microsecond{}},
+      {"DOW", F::DayOfWeek{}},
+      {"DAYOFWEEK", F::DayOfWeek{}},
+      {"DOY", F::DayOfYear{}},
+      {"DAYOFYEAR", F::DayOfYear{}},
+      {"WEEK", F::Week{}},
+      {"QUARTER", F::Quarter{}},
+      {"EPOCH", F::Epoch{}},
+      {"TIMEZONE", F::Timezone{}},
+      {"TIMEZONE_HOUR", F::TimezoneHour{}},
+      {"TIMEZONE_MINUTE", F::TimezoneMinute{}},
+      {"DATE", F::Date{}},
+      {"TIME", F::Time{}},
   }};
   for (const FieldWord& w : kWords) {
     if (w.word == upper) return w.field;
@@ -210,7 +274,8 @@ Result<Expression> parse_dateadd(Parser& p, const CallName& name) {
   }
   TW_TRY(Expression c, read_date_argument(p));
   TW_CHECK(expect_rparen(p));
-  if (p.features().unit_word_date_arithmetic && interval_unit_of_expression(a)) a = unit_word_to_var(std::move(a));
+  if (p.features().unit_word_date_arithmetic && interval_unit_of_expression(a))
+    a = unit_word_to_var(std::move(a));
   args.push_back(std::move(a));
   args.push_back(std::move(b));
   args.push_back(std::move(c));
@@ -246,27 +311,96 @@ Result<Expression> parse_datediff(Parser& p, const CallName& name) {
 
 // The canonical date-part name of an abbreviated word (yy -> YEAR).
 constexpr WordAlias kDatePartAliases[] = {
-    {"YY", "YEAR"}, {"YR", "YEAR"}, {"YYY", "YEAR"}, {"YRS", "YEAR"}, {"YYYY", "YEAR"}, {"YEARS", "YEAR"},
-    {"Q", "QUARTER"}, {"QQ", "QUARTER"}, {"QTR", "QUARTER"}, {"QTRS", "QUARTER"}, {"QUARTERS", "QUARTER"},
-    {"M", "MONTH"}, {"MM", "MONTH"}, {"MON", "MONTH"}, {"MONS", "MONTH"}, {"MONTHS", "MONTH"},
-    {"W", "WEEK"}, {"WK", "WEEK"}, {"WW", "WEEK"}, {"WY", "WEEK"}, {"WOY", "WEEK"}, {"WEEKOFYEAR", "WEEK"},
-    {"ISOWK", "WEEKISO"}, {"ISOWW", "WEEKISO"}, {"ISO_WEEK", "WEEKISO"}, {"WEEK_ISO", "WEEKISO"},
-    {"WEEKOFYEARISO", "WEEKISO"}, {"WEEKOFYEAR_ISO", "WEEKISO"}, {"D", "DAY"}, {"DD", "DAY"}, {"DAYS", "DAY"},
-    {"DAYOFMONTH", "DAY"}, {"DW", "DAYOFWEEK"}, {"DOW", "DAYOFWEEK"}, {"WEEKDAY", "DAYOFWEEK"},
-    {"Y", "DAYOFYEAR"}, {"DY", "DAYOFYEAR"}, {"DOY", "DAYOFYEAR"}, {"H", "HOUR"}, {"HH", "HOUR"},
-    {"HR", "HOUR"}, {"HRS", "HOUR"}, {"HOURS", "HOUR"}, {"N", "MINUTE"}, {"MI", "MINUTE"}, {"MIN", "MINUTE"},
-    {"MINS", "MINUTE"}, {"MINUTES", "MINUTE"}, {"S", "SECOND"}, {"SS", "SECOND"}, {"SEC", "SECOND"},
-    {"SECS", "SECOND"}, {"SECONDS", "SECOND"}, {"MS", "MILLISECOND"}, {"MSEC", "MILLISECOND"},
-    {"MSECS", "MILLISECOND"}, {"MSECOND", "MILLISECOND"}, {"MSECONDS", "MILLISECOND"},
-    {"MILLISEC", "MILLISECOND"}, {"MILLISECS", "MILLISECOND"}, {"MILLISECON", "MILLISECOND"},
-    {"MILLISECONDS", "MILLISECOND"}, {"US", "MICROSECOND"}, {"MCS", "MICROSECOND"}, {"USEC", "MICROSECOND"},
-    {"USECS", "MICROSECOND"}, {"USECOND", "MICROSECOND"}, {"USECONDS", "MICROSECOND"},
-    {"MICROSEC", "MICROSECOND"}, {"MICROSECS", "MICROSECOND"}, {"MICROSECONDS", "MICROSECOND"},
-    {"NS", "NANOSECOND"}, {"NSEC", "NANOSECOND"}, {"NSECOND", "NANOSECOND"}, {"NSECONDS", "NANOSECOND"},
-    {"NANOSEC", "NANOSECOND"}, {"NANOSECS", "NANOSECOND"}, {"DEC", "DECADE"}, {"DECS", "DECADE"},
-    {"DECADES", "DECADE"}, {"C", "CENTURY"}, {"CENT", "CENTURY"}, {"CENTS", "CENTURY"},
-    {"CENTURIES", "CENTURY"}, {"MIL", "MILLENNIUM"}, {"MILS", "MILLENNIUM"}, {"MILLENIA", "MILLENNIUM"},
-    {"TZH", "TIMEZONE_HOUR"}, {"TZ", "TIMEZONE_MINUTE"}, {"TZM", "TIMEZONE_MINUTE"},
+    {"YY", "YEAR"},
+    {"YR", "YEAR"},
+    {"YYY", "YEAR"},
+    {"YRS", "YEAR"},
+    {"YYYY", "YEAR"},
+    {"YEARS", "YEAR"},
+    {"Q", "QUARTER"},
+    {"QQ", "QUARTER"},
+    {"QTR", "QUARTER"},
+    {"QTRS", "QUARTER"},
+    {"QUARTERS", "QUARTER"},
+    {"M", "MONTH"},
+    {"MM", "MONTH"},
+    {"MON", "MONTH"},
+    {"MONS", "MONTH"},
+    {"MONTHS", "MONTH"},
+    {"W", "WEEK"},
+    {"WK", "WEEK"},
+    {"WW", "WEEK"},
+    {"WY", "WEEK"},
+    {"WOY", "WEEK"},
+    {"WEEKOFYEAR", "WEEK"},
+    {"ISOWK", "WEEKISO"},
+    {"ISOWW", "WEEKISO"},
+    {"ISO_WEEK", "WEEKISO"},
+    {"WEEK_ISO", "WEEKISO"},
+    {"WEEKOFYEARISO", "WEEKISO"},
+    {"WEEKOFYEAR_ISO", "WEEKISO"},
+    {"D", "DAY"},
+    {"DD", "DAY"},
+    {"DAYS", "DAY"},
+    {"DAYOFMONTH", "DAY"},
+    {"DW", "DAYOFWEEK"},
+    {"DOW", "DAYOFWEEK"},
+    {"WEEKDAY", "DAYOFWEEK"},
+    {"Y", "DAYOFYEAR"},
+    {"DY", "DAYOFYEAR"},
+    {"DOY", "DAYOFYEAR"},
+    {"H", "HOUR"},
+    {"HH", "HOUR"},
+    {"HR", "HOUR"},
+    {"HRS", "HOUR"},
+    {"HOURS", "HOUR"},
+    {"N", "MINUTE"},
+    {"MI", "MINUTE"},
+    {"MIN", "MINUTE"},
+    {"MINS", "MINUTE"},
+    {"MINUTES", "MINUTE"},
+    {"S", "SECOND"},
+    {"SS", "SECOND"},
+    {"SEC", "SECOND"},
+    {"SECS", "SECOND"},
+    {"SECONDS", "SECOND"},
+    {"MS", "MILLISECOND"},
+    {"MSEC", "MILLISECOND"},
+    {"MSECS", "MILLISECOND"},
+    {"MSECOND", "MILLISECOND"},
+    {"MSECONDS", "MILLISECOND"},
+    {"MILLISEC", "MILLISECOND"},
+    {"MILLISECS", "MILLISECOND"},
+    {"MILLISECON", "MILLISECOND"},
+    {"MILLISECONDS", "MILLISECOND"},
+    {"US", "MICROSECOND"},
+    {"MCS", "MICROSECOND"},
+    {"USEC", "MICROSECOND"},
+    {"USECS", "MICROSECOND"},
+    {"USECOND", "MICROSECOND"},
+    {"USECONDS", "MICROSECOND"},
+    {"MICROSEC", "MICROSECOND"},
+    {"MICROSECS", "MICROSECOND"},
+    {"MICROSECONDS", "MICROSECOND"},
+    {"NS", "NANOSECOND"},
+    {"NSEC", "NANOSECOND"},
+    {"NSECOND", "NANOSECOND"},
+    {"NSECONDS", "NANOSECOND"},
+    {"NANOSEC", "NANOSECOND"},
+    {"NANOSECS", "NANOSECOND"},
+    {"DEC", "DECADE"},
+    {"DECS", "DECADE"},
+    {"DECADES", "DECADE"},
+    {"C", "CENTURY"},
+    {"CENT", "CENTURY"},
+    {"CENTS", "CENTURY"},
+    {"CENTURIES", "CENTURY"},
+    {"MIL", "MILLENNIUM"},
+    {"MILS", "MILLENNIUM"},
+    {"MILLENIA", "MILLENNIUM"},
+    {"TZH", "TIMEZONE_HOUR"},
+    {"TZ", "TIMEZONE_MINUTE"},
+    {"TZM", "TIMEZONE_MINUTE"},
     {"TZOFFSET", "TIMEZONE_MINUTE"},
 };
 
@@ -283,7 +417,8 @@ Expression normalize_date_part_word(Expression e) {
 Result<Expression> parse_date_part(Parser& p) {
   TW_TRY(Expression part, parse_expression_stacked(p));
   if (p.features().datepart_unit_arguments) part = normalize_date_part_word(std::move(part));
-  if (!p.match(TT::From) && !p.match(TT::Comma)) return p.error_at_current("Expected FROM or comma in DATE_PART");
+  if (!p.match(TT::From) && !p.match(TT::Comma))
+    return p.error_at_current("Expected FROM or comma in DATE_PART");
   TW_TRY(Expression source, parse_expression_stacked(p));
   TW_CHECK(expect_rparen(p));
   if (p.features().unit_word_date_arithmetic && word_of(part)) part = unit_word_to_var(std::move(part));
@@ -332,13 +467,12 @@ void normalize_date_unit_argument(const Parser& p, std::string_view written, std
     if (n >= 2 && name_in(upper, {"DATE_TRUNC", "TIME_TRUNC", "DATETIME_TRUNC", "TIMESTAMP_TRUNC"})) at = 1;
   }
   if (f.date_trunc_unit_words && name_in(upper, {"DATETRUNC", "DATE_TRUNC"})) at = 0;
-  if (f.leading_date_unit_arguments &&
-      name_in(upper, {"DATEADD", "DATE_ADD", "DATEDIFF", "DATE_DIFF", "DATEPART", "DATE_PART", "DATETRUNC",
-                      "DATE_TRUNC"})) {
+  if (f.leading_date_unit_arguments && name_in(upper, {"DATEADD", "DATE_ADD", "DATEDIFF", "DATE_DIFF",
+                                                       "DATEPART", "DATE_PART", "DATETRUNC", "DATE_TRUNC"})) {
     at = 0;
   }
-  if (f.datepart_unit_arguments &&
-      name_in(upper, {"DATEADD", "DATEDIFF", "DATEDIFF_BIG", "DATEPART", "DATE_PART", "DATENAME", "DATETRUNC"})) {
+  if (f.datepart_unit_arguments && name_in(upper, {"DATEADD", "DATEDIFF", "DATEDIFF_BIG", "DATEPART",
+                                                   "DATE_PART", "DATENAME", "DATETRUNC"})) {
     at = 0;
   }
   if (!at) return;

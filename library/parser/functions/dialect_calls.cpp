@@ -148,8 +148,8 @@ Result<std::optional<Expression>> parse_hana_builtin_call(Parser& p, const CallN
   const std::string_view u = name.upper;
   if (is_hana_abap_function_name(u)) {
     // These read as in every other dialect.
-    if (one_of(u, {"SUM", "MIN", "MAX", "AVG", "LAG", "CAST", "TRIM", "RANK", "LEAD", "COUNT", "NTILE", "EXTRACT",
-                   "CUME_DIST", "ROW_NUMBER", "DENSE_RANK", "PERCENT_RANK"})) {
+    if (one_of(u, {"SUM", "MIN", "MAX", "AVG", "LAG", "CAST", "TRIM", "RANK", "LEAD", "COUNT", "NTILE",
+                   "EXTRACT", "CUME_DIST", "ROW_NUMBER", "DENSE_RANK", "PERCENT_RANK"})) {
       return R{};
     }
     if (one_of(u, {"JSON_VALUE", "JSON_QUERY", "JSON_TABLE", "LOCALTOUTC", "UTCTOLOCAL", "SUBSTR_REGEXPR",

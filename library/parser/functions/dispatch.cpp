@@ -209,7 +209,8 @@ Result<std::optional<Expression>> parse_special_function(Parser& p, const CallNa
   return R{};
 }
 
-Result<Expression> parse_function_call(Parser& p, std::string_view written, std::string_view upper, bool quoted) {
+Result<Expression> parse_function_call(Parser& p, std::string_view written, std::string_view upper,
+                                       bool quoted) {
   CallName name{written, upper, upper, quoted};
   {
     TW_TRY(std::optional<Expression> early, pre_dispatch(p, name));

@@ -35,7 +35,9 @@ Result<Expression> parse_trim(Parser& p) {
     t.sql_standard_syntax = true;
     if (!p.check(TT::From)) {
       p.bump();
-      t.position = leading ? ast::TrimPosition::Leading : trailing ? ast::TrimPosition::Trailing : ast::TrimPosition::Both;
+      t.position = leading    ? ast::TrimPosition::Leading
+                   : trailing ? ast::TrimPosition::Trailing
+                              : ast::TrimPosition::Both;
       t.position_explicit = true;
     }
     if (p.match(TT::From)) {
@@ -315,8 +317,9 @@ Result<Expression> parse_to_number(Parser& p, const CallName& name) {
   if (args.size() > 4) return make_named_function(name.written, std::move(args));
   ast::ToNumber t;
   t.this_ = args.empty() ? null_node() : std::move(args[0]);
-  const bool second_is_number = args.size() >= 2 && args[1].is(Kind::Literal) &&
-                                std::holds_alternative<ast::Literal::Number>(args[1].get<Kind::Literal>().value);
+  const bool second_is_number =
+      args.size() >= 2 && args[1].is(Kind::Literal) &&
+      std::holds_alternative<ast::Literal::Number>(args[1].get<Kind::Literal>().value);
   if (p.features().precision_scale_to_number && (args.size() == 2 || args.size() == 3) && second_is_number) {
     t.precision = std::move(args[1]);
     if (args.size() == 3) t.scale = std::move(args[2]);
@@ -585,7 +588,8 @@ Result<std::optional<Expression>> parse_special_form(Parser& p, const CallName& 
   if (c == "TRIM") return some([&] { return parse_trim(p); });
   if (c == "SUBSTRING") return some([&] { return parse_substring(p, name); });
   if (c == "POSITION") return some([&] { return parse_position(p, name); });
-  if (c == "INSTR" || c == "STRPOS" || c == "LOCATE") return some([&] { return parse_str_position(p, name); });
+  if (c == "INSTR" || c == "STRPOS" || c == "LOCATE")
+    return some([&] { return parse_str_position(p, name); });
   if (c == "OVERLAY") return some([&] { return parse_overlay(p, name); });
   if (c == "INITCAP") return some([&] { return parse_initcap(p); });
   if (c == "CONVERT") return some([&] { return parse_convert(p, name); });

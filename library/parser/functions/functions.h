@@ -40,7 +40,8 @@ Result<Expression> parse_identifier_primary(Parser& p);
 
 // The call of `name` (cursor after the opening parenthesis); `upper` is the
 // ASCII upper-case copy of `name`, not alias-resolved.
-Result<Expression> parse_function_call(Parser& p, std::string_view name, std::string_view upper, bool quoted = false);
+Result<Expression> parse_function_call(Parser& p, std::string_view name, std::string_view upper,
+                                       bool quoted = false);
 
 // The clauses after a finished call: postfix operators, the Oracle interval
 // conversion, WITHIN GROUP, FILTER, KEEP and OVER.

@@ -155,7 +155,8 @@ Result<Expression> parse_hana_hierarchy(Parser& p, std::string_view upper) {
     p.bump();
   }
   if (p.match_text("CYCLE")) {
-    if (!(p.check_text("BREAKUP") || p.check_text("ERROR"))) return p.error_at_current("Expected HANA CYCLE handling");
+    if (!(p.check_text("BREAKUP") || p.check_text("ERROR")))
+      return p.error_at_current("Expected HANA CYCLE handling");
     h.cycle = ascii_upper(p.current()->text());
     p.bump();
   }

@@ -17,7 +17,9 @@ struct JsonOptionsRead {
   ast::JsonOptions options;
 };
 
-Result<Expression> operand(Parser& p) { return stacked([&p] { return parse_call_operand(p); }); }
+Result<Expression> operand(Parser& p) {
+  return stacked([&p] { return parse_call_operand(p); });
+}
 
 std::string upper_text(const Token& t) { return ascii_upper(t.text()); }
 
@@ -48,7 +50,8 @@ Result<JsonOptionsRead> sql_json_options(Parser& p, bool query_like, bool allow_
     behavior.kind = upper_text(*p.current());
     p.bump();
     if (behavior.kind == "EMPTY") {
-      if (!p.check_text("ARRAY") && !p.check_text("OBJECT")) return p.error_at_current("Expected ARRAY or OBJECT");
+      if (!p.check_text("ARRAY") && !p.check_text("OBJECT"))
+        return p.error_at_current("Expected ARRAY or OBJECT");
       behavior.kind += ' ';
       behavior.kind += upper_text(*p.current());
       p.bump();

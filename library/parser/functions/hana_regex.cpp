@@ -13,7 +13,9 @@ using namespace parser_detail;
 
 namespace {
 
-Result<Expression> operand(Parser& p) { return stacked([&p] { return parse_call_operand(p); }); }
+Result<Expression> operand(Parser& p) {
+  return stacked([&p] { return parse_call_operand(p); });
+}
 
 struct RegexClauses {
   std::optional<bool> position_after;

@@ -80,8 +80,8 @@ Result<Expression> parse_call_argument(Parser& p) {
 }
 
 bool is_clickhouse_bitwise_function_name(std::string_view upper) {
-  static constexpr std::array<std::string_view, 8> kNames = {"BITOR",  "BITAND",  "BITXOR",        "BIT_OR",
-                                                             "BIT_AND", "BIT_XOR", "BITSHIFTLEFT", "BITSHIFTRIGHT"};
+  static constexpr std::array<std::string_view, 8> kNames = {
+      "BITOR", "BITAND", "BITXOR", "BIT_OR", "BIT_AND", "BIT_XOR", "BITSHIFTLEFT", "BITSHIFTRIGHT"};
   for (std::string_view n : kNames) {
     if (n == upper) return true;
   }
@@ -155,6 +155,7 @@ bool set_call_null_treatment(Expression& call, bool ignore_nulls) {
     return true;
   }
   switch (call.kind()) {
+// clang-format off
 #define TW_AGG_KIND(K) case Kind::K: return set(call.get<Kind::K>().ignore_nulls);
     TW_AGG_KIND(Sum) TW_AGG_KIND(Avg) TW_AGG_KIND(Min) TW_AGG_KIND(Max) TW_AGG_KIND(Mode) TW_AGG_KIND(First)
     TW_AGG_KIND(Last) TW_AGG_KIND(AnyValue) TW_AGG_KIND(Stddev) TW_AGG_KIND(StddevPop) TW_AGG_KIND(StddevSamp)
@@ -163,8 +164,8 @@ bool set_call_null_treatment(Expression& call, bool ignore_nulls) {
     TW_AGG_KIND(ArrayAgg) TW_AGG_KIND(ArrayConcatAgg) TW_AGG_KIND(ApproxDistinct)
     TW_AGG_KIND(ApproxCountDistinct) TW_AGG_KIND(CountIf)
 #undef TW_AGG_KIND
-    default:
-      return false;
+        // clang-format on
+        default : return false;
   }
 }
 
@@ -200,7 +201,9 @@ class DottedParts {
 
   std::size_t size() const { return size_; }
   ast::Identifier& operator[](std::size_t i) { return i < kInline ? first_[i] : rest_[i - kInline]; }
-  const ast::Identifier& operator[](std::size_t i) const { return i < kInline ? first_[i] : rest_[i - kInline]; }
+  const ast::Identifier& operator[](std::size_t i) const {
+    return i < kInline ? first_[i] : rest_[i - kInline];
+  }
   void push_back(ast::Identifier part) {
     if (size_ < kInline) {
       first_[size_] = std::move(part);
@@ -260,7 +263,8 @@ Result<Expression> parse_qualified_name(Parser& p, ast::Identifier head) {
     p.position += 2;
     ast::Column c;
     c.name = std::move(head);
-    return parse_json_extract_operators(p, dot_on(box_column_expression(std::move(c)), std::string(next->text())));
+    return parse_json_extract_operators(
+        p, dot_on(box_column_expression(std::move(c)), std::string(next->text())));
   }
   if (p.features().caret_member_names && next && next->token_type == TT::Caret) {
     p.position += 2;

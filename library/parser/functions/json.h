@@ -23,7 +23,8 @@ bool is_json_family_name(std::string_view upper);
 // the closing one is consumed). `name` is the name as written, `upper` its
 // upper-case form; none when `upper` is not a SQL/JSON name (nothing is
 // consumed then).
-Result<std::optional<Expression>> parse_json_function(Parser& p, std::string_view name, std::string_view upper);
+Result<std::optional<Expression>> parse_json_function(Parser& p, std::string_view name,
+                                                      std::string_view upper);
 
 // The same for a name known to be one of the fourteen SQL/JSON names.
 Result<Expression> parse_json_family_function(Parser& p, std::string_view name, std::string_view upper);

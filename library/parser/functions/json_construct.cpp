@@ -109,9 +109,7 @@ Result<Expression> json_arrayagg_form(Parser& p) {
 Result<Expression> json_objectagg_form(Parser& p) {
   p.match(TT::Key);
   std::optional<Expression> key;
-  {
-    TW_TRY(key, column_or_literal(p));
-  }
+  { TW_TRY(key, column_or_literal(p)); }
   if (key) {
     TW_TRY(key, parse_operand_postfix(p, std::move(key)));
   } else {

@@ -48,13 +48,15 @@ const JsonName* find_json_name(std::string_view upper) {
 // One of the ten wrapper phrases, tried in this order; the stored text is
 // the phrase itself. There is no WITHOUT UNCONDITIONAL phrase.
 std::optional<std::string_view> match_wrapper_phrase(Parser& p) {
-  if (p.match_text_seq({"WITH", "UNCONDITIONAL", "ARRAY", "WRAPPER"})) return "WITH UNCONDITIONAL ARRAY WRAPPER";
+  if (p.match_text_seq({"WITH", "UNCONDITIONAL", "ARRAY", "WRAPPER"}))
+    return "WITH UNCONDITIONAL ARRAY WRAPPER";
   if (p.match_text_seq({"WITH", "CONDITIONAL", "ARRAY", "WRAPPER"})) return "WITH CONDITIONAL ARRAY WRAPPER";
   if (p.match_text_seq({"WITH", "UNCONDITIONAL", "WRAPPER"})) return "WITH UNCONDITIONAL WRAPPER";
   if (p.match_text_seq({"WITH", "CONDITIONAL", "WRAPPER"})) return "WITH CONDITIONAL WRAPPER";
   if (p.match_text_seq({"WITH", "ARRAY", "WRAPPER"})) return "WITH ARRAY WRAPPER";
   if (p.match_text_seq({"WITH", "WRAPPER"})) return "WITH WRAPPER";
-  if (p.match_text_seq({"WITHOUT", "CONDITIONAL", "ARRAY", "WRAPPER"})) return "WITHOUT CONDITIONAL ARRAY WRAPPER";
+  if (p.match_text_seq({"WITHOUT", "CONDITIONAL", "ARRAY", "WRAPPER"}))
+    return "WITHOUT CONDITIONAL ARRAY WRAPPER";
   if (p.match_text_seq({"WITHOUT", "CONDITIONAL", "WRAPPER"})) return "WITHOUT CONDITIONAL WRAPPER";
   if (p.match_text_seq({"WITHOUT", "ARRAY", "WRAPPER"})) return "WITHOUT ARRAY WRAPPER";
   if (p.match_text_seq({"WITHOUT", "WRAPPER"})) return "WITHOUT WRAPPER";
@@ -177,7 +179,8 @@ Result<Expression> unary_form(Parser& p, std::string_view name, Kind kind) {
 
 bool is_json_family_name(std::string_view upper) { return find_json_name(upper) != nullptr; }
 
-Result<std::optional<Expression>> parse_json_function(Parser& p, std::string_view name, std::string_view upper) {
+Result<std::optional<Expression>> parse_json_function(Parser& p, std::string_view name,
+                                                      std::string_view upper) {
   if (!is_json_family_name(upper)) return std::optional<Expression>{};
   TW_TRY(Expression e, parse_json_family_function(p, name, upper));
   return std::optional<Expression>(std::move(e));
@@ -185,7 +188,9 @@ Result<std::optional<Expression>> parse_json_function(Parser& p, std::string_vie
 
 Result<Expression> parse_json_family_function(Parser& p, std::string_view name, std::string_view upper) {
   const JsonName* entry = find_json_name(upper);
-  if (!entry) return Error::internal("internal error: entered unreachable code: SQL/JSON group parser called with non-JSON name");
+  if (!entry)
+    return Error::internal(
+        "internal error: entered unreachable code: SQL/JSON group parser called with non-JSON name");
   switch (entry->form) {
     case JsonForm::Query:
       return query_form(p, name, entry->kind);

@@ -14,13 +14,13 @@ namespace {
 
 // How a typed name reads its arguments beyond the common form.
 enum class Extra : std::uint8_t {
-  None,         // exactly the one (or two) arguments
-  CallArgument, // the argument may carry a ClickHouse AS alias
-  Atan,         // ATAN(y, x) is Atan2
-  ArraySize,    // a second argument makes a plain call
-  Length,       // a second argument makes a plain call named in upper case
-  Typeof,       // further arguments make a plain call
-  MonthsBetween // a third argument makes a plain call MONTHS_BETWEEN
+  None,          // exactly the one (or two) arguments
+  CallArgument,  // the argument may carry a ClickHouse AS alias
+  Atan,          // ATAN(y, x) is Atan2
+  ArraySize,     // a second argument makes a plain call
+  Length,        // a second argument makes a plain call named in upper case
+  Typeof,        // further arguments make a plain call
+  MonthsBetween  // a third argument makes a plain call MONTHS_BETWEEN
 };
 
 using Builder = Expression (*)(Expression, Expression);
@@ -122,7 +122,8 @@ static_assert(sorted_by_name(kBinary), "typed binary rows must be sorted by name
 template <std::size_t N>
 const TypedRow* find_row(const TypedRow (&rows)[N], std::string_view name) {
   const auto* end = rows + N;
-  const auto* it = std::lower_bound(rows, end, name, [](const TypedRow& r, std::string_view n) { return r.name < n; });
+  const auto* it =
+      std::lower_bound(rows, end, name, [](const TypedRow& r, std::string_view n) { return r.name < n; });
   return it != end && it->name == name ? it : nullptr;
 }
 
@@ -157,7 +158,8 @@ Result<std::optional<Expression>> parse_typed_unary(Parser& p, const CallName& n
         std::vector<Expression> args;
         args.push_back(std::move(arg));
         args.push_back(std::move(second));
-        return R(make_named_function(row->extra == Extra::Length ? name.upper : name.written, std::move(args)));
+        return R(
+            make_named_function(row->extra == Extra::Length ? name.upper : name.written, std::move(args)));
       }
       case Extra::Typeof: {
         p.bump();
@@ -193,7 +195,9 @@ Result<Expression> parse_typed_binary(Parser& p, const CallName& name) {
     return make_named_function("MONTHS_BETWEEN", std::move(args));
   }
   TW_CHECK(expect_rparen(p));
-  if (!row) return p.error_at_current("internal error: entered unreachable code: binary parse kind already matched in caller");
+  if (!row)
+    return p.error_at_current(
+        "internal error: entered unreachable code: binary parse kind already matched in caller");
   return row->build(std::move(first), std::move(second));
 }
 
@@ -266,7 +270,8 @@ Result<Expression> parse_if_function(Parser& p, const CallName& name) {
   std::vector<Expression> args;
   TW_TRY(args, parse_argument_list(p, 3));
   TW_CHECK(expect_rparen(p));
-  if (args.size() != 2 && args.size() != 3) return p.error_at_current("IF function requires 2 or 3 arguments");
+  if (args.size() != 2 && args.size() != 3)
+    return p.error_at_current("IF function requires 2 or 3 arguments");
   ast::IfFunc f;
   f.condition = std::move(args[0]);
   f.true_value = std::move(args[1]);

@@ -98,7 +98,8 @@ Result<Expression> parse_first_last_value(Parser& p, const CallName& name) {
     if (!(b && b->value_)) {
       // Only TRUE has a meaning the node can hold: any other second
       // argument stays on a plain call.
-      if (!v.order_by.empty()) return p.error_at_current("Expected TRUE as the null flag of " + std::string(name.upper));
+      if (!v.order_by.empty())
+        return p.error_at_current("Expected TRUE as the null flag of " + std::string(name.upper));
       TW_CHECK(expect_rparen(p));
       std::vector<Expression> args;
       args.push_back(std::move(v.this_));

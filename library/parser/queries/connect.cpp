@@ -144,13 +144,26 @@ Result<Expression> parse_connect_comparison(Parser& p) {
   TW_TRY(auto left, parse_connect_operand(p));
   Kind kind;
   switch (p.at_end() ? TokenType::Eof : p.peek_type()) {
-    case TokenType::Eq: kind = Kind::Eq; break;
-    case TokenType::Neq: kind = Kind::Neq; break;
-    case TokenType::Lt: kind = Kind::Lt; break;
-    case TokenType::Lte: kind = Kind::Lte; break;
-    case TokenType::Gt: kind = Kind::Gt; break;
-    case TokenType::Gte: kind = Kind::Gte; break;
-    default: return left;
+    case TokenType::Eq:
+      kind = Kind::Eq;
+      break;
+    case TokenType::Neq:
+      kind = Kind::Neq;
+      break;
+    case TokenType::Lt:
+      kind = Kind::Lt;
+      break;
+    case TokenType::Lte:
+      kind = Kind::Lte;
+      break;
+    case TokenType::Gt:
+      kind = Kind::Gt;
+      break;
+    case TokenType::Gte:
+      kind = Kind::Gte;
+      break;
+    default:
+      return left;
   }
   p.bump();
   TW_TRY(auto right, parse_connect_operand(p));

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "parser/queries/internal.h"
 #include "parser/core/token_sets.h"
+#include "parser/queries/internal.h"
 
 namespace tarnwick {
 
@@ -17,10 +17,10 @@ namespace {
 
 // After GROUP BY ALL / DISTINCT, these end the clause with no items.
 constexpr TokenSet kGroupClauseEnd{
-    TokenType::RParen, TokenType::Semicolon, TokenType::Except, TokenType::Fetch,
+    TokenType::RParen, TokenType::Semicolon, TokenType::Except,    TokenType::Fetch,
     TokenType::For,    TokenType::Having,    TokenType::Intersect, TokenType::Limit,
-    TokenType::Lock,   TokenType::Offset,    TokenType::Qualify, TokenType::Union,
-    TokenType::Where,  TokenType::Window,    TokenType::Order,   TokenType::Eof};
+    TokenType::Lock,   TokenType::Offset,    TokenType::Qualify,   TokenType::Union,
+    TokenType::Where,  TokenType::Window,    TokenType::Order,     TokenType::Eof};
 
 bool at_grouping_sets(const Parser& p) {
   const Token* next = p.token_at_offset(1);
@@ -36,8 +36,8 @@ bool at_hana_grouping(const Parser& p) {
 }
 
 bool at_with_modifier(const Parser& p) {
-  return p.check(TokenType::With) &&
-         (p.check_next(TokenType::Cube) || p.check_next(TokenType::Rollup) || p.check_next_identifier("TOTALS"));
+  return p.check(TokenType::With) && (p.check_next(TokenType::Cube) || p.check_next(TokenType::Rollup) ||
+                                      p.check_next_identifier("TOTALS"));
 }
 
 // ROLLUP ( ... ) / CUBE ( ... ) as a function; cursor on the keyword.

@@ -14,8 +14,8 @@
 #include "expressions/nodes.h"
 #include "parser/core/core.h"
 #include "parser/core/helpers.h"
-#include "parser/expressions/expressions.h"
 #include "parser/core/parser.h"
+#include "parser/expressions/expressions.h"
 #include "parser/queries/query.h"
 #include "parser/queries/query_records.h"
 

@@ -11,10 +11,10 @@
 #include "expressions/expression.h"
 #include "expressions/nodes.h"
 #include "parser/core/core.h"
-#include "parser/types/data_types.h"
+#include "parser/core/parser.h"
 #include "parser/from/from.h"
 #include "parser/from/internal.h"
-#include "parser/core/parser.h"
+#include "parser/types/data_types.h"
 
 namespace tarnwick {
 
@@ -73,12 +73,15 @@ Result<std::optional<Expression>> parse_for_xml_option(Parser& p) {
     return std::optional<Expression>(make_option("TYPE", std::nullopt));
   }
   if (p.match_identifier("BINARY")) {
-    if (p.match_identifier("BASE64")) return std::optional<Expression>(make_option("BINARY BASE64", std::nullopt));
+    if (p.match_identifier("BASE64"))
+      return std::optional<Expression>(make_option("BINARY BASE64", std::nullopt));
     return std::optional<Expression>(make_option("BINARY", std::nullopt));
   }
   if (p.match_identifier("ELEMENTS")) {
-    if (p.match_identifier("XSINIL")) return std::optional<Expression>(make_option("ELEMENTS XSINIL", std::nullopt));
-    if (p.match_identifier("ABSENT")) return std::optional<Expression>(make_option("ELEMENTS ABSENT", std::nullopt));
+    if (p.match_identifier("XSINIL"))
+      return std::optional<Expression>(make_option("ELEMENTS XSINIL", std::nullopt));
+    if (p.match_identifier("ABSENT"))
+      return std::optional<Expression>(make_option("ELEMENTS ABSENT", std::nullopt));
     return std::optional<Expression>(make_option("ELEMENTS", std::nullopt));
   }
   if (p.match_identifier("ROOT")) {
@@ -125,7 +128,8 @@ Result<LockAndForClauses> parse_lock_and_for_clauses(Parser& p) {
   const bool result_clauses = p.features().result_clauses;
   while (true) {
     const bool at_for = p.check(TokenType::For);
-    if (result_clauses && at_for && (p.check_next_identifier("JSON") || p.check_next_identifier("XML"))) break;
+    if (result_clauses && at_for && (p.check_next_identifier("JSON") || p.check_next_identifier("XML")))
+      break;
     ast::Lock lock;
     if (at_for && p.check_next(TokenType::Update)) {
       p.bump();

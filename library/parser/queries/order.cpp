@@ -177,7 +177,8 @@ Result<Expression> parse_collate_suffix(Parser& p, Expression item) {
   if (p.at_end()) return p.error_at_current("Expected collation after COLLATE");
   const Token& t = *p.current();
   std::string collation;
-  if (is_name_token(t.token_type) || (t.token_type != TokenType::String && is_keyword_token_type(t.token_type))) {
+  if (is_name_token(t.token_type) ||
+      (t.token_type != TokenType::String && is_keyword_token_type(t.token_type))) {
     collation = std::string(t.text());
   } else if (t.token_type == TokenType::String) {
     collation.push_back('\'');

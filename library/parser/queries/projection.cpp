@@ -211,7 +211,8 @@ bool candidate_rejected(const Parser& p) {
   }
   if (p.check_text_seq({"GROUP", "BY"}) || p.check_text_seq({"ORDER", "BY"})) return true;
   if (t == TokenType::Qualify) return true;
-  if (t == TokenType::Window && (p.check_next(TokenType::Identifier) || p.check_next(TokenType::Var))) return true;
+  if (t == TokenType::Window && (p.check_next(TokenType::Identifier) || p.check_next(TokenType::Var)))
+    return true;
   return settings_tails && p.check_identifier("PARALLEL") && p.check_next(TokenType::With);
 }
 
@@ -245,8 +246,7 @@ Result<std::optional<Expression>> read_item_alias(Parser& p, Expression& item,
       return Opt(Expression::make<Kind::Alias>(std::move(a)));
     }
     bool string_alias = false;
-    if (p.check(TokenType::String) &&
-        p.features().string_aliases_after_as) {
+    if (p.check(TokenType::String) && p.features().string_aliases_after_as) {
       a.alias = identifier_from_token(*p.current(), true);
       p.bump();
       string_alias = true;
@@ -509,7 +509,7 @@ Result<std::vector<Expression>> parse_select_expressions(Parser& p) {
         items.push_back(std::move(*aliased));
       } else if (!trailing.empty()) {
         items.push_back(keeps_item_comments(item.kind()) ? std::move(item)
-                                                          : annotate(std::move(item), std::move(trailing)));
+                                                         : annotate(std::move(item), std::move(trailing)));
       } else if (!leading.empty()) {
         items.push_back(annotate(std::move(item), std::move(leading)));
       } else {

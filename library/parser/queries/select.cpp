@@ -59,9 +59,7 @@ Result<ast::Top> parse_top(Parser& p) {
   return top;
 }
 
-bool has_operation_modifiers(const Parser& p) {
-  return p.features().operation_modifiers;
-}
+bool has_operation_modifiers(const Parser& p) { return p.features().operation_modifiers; }
 
 // One EXCLUDE list item ends the unparenthesised list before these.
 bool ends_exclude_list(const Parser& p) {
@@ -172,10 +170,10 @@ Result<SelectHead> parse_select_head(Parser& p) {
     if (!h.expressions.empty()) {
       Expression& last = h.expressions.back();
       if (auto* a = last.get_if<Kind::Alias>()) {
-        const bool follows = !p.at_end() && (p.check(TokenType::Identifier) ||
-                                             p.check(TokenType::QuotedIdentifier) ||
-                                             p.check(TokenType::Var) || p.check(TokenType::LParen) ||
-                                             p.check_identifier_like());
+        const bool follows =
+            !p.at_end() &&
+            (p.check(TokenType::Identifier) || p.check(TokenType::QuotedIdentifier) ||
+             p.check(TokenType::Var) || p.check(TokenType::LParen) || p.check_identifier_like());
         if (word_equal(a->alias.name, "exclude") && follows) {
           Expression inner = std::move(a->this_);
           last = std::move(inner);
@@ -397,8 +395,7 @@ Status parse_window_clauses(Parser& p, ast::Select& s) {
     TW_TRY(q.this_, parse_expression_stacked(p));
     s.qualify = std::move(q);
   }
-  if (p.check(TokenType::Window) &&
-      (p.check_next(TokenType::Var) || p.check_next(TokenType::Identifier))) {
+  if (p.check(TokenType::Window) && (p.check_next(TokenType::Var) || p.check_next(TokenType::Identifier))) {
     p.bump();
     TW_TRY(auto windows, parse_window_clause(p));
     s.windows = std::move(windows);

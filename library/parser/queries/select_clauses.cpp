@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "parser/queries/internal.h"
-#include "parser/from/from.h"
 #include "parser/core/token_sets.h"
+#include "parser/from/from.h"
+#include "parser/queries/internal.h"
 
 namespace tarnwick {
 
@@ -18,18 +18,16 @@ namespace {
 
 // Tokens after which a comma ends the FROM list (the comma stays consumed).
 constexpr TokenSet kFromListEnd{
-    TokenType::RParen,   TokenType::Semicolon, TokenType::Cluster,   TokenType::Eof,
-    TokenType::Distribute, TokenType::Except,  TokenType::GroupBy,   TokenType::Having,
-    TokenType::Intersect, TokenType::Limit,    TokenType::Offset,    TokenType::Pivot,
-    TokenType::Qualify,  TokenType::Union,     TokenType::Where,     TokenType::Window,
-    TokenType::Order};
+    TokenType::RParen, TokenType::Semicolon, TokenType::Cluster, TokenType::Eof,       TokenType::Distribute,
+    TokenType::Except, TokenType::GroupBy,   TokenType::Having,  TokenType::Intersect, TokenType::Limit,
+    TokenType::Offset, TokenType::Pivot,     TokenType::Qualify, TokenType::Union,     TokenType::Where,
+    TokenType::Window, TokenType::Order};
 
 // Tokens after a "%" that make it a PERCENT marker.
 constexpr TokenSet kPercentFollowers{
-    TokenType::RParen, TokenType::Comma,     TokenType::Semicolon, TokenType::Except,
-    TokenType::From,   TokenType::GroupBy,   TokenType::Having,    TokenType::Intersect,
-    TokenType::Offset, TokenType::OrderBy,   TokenType::Union,     TokenType::Where,
-    TokenType::With};
+    TokenType::RParen,  TokenType::Comma,  TokenType::Semicolon, TokenType::Except, TokenType::From,
+    TokenType::GroupBy, TokenType::Having, TokenType::Intersect, TokenType::Offset, TokenType::OrderBy,
+    TokenType::Union,   TokenType::Where,  TokenType::With};
 
 }  // namespace
 

@@ -177,8 +177,8 @@ Result<Expression> parse_set_operand(Parser& p) {
       if (p.at_end()) break;
       p.bump();
       const TokenType next = p.peek_type();
-      if (!p.at_end() && (next == TokenType::Select || next == TokenType::Values ||
-                          next == TokenType::With || next == TokenType::From)) {
+      if (!p.at_end() && (next == TokenType::Select || next == TokenType::Values || next == TokenType::With ||
+                          next == TokenType::From)) {
         TW_TRY(auto stmt, parse_statement(p));
         return finish_parenthesised_operand(p, std::move(stmt));
       }

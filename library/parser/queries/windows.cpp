@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "parser/types/data_types.h"
 #include "parser/queries/internal.h"
+#include "parser/types/data_types.h"
 
 namespace tarnwick {
 

@@ -95,17 +95,38 @@ bool can_hold_with(Kind k) {
 
 void store_with(Expression& e, ast::With with) {
   switch (e.kind()) {
-    case Kind::Select: e.get<Kind::Select>().with = std::move(with); break;
-    case Kind::Union: e.get<Kind::Union>().with = std::move(with); break;
-    case Kind::Intersect: e.get<Kind::Intersect>().with = std::move(with); break;
-    case Kind::Except: e.get<Kind::Except>().with = std::move(with); break;
-    case Kind::Pivot: e.get<Kind::Pivot>().with = std::move(with); break;
-    case Kind::Insert: e.get<Kind::Insert>().with = std::move(with); break;
-    case Kind::Update: e.get<Kind::Update>().with = std::move(with); break;
-    case Kind::Delete: e.get<Kind::Delete>().with = std::move(with); break;
-    case Kind::CreateTable: e.get<Kind::CreateTable>().with_cte = std::move(with); break;
-    case Kind::Merge: e.get<Kind::Merge>().with_ = Expression::make<Kind::With>(std::move(with)); break;
-    default: break;
+    case Kind::Select:
+      e.get<Kind::Select>().with = std::move(with);
+      break;
+    case Kind::Union:
+      e.get<Kind::Union>().with = std::move(with);
+      break;
+    case Kind::Intersect:
+      e.get<Kind::Intersect>().with = std::move(with);
+      break;
+    case Kind::Except:
+      e.get<Kind::Except>().with = std::move(with);
+      break;
+    case Kind::Pivot:
+      e.get<Kind::Pivot>().with = std::move(with);
+      break;
+    case Kind::Insert:
+      e.get<Kind::Insert>().with = std::move(with);
+      break;
+    case Kind::Update:
+      e.get<Kind::Update>().with = std::move(with);
+      break;
+    case Kind::Delete:
+      e.get<Kind::Delete>().with = std::move(with);
+      break;
+    case Kind::CreateTable:
+      e.get<Kind::CreateTable>().with_cte = std::move(with);
+      break;
+    case Kind::Merge:
+      e.get<Kind::Merge>().with_ = Expression::make<Kind::With>(std::move(with));
+      break;
+    default:
+      break;
   }
 }
 
@@ -152,15 +173,14 @@ Result<Expression> attach_with(Parser& p, Expression stmt, ast::With with) {
     store_with(*target, std::move(with));
     return stmt;
   }
-  return p.error_at_current_owned("WITH clause cannot be attached to a " + std::string(kind_name(stmt.kind())) +
-                                  " statement");
+  return p.error_at_current_owned("WITH clause cannot be attached to a " +
+                                  std::string(kind_name(stmt.kind())) + " statement");
 }
 
 }  // namespace
 
 Result<ast::Identifier> expect_alias_name(Parser& p) {
-  const bool clickhouse_keyword =
-      p.features().keyword_aliases && is_keyword_token_type(p.peek().token_type);
+  const bool clickhouse_keyword = p.features().keyword_aliases && is_keyword_token_type(p.peek().token_type);
   if (!p.at_end()) {
     const TokenType t = p.peek_type();
     bool accepted = false;

@@ -110,7 +110,8 @@ GrantScan scan_grant(const Parser& p, TokenType target) {
 bool is_privilege_word(const Parser& p) {
   if (p.at_end()) return false;
   const TokenType t = p.peek_type();
-  if (t == TokenType::LParen || t == TokenType::Comma || t == TokenType::Eof || t == TokenType::On) return false;
+  if (t == TokenType::LParen || t == TokenType::Comma || t == TokenType::Eof || t == TokenType::On)
+    return false;
   return is_identifier_like_token(t) || p.check_non_reserved();
 }
 
@@ -145,15 +146,32 @@ Result<std::vector<ast::Privilege>> read_privileges(Parser& p) {
 
 std::optional<std::string> read_securable_kind(Parser& p) {
   switch (p.peek_type()) {
-    case TokenType::Database: p.bump(); return "DATABASE";
-    case TokenType::Schema: p.bump(); return "SCHEMA";
-    case TokenType::Table: p.bump(); return "TABLE";
-    case TokenType::Warehouse: p.bump(); return "WAREHOUSE";
-    case TokenType::Function: p.bump(); return "FUNCTION";
-    case TokenType::Procedure: p.bump(); return "PROCEDURE";
-    case TokenType::Sequence: p.bump(); return "SEQUENCE";
-    case TokenType::View: p.bump(); return "VIEW";
-    default: break;
+    case TokenType::Database:
+      p.bump();
+      return "DATABASE";
+    case TokenType::Schema:
+      p.bump();
+      return "SCHEMA";
+    case TokenType::Table:
+      p.bump();
+      return "TABLE";
+    case TokenType::Warehouse:
+      p.bump();
+      return "WAREHOUSE";
+    case TokenType::Function:
+      p.bump();
+      return "FUNCTION";
+    case TokenType::Procedure:
+      p.bump();
+      return "PROCEDURE";
+    case TokenType::Sequence:
+      p.bump();
+      return "SEQUENCE";
+    case TokenType::View:
+      p.bump();
+      return "VIEW";
+    default:
+      break;
   }
   for (std::string_view word : {"STAGE", "INTEGRATION", "TASK", "STREAM", "PIPE", "TAG", "SHARE"}) {
     if (p.match_identifier(word)) return std::string(word);

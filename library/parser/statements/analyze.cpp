@@ -116,8 +116,8 @@ OptNode parse_analyze_validate(Parser& p) {
   ast::AnalyzeValidate v;
   if (p.match_text_seq({"REF", "UPDATE"})) {
     v.kind = "REF";
-    v.this_ = word_identifier(p.match_text_seq({"SET", "DANGLING", "TO", "NULL"}) ? "UPDATE SET DANGLING TO NULL"
-                                                                                  : "UPDATE");
+    v.this_ = word_identifier(
+        p.match_text_seq({"SET", "DANGLING", "TO", "NULL"}) ? "UPDATE SET DANGLING TO NULL" : "UPDATE");
   } else if (p.match_text("STRUCTURE")) {
     v.kind = "STRUCTURE";
     if (p.match_text_seq({"CASCADE", "FAST"})) {

@@ -120,9 +120,15 @@ Result<Expression> parse_attach_detach(Parser& p, bool attach) {
       if (!p.check(TokenType::RParen) && !p.check(TokenType::Comma)) {
         TW_TRY(const Token* value, p.advance());
         switch (value->token_type) {
-          case TokenType::True: option.expression = make_boolean(true); break;
-          case TokenType::False: option.expression = make_boolean(false); break;
-          case TokenType::String: option.expression = make_string_literal(std::string(value->text())); break;
+          case TokenType::True:
+            option.expression = make_boolean(true);
+            break;
+          case TokenType::False:
+            option.expression = make_boolean(false);
+            break;
+          case TokenType::String:
+            option.expression = make_string_literal(std::string(value->text()));
+            break;
           default: {
             ast::Identifier id = make_identifier(std::string(value->text()));
             id.quoted = value->token_type == TokenType::QuotedIdentifier;

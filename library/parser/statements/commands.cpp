@@ -21,7 +21,9 @@ bool is_literal_pair(TokenType t) {
   return t == TokenType::String || t == TokenType::Number || t == TokenType::True || t == TokenType::False;
 }
 
-bool is_plain_var(const RawToken& t) { return t.type == TokenType::Var && (t.text.empty() || t.text[0] != '@'); }
+bool is_plain_var(const RawToken& t) {
+  return t.type == TokenType::Var && (t.text.empty() || t.text[0] != '@');
+}
 
 bool blank_between(const std::vector<RawToken>& parts, std::size_t i) {
   const RawToken& prev = parts[i - 1];
@@ -31,8 +33,8 @@ bool blank_between(const std::vector<RawToken>& parts, std::size_t i) {
   if (p == TokenType::Dot || p == TokenType::DAt) return false;
   if (c == TokenType::Dot) return false;
   if (p == TokenType::LParen || p == TokenType::LBracket) return false;
-  if (c == TokenType::LParen || c == TokenType::RParen || c == TokenType::LBracket || c == TokenType::RBracket ||
-      c == TokenType::Comma) {
+  if (c == TokenType::LParen || c == TokenType::RParen || c == TokenType::LBracket ||
+      c == TokenType::RBracket || c == TokenType::Comma) {
     return false;
   }
   auto joins = [](TokenType t) {
@@ -75,7 +77,8 @@ std::string join_raw_tokens(const std::vector<RawToken>& parts) {
 
 Result<Expression> parse_command_statement(Parser& p) {
   std::vector<RawToken> parts;
-  if (const Token* keyword = p.previous_token()) parts.push_back(RawToken{ascii_upper(keyword->text()), TokenType::Var});
+  if (const Token* keyword = p.previous_token())
+    parts.push_back(RawToken{ascii_upper(keyword->text()), TokenType::Var});
   append_rest_of_statement(p, parts);
   return make_command(join_raw_tokens(parts));
 }
@@ -138,7 +141,9 @@ Result<Expression> parse_keyword_and_rest_command(Parser& p) {
   bool first = true;
   while (!p.at_end() && !p.check(TokenType::Eof) && !p.check(TokenType::Semicolon)) {
     const Token& t = *p.current();
-    auto tight = [](TokenType x) { return x == TokenType::Dot || x == TokenType::Colon || x == TokenType::DColon; };
+    auto tight = [](TokenType x) {
+      return x == TokenType::Dot || x == TokenType::Colon || x == TokenType::DColon;
+    };
     if (!first && !tight(previous) && !tight(t.token_type)) rest += ' ';
     rest += token_sql(p, t);
     previous = t.token_type;
@@ -259,7 +264,8 @@ Result<Expression> parse_unload(Parser& p) {
       if (!unload_closes(p.current())) text += ' ';
       continue;
     }
-    if (t.token_type != TokenType::QuotedIdentifier && word_equal(t.text(), "ARRAY") && p.check(TokenType::LBracket)) {
+    if (t.token_type != TokenType::QuotedIdentifier && word_equal(t.text(), "ARRAY") &&
+        p.check(TokenType::LBracket)) {
       text += t.text();
       text += '[';
       p.bump();
@@ -291,7 +297,8 @@ bool is_auto_cdc_flow(const Parser& p) {
     const Token* b = p.token_at_offset(3 + k);
     const Token* c = p.token_at_offset(4 + k);
     if (a == nullptr || b == nullptr || c == nullptr) return false;
-    if (word_equal(a->text(), "AUTO") && word_equal(b->text(), "CDC") && c->token_type == TokenType::Into) return true;
+    if (word_equal(a->text(), "AUTO") && word_equal(b->text(), "CDC") && c->token_type == TokenType::Into)
+      return true;
   }
   return false;
 }

@@ -346,7 +346,8 @@ Result<Expression> parse_copy(Parser& p) {
             p.check(TokenType::Parameter) || p.check(TokenType::QuotedIdentifier))) {
         break;
       }
-      if (is_identifier_like_token(p.peek_type()) && !is_stage_reference_start(p) && p.check_next(TokenType::Dot)) {
+      if (is_identifier_like_token(p.peek_type()) && !is_stage_reference_start(p) &&
+          p.check_next(TokenType::Dot)) {
         TW_TRY(ast::TableRef table, parse_table_ref(p));
         copy.files.push_back(Expression::make<Kind::Table>(std::move(table)));
       } else if (p.match(TokenType::Parameter)) {

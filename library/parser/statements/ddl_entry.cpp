@@ -12,9 +12,9 @@
 #include "parser/ddl/create_table.h"
 #include "parser/ddl/other_statements.h"
 #include "parser/ddl/raw_text.h"
-#include "parser/types/data_types.h"
 #include "parser/statements/internal.h"
 #include "parser/statements/statements.h"
+#include "parser/types/data_types.h"
 
 namespace tarnwick::statements_detail {
 
@@ -237,8 +237,8 @@ bool is_command_kind(const Parser& p) {
   if (p.at_end() || p.check(TokenType::Eof)) return false;
   const std::string_view w = p.peek_text();
   if (p.features().raw_statement_fallback) {
-    for (std::string_view k : {"ROW", "USER", "ROLE", "QUOTA", "NAMED", "POLICY", "MASKING", "PROFILE", "WORKLOAD",
-                               "RESOURCE", "DICTIONARY"}) {
+    for (std::string_view k : {"ROW", "USER", "ROLE", "QUOTA", "NAMED", "POLICY", "MASKING", "PROFILE",
+                               "WORKLOAD", "RESOURCE", "DICTIONARY"}) {
       if (word_equal(w, k)) return true;
     }
   }
@@ -268,24 +268,40 @@ Result<Expression> parse_drop(Parser& p) {
     return parse_drop_table(p, std::move(comments), true);
   }
   switch (p.peek_type()) {
-    case TokenType::Table: return parse_drop_table(p, std::move(comments), false);
-    case TokenType::View: return parse_drop_view(p, false);
-    case TokenType::Materialized: p.bump(); return parse_drop_view(p, true);
-    case TokenType::Index: return parse_drop_index(p);
-    case TokenType::Schema: return parse_drop_schema(p);
-    case TokenType::Database: return parse_drop_database(p);
-    case TokenType::Function: return parse_drop_routine<Kind::DropFunction>(p, TokenType::Function);
-    case TokenType::Procedure: return parse_drop_routine<Kind::DropProcedure>(p, TokenType::Procedure);
-    case TokenType::Sequence: return parse_drop_named<Kind::DropSequence>(p, TokenType::Sequence);
-    case TokenType::Trigger: return parse_drop_trigger(p);
-    case TokenType::Type: return parse_drop_named<Kind::DropType>(p, TokenType::Type);
-    case TokenType::Namespace: return parse_drop_namespace(p);
-    case TokenType::Domain: return parse_drop_domain(p);
-    default: break;
+    case TokenType::Table:
+      return parse_drop_table(p, std::move(comments), false);
+    case TokenType::View:
+      return parse_drop_view(p, false);
+    case TokenType::Materialized:
+      p.bump();
+      return parse_drop_view(p, true);
+    case TokenType::Index:
+      return parse_drop_index(p);
+    case TokenType::Schema:
+      return parse_drop_schema(p);
+    case TokenType::Database:
+      return parse_drop_database(p);
+    case TokenType::Function:
+      return parse_drop_routine<Kind::DropFunction>(p, TokenType::Function);
+    case TokenType::Procedure:
+      return parse_drop_routine<Kind::DropProcedure>(p, TokenType::Procedure);
+    case TokenType::Sequence:
+      return parse_drop_named<Kind::DropSequence>(p, TokenType::Sequence);
+    case TokenType::Trigger:
+      return parse_drop_trigger(p);
+    case TokenType::Type:
+      return parse_drop_named<Kind::DropType>(p, TokenType::Type);
+    case TokenType::Namespace:
+      return parse_drop_namespace(p);
+    case TokenType::Domain:
+      return parse_drop_domain(p);
+    default:
+      break;
   }
   if (is_command_kind(p)) return drop_as_command(p);
   return p.error_at_current_owned(
-      "Expected TABLE, VIEW, INDEX, SCHEMA, DATABASE, FUNCTION, PROCEDURE, SEQUENCE, TRIGGER, TYPE, or NAMESPACE "
+      "Expected TABLE, VIEW, INDEX, SCHEMA, DATABASE, FUNCTION, PROCEDURE, SEQUENCE, TRIGGER, TYPE, or "
+      "NAMESPACE "
       "after DROP, got " +
       std::string(token_type_name(p.peek_type())));
 }
@@ -435,7 +451,8 @@ Result<Expression> parse_create(Parser& p) {
     return parse_create_table(p, c.or_replace, c.temporary, {}, std::string("DICTIONARY"));
   }
   if (p.check(TokenType::Table) && !p.check_next(TokenType::Function)) {
-    std::optional<std::string> kind = c.materialized ? std::optional<std::string>("MATERIALIZED") : c.table_kind;
+    std::optional<std::string> kind =
+        c.materialized ? std::optional<std::string>("MATERIALIZED") : c.table_kind;
     return parse_create_table(p, c.or_replace, c.temporary, {}, std::move(kind));
   }
   if (!c.table_kind && p.check(TokenType::View)) {
@@ -461,7 +478,8 @@ Result<Expression> parse_create(Parser& p) {
     }
     if (p.check(TokenType::Index)) {
       TW_TRY(Expression index, parse_create_index(p, unique, std::move(index_kind)));
-      if (p.at_end() || p.check(TokenType::Semicolon) || p.check(TokenType::Eof) || p.check(TokenType::RParen)) {
+      if (p.at_end() || p.check(TokenType::Semicolon) || p.check(TokenType::Eof) ||
+          p.check(TokenType::RParen)) {
         return index;
       }
       // Clauses the index node has no place for (Hive AS 'handler' ...
@@ -470,7 +488,8 @@ Result<Expression> parse_create(Parser& p) {
     p.position = before_index;
   }
   if (!c.table_kind && !c.materialized) {
-    if (p.check(TokenType::Function)) return parse_create_function(p, c.or_replace, c.or_alter, c.temporary, false);
+    if (p.check(TokenType::Function))
+      return parse_create_function(p, c.or_replace, c.or_alter, c.temporary, false);
     if (p.check(TokenType::Table) && p.check_next(TokenType::Function)) {
       p.bump();
       return parse_create_function(p, c.or_replace, c.or_alter, c.temporary, true);
@@ -490,7 +509,8 @@ Result<Expression> parse_create(Parser& p) {
       p.bump();
       return parse_create_trigger(p, c.or_replace, c.or_alter, true, create_position);
     }
-    if (p.check(TokenType::Trigger)) return parse_create_trigger(p, c.or_replace, c.or_alter, false, create_position);
+    if (p.check(TokenType::Trigger))
+      return parse_create_trigger(p, c.or_replace, c.or_alter, false, create_position);
   }
   if (p.check(TokenType::Procedure)) return parse_create_procedure(p, c.or_replace, c.or_alter);
   if (p.check(TokenType::Domain)) return parse_create_domain(p);
@@ -597,7 +617,8 @@ Result<Expression> parse_alter_sequence(Parser& p) {
       // RESTART without a number has no place in the node (its restart
       // value is a plain optional number): the statement is kept as its
       // text rather than losing the option.
-      if (!(p.check_next(TokenType::Dash) || p.check_next(TokenType::Number) || p.check_next(TokenType::With))) {
+      if (!(p.check_next(TokenType::Dash) || p.check_next(TokenType::Number) ||
+            p.check_next(TokenType::With))) {
         p.position = from;
         return raw_node("ALTER " + rest_as_text(p));
       }

@@ -1,7 +1,7 @@
 // DESCRIBE, DESC and EXPLAIN.
 #include "parser/core/core.h"
-#include "parser/statements/internal.h"
 #include "parser/expressions/expressions.h"
+#include "parser/statements/internal.h"
 
 namespace tarnwick::statements_detail {
 

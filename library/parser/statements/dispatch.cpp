@@ -205,7 +205,8 @@ Result<Expression> parse_keyword_statement(Parser& p) {
   // Statement keywords that the main statement readers own.
   switch (p.peek_type()) {
     case TokenType::Alter:
-      if (raw && p.check_next(TokenType::Table) && statement_contains_update(p, start)) return held_as_text(p, start);
+      if (raw && p.check_next(TokenType::Table) && statement_contains_update(p, start))
+        return held_as_text(p, start);
       if (raw && p.check_next_identifier("USER")) return held_as_text(p, start);
       return parse_alter(p);
     case TokenType::Create: {
@@ -217,12 +218,18 @@ Result<Expression> parse_keyword_statement(Parser& p) {
       if (table_ddl) return std::move(*table_ddl);
       return parse_create(p);
     }
-    case TokenType::Delete: return parse_delete(p);
-    case TokenType::Drop: return parse_drop(p);
-    case TokenType::Insert: return parse_insert(p);
-    case TokenType::Replace: return parse_replace(p, start);
-    case TokenType::Update: return parse_update(p);
-    default: break;
+    case TokenType::Delete:
+      return parse_delete(p);
+    case TokenType::Drop:
+      return parse_drop(p);
+    case TokenType::Insert:
+      return parse_insert(p);
+    case TokenType::Replace:
+      return parse_replace(p, start);
+    case TokenType::Update:
+      return parse_update(p);
+    default:
+      break;
   }
 
   // Dialect openings that a generic keyword would otherwise claim.
@@ -254,8 +261,10 @@ Result<Expression> parse_keyword_statement(Parser& p) {
     case TokenType::Revoke:
       if (raw) return held_as_text(p, start);
       return parse_revoke(p);
-    case TokenType::Load: return parse_load_data(p);
-    case TokenType::Using: return parse_rest_as_command(p);
+    case TokenType::Load:
+      return parse_load_data(p);
+    case TokenType::Using:
+      return parse_rest_as_command(p);
     case TokenType::Exists:
       if (raw && p.token_at_offset(1) != nullptr && !p.check_next(TokenType::LParen)) {
         return held_as_text(p, start);
@@ -273,20 +282,27 @@ Result<Expression> parse_keyword_statement(Parser& p) {
     case TokenType::Refresh:
       p.bump();
       return parse_refresh(p);
-    case TokenType::Copy: return parse_copy(p);
+    case TokenType::Copy:
+      return parse_copy(p);
     case TokenType::End:
       if (f.end_is_commit) return parse_end_statement(p);
       p.bump();
       return make_command("END");
-    case TokenType::Prepare: return parse_prepare(p);
+    case TokenType::Prepare:
+      return parse_prepare(p);
     case TokenType::Lock:
       if (f.teradata_statements) return parse_locking_statement(p);
       break;
-    case TokenType::Pragma: return parse_pragma(p);
-    case TokenType::Commit: return parse_commit(p);
-    case TokenType::Begin: return parse_begin(p);
-    case TokenType::Command: return consumed_command(p);
-    case TokenType::Put: return parse_put(p);
+    case TokenType::Pragma:
+      return parse_pragma(p);
+    case TokenType::Commit:
+      return parse_commit(p);
+    case TokenType::Begin:
+      return parse_begin(p);
+    case TokenType::Command:
+      return consumed_command(p);
+    case TokenType::Put:
+      return parse_put(p);
     case TokenType::Grant:
       if (raw) return held_as_text(p, start);
       return parse_grant(p);
@@ -303,11 +319,13 @@ Result<Expression> parse_keyword_statement(Parser& p) {
     case TokenType::Rename:
       if (f.rename_command) return consumed_command(p);
       break;
-    case TokenType::Cache: return parse_cache_table(p);
+    case TokenType::Cache:
+      return parse_cache_table(p);
     case TokenType::Comment:
       if (p.check_next(TokenType::On) || p.check_next(TokenType::If)) return parse_comment_on_statement(p);
       return held_as_text(p, start);
-    case TokenType::Rollback: return parse_rollback(p);
+    case TokenType::Rollback:
+      return parse_rollback(p);
     case TokenType::Execute:
       if (raw) return held_as_text(p, start);
       if (const Token* next = p.token_at_offset(1); next && word_equal(next->text(), "IMMEDIATE")) {
@@ -318,15 +336,18 @@ Result<Expression> parse_keyword_statement(Parser& p) {
       if (p.check_next(TokenType::LParen)) break;
       return parse_get_command(p);
     case TokenType::Values:
-      if (p.check_next(TokenType::LParen) || p.check_next(TokenType::String) || p.check_next(TokenType::Number)) {
+      if (p.check_next(TokenType::LParen) || p.check_next(TokenType::String) ||
+          p.check_next(TokenType::Number)) {
         return parse_values(p, true);
       }
       return parse_expression_stacked(p);
     case TokenType::Kill:
       if (raw) return held_as_text(p, start);
       return parse_kill(p);
-    case TokenType::Uncache: return parse_uncache_table(p);
-    case TokenType::Start: return parse_start_transaction(p);
+    case TokenType::Uncache:
+      return parse_uncache_table(p);
+    case TokenType::Start:
+      return parse_start_transaction(p);
     case TokenType::Use:
       if (raw) return held_as_text(p, start);
       return parse_use(p);
@@ -344,7 +365,8 @@ Result<Expression> parse_keyword_statement(Parser& p) {
       if (word) return std::move(*word);
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return parse_expression_statement(p);
 }

@@ -90,7 +90,8 @@ Result<Expression> parse_pivot_statement(Parser& p, bool unpivot) {
   }
   TW_TRY(pivot.into, parse_unpivot_into(p));
   if (p.match_text_seq({"USING"})) {
-    while (!p.at_end() && !p.check(TokenType::RParen) && !p.check(TokenType::Group) && !p.check(TokenType::Eof)) {
+    while (!p.at_end() && !p.check(TokenType::RParen) && !p.check(TokenType::Group) &&
+           !p.check(TokenType::Eof)) {
       TW_TRY(Expression item, parse_primary_guarded(p));
       if (p.match(TokenType::DColon)) {
         ast::Cast cast;

@@ -116,11 +116,13 @@ Result<std::optional<Expression>> parse_for_target(Parser& p) {
     return Opt(Expression::make<Kind::Between>(std::move(b)));
   }
   if (p.match(TokenType::ILike)) {
-    TW_TRY(Expression e, read_like(p, Kind::ILike, std::move(*left), negate, "Expected expression after ILIKE"));
+    TW_TRY(Expression e,
+           read_like(p, Kind::ILike, std::move(*left), negate, "Expected expression after ILIKE"));
     return Opt(std::move(e));
   }
   if (p.match(TokenType::Like)) {
-    TW_TRY(Expression e, read_like(p, Kind::Like, std::move(*left), negate, "Expected expression after LIKE"));
+    TW_TRY(Expression e,
+           read_like(p, Kind::Like, std::move(*left), negate, "Expected expression after LIKE"));
     return Opt(std::move(e));
   }
   if (p.match(TokenType::In)) {

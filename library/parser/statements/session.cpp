@@ -4,8 +4,8 @@
 #include "parser/core/core.h"
 #include "parser/ddl/raw_text.h"
 #include "parser/statements/internal.h"
-#include "parser/types/data_types.h"
 #include "parser/statements/statements.h"
+#include "parser/types/data_types.h"
 
 namespace tarnwick::statements_detail {
 
@@ -15,7 +15,9 @@ bool at_statement_end(const Parser& p) {
   return p.at_end() || p.check(TokenType::Semicolon) || p.check(TokenType::Eof);
 }
 
-Expression identifier_node(std::string name) { return Expression::make<Kind::Identifier>(make_identifier(std::move(name))); }
+Expression identifier_node(std::string name) {
+  return Expression::make<Kind::Identifier>(make_identifier(std::move(name)));
+}
 
 // "Unexpected end of input" at the last token.
 Error end_of_input(const Parser& p) { return p.end_of_input_error(); }
@@ -144,7 +146,8 @@ Result<Expression> parse_query_band(Parser& p) {
 Result<Expression> parse_set_items(Parser& p) {
   ast::SetStatement s;
   bool pending_variable = false;
-  if (p.check(TokenType::Var) && (word_equal(p.peek_text(), "VAR") || word_equal(p.peek_text(), "VARIABLE"))) {
+  if (p.check(TokenType::Var) &&
+      (word_equal(p.peek_text(), "VAR") || word_equal(p.peek_text(), "VARIABLE"))) {
     const Token* next = p.token_at_offset(1);
     if (next != nullptr && next->token_type != TokenType::Eq && next->token_type != TokenType::ColonEq &&
         next->token_type != TokenType::To) {
@@ -283,8 +286,8 @@ Result<Expression> parse_set_statement(Parser& p) {
     } else {
       TW_TRY(value, parse_primary_guarded(p));
     }
-    return one_item_statement(
-        set_item(identifier_node("SESSION AUTHORIZATION"), std::move(value), std::move(*authorization), true));
+    return one_item_statement(set_item(identifier_node("SESSION AUTHORIZATION"), std::move(value),
+                                       std::move(*authorization), true));
   }
   if (p.features().tsql_set_forms) {
     if (p.check_identifier("STATISTICS")) {
@@ -301,14 +304,16 @@ Result<Expression> parse_set_statement(Parser& p) {
       tuple.expressions.push_back(Expression::make<Kind::Table>(std::move(table)));
       tuple.expressions.push_back(identifier_node(ascii_upper(word)));
       return one_item_statement(set_item(identifier_node("IDENTITY_INSERT"),
-                                         Expression::make<Kind::Tuple>(std::move(tuple)), std::nullopt, true));
+                                         Expression::make<Kind::Tuple>(std::move(tuple)), std::nullopt,
+                                         true));
     }
   }
   if (p.features().teradata_statements && p.match_identifier("QUERY_BAND")) return parse_query_band(p);
   if (p.match_identifier("CHARACTER")) {
     TW_CHECK(p.expect(TokenType::Set));
     TW_TRY(Expression value, default_or_primary(p));
-    return one_item_statement(set_item(identifier_node("CHARACTER SET"), std::move(value), std::nullopt, false));
+    return one_item_statement(
+        set_item(identifier_node("CHARACTER SET"), std::move(value), std::nullopt, false));
   }
   if (p.match_identifier("NAMES")) {
     TW_TRY(Expression value, default_or_primary(p));
@@ -400,7 +405,8 @@ Result<std::optional<Expression>> parse_session_set_item(Parser& p) {
   } else if (auto* col = value.get_if<Kind::Column>()) {
     value = make_var(col->name.name);
   }
-  return Opt(Expression::make<Kind::SetItem>(set_item(std::move(name), std::move(value), std::nullopt, false)));
+  return Opt(
+      Expression::make<Kind::SetItem>(set_item(std::move(name), std::move(value), std::nullopt, false)));
 }
 
 Result<std::optional<Expression>> parse_alter_session(Parser& p) {

@@ -16,8 +16,8 @@
 
 #include "expressions/nodes.h"
 #include "parser/core/core.h"
-#include "parser/types/data_types.h"
 #include "parser/core/parser.h"
+#include "parser/types/data_types.h"
 #include "parser/types/type_names.h"
 
 namespace tarnwick {
@@ -214,9 +214,21 @@ Result<std::string> interval_unit_word(Parser& p) {
 
 bool excluded_from_interval_unit(TokenType t) {
   switch (t) {
-    case T::RParen: case T::Comma: case T::Not: case T::Collate: case T::Comment:
-    case T::Constraint: case T::Default: case T::From: case T::Null: case T::PrimaryKey:
-    case T::References: case T::Unique: case T::As: case T::Generated: case T::Check:
+    case T::RParen:
+    case T::Comma:
+    case T::Not:
+    case T::Collate:
+    case T::Comment:
+    case T::Constraint:
+    case T::Default:
+    case T::From:
+    case T::Null:
+    case T::PrimaryKey:
+    case T::References:
+    case T::Unique:
+    case T::As:
+    case T::Generated:
+    case T::Check:
       return true;
     default:
       return false;
@@ -227,8 +239,8 @@ bool excluded_from_interval_unit(TokenType t) {
 Result<DataType> interval_rule(Parser& p) {
   DataType::Interval out;
   const TokenType t = p.peek_type();
-  if (!p.at_end() && (t == T::Identifier || t == T::Var ||
-                      (p.check_non_reserved() && !excluded_from_interval_unit(t)))) {
+  if (!p.at_end() &&
+      (t == T::Identifier || t == T::Var || (p.check_non_reserved() && !excluded_from_interval_unit(t)))) {
     TW_TRY(out.unit, interval_unit_word(p));
   }
   if (p.match(T::To)) {
@@ -417,7 +429,6 @@ Result<DataType> parse_varbinary_type(Parser& p) {
   return DataType{DataType::VarBinary{length}};
 }
 
-
 Result<std::uint32_t> expect_type_parameter(Parser& p) {
   const std::size_t at = p.position;
   TW_TRY(const std::int64_t value, p.expect_number());
@@ -425,8 +436,8 @@ Result<std::uint32_t> expect_type_parameter(Parser& p) {
     // Keep the number as written or refuse it: never store its low 32 bits.
     const std::size_t after = p.position;
     p.position = at;
-    Error e = p.error_at_current_owned(
-        "Data type parameter must be between 0 and 4294967295, got " + std::to_string(value));
+    Error e = p.error_at_current_owned("Data type parameter must be between 0 and 4294967295, got " +
+                                       std::to_string(value));
     p.position = after;
     return e;
   }
@@ -658,8 +669,7 @@ Result<DataType> parse_type_by_name(Parser& p, std::string_view upper, std::stri
     case R::Date:
       return DataType{DataType::Date{}};
     case R::Time: {
-      if (p.features().raw_type_arguments && p.check(T::LParen) &&
-          p.peek_type_at(1) == T::String) {
+      if (p.features().raw_type_arguments && p.check(T::LParen) && p.peek_type_at(1) == T::String) {
         p.bump();
         TW_TRY(std::string args, read_raw_type_arguments(p));
         TW_CHECK(p.expect(T::RParen));

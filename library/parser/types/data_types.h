@@ -81,8 +81,7 @@ Result<ast::DataType> finish_data_type(Parser& p, ast::DataType type);
 // (`type_names.h`); names outside the table, and those the general reader has
 // no rule for, are named types as written. `upper` is the ASCII upper-cased
 // name, `written` the name as written; the cursor stands after the name.
-Result<ast::DataType> parse_type_by_name(Parser& p, std::string_view upper,
-                                         std::string_view written);
+Result<ast::DataType> parse_type_by_name(Parser& p, std::string_view upper, std::string_view written);
 // HUGEINT, INT128 and (StarRocks) LARGEINT, ASCII case ignored.
 bool is_int128_type_name(const Parser& p, std::string_view name);
 // UINT8/UTINYINT ... UINT128/UHUGEINT, ASCII case ignored; none otherwise.
@@ -107,8 +106,8 @@ Result<std::optional<ast::DataType>> parse_oracle_data_type(Parser& p, std::stri
 // "{label} must be between {min} and {max}".
 Result<std::uint32_t> expect_bounded_u32(Parser& p, std::string_view label, std::uint32_t min,
                                          std::uint32_t max);
-Result<std::uint32_t> parse_bounded_integer(Parser& p, std::string_view label,
-                                            std::uint32_t min, std::uint32_t max);
+Result<std::uint32_t> parse_bounded_integer(Parser& p, std::string_view label, std::uint32_t min,
+                                            std::uint32_t max);
 
 // Nested type constructors, the cursor after the name; without a bracket
 // each gives `Custom` named with the bare word and consumes nothing.

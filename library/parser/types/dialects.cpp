@@ -10,8 +10,8 @@
 
 #include "expressions/nodes.h"
 #include "parser/core/core.h"
-#include "parser/types/data_types.h"
 #include "parser/core/parser.h"
+#include "parser/types/data_types.h"
 
 namespace tarnwick {
 
@@ -63,8 +63,7 @@ bool hana_parameters_valid(std::string_view n, const std::vector<std::uint32_t>&
 // ------------------------------------------------------------ Oracle
 
 // "optional (p)": `(` bounded number `)`, or nothing.
-Result<OptU32> optional_bounded(Parser& p, std::string_view label, std::uint32_t min,
-                                std::uint32_t max) {
+Result<OptU32> optional_bounded(Parser& p, std::string_view label, std::uint32_t min, std::uint32_t max) {
   if (!p.match(T::LParen)) return OptU32{};
   TW_TRY(const std::uint32_t value, expect_bounded_u32(p, label, min, max));
   TW_CHECK(p.expect(T::RParen));
@@ -73,8 +72,7 @@ Result<OptU32> optional_bounded(Parser& p, std::string_view label, std::uint32_t
 
 Result<std::int32_t> oracle_number_scale(Parser& p) {
   TW_TRY(const std::int64_t value, p.expect_number());
-  if (value < std::numeric_limits<std::int32_t>::min() ||
-      value > std::numeric_limits<std::int32_t>::max()) {
+  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
     return p.error_at_current("Oracle NUMBER scale is out of range");
   }
   if (value < -84 || value > 127) {
@@ -186,10 +184,10 @@ Result<DataType> vertica_interval(Parser& p, bool year_month) {
 
 bool is_hana_type_name(std::string_view n) {
   return n == "INT" || n == "TINYINT" || n == "SMALLINT" || n == "BIGINT" || n == "DECIMAL" ||
-         n == "SMALLDECIMAL" || n == "FLOAT" || n == "VARCHAR" || n == "NVARCHAR" ||
-         n == "ALPHANUM" || n == "SHORTTEXT" || n == "TEXT" || n == "BINTEXT" || n == "CLOB" ||
-         n == "NCLOB" || n == "TIME" || n == "TIMESTAMP" || n == "SECONDDATE" ||
-         n == "ST_POINT" || n == "ST_GEOMETRY" || n == "REAL_VECTOR" || n == "HALF_VECTOR";
+         n == "SMALLDECIMAL" || n == "FLOAT" || n == "VARCHAR" || n == "NVARCHAR" || n == "ALPHANUM" ||
+         n == "SHORTTEXT" || n == "TEXT" || n == "BINTEXT" || n == "CLOB" || n == "NCLOB" || n == "TIME" ||
+         n == "TIMESTAMP" || n == "SECONDDATE" || n == "ST_POINT" || n == "ST_GEOMETRY" ||
+         n == "REAL_VECTOR" || n == "HALF_VECTOR";
 }
 
 Result<DataType> read_hana_type(Parser& p, std::string_view upper) {
@@ -223,8 +221,8 @@ Result<std::uint32_t> expect_bounded_u32(Parser& p, std::string_view label, std:
     return p.error_at_current_owned(std::string(label) + " must be non-negative");
   }
   if (value < min || value > max) {
-    return p.error_at_current_owned(std::string(label) + " must be between " +
-                                    std::to_string(min) + " and " + std::to_string(max));
+    return p.error_at_current_owned(std::string(label) + " must be between " + std::to_string(min) + " and " +
+                                    std::to_string(max));
   }
   return static_cast<std::uint32_t>(value);
 }
@@ -272,8 +270,7 @@ Result<OptType> parse_oracle_data_type(Parser& p, std::string_view n) {
   }
   if (n == "INTERVAL") {
     if (p.match_text("YEAR")) {
-      TW_TRY(const OptU32 precision,
-             optional_bounded(p, "Oracle INTERVAL YEAR precision", 0, 9));
+      TW_TRY(const OptU32 precision, optional_bounded(p, "Oracle INTERVAL YEAR precision", 0, 9));
       if (!(p.match(T::To) && p.match_text("MONTH"))) {
         return p.error_at_current("Expected TO MONTH");
       }
@@ -284,8 +281,7 @@ Result<OptType> parse_oracle_data_type(Parser& p, std::string_view n) {
       if (!(p.match(T::To) && p.match_text("SECOND"))) {
         return p.error_at_current("Expected TO SECOND");
       }
-      TW_TRY(const OptU32 fraction,
-             optional_bounded(p, "Oracle INTERVAL SECOND precision", 0, 9));
+      TW_TRY(const OptU32 fraction, optional_bounded(p, "Oracle INTERVAL SECOND precision", 0, 9));
       return OptType{oracle(O::IntervalDayToSecond{day, fraction})};
     }
     return OptType{};
@@ -342,9 +338,7 @@ Result<SpatialParameters> parse_geometry_type_parameters(Parser& p) {
   return out;
 }
 
-Result<SpatialParameters> parse_spatial_type_args(Parser& p) {
-  return parse_geometry_type_parameters(p);
-}
+Result<SpatialParameters> parse_spatial_type_args(Parser& p) { return parse_geometry_type_parameters(p); }
 
 // ------------------------------------------------------------ Vertica
 
@@ -408,8 +402,8 @@ Result<IntervalQualifier> parse_vertica_interval_qualifier(Parser& p) {
   IntervalQualifier out;
   if (!p.tokens.empty()) {
     const std::string_view w = p.peek_text();
-    if (word_equal(w, "YEAR") || word_equal(w, "MONTH") || word_equal(w, "DAY") ||
-        word_equal(w, "HOUR") || word_equal(w, "MINUTE") || word_equal(w, "SECOND")) {
+    if (word_equal(w, "YEAR") || word_equal(w, "MONTH") || word_equal(w, "DAY") || word_equal(w, "HOUR") ||
+        word_equal(w, "MINUTE") || word_equal(w, "SECOND")) {
       if (at_end_or_eof(p)) return p.error_at_current("Unexpected end of input");
       std::string unit = ascii_upper(w);
       p.bump();
@@ -429,8 +423,7 @@ Result<IntervalQualifier> parse_vertica_interval_qualifier(Parser& p) {
 }
 
 Result<std::string> append_vertica_length_suffix(Parser& p, std::string word) {
-  if (!p.features().vertica_type_names || !p.check(T::LParen) ||
-      p.peek_type_at(1) != T::Number) {
+  if (!p.features().vertica_type_names || !p.check(T::LParen) || p.peek_type_at(1) != T::Number) {
     return word;
   }
   p.bump();

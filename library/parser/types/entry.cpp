@@ -15,8 +15,8 @@
 #include "dialects/mod.h"
 #include "expressions/nodes.h"
 #include "parser/core/core.h"
-#include "parser/types/data_types.h"
 #include "parser/core/parser.h"
+#include "parser/types/data_types.h"
 #include "parser/types/type_names.h"
 #include "tokens/tokenizer.h"
 
@@ -103,8 +103,7 @@ bool starts_interval_unit(const Parser& p) {
   const TokenType t = p.peek_type();
   if (t == T::Identifier || t == T::Var) return true;
   if (!p.check_non_reserved()) return false;
-  return t != T::RParen && t != T::Comma && t != T::Not && t != T::From && t != T::Null &&
-         t != T::As;
+  return t != T::RParen && t != T::Comma && t != T::Not && t != T::From && t != T::Null && t != T::As;
 }
 
 Result<std::string> unit_word(Parser& p) {
@@ -227,7 +226,8 @@ Result<std::optional<DataType>> keyword_type(Parser& p, std::string_view upper) 
       TW_TRY(const OptU32 precision, read_required_length(p));
       const ZoneWords zone = time_zone_words(p, true);
       if (zone == ZoneWords::Local) return Opt{local_timestamp("TIMESTAMPLTZ", precision)};
-      const bool zoned = zone == ZoneWords::With || (zone == ZoneWords::None && p.features().bare_timestamp_is_zoned);
+      const bool zoned =
+          zone == ZoneWords::With || (zone == ZoneWords::None && p.features().bare_timestamp_is_zoned);
       return Opt{DataType::Timestamp{precision, zoned}};
     }
     case R::TimestampTz: {
@@ -291,8 +291,7 @@ Result<DataType> type_tail(Parser& p, DataType type) {
 }  // namespace
 
 Result<DataType> parse_data_type_spec(Parser& p) {
-  Result<DataType> result =
-      guarded(p, [&p]() -> Result<DataType> { return parse_data_type_by_name(p); });
+  Result<DataType> result = guarded(p, [&p]() -> Result<DataType> { return parse_data_type_by_name(p); });
   if (!result.ok()) return result;
   return apply_vertica_type_defaults(p, std::move(*result));
 }
@@ -367,8 +366,8 @@ Result<DataType> parse_data_type(std::string_view sql, DialectType dialect,
   }
   SharedText source = std::make_shared<const std::string>(sql);
   TW_TRY(SourceTokens tokens, tokenize_source(dialect_for_type(dialect), source));
-  Parser parser(std::move(tokens.tokens), std::move(tokens.summary),
-                ParserOptions{effective, dialect}, std::move(tokens.source));
+  Parser parser(std::move(tokens.tokens), std::move(tokens.summary), ParserOptions{effective, dialect},
+                std::move(tokens.source));
   return parse_standalone_data_type(parser);
 }
 

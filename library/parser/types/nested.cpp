@@ -11,8 +11,8 @@
 
 #include "expressions/nodes.h"
 #include "parser/core/core.h"
-#include "parser/types/data_types.h"
 #include "parser/core/parser.h"
+#include "parser/types/data_types.h"
 
 namespace tarnwick {
 
@@ -47,8 +47,8 @@ Result<DataType> parenthesised_struct(Parser& p, std::string_view fallback) {
 }
 
 bool is_character_kind(const DataType& t) {
-  return t.get_if<DataType::Char>() || t.get_if<DataType::VarChar>() ||
-         t.get_if<DataType::String>() || t.get_if<DataType::Text>();
+  return t.get_if<DataType::Char>() || t.get_if<DataType::VarChar>() || t.get_if<DataType::String>() ||
+         t.get_if<DataType::Text>();
 }
 
 }  // namespace
@@ -183,8 +183,7 @@ Result<DataType> read_array_suffix(Parser& p, DataType type) {
 
 DataType apply_vertica_type_defaults(const Parser& p, DataType type) {
   if (!p.features().integers_as_bigint) return type;
-  if (type.get_if<DataType::TinyInt>() || type.get_if<DataType::SmallInt>() ||
-      type.get_if<DataType::Int>()) {
+  if (type.get_if<DataType::TinyInt>() || type.get_if<DataType::SmallInt>() || type.get_if<DataType::Int>()) {
     return DataType::BigInt{};
   }
   if (type.get_if<DataType::Float>()) return DataType::Double{};
@@ -237,11 +236,26 @@ Result<std::string> read_raw_type_arguments(Parser& p) {
         --depth;
         space = true;
         break;
-      case T::Comma: out += ", "; space = false; break;
-      case T::Dot: out += '.'; space = false; break;
-      case T::Dash: out += '-'; space = false; break;
-      case T::Plus: out += " + "; space = false; break;
-      case T::Eq: out += " = "; space = false; break;
+      case T::Comma:
+        out += ", ";
+        space = false;
+        break;
+      case T::Dot:
+        out += '.';
+        space = false;
+        break;
+      case T::Dash:
+        out += '-';
+        space = false;
+        break;
+      case T::Plus:
+        out += " + ";
+        space = false;
+        break;
+      case T::Eq:
+        out += " = ";
+        space = false;
+        break;
       case T::String:
       case T::DollarString:
         if (space) out += ' ';
@@ -299,9 +313,8 @@ std::string normalize_skip_keywords(std::string_view text) {
 
 Result<std::vector<ast::StructField>> parse_struct_fields(Parser& p, bool parenthesised) {
   using Fields = std::vector<ast::StructField>;
-  return guarded(p, [&p, parenthesised]() -> Result<Fields> {
-    return parse_struct_field_list(p, parenthesised);
-  });
+  return guarded(
+      p, [&p, parenthesised]() -> Result<Fields> { return parse_struct_field_list(p, parenthesised); });
 }
 
 Result<std::vector<ast::StructField>> parse_struct_field_list(Parser& p, bool parenthesised) {

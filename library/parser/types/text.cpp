@@ -60,7 +60,6 @@ struct IsFieldRecord : std::false_type {};
 template <class T>
 struct IsFieldRecord<T, std::void_t<decltype(T::kFieldCount)>> : std::true_type {};
 
-
 template <class T>
 void debug_value(std::string& out, const T& v);
 template <class Rec>
@@ -299,10 +298,18 @@ std::string oracle_data_type_text(const ast::OracleDataType& type) {
         } else if constexpr (std::is_same_v<T, O::Character>) {
           std::string_view word;
           switch (t.kind) {
-            case ast::OracleCharacterKind::Char: word = "CHAR"; break;
-            case ast::OracleCharacterKind::VarChar: word = "VARCHAR2"; break;
-            case ast::OracleCharacterKind::NChar: word = "NCHAR"; break;
-            case ast::OracleCharacterKind::NVarChar: word = "NVARCHAR2"; break;
+            case ast::OracleCharacterKind::Char:
+              word = "CHAR";
+              break;
+            case ast::OracleCharacterKind::VarChar:
+              word = "VARCHAR2";
+              break;
+            case ast::OracleCharacterKind::NChar:
+              word = "NCHAR";
+              break;
+            case ast::OracleCharacterKind::NVarChar:
+              word = "NVARCHAR2";
+              break;
           }
           std::string out(word);
           if (t.length) {

@@ -241,9 +241,9 @@ static_assert(sorted_and_unique(), "type names must be sorted and unique");
 inline const TypeNameRow* find_type_name(std::string_view upper) {
   using type_names_detail::kTypeNames;
   const auto* end = std::end(kTypeNames);
-  const auto* it = std::lower_bound(
-      std::begin(kTypeNames), end, upper,
-      [](const TypeNameRow& row, std::string_view name) { return row.name < name; });
+  const auto* it =
+      std::lower_bound(std::begin(kTypeNames), end, upper,
+                       [](const TypeNameRow& row, std::string_view name) { return row.name < name; });
   if (it == end || it->name != upper) return nullptr;
   return &*it;
 }

@@ -71,7 +71,8 @@ class TextReader {
     const bool negative = c == '-';
     if (negative) ++i_;
     std::uint64_t n = 0;
-    while (i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '9') n = n * 10 + static_cast<unsigned>(s_[i_++] - '0');
+    while (i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '9')
+      n = n * 10 + static_cast<unsigned>(s_[i_++] - '0');
     if (negative) return JsonValue(-static_cast<std::int64_t>(n));
     return JsonValue(n);
   }
@@ -108,8 +109,8 @@ JsonValue plain(const Expression& e) {
   auto back = aj::deserialize_expression(written);
   if (!back.ok()) return ::testing::AssertionFailure() << "read failed: " << back.error().message;
   if (!(*back == e)) {
-    return ::testing::AssertionFailure() << "differs: " << written.dump() << "\nread back as "
-                                         << plain(*back).dump();
+    return ::testing::AssertionFailure()
+           << "differs: " << written.dump() << "\nread back as " << plain(*back).dump();
   }
   return ::testing::AssertionSuccess();
 }
@@ -120,7 +121,8 @@ JsonValue plain(const Expression& e) {
 // SEQUENCE is a two-level option that is always written, so it is null like
 // an absent OWNED BY and reads back as absent.
 Expression as_read_back(Expression e) {
-  if (auto* alter = e.get_if<Kind::AlterSequence>(); alter != nullptr && alter->owned_by && !*alter->owned_by) {
+  if (auto* alter = e.get_if<Kind::AlterSequence>();
+      alter != nullptr && alter->owned_by && !*alter->owned_by) {
     alter->owned_by.reset();
   }
   return e;
@@ -149,9 +151,8 @@ TEST_P(EveryKindRoundTrip, InEveryFillModeAndAlternative) {
         const Expression e = tw_test::build_fixture(kind, seed, mode, nullptr, radix);
         auto back = aj::deserialize_expression(plain(e));
         ASSERT_TRUE(back.ok()) << tw::kind_name(kind) << ": " << back.error().message;
-        EXPECT_TRUE(*back == as_read_back(e))
-            << tw::kind_name(kind) << " mode " << static_cast<int>(mode) << " seed " << seed << ": "
-            << plain(e).dump();
+        EXPECT_TRUE(*back == as_read_back(e)) << tw::kind_name(kind) << " mode " << static_cast<int>(mode)
+                                              << " seed " << seed << ": " << plain(e).dump();
       }
     }
   }
@@ -215,8 +216,8 @@ TEST(RoundTrip, EveryCorpusTree) {
 // Keys in any order, and the fields the write rules leave out filled with
 // the values they stand for.
 TEST(Read, KeyOrderDoesNotMatterAndOmittedFieldsTakeTheirDefaults) {
-  auto r = aj::deserialize_expression(json(
-      R"({"is_null":{"postfix_form":true,"not":false,"this":{"current_date":null}}})"));
+  auto r = aj::deserialize_expression(
+      json(R"({"is_null":{"postfix_form":true,"not":false,"this":{"current_date":null}}})"));
   ASSERT_TRUE(r.ok()) << r.error().message;
   ASSERT_EQ(r->kind(), Kind::IsNull);
   EXPECT_TRUE(r->get<Kind::IsNull>().postfix_form);
@@ -273,12 +274,16 @@ const ErrorCase kErrorCases[] = {
     {"unknown_kind", R"({"no_such_kind":null})", "unknown expression kind `no_such_kind`"},
     {"not_an_object", R"("select")", "invalid type: string, expected an expression object"},
     {"two_keys", R"({"null":null,"star":null})", "expected an expression object with one key, found 2 keys"},
-    {"unit_kind_with_record", R"({"current_date":{"a":1}})", "invalid type: object, expected null at .current_date"},
-    {"missing_field", R"({"is_null":{"not":false,"postfix_form":false}})", "missing field `this` at .is_null"},
+    {"unit_kind_with_record", R"({"current_date":{"a":1}})",
+     "invalid type: object, expected null at .current_date"},
+    {"missing_field", R"({"is_null":{"not":false,"postfix_form":false}})",
+     "missing field `this` at .is_null"},
     {"unknown_field", R"({"is_null":{"this":{"null":null},"not":false,"postfix_form":false,"extra":1}})",
      "unknown field `extra` of IsNull at .is_null"},
-    {"wrong_type", R"({"boolean":{"value":"yes"}})", "invalid type: string, expected a boolean at .boolean.value"},
-    {"nested_place", R"({"not":{"this":{"is_null":{"this":{"nope":null},"not":false,"postfix_form":false}}}})",
+    {"wrong_type", R"({"boolean":{"value":"yes"}})",
+     "invalid type: string, expected a boolean at .boolean.value"},
+    {"nested_place",
+     R"({"not":{"this":{"is_null":{"this":{"nope":null},"not":false,"postfix_form":false}}}})",
      "unknown expression kind `nope` at .not.this.is_null.this"},
     {"list_element", R"({"tuple":{"expressions":[{"null":null},7]}})",
      "invalid type: integer, expected an expression object at .tuple.expressions[1]"},
@@ -329,8 +334,7 @@ const UpgradeCase kUpgradeCases[] = {
     {"is_null_one_element_array", R"({"is_null":[{"current_date":null}]})",
      R"({"is_null":{"this":{"current_date":null},"not":false,"postfix_form":false}})"},
     {"empty_object_under_this", R"({"not":{"this":{}}})", R"({"not":{"this":{"null":null}}})"},
-    {"is_null_under_where_clause",
-     R"({"where":{"this":{"is_null":[{}]}}})",
+    {"is_null_under_where_clause", R"({"where":{"this":{"is_null":[{}]}}})",
      R"({"where":{"this":{"is_null":{"this":{"null":null},"not":false,"postfix_form":false}}}})"},
     {"is_null_inside_a_list", R"({"tuple":{"expressions":[{"is_null":[{"current_date":null}]},{}]}})",
      R"({"tuple":{"expressions":[{"is_null":{"this":{"current_date":null},"not":false,"postfix_form":false}},{"null":null}]}})"},
@@ -351,17 +355,20 @@ TEST(Decode, FailingTwiceGivesBothMessagesSecondFirst) {
   auto r = aj::decode_expression_json(json(R"({"not":{"this":{"bogus":{}}}})"));
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().message,
-            "unknown expression kind `bogus` at .not.this; original error: unknown expression kind `bogus` at .not.this");
+            "unknown expression kind `bogus` at .not.this; original error: unknown expression kind `bogus` "
+            "at .not.this");
   // The upgraded value fails elsewhere: the empty `this` became `Null`.
   auto two = aj::decode_expression_json(json(R"({"not":{"this":{},"extra":1}})"));
   ASSERT_FALSE(two.ok());
-  EXPECT_EQ(two.error().message,
-            "unknown field `extra` of UnaryOp at .not; original error: expected an expression object with one key, "
-            "found 0 keys at .not.this");
+  EXPECT_EQ(
+      two.error().message,
+      "unknown field `extra` of UnaryOp at .not; original error: expected an expression object with one key, "
+      "found 0 keys at .not.this");
 }
 
 TEST(DecodeList, ReadsArraysAndUpgradesEachElement) {
-  auto r = aj::decode_expression_list_json(json(R"([{"current_date":null},{},{"is_null":[{"current_date":null}]}])"));
+  auto r = aj::decode_expression_list_json(
+      json(R"([{"current_date":null},{},{"is_null":[{"current_date":null}]}])"));
   ASSERT_TRUE(r.ok()) << r.error().message;
   ASSERT_EQ(r->size(), 3u);
   EXPECT_EQ((*r)[0].kind(), Kind::CurrentDate);
@@ -375,13 +382,15 @@ TEST(DecodeList, ReadsArraysAndUpgradesEachElement) {
 TEST(DecodeList, NonArrayGivesTheTypeErrorInBothHalves) {
   auto r = aj::decode_expression_list_json(json(R"({"current_date":null})"));
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().message,
-            "invalid type: object, expected a sequence; original error: invalid type: object, expected a sequence");
+  EXPECT_EQ(
+      r.error().message,
+      "invalid type: object, expected a sequence; original error: invalid type: object, expected a sequence");
   auto bad = aj::decode_expression_list_json(json(R"([{"current_date":null},"x"])"));
   ASSERT_FALSE(bad.ok());
-  EXPECT_EQ(bad.error().message,
-            "invalid type: string, expected an expression object at [1]; original error: invalid type: string, "
-            "expected an expression object at [1]");
+  EXPECT_EQ(
+      bad.error().message,
+      "invalid type: string, expected an expression object at [1]; original error: invalid type: string, "
+      "expected an expression object at [1]");
 }
 
 // -------------------------------------------------------------- depth

@@ -46,9 +46,10 @@ std::vector<FormCase> form_cases() {
   cases.push_back({"column_position_first",
                    Expression::make<Kind::ColumnPosition>(ast::ColumnPosition(ast::ColumnPosition::First{})),
                    R"({"column_position":"First"})"});
-  cases.push_back({"vertica_partition_best",
-                   Expression::make<Kind::Vertica>(ast::VerticaExpression(ast::VerticaExpression::PartitionBest{})),
-                   R"({"vertica":{"kind":"partition_best"}})"});
+  cases.push_back(
+      {"vertica_partition_best",
+       Expression::make<Kind::Vertica>(ast::VerticaExpression(ast::VerticaExpression::PartitionBest{})),
+       R"({"vertica":{"kind":"partition_best"}})"});
   // A DataType node has the key "data_type" outside and as the tag inside.
   cases.push_back({"data_type_int", Expression::make<Kind::DataType>(ast::DataType(ast::DataType::Int{})),
                    R"({"data_type":{"data_type":"int","length":null}})"});
@@ -57,16 +58,18 @@ std::vector<FormCase> form_cases() {
     ast::OracleDataType::Character ch{};
     ch.kind = ast::OracleCharacterKind::NVarChar;
     ch.semantics = ast::OracleLengthSemantics::Char;
-    cases.push_back({"oracle_nvarchar",
-                     Expression::make<Kind::DataType>(ast::DataType(ast::DataType::Oracle{ast::OracleDataType(ch)})),
-                     R"({"data_type":{"data_type":"oracle","oracle_type":{"kind":"n_var_char","length":null,)"
-                     R"("oracle_data_type":"character","semantics":"char"}}})"});
+    cases.push_back(
+        {"oracle_nvarchar",
+         Expression::make<Kind::DataType>(ast::DataType(ast::DataType::Oracle{ast::OracleDataType(ch)})),
+         R"({"data_type":{"data_type":"oracle","oracle_type":{"kind":"n_var_char","length":null,)"
+         R"("oracle_data_type":"character","semantics":"char"}}})"});
   }
   cases.push_back({"data_type_uint8", Expression::make<Kind::DataType>(ast::DataType(ast::DataType::UInt8{})),
                    R"({"data_type":{"data_type":"uint8"}})"});
   // A braced wildcard's value is the child's own one-key object.
-  cases.push_back({"braced_wildcard", Expression::boxed(Kind::BracedWildcard, Expression::make<Kind::Star>()),
-                   R"({"braced_wildcard":{"star":{"except":null,"rename":null,"replace":null,"table":null}}})"});
+  cases.push_back(
+      {"braced_wildcard", Expression::boxed(Kind::BracedWildcard, Expression::make<Kind::Star>()),
+       R"({"braced_wildcard":{"star":{"except":null,"rename":null,"replace":null,"table":null}}})"});
   // An internally tagged unit given by an expression: the tag joins the
   // node's own one-key object.
   {
@@ -82,8 +85,9 @@ std::vector<FormCase> form_cases() {
     ast::IntervalUnitSpec::Simple simple{};
     simple.unit = ast::IntervalUnit::Day;
     interval.unit = ast::IntervalUnitSpec(std::move(simple));
-    cases.push_back({"interval_simple_unit", Expression::make<Kind::Interval>(std::move(interval)),
-                     R"({"interval":{"this":null,"unit":{"type":"simple","unit":"Day","use_plural":false}}})"});
+    cases.push_back(
+        {"interval_simple_unit", Expression::make<Kind::Interval>(std::move(interval)),
+         R"({"interval":{"this":null,"unit":{"type":"simple","unit":"Day","use_plural":false}}})"});
   }
   // A triple-quoted string holds two texts: an array.
   cases.push_back({"triple_quoted_literal",
@@ -208,7 +212,8 @@ TEST(TwoLevelOption, EphemeralColumnThreeStates) {
   };
   EXPECT_EQ(ephemeral_of(std::nullopt), "<missing>");
   EXPECT_EQ(ephemeral_of(std::optional<Expression>()), "null");
-  EXPECT_EQ(ephemeral_of(std::optional<Expression>(Expression::unit(Kind::CurrentDate))), R"({"current_date":null})");
+  EXPECT_EQ(ephemeral_of(std::optional<Expression>(Expression::unit(Kind::CurrentDate))),
+            R"({"current_date":null})");
 }
 
 // -------------------------------------------------------- the sink side
@@ -243,8 +248,19 @@ class RecordingSink final : public aj::PlainDataSink {
 TEST(Sink, ReceivesKeysInDeclarationOrder) {
   RecordingSink sink;
   ASSERT_TRUE(aj::write_plain_data(tw_test::build_fixture(Kind::Alias, 0, tw_test::FillMode::Sparse), sink));
-  const std::vector<std::string> want = {"alias", "this", "identifier", "name", "quoted", "trailing_comments", "alias", "name", "quoted", "trailing_comments",
-                                         "column_aliases", "alias_explicit_as", "pre_alias_comments",
+  const std::vector<std::string> want = {"alias",
+                                         "this",
+                                         "identifier",
+                                         "name",
+                                         "quoted",
+                                         "trailing_comments",
+                                         "alias",
+                                         "name",
+                                         "quoted",
+                                         "trailing_comments",
+                                         "column_aliases",
+                                         "alias_explicit_as",
+                                         "pre_alias_comments",
                                          "trailing_comments"};
   EXPECT_EQ(sink.keys, want);
 }
@@ -277,8 +293,8 @@ TEST(JsonValue, KeysSortedAndReplacedOnInsert) {
 TEST(JsonSink, SortsMembersAndKeepsTheLaterOfTwoEqualKeys) {
   aj::JsonSink sink;
   ASSERT_TRUE(sink.begin_object() && sink.key("this") && sink.unsigned_number(1) && sink.key("alias") &&
-              sink.begin_array() && sink.null() && sink.end_array() && sink.key("this") && sink.boolean(false) &&
-              sink.key("b") && sink.string("x") && sink.end_object());
+              sink.begin_array() && sink.null() && sink.end_array() && sink.key("this") &&
+              sink.boolean(false) && sink.key("b") && sink.string("x") && sink.end_object());
   EXPECT_EQ(sink.take().dump(), R"({"alias":[null],"b":"x","this":false})");
 }
 

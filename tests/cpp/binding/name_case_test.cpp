@@ -35,8 +35,16 @@ TEST(NameCase, FoldsByDialect) {
       {"MyCol", std::nullopt, false, true, "mycol"},
       {"\"MyCol\"", std::nullopt, false, true, "MyCol"},
       // Unicode letters fold too: capital A with diaeresis and capital B.
-      {"\xC3\x84" "B", D::PostgreSQL, false, true, "\xC3\xA4" "b"},
-      {"\xC3\xA4" "b", D::Snowflake, false, true, "\xC3\x84" "B"},
+      {"\xC3\x84"
+       "B",
+       D::PostgreSQL, false, true,
+       "\xC3\xA4"
+       "b"},
+      {"\xC3\xA4"
+       "b",
+       D::Snowflake, false, true,
+       "\xC3\x84"
+       "B"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -51,14 +59,11 @@ TEST(NameCase, ParsesQuotedNames) {
     bool quoted;
   };
   const std::vector<Case> cases = {
-      {"\"", "\"", false},        // one quote character is a name
-      {"\"\"", "", true},         // two are a quoted empty name
-      {"\"a\"\"b\"", "a\"b", true},
-      {"`a``b`", "a`b", true},
-      {"[x]]y]", "x]y", true},
+      {"\"", "\"", false},  // one quote character is a name
+      {"\"\"", "", true},   // two are a quoted empty name
+      {"\"a\"\"b\"", "a\"b", true}, {"`a``b`", "a`b", true}, {"[x]]y]", "x]y", true},
       {"\"abc`", "\"abc`", false},  // the closing character must match the opening one
-      {"plain", "plain", false},
-      {"", "", false},
+      {"plain", "plain", false},    {"", "", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

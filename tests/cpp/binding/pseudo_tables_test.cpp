@@ -24,7 +24,8 @@ std::vector<std::string> column_texts(const Expression& tree) {
   std::vector<std::string> out;
   DfsIter walk(tree);
   while (const Expression* e = walk.next()) {
-    if (const auto* c = e->get_if<Kind::Column>()) out.push_back(c->table ? c->table->name + "." + c->name.name : c->name.name);
+    if (const auto* c = e->get_if<Kind::Column>())
+      out.push_back(c->table ? c->table->name + "." + c->name.name : c->name.name);
   }
   return out;
 }
@@ -39,8 +40,8 @@ Expression on_conflict_of(const std::string& sql) {
 }
 
 TEST(PseudoTables, ExcludedBecomesTheTargetInAnyCase) {
-  Expression clause =
-      on_conflict_of("INSERT INTO t (k, v) VALUES (1, 2) ON CONFLICT (k) DO UPDATE SET v = EXCLUDED.v + excluded.k");
+  Expression clause = on_conflict_of(
+      "INSERT INTO t (k, v) VALUES (1, 2) ON CONFLICT (k) DO UPDATE SET v = EXCLUDED.v + excluded.k");
   replace_pseudo_table_qualifiers(clause, {"excluded"}, ident("t"));
   const auto texts = column_texts(clause);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "t.v"), texts.end());

@@ -5,15 +5,15 @@
 #include <cctype>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "dialects/dialect_settings.h"
 #include "dialects/mod.h"
 #include "dialects/settings_builders.h"
-#include "tokens/tokenizer.h"
 #include "expressions/nodes.h"
+#include "tokens/tokenizer.h"
 #include "tokens/tokenizer_settings.h"
 
 namespace tarnwick {
@@ -22,12 +22,12 @@ namespace {
 using D = DialectType;
 
 TEST(DialectNames, AllNamesResolveInOrder) {
-  const char* names[] = {"generic",    "postgresql", "mysql",       "bigquery",    "snowflake", "duckdb",
-                         "sqlite",     "hive",       "spark",       "trino",       "presto",    "redshift",
-                         "tsql",       "oracle",     "clickhouse",  "databricks",  "athena",    "teradata",
-                         "doris",      "starrocks",  "materialize", "risingwave",  "singlestore", "cockroachdb",
-                         "tidb",       "druid",      "solr",        "tableau",     "dune",      "fabric",
-                         "drill",      "dremio",     "exasol",      "datafusion",  "hana",      "vertica"};
+  const char* names[] = {"generic", "postgresql", "mysql",       "bigquery",   "snowflake",   "duckdb",
+                         "sqlite",  "hive",       "spark",       "trino",      "presto",      "redshift",
+                         "tsql",    "oracle",     "clickhouse",  "databricks", "athena",      "teradata",
+                         "doris",   "starrocks",  "materialize", "risingwave", "singlestore", "cockroachdb",
+                         "tidb",    "druid",      "solr",        "tableau",    "dune",        "fabric",
+                         "drill",   "dremio",     "exasol",      "datafusion", "hana",        "vertica"};
   for (std::size_t i = 0; i < kDialectCount; ++i) {
     auto r = parse_dialect_name(names[i]);
     ASSERT_TRUE(r.ok()) << names[i];
@@ -41,18 +41,26 @@ TEST(DialectNames, AllNamesResolveInOrder) {
 }
 
 TEST(DialectNames, AliasesCaseAndUnknownNames) {
-  const std::pair<const char*, D> aliases[] = {
-      {"POSTGRES", D::PostgreSQL}, {"postgres", D::PostgreSQL}, {"PostgreSQL", D::PostgreSQL},
-      {"spark2", D::Spark},        {"MSSQL", D::TSQL},          {"sqlserver", D::TSQL},
-      {"memsql", D::SingleStore},  {"cockroach", D::CockroachDB}, {"saphana", D::Hana},
-      {"sap_hana", D::Hana},       {"arrow-datafusion", D::DataFusion}, {"arrow_datafusion", D::DataFusion},
-      {"", D::Generic}};
+  const std::pair<const char*, D> aliases[] = {{"POSTGRES", D::PostgreSQL},
+                                               {"postgres", D::PostgreSQL},
+                                               {"PostgreSQL", D::PostgreSQL},
+                                               {"spark2", D::Spark},
+                                               {"MSSQL", D::TSQL},
+                                               {"sqlserver", D::TSQL},
+                                               {"memsql", D::SingleStore},
+                                               {"cockroach", D::CockroachDB},
+                                               {"saphana", D::Hana},
+                                               {"sap_hana", D::Hana},
+                                               {"arrow-datafusion", D::DataFusion},
+                                               {"arrow_datafusion", D::DataFusion},
+                                               {"", D::Generic}};
   for (const auto& [name, type] : aliases) {
     auto r = parse_dialect_name(name);
     ASSERT_TRUE(r.ok()) << name;
     EXPECT_EQ(*r, type) << name;
   }
-  for (const std::string& bad : std::vector<std::string>{"nosuch", "NoSuch", "postgres ", std::string(100, 'x')}) {
+  for (const std::string& bad :
+       std::vector<std::string>{"nosuch", "NoSuch", "postgres ", std::string(100, 'x')}) {
     auto r = parse_dialect_name(bad);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().kind, ErrorKind::Parse);
@@ -144,7 +152,8 @@ struct LexicalCase {
 
 std::string lexical_case_name(const ::testing::TestParamInfo<LexicalCase>& info) {
   std::string name;
-  for (char c : std::string_view(info.param.what)) name.push_back(std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
+  for (char c : std::string_view(info.param.what))
+    name.push_back(std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
   return name;
 }
 
@@ -170,20 +179,28 @@ INSTANTIATE_TEST_SUITE_P(
         LexicalCase{"hive words, quotes and suffixes in the hive line",
                     {D::Hive, D::Spark, D::Databricks},
                     "a DIV `b` \"s\" 10L",
-                    {{T::Var, "a"}, {T::Div, "DIV"}, {T::QuotedIdentifier, "b"}, {T::String, "s"},
+                    {{T::Var, "a"},
+                     {T::Div, "DIV"},
+                     {T::QuotedIdentifier, "b"},
+                     {T::String, "s"},
                      {T::Number, "10::BIGINT"}}},
         LexicalCase{"spark line drops the raw backslash-quote rule",
                     {D::Spark, D::Databricks},
                     "r'a\\' b",
                     {{T::RawString, "a\\"}, {T::Var, "b"}}},
-        LexicalCase{"hive keeps the raw backslash-quote rule", {D::Hive}, "r'a\\'b'", {{T::RawString, "a\\'b"}}},
+        LexicalCase{
+            "hive keeps the raw backslash-quote rule", {D::Hive}, "r'a\\'b'", {{T::RawString, "a\\'b"}}},
         LexicalCase{"block comments do not nest",
                     {D::Trino, D::Presto, D::Dune, D::Doris, D::StarRocks, D::SingleStore, D::TiDB},
                     "/* a /* b */ c",
                     {{T::Var, "c"}}},
-        LexicalCase{"block comments nest", {D::Generic, D::MySQL, D::RisingWave}, "/* a /* b */ c */ d",
+        LexicalCase{"block comments nest",
+                    {D::Generic, D::MySQL, D::RisingWave},
+                    "/* a /* b */ c */ d",
                     {{T::Var, "d"}}},
-        LexicalCase{"starrocks strings and words", {D::StarRocks}, "\"s\" LARGEINT",
+        LexicalCase{"starrocks strings and words",
+                    {D::StarRocks},
+                    "\"s\" LARGEINT",
                     {{T::String, "s"}, {T::Int128, "LARGEINT"}}},
         LexicalCase{"double quotes stay identifiers in the other mysql-compatible engines",
                     {D::Doris, D::SingleStore, D::TiDB},
@@ -203,7 +220,8 @@ TEST(AthenaSettings, QuoteByStatementKind) {
   EXPECT_EQ(quote_of(Expression::make<Kind::CreateTable>()), U'`');
   ast::CreateTable ctas;
   ctas.as_select = Expression::make<Kind::Select>();
-  const DialectSettings s = athena_settings_for_statement(Expression::make<Kind::CreateTable>(std::move(ctas)));
+  const DialectSettings s =
+      athena_settings_for_statement(Expression::make<Kind::CreateTable>(std::move(ctas)));
   EXPECT_EQ(s.identifier_quote_start, U'"');
   EXPECT_EQ(s.identifier_quote_end, U'"');
   EXPECT_EQ(s.name_quote, U'"');

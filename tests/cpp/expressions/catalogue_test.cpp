@@ -73,7 +73,7 @@ TEST(Catalogue, UnitAndSingleChildKinds) {
   // Kinds that hold one owned child and no record.
   const std::set<int> boxed = {8, 931};
   std::set<int> got_units, got_boxed;
-#define TW_KIND(num, Name, Record, STORAGE) \
+#define TW_KIND(num, Name, Record, STORAGE)                        \
   if (std::string_view(#STORAGE) == "UNIT") got_units.insert(num); \
   if (std::string_view(#STORAGE) == "BOXED") got_boxed.insert(num);
 #include "expressions/kinds.def"

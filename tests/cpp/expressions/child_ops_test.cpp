@@ -72,7 +72,8 @@ class FixtureChecker {
     Recorder rec;
     Path path{PathSegment::field("caller")};
     walk_child_paths(node, path, rec);
-    expect(path.size() == 1 && path[0] == PathSegment::field("caller"), "walk did not restore the caller's path");
+    expect(path.size() == 1 && path[0] == PathSegment::field("caller"),
+           "walk did not restore the caller's path");
     std::vector<const Expression*> walked;
     for (const Visit& v : rec.visits) {
       walked.push_back(v.child);
@@ -153,8 +154,8 @@ class FixtureChecker {
 
     // Put back what was taken: the node equals the original again.
     std::size_t filled = restore_children(node, taken, 1);
-    expect(filled == walked.size(), "restore filled " + std::to_string(filled) + " of " +
-                                        std::to_string(walked.size()) + " slots");
+    expect(filled == walked.size(),
+           "restore filled " + std::to_string(filled) + " of " + std::to_string(walked.size()) + " slots");
     expect(node == original, "take then restore does not give the original node");
   }
 
@@ -187,8 +188,9 @@ const std::set<int> kKindsWithoutVisits = {1,   2,   3,   4,   5,   102, 149, 15
                                            451, 472, 473, 490, 520, 569, 578, 625, 646, 661, 663, 823};
 
 // The 29 kinds whose walk reaches a data type.
-const std::set<int> kKindsWithDataTypes = {0,   9,   31,  111, 183, 184, 338, 339, 342, 343, 344, 356, 358, 377, 380,
-                                           383, 390, 407, 408, 409, 410, 411, 417, 423, 452, 461, 800, 810, 815};
+const std::set<int> kKindsWithDataTypes = {0,   9,   31,  111, 183, 184, 338, 339, 342, 343,
+                                           344, 356, 358, 377, 380, 383, 390, 407, 408, 409,
+                                           410, 411, 417, 423, 452, 461, 800, 810, 815};
 
 struct Survey {
   std::vector<std::string> failures;
@@ -224,9 +226,11 @@ Survey survey(FillMode mode) {
 std::string set_diff(const std::set<int>& got, const std::set<int>& want) {
   std::string out;
   for (int k : got)
-    if (!want.count(k)) out += " +" + std::string(tarnwick::kind_name(static_cast<Kind>(k))) + "(" + std::to_string(k) + ")";
+    if (!want.count(k))
+      out += " +" + std::string(tarnwick::kind_name(static_cast<Kind>(k))) + "(" + std::to_string(k) + ")";
   for (int k : want)
-    if (!got.count(k)) out += " -" + std::string(tarnwick::kind_name(static_cast<Kind>(k))) + "(" + std::to_string(k) + ")";
+    if (!got.count(k))
+      out += " -" + std::string(tarnwick::kind_name(static_cast<Kind>(k))) + "(" + std::to_string(k) + ")";
   return out;
 }
 
@@ -239,7 +243,8 @@ TEST(ChildOps, EveryKindFullyPopulatedOverAllVariantAlternatives) {
   std::set<int> silent;
   for (std::size_t k = 0; k < kKindCount; ++k)
     if (!s.visiting_kinds.count(static_cast<int>(k))) silent.insert(static_cast<int>(k));
-  EXPECT_EQ(silent, kKindsWithoutVisits) << "kinds without visits differ:" << set_diff(silent, kKindsWithoutVisits);
+  EXPECT_EQ(silent, kKindsWithoutVisits)
+      << "kinds without visits differ:" << set_diff(silent, kKindsWithoutVisits);
   EXPECT_EQ(s.data_type_kinds, kKindsWithDataTypes)
       << "kinds whose walk reaches a data type differ:" << set_diff(s.data_type_kinds, kKindsWithDataTypes);
 }

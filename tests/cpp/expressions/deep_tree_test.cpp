@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "expressions/expression.h"
-#include "generator/hana_check.h"
 #include "expressions/nodes.h"
 #include "expressions/walk.h"
 #include "fixture.h"
+#include "generator/hana_check.h"
 
 namespace tw_test {
 namespace {

@@ -59,7 +59,8 @@ std::string label_of(const Expression& e);
 // (seed + nesting of the same variant) % n. With radix = max_alternatives of
 // the kind, the seeds 0 .. max_alternatives * max_alternatives_below - 1
 // take every pair of an outer alternative and an alternative nested in it.
-Expression build_fixture(Kind k, unsigned seed, FillMode mode, FixtureInfo* info = nullptr, unsigned radix = 0);
+Expression build_fixture(Kind k, unsigned seed, FillMode mode, FixtureInfo* info = nullptr,
+                         unsigned radix = 0);
 
 // Follows `path` from `node` through the fields of its payload record (a
 // field name selects a named field, an index selects a list element, a pair

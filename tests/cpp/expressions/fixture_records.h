@@ -27,7 +27,6 @@ namespace ast = tarnwick::ast;
 namespace dt = tarnwick::detail;
 using tarnwick::FieldInfo;
 
-
 namespace tw = tarnwick;
 namespace ast = tarnwick::ast;
 namespace dt = tarnwick::detail;
@@ -61,7 +60,8 @@ void emplace_alternative(V& v, std::size_t index) {
   using Alts = typename V::Alternatives;
   [&]<std::size_t... I>(std::index_sequence<I...>) {
     ((index == I ? (v.value.template emplace<I>(), 0) : 0), ...);
-  }(std::make_index_sequence<std::variant_size_v<Alts>>{});
+  }
+  (std::make_index_sequence<std::variant_size_v<Alts>>{});
 }
 
 template <class V>
@@ -77,7 +77,8 @@ std::size_t rich_alternative() {
             ? (found = I, done = true)
             : false),
        ...);
-    }(std::make_index_sequence<std::variant_size_v<Alts>>{});
+    }
+    (std::make_index_sequence<std::variant_size_v<Alts>>{});
     return found;
   }
 }
@@ -249,7 +250,8 @@ const Expression* resolve(const T& v, const Path& p, std::size_t i) {
     const Expression* found = nullptr;
     [&]<std::size_t... I>(std::index_sequence<I...>) {
       ((p[i].index == I ? (found = resolve(std::get<I>(v), p, i + 1), 0) : 0), ...);
-    }(std::make_index_sequence<std::tuple_size_v<U>>{});
+    }
+    (std::make_index_sequence<std::tuple_size_v<U>>{});
     return found;
   } else if constexpr (dt::IsBox<U>::value) {
     return resolve(*v, p, i);
@@ -300,7 +302,8 @@ struct Locator {
     } else if constexpr (dt::IsTuple<U>::value) {
       [&]<std::size_t... I>(std::index_sequence<I...>) {
         ((path.push_back(PathSegment::at(I)), find(std::get<I>(v)), path.pop_back()), ...);
-      }(std::make_index_sequence<std::tuple_size_v<U>>{});
+      }
+      (std::make_index_sequence<std::tuple_size_v<U>>{});
     } else if constexpr (dt::IsBox<U>::value) {
       find(*v);
     } else if constexpr (dt::VariantRecord<U>) {
@@ -343,7 +346,6 @@ std::optional<DataTypeLocation> locate_RECORD(const Expression& node, const void
   l.find(node.get<K>());
   return l.found;
 }
-
 
 // ------------------------------------------------------- per-kind entries
 

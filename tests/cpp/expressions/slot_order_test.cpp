@@ -75,15 +75,21 @@ TEST(SlotOrder, ScalarFunctionKinds) {
   check_rows({
       {"Upper Lower Length LTrim RTrim Reverse Abs Sqrt Cbrt Ln Exp Sign Date Time DateFromUnixDate UnixDate "
        "UnixSeconds UnixMillis UnixMicros TimeStrToDate DateToDi DiToDate TsOrDiToDi TsOrDsToDatetime "
-       "TsOrDsToTimestamp YearOfWeek YearOfWeekIso BitwiseCount Initcap Ascii Chr Soundex ByteLength Hex LowerHex "
-       "Unicode Radians Degrees Sin Cos Tan Asin Acos Atan IsNan IsInf Year Month Day Hour Minute Second DayOfWeek "
-       "DayOfWeekIso DayOfMonth DayOfYear WeekOfYear Quarter Epoch EpochMs TimeStrToUnix SHA SHA1Digest TimeToUnix "
-       "ArrayLength ArraySize Cardinality ArrayReverse ArrayDistinct Explode ExplodeOuter ArrayFlatten ArrayCompact "
-       "ToArray MapFromEntries MapKeys MapValues JsonArrayLength JsonKeys JsonType ParseJson ToJson Typeof Int64 "
+       "TsOrDsToTimestamp YearOfWeek YearOfWeekIso BitwiseCount Initcap Ascii Chr Soundex ByteLength Hex "
+       "LowerHex "
+       "Unicode Radians Degrees Sin Cos Tan Asin Acos Atan IsNan IsInf Year Month Day Hour Minute Second "
+       "DayOfWeek "
+       "DayOfWeekIso DayOfMonth DayOfYear WeekOfYear Quarter Epoch EpochMs TimeStrToUnix SHA SHA1Digest "
+       "TimeToUnix "
+       "ArrayLength ArraySize Cardinality ArrayReverse ArrayDistinct Explode ExplodeOuter ArrayFlatten "
+       "ArrayCompact "
+       "ToArray MapFromEntries MapKeys MapValues JsonArrayLength JsonKeys JsonType ParseJson ToJson Typeof "
+       "Int64 "
        "JSONBool MD5NumberLower64 MD5NumberUpper64 DateStrToDate DateToDateStr",
        "this"},
       {"Power UnixToTimeStr NullIf IfNull Nvl Contains StartsWith EndsWith Levenshtein ModFunc Atan2 IntDiv "
-       "AddMonths MonthsBetween NextDay ArrayContains ArrayPosition ArrayAppend ArrayPrepend ArrayUnion ArrayExcept "
+       "AddMonths MonthsBetween NextDay ArrayContains ArrayPosition ArrayAppend ArrayPrepend ArrayUnion "
+       "ArrayExcept "
        "ArrayRemove StarMap MapFromArrays MapContainsKey ElementAt JsonMergePatch JSONBContains JSONBExtract",
        "this expression"},
       {"DateTrunc TimestampTrunc Extract LastDay", "this"},
@@ -138,8 +144,10 @@ TEST(SlotOrder, ListAggregateWindowAndJsonKinds) {
       {"MethodCall", "this args"},
       {"Dot", "this inferred_type"},
       {"Lambda", "body parameter_types"},
-      {"Sum Avg Min Max ArrayAgg CountIf Stddev StddevPop StddevSamp Variance VarPop VarSamp Median Mode First Last "
-       "AnyValue ApproxDistinct ApproxCountDistinct LogicalAnd LogicalOr Skewness ArrayConcatAgg ArrayUniqueAgg "
+      {"Sum Avg Min Max ArrayAgg CountIf Stddev StddevPop StddevSamp Variance VarPop VarSamp Median Mode "
+       "First Last "
+       "AnyValue ApproxDistinct ApproxCountDistinct LogicalAnd LogicalOr Skewness ArrayConcatAgg "
+       "ArrayUniqueAgg "
        "BoolXorAgg BitwiseAndAgg BitwiseOrAgg BitwiseXorAgg",
        "this filter order_by having_max limit"},
       {"GroupConcat StringAgg", "this separator order_by filter limit"},
@@ -174,10 +182,12 @@ TEST(SlotOrder, DataTypesIntervalsAndSmallStatements) {
 TEST(SlotOrder, TableDdlKinds) {
   check_rows({
       {"ColumnDef",
-       "data_type default constraints compress auto_increment_start auto_increment_increment on_update options "
+       "data_type default constraints compress auto_increment_start auto_increment_increment on_update "
+       "options "
        "ephemeral materialized_expr alias_expr ttl_expr"},
       {"CreateTable",
-       "name on_cluster columns constraints as_select clone_source clone_at_clause with_cte properties partition_of "
+       "name on_cluster columns constraints as_select clone_source clone_at_clause with_cte properties "
+       "partition_of "
        "post_table_properties tidb_table_options inherits on_property using_template with_partition_columns "
        "with_connection"},
       {"AlterTable", "name actions partition on_cluster"},
@@ -194,7 +204,8 @@ TEST(SlotOrder, RoutineViewSequenceUtilityAndConstraintKinds) {
       {"CreateProcedure", "name parameters body return_type"},
       {"DropFunction DropProcedure", "name parameters"},
       {"CreateType", "name definition"},
-      {"CreateView", "name columns query options refresh schema unique_key on_cluster to_table table_properties"},
+      {"CreateView",
+       "name columns query options refresh schema unique_key on_cluster to_table table_properties"},
       {"AlterView", "name actions columns"},
       {"DropIndex", "name table"},
       {"CreateSequence", "name as_type owned_by"},
@@ -217,7 +228,8 @@ TEST(SlotOrder, RoutineViewSequenceUtilityAndConstraintKinds) {
       {"DeclareItem", "this default additional_names"},
       {"AlterColumn", "this dtype collate using default drop comment allow_null visible rename_to"},
       {"AlterSet", "expressions option tablespace access_method file_format copy_options tag location serde"},
-      {"GeneratedAsIdentityColumnConstraint", "this expression on_null start increment minvalue maxvalue cycle order"},
+      {"GeneratedAsIdentityColumnConstraint",
+       "this expression on_null start increment minvalue maxvalue cycle order"},
       {"DefaultColumnConstraint", "this"},
       {"UniqueColumnConstraint", "this index_type on_conflict nulls options"},
       {"IndexColumnConstraint", "this expressions index_type options expression granularity"},
@@ -247,9 +259,11 @@ TEST(SlotOrder, QueryAndClauseKinds) {
        "left right with order_by limit offset distribute_by sort_by cluster_by on_columns"},
       {"Select",
        "vertica expressions from joins lateral_views prewhere where_clause group_by having qualify order_by "
-       "distribute_by cluster_by sort_by limit offset limit_by fetch distinct_on top with sample settings format "
+       "distribute_by cluster_by sort_by limit offset limit_by fetch distinct_on top with sample settings "
+       "format "
        "windows hint connect into locks for_xml for_json result_serialization query_hints exclude"},
-      {"TableSample", "this sample expressions bucket_numerator bucket_denominator bucket_field percent rows seed"},
+      {"TableSample",
+       "this sample expressions bucket_numerator bucket_denominator bucket_field percent rows seed"},
       {"PartitionByProperty", "specification expressions"},
       {"JSONColumnDef", "data_type options this path nested_schema ordinality"},
       {"OpenJSONColumnDef", "this path as_json data_type"},
@@ -326,9 +340,11 @@ TEST(SlotOrder, PlacesOfTheDataTypeChecks) {
       {"CreateSequence", "name check:as_type as_type owned_by"},
       {"DropFunction DropProcedure", "name check:parameters parameters check:parameters parameters"},
       {"CreateFunction",
-       "name check:parameters parameters check:parameters parameters check:return_type return_type body options "
+       "name check:parameters parameters check:parameters parameters check:return_type return_type body "
+       "options "
        "environment"},
-      {"CreateProcedure", "name check:parameters parameters check:parameters parameters body check:return_type return_type"},
+      {"CreateProcedure",
+       "name check:parameters parameters check:parameters parameters body check:return_type return_type"},
       {"ColumnDef",
        "check:data_type data_type default constraints compress auto_increment_start auto_increment_increment "
        "on_update options ephemeral materialized_expr alias_expr ttl_expr"},
@@ -348,7 +364,8 @@ TEST(SlotOrder, PlacesOfTheDataTypeChecks) {
 
 TEST(SlotOrder, SelectChecksItsResultTypeBetweenForJsonAndQueryHints) {
   std::string s = collect_with_checks(Kind::Select);
-  EXPECT_NE(s.find("for_json check:result_serialization result_serialization query_hints"), std::string::npos) << s;
+  EXPECT_NE(s.find("for_json check:result_serialization result_serialization query_hints"), std::string::npos)
+      << s;
 }
 
 }  // namespace

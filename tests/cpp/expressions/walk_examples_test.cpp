@@ -20,7 +20,7 @@ using tarnwick::ChildVisitor;
 
 // A path written as a list of field names and indexes.
 struct Seg {
-  Seg(const char* n) : seg(PathSegment::field(n)) {}  // NOLINT(implicit)
+  Seg(const char* n) : seg(PathSegment::field(n)) {}                 // NOLINT(implicit)
   Seg(int i) : seg(PathSegment::at(static_cast<std::size_t>(i))) {}  // NOLINT(implicit)
   PathSegment seg;
 };
@@ -70,7 +70,8 @@ std::vector<std::string> collect_labels(const Expression& node) {
 
 std::string show(const Visits& v) {
   std::string out;
-  for (std::size_t i = 0; i < v.paths.size(); ++i) out += "  " + path_text(v.paths[i]) + " -> " + v.labels[i] + "\n";
+  for (std::size_t i = 0; i < v.paths.size(); ++i)
+    out += "  " + path_text(v.paths[i]) + " -> " + v.labels[i] + "\n";
   return out;
 }
 
@@ -215,10 +216,12 @@ TEST(WalkExamples, DataTypeWalkOrderAndSilentForms) {
   // Union members under their index then 1; Object members likewise.
   ast::DataType::Union u;
   u.fields_.emplace_back("m", struct_with_option("u"));
-  expect_visits(Expression::make<Kind::DataType>(ast::DataType(u)), {{P({"fields", 0, 1, "fields", 0, "options", 0}), "u"}});
+  expect_visits(Expression::make<Kind::DataType>(ast::DataType(u)),
+                {{P({"fields", 0, 1, "fields", 0, "options", 0}), "u"}});
   ast::DataType::Object o;
   o.fields_.emplace_back("m", struct_with_option("o"), true);
-  expect_visits(Expression::make<Kind::DataType>(ast::DataType(o)), {{P({"fields", 0, 1, "fields", 0, "options", 0}), "o"}});
+  expect_visits(Expression::make<Kind::DataType>(ast::DataType(o)),
+                {{P({"fields", 0, 1, "fields", 0, "options", 0}), "o"}});
 
   // A Vertica row walks its struct fields under "vertica_type".
   ast::VerticaDataType::Row row;
@@ -226,7 +229,8 @@ TEST(WalkExamples, DataTypeWalkOrderAndSilentForms) {
   row.fields_[0].options.push_back(leaf("r0"));
   ast::DataType::Vertica vt;
   vt.vertica_type = ast::VerticaDataType(row);
-  expect_visits(Expression::make<Kind::DataType>(ast::DataType(vt)), {{P({"vertica_type", "fields", 0, "options", 0}), "r0"}});
+  expect_visits(Expression::make<Kind::DataType>(ast::DataType(vt)),
+                {{P({"vertica_type", "fields", 0, "options", 0}), "r0"}});
 
   // Forms without nested struct options give nothing.
   for (const ast::DataType& t : {ast::DataType(ast::DataType::Vector{}), ast::DataType(ast::DataType::Int{}),
@@ -253,9 +257,11 @@ TEST(WalkExamples, DefaultColumnConstraintUnderItsPosition) {
   ast::GeneratedAsIdentity gen;
   gen.increment = leaf("inc");
   gen.maxvalue = leaf("max");
-  expect_visits(Expression::make<Kind::ColumnConstraint>(ast::ColumnConstraint(ast::ColumnConstraint::GeneratedAsIdentity{gen})),
+  expect_visits(Expression::make<Kind::ColumnConstraint>(
+                    ast::ColumnConstraint(ast::ColumnConstraint::GeneratedAsIdentity{gen})),
                 {{P({0, "increment"}), "inc"}, {P({0, "maxvalue"}), "max"}});
-  expect_visits(Expression::make<Kind::ColumnConstraint>(ast::ColumnConstraint(ast::ColumnConstraint::NotNull{})), {});
+  expect_visits(
+      Expression::make<Kind::ColumnConstraint>(ast::ColumnConstraint(ast::ColumnConstraint::NotNull{})), {});
 }
 
 TEST(WalkExamples, WindowFrameBoundsUnderPositionZero) {
@@ -265,9 +271,9 @@ TEST(WalkExamples, WindowFrameBoundsUnderPositionZero) {
   frame.start = ast::WindowFrameBound::Preceding{leaf("three")};
   frame.end = ast::WindowFrameBound(ast::WindowFrameBound::Following{leaf("two")});
   over.frame = frame;
-  expect_visits(Expression::make<Kind::Over>(over), {{P({"partition_by", 0}), "p"},
-                                                    {P({"frame", "start", 0}), "three"},
-                                                    {P({"frame", "end", 0}), "two"}});
+  expect_visits(
+      Expression::make<Kind::Over>(over),
+      {{P({"partition_by", 0}), "p"}, {P({"frame", "start", 0}), "three"}, {P({"frame", "end", 0}), "two"}});
   // UNBOUNDED PRECEDING to CURRENT ROW gives nothing.
   over.partition_by.clear();
   over.frame->start = ast::WindowFrameBound::UnboundedPreceding{};
@@ -288,8 +294,8 @@ TEST(WalkExamples, OnlyDotWalksItsInferredType) {
   dot.this_ = leaf("obj");
   dot.field = ident("f");
   dot.inferred_type = struct_with_option("opt");
-  expect_visits(Expression::make<Kind::Dot>(dot), {{P({"this"}), "obj"},
-                                                  {P({"inferred_type", "fields", 0, "options", 0}), "opt"}});
+  expect_visits(Expression::make<Kind::Dot>(dot),
+                {{P({"this"}), "obj"}, {P({"inferred_type", "fields", 0, "options", 0}), "opt"}});
   dot.inferred_type.reset();
   expect_visits(Expression::make<Kind::Dot>(dot), {{P({"this"}), "obj"}});
 
@@ -315,9 +321,10 @@ TEST(WalkExamples, SharedClauseRecords) {
   fill.step = leaf("step");
   fill.interpolate = leaf("interp");
   ord.with_fill = fill;
-  expect_visits(Expression::make<Kind::Ordered>(ord),
-                {{P({"this"}), "key"}, {P({"with_fill", "from_"}), "from"}, {P({"with_fill", "step"}), "step"},
-                 {P({"with_fill", "interpolate"}), "interp"}});
+  expect_visits(Expression::make<Kind::Ordered>(ord), {{P({"this"}), "key"},
+                                                       {P({"with_fill", "from_"}), "from"},
+                                                       {P({"with_fill", "step"}), "step"},
+                                                       {P({"with_fill", "interpolate"}), "interp"}});
 
   // Hint items: a directive without arguments, a function with two, an
   // identifier: only the function's arguments are visited.
@@ -354,16 +361,17 @@ TEST(WalkExamples, SharedClauseRecords) {
   t.table_sample = sample;
   t.hints.push_back(leaf("hint"));
   expect_visits(Expression::make<Kind::Table>(t), {{P({"when", "this"}), "at"},
-                                                  {P({"when", "expression"}), "ts"},
-                                                  {P({"table_sample", "size"}), "size"},
-                                                  {P({"table_sample", "seed"}), "seed"},
-                                                  {P({"hints", 0}), "hint"}});
+                                                   {P({"when", "expression"}), "ts"},
+                                                   {P({"table_sample", "size"}), "size"},
+                                                   {P({"table_sample", "seed"}), "seed"},
+                                                   {P({"hints", 0}), "hint"}});
 
   // Connect: START WITH before CONNECT BY.
   ast::Connect conn;
   conn.start = leaf("start");
   conn.connect = leaf("connect");
-  expect_visits(Expression::make<Kind::Connect>(conn), {{P({"start"}), "start"}, {P({"connect"}), "connect"}});
+  expect_visits(Expression::make<Kind::Connect>(conn),
+                {{P({"start"}), "start"}, {P({"connect"}), "connect"}});
 }
 
 TEST(WalkExamples, BoxedKindsVisitWithTheCallersPath) {
@@ -393,7 +401,8 @@ TEST(WalkExamples, StarVisitsOnlyItsReplaceItems) {
   ast::Alias r1;
   r1.this_ = leaf("r1");
   star.replace = std::vector<ast::Alias>{r0, r1};
-  expect_visits(Expression::make<Kind::Star>(star), {{P({"replace", 0, "this"}), "r0"}, {P({"replace", 1, "this"}), "r1"}});
+  expect_visits(Expression::make<Kind::Star>(star),
+                {{P({"replace", 0, "this"}), "r0"}, {P({"replace", 1, "this"}), "r1"}});
 }
 
 TEST(WalkExamples, LiteralsAndUnitKindsGiveNoVisit) {

@@ -73,7 +73,8 @@ TEST(FunctionRegistry, EveryTypedGroupNameIsARegistryRow) {
 // called with its argument count, in every spelling the registry lists.
 TEST(FunctionRegistry, EveryTypedRowParsesToItsOwnNode) {
   for (const TypedFunctionSpec& spec : function_specs()) {
-    if (spec.category != TypedFunctionCategory::Unary && spec.category != TypedFunctionCategory::Binary) continue;
+    if (spec.category != TypedFunctionCategory::Unary && spec.category != TypedFunctionCategory::Binary)
+      continue;
     const std::string args = spec.category == TypedFunctionCategory::Unary ? "(x)" : "(x, y)";
     std::string names(spec.name);
     if (!spec.aliases.empty()) names += " " + std::string(spec.aliases);

@@ -69,12 +69,16 @@ TEST(GeneratorClauses, LogWhereVersion) {
 TEST(GeneratorClauses, RowLimits) {
   std::vector<Case> cases;
   cases.push_back({"fetch mysql", fetch(num("10"), false, true, false), D::MySQL, "LIMIT 10"});
-  cases.push_back({"fetch pg", fetch(num("10"), false, true, false), D::PostgreSQL, "FETCH FIRST 10 ROWS ONLY"});
-  cases.push_back({"no count tsql", fetch(std::nullopt, false, true, false), D::TSQL, "FETCH FIRST 1 ROWS ONLY"});
+  cases.push_back(
+      {"fetch pg", fetch(num("10"), false, true, false), D::PostgreSQL, "FETCH FIRST 10 ROWS ONLY"});
+  cases.push_back(
+      {"no count tsql", fetch(std::nullopt, false, true, false), D::TSQL, "FETCH FIRST 1 ROWS ONLY"});
   cases.push_back({"no count mysql", fetch(std::nullopt, false, true, false), D::MySQL, "LIMIT 1"});
   cases.push_back({"percent duckdb", fetch(num("10"), true, true, false), D::DuckDB, "LIMIT 10 PERCENT"});
-  cases.push_back({"ties no rows", fetch(num("5"), false, false, true), D::Oracle, "FETCH FIRST 5 WITH TIES"});
-  cases.push_back({"plain no rows", fetch(num("5"), false, false, false), D::Oracle, "FETCH FIRST 5 ROWS ONLY"});
+  cases.push_back(
+      {"ties no rows", fetch(num("5"), false, false, true), D::Oracle, "FETCH FIRST 5 WITH TIES"});
+  cases.push_back(
+      {"plain no rows", fetch(num("5"), false, false, false), D::Oracle, "FETCH FIRST 5 ROWS ONLY"});
   ast::KindRecord<Kind::Limit>::type l;
   l.this_ = num("10");
   l.percent = true;
@@ -86,8 +90,8 @@ TEST(GeneratorClauses, RowLimits) {
   for (ErrorLevel level : {ErrorLevel::Warn, ErrorLevel::Raise, ErrorLevel::Immediate}) {
     TranspileOptions options;
     options.unsupported_level = level;
-    auto r = generate_sql_with_options(dialect_for_type(D::MySQL), fetch(num("5"), false, true, true), std::nullopt,
-                                       options);
+    auto r = generate_sql_with_options(dialect_for_type(D::MySQL), fetch(num("5"), false, true, true),
+                                       std::nullopt, options);
     if (level == ErrorLevel::Warn) {
       ASSERT_TRUE(r.ok());
       EXPECT_EQ(*r, "FETCH FIRST 5 ROWS WITH TIES");
@@ -120,12 +124,14 @@ Expression identifier(std::string name, bool quoted) {
 
 TEST(GeneratorClauses, TimeZonesAndValues) {
   std::vector<Case> cases;
-  cases.push_back({"zone", at_zone(str("America/New_York")), D::Generic, "ts AT TIME ZONE 'America/New_York'"});
+  cases.push_back(
+      {"zone", at_zone(str("America/New_York")), D::Generic, "ts AT TIME ZONE 'America/New_York'"});
   cases.push_back({"zone exasol", at_zone(str("America/New_York")), D::Exasol,
                    "CONVERT_TZ(ts, 'UTC', 'America/New_York')"});
   cases.push_back({"local", at_zone(identifier("LOCAL", true)), D::Exasol, "ts AT LOCAL"});
   cases.push_back({"local string", at_zone(str("local")), D::Generic, "ts AT TIME ZONE 'local'"});
-  cases.push_back({"localtime", at_zone(identifier("localtime", false)), D::Generic, "ts AT TIME ZONE localtime"});
+  cases.push_back(
+      {"localtime", at_zone(identifier("localtime", false)), D::Generic, "ts AT TIME ZONE localtime"});
   ast::KindRecord<Kind::FromTimeZone>::type from;
   from.this_ = col("ts");
   cases.push_back({"from no zone", Expression::make<Kind::FromTimeZone>(from), D::Generic, "ts"});
@@ -143,7 +149,8 @@ TEST(GeneratorClauses, TimeZonesAndValues) {
   v.column_aliases.resize(2);
   v.column_aliases[0].name = "a";
   v.column_aliases[1].name = "select";
-  cases.push_back({"values", Expression::make<Kind::Values>(v), D::PostgreSQL, "VALUES (1, 2), (3, 4) AS t(a, \"select\")"});
+  cases.push_back({"values", Expression::make<Kind::Values>(v), D::PostgreSQL,
+                   "VALUES (1, 2), (3, 4) AS t(a, \"select\")"});
   for (const auto& c : cases) EXPECT_EQ(sql_for(c.tree, c.target), c.expected) << c.name;
 }
 

@@ -67,10 +67,12 @@ TEST(GeneratorCollections, Transactions) {
                    "BEGIN deferred TRANSACTION"});
   cases.push_back({"tsql mark", transaction(ident("tx1"), str("it's")), D::TSQL,
                    "BEGIN TRANSACTION tx1 WITH MARK 'it''s'"});
-  cases.push_back({"tsql empty mark", transaction(ident("tx1"), str("")), D::TSQL, "BEGIN TRANSACTION tx1 WITH MARK"});
+  cases.push_back(
+      {"tsql empty mark", transaction(ident("tx1"), str("")), D::TSQL, "BEGIN TRANSACTION tx1 WITH MARK"});
   cases.push_back({"trino", transaction(ident("tx1"), std::nullopt, ident("READ ONLY")), D::Trino,
                    "START TRANSACTION READ ONLY"});
-  cases.push_back({"start mark", transaction(std::nullopt, ident("START")), D::PostgreSQL, "START TRANSACTION"});
+  cases.push_back(
+      {"start mark", transaction(std::nullopt, ident("START")), D::PostgreSQL, "START TRANSACTION"});
   for (const auto& c : cases) EXPECT_EQ(sql_for(c.tree, c.target), c.expected) << c.name;
 }
 
@@ -93,11 +95,12 @@ TEST(GeneratorCollections, JsonPathsAndPivotAliases) {
                    path_of({Expression::unit(Kind::JSONPathRoot), step<Kind::JSONPathKey>(str("a")),
                             step<Kind::JSONPathSubscript>(num("0")), step<Kind::JSONPathKey>(str("b c"))}),
                    D::Generic, "'$.a[0].\"b c\"'"});
-  cases.push_back({"quote in key", path_of({Expression::unit(Kind::JSONPathRoot), step<Kind::JSONPathKey>(str("a\"'b"))}),
+  cases.push_back({"quote in key",
+                   path_of({Expression::unit(Kind::JSONPathRoot), step<Kind::JSONPathKey>(str("a\"'b"))}),
                    D::Generic, "'$.\"a\\\"''b\"'"});
   cases.push_back({"string subscript dropped",
-                   path_of({Expression::unit(Kind::JSONPathRoot), step<Kind::JSONPathSubscript>(str("x"))}), D::Generic,
-                   "'$'"});
+                   path_of({Expression::unit(Kind::JSONPathRoot), step<Kind::JSONPathSubscript>(str("x"))}),
+                   D::Generic, "'$'"});
   ast::KindRecord<Kind::PivotAlias>::type pa;
   pa.this_ = col("x");
   pa.alias = str("total");

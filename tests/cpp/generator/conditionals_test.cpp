@@ -165,7 +165,8 @@ TEST(GeneratorConditionals, PrettyCaseBreaksOnlyAboveTheWidth) {
   // "THEN " + r and "END", 17 bytes besides the two children.
   auto one_pair = [](std::size_t children_bytes) {
     const std::size_t cond = children_bytes / 2;
-    return case_of(std::nullopt, {{col(std::string(cond, 'c')), col(std::string(children_bytes - cond, 'r'))}},
+    return case_of(std::nullopt,
+                   {{col(std::string(cond, 'c')), col(std::string(children_bytes - cond, 'r'))}},
                    std::nullopt);
   };
   const std::string at_width = pretty_sql(one_pair(80 - 17), D::Generic);
@@ -176,9 +177,7 @@ TEST(GeneratorConditionals, PrettyCaseBreaksOnlyAboveTheWidth) {
 
   EXPECT_EQ(pretty_sql(case_of(std::nullopt, {}, std::nullopt), D::Generic), "CASE END");
 
-  auto long_case = [] {
-    return case_of(col("x"), {{num("1"), str(std::string(80, 'a'))}}, str("b"));
-  };
+  auto long_case = [] { return case_of(col("x"), {{num("1"), str(std::string(80, 'a'))}}, str("b")); };
   EXPECT_EQ(pretty_sql(long_case(), D::Generic),
             "CASE x\n  WHEN 1\n  THEN '" + std::string(80, 'a') + "'\n  ELSE 'b'\nEND");
   EXPECT_EQ(pretty_sql(long_case(), D::Generic, 1),
@@ -223,7 +222,8 @@ TEST(GeneratorConditionals, CaseReadBackAfterWriting) {
       {"CASE a WHEN 1 THEN 2 WHEN 3 THEN 4 END", D::PostgreSQL, "CASE a WHEN 1 THEN 2 WHEN 3 THEN 4 END"},
       {"CASE WHEN a IS NULL THEN 0 ELSE a END", D::MySQL, "CASE WHEN a IS NULL THEN 0 ELSE a END"},
       {"CASE WHEN a THEN b END", D::TSQL, "CASE WHEN a THEN b END"},
-      {"CASE WHEN CASE WHEN a THEN b END THEN c END", D::DuckDB, "CASE WHEN CASE WHEN a THEN b END THEN c END"},
+      {"CASE WHEN CASE WHEN a THEN b END THEN c END", D::DuckDB,
+       "CASE WHEN CASE WHEN a THEN b END THEN c END"},
   };
   for (const auto& c : cases) expect_round_trip(c);
 }

@@ -46,7 +46,8 @@ TEST(GeneratorEntry, DepthBudgetAndItsRemoval) {
   auto r = generate_sql(dialect_for_type(D::Generic), e);
   ASSERT_FALSE(r.ok());
   EXPECT_TRUE(r.error().message.starts_with("E_GUARD_AST_DEPTH_EXCEEDED: value ")) << r.error().message;
-  auto unlimited = generate_sql_with_guard(dialect_for_type(D::Generic), e, ComplexityGuardOptions::unlimited());
+  auto unlimited =
+      generate_sql_with_guard(dialect_for_type(D::Generic), e, ComplexityGuardOptions::unlimited());
   ASSERT_TRUE(unlimited.ok());
   EXPECT_TRUE(unlimited->ends_with("NOT NOT x"));
 }
@@ -61,13 +62,15 @@ struct UnsupportedCase {
 
 TEST(GeneratorEntry, UnsupportedLevelDecidesTheOutcome) {
   const std::vector<UnsupportedCase> cases = {
-      {"warn keeps comments", ErrorLevel::Warn, 3, 2, "(/* unsupported expression */, /* unsupported expression */)"},
+      {"warn keeps comments", ErrorLevel::Warn, 3, 2,
+       "(/* unsupported expression */, /* unsupported expression */)"},
       {"ignore keeps comments", ErrorLevel::Ignore, 3, 1, "(/* unsupported expression */)"},
       {"raise joins all when within the limit", ErrorLevel::Raise, 2, 2,
        "ERROR: Generation error: unsupported expression; unsupported expression"},
       {"raise with limit 0 shows one and counts the rest", ErrorLevel::Raise, 0, 3,
        "ERROR: Generation error: unsupported expression; ... and 2 more"},
-      {"immediate stops at the first", ErrorLevel::Immediate, 3, 3, "ERROR: Generation error: unsupported expression"},
+      {"immediate stops at the first", ErrorLevel::Immediate, 3, 3,
+       "ERROR: Generation error: unsupported expression"},
   };
   for (const auto& c : cases) {
     std::vector<Expression> items;
@@ -75,7 +78,8 @@ TEST(GeneratorEntry, UnsupportedLevelDecidesTheOutcome) {
     TranspileOptions options;
     options.unsupported_level = c.level;
     options.max_unsupported = c.max_unsupported;
-    auto r = generate_sql_with_options(dialect_for_type(D::PostgreSQL), tuple_of(std::move(items)), D::MySQL, options);
+    auto r = generate_sql_with_options(dialect_for_type(D::PostgreSQL), tuple_of(std::move(items)), D::MySQL,
+                                       options);
     const std::string got = r.ok() ? *r : "ERROR: " + r.error().to_string();
     EXPECT_EQ(got, c.expected) << c.name;
   }
@@ -125,16 +129,19 @@ TEST(GeneratorEntry, KindsWithoutAWriterFailLoudly) {
 }
 
 TEST(GeneratorEntry, TargetPreChecksRefuseBeforeWriting) {
-  EXPECT_EQ(sql_for(Expression::make<Kind::Raw>(ast::KindRecord<Kind::Raw>::type{"x"}), D::Hana),
-            "ERROR: Unsupported: raw requires a verified conversion to HANA semantics is not supported in hana");
-  EXPECT_EQ(sql_for(Expression::unit(Kind::CurrentDate), D::Hana),
-            "ERROR: Unsupported: current_date requires a verified conversion to HANA semantics is not supported in "
-            "hana");
+  EXPECT_EQ(
+      sql_for(Expression::make<Kind::Raw>(ast::KindRecord<Kind::Raw>::type{"x"}), D::Hana),
+      "ERROR: Unsupported: raw requires a verified conversion to HANA semantics is not supported in hana");
+  EXPECT_EQ(
+      sql_for(Expression::unit(Kind::CurrentDate), D::Hana),
+      "ERROR: Unsupported: current_date requires a verified conversion to HANA semantics is not supported in "
+      "hana");
   EXPECT_EQ(sql_for(Expression::unit(Kind::CurrentDate), D::Vertica), "CURRENT_DATE");
   ast::KindRecord<Kind::StorageProperty>::type storage;
   storage.name = "ROW";
   EXPECT_EQ(sql_for(Expression::make<Kind::StorageProperty>(storage), D::Snowflake),
-            "ERROR: Unsupported: HANA storage property has no verified target mapping is not supported in snowflake");
+            "ERROR: Unsupported: HANA storage property has no verified target mapping is not supported in "
+            "snowflake");
   EXPECT_EQ(sql_for(Expression::make<Kind::StorageProperty>(storage), D::Hana), "ROW");
 }
 
@@ -142,8 +149,12 @@ TEST(GeneratorEntry, TargetPreChecksRefuseBeforeWriting) {
 
 TEST(GeneratorOutput, CommentsAreWrittenSafely) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"-- note", "/* note */"}, {"/* x */", "/* x */"}, {"a*/b", "/* a* /b */"},
-      {"--", ""},                {"   ", ""},           {"/*/", "/* / * / */"},
+      {"-- note", "/* note */"},
+      {"/* x */", "/* x */"},
+      {"a*/b", "/* a* /b */"},
+      {"--", ""},
+      {"   ", ""},
+      {"/*/", "/* / * / */"},
       {"/*/* x */", "/* / * x */"},
   };
   for (const auto& [comment, expected] : cases) {
@@ -284,7 +295,9 @@ TEST(GeneratorStrings, EscapingByTarget) {
   const std::vector<EscapeCase> cases = {
       {"it's", {D::PostgreSQL, D::TSQL, D::Generic, D::MySQL, D::ClickHouse, D::Redshift}, "'it''s'"},
       {"it's", {D::BigQuery, D::Snowflake, D::Hive}, "'it\\'s'"},
-      {"a\\b", {D::MySQL, D::Hive, D::Drill, D::Snowflake, D::BigQuery, D::ClickHouse, D::Redshift}, "'a\\\\b'"},
+      {"a\\b",
+       {D::MySQL, D::Hive, D::Drill, D::Snowflake, D::BigQuery, D::ClickHouse, D::Redshift},
+       "'a\\\\b'"},
       {"a\\b", {D::PostgreSQL, D::Generic}, "'a\\b'"},
       // Redshift reads backslash escapes: a trailing backslash must not
       // turn the closing apostrophe into text.

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "generator/expressions/date_parts.h"
 #include "generator/core/records.h"
+#include "generator/expressions/date_parts.h"
 #include "support.h"
 
 namespace tarnwick::gen_test {
@@ -68,10 +68,11 @@ TEST(GeneratorDateParts, CanonicalNames) {
   };
   std::vector<Case> cases = {
       // "dd" is not among the day's spellings (d, day, days).
-      {"dd", "DD"},        {"d", "DAY"},          {"Days", "DAY"},     {"m", "MINUTE"},  {"mm", "MONTH"},
-      {"n", "MINUTE"},     {"QQ", "QUARTER"},     {"ss", "SECOND"},    {"wk", "WEEK"},   {"yyyy", "YEAR"},
-      {"ms", "MILLISECOND"}, {"us", "MICROSECOND"}, {"dow", "DOW"},    {"epoch", "EPOCH"},
-      {std::string(65, 'd'), std::string(65, 'D')},
+      {"dd", "DD"},      {"d", "DAY"},          {"Days", "DAY"},
+      {"m", "MINUTE"},   {"mm", "MONTH"},       {"n", "MINUTE"},
+      {"QQ", "QUARTER"}, {"ss", "SECOND"},      {"wk", "WEEK"},
+      {"yyyy", "YEAR"},  {"ms", "MILLISECOND"}, {"us", "MICROSECOND"},
+      {"dow", "DOW"},    {"epoch", "EPOCH"},    {std::string(65, 'd'), std::string(65, 'D')},
   };
   for (const auto& c : cases) EXPECT_EQ(canonical_date_part(c.unit), c.canonical) << c.unit;
   EXPECT_EQ(canonical_date_part("hh"), "HOUR");
@@ -86,38 +87,42 @@ struct SqlCase {
 
 TEST(GeneratorDateParts, RewritesThatTakeAUnit) {
   std::vector<SqlCase> cases;
-  cases.push_back({"redshift datediff string unit", call("date_diff", {str("d"), col("a"), col("b")}), D::Redshift,
-                   "DATEDIFF(DAY, a, b)"});
-  cases.push_back({"redshift dateadd bare unit", call("DATE_ADD", {col("ms"), num("1"), col("b")}), D::Redshift,
-                   "DATEADD(MILLISECOND, 1, b)"});
+  cases.push_back({"redshift datediff string unit", call("date_diff", {str("d"), col("a"), col("b")}),
+                   D::Redshift, "DATEDIFF(DAY, a, b)"});
+  cases.push_back({"redshift dateadd bare unit", call("DATE_ADD", {col("ms"), num("1"), col("b")}),
+                   D::Redshift, "DATEADD(MILLISECOND, 1, b)"});
   cases.push_back({"redshift unknown unit keyword", call("DATEADD", {str("fortnight"), num("1"), col("b")}),
                    D::Redshift, "DATEADD(FORTNIGHT, 1, b)"});
   cases.push_back({"redshift unit that is not a word stays a string",
                    call("DATEADD", {str("day, 1, b); DROP TABLE t; --"), num("1"), col("b")}), D::Redshift,
                    "DATEADD('day, 1, b); DROP TABLE t; --', 1, b)"});
-  cases.push_back({"redshift qualified column is generated", call("DATEADD", {qualified("t", "u"), num("1"), col("b")}),
-                   D::Redshift, "DATEADD(t.u, 1, b)"});
+  cases.push_back({"redshift qualified column is generated",
+                   call("DATEADD", {qualified("t", "u"), num("1"), col("b")}), D::Redshift,
+                   "DATEADD(t.u, 1, b)"});
   cases.push_back({"redshift date_trunc string", call("date_trunc", {col("ms"), col("x")}), D::Redshift,
                    "DATE_TRUNC('MILLISECOND', x)"});
-  cases.push_back({"redshift date_trunc unknown", call("date_trunc", {str("fortnight"), col("x")}), D::Redshift,
-                   "DATE_TRUNC('FORTNIGHT', x)"});
+  cases.push_back({"redshift date_trunc unknown", call("date_trunc", {str("fortnight"), col("x")}),
+                   D::Redshift, "DATE_TRUNC('FORTNIGHT', x)"});
   cases.push_back({"redshift date_trunc escapes", call("date_trunc", {str("a'b"), col("x")}), D::Redshift,
                    "DATE_TRUNC('A''B', x)"});
   cases.push_back({"tsql datepart", call("DATE_PART", {str("yy"), col("x")}), D::TSQL, "DATEPART(YEAR, x)"});
-  cases.push_back({"tsql datepart as written", call("DATEPART", {col("year"), col("x")}), D::TSQL, "DATEPART(year, x)"});
+  cases.push_back(
+      {"tsql datepart as written", call("DATEPART", {col("year"), col("x")}), D::TSQL, "DATEPART(year, x)"});
   cases.push_back({"tsql datepart epoch", call("DATEPART", {str("epoch"), col("x")}), D::Fabric,
                    "DATEDIFF(SECOND, CAST('1970-01-01' AS DATETIME2), x)"});
-  cases.push_back({"tsql datepart without unit text", call("DATEPART", {qualified("t", "u"), col("x")}), D::TSQL,
-                   "DATEPART(t.u, x)"});
-  cases.push_back({"tsql datetrunc", call("DATE_TRUNC", {str("dd"), col("x")}), D::TSQL, "DATETRUNC(DAY, x)"});
-  cases.push_back({"tsql unmatched unit stays a string", call("DATE_TRUNC", {str("x) --"), col("x")}), D::TSQL,
-                   "DATETRUNC('X) --', x)"});
+  cases.push_back({"tsql datepart without unit text", call("DATEPART", {qualified("t", "u"), col("x")}),
+                   D::TSQL, "DATEPART(t.u, x)"});
+  cases.push_back(
+      {"tsql datetrunc", call("DATE_TRUNC", {str("dd"), col("x")}), D::TSQL, "DATETRUNC(DAY, x)"});
+  cases.push_back({"tsql unmatched unit stays a string", call("DATE_TRUNC", {str("x) --"), col("x")}),
+                   D::TSQL, "DATETRUNC('X) --', x)"});
   cases.push_back({"dremio date_part", call("DATE_PART", {col("u"), date_literal("2024-01-05")}), D::Dremio,
                    "EXTRACT(u FROM CAST('2024-01-05' AS DATE))"});
-  cases.push_back({"dremio date literal escaped", call("DATE_PART", {col("u"), date_literal("x' AS DATE) --")}),
-                   D::Dremio, "EXTRACT(u FROM CAST('x'' AS DATE) --' AS DATE))"});
-  cases.push_back({"dremio other argument", call("DATE_PART", {col("u"), col("d")}), D::Dremio,
-                   "EXTRACT(u FROM d)"});
+  cases.push_back({"dremio date literal escaped",
+                   call("DATE_PART", {col("u"), date_literal("x' AS DATE) --")}), D::Dremio,
+                   "EXTRACT(u FROM CAST('x'' AS DATE) --' AS DATE))"});
+  cases.push_back(
+      {"dremio other argument", call("DATE_PART", {col("u"), col("d")}), D::Dremio, "EXTRACT(u FROM d)"});
   for (const auto& c : cases) EXPECT_EQ(sql_for(c.e, c.target), c.sql) << c.name;
 }
 
@@ -140,7 +145,8 @@ TEST(GeneratorDateParts, VerticaTimestampDiff) {
   };
   const std::string refused =
       "ERROR: " +
-      Error::unsupported("MySQL TIMESTAMPDIFF elapsed-unit semantics have no verified Vertica mapping", "vertica")
+      Error::unsupported("MySQL TIMESTAMPDIFF elapsed-unit semantics have no verified Vertica mapping",
+                         "vertica")
           .to_string();
   EXPECT_EQ(diff(false, D::MySQL), refused);
   EXPECT_EQ(diff(false, D::TiDB), refused);
@@ -161,8 +167,8 @@ TEST(GeneratorDateParts, IntervalOperator) {
   cases.push_back({"no unit", interval_op(col("n"), std::nullopt), D::Generic, "INTERVAL n"});
   cases.push_back({"expression", interval_op(bin<Kind::Add>(col("a"), num("1")), "HOUR"), D::PostgreSQL,
                    "INTERVAL a + 1 HOUR"});
-  cases.push_back({"a unit that is not a word stays a string", interval_op(num("5"), "day; DROP TABLE t"), D::Generic,
-                   "INTERVAL 5 'day; DROP TABLE t'"});
+  cases.push_back({"a unit that is not a word stays a string", interval_op(num("5"), "day; DROP TABLE t"),
+                   D::Generic, "INTERVAL 5 'day; DROP TABLE t'"});
   for (const auto& c : cases) EXPECT_EQ(sql_for(c.e, c.target), c.sql) << c.name;
   DialectSettings s;
   s.uppercase_keywords = false;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "generator/expressions/date_formats.h"
 #include "generator/core/records.h"
+#include "generator/expressions/date_formats.h"
 #include "support.h"
 
 namespace tarnwick::gen_test {
@@ -33,8 +33,8 @@ TEST(GeneratorDateFormats, StrftimeConverters) {
        "D WW %W %V %G OF TZ", "ID UW UW IW IYYY Z %Z"},
       {"%S.%f", "ss.SSSSSS", "s.SSSSSS", "SS.US", "SS.US", "SS.%f"},
       {"%-I %-q %-", "h %-q %-", "h %-q %-", "%-I %-q %-", "%-I %-q %-", "%-I %-q %-"},
-      {"\xC3\xA9%Y\xE2\x82\xAC", "\xC3\xA9yyyy\xE2\x82\xAC", "\xC3\xA9yyyy\xE2\x82\xAC", "\xC3\xA9YYYY\xE2\x82\xAC",
-       "\xC3\xA9YYYY\xE2\x82\xAC", "\xC3\xA9YYYY\xE2\x82\xAC"},
+      {"\xC3\xA9%Y\xE2\x82\xAC", "\xC3\xA9yyyy\xE2\x82\xAC", "\xC3\xA9yyyy\xE2\x82\xAC",
+       "\xC3\xA9YYYY\xE2\x82\xAC", "\xC3\xA9YYYY\xE2\x82\xAC", "\xC3\xA9YYYY\xE2\x82\xAC"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(convert_strftime_to_tokens(c.format, true), c.padded) << c.format;
@@ -120,7 +120,8 @@ TEST(GeneratorDateTime, StrToTimeByTarget) {
   cases.push_back({"trino", str_to_time(full), D::Trino, "DATE_PARSE(x, '%Y-%m-%d %T')"});
   cases.push_back({"athena", str_to_time(full), D::Athena, "DATE_PARSE(x, '%Y-%m-%d %T')"});
   cases.push_back({"bigquery", str_to_time(full), D::BigQuery, "PARSE_TIMESTAMP('%F %T', x)"});
-  cases.push_back({"postgresql", str_to_time(full), D::PostgreSQL, "TO_TIMESTAMP(x, 'YYYY-MM-DD HH24:MI:SS')"});
+  cases.push_back(
+      {"postgresql", str_to_time(full), D::PostgreSQL, "TO_TIMESTAMP(x, 'YYYY-MM-DD HH24:MI:SS')"});
   cases.push_back({"oracle", str_to_time(full), D::Oracle, "TO_TIMESTAMP(x, 'YYYY-MM-DD HH24:MI:SS')"});
   cases.push_back({"spark", str_to_time(full), D::Spark, "TO_TIMESTAMP(x, 'yyyy-M-d H:m:s')"});
   cases.push_back({"databricks", str_to_time(full), D::Databricks, "TO_TIMESTAMP(x, 'yyyy-M-d H:m:s')"});
@@ -128,14 +129,17 @@ TEST(GeneratorDateTime, StrToTimeByTarget) {
   cases.push_back({"hive default", str_to_time(full), D::Hive, "CAST(x AS TIMESTAMP)"});
   cases.push_back({"hive other", str_to_time("%d/%m/%Y"), D::Hive,
                    "CAST(FROM_UNIXTIME(UNIX_TIMESTAMP(x, 'd/M/yyyy')) AS TIMESTAMP)"});
-  cases.push_back({"hive default written as tokens", str_to_time("yyyy-MM-dd"), D::Hive, "CAST(x AS TIMESTAMP)"});
+  cases.push_back(
+      {"hive default written as tokens", str_to_time("yyyy-MM-dd"), D::Hive, "CAST(x AS TIMESTAMP)"});
   cases.push_back({"exasol", str_to_time(full), D::Exasol, "TO_DATE(x, 'YYYY-MM-DD HH:MI:SS')"});
   cases.push_back({"snowflake", str_to_time(full), D::Snowflake, "TO_TIMESTAMP(x, '%Y-%m-%d %H:%M:%S')"});
   cases.push_back({"tsql", str_to_time(full), D::TSQL, "CONVERT(DATETIME2, x, 120)"});
   cases.push_back({"fabric", str_to_time(full), D::Fabric, "CONVERT(DATETIME2, x, 120)"});
   cases.push_back({"generic", str_to_time(full), D::Generic, "STR_TO_TIME(x, '%Y-%m-%d %H:%M:%S')"});
-  cases.push_back({"dune is not trino here", str_to_time(full), D::Dune, "STR_TO_TIME(x, '%Y-%m-%d %H:%M:%S')"});
-  cases.push_back({"tidb is not mysql here", str_to_time(full), D::TiDB, "STR_TO_TIME(x, '%Y-%m-%d %H:%M:%S')"});
+  cases.push_back(
+      {"dune is not trino here", str_to_time(full), D::Dune, "STR_TO_TIME(x, '%Y-%m-%d %H:%M:%S')"});
+  cases.push_back(
+      {"tidb is not mysql here", str_to_time(full), D::TiDB, "STR_TO_TIME(x, '%Y-%m-%d %H:%M:%S')"});
   cases.push_back({"cockroachdb is not postgresql here", str_to_time(full), D::CockroachDB,
                    "STR_TO_TIME(x, '%Y-%m-%d %H:%M:%S')"});
   cases.push_back({"drill quotes T", str_to_time("%Y-%m-%dT%H:%M:%S"), D::Drill,
@@ -143,10 +147,12 @@ TEST(GeneratorDateTime, StrToTimeByTarget) {
   cases.push_back({"mysql short codes", str_to_time("%-d.%-m.%Y"), D::MySQL, "STR_TO_DATE(x, '%e.%c.%Y')"});
   cases.push_back({"postgresql format model unchanged", str_to_time("yyyy-mm-DD"), D::PostgreSQL,
                    "TO_TIMESTAMP(x, 'yyyy-mm-DD')"});
-  cases.push_back({"duckdb format model", str_to_time("yyyy-mm-DD hh24:mi"), D::DuckDB,
-                   "STRPTIME(x, '%Y-%m-%d %H:%M')"});
-  cases.push_back({"quote escaped", str_to_time("%Y' OR '1"), D::PostgreSQL, "TO_TIMESTAMP(x, 'YYYY'' OR ''1')"});
-  cases.push_back({"quote escaped the target's way", str_to_time("%Y'"), D::BigQuery, "PARSE_TIMESTAMP('%Y\\'', x)"});
+  cases.push_back(
+      {"duckdb format model", str_to_time("yyyy-mm-DD hh24:mi"), D::DuckDB, "STRPTIME(x, '%Y-%m-%d %H:%M')"});
+  cases.push_back(
+      {"quote escaped", str_to_time("%Y' OR '1"), D::PostgreSQL, "TO_TIMESTAMP(x, 'YYYY'' OR ''1')"});
+  cases.push_back(
+      {"quote escaped the target's way", str_to_time("%Y'"), D::BigQuery, "PARSE_TIMESTAMP('%Y\\'', x)"});
   cases.push_back({"quote escaped next to T", str_to_time("'T"), D::Drill, "TO_TIMESTAMP(x, '''''T''')"});
   for (const auto& c : cases) EXPECT_EQ(sql_for(c.e, c.target), c.sql) << c.name;
   EXPECT_EQ(lower_sql(str_to_time("%Y"), D::MySQL), "str_to_date(x, '%Y')");
@@ -155,10 +161,13 @@ TEST(GeneratorDateTime, StrToTimeByTarget) {
 
 TEST(GeneratorDateTime, StrToUnixByTarget) {
   std::vector<EmitCase> cases;
-  cases.push_back({"spark without anything", str_to_unix(std::nullopt, std::nullopt), D::Spark, "UNIX_TIMESTAMP()"});
-  cases.push_back({"spark with format", str_to_unix(col("x"), "%Y-%m-%d"), D::Spark, "UNIX_TIMESTAMP(x, 'yyyy-M-d')"});
+  cases.push_back(
+      {"spark without anything", str_to_unix(std::nullopt, std::nullopt), D::Spark, "UNIX_TIMESTAMP()"});
+  cases.push_back(
+      {"spark with format", str_to_unix(col("x"), "%Y-%m-%d"), D::Spark, "UNIX_TIMESTAMP(x, 'yyyy-M-d')"});
   cases.push_back({"duckdb", str_to_unix(col("x"), "%Y"), D::DuckDB, "EPOCH(STRPTIME(x, '%Y'))"});
-  cases.push_back({"duckdb without format", str_to_unix(col("x"), std::nullopt), D::DuckDB, "EPOCH(STRPTIME(x))"});
+  cases.push_back(
+      {"duckdb without format", str_to_unix(col("x"), std::nullopt), D::DuckDB, "EPOCH(STRPTIME(x))"});
   cases.push_back({"trino default format", str_to_unix(col("x"), std::nullopt), D::Trino,
                    "TO_UNIXTIME(COALESCE(TRY(DATE_PARSE(CAST(x AS VARCHAR), '%Y-%m-%d %T')), "
                    "PARSE_DATETIME(DATE_FORMAT(CAST(x AS TIMESTAMP), '%Y-%m-%d %T'), 'yyyy-MM-dd %T')))"});
@@ -185,18 +194,23 @@ TEST(GeneratorDateTime, UnixToTimeByTarget) {
   cases.push_back({"bigquery seconds", unix_to_time(none), D::BigQuery, "TIMESTAMP_SECONDS(x)"});
   cases.push_back({"bigquery millis", unix_to_time(3), D::BigQuery, "TIMESTAMP_MILLIS(x)"});
   cases.push_back({"bigquery micros", unix_to_time(6), D::BigQuery, "TIMESTAMP_MICROS(x)"});
-  cases.push_back({"bigquery nanos", unix_to_time(9), D::BigQuery, "TIMESTAMP_SECONDS(CAST(x / POWER(10, 9) AS INT64))"});
+  cases.push_back(
+      {"bigquery nanos", unix_to_time(9), D::BigQuery, "TIMESTAMP_SECONDS(CAST(x / POWER(10, 9) AS INT64))"});
   cases.push_back({"spark seconds", unix_to_time(0), D::Spark, "CAST(FROM_UNIXTIME(x) AS TIMESTAMP)"});
   cases.push_back({"spark nanos", unix_to_time(9), D::Spark, "TIMESTAMP_SECONDS(x / POWER(10, 9))"});
   cases.push_back({"databricks millis", unix_to_time(3), D::Databricks, "TIMESTAMP_MILLIS(x)"});
   cases.push_back({"duckdb millis", unix_to_time(3), D::DuckDB, "EPOCH_MS(x)"});
   cases.push_back({"duckdb micros", unix_to_time(6), D::DuckDB, "MAKE_TIMESTAMP(x)"});
-  cases.push_back({"duckdb nanos", unix_to_time(9), D::DuckDB, "TO_TIMESTAMP(x / POWER(10, 9)) AT TIME ZONE 'UTC'"});
+  cases.push_back(
+      {"duckdb nanos", unix_to_time(9), D::DuckDB, "TO_TIMESTAMP(x / POWER(10, 9)) AT TIME ZONE 'UTC'"});
   cases.push_back({"trino seconds", unix_to_time(none), D::Trino, "FROM_UNIXTIME(x)"});
-  cases.push_back({"trino millis", unix_to_time(3), D::Trino, "FROM_UNIXTIME(CAST(x AS DOUBLE) / POW(10, 3))"});
-  cases.push_back({"presto millis", unix_to_time(3), D::Presto, "FROM_UNIXTIME(CAST(x AS DOUBLE) / POW(10, 3))"});
+  cases.push_back(
+      {"trino millis", unix_to_time(3), D::Trino, "FROM_UNIXTIME(CAST(x AS DOUBLE) / POW(10, 3))"});
+  cases.push_back(
+      {"presto millis", unix_to_time(3), D::Presto, "FROM_UNIXTIME(CAST(x AS DOUBLE) / POW(10, 3))"});
   cases.push_back({"hive millis", unix_to_time(3), D::Hive, "FROM_UNIXTIME(x / POWER(10, 3))"});
-  cases.push_back({"redshift seconds", unix_to_time(none), D::Redshift, "(TIMESTAMP 'epoch' + x * INTERVAL '1 SECOND')"});
+  cases.push_back(
+      {"redshift seconds", unix_to_time(none), D::Redshift, "(TIMESTAMP 'epoch' + x * INTERVAL '1 SECOND')"});
   cases.push_back({"redshift millis", unix_to_time(3), D::Redshift,
                    "(TIMESTAMP 'epoch' + (x / POWER(10, 3)) * INTERVAL '1 SECOND')"});
   cases.push_back({"doris ignores the scale", unix_to_time(3), D::Doris, "FROM_UNIXTIME(x)"});

@@ -72,8 +72,10 @@ TEST(GeneratorDdl, CreateTableForms) {
     t.temporary = true;
     t.columns.push_back(column("x", T(T::Int{})));
     t.on_commit = ast::OnCommit::PreserveRows;
-    cases.push_back({"oracle temporary", create(t), D::Oracle, "CREATE GLOBAL TEMPORARY TABLE t (x INT) ON COMMIT PRESERVE ROWS"});
-    cases.push_back({"spark temporary", create(t), D::Spark, "CREATE TEMPORARY TABLE t (x INT) USING PARQUET ON COMMIT PRESERVE ROWS"});
+    cases.push_back({"oracle temporary", create(t), D::Oracle,
+                     "CREATE GLOBAL TEMPORARY TABLE t (x INT) ON COMMIT PRESERVE ROWS"});
+    cases.push_back({"spark temporary", create(t), D::Spark,
+                     "CREATE TEMPORARY TABLE t (x INT) USING PARQUET ON COMMIT PRESERVE ROWS"});
   }
   {
     ast::CreateTable t;
@@ -83,11 +85,14 @@ TEST(GeneratorDdl, CreateTableForms) {
     cases.push_back({"transient snowflake", create(t), D::Snowflake, "CREATE TRANSIENT TABLE t (x INT)"});
     cases.push_back({"transient dropped for postgres", create(t), D::PostgreSQL, "CREATE TABLE t (x INT)"});
     t.table_modifier = "MULTISET VOLATILE";
-    cases.push_back({"teradata volatile kept", create(t), D::Teradata, "CREATE MULTISET VOLATILE TABLE t (x INT)"});
-    cases.push_back({"volatile becomes temporary", create(t), D::PostgreSQL, "CREATE TEMPORARY TABLE t (x INT)"});
+    cases.push_back(
+        {"teradata volatile kept", create(t), D::Teradata, "CREATE MULTISET VOLATILE TABLE t (x INT)"});
+    cases.push_back(
+        {"volatile becomes temporary", create(t), D::PostgreSQL, "CREATE TEMPORARY TABLE t (x INT)"});
     cases.push_back({"volatile oracle", create(t), D::Oracle, "CREATE GLOBAL TEMPORARY TABLE t (x INT)"});
     cases.push_back({"volatile without temporary tables", create(t), D::Trino,
-                     "CREATE /* VOLATILE (session-scoped) table has no temporary-table form in this target */ TABLE t (x INTEGER)"});
+                     "CREATE /* VOLATILE (session-scoped) table has no temporary-table form in this target "
+                     "*/ TABLE t (x INTEGER)"});
     t.table_modifier = "MULTISET";
     cases.push_back({"multiset dropped", create(t), D::MySQL, "CREATE TABLE t (x INT)"});
     t.table_modifier = "DICTIONARY";
@@ -108,19 +113,22 @@ TEST(GeneratorDdl, CreateTableForms) {
     t.columns.push_back(column("x", T(T::Int{})));
     t.mysql_table_options.emplace_back("ENGINE", "InnoDB");
     t.mysql_table_options.emplace_back("COMMENT", "'it''s'");
-    cases.push_back({"mysql options", create(t), D::MySQL, "CREATE TABLE t (x INT) ENGINE=InnoDB COMMENT='it''s'"});
+    cases.push_back(
+        {"mysql options", create(t), D::MySQL, "CREATE TABLE t (x INT) ENGINE=InnoDB COMMENT='it''s'"});
     cases.push_back({"hive comment only", create(t), D::Hive, "CREATE TABLE t (x INT) COMMENT 'it\\'s'"});
     cases.push_back({"postgres drops options", create(t), D::PostgreSQL, "CREATE TABLE t (x INT)"});
     t.mysql_table_options.clear();
     t.mysql_table_options.emplace_back("COMMENT", "x'; DROP TABLE u; --");
-    cases.push_back({"option value cannot end its literal", create(t), D::MySQL, "CREATE TABLE t (x INT) COMMENT='x''; DROP TABLE u; --'"});
+    cases.push_back({"option value cannot end its literal", create(t), D::MySQL,
+                     "CREATE TABLE t (x INT) COMMENT='x''; DROP TABLE u; --'"});
   }
   {
     ast::CreateTable t;
     t.name = table("t");
     t.leading_comments.push_back("note */ DROP TABLE x; /*");
     t.columns.push_back(column("x", T(T::Int{})));
-    cases.push_back({"comment cannot close early", create(t), D::PostgreSQL, "/* note * / DROP TABLE x; / * */ CREATE TABLE t (x INT)"});
+    cases.push_back({"comment cannot close early", create(t), D::PostgreSQL,
+                     "/* note * / DROP TABLE x; / * */ CREATE TABLE t (x INT)"});
   }
   run(cases);
 }
@@ -128,7 +136,8 @@ TEST(GeneratorDdl, CreateTableForms) {
 // T-SQL has no CREATE TABLE ... AS: the query's bare columns are aliased
 // to their own names and the rows selected INTO the new table.
 TEST(GeneratorDdl, TsqlSelectIntoForm) {
-  if (sql_for(select_ab_from_s(), D::TSQL).rfind("ERROR: ", 0) == 0) GTEST_SKIP() << "queries have no SQL writer yet";
+  if (sql_for(select_ab_from_s(), D::TSQL).rfind("ERROR: ", 0) == 0)
+    GTEST_SKIP() << "queries have no SQL writer yet";
   ast::CreateTable t;
   t.name = table("t");
   t.temporary = true;
@@ -155,7 +164,8 @@ TEST(GeneratorDdl, HanaTableScopeIsRefused) {
   t.table_modifier = "GLOBAL TEMPORARY";
   t.columns.push_back(column("x", T(T::Int{})));
   EXPECT_EQ(sql_for(create(t), D::PostgreSQL),
-            "ERROR: Unsupported: HANA table storage/scope has no verified target mapping is not supported in postgresql");
+            "ERROR: Unsupported: HANA table storage/scope has no verified target mapping is not supported in "
+            "postgresql");
   t.table_modifier = "COLUMNAR";
   EXPECT_EQ(sql_for(create(t), D::PostgreSQL), "CREATE COLUMNAR TABLE t (x INT)");
 }
@@ -188,7 +198,8 @@ TEST(GeneratorDdl, ColumnDefinitions) {
     c.constraint_order = {CK::PrimaryKey};
     cases.push_back({"serial postgres", create(one_column(c)), D::PostgreSQL,
                      "CREATE TABLE t (id INT PRIMARY KEY GENERATED BY DEFAULT AS IDENTITY NOT NULL)"});
-    cases.push_back({"serial materialize", create(one_column(c)), D::Materialize, "CREATE TABLE t (id INT NOT NULL)"});
+    cases.push_back(
+        {"serial materialize", create(one_column(c)), D::Materialize, "CREATE TABLE t (id INT NOT NULL)"});
   }
   {
     ast::CreateTable t = one_column(column("id", T(T::Int{.integer_spelling = true})));
@@ -197,21 +208,26 @@ TEST(GeneratorDdl, ColumnDefinitions) {
     TC::PrimaryKey pk;
     pk.columns.push_back(id("id"));
     t.constraints.push_back(TC(pk));
-    cases.push_back({"sqlite inline key", create(t), D::SQLite, "CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT)"});
+    cases.push_back(
+        {"sqlite inline key", create(t), D::SQLite, "CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT)"});
     t.columns[0].constraint_order.clear();
-    cases.push_back({"sqlite inline key fixed order", create(t), D::SQLite, "CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT)"});
+    cases.push_back({"sqlite inline key fixed order", create(t), D::SQLite,
+                     "CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT)"});
   }
   {
     auto c = column("x", T(T::Int{}));
     c.nullable = false;
     c.default_ = num("0");
     c.constraint_order = {CK::NotNull, CK::Default};
-    cases.push_back({"not null then default", create(one_column(c)), D::PostgreSQL, "CREATE TABLE t (x INT NOT NULL DEFAULT 0)"});
+    cases.push_back({"not null then default", create(one_column(c)), D::PostgreSQL,
+                     "CREATE TABLE t (x INT NOT NULL DEFAULT 0)"});
     c.constraint_order = {CK::Default, CK::NotNull};
-    cases.push_back({"default then not null", create(one_column(c)), D::PostgreSQL, "CREATE TABLE t (x INT DEFAULT 0 NOT NULL)"});
+    cases.push_back({"default then not null", create(one_column(c)), D::PostgreSQL,
+                     "CREATE TABLE t (x INT DEFAULT 0 NOT NULL)"});
     c.not_null_constraint_name = "nn";
     c.constraint_order = {CK::NotNull};
-    cases.push_back({"named not null", create(one_column(c)), D::PostgreSQL, "CREATE TABLE t (x INT CONSTRAINT nn NOT NULL)"});
+    cases.push_back({"named not null", create(one_column(c)), D::PostgreSQL,
+                     "CREATE TABLE t (x INT CONSTRAINT nn NOT NULL)"});
     c.not_null_constraint_name = "bad name\"; --";
     cases.push_back({"constraint name is quoted", create(one_column(c)), D::PostgreSQL,
                      "CREATE TABLE t (x INT CONSTRAINT \"bad name\"\"; --\" NOT NULL)"});
@@ -220,7 +236,8 @@ TEST(GeneratorDdl, ColumnDefinitions) {
     auto c = column("x", T(T::BigInt{}));
     c.unsigned_ = true;
     cases.push_back({"duckdb unsigned", create(one_column(c)), D::DuckDB, "CREATE TABLE t (x UBIGINT)"});
-    cases.push_back({"mysql unsigned", create(one_column(c)), D::MySQL, "CREATE TABLE t (x BIGINT UNSIGNED)"});
+    cases.push_back(
+        {"mysql unsigned", create(one_column(c)), D::MySQL, "CREATE TABLE t (x BIGINT UNSIGNED)"});
   }
   {
     auto c = column("x", T(T::Int{}));
@@ -230,20 +247,24 @@ TEST(GeneratorDdl, ColumnDefinitions) {
     cc.persistence_kind = "STORED";
     c.constraints.push_back(ast::ColumnConstraint(ast::ColumnConstraint::ComputedColumn{cc}));
     c.constraint_order = {CK::ComputedColumn};
-    cases.push_back({"generated stored", create(one_column(c)), D::MySQL, "CREATE TABLE t (x INT GENERATED ALWAYS AS (a + b) STORED)"});
-    cases.push_back({"tsql computed drops type", create(one_column(c)), D::TSQL, "CREATE TABLE t (x GENERATED ALWAYS AS (a + b) STORED)"});
+    cases.push_back({"generated stored", create(one_column(c)), D::MySQL,
+                     "CREATE TABLE t (x INT GENERATED ALWAYS AS (a + b) STORED)"});
+    cases.push_back({"tsql computed drops type", create(one_column(c)), D::TSQL,
+                     "CREATE TABLE t (x GENERATED ALWAYS AS (a + b) STORED)"});
   }
   {
     auto c = column("x", T(T::Int{}));
     c.format = "it's";
     c.constraints.push_back(ast::ColumnConstraint(ast::ColumnConstraint::Comment{"o'k"}));
-    cases.push_back({"format and comment escaped", create(one_column(c)), D::Teradata, "CREATE TABLE t (x INT FORMAT 'it''s' COMMENT 'o''k')"});
+    cases.push_back({"format and comment escaped", create(one_column(c)), D::Teradata,
+                     "CREATE TABLE t (x INT FORMAT 'it''s' COMMENT 'o''k')"});
   }
   run(cases);
 }
 
 TEST(GeneratorDdl, IdentityPerTarget) {
-  auto with_numbers = [](std::optional<std::string> start, std::optional<std::string> step, std::optional<bool> order) {
+  auto with_numbers = [](std::optional<std::string> start, std::optional<std::string> step,
+                         std::optional<bool> order) {
     auto c = column("id", T(T::Int{}));
     c.auto_increment = true;
     if (start) c.auto_increment_start = num(*start);
@@ -253,12 +274,17 @@ TEST(GeneratorDdl, IdentityPerTarget) {
     return create(one_column(c));
   };
   std::vector<Case> cases;
-  cases.push_back({"redshift", with_numbers(std::nullopt, "5", std::nullopt), D::Redshift, "CREATE TABLE t (id INTEGER IDENTITY(0, 5))"});
-  cases.push_back({"tsql", with_numbers("5", std::nullopt, std::nullopt), D::TSQL, "CREATE TABLE t (id INTEGER IDENTITY(5, 1))"});
-  cases.push_back({"snowflake", with_numbers("1", "1", false), D::Snowflake, "CREATE TABLE t (id INT AUTOINCREMENT START 1 INCREMENT 1 NOORDER)"});
-  cases.push_back({"mysql", with_numbers("100", std::nullopt, std::nullopt), D::MySQL, "CREATE TABLE t (id INT AUTO_INCREMENT START 100)"});
-  cases.push_back({"postgres", with_numbers("10", "5", false), D::PostgreSQL,
-                   "CREATE TABLE t (id INT GENERATED BY DEFAULT AS IDENTITY (START WITH 10 INCREMENT BY 5))"});
+  cases.push_back({"redshift", with_numbers(std::nullopt, "5", std::nullopt), D::Redshift,
+                   "CREATE TABLE t (id INTEGER IDENTITY(0, 5))"});
+  cases.push_back({"tsql", with_numbers("5", std::nullopt, std::nullopt), D::TSQL,
+                   "CREATE TABLE t (id INTEGER IDENTITY(5, 1))"});
+  cases.push_back({"snowflake", with_numbers("1", "1", false), D::Snowflake,
+                   "CREATE TABLE t (id INT AUTOINCREMENT START 1 INCREMENT 1 NOORDER)"});
+  cases.push_back({"mysql", with_numbers("100", std::nullopt, std::nullopt), D::MySQL,
+                   "CREATE TABLE t (id INT AUTO_INCREMENT START 100)"});
+  cases.push_back(
+      {"postgres", with_numbers("10", "5", false), D::PostgreSQL,
+       "CREATE TABLE t (id INT GENERATED BY DEFAULT AS IDENTITY (START WITH 10 INCREMENT BY 5))"});
   cases.push_back({"databricks plain", with_numbers(std::nullopt, std::nullopt, std::nullopt), D::Databricks,
                    "CREATE TABLE t (id INT GENERATED ALWAYS AS IDENTITY)"});
   {
@@ -267,7 +293,8 @@ TEST(GeneratorDdl, IdentityPerTarget) {
     gi.increment = num("5");
     c.constraints.push_back(ast::ColumnConstraint(ast::ColumnConstraint::GeneratedAsIdentity{gi}));
     c.constraint_order = {CK::GeneratedAsIdentity};
-    cases.push_back({"identity constraint redshift", create(one_column(c)), D::Redshift, "CREATE TABLE t (id INTEGER IDENTITY(0, 5))"});
+    cases.push_back({"identity constraint redshift", create(one_column(c)), D::Redshift,
+                     "CREATE TABLE t (id INTEGER IDENTITY(0, 5))"});
     cases.push_back({"identity constraint postgres", create(one_column(c)), D::PostgreSQL,
                      "CREATE TABLE t (id INT GENERATED BY DEFAULT AS IDENTITY (INCREMENT BY 5))"});
   }
@@ -295,7 +322,8 @@ TEST(GeneratorDdl, TableConstraints) {
     r.deferrable = false;
     fk.references = r;
     cases.push_back({"foreign key", with(TC(fk)), D::PostgreSQL,
-                     "CREATE TABLE t (a INT, CONSTRAINT fk FOREIGN KEY (a) REFERENCES p (id) MATCH FULL ON UPDATE NO ACTION ON DELETE CASCADE NOT DEFERRABLE)"});
+                     "CREATE TABLE t (a INT, CONSTRAINT fk FOREIGN KEY (a) REFERENCES p (id) MATCH FULL ON "
+                     "UPDATE NO ACTION ON DELETE CASCADE NOT DEFERRABLE)"});
   }
   {
     TC::PrimaryKey pk;
@@ -303,12 +331,14 @@ TEST(GeneratorDdl, TableConstraints) {
     pk.columns.push_back(id("a"));
     pk.modifiers.enforced = false;
     pk.modifiers.with_options.emplace_back("fillfactor", "70");
-    cases.push_back({"named key without keyword", with(TC(pk)), D::PostgreSQL, "CREATE TABLE t (a INT, PRIMARY KEY pk (a) NOT ENFORCED WITH (fillfactor=70))"});
+    cases.push_back({"named key without keyword", with(TC(pk)), D::PostgreSQL,
+                     "CREATE TABLE t (a INT, PRIMARY KEY pk (a) NOT ENFORCED WITH (fillfactor=70))"});
     pk.has_constraint_keyword = true;
     pk.modifiers.with_options.clear();
     pk.modifiers.clustered = "NONCLUSTERED; DROP";
     cases.push_back({"clustering word not plain", with(TC(pk)), D::TSQL,
-                     "CREATE TABLE t (a INTEGER, CONSTRAINT pk PRIMARY KEY /* clustering word that is not a plain SQL word cannot be written */ (a) NOT ENFORCED)"});
+                     "CREATE TABLE t (a INTEGER, CONSTRAINT pk PRIMARY KEY /* clustering word that is not a "
+                     "plain SQL word cannot be written */ (a) NOT ENFORCED)"});
   }
   {
     TC::Index ix;
@@ -317,8 +347,10 @@ TEST(GeneratorDdl, TableConstraints) {
     ix.use_key_keyword = true;
     ix.columns.push_back(id("a"));
     ix.modifiers.comment = "it's";
-    cases.push_back({"fulltext key mysql", with(TC(ix)), D::MySQL, "CREATE TABLE t (a INT, FULLTEXT INDEX i (a) COMMENT 'it''s')"});
-    cases.push_back({"fulltext key postgres", with(TC(ix)), D::PostgreSQL, "CREATE TABLE t (a INT, FULLTEXT KEY i (a) COMMENT 'it''s')"});
+    cases.push_back({"fulltext key mysql", with(TC(ix)), D::MySQL,
+                     "CREATE TABLE t (a INT, FULLTEXT INDEX i (a) COMMENT 'it''s')"});
+    cases.push_back({"fulltext key postgres", with(TC(ix)), D::PostgreSQL,
+                     "CREATE TABLE t (a INT, FULLTEXT KEY i (a) COMMENT 'it''s')"});
   }
   run(cases);
 }
@@ -334,10 +366,12 @@ TEST(GeneratorDdl, AlterTable) {
   using A = ast::AlterTableAction;
   A::AlterColumn ac;
   ac.name = id("c");
-  ac.action = ast::AlterColumnAction(ast::AlterColumnAction::SetDataType{T(T::Int{}), std::nullopt, std::nullopt});
+  ac.action =
+      ast::AlterColumnAction(ast::AlterColumnAction::SetDataType{T(T::Int{}), std::nullopt, std::nullopt});
   const Expression set_type = Expression::make<Kind::AlterTable>(alter_with(A(ac)));
   std::vector<Case> cases;
-  cases.push_back({"set type postgres", set_type, D::PostgreSQL, "ALTER TABLE t ALTER COLUMN c SET DATA TYPE INT"});
+  cases.push_back(
+      {"set type postgres", set_type, D::PostgreSQL, "ALTER TABLE t ALTER COLUMN c SET DATA TYPE INT"});
   cases.push_back({"set type redshift", set_type, D::Redshift, "ALTER TABLE t ALTER COLUMN c TYPE INTEGER"});
   cases.push_back({"set type mysql", set_type, D::MySQL, "ALTER TABLE t MODIFY COLUMN c INT"});
   cases.push_back({"set type hive", set_type, D::Hive, "ALTER TABLE t CHANGE COLUMN c c INT"});
@@ -349,13 +383,15 @@ TEST(GeneratorDdl, AlterTable) {
   two.actions.push_back(A(A::AddColumn{column("b", T(T::Int{})), false, std::nullopt}));
   const Expression add_two = Expression::make<Kind::AlterTable>(two);
   cases.push_back({"tsql shares ADD", add_two, D::TSQL, "ALTER TABLE t ADD a INTEGER, b INTEGER"});
-  cases.push_back({"postgres ADD COLUMN each", add_two, D::PostgreSQL, "ALTER TABLE t ADD COLUMN a INT, ADD COLUMN b INT"});
+  cases.push_back({"postgres ADD COLUMN each", add_two, D::PostgreSQL,
+                   "ALTER TABLE t ADD COLUMN a INT, ADD COLUMN b INT"});
   run(cases);
 
   A::ModifyColumn mc;
   mc.column = column("a", T(T::Int{}));
   const Expression modify = Expression::make<Kind::AlterTable>(alter_with(A(mc)));
-  EXPECT_EQ(sql_with(modify, D::PostgreSQL, ErrorLevel::Immediate), "ERROR: Generation error: MODIFY COLUMN is only supported by MySQL-compatible dialects");
+  EXPECT_EQ(sql_with(modify, D::PostgreSQL, ErrorLevel::Immediate),
+            "ERROR: Generation error: MODIFY COLUMN is only supported by MySQL-compatible dialects");
   EXPECT_EQ(sql_for(modify, D::MySQL), "ALTER TABLE t MODIFY COLUMN a INT");
 }
 
@@ -372,7 +408,8 @@ TEST(GeneratorDdl, OnConflictAndUpsert) {
   ty.table = id("t");
   oc.where_ = bin<Kind::Gt>(Expression::make<Kind::Column>(ty), num("0"));
   const Expression on_conflict = Expression::make<Kind::OnConflict>(oc);
-  EXPECT_EQ(sql_for(on_conflict, D::PostgreSQL), "ON CONFLICT ON CONSTRAINT c1 DO UPDATE SET x = 1 WHERE t.y > 0");
+  EXPECT_EQ(sql_for(on_conflict, D::PostgreSQL),
+            "ON CONFLICT ON CONSTRAINT c1 DO UPDATE SET x = 1 WHERE t.y > 0");
 
   Rec<Kind::Upsert> up;
   up.table = table("t");
@@ -380,7 +417,8 @@ TEST(GeneratorDdl, OnConflictAndUpsert) {
   up.primary_key = true;
   const Expression upsert = Expression::make<Kind::Upsert>(up);
   EXPECT_EQ(sql_for(upsert, D::PostgreSQL),
-            "ERROR: Unsupported: HANA UPSERT requires target-specific key and update semantics is not supported in postgresql");
+            "ERROR: Unsupported: HANA UPSERT requires target-specific key and update semantics is not "
+            "supported in postgresql");
   EXPECT_EQ(sql_with(upsert, D::MySQL, ErrorLevel::Ignore).rfind("ERROR: Unsupported: HANA UPSERT", 0), 0u);
   EXPECT_EQ(sql_for(upsert, D::Hana), "UPSERT t v WITH PRIMARY KEY");
 }
@@ -394,7 +432,8 @@ TEST(GeneratorDdl, PropertiesDropTruncate) {
   cases.push_back({"spark using", format, D::Spark, "USING parquet"});
   cases.push_back({"snowflake file format", format, D::Snowflake, "FILE_FORMAT = parquet"});
   ff.this_ = Expression::make<Kind::Identifier>(id("odd format", true));
-  cases.push_back({"quoted format stays quoted", Expression::make<Kind::FileFormatProperty>(ff), D::Hive, "STORED AS `odd format`"});
+  cases.push_back({"quoted format stays quoted", Expression::make<Kind::FileFormatProperty>(ff), D::Hive,
+                   "STORED AS `odd format`"});
 
   Rec<Kind::ClusteredByProperty> cb;
   cb.expressions.push_back(col("id"));
@@ -403,7 +442,8 @@ TEST(GeneratorDdl, PropertiesDropTruncate) {
   keys.expressions.push_back(col("ts"));
   cb.sorted_by = Expression::make<Kind::Tuple>(std::move(keys));
   cb.buckets = num("32");
-  cases.push_back({"clustered by", Expression::make<Kind::ClusteredByProperty>(cb), D::Hive, "CLUSTERED BY (id) SORTED BY (id, ts) INTO 32 BUCKETS"});
+  cases.push_back({"clustered by", Expression::make<Kind::ClusteredByProperty>(cb), D::Hive,
+                   "CLUSTERED BY (id) SORTED BY (id, ts) INTO 32 BUCKETS"});
 
   ast::DropTable drop;
   drop.names.push_back(table("t1"));
@@ -411,7 +451,8 @@ TEST(GeneratorDdl, PropertiesDropTruncate) {
   drop.object_id_args = "'dbo.t1', 'U'";
   cases.push_back({"tsql guarded drop", Expression::make<Kind::DropTable>(drop), D::TSQL,
                    "IF NOT OBJECT_ID('dbo.t1', 'U') IS NULL BEGIN DROP TABLE t1, t2; END"});
-  cases.push_back({"guard elsewhere is plain", Expression::make<Kind::DropTable>(drop), D::PostgreSQL, "DROP TABLE t1, t2"});
+  cases.push_back({"guard elsewhere is plain", Expression::make<Kind::DropTable>(drop), D::PostgreSQL,
+                   "DROP TABLE t1, t2"});
   drop.object_id_args = "'x') IS NULL; DROP DATABASE d; --";
   cases.push_back({"guard text never written raw", Expression::make<Kind::DropTable>(drop), D::TSQL,
                    "/* OBJECT_ID guard whose arguments are not string literals */ DROP TABLE t1, t2"});
@@ -420,8 +461,10 @@ TEST(GeneratorDdl, PropertiesDropTruncate) {
   tr.table = table("t1");
   tr.extra_tables.push_back(ast::TruncateTableEntry{table("t1"), true});
   tr.extra_tables.push_back(ast::TruncateTableEntry{table("t2"), false});
-  cases.push_back({"truncate postgres", Expression::make<Kind::Truncate>(tr), D::PostgreSQL, "TRUNCATE TABLE t1, t2"});
-  cases.push_back({"truncate duckdb", Expression::make<Kind::Truncate>(tr), D::DuckDB, "TRUNCATE TABLE t1*, t2"});
+  cases.push_back(
+      {"truncate postgres", Expression::make<Kind::Truncate>(tr), D::PostgreSQL, "TRUNCATE TABLE t1, t2"});
+  cases.push_back(
+      {"truncate duckdb", Expression::make<Kind::Truncate>(tr), D::DuckDB, "TRUNCATE TABLE t1*, t2"});
 
   run(cases);
 }
@@ -438,10 +481,13 @@ TEST(GeneratorDdl, TidbOnlyOptions) {
   t.tidb_table_options.push_back(ast::TiDBTableOption{ast::TiDBTableOptionKind(K::ShardRowIdBits{4}), true});
   const Expression e = create(t);
   EXPECT_EQ(sql_for(e, D::TiDB), "CREATE TABLE t (id BIGINT AUTO_RANDOM(5, 54)) /*T! SHARD_ROW_ID_BITS=4 */");
-  EXPECT_EQ(sql_for(e, D::MySQL), "CREATE TABLE t (id BIGINT /*T![auto_rand] AUTO_RANDOM(5, 54) */) /*T! SHARD_ROW_ID_BITS=4 */");
-  EXPECT_EQ(sql_with(e, D::MySQL, ErrorLevel::Immediate), "ERROR: Generation error: MySQL ignores TiDB AUTO_RANDOM executable comments");
+  EXPECT_EQ(sql_for(e, D::MySQL),
+            "CREATE TABLE t (id BIGINT /*T![auto_rand] AUTO_RANDOM(5, 54) */) /*T! SHARD_ROW_ID_BITS=4 */");
+  EXPECT_EQ(sql_with(e, D::MySQL, ErrorLevel::Immediate),
+            "ERROR: Generation error: MySQL ignores TiDB AUTO_RANDOM executable comments");
   EXPECT_EQ(sql_for(e, D::PostgreSQL),
-            "CREATE TABLE t (id BIGINT /* AUTO_RANDOM is only supported by the TiDB dialect */) /* TiDB table options are not "
+            "CREATE TABLE t (id BIGINT /* AUTO_RANDOM is only supported by the TiDB dialect */) /* TiDB "
+            "table options are not "
             "supported by the target dialect */");
 }
 
@@ -454,15 +500,17 @@ TEST(GeneratorDdl, LostMeaningIsReported) {
     t.table_modifier = "SET";
     t.columns.push_back(column("x", T(T::Int{})));
     cases.push_back({"teradata set table", create(t), D::PostgreSQL,
-                     "CREATE /* Teradata SET table (duplicate rows rejected) is not supported by the target dialect */ TABLE t (x INT)"});
+                     "CREATE /* Teradata SET table (duplicate rows rejected) is not supported by the target "
+                     "dialect */ TABLE t (x INT)"});
     cases.push_back({"teradata set table kept", create(t), D::Teradata, "CREATE SET TABLE t (x INT)"});
   }
   {
     auto c = column("id", T(T::Int{}));
     c.auto_increment = true;
     c.constraint_order = {CK::AutoIncrement};
-    cases.push_back({"duckdb auto increment", create(one_column(c)), D::DuckDB,
-                     "CREATE TABLE t (id INT /* AUTO_INCREMENT column is not supported by the target dialect */)"});
+    cases.push_back(
+        {"duckdb auto increment", create(one_column(c)), D::DuckDB,
+         "CREATE TABLE t (id INT /* AUTO_INCREMENT column is not supported by the target dialect */)"});
   }
   {
     Rec<Kind::OnConflict> oc;
@@ -470,7 +518,8 @@ TEST(GeneratorDdl, LostMeaningIsReported) {
     oc.action = ident("NOTHING");
     cases.push_back({"materialize on conflict", Expression::make<Kind::OnConflict>(oc), D::Materialize,
                      "/* ON CONFLICT is not supported by the target dialect */"});
-    cases.push_back({"postgres on conflict", Expression::make<Kind::OnConflict>(oc), D::PostgreSQL, "ON CONFLICT(id) DO NOTHING"});
+    cases.push_back({"postgres on conflict", Expression::make<Kind::OnConflict>(oc), D::PostgreSQL,
+                     "ON CONFLICT(id) DO NOTHING"});
   }
   run(cases);
 }
@@ -498,12 +547,14 @@ TEST(GeneratorDdl, ComputedColumnsAndKeywordCase) {
   year.args.push_back(col("d"));
   const Expression year_call = Expression::make<Kind::Function>(std::move(year));
   std::vector<Case> cases;
-  cases.push_back({"tsql year cast", computed(year_call, std::nullopt), D::TSQL, "CREATE TABLE t (x AS YEAR(CAST(d AS DATE)))"});
-  cases.push_back({"mysql year kept", computed(year_call, std::nullopt), D::MySQL, "CREATE TABLE t (x INT AS (YEAR(d)))"});
+  cases.push_back({"tsql year cast", computed(year_call, std::nullopt), D::TSQL,
+                   "CREATE TABLE t (x AS YEAR(CAST(d AS DATE)))"});
+  cases.push_back({"mysql year kept", computed(year_call, std::nullopt), D::MySQL,
+                   "CREATE TABLE t (x INT AS (YEAR(d)))"});
   cases.push_back({"spark generated", computed(bin<Kind::Add>(col("a"), col("b")), std::nullopt), D::Spark,
                    "CREATE TABLE t (x INT GENERATED ALWAYS AS (a + b))"});
-  cases.push_back({"lower-case word not recognised", computed(bin<Kind::Add>(col("a"), col("b")), "stored"), D::MySQL,
-                   "CREATE TABLE t (x INT AS (a + b))"});
+  cases.push_back({"lower-case word not recognised", computed(bin<Kind::Add>(col("a"), col("b")), "stored"),
+                   D::MySQL, "CREATE TABLE t (x INT AS (a + b))"});
   run(cases);
   EXPECT_EQ(sql_lowercase(computed(bin<Kind::Add>(col("a"), col("b")), std::nullopt), D::Hana),
             "create table t (x int GENERATED ALWAYS AS a + b)");
@@ -511,7 +562,8 @@ TEST(GeneratorDdl, ComputedColumnsAndKeywordCase) {
   u.no_type = true;
   u.unique = true;
   u.unique_nulls_not_distinct = true;
-  EXPECT_EQ(sql_lowercase(create(one_column(u)), D::PostgreSQL), "create table t (x unique NULLS NOT DISTINCT)");
+  EXPECT_EQ(sql_lowercase(create(one_column(u)), D::PostgreSQL),
+            "create table t (x unique NULLS NOT DISTINCT)");
 }
 
 TEST(GeneratorDdl, AthenaBackquotesAndPrettyAlter) {
@@ -537,7 +589,8 @@ TEST(GeneratorDdl, AthenaBackquotesAndPrettyAlter) {
   EXPECT_EQ(*pretty, "ALTER TABLE t\n  DROP COLUMN a,\n  DROP COLUMN IF EXISTS b, ALGORITHM=INPLACE");
   a.lock = "NONE; DROP TABLE t";
   EXPECT_EQ(sql_for(Expression::make<Kind::AlterTable>(a), D::MySQL),
-            "ALTER TABLE t DROP COLUMN a, DROP COLUMN IF EXISTS b, ALGORITHM=INPLACE, LOCK=/* LOCK option that is not a plain "
+            "ALTER TABLE t DROP COLUMN a, DROP COLUMN IF EXISTS b, ALGORITHM=INPLACE, LOCK=/* LOCK option "
+            "that is not a plain "
             "SQL word cannot be written */");
 }
 
@@ -570,7 +623,8 @@ TEST(GeneratorDdl, PivotForms) {
   in.expressions.push_back(str("FEB"));
   const Expression in_list = Expression::make<Kind::In>(std::move(in));
   if (sql_for(in_list, D::Generic).rfind("ERROR: ", 0) == 0) GTEST_SKIP() << "IN has no SQL writer yet";
-  EXPECT_EQ(sql_for(pivot_of_months(in_list), D::Generic), "PIVOT(SUM(amount) FOR month IN ('JAN', 'FEB')) AS p(a, b)");
+  EXPECT_EQ(sql_for(pivot_of_months(in_list), D::Generic),
+            "PIVOT(SUM(amount) FOR month IN ('JAN', 'FEB')) AS p(a, b)");
 }
 
 }  // namespace

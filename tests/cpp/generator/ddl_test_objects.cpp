@@ -70,13 +70,15 @@ TEST(GeneratorDdlObjects, ViewsAndIndexes) {
     v.tags.emplace_back("owner", "o'k");
     v.query = col("a");
     cases.push_back({"view head and tail", Expression::make<Kind::CreateView>(v), D::MySQL,
-                     "CREATE OR REPLACE ALGORITHM=MERGE SQL SECURITY INVOKER VIEW v COMMENT='it''s' TAG (owner='o''k') AS a"});
+                     "CREATE OR REPLACE ALGORITHM=MERGE SQL SECURITY INVOKER VIEW v COMMENT='it''s' TAG "
+                     "(owner='o''k') AS a"});
     v.definer = "x; DROP TABLE t";
     v.tags.clear();
     v.comment.reset();
     v.security.reset();
     cases.push_back({"definer text is checked", Expression::make<Kind::CreateView>(v), D::MySQL,
-                     "CREATE OR REPLACE ALGORITHM=MERGE DEFINER=/* DEFINER that is not a user name cannot be written */ VIEW v AS a"});
+                     "CREATE OR REPLACE ALGORITHM=MERGE DEFINER=/* DEFINER that is not a user name cannot be "
+                     "written */ VIEW v AS a"});
   }
   {
     Rec<Kind::CreateIndex> ix;
@@ -91,8 +93,9 @@ TEST(GeneratorDdlObjects, ViewsAndIndexes) {
     c.nulls_first = false;
     ix.columns.push_back(c);
     ix.with_options.emplace_back("fillfactor", "70");
-    cases.push_back({"create index", Expression::make<Kind::CreateIndex>(ix), D::PostgreSQL,
-                     "CREATE UNIQUE INDEX CONCURRENTLY IF NOT EXISTS i ON t(a DESC NULLS LAST) WITH (fillfactor=70)"});
+    cases.push_back(
+        {"create index", Expression::make<Kind::CreateIndex>(ix), D::PostgreSQL,
+         "CREATE UNIQUE INDEX CONCURRENTLY IF NOT EXISTS i ON t(a DESC NULLS LAST) WITH (fillfactor=70)"});
     ix.unique = ix.concurrently = ix.if_not_exists = false;
     ix.with_options.clear();
     ix.name = id("");
@@ -100,7 +103,8 @@ TEST(GeneratorDdlObjects, ViewsAndIndexes) {
     cases.push_back({"unnamed index with method", Expression::make<Kind::CreateIndex>(ix), D::PostgreSQL,
                      "CREATE INDEX ON t USING btree(a DESC NULLS LAST)"});
     ix.using_.reset();
-    cases.push_back({"hive index", Expression::make<Kind::CreateIndex>(ix), D::Hive, "CREATE INDEX ON TABLE t(a DESC NULLS LAST)"});
+    cases.push_back({"hive index", Expression::make<Kind::CreateIndex>(ix), D::Hive,
+                     "CREATE INDEX ON TABLE t(a DESC NULLS LAST)"});
   }
   {
     Rec<Kind::Comment> c;
@@ -108,7 +112,8 @@ TEST(GeneratorDdlObjects, ViewsAndIndexes) {
     c.kind = "Table";
     c.expression = str("x");
     c.exists = true;
-    cases.push_back({"comment on", Expression::make<Kind::Comment>(c), D::PostgreSQL, "COMMENT IF EXISTS ON Table t IS 'x'"});
+    cases.push_back({"comment on", Expression::make<Kind::Comment>(c), D::PostgreSQL,
+                     "COMMENT IF EXISTS ON Table t IS 'x'"});
   }
   run(cases);
 }
@@ -124,9 +129,11 @@ TEST(GeneratorDdlObjects, SequencesTriggersTypes) {
     s.comment = "c";
     cases.push_back({"fixed order", Expression::make<Kind::CreateSequence>(s), D::PostgreSQL,
                      "CREATE SEQUENCE s COMMENT='c' INCREMENT BY -9223372036854775808 START WITH -7 CYCLE"});
-    s.property_order = {ast::SequencePropertyKind::Start, ast::SequencePropertyKind::NoCycle, ast::SequencePropertyKind::Increment};
-    cases.push_back({"recorded order", Expression::make<Kind::CreateSequence>(s), D::Oracle,
-                     "CREATE SEQUENCE s COMMENT='c' START WITH -7 NO CYCLE INCREMENT BY -9223372036854775808"});
+    s.property_order = {ast::SequencePropertyKind::Start, ast::SequencePropertyKind::NoCycle,
+                        ast::SequencePropertyKind::Increment};
+    cases.push_back(
+        {"recorded order", Expression::make<Kind::CreateSequence>(s), D::Oracle,
+         "CREATE SEQUENCE s COMMENT='c' START WITH -7 NO CYCLE INCREMENT BY -9223372036854775808"});
   }
   {
     Rec<Kind::CreateTrigger> t;
@@ -134,19 +141,22 @@ TEST(GeneratorDdlObjects, SequencesTriggersTypes) {
     t.table = table("t");
     t.timing = ast::TriggerTiming::Before;
     t.events.push_back(ast::TriggerEvent(ast::TriggerEvent::Insert{}));
-    t.events.push_back(ast::TriggerEvent(ast::TriggerEvent::Update{std::vector<ast::Identifier>{id("a"), id("b")}}));
+    t.events.push_back(
+        ast::TriggerEvent(ast::TriggerEvent::Update{std::vector<ast::Identifier>{id("a"), id("b")}}));
     t.for_each = ast::TriggerForEach::Row;
     ast::TriggerBody::Execute exec;
     exec.function = table("f");
     t.body = ast::TriggerBody(exec);
-    cases.push_back({"trigger", Expression::make<Kind::CreateTrigger>(t), D::PostgreSQL,
-                     "CREATE TRIGGER trg BEFORE INSERT OR UPDATE OF a, b ON t FOR EACH ROW EXECUTE FUNCTION f()"});
+    cases.push_back(
+        {"trigger", Expression::make<Kind::CreateTrigger>(t), D::PostgreSQL,
+         "CREATE TRIGGER trg BEFORE INSERT OR UPDATE OF a, b ON t FOR EACH ROW EXECUTE FUNCTION f()"});
   }
   {
     Rec<Kind::CreateType> t;
     t.name = table("mood");
     t.definition = ast::TypeDefinition(ast::TypeDefinition::Enum{{"sad", "it's"}});
-    cases.push_back({"enum type", Expression::make<Kind::CreateType>(t), D::PostgreSQL, "CREATE TYPE mood AS ENUM ('sad', 'it''s')"});
+    cases.push_back({"enum type", Expression::make<Kind::CreateType>(t), D::PostgreSQL,
+                     "CREATE TYPE mood AS ENUM ('sad', 'it''s')"});
     ast::TypeDefinition::Range r;
     r.subtype = T(T::Double{});
     r.subtype_diff = "float8mi";
@@ -171,10 +181,12 @@ TEST(GeneratorDdlObjects, SequencesTriggersTypes) {
     t.name = "db.t1";
     t.properties = "WAREHOUSE = w SCHEDULE = '5 minute'";
     t.body = ident("x");
-    cases.push_back({"task", Expression::make<Kind::CreateTask>(t), D::Snowflake, "CREATE TASK db.t1 WAREHOUSE = w SCHEDULE = '5 minute' AS x"});
+    cases.push_back({"task", Expression::make<Kind::CreateTask>(t), D::Snowflake,
+                     "CREATE TASK db.t1 WAREHOUSE = w SCHEDULE = '5 minute' AS x"});
     t.properties = "WAREHOUSE = w; DROP TABLE t";
     cases.push_back({"task text checked", Expression::make<Kind::CreateTask>(t), D::Snowflake,
-                     "CREATE TASK db.t1 /* task properties held as text that could end the statement cannot be written */ AS x"});
+                     "CREATE TASK db.t1 /* task properties held as text that could end the statement cannot "
+                     "be written */ AS x"});
   }
   run(cases);
 }
@@ -185,29 +197,35 @@ TEST(GeneratorDdlObjects, DropsAndSmallStatements) {
   dv.name = table("v");
   dv.if_exists = true;
   dv.materialized = true;
-  cases.push_back({"drop view", Expression::make<Kind::DropView>(dv), D::PostgreSQL, "DROP MATERIALIZED VIEW IF EXISTS v"});
+  cases.push_back({"drop view", Expression::make<Kind::DropView>(dv), D::PostgreSQL,
+                   "DROP MATERIALIZED VIEW IF EXISTS v"});
   Rec<Kind::DropFunction> df;
   df.name = table("f");
   df.parameters = std::vector<ast::DataType>{T(T::Int{}), T(T::Text{})};
   df.cascade = true;
-  cases.push_back({"drop function", Expression::make<Kind::DropFunction>(df), D::PostgreSQL, "DROP FUNCTION f (INT, TEXT) CASCADE"});
+  cases.push_back({"drop function", Expression::make<Kind::DropFunction>(df), D::PostgreSQL,
+                   "DROP FUNCTION f (INT, TEXT) CASCADE"});
   df.parameters = std::vector<ast::DataType>{};
   df.cascade = false;
-  cases.push_back({"drop function empty list", Expression::make<Kind::DropFunction>(df), D::PostgreSQL, "DROP FUNCTION f ()"});
+  cases.push_back({"drop function empty list", Expression::make<Kind::DropFunction>(df), D::PostgreSQL,
+                   "DROP FUNCTION f ()"});
   Rec<Kind::Undrop> u;
   u.kind = "SCHEMA";
   u.name = table("s");
   u.rename_to = table("s2");
-  cases.push_back({"undrop", Expression::make<Kind::Undrop>(u), D::Snowflake, "UNDROP SCHEMA s RENAME TO s2"});
+  cases.push_back(
+      {"undrop", Expression::make<Kind::Undrop>(u), D::Snowflake, "UNDROP SCHEMA s RENAME TO s2"});
   Rec<Kind::Detach> d;
   d.this_ = ident("db");
   cases.push_back({"detach", Expression::make<Kind::Detach>(d), D::DuckDB, "DETACH db"});
   d.exists = true;
-  cases.push_back({"detach if exists", Expression::make<Kind::Detach>(d), D::DuckDB, "DETACH DATABASE IF EXISTS db"});
+  cases.push_back(
+      {"detach if exists", Expression::make<Kind::Detach>(d), D::DuckDB, "DETACH DATABASE IF EXISTS db"});
   Rec<Kind::Use> use;
   use.this_ = id("ALL");
   use.kind = ast::UseKind::SecondaryRoles;
-  cases.push_back({"use secondary roles", Expression::make<Kind::Use>(use), D::Snowflake, "USE SECONDARY ROLES ALL"});
+  cases.push_back(
+      {"use secondary roles", Expression::make<Kind::Use>(use), D::Snowflake, "USE SECONDARY ROLES ALL"});
   use.kind = ast::UseKind::Warehouse;
   use.this_ = id("w");
   cases.push_back({"use warehouse", Expression::make<Kind::Use>(use), D::Snowflake, "USE WAREHOUSE w"});
@@ -227,40 +245,50 @@ TEST(GeneratorDdlObjects, StorageAndPartitionProperties) {
   db.kind = "HASH";
   db.expressions.push_back(col("k1"));
   db.buckets = num("10");
-  cases.push_back({"distributed by", Expression::make<Kind::DistributedByProperty>(db), D::Doris, "DISTRIBUTED BY HASH (k1) BUCKETS 10"});
+  cases.push_back({"distributed by", Expression::make<Kind::DistributedByProperty>(db), D::Doris,
+                   "DISTRIBUTED BY HASH (k1) BUCKETS 10"});
   db.kind = "HASH) x; --";
   cases.push_back({"distribution kind checked", Expression::make<Kind::DistributedByProperty>(db), D::Doris,
-                   "DISTRIBUTED BY /* distribution kind that is not a plain SQL word cannot be written */ (k1) BUCKETS 10"});
+                   "DISTRIBUTED BY /* distribution kind that is not a plain SQL word cannot be written */ "
+                   "(k1) BUCKETS 10"});
   Rec<Kind::DictProperty> dict;
   dict.this_ = ident("SOURCE");
   dict.kind = "CLICKHOUSE";
   dict.settings = tuple({tuple({ident("HOST"), str("h")}), tuple({ident("PORT"), num("9000")})});
-  cases.push_back({"dictionary source", Expression::make<Kind::DictProperty>(dict), D::ClickHouse, "SOURCE(CLICKHOUSE(HOST 'h' PORT 9000))"});
+  cases.push_back({"dictionary source", Expression::make<Kind::DictProperty>(dict), D::ClickHouse,
+                   "SOURCE(CLICKHOUSE(HOST 'h' PORT 9000))"});
   Rec<Kind::PartitionedByProperty> pb;
   pb.this_ = tuple({col("a"), col("b")});
-  cases.push_back({"partitioned by spark", Expression::make<Kind::PartitionedByProperty>(pb), D::Spark, "PARTITIONED BY (a, b)"});
-  cases.push_back({"partition by clickhouse", Expression::make<Kind::PartitionedByProperty>(pb), D::ClickHouse, "PARTITION BY (a, b)"});
+  cases.push_back({"partitioned by spark", Expression::make<Kind::PartitionedByProperty>(pb), D::Spark,
+                   "PARTITIONED BY (a, b)"});
+  cases.push_back({"partition by clickhouse", Expression::make<Kind::PartitionedByProperty>(pb),
+                   D::ClickHouse, "PARTITION BY (a, b)"});
   Rec<Kind::PartitionRange> pr;
   pr.this_ = ident("p0");
   pr.expressions.push_back(tuple({num("2020"), num("1")}));
   pr.expressions.push_back(tuple({num("2021"), num("1")}));
-  cases.push_back({"range partition", Expression::make<Kind::PartitionRange>(pr), D::Generic, "PARTITION p0 VALUES [(2020, 1), (2021, 1))"});
+  cases.push_back({"range partition", Expression::make<Kind::PartitionRange>(pr), D::Generic,
+                   "PARTITION p0 VALUES [(2020, 1), (2021, 1))"});
   Rec<Kind::IsJson> j;
   j.this_ = col("x");
   j.negated = true;
   j.json_type = "OBJECT";
   j.unique_keys = ast::JsonUniqueKeys::With;
-  cases.push_back({"is json", Expression::make<Kind::IsJson>(j), D::PostgreSQL, "x IS NOT JSON OBJECT WITH UNIQUE KEYS"});
+  cases.push_back(
+      {"is json", Expression::make<Kind::IsJson>(j), D::PostgreSQL, "x IS NOT JSON OBJECT WITH UNIQUE KEYS"});
   Rec<Kind::DeclareItem> di;
   di.this_ = ident("x");
   di.kind = "TABLE (a INT, b INT)";
-  cases.push_back({"tsql table variable", Expression::make<Kind::DeclareItem>(di), D::TSQL, "x TABLE (a INTEGER, b INTEGER)"});
+  cases.push_back({"tsql table variable", Expression::make<Kind::DeclareItem>(di), D::TSQL,
+                   "x TABLE (a INTEGER, b INTEGER)"});
   di.kind = "INT";
   di.default_ = num("5");
   di.has_as = true;
   cases.push_back({"tsql declare", Expression::make<Kind::DeclareItem>(di), D::TSQL, "x INTEGER = 5"});
-  cases.push_back({"postgres declare", Expression::make<Kind::DeclareItem>(di), D::PostgreSQL, "x AS INT = 5"});
-  cases.push_back({"bigquery declare", Expression::make<Kind::DeclareItem>(di), D::BigQuery, "x INT DEFAULT 5"});
+  cases.push_back(
+      {"postgres declare", Expression::make<Kind::DeclareItem>(di), D::PostgreSQL, "x AS INT = 5"});
+  cases.push_back(
+      {"bigquery declare", Expression::make<Kind::DeclareItem>(di), D::BigQuery, "x INT DEFAULT 5"});
   run(cases);
 }
 

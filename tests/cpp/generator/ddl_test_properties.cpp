@@ -49,7 +49,8 @@ TEST(GeneratorKeywordProperties, TableProperties) {
        "CREATE TABLE b ENGINE = Memory AS (SELECT * FROM t)"},
       {D::BigQuery, "CREATE TABLE t (a INT64) OPTIONS (description = 'it''s')", D::BigQuery,
        "CREATE TABLE t (a INT64) OPTIONS (description='it\\'s')"},
-      {D::BigQuery, "CREATE TABLE t (a INT64) OPTIONS ()", D::BigQuery, "CREATE TABLE t (a INT64) OPTIONS ()"},
+      {D::BigQuery, "CREATE TABLE t (a INT64) OPTIONS ()", D::BigQuery,
+       "CREATE TABLE t (a INT64) OPTIONS ()"},
       {D::Redshift, "CREATE TABLE t (a INT, b INT) DISTSTYLE KEY DISTKEY (a) SORTKEY (a, b)", D::Redshift,
        "CREATE TABLE t (a INTEGER, b INTEGER) DISTSTYLE KEY DISTKEY(a) SORTKEY(a, b)"},
       {D::Redshift, "CREATE TABLE t (a INT) COMPOUND SORTKEY (a)", D::Redshift,
@@ -102,7 +103,8 @@ TEST(GeneratorKeywordProperties, NodesBuiltDirectly) {
 
   Rec<Kind::BlockCompressionProperty> compression;
   compression.autotemp = col("x");
-  const Expression compression_node = Expression::make<Kind::BlockCompressionProperty>(std::move(compression));
+  const Expression compression_node =
+      Expression::make<Kind::BlockCompressionProperty>(std::move(compression));
 
   Rec<Kind::SortKeyProperty> sort_key;
   sort_key.this_ = tuple({});
@@ -145,7 +147,8 @@ TEST(GeneratorKeywordProperties, OptionsPrettyLayout) {
 
 TEST(GeneratorStatementParts, AnalyzeSessionQueryBandAndExplain) {
   check_text({
-      {D::Spark, "ANALYZE TABLE t COMPUTE STATISTICS NOSCAN", D::Spark, "ANALYZE TABLE t COMPUTE STATISTICS NOSCAN"},
+      {D::Spark, "ANALYZE TABLE t COMPUTE STATISTICS NOSCAN", D::Spark,
+       "ANALYZE TABLE t COMPUTE STATISTICS NOSCAN"},
       {D::Spark, "ANALYZE TABLE t COMPUTE STATISTICS FOR ALL COLUMNS", D::Spark,
        "ANALYZE TABLE t COMPUTE STATISTICS FOR ALL COLUMNS"},
       {D::Databricks, "ANALYZE TABLE t COMPUTE STATISTICS FOR COLUMNS a, b", D::Databricks,
@@ -203,10 +206,10 @@ TEST(GeneratorAlterTable, AddedConstraintRuns) {
   check_text({
       {D::MySQL, "ALTER TABLE t ADD CONSTRAINT f FOREIGN KEY (a) REFERENCES u (id), ADD UNIQUE (b)", D::MySQL,
        "ALTER TABLE t ADD CONSTRAINT f FOREIGN KEY (a) REFERENCES u (id), ADD UNIQUE (b)"},
-      {D::PostgreSQL, "ALTER TABLE t ADD CONSTRAINT c1 CHECK (a > 0), ADD CONSTRAINT c2 CHECK (b > 0)", D::PostgreSQL,
-       "ALTER TABLE t ADD CONSTRAINT c1 CHECK (a > 0), ADD CONSTRAINT c2 CHECK (b > 0)"},
-      {D::PostgreSQL, "ALTER TABLE t ADD CONSTRAINT c1 CHECK (a > 0), ADD CONSTRAINT c2 CHECK (b > 0)", D::TSQL,
-       "ALTER TABLE t ADD CONSTRAINT c1 CHECK (a > 0), CONSTRAINT c2 CHECK (b > 0)"},
+      {D::PostgreSQL, "ALTER TABLE t ADD CONSTRAINT c1 CHECK (a > 0), ADD CONSTRAINT c2 CHECK (b > 0)",
+       D::PostgreSQL, "ALTER TABLE t ADD CONSTRAINT c1 CHECK (a > 0), ADD CONSTRAINT c2 CHECK (b > 0)"},
+      {D::PostgreSQL, "ALTER TABLE t ADD CONSTRAINT c1 CHECK (a > 0), ADD CONSTRAINT c2 CHECK (b > 0)",
+       D::TSQL, "ALTER TABLE t ADD CONSTRAINT c1 CHECK (a > 0), CONSTRAINT c2 CHECK (b > 0)"},
   });
 }
 

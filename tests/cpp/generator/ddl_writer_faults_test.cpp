@@ -66,13 +66,17 @@ TEST(DdlWriterFaults, WritesWhatWasRead) {
            WriteCase{D::MySQL, D::MySQL, "CREATE TABLE t (x INT DEFAULT 1 NOT NULL DEFAULT 2)",
                      "CREATE TABLE t (x INT NOT NULL DEFAULT 2)"},
            // A partition read without a name is written without one.
-           WriteCase{D::MySQL, D::MySQL, "CREATE TABLE s (y INT) PARTITION BY RANGE (y) (PARTITION VALUES LESS THAN (10))",
+           WriteCase{D::MySQL, D::MySQL,
+                     "CREATE TABLE s (y INT) PARTITION BY RANGE (y) (PARTITION VALUES LESS THAN (10))",
                      "CREATE TABLE s (y INT) PARTITION BY RANGE (y) (PARTITION VALUES LESS THAN (10))"},
-           WriteCase{D::MySQL, D::MySQL, "CREATE TABLE s (y INT) PARTITION BY LIST (y) (PARTITION VALUES IN (10))",
+           WriteCase{D::MySQL, D::MySQL,
+                     "CREATE TABLE s (y INT) PARTITION BY LIST (y) (PARTITION VALUES IN (10))",
                      "CREATE TABLE s (y INT) PARTITION BY LIST (y) (PARTITION VALUES IN (10))"},
            WriteCase{D::MySQL, D::MySQL,
-                     "CREATE TABLE s (y INT) PARTITION BY LIST (y) (PARTITION p0 VALUES IN (1, 2), PARTITION p1 VALUES IN (3))",
-                     "CREATE TABLE s (y INT) PARTITION BY LIST (y) (PARTITION p0 VALUES IN (1, 2), PARTITION p1 VALUES IN (3))"},
+                     "CREATE TABLE s (y INT) PARTITION BY LIST (y) (PARTITION p0 VALUES IN (1, 2), PARTITION "
+                     "p1 VALUES IN (3))",
+                     "CREATE TABLE s (y INT) PARTITION BY LIST (y) (PARTITION p0 VALUES IN (1, 2), PARTITION "
+                     "p1 VALUES IN (3))"},
            // A LOCATION without a value is never a NULL location.
            WriteCase{D::Hive, D::Hive, "CREATE TABLE t (a INT) LOCATION", "CREATE TABLE t (a INT) LOCATION"},
            WriteCase{D::Hive, D::Hive, "CREATE TABLE t (a INT) LOCATION 's3://b/it''s'",
@@ -92,19 +96,26 @@ TEST(DdlWriterFaults, WritesWhatWasRead) {
 // WHEN NOT MATCHED BY TARGET is written as read where the target has the
 // BY words; elsewhere NOT MATCHED alone means the same.
 TEST(DdlWriterFaults, MergeKeepsByTarget) {
-  for (const WriteCase& c : {
-           WriteCase{D::TSQL, D::TSQL,
-                     "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY TARGET THEN INSERT (id) VALUES (s.id)",
-                     "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY TARGET THEN INSERT (id) VALUES (s.id)"},
-           WriteCase{D::TSQL, D::BigQuery,
-                     "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY TARGET THEN INSERT (id) VALUES (s.id)",
-                     "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY TARGET THEN INSERT (id) VALUES (s.id)"},
-           WriteCase{D::TSQL, D::Snowflake,
-                     "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY TARGET THEN INSERT (id) VALUES (s.id)",
-                     "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED THEN INSERT (id) VALUES (s.id)"},
-           WriteCase{D::TSQL, D::TSQL, "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED THEN INSERT (id) VALUES (s.id)",
-                     "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED THEN INSERT (id) VALUES (s.id)"},
-       }) {
+  for (
+      const WriteCase& c : {
+          WriteCase{
+              D::TSQL, D::TSQL,
+              "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY TARGET THEN INSERT (id) VALUES (s.id)",
+              "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY TARGET THEN INSERT (id) VALUES "
+              "(s.id)"},
+          WriteCase{
+              D::TSQL, D::BigQuery,
+              "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY TARGET THEN INSERT (id) VALUES (s.id)",
+              "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY TARGET THEN INSERT (id) VALUES "
+              "(s.id)"},
+          WriteCase{
+              D::TSQL, D::Snowflake,
+              "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED BY TARGET THEN INSERT (id) VALUES (s.id)",
+              "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED THEN INSERT (id) VALUES (s.id)"},
+          WriteCase{D::TSQL, D::TSQL,
+                    "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED THEN INSERT (id) VALUES (s.id)",
+                    "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED THEN INSERT (id) VALUES (s.id)"},
+      }) {
     expect_written(c);
   }
 }
@@ -112,11 +123,14 @@ TEST(DdlWriterFaults, MergeKeepsByTarget) {
 // A dollar-quoted procedure body stays dollar-quoted, with its tag.
 TEST(DdlWriterFaults, ProcedureBodyKeepsItsDollarQuotes) {
   for (const WriteCase& c : {
-           WriteCase{D::PostgreSQL, D::PostgreSQL, "CREATE PROCEDURE p() LANGUAGE plpgsql AS $$ BEGIN DELETE FROM t; END $$",
+           WriteCase{D::PostgreSQL, D::PostgreSQL,
+                     "CREATE PROCEDURE p() LANGUAGE plpgsql AS $$ BEGIN DELETE FROM t; END $$",
                      "CREATE PROCEDURE p() LANGUAGE plpgsql AS $$ BEGIN DELETE FROM t; END $$"},
            WriteCase{D::PostgreSQL, D::PostgreSQL,
-                     "CREATE PROCEDURE p() LANGUAGE plpgsql AS $body$ BEGIN DELETE FROM t WHERE a = 'x'; END $body$",
-                     "CREATE PROCEDURE p() LANGUAGE plpgsql AS $body$ BEGIN DELETE FROM t WHERE a = 'x'; END $body$"},
+                     "CREATE PROCEDURE p() LANGUAGE plpgsql AS $body$ BEGIN DELETE FROM t WHERE a = 'x'; END "
+                     "$body$",
+                     "CREATE PROCEDURE p() LANGUAGE plpgsql AS $body$ BEGIN DELETE FROM t WHERE a = 'x'; END "
+                     "$body$"},
        }) {
     expect_written(c);
   }

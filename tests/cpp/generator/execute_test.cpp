@@ -38,8 +38,8 @@ TEST_P(ExecuteRoundTrip, WritesTheStatementBack) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExecuteRoundTrip,
     ::testing::Values(
-        ExecuteCase{"TsqlNamedOutputAndReturnStatus", DialectType::TSQL, "EXEC @rc = dbo.p @a = 1, @b = @x OUTPUT",
-                    "EXECUTE @rc = dbo.p @a = 1, @b = @x OUTPUT"},
+        ExecuteCase{"TsqlNamedOutputAndReturnStatus", DialectType::TSQL,
+                    "EXEC @rc = dbo.p @a = 1, @b = @x OUTPUT", "EXECUTE @rc = dbo.p @a = 1, @b = @x OUTPUT"},
         ExecuteCase{"TsqlPositional", DialectType::TSQL, "EXEC p @a, @b OUTPUT", "EXECUTE p @a, @b OUTPUT"},
         ExecuteCase{"TsqlNameWithoutAtSign", DialectType::TSQL, "EXEC p rc = 1", "EXECUTE p @rc = 1"},
         ExecuteCase{"TsqlDynamicSqlKeepsTheStringEscaped", DialectType::TSQL, "EXEC ('SELECT ''x''')",
@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "EXECUTE p @a = 1 WITH RECOMPILE"},
         ExecuteCase{"PostgresPreparedWithArguments", DialectType::PostgreSQL, "EXECUTE stmt (1, 'a')",
                     "EXECUTE stmt(1, 'a')"},
-        ExecuteCase{"PostgresPreparedWithoutArguments", DialectType::PostgreSQL, "EXECUTE stmt", "EXECUTE stmt"}),
+        ExecuteCase{"PostgresPreparedWithoutArguments", DialectType::PostgreSQL, "EXECUTE stmt",
+                    "EXECUTE stmt"}),
     [](const ::testing::TestParamInfo<ExecuteCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

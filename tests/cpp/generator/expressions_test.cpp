@@ -34,10 +34,12 @@ TEST(GeneratorOperators, PrecedenceKeepsMeaning) {
   cases.push_back({"right add", bin<Kind::Add>(a(), bin<Kind::Add>(b(), c())), D::Generic, "a + b + c"});
   cases.push_back({"sum times", bin<Kind::Mul>(bin<Kind::Add>(a(), b()), c()), D::Generic, "(a + b) * c"});
   cases.push_back({"product plus", bin<Kind::Add>(bin<Kind::Mul>(a(), b()), c()), D::Generic, "a * b + c"});
-  cases.push_back({"div of product", bin<Kind::Div>(a(), bin<Kind::Mul>(b(), c())), D::Generic, "a / (b * c)"});
+  cases.push_back(
+      {"div of product", bin<Kind::Div>(a(), bin<Kind::Mul>(b(), c())), D::Generic, "a / (b * c)"});
   cases.push_back({"add of sub", bin<Kind::Add>(a(), bin<Kind::Sub>(b(), c())), D::Generic, "a + (b - c)"});
   cases.push_back({"mul of div", bin<Kind::Mul>(a(), bin<Kind::Div>(b(), c())), D::Generic, "a * (b / c)"});
-  cases.push_back({"or under and", bin<Kind::And>(bin<Kind::Or>(a(), b()), c()), D::Generic, "(a OR b) AND c"});
+  cases.push_back(
+      {"or under and", bin<Kind::And>(bin<Kind::Or>(a(), b()), c()), D::Generic, "(a OR b) AND c"});
   cases.push_back({"and under or", bin<Kind::Or>(bin<Kind::And>(a(), b()), c()), D::Generic, "a AND b OR c"});
   cases.push_back({"comparison", bin<Kind::Eq>(bin<Kind::Add>(a(), b()), c()), D::Generic, "a + b = c"});
   cases.push_back({"mod", bin<Kind::Mod>(a(), b()), D::Generic, "a % b"});
@@ -47,7 +49,8 @@ TEST(GeneratorOperators, PrecedenceKeepsMeaning) {
   cases.push_back({"xor trino", bin<Kind::BitwiseXor>(a(), b()), D::Trino, "BITWISE_XOR(a, b)"});
   cases.push_back({"not trino", unary<Kind::BitwiseNot>(a()), D::Presto, "BITWISE_NOT(a)"});
   cases.push_back({"shift spark", bin<Kind::BitwiseLeftShift>(a(), b()), D::Databricks, "SHIFTLEFT(a, b)"});
-  cases.push_back({"shift trino", bin<Kind::BitwiseRightShift>(a(), b()), D::Trino, "BITWISE_RIGHT_SHIFT(a, b)"});
+  cases.push_back(
+      {"shift trino", bin<Kind::BitwiseRightShift>(a(), b()), D::Trino, "BITWISE_RIGHT_SHIFT(a, b)"});
   cases.push_back({"shift generic", bin<Kind::BitwiseLeftShift>(a(), b()), D::Generic, "a << b"});
   cases.push_back({"glob keyword", bin<Kind::Glob>(a(), str("x*")), D::SQLite, "a GLOB 'x*'"});
   run(cases);
@@ -137,10 +140,12 @@ TEST(GeneratorLiterals, FramingByTarget) {
   cases.push_back({"hex number mysql", lit(L::Number{"0x1F"}), D::MySQL, "0x1F"});
   cases.push_back({"hex number pg", lit(L::HexNumber{"FF"}), D::PostgreSQL, "255"});
   cases.push_back({"hex number bq", lit(L::HexNumber{"FF"}), D::BigQuery, "0xFF"});
-  cases.push_back({"long hex pg", lit(L::HexNumber{"FFFFFFFFFFFFFFFFF"}), D::PostgreSQL, "0xFFFFFFFFFFFFFFFFF"});
+  cases.push_back(
+      {"long hex pg", lit(L::HexNumber{"FFFFFFFFFFFFFFFFF"}), D::PostgreSQL, "0xFFFFFFFFFFFFFFFFF"});
   cases.push_back({"hex string spark", lit(L::HexString{"AB"}), D::Spark, "X'AB'"});
   cases.push_back({"hex string tsql", lit(L::HexString{"AB"}), D::TSQL, "0xAB"});
-  cases.push_back({"date oracle", lit(L::Date{"2024-01-31"}), D::Oracle, "TO_DATE('2024-01-31', 'YYYY-MM-DD')"});
+  cases.push_back(
+      {"date oracle", lit(L::Date{"2024-01-31"}), D::Oracle, "TO_DATE('2024-01-31', 'YYYY-MM-DD')"});
   cases.push_back({"date generic", lit(L::Date{"2024-01-31"}), D::Generic, "DATE '2024-01-31'"});
   cases.push_back({"date postgres", lit(L::Date{"2024-01-31"}), D::PostgreSQL, "CAST('2024-01-31' AS DATE)"});
   cases.push_back({"date quote", lit(L::Date{"x'); DROP TABLE t; --"}), D::PostgreSQL,
@@ -155,7 +160,8 @@ TEST(GeneratorLiterals, FramingByTarget) {
   cases.push_back({"ts plain trino", lit(L::Timestamp{"2024-01-01 10:00:00"}), D::Trino,
                    "CAST('2024-01-01 10:00:00' AS TIMESTAMP)"});
   cases.push_back({"ts epoch redshift", lit(L::Timestamp{"epoch"}), D::Redshift, "TIMESTAMP 'epoch'"});
-  cases.push_back({"ts Epoch redshift", lit(L::Timestamp{"Epoch"}), D::Redshift, "CAST('Epoch' AS TIMESTAMP)"});
+  cases.push_back(
+      {"ts Epoch redshift", lit(L::Timestamp{"Epoch"}), D::Redshift, "CAST('Epoch' AS TIMESTAMP)"});
   cases.push_back({"ts oracle", lit(L::Timestamp{"2024-01-01"}), D::Oracle,
                    "TO_TIMESTAMP('2024-01-01', 'YYYY-MM-DD HH24:MI:SS.FF6')"});
   cases.push_back({"ts clickhouse", lit(L::Timestamp{"2024-01-01"}), D::ClickHouse,
@@ -168,7 +174,8 @@ TEST(GeneratorLiterals, FramingByTarget) {
   cases.push_back({"raw bq", lit(L::RawString{"a\tb"}), D::BigQuery, "'a\\tb'"});
   cases.push_back({"raw pg", lit(L::RawString{"a\tb"}), D::PostgreSQL, "'a\tb'"});
   cases.push_back({"dollar pg", lit(L::DollarString{std::string("fn\0it's", 7)}), D::PostgreSQL, "'it''s'"});
-  cases.push_back({"dollar snowflake", lit(L::DollarString{std::string("fn\0it's", 7)}), D::Snowflake, "'it\\'s'"});
+  cases.push_back(
+      {"dollar snowflake", lit(L::DollarString{std::string("fn\0it's", 7)}), D::Snowflake, "'it\\'s'"});
   cases.push_back({"byte string", lit(L::ByteString{"a'\x01"}), D::Generic, "b'a\\'\\x01'"});
   cases.push_back({"triple generic", lit(L::TripleQuotedString{"a'b", "'"}), D::Generic, "'''a'b'''"});
   cases.push_back({"triple unsafe body", lit(L::TripleQuotedString{"a'''b", "'"}), D::Generic, "'a''''''b'"});
@@ -203,7 +210,8 @@ TEST(GeneratorLiterals, IntervalsAndUnits) {
   ast::KindRecord<Kind::Interval>::type span;
   span.this_ = str("1 2");
   span.unit = ast::IntervalUnitSpec(ast::IntervalUnitSpec::Span{ast::IntervalSpan{U::Day, U::Second}});
-  cases.push_back({"span", Expression::make<Kind::Interval>(span), D::PostgreSQL, "INTERVAL '1 2' DAY TO SECOND"});
+  cases.push_back(
+      {"span", Expression::make<Kind::Interval>(span), D::PostgreSQL, "INTERVAL '1 2' DAY TO SECOND"});
   run(cases);
 
   // Dialects that keep the unit inside the quotes escape the whole text.
@@ -219,7 +227,8 @@ Expression date_add(Kind k, Expression amount) {
   d.this_ = col("d");
   d.interval = std::move(amount);
   d.unit = ast::IntervalUnit::Month;
-  return k == Kind::DateAdd ? Expression::make<Kind::DateAdd>(std::move(d)) : Expression::make<Kind::DateSub>(std::move(d));
+  return k == Kind::DateAdd ? Expression::make<Kind::DateAdd>(std::move(d))
+                            : Expression::make<Kind::DateSub>(std::move(d));
 }
 
 TEST(GeneratorLiterals, DateArithmetic) {
@@ -229,7 +238,8 @@ TEST(GeneratorLiterals, DateArithmetic) {
   cases.push_back({"trino cast", date_add(Kind::DateAdd, bin<Kind::Div>(a(), num("2"))), D::Trino,
                    "DATE_ADD('MONTH', CAST(a / 2 AS BIGINT), d)"});
   cases.push_back({"mysql", date_add(Kind::DateSub, num("2")), D::MySQL, "DATE_SUB(d, INTERVAL 2 MONTH)"});
-  cases.push_back({"pg quote", date_add(Kind::DateAdd, str("x'")), D::PostgreSQL, "d + INTERVAL '''x'''''' MONTH'"});
+  cases.push_back(
+      {"pg quote", date_add(Kind::DateAdd, str("x'")), D::PostgreSQL, "d + INTERVAL '''x'''''' MONTH'"});
   run(cases);
 }
 
@@ -252,8 +262,10 @@ TEST(GeneratorSmallForms, InlineArms) {
   cases.push_back({"rank", Expression::make<Kind::Rank>(rank), D::Generic, "RANK()"});
   ast::KindRecord<Kind::Command>::type explain;
   explain.this_ = "  EXPLAIN SELECT (1, ')'";
-  cases.push_back({"explain ch", Expression::make<Kind::Command>(explain), D::ClickHouse, "  EXPLAIN SELECT (1, ')')"});
-  cases.push_back({"explain pg", Expression::make<Kind::Command>(explain), D::PostgreSQL, "  EXPLAIN SELECT (1, ')'"});
+  cases.push_back(
+      {"explain ch", Expression::make<Kind::Command>(explain), D::ClickHouse, "  EXPLAIN SELECT (1, ')')"});
+  cases.push_back(
+      {"explain pg", Expression::make<Kind::Command>(explain), D::PostgreSQL, "  EXPLAIN SELECT (1, ')'"});
   ast::KindRecord<Kind::Var>::type var{"0xZZ"};
   cases.push_back({"var mysql", Expression::make<Kind::Var>(var), D::MySQL, "`0xZZ`"});
   cases.push_back({"var generic", Expression::make<Kind::Var>(var), D::Generic, "0xZZ"});
@@ -276,7 +288,8 @@ TEST(GeneratorSmallForms, InlineArms) {
   cases.push_back({"no arguments", Expression::make<Kind::Greatest>(greatest), D::DataFusion, "greatest()"});
   ast::KindRecord<Kind::ParseJson>::type pj;
   pj.this_ = str("{}");
-  cases.push_back({"parse json pg", Expression::make<Kind::ParseJson>(pj), D::PostgreSQL, "CAST('{}' AS JSON)"});
+  cases.push_back(
+      {"parse json pg", Expression::make<Kind::ParseJson>(pj), D::PostgreSQL, "CAST('{}' AS JSON)"});
   cases.push_back({"parse json mysql", Expression::make<Kind::ParseJson>(pj), D::MySQL, "'{}'"});
   cases.push_back({"parse json trino", Expression::make<Kind::ParseJson>(pj), D::Trino, "JSON_PARSE('{}')"});
   cases.push_back({"unsupported kind", unsupported_node(), D::Generic, "/* unsupported expression */"});
@@ -288,9 +301,11 @@ TEST(GeneratorSmallForms, AliasesAndStars) {
   ast::KindRecord<Kind::Alias>::type alias;
   alias.this_ = bin<Kind::Add>(a(), num("1"));
   alias.alias.name = "select";
-  cases.push_back({"reserved alias", Expression::make<Kind::Alias>(alias), D::PostgreSQL, "a + 1 AS \"select\""});
+  cases.push_back(
+      {"reserved alias", Expression::make<Kind::Alias>(alias), D::PostgreSQL, "a + 1 AS \"select\""});
   alias.alias.name = "1x";
-  cases.push_back({"digit alias stays bare", Expression::make<Kind::Alias>(alias), D::PostgreSQL, "a + 1 AS 1x"});
+  cases.push_back(
+      {"digit alias stays bare", Expression::make<Kind::Alias>(alias), D::PostgreSQL, "a + 1 AS 1x"});
   alias.alias.name = "t";
   alias.column_aliases.resize(2);
   alias.column_aliases[0].name = "x";

@@ -30,7 +30,8 @@ TEST(GenericCallForms, ReadAndWrittenPerTarget) {
       {"SUM(x) FILTER (WHERE y > 0)", D::PostgreSQL, D::Vertica, "SUM(CASE WHEN y > 0 THEN x END)"},
       {"LAG(x, 1, 0) IGNORE NULLS OVER (ORDER BY t)", D::Snowflake, D::Snowflake,
        "LAG(x, 1, 0) IGNORE NULLS OVER (ORDER BY t)"},
-      {"LAG(x IGNORE NULLS) OVER (ORDER BY t)", D::BigQuery, D::BigQuery, "LAG(x IGNORE NULLS) OVER (ORDER BY t)"},
+      {"LAG(x IGNORE NULLS) OVER (ORDER BY t)", D::BigQuery, D::BigQuery,
+       "LAG(x IGNORE NULLS) OVER (ORDER BY t)"},
   };
   for (const auto& c : cases) {
     auto tree = parse_one_sql(std::string("SELECT ") + c.sql, c.read);
@@ -42,8 +43,9 @@ TEST(GenericCallForms, ReadAndWrittenPerTarget) {
 TEST(GenericCallForms, VerticaRefusesFiltersItCannotRewrite) {
   auto tree = parse_one_sql("SELECT SUM(DISTINCT x) FILTER (WHERE y > 0) IGNORE NULLS", D::Generic);
   ASSERT_TRUE(tree.ok()) << tree.error().to_string();
-  EXPECT_EQ(sql_for(*tree, D::Vertica),
-            "ERROR: Unsupported: aggregate FILTER without a verified CASE rewrite is not supported in vertica");
+  EXPECT_EQ(
+      sql_for(*tree, D::Vertica),
+      "ERROR: Unsupported: aggregate FILTER without a verified CASE rewrite is not supported in vertica");
 }
 
 }  // namespace

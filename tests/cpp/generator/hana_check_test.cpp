@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "expressions/expression.h"
+#include "expressions/fixture.h"
 #include "expressions/nodes.h"
 #include "expressions/walk.h"
-#include "expressions/fixture.h"
 
 namespace tw_test {
 namespace {
@@ -108,7 +108,8 @@ TEST(HanaCheck, CastToNvarcharForPostgresql) {
   ASSERT_TRUE(o.error.has_value());
   EXPECT_EQ(describe(o.error), describe(unsupported("NVARCHAR", DialectType::PostgreSQL)));
   EXPECT_EQ(o.error->to_string(),
-            "Unsupported: HANA NVARCHAR has no lossless type mapping for this target is not supported in postgresql");
+            "Unsupported: HANA NVARCHAR has no lossless type mapping for this target is not supported in "
+            "postgresql");
 
   Outcome skipped = collect(node, DialectType::PostgreSQL, /*skip=*/true);
   EXPECT_EQ(skipped.children, o.children);
@@ -169,12 +170,14 @@ TEST(HanaCheck, TypesAgainstTargets) {
 TEST(HanaCheck, NestedTypesAreCheckedWhereTheTypeIsNot) {
   const DialectType pg = DialectType::PostgreSQL;
   // An array of a failing type, as the `to` of a Cast.
-  EXPECT_EQ(describe(collect(cast_to(array_of(hana("NVARCHAR", {5}))), pg).error), describe(unsupported("NVARCHAR", pg)));
+  EXPECT_EQ(describe(collect(cast_to(array_of(hana("NVARCHAR", {5}))), pg).error),
+            describe(unsupported("NVARCHAR", pg)));
 
   // A DataType node: its own type first (an array: nothing), then the element.
   Expression dt = Expression::make<Kind::DataType>(array_of(hana("ALPHANUM", {4})));
   EXPECT_EQ(describe(collect(dt, pg).error), describe(unsupported("ALPHANUM", pg)));
-  EXPECT_EQ(describe(collect(Expression::make<Kind::DataType>(hana("SECONDDATE")), pg).error), describe(unsupported("SECONDDATE", pg)));
+  EXPECT_EQ(describe(collect(Expression::make<Kind::DataType>(hana("SECONDDATE")), pg).error),
+            describe(unsupported("SECONDDATE", pg)));
 
   // The value type of a map.
   ast::DataType::Map map;
@@ -273,7 +276,8 @@ TEST(HanaCheck, DataTypeFieldsOfOtherKinds) {
   ast::DotAccess dot;
   dot.this_ = leaf("obj");
   dot.inferred_type = hana("NVARCHAR");
-  EXPECT_EQ(describe(collect(Expression::make<Kind::Dot>(dot), pg).error), describe(unsupported("NVARCHAR", pg)));
+  EXPECT_EQ(describe(collect(Expression::make<Kind::Dot>(dot), pg).error),
+            describe(unsupported("NVARCHAR", pg)));
   ast::Column col;
   col.inferred_type = hana("NVARCHAR");
   EXPECT_FALSE(collect(Expression::make<Kind::Column>(col), pg).error.has_value());
@@ -291,7 +295,8 @@ TEST(HanaCheck, DataTypeFieldsOfOtherKinds) {
   EXPECT_FALSE(collect(Expression::make<Kind::AlterTable>(at), pg).error.has_value());
   change.data_type = hana("NVARCHAR", {2});
   at.actions.push_back(change);
-  EXPECT_EQ(describe(collect(Expression::make<Kind::AlterTable>(at), pg).error), describe(unsupported("NVARCHAR", pg)));
+  EXPECT_EQ(describe(collect(Expression::make<Kind::AlterTable>(at), pg).error),
+            describe(unsupported("NVARCHAR", pg)));
 
   // AlterView: the type of a SetDataType column action, then its USING.
   ast::AlterView av;
@@ -341,9 +346,11 @@ TEST(HanaCheck, SingleChildKindsAndStar) {
   ast::Alias a;
   a.this_ = leaf("rep");
   star.replace = std::vector<ast::Alias>{a};
-  EXPECT_EQ(collect(Expression::make<Kind::Star>(star), DialectType::Hana).children, std::vector<std::string>{"rep"});
+  EXPECT_EQ(collect(Expression::make<Kind::Star>(star), DialectType::Hana).children,
+            std::vector<std::string>{"rep"});
   // The kinds without slots append nothing and store nothing.
-  for (Kind k : {Kind::Literal, Kind::Column, Kind::Use, Kind::Grant, Kind::IntervalSpan, Kind::JSONPathRoot}) {
+  for (Kind k :
+       {Kind::Literal, Kind::Column, Kind::Use, Kind::Grant, Kind::IntervalSpan, Kind::JSONPathRoot}) {
     Outcome o = collect(build_fixture(k, 0, FillMode::Full), DialectType::PostgreSQL);
     EXPECT_TRUE(o.children.empty()) << tarnwick::kind_name(k);
     EXPECT_FALSE(o.error.has_value()) << tarnwick::kind_name(k);

@@ -50,7 +50,9 @@ std::string outcome(const Expression& e, D target) {
           return "decimal " + std::to_string(m.precision) + " " + std::to_string(m.scale);
         }
         if constexpr (std::is_same_v<V, M::CurrentUtc>) {
-          const char* part = m.part == M::UtcPart::Date ? "date" : m.part == M::UtcPart::Time ? "time" : "timestamp";
+          const char* part = m.part == M::UtcPart::Date   ? "date"
+                             : m.part == M::UtcPart::Time ? "time"
+                                                          : "timestamp";
           return "utc " + std::to_string(m.precision) + " " + part;
         }
         if constexpr (std::is_same_v<V, M::Format>) {
@@ -71,18 +73,20 @@ TEST(HanaSourceFunctions, MappingDecidesPerNameArgumentsAndTarget) {
   const std::string refused_locate =
       "refused: Unsupported: HANA LOCATE: no verified mapping for these arguments is not supported in ";
   std::vector<MapCase> cases;
-  cases.push_back({"unknown name", hana_call("upper", {str("a")}), D::PostgreSQL,
-                   "refused: Unsupported: HANA UPPER: no verified mapping for these arguments is not supported in "
-                   "postgresql"});
+  cases.push_back(
+      {"unknown name", hana_call("upper", {str("a")}), D::PostgreSQL,
+       "refused: Unsupported: HANA UPPER: no verified mapping for these arguments is not supported in "
+       "postgresql"});
   cases.push_back({"quoted name", hana_call("upper", {str("a")}, true), D::PostgreSQL, "unmapped"});
   cases.push_back({"coalesce", hana_call("COALESCE", {col("c"), str("x")}), D::PostgreSQL, "coalesce"});
   cases.push_back({"ifnull any target", hana_call("ifnull", {col("c"), str("x")}), D::Oracle, "coalesce"});
-  cases.push_back({"ifnull one argument", hana_call("IFNULL", {col("c")}), D::PostgreSQL,
-                   "refused: Unsupported: HANA IFNULL: no verified mapping for these arguments is not supported in "
-                   "postgresql"});
+  cases.push_back(
+      {"ifnull one argument", hana_call("IFNULL", {col("c")}), D::PostgreSQL,
+       "refused: Unsupported: HANA IFNULL: no verified mapping for these arguments is not supported in "
+       "postgresql"});
   cases.push_back({"locate", hana_call("LOCATE", {str("b"), str("abc")}), D::PostgreSQL, "locate 1 1"});
-  cases.push_back({"locate start", hana_call("LOCATE", {str("b"), str("abc"), num("3")}), D::PostgreSQL,
-                   "locate 3 1"});
+  cases.push_back(
+      {"locate start", hana_call("LOCATE", {str("b"), str("abc"), num("3")}), D::PostgreSQL, "locate 3 1"});
   cases.push_back({"locate occurrence pg", hana_call("LOCATE", {str("b"), str("abc"), num("0"), num("2")}),
                    D::PostgreSQL, refused_locate + "postgresql"});
   cases.push_back({"locate occurrence trino", hana_call("LOCATE", {str("b"), str("abc"), num("0"), num("2")}),
@@ -91,80 +95,94 @@ TEST(HanaSourceFunctions, MappingDecidesPerNameArgumentsAndTarget) {
                    refused_locate + "postgresql"});
   cases.push_back({"locate empty haystack", hana_call("LOCATE", {str("b"), str(""), num("2")}), D::PostgreSQL,
                    refused_locate + "postgresql"});
-  cases.push_back({"locate mysql", hana_call("LOCATE", {str("b"), str("abc")}), D::MySQL, refused_locate + "mysql"});
-  cases.push_back({"locate negative start", hana_call("LOCATE", {nstr("b"), str("abc"), neg(num("1"))}), D::DuckDB,
-                   refused_locate + "duckdb"});
-  cases.push_back({"locate outside bmp", hana_call("LOCATE", {str("\xF0\x9F\x98\x80"), str("abc")}), D::PostgreSQL,
-                   refused_locate + "postgresql"});
+  cases.push_back(
+      {"locate mysql", hana_call("LOCATE", {str("b"), str("abc")}), D::MySQL, refused_locate + "mysql"});
+  cases.push_back({"locate negative start", hana_call("LOCATE", {nstr("b"), str("abc"), neg(num("1"))}),
+                   D::DuckDB, refused_locate + "duckdb"});
+  cases.push_back({"locate outside bmp", hana_call("LOCATE", {str("\xF0\x9F\x98\x80"), str("abc")}),
+                   D::PostgreSQL, refused_locate + "postgresql"});
   cases.push_back({"substr", hana_call("SUBSTR", {str("abc"), num("2")}), D::PostgreSQL, "substring 2"});
-  cases.push_back({"substring clamps", hana_call("SUBSTRING", {str("abc"), num("0"), neg(num("5"))}), D::Trino,
-                   "substring 1 0"});
-  cases.push_back({"substr column", hana_call("SUBSTR", {col("c"), num("2")}), D::PostgreSQL,
-                   "refused: Unsupported: HANA SUBSTR: no verified mapping for these arguments is not supported in "
-                   "postgresql"});
-  cases.push_back({"substr column length", hana_call("SUBSTR", {str("abc"), num("2"), col("c")}), D::PostgreSQL,
-                   "refused: Unsupported: HANA SUBSTR: no verified mapping for these arguments is not supported in "
-                   "postgresql"});
+  cases.push_back({"substring clamps", hana_call("SUBSTRING", {str("abc"), num("0"), neg(num("5"))}),
+                   D::Trino, "substring 1 0"});
+  cases.push_back(
+      {"substr column", hana_call("SUBSTR", {col("c"), num("2")}), D::PostgreSQL,
+       "refused: Unsupported: HANA SUBSTR: no verified mapping for these arguments is not supported in "
+       "postgresql"});
+  cases.push_back(
+      {"substr column length", hana_call("SUBSTR", {str("abc"), num("2"), col("c")}), D::PostgreSQL,
+       "refused: Unsupported: HANA SUBSTR: no verified mapping for these arguments is not supported in "
+       "postgresql"});
   const std::string refused_decimal =
       "refused: Unsupported: HANA TO_DECIMAL: no verified mapping for these arguments is not supported in ";
   cases.push_back({"to_decimal", hana_call("TO_DECIMAL", {num("1.5"), num("10"), num("2")}), D::PostgreSQL,
                    "decimal 10 2"});
-  cases.push_back({"to_decimal exponent", hana_call("TO_DECIMAL", {num("1e5"), num("10"), num("2")}), D::PostgreSQL,
-                   refused_decimal + "postgresql"});
+  cases.push_back({"to_decimal exponent", hana_call("TO_DECIMAL", {num("1e5"), num("10"), num("2")}),
+                   D::PostgreSQL, refused_decimal + "postgresql"});
   cases.push_back({"to_decimal precision 39", hana_call("TO_DECIMAL", {num("1.5"), num("39"), num("2")}),
                    D::PostgreSQL, refused_decimal + "postgresql"});
-  cases.push_back({"to_decimal scale above precision", hana_call("TO_DECIMAL", {num("1.5"), num("10"), num("11")}),
-                   D::PostgreSQL, refused_decimal + "postgresql"});
+  cases.push_back({"to_decimal scale above precision",
+                   hana_call("TO_DECIMAL", {num("1.5"), num("10"), num("11")}), D::PostgreSQL,
+                   refused_decimal + "postgresql"});
   cases.push_back({"to_decimal mysql", hana_call("TO_DECIMAL", {num("1.5"), num("10"), num("2")}), D::MySQL,
                    refused_decimal + "mysql"});
   cases.push_back({"to_decimal two args", hana_call("TO_DECIMAL", {num("1.5"), num("10")}), D::PostgreSQL,
                    refused_decimal + "postgresql"});
   cases.push_back({"utcdate", hana_call("CURRENT_UTCDATE", {}), D::PostgreSQL, "utc 3 date"});
   cases.push_back({"utcdate precision", hana_call("CURRENT_UTCDATE", {num("7")}), D::DuckDB, "utc 7 date"});
-  cases.push_back({"utctime pg", hana_call("CURRENT_UTCTIME", {}), D::PostgreSQL,
-                   "refused: Unsupported: HANA CURRENT_UTCTIME: no verified mapping for these arguments is not "
-                   "supported in postgresql"});
+  cases.push_back(
+      {"utctime pg", hana_call("CURRENT_UTCTIME", {}), D::PostgreSQL,
+       "refused: Unsupported: HANA CURRENT_UTCTIME: no verified mapping for these arguments is not "
+       "supported in postgresql"});
   cases.push_back({"utctime trino", hana_call("CURRENT_UTCTIME", {}), D::Trino, "utc 3 time"});
-  cases.push_back({"utctimestamp trino", hana_call("CURRENT_UTCTIMESTAMP", {num("6")}), D::Trino,
-                   "utc 6 timestamp"});
-  cases.push_back({"utctime precision 8", hana_call("CURRENT_UTCTIME", {num("8")}), D::Trino,
-                   "refused: Unsupported: HANA CURRENT_UTCTIME: no verified mapping for these arguments is not "
-                   "supported in trino"});
-  cases.push_back({"utcdate mysql", hana_call("CURRENT_UTCDATE", {}), D::MySQL,
-                   "refused: Unsupported: HANA CURRENT_UTCDATE: no verified mapping for these arguments is not "
-                   "supported in mysql"});
-  cases.push_back({"to_varchar column", hana_call("TO_VARCHAR", {col("c"), str("YYYY")}), D::DuckDB,
-                   "refused: Unsupported: HANA TO_VARCHAR: no verified mapping for these arguments is not supported "
-                   "in duckdb"});
-  cases.push_back({"to_varchar date", hana_call("TO_VARCHAR", {date_lit("2020-01-01"), str("YYYY")}), D::DuckDB,
-                   "format %Y text"});
+  cases.push_back(
+      {"utctimestamp trino", hana_call("CURRENT_UTCTIMESTAMP", {num("6")}), D::Trino, "utc 6 timestamp"});
+  cases.push_back(
+      {"utctime precision 8", hana_call("CURRENT_UTCTIME", {num("8")}), D::Trino,
+       "refused: Unsupported: HANA CURRENT_UTCTIME: no verified mapping for these arguments is not "
+       "supported in trino"});
+  cases.push_back(
+      {"utcdate mysql", hana_call("CURRENT_UTCDATE", {}), D::MySQL,
+       "refused: Unsupported: HANA CURRENT_UTCDATE: no verified mapping for these arguments is not "
+       "supported in mysql"});
+  cases.push_back(
+      {"to_varchar column", hana_call("TO_VARCHAR", {col("c"), str("YYYY")}), D::DuckDB,
+       "refused: Unsupported: HANA TO_VARCHAR: no verified mapping for these arguments is not supported "
+       "in duckdb"});
+  cases.push_back({"to_varchar date", hana_call("TO_VARCHAR", {date_lit("2020-01-01"), str("YYYY")}),
+                   D::DuckDB, "format %Y text"});
   cases.push_back({"to_date trino", hana_call("TO_DATE", {col("c"), str("YYYY-MM-DD HH24:MI:SS")}), D::Trino,
                    "format %Y-%m-%d %H:%i:%s date"});
-  cases.push_back({"to_timestamp duckdb", hana_call("TO_TIMESTAMP", {col("c"), str("YYYY")}), D::DuckDB,
-                   "refused: Unsupported: HANA TO_TIMESTAMP: no verified mapping for these arguments is not supported "
-                   "in duckdb"});
-  cases.push_back({"to_timestamp trino", hana_call("TO_TIMESTAMP", {col("c"), str("YYYY")}), D::Trino, "format %Y"});
-  cases.push_back({"to_date pg", hana_call("TO_DATE", {col("c"), str("YYYY")}), D::PostgreSQL,
-                   "refused: Unsupported: HANA TO_DATE: no verified mapping for these arguments is not supported in "
-                   "postgresql"});
-  cases.push_back({"national format", hana_call("TO_DATE", {col("c"), nstr("YYYY")}), D::Trino,
-                   "refused: Unsupported: HANA TO_DATE: no verified mapping for these arguments is not supported in "
-                   "trino"});
-  cases.push_back({"unconvertible format", hana_call("TO_DATE", {col("c"), str("YYYY-MON-DD")}), D::Trino,
-                   "refused: Unsupported: HANA TO_DATE: no verified mapping for these arguments is not supported in "
-                   "trino"});
+  cases.push_back(
+      {"to_timestamp duckdb", hana_call("TO_TIMESTAMP", {col("c"), str("YYYY")}), D::DuckDB,
+       "refused: Unsupported: HANA TO_TIMESTAMP: no verified mapping for these arguments is not supported "
+       "in duckdb"});
+  cases.push_back(
+      {"to_timestamp trino", hana_call("TO_TIMESTAMP", {col("c"), str("YYYY")}), D::Trino, "format %Y"});
+  cases.push_back(
+      {"to_date pg", hana_call("TO_DATE", {col("c"), str("YYYY")}), D::PostgreSQL,
+       "refused: Unsupported: HANA TO_DATE: no verified mapping for these arguments is not supported in "
+       "postgresql"});
+  cases.push_back(
+      {"national format", hana_call("TO_DATE", {col("c"), nstr("YYYY")}), D::Trino,
+       "refused: Unsupported: HANA TO_DATE: no verified mapping for these arguments is not supported in "
+       "trino"});
+  cases.push_back(
+      {"unconvertible format", hana_call("TO_DATE", {col("c"), str("YYYY-MON-DD")}), D::Trino,
+       "refused: Unsupported: HANA TO_DATE: no verified mapping for these arguments is not supported in "
+       "trino"});
   for (const auto& c : cases) EXPECT_EQ(outcome(c.call, c.target), c.expected) << c.name;
 }
 
 TEST(HanaSourceFunctions, OutcomesAreWrittenPerTarget) {
   std::vector<MapCase> cases;
-  cases.push_back({"quoted keeps its quotes", hana_call("my\"fn", {num("1")}, true), D::PostgreSQL,
-                   "\"my\"\"fn\"(1)"});
+  cases.push_back(
+      {"quoted keeps its quotes", hana_call("my\"fn", {num("1")}, true), D::PostgreSQL, "\"my\"\"fn\"(1)"});
   cases.push_back({"coalesce", hana_call("ifnull", {col("c"), str("x")}), D::PostgreSQL, "COALESCE(c, 'x')"});
-  cases.push_back({"locate plain", hana_call("LOCATE", {str("b"), str("abc")}), D::PostgreSQL,
-                   "STRPOS('abc', 'b')"});
-  cases.push_back({"locate start", hana_call("LOCATE", {str("b"), str("s"), num("3")}), D::PostgreSQL,
-                   "CASE WHEN STRPOS(SUBSTR('s', 3), 'b') = 0 THEN 0 ELSE STRPOS(SUBSTR('s', 3), 'b') + 2 END"});
+  cases.push_back(
+      {"locate plain", hana_call("LOCATE", {str("b"), str("abc")}), D::PostgreSQL, "STRPOS('abc', 'b')"});
+  cases.push_back(
+      {"locate start", hana_call("LOCATE", {str("b"), str("s"), num("3")}), D::PostgreSQL,
+       "CASE WHEN STRPOS(SUBSTR('s', 3), 'b') = 0 THEN 0 ELSE STRPOS(SUBSTR('s', 3), 'b') + 2 END"});
   cases.push_back({"locate occurrence trino", hana_call("LOCATE", {str("b"), str("abc"), num("1"), num("2")}),
                    D::Trino, "STRPOS('abc', 'b', 2)"});
   cases.push_back({"substring", hana_call("substr", {str("abc"), num("2"), num("3")}), D::PostgreSQL,
@@ -187,9 +205,10 @@ TEST(HanaSourceFunctions, OutcomesAreWrittenPerTarget) {
                    "CAST(DATE_PARSE(c, '%H:%i:%s') AS TIMESTAMP(7))"});
   cases.push_back({"to_date duckdb", hana_call("TO_DATE", {col("c"), str("YYYY")}), D::DuckDB,
                    "CAST(STRPTIME(c, '%Y') AS DATE)"});
-  cases.push_back({"refusal fails generation", hana_call("upper", {str("a")}), D::DuckDB,
-                   "ERROR: Unsupported: HANA UPPER: no verified mapping for these arguments is not supported in "
-                   "duckdb"});
+  cases.push_back(
+      {"refusal fails generation", hana_call("upper", {str("a")}), D::DuckDB,
+       "ERROR: Unsupported: HANA UPPER: no verified mapping for these arguments is not supported in "
+       "duckdb"});
   cases.push_back({"hana target writes the call", hana_call("UPPER", {str("a")}), D::Hana, "UPPER('a')"});
   for (const auto& c : cases) EXPECT_EQ(sql_for(c.call, c.target), c.expected) << c.name;
 }

@@ -95,7 +95,8 @@ TEST(RemapNamedType, MappingTableOverEveryTarget) {
       } else {
         ASSERT_FALSE(got.ok()) << where << " mapped unexpectedly";
         EXPECT_EQ(got.error().kind, ErrorKind::Unsupported) << where;
-        EXPECT_EQ(got.error().message, "HANA " + std::string(c.name) + " has no lossless type mapping for this target")
+        EXPECT_EQ(got.error().message,
+                  "HANA " + std::string(c.name) + " has no lossless type mapping for this target")
             << where;
         EXPECT_EQ(got.error().dialect, dialect_name(target)) << where;
       }
@@ -107,7 +108,8 @@ TEST(RemapNamedType, ErrorNamesTheTypeWithoutParametersAndTheTarget) {
   Result<RemappedType> r = remap_named_type(hana("DECIMAL", {39, 0}), D::PostgreSQL);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().to_string(),
-            "Unsupported: HANA DECIMAL has no lossless type mapping for this target is not supported in postgresql");
+            "Unsupported: HANA DECIMAL has no lossless type mapping for this target is not supported in "
+            "postgresql");
   Result<RemappedType> n = remap_named_type(hana("NVARCHAR", {10}), D::ClickHouse);
   ASSERT_FALSE(n.ok());
   EXPECT_EQ(n.error().dialect, "clickhouse");

@@ -29,7 +29,8 @@ DialectSettings settings_of(D target) {
 
 // Writes `type` for `target` and keeps the recorded notes; a failure gives
 // "ERROR: " and its text.
-Written write_type(const ast::DataType& type, D target, ErrorLevel level = ErrorLevel::Warn, bool upper = true) {
+Written write_type(const ast::DataType& type, D target, ErrorLevel level = ErrorLevel::Warn,
+                   bool upper = true) {
   DialectSettings s = settings_of(target);
   s.unsupported_level = level;
   s.uppercase_keywords = upper;
@@ -78,35 +79,65 @@ TEST(GeneratorOracleTypes, SpellingsAndNotesByTarget) {
       {"NUMBER(*, s) stays for oracle", number(std::nullopt, 2), D::Oracle, "NUMBER(*, 2)", {}},
       {"bare NUMBER generic", number(std::nullopt, std::nullopt), D::Generic, "NUMBER", {}},
       {"bare NUMBER postgresql", number(std::nullopt, std::nullopt), D::PostgreSQL, "NUMERIC", {}},
-      {"bare NUMBER fabric", number(std::nullopt, std::nullopt), D::Fabric, "DECIMAL(38, 10)",
+      {"bare NUMBER fabric",
+       number(std::nullopt, std::nullopt),
+       D::Fabric,
+       "DECIMAL(38, 10)",
        {"Oracle NUMBER without precision or scale has no exact T-SQL mapping"}},
-      {"bare NUMBER mysql", number(std::nullopt, std::nullopt), D::MySQL, "DECIMAL(65, 30)",
+      {"bare NUMBER mysql",
+       number(std::nullopt, std::nullopt),
+       D::MySQL,
+       "DECIMAL(65, 30)",
        {"Oracle NUMBER without precision or scale has no exact MySQL mapping"}},
       {"bare NUMBER bigquery", number(std::nullopt, std::nullopt), D::BigQuery, "DECIMAL", {}},
-      {"NUMBER(*, 2) postgresql", number(std::nullopt, 2), D::PostgreSQL, "DECIMAL",
+      {"NUMBER(*, 2) postgresql",
+       number(std::nullopt, 2),
+       D::PostgreSQL,
+       "DECIMAL",
        {"Oracle NUMBER(*, 2) has no exact target mapping"}},
       {"NUMBER(9) is INT", number(9, std::nullopt), D::DuckDB, "INT", {}},
       {"NUMBER(10) is BIGINT", number(10, std::nullopt), D::TSQL, "BIGINT", {}},
       {"NUMBER(18, 0) is BIGINT", number(18, 0), D::MySQL, "BIGINT", {}},
       {"NUMBER(19) keeps its digits", number(19, std::nullopt), D::PostgreSQL, "DECIMAL(19, 0)", {}},
       {"NUMBER(66, 2) clamped for mysql", number(66, 2), D::MySQL, "DECIMAL(65, 2)", {mysql_limits}},
-      {"NUMBER(66, 2) clamped for tsql", number(66, 2), D::TSQL, "DECIMAL(38, 2)",
+      {"NUMBER(66, 2) clamped for tsql",
+       number(66, 2),
+       D::TSQL,
+       "DECIMAL(38, 2)",
        {"Oracle NUMBER(66, 2) exceeds T-SQL DECIMAL limits"}},
       {"NUMBER(66, 2) postgresql", number(66, 2), D::PostgreSQL, "DECIMAL(66, 2)", {}},
-      {"NUMBER(2, 5) widened for mysql", number(2, 5), D::MySQL, "DECIMAL(5, 5)",
+      {"NUMBER(2, 5) widened for mysql",
+       number(2, 5),
+       D::MySQL,
+       "DECIMAL(5, 5)",
        {"Oracle NUMBER(2, 5) exceeds MySQL DECIMAL limits"}},
-      {"NUMBER(40, 39) scale clamped", number(40, 39), D::MySQL, "DECIMAL(40, 30)",
+      {"NUMBER(40, 39) scale clamped",
+       number(40, 39),
+       D::MySQL,
+       "DECIMAL(40, 30)",
        {"Oracle NUMBER(40, 39) exceeds MySQL DECIMAL limits"}},
       {"negative scale postgresql", number(10, -2), D::PostgreSQL, "NUMERIC(10, -2)", {}},
-      {"negative scale mysql", number(10, -2), D::MySQL, "DECIMAL(12, 0)",
+      {"negative scale mysql",
+       number(10, -2),
+       D::MySQL,
+       "DECIMAL(12, 0)",
        {"Oracle NUMBER(10, -2) negative-scale rounding cannot be enforced by MySQL"}},
-      {"negative scale tsql capped", number(37, -5), D::TSQL, "DECIMAL(38, 0)",
+      {"negative scale tsql capped",
+       number(37, -5),
+       D::TSQL,
+       "DECIMAL(38, 0)",
        {"Oracle NUMBER(37, -5) negative-scale rounding cannot be enforced by T-SQL"}},
-      {"negative scale bigquery", number(10, -2), D::BigQuery, "DECIMAL(12, 0)",
+      {"negative scale bigquery",
+       number(10, -2),
+       D::BigQuery,
+       "DECIMAL(12, 0)",
        {"Oracle NUMBER(10, -2) negative-scale rounding may not be supported"}},
       {"BINARY_DOUBLE tsql", oracle(O(O::BinaryDouble{})), D::TSQL, "FLOAT", {}},
       {"BINARY_FLOAT postgresql", oracle(O(O::BinaryFloat{})), D::PostgreSQL, "REAL", {}},
-      {"FLOAT without precision tsql", oracle(O(O::Float{})), D::TSQL, "FLOAT(53)",
+      {"FLOAT without precision tsql",
+       oracle(O(O::Float{})),
+       D::TSQL,
+       "FLOAT(53)",
        {"Oracle FLOAT(126) exceeds T-SQL FLOAT precision"}},
       {"FLOAT(20) tsql", oracle(O(O::Float{20})), D::TSQL, "FLOAT(20)", {}},
       {"FLOAT(20) mysql", oracle(O(O::Float{20})), D::MySQL, "FLOAT", {}},
@@ -119,49 +150,117 @@ TEST(GeneratorOracleTypes, SpellingsAndNotesByTarget) {
       {"CLOB mysql", oracle(O(O::Clob{false})), D::MySQL, "LONGTEXT", {}},
       {"BLOB tsql", oracle(O(O::Blob{})), D::TSQL, "VARBINARY(MAX)", {}},
       {"RAW(16) oracle", oracle(O(O::Raw{16})), D::Oracle, "RAW(16)", {}},
-      {"RAW(16) postgresql", oracle(O(O::Raw{16})), D::PostgreSQL, "BYTEA",
+      {"RAW(16) postgresql",
+       oracle(O(O::Raw{16})),
+       D::PostgreSQL,
+       "BYTEA",
        {"Oracle RAW length constraint is lost in PostgreSQL"}},
       {"RAW(16) mysql", oracle(O(O::Raw{16})), D::MySQL, "VARBINARY(16)", {}},
       {"LONG RAW snowflake", oracle(O(O::Long{true})), D::Snowflake, "BLOB", {}},
       {"LONG tsql", oracle(O(O::Long{false})), D::TSQL, "VARCHAR(MAX)", {}},
       {"ROWID oracle", oracle(O(O::RowId{})), D::Oracle, "ROWID", {}},
-      {"ROWID duckdb", oracle(O(O::RowId{})), D::DuckDB, "CHAR(18)",
+      {"ROWID duckdb",
+       oracle(O(O::RowId{})),
+       D::DuckDB,
+       "CHAR(18)",
        {"Oracle ROWID physical row identity is reduced to its text representation"}},
-      {"VARCHAR2 with CHAR semantics oracle", character(K::VarChar, 20, S::Char), D::Oracle, "VARCHAR2(20 CHAR)", {}},
-      {"NCHAR without length oracle", character(K::NChar, std::nullopt, std::nullopt), D::Oracle, "NCHAR", {}},
-      {"CHAR(10 CHAR) tsql", character(K::Char, 10, S::Char), D::TSQL, "NCHAR(10)",
+      {"VARCHAR2 with CHAR semantics oracle",
+       character(K::VarChar, 20, S::Char),
+       D::Oracle,
+       "VARCHAR2(20 CHAR)",
+       {}},
+      {"NCHAR without length oracle",
+       character(K::NChar, std::nullopt, std::nullopt),
+       D::Oracle,
+       "NCHAR",
+       {}},
+      {"CHAR(10 CHAR) tsql",
+       character(K::Char, 10, S::Char),
+       D::TSQL,
+       "NCHAR(10)",
        {"Oracle CHAR length semantics require a national-character approximation in T-SQL"}},
-      {"CHAR without length postgresql", character(K::Char, std::nullopt, std::nullopt), D::PostgreSQL, "CHAR(1)", {}},
+      {"CHAR without length postgresql",
+       character(K::Char, std::nullopt, std::nullopt),
+       D::PostgreSQL,
+       "CHAR(1)",
+       {}},
       {"NVARCHAR2 postgresql", character(K::NVarChar, 5, std::nullopt), D::PostgreSQL, "VARCHAR(5)", {}},
-      {"VARCHAR2 without length snowflake", character(K::VarChar, std::nullopt, std::nullopt), D::Snowflake,
-       "VARCHAR", {}},
-      {"VARCHAR2 BYTE mysql", character(K::VarChar, 8, S::Byte), D::MySQL, "VARCHAR(8)",
+      {"VARCHAR2 without length snowflake",
+       character(K::VarChar, std::nullopt, std::nullopt),
+       D::Snowflake,
+       "VARCHAR",
+       {}},
+      {"VARCHAR2 BYTE mysql",
+       character(K::VarChar, 8, S::Byte),
+       D::MySQL,
+       "VARCHAR(8)",
        {"Oracle BYTE character length semantics cannot be enforced by the target type"}},
-      {"TIMESTAMP oracle", timestamp(std::nullopt, Z::WithLocalTimeZone), D::Oracle,
-       "TIMESTAMP WITH LOCAL TIME ZONE", {}},
-      {"TIMESTAMP(3) WITH TIME ZONE oracle", timestamp(3, Z::WithTimeZone), D::Oracle,
-       "TIMESTAMP(3) WITH TIME ZONE", {}},
-      {"TIMESTAMP postgresql default precision", timestamp(std::nullopt, Z::None), D::PostgreSQL, "TIMESTAMP(6)", {}},
-      {"TIMESTAMP(9) WITH TIME ZONE mysql", timestamp(9, Z::WithTimeZone), D::MySQL, "DATETIME(6)",
+      {"TIMESTAMP oracle",
+       timestamp(std::nullopt, Z::WithLocalTimeZone),
+       D::Oracle,
+       "TIMESTAMP WITH LOCAL TIME ZONE",
+       {}},
+      {"TIMESTAMP(3) WITH TIME ZONE oracle",
+       timestamp(3, Z::WithTimeZone),
+       D::Oracle,
+       "TIMESTAMP(3) WITH TIME ZONE",
+       {}},
+      {"TIMESTAMP postgresql default precision",
+       timestamp(std::nullopt, Z::None),
+       D::PostgreSQL,
+       "TIMESTAMP(6)",
+       {}},
+      {"TIMESTAMP(9) WITH TIME ZONE mysql",
+       timestamp(9, Z::WithTimeZone),
+       D::MySQL,
+       "DATETIME(6)",
        {"Oracle timestamp precision 9 exceeds the target maximum of 6",
         "Oracle TIMESTAMP WITH TIME ZONE loses its time zone in MySQL"}},
-      {"TIMESTAMP(9) tsql", timestamp(9, Z::None), D::TSQL, "DATETIME2(7)",
+      {"TIMESTAMP(9) tsql",
+       timestamp(9, Z::None),
+       D::TSQL,
+       "DATETIME2(7)",
        {"Oracle timestamp precision 9 exceeds the target maximum of 7"}},
-      {"TIMESTAMP WITH LOCAL TIME ZONE tsql", timestamp(std::nullopt, Z::WithLocalTimeZone), D::TSQL,
-       "DATETIME2(6)", {"Oracle TIMESTAMP WITH LOCAL TIME ZONE loses session time-zone semantics in T-SQL"}},
+      {"TIMESTAMP WITH LOCAL TIME ZONE tsql",
+       timestamp(std::nullopt, Z::WithLocalTimeZone),
+       D::TSQL,
+       "DATETIME2(6)",
+       {"Oracle TIMESTAMP WITH LOCAL TIME ZONE loses session time-zone semantics in T-SQL"}},
       {"TIMESTAMP WITH TIME ZONE tsql", timestamp(2, Z::WithTimeZone), D::TSQL, "DATETIMEOFFSET(2)", {}},
-      {"TIMESTAMP WITH LOCAL TIME ZONE duckdb", timestamp(9, Z::WithLocalTimeZone), D::DuckDB, "TIMESTAMPTZ(9)", {}},
-      {"INTERVAL YEAR TO MONTH oracle", oracle(O(O::IntervalYearToMonth{4})), D::Oracle,
-       "INTERVAL YEAR(4) TO MONTH", {}},
-      {"INTERVAL YEAR TO MONTH mysql", oracle(O(O::IntervalYearToMonth{})), D::MySQL, "VARCHAR(30)",
+      {"TIMESTAMP WITH LOCAL TIME ZONE duckdb",
+       timestamp(9, Z::WithLocalTimeZone),
+       D::DuckDB,
+       "TIMESTAMPTZ(9)",
+       {}},
+      {"INTERVAL YEAR TO MONTH oracle",
+       oracle(O(O::IntervalYearToMonth{4})),
+       D::Oracle,
+       "INTERVAL YEAR(4) TO MONTH",
+       {}},
+      {"INTERVAL YEAR TO MONTH mysql",
+       oracle(O(O::IntervalYearToMonth{})),
+       D::MySQL,
+       "VARCHAR(30)",
        {"Oracle INTERVAL YEAR TO MONTH has no native target column type"}},
-      {"INTERVAL YEAR(4) TO MONTH postgresql", oracle(O(O::IntervalYearToMonth{4})), D::PostgreSQL,
-       "INTERVAL YEAR TO MONTH", {"Oracle INTERVAL YEAR leading precision cannot be preserved"}},
-      {"INTERVAL DAY TO SECOND oracle", oracle(O(O::IntervalDayToSecond{2, 6})), D::Oracle,
-       "INTERVAL DAY(2) TO SECOND(6)", {}},
-      {"INTERVAL DAY TO SECOND duckdb", oracle(O(O::IntervalDayToSecond{std::nullopt, 3})), D::DuckDB,
-       "INTERVAL(3) DAY TO SECOND", {}},
-      {"INTERVAL DAY TO SECOND tsql", oracle(O(O::IntervalDayToSecond{})), D::TSQL, "VARCHAR(30)",
+      {"INTERVAL YEAR(4) TO MONTH postgresql",
+       oracle(O(O::IntervalYearToMonth{4})),
+       D::PostgreSQL,
+       "INTERVAL YEAR TO MONTH",
+       {"Oracle INTERVAL YEAR leading precision cannot be preserved"}},
+      {"INTERVAL DAY TO SECOND oracle",
+       oracle(O(O::IntervalDayToSecond{2, 6})),
+       D::Oracle,
+       "INTERVAL DAY(2) TO SECOND(6)",
+       {}},
+      {"INTERVAL DAY TO SECOND duckdb",
+       oracle(O(O::IntervalDayToSecond{std::nullopt, 3})),
+       D::DuckDB,
+       "INTERVAL(3) DAY TO SECOND",
+       {}},
+      {"INTERVAL DAY TO SECOND tsql",
+       oracle(O(O::IntervalDayToSecond{})),
+       D::TSQL,
+       "VARCHAR(30)",
        {"Oracle INTERVAL DAY TO SECOND has no native target column type"}},
   };
   for (const auto& c : cases) {
@@ -173,7 +272,8 @@ TEST(GeneratorOracleTypes, SpellingsAndNotesByTarget) {
 
 TEST(GeneratorOracleTypes, NotesFailUnderImmediateAndStayOutOfTheText) {
   const Written failed = write_type(number(std::nullopt, std::nullopt), D::Fabric, ErrorLevel::Immediate);
-  EXPECT_EQ(failed.sql, "ERROR: Generation error: Oracle NUMBER without precision or scale has no exact T-SQL mapping");
+  EXPECT_EQ(failed.sql,
+            "ERROR: Generation error: Oracle NUMBER without precision or scale has no exact T-SQL mapping");
   // Through the entry point the note never appears in the output as a comment.
   auto warned = generate_sql(dialect_for_type(D::MySQL), cast(col("x"), number(66, 2)));
   ASSERT_TRUE(warned.ok());
@@ -184,8 +284,9 @@ TEST(GeneratorOracleTypes, LowerKeywordCase) {
   EXPECT_EQ(write_type(number(10, 2), D::Oracle, ErrorLevel::Warn, false).sql, "number(10, 2)");
   // Spellings "as given" keep their capitals.
   EXPECT_EQ(write_type(number(66, 2), D::PostgreSQL, ErrorLevel::Warn, false).sql, "DECIMAL(66, 2)");
-  EXPECT_EQ(write_type(timestamp(3, ast::OracleTimeZoneKind::WithTimeZone), D::Oracle, ErrorLevel::Warn, false).sql,
-            "timestamp(3) with time zone");
+  EXPECT_EQ(
+      write_type(timestamp(3, ast::OracleTimeZoneKind::WithTimeZone), D::Oracle, ErrorLevel::Warn, false).sql,
+      "timestamp(3) with time zone");
 }
 
 // ------------------------------------------------------------------ Vertica
@@ -228,7 +329,8 @@ TEST(GeneratorVerticaTypes, Spellings) {
     std::string sql;
   };
   std::vector<Case> cases = {
-      {"array with element bound", collection<V::Array>(T(T::Int{}), B(B::Elements{10})), "ARRAY[BIGINT, 10]"},
+      {"array with element bound", collection<V::Array>(T(T::Int{}), B(B::Elements{10})),
+       "ARRAY[BIGINT, 10]"},
       {"array with byte bound", collection<V::Array>(T(T::Int{}), B(B::Bytes{100})), "ARRAY[BIGINT](100)"},
       {"array without bound", collection<V::Array>(T(T::Int{}), std::nullopt), "ARRAY[BIGINT]"},
       {"set with element bound", collection<V::Set>(T(T::Int{}), B(B::Elements{10})), "SET[BIGINT, 10]"},
@@ -241,23 +343,28 @@ TEST(GeneratorVerticaTypes, Spellings) {
       {"year-month interval", vertica_interval(true, 3, "DAY", "SECOND"), "INTERVALYM(3) DAY TO SECOND"},
       {"interval with only the end unit", vertica_interval(false, std::nullopt, std::nullopt, "SECOND"),
        "INTERVAL TO SECOND"},
-      {"interval with only the unit", vertica_interval(false, std::nullopt, "HOUR", std::nullopt), "INTERVAL HOUR"},
+      {"interval with only the unit", vertica_interval(false, std::nullopt, "HOUR", std::nullopt),
+       "INTERVAL HOUR"},
   };
   for (const auto& c : cases) EXPECT_EQ(write_type(c.type, D::Vertica).sql, c.sql) << c.name;
 }
 
 TEST(GeneratorVerticaTypes, CapitalsStayWhileNestedTypesFollowKeywordCase) {
   using B = ast::VerticaCollectionBound;
-  EXPECT_EQ(write_type(collection<V::Array>(T(T::Int{}), B(B::Elements{3})), D::Vertica, ErrorLevel::Warn, false).sql,
-            "ARRAY[bigint, 3]");
-  EXPECT_EQ(write_type(vertica(V(V::LongVarBinary{})), D::Vertica, ErrorLevel::Warn, false).sql, "LONG VARBINARY");
+  EXPECT_EQ(
+      write_type(collection<V::Array>(T(T::Int{}), B(B::Elements{3})), D::Vertica, ErrorLevel::Warn, false)
+          .sql,
+      "ARRAY[bigint, 3]");
+  EXPECT_EQ(write_type(vertica(V(V::LongVarBinary{})), D::Vertica, ErrorLevel::Warn, false).sql,
+            "LONG VARBINARY");
 }
 
 TEST(GeneratorVerticaTypes, OtherTargetsFail) {
   for (D target : {D::PostgreSQL, D::Generic, D::Oracle}) {
     const Written w = write_type(vertica(V(V::LongVarBinary{})), target);
     const std::string dialect = target == D::Generic ? "generic" : std::string(dialect_name(target));
-    EXPECT_EQ(w.sql, "ERROR: " + Error::unsupported("Vertica datatype constraints", dialect).to_string()) << dialect;
+    EXPECT_EQ(w.sql, "ERROR: " + Error::unsupported("Vertica datatype constraints", dialect).to_string())
+        << dialect;
   }
 }
 

@@ -143,8 +143,10 @@ TEST(GeneratorPredicates, FormsPerTarget) {
   add("not exists", exists(true, select_one()), D::Generic, "NOT EXISTS(SELECT 1)");
   add("exists of a column", exists(false, col("c")), D::Generic, "EXISTS(c)");
   add("any query", quantified<Kind::Any>(select_one(), Op::Eq), D::Generic, "x = ANY(SELECT 1)");
-  add("any query clickhouse", quantified<Kind::Any>(select_one(), Op::Eq), D::ClickHouse, "x = ANY (SELECT 1)");
-  add("all subquery", quantified<Kind::All>(subquery_of(select_one()), Op::Gte), D::Generic, "x >= ALL (SELECT 1)");
+  add("any query clickhouse", quantified<Kind::Any>(select_one(), Op::Eq), D::ClickHouse,
+      "x = ANY (SELECT 1)");
+  add("all subquery", quantified<Kind::All>(subquery_of(select_one()), Op::Gte), D::Generic,
+      "x >= ALL (SELECT 1)");
   add("any without operator", quantified<Kind::Any>(col("arr"), std::nullopt), D::Generic, "x ANY(arr)");
   add("all neq", quantified<Kind::All>(col("arr"), Op::Neq), D::PostgreSQL, "x <> ALL(arr)");
   add("similar to", similar_to(false, false), D::PostgreSQL, "x SIMILAR TO 'a%'");
@@ -172,9 +174,11 @@ TEST(GeneratorPredicates, KeywordCaseAndPrettyLayouts) {
   EXPECT_EQ(with_settings(between(true, true), D::MySQL, false, false), "x not between SYMMETRIC 1 and 2");
   EXPECT_EQ(with_settings(boolean(true), D::DuckDB, false, false), "true");
   EXPECT_EQ(with_settings(ilike(str("abc")), D::ClickHouse, false, false), "match(x, '(?i)abc')");
-  EXPECT_EQ(with_settings(exists(true, select_one()), D::Generic, true, true), "NOT EXISTS(\n  SELECT\n    1\n)");
-  EXPECT_EQ(with_settings(quantified<Kind::Any>(select_one(), ast::QuantifiedOp::Eq), D::ClickHouse, true, true),
-            "x = ANY (\n  SELECT\n    1\n)");
+  EXPECT_EQ(with_settings(exists(true, select_one()), D::Generic, true, true),
+            "NOT EXISTS(\n  SELECT\n    1\n)");
+  EXPECT_EQ(
+      with_settings(quantified<Kind::Any>(select_one(), ast::QuantifiedOp::Eq), D::ClickHouse, true, true),
+      "x = ANY (\n  SELECT\n    1\n)");
 }
 
 struct RoundTrip {

@@ -50,7 +50,8 @@ TEST(GeneratorQueriesRoundTripFaults, SubqueryOperandEndsAtItsParenthesis) {
     Kind root;
   };
   for (const Case& c : {
-           Case{"SELECT a FROM t WHERE x > (SELECT MAX(b) FROM u) INTERSECT SELECT a FROM v", Kind::Intersect},
+           Case{"SELECT a FROM t WHERE x > (SELECT MAX(b) FROM u) INTERSECT SELECT a FROM v",
+                Kind::Intersect},
            Case{"SELECT a FROM t WHERE x = (SELECT b FROM u) UNION SELECT a FROM v", Kind::Union},
            Case{"SELECT a FROM t WHERE x < (SELECT b FROM u) EXCEPT SELECT a FROM v", Kind::Except},
            Case{"SELECT a FROM t WHERE x > ((SELECT b FROM u)) UNION SELECT a FROM v", Kind::Union},
@@ -112,7 +113,8 @@ TEST(GeneratorQueriesRoundTripFaults, AliasWithoutAsIsQuotedWhereTheReaderRefuse
     const char* written;
   };
   for (const Case& c : {
-           Case{"SELECT COUNT(*) FROM (SELECT a FROM t) AS temp", "SELECT COUNT(*) FROM (SELECT a FROM t) \"temp\""},
+           Case{"SELECT COUNT(*) FROM (SELECT a FROM t) AS temp",
+                "SELECT COUNT(*) FROM (SELECT a FROM t) \"temp\""},
            Case{"SELECT temp.a FROM t AS temp", "SELECT temp.a FROM t \"temp\""},
            Case{"SELECT x.a FROM t AS x JOIN u AS temporary ON x.a = temporary.a",
                 "SELECT x.a FROM t x JOIN u \"temporary\" ON x.a = temporary.a"},
@@ -158,7 +160,8 @@ TEST(GeneratorQueriesRoundTripFaults, ComparisonLeavesDatePartSpellingAside) {
     bool equal;
   };
   for (const Case& c : {
-           Case{D::TSQL, "SELECT DATE_PART('quarter', d) FROM t", "SELECT DATE_PART(quarter, d) FROM t", true},
+           Case{D::TSQL, "SELECT DATE_PART('quarter', d) FROM t", "SELECT DATE_PART(quarter, d) FROM t",
+                true},
            Case{D::TSQL, "SELECT DATE_PART('quarter', d) FROM t", "SELECT DATE_PART(month, d) FROM t", false},
            Case{D::TSQL, "SELECT DATE_TRUNC('week', d) FROM t", "SELECT DATETRUNC(WEEK, d) FROM t", true},
            Case{D::TSQL, "SELECT DATE_TRUNC('week', d) FROM t", "SELECT DATETRUNC(DAY, d) FROM t", false},

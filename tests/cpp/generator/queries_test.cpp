@@ -44,10 +44,12 @@ void check_all(const std::vector<TextCase>& cases) {
 
 TEST(GeneratorQueries, RowLimitsPerTarget) {
   check_all({
-      {"tsql top with emulated nulls last", D::Generic, "SELECT a FROM t ORDER BY a NULLS LAST LIMIT 10", D::TSQL,
-       "SELECT TOP 10 a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a"},
-      {"tsql limit all writes nothing", D::PostgreSQL, "SELECT a FROM t LIMIT ALL", D::TSQL, "SELECT a FROM t"},
-      {"tsql distinct before top", D::TSQL, "SELECT DISTINCT TOP 5 a FROM t", D::TSQL, "SELECT DISTINCT TOP 5 a FROM t"},
+      {"tsql top with emulated nulls last", D::Generic, "SELECT a FROM t ORDER BY a NULLS LAST LIMIT 10",
+       D::TSQL, "SELECT TOP 10 a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a"},
+      {"tsql limit all writes nothing", D::PostgreSQL, "SELECT a FROM t LIMIT ALL", D::TSQL,
+       "SELECT a FROM t"},
+      {"tsql distinct before top", D::TSQL, "SELECT DISTINCT TOP 5 a FROM t", D::TSQL,
+       "SELECT DISTINCT TOP 5 a FROM t"},
       {"tsql offset and limit", D::PostgreSQL, "SELECT a FROM t ORDER BY x LIMIT 10 OFFSET 5", D::TSQL,
        "SELECT a FROM t ORDER BY x OFFSET 5 ROWS FETCH NEXT 10 ROWS ONLY"},
       {"tsql fetch with order", D::PostgreSQL, "SELECT a FROM t ORDER BY x FETCH FIRST 10 ROWS ONLY", D::TSQL,
@@ -55,10 +57,12 @@ TEST(GeneratorQueries, RowLimitsPerTarget) {
       {"tsql fetch without order", D::PostgreSQL, "SELECT a FROM t FETCH FIRST 10 ROWS ONLY", D::TSQL,
        "SELECT a FROM t ORDER BY (SELECT NULL) OFFSET 0 ROWS FETCH FIRST 10 ROWS ONLY"},
       // One OFFSET: the placeholder ordering does not bring its own.
-      {"tsql offset fetch without order", D::PostgreSQL, "SELECT a FROM t OFFSET 5 ROWS FETCH NEXT 10 ROWS ONLY",
-       D::TSQL, "SELECT a FROM t ORDER BY (SELECT NULL) OFFSET 5 ROWS FETCH NEXT 10 ROWS ONLY"},
-      {"tsql fetch with ties becomes top", D::PostgreSQL, "SELECT a FROM t ORDER BY a FETCH FIRST 3 ROWS WITH TIES",
-       D::TSQL, "SELECT TOP (3) WITH TIES a FROM t ORDER BY a"},
+      {"tsql offset fetch without order", D::PostgreSQL,
+       "SELECT a FROM t OFFSET 5 ROWS FETCH NEXT 10 ROWS ONLY", D::TSQL,
+       "SELECT a FROM t ORDER BY (SELECT NULL) OFFSET 5 ROWS FETCH NEXT 10 ROWS ONLY"},
+      {"tsql fetch with ties becomes top", D::PostgreSQL,
+       "SELECT a FROM t ORDER BY a FETCH FIRST 3 ROWS WITH TIES", D::TSQL,
+       "SELECT TOP (3) WITH TIES a FROM t ORDER BY a"},
       {"trino offset before limit", D::PostgreSQL, "SELECT a FROM t LIMIT 10 OFFSET 5", D::Trino,
        "SELECT a FROM t OFFSET 5 LIMIT 10"},
       {"postgres limit then offset", D::Trino, "SELECT a FROM t OFFSET 5 LIMIT 10", D::PostgreSQL,
@@ -69,14 +73,16 @@ TEST(GeneratorQueries, RowLimitsPerTarget) {
        "SELECT a FROM t ORDER BY a LIMIT 3"},
       {"snowflake top percent stays", D::TSQL, "SELECT TOP 10 PERCENT a FROM t", D::Snowflake,
        "SELECT TOP 10 PERCENT a FROM t"},
-      {"mysql folds the count", D::MySQL, "SELECT a FROM t LIMIT 2 * 5", D::MySQL, "SELECT a FROM t LIMIT 10"},
-      {"mysql folds parentheses", D::MySQL, "SELECT a FROM t LIMIT (3 + 4)", D::MySQL, "SELECT a FROM t LIMIT 7"},
+      {"mysql folds the count", D::MySQL, "SELECT a FROM t LIMIT 2 * 5", D::MySQL,
+       "SELECT a FROM t LIMIT 10"},
+      {"mysql folds parentheses", D::MySQL, "SELECT a FROM t LIMIT (3 + 4)", D::MySQL,
+       "SELECT a FROM t LIMIT 7"},
       {"mysql keeps division by zero", D::MySQL, "SELECT a FROM t LIMIT 10 / 0", D::MySQL,
        "SELECT a FROM t LIMIT 10 / 0"},
       {"postgres does not fold", D::PostgreSQL, "SELECT a FROM t LIMIT 2 * 5", D::PostgreSQL,
        "SELECT a FROM t LIMIT 2 * 5"},
-      {"mysql keeps a product past 64 bits", D::MySQL, "SELECT a FROM t LIMIT 9223372036854775807 * 2", D::MySQL,
-       "SELECT a FROM t LIMIT 9223372036854775807 * 2"},
+      {"mysql keeps a product past 64 bits", D::MySQL, "SELECT a FROM t LIMIT 9223372036854775807 * 2",
+       D::MySQL, "SELECT a FROM t LIMIT 9223372036854775807 * 2"},
   });
 }
 
@@ -111,17 +117,19 @@ TEST(GeneratorQueries, LimitFoldingStaysInRange) {
 TEST(GeneratorQueries, SetOperationLimits) {
   const char* sql = "SELECT a FROM t UNION SELECT b FROM u LIMIT 10 OFFSET 5";
   check_all({
-      {"postgres", D::PostgreSQL, sql, D::PostgreSQL, "SELECT a FROM t UNION SELECT b FROM u LIMIT 10 OFFSET 5"},
+      {"postgres", D::PostgreSQL, sql, D::PostgreSQL,
+       "SELECT a FROM t UNION SELECT b FROM u LIMIT 10 OFFSET 5"},
       {"trino", D::PostgreSQL, sql, D::Trino, "SELECT a FROM t UNION SELECT b FROM u OFFSET 5 LIMIT 10"},
       {"oracle", D::PostgreSQL, sql, D::Oracle,
        "SELECT a FROM t UNION SELECT b FROM u OFFSET 5 ROWS FETCH FIRST 10 ROWS ONLY"},
       {"tsql", D::PostgreSQL, sql, D::TSQL,
-       "SELECT * FROM (SELECT a FROM t UNION SELECT b FROM u) AS _l_0 ORDER BY (SELECT NULL) OFFSET 5 ROWS FETCH "
+       "SELECT * FROM (SELECT a FROM t UNION SELECT b FROM u) AS _l_0 ORDER BY (SELECT NULL) OFFSET 5 ROWS "
+       "FETCH "
        "NEXT 10 ROWS ONLY"},
       {"tsql limit only", D::PostgreSQL, "SELECT a FROM t UNION SELECT b FROM u ORDER BY a LIMIT 10", D::TSQL,
        "SELECT TOP 10 * FROM (SELECT a FROM t UNION SELECT b FROM u) AS _l_0 ORDER BY a"},
-      {"oracle unbounded", D::PostgreSQL, "SELECT a FROM t UNION SELECT b FROM u LIMIT ALL OFFSET 5", D::Oracle,
-       "SELECT a FROM t UNION SELECT b FROM u OFFSET 5 ROWS"},
+      {"oracle unbounded", D::PostgreSQL, "SELECT a FROM t UNION SELECT b FROM u LIMIT ALL OFFSET 5",
+       D::Oracle, "SELECT a FROM t UNION SELECT b FROM u OFFSET 5 ROWS"},
       {"chain", D::Generic, "SELECT a FROM t UNION SELECT b FROM u UNION ALL SELECT c FROM v", D::Generic,
        "SELECT a FROM t UNION SELECT b FROM u UNION ALL SELECT c FROM v"},
       {"oracle minus", D::Generic, "SELECT a FROM t EXCEPT SELECT b FROM u", D::Oracle,
@@ -130,8 +138,8 @@ TEST(GeneratorQueries, SetOperationLimits) {
        "SELECT a FROM t EXCEPT DISTINCT SELECT b FROM u"},
       {"limited operand in parentheses", D::PostgreSQL, "(SELECT a FROM t LIMIT 1) UNION SELECT b FROM u",
        D::PostgreSQL, "(SELECT a FROM t LIMIT 1) UNION SELECT b FROM u"},
-      {"sqlite wraps a limited operand", D::PostgreSQL, "(SELECT a FROM t LIMIT 1) UNION SELECT b FROM u", D::SQLite,
-       "SELECT * FROM (SELECT a FROM t LIMIT 1) UNION SELECT b FROM u"},
+      {"sqlite wraps a limited operand", D::PostgreSQL, "(SELECT a FROM t LIMIT 1) UNION SELECT b FROM u",
+       D::SQLite, "SELECT * FROM (SELECT a FROM t LIMIT 1) UNION SELECT b FROM u"},
   });
 }
 
@@ -139,12 +147,15 @@ TEST(GeneratorQueries, FromItemsAndJoins) {
   check_all({
       {"values as a table", D::Generic, "SELECT * FROM (VALUES (1, 2), (3, 4)) AS t(a, b)", D::Trino,
        "SELECT * FROM (VALUES (1, 2), (3, 4)) AS t(a, b)"},
-      {"bigquery cross join sources", D::Generic, "SELECT * FROM a, b", D::BigQuery, "SELECT * FROM a CROSS JOIN b"},
+      {"bigquery cross join sources", D::Generic, "SELECT * FROM a, b", D::BigQuery,
+       "SELECT * FROM a CROSS JOIN b"},
       {"oracle alias without as", D::PostgreSQL, "SELECT * FROM t AS x", D::Oracle, "SELECT * FROM t x"},
-      {"mysql drops alias columns", D::PostgreSQL, "SELECT * FROM t AS x(a)", D::MySQL, "SELECT * FROM t AS x"},
+      {"mysql drops alias columns", D::PostgreSQL, "SELECT * FROM t AS x(a)", D::MySQL,
+       "SELECT * FROM t AS x"},
       {"left outer join", D::Generic, "SELECT * FROM t LEFT OUTER JOIN u ON t.x = u.y", D::Generic,
        "SELECT * FROM t LEFT OUTER JOIN u ON t.x = u.y"},
-      {"using", D::Generic, "SELECT * FROM t JOIN u USING (id)", D::Generic, "SELECT * FROM t JOIN u USING (id)"},
+      {"using", D::Generic, "SELECT * FROM t JOIN u USING (id)", D::Generic,
+       "SELECT * FROM t JOIN u USING (id)"},
       {"cross apply elsewhere", D::TSQL, "SELECT * FROM t CROSS APPLY f(t.x) AS y", D::Snowflake,
        "SELECT * FROM t INNER JOIN LATERAL F(t.x) AS y"},
       {"subquery alias", D::Generic, "SELECT * FROM (SELECT 1 AS a) AS s", D::TSQL,
@@ -164,8 +175,8 @@ TEST(GeneratorQueries, WithGroupingAndWindows) {
        "WITH t AS (SELECT 1, 2) SELECT * FROM t"},
       {"tsql drops recursive", D::PostgreSQL, "WITH RECURSIVE t AS (SELECT 1) SELECT * FROM t", D::TSQL,
        "WITH t AS (SELECT 1) SELECT * FROM t"},
-      {"not materialized", D::PostgreSQL, "WITH t AS NOT MATERIALIZED (SELECT 1) SELECT * FROM t", D::PostgreSQL,
-       "WITH t AS NOT MATERIALIZED (SELECT 1) SELECT * FROM t"},
+      {"not materialized", D::PostgreSQL, "WITH t AS NOT MATERIALIZED (SELECT 1) SELECT * FROM t",
+       D::PostgreSQL, "WITH t AS NOT MATERIALIZED (SELECT 1) SELECT * FROM t"},
       {"rollup marker", D::MySQL, "SELECT a, b FROM t GROUP BY a, b WITH ROLLUP", D::MySQL,
        "SELECT a, b FROM t GROUP BY a, b WITH ROLLUP"},
       {"grouping sets", D::PostgreSQL, "SELECT a FROM t GROUP BY GROUPING SETS ((a), (b))", D::PostgreSQL,
@@ -198,8 +209,8 @@ TEST(GeneratorQueries, NullOrderingPerTarget) {
        "SELECT a FROM t ORDER BY x"},
       {"postgres first written", D::Generic, "SELECT a FROM t ORDER BY x NULLS FIRST", D::PostgreSQL,
        "SELECT a FROM t ORDER BY x NULLS FIRST"},
-      {"postgres desc first default", D::Generic, "SELECT a FROM t ORDER BY x DESC NULLS FIRST", D::PostgreSQL,
-       "SELECT a FROM t ORDER BY x DESC"},
+      {"postgres desc first default", D::Generic, "SELECT a FROM t ORDER BY x DESC NULLS FIRST",
+       D::PostgreSQL, "SELECT a FROM t ORDER BY x DESC"},
       {"trino desc last default", D::Generic, "SELECT a FROM t ORDER BY x DESC NULLS LAST", D::Trino,
        "SELECT a FROM t ORDER BY x DESC"},
       {"duckdb keeps last", D::Generic, "SELECT a FROM t ORDER BY x NULLS LAST", D::DuckDB,
@@ -210,9 +221,11 @@ TEST(GeneratorQueries, NullOrderingPerTarget) {
        "SELECT x FROM t ORDER BY y"},
       {"tsql ordinal resolved", D::Generic, "SELECT a + 1 AS x FROM t ORDER BY 1 DESC NULLS FIRST", D::TSQL,
        "SELECT a + 1 AS x FROM t ORDER BY CASE WHEN a + 1 IS NULL THEN 1 ELSE 0 END DESC, a + 1 DESC"},
-      {"order by all duckdb", D::DuckDB, "SELECT a FROM t ORDER BY ALL", D::DuckDB, "SELECT a FROM t ORDER BY ALL"},
+      {"order by all duckdb", D::DuckDB, "SELECT a FROM t ORDER BY ALL", D::DuckDB,
+       "SELECT a FROM t ORDER BY ALL"},
       {"order by all postgres", D::DuckDB, "SELECT a FROM t ORDER BY ALL", D::PostgreSQL,
-       "ERROR: Unsupported: ORDER BY ALL must be expanded before generation is not supported in Some(PostgreSQL)"},
+       "ERROR: Unsupported: ORDER BY ALL must be expanded before generation is not supported in "
+       "Some(PostgreSQL)"},
   });
   // The pretty entry writes every placement asked for.
   EXPECT_EQ(regenerate_pretty("SELECT a FROM t ORDER BY x NULLS LAST", D::Generic, D::PostgreSQL),
@@ -220,8 +233,9 @@ TEST(GeneratorQueries, NullOrderingPerTarget) {
 }
 
 TEST(GeneratorQueries, PrettyLayouts) {
-  EXPECT_EQ(regenerate_pretty("SELECT a, b FROM t WHERE a > 1 GROUP BY a, b ORDER BY a, b", D::Generic, D::Generic),
-            "SELECT\n  a,\n  b\nFROM t\nWHERE\n  a > 1\nGROUP BY\n  a,\n  b\nORDER BY\n  a,\n  b");
+  EXPECT_EQ(
+      regenerate_pretty("SELECT a, b FROM t WHERE a > 1 GROUP BY a, b ORDER BY a, b", D::Generic, D::Generic),
+      "SELECT\n  a,\n  b\nFROM t\nWHERE\n  a > 1\nGROUP BY\n  a,\n  b\nORDER BY\n  a,\n  b");
   EXPECT_EQ(regenerate_pretty("SELECT * FROM a JOIN b ON a.id = b.id AND a.k = b.k", D::Generic, D::Generic),
             "SELECT\n  *\nFROM a\nJOIN b\n  ON a.id = b.id\n  AND a.k = b.k");
   EXPECT_EQ(regenerate_pretty("WITH c AS (SELECT 1) SELECT * FROM c", D::Generic, D::Generic),
@@ -285,15 +299,17 @@ TEST(GeneratorQueries, JsonColumnLayouts) {
             "COLUMNS(id FOR ORDINALITY, name TEXT PATH '$.name')");
   schema.expressions.push_back(column("a_rather_long_column_name", "$.some.deeply.nested.path"));
   schema.expressions.push_back(column("another_long_column_name", "$.another.path"));
-  EXPECT_EQ(pretty_for(Expression::make<Kind::JSONSchema>(schema), D::PostgreSQL),
-            "COLUMNS(\n  id FOR ORDINALITY,\n  name TEXT PATH '$.name',\n  a_rather_long_column_name TEXT PATH "
-            "'$.some.deeply.nested.path',\n  another_long_column_name TEXT PATH '$.another.path'\n)");
+  EXPECT_EQ(
+      pretty_for(Expression::make<Kind::JSONSchema>(schema), D::PostgreSQL),
+      "COLUMNS(\n  id FOR ORDINALITY,\n  name TEXT PATH '$.name',\n  a_rather_long_column_name TEXT PATH "
+      "'$.some.deeply.nested.path',\n  another_long_column_name TEXT PATH '$.another.path'\n)");
   Rec<Kind::JSONColumnDef> with_options;
   with_options.this_ = col("v");
   with_options.options.emplace();
-  EXPECT_EQ(sql_for(Expression::make<Kind::JSONColumnDef>(with_options), D::PostgreSQL),
-            "ERROR: Unsupported: SQL/JSON behavior options have no verified target mapping is not supported in "
-            "postgresql");
+  EXPECT_EQ(
+      sql_for(Expression::make<Kind::JSONColumnDef>(with_options), D::PostgreSQL),
+      "ERROR: Unsupported: SQL/JSON behavior options have no verified target mapping is not supported in "
+      "postgresql");
 }
 
 TEST(GeneratorQueries, KeywordSeparatedArguments) {
@@ -348,15 +364,16 @@ TEST(GeneratorQueries, NotesAreRecordedNotWritten) {
   const std::vector<NoteCase> cases = {
       {"intersect all", D::PostgreSQL, "SELECT a FROM t INTERSECT ALL SELECT a FROM u", D::Snowflake,
        "SELECT a FROM t INTERSECT ALL SELECT a FROM u", "INTERSECT ALL is not supported"},
-      {"clickhouse except all from another dialect", D::PostgreSQL, "SELECT a FROM t EXCEPT ALL SELECT a FROM u",
-       D::ClickHouse, "SELECT a FROM t EXCEPT SELECT a FROM u", "EXCEPT ALL is not supported"},
+      {"clickhouse except all from another dialect", D::PostgreSQL,
+       "SELECT a FROM t EXCEPT ALL SELECT a FROM u", D::ClickHouse, "SELECT a FROM t EXCEPT SELECT a FROM u",
+       "EXCEPT ALL is not supported"},
       {"tsql positional null ordering", D::Generic, "SELECT 1 FROM t ORDER BY 1 NULLS LAST", D::TSQL,
        "SELECT 1 FROM t ORDER BY 1", "'NULLS LAST' translation not supported with positional ordering"},
       {"tsql distinct with emulated ordering", D::Generic, "SELECT DISTINCT a FROM t ORDER BY a NULLS LAST",
        D::TSQL, "SELECT DISTINCT a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a",
        "SELECT DISTINCT with emulated NULL ordering is not supported for TSQL/Fabric"},
-      {"percent limit", D::TSQL, "SELECT TOP 10 PERCENT a FROM t", D::PostgreSQL, "SELECT TOP 10 PERCENT a FROM t",
-       nullptr},
+      {"percent limit", D::TSQL, "SELECT TOP 10 PERCENT a FROM t", D::PostgreSQL,
+       "SELECT TOP 10 PERCENT a FROM t", nullptr},
       {"outer explode without outer join", D::Hive, "SELECT c FROM t LATERAL VIEW EXPLODE_OUTER(arr) x AS c",
        D::Trino, "SELECT c FROM t CROSS JOIN UNNEST(arr) AS x(c)",
        "EXPLODE_OUTER in LATERAL VIEW without OUTER loses its outer rows for this target"},
@@ -389,12 +406,15 @@ TEST(GeneratorQueries, NotesAreRecordedNotWritten) {
 TEST(GeneratorQueries, RefusalsFailAtOnce) {
   check_all({
       {"hana hint elsewhere", D::Hana, "SELECT a FROM t WITH HINT (NO_CS_JOIN)", D::PostgreSQL,
-       "ERROR: Unsupported: HANA SELECT serialization or hints have no verified target mapping is not supported in "
+       "ERROR: Unsupported: HANA SELECT serialization or hints have no verified target mapping is not "
+       "supported in "
        "postgresql"},
       {"vertica nulls auto elsewhere", D::Vertica, "SELECT a FROM t ORDER BY a NULLS AUTO", D::Snowflake,
        "ERROR: Unsupported: Vertica NULLS AUTO is not supported in Some(Snowflake)"},
-      {"vertica volatile key", D::Vertica, "SELECT a, b + 1 AS c FROM t ORDER BY 2 DESC NULLS LAST", D::Vertica,
-       "ERROR: Unsupported: explicit top-level null ordering of a potentially volatile expression is not supported "
+      {"vertica volatile key", D::Vertica, "SELECT a, b + 1 AS c FROM t ORDER BY 2 DESC NULLS LAST",
+       D::Vertica,
+       "ERROR: Unsupported: explicit top-level null ordering of a potentially volatile expression is not "
+       "supported "
        "in vertica"},
       {"vertica unresolved ordinal", D::Vertica, "SELECT a, b FROM t ORDER BY 3 NULLS FIRST", D::Vertica,
        "ERROR: Unsupported: unresolved ORDER BY ordinal is not supported in vertica"},
@@ -406,7 +426,8 @@ TEST(GeneratorQueries, RefusalsFailAtOnce) {
 TEST(GeneratorQueries, Hints) {
   check_all({
       {"dropped for tsql", D::Oracle, "SELECT /*+ FULL(t) */ a FROM t", D::TSQL, "SELECT a FROM t"},
-      {"mysql comment", D::Oracle, "SELECT /*+ FULL(t) */ a FROM t", D::MySQL, "SELECT /*+ FULL(t) */ a FROM t"},
+      {"mysql comment", D::Oracle, "SELECT /*+ FULL(t) */ a FROM t", D::MySQL,
+       "SELECT /*+ FULL(t) */ a FROM t"},
       {"items split", D::Oracle, "SELECT /*+ INDEX(t i), FULL(t) */ a FROM t", D::Hive,
        "SELECT /*+ INDEX(t i) FULL(t) */ a FROM t"},
       {"spark commas", D::Oracle, "SELECT /*+ INDEX(t i) FULL(t) */ a FROM t", D::Spark,
@@ -472,14 +493,16 @@ TEST(GeneratorQueries, BuiltStatements) {
   over_named.this_ = Expression::unit(Kind::RowNumber);
   over_named.over.window_name.emplace();
   over_named.over.window_name->name = "my w";
-  EXPECT_EQ(sql_for(Expression::make<Kind::WindowFunction>(over_named), D::PostgreSQL), "ROW_NUMBER() OVER \"my w\"");
+  EXPECT_EQ(sql_for(Expression::make<Kind::WindowFunction>(over_named), D::PostgreSQL),
+            "ROW_NUMBER() OVER \"my w\"");
 
   // A LATERAL alias kept as text is quoted when it is not a plain word.
   Rec<Kind::Lateral> lateral;
   lateral.this_ = col("f");
   lateral.alias = "odd name";
   lateral.column_aliases = {"a", "b c"};
-  EXPECT_EQ(sql_for(Expression::make<Kind::Lateral>(lateral), D::PostgreSQL), "LATERAL f AS \"odd name\"(a, \"b c\")");
+  EXPECT_EQ(sql_for(Expression::make<Kind::Lateral>(lateral), D::PostgreSQL),
+            "LATERAL f AS \"odd name\"(a, \"b c\")");
 
   // NTH_VALUE FROM LAST: written for Snowflake, reported where it is lost.
   Rec<Kind::NthValue> nth;
@@ -509,7 +532,8 @@ TEST(GeneratorQueries, BuiltStatements) {
   EXPECT_EQ(dropped.error().message, "IGNORE NULLS is not supported for this aggregate");
 
   // The input tree is never changed by a rewrite.
-  auto tree = parse_one_sql("SELECT a FROM t UNION SELECT b FROM u ORDER BY a NULLS LAST LIMIT 10", D::Generic);
+  auto tree =
+      parse_one_sql("SELECT a FROM t UNION SELECT b FROM u ORDER BY a NULLS LAST LIMIT 10", D::Generic);
   ASSERT_TRUE(tree.ok());
   const Expression before = *tree;
   const std::string first = sql_for(*tree, D::TSQL);
@@ -541,7 +565,8 @@ TEST(GeneratorQueries, OrderedDistinctEmulation) {
     }
     return out;
   };
-  auto outer = rewrite("WITH w AS (SELECT 1) SELECT DISTINCT t.a, t.b FROM t ORDER BY t.a DESC NULLS FIRST, t.b");
+  auto outer =
+      rewrite("WITH w AS (SELECT 1) SELECT DISTINCT t.a, t.b FROM t ORDER BY t.a DESC NULLS FIRST, t.b");
   ASSERT_TRUE(outer);
   EXPECT_EQ(aliases(*outer), "a, b");
   EXPECT_EQ(order(*outer), "_tarnwick_order_null_0 DESC, _tarnwick_order_key_0 DESC, _tarnwick_order_key_1");
@@ -556,7 +581,8 @@ TEST(GeneratorQueries, OrderedDistinctEmulation) {
   // The key of an aliased projection is the aliased expression.
   auto aliased = rewrite("SELECT DISTINCT x + 1 AS y FROM t ORDER BY y DESC NULLS FIRST");
   ASSERT_TRUE(aliased);
-  const auto& aliased_inner = aliased->from->expressions.at(0).get<Kind::Subquery>().this_.get<Kind::Select>();
+  const auto& aliased_inner =
+      aliased->from->expressions.at(0).get<Kind::Subquery>().this_.get<Kind::Select>();
   EXPECT_EQ(sql_for(aliased_inner.expressions.back().get<Kind::Alias>().this_, D::TSQL), "x + 1");
   // A generated name never clashes with an output name.
   auto clash = rewrite("SELECT DISTINCT a AS _TARNWICK_ORDER_KEY_0 FROM t ORDER BY a NULLS LAST");
@@ -617,34 +643,67 @@ TEST(GeneratorQueries, FeatureRowsByDialect) {
     bool none;
   };
   const std::vector<Row> rows = {
-      {"tsql_query_forms", [](const GeneratorFeatures& f) { return f.tsql_query_forms; }, {D::TSQL, D::Fabric}, false},
-      {"top_keyword", [](const GeneratorFeatures& f) { return f.top_keyword; }, {D::TSQL, D::Teradata, D::Fabric}, false},
-      {"offset_before_limit", [](const GeneratorFeatures& f) { return f.offset_before_limit; }, {D::Trino, D::Presto},
+      {"tsql_query_forms",
+       [](const GeneratorFeatures& f) { return f.tsql_query_forms; },
+       {D::TSQL, D::Fabric},
        false},
-      {"cross_join_sources", [](const GeneratorFeatures& f) { return f.cross_join_sources; },
-       {D::BigQuery, D::SQLite, D::Hive, D::Spark, D::ClickHouse, D::Databricks}, false},
-      {"values_as_table", [](const GeneratorFeatures& f) { return f.values_as_table; },
-       {D::Generic, D::Snowflake, D::Trino, D::Presto, D::Athena}, true},
-      {"table_alias_as", [](const GeneratorFeatures& f) { return f.table_alias_as; },
-       {D::Generic, D::PostgreSQL, D::MySQL, D::BigQuery, D::Snowflake, D::DuckDB, D::SQLite, D::Hive, D::Spark,
-        D::Trino, D::Presto, D::Redshift, D::TSQL, D::Fabric, D::Drill},
+      {"top_keyword",
+       [](const GeneratorFeatures& f) { return f.top_keyword; },
+       {D::TSQL, D::Teradata, D::Fabric},
+       false},
+      {"offset_before_limit",
+       [](const GeneratorFeatures& f) { return f.offset_before_limit; },
+       {D::Trino, D::Presto},
+       false},
+      {"cross_join_sources",
+       [](const GeneratorFeatures& f) { return f.cross_join_sources; },
+       {D::BigQuery, D::SQLite, D::Hive, D::Spark, D::ClickHouse, D::Databricks},
+       false},
+      {"values_as_table",
+       [](const GeneratorFeatures& f) { return f.values_as_table; },
+       {D::Generic, D::Snowflake, D::Trino, D::Presto, D::Athena},
        true},
-      {"nulls last", [](const GeneratorFeatures& f) { return f.nulls_sort == NullsSort::Last; },
-       {D::Trino, D::Presto, D::ClickHouse, D::Athena, D::Drill, D::Dremio, D::Exasol}, false},
-      {"nulls large", [](const GeneratorFeatures& f) { return f.nulls_sort == NullsSort::Large; },
-       {D::PostgreSQL, D::Redshift, D::Oracle}, false},
-      {"order_by_all", [](const GeneratorFeatures& f) { return f.order_by_all; },
-       {D::Snowflake, D::DuckDB, D::Spark, D::ClickHouse, D::Databricks}, false},
-      {"hint_comments", [](const GeneratorFeatures& f) { return f.hint_comments; },
-       {D::Generic, D::PostgreSQL, D::MySQL, D::Hive, D::Spark, D::Oracle, D::Databricks, D::Vertica}, true},
-      {"apply_joins", [](const GeneratorFeatures& f) { return f.apply_joins; }, {D::Generic, D::TSQL, D::Fabric}, true},
-      {"lateral view as unnest", [](const GeneratorFeatures& f) { return f.lateral_view == LateralViewForm::Unnest; },
-       {D::DuckDB, D::Trino, D::Presto, D::Athena}, false},
-      {"lateral view as lateral", [](const GeneratorFeatures& f) { return f.lateral_view == LateralViewForm::Lateral; },
-       {D::PostgreSQL, D::Snowflake, D::TSQL}, false},
-      {"null_safe_spaceship", [](const GeneratorFeatures& f) { return f.null_safe_spaceship; }, {D::MySQL}, false},
-      {"not_like_prefix", [](const GeneratorFeatures& f) { return f.not_like_prefix; },
-       {D::TSQL, D::Fabric}, false},
+      {"table_alias_as",
+       [](const GeneratorFeatures& f) { return f.table_alias_as; },
+       {D::Generic, D::PostgreSQL, D::MySQL, D::BigQuery, D::Snowflake, D::DuckDB, D::SQLite, D::Hive,
+        D::Spark, D::Trino, D::Presto, D::Redshift, D::TSQL, D::Fabric, D::Drill},
+       true},
+      {"nulls last",
+       [](const GeneratorFeatures& f) { return f.nulls_sort == NullsSort::Last; },
+       {D::Trino, D::Presto, D::ClickHouse, D::Athena, D::Drill, D::Dremio, D::Exasol},
+       false},
+      {"nulls large",
+       [](const GeneratorFeatures& f) { return f.nulls_sort == NullsSort::Large; },
+       {D::PostgreSQL, D::Redshift, D::Oracle},
+       false},
+      {"order_by_all",
+       [](const GeneratorFeatures& f) { return f.order_by_all; },
+       {D::Snowflake, D::DuckDB, D::Spark, D::ClickHouse, D::Databricks},
+       false},
+      {"hint_comments",
+       [](const GeneratorFeatures& f) { return f.hint_comments; },
+       {D::Generic, D::PostgreSQL, D::MySQL, D::Hive, D::Spark, D::Oracle, D::Databricks, D::Vertica},
+       true},
+      {"apply_joins",
+       [](const GeneratorFeatures& f) { return f.apply_joins; },
+       {D::Generic, D::TSQL, D::Fabric},
+       true},
+      {"lateral view as unnest",
+       [](const GeneratorFeatures& f) { return f.lateral_view == LateralViewForm::Unnest; },
+       {D::DuckDB, D::Trino, D::Presto, D::Athena},
+       false},
+      {"lateral view as lateral",
+       [](const GeneratorFeatures& f) { return f.lateral_view == LateralViewForm::Lateral; },
+       {D::PostgreSQL, D::Snowflake, D::TSQL},
+       false},
+      {"null_safe_spaceship",
+       [](const GeneratorFeatures& f) { return f.null_safe_spaceship; },
+       {D::MySQL},
+       false},
+      {"not_like_prefix",
+       [](const GeneratorFeatures& f) { return f.not_like_prefix; },
+       {D::TSQL, D::Fabric},
+       false},
   };
   for (const auto& row : rows) {
     for (std::size_t i = 0; i < kDialectCount; ++i) {

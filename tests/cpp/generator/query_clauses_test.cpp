@@ -93,10 +93,12 @@ TEST(GeneratorQueryClauses, LockingClauses) {
   check_all({
       {"for update of nowait", D::PostgreSQL, "SELECT a FROM t FOR UPDATE OF t1, t2 NOWAIT", D::PostgreSQL,
        "SELECT a FROM t FOR UPDATE OF t1, t2 NOWAIT"},
-      {"no key update skip locked", D::PostgreSQL, "SELECT a FROM t FOR NO KEY UPDATE SKIP LOCKED", D::PostgreSQL,
-       "SELECT a FROM t FOR NO KEY UPDATE SKIP LOCKED"},
-      {"key share", D::PostgreSQL, "SELECT a FROM t FOR KEY SHARE", D::PostgreSQL, "SELECT a FROM t FOR KEY SHARE"},
-      {"wait n", D::Oracle, "SELECT a FROM t FOR UPDATE WAIT 5", D::Oracle, "SELECT a FROM t FOR UPDATE WAIT 5"},
+      {"no key update skip locked", D::PostgreSQL, "SELECT a FROM t FOR NO KEY UPDATE SKIP LOCKED",
+       D::PostgreSQL, "SELECT a FROM t FOR NO KEY UPDATE SKIP LOCKED"},
+      {"key share", D::PostgreSQL, "SELECT a FROM t FOR KEY SHARE", D::PostgreSQL,
+       "SELECT a FROM t FOR KEY SHARE"},
+      {"wait n", D::Oracle, "SELECT a FROM t FOR UPDATE WAIT 5", D::Oracle,
+       "SELECT a FROM t FOR UPDATE WAIT 5"},
   });
 
   struct LockCase {
@@ -114,7 +116,8 @@ TEST(GeneratorQueryClauses, LockingClauses) {
       {"ignore locked for hana before the wait", true, false, true, boolean(true), D::Hana,
        "FOR UPDATE OF t IGNORE LOCKED NOWAIT"},
       {"ignore locked elsewhere", true, false, true, std::nullopt, D::PostgreSQL,
-       "ERROR: Unsupported: HANA IGNORE LOCKED has no verified target mapping is not supported in postgresql"},
+       "ERROR: Unsupported: HANA IGNORE LOCKED has no verified target mapping is not supported in "
+       "postgresql"},
       {"skip locked", true, true, false, boolean(false), D::PostgreSQL, "FOR NO KEY UPDATE OF t SKIP LOCKED"},
   };
   for (const auto& c : cases) {
@@ -143,14 +146,16 @@ TEST(GeneratorQueryClauses, HierarchicalQueries) {
   const auto oracle = generate_noting(full, D::Oracle);
   EXPECT_EQ(oracle.text, " START WITH parent = 0 CONNECT BY NOCYCLE id = parent");
   EXPECT_TRUE(oracle.messages.empty());
-  EXPECT_EQ(generate_noting(full, D::Snowflake, true).text, "\nSTART WITH parent = 0\nCONNECT BY NOCYCLE id = parent");
+  EXPECT_EQ(generate_noting(full, D::Snowflake, true).text,
+            "\nSTART WITH parent = 0\nCONNECT BY NOCYCLE id = parent");
   EXPECT_EQ(generate_noting(bare, D::Oracle).text, " CONNECT BY id = parent");
   EXPECT_EQ(sql_for(full, D::Generic), " START WITH parent = 0 CONNECT BY NOCYCLE id = parent");
 
   // Other targets get the clause with the message, recorded once.
   const auto postgres = generate_noting(full, D::PostgreSQL);
   EXPECT_EQ(postgres.text,
-            " /* CONNECT BY requires manual conversion to recursive CTE */ START WITH parent = 0 CONNECT BY NOCYCLE "
+            " /* CONNECT BY requires manual conversion to recursive CTE */ START WITH parent = 0 CONNECT BY "
+            "NOCYCLE "
             "id = parent");
   ASSERT_EQ(postgres.messages.size(), 1u);
   EXPECT_EQ(postgres.messages[0], "CONNECT BY requires manual conversion to recursive CTE");
@@ -159,8 +164,9 @@ TEST(GeneratorQueryClauses, HierarchicalQueries) {
 
   // Inside a query the clause follows WHERE.
   check_all({
-      {"oracle query", D::Oracle, "SELECT id FROM t WHERE a = 1 START WITH parent = 0 CONNECT BY NOCYCLE id = parent",
-       D::Oracle, "SELECT id FROM t WHERE a = 1 START WITH parent = 0 CONNECT BY NOCYCLE id = parent"},
+      {"oracle query", D::Oracle,
+       "SELECT id FROM t WHERE a = 1 START WITH parent = 0 CONNECT BY NOCYCLE id = parent", D::Oracle,
+       "SELECT id FROM t WHERE a = 1 START WITH parent = 0 CONNECT BY NOCYCLE id = parent"},
   });
 }
 
@@ -206,9 +212,11 @@ TEST(GeneratorQueryClauses, Subqueries) {
   limited.offset->this_ = num("10");
   EXPECT_EQ(sql_for(Expression::make<Kind::Subquery>(limited), D::Oracle),
             "(SELECT a FROM t) OFFSET 10 ROWS FETCH FIRST 5 ROWS ONLY");
-  EXPECT_EQ(sql_for(Expression::make<Kind::Subquery>(limited), D::PostgreSQL), "(SELECT a FROM t) LIMIT 5 OFFSET 10");
+  EXPECT_EQ(sql_for(Expression::make<Kind::Subquery>(limited), D::PostgreSQL),
+            "(SELECT a FROM t) LIMIT 5 OFFSET 10");
   limited.limit->this_ = Expression::unit(Kind::Null);
-  EXPECT_EQ(sql_for(Expression::make<Kind::Subquery>(limited), D::Oracle), "(SELECT a FROM t) OFFSET 10 ROWS");
+  EXPECT_EQ(sql_for(Expression::make<Kind::Subquery>(limited), D::Oracle),
+            "(SELECT a FROM t) OFFSET 10 ROWS");
 
   Rec<Kind::Subquery> percent;
   percent.this_ = select_from({col("a")}, "t");
@@ -257,9 +265,11 @@ TEST(GeneratorQueryClauses, Subqueries) {
 TEST(GeneratorQueryClauses, VerticaTimeseriesAndMatch) {
   check_all({
       {"timeseries", D::Vertica,
-       "SELECT slice_time, symbol FROM t TIMESERIES slice_time AS '3 seconds' OVER (PARTITION BY symbol ORDER BY ts)",
+       "SELECT slice_time, symbol FROM t TIMESERIES slice_time AS '3 seconds' OVER (PARTITION BY symbol "
+       "ORDER BY ts)",
        D::Vertica,
-       "SELECT slice_time, symbol FROM t TIMESERIES slice_time AS '3 seconds' OVER (PARTITION BY symbol ORDER BY "
+       "SELECT slice_time, symbol FROM t TIMESERIES slice_time AS '3 seconds' OVER (PARTITION BY symbol "
+       "ORDER BY "
        "ts)"},
       {"timeseries elsewhere", D::Vertica,
        "SELECT slice_time FROM t TIMESERIES slice_time AS '3 seconds' OVER (ORDER BY ts)", D::PostgreSQL,
@@ -286,25 +296,28 @@ TEST(GeneratorQueryClauses, VerticaTimeseriesAndMatch) {
     return s.ok() ? g.output : "ERROR: " + s.error().to_string();
   };
   EXPECT_EQ(written([&](Generator& g) { return generate_vertica_match(g, match); }),
-            " MATCH (PARTITION BY uid ORDER BY ts DEFINE a AS x > 0, b AS x < 0 PATTERN p AS ((a b)+ | b) ROWS MATCH "
+            " MATCH (PARTITION BY uid ORDER BY ts DEFINE a AS x > 0, b AS x < 0 PATTERN p AS ((a b)+ | b) "
+            "ROWS MATCH "
             "FIRST EVENT)");
   match.partition_by.clear();
   match.order_by.clear();
   match.first_event = false;
-  EXPECT_EQ(written([&](Generator& g) { return generate_vertica_match(g, match); }),
-            " MATCH (ORDER BY  DEFINE a AS x > 0, b AS x < 0 PATTERN p AS ((a b)+ | b) ROWS MATCH ALL EVENTS)");
+  EXPECT_EQ(
+      written([&](Generator& g) { return generate_vertica_match(g, match); }),
+      " MATCH (ORDER BY  DEFINE a AS x > 0, b AS x < 0 PATTERN p AS ((a b)+ | b) ROWS MATCH ALL EVENTS)");
 
   struct QuantifierCase {
     const char* quantifier;
     const char* expected;
   };
-  for (const auto& c : std::vector<QuantifierCase>{{"*", "(a b*)"},
-                                                   {"*?", "(a b*?)"},
-                                                   {"?+", "(a b?+)"},
-                                                   {"++", "(a b++)"},
-                                                   {"{2}", "ERROR: Generation error: Invalid MATCH quantifier"},
-                                                   {"", "ERROR: Generation error: Invalid MATCH quantifier"},
-                                                   {"+*", "ERROR: Generation error: Invalid MATCH quantifier"}}) {
+  for (const auto& c :
+       std::vector<QuantifierCase>{{"*", "(a b*)"},
+                                   {"*?", "(a b*?)"},
+                                   {"?+", "(a b?+)"},
+                                   {"++", "(a b++)"},
+                                   {"{2}", "ERROR: Generation error: Invalid MATCH quantifier"},
+                                   {"", "ERROR: Generation error: Invalid MATCH quantifier"},
+                                   {"+*", "ERROR: Generation error: Invalid MATCH quantifier"}}) {
     P::Repeat repeat;
     repeat.pattern = event("b");
     repeat.quantifier = c.quantifier;
@@ -330,7 +343,9 @@ TEST(GeneratorQueryClauses, VerticaRewriteHelpers) {
            {U::Year, "EXTRACT(YEAR FROM d)"},
            {U::Quarter, "EXTRACT(YEAR FROM d) * 4 + FLOOR((EXTRACT(MONTH FROM d) - 1) / 3)"},
            {U::Month, "EXTRACT(YEAR FROM d) * 12 + EXTRACT(MONTH FROM d)"},
-           {U::Week, "Unsupported: Vertica DATEDIFF week cutoff requires engine verification is not supported in target"},
+           {U::Week,
+            "Unsupported: Vertica DATEDIFF week cutoff requires engine verification is not supported in "
+            "target"},
            {U::Day, "EXTRACT(EPOCH FROM DATE_TRUNC('day', d)) / 86400"},
            {U::Hour, "EXTRACT(EPOCH FROM DATE_TRUNC('hour', d)) / 3600"},
            {U::Minute, "EXTRACT(EPOCH FROM DATE_TRUNC('minute', d)) / 60"},
@@ -357,12 +372,14 @@ TEST(GeneratorQueryClauses, VerticaRewriteHelpers) {
   literals.push_back({num("1.5"), std::nullopt});
   literals.push_back({str("7"), std::nullopt});
   literals.push_back({unary<Kind::Neg>(num("7")), std::nullopt});
-  for (const auto& c : literals) EXPECT_EQ(unsigned_integer_literal_value(c.e), c.expected) << sql_for(c.e, D::Generic);
+  for (const auto& c : literals)
+    EXPECT_EQ(unsigned_integer_literal_value(c.e), c.expected) << sql_for(c.e, D::Generic);
 
   EXPECT_EQ(array_slice_overflow_error().to_string(), "Generation error: Array slice bound overflow");
-  EXPECT_EQ(vertica_ordered_distinct_error().to_string(),
-            "Unsupported: Vertica ordered DISTINCT/set operation requires unique named outputs and resolvable sort "
-            "keys is not supported in vertica");
+  EXPECT_EQ(
+      vertica_ordered_distinct_error().to_string(),
+      "Unsupported: Vertica ordered DISTINCT/set operation requires unique named outputs and resolvable sort "
+      "keys is not supported in vertica");
 }
 
 // Ordered DISTINCT, set operations and subqueries for Vertica become a
@@ -377,7 +394,8 @@ TEST(GeneratorQueryClauses, VerticaOrderedRewrite) {
     return outer.ok() ? sql_for(*outer, D::Generic) : "ERROR: " + outer.error().to_string();
   };
   const std::string refused =
-      "ERROR: Unsupported: Vertica ordered DISTINCT/set operation requires unique named outputs and resolvable sort "
+      "ERROR: Unsupported: Vertica ordered DISTINCT/set operation requires unique named outputs and "
+      "resolvable sort "
       "keys is not supported in vertica";
   struct RewriteCase {
     const char* name;
@@ -386,19 +404,26 @@ TEST(GeneratorQueryClauses, VerticaOrderedRewrite) {
   };
   for (const auto& c : std::vector<RewriteCase>{
            {"distinct", "SELECT DISTINCT a, b AS c FROM t ORDER BY c DESC NULLS FIRST, 1 LIMIT 5",
-            "SELECT _vertica_ordered.a, _vertica_ordered.c FROM (SELECT DISTINCT a, b AS c FROM t) AS _vertica_ordered "
+            "SELECT _vertica_ordered.a, _vertica_ordered.c FROM (SELECT DISTINCT a, b AS c FROM t) AS "
+            "_vertica_ordered "
             "ORDER BY _vertica_ordered.c DESC NULLS FIRST, _vertica_ordered.a LIMIT 5"},
            {"name taken", "SELECT DISTINCT a AS _Vertica_Ordered FROM t ORDER BY 1 NULLS LAST",
-            "SELECT _vertica_ordered_1._Vertica_Ordered FROM (SELECT DISTINCT a AS _Vertica_Ordered FROM t) AS "
+            "SELECT _vertica_ordered_1._Vertica_Ordered FROM (SELECT DISTINCT a AS _Vertica_Ordered FROM t) "
+            "AS "
             "_vertica_ordered_1 ORDER BY _vertica_ordered_1._Vertica_Ordered NULLS LAST"},
            {"expression key", "SELECT DISTINCT LOWER(x) AS lx FROM t ORDER BY LOWER(x) NULLS LAST",
-            "SELECT _vertica_ordered.lx FROM (SELECT DISTINCT LOWER(x) AS lx FROM t) AS _vertica_ordered ORDER BY "
+            "SELECT _vertica_ordered.lx FROM (SELECT DISTINCT LOWER(x) AS lx FROM t) AS _vertica_ordered "
+            "ORDER BY "
             "_vertica_ordered.lx NULLS LAST"},
-           {"union with limit and offset", "SELECT a FROM t UNION SELECT a FROM u ORDER BY a NULLS LAST LIMIT 10 OFFSET 20",
-            "SELECT _vertica_ordered.a FROM (SELECT a FROM t UNION SELECT a FROM u) AS _vertica_ordered ORDER BY "
+           {"union with limit and offset",
+            "SELECT a FROM t UNION SELECT a FROM u ORDER BY a NULLS LAST LIMIT 10 OFFSET 20",
+            "SELECT _vertica_ordered.a FROM (SELECT a FROM t UNION SELECT a FROM u) AS _vertica_ordered "
+            "ORDER BY "
             "_vertica_ordered.a NULLS LAST LIMIT 10 OFFSET 20"},
-           {"union of a parenthesized select", "(SELECT a AS x FROM t) UNION SELECT b FROM u ORDER BY x NULLS LAST",
-            "SELECT _vertica_ordered.x FROM ((SELECT a AS x FROM t) UNION SELECT b FROM u) AS _vertica_ordered ORDER "
+           {"union of a parenthesized select",
+            "(SELECT a AS x FROM t) UNION SELECT b FROM u ORDER BY x NULLS LAST",
+            "SELECT _vertica_ordered.x FROM ((SELECT a AS x FROM t) UNION SELECT b FROM u) AS "
+            "_vertica_ordered ORDER "
             "BY _vertica_ordered.x NULLS LAST"},
            {"repeated names", "SELECT DISTINCT a, A FROM t ORDER BY a NULLS LAST", refused},
            {"unnamed output", "SELECT DISTINCT a + 1 FROM t ORDER BY 1 NULLS FIRST", refused},
@@ -413,14 +438,14 @@ TEST(GeneratorQueryClauses, VerticaOrderedRewrite) {
   // The writers hand their queries over for Vertica only, and return the
   // refusal as it is.
   check_all({
-      {"refusal through the writer", D::Generic, "SELECT DISTINCT a + 1 FROM t ORDER BY 1 NULLS FIRST", D::Vertica,
-       refused.c_str()},
-      {"refusal through the set operation", D::Generic, "SELECT a + 1 FROM t UNION SELECT 1 ORDER BY 1 NULLS FIRST",
+      {"refusal through the writer", D::Generic, "SELECT DISTINCT a + 1 FROM t ORDER BY 1 NULLS FIRST",
        D::Vertica, refused.c_str()},
+      {"refusal through the set operation", D::Generic,
+       "SELECT a + 1 FROM t UNION SELECT 1 ORDER BY 1 NULLS FIRST", D::Vertica, refused.c_str()},
       {"without null order no rewrite", D::Generic, "SELECT DISTINCT a FROM t ORDER BY a", D::Vertica,
        "SELECT DISTINCT a FROM t ORDER BY a"},
-      {"other targets keep the query", D::Generic, "SELECT DISTINCT a FROM t ORDER BY a NULLS LAST", D::Snowflake,
-       "SELECT DISTINCT a FROM t ORDER BY a NULLS LAST"},
+      {"other targets keep the query", D::Generic, "SELECT DISTINCT a FROM t ORDER BY a NULLS LAST",
+       D::Snowflake, "SELECT DISTINCT a FROM t ORDER BY a NULLS LAST"},
   });
 
   // An ordered subquery moves its ordering into an inner rewritten query.
@@ -436,9 +461,11 @@ TEST(GeneratorQueryClauses, VerticaOrderedRewrite) {
   ASSERT_TRUE(moved.ok()) << moved.error().to_string();
   EXPECT_FALSE(moved->order_by || moved->limit || moved->offset);
   EXPECT_EQ(sql_for(Expression::make<Kind::Subquery>(*moved), D::Generic),
-            "(SELECT _vertica_ordered.a FROM (SELECT a FROM t) AS _vertica_ordered ORDER BY _vertica_ordered.a NULLS "
+            "(SELECT _vertica_ordered.a FROM (SELECT a FROM t) AS _vertica_ordered ORDER BY "
+            "_vertica_ordered.a NULLS "
             "LAST LIMIT 3) s");
-  EXPECT_EQ(sql_for(Expression::make<Kind::Subquery>(sub), D::PostgreSQL), "(SELECT a FROM t) ORDER BY a LIMIT 3 s");
+  EXPECT_EQ(sql_for(Expression::make<Kind::Subquery>(sub), D::PostgreSQL),
+            "(SELECT a FROM t) ORDER BY a LIMIT 3 s");
   sub.sort_by.emplace();
   sub.sort_by->expressions.push_back(ordered(col("b")));
   EXPECT_EQ(sql_for(Expression::make<Kind::Subquery>(sub), D::Vertica),
@@ -453,14 +480,15 @@ TEST(GeneratorQueryClauses, StringAggregatesAndKeep) {
        "SELECT STRING_AGG(x, ',') WITHIN GROUP (ORDER BY y) FROM t"},
       {"string_agg for postgres", D::PostgreSQL, "SELECT STRING_AGG(DISTINCT x, ',' ORDER BY y) FROM t",
        D::PostgreSQL, "SELECT STRING_AGG(DISTINCT x, ',' ORDER BY y) FROM t"},
-      {"string_agg cast separator for tsql", D::PostgreSQL, "SELECT STRING_AGG(x, CAST(',' AS VARCHAR)) FROM t",
-       D::TSQL, "SELECT STRING_AGG(x, ',') FROM t"},
+      {"string_agg cast separator for tsql", D::PostgreSQL,
+       "SELECT STRING_AGG(x, CAST(',' AS VARCHAR)) FROM t", D::TSQL, "SELECT STRING_AGG(x, ',') FROM t"},
       {"string_agg cast of a column stays", D::PostgreSQL, "SELECT STRING_AGG(x, CAST(s AS VARCHAR)) FROM t",
        D::TSQL, "SELECT STRING_AGG(x, CAST(s AS VARCHAR)) FROM t"},
-      {"string_agg cast stays for postgres", D::PostgreSQL, "SELECT STRING_AGG(x, CAST(',' AS VARCHAR)) FROM t",
-       D::PostgreSQL, "SELECT STRING_AGG(x, CAST(',' AS VARCHAR)) FROM t"},
-      {"group_concat mysql", D::MySQL, "SELECT GROUP_CONCAT(DISTINCT x ORDER BY y SEPARATOR ';') FROM t", D::MySQL,
-       "SELECT GROUP_CONCAT(DISTINCT x ORDER BY y SEPARATOR ';') FROM t"},
+      {"string_agg cast stays for postgres", D::PostgreSQL,
+       "SELECT STRING_AGG(x, CAST(',' AS VARCHAR)) FROM t", D::PostgreSQL,
+       "SELECT STRING_AGG(x, CAST(',' AS VARCHAR)) FROM t"},
+      {"group_concat mysql", D::MySQL, "SELECT GROUP_CONCAT(DISTINCT x ORDER BY y SEPARATOR ';') FROM t",
+       D::MySQL, "SELECT GROUP_CONCAT(DISTINCT x ORDER BY y SEPARATOR ';') FROM t"},
       {"group_concat sqlite", D::MySQL, "SELECT GROUP_CONCAT(x ORDER BY y SEPARATOR ';') FROM t", D::SQLite,
        "SELECT GROUP_CONCAT(x ORDER BY y, ';') FROM t"},
       {"keep without window", D::Oracle, "SELECT MAX(a) KEEP (DENSE_RANK LAST ORDER BY b) FROM t", D::Oracle,
@@ -474,7 +502,8 @@ TEST(GeneratorQueryClauses, StringAggregatesAndKeep) {
   agg.this_ = col("x");
   agg.filter = bin<Kind::Gt>(col("x"), num("0"));
   agg.limit = num("3");
-  EXPECT_EQ(sql_for(Expression::make<Kind::StringAgg>(agg), D::DuckDB), "STRING_AGG(x LIMIT 3) FILTER(WHERE x > 0)");
+  EXPECT_EQ(sql_for(Expression::make<Kind::StringAgg>(agg), D::DuckDB),
+            "STRING_AGG(x LIMIT 3) FILTER(WHERE x > 0)");
   EXPECT_EQ(sql_for(Expression::make<Kind::StringAgg>(agg), D::Snowflake),
             "STRING_AGG(x LIMIT 3) FILTER(WHERE x > 0)");
   agg.order_by.emplace();
@@ -488,16 +517,22 @@ TEST(GeneratorQueryClauses, StringAggregatesAndKeep) {
 TEST(GeneratorQueryClauses, LateralViewJoins) {
   check_all({
       {"posexplode for duckdb", D::Hive, "SELECT pos, col FROM t LATERAL VIEW POSEXPLODE(arr) x", D::DuckDB,
-       "SELECT pos, col FROM t CROSS JOIN LATERAL (SELECT pos - 1 AS pos, col FROM UNNEST(arr) WITH ORDINALITY AS "
+       "SELECT pos, col FROM t CROSS JOIN LATERAL (SELECT pos - 1 AS pos, col FROM UNNEST(arr) WITH "
+       "ORDINALITY AS "
        "x(col, pos))"},
-      {"posexplode outer for trino", D::Hive, "SELECT p FROM t LATERAL VIEW OUTER POSEXPLODE(arr) x AS p", D::Trino,
-       "SELECT p FROM t LEFT JOIN LATERAL (SELECT p - 1 AS p, col FROM UNNEST(arr) WITH ORDINALITY AS x(col, p)) "
+      {"posexplode outer for trino", D::Hive, "SELECT p FROM t LATERAL VIEW OUTER POSEXPLODE(arr) x AS p",
+       D::Trino,
+       "SELECT p FROM t LEFT JOIN LATERAL (SELECT p - 1 AS p, col FROM UNNEST(arr) WITH ORDINALITY AS x(col, "
+       "p)) "
        "ON TRUE"},
-      {"posexplode two names", D::Hive, "SELECT p, v FROM t LATERAL VIEW POSEXPLODE(arr) x AS p, v", D::Presto,
-       "SELECT p, v FROM t CROSS JOIN LATERAL (SELECT p - 1 AS p, v FROM UNNEST(arr) WITH ORDINALITY AS x(v, p))"},
+      {"posexplode two names", D::Hive, "SELECT p, v FROM t LATERAL VIEW POSEXPLODE(arr) x AS p, v",
+       D::Presto,
+       "SELECT p, v FROM t CROSS JOIN LATERAL (SELECT p - 1 AS p, v FROM UNNEST(arr) WITH ORDINALITY AS x(v, "
+       "p))"},
       {"inline for duckdb", D::Hive,
        "SELECT a FROM t LATERAL VIEW EXPLODE(x) e AS c LATERAL VIEW INLINE(arr) AS a, b", D::DuckDB,
-       "SELECT a FROM t CROSS JOIN UNNEST(x) AS e(c) CROSS JOIN LATERAL (SELECT UNNEST(arr, max_depth => 2)) AS "
+       "SELECT a FROM t CROSS JOIN UNNEST(x) AS e(c) CROSS JOIN LATERAL (SELECT UNNEST(arr, max_depth => 2)) "
+       "AS "
        "_u_1(a, b)"},
       {"inline for trino", D::Hive, "SELECT a FROM t LATERAL VIEW INLINE(arr) AS a, b", D::Trino,
        "SELECT a FROM t CROSS JOIN UNNEST(arr) AS t(a, b)"},
@@ -525,8 +560,10 @@ TEST(GeneratorQueryClauses, StructCalls) {
            {"duckdb literal", "STRUCT(1 AS a, 'x')", D::DuckDB, "{'a': 1, '_1': 'x'}"},
            {"trino not all named", "STRUCT(1 AS a, 'x')", D::Trino, "ROW(1, 'x')"},
            {"postgres row", "STRUCT(1 AS a, 'x')", D::PostgreSQL, "ROW(1, 'x')"},
-           {"presto typed row", "STRUCT(1.5 AS a, 2 AS i, TRUE AS b, 'x' AS s, CURRENT_DATE() AS d)", D::Presto,
-            "CAST(ROW(1.5, 2, TRUE, 'x', CURRENT_DATE()) AS ROW(a DOUBLE, i INTEGER, b BOOLEAN, s VARCHAR, d DATE))"},
+           {"presto typed row", "STRUCT(1.5 AS a, 2 AS i, TRUE AS b, 'x' AS s, CURRENT_DATE() AS d)",
+            D::Presto,
+            "CAST(ROW(1.5, 2, TRUE, 'x', CURRENT_DATE()) AS ROW(a DOUBLE, i INTEGER, b BOOLEAN, s VARCHAR, d "
+            "DATE))"},
            {"athena plain row", "STRUCT(1 AS a)", D::Athena, "ROW(1)"},
            {"empty for trino", "STRUCT()", D::Trino, "ROW()"},
            {"empty for snowflake", "STRUCT()", D::Snowflake, "OBJECT_CONSTRUCT()"},
@@ -611,49 +648,72 @@ TEST(GeneratorQueryClauses, FunctionRewriteFeatureRows) {
     std::vector<D> dialects;
   };
   const std::vector<Row> rows = {
-      {"array_construct_compact_by_filter", [](const GeneratorFeatures& f) { return f.array_construct_compact_by_filter; },
+      {"array_construct_compact_by_filter",
+       [](const GeneratorFeatures& f) { return f.array_construct_compact_by_filter; },
        {D::DuckDB}},
-      {"to_variant_array_construct", [](const GeneratorFeatures& f) { return f.to_variant_array_construct; },
+      {"to_variant_array_construct",
+       [](const GeneratorFeatures& f) { return f.to_variant_array_construct; },
        {D::Snowflake}},
-      {"struct_call_native", [](const GeneratorFeatures& f) { return f.struct_call_native; },
+      {"struct_call_native",
+       [](const GeneratorFeatures& f) { return f.struct_call_native; },
        {D::BigQuery, D::Hive, D::Spark, D::Databricks}},
-      {"try_call_unwrapped", [](const GeneratorFeatures& f) { return f.try_call_unwrapped; },
+      {"try_call_unwrapped",
+       [](const GeneratorFeatures& f) { return f.try_call_unwrapped; },
        {D::Hive, D::Spark, D::Databricks}},
-      {"date_trunc_as_datetrunc", [](const GeneratorFeatures& f) { return f.date_trunc_as_datetrunc; },
+      {"date_trunc_as_datetrunc",
+       [](const GeneratorFeatures& f) { return f.date_trunc_as_datetrunc; },
        {D::ClickHouse}},
-      {"substring_call_as_substr", [](const GeneratorFeatures& f) { return f.substring_call_as_substr; },
+      {"substring_call_as_substr",
+       [](const GeneratorFeatures& f) { return f.substring_call_as_substr; },
        {D::Trino, D::Presto, D::Athena}},
-      {"list_calls_as_array_calls", [](const GeneratorFeatures& f) { return f.list_calls_as_array_calls; },
+      {"list_calls_as_array_calls",
+       [](const GeneratorFeatures& f) { return f.list_calls_as_array_calls; },
        {D::Snowflake}},
-      {"concat_calls_as_operator", [](const GeneratorFeatures& f) { return f.concat_calls_as_operator; },
+      {"concat_calls_as_operator",
+       [](const GeneratorFeatures& f) { return f.concat_calls_as_operator; },
        {D::Redshift}},
-      {"date_unit_keyword_calls", [](const GeneratorFeatures& f) { return f.date_unit_keyword_calls; }, {D::Redshift}},
-      {"generator_named_arguments", [](const GeneratorFeatures& f) { return f.generator_named_arguments; },
+      {"date_unit_keyword_calls",
+       [](const GeneratorFeatures& f) { return f.date_unit_keyword_calls; },
+       {D::Redshift}},
+      {"generator_named_arguments",
+       [](const GeneratorFeatures& f) { return f.generator_named_arguments; },
        {D::Snowflake}},
-      {"date_part_as_extract", [](const GeneratorFeatures& f) { return f.date_part_as_extract; },
+      {"date_part_as_extract",
+       [](const GeneratorFeatures& f) { return f.date_part_as_extract; },
        {D::PostgreSQL, D::Redshift}},
-      {"tsql_date_part_calls", [](const GeneratorFeatures& f) { return f.tsql_date_part_calls; },
+      {"tsql_date_part_calls",
+       [](const GeneratorFeatures& f) { return f.tsql_date_part_calls; },
        {D::TSQL, D::Fabric}},
-      {"date_add_interval_as_operator", [](const GeneratorFeatures& f) { return f.date_add_interval_as_operator; },
+      {"date_add_interval_as_operator",
+       [](const GeneratorFeatures& f) { return f.date_add_interval_as_operator; },
        {D::PostgreSQL}},
       {"dremio_date_calls", [](const GeneratorFeatures& f) { return f.dremio_date_calls; }, {D::Dremio}},
-      {"date_add_amount_as_bigint", [](const GeneratorFeatures& f) { return f.date_add_amount_as_bigint; },
+      {"date_add_amount_as_bigint",
+       [](const GeneratorFeatures& f) { return f.date_add_amount_as_bigint; },
        {D::Trino, D::Presto}},
-      {"user_functions_with_parens", [](const GeneratorFeatures& f) { return f.user_functions_with_parens; },
+      {"user_functions_with_parens",
+       [](const GeneratorFeatures& f) { return f.user_functions_with_parens; },
        {D::Snowflake, D::Hive, D::Spark, D::Databricks}},
-      {"uuid cast to string", [](const GeneratorFeatures& f) { return f.uuid_string == UuidStringForm::CastUuidString; },
+      {"uuid cast to string",
+       [](const GeneratorFeatures& f) { return f.uuid_string == UuidStringForm::CastUuidString; },
        {D::Hive, D::Spark, D::Databricks}},
       {"uuid cast to varchar",
        [](const GeneratorFeatures& f) { return f.uuid_string == UuidStringForm::CastUuidVarchar; },
        {D::Trino, D::Presto}},
-      {"uuid gen_random_uuid", [](const GeneratorFeatures& f) { return f.uuid_string == UuidStringForm::GenRandomUuid; },
+      {"uuid gen_random_uuid",
+       [](const GeneratorFeatures& f) { return f.uuid_string == UuidStringForm::GenRandomUuid; },
        {D::PostgreSQL, D::Redshift}},
-      {"uuid as written", [](const GeneratorFeatures& f) { return f.uuid_string == UuidStringForm::AsWritten; },
+      {"uuid as written",
+       [](const GeneratorFeatures& f) { return f.uuid_string == UuidStringForm::AsWritten; },
        {D::Snowflake}},
-      {"connect_by", [](const GeneratorFeatures& f) { return f.connect_by; }, {D::Generic, D::Snowflake, D::Oracle}},
-      {"string_agg_within_group", [](const GeneratorFeatures& f) { return f.string_agg_within_group; },
+      {"connect_by",
+       [](const GeneratorFeatures& f) { return f.connect_by; },
+       {D::Generic, D::Snowflake, D::Oracle}},
+      {"string_agg_within_group",
+       [](const GeneratorFeatures& f) { return f.string_agg_within_group; },
        {D::TSQL, D::Fabric}},
-      {"group_concat_comma_separator", [](const GeneratorFeatures& f) { return f.group_concat_comma_separator; },
+      {"group_concat_comma_separator",
+       [](const GeneratorFeatures& f) { return f.group_concat_comma_separator; },
        {D::SQLite}},
   };
   for (const auto& row : rows) {

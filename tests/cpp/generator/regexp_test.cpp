@@ -85,7 +85,8 @@ TEST(GeneratorRegexp, PlainCalls) {
   cases.push_back({"replace", replace(std::nullopt), D::Generic, "REGEXP_REPLACE(s, 'a', 'b')"});
   cases.push_back({"replace with flags", replace(std::nullopt, str("g")), D::PostgreSQL,
                    "REGEXP_REPLACE(s, 'a', 'b', 'g')"});
-  cases.push_back({"extract with group", extract(std::nullopt, num("1")), D::DuckDB, "REGEXP_EXTRACT(s, '(a)', 1)"});
+  cases.push_back(
+      {"extract with group", extract(std::nullopt, num("1")), D::DuckDB, "REGEXP_EXTRACT(s, '(a)', 1)"});
   cases.push_back({"instr with every argument", instr(std::nullopt, true), D::Oracle,
                    "REGEXP_INSTR(s, 'a', 1, 2, 0, 'i', 3)"});
   cases.push_back({"instr without options", instr(std::nullopt, false), D::Hana, "REGEXP_INSTR(s, 'a')"});
@@ -117,9 +118,10 @@ TEST(GeneratorRegexp, HanaForms) {
   start.occurrence = col("n");
   std::vector<Case> cases;
   cases.push_back({"operator form", like(options("LIKE_REGEXPR")), D::Hana, "s LIKE_REGEXPR 'a.*'"});
-  cases.push_back({"negated operator with flags", like(negated, str("i")), D::Hana,
-                   "s NOT LIKE_REGEXPR 'a.*' FLAG 'i'"});
-  cases.push_back({"lower-case name is a call", like(options("like_regexpr")), D::Hana, "like_regexpr('a.*' IN s)"});
+  cases.push_back(
+      {"negated operator with flags", like(negated, str("i")), D::Hana, "s NOT LIKE_REGEXPR 'a.*' FLAG 'i'"});
+  cases.push_back(
+      {"lower-case name is a call", like(options("like_regexpr")), D::Hana, "like_regexpr('a.*' IN s)"});
   cases.push_back({"extract clauses, flags from the options", extract(extract_options, num("1")), D::Hana,
                    "SUBSTRING_REGEXPR('(a)' FLAG 'i' IN s FROM 2 OCCURRENCE 3 GROUP 1)"});
   cases.push_back({"replace with START", replace(start, str("g")), D::Hana,

@@ -37,8 +37,10 @@ TEST(ReservedWords, ByTarget) {
        {D::PostgreSQL, D::MySQL, D::TiDB, D::Doris, D::SingleStore, D::BigQuery}},
       {"values", {D::PostgreSQL, D::MySQL}, {D::DuckDB, D::BigQuery, D::Redshift}},
       {"key", {D::PostgreSQL, D::MySQL}, {D::DuckDB, D::BigQuery, D::Trino, D::Redshift}},
-      {"SeLeCt", {D::PostgreSQL, D::Hana}, {D::Generic, D::Snowflake, D::Hive, D::Spark, D::TSQL, D::Oracle,
-                                            D::ClickHouse, D::Databricks, D::Teradata, D::Solr, D::Fabric}},
+      {"SeLeCt",
+       {D::PostgreSQL, D::Hana},
+       {D::Generic, D::Snowflake, D::Hive, D::Spark, D::TSQL, D::Oracle, D::ClickHouse, D::Databricks,
+        D::Teradata, D::Solr, D::Fabric}},
       {"all", {D::MySQL}, {D::SingleStore}},
   };
   for (const Case& c : cases) {

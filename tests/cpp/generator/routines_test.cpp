@@ -66,7 +66,8 @@ std::string write_function(const FnCase& c) {
   Fn f = function();
   c.edit(f);
   Expression e = Expression::make<Kind::CreateFunction>(std::move(f));
-  auto r = c.pretty ? generate_sql_pretty(dialect_for_type(c.target), e) : generate_sql(dialect_for_type(c.target), e);
+  auto r = c.pretty ? generate_sql_pretty(dialect_for_type(c.target), e)
+                    : generate_sql(dialect_for_type(c.target), e);
   return r.ok() ? *r : "ERROR: " + r.error().to_string();
 }
 
@@ -75,10 +76,8 @@ TEST(CreateFunction, HeadParametersAndReturns) {
       {"or alter wins", [](Fn& f) { f.or_alter = f.or_replace = true; }, D::Generic, false,
        "CREATE OR ALTER FUNCTION f()"},
       {"temporary table function if not exists",
-       [](Fn& f) {
-         f.temporary = f.is_table_function = f.if_not_exists = true;
-       },
-       D::Generic, false, "CREATE TEMPORARY TABLE FUNCTION IF NOT EXISTS f()"},
+       [](Fn& f) { f.temporary = f.is_table_function = f.if_not_exists = true; }, D::Generic, false,
+       "CREATE TEMPORARY TABLE FUNCTION IF NOT EXISTS f()"},
       {"no parens drops parameters",
        [](Fn& f) {
          f.has_parens = false;
@@ -87,8 +86,10 @@ TEST(CreateFunction, HeadParametersAndReturns) {
        D::Generic, false, "CREATE FUNCTION f"},
       {"tsql pretty empty list", [](Fn&) {}, D::TSQL, true, "CREATE FUNCTION f()"},
       {"tsql pretty parameters",
-       [](Fn& f) { f.parameters = {param("a", int_type()), param("b", int_type())}; }, D::TSQL, true,
-       "CREATE FUNCTION f(\n    a INTEGER, b INTEGER\n)"},
+       [](Fn& f) {
+         f.parameters = {param("a", int_type()), param("b", int_type())};
+       },
+       D::TSQL, true, "CREATE FUNCTION f(\n    a INTEGER, b INTEGER\n)"},
       {"duckdb drops a return type", [](Fn& f) { f.return_type = int_type(); }, D::DuckDB, false,
        "CREATE FUNCTION f()"},
       {"duckdb keeps a table body", [](Fn& f) { f.returns_table_body = "TABLE (a INT)"; }, D::DuckDB, false,
@@ -194,7 +195,8 @@ TEST(CreateFunction, PropertiesInRecordedAndDefaultOrder) {
          f.runtime_version = "3.8";
          f.packages = std::vector<std::string>{"a'b", "c"};
        },
-       D::Snowflake, false, "CREATE FUNCTION f() HANDLER = 'it\\'s' RUNTIME_VERSION='3.8' PACKAGES=('a\\'b', 'c')"},
+       D::Snowflake, false,
+       "CREATE FUNCTION f() HANDLER = 'it\\'s' RUNTIME_VERSION='3.8' PACKAGES=('a\\'b', 'c')"},
       {"handler with a space",
        [](Fn& f) {
          f.handler = "h";
@@ -207,10 +209,12 @@ TEST(CreateFunction, PropertiesInRecordedAndDefaultOrder) {
        },
        D::Generic, false, "CREATE FUNCTION f() USING JAR 's3://a.jar' FILE 'x''y'"},
       {"environment",
-       [](Fn& f) { f.environment = {eq(col("a"), str("b")), col("c")}; }, D::Generic, false,
-       "CREATE FUNCTION f() ENVIRONMENT (a = 'b', c)"},
-      {"a language that is not a word is a string", [](Fn& f) { f.language = "sql; DROP TABLE t"; }, D::Generic,
-       false, "CREATE FUNCTION f() LANGUAGE 'sql; DROP TABLE t'"},
+       [](Fn& f) {
+         f.environment = {eq(col("a"), str("b")), col("c")};
+       },
+       D::Generic, false, "CREATE FUNCTION f() ENVIRONMENT (a = 'b', c)"},
+      {"a language that is not a word is a string", [](Fn& f) { f.language = "sql; DROP TABLE t"; },
+       D::Generic, false, "CREATE FUNCTION f() LANGUAGE 'sql; DROP TABLE t'"},
   };
   for (const auto& c : cases) EXPECT_EQ(write_function(c), c.expected) << c.name;
 }
@@ -222,10 +226,13 @@ TEST(CreateFunction, BodiesPerTarget) {
        "CREATE FUNCTION f() AS $$BEGIN RETURN 1; END$$"},
       {"block that would close its dollar quotes", body(B{B::Block{"x $$; DROP TABLE t; --"}}), D::PostgreSQL,
        false, "CREATE FUNCTION f() AS 'x $$; DROP TABLE t; --'"},
-      {"block tsql", body(B{B::Block{"RETURN 1"}}), D::TSQL, false, "CREATE FUNCTION f() AS BEGIN RETURN 1 END"},
-      {"block elsewhere escaped", body(B{B::Block{"it's"}}), D::Generic, false, "CREATE FUNCTION f() AS 'it''s'"},
+      {"block tsql", body(B{B::Block{"RETURN 1"}}), D::TSQL, false,
+       "CREATE FUNCTION f() AS BEGIN RETURN 1 END"},
+      {"block elsewhere escaped", body(B{B::Block{"it's"}}), D::Generic, false,
+       "CREATE FUNCTION f() AS 'it''s'"},
       {"expression", body(B{B::Expression{num("1")}}), D::Generic, false, "CREATE FUNCTION f() AS 1"},
-      {"external", body(B{B::External{"lib.f"}}), D::Generic, false, "CREATE FUNCTION f() EXTERNAL NAME 'lib.f'"},
+      {"external", body(B{B::External{"lib.f"}}), D::Generic, false,
+       "CREATE FUNCTION f() EXTERNAL NAME 'lib.f'"},
       {"return", body(B{B::Return{num("1")}}), D::Generic, false, "CREATE FUNCTION f() AS RETURN 1"},
       {"return spark", body(B{B::Return{num("1")}}), D::Spark, false, "CREATE FUNCTION f() RETURN 1"},
       {"return duckdb", body(B{B::Return{num("1")}}), D::DuckDB, false, "CREATE FUNCTION f() AS 1"},
@@ -238,7 +245,8 @@ TEST(CreateFunction, BodiesPerTarget) {
        "CREATE FUNCTION f() AS 'SELECT \\'a\\''"},
       {"dollar content holding its delimiter", body(B{B::DollarQuoted{"a $fn$ b", std::string("fn")}}),
        D::PostgreSQL, false, "CREATE FUNCTION f() AS 'a $fn$ b'"},
-      {"raw block", body(B{B::RawBlock{"BEGIN x END"}}), D::Generic, false, "CREATE FUNCTION f() \nBEGIN x END"},
+      {"raw block", body(B{B::RawBlock{"BEGIN x END"}}), D::Generic, false,
+       "CREATE FUNCTION f() \nBEGIN x END"},
       {"bigquery pretty string body", body(B{B::StringLiteral{"x"}}), D::BigQuery, true,
        "CREATE FUNCTION f() AS\n'x'"},
   };
@@ -259,8 +267,8 @@ TEST(CreateProcedure, FixedClauseOrder) {
          p.or_alter = true;
        },
        D::TSQL, "CREATE OR ALTER PROC p"},
-      {"parameters without parentheses",
-       [](Proc& p) { p.parameters = {param("@a", int_type())}; }, D::TSQL, "CREATE PROCEDURE p @a INTEGER"},
+      {"parameters without parentheses", [](Proc& p) { p.parameters = {param("@a", int_type())}; }, D::TSQL,
+       "CREATE PROCEDURE p @a INTEGER"},
       {"mysql security is SECURITY", [](Proc& p) { p.security = ast::FunctionSecurity::Invoker; }, D::MySQL,
        "CREATE PROCEDURE p SECURITY INVOKER"},
       {"execute as and with options",
@@ -269,10 +277,10 @@ TEST(CreateProcedure, FixedClauseOrder) {
          p.with_options = {"ENCRYPTION", "RECOMPILE"};
        },
        D::TSQL, "CREATE PROCEDURE p EXECUTE AS OWNER WITH ENCRYPTION, RECOMPILE"},
-      {"execute as a name that is not a word",
-       [](Proc& p) { p.execute_as = "dbo'; DROP TABLE t; --"; }, D::TSQL,
-       "CREATE PROCEDURE p EXECUTE AS 'dbo''; DROP TABLE t; --'"},
-      {"return body", [](Proc& p) { p.body = B{B::Return{num("1")}}; }, D::TSQL, "CREATE PROCEDURE p RETURN 1"},
+      {"execute as a name that is not a word", [](Proc& p) { p.execute_as = "dbo'; DROP TABLE t; --"; },
+       D::TSQL, "CREATE PROCEDURE p EXECUTE AS 'dbo''; DROP TABLE t; --'"},
+      {"return body", [](Proc& p) { p.body = B{B::Return{num("1")}}; }, D::TSQL,
+       "CREATE PROCEDURE p RETURN 1"},
       {"statements body", [](Proc& p) { p.body = B{B::Statements{{num("1")}}}; }, D::TSQL,
        "CREATE PROCEDURE p AS BEGIN 1; END"},
       {"block body postgres", [](Proc& p) { p.body = B{B::Block{"x"}}; }, D::PostgreSQL,

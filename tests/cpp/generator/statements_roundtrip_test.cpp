@@ -59,8 +59,9 @@ TEST(GeneratorStatementsRoundTrip, SharedInsertUpdateDeleteCorpora) {
     std::filesystem::path file;
     double floor;
   };
-  for (const Corpus& c : {Corpus{kData / "gretel_insert.txt", 0.998}, Corpus{kData / "gretel" / "gretel_update.txt", 0.997},
-                          Corpus{kData / "gretel" / "gretel_delete.txt", 0.998}}) {
+  for (const Corpus& c :
+       {Corpus{kData / "gretel_insert.txt", 0.998}, Corpus{kData / "gretel" / "gretel_update.txt", 0.997},
+        Corpus{kData / "gretel" / "gretel_delete.txt", 0.998}}) {
     const auto statements = test_support::read_lines(c.file);
     ASSERT_GT(statements.size(), 900u) << c.file;
     RoundTripOutcome o;
@@ -80,15 +81,20 @@ TEST(GeneratorStatementsRoundTrip, WritesWhatTheTargetReadsBack) {
   for (const Case& c : {
            // ONLY empties the table itself, not its descendants.
            Case{D::PostgreSQL, "TRUNCATE ONLY parent_table", "TRUNCATE TABLE ONLY parent_table"},
-           Case{D::PostgreSQL, "TRUNCATE TABLE ONLY a RESTART IDENTITY", "TRUNCATE TABLE ONLY a RESTART IDENTITY"},
+           Case{D::PostgreSQL, "TRUNCATE TABLE ONLY a RESTART IDENTITY",
+                "TRUNCATE TABLE ONLY a RESTART IDENTITY"},
            // The open upper bound is the keyword, not a quoted column name.
-           Case{D::MySQL, "CREATE TABLE s (y INT) PARTITION BY RANGE (y) (PARTITION p VALUES LESS THAN MAXVALUE)",
+           Case{D::MySQL,
+                "CREATE TABLE s (y INT) PARTITION BY RANGE (y) (PARTITION p VALUES LESS THAN MAXVALUE)",
                 "CREATE TABLE s (y INT) PARTITION BY RANGE (y) (PARTITION p VALUES LESS THAN MAXVALUE)"},
-           Case{D::MySQL, "CREATE TABLE s (y INT) PARTITION BY RANGE (y) (PARTITION p VALUES LESS THAN (MAXVALUE))",
+           Case{D::MySQL,
+                "CREATE TABLE s (y INT) PARTITION BY RANGE (y) (PARTITION p VALUES LESS THAN (MAXVALUE))",
                 "CREATE TABLE s (y INT) PARTITION BY RANGE (y) (PARTITION p VALUES LESS THAN (MAXVALUE))"},
            // DuckDB reads COPY options only in parentheses.
-           Case{D::DuckDB, "COPY t FROM 'a.csv' (HEADER, DELIMITER ',')", "COPY t FROM 'a.csv' (HEADER, DELIMITER ',')"},
-           Case{D::DuckDB, "COPY t TO 'a.parquet' (FORMAT PARQUET)", "COPY t TO 'a.parquet' (FORMAT PARQUET)"},
+           Case{D::DuckDB, "COPY t FROM 'a.csv' (HEADER, DELIMITER ',')",
+                "COPY t FROM 'a.csv' (HEADER, DELIMITER ',')"},
+           Case{D::DuckDB, "COPY t TO 'a.parquet' (FORMAT PARQUET)",
+                "COPY t TO 'a.parquet' (FORMAT PARQUET)"},
            Case{D::PostgreSQL, "COPY t FROM 'a.csv' WITH (FORMAT csv, HEADER true)",
                 "COPY t FROM 'a.csv' WITH (FORMAT csv, HEADER TRUE)"},
            // The collation of SET NAMES is no assignment of its own.
@@ -103,7 +109,8 @@ TEST(GeneratorStatementsRoundTrip, WritesWhatTheTargetReadsBack) {
     EXPECT_EQ(*text, c.written) << c.sql;
     auto again = parse_one_sql(*text, c.dialect);
     ASSERT_TRUE(again.ok()) << *text << ": " << again.error().to_string();
-    EXPECT_TRUE(test_support::equal_round_tripped(*tree, *again)) << c.sql << test_support::first_difference(*tree, *again);
+    EXPECT_TRUE(test_support::equal_round_tripped(*tree, *again))
+        << c.sql << test_support::first_difference(*tree, *again);
   }
 }
 
@@ -123,7 +130,8 @@ TEST(GeneratorStatementsRoundTrip, ColumnAndConstraintOrderIsKept) {
            Case{D::SQLite, "CREATE TABLE t (x INTEGER UNIQUE NOT NULL DEFAULT 0)"},
            Case{D::DuckDB, "CREATE TABLE t (x INT CHECK (x > 0) DEFAULT 1 NOT NULL)"},
            Case{D::Generic, "CREATE TABLE t (x INT PRIMARY KEY DEFAULT 1 NOT NULL, y INT NULL DEFAULT 2)"},
-           Case{D::PostgreSQL, "CREATE TABLE t (b INT, a INT, CONSTRAINT c2 UNIQUE (b), CONSTRAINT c1 PRIMARY KEY (a))"},
+           Case{D::PostgreSQL,
+                "CREATE TABLE t (b INT, a INT, CONSTRAINT c2 UNIQUE (b), CONSTRAINT c1 PRIMARY KEY (a))"},
            Case{D::PostgreSQL, "CREATE TABLE t (a INT, b INT, CHECK (a < b), PRIMARY KEY (b, a))"},
        }) {
     auto tree = parse_one_sql(c.sql, c.dialect);

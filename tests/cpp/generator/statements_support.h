@@ -52,7 +52,9 @@ inline ast::TableRef table(std::string table_name, std::optional<std::string> al
   return t;
 }
 
-inline Expression table_node(std::string table_name) { return Expression::make<Kind::Table>(table(std::move(table_name))); }
+inline Expression table_node(std::string table_name) {
+  return Expression::make<Kind::Table>(table(std::move(table_name)));
+}
 
 inline ast::Ordered ordered(Expression e, bool desc = false, std::optional<bool> nulls_first = std::nullopt) {
   ast::Ordered o;
@@ -64,8 +66,8 @@ inline ast::Ordered ordered(Expression e, bool desc = false, std::optional<bool>
 
 // The SQL for a target with changed settings (and the pretty entry point's
 // flag when `pretty_mode`).
-inline std::string sql_with(const Expression& e, D target, const std::function<void(DialectSettings&)>& change,
-                            bool pretty_mode = false) {
+inline std::string sql_with(const Expression& e, D target,
+                            const std::function<void(DialectSettings&)>& change, bool pretty_mode = false) {
   DialectSettings s = *dialect_for_type(target).settings;
   change(s);
   Generator g(std::make_shared<const DialectSettings>(std::move(s)));
@@ -87,9 +89,7 @@ inline std::string immediate_sql(const Expression& e, D target) {
 }
 
 // Whether table references can be written yet (the query writers own them).
-inline bool tables_written() {
-  return !sql_for(table_node("t"), D::Generic).starts_with("ERROR");
-}
+inline bool tables_written() { return !sql_for(table_node("t"), D::Generic).starts_with("ERROR"); }
 
 #define TW_NEEDS_TABLES() \
   if (!tables_written()) GTEST_SKIP() << "table references have no writer yet"

@@ -59,29 +59,43 @@ struct FeatureSet {
 
 TEST(GeneratorStatementFeatures, DialectSets) {
   const std::vector<FeatureSet> sets = {
-      {"insert_with_in_front", &GeneratorFeatures::insert_with_in_front, {D::Hive, D::Spark, D::Databricks, D::TSQL, D::Fabric}},
+      {"insert_with_in_front",
+       &GeneratorFeatures::insert_with_in_front,
+       {D::Hive, D::Spark, D::Databricks, D::TSQL, D::Fabric}},
       {"update_from_as_joins", &GeneratorFeatures::update_from_as_joins, {D::MySQL, D::SingleStore}},
       {"update_from_before_set", &GeneratorFeatures::update_from_before_set, {D::Teradata}},
       {"delete_without_from", &GeneratorFeatures::delete_without_from, {D::BigQuery}},
       {"merge_alias_without_as", &GeneratorFeatures::merge_alias_without_as, {D::Oracle}},
-      {"merge_strips_target_qualifier", &GeneratorFeatures::merge_strips_target_qualifier,
+      {"merge_strips_target_qualifier",
+       &GeneratorFeatures::merge_strips_target_qualifier,
        {D::PostgreSQL, D::Trino, D::Presto, D::Redshift, D::Athena}},
       {"returning_as_output", &GeneratorFeatures::returning_as_output, {D::TSQL, D::Fabric}},
       {"show_tables_scope_as_from", &GeneratorFeatures::show_tables_scope_as_from, {D::MySQL}},
-      {"grant_routine_name_upper", &GeneratorFeatures::grant_routine_name_upper,
+      {"grant_routine_name_upper",
+       &GeneratorFeatures::grant_routine_name_upper,
        {D::PostgreSQL, D::Materialize, D::RisingWave, D::CockroachDB}},
       {"transaction_word_required", &GeneratorFeatures::transaction_word_required, {D::TSQL, D::Fabric}},
-      {"set_variable_keyword", &GeneratorFeatures::set_variable_keyword, {D::DuckDB, D::Spark, D::Databricks}},
+      {"set_variable_keyword",
+       &GeneratorFeatures::set_variable_keyword,
+       {D::DuckDB, D::Spark, D::Databricks}},
       {"set_without_equals", &GeneratorFeatures::set_without_equals, {D::TSQL}},
       {"tidb_table_statements", &GeneratorFeatures::tidb_table_statements, {D::TiDB}},
-      {"match_recognize", &GeneratorFeatures::match_recognize, {D::Snowflake, D::Trino, D::Presto, D::Oracle}},
-      {"json_arrow_operators", &GeneratorFeatures::json_arrow_operators,
+      {"match_recognize",
+       &GeneratorFeatures::match_recognize,
+       {D::Snowflake, D::Trino, D::Presto, D::Oracle}},
+      {"json_arrow_operators",
+       &GeneratorFeatures::json_arrow_operators,
        {D::PostgreSQL, D::MySQL, D::DuckDB, D::SQLite, D::StarRocks, D::CockroachDB}},
-      {"json_hash_arrow_operator", &GeneratorFeatures::json_hash_arrow_operator, {D::PostgreSQL, D::Redshift}},
-      {"json_object_comma_pairs", &GeneratorFeatures::json_object_comma_pairs,
+      {"json_hash_arrow_operator",
+       &GeneratorFeatures::json_hash_arrow_operator,
+       {D::PostgreSQL, D::Redshift}},
+      {"json_object_comma_pairs",
+       &GeneratorFeatures::json_object_comma_pairs,
        {D::MySQL, D::BigQuery, D::SQLite, D::ClickHouse, D::StarRocks, D::CockroachDB, D::Solr}},
       {"listagg_default_separator", &GeneratorFeatures::listagg_default_separator, {D::Trino, D::Presto}},
-      {"match_against_as_text_search", &GeneratorFeatures::match_against_as_text_search, {D::PostgreSQL, D::Redshift}},
+      {"match_against_as_text_search",
+       &GeneratorFeatures::match_against_as_text_search,
+       {D::PostgreSQL, D::Redshift}},
       {"insert_conflict_clause off", &GeneratorFeatures::insert_conflict_clause, {}},
   };
   for (const auto& set : sets) {
@@ -118,7 +132,8 @@ TEST(GeneratorInsert, OverwriteWordPerTarget) {
   auto defaults = insert_into("t");
   defaults.overwrite = true;
   defaults.default_values = true;
-  EXPECT_EQ(lower_keywords(make_insert(std::move(defaults)), D::Hive), "insert OVERWRITE TABLE t default values");
+  EXPECT_EQ(lower_keywords(make_insert(std::move(defaults)), D::Hive),
+            "insert OVERWRITE TABLE t default values");
 }
 
 TEST(GeneratorInsert, HeadsColumnsAndBodies) {
@@ -128,7 +143,8 @@ TEST(GeneratorInsert, HeadsColumnsAndBodies) {
     auto i = insert_into("t");
     i.columns = {name("a"), name("b")};
     i.values = {{num("1"), num("2")}, {num("3"), num("4")}};
-    cases.push_back({"values rows", make_insert(std::move(i)), D::Generic, "INSERT INTO t (a, b) VALUES (1, 2), (3, 4)"});
+    cases.push_back(
+        {"values rows", make_insert(std::move(i)), D::Generic, "INSERT INTO t (a, b) VALUES (1, 2), (3, 4)"});
   }
   {
     auto i = insert_into("t");
@@ -136,14 +152,16 @@ TEST(GeneratorInsert, HeadsColumnsAndBodies) {
     i.alias_explicit_as = true;
     i.columns = {name("x")};
     i.values = {{num("1")}};
-    cases.push_back({"alias with AS", make_insert(std::move(i)), D::PostgreSQL, "INSERT INTO t AS a(x) VALUES (1)"});
+    cases.push_back(
+        {"alias with AS", make_insert(std::move(i)), D::PostgreSQL, "INSERT INTO t AS a(x) VALUES (1)"});
   }
   {
     auto i = insert_into("t");
     i.alias = name("a");
     i.columns = {name("x")};
     i.values = {{num("1")}};
-    cases.push_back({"alias without AS", make_insert(std::move(i)), D::Generic, "INSERT INTO t a (x) VALUES (1)"});
+    cases.push_back(
+        {"alias without AS", make_insert(std::move(i)), D::Generic, "INSERT INTO t a (x) VALUES (1)"});
   }
   {
     auto i = insert_into("t");
@@ -155,13 +173,15 @@ TEST(GeneratorInsert, HeadsColumnsAndBodies) {
     auto i = insert_into("t");
     i.conflict_action = "REPLACE";
     i.values = {{num("1")}};
-    cases.push_back({"insert or", make_insert(std::move(i)), D::SQLite, "INSERT OR REPLACE INTO t VALUES (1)"});
+    cases.push_back(
+        {"insert or", make_insert(std::move(i)), D::SQLite, "INSERT OR REPLACE INTO t VALUES (1)"});
   }
   {
     auto i = insert_into("t");
     i.conflict_action = "";
     i.default_values = true;
-    cases.push_back({"empty action", make_insert(std::move(i)), D::SQLite, "INSERT OR  INTO t DEFAULT VALUES"});
+    cases.push_back(
+        {"empty action", make_insert(std::move(i)), D::SQLite, "INSERT OR  INTO t DEFAULT VALUES"});
   }
   {
     auto i = insert_into("t");
@@ -169,7 +189,8 @@ TEST(GeneratorInsert, HeadsColumnsAndBodies) {
     i.default_values = true;
     i.query = select_one();
     i.values = {{num("1")}};
-    cases.push_back({"default values wins", make_insert(std::move(i)), D::MySQL, "INSERT IGNORE INTO t DEFAULT VALUES"});
+    cases.push_back(
+        {"default values wins", make_insert(std::move(i)), D::MySQL, "INSERT IGNORE INTO t DEFAULT VALUES"});
   }
   {
     auto i = insert_into("t");
@@ -182,7 +203,8 @@ TEST(GeneratorInsert, HeadsColumnsAndBodies) {
     auto i = insert_into("t");
     i.values = {{num("1")}};
     i.returning = {col("id")};
-    cases.push_back({"returning", make_insert(std::move(i)), D::PostgreSQL, "INSERT INTO t VALUES (1) RETURNING id"});
+    cases.push_back(
+        {"returning", make_insert(std::move(i)), D::PostgreSQL, "INSERT INTO t VALUES (1) RETURNING id"});
   }
   {
     auto i = insert_into("t");
@@ -282,8 +304,10 @@ TEST(GeneratorUpdate, FromClausePlacementPerTarget) {
        "UPDATE t AS x JOIN s ON TRUE SET x.a = s.b WHERE t.id = s.id"},
       {"mysql qualified stays", update_from(std::nullopt, "t.a"), D::SingleStore,
        "UPDATE t JOIN s ON TRUE SET t.a = s.b WHERE t.id = s.id"},
-      {"teradata before set", update_from(std::nullopt, "a"), D::Teradata, "UPDATE t FROM s SET a = s.b WHERE t.id = s.id"},
-      {"postgres after set", update_from(std::nullopt, "a"), D::PostgreSQL, "UPDATE t SET a = s.b FROM s WHERE t.id = s.id"},
+      {"teradata before set", update_from(std::nullopt, "a"), D::Teradata,
+       "UPDATE t FROM s SET a = s.b WHERE t.id = s.id"},
+      {"postgres after set", update_from(std::nullopt, "a"), D::PostgreSQL,
+       "UPDATE t SET a = s.b FROM s WHERE t.id = s.id"},
   });
 }
 
@@ -306,7 +330,8 @@ TEST(GeneratorUpdate, TailOrderDiffersFromDelete) {
   d.returning = {col("x")};
   d.order_by = ob;
   d.limit = num("1");
-  EXPECT_EQ(sql_for(Expression::make<Kind::Delete>(std::move(d)), D::Generic), "DELETE FROM t ORDER BY y LIMIT 1 RETURNING x");
+  EXPECT_EQ(sql_for(Expression::make<Kind::Delete>(std::move(d)), D::Generic),
+            "DELETE FROM t ORDER BY y LIMIT 1 RETURNING x");
 }
 
 TEST(GeneratorDelete, FormsPerTarget) {
@@ -338,7 +363,8 @@ TEST(GeneratorDelete, FormsPerTarget) {
     Rec<Kind::Delete> d;
     d.table = table("t");
     d.force_index = "idx_a";
-    cases.push_back({"force index", Expression::make<Kind::Delete>(std::move(d)), D::MySQL, "DELETE FROM t FORCE INDEX (idx_a)"});
+    cases.push_back({"force index", Expression::make<Kind::Delete>(std::move(d)), D::MySQL,
+                     "DELETE FROM t FORCE INDEX (idx_a)"});
   }
   {
     Rec<Kind::Delete> d;
@@ -384,14 +410,18 @@ TEST(GeneratorOrderBy, DirectionsNullsAndClickHouseTuples) {
       {"plain", order_by({ordered(col("x"))}), D::Generic, "ORDER BY x"},
       {"nulls last", order_by({ordered(col("x"), true, false)}), D::PostgreSQL, "ORDER BY x DESC NULLS LAST"},
       {"dremio drops nulls last", order_by({ordered(col("x"), true, false)}), D::Dremio, "ORDER BY x DESC"},
-      {"dremio keeps nulls first", order_by({ordered(col("x"), false, true)}), D::Dremio, "ORDER BY x NULLS FIRST"},
-      {"clickhouse tuple", order_by({ordered(tuple({col("a"), col("b")}))}), D::ClickHouse, "ORDER BY (a, b)"},
+      {"dremio keeps nulls first", order_by({ordered(col("x"), false, true)}), D::Dremio,
+       "ORDER BY x NULLS FIRST"},
+      {"clickhouse tuple", order_by({ordered(tuple({col("a"), col("b")}))}), D::ClickHouse,
+       "ORDER BY (a, b)"},
       {"clickhouse tuple desc", order_by({ordered(tuple({col("a"), col("b")}), true)}), D::ClickHouse,
        "ORDER BY (a, b) DESC"},
-      {"clickhouse two items", order_by({ordered(col("a")), ordered(col("b"))}), D::ClickHouse, "ORDER BY a, b"},
+      {"clickhouse two items", order_by({ordered(col("a")), ordered(col("b"))}), D::ClickHouse,
+       "ORDER BY a, b"},
   });
   // The pretty entry point keeps Dremio's NULLS LAST.
-  EXPECT_EQ(sql_with(order_by({ordered(col("x"), true, false)}), D::Dremio, [](DialectSettings&) {}, true),
+  EXPECT_EQ(sql_with(
+                order_by({ordered(col("x"), true, false)}), D::Dremio, [](DialectSettings&) {}, true),
             "ORDER BY x DESC NULLS LAST");
   EXPECT_EQ(pretty_sql(order_by({ordered(paren(bin<Kind::Add>(col("x"), num("1"))))}), D::ClickHouse),
             "ORDER BY (\n  x + 1\n)");
@@ -443,10 +473,12 @@ Expression merge(Expression target, std::vector<Expression> whens) {
 }
 
 Expression upsert_merge(Expression target, const std::string& q) {
-  return merge(std::move(target),
-               {when(true, std::nullopt, tuple({var("UPDATE"), tuple({bin<Kind::Eq>(qcol(q, "a"), qcol("s", "a"))})})),
-                when(false, std::nullopt,
-                     tuple({var("INSERT"), tuple({qcol(q, "id"), qcol(q, "a")}), tuple({qcol("s", "id"), qcol("s", "a")})}))});
+  return merge(
+      std::move(target),
+      {when(true, std::nullopt, tuple({var("UPDATE"), tuple({bin<Kind::Eq>(qcol(q, "a"), qcol("s", "a"))})})),
+       when(false, std::nullopt,
+            tuple({var("INSERT"), tuple({qcol(q, "id"), qcol(q, "a")}),
+                   tuple({qcol("s", "id"), qcol("s", "a")})}))});
 }
 
 Expression aliased(Expression e, std::string alias) {
@@ -458,9 +490,11 @@ Expression aliased(Expression e, std::string alias) {
 
 TEST(GeneratorMerge, TargetQualifiersStrippedForThePostgresFamily) {
   const std::string tail_stripped =
-      " USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET a = s.a WHEN NOT MATCHED THEN INSERT (id, a) VALUES (s.id, s.a)";
+      " USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET a = s.a WHEN NOT MATCHED THEN INSERT (id, a) "
+      "VALUES (s.id, s.a)";
   const std::string tail_kept =
-      " USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET t.a = s.a WHEN NOT MATCHED THEN INSERT (t.id, t.a) VALUES "
+      " USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET t.a = s.a WHEN NOT MATCHED THEN INSERT (t.id, "
+      "t.a) VALUES "
       "(s.id, s.a)";
   check({
       {"postgres", upsert_merge(ident("t"), "t"), D::PostgreSQL, "MERGE INTO t" + tail_stripped},
@@ -471,13 +505,15 @@ TEST(GeneratorMerge, TargetQualifiersStrippedForThePostgresFamily) {
   });
   // With an alias both names are stripped, ignoring ASCII case; the source's
   // qualifier remains.
-  auto aliased_merge = merge(aliased(ident("target"), "x"),
-                             {when(true, std::nullopt,
-                                   tuple({var("UPDATE"), tuple({bin<Kind::Eq>(qcol("X", "a"), qcol("s", "a")),
-                                                                bin<Kind::Eq>(qcol("target", "b"), qcol("s", "b")),
-                                                                bin<Kind::Eq>(qcol("s", "c"), num("1"))})}))});
-  EXPECT_EQ(sql_for(aliased_merge, D::PostgreSQL),
-            "MERGE INTO target AS x USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET a = s.a, b = s.b, s.c = 1");
+  auto aliased_merge =
+      merge(aliased(ident("target"), "x"),
+            {when(true, std::nullopt,
+                  tuple({var("UPDATE"), tuple({bin<Kind::Eq>(qcol("X", "a"), qcol("s", "a")),
+                                               bin<Kind::Eq>(qcol("target", "b"), qcol("s", "b")),
+                                               bin<Kind::Eq>(qcol("s", "c"), num("1"))})}))});
+  EXPECT_EQ(
+      sql_for(aliased_merge, D::PostgreSQL),
+      "MERGE INTO target AS x USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET a = s.a, b = s.b, s.c = 1");
 }
 
 TEST(GeneratorMerge, ActionsAndClauses) {
@@ -488,8 +524,8 @@ TEST(GeneratorMerge, ActionsAndClauses) {
        head + "WHEN NOT MATCHED BY SOURCE THEN DELETE"},
       {"by target false", one(when(false, boolean(false), var("DELETE"))), D::PostgreSQL,
        head + "WHEN NOT MATCHED BY TARGET THEN DELETE"},
-      {"by target false, target without BY words", one(when(false, boolean(false), var("DELETE"))), D::Snowflake,
-       head + "WHEN NOT MATCHED THEN DELETE"},
+      {"by target false, target without BY words", one(when(false, boolean(false), var("DELETE"))),
+       D::Snowflake, head + "WHEN NOT MATCHED THEN DELETE"},
       {"condition", one(when(true, std::nullopt, var("DELETE"), bin<Kind::Eq>(qcol("s", "flag"), num("1")))),
        D::Generic, head + "WHEN MATCHED AND s.flag = 1 THEN DELETE"},
       {"do nothing", one(when(false, std::nullopt, var("DO NOTHING"))), D::Generic,
@@ -504,13 +540,16 @@ TEST(GeneratorMerge, ActionsAndClauses) {
        head + "WHEN NOT MATCHED THEN INSERT ROW"},
       {"oracle update where",
        one(when(true, std::nullopt,
-                tuple({var("UPDATE"), tuple({bin<Kind::Eq>(col("a"), num("1"))}), where(bin<Kind::Gt>(col("b"), num("0")))}))),
+                tuple({var("UPDATE"), tuple({bin<Kind::Eq>(col("a"), num("1"))}),
+                       where(bin<Kind::Gt>(col("b"), num("0")))}))),
        D::Oracle, head + "WHEN MATCHED THEN UPDATE SET a = 1 WHERE b > 0"},
       {"oracle insert where",
-       one(when(false, std::nullopt,
-                tuple({var("INSERT"), tuple({col("a")}), tuple({num("1")}), where(unary<Kind::Not>(col("c")))}))),
+       one(when(
+           false, std::nullopt,
+           tuple({var("INSERT"), tuple({col("a")}), tuple({num("1")}), where(unary<Kind::Not>(col("c")))}))),
        D::Oracle, head + "WHEN NOT MATCHED THEN INSERT (a) VALUES (1) WHERE NOT c"},
-      {"oracle delete where", one(when(true, std::nullopt, tuple({var("DELETE"), where(bin<Kind::Eq>(col("d"), num("0")))}))),
+      {"oracle delete where",
+       one(when(true, std::nullopt, tuple({var("DELETE"), where(bin<Kind::Eq>(col("d"), num("0")))}))),
        D::Oracle, head + "WHEN MATCHED THEN DELETE WHERE d = 0"},
       {"oracle alias without AS", merge(aliased(ident("t"), "a"), {}), D::Oracle,
        "MERGE INTO t a USING s ON t.id = s.id "},
@@ -522,7 +561,8 @@ TEST(GeneratorMerge, ActionsAndClauses) {
 TEST(GeneratorMerge, SnowflakeBySourceIsReportedNotDropped) {
   auto by_source = merge(ident("t"), {when(false, boolean(true), var("DELETE"))});
   EXPECT_EQ(sql_for(by_source, D::Snowflake),
-            "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED /* WHEN NOT MATCHED BY SOURCE is not supported by the "
+            "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED /* WHEN NOT MATCHED BY SOURCE is not "
+            "supported by the "
             "target */ THEN DELETE");
   EXPECT_EQ(immediate_sql(by_source, D::Snowflake),
             "ERROR: Generation error: WHEN NOT MATCHED BY SOURCE is not supported by the target");
@@ -530,12 +570,14 @@ TEST(GeneratorMerge, SnowflakeBySourceIsReportedNotDropped) {
 
 TEST(GeneratorMerge, PrettyLayout) {
   auto m = merge(ident("t"), {when(true, std::nullopt,
-                                   tuple({var("UPDATE"), tuple({bin<Kind::Eq>(col("a"), num("1")), bin<Kind::Eq>(col("b"), num("2"))})})),
+                                   tuple({var("UPDATE"), tuple({bin<Kind::Eq>(col("a"), num("1")),
+                                                                bin<Kind::Eq>(col("b"), num("2"))})})),
                               when(false, std::nullopt, var("DO NOTHING"))});
   m.get<Kind::Merge>().using_cond = tuple({col("a"), col("b")});
-  EXPECT_EQ(pretty_sql(m, D::Generic),
-            "MERGE INTO t\nUSING s\nON t.id = s.id USING (a, b)\nWHEN MATCHED THEN UPDATE SET\n  a = 1,\n  b = 2\n"
-            "WHEN NOT MATCHED THEN DO NOTHING");
+  EXPECT_EQ(
+      pretty_sql(m, D::Generic),
+      "MERGE INTO t\nUSING s\nON t.id = s.id USING (a, b)\nWHEN MATCHED THEN UPDATE SET\n  a = 1,\n  b = 2\n"
+      "WHEN NOT MATCHED THEN DO NOTHING");
 }
 
 TEST(GeneratorMerge, TargetNamesAreRestoredAfterTheWhenClauses) {

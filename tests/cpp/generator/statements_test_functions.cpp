@@ -44,7 +44,8 @@ Expression full_match_recognize() {
   m.rows = ast::MatchRecognizeRows::OneRowPerMatch;
   m.after = ast::MatchRecognizeAfter(ast::MatchRecognizeAfter::ToLast{name("B")});
   m.pattern = "A B+";
-  m.define = std::vector<std::tuple<ast::Identifier, Expression>>{{name("B"), bin<Kind::Gt>(col("x"), num("0"))}};
+  m.define =
+      std::vector<std::tuple<ast::Identifier, Expression>>{{name("B"), bin<Kind::Gt>(col("x"), num("0"))}};
   m.alias = name("mr");
   m.alias_explicit_as = true;
   return Expression::make<Kind::MatchRecognize>(std::move(m));
@@ -52,7 +53,8 @@ Expression full_match_recognize() {
 
 TEST(GeneratorMatchRecognize, CompactAndPrettyLayouts) {
   // The ordering items go through the query writers' ordering item.
-  const bool ordered_items = !sql_for(Expression::make<Kind::Ordered>(ordered(col("x"))), D::Generic).starts_with("ERROR");
+  const bool ordered_items =
+      !sql_for(Expression::make<Kind::Ordered>(ordered(col("x"))), D::Generic).starts_with("ERROR");
   Rec<Kind::MatchRecognize> empty;
   empty.this_ = ident("t");
   const Expression bare = Expression::make<Kind::MatchRecognize>(empty);
@@ -61,14 +63,17 @@ TEST(GeneratorMatchRecognize, CompactAndPrettyLayouts) {
       {"generic reported", bare, D::Generic, "t/* MATCH_RECOGNIZE not supported in this dialect */"},
   });
   EXPECT_EQ(pretty_sql(bare, D::Trino), "t\nMATCH_RECOGNIZE (\n)");
-  EXPECT_EQ(immediate_sql(bare, D::PostgreSQL), "ERROR: Generation error: MATCH_RECOGNIZE not supported in this dialect");
+  EXPECT_EQ(immediate_sql(bare, D::PostgreSQL),
+            "ERROR: Generation error: MATCH_RECOGNIZE not supported in this dialect");
   if (!ordered_items) GTEST_SKIP() << "ordering items have no writer yet";
   EXPECT_EQ(sql_for(full_match_recognize(), D::Snowflake),
             "t MATCH_RECOGNIZE (PARTITION BY a, b ORDER BY ts MEASURES RUNNING x AS m, y ONE ROW PER MATCH "
             "AFTER MATCH SKIP TO LAST B PATTERN (A B+) DEFINE B AS x > 0) AS mr");
   EXPECT_EQ(pretty_sql(full_match_recognize(), D::Oracle),
-            "t\nMATCH_RECOGNIZE (\n  PARTITION BY a, b\n  ORDER BY\n    ts\n  MEASURES\n    RUNNING x AS m,\n    y\n"
-            "  ONE ROW PER MATCH\n  AFTER MATCH SKIP TO LAST B\n  PATTERN (A B+)\n  DEFINE\n    B AS x > 0\n) AS mr");
+            "t\nMATCH_RECOGNIZE (\n  PARTITION BY a, b\n  ORDER BY\n    ts\n  MEASURES\n    RUNNING x AS "
+            "m,\n    y\n"
+            "  ONE ROW PER MATCH\n  AFTER MATCH SKIP TO LAST B\n  PATTERN (A B+)\n  DEFINE\n    B AS x > "
+            "0\n) AS mr");
   EXPECT_EQ(lower_keywords(full_match_recognize(), D::Trino),
             "t match_recognize (partition by a, b order by ts measures running x as m, y one row per match "
             "after match skip to last B pattern (A B+) define B AS x > 0) as mr");
@@ -92,11 +97,14 @@ TEST(GeneratorJsonPath, ShapesPerTarget) {
   through_cast.this_ = cast_json;
   through_cast.path = str("$.a");
   check({
-      {"arrow scalar postgres", json_fn<Kind::JsonExtractScalar>(str("$.a"), true), D::PostgreSQL, "doc ->> '$.a'"},
+      {"arrow scalar postgres", json_fn<Kind::JsonExtractScalar>(str("$.a"), true), D::PostgreSQL,
+       "doc ->> '$.a'"},
       {"arrow scalar snowflake", json_fn<Kind::JsonExtractScalar>(str("$.a"), true), D::Snowflake,
        "JSON_EXTRACT_SCALAR(doc, '$.a')"},
-      {"hash arrow redshift", json_fn<Kind::JsonExtract>(str("{a}"), false, true), D::Redshift, "doc #>> '{a}'"},
-      {"postgres path keys", json_fn<Kind::JsonExtract>(str("$.a.b")), D::PostgreSQL, "JSON_EXTRACT_PATH(doc, 'a', 'b')"},
+      {"hash arrow redshift", json_fn<Kind::JsonExtract>(str("{a}"), false, true), D::Redshift,
+       "doc #>> '{a}'"},
+      {"postgres path keys", json_fn<Kind::JsonExtract>(str("$.a.b")), D::PostgreSQL,
+       "JSON_EXTRACT_PATH(doc, 'a', 'b')"},
       {"redshift bracket keys", json_fn<Kind::JsonExtractScalar>(str("$.a[0][\"c d\"]")), D::Redshift,
        "JSON_EXTRACT_PATH_TEXT(doc, 'a', '0', 'c d')"},
       {"root path", json_fn<Kind::JsonExtract>(str("$")), D::PostgreSQL, "JSON_EXTRACT_PATH(doc)"},
@@ -104,7 +112,8 @@ TEST(GeneratorJsonPath, ShapesPerTarget) {
       {"query keeps name", json_fn<Kind::JsonQuery>(str("$.a")), D::PostgreSQL, "JSON_QUERY(doc, '$.a')"},
       {"redshift drops json cast", Expression::make<Kind::JsonExtract>(through_cast), D::Redshift,
        "JSON_EXTRACT_PATH_TEXT(doc, 'a')"},
-      {"key with quote", json_fn<Kind::JsonExtract>(str("$[\"it's\"]")), D::PostgreSQL, "JSON_EXTRACT_PATH(doc, 'it''s')"},
+      {"key with quote", json_fn<Kind::JsonExtract>(str("$[\"it's\"]")), D::PostgreSQL,
+       "JSON_EXTRACT_PATH(doc, 'it''s')"},
       {"no escapes in bracket runs", json_fn<Kind::JsonExtract>(str("$['it''s']")), D::PostgreSQL,
        "JSON_EXTRACT_PATH(doc, 'its')"},
   });
@@ -112,7 +121,8 @@ TEST(GeneratorJsonPath, ShapesPerTarget) {
 
 TEST(GeneratorJsonPath, WildcardStepsAreReportedNotLost) {
   EXPECT_EQ(sql_for(json_fn<Kind::JsonExtract>(str("$.items[*].name")), D::PostgreSQL),
-            "JSON_EXTRACT_PATH(doc, 'items', 'name' /* JSON path wildcard [*] has no form in the target's path functions "
+            "JSON_EXTRACT_PATH(doc, 'items', 'name' /* JSON path wildcard [*] has no form in the target's "
+            "path functions "
             "*/)");
   EXPECT_EQ(immediate_sql(json_fn<Kind::JsonExtract>(str("$.items[*].name")), D::PostgreSQL),
             "ERROR: Generation error: JSON path wildcard [*] has no form in the target's path functions");
@@ -140,13 +150,15 @@ TEST(GeneratorJsonPath, OptionsHanaAndRefusals) {
   hana.source_dialect = D::Hana;
   EXPECT_EQ(lower_keywords(Expression::make<Kind::JsonValue>(hana), D::Hana), "JSON_VALUE(doc, '$.a')");
   EXPECT_EQ(sql_for(Expression::make<Kind::JsonValue>(hana), D::DuckDB),
-            "ERROR: Unsupported: SQL/JSON path and error semantics have no verified target mapping is not supported in duckdb");
+            "ERROR: Unsupported: SQL/JSON path and error semantics have no verified target mapping is not "
+            "supported in duckdb");
   ast::JsonExtractFunc options;
   options.this_ = col("doc");
   options.path = str("$.a");
   options.options = ast::JsonOptions{};
   EXPECT_EQ(sql_for(Expression::make<Kind::JsonValue>(std::move(options)), D::Generic),
-            "ERROR: Unsupported: SQL/JSON behavior options have no verified target mapping is not supported in generic");
+            "ERROR: Unsupported: SQL/JSON behavior options have no verified target mapping is not supported "
+            "in generic");
 }
 
 // ------------------------------------------ JSON_OBJECT, JSON aggregates
@@ -171,7 +183,8 @@ TEST(GeneratorJsonObject, SeparatorsAndOptions) {
   o.with_unique_keys = true;
   o.format_json = true;
   o.encoding = "UTF8";
-  EXPECT_EQ(sql_for(Expression::make<Kind::JsonObject>(o), D::Oracle), "JSON_OBJECT( ABSENT ON NULL WITH UNIQUE KEYS)");
+  EXPECT_EQ(sql_for(Expression::make<Kind::JsonObject>(o), D::Oracle),
+            "JSON_OBJECT( ABSENT ON NULL WITH UNIQUE KEYS)");
   o.returning_type = ast::DataType(ast::DataType::Json{});
   EXPECT_EQ(lower_keywords(Expression::make<Kind::JsonObject>(std::move(o)), D::Oracle),
             "json_object( absent on null with unique keys returning json format json encoding UTF8)");
@@ -182,7 +195,8 @@ TEST(GeneratorJsonAggregates, ArrayAndObjectAggregates) {
   a.this_ = col("x");
   a.order = Expression::make<Kind::OrderBy>(ast::OrderBy{});
   a.strict = boolean(true);
-  EXPECT_EQ(sql_for(Expression::make<Kind::JSONArrayAgg>(std::move(a)), D::Oracle), "JSON_ARRAYAGG(x ORDER BY  STRICT)");
+  EXPECT_EQ(sql_for(Expression::make<Kind::JSONArrayAgg>(std::move(a)), D::Oracle),
+            "JSON_ARRAYAGG(x ORDER BY  STRICT)");
   Rec<Kind::JSONObjectAgg> o;
   o.expressions = {col("kv")};
   o.unique_keys = boolean(false);
@@ -221,29 +235,36 @@ TEST(GeneratorListAgg, SeparatorOverflowAndOrdering) {
        "LISTAGG(x, ',' ON OVERFLOW TRUNCATE '...' WITH COUNT)"},
       {"overflow bare", listagg(str(","), truncate_overflow(false, false)), D::Oracle,
        "LISTAGG(x, ',' ON OVERFLOW TRUNCATE WITHOUT COUNT)"},
-      {"overflow error", listagg(std::nullopt, ast::ListAggOverflow(ast::ListAggOverflow::Error{})), D::Oracle,
-       "LISTAGG(x ON OVERFLOW ERROR)"},
+      {"overflow error", listagg(std::nullopt, ast::ListAggOverflow(ast::ListAggOverflow::Error{})),
+       D::Oracle, "LISTAGG(x ON OVERFLOW ERROR)"},
       {"empty order", listagg(std::nullopt, std::nullopt, std::vector<ast::Ordered>{}), D::Oracle,
        "LISTAGG(x) WITHIN GROUP (ORDER BY )"},
-      {"duckdb empty order", listagg(std::nullopt, std::nullopt, std::vector<ast::Ordered>{}), D::DuckDB, "LISTAGG(x ORDER BY )"},
-      {"vertica parameters", listagg(str(","), truncate_overflow(true, true), std::nullopt, D::Vertica), D::Vertica,
-       "LISTAGG(x USING PARAMETERS separator = ',', on_overflow = 'TRUNCATE')"},
+      {"duckdb empty order", listagg(std::nullopt, std::nullopt, std::vector<ast::Ordered>{}), D::DuckDB,
+       "LISTAGG(x ORDER BY )"},
+      {"vertica parameters", listagg(str(","), truncate_overflow(true, true), std::nullopt, D::Vertica),
+       D::Vertica, "LISTAGG(x USING PARAMETERS separator = ',', on_overflow = 'TRUNCATE')"},
   });
-  EXPECT_EQ(sql_for(listagg(std::nullopt, std::nullopt, std::nullopt, D::Vertica), D::Snowflake),
-            "ERROR: Unsupported: Vertica LISTAGG byte limit and overflow behavior is not supported in snowflake");
-  EXPECT_EQ(sql_for(listagg(std::nullopt, std::nullopt), D::Vertica),
-            "ERROR: Unsupported: Vertica LISTAGG byte limit and overflow behavior is not supported in vertica");
+  EXPECT_EQ(
+      sql_for(listagg(std::nullopt, std::nullopt, std::nullopt, D::Vertica), D::Snowflake),
+      "ERROR: Unsupported: Vertica LISTAGG byte limit and overflow behavior is not supported in snowflake");
+  EXPECT_EQ(
+      sql_for(listagg(std::nullopt, std::nullopt), D::Vertica),
+      "ERROR: Unsupported: Vertica LISTAGG byte limit and overflow behavior is not supported in vertica");
   auto limited = listagg(std::nullopt, std::nullopt);
   limited.get<Kind::ListAgg>().max_length = num("100");
-  EXPECT_EQ(sql_for(limited, D::Oracle), "ERROR: Unsupported: Vertica LISTAGG byte limit is not supported in oracle");
-  EXPECT_EQ(lower_keywords(listagg(str(","), truncate_overflow(false, true), std::vector<ast::Ordered>{}), D::Oracle),
+  EXPECT_EQ(sql_for(limited, D::Oracle),
+            "ERROR: Unsupported: Vertica LISTAGG byte limit is not supported in oracle");
+  EXPECT_EQ(lower_keywords(listagg(str(","), truncate_overflow(false, true), std::vector<ast::Ordered>{}),
+                           D::Oracle),
             "listagg(x, ',' on overflow truncate with count) within group (order by )");
 
   Rec<Kind::OverflowTruncateBehavior> o;
-  EXPECT_EQ(sql_for(Expression::make<Kind::OverflowTruncateBehavior>(o), D::Generic), "TRUNCATE WITHOUT COUNT");
+  EXPECT_EQ(sql_for(Expression::make<Kind::OverflowTruncateBehavior>(o), D::Generic),
+            "TRUNCATE WITHOUT COUNT");
   o.this_ = str("~");
   o.with_count = boolean(true);
-  EXPECT_EQ(sql_for(Expression::make<Kind::OverflowTruncateBehavior>(std::move(o)), D::Generic), "TRUNCATE '~' WITH COUNT");
+  EXPECT_EQ(sql_for(Expression::make<Kind::OverflowTruncateBehavior>(std::move(o)), D::Generic),
+            "TRUNCATE '~' WITH COUNT");
 }
 
 // ------------------------------------------------- XMLTABLE, hierarchies
@@ -261,7 +282,8 @@ TEST(GeneratorXmlTable, CompactPrettyAndNamespaces) {
   EXPECT_EQ(sql_for(xml_table(), D::Oracle),
             "XMLTABLE('/rows/row' PASSING doc, other RETURNING SEQUENCE BY REF COLUMNS a, b)");
   EXPECT_EQ(pretty_sql(xml_table(), D::Oracle),
-            "XMLTABLE(\n  '/rows/row'\n  PASSING\n    doc,\n    other\n  RETURNING SEQUENCE BY REF\n  COLUMNS\n    a,\n    b\n)");
+            "XMLTABLE(\n  '/rows/row'\n  PASSING\n    doc,\n    other\n  RETURNING SEQUENCE BY REF\n  "
+            "COLUMNS\n    a,\n    b\n)");
   Rec<Kind::Alias> ns;
   ns.this_ = str("http://x");
   ns.alias = name("x");
@@ -281,9 +303,11 @@ TEST(GeneratorHierarchy, HanaOnly) {
   h.orphan = "";
   h.multiparent = "ALLOW";
   const Expression node = Expression::make<Kind::Hierarchy>(std::move(h));
-  EXPECT_EQ(lower_keywords(node, D::Hana), "HIERARCHY(SOURCE src DEPTH 3 MULTIPARENT ALLOW ORPHAN CYCLE BREAKUP)");
-  EXPECT_EQ(sql_for(node, D::Snowflake),
-            "ERROR: Unsupported: HANA hierarchy has no verified target mapping is not supported in snowflake");
+  EXPECT_EQ(lower_keywords(node, D::Hana),
+            "HIERARCHY(SOURCE src DEPTH 3 MULTIPARENT ALLOW ORPHAN CYCLE BREAKUP)");
+  EXPECT_EQ(
+      sql_for(node, D::Snowflake),
+      "ERROR: Unsupported: HANA hierarchy has no verified target mapping is not supported in snowflake");
 }
 
 // ------------------------------------ properties, TRUNCATE(), MATCH AGAINST
@@ -305,13 +329,16 @@ TEST(GeneratorProperties, FixedForms) {
   execute_as.this_ = ident("OWNER");
   check({
       {"no ratio", Expression::make<Kind::MergeBlockRatioProperty>(both), D::Teradata, "NO MERGEBLOCKRATIO"},
-      {"ratio percent", Expression::make<Kind::MergeBlockRatioProperty>(ratio), D::Teradata, "MERGEBLOCKRATIO=10 PERCENT"},
-      {"bare ratio", Expression::make<Kind::MergeBlockRatioProperty>(Rec<Kind::MergeBlockRatioProperty>{}), D::Teradata,
-       "MERGEBLOCKRATIO="},
-      {"partition by truncate", Expression::make<Kind::PartitionByTruncate>(by_truncate), D::Generic, "TRUNCATE(10, c)"},
+      {"ratio percent", Expression::make<Kind::MergeBlockRatioProperty>(ratio), D::Teradata,
+       "MERGEBLOCKRATIO=10 PERCENT"},
+      {"bare ratio", Expression::make<Kind::MergeBlockRatioProperty>(Rec<Kind::MergeBlockRatioProperty>{}),
+       D::Teradata, "MERGEBLOCKRATIO="},
+      {"partition by truncate", Expression::make<Kind::PartitionByTruncate>(by_truncate), D::Generic,
+       "TRUNCATE(10, c)"},
       {"execute as", Expression::make<Kind::ExecuteAsProperty>(execute_as), D::TSQL, "EXECUTE AS OWNER"},
   });
-  EXPECT_EQ(lower_keywords(Expression::make<Kind::LockingProperty>(locking), D::Teradata), "locking Table override");
+  EXPECT_EQ(lower_keywords(Expression::make<Kind::LockingProperty>(locking), D::Teradata),
+            "locking Table override");
 }
 
 Expression match_against(std::vector<Expression> columns) {
@@ -362,25 +389,29 @@ TEST(GeneratorStatementRoundTrip, OrderedSetAggregatesAndRowPatterns) {
   expect_round_trip("SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x DESC) FROM t", D::PostgreSQL);
   expect_round_trip("SELECT LISTAGG(x, ',') WITHIN GROUP (ORDER BY x) FROM t", D::Snowflake);
   expect_round_trip(
-      "SELECT * FROM t MATCH_RECOGNIZE (PARTITION BY a ORDER BY ts MEASURES FINAL LAST(x) AS lx ONE ROW PER MATCH "
+      "SELECT * FROM t MATCH_RECOGNIZE (PARTITION BY a ORDER BY ts MEASURES FINAL LAST(x) AS lx ONE ROW PER "
+      "MATCH "
       "AFTER MATCH SKIP PAST LAST ROW PATTERN (A B*) DEFINE B AS x > PREV(x)) AS m",
       D::Snowflake);
 }
 
 TEST(GeneratorStatementRoundTrip, XmlTableColumnsKeepTheirPaths) {
   for (const auto& [sql, dialect] : std::vector<std::pair<std::string, D>>{
-           {"SELECT * FROM XMLTABLE('/r' PASSING doc COLUMNS a TEXT PATH 'a', b INT PATH '@b''s')", D::PostgreSQL},
-           {"SELECT x.a FROM t, XMLTABLE('/r' PASSING t.doc COLUMNS a VARCHAR2(10) PATH 'a') x", D::Oracle}}) {
+           {"SELECT * FROM XMLTABLE('/r' PASSING doc COLUMNS a TEXT PATH 'a', b INT PATH '@b''s')",
+            D::PostgreSQL},
+           {"SELECT x.a FROM t, XMLTABLE('/r' PASSING t.doc COLUMNS a VARCHAR2(10) PATH 'a') x",
+            D::Oracle}}) {
     auto tree = parse_one_sql(sql, dialect);
     ASSERT_TRUE(tree.ok()) << sql << ": " << tree.error().to_string();
     const std::string text = sql_for(*tree, dialect);
     EXPECT_NE(text.find("PATH 'a'"), std::string::npos) << text;
     expect_round_trip(sql, dialect);
   }
-  EXPECT_NE(sql_for(parse_one_sql("SELECT * FROM XMLTABLE('/r' COLUMNS b INT PATH '@b''s')", D::PostgreSQL).value(),
-                    D::PostgreSQL)
-                .find("PATH '@b''s'"),
-            std::string::npos);
+  EXPECT_NE(
+      sql_for(parse_one_sql("SELECT * FROM XMLTABLE('/r' COLUMNS b INT PATH '@b''s')", D::PostgreSQL).value(),
+              D::PostgreSQL)
+          .find("PATH '@b''s'"),
+      std::string::npos);
   // PATH without its text is not a path: the column list refuses it.
   EXPECT_FALSE(parse_one_sql("SELECT * FROM XMLTABLE('/r' COLUMNS a INT PATH)", D::PostgreSQL).ok());
 }

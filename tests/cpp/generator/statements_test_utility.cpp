@@ -25,7 +25,8 @@ void check(const std::vector<Case>& cases) {
 
 // -------------------------------------------------------------------- COPY
 
-ast::CopyParameter param(std::string n, std::optional<Expression> value, std::vector<Expression> values, bool eq) {
+ast::CopyParameter param(std::string n, std::optional<Expression> value, std::vector<Expression> values,
+                         bool eq) {
   ast::CopyParameter p;
   p.name = std::move(n);
   p.value_ = std::move(value);
@@ -34,8 +35,8 @@ ast::CopyParameter param(std::string n, std::optional<Expression> value, std::ve
   return p;
 }
 
-Expression copy(Expression target, bool from, std::vector<Expression> files, std::vector<ast::CopyParameter> params,
-                bool wrapped = false, bool into = false) {
+Expression copy(Expression target, bool from, std::vector<Expression> files,
+                std::vector<ast::CopyParameter> params, bool wrapped = false, bool into = false) {
   Rec<Kind::Copy> c;
   c.this_ = std::move(target);
   c.kind = from;
@@ -48,28 +49,37 @@ Expression copy(Expression target, bool from, std::vector<Expression> files, std
 
 TEST(GeneratorCopy, TargetsFilesAndOptions) {
   std::vector<Case> cases;
-  cases.push_back({"stage unload", copy(str("@my_stage/path"), true, {ident("t")}, {}, false, true), D::Snowflake,
-                   "COPY INTO @my_stage/path FROM t"});
-  cases.push_back({"file format values",
-                   copy(ident("t"), true, {str("@stage")},
-                        {param("FILE_FORMAT", std::nullopt,
-                               {bin<Kind::Eq>(col("TYPE"), col("CSV")), bin<Kind::Eq>(col("FIELD_DELIMITER"), str(","))}, true)},
-                        false, true),
-                   D::Snowflake, "COPY INTO t FROM @stage FILE_FORMAT = (TYPE=CSV FIELD_DELIMITER=',')"});
-  cases.push_back({"postgres with list",
-                   copy(ident("t"), false, {str("file.csv")},
-                        {param("FORMAT", ident("csv"), {}, false), param("HEADER", boolean(true), {}, false)}, true),
-                   D::PostgreSQL, "COPY t TO 'file.csv' WITH (FORMAT csv, HEADER TRUE)"});
-  cases.push_back({"bare option, quoted file", copy(ident("t"), true, {ident("dir/file", true)}, {param("PURGE", std::nullopt, {}, false)}),
-                   D::Databricks, "COPY t FROM `dir/file` PURGE"});
+  cases.push_back({"stage unload", copy(str("@my_stage/path"), true, {ident("t")}, {}, false, true),
+                   D::Snowflake, "COPY INTO @my_stage/path FROM t"});
+  cases.push_back(
+      {"file format values",
+       copy(ident("t"), true, {str("@stage")},
+            {param("FILE_FORMAT", std::nullopt,
+                   {bin<Kind::Eq>(col("TYPE"), col("CSV")), bin<Kind::Eq>(col("FIELD_DELIMITER"), str(","))},
+                   true)},
+            false, true),
+       D::Snowflake, "COPY INTO t FROM @stage FILE_FORMAT = (TYPE=CSV FIELD_DELIMITER=',')"});
+  cases.push_back(
+      {"postgres with list",
+       copy(ident("t"), false, {str("file.csv")},
+            {param("FORMAT", ident("csv"), {}, false), param("HEADER", boolean(true), {}, false)}, true),
+       D::PostgreSQL, "COPY t TO 'file.csv' WITH (FORMAT csv, HEADER TRUE)"});
+  cases.push_back(
+      {"bare option, quoted file",
+       copy(ident("t"), true, {ident("dir/file", true)}, {param("PURGE", std::nullopt, {}, false)}),
+       D::Databricks, "COPY t FROM `dir/file` PURGE"});
   cases.push_back({"empty file list", copy(ident("t"), true, {}, {}), D::PostgreSQL, "COPY t FROM "});
-  cases.push_back({"quoted option value", copy(ident("t"), true, {str("s3://b/k")}, {param("REGION", str("it's"), {}, true)}),
+  cases.push_back({"quoted option value",
+                   copy(ident("t"), true, {str("s3://b/k")}, {param("REGION", str("it's"), {}, true)}),
                    D::Redshift, "COPY t FROM 's3://b/k' REGION = 'it''s'"});
   check(cases);
   // Option names follow the keyword case only inside WITH (...).
-  EXPECT_EQ(lower_keywords(copy(ident("t"), false, {str("f")}, {param("FORMAT", ident("csv"), {}, false)}, true), D::PostgreSQL),
-            "copy t to 'f' with (format csv)");
-  EXPECT_EQ(lower_keywords(copy(ident("t"), false, {str("f")}, {param("FORMAT", ident("csv"), {}, false)}), D::PostgreSQL),
+  EXPECT_EQ(
+      lower_keywords(copy(ident("t"), false, {str("f")}, {param("FORMAT", ident("csv"), {}, false)}, true),
+                     D::PostgreSQL),
+      "copy t to 'f' with (format csv)");
+  EXPECT_EQ(lower_keywords(copy(ident("t"), false, {str("f")}, {param("FORMAT", ident("csv"), {}, false)}),
+                           D::PostgreSQL),
             "copy t to 'f' FORMAT csv");
 }
 
@@ -77,18 +87,22 @@ TEST(GeneratorCopy, StageTextThatIsNotAPlainLocationStaysQuoted) {
   check({
       {"target", copy(str("@s/x'; DROP TABLE t; --"), true, {}, {}, false, true), D::Snowflake,
        "COPY INTO '@s/x\\'; DROP TABLE t; --' FROM "},
-      {"file", copy(ident("t"), true, {str("@s/a b")}, {}, false, true), D::Snowflake, "COPY INTO t FROM '@s/a b'"},
+      {"file", copy(ident("t"), true, {str("@s/a b")}, {}, false, true), D::Snowflake,
+       "COPY INTO t FROM '@s/a b'"},
   });
 }
 
 TEST(GeneratorCopy, OptionNamesAndWordsStayNames) {
   check({
       {"option word with a space is quoted",
-       copy(ident("t"), true, {str("@stage")},
-            {param("FILE_FORMAT", std::nullopt, {bin<Kind::Eq>(col("TYPE) DROP TABLE t"), col("CSV"))}, true)}, false, true),
+       copy(
+           ident("t"), true, {str("@stage")},
+           {param("FILE_FORMAT", std::nullopt, {bin<Kind::Eq>(col("TYPE) DROP TABLE t"), col("CSV"))}, true)},
+           false, true),
        D::Snowflake, "COPY INTO t FROM @stage FILE_FORMAT = (\"TYPE) DROP TABLE t\"=CSV)"},
-      {"option name that is not a word", copy(ident("t"), true, {str("f")}, {param("X; DROP TABLE t", num("1"), {}, true)}),
-       D::Snowflake, "COPY t FROM 'f' /* COPY option name that is not a plain SQL word cannot be written */ = 1"},
+      {"option name that is not a word",
+       copy(ident("t"), true, {str("f")}, {param("X; DROP TABLE t", num("1"), {}, true)}), D::Snowflake,
+       "COPY t FROM 'f' /* COPY option name that is not a plain SQL word cannot be written */ = 1"},
   });
 }
 
@@ -116,22 +130,26 @@ TEST(GeneratorCopy, CredentialsAndPrettyLayout) {
   hostile.credentials = {{"K=''); DROP TABLE t; --", "v"}};
   hostile.encryption = "(TYPE='x'); DROP TABLE t";
   check({
-      {"single string", with_credentials(single), D::Redshift, "COPY t FROM 's3://b/k' CREDENTIALS 'aws_iam_role=it''s'"},
+      {"single string", with_credentials(single), D::Redshift,
+       "COPY t FROM 's3://b/k' CREDENTIALS 'aws_iam_role=it''s'"},
       {"pairs", with_credentials(pairs), D::Snowflake,
-       "COPY t FROM 's3://b/k' CREDENTIALS = (AWS_KEY_ID='k' AWS_SECRET_KEY='s') ENCRYPTION = (TYPE='AWS_SSE_S3')"},
+       "COPY t FROM 's3://b/k' CREDENTIALS = (AWS_KEY_ID='k' AWS_SECRET_KEY='s') ENCRYPTION = "
+       "(TYPE='AWS_SSE_S3')"},
       {"storage only", with_credentials(storage_only), D::Snowflake,
        "COPY t FROM 's3://b/k' STORAGE_INTEGRATION = my_int CREDENTIALS = ()"},
       {"storage name quoted", with_credentials(odd_storage), D::Snowflake,
        "COPY t FROM 's3://b/k' STORAGE_INTEGRATION = \"x y\" CREDENTIALS = ()"},
       {"hostile key and encryption", with_credentials(hostile), D::Snowflake,
-       "COPY t FROM 's3://b/k' CREDENTIALS = (/* credential key that is not a plain SQL word cannot be written */='v') "
+       "COPY t FROM 's3://b/k' CREDENTIALS = (/* credential key that is not a plain SQL word cannot be "
+       "written */='v') "
        "ENCRYPTION = /* encryption options held as text that could end the statement cannot be written */"},
   });
   auto pretty = with_credentials(pairs);
   pretty.get<Kind::Copy>().params = {
       param("FILE_FORMAT", std::nullopt, {bin<Kind::Eq>(col("OPTS"), tuple({num("1"), num("2")}))}, true)};
   EXPECT_EQ(pretty_sql(pretty, D::Snowflake),
-            "COPY t\nFROM 's3://b/k'\nCREDENTIALS = (AWS_KEY_ID='k' AWS_SECRET_KEY='s') ENCRYPTION = (TYPE='AWS_SSE_S3')\n"
+            "COPY t\nFROM 's3://b/k'\nCREDENTIALS = (AWS_KEY_ID='k' AWS_SECRET_KEY='s') ENCRYPTION = "
+            "(TYPE='AWS_SSE_S3')\n"
             "FILE_FORMAT = (OPTS=(\n  1,\n  2\n))");
 }
 
@@ -145,9 +163,10 @@ TEST(GeneratorLoadExport, ClauseOrderAndEscaping) {
   l.input_format = "org.example.InFormat";
   l.serde = "org.example.Serde";
   const Expression load = Expression::make<Kind::LoadData>(std::move(l));
-  EXPECT_EQ(sql_for(load, D::Hive),
-            "LOAD DATA LOCAL INPATH '/tmp/o\\'data.csv' OVERWRITE INTO TABLE db.t PARTITION(ds = '2024-01-01') "
-            "INPUTFORMAT 'org.example.InFormat' SERDE 'org.example.Serde'");
+  EXPECT_EQ(
+      sql_for(load, D::Hive),
+      "LOAD DATA LOCAL INPATH '/tmp/o\\'data.csv' OVERWRITE INTO TABLE db.t PARTITION(ds = '2024-01-01') "
+      "INPUTFORMAT 'org.example.InFormat' SERDE 'org.example.Serde'");
   EXPECT_EQ(sql_for(load, D::Generic).substr(0, 44), "LOAD DATA LOCAL INPATH '/tmp/o''data.csv' OV");
   EXPECT_TRUE(lower_keywords(load, D::Hive).starts_with("load data local inpath"));
 
@@ -191,8 +210,10 @@ TEST(GeneratorShow, ClauseOrderPerTarget) {
   check({
       {"mysql from scope", show_tables(false), D::MySQL, "SHOW TABLES LIKE 'a%' FROM db"},
       {"postgres in scope", show_tables(false), D::PostgreSQL, "SHOW TABLES LIKE 'a%' IN SCHEMA db"},
-      {"snowflake from after limit", show_tables(true), D::Snowflake, "SHOW TABLES LIKE 'a%' IN SCHEMA db LIMIT 10 FROM x"},
-      {"others like after from", show_tables(true), D::Generic, "SHOW TABLES IN SCHEMA db FROM x FROM y LIKE 'a%' LIMIT 10"},
+      {"snowflake from after limit", show_tables(true), D::Snowflake,
+       "SHOW TABLES LIKE 'a%' IN SCHEMA db LIMIT 10 FROM x"},
+      {"others like after from", show_tables(true), D::Generic,
+       "SHOW TABLES IN SCHEMA db FROM x FROM y LIKE 'a%' LIMIT 10"},
       {"terse dropped for keys", terse("PRIMARY KEYS"), D::Snowflake, "SHOW PRIMARY KEYS STATUS"},
       {"terse kept for lower case", terse("primary keys"), D::Snowflake, "SHOW TERSE primary keys STATUS"},
   });
@@ -277,13 +298,15 @@ TEST(GeneratorGrant, RoutineNamesAndPrincipals) {
   r.grant_option = true;
   r.cascade = true;
   r.restrict = true;
-  EXPECT_EQ(sql_for(Expression::make<Kind::Revoke>(std::move(r)), D::Generic), "REVOKE GRANT OPTION FOR SELECT ON t FROM u CASCADE");
+  EXPECT_EQ(sql_for(Expression::make<Kind::Revoke>(std::move(r)), D::Generic),
+            "REVOKE GRANT OPTION FOR SELECT ON t FROM u CASCADE");
 }
 
 // ------------------------------------------------- transactions, SET
 
 TEST(GeneratorTransactions, CommitAndRollback) {
-  auto commit = [](std::optional<Expression> this_, std::optional<Expression> durability, std::optional<Expression> chain) {
+  auto commit = [](std::optional<Expression> this_, std::optional<Expression> durability,
+                   std::optional<Expression> chain) {
     Rec<Kind::Commit> c;
     c.this_ = std::move(this_);
     c.durability = std::move(durability);
@@ -296,7 +319,8 @@ TEST(GeneratorTransactions, CommitAndRollback) {
       {"plain", commit(std::nullopt, std::nullopt, std::nullopt), D::PostgreSQL, "COMMIT"},
       {"tsql word", commit(std::nullopt, std::nullopt, std::nullopt), D::TSQL, "COMMIT TRANSACTION"},
       {"fabric word", commit(std::nullopt, std::nullopt, std::nullopt), D::Fabric, "COMMIT TRANSACTION"},
-      {"word not repeated", commit(ident("TRANSACTION"), std::nullopt, std::nullopt), D::Generic, "COMMIT TRANSACTION"},
+      {"word not repeated", commit(ident("TRANSACTION"), std::nullopt, std::nullopt), D::Generic,
+       "COMMIT TRANSACTION"},
       {"lower-case name", commit(ident("transaction"), std::nullopt, std::nullopt), D::Generic,
        "COMMIT TRANSACTION transaction"},
       {"durability", commit(std::nullopt, boolean(true), boolean(false)), D::Generic,
@@ -325,20 +349,24 @@ Expression set(std::vector<Rec<Kind::SetItem>> items) {
 
 TEST(GeneratorSet, ItemForms) {
   check({
-      {"two items", set({set_item(ident("a"), num("1"), "GLOBAL"), set_item(ident("b"), ident("ON"))}), D::MySQL,
-       "SET GLOBAL a = 1, b = ON"},
+      {"two items", set({set_item(ident("a"), num("1"), "GLOBAL"), set_item(ident("b"), ident("ON"))}),
+       D::MySQL, "SET GLOBAL a = 1, b = ON"},
       {"lower-case on is a name", set({set_item(ident("x"), ident("on"))}), D::Generic, "SET x = on"},
       {"transaction", set({set_item(ident("TRANSACTION"), num("1"))}), D::Generic, "SET TRANSACTION"},
-      {"transaction words", set({set_item(ident("TRANSACTION"), ident("READ ONLY"))}), D::Generic, "SET TRANSACTION READ ONLY"},
-      {"identity insert", set({set_item(ident("IDENTITY_INSERT"), tuple({ident("t"), ident("ON")}))}), D::TSQL,
-       "SET IDENTITY_INSERT t ON"},
+      {"transaction words", set({set_item(ident("TRANSACTION"), ident("READ ONLY"))}), D::Generic,
+       "SET TRANSACTION READ ONLY"},
+      {"identity insert", set({set_item(ident("IDENTITY_INSERT"), tuple({ident("t"), ident("ON")}))}),
+       D::TSQL, "SET IDENTITY_INSERT t ON"},
       {"names", set({set_item(ident("NAMES"), str("utf8"))}), D::MySQL, "SET NAMES 'utf8'"},
       {"variable spark", set({set_item(ident("v"), num("1"), "VARIABLE")}), D::Spark, "SET VARIABLE v = 1"},
       {"variable postgres", set({set_item(ident("v"), num("1"), "VARIABLE")}), D::PostgreSQL, "SET v = 1"},
       {"no value", set({set_item(ident("x"), ident(""))}), D::Generic, "SET x"},
-      {"tsql without equals", set({set_item(ident("NOCOUNT"), ident("ON"), std::nullopt, true)}), D::TSQL, "SET NOCOUNT ON"},
-      {"mysql keeps equals", set({set_item(ident("x"), num("1"), std::nullopt, true)}), D::MySQL, "SET x = 1"},
-      {"quoted name keeps quotes", set({set_item(ident("my var", true), num("1"))}), D::PostgreSQL, "SET \"my var\" = 1"},
+      {"tsql without equals", set({set_item(ident("NOCOUNT"), ident("ON"), std::nullopt, true)}), D::TSQL,
+       "SET NOCOUNT ON"},
+      {"mysql keeps equals", set({set_item(ident("x"), num("1"), std::nullopt, true)}), D::MySQL,
+       "SET x = 1"},
+      {"quoted name keeps quotes", set({set_item(ident("my var", true), num("1"))}), D::PostgreSQL,
+       "SET \"my var\" = 1"},
       {"empty", set({}), D::Generic, "SET"},
   });
 }
@@ -360,7 +388,8 @@ TEST(GeneratorAnalyze, ClausesAndProperties) {
       {"doris", analyze(), D::Doris, "ANALYZE VERBOSE SKIP_LOCKED TABLE t(a, B) PROPERTIES (k = 1)"},
       {"bigquery", analyze(), D::BigQuery, "ANALYZE VERBOSE SKIP_LOCKED TABLE t(a, B) OPTIONS (k = 1)"},
   });
-  EXPECT_EQ(lower_keywords(analyze(), D::PostgreSQL), "analyze verbose skip_locked table t(a, B) with (k = 1)");
+  EXPECT_EQ(lower_keywords(analyze(), D::PostgreSQL),
+            "analyze verbose skip_locked table t(a, B) with (k = 1)");
 
   Rec<Kind::AnalyzeHistogram> h;
   h.this_ = ident("UPDATE");
@@ -369,7 +398,8 @@ TEST(GeneratorAnalyze, ClausesAndProperties) {
   h.update_options = ident("MANUAL");
   EXPECT_EQ(sql_for(Expression::make<Kind::AnalyzeHistogram>(std::move(h)), D::MySQL),
             "UPDATE HISTOGRAM ON a, b WITH 10 BUCKETS MANUAL UPDATE");
-  EXPECT_EQ(sql_for(Expression::make<Kind::AnalyzeDelete>(Rec<Kind::AnalyzeDelete>{}), D::Generic), "DELETE STATISTICS");
+  EXPECT_EQ(sql_for(Expression::make<Kind::AnalyzeDelete>(Rec<Kind::AnalyzeDelete>{}), D::Generic),
+            "DELETE STATISTICS");
 }
 
 // --------------------------------------------- procedural statements
@@ -398,26 +428,31 @@ TEST(GeneratorProcedural, CallOnlyForHana) {
   const Expression call = Expression::make<Kind::Call>(c);
   EXPECT_EQ(sql_for(call, D::Hana), "CALL a.b:m()");
   EXPECT_EQ(sql_for(call, D::Generic),
-            "ERROR: Unsupported: HANA CALL requires a verified target procedure signature is not supported in generic");
+            "ERROR: Unsupported: HANA CALL requires a verified target procedure signature is not supported "
+            "in generic");
   EXPECT_EQ(sql_for(call, D::MySQL),
-            "ERROR: Unsupported: HANA CALL requires a verified target procedure signature is not supported in mysql");
+            "ERROR: Unsupported: HANA CALL requires a verified target procedure signature is not supported "
+            "in mysql");
   c.arguments = {num("1")};
   c.asynchronous = true;
   c.hints = {ident("h")};
-  EXPECT_EQ(lower_keywords(Expression::make<Kind::Call>(std::move(c)), D::Hana), "CALL a.b:m(1) ASYNC WITH HINT (h)");
+  EXPECT_EQ(lower_keywords(Expression::make<Kind::Call>(std::move(c)), D::Hana),
+            "CALL a.b:m(1) ASYNC WITH HINT (h)");
 }
 
 TEST(GeneratorProcedural, DeclareAndPrepare) {
   Rec<Kind::Declare> d;
   d.replace = true;
   d.expressions = {ident("a"), ident("b")};
-  EXPECT_EQ(lower_keywords(Expression::make<Kind::Declare>(std::move(d)), D::Generic), "declare or replace a, b");
+  EXPECT_EQ(lower_keywords(Expression::make<Kind::Declare>(std::move(d)), D::Generic),
+            "declare or replace a, b");
   Rec<Kind::Prepare> p;
   p.name = name("q");
   p.statement = Expression::make<Kind::Raw>(Rec<Kind::Raw>{"SELECT $1"});
   EXPECT_EQ(sql_for(Expression::make<Kind::Prepare>(p), D::PostgreSQL), "PREPARE q AS SELECT $1");
   p.parameter_types = {ast::DataType(ast::DataType::Json{})};
-  EXPECT_EQ(sql_for(Expression::make<Kind::Prepare>(std::move(p)), D::PostgreSQL), "PREPARE q (JSON) AS SELECT $1");
+  EXPECT_EQ(sql_for(Expression::make<Kind::Prepare>(std::move(p)), D::PostgreSQL),
+            "PREPARE q (JSON) AS SELECT $1");
 }
 
 // ----------------------------------------------- TiDB and small statements
@@ -443,7 +478,8 @@ TEST(GeneratorTidb, SplitAndFlashbackTable) {
   check({
       {"between", split(ast::SplitTablePartitionScope::Table{}, between, false), D::TiDB,
        "SPLIT TABLE t BETWEEN (0) AND (100) REGIONS 10"},
-      {"partitions by", split(parts, by, true), D::TiDB, "SPLIT PARTITION TABLE t PARTITION (p1, p2) INDEX idx BY (1), (2)"},
+      {"partitions by", split(parts, by, true), D::TiDB,
+       "SPLIT PARTITION TABLE t PARTITION (p1, p2) INDEX idx BY (1), (2)"},
       {"all partitions", split(ast::SplitTablePartitionScope::AllPartitions{}, by, false), D::TiDB,
        "SPLIT PARTITION TABLE t BY (1), (2)"},
       {"mysql comment", split(ast::SplitTablePartitionScope::Table{}, between, false), D::MySQL,
@@ -455,7 +491,8 @@ TEST(GeneratorTidb, SplitAndFlashbackTable) {
   const Expression flashback = Expression::make<Kind::FlashbackTable>(std::move(f));
   EXPECT_EQ(lower_keywords(flashback, D::TiDB), "flashback table t to t2");
   EXPECT_EQ(sql_for(flashback, D::PostgreSQL), "/* FLASHBACK TABLE is only supported by the TiDB dialect */");
-  EXPECT_EQ(immediate_sql(flashback, D::PostgreSQL), "ERROR: Generation error: FLASHBACK TABLE is only supported by the TiDB dialect");
+  EXPECT_EQ(immediate_sql(flashback, D::PostgreSQL),
+            "ERROR: Generation error: FLASHBACK TABLE is only supported by the TiDB dialect");
 }
 
 TEST(GeneratorSmallStatements, TruncatePragmaRefreshCloneInstall) {
@@ -483,11 +520,15 @@ TEST(GeneratorSmallStatements, TruncatePragmaRefreshCloneInstall) {
   install.force = boolean(true);
   check({
       {"truncate", Expression::make<Kind::TruncateTable>(two), D::Generic, "TRUNCATE TABLE a, b"},
-      {"pragma assignment", Expression::make<Kind::Pragma>(std::move(with_schema)), D::SQLite, "PRAGMA s.p = 1"},
-      {"pragma call", Expression::make<Kind::Pragma>(pragma(false, std::nullopt, {str("t")})), D::SQLite, "PRAGMA p('t')"},
-      {"pragma first argument", Expression::make<Kind::Pragma>(pragma(true, std::nullopt, {num("1"), num("2")})), D::SQLite,
+      {"pragma assignment", Expression::make<Kind::Pragma>(std::move(with_schema)), D::SQLite,
+       "PRAGMA s.p = 1"},
+      {"pragma call", Expression::make<Kind::Pragma>(pragma(false, std::nullopt, {str("t")})), D::SQLite,
+       "PRAGMA p('t')"},
+      {"pragma first argument",
+       Expression::make<Kind::Pragma>(pragma(true, std::nullopt, {num("1"), num("2")})), D::SQLite,
        "PRAGMA p = 1"},
-      {"pragma call ignores value", Expression::make<Kind::Pragma>(pragma(false, num("1"), {})), D::SQLite, "PRAGMA p"},
+      {"pragma call ignores value", Expression::make<Kind::Pragma>(pragma(false, num("1"), {})), D::SQLite,
+       "PRAGMA p"},
       {"refresh", Expression::make<Kind::Refresh>(refresh), D::Generic, "REFRESH t"},
       {"clone", Expression::make<Kind::Clone>(clone), D::Generic, "SHALLOW COPY t"},
       {"install", Expression::make<Kind::Install>(install), D::DuckDB, "FORCE INSTALL x FROM y"},
@@ -510,7 +551,8 @@ TEST(GeneratorSmallStatements, TruncateKeepsWhatNarrowsOrWidensIt) {
       {"database", Expression::make<Kind::TruncateTable>(db), D::Generic, "TRUNCATE DATABASE IF EXISTS d"},
       {"partition", Expression::make<Kind::TruncateTable>(part), D::Hive, "TRUNCATE TABLE t PARTITION (p1)"},
       {"other options reported", Expression::make<Kind::TruncateTable>(cascade), D::PostgreSQL,
-       "TRUNCATE TABLE t /* TRUNCATE TABLE options ONLY, ON CLUSTER, IDENTITY and CASCADE are not written */"},
+       "TRUNCATE TABLE t /* TRUNCATE TABLE options ONLY, ON CLUSTER, IDENTITY and CASCADE are not written "
+       "*/"},
   });
 }
 

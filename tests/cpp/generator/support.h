@@ -24,8 +24,12 @@ inline Expression col(std::string name, bool quoted = false) {
   return Expression::make<Kind::Column>(std::move(c));
 }
 
-inline Expression num(std::string text) { return Expression::make<Kind::Literal>(ast::Literal(ast::Literal::Number{std::move(text)})); }
-inline Expression str(std::string text) { return Expression::make<Kind::Literal>(ast::Literal(ast::Literal::String{std::move(text)})); }
+inline Expression num(std::string text) {
+  return Expression::make<Kind::Literal>(ast::Literal(ast::Literal::Number{std::move(text)}));
+}
+inline Expression str(std::string text) {
+  return Expression::make<Kind::Literal>(ast::Literal(ast::Literal::String{std::move(text)}));
+}
 
 template <Kind K>
 Expression bin(Expression l, Expression r) {
@@ -60,7 +64,9 @@ inline std::string sql_for(const Expression& e, D target) {
 // The first projection of "SELECT <expression>" read in `read`.
 inline Expression parse_expr(std::string_view expression, D read) {
   auto r = parse_one_sql("SELECT " + std::string(expression), read);
-  if (!r.ok()) return Expression::make<Kind::Raw>(ast::KindRecord<Kind::Raw>::type{"<parse error: " + r.error().to_string() + ">"});
+  if (!r.ok())
+    return Expression::make<Kind::Raw>(
+        ast::KindRecord<Kind::Raw>::type{"<parse error: " + r.error().to_string() + ">"});
   auto& select = r->get<Kind::Select>();
   return std::move(select.expressions.front());
 }

@@ -23,7 +23,8 @@ struct Case {
 
 void expect_written(const std::vector<Case>& cases) {
   for (const auto& c : cases) {
-    EXPECT_EQ(transpile_expr(c.sql, c.read, c.write), c.expected) << c.sql << " for " << dialect_name(c.write);
+    EXPECT_EQ(transpile_expr(c.sql, c.read, c.write), c.expected)
+        << c.sql << " for " << dialect_name(c.write);
   }
 }
 
@@ -49,7 +50,8 @@ TEST(TypedFunctions, DatePartsPerTarget) {
       {"EXTRACT(DOW FROM x)", D::PostgreSQL, D::Spark, "EXTRACT(dow FROM x)"},
       {"EXTRACT(DOW FROM x)", D::PostgreSQL, D::TSQL, "DATEPART(WEEKDAY, x)"},
       {"EXTRACT(YEAR FROM x)", D::Generic, D::Generic, "EXTRACT(YEAR FROM x)"},
-      {"EXTRACT(EPOCH FROM x)", D::PostgreSQL, D::Fabric, "DATEDIFF(SECOND, CAST('1970-01-01' AS DATETIME2), x)"},
+      {"EXTRACT(EPOCH FROM x)", D::PostgreSQL, D::Fabric,
+       "DATEDIFF(SECOND, CAST('1970-01-01' AS DATETIME2), x)"},
   });
   const std::vector<std::pair<const char*, std::vector<std::pair<D, std::string>>>> truncations = {
       {"MONTH",
@@ -131,9 +133,11 @@ TEST(TypedFunctions, SubstringPositionPerTarget) {
     return Expression::make<Kind::StrPosition>(std::move(p));
   };
   const std::vector<std::pair<D, std::string>> plain = {
-      {D::Generic, "STRPOS(s, 'a')"},       {D::DuckDB, "STRPOS(s, 'a')"},     {D::MySQL, "LOCATE('a', s)"},
-      {D::Oracle, "INSTR(s, 'a')"},         {D::PostgreSQL, "POSITION('a' IN s)"}, {D::TSQL, "CHARINDEX('a', s)"},
-      {D::Snowflake, "CHARINDEX('a', s)"},  {D::ClickHouse, "POSITION(s, 'a')"}, {D::CockroachDB, "STRPOS(s, 'a')"},
+      {D::Generic, "STRPOS(s, 'a')"},        {D::DuckDB, "STRPOS(s, 'a')"},
+      {D::MySQL, "LOCATE('a', s)"},          {D::Oracle, "INSTR(s, 'a')"},
+      {D::PostgreSQL, "POSITION('a' IN s)"}, {D::TSQL, "CHARINDEX('a', s)"},
+      {D::Snowflake, "CHARINDEX('a', s)"},   {D::ClickHouse, "POSITION(s, 'a')"},
+      {D::CockroachDB, "STRPOS(s, 'a')"},
   };
   for (const auto& [target, expected] : plain) {
     EXPECT_EQ(sql_for(position(false, false), target), expected) << dialect_name(target);
@@ -163,7 +167,8 @@ TEST(TypedFunctions, ElementAccessAndReferences) {
   expect_written({
       {"x[1]", D::DuckDB, D::DuckDB, "x[1]"},
       {"x[1]", D::DuckDB, D::Vertica,
-       "ERROR: Unsupported: array index and bound semantics when targeting Vertica is not supported in vertica"},
+       "ERROR: Unsupported: array index and bound semantics when targeting Vertica is not supported in "
+       "vertica"},
       {"ROWNUM", D::Oracle, D::Oracle, "ROWNUM"},
       {"CONNECT_BY_ROOT name", D::Oracle, D::Oracle, "CONNECT_BY_ROOT name"},
   });
@@ -179,7 +184,8 @@ TEST(TypedFunctions, ElementAccessAndReferences) {
 TEST(TypedFunctions, SqlJsonQueryFunctions) {
   expect_written({
       {"JSON_VALUE(j, '$.a')", D::Oracle, D::Oracle, "JSON_VALUE(j, '$.a')"},
-      {"JSON_VALUE(j, '$.a' RETURNING NUMBER)", D::Oracle, D::Oracle, "JSON_VALUE(j, '$.a' RETURNING NUMBER)"},
+      {"JSON_VALUE(j, '$.a' RETURNING NUMBER)", D::Oracle, D::Oracle,
+       "JSON_VALUE(j, '$.a' RETURNING NUMBER)"},
       {"JSON_ARRAY(1, 2)", D::Oracle, D::Oracle, "JSON_ARRAY(1, 2)"},
   });
 }
@@ -217,10 +223,12 @@ TEST(TypedFunctions, DialectSetsOfTheTargetChoices) {
   EXPECT_EQ(dialects_with(&TypedFunctionFeatures::mod_function_as_operator),
             (std::vector<D>{D::PostgreSQL, D::MySQL, D::Snowflake, D::DuckDB, D::Hive, D::Spark, D::Trino,
                             D::Presto, D::TSQL, D::Databricks, D::Athena, D::Fabric}));
-  EXPECT_EQ(dialects_with(&TypedFunctionFeatures::sysdate_keyword), (std::vector<D>{D::Generic, D::Redshift, D::Oracle}));
+  EXPECT_EQ(dialects_with(&TypedFunctionFeatures::sysdate_keyword),
+            (std::vector<D>{D::Generic, D::Redshift, D::Oracle}));
   EXPECT_EQ(dialects_with(&TypedFunctionFeatures::sysdate_timestamp_parens),
             (std::vector<D>{D::MySQL, D::Hive, D::Spark, D::ClickHouse, D::Databricks}));
-  EXPECT_EQ(dialects_with(&TypedFunctionFeatures::safe_arithmetic_try_names), (std::vector<D>{D::Spark, D::Databricks}));
+  EXPECT_EQ(dialects_with(&TypedFunctionFeatures::safe_arithmetic_try_names),
+            (std::vector<D>{D::Spark, D::Databricks}));
 }
 
 }  // namespace

@@ -71,14 +71,16 @@ TEST(GeneratorDataTypes, SpellingsByTarget) {
   T::Custom nvarchar{"nvarchar(20)"};
   T::Custom datetime{"datetime(3)"};
   std::vector<TypeCase> cases = {
-      {"struct", T(st),
+      {"struct",
+       T(st),
        {{D::BigQuery, "STRUCT<a INT64, b VARCHAR(10)>"},
         {D::Hive, "STRUCT<a: INT, b: VARCHAR(10)>"},
         {D::Trino, "ROW(a INTEGER, b VARCHAR(10))"},
         {D::ClickHouse, "Tuple(a Nullable(Int32), b VARCHAR(10))"},
         {D::Generic, "STRUCT<a INT, b VARCHAR(10)>"}}},
       {"nested struct", T(nested), {{D::PostgreSQL, "STRUCT(a INT, b VARCHAR(10))"}}},
-      {"array", array_of(int_type(), 3),
+      {"array",
+       array_of(int_type(), 3),
        {{D::PostgreSQL, "INT[3]"},
         {D::Trino, "ARRAY(INTEGER)"},
         {D::ClickHouse, "Array(Nullable(Int32))"},
@@ -86,12 +88,14 @@ TEST(GeneratorDataTypes, SpellingsByTarget) {
         {D::MySQL, "JSON"},
         {D::Generic, "ARRAY<INT>"}}},
       {"array of array", array_of(array_of(int_type())), {{D::DuckDB, "INT[][]"}}},
-      {"map", T(map),
+      {"map",
+       T(map),
        {{D::Materialize, "MAP[VARCHAR(10) => INT]"},
         {D::ClickHouse, "Map(VARCHAR(10), Nullable(Int32))"},
         {D::DuckDB, "MAP(TEXT(10), INT)"},
         {D::Generic, "MAP<VARCHAR(10), INT>"}}},
-      {"timestamp tz", T(tz),
+      {"timestamp tz",
+       T(tz),
        {{D::Trino, "TIMESTAMP(3) WITH TIME ZONE"},
         {D::MySQL, "TIMESTAMP(3)"},
         {D::DuckDB, "TIMESTAMPTZ"},
@@ -99,18 +103,22 @@ TEST(GeneratorDataTypes, SpellingsByTarget) {
         {D::BigQuery, "TIMESTAMP"}}},
       {"enum", T(en), {{D::Generic, "ENUM('a' = 1, 'b', 'c')"}}},
       {"nullable", T(nullable), {{D::PostgreSQL, "INT"}, {D::ClickHouse, "Nullable(Int32)"}}},
-      {"tinyint", T(T::TinyInt{3}), {{D::Dremio, "INT"}, {D::ClickHouse, "Nullable(Int8)"}, {D::Generic, "TINYINT(3)"}}},
+      {"tinyint",
+       T(T::TinyInt{3}),
+       {{D::Dremio, "INT"}, {D::ClickHouse, "Nullable(Int8)"}, {D::Generic, "TINYINT(3)"}}},
       {"decimal only scale", decimal(std::nullopt, 2), {{D::Generic, "DECIMAL"}}},
       {"decimal", decimal(10, 2), {{D::BigQuery, "NUMERIC(10, 2)"}, {D::Oracle, "NUMBER(10, 2)"}}},
       {"decimal vertica", decimal(10, std::nullopt), {{D::Vertica, "DECIMAL(10, 0)"}}},
-      {"nvarchar", T(nvarchar),
+      {"nvarchar",
+       T(nvarchar),
        {{D::Generic, "VARCHAR(20)"},
         {D::Oracle, "NVARCHAR2(20)"},
         {D::BigQuery, "STRING"},
         {D::DuckDB, "TEXT(20)"},
         {D::TSQL, "nvarchar(20)"},
         {D::Fabric, "VARCHAR(20)"}}},
-      {"datetime", T(datetime),
+      {"datetime",
+       T(datetime),
        {{D::PostgreSQL, "TIMESTAMP(3)"},
         {D::MySQL, "DATETIME(3)"},
         {D::Generic, "datetime(3)"},
@@ -125,8 +133,9 @@ TEST(GeneratorDataTypes, SpellingsByTarget) {
 }
 
 TEST(GeneratorDataTypes, RefusalsAndEscapedTexts) {
-  EXPECT_EQ(sql_for(type_node(decimal(39, std::nullopt)), D::DuckDB),
-            "ERROR: Unsupported: DECIMAL precision 39 exceeds the target range 1..=38 is not supported in duckdb");
+  EXPECT_EQ(
+      sql_for(type_node(decimal(39, std::nullopt)), D::DuckDB),
+      "ERROR: Unsupported: DECIMAL precision 39 exceeds the target range 1..=38 is not supported in duckdb");
   EXPECT_EQ(sql_for(type_node(decimal(0, std::nullopt)), D::PostgreSQL),
             "ERROR: Unsupported: DECIMAL precision 0 exceeds the target range 1..=1000 is not supported in "
             "postgresql");
@@ -159,30 +168,37 @@ TEST(GeneratorCasts, FormsByTarget) {
                    "CAST(TRUNC(1.25, 2) AS DECIMAL(10, 2))"});
   cases.push_back({"hana decimal to trino", cast(num("1.25"), hana("DECIMAL", {10, 2})), D::Trino,
                    "CAST(TRUNCATE(1.25, 2) AS DECIMAL(10, 2))"});
-  cases.push_back({"hana decimal too wide", cast(num("1.25"), hana("DECIMAL", {39, 2})), D::PostgreSQL,
-                   "ERROR: Unsupported: HANA TO_DECIMAL: no verified mapping for these arguments is not supported in "
-                   "postgresql"});
-  cases.push_back({"hana tinyint duckdb", cast(num("7"), hana("TINYINT", {})), D::DuckDB, "CAST(7 AS UTINYINT)"});
-  cases.push_back({"hana tinyint pg", cast(num("7"), hana("TINYINT", {})), D::PostgreSQL, "CAST(7 AS SMALLINT)"});
-  cases.push_back({"hana tinyint 300 pg", cast(num("300"), hana("TINYINT", {})), D::PostgreSQL,
-                   "ERROR: Unsupported: HANA TINYINT CAST requires verified numeric input and matching overflow "
-                   "semantics is not supported in postgresql"});
-  cases.push_back({"hana int of 1.5", cast(num("1.5"), hana("INT", {})), D::PostgreSQL, "CAST(TRUNC(1.5) AS INT)"});
+  cases.push_back(
+      {"hana decimal too wide", cast(num("1.25"), hana("DECIMAL", {39, 2})), D::PostgreSQL,
+       "ERROR: Unsupported: HANA TO_DECIMAL: no verified mapping for these arguments is not supported in "
+       "postgresql"});
+  cases.push_back(
+      {"hana tinyint duckdb", cast(num("7"), hana("TINYINT", {})), D::DuckDB, "CAST(7 AS UTINYINT)"});
+  cases.push_back(
+      {"hana tinyint pg", cast(num("7"), hana("TINYINT", {})), D::PostgreSQL, "CAST(7 AS SMALLINT)"});
+  cases.push_back(
+      {"hana tinyint 300 pg", cast(num("300"), hana("TINYINT", {})), D::PostgreSQL,
+       "ERROR: Unsupported: HANA TINYINT CAST requires verified numeric input and matching overflow "
+       "semantics is not supported in postgresql"});
+  cases.push_back(
+      {"hana int of 1.5", cast(num("1.5"), hana("INT", {})), D::PostgreSQL, "CAST(TRUNC(1.5) AS INT)"});
   cases.push_back({"hana int of column", cast(col("x"), hana("INT", {})), D::PostgreSQL,
                    "ERROR: Unsupported: HANA INT CAST requires verified numeric input and matching overflow "
                    "semantics is not supported in postgresql"});
   cases.push_back({"to hana tinyint 5", cast(num("5"), T(T::TinyInt{})), D::Hana, "CAST(5 AS TINYINT)"});
-  cases.push_back({"to hana tinyint 200", cast(num("200"), T(T::TinyInt{})), D::Hana,
-                   "ERROR: Unsupported: Integer CAST to HANA requires a verified source conversion; numeric rounding "
-                   "and character conversion rules differ is not supported in hana"});
+  cases.push_back(
+      {"to hana tinyint 200", cast(num("200"), T(T::TinyInt{})), D::Hana,
+       "ERROR: Unsupported: Integer CAST to HANA requires a verified source conversion; numeric rounding "
+       "and character conversion rules differ is not supported in hana"});
   cases.push_back({"mysql varchar", cast(col("x"), varchar(10)), D::MySQL, "CAST(x AS CHAR(10))"});
   cases.push_back({"mysql timestamp", cast(col("x"), T(T::Timestamp{})), D::MySQL, "CAST(x AS DATETIME)"});
   cases.push_back({"duckdb decimal", cast(col("x"), decimal(std::nullopt, std::nullopt)), D::DuckDB,
                    "CAST(x AS DECIMAL(18, 3))"});
   cases.push_back({"singlestore", cast(col("x"), int_type()), D::SingleStore, "x :> INT"});
-  cases.push_back({"vertica narrow", cast(col("x"), int_type()), D::Vertica,
-                   "ERROR: Unsupported: Narrow numeric CAST to Vertica requires a verified source conversion; "
-                   "widening changes precision or overflow behavior is not supported in vertica"});
+  cases.push_back(
+      {"vertica narrow", cast(col("x"), int_type()), D::Vertica,
+       "ERROR: Unsupported: Narrow numeric CAST to Vertica requires a verified source conversion; "
+       "widening changes precision or overflow behavior is not supported in vertica"});
   cases.push_back({"bigquery in cast", cast(col("x"), decimal(10, 2)), D::BigQuery, "CAST(x AS NUMERIC)"});
   Expression with_format = cast(col("x"), T(T::Date{}));
   with_format.get<Kind::Cast>().format = str("DD-MM-YYYY HH:MI'");
@@ -194,14 +210,16 @@ TEST(GeneratorCasts, FormsByTarget) {
   cases.push_back({"try pg", Expression::make<Kind::TryCast>(tc), D::PostgreSQL, "CAST(x AS INT)"});
   cases.push_back({"try teradata", Expression::make<Kind::TryCast>(tc), D::Teradata, "TRYCAST(x AS INT)"});
   cases.push_back({"try generic", Expression::make<Kind::TryCast>(tc), D::Generic, "TRY_CAST(x AS INT)"});
-  cases.push_back({"try vertica", Expression::make<Kind::TryCast>(tc), D::Vertica,
-                   "ERROR: Unsupported: safe casts: Vertica ::! does not suppress constant cast failures is not "
-                   "supported in vertica"});
+  cases.push_back(
+      {"try vertica", Expression::make<Kind::TryCast>(tc), D::Vertica,
+       "ERROR: Unsupported: safe casts: Vertica ::! does not suppress constant cast failures is not "
+       "supported in vertica"});
   ast::KindRecord<Kind::Convert>::type cv;
   cv.this_ = col("x");
   cv.to = int_type();
   cv.style = num("1");
-  cases.push_back({"convert redshift", Expression::make<Kind::Convert>(cv), D::Redshift, "CAST(x AS INTEGER)"});
+  cases.push_back(
+      {"convert redshift", Expression::make<Kind::Convert>(cv), D::Redshift, "CAST(x AS INTEGER)"});
   cases.push_back({"convert tsql", Expression::make<Kind::Convert>(cv), D::TSQL, "CONVERT(INTEGER, x, 1)"});
   for (const auto& c : cases) EXPECT_EQ(sql_for(c.tree, c.target), c.expected) << c.name;
 }

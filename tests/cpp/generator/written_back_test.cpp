@@ -31,7 +31,8 @@ void check_round_trip(const Case& c) {
   EXPECT_EQ(*text, c.written) << c.sql;
   auto again = parse_one_sql(*text, c.dialect);
   ASSERT_TRUE(again.ok()) << *text << ": " << again.error().to_string();
-  EXPECT_TRUE(test_support::equal_round_tripped(*tree, *again)) << c.sql << test_support::first_difference(*tree, *again);
+  EXPECT_TRUE(test_support::equal_round_tripped(*tree, *again))
+      << c.sql << test_support::first_difference(*tree, *again);
 }
 
 TEST(GeneratorWrittenBack, RoutineBodiesAndCharacteristics) {
@@ -39,12 +40,14 @@ TEST(GeneratorWrittenBack, RoutineBodiesAndCharacteristics) {
            Case{"bare RETURN body after STRICT", D::PostgreSQL,
                 "CREATE FUNCTION f(a INT) RETURNS INT STRICT RETURN a + 1",
                 "CREATE FUNCTION f(a INT) RETURNS INT STRICT RETURN a + 1"},
-           Case{"AS RETURN keeps its AS", D::TSQL, "CREATE FUNCTION f() RETURNS TABLE AS RETURN SELECT 1 AS x",
+           Case{"AS RETURN keeps its AS", D::TSQL,
+                "CREATE FUNCTION f() RETURNS TABLE AS RETURN SELECT 1 AS x",
                 "CREATE FUNCTION f() RETURNS TABLE AS RETURN SELECT 1 AS x"},
            Case{"MySQL determinism and RETURN body", D::MySQL,
                 "CREATE FUNCTION f(a INT) RETURNS INT DETERMINISTIC RETURN a + 1",
                 "CREATE FUNCTION f(a INT) RETURNS INT DETERMINISTIC RETURN a + 1"},
-           Case{"MySQL NOT DETERMINISTIC", D::MySQL, "CREATE FUNCTION f(a INT) RETURNS INT NOT DETERMINISTIC RETURN a",
+           Case{"MySQL NOT DETERMINISTIC", D::MySQL,
+                "CREATE FUNCTION f(a INT) RETURNS INT NOT DETERMINISTIC RETURN a",
                 "CREATE FUNCTION f(a INT) RETURNS INT NOT DETERMINISTIC RETURN a"},
            Case{"STRICT overruled by CALLED ON NULL INPUT", D::PostgreSQL,
                 "CREATE FUNCTION f(a INT) RETURNS INT STRICT CALLED ON NULL INPUT RETURN a",
@@ -61,7 +64,8 @@ TEST(GeneratorWrittenBack, LambdaParameterTypes) {
   for (const Case& c : {
            Case{"typed parameter", D::Spark, "SELECT TRANSFORM(arr, x INT -> x + 1)",
                 "SELECT TRANSFORM(arr, x INT -> x + 1)"},
-           Case{"untyped parameter", D::Spark, "SELECT TRANSFORM(arr, x -> x + 1)", "SELECT TRANSFORM(arr, x -> x + 1)"},
+           Case{"untyped parameter", D::Spark, "SELECT TRANSFORM(arr, x -> x + 1)",
+                "SELECT TRANSFORM(arr, x -> x + 1)"},
        }) {
     check_round_trip(c);
   }
@@ -74,7 +78,8 @@ TEST(GeneratorWrittenBack, TableDefinitionsAndAlterations) {
            Case{"CHANGE COLUMN with type, comment and CASCADE", D::Spark,
                 "ALTER TABLE t CHANGE COLUMN a b INT COMMENT 'new' CASCADE",
                 "ALTER TABLE t CHANGE COLUMN a b INT COMMENT 'new' CASCADE"},
-           Case{"CHANGE without COLUMN or type", D::Hive, "ALTER TABLE t CHANGE a b", "ALTER TABLE t CHANGE COLUMN a b"},
+           Case{"CHANGE without COLUMN or type", D::Hive, "ALTER TABLE t CHANGE a b",
+                "ALTER TABLE t CHANGE COLUMN a b"},
            Case{"SYSTEM_VERSIONING with history table", D::TSQL,
                 "ALTER TABLE t SET (SYSTEM_VERSIONING = ON (HISTORY_TABLE = dbo.h))",
                 "ALTER TABLE t SET (SYSTEM_VERSIONING=ON(HISTORY_TABLE=dbo.h))"},
@@ -91,7 +96,8 @@ TEST(GeneratorWrittenBack, TableDefinitionsAndAlterations) {
 TEST(GeneratorWrittenBack, TransactionsAndExplain) {
   for (const Case& c : {
            Case{"BEGIN TRANSACTION keeps its word", D::PostgreSQL, "BEGIN TRANSACTION", "BEGIN TRANSACTION"},
-           Case{"modes after BEGIN TRANSACTION", D::PostgreSQL, "BEGIN TRANSACTION ISOLATION LEVEL SERIALIZABLE",
+           Case{"modes after BEGIN TRANSACTION", D::PostgreSQL,
+                "BEGIN TRANSACTION ISOLATION LEVEL SERIALIZABLE",
                 "BEGIN TRANSACTION ISOLATION LEVEL SERIALIZABLE"},
            Case{"plain BEGIN stays plain", D::PostgreSQL, "BEGIN", "BEGIN"},
            Case{"Snowflake EXPLAIN of a query", D::Snowflake, "EXPLAIN SELECT 1", "EXPLAIN SELECT 1"},
@@ -114,11 +120,13 @@ TEST(GeneratorWrittenBack, XmlElement) {
 
 TEST(GeneratorWrittenBack, PartitionBoundsAndRowTransforms) {
   for (const Case& c : {
-           Case{"range bound", D::PostgreSQL, "CREATE TABLE p1 PARTITION OF p FOR VALUES FROM (1, 'a') TO (10, 'z')",
+           Case{"range bound", D::PostgreSQL,
+                "CREATE TABLE p1 PARTITION OF p FOR VALUES FROM (1, 'a') TO (10, 'z')",
                 "CREATE TABLE p1 PARTITION OF p FOR VALUES FROM (1, 'a') TO (10, 'z')"},
            Case{"list bound", D::PostgreSQL, "CREATE TABLE p1 PARTITION OF p FOR VALUES IN ('a', 'b')",
                 "CREATE TABLE p1 PARTITION OF p FOR VALUES IN ('a', 'b')"},
-           Case{"hash bound", D::PostgreSQL, "CREATE TABLE p1 PARTITION OF p FOR VALUES WITH (MODULUS 4, REMAINDER 1)",
+           Case{"hash bound", D::PostgreSQL,
+                "CREATE TABLE p1 PARTITION OF p FOR VALUES WITH (MODULUS 4, REMAINDER 1)",
                 "CREATE TABLE p1 PARTITION OF p FOR VALUES WITH (MODULUS 4, REMAINDER 1)"},
            Case{"script transform", D::Hive, "SELECT TRANSFORM(a, b) USING 'cat' FROM t",
                 "SELECT TRANSFORM(a, b) USING 'cat' FROM t"},

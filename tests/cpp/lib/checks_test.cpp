@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "expressions/nodes.h"
 #include "lib/checks.h"
 #include "lib/entries.h"
 #include "lib/transpile.h"
-#include "expressions/nodes.h"
 #include "support/support.h"
 
 namespace tarnwick {
@@ -64,12 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"SELECT EXPLODE(x)", D::Spark, D::Hive, ""},
         TargetCase{"SELECT EXPLODE(x)", D::Spark, D::MySQL, "EXPLODE"},
         TargetCase{"SELECT ARRAY_AGG(x) FROM t", D::PostgreSQL, D::SQLite, "ARRAY_AGG"},
-        TargetCase{"WITH RECURSIVE c AS (SELECT 1) SELECT * FROM c", D::PostgreSQL, D::Hive, "recursive CTEs"},
+        TargetCase{"WITH RECURSIVE c AS (SELECT 1) SELECT * FROM c", D::PostgreSQL, D::Hive,
+                   "recursive CTEs"},
         TargetCase{"WITH RECURSIVE c AS (SELECT 1) SELECT * FROM c", D::Generic, D::TSQL, ""},
         TargetCase{"SELECT * FROM a JOIN b USING (x)", D::Generic, D::TSQL, "JOIN USING clauses"},
         TargetCase{"SELECT * FROM a NATURAL JOIN b", D::Generic, D::Fabric, "NATURAL JOIN"},
-        TargetCase{"SELECT SUM(x) OVER (ORDER BY y RANGE BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t", D::Generic,
-                   D::Fabric, "value-offset RANGE window frames"},
+        TargetCase{"SELECT SUM(x) OVER (ORDER BY y RANGE BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t",
+                   D::Generic, D::Fabric, "value-offset RANGE window frames"},
         TargetCase{"SELECT SUM(x) OVER (ORDER BY y RANGE BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) FROM t",
                    D::Generic, D::Fabric, ""},
         TargetCase{"SELECT TO_CHAR(x) FROM t", D::Snowflake, D::ClickHouse,
@@ -80,17 +81,21 @@ INSTANTIATE_TEST_SUITE_P(
     PostgresSource, TargetSupport,
     ::testing::Values(
         TargetCase{"SELECT json_build_object('a', 1)", D::PostgreSQL, D::TSQL, ""},
-        TargetCase{"SELECT json_build_object('a', 1, 'b')", D::PostgreSQL, D::TSQL, "PostgreSQL JSON_BUILD_OBJECT"},
-        TargetCase{"SELECT json_build_object('a', 1)", D::PostgreSQL, D::MySQL, "PostgreSQL JSON_BUILD_OBJECT"},
+        TargetCase{"SELECT json_build_object('a', 1, 'b')", D::PostgreSQL, D::TSQL,
+                   "PostgreSQL JSON_BUILD_OBJECT"},
+        TargetCase{"SELECT json_build_object('a', 1)", D::PostgreSQL, D::MySQL,
+                   "PostgreSQL JSON_BUILD_OBJECT"},
         TargetCase{"SELECT a FROM t GROUP BY GROUPING SETS ((a, b), (c))", D::PostgreSQL, D::Fabric, ""},
         TargetCase{"SELECT a FROM t WHERE (a, b) = (1, 2)", D::PostgreSQL, D::Fabric,
                    "PostgreSQL row/composite values"},
         TargetCase{"SELECT CAST(x AS TEXT) FROM t", D::PostgreSQL, D::TSQL, ""},
         TargetCase{"SELECT translate(s, 'abc', 'xyz') FROM t", D::PostgreSQL, D::TSQL, ""},
-        TargetCase{"SELECT translate(s, 'abc', 'xy') FROM t", D::PostgreSQL, D::TSQL,
-                   "PostgreSQL TRANSLATE with source and replacement lengths that differ or cannot be proven equal"},
-        TargetCase{"SELECT translate(s, col, 'xy') FROM t", D::PostgreSQL, D::TSQL,
-                   "PostgreSQL TRANSLATE with source and replacement lengths that differ or cannot be proven equal"},
+        TargetCase{
+            "SELECT translate(s, 'abc', 'xy') FROM t", D::PostgreSQL, D::TSQL,
+            "PostgreSQL TRANSLATE with source and replacement lengths that differ or cannot be proven equal"},
+        TargetCase{
+            "SELECT translate(s, col, 'xy') FROM t", D::PostgreSQL, D::TSQL,
+            "PostgreSQL TRANSLATE with source and replacement lengths that differ or cannot be proven equal"},
         TargetCase{"SELECT unistr(s) FROM t", D::PostgreSQL, D::TSQL, "PostgreSQL UNISTR"},
         TargetCase{"SELECT unistr(s) FROM t", D::PostgreSQL, D::Fabric, ""},
         TargetCase{"SELECT int4(x) FROM t", D::PostgreSQL, D::TSQL, "PostgreSQL type-name function casts"},
@@ -131,8 +136,9 @@ TEST(HanaSourceCheck, MarkedNodesByKind) {
   agg.source_dialect = D::Hana;
   ast::Select select;
   select.expressions.push_back(Expression::make<Kind::AggregateFunction>(std::move(agg)));
-  EXPECT_EQ(feature(check_hana_source_constructs(Expression::make<Kind::Select>(std::move(select)), D::DuckDB)),
-            "HANA aggregate AUTO_CORR has no verified target mapping");
+  EXPECT_EQ(
+      feature(check_hana_source_constructs(Expression::make<Kind::Select>(std::move(select)), D::DuckDB)),
+      "HANA aggregate AUTO_CORR has no verified target mapping");
 }
 
 // Calls and DECIMAL casts read from HANA fail the check early when no
@@ -194,7 +200,8 @@ TEST(JsonAggModifiers, PostgresToTSQL) {
   };
   for (const Case& c : cases) {
     Expression t = tree(c.sql, D::PostgreSQL);
-    EXPECT_EQ(feature(check_json_agg_modifiers(t, D::PostgreSQL, D::Fabric, level(L::Raise))), c.expected) << c.sql;
+    EXPECT_EQ(feature(check_json_agg_modifiers(t, D::PostgreSQL, D::Fabric, level(L::Raise))), c.expected)
+        << c.sql;
     EXPECT_TRUE(check_json_agg_modifiers(t, D::MySQL, D::Fabric, level(L::Raise)).ok()) << c.sql;
     EXPECT_TRUE(check_json_agg_modifiers(t, D::PostgreSQL, D::Fabric, level(L::Warn)).ok()) << c.sql;
   }
@@ -250,8 +257,8 @@ TEST(ClickHouseNotes, AggregateExceptions) {
     const char* name;
     bool reported;
   };
-  const Case cases[] = {{"sumOrNull", false}, {"avgornull", false}, {"ornull", false}, {"COUNT_IF", false},
-                        {"sum", true}};
+  const Case cases[] = {
+      {"sumOrNull", false}, {"avgornull", false}, {"ornull", false}, {"COUNT_IF", false}, {"sum", true}};
   for (const Case& c : cases) {
     ast::AggregateFunction agg;
     agg.name = c.name;
@@ -272,7 +279,6 @@ TEST(ClickHouseNotes, AggregateExceptions) {
   Expression with_sum = Expression::make<Kind::Select>(std::move(select));
   EXPECT_FALSE(collect_clickhouse_semantic_notes(with_sum, D::MySQL, level(L::Raise)).ok());
 }
-
 
 // A CREATE TABLE read as HANA with a table scope or storage is refused by
 // the transpile check for every other target, before any rewrite; a plain
@@ -296,11 +302,12 @@ TEST(HanaSourceCheck, TableScopeAndStorage) {
     EXPECT_EQ(feature(check_hana_source_constructs(t, c.target)), c.expected) << c.sql;
   }
   // The transpile request fails with the same error.
-  auto r = transpile_sql(dialect_of_type(D::Hana), "CREATE COLUMN TABLE t (x INT)", dialect_of_type(D::PostgreSQL),
-                         level(L::Ignore));
+  auto r = transpile_sql(dialect_of_type(D::Hana), "CREATE COLUMN TABLE t (x INT)",
+                         dialect_of_type(D::PostgreSQL), level(L::Ignore));
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().to_string(),
-            "Unsupported: HANA table storage/scope has no verified target mapping is not supported in postgresql");
+  EXPECT_EQ(
+      r.error().to_string(),
+      "Unsupported: HANA table storage/scope has no verified target mapping is not supported in postgresql");
 }
 
 }  // namespace

@@ -56,20 +56,26 @@ TEST_P(EveryLimit, FailsWithItsDisplayText) {
 INSTANTIATE_TEST_SUITE_P(
     Guard, EveryLimit,
     ::testing::Values(
-        LimitCase{"input_bytes", &ComplexityGuardOptions::max_input_bytes, 5, "SELECT 1",
-                  "Parse error at line 0, column 0: E_GUARD_INPUT_TOO_LARGE: value 8 exceeds configured limit 5"},
+        LimitCase{
+            "input_bytes", &ComplexityGuardOptions::max_input_bytes, 5, "SELECT 1",
+            "Parse error at line 0, column 0: E_GUARD_INPUT_TOO_LARGE: value 8 exceeds configured limit 5"},
         LimitCase{"tokens", &ComplexityGuardOptions::max_tokens, 3, "SELECT a, b",
-                  "Parse error at line 1, column 12: E_GUARD_TOKEN_BUDGET_EXCEEDED: value 4 exceeds configured limit 3"},
-        LimitCase{"parenthesis_depth", &ComplexityGuardOptions::max_parenthesis_depth, 1, "SELECT ((1))",
-                  "Parse error at line 1, column 10: E_GUARD_NESTING_DEPTH_EXCEEDED: value 2 exceeds configured "
-                  "limit 1"},
-        LimitCase{"function_call_depth", &ComplexityGuardOptions::max_function_call_depth, 1, "SELECT f(g(1))",
-                  "Parse error at line 1, column 12: E_GUARD_FUNCTION_NESTING_DEPTH_EXCEEDED: value 2 exceeds "
-                  "configured limit 1"},
+                  "Parse error at line 1, column 12: E_GUARD_TOKEN_BUDGET_EXCEEDED: value 4 exceeds "
+                  "configured limit 3"},
+        LimitCase{
+            "parenthesis_depth", &ComplexityGuardOptions::max_parenthesis_depth, 1, "SELECT ((1))",
+            "Parse error at line 1, column 10: E_GUARD_NESTING_DEPTH_EXCEEDED: value 2 exceeds configured "
+            "limit 1"},
+        LimitCase{
+            "function_call_depth", &ComplexityGuardOptions::max_function_call_depth, 1, "SELECT f(g(1))",
+            "Parse error at line 1, column 12: E_GUARD_FUNCTION_NESTING_DEPTH_EXCEEDED: value 2 exceeds "
+            "configured limit 1"},
         LimitCase{"ast_nodes", &ComplexityGuardOptions::max_ast_nodes, 0, "SELECT 1",
-                  "Parse error at line 0, column 0: E_GUARD_AST_BUDGET_EXCEEDED: value 1 exceeds configured limit 0"},
+                  "Parse error at line 0, column 0: E_GUARD_AST_BUDGET_EXCEEDED: value 1 exceeds configured "
+                  "limit 0"},
         LimitCase{"ast_depth", &ComplexityGuardOptions::max_ast_depth, 0, "SELECT 1",
-                  "Parse error at line 0, column 0: E_GUARD_AST_DEPTH_EXCEEDED: value 1 exceeds configured limit 0"}),
+                  "Parse error at line 0, column 0: E_GUARD_AST_DEPTH_EXCEEDED: value 1 exceeds configured "
+                  "limit 0"}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 TEST(GuardLimits, ParserDepthFailureWinsOverFollowOnErrors) {
@@ -85,7 +91,8 @@ TEST(GuardLimits, ExactSizePassesAndAbsentLimitsAreNotChecked) {
   ComplexityGuardOptions limits;
   limits.max_input_bytes = 8;
   EXPECT_TRUE(parse_sql(dialect_of_type(D::Generic), "SELECT 1", limits).ok());
-  EXPECT_TRUE(parse_sql(dialect_of_type(D::Generic), "SELECT a, b, c", ComplexityGuardOptions::unlimited()).ok());
+  EXPECT_TRUE(
+      parse_sql(dialect_of_type(D::Generic), "SELECT a, b, c", ComplexityGuardOptions::unlimited()).ok());
 }
 
 TEST(GuardLimits, NodeBudgetCountsAllStatementsTogether) {
@@ -115,7 +122,8 @@ TEST(GuardLimits, GenerationBudgetIsAGenerationError) {
   limits.max_ast_depth = 1;
   Status s = check_generation_ast_budget(tree, limits);
   ASSERT_FALSE(s.ok());
-  EXPECT_EQ(s.error().to_string(), "Generation error: E_GUARD_AST_DEPTH_EXCEEDED: value 2 exceeds configured limit 1");
+  EXPECT_EQ(s.error().to_string(),
+            "Generation error: E_GUARD_AST_DEPTH_EXCEEDED: value 2 exceeds configured limit 1");
   EXPECT_TRUE(check_generation_ast_budget(tree, ComplexityGuardOptions::unlimited()).ok());
 }
 
@@ -125,7 +133,8 @@ TEST(GuardLimits, GenerationBudgetIsAGenerationError) {
 TEST(InputSizeFirst, TranspileChecksSizeBeforeTokenizing) {
   TranspileOptions options;
   options.limits.max_input_bytes = 5;
-  auto r = transpile_sql(dialect_of_type(D::PostgreSQL), "SELECT 'unterminated", dialect_of_type(D::SQLite), options);
+  auto r = transpile_sql(dialect_of_type(D::PostgreSQL), "SELECT 'unterminated", dialect_of_type(D::SQLite),
+                         options);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().to_string(),
             "Parse error at line 0, column 0: E_GUARD_INPUT_TOO_LARGE: value 20 exceeds configured limit 5");
@@ -133,7 +142,8 @@ TEST(InputSizeFirst, TranspileChecksSizeBeforeTokenizing) {
   format.max_input_bytes = 5;
   auto f = pretty_format_sql("SELECT 'unterminated", dialect_of_type(D::Generic), format);
   ASSERT_FALSE(f.ok());
-  EXPECT_EQ(f.error().to_string(), "Generation error: E_GUARD_INPUT_TOO_LARGE: value 20 exceeds configured limit 5");
+  EXPECT_EQ(f.error().to_string(),
+            "Generation error: E_GUARD_INPUT_TOO_LARGE: value 20 exceeds configured limit 5");
 }
 
 TEST(ParseEntries, StatementsCommentsAndSemicolons) {

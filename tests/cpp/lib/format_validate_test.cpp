@@ -46,8 +46,9 @@ TEST(FormatLimits, SetOperationChain) {
 TEST(FormatLimits, MinusCallIsNoSetOperation) {
   EXPECT_EQ(format_text("SELECT MINUS(3, 1)", chain(0), D::Redshift).find("E_GUARD_SET_OP_CHAIN_EXCEEDED"),
             std::string::npos);
-  EXPECT_EQ(format_text("SELECT minus /* c */ (3, 1)", chain(0), D::Redshift).find("E_GUARD_SET_OP_CHAIN_EXCEEDED"),
-            std::string::npos);
+  EXPECT_EQ(
+      format_text("SELECT minus /* c */ (3, 1)", chain(0), D::Redshift).find("E_GUARD_SET_OP_CHAIN_EXCEEDED"),
+      std::string::npos);
   EXPECT_EQ(format_text("SELECT a FROM t MINUS SELECT a FROM u", chain(0), D::Redshift),
             "Generation error: E_GUARD_SET_OP_CHAIN_EXCEEDED: value 1 exceeds configured limit 0");
 }
@@ -59,10 +60,12 @@ TEST(FormatLimits, TokensNodesAndNesting) {
             "Generation error: E_GUARD_TOKEN_BUDGET_EXCEEDED: value 4 exceeds configured limit 3");
   FormatGuardOptions nodes;
   nodes.max_ast_nodes = 1;
-  EXPECT_EQ(format_text("SELECT a", nodes),
-            "Parse error at line 0, column 0: E_GUARD_AST_BUDGET_EXCEEDED: value 2 exceeds configured limit 1");
+  EXPECT_EQ(
+      format_text("SELECT a", nodes),
+      "Parse error at line 0, column 0: E_GUARD_AST_BUDGET_EXCEEDED: value 2 exceeds configured limit 1");
   const std::string deep = "SELECT " + std::string(513, '(') + "1" + std::string(513, ')');
-  EXPECT_NE(format_text(deep, FormatGuardOptions{}).find("E_GUARD_NESTING_DEPTH_EXCEEDED"), std::string::npos);
+  EXPECT_NE(format_text(deep, FormatGuardOptions{}).find("E_GUARD_NESTING_DEPTH_EXCEEDED"),
+            std::string::npos);
   EXPECT_EQ(pretty_format_sql("", dialect_of_type(D::Generic), FormatGuardOptions{})->size(), 0u);
 }
 
@@ -114,7 +117,8 @@ TEST(Validation, StrictTrailingComma) {
   strict.strict_syntax = true;
   EXPECT_EQ(diagnose("SELECT a, b FROM t", strict).code, "valid");
   const Diagnosed before_from = diagnose("SELECT a, FROM t", strict, D::Snowflake);
-  if (before_from.code == "E003") GTEST_SKIP() << "the snowflake parser refuses the comma: " << before_from.message;
+  if (before_from.code == "E003")
+    GTEST_SKIP() << "the snowflake parser refuses the comma: " << before_from.message;
   EXPECT_EQ(before_from.code, "E005");
   EXPECT_EQ(before_from.message, "Trailing comma before FROM");
   EXPECT_TRUE(before_from.positioned);

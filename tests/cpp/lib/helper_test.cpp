@@ -73,7 +73,8 @@ TEST(TokenFormats, ToStrftime) {
       {"\"open", false, std::nullopt},
       {"yyyy/mm", false, "%Y/%m"},
   };
-  for (const Case& c : cases) EXPECT_EQ(convert_tokens_to_strftime(c.format, c.mysql), c.expected) << c.format;
+  for (const Case& c : cases)
+    EXPECT_EQ(convert_tokens_to_strftime(c.format, c.mysql), c.expected) << c.format;
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(NodeQueries, PrimaryAndSecondaryChildren) {
   };
   const Case cases[] = {
       {"a + b", "a", "b"},         {"x BETWEEN 1 AND 2", "x", "nothing"}, {"a = b", "a", "b"},
-      {"NOT a", "a", "nothing"},   {"f(a)", "nothing", "nothing"},         {"a", "nothing", "nothing"},
+      {"NOT a", "a", "nothing"},   {"f(a)", "nothing", "nothing"},        {"a", "nothing", "nothing"},
       {"*", "nothing", "nothing"},
   };
   for (const Case& c : cases) {

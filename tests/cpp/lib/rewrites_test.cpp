@@ -29,7 +29,8 @@ std::string division(std::string_view expr, D write) {
 }
 
 TEST(DuckDBIntegerDivision, ByOperandClassAndTarget) {
-  const std::string int_div = tree_text(tree("SELECT 7 // 2", D::DuckDB).get<Kind::Select>().expressions.front());
+  const std::string int_div =
+      tree_text(tree("SELECT 7 // 2", D::DuckDB).get<Kind::Select>().expressions.front());
   ASSERT_EQ(int_div.rfind("IntDiv(", 0), 0u) << int_div;
   struct Case {
     const char* expr;
@@ -55,7 +56,8 @@ TEST(DuckDBIntegerDivision, ByOperandClassAndTarget) {
 }
 
 TEST(JsonArrayElements, SingleCallSelectBecomesOpenJson) {
-  Expression plain = rewrite_json_array_elements_select(tree("SELECT json_array_elements('[1,2]')", D::PostgreSQL));
+  Expression plain =
+      rewrite_json_array_elements_select(tree("SELECT json_array_elements('[1,2]')", D::PostgreSQL));
   const ast::Select& s = plain.get<Kind::Select>();
   ASSERT_EQ(s.expressions.size(), 1u);
   EXPECT_EQ(tree_text(s.expressions.front()), "value");
@@ -92,7 +94,8 @@ TEST(SnowflakeTouchUp, NeedsBothMarkers) {
       "  AND _u_2.pos_2 = (ARRAY_SIZE(INPUT => PARSE_JSON(flags)) - 1))";
   const std::string m1 =
       "LATERAL IFF(_u.pos = _u_2.pos_2, _u_2.entity, NULL) AS datasource(SEQ, KEY, PATH, INDEX, VALUE, THIS)";
-  const std::string m2 = "ARRAY_GENERATE_RANGE(0, (GREATEST(ARRAY_SIZE(INPUT => PARSE_JSON(flags))) - 1) + 1)";
+  const std::string m2 =
+      "ARRAY_GENERATE_RANGE(0, (GREATEST(ARRAY_SIZE(INPUT => PARSE_JSON(flags))) - 1) + 1)";
   EXPECT_EQ(touch_up_snowflake_pretty_output(m1 + "\n" + a3), m1 + "\n" + a3);
   const std::string both = touch_up_snowflake_pretty_output(m1 + "\n" + m2 + "\n" + a3);
   EXPECT_EQ(both.find(a3), std::string::npos);
@@ -124,7 +127,8 @@ TEST(DialectPipeline, PostgresCreateFunctionSetOptions) {
     return Expression::make<Kind::CreateFunction>(std::move(f));
   };
   auto use_to = [](const Expression& e) {
-    return std::get<ast::FunctionSetValue::Value>(e.get<Kind::CreateFunction>().set_options[0].value_.value).use_to;
+    return std::get<ast::FunctionSetValue::Value>(e.get<Kind::CreateFunction>().set_options[0].value_.value)
+        .use_to;
   };
   const Dialect pg = dialect_of_type(D::PostgreSQL);
   auto without_body = run_dialect_transform(pg, make(false), TranspileOptions{});
@@ -147,7 +151,8 @@ TEST(DialectPipeline, BudgetFirst) {
   options.limits.max_ast_depth = 0;
   auto r = run_dialect_transform(dialect_of_type(D::Generic), tree("SELECT a", D::Generic), options);
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().to_string(), "Generation error: E_GUARD_AST_DEPTH_EXCEEDED: value 1 exceeds configured limit 0");
+  EXPECT_EQ(r.error().to_string(),
+            "Generation error: E_GUARD_AST_DEPTH_EXCEEDED: value 1 exceeds configured limit 0");
 }
 
 }  // namespace

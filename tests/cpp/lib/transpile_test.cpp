@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "lib/checks.h"
 #include "lib/entries.h"
 #include "lib/format.h"
-#include "lib/checks.h"
 #include "lib/transpile.h"
 
 namespace tarnwick {
@@ -61,7 +61,6 @@ TEST_P(StageOrder, RunsTheStepsOfThePairInOrder) {
   EXPECT_EQ(planned_stages(context(c.read, c.write, c.level, c.pretty)), c.stages);
 }
 
-
 INSTANTIATE_TEST_SUITE_P(
     Transpile, StageOrder,
     ::testing::Values(
@@ -70,16 +69,17 @@ INSTANTIATE_TEST_SUITE_P(
                   D::DuckDB,
                   L::Warn,
                   false,
-                  {"check_json_constructor_returning", "check_json_agg_modifiers", "normalize_between_dialects",
-                   "distinct_on_rewrite", "write_dialect_pipeline", "rewrite_range_projections", "check_target_support",
-                   "generate"}},
-        OrderCase{"hana_to_hana",
-                  D::Hana,
-                  D::Hana,
-                  L::Warn,
-                  false,
-                  {"check_json_constructor_returning", "check_json_agg_modifiers", "normalize_between_dialects",
-                   "distinct_on_rewrite", "write_dialect_pipeline", "check_target_support", "generate"}},
+                  {"check_json_constructor_returning", "check_json_agg_modifiers",
+                   "normalize_between_dialects", "distinct_on_rewrite", "write_dialect_pipeline",
+                   "rewrite_range_projections", "check_target_support", "generate"}},
+        OrderCase{
+            "hana_to_hana",
+            D::Hana,
+            D::Hana,
+            L::Warn,
+            false,
+            {"check_json_constructor_returning", "check_json_agg_modifiers", "normalize_between_dialects",
+             "distinct_on_rewrite", "write_dialect_pipeline", "check_target_support", "generate"}},
         OrderCase{"hana_to_postgres",
                   D::Hana,
                   D::PostgreSQL,
@@ -88,31 +88,32 @@ INSTANTIATE_TEST_SUITE_P(
                   {"hana_source_check", "check_json_constructor_returning", "check_json_agg_modifiers",
                    "read_dialect_pipeline", "normalize_between_dialects", "distinct_on_rewrite",
                    "write_dialect_pipeline", "check_target_support", "generate"}},
-        OrderCase{"snowflake_to_snowflake_pretty",
-                  D::Snowflake,
-                  D::Snowflake,
-                  L::Warn,
-                  true,
-                  {"target_rewrite", "check_json_constructor_returning", "check_json_agg_modifiers",
-                   "normalize_between_dialects", "distinct_on_rewrite", "rewrite_generate_date_array_for_snowflake",
-                   "write_dialect_pipeline", "check_target_support", "generate", "snowflake_pretty_touch_up"}},
+        OrderCase{
+            "snowflake_to_snowflake_pretty",
+            D::Snowflake,
+            D::Snowflake,
+            L::Warn,
+            true,
+            {"target_rewrite", "check_json_constructor_returning", "check_json_agg_modifiers",
+             "normalize_between_dialects", "distinct_on_rewrite", "rewrite_generate_date_array_for_snowflake",
+             "write_dialect_pipeline", "check_target_support", "generate", "snowflake_pretty_touch_up"}},
         OrderCase{"bigquery_to_redshift",
                   D::BigQuery,
                   D::Redshift,
                   L::Warn,
                   false,
                   {"check_json_constructor_returning", "check_json_agg_modifiers", "read_dialect_pipeline",
-                   "rewrite_bigquery_array_functions", "normalize_between_dialects", "rewrite_bigquery_unnest_alias",
-                   "rewrite_bigquery_select_for_redshift", "distinct_on_rewrite", "write_dialect_pipeline",
-                   "check_target_support", "generate"}},
+                   "rewrite_bigquery_array_functions", "normalize_between_dialects",
+                   "rewrite_bigquery_unnest_alias", "rewrite_bigquery_select_for_redshift",
+                   "distinct_on_rewrite", "write_dialect_pipeline", "check_target_support", "generate"}},
         OrderCase{"bigquery_to_bigquery",
                   D::BigQuery,
                   D::BigQuery,
                   L::Warn,
                   false,
-                  {"check_json_constructor_returning", "check_json_agg_modifiers", "normalize_between_dialects",
-                   "rewrite_bigquery_unnest_alias", "distinct_on_rewrite", "write_dialect_pipeline",
-                   "check_target_support", "generate"}},
+                  {"check_json_constructor_returning", "check_json_agg_modifiers",
+                   "normalize_between_dialects", "rewrite_bigquery_unnest_alias", "distinct_on_rewrite",
+                   "write_dialect_pipeline", "check_target_support", "generate"}},
         OrderCase{"duckdb_to_vertica",
                   D::DuckDB,
                   D::Vertica,
@@ -151,17 +152,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "check_target_support",
                    "generate"}},
         // Under warn the regular-expression check does not run.
-        OrderCase{"cockroach_to_fabric_warn",
-                  D::CockroachDB,
-                  D::Fabric,
-                  L::Warn,
-                  false,
-                  {"check_json_constructor_returning", "check_json_agg_modifiers", "read_dialect_pipeline",
-                   "normalize_between_dialects", "rewrite_date_bucket_for_tsql", "rewrite_postgres_functions",
-                   "distinct_on_rewrite", "rewrite_boolean_literals_for_tsql", "rewrite_trim_functions_for_tsql",
-                   "rewrite_count_as_count_big", "rewrite_tsql_queries", "rewrite_postgres_functions_for_tsql",
-                   "write_dialect_pipeline", "rewrite_aggregate_filters", "rewrite_grouping_sets_and_trim_for_tsql",
-                   "tsql_casts_and_offsets", "check_target_support", "generate"}},
+        OrderCase{
+            "cockroach_to_fabric_warn",
+            D::CockroachDB,
+            D::Fabric,
+            L::Warn,
+            false,
+            {"check_json_constructor_returning", "check_json_agg_modifiers", "read_dialect_pipeline",
+             "normalize_between_dialects", "rewrite_date_bucket_for_tsql", "rewrite_postgres_functions",
+             "distinct_on_rewrite", "rewrite_boolean_literals_for_tsql", "rewrite_trim_functions_for_tsql",
+             "rewrite_count_as_count_big", "rewrite_tsql_queries", "rewrite_postgres_functions_for_tsql",
+             "write_dialect_pipeline", "rewrite_aggregate_filters", "rewrite_grouping_sets_and_trim_for_tsql",
+             "tsql_casts_and_offsets", "check_target_support", "generate"}},
         // tsql to fabric runs neither the COUNT_BIG nor the query rewrites.
         OrderCase{"tsql_to_fabric",
                   D::TSQL,
@@ -172,14 +174,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "normalize_between_dialects", "rewrite_date_bucket_for_tsql", "distinct_on_rewrite",
                    "write_dialect_pipeline", "rewrite_aggregate_filters", "tsql_casts_and_offsets",
                    "check_target_support", "generate"}},
-        OrderCase{"mysql_to_clickhouse_immediate",
-                  D::MySQL,
-                  D::ClickHouse,
-                  L::Immediate,
-                  false,
-                  {"clickhouse_semantic_notes", "check_json_constructor_returning", "check_json_agg_modifiers",
-                   "read_dialect_pipeline", "normalize_between_dialects", "distinct_on_rewrite",
-                   "hoist_union_order_limit", "write_dialect_pipeline", "check_target_support", "generate"}}),
+        OrderCase{
+            "mysql_to_clickhouse_immediate",
+            D::MySQL,
+            D::ClickHouse,
+            L::Immediate,
+            false,
+            {"clickhouse_semantic_notes", "check_json_constructor_returning", "check_json_agg_modifiers",
+             "read_dialect_pipeline", "normalize_between_dialects", "distinct_on_rewrite",
+             "hoist_union_order_limit", "write_dialect_pipeline", "check_target_support", "generate"}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 TEST(Transpile, OneTextPerStatement) {
@@ -206,9 +209,11 @@ TEST(Transpile, PgvectorOperatorsForSQLite) {
   EXPECT_EQ(error_text("SELECT a <~> b FROM t", D::PostgreSQL, D::SQLite, L::Ignore),
             "Unsupported: PostgreSQL pgvector Hamming distance operator <~> is not supported in SQLite");
   // Other pairs and other operators are not this check's business.
-  EXPECT_EQ(error_text("SELECT a <-> b FROM t", D::PostgreSQL, D::SQLite).find("pgvector"), std::string::npos);
+  EXPECT_EQ(error_text("SELECT a <-> b FROM t", D::PostgreSQL, D::SQLite).find("pgvector"),
+            std::string::npos);
   EXPECT_EQ(error_text("SELECT a <=> b FROM t", D::MySQL, D::SQLite).find("pgvector"), std::string::npos);
-  EXPECT_EQ(error_text("SELECT a <=> b FROM t", D::PostgreSQL, D::DuckDB).find("pgvector"), std::string::npos);
+  EXPECT_EQ(error_text("SELECT a <=> b FROM t", D::PostgreSQL, D::DuckDB).find("pgvector"),
+            std::string::npos);
   // A tokenizer error of the scan is the result, not a parse error.
   EXPECT_EQ(error_text("SELECT 'open", D::PostgreSQL, D::SQLite).rfind("Tokenization error", 0), 0u);
 }
@@ -245,18 +250,21 @@ TEST(UnsupportedLevels, MaxUnsupportedJoinsTheFindings) {
     std::string expected;
   };
   const std::string outer =
-      "ClickHouse outer joins require the target setting join_use_nulls = 1 to preserve unmatched-row NULL semantics";
+      "ClickHouse outer joins require the target setting join_use_nulls = 1 to preserve unmatched-row NULL "
+      "semantics";
   const std::string zone =
       "Snowflake current date/time expressions depend on the session TIMEZONE, which cannot be preserved for "
       "ClickHouse";
   const std::string week =
-      "Snowflake DATE_TRUNC with a week unit depends on the session WEEK_START, which cannot be preserved for "
+      "Snowflake DATE_TRUNC with a week unit depends on the session WEEK_START, which cannot be preserved "
+      "for "
       "ClickHouse";
   const std::string written =
       "SELECT NOW(), dateTrunc('week', d) FROM t1 LEFT JOIN t2 ON t1.x = t2.x RIGHT JOIN t3 ON t1.x = t3.x";
   const Case cases[] = {
       {L::Raise, 3, "Unsupported: " + outer + "; " + zone + "; " + week + " is not supported in clickhouse"},
-      {L::Raise, 2, "Unsupported: " + outer + "; " + zone + "; ... and 1 more is not supported in clickhouse"},
+      {L::Raise, 2,
+       "Unsupported: " + outer + "; " + zone + "; ... and 1 more is not supported in clickhouse"},
       {L::Raise, 1, "Unsupported: " + outer + "; ... and 2 more is not supported in clickhouse"},
       {L::Raise, 0, "Unsupported: " + outer + "; ... and 2 more is not supported in clickhouse"},
       {L::Immediate, 3, "Unsupported: " + outer + " is not supported in clickhouse"},
@@ -270,8 +278,8 @@ TEST(UnsupportedLevels, MaxUnsupportedJoinsTheFindings) {
 }
 
 TEST(UnsupportedLevels, SettingsClauseSatisfiesTheClickHouseNotes) {
-  EXPECT_EQ(error_text("SELECT a FROM t1 LEFT JOIN t2 ON t1.x = t2.x SETTINGS join_use_nulls = 1", D::ClickHouse,
-                       D::ClickHouse, L::Raise),
+  EXPECT_EQ(error_text("SELECT a FROM t1 LEFT JOIN t2 ON t1.x = t2.x SETTINGS join_use_nulls = 1",
+                       D::ClickHouse, D::ClickHouse, L::Raise),
             "SELECT a FROM t1 LEFT JOIN t2 ON t1.x = t2.x SETTINGS join_use_nulls = 1");
 }
 
@@ -286,7 +294,8 @@ TEST(UnsupportedSummary, FiveFindingsUnderThree) {
 }
 
 TEST(TranspileLimits, ClickHouseAdjustsOnlyDefaultLimits) {
-  const ComplexityGuardOptions adjusted = transpile_limits(ComplexityGuardOptions{}, D::Generic, D::ClickHouse);
+  const ComplexityGuardOptions adjusted =
+      transpile_limits(ComplexityGuardOptions{}, D::Generic, D::ClickHouse);
   EXPECT_EQ(adjusted.max_ast_depth, 4096u);
   EXPECT_EQ(adjusted.max_function_call_depth, 512u);
   EXPECT_EQ(transpile_limits(ComplexityGuardOptions{}, D::ClickHouse, D::MySQL).max_ast_depth, 4096u);
@@ -306,7 +315,8 @@ TEST(Transpile, PrettyOptionIsNotThePrettyEntry) {
   const std::string_view sql = "SELECT a FROM t ORDER BY a NULLS LAST";
   TranspileOptions options;
   options.pretty = true;
-  auto transpiled = transpile_sql(dialect_of_type(D::PostgreSQL), sql, dialect_of_type(D::PostgreSQL), options);
+  auto transpiled =
+      transpile_sql(dialect_of_type(D::PostgreSQL), sql, dialect_of_type(D::PostgreSQL), options);
   ASSERT_TRUE(transpiled.ok()) << transpiled.error().to_string();
   ASSERT_EQ(transpiled->size(), 1u);
   EXPECT_EQ(transpiled->front(), "SELECT\n  a\nFROM t\nORDER BY\n  a");
@@ -325,7 +335,8 @@ TEST(Transpile, DialectPipelineChecksTheGenerationBudgetFirst) {
   StatementContext c{dialect_of_type(D::MySQL), dialect_of_type(D::PostgreSQL), options};
   auto r = transpile_statement(c, std::move(tree->front()));
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().to_string(), "Generation error: E_GUARD_AST_BUDGET_EXCEEDED: value 3 exceeds configured limit 2");
+  EXPECT_EQ(r.error().to_string(),
+            "Generation error: E_GUARD_AST_BUDGET_EXCEEDED: value 3 exceeds configured limit 2");
 }
 
 }  // namespace

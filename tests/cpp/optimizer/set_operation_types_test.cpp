@@ -64,7 +64,8 @@ TEST(ProjectionTypes, SignsAreNotDigits) {
 }
 
 TEST(ProjectionTypes, NamesAndDeclaredTypes) {
-  const auto types = types_of("SELECT CAST(x AS INT) AS y, * , a, t.b, \"q\"\"x\" AS \"Q\"\"1\", f(1), (('s'))", D::PostgreSQL);
+  const auto types = types_of(
+      "SELECT CAST(x AS INT) AS y, * , a, t.b, \"q\"\"x\" AS \"Q\"\"1\", f(1), (('s'))", D::PostgreSQL);
   ASSERT_EQ(types.size(), 7u);
   EXPECT_EQ(types[0].name, "y");
   ASSERT_TRUE(types[0].declared_type.has_value());
@@ -97,7 +98,8 @@ TEST(LiteralTypes, ByLiteralKind) {
   using L = ast::Literal;
   EXPECT_TRUE(std::holds_alternative<DT::Int>(literal_type(L(L::Number{"-2147483648"})).value));
   EXPECT_TRUE(std::holds_alternative<DT::BigInt>(literal_type(L(L::Number{"2147483648"})).value));
-  EXPECT_TRUE(std::holds_alternative<DT::BigInt>(literal_type(L(L::Number{"99999999999999999999999"})).value));
+  EXPECT_TRUE(
+      std::holds_alternative<DT::BigInt>(literal_type(L(L::Number{"99999999999999999999999"})).value));
   EXPECT_TRUE(std::holds_alternative<DT::Double>(literal_type(L(L::Number{"1e3"})).value));
   EXPECT_TRUE(std::holds_alternative<DT::BigInt>(literal_type(L(L::HexNumber{"0xFF"})).value));
   EXPECT_TRUE(std::holds_alternative<DT::VarBinary>(literal_type(L(L::HexString{"FF"})).value));

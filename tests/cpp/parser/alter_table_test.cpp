@@ -31,12 +31,14 @@ std::string opt_text(const char* name, const std::optional<Expression>& e);
 std::string node_text(const Expression& e) {
   if (const auto* p = e.get_if<Kind::Partition>()) {
     std::string out = "Partition[";
-    for (std::size_t i = 0; i < p->expressions.size(); ++i) out += (i ? ", " : "") + node_text(p->expressions[i]);
+    for (std::size_t i = 0; i < p->expressions.size(); ++i)
+      out += (i ? ", " : "") + node_text(p->expressions[i]);
     return out + "]";
   }
   if (const auto* t = e.get_if<Kind::Tuple>()) {
     std::string out = "[";
-    for (std::size_t i = 0; i < t->expressions.size(); ++i) out += (i ? ", " : "") + node_text(t->expressions[i]);
+    for (std::size_t i = 0; i < t->expressions.size(); ++i)
+      out += (i ? ", " : "") + node_text(t->expressions[i]);
     return out + "]";
   }
   if (const auto* p = e.get_if<Kind::Property>()) {
@@ -68,7 +70,8 @@ std::string table_text(const ast::TableRef& t) {
 
 std::string position_text(const std::optional<ast::ColumnPosition>& p) {
   if (!p) return "";
-  if (const auto* after = std::get_if<ast::ColumnPosition::After>(&p->value)) return " after " + after->_0.name;
+  if (const auto* after = std::get_if<ast::ColumnPosition::After>(&p->value))
+    return " after " + after->_0.name;
   return " first";
 }
 
@@ -92,7 +95,8 @@ std::string column_action_text(const ast::AlterColumnAction& a) {
     if (set->collate) out += " collate=" + *set->collate;
     if (set->using_) out += " using=" + tree_text(*set->using_);
   }
-  if (const auto* d = std::get_if<ast::AlterColumnAction::SetDefault>(&a.value)) out += " " + tree_text(d->_0);
+  if (const auto* d = std::get_if<ast::AlterColumnAction::SetDefault>(&a.value))
+    out += " " + tree_text(d->_0);
   if (const auto* c = std::get_if<ast::AlterColumnAction::Comment>(&a.value)) out += " " + c->_0;
   return out;
 }
@@ -101,7 +105,8 @@ std::string action_text(const A& a) {
   std::ostringstream os;
   std::visit([&os](const auto& alt) { os << std::decay_t<decltype(alt)>::kName; }, a.value);
   if (const auto* x = a.get_if<A::AddColumn>()) {
-    os << " " << x->column.name.name << (x->if_not_exists ? " if_not_exists" : "") << position_text(x->position);
+    os << " " << x->column.name.name << (x->if_not_exists ? " if_not_exists" : "")
+       << position_text(x->position);
   } else if (const auto* x = a.get_if<A::DropColumn>()) {
     os << " " << x->name.name << (x->if_exists ? " if_exists" : "") << (x->cascade ? " cascade" : "");
   } else if (const auto* x = a.get_if<A::RenameColumn>()) {
@@ -179,7 +184,8 @@ std::string action_text(const A& a) {
     os << " " << node_text(x->partition);
     if (x->source) os << " from=" << node_text(*x->source);
   } else if (const auto* x = a.get_if<A::SetTiDBTableOption>()) {
-    std::visit([&os](const auto& alt) { os << " " << std::decay_t<decltype(alt)>::kName; }, x->option.kind.value);
+    std::visit([&os](const auto& alt) { os << " " << std::decay_t<decltype(alt)>::kName; },
+               x->option.kind.value);
     if (x->force) os << " force";
     if (x->option.executable_comment) os << " comment";
   } else if (const auto* x = a.get_if<A::RemoveTiDBTtl>()) {
@@ -232,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::Generic, "ALTER TABLE t ADD COLUMN a INT, DROP COLUMN b", "t : AddColumn a | DropColumn b"},
         Case{D::MySQL, "ALTER TABLE t ADD COLUMN a INT, ALGORITHM = INPLACE, LOCK = NONE",
              "t algorithm=INPLACE lock=NONE : AddColumn a"},
-        Case{D::MySQL, "ALTER TABLE t ALGORITHM = INPLACE, ADD COLUMN a INT", "t algorithm=INPLACE : AddColumn a"},
+        Case{D::MySQL, "ALTER TABLE t ALGORITHM = INPLACE, ADD COLUMN a INT",
+             "t algorithm=INPLACE : AddColumn a"},
         Case{D::TSQL, "ALTER TABLE t WITH NOCHECK ADD CONSTRAINT c CHECK (a > 0)",
              "t WITH NOCHECK : AddConstraint Check"},
         Case{D::Hive, "ALTER TABLE t PARTITION (ds = '1') SET LOCATION 's3://b/p'",
@@ -254,7 +261,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::MySQL, "ALTER TABLE t ADD UNIQUE KEY uk (a, b)",
              "t : AddConstraint Index uk kind=UNIQUE key cols=2 parts=0"},
         Case{D::MySQL, "ALTER TABLE t ADD INDEX idx (a(10))", "t : AddConstraint Index idx cols=0 parts=1"},
-        Case{D::MySQL, "ALTER TABLE t ADD FULLTEXT (body)", "t : AddConstraint Index kind=FULLTEXT cols=1 parts=0"},
+        Case{D::MySQL, "ALTER TABLE t ADD FULLTEXT (body)",
+             "t : AddConstraint Index kind=FULLTEXT cols=1 parts=0"},
         Case{D::Hive, "ALTER TABLE t ADD PARTITION (dt = '2024-01-01', country = 'US') LOCATION 's3://b/p'",
              "t : AddPartition Partition[Eq(left=dt, right='2024-01-01'), Eq(left=country, right='US')] "
              "location='s3://b/p'"},
@@ -266,12 +274,14 @@ INSTANTIATE_TEST_SUITE_P(
              "t : Raw [ADD STATISTICS a, b TYPE tdigest]"},
         Case{D::Snowflake, "ALTER TABLE t ADD SEARCH OPTIMIZATION ON EQUALITY(c)",
              "t : Raw [ADD SEARCH OPTIMIZATION ON EQUALITY(c)]"},
-        Case{D::Generic, "ALTER TABLE t ADD ROW ACCESS POLICY p ON (c)", "t : Raw [ADD ROW ACCESS POLICY p ON(c)]"}));
+        Case{D::Generic, "ALTER TABLE t ADD ROW ACCESS POLICY p ON (c)",
+             "t : Raw [ADD ROW ACCESS POLICY p ON(c)]"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Drop, AlterTableActions,
     ::testing::Values(
-        Case{D::Generic, "ALTER TABLE t DROP COLUMN IF EXISTS c CASCADE", "t : DropColumn c if_exists cascade"},
+        Case{D::Generic, "ALTER TABLE t DROP COLUMN IF EXISTS c CASCADE",
+             "t : DropColumn c if_exists cascade"},
         Case{D::Generic, "ALTER TABLE t DROP IF EXISTS c", "t : DropColumn c if_exists"},
         Case{D::Generic, "ALTER TABLE t DROP COLUMNS (a, b)", "t : DropColumns a b"},
         Case{D::Generic, "ALTER TABLE t DROP COLUMNS", "t : DropColumn COLUMNS"},
@@ -286,21 +296,25 @@ INSTANTIATE_TEST_SUITE_P(
         // A quoted name goes back between backticks, a backtick inside doubled.
         Case{D::MySQL, "ALTER TABLE t DROP INDEX `a``b`", "t : Raw [DROP INDEX `a``b`]"},
         Case{D::PostgreSQL, "ALTER TABLE t DROP INDEX \"x\"", "t : Raw [DROP INDEX `x`]"},
-        Case{D::Hive, "ALTER TABLE t DROP PARTITION (dt = '2024-01-01', h = 1), PARTITION (dt = '2024-01-02')",
+        Case{D::Hive,
+             "ALTER TABLE t DROP PARTITION (dt = '2024-01-01', h = 1), PARTITION (dt = '2024-01-02')",
              "t : DropPartition (dt='2024-01-01';h=1;) (dt='2024-01-02';)"},
         Case{D::Hive, "ALTER TABLE t DROP PARTITION (a = 1), DROP COLUMN c",
              "t : DropPartition (a=1;) | DropColumn c"},
         Case{D::ClickHouse, "ALTER TABLE t DROP PARTITION ALL", "t : DropPartition (ALL=TRUE;)"},
         Case{D::ClickHouse, "ALTER TABLE t DROP PARTITION ID '2024'", "t : DropPartition (ID='2024';)"},
         Case{D::Snowflake, "ALTER TABLE t DROP CLUSTERING KEY", "t : Raw [DROP CLUSTERING KEY]"},
-        Case{D::Snowflake, "ALTER TABLE t DROP ALL ROW ACCESS POLICIES", "t : Raw [DROP ALL ROW ACCESS POLICIES]"}));
+        Case{D::Snowflake, "ALTER TABLE t DROP ALL ROW ACCESS POLICIES",
+             "t : Raw [DROP ALL ROW ACCESS POLICIES]"}));
 
 INSTANTIATE_TEST_SUITE_P(
     AlterAndRename, AlterTableActions,
     ::testing::Values(
         Case{D::Redshift, "ALTER TABLE t ALTER SORTKEY auto", "t : AlterSortKey AUTO"},
-        Case{D::Redshift, "ALTER TABLE t ALTER SORTKEY (a, b)", "t : AlterSortKey Identifier(name=\"a\") Identifier(name=\"b\")"},
-        Case{D::Redshift, "ALTER TABLE t ALTER COMPOUND SORTKEY (a)", "t : AlterSortKey Identifier(name=\"a\") compound"},
+        Case{D::Redshift, "ALTER TABLE t ALTER SORTKEY (a, b)",
+             "t : AlterSortKey Identifier(name=\"a\") Identifier(name=\"b\")"},
+        Case{D::Redshift, "ALTER TABLE t ALTER COMPOUND SORTKEY (a)",
+             "t : AlterSortKey Identifier(name=\"a\") compound"},
         Case{D::Redshift, "ALTER TABLE t ALTER DISTSTYLE even", "t : AlterDistStyle EVEN"},
         Case{D::Redshift, "ALTER TABLE t ALTER DISTSTYLE KEY DISTKEY c", "t : AlterDistStyle KEY c"},
         Case{D::Redshift, "ALTER TABLE t ALTER DISTKEY c", "t : AlterDistStyle KEY c"},
@@ -313,7 +327,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::Generic, "ALTER TABLE t RENAME t2", "t : RenameTable t2"},
         Case{D::MySQL, "ALTER TABLE t RENAME INDEX i1 TO i2", "t : Raw [RENAME INDEX i1 TO i2]"},
         // Quoted names keep their quotes, escaped.
-        Case{D::MySQL, "ALTER TABLE t RENAME INDEX `a``b` TO `c d`", "t : Raw [RENAME INDEX `a``b` TO `c d`]"},
+        Case{D::MySQL, "ALTER TABLE t RENAME INDEX `a``b` TO `c d`",
+             "t : Raw [RENAME INDEX `a``b` TO `c d`]"},
         Case{D::PostgreSQL, "ALTER TABLE t RENAME INDEX \"A\" TO b", "t : Raw [RENAME INDEX \"A\" TO b]"},
         Case{D::ClickHouse, "ALTER TABLE t RENAME COLUMN n.a TO n.b", "t : RenameColumn n.a->n.b"}));
 
@@ -342,19 +357,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{D::Snowflake, "ALTER TABLE t SET TAG db.s.cost_center = 'x', env = 'prod'",
              "t : SetTag db.s.cost_center='x' env='prod'"},
-        Case{D::Snowflake,
-             "ALTER TABLE t SET STAGE_FILE_FORMAT = (TYPE = CSV FIELD_DELIMITER = '|' NULL_IF = ('', 'NULL'))",
-             "t : SetStageFileFormat [Var(\"TYPE\")=Var(\"CSV\"), Var(\"FIELD_DELIMITER\")='|', "
-             "Var(\"NULL_IF\")=['', 'NULL']]"},
+        Case{
+            D::Snowflake,
+            "ALTER TABLE t SET STAGE_FILE_FORMAT = (TYPE = CSV FIELD_DELIMITER = '|' NULL_IF = ('', 'NULL'))",
+            "t : SetStageFileFormat [Var(\"TYPE\")=Var(\"CSV\"), Var(\"FIELD_DELIMITER\")='|', "
+            "Var(\"NULL_IF\")=['', 'NULL']]"},
         Case{D::Snowflake, "ALTER TABLE t SET STAGE_FILE_FORMAT", "t : SetStageFileFormat"},
         Case{D::Trino, "ALTER TABLE t SET PROPERTIES 'x.y' = DEFAULT, z = 1",
              "t : SetProperty x.y=Var(\"DEFAULT\") z=1"},
         Case{D::Spark, "ALTER TABLE t SET TABLE PROPERTIES ('a' = 'b', )", "t : SetTableProperties 'a'='b'"},
         Case{D::Spark, "ALTER TABLE t SET TABLE PROPERTIES ()", "t : SetTableProperties"},
         Case{D::Hive, "ALTER TABLE t SET FILE FORMAT PARQUET", "t : SetFileFormat PARQUET"},
-        Case{D::Snowflake, "ALTER TABLE t SET DATA_RETENTION_TIME_IN_DAYS = 1, MAX_DATA_EXTENSION_TIME_IN_DAYS = 2",
+        Case{D::Snowflake,
+             "ALTER TABLE t SET DATA_RETENTION_TIME_IN_DAYS = 1, MAX_DATA_EXTENSION_TIME_IN_DAYS = 2",
              "t : SetProperty DATA_RETENTION_TIME_IN_DAYS=1 MAX_DATA_EXTENSION_TIME_IN_DAYS=2"},
-        Case{D::PostgreSQL, "ALTER TABLE t SET (fillfactor = 70)", "t : SetOptions Eq(left=fillfactor, right=70)"},
+        Case{D::PostgreSQL, "ALTER TABLE t SET (fillfactor = 70)",
+             "t : SetOptions Eq(left=fillfactor, right=70)"},
         Case{D::PostgreSQL, "ALTER TABLE t SET ()", "t : SetOptions"},
         Case{D::PostgreSQL, "ALTER TABLE t SET LOGGED", "t : SetAttribute LOGGED"},
         Case{D::PostgreSQL, "ALTER TABLE t SET WITHOUT OIDS", "t : SetAttribute WITHOUT OIDS"},
@@ -374,16 +392,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{D::TSQL, "ALTER TABLE t SET (SYSTEM_VERSIONING = OFF)", "t : SetOptions Versioning()"},
         Case{D::TSQL,
-             "ALTER TABLE t SET (SYSTEM_VERSIONING = ON (HISTORY_TABLE = dbo.hist, DATA_CONSISTENCY_CHECK = on))",
+             "ALTER TABLE t SET (SYSTEM_VERSIONING = ON (HISTORY_TABLE = dbo.hist, DATA_CONSISTENCY_CHECK = "
+             "on))",
              "t : SetOptions Versioning(on=TRUE;this=Table dbo.hist;consistency=Identifier(name=\"ON\");)"},
         Case{D::TSQL, "ALTER TABLE t SET (SYSTEM_VERSIONING = ON (HISTORY_RETENTION_PERIOD = 6 MONTHS))",
              "t : SetOptions Versioning(on=TRUE;retention=Var(\"6 MONTHS\");)"},
         Case{D::TSQL, "ALTER TABLE t SET (SYSTEM_VERSIONING = ON (HISTORY_RETENTION_PERIOD = INFINITE))",
              "t : SetOptions Versioning(on=TRUE;retention=Var(\"INFINITE\");)"},
-        Case{D::TSQL, "ALTER TABLE t SET (DATA_DELETION = ON (filter_column = dt, RETENTION_PERIOD = 1 YEAR))",
+        Case{D::TSQL,
+             "ALTER TABLE t SET (DATA_DELETION = ON (filter_column = dt, RETENTION_PERIOD = 1 YEAR))",
              "t : SetOptions Deletion(on=TRUE;filter=dt;retention=Var(\"1 YEAR\");)"},
-        Case{D::TSQL, "ALTER TABLE t SET (DATA_DELETION = OFF)",
-             "t : SetOptions Deletion(on=FALSE;)"},
+        Case{D::TSQL, "ALTER TABLE t SET (DATA_DELETION = OFF)", "t : SetOptions Deletion(on=FALSE;)"},
         Case{D::TSQL, "ALTER TABLE t SET (DATA_DELETION = ON (FILTER_COLUMN = a,))",
              "t : SetOptions Deletion(on=TRUE;filter=a;)"}));
 
@@ -391,12 +410,16 @@ INSTANTIATE_TEST_SUITE_P(
     ModifyChangeAndOthers, AlterTableActions,
     ::testing::Values(
         Case{D::MySQL, "ALTER TABLE t MODIFY c VARCHAR(20)", "t : Raw [MODIFY COLUMN c VARCHAR(20)]"},
-        Case{D::MySQL, "ALTER TABLE t MODIFY COLUMN c INT NOT NULL", "t : Raw [MODIFY COLUMN c INT NOT NULL]"},
+        Case{D::MySQL, "ALTER TABLE t MODIFY COLUMN c INT NOT NULL",
+             "t : Raw [MODIFY COLUMN c INT NOT NULL]"},
         Case{D::Oracle, "ALTER TABLE t MODIFY \"c\" INT", "t : Raw [MODIFY COLUMN `c` INT]"},
         Case{D::MySQL, "ALTER TABLE t CHANGE COLUMN a b BIGINT", "t : Raw [CHANGE COLUMN a b BIGINT]"},
-        Case{D::TiDB, "ALTER TABLE t MODIFY COLUMN IF EXISTS c BIGINT FIRST", "t : ModifyColumn c if_exists first"},
-        Case{D::ClickHouse, "ALTER TABLE t MODIFY TTL d + INTERVAL 1 DAY", "t : Raw [MODIFY TTL d + INTERVAL 1 DAY]"},
-        Case{D::ClickHouse, "ALTER TABLE t MODIFY SETTING x = 1, y = 2", "t : Raw [MODIFY SETTING x = 1, y=2]"},
+        Case{D::TiDB, "ALTER TABLE t MODIFY COLUMN IF EXISTS c BIGINT FIRST",
+             "t : ModifyColumn c if_exists first"},
+        Case{D::ClickHouse, "ALTER TABLE t MODIFY TTL d + INTERVAL 1 DAY",
+             "t : Raw [MODIFY TTL d + INTERVAL 1 DAY]"},
+        Case{D::ClickHouse, "ALTER TABLE t MODIFY SETTING x = 1, y = 2",
+             "t : Raw [MODIFY SETTING x = 1, y=2]"},
         Case{D::ClickHouse, "ALTER TABLE t MODIFY COLUMN a UInt32, MODIFY COLUMN b String",
              "t : Raw [MODIFY COLUMN a UInt32] | Raw [MODIFY COLUMN b String]"},
         Case{D::Generic, "ALTER TABLE t CHANGE a b", "t : ChangeColumn a->b"},
@@ -405,8 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::Generic, "ALTER TABLE t DELETE WHERE x > 1", "t : Delete Gt(left=x, right=1)"},
         Case{D::ClickHouse, "ALTER TABLE t DELETE WHERE x > 1", "t : Raw [DELETE WHERE x > 1]"},
         Case{D::Snowflake, "ALTER TABLE t SWAP WITH db.t2", "t : SwapWith db.t2"},
-        Case{D::Snowflake, "ALTER TABLE t CLUSTER BY (a, b DESC)",
-             "t : ClusterBy a b desc"},
+        Case{D::Snowflake, "ALTER TABLE t CLUSTER BY (a, b DESC)", "t : ClusterBy a b desc"},
         Case{D::Snowflake, "ALTER TABLE t CLUSTER BY NONE", "t : Raw [CLUSTER BY NONE]"},
         Case{D::MySQL, "ALTER TABLE t AUTO_INCREMENT = 100", "t : Raw [AUTO_INCREMENT=100]"},
         Case{D::ClickHouse, "ALTER TABLE t REPLACE PARTITION ID '2024' FROM t2",
@@ -424,14 +446,16 @@ INSTANTIATE_TEST_SUITE_P(
              "t : Raw [FREEZE PARTITION f(a, b) WITH NAME 'it''s']"},
         Case{D::ClickHouse, "ALTER TABLE t CHECK (a > 0)", "t : Raw [CHECK(a > 0)]"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    TiDB, AlterTableActions,
-    ::testing::Values(
-        Case{D::TiDB, "ALTER TABLE t /*T![ttl] TTL_ENABLE = 'OFF' */", "t : SetTiDBTableOption TtlEnable comment"},
-        Case{D::TiDB, "ALTER TABLE t FORCE AUTO_RANDOM_BASE = 100", "t : SetTiDBTableOption AutoRandomBase force"},
-        Case{D::TiDB, "ALTER TABLE t SHARD_ROW_ID_BITS = 4", "t : SetTiDBTableOption ShardRowIdBits"},
-        Case{D::TiDB, "ALTER TABLE t REMOVE TTL", "t : RemoveTiDBTtl"},
-        Case{D::TiDB, "ALTER TABLE t /*T![ttl] REMOVE TTL */", "t : RemoveTiDBTtl comment"}));
+INSTANTIATE_TEST_SUITE_P(TiDB, AlterTableActions,
+                         ::testing::Values(Case{D::TiDB, "ALTER TABLE t /*T![ttl] TTL_ENABLE = 'OFF' */",
+                                                "t : SetTiDBTableOption TtlEnable comment"},
+                                           Case{D::TiDB, "ALTER TABLE t FORCE AUTO_RANDOM_BASE = 100",
+                                                "t : SetTiDBTableOption AutoRandomBase force"},
+                                           Case{D::TiDB, "ALTER TABLE t SHARD_ROW_ID_BITS = 4",
+                                                "t : SetTiDBTableOption ShardRowIdBits"},
+                                           Case{D::TiDB, "ALTER TABLE t REMOVE TTL", "t : RemoveTiDBTtl"},
+                                           Case{D::TiDB, "ALTER TABLE t /*T![ttl] REMOVE TTL */",
+                                                "t : RemoveTiDBTtl comment"}));
 
 // ------------------------------------------------------------------ errors
 
@@ -449,11 +473,14 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, AlterTableErrors,
     ::testing::Values(
         Case{D::Generic, "ALTER TABLE t FROBNICATE x",
-             "Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in ALTER TABLE, got Var"},
+             "Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in ALTER TABLE, got "
+             "Var"},
         Case{D::Generic, "ALTER TABLE t CHECK (a > 0)",
-             "Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in ALTER TABLE, got Check"},
+             "Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in ALTER TABLE, got "
+             "Check"},
         Case{D::Generic, "ALTER TABLE t REMOVE TTL",
-             "Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in ALTER TABLE, got Var"},
+             "Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in ALTER TABLE, got "
+             "Var"},
         Case{D::TiDB, "ALTER TABLE t FORCE SHARD_ROW_ID_BITS = 4",
              "FORCE is only supported with AUTO_RANDOM_BASE in TiDB"},
         Case{D::TiDB, "ALTER TABLE t /*T! FORCE SHARD_ROW_ID_BITS = 4 */",
@@ -464,21 +491,27 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::TiDB, "ALTER TABLE t /*T![ttl] REMOVE x */", "Expected TTL after REMOVE"},
         Case{D::TiDB, "ALTER TABLE t /*T![ttl] TTL_ENABLE = 'OFF' x */",
              "Unexpected tokens in TiDB executable ALTER option"},
-        Case{D::MySQL, "ALTER TABLE t ALTER INDEX idx", "Expected VISIBLE or INVISIBLE after ALTER INDEX name"},
+        Case{D::MySQL, "ALTER TABLE t ALTER INDEX idx",
+             "Expected VISIBLE or INVISIBLE after ALTER INDEX name"},
         Case{D::Redshift, "ALTER TABLE t ALTER SORTKEY a", "Expected AUTO, NONE, or (columns) after SORTKEY"},
         Case{D::Redshift, "ALTER TABLE t ALTER COMPOUND a", "Expected SORTKEY after COMPOUND"},
-        Case{D::Redshift, "ALTER TABLE t ALTER COMPOUND SORTKEY a", "Expected (columns) after COMPOUND SORTKEY"},
-        Case{D::Redshift, "ALTER TABLE t ALTER DISTSTYLE x", "Expected ALL, EVEN, AUTO, or KEY after DISTSTYLE"},
+        Case{D::Redshift, "ALTER TABLE t ALTER COMPOUND SORTKEY a",
+             "Expected (columns) after COMPOUND SORTKEY"},
+        Case{D::Redshift, "ALTER TABLE t ALTER DISTSTYLE x",
+             "Expected ALL, EVEN, AUTO, or KEY after DISTSTYLE"},
         Case{D::Redshift, "ALTER TABLE t ALTER DISTSTYLE KEY c", "Expected DISTKEY after DISTSTYLE KEY"},
         Case{D::Generic, "ALTER TABLE t RENAME", "Expected COLUMN or TO after RENAME"},
         Case{D::Generic, "ALTER TABLE t RENAME (", "Expected COLUMN or TO after RENAME"},
         Case{D::PostgreSQL, "ALTER TABLE t SET ACCESS heap", "Expected METHOD after ACCESS"},
-        Case{D::ClickHouse, "ALTER TABLE t REPLACE TABLE t2", "Expected PARTITION after REPLACE in ALTER TABLE"},
-        Case{D::Generic, "ALTER TABLE t ALTER COLUMN c DROP NOT x", "Expected NOT NULL or DEFAULT after DROP"},
+        Case{D::ClickHouse, "ALTER TABLE t REPLACE TABLE t2",
+             "Expected PARTITION after REPLACE in ALTER TABLE"},
+        Case{D::Generic, "ALTER TABLE t ALTER COLUMN c DROP NOT x",
+             "Expected NOT NULL or DEFAULT after DROP"},
         Case{D::Generic, "ALTER TABLE t ALTER COLUMN c DROP x", "Expected NOT NULL or DEFAULT after DROP"},
         Case{D::Generic, "ALTER TABLE t ALTER COLUMN c SET NOT x",
              "Expected NOT NULL, DEFAULT, VISIBLE, or INVISIBLE after SET"},
-        Case{D::PostgreSQL, "ALTER TABLE t ALTER COLUMN c = 1", "Expected SET, DROP, or TYPE in ALTER COLUMN"},
+        Case{D::PostgreSQL, "ALTER TABLE t ALTER COLUMN c = 1",
+             "Expected SET, DROP, or TYPE in ALTER COLUMN"},
         Case{D::Generic, "ALTER SEQUENCE s INCREMENT BY 1.5", "Invalid integer: 1.5"},
         // The node has no place for trailing settings: refused, not dropped.
         Case{D::ClickHouse, "ALTER TABLE t ADD COLUMN c Int32 SETTINGS mutations_sync = 2",

@@ -1,8 +1,8 @@
 // Parser core: construction, depth guard, parse errors, token cursor and
 // word matching.
+#include "parser/core/core.h"
 #include "dialects/mod.h"
 #include "expressions/nodes.h"
-#include "parser/core/core.h"
 #include "parser/parse.h"
 #include "support/support.h"
 #include "tokens/tokenizer.h"
@@ -19,7 +19,8 @@ TEST(ParserState, CutsTheListBeforeTheFirstEof) {
   EXPECT_EQ(last.tokens.size(), 2u);
   EXPECT_FALSE(last.token_after_end);
 
-  Parser more = parser_of({tok(T::Select, "SELECT"), tok(T::Eof, "", 6), tok(T::Number, "7", 8), tok(T::Comma, ",", 9)});
+  Parser more = parser_of(
+      {tok(T::Select, "SELECT"), tok(T::Eof, "", 6), tok(T::Number, "7", 8), tok(T::Comma, ",", 9)});
   EXPECT_EQ(more.tokens.size(), 1u);
   ASSERT_TRUE(more.token_after_end);
   EXPECT_EQ(more.token_after_end->type, T::Number);
@@ -66,7 +67,9 @@ TEST(DepthGuard, ZeroAndAbsentLimits) {
   Parser empty = parser_of({}, std::nullopt, zero);
   auto g = empty.enter_depth_guard(1);
   ASSERT_FALSE(g.ok());
-  EXPECT_EQ(describe(g.error()), describe(Error::parse("E_GUARD_PARSER_DEPTH_EXCEEDED: value 1 exceeds configured limit 0", 0, 0, 0, 0)));
+  EXPECT_EQ(describe(g.error()),
+            describe(Error::parse("E_GUARD_PARSER_DEPTH_EXCEEDED: value 1 exceeds configured limit 0", 0, 0,
+                                  0, 0)));
 
   Parser unlimited = parser_of({tok(T::Var, "a")}, std::nullopt, ComplexityGuardOptions::unlimited());
   auto big = unlimited.enter_depth_guard(~std::uint64_t{0});
@@ -203,14 +206,19 @@ TEST(WordMatching, JoinStart) {
     bool join;
   };
   const Case cases[] = {
-      {D::BigQuery, "LEFT OUTER UNION", false}, {D::BigQuery, "LEFT JOIN", true},
-      {D::BigQuery, "INNER EXCEPT", false},     {D::Generic, "LEFT OUTER UNION", true},
-      {D::ClickHouse, "GLOBAL JOIN", true},     {D::ClickHouse, "ARRAY JOIN", true},
-      {D::Generic, "GLOBAL JOIN", false},       {D::Generic, "CROSS JOIN", true},
+      {D::BigQuery, "LEFT OUTER UNION", false},
+      {D::BigQuery, "LEFT JOIN", true},
+      {D::BigQuery, "INNER EXCEPT", false},
+      {D::Generic, "LEFT OUTER UNION", true},
+      {D::ClickHouse, "GLOBAL JOIN", true},
+      {D::ClickHouse, "ARRAY JOIN", true},
+      {D::Generic, "GLOBAL JOIN", false},
+      {D::Generic, "CROSS JOIN", true},
       {D::Generic, "x", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(parser_for(c.sql, c.dialect).check_join_start(), c.join) << c.sql << " in " << dialect_name(c.dialect);
+    EXPECT_EQ(parser_for(c.sql, c.dialect).check_join_start(), c.join)
+        << c.sql << " in " << dialect_name(c.dialect);
   }
 }
 
@@ -229,7 +237,7 @@ TEST(WordMatching, KeywordSetsOfTheReaders) {
     bool usable;
   };
   const Usable cases[] = {
-      {D::Spark, "LIMIT 10", false}, {D::Spark, "LIMIT ,", true},  {D::Spark, "LIMIT", true},
+      {D::Spark, "LIMIT 10", false},     {D::Spark, "LIMIT ,", true},  {D::Spark, "LIMIT", true},
       {D::PostgreSQL, "LIMIT ,", false}, {D::Generic, "FORMAT", true}, {D::ClickHouse, "FORMAT", false},
       {D::Generic, "SHOW", true},
   };
@@ -250,8 +258,10 @@ TEST(Readers, ExpectNumber) {
   std::vector<Case> cases;
   cases.push_back({{tok(T::Dash, "-"), tok(T::Number, "5", 1)}, -5, "", 2});
   cases.push_back({{tok(T::Number, "5")}, 5, "", 1});
-  cases.push_back({{tok(T::Dash, "-"), tok(T::Number, "9223372036854775808", 1)}, std::nullopt,
-                   "Invalid number: 9223372036854775808", 2});
+  cases.push_back({{tok(T::Dash, "-"), tok(T::Number, "9223372036854775808", 1)},
+                   std::nullopt,
+                   "Invalid number: 9223372036854775808",
+                   2});
   cases.push_back({{tok(T::Dash, "-"), tok(T::Var, "x", 1)}, std::nullopt, "Expected number", 1});
   cases.push_back({{tok(T::Number, "1.5"), tok(T::Var, "x", 4)}, std::nullopt, "Invalid number: 1.5", 1});
   cases.push_back({{}, std::nullopt, "Expected number", 0});

@@ -26,7 +26,8 @@ std::string shape(const Expression& e) {
   };
   if (const auto* o = e.get_if<Kind::Or>()) return bin("Or", *o);
   if (const auto* a = e.get_if<Kind::And>()) return bin("And", *a);
-  if (const auto* x = e.get_if<Kind::Xor>()) return "Xor(" + shape(*x->this_) + ", " + shape(*x->expression) + ")";
+  if (const auto* x = e.get_if<Kind::Xor>())
+    return "Xor(" + shape(*x->this_) + ", " + shape(*x->expression) + ")";
   if (const auto* an = e.get_if<Kind::Annotated>()) return "Annotated(" + shape(an->this_) + ")";
   return name_of(e);
 }

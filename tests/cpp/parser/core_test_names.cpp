@@ -390,11 +390,12 @@ TEST(HintsAndColumns, RightmostColumnCommentsAndBackticks) {
     c.trailing_comments.push_back(comment);
     return Expression::make<Kind::Column>(std::move(c));
   };
-  Expression tree = make_binary(Kind::And, make_binary(Kind::Eq, col("a", "x"), col("b", "/* c */")),
-                                col("d", "/* e */"));
+  Expression tree =
+      make_binary(Kind::And, make_binary(Kind::Eq, col("a", "x"), col("b", "/* c */")), col("d", "/* e */"));
   Expression& end = clear_rightmost_column_comments(tree);
   EXPECT_TRUE(end.get<Kind::Column>().trailing_comments.empty());
-  EXPECT_EQ(tree.get<Kind::And>().left.get<Kind::Eq>().right.get<Kind::Column>().trailing_comments.size(), 1u);
+  EXPECT_EQ(tree.get<Kind::And>().left.get<Kind::Eq>().right.get<Kind::Column>().trailing_comments.size(),
+            1u);
   Expression mod = make_binary(Kind::Mod, col("a", "x"), col("b", "/* c */"));
   clear_rightmost_column_comments(mod);
   EXPECT_EQ(mod.get<Kind::Mod>().right.get<Kind::Column>().trailing_comments.size(), 1u);
@@ -425,7 +426,8 @@ TEST(Constructors, NodesAndErrors) {
   EXPECT_EQ(unsupported_postgres_format_error(D::DuckDB, "%I").message, "PostgreSQL format() (%I)");
   EXPECT_EQ(describe(expected_data_type_error()), describe(Error::parse("Expected DataType", 0, 0, 0, 0)));
 
-  auto call = make_qualified_function_call({make_identifier("a"), make_identifier("b"), make_identifier("f")}, {});
+  auto call =
+      make_qualified_function_call({make_identifier("a"), make_identifier("b"), make_identifier("f")}, {});
   EXPECT_EQ(call.get<Kind::Function>().name, "a.b.f");
   EXPECT_EQ(call.get<Kind::Function>().qualified_name.size(), 3u);
   EXPECT_EQ(make_factorial_call(make_column("n")).get<Kind::Function>().name, "FACTORIAL");
@@ -475,9 +477,10 @@ TEST(WordTests, FixedWords) {
   const std::vector<Rec> none_set{{false}};
   const std::vector<int> empty;
   auto flag_of = [](const Rec& r) { return r.flag; };
-  EXPECT_FALSE(double_quote_if_flagged('\'', true, std::optional<int>(1), std::optional<int>(1), std::vector<int>{1},
+  EXPECT_FALSE(double_quote_if_flagged('\'', true, std::optional<int>(1), std::optional<int>(1),
+                                       std::vector<int>{1}, none_set, flag_of));
+  EXPECT_FALSE(double_quote_if_flagged('"', false, std::optional<int>(), std::optional<int>(), empty,
                                        none_set, flag_of));
-  EXPECT_FALSE(double_quote_if_flagged('"', false, std::optional<int>(), std::optional<int>(), empty, none_set, flag_of));
   EXPECT_EQ(double_quote_if_flagged('"', false, std::optional<int>(), std::optional<int>(), empty,
                                     std::vector<Rec>{{true}}, flag_of),
             '"');
@@ -503,7 +506,8 @@ TEST(WordTests, TypeFoldsSkipUnknownTypes) {
   EXPECT_FALSE(common_type_of_expressions(ctx, std::vector<Expression>{Expression()}, infer, common));
 
   auto two_columns = [](Expression) {
-    return std::vector<std::tuple<std::string, ast::DataType>>{{"a", ast::DataType::Int{}}, {"b", ast::DataType::Int{}}};
+    return std::vector<std::tuple<std::string, ast::DataType>>{{"a", ast::DataType::Int{}},
+                                                               {"b", ast::DataType::Int{}}};
   };
   EXPECT_FALSE(or_single_column_type(std::nullopt, make_column("q"), two_columns));
 }

@@ -110,7 +110,8 @@ TEST(TokenGuards, WithAndWithoutTheTokenizerSummary) {
       {"a b c", only(3, {}, {}), "", 0},
       {"(((", only({}, 2, {}), "E_GUARD_NESTING_DEPTH_EXCEEDED: value 3 exceeds configured limit 2", 2},
       {"(())", only({}, 2, {}), "", 0},
-      {"f(g(x))", only({}, {}, 1), "E_GUARD_FUNCTION_NESTING_DEPTH_EXCEEDED: value 2 exceeds configured limit 1", 3},
+      {"f(g(x))", only({}, {}, 1),
+       "E_GUARD_FUNCTION_NESTING_DEPTH_EXCEEDED: value 2 exceeds configured limit 1", 3},
       {"f((x))", only({}, {}, 1), "", 0},
       {"(f)(x)", only({}, {}, 1), "", 0},
       {"f(g(x))", only({}, 1, 1), "E_GUARD_NESTING_DEPTH_EXCEEDED: value 2 exceeds configured limit 1", 3},
@@ -151,12 +152,14 @@ TEST(TokenGuards, BudgetErrorOnInputsFarOverIt) {
   for (int i = 0; i < 50000; ++i) words += "a ";
   std::string deep(100000, '(');
   const Case cases[] = {
-      {"commas", D::Generic, commas, 1000, "E_GUARD_TOKEN_BUDGET_EXCEEDED: value 200000 exceeds configured limit 1000",
-       1000},
-      {"words", D::PostgreSQL, words, 3, "E_GUARD_TOKEN_BUDGET_EXCEEDED: value 50000 exceeds configured limit 3", 6},
-      {"non-ASCII", D::Generic, "é " + words, 2, "E_GUARD_TOKEN_BUDGET_EXCEEDED: value 50001 exceeds configured limit 2",
-       4},
-      {"nesting", D::Generic, deep, 10, "E_GUARD_TOKEN_BUDGET_EXCEEDED: value 100000 exceeds configured limit 10", 10},
+      {"commas", D::Generic, commas, 1000,
+       "E_GUARD_TOKEN_BUDGET_EXCEEDED: value 200000 exceeds configured limit 1000", 1000},
+      {"words", D::PostgreSQL, words, 3,
+       "E_GUARD_TOKEN_BUDGET_EXCEEDED: value 50000 exceeds configured limit 3", 6},
+      {"non-ASCII", D::Generic, "é " + words, 2,
+       "E_GUARD_TOKEN_BUDGET_EXCEEDED: value 50001 exceeds configured limit 2", 4},
+      {"nesting", D::Generic, deep, 10,
+       "E_GUARD_TOKEN_BUDGET_EXCEEDED: value 100000 exceeds configured limit 10", 10},
       {"error after the budget", D::Generic, words + "'open", 3, "Unterminated string", 100000},
   };
   for (const Case& c : cases) {
@@ -180,7 +183,8 @@ TEST(TokenGuards, TreeBudgetAfterTheLastStatement) {
   ComplexityGuardOptions nodes = ComplexityGuardOptions::unlimited();
   nodes.max_ast_nodes = 0;
   Error e = parse_err("SELECT 1", D::Generic, nodes);
-  EXPECT_EQ(describe(e), describe(Error::parse("E_GUARD_AST_BUDGET_EXCEEDED: value 1 exceeds configured limit 0", 0, 0, 0, 0)));
+  EXPECT_EQ(describe(e), describe(Error::parse(
+                             "E_GUARD_AST_BUDGET_EXCEEDED: value 1 exceeds configured limit 0", 0, 0, 0, 0)));
   ComplexityGuardOptions depth = ComplexityGuardOptions::unlimited();
   depth.max_ast_depth = 0;
   EXPECT_EQ(parse_err("SELECT 1", D::Generic, depth).message,
@@ -202,7 +206,8 @@ TEST(StandaloneDataType, TrailingTokensAndEmptyInput) {
   EXPECT_EQ(e.error().message, "Unexpected token after data type: 5");
   EXPECT_EQ(e.error().start, 4u);
   Parser empty = parser_of({});
-  EXPECT_EQ(describe(parse_standalone_data_type(empty).error()), describe(Error::parse("Unexpected end of input", 0, 0, 0, 0)));
+  EXPECT_EQ(describe(parse_standalone_data_type(empty).error()),
+            describe(Error::parse("Unexpected end of input", 0, 0, 0, 0)));
 }
 
 // ------------------------------------------------------------ statement body
@@ -305,7 +310,8 @@ TEST(VerticaStatements, HistoricalPrefix) {
 }
 
 TEST(VerticaStatements, ProjectionCopyAndExport) {
-  Expression proj = parse_ok("CREATE PROJECTION p (a ENCODING RLE, b) AS SELECT a, b FROM t KSAFE", D::Vertica);
+  Expression proj =
+      parse_ok("CREATE PROJECTION p (a ENCODING RLE, b) AS SELECT a, b FROM t KSAFE", D::Vertica);
   ASSERT_TRUE(proj.is(Kind::Vertica));
   const auto& pr = std::get<ast::VerticaExpression::Projection>(proj.get<Kind::Vertica>().value);
   ASSERT_EQ(pr.columns.size(), 2u);
@@ -324,9 +330,11 @@ TEST(VerticaStatements, ProjectionCopyAndExport) {
   EXPECT_EQ(cp.options[0].name.name, "DELIMITER");
   EXPECT_EQ(name_of(cp.options[0].value_), ",");
 
-  EXPECT_EQ(parse_err("COPY t FROM STDIN PARSER p() PARSER q()", D::Vertica).message, "Duplicate COPY PARSER");
+  EXPECT_EQ(parse_err("COPY t FROM STDIN PARSER p() PARSER q()", D::Vertica).message,
+            "Duplicate COPY PARSER");
 
-  Expression exp = parse_ok("EXPORT TO PARQUET(directory = 'x') OVER (PARTITION BY a) AS SELECT 1", D::Vertica);
+  Expression exp =
+      parse_ok("EXPORT TO PARQUET(directory = 'x') OVER (PARTITION BY a) AS SELECT 1", D::Vertica);
   const auto& ex = std::get<ast::VerticaExpression::ExportParquet>(exp.get<Kind::Vertica>().value);
   EXPECT_EQ(ex.options.size(), 1u);
   ASSERT_TRUE(ex.over);
@@ -343,7 +351,8 @@ TEST(VerticaStatements, PhysicalClausesAndParameters) {
   EXPECT_EQ(std::get<ast::VerticaKsafe::Level>(phys->ksafe->value)._0, 1u);
 
   Parser ksafe = parser_for("ksafe", D::Vertica);
-  EXPECT_TRUE(std::holds_alternative<ast::VerticaKsafe::Default>(parse_vertica_physical(ksafe)->ksafe->value));
+  EXPECT_TRUE(
+      std::holds_alternative<ast::VerticaKsafe::Default>(parse_vertica_physical(ksafe)->ksafe->value));
   Parser node = parser_for("unsegmented node node_a", D::Vertica);
   auto node_phys = parse_vertica_physical(node);
   ASSERT_TRUE(node_phys.ok()) << node_phys.error().to_string();

@@ -52,7 +52,8 @@ TEST_P(CreateObjectTrees, HoldTheirParts) {
   while (from <= expected.size()) {
     const std::size_t to = std::min(expected.find(";;", from), expected.size());
     const std::string piece = expected.substr(from, to - from);
-    EXPECT_NE(text.find(piece), std::string::npos) << c.sql << "\n  tree: " << text << "\n  missing: " << piece;
+    EXPECT_NE(text.find(piece), std::string::npos)
+        << c.sql << "\n  tree: " << text << "\n  missing: " << piece;
     from = to + 2;
   }
 }
@@ -70,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{D::Spark, "ALTER VIEW v UNSET TBLPROPERTIES ('a')", R"x({"UnsetTblproperties":["a"]})x"},
         TreeCase{D::Generic, "ALTER VIEW v (a COMMENT 'first', b) AS SELECT 1, 2",
                  R"x("columns":[{"comment":"first","name":{"name":"a";;{"AsSelect":)x"},
-        TreeCase{D::TSQL, "ALTER VIEW v WITH schemabinding AS SELECT 1", R"x("with_option":"SCHEMABINDING")x"}));
+        TreeCase{D::TSQL, "ALTER VIEW v WITH schemabinding AS SELECT 1",
+                 R"x("with_option":"SCHEMABINDING")x"}));
 
 INSTANTIATE_TEST_SUITE_P(
     CreateDatabase, CreateObjectTrees,
@@ -80,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                  R"x("clone_from":{"name":"src";;"sql":"AT (TIMESTAMP => '2024-01-01' :: TIMESTAMP)")x"},
         TreeCase{D::Snowflake, "CREATE DATABASE d CLONE s before(statement => 'x')",
                  R"x("sql":"BEFORE (statement => 'x')")x"},
-        TreeCase{D::Snowflake, "CREATE DATABASE d CLONE s AT (OFFSET => -60 * 5)", R"x("sql":"AT (OFFSET => -60 * 5)")x"},
+        TreeCase{D::Snowflake, "CREATE DATABASE d CLONE s AT (OFFSET => -60 * 5)",
+                 R"x("sql":"AT (OFFSET => -60 * 5)")x"},
         TreeCase{D::Snowflake, "CREATE DATABASE d CLONE s AT (TIMESTAMP => f(a, b))",
                  R"x("sql":"AT (TIMESTAMP => f(a,  b))")x"},
         TreeCase{D::Snowflake, "CREATE DATABASE d CLONE s AT (STATEMENT => 'it''s')",
@@ -88,8 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A quoted name in the clause keeps its quotes.
         TreeCase{D::Snowflake, R"x(CREATE DATABASE d CLONE s AT (STREAM => "my stream"))x",
                  R"x("sql":"AT (STREAM => \"my stream\")")x"},
-        TreeCase{D::PostgreSQL, "CREATE DATABASE d OWNER = alice TEMPLATE template0 ENCODING 'UTF8' LOCATION '/data'",
-                 R"x("options":[{"Owner":{"name":"alice";;{"Template":{"name":"template0";;{"Encoding":"UTF8"},{"Location":"/data"}])x"},
+        TreeCase{
+            D::PostgreSQL,
+            "CREATE DATABASE d OWNER = alice TEMPLATE template0 ENCODING 'UTF8' LOCATION '/data'",
+            R"x("options":[{"Owner":{"name":"alice";;{"Template":{"name":"template0";;{"Encoding":"UTF8"},{"Location":"/data"}])x"},
         TreeCase{D::MySQL, "CREATE DATABASE d CHARACTER SET = utf8mb4 COLLATE utf8mb4_bin",
                  R"x([{"CharacterSet":"utf8mb4"},{"Collate":"utf8mb4_bin"}])x"},
         TreeCase{D::MySQL, "CREATE DATABASE d CHARACTER utf8mb4", R"x({"CharacterSet":"utf8mb4"})x"}));
@@ -97,12 +102,14 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     CreateSchema, CreateObjectTrees,
     ::testing::Values(
-        TreeCase{D::Generic, R"x(CREATE SCHEMA db."S")x", R"x("name":[{"name":"db";;{"name":"S","quoted":true)x"},
+        TreeCase{D::Generic, R"x(CREATE SCHEMA db."S")x",
+                 R"x("name":[{"name":"db";;{"name":"S","quoted":true)x"},
         TreeCase{D::Snowflake, "CREATE SCHEMA s2 CLONE db.s1 BEFORE (STATEMENT => 'id')",
                  R"x("clone_from":[{"name":"db";;"sql":"BEFORE (STATEMENT => 'id')")x"},
         TreeCase{D::PostgreSQL, "CREATE SCHEMA s AUTHORIZATION joe", R"x("authorization":{"name":"joe")x"},
-        TreeCase{D::Generic, "CREATE SCHEMA s WITH ('k1' = 1, k2 = 'v') DEFAULT COLLATE 'und:ci'",
-                 R"x({"property":{"this":{"literal":;;{"property":{"this":{"identifier":{"name":"k2";;{"collate_property":)x"},
+        TreeCase{
+            D::Generic, "CREATE SCHEMA s WITH ('k1' = 1, k2 = 'v') DEFAULT COLLATE 'und:ci'",
+            R"x({"property":{"this":{"literal":;;{"property":{"this":{"identifier":{"name":"k2";;{"collate_property":)x"},
         TreeCase{D::BigQuery, "CREATE SCHEMA IF NOT EXISTS s", R"x("if_not_exists":true)x"}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,11 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TreeCase{D::Snowflake, "CREATE STAGE s URL = 's3://b/p' FILE_FORMAT = my_fmt",
                  R"x("sql":"CREATE STAGE s URL='s3://b/p' FILE_FORMAT=(FORMAT_NAME=my_fmt)")x"},
-        TreeCase{D::Snowflake, "CREATE STAGE s file_format = db.fmt", R"x(FILE_FORMAT=(FORMAT_NAME=db.fmt))x"},
+        TreeCase{D::Snowflake, "CREATE STAGE s file_format = db.fmt",
+                 R"x(FILE_FORMAT=(FORMAT_NAME=db.fmt))x"},
         TreeCase{D::Snowflake, "CREATE STAGE s FILE_FORMAT = 'fmt'", R"x(FILE_FORMAT=(FORMAT_NAME='fmt'))x"},
         TreeCase{D::Snowflake, "CREATE STAGE s FILE_FORMAT = (TYPE = CSV)", R"x(FILE_FORMAT=(TYPE=CSV))x"},
         TreeCase{D::Snowflake, "CREATE STAGE s COMMENT = 'it''s'", R"x(COMMENT='it''s')x"},
-        TreeCase{D::Snowflake, R"x(CREATE STAGE "My Stage" URL = 'x')x", R"x(CREATE STAGE \"My Stage\" URL='x')x"},
+        TreeCase{D::Snowflake, R"x(CREATE STAGE "My Stage" URL = 'x')x",
+                 R"x(CREATE STAGE \"My Stage\" URL='x')x"},
         TreeCase{D::Snowflake, "CREATE OR REPLACE TEMPORARY STAGE s",
                  R"x("sql":"CREATE OR REPLACE TEMPORARY STAGE s")x"}));
 
@@ -125,56 +134,67 @@ INSTANTIATE_TEST_SUITE_P(
                  R"x("comment":"c";;"options":[)x"},
         TreeCase{D::Generic, "CREATE MATERIALIZED VIEW v REFRESH complete ON manual AS SELECT 1",
                  R"x("kind":"MANUAL","method":"COMPLETE")x"},
-        TreeCase{D::Generic,
-                 "CREATE MATERIALIZED VIEW v REFRESH AUTO ON SCHEDULE EVERY 1 day STARTS '2024-01-01 00:00:00' "
-                 "AS SELECT 1",
-                 R"x("kind":"SCHEDULE";;"unit":"DAY";;2024-01-01 00:00:00)x"}));
+        TreeCase{
+            D::Generic,
+            "CREATE MATERIALIZED VIEW v REFRESH AUTO ON SCHEDULE EVERY 1 day STARTS '2024-01-01 00:00:00' "
+            "AS SELECT 1",
+            R"x("kind":"SCHEDULE";;"unit":"DAY";;2024-01-01 00:00:00)x"}));
 
 INSTANTIATE_TEST_SUITE_P(
     CreateFunction, CreateObjectTrees,
     ::testing::Values(
         TreeCase{D::Generic, "CREATE FUNCTION f AS 1", R"x("has_parens":false)x"},
-        TreeCase{D::PostgreSQL, "CREATE FUNCTION f() LANGUAGE sql RETURNS INT AS 'SELECT 1'",
-                 R"x("language":"sql";;"language_first":true;;"property_order":["As"];;{"StringLiteral":"SELECT 1"})x"},
+        TreeCase{
+            D::PostgreSQL, "CREATE FUNCTION f() LANGUAGE sql RETURNS INT AS 'SELECT 1'",
+            R"x("language":"sql";;"language_first":true;;"property_order":["As"];;{"StringLiteral":"SELECT 1"})x"},
         TreeCase{D::PostgreSQL, "CREATE FUNCTION f() RETURNS TABLE (a INT, b TEXT) AS 'x'",
                  R"x("returns_table_body":"TABLE (a INT, b TEXT)")x"},
         TreeCase{D::BigQuery, "CREATE TABLE FUNCTION f() RETURNS TABLE<x INT64> AS SELECT 1 AS x",
                  R"x("returns_table_body":"TABLE <x;;"is_table_function":true)x"},
-        TreeCase{D::TSQL, "CREATE FUNCTION f() RETURNS @t TABLE (id INT PRIMARY KEY, v VARCHAR(10)) AS BEGIN RETURN END",
-                 R"x("returns_table_body":"@t TABLE (id INT PRIMARY KEY, v VARCHAR(10))")x"},
+        TreeCase{
+            D::TSQL,
+            "CREATE FUNCTION f() RETURNS @t TABLE (id INT PRIMARY KEY, v VARCHAR(10)) AS BEGIN RETURN END",
+            R"x("returns_table_body":"@t TABLE (id INT PRIMARY KEY, v VARCHAR(10))")x"},
         // A string in the table shape keeps its quotes.
-        TreeCase{D::TSQL, "CREATE FUNCTION f() RETURNS @t TABLE (v VARCHAR(10) DEFAULT 'it''s') AS BEGIN RETURN END",
+        TreeCase{D::TSQL,
+                 "CREATE FUNCTION f() RETURNS @t TABLE (v VARCHAR(10) DEFAULT 'it''s') AS BEGIN RETURN END",
                  R"x(DEFAULT 'it''s'))x"},
         TreeCase{D::Generic, "CREATE FUNCTION f() RETURNS my_type AS 1", R"x("name":"my_type")x"},
-        TreeCase{D::PostgreSQL, "CREATE FUNCTION f(a INT) RETURNS INT IMMUTABLE STRICT AS 'x'",
-                 R"x("deterministic":true;;"strict":true;;"property_order":["Determinism","NullInput","As"])x"},
+        TreeCase{
+            D::PostgreSQL, "CREATE FUNCTION f(a INT) RETURNS INT IMMUTABLE STRICT AS 'x'",
+            R"x("deterministic":true;;"strict":true;;"property_order":["Determinism","NullInput","As"])x"},
         TreeCase{D::Generic, "CREATE FUNCTION f() RETURNS INT DETERMINISTIC NOT DETERMINISTIC RETURN 1",
                  R"x("deterministic":false;;"property_order":["Determinism"];;{"Return":)x"},
         TreeCase{D::PostgreSQL, "CREATE FUNCTION f() RETURNS INT CALLED ON NULL INPUT AS 'x'",
                  R"x("returns_null_on_null_input":false)x"},
-        TreeCase{D::PostgreSQL, "CREATE FUNCTION f() RETURNS INT LANGUAGE plpgsql AS $$ BEGIN RETURN 1; END $$",
-                 R"x("property_order":["Language","As"];;{"DollarQuoted":{"content":" BEGIN RETURN 1; END ")x"},
+        TreeCase{
+            D::PostgreSQL, "CREATE FUNCTION f() RETURNS INT LANGUAGE plpgsql AS $$ BEGIN RETURN 1; END $$",
+            R"x("property_order":["Language","As"];;{"DollarQuoted":{"content":" BEGIN RETURN 1; END ")x"},
         TreeCase{D::MySQL, "CREATE FUNCTION f() RETURNS INT AS BEGIN IF x THEN BEGIN y; END; END",
                  R"x({"Block":"IF x THEN BEGIN y ; END ;"})x"},
         // END IF and CASE ... END inside the block do not end it.
-        TreeCase{D::MySQL, "CREATE FUNCTION f() RETURNS INT AS BEGIN IF x THEN RETURN CASE WHEN y THEN 1 END; END IF; END",
-                 R"x({"Block":"IF x THEN RETURN CASE WHEN y THEN 1 END ; END IF ;"})x"},
+        TreeCase{
+            D::MySQL,
+            "CREATE FUNCTION f() RETURNS INT AS BEGIN IF x THEN RETURN CASE WHEN y THEN 1 END; END IF; END",
+            R"x({"Block":"IF x THEN RETURN CASE WHEN y THEN 1 END ; END IF ;"})x"},
         // A string inside the block keeps its quotes, doubled within.
         TreeCase{D::MySQL, "CREATE FUNCTION f() RETURNS TEXT AS BEGIN RETURN 'it''s'; END",
                  R"x({"Block":"RETURN 'it''s' ;"})x"},
         TreeCase{D::PostgreSQL, "CREATE FUNCTION f() RETURNS INT SET search_path = 'app' AS 'x'",
                  R"x("name":"search_path","value":{"Value":{"use_to":false,"value":"'app'"}})x"},
-        TreeCase{D::PostgreSQL, "CREATE FUNCTION f() RETURNS INT SET a = 'it''s' AS 'x'", R"x("value":"'it''s'")x"},
+        TreeCase{D::PostgreSQL, "CREATE FUNCTION f() RETURNS INT SET a = 'it''s' AS 'x'",
+                 R"x("value":"'it''s'")x"},
         TreeCase{D::PostgreSQL, "CREATE FUNCTION f() RETURNS INT SET search_path TO app AS 'x'",
                  R"x({"use_to":true,"value":"app"})x"},
         TreeCase{D::PostgreSQL, "CREATE FUNCTION f() RETURNS INT SET search_path FROM CURRENT AS 'x'",
                  R"x("FromCurrent")x"},
         TreeCase{D::Hive, "CREATE FUNCTION f AS 'com.x.F' USING JAR 'a.jar', FILE 'b.txt'",
                  R"x("using_resources":[{"kind":"JAR","uri":"a.jar"},{"kind":"FILE","uri":"b.txt"}])x"},
-        TreeCase{D::Snowflake,
-                 "CREATE FUNCTION f() RETURNS INT LANGUAGE PYTHON RUNTIME_VERSION = '3.8' PACKAGES = ('numpy', "
-                 "'pandas') HANDLER = 'h' AS 'x'",
-                 R"x("handler":"h";;"handler_uses_eq":true;;"runtime_version":"3.8";;"packages":["numpy","pandas"])x"},
+        TreeCase{
+            D::Snowflake,
+            "CREATE FUNCTION f() RETURNS INT LANGUAGE PYTHON RUNTIME_VERSION = '3.8' PACKAGES = ('numpy', "
+            "'pandas') HANDLER = 'h' AS 'x'",
+            R"x("handler":"h";;"handler_uses_eq":true;;"runtime_version":"3.8";;"packages":["numpy","pandas"])x"},
         TreeCase{D::Generic, "CREATE FUNCTION f() RETURNS INT PARAMETER STYLE java EXTERNAL NAME 'a.b'",
                  R"x("parameter_style":"JAVA";;{"External":"a.b"})x"},
         TreeCase{D::MySQL, "CREATE FUNCTION f() RETURNS INT SQL SECURITY INVOKER READS SQL DATA RETURN 1",
@@ -186,10 +206,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TreeCase{D::PostgreSQL, "CREATE FUNCTION f(a INT, b TEXT DEFAULT 'x', c INT = 1) RETURNS INT AS 'x'",
                  R"x("name":"a";;"name":"b";;"default":{"literal")x"},
-        TreeCase{D::PostgreSQL, "CREATE FUNCTION f(IN a INT, OUT b INT, INOUT c INT, VARIADIC d INT[]) AS 'x'",
+        TreeCase{D::PostgreSQL,
+                 "CREATE FUNCTION f(IN a INT, OUT b INT, INOUT c INT, VARIADIC d INT[]) AS 'x'",
                  R"x("mode":"In","mode_text":"IN";;"mode":"Out";;"mode":"InOut";;"mode":"Variadic")x"},
-        TreeCase{D::PostgreSQL, "CREATE FUNCTION f(in out x int) AS 'x'", R"x("mode":"InOut","mode_text":"IN out")x"},
-        TreeCase{D::PostgreSQL, "CREATE FUNCTION f(OUT INT, IN TEXT) AS 'x'", R"x("parameters":[{"data_type":)x"},
+        TreeCase{D::PostgreSQL, "CREATE FUNCTION f(in out x int) AS 'x'",
+                 R"x("mode":"InOut","mode_text":"IN out")x"},
+        TreeCase{D::PostgreSQL, "CREATE FUNCTION f(OUT INT, IN TEXT) AS 'x'",
+                 R"x("parameters":[{"data_type":)x"},
         TreeCase{D::PostgreSQL, "CREATE FUNCTION f(x, y DEFAULT 1) AS 'x'",
                  R"x("parameters":[{"data_type":{"data_type":"custom","name":"x"})x"},
         TreeCase{D::PostgreSQL, "CREATE PROCEDURE p(IN x INT, y TEXT DEFAULT 'a') LANGUAGE plpgsql AS 'x'",
@@ -207,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{D::Oracle, "CREATE SEQUENCE s NOMINVALUE NOCYCLE NOCACHE NOORDER",
                  R"x("property_order":["NoMinvalueWord","NoCycleWord","NoCacheWord","NoOrder"])x"},
         TreeCase{D::Generic, "CREATE SEQUENCE s CACHE 20 CACHE 30", R"x("cache":30;;["Cache","Cache"])x"},
-        TreeCase{D::Oracle, "CREATE SEQUENCE s SCALE EXTEND SHARD", R"x("scale_modifier":"EXTEND","shard_modifier":"")x"},
+        TreeCase{D::Oracle, "CREATE SEQUENCE s SCALE EXTEND SHARD",
+                 R"x("scale_modifier":"EXTEND","shard_modifier":"")x"},
         TreeCase{D::PostgreSQL, "CREATE SEQUENCE s OWNED BY NONE", R"x("owned_by_none":true)x"},
         TreeCase{D::PostgreSQL, "CREATE SEQUENCE IF NOT EXISTS s AS BIGINT OWNED BY t.c",
                  R"x("if_not_exists":true;;"owned_by":{)x"},
@@ -217,32 +241,37 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     CreateTrigger, CreateObjectTrees,
     ::testing::Values(
-        TreeCase{D::PostgreSQL,
-                 "CREATE TRIGGER t BEFORE INSERT OR UPDATE OF a, b ON s.tbl FOR EACH ROW EXECUTE FUNCTION f()",
-                 R"x("timing":"Before";;"events":["Insert",{"Update":[{"name":"a";;"for_each":"Row";;{"Execute":)x"},
+        TreeCase{
+            D::PostgreSQL,
+            "CREATE TRIGGER t BEFORE INSERT OR UPDATE OF a, b ON s.tbl FOR EACH ROW EXECUTE FUNCTION f()",
+            R"x("timing":"Before";;"events":["Insert",{"Update":[{"name":"a";;"for_each":"Row";;{"Execute":)x"},
         TreeCase{D::PostgreSQL,
                  "CREATE TRIGGER t AFTER DELETE ON t FOR EACH STATEMENT EXECUTE PROCEDURE p('x', 1)",
                  R"x("for_each":"Statement";;"args":[{"literal")x"},
-        TreeCase{D::PostgreSQL, "CREATE TRIGGER t INSTEAD OF INSERT ON v EXECUTE f(1)", R"x("timing":"InsteadOf")x"},
+        TreeCase{D::PostgreSQL, "CREATE TRIGGER t INSTEAD OF INSERT ON v EXECUTE f(1)",
+                 R"x("timing":"InsteadOf")x"},
         TreeCase{D::TSQL, "CREATE TRIGGER t ON tbl AFTER INSERT AS SELECT 1",
                  R"x({"command":{"this":"CREATE TRIGGER t ON tbl AFTER INSERT AS SELECT 1"})x"},
+        TreeCase{
+            D::PostgreSQL,
+            "CREATE TRIGGER t AFTER UPDATE ON t REFERENCING OLD TABLE AS o NEW TABLE AS n FOR EACH STATEMENT "
+            "EXECUTE FUNCTION f()",
+            R"x("old_table":{"name":"o";;"new_table":{"name":"n")x"},
         TreeCase{D::PostgreSQL,
-                 "CREATE TRIGGER t AFTER UPDATE ON t REFERENCING OLD TABLE AS o NEW TABLE AS n FOR EACH STATEMENT "
-                 "EXECUTE FUNCTION f()",
-                 R"x("old_table":{"name":"o";;"new_table":{"name":"n")x"},
-        TreeCase{D::PostgreSQL,
-                 "CREATE CONSTRAINT TRIGGER t AFTER INSERT ON t DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE "
+                 "CREATE CONSTRAINT TRIGGER t AFTER INSERT ON t DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
+                 "EXECUTE "
                  "FUNCTION f()",
                  R"x("constraint":true,"deferrable":true;;"initially_deferred":true)x"},
         TreeCase{D::PostgreSQL,
-                 "CREATE CONSTRAINT TRIGGER t AFTER INSERT ON t NOT DEFERRABLE INITIALLY IMMEDIATE EXECUTE FUNCTION f()",
+                 "CREATE CONSTRAINT TRIGGER t AFTER INSERT ON t NOT DEFERRABLE INITIALLY IMMEDIATE EXECUTE "
+                 "FUNCTION f()",
                  R"x("deferrable":false;;"initially_deferred":false)x"},
-        TreeCase{D::PostgreSQL, "CREATE TRIGGER t BEFORE UPDATE ON t FOR EACH ROW WHEN (NEW.x > 0) EXECUTE FUNCTION f()",
+        TreeCase{D::PostgreSQL,
+                 "CREATE TRIGGER t BEFORE UPDATE ON t FOR EACH ROW WHEN (NEW.x > 0) EXECUTE FUNCTION f()",
                  R"x("when_paren":true)x"},
         TreeCase{D::SQLite, "CREATE TRIGGER t AFTER INSERT ON x BEGIN INSERT INTO log VALUES (1); END",
                  R"x({"Block":"INSERT INTO log VALUES (1);"})x"},
-        TreeCase{D::SQLite,
-                 "CREATE TRIGGER t AFTER INSERT ON x BEGIN SELECT CASE WHEN 1 THEN 2 END; END",
+        TreeCase{D::SQLite, "CREATE TRIGGER t AFTER INSERT ON x BEGIN SELECT CASE WHEN 1 THEN 2 END; END",
                  R"x({"Block":"SELECT CASE WHEN 1 THEN 2 END;"})x"}));
 
 // ------------------------------------------------------------ errors
@@ -262,7 +291,8 @@ TEST_P(CreateObjectErrors, FailWithTheirMessage) {
   auto r = parse_sql(c.sql, c.dialect);
   ASSERT_FALSE(r.ok()) << c.sql << " parsed";
   EXPECT_EQ(r.error().kind, ErrorKind::Parse) << r.error().to_string();
-  EXPECT_NE(r.error().message.find(c.message), std::string::npos) << c.sql << "\n  -> " << r.error().to_string();
+  EXPECT_NE(r.error().message.find(c.message), std::string::npos)
+      << c.sql << "\n  -> " << r.error().to_string();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -274,18 +304,22 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{D::Spark, "ALTER VIEW v SET TBLPROPERTIES (a = '1')", "Expected string"},
         ErrorCase{D::Generic, "CREATE DATABASE IF d", "Expected identifier"},
         ErrorCase{D::Snowflake, "CREATE DATABASE d CLONE s AT x", "Expected LParen"},
-        ErrorCase{D::ClickHouse, "CREATE DATABASE d ON CLUSTER c", "ON CLUSTER is not supported on CREATE DATABASE"},
+        ErrorCase{D::ClickHouse, "CREATE DATABASE d ON CLUSTER c",
+                  "ON CLUSTER is not supported on CREATE DATABASE"},
         ErrorCase{D::Generic, "CREATE SCHEMA s WITH ()", "Expected identifier"},
         ErrorCase{D::Generic, "CREATE VIEW v (a COMMENT 'x' OPTIONS (b = 1)) AS SELECT 1", "Expected RParen"},
         ErrorCase{D::Generic, "CREATE MATERIALIZED VIEW v REFRESH AUTO manual AS SELECT 1", "Expected On"},
         ErrorCase{D::BigQuery, "CREATE FUNCTION f() RETURNS TABLE<x INT64 AS SELECT 1",
                   "Expected > after TABLE column definitions"},
-        ErrorCase{D::PostgreSQL, "CREATE FUNCTION f() RETURNS INT SET x y AS 'x'", "Expected = or TO after SET key"},
-        ErrorCase{D::PostgreSQL, "CREATE FUNCTION f() RETURNS INT SET x FROM y", "Expected CURRENT after FROM in SET option"},
+        ErrorCase{D::PostgreSQL, "CREATE FUNCTION f() RETURNS INT SET x y AS 'x'",
+                  "Expected = or TO after SET key"},
+        ErrorCase{D::PostgreSQL, "CREATE FUNCTION f() RETURNS INT SET x FROM y",
+                  "Expected CURRENT after FROM in SET option"},
         ErrorCase{D::PostgreSQL, "CREATE FUNCTION f(SELECT) AS 'x'", "Expected identifier"},
         ErrorCase{D::PostgreSQL, "CREATE FUNCTION f(a INT,) AS 'x'", "Expected identifier"},
         ErrorCase{D::PostgreSQL, "CREATE SEQUENCE s INCREMENT BY 1.5", "Invalid integer: 1.5"},
-        ErrorCase{D::PostgreSQL, "CREATE SEQUENCE s START 99999999999999999999", "Invalid integer: 99999999999999999999"},
+        ErrorCase{D::PostgreSQL, "CREATE SEQUENCE s START 99999999999999999999",
+                  "Invalid integer: 99999999999999999999"},
         ErrorCase{D::PostgreSQL, "CREATE SEQUENCE s OWNED t", "Expected By"},
         ErrorCase{D::PostgreSQL, "CREATE TRIGGER t BEFORE INSERT ON x FOR EACH ROW",
                   "Expected EXECUTE or BEGIN in trigger body"},
@@ -296,8 +330,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Clauses out of their order, and unknown characteristics, are left to the
 // statement loop, which reports them.
 TEST(CreateObjectReaders, LeaveUnknownClausesToTheStatementLoop) {
-  for (const char* sql : {"CREATE SCHEMA s WITH (a = 1) AUTHORIZATION joe", "ALTER VIEW v RENAME TO w OWNER TO x",
-                          "CREATE FUNCTION f() RETURNS INT COMMENT 'x' AS 'y'"}) {
+  for (const char* sql :
+       {"CREATE SCHEMA s WITH (a = 1) AUTHORIZATION joe", "ALTER VIEW v RENAME TO w OWNER TO x",
+        "CREATE FUNCTION f() RETURNS INT COMMENT 'x' AS 'y'"}) {
     auto r = parse_sql(sql, D::PostgreSQL);
     EXPECT_FALSE(r.ok() && r.value().size() == 1) << sql;
   }
@@ -326,12 +361,12 @@ TEST(CreateObjectReaders, AlterViewColumnActions) {
 // Without the source text (a parser over owned tokens) the trigger block is
 // rebuilt from its tokens, and a string in it stays one quoted string.
 TEST(CreateObjectReaders, TriggerBlockWithoutSourceTextKeepsItsTokens) {
-  std::vector<Token> tokens = {
-      tok(T::Create, "CREATE"),  tok(T::Trigger, "TRIGGER"), tok(T::Var, "t"),      tok(T::After, "AFTER"),
-      tok(T::Insert, "INSERT"),  tok(T::On, "ON"),           tok(T::Var, "x"),      tok(T::Begin, "BEGIN"),
-      tok(T::Insert, "INSERT"),  tok(T::Into, "INTO"),       tok(T::Var, "log"),    tok(T::Values, "VALUES"),
-      tok(T::LParen, "("),       tok(T::String, "it's"),     tok(T::RParen, ")"),   tok(T::Semicolon, ";"),
-      tok(T::End, "END"),        tok(T::Eof, "")};
+  std::vector<Token> tokens = {tok(T::Create, "CREATE"), tok(T::Trigger, "TRIGGER"), tok(T::Var, "t"),
+                               tok(T::After, "AFTER"),   tok(T::Insert, "INSERT"),   tok(T::On, "ON"),
+                               tok(T::Var, "x"),         tok(T::Begin, "BEGIN"),     tok(T::Insert, "INSERT"),
+                               tok(T::Into, "INTO"),     tok(T::Var, "log"),         tok(T::Values, "VALUES"),
+                               tok(T::LParen, "("),      tok(T::String, "it's"),     tok(T::RParen, ")"),
+                               tok(T::Semicolon, ";"),   tok(T::End, "END"),         tok(T::Eof, "")};
   Parser p = test_support::parser_of(std::move(tokens), D::SQLite);
   auto r = parse_statement(p);
   ASSERT_TRUE(r.ok()) << r.error().to_string();
@@ -374,13 +409,16 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{D::Snowflake, "CREATE DATABASE d CLONE s AT (STATEMENT => 'it''s')"},
         RoundTripCase{D::PostgreSQL, "CREATE SCHEMA IF NOT EXISTS s AUTHORIZATION joe"},
         RoundTripCase{D::Snowflake, "CREATE STAGE s URL = 's3://b/p' COMMENT = 'it''s'"},
-        RoundTripCase{D::PostgreSQL, "CREATE FUNCTION f(a INT, b TEXT DEFAULT 'x') RETURNS INT LANGUAGE sql IMMUTABLE AS 'SELECT 1'"},
+        RoundTripCase{
+            D::PostgreSQL,
+            "CREATE FUNCTION f(a INT, b TEXT DEFAULT 'x') RETURNS INT LANGUAGE sql IMMUTABLE AS 'SELECT 1'"},
         RoundTripCase{D::PostgreSQL, "CREATE FUNCTION f() RETURNS INT SET search_path = 'it''s' AS 'x'"},
         RoundTripCase{D::PostgreSQL, "CREATE FUNCTION f(a INT) RETURNS INT STRICT AS 'SELECT a + 1'"},
         RoundTripCase{D::PostgreSQL, "CREATE SEQUENCE s START WITH 10 INCREMENT BY 5 NO CYCLE"},
         RoundTripCase{D::Oracle, "CREATE SEQUENCE s NOCACHE NOCYCLE"},
-        RoundTripCase{D::PostgreSQL,
-                      "CREATE TRIGGER t BEFORE INSERT OR UPDATE OF a ON s.tbl FOR EACH ROW EXECUTE FUNCTION f()"}));
+        RoundTripCase{
+            D::PostgreSQL,
+            "CREATE TRIGGER t BEFORE INSERT OR UPDATE OF a ON s.tbl FOR EACH ROW EXECUTE FUNCTION f()"}));
 
 }  // namespace
 }  // namespace tarnwick

@@ -15,8 +15,8 @@
 #include "dialects/mod.h"
 #include "expressions/nodes.h"
 #include "parser/core/core.h"
-#include "parser/types/data_types.h"
 #include "parser/core/parser.h"
+#include "parser/types/data_types.h"
 #include "tokens/tokenizer.h"
 
 namespace {
@@ -40,23 +40,21 @@ std::optional<DialectType> some(DialectType d) { return d; }
 std::optional<Parser> try_make_parser(std::string_view sql, std::optional<DialectType> dialect,
                                       ComplexityGuardOptions limits = {}) {
   auto source = std::make_shared<const std::string>(sql);
-  auto tokens = tarnwick::tokenize_source(tarnwick::dialect_for_type(dialect.value_or(D::Generic)),
-                                          source);
+  auto tokens = tarnwick::tokenize_source(tarnwick::dialect_for_type(dialect.value_or(D::Generic)), source);
   if (!tokens.ok()) return std::nullopt;
-  return Parser(std::move(tokens->tokens), std::move(tokens->summary),
-                ParserOptions{limits, dialect}, std::move(tokens->source));
+  return Parser(std::move(tokens->tokens), std::move(tokens->summary), ParserOptions{limits, dialect},
+                std::move(tokens->source));
 }
 
 // A parser over the tokens of `sql`.
 Parser make_parser(std::string_view sql, std::optional<DialectType> dialect,
                    ComplexityGuardOptions limits = {}) {
   auto source = std::make_shared<const std::string>(sql);
-  auto tokens = tarnwick::tokenize_source(tarnwick::dialect_for_type(dialect.value_or(D::Generic)),
-                                          source);
+  auto tokens = tarnwick::tokenize_source(tarnwick::dialect_for_type(dialect.value_or(D::Generic)), source);
   EXPECT_TRUE(tokens.ok()) << (tokens.ok() ? "" : tokens.error().to_string());
   if (!tokens.ok()) return Parser({}, std::nullopt, ParserOptions{limits, dialect}, source);
-  return Parser(std::move(tokens->tokens), std::move(tokens->summary),
-                ParserOptions{limits, dialect}, std::move(tokens->source));
+  return Parser(std::move(tokens->tokens), std::move(tokens->summary), ParserOptions{limits, dialect},
+                std::move(tokens->source));
 }
 
 struct Outcome {
@@ -65,11 +63,10 @@ struct Outcome {
   Error error;
 };
 
-Outcome read(std::string_view sql, std::optional<DialectType> dialect,
-             Entry entry = Entry::General) {
+Outcome read(std::string_view sql, std::optional<DialectType> dialect, Entry entry = Entry::General) {
   Parser p = make_parser(sql, dialect);
-  Result<DataType> r = entry == Entry::General ? tarnwick::parse_guarded_data_type(p)
-                                               : tarnwick::parse_data_type_spec(p);
+  Result<DataType> r =
+      entry == Entry::General ? tarnwick::parse_guarded_data_type(p) : tarnwick::parse_data_type_spec(p);
   Outcome out;
   if (r.ok()) {
     out.text = tarnwick::data_type_debug_text(*r);
@@ -109,8 +106,7 @@ void run_cases(const std::vector<Case>& cases, Entry entry) {
   for (const Case& c : cases) {
     const Outcome out = read(c.sql, c.dialect, entry);
     EXPECT_EQ(out.text, c.expected) << "input: " << c.sql << " ("
-                                    << (c.dialect ? tarnwick::dialect_name(*c.dialect) : "none")
-                                    << ")";
+                                    << (c.dialect ? tarnwick::dialect_name(*c.dialect) : "none") << ")";
     // A success must read the whole text unless the case names what is
     // left; for an error the rest is checked only where the case gives it.
     if (!c.rest.empty() || out.text.rfind("error: ", 0) != 0) {
@@ -222,8 +218,7 @@ TEST(DataTypeGeneral, StructuredAndSpecialNames) {
   const auto g = some(D::Generic);
   run_cases(
       {
-          {"enum('a' = 1, 'b' = -2)", g,
-           "Enum { values: [\"a\", \"b\"], assignments: [\"1\", \"-2\"] }"},
+          {"enum('a' = 1, 'b' = -2)", g, "Enum { values: [\"a\", \"b\"], assignments: [\"1\", \"-2\"] }"},
           {"enum('x', 'y')", g, "Enum { values: [\"x\", \"y\"], assignments: [none, none] }"},
           {"enum()", g, "Enum { values: [], assignments: [] }"},
           {"enum", g, custom("ENUM")},
@@ -241,8 +236,7 @@ TEST(DataTypeGeneral, StructuredAndSpecialNames) {
           {"geometry(point, 4326)", g, "Geometry { subtype: \"POINT\", srid: 4326 }"},
           {"geography(4326)", g, "Geography { subtype: none, srid: 4326 }"},
           {"geometry", g, "Geometry { subtype: none, srid: none }"},
-          {"union(a int, b text)", g,
-           "Union { fields: [(\"a\", " + kInt + "), (\"b\", " + kText + ")] }"},
+          {"union(a int, b text)", g, "Union { fields: [(\"a\", " + kInt + "), (\"b\", " + kText + ")] }"},
           {"union", g, custom("union")},
           {"nullable(int)", g, "Nullable { inner: " + kInt + " }"},
           {"nullable int", g, error("Expected LParen, got Var ('int') near [nullable int]")},
@@ -346,11 +340,9 @@ TEST(DataTypeGeneral, VerticaDefaultsAndForms) {
           {"NUMERIC(1024, 1024)", v, "Decimal { precision: 1024, scale: 1024 }"},
           {"NUMERIC(x)", v, error("Expected non-negative integer")},
           {"ARRAY[INT, 10]", v,
-           "Vertica { vertica_type: Array { element_type: " + kBigInt +
-               ", bound: Elements { 0: 10 } } }"},
+           "Vertica { vertica_type: Array { element_type: " + kBigInt + ", bound: Elements { 0: 10 } } }"},
           {"ARRAY[INT](100)", v,
-           "Vertica { vertica_type: Array { element_type: " + kBigInt +
-               ", bound: Bytes { 0: 100 } } }"},
+           "Vertica { vertica_type: Array { element_type: " + kBigInt + ", bound: Bytes { 0: 100 } } }"},
           {"ARRAY[INT, 10](100)", v, error("Specify either an element bound or a positive byte size")},
           {"ARRAY[INT](0)", v, error("Specify either an element bound or a positive byte size")},
           {"ARRAY[INT, 0]", v, error("Collection bound must be positive")},
@@ -373,8 +365,7 @@ TEST(DataTypeGeneral, VerticaDefaultsAndForms) {
           {"LONG VARBINARY(1000)", v, "Vertica { vertica_type: LongVarBinary { length: 1000 } }"},
           {"LONG", v, custom("LONG")},
           {"ROW(a INT, \"B\" VARCHAR)", v,
-           "Vertica { vertica_type: Row { fields: [StructField { name: \"a\", data_type: " +
-               kBigInt +
+           "Vertica { vertica_type: Row { fields: [StructField { name: \"a\", data_type: " + kBigInt +
                ", options: [], comment: none }, StructField { name: \"\"B\"\", data_type: " +
                varchar("none") + ", options: [], comment: none }] } }"},
           {"ARRAY[INT", v, error("Expected RBracket, got end of input ('') near [ARRAY[INT]")},
@@ -455,8 +446,7 @@ TEST(DataTypeGeneral, OracleTypes) {
           {"varchar2(100 char)", o, ora("Character { kind: VarChar, length: 100, semantics: Char }")},
           {"VARCHAR2(10 BYTE)", o, ora("Character { kind: VarChar, length: 10, semantics: Byte }")},
           {"VARCHAR2(10)", o, ora("Character { kind: VarChar, length: 10, semantics: none }")},
-          {"NVARCHAR2(10 CHAR)", o,
-           error("Expected RParen, got Var ('CHAR') near [NVARCHAR2(10 CHAR)]")},
+          {"NVARCHAR2(10 CHAR)", o, error("Expected RParen, got Var ('CHAR') near [NVARCHAR2(10 CHAR)]")},
           {"VARCHAR2(0)", o, error("Oracle character length must be between 1 and 4294967295")},
           {"number(10, 2)", some(D::PostgreSQL), custom("NUMBER(10, 2)")},
       },
@@ -694,8 +684,10 @@ TEST(DataTypeShared, TypeNameTokenLengthsAndCase) {
     const char* sql;
     bool type_name;
   } cases[] = {
-      {"TimeStamp", true},   {"VARBINARY", true},      {"usmallint", true},   {"UHugeInt", true},
-      {"int", true},         {"timestamps", false},    {"varbinary2", false}, {"usmallints", false},
+      {"TimeStamp", true},   {"VARBINARY", true},
+      {"usmallint", true},   {"UHugeInt", true},
+      {"int", true},         {"timestamps", false},
+      {"varbinary2", false}, {"usmallints", false},
       {"i", false},          {"customer_identifier_column", false},
   };
   for (const auto& c : cases) {

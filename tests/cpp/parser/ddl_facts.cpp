@@ -20,7 +20,8 @@ std::string id_text(const ast::Identifier& id) { return id.quoted ? "\"" + id.na
 // Names as their text, other nodes as their tree text.
 std::string short_text(const Expression& e) {
   if (const auto* id = e.get_if<Kind::Identifier>()) return id_text(*id);
-  if (const auto* c = e.get_if<Kind::Column>()) return (c->table ? id_text(*c->table) + "." : std::string()) + id_text(c->name);
+  if (const auto* c = e.get_if<Kind::Column>())
+    return (c->table ? id_text(*c->table) + "." : std::string()) + id_text(c->name);
   if (const auto* t = e.get_if<Kind::Table>()) return table_name(*t);
   return test_support::tree_text(e);
 }
@@ -36,6 +37,7 @@ std::string table_name(const ast::TableRef& t) {
 
 const char* order_name(ast::ColumnConstraintKind k) {
   switch (k) {
+// clang-format off
 #define TW_CASE(x)                    \
   case ast::ColumnConstraintKind::x: \
     return #x;
@@ -44,6 +46,7 @@ const char* order_name(ast::ColumnConstraintKind k) {
     TW_CASE(GeneratedAsIdentity) TW_CASE(Tags) TW_CASE(ComputedColumn) TW_CASE(GeneratedAsRow) TW_CASE(OnUpdate)
     TW_CASE(Path) TW_CASE(Encode)
 #undef TW_CASE
+    // clang-format on
   }
   return "?";
 }
@@ -65,7 +68,8 @@ std::string column_text(const ast::ColumnDef& c) {
   }
   if (c.default_) out += " default=" + test_support::tree_text(*c.default_);
   for (const auto& cc : c.constraints) {
-    if (const auto* r = cc.get_if<ast::ColumnConstraint::References>()) out += " ref=" + table_name(r->_0.table);
+    if (const auto* r = cc.get_if<ast::ColumnConstraint::References>())
+      out += " ref=" + table_name(r->_0.table);
     if (const auto* m = cc.get_if<ast::ColumnConstraint::Comment>()) out += " comment=" + m->_0;
     if (const auto* k = cc.get_if<ast::ColumnConstraint::Collate>()) out += " collate=" + k->_0.name;
   }
@@ -87,7 +91,8 @@ std::string constraint_text(const ast::TableConstraint& c) {
   }
   if (const auto* u = c.get_if<ast::TableConstraint::Unique>()) return "Unique(" + names(u->columns) + ")";
   if (const auto* fk = c.get_if<ast::TableConstraint::ForeignKey>()) {
-    return "ForeignKey(" + names(fk->columns) + ")" + (fk->references ? "->" + table_name(fk->references->table) : "");
+    return "ForeignKey(" + names(fk->columns) + ")" +
+           (fk->references ? "->" + table_name(fk->references->table) : "");
   }
   if (c.is<ast::TableConstraint::Check>()) return "Check";
   if (const auto* i = c.get_if<ast::TableConstraint::Index>()) {
@@ -125,11 +130,14 @@ void create_table_facts(std::ostringstream& os, const ast::CreateTable& t) {
   }
   if (!t.constraints.empty()) {
     os << " cons=[";
-    for (std::size_t i = 0; i < t.constraints.size(); ++i) os << (i ? "; " : "") << constraint_text(t.constraints[i]);
+    for (std::size_t i = 0; i < t.constraints.size(); ++i)
+      os << (i ? "; " : "") << constraint_text(t.constraints[i]);
     os << "]";
   }
-  if (t.as_select) os << " as=" << kind_name(t.as_select->kind()) << (t.as_select_parenthesized ? "(paren)" : "");
-  if (t.on_commit) os << " on_commit=" << (*t.on_commit == ast::OnCommit::PreserveRows ? "PreserveRows" : "DeleteRows");
+  if (t.as_select)
+    os << " as=" << kind_name(t.as_select->kind()) << (t.as_select_parenthesized ? "(paren)" : "");
+  if (t.on_commit)
+    os << " on_commit=" << (*t.on_commit == ast::OnCommit::PreserveRows ? "PreserveRows" : "DeleteRows");
   if (t.clone_source) os << " clone=" << table_name(*t.clone_source);
   if (t.is_copy) os << " copy";
   if (t.copy_grants) os << " copy_grants";
@@ -151,7 +159,8 @@ void create_table_facts(std::ostringstream& os, const ast::CreateTable& t) {
   if (!t.tidb_table_options.empty()) os << " tidb=" << t.tidb_table_options.size();
   if (!t.properties.empty()) {
     os << " props=[";
-    for (std::size_t i = 0; i < t.properties.size(); ++i) os << (i ? "; " : "") << property_text(t.properties[i]);
+    for (std::size_t i = 0; i < t.properties.size(); ++i)
+      os << (i ? "; " : "") << property_text(t.properties[i]);
     os << "]";
   }
   if (!t.post_table_properties.empty()) {
@@ -238,8 +247,8 @@ std::string facts(const Expression& e) {
     if (v->definer) os << " definer=" << *v->definer;
     if (v->security) {
       const char* modes[] = {"Definer", "Invoker", "None"};
-      os << " security=" << modes[static_cast<int>(*v->security)] << (v->security_sql_style ? " sql_style" : "")
-         << (v->security_after_name ? " after_name" : "");
+      os << " security=" << modes[static_cast<int>(*v->security)]
+         << (v->security_sql_style ? " sql_style" : "") << (v->security_after_name ? " after_name" : "");
     }
     if (v->schema) os << " schema=" << v->schema->expressions.size();
     if (v->unique_key) os << " unique_key=" << v->unique_key->expressions.size();
@@ -296,7 +305,8 @@ std::string facts(const Expression& e) {
     os << "AlterTable name=" << table_name(alter->name) << " actions=";
     for (std::size_t i = 0; i < alter->actions.size(); ++i) {
       std::visit([&os](const auto& a) { os << std::decay_t<decltype(a)>::kName; }, alter->actions[i].value);
-      if (const auto* raw = alter->actions[i].get_if<ast::AlterTableAction::Raw>()) os << "[" << raw->sql << "]";
+      if (const auto* raw = alter->actions[i].get_if<ast::AlterTableAction::Raw>())
+        os << "[" << raw->sql << "]";
       os << ";";
     }
   } else {

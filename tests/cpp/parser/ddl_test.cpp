@@ -51,7 +51,8 @@ TEST_P(DdlFacts, HoldTheirFacts) {
   while (from <= expected.size()) {
     const std::size_t to = std::min(expected.find(";;", from), expected.size());
     const std::string part = expected.substr(from, to - from);
-    EXPECT_NE(text.find(part), std::string::npos) << c.sql << "\n  facts: " << text << "\n  missing: " << part;
+    EXPECT_NE(text.find(part), std::string::npos)
+        << c.sql << "\n  facts: " << text << "\n  missing: " << part;
     from = to + 2;
   }
 }
@@ -63,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "cols=[a:INT];;cons=[PrimaryKey pk(a)];;props=[SchemaCommentProperty 'x']"},
         FactCase{D::Generic, "CREATE TABLE t (a INT NOT NULL DEFAULT 0 PRIMARY KEY)",
                  "cols=[a:INT(NotNull,Default,PrimaryKey) default=0]"},
-        FactCase{D::Generic, "CREATE TABLE IF NOT EXISTS s.t (a INT, b TEXT)", "name=s.t if_not_exists;;b:TEXT"},
+        FactCase{D::Generic, "CREATE TABLE IF NOT EXISTS s.t (a INT, b TEXT)",
+                 "name=s.t if_not_exists;;b:TEXT"},
         FactCase{D::Generic, "CREATE TABLE t (a INT, b INT REFERENCES p (id) ON DELETE CASCADE)", "ref=p"},
         FactCase{D::Generic, "CREATE TABLE t (a INT, FOREIGN KEY (a) REFERENCES p (id))", "ForeignKey(a)->p"},
         FactCase{D::Generic, "CREATE TABLE t (a INT,)", "cols=[a:INT]"},
@@ -85,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "at=Raw AT (TIMESTAMP => '2024-01-01')"},
         FactCase{D::Snowflake, "CREATE TABLE t CLONE s BEFORE (STATEMENT => 'a''b')",
                  "at=Raw BEFORE (STATEMENT => 'a''b')"},
-        FactCase{D::Generic, "CREATE TABLE t WITH (format = 'ORC', partitioned_by = ARRAY['a', 'b'], n = 4) AS SELECT 1",
+        FactCase{D::Generic,
+                 "CREATE TABLE t WITH (format = 'ORC', partitioned_by = ARRAY['a', 'b'], n = 4) AS SELECT 1",
                  "with=[format='ORC'; partitioned_by=ARRAY['a', 'b']; n=4]"},
         FactCase{D::Generic, "CREATE TABLE t WITH (note = 'it''s') AS SELECT 1", "with=[note='it''s']"},
         FactCase{D::Generic, "CREATE TABLE t WITH (p = ('a''b', c)) AS SELECT 1", "with=[p=('a''b', c)]"},
@@ -97,45 +100,59 @@ INSTANTIATE_TEST_SUITE_P(
         FactCase{D::PostgreSQL,
                  "CREATE TABLE p PARTITION OF t (a NOT NULL DEFAULT 0, b WITH OPTIONS NULL, PRIMARY KEY (a)) "
                  "FOR VALUES IN (1)",
-                 "cols=[a:Unknown(NotNull,Default) default=0; b:Unknown(Null)];;cons=[PrimaryKey (a)];;partition_of"},
-        FactCase{D::PostgreSQL, "CREATE TABLE p PARTITION OF t (CHECK (a > 0)) DEFAULT", "cons=[Check];;partition_of"},
+                 "cols=[a:Unknown(NotNull,Default) default=0; b:Unknown(Null)];;cons=[PrimaryKey "
+                 "(a)];;partition_of"},
+        FactCase{D::PostgreSQL, "CREATE TABLE p PARTITION OF t (CHECK (a > 0)) DEFAULT",
+                 "cons=[Check];;partition_of"},
         FactCase{D::Generic, "CREATE TABLE t (KEY INT, KEY VARCHAR(10), KEY k (a))",
                  "cols=[KEY:INT; KEY:VARCHAR(10)];;cons=[Index k(a)]"},
         FactCase{D::PostgreSQL, "CREATE TABLE t (a INT, EXCLUDE USING gist (room WITH =))", "cons=[Exclude]"},
         FactCase{D::MySQL,
-                 "CREATE TABLE users (id INT) ENGINE=InnoDB AUTO_INCREMENT=10 DEFAULT CHARSET=utf8mb4 COMMENT='users'",
+                 "CREATE TABLE users (id INT) ENGINE=InnoDB AUTO_INCREMENT=10 DEFAULT CHARSET=utf8mb4 "
+                 "COMMENT='users'",
                  "mysql=[ENGINE=InnoDB; AUTO_INCREMENT=10; DEFAULT CHARACTER SET=utf8mb4; COMMENT='users']"},
         FactCase{D::MySQL, "CREATE TABLE t (a INT) COMMENT='it''s'", "mysql=[COMMENT='it''s']"},
-        FactCase{D::MySQL, "CREATE TABLE t (a INT UNSIGNED ZEROFILL, b INT AUTO_INCREMENT, KEY idx (a), UNIQUE KEY uk (b))",
-                 "b:INT(AutoIncrement);;Index idx(a);;Index uk(b) UNIQUE"},
+        FactCase{
+            D::MySQL,
+            "CREATE TABLE t (a INT UNSIGNED ZEROFILL, b INT AUTO_INCREMENT, KEY idx (a), UNIQUE KEY uk (b))",
+            "b:INT(AutoIncrement);;Index idx(a);;Index uk(b) UNIQUE"},
         FactCase{D::MySQL, "CREATE TABLE t (a INT) PARTITION BY HASH (a)", "Raw PARTITION BY HASH(a)"},
-        FactCase{D::MySQL, "CREATE TABLE t (a INT) PARTITION BY KEY (a, 'x')", "Raw PARTITION BY KEY(a, 'x')"},
-        FactCase{D::MySQL, "CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION p0 VALUES LESS THAN (10))",
+        FactCase{D::MySQL, "CREATE TABLE t (a INT) PARTITION BY KEY (a, 'x')",
+                 "Raw PARTITION BY KEY(a, 'x')"},
+        FactCase{D::MySQL,
+                 "CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION p0 VALUES LESS THAN (10))",
                  "props=[PartitionByRangeProperty]"},
-        FactCase{D::Redshift, "CREATE TABLE t (a INT) DISTSTYLE KEY DISTKEY (a) COMPOUND SORTKEY (a, b) BACKUP NO",
+        FactCase{D::Redshift,
+                 "CREATE TABLE t (a INT) DISTSTYLE KEY DISTKEY (a) COMPOUND SORTKEY (a, b) BACKUP NO",
                  "props=[DistStyleProperty; DistKeyProperty; SortKeyProperty; BackupProperty]"},
         FactCase{D::Redshift, "CREATE TABLE t DISTKEY(a) SORTKEY(a, b) AS SELECT 1",
                  "post=[DistKeyProperty; SortKeyProperty]"},
         FactCase{D::Redshift, "CREATE TABLE t DISTKEY(a) (a INT)", "post=[DistKeyProperty]"},
         FactCase{D::Hive, "CREATE TABLE t (a INT) PARTITIONED BY (d STRING) STORED AS PARQUET LOCATION '/x'",
                  "props=[PartitionedByProperty; FileFormatProperty; LocationProperty]"},
-        FactCase{D::Spark, "CREATE TABLE t STORED AS PARQUET AS SELECT 1", "props=[FileFormatProperty];;as=Select"},
+        FactCase{D::Spark, "CREATE TABLE t STORED AS PARQUET AS SELECT 1",
+                 "props=[FileFormatProperty];;as=Select"},
         FactCase{D::Spark, "CREATE TABLE t (a INT) USING delta TBLPROPERTIES ('k' = 'v')",
                  "props=[FileFormatProperty; Properties]"},
         FactCase{D::ClickHouse, "CREATE TABLE t (a Int32) ENGINE = MergeTree ORDER BY a",
                  "props=[EngineProperty; OrderBy]"},
-        FactCase{D::ClickHouse, "CREATE TABLE t (a Int32, b String DEFAULT 'x') ENGINE = MergeTree() PRIMARY KEY (a) ORDER BY (a, b) SETTINGS index_granularity = 8192",
+        FactCase{D::ClickHouse,
+                 "CREATE TABLE t (a Int32, b String DEFAULT 'x') ENGINE = MergeTree() PRIMARY KEY (a) ORDER "
+                 "BY (a, b) SETTINGS index_granularity = 8192",
                  "props=[EngineProperty; PrimaryKey; OrderBy; SettingsProperty]"},
         FactCase{D::ClickHouse, "CREATE TABLE t (a Int32) ENGINE = MergeTree ORDER BY a EMPTY", "Var"},
         FactCase{D::ClickHouse,
-                 "CREATE TABLE t (d Date, k Int32, v Int32) ENGINE = MergeTree ORDER BY k TTL d + INTERVAL 1 DAY DELETE, "
+                 "CREATE TABLE t (d Date, k Int32, v Int32) ENGINE = MergeTree ORDER BY k TTL d + INTERVAL 1 "
+                 "DAY DELETE, "
                  "d + INTERVAL 1 WEEK TO DISK 'bbb' WHERE k = 1 GROUP BY k SET v = max(v)",
                  "props=[EngineProperty; OrderBy; MergeTreeTTL]"},
         FactCase{D::ClickHouse,
                  "CREATE DICTIONARY d (id UInt64, name String) PRIMARY KEY id "
-                 "SOURCE(CLICKHOUSE(HOST 'localhost' PORT 9000 TABLE 'ids')) LAYOUT(HASHED()) LIFETIME(MIN 0 MAX 1000)",
+                 "SOURCE(CLICKHOUSE(HOST 'localhost' PORT 9000 TABLE 'ids')) LAYOUT(HASHED()) LIFETIME(MIN 0 "
+                 "MAX 1000)",
                  "modifier=DICTIONARY;;props=[PrimaryKey; DictProperty; DictProperty; DictRange]"},
-        FactCase{D::ClickHouse, "CREATE TABLE t (a Int32) AS s ENGINE = Memory", "clone=s;;props=[EngineProperty]"},
+        FactCase{D::ClickHouse, "CREATE TABLE t (a Int32) AS s ENGINE = Memory",
+                 "clone=s;;props=[EngineProperty]"},
         FactCase{D::ClickHouse, "CREATE TABLE t ENGINE = Memory AS SELECT 1", "as=Select(paren)"},
         FactCase{D::ClickHouse, "CREATE TABLE t UUID '1234' (a Int32) ENGINE = Memory", "uuid=1234"},
         FactCase{D::ClickHouse, "CREATE TABLE t (n.x Nullable(Int8), a DEFAULT now()) ENGINE = Memory",
@@ -147,20 +164,23 @@ INSTANTIATE_TEST_SUITE_P(
         // A dotted key name keeps a quoted part quoted, its quote doubled.
         FactCase{D::ClickHouse, "CREATE TABLE t (a Int32, PRIMARY KEY (n.\"x\"\"y\", a)) ENGINE = Memory",
                  "PrimaryKey (n.\"x\"\"y\",a)"},
-        FactCase{D::ClickHouse, "CREATE TABLE IF NOT EXISTS db.t EMPTY AS SELECT 1",
-                 "Raw"},
+        FactCase{D::ClickHouse, "CREATE TABLE IF NOT EXISTS db.t EMPTY AS SELECT 1", "Raw"},
         FactCase{D::Teradata, "CREATE TABLE t, FALLBACK, DATABLOCKSIZE = 16384 BYTES (a INT)",
                  "td=[FALLBACK; DATABLOCKSIZE=16384 BYTES];;cols=[a:INT]"},
         FactCase{D::Teradata, "CREATE TABLE t (a INT) UNIQUE PRIMARY INDEX (a)", "props=[Index]"},
         FactCase{D::Teradata, "CREATE TABLE t AS (SELECT 1) WITH DATA ON COMMIT PRESERVE ROWS",
                  "on_commit=PreserveRows"},
-        FactCase{D::Snowflake, "CREATE DYNAMIC TABLE t (a, b) TARGET_LAG = '1 minute' WAREHOUSE = wh AS SELECT a, b FROM s",
+        FactCase{D::Snowflake,
+                 "CREATE DYNAMIC TABLE t (a, b) TARGET_LAG = '1 minute' WAREHOUSE = wh AS SELECT a, b FROM s",
                  "cols=[a:;;with=[TARGET_LAG='1 minute'; WAREHOUSE=wh];;as=Select"},
-        FactCase{D::BigQuery, "CREATE TABLE d.t (ts TIMESTAMP, a INT64) PARTITION BY DATE(ts) CLUSTER BY a, b OPTIONS (description = 'x')",
+        FactCase{D::BigQuery,
+                 "CREATE TABLE d.t (ts TIMESTAMP, a INT64) PARTITION BY DATE(ts) CLUSTER BY a, b OPTIONS "
+                 "(description = 'x')",
                  "props=[PartitionByProperty; ClusterByColumnsProperty; OptionsProperty]"},
         FactCase{D::BigQuery, "CREATE TABLE t (a INT64) OPTIONS (a = 1, b)", "props=[Properties]"},
         FactCase{D::BigQuery,
-                 "CREATE EXTERNAL TABLE t WITH PARTITION COLUMNS (d DATE) WITH CONNECTION c OPTIONS (format = 'CSV')",
+                 "CREATE EXTERNAL TABLE t WITH PARTITION COLUMNS (d DATE) WITH CONNECTION c OPTIONS (format "
+                 "= 'CSV')",
                  "modifier=EXTERNAL;;props=[OptionsProperty]"},
         FactCase{D::Snowflake, "CREATE ICEBERG TABLE t CATALOG = 'c' EXTERNAL_VOLUME = v",
                  "with=[CATALOG='c'; EXTERNAL_VOLUME=v]"},
@@ -168,8 +188,10 @@ INSTANTIATE_TEST_SUITE_P(
         FactCase{D::Generic, "CREATE ICEBERG TABLE t CATALOG = 'it''s' BASE_LOCATION = 'a''b'",
                  "with=[CATALOG='it''s'; BASE_LOCATION='a''b']"},
         FactCase{D::Snowflake, "CREATE TABLE t (a INT) TARGET_LAG = 'x''y'", "props=[Raw TARGET_LAG='x''y']"},
-        FactCase{D::Snowflake, "CREATE TABLE t (a INT) CHANGE_TRACKING = TRUE DATA_RETENTION_TIME_IN_DAYS = 1 COMMENT = 'x'",
-                 "props=[Raw CHANGE_TRACKING=TRUE; Raw DATA_RETENTION_TIME_IN_DAYS=1]"},
+        FactCase{
+            D::Snowflake,
+            "CREATE TABLE t (a INT) CHANGE_TRACKING = TRUE DATA_RETENTION_TIME_IN_DAYS = 1 COMMENT = 'x'",
+            "props=[Raw CHANGE_TRACKING=TRUE; Raw DATA_RETENTION_TIME_IN_DAYS=1]"},
         FactCase{D::Snowflake, "CREATE TABLE t (a INT) WITH ROW ACCESS POLICY p ON (a)",
                  "post=[Raw WITH ROW ACCESS POLICY p ON (a)]"},
         FactCase{D::Generic, "CREATE ICEBERG TABLE t CATALOG = 'c' EXTERNAL_VOLUME = v",
@@ -180,41 +202,51 @@ INSTANTIATE_TEST_SUITE_P(
         FactCase{D::TiDB, "CREATE TABLE t (a INT) /*T! SHARD_ROW_ID_BITS=4 */", "tidb=1"},
         FactCase{D::Doris, "CREATE TABLE t (a INT) ROLLUP (r1 (a))", "rollup=1"},
         FactCase{D::Doris,
-                 "CREATE TABLE t (id INT, name VARCHAR(10)) ENGINE=OLAP UNIQUE KEY (id, name) DISTRIBUTED BY HASH (id) "
+                 "CREATE TABLE t (id INT, name VARCHAR(10)) ENGINE=OLAP UNIQUE KEY (id, name) DISTRIBUTED BY "
+                 "HASH (id) "
                  "BUCKETS 10 PROPERTIES ('replication_num' = '1')",
                  "mysql=[ENGINE=OLAP];;post=[UniqueKeyProperty; DistributedByProperty; Properties]"},
         FactCase{D::StarRocks, "CREATE TABLE t (a INT) DUPLICATE KEY (a) DISTRIBUTED BY RANDOM BUCKETS AUTO",
                  "post=[DuplicateKeyProperty; DistributedByProperty]"},
         FactCase{D::TSQL,
-                 "CREATE TABLE t (a INT) WITH (SYSTEM_VERSIONING = ON (HISTORY_TABLE = dbo.h, DATA_CONSISTENCY_CHECK = ON))",
+                 "CREATE TABLE t (a INT) WITH (SYSTEM_VERSIONING = ON (HISTORY_TABLE = dbo.h, "
+                 "DATA_CONSISTENCY_CHECK = ON))",
                  "post=[WithSystemVersioningProperty]"},
-        FactCase{D::Hive, "CREATE TABLE t (a INT) DISTRIBUTED BY HASH (a) BUCKETS 8", "props=[DistributedByProperty]"},
+        FactCase{D::Hive, "CREATE TABLE t (a INT) DISTRIBUTED BY HASH (a) BUCKETS 8",
+                 "props=[DistributedByProperty]"},
         FactCase{D::Snowflake,
                  "CREATE TABLE t (a INT) STAGE_FILE_FORMAT = (TYPE = 'CSV' FIELD_DELIMITER = '|') "
                  "STAGE_COPY_OPTIONS = (ON_ERROR = CONTINUE)",
                  "props=[Raw STAGE_FILE_FORMAT = (TYPE = 'CSV' FIELD_DELIMITER = '|' ); "
                  "Raw STAGE_COPY_OPTIONS = (ON_ERROR = CONTINUE )]"},
         // Quoted names in option texts keep their quotes (the dialect's own).
-        FactCase{D::Generic, "CREATE TABLE t WITH (\"my key\" = \"My Value\", k = (\"a b\", 'c')) AS SELECT 1",
+        FactCase{D::Generic,
+                 "CREATE TABLE t WITH (\"my key\" = \"My Value\", k = (\"a b\", 'c')) AS SELECT 1",
                  "with=[\"my key\"=\"My Value\"; k=(\"a b\", 'c')]"},
         FactCase{D::MySQL, "CREATE TABLE t (a INT) ENGINE = `My Engine` COLLATE = `utf8mb4_bin`",
                  "mysql=[ENGINE=`My Engine`; COLLATE=`utf8mb4_bin`]"},
         FactCase{D::Snowflake, "CREATE ICEBERG TABLE t CATALOG = \"My Cat\" EXTERNAL_VOLUME \"v\"\"1\"",
                  "with=[CATALOG=\"My Cat\"; EXTERNAL_VOLUME=\"v\"\"1\"]"},
-        FactCase{D::Snowflake, "CREATE DYNAMIC TABLE t (a) WAREHOUSE = \"My WH\" TARGET_LAG = 'x''y' AS SELECT 1",
+        FactCase{D::Snowflake,
+                 "CREATE DYNAMIC TABLE t (a) WAREHOUSE = \"My WH\" TARGET_LAG = 'x''y' AS SELECT 1",
                  "with=[WAREHOUSE=\"My WH\"; TARGET_LAG='x''y']"},
-        FactCase{D::MySQL, "CREATE TABLE t (a INT) PARTITION BY KEY (`a b`, 'x')", "Raw PARTITION BY KEY(`a b`, 'x')"},
+        FactCase{D::MySQL, "CREATE TABLE t (a INT) PARTITION BY KEY (`a b`, 'x')",
+                 "Raw PARTITION BY KEY(`a b`, 'x')"},
         // Backslash escapes stay escapes in a dialect that reads them, and
         // prefixed literals keep their prefix.
         FactCase{D::MySQL, "CREATE TABLE t (a INT) PARTITION BY LINEAR_X ('x\\\\', N'y', X'0F')",
                  "Raw PARTITION BY LINEAR_X('x\\\\', N'y', X'0F')"},
-        FactCase{D::PostgreSQL, "CREATE TABLE t (a TEXT, EXCLUDE USING gist ((a || 'it''s') WITH =) WITH (fillfactor = 'x'))",
-                 "cons=[Exclude]"},
+        FactCase{
+            D::PostgreSQL,
+            "CREATE TABLE t (a TEXT, EXCLUDE USING gist ((a || 'it''s') WITH =) WITH (fillfactor = 'x'))",
+            "cons=[Exclude]"},
         FactCase{D::Hive, "CREATE TABLE t (a INT) PARTITIONED BY (dt STRING, n DECIMAL(10, 2))",
                  "props=[PartitionedByProperty]"},
         // Column lists outside CREATE TABLE keep the attributes of their columns.
-        FactCase{D::ClickHouse, "CREATE MATERIALIZED VIEW mv (a Int32 COMMENT 'x', b String) ENGINE = Memory AS SELECT 1, 'b'",
-                 "schema=2"}));
+        FactCase{
+            D::ClickHouse,
+            "CREATE MATERIALIZED VIEW mv (a Int32 COMMENT 'x', b String) ENGINE = Memory AS SELECT 1, 'b'",
+            "schema=2"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Dml, DdlFacts,
@@ -223,20 +255,23 @@ INSTANTIATE_TEST_SUITE_P(
         FactCase{D::MySQL, "INSERT IGNORE INTO t VALUES (1)", "ignore"},
         FactCase{D::Generic, "INSERT INTO t VALUES (1, 2), (3, 4)", "rows=2 first=2"},
         FactCase{D::Generic, "INSERT INTO t VALUES ()", "rows=1 first=0"},
-        FactCase{D::Generic, "INSERT INTO s.t AS x (a, b) SELECT 1, 2", "table=s.t alias=x cols=a,b;;query=Select"},
+        FactCase{D::Generic, "INSERT INTO s.t AS x (a, b) SELECT 1, 2",
+                 "table=s.t alias=x cols=a,b;;query=Select"},
         FactCase{D::Generic, "INSERT INTO t (SELECT 1)", "query=Subquery"},
         FactCase{D::MySQL, "INSERT INTO t (a) SET b = 1", "cols=a,b rows=1 first=1"},
         FactCase{D::Generic, "INSERT INTO t DEFAULT VALUES", "default_values"},
         FactCase{D::Hive, "INSERT OVERWRITE TABLE t SELECT 1", "overwrite"},
         FactCase{D::Hive, "INSERT INTO t PARTITION (ds = '1', hr) SELECT 1", "partition=2"},
         FactCase{D::Hive,
-                 "INSERT OVERWRITE LOCAL DIRECTORY '/tmp/x' ROW FORMAT DELIMITED FIELDS TERMINATED BY ',' SELECT * FROM s",
+                 "INSERT OVERWRITE LOCAL DIRECTORY '/tmp/x' ROW FORMAT DELIMITED FIELDS TERMINATED BY ',' "
+                 "SELECT * FROM s",
                  "directory=/tmp/x"},
         FactCase{D::MySQL, "INSERT INTO t VALUES (1) AS new ON DUPLICATE KEY UPDATE a = new.a, t.b = 2",
                  "source_alias=new;;on_duplicate=2"},
         FactCase{D::PostgreSQL, "INSERT INTO t (a) VALUES (1) ON CONFLICT DO NOTHING", "action=Identifier"},
         FactCase{D::PostgreSQL,
-                 "INSERT INTO t VALUES (1) ON CONFLICT (a, b DESC) WHERE a > 0 DO UPDATE SET c = excluded.c WHERE t.c < 1",
+                 "INSERT INTO t VALUES (1) ON CONFLICT (a, b DESC) WHERE a > 0 DO UPDATE SET c = excluded.c "
+                 "WHERE t.c < 1",
                  "action=Tuple"},
         FactCase{D::PostgreSQL, "INSERT INTO t VALUES (1) RETURNING a, b", "returning=2"},
         FactCase{D::ClickHouse, "INSERT INTO t FORMAT Values (1), (2)", "rows=2"},
@@ -246,14 +281,17 @@ INSTANTIATE_TEST_SUITE_P(
         FactCase{D::Generic, "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET v = s.v",
                  "Merge this=Table using=Table on whens=1"},
         FactCase{D::Generic,
-                 "MERGE t AS tgt USING (SELECT 1 AS id) AS x (k) ON tgt.id = x.k WHEN NOT MATCHED THEN INSERT VALUES (x.k) "
+                 "MERGE t AS tgt USING (SELECT 1 AS id) AS x (k) ON tgt.id = x.k WHEN NOT MATCHED THEN "
+                 "INSERT VALUES (x.k) "
                  "WHEN MATCHED AND x.k > 1 THEN DELETE",
                  "this=Alias using=Subquery on whens=2"},
         FactCase{D::Generic, "MERGE INTO t USING s USING (id) WHEN MATCHED THEN DELETE", "using_cond"},
         FactCase{D::Generic, "COMMENT ON TABLE t IS 'x'", "Comment kind=TABLE this=t"},
         FactCase{D::PostgreSQL, "COMMENT ON COLUMN db.t.c IS 'x'", "this=db.t.c"},
-        FactCase{D::PostgreSQL, "COMMENT ON FUNCTION s.f(INT, TEXT) IS 'x'", "kind=FUNCTION this=s.f(INT, TEXT)"},
-        FactCase{D::PostgreSQL, "COMMENT IF EXISTS ON MATERIALIZED VIEW v IS 'x'", "kind=VIEW this=v exists materialized"},
+        FactCase{D::PostgreSQL, "COMMENT ON FUNCTION s.f(INT, TEXT) IS 'x'",
+                 "kind=FUNCTION this=s.f(INT, TEXT)"},
+        FactCase{D::PostgreSQL, "COMMENT IF EXISTS ON MATERIALIZED VIEW v IS 'x'",
+                 "kind=VIEW this=v exists materialized"},
         FactCase{D::Snowflake, "CREATE TASK t WAREHOUSE = wh SCHEDULE = '5 MINUTE' AS INSERT INTO x SELECT 1",
                  "CreateTask name=t properties=WAREHOUSE = wh SCHEDULE = '5 MINUTE' body=Insert"},
         FactCase{D::Snowflake, "CREATE OR REPLACE TASK IF NOT EXISTS db.s.t AS SELECT 1",
@@ -271,11 +309,13 @@ INSTANTIATE_TEST_SUITE_P(
         FactCase{D::BigQuery, "DECLARE a, b, c INT64 DEFAULT 0", "Declare items=1 [a,b,c kind="},
         FactCase{D::TSQL, "DECLARE c CURSOR FOR SELECT * FROM t WHERE s = 'it''s'",
                  "kind=CURSOR FOR SELECT * FROM t WHERE s = 'it''s'"},
-        FactCase{D::TSQL, "DECLARE t TABLE (id INT, name VARCHAR(10))", "kind=TABLE (id INT, name VARCHAR(10))"},
+        FactCase{D::TSQL, "DECLARE t TABLE (id INT, name VARCHAR(10))",
+                 "kind=TABLE (id INT, name VARCHAR(10))"},
         FactCase{D::PostgreSQL, "CREATE TYPE mood AS ENUM ('sad', 'ok', 'happy')", "enum=sad;ok;happy;"},
         // Quotes inside a label belong to the label.
         FactCase{D::PostgreSQL, "CREATE TYPE e AS ENUM ('''q''', 'a''')", "enum='q';a';"},
-        FactCase{D::PostgreSQL, "CREATE TYPE addr AS (street VARCHAR(100), city TEXT COLLATE de)", "composite=2"},
+        FactCase{D::PostgreSQL, "CREATE TYPE addr AS (street VARCHAR(100), city TEXT COLLATE de)",
+                 "composite=2"},
         FactCase{D::PostgreSQL, "CREATE TYPE fr AS RANGE (SUBTYPE = float8, SUBTYPE_DIFF = float8mi)",
                  "diff=float8mi"},
         FactCase{D::PostgreSQL, "CREATE TYPE IF NOT EXISTS s.t", "name=s.t if_not_exists base"},
@@ -292,13 +332,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The view modifiers before VIEW reach the view.
         FactCase{D::MySQL,
                  "CREATE ALGORITHM = MERGE DEFINER = 'my user'@'%' SQL SECURITY INVOKER VIEW v AS SELECT 1",
-                 "CreateView name=v query=Select;;algorithm=MERGE definer='my user'@'%' security=Invoker sql_style"},
+                 "CreateView name=v query=Select;;algorithm=MERGE definer='my user'@'%' security=Invoker "
+                 "sql_style"},
         FactCase{D::MySQL, "CREATE DEFINER = CURRENT_USER VIEW v AS SELECT 1", "definer=CURRENT_USER"},
-        FactCase{D::MySQL, "CREATE SQL SECURITY DEFINER VIEW v AS SELECT 1", "security=Definer sql_style;;query=Select"},
+        FactCase{D::MySQL, "CREATE SQL SECURITY DEFINER VIEW v AS SELECT 1",
+                 "security=Definer sql_style;;query=Select"},
         FactCase{D::TSQL, "CREATE OR ALTER VIEW v AS SELECT 1", "or_alter"},
         FactCase{D::Teradata, "REPLACE VIEW v AS LOCKING ROW FOR ACCESS SELECT 1",
                  "CreateView name=v query=Select or_replace locking=ROW FOR ACCESS"},
-        FactCase{D::MySQL, "CREATE VIEW v SQL SECURITY INVOKER AS SELECT 1", "security=Invoker sql_style after_name"},
+        FactCase{D::MySQL, "CREATE VIEW v SQL SECURITY INVOKER AS SELECT 1",
+                 "security=Invoker sql_style after_name"},
         // Quoted names stay quoted.
         FactCase{D::PostgreSQL, "INSERT INTO t AS \"New\" (a) VALUES (1)", "alias=\"New\""},
         FactCase{D::Hive, "INSERT INTO t PARTITION (`Ds` = '1', hr) SELECT 1", "part=\"Ds\" part=hr"},
@@ -337,10 +380,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "Expected PRESERVE ROWS or DELETE ROWS after ON COMMIT"},
         ErrorCase{D::SQLite, "INSERT OR UPSERT INTO t VALUES (1)",
                   "Expected ABORT, FAIL, IGNORE, REPLACE, or ROLLBACK after INSERT OR"},
-        ErrorCase{D::PostgreSQL, "INSERT INTO t VALUES (1) ON CONFLICT (a) NOTHING", "Expected DO after ON CONFLICT"},
+        ErrorCase{D::PostgreSQL, "INSERT INTO t VALUES (1) ON CONFLICT (a) NOTHING",
+                  "Expected DO after ON CONFLICT"},
         ErrorCase{D::PostgreSQL, "INSERT INTO t VALUES (1) ON CONFLICT (a) DO SELECT 1",
                   "Expected NOTHING or UPDATE after DO"},
-        ErrorCase{D::Generic, "INSERT INTO t VALUES (1) ON CONSTRAINT c", "Expected CONFLICT or DUPLICATE after ON"},
+        ErrorCase{D::Generic, "INSERT INTO t VALUES (1) ON CONSTRAINT c",
+                  "Expected CONFLICT or DUPLICATE after ON"},
         ErrorCase{D::MySQL, "INSERT INTO t SET a = ", "Expected column assignment in INSERT ... SET"},
         ErrorCase{D::Generic, "MERGE INTO t s ON t.id = s.id WHEN MATCHED THEN DELETE",
                   "Expected USING in MERGE statement"},
@@ -350,14 +395,18 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{D::Generic, "DECLARE ;", "Failed to parse DECLARE statement"},
         ErrorCase{D::PostgreSQL, "CREATE TYPE t AS TABLE (x INT)",
                   "Expected ENUM, composite type definition, or RANGE after AS"},
-        ErrorCase{D::PostgreSQL, "CREATE TYPE t AS", "Expected ENUM, composite type definition, or RANGE after AS"},
+        ErrorCase{D::PostgreSQL, "CREATE TYPE t AS",
+                  "Expected ENUM, composite type definition, or RANGE after AS"},
         ErrorCase{D::Generic, "CREATE TABLE t (a INT, CONSTRAINT c FOO (a))",
                   "Expected PRIMARY KEY, UNIQUE, FOREIGN KEY, CHECK, or EXCLUDE"},
         ErrorCase{D::Generic, "CREATE TABLE t (a INT, INITIALLY LATER)",
                   "Expected DEFERRED or IMMEDIATE after INITIALLY"},
-        ErrorCase{D::Snowflake, "CREATE TABLE t CLONE s VERSION AS OF;", "Expected expression after VERSION AS OF"},
-        ErrorCase{D::TiDB, "CREATE TABLE t (id BIGINT /*T![auto_rand] AUTO_RANDOM(5) */ /*T![auto_rand] AUTO_RANDOM(5) */)",
-                  "Duplicate AUTO_RANDOM column attribute"},
+        ErrorCase{D::Snowflake, "CREATE TABLE t CLONE s VERSION AS OF;",
+                  "Expected expression after VERSION AS OF"},
+        ErrorCase{
+            D::TiDB,
+            "CREATE TABLE t (id BIGINT /*T![auto_rand] AUTO_RANDOM(5) */ /*T![auto_rand] AUTO_RANDOM(5) */)",
+            "Duplicate AUTO_RANDOM column attribute"},
         ErrorCase{D::TiDB, "CREATE TABLE t (id BIGINT /*T![auto_rand] AUTO_RANDOM(5) 7 */)",
                   "Unexpected tokens after AUTO_RANDOM"},
         ErrorCase{D::TiDB, "CREATE TABLE t (id BIGINT AUTO_RANDOM(-1))",
@@ -365,7 +414,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{D::TiDB, "CREATE TABLE t (a INT) SHARD_ROW_ID_BITS = -1",
                   "SHARD_ROW_ID_BITS must be a non-negative integer"},
         ErrorCase{D::TiDB, "CREATE TABLE t (a INT) TTL_ENABLE = 'maybe'", "TTL_ENABLE must be ON or OFF"},
-        ErrorCase{D::TiDB, "CREATE TABLE t (a INT) TTL = created_at + 1", "Expected INTERVAL in TiDB TTL option"},
+        ErrorCase{D::TiDB, "CREATE TABLE t (a INT) TTL = created_at + 1",
+                  "Expected INTERVAL in TiDB TTL option"},
         ErrorCase{D::ClickHouse, "CREATE TABLE t (a Int32) ENGINE = MergeTree PARTITION BY ORDER BY a",
                   "Expected expression after PARTITION BY"},
         ErrorCase{D::ClickHouse, "CREATE TABLE t (a Int32) ENGINE", "Expected engine name after ENGINE"},
@@ -384,11 +434,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "Only (*) is supported as a ClickHouse INSERT column pattern"},
         ErrorCase{D::ClickHouse, "CREATE MATERIALIZED VIEW mv REFRESH EVERY 1 HOUR TO t AS SELECT 1",
                   "REFRESH clauses of views are not supported"},
-        ErrorCase{D::ClickHouse, "CREATE VIEW v UUID 'u' AS SELECT 1", "UUID is not supported on CREATE VIEW"},
-        ErrorCase{D::ClickHouse, "CREATE MATERIALIZED VIEW mv (a Int32, FOREIGN KEY (a) REFERENCES p (b)) AS SELECT 1",
+        ErrorCase{D::ClickHouse, "CREATE VIEW v UUID 'u' AS SELECT 1",
+                  "UUID is not supported on CREATE VIEW"},
+        ErrorCase{D::ClickHouse,
+                  "CREATE MATERIALIZED VIEW mv (a Int32, FOREIGN KEY (a) REFERENCES p (b)) AS SELECT 1",
                   "FOREIGN KEY is not supported in a column list"},
-        ErrorCase{D::BigQuery, "CREATE EXTERNAL TABLE t WITH PARTITION (d DATE)", "Expected COLUMNS after WITH PARTITION"},
-        ErrorCase{D::PostgreSQL, "SELECT * FROM XMLTABLE('/r' PASSING x COLUMNS id FOR ORDINALITY, p TEXT PATH 'a')",
+        ErrorCase{D::BigQuery, "CREATE EXTERNAL TABLE t WITH PARTITION (d DATE)",
+                  "Expected COLUMNS after WITH PARTITION"},
+        ErrorCase{D::PostgreSQL,
+                  "SELECT * FROM XMLTABLE('/r' PASSING x COLUMNS id FOR ORDINALITY, p TEXT PATH 'a')",
                   "FOR ORDINALITY columns are not supported in a column list"},
         ErrorCase{D::ClickHouse, "CREATE DICTIONARY d (id UInt64) PRIMARY KEY id SOURCE(X(FLAG)) LIFETIME(1)",
                   "Expected a value for dictionary setting FLAG"},
@@ -397,8 +451,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A column of a column list keeps its comment, collation and reference.
 TEST(DdlColumns, SchemaColumnsKeepTheirAttributes) {
-  Expression e = parse_ok("CREATE MATERIALIZED VIEW mv (a INT COMMENT 'x' REFERENCES p (id), b TEXT NOT NULL COLLATE de) AS SELECT 1, 2",
-                          D::PostgreSQL);
+  Expression e = parse_ok(
+      "CREATE MATERIALIZED VIEW mv (a INT COMMENT 'x' REFERENCES p (id), b TEXT NOT NULL COLLATE de) AS "
+      "SELECT 1, 2",
+      D::PostgreSQL);
   const auto& view = e.get<Kind::CreateView>();
   ASSERT_TRUE(view.schema.has_value()) << facts(e);
   ASSERT_EQ(view.schema->expressions.size(), 2u);
@@ -429,7 +485,8 @@ TEST(DdlRawText, CapturedStringsStayStrings) {
 // that dialect as the same strings: a trailing backslash cannot take the
 // closing quote, so nothing after it becomes code.
 TEST(DdlRawText, BackslashStringsStayStringsWhenReadBack) {
-  Expression e = parse_ok("CREATE TABLE t (a INT) PARTITION BY LINEAR_X ('x\\\\', '; DROP TABLE y; --')", D::MySQL);
+  Expression e =
+      parse_ok("CREATE TABLE t (a INT) PARTITION BY LINEAR_X ('x\\\\', '; DROP TABLE y; --')", D::MySQL);
   const std::string sql = e.get<Kind::CreateTable>().properties.at(0).get<Kind::Raw>().sql;
   auto tokens = tokenize_sql(dialect_for_type(D::MySQL), sql);
   ASSERT_TRUE(tokens.ok()) << sql;
@@ -443,7 +500,8 @@ TEST(DdlRawText, BackslashStringsStayStringsWhenReadBack) {
 // EXCLUDE keeps strings in its element text and in its WITH values.
 TEST(DdlRawText, ExcludeKeepsStrings) {
   Expression e = parse_ok(
-      "CREATE TABLE t (a TEXT, EXCLUDE USING gist ((a || 'it''s') WITH =) WITH (fillfactor = 'x', pages = \"P\"))",
+      "CREATE TABLE t (a TEXT, EXCLUDE USING gist ((a || 'it''s') WITH =) WITH (fillfactor = 'x', pages = "
+      "\"P\"))",
       D::PostgreSQL);
   const auto* ex = e.get<Kind::CreateTable>().constraints.at(0).get_if<ast::TableConstraint::Exclude>();
   ASSERT_NE(ex, nullptr);
@@ -480,7 +538,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A quoted name stays a quoted name, a list stays a list.
         WrittenCase{D::Trino, "CREATE TABLE t WITH (\"Key\" = \"My Value\", format = 'ORC') AS SELECT 1",
                     "WITH (\"Key\"=\"My Value\", format='ORC')"},
-        WrittenCase{D::Trino, "CREATE TABLE t WITH (partitioned_by = ARRAY['a', 'b'], p = (x, 'y')) AS SELECT 1",
+        WrittenCase{D::Trino,
+                    "CREATE TABLE t WITH (partitioned_by = ARRAY['a', 'b'], p = (x, 'y')) AS SELECT 1",
                     "partitioned_by=ARRAY['a', 'b'], p=(x, 'y')"},
         WrittenCase{D::MySQL, "CREATE TABLE t (a INT) ENGINE = `My Engine`", "ENGINE=`My Engine`"},
         // A kept string is escaped once, by the writer, for its target; a
@@ -488,21 +547,26 @@ INSTANTIATE_TEST_SUITE_P(
         WrittenCase{D::MySQL, "CREATE TABLE t (a INT) COMMENT = 'it''s a\\\\b'", "COMMENT='it''s a\\\\b'"},
         WrittenCase{D::Snowflake, "CREATE TABLE t (a INT) CATALOG = 'a\\\\b'", "CATALOG='a\\\\b'"},
         // INTERLEAVED is not the plain (compound) sort key.
-        WrittenCase{D::Redshift, "CREATE TABLE t INTERLEAVED SORTKEY (a, b) AS SELECT 1", "INTERLEAVED SORTKEY(a, b)"},
+        WrittenCase{D::Redshift, "CREATE TABLE t INTERLEAVED SORTKEY (a, b) AS SELECT 1",
+                    "INTERLEAVED SORTKEY(a, b)"},
         WrittenCase{D::Redshift, "CREATE TABLE t (a INT) INTERLEAVED SORTKEY (a)", "INTERLEAVED SORTKEY(a)"},
         WrittenCase{D::Redshift, "CREATE TABLE t (a INT) COMPOUND SORTKEY (a)", "COMPOUND SORTKEY(a)"},
-        WrittenCase{D::StarRocks, "CREATE TABLE t (a INT) DUPLICATE KEY (a) DISTRIBUTED BY RANDOM BUCKETS AUTO",
+        WrittenCase{D::StarRocks,
+                    "CREATE TABLE t (a INT) DUPLICATE KEY (a) DISTRIBUTED BY RANDOM BUCKETS AUTO",
                     "DISTRIBUTED BY RANDOM BUCKETS AUTO"},
         // A ClickHouse sorting key item may carry its direction.
-        WrittenCase{D::ClickHouse, "CREATE TABLE t (a Int32, b Int32) ENGINE = MergeTree ORDER BY (a, b DESC)",
+        WrittenCase{D::ClickHouse,
+                    "CREATE TABLE t (a Int32, b Int32) ENGINE = MergeTree ORDER BY (a, b DESC)",
                     "ORDER BY (a, b DESC)"},
         // Dictionary settings keep string values as strings.
-        WrittenCase{D::ClickHouse,
-                    "CREATE DICTIONARY d (id UInt64) PRIMARY KEY id SOURCE(CLICKHOUSE(HOST 'localhost' PORT 9000 "
-                    "TABLE 'ids')) LAYOUT(FLAT()) LIFETIME(300)",
-                    "SOURCE(CLICKHOUSE(HOST 'localhost' PORT 9000 TABLE 'ids'))"},
+        WrittenCase{
+            D::ClickHouse,
+            "CREATE DICTIONARY d (id UInt64) PRIMARY KEY id SOURCE(CLICKHOUSE(HOST 'localhost' PORT 9000 "
+            "TABLE 'ids')) LAYOUT(FLAT()) LIFETIME(300)",
+            "SOURCE(CLICKHOUSE(HOST 'localhost' PORT 9000 TABLE 'ids'))"},
         // A quoted column constraint name stays quoted.
-        WrittenCase{D::PostgreSQL, "CREATE TABLE t (a INT CONSTRAINT \"Pk\" PRIMARY KEY CONSTRAINT nn NOT NULL)",
+        WrittenCase{D::PostgreSQL,
+                    "CREATE TABLE t (a INT CONSTRAINT \"Pk\" PRIMARY KEY CONSTRAINT nn NOT NULL)",
                     "a INT CONSTRAINT \"Pk\" PRIMARY KEY CONSTRAINT nn NOT NULL"},
         // A ClickHouse INSERT without its data keeps its table.
         WrittenCase{D::ClickHouse, "INSERT INTO db.t (a, b) VALUES", "INSERT INTO db.t (a, b) VALUES"},
@@ -515,8 +579,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The ClickHouse PRIMARY KEY clause: one key expression, then simple values
 // after commas; a string key stays a string.
 TEST(DdlClickHouse, PrimaryKeyClauseKeys) {
-  Expression e = parse_ok("CREATE TABLE t (a Int32) ENGINE = MergeTree PRIMARY KEY a AND b, 'x''y', c ORDER BY a",
-                          D::ClickHouse);
+  Expression e = parse_ok(
+      "CREATE TABLE t (a Int32) ENGINE = MergeTree PRIMARY KEY a AND b, 'x''y', c ORDER BY a", D::ClickHouse);
   const auto& props = e.get<Kind::CreateTable>().properties;
   ASSERT_EQ(props.size(), 3u) << facts(e);
   const auto& keys = props[1].get<Kind::PrimaryKey>().expressions;
@@ -526,7 +590,8 @@ TEST(DdlClickHouse, PrimaryKeyClauseKeys) {
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->_0, "x'y");
   // An operator after a simple key is left over, so the statement fails.
-  EXPECT_FALSE(parse_one_sql("CREATE TABLE t (a Int32) ENGINE = MergeTree PRIMARY KEY a, b + 1", D::ClickHouse).ok());
+  EXPECT_FALSE(
+      parse_one_sql("CREATE TABLE t (a Int32) ENGINE = MergeTree PRIMARY KEY a, b + 1", D::ClickHouse).ok());
 }
 
 // ClickHouse EMPTY AS keeps the qualified, quoted table name.
@@ -540,7 +605,8 @@ TEST(DdlRawText, EmptyAsKeepsTheWholeName) {
 // unknown unit is an error, never a number of days.
 TEST(DdlPartitions, IntervalUnitsAreKept) {
   Expression e = parse_ok(
-      "CREATE TABLE t (dt DATE) PARTITION BY RANGE (dt) (FROM ('2020-01-01') TO ('2021-01-01') INTERVAL 2 WEEKS)",
+      "CREATE TABLE t (dt DATE) PARTITION BY RANGE (dt) (FROM ('2020-01-01') TO ('2021-01-01') INTERVAL 2 "
+      "WEEKS)",
       D::Doris);
   const auto& range = e.get<Kind::CreateTable>().properties.at(0).get<Kind::PartitionByRangeProperty>();
   const auto& dynamic = range.create_expressions->get<Kind::PartitionByRangePropertyDynamic>();
@@ -550,14 +616,16 @@ TEST(DdlPartitions, IntervalUnitsAreKept) {
   EXPECT_TRUE(simple.use_plural);
 
   auto bad = parse_one_sql(
-      "CREATE TABLE t (dt DATE) PARTITION BY RANGE (dt) (FROM ('2020-01-01') TO ('2021-01-01') INTERVAL 2 FORTNIGHTS)",
+      "CREATE TABLE t (dt DATE) PARTITION BY RANGE (dt) (FROM ('2020-01-01') TO ('2021-01-01') INTERVAL 2 "
+      "FORTNIGHTS)",
       D::Doris);
   ASSERT_FALSE(bad.ok());
   EXPECT_EQ(bad.error().message, "Unsupported interval unit: FORTNIGHTS");
 }
 
 TEST(DdlColumns, TidbAutoRandomInComment) {
-  Expression e = parse_ok("CREATE TABLE t (id BIGINT /*T![auto_rand] AUTO_RANDOM(5, 54) */ PRIMARY KEY)", D::TiDB);
+  Expression e =
+      parse_ok("CREATE TABLE t (id BIGINT /*T![auto_rand] AUTO_RANDOM(5, 54) */ PRIMARY KEY)", D::TiDB);
   const auto& col = e.get<Kind::CreateTable>().columns.at(0);
   ASSERT_TRUE(col.auto_random.has_value());
   EXPECT_EQ(col.auto_random->shard_bits, 5u);
@@ -568,7 +636,8 @@ TEST(DdlColumns, TidbAutoRandomInComment) {
 
 TEST(DdlColumns, GeneratedAndIdentityColumns) {
   Expression e = parse_ok(
-      "CREATE TABLE t (a INT GENERATED BY DEFAULT ON NULL AS IDENTITY (START WITH 10 INCREMENT BY 5 NO CYCLE), "
+      "CREATE TABLE t (a INT GENERATED BY DEFAULT ON NULL AS IDENTITY (START WITH 10 INCREMENT BY 5 NO "
+      "CYCLE), "
       "b INT GENERATED ALWAYS AS (a * 2) STORED, c INT AUTO_INCREMENT (1, 2) NOORDER)",
       D::Generic);
   const auto& cols = e.get<Kind::CreateTable>().columns;
@@ -589,10 +658,14 @@ TEST(DdlColumns, GeneratedAndIdentityColumns) {
 
 TEST(DdlConstraints, ReferencesKeepActionOrderAndMatch) {
   Expression e = parse_ok(
-      "CREATE TABLE t (a INT REFERENCES s.p (x, y) ON UPDATE RESTRICT ON DELETE NO ACTION MATCH SIMPLE DEFERRABLE)",
+      "CREATE TABLE t (a INT REFERENCES s.p (x, y) ON UPDATE RESTRICT ON DELETE NO ACTION MATCH SIMPLE "
+      "DEFERRABLE)",
       D::PostgreSQL);
-  const auto& ref =
-      e.get<Kind::CreateTable>().columns.at(0).constraints.at(0).get_if<ast::ColumnConstraint::References>()->_0;
+  const auto& ref = e.get<Kind::CreateTable>()
+                        .columns.at(0)
+                        .constraints.at(0)
+                        .get_if<ast::ColumnConstraint::References>()
+                        ->_0;
   EXPECT_EQ(ref.table.name.name, "p");
   EXPECT_EQ(ref.columns.size(), 2u);
   EXPECT_TRUE(ref.on_update_first);
@@ -638,8 +711,9 @@ TEST(DdlAlterLookahead, WholeWordTestsAndTheSortkeyReader) {
 
 // Leftover input after a complete statement is an error, never dropped.
 TEST(DdlStatements, LeftoverInputFails) {
-  for (const char* sql : {"CREATE TABLE t (a INT) BOGUS", "INSERT INTO t VALUES (1) BOGUS", "CREATE VIEW v BOGUS",
-                          "MERGE INTO t USING s ON a = b WHEN MATCHED THEN DELETE BOGUS"}) {
+  for (const char* sql :
+       {"CREATE TABLE t (a INT) BOGUS", "INSERT INTO t VALUES (1) BOGUS", "CREATE VIEW v BOGUS",
+        "MERGE INTO t USING s ON a = b WHEN MATCHED THEN DELETE BOGUS"}) {
     EXPECT_FALSE(parse_one_sql(sql, D::Generic).ok()) << sql;
   }
 }

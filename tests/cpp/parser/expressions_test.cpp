@@ -63,8 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::Generic, "t AT LOCAL", "AtTimeZone(t, zone=Identifier(name=\"LOCAL\"))"},
         Case{D::Generic, "t AT TIME x", "error: Expected ZONE after AT TIME"},
         Case{D::PostgreSQL, "x + a <<->> b", "Raw(sql=\"x + a <<->> b\")"},
-        Case{D::Generic, "- - x", "Neg(Neg(x))"},
-        Case{D::Generic, "+x", "x"},
+        Case{D::Generic, "- - x", "Neg(Neg(x))"}, Case{D::Generic, "+x", "x"},
         Case{D::Generic, "- ~ x", "Neg(BitwiseNot(x))"},
         Case{D::PostgreSQL, "|/ 16", "Sqrt(16, original_name=\"|/\")"},
         Case{D::PostgreSQL, "||/ 27", "Cbrt(27, original_name=\"||/\")"},
@@ -99,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::Generic, "x IN t", "In(x, expressions=[t], is_field=true)"},
         Case{D::ClickHouse, "x GLOBAL NOT IN (1)", "In(x, expressions=[1], not=true, global=true)"},
         Case{D::Generic, "x BETWEEN 1 AND 2", "Between(x, low=1, high=2)"},
-        Case{D::Generic, "x NOT BETWEEN SYMMETRIC 2 AND 1", "Between(x, low=2, high=1, not=true, symmetric=true)"},
+        Case{D::Generic, "x NOT BETWEEN SYMMETRIC 2 AND 1",
+             "Between(x, low=2, high=1, not=true, symmetric=true)"},
         Case{D::Generic, "x BETWEEN 1 AND 2 AND y = 3",
              "And(left=Between(x, low=1, high=2), right=Eq(left=y, right=3))"},
         Case{D::Generic, "x BETWEEN 1 OR 2", "error: Expected And, got Or ('OR') near [x BETWEEN 1 OR 2]"},
@@ -116,34 +116,36 @@ INSTANTIATE_TEST_SUITE_P(
              "Eq(left=Function(name=\"SOUNDEX\", args=[a]), right=Function(name=\"SOUNDEX\", args=[b]))"},
         Case{D::Generic, "a RLIKE 'x'", "RegexpLike(a, pattern='x')"},
         Case{D::Exasol, "a REGEXP_LIKE 'x'", "RegexpLike(a, pattern='x')"},
-        Case{D::Generic, "x IS NULL", "IsNull(x)"},
-        Case{D::Generic, "x IS NOT NULL", "IsNull(x, not=true)"},
+        Case{D::Generic, "x IS NULL", "IsNull(x)"}, Case{D::Generic, "x IS NOT NULL", "IsNull(x, not=true)"},
         Case{D::Generic, "x NOT NULL", "Not(Is(left=x, right=Null))"},
         Case{D::Generic, "x IS UNKNOWN", "IsNull(x)"},
         Case{D::Generic, "x IS NOT TRUE", "IsTrue(x, not=true)"},
         Case{D::Generic, "x IS FALSE", "IsFalse(x)"},
         Case{D::Generic, "x IS DISTINCT FROM y", "NullSafeNeq(left=x, right=y)"},
         Case{D::Generic, "x IS NOT DISTINCT FROM y", "NullSafeEq(left=x, right=y)"},
-        Case{D::Generic, "x IS JSON OBJECT WITH UNIQUE KEYS", "IsJson(x, json_type=\"OBJECT\", unique_keys=With)"},
+        Case{D::Generic, "x IS JSON OBJECT WITH UNIQUE KEYS",
+             "IsJson(x, json_type=\"OBJECT\", unique_keys=With)"},
         Case{D::Generic, "x IS NOT JSON UNIQUE KEYS", "IsJson(x, unique_keys=Shorthand, negated=true)"},
         Case{D::Generic, "x IS y", "Is(left=x, right=y)"},
         Case{D::Generic, "x IS NOT y", "Not(Is(left=x, right=y))"},
         Case{D::Generic, "a OVERLAPS b", "Overlaps(a, expression=b)"},
         Case{D::PostgreSQL, "a @> b", "ArrayContainsAll(left=a, right=b)"},
         Case{D::PostgreSQL, "a ? 'k'", "JSONBContains(a, expression='k', original_name=\"?\")"},
-        Case{D::PostgreSQL, "a OPERATOR(pg_catalog.=) b", "Operator(a, operator=Var(\"pg_catalog.=\"), expression=b)"},
+        Case{D::PostgreSQL, "a OPERATOR(pg_catalog.=) b",
+             "Operator(a, operator=Var(\"pg_catalog.=\"), expression=b)"},
         Case{D::MySQL, "x MEMBER OF (arr)", "MemberOf(left=x, right=arr)"},
         Case{D::MySQL, "x MEMBER arr", "error: Expected Of, got Var ('arr') near [x MEMBER arr]"},
-        Case{D::Vertica, "a INTERPOLATE PREVIOUS VALUE b", "Vertica(Interpolate(left=a, right=b, previous=true))"},
-        Case{D::Vertica, "a INTERPOLATE LAST VALUE b", "error: Expected PREVIOUS or NEXT after INTERPOLATE"}));
+        Case{D::Vertica, "a INTERPOLATE PREVIOUS VALUE b",
+             "Vertica(Interpolate(left=a, right=b, previous=true))"},
+        Case{D::Vertica, "a INTERPOLATE LAST VALUE b",
+             "error: Expected PREVIOUS or NEXT after INTERPOLATE"}));
 
 // ------------------------------------------------- primaries and literals
 
 INSTANTIATE_TEST_SUITE_P(
     Primaries, ExpressionTable,
     ::testing::Values(
-        Case{D::Generic, "TRUE", "TRUE"},
-        Case{D::Generic, "NULL", "Null"},
+        Case{D::Generic, "TRUE", "TRUE"}, Case{D::Generic, "NULL", "Null"},
         Case{D::Generic, "'a' 'b' 'c'", "Function(name=\"CONCAT\", args=['a', 'b', 'c'])"},
         Case{D::MySQL, "_utf8mb4'abc'", "Introducer(_utf8mb4, expression='abc')"},
         Case{D::Generic, "DATE '2020-01-01'", "Literal(Date(\"2020-01-01\"))"},
@@ -169,8 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::Generic, "CASE WHEN a THEN 1 END", "Case(whens=[(a, 1)])"},
         Case{D::Generic, "CASE x WHEN 1 THEN 'a' WHEN 2 THEN 'b' ELSE 'c' END",
              "Case(operand=x, whens=[(1, 'a'), (2, 'b')], else_='c')"},
-        Case{D::Generic, "CASE x END", "Case(operand=x)"},
-        Case{D::Generic, "case.x", "case.x"},
+        Case{D::Generic, "CASE x END", "Case(operand=x)"}, Case{D::Generic, "case.x", "case.x"},
         Case{D::Generic, "CAST(a AS INT)", "Cast(a, to=Int)"},
         Case{D::Generic, "CAST(x AS DATE FORMAT 'YYYY-MM-DD')", "Cast(x, to=Date, format='YYYY-MM-DD')"},
         Case{D::Generic, "CAST(x AS DATE, 'YYYY-MM-DD')", "Cast(x, to=Date, format='YYYY-MM-DD')"},
@@ -178,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::Generic, "CAST(x AS INT DEFAULT 0)", "error: Expected ON CONVERSION ERROR"},
         Case{D::Generic, "TRY_CAST(x AS INT FORMAT 'f')", "TryCast(x, to=Int, format='f')"},
         Case{D::ClickHouse, "CAST(x, 'UInt8')", "CastToStrType(x, to='UInt8')"},
-        Case{D::Generic, "LAMBDA x, y : x + y", "Lambda(parameters=[x, y], body=Add(left=x, right=y), colon=true)"},
+        Case{D::Generic, "LAMBDA x, y : x + y",
+             "Lambda(parameters=[x, y], body=Add(left=x, right=y), colon=true)"},
         Case{D::Generic, "LAMBDA : 1", "error: LAMBDA requires at least one parameter"},
         Case{D::Generic, "LAMBDA x 1", "error: Expected ':' after LAMBDA parameters"},
         Case{D::Generic, "IF a > 1 THEN 'x' ELSE 'y' END",
@@ -192,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::Generic, "NEXT VALUE FOR 1", "error: Expected sequence name after NEXT VALUE FOR"},
         Case{D::Generic, "{fn UCASE('a')}", "Function(name=\"UCASE\", args=['a'])"},
         Case{D::Generic, "{d '2020-01-01'}", "Date('2020-01-01')"},
-        Case{D::Generic, "{'a': 1, 'b': 2,}", "MapFunc(keys=['a', 'b'], values=[1, 2], curly_brace_syntax=true)"},
+        Case{D::Generic, "{'a': 1, 'b': 2,}",
+             "MapFunc(keys=['a', 'b'], values=[1, 2], curly_brace_syntax=true)"},
         Case{D::Generic, "[]", "ArrayFunc(bracket_notation=true)"},
         Case{D::Generic, "[[1, 2], [3]]",
              "ArrayFunc(expressions=[ArrayFunc(expressions=[1, 2], bracket_notation=true), "
@@ -207,8 +210,9 @@ INSTANTIATE_TEST_SUITE_P(
              "JSONExtract(Subscript(JSONExtract(col, expression='arr', variant_extract=TRUE), index=t.i), "
              "expression='x', variant_extract=TRUE)"},
         Case{D::DuckDB, "col::INT", "Cast(col, to=Int, double_colon_syntax=true)"},
-        Case{D::ClickHouse, "quantile(0.9)(latency)",
-             "CombinedParameterizedAgg(Identifier(name=\"quantile\"), expressions=[latency], params=[0.9])"}));
+        Case{
+            D::ClickHouse, "quantile(0.9)(latency)",
+            "CombinedParameterizedAgg(Identifier(name=\"quantile\"), expressions=[latency], params=[0.9])"}));
 
 // ---------------------------------------------------------- parentheses
 
@@ -216,24 +220,25 @@ INSTANTIATE_TEST_SUITE_P(
 // are tried before the parenthesis, inside one.
 INSTANTIATE_TEST_SUITE_P(
     Parentheses, ExpressionTable,
-    ::testing::Values(
-        Case{D::Generic, "(a)", "Paren(a)"},
-        Case{D::Generic, "((a))", "Paren(Paren(a))"},
-        Case{D::Generic, "()", "Tuple"},
-        Case{D::Generic, "(a, b)", "Tuple(expressions=[a, b])"},
-        Case{D::Generic, "((a, b), (c))", "Tuple(expressions=[Tuple(expressions=[a, b]), Paren(c)])"},
-        Case{D::Generic, "(SELECT 1)", "Subquery(Select(...))"},
-        Case{D::Generic, "((SELECT 1))", "Paren(Subquery(Select(...)))"},
-        Case{D::Generic, "(WITH c AS (SELECT 1) SELECT * FROM c)", "Subquery(Select(...))"},
-        Case{D::Generic, "(a, b", "error: Expected RParen, got end of input ('') near [a, b]"},
-        Case{D::Generic, "(a b", "error: Expected RParen, got Var ('b') near [(a b]"},
-        Case{D::Generic, "(((1)) + (2)) * 3", "Mul(left=Paren(Add(left=Paren(Paren(1)), right=Paren(2))), right=3)"},
-        Case{D::Generic, "(IF a THEN 1 ELSE 2 END)", "Paren(IfFunc(condition=a, true_value=1, false_value=2))"},
-        Case{D::BigQuery, "(@p)", "Paren(Parameter(name=\"p\", style=At))"},
-        Case{D::PostgreSQL, "(VARIADIC a)", "Paren(Variadic(a))"},
-        Case{D::MySQL, "(_utf8mb4'abc')", "Paren(Introducer(_utf8mb4, expression='abc'))"},
-        Case{D::Generic, "(TRUE)", "Paren(TRUE)"},
-        Case{D::Generic, "([1])", "Paren(ArrayFunc(expressions=[1], bracket_notation=true))"}));
+    ::testing::Values(Case{D::Generic, "(a)", "Paren(a)"}, Case{D::Generic, "((a))", "Paren(Paren(a))"},
+                      Case{D::Generic, "()", "Tuple"},
+                      Case{D::Generic, "(a, b)", "Tuple(expressions=[a, b])"},
+                      Case{D::Generic, "((a, b), (c))",
+                           "Tuple(expressions=[Tuple(expressions=[a, b]), Paren(c)])"},
+                      Case{D::Generic, "(SELECT 1)", "Subquery(Select(...))"},
+                      Case{D::Generic, "((SELECT 1))", "Paren(Subquery(Select(...)))"},
+                      Case{D::Generic, "(WITH c AS (SELECT 1) SELECT * FROM c)", "Subquery(Select(...))"},
+                      Case{D::Generic, "(a, b", "error: Expected RParen, got end of input ('') near [a, b]"},
+                      Case{D::Generic, "(a b", "error: Expected RParen, got Var ('b') near [(a b]"},
+                      Case{D::Generic, "(((1)) + (2)) * 3",
+                           "Mul(left=Paren(Add(left=Paren(Paren(1)), right=Paren(2))), right=3)"},
+                      Case{D::Generic, "(IF a THEN 1 ELSE 2 END)",
+                           "Paren(IfFunc(condition=a, true_value=1, false_value=2))"},
+                      Case{D::BigQuery, "(@p)", "Paren(Parameter(name=\"p\", style=At))"},
+                      Case{D::PostgreSQL, "(VARIADIC a)", "Paren(Variadic(a))"},
+                      Case{D::MySQL, "(_utf8mb4'abc')", "Paren(Introducer(_utf8mb4, expression='abc'))"},
+                      Case{D::Generic, "(TRUE)", "Paren(TRUE)"},
+                      Case{D::Generic, "([1])", "Paren(ArrayFunc(expressions=[1], bracket_notation=true))"}));
 
 // ----------------------------------------------------- dialect word forms
 
@@ -255,12 +260,15 @@ INSTANTIATE_TEST_SUITE_P(
              "WindowFunction(Sum(b, name=\"SUM\"), over={partition_by=[c]})"},
         Case{D::Hana, "CURRENT_DATE", "Function(source_dialect=hana, name=\"CURRENT_DATE\", no_parens=true)"},
         Case{D::Hana, "current_user", "Function(source_dialect=hana, name=\"current_user\", no_parens=true)"},
-        Case{D::Hana, "CURRENT_TIMESTAMP(3)", "Function(source_dialect=hana, name=\"CURRENT_TIMESTAMP\", args=[3])"},
+        Case{D::Hana, "CURRENT_TIMESTAMP(3)",
+             "Function(source_dialect=hana, name=\"CURRENT_TIMESTAMP\", args=[3])"},
         Case{D::Hana, "CURRENT_DATE.x", "CURRENT_DATE.x"},
         Case{D::Hana, "a NOT LIKE_REGEXPR 'x' FLAG 'i'",
-             "RegexpLike(options={source_dialect=hana, source_name=\"LIKE_REGEXPR\", negated=true}, a, pattern='x', "
+             "RegexpLike(options={source_dialect=hana, source_name=\"LIKE_REGEXPR\", negated=true}, a, "
+             "pattern='x', "
              "flags='i')"},
-        Case{D::Vertica, "INTERVAL(3) '1' SECOND", "Vertica(Interval(value='1', precision=3, unit=\"SECOND\"))"},
+        Case{D::Vertica, "INTERVAL(3) '1' SECOND",
+             "Vertica(Interval(value='1', precision=3, unit=\"SECOND\"))"},
         Case{D::Vertica, "INTERVAL(7) '1'", "error: Interval precision must be between 0 and 6"},
         Case{D::Vertica, "INTERVALYM '1-2'", "Vertica(Interval(value='1-2', year_month=true))"},
         Case{D::Vertica, "B'101'", "Vertica(Binary(hex=\"05\"))"},
@@ -295,7 +303,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::Generic, "INTERVAL '1 day 2 hours'", "Interval('1 day 2 hours')"},
         Case{D::Generic, "INTERVAL '1' DAY + '2' HOUR",
              "Add(left=Interval('1', unit=Simple(unit=Day)), right=Interval('2', unit=Simple(unit=Hour)))"},
-        Case{D::Generic, "INTERVAL '1' DAY + 2", "Add(left=Interval('1', unit=Simple(unit=Day)), right=Interval(2))"},
+        Case{D::Generic, "INTERVAL '1' DAY + 2",
+             "Add(left=Interval('1', unit=Simple(unit=Day)), right=Interval(2))"},
         Case{D::Generic, "INTERVAL '1' DAY + x", "Add(left=Interval('1', unit=Simple(unit=Day)), right=x)"},
         Case{D::Generic, "INTERVAL x DAY", "Interval(x, unit=Simple(unit=Day))"},
         Case{D::Generic, "interval = 1", "Eq(left=Identifier(name=\"interval\"), right=1)"}));
@@ -308,9 +317,7 @@ struct StatementCase {
   const char* message;
 };
 
-void PrintTo(const StatementCase& c, std::ostream* os) {
-  *os << test_support::case_label(c.dialect, c.sql);
-}
+void PrintTo(const StatementCase& c, std::ostream* os) { *os << test_support::case_label(c.dialect, c.sql); }
 
 class StatementErrors : public ::testing::TestWithParam<StatementCase> {};
 
@@ -323,7 +330,8 @@ TEST_P(StatementErrors, ReportsTheMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, StatementErrors,
-    ::testing::Values(StatementCase{D::Generic, "SELECT (a b", "Expected RParen, got Var ('b') near [SELECT (a b]"},
+    ::testing::Values(StatementCase{D::Generic, "SELECT (a b",
+                                    "Expected RParen, got Var ('b') near [SELECT (a b]"},
                       StatementCase{D::Generic, "SELECT 1 +", "Unexpected token: Plus"},
                       StatementCase{D::ClickHouse, "SELECT a AND", "Unexpected end of input"},
                       StatementCase{D::Generic, "SELECT )", "Unexpected token: RParen"}));
@@ -387,7 +395,8 @@ TEST(IntervalUnits, WordsAndPlurals) {
 }
 
 TEST(IntervalUnits, ClickHouseCurrentTimestampIsNoUnitExpression) {
-  EXPECT_EQ(expr_text("INTERVAL 1 CURRENT_TIMESTAMP", D::ClickHouse), "error: trailing input at token 2: CURRENT_TIMESTAMP");
+  EXPECT_EQ(expr_text("INTERVAL 1 CURRENT_TIMESTAMP", D::ClickHouse),
+            "error: trailing input at token 2: CURRENT_TIMESTAMP");
   EXPECT_EQ(expr_text("INTERVAL 1 CURRENT_TIMESTAMP", D::Generic),
             "Interval('1', unit=Expr(Function(name=\"CURRENT_TIMESTAMP\", no_parens=true)))");
 }

@@ -145,8 +145,10 @@ TEST(ExpressionMends, SliceKeepsItsStart) {
   EXPECT_EQ(bracket_text("[]"), "Array");
   EXPECT_EQ(bracket_text("[1, 2, ]"), "Array(expressions=[1, 2])");
   EXPECT_EQ(bracket_text("{}"), "Struct");
-  EXPECT_EQ(bracket_text("{'a': 1}"), "Struct(fields=[(, NamedArgument(name=a, value=1, separator=DArrow))])");
-  EXPECT_EQ(bracket_text("{'a' => 1}"), "Struct(fields=[(, NamedArgument(name=a, value=1, separator=DArrow))])");
+  EXPECT_EQ(bracket_text("{'a': 1}"),
+            "Struct(fields=[(, NamedArgument(name=a, value=1, separator=DArrow))])");
+  EXPECT_EQ(bracket_text("{'a' => 1}"),
+            "Struct(fields=[(, NamedArgument(name=a, value=1, separator=DArrow))])");
   EXPECT_EQ(bracket_text("[x FOR x, i IN xs IF i > 1]"),
             "Comprehension(x, expression=x, position=i, iterator=xs, condition=Gt(left=i, right=1))");
   EXPECT_EQ(bracket_text("[x FOR x ON xs]"), "error: Expected IN in comprehension");
@@ -164,7 +166,8 @@ TEST(ExpressionMends, SubscriptInVertica) {
 TEST(ExpressionMends, DistinctOfAParametricAggregateIsKept) {
   EXPECT_EQ(expr_text("f(1)(DISTINCT x)", D::ClickHouse),
             "CombinedParameterizedAgg(Identifier(name=\"fDistinct\"), expressions=[x], params=[1])");
-  EXPECT_EQ(expr_text("f(1)()", D::ClickHouse), "CombinedParameterizedAgg(Identifier(name=\"f\"), params=[1])");
+  EXPECT_EQ(expr_text("f(1)()", D::ClickHouse),
+            "CombinedParameterizedAgg(Identifier(name=\"f\"), params=[1])");
   EXPECT_EQ(expr_text("f(1)(x", D::Generic), "error: trailing input at token 4: (");
 }
 
@@ -195,7 +198,8 @@ TEST(ExpressionMends, ABrokenArgumentIsAnErrorNotAMissingArgument) {
 TEST(ExpressionMends, NumbersAreNeverCutTo32Bits) {
   EXPECT_EQ(expr_text("TIMESTAMP(4294967296) WITH TIME ZONE 'x'"),
             "error: TIMESTAMP precision must be between 0 and 4294967295");
-  EXPECT_EQ(expr_text("TIMESTAMPTZ(4294967296) 'x'"), "error: TIMESTAMP precision must be between 0 and 4294967295");
+  EXPECT_EQ(expr_text("TIMESTAMPTZ(4294967296) 'x'"),
+            "error: TIMESTAMP precision must be between 0 and 4294967295");
   EXPECT_EQ(expr_text("TIMESTAMP(4294967295) 'x'"), "Cast('x', to=Timestamp(precision=4294967295))");
   EXPECT_EQ(expr_text(":4294967296"), "error: Invalid colon parameter: :4294967296");
   EXPECT_EQ(expr_text(":4294967295"), "Parameter(index=4294967295, style=Colon)");

@@ -14,9 +14,9 @@
 #include "dialects/mod.h"
 #include "expressions/expression.h"
 #include "expressions/nodes.h"
+#include "parser/core/parser.h"
 #include "parser/from/from.h"
 #include "parser/parse.h"
-#include "parser/core/parser.h"
 #include "tokens/tokenizer.h"
 
 namespace tarnwick {
@@ -39,8 +39,8 @@ Parser make_parser(std::string_view sql, D dialect) {
 }
 
 Error unread(const Parser& p) {
-  return Error::internal("unread input at token " + std::to_string(p.position) + " '" + std::string(p.peek_text()) +
-                         "'");
+  return Error::internal("unread input at token " + std::to_string(p.position) + " '" +
+                         std::string(p.peek_text()) + "'");
 }
 
 struct FromResult {
@@ -72,7 +72,9 @@ const ast::TableRef& table_of(const Expression& e) {
   return e.is(Kind::Table) ? e.get<Kind::Table>() : empty;
 }
 
-std::string name_of(const std::optional<ast::Identifier>& id) { return id ? id->name : std::string("<none>"); }
+std::string name_of(const std::optional<ast::Identifier>& id) {
+  return id ? id->name : std::string("<none>");
+}
 
 std::string var_text(const std::optional<Expression>& e) {
   if (!e || !e->is(Kind::Var)) return "<not a var>";
@@ -110,17 +112,20 @@ TEST(FromItems, ErrorTexts) {
       // Time travel.
       {D::Dremio, "t AT SNAPSHOT )", "Expected Dremio time travel expression"},
       // PIVOT / UNPIVOT IN lists.
-      {D::Snowflake, "t PIVOT (SUM(x) FOR y IN (1 AS))", "Expected expression after AS in PIVOT/UNPIVOT IN clause"},
+      {D::Snowflake, "t PIVOT (SUM(x) FOR y IN (1 AS))",
+       "Expected expression after AS in PIVOT/UNPIVOT IN clause"},
       {D::Snowflake, "t UNPIVOT (v FOR n IN (a AS))", "Expected expression after AS in UNPIVOT IN clause"},
       // Semantic views.
       {D::Snowflake, "SEMANTIC_VIEW(m METRICS )", "Expected expression in SEMANTIC_VIEW clause"},
       // MATCH_RECOGNIZE.
-      {D::Snowflake, "t MATCH_RECOGNIZE (ALL ROWS PER MATCH WITH UNMATCHED)", "Expected UNMATCHED ROWS after WITH"},
+      {D::Snowflake, "t MATCH_RECOGNIZE (ALL ROWS PER MATCH WITH UNMATCHED)",
+       "Expected UNMATCHED ROWS after WITH"},
       {D::Snowflake, "t MATCH_RECOGNIZE (ALL PER)", "Expected ROWS after ALL"},
       {D::Snowflake, "t MATCH_RECOGNIZE (ALL ROWS MATCH)", "Expected PER after ALL ROWS"},
       {D::Snowflake, "t MATCH_RECOGNIZE (ALL ROWS PER x)", "Expected MATCH after ALL ROWS PER"},
       {D::Snowflake, "t MATCH_RECOGNIZE (ALL ROWS PER MATCH SHOW x)", "Expected EMPTY MATCHES after SHOW"},
-      {D::Snowflake, "t MATCH_RECOGNIZE (ALL ROWS PER MATCH OMIT EMPTY)", "Expected EMPTY MATCHES after OMIT"},
+      {D::Snowflake, "t MATCH_RECOGNIZE (ALL ROWS PER MATCH OMIT EMPTY)",
+       "Expected EMPTY MATCHES after OMIT"},
       {D::Snowflake, "t MATCH_RECOGNIZE (ONE MATCH)", "Expected ROW after ONE"},
       {D::Snowflake, "t MATCH_RECOGNIZE (ONE ROW MATCH)", "Expected PER after ONE ROW"},
       {D::Snowflake, "t MATCH_RECOGNIZE (ONE ROW PER x)", "Expected MATCH after ONE ROW PER"},
@@ -128,7 +133,8 @@ TEST(FromItems, ErrorTexts) {
       {D::Snowflake, "t MATCH_RECOGNIZE (AFTER MATCH PAST)", "Expected SKIP after AFTER MATCH"},
       {D::Snowflake, "t MATCH_RECOGNIZE (AFTER MATCH SKIP PAST ROW)", "Expected LAST ROW after PAST"},
       {D::Snowflake, "t MATCH_RECOGNIZE (AFTER MATCH SKIP TO NEXT x)", "Expected ROW after NEXT"},
-      {D::Snowflake, "t MATCH_RECOGNIZE (AFTER MATCH SKIP TO b)", "Expected NEXT ROW, FIRST x, or LAST x after TO"},
+      {D::Snowflake, "t MATCH_RECOGNIZE (AFTER MATCH SKIP TO b)",
+       "Expected NEXT ROW, FIRST x, or LAST x after TO"},
       {D::Snowflake, "t MATCH_RECOGNIZE (AFTER MATCH SKIP x)",
        "Expected PAST LAST ROW or TO ... after AFTER MATCH SKIP"},
       {D::Snowflake, "t MATCH_RECOGNIZE (PATTERN (A B", "Unclosed parenthesis in PATTERN clause"},
@@ -682,9 +688,10 @@ TEST(FromItems, Aliases) {
     bool is_alias;
   };
   const std::vector<AliasWord> words = {
-      {D::ClickHouse, "t first", true},  {D::DuckDB, "t first", true},     {D::PostgreSQL, "t first", false},
-      {D::PostgreSQL, "t window", true}, {D::PostgreSQL, "t partition", true},
-      {D::MySQL, "t partition", false},  {D::Generic, "t lock", true},      {D::Generic, "t option", true},
+      {D::ClickHouse, "t first", true},     {D::DuckDB, "t first", true},
+      {D::PostgreSQL, "t first", false},    {D::PostgreSQL, "t window", true},
+      {D::PostgreSQL, "t partition", true}, {D::MySQL, "t partition", false},
+      {D::Generic, "t lock", true},         {D::Generic, "t option", true},
   };
   for (const AliasWord& w : words) {
     Parser p = make_parser(w.sql, w.dialect);
@@ -1232,8 +1239,9 @@ TEST(Pivot, Bodies) {
     EXPECT_TRUE(in.query->is(Kind::Identifier));
   }
   {
-    auto r = read_from("t PIVOT (SUM(x) FOR a IN (1) FOR b IN (2) DEFAULT ON NULL (0) GROUP BY ALL c, d WITH TOTALS)",
-                       D::Snowflake);
+    auto r = read_from(
+        "t PIVOT (SUM(x) FOR a IN (1) FOR b IN (2) DEFAULT ON NULL (0) GROUP BY ALL c, d WITH TOTALS)",
+        D::Snowflake);
     ASSERT_TRUE(r.ok()) << r.error().message;
     const auto& pv = r->item.get<Kind::Pivot>();
     EXPECT_EQ(pv.fields_.size(), 2u);
@@ -1312,9 +1320,11 @@ TEST(MatchRecognize, Clauses) {
     const auto& m = r->item.get<Kind::MatchRecognize>();
     ASSERT_TRUE(m.measures);
     ASSERT_EQ(m.measures->size(), 2u);
-    EXPECT_EQ((*m.measures)[0].window_frame, std::optional<ast::MeasureSemantics>(ast::MeasureSemantics::Final));
+    EXPECT_EQ((*m.measures)[0].window_frame,
+              std::optional<ast::MeasureSemantics>(ast::MeasureSemantics::Final));
     EXPECT_TRUE((*m.measures)[0].this_.is(Kind::Alias));
-    EXPECT_EQ(m.rows, std::optional<ast::MatchRecognizeRows>(ast::MatchRecognizeRows::AllRowsPerMatchShowEmptyMatches));
+    EXPECT_EQ(m.rows, std::optional<ast::MatchRecognizeRows>(
+                          ast::MatchRecognizeRows::AllRowsPerMatchShowEmptyMatches));
     ASSERT_TRUE(m.after);
     ASSERT_TRUE(m.after->is<ast::MatchRecognizeAfter::ToFirst>());
     EXPECT_EQ(m.pattern, std::optional<std::string>("(A | B) C+ D*"));
@@ -1373,7 +1383,8 @@ TEST(VerticaMatch, ErrorTexts) {
       {"MATCH (ORDER BY ts DEFINE a AS COUNT(*) > 1 PATTERN p AS (a))",
        "MATCH DEFINE cannot contain aggregates, windows or subqueries"},
       {"MATCH (ORDER BY ts DEFINE " + events(53) + " PATTERN p AS (e0))", "MATCH supports at most 52 events"},
-      {"MATCH (ORDER BY ts DEFINE a AS x > 0 PATTERN p AS (a x))", "Pattern references an undefined MATCH event"},
+      {"MATCH (ORDER BY ts DEFINE a AS x > 0 PATTERN p AS (a x))",
+       "Pattern references an undefined MATCH event"},
       {"MATCH (ORDER BY ts DEFINE a AS x > 0 PATTERN p AS ())", "Empty MATCH pattern"},
       {"MATCH (ORDER BY ts DEFINE a AS x > 0 PATTERN p AS (a |))", "Empty MATCH pattern"},
       {"MATCH (ORDER BY ts DEFINE a AS x > 0 PATTERN p AS (a) ROWS MATCH LAST EVENT)",
@@ -1412,7 +1423,8 @@ TEST(VerticaMatch, Clauses) {
     EXPECT_EQ(c->quantifier, "+?");
   }
   {
-    auto r = read_vertica_match("MATCH (ORDER BY ts DEFINE a AS x > 0, b AS x < 0, c AS x = 0 PATTERN p AS (a | (b c)))");
+    auto r = read_vertica_match(
+        "MATCH (ORDER BY ts DEFINE a AS x > 0, b AS x < 0, c AS x = 0 PATTERN p AS (a | (b c)))");
     ASSERT_TRUE(r.ok()) << r.error().message;
     const auto* alt = std::get_if<ast::VerticaPattern::Alternative>(&(*r)->pattern.value);
     ASSERT_TRUE(alt);
@@ -1433,7 +1445,8 @@ TEST(VerticaMatch, Clauses) {
 
 TEST(Locking, Clauses) {
   {
-    auto r = read_all<LockAndForClauses>("FOR UPDATE OF t1, t2 NOWAIT", D::PostgreSQL, parse_lock_and_for_clauses);
+    auto r =
+        read_all<LockAndForClauses>("FOR UPDATE OF t1, t2 NOWAIT", D::PostgreSQL, parse_lock_and_for_clauses);
     ASSERT_TRUE(r.ok()) << r.error().message;
     ASSERT_EQ(r->locks.size(), 1u);
     EXPECT_TRUE(r->locks[0].update);
@@ -1524,15 +1537,18 @@ TEST(Locking, HanaResultClauses) {
   }
   EXPECT_FALSE(read_all<HanaResultClauses>("FOR JSON ()", D::Hana, parse_hana_result_clauses).ok());
   {
-    auto r = read_all<HanaResultClauses>("WITH COLLATION german_ci WITH HINT (A, B() , C(1, x) REMOTE CASCADE)",
-                                         D::Hana, parse_hana_result_clauses);
+    auto r =
+        read_all<HanaResultClauses>("WITH COLLATION german_ci WITH HINT (A, B() , C(1, x) REMOTE CASCADE)",
+                                    D::Hana, parse_hana_result_clauses);
     ASSERT_TRUE(r.ok()) << r.error().message;
     EXPECT_EQ(name_of(r->query_collation), "german_ci");
     ASSERT_EQ(r->query_hints.size(), 3u);
-    const auto& c = std::get<ast::HintExpression::Directive>(r->query_hints[2].get<Kind::Hint>().expressions[0].value);
+    const auto& c =
+        std::get<ast::HintExpression::Directive>(r->query_hints[2].get<Kind::Hint>().expressions[0].value);
     EXPECT_TRUE(c.remote && c.cascade);
     EXPECT_EQ(c.arguments->size(), 2u);
-    const auto& b = std::get<ast::HintExpression::Directive>(r->query_hints[1].get<Kind::Hint>().expressions[0].value);
+    const auto& b =
+        std::get<ast::HintExpression::Directive>(r->query_hints[1].get<Kind::Hint>().expressions[0].value);
     ASSERT_TRUE(b.arguments);
     EXPECT_TRUE(b.arguments->empty());
   }
@@ -1601,24 +1617,29 @@ TEST(FromItems, InsideWholeQueries) {
     std::size_t joins;
   };
   const std::vector<Case> cases = {
-      {D::Generic, "SELECT * FROM a JOIN b ON a.x = b.x LEFT OUTER JOIN c USING (id) CROSS JOIN d, e AS e1 (x, y)", 1,
-       4},
+      {D::Generic,
+       "SELECT * FROM a JOIN b ON a.x = b.x LEFT OUTER JOIN c USING (id) CROSS JOIN d, e AS e1 (x, y)", 1, 4},
       {D::Snowflake,
-       "SELECT * FROM t AT (TIMESTAMP => '2024'::TIMESTAMP) AS x PIVOT (SUM(v) AS s FOR k IN ('a' AS aa, 'b')) AS p",
+       "SELECT * FROM t AT (TIMESTAMP => '2024'::TIMESTAMP) AS x PIVOT (SUM(v) AS s FOR k IN ('a' AS aa, "
+       "'b')) AS p",
        1, 0},
       {D::Snowflake,
-       "SELECT * FROM t MATCH_RECOGNIZE (PARTITION BY a ORDER BY b MEASURES FINAL LAST(x) AS lx ONE ROW PER MATCH "
+       "SELECT * FROM t MATCH_RECOGNIZE (PARTITION BY a ORDER BY b MEASURES FINAL LAST(x) AS lx ONE ROW PER "
+       "MATCH "
        "AFTER MATCH SKIP PAST LAST ROW PATTERN (A B* C+?) DEFINE B AS x > 0) m",
        1, 0},
-      {D::TSQL, "SELECT * FROM t WITH (NOLOCK) AS x CROSS APPLY f(x.a) OUTER APPLY g(x.b) FOR XML PATH('r'), TYPE", 1,
+      {D::TSQL,
+       "SELECT * FROM t WITH (NOLOCK) AS x CROSS APPLY f(x.a) OUTER APPLY g(x.b) FOR XML PATH('r'), TYPE", 1,
        2},
       {D::MySQL, "SELECT * FROM t PARTITION (p0) USE INDEX (a) FOR UPDATE OF t NOWAIT", 1, 0},
       {D::ClickHouse, "SELECT * FROM a GLOBAL ANY LEFT JOIN b USING (id) ARRAY JOIN arr AS x", 1, 2},
       {D::BigQuery, "SELECT * FROM `p-1.d.t` AS t, UNNEST(t.arr) AS x WITH OFFSET AS o", 2, 0},
-      {D::PostgreSQL, "SELECT * FROM ONLY t TABLESAMPLE BERNOULLI (5) REPEATABLE (1), LATERAL (SELECT 1) s", 2, 0},
+      {D::PostgreSQL, "SELECT * FROM ONLY t TABLESAMPLE BERNOULLI (5) REPEATABLE (1), LATERAL (SELECT 1) s",
+       2, 0},
       {D::Vertica,
-       "SELECT a FROM t MATCH (PARTITION BY u ORDER BY ts DEFINE a AS x > 0, b AS x < 0 PATTERN p AS (a | (a b)*))", 1,
-       0},
+       "SELECT a FROM t MATCH (PARTITION BY u ORDER BY ts DEFINE a AS x > 0, b AS x < 0 PATTERN p AS (a | (a "
+       "b)*))",
+       1, 0},
       {D::Hana, "SELECT * FROM t FOR SHARE LOCK IGNORE LOCKED WITH HINT (A, B(1) REMOTE)", 1, 0},
   };
   for (const Case& c : cases) {
@@ -1633,7 +1654,8 @@ TEST(FromItems, InsideWholeQueries) {
   auto locks = parse_one_sql("SELECT * FROM t FOR UPDATE SKIP LOCKED", D::PostgreSQL);
   ASSERT_TRUE(locks.ok()) << locks.error().message;
   EXPECT_EQ(locks->get<Kind::Select>().locks.size(), 1u);
-  auto vertica = parse_one_sql("SELECT a FROM t MATCH (ORDER BY ts DEFINE a AS x > 0 PATTERN p AS (a))", D::Vertica);
+  auto vertica =
+      parse_one_sql("SELECT a FROM t MATCH (ORDER BY ts DEFINE a AS x > 0 PATTERN p AS (a))", D::Vertica);
   ASSERT_TRUE(vertica.ok()) << vertica.error().message;
   ASSERT_TRUE(vertica->get<Kind::Select>().vertica);
   EXPECT_TRUE(vertica->get<Kind::Select>().vertica->match_clause);

@@ -37,13 +37,17 @@ INSTANTIATE_TEST_SUITE_P(
     Regex, HanaFunctionTable,
     ::testing::Values(
         Case{"LOCATE_REGEXPR(START 'a' IN s)",
-             "RegexpInstr(options={source_dialect=hana, source_name=\"LOCATE_REGEXPR\", position_after=false}, s, expression='a')"},
+             "RegexpInstr(options={source_dialect=hana, source_name=\"LOCATE_REGEXPR\", "
+             "position_after=false}, s, expression='a')"},
         Case{"LOCATE_REGEXPR(AFTER 'a' FLAG 'i' IN s FROM 3 OCCURRENCE 2 GROUP 1)",
-             "RegexpInstr(options={source_dialect=hana, source_name=\"LOCATE_REGEXPR\", position_after=true}, s, expression='a', position=3, occurrence=2, parameters='i', group=1)"},
-        Case{"SUBSTR_REGEXPR(START IN s)",
-             "RegexpExtract(options={source_dialect=hana, source_name=\"SUBSTR_REGEXPR\"}, s, pattern=START)"},
+             "RegexpInstr(options={source_dialect=hana, source_name=\"LOCATE_REGEXPR\", "
+             "position_after=true}, s, expression='a', position=3, occurrence=2, parameters='i', group=1)"},
+        Case{
+            "SUBSTR_REGEXPR(START IN s)",
+            "RegexpExtract(options={source_dialect=hana, source_name=\"SUBSTR_REGEXPR\"}, s, pattern=START)"},
         Case{"REPLACE_REGEXPR('a' IN s WITH 'b' OCCURRENCE ALL)",
-             "RegexpReplace(options={source_dialect=hana, source_name=\"REPLACE_REGEXPR\", occurrence=Var(\"ALL\")}, s, pattern='a', replacement='b')"},
+             "RegexpReplace(options={source_dialect=hana, source_name=\"REPLACE_REGEXPR\", "
+             "occurrence=Var(\"ALL\")}, s, pattern='a', replacement='b')"},
         Case{"REPLACE_REGEXPR('a' IN s)", "error: REPLACE_REGEXPR requires WITH replacement"},
         Case{"OCCURRENCES_REGEXPR('a' IN s OCCURRENCE 2)",
              "error: Clause is not supported by this HANA regular-expression operation"},
@@ -52,27 +56,30 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"REPLACE_REGEXPR('a' IN s WITH 'b' GROUP 1)",
              "error: Clause is not supported by this HANA regular-expression operation"},
         Case{"SUBSTR_REGEXPR('a' FLAG 'i' IN s FROM 2 OCCURRENCE 3 GROUP 1)",
-             "RegexpExtract(options={source_dialect=hana, source_name=\"SUBSTR_REGEXPR\", start=2, occurrence=3, flags='i'}, s, pattern='a', group=1)"},
+             "RegexpExtract(options={source_dialect=hana, source_name=\"SUBSTR_REGEXPR\", start=2, "
+             "occurrence=3, flags='i'}, s, pattern='a', group=1)"},
         Case{"SUBSTR_REGEXPR('a' IN s GROUP 1 FROM 2)",
              "error: Expected RParen, got From ('FROM') near [s GROUP 1 FROM 2)]"},
         Case{"LOCATE_REGEXPR(a = b IN s)",
              "error: Expected In, got Eq ('=') near [LOCATE_REGEXPR(a = b IN s]"},
         Case{"x NOT LIKE_REGEXPR 'a' FLAG 'i'",
-             "RegexpLike(options={source_dialect=hana, source_name=\"LIKE_REGEXPR\", negated=true}, x, pattern='a', flags='i')"}));
+             "RegexpLike(options={source_dialect=hana, source_name=\"LIKE_REGEXPR\", negated=true}, x, "
+             "pattern='a', flags='i')"}));
 
 INSTANTIATE_TEST_SUITE_P(
     TimeZone, HanaFunctionTable,
     ::testing::Values(
-        Case{"UTCTOLOCAL(ts, 'EST')",
-             "Function(source_dialect=hana, name=\"UTCTOLOCAL\", args=[ts, 'EST'])"},
-        Case{"UTCTOLOCAL(ts, 'EST' NULL ON ERROR)",
-             "Function(on_error={kind=\"NULL\"}, source_dialect=hana, name=\"UTCTOLOCAL\", args=[ts, 'EST'])"},
+        Case{"UTCTOLOCAL(ts, 'EST')", "Function(source_dialect=hana, name=\"UTCTOLOCAL\", args=[ts, 'EST'])"},
+        Case{
+            "UTCTOLOCAL(ts, 'EST' NULL ON ERROR)",
+            "Function(on_error={kind=\"NULL\"}, source_dialect=hana, name=\"UTCTOLOCAL\", args=[ts, 'EST'])"},
         Case{"UTCTOLOCAL(ts, 'EST', ERROR ON ERROR)",
-             "Function(on_error={kind=\"ERROR\"}, source_dialect=hana, name=\"UTCTOLOCAL\", args=[ts, 'EST'])"},
+             "Function(on_error={kind=\"ERROR\"}, source_dialect=hana, name=\"UTCTOLOCAL\", args=[ts, "
+             "'EST'])"},
         Case{"LOCALTOUTC(ts, 'CET', DEFAULT '1970-01-01' ON ERROR)",
-             "Function(on_error={kind=\"DEFAULT\", value='1970-01-01'}, source_dialect=hana, name=\"LOCALTOUTC\", args=[ts, 'CET'])"},
-        Case{"UTCTOLOCAL(ts, NULL)",
-             "Function(source_dialect=hana, name=\"UTCTOLOCAL\", args=[ts, Null])"},
+             "Function(on_error={kind=\"DEFAULT\", value='1970-01-01'}, source_dialect=hana, "
+             "name=\"LOCALTOUTC\", args=[ts, 'CET'])"},
+        Case{"UTCTOLOCAL(ts, NULL)", "Function(source_dialect=hana, name=\"UTCTOLOCAL\", args=[ts, Null])"},
         Case{"UTCTOLOCAL(ERROR ON ERROR)", "error: HANA timezone conversion expects one to four arguments"},
         Case{"UTCTOLOCAL(a, b, c, d, e)", "error: HANA timezone conversion expects one to four arguments"},
         Case{"UTCTOLOCAL(ts NULL ON ERROR x)",
@@ -83,19 +90,20 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Hierarchy, HanaFunctionTable,
     ::testing::Values(
-        Case{"HIERARCHY(SOURCE h)",
-             "Hierarchy(source_dialect=hana, name=\"HIERARCHY\", source=Table(...))"},
+        Case{"HIERARCHY(SOURCE h)", "Hierarchy(source_dialect=hana, name=\"HIERARCHY\", source=Table(...))"},
         Case{"HIERARCHY(SOURCE h MULTIPARENT)",
              "Hierarchy(source_dialect=hana, name=\"HIERARCHY\", source=Table(...), multiparent=\"\")"},
         Case{"HIERARCHY(SOURCE h MULTIPARENT LEAVES ONLY ORPHAN adopt CYCLE breakup CACHE FORCE)",
-             "Hierarchy(source_dialect=hana, name=\"HIERARCHY\", source=Table(...), multiparent=\"LEAVES ONLY\", orphan=\"ADOPT\", cycle=\"BREAKUP\", cache=\"CACHE FORCE\")"},
+             "Hierarchy(source_dialect=hana, name=\"HIERARCHY\", source=Table(...), multiparent=\"LEAVES "
+             "ONLY\", orphan=\"ADOPT\", cycle=\"BREAKUP\", cache=\"CACHE FORCE\")"},
         Case{"HIERARCHY(SOURCE h ORPHAN KEEP)", "error: Expected HANA ORPHAN handling"},
         Case{"HIERARCHY(SOURCE h CYCLE x)", "error: Expected HANA CYCLE handling"},
         Case{"HIERARCHY(SOURCE h DEPTH 2 ORPHAN ROOT)", "error: HANA DEPTH and ORPHAN cannot be combined"},
         Case{"HIERARCHY_SPANTREE(SOURCE h CYCLE BREAKUP)",
              "error: HIERARCHY_SPANTREE has no MULTIPARENT, ORPHAN, or CYCLE clauses"},
         Case{"HIERARCHY_SPANTREE(SOURCE h DEPTH 2 NO CACHE)",
-             "Hierarchy(source_dialect=hana, name=\"HIERARCHY_SPANTREE\", source=Table(...), depth=2, cache=\"NO CACHE\")"},
+             "Hierarchy(source_dialect=hana, name=\"HIERARCHY_SPANTREE\", source=Table(...), depth=2, "
+             "cache=\"NO CACHE\")"},
         Case{"HIERARCHY(h)", "error: Expected SOURCE in HANA hierarchy"},
         Case{"HIERARCHY(SOURCE h DEPTH 2 START WHERE x)",
              "error: Expected RParen, got Start ('START') near [h DEPTH 2 START WHERE x)]"}));
@@ -104,11 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
     Json, HanaFunctionTable,
     ::testing::Values(
         Case{"JSON_VALUE(doc, '$.a' RETURNING INTEGER DEFAULT 0 ON EMPTY ERROR ON ERROR)",
-             "JSONValue(source_dialect=hana, options={on_empty={kind=\"DEFAULT\", value=0}, on_error={kind=\"ERROR\"}}, doc, path='$.a', returning=DataType(Hana(hana_type={name=\"INT\"})))"},
+             "JSONValue(source_dialect=hana, options={on_empty={kind=\"DEFAULT\", value=0}, "
+             "on_error={kind=\"ERROR\"}}, doc, path='$.a', "
+             "returning=DataType(Hana(hana_type={name=\"INT\"})))"},
         Case{"JSON_VALUE(doc, '$.a' NULL ON ERROR DEFAULT 0 ON EMPTY)",
-             "JSONValue(source_dialect=hana, options={on_empty={kind=\"DEFAULT\", value=0}, on_error={kind=\"NULL\"}}, doc, path='$.a')"},
+             "JSONValue(source_dialect=hana, options={on_empty={kind=\"DEFAULT\", value=0}, "
+             "on_error={kind=\"NULL\"}}, doc, path='$.a')"},
         Case{"JSON_QUERY(doc, '$.a' WITH CONDITIONAL ARRAY WRAPPER EMPTY OBJECT ON EMPTY ERROR ON ERROR)",
-             "JsonQuery(source_dialect=hana, options={wrapper=\"WITH CONDITIONAL ARRAY\", on_empty={kind=\"EMPTY OBJECT\"}, on_error={kind=\"ERROR\"}}, doc, path='$.a')"},
+             "JsonQuery(source_dialect=hana, options={wrapper=\"WITH CONDITIONAL ARRAY\", "
+             "on_empty={kind=\"EMPTY OBJECT\"}, on_error={kind=\"ERROR\"}}, doc, path='$.a')"},
         Case{"JSON_QUERY(doc, p without array wrapper)",
              "JsonQuery(source_dialect=hana, options={wrapper=\"WITHOUT ARRAY\"}, doc, path=p)"},
         Case{"JSON_QUERY(doc, p WITHOUT CONDITIONAL WRAPPER)", "error: Expected WRAPPER"},
@@ -120,8 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
              "error: Expected RParen, got Var ('EMPTY') near [doc, p EMPTY ARRAY ON EMPTY]"},
         Case{"JSON_VALUE(doc, p DEFAULT a = b ON EMPTY)",
              "error: Expected On, got Eq ('=') near [p DEFAULT a = b ON EMPTY]"},
-        Case{"JSON_VALUE(doc)",
-             "error: Expected Comma, got RParen (')') near [JSON_VALUE(doc)]"},
+        Case{"JSON_VALUE(doc)", "error: Expected Comma, got RParen (')') near [JSON_VALUE(doc)]"},
         Case{"JSON_TABLE(doc, '$' COLUMNS ())", "error: Expected identifier, got RParen"},
         Case{"JSON_TABLE(doc, '$' COLUMNS (a INT))", "error: Expected PATH in JSON_TABLE column"},
         Case{"JSON_TABLE(doc, '$' COLUMNS (NESTED '$.x' COLUMNS (a INT PATH '$')))",
@@ -136,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
 // own options.
 TEST(HanaJsonTable, ReadsEveryColumnShape) {
   const std::string text = expr_text(
-      "JSON_TABLE(doc, '$.items[*]' COLUMNS (id FOR ORDINALITY, name NVARCHAR(100) PATH '$.name' NULL ON EMPTY, "
+      "JSON_TABLE(doc, '$.items[*]' COLUMNS (id FOR ORDINALITY, name NVARCHAR(100) PATH '$.name' NULL ON "
+      "EMPTY, "
       "js NCLOB FORMAT JSON ENCODING UTF8 PATH '$.j' WITH WRAPPER, NESTED PATH '$.tags[*]' COLUMNS (tag "
       "NVARCHAR(20) PATH '$')) ERROR ON ERROR)",
       D::Hana);
@@ -152,9 +164,10 @@ TEST(HanaJsonTable, ReadsEveryColumnShape) {
 
 // HANA JSON_TABLE and HIERARCHY stand in FROM too.
 TEST(HanaTableFunctions, StandInFrom) {
-  for (const char* sql : {"SELECT * FROM JSON_TABLE(doc, '$' COLUMNS (a INT PATH '$.a')) AS j",
-                          "SELECT * FROM HIERARCHY(SOURCE (SELECT node_id, parent_id FROM h) START WHERE parent_id "
-                          "IS NULL SIBLING ORDER BY ord DEPTH 3 CACHE FORCE)"}) {
+  for (const char* sql :
+       {"SELECT * FROM JSON_TABLE(doc, '$' COLUMNS (a INT PATH '$.a')) AS j",
+        "SELECT * FROM HIERARCHY(SOURCE (SELECT node_id, parent_id FROM h) START WHERE parent_id "
+        "IS NULL SIBLING ORDER BY ord DEPTH 3 CACHE FORCE)"}) {
     auto r = parse_one_sql(sql, D::Hana);
     EXPECT_TRUE(r.ok()) << sql << "\n -> " << (r.ok() ? "" : r.error().to_string());
   }

@@ -51,7 +51,8 @@ std::uint64_t node_count(const std::string& sql) {
 const std::vector<std::string>& mixed_statements() {
   static const std::vector<std::string> statements = [] {
     std::vector<std::string> s = {
-        "SELECT a_rather_long_column_name_here, \"Quoted Name\" FROM some_schema.some_table_name WHERE x = 'it''s'",
+        "SELECT a_rather_long_column_name_here, \"Quoted Name\" FROM some_schema.some_table_name WHERE x = "
+        "'it''s'",
         "SELECT b",
         "SELECT 1; SELECT 'two'",
         "SELECT c FROM t AS alias_name_longer_than_fifteen ORDER BY c DESC",

@@ -44,8 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{D::Generic, "a::INT::TEXT",
              "Cast(Cast(a, to=Int, double_colon_syntax=true), to=Text, double_colon_syntax=true)"},
-        Case{D::Generic, "a:>INT", "Cast(a, to=Int)"},
-        Case{D::Generic, "a !:> INT", "TryCast(a, to=Int)"},
+        Case{D::Generic, "a:>INT", "Cast(a, to=Int)"}, Case{D::Generic, "a !:> INT", "TryCast(a, to=Int)"},
         Case{D::Generic, "a ?:: INT", "TryCast(a, to=Int, double_colon_syntax=true)"},
         Case{D::Generic, "-a::INT", "Neg(Cast(a, to=Int, double_colon_syntax=true))"},
         Case{D::Generic, "a::INT -> 'x'",
@@ -54,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::Generic, "a::", "error: Expected identifier, got end of input"},
         Case{D::ClickHouse, "x[]", "JSONCast(x, to=Array(element_type=Json))"},
         Case{D::ClickHouse, "x[][]", "JSONCast(x, to=Array(element_type=Array(element_type=Json)))"},
-        Case{D::ClickHouse, "x.:\"Array(Int64)\"", "JSONCast(x, to=Array(element_type=Custom(name=\"Int64\")))"},
+        Case{D::ClickHouse, "x.:\"Array(Int64)\"",
+             "JSONCast(x, to=Array(element_type=Custom(name=\"Int64\")))"},
         Case{D::Generic, "x COLLATE 'de_DE'", "Collation(x, collation=\"de_DE\", quoted=true)"},
         Case{D::Generic, "x COLLATE \"de DE\"", "Collation(x, collation=\"de DE\", double_quoted=true)"},
         Case{D::Generic, "x COLLATE de", "Collation(x, collation=\"de\")"}));
@@ -88,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{D::SingleStore, "a::1", "Function(name=\"JSON_EXTRACT_JSON\", args=[a, '1'])"},
         Case{D::SingleStore, "a::b::$c",
-             "Function(name=\"JSON_EXTRACT_STRING\", args=[Function(name=\"JSON_EXTRACT_JSON\", args=[a, 'b']), "
+             "Function(name=\"JSON_EXTRACT_STRING\", args=[Function(name=\"JSON_EXTRACT_JSON\", args=[a, "
+             "'b']), "
              "'c'])"},
         Case{D::SingleStore, "a::%k", "Function(name=\"JSON_EXTRACT_DOUBLE\", args=[a, 'k'])"},
         Case{D::SingleStore, "a::?k",
@@ -122,10 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::Generic, "list[1]", "ArrayFunc(expressions=[1], use_list_keyword=true)"},
         Case{D::Generic, "t.array[1]", "Subscript(t.array, index=1)"},
         Case{D::Generic, "map['a', 1]", "Function(name=\"MAP\", args=['a', 1], use_bracket_syntax=true)"},
-        Case{D::Generic, "map['a', 1, 'b', 2]", "error: Expected RBracket, got Comma (',') near ['a', 1, 'b', 2]"},
+        Case{D::Generic, "map['a', 1, 'b', 2]",
+             "error: Expected RBracket, got Comma (',') near ['a', 1, 'b', 2]"},
         Case{D::ClickHouse, "map['a']", "Subscript(map, index='a')"},
-        Case{D::Materialize, "map['a' => 1]",
-             "ToMap(Struct(fields=[(, PropertyEQ(left='a', right=1))]))"},
+        Case{D::Materialize, "map['a' => 1]", "ToMap(Struct(fields=[(, PropertyEQ(left='a', right=1))]))"},
         Case{D::BigQuery, "@p['a']", "Subscript(Parameter(name=\"p\", style=At), index='a')"}));
 
 // --------------------------------------------------------- member access
@@ -158,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::Generic, "t.* RENAME (a AS b, c AS d)", "Star(table=t, rename=[(a, b), (c, d)])"},
         Case{D::ClickHouse, "t.* APPLY(sum)", "Apply(Star(table=t), expression=sum)"},
         Case{D::ClickHouse, "t.* APPLY(sum) EXCEPT (a)", "error: EXCEPT after APPLY is not supported"},
-        Case{D::ClickHouse, "t.* APPLY(sum) REPLACE (1 AS a)", "error: REPLACE after APPLY is not supported"}));
+        Case{D::ClickHouse, "t.* APPLY(sum) REPLACE (1 AS a)",
+             "error: REPLACE after APPLY is not supported"}));
 
 // ------------------------------------------------- postfix of the unary level
 
@@ -170,29 +172,31 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::Snowflake, "c:a::INT",
              "Cast(JSONExtract(c, expression='a', variant_extract=TRUE), to=Int, double_colon_syntax=true)"},
         Case{D::SingleStore, "c:a::$k",
-             "Function(name=\"JSON_EXTRACT_STRING\", args=[JSONExtract(c, expression='a', variant_extract=TRUE), 'k'])"},
+             "Function(name=\"JSON_EXTRACT_STRING\", args=[JSONExtract(c, expression='a', "
+             "variant_extract=TRUE), 'k'])"},
         Case{D::SingleStore, "c:a::?k",
-             "Function(name=\"JSON_EXTRACT_JSON\", args=[JSONExtract(c, expression='a', variant_extract=TRUE), '?k'])"},
+             "Function(name=\"JSON_EXTRACT_JSON\", args=[JSONExtract(c, expression='a', "
+             "variant_extract=TRUE), '?k'])"},
         Case{D::SingleStore, "c:a::$1", "error: Expected identifier after ::$"},
-        Case{D::Teradata, "'2020-01-02' (FORMAT 'YYYY-MM-DD')", "FormatPhrase('2020-01-02', format=\"YYYY-MM-DD\")"}));
+        Case{D::Teradata, "'2020-01-02' (FORMAT 'YYYY-MM-DD')",
+             "FormatPhrase('2020-01-02', format=\"YYYY-MM-DD\")"}));
 
 // ------------------------------------------------ parentheses and lambdas
 
 INSTANTIATE_TEST_SUITE_P(
     Parentheses, PostfixTable,
-    ::testing::Values(
-        Case{D::Generic, "()", "Tuple"},
-        Case{D::Generic, "() -> 1", "Lambda(body=1)"},
-        Case{D::Generic, "(1,)", "Tuple(expressions=[1])"},
-        Case{D::Generic, "(1, 2,)", "Tuple(expressions=[1, 2])"},
-        Case{D::Generic, "(a, b) -> a + b", "Lambda(parameters=[a, b], body=Add(left=a, right=b))"},
-        Case{D::Generic, "(t.a, b) -> a", "Lambda(parameters=[a, b], body=a)"},
-        Case{D::Generic, "(a + 1, b) -> a", "Raw(sql=\"(a + 1, b) -> a\")"},
-        Case{D::Generic, "(x) -> x * 2", "Lambda(parameters=[x], body=Mul(left=x, right=2))"},
-        Case{D::Generic, "(x + 1) -> 2", "error: Expected identifier as lambda parameter"},
-        Case{D::Generic, "(a AS x)", "Paren(Alias(a, alias=x))"},
-        Case{D::Generic, "(1, 2) AS t", "Alias(Tuple(expressions=[1, 2]), alias=t)"},
-        Case{D::Generic, "(1, 2)[1]", "Subscript(Tuple(expressions=[1, 2]), index=1)"}));
+    ::testing::Values(Case{D::Generic, "()", "Tuple"}, Case{D::Generic, "() -> 1", "Lambda(body=1)"},
+                      Case{D::Generic, "(1,)", "Tuple(expressions=[1])"},
+                      Case{D::Generic, "(1, 2,)", "Tuple(expressions=[1, 2])"},
+                      Case{D::Generic, "(a, b) -> a + b",
+                           "Lambda(parameters=[a, b], body=Add(left=a, right=b))"},
+                      Case{D::Generic, "(t.a, b) -> a", "Lambda(parameters=[a, b], body=a)"},
+                      Case{D::Generic, "(a + 1, b) -> a", "Raw(sql=\"(a + 1, b) -> a\")"},
+                      Case{D::Generic, "(x) -> x * 2", "Lambda(parameters=[x], body=Mul(left=x, right=2))"},
+                      Case{D::Generic, "(x + 1) -> 2", "error: Expected identifier as lambda parameter"},
+                      Case{D::Generic, "(a AS x)", "Paren(Alias(a, alias=x))"},
+                      Case{D::Generic, "(1, 2) AS t", "Alias(Tuple(expressions=[1, 2]), alias=t)"},
+                      Case{D::Generic, "(1, 2)[1]", "Subscript(Tuple(expressions=[1, 2]), index=1)"}));
 
 // ----------------------------------------------------------- SELECT lists
 
@@ -221,15 +225,14 @@ TEST_P(SelectListTable, FirstItem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, SelectListTable,
-    ::testing::Values(
-        QueryCase{D::DuckDB, "SELECT * COLUMNS('a.*') FROM t", "Columns('a.*', unpack=TRUE)"},
-        QueryCase{D::ClickHouse, "SELECT except FROM t", "except"},
-        QueryCase{D::ClickHouse, "SELECT except(a)", "Function(name=\"except\", args=[a])"},
-        QueryCase{D::ClickHouse, "SELECT 1 EXCEPT SELECT 2", "set operation"},
-        QueryCase{D::ClickHouse, "SELECT 1 EXCEPT (SELECT 2)", "set operation"},
-        QueryCase{D::Generic, "SELECT 1 EXCEPT SELECT 2", "set operation"},
-        QueryCase{D::Generic, "SELECT x[1] FROM t", "Subscript(x, index=1)"},
-        QueryCase{D::BigQuery, "SELECT * EXCEPT (a) FROM t", "Star(except=[a])"}));
+    ::testing::Values(QueryCase{D::DuckDB, "SELECT * COLUMNS('a.*') FROM t", "Columns('a.*', unpack=TRUE)"},
+                      QueryCase{D::ClickHouse, "SELECT except FROM t", "except"},
+                      QueryCase{D::ClickHouse, "SELECT except(a)", "Function(name=\"except\", args=[a])"},
+                      QueryCase{D::ClickHouse, "SELECT 1 EXCEPT SELECT 2", "set operation"},
+                      QueryCase{D::ClickHouse, "SELECT 1 EXCEPT (SELECT 2)", "set operation"},
+                      QueryCase{D::Generic, "SELECT 1 EXCEPT SELECT 2", "set operation"},
+                      QueryCase{D::Generic, "SELECT x[1] FROM t", "Subscript(x, index=1)"},
+                      QueryCase{D::BigQuery, "SELECT * EXCEPT (a) FROM t", "Star(except=[a])"}));
 
 // Deep and long postfix chains end in a tree or in a clean error (the depth
 // guard), never in a crash.

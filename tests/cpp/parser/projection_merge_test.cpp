@@ -154,7 +154,8 @@ std::string index_text(const Expression& e) {
   }
   if (!ix.include_columns.empty()) {
     out += " include=[";
-    for (std::size_t i = 0; i < ix.include_columns.size(); ++i) out += (i ? ", " : "") + ix.include_columns[i].name;
+    for (std::size_t i = 0; i < ix.include_columns.size(); ++i)
+      out += (i ? ", " : "") + ix.include_columns[i].name;
     out += "]";
   }
   for (const auto& [k, v] : ix.with_options) out += " with " + k + "=" + v;
@@ -175,59 +176,62 @@ TEST_P(ProjectionItems, ReadAsExpected) {
 INSTANTIATE_TEST_SUITE_P(
     Lists, ProjectionItems,
     ::testing::Values(
-        TreeCase{D::Generic, "SELECT FROM t", ""},
-        TreeCase{D::Generic, "SELECT a, FROM t", "a"},
+        TreeCase{D::Generic, "SELECT FROM t", ""}, TreeCase{D::Generic, "SELECT a, FROM t", "a"},
         TreeCase{D::Snowflake, "SELECT a, FROM t GROUP BY a", "a"},
         TreeCase{D::Generic, "SELECT a b", "Alias(a, alias=b)"},
         TreeCase{D::Generic, "SELECT a AS b", "Alias(a, alias=b, alias_explicit_as=true)"},
         TreeCase{D::MySQL, "SELECT a 'x'", "Alias(a, alias=\"x\")"},
         TreeCase{D::DuckDB, "SELECT a AS 'x'", "Alias(a, alias=\"x\", alias_explicit_as=true)"},
         TreeCase{D::DuckDB, "SELECT a AS ''", "a"},
-        TreeCase{D::Generic, "SELECT a AS (b, c) FROM t", "Alias(a, alias=, column_aliases=[b, c], alias_explicit_as=true)"},
+        TreeCase{D::Generic, "SELECT a AS (b, c) FROM t",
+                 "Alias(a, alias=, column_aliases=[b, c], alias_explicit_as=true)"},
         TreeCase{D::DuckDB, "SELECT x: 1", "Alias(1, alias=x)"},
-        TreeCase{D::Generic, "SELECT *, t.* AS x", "Star | Alias(Star(table=t), alias=x, alias_explicit_as=true)"},
+        TreeCase{D::Generic, "SELECT *, t.* AS x",
+                 "Star | Alias(Star(table=t), alias=x, alias_explicit_as=true)"},
         TreeCase{D::Generic, "SELECT a /* c */", "Column(name=a, trailing_comments=[\"/* c */\"])"},
         TreeCase{D::Generic, "SELECT 1 /* c */", "Annotated(1, trailing_comments=[\"/* c */\"])"},
-        TreeCase{D::Generic, "SELECT a LIMIT 10", "a"},
-        TreeCase{D::Hive, "SELECT a LIMIT 10", "a"},
+        TreeCase{D::Generic, "SELECT a LIMIT 10", "a"}, TreeCase{D::Hive, "SELECT a LIMIT 10", "a"},
         TreeCase{D::Spark, "SELECT a OFFSET 1", "a"},
         TreeCase{D::Hive, "SELECT a limit FROM t", "Alias(a, alias=limit)"},
         TreeCase{D::ClickHouse, "SELECT a FORMAT JSON", "a"},
-        TreeCase{D::ClickHouse, "SELECT a as b", "Alias(a, alias=b, alias_explicit_as=true, alias_keyword=\"as\")"}));
+        TreeCase{D::ClickHouse, "SELECT a as b",
+                 "Alias(a, alias=b, alias_explicit_as=true, alias_keyword=\"as\")"}));
 
 INSTANTIATE_TEST_SUITE_P(
     ClickHouseForms, ProjectionItems,
-    ::testing::Values(
-        TreeCase{D::ClickHouse, "SELECT from FROM t", "from"},
-        TreeCase{D::ClickHouse, "SELECT from, b FROM t", "from | b"},
-        TreeCase{D::ClickHouse, "SELECT a, from + 1 FROM t", "a | Add(left=from, right=1)"},
-        TreeCase{D::ClickHouse, "SELECT * APPLY(sum) FROM t", "Apply(Star, expression=sum)"},
-        TreeCase{D::ClickHouse, "SELECT * APPLY(sum) APPLY(toString) FROM t", "Apply(Apply(Star, expression=sum), expression=toString)"},
-        TreeCase{D::ClickHouse, "SELECT * + 1 FROM t", "Add(left=Star, right=1)"},
-        TreeCase{D::ClickHouse, "SELECT * IS NOT NULL FROM t", "IsNull(Star, not=true)"},
-        TreeCase{D::ClickHouse, "SELECT * / 2 FROM t", "Div(left=Star, right=2)"},
-        TreeCase{D::ClickHouse, "SELECT * IN (1, 2) FROM t", "In(Star, expressions=[1, 2])"},
-        TreeCase{D::ClickHouse, "SELECT * LIKE '%a' FROM t", "Like(left=Star, right='%a')"},
-        TreeCase{D::ClickHouse, "SELECT COLUMNS('a') APPLY(toString) FROM t", "Apply(Function(name=\"COLUMNS\", args=['a']), expression=toString)"},
-        TreeCase{D::ClickHouse, "SELECT * EXCEPT (a) FROM t", "Star(except=[a])"}));
+    ::testing::Values(TreeCase{D::ClickHouse, "SELECT from FROM t", "from"},
+                      TreeCase{D::ClickHouse, "SELECT from, b FROM t", "from | b"},
+                      TreeCase{D::ClickHouse, "SELECT a, from + 1 FROM t", "a | Add(left=from, right=1)"},
+                      TreeCase{D::ClickHouse, "SELECT * APPLY(sum) FROM t", "Apply(Star, expression=sum)"},
+                      TreeCase{D::ClickHouse, "SELECT * APPLY(sum) APPLY(toString) FROM t",
+                               "Apply(Apply(Star, expression=sum), expression=toString)"},
+                      TreeCase{D::ClickHouse, "SELECT * + 1 FROM t", "Add(left=Star, right=1)"},
+                      TreeCase{D::ClickHouse, "SELECT * IS NOT NULL FROM t", "IsNull(Star, not=true)"},
+                      TreeCase{D::ClickHouse, "SELECT * / 2 FROM t", "Div(left=Star, right=2)"},
+                      TreeCase{D::ClickHouse, "SELECT * IN (1, 2) FROM t", "In(Star, expressions=[1, 2])"},
+                      TreeCase{D::ClickHouse, "SELECT * LIKE '%a' FROM t", "Like(left=Star, right='%a')"},
+                      TreeCase{D::ClickHouse, "SELECT COLUMNS('a') APPLY(toString) FROM t",
+                               "Apply(Function(name=\"COLUMNS\", args=['a']), expression=toString)"},
+                      TreeCase{D::ClickHouse, "SELECT * EXCEPT (a) FROM t", "Star(except=[a])"}));
 
 class ProjectionErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ProjectionErrors, FailWithTheirText) {
   const ErrorCase& c = GetParam();
-  EXPECT_NE(error_of(c.sql, c.dialect).find(c.message), std::string::npos) << c.sql << " -> " << error_of(c.sql, c.dialect);
+  EXPECT_NE(error_of(c.sql, c.dialect).find(c.message), std::string::npos)
+      << c.sql << " -> " << error_of(c.sql, c.dialect);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Projection, ProjectionErrors,
-    ::testing::Values(
-        ErrorCase{D::ClickHouse, "SELECT * APPLY( f FROM t", "Expected RParen"},
-        // A transformer that the tree cannot hold is refused, never dropped.
-        ErrorCase{D::ClickHouse, "SELECT COLUMNS('a.*') EXCEPT STRICT (b, c) AS x FROM t",
-                  "Column transformer EXCEPT after COLUMNS is not supported"},
-        ErrorCase{D::ClickHouse, "SELECT COLUMNS('a') REPLACE (a + 1 AS a) FROM t",
-                  "Column transformer REPLACE after COLUMNS is not supported"},
-        ErrorCase{D::ClickHouse, "SELECT * APPLY(f) EXCEPT (a) FROM t", "EXCEPT after APPLY is not supported"}));
+    ::testing::Values(ErrorCase{D::ClickHouse, "SELECT * APPLY( f FROM t", "Expected RParen"},
+                      // A transformer that the tree cannot hold is refused, never dropped.
+                      ErrorCase{D::ClickHouse, "SELECT COLUMNS('a.*') EXCEPT STRICT (b, c) AS x FROM t",
+                                "Column transformer EXCEPT after COLUMNS is not supported"},
+                      ErrorCase{D::ClickHouse, "SELECT COLUMNS('a') REPLACE (a + 1 AS a) FROM t",
+                                "Column transformer REPLACE after COLUMNS is not supported"},
+                      ErrorCase{D::ClickHouse, "SELECT * APPLY(f) EXCEPT (a) FROM t",
+                                "EXCEPT after APPLY is not supported"}));
 
 TEST(Projection, LongListsGiveTheSameItemsAsShortOnes) {
   // 200 items lie beyond the 128-token threshold where the list is sized up
@@ -267,10 +271,13 @@ TEST_P(ValuesRows, ReadAsExpected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ValuesRows,
-    ::testing::Values(TreeCase{D::Generic, "INSERT INTO t VALUES (1, DEFAULT, 'x')", "1 | Var(\"DEFAULT\") | 'x'"},
+    ::testing::Values(TreeCase{D::Generic, "INSERT INTO t VALUES (1, DEFAULT, 'x')",
+                               "1 | Var(\"DEFAULT\") | 'x'"},
                       TreeCase{D::Generic, "INSERT INTO t VALUES (1, default)", "1 | Var(\"DEFAULT\")"},
                       TreeCase{D::Generic, "INSERT INTO t VALUES (1, 2,)", "1 | 2"},
-                      TreeCase{D::Generic, "INSERT INTO t VALUES (1 /* c */, a /* d */)", "Annotated(1, trailing_comments=[\"/* c */\"]) | Column(name=a, trailing_comments=[\"/* d */\"])"},
+                      TreeCase{D::Generic, "INSERT INTO t VALUES (1 /* c */, a /* d */)",
+                               "Annotated(1, trailing_comments=[\"/* c */\"]) | Column(name=a, "
+                               "trailing_comments=[\"/* d */\"])"},
                       TreeCase{D::Generic, "INSERT INTO t VALUES (1 AS x)", "Alias(1, alias=x)"}));
 
 // ------------------------------------------------------------ MERGE WHEN
@@ -300,19 +307,38 @@ INSTANTIATE_TEST_SUITE_P(
     Clauses, MergeWhens,
     ::testing::Values(
         TreeCase{D::Generic, "WHEN MATCHED THEN DELETE", "matched then Var(\"DELETE\")"},
-        TreeCase{D::Generic, "WHEN NOT MATCHED BY SOURCE AND t.x > 0 THEN DELETE", "not matched by source and Gt(left=t.x, right=0) then Var(\"DELETE\")"},
-        TreeCase{D::Generic, "WHEN NOT MATCHED BY TARGET THEN INSERT (a, b) VALUES (1, DEFAULT)", "not matched by target then Tuple(expressions=[Var(\"INSERT\"), Tuple(expressions=[Identifier(name=\"a\"), Identifier(name=\"b\")]), Tuple(expressions=[1, Var(\"DEFAULT\")])])"},
-        TreeCase{D::Generic, "WHEN NOT MATCHED THEN INSERT (t.a) VALUES (s.a)", "not matched then Tuple(expressions=[Var(\"INSERT\"), Tuple(expressions=[t.a]), Tuple(expressions=[s.a])])"},
-        TreeCase{D::Databricks, "WHEN NOT MATCHED THEN INSERT *", "not matched then Tuple(expressions=[Var(\"INSERT\"), Star])"},
-        TreeCase{D::BigQuery, "WHEN NOT MATCHED THEN INSERT ROW", "not matched then Tuple(expressions=[Var(\"INSERT\"), Var(\"ROW\")])"},
-        TreeCase{D::Generic, "WHEN NOT MATCHED THEN INSERT VALUES (1, 2)", "not matched then Tuple(expressions=[Var(\"INSERT\"), Tuple(expressions=[1, 2])])"},
-        TreeCase{D::Generic, "WHEN MATCHED THEN UPDATE SET a = 1, t.b = 2 WHERE c", "matched then Tuple(expressions=[Var(\"UPDATE\"), Tuple(expressions=[Eq(left=Identifier(name=\"a\"), right=1), Eq(left=t.b, right=2)]), Where(...)])"},
-        TreeCase{D::Databricks, "WHEN MATCHED THEN UPDATE SET *", "matched then Tuple(expressions=[Var(\"UPDATE\"), Star])"},
-        TreeCase{D::Databricks, "WHEN MATCHED THEN UPDATE *", "matched then Tuple(expressions=[Var(\"UPDATE\"), Star])"},
+        TreeCase{D::Generic, "WHEN NOT MATCHED BY SOURCE AND t.x > 0 THEN DELETE",
+                 "not matched by source and Gt(left=t.x, right=0) then Var(\"DELETE\")"},
+        TreeCase{D::Generic, "WHEN NOT MATCHED BY TARGET THEN INSERT (a, b) VALUES (1, DEFAULT)",
+                 "not matched by target then Tuple(expressions=[Var(\"INSERT\"), "
+                 "Tuple(expressions=[Identifier(name=\"a\"), Identifier(name=\"b\")]), Tuple(expressions=[1, "
+                 "Var(\"DEFAULT\")])])"},
+        TreeCase{D::Generic, "WHEN NOT MATCHED THEN INSERT (t.a) VALUES (s.a)",
+                 "not matched then Tuple(expressions=[Var(\"INSERT\"), Tuple(expressions=[t.a]), "
+                 "Tuple(expressions=[s.a])])"},
+        TreeCase{D::Databricks, "WHEN NOT MATCHED THEN INSERT *",
+                 "not matched then Tuple(expressions=[Var(\"INSERT\"), Star])"},
+        TreeCase{D::BigQuery, "WHEN NOT MATCHED THEN INSERT ROW",
+                 "not matched then Tuple(expressions=[Var(\"INSERT\"), Var(\"ROW\")])"},
+        TreeCase{D::Generic, "WHEN NOT MATCHED THEN INSERT VALUES (1, 2)",
+                 "not matched then Tuple(expressions=[Var(\"INSERT\"), Tuple(expressions=[1, 2])])"},
+        TreeCase{D::Generic, "WHEN MATCHED THEN UPDATE SET a = 1, t.b = 2 WHERE c",
+                 "matched then Tuple(expressions=[Var(\"UPDATE\"), "
+                 "Tuple(expressions=[Eq(left=Identifier(name=\"a\"), right=1), Eq(left=t.b, right=2)]), "
+                 "Where(...)])"},
+        TreeCase{D::Databricks, "WHEN MATCHED THEN UPDATE SET *",
+                 "matched then Tuple(expressions=[Var(\"UPDATE\"), Star])"},
+        TreeCase{D::Databricks, "WHEN MATCHED THEN UPDATE *",
+                 "matched then Tuple(expressions=[Var(\"UPDATE\"), Star])"},
         TreeCase{D::Generic, "WHEN MATCHED THEN DO NOTHING", "matched then Var(\"DO NOTHING\")"},
-        TreeCase{D::Generic, "WHEN MATCHED THEN DELETE WHERE x = 1", "matched then Tuple(expressions=[Var(\"DELETE\"), Where(...)])"},
+        TreeCase{D::Generic, "WHEN MATCHED THEN DELETE WHERE x = 1",
+                 "matched then Tuple(expressions=[Var(\"DELETE\"), Where(...)])"},
         TreeCase{D::Generic, "WHEN NOT BY SOURCE THEN DELETE", "not matched by source then Var(\"DELETE\")"},
-        TreeCase{D::Generic, "WHEN MATCHED THEN UPDATE SET a = 1 WHEN NOT MATCHED THEN INSERT (a) VALUES (1)", "matched then Tuple(expressions=[Var(\"UPDATE\"), Tuple(expressions=[Eq(left=Identifier(name=\"a\"), right=1)])]) | not matched then Tuple(expressions=[Var(\"INSERT\"), Tuple(expressions=[Identifier(name=\"a\")]), Tuple(expressions=[1])])"},
+        TreeCase{D::Generic, "WHEN MATCHED THEN UPDATE SET a = 1 WHEN NOT MATCHED THEN INSERT (a) VALUES (1)",
+                 "matched then Tuple(expressions=[Var(\"UPDATE\"), "
+                 "Tuple(expressions=[Eq(left=Identifier(name=\"a\"), right=1)])]) | not matched then "
+                 "Tuple(expressions=[Var(\"INSERT\"), Tuple(expressions=[Identifier(name=\"a\")]), "
+                 "Tuple(expressions=[1])])"},
         TreeCase{D::Generic, "", "no whens"}));
 
 class MergeErrors : public ::testing::TestWithParam<ErrorCase> {};
@@ -341,7 +367,8 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------- OUTPUT
 
 TEST(OutputList, ItemsAliasesAndInto) {
-  auto r = parse_one_sql("INSERT INTO t OUTPUT inserted.id, deleted.name AS old_name INTO audit_log VALUES (1)", D::TSQL);
+  auto r = parse_one_sql(
+      "INSERT INTO t OUTPUT inserted.id, deleted.name AS old_name INTO audit_log VALUES (1)", D::TSQL);
   ASSERT_TRUE(r.ok()) << r.error().to_string();
   const auto& out = r->get<Kind::Insert>().output;
   ASSERT_TRUE(out.has_value());
@@ -350,7 +377,8 @@ TEST(OutputList, ItemsAliasesAndInto) {
   ASSERT_TRUE(out->into_table.has_value());
   EXPECT_EQ(tree_text(*out->into_table), "audit_log");
 
-  auto m = parse_one_sql("MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE OUTPUT deleted.* INTO @log", D::TSQL);
+  auto m = parse_one_sql(
+      "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE OUTPUT deleted.* INTO @log", D::TSQL);
   ASSERT_TRUE(m.ok()) << m.error().to_string();
   ASSERT_TRUE(m->get<Kind::Merge>().returning.has_value());
   const auto& returning = m->get<Kind::Merge>().returning->get<Kind::Returning>();
@@ -375,21 +403,26 @@ TEST_P(MultitableInserts, ReadAsExpected) {
 INSTANTIATE_TEST_SUITE_P(
     Branches, MultitableInserts,
     ::testing::Values(
-        TreeCase{D::Oracle, "INSERT ALL INTO t1 VALUES (1) INTO t2 (a, b) VALUES (2, 3) SELECT 1 FROM dual", "ALL [into t1 values (1)] [into t2 (a, b) values (2, 3)] source=Select"},
-        TreeCase{D::Oracle, "INSERT FIRST WHEN x > 1 THEN INTO t1 VALUES (x) ELSE INTO t2 VALUES (x) SELECT x FROM s",
-                 "FIRST [when Gt(left=x, right=1) into t1 values (x)] [else into t2 values (x)] source=Select"},
+        TreeCase{D::Oracle, "INSERT ALL INTO t1 VALUES (1) INTO t2 (a, b) VALUES (2, 3) SELECT 1 FROM dual",
+                 "ALL [into t1 values (1)] [into t2 (a, b) values (2, 3)] source=Select"},
+        TreeCase{
+            D::Oracle,
+            "INSERT FIRST WHEN x > 1 THEN INTO t1 VALUES (x) ELSE INTO t2 VALUES (x) SELECT x FROM s",
+            "FIRST [when Gt(left=x, right=1) into t1 values (x)] [else into t2 values (x)] source=Select"},
         TreeCase{D::Oracle, "insert all into t1 select 1 from dual", "ALL [into t1] source=Select"},
-        TreeCase{D::Oracle, "INSERT ALL WHEN x > 1 INTO t1 SELECT x FROM s", "ALL [when Gt(left=x, right=1) into t1] source=Select"},
-        TreeCase{D::Snowflake, "INSERT OVERWRITE ALL INTO t1 SELECT 1", "ALL overwrite [into t1] source=Select"},
+        TreeCase{D::Oracle, "INSERT ALL WHEN x > 1 INTO t1 SELECT x FROM s",
+                 "ALL [when Gt(left=x, right=1) into t1] source=Select"},
+        TreeCase{D::Snowflake, "INSERT OVERWRITE ALL INTO t1 SELECT 1",
+                 "ALL overwrite [into t1] source=Select"},
         TreeCase{D::Oracle, "INSERT ALL SELECT 1 FROM dual", "ALL source=Select"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Branches, ProjectionErrors,
-    ::testing::Values(
-        ErrorCase{D::Oracle, "INSERT ALL INTO t1 (a VALUES (1) SELECT 1", "Expected RParen"},
-        // A condition without its INTO would be lost: it is refused.
-        ErrorCase{D::Oracle, "INSERT ALL WHEN x > 1 THEN SELECT 1", "Expected Into"},
-        ErrorCase{D::Oracle, "INSERT FIRST WHEN x > 1 THEN INTO t1 ELSE SELECT 1", "Expected Into"}));
+    ::testing::Values(ErrorCase{D::Oracle, "INSERT ALL INTO t1 (a VALUES (1) SELECT 1", "Expected RParen"},
+                      // A condition without its INTO would be lost: it is refused.
+                      ErrorCase{D::Oracle, "INSERT ALL WHEN x > 1 THEN SELECT 1", "Expected Into"},
+                      ErrorCase{D::Oracle, "INSERT FIRST WHEN x > 1 THEN INTO t1 ELSE SELECT 1",
+                                "Expected Into"}));
 
 // ---------------------------------------------------------- CREATE INDEX
 
@@ -408,23 +441,34 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{D::PostgreSQL,
                  "CREATE UNIQUE INDEX CONCURRENTLY IF NOT EXISTS idx ON t USING btree (a DESC NULLS LAST, b) "
                  "INCLUDE (c) WITH (fillfactor = 70) WHERE a > 0",
-                 "name=idx table=t unique concurrently if_not_exists using=btree columns=[a DESC NULLS LAST, b] include=[c] with fillfactor=70 where=Gt(left=a, right=0)"},
-        TreeCase{D::PostgreSQL, "CREATE INDEX IF NOT EXISTS ON t (a)", "name= table=t if_not_exists columns=[a]"},
+                 "name=idx table=t unique concurrently if_not_exists using=btree columns=[a DESC NULLS LAST, "
+                 "b] include=[c] with fillfactor=70 where=Gt(left=a, right=0)"},
+        TreeCase{D::PostgreSQL, "CREATE INDEX IF NOT EXISTS ON t (a)",
+                 "name= table=t if_not_exists columns=[a]"},
         TreeCase{D::MySQL, "CREATE INDEX i ON t (a, b DESC)", "name=i table=t columns=[a, b DESC]"},
-        TreeCase{D::MySQL, "CREATE INDEX i ON t (name(10), (lower(x)))", "name=i table=t key_parts=[Identifier(name=\"name\")(10), Paren(Lower(x))]"},
-        TreeCase{D::TSQL, "CREATE NONCLUSTERED INDEX i ON t (a) INCLUDE (b, c) ON [PRIMARY]", "name=i table=t kind=NONCLUSTERED columns=[a] include=[b, c] on=PRIMARY"},
+        TreeCase{D::MySQL, "CREATE INDEX i ON t (name(10), (lower(x)))",
+                 "name=i table=t key_parts=[Identifier(name=\"name\")(10), Paren(Lower(x))]"},
+        TreeCase{D::TSQL, "CREATE NONCLUSTERED INDEX i ON t (a) INCLUDE (b, c) ON [PRIMARY]",
+                 "name=i table=t kind=NONCLUSTERED columns=[a] include=[b, c] on=PRIMARY"},
         TreeCase{D::TSQL, "CREATE INDEX i ON t (a) ON ps(col)", "name=i table=t columns=[a] on=ps(col)"},
         TreeCase{D::TSQL, "CREATE INDEX i ON t (a) ON ps([col])", "name=i table=t columns=[a] on=ps([col])"},
-        TreeCase{D::TSQL, "CREATE CLUSTERED COLUMNSTORE INDEX i ON t", "name=i table=t kind=CLUSTERED COLUMNSTORE"},
-        TreeCase{D::ClickHouse, "CREATE INDEX i ON db.t x TYPE minmax GRANULARITY 4", "Command CREATE INDEX i ON db.t x TYPE minmax GRANULARITY 4"},
+        TreeCase{D::TSQL, "CREATE CLUSTERED COLUMNSTORE INDEX i ON t",
+                 "name=i table=t kind=CLUSTERED COLUMNSTORE"},
+        TreeCase{D::ClickHouse, "CREATE INDEX i ON db.t x TYPE minmax GRANULARITY 4",
+                 "Command CREATE INDEX i ON db.t x TYPE minmax GRANULARITY 4"},
         // A string inside the kept text has its quotes doubled.
-        TreeCase{D::ClickHouse, "CREATE INDEX i ON t x TYPE set('it''s') GRANULARITY 1", "Command CREATE INDEX i ON t x TYPE set ( 'it''s' ) GRANULARITY 1"},
-        TreeCase{D::PostgreSQL, "CREATE INDEX i ON t (a text_pattern_ops ASC NULLS FIRST)", "name=i table=t columns=[a text_pattern_ops ASC NULLS FIRST]"},
-        TreeCase{D::PostgreSQL, "CREATE INDEX i ON t (a pg_catalog.text_ops)", "name=i table=t columns=[a pg_catalog.text_ops]"},
-        TreeCase{D::PostgreSQL, "CREATE INDEX i ON t (a \"My Ops\")", "name=i table=t columns=[a \"My Ops\"]"},
+        TreeCase{D::ClickHouse, "CREATE INDEX i ON t x TYPE set('it''s') GRANULARITY 1",
+                 "Command CREATE INDEX i ON t x TYPE set ( 'it''s' ) GRANULARITY 1"},
+        TreeCase{D::PostgreSQL, "CREATE INDEX i ON t (a text_pattern_ops ASC NULLS FIRST)",
+                 "name=i table=t columns=[a text_pattern_ops ASC NULLS FIRST]"},
+        TreeCase{D::PostgreSQL, "CREATE INDEX i ON t (a pg_catalog.text_ops)",
+                 "name=i table=t columns=[a pg_catalog.text_ops]"},
+        TreeCase{D::PostgreSQL, "CREATE INDEX i ON t (a \"My Ops\")",
+                 "name=i table=t columns=[a \"My Ops\"]"},
         TreeCase{D::PostgreSQL, "CREATE INDEX i ON t (t.a)", "name=i table=t columns=[a]"},
         // An expression key is kept whole, never reduced to a made-up name.
-        TreeCase{D::PostgreSQL, "CREATE INDEX i ON t (lower(a), b + 1 DESC)", "name=i table=t key_parts=[Lower(a), Add(left=b, right=1) DESC]"},
+        TreeCase{D::PostgreSQL, "CREATE INDEX i ON t (lower(a), b + 1 DESC)",
+                 "name=i table=t key_parts=[Lower(a), Add(left=b, right=1) DESC]"},
         TreeCase{D::PostgreSQL, "CREATE INDEX i ON t (a NULLS)", "name=i table=t columns=[a]"},
         TreeCase{D::Hive, "CREATE INDEX i ON TABLE t (a)", "name=i table=t columns=[a]"},
         // Clauses the index node cannot hold keep the statement as text.
@@ -465,13 +509,19 @@ TEST_P(RoundTrips, KeepTheirTree) {
 INSTANTIATE_TEST_SUITE_P(
     Statements, RoundTrips,
     ::testing::Values(
-        RoundTrip{D::Generic,
-                  "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED AND s.x > 0 THEN UPDATE SET a = s.a, b = 2 "
-                  "WHEN NOT MATCHED THEN INSERT (a, b) VALUES (s.a, DEFAULT) WHEN NOT MATCHED BY SOURCE THEN DELETE"},
-        RoundTrip{D::Databricks, "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET * WHEN NOT MATCHED THEN INSERT *"},
+        RoundTrip{
+            D::Generic,
+            "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED AND s.x > 0 THEN UPDATE SET a = s.a, b = 2 "
+            "WHEN NOT MATCHED THEN INSERT (a, b) VALUES (s.a, DEFAULT) WHEN NOT MATCHED BY SOURCE THEN "
+            "DELETE"},
+        RoundTrip{D::Databricks,
+                  "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET * WHEN NOT MATCHED THEN "
+                  "INSERT *"},
         RoundTrip{D::BigQuery, "MERGE INTO t USING s ON t.id = s.id WHEN NOT MATCHED THEN INSERT ROW"},
         RoundTrip{D::PostgreSQL, "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DO NOTHING"},
-        RoundTrip{D::PostgreSQL, "CREATE UNIQUE INDEX IF NOT EXISTS i ON t USING btree (a DESC NULLS LAST, b) INCLUDE (c) WHERE a > 0"},
+        RoundTrip{D::PostgreSQL,
+                  "CREATE UNIQUE INDEX IF NOT EXISTS i ON t USING btree (a DESC NULLS LAST, b) INCLUDE (c) "
+                  "WHERE a > 0"},
         RoundTrip{D::PostgreSQL, "CREATE INDEX i ON t (lower(a), b text_pattern_ops)"},
         RoundTrip{D::MySQL, "CREATE INDEX i ON t (name(10), (lower(x)))"},
         RoundTrip{D::TSQL, "CREATE NONCLUSTERED INDEX i ON t (a) INCLUDE (b)"},

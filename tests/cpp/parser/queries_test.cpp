@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Invalid LIMIT offset/count combination"},
         ErrorCase{D::Generic, "SELECT 1 UNION (SELECT 2) LIMIT 10 PERCENT, 5",
                   "Invalid LIMIT offset/count combination"},
-        ErrorCase{D::Generic, "SELECT a FROM t LIMIT 10 PERCENT, 5", "Invalid LIMIT offset/count combination"},
+        ErrorCase{D::Generic, "SELECT a FROM t LIMIT 10 PERCENT, 5",
+                  "Invalid LIMIT offset/count combination"},
         ErrorCase{D::Generic, "SELECT 1 UNION (SELECT 2) LIMIT 5, 10 OFFSET 2",
                   "Multiple OFFSET clauses in the same query"},
         ErrorCase{D::Generic, "SELECT 1 UNION (SELECT 2) OFFSET 1 OFFSET 2",
@@ -111,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT ts FROM t TIMESERIES ts AS '1 hour' OVER (ORDER BY t ROWS UNBOUNDED PRECEDING)",
                   "TIMESERIES requires one ORDER BY expression and no frame"},
         ErrorCase{D::Vertica,
-                  "SELECT DISTINCT a FROM t MATCH (PARTITION BY k ORDER BY ts DEFINE e1 AS a > 1 PATTERN p AS (e1))",
+                  "SELECT DISTINCT a FROM t MATCH (PARTITION BY k ORDER BY ts DEFINE e1 AS a > 1 PATTERN p "
+                  "AS (e1))",
                   "MATCH cannot be combined with DISTINCT, GROUP BY or HAVING"},
         ErrorCase{D::Generic, "SELECT a FROM t LIMIT 1 WITH TIES FETCH FIRST 1 ROW ONLY",
                   "LIMIT and FETCH cannot be combined in the same query"},
@@ -119,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Expected PRECEDING or FOLLOWING after UNBOUNDED"},
         ErrorCase{D::Generic, "SELECT a FROM t WINDOW w AS (ORDER BY x ROWS 1 PRECEDING EXCLUDE ROWS)",
                   "Expected CURRENT ROW, GROUP, TIES, or NO OTHERS after EXCLUDE"},
-        ErrorCase{D::Generic, "SELECT a FROM t ORDER BY a NULLS AUTO", "Expected FIRST, LAST or AUTO after NULLS"},
+        ErrorCase{D::Generic, "SELECT a FROM t ORDER BY a NULLS AUTO",
+                  "Expected FIRST, LAST or AUTO after NULLS"},
         ErrorCase{D::Generic, "SELECT a FROM t ORDER BY a NULLS", "Expected FIRST, LAST or AUTO after NULLS"},
         ErrorCase{D::ClickHouse, "SELECT a FROM t ORDER BY a COLLATE )", "Expected collation after COLLATE"},
         ErrorCase{D::Generic, "WITH t AS (SELECT 1) SEARCH DEPTH id ord SELECT 1",
@@ -198,7 +201,8 @@ std::vector<ExampleCase> select_examples() {
        }},
       {D::MySQL, "SELECT SQL_NO_CACHE STRAIGHT_JOIN a FROM t",
        [](const Expression& e) {
-         EXPECT_EQ(as_select(e).operation_modifiers, (std::vector<std::string>{"SQL_NO_CACHE", "STRAIGHT_JOIN"}));
+         EXPECT_EQ(as_select(e).operation_modifiers,
+                   (std::vector<std::string>{"SQL_NO_CACHE", "STRAIGHT_JOIN"}));
        }},
       {D::BigQuery, "SELECT AS STRUCT 1 AS x",
        [](const Expression& e) { EXPECT_EQ(as_select(e).kind, std::optional<std::string>("STRUCT")); }},
@@ -443,9 +447,13 @@ std::vector<ExampleCase> select_examples() {
          EXPECT_EQ(as_select(e).option, std::optional<std::string>("OPTION(MAXDOP 1, RECOMPILE)"));
        }},
       {D::TSQL, "SELECT a FROM t OPTION (LABEL = 'x')",
-       [](const Expression& e) { EXPECT_EQ(as_select(e).option, std::optional<std::string>("OPTION(LABEL = 'x')")); }},
+       [](const Expression& e) {
+         EXPECT_EQ(as_select(e).option, std::optional<std::string>("OPTION(LABEL = 'x')"));
+       }},
       {D::TSQL, "SELECT a FROM t OPTION (MAXDOP 1",
-       [](const Expression& e) { EXPECT_EQ(as_select(e).option, std::optional<std::string>("OPTION(MAXDOP 1)")); }},
+       [](const Expression& e) {
+         EXPECT_EQ(as_select(e).option, std::optional<std::string>("OPTION(MAXDOP 1)"));
+       }},
       {D::ClickHouse, "SELECT a FROM t SETTINGS max_threads = 4, x = 1 FORMAT JSON",
        [](const Expression& e) {
          const auto& s = as_select(e);
@@ -487,9 +495,13 @@ std::vector<ExampleCase> select_examples() {
          EXPECT_FALSE(o.nulls_first.has_value());
        }},
       {D::DuckDB, "SELECT a FROM t ORDER BY ALL",
-       [](const Expression& e) { EXPECT_TRUE(as_select(e).order_by->expressions.at(0).this_.is(Kind::Var)); }},
+       [](const Expression& e) {
+         EXPECT_TRUE(as_select(e).order_by->expressions.at(0).this_.is(Kind::Var));
+       }},
       {D::PostgreSQL, "SELECT a FROM t ORDER BY ALL",
-       [](const Expression& e) { EXPECT_TRUE(as_select(e).order_by->expressions.at(0).this_.is(Kind::Column)); }},
+       [](const Expression& e) {
+         EXPECT_TRUE(as_select(e).order_by->expressions.at(0).this_.is(Kind::Column));
+       }},
       {D::ClickHouse, "SELECT a FROM t ORDER BY x AS y DESC",
        [](const Expression& e) {
          const auto& o = as_select(e).order_by->expressions.at(0);
@@ -682,7 +694,9 @@ std::vector<ExampleCase> window_examples() {
        [=](const Expression& e) {
          EXPECT_TRUE(windows(e).at(0).spec.frame->start.is<ast::WindowFrameBound::BarePreceding>());
        }},
-      {D::Generic, "SELECT a FROM t WINDOW w AS (ORDER BY x GROUPS BETWEEN 1 PRECEDING AND 1 FOLLOWING EXCLUDE NO OTHERS)",
+      {D::Generic,
+       "SELECT a FROM t WINDOW w AS (ORDER BY x GROUPS BETWEEN 1 PRECEDING AND 1 FOLLOWING EXCLUDE NO "
+       "OTHERS)",
        [=](const Expression& e) {
          const auto& f = windows(e).at(0).spec.frame;
          ASSERT_TRUE(f);
@@ -705,7 +719,9 @@ INSTANTIATE_TEST_SUITE_P(Windows, QueryExamples, ::testing::ValuesIn(window_exam
 // ------------------------------------------------------------- LATERAL VIEW
 
 std::vector<ExampleCase> lateral_view_examples() {
-  auto views = [](const Expression& e) -> const std::vector<ast::LateralView>& { return as_select(e).lateral_views; };
+  auto views = [](const Expression& e) -> const std::vector<ast::LateralView>& {
+    return as_select(e).lateral_views;
+  };
   auto names = [](const std::vector<ast::Identifier>& ids) {
     std::vector<std::string> out;
     for (const auto& i : ids) out.push_back(i.name);
@@ -806,7 +822,9 @@ std::vector<ExampleCase> set_operation_examples() {
          EXPECT_EQ(e.get<Kind::Union>().kind, std::optional<std::string>("OUTER"));
        }},
       {D::Generic, "SELECT 1 FROM t WHERE x INNER INTERSECT SELECT 2",
-       [](const Expression& e) { EXPECT_EQ(e.get<Kind::Intersect>().kind, std::optional<std::string>("INNER")); }},
+       [](const Expression& e) {
+         EXPECT_EQ(e.get<Kind::Intersect>().kind, std::optional<std::string>("INNER"));
+       }},
       {D::Generic, "SELECT 1 UNION CORRESPONDING SELECT 2",
        [](const Expression& e) {
          EXPECT_TRUE(e.get<Kind::Union>().corresponding);
@@ -818,7 +836,9 @@ std::vector<ExampleCase> set_operation_examples() {
          EXPECT_FALSE(e.get<Kind::Union>().kind);
        }},
       {D::Generic, "SELECT 1 FROM t WHERE x OUTER UNION CORRESPONDING SELECT 2",
-       [](const Expression& e) { EXPECT_EQ(e.get<Kind::Union>().kind, std::optional<std::string>("OUTER")); }},
+       [](const Expression& e) {
+         EXPECT_EQ(e.get<Kind::Union>().kind, std::optional<std::string>("OUTER"));
+       }},
       {D::Generic, "SELECT 1 UNION CORRESPONDING BY (a, b) SELECT 2",
        [](const Expression& e) { EXPECT_EQ(e.get<Kind::Union>().on_columns.size(), 2u); }},
       {D::DuckDB, "SELECT 1 UNION BY NAME SELECT 2",
@@ -1011,7 +1031,9 @@ std::vector<ExampleCase> with_examples() {
       {D::Generic, "WITH t (SELECT 1) SELECT * FROM t",
        [=](const Expression& e) { EXPECT_EQ(with_of(e).ctes.size(), 1u); }},
       {D::Generic, "WITH a AS (SELECT 1) WITH b AS (SELECT 2) SELECT 1",
-       [=](const Expression& e) { EXPECT_EQ(cte_names(e), (std::vector<std::string>{"a", "b"})); }},
+       [=](const Expression& e) {
+         EXPECT_EQ(cte_names(e), (std::vector<std::string>{"a", "b"}));
+       }},
       {D::Generic, "WITH t AS (SELECT 1) SEARCH DEPTH FIRST BY id SET ord SELECT 1",
        [=](const Expression& e) {
          const auto& w = with_of(e);

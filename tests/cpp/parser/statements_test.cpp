@@ -61,11 +61,13 @@ TEST_P(ReaderErrors, FailWithTheirMessage) {
 
 const ErrorCase kErrors[] = {
     {D::Generic, "DROP TABEL t",
-     "Expected TABLE, VIEW, INDEX, SCHEMA, DATABASE, FUNCTION, PROCEDURE, SEQUENCE, TRIGGER, TYPE, or NAMESPACE "
+     "Expected TABLE, VIEW, INDEX, SCHEMA, DATABASE, FUNCTION, PROCEDURE, SEQUENCE, TRIGGER, TYPE, or "
+     "NAMESPACE "
      "after DROP, got Var"},
     // FILE alone is no Snowflake object kind: FILE FORMAT is.
     {D::Snowflake, "DROP FILE f",
-     "Expected TABLE, VIEW, INDEX, SCHEMA, DATABASE, FUNCTION, PROCEDURE, SEQUENCE, TRIGGER, TYPE, or NAMESPACE "
+     "Expected TABLE, VIEW, INDEX, SCHEMA, DATABASE, FUNCTION, PROCEDURE, SEQUENCE, TRIGGER, TYPE, or "
+     "NAMESPACE "
      "after DROP, got Var"},
     {D::Hana, "UPSERT t VALUES (1) WITH KEY", "Expected PRIMARY KEY after UPSERT WITH"},
     {D::Generic, "REVOKE GRANT SELECT ON t FROM u", "Expected OPTION after GRANT in REVOKE"},
@@ -77,16 +79,19 @@ const ErrorCase kErrors[] = {
     {D::TiDB, "SPLIT TABLE t BETWEEN (0) AND (1) REGIONS 4294967296",
      "SPLIT TABLE region count must be at most 4294967295"},
     {D::Snowflake, "PUT /tmp/x.csv my_stage", "Expected stage reference starting with @"},
-    {D::Generic, "SET SESSION AUTHORIZATION", "Expected user name or DEFAULT after SET SESSION AUTHORIZATION"},
+    {D::Generic, "SET SESSION AUTHORIZATION",
+     "Expected user name or DEFAULT after SET SESSION AUTHORIZATION"},
     {D::TSQL, "SET IDENTITY_INSERT t 1", "Expected ON or OFF after SET IDENTITY_INSERT table"},
-    {D::Snowflake, "UNDROP VIEW v", "Expected TABLE, SCHEMA, DATABASE, or Snowflake object kind after UNDROP"},
+    {D::Snowflake, "UNDROP VIEW v",
+     "Expected TABLE, SCHEMA, DATABASE, or Snowflake object kind after UNDROP"},
     {D::Generic, "COPY t FROM 'f' FORMAT = ,", "Expected value for COPY parameter"},
     {D::Hana, "CALL lib:proc(1) ASYNC", "Library member CALL does not support ASYNC or hints"},
     // x is the table's alias, so SET is missing at "=".
     {D::Generic, "UPDATE t x = 1", "Expected Set, got Eq ('=') near [UPDATE t x = 1]"},
     {D::TSQL, "BEGIN TRY SELECT 1", "Expected END TRY"},
     {D::TSQL, "BEGIN TRY SELECT 1 END TRY BEGIN CATCH SELECT 2 END TRYING", "Expected END CATCH"},
-    {D::Generic, "ALTER SEQUENCE s INCREMENT BY 99999999999999999999", "Invalid integer: 99999999999999999999"},
+    {D::Generic, "ALTER SEQUENCE s INCREMENT BY 99999999999999999999",
+     "Invalid integer: 99999999999999999999"},
     {D::Generic, "FOR ) DO SELECT 1", "Expected expression after FOR"},
     {D::Generic, "FOR x BETWEEN 1 SELECT 2", "Expected AND in BETWEEN expression"},
     {D::Teradata, "LOCKING INDEX i SELECT 1", "Expected LOCKING clause"},
@@ -128,7 +133,8 @@ const CommandCase kCommands[] = {
     {D::MySQL, "OPTIMIZE TABLE `my``t`", "OPTIMIZE TABLE `my``t`"},
     {D::Generic, "OPTIMIZE TABLE t", "OPTIMIZE TABLE t"},
     {D::ClickHouse, "OPTIMIZE TABLE t FINAL", "OPTIMIZE TABLE t FINAL"},
-    {D::PostgreSQL, "LOCK TABLE \"a\"\"b\" IN ACCESS EXCLUSIVE MODE", "LOCK TABLE \"a\"\"b\" IN ACCESS EXCLUSIVE MODE"},
+    {D::PostgreSQL, "LOCK TABLE \"a\"\"b\" IN ACCESS EXCLUSIVE MODE",
+     "LOCK TABLE \"a\"\"b\" IN ACCESS EXCLUSIVE MODE"},
     {D::Snowflake, "get @s/f.csv 'file:///tmp/'", "GET @s/f.csv 'file:///tmp/'"},
     // PATTERN is a keyword token here, so the option keeps its blanks.
     {D::Snowflake, "rm @s pattern='.*csv'", "RM @s pattern = '.*csv'"},
@@ -157,7 +163,8 @@ const CommandCase kCommands[] = {
      "UNLOAD (SELECT 'it''s') TO 's3://b/x' WITH (partitioned_by = ARRAY['a', 'b'])"},
     {D::Redshift, "unload ('select * from t') to 's3://b/p' iam_role 'arn' parallel off",
      "unload ('select * from t') to 's3://b/p' iam_role 'arn' parallel off"},
-    {D::Athena, "UNLOAD (SELECT \"we\"\"ird\" FROM t) TO 's3://b'", "UNLOAD (SELECT \"we\"\"ird\" FROM t) TO 's3://b'"},
+    {D::Athena, "UNLOAD (SELECT \"we\"\"ird\" FROM t) TO 's3://b'",
+     "UNLOAD (SELECT \"we\"\"ird\" FROM t) TO 's3://b'"},
     // Databricks pipeline statements are kept exactly as written.
     {D::Databricks, "APPLY CHANGES INTO t FROM s KEYS (id)", "APPLY CHANGES INTO t FROM s KEYS (id)"},
     {D::Databricks, "AUTO CDC INTO live.t FROM stream(s) KEYS (id) SEQUENCE BY ts",
@@ -217,9 +224,10 @@ TEST(CommandTextRules, BlankRulesOfRawTokens) {
             "RM pattern='.*csv'");
   EXPECT_EQ(join_raw_tokens({R{"pattern", T::Var}, R{"=", T::Eq}, R{"'.*csv'", T::String}, R{",", T::Comma}}),
             "pattern = '.*csv',");
-  EXPECT_EQ(join_raw_tokens({R{"SET", T::Var}, R{"@p", T::Var}, R{"=", T::Eq}, R{"1", T::Number}}), "SET @p = 1");
-  EXPECT_EQ(join_raw_tokens({R{"f", T::Var}, R{"(", T::LParen}, R{"a", T::Var}, R{",", T::Comma}, R{"b", T::Var},
-                             R{")", T::RParen}}),
+  EXPECT_EQ(join_raw_tokens({R{"SET", T::Var}, R{"@p", T::Var}, R{"=", T::Eq}, R{"1", T::Number}}),
+            "SET @p = 1");
+  EXPECT_EQ(join_raw_tokens({R{"f", T::Var}, R{"(", T::LParen}, R{"a", T::Var}, R{",", T::Comma},
+                             R{"b", T::Var}, R{")", T::RParen}}),
             "f(a, b)");
   EXPECT_EQ(join_raw_tokens({}), "");
 }
@@ -371,7 +379,8 @@ TEST(Delete, UsingForms) {
   EXPECT_EQ(l.using_[0].name.name, "t1");
   EXPECT_EQ(l.joins.size(), 1u);
 
-  Expression values = parse_ok("DELETE FROM t USING (VALUES (1), (2)) AS v (x) WHERE t.id = v.x", D::PostgreSQL);
+  Expression values =
+      parse_ok("DELETE FROM t USING (VALUES (1), (2)) AS v (x) WHERE t.id = v.x", D::PostgreSQL);
   const auto& v = as<Kind::Delete>(values);
   ASSERT_EQ(v.using_.size(), 1u);
   ASSERT_TRUE(v.using_[0].alias.has_value());
@@ -537,7 +546,8 @@ TEST(References, KeywordTargetIsRejected) {
 
 TEST(Copy, SnowflakeAndPostgresForms) {
   Expression into = parse_ok(
-      "COPY INTO mytable FROM @my_stage/data/ FILE_FORMAT = (TYPE = CSV SKIP_HEADER = 1) ON_ERROR = 'CONTINUE'",
+      "COPY INTO mytable FROM @my_stage/data/ FILE_FORMAT = (TYPE = CSV SKIP_HEADER = 1) ON_ERROR = "
+      "'CONTINUE'",
       D::Snowflake);
   const auto& c = as<Kind::Copy>(into);
   EXPECT_TRUE(c.is_into);
@@ -549,7 +559,8 @@ TEST(Copy, SnowflakeAndPostgresForms) {
   ASSERT_EQ(c.params[0].values.size(), 2u);
   EXPECT_TRUE(c.params[0].values[0].is(Kind::Eq));
 
-  Expression wrapped = parse_ok("COPY t (a, b) FROM '/tmp/x.csv' WITH (FORMAT csv, HEADER true)", D::PostgreSQL);
+  Expression wrapped =
+      parse_ok("COPY t (a, b) FROM '/tmp/x.csv' WITH (FORMAT csv, HEADER true)", D::PostgreSQL);
   const auto& w = as<Kind::Copy>(wrapped);
   ASSERT_TRUE(w.this_.is(Kind::Schema));
   EXPECT_EQ(as<Kind::Schema>(w.this_).expressions.size(), 2u);
@@ -569,7 +580,8 @@ TEST(Copy, SnowflakeAndPostgresForms) {
 }
 
 TEST(Put, SourceTargetAndParameters) {
-  Expression put = parse_ok("PUT file:///tmp/data.csv @my_stage AUTO_COMPRESS = TRUE OVERWRITE = FALSE", D::Snowflake);
+  Expression put =
+      parse_ok("PUT file:///tmp/data.csv @my_stage AUTO_COMPRESS = TRUE OVERWRITE = FALSE", D::Snowflake);
   const auto& p = as<Kind::Put>(put);
   EXPECT_EQ(p.source, "file:///tmp/data.csv");
   EXPECT_FALSE(p.source_quoted);
@@ -675,7 +687,8 @@ TEST(Procedural, ForLoopTargets) {
 
 TEST(Sequences, AlterOptions) {
   Expression s = parse_ok(
-      "ALTER SEQUENCE IF EXISTS s INCREMENT BY -2 NO MINVALUE MAXVALUE 100 START WITH 5 RESTART WITH 7 CACHE 10 "
+      "ALTER SEQUENCE IF EXISTS s INCREMENT BY -2 NO MINVALUE MAXVALUE 100 START WITH 5 RESTART WITH 7 CACHE "
+      "10 "
       "NOCYCLE OWNED BY NONE",
       D::PostgreSQL);
   const auto& a = as<Kind::AlterSequence>(s);
@@ -837,8 +850,8 @@ TEST(AnalyzeStatements, SubCommandFields) {
             "CASCADE FAST");
 
   Expression chained = parse_ok("ANALYZE TABLE t LIST CHAINED ROWS");
-  EXPECT_FALSE(
-      as<Kind::AnalyzeListChainedRows>(value_of(as<Kind::Analyze>(chained).expression)).expression.has_value());
+  EXPECT_FALSE(as<Kind::AnalyzeListChainedRows>(value_of(as<Kind::Analyze>(chained).expression))
+                   .expression.has_value());
 
   struct HistogramCase {
     const char* sql;
@@ -883,8 +896,8 @@ TEST(ColumnOrLiteral, NamesAndLiterals) {
     const char* kind;  // "" for none
   };
   const Case cases[] = {
-      {"a", "Column"}, {"\"Q\"", "Column"}, {"'x'", "Literal"}, {"12", "Literal"}, {"NULL", "Null"},
-      {"TRUE", "Boolean"}, {")", ""},
+      {"a", "Column"},  {"\"Q\"", "Column"}, {"'x'", "Literal"}, {"12", "Literal"},
+      {"NULL", "Null"}, {"TRUE", "Boolean"}, {")", ""},
   };
   for (const Case& c : cases) {
     Parser p = parser_for(c.sql);
@@ -982,8 +995,8 @@ TEST(Execute, Errors) {
 // ------------------------------------------------------------ PIVOT
 
 TEST(PivotStatements, OnIntoUsingGroup) {
-  Expression pivot = parse_ok("PIVOT cities ON year IN (2000, 2010) USING sum(population) AS total GROUP BY country",
-                              D::DuckDB);
+  Expression pivot = parse_ok(
+      "PIVOT cities ON year IN (2000, 2010) USING sum(population) AS total GROUP BY country", D::DuckDB);
   const auto& p = as<Kind::Pivot>(pivot);
   EXPECT_FALSE(p.unpivot);
   ASSERT_EQ(p.expressions.size(), 1u);
@@ -992,7 +1005,8 @@ TEST(PivotStatements, OnIntoUsingGroup) {
   EXPECT_TRUE(p.using_[0].is(Kind::Alias));
   EXPECT_TRUE(p.group.has_value());
 
-  Expression unpivot = parse_ok("UNPIVOT (SELECT * FROM monthly) ON jan, feb INTO NAME month VALUE sales", D::DuckDB);
+  Expression unpivot =
+      parse_ok("UNPIVOT (SELECT * FROM monthly) ON jan, feb INTO NAME month VALUE sales", D::DuckDB);
   const auto& u = as<Kind::Pivot>(unpivot);
   EXPECT_TRUE(u.unpivot);
   EXPECT_TRUE(u.this_.is(Kind::Subquery));
@@ -1051,7 +1065,8 @@ TEST(Procedures, ParametersClausesAndBodies) {
 
 TEST(Procedures, CreateDomain) {
   Expression d = parse_ok(
-      "CREATE DOMAIN IF NOT EXISTS pos AS INT DEFAULT 1 CONSTRAINT c CHECK (VALUE > 0) NOT NULL CHECK (VALUE < 9)",
+      "CREATE DOMAIN IF NOT EXISTS pos AS INT DEFAULT 1 CONSTRAINT c CHECK (VALUE > 0) NOT NULL CHECK (VALUE "
+      "< 9)",
       D::PostgreSQL);
   const auto& c = as<Kind::CreateType>(d);
   EXPECT_TRUE(c.if_not_exists);
@@ -1062,7 +1077,8 @@ TEST(Procedures, CreateDomain) {
   EXPECT_EQ(domain->constraints[0].name.value_or(ast::Identifier{}).name, "c");
   EXPECT_TRUE(as<Kind::IsNull>(domain->constraints[1].check).not_);
   EXPECT_FALSE(domain->constraints[2].name.has_value());
-  EXPECT_EQ(parse_err("CREATE DOMAIN d INT").message, "Expected As, got Var ('INT') near [CREATE DOMAIN d INT]");
+  EXPECT_EQ(parse_err("CREATE DOMAIN d INT").message,
+            "Expected As, got Var ('INT') near [CREATE DOMAIN d INT]");
 }
 
 // ------------------------------------------------------------ query clauses

@@ -68,9 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
                    12},
         ReaderCase{D::PostgreSQL, "WITH (MODULUS 4, REMAINDER 0)", "PartitionBoundSpec(4, expression=0)", 8},
         ReaderCase{D::PostgreSQL, "WITH (4, 0)", "PartitionBoundSpec(4, expression=0)", 6},
-        ReaderCase{D::PostgreSQL, "WITH (MODULUS 4 REMAINDER 0)", "error: Expected Comma, got Var ('REMAINDER') near [(MODULUS 4 REMAINDER 0)]", 0},
-        ReaderCase{D::PostgreSQL, "TO (10)", "error: Expected IN, FROM, or WITH after FOR VALUES in PARTITION OF", 0},
-        ReaderCase{D::PostgreSQL, "", "error: Expected IN, FROM, or WITH after FOR VALUES in PARTITION OF", 0},
+        ReaderCase{D::PostgreSQL, "WITH (MODULUS 4 REMAINDER 0)",
+                   "error: Expected Comma, got Var ('REMAINDER') near [(MODULUS 4 REMAINDER 0)]", 0},
+        ReaderCase{D::PostgreSQL, "TO (10)",
+                   "error: Expected IN, FROM, or WITH after FOR VALUES in PARTITION OF", 0},
+        ReaderCase{D::PostgreSQL, "", "error: Expected IN, FROM, or WITH after FOR VALUES in PARTITION OF",
+                   0},
         ReaderCase{D::PostgreSQL, "FROM (1) (2)", "error: Expected To, got LParen ('(') near [(1) (2)]", 0}));
 
 class StorageOption : public ::testing::TestWithParam<ReaderCase> {};
@@ -80,27 +83,32 @@ INSTANTIATE_TEST_SUITE_P(
     Hana, StorageOption,
     ::testing::Values(
         ReaderCase{D::Hana, "auto merge", "StorageProperty(source_dialect=hana, name=\"AUTO MERGE\")", 2},
-        ReaderCase{D::Hana, "NO AUTO MERGE", "StorageProperty(source_dialect=hana, name=\"NO AUTO MERGE\")", 3},
+        ReaderCase{D::Hana, "NO AUTO MERGE", "StorageProperty(source_dialect=hana, name=\"NO AUTO MERGE\")",
+                   3},
         ReaderCase{D::Hana, "NO AUTO LOGGING", "error: Expected MERGE", 0},
-        ReaderCase{D::Hana, "NO LOGGING", "none", 0},
-        ReaderCase{D::Hana, "AUTO x", "none", 0},
-        ReaderCase{D::Hana, "PAGE x", "none", 0},
-        ReaderCase{D::Hana, "UNLOAD 5", "none", 0},
-        ReaderCase{D::Hana, "page loadable", "StorageProperty(source_dialect=hana, name=\"PAGE LOADABLE\")", 2},
-        ReaderCase{D::Hana, "COLUMN LOADABLE", "StorageProperty(source_dialect=hana, name=\"COLUMN LOADABLE\")", 2},
-        ReaderCase{D::Hana, "UNLOAD PRIORITY 5", "StorageProperty(source_dialect=hana, name=\"UNLOAD PRIORITY\", values=[5])", 3},
-        ReaderCase{D::Hana, "GROUP TYPE 'g1'", "StorageProperty(source_dialect=hana, name=\"GROUP TYPE\", values=['g1'])", 3},
-        ReaderCase{D::Hana, "group subtype 's'", "StorageProperty(source_dialect=hana, name=\"GROUP SUBTYPE\", values=['s'])", 3},
+        ReaderCase{D::Hana, "NO LOGGING", "none", 0}, ReaderCase{D::Hana, "AUTO x", "none", 0},
+        ReaderCase{D::Hana, "PAGE x", "none", 0}, ReaderCase{D::Hana, "UNLOAD 5", "none", 0},
+        ReaderCase{D::Hana, "page loadable", "StorageProperty(source_dialect=hana, name=\"PAGE LOADABLE\")",
+                   2},
+        ReaderCase{D::Hana, "COLUMN LOADABLE",
+                   "StorageProperty(source_dialect=hana, name=\"COLUMN LOADABLE\")", 2},
+        ReaderCase{D::Hana, "UNLOAD PRIORITY 5",
+                   "StorageProperty(source_dialect=hana, name=\"UNLOAD PRIORITY\", values=[5])", 3},
+        ReaderCase{D::Hana, "GROUP TYPE 'g1'",
+                   "StorageProperty(source_dialect=hana, name=\"GROUP TYPE\", values=['g1'])", 3},
+        ReaderCase{D::Hana, "group subtype 's'",
+                   "StorageProperty(source_dialect=hana, name=\"GROUP SUBTYPE\", values=['s'])", 3},
         ReaderCase{D::Hana, "GROUP LEAD 'x'", "error: Expected NAME, TYPE, or SUBTYPE", 0},
         ReaderCase{D::Hana, "LOGGING off", "StorageProperty(source_dialect=hana, name=\"LOGGING OFF\")", 2},
         ReaderCase{D::Hana, "INSERT ON", "StorageProperty(source_dialect=hana, name=\"INSERT ON\")", 2},
         ReaderCase{D::Hana, "LOGGING", "error: Expected ON or OFF", 0},
         ReaderCase{D::Hana, "PERSISTENT MEMORY", "error: Expected ON or OFF", 0},
-        ReaderCase{D::Hana, "PERSISTENT MEMORY OFF", "StorageProperty(source_dialect=hana, name=\"PERSISTENT MEMORY OFF\")", 3},
-        ReaderCase{D::Hana, "RECORD COMMIT TIMESTAMP", "StorageProperty(source_dialect=hana, name=\"RECORD COMMIT TIMESTAMP\")", 3},
+        ReaderCase{D::Hana, "PERSISTENT MEMORY OFF",
+                   "StorageProperty(source_dialect=hana, name=\"PERSISTENT MEMORY OFF\")", 3},
+        ReaderCase{D::Hana, "RECORD COMMIT TIMESTAMP",
+                   "StorageProperty(source_dialect=hana, name=\"RECORD COMMIT TIMESTAMP\")", 3},
         ReaderCase{D::Hana, "RECORD COMMIT", "error: Expected TIMESTAMP", 0},
-        ReaderCase{D::Hana, "PARTITION BY HASH (a)", "none", 0},
-        ReaderCase{D::Hana, "", "none", 0}));
+        ReaderCase{D::Hana, "PARTITION BY HASH (a)", "none", 0}, ReaderCase{D::Hana, "", "none", 0}));
 
 // A scheme in one line: method, columns, count, primary-key check, ranges
 // (name:KIND(values) and their dynamic settings and options), options and
@@ -149,7 +157,8 @@ std::string scheme_outcome(Result<Expression> r) {
   if (!r.ok()) return "error: " + r.error().message;
   const auto& property = r->get<Kind::PartitionByProperty>();
   if (!property.specification) return "no scheme";
-  return scheme_text(*property.specification) + (property.specification->source_dialect == D::Hana ? "" : " (dialect not kept)");
+  return scheme_text(*property.specification) +
+         (property.specification->source_dialect == D::Hana ? "" : " (dialect not kept)");
 }
 
 class PartitionScheme : public ::testing::TestWithParam<ReaderCase> {};
@@ -168,39 +177,52 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReaderCase{D::Hana, "PARTITION BY ROUNDROBIN PARTITIONS 4", "ROUNDROBIN partitions=4", 5},
         ReaderCase{D::Hana, "partition by hash (a, b) partitions 4", "HASH cols=[a, b] partitions=4", 10},
-        ReaderCase{D::Hana, "PARTITION BY LIST (a)", "error: Expected HASH, ROUNDROBIN, or RANGE partitioning", 0},
+        ReaderCase{D::Hana, "PARTITION BY LIST (a)",
+                   "error: Expected HASH, ROUNDROBIN, or RANGE partitioning", 0},
         ReaderCase{D::Hana, "PARTITION BY HASH (a)", "error: Expected PARTITIONS", 0},
-        ReaderCase{D::Hana, "PARTITION BY RANGE (a) (PARTITION 1 <= VALUES < 10, PARTITION VALUES = 10, PARTITION OTHERS)",
-                   "RANGE cols=[a] ranges=[RANGE(1, 10); VALUE(10); OTHERS()]", 22},
+        ReaderCase{
+            D::Hana,
+            "PARTITION BY RANGE (a) (PARTITION 1 <= VALUES < 10, PARTITION VALUES = 10, PARTITION OTHERS)",
+            "RANGE cols=[a] ranges=[RANGE(1, 10); VALUE(10); OTHERS()]", 22},
         ReaderCase{D::Hana, "PARTITION BY RANGE (a) (PARTITION p2 a + 1 <= VALUES < b * 2)",
                    "RANGE cols=[a] ranges=[p2:RANGE(Add(left=a, right=1), Mul(left=b, right=2))]", 19},
         ReaderCase{D::Hana, "PARTITION BY RANGE (a) (PARTITION p1 VALUES < 10, PARTITION others)",
                    "RANGE cols=[a] ranges=[p1:LESS(10); OTHERS()]", 16},
-        ReaderCase{D::Hana, "PARTITION BY RANGE (a) (PARTITION VALUES <= 5)", "error: Expected <, >=, or = after VALUES", 0},
-        ReaderCase{D::Hana, "PARTITION BY RANGE (a) (PARTITION VALUES > 5)", "error: Expected <, >=, or = after VALUES", 0},
-        ReaderCase{D::Hana, "PARTITION BY RANGE (a) (PARTITION VALUES", "error: Expected <, >=, or = after VALUES", 0},
-        ReaderCase{D::Hana, "PARTITION BY RANGE (a) (PARTITION VALUES >= 5)", "RANGE cols=[a] ranges=[AT_LEAST(5)]", 12},
+        ReaderCase{D::Hana, "PARTITION BY RANGE (a) (PARTITION VALUES <= 5)",
+                   "error: Expected <, >=, or = after VALUES", 0},
+        ReaderCase{D::Hana, "PARTITION BY RANGE (a) (PARTITION VALUES > 5)",
+                   "error: Expected <, >=, or = after VALUES", 0},
+        ReaderCase{D::Hana, "PARTITION BY RANGE (a) (PARTITION VALUES",
+                   "error: Expected <, >=, or = after VALUES", 0},
+        ReaderCase{D::Hana, "PARTITION BY RANGE (a) (PARTITION VALUES >= 5)",
+                   "RANGE cols=[a] ranges=[AT_LEAST(5)]", 12},
         ReaderCase{D::Hana, "PARTITION BY RANGE (a) (PARTITION OTHERS DYNAMIC THRESHOLD 2)",
                    "RANGE cols=[a] ranges=[OTHERS() DYNAMIC THRESHOLD 2]", 13},
         ReaderCase{D::Hana, "PARTITION BY RANGE (a) (PARTITION OTHERS DYNAMIC INCREASING INTERVAL 1 MONTH)",
                    "RANGE cols=[a] ranges=[OTHERS() DYNAMIC INCREASING INTERVAL 1 MONTH]", 15},
-        ReaderCase{D::Hana, "PARTITION BY RANGE (a) (PARTITION OTHERS DYNAMIC)", "RANGE cols=[a] ranges=[OTHERS() DYNAMIC]", 11},
-        ReaderCase{D::Hana, "PARTITION BY RANGE (a) (PARTITION VALUES < 10 DYNAMIC THRESHOLD 2)", "error: DYNAMIC applies only to OTHERS", 0},
+        ReaderCase{D::Hana, "PARTITION BY RANGE (a) (PARTITION OTHERS DYNAMIC)",
+                   "RANGE cols=[a] ranges=[OTHERS() DYNAMIC]", 11},
+        ReaderCase{D::Hana, "PARTITION BY RANGE (a) (PARTITION VALUES < 10 DYNAMIC THRESHOLD 2)",
+                   "error: DYNAMIC applies only to OTHERS", 0},
         ReaderCase{D::Hana, "PARTITION BY RANGE (a) (PARTITION OTHERS DYNAMIC INTERVAL 1 DAY)",
                    "error: Expected RParen, got Var ('DAY') near [DYNAMIC INTERVAL 1 DAY)]", 0},
         ReaderCase{D::Hana, "PARTITION BY RANGE (a) (PARTITION VALUES < 10 PAGE LOADABLE) AUTO MERGE",
                    "RANGE cols=[a] ranges=[LESS(10) {PAGE LOADABLE}] {AUTO MERGE}", 16},
-        ReaderCase{D::Hana, "PARTITION BY HASH (a) NO PRIMARY KEY CHECK PARTITIONS 2", "HASH cols=[a] partitions=2 no_pk_check", 12},
-        ReaderCase{D::Hana, "PARTITION BY HASH (a) PRIMARY KEY CHECK PARTITIONS 2", "HASH cols=[a] partitions=2 pk_check", 11},
+        ReaderCase{D::Hana, "PARTITION BY HASH (a) NO PRIMARY KEY CHECK PARTITIONS 2",
+                   "HASH cols=[a] partitions=2 no_pk_check", 12},
+        ReaderCase{D::Hana, "PARTITION BY HASH (a) PRIMARY KEY CHECK PARTITIONS 2",
+                   "HASH cols=[a] partitions=2 pk_check", 11},
         ReaderCase{D::Hana, "PARTITION BY HASH (a) NO PARTITIONS 2",
                    "error: Expected PrimaryKey, got Var ('PARTITIONS') near [a) NO PARTITIONS 2]", 0},
-        ReaderCase{D::Hana, "PARTITION BY RANGE (a) (PARTITION VALUES < 10) SUBPARTITION BY HASH (b) PARTITIONS 2",
+        ReaderCase{D::Hana,
+                   "PARTITION BY RANGE (a) (PARTITION VALUES < 10) SUBPARTITION BY HASH (b) PARTITIONS 2",
                    "RANGE cols=[a] ranges=[LESS(10)] SUB(HASH cols=[b] partitions=2)", 20},
         ReaderCase{D::Hana, "PARTITION BY ROUNDROBIN PARTITIONS 2 SUBPARTITION HASH (b) PARTITIONS 2",
                    "error: Expected By, got Var ('HASH') near [PARTITIONS 2 SUBPARTITION HASH (b)]", 0},
         ReaderCase{D::Hana, "PARTITION BY RANGE (a) PARTITION OTHERS",
                    "error: Expected LParen, got Partition ('PARTITION') near [(a) PARTITION OTHERS]", 0},
-        ReaderCase{D::Hana, "PARTITION HASH (a) PARTITIONS 2", "error: Expected By, got Var ('HASH') near [PARTITION HASH (a)]", 0}));
+        ReaderCase{D::Hana, "PARTITION HASH (a) PARTITIONS 2",
+                   "error: Expected By, got Var ('HASH') near [PARTITION HASH (a)]", 0}));
 
 // Nested SUBPARTITION BY schemes are bounded by the depth guard.
 TEST(PartitionScheme, DeepNestingFailsWithTheDepthError) {
@@ -232,13 +254,15 @@ TEST_P(KeyParts, ReadsEachPart) {
   EXPECT_EQ(got, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PrimaryKey, KeyParts,
-    ::testing::Values(
-        ReaderCase{D::Generic, "(PRIMARY KEY (a, 'x', lower(b), -1))", "Var(\"a\"), 'x', Lower(b), Neg(1)", 0},
-        ReaderCase{D::Generic, "(PRIMARY KEY (a, c + 1))", "error: Expected RParen, got Plus ('+') near [a, c + 1))]", 0},
-        ReaderCase{D::Generic, "(PRIMARY KEY (\"A\", 2))", "Identifier(name=\"A\", quoted=true), 2", 0},
-        ReaderCase{D::ClickHouse, "(PRIMARY KEY (a, 'x'))", "a, 'x'", 0}));
+INSTANTIATE_TEST_SUITE_P(PrimaryKey, KeyParts,
+                         ::testing::Values(ReaderCase{D::Generic, "(PRIMARY KEY (a, 'x', lower(b), -1))",
+                                                      "Var(\"a\"), 'x', Lower(b), Neg(1)", 0},
+                                           ReaderCase{
+                                               D::Generic, "(PRIMARY KEY (a, c + 1))",
+                                               "error: Expected RParen, got Plus ('+') near [a, c + 1))]", 0},
+                                           ReaderCase{D::Generic, "(PRIMARY KEY (\"A\", 2))",
+                                                      "Identifier(name=\"A\", quoted=true), 2", 0},
+                                           ReaderCase{D::ClickHouse, "(PRIMARY KEY (a, 'x'))", "a, 'x'", 0}));
 
 // The name of a column-list entry is one simple value that names a
 // column; any other value is refused, never dropped or turned into a name.
@@ -269,14 +293,13 @@ TEST_P(SchemaColumns, ReadTheNames) {
   EXPECT_EQ(got, c.names);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, SchemaColumns,
-    ::testing::Values(SchemaCase{D::Generic, "(a INT, \"B c\" TEXT)", "a, \"B c\""},
-                      SchemaCase{D::Generic, "(TEXT, b)", "TEXT, b"},
-                      SchemaCase{D::Generic, "('a' INT)", "error"},
-                      SchemaCase{D::Generic, "(1 INT)", "error"},
-                      SchemaCase{D::Generic, "(* INT)", "error"},
-                      SchemaCase{D::Generic, "(a INT, TRUE)", "error"}));
+INSTANTIATE_TEST_SUITE_P(Names, SchemaColumns,
+                         ::testing::Values(SchemaCase{D::Generic, "(a INT, \"B c\" TEXT)", "a, \"B c\""},
+                                           SchemaCase{D::Generic, "(TEXT, b)", "TEXT, b"},
+                                           SchemaCase{D::Generic, "('a' INT)", "error"},
+                                           SchemaCase{D::Generic, "(1 INT)", "error"},
+                                           SchemaCase{D::Generic, "(* INT)", "error"},
+                                           SchemaCase{D::Generic, "(a INT, TRUE)", "error"}));
 
 class SimpleValue : public ::testing::TestWithParam<ReaderCase> {};
 TEST_P(SimpleValue, ReadsOneValue) { check(GetParam(), parse_literal_value); }
@@ -284,19 +307,13 @@ TEST_P(SimpleValue, ReadsOneValue) { check(GetParam(), parse_literal_value); }
 INSTANTIATE_TEST_SUITE_P(
     Values, SimpleValue,
     ::testing::Values(
-        ReaderCase{D::Generic, "'abc'", "'abc'", 1},
-        ReaderCase{D::Generic, "42", "42", 1},
-        ReaderCase{D::Generic, "NULL", "Null", 1},
-        ReaderCase{D::Generic, "NULL", "Null", 1},
-        ReaderCase{D::Generic, "'it''s'", "'it's'", 1},
-        ReaderCase{D::Generic, "TRUE", "TRUE", 1},
-        ReaderCase{D::Generic, "FALSE", "FALSE", 1},
-        ReaderCase{D::Generic, "col", "Var(\"col\")", 1},
+        ReaderCase{D::Generic, "'abc'", "'abc'", 1}, ReaderCase{D::Generic, "42", "42", 1},
+        ReaderCase{D::Generic, "NULL", "Null", 1}, ReaderCase{D::Generic, "NULL", "Null", 1},
+        ReaderCase{D::Generic, "'it''s'", "'it's'", 1}, ReaderCase{D::Generic, "TRUE", "TRUE", 1},
+        ReaderCase{D::Generic, "FALSE", "FALSE", 1}, ReaderCase{D::Generic, "col", "Var(\"col\")", 1},
         ReaderCase{D::Generic, "\"Col\"", "Identifier(name=\"Col\", quoted=true)", 1},
-        ReaderCase{D::Generic, "@v", "Var(\"@v\")", 1},
-        ReaderCase{D::Generic, "TEXT", "Var(\"TEXT\")", 1},
-        ReaderCase{D::Generic, ", a", "none", 0},
-        ReaderCase{D::Generic, "(a)", "none", 0},
+        ReaderCase{D::Generic, "@v", "Var(\"@v\")", 1}, ReaderCase{D::Generic, "TEXT", "Var(\"TEXT\")", 1},
+        ReaderCase{D::Generic, ", a", "none", 0}, ReaderCase{D::Generic, "(a)", "none", 0},
         ReaderCase{D::Generic, "*", "Star", 1},
         ReaderCase{D::Generic, "* EXCEPT (a, \"b\")", "Star(except=[a, \"b\"])", 7},
         ReaderCase{D::Generic, "* EXCLUDE a", "Star(except=[a])", 3},
@@ -327,7 +344,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{D::Generic, "COUNT(DISTINCT x)", "Function(name=\"COUNT\", args=[x], distinct=true)", 5},
         ReaderCase{D::Generic, "f(x) OVER (PARTITION BY a ORDER BY b ROWS UNBOUNDED PRECEDING)",
                    "WindowFunction(Function(name=\"f\", args=[x]), over={partition_by=[a], order_by=[{b}], "
-                   "frame={kind=Rows, start=UnboundedPreceding, kind_text=\"ROWS\", start_side_text=\"PRECEDING\"}})",
+                   "frame={kind=Rows, start=UnboundedPreceding, kind_text=\"ROWS\", "
+                   "start_side_text=\"PRECEDING\"}})",
                    16},
         // A bare OVER is left for the caller, never dropped.
         ReaderCase{D::Generic, "f(x) OVER w", "Function(name=\"f\", args=[x])", 4},
@@ -335,7 +353,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{D::Generic, "{fn 1}", "none", 2},
         ReaderCase{D::Generic, "CURRENT_DATE()", "Function(name=\"CURRENT_DATE\")", 3},
         ReaderCase{D::ClickHouse, "CURRENT_TIMESTAMP", "none", 0},
-        ReaderCase{D::Generic, "f(x) OVER (PARTITION BY a", "error: Expected RParen, got end of input ('') near [PARTITION BY a]", 0}));
+        ReaderCase{D::Generic, "f(x) OVER (PARTITION BY a",
+                   "error: Expected RParen, got end of input ('') near [PARTITION BY a]", 0}));
 
 }  // namespace
 }  // namespace tarnwick
@@ -379,25 +398,35 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{D::PostgreSQL, "CREATE TABLE p PARTITION OF t FOR VALUES",
                       "error: Expected IN, FROM, or WITH after FOR VALUES in PARTITION OF"},
         StatementCase{D::Hana, "CREATE COLUMN TABLE t (a INT) NO AUTO MERGE LOGGING ON",
-                      "StorageProperty(source_dialect=hana, name=\"NO AUTO MERGE\"), StorageProperty(source_dialect=hana, name=\"LOGGING ON\")"},
+                      "StorageProperty(source_dialect=hana, name=\"NO AUTO MERGE\"), "
+                      "StorageProperty(source_dialect=hana, name=\"LOGGING ON\")"},
         StatementCase{D::Hana, "CREATE COLUMN TABLE t (a INT) NO AUTO", "error: Expected MERGE"},
         StatementCase{D::Hana, "CREATE COLUMN TABLE t (a INT) GROUP LEAD 'x'",
                       "error: Expected NAME, TYPE, or SUBTYPE"},
-        StatementCase{D::Hana, "CREATE COLUMN TABLE t (a INT) PARTITION BY HASH (a) PARTITIONS 4 NO AUTO MERGE",
+        StatementCase{D::Hana,
+                      "CREATE COLUMN TABLE t (a INT) PARTITION BY HASH (a) PARTITIONS 4 NO AUTO MERGE",
                       "properties=[PartitionByProperty(...)])"},
-        StatementCase{D::Hana, "CREATE COLUMN TABLE t (a INT) NO AUTO MERGE PARTITION BY ROUNDROBIN PARTITIONS 2 LOGGING OFF",
-                      "properties=[StorageProperty(source_dialect=hana, name=\"NO AUTO MERGE\"), PartitionByProperty(...)])"},
-        StatementCase{D::Hana, "CREATE COLUMN TABLE t (a INT) PARTITION BY LIST (a)", "error: Expected HASH, ROUNDROBIN, or RANGE partitioning"},
+        StatementCase{
+            D::Hana,
+            "CREATE COLUMN TABLE t (a INT) NO AUTO MERGE PARTITION BY ROUNDROBIN PARTITIONS 2 LOGGING OFF",
+            "properties=[StorageProperty(source_dialect=hana, name=\"NO AUTO MERGE\"), "
+            "PartitionByProperty(...)])"},
+        StatementCase{D::Hana, "CREATE COLUMN TABLE t (a INT) PARTITION BY LIST (a)",
+                      "error: Expected HASH, ROUNDROBIN, or RANGE partitioning"},
         StatementCase{D::Teradata, "CREATE TABLE t (a INT), NO PRIMARY INDEX", "kind=NoPrimary"},
         StatementCase{D::Teradata, "CREATE TABLE t (a INT) NO PRIMARY INDEX", "kind=NoPrimary"},
-        StatementCase{D::Teradata, "CREATE TABLE t (id INT) UNIQUE PRIMARY INDEX (id)", "properties=[Index(...)]"},
+        StatementCase{D::Teradata, "CREATE TABLE t (id INT) UNIQUE PRIMARY INDEX (id)",
+                      "properties=[Index(...)]"},
         StatementCase{D::Teradata, "CREATE TABLE t (id INT) UNIQUE PRIMARY INDEX pi (id)",
                       "error: Invalid expression / Unexpected token"},
         StatementCase{D::Teradata, "CREATE TABLE t (x INT) PRIMARY AMP INDEX (x)", "properties=[Index(...)]"},
-        StatementCase{D::Teradata, "CREATE TABLE t AS (SELECT 1 AS a) WITH DATA UNIQUE PRIMARY INDEX pi (a)",
-                      "with_data=true, teradata_indexes=[{kind=UniquePrimary, name=\"pi\", columns=[\"a\"]}]"},
-        StatementCase{D::Teradata, "CREATE TABLE t AS (SELECT 1 AS a) WITH DATA PRIMARY AMP INDEX (a) INDEX idx (a,,b)",
-                      "teradata_indexes=[{kind=PrimaryAmp, columns=[\"a\"]}, {kind=Secondary, name=\"idx\", columns=[\"a\", \"b\"]}]"},
+        StatementCase{
+            D::Teradata, "CREATE TABLE t AS (SELECT 1 AS a) WITH DATA UNIQUE PRIMARY INDEX pi (a)",
+            "with_data=true, teradata_indexes=[{kind=UniquePrimary, name=\"pi\", columns=[\"a\"]}]"},
+        StatementCase{D::Teradata,
+                      "CREATE TABLE t AS (SELECT 1 AS a) WITH DATA PRIMARY AMP INDEX (a) INDEX idx (a,,b)",
+                      "teradata_indexes=[{kind=PrimaryAmp, columns=[\"a\"]}, {kind=Secondary, name=\"idx\", "
+                      "columns=[\"a\", \"b\"]}]"},
         StatementCase{D::Teradata, "CREATE TABLE t AS (SELECT 1 AS a) WITH DATA PRIMARY INDEX (a)",
                       "with_data=true, teradata_indexes=[{kind=Primary, columns=[\"a\"]}]"},
         StatementCase{D::Teradata, "CREATE TABLE t AS (SELECT 1 AS a) WITH NO DATA AND NO STATISTICS",
@@ -405,7 +434,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{D::Teradata, "CREATE TABLE t (a INT) NO PRIMARY INDEX ON COMMIT PRESERVE ROWS",
                       "kind=NoPrimary"},
         StatementCase{D::ClickHouse,
-                      "CREATE TABLE t (s String, INDEX i s TYPE {fn bloom_filter(0.01)} GRANULARITY 4) ENGINE=MergeTree ORDER BY s",
+                      "CREATE TABLE t (s String, INDEX i s TYPE {fn bloom_filter(0.01)} GRANULARITY 4) "
+                      "ENGINE=MergeTree ORDER BY s",
                       "bloom_filter"}));
 
 }  // namespace

@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::Generic, "XMLTABLE('/a' COLUMNS , a INT,, b INT)",
              "XMLTable('/a', columns=[ColumnDef(name=a, data_type=Int), ColumnDef(name=b, data_type=Int)])"},
         Case{D::Generic, "XMLTABLE(x)", "error: Failed to parse XMLTABLE"},
-        Case{D::Generic, "XMLELEMENT(NAME e, a, b)", "XMLElement(Identifier(name=\"e\"), expressions=[a, b])"},
+        Case{D::Generic, "XMLELEMENT(NAME e, a, b)",
+             "XMLElement(Identifier(name=\"e\"), expressions=[a, b])"},
         Case{D::Generic, "XMLELEMENT(e, a, b)", "XMLElement(Identifier(name=\"e\"), expressions=[a, b])"},
         Case{D::Generic, "XMLELEMENT(EVALNAME 'e' || x)",
              "XMLElement(Concat(left='e', right=x), evalname=TRUE)"},
@@ -74,28 +75,38 @@ INSTANTIATE_TEST_SUITE_P(
         Case{D::Hive, "TRANSFORM(a) ROW FORMAT DELIMITED FIELDS TERMINATED BY ',' USING 'cat'",
              "QueryTransform(expressions=[a], command_script='cat', row_format_before="
              "RowFormatDelimitedProperty(fields=','))"},
-        Case{D::Hive, "TRANSFORM(a) USING 'cat' AS (x INT", "error: Expected RParen, got end of input ('') near [(x INT]"},
+        Case{D::Hive, "TRANSFORM(a) USING 'cat' AS (x INT",
+             "error: Expected RParen, got end of input ('') near [(x INT]"},
         Case{D::Generic, "f(x INT -> x + 1)",
-             "Function(name=\"f\", args=[Lambda(parameters=[x], body=Add(left=x, right=1), parameter_types=[Int])])"},
+             "Function(name=\"f\", args=[Lambda(parameters=[x], body=Add(left=x, right=1), "
+             "parameter_types=[Int])])"},
         Case{D::Generic, "f(x -> x + 1)",
              "Function(name=\"f\", args=[Lambda(parameters=[x], body=Add(left=x, right=1))])"},
         Case{D::Generic, "f(input => 1, mode := 'x')",
              "Function(name=\"f\", args=[NamedArgument(name=input, value=1, separator=DArrow), "
              "NamedArgument(name=mode, value='x', separator=ColonEq)])"},
-        Case{D::PostgreSQL, "f(VARIADIC ARRAY[1, 2])", "Function(name=\"f\", args=[Variadic(ArrayFunc(expressions=[1, 2]))])"},
+        Case{D::PostgreSQL, "f(VARIADIC ARRAY[1, 2])",
+             "Function(name=\"f\", args=[Variadic(ArrayFunc(expressions=[1, 2]))])"},
         Case{D::Generic, "f(MODEL m, TABLE s.t)",
-             "Function(name=\"f\", args=[TableArgument(prefix=\"MODEL\", Table(...)), TableArgument(prefix=\"TABLE\", Table(...))])"},
-        Case{D::Generic, "f(model => m)", "Function(name=\"f\", args=[NamedArgument(name=model, value=m, separator=DArrow)])"},
+             "Function(name=\"f\", args=[TableArgument(prefix=\"MODEL\", Table(...)), "
+             "TableArgument(prefix=\"TABLE\", Table(...))])"},
+        Case{D::Generic, "f(model => m)",
+             "Function(name=\"f\", args=[NamedArgument(name=model, value=m, separator=DArrow)])"},
         Case{D::Generic, "f(model, x)", "Function(name=\"f\", args=[model, x])"},
-        Case{D::ClickHouse, "f(x AS y, z w)", "Function(name=\"f\", args=[Alias(x, alias=y), Alias(z, alias=w)])"},
+        Case{D::ClickHouse, "f(x AS y, z w)",
+             "Function(name=\"f\", args=[Alias(x, alias=y), Alias(z, alias=w)])"},
         Case{D::ClickHouse, "f(x AS)", "error: Expected RParen, got As ('AS') near [f(x AS)]"},
-        Case{D::Generic, "f(1 /* one */, 2)", "Function(name=\"f\", args=[Annotated(1, trailing_comments=[\"/* one */\"]), 2])"},
-        Case{D::Generic, "f(a /* c */, 2)", "Function(name=\"f\", args=[Column(name=a, trailing_comments=[\"/* c */\"]), 2])"},
+        Case{D::Generic, "f(1 /* one */, 2)",
+             "Function(name=\"f\", args=[Annotated(1, trailing_comments=[\"/* one */\"]), 2])"},
+        Case{D::Generic, "f(a /* c */, 2)",
+             "Function(name=\"f\", args=[Column(name=a, trailing_comments=[\"/* c */\"]), 2])"},
         Case{D::Generic, "f(x INT)", "error: Expected RParen, got Var ('INT') near [f(x INT)]"},
-        Case{D::Generic, "f(PLACEHOLDER.x => 'v')", "error: Expected RParen, got FArrow ('=>') near [PLACEHOLDER.x => 'v')]"},
+        Case{D::Generic, "f(PLACEHOLDER.x => 'v')",
+             "error: Expected RParen, got FArrow ('=>') near [PLACEHOLDER.x => 'v')]"},
         Case{D::Hana, "f(PLACEHOLDER.x => 'v')",
              "Function(name=\"f\", args=[ViewParameter(source_dialect=hana, name=x, value='v')])"},
-        Case{D::Hana, "f(PLACEHOLDER.x 'v')", "error: Expected FArrow, got String ('v') near [PLACEHOLDER.x 'v')]"}));
+        Case{D::Hana, "f(PLACEHOLDER.x 'v')",
+             "error: Expected FArrow, got String ('v') near [PLACEHOLDER.x 'v')]"}));
 
 }  // namespace
 }  // namespace tarnwick

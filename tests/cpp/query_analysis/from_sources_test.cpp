@@ -18,19 +18,32 @@ TEST(FromSources, DescribeFirstFromItem) {
     std::optional<FromSourceInfo> info;
   };
   const std::vector<Case> cases = {
-      {"SELECT 1 FROM (SELECT 1) AS Sub", DialectType::PostgreSQL, FromSourceInfo{"Sub", "sub", "Sub", false, false}},
-      {"SELECT 1 FROM (SELECT 1) AS \"Sub\"", DialectType::PostgreSQL, FromSourceInfo{"Sub", "sub", "Sub", true, false}},
+      {"SELECT 1 FROM (SELECT 1) AS Sub", DialectType::PostgreSQL,
+       FromSourceInfo{"Sub", "sub", "Sub", false, false}},
+      {"SELECT 1 FROM (SELECT 1) AS \"Sub\"", DialectType::PostgreSQL,
+       FromSourceInfo{"Sub", "sub", "Sub", true, false}},
       // Keys lower-case every letter, not only ASCII ones.
-      {"SELECT 1 FROM (SELECT 1) AS \"\xC3\x84" "B\"", DialectType::PostgreSQL,
-       FromSourceInfo{"\xC3\x84" "B", "\xC3\xA4" "b", "\xC3\x84" "B", true, false}},
-      {"SELECT 1 FROM \"Orders\" AS o", DialectType::PostgreSQL, FromSourceInfo{"o", "Orders", "Orders", true, false}},
-      {"SELECT 1 FROM db.sch.T AS x", DialectType::PostgreSQL, FromSourceInfo{"x", "t", "db.sch.T", false, false}},
+      {"SELECT 1 FROM (SELECT 1) AS \"\xC3\x84"
+       "B\"",
+       DialectType::PostgreSQL,
+       FromSourceInfo{"\xC3\x84"
+                      "B",
+                      "\xC3\xA4"
+                      "b",
+                      "\xC3\x84"
+                      "B",
+                      true, false}},
+      {"SELECT 1 FROM \"Orders\" AS o", DialectType::PostgreSQL,
+       FromSourceInfo{"o", "Orders", "Orders", true, false}},
+      {"SELECT 1 FROM db.sch.T AS x", DialectType::PostgreSQL,
+       FromSourceInfo{"x", "t", "db.sch.T", false, false}},
       {"SELECT 1 FROM sch.T", DialectType::PostgreSQL, FromSourceInfo{"T", "t", "sch.T", false, false}},
       {"SELECT 1 FROM ((t))", DialectType::PostgreSQL, FromSourceInfo{"t", "t", "t", false, false}},
       {"SELECT 1 FROM (SELECT 1)", DialectType::PostgreSQL, std::nullopt},
       {"SELECT 1 FROM f(1)", DialectType::PostgreSQL, std::nullopt},
       // An aliased VALUES list is read as an aliased subquery around it.
-      {"SELECT 1 FROM (VALUES (1)) AS v", DialectType::PostgreSQL, FromSourceInfo{"v", "v", "v", false, false}},
+      {"SELECT 1 FROM (VALUES (1)) AS v", DialectType::PostgreSQL,
+       FromSourceInfo{"v", "v", "v", false, false}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sql);
@@ -86,9 +99,11 @@ TEST(FromSources, BuiltItems) {
 
   ast::Pivot pivot;
   pivot.this_ = Expression::make<Kind::Table>(table);
-  EXPECT_EQ(describe_from_source(Expression::make<Kind::Pivot>(pivot)), (FromSourceInfo{"t", "t", "t", false, true}));
+  EXPECT_EQ(describe_from_source(Expression::make<Kind::Pivot>(pivot)),
+            (FromSourceInfo{"t", "t", "t", false, true}));
   pivot.alias = id("P", false);
-  EXPECT_EQ(describe_from_source(Expression::make<Kind::Pivot>(pivot)), (FromSourceInfo{"P", "p", "P", false, true}));
+  EXPECT_EQ(describe_from_source(Expression::make<Kind::Pivot>(pivot)),
+            (FromSourceInfo{"P", "p", "P", false, true}));
   ast::Pivot bare;
   bare.this_ = Expression::make<Kind::Select>();
   EXPECT_EQ(from_source_name(Expression::make<Kind::Pivot>(std::move(bare))), "_0");

@@ -27,8 +27,12 @@ TEST(OutputColumnNames, NormalizeIdentifierName) {
   const ast::Identifier quoted{"MyCol", true, {}, {}};
   const ast::Identifier plain{"MyCol", false, {}, {}};
   const std::vector<Case> cases = {
-      {quoted, D::BigQuery, "mycol"},   {quoted, D::DuckDB, "mycol"},  {quoted, D::Snowflake, "MyCol"},
-      {quoted, D::PostgreSQL, "MyCol"}, {plain, D::Snowflake, "MYCOL"}, {plain, D::PostgreSQL, "mycol"},
+      {quoted, D::BigQuery, "mycol"},
+      {quoted, D::DuckDB, "mycol"},
+      {quoted, D::Snowflake, "MyCol"},
+      {quoted, D::PostgreSQL, "MyCol"},
+      {plain, D::Snowflake, "MYCOL"},
+      {plain, D::PostgreSQL, "mycol"},
       {plain, std::nullopt, "mycol"},
       // Only ASCII letters change.
       {ast::Identifier{"\xC3\x84x", false, {}, {}}, D::Generic, "\xC3\x84x"},

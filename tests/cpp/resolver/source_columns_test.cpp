@@ -22,7 +22,8 @@ using Names = std::vector<std::string>;
 using test_support::MapSchema;
 
 const MapSchema& schema() {
-  static const MapSchema s(MapSchema::Tables{{"t", {"a", "b"}}, {"db.u", {"x", "y"}}, {"p", {"id", "k", "v"}}});
+  static const MapSchema s(
+      MapSchema::Tables{{"t", {"a", "b"}}, {"db.u", {"x", "y"}}, {"p", {"id", "k", "v"}}});
   return s;
 }
 
@@ -47,7 +48,8 @@ void expect_source_columns(const std::vector<Case>& cases) {
     const Scope scope = scope_of(c.sql, c.dialect);
     Resolver resolver(scope, schema(), c.dialect);
     auto columns = resolver.get_source_columns(c.source);
-    ASSERT_TRUE(std::holds_alternative<ColumnList>(columns)) << resolver_error_text(std::get<ResolverError>(columns));
+    ASSERT_TRUE(std::holds_alternative<ColumnList>(columns))
+        << resolver_error_text(std::get<ResolverError>(columns));
     EXPECT_EQ(std::get<ColumnList>(columns), c.columns);
   }
 }
@@ -69,9 +71,13 @@ TEST(SourceColumns, ByKindOfSource) {
       {"WITH c AS (SELECT a AS n FROM t) SELECT * FROM c", D::Generic, "c", {"n"}},
       {"WITH c(m) AS (SELECT a AS n FROM t) SELECT * FROM c AS w", D::Generic, "w", {"m"}},
       {"SELECT * FROM UNNEST(arr) AS u WITH OFFSET AS o", D::BigQuery, "u", {"u", "o"}},
-      {"SELECT * FROM t, LATERAL FLATTEN(input => t.a) AS f", D::Snowflake, "f",
+      {"SELECT * FROM t, LATERAL FLATTEN(input => t.a) AS f",
+       D::Snowflake,
+       "f",
        {"seq", "key", "path", "index", "value", "this"}},
-      {"SELECT * FROM t, LATERAL Flatten(input => t.a) AS f", D::Snowflake, "f",
+      {"SELECT * FROM t, LATERAL Flatten(input => t.a) AS f",
+       D::Snowflake,
+       "f",
        {"seq", "key", "path", "index", "value", "this"}},
       {"SELECT * FROM t LATERAL VIEW EXPLODE(a) e AS x, y", D::Hive, "e", {"x", "y"}},
   };
@@ -97,9 +103,13 @@ TEST(SourceColumns, ValuesNames) {
 TEST(SourceColumns, PivotAndUnpivot) {
   const std::vector<Case> cases = {
       {"SELECT * FROM p PIVOT(SUM(v) FOR k IN ('a', 'b')) AS pv", D::Snowflake, "pv", {"id", "a", "b"}},
-      {"SELECT * FROM p PIVOT(SUM(v) AS s, COUNT(v) AS c FOR k IN ('a', 'b')) AS pv", D::Snowflake, "pv",
+      {"SELECT * FROM p PIVOT(SUM(v) AS s, COUNT(v) AS c FOR k IN ('a', 'b')) AS pv",
+       D::Snowflake,
+       "pv",
        {"id", "a_s", "a_c", "b_s", "b_c"}},
-      {"SELECT * FROM p PIVOT(SUM(v), COUNT(v) FOR k IN ('a')) AS pv", D::Snowflake, "pv",
+      {"SELECT * FROM p PIVOT(SUM(v), COUNT(v) FOR k IN ('a')) AS pv",
+       D::Snowflake,
+       "pv",
        {"id", "a_sum(v)", "a_count(v)"}},
       {"SELECT * FROM missing PIVOT(SUM(v) FOR k IN ('a')) AS pv", D::Snowflake, "pv", {}},
       {"SELECT * FROM p UNPIVOT(val FOR name IN (k, v)) AS up", D::Snowflake, "up", {"id", "name", "val"}},
@@ -121,7 +131,8 @@ TEST(SourceColumns, ErrorsAndCaching) {
   ast::Union setop;
   ast::Values values;
   values.expressions.emplace_back();
-  values.expressions[0].expressions.push_back(parse_one_sql("SELECT 1", D::Generic)->get<Kind::Select>().expressions[0]);
+  values.expressions[0].expressions.push_back(
+      parse_one_sql("SELECT 1", D::Generic)->get<Kind::Select>().expressions[0]);
   setop.left = Expression::make<Kind::Values>(values);
   setop.right = *parse_one_sql("SELECT 2", D::Generic);
   const Expression query = Expression::make<Kind::Union>(setop);
@@ -132,7 +143,8 @@ TEST(SourceColumns, ErrorsAndCaching) {
 
   // The columns of a set operation aligned by name are not taken from its
   // left side.
-  auto by_name = parse_one_sql("SELECT * FROM (SELECT a FROM t UNION BY NAME SELECT b, a FROM t) AS s", D::DuckDB);
+  auto by_name =
+      parse_one_sql("SELECT * FROM (SELECT a FROM t UNION BY NAME SELECT b, a FROM t) AS s", D::DuckDB);
   ASSERT_TRUE(by_name.ok());
   const Scope by_name_scope = build_query_scope(build_scope(*by_name));
   Resolver by_name_resolver(by_name_scope, schema(), D::DuckDB);
@@ -142,8 +154,8 @@ TEST(SourceColumns, ErrorsAndCaching) {
   ASSERT_TRUE(std::holds_alternative<ResolverError>(aligned));
   EXPECT_EQ(resolver_error_text(std::get<ResolverError>(aligned)),
             "Invalid set operation: query output columns cannot be determined statically");
-  EXPECT_TRUE(std::holds_alternative<ResolverError>(
-      source_value_columns(resolver, ScopeSource{query, std::nullopt, std::nullopt, true, SourceKind::Derived})));
+  EXPECT_TRUE(std::holds_alternative<ResolverError>(source_value_columns(
+      resolver, ScopeSource{query, std::nullopt, std::nullopt, true, SourceKind::Derived})));
 }
 
 TEST(SourceColumns, ErrorTexts) {
@@ -151,8 +163,10 @@ TEST(SourceColumns, ErrorTexts) {
   EXPECT_EQ(resolver_error_text({ResolverErrorKind::AmbiguousColumn, "c", "a, b"}),
             "Ambiguous column: c appears in multiple sources: a, b");
   EXPECT_EQ(resolver_error_text({ResolverErrorKind::ColumnNotFound, "c", {}}), "Column not found: c");
-  EXPECT_EQ(resolver_error_text({ResolverErrorKind::UnknownSetOperation, "x", {}}), "Unknown set operation: x");
-  EXPECT_EQ(resolver_error_text({ResolverErrorKind::InvalidSetOperation, "y", {}}), "Invalid set operation: y");
+  EXPECT_EQ(resolver_error_text({ResolverErrorKind::UnknownSetOperation, "x", {}}),
+            "Unknown set operation: x");
+  EXPECT_EQ(resolver_error_text({ResolverErrorKind::InvalidSetOperation, "y", {}}),
+            "Invalid set operation: y");
 }
 
 }  // namespace

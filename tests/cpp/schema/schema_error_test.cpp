@@ -18,7 +18,8 @@ TEST(SchemaErrorText, EveryKind) {
   };
   const std::vector<Case> cases = {
       {{K::TableNotFound, "t", "", "", "", 0, 0}, "Table not found: t"},
-      {{K::AmbiguousTable, "t", "", "a.t, b.t", "", 0, 0}, "Ambiguous table: t matches multiple tables: a.t, b.t"},
+      {{K::AmbiguousTable, "t", "", "a.t, b.t", "", 0, 0},
+       "Ambiguous table: t matches multiple tables: a.t, b.t"},
       // The column comes first although the error holds the table first.
       {{K::ColumnNotFound, "t", "c", "", "", 0, 0}, "Column not found: c in table t"},
       {{K::NestingDepthMismatch, "", "", "", "", 3, 2}, "Schema nesting depth mismatch: expected 3, got 2"},
@@ -38,7 +39,8 @@ TEST(ResolutionReasonText, EveryReason) {
   };
   const std::vector<Case> cases = {
       {ColumnResolutionReason::NotFound, "not found"},
-      {ColumnResolutionReason::Indeterminate, "indeterminate because an output wildcard could not be expanded"},
+      {ColumnResolutionReason::Indeterminate,
+       "indeterminate because an output wildcard could not be expanded"},
       {ColumnResolutionReason::Ambiguous, "ambiguous"},
   };
   for (const auto& c : cases) {

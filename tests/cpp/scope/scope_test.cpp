@@ -72,7 +72,8 @@ TEST(ScopeBuilder, RecursiveCteSeesItself) {
       parse_one("WITH RECURSIVE r AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM R) SELECT * FROM r"));
   ASSERT_EQ(rec.cte_scopes.size(), 1u);
   EXPECT_TRUE(rec.cte_scopes[0].cte_sources.contains("r"));
-  const Scope plain = build_scope(parse_one("WITH r AS (SELECT 1 AS n UNION ALL SELECT 2 FROM r) SELECT * FROM r"));
+  const Scope plain =
+      build_scope(parse_one("WITH r AS (SELECT 1 AS n UNION ALL SELECT 2 FROM r) SELECT * FROM r"));
   EXPECT_FALSE(plain.cte_scopes[0].cte_sources.contains("r"));
 }
 
@@ -100,8 +101,8 @@ TEST(ScopeBuilder, SourceKindsAndKeys) {
       {"SELECT * FROM (SELECT 1) AS d", D::Generic, "d", SourceKind::Derived, true, std::nullopt},
       {"SELECT * FROM (SELECT 1)", D::Generic, "", SourceKind::Derived, true, std::nullopt},
       {"SELECT * FROM UNNEST(arr) AS u", D::Generic, "u", SourceKind::Other, false, "_0"},
-      {"SELECT * FROM t PIVOT(SUM(v) FOR k IN ('a', 'b')) AS p", D::Snowflake, "p", SourceKind::Derived, false,
-       std::nullopt},
+      {"SELECT * FROM t PIVOT(SUM(v) FOR k IN ('a', 'b')) AS p", D::Snowflake, "p", SourceKind::Derived,
+       false, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sql);
@@ -136,7 +137,8 @@ TEST(ScopeBuilder, UnaliasedTableValuedSourcesAndOtherItems) {
 }
 
 TEST(ScopeBuilder, DerivedTablesSeeLateralSourcesAndAliasColumns) {
-  const Scope lateral = build_scope(parse_one("SELECT * FROM t, LATERAL (SELECT * FROM u) AS l", D::PostgreSQL));
+  const Scope lateral =
+      build_scope(parse_one("SELECT * FROM t, LATERAL (SELECT * FROM u) AS l", D::PostgreSQL));
   ASSERT_EQ(lateral.derived_table_scopes.size(), 1u);
   EXPECT_EQ(keys(lateral.derived_table_scopes[0].lateral_sources), (Keys{"t"}));
   const Scope plain = build_scope(parse_one("SELECT * FROM t, (SELECT * FROM u) AS l", D::PostgreSQL));
@@ -226,8 +228,8 @@ TEST(ScopeBuilder, QuerySourceNamesAgreeWithTheQueryScope) {
 
 TEST(ScopeBuilder, ColumnQualifiersStayOutOfNestedQueries) {
   std::vector<ColumnRef> refs;
-  collect_column_qualifiers(parse_one("SELECT a, t.x FROM t WHERE b IN (SELECT c FROM u) GROUP BY e ORDER BY d"),
-                            refs);
+  collect_column_qualifiers(
+      parse_one("SELECT a, t.x FROM t WHERE b IN (SELECT c FROM u) GROUP BY e ORDER BY d"), refs);
   const std::vector<ColumnRef> expected = {
       {"a", std::nullopt}, {"x", "t"}, {"b", std::nullopt}, {"d", std::nullopt}, {"e", std::nullopt}};
   EXPECT_EQ(refs, expected);

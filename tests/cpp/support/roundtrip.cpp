@@ -47,14 +47,13 @@ std::optional<DialectType> dialect_of_file(const std::filesystem::path& file) {
 bool is_comment(const std::string& line) { return line.rfind("--", 0) == 0; }
 
 void trim_end(std::string& sql) {
-  while (!sql.empty() && (sql.back() == '\n' || sql.back() == '\r' || sql.back() == ' ' || sql.back() == '\t' ||
-                          sql.back() == ';')) {
+  while (!sql.empty() && (sql.back() == '\n' || sql.back() == '\r' || sql.back() == ' ' ||
+                          sql.back() == '\t' || sql.back() == ';')) {
     sql.pop_back();
   }
 }
 
 // ------------------------------------------------ spellings the targets fix
-
 
 void upper(std::string& text) {
   for (char& c : text) {
@@ -80,7 +79,8 @@ struct Target {
 bool is_parameterless_character_type(const ast::DataType& v) {
   if (std::holds_alternative<ast::DataType::Text>(v.value)) return true;
   if (const auto* s = std::get_if<ast::DataType::String>(&v.value)) return !s->length;
-  if (const auto* c = std::get_if<ast::DataType::VarChar>(&v.value)) return !c->length && !c->parenthesized_length;
+  if (const auto* c = std::get_if<ast::DataType::VarChar>(&v.value))
+    return !c->length && !c->parenthesized_length;
   return false;
 }
 
@@ -105,8 +105,9 @@ void normalise(Expression& e, const Target& t);
 // spelling (DAY for 'day', dd or days).
 bool takes_date_part_first(std::string name) {
   upper(name);
-  for (std::string_view n : {"DATE_TRUNC", "DATEADD", "DATEDIFF", "DATE_ADD", "DATE_DIFF", "DATEPART", "DATE_PART",
-                             "DATETRUNC", "TIMESTAMPADD", "TIMESTAMPDIFF", "TIMESTAMP_ADD", "TIMESTAMP_DIFF"}) {
+  for (std::string_view n :
+       {"DATE_TRUNC", "DATEADD", "DATEDIFF", "DATE_ADD", "DATE_DIFF", "DATEPART", "DATE_PART", "DATETRUNC",
+        "TIMESTAMPADD", "TIMESTAMPDIFF", "TIMESTAMP_ADD", "TIMESTAMP_DIFF"}) {
     if (name == n) return true;
   }
   return false;
@@ -141,8 +142,9 @@ Expression date_cast(const std::string& text) {
 
 // The singular name of an interval unit.
 std::string_view interval_unit_name(ast::IntervalUnit u) {
-  static constexpr std::string_view kNames[] = {"YEAR",   "QUARTER", "MONTH",       "WEEK",        "DAY",       "HOUR",
-                                                "MINUTE", "SECOND",  "MILLISECOND", "MICROSECOND", "NANOSECOND"};
+  static constexpr std::string_view kNames[] = {"YEAR",        "QUARTER",     "MONTH",     "WEEK",
+                                                "DAY",         "HOUR",        "MINUTE",    "SECOND",
+                                                "MILLISECOND", "MICROSECOND", "NANOSECOND"};
   return kNames[static_cast<std::size_t>(u)];
 }
 
@@ -157,7 +159,8 @@ void normalise_row_limit(ast::Select& select) {
     select.limit->this_ = std::move(select.top->this_);
     select.top.reset();
   }
-  if (!select.limit && select.fetch && select.fetch->count && !select.fetch->percent && !select.fetch->with_ties) {
+  if (!select.limit && select.fetch && select.fetch->count && !select.fetch->percent &&
+      !select.fetch->with_ties) {
     select.limit = ast::Limit{};
     select.limit->this_ = std::move(*select.fetch->count);
     select.fetch.reset();
@@ -185,7 +188,10 @@ void normalise_value(T& v, const Target& t) {
     for (auto& x : v) normalise_value(x, t);
   } else if constexpr (::tarnwick::detail::IsTuple<T>::value) {
     std::apply([&](auto&... xs) { (normalise_value(xs, t), ...); }, v);
-  } else if constexpr (requires { v.value.index(); typename T::Alternatives; }) {
+  } else if constexpr (requires {
+                         v.value.index();
+                         typename T::Alternatives;
+                       }) {
     if constexpr (std::is_same_v<T, ast::DataType>) {
       normalise_character_spelling(v, t);
     }
@@ -212,7 +218,8 @@ void normalise_value(T& v, const Target& t) {
     // lower-case name quoted as read is the same name.
     if constexpr (std::is_same_v<T, ast::TableRef> || std::is_same_v<T, ast::Subquery>) {
       if (v.alias && !v.alias->quoted && t.dialect && t.features && t.features->table_alias_never_as &&
-          !has_upper(v.alias->name) && !reads_as_bare_alias(*t.dialect, v.alias->name, !v.column_aliases.empty())) {
+          !has_upper(v.alias->name) &&
+          !reads_as_bare_alias(*t.dialect, v.alias->name, !v.column_aliases.empty())) {
         v.alias->quoted = true;
       }
     }
@@ -224,9 +231,9 @@ void normalise_value(T& v, const Target& t) {
         // never. x::T and CAST(x AS T) are one cast; INT and INTEGER one
         // type; KEY and INDEX one index constraint (MySQL writes INDEX);
         // x -> 'k' is JSON_EXTRACT(x, 'k').
-        if (!fi.is_positional() && (fi.name == "alias_explicit_as" || fi.name == "double_colon_syntax" ||
-                                    fi.name == "integer_spelling" || fi.name == "arrow_syntax" ||
-                                    fi.name == "use_key_keyword")) {
+        if (!fi.is_positional() &&
+            (fi.name == "alias_explicit_as" || fi.name == "double_colon_syntax" ||
+             fi.name == "integer_spelling" || fi.name == "arrow_syntax" || fi.name == "use_key_keyword")) {
           member = false;
         }
       } else if constexpr (optional_of<M, bool>()) {
@@ -257,7 +264,8 @@ void normalise_kind(Expression& e, const Target& t) {
     upper(call.name);
     // DATETRUNC is the name T-SQL and ClickHouse write DATE_TRUNC under.
     if (call.name == "DATETRUNC" && call.qualified_name.empty()) call.name = "DATE_TRUNC";
-    if (!call.args.empty() && takes_date_part_first(call.name)) normalise_date_part_argument(call.args.front());
+    if (!call.args.empty() && takes_date_part_first(call.name))
+      normalise_date_part_argument(call.args.front());
     // Oracle writes DATE '...' as TO_DATE('...', 'YYYY-MM-DD').
     if (call.name == "TO_DATE" && call.args.size() == 2 && call.qualified_name.empty()) {
       const auto* text = string_literal_text(call.args[0]);
@@ -269,8 +277,8 @@ void normalise_kind(Expression& e, const Target& t) {
   // plain call.
   if constexpr (K == Kind::JSONExtract) {
     auto& j = e.get<K>();
-    if (j.variant_extract && j.expressions.empty() && !j.only_json_types && !j.json_query && !j.option && !j.quote &&
-        !j.on_condition && !j.requires_json) {
+    if (j.variant_extract && j.expressions.empty() && !j.only_json_types && !j.json_query && !j.option &&
+        !j.quote && !j.on_condition && !j.requires_json) {
       ast::Function call;
       call.name = "GET_PATH";
       call.args.push_back(std::move(j.this_));
@@ -401,7 +409,10 @@ void dump_value(std::string& out, const T& v) {
     out += std::to_string(static_cast<int>(v));
   } else if constexpr (std::is_arithmetic_v<T>) {
     out += std::to_string(v);
-  } else if constexpr (requires { v.value.index(); typename T::Alternatives; }) {
+  } else if constexpr (requires {
+                         v.value.index();
+                         typename T::Alternatives;
+                       }) {
     std::visit(
         [&](const auto& alt) {
           out += std::remove_cvref_t<decltype(alt)>::kName;
@@ -569,8 +580,10 @@ void report(std::string_view name, const RoundTripOutcome& o, double floor) {
   std::cout << name << ": " << o.round_tripped << " of " << o.statements << " statements round-trip ("
             << rate * 100.0 << "% of those with writers), " << o.writer_missing << " wait for a writer, "
             << o.faults.size() << " faults\n";
-  for (const auto& [message, count] : o.missing_by_message) std::cout << "  " << count << " x " << message << "\n";
-  for (const auto& [kind, count] : o.faults_by_kind) std::cout << "  faults in " << kind << ": " << count << "\n";
+  for (const auto& [message, count] : o.missing_by_message)
+    std::cout << "  " << count << " x " << message << "\n";
+  for (const auto& [kind, count] : o.faults_by_kind)
+    std::cout << "  faults in " << kind << ": " << count << "\n";
   for (std::size_t i = 0; i < o.faults.size() && i < 20; ++i) std::cout << o.faults[i] << "\n";
   EXPECT_GE(rate, floor) << name;
 }

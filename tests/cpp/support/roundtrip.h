@@ -80,7 +80,8 @@ void round_trip_in_every_dialect(std::string_view sql, RoundTripOutcome& out);
 // FETCH FIRST n ROWS ONLY, ROWS after OFFSET, and DISTINCT after a set
 // operator; and, where the target never writes AS before a source's alias,
 // the quotes around an alias it would not read back bare.
-bool equal_round_tripped(const Expression& a, const Expression& b, std::optional<DialectType> target = std::nullopt);
+bool equal_round_tripped(const Expression& a, const Expression& b,
+                         std::optional<DialectType> target = std::nullopt);
 
 // Where the field dumps of two normalised trees part, with some context
 // before.

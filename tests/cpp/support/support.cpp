@@ -108,8 +108,6 @@ namespace {
 
 void print_expr(std::string& out, const Expression& e);
 
-
-
 template <class T>
 bool is_empty_value(const T& v) {
   if constexpr (std::is_same_v<T, std::optional<Span>>) {
@@ -195,7 +193,10 @@ void print_value(std::string& out, const T& v) {
     out += std::to_string(static_cast<int>(v));
   } else if constexpr (std::is_arithmetic_v<T>) {
     out += std::to_string(v);
-  } else if constexpr (requires { v.value.index(); typename T::Alternatives; }) {
+  } else if constexpr (requires {
+                         v.value.index();
+                         typename T::Alternatives;
+                       }) {
     std::visit(
         [&](const auto& alt) {
           using A = std::remove_cvref_t<decltype(alt)>;
@@ -268,6 +269,7 @@ void print_expr(std::string& out, const Expression& e) {
   if (!e.payload()) return;
   std::string inner;
   switch (e.kind()) {
+// clang-format off
 #define TW_PRINT_CASE(K)       \
   case Kind::K:                \
     print_record(inner, e.get<Kind::K>()); \
@@ -330,9 +332,9 @@ void print_expr(std::string& out, const Expression& e) {
     TW_PRINT_CASE(StorageProperty) TW_PRINT_CASE(PartitionBoundSpec) TW_PRINT_CASE(PartitionedOfProperty)
     TW_PRINT_CASE(CreateTable) TW_PRINT_CASE(TableArgument)
 #undef TW_PRINT_CASE
-    default:
-      inner = "...";
-      break;
+        // clang-format on
+        default : inner = "...";
+    break;
   }
   if (!inner.empty()) out += "(" + inner + ")";
 }

@@ -58,7 +58,9 @@ TEST(DollarTags, ClosingDelimiterByTag) {
       {"close inside a word", "$q$x$q$y", {{T::DollarString, dollar("q", "x")}, {T::Var, "y"}}},
       {"shared dollar does not close", "$a$a$ $a$", {{T::DollarString, dollar("a", "a$ ")}}},
       {"first of two closes", "$t$1$t$2", {{T::DollarString, dollar("t", "1")}, {T::Number, "2"}}},
-      {"second string reuses the tag", "$t$1$t$ $t$2$t$", {{T::DollarString, dollar("t", "1")}, {T::DollarString, dollar("t", "2")}}},
+      {"second string reuses the tag",
+       "$t$1$t$ $t$2$t$",
+       {{T::DollarString, dollar("t", "1")}, {T::DollarString, dollar("t", "2")}}},
       {"untagged inside tagged", "$f$ $$ x $$ $f$", {{T::DollarString, dollar("f", " $$ x $$ ")}}},
       {"non-ASCII tag", "$é$x$e$y$é$", {{T::DollarString, dollar("é", "x$e$y")}}},
       {"digits in the tag", "$a1$x$a1$", {{T::DollarString, dollar("a1", "x")}}},
@@ -69,8 +71,8 @@ TEST(DollarTags, ClosingDelimiterByTag) {
     auto got = kinds_and_texts(D::PostgreSQL, c.sql);
     // Leading unclosed tags leave other tokens in front; compare the tail.
     ASSERT_GE(got.size(), c.expected.size());
-    std::vector<std::pair<TokenType, std::string>> tail(got.end() - static_cast<std::ptrdiff_t>(c.expected.size()),
-                                                        got.end());
+    std::vector<std::pair<TokenType, std::string>> tail(
+        got.end() - static_cast<std::ptrdiff_t>(c.expected.size()), got.end());
     EXPECT_EQ(tail, c.expected);
   }
 }

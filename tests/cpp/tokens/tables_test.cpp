@@ -83,12 +83,22 @@ TEST(TokenTypes, Classes) {
 TEST(BaseSettings, KeywordMap) {
   const TokenizerSettings s = base_tokenizer_settings();
   EXPECT_EQ(s.keywords.size(), 240u);
-  const std::pair<const char*, T> cases[] = {
-      {"FIRST", T::First},     {"REGEXP", T::RLike},        {"RLIKE", T::RLike},       {"MINUS", T::Except},
-      {"ENDIF", T::End},       {"ISNULL", T::IsNull},       {"NOTNULL", T::NotNull},   {"QUALIFY", T::Qualify},
-      {"AUTO_INCREMENT", T::AutoIncrement}, {"AUTOINCREMENT", T::AutoIncrement}, {"PROC", T::Procedure},
-      {"TRY_CAST", T::TryCast}, {"MATCH_RECOGNIZE", T::MatchRecognize}, {"STRAIGHT_JOIN", T::StraightJoin},
-      {"DATETIME", T::DateTime}, {"SERDEPROPERTIES", T::SerdeProperties}};
+  const std::pair<const char*, T> cases[] = {{"FIRST", T::First},
+                                             {"REGEXP", T::RLike},
+                                             {"RLIKE", T::RLike},
+                                             {"MINUS", T::Except},
+                                             {"ENDIF", T::End},
+                                             {"ISNULL", T::IsNull},
+                                             {"NOTNULL", T::NotNull},
+                                             {"QUALIFY", T::Qualify},
+                                             {"AUTO_INCREMENT", T::AutoIncrement},
+                                             {"AUTOINCREMENT", T::AutoIncrement},
+                                             {"PROC", T::Procedure},
+                                             {"TRY_CAST", T::TryCast},
+                                             {"MATCH_RECOGNIZE", T::MatchRecognize},
+                                             {"STRAIGHT_JOIN", T::StraightJoin},
+                                             {"DATETIME", T::DateTime},
+                                             {"SERDEPROPERTIES", T::SerdeProperties}};
   for (const auto& [word, type] : cases) {
     ASSERT_TRUE(s.keywords.find(word).has_value()) << word;
     EXPECT_EQ(*s.keywords.find(word), type) << word;
@@ -207,11 +217,12 @@ TEST(UnitWords, FromWordAndText) {
 }
 
 TEST(UnitWords, CheckIntegerText) {
-  const std::pair<const char*, bool> strict[] = {{"0", true},  {"7", false},   {"9999", false}, {"10000", true},
-                                                 {"-3", true}, {"+5", false},  {"12a", false},  {"1.5", false},
-                                                 {"000", true}, {"", false},   {"-", false},    {"00012345", true}};
+  const std::pair<const char*, bool> strict[] = {
+      {"0", true},    {"7", false},   {"9999", false}, {"10000", true}, {"-3", true}, {"+5", false},
+      {"12a", false}, {"1.5", false}, {"000", true},   {"", false},     {"-", false}, {"00012345", true}};
   for (const auto& [text, expected] : strict) EXPECT_EQ(check_integer_text(text, false), expected) << text;
-  const std::pair<const char*, bool> any[] = {{"+5", true}, {" 12 ", true}, {"12,,", true}, {"-", false}, {"+", false}};
+  const std::pair<const char*, bool> any[] = {
+      {"+5", true}, {" 12 ", true}, {"12,,", true}, {"-", false}, {"+", false}};
   for (const auto& [text, expected] : any) EXPECT_EQ(check_integer_text(text, true), expected) << text;
 }
 
@@ -237,8 +248,7 @@ TEST(TextFunctions, NumberLiteralValue) {
   EXPECT_EQ(number_literal_value(number("9223372036854775807")), INT64_MAX);
   for (const char* bad : {"-", "", "1.0", "1e3", "9223372036854775808", "+-1", "99999999999999999999"})
     EXPECT_FALSE(number_literal_value(number(bad)).has_value()) << bad;
-  EXPECT_FALSE(number_literal_value(
-                   Expression::make<Kind::Literal>(ast::Literal(ast::Literal::String{"12"})))
+  EXPECT_FALSE(number_literal_value(Expression::make<Kind::Literal>(ast::Literal(ast::Literal::String{"12"})))
                    .has_value());
 }
 

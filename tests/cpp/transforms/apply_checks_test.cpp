@@ -7,10 +7,10 @@
 
 #include "expressions/nodes.h"
 #include "parser/parse.h"
+#include "text.h"
 #include "transforms/aggregate_kinds.h"
 #include "transforms/apply_checks.h"
 #include "transforms/engine.h"
-#include "text.h"
 
 namespace tarnwick {
 namespace {
@@ -54,10 +54,10 @@ TEST(ApplyOuterReference, AggregatesOverTheApplySource) {
       {"SUM(o.a) AS s FROM l", false},
       {"SUM(o.a) + MAX(o.a) AS s FROM l", false},
       {"SUM(l.b) AS s FROM l", false},
-      {"SUM(O.A + o.a) AS s FROM l", false},      // the same column in another case
-      {"COUNT(x + y) AS c", true},               // no FROM: every unqualified column is outer
+      {"SUM(O.A + o.a) AS s FROM l", false},  // the same column in another case
+      {"COUNT(x + y) AS c", true},            // no FROM: every unqualified column is outer
       {"COUNT(x) AS c", false},
-      {"SUM(x + o.a) AS s FROM l", true},         // unqualified columns are local here
+      {"SUM(x + o.a) AS s FROM l", true},  // unqualified columns are local here
       {"SUM(l.b) AS s FROM l WHERE SUM(o.a + l.b) > 0", true},
       {"SUM(l.b) AS s FROM l GROUP BY l.b ORDER BY MAX(o.a * l.b)", true},
       {"SUM(l.b) AS s FROM l AS q", false},
@@ -74,7 +74,8 @@ TEST(ApplyOuterReference, AggregatesOverTheApplySource) {
 }
 
 TEST(ApplyOuterReference, GenericCallsAreNotAggregates) {
-  const auto tree = parse_one("SELECT * FROM o CROSS APPLY (SELECT MY_SUM(o.a + l.b) AS s FROM l) AS x", DialectType::TSQL);
+  const auto tree =
+      parse_one("SELECT * FROM o CROSS APPLY (SELECT MY_SUM(o.a + l.b) AS s FROM l) AS x", DialectType::TSQL);
   EXPECT_FALSE(apply_join_mixes_outer_reference(tree.get<Kind::Select>().joins));
 }
 
@@ -167,8 +168,8 @@ TEST(AggregateKinds, AggregatesAndOtherCalls) {
     bool aggregate;
   };
   const std::vector<Case> cases = {
-      {Kind::Count, true},  {Kind::Sum, true},      {Kind::CovarPop, true}, {Kind::GroupingId, true},
-      {Kind::Upper, false}, {Kind::Function, false}, {Kind::Select, false}, {Kind::Column, false},
+      {Kind::Count, true},  {Kind::Sum, true},       {Kind::CovarPop, true}, {Kind::GroupingId, true},
+      {Kind::Upper, false}, {Kind::Function, false}, {Kind::Select, false},  {Kind::Column, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(is_aggregate_kind(c.kind), c.aggregate) << kind_name(c.kind);

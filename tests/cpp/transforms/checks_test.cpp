@@ -24,17 +24,18 @@ TEST(TranspileChecks, SettingIsEnabledOnlyByExactlyOne) {
     bool enabled;
   };
   const std::vector<Case> cases = {
-      {"1", true}, {"+1", true}, {"01", true}, {"TRUE", true},
-      {"'1'", false}, {"1.0", false}, {"2", false}, {"-1", false}, {"0", false},
+      {"1", true},    {"+1", true}, {"01", true},  {"TRUE", true}, {"'1'", false},
+      {"1.0", false}, {"2", false}, {"-1", false}, {"0", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     const auto tree = parse_ch(std::string("SELECT a FROM t SETTINGS JOIN_USE_NULLS = ") + c.value);
     EXPECT_EQ(query_enables_setting(tree, "join_use_nulls"), c.enabled);
   }
-  EXPECT_FALSE(query_enables_setting(parse_ch("SELECT a FROM t SETTINGS x.join_use_nulls = 1"), "join_use_nulls"));
-  EXPECT_TRUE(query_enables_setting(parse_ch("SELECT * FROM (SELECT a FROM t SETTINGS join_use_nulls = 1) AS s"),
-                                    "join_use_nulls"));
+  EXPECT_FALSE(
+      query_enables_setting(parse_ch("SELECT a FROM t SETTINGS x.join_use_nulls = 1"), "join_use_nulls"));
+  EXPECT_TRUE(query_enables_setting(
+      parse_ch("SELECT * FROM (SELECT a FROM t SETTINGS join_use_nulls = 1) AS s"), "join_use_nulls"));
 }
 
 TEST(TranspileChecks, QualifiedStarAndQueriesInArguments) {

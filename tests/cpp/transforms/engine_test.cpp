@@ -194,13 +194,20 @@ struct ColumnCase {
 
 TEST(TransformEngine, PerKindRowsVisitTheirSlotsInOrder) {
   const std::vector<ColumnCase> cases = {
-      {"select with a join leaves limit", "SELECT x FROM t JOIN u ON c WHERE w LIMIT lim", DialectType::Generic,
+      {"select with a join leaves limit",
+       "SELECT x FROM t JOIN u ON c WHERE w LIMIT lim",
+       DialectType::Generic,
        {"x", "c", "w"}},
-      {"select without a join rewrites limit", "SELECT x FROM t WHERE w LIMIT lim", DialectType::Generic,
+      {"select without a join rewrites limit",
+       "SELECT x FROM t WHERE w LIMIT lim",
+       DialectType::Generic,
        {"x", "w", "lim"}},
       {"case without operand and else", "SELECT CASE WHEN p THEN q END", DialectType::Generic, {"p", "q"}},
       {"cast rewrites its operand", "SELECT CAST(v AS INT)", DialectType::Generic, {"v"}},
-      {"ordered items of a union", "SELECT a UNION SELECT b ORDER BY o", DialectType::Generic, {"a", "b", "o"}},
+      {"ordered items of a union",
+       "SELECT a UNION SELECT b ORDER BY o",
+       DialectType::Generic,
+       {"a", "b", "o"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -273,8 +280,9 @@ TEST(TransformEngine, DataTypesAreSeenTopDownAndWrongKindFallsBack) {
   auto r = transform(parse_one("SELECT CAST(v AS ARRAY<STRUCT<f ARRAY<INT>>>)", DialectType::BigQuery),
                      [&](Expression n) -> Result<Expression> {
                        if (auto* t = n.get_if<Kind::DataType>()) {
-                         std::visit([&](const auto& alt) { types.emplace_back(std::decay_t<decltype(alt)>::kName); },
-                                    t->value);
+                         std::visit(
+                             [&](const auto& alt) { types.emplace_back(std::decay_t<decltype(alt)>::kName); },
+                             t->value);
                        }
                        return n;
                      });

@@ -42,7 +42,8 @@ inline std::string render(const Expression& e) {
       return out + ")";
     }
     case Kind::AtTimeZone:
-      return render(e.get<Kind::AtTimeZone>().this_) + " AT TIME ZONE " + render(e.get<Kind::AtTimeZone>().zone);
+      return render(e.get<Kind::AtTimeZone>().this_) + " AT TIME ZONE " +
+             render(e.get<Kind::AtTimeZone>().zone);
     default:
       return std::string("<") + std::string(e.kind_name()) + ">";
   }

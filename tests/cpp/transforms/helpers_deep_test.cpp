@@ -34,7 +34,8 @@ Expression deep_unnest_sum() {
 Expression deep_derived_tables(bool lateral_inside) {
   ast::Select inner;
   inner.expressions.push_back(column("a"));
-  return test_support::nest_in_derived_tables(Expression::make<Kind::Select>(std::move(inner)), kDepth, lateral_inside);
+  return test_support::nest_in_derived_tables(Expression::make<Kind::Select>(std::move(inner)), kDepth,
+                                              lateral_inside);
 }
 
 const Expression& innermost(const Expression& query) {

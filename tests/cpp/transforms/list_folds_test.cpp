@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "expressions/nodes.h"
+#include "helper_render.h"
 #include "parser/parse.h"
 #include "transforms/list_folds.h"
-#include "helper_render.h"
 
 namespace tarnwick {
 namespace {
@@ -38,9 +38,14 @@ TEST(ListFolds, LeftDeepChains) {
   const std::vector<Case> cases = {
       {{}, "<none>", "<none>", "<none>", "<none>"},
       {{"s"}, "s", "s IS NULL", "LENGTH(s) = 0", "LENGTH(s) IS NULL"},
-      {{"x", "y"}, "(x OR y)", "(x IS NULL OR y IS NULL)", "(LENGTH(x) = 0 AND LENGTH(y) = 0)",
+      {{"x", "y"},
+       "(x OR y)",
+       "(x IS NULL OR y IS NULL)",
+       "(LENGTH(x) = 0 AND LENGTH(y) = 0)",
        "(LENGTH(x) IS NULL OR LENGTH(y) IS NULL)"},
-      {{"a", "b", "c"}, "((a OR b) OR c)", "((a IS NULL OR b IS NULL) OR c IS NULL)",
+      {{"a", "b", "c"},
+       "((a OR b) OR c)",
+       "((a IS NULL OR b IS NULL) OR c IS NULL)",
        "((LENGTH(a) = 0 AND LENGTH(b) = 0) AND LENGTH(c) = 0)",
        "((LENGTH(a) IS NULL OR LENGTH(b) IS NULL) OR LENGTH(c) IS NULL)"},
   };
@@ -72,7 +77,8 @@ TEST(ListFolds, BuiltNodesCarryNothingElse) {
 }
 
 TEST(SelectItemLookup, FindsByOutputName) {
-  auto r = parse_sql("SELECT x AS Total, total, f(total), y AS total, z AS TOTAL FROM t", DialectType::PostgreSQL);
+  auto r =
+      parse_sql("SELECT x AS Total, total, f(total), y AS total, z AS TOTAL FROM t", DialectType::PostgreSQL);
   ASSERT_TRUE(r.ok());
   auto items = (*r)[0].get<Kind::Select>().expressions;
   // y AS total(a, b): an alias with column aliases does not name one column.

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "expressions/nodes.h"
+#include "helper_render.h"
 #include "parser/parse.h"
 #include "transforms/node_builders.h"
-#include "helper_render.h"
 
 namespace tarnwick {
 namespace {
@@ -27,12 +27,8 @@ TEST(NodeBuilders, UnnestArgument) {
     const char* found;
   };
   const std::vector<Case> cases = {
-      {"SELECT UNNEST(a) + 1 AS n", "a"},
-      {"SELECT 1 + UNNEST(b)", "b"},
-      {"SELECT unnest(c, d) * 2", "c"},
-      {"SELECT 1 + 2", "<none>"},
-      {"SELECT f(UNNEST(a))", "<none>"},
-      {"SELECT a", "<none>"},
+      {"SELECT UNNEST(a) + 1 AS n", "a"}, {"SELECT 1 + UNNEST(b)", "b"},     {"SELECT unnest(c, d) * 2", "c"},
+      {"SELECT 1 + 2", "<none>"},         {"SELECT f(UNNEST(a))", "<none>"}, {"SELECT a", "<none>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sql);
@@ -74,10 +70,10 @@ TEST(NodeBuilders, DatePartCodes) {
     int code;
   };
   const std::vector<Case> cases = {
-      {"YEAR", 0},    {"QUARTER", 1},      {"MONTH", 2},       {"WEEK", 3},          {"ISOWEEK", 3},
-      {"WEEK(MONDAY)", 3}, {"WEEK(", 3},   {"WEEKS", 4},       {"DAY", 4},           {"HOUR", 5},
-      {"MINUTE", 6},  {"SECOND", 7},       {"MILLISECOND", 8}, {"MICROSECOND", 9},   {"NANOSECOND", 4},
-      {"year", 4},    {"", 4},
+      {"YEAR", 0},         {"QUARTER", 1}, {"MONTH", 2},       {"WEEK", 3},        {"ISOWEEK", 3},
+      {"WEEK(MONDAY)", 3}, {"WEEK(", 3},   {"WEEKS", 4},       {"DAY", 4},         {"HOUR", 5},
+      {"MINUTE", 6},       {"SECOND", 7},  {"MILLISECOND", 8}, {"MICROSECOND", 9}, {"NANOSECOND", 4},
+      {"year", 4},         {"", 4},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(date_part_code(c.text), c.code) << c.text;
@@ -91,9 +87,9 @@ TEST(NodeBuilders, VerticaNullsAuto) {
     std::optional<bool> expected;
   };
   const std::vector<Case> cases = {
-      {true, std::nullopt, true},   // ORDER BY x DESC -> NULLS FIRST
-      {false, std::nullopt, false}, // ORDER BY x -> NULLS LAST
-      {false, false, false},        // explicit placements stay
+      {true, std::nullopt, true},    // ORDER BY x DESC -> NULLS FIRST
+      {false, std::nullopt, false},  // ORDER BY x -> NULLS LAST
+      {false, false, false},         // explicit placements stay
       {true, false, false},
   };
   for (const auto& c : cases) {
@@ -113,7 +109,8 @@ TEST(NodeBuilders, VerticaNullsAuto) {
 
 TEST(NodeBuilders, TimeCalls) {
   const auto p = first_item("SELECT 3");
-  EXPECT_EQ(render(make_at_time_zone(first_item("SELECT ts"), first_item("SELECT 'UTC'"))), "ts AT TIME ZONE 'UTC'");
+  EXPECT_EQ(render(make_at_time_zone(first_item("SELECT ts"), first_item("SELECT 'UTC'"))),
+            "ts AT TIME ZONE 'UTC'");
   const auto now = make_now64_call(p, {"c1"});
   EXPECT_EQ(render(now), "now64(3)");
   EXPECT_EQ(now.get<Kind::Function>().trailing_comments, std::vector<std::string>{"c1"});

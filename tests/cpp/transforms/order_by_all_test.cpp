@@ -57,7 +57,8 @@ TEST(OrderByAll, Refusals) {
   EXPECT_EQ(r.error().kind, ErrorKind::Unsupported);
   EXPECT_EQ(r.error().dialect, "postgresql");
   EXPECT_EQ(r.error().message,
-            "ORDER BY ALL over a projection with an unknown column count (*, COLUMNS(...), or UNION BY NAME) cannot "
+            "ORDER BY ALL over a projection with an unknown column count (*, COLUMNS(...), or UNION BY NAME) "
+            "cannot "
             "be expanded to positional ORDER BY");
   EXPECT_EQ(star.size(), 1u);
 
@@ -66,7 +67,8 @@ TEST(OrderByAll, Refusals) {
   ASSERT_FALSE(m.ok());
   EXPECT_EQ(m.error().dialect, "mysql");
   EXPECT_EQ(m.error().message,
-            "ORDER BY ALL's NULL ordering (MySQL's default NULL placement does not match and cannot be emulated with "
+            "ORDER BY ALL's NULL ordering (MySQL's default NULL placement does not match and cannot be "
+            "emulated with "
             "positional ordering)");
   EXPECT_EQ(asc.size(), 1u);
 }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "expressions/nodes.h"
+#include "helper_render.h"
 #include "parser/parse.h"
 #include "transforms/pass_steps.h"
-#include "helper_render.h"
 
 namespace tarnwick {
 namespace {

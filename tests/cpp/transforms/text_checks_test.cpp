@@ -48,10 +48,12 @@ TEST(TemporalText, Times) {
     bool valid;
   };
   const std::vector<Case> cases = {
-      {"23:59:59", true},         {"00:00:00.123456", true},  {"12:00:00.", true},
-      {"24:00:00", false},        {"23:60:00", false},        {"23:00:60", false},
-      {"1:02:03", false},         {"12:00:00.1234567", false}, {"12:00:00.12a", false},
-      {"", false},                {"12:00", false},           {"12:00:00:00", false},
+      {"23:59:59", true},      {"00:00:00.123456", true},
+      {"12:00:00.", true},     {"24:00:00", false},
+      {"23:60:00", false},     {"23:00:60", false},
+      {"1:02:03", false},      {"12:00:00.1234567", false},
+      {"12:00:00.12a", false}, {"", false},
+      {"12:00", false},        {"12:00:00:00", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(is_valid_time_text(c.text), c.valid) << c.text;
@@ -65,10 +67,8 @@ TEST(FormatHelpers, BitsToHex) {
     const char* hex;
   };
   const std::vector<Case> cases = {
-      {"00000101", 8, "05"},
-      {"1111111100000001", 8, "ff01"},
-      {"", 8, ""},
-      {"11111111101", 8, "ff05"},  // the last group is shorter
+      {"00000101", 8, "05"}, {"1111111100000001", 8, "ff01"},
+      {"", 8, ""},           {"11111111101", 8, "ff05"},  // the last group is shorter
       {"1010", 4, "0a"},
   };
   for (const auto& c : cases) {
@@ -77,7 +77,9 @@ TEST(FormatHelpers, BitsToHex) {
 }
 
 TEST(FormatHelpers, IndexedByHints) {
-  auto id = [](const char* name) { return Expression::make<Kind::Identifier>(ast::Identifier{name, false, {}, {}}); };
+  auto id = [](const char* name) {
+    return Expression::make<Kind::Identifier>(ast::Identifier{name, false, {}, {}});
+  };
   struct Case {
     const char* hint;
     bool found;
@@ -110,9 +112,9 @@ TEST(FormatHelpers, LongestFormatPattern) {
     std::size_t length;
   };
   const std::vector<Case> cases = {
-      {"HH24MI", 0, true, 4},  {"Month", 0, true, 5},    {"Hello", 0, false, 0},
+      {"HH24MI", 0, true, 4},   {"Month", 0, true, 5},   {"Hello", 0, false, 0},
       {"YYYY-MM", 4, false, 0}, {"YYYY-MM", 5, true, 2}, {"abc", 3, false, 0},
-      {"FMDDD", 0, true, 5},   {"Y,YYY", 0, true, 5},    {"SSSSSS", 0, true, 5},
+      {"FMDDD", 0, true, 5},    {"Y,YYY", 0, true, 5},   {"SSSSSS", 0, true, 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " @" + std::to_string(c.pos));
@@ -135,7 +137,8 @@ TEST(FormatHelpers, AliasBareNamesInQuery) {
            Case{"SELECT t.a, \"Mixed\", a + 1, q AS r, * FROM t",
                 "SELECT t.a AS a, \"Mixed\" AS \"Mixed\", a + 1, q AS r, * FROM t"},
            Case{"SELECT x, (SELECT y FROM u) FROM (SELECT p FROM (SELECT z FROM w) AS i) AS o",
-                "SELECT x AS x, (SELECT y AS y FROM u) FROM (SELECT p AS p FROM (SELECT z AS z FROM w) AS i) AS o"},
+                "SELECT x AS x, (SELECT y AS y FROM u) FROM (SELECT p AS p FROM (SELECT z AS z FROM w) AS i) "
+                "AS o"},
            Case{"(SELECT a FROM s)", "(SELECT a AS a FROM s)"},
            Case{"SELECT a FROM s UNION SELECT b FROM t", "SELECT a FROM s UNION SELECT b FROM t"},
        }) {
@@ -165,7 +168,10 @@ TEST(ArityText, Ranges) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {{0, std::nullopt}, "0+"}, {{2, std::nullopt}, "2+"}, {{2, 2}, "2"}, {{1, 4}, "1..4"},
+      {{0, std::nullopt}, "0+"},
+      {{2, std::nullopt}, "2+"},
+      {{2, 2}, "2"},
+      {{1, 4}, "1..4"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(format_arity_range(c.arity), c.text);

@@ -40,8 +40,10 @@ TEST(Walks, DepthFirstAndBreadthFirstOrders) {
   const Expression& e = item(q);
   EXPECT_EQ(labels<DfsIter>(e), (std::vector<std::string>{"Add", "a", "Mul", "b", "c"}));
   const Expression r = parse_one("SELECT (a + b) * (c - d)");
-  EXPECT_EQ(labels<DfsIter>(item(r)), (std::vector<std::string>{"Mul", "Paren", "Add", "a", "b", "Paren", "Sub", "c", "d"}));
-  EXPECT_EQ(labels<BfsIter>(item(r)), (std::vector<std::string>{"Mul", "Paren", "Paren", "Add", "Sub", "a", "b", "c", "d"}));
+  EXPECT_EQ(labels<DfsIter>(item(r)),
+            (std::vector<std::string>{"Mul", "Paren", "Add", "a", "b", "Paren", "Sub", "c", "d"}));
+  EXPECT_EQ(labels<BfsIter>(item(r)),
+            (std::vector<std::string>{"Mul", "Paren", "Paren", "Add", "Sub", "a", "b", "c", "d"}));
 }
 
 TEST(Walks, ScopeWalkStopsAtNestedQueries) {

@@ -22,7 +22,8 @@ ast::TableRef table_of(const char* sql) {
 
 TEST(ReferencedTables, LookupKeysMostQualifiedFirst) {
   using Keys = std::vector<std::string>;
-  EXPECT_EQ(table_lookup_keys(table_of("SELECT 1 FROM Cat.Sales.Orders")), (Keys{"cat.sales.orders", "sales.orders", "orders"}));
+  EXPECT_EQ(table_lookup_keys(table_of("SELECT 1 FROM Cat.Sales.Orders")),
+            (Keys{"cat.sales.orders", "sales.orders", "orders"}));
   EXPECT_EQ(table_lookup_keys(table_of("SELECT 1 FROM Sales.Orders")), (Keys{"sales.orders", "orders"}));
   EXPECT_EQ(table_lookup_keys(table_of("SELECT 1 FROM \"\xC3\x84RGER\"")), (Keys{"\xC3\xA4rger"}));
   // A catalog without a schema is not part of any key.
@@ -40,7 +41,10 @@ TEST(ReferencedTables, RegistersTheFirstKnownKey) {
     std::map<std::string, std::string> names;
   };
   const std::vector<Case> cases = {
-      {"SELECT 1 FROM Sales.Orders", {"sales.orders", "orders"}, {"sales.orders"}, {{"orders", "sales.orders"}}},
+      {"SELECT 1 FROM Sales.Orders",
+       {"sales.orders", "orders"},
+       {"sales.orders"},
+       {{"orders", "sales.orders"}}},
       {"SELECT 1 FROM Sales.Orders", {"orders"}, {"orders"}, {{"orders", "orders"}}},
       {"SELECT 1 FROM T AS X", {"t"}, {"t"}, {{"t", "t"}, {"x", "t"}}},
       {"SELECT 1 FROM T AS X", {"u"}, {}, {}},  // unknown: nothing recorded, not even the alias

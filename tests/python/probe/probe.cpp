@@ -67,9 +67,8 @@ PyObject* exception_classes(PyObject*, PyObject*) {
 // raise_mapped(family, kind, message="", line=0, column=0, feature="",
 //              dialect="", column_name=None, ordinal=None, reason=0)
 PyObject* raise_mapped(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  static constexpr const char* kNames[] = {"family", "kind",    "message",     "line",
-                                           "column", "feature", "dialect",     "column_name",
-                                           "ordinal", "reason"};
+  static constexpr const char* kNames[] = {"family",  "kind",    "message",     "line",    "column",
+                                           "feature", "dialect", "column_name", "ordinal", "reason"};
   static constexpr Parameters kParams = parameters("raise_mapped", kNames, 2, 2);
   PyObject* bound[10];
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
@@ -190,11 +189,17 @@ PyObject* validation_result(PyObject*, PyObject* args) {
     unsigned long long col = 0;
     PyObject* start = nullptr;
     PyObject* end = nullptr;
-    if (!PyArg_ParseTuple(PyList_GET_ITEM(errors, i), "s#KKOOss", &message, &message_size, &line, &col, &start,
-                          &end, &code, &severity)) {
+    if (!PyArg_ParseTuple(PyList_GET_ITEM(errors, i), "s#KKOOss", &message, &message_size, &line, &col,
+                          &start, &end, &code, &severity)) {
       return nullptr;
     }
-    ValidationDiagnostic d{std::string(message, static_cast<std::size_t>(message_size)), line, col, std::nullopt, std::nullopt, code, severity};
+    ValidationDiagnostic d{std::string(message, static_cast<std::size_t>(message_size)),
+                           line,
+                           col,
+                           std::nullopt,
+                           std::nullopt,
+                           code,
+                           severity};
     if (start != Py_None) d.start = PyLong_AsUnsignedLongLong(start);
     if (end != Py_None) d.end = PyLong_AsUnsignedLongLong(end);
     if (PyErr_Occurred()) return nullptr;
@@ -257,12 +262,10 @@ PyMethodDef kMethods[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
-PyModuleDef kModule = {PyModuleDef_HEAD_INIT, "_tarnwick_sql_probe", "", 0, kMethods,
-                       nullptr, nullptr, nullptr, nullptr};
+PyModuleDef kModule = {
+    PyModuleDef_HEAD_INIT, "_tarnwick_sql_probe", "", 0, kMethods, nullptr, nullptr, nullptr, nullptr};
 
 }  // namespace
 }  // namespace tarnwick::python
 
-PyMODINIT_FUNC PyInit__tarnwick_sql_probe(void) {
-  return PyModuleDef_Init(&tarnwick::python::kModule);
-}
+PyMODINIT_FUNC PyInit__tarnwick_sql_probe(void) { return PyModuleDef_Init(&tarnwick::python::kModule); }
