@@ -7,6 +7,8 @@
 //   BM_TranspileCorpus/generic_generic    transpile_sql generic -> generic
 //   BM_TranspileCorpus/postgres_tsql      transpile_sql postgresql -> tsql
 //   BM_TranspileCorpus/duckdb_snowflake   transpile_sql duckdb -> snowflake
+//   BM_TranspileCorpus/<pair>_parse_generate  the pair's parse and generation
+//                                         alone (no passes), for comparison
 //
 // Every measure runs over the same statements: those that parse and write
 // in all three pairs (the rest are counted in "left_out"), each through the
@@ -19,9 +21,9 @@
 #include <vector>
 
 #include "dialects/mod.h"
+#include "entries/entries.h"
+#include "entries/transpile.h"
 #include "generator/core/generator.h"
-#include "lib/entries.h"
-#include "lib/transpile.h"
 #include "select_corpus.h"
 
 namespace tarnwick {
@@ -102,6 +104,27 @@ void BM_TranspileCorpus_parse_generate(benchmark::State& state) {
   per_statement(state);
 }
 
+// Parse in the read dialect and generate for the write dialect, without the
+// passes: what a pair's transpile costs beyond its passes.
+template <D Read, D Write>
+void BM_TranspileCorpus_pair_parse_generate(benchmark::State& state) {
+  const TranspileCorpus& c = corpus();
+  const Dialect read = dialect_of_type(Read);
+  const Dialect write = dialect_of_type(Write);
+  const TranspileOptions options;
+  for (auto _ : state) {
+    for (const std::string& sql : c.sql) {
+      auto trees = parse_sql(read, sql, options.limits);
+      if (!trees.ok()) continue;
+      for (const Expression& tree : *trees) {
+        auto text = generate_sql_with_options(write, tree, Read, options);
+        benchmark::DoNotOptimize(text);
+      }
+    }
+  }
+  per_statement(state);
+}
+
 template <D Read, D Write>
 void BM_TranspileCorpus_pair(benchmark::State& state) {
   const TranspileCorpus& c = corpus();
@@ -129,6 +152,12 @@ BENCHMARK(BM_TranspileCorpus_pair<D::PostgreSQL, D::TSQL>)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TranspileCorpus_pair<D::DuckDB, D::Snowflake>)
     ->Name("BM_TranspileCorpus/duckdb_snowflake")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranspileCorpus_pair_parse_generate<D::PostgreSQL, D::TSQL>)
+    ->Name("BM_TranspileCorpus/postgres_tsql_parse_generate")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranspileCorpus_pair_parse_generate<D::DuckDB, D::Snowflake>)
+    ->Name("BM_TranspileCorpus/duckdb_snowflake_parse_generate")
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include "binding/name_case.h"
 #include "dialects/dialect_set.h"
-#include "lib/node_queries.h"
 #include "stack.h"
+#include "tree/node_queries.h"
 
 namespace tarnwick {
 namespace {

@@ -39,7 +39,6 @@ enum : std::uint8_t {
   kWord = 1,        // letter, digit, # $ @ _
   kIdentStart = 2,  // letter, _
   kDigit = 4,
-  kHex = 8,
   kLetter = 16,
   kHashSign = 32,  // '#': a word stops before `#-` and `#>`
   kBlank = 64,     // space, tab, carriage return
@@ -56,7 +55,6 @@ constexpr std::array<std::uint8_t, 256> make_ascii_classes() {
     if (digit) v |= kWord | kDigit;
     if (c == '_') v |= kWord | kIdentStart;
     if (c == '#' || c == '$' || c == '@') v |= kWord;
-    if (digit || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')) v |= kHex;
     if (c == '#') v |= kHashSign;
     if (c == ' ' || c == '\t' || c == '\r') v |= kBlank;
     t[static_cast<std::size_t>(c)] = v;
@@ -118,13 +116,9 @@ TW_INLINE std::uint32_t byte_word_end(const unsigned char* s, std::uint32_t n, s
 
 inline bool ascii_has(char32_t c, std::uint8_t cls) { return c < 128 && (kAscii[c] & cls) != 0; }
 inline bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
-inline bool is_hex(char32_t c) { return ascii_has(c, kHex); }
+inline bool is_hex(char32_t c) { return is_hex_digit(c); }
 inline bool is_octal(char32_t c) { return c >= '0' && c <= '7'; }
-inline int hex_value(char32_t c) {
-  if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
-  if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
-  return static_cast<int>(c - 'A' + 10);
-}
+inline int hex_value(char32_t c) { return hex_digit_value(c); }
 
 // Letter or digit in the Unicode sense.
 inline bool is_alnum(char32_t c) {
@@ -216,33 +210,12 @@ struct InvalidByte {
   std::uint32_t char_index;
 };
 std::optional<InvalidByte> first_invalid_utf8(std::string_view text) {
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
   std::size_t i = 0;
   std::uint32_t chars = 0;
-  while (i < n) {
-    const unsigned char b0 = s[i];
-    std::size_t len = 0;
-    if (b0 < 0x80) {
-      len = 1;
-    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-      len = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      len = 3;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      len = 4;
-    }
-    bool ok = len != 0 && i + len <= n;
-    for (std::size_t k = 1; ok && k < len; ++k) ok = (s[i + k] & 0xC0) == 0x80;
-    if (ok && len >= 3) {
-      const unsigned char b1 = s[i + 1];
-      if (b0 == 0xE0 && b1 < 0xA0) ok = false;   // overlong
-      if (b0 == 0xED && b1 >= 0xA0) ok = false;  // surrogate
-      if (b0 == 0xF0 && b1 < 0x90) ok = false;   // overlong
-      if (b0 == 0xF4 && b1 >= 0x90) ok = false;  // past U+10FFFF
-    }
-    if (!ok) return InvalidByte{i, chars};
-    i += len;
+  while (i < text.size()) {
+    const std::size_t length = decode_utf8_char(text, i).length;
+    if (length == 0) return InvalidByte{i, chars};
+    i += length;
     ++chars;
   }
   return std::nullopt;

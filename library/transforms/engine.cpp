@@ -1,64 +1,62 @@
 #include "transforms/engine.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <variant>
+#include <cstdint>
 
 #include "expressions/nodes.h"
 #include "expressions/walk.h"
 #include "stack.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 namespace {
 
-// One entry of the work stack: a node not yet processed, or a node whose
-// `child_count` children are out of their slots and being transformed.
-struct EnterFrame {
-  Expression node;
-};
-struct ExitFrame {
-  Expression node;
-  std::size_t child_count;
-};
-using TransformFrame = std::variant<EnterFrame, ExitFrame>;
+// The pending slots of a run: a slot whose node is still to be opened, or,
+// with bit 0 set, one whose children are all rewritten and whose node now
+// goes to the callback. Children are rewritten where they sit, so an entry
+// stays valid until its node is replaced; the list is borrowed from the
+// thread's pool, one per run in progress (the per-kind recursion starts runs
+// of its own).
+constexpr std::uintptr_t kChildrenDone = 1;
+static_assert(alignof(Expression) >= 2, "slot addresses leave bit 0 free");
 
-Result<Expression> run_transform_stack(Expression root, NodeCallback& callback) {
-  std::vector<TransformFrame> work;
-  std::vector<Expression> results;
-  std::vector<Expression> children;
-  work.emplace_back(EnterFrame{std::move(root)});
-  while (!work.empty()) {
-    TransformFrame frame = std::move(work.back());
-    work.pop_back();
-    if (auto* enter = std::get_if<EnterFrame>(&frame)) {
-      Expression node = std::move(enter->node);
-      if (!can_transform_by_child_slots(node)) {
-        auto r = transform_node(std::move(node), callback);
-        if (!r) return std::move(r).error();
-        results.push_back(std::move(*r));
-        continue;
-      }
-      children.clear();
-      take_children(node, children);
-      const std::size_t n = children.size();
-      work.emplace_back(ExitFrame{std::move(node), n});
-      // Last child pushed first: the first child is processed first.
-      for (std::size_t i = n; i-- > 0;) work.emplace_back(EnterFrame{std::move(children[i])});
+Expression* slot_of(std::uintptr_t bits) { return reinterpret_cast<Expression*>(bits & ~kChildrenDone); }
+
+// Opens the node in `slot`: marks the entry on top done and appends its
+// child slots, first child on top.
+void open_slot(std::vector<Expression*>& pending, Expression* slot) {
+  pending.back() = reinterpret_cast<Expression*>(reinterpret_cast<std::uintptr_t>(slot) | kChildrenDone);
+  const std::size_t first = pending.size();
+  collect_children_mut(*slot, pending);
+  std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
+}
+
+template <bool EveryNode>
+Result<Expression> run_in_place(Expression root, NodeCallback& callback) {
+  Expression tree = std::move(root);
+  tree_detail::PooledList<Expression*> list;
+  std::vector<Expression*>& pending = list.list();
+  pending.push_back(&tree);
+  while (!pending.empty()) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(pending.back());
+    Expression* slot = slot_of(bits);
+    if (bits & kChildrenDone) {
+      pending.pop_back();
+      TW_TRY(*slot, callback(std::move(*slot)));
       continue;
     }
-    auto& exit = std::get<ExitFrame>(frame);
-    if (results.size() < exit.child_count) return Error::internal(kTransformResultUnderflow);
-    const std::size_t first = results.size() - exit.child_count;
-    const std::size_t filled = restore_children(exit.node, results, first);
-    if (filled < exit.child_count) return Error::internal(kTransformChildCount);
-    if (first + filled != results.size()) return Error::internal(kTransformRestoreMismatch);
-    results.resize(first);
-    auto r = callback(std::move(exit.node));
-    if (!r) return std::move(r).error();
-    results.push_back(std::move(*r));
+    if constexpr (!EveryNode) {
+      if (!can_transform_by_child_slots(*slot)) {
+        pending.pop_back();
+        TW_TRY(*slot, transform_node(std::move(*slot), callback));
+        continue;
+      }
+    }
+    open_slot(pending, slot);
   }
-  if (results.size() != 1) return Error::internal(kTransformResultSize);
-  return std::move(results.front());
+  return tree;
 }
 
 // The kinds whose children all sit in plain child slots, restored in the
@@ -166,7 +164,12 @@ bool set_operation_by_slots(const SetOp& op) {
 
 Result<Expression> transform(Expression root, NodeCallback& callback) {
   return stack::grow_stack(
-      [&]() -> Result<Expression> { return run_transform_stack(std::move(root), callback); });
+      [&]() -> Result<Expression> { return run_in_place<false>(std::move(root), callback); });
+}
+
+Result<Expression> transform_every_node(Expression root, NodeCallback& callback) {
+  return stack::grow_stack(
+      [&]() -> Result<Expression> { return run_in_place<true>(std::move(root), callback); });
 }
 
 bool can_transform_by_child_slots(const Expression& node) {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "parser/expressions/internal.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -64,10 +65,6 @@ Expression maybe_annotated(Expression lit, const Token& token) {
   a.this_ = std::move(lit);
   a.trailing_comments = token.trailing_comments();
   return Expression::make<Kind::Annotated>(std::move(a));
-}
-
-bool is_hex_digit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
 // MySQL reads 0x followed by a non-hexadecimal tail as a name.

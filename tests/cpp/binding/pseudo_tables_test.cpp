@@ -10,7 +10,7 @@
 #include "expressions/nodes.h"
 #include "parser/parse.h"
 #include "support/support.h"
-#include "traversal/iter.h"
+#include "tree/iter.h"
 
 namespace tarnwick {
 namespace {

@@ -1,0 +1,37 @@
+// The one way from a module function into the library.
+//
+// The work runs with the interpreter lock released, on what the function
+// owns or the call's arguments keep alive: the text of a `str` argument is
+// read in place (the argument holds the object for the whole call, and a
+// `str` never changes), dialects are the ones resolved with the lock held,
+// trees are the function's own copies. A failure becomes the module's
+// exception through the function's error mapping, with the lock back, and
+// gives nothing.
+#pragma once
+
+#include <optional>
+#include <utility>
+
+#include "error.h"
+#include "pyref.h"
+
+namespace tarnwick::python {
+
+template <class R>
+struct ResultValue;
+template <class T>
+struct ResultValue<Result<T>> {
+  using type = T;
+};
+
+template <class Raise, class Work>
+auto call_library(Raise&& raise, Work&& work) -> std::optional<typename ResultValue<decltype(work())>::type> {
+  auto result = without_gil(std::forward<Work>(work));
+  if (!result.ok()) {
+    raise(std::move(result).error());
+    return std::nullopt;
+  }
+  return std::move(*result);
+}
+
+}  // namespace tarnwick::python
