@@ -300,6 +300,19 @@ TEST(Transpile, PgvectorOperatorsForSQLite) {
             std::string::npos);
   // A tokenizer error of the scan is the result, not a parse error.
   EXPECT_EQ(error_text("SELECT 'open", D::PostgreSQL, D::SQLite).rfind("Tokenization error", 0), 0u);
+  // The check reads the parse's tokens; past a token budget that cut them
+  // short it still sees the whole text, and comes before the budget error.
+  TranspileOptions options;
+  options.limits.max_tokens = 4;
+  auto over = transpile_sql(dialect_of_type(D::PostgreSQL), "SELECT a, b, c, d FROM t WHERE a <=> b",
+                            dialect_of_type(D::SQLite), options);
+  ASSERT_FALSE(over.ok());
+  EXPECT_EQ(over.error().to_string(),
+            "Unsupported: PostgreSQL pgvector cosine distance operator <=> is not supported in SQLite");
+  auto budget = transpile_sql(dialect_of_type(D::PostgreSQL), "SELECT a, b, c, d FROM t",
+                              dialect_of_type(D::SQLite), options);
+  ASSERT_FALSE(budget.ok());
+  EXPECT_EQ(budget.error().guard, GuardCode::TokenBudgetExceeded);
 }
 
 struct LevelCase {
