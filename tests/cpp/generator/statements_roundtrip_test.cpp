@@ -57,8 +57,6 @@ TEST(GeneratorStatementsRoundTrip, DdlCorpusMatchesTheRecord) {
   test_support::check_against_record("roundtrip_ddl_corpus.txt", "the DDL corpus (tests/data/ddl_corpus)", o);
 }
 
-// T-SQL and Oracle write TRUE and FALSE as 1 and 0, which reads back as
-// numbers, so those targets differ on boolean literals.
 class SharedDmlCorpus : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SharedDmlCorpus, MatchesTheRecord) {
