@@ -20,6 +20,14 @@ std::filesystem::path record_path(std::string_view name) {
   return std::filesystem::path(TW_TEST_DATA_DIR) / "records" / std::string(name);
 }
 
+// A record's path as a reader of the sources knows it (tests/data/...).
+std::string shown_path(const std::filesystem::path& path) {
+  const std::filesystem::path root = std::filesystem::path(TW_TEST_DATA_DIR).parent_path().parent_path();
+  const std::filesystem::path relative = path.lexically_relative(root);
+  if (relative.empty() || relative.begin()->string() == "..") return path.string();
+  return relative.string();
+}
+
 struct Recorded {
   std::map<std::string, RecordFigure> figures;
   std::set<std::string> entries;
@@ -31,6 +39,8 @@ std::optional<Recorded> read_record(const std::filesystem::path& path) {
   Recorded r;
   std::string line;
   while (std::getline(in, line)) {
+    // A checkout that writes CRLF line ends gives the same record.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     if (line.find('\t') != std::string::npos) {
       r.entries.insert(line);
@@ -110,9 +120,12 @@ std::string record_field(std::string_view text) {
 }
 
 void check_record(std::string_view name, const RecordFindings& found, std::string_view noun) {
-  const std::filesystem::path path = record_path(name);
+  check_record_at(record_path(name), found, noun);
+}
+
+void check_record_at(const std::filesystem::path& path, const RecordFindings& found, std::string_view noun) {
   const std::optional<Recorded> recorded = read_record(path);
-  const std::string where = "tests/data/records/" + std::string(name);
+  const std::string where = shown_path(path);
 
   // A cap never rises, not even when the record is rewritten.
   bool cap_rose = false;

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
@@ -48,5 +49,8 @@ struct RecordFindings {
 // Checks `found` against tests/data/records/<name>, or rewrites that record
 // when recording. `noun` names an entry in the messages ("difference").
 void check_record(std::string_view name, const RecordFindings& found, std::string_view noun);
+
+// The same for the record at `path`.
+void check_record_at(const std::filesystem::path& path, const RecordFindings& found, std::string_view noun);
 
 }  // namespace tarnwick::test_support
