@@ -246,6 +246,19 @@ def test_format_sql_joins_pretty_statements():
     assert tw.format_sql("a + 1; f(b)") == "a + 1;\nF(b)"
 
 
+# Statements kept as text (the ClickHouse ALTER TABLE actions without a
+# form of their own) are written back with their tokens as read.
+@pytest.mark.parametrize("sql", [
+    "ALTER TABLE events 'x y' '202401'",
+    "ALTER TABLE t $$ x y $$",
+    "ALTER TABLE t FREEZE PARTITION 'a b'",
+])
+def test_statements_kept_as_text_keep_their_quotes(sql):
+    assert tw.transpile(sql, read="clickhouse") == [sql]
+    formatted = tw.format_sql(sql, dialect="clickhouse")
+    assert tw.transpile(formatted, read="clickhouse") == [sql]
+
+
 def test_format_sql_limits():
     with pytest.raises(tw.GenerateError, match="E_GUARD_SET_OP_CHAIN_EXCEEDED"):
         tw.format_sql("SELECT 1 UNION SELECT 2 UNION SELECT 3", max_set_op_chain=1)

@@ -144,10 +144,10 @@ const std::vector<FeatureCase> kOneDialect = {
     // SQLite, Oracle, Teradata, Exasol, Dremio
     TW_FEATURE(not_in_as_not, D::SQLite), TW_FEATURE(prior_operator, D::Oracle),
     TW_FEATURE(default_on_conversion_error, D::Oracle), TW_FEATURE(unique_is_distinct, D::Oracle),
-    TW_FEATURE(oracle_type_names, D::Oracle), TW_FEATURE(format_phrase, D::Teradata),
-    TW_FEATURE(hex_string_numbers, D::Teradata), TW_FEATURE(sample_value_list, D::Teradata),
-    TW_FEATURE(regexp_like_operator, D::Exasol), TW_FEATURE(emits_schema, D::Exasol),
-    TW_FEATURE(at_snapshot, D::Dremio),
+    TW_FEATURE(oracle_type_names, D::Oracle), TW_FEATURE(begin_end_blocks, D::Oracle),
+    TW_FEATURE(format_phrase, D::Teradata), TW_FEATURE(hex_string_numbers, D::Teradata),
+    TW_FEATURE(sample_value_list, D::Teradata), TW_FEATURE(regexp_like_operator, D::Exasol),
+    TW_FEATURE(emits_schema, D::Exasol), TW_FEATURE(at_snapshot, D::Dremio),
     // HANA
     TW_FEATURE(like_regexpr, D::Hana), TW_FEATURE(reserved_word_primaries, D::Hana),
     TW_FEATURE(own_table_functions, D::Hana), TW_FEATURE(structured_parse_required, D::Hana),
