@@ -33,9 +33,12 @@ void open_slot(std::vector<Expression*>& pending, Expression* slot) {
   std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
 }
 
+// Rewrites `tree` where it stands. Every node is rewritten in its own slot,
+// so a failure leaves the tree as the run left it: the nodes rewritten
+// before stay rewritten, the failed node is what its callback handed back,
+// the rest is untouched.
 template <bool EveryNode>
-Result<Expression> run_in_place(Expression root, NodeCallback& callback) {
-  Expression tree = std::move(root);
+Status run_in_place(Expression& tree, NodeCallback& callback) {
   tree_detail::PooledList<Expression*> list;
   std::vector<Expression*>& pending = list.list();
   pending.push_back(&tree);
@@ -44,19 +47,19 @@ Result<Expression> run_in_place(Expression root, NodeCallback& callback) {
     Expression* slot = slot_of(bits);
     if (bits & kChildrenDone) {
       pending.pop_back();
-      TW_TRY(*slot, callback(std::move(*slot)));
+      TW_CHECK(callback.apply(*slot));
       continue;
     }
     if constexpr (!EveryNode) {
       if (!can_transform_by_child_slots(*slot)) {
         pending.pop_back();
-        TW_TRY(*slot, transform_node(std::move(*slot), callback));
+        TW_CHECK(transform_node(*slot, callback));
         continue;
       }
     }
     open_slot(pending, slot);
   }
-  return tree;
+  return {};
 }
 
 // The kinds whose children all sit in plain child slots, restored in the
@@ -162,14 +165,36 @@ bool set_operation_by_slots(const SetOp& op) {
 
 }  // namespace
 
+Status NodeCallback::apply(Expression& node) {
+  has_handed_back_ = false;
+  Result<Expression> r = (*this)(std::move(node));
+  if (r) {
+    node = std::move(*r);
+    return {};
+  }
+  if (has_handed_back_) {
+    node = std::move(handed_back_);
+    has_handed_back_ = false;
+  } else {
+    lost_part = true;
+  }
+  return std::move(r).pass_error();
+}
+
+Status transform_in_place(Expression& tree, NodeCallback& callback) {
+  callback.lost_part = false;
+  return stack::grow_stack([&]() -> Status { return run_in_place<false>(tree, callback); });
+}
+
 Result<Expression> transform(Expression root, NodeCallback& callback) {
-  return stack::grow_stack(
-      [&]() -> Result<Expression> { return run_in_place<false>(std::move(root), callback); });
+  TW_CHECK(transform_in_place(root, callback));
+  return root;
 }
 
 Result<Expression> transform_every_node(Expression root, NodeCallback& callback) {
-  return stack::grow_stack(
-      [&]() -> Result<Expression> { return run_in_place<true>(std::move(root), callback); });
+  callback.lost_part = false;
+  TW_CHECK(stack::grow_stack([&]() -> Status { return run_in_place<true>(root, callback); }));
+  return root;
 }
 
 bool can_transform_by_child_slots(const Expression& node) {
