@@ -20,7 +20,7 @@
 #include "dialects/mod.h"
 #include "error.h"
 #include "expressions/expression.h"
-#include "generator/core/settings.h"
+#include "generator/core/features.h"
 #include "guard.h"
 
 namespace tarnwick {

@@ -4,7 +4,7 @@
 
 #include "expressions/nodes.h"
 #include "generator/core/output.h"
-#include "generator/reserved_words.h"
+#include "generator/core/reserved_words.h"
 #include "text.h"
 
 namespace tarnwick {

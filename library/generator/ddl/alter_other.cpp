@@ -171,7 +171,7 @@ std::string_view use_words(ast::UseKind k) {
 }
 
 Status generate_use(Generator& g, const ast::Use& u) {
-  if (ddl(g).use_as_database) {
+  if (g.f().ddl.use_as_database) {
     write_keyword(g, "DATABASE");
     write_space(g);
     generate_identifier(g, u.this_);

@@ -90,7 +90,7 @@ Status write_column_constraint(Generator& g, const ast::ColumnConstraint& c) {
   return {};
 }
 
-std::string_view encode_word(const Generator& g) { return ddl(g).encode_keyword; }
+std::string_view encode_word(const Generator& g) { return g.f().ddl.encode_keyword; }
 
 }  // namespace
 
@@ -218,7 +218,7 @@ Status generate_column_node(Generator& g, const Expression& e) {
         write_space(g);
       }
       write_keyword(g, "COLLATE");
-      write_char(g, ddl(g).collate_property_with_space ? ' ' : '=');
+      write_char(g, g.f().ddl.collate_property_with_space ? ' ' : '=');
       return generate_guarded(g, n.this_);
     }
     case Kind::Encode: {

@@ -75,7 +75,7 @@ bool is_inline_primary_key(const Generator& g, const ast::TableConstraint& c) {
 
 void fill_inline_primary_keys(Generator& g, const ast::CreateTable& t) {
   g.create_table_column_names.clear();
-  if (!ddl(g).inline_primary_key) return;
+  if (!g.f().ddl.inline_primary_key) return;
   for (const auto& c : t.constraints) {
     const auto* pk = c.get_if<ast::TableConstraint::PrimaryKey>();
     if (!pk || pk->name || pk->columns.size() != 1) continue;
@@ -146,7 +146,7 @@ Status write_column_list(Generator& g, const ast::CreateTable& t) {
     all_like = all_like && c.is<ast::TableConstraint::Like>();
     all_tags = all_tags && c.is<ast::TableConstraint::Tags>();
   }
-  if ((all_like && !ddl(g).like_in_parentheses) || all_tags) {
+  if ((all_like && !g.f().ddl.like_in_parentheses) || all_tags) {
     bool first = true;
     write_space(g);
     for (const auto& c : t.constraints) {
@@ -190,7 +190,7 @@ Status write_partition_of(Generator& g, const ast::CreateTable& t) {
 // Writes the scope words and the modifier (steps 8 and 9); returns whether
 // TABLE follows.
 Status write_scope_and_modifier(Generator& g, const ast::CreateTable& t, bool& table_word) {
-  const DdlFeatures& f = ddl(g);
+  const DdlFeatures& f = g.f().ddl;
   table_word = true;
   bool temporary = t.temporary;
   bool modifier_written = false;
@@ -270,7 +270,7 @@ Status write_tblproperties(Generator& g, const Rec<Kind::Properties>& p) {
 }
 
 Status write_table_properties(Generator& g, const Rec<Kind::Properties>& p) {
-  switch (ddl(g).table_properties) {
+  switch (g.f().ddl.table_properties) {
     case TablePropertiesForm::TblProperties:
       return write_tblproperties(g, p);
     case TablePropertiesForm::Properties:
@@ -370,7 +370,7 @@ Status write_with_pairs(Generator& g, const ast::CreateTable& t) {
 }
 
 Status write_mysql_options(Generator& g, const ast::CreateTable& t) {
-  const TableOptionsKept kept = ddl(g).table_options;
+  const TableOptionsKept kept = g.f().ddl.table_options;
   for (const auto& [key, value] : t.mysql_table_options) {
     if (kept == TableOptionsKept::None) break;
     if (kept == TableOptionsKept::CommentOnly && key != "COMMENT") continue;
@@ -502,7 +502,7 @@ Status write_clone(Generator& g, const ast::CreateTable& t) {
 }
 
 Status write_body(Generator& g, const ast::CreateTable& t) {
-  const DdlFeatures& f = ddl(g);
+  const DdlFeatures& f = g.f().ddl;
   const bool clickhouse = g.target_is(D::ClickHouse);
   if (t.with_cte) TW_CHECK(write_with_prefix(g, *t.with_cte));
   for (const auto& c : t.leading_comments) {
@@ -706,7 +706,7 @@ Status generate_create_table(Generator& g, const ast::CreateTable& t) {
   TW_CHECK(check_hana_table_scope(t, g.target()));
   const bool external = t.table_modifier && equals_ci(*t.table_modifier, "EXTERNAL");
   HiveSyntaxScope scope(g, external || !t.as_select);
-  if (ddl(g).select_into_ctas && t.as_select) return write_tsql_select_into(g, t);
+  if (g.f().ddl.select_into_ctas && t.as_select) return write_tsql_select_into(g, t);
   return write_body(g, t);
 }
 

@@ -11,7 +11,7 @@ namespace tarnwick {
 namespace {
 
 Status generate_cte(Generator& g, const ast::Cte& c) {
-  if (ddl(g).cte_expression_form && !c.alias_first) {
+  if (g.f().ddl.cte_expression_form && !c.alias_first) {
     TW_CHECK(generate_guarded(g, c.this_));
     write_space(g);
     write_keyword(g, "AS");
@@ -20,7 +20,7 @@ Status generate_cte(Generator& g, const ast::Cte& c) {
     return {};
   }
   generate_identifier(g, c.alias);
-  if (ddl(g).cte_columns && !c.columns.empty()) {
+  if (g.f().ddl.cte_columns && !c.columns.empty()) {
     write_char(g, '(');
     write_names(g, c.columns);
     write_char(g, ')');

@@ -51,7 +51,7 @@ Status generate_create_index(Generator& g, const ast::CreateIndex& ix) {
     generate_identifier(g, ix.name);
   }
   write_space(g);
-  write_keyword(g, ddl(g).index_on_table ? "ON TABLE" : "ON");
+  write_keyword(g, g.f().ddl.index_on_table ? "ON TABLE" : "ON");
   write_space(g);
   write_table_name(g, ix.table);
   if (!ix.key_parts.empty() || !ix.columns.empty() || ix.using_) {

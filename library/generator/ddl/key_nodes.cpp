@@ -78,7 +78,7 @@ std::string tsql_declare_type(const std::string& type) {
 }
 
 Status generate_declare_item(Generator& g, const Rec<Kind::DeclareItem>& d) {
-  const DdlFeatures& f = ddl(g);
+  const DdlFeatures& f = g.f().ddl;
   TW_CHECK(generate_guarded(g, d.this_));
   for (const Expression& n : d.additional_names) {
     write(g, ", ");

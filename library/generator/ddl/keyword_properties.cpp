@@ -75,7 +75,7 @@ Status write_options_property(Generator& g, const Rec<Kind::OptionsProperty>& p)
 
 Status write_transient_property(Generator& g, const Rec<Kind::TransientProperty>& p) {
   if (p.this_) TW_CHECK(generate_guarded(g, *p.this_));
-  if (!ddl(g).transient_tables) return {};
+  if (!g.f().ddl.transient_tables) return {};
   if (p.this_) write_space(g);
   write_keyword(g, "TRANSIENT");
   return {};
@@ -234,7 +234,7 @@ bool is_keyword_property_kind(Kind k) {
 Status generate_keyword_property(Generator& g, const Expression& e) {
   switch (e.kind()) {
     case Kind::EngineProperty:
-      return keyword_then(g, "ENGINE", ddl(g).engine_equals_without_spaces ? "=" : " = ",
+      return keyword_then(g, "ENGINE", g.f().ddl.engine_equals_without_spaces ? "=" : " = ",
                           e.get<Kind::EngineProperty>().this_);
     case Kind::DefinerProperty:
       return keyword_then(g, "DEFINER", " = ", e.get<Kind::DefinerProperty>().this_);

@@ -11,7 +11,7 @@ namespace tarnwick {
 namespace {
 
 Status generate_partitioned_by(Generator& g, const Rec<Kind::PartitionedByProperty>& p) {
-  write_keyword(g, ddl(g).partition_by_word ? "PARTITION BY" : "PARTITIONED BY");
+  write_keyword(g, g.f().ddl.partition_by_word ? "PARTITION BY" : "PARTITIONED BY");
   write_space(g);
   const auto* tuple = p.this_.get_if<Kind::Tuple>();
   if (!g.pretty() || !tuple) return generate_guarded(g, p.this_);

@@ -58,7 +58,8 @@ void write_table_list(Generator& g, const std::vector<ast::TableRef>& names) {
 }
 
 Status generate_on_conflict(Generator& g, const Rec<Kind::OnConflict>& oc) {
-  if (!ddl(g).on_conflict) return report_unsupported(g, "ON CONFLICT is not supported by the target dialect");
+  if (!g.f().ddl.on_conflict)
+    return report_unsupported(g, "ON CONFLICT is not supported by the target dialect");
   if (oc.duplicate) {
     write_keyword(g, "ON DUPLICATE KEY UPDATE");
     if (!oc.expressions.empty()) {
@@ -199,7 +200,7 @@ Status generate_pivot(Generator& g, const Rec<Kind::Pivot>& p) {
 }
 
 Status generate_file_format(Generator& g, const Rec<Kind::FileFormatProperty>& p) {
-  FileFormatForm form = ddl(g).file_format;
+  FileFormatForm form = g.f().ddl.file_format;
   if (p.hive_format) form = FileFormatForm::StoredAs;
   switch (form) {
     case FileFormatForm::StoredAs:
@@ -301,7 +302,7 @@ Status generate_rename_column_node(Generator& g, const Rec<Kind::RenameColumn>& 
 }
 
 Status generate_identity_node(Generator& g, const Rec<Kind::GeneratedAsIdentityColumnConstraint>& c) {
-  if (ddl(g).identity_node_as_autoincrement) {
+  if (g.f().ddl.identity_node_as_autoincrement) {
     write_keyword(g, "AUTOINCREMENT");
     if (c.start) {
       write_keyword(g, " START ");
@@ -370,7 +371,7 @@ Status generate_analyze_list_chained_rows(Generator& g, const Rec<Kind::AnalyzeL
 }  // namespace
 
 Status generate_drop_table(Generator& g, const ast::DropTable& d) {
-  if (d.object_id_args && ddl(g).guarded_drop) {
+  if (d.object_id_args && g.f().ddl.guarded_drop) {
     if (is_object_id_args(*d.object_id_args)) {
       write_keyword(g, "IF NOT OBJECT_ID");
       write_char(g, '(');
@@ -437,7 +438,7 @@ Status generate_truncate(Generator& g, const ast::Truncate& t) {
     write_space(g);
     TW_CHECK(generate_guarded(g, t.on_cluster->this_));
   }
-  const bool star = ddl(g).truncate_star;
+  const bool star = g.f().ddl.truncate_star;
   for (std::size_t i = 0; i < t.extra_tables.size(); ++i) {
     const auto& entry = t.extra_tables[i];
     const ast::Identifier& a = entry.table.name;
@@ -472,7 +473,7 @@ Status generate_truncate(Generator& g, const ast::Truncate& t) {
 }
 
 Status generate_upsert(Generator& g, const ast::Upsert& u) {
-  if (!ddl(g).upsert_statement) {
+  if (!g.f().ddl.upsert_statement) {
     return unsupported_for_dialect_error(g, "HANA UPSERT requires target-specific key and update semantics");
   }
   write(g, "UPSERT ");

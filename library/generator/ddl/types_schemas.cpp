@@ -30,7 +30,7 @@ void function_name(Generator& g, std::string_view name) {
 }
 
 void range_word(Generator& g, std::string_view upper, std::string_view lower) {
-  if (ddl(g).lowercase_range_words) {
+  if (g.f().ddl.lowercase_range_words) {
     write(g, lower);
   } else {
     write_keyword(g, upper);

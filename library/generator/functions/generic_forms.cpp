@@ -1,7 +1,7 @@
 #include "generator/functions/generic_forms.h"
 
+#include "generator/core/features.h"
 #include "generator/core/output.h"
-#include "generator/core/settings.h"
 #include "generator/expressions/functions.h"
 #include "generator/queries/queries.h"
 #include "text.h"

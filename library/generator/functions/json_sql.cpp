@@ -194,7 +194,7 @@ Status generate_json_extract(Generator& g, const Rec<Kind::JSONExtract>& node) {
     write_char(g, ')');
     return {};
   }
-  if (!typed_features(g).variant_extract_colon_path) {
+  if (!g.f().typed.variant_extract_colon_path) {
     write_keyword(g, "GET_PATH");
     write_char(g, '(');
     TW_CHECK(generate_guarded(g, node.this_));

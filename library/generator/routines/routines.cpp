@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
-#include "generator/core/settings.h"
 #include "generator/queries/queries.h"
 #include "generator/types/data_types.h"
 #include "text.h"
