@@ -64,6 +64,7 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
     case D::ClickHouse:
       f.string_escapes = StringEscapes::ClickHouse;
       f.name_escapes = NameEscapes::ClickHouse;
+      f.round_trip_forms = true;
       break;
     case D::Athena:  // from trino
       f.hive_syntax_switches_quoting = true;
@@ -119,9 +120,12 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Hana:
       f.reserved_words = &reserved_words_default;
+      f.string_aggregation_refusal = StringAggregationRefusal::NullSemantics;
+      f.hana_semantics = true;
       break;
     case D::Vertica:
       f.reserved_words = &reserved_words_default;
+      f.string_aggregation_refusal = StringAggregationRefusal::ByteLimit;
       break;
     default:
       break;

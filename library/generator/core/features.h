@@ -230,6 +230,27 @@ enum class RegexpILikeForm : std::uint8_t {
   Call,       // REGEXP_LIKE(x, p, 'i' or the flag) (snowflake)
 };
 
+// How the dispatch refuses string aggregation before anything is written.
+enum class StringAggregationRefusal : std::uint8_t {
+  None,
+  ByteLimit,      // STRING_AGG / GROUP_CONCAT: the target's byte limit and overflow (vertica)
+  NullSemantics,  // STRING_AGG / LISTAGG / GROUP_CONCAT: NULL input semantics unverified (hana)
+};
+
+// The target's own forms of the Vertica array access, slice, boundary
+// DATEDIFF and binary literal.
+enum class VerticaLowering : std::uint8_t { None, Postgres, DuckDB };
+
+// How TRY_TO_DOUBLE(x) without a format is written.
+enum class SafeDoubleForm : std::uint8_t {
+  TryToDouble,      // TRY_TO_DOUBLE(x)
+  ToFloat64OrNull,  // toFloat64OrNull(x) (clickhouse)
+  TryCast,          // TRY_CAST(x AS DOUBLE) (duckdb)
+};
+
+// The groups of targets that share one spelling of the Oracle data types.
+enum class OracleTypeGroup : std::uint8_t { Oracle, Postgres, MySql, TSql, Other };
+
 // ------------------------------------------------------------ the DDL writers
 
 // How a column's automatic numbering (AUTO_INCREMENT) is written.
@@ -375,6 +396,17 @@ struct DdlFeatures {
   bool cte_columns = true;
   // A CTE not written name-first is `expression AS name` (clickhouse).
   bool cte_expression_form = false;
+  // A table modifier that says TEMPORARY stands for the keyword.
+  bool temporary_word_as_written = false;
+  // WITH options of an ICEBERG or DYNAMIC table are written bare.
+  bool iceberg_options_bare = false;
+  // Pretty output: each table option on its own line.
+  bool table_options_on_lines = false;
+  // The ClickHouse CREATE TABLE forms: CLONE AS with a column list, the
+  // COMMENT property held after the query.
+  bool clickhouse_create_forms = false;
+  // The Teradata options after the table name (", NO FALLBACK").
+  bool teradata_post_name_options = false;
 };
 
 // -------------------------------------------------------- the typed functions
@@ -431,7 +463,8 @@ struct TypedFunctionFeatures {
 // ------------------------------------------------------------------- the row
 
 struct GeneratorFeatures {
-  // Names and string literals as written by the quoting routines (core/; edited in core/features.cpp).
+  // The quoting of names and string literals (core/) and the checks the dispatch makes before any writer
+  // (dispatch/); edited in core/features.cpp.
   StringEscapes string_escapes = StringEscapes::Standard;
   // Used instead of `string_escapes` and the identifier quotes while the
   // generator writes Hive syntax (athena only).
@@ -446,6 +479,20 @@ struct GeneratorFeatures {
   // The words written quoted because the target reserves them (lower case);
   // none for the targets that quote no reserved word.
   const WordSet& (*reserved_words)() = nullptr;
+  // STRING_AGG / GROUP_CONCAT (and for HANA LISTAGG) refused before anything is
+  // written: Vertica's byte limit and overflow behaviour, HANA's NULL input
+  // semantics.
+  StringAggregationRefusal string_aggregation_refusal = StringAggregationRefusal::None;
+  // The target is HANA itself: constructs read from HANA (types, functions,
+  // options, table and view forms) are native and written as read, and the
+  // node kinds whose HANA meaning needs a conversion nobody has verified are
+  // refused before anything is written.
+  bool hana_semantics = false;
+  // Trees read from this same dialect keep the forms its reader records:
+  // names with other characters quoted (backquotes around a double quote),
+  // an AND inside an OR parenthesized, quoted function names quoted, the
+  // parenthesis mark of CREATE TABLE ... AS left unwritten (clickhouse).
+  bool round_trip_forms = false;
 
   // Literals, operators, small forms, the typed calls of expressions/ and the per-name rewrites of generic
   // function calls (edited in expressions/features.cpp).
@@ -580,6 +627,43 @@ struct GeneratorFeatures {
   bool date_add_amount_as_bigint = false;
   // CURRENT_USER, SESSION_USER and SYSTEM_USER keep their parentheses.
   bool user_functions_with_parens = false;
+  // SELECT * EXCEPT (...) is written EXCLUDE (...).
+  bool star_except_as_exclude = false;
+  // An alias keeps the keyword its source wrote before it (else AS).
+  bool alias_keyword_as_written = false;
+  // An alias keeps its column list: t(a, b).
+  bool alias_column_lists = true;
+  // A lambda returning a lambda is written x -> (y) -> body.
+  bool nested_lambda_parenthesized = false;
+  // Array literals stand in brackets (else in parentheses).
+  bool array_literal_brackets = true;
+  // An INTERVAL over an expression span of a non-literal amount is written
+  // without the INTERVAL keyword.
+  bool interval_expression_spans_bare = false;
+  // An INTERVAL amount other than a literal or a parenthesis is parenthesized.
+  bool interval_amount_parenthesized = false;
+  // FETCH ... PERCENT is written LIMIT ... PERCENT.
+  bool percent_fetch_as_limit = false;
+  // FETCH without a count is written FETCH ... 1.
+  bool fetch_count_required = false;
+  // An aggregate FILTER is written as a CASE argument of SUM, AVG, MIN and
+  // MAX, and refused for every other aggregate.
+  bool aggregate_filter_as_case = false;
+  // The target is Vertica: its type constraints and DECIMAL limits are
+  // checked, and TIMESTAMPDIFF with another reader's elapsed-unit meaning is
+  // refused.
+  bool vertica_semantics = false;
+  // FACTORIAL(x) is written x!.
+  bool factorial_postfix = false;
+  // GROUPING(a, b, ...) is written GROUPING_ID(a, b, ...).
+  bool grouping_id_for_many = false;
+  // An IDENTIFIER(...) call keeps its name as written.
+  bool identifier_calls_as_written = false;
+  // FLATTEN(...) and TABLE(...) keep their arguments on one line when pretty.
+  bool table_functions_on_one_line = false;
+  // Vertica array access, slices, boundary DATEDIFF and binary literals in
+  // the target's own forms.
+  VerticaLowering vertica_lowering = VerticaLowering::None;
 
   // Casts and data types (edited in types/features.cpp).
   CastForm cast_form = CastForm::Standard;
@@ -601,6 +685,25 @@ struct GeneratorFeatures {
   // The truncation function of the HANA numeric cast forms.
   std::string_view truncate_function = "TRUNC";
   bool timestamp_tz_spelling = false;
+  // CAST(ARRAY(...) AS t) and CAST([...] AS t) are written t[...].
+  bool typed_array_casts = false;
+  // A cast of an unnamed STRUCT(...) to a struct type is a cast of ROW(...).
+  bool unnamed_struct_casts_as_row = false;
+  // A cast with FORMAT to no type is written CAST(x AS FORMAT f).
+  bool cast_format_phrase = false;
+  // TRY_TO_DOUBLE(x) without a format.
+  SafeDoubleForm safe_double = SafeDoubleForm::TryToDouble;
+  // CAST(x, t) for a cast to a type named by a string.
+  bool cast_to_str_type_comma = false;
+  // The spelling group of the Oracle data types.
+  OracleTypeGroup oracle_types = OracleTypeGroup::Other;
+  // The lossless equivalent of HANA FLOAT (and FLOAT(p) above 24); empty
+  // where there is none.
+  std::string_view hana_double_name;
+  // HANA TINYINT (unsigned) maps to an unsigned 8-bit integer type.
+  bool hana_tinyint_as_uint8 = false;
+  // HANA TIME and TIMESTAMP map to TIME(0) and TIMESTAMP(7).
+  bool hana_time_precisions = false;
 
   // CREATE FUNCTION / CREATE PROCEDURE (edited in routines/features.cpp).
   RoutineDeterminism routine_determinism = RoutineDeterminism::ImmutableVolatile;
@@ -727,6 +830,8 @@ struct GeneratorFeatures {
   bool string_agg_within_group = false;
   // GROUP_CONCAT(x, sep) instead of GROUP_CONCAT(x SEPARATOR sep).
   bool group_concat_comma_separator = false;
+  // GROUPING() ordering keys are dropped (no grouping sets).
+  bool drops_grouping_order_keys = false;
 
   // DML, session and utility statements (edited in statements/features.cpp).
   // A WITH clause of an INSERT's query is written before INSERT.
@@ -794,6 +899,15 @@ struct GeneratorFeatures {
   bool quantified_query_spaced = false;
   // Booleans as the digits 1 and 0.
   bool boolean_as_digit = false;
+  // The names of IFNULL, LENGTH, STDDEV_SAMP, VAR_POP, SKEWNESS, BOOL_AND and
+  // BOOL_OR.
+  std::string_view ifnull_name = "IFNULL";
+  std::string_view length_name = "LENGTH";
+  std::string_view stddev_samp_name = "STDDEV_SAMP";
+  std::string_view var_pop_name = "VAR_POP";
+  std::string_view skewness_name = "SKEWNESS";
+  std::string_view logical_and_name = "BOOL_AND";
+  std::string_view logical_or_name = "BOOL_OR";
 
   // The DDL writers (edited in ddl/features.cpp).
   DdlFeatures ddl;

@@ -15,7 +15,6 @@ namespace tarnwick {
 
 namespace {
 
-using D = DialectType;
 using CC = ast::ColumnConstraint;
 using CK = ast::ColumnConstraintKind;
 

@@ -6,6 +6,7 @@
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"
+#include "generator/core/sources.h"
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
 #include "text.h"
@@ -206,7 +207,7 @@ Status write_scope_and_modifier(Generator& g, const ast::CreateTable& t, bool& t
           g, "VOLATILE (session-scoped) table has no temporary-table form in this target"));
     }
   }
-  if (temporary && !(g.target_is(D::Hana) && m && m->find("TEMPORARY") != std::string::npos)) {
+  if (temporary && !(f.temporary_word_as_written && m && m->find("TEMPORARY") != std::string::npos)) {
     write_space(g);
     write_keyword(g, f.temporary_keyword);
   }
@@ -344,7 +345,7 @@ Status write_option_name(Generator& g, std::string_view key) {
 Status write_with_pairs(Generator& g, const ast::CreateTable& t) {
   if (t.with_properties.empty()) return {};
   const bool bare =
-      g.target_is(D::Snowflake) && (t.table_modifier == "ICEBERG" || t.table_modifier == "DYNAMIC");
+      g.f().ddl.iceberg_options_bare && (t.table_modifier == "ICEBERG" || t.table_modifier == "DYNAMIC");
   if (bare) {
     for (const auto& [key, value] : t.with_properties) {
       write_space(g);
@@ -374,7 +375,7 @@ Status write_mysql_options(Generator& g, const ast::CreateTable& t) {
   for (const auto& [key, value] : t.mysql_table_options) {
     if (kept == TableOptionsKept::None) break;
     if (kept == TableOptionsKept::CommentOnly && key != "COMMENT") continue;
-    if (g.target_is(D::MySQL) && g.pretty()) {
+    if (g.f().ddl.table_options_on_lines && g.pretty()) {
       write_newline(g);
       write_indent(g);
     } else {
@@ -447,8 +448,7 @@ Status write_query_tail(Generator& g, const ast::CreateTable& t) {
   // ClickHouse's reader marks every AS query as parenthesized, so the mark
   // says nothing about a tree read as ClickHouse; a generation without a
   // source dialect writes the dialect it read.
-  const bool both_clickhouse =
-      g.target_is(D::ClickHouse) && (!g.s().source_dialect || g.s().source_dialect == D::ClickHouse);
+  const bool both_clickhouse = g.f().round_trip_forms && (!g.s().source_dialect || g.reads_own_dialect());
   if (t.as_select_parenthesized && !both_clickhouse) {
     write_char(g, '(');
     TW_CHECK(generate_guarded(g, *t.as_select));
@@ -503,7 +503,7 @@ Status write_clone(Generator& g, const ast::CreateTable& t) {
 
 Status write_body(Generator& g, const ast::CreateTable& t) {
   const DdlFeatures& f = g.f().ddl;
-  const bool clickhouse = g.target_is(D::ClickHouse);
+  const bool clickhouse = f.clickhouse_create_forms;
   if (t.with_cte) TW_CHECK(write_with_prefix(g, *t.with_cte));
   for (const auto& c : t.leading_comments) {
     write_comment(g, c);
@@ -538,7 +538,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     write_space(g);
     TW_CHECK(generate_guarded(g, t.on_cluster->this_));
   }
-  if (g.target_is(D::Teradata)) {
+  if (g.f().ddl.teradata_post_name_options) {
     for (const auto& o : t.teradata_post_name_options) {
       write(g, ", ");
       TW_CHECK(write_stored_words(g, o, "table option"));
@@ -681,7 +681,9 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
 }  // namespace
 
 Status check_hana_table_scope(const ast::CreateTable& t, std::optional<DialectType> target) {
-  if (t.source_dialect != D::Hana || target == D::Hana || !t.table_modifier) return {};
+  if (!kHanaSources.contains(t.source_dialect) || generator_features(target).hana_semantics ||
+      !t.table_modifier)
+    return {};
   const std::string& m = *t.table_modifier;
   std::size_t i = 0;
   while (i < m.size()) {

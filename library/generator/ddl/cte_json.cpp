@@ -5,6 +5,7 @@
 #include "generator/core/records.h"
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
+#include "generator/ddl/writers.h"
 
 namespace tarnwick {
 
@@ -91,19 +92,10 @@ Status generate_json(Generator& g, const Rec<Kind::JSON>& j) {
 
 }  // namespace
 
-bool is_cte_json_kind(Kind k) { return k == Kind::Cte || k == Kind::IsJson || k == Kind::JSON; }
+TW_WRITER(Cte) { return generate_cte(g, n); }
 
-Status generate_cte_json_node(Generator& g, const Expression& e) {
-  switch (e.kind()) {
-    case Kind::Cte:
-      return generate_cte(g, e.get<Kind::Cte>());
-    case Kind::IsJson:
-      return generate_is_json(g, e.get<Kind::IsJson>());
-    case Kind::JSON:
-      return generate_json(g, e.get<Kind::JSON>());
-    default:
-      return not_implemented_error(e.kind());
-  }
-}
+TW_WRITER(IsJson) { return generate_is_json(g, n); }
+
+TW_WRITER(JSON) { return generate_json(g, n); }
 
 }  // namespace tarnwick

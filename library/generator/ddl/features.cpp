@@ -31,6 +31,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.alter_type_form = AlterTypeForm::Modify;
       f.modify_column = true;
       f.index_for_key = true;
+      f.table_options_on_lines = true;
       break;
     case D::BigQuery:
       f.cte_columns = false;
@@ -45,6 +46,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.auto_increment = AutoIncrementForm::Autoincrement;
       f.identity_node_as_autoincrement = true;
       f.add_column_run = AddColumnRun::SharedAdd;
+      f.iceberg_options_bare = true;
       break;
     case D::DuckDB:
       f.unsigned_integer_types = true;
@@ -108,6 +110,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.cte_expression_form = true;
       f.projection_index_body = true;
       f.engine_equals_without_spaces = true;
+      f.clickhouse_create_forms = true;
       break;
     case D::Databricks:  // from spark
       f.auto_increment = AutoIncrementForm::GeneratedAlways;
@@ -124,6 +127,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.use_as_database = true;
       f.query_band_set_word = true;
       f.partition_by_word = true;
+      f.teradata_post_name_options = true;
       break;
     case D::Doris:  // from mysql
       f.tidb_options = TiDbOptionForm::Unsupported;
@@ -132,6 +136,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.index_for_key = false;
       f.table_properties = TablePropertiesForm::Properties;
       f.rename_to_bare_name = true;
+      f.table_options_on_lines = false;
       break;
     case D::StarRocks:  // from mysql
       f.tidb_options = TiDbOptionForm::Unsupported;
@@ -140,6 +145,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.index_for_key = false;
       f.table_properties = TablePropertiesForm::Properties;
       f.rollup_property = true;
+      f.table_options_on_lines = false;
       break;
     case D::Materialize:
       f.describe_query_as_explain = true;
@@ -158,6 +164,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.alter_type_form = AlterTypeForm::Alter;
       f.modify_column = false;
       f.index_for_key = false;
+      f.table_options_on_lines = false;
       break;
     case D::CockroachDB:
       f.describe_query_as_explain = true;
@@ -168,6 +175,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.tidb_options = TiDbOptionForm::AsRead;
       f.alter_type_form = AlterTypeForm::Alter;
       f.index_for_key = false;
+      f.table_options_on_lines = false;
       break;
     case D::Druid:
       f.temporary_tables = false;
@@ -197,6 +205,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
     case D::Hana:
       f.computed_form = ComputedForm::HanaBare;
       f.upsert_statement = true;
+      f.temporary_word_as_written = true;
       break;
     case D::Vertica:
       f.encode_keyword = "ENCODING";

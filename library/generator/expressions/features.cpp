@@ -15,6 +15,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
   switch (d) {
     case D::Generic:
       f.national_prefix = true;
+      f.array_literal_brackets = false;
       break;
     case D::PostgreSQL:
       f.keep_digit_separators = true;
@@ -35,6 +36,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.str_to_date = StrToDateForm::ToDateTemplate;
       f.date_part_as_extract = true;
       f.date_add_interval_as_operator = true;
+      f.vertica_lowering = VerticaLowering::Postgres;
       break;
     case D::MySQL:
       f.concat_form = ConcatForm::Call;
@@ -64,6 +66,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.struct_call_native = true;
       f.uuid_string = UuidStringForm::GenerateUuid;
       f.str_to_date = StrToDateForm::ParseDate;
+      f.alias_column_lists = false;
       break;
     case D::Snowflake:
       f.pretty_connectors_on_new_lines = true;
@@ -85,6 +88,9 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.uuid_string = UuidStringForm::AsWritten;
       f.generator_named_arguments = true;
       f.user_functions_with_parens = true;
+      f.star_except_as_exclude = true;
+      f.identifier_calls_as_written = true;
+      f.table_functions_on_one_line = true;
       break;
     case D::DuckDB:
       f.keep_digit_separators = true;
@@ -108,6 +114,10 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.struct_call_form = StructCallForm::BraceLiteral;
       f.uuid_string = UuidStringForm::Sha1Derived;
       f.str_to_date = StrToDateForm::StrptimeCast;
+      f.star_except_as_exclude = true;
+      f.interval_amount_parenthesized = true;
+      f.percent_fetch_as_limit = true;
+      f.vertica_lowering = VerticaLowering::DuckDB;
       break;
     case D::SQLite:
       f.int_div_form = IntDivForm::CastDivision;
@@ -185,6 +195,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.date_add_interval_as_operator = false;
       f.concat_calls_as_operator = true;
       f.date_unit_keyword_calls = true;
+      f.vertica_lowering = VerticaLowering::None;
       break;
     case D::TSQL:
       f.date_literal = DateLiteralForm::Cast;
@@ -198,6 +209,8 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.str_to_time = StrToTimeForm::TsqlConvert;
       f.tsql_date_part_calls = true;
       f.str_to_date = StrToDateForm::Convert;
+      f.fetch_count_required = true;
+      f.grouping_id_for_many = true;
       break;
     case D::Oracle:
       f.pivot_alias_as_identifier = false;
@@ -208,6 +221,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.str_to_time = StrToTimeForm::ToTimestampTemplate;
       f.unix_to_time = UnixToTimeForm::OracleDays;
       f.match_recognize = true;
+      f.interval_expression_spans_bare = true;
       break;
     case D::ClickHouse:
       f.keep_digit_separators = true;
@@ -224,6 +238,8 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.json_object_comma_pairs = true;
       f.regexp_like_form = RegexpLikeForm::MatchCall;
       f.date_trunc_as_datetrunc = true;
+      f.alias_keyword_as_written = true;
+      f.nested_lambda_parenthesized = true;
       break;
     case D::Databricks:  // from spark
       f.timestamp_literal = TimestampLiteralForm::CastTimestampNtz;
@@ -365,6 +381,9 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
     case D::Vertica:
       f.int_div_form = IntDivForm::DoubleSlash;
       f.listagg_using_parameters = true;
+      f.aggregate_filter_as_case = true;
+      f.vertica_semantics = true;
+      f.factorial_postfix = true;
       break;
     default:
       break;

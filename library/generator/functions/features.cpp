@@ -134,6 +134,8 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::MySQL:
       f.nvl_name = "IFNULL";
+      f.logical_and_name = "MIN";
+      f.logical_or_name = "MAX";
       break;
     case D::BigQuery:
       f.null_treatment_inside_aggregate = true;
@@ -143,6 +145,12 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.if_name = "IFF";
       f.nvl_name = "COALESCE";
       f.regexp_ilike_form = RegexpILikeForm::Call;
+      f.ifnull_name = "COALESCE";
+      f.stddev_samp_name = "STDDEV";
+      f.var_pop_name = "VARIANCE_POP";
+      f.skewness_name = "SKEW";
+      f.logical_and_name = "BOOLAND_AGG";
+      f.logical_or_name = "BOOLOR_AGG";
       break;
     case D::DuckDB:
       f.null_treatment_inside_aggregate = true;
@@ -150,6 +158,8 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::SQLite:
       f.if_name = "IIF";
+      f.logical_and_name = "MIN";
+      f.logical_or_name = "MAX";
       break;
     case D::Hive:
       f.nvl_name = "COALESCE";
@@ -164,15 +174,34 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
     case D::TSQL:
       f.if_name = "IIF";
       f.boolean_as_digit = true;
+      f.length_name = "LEN";
       break;
     case D::Oracle:
       f.boolean_as_digit = true;
+      f.logical_and_name = "MIN";
+      f.logical_or_name = "MAX";
       break;
     case D::ClickHouse:
       f.if_keeps_original_name = true;
       f.nvl_name = "COALESCE";
       f.quantified_query_spaced = true;
       f.regexp_ilike_form = RegexpILikeForm::MatchCall;
+      break;
+    case D::Doris:  // from mysql
+      f.logical_and_name = "BOOL_AND";
+      f.logical_or_name = "BOOL_OR";
+      break;
+    case D::StarRocks:  // from mysql
+      f.logical_and_name = "BOOL_AND";
+      f.logical_or_name = "BOOL_OR";
+      break;
+    case D::SingleStore:  // from mysql
+      f.logical_and_name = "BOOL_AND";
+      f.logical_or_name = "BOOL_OR";
+      break;
+    case D::TiDB:  // from mysql
+      f.logical_and_name = "BOOL_AND";
+      f.logical_or_name = "BOOL_OR";
       break;
     case D::Dune:  // from trino
       f.nvl_name = "NVL";

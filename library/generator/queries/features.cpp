@@ -188,6 +188,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Fabric:  // from tsql
       f.lateral_view = LateralViewForm::Native;
+      f.drops_grouping_order_keys = true;
       break;
     case D::Drill:
       f.table_alias_as = true;
