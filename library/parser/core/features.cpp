@@ -34,6 +34,7 @@ constexpr void postgresql(F& f) {
   f.end_is_commit = true;
   f.explain_options = true;
   f.execute_prepared_statements = true;
+  f.limit_all = true;
 }
 
 constexpr void redshift(F& f) {
@@ -63,6 +64,8 @@ constexpr void mysql(F& f) {
   f.single_argument_log_is_ln = true;
   f.optimize_command = true;
   f.backtick_quoted_names = true;
+  f.bang_is_not = true;
+  f.underscore_interval_spans = true;
 }
 
 // Doris, StarRocks, SingleStore and TiDB keep MySQL's operation modifiers,
@@ -141,6 +144,7 @@ constexpr void snowflake(F& f) {
 }
 
 constexpr void duckdb(F& f) {
+  f.limit_all = true;
   f.caret_is_power = true;
   f.at_is_absolute_value = true;
   f.at_sign_columns = true;
@@ -223,6 +227,7 @@ constexpr void oracle(F& f) {
   f.oracle_type_names = true;
   f.interval_unit_conversion = true;
   f.pseudocolumns = true;
+  f.begin_end_blocks = true;
 }
 
 constexpr void teradata(F& f) {
