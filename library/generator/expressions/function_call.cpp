@@ -5,6 +5,7 @@
 
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
+#include "generator/core/sources.h"
 #include "generator/expressions/basic.h"
 #include "generator/expressions/date_parts.h"
 #include "generator/expressions/functions.h"
@@ -17,7 +18,6 @@ namespace tarnwick {
 
 namespace {
 
-using D = DialectType;
 using Call = Rec<Kind::Function>;
 
 bool name_is(std::string_view name, std::string_view word) {
@@ -197,7 +197,7 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
   // Only the node the SingleStore "::?" reader built (marked with its
   // dialect) is written back as "::?"; a user's function of that name stays
   // a call.
-  if (name_is(name, "__SS_JSON_PATH_QMARK__") && n == 2 && c.source_dialect == D::SingleStore) {
+  if (name_is(name, "__SS_JSON_PATH_QMARK__") && n == 2 && kQmarkJsonPathSources.contains(c.source_dialect)) {
     TW_CHECK(arg(g, c, 0));
     write(g, "::?");
     const std::string* path = string_literal_text(c.args[1]);
@@ -503,8 +503,9 @@ Status write_behavior(Generator& g, const ast::SqlBehavior& b) {
 Status generate_function(Generator& g, const Call& c) {
   const std::string_view name = c.name;
   const auto source = c.source_dialect ? c.source_dialect : g.s().source_dialect;
-  if (g.target_is(D::Vertica)) TW_CHECK(check_vertica_timestampdiff(c, source));
-  if (c.source_dialect == D::Hana && !g.target_is(D::Hana)) {
+  const GeneratorFeatures& f = g.f();
+  if (f.vertica_semantics) TW_CHECK(check_vertica_timestampdiff(c, source));
+  if (kHanaSources.contains(c.source_dialect) && !f.hana_semantics) {
     TW_TRY(HanaFunctionMapping mapping, map_hana_source_function(c, g.target()));
     return write_hana_function(g, c, mapping);
   }
@@ -518,7 +519,7 @@ Status generate_function(Generator& g, const Call& c) {
       if (c.distinct) write(g, "DISTINCT ");
       TW_CHECK(generate_list(g, c.args));
       if (c.on_error) {
-        if (!g.target_is(D::Hana)) {
+        if (!f.hana_semantics) {
           return unsupported_for_dialect_error(g, "Function error behavior has no verified target mapping");
         }
         TW_CHECK(write_behavior(g, *c.on_error));
@@ -528,10 +529,10 @@ Status generate_function(Generator& g, const Call& c) {
     write_trailing_comments(g, c.trailing_comments);
     return {};
   }
-  if (c.on_error && !g.target_is(D::Hana)) {
+  if (c.on_error && !f.hana_semantics) {
     return unsupported_for_dialect_error(g, "Function error behavior has no verified target mapping");
   }
-  if (g.target_is(D::Hana) && !c.quoted) {
+  if (f.hana_semantics && !c.quoted) {
     for (std::string_view refused : {"DATEADD", "DATE_ADD", "DATE_SUB", "DATEDIFF", "STRFTIME", "STRPTIME",
                                      "DATE_DIFF", "DATE_PARSE", "DATE_FORMAT"}) {
       if (name_is(name, refused)) {
@@ -541,7 +542,7 @@ Status generate_function(Generator& g, const Call& c) {
     }
   }
   std::string rendered;
-  if (g.target_is(D::Vertica) && name_is(name, "FACTORIAL") && c.args.size() == 1 && !c.quoted) {
+  if (f.factorial_postfix && name_is(name, "FACTORIAL") && c.args.size() == 1 && !c.quoted) {
     const Expression& a = c.args[0];
     const bool bare =
         a.is(Kind::Literal) || a.is(Kind::Identifier) || a.is(Kind::Column) || a.is(Kind::Paren);
@@ -551,9 +552,9 @@ Status generate_function(Generator& g, const Call& c) {
     write_char(g, '!');
     return {};
   }
-  if ((g.target_is(D::TSQL) || g.target_is(D::Fabric)) && name_is(name, "GROUPING") && c.args.size() >= 2) {
+  if (f.grouping_id_for_many && name_is(name, "GROUPING") && c.args.size() >= 2) {
     rendered = "GROUPING_ID";
-  } else if (g.target_is(D::Snowflake) && name.size() >= 11 &&
+  } else if (f.identifier_calls_as_written && name.size() >= 11 &&
              upper_ascii(name.substr(0, 11)) == "IDENTIFIER(") {
     rendered = std::string(name);
   } else {
@@ -566,7 +567,7 @@ Status generate_function(Generator& g, const Call& c) {
     rendered = apply_function_name_case(g, name.substr(0, name.size() - 16));
     ordinality = true;
   }
-  if (c.quoted && g.target_is(D::ClickHouse) && g.s().source_dialect == D::ClickHouse) {
+  if (c.quoted && f.round_trip_forms && g.reads_own_dialect()) {
     generate_name(g, name, true);
   } else if (!ordinality && name.find('.') != std::string_view::npos) {
     // A dotted name that was quoted stays one quoted name, escaped by the
@@ -606,7 +607,7 @@ Status generate_function(Generator& g, const Call& c) {
   if (g.pretty() && !c.args.empty()) {
     if (grouping) {
       multiline = true;
-    } else if (!(g.target_is(D::Snowflake) && (name_is(name, "FLATTEN") || name_is(name, "TABLE")))) {
+    } else if (!(f.table_functions_on_one_line && (name_is(name, "FLATTEN") || name_is(name, "TABLE")))) {
       TW_TRY(bool fits, fits_on_one_line(g, c.args));
       multiline = !fits;
     }

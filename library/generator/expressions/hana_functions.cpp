@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
-#include "generator/core/settings.h"
 #include "generator/expressions/basic.h"
 #include "generator/expressions/date_formats.h"
 #include "generator/expressions/functions.h"

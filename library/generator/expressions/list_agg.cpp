@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "generator/core/features.h"
 #include "generator/core/output.h"
-#include "generator/core/settings.h"
 #include "generator/expressions/basic.h"
 #include "generator/expressions/functions.h"
 #include "generator/expressions/statement_functions.h"

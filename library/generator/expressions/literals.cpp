@@ -435,7 +435,7 @@ Status generate_interval(Generator& g, const Rec<Kind::Interval>& interval) {
       }
     }
   }
-  const bool bare = g.target_is(DialectType::Oracle) && interval.unit &&
+  const bool bare = g.f().interval_expression_spans_bare && interval.unit &&
                     std::holds_alternative<ast::IntervalUnitSpec::ExprSpan>(interval.unit->value) &&
                     (!interval.this_ || !interval.this_->is(Kind::Literal));
   if (!bare) {
@@ -445,7 +445,7 @@ Status generate_interval(Generator& g, const Rec<Kind::Interval>& interval) {
   if (interval.this_) {
     const Expression& amount = *interval.this_;
     bool wrap = false;
-    if (g.target_is(DialectType::DuckDB)) {
+    if (g.f().interval_amount_parenthesized) {
       wrap = !amount.is(Kind::Literal) && !amount.is(Kind::Paren);
     } else if (interval.unit) {
       switch (amount.kind()) {

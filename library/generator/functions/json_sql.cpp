@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "generator/core/output.h"
+#include "generator/core/sources.h"
 #include "generator/expressions/basic.h"
 #include "generator/expressions/functions.h"
 #include "generator/functions/typed_functions.h"
@@ -18,7 +19,7 @@ namespace {
 Status check_sql_json_mapping(const Generator& g, const std::optional<DialectType>& source,
                               bool has_options) {
   if (g.f().hana_procedural_forms) return {};
-  if (source == DialectType::Hana) {
+  if (kHanaSources.contains(source)) {
     return unsupported_for_dialect_error(g,
                                          "SQL/JSON path and error semantics have no verified target mapping");
   }
@@ -194,7 +195,7 @@ Status generate_json_extract(Generator& g, const Rec<Kind::JSONExtract>& node) {
     write_char(g, ')');
     return {};
   }
-  if (!typed_features(g).variant_extract_colon_path) {
+  if (!g.f().typed.variant_extract_colon_path) {
     write_keyword(g, "GET_PATH");
     write_char(g, '(');
     TW_CHECK(generate_guarded(g, node.this_));

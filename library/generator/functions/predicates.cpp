@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "generator/core/features.h"
 #include "generator/core/output.h"
-#include "generator/core/settings.h"
 
 namespace tarnwick {
 

@@ -14,7 +14,7 @@
 #include "expressions/nodes.h"
 #include "expressions/walk.h"
 #include "fixture.h"
-#include "generator/hana_check.h"
+#include "generator/types/hana_check.h"
 
 namespace tw_test {
 namespace {

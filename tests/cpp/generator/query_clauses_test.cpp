@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/core/settings.h"
+#include "generator/core/features.h"
 #include "generator/expressions/date_time.h"
 #include "generator/queries/queries.h"
 #include "support.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/core/settings.h"
+#include "generator/core/features.h"
 #include "statements_support.h"
 
 namespace tarnwick::gen_test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/functions/typed_features.h"
+#include "generator/core/features.h"
 #include "support.h"
 
 namespace tarnwick::gen_test {
@@ -216,7 +216,7 @@ TEST(TypedFunctions, DialectSetsOfTheTargetChoices) {
     std::vector<D> out;
     for (std::size_t i = 0; i < kDialectCount; ++i) {
       const auto d = static_cast<D>(i);
-      if (typed_function_features(d).*field) out.push_back(d);
+      if (generator_features(d).typed.*field) out.push_back(d);
     }
     return out;
   };

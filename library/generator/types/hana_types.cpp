@@ -1,31 +1,13 @@
-#include "generator/hana_types.h"
+#include "generator/types/hana_types.h"
 
-#include <initializer_list>
 #include <string>
 
 #include "expressions/nodes.h"
+#include "generator/core/features.h"
 
 namespace tarnwick {
 
 namespace {
-
-bool is_one_of(DialectType d, std::initializer_list<DialectType> set) {
-  for (DialectType x : set) {
-    if (x == d) return true;
-  }
-  return false;
-}
-
-// The four targets with a lossless floating-point equivalent.
-bool has_float_mapping(DialectType d) {
-  return is_one_of(d,
-                   {DialectType::PostgreSQL, DialectType::DuckDB, DialectType::Trino, DialectType::Presto});
-}
-
-// The target's double-precision type name.
-std::string_view double_name(DialectType d) {
-  return d == DialectType::PostgreSQL ? "DOUBLE PRECISION" : "DOUBLE";
-}
 
 Error no_lossless_mapping(const ast::HanaDataType& type, DialectType target) {
   std::string feature = "HANA ";
@@ -57,11 +39,13 @@ ast::DataType RemappedType::to_data_type() const {
 Result<RemappedType> remap_named_type(const ast::HanaDataType& type, DialectType target) {
   const std::string& name = type.name;
   const auto& params = type.parameters;
+  const GeneratorFeatures& f = generator_features(target);
+  const bool float_mapping = !f.hana_double_name.empty();
 
   if (name == "FLOAT" && params.size() == 1) {
     const std::uint32_t p = params[0];
-    if (p >= 1 && p <= 53 && has_float_mapping(target)) {
-      return RemappedType::named(p <= 24 ? std::string_view("REAL") : double_name(target));
+    if (p >= 1 && p <= 53 && float_mapping) {
+      return RemappedType::named(p <= 24 ? std::string_view("REAL") : f.hana_double_name);
     }
     return no_lossless_mapping(type, target);
   }
@@ -76,12 +60,12 @@ Result<RemappedType> remap_named_type(const ast::HanaDataType& type, DialectType
   if (name == "INT") return RemappedType::named("INT");
   if (name == "BIGINT") return RemappedType::named("BIGINT");
   if (name == "SMALLINT") return RemappedType::named("SMALLINT");
-  if (name == "TINYINT" && is_one_of(target, {DialectType::DuckDB, DialectType::ClickHouse})) {
+  if (name == "TINYINT" && f.hana_tinyint_as_uint8) {
     return RemappedType::uint8();
   }
-  if (name == "FLOAT" && has_float_mapping(target)) return RemappedType::named(double_name(target));
-  if (name == "TIME" && target == DialectType::Trino) return RemappedType::named("TIME(0)");
-  if (name == "TIMESTAMP" && target == DialectType::Trino) return RemappedType::named("TIMESTAMP(7)");
+  if (name == "FLOAT" && float_mapping) return RemappedType::named(f.hana_double_name);
+  if (name == "TIME" && f.hana_time_precisions) return RemappedType::named("TIME(0)");
+  if (name == "TIMESTAMP" && f.hana_time_precisions) return RemappedType::named("TIMESTAMP(7)");
   return no_lossless_mapping(type, target);
 }
 

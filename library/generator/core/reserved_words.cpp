@@ -1,6 +1,8 @@
 // The reserved words of the target dialects: an identifier that is one of
 // its target's reserved words is quoted when written.
-#include "generator/reserved_words.h"
+#include "generator/core/reserved_words.h"
+
+#include "generator/core/features.h"
 
 #include "text.h"
 
@@ -1176,46 +1178,8 @@ const WordSet& reserved_words_singlestore() {
 
 const WordSet* reserved_words_for_target(std::optional<DialectType> target) {
   if (!target) return nullptr;
-  switch (*target) {
-    case DialectType::PostgreSQL:
-    case DialectType::Materialize:
-    case DialectType::RisingWave:
-    case DialectType::CockroachDB:
-      return &reserved_words_postgresql();
-    case DialectType::MySQL:
-    case DialectType::TiDB:
-      return &reserved_words_mysql();
-    case DialectType::BigQuery:
-      return &reserved_words_bigquery();
-    case DialectType::DuckDB:
-      return &reserved_words_duckdb();
-    case DialectType::SQLite:
-      return &reserved_words_sqlite();
-    case DialectType::Trino:
-    case DialectType::Presto:
-    case DialectType::Athena:
-      return &reserved_words_trino();
-    case DialectType::Redshift:
-      return &reserved_words_redshift();
-    case DialectType::Doris:
-      return &reserved_words_doris();
-    case DialectType::StarRocks:
-      return &reserved_words_starrocks();
-    case DialectType::SingleStore:
-      return &reserved_words_singlestore();
-    case DialectType::Druid:
-    case DialectType::Tableau:
-    case DialectType::Dune:
-    case DialectType::Drill:
-    case DialectType::Dremio:
-    case DialectType::Exasol:
-    case DialectType::DataFusion:
-    case DialectType::Hana:
-    case DialectType::Vertica:
-      return &reserved_words_default();
-    default:
-      return nullptr;
-  }
+  const auto set = generator_features(target).reserved_words;
+  return set ? &set() : nullptr;
 }
 
 bool is_reserved_word(std::string_view name, std::optional<DialectType> target) {

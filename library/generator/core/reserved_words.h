@@ -22,9 +22,10 @@ const WordSet& reserved_words_mysql();
 const WordSet& reserved_words_doris();
 const WordSet& reserved_words_singlestore();
 
-// The set a target dialect quotes by; none for the targets without one
-// (generic, snowflake, hive, spark, tsql, oracle, clickhouse, databricks,
-// teradata, solr, fabric) and for generation without a target.
+// The set a target dialect quotes by (its feature row's `reserved_words`);
+// none for the targets without one (generic, snowflake, hive, spark, tsql,
+// oracle, clickhouse, databricks, teradata, solr, fabric) and for generation
+// without a target.
 const WordSet* reserved_words_for_target(std::optional<DialectType> target);
 
 // Whether `name` (any case) is a reserved word of `target`. Names longer

@@ -1,8 +1,8 @@
-#include "generator/hana_check.h"
+#include "generator/types/hana_check.h"
 
 #include "expressions/nodes.h"
 #include "expressions/walk.h"
-#include "generator/hana_types.h"
+#include "generator/types/hana_types.h"
 
 namespace tarnwick {
 
