@@ -76,6 +76,8 @@ FUNCTIONS = [
     ("version", "()"),
 ]
 FUNCTION_NAMES = [name for name, _ in FUNCTIONS]
+# The functions that carry a description, with its first sentence.
+DOCS = {"annotate_types": "Parse SQL and annotate the AST with inferred type information."}
 EXCEPTIONS = ["TarnwickError", "ParseError", "GenerateError", "TranspileError",
               "ValidationError", "ColumnResolutionError"]
 
@@ -117,7 +119,7 @@ def test_module_functions_are_plain_functions_of_the_module():
         assert function.__self__ is tw
         signature = dict(FUNCTIONS)[name]
         assert str(inspect.signature(function)) == signature
-        assert function.__doc__ in (None, "")
+        assert function.__doc__.startswith(DOCS[name]) if name in DOCS else function.__doc__ in (None, "")
 
 
 def test_module_docstring_is_empty():
