@@ -163,6 +163,11 @@ TEST(AnnotateTypes, StoredTypes) {
   // The aggregate's filter and the window's partition keep their slots.
   EXPECT_EQ(stored_at(tree, "i > 0"), "none");
   EXPECT_EQ(stored_at(tree, "c"), "none");
+  // A call no rule knows is typed by its first argument; its output column
+  // stays UNKNOWN.
+  Expression unknown = parse_one("SELECT nosuch(i) AS f FROM t");
+  EXPECT_EQ(output_of(unknown, D::Generic), "f " + shown(DT(DT::Unknown{})));
+  EXPECT_EQ(stored_at(unknown, "NOSUCH(i)"), shown(DT(DT::Int{})));
   // Annotating again gives the same tree.
   Expression again = tree;
   (void)output_of(again, D::PostgreSQL);
