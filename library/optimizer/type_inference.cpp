@@ -163,6 +163,8 @@ bool is_any_integer(const DT& t) {
          t.is<DT::Int128>() || is_unsigned(t);
 }
 
+// The element type of an array type; the pointer borrows from `t`, which
+// must outlive it (no temporaries).
 const DT* array_element(const OptDT& t) {
   if (!t) return nullptr;
   const auto* array = t->get_if<DT::Array>();
@@ -458,7 +460,8 @@ OptDT infer_function_call_type(TypeContext& ctx, const ast::Function& call) {
   }
   if (name == "LEAST" || name == "GREATEST") return fold_common_type(ctx, call.args);
   if (name == "UNNEST") {
-    const DT* element = array_element(first_arg_type(ctx, call.args));
+    const OptDT first = first_arg_type(ctx, call.args);
+    const DT* element = array_element(first);
     return element ? OptDT(*element) : std::nullopt;
   }
   if (name == "NULLIF") return first_arg_type(ctx, call.args);
@@ -708,7 +711,8 @@ OptDT infer_node(TypeContext& ctx, const Expression& e) {
     case Kind::ExplodeOuter: {
       const Expression& operand =
           e.is(Kind::Unnest) ? e.get<Kind::Unnest>().this_ : e.get<Kind::ExplodeOuter>().this_;
-      const DT* element = array_element(child_type(ctx, operand));
+      const OptDT t = child_type(ctx, operand);
+      const DT* element = array_element(t);
       return element ? OptDT(*element) : std::nullopt;
     }
     case Kind::Explode: {
@@ -731,7 +735,8 @@ OptDT infer_node(TypeContext& ctx, const Expression& e) {
       return make_array_type(DT(DT::Unknown{}));
     }
     case Kind::MapFromEntries: {
-      const DT* element = array_element(child_type(ctx, e.get<Kind::MapFromEntries>().this_));
+      const OptDT t = child_type(ctx, e.get<Kind::MapFromEntries>().this_);
+      const DT* element = array_element(t);
       const auto* entry = element ? element->get_if<DT::Struct>() : nullptr;
       DT::Map map;
       if (entry && entry->fields_.size() >= 2) {
