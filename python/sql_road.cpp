@@ -310,21 +310,7 @@ PyObject* py_validate(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObje
     const std::optional<Dialect> resolved = lookup_dialect(dialect_name);
     return validate_sql(text, *resolved, options);
   });
-  ValidationReport report;
-  report.valid = outcome.valid;
-  report.errors.reserve(outcome.diagnostics.size());
-  for (tarnwick::ValidationDiagnostic& found : outcome.diagnostics) {
-    ValidationDiagnostic diagnostic;
-    diagnostic.message = std::move(found.message);
-    diagnostic.line = found.line.value_or(0);
-    diagnostic.col = found.col.value_or(0);
-    diagnostic.start = found.start;
-    diagnostic.end = found.end;
-    diagnostic.code = std::move(found.code);
-    diagnostic.severity = found.severity == ValidationSeverity::Error ? "error" : "warning";
-    report.errors.push_back(std::move(diagnostic));
-  }
-  return new_validation_result(std::move(report));
+  return new_validation_result(to_validation_report(std::move(outcome)));
 }
 
 }  // namespace tarnwick::python

@@ -4,7 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <vector>
+
+#include "dialects/dialect_type.h"
+#include "expressions/expression.h"
+#include "expressions/nodes.h"
 
 namespace tarnwick {
 
@@ -33,5 +39,43 @@ enum class ValueTypeClass : std::uint8_t {
 // their container's, and a base name is read before its parameters
 // ("decimal(10,2)" is numeric). Anything not recognised is Unknown.
 ValueTypeClass classify_type_text(std::string_view text);
+
+// The name a class is printed with in diagnostics ("integer", "string", ...).
+std::string_view class_name(ValueTypeClass c);
+
+inline bool is_numeric_class(ValueTypeClass c) {
+  return c == ValueTypeClass::Integer || c == ValueTypeClass::Numeric;
+}
+// Date, time, timestamp and interval.
+inline bool is_temporal_class(ValueTypeClass c) {
+  return c >= ValueTypeClass::Date && c <= ValueTypeClass::Interval;
+}
+
+// Whether two classes may meet in one column (a foreign key and its target,
+// the columns of two set-operation branches): equal, either unknown, both
+// numeric or both temporal.
+bool classes_compatible(ValueTypeClass a, ValueTypeClass b);
+
+// The class of a data type; a nullable type gives its inner type's class, a
+// custom type its name's.
+ValueTypeClass data_type_class(const ast::DataType& type);
+
+// The class of an expression judged by its form: literals by their kind,
+// predicates boolean, casts their target's class, arithmetic from its
+// operands' form classes, the string, numeric and date functions their
+// result's class; everything else unknown.
+ValueTypeClass expression_form_class(const Expression& expression);
+
+// The class of the type that annotation stored on the expression, else its
+// form class.
+ValueTypeClass value_type_class(const Expression& expression);
+
+// The class of a column that two query branches produce.
+ValueTypeClass common_value_class(ValueTypeClass a, ValueTypeClass b);
+
+// The classes of a query's output columns in order; none when a star hides
+// them or the query's shape does not give them.
+std::optional<std::vector<ValueTypeClass>> query_output_classes(const Expression& query,
+                                                                std::optional<DialectType> dialect);
 
 }  // namespace tarnwick
