@@ -719,12 +719,18 @@ class Annotator {
 
 }  // namespace
 
+// A run's memo holds a type per node, each released with its own stack
+// check: the run starts, and its memo ends, on the stack the recursion grows
+// from, so that a caller on a short stack moves to a segment once per run
+// rather than once per released type.
 std::vector<TypedColumn> annotate_query_types_in_run(Expression& node, const SchemaLookup* schema,
                                                      std::optional<DialectType> dialect,
                                                      const SchemaLookup* outer, AnnotationMemo* memo) {
-  AnnotationMemo own;
-  Annotator annotator(dialect, memo ? *memo : own);
-  return annotator.query(node, schema, outer);
+  return stack::grow_stack([&] {
+    AnnotationMemo own;
+    Annotator annotator(dialect, memo ? *memo : own);
+    return annotator.query(node, schema, outer);
+  });
 }
 
 std::vector<TypedColumn> annotate_query_types(Expression& node, const SchemaLookup* schema,
@@ -738,22 +744,26 @@ void discard_query_annotation(Expression& node, const SchemaLookup* schema,
 }
 
 void annotate_node_types(TypeContext& context, Expression& node) {
-  AnnotationMemo own;
-  AnnotationMemo* memo = context.memo ? context.memo : &own;
-  AnnotationMemo* previous = context.memo;
-  context.memo = memo;
-  Annotator annotator(context.dialect, *memo);
-  annotator.node_types(context, node);
-  context.memo = previous;
+  stack::grow_stack([&] {
+    AnnotationMemo own;
+    AnnotationMemo* memo = context.memo ? context.memo : &own;
+    AnnotationMemo* previous = context.memo;
+    context.memo = memo;
+    Annotator annotator(context.dialect, *memo);
+    annotator.node_types(context, node);
+    context.memo = previous;
+  });
 }
 
 void annotate_child_types(Expression& node, TypeContext& context) {
-  AnnotationMemo own;
-  AnnotationMemo* previous = context.memo;
-  if (!context.memo) context.memo = &own;
-  Annotator annotator(context.dialect, *context.memo);
-  annotator.annotate_children(node, context);
-  context.memo = previous;
+  stack::grow_stack([&] {
+    AnnotationMemo own;
+    AnnotationMemo* previous = context.memo;
+    if (!context.memo) context.memo = &own;
+    Annotator annotator(context.dialect, *context.memo);
+    annotator.annotate_children(node, context);
+    context.memo = previous;
+  });
 }
 
 }  // namespace tarnwick

@@ -3,12 +3,14 @@
 import collections
 import dataclasses
 import inspect
+import os
 
 import pytest
 
 import _tarnwick_sql as tw
 import _tarnwick_sql_probe as probe
 
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 SCHEMA_PREFIX = "Invalid schema object (expected ValidationSchema shape): "
 TABLE_KEYS = ["name", "schema", "columns", "aliases", "primaryKey", "uniqueKeys", "foreignKeys"]
 
@@ -69,6 +71,48 @@ def test_dialect_rules():
     assert nodes(duck, "sum")[0]["inferred_type"]["data_type"] == "int128"
     generic = tw.annotate_types("SELECT SUM(i) FROM t", SCHEMA)
     assert nodes(generic, "sum")[0]["inferred_type"]["data_type"] == "big_int"
+
+
+def test_positional_aliases_follow_declared_column_order():
+    schema = {"tables": [{"name": "t", "columns": [
+        {"name": "z", "type": "DATE"}, {"name": "a", "type": "INT"}, {"name": "m", "type": "TEXT"}]}]}
+    cases = [
+        ("SELECT p, q, r FROM t AS s(p, q, r)", ["date", "int", "text"]),
+        ("WITH c(p, q) AS (SELECT m, z FROM t) SELECT q, p FROM c", ["date", "text"]),
+        ("SELECT p, q FROM (SELECT a, m FROM t) AS w(p, q)", ["int", "text"]),
+    ]
+    for sql, expected in cases:
+        (statement,) = tw.annotate_types(sql, schema, "postgres")
+        items = statement["select"]["expressions"]
+        assert [item["column"].get("inferred_type", {}).get("data_type") for item in items] == expected, sql
+
+
+@pytest.mark.parametrize("name,dialect", [("spider_select.txt", "sqlite"), ("gretel_select.txt", "mysql")])
+def test_select_corpora_annotate(name, dialect):
+    with open(os.path.join(DATA, name), encoding="utf-8") as corpus:
+        statements = [line.rstrip("\n") for line in corpus if line.strip()]
+    annotated = typed = 0
+    for sql in statements:
+        try:
+            result = tw.annotate_types(sql, dialect=dialect)
+        except tw.ParseError:
+            continue
+        annotated += 1
+        typed += sum(1 for _ in typed_nodes(result))
+    assert annotated > len(statements) * 9 // 10
+    assert typed > annotated
+
+
+def typed_nodes(value):
+    stack = [value]
+    while stack:
+        item = stack.pop()
+        if isinstance(item, dict):
+            if "inferred_type" in item:
+                yield item
+            stack.extend(item.values())
+        elif isinstance(item, list):
+            stack.extend(item)
 
 
 @pytest.mark.parametrize("call,exception,text", [

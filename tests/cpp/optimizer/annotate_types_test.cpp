@@ -225,15 +225,34 @@ TEST(AnnotateTypes, HundredThousandDeepExpressions) {
   constexpr std::size_t kDepth = 100000;
   const ComplexityGuardOptions unlimited = ComplexityGuardOptions::unlimited();
   std::string sum = "SELECT 1";
-  for (std::size_t i = 1; i < kDepth; ++i) sum += "+1";
-  for (const std::string& sql : {sum, "SELECT " + nested(kDepth, "(", "1", ")"),
-                                 "SELECT " + nested(kDepth, "-(", "CAST(1 AS BIGINT)", ")")}) {
-    Expression tree = parse_one(sql, D::Generic, unlimited);
-    test_support::run_on_small_stack([&] {
-      const auto columns = annotate_query_types(tree, &tables(), std::nullopt);
-      ASSERT_EQ(columns.size(), 1u);
-      EXPECT_NE(shown(columns[0].data_type), shown(DT(DT::Unknown{})));
-    });
+  std::string ors = "SELECT 1 FROM t WHERE i = 1";
+  for (std::size_t i = 1; i < kDepth; ++i) {
+    sum += "+1";
+    ors += " OR i = 1";
+  }
+  struct Case {
+    std::string sql;
+    std::string columns;
+  };
+  const std::vector<Case> cases = {
+      {sum, " " + shown(DT(DT::Int{}))},
+      {"SELECT " + nested(kDepth, "(", "1", ")"), " " + shown(DT(DT::Int{}))},
+      {"SELECT " + nested(kDepth, "-(", "CAST(1 AS BIGINT)", ")"), " " + shown(DT(DT::BigInt{}))},
+      {"SELECT " + nested(kDepth, "ABS(", "i", ")") + " FROM t", " " + shown(DT(DT::Double{}))},
+      {"SELECT " + nested(kDepth, "COALESCE(", "d", ", d)") + " FROM t", " " + shown(DT(DT::Date{}))},
+      {"SELECT " + nested(kDepth, "CASE WHEN TRUE THEN ", "c", " END") + " FROM t",
+       " " + shown(DT(DT::VarChar{}))},
+      {ors, " " + shown(DT(DT::Int{}))},
+      // A DML statement is typed through its SELECT view and has no columns.
+      {"UPDATE t SET i = " + nested(kDepth, "(", "i + 1", ")"), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql.substr(0, 40));
+    Expression tree = parse_one(c.sql, D::Generic, unlimited);
+    test_support::run_on_small_stack([&] { EXPECT_EQ(output_of(tree, D::Generic), c.columns); });
+    if (const auto* select = tree.get_if<Kind::Select>(); select && select->where_clause) {
+      EXPECT_EQ(shown(stored_inferred_type(select->where_clause->this_)), shown(DT(DT::Boolean{})));
+    }
   }
 }
 
