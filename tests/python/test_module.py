@@ -127,7 +127,9 @@ def test_module_functions_are_plain_functions_of_the_module():
         assert not function.__doc__.startswith("--")
         help_text = pydoc.render_doc(function, renderer=pydoc.plaintext)
         assert name + signature in help_text
-        assert function.__doc__.strip() in help_text
+        # help() indents every line of the description.
+        for line in function.__doc__.strip().splitlines():
+            assert line.strip() in help_text
         if name in DOCS:
             assert function.__doc__.startswith(DOCS[name])
 

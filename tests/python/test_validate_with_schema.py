@@ -83,6 +83,24 @@ def test_references(sql, dialect, options, expected):
     assert check(sql, dialect=dialect, **options) == expected
 
 
+DML_CASES = [
+    # Pseudo-tables of ON CONFLICT and OUTPUT stand for the target table.
+    ("INSERT INTO t (a) VALUES (1) ON CONFLICT (a) DO UPDATE SET a = excluded.a", "postgresql", []),
+    ("INSERT INTO t (a) VALUES (1) ON CONFLICT (a) DO UPDATE SET a = excluded.zz", "postgresql",
+     [("E201", E, "Unknown column 'zz' in table 't'")]),
+    ("DELETE FROM t OUTPUT deleted.a WHERE a = 1", "tsql", []),
+    ("UPDATE t SET a = 1 OUTPUT inserted.a, deleted.b", "tsql", []),
+    ("MERGE INTO t USING t1 ON t.a = t1.a WHEN MATCHED THEN UPDATE SET zz = 1 "
+     "WHEN NOT MATCHED THEN INSERT (a, qq) VALUES (1, 2)", "generic",
+     [("E201", E, "Unknown column 'zz' in table 't'"), ("E201", E, "Unknown column 'qq' in table 't'")]),
+]
+
+
+@pytest.mark.parametrize("sql, dialect, expected", DML_CASES)
+def test_dml_references(sql, dialect, expected):
+    assert check(sql, dialect=dialect) == expected
+
+
 def test_a_table_with_a_star_column_accepts_any_insert_column():
     schema = {"tables": [table("w", "*:INT")]}
     assert check("INSERT INTO w (anything) VALUES (1)", schema) == []
