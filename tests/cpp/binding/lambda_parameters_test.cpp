@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "expressions/nodes.h"
+#include "expressions/walk.h"
 #include "support/support.h"
 #include "traversal/iter.h"
 
@@ -43,20 +44,23 @@ TEST(LambdaParameters, BodyColumnsBecomeParameterReferences) {
     const char* name;
     std::vector<std::string> uses;
   };
+  // The parameters themselves are names of the lambda, not nodes: only the
+  // body's uses are listed.
   const std::vector<Case> cases = {
-      {"SELECT transform(arr, x -> x + 1) FROM t", D::Spark, "x", {"Identifier", "Identifier"}},
+      {"SELECT transform(arr, x -> x + 1) FROM t", D::Spark, "x", {"Identifier"}},
       {"SELECT transform(arr, x -> x + 1) FROM t", D::Spark, "arr", {"Column"}},
-      {"SELECT transform(arr, x -> x.a) FROM t", D::Spark, "x", {"Identifier", "Dot", "Identifier"}},
-      {"SELECT transform(arr, x -> x.a) FROM x", D::Spark, "x", {"Identifier", "Column"}},
+      {"SELECT transform(arr, x -> x.a) FROM t", D::Spark, "x", {"Dot", "Identifier"}},
+      {"SELECT transform(arr, x -> x.a) FROM x", D::Spark, "x", {"Column"}},
       {"SELECT transform(arr, x -> X) FROM t", D::Snowflake, "X", {"Identifier"}},
       {"SELECT transform(arr, x -> X) FROM t", D::MySQL, "X", {"Column"}},
       {"SELECT transform(arr, x -> \"X\") FROM t", D::PostgreSQL, "X", {"Column"}},
       {"SELECT transform(arr, x -> X) FROM t", D::PostgreSQL, "X", {"Identifier"}},
-      {"SELECT transform(arr, x -> (SELECT x FROM u)) FROM t", D::Spark, "x", {"Identifier", "Column"}},
+      {"SELECT transform(arr, x -> (SELECT x FROM u)) FROM t", D::Spark, "x", {"Column"}},
       {"SELECT transform(arr, x -> transform(x, y -> x + y)) FROM t",
        D::Spark,
-       "y",
+       "x",
        {"Identifier", "Identifier"}},
+      {"SELECT transform(arr, x -> transform(x, y -> x + y)) FROM t", D::Spark, "y", {"Identifier"}},
   };
   for (const Case& c : cases) {
     Expression bound = bind_lambda_parameters(test_support::parse_ok(c.sql, c.dialect), c.dialect);
@@ -65,10 +69,21 @@ TEST(LambdaParameters, BodyColumnsBecomeParameterReferences) {
 }
 
 TEST(LambdaParameters, TypedParameterIsCast) {
-  Expression tree = test_support::parse_ok("SELECT transform(arr, (x INT) -> x) FROM t", D::DuckDB);
-  if (!contains_lambda(tree)) GTEST_SKIP() << "typed lambdas do not parse here";
-  EXPECT_EQ(uses_of(bind_lambda_parameters(std::move(tree), D::DuckDB), "x"),
-            (std::vector<std::string>{"Identifier", "Cast"}));
+  Expression tree = test_support::parse_ok("SELECT transform(arr, x -> x) FROM t", D::Spark);
+  // Give the parameter a declared type, as a typed lambda does.
+  std::vector<Expression*> stack{&tree};
+  std::vector<Expression*> children;
+  while (!stack.empty()) {
+    Expression* e = stack.back();
+    stack.pop_back();
+    if (auto* lambda = e->get_if<Kind::Lambda>())
+      lambda->parameter_types = {ast::DataType{ast::DataType::Int{}}};
+    children.clear();
+    collect_children_mut(*e, children);
+    stack.insert(stack.end(), children.begin(), children.end());
+  }
+  EXPECT_EQ(uses_of(bind_lambda_parameters(std::move(tree), D::Spark), "x"),
+            (std::vector<std::string>{"Cast", "Identifier"}));
 }
 
 TEST(LambdaParameters, TreeWithoutLambdaIsUnchanged) {

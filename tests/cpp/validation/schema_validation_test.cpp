@@ -73,9 +73,8 @@ TEST(ValueClasses, CommonClassOfTwoBranches) {
 }
 
 TEST(ValueClasses, QueryOutputClasses) {
-  Result<Expression> values = test_support::parse_expr("VALUES (1, 'a'), (2.5, 'b')");
-  ASSERT_TRUE(values.ok());
-  auto classes = query_output_classes(*values, std::nullopt);
+  const Expression values = test_support::parse_ok("VALUES (1, 'a'), (2.5, 'b')");
+  auto classes = query_output_classes(values, std::nullopt);
   ASSERT_TRUE(classes.has_value());
   EXPECT_EQ(*classes, (std::vector<C>{C::Integer, C::String}));
   Expression star = test_support::parse_ok("SELECT * FROM t UNION SELECT 1");
