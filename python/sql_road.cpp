@@ -308,21 +308,7 @@ PyObject* py_validate(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObje
   if (!read_complexity_guard("validate", bound[4], options.complexity_guard)) return nullptr;
   // Validation gives an outcome, never a failure.
   ValidationOutcome outcome = without_gil([&] { return validate_sql(*sql, *dialect, options); });
-  ValidationReport report;
-  report.valid = outcome.valid;
-  report.errors.reserve(outcome.diagnostics.size());
-  for (tarnwick::ValidationDiagnostic& found : outcome.diagnostics) {
-    ValidationDiagnostic diagnostic;
-    diagnostic.message = std::move(found.message);
-    diagnostic.line = found.line.value_or(0);
-    diagnostic.col = found.col.value_or(0);
-    diagnostic.start = found.start;
-    diagnostic.end = found.end;
-    diagnostic.code = std::move(found.code);
-    diagnostic.severity = found.severity == ValidationSeverity::Error ? "error" : "warning";
-    report.errors.push_back(std::move(diagnostic));
-  }
-  return new_validation_result(std::move(report));
+  return new_validation_result(to_validation_report(std::move(outcome)));
 }
 
 }  // namespace tarnwick::python

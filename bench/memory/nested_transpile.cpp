@@ -23,7 +23,7 @@
 
 #include "dialects/mod.h"
 #include "guard.h"
-#include "lib/transpile.h"
+#include "entries/transpile.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "expressions/nodes.h"
 #include "tokens/token.h"
 #include "tree/kind_set.h"
+#include "validation/lints.h"
 
 namespace tarnwick {
 
@@ -184,7 +185,7 @@ ValidationOutcome validate_sql(std::string_view sql, const Dialect& dialect, con
   ValidationOutcome outcome;
   if (options.semantic) {
     for (const Expression& statement : std::get<std::vector<Expression>>(checked)) {
-      for (ValidationDiagnostic& d : pending::lint_statement(statement, dialect.dialect_type)) {
+      for (ValidationDiagnostic& d : lint_statement(statement, dialect.dialect_type, nullptr)) {
         outcome.diagnostics.push_back(std::move(d));
       }
     }

@@ -12,25 +12,9 @@
 #include "dialects/mod.h"
 #include "expressions/expression.h"
 #include "guard.h"
+#include "validation/diagnostic.h"
 
 namespace tarnwick {
-
-enum class ValidationSeverity : std::uint8_t { Error, Warning };
-
-struct ValidationDiagnostic {
-  std::string message;
-  std::optional<std::uint32_t> line;
-  std::optional<std::uint32_t> col;
-  std::optional<std::uint32_t> start;
-  std::optional<std::uint32_t> end;
-  std::string code;
-  ValidationSeverity severity = ValidationSeverity::Error;
-};
-
-struct ValidationOutcome {
-  std::vector<ValidationDiagnostic> diagnostics;
-  bool valid = true;
-};
 
 struct ValidateOptions {
   // Absent: the defaults, ClickHouse-adjusted for clickhouse.

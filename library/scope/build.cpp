@@ -219,6 +219,13 @@ class ChildScopeRegistrar final : public ChildVisitor {
       } else if (const auto* all = e->get_if<Kind::All>()) {
         query = &all->subquery;
       }
+      // An operand written as a parenthesised subquery is that subquery's
+      // query: one scope, however the walk reaches it.
+      while (query) {
+        const auto* wrapper = query->get_if<Kind::Subquery>();
+        if (!wrapper || wrapper->alias) break;
+        query = &wrapper->this_;
+      }
       if (!query || !seen_.insert(query).second) continue;
       Scope sub_scope = Scope::create(scope_, *query, ScopeKind::Subquery);
       register_scope_contents(*query, sub_scope);
