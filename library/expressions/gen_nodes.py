@@ -1385,7 +1385,12 @@ def main(argv):
             print(e, file=sys.stderr)
             return 1
         Emitter(cat)
-        print(f"ok: {len(cat.kinds)} kinds, {len(cat.emitted())} types")
+        fields = [f for d in cat.decls.values() if d.kind == "record" for f in d.fields]
+        fields += [f for d in cat.decls.values() if d.kind == "variant" for a in d.alts if not a.positional
+                   for f in a.fields]
+        inferred = sum(1 for f in fields if not f.declared_absence)
+        print(f"ok: {len(cat.kinds)} kinds, {len(cat.emitted())} types; "
+              f"{inferred} of {len(fields)} fields take the absence rule their write rule implies")
         return 0
     global OPS_FILES
     if len(argv) == 5 and argv[3] == "--ops-files":
