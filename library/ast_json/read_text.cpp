@@ -66,6 +66,12 @@ std::pair<std::uint32_t, std::size_t> decode(std::string_view s, std::size_t i) 
 
 }  // namespace
 
+bool one_code_point(std::string_view text) {
+  if (text.empty()) return false;
+  const auto [cp, length] = decode(text, 0);
+  return length != 0 && length == text.size();
+}
+
 void append_float(std::string& out, double d) {
   if (std::isnan(d)) {
     out += "NaN";

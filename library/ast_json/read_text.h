@@ -29,6 +29,9 @@ void append_float(std::string& out, double d);
 // the Python layer gives such bytes.
 void append_quoted(std::string& out, std::string_view text);
 
+// Whether `text` is exactly one code point in UTF-8.
+bool one_code_point(std::string_view text);
+
 // The names an unknown name is compared with, each between backticks: "`A`",
 // "`A` or `B`", "one of `A`, `B`, `C`".
 std::string name_list(std::span<const std::string_view> names);

@@ -102,13 +102,7 @@ bool unit_content(ReadState& st, const JsonValue* content) {
 bool read_character(ReadState& st, const JsonValue& v, std::string& out) {
   const std::string* s = v.as_string();
   if (s == nullptr) return st.fail(invalid_type(v, "a character"));
-  // Exactly one code point: a lead byte and its continuation bytes.
-  const auto lead = s->empty() ? 0u : static_cast<unsigned char>((*s)[0]);
-  const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
-  bool one = !s->empty() && s->size() == length && (lead < 0x80 || (lead >= 0xC2 && lead <= 0xF4));
-  for (std::size_t i = 1; one && i < s->size(); ++i)
-    one = (static_cast<unsigned char>((*s)[i]) & 0xC0) == 0x80;
-  if (!one) return st.fail(invalid_value(v, "a character"));
+  if (!one_code_point(*s)) return st.fail(invalid_value(v, "a character"));
   out = *s;
   return true;
 }

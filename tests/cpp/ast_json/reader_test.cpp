@@ -591,6 +591,8 @@ const ReadCase kReadCases[] = {
      "invalid type: string \"abc\", expected adjacently tagged enum Literal"},
     {"literal_empty_text", LITERAL(R"({"literal_type":"string","value":""})"), nullptr},
     {"triple_quoted", LITERAL(R"({"literal_type":"triple_quoted_string","value":["abc","'"]})"), nullptr},
+    {"triple_quoted_character_of_two_bytes",
+     LITERAL(R"({"literal_type":"triple_quoted_string","value":["abc","\u00e9"]})"), nullptr},
     {"triple_quoted_two_characters",
      LITERAL(R"({"literal_type":"triple_quoted_string","value":["abc","ab"]})"),
      "invalid value: string \"ab\", expected a character"},
