@@ -116,7 +116,7 @@ bool read_span(ReadState& st, const JsonValue& v, Span& out) {
     bool given[4] = {};
     for (const JsonValue::Member& m : *o) {
       for (std::size_t i = 0; i < 4; ++i) {
-        if (m.first != kKeys[i]) continue;
+        if (std::string_view(m.first) != kKeys[i]) continue;
         if (!read_integer(st, m.second, *in_key_order[i], Scalar::Usize)) return false;
         given[i] = true;
       }

@@ -555,10 +555,11 @@ bool read_internal(ReadState& st, const JsonValue& v, V& out) {
   using Form = PlainForm<V>;
   std::size_t index = 0;
   if (const JsonValue::Object* o = v.as_object()) {
-    const auto at =
-        std::lower_bound(o->begin(), o->end(), Form::kTagKey,
-                         [](const JsonValue::Member& m, std::string_view k) { return m.first < k; });
-    if (at == o->end() || at->first != Form::kTagKey) return st.fail(missing_field(Form::kTagKey));
+    const auto at = std::lower_bound(
+        o->begin(), o->end(), Form::kTagKey,
+        [](const JsonValue::Member& m, std::string_view k) { return std::string_view(m.first) < k; });
+    if (at == o->end() || std::string_view(at->first) != Form::kTagKey)
+      return st.fail(missing_field(Form::kTagKey));
     const JsonValue::Member* tag = &*at;
     if (!read_tag<V>(st, tag->second, index)) return false;
     const Entries rest = Entries::of(*o, tag);
