@@ -8,6 +8,7 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -250,7 +251,7 @@ PyObject* plain_data_json(PyObject*, PyObject* sql) {
 }
 
 // dict_round_trip(first, last, arrays) -> the failures, as texts, of
-// writing every fixture of the kinds first .. last - 1 as Python objects
+// writing fixtures of the kinds first .. last - 1 as Python objects
 // (dicts, or with `arrays` the test-only array form) and reading the tree
 // back from them as `generate` does.
 PyObject* dict_round_trip(PyObject*, PyObject* args) {
@@ -268,12 +269,14 @@ PyObject* dict_round_trip(PyObject*, PyObject* args) {
   for (unsigned n = first; n < last && n < kKindCount; ++n) {
     const auto kind = static_cast<Kind>(n);
     for (auto mode : {tw_test::FillMode::Full, tw_test::FillMode::Sparse, tw_test::FillMode::Rich}) {
+      // Each seed turns every variant to its next alternative, so these
+      // seeds give each alternative at least once (the C++ tests go through
+      // every pair of an alternative and one nested in it).
       tw_test::FixtureInfo info;
       tw_test::build_fixture(kind, 0, mode, &info);
-      const auto radix = static_cast<unsigned>(info.max_alternatives);
-      const unsigned seeds = radix * static_cast<unsigned>(info.max_alternatives_below);
+      const auto seeds = static_cast<unsigned>(std::max(info.max_alternatives, info.max_alternatives_below));
       for (unsigned seed = 0; seed < seeds; ++seed) {
-        Expression e = tw_test::build_fixture(kind, seed, mode, nullptr, radix);
+        Expression e = tw_test::build_fixture(kind, seed, mode);
         // OWNED BY NONE is written like an absent OWNED BY.
         if (auto* alter = e.get_if<Kind::AlterSequence>();
             alter != nullptr && alter->owned_by && !*alter->owned_by) {
