@@ -1499,6 +1499,12 @@ PyObject* method_merge_when(PyObject* self, PyObject* const* args, Py_ssize_t na
     assignments = std::move(*read);
   } else if (W == MergeWhen::Insert) {
     if (!column_names_from_py("columns", bound[0], columns)) return nullptr;
+    // The values are a tuple; a list is refused like any other type.
+    if (!PyTuple_Check(bound[1])) {
+      PyErr_Format(PyExc_TypeError, "argument 'values': '%s' object cannot be converted to 'PyTuple'",
+                   Py_TYPE(bound[1])->tp_name);
+      return nullptr;
+    }
     PyRef items(PySequence_Fast(bound[1], "argument 'values': expected a sequence"));
     if (!items) return nullptr;
     std::optional<Inputs> read =

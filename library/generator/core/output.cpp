@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "dialects/mod.h"
+#include "tokens/tokenizer_settings.h"
+
 namespace tarnwick {
 
 namespace {
@@ -73,6 +76,29 @@ std::string apply_function_name_case(const Generator& g, std::string_view name) 
   return out;
 }
 
+namespace {
+
+// Whether every "*/" in `text` closes an earlier "/*" and every "/*" is
+// closed, with at least one pair: the text of a nested block comment.
+bool balanced_comment_nesting(std::string_view text) {
+  std::size_t depth = 0;
+  bool nested = false;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '/' && text[i + 1] == '*') {
+      ++depth;
+      nested = true;
+      ++i;
+    } else if (text[i] == '*' && text[i + 1] == '/') {
+      if (depth == 0) return false;
+      --depth;
+      ++i;
+    }
+  }
+  return nested && depth == 0;
+}
+
+}  // namespace
+
 void write_comment(Generator& g, std::string_view comment) {
   std::string_view text = comment;
   if (text.size() >= 4 && text.starts_with("/*") && text.ends_with("*/")) {
@@ -81,6 +107,17 @@ void write_comment(Generator& g, std::string_view comment) {
     text = text.substr(2);
   }
   if (is_blank(text)) return;
+  // A nested comment whose inner /* and */ pair up stays as it is where the
+  // target reads nested comments.
+  if (balanced_comment_nesting(text) && g.target() &&
+      dialect_for_type(*g.target()).tokenizer_settings->nested_comments) {
+    g.output += "/*";
+    if (text.front() != ' ') g.output.push_back(' ');
+    g.output += text;
+    if (text.back() != ' ') g.output.push_back(' ');
+    g.output += "*/";
+    return;
+  }
   // "*/" -> "* /" first, then "/*" -> "/ *", on the untrimmed text.
   std::string once;
   once.reserve(text.size() + 4);

@@ -605,8 +605,11 @@ TEST(Describe, KindsStylesAndProperties) {
   ASSERT_EQ(f.params.size(), 2u);
   EXPECT_EQ(f.params[1], "VARCHAR ( 10 )");
 
-  Expression options = parse_ok("EXPLAIN (ANALYZE false, VERBOSE) SELECT 1", D::PostgreSQL);
+  Expression options = parse_ok("EXPLAIN (ANALYZE false) SELECT 1", D::PostgreSQL);
   EXPECT_FALSE(as<Kind::Describe>(options).style.has_value());
+  // Options the node has no place for keep the statement as it was written.
+  Expression verbose = parse_ok("EXPLAIN (ANALYZE false, VERBOSE) SELECT 1", D::PostgreSQL);
+  EXPECT_EQ(as<Kind::Command>(verbose).this_, "EXPLAIN (ANALYZE false, VERBOSE) SELECT 1");
 
   Expression props = parse_ok("DESCRIBE TABLE t type = stage", D::Snowflake);
   const auto& pr = as<Kind::Describe>(props).properties;
