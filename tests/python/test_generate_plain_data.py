@@ -97,6 +97,8 @@ def test_keys_that_name_no_field_are_skipped():
     tree["select"]["limt"] = 5
     tree["select"]["where_clause"]["note"] = {"anything": [1, 2]}
     assert tw.generate(tree) == expected
+    # and the documentation of `generate` says so.
+    assert "names no field of its record is skipped unread" in tw.generate.__doc__
 
 
 def test_records_read_from_lists_of_their_fields():
