@@ -10,6 +10,8 @@
 #include <utility>
 #include <variant>
 
+#include "message_text.h"
+
 namespace tarnwick::ast_json::detail {
 
 namespace {
@@ -233,7 +235,13 @@ std::string missing_field(std::string_view key) { return "missing field `" + std
 std::string duplicate_field(std::string_view key) { return "duplicate field `" + std::string(key) + "`"; }
 
 std::string unknown_variant(std::string_view name, std::span<const std::string_view> names) {
-  return "unknown variant `" + std::string(name) + "`, expected " + name_list(names);
+  // The name comes from the input: it is shown as every message shows input
+  // text, so the message stays short whatever its length.
+  std::string out = "unknown variant `";
+  append_message_text(out, name);
+  out += "`, expected ";
+  out += name_list(names);
+  return out;
 }
 
 }  // namespace tarnwick::ast_json::detail

@@ -45,6 +45,8 @@ std::string invalid_value(const JsonValue& v, std::string_view expected);
 std::string invalid_length(std::size_t n, std::string_view expected);
 std::string missing_field(std::string_view key);
 std::string duplicate_field(std::string_view key);
+// `name` as messages show input text (message_text.h): NUL as \0, a long
+// name cut around an ellipsis.
 std::string unknown_variant(std::string_view name, std::span<const std::string_view> names);
 
 }  // namespace tarnwick::ast_json::detail

@@ -127,3 +127,32 @@ def test_deep_dict_is_read_without_crashing():
     else:
         assert texts[0].endswith("NOT a")
 
+
+
+# A dict's keys are gathered and sorted once, whatever their order: many
+# keys in descending order are read like ascending ones (and, naming no
+# field, skipped).
+@pytest.mark.parametrize("order", [reversed, list])
+def test_many_keys_in_any_order(order):
+    record = tw.parse_one("SELECT a").to_dict()["select"]["expressions"][0]["column"]
+    for key in ["k%08d" % i for i in order(range(100_000))]:
+        record[key] = 1
+    assert tw.generate({"column": record}) == ["a"]
+
+
+# A failure deep in a tree gives the innermost message alone, with no place;
+# an unknown name from the input is cut to a fixed length.
+def test_deep_failure_gives_the_innermost_message():
+    tree = {"bogus": {}}
+    for _ in range(100_000):
+        tree = {"paren": {"this": tree}}
+    with pytest.raises(tw.GenerateError) as raised:
+        tw.generate(tree)
+    message = str(raised.value)
+    assert message.startswith("Failed to decode AST expression: unknown variant `bogus`, expected " + KINDS)
+    assert " at ." not in message and message.count("`bogus`") == 2
+    long_name = "n" * 150 + "m" * 150
+    with pytest.raises(tw.GenerateError) as raised:
+        tw.generate({long_name: {}})
+    assert str(raised.value).startswith(
+        "Failed to decode AST expression: unknown variant `" + "n" * 100 + "\u2026" + "m" * 100 + "`, expected ")

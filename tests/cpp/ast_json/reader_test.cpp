@@ -887,6 +887,17 @@ TEST(FoundWording, NameLists) {
   EXPECT_EQ(aj::detail::name_list(std::span(names, 3)), "one of `A`, `B`, `C`");
 }
 
+// An unknown name comes from the input: shown as messages show input text.
+TEST(FoundWording, UnknownNamesAreShownAsInputText) {
+  const std::string_view names[] = {"A", "B"};
+  EXPECT_EQ(aj::detail::unknown_variant(std::string_view("a\0b", 3), names),
+            "unknown variant `a\\0b`, expected `A` or `B`");
+  const std::string long_name = std::string(150, 'n') + std::string(150, 'm');
+  EXPECT_EQ(aj::detail::unknown_variant(long_name, names), "unknown variant `" + std::string(100, 'n') +
+                                                               "\xE2\x80\xA6" + std::string(100, 'm') +
+                                                               "`, expected `A` or `B`");
+}
+
 // -------------------------------------------------------------- depth
 
 // A chain of `not` nodes as plain data, `depth` deep, around `leaf`.
