@@ -8,13 +8,18 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "../../cpp/ast_json/plain_checks.h"
+#include "../../cpp/expressions/fixture.h"
+#include "ast_json/reader.h"
 #include "ast_json/writer.h"
 #include "dialects/dialect_type.h"
 #include "errors.h"
+#include "expressions/nodes.h"
 #include "guard.h"
 #include "helpers.h"
 #include "parser/parse.h"
@@ -360,9 +365,70 @@ PyObject* function_catalog(PyObject*, PyObject* value) {
   return py_catalog(*read);
 }
 
+// dict_round_trip(first, last, arrays) -> the failures, as texts, of
+// writing fixtures of the kinds first .. last - 1 as Python objects
+// (dicts, or with `arrays` the test-only array form) and reading the tree
+// back from them as `generate` does.
+PyObject* dict_round_trip(PyObject*, PyObject* args) {
+  unsigned first = 0;
+  unsigned last = 0;
+  int arrays = 0;
+  if (!PyArg_ParseTuple(args, "IIp", &first, &last, &arrays)) return nullptr;
+  PyRef failures(PyList_New(0));
+  if (!failures) return nullptr;
+  auto failed = [&](Kind kind, unsigned seed, const std::string& what) {
+    const std::string text = std::string(kind_name(kind)) + " seed " + std::to_string(seed) + ": " + what;
+    PyRef item(PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size())));
+    return item && PyList_Append(failures.get(), item.get()) == 0;
+  };
+  for (unsigned n = first; n < last && n < kKindCount; ++n) {
+    const auto kind = static_cast<Kind>(n);
+    for (auto mode : {tw_test::FillMode::Full, tw_test::FillMode::Sparse, tw_test::FillMode::Rich}) {
+      // Each seed turns every variant to its next alternative, so these
+      // seeds give each alternative at least once (the C++ tests go through
+      // every pair of an alternative and one nested in it).
+      tw_test::FixtureInfo info;
+      tw_test::build_fixture(kind, 0, mode, &info);
+      const auto seeds = static_cast<unsigned>(std::max(info.max_alternatives, info.max_alternatives_below));
+      for (unsigned seed = 0; seed < seeds; ++seed) {
+        Expression e = tw_test::build_fixture(kind, seed, mode);
+        // OWNED BY NONE is written like an absent OWNED BY.
+        if (auto* alter = e.get_if<Kind::AlterSequence>();
+            alter != nullptr && alter->owned_by && !*alter->owned_by) {
+          alter->owned_by.reset();
+        }
+        PyObjectSink sink;
+        sink.set_record_arrays(arrays != 0);
+        if (!ast_json::write_plain_data(e, sink)) return nullptr;
+        PyRef dict(sink.take());
+        std::string message;
+        std::optional<ast_json::JsonValue> value = plain_value_from_py(dict.get(), message);
+        if (!value) {
+          if (PyErr_Occurred()) return nullptr;
+          if (!failed(kind, seed, "not converted: " + message)) return nullptr;
+          continue;
+        }
+        Result<Expression> back = ast_json::decode_expression_json(std::move(*value));
+        if (!back) {
+          if (!failed(kind, seed, "not read: " + back.error().message)) return nullptr;
+          continue;
+        }
+        if (*back == e) continue;
+        auto original = ast_json::serialize_expression(e);
+        auto read = ast_json::serialize_expression(*back);
+        if (arrays != 0 && original && read && tw_test::differs_only_by_extra_nulls(*original, *read))
+          continue;
+        if (!failed(kind, seed, "read back differently")) return nullptr;
+      }
+    }
+  }
+  return failures.release();
+}
+
 PyMethodDef kMethods[] = {
     {"read_validation_schema", validation_schema, METH_O, nullptr},
     {"read_function_catalog", function_catalog, METH_O, nullptr},
+    {"dict_round_trip", dict_round_trip, METH_VARARGS, nullptr},
     {"validation_result", validation_result, METH_VARARGS, nullptr},
     {"plain_data", plain_data, METH_O, nullptr},
     {"plain_data_json", plain_data_json, METH_O, nullptr},
