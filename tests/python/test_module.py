@@ -2,6 +2,7 @@
 
 import inspect
 import pathlib
+import pydoc
 import re
 
 import pytest
@@ -76,7 +77,7 @@ FUNCTIONS = [
     ("version", "()"),
 ]
 FUNCTION_NAMES = [name for name, _ in FUNCTIONS]
-# The functions that carry a description, with its first sentence.
+# The first sentence of the descriptions that say more than one line.
 DOCS = {"annotate_types": "Parse SQL and annotate the AST with inferred type information."}
 EXCEPTIONS = ["TarnwickError", "ParseError", "GenerateError", "TranspileError",
               "ValidationError", "ColumnResolutionError"]
@@ -119,7 +120,17 @@ def test_module_functions_are_plain_functions_of_the_module():
         assert function.__self__ is tw
         signature = dict(FUNCTIONS)[name]
         assert str(inspect.signature(function)) == signature
-        assert function.__doc__.startswith(DOCS[name]) if name in DOCS else function.__doc__ in (None, "")
+        assert function.__text_signature__.replace('"', "'") == signature
+        # A description follows the signature, so help() has something to
+        # show under it.
+        assert isinstance(function.__doc__, str) and function.__doc__.strip()
+        assert not function.__doc__.startswith("--")
+        help_text = pydoc.render_doc(function, renderer=pydoc.plaintext)
+        assert name + signature in help_text
+        # help() indents the lines of a description that has several.
+        assert all(line.strip() in help_text for line in function.__doc__.strip().splitlines())
+        if name in DOCS:
+            assert function.__doc__.startswith(DOCS[name])
 
 
 def test_module_docstring_is_empty():

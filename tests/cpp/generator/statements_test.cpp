@@ -115,7 +115,6 @@ TEST(GeneratorStatementFeatures, DialectSets) {
 // ------------------------------------------------------------------ INSERT
 
 TEST(GeneratorInsert, OverwriteWordPerTarget) {
-  TW_NEEDS_TABLES();
   auto overwrite = [] {
     auto i = insert_into("t");
     i.overwrite = true;
@@ -137,7 +136,6 @@ TEST(GeneratorInsert, OverwriteWordPerTarget) {
 }
 
 TEST(GeneratorInsert, HeadsColumnsAndBodies) {
-  TW_NEEDS_TABLES();
   std::vector<Case> cases;
   {
     auto i = insert_into("t");
@@ -220,14 +218,12 @@ TEST(GeneratorInsert, HeadsColumnsAndBodies) {
 }
 
 TEST(GeneratorInsert, PrettyValuesRows) {
-  TW_NEEDS_TABLES();
   auto i = insert_into("t");
   i.values = {{num("1")}, {num("2")}};
   EXPECT_EQ(pretty_sql(make_insert(std::move(i)), D::Generic), "INSERT INTO t\nVALUES\n  (1),\n  (2)");
 }
 
 TEST(GeneratorInsert, WithClauseMovesInFrontForSomeTargets) {
-  TW_NEEDS_TABLES();
   auto with_query = [] {
     auto i = insert_into("t");
     i.query = select_one(with_c());
@@ -257,7 +253,6 @@ TEST(GeneratorInsert, WithClauseMovesInFrontForSomeTargets) {
 }
 
 TEST(GeneratorInsert, ConflictClauseIsNeverDroppedSilently) {
-  TW_NEEDS_TABLES();
   auto with_conflict = [] {
     auto i = insert_into("t");
     i.values = {{num("1")}};
@@ -296,7 +291,6 @@ Expression update_from(std::optional<std::string> alias, std::string column) {
 }
 
 TEST(GeneratorUpdate, FromClausePlacementPerTarget) {
-  TW_NEEDS_TABLES();
   check({
       {"mysql joins", update_from(std::nullopt, "a"), D::MySQL,
        "UPDATE t JOIN s ON TRUE SET t.a = s.b WHERE t.id = s.id"},
@@ -312,7 +306,6 @@ TEST(GeneratorUpdate, FromClausePlacementPerTarget) {
 }
 
 TEST(GeneratorUpdate, TailOrderDiffersFromDelete) {
-  TW_NEEDS_TABLES();
   auto u = update_t();
   u.set.push_back({name("a"), num("1")});
   u.returning = {col("x")};
@@ -335,7 +328,6 @@ TEST(GeneratorUpdate, TailOrderDiffersFromDelete) {
 }
 
 TEST(GeneratorDelete, FormsPerTarget) {
-  TW_NEEDS_TABLES();
   auto no_from = [] {
     Rec<Kind::Delete> d;
     d.table = table("t");
