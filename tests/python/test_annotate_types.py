@@ -91,16 +91,13 @@ def test_positional_aliases_follow_declared_column_order():
 def test_select_corpora_annotate(name, dialect):
     with open(os.path.join(DATA, name), encoding="utf-8") as corpus:
         statements = [line.rstrip("\n") for line in corpus if line.strip()]
-    annotated = typed = 0
+    # Every statement reads and annotates; most carry some typed node.
+    typed = 0
     for sql in statements:
-        try:
-            result = tw.annotate_types(sql, dialect=dialect)
-        except tw.ParseError:
-            continue
-        annotated += 1
-        typed += sum(1 for _ in typed_nodes(result))
-    assert annotated > len(statements) * 9 // 10
-    assert typed > annotated
+        result = tw.annotate_types(sql, dialect=dialect)
+        assert result, sql
+        typed += next(typed_nodes(result), None) is not None
+    assert typed > len(statements) // 2
 
 
 def typed_nodes(value):

@@ -77,7 +77,7 @@ FUNCTIONS = [
     ("version", "()"),
 ]
 FUNCTION_NAMES = [name for name, _ in FUNCTIONS]
-# The functions that carry a description, with its first sentence.
+# The first sentence of the descriptions that say more than one line.
 DOCS = {"annotate_types": "Parse SQL and annotate the AST with inferred type information."}
 EXCEPTIONS = ["TarnwickError", "ParseError", "GenerateError", "TranspileError",
               "ValidationError", "ColumnResolutionError"]

@@ -276,16 +276,12 @@ TEST(AnnotateTypes, SelectCorporaAnnotate) {
        {std::pair{"spider_select.txt", D::SQLite}, std::pair{"gretel_select.txt", D::MySQL}}) {
     const auto statements = test_support::read_lines(data / file);
     ASSERT_GT(statements.size(), 1000u) << file;
-    std::size_t annotated = 0;
+    // Every statement reads and annotates.
     for (const auto& sql : statements) {
       auto parsed = parse_sql(sql, dialect);
-      if (!parsed.ok()) continue;
-      for (auto& statement : *parsed) {
-        (void)annotate_query_types(statement, &tables(), dialect);
-        ++annotated;
-      }
+      ASSERT_TRUE(parsed.ok()) << file << ": " << sql << ": " << parsed.error().message;
+      for (auto& statement : *parsed) (void)annotate_query_types(statement, &tables(), dialect);
     }
-    EXPECT_GT(annotated, statements.size() * 9 / 10) << file;
   }
 }
 
