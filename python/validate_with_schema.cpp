@@ -7,9 +7,9 @@
 #include <string_view>
 #include <utility>
 
+#include "entries/validate_with_schema.h"
 #include "errors.h"
 #include "helpers.h"
-#include "entries/validate_with_schema.h"
 #include "module.h"
 #include "pyref.h"
 #include "schema_readers.h"
