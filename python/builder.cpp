@@ -18,6 +18,7 @@
 #include "errors.h"
 #include "expression.h"
 #include "helpers.h"
+#include "message_text.h"
 #include "pyref.h"
 
 namespace tarnwick::python {
@@ -111,7 +112,7 @@ std::optional<std::vector<BuilderAssignment>> assignments_from_py_dict(const cha
 PyObject* run_builder_plan_py(BuilderPlan plan, std::string_view dialect_name) {
   const std::string name = dialect_name.empty() ? std::string("generic") : std::string(dialect_name);
   const std::optional<Dialect> dialect = lookup_dialect(name);
-  if (!dialect) return map_error_parse(Error::invalid_input("unknown dialect: " + name));
+  if (!dialect) return map_error_parse(Error::invalid_input("unknown dialect: " + message_text(name)));
   Result<Expression> built = run_builder_plan(*dialect, std::move(plan));
   if (!built.ok()) return map_error_parse(std::move(built).error());
   return expression_into_py(std::move(*built));
@@ -510,7 +511,8 @@ PyObject* method_join(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
   if (!optional_input(bound[1], StringMode::Sql, on)) return nullptr;
   const std::optional<BuilderJoinType> kind = join_type_of(type_text);
   if (!kind) {
-    PyErr_Format(PyExc_ValueError, "unsupported join type: %s", type_text.c_str());
+    const std::string message = "unsupported join type: " + message_text(type_text);
+    PyErr_SetString(PyExc_ValueError, message.c_str());
     return nullptr;
   }
   if (!refuse_copy_false(common.copy)) return nullptr;

@@ -14,6 +14,7 @@
 #include "builder/plan.h"
 #include "builder_inputs.h"
 #include "helpers.h"
+#include "message_text.h"
 #include "module.h"
 #include "pyref.h"
 
@@ -277,7 +278,8 @@ PyObject* py__builder_builtin(PyObject*, PyObject* const* args, Py_ssize_t nargs
   // The name is looked up before any argument is read.
   const std::optional<BuiltinFunction> function = builtin_function_from_name(name);
   if (!function) {
-    PyErr_Format(PyExc_ValueError, "unknown builder function: %s", name.c_str());
+    const std::string message = "unknown builder function: " + message_text(name);
+    PyErr_SetString(PyExc_ValueError, message.c_str());
     return nullptr;
   }
   std::optional<BuilderInputs> inputs = rest_inputs(rest, StringMode::Sql);

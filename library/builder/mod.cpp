@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "message_text.h"
 #include "parser/types/data_types.h"
 #include "text.h"
 
@@ -141,7 +142,7 @@ Result<ast::TableRef> make_table_from_dotted_name(std::string_view text) {
   const std::vector<std::string_view> parts = split_at_dots(text);
   if (parts.size() > 3) {
     return Error::invalid_input("table name must have at most three dotted parts, found " +
-                                std::to_string(parts.size()) + ": " + std::string(text));
+                                std::to_string(parts.size()) + ": " + message_text(text));
   }
   ast::TableRef ref;
   ref.name = make_builder_identifier(parts.back());
@@ -185,7 +186,7 @@ Result<Expression> make_cast_from_type_text(Expression expression, std::string_v
     // than one, is refused rather than kept as written or cut short.
     Result<ast::DataType> parsed = parse_data_type(trimmed, DialectType::Generic);
     if (!parsed.ok()) {
-      return Error::invalid_input("cast type is not one data type: " + std::string(type_text));
+      return Error::invalid_input("cast type is not one data type: " + message_text(type_text));
     }
     type = std::move(*parsed);
   }

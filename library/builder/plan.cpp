@@ -11,6 +11,7 @@
 #include "builder/builtins.h"
 #include "builder/clauses.h"
 #include "builder/mod.h"
+#include "message_text.h"
 #include "stack.h"
 
 namespace tarnwick {
@@ -62,7 +63,8 @@ void take_nested_inputs(BuilderInput& input, std::vector<BuilderInput>& out) {
                  [&](BuilderInput::Select& x) { list(x.expressions); },
                  [&](BuilderInput::Case& x) { box(x.operand); },
                  [&](BuilderInput::Update& x) {
-                   for (BuilderAssignment& assignment : x.assignments) out.push_back(std::move(assignment.value));
+                   for (BuilderAssignment& assignment : x.assignments)
+                     out.push_back(std::move(assignment.value));
                    x.assignments.clear();
                    box(x.where);
                  },
@@ -197,7 +199,8 @@ struct InputBuilder {
   Result<Expression> operator()(BuilderInput::TableName& x) const { return table_node(x.text); }
   Result<Expression> operator()(BuilderInput::Star&) const { return Expression::make<Kind::Star>(); }
   Result<Expression> operator()(BuilderInput::FunctionCall& x) const {
-    if (!is_plain_function_name(x.name)) return invalid("function name must be a plain name: " + x.name);
+    if (!is_plain_function_name(x.name))
+      return invalid("function name must be a plain name: " + message_text(x.name));
     TW_TRY(std::vector<Expression> args, build_argument_list(dialect, std::move(x.args)));
     Rec<Kind::Function> call;
     call.name = x.name;

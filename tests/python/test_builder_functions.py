@@ -213,6 +213,15 @@ def test_refusals(call, exc, message):
         call()
 
 
+def test_long_names_are_cut_in_messages():
+    long = "x" * 5000
+    for call in (lambda: tw._builder_builtin(long), lambda: tw.select("a", dialect=long),
+                 lambda: tw.table_("a.b.c." + long), lambda: tw.func(long + "-")):
+        with pytest.raises((ValueError, tw.TarnwickError)) as caught:
+            call()
+        assert len(str(caught.value)) < 400
+
+
 def test_builtins_build_their_typed_nodes():
     count_star = tw._builder_builtin("count_star")
     assert isinstance(count_star, tw.Count) and count_star.arg("star") is True

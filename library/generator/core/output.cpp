@@ -40,9 +40,12 @@ bool is_blank(std::string_view s) {
 
 }  // namespace
 
-void write_indent(Generator& g) {
-  for (std::size_t i = 0; i < g.indent_level; ++i) g.output.append(g.s().indent_unit);
+void write_indent_levels(Generator& g, std::size_t levels) {
+  if (levels > kMaxIndentLevels) levels = kMaxIndentLevels;
+  for (std::size_t i = 0; i < levels; ++i) g.output.append(g.s().indent_unit);
 }
+
+void write_indent(Generator& g) { write_indent_levels(g, g.indent_level); }
 
 void write_keyword(Generator& g, std::string_view keyword) {
   if (g.s().uppercase_keywords) {
@@ -146,9 +149,32 @@ void write_comment(Generator& g, std::string_view comment) {
   g.output += "*/";
 }
 
+namespace {
+
+// Whether the text written so far ends with the comment of `message`,
+// followed only by blanks: a note written before and read back with the
+// tree, kept as a comment just before the construct.
+bool note_written_before(const std::string& output, std::string_view message) {
+  std::size_t end = output.size();
+  while (end > 0 && (output[end - 1] == ' ' || output[end - 1] == '\n')) --end;
+  const std::size_t length = message.size() + 6;  // "/* " and " */"
+  if (end < length) return false;
+  const std::string_view tail = std::string_view(output).substr(end - length, length);
+  return tail.substr(0, 3) == "/* " && tail.substr(3, message.size()) == message &&
+         tail.substr(length - 3) == " */";
+}
+
+}  // namespace
+
 Status report_unsupported(Generator& g, std::string_view message) {
   if (g.s().unsupported_level == ErrorLevel::Immediate) return Error::generate(std::string(message));
   g.unsupported_messages.emplace_back(message);
+  if (note_written_before(g.output, message)) {
+    // The note stands already: it is not written a second time, and the
+    // blanks after it were the separator before this one.
+    while (!g.output.empty() && (g.output.back() == ' ' || g.output.back() == '\n')) g.output.pop_back();
+    return {};
+  }
   g.output += "/* ";
   g.output.append(message);
   g.output += " */";

@@ -267,6 +267,7 @@ constexpr F oracle_row() {
   f.oracle_type_names = true;
   f.interval_unit_conversion = true;
   f.pseudocolumns = true;
+  f.begin_end_blocks = true;
   return f;
 }
 

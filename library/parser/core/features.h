@@ -227,6 +227,11 @@ struct ParserFeatures {
   // Snowflake statements: UNDROP, DECLARE ... BEGIN blocks and DROP of
   // stages, tasks, warehouses and the like kept as command text.
   bool snowflake_statements = false;
+  // BEGIN that opens neither a transaction nor a TRY / CATCH block opens a
+  // block that runs to its matching END, semicolons inside included, kept
+  // as one command (an Oracle anonymous block); elsewhere such a BEGIN
+  // statement ends at the first semicolon.
+  bool begin_end_blocks = false;
   // OPTIMIZE ... is kept as command text.
   bool optimize_command = false;
   // EXEC @status = procedure ...: a return-status variable before the

@@ -6,6 +6,7 @@
 // between the dialect's name quotes, each through the one quoting routine
 // (`append_quoted_text`), so input text can never end its quotes early.
 #include "parser/core/core.h"
+#include "parser/ddl/create_objects.h"
 #include "parser/ddl/raw_text.h"
 #include "parser/from/from.h"
 #include "parser/statements/internal.h"
@@ -337,6 +338,18 @@ Result<Expression> parse_block_as_command(Parser& p) {
     }
     p.bump();
   }
+  return make_command(consumed_text(p, first));
+}
+
+Result<Expression> parse_begin_end_block(Parser& p) {
+  const std::size_t first = p.position - 1;
+  const std::size_t end = find_block_end(p, p.position);
+  if (end >= p.tokens.size() || p.tokens[end].token_type != TokenType::End) {
+    p.position = end;
+    return p.error_at_current("Expected END");
+  }
+  p.position = end + 1;
+  if (p.current() && (p.check(TokenType::Identifier) || p.check(TokenType::Var))) p.bump();
   return make_command(consumed_text(p, first));
 }
 

@@ -173,6 +173,7 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(nested_character_as_string),
     TW_FEATURE(integers_as_bigint),
     TW_FEATURE(oracle_type_names),
+    TW_FEATURE(begin_end_blocks),
     TW_FEATURE(vertica_type_names),
     // postfix and call forms
     TW_FEATURE(dcolon_json_keys),
