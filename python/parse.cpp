@@ -162,7 +162,8 @@ std::optional<std::vector<Expression>> parse_without_gil(const ParseArguments& a
   const ComplexityGuardOptions limits =
       arguments.guard ? *arguments.guard : ComplexityGuardOptions::defaults_for(arguments.dialect);
   const DialectType dialect = arguments.dialect;
-  Result<std::vector<Expression>> trees = without_gil([&] { return parse_sql(sql, dialect, limits); });
+  Result<std::vector<Expression>> trees =
+      without_gil_for(sql.size(), [&] { return parse_sql(sql, dialect, limits); });
   if (!trees.ok()) {
     map_error_parse(std::move(trees).error());
     return std::nullopt;
@@ -175,7 +176,7 @@ PyObject* parse_data_type_object(const ParseArguments& arguments) {
   std::string sql(arguments.sql);
   const DialectType dialect = arguments.dialect;
   const std::optional<ComplexityGuardOptions> guard = arguments.guard;
-  Result<Expression> tree = without_gil([&]() -> Result<Expression> {
+  Result<Expression> tree = without_gil_for(sql.size(), [&]() -> Result<Expression> {
     Result<ast::DataType> type = parse_data_type(sql, dialect, guard);
     if (!type.ok()) return std::move(type).error();
     return Expression::make<Kind::DataType>(std::move(*type));

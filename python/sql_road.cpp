@@ -205,12 +205,13 @@ PyObject* py_transpile(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObj
   const std::string text(*sql);
   const std::string read_owned(read_name);
   const std::string write_owned(write_name);
-  Result<std::vector<std::string>> texts = without_gil([&]() -> Result<std::vector<std::string>> {
-    // Both names were found above; they are resolved again without the lock.
-    const std::optional<Dialect> from = lookup_dialect(read_owned);
-    const std::optional<Dialect> to = lookup_dialect(write_owned);
-    return transpile_sql(*from, text, *to, options);
-  });
+  Result<std::vector<std::string>> texts =
+      without_gil_for(text.size(), [&]() -> Result<std::vector<std::string>> {
+        // Both names were found above; they are resolved again without the lock.
+        const std::optional<Dialect> from = lookup_dialect(read_owned);
+        const std::optional<Dialect> to = lookup_dialect(write_owned);
+        return transpile_sql(*from, text, *to, options);
+      });
   if (!texts.ok()) return map_error_transpile(std::move(texts).error());
   return text_list(*texts);
 }
@@ -274,7 +275,7 @@ PyObject* py_format_sql(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyOb
   const std::string text(*sql);
   const std::string dialect_name(*name);
   Result<std::vector<std::string>> texts =
-      without_gil([&] { return format_sql_with_dialect_name(text, dialect_name, options); });
+      without_gil_for(text.size(), [&] { return format_sql_with_dialect_name(text, dialect_name, options); });
   if (!texts.ok()) return map_error_transpile(std::move(texts).error());
   std::string joined;
   for (std::size_t i = 0; i < texts->size(); ++i) {
@@ -306,7 +307,7 @@ PyObject* py_validate(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObje
   if (!read_complexity_guard("validate", bound[4], options.complexity_guard)) return nullptr;
   const std::string text(*sql);
   const std::string dialect_name(*name);
-  ValidationOutcome outcome = without_gil([&] {
+  ValidationOutcome outcome = without_gil_for(text.size(), [&] {
     const std::optional<Dialect> resolved = lookup_dialect(dialect_name);
     return validate_sql(text, *resolved, options);
   });
