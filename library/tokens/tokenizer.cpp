@@ -182,22 +182,64 @@ struct MultiByteChar {
 // non-decreasing order (an offset below the last one starts over).
 class CharOffsets {
  public:
-  explicit CharOffsets(const std::vector<MultiByteChar>& chars) : chars_(chars) {}
-  std::uint32_t operator()(std::uint32_t b) {
-    if (b < last_) {
-      i_ = 0;
+  explicit CharOffsets(const std::vector<MultiByteChar>& chars)
+      : begin_(chars.data()), end_(chars.data() + chars.size()), next_(begin_) {}
+  TW_INLINE std::uint32_t operator()(std::uint32_t b) {
+    if (b < last_) [[unlikely]] {
+      next_ = begin_;
       extra_ = 0;
     }
     last_ = b;
-    while (i_ < chars_.size() && chars_[i_].at < b) extra_ = chars_[i_++].extra;
+    while (next_ != end_ && next_->at < b) extra_ = (next_++)->extra;
     return b - extra_;
   }
 
  private:
-  const std::vector<MultiByteChar>& chars_;
-  std::size_t i_ = 0;
+  const MultiByteChar* begin_;
+  const MultiByteChar* end_;
+  // The first character not yet passed.
+  const MultiByteChar* next_;
   std::uint32_t extra_ = 0;
   std::uint32_t last_ = 0;
+};
+
+// Turns spans counted in bytes into spans counted in characters, for spans
+// given in text order. Spans before the first multi-byte character keep
+// their offsets; spans whose line begins after the last one move back by
+// all continuation bytes and keep their column.
+class SpanChars {
+ public:
+  explicit SpanChars(const std::vector<MultiByteChar>& chars)
+      : first_(chars.front().at),
+        last_(chars.back().at),
+        total_(chars.back().extra),
+        starts_(chars),
+        ends_(chars),
+        line_starts_(chars) {}
+  TW_INLINE void operator()(Span& s) {
+    if (s.start > last_ && s.end + 1 - s.column > last_) {
+      s.start -= total_;
+      s.end -= total_;
+    } else if (s.end > first_) {
+      near(s);
+    }
+  }
+
+ private:
+  // A span at or before the last multi-byte character, or on its line.
+  [[gnu::noinline]] void near(Span& s) {
+    const std::uint32_t line_start = line_starts_(s.end + 1 - s.column);
+    s.start = starts_(s.start);
+    s.end = ends_(s.end);
+    s.column = s.end - line_start + 1;
+  }
+
+  std::uint32_t first_;
+  std::uint32_t last_;
+  std::uint32_t total_;
+  CharOffsets starts_;
+  CharOffsets ends_;
+  CharOffsets line_starts_;
 };
 
 std::string trim(std::string s) {
@@ -337,15 +379,6 @@ struct SettingsView {
     ident_open[1] = open_bits[1];
     for (char32_t c : s.escape_follow_chars) {
       if (c >= '1' && c <= '7') follow_has_octal = true;
-      if (c >= 128) utf8_bytes_scannable = false;
-    }
-    // The byte scanner compares bytes past ASCII with nothing: quotes,
-    // escapes and number suffixes must all be ASCII for it.
-    if (has_non_ascii_ident_quote) utf8_bytes_scannable = false;
-    for (const auto& [suffix, type] : s.number_suffixes.entries()) {
-      for (char ch : suffix) {
-        if (static_cast<unsigned char>(ch) >= 128) utf8_bytes_scannable = false;
-      }
     }
     // Words can be dispatched before every other rule unless the settings
     // make a letter or `_` a token or a quote of their own.
@@ -388,8 +421,6 @@ struct SettingsView {
   bool comments_double_slash = false;
   bool has_non_ascii_ident_quote = false;
   bool follow_has_octal = false;
-  // Well-formed UTF-8 may be scanned as bytes (see the constructor).
-  bool utf8_bytes_scannable = true;
   bool words_first = true;
   std::uint64_t plain_single[2] = {0, 0};
   // One-character operator tokens the fast scan may read (see above).
@@ -2260,31 +2291,12 @@ Result<std::vector<Token>> run_utf8_scanner(const SettingsView& view, std::strin
                                                 characters, sql.data(), summary, token_budget, &multi_byte);
   if (!scanner.run()) return scanner.take_error();
   std::vector<Token> tokens = scanner.take_tokens();
-  // Tokens before the first multi-byte character keep their offsets.
-  const std::uint32_t first = multi_byte.front().at;
-  CharOffsets starts(multi_byte);
-  CharOffsets ends(multi_byte);
-  CharOffsets line_starts(multi_byte);
-  for (Token& t : tokens) {
-    Span& s = t.span;
-    if (s.end <= first) continue;
-    const std::uint32_t line_start = line_starts(s.end + 1 - s.column);
-    s.start = starts(s.start);
-    s.end = ends(s.end);
-    s.column = s.end - line_start + 1;
-  }
+  SpanChars convert(multi_byte);
+  for (Token& t : tokens) convert(t.span);
   if (summary) {
     for (auto* list : {&summary->paren_depth_spans, &summary->function_depth_spans}) {
-      CharOffsets list_starts(multi_byte);
-      CharOffsets list_ends(multi_byte);
-      CharOffsets list_line_starts(multi_byte);
-      for (Span& s : *list) {
-        if (s.end <= first) continue;
-        const std::uint32_t line_start = list_line_starts(s.end + 1 - s.column);
-        s.start = list_starts(s.start);
-        s.end = list_ends(s.end);
-        s.column = s.end - line_start + 1;
-      }
+      SpanChars convert_list(multi_byte);
+      for (Span& s : *list) convert_list(s);
     }
   }
   return tokens;
@@ -2292,18 +2304,27 @@ Result<std::vector<Token>> run_utf8_scanner(const SettingsView& view, std::strin
 
 // The multi-byte characters of `text` when it is well-formed UTF-8 (the
 // checks of `first_invalid_utf8`), else nullopt. Runs of ASCII are skipped
-// eight bytes at a time.
+// 32 or eight bytes at a time.
 std::optional<std::vector<MultiByteChar>> multi_byte_chars(std::string_view text) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   std::vector<MultiByteChar> out;
   std::uint32_t extra = 0;
   std::size_t i = 0;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
   while (i < n) {
+    if (i + 32 <= n) {
+      std::uint64_t w[4];
+      std::memcpy(w, s + i, 32);
+      if (((w[0] | w[1] | w[2] | w[3]) & kHigh) == 0) {
+        i += 32;
+        continue;
+      }
+    }
     if (i + 8 <= n) {
       std::uint64_t w;
       std::memcpy(&w, s + i, 8);
-      if ((w & 0x8080808080808080ull) == 0) {
+      if ((w & kHigh) == 0) {
         i += 8;
         continue;
       }
@@ -2338,6 +2359,23 @@ std::optional<std::vector<MultiByteChar>> multi_byte_chars(std::string_view text
   return out;
 }
 
+// Whether well-formed UTF-8 may be scanned as bytes: the byte scanner
+// compares bytes past ASCII with nothing, so identifier quotes, escape
+// characters and number suffixes must all be ASCII. Asked only of texts past
+// ASCII, so that ASCII texts do not pay for the look at the suffix table.
+bool utf8_bytes_scannable(const SettingsView& view) {
+  if (view.has_non_ascii_ident_quote) return false;
+  for (char32_t c : view.st.escape_follow_chars) {
+    if (c >= 128) return false;
+  }
+  for (const auto& [suffix, type] : view.st.number_suffixes.entries()) {
+    for (char ch : suffix) {
+      if (static_cast<unsigned char>(ch) >= 128) return false;
+    }
+  }
+  return true;
+}
+
 Result<std::vector<Token>> scan(const TokenizerSettings& settings, std::string_view sql, bool ranges,
                                 TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget) {
   const SettingsView view(settings);
@@ -2347,7 +2385,7 @@ Result<std::vector<Token>> scan(const TokenizerSettings& settings, std::string_v
       return run_scanner<unsigned char, true>(view, bytes, sql.size(), sql.data(), summary, token_budget);
     return run_scanner<unsigned char, false>(view, bytes, sql.size(), sql.data(), summary, token_budget);
   }
-  if (view.utf8_bytes_scannable) {
+  if (utf8_bytes_scannable(view)) {
     if (auto multi_byte = multi_byte_chars(sql); multi_byte && !multi_byte->empty()) {
       if (ranges) return run_utf8_scanner<true>(view, sql, *multi_byte, summary, token_budget);
       return run_utf8_scanner<false>(view, sql, *multi_byte, summary, token_budget);
