@@ -2376,15 +2376,11 @@ bool utf8_bytes_scannable(const SettingsView& view) {
   return true;
 }
 
-Result<std::vector<Token>> scan(const TokenizerSettings& settings, std::string_view sql, bool ranges,
-                                TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget) {
-  const SettingsView view(settings);
-  if (is_ascii_text(sql)) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(sql.data());
-    if (ranges)
-      return run_scanner<unsigned char, true>(view, bytes, sql.size(), sql.data(), summary, token_budget);
-    return run_scanner<unsigned char, false>(view, bytes, sql.size(), sql.data(), summary, token_budget);
-  }
+// A text with bytes past ASCII. Out of line, so that the ASCII road of
+// `scan` stays small.
+[[gnu::noinline]] Result<std::vector<Token>> scan_past_ascii(const SettingsView& view, std::string_view sql,
+                                                             bool ranges, TokenizerGuardSummary* summary,
+                                                             std::optional<std::uint64_t> token_budget) {
   if (utf8_bytes_scannable(view)) {
     if (auto multi_byte = multi_byte_chars(sql); multi_byte && !multi_byte->empty()) {
       if (ranges) return run_utf8_scanner<true>(view, sql, *multi_byte, summary, token_budget);
@@ -2414,6 +2410,18 @@ Result<std::vector<Token>> scan(const TokenizerSettings& settings, std::string_v
   msg.push_back('\'');
   const std::uint32_t at = bad->char_index;
   return Error::tokenize(std::move(msg), line, at + 1 - line_start + 1, at, at + 1);
+}
+
+Result<std::vector<Token>> scan(const TokenizerSettings& settings, std::string_view sql, bool ranges,
+                                TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget) {
+  const SettingsView view(settings);
+  if (is_ascii_text(sql)) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(sql.data());
+    if (ranges)
+      return run_scanner<unsigned char, true>(view, bytes, sql.size(), sql.data(), summary, token_budget);
+    return run_scanner<unsigned char, false>(view, bytes, sql.size(), sql.data(), summary, token_budget);
+  }
+  return scan_past_ascii(view, sql, ranges, summary, token_budget);
 }
 
 }  // namespace
