@@ -161,15 +161,17 @@ bool read_parse_arguments(const char* function, PyObject* const* bound, ParseArg
 std::optional<std::vector<Expression>> parse_without_gil(const ParseArguments& arguments) {
   const ComplexityGuardOptions limits =
       arguments.guard ? *arguments.guard : ComplexityGuardOptions::defaults_for(arguments.dialect);
-  return call_library(map_error_parse, [&] { return parse_sql(arguments.sql, arguments.dialect, limits); });
+  return call_library_for(arguments.sql.size(), map_error_parse,
+                          [&] { return parse_sql(arguments.sql, arguments.dialect, limits); });
 }
 
 // One data type as a new `DataType` object.
 PyObject* parse_data_type_object(const ParseArguments& arguments) {
-  std::optional<Expression> tree = call_library(map_error_parse, [&]() -> Result<Expression> {
-    TW_TRY(ast::DataType type, parse_data_type(arguments.sql, arguments.dialect, arguments.guard));
-    return Expression::make<Kind::DataType>(std::move(type));
-  });
+  std::optional<Expression> tree =
+      call_library_for(arguments.sql.size(), map_error_parse, [&]() -> Result<Expression> {
+        TW_TRY(ast::DataType type, parse_data_type(arguments.sql, arguments.dialect, arguments.guard));
+        return Expression::make<Kind::DataType>(std::move(type));
+      });
   if (!tree) return nullptr;
   return expression_into_py(std::move(*tree));
 }

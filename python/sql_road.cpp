@@ -211,8 +211,8 @@ PyObject* py_transpile(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObj
   options.max_unsupported = max_unsupported.value_or(3);
   options.pretty = pretty;
   options.unsupported_level = level.value_or(ErrorLevel::Warn);
-  const std::optional<std::vector<std::string>> texts =
-      call_library(map_error_transpile, [&] { return transpile_sql(*from, *sql, *to, options); });
+  const std::optional<std::vector<std::string>> texts = call_library_for(
+      sql->size(), map_error_transpile, [&] { return transpile_sql(*from, *sql, *to, options); });
   if (!texts) return nullptr;
   return text_list(*texts);
 }
@@ -275,8 +275,8 @@ PyObject* py_format_sql(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyOb
   options.max_tokens = limits[1] ? limits[1] : defaults.max_tokens;
   options.max_ast_nodes = limits[2] ? limits[2] : defaults.max_ast_nodes;
   options.max_set_op_chain = limits[3] ? limits[3] : defaults.max_set_op_chain;
-  const std::optional<std::vector<std::string>> texts =
-      call_library(map_error_transpile, [&] { return pretty_format_sql(*sql, *dialect, options); });
+  const std::optional<std::vector<std::string>> texts = call_library_for(
+      sql->size(), map_error_transpile, [&] { return pretty_format_sql(*sql, *dialect, options); });
   if (!texts) return nullptr;
   std::string joined;
   for (std::size_t i = 0; i < texts->size(); ++i) {
@@ -307,7 +307,8 @@ PyObject* py_validate(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObje
   if (!dialect) return nullptr;
   if (!read_complexity_guard("validate", bound[4], options.complexity_guard)) return nullptr;
   // Validation gives an outcome, never a failure.
-  ValidationOutcome outcome = without_gil([&] { return validate_sql(*sql, *dialect, options); });
+  ValidationOutcome outcome =
+      without_gil_for(sql->size(), [&] { return validate_sql(*sql, *dialect, options); });
   return new_validation_result(to_validation_report(std::move(outcome)));
 }
 
