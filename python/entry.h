@@ -2,11 +2,11 @@
 //
 // The work runs with the interpreter lock released (`call_library_for`
 // keeps it for small texts), on what the function owns or the call's
-// arguments keep alive: the text of a `str` argument is read in place (the argument holds the object for the whole call, and a
-// `str` never changes), dialects are the ones resolved with the lock held,
-// trees are the function's own copies. A failure becomes the module's
-// exception through the function's error mapping, with the lock back, and
-// gives nothing.
+// arguments keep alive: the text of a `str` argument is read in place (the
+// argument holds the object for the whole call, and a `str` never changes),
+// dialects are the ones resolved with the lock held, trees are the
+// function's own copies. A failure becomes the module's exception through
+// the function's error mapping, with the lock back, and gives nothing.
 #pragma once
 
 #include <cstddef>
