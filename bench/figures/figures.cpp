@@ -47,8 +47,8 @@
 #endif
 
 #include "dialects/mod.h"
+#include "entries/transpile.h"
 #include "generator/core/generator.h"
-#include "lib/transpile.h"
 #include "parser/parse.h"
 #include "tokens/tokenizer.h"
 

@@ -5,7 +5,7 @@
 #include "ast_json/writer.h"
 #include "expressions/walk.h"
 #include "optimizer/strip_spans.h"
-#include "transforms/aggregate_kinds.h"
+#include "tree/aggregate_kinds.h"
 #include "tree/iter.h"
 
 namespace tarnwick {

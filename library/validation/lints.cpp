@@ -20,7 +20,7 @@
 #include "schema/build_schema.h"
 #include "scope/build.h"
 #include "text.h"
-#include "transforms/aggregate_kinds.h"
+#include "tree/aggregate_kinds.h"
 #include "tree/iter.h"
 
 namespace tarnwick {

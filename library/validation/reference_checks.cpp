@@ -19,7 +19,7 @@
 #include "scope/source_name.h"
 #include "stack.h"
 #include "text.h"
-#include "transforms/aggregate_kinds.h"
+#include "tree/aggregate_kinds.h"
 #include "tree/iter.h"
 
 namespace tarnwick {
