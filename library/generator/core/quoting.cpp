@@ -21,9 +21,6 @@ char32_t decode(std::string_view s, std::size_t& i) {
   return cp;
 }
 
-bool is_hex_digit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
 bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -99,9 +96,7 @@ void split_suffix(std::string_view name, std::string_view& base, std::string_vie
 
 void append_case(std::string& out, std::string_view text, int mode) {
   for (char c : text) {
-    if (mode < 0 && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (mode > 0 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    out.push_back(c);
+    out.push_back(mode < 0 ? fold_lower(c) : mode > 0 ? fold_upper(c) : c);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "generator/routines/writers.h"
 #include "generator/statements/writers.h"
 #include "generator/types/writers.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick {
 
@@ -27,31 +28,11 @@ namespace {
 
 // Kinds refused for a HANA target before anything is written: their
 // meaning there needs a conversion nobody has verified.
-bool refused_for_hana(Kind k) {
-  switch (k) {
-    case Kind::ILike:
-    case Kind::Substring:
-    case Kind::CurrentDate:
-    case Kind::CurrentTime:
-    case Kind::CurrentTimestamp:
-    case Kind::DateAdd:
-    case Kind::DateSub:
-    case Kind::DateDiff:
-    case Kind::Command:
-    case Kind::Raw:
-    case Kind::ToNumber:
-    case Kind::TimestampAdd:
-    case Kind::TimestampSub:
-    case Kind::TimestampDiff:
-    case Kind::StrPosition:
-    case Kind::StrToDate:
-    case Kind::StrToTime:
-    case Kind::TimeToStr:
-      return true;
-    default:
-      return false;
-  }
-}
+constexpr KindSet kRefusedForHana{
+    Kind::ILike,     Kind::Substring,    Kind::CurrentDate,  Kind::CurrentTime,   Kind::CurrentTimestamp,
+    Kind::DateAdd,   Kind::DateSub,      Kind::DateDiff,     Kind::Command,       Kind::Raw,
+    Kind::ToNumber,  Kind::TimestampAdd, Kind::TimestampSub, Kind::TimestampDiff, Kind::StrPosition,
+    Kind::StrToDate, Kind::StrToTime,    Kind::TimeToStr};
 
 // The checks made before any writer runs: what the target refuses outright.
 Status pre_check(const Generator& g, Kind k) {
@@ -74,7 +55,7 @@ Status pre_check(const Generator& g, Kind k) {
       break;
   }
   if (f.hana_semantics) {
-    if (refused_for_hana(k)) {
+    if (kRefusedForHana.has(k)) {
       std::string feature(kind_key(k));
       feature += " requires a verified conversion to HANA semantics";
       return Error::unsupported(std::move(feature), "hana");

@@ -4,6 +4,7 @@
 #include "generator/core/quoting.h"
 #include "generator/expressions/operators.h"
 #include "generator/types/data_types.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -31,10 +32,6 @@ void write_identifier_list(Generator& g, const std::vector<ast::Identifier>& ids
     if (i) write(g, ", ");
     generate_identifier(g, ids[i]);
   }
-}
-
-bool is_hex_digit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
 // Opening parentheses an EXPLAIN text leaves unclosed, quotes respected.
@@ -70,13 +67,7 @@ bool starts_with_explain(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
   static constexpr std::string_view kWord = "explain";
-  if (text.size() - i < kWord.size()) return false;
-  for (std::size_t k = 0; k < kWord.size(); ++k) {
-    char c = text[i + k];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kWord[k]) return false;
-  }
-  return true;
+  return text.size() - i >= kWord.size() && word_equal(text.substr(i, kWord.size()), kWord);
 }
 
 }  // namespace

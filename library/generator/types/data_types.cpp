@@ -11,6 +11,7 @@
 #include "generator/core/sources.h"
 #include "generator/types/hana_types.h"
 #include "stack.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -621,14 +622,7 @@ Status write_vector(Generator& g, const T::Vector& v) {
 
 bool is_named_datetime(const ast::DataType& t) {
   const auto* c = std::get_if<T::Custom>(&t.value);
-  if (!c || c->name.size() != 8) return false;
-  static constexpr std::string_view kWord = "datetime";
-  for (std::size_t i = 0; i < 8; ++i) {
-    char ch = c->name[i];
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    if (ch != kWord[i]) return false;
-  }
-  return true;
+  return c && word_equal(c->name, "datetime");
 }
 
 Status write_nullable(Generator& g, const T::Nullable& n) {
