@@ -700,8 +700,9 @@ PyObject* create_expression_type() {
 
 constinit ProcessObject g_expression_type;
 
-// The spec names of the node-kind classes ("tarnwick_sql.Select"); the
-// classes may keep pointers to them, so they live as long as the process.
+// The qualified type names ("tarnwick_sql.Select") the node-kind classes are
+// made with; the classes keep pointers to them, so they live as long as the
+// process.
 const std::vector<std::string>& node_spec_names() {
   static const std::vector<std::string>* names = [] {
     auto* list = new std::vector<std::string>();
