@@ -1,5 +1,7 @@
 #include "errors.h"
 
+#include <iterator>
+
 #include "once.h"
 #include "pyref.h"
 
@@ -19,16 +21,19 @@ constexpr ClassInfo kClassInfo[] = {
     {"_tarnwick_sql.TranspileError", ExceptionClass::TarnwickError},
     {"_tarnwick_sql.ValidationError", ExceptionClass::TarnwickError},
     {"_tarnwick_sql.ColumnResolutionError", ExceptionClass::TranspileError},
+    {"_tarnwick_sql.UnsupportedWarning", ExceptionClass::TarnwickError},
 };
 
 constexpr const char* kClassFailure = "Failed to initialize new exception type.";
 
-constinit ProcessObject g_classes[6];
+constinit ProcessObject g_classes[std::size(kClassInfo)];
 
 template <ExceptionClass Which>
 PyObject* create_class() {
   PyObject* base = PyExc_Exception;
-  if constexpr (Which != ExceptionClass::TarnwickError) {
+  if constexpr (Which == ExceptionClass::UnsupportedWarning) {
+    base = PyExc_UserWarning;
+  } else if constexpr (Which != ExceptionClass::TarnwickError) {
     base = exception_class(kClassInfo[static_cast<int>(Which)].base);
     if (base == nullptr) return nullptr;
   }
@@ -38,9 +43,10 @@ PyObject* create_class() {
 }
 
 constexpr ProcessObject::Create kCreate[] = {
-    &create_class<ExceptionClass::TarnwickError>,   &create_class<ExceptionClass::ParseError>,
-    &create_class<ExceptionClass::GenerateError>,   &create_class<ExceptionClass::TranspileError>,
-    &create_class<ExceptionClass::ValidationError>, &create_class<ExceptionClass::ColumnResolutionError>,
+    &create_class<ExceptionClass::TarnwickError>,      &create_class<ExceptionClass::ParseError>,
+    &create_class<ExceptionClass::GenerateError>,      &create_class<ExceptionClass::TranspileError>,
+    &create_class<ExceptionClass::ValidationError>,    &create_class<ExceptionClass::ColumnResolutionError>,
+    &create_class<ExceptionClass::UnsupportedWarning>,
 };
 
 bool is_positioned(ErrorKind kind) {

@@ -23,11 +23,14 @@ enum class ExceptionClass {
   TranspileError,         // base: TarnwickError
   ValidationError,        // base: TarnwickError (never raised by the module)
   ColumnResolutionError,  // base: TranspileError
+  UnsupportedWarning,     // base: UserWarning; what transpile warns under warn
 };
 
 inline constexpr ExceptionClass kExceptionClasses[] = {
-    ExceptionClass::TarnwickError,  ExceptionClass::ParseError,      ExceptionClass::GenerateError,
-    ExceptionClass::TranspileError, ExceptionClass::ValidationError, ExceptionClass::ColumnResolutionError,
+    ExceptionClass::TarnwickError,      ExceptionClass::ParseError,
+    ExceptionClass::GenerateError,      ExceptionClass::TranspileError,
+    ExceptionClass::ValidationError,    ExceptionClass::ColumnResolutionError,
+    ExceptionClass::UnsupportedWarning,
 };
 
 // The class object (borrowed), created with its bases on the first call in
@@ -41,6 +44,7 @@ inline PyObject* generate_error() { return exception_class(ExceptionClass::Gener
 inline PyObject* transpile_error() { return exception_class(ExceptionClass::TranspileError); }
 inline PyObject* validation_error() { return exception_class(ExceptionClass::ValidationError); }
 inline PyObject* column_resolution_error() { return exception_class(ExceptionClass::ColumnResolutionError); }
+inline PyObject* unsupported_warning() { return exception_class(ExceptionClass::UnsupportedWarning); }
 
 // Raises `which` with the one argument `message`.
 PyObject* raise_exception(ExceptionClass which, std::string_view message);

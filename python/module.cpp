@@ -198,7 +198,8 @@ int add_to_module(PyObject* module, const char* name, PyObject* value) {
   return add_to_module(module, text.get(), value);
 }
 
-// The six exception classes, each under the short name of its class.
+// The exception classes and the warning class, each under the short name of
+// its class.
 int register_exceptions(PyObject* module) {
   constexpr std::string_view kPrefix = "_tarnwick_sql.";
   for (ExceptionClass which : kExceptionClasses) {

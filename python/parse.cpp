@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialects/mod.h"
+#include "entries/entries.h"
 #include "entry.h"
 #include "errors.h"
 #include "expression.h"
@@ -16,8 +17,8 @@
 #include "parser/parse.h"
 #include "parser/types/data_types.h"
 #include "pyref.h"
+#include "tokens/token.h"
 #include "tokens/token_type.h"
-#include "tokens/tokenizer.h"
 
 namespace tarnwick::python {
 
@@ -242,7 +243,8 @@ PyObject* py_parse_data_type(PyObject*, PyObject* const* args, Py_ssize_t nargs,
 }
 
 // tokenize(sql, dialect="generic"). Keeps the interpreter lock for the whole
-// call: the scan is cheap next to building the dictionaries.
+// call: the scan is cheap next to building the dictionaries. The input-size
+// check and the token budget of the parse entries bound the work.
 PyObject* py_tokenize(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr const char* kNames[] = {"sql", "dialect"};
   static constexpr Parameters kParams = parameters("tokenize", kNames, 2, 1);
@@ -257,7 +259,10 @@ PyObject* py_tokenize(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObje
   }
   const std::optional<Dialect> dialect = dialect_argument(*name);
   if (!dialect) return nullptr;
-  Result<std::vector<Token>> tokens = tokenize_sql(*dialect, *sql);
+  // The size check and the token budget of the parse entries, at their
+  // defaults: a huge text fails before its token list outgrows the budget.
+  Result<std::vector<Token>> tokens =
+      tokenize_with_limits(*dialect, *sql, ComplexityGuardOptions::defaults_for(dialect->dialect_type));
   if (!tokens.ok()) return map_error_parse(std::move(tokens).error());
   return token_list(*tokens);
 }

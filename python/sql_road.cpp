@@ -155,6 +155,22 @@ std::optional<std::vector<Expression>> decode_ast_input(PyObject* ast) {
   return std::nullopt;
 }
 
+// Under warn, what the target cannot express reaches the caller as one
+// UnsupportedWarning per call, its notes one a line. False with the Python
+// error set when the warning filters turn it into an error.
+bool warn_unsupported(const std::vector<std::string>& notes) {
+  PyObject* category = unsupported_warning();
+  if (category == nullptr) return false;
+  std::string text;
+  for (const std::string& note : notes) {
+    if (!text.empty()) text += '\n';
+    text += note;
+  }
+  PyRef message(new_text(text));
+  const char* utf8 = message ? PyUnicode_AsUTF8(message.get()) : nullptr;
+  return utf8 != nullptr && PyErr_WarnEx(category, utf8, 1) == 0;
+}
+
 }  // namespace
 
 // transpile(sql, read=None, write=None, *, identity=True, error_level=None,
@@ -211,10 +227,14 @@ PyObject* py_transpile(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObj
   options.max_unsupported = max_unsupported.value_or(3);
   options.pretty = pretty;
   options.unsupported_level = level.value_or(ErrorLevel::Warn);
+  std::vector<std::string> notes;
   const std::optional<std::vector<std::string>> texts = call_library_for(
-      sql->size(), map_error_transpile, [&] { return transpile_sql(*from, *sql, *to, options); });
+      sql->size(), map_error_transpile, [&] { return transpile_sql(*from, *sql, *to, options, &notes); });
   if (!texts) return nullptr;
-  return text_list(*texts);
+  PyRef list(text_list(*texts));
+  if (!list) return nullptr;
+  if (!notes.empty() && !warn_unsupported(notes)) return nullptr;
+  return list.release();
 }
 
 // generate(ast, dialect="generic", *, pretty=False)

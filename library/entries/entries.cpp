@@ -18,6 +18,13 @@ Dialect dialect_of_type(DialectType type) {
   return d;
 }
 
+Result<std::vector<Token>> tokenize_with_limits(const Dialect& dialect, std::string_view sql,
+                                                const ComplexityGuardOptions& limits) {
+  TW_CHECK(check_input_size(sql, limits));
+  if (!limits.max_tokens) return tokenize_sql(dialect, sql);
+  return tokenize_sql_within(*dialect.tokenizer_settings, sql, *limits.max_tokens);
+}
+
 Result<std::vector<Expression>> parse_sql(const Dialect& dialect, std::string_view sql,
                                           const ComplexityGuardOptions& limits) {
   TW_CHECK(check_input_size(sql, limits));

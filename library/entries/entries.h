@@ -14,6 +14,7 @@
 #include "error.h"
 #include "expressions/expression.h"
 #include "guard.h"
+#include "tokens/token.h"
 
 namespace tarnwick {
 
@@ -27,6 +28,11 @@ inline ComplexityGuardOptions effective_limits(const std::optional<ComplexityGua
                                                DialectType dialect) {
   return given ? *given : ComplexityGuardOptions::defaults_for(dialect);
 }
+
+// The tokens of `sql` (each owning its text) under the limits' input-size
+// check and token budget, with the parse entries' errors.
+Result<std::vector<Token>> tokenize_with_limits(const Dialect& dialect, std::string_view sql,
+                                                const ComplexityGuardOptions& limits);
 
 // Every statement of `sql` in source order (an empty text, or one of only
 // comments, gives none).

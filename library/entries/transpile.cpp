@@ -57,6 +57,11 @@ Status check_vector_operators(const Dialect& read, std::string_view sql, const S
   return scan_vector_operators(all);
 }
 
+// The target-support check of a generic pair, which runs no plan.
+Status target_support(const Expression& statement, const StatementContext& c) {
+  return check_target_support(statement, c.read_kind(), c.write_kind(), c.options);
+}
+
 }  // namespace
 
 ComplexityGuardOptions transpile_limits(const ComplexityGuardOptions& limits, DialectType read,
@@ -68,8 +73,10 @@ ComplexityGuardOptions transpile_limits(const ComplexityGuardOptions& limits, Di
 }
 
 Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_view sql,
-                                               const Dialect& write, const TranspileOptions& options) {
+                                               const Dialect& write, const TranspileOptions& options,
+                                               std::vector<std::string>* notes) {
   StatementContext context{read, write, options};
+  context.notes = notes;
   context.options.limits = transpile_limits(options.limits, read.dialect_type, write.dialect_type);
   const ComplexityGuardOptions& limits = context.options.limits;
   // The size check comes before any other work.
@@ -90,7 +97,7 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
   texts.reserve(statements.size());
   if (kGeneric.contains(read.dialect_type) && kGeneric.contains(write.dialect_type)) {
     for (std::size_t i = 0; i < statements.size(); ++i) {
-      TW_CHECK(check_target_support(statements[i], read.dialect_type, write.dialect_type, context.options));
+      TW_CHECK(run_check(target_support, statements[i], context));
       TW_TRY(std::string out, generate_transpiled(context, statements[i], facts[i]));
       texts.push_back(std::move(out));
     }

@@ -17,9 +17,12 @@ namespace tarnwick {
 
 // SQL text of `read` into texts of `write`, one per statement. With both
 // dialects generic a statement only goes through the target-support checks
-// and generation.
+// and generation. Under warn, with `notes`, the call's notes are appended
+// to it (see StatementContext::notes): what the target cannot express,
+// found by the checks and by generation, each once.
 Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_view sql,
-                                               const Dialect& write, const TranspileOptions& options);
+                                               const Dialect& write, const TranspileOptions& options,
+                                               std::vector<std::string>* notes = nullptr);
 
 // The ClickHouse adjustment of a request's limits: when all seven are at
 // their defaults and either dialect is clickhouse, the tree depth and call

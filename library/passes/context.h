@@ -3,6 +3,9 @@
 // runs while the rows of a dialect pipeline run.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "dialects/mod.h"
 #include "generator/core/generator.h"
 
@@ -15,11 +18,18 @@ struct StatementContext {
   // While a dialect pipeline runs: its dialect (the read or the write
   // dialect's type); the write dialect's type elsewhere.
   DialectType pipeline = DialectType::Generic;
+  // Where the notes of the call go under warn: what the gathering checks
+  // find (each as its `Unsupported` error text) and the unsupported-construct
+  // messages of generation, once each. Without it warn finds nothing more
+  // than ignore, as the checks then do not run.
+  std::vector<std::string>* notes = nullptr;
 
   DialectType read_kind() const { return read.dialect_type; }
   DialectType write_kind() const { return write.dialect_type; }
   // Raise or immediate.
   bool at_least_raise() const { return options.unsupported_level >= ErrorLevel::Raise; }
+  // Warn with a place for its notes.
+  bool gathers_notes() const { return notes && options.unsupported_level == ErrorLevel::Warn; }
 };
 
 }  // namespace tarnwick

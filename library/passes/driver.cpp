@@ -1,10 +1,13 @@
 // The runner of the plan.
 #include "passes/driver.h"
 
+#include <algorithm>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "expressions/nodes.h"
+#include "generator/core/noted_generation.h"
 #include "passes/registry.h"
 #include "passes/rewrites.h"
 #include "transforms/engine.h"
@@ -115,6 +118,22 @@ std::string planned_name(const StagePlan::Entry& entry) {
 
 }  // namespace
 
+void add_note(const StatementContext& context, std::string note) {
+  std::vector<std::string>& notes = *context.notes;
+  if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(std::move(note));
+}
+
+Status run_check(CheckFn check, const Expression& statement, const StatementContext& context) {
+  if (!context.gathers_notes()) return check(statement, context);
+  // The check looks as it does under raise; what it finds is a note.
+  StatementContext raised = context;
+  raised.options.unsupported_level = ErrorLevel::Raise;
+  Status found = check(statement, raised);
+  if (found.ok() || found.error().kind != ErrorKind::Unsupported) return found;
+  add_note(context, found.error().to_string());
+  return {};
+}
+
 StagePlan::StagePlan(const StatementContext& context)
     : context_(context), read_pipeline_(context), write_pipeline_(context) {
   context_.pipeline = context.write_kind();
@@ -170,7 +189,8 @@ Result<Expression> run_entries(const std::vector<StagePlan::Entry>& entries, Exp
         TW_CHECK(check_generation_ast_budget(statement, limits, facts));
         break;
       case Action::Check:
-        if (may_find(row.kinds, facts, NodeWalk::EveryNode)) TW_CHECK(row.check(statement, *entry.context));
+        if (may_find(row.kinds, facts, NodeWalk::EveryNode))
+          TW_CHECK(run_check(row.check, statement, *entry.context));
         break;
       case Action::Statement: {
         if (!may_find(row.kinds, facts, NodeWalk::EveryNode)) break;
@@ -226,13 +246,19 @@ Result<std::string> generate_transpiled(const StatementContext& context, const E
   // The generator's own budget check is the one this would repeat: it is
   // left out for a tree known to be within the limits (nothing else of the
   // generator reads these two limits).
-  if (!facts.known || !within_ast_budget(facts.measure, context.options.limits)) {
-    return generate_sql_with_options(context.write, statement, context.read_kind(), context.options);
-  }
   TranspileOptions options = context.options;
-  options.limits.max_ast_nodes.reset();
-  options.limits.max_ast_depth.reset();
-  return generate_sql_with_options(context.write, statement, context.read_kind(), options);
+  if (facts.known && within_ast_budget(facts.measure, context.options.limits)) {
+    options.limits.max_ast_nodes.reset();
+    options.limits.max_ast_depth.reset();
+  }
+  if (!context.gathers_notes()) {
+    return generate_sql_with_options(context.write, statement, context.read_kind(), options);
+  }
+  std::vector<std::string> messages;
+  Result<std::string> text =
+      generate_sql_noting(context.write, statement, context.read_kind(), options, messages);
+  for (std::string& message : messages) add_note(context, std::move(message));
+  return text;
 }
 
 Result<std::string> transpile_statement(const StatementContext& context, Expression statement) {

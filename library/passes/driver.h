@@ -57,6 +57,13 @@ class StagePlan {
 Result<std::string> transpile_statement(const StagePlan& plan, Expression statement, TreeFacts facts);
 Result<std::string> transpile_statement(const StatementContext& context, Expression statement);
 
+// A check row's function run in `context`: under warn with notes gathered
+// it looks as under raise, and an `Unsupported` finding becomes a note
+// (its error text) instead of a failure.
+Status run_check(CheckFn check, const Expression& statement, const StatementContext& context);
+// Adds `note` to the context's notes unless they hold it already.
+void add_note(const StatementContext& context, std::string note);
+
 // Generation for the write dialect, after the rows: a tree whose `facts`
 // show it within the generation limits is not measured again.
 Result<std::string> generate_transpiled(const StatementContext& context, const Expression& statement,

@@ -76,7 +76,12 @@ bool row_applies(const PassRow& row, const StatementContext& context) {
   if (row.match == Match::Both ? !(in_read && in_write) : !(in_read || in_write)) return false;
   if (row.relation == Relation::Same && r != w) return false;
   if (row.relation == Relation::Different && r == w) return false;
-  if (context.options.unsupported_level < row.least_level) return false;
+  if (context.options.unsupported_level < row.least_level) {
+    // A check that fails from raise on gives notes under warn.
+    const bool noted =
+        row.action == Action::Check && row.least_level == ErrorLevel::Raise && context.gathers_notes();
+    if (!noted) return false;
+  }
   if (row.pretty_only && !context.options.pretty) return false;
   return true;
 }

@@ -2509,4 +2509,17 @@ Result<std::vector<Token>> tokenize_sql(const TokenizerSettings& settings, std::
   return scan(settings, sql, false, nullptr, std::nullopt);
 }
 
+Result<std::vector<Token>> tokenize_sql_within(const TokenizerSettings& settings, std::string_view sql,
+                                               std::uint64_t token_budget) {
+  // The summary counts every token while the list is trimmed past the budget.
+  TokenizerGuardSummary summary;
+  TW_TRY(std::vector<Token> tokens, scan(settings, sql, false, &summary, token_budget));
+  if (summary.token_count <= token_budget) return tokens;
+  const Span at = token_budget < tokens.size() ? tokens[token_budget].span
+                  : tokens.empty()             ? Span{}
+                                               : tokens.back().span;
+  return Error::parse_guard(GuardCode::TokenBudgetExceeded, summary.token_count, token_budget, at.line,
+                            at.column, at.start, at.end);
+}
+
 }  // namespace tarnwick

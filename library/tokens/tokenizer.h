@@ -62,6 +62,15 @@ Result<SourceTokens> tokenize_source(const TokenizerSettings& settings, SharedTe
 // Every other caller: every token owns its text; no summary.
 Result<std::vector<Token>> tokenize_sql(const TokenizerSettings& settings, std::string_view sql);
 
+// The same under a token budget, as the parse entries apply it: an input of
+// more tokens than `token_budget` fails with "E_GUARD_TOKEN_BUDGET_EXCEEDED"
+// (the count of all its tokens, at the first token over the budget), and
+// the list never holds more than the budget and a few recent tokens while
+// the rest of the text is scanned, so a tokenizing error later in the text
+// still comes first.
+Result<std::vector<Token>> tokenize_sql_within(const TokenizerSettings& settings, std::string_view sql,
+                                               std::uint64_t token_budget);
+
 // True when every byte of `text` is below 0x80.
 bool is_ascii_text(std::string_view text);
 

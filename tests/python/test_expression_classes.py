@@ -23,7 +23,7 @@ def node_classes():
 
 def test_node_classes_are_registered_after_expression_in_kind_order():
     names = tw.__all__
-    after_exceptions = names.index("ColumnResolutionError") + 1
+    after_exceptions = names.index("UnsupportedWarning") + 1
     assert names[after_exceptions] == "Expression"
     kinds = node_classes()
     assert len(kinds) == len(set(kinds)) == 932

@@ -105,8 +105,8 @@ def test_all_lists_every_name_once_in_registration_order():
     assert names[: len(functions)] == functions
     assert functions == [n for n in FUNCTION_NAMES if n in functions]
     assert {"tokenize", "dialects", "version"} <= set(functions)
-    # Then the exceptions in their fixed order, and __version__ last.
-    assert names[len(functions): len(functions) + 6] == EXCEPTIONS
+    # Then the exceptions in their fixed order, the warning class, and __version__ last.
+    assert names[len(functions): len(functions) + 7] == EXCEPTIONS + ["UnsupportedWarning"]
     assert names[-1] == "__version__"
     for name in names:
         assert hasattr(tw, name)

@@ -1,6 +1,9 @@
 #include "generator/core/generator.h"
+#include "generator/core/noted_generation.h"
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "stack.h"
 
@@ -37,10 +40,26 @@ DialectSettings settings_copy(const Dialect& dialect, const Expression& expressi
 }
 
 Result<std::string> run(std::shared_ptr<const DialectSettings> settings, const Expression& expression,
-                        bool pretty_mode) {
+                        bool pretty_mode, std::vector<std::string>* messages = nullptr) {
   Generator g(std::move(settings));
   g.pretty_mode = pretty_mode;
-  return generate_statement(g, expression);
+  Result<std::string> text = generate_statement(g, expression);
+  if (messages && text.ok()) {
+    for (std::string& m : g.unsupported_messages) messages->push_back(std::move(m));
+  }
+  return text;
+}
+
+Result<std::string> generate_with_options(const Dialect& dialect, const Expression& expression,
+                                          std::optional<DialectType> source, const TranspileOptions& options,
+                                          std::vector<std::string>* messages) {
+  DialectSettings s = settings_copy(dialect, expression);
+  s.set_complexity_guard_options(options.limits);
+  s.pretty = options.pretty;
+  s.unsupported_level = options.unsupported_level;
+  s.max_unsupported = options.max_unsupported == 0 ? 1 : options.max_unsupported;
+  s.source_dialect = source;
+  return run(std::make_shared<const DialectSettings>(std::move(s)), expression, false, messages);
 }
 
 }  // namespace
@@ -66,13 +85,13 @@ Result<std::string> generate_sql_with_guard(const Dialect& dialect, const Expres
 Result<std::string> generate_sql_with_options(const Dialect& dialect, const Expression& expression,
                                               std::optional<DialectType> source,
                                               const TranspileOptions& options) {
-  DialectSettings s = settings_copy(dialect, expression);
-  s.set_complexity_guard_options(options.limits);
-  s.pretty = options.pretty;
-  s.unsupported_level = options.unsupported_level;
-  s.max_unsupported = options.max_unsupported == 0 ? 1 : options.max_unsupported;
-  s.source_dialect = source;
-  return run(std::make_shared<const DialectSettings>(std::move(s)), expression, false);
+  return generate_with_options(dialect, expression, source, options, nullptr);
+}
+
+Result<std::string> generate_sql_noting(const Dialect& dialect, const Expression& expression,
+                                        std::optional<DialectType> source, const TranspileOptions& options,
+                                        std::vector<std::string>& messages) {
+  return generate_with_options(dialect, expression, source, options, &messages);
 }
 
 Result<std::string> generate_statement(Generator& g, const Expression& expression) {

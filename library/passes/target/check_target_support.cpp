@@ -2,7 +2,9 @@
 // cannot express: one pre-order walk running a fixed sequence of rules on
 // every node, gathering unique feature texts, and one `Unsupported` error
 // at the end when the level asks for failure (raise and immediate).
+#include <iterator>
 #include <string>
+#include <tuple>
 #include <variant>
 
 #include "expressions/nodes.h"
@@ -15,6 +17,7 @@
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "tree/aggregate_kinds.h"
+#include "tree/kind_set.h"
 #include "tree/subtree_queries.h"
 
 namespace tarnwick {
@@ -241,13 +244,209 @@ void tsql_expression_rules(const Expression& node, Messages& m) {
   if (k == K::DateBin || is_named(node, "date_bin")) add(m, "DATE_BIN");
 }
 
+// ------------------------------------------------ constructs as written
+//
+// Constructs that the generator writes as they were read, one row each: the
+// kinds where the construct stands, the test of such a node, and the
+// targets that cannot run it as written (each gets the construct reported).
+// A pass that learns to rewrite a construct for a target takes that target
+// out of the row; the check runs on the finished tree, so what a pass has
+// rewritten is no longer found anyway. Generic output takes everything, and a
+// statement written back for its own read dialect is not second-guessed.
+
+struct ConstructRow {
+  const char* construct;
+  KindSet kinds;
+  bool (*found)(const Expression& node);
+  DialectSet lacking;
+};
+
+template <class Record>
+bool has_returning(const Record* r) {
+  return r && !r->returning.empty();
+}
+
+bool qualify_clause(const Expression& n) { return n.get<K::Select>().qualify.has_value(); }
+bool pivot_clause(const Expression& n) { return !n.get<K::Pivot>().unpivot; }
+bool unpivot_clause(const Expression& n) { return n.is(K::Unpivot) || n.get<K::Pivot>().unpivot; }
+bool returning_clause(const Expression& n) {
+  return has_returning(n.get_if<K::Insert>()) || has_returning(n.get_if<K::Update>()) ||
+         has_returning(n.get_if<K::Delete>());
+}
+bool any_node(const Expression&) { return true; }
+bool top_percent(const Expression& n) {
+  const auto& top = n.get<K::Select>().top;
+  return top && top->percent;
+}
+bool top_with_ties(const Expression& n) {
+  const auto& top = n.get<K::Select>().top;
+  return top && top->with_ties;
+}
+// GROUP BY ALL without a list (grouping by every non-aggregate column), not
+// the ALL quantifier before a list.
+bool group_by_all(const Expression& n) {
+  const auto& group = n.get<K::Select>().group_by;
+  return group && group->all == true && group->expressions.empty();
+}
+template <ast::JoinKind... Ks>
+bool join_of(const Expression& n) {
+  return any_join(n, [](const ast::Join& j) { return ((j.kind == Ks) || ...); });
+}
+bool prewhere_clause(const Expression& n) { return n.get<K::Select>().prewhere.has_value(); }
+bool system_time_clause(const Expression& n) { return n.get<K::Table>().system_time.has_value(); }
+bool insert_overwrite(const Expression& n) { return n.get<K::Insert>().overwrite; }
+bool on_duplicate_key(const Expression& n) {
+  const auto& conflict = n.get<K::Insert>().on_conflict;
+  if (!conflict) return false;
+  const auto* on = conflict->get_if<K::OnConflict>();
+  return on && on->duplicate.has_value();
+}
+bool set_operation_all(const Expression& n) {
+  const ast::Union* op = n.get_if<K::Intersect>();
+  if (!op) op = n.get_if<K::Except>();
+  return op && op->all;
+}
+bool groups_frame(const Expression& n) {
+  const ast::WindowFrame* frame = frame_of(n);
+  return frame && frame->kind == ast::WindowFrameKind::Groups;
+}
+bool named_struct_fields(const Expression& n) {
+  for (const auto& field : n.get<K::Struct>().fields_) {
+    if (std::get<0>(field)) return true;
+  }
+  return false;
+}
+
+using J = ast::JoinKind;
+constexpr KindSet kJoinHolders{K::Select, K::Update, K::Delete, K::JoinedTable, K::Join};
+constexpr KindSet kFrameHolders{K::WindowSpec, K::Window, K::WindowFunction};
+
+// The dialects of a few rows share their members.
+constexpr DialectSet kTrinoLike{D::Trino, D::Presto, D::Athena, D::Dune};
+constexpr DialectSet kPostgresLike{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave};
+// Every target that writes its row limit in another form than TOP, where
+// TOP ... PERCENT and TOP ... WITH TIES are read as nothing at all.
+constexpr DialectSet kTopModifiersTaken{D::Generic, D::TSQL, D::Fabric, D::Oracle, D::Teradata};
+
+constexpr ConstructRow kConstructRows[] = {
+    {"QUALIFY",
+     {K::Select},
+     qualify_clause,
+     kTrinoLike | DialectSet{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::MySQL, D::TiDB,
+                             D::StarRocks, D::SQLite, D::Hive, D::Spark, D::TSQL, D::Fabric, D::Oracle,
+                             D::Vertica}},
+    {"PIVOT",
+     {K::Pivot},
+     pivot_clause,
+     kTrinoLike | kPostgresLike | DialectSet{D::MySQL, D::TiDB, D::SQLite, D::Hive, D::Hana, D::Vertica}},
+    {"UNPIVOT",
+     {K::Pivot, K::Unpivot},
+     unpivot_clause,
+     kTrinoLike | kPostgresLike | DialectSet{D::MySQL, D::TiDB, D::SQLite, D::Hive, D::Hana, D::Vertica}},
+    {"RETURNING",
+     {K::Insert, K::Update, K::Delete},
+     returning_clause,
+     kTrinoLike | DialectSet{D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::SingleStore, D::BigQuery,
+                             D::Snowflake, D::Hive, D::Spark, D::Databricks, D::Redshift, D::ClickHouse,
+                             D::Teradata, D::Exasol, D::Hana, D::Vertica}},
+    {"aggregate FILTER clauses",
+     {K::Filter},
+     any_node,
+     DialectSet{D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::SingleStore, D::BigQuery, D::Snowflake, D::Hive,
+                D::Redshift, D::TSQL, D::Fabric, D::Oracle, D::Teradata}},
+    {"TOP ... PERCENT", {K::Select}, top_percent, DialectSet::all().without(kTopModifiersTaken)},
+    {"TOP ... WITH TIES", {K::Select}, top_with_ties, DialectSet::all().without(kTopModifiersTaken)},
+    {"GROUP BY ALL",
+     {K::Select},
+     group_by_all,
+     kTrinoLike | kPostgresLike |
+         DialectSet{D::MySQL, D::TiDB, D::SQLite, D::Hive, D::Redshift, D::TSQL, D::Fabric, D::Oracle,
+                    D::Teradata, D::Hana, D::Vertica}},
+    {"ASOF JOIN", kJoinHolders, join_of<J::AsOf, J::AsOfLeft, J::AsOfRight>,
+     kTrinoLike | DialectSet{D::PostgreSQL, D::CockroachDB, D::Materialize, D::MySQL, D::TiDB, D::SQLite,
+                             D::BigQuery, D::Hive, D::Spark, D::Databricks, D::Redshift, D::TSQL, D::Fabric,
+                             D::Oracle, D::Teradata, D::Hana, D::Vertica}},
+    {"SEMI and ANTI joins", kJoinHolders,
+     join_of<J::Semi, J::Anti, J::LeftSemi, J::LeftAnti, J::RightSemi, J::RightAnti>,
+     kTrinoLike | kPostgresLike |
+         DialectSet{D::MySQL, D::TiDB, D::SingleStore, D::SQLite, D::BigQuery, D::Snowflake, D::Redshift,
+                    D::TSQL, D::Fabric, D::Oracle, D::Teradata, D::Hana, D::Vertica}},
+    {"ARRAY JOIN", kJoinHolders, join_of<J::Array, J::LeftArray>,
+     DialectSet::all().without(DialectSet{D::Generic, D::ClickHouse})},
+    {"PREWHERE",
+     {K::Select},
+     prewhere_clause,
+     DialectSet::all().without(DialectSet{D::Generic, D::ClickHouse})},
+    {"FOR SYSTEM_TIME AS OF",
+     {K::Table},
+     system_time_clause,
+     kTrinoLike | DialectSet{D::PostgreSQL, D::CockroachDB, D::Materialize, D::MySQL, D::TiDB, D::Doris,
+                             D::StarRocks, D::SingleStore, D::SQLite, D::DuckDB, D::Snowflake, D::Hive,
+                             D::Spark, D::Databricks, D::Redshift, D::Oracle, D::ClickHouse, D::Vertica,
+                             D::Exasol}},
+    {"INSERT OVERWRITE",
+     {K::Insert},
+     insert_overwrite,
+     kTrinoLike | kPostgresLike |
+         DialectSet{D::MySQL, D::TiDB, D::SingleStore, D::SQLite, D::DuckDB, D::BigQuery, D::Redshift,
+                    D::TSQL, D::Fabric, D::Oracle, D::ClickHouse, D::Teradata, D::Hana, D::Vertica,
+                    D::Exasol}},
+    {"ON DUPLICATE KEY UPDATE",
+     {K::Insert},
+     on_duplicate_key,
+     kTrinoLike | DialectSet{D::PostgreSQL, D::CockroachDB, D::RisingWave, D::SQLite, D::DuckDB, D::BigQuery,
+                             D::Snowflake, D::Hive, D::Spark, D::Databricks, D::Redshift, D::TSQL, D::Fabric,
+                             D::Oracle, D::ClickHouse, D::Teradata, D::Hana, D::Vertica, D::Exasol}},
+    {"INTERSECT ALL and EXCEPT ALL", {K::Intersect, K::Except}, set_operation_all, DialectSet{D::SQLite}},
+    {"GROUPS window frames", kFrameHolders, groups_frame,
+     DialectSet{D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::SingleStore, D::BigQuery, D::Snowflake, D::Hive,
+                D::Spark, D::Databricks, D::Redshift, D::ClickHouse, D::Teradata, D::Vertica}},
+    {"lambda expressions",
+     {K::Lambda},
+     any_node,
+     DialectSet{D::PostgreSQL, D::CockroachDB, D::Materialize, D::MySQL, D::TiDB, D::SQLite, D::BigQuery,
+                D::Hive, D::Redshift, D::TSQL, D::Fabric, D::Oracle, D::Teradata, D::Hana, D::Vertica,
+                D::Exasol}},
+    // Written as ROW(...) or an unnamed tuple: the field names are lost.
+    {"named STRUCT fields",
+     {K::Struct},
+     named_struct_fields,
+     DialectSet::all().without(DialectSet{D::Generic, D::BigQuery, D::Snowflake, D::DuckDB, D::Hive, D::Spark,
+                                          D::Databricks, D::Trino, D::Presto})},
+};
+
+// The rows whose construct `target` cannot run, for one statement.
+struct ConstructRows {
+  const ConstructRow* rows[std::size(kConstructRows)];
+  std::size_t count = 0;
+  KindSet kinds;
+
+  ConstructRows(DialectType source, DialectType target) {
+    if (source == target) return;
+    for (const ConstructRow& row : kConstructRows) {
+      if (!row.lacking.contains(target)) continue;
+      rows[count++] = &row;
+      kinds = kinds | row.kinds;
+    }
+  }
+
+  void find(const Expression& node, Messages& m) const {
+    if (!kinds.has(node.kind())) return;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (rows[i]->kinds.has(node.kind()) && rows[i]->found(node)) add(m, rows[i]->construct);
+    }
+  }
+};
+
 struct Walk {
   D source;
   D target;
   const std::vector<const Expression*>& grouping_set_tuples;
+  const ConstructRows& constructs;
   Messages& m;
 
   void node_rules(const Expression& node) const {
+    constructs.find(node, m);
     // Entry by dialect pair.
     if (kSnowflakeRuleSources.contains(source) && kSnowflakeRuleTargets.contains(target)) {
       snowflake_rules(node, m);
@@ -289,7 +488,8 @@ Status check_target_support(const Expression& statement, DialectType source, Dia
     postgresql_source_prepasses(statement, messages, tuples);
   }
   const bool immediate = options.unsupported_level == ErrorLevel::Immediate;
-  const Walk walk{source, target, tuples, messages};
+  const ConstructRows constructs(source, target);
+  const Walk walk{source, target, tuples, constructs, messages};
   walk_tree(statement, [&](const Expression& node) {
     walk.node_rules(node);
     return immediate && !messages.empty() ? WalkStep::Stop : WalkStep::Continue;

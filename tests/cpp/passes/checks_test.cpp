@@ -106,6 +106,59 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"SELECT DATE '2020-01-01' - d FROM t", D::CockroachDB, D::Fabric, ""}),
     [](const ::testing::TestParamInfo<TargetCase>& info) { return "case_" + std::to_string(info.index); });
 
+// The constructs written as read: reported for the targets of their row
+// that cannot run them, not for those that can, not for generic output and
+// not when the statement is written back for its own read dialect.
+INSTANTIATE_TEST_SUITE_P(
+    Constructs, TargetSupport,
+    ::testing::Values(
+        TargetCase{"SELECT a FROM t QUALIFY x = 1", D::Snowflake, D::Trino, "QUALIFY"},
+        TargetCase{"SELECT a FROM t QUALIFY x = 1", D::Snowflake, D::PostgreSQL, "QUALIFY"},
+        TargetCase{"SELECT a FROM t QUALIFY x = 1", D::Snowflake, D::BigQuery, ""},
+        TargetCase{"SELECT a FROM t QUALIFY x = 1", D::Snowflake, D::Generic, ""},
+        TargetCase{"SELECT a FROM t QUALIFY x = 1", D::PostgreSQL, D::PostgreSQL, ""},
+        TargetCase{"SELECT * FROM t PIVOT (SUM(v) FOR k IN ('a', 'b'))", D::Snowflake, D::PostgreSQL,
+                   "PIVOT"},
+        TargetCase{"SELECT * FROM t PIVOT (SUM(v) FOR k IN ('a', 'b'))", D::Snowflake, D::TSQL, ""},
+        TargetCase{"SELECT * FROM t UNPIVOT (v FOR k IN (a, b))", D::Snowflake, D::MySQL, "UNPIVOT"},
+        TargetCase{"INSERT INTO t (a) VALUES (1) RETURNING a", D::PostgreSQL, D::MySQL, "RETURNING"},
+        TargetCase{"DELETE FROM t WHERE a = 1 RETURNING a", D::PostgreSQL, D::Snowflake, "RETURNING"},
+        TargetCase{"INSERT INTO t (a) VALUES (1) RETURNING a", D::PostgreSQL, D::SQLite, ""},
+        TargetCase{"SELECT COUNT(*) FILTER (WHERE a > 1) FROM t", D::DuckDB, D::MySQL,
+                   "aggregate FILTER clauses"},
+        TargetCase{"SELECT COUNT(*) FILTER (WHERE a > 1) FROM t", D::DuckDB, D::Trino, ""},
+        TargetCase{"SELECT TOP 10 PERCENT a FROM t ORDER BY a", D::TSQL, D::PostgreSQL, "TOP ... PERCENT"},
+        TargetCase{"SELECT TOP 10 PERCENT a FROM t ORDER BY a", D::TSQL, D::Oracle, ""},
+        TargetCase{"SELECT TOP 10 WITH TIES a FROM t ORDER BY a", D::TSQL, D::MySQL, "TOP ... WITH TIES"},
+        TargetCase{"SELECT TOP 10 a FROM t ORDER BY a", D::TSQL, D::MySQL, ""},
+        TargetCase{"SELECT a, SUM(b) FROM t GROUP BY ALL", D::DuckDB, D::PostgreSQL, "GROUP BY ALL"},
+        TargetCase{"SELECT a, SUM(b) FROM t GROUP BY ALL", D::DuckDB, D::Snowflake, ""},
+        // The ALL quantifier before a grouping list is another thing.
+        TargetCase{"SELECT a FROM t GROUP BY ALL a", D::Trino, D::Presto, ""},
+        TargetCase{"SELECT * FROM t ASOF JOIN u ON t.a >= u.a", D::DuckDB, D::PostgreSQL, "ASOF JOIN"},
+        TargetCase{"SELECT * FROM t SEMI JOIN u ON t.a = u.a", D::DuckDB, D::Trino, "SEMI and ANTI joins"},
+        TargetCase{"SELECT * FROM t ANTI JOIN u ON t.a = u.a", D::DuckDB, D::Spark, ""},
+        TargetCase{"SELECT a FROM t ARRAY JOIN arr AS a", D::ClickHouse, D::DuckDB, "ARRAY JOIN"},
+        TargetCase{"SELECT a FROM t PREWHERE b = 1", D::ClickHouse, D::PostgreSQL, "PREWHERE"},
+        TargetCase{"SELECT * FROM t FOR SYSTEM_TIME AS OF '2020-01-01'", D::TSQL, D::PostgreSQL,
+                   "FOR SYSTEM_TIME AS OF"},
+        TargetCase{"INSERT OVERWRITE TABLE t SELECT * FROM u", D::Hive, D::PostgreSQL, "INSERT OVERWRITE"},
+        TargetCase{"INSERT OVERWRITE TABLE t SELECT * FROM u", D::Hive, D::Spark, ""},
+        TargetCase{"INSERT INTO t (a) VALUES (1) ON DUPLICATE KEY UPDATE a = 2", D::MySQL, D::PostgreSQL,
+                   "ON DUPLICATE KEY UPDATE"},
+        TargetCase{"INSERT INTO t (a) VALUES (1) ON DUPLICATE KEY UPDATE a = 2", D::MySQL, D::TiDB, ""},
+        TargetCase{"SELECT a FROM t INTERSECT ALL SELECT a FROM u", D::PostgreSQL, D::SQLite,
+                   "INTERSECT ALL and EXCEPT ALL"},
+        TargetCase{"SELECT a FROM t EXCEPT SELECT a FROM u", D::PostgreSQL, D::SQLite, ""},
+        TargetCase{"SELECT SUM(a) OVER (ORDER BY b GROUPS BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t",
+                   D::DuckDB, D::MySQL, "GROUPS window frames"},
+        TargetCase{"SELECT TRANSFORM(arr, x -> x + 1) FROM t", D::Spark, D::PostgreSQL, "lambda expressions"},
+        TargetCase{"SELECT TRANSFORM(arr, x -> x + 1) FROM t", D::Spark, D::Trino, ""},
+        TargetCase{"SELECT STRUCT(1 AS a, 2 AS b)", D::BigQuery, D::PostgreSQL, "named STRUCT fields"},
+        TargetCase{"SELECT STRUCT(1, 2)", D::BigQuery, D::PostgreSQL, ""},
+        TargetCase{"SELECT STRUCT(1 AS a, 2 AS b)", D::BigQuery, D::DuckDB, ""}),
+    [](const ::testing::TestParamInfo<TargetCase>& info) { return "case_" + std::to_string(info.index); });
+
 TEST(TargetSupport, VerticaExplodeForVertica) {
   ast::UnaryFunc explode;
   explode.this_ = test_support::parse_ok("x");

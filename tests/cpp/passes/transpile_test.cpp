@@ -479,5 +479,44 @@ TEST(Transpile, DialectPipelineChecksTheGenerationBudgetFirst) {
             "Generation error: E_GUARD_AST_BUDGET_EXCEEDED: value 3 exceeds configured limit 2");
 }
 
+// Under warn with a place for notes, what the checks find and what
+// generation reports reach the caller once each, and the texts are those
+// warn writes without notes; other levels and callers without a place for
+// notes are as before.
+TEST(TranspileNotes, WarnGathersTheFindingsOnce) {
+  const std::string sql = "SELECT a FROM t QUALIFY x = 1; SELECT b FROM u QUALIFY y = 1";
+  TranspileOptions options;
+  std::vector<std::string> notes;
+  auto noted = transpile_sql(dialect_of_type(D::Snowflake), sql, dialect_of_type(D::Trino), options, &notes);
+  auto plain = transpile_sql(dialect_of_type(D::Snowflake), sql, dialect_of_type(D::Trino), options);
+  ASSERT_TRUE(noted.ok() && plain.ok());
+  EXPECT_EQ(*noted, *plain);
+  EXPECT_EQ(notes, std::vector<std::string>{"Unsupported: QUALIFY is not supported in trino"});
+
+  for (L level : {L::Ignore, L::Raise, L::Immediate}) {
+    options.unsupported_level = level;
+    notes.clear();
+    auto r = transpile_sql(dialect_of_type(D::Snowflake), sql, dialect_of_type(D::Trino), options, &notes);
+    EXPECT_EQ(r.ok(), level == L::Ignore);
+    EXPECT_TRUE(notes.empty());
+  }
+}
+
+TEST(TranspileNotes, GenericPairAndGenerationMessages) {
+  TranspileOptions options;
+  std::vector<std::string> notes;
+  auto r = transpile_sql(dialect_of_type(D::Generic), "SELECT DISTINCT ON (a) a FROM t",
+                         dialect_of_type(D::Generic), options, &notes);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(notes, std::vector<std::string>{"Unsupported: DISTINCT ON is not supported in generic"});
+  // A message of the writer is a note and stays in the text as a comment.
+  notes.clear();
+  auto split = transpile_sql(dialect_of_type(D::TiDB), "SPLIT TABLE t BETWEEN (0) AND (100) REGIONS 10",
+                             dialect_of_type(D::MySQL), options, &notes);
+  ASSERT_TRUE(split.ok());
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(split->front().find("/* " + notes.front() + " */"), std::string::npos) << split->front();
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -187,5 +187,27 @@ TEST(TokenBudget, EndOfInputTokenAndItsFollowerAreKept) {
   EXPECT_LE(cut->tokens.size(), 3u + 1 + 2 + 2 * 64);
 }
 
+// The owned-token road under a budget (the tokenize entry): the budget
+// error names the count of all tokens at the first token over the budget,
+// a tokenizing error later in the text still comes first, and a list within
+// the budget is the whole list.
+TEST(TokenBudget, OwnedTokensWithinABudget) {
+  const Dialect d = dialect_for_type(D::Generic);
+  const std::string sql = repeat("a ", 1000);
+  auto over = tokenize_sql_within(*d.tokenizer_settings, sql, 10);
+  ASSERT_FALSE(over.ok());
+  EXPECT_EQ(over.error().message, "E_GUARD_TOKEN_BUDGET_EXCEEDED: value 1000 exceeds configured limit 10");
+  EXPECT_TRUE(over.error().is_guard_failure());
+  EXPECT_EQ(over.error().start, 20u);  // the eleventh token
+  auto late = tokenize_sql_within(*d.tokenizer_settings, sql + "'open", 10);
+  ASSERT_FALSE(late.ok());
+  EXPECT_EQ(late.error().message, "Unterminated string");
+  auto within = tokenize_sql_within(*d.tokenizer_settings, sql, 1000);
+  auto whole = tokenize_sql(d, sql);
+  ASSERT_TRUE(within.ok() && whole.ok());
+  ASSERT_EQ(within->size(), whole->size());
+  for (std::size_t i = 0; i < whole->size(); ++i) expect_same_token((*within)[i], (*whole)[i], "token");
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -1,0 +1,119 @@
+"""What transpile does with constructs the target cannot express, by level:
+warn (the default) issues one UnsupportedWarning per call, raise and
+immediate fail, ignore says nothing; and tokenize's input bounds."""
+
+import warnings
+
+import pytest
+
+import _tarnwick_sql as tw
+
+QUALIFY = "SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY b) = 1"
+QUALIFY_TEXT = "Unsupported: QUALIFY is not supported in postgresql"
+
+
+def transpile_noting(sql, **kwargs):
+    """The texts and the warnings of one call."""
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        texts = tw.transpile(sql, **kwargs)
+    return texts, caught
+
+
+def test_warning_class():
+    assert issubclass(tw.UnsupportedWarning, UserWarning)
+    assert not issubclass(tw.UnsupportedWarning, tw.TarnwickError)
+    assert tw.UnsupportedWarning.__module__ == "_tarnwick_sql"
+
+
+@pytest.mark.parametrize("level", [None, "warn", "WARN"])
+def test_warn_warns_once_and_keeps_the_text(level):
+    texts, caught = transpile_noting(QUALIFY, read="snowflake", write="postgresql", unsupported_level=level)
+    assert texts == [QUALIFY]
+    assert len(caught) == 1
+    assert caught[0].category is tw.UnsupportedWarning
+    assert str(caught[0].message) == QUALIFY_TEXT
+    # The warning points at the caller's line.
+    assert caught[0].filename == __file__
+
+
+def test_raise_and_immediate_fail_with_the_same_text():
+    for level in ("raise", "immediate"):
+        with pytest.raises(tw.TranspileError) as e:
+            tw.transpile(QUALIFY, read="snowflake", write="postgresql", unsupported_level=level)
+        assert str(e.value) == QUALIFY_TEXT
+
+
+@pytest.mark.parametrize("sql, write, level", [
+    (QUALIFY, "postgresql", "ignore"),  # ignore looks for nothing
+    ("SELECT 1", "postgresql", None),  # nothing to report
+    (QUALIFY, "snowflake", None),  # the target has it
+    (QUALIFY, "duckdb", "warn"),
+])
+def test_ignore_and_supported_targets_say_nothing(sql, write, level):
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        tw.transpile(sql, read="snowflake", write=write, unsupported_level=level)
+
+
+def test_one_warning_per_call_each_note_once_a_line():
+    sql = ";\n".join([QUALIFY, QUALIFY, "SELECT a, SUM(b) FROM t GROUP BY ALL"])
+    texts, caught = transpile_noting(sql, read="duckdb", write="postgresql")
+    assert len(texts) == 3
+    assert len(caught) == 1
+    assert str(caught[0].message).split("\n") == [
+        QUALIFY_TEXT, "Unsupported: GROUP BY ALL is not supported in postgresql"]
+
+
+def test_all_findings_of_a_statement_in_the_note():
+    sql = "SELECT DISTINCT ON (a) a FROM t QUALIFY x = 1"
+    texts, caught = transpile_noting(sql, read="duckdb", write="mysql", max_unsupported=5)
+    assert len(caught) == 1
+    assert str(caught[0].message) == "Unsupported: QUALIFY; DISTINCT ON is not supported in mysql"
+
+
+def test_generation_messages_are_warned_and_stay_in_the_text():
+    # A construct that the writer itself reports keeps its comment in the SQL.
+    sql = "SELECT * FROM t MATCH_RECOGNIZE (PARTITION BY a ORDER BY b PATTERN (x+) DEFINE x AS b > 0)"
+    texts, caught = transpile_noting(sql, read="snowflake", write="postgresql")
+    assert len(caught) == 1
+    message = str(caught[0].message)
+    assert "MATCH_RECOGNIZE" in message
+    for line in message.split("\n"):
+        if not line.startswith("Unsupported: "):
+            assert "/* " + line + " */" in texts[0]
+
+
+def test_warnings_as_errors_raise_the_warning():
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", tw.UnsupportedWarning)
+        with pytest.raises(tw.UnsupportedWarning, match="QUALIFY"):
+            tw.transpile(QUALIFY, read="snowflake", write="postgresql")
+
+
+def test_docstring_says_what_warn_does():
+    assert "UnsupportedWarning" in tw.transpile.__doc__
+
+
+GUARD = "Parse error at line 0, column 0: E_GUARD_INPUT_TOO_LARGE: value {} exceeds configured limit 16777216"
+
+
+def test_tokenize_refuses_text_past_the_size_limit():
+    limit = 16 << 20
+    assert len(tw.tokenize("x" * 10 + " " * (limit - 10))) == 1
+    with pytest.raises(tw.ParseError) as e:
+        tw.tokenize(" " * (limit + 1))
+    assert str(e.value) == GUARD.format(limit + 1)
+
+
+def test_tokenize_token_budget_as_parse_reports_it():
+    sql = "SELECT 1;" * 340_000  # 1,020,000 tokens
+    with pytest.raises(tw.ParseError) as tokenized:
+        tw.tokenize(sql)
+    with pytest.raises(tw.ParseError) as parsed:
+        tw.parse(sql)
+    assert "E_GUARD_TOKEN_BUDGET_EXCEEDED: value 1020000 exceeds configured limit 1000000" in str(tokenized.value)
+    assert str(tokenized.value) == str(parsed.value)
+    # A tokenizing error later in the text still comes first.
+    with pytest.raises(tw.ParseError, match="Tokenization error"):
+        tw.tokenize(sql + " 'open")
