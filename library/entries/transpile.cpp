@@ -97,7 +97,7 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
   texts.reserve(statements.size());
   if (kGeneric.contains(read.dialect_type) && kGeneric.contains(write.dialect_type)) {
     for (std::size_t i = 0; i < statements.size(); ++i) {
-      TW_CHECK(run_check(target_support, statements[i], context));
+      TW_CHECK(run_check(target_support, ErrorLevel::Raise, statements[i], context));
       TW_TRY(std::string out, generate_transpiled(context, statements[i], facts[i]));
       texts.push_back(std::move(out));
     }

@@ -123,8 +123,9 @@ void add_note(const StatementContext& context, std::string note) {
   if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(std::move(note));
 }
 
-Status run_check(CheckFn check, const Expression& statement, const StatementContext& context) {
-  if (!context.gathers_notes()) return check(statement, context);
+Status run_check(CheckFn check, ErrorLevel least_level, const Expression& statement,
+                 const StatementContext& context) {
+  if (least_level != ErrorLevel::Raise || !context.gathers_notes()) return check(statement, context);
   // The check looks as it does under raise; what it finds is a note.
   StatementContext raised = context;
   raised.options.unsupported_level = ErrorLevel::Raise;
@@ -190,7 +191,7 @@ Result<Expression> run_entries(const std::vector<StagePlan::Entry>& entries, Exp
         break;
       case Action::Check:
         if (may_find(row.kinds, facts, NodeWalk::EveryNode))
-          TW_CHECK(run_check(row.check, statement, *entry.context));
+          TW_CHECK(run_check(row.check, row.least_level, statement, *entry.context));
         break;
       case Action::Statement: {
         if (!may_find(row.kinds, facts, NodeWalk::EveryNode)) break;

@@ -57,10 +57,12 @@ class StagePlan {
 Result<std::string> transpile_statement(const StagePlan& plan, Expression statement, TreeFacts facts);
 Result<std::string> transpile_statement(const StatementContext& context, Expression statement);
 
-// A check row's function run in `context`: under warn with notes gathered
-// it looks as under raise, and an `Unsupported` finding becomes a note
-// (its error text) instead of a failure.
-Status run_check(CheckFn check, const Expression& statement, const StatementContext& context);
+// A check row's function run in `context`. A check that fails only from
+// raise on (`least_level` raise) looks under warn, when notes are gathered,
+// as under raise, and its `Unsupported` finding becomes a note (its error
+// text) instead of a failure; a check that refuses at every level refuses.
+Status run_check(CheckFn check, ErrorLevel least_level, const Expression& statement,
+                 const StatementContext& context);
 // Adds `note` to the context's notes unless they hold it already.
 void add_note(const StatementContext& context, std::string note);
 

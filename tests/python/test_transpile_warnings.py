@@ -117,3 +117,8 @@ def test_tokenize_token_budget_as_parse_reports_it():
     # A tokenizing error later in the text still comes first.
     with pytest.raises(tw.ParseError, match="Tokenization error"):
         tw.tokenize(sql + " 'open")
+
+
+def test_refusals_of_every_level_still_raise_under_warn():
+    with pytest.raises(tw.TranspileError, match="statement-start timestamps"):
+        tw.transpile("SELECT GETDATE()", read="vertica", write="duckdb")

@@ -502,6 +502,20 @@ TEST(TranspileNotes, WarnGathersTheFindingsOnce) {
   }
 }
 
+// A check that refuses at every level refuses under warn too.
+TEST(TranspileNotes, RefusalsOfEveryLevelStayFailures) {
+  TranspileOptions options;
+  std::vector<std::string> notes;
+  auto r = transpile_sql(dialect_of_type(D::Vertica), "SELECT GETDATE()", dialect_of_type(D::DuckDB), options,
+                         &notes);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(
+      r.error().to_string(),
+      "Unsupported: Vertica statement-start timestamps have no verified DuckDB equivalent is not supported "
+      "in duckdb");
+  EXPECT_TRUE(notes.empty());
+}
+
 TEST(TranspileNotes, GenericPairAndGenerationMessages) {
   TranspileOptions options;
   std::vector<std::string> notes;
