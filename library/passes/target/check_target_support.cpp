@@ -310,11 +310,25 @@ bool groups_frame(const Expression& n) {
   const ast::WindowFrame* frame = frame_of(n);
   return frame && frame->kind == ast::WindowFrameKind::Groups;
 }
+// A STRUCT node with a named field, or a STRUCT call with an aliased
+// argument (as BigQuery reads STRUCT(1 AS a)).
 bool named_struct_fields(const Expression& n) {
+  if (const auto* call = n.get_if<K::Function>()) {
+    if (!word_equal(call->name, "struct")) return false;
+    for (const Expression& arg : call->args) {
+      if (arg.is(K::Alias)) return true;
+    }
+    return false;
+  }
   for (const auto& field : n.get<K::Struct>().fields_) {
     if (std::get<0>(field)) return true;
   }
   return false;
+}
+// An aggregate FILTER: a FILTER node, or COUNT with its filter field.
+bool aggregate_filter(const Expression& n) {
+  if (const auto* count = n.get_if<K::Count>()) return count->filter.has_value();
+  return n.is(K::Filter);
 }
 
 using J = ast::JoinKind;
@@ -350,8 +364,8 @@ constexpr ConstructRow kConstructRows[] = {
                              D::Snowflake, D::Hive, D::Spark, D::Databricks, D::Redshift, D::ClickHouse,
                              D::Teradata, D::Exasol, D::Hana, D::Vertica}},
     {"aggregate FILTER clauses",
-     {K::Filter},
-     any_node,
+     {K::Filter, K::Count},
+     aggregate_filter,
      DialectSet{D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::SingleStore, D::BigQuery, D::Snowflake, D::Hive,
                 D::Redshift, D::TSQL, D::Fabric, D::Oracle, D::Teradata}},
     {"TOP ... PERCENT", {K::Select}, top_percent, DialectSet::all().without(kTopModifiersTaken)},
@@ -409,7 +423,7 @@ constexpr ConstructRow kConstructRows[] = {
                 D::Exasol}},
     // Written as ROW(...) or an unnamed tuple: the field names are lost.
     {"named STRUCT fields",
-     {K::Struct},
+     {K::Struct, K::Function},
      named_struct_fields,
      DialectSet::all().without(DialectSet{D::Generic, D::BigQuery, D::Snowflake, D::DuckDB, D::Hive, D::Spark,
                                           D::Databricks, D::Trino, D::Presto})},
