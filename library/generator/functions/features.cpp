@@ -131,6 +131,7 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.time_to_str_form = TimeToStrForm::ToCharTemplate;
       f.uuid_name = "GEN_RANDOM_UUID";
       f.json_extract_path_operator = true;
+      f.rand_name = "RANDOM";
       f.nvl_name = "COALESCE";
       f.negated_is_null = NegatedIsNullForm::Infix;
       f.regexp_ilike_form = RegexpILikeForm::Tilde;

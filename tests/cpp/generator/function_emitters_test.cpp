@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "entries/transpile.h"
 #include "generator/core/records.h"
 #include "support.h"
 
@@ -478,7 +479,13 @@ TEST(FunctionEmitters, ParametersAndPlaceholders) {
       {"DoubleAt", param(S::DoubleAt, "SESSION.sql_mode", std::nullopt), D::MySQL, "@@SESSION.sql_mode"},
       {"Placeholder", node<Kind::Placeholder>([](auto& r) { r.index = 2; }), D::Generic, "?2"},
   });
-  EXPECT_EQ(transpile_expr("@p", D::BigQuery, D::DuckDB), "$p");
+  // A BigQuery query parameter is DuckDB's $name; a T-SQL variable stays @p.
+  auto duck = transpile_sql(dialect_for_type(D::BigQuery), "SELECT @p", dialect_for_type(D::DuckDB), {});
+  ASSERT_TRUE(duck.ok()) << duck.error().to_string();
+  EXPECT_EQ(duck->front(), "SELECT $p");
+  auto tsql = transpile_sql(dialect_for_type(D::TSQL), "SELECT @p", dialect_for_type(D::DuckDB), {});
+  ASSERT_TRUE(tsql.ok()) << tsql.error().to_string();
+  EXPECT_EQ(tsql->front(), "SELECT @p");
   EXPECT_EQ(transpile_expr("$1", D::PostgreSQL, D::TSQL), "@P1");
 }
 
@@ -554,7 +561,8 @@ TEST(FunctionEmitters, AliasesPositionsAndTableFunctions) {
 
 TEST(FunctionEmitters, StatementsReadAndWritten) {
   const std::vector<std::tuple<std::string, D, D, std::string>> cases = {
-      {"SELECT RAND()", D::MySQL, D::PostgreSQL, "SELECT RAND()"},
+      {"SELECT RAND()", D::MySQL, D::PostgreSQL, "SELECT RANDOM()"},
+      {"SELECT RAND()", D::MySQL, D::MySQL, "SELECT RAND()"},
       {"SELECT $1", D::PostgreSQL, D::PostgreSQL, "SELECT $1"},
       {"SELECT STARTS_WITH(a, 'x')", D::DuckDB, D::Spark, "SELECT STARTSWITH(a, 'x')"},
       {"SELECT CORR(a, b) FROM t", D::PostgreSQL, D::DuckDB, "SELECT CORR(a, b) FROM t"},
@@ -564,6 +572,16 @@ TEST(FunctionEmitters, StatementsReadAndWritten) {
     ASSERT_TRUE(tree.ok()) << sql << ": " << tree.error().to_string();
     EXPECT_EQ(sql_for(*tree, write), expected) << sql << " for " << dialect_name(write);
   }
+}
+
+TEST(FunctionEmitters, PartialOverlapsFails) {
+  auto partial = node<Kind::Overlaps>([](auto& r) {
+    r.left_start = col("a");
+    r.left_end = col("b");
+    r.right_start = col("c");
+  });
+  EXPECT_EQ(sql_for(partial, D::PostgreSQL),
+            kGap + "OVERLAPS with a period bound missing is not supported in postgresql");
 }
 
 TEST(FunctionEmitters, DeepChainOfOneArgumentCallsIsWritten) {
