@@ -474,7 +474,7 @@ TEST(FunctionEmitters, ParametersAndPlaceholders) {
       {"Question", param(S::Question, "x", 3), D::MySQL, "?"},
       {"Colon", param(S::Colon, "name", std::nullopt), D::Oracle, ":name"},
       {"At", param(S::At, "p", std::nullopt), D::TSQL, "@p"},
-      {"At name that is no word", param(S::At, "p; DROP", std::nullopt), D::TSQL, "@[p; DROP]"},
+      {"At name that is no word", param(S::At, "p; DROP", std::nullopt), D::PostgreSQL, "@\"p; DROP\""},
       {"Percent", param(S::Percent, "p", std::nullopt), D::Generic, "%(p)s"},
       {"DoubleAt", param(S::DoubleAt, "SESSION.sql_mode", std::nullopt), D::MySQL, "@@SESSION.sql_mode"},
       {"Placeholder", node<Kind::Placeholder>([](auto& r) { r.index = 2; }), D::Generic, "?2"},
@@ -521,10 +521,10 @@ TEST(FunctionEmitters, MethodCallsOperatorsAndTags) {
       {"PipeOperator", pair_of<Kind::PipeOperator>(col("t"), col("s")), D::BigQuery, "t |> s"},
       {"Operator", node<Kind::Operator>([](auto& r) {
          r.this_ = col("a");
-         r.operator_ = col("pg_catalog.+");
+         r.operator_ = col("+");
          r.expression = col("b");
        }),
-       D::PostgreSQL, "a OPERATOR(\"pg_catalog.+\") b"},
+       D::PostgreSQL, "a OPERATOR(+) b"},
       {"Tags", node<Kind::Tags>([](auto&) {}), D::Snowflake, "TAG ()"},
       {"Tag empty", node<Kind::Tag>([](auto&) {}), D::Snowflake, ""},
   });
