@@ -211,6 +211,34 @@ enum class JsonPathCallForm : std::uint8_t {
 };
 
 // How IF(c, a[, b]) is written.
+// TIME_TO_STR by target: the call and the notation of its format.
+enum class TimeToStrForm : std::uint8_t {
+  TimeToStr,         // TIME_TO_STR(x, '%Y')
+  ToCharTemplate,    // TO_CHAR(x, 'YYYY')
+  DateFormat,        // DATE_FORMAT(x, '%Y')
+  DateFormatTokens,  // DATE_FORMAT(x, 'yyyy')
+  ToCharTokens,      // TO_CHAR(x, 'yyyy')
+  ToCharExasol,      // TO_CHAR(x, 'YYYY') in Exasol's words
+  ToCharSnowflake,   // TO_CHAR(x, 'YYYY') from basic codes
+  TsqlFormat,        // FORMAT(x, 'yyyy'[, culture])
+  Strftime,          // STRFTIME(x, '%Y')
+  FormatDateTime,    // formatDateTime(x, '%Y')
+  FormatDateFirst,   // FORMAT_DATE('%Y', x)
+};
+
+// UNIX_TO_STR by target.
+enum class UnixToStrForm : std::uint8_t {
+  UnixToStr,                   // UNIX_TO_STR(x[, f])
+  StrftimeOfTimestamp,         // STRFTIME(TO_TIMESTAMP(x), f)
+  DateFormatOfUnixtime,        // DATE_FORMAT(FROM_UNIXTIME(x), f)
+  FromUnixtime,                // FROM_UNIXTIME(x[, f])
+  FromUnixtimeDefaultOmitted,  // the same, without the default format
+};
+
+// How STRUCT writes a named field: name AS value, value AS name, or
+// OBJECT_CONSTRUCT('name', value) (snowflake).
+enum class StructForm : std::uint8_t { NameAsValue, ValueAsName, ObjectConstruct };
+
 enum class IfForm : std::uint8_t {
   Call,           // `if_name`(c, a[, b])
   CaseEmulation,  // CASE WHEN c THEN a [ELSE b] END
@@ -908,6 +936,46 @@ struct GeneratorFeatures {
   std::string_view skewness_name = "SKEWNESS";
   std::string_view logical_and_name = "BOOL_AND";
   std::string_view logical_or_name = "BOOL_OR";
+  // The names of STARTS_WITH, ENDS_WITH, the day and week parts, UUID and RAND.
+  std::string_view starts_with_name = "STARTS_WITH";
+  std::string_view ends_with_name = "ENDS_WITH";
+  std::string_view day_of_week_name = "DAYOFWEEK";
+  std::string_view day_of_month_name = "DAYOFMONTH";
+  std::string_view day_of_year_name = "DAYOFYEAR";
+  std::string_view week_of_year_name = "WEEK_OF_YEAR";
+  std::string_view uuid_name = "UUID";
+  std::string_view rand_name = "RAND";
+  // RAND's seed is left out (duckdb has no seeded call).
+  bool rand_seed_dropped = false;
+  // ARRAY_SUM is arraySum, a case-sensitive name (clickhouse).
+  bool array_sum_camel_case = false;
+  // POSITION(string, substring[, start]) in place of POSITION(s IN t) (clickhouse).
+  bool position_call_form = false;
+  StructForm struct_form = StructForm::NameAsValue;
+  // NAMED_STRUCT(k, v) as STRUCT(v AS k) (spark).
+  bool named_struct_as_struct = false;
+  // STR_TO_MAP with its default delimiters written out (hive).
+  bool str_to_map_default_delimiters = false;
+  // STRUCT_EXTRACT(s, 'f') in place of s.f (duckdb).
+  bool struct_extract_call = false;
+  // LIST[a, b] in place of LIST(a, b) (materialize).
+  bool list_brackets = false;
+  // MAP {k: v} in place of MAP[k => v] (duckdb).
+  bool map_literal_braces = false;
+  // $1 as @P1 (tsql).
+  bool dollar_parameter_as_at_p = false;
+  TimeToStrForm time_to_str_form = TimeToStrForm::TimeToStr;
+  UnixToStrForm unix_to_str_form = UnixToStrForm::UnixToStr;
+  // TO_NUMBER(x) for TO_NUMBER(x, 38, 0), the target's default (snowflake).
+  bool to_number_default_precision_omitted = false;
+  // Written before and after a quoted method name (x."m"()); doubled inside it.
+  char method_quote_char = '"';
+  // JSON_EXTRACT_PATH(x, a, b) as x #> ARRAY[a, b] (postgresql).
+  bool json_extract_path_operator = false;
+  // @`name` quoted by the identifier rules (else between double quotes; bigquery).
+  bool at_parameter_quoted_as_identifier = false;
+  // @p of a BigQuery tree as $p (duckdb).
+  bool at_parameter_as_dollar = false;
 
   // The DDL writers (edited in ddl/features.cpp).
   DdlFeatures ddl;

@@ -100,25 +100,7 @@ bool balanced_comment_nesting(std::string_view text) {
 
 }  // namespace
 
-void write_comment(Generator& g, std::string_view comment) {
-  std::string_view text = comment;
-  if (text.size() >= 4 && text.starts_with("/*") && text.ends_with("*/")) {
-    text = text.substr(2, text.size() - 4);
-  } else if (text.starts_with("--")) {
-    text = text.substr(2);
-  }
-  if (is_blank(text)) return;
-  // A nested comment whose inner /* and */ pair up stays as it is where the
-  // target reads nested comments.
-  if (balanced_comment_nesting(text) && g.target() &&
-      dialect_for_type(*g.target()).tokenizer_settings->nested_comments) {
-    g.output += "/*";
-    if (text.front() != ' ') g.output.push_back(' ');
-    g.output += text;
-    if (text.back() != ' ') g.output.push_back(' ');
-    g.output += "*/";
-    return;
-  }
+std::string comment_safe_text(std::string_view text) {
   // "*/" -> "* /" first, then "/*" -> "/ *", on the untrimmed text.
   std::string once;
   once.reserve(text.size() + 4);
@@ -140,6 +122,29 @@ void write_comment(Generator& g, std::string_view comment) {
       safe.push_back(once[i]);
     }
   }
+  return safe;
+}
+
+void write_comment(Generator& g, std::string_view comment) {
+  std::string_view text = comment;
+  if (text.size() >= 4 && text.starts_with("/*") && text.ends_with("*/")) {
+    text = text.substr(2, text.size() - 4);
+  } else if (text.starts_with("--")) {
+    text = text.substr(2);
+  }
+  if (is_blank(text)) return;
+  // A nested comment whose inner /* and */ pair up stays as it is where the
+  // target reads nested comments.
+  if (balanced_comment_nesting(text) && g.target() &&
+      dialect_for_type(*g.target()).tokenizer_settings->nested_comments) {
+    g.output += "/*";
+    if (text.front() != ' ') g.output.push_back(' ');
+    g.output += text;
+    if (text.back() != ' ') g.output.push_back(' ');
+    g.output += "*/";
+    return;
+  }
+  const std::string safe = comment_safe_text(text);
   g.output += "/*";
   if (safe.front() != ' ') g.output.push_back(' ');
   g.output += safe;

@@ -39,6 +39,10 @@ std::string apply_function_name_case(const Generator& g, std::string_view name);
 // Writes a comment as one block comment that cannot end early or nest;
 // writes nothing for an empty or blank comment.
 void write_comment(Generator& g, std::string_view comment);
+// `text` with every "*/" written "* /" and then every "/*" written "/ *":
+// text that can stand inside a block comment without ending it or opening
+// a nested one.
+std::string comment_safe_text(std::string_view text);
 // A space and the comment, for each comment of a list.
 template <class Comments>
 void write_trailing_comments(Generator& g, const Comments& comments) {

@@ -26,4 +26,7 @@ inline constexpr DialectSet kQmarkJsonPathSources{DialectType::SingleStore};
 // range.
 inline constexpr DialectSet kUnboundedDateSources{DialectType::PostgreSQL};
 
+// Readers of @name as a query parameter (a named parameter, not a variable).
+inline constexpr DialectSet kAtParameterSources{DialectType::BigQuery};
+
 }  // namespace tarnwick

@@ -81,13 +81,22 @@ bool is_left_spine_kind(Kind k) {
 }
 
 // Table, ".", name and the outer-join marker of a column written inline.
-void write_column_name(Generator& g, const Rec<Kind::Column>& c) {
+// A mark the target cannot write is reported: without it the outer join
+// would read as an inner one.
+Status write_column_name(Generator& g, const Rec<Kind::Column>& c) {
   if (c.table) {
     generate_identifier(g, *c.table);
     write_char(g, '.');
   }
   generate_identifier(g, c.name);
-  if (c.join_mark && g.s().outer_join_marker_supported) write(g, " (+)");
+  if (!c.join_mark) return {};
+  if (g.s().outer_join_marker_supported) {
+    write(g, " (+)");
+    return {};
+  }
+  write_space(g);
+  return report_unsupported(
+      g, "The outer-join mark (+) is not supported in " + std::string(target_display_name(g)));
 }
 
 bool has_comments(const BinaryRecord& op) {
@@ -126,7 +135,7 @@ Status write_left_operand(Generator& g, const Expression& left, bool column_comm
     }
   }
   if (const auto* column = left.get_if<Kind::Column>()) {
-    write_column_name(g, *column);
+    TW_CHECK(write_column_name(g, *column));
     if (column_comments) write_trailing_comments(g, column->trailing_comments);
     return {};
   }
@@ -147,7 +156,7 @@ Status generate_nested_binary(Generator& g, const BinaryRecord& op, std::string_
   const bool wrap_right = code != kNoPrecedence && needs_parentheses(code, op.right, true);
   if (wrap_right) write_char(g, '(');
   if (const auto* column = op.right.get_if<Kind::Column>()) {
-    write_column_name(g, *column);
+    TW_CHECK(write_column_name(g, *column));
   } else {
     TW_CHECK(generate_guarded(g, op.right));
   }
@@ -412,7 +421,7 @@ Status generate_not(Generator& g, const Rec<Kind::Not>& node) {
 }
 
 Status generate_column(Generator& g, const Rec<Kind::Column>& column) {
-  write_column_name(g, column);
+  TW_CHECK(write_column_name(g, column));
   write_trailing_comments(g, column.trailing_comments);
   return {};
 }

@@ -128,20 +128,36 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.not_between_prefix = true;
       break;
     case D::PostgreSQL:
+      f.time_to_str_form = TimeToStrForm::ToCharTemplate;
+      f.uuid_name = "GEN_RANDOM_UUID";
+      f.json_extract_path_operator = true;
+      f.rand_name = "RANDOM";
       f.nvl_name = "COALESCE";
       f.negated_is_null = NegatedIsNullForm::Infix;
       f.regexp_ilike_form = RegexpILikeForm::Tilde;
       break;
     case D::MySQL:
+      f.time_to_str_form = TimeToStrForm::DateFormat;
+      f.week_of_year_name = "WEEKOFYEAR";
       f.nvl_name = "IFNULL";
       f.logical_and_name = "MIN";
       f.logical_or_name = "MAX";
       break;
     case D::BigQuery:
+      f.time_to_str_form = TimeToStrForm::FormatDateFirst;
+      f.uuid_name = "GENERATE_UUID";
+      f.at_parameter_quoted_as_identifier = true;
+      f.struct_form = StructForm::ValueAsName;
       f.null_treatment_inside_aggregate = true;
       f.nvl_name = "COALESCE";
       break;
     case D::Snowflake:
+      f.time_to_str_form = TimeToStrForm::ToCharSnowflake;
+      f.to_number_default_precision_omitted = true;
+      f.ends_with_name = "ENDSWITH";
+      f.uuid_name = "UUID_STRING";
+      f.rand_name = "RANDOM";
+      f.struct_form = StructForm::ObjectConstruct;
       f.if_name = "IFF";
       f.nvl_name = "COALESCE";
       f.regexp_ilike_form = RegexpILikeForm::Call;
@@ -153,6 +169,15 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.logical_or_name = "BOOLOR_AGG";
       break;
     case D::DuckDB:
+      f.time_to_str_form = TimeToStrForm::Strftime;
+      f.unix_to_str_form = UnixToStrForm::StrftimeOfTimestamp;
+      f.day_of_week_name = "ISODOW";
+      f.week_of_year_name = "WEEKOFYEAR";
+      f.rand_name = "RANDOM";
+      f.rand_seed_dropped = true;
+      f.struct_extract_call = true;
+      f.map_literal_braces = true;
+      f.at_parameter_as_dollar = true;
       f.null_treatment_inside_aggregate = true;
       f.nvl_name = "COALESCE";
       break;
@@ -162,9 +187,19 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.logical_or_name = "MAX";
       break;
     case D::Hive:
+      f.time_to_str_form = TimeToStrForm::DateFormatTokens;
+      f.unix_to_str_form = UnixToStrForm::FromUnixtimeDefaultOmitted;
+      f.week_of_year_name = "WEEKOFYEAR";
+      f.struct_form = StructForm::ValueAsName;
+      f.str_to_map_default_delimiters = true;
       f.nvl_name = "COALESCE";
       break;
     case D::Trino:
+      f.time_to_str_form = TimeToStrForm::DateFormat;
+      f.unix_to_str_form = UnixToStrForm::DateFormatOfUnixtime;
+      f.day_of_week_name = "DAY_OF_WEEK";
+      f.day_of_month_name = "DAY_OF_MONTH";
+      f.day_of_year_name = "DAY_OF_YEAR";
       f.nvl_name = "COALESCE";
       break;
     case D::Redshift:  // from postgresql
@@ -172,26 +207,35 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.negated_is_null = NegatedIsNullForm::AsRead;
       break;
     case D::TSQL:
+      f.time_to_str_form = TimeToStrForm::TsqlFormat;
+      f.dollar_parameter_as_at_p = true;
       f.if_name = "IIF";
       f.boolean_as_digit = true;
       f.length_name = "LEN";
       break;
     case D::Oracle:
+      f.time_to_str_form = TimeToStrForm::ToCharTemplate;
       f.boolean_as_digit = true;
       f.logical_and_name = "MIN";
       f.logical_or_name = "MAX";
       break;
     case D::ClickHouse:
+      f.time_to_str_form = TimeToStrForm::FormatDateTime;
+      f.ends_with_name = "endsWith";
+      f.array_sum_camel_case = true;
+      f.position_call_form = true;
       f.if_keeps_original_name = true;
       f.nvl_name = "COALESCE";
       f.quantified_query_spaced = true;
       f.regexp_ilike_form = RegexpILikeForm::MatchCall;
       break;
     case D::Doris:  // from mysql
+      f.time_to_str_form = TimeToStrForm::DateFormat;
       f.logical_and_name = "BOOL_AND";
       f.logical_or_name = "BOOL_OR";
       break;
     case D::StarRocks:  // from mysql
+      f.time_to_str_form = TimeToStrForm::DateFormat;
       f.logical_and_name = "BOOL_AND";
       f.logical_or_name = "BOOL_OR";
       break;
@@ -204,6 +248,8 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.logical_or_name = "BOOL_OR";
       break;
     case D::Dune:  // from trino
+      f.time_to_str_form = TimeToStrForm::TimeToStr;
+      f.unix_to_str_form = UnixToStrForm::UnixToStr;
       f.nvl_name = "NVL";
       break;
     case D::Fabric:  // from tsql
@@ -211,13 +257,28 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.boolean_as_digit = false;
       break;
     case D::Drill:
+      f.time_to_str_form = TimeToStrForm::ToCharTokens;
       f.if_name = "`IF`";
       break;
     case D::Exasol:
+      f.time_to_str_form = TimeToStrForm::ToCharExasol;
       f.if_form = IfForm::IfStatement;
       break;
     case D::Vertica:
       f.if_form = IfForm::CaseEmulation;
+      break;
+    case D::Spark:
+      f.unix_to_str_form = UnixToStrForm::FromUnixtime;
+      f.starts_with_name = "STARTSWITH";
+      f.ends_with_name = "ENDSWITH";
+      f.named_struct_as_struct = true;
+      break;
+    case D::Materialize:
+      f.time_to_str_form = TimeToStrForm::ToCharTemplate;
+      f.list_brackets = true;
+      break;
+    case D::Athena:
+      f.unix_to_str_form = UnixToStrForm::UnixToStr;
       break;
     default:
       break;

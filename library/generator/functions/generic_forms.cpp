@@ -2,6 +2,7 @@
 
 #include "generator/core/features.h"
 #include "generator/core/output.h"
+#include "generator/core/quoting.h"
 #include "generator/expressions/functions.h"
 #include "generator/functions/writers.h"
 #include "generator/queries/queries.h"
@@ -56,6 +57,62 @@ Status generate_binary_function(Generator& g, std::string_view name, const Expre
   return {};
 }
 
+Status write_call_arguments(Generator& g, std::string_view name, std::initializer_list<CallArg> args,
+                            const std::vector<Expression>* rest) {
+  bool first = true;
+  bool gap = false;
+  for (CallArg a : args) {
+    if (!a) {
+      gap = true;
+      continue;
+    }
+    if (gap) {
+      return unsupported_for_dialect_error(
+          g, std::string(name) + " with an argument left out before a later one");
+    }
+    if (!first) write(g, ", ");
+    first = false;
+    TW_CHECK(generate_guarded(g, *a));
+  }
+  if (rest && !rest->empty()) {
+    if (gap) {
+      return unsupported_for_dialect_error(
+          g, std::string(name) + " with an argument left out before a later one");
+    }
+    for (const Expression& e : *rest) {
+      if (!first) write(g, ", ");
+      first = false;
+      TW_CHECK(generate_guarded(g, e));
+    }
+  }
+  return {};
+}
+
+Status generate_call(Generator& g, std::string_view name, std::initializer_list<CallArg> args) {
+  write_keyword(g, name);
+  write_char(g, '(');
+  TW_CHECK(write_call_arguments(g, name, args, nullptr));
+  write_char(g, ')');
+  return {};
+}
+
+Status generate_call(Generator& g, std::string_view name, std::initializer_list<CallArg> args,
+                     const std::vector<Expression>& rest) {
+  write_keyword(g, name);
+  write_char(g, '(');
+  TW_CHECK(write_call_arguments(g, name, args, &rest));
+  write_char(g, ')');
+  return {};
+}
+
+Status generate_passthrough(Generator& g, const Expression& child) { return generate_guarded(g, child); }
+
+Status generate_space_separated_pair(Generator& g, const Expression& first, const Expression& second) {
+  TW_CHECK(generate_guarded(g, first));
+  write_space(g);
+  return generate_guarded(g, second);
+}
+
 Status generate_unary_with_original_name(Generator& g, std::string_view name, const ast::UnaryFunc& record) {
   return generate_unary_function(g, record.original_name ? std::string_view(*record.original_name) : name,
                                  record.this_);
@@ -68,6 +125,12 @@ Status generate_aggregate_call(Generator& g, std::string_view name, const ast::A
                         !r.ignore_nulls && !r.having_max && r.order_by.empty() && !r.limit;
     if (!simple) return Error::unsupported("aggregate FILTER without a verified CASE rewrite", "vertica");
     case_rewrite = true;
+  }
+  // Where the target cannot write a null treatment, RESPECT NULLS (every
+  // aggregate's default) is left out and IGNORE NULLS, which changes the
+  // result, is refused.
+  if (g.f().aggregate_null_treatment_unsupported && r.ignore_nulls && *r.ignore_nulls) {
+    return unsupported_for_dialect_error(g, "IGNORE NULLS of an aggregate");
   }
   write_aggregate_name(g, name, r.name);
   write_char(g, '(');
@@ -89,7 +152,6 @@ Status generate_aggregate_call(Generator& g, std::string_view name, const ast::A
     TW_CHECK(generate_guarded(g, r.this_));
   }
   const bool inside = g.f().null_treatment_inside_aggregate;
-  // IGNORE / RESPECT NULLS is left out where the target cannot write it.
   const bool dropped = g.f().aggregate_null_treatment_unsupported;
   if (inside && !dropped && r.ignore_nulls) write_null_treatment(g, *r.ignore_nulls);
   if (r.having_max) {
@@ -132,13 +194,18 @@ Status generate_lead_lag(Generator& g, std::string_view name, const ast::LeadLag
   write_keyword(g, name);
   write_char(g, '(');
   TW_CHECK(generate_guarded(g, r.this_));
-  if (r.offset) {
+  if (r.offset || r.default_) {
+    // A default needs the offset before it: 1, the offset of a call without one.
     write(g, ", ");
-    TW_CHECK(generate_guarded(g, *r.offset));
-    if (r.default_) {
-      write(g, ", ");
-      TW_CHECK(generate_guarded(g, *r.default_));
+    if (r.offset) {
+      TW_CHECK(generate_guarded(g, *r.offset));
+    } else {
+      write_char(g, '1');
     }
+  }
+  if (r.default_) {
+    write(g, ", ");
+    TW_CHECK(generate_guarded(g, *r.default_));
   }
   const bool inside = g.f().null_treatment_inside_aggregate;
   if (inside && r.ignore_nulls) write_null_treatment(g, *r.ignore_nulls);
@@ -160,5 +227,24 @@ TW_WRITER(Skewness) { return generate_aggregate_call(g, g.f().skewness_name, n);
 TW_WRITER(LogicalAnd) { return generate_aggregate_call(g, g.f().logical_and_name, n); }
 
 TW_WRITER(LogicalOr) { return generate_aggregate_call(g, g.f().logical_or_name, n); }
+
+TW_WRITER(StartsWith) { return generate_binary_function(g, g.f().starts_with_name, n.this_, n.expression); }
+
+TW_WRITER(EndsWith) { return generate_binary_function(g, g.f().ends_with_name, n.this_, n.expression); }
+
+TW_WRITER(Atan2) {
+  // A stored name is kept when it is one SQL word.
+  const bool stored = n.original_name && is_plain_word(*n.original_name);
+  return generate_binary_function(g, stored ? std::string_view(*n.original_name) : "ATAN2", n.this_,
+                                  n.expression);
+}
+
+TW_WRITER(DayOfWeek) { return generate_unary_function(g, g.f().day_of_week_name, n.this_); }
+
+TW_WRITER(DayOfMonth) { return generate_unary_function(g, g.f().day_of_month_name, n.this_); }
+
+TW_WRITER(DayOfYear) { return generate_unary_function(g, g.f().day_of_year_name, n.this_); }
+
+TW_WRITER(WeekOfYear) { return generate_unary_function(g, g.f().week_of_year_name, n.this_); }
 
 }  // namespace tarnwick

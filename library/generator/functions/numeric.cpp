@@ -4,6 +4,7 @@
 #include <string>
 
 #include "generator/core/output.h"
+#include "generator/expressions/operators.h"
 #include "generator/functions/generic_forms.h"
 #include "generator/functions/typed_functions.h"
 
@@ -76,11 +77,26 @@ Status generate_round(Generator& g, const Rec<Kind::Round>& node) {
   return {};
 }
 
+namespace {
+
+// An operand of `**`, which binds tighter than every other operator: an
+// operator node is parenthesized so that POWER(a + b, 2) stays (a + b) ** 2.
+Status write_power_operand(Generator& g, const Expression& e) {
+  const bool wrap = e.is(Kind::Neg) || e.is(Kind::Not) || e.is(Kind::Power) || operator_spelling(g, e.kind());
+  if (!wrap) return generate_guarded(g, e);
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, e));
+  write_char(g, ')');
+  return {};
+}
+
+}  // namespace
+
 Status generate_power(Generator& g, const Rec<Kind::Power>& node) {
   if (!g.f().typed.power_operator) return generate_binary_function(g, "POWER", node.this_, node.expression);
-  TW_CHECK(generate_guarded(g, node.this_));
+  TW_CHECK(write_power_operand(g, node.this_));
   write(g, " ** ");
-  return generate_guarded(g, node.expression);
+  return write_power_operand(g, node.expression);
 }
 
 Status generate_mod_func(Generator& g, const Rec<Kind::ModFunc>& node) {
@@ -117,11 +133,27 @@ Status generate_approx_distinct(Generator& g, const Rec<Kind::ApproxDistinct>& n
     return generate_aggregate_call(g, "APPROXIMATE_COUNT_DISTINCT", copy);
   }
   if (!count_spelling && f.approximate_count_keyword) {
+    if (node.ignore_nulls || node.having_max || !node.order_by.empty() || node.limit) {
+      return unsupported_for_dialect_error(g, "approximate distinct aggregate modifiers");
+    }
     write_keyword(g, "APPROXIMATE COUNT");
     write_char(g, '(');
     write_keyword(g, "DISTINCT");
     write_space(g);
-    TW_CHECK(generate_guarded(g, node.this_));
+    if (node.filter) {
+      // COUNT(DISTINCT ...) skips NULLs: the filter becomes a CASE argument.
+      write_keyword(g, "CASE WHEN");
+      write_space(g);
+      TW_CHECK(generate_guarded(g, *node.filter));
+      write_space(g);
+      write_keyword(g, "THEN");
+      write_space(g);
+      TW_CHECK(generate_guarded(g, node.this_));
+      write_space(g);
+      write_keyword(g, "END");
+    } else {
+      TW_CHECK(generate_guarded(g, node.this_));
+    }
     write_char(g, ')');
     return {};
   }

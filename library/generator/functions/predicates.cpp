@@ -272,7 +272,11 @@ Status generate_member_of(Generator& g, const Rec<Kind::MemberOf>& node) {
 
 Status generate_overlaps(Generator& g, const Rec<Kind::Overlaps>& node) {
   if (node.this_ && node.expression) return write_infix(g, *node.this_, "OVERLAPS", *node.expression);
-  if (!(node.left_start && node.left_end && node.right_start && node.right_end)) return {};
+  // A period with a bound missing has no OVERLAPS form: writing nothing
+  // would drop the whole predicate.
+  if (!(node.left_start && node.left_end && node.right_start && node.right_end)) {
+    return unsupported_for_dialect_error(g, "OVERLAPS with a period bound missing");
+  }
   write_char(g, '(');
   TW_CHECK(generate_guarded(g, *node.left_start));
   write(g, ", ");

@@ -114,18 +114,18 @@ TEST(GeneratorEntry, NestedRenderingKeepsTargetSpellingAndNeverFails) {
 }
 
 TEST(GeneratorEntry, KindsWithoutAWriterFailLoudly) {
-  ast::KindRecord<Kind::Predict>::type predict;
-  predict.this_ = col("m");
-  predict.expression = col("a");
-  const Expression e = Expression::make<Kind::Predict>(std::move(predict));
+  ast::KindRecord<Kind::EuclideanDistance>::type distance;
+  distance.this_ = col("a");
+  distance.expression = col("b");
+  const Expression e = Expression::make<Kind::EuclideanDistance>(std::move(distance));
   auto r = generate_sql(dialect_for_type(D::Generic), e);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().kind, ErrorKind::Generate);
-  EXPECT_EQ(r.error().message, "no SQL writer for Predict nodes yet");
+  EXPECT_EQ(r.error().message, "no SQL writer for EuclideanDistance nodes yet");
   // Also when nested inside a kind that has one.
   auto nested = generate_sql(dialect_for_type(D::Generic), bin<Kind::Add>(col("a"), e));
   ASSERT_FALSE(nested.ok());
-  EXPECT_EQ(nested.error().message, "no SQL writer for Predict nodes yet");
+  EXPECT_EQ(nested.error().message, "no SQL writer for EuclideanDistance nodes yet");
 }
 
 TEST(GeneratorEntry, TargetPreChecksRefuseBeforeWriting) {

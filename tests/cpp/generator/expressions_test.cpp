@@ -99,9 +99,12 @@ TEST(GeneratorOperators, PrefixOperatorsNeverFormAComment) {
   run(cases);
 }
 
-TEST(GeneratorOperators, OuterJoinMarkerOnlyWhereSupported) {
+TEST(GeneratorOperators, OuterJoinMarkerReportedWhereUnsupported) {
+  // Without the mark the outer join would read as an inner one.
   for (auto [target, expected] : std::vector<std::pair<D, std::string>>{
-           {D::Oracle, "a (+) = b"}, {D::Redshift, "a (+) = b"}, {D::PostgreSQL, "a = b"}}) {
+           {D::Oracle, "a (+) = b"},
+           {D::Redshift, "a (+) = b"},
+           {D::PostgreSQL, "a /* The outer-join mark (+) is not supported in postgresql */ = b"}}) {
     Expression left = a();
     left.get<Kind::Column>().join_mark = true;
     EXPECT_EQ(sql_for(bin<Kind::Eq>(std::move(left), b()), target), expected);

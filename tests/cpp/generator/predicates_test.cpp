@@ -162,7 +162,8 @@ TEST(GeneratorPredicates, FormsPerTarget) {
   add("ilike duckdb", ilike(col("p")), D::DuckDB, "x REGEXP_ILIKE p");
   add("overlaps pair", overlaps(true, 0), D::Generic, "a OVERLAPS b");
   add("overlaps bounds", overlaps(false, 4), D::PostgreSQL, "(s1, e1) OVERLAPS (s2, e2)");
-  add("overlaps partial", overlaps(false, 3), D::PostgreSQL, "");
+  add("overlaps partial", overlaps(false, 3), D::PostgreSQL,
+      "ERROR: Unsupported: OVERLAPS with a period bound missing is not supported in postgresql");
   add("true tsql", boolean(true), D::TSQL, "1");
   add("false oracle", boolean(false), D::Oracle, "0");
   add("true fabric", boolean(true), D::Fabric, "TRUE");

@@ -68,7 +68,7 @@ TEST(GeneratorStructFields, CallsInArrays) {
                    D::BigQuery, "ARRAY[STRUCT(1 AS a, 2 AS b), STRUCT(3, 4)]"});
   cases.push_back({"names of a Struct node applied to a call",
                    array({struct_node({{"p", "1"}, {"q", "2"}}), struct_call({num("3"), num("4")})}),
-                   D::Spark, "ERROR: Generation error: no SQL writer for Struct nodes yet"});
+                   D::Spark, "ARRAY[STRUCT(1 AS p, 2 AS q), STRUCT(3 AS p, 4 AS q)]"});
   for (const auto& c : cases) EXPECT_EQ(sql_for(c.tree, c.target), c.sql) << c.name;
 }
 

@@ -1,0 +1,254 @@
+// Date and number formatting calls: TIME_TO_STR under each target's name
+// with the format in the target's notation, UNIX_TO_STR, DATE_FORMAT /
+// FORMAT_DATE, FORMAT, TO_CHAR, TO_NUMBER and the Teradata FORMAT phrase.
+#include <string>
+
+#include "generator/core/features.h"
+#include "generator/core/output.h"
+#include "generator/core/quoting.h"
+#include "generator/expressions/date_formats.h"
+#include "generator/functions/generic_forms.h"
+#include "generator/functions/writers.h"
+
+namespace tarnwick {
+
+namespace {
+
+// One %-code and its T-SQL FORMAT code.
+struct FormatCode {
+  char letter;
+  std::string_view code;
+};
+
+constexpr FormatCode kTsqlCodes[] = {
+    {'Y', "yyyy"}, {'y', "yy"},  {'m', "MM"}, {'b', "MMM"}, {'B', "MMMM"}, {'d', "dd"}, {'a', "ddd"},
+    {'A', "dddd"}, {'j', "DDD"}, {'H', "HH"}, {'I', "hh"},  {'M', "mm"},   {'S', "ss"}, {'f', "ffffff"},
+};
+constexpr FormatCode kTsqlUnpaddedCodes[] = {{'H', "H"}, {'M', "m"}, {'S', "s"}, {'d', "d"}, {'m', "M"}};
+
+template <std::size_t N>
+std::string_view code_of(const FormatCode (&codes)[N], char letter) {
+  for (const FormatCode& c : codes) {
+    if (c.letter == letter) return c.code;
+  }
+  return {};
+}
+
+// A %-notation format in T-SQL FORMAT codes; unknown codes are copied.
+std::string convert_strftime_to_tsql_format(std::string_view format) {
+  std::string out;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%' || i + 1 == format.size()) {
+      out.push_back(format[i]);
+      continue;
+    }
+    if (format[i + 1] == '-' && i + 2 < format.size()) {
+      if (auto code = code_of(kTsqlUnpaddedCodes, format[i + 2]); !code.empty()) {
+        out += code;
+        i += 2;
+        continue;
+      }
+    }
+    if (auto code = code_of(kTsqlCodes, format[i + 1]); !code.empty()) {
+      out += code;
+      ++i;
+      continue;
+    }
+    out.push_back('%');
+  }
+  return out;
+}
+
+// Whether every %-code of `format` is one of year, month, day, hour,
+// minute and second, whose spellings all the template notations share.
+bool has_only_basic_codes(std::string_view format) {
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') continue;
+    if (i + 1 == format.size()) return false;
+    const char c = format[++i];
+    if (c != 'Y' && c != 'y' && c != 'm' && c != 'd' && c != 'H' && c != 'M' && c != 'S') return false;
+  }
+  return true;
+}
+
+// NAME(x, 'format') with the name under the keyword-case rule.
+Status write_format_call(Generator& g, std::string_view name, const Expression& x, std::string_view format,
+                         const std::optional<Expression>& culture = std::nullopt) {
+  write_keyword(g, name);
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, x));
+  write(g, ", ");
+  write_escaped_string(g, format);
+  if (culture) {
+    write(g, ", ");
+    TW_CHECK(generate_guarded(g, *culture));
+  }
+  write_char(g, ')');
+  return {};
+}
+
+}  // namespace
+
+TW_WRITER(TimeToStr) {
+  // No form below takes a time zone: writing the call without it would
+  // format another instant.
+  if (n.zone) return unsupported_for_dialect_error(g, "TIME_TO_STR with a time zone");
+  const std::string_view format = n.format;
+  const bool percent = format.find('%') != std::string_view::npos;
+  switch (g.f().time_to_str_form) {
+    case TimeToStrForm::ToCharTemplate:
+      return write_format_call(g, "TO_CHAR", n.this_, convert_strftime_to_template(format));
+    case TimeToStrForm::DateFormat:
+      return write_format_call(g, "DATE_FORMAT", n.this_, format);
+    case TimeToStrForm::DateFormatTokens:
+      return write_format_call(g, "DATE_FORMAT", n.this_, convert_strftime_to_tokens(format, true));
+    case TimeToStrForm::ToCharTokens:
+      return write_format_call(g, "TO_CHAR", n.this_, convert_strftime_to_tokens(format, true));
+    case TimeToStrForm::ToCharExasol:
+      return write_format_call(g, "TO_CHAR", n.this_, convert_strftime_format(format));
+    case TimeToStrForm::ToCharSnowflake:
+      if (!percent) return write_format_call(g, "TO_CHAR", n.this_, format);
+      if (!has_only_basic_codes(format)) {
+        return unsupported_for_dialect_error(g, "TO_CHAR with these format codes");
+      }
+      return write_format_call(g, "TO_CHAR", n.this_, convert_strftime_to_template(format));
+    case TimeToStrForm::TsqlFormat:
+      return write_format_call(g, "FORMAT", n.this_, convert_strftime_to_tsql_format(format), n.culture);
+    case TimeToStrForm::Strftime:
+      return write_format_call(g, "STRFTIME", n.this_, format);
+    case TimeToStrForm::FormatDateTime:
+      if (!percent)
+        return unsupported_for_dialect_error(g, "formatDateTime with a format in pattern letters");
+      // A case-sensitive name, written as it stands.
+      write(g, "formatDateTime(");
+      TW_CHECK(generate_guarded(g, n.this_));
+      write(g, ", ");
+      write_escaped_string(g, format);
+      write_char(g, ')');
+      return {};
+    case TimeToStrForm::FormatDateFirst:
+      write_keyword(g, "FORMAT_DATE");
+      write_char(g, '(');
+      write_escaped_string(g, format);
+      write(g, ", ");
+      TW_CHECK(generate_guarded(g, n.this_));
+      write_char(g, ')');
+      return {};
+    case TimeToStrForm::TimeToStr:
+      break;
+  }
+  return write_format_call(g, "TIME_TO_STR", n.this_, format);
+}
+
+TW_WRITER(UnixToStr) {
+  switch (g.f().unix_to_str_form) {
+    case UnixToStrForm::StrftimeOfTimestamp:
+    case UnixToStrForm::DateFormatOfUnixtime:
+      // These calls need a format: without one the text would be empty.
+      if (!n.format) return unsupported_for_dialect_error(g, "UNIX_TO_STR without a format");
+      {
+        const bool duckdb = g.f().unix_to_str_form == UnixToStrForm::StrftimeOfTimestamp;
+        write_keyword(g, duckdb ? "STRFTIME" : "DATE_FORMAT");
+        write_char(g, '(');
+        write_keyword(g, duckdb ? "TO_TIMESTAMP" : "FROM_UNIXTIME");
+        write_char(g, '(');
+        TW_CHECK(generate_guarded(g, n.this_));
+        write(g, "), ");
+        write_escaped_string(g, *n.format);
+        write_char(g, ')');
+      }
+      return {};
+    case UnixToStrForm::FromUnixtime:
+    case UnixToStrForm::FromUnixtimeDefaultOmitted: {
+      write_keyword(g, "FROM_UNIXTIME");
+      write_char(g, '(');
+      TW_CHECK(generate_guarded(g, n.this_));
+      const bool omitted = g.f().unix_to_str_form == UnixToStrForm::FromUnixtimeDefaultOmitted && n.format &&
+                           *n.format == "yyyy-MM-dd HH:mm:ss";
+      if (n.format && !omitted) {
+        write(g, ", ");
+        write_escaped_string(g, *n.format);
+      }
+      write_char(g, ')');
+      return {};
+    }
+    case UnixToStrForm::UnixToStr:
+      break;
+  }
+  write_keyword(g, "UNIX_TO_STR");
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, n.this_));
+  if (n.format) {
+    write(g, ", ");
+    write_escaped_string(g, *n.format);
+  }
+  write_char(g, ')');
+  return {};
+}
+
+TW_WRITER(DateFormat) { return generate_call(g, "DATE_FORMAT", {call_arg(n.this_), call_arg(n.format)}); }
+
+TW_WRITER(FormatDate) { return generate_call(g, "FORMAT_DATE", {call_arg(n.this_), call_arg(n.format)}); }
+
+TW_WRITER(NumberToStr) { return write_format_call(g, "FORMAT", n.this_, n.format, n.culture); }
+
+TW_WRITER(ToChar) {
+  write_keyword(g, "TO_CHAR");
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, n.this_));
+  if (n.format) {
+    write(g, ", ");
+    write_escaped_string(g, *n.format);
+  }
+  if (n.nlsparam) {
+    if (!n.format)
+      return unsupported_for_dialect_error(g, "TO_CHAR with an argument left out before a later one");
+    write(g, ", ");
+    TW_CHECK(generate_guarded(g, *n.nlsparam));
+  }
+  write_char(g, ')');
+  return {};
+}
+
+namespace {
+
+bool is_number_text(const std::optional<Expression>& e, std::string_view text) {
+  if (!e) return false;
+  const auto* literal = e->get_if<Kind::Literal>();
+  const auto* number = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
+  return number && number->_0 == text;
+}
+
+}  // namespace
+
+TW_WRITER(ToNumber) {
+  const std::string_view name = is_safe_variant(n.safe) ? "TRY_TO_NUMBER" : "TO_NUMBER";
+  const bool defaults = g.f().to_number_default_precision_omitted && !n.format && !n.nlsparam &&
+                        is_number_text(n.precision, "38") && (!n.scale || is_number_text(n.scale, "0"));
+  write_keyword(g, name);
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, n.this_));
+  // Each present argument in order: a format is a string, a precision a
+  // number, so an absent format leaves no doubt about what follows.
+  if (!defaults) {
+    for (const auto* e : {&n.format, &n.nlsparam, &n.precision, &n.scale}) {
+      if (!*e) continue;
+      write(g, ", ");
+      TW_CHECK(generate_guarded(g, **e));
+    }
+  }
+  write_char(g, ')');
+  return {};
+}
+
+TW_WRITER(FormatPhrase) {
+  TW_CHECK(generate_guarded(g, n.this_));
+  write(g, " (");
+  write_keyword(g, "FORMAT");
+  write_space(g);
+  write_escaped_string(g, n.format);
+  write_char(g, ')');
+  return {};
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,62 @@
+// Numeric and random-number calls with forms of their own: WIDTH_BUCKET,
+// RANGE_N, TO_DECFLOAT, TO_BOOLEAN and RAND / RANDOM.
+#include "generator/core/features.h"
+#include "generator/core/output.h"
+#include "generator/core/quoting.h"
+#include "generator/expressions/basic.h"
+#include "generator/functions/generic_forms.h"
+#include "generator/functions/writers.h"
+
+namespace tarnwick {
+
+TW_WRITER(WidthBucket) {
+  // WIDTH_BUCKET(x, thresholds) over an array has no form here.
+  if (n.threshold) return unsupported_for_dialect_error(g, "WIDTH_BUCKET over an array of thresholds");
+  return generate_call(
+      g, "WIDTH_BUCKET",
+      {call_arg(n.this_), call_arg(n.min_value), call_arg(n.max_value), call_arg(n.num_buckets)});
+}
+
+TW_WRITER(RangeN) {
+  write_keyword(g, "RANGE_N");
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, n.this_));
+  write_keyword(g, " BETWEEN ");
+  TW_CHECK(generate_list(g, n.expressions));
+  if (n.each) {
+    write_space(g);
+    write_keyword(g, "EACH");
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *n.each));
+  }
+  write_char(g, ')');
+  return {};
+}
+
+TW_WRITER(ToDecfloat) {
+  write_keyword(g, "TO_DECFLOAT");
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, n.this_));
+  if (n.format) {
+    write(g, ", ");
+    write_escaped_string(g, *n.format);
+  }
+  write_char(g, ')');
+  return {};
+}
+
+TW_WRITER(ToBoolean) {
+  return generate_call(g, is_safe_variant(n.safe) ? "TRY_TO_BOOLEAN" : "TO_BOOLEAN", {call_arg(n.this_)});
+}
+
+TW_WRITER(Rand) {
+  if (n.lower || n.upper) {
+    // The range form takes no seed.
+    if (n.seed) return unsupported_for_dialect_error(g, "RANDOM over a range with a seed");
+    return generate_call(g, "RANDOM", {call_arg(n.lower), call_arg(n.upper)});
+  }
+  if (n.seed && g.f().rand_seed_dropped) return unsupported_for_dialect_error(g, "RANDOM with a seed");
+  return generate_call(g, g.f().rand_name, {call_arg(n.seed)});
+}
+
+}  // namespace tarnwick
