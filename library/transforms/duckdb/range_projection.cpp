@@ -19,8 +19,10 @@ bool is_row_index(const Expression& e) {
   const auto* sub = p ? p->this_.get_if<K::Sub>() : nullptr;
   if (!sub) return false;
   const auto* w = sub->left.get_if<K::WindowFunction>();
-  const auto* f = w ? w->this_.get_if<K::Function>() : nullptr;
-  if (!f || !word_equal(f->name, "row_number")) return false;
+  if (!w) return false;
+  // ROW_NUMBER as its own node kind or as a call of that name.
+  const auto* f = w->this_.get_if<K::Function>();
+  if (!w->this_.is(K::RowNumber) && !(f && word_equal(f->name, "row_number"))) return false;
   const auto* lit = sub->right.get_if<K::Literal>();
   const auto* n = lit ? std::get_if<ast::Literal::Number>(&lit->value) : nullptr;
   return n && n->_0 == "1";
