@@ -74,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {"normalize_between_dialects (pending)", "distinct_on_rewrite (pending)",
                    "write_dialect_pipeline", "write_dialect_pipeline.rewrite_generate_subscripts (pending)",
-                   "write_dialect_pipeline.rewrite_duckdb_operator_grouping",
-                   "rewrite_range_projections", "generate"}},
+                   "write_dialect_pipeline.rewrite_duckdb_operator_grouping", "rewrite_range_projections",
+                   "generate"}},
         OrderCase{"hana_to_hana",
                   D::Hana,
                   D::Hana,
@@ -259,8 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "read_dialect_pipeline.rewrite_generate_date_array_sources (pending)",
                    "normalize_between_dialects (pending)", "distinct_on_rewrite (pending)",
                    "hoist_union_order_limit (pending)", "write_dialect_pipeline",
-                   "write_dialect_pipeline.hoist_union_order_limit (pending)",
-                   "check_target_support",
+                   "write_dialect_pipeline.hoist_union_order_limit (pending)", "check_target_support",
                    "generate"}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
