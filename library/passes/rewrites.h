@@ -22,8 +22,8 @@ Result<Expression> run_dialect_transform(const Dialect& dialect, Expression stat
 // DuckDB `//` for other dialects: a divisor guarded by NULLIF(d, 0), and a
 // true division where an operand is not an integer.
 Result<Expression> rewrite_duckdb_integer_division(Expression statement, DialectType write);
-// FILTER (WHERE ...) of aggregates for T-SQL-like targets (the engine with
-// the aggregate-filter callback, still to come: the statement as given).
+// FILTER (WHERE ...) of aggregates for T-SQL-like targets: the engine with
+// the aggregate-filter callback.
 Result<Expression> rewrite_aggregate_filters(Expression statement);
 // The `range` column of a top-level FROM range(...) in the projections.
 Expression rewrite_range_projections(Expression statement);

@@ -1,21 +1,31 @@
-// GROUP BY DISTINCT expanded into grouping sets, failing beyond a size limit
-// with "GROUP BY DISTINCT expansion beyond {} grouping sets".
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// GROUP BY DISTINCT over grouping constructs written as one GROUPING SETS
+// list (the product of the elements' sets without repeats), failing beyond
+// 4096 sets with "GROUP BY DISTINCT expansion beyond {} grouping sets"
+// (transforms/grouping/grouping_sets.h).
+#include "passes/context.h"
+#include "transforms/grouping/grouping_sets.h"
 #include "transforms/pass_row.h"
 
 namespace tarnwick {
 
+namespace {
+
 using D = DialectType;
+
+Result<Expression> node_row(Expression node, const StatementContext& c) {
+  return group_by_distinct_callback(c.pipeline, std::move(node));
+}
+
+}  // namespace
 
 TW_PASS_ROW(expand_group_by_distinct){
     .name = "expand_group_by_distinct",
     .stage = Stage::DialectPasses,
     .step = 150,
     .action = Action::Node,
-    .pending = true,
     .dialects = DialectSet{D::TSQL, D::Fabric},
+    .node = node_row,
+    .kinds = {Kind::Select},
 };
 
 }  // namespace tarnwick

@@ -1,20 +1,29 @@
-// CUBE, ROLLUP and GROUPING SETS.
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// CUBE, ROLLUP and GROUPING SETS of every GROUP BY brought into a flat,
+// duplicate-free shape: nested GROUPING SETS spliced, tuples opened and
+// without repeated items (transforms/grouping/grouping_sets.h).
+#include "transforms/grouping/grouping_sets.h"
 #include "transforms/pass_row.h"
 
 namespace tarnwick {
 
+namespace {
+
 using D = DialectType;
+
+Result<Expression> node_row(Expression node, const StatementContext&) {
+  return grouping_elements_callback(std::move(node));
+}
+
+}  // namespace
 
 TW_PASS_ROW(rewrite_grouping_constructs_for_tsql){
     .name = "rewrite_grouping_constructs_for_tsql",
     .stage = Stage::DialectPasses,
     .step = 140,
     .action = Action::Node,
-    .pending = true,
     .dialects = DialectSet{D::TSQL, D::Fabric},
+    .node = node_row,
+    .kinds = {Kind::Select},
 };
 
 }  // namespace tarnwick

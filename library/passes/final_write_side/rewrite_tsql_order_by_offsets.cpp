@@ -8,26 +8,21 @@
 #include "expressions/nodes.h"
 #include "passes/context.h"
 #include "passes/dialect_groups.h"
-#include "passes/pending/pending_parts.h"
 #include "passes/rewrites.h"
 #include "transforms/engine.h"
 #include "transforms/pass_row.h"
+#include "transforms/tsql/order_offset.h"
 
 namespace tarnwick {
 
 namespace {
 
 using K = Kind;
-using Callback = Result<Expression> (*)(Expression);
-
-// The node callbacks of the two engine steps, still to come; while a step's
-// callback is absent its walk is not taken.
-constexpr Callback kOrderByOffsetCallback = nullptr;
-constexpr Callback kDropSetOperationOrderBy = nullptr;
+using Callback = Expression (*)(Expression);
 
 Result<Expression> transform_with(Callback callback, Expression statement) {
-  if (!callback) return statement;
-  return transform(std::move(statement), callback);
+  return transform(std::move(statement),
+                   [callback](Expression node) -> Result<Expression> { return callback(std::move(node)); });
 }
 
 // The set operation at the top of a statement, through parentheses and
@@ -52,9 +47,6 @@ Result<Expression> statement_row(Expression statement, const StatementContext&) 
   return rewrite_tsql_order_by_offsets(std::move(statement));
 }
 
-constexpr std::string_view kPendingParts[] = {pending::kOrderByOffsetCallback,
-                                              pending::kDropSetOperationOrderBy};
-
 }  // namespace
 
 Result<Expression> rewrite_tsql_order_by_offsets(Expression statement) {
@@ -63,14 +55,14 @@ Result<Expression> rewrite_tsql_order_by_offsets(Expression statement) {
     plain_top_select = s->order_by && !s->fetch && !s->top && !s->limit && !s->offset && s->for_xml.empty() &&
                        s->for_json.empty();
   }
-  TW_TRY(statement, transform_with(kOrderByOffsetCallback, std::move(statement)));
+  TW_TRY(statement, transform_with(offset_order_callback, std::move(statement)));
   if (auto* s = statement.get_if<K::Select>(); plain_top_select && s) s->offset.reset();
   std::optional<ast::OrderBy> kept;
   if (ast::Union* top = top_set_operation(statement)) {
     kept = std::move(top->order_by);
     top->order_by.reset();
   }
-  TW_TRY(statement, transform_with(kDropSetOperationOrderBy, std::move(statement)));
+  TW_TRY(statement, transform_with(nested_set_order_callback, std::move(statement)));
   if (kept) {
     if (ast::Union* top = top_set_operation(statement)) top->order_by = std::move(kept);
   }
@@ -84,9 +76,6 @@ TW_PASS_ROW(rewrite_tsql_order_by_offsets){
     .action = Action::Statement,
     .write = kTsqlFamily,
     .statement = statement_row,
-    // Only the two engine steps change the shape of the tree.
-    .keeps_shape = kOrderByOffsetCallback == nullptr && kDropSetOperationOrderBy == nullptr,
-    .pending_parts = kPendingParts,
 };
 
 }  // namespace tarnwick

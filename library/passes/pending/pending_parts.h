@@ -26,19 +26,4 @@ inline constexpr std::string_view kTimestampdiff = "check_timestampdiff_for_vert
 Status check_narrow_numeric_cast_for_vertica(const Expression& cast);
 Status check_timestampdiff_for_vertica(const Expression& function, DialectType read);
 
-// Of the target-support check, writing T-SQL or Fabric.
-inline constexpr std::string_view kOrderedSetAggregates = "check_ordered_set_aggregates";
-inline constexpr std::string_view kWindowFrameOrdering = "check_window_frame_ordering";
-void check_ordered_set_aggregates(const Expression& tree, std::vector<std::string>& messages);
-void check_window_frame_ordering(const Expression& tree, std::vector<std::string>& messages);
-
-// Of the DuckDB `range` projection rewrite: the fix of one projection item
-// (none while pending: the items are not rewritten).
-inline constexpr std::string_view kRangeProjection = "rewrite_range_projection";
-
-// The node callbacks of the T-SQL ORDER BY / OFFSET rewrite (none while
-// pending: the engine walk is not taken).
-inline constexpr std::string_view kOrderByOffsetCallback = "tsql_order_by_offset_callback";
-inline constexpr std::string_view kDropSetOperationOrderBy = "drop_set_operation_order_by_callback";
-
 }  // namespace tarnwick::pending

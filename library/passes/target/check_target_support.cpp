@@ -12,8 +12,8 @@
 #include "passes/checks.h"
 #include "passes/context.h"
 #include "passes/dialect_groups.h"
-#include "passes/pending/pending_parts.h"
 #include "passes/target/apply_checks.h"
+#include "passes/target/window_diagnostics.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "tree/aggregate_kinds.h"
@@ -509,8 +509,8 @@ Status check_target_support(const Expression& statement, DialectType source, Dia
     return immediate && !messages.empty() ? WalkStep::Stop : WalkStep::Continue;
   });
   if (kTsqlFamily.contains(target)) {
-    pending::check_ordered_set_aggregates(statement, messages);
-    pending::check_window_frame_ordering(statement, messages);
+    collect_ordered_set_diagnostics(statement, messages);
+    collect_window_order_diagnostics(statement, messages);
   }
   if (messages.empty()) return {};
   return unsupported_summary(messages, options, target);
@@ -522,8 +522,6 @@ Status check_row(const Expression& statement, const StatementContext& c) {
   return check_target_support(statement, c.read_kind(), c.write_kind(), c.options);
 }
 
-constexpr std::string_view kPendingParts[] = {pending::kOrderedSetAggregates, pending::kWindowFrameOrdering};
-
 }  // namespace
 
 TW_PASS_ROW(check_target_support){
@@ -533,7 +531,6 @@ TW_PASS_ROW(check_target_support){
     .action = Action::Check,
     .least_level = ErrorLevel::Raise,
     .check = check_row,
-    .pending_parts = kPendingParts,
 };
 
 }  // namespace tarnwick

@@ -1,22 +1,29 @@
 // The data types of `CreateTable` column definitions and of `DataType` nodes,
-// mapped for SQLite.
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// mapped for SQLite (transforms/types/target_type_maps.h).
 #include "transforms/pass_row.h"
+#include "transforms/types/target_type_maps.h"
 
 namespace tarnwick {
 
+namespace {
+
 using D = DialectType;
+
+Result<Expression> node_row(Expression node, const StatementContext&) {
+  return sqlite_type_callback(std::move(node));
+}
+
+}  // namespace
 
 TW_PASS_ROW(map_postgres_types_for_sqlite){
     .name = "map_postgres_types_for_sqlite",
     .stage = Stage::WriteSide,
     .step = 40,
     .action = Action::Node,
-    .pending = true,
     .read = DialectSet{D::PostgreSQL},
     .write = DialectSet{D::SQLite},
+    .node = node_row,
+    .kinds = {Kind::DataType, Kind::CreateTable},
 };
 
 }  // namespace tarnwick

@@ -1,21 +1,28 @@
-// Boolean literals and boolean-valued expressions, for targets without a
-// boolean type.
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// Boolean values cast to text, and booleq / boolne, for targets without a
+// boolean type (transforms/tsql/casts_literals.h).
 #include "passes/dialect_groups.h"
 #include "transforms/pass_row.h"
+#include "transforms/tsql/casts_literals.h"
 
 namespace tarnwick {
+
+namespace {
+
+Result<Expression> node_row(Expression node, const StatementContext&) {
+  return boolean_text_callback(std::move(node));
+}
+
+}  // namespace
 
 TW_PASS_ROW(rewrite_boolean_literals_for_tsql){
     .name = "rewrite_boolean_literals_for_tsql",
     .stage = Stage::WriteSide,
     .step = 140,
     .action = Action::Node,
-    .pending = true,
     .read = kPostgresFamily,
     .write = kTsqlFamily,
+    .node = node_row,
+    .kinds = {Kind::Cast, Kind::Function},
 };
 
 }  // namespace tarnwick

@@ -1,9 +1,9 @@
-// SELECT-level DATE_BUCKET handling.
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// DATE_BIN as DATE_BUCKET, FETCH ... WITH TIES as TOP (n) WITH TIES, and
+// OVERLAPS in the search conditions of every SELECT, for T-SQL and Fabric
+// (transforms/tsql/date_bucket.h).
 #include "passes/dialect_groups.h"
 #include "transforms/pass_row.h"
+#include "transforms/tsql/date_bucket.h"
 
 namespace tarnwick {
 
@@ -12,8 +12,9 @@ TW_PASS_ROW(rewrite_date_bucket_for_tsql){
     .stage = Stage::WriteSide,
     .step = 10,
     .action = Action::Node,
-    .pending = true,
     .write = kTsqlFamily,
+    .node = node_only<tsql_date_bin_and_select_callback>,
+    .kinds = kDateBinAndSelectKinds,
 };
 
 }  // namespace tarnwick

@@ -1,20 +1,29 @@
-// Function calls of PostgreSQL-family sources, given the write dialect.
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// PostgreSQL-family calls named after a type (int4(x), float8(x), text(x))
+// written as casts for the other dialects (transforms/postgres/function_casts.h).
+#include "passes/context.h"
 #include "passes/dialect_groups.h"
 #include "transforms/pass_row.h"
+#include "transforms/postgres/function_casts.h"
 
 namespace tarnwick {
+
+namespace {
+
+Result<Expression> node_row(Expression node, const StatementContext& c) {
+  return function_cast_callback(c.write_kind(), std::move(node));
+}
+
+}  // namespace
 
 TW_PASS_ROW(rewrite_postgres_functions){
     .name = "rewrite_postgres_functions",
     .stage = Stage::WriteSide,
     .step = 20,
     .action = Action::Node,
-    .pending = true,
     .read = kPostgresFamily,
     .write = DialectSet::all().without(kPostgresFamily),
+    .node = node_row,
+    .kinds = {Kind::Function},
 };
 
 }  // namespace tarnwick

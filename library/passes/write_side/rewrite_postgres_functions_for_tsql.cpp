@@ -1,20 +1,29 @@
-// Function calls of PostgreSQL-family sources, given the write dialect.
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// PostgreSQL's format() with a literal format string written as CONCAT for
+// T-SQL and Fabric; other uses are refused (transforms/postgres/format_concat.h).
+#include "passes/context.h"
 #include "passes/dialect_groups.h"
 #include "transforms/pass_row.h"
+#include "transforms/postgres/format_concat.h"
 
 namespace tarnwick {
+
+namespace {
+
+Result<Expression> node_row(Expression node, const StatementContext& c) {
+  return format_to_concat_callback(c.write_kind(), std::move(node));
+}
+
+}  // namespace
 
 TW_PASS_ROW(rewrite_postgres_functions_for_tsql){
     .name = "rewrite_postgres_functions_for_tsql",
     .stage = Stage::WriteSide,
     .step = 200,
     .action = Action::Node,
-    .pending = true,
     .read = kPostgresFamily,
     .write = kTsqlFamily,
+    .node = node_row,
+    .kinds = {Kind::Function},
 };
 
 }  // namespace tarnwick

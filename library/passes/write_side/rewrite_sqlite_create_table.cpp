@@ -1,8 +1,8 @@
-// Column definitions of `CreateTable`.
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// Double-quoted words in SQLite column defaults (strings to SQLite when no
+// column has the name) written as string literals for other dialects
+// (transforms/sqlite/default_names.h).
 #include "transforms/pass_row.h"
+#include "transforms/sqlite/default_names.h"
 
 namespace tarnwick {
 
@@ -13,9 +13,10 @@ TW_PASS_ROW(rewrite_sqlite_create_table){
     .stage = Stage::WriteSide,
     .step = 30,
     .action = Action::Node,
-    .pending = true,
     .read = DialectSet{D::SQLite},
     .relation = Relation::Different,
+    .node = node_only<sqlite_default_callback>,
+    .kinds = {Kind::CreateTable, Kind::ColumnDef},
 };
 
 }  // namespace tarnwick

@@ -1,0 +1,96 @@
+#include "transforms/duckdb/like_quantifier.h"
+
+#include <string>
+#include <utility>
+
+#include "transforms/engine.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+
+bool only_marker(const std::vector<std::string>& comments) {
+  return comments.size() == 1 && comments.front() == kLikeAllMarker;
+}
+
+Expression paren(Expression e, std::vector<std::string> comments = {}) {
+  ast::Paren p;
+  p.this_ = std::move(e);
+  p.trailing_comments = std::move(comments);
+  return Expression::make<K::Paren>(std::move(p));
+}
+
+}  // namespace
+
+std::vector<Expression> like_quantifier_patterns(const Expression& right) {
+  const Expression* x = &right;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  if (const auto* t = x->get_if<K::Tuple>()) return t->expressions;
+  return {*x};
+}
+
+Expression expand_like_quantifier(Kind kind, const ast::LikeOp& match, std::vector<Expression> patterns,
+                                  bool all, bool marked) {
+  std::optional<Expression> chain;
+  const std::size_t count = patterns.size();
+  for (Expression& pattern : patterns) {
+    ast::LikeOp one;
+    one.left = match.left;
+    one.right = std::move(pattern);
+    if (match.escape) one.escape = *match.escape;
+    Expression test = kind == K::ILike ? make_ilike_node(std::move(one)) : make_like_node(std::move(one));
+    if (!chain) {
+      chain = std::move(test);
+    } else {
+      chain =
+          all ? make_and(std::move(*chain), std::move(test)) : make_or(std::move(*chain), std::move(test));
+    }
+  }
+  if (marked && count >= 2) return paren(std::move(*chain), {std::string(kLikeAllMarker)});
+  return std::move(*chain);
+}
+
+Expression expand_like_quantifier_callback(Expression node) {
+  if (auto* op = node.get_if<K::And>()) {
+    for (Expression* side : {&op->left, &op->right}) {
+      if (side->is(K::Or)) *side = paren(std::move(*side));
+    }
+    return node;
+  }
+  if (auto* op = node.get_if<K::Or>()) {
+    for (Expression* side : {&op->left, &op->right}) {
+      if (auto* p = side->get_if<K::Paren>(); p && only_marker(p->trailing_comments))
+        p->trailing_comments.clear();
+    }
+    return node;
+  }
+  const Kind kind = node.kind();
+  if (kind != K::Like && kind != K::ILike) return node;
+  const ast::LikeOp& match = kind == K::Like ? node.get<K::Like>() : node.get<K::ILike>();
+  if (!match.quantifier || (*match.quantifier != "ANY" && *match.quantifier != "ALL")) return node;
+  std::vector<Expression> patterns = like_quantifier_patterns(match.right);
+  if (patterns.empty()) return node;
+  const bool all = *match.quantifier == "ALL";
+  return expand_like_quantifier(kind, match, std::move(patterns), all, all);
+}
+
+Expression like_all_marker_callback(Expression node) {
+  if (auto* p = node.get_if<K::Paren>(); p && only_marker(p->trailing_comments)) {
+    return Expression(std::move(p->this_));
+  }
+  return node;
+}
+
+Result<Expression> expand_like_quantifiers(Expression statement) {
+  TW_TRY(statement, transform(std::move(statement), [](Expression node) -> Result<Expression> {
+           return expand_like_quantifier_callback(std::move(node));
+         }));
+  return transform(std::move(statement), [](Expression node) -> Result<Expression> {
+    return like_all_marker_callback(std::move(node));
+  });
+}
+
+}  // namespace tarnwick

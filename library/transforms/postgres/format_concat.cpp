@@ -1,0 +1,90 @@
+#include "transforms/postgres/format_concat.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes.h"
+#include "text.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+
+// The text of a literal a format string may come from.
+const std::string* string_like_text(const Expression& e) {
+  const auto* lit = e.get_if<K::Literal>();
+  if (!lit) return nullptr;
+  using L = ast::Literal;
+  if (const auto* s = std::get_if<L::String>(&lit->value)) return &s->_0;
+  if (const auto* s = std::get_if<L::NationalString>(&lit->value)) return &s->_0;
+  if (const auto* s = std::get_if<L::TripleQuotedString>(&lit->value)) return &s->_0;
+  if (const auto* s = std::get_if<L::EscapeString>(&lit->value)) return &s->_0;
+  if (const auto* s = std::get_if<L::DollarString>(&lit->value)) return &s->_0;
+  if (const auto* s = std::get_if<L::RawString>(&lit->value)) return &s->_0;
+  return nullptr;
+}
+
+Error refusal(DialectType write, std::string_view detail) {
+  std::string feature = "PostgreSQL format() (";
+  feature += detail;
+  feature += ')';
+  return Error::unsupported(std::move(feature), std::string(dialect_name(write)));
+}
+
+}  // namespace
+
+Result<Expression> format_to_concat_callback(DialectType write, Expression node) {
+  const auto* call = node.get_if<K::Function>();
+  if (!call || !word_equal(call->name, "format")) return node;
+  if (call->args.empty()) return refusal(write, "missing format string");
+  const std::string* format = string_like_text(call->args.front());
+  if (!format) return refusal(write, "dynamic format strings");
+  std::vector<Expression> pieces;
+  std::string text;
+  std::size_t next = 1;
+  const std::string_view f = *format;
+  for (std::size_t i = 0; i < f.size();) {
+    if (f[i] != '%') {
+      // Copy one whole UTF-8 character.
+      const std::size_t n = std::max<std::size_t>(1, decode_utf8_char(f, i).length);
+      text.append(f.substr(i, n));
+      i += n;
+      continue;
+    }
+    if (i + 1 >= f.size()) return refusal(write, "unterminated format specifier");
+    const char spec = f[i + 1];
+    if (spec == '%') {
+      text += '%';
+      i += 2;
+      continue;
+    }
+    if (spec != 's') {
+      const std::size_t n = std::max<std::size_t>(1, decode_utf8_char(f, i + 1).length);
+      std::string detail = "unsupported format specifier %";
+      detail.append(f.substr(i + 1, n));
+      return refusal(write, detail);
+    }
+    if (!text.empty()) {
+      pieces.push_back(make_string_literal(std::move(text)));
+      text.clear();
+    }
+    if (next >= call->args.size()) return refusal(write, "not enough arguments");
+    pieces.push_back(call->args[next++]);
+    i += 2;
+  }
+  if (!text.empty()) pieces.push_back(make_string_literal(std::move(text)));
+  if (next < call->args.size()) return refusal(write, "unused format arguments");
+  if (pieces.empty()) return make_string_literal("");
+  if (pieces.size() == 1) {
+    if (string_like_text(pieces.front())) return std::move(pieces.front());
+    pieces.push_back(make_string_literal(""));
+  }
+  return make_function_expression("CONCAT", std::move(pieces));
+}
+
+}  // namespace tarnwick

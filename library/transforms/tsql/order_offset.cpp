@@ -1,0 +1,91 @@
+#include "transforms/tsql/order_offset.h"
+
+#include <utility>
+
+#include "expressions/nodes.h"
+#include "generator/queries/queries.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+
+// A set operation or a subquery: its own OFFSET (a plain expression or
+// an Offset record) and ORDER BY.
+template <class R>
+void order_or_drop_offset(R& r) {
+  if (!r.offset || r.order_by) return;
+  if (is_zero_offset(*r.offset)) {
+    r.offset.reset();
+  } else {
+    r.order_by = from_select_null();
+  }
+}
+
+void order_or_drop_subquery_offset(ast::Subquery& s) {
+  if (!s.offset || s.order_by) return;
+  if (is_zero_offset(s.offset->this_)) {
+    s.offset.reset();
+  } else {
+    s.order_by = from_select_null();
+  }
+}
+
+ast::Union* set_operation(Expression& node) {
+  if (auto* u = node.get_if<K::Union>()) return u;
+  if (auto* u = node.get_if<K::Intersect>()) return u;
+  return node.get_if<K::Except>();
+}
+
+}  // namespace
+
+bool is_zero_offset(const Expression& e) {
+  if (e.is(K::Null)) return true;
+  const auto* lit = e.get_if<K::Literal>();
+  const auto* number = lit ? std::get_if<ast::Literal::Number>(&lit->value) : nullptr;
+  if (!number) return false;
+  std::string_view text = number->_0;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+  if (text.empty()) return false;
+  // The value is zero exactly when every digit is (leading zeros fit any
+  // width).
+  for (char c : text) {
+    if (c != '0') return false;
+  }
+  return true;
+}
+
+Expression offset_order_callback(Expression node) {
+  if (auto* s = node.get_if<K::Select>()) {
+    if (s->offset && !s->order_by) {
+      if (!s->fetch && is_zero_offset(s->offset->this_)) {
+        s->offset.reset();
+      } else {
+        s->order_by = from_select_null();
+      }
+    }
+    if (s->order_by && !s->fetch && !s->top && !s->limit && !s->offset && s->for_xml.empty() &&
+        s->for_json.empty()) {
+      ast::Offset offset;
+      offset.this_ = make_number_literal("0");
+      offset.rows = true;
+      s->offset = std::move(offset);
+    }
+    return node;
+  }
+  if (ast::Union* u = set_operation(node)) {
+    order_or_drop_offset(*u);
+    return node;
+  }
+  if (auto* s = node.get_if<K::Subquery>()) order_or_drop_subquery_offset(*s);
+  return node;
+}
+
+Expression nested_set_order_callback(Expression node) {
+  if (ast::Union* u = set_operation(node); u && !u->limit && !u->offset) u->order_by.reset();
+  return node;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,22 @@
+// The shapes of ORDER BY and OFFSET that T-SQL-like targets accept: OFFSET
+// only after an ORDER BY, and an ORDER BY inside a derived table or a
+// nested set operation only together with a row limit.
+#pragma once
+
+#include "expressions/expression.h"
+
+namespace tarnwick {
+
+// Whether an OFFSET skips nothing: NULL, or a whole number literal of value
+// zero ("0", "00", "+0", "-0").
+bool is_zero_offset(const Expression& e);
+
+// Every OFFSET gets an ORDER BY (ORDER BY (SELECT NULL)), or is dropped when
+// it is zero and no FETCH follows; a SELECT with an ORDER BY but no row
+// limit gets OFFSET 0 ROWS.
+Expression offset_order_callback(Expression node);
+
+// A set operation without LIMIT and OFFSET loses its ORDER BY.
+Expression nested_set_order_callback(Expression node);
+
+}  // namespace tarnwick

@@ -1,0 +1,58 @@
+#include "transforms/tsql/overlaps.h"
+
+#include <utility>
+
+#include "expressions/nodes.h"
+#include "transforms/shared/case_forms.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+
+struct Bounds {
+  const Expression* s1;
+  const Expression* e1;
+  const Expression* s2;
+  const Expression* e2;
+};
+
+const ast::Tuple* pair_of(const std::optional<Expression>& e) {
+  const auto* t = e ? e->get_if<K::Tuple>() : nullptr;
+  return t && t->expressions.size() == 2 ? t : nullptr;
+}
+
+Expression paren(Expression e) {
+  ast::Paren p;
+  p.this_ = std::move(e);
+  return Expression::make<K::Paren>(std::move(p));
+}
+
+}  // namespace
+
+Expression overlaps_callback(Expression node) {
+  const auto* o = node.get_if<K::Overlaps>();
+  if (!o) return node;
+  Bounds b{};
+  if (o->left_start && o->left_end && o->right_start && o->right_end) {
+    b = {&*o->left_start, &*o->left_end, &*o->right_start, &*o->right_end};
+  } else if (const ast::Tuple* l = pair_of(o->this_), *r = pair_of(o->expression); l && r) {
+    b = {&l->expressions[0], &l->expressions[1], &r->expressions[0], &r->expressions[1]};
+  } else {
+    return node;
+  }
+  const Expression start1 = least_of_two(*b.s1, *b.e1);
+  const Expression end1 = greatest_of_two(*b.s1, *b.e1);
+  const Expression start2 = least_of_two(*b.s2, *b.e2);
+  const Expression end2 = greatest_of_two(*b.s2, *b.e2);
+  Expression same_start = make_binary<K::Eq>(start1, start2);
+  Expression first_later =
+      paren(make_and(make_binary<K::Gt>(start1, start2), make_binary<K::Lt>(start1, end2)));
+  Expression second_later =
+      paren(make_and(make_binary<K::Gt>(start2, start1), make_binary<K::Lt>(start2, end1)));
+  return paren(make_or(make_or(std::move(same_start), std::move(first_later)), std::move(second_later)));
+}
+
+}  // namespace tarnwick
