@@ -224,4 +224,18 @@ Expression make_safe_cast_node(ast::Cast payload) {
 Expression make_like_node(ast::LikeOp payload) { return Expression::make<Kind::Like>(std::move(payload)); }
 Expression make_ilike_node(ast::LikeOp payload) { return Expression::make<Kind::ILike>(std::move(payload)); }
 
+LimitAndFetch limit_and_fetch_parts(std::optional<Expression> limit) {
+  LimitAndFetch parts;
+  if (!limit) return parts;
+  if (auto* l = limit->get_if<Kind::Limit>()) {
+    parts.limit = std::move(*l);
+  } else if (auto* f = limit->get_if<Kind::Fetch>()) {
+    parts.fetch = std::move(*f);
+  } else {
+    parts.limit.emplace();
+    parts.limit->this_ = std::move(*limit);
+  }
+  return parts;
+}
+
 }  // namespace tarnwick

@@ -84,4 +84,14 @@ Expression make_safe_cast_node(ast::Cast payload);
 Expression make_like_node(ast::LikeOp payload);
 Expression make_ilike_node(ast::LikeOp payload);
 
+// ------------------------------------------------------------ row limits
+// A row limit as the `limit` and `fetch` slots of a SELECT hold it: a
+// `Limit` node gives its record, a `Fetch` node its record, any other
+// expression a new LIMIT of that count (not PERCENT, no comments).
+struct LimitAndFetch {
+  std::optional<ast::Limit> limit;
+  std::optional<ast::Fetch> fetch;
+};
+LimitAndFetch limit_and_fetch_parts(std::optional<Expression> limit);
+
 }  // namespace tarnwick

@@ -13,6 +13,7 @@
 
 #include "dialects/dialect_type.h"
 #include "schema/function_catalog.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -47,5 +48,19 @@ class FunctionCatalogIndex {
 };
 
 using SharedFunctionCatalog = std::shared_ptr<const FunctionCatalogIndex>;
+
+// A copy of the value paired with the first of `names` equal to `name`
+// under ASCII case folding, or nothing (also for a name past the end of
+// `values`).
+template <class T>
+std::optional<T> value_for_name(std::string_view name, const std::vector<std::string>& names,
+                                const std::vector<T>& values) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!word_equal(names[i], name)) continue;
+    if (i < values.size()) return values[i];
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
 
 }  // namespace tarnwick

@@ -8,6 +8,7 @@
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
 #include "generator/queries/queries.h"
+#include "tree/build.h"
 
 namespace tarnwick {
 
@@ -149,16 +150,9 @@ Status generate_set_operation_as_select(Generator& g, Expression operation, std:
   select.from.emplace();
   select.from->expressions.push_back(Expression::make<Kind::Subquery>(std::move(sub)));
   select.order_by = std::move(order_by);
-  if (limit) {
-    if (auto* l = limit->get_if<Kind::Limit>()) {
-      select.limit = std::move(*l);
-    } else if (auto* f = limit->get_if<Kind::Fetch>()) {
-      select.fetch = std::move(*f);
-    } else {
-      select.limit.emplace();
-      select.limit->this_ = std::move(*limit);
-    }
-  }
+  LimitAndFetch parts = limit_and_fetch_parts(std::move(limit));
+  select.limit = std::move(parts.limit);
+  select.fetch = std::move(parts.fetch);
   if (offset) {
     select.offset.emplace();
     select.offset->this_ = std::move(*offset);

@@ -9,6 +9,7 @@
 #include "expressions/walk.h"
 #include "generator/queries/queries.h"
 #include "text.h"
+#include "tree/build.h"
 
 namespace tarnwick {
 
@@ -159,16 +160,10 @@ Result<Expression> rewrite_vertica_ordered_query(Expression q) {
     u.with.reset();
     u.order_by.reset();
     if (u.limit) {
-      Expression limit = std::move(*u.limit);
+      LimitAndFetch parts = limit_and_fetch_parts(std::move(u.limit));
       u.limit.reset();
-      if (auto* l = limit.get_if<Kind::Limit>()) {
-        outer.limit = std::move(*l);
-      } else if (auto* f = limit.get_if<Kind::Fetch>()) {
-        outer.fetch = std::move(*f);
-      } else {
-        outer.limit.emplace();
-        outer.limit->this_ = std::move(limit);
-      }
+      outer.limit = std::move(parts.limit);
+      outer.fetch = std::move(parts.fetch);
     }
     if (u.offset) {
       outer.offset.emplace();

@@ -145,6 +145,15 @@ TEST(FunctionCatalogIndex, LookupsByNameCase) {
   EXPECT_EQ(index.signatures_for(D::MySQL, "Twice", "twice"), nullptr);
 }
 
+TEST(FunctionCatalogIndex, ValueForNameFoldsAsciiCaseAndStopsAtTheFirstName) {
+  const std::vector<std::string> names = {"a", "id", "ID", "extra"};
+  const std::vector<int> values = {1, 2, 3};
+  EXPECT_EQ(value_for_name("ID", names, values), std::optional<int>(2));
+  EXPECT_EQ(value_for_name("A", names, values), std::optional<int>(1));
+  EXPECT_EQ(value_for_name("extra", names, values), std::nullopt);  // past the values
+  EXPECT_EQ(value_for_name("missing", names, values), std::nullopt);
+}
+
 ValidationOutcome validate(const std::string& sql, const ValidationSchema& schema,
                            SchemaValidationOptions options) {
   const std::optional<Dialect> dialect = lookup_dialect("generic");
