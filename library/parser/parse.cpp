@@ -5,6 +5,7 @@
 #include "dialects/mod.h"
 #include "parser/core/core.h"
 #include "parser/core/source_text.h"
+#include "tokens/token_buffer.h"
 #include "tokens/tokenizer.h"
 
 namespace tarnwick {
@@ -14,7 +15,11 @@ Result<std::vector<Expression>> parse_source_tokens(SourceTokens tokens, Dialect
                                                     std::vector<TreeFacts>* facts) {
   Parser p(std::move(tokens.tokens), std::move(tokens.summary), ParserOptions{limits, dialect},
            std::move(tokens.source));
-  return parse_statements(p, facts);
+  auto statements = parse_statements(p, facts);
+  // The parse is done with its tokens: the list goes back for the thread's
+  // next parse.
+  give_back_token_buffer(std::move(p.tokens));
+  return statements;
 }
 
 Result<std::vector<Expression>> parse_sql(std::string_view sql, DialectType dialect,

@@ -26,6 +26,7 @@
 #endif
 
 #include "text.h"
+#include "tokens/token_buffer.h"
 #include "tokens/tokenizer_settings.h"
 #include "tokens/unicode.h"
 
@@ -432,7 +433,9 @@ class Scanner {
         multi_byte_(multi_byte) {
     // Ordinary SQL has a token per four to six bytes: reserving for one per
     // four avoids regrowth. Past 1 MiB the list grows as needed, so a huge
-    // literal does not reserve memory for tokens that never come.
+    // literal does not reserve memory for tokens that never come. The
+    // parser road starts from the list of the thread's last parse.
+    if constexpr (kRanges) tokens_ = take_token_buffer();
     tokens_.reserve(std::min<std::uint32_t>(n_ / 4 + 4, 1u << 18));
     // A list can never hold more tokens than the input has characters.
     if (summary_ && token_budget && *token_budget < characters) {
@@ -934,16 +937,10 @@ class Scanner {
       const bool call = s.last_significant_type && token_before_paren_makes_call(*s.last_significant_type);
       set_open_paren(s.paren_depth, call);
       ++s.paren_depth;
-      if (s.paren_depth_spans.size() < s.paren_depth) {
-        if (s.paren_depth_spans.capacity() == 0) s.paren_depth_spans.reserve(8);
-        s.paren_depth_spans.push_back(span);
-      }
+      if (s.paren_depth_spans.size() < s.paren_depth) s.paren_depth_spans.push_back(span);
       if (call) {
         ++s.function_depth;
-        if (s.function_depth_spans.size() < s.function_depth) {
-          if (s.function_depth_spans.capacity() == 0) s.function_depth_spans.reserve(8);
-          s.function_depth_spans.push_back(span);
-        }
+        if (s.function_depth_spans.size() < s.function_depth) s.function_depth_spans.push_back(span);
       }
     } else if (s.paren_depth > 0) {
       --s.paren_depth;
@@ -2474,9 +2471,8 @@ void guard_observe_token(TokenizerGuardSummary& summary, TokenType type, const S
     }
   } else if (type == TokenType::LParen) {
     if (summary.open_parens.capacity() == 0) {
-      // One allocation each for ordinary nesting instead of several regrowths.
+      // One allocation for ordinary nesting instead of several regrowths.
       summary.open_parens.reserve(64);
-      summary.paren_depth_spans.reserve(8);
     }
     ++summary.paren_depth;
     if (summary.paren_depth_spans.size() < summary.paren_depth) summary.paren_depth_spans.push_back(span);
@@ -2484,8 +2480,6 @@ void guard_observe_token(TokenizerGuardSummary& summary, TokenType type, const S
         summary.last_significant_type && token_before_paren_makes_call(*summary.last_significant_type);
     summary.open_parens.push_back(function);
     if (function) {
-      // Reserved at the first call only: input without calls allocates nothing here.
-      if (summary.function_depth_spans.capacity() == 0) summary.function_depth_spans.reserve(8);
       ++summary.function_depth;
       if (summary.function_depth_spans.size() < summary.function_depth)
         summary.function_depth_spans.push_back(span);

@@ -1,6 +1,8 @@
 // The tokenizer entry points: SQL text of one dialect becomes a token list.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -15,13 +17,62 @@ namespace tarnwick {
 
 struct TokenizerSettings;
 
+// The spans of the parentheses that first reached each depth. The first
+// `kInline` are kept in place, so that ordinary nesting allocates nothing;
+// past that every span moves to one list.
+class DepthSpans {
+ public:
+  using value_type = Span;
+  using iterator = Span*;
+  using const_iterator = const Span*;
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  Span* begin() { return data(); }
+  Span* end() { return data() + size_; }
+  const Span* begin() const { return data(); }
+  const Span* end() const { return data() + size_; }
+  Span& operator[](std::size_t i) { return data()[i]; }
+  const Span& operator[](std::size_t i) const { return data()[i]; }
+
+  void push_back(const Span& span) {
+    if (size_ < kInline) {
+      inline_[size_++] = span;
+      return;
+    }
+    if (size_ == kInline) {
+      spilled_.reserve(2 * kInline);
+      spilled_.assign(inline_.begin(), inline_.end());
+    }
+    spilled_.push_back(span);
+    ++size_;
+  }
+
+  bool operator==(const DepthSpans& other) const {
+    if (size_ != other.size_) return false;
+    for (std::size_t i = 0; i < size_; ++i) {
+      if (!((*this)[i] == other[i])) return false;
+    }
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kInline = 8;
+  Span* data() { return size_ > kInline ? spilled_.data() : inline_.data(); }
+  const Span* data() const { return size_ > kInline ? spilled_.data() : inline_.data(); }
+
+  std::array<Span, kInline> inline_{};
+  std::vector<Span> spilled_;
+  std::size_t size_ = 0;
+};
+
 // What the tokenizer counts for the parser's token guard.
 struct TokenizerGuardSummary {
   // Element k: the span of the `(` that first brought the parenthesis depth to k + 1.
-  std::vector<Span> paren_depth_spans;
+  DepthSpans paren_depth_spans;
   // Element k: the span of the function-call `(` that first brought the
   // function-call depth to k + 1.
-  std::vector<Span> function_depth_spans;
+  DepthSpans function_depth_spans;
   // One flag per currently open `(`: whether it opened a function call.
   std::vector<bool> open_parens;
   std::uint64_t token_count = 0;

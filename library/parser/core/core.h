@@ -53,6 +53,8 @@ Result<ast::TableRef> parse_table_ref(Parser& p);
 ExprResult parse_or(Parser& p, Expression left);
 ExprResult parse_xor(Parser& p, Expression left);
 ExprResult parse_and(Parser& p, Expression left);
+// AND, then XOR, then OR on an operand of the NOT level.
+ExprResult parse_logical_tail(Parser& p, Expression left);
 // NOT level then AND, XOR, OR; ordinary failures become none.
 OptExprResult parse_disjunction(Parser& p);
 // One operand below the comparison level (no predicates).

@@ -141,22 +141,6 @@ inline bool text_matchable(TokenType t) { return t != TokenType::Eof && !is_stri
 inline bool identifier_token(TokenType t) { return t == TokenType::Identifier || t == TokenType::Var; }
 }  // namespace
 
-bool Parser::word_at(std::size_t index, std::string_view word) const {
-  if (index >= tokens.size()) return false;
-  const Token& t = tokens[index];
-  return text_matchable(t.token_type) && word_equal(t.text(), word);
-}
-
-bool Parser::check_text(std::string_view word) const { return word_at(position, word); }
-
-bool Parser::match_text(std::string_view word) {
-  if (word_at(position, word)) {
-    ++position;
-    return true;
-  }
-  return false;
-}
-
 bool Parser::match_texts(std::initializer_list<std::string_view> words) {
   if (position >= tokens.size() || !text_matchable(tokens[position].token_type)) return false;
   const std::string_view text = tokens[position].text();

@@ -235,8 +235,12 @@ class Parser {
   // ------------------------------------------------------------- word matching
   // Text-matchable tokens (not Eof, not string-like) compared by word
   // equality (ASCII case folded).
-  bool check_text(std::string_view word) const;
-  bool match_text(std::string_view word);
+  bool check_text(std::string_view word) const { return word_at(position, word); }
+  bool match_text(std::string_view word) {
+    if (!word_at(position, word)) return false;
+    ++position;
+    return true;
+  }
   bool match_texts(std::initializer_list<std::string_view> words);
   bool check_text_seq(std::initializer_list<std::string_view> words) const;
   bool match_text_seq(std::initializer_list<std::string_view> words);
@@ -304,7 +308,15 @@ class Parser {
   void cut_at_eof();
   // Chosen from options.dialect when the parser is made.
   const ParserFeatures* features_ = &parser_features(DialectType::Generic);
-  bool word_at(std::size_t index, std::string_view word) const;
+  // Inline: most calls fail on the kind or the length of the token, which
+  // is cheaper to test here than a call.
+  bool word_at(std::size_t index, std::string_view word) const {
+    if (index >= tokens.size()) return false;
+    const Token& t = tokens[index];
+    if (t.token_type == TokenType::Eof || is_string_like_token(t.token_type)) return false;
+    const std::string_view text = t.text();
+    return text.size() == word.size() && word_equal(text, word);
+  }
 };
 
 // Token types that the keyword-as-name set accepts.

@@ -29,9 +29,7 @@ std::optional<std::uint32_t> parse_u32(std::string_view text) {
 // without its error filter).
 Result<Expression> logical_chain(Parser& p) {
   TW_TRY(Expression e, parse_not(p));
-  TW_TRY(e, parse_and(p, std::move(e)));
-  TW_TRY(e, parse_xor(p, std::move(e)));
-  return parse_or(p, std::move(e));
+  return parse_logical_tail(p, std::move(e));
 }
 
 }  // namespace parser_detail
@@ -135,10 +133,38 @@ Result<std::optional<Expression>> conditional(Parser& p, bool required) {
 
 Result<std::optional<Expression>> parse_conditional_expression(Parser& p) { return conditional(p, false); }
 
+namespace {
+
+// Tokens that no predicate starts with: after an operand without comments
+// the predicate level then has nothing to read and nothing to place.
+bool ends_predicates(TT t) {
+  switch (t) {
+    case TT::Comma:
+    case TT::RParen:
+    case TT::From:
+    case TT::And:
+    case TT::Or:
+    case TT::Where:
+    case TT::Semicolon:
+    case TT::As:
+    case TT::Then:
+    case TT::When:
+    case TT::Else:
+    case TT::End:
+    case TT::Eof:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 Result<Expression> parse_not(Parser& p) {
   if (p.check(TT::Not) && !p.features().not_is_unary) return parse_prefix_not(p);
   std::vector<std::string> comments = current_comments(p);
   TW_TRY(Expression left, parse_bitwise_expression(p));
+  if (comments.empty() && ends_predicates(p.peek_type())) return left;
   return parse_predicate(p, std::move(left), std::move(comments));
 }
 
@@ -637,23 +663,21 @@ bool binds_between_bang_and_not(TT t) {
 
 }  // namespace
 
+namespace {
+Result<Expression> unary_operand(Parser& p);
+}  // namespace
+
 Result<Expression> parse_unary(Parser& p) {
   bool pair = false;
   TT t = p.at_end() ? TT::Eof : p.peek_type();
   if (!p.at_end() && prefix_operator_at(p, t, pair)) return prefixed_unary(p);
   TW_TRY(DepthGuard hold, p.enter_depth_guard(0));
-  TW_TRY(Expression operand, parse_unary_operand(p));
+  TW_TRY(Expression operand, unary_operand(p));
   hold.release();
   return operand;
 }
 
-Result<Expression> parse_unary_operand(Parser& p) {
-  if (p.check(TT::If)) {
-    TW_TRY(Expression primary, parse_primary_guarded(p));
-    return parse_postfix_operators(p, std::move(primary));
-  }
-  return parse_operand(p);
-}
+Result<Expression> parse_unary_operand(Parser& p) { return unary_operand(p); }
 
 // =========================================================== operand forms
 
@@ -859,6 +883,23 @@ namespace {
     }
   }
   return R{};
+}
+
+}  // namespace
+
+namespace {
+
+// The operand of the unary level, read in the unary level's own frame: the
+// operand forms (not before IF, which starts a primary), else a primary with
+// its postfix operators.
+Result<Expression> unary_operand(Parser& p) {
+  if (!p.at_end() && !p.check(TT::If)) {
+    TW_TRY(std::optional<Expression> form, operand_forms(p));
+    if (form) return std::move(*form);
+  }
+  // 8. A primary with its postfix operators.
+  TW_TRY(Expression primary, parse_primary_guarded(p));
+  return parse_postfix_operators(p, std::move(primary));
 }
 
 }  // namespace

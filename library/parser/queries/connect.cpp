@@ -48,6 +48,12 @@ Expression balance_connector_chain(Expression expression, bool is_and) {
     }
   }
   if (operands < 3) return expression;
+  {
+    // Three operands grouped to the left, as the connector loops build
+    // them, are already the balanced shape: (a AND b) AND c.
+    const ast::BinaryOp& op = is_and ? expression.get<Kind::And>() : expression.get<Kind::Or>();
+    if (operands == 3 && op.left.kind() == link) return expression;
+  }
   // 2. Detach the operands in source order.
   std::vector<Expression> list;
   list.reserve(operands);

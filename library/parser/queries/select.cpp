@@ -250,7 +250,7 @@ struct SelectExtras {
   std::optional<ReadLimit> outer_limit;
 };
 
-ast::Select select_from_head(SelectHead head) {
+ast::Select select_from_head(SelectHead&& head) {
   ast::Select s;
   s.hint = std::move(head.hint);
   s.top = std::move(head.top);
@@ -612,7 +612,7 @@ Expression wrap_in_outer_limit(ast::Select s, ReadLimit outer_limit) {
 
 // Each clause is read once, at its fixed place in this order.
 Result<Expression> parse_select(Parser& p) {
-  TW_TRY(auto head, parse_select_head(p));
+  TW_TRY(auto&& head, parse_select_head(p));
   ast::Select s = select_from_head(std::move(head));
   SelectExtras extras;
 

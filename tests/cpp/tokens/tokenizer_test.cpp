@@ -531,6 +531,25 @@ TEST(GuardSummary, CountsParenthesisAndFunctionDepth) {
   EXPECT_EQ(s.last_significant_type, TokenType::RParen);
 }
 
+// Past the spans kept in place, every depth still has the span of the
+// parenthesis that first reached it, and a later shallower nesting adds none.
+TEST(GuardSummary, DeepNestingKeepsOneSpanPerDepth) {
+  const std::string sql = "f(" + std::string(19, '(') + "1" + std::string(20, ')') + " + ((2))";
+  auto r = tokenize_source(dialect_for_type(D::Generic), std::make_shared<const std::string>(sql));
+  ASSERT_TRUE(r.ok());
+  const auto& s = r->summary;
+  ASSERT_EQ(s.paren_depth_spans.size(), 20u);
+  for (std::uint32_t k = 0; k < 20; ++k) EXPECT_EQ(s.paren_depth_spans[k].start, k + 1) << k;
+  ASSERT_EQ(s.function_depth_spans.size(), 1u);
+  EXPECT_EQ(s.function_depth_spans[0].start, 1u);
+  std::uint32_t seen = 0;
+  for (const Span& span : s.paren_depth_spans) EXPECT_EQ(span.start, ++seen);
+  EXPECT_EQ(seen, 20u);
+  auto again = tokenize_source(dialect_for_type(D::Generic), std::make_shared<const std::string>(sql));
+  ASSERT_TRUE(again.ok());
+  EXPECT_EQ(again->summary, s);
+}
+
 TEST(GuardSummary, EmptyInputGivesAnEmptySummary) {
   auto r = tokenize_source(dialect_for_type(D::Generic), std::make_shared<const std::string>(""));
   ASSERT_TRUE(r.ok());
