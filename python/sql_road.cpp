@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "ast_input.h"
 #include "ast_json/reader.h"
 #include "dialects/mod.h"
 #include "entries/format.h"
@@ -30,8 +31,6 @@
 
 namespace tarnwick::python {
 
-namespace {
-
 // A `bool` argument: not given keeps `out`; anything but True or False
 // raises `TypeError` naming the argument.
 bool bool_argument(const char* function, const char* name, PyObject* value, bool& out) {
@@ -44,6 +43,8 @@ bool bool_argument(const char* function, const char* name, PyObject* value, bool
   out = value == Py_True;
   return true;
 }
+
+namespace {
 
 // A non-negative integer argument or None (not given and None leave `out`
 // empty). A non-integer raises `TypeError`; a negative value fails the
@@ -120,6 +121,8 @@ std::optional<Expression> tree_from_plain_data(PyObject* dict, const char* prefi
   return std::move(*tree);
 }
 
+}  // namespace
+
 // The trees that `generate` writes, each a copy of the caller's tree or read
 // from a dict, so the library works on owned data with the lock released.
 std::optional<std::vector<Expression>> decode_ast_input(PyObject* ast) {
@@ -154,6 +157,8 @@ std::optional<std::vector<Expression>> decode_ast_input(PyObject* ast) {
   raise_exception(ExceptionClass::GenerateError, kBadAstInput);
   return std::nullopt;
 }
+
+namespace {
 
 // Under warn, what the target cannot express reaches the caller as one
 // UnsupportedWarning per call, its notes one a line. False with the Python

@@ -1,21 +1,27 @@
 // Every condition clause of every query: TRUE as (1 = 1), FALSE as (1 = 0), a
 // value x that is no predicate as x <> 0.
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+#include "transforms/boolean_predicates/boolean_predicates.h"
 #include "transforms/pass_row.h"
 
 namespace tarnwick {
 
 using D = DialectType;
 
+namespace {
+
+Result<Expression> statement_row(Expression statement, const StatementContext&) {
+  return fix_statement_boolean_predicates(std::move(statement));
+}
+
+}  // namespace
+
 TW_PASS_ROW(rewrite_boolean_predicates){
     .name = "rewrite_boolean_predicates",
     .stage = Stage::DialectPasses,
     .step = 160,
     .action = Action::Statement,
-    .pending = true,
     .dialects = DialectSet{D::TSQL, D::Fabric},
+    .statement = statement_row,
 };
 
 }  // namespace tarnwick

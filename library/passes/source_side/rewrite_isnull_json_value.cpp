@@ -1,9 +1,9 @@
-// An ISNULL call whose first argument is a JSON_VALUE call.
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// Reading T-SQL or Fabric for another dialect: ISNULL(JSON_QUERY(...),
+// JSON_VALUE(...)), T-SQL's way of reading a JSON member of either shape,
+// becomes its JSON_QUERY call.
 #include "passes/dialect_groups.h"
 #include "transforms/pass_row.h"
+#include "transforms/tsql_boundary/tsql_boundary.h"
 
 namespace tarnwick {
 
@@ -12,9 +12,12 @@ TW_PASS_ROW(rewrite_isnull_json_value){
     .stage = Stage::SourceSide,
     .step = 10,
     .action = Action::Node,
-    .pending = true,
     .read = kTsqlFamily,
     .write = DialectSet::all().without(kTsqlFamily),
+    .node = [](Expression node, const StatementContext&) -> Result<Expression> {
+      return unwrap_isnull_json_query(std::move(node));
+    },
+    .kinds = {Kind::Function},
 };
 
 }  // namespace tarnwick

@@ -1,21 +1,31 @@
-// CURRENT_TIME calls, given the write dialect (from the context).
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// Reading Snowflake for another dialect: CURRENT_TIME calls become LOCALTIME,
+// keeping the precision only for ClickHouse, given the write dialect (from
+// the context).
+#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/snowflake_source/snowflake_source.h"
 
 namespace tarnwick {
 
 using D = DialectType;
+
+namespace {
+
+Result<Expression> node_row(Expression node, const StatementContext& context) {
+  return rewrite_current_time_from_snowflake(std::move(node), context.write_kind());
+}
+
+}  // namespace
 
 TW_PASS_ROW(rewrite_snowflake_current_time){
     .name = "rewrite_snowflake_current_time",
     .stage = Stage::SourceSide,
     .step = 20,
     .action = Action::Node,
-    .pending = true,
     .read = DialectSet{D::Snowflake},
     .relation = Relation::Different,
+    .node = node_row,
+    .kinds = {Kind::Function, Kind::Localtime},
 };
 
 }  // namespace tarnwick

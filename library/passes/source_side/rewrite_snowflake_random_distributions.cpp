@@ -1,21 +1,29 @@
-// Snowflake's UNIFORM, NORMAL and ZIPF calls, for DuckDB.
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// Snowflake's UNIFORM, NORMAL, ZIPF and RANDSTR calls, for DuckDB: a seeded
+// RANDOM(seed) argument stays a RANDOM call with that seed.
 #include "transforms/pass_row.h"
+#include "transforms/snowflake_source/snowflake_source.h"
 
 namespace tarnwick {
 
 using D = DialectType;
+
+namespace {
+
+Result<Expression> node_row(Expression node, const StatementContext&) {
+  return keep_seeded_random_in_generators(std::move(node));
+}
+
+}  // namespace
 
 TW_PASS_ROW(rewrite_snowflake_random_distributions){
     .name = "rewrite_snowflake_random_distributions",
     .stage = Stage::SourceSide,
     .step = 50,
     .action = Action::Node,
-    .pending = true,
     .read = DialectSet{D::Snowflake},
     .write = DialectSet{D::DuckDB},
+    .node = node_row,
+    .kinds = {Kind::Function},
 };
 
 }  // namespace tarnwick

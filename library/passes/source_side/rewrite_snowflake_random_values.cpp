@@ -1,22 +1,30 @@
-// Snowflake's RANDSTR and RANDOM calls and the `Rand` and `Random` nodes, for
-// DuckDB (after the distributions).
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// Snowflake's 64-bit RANDOM() for DuckDB (after the distributions): the
+// `Rand` and `Random` nodes become a BIGINT emulation, except as the
+// generator argument of UNIFORM, NORMAL and ZIPF.
 #include "transforms/pass_row.h"
+#include "transforms/snowflake_source/snowflake_source.h"
 
 namespace tarnwick {
 
 using D = DialectType;
+
+namespace {
+
+Result<Expression> node_row(Expression node, const StatementContext&) {
+  return emulate_snowflake_random(std::move(node));
+}
+
+}  // namespace
 
 TW_PASS_ROW(rewrite_snowflake_random_values){
     .name = "rewrite_snowflake_random_values",
     .stage = Stage::SourceSide,
     .step = 51,
     .action = Action::Node,
-    .pending = true,
     .read = DialectSet{D::Snowflake},
     .write = DialectSet{D::DuckDB},
+    .node = node_row,
+    .kinds = {Kind::Function, Kind::Rand, Kind::Random},
 };
 
 }  // namespace tarnwick

@@ -1,9 +1,8 @@
-// `Count` becomes a call of COUNT_BIG.
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// Writing T-SQL or Fabric from another dialect: `Count` becomes a call of
+// COUNT_BIG, whose result is 64 bits wide like the source's count.
 #include "passes/dialect_groups.h"
 #include "transforms/pass_row.h"
+#include "transforms/tsql_boundary/tsql_boundary.h"
 
 namespace tarnwick {
 
@@ -12,9 +11,12 @@ TW_PASS_ROW(rewrite_count_as_count_big){
     .stage = Stage::WriteSide,
     .step = 170,
     .action = Action::Node,
-    .pending = true,
     .read = DialectSet::all().without(kTsqlFamily),
     .write = kTsqlFamily,
+    .node = [](Expression node, const StatementContext&) -> Result<Expression> {
+      return count_to_count_big(std::move(node));
+    },
+    .kinds = {Kind::Count},
 };
 
 }  // namespace tarnwick

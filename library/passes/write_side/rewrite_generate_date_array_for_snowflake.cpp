@@ -1,20 +1,29 @@
-// GENERATE_DATE_ARRAY into Snowflake's array functions.
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// Writing Snowflake: GENERATE_DATE_ARRAY as a CROSS JOIN source, a FROM item
+// or under ARRAY_SIZE becomes a FLATTEN over ARRAY_GENERATE_RANGE with the
+// dates computed by DATEADD.
 #include "transforms/pass_row.h"
+#include "transforms/snowflake_date_array/generate_date_array.h"
 
 namespace tarnwick {
 
 using D = DialectType;
+
+namespace {
+
+Result<Expression> node_row(Expression node, const StatementContext&) {
+  return rewrite_generate_date_array_for_snowflake(std::move(node));
+}
+
+}  // namespace
 
 TW_PASS_ROW(rewrite_generate_date_array_for_snowflake){
     .name = "rewrite_generate_date_array_for_snowflake",
     .stage = Stage::WriteSide,
     .step = 110,
     .action = Action::Node,
-    .pending = true,
     .write = DialectSet{D::Snowflake},
+    .node = node_row,
+    .kinds = {Kind::Select, Kind::ArraySize},
 };
 
 }  // namespace tarnwick

@@ -1,0 +1,323 @@
+#include "optimizer/qualify_tables.h"
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "scope/build.h"
+#include "stack.h"
+
+namespace tarnwick {
+namespace {
+
+using D = DialectType;
+using Names = std::set<std::string, std::less<>>;
+using Renames = std::map<std::string, std::string>;
+
+struct Qualifier {
+  const QualifyTablesOptions& options;
+  QualifyContext& context;
+
+  ast::Identifier folded(std::string name) const {
+    ast::Identifier id;
+    id.name = std::move(name);
+    return fold_identifier_case(std::move(id), context.rule);
+  }
+
+  Expression query(Expression q, const Names& visible_ctes);
+  void select_tables(ast::Select& select, const Names& outer_ctes);
+  Expression table_source(Expression source, const Names& ctes, Renames& renames);
+  void alias_table(ast::TableRef& table, Renames& renames);
+  void alias_subquery(ast::Subquery& sub, Renames& renames);
+  Expression set_operation_side(Expression side, const Names& ctes);
+};
+
+bool is_set_operation(const Expression& e) {
+  return e.is(Kind::Union) || e.is(Kind::Intersect) || e.is(Kind::Except);
+}
+
+bool is_plain_star(const Expression& e) {
+  const auto* star = e.get_if<Kind::Star>();
+  return star && !star->table && !star->except && !star->replace && !star->rename &&
+         star->trailing_comments.empty();
+}
+
+// A subquery that only parenthesizes its query: no alias, modifiers,
+// comments or type.
+bool is_bare_subquery(const ast::Subquery& s) {
+  return !s.alias && s.column_aliases.empty() && !s.alias_explicit_as && !s.alias_keyword && !s.order_by &&
+         !s.limit && !s.offset && !s.distribute_by && !s.sort_by && !s.cluster_by && !s.lateral &&
+         !s.modifiers_inside && s.trailing_comments.empty() && !s.inferred_type;
+}
+
+Expression select_star_from(Expression source) {
+  ast::Select select;
+  select.expressions.push_back(Expression::make<Kind::Star>(ast::Star{}));
+  select.from.emplace();
+  select.from->expressions.push_back(std::move(source));
+  return Expression::make<Kind::Select>(std::move(select));
+}
+
+Names with_cte_names(const Names& outer, const ast::With* with) {
+  Names names = outer;
+  if (with) {
+    for (const ast::Cte& cte : with->ctes) names.insert(cte.alias.name);
+  }
+  return names;
+}
+
+Expression Qualifier::query(Expression q, const Names& visible_ctes) {
+  return stack::grow_stack([&]() -> Expression {
+    if (auto* select = q.get_if<Kind::Select>()) {
+      if (options.normalize_set_operation_subqueries) {
+        if (std::optional<Expression> set_op = unwrap_set_operation_select(*select))
+          return query(std::move(*set_op), visible_ctes);
+      }
+      select_tables(*select, visible_ctes);
+      return q;
+    }
+    if (is_set_operation(q)) {
+      auto& op = *static_cast<ast::Union*>(q.payload());
+      // CTEs of a WITH on the set operation itself are visible to both
+      // sides, so their names are never qualified as tables.
+      const Names ctes = with_cte_names(visible_ctes, op.with ? &*op.with : nullptr);
+      if (op.with) {
+        for (ast::Cte& cte : op.with->ctes) cte.this_ = query(std::move(cte.this_), ctes);
+      }
+      op.left = set_operation_side(std::move(op.left), ctes);
+      op.right = set_operation_side(std::move(op.right), ctes);
+      return q;
+    }
+    return q;
+  });
+}
+
+void Qualifier::select_tables(ast::Select& select, const Names& outer_ctes) {
+  // A name that resolves to a CTE in scope (this SELECT's or an enclosing
+  // query's) is a CTE reference, never a table to qualify.
+  const Names ctes = with_cte_names(outer_ctes, select.with ? &*select.with : nullptr);
+  if (select.with) {
+    for (ast::Cte& cte : select.with->ctes) cte.this_ = query(std::move(cte.this_), ctes);
+  }
+  Renames renames;
+  if (select.from) {
+    for (Expression& source : select.from->expressions)
+      source = table_source(std::move(source), ctes, renames);
+  }
+  for (ast::Join& join : select.joins) join.this_ = table_source(std::move(join.this_), ctes, renames);
+  if (!options.canonicalize_table_aliases || renames.empty()) return;
+  for (Expression& item : select.expressions) item = rewrite_column_qualifiers(std::move(item), renames);
+  if (select.where_clause)
+    select.where_clause->this_ = rewrite_column_qualifiers(std::move(select.where_clause->this_), renames);
+  if (select.group_by) {
+    for (Expression& e : select.group_by->expressions) e = rewrite_column_qualifiers(std::move(e), renames);
+  }
+  if (select.having)
+    select.having->this_ = rewrite_column_qualifiers(std::move(select.having->this_), renames);
+  if (select.order_by) {
+    for (ast::Ordered& item : select.order_by->expressions)
+      item.this_ = rewrite_column_qualifiers(std::move(item.this_), renames);
+  }
+  for (ast::Join& join : select.joins) {
+    if (join.on) join.on = rewrite_column_qualifiers(std::move(*join.on), renames);
+  }
+}
+
+Expression Qualifier::table_source(Expression source, const Names& ctes, Renames& renames) {
+  if (auto* table = source.get_if<Kind::Table>()) {
+    if (!ctes.contains(table->name.name)) {
+      if (options.db && !table->schema) {
+        ast::Identifier schema = folded(*options.db);
+        table->schema = std::move(schema);
+      }
+      if (options.catalog && table->schema && !table->catalog) table->catalog = folded(*options.catalog);
+    }
+    alias_table(*table, renames);
+    return source;
+  }
+  if (auto* sub = source.get_if<Kind::Subquery>()) {
+    sub->this_ = query(std::move(sub->this_), ctes);
+    alias_subquery(*sub, renames);
+    return source;
+  }
+  if (auto* paren = source.get_if<Kind::Paren>()) {
+    paren->this_ = table_source(std::move(paren->this_), ctes, renames);
+    return source;
+  }
+  return source;
+}
+
+void Qualifier::alias_table(ast::TableRef& table, Renames& renames) {
+  if (options.canonicalize_table_aliases) {
+    std::string alias = next_unique_alias(context);
+    renames[table.alias ? table.alias->name : table.name.name] = alias;
+    table.alias = folded(std::move(alias));
+  } else if (!table.alias && options.alias_unaliased_tables) {
+    table.alias = folded(table.name.name);
+    table.alias_explicit_as = true;
+  }
+}
+
+void Qualifier::alias_subquery(ast::Subquery& sub, Renames& renames) {
+  if (options.canonicalize_table_aliases) {
+    std::string alias = next_unique_alias(context);
+    if (sub.alias) renames[sub.alias->name] = alias;
+    sub.alias = folded(std::move(alias));
+    sub.alias_explicit_as = true;
+  } else if (!sub.alias && options.alias_unaliased_subqueries) {
+    sub.alias = folded(next_unique_alias(context));
+    sub.alias_explicit_as = true;
+  }
+}
+
+Expression Qualifier::set_operation_side(Expression side, const Names& ctes) {
+  if (auto* sub = side.get_if<Kind::Subquery>();
+      sub && is_bare_subquery(*sub) && !is_set_operation(sub->this_)) {
+    sub->this_ = query(std::move(sub->this_), ctes);
+    Renames discarded;
+    alias_subquery(*sub, discarded);
+    return select_star_from(std::move(side));
+  }
+  return query(std::move(side), ctes);
+}
+
+}  // namespace
+
+IdentifierCaseRule qualify_case_rule(std::optional<DialectType> dialect) {
+  using R = IdentifierCaseRule;
+  if (!dialect) return R::lower_unquoted;
+  switch (*dialect) {
+    case D::MySQL:
+    case D::ClickHouse:
+      return R::keep;
+    case D::Snowflake:
+    case D::Oracle:
+    case D::Exasol:
+    case D::Hana:
+      return R::upper_unquoted;
+    case D::BigQuery:
+    case D::DuckDB:
+    case D::SQLite:
+    case D::Hive:
+    case D::Spark:
+    case D::Trino:
+    case D::Presto:
+    case D::Redshift:
+    case D::Databricks:
+      return R::lower_all;
+    default:
+      return R::lower_unquoted;
+  }
+}
+
+std::string next_unique_alias(QualifyContext& context) {
+  for (;;) {
+    std::string candidate = context.prefix + std::to_string(context.counter++);
+    ast::Identifier id;
+    id.name = candidate;
+    if (context.taken.insert(fold_identifier_case(std::move(id), context.rule).name).second) return candidate;
+  }
+}
+
+Expression rewrite_column_qualifiers(Expression e, const Renames& renames) {
+  return stack::grow_stack([&]() -> Expression {
+    switch (e.kind()) {
+      case Kind::Column: {
+        auto& column = e.get<Kind::Column>();
+        if (column.table) {
+          if (auto it = renames.find(column.table->name); it != renames.end())
+            column.table->name = it->second;
+        }
+        return e;
+      }
+      case Kind::Alias: {
+        auto& a = e.get<Kind::Alias>();
+        a.this_ = rewrite_column_qualifiers(std::move(a.this_), renames);
+        return e;
+      }
+      case Kind::Case: {
+        auto& c = e.get<Kind::Case>();
+        if (c.operand) c.operand = rewrite_column_qualifiers(std::move(*c.operand), renames);
+        for (auto& [when, then] : c.whens) {
+          when = rewrite_column_qualifiers(std::move(when), renames);
+          then = rewrite_column_qualifiers(std::move(then), renames);
+        }
+        if (c.else_) c.else_ = rewrite_column_qualifiers(std::move(*c.else_), renames);
+        return e;
+      }
+      case Kind::And:
+      case Kind::Or:
+      case Kind::Eq:
+      case Kind::Neq:
+      case Kind::Lt:
+      case Kind::Lte:
+      case Kind::Gt:
+      case Kind::Gte: {
+        auto& op = *static_cast<ast::BinaryOp*>(e.payload());
+        op.left = rewrite_column_qualifiers(std::move(op.left), renames);
+        op.right = rewrite_column_qualifiers(std::move(op.right), renames);
+        return e;
+      }
+      case Kind::Not: {
+        auto& n = e.get<Kind::Not>();
+        n.this_ = rewrite_column_qualifiers(std::move(n.this_), renames);
+        return e;
+      }
+      case Kind::Function: {
+        for (Expression& arg : e.get<Kind::Function>().args)
+          arg = rewrite_column_qualifiers(std::move(arg), renames);
+        return e;
+      }
+      case Kind::AggregateFunction: {
+        for (Expression& arg : e.get<Kind::AggregateFunction>().args)
+          arg = rewrite_column_qualifiers(std::move(arg), renames);
+        return e;
+      }
+      case Kind::Paren: {
+        auto& p = e.get<Kind::Paren>();
+        p.this_ = rewrite_column_qualifiers(std::move(p.this_), renames);
+        return e;
+      }
+      default:
+        return e;
+    }
+  });
+}
+
+std::optional<Expression> unwrap_set_operation_select(const ast::Select& select) {
+  if (select.expressions.size() != 1 || !is_plain_star(select.expressions.front())) return std::nullopt;
+  if (!select.from || select.from->expressions.size() != 1) return std::nullopt;
+  ast::Select probe;
+  probe.expressions.push_back(select.expressions.front());
+  probe.from.emplace();
+  probe.from->expressions.push_back(select.from->expressions.front());
+  if (!(probe == select)) return std::nullopt;
+  const Expression* source = &select.from->expressions.front();
+  for (;;) {
+    if (is_set_operation(*source)) return *source;
+    if (const auto* paren = source->get_if<Kind::Paren>()) {
+      source = &paren->this_;
+    } else if (const auto* sub = source->get_if<Kind::Subquery>(); sub && is_bare_subquery(*sub)) {
+      source = &sub->this_;
+    } else {
+      return std::nullopt;
+    }
+  }
+}
+
+Expression qualify_tables_statement(Expression statement, const QualifyTablesOptions& options) {
+  QualifyContext context;
+  context.prefix = options.alias_prefix.empty() ? "_" : options.alias_prefix;
+  context.rule = qualify_case_rule(options.dialect);
+  for (const Scope& scope : collect_statement_scopes(statement)) {
+    for (const auto& [name, source] : scope.sources) {
+      ast::Identifier id;
+      id.name = name;
+      context.taken.insert(fold_identifier_case(std::move(id), context.rule).name);
+    }
+  }
+  Qualifier qualifier{options, context};
+  return qualifier.query(std::move(statement), {});
+}
+
+}  // namespace tarnwick

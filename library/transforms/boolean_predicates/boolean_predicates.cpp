@@ -1,0 +1,159 @@
+#include "transforms/boolean_predicates/boolean_predicates.h"
+
+#include <utility>
+
+#include "stack.h"
+#include "transforms/pass_steps.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+namespace {
+
+Expression one_compared_to(const char* right) {
+  return Expression::make<Kind::Paren>(
+      ast::Paren{make_binary<Kind::Eq>(make_number_literal("1"), make_number_literal(right)), {}});
+}
+
+Expression fix_query(Expression e) {
+  return stack::grow_stack([&] { return fix_query_boolean_predicates(std::move(e)); });
+}
+
+Expression to_predicate(Expression e) { return to_boolean_predicate(std::move(e)); }
+
+void fix_union_like(ast::Union& op) {
+  op.left = fix_query(std::move(op.left));
+  op.right = fix_query(std::move(op.right));
+  if (op.with) op.with->ctes = fix_cte_boolean_predicates(std::move(op.with->ctes), fix_query);
+}
+
+}  // namespace
+
+bool is_predicate_kind(const Expression& node) {
+  switch (node.kind()) {
+    case Kind::Eq:
+    case Kind::Neq:
+    case Kind::Lt:
+    case Kind::Lte:
+    case Kind::Gt:
+    case Kind::Gte:
+    case Kind::NullSafeEq:
+    case Kind::NullSafeNeq:
+    case Kind::EqualNull:
+    case Kind::Like:
+    case Kind::ILike:
+    case Kind::Glob:
+    case Kind::SimilarTo:
+    case Kind::RegexpLike:
+    case Kind::StartsWith:
+    case Kind::In:
+    case Kind::Between:
+    case Kind::Any:
+    case Kind::All:
+    case Kind::Exists:
+    case Kind::IsNull:
+    case Kind::IsTrue:
+    case Kind::IsFalse:
+    case Kind::Is:
+      return true;
+    default:
+      return false;
+  }
+}
+
+Expression to_boolean_predicate(Expression condition) {
+  if (is_predicate_kind(condition)) return condition;
+  switch (condition.kind()) {
+    case Kind::Boolean:
+      return one_compared_to(condition.get<Kind::Boolean>().value_ ? "1" : "0");
+    case Kind::And:
+    case Kind::Or: {
+      auto& op = *static_cast<ast::BinaryOp*>(condition.payload());
+      // Long AND / OR chains recurse along one side: keep the native stack.
+      stack::grow_stack([&] {
+        op.left = to_boolean_predicate(std::move(op.left));
+        op.right = to_boolean_predicate(std::move(op.right));
+      });
+      return condition;
+    }
+    case Kind::Not: {
+      auto& op = condition.get<Kind::Not>();
+      op.this_ = stack::grow_stack([&] { return to_boolean_predicate(std::move(op.this_)); });
+      return condition;
+    }
+    case Kind::Paren: {
+      auto& p = condition.get<Kind::Paren>();
+      p.this_ = stack::grow_stack([&] { return to_boolean_predicate(std::move(p.this_)); });
+      return condition;
+    }
+    default:
+      return make_binary<Kind::Neq>(std::move(condition), make_number_literal("0"));
+  }
+}
+
+ast::Select fix_select_boolean_predicates(ast::Select select) {
+  for (Expression& item : select.expressions) item = fix_query(std::move(item));
+  if (select.from) {
+    for (Expression& item : select.from->expressions) item = fix_query(std::move(item));
+  }
+  select.joins = fix_join_boolean_predicates(std::move(select.joins), fix_query, to_predicate);
+  if (select.where_clause)
+    select.where_clause->this_ = to_predicate(fix_query(std::move(select.where_clause->this_)));
+  if (select.having) select.having->this_ = to_predicate(fix_query(std::move(select.having->this_)));
+  if (select.with) select.with->ctes = fix_cte_boolean_predicates(std::move(select.with->ctes), fix_query);
+  return select;
+}
+
+Expression fix_query_boolean_predicates(Expression expression) {
+  switch (expression.kind()) {
+    case Kind::Select: {
+      auto& select = expression.get<Kind::Select>();
+      select = fix_select_boolean_predicates(std::move(select));
+      return expression;
+    }
+    case Kind::Union:
+    case Kind::Intersect:
+    case Kind::Except:
+      fix_union_like(*static_cast<ast::Union*>(expression.payload()));
+      return expression;
+    case Kind::Subquery: {
+      auto& s = expression.get<Kind::Subquery>();
+      s.this_ = fix_query(std::move(s.this_));
+      return expression;
+    }
+    case Kind::Alias: {
+      auto& a = expression.get<Kind::Alias>();
+      a.this_ = fix_query(std::move(a.this_));
+      return expression;
+    }
+    case Kind::Paren: {
+      auto& p = expression.get<Kind::Paren>();
+      p.this_ = fix_query(std::move(p.this_));
+      return expression;
+    }
+    case Kind::Case: {
+      auto& c = expression.get<Kind::Case>();
+      if (c.operand) c.operand = fix_query(std::move(*c.operand));
+      c.whens = fix_when_pair_booleans(std::move(c.whens), c.operand.has_value(), fix_query, to_predicate);
+      if (c.else_) c.else_ = fix_query(std::move(*c.else_));
+      return expression;
+    }
+    case Kind::JoinedTable: {
+      auto& j = expression.get<Kind::JoinedTable>();
+      j.left = fix_query(std::move(j.left));
+      j.joins = fix_join_boolean_predicates(std::move(j.joins), fix_query, to_predicate);
+      for (ast::LateralView& view : j.lateral_views) view.this_ = fix_query(std::move(view.this_));
+      return expression;
+    }
+    default:
+      return expression;
+  }
+}
+
+Expression fix_statement_boolean_predicates(Expression statement) {
+  Expression fixed = fix_query_boolean_predicates(std::move(statement));
+  if (fixed.is(Kind::And) || fixed.is(Kind::Or) || fixed.is(Kind::Not))
+    return to_boolean_predicate(std::move(fixed));
+  return fixed;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,30 @@
+// Conditions made predicates, for targets without a boolean value type
+// (T-SQL, Fabric): TRUE as (1 = 1), FALSE as (1 = 0), a value x that is no
+// predicate as x <> 0, in every condition position of every query.
+#pragma once
+
+#include "expressions/expression.h"
+#include "expressions/nodes.h"
+
+namespace tarnwick {
+
+// Whether the node is of a kind that already is a predicate (comparisons,
+// pattern matches, IN, BETWEEN, ANY, ALL, EXISTS and the IS tests).
+bool is_predicate_kind(const Expression& node);
+
+// One condition turned into a predicate: AND, OR, NOT and parentheses are
+// entered, predicate kinds kept, TRUE / FALSE and other values compared.
+Expression to_boolean_predicate(Expression condition);
+
+// The condition positions (WHERE, HAVING, ON, MATCH_CONDITION, searched CASE
+// WHENs) of every query reachable through queries, subqueries, aliases,
+// parentheses, CASE and joined tables; function arguments and other
+// expressions are not entered.
+Expression fix_query_boolean_predicates(Expression expression);
+ast::Select fix_select_boolean_predicates(ast::Select select);
+
+// The statement pass: the query walk, and a bare AND / OR / NOT statement
+// turned into a predicate as a whole.
+Expression fix_statement_boolean_predicates(Expression statement);
+
+}  // namespace tarnwick

@@ -1,0 +1,173 @@
+#include "transforms/target_rewrite/order_by_all_rewrite.h"
+
+#include "dialects/dialect_set.h"
+#include "expressions/nodes.h"
+#include "text.h"
+#include "transforms/order_by_all.h"
+#include "tree/aggregate_kinds.h"
+#include "tree/visit.h"
+
+namespace tarnwick {
+namespace {
+
+using D = DialectType;
+
+constexpr DialectSet kOrderByAllDialects{D::Snowflake, D::DuckDB, D::Spark, D::ClickHouse, D::Databricks};
+
+bool is_order_by_all(const std::optional<ast::OrderBy>& order_by) {
+  if (!order_by || order_by->expressions.size() != 1) return false;
+  const ast::Var* var = order_by->expressions.front().this_.get_if<Kind::Var>();
+  return var && word_equal(var->this_, "all");
+}
+
+bool is_query_barrier(const Expression& node) {
+  return node.is(Kind::Select) || node.is(Kind::Subquery) || node.is(Kind::Exists);
+}
+
+bool is_columns_call(const Expression& node) {
+  if (const auto* f = node.get_if<Kind::Function>())
+    return !f->quoted && f->qualified_name.empty() && word_equal(f->name, "columns");
+  if (const auto* m = node.get_if<Kind::MethodCall>()) return word_equal(m->method.name, "columns");
+  return node.is(Kind::Columns);
+}
+
+// A depth-first search of `root` that does not enter nested queries.
+template <class Pred>
+bool contains_outside_queries(const Expression& root, Pred&& pred) {
+  bool found = false;
+  walk_tree(root, [&](const Expression& node) {
+    if (pred(node)) {
+      found = true;
+      return WalkStep::Stop;
+    }
+    return is_query_barrier(node) ? WalkStep::SkipChildren : WalkStep::Continue;
+  });
+  return found;
+}
+
+OutputWidth select_width(const ast::Select& select) {
+  if (select.expressions.empty() || has_unknown_width_item(select.expressions)) return {};
+  return {true, select.expressions.size()};
+}
+
+Status expand(std::optional<ast::OrderBy>& order_by, OutputWidth width, const OrderByAllRewrite& rewrite) {
+  if (!order_by) return {};
+  return expand_order_by_all(order_by->expressions, width.known, width.count, rewrite.source, rewrite.target);
+}
+
+bool select_needs_expansion(const ast::Select& select, const OrderByAllRewrite& rewrite) {
+  const bool distinct_on_blocks = select.distinct_on && !select.distinct_on->empty() &&
+                                  rewrite.target != D::PostgreSQL && rewrite.target != D::DuckDB;
+  switch (rewrite.target) {
+    case D::Spark:
+    case D::ClickHouse:
+    case D::Databricks:
+      return distinct_on_blocks;
+    case D::DuckDB:
+      return false;
+    case D::Snowflake: {
+      if (distinct_on_blocks) return true;
+      for (const Expression& item : select.expressions) {
+        if (contains_outside_queries(item, [](const Expression& n) { return is_aggregate_kind(n); }))
+          return true;
+      }
+      return false;
+    }
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+OrderByAllRewrite OrderByAllRewrite::of(DialectType source, DialectType target) {
+  return {source, target, source == D::DuckDB, !kOrderByAllDialects.contains(target)};
+}
+
+bool has_unknown_width_item(const std::vector<Expression>& items) {
+  for (const Expression& item : items) {
+    const Expression* e = &item;
+    for (;;) {
+      if (const auto* alias = e->get_if<Kind::Alias>()) {
+        e = &alias->this_;
+      } else if (const auto* paren = e->get_if<Kind::Paren>()) {
+        e = &paren->this_;
+      } else {
+        break;
+      }
+    }
+    if (e->is(Kind::Star)) return true;
+    if (contains_outside_queries(*e, is_columns_call)) return true;
+  }
+  return false;
+}
+
+OutputWidth query_output_width(const Expression& query) {
+  const Expression* e = &query;
+  for (;;) {
+    switch (e->kind()) {
+      case Kind::Select:
+        return select_width(e->get<Kind::Select>());
+      case Kind::Union:
+        if (e->get<Kind::Union>().by_name) return {};
+        e = &e->get<Kind::Union>().left;
+        break;
+      case Kind::Intersect:
+        e = &e->get<Kind::Intersect>().left;
+        break;
+      case Kind::Except:
+        e = &e->get<Kind::Except>().left;
+        break;
+      case Kind::Subquery:
+        e = &e->get<Kind::Subquery>().this_;
+        break;
+      case Kind::Paren:
+        e = &e->get<Kind::Paren>().this_;
+        break;
+      default:
+        return {};
+    }
+  }
+}
+
+Result<Expression> target_rewrite_callback(const OrderByAllRewrite& rewrite, Expression node) {
+  switch (node.kind()) {
+    case Kind::DataType: {
+      if (!rewrite.source_is_duckdb) return node;
+      const ast::DataType& type = node.get<Kind::DataType>();
+      if (type.get_if<ast::DataType::Char>() || type.get_if<ast::DataType::VarChar>())
+        return Expression::make<Kind::DataType>(ast::DataType{ast::DataType::Text{}});
+      return node;
+    }
+    case Kind::Select: {
+      ast::Select& select = node.get<Kind::Select>();
+      if (!is_order_by_all(select.order_by) || !select_needs_expansion(select, rewrite)) return node;
+      if (Status s = expand(select.order_by, select_width(select), rewrite); !s.ok())
+        return std::move(s).pass_error();
+      return node;
+    }
+    case Kind::Union:
+    case Kind::Intersect:
+    case Kind::Except: {
+      if (!rewrite.target_lacks_order_by_all) return node;
+      ast::Union& op = *static_cast<ast::Union*>(node.payload());
+      if (!is_order_by_all(op.order_by)) return node;
+      const OutputWidth width =
+          node.is(Kind::Union) && op.by_name ? OutputWidth{} : query_output_width(op.left);
+      if (Status s = expand(op.order_by, width, rewrite); !s.ok()) return std::move(s).pass_error();
+      return node;
+    }
+    case Kind::Subquery: {
+      if (!rewrite.target_lacks_order_by_all) return node;
+      ast::Subquery& sub = node.get<Kind::Subquery>();
+      if (!is_order_by_all(sub.order_by)) return node;
+      if (Status s = expand(sub.order_by, query_output_width(sub.this_), rewrite); !s.ok())
+        return std::move(s).pass_error();
+      return node;
+    }
+    default:
+      return node;
+  }
+}
+
+}  // namespace tarnwick
