@@ -4,15 +4,11 @@
 
 #include "stack.h"
 #include "transforms/pass_steps.h"
+#include "transforms/shared/case_forms.h"
 #include "tree/build.h"
 
 namespace tarnwick {
 namespace {
-
-Expression one_compared_to(const char* right) {
-  return Expression::make<Kind::Paren>(
-      ast::Paren{make_binary<Kind::Eq>(make_number_literal("1"), make_number_literal(right)), {}});
-}
 
 Expression fix_query(Expression e) {
   return stack::grow_stack([&] { return fix_query_boolean_predicates(std::move(e)); });
@@ -57,36 +53,6 @@ bool is_predicate_kind(const Expression& node) {
       return true;
     default:
       return false;
-  }
-}
-
-Expression to_boolean_predicate(Expression condition) {
-  if (is_predicate_kind(condition)) return condition;
-  switch (condition.kind()) {
-    case Kind::Boolean:
-      return one_compared_to(condition.get<Kind::Boolean>().value_ ? "1" : "0");
-    case Kind::And:
-    case Kind::Or: {
-      auto& op = *static_cast<ast::BinaryOp*>(condition.payload());
-      // Long AND / OR chains recurse along one side: keep the native stack.
-      stack::grow_stack([&] {
-        op.left = to_boolean_predicate(std::move(op.left));
-        op.right = to_boolean_predicate(std::move(op.right));
-      });
-      return condition;
-    }
-    case Kind::Not: {
-      auto& op = condition.get<Kind::Not>();
-      op.this_ = stack::grow_stack([&] { return to_boolean_predicate(std::move(op.this_)); });
-      return condition;
-    }
-    case Kind::Paren: {
-      auto& p = condition.get<Kind::Paren>();
-      p.this_ = stack::grow_stack([&] { return to_boolean_predicate(std::move(p.this_)); });
-      return condition;
-    }
-    default:
-      return make_binary<Kind::Neq>(std::move(condition), make_number_literal("0"));
   }
 }
 

@@ -5,16 +5,13 @@
 
 #include "expressions/expression.h"
 #include "expressions/nodes.h"
+#include "transforms/shared/case_forms.h"
 
 namespace tarnwick {
 
 // Whether the node is of a kind that already is a predicate (comparisons,
 // pattern matches, IN, BETWEEN, ANY, ALL, EXISTS and the IS tests).
 bool is_predicate_kind(const Expression& node);
-
-// One condition turned into a predicate: AND, OR, NOT and parentheses are
-// entered, predicate kinds kept, TRUE / FALSE and other values compared.
-Expression to_boolean_predicate(Expression condition);
 
 // The condition positions (WHERE, HAVING, ON, MATCH_CONDITION, searched CASE
 // WHENs) of every query reachable through queries, subqueries, aliases,
