@@ -376,7 +376,10 @@ TW_WRITER(AssumeColumnConstraint) {
 
 TW_WRITER(IndexColumnConstraint) {
   if (n.kind) {
-    TW_CHECK(write_stored_words(g, *n.kind, "index kind"));
+    // The kind word as stored (FULLTEXT, SPATIAL); only plain words are SQL.
+    if (!is_plain_words(*n.kind))
+      return unsupported_for_dialect_error(g, "an index kind that is not plain words");
+    write(g, *n.kind);
     write_space(g);
   }
   write_keyword(g, "INDEX");

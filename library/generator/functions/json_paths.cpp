@@ -112,13 +112,33 @@ Status write_this_then_list(Generator& g, std::string_view name, const Expressio
 TW_WRITER(JSONArrayAppend) { return write_this_then_list(g, "JSON_ARRAY_APPEND", n.this_, n.expressions); }
 TW_WRITER(JSONArrayInsert) { return write_this_then_list(g, "JSON_ARRAY_INSERT", n.this_, n.expressions); }
 
+namespace {
+
+// A type as the reader kept it (NVARCHAR(50), DECIMAL(10, 2)): words,
+// numbers, parentheses and commas, nothing that could end the clause.
+bool is_type_text(std::string_view text) {
+  int depth = 0;
+  for (const char c : text) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                    c == ' ' || c == '(' || c == ')' || c == ',';
+    if (!ok) return false;
+    depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+    if (depth < 0) return false;
+  }
+  return depth == 0;
+}
+
+}  // namespace
+
 TW_WRITER(OpenJSONColumnDef) {
   TW_CHECK(generate_guarded(g, n.this_));
   write_space(g);
   if (n.data_type) {
     TW_CHECK(generate_data_type(g, *n.data_type));
-  } else {
+  } else if (is_type_text(n.kind)) {
     write(g, n.kind);
+  } else {
+    return unsupported_for_dialect_error(g, "an OPENJSON column type text that is not a plain type");
   }
   if (n.path) {
     write_space(g);

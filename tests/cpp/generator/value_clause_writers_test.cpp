@@ -458,6 +458,13 @@ TEST(ValueWriters, JsonPathsAndCalls) {
        }),
        D::TSQL, "c nvarchar(50) AS JSON"},
   });
+  EXPECT_EQ(
+      sql_for(node<Kind::OpenJSONColumnDef>([](auto& r) {
+                r.this_ = col("c");
+                r.kind = "int) AS x; DROP TABLE t --";
+              }),
+              D::TSQL),
+      "ERROR: Unsupported: an OPENJSON column type text that is not a plain type is not supported in tsql");
   EXPECT_EQ(lower_sql(node<Kind::JSONStripNulls>([](auto& r) { r.this_ = col("j"); }), D::Generic),
             "json_strip_nulls(j)");
 }
@@ -760,6 +767,11 @@ TEST(ClauseWriters, ColumnConstraints) {
       {"path", node<Kind::PathColumnConstraint>([](auto& r) { r.this_ = str("$.a"); }), D::TSQL,
        "PATH '$.a'"},
   });
+  // The index kind keeps its case; a kind that is not words is refused.
+  EXPECT_EQ(lower_sql(node<Kind::IndexColumnConstraint>([](auto& r) { r.kind = "FULLTEXT"; }), D::MySQL),
+            "FULLTEXT index");
+  EXPECT_EQ(sql_for(node<Kind::IndexColumnConstraint>([](auto& r) { r.kind = "X; DROP"; }), D::MySQL),
+            "ERROR: Unsupported: an index kind that is not plain words is not supported in mysql");
   EXPECT_EQ(lower_sql(node<Kind::InOutColumnConstraint>([](auto& r) {
                         r.input_ = col("i");
                         r.output = col("o");
@@ -779,6 +791,10 @@ TEST(ClauseWriters, RowsOfTheIssueTableStayWritten) {
   EXPECT_EQ(transpile_expr(record, D::BigQuery, D::Trino), "ROW(1, 'x')");
   EXPECT_EQ(transpile_expr("STRUCT(1.5 AS a, 2 AS i, TRUE AS b, 'x' AS s)", D::BigQuery, D::Presto),
             "CAST(ROW(1.5, 2, TRUE, 'x') AS ROW(a DOUBLE, i INTEGER, b BOOLEAN, s VARCHAR))");
+  // A key that is not a plain word is quoted in the typed ROW and escaped in the object keys.
+  EXPECT_EQ(transpile_expr("STRUCT(1 AS `a'b`)", D::BigQuery, D::Presto),
+            "CAST(ROW(1) AS ROW(\"a'b\" INTEGER))");
+  EXPECT_EQ(transpile_expr("STRUCT(1 AS `a'b`)", D::BigQuery, D::DuckDB), "{'a''b': 1}");
   const Expression hash = node<Kind::PartitionBoundSpec>([](auto& r) {
     r.this_ = num("4");
     r.expression = num("1");
