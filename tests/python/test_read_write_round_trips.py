@@ -59,6 +59,12 @@ CASES = [
     # PIVOT with two FOR items, in the form the writer gives them.
     ("duckdb", "SELECT * FROM t PIVOT (SUM(x) FOR a IN (1, 2) FOR b IN ('x', 'y'))", "duckdb",
      "SELECT * FROM t PIVOT(SUM(x) FOR a IN (1, 2) b IN ('x', 'y'))"),
+    # Array constructors in each target's spelling; Snowflake's PUT.
+    ("postgresql", "SELECT ARRAY[1, 2]", "postgresql", "SELECT ARRAY[1, 2]"),
+    ("postgresql", "SELECT ARRAY[1, 2]", "spark", "SELECT ARRAY(1, 2)"),
+    ("postgresql", "SELECT ARRAY[1, 2]", "duckdb", "SELECT ARRAY[1, 2]"),
+    ("duckdb", "SELECT [1, 2]", "duckdb", "SELECT [1, 2]"),
+    ("snowflake", "PUT file:///tmp/data.csv @my_stage", "snowflake", "PUT file:///tmp/data.csv @my_stage"),
 ]
 
 

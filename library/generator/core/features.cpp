@@ -23,6 +23,7 @@ void edit_row(DialectType d, GeneratorFeatures& f) {
   edit_statement_features(d, f);
   edit_function_features(d, f);
   edit_ddl_features(d, f.ddl);
+  edit_value_form_features(d, f.forms);
 }
 
 }  // namespace

@@ -488,6 +488,78 @@ struct TypedFunctionFeatures {
   bool variant_extract_colon_path = false;
 };
 
+// ------------------------------------------- the value, series and array forms
+
+// What CURRENT_TIMESTAMP that stands for SYSDATE becomes.
+enum class SysdateTimestampForm : std::uint8_t {
+  CurrentTimestamp,  // the flag is ignored: CURRENT_TIMESTAMP
+  SysdateCall,       // SYSDATE() (snowflake)
+  SysdateKeyword,    // SYSDATE (redshift, oracle)
+  GetdateCall,       // GETDATE() (vertica)
+};
+
+// How a timestamp-or-date-string becomes a date without a format.
+enum class TsOrDsToDateForm : std::uint8_t {
+  Cast,               // CAST(x AS DATE)
+  DateCall,           // DATE(x)
+  ToDateCall,         // TO_DATE(x)
+  TimestampThenDate,  // CAST(CAST(x AS TIMESTAMP) AS DATE)
+  NullableDateCast,   // CAST(x AS Nullable(DATE)) (clickhouse)
+};
+
+// How it becomes a date with a %-format.
+enum class TsOrDsToDateFormatted : std::uint8_t {
+  CastOfStrToTime,  // CAST(<string-to-time> AS DATE)
+  StrToTime,        // the string-to-time conversion alone (mysql, starrocks)
+  TemplateFormat,   // TO_DATE(x, 'yyyy-mm-DD') (snowflake)
+  TokenFormat,      // TO_DATE(x, 'yyyy-MM-dd') (the Hive family)
+};
+
+// The brackets of an array constructor read with brackets.
+enum class ArrayBracketForm : std::uint8_t {
+  Bare,           // [1, 2]
+  ArrayBrackets,  // ARRAY[1, 2]
+  ArrayParens,    // ARRAY(1, 2)
+};
+
+struct ValueFormFeatures {
+  // CURRENT_TIME without a precision takes "()" (mysql, singlestore, tidb).
+  bool current_time_parens = false;
+  // CURRENT_TIMESTAMP without a precision takes "()".
+  bool current_timestamp_parens = false;
+  SysdateTimestampForm sysdate_timestamp = SysdateTimestampForm::CurrentTimestamp;
+  // DATE(x) and TIMESTAMP(x) as TO_DATE(x) and TO_TIMESTAMP(x) (exasol).
+  bool date_constructors_as_conversions = false;
+  // UTC_TIMESTAMP as CURRENT_TIMESTAMP('UTC') (clickhouse).
+  bool utc_timestamp_as_current_timestamp = false;
+  // The name of the conversion of a time to epoch seconds.
+  std::string_view time_to_unix_name = "TIME_TO_UNIX";
+  // UNIX_TIMESTAMP() as UNIX_TIMESTAMP(CURRENT_TIMESTAMP()) (the Hive family).
+  bool unix_timestamp_of_current = false;
+  // TIME_STR_TO_DATE(x) as TO_DATE(x) (hive).
+  bool time_str_to_date_as_to_date = false;
+  TsOrDsToDateForm ts_or_ds_to_date = TsOrDsToDateForm::Cast;
+  TsOrDsToDateFormatted ts_or_ds_to_date_formatted = TsOrDsToDateFormatted::CastOfStrToTime;
+  // CURRENT_USER without an argument takes "()".
+  bool current_user_parens = false;
+  // CURRENT_SCHEMAS never takes an argument (snowflake).
+  bool current_schemas_without_argument = false;
+  // GENERATE_SERIES is spelt SEQUENCE.
+  bool generate_series_as_sequence = false;
+  // A sequence step of whole weeks is written as a multiple of seven days
+  // (the Trino family: no week interval in sequences).
+  bool sequence_week_step_as_days = false;
+  // An end-exclusive series is RANGE(...) (duckdb); elsewhere it is refused.
+  bool exclusive_series_as_range = false;
+  ArrayBracketForm array_bracket_form = ArrayBracketForm::Bare;
+  // ARRAY(...) for a constructor read without brackets (the Hive family).
+  bool array_constructor_parens = false;
+  // ARRAY(SELECT ...) keeps its parentheses (bigquery).
+  bool array_of_query_parens = false;
+  // EUCLIDEAN_DISTANCE(a, b) as a <-> b (postgresql, redshift).
+  bool euclidean_distance_operator = false;
+};
+
 // ------------------------------------------------------------------- the row
 
 struct GeneratorFeatures {
@@ -981,6 +1053,8 @@ struct GeneratorFeatures {
   DdlFeatures ddl;
   // The typed function forms (edited in functions/features.cpp).
   TypedFunctionFeatures typed;
+  // The value, series and array forms (edited in functions/form_features.cpp).
+  ValueFormFeatures forms;
 };
 
 // The row of a target dialect; generation without a target uses the row of
@@ -1000,5 +1074,6 @@ void edit_query_features(DialectType d, GeneratorFeatures& f);
 void edit_statement_features(DialectType d, GeneratorFeatures& f);
 void edit_function_features(DialectType d, GeneratorFeatures& f);
 void edit_ddl_features(DialectType d, DdlFeatures& f);
+void edit_value_form_features(DialectType d, ValueFormFeatures& f);
 
 }  // namespace tarnwick

@@ -154,17 +154,13 @@ void write_comment(Generator& g, std::string_view comment) {
 
 namespace {
 
-// Whether the text written so far ends with the comment of `message`,
-// followed only by blanks: a note written before and read back with the
-// tree, kept as a comment just before the construct.
-bool note_written_before(const std::string& output, std::string_view message) {
+// Whether the text written so far ends with `note`, followed only by
+// blanks: a note written before and read back with the tree, kept as a
+// comment just before the construct.
+bool note_written_before(const std::string& output, std::string_view note) {
   std::size_t end = output.size();
   while (end > 0 && (output[end - 1] == ' ' || output[end - 1] == '\n')) --end;
-  const std::size_t length = message.size() + 6;  // "/* " and " */"
-  if (end < length) return false;
-  const std::string_view tail = std::string_view(output).substr(end - length, length);
-  return tail.substr(0, 3) == "/* " && tail.substr(3, message.size()) == message &&
-         tail.substr(length - 3) == " */";
+  return end >= note.size() && std::string_view(output).substr(end - note.size(), note.size()) == note;
 }
 
 }  // namespace
@@ -172,15 +168,20 @@ bool note_written_before(const std::string& output, std::string_view message) {
 Status report_unsupported(Generator& g, std::string_view message) {
   if (g.s().unsupported_level == ErrorLevel::Immediate) return Error::generate(std::string(message));
   g.unsupported_messages.emplace_back(message);
-  if (note_written_before(g.output, message)) {
+  // The note goes through the comment writer, so a "*/" in the message
+  // cannot end it early.
+  const std::size_t start = g.output.size();
+  write_comment(g, message);
+  if (g.output.size() == start) return {};
+  std::string note = g.output.substr(start);
+  g.output.resize(start);
+  if (note_written_before(g.output, note)) {
     // The note stands already: it is not written a second time, and the
     // blanks after it were the separator before this one.
     while (!g.output.empty() && (g.output.back() == ' ' || g.output.back() == '\n')) g.output.pop_back();
     return {};
   }
-  g.output += "/* ";
-  g.output.append(message);
-  g.output += " */";
+  g.output += note;
   return {};
 }
 

@@ -51,8 +51,10 @@ Status generate_partition_bound_spec(Generator& g, const Rec<Kind::PartitionBoun
     write(g, " (");
     TW_CHECK(write_bound_list(g, *bound.to_expressions));
     write_char(g, ')');
+    return {};
   }
-  return {};
+  // FOR VALUES needs a whole bound: a range with one end has no SQL form.
+  return unsupported_for_dialect_error(g, "a partition bound without both range ends");
 }
 
 }  // namespace tarnwick

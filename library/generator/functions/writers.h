@@ -10,6 +10,7 @@
 #include "generator/functions/generic_forms.h"
 #include "generator/functions/predicates.h"
 #include "generator/functions/typed_functions.h"
+#include "generator/functions/value_clause_writers.h"
 
 namespace tarnwick {
 
