@@ -11,7 +11,7 @@
 
 #include "ast_json/json_value.h"
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/records_fwd.h"
 
 namespace tarnwick {
 

@@ -4,7 +4,13 @@
 #include <type_traits>
 #include <variant>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "lib/checks.h"
 #include "lib/walk.h"
 #include "text.h"

@@ -5,7 +5,13 @@
 #include <string>
 #include <variant>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "lib/checks.h"
 #include "lib/kind_set.h"
 #include "lib/walk.h"

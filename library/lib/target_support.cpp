@@ -5,7 +5,14 @@
 #include <string>
 #include <variant>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "lib/checks.h"
 #include "lib/pending_passes.h"
 #include "lib/walk.h"

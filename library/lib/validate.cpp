@@ -2,7 +2,10 @@
 
 #include <utility>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/records_fwd.h"
 #include "lib/entries.h"
 #include "lib/kind_set.h"
 #include "lib/pending_passes.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/shared_records.h"
 #include "expressions/walk.h"
 #include "transforms/engine_fields.h"
 

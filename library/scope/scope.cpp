@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "stack.h"
 
 namespace tarnwick {

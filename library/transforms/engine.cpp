@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <variant>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/walk.h"
 #include "stack.h"
 

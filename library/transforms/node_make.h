@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/records_fwd.h"
 
 namespace tarnwick::build {
 

@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "text.h"
 
 namespace tarnwick {

@@ -3,6 +3,12 @@
 #include <cstdio>
 #include <string>
 
+#include "expressions/node_text.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
@@ -11,7 +17,6 @@
 #include "generator/expressions/hana_functions.h"
 #include "generator/expressions/operators.h"
 #include "generator/expressions/tsql_dates.h"
-#include "tokens/text_functions.h"
 
 namespace tarnwick {
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "expressions/nodes/data_type.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/hana_types.h"

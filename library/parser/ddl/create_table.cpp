@@ -6,6 +6,14 @@
 // once; nothing is rolled back once a form has begun.
 #include "parser/ddl/create_table.h"
 
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "parser/core/core.h"
 #include "parser/core/helpers.h"
 #include "parser/ddl/columns.h"

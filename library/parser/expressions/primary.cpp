@@ -4,6 +4,16 @@
 // CURRENT_...), keyword names, stars and keyword calls.
 #include <array>
 
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/expressions/internal.h"
 #include "parser/expressions/postfix.h"
 #include "parser/queries/query.h"

@@ -17,7 +17,11 @@
 #include "ast_json/json_sink.h"
 #include "ast_json/writer.h"
 #include "dialects/mod.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "optimizer/strip_spans.h"
 #include "parser/parse.h"
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "support.h"
 
 namespace tarnwick::gen_test {

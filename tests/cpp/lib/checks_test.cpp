@@ -4,7 +4,13 @@
 
 #include <string>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "lib/checks.h"
 #include "lib/entries.h"
 #include "lib/transpile.h"

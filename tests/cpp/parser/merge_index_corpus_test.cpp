@@ -19,7 +19,12 @@
 #include "dialects/dialect_type.h"
 #include "dialects/mod.h"
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/generator.h"
 #include "parser/parse.h"
 

@@ -11,7 +11,12 @@
 
 #include "dialects/dialect_type.h"
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "guard.h"
 #include "parser/parse.h"
 #include "parser/queries/query.h"
