@@ -360,10 +360,9 @@ bool read_value(ReadState& st, const JsonValue& v, T& out) {
       }
       return true;
     }
-    Inner inner{};
-    if (!read_value(st, v, inner)) return false;
-    out = std::move(inner);
-    return true;
+    // Read in place: a failed read fails the whole tree, which is dropped.
+    out.emplace();
+    return read_value(st, v, *out);
   } else if constexpr (IsVector<T>::value) {
     const JsonValue::Array* array = v.as_array();
     if (array == nullptr) return wrong_type(st, v, "an array");

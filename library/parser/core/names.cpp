@@ -86,7 +86,12 @@ Result<ast::Identifier> read_identifier(Parser& p, IdentifierReader reader) {
     const bool digits =
         !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     ast::Identifier id;
-    id.name = digits ? "$" + std::string(text) : std::string("?");
+    if (digits) {
+      id.name = "$";
+      id.name.append(text);
+    } else {
+      id.name = "?";
+    }
     id.span = t->span;
     return id;
   }

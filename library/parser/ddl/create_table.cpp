@@ -606,7 +606,7 @@ Status read_trailing_kind_options(Parser& p, TextPairs& pairs) {
                  (p.check(TokenType::Var) && !p.peek_text().empty() && p.peek_text()[0] == '@')) {
         // A stage path: @stage/dir/... up to the next option word.
         if (p.match(TokenType::DAt)) {
-          value = "@";
+          value.assign(1, '@');
           if (is_name_or_like(p)) {
             TW_TRY(std::string part, next_token_sql(p));
             value += part;

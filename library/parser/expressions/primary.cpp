@@ -922,8 +922,9 @@ namespace {
 // Nested parentheses recurse through here: the parenthesis is taken first
 // and every other form is read in its own frame.
 Result<Expression> parse_primary_inner(Parser& p) {
-  TW_TRY(std::optional<Expression> prefixed, dispatch_prefixes(p));
-  if (prefixed) return std::move(*prefixed);
+  Result<std::optional<Expression>> prefixed = dispatch_prefixes(p);
+  if (!prefixed.ok()) return std::move(prefixed).pass_error();
+  if (*prefixed) return std::move(**prefixed);
   if (!p.at_end() && p.check(TT::LParen)) {
     std::vector<std::string> comments = p.current()->trailing_comments();
     p.bump();
