@@ -1,33 +1,29 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite (C++ and Python) under ctest,
-# after a quick check that the C++ files follow .clang-format (the format
-# leg), in three legs:
+# after two quick checks: that the C++ files follow .clang-format (the format
+# leg) and that no include between folders closes a new cycle (the layering
+# leg, scripts/check-layering.py). Then, in four legs:
 #   1. release: GCC, Release (build/), as shipped, with a benchmark smoke run;
-#   2. sanitize: clang, Debug at -O1 with AddressSanitizer and
+#   2. tidy: clang-tidy 14 with .clang-tidy over the C++ files changed since
+#      the merge base with main (scripts/tidy.sh; its own build-tidy/, which
+#      is only configured: the compile commands and the generated headers);
+#   3. sanitize: clang, Debug at -O1 with AddressSanitizer and
 #      UndefinedBehaviorSanitizer (build-sanitize/), so that the library's
 #      asserts run and memory errors and undefined behaviour fail the run; the
 #      same build carries libFuzzer's coverage instrumentation and the fuzz
 #      targets;
-#   3. fuzz: a short libFuzzer run of every fuzz target (scripts/fuzz.sh),
+#   4. fuzz: a short libFuzzer run of every fuzz target (scripts/fuzz.sh),
 #      over the sanitize leg's build when it ran, else over a build of its own.
 # TW_JOBS sets the number of parallel compile jobs (default: the cores, capped
-# by the memory one compile of the leg may take). TW_LEGS picks legs, e.g.
-# TW_LEGS=release runs the Release leg only.
+# by the memory one compile of the leg may take; scripts/jobs.sh). TW_LEGS
+# picks legs, e.g. TW_LEGS=release runs the Release leg only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 # Compile jobs for a leg whose largest compiles take about $1 MB each.
-jobs_for() {
-  if [[ -n "${TW_JOBS:-}" ]]; then echo "$TW_JOBS"; return; fi
-  local mem_kb jobs by_mem
-  mem_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)
-  jobs=$(nproc)
-  by_mem=$((mem_kb / ($1 * 1024)))
-  if ((by_mem >= 1 && by_mem < jobs)); then jobs=$by_mem; fi
-  echo "$jobs"
-}
-legs="${TW_LEGS:-format release sanitize fuzz}"
+jobs_for() { bash scripts/jobs.sh "$1"; }
+legs="${TW_LEGS:-format layering release tidy sanitize fuzz}"
 
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
@@ -51,17 +47,27 @@ for l in $legs; do
     format)
       echo "== format leg"
       bash scripts/check-format.sh ;;
+    layering)
+      echo "== layering leg"
+      python3 scripts/check-layering.py ;;
+    tidy)
+      echo "== tidy leg"
+      bash scripts/tidy.sh ;;
     release)
       # The largest Release compiles (the generated per-kind tables and
       # readers, the record fixtures) peak at about 1.5 GB.
-      leg release build "$(jobs_for 1700)" -DCMAKE_BUILD_TYPE=Release -DTARNWICK_SANITIZE=OFF ;;
+      # The build directory may have been configured by the demo (library and
+      # module only): the tests and benchmarks are asked for explicitly.
+      leg release build "$(jobs_for 1700)" -DCMAKE_BUILD_TYPE=Release -DTARNWICK_SANITIZE=OFF \
+        -DTARNWICK_FUZZ=OFF -DTARNWICK_BUILD_TESTS=ON -DTARNWICK_BUILD_BENCH=ON -DTARNWICK_BUILD_PYTHON=ON ;;
     sanitize)
       # clang compiles the instrumented templates several times faster than
       # GCC and in less memory (about 1.5 GB at most); line tables are all
       # the sanitizers' reports need. -O1 keeps the instrumented tests fast.
       leg sanitize build-sanitize "$(jobs_for 2000)" -DCMAKE_BUILD_TYPE=Debug \
         -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
-        -DTARNWICK_SANITIZE=ON -DTARNWICK_FUZZ=ON -DTARNWICK_BUILD_BENCH=OFF
+        -DTARNWICK_SANITIZE=ON -DTARNWICK_FUZZ=ON -DTARNWICK_BUILD_BENCH=OFF -DTARNWICK_BUILD_TESTS=ON \
+        -DTARNWICK_BUILD_PYTHON=ON
       sanitized=1 ;;
     fuzz)
       echo "== fuzz leg"

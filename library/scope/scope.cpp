@@ -25,7 +25,9 @@ void SourceMap::insert_or_assign(std::string name, ScopeSource source) {
   entries_.emplace_back(std::move(name), std::move(source));
 }
 
-Scope::Scope(const Scope& other) : ScopeFields() {
+// The fields are copied on a grown stack (a scope holds its child scopes),
+// so the base starts empty and is assigned.
+Scope::Scope(const Scope& other) : ScopeFields() {  // NOLINT(bugprone-copy-constructor-init)
   stack::grow_stack([&] { static_cast<ScopeFields&>(*this) = other; });
 }
 

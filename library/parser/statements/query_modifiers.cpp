@@ -92,7 +92,8 @@ Result<Expression> parse_query_modifiers(Parser& p, Expression query) {
   sub->limit = std::move(lof.limit);
   sub->offset = std::move(lof.offset);
   if (sub == &fresh) return Expression::make<Kind::Subquery>(std::move(fresh));
-  return query;
+  // `query` was moved only into `fresh`, which is returned above.
+  return query;  // NOLINT(bugprone-use-after-move)
 }
 
 }  // namespace tarnwick
