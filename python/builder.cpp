@@ -29,6 +29,7 @@
 #include "generator/core/quoting.h"
 #include "guard.h"
 #include "helpers.h"
+#include "message_text.h"
 #include "node_access.h"
 #include "parser/parse.h"
 #include "pyref.h"
@@ -944,7 +945,8 @@ PyObject* method_join(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
   }
   const std::optional<ast::JoinKind> kind = join_kind(type_text);
   if (!kind) {
-    PyErr_Format(PyExc_ValueError, "unsupported join type: %s", type_text.c_str());
+    const std::string message = "unsupported join type: " + message_text(type_text);
+    PyErr_SetString(PyExc_ValueError, message.c_str());
     return nullptr;
   }
   if (!refuse_copy_false(common.copy)) return nullptr;
@@ -1507,6 +1509,12 @@ PyObject* method_merge_when(PyObject* self, PyObject* const* args, Py_ssize_t na
     assignments = std::move(*read);
   } else if (W == MergeWhen::Insert) {
     if (!column_names_from_py("columns", bound[0], columns)) return nullptr;
+    // The values are a tuple; a list is refused like any other type.
+    if (!PyTuple_Check(bound[1])) {
+      PyErr_Format(PyExc_TypeError, "argument 'values': '%s' object cannot be converted to 'PyTuple'",
+                   Py_TYPE(bound[1])->tp_name);
+      return nullptr;
+    }
     PyRef items(PySequence_Fast(bound[1], "argument 'values': expected a sequence"));
     if (!items) return nullptr;
     std::optional<Inputs> read =

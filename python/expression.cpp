@@ -192,9 +192,16 @@ std::optional<std::string> filter_entry(PyObject* value) {
   const Py_ssize_t length = PyUnicode_GET_LENGTH(text);
   const int kind = PyUnicode_KIND(text);
   const void* data = PyUnicode_DATA(text);
+  // A text entry loses its leading and trailing white space; a class name
+  // is taken as it is.
+  Py_ssize_t first = 0, last = length;
+  if (!snake) {
+    while (first < last && Py_UNICODE_ISSPACE(PyUnicode_READ(kind, data, first))) ++first;
+    while (last > first && Py_UNICODE_ISSPACE(PyUnicode_READ(kind, data, last - 1))) --last;
+  }
   std::string out;
-  out.reserve(static_cast<std::size_t>(length) + 4);
-  for (Py_ssize_t i = 0; i < length; ++i) {
+  out.reserve(static_cast<std::size_t>(last - first) + 4);
+  for (Py_ssize_t i = first; i < last; ++i) {
     const Py_UCS4 c = PyUnicode_READ(kind, data, i);
     if (snake && i > 0 && Py_UNICODE_ISUPPER(c)) out += '_';
     append_utf8(out, ascii_lower(c));

@@ -185,7 +185,13 @@ PyObject* field_value_into_py(PyObject* self, std::string_view field, const Json
 
 // ------------------------------------------------------------ repr text
 
-void append_indent(std::string& out, std::size_t depth) { out.append(2 * (depth + 1), ' '); }
+// Nested values are indented two spaces per level up to this depth and at
+// this depth below it, so the text of a deep tree stays linear in its size.
+constexpr std::size_t kMaxReprIndentDepth = 32;
+
+void append_indent(std::string& out, std::size_t depth) {
+  out.append(2 * (std::min(depth, kMaxReprIndentDepth) + 1), ' ');
+}
 
 // The class name of a kind key: each piece between underscores begins with
 // a capital ("a_i_classify" gives "AIClassify").

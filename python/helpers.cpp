@@ -7,6 +7,7 @@
 
 #include "errors.h"
 #include "guard.h"
+#include "message_text.h"
 #include "text.h"
 
 namespace tarnwick::python {
@@ -39,7 +40,7 @@ std::optional<std::size_t> guard_key_index(std::string_view key) {
 
 std::string unknown_guard_field(std::string_view key) {
   std::string text = "unknown field `";
-  text += key;
+  append_message_text(text, key);
   text += "`, expected one of ";
   for (std::size_t i = 0; i < kGuardLimitCount; ++i) {
     if (i > 0) text += ", ";
@@ -50,7 +51,7 @@ std::string unknown_guard_field(std::string_view key) {
   return text;
 }
 
-std::string duplicate_field(std::string_view key) { return "duplicate field `" + std::string(key) + "`"; }
+std::string duplicate_field(std::string_view key) { return "duplicate field `" + message_text(key) + "`"; }
 
 // The name the invalid-value text gives for the limits' unsigned type.
 constexpr const char* kLimitTypeName = "usize";
@@ -200,7 +201,7 @@ bool optional_text_argument(const char* function, const char* name, PyObject* va
 
 std::optional<Dialect> dialect_argument(std::string_view name) {
   std::optional<Dialect> dialect = lookup_dialect(name);
-  if (!dialect) raise_value_error("Unknown dialect: " + std::string(name));
+  if (!dialect) raise_value_error("Unknown dialect: " + message_text(name));
   return dialect;
 }
 
@@ -284,7 +285,7 @@ bool check_error_level(std::optional<std::string_view> level) {
   if (!level) return true;
   const std::string lower = ascii_lower(*level);
   if (error_level_of(lower)) return true;
-  return raise_value_error("Unsupported error_level: " + lower);
+  return raise_value_error("Unsupported error_level: " + message_text(lower));
 }
 
 bool read_unsupported_level(std::optional<std::string_view> level, std::optional<ErrorLevel>& out) {
@@ -295,7 +296,7 @@ bool read_unsupported_level(std::optional<std::string_view> level, std::optional
   const std::string lower = ascii_lower(*level);
   out = error_level_of(lower);
   if (out) return true;
-  return raise_value_error("Unsupported unsupported_level: " + lower);
+  return raise_value_error("Unsupported unsupported_level: " + message_text(lower));
 }
 
 Result<std::optional<ComplexityGuardOptions>> read_guard_limits_record(PyObject* value) {

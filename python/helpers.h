@@ -66,7 +66,8 @@ bool optional_text_argument(const char* function, const char* name, PyObject* va
 // ------------------------------------------------------------------- readers
 
 // Dialect argument of a module function: `lookup_dialect`; no dialect raises
-// `ValueError` "Unknown dialect: {}" with the name as the caller passed it.
+// `ValueError` "Unknown dialect: {}" with the name as the caller passed it,
+// written through `message_text` (NUL as \0, a long name cut).
 std::optional<Dialect> dialect_argument(std::string_view name);
 
 // The dialect type that `dialect_argument` resolves `name` to, with the same

@@ -133,9 +133,11 @@ class PlainValueReader {
     return true;
   }
 
+  // The members are gathered in the dict's order and sorted once.
   bool read_dict(PyObject* dict, ast_json::JsonValue& out) {
-    out = ast_json::JsonValue::object();
+    ast_json::JsonValue::Object members;
     const Py_ssize_t size = PyDict_GET_SIZE(dict);
+    members.reserve(static_cast<std::size_t>(size));
     Py_ssize_t pos = 0;
     PyObject* key = nullptr;
     PyObject* item = nullptr;
@@ -154,12 +156,13 @@ class PlainValueReader {
         PyErr_SetString(PyExc_RuntimeError, "dictionary changed size during iteration");
         return false;
       }
-      out.set(std::move(*name), std::move(member));
+      members.emplace_back(std::move(*name), std::move(member));
     }
     if (PyDict_GET_SIZE(dict) != size) {
       PyErr_SetString(PyExc_RuntimeError, "dictionary changed size during iteration");
       return false;
     }
+    out = ast_json::JsonValue::object(std::move(members));
     return true;
   }
 

@@ -105,7 +105,13 @@ std::optional<Expression> tree_from_plain_data(PyObject* dict, const char* prefi
     if (!PyErr_Occurred()) raise_exception(ExceptionClass::GenerateError, prefix + message);
     return std::nullopt;
   }
-  Result<Expression> tree = ast_json::decode_expression_json(std::move(*value));
+  // A tree is never the empty record: the reading of older shapes would
+  // take `{}` for the Null node, so it is refused with the reader's own
+  // message for an object without a kind.
+  const ast_json::JsonValue::Object* object = value->as_object();
+  Result<Expression> tree = object != nullptr && object->empty()
+                                ? ast_json::deserialize_expression(*value)
+                                : ast_json::decode_expression_json(std::move(*value));
   if (!tree.ok()) {
     raise_exception(ExceptionClass::GenerateError, prefix + tree.error().message);
     return std::nullopt;

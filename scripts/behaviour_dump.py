@@ -27,7 +27,22 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
-SHARED_CORPUS = os.path.join(os.path.dirname(ROOT), "shared", "corpus")
+
+
+def find_shared_corpus():
+    """The shared corpus sits beside the checkout (../shared/corpus); from a
+    worktree further down, the nearest parent that has one."""
+    d = ROOT
+    while True:
+        cand = os.path.join(os.path.dirname(d), "shared", "corpus")
+        if os.path.isdir(cand):
+            return cand
+        if os.path.dirname(d) == d:
+            return None
+        d = os.path.dirname(d)
+
+
+SHARED_CORPUS = os.environ.get("TW_SHARED_CORPUS") or find_shared_corpus()
 
 
 def split_statements(text):
@@ -48,7 +63,7 @@ def split_statements(text):
 
 def corpus_units(quick):
     units = []
-    if os.path.isdir(SHARED_CORPUS):
+    if SHARED_CORPUS and os.path.isdir(SHARED_CORPUS):
         for name in sorted(os.listdir(SHARED_CORPUS)):
             if not name.endswith(".txt"):
                 continue

@@ -2,28 +2,38 @@
 # Builds everything and runs the whole test suite (C++ and Python) under ctest,
 # after two quick checks: that the C++ files follow .clang-format (the format
 # leg) and that no include between folders closes a new cycle (the layering
-# leg, scripts/check-layering.py). Then, in four legs:
+# leg, scripts/check-layering.py). Then, in five legs:
 #   1. release: GCC, Release (build/), as shipped, with a benchmark smoke run;
-#   2. tidy: clang-tidy 14 with .clang-tidy over the C++ files changed since
+#   2. engines: the real-engine harness over the release leg's module
+#      (tests/engines/run.py): transpiled SQL runs on PostgreSQL, MariaDB,
+#      SQLite and DuckDB, which the leg starts and stops itself, and must
+#      return the source's rows, cells that fail today being recorded;
+#   3. tidy: clang-tidy 14 with .clang-tidy over the C++ files changed since
 #      the merge base with main (scripts/tidy.sh; its own build-tidy/, which
 #      is only configured: the compile commands and the generated headers);
-#   3. sanitize: clang, Debug at -O1 with AddressSanitizer and
+#   4. sanitize: clang, Debug at -O1 with AddressSanitizer and
 #      UndefinedBehaviorSanitizer (build-sanitize/), so that the library's
 #      asserts run and memory errors and undefined behaviour fail the run; the
 #      same build carries libFuzzer's coverage instrumentation and the fuzz
 #      targets;
-#   4. fuzz: a short libFuzzer run of every fuzz target (scripts/fuzz.sh),
+#   5. fuzz: a short libFuzzer run of every fuzz target (scripts/fuzz.sh),
 #      over the sanitize leg's build when it ran, else over a build of its own.
 # TW_JOBS sets the number of parallel compile jobs (default: the cores, capped
 # by the memory one compile of the leg may take; scripts/jobs.sh). TW_LEGS
-# picks legs, e.g. TW_LEGS=release runs the Release leg only.
+# picks legs, e.g. TW_LEGS=release runs the Release leg only; TW_LEGS=engines
+# runs the engine harness alone over an existing build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+legs="${TW_LEGS:-format layering release engines tidy sanitize fuzz}"
+if [[ " $legs " == *" engines "* ]]; then
+  bash scripts/install-deps.sh engines
+  bash scripts/install-npm.sh
+else
+  bash scripts/install-deps.sh
+fi
 
 # Compile jobs for a leg whose largest compiles take about $1 MB each.
 jobs_for() { bash scripts/jobs.sh "$1"; }
-legs="${TW_LEGS:-format layering release tidy sanitize fuzz}"
 
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
@@ -60,6 +70,16 @@ for l in $legs; do
       # module only): the tests and benchmarks are asked for explicitly.
       leg release build "$(jobs_for 1700)" -DCMAKE_BUILD_TYPE=Release -DTARNWICK_SANITIZE=OFF \
         -DTARNWICK_FUZZ=OFF -DTARNWICK_BUILD_TESTS=ON -DTARNWICK_BUILD_BENCH=ON -DTARNWICK_BUILD_PYTHON=ON ;;
+    engines)
+      # Over the release leg's build (build/), run before or on its own.
+      echo "== engines leg"
+      start=$SECONDS
+      if [[ ! -d build/python ]]; then
+        echo "the engines leg needs the release leg's build (build/python): run TW_LEGS='release engines'" >&2
+        exit 1
+      fi
+      /usr/bin/python3 tests/engines/run.py --build build
+      echo "== engines leg passed in $((SECONDS - start)) s" ;;
     sanitize)
       # clang compiles the instrumented templates several times faster than
       # GCC and in less memory (about 1.5 GB at most); line tables are all

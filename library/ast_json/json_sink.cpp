@@ -40,25 +40,8 @@ bool JsonSink::end_object() {
   if (open_.empty() || !open_.back().value.is_object()) return fail("plain data: unbalanced object");
   JsonValue v = std::move(open_.back().value);
   open_.pop_back();
-  auto& o = std::get<JsonValue::Object>(v.v_);
-  // Sorted by key; of two entries with one key the later one stays. Objects
-  // are small (a record's fields): an insertion sort, stable and without a
-  // buffer of its own.
-  for (std::size_t i = 1; i < o.size(); ++i) {
-    if (!(o[i].first < o[i - 1].first)) continue;
-    JsonValue::Member moved = std::move(o[i]);
-    std::size_t j = i;
-    for (; j > 0 && moved.first < o[j - 1].first; --j) o[j] = std::move(o[j - 1]);
-    o[j] = std::move(moved);
-  }
-  auto keep = o.begin();
-  for (auto it = o.begin(); it != o.end(); ++it) {
-    auto next = it + 1;
-    if (next != o.end() && next->first == it->first) continue;
-    if (keep != it) *keep = std::move(*it);
-    ++keep;
-  }
-  o.erase(keep, o.end());
+  // Sorted by key; of two entries with one key the later one stays.
+  v = JsonValue::object(std::move(std::get<JsonValue::Object>(v.v_)));
   return put(std::move(v));
 }
 

@@ -9,6 +9,9 @@ namespace tarnwick::ast_json {
 
 namespace {
 
+// Objects up to this many members are sorted in place without a buffer.
+constexpr std::size_t kInsertionSortSize = 32;
+
 bool holds_container(const JsonValue::Storage& v) {
   if (const auto* a = std::get_if<JsonValue::Array>(&v)) return !a->empty();
   if (const auto* o = std::get_if<JsonValue::Object>(&v)) return !o->empty();
@@ -112,6 +115,32 @@ JsonValue::~JsonValue() {
 
 bool operator==(const JsonValue& a, const JsonValue& b) {
   return stack::grow_stack([&a, &b] { return a.v_ == b.v_; });
+}
+
+JsonValue JsonValue::object(Object members) {
+  const auto by_key = [](const Member& a, const Member& b) { return a.first < b.first; };
+  if (members.size() <= kInsertionSortSize) {
+    // A record's fields: an insertion sort, stable and without a buffer.
+    for (std::size_t i = 1; i < members.size(); ++i) {
+      if (!by_key(members[i], members[i - 1])) continue;
+      Member moved = std::move(members[i]);
+      std::size_t j = i;
+      for (; j > 0 && by_key(moved, members[j - 1]); --j) members[j] = std::move(members[j - 1]);
+      members[j] = std::move(moved);
+    }
+  } else {
+    std::stable_sort(members.begin(), members.end(), by_key);
+  }
+  // Of a run of equal keys the last one (the latest given) stays.
+  auto keep = members.begin();
+  for (auto it = members.begin(); it != members.end(); ++it) {
+    const auto next = it + 1;
+    if (next != members.end() && next->first == it->first) continue;
+    if (keep != it) *keep = std::move(*it);
+    ++keep;
+  }
+  members.erase(keep, members.end());
+  return JsonValue(std::move(members));
 }
 
 const JsonValue* JsonValue::find(std::string_view key) const {

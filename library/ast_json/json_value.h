@@ -34,6 +34,10 @@ class JsonValue {
   JsonValue(const char* s) : v_(std::string(s)) {}  // NOLINT(implicit)
   JsonValue(Array a) : v_(std::move(a)) {}          // NOLINT(implicit)
   static JsonValue object() { return JsonValue(Object{}); }
+  // An object of the members gathered in any order: sorted once by key, and
+  // of members with one key the last one stays (as if each were `set` in
+  // turn), in O(n log n).
+  static JsonValue object(Object members);
 
   JsonValue(const JsonValue& o);
   JsonValue(JsonValue&&) noexcept = default;

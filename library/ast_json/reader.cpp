@@ -9,6 +9,7 @@
 
 #include "ast_json/read_kinds.h"
 #include "expressions/kinds.h"
+#include "message_text.h"
 #include "stack.h"
 
 namespace tarnwick::ast_json {
@@ -42,12 +43,14 @@ const KindReaders& kind_readers() {
 
 }  // namespace
 
-std::string ReadState::message() const {
-  std::string out = message_;
-  if (!place_.empty()) {
-    out += " at ";
-    for (auto it = place_.rbegin(); it != place_.rend(); ++it) out += *it;
-  }
+std::string ReadState::text() const { return message_text(message_); }
+
+std::string ReadState::place() const {
+  if (place_.empty()) return {};
+  std::string path;
+  for (auto it = place_.rbegin(); it != place_.rend(); ++it) path += *it;
+  std::string out = " at ";
+  append_message_text(out, path);
   return out;
 }
 
@@ -149,8 +152,14 @@ Result<std::vector<Expression>> deserialize_expression_list(const JsonValue& val
 
 namespace {
 
-std::string both_errors(const Error& second, const Error& first) {
-  return second.message + "; original error: " + first.message;
+// "{second}; original error: {first}"; a place that both readings failed
+// at is written once, with the second.
+std::string both_errors(const detail::ReadState& second, const detail::ReadState& first) {
+  std::string out = second.message();
+  out += "; original error: ";
+  out += first.text();
+  if (!first.same_place(second)) out += first.place();
+  return out;
 }
 
 // Keys of record fields that hold one expression, and of those that hold a
@@ -248,12 +257,14 @@ void upgrade_nested_json(JsonValue& value) {
 }
 
 Result<Expression> decode_expression_json(JsonValue value) {
-  Result<Expression> first = deserialize_expression(value);
-  if (first.ok()) return first;
+  detail::ReadState first;
+  Expression tree;
+  if (detail::read_node(first, value, tree)) return tree;
   upgrade_expression_json(value);
-  Result<Expression> second = deserialize_expression(value);
-  if (second.ok()) return second;
-  return Error::invalid_input(both_errors(second.error(), first.error()));
+  detail::ReadState second;
+  Expression upgraded;
+  if (detail::read_node(second, value, upgraded)) return upgraded;
+  return Error::invalid_input(both_errors(second, first));
 }
 
 Result<std::vector<Expression>> decode_expression_list_json(JsonValue value) {
@@ -263,12 +274,14 @@ Result<std::vector<Expression>> decode_expression_list_json(JsonValue value) {
     const std::string message = st.message();
     return Error::invalid_input(message + "; original error: " + message);
   }
-  Result<std::vector<Expression>> first = deserialize_expression_list(value);
-  if (first.ok()) return first;
+  detail::ReadState first;
+  std::vector<Expression> trees;
+  if (detail::read_value(first, value, trees)) return trees;
   upgrade_elements(*value.as_array_mut());
-  Result<std::vector<Expression>> second = deserialize_expression_list(value);
-  if (second.ok()) return second;
-  return Error::invalid_input(both_errors(second.error(), first.error()));
+  detail::ReadState second;
+  std::vector<Expression> upgraded;
+  if (detail::read_value(second, value, upgraded)) return upgraded;
+  return Error::invalid_input(both_errors(second, first));
 }
 
 }  // namespace tarnwick::ast_json

@@ -26,7 +26,8 @@ Result<std::vector<Expression>> deserialize_expression_list(const JsonValue& val
 
 // Reads `value` as one tree; when that fails, upgrades the older shapes in
 // place and reads again. Failing twice gives "{second}; original error:
-// {first}".
+// {first}", where a place both readings failed at is written once, with
+// the second.
 Result<Expression> decode_expression_json(JsonValue value);
 // The same for a list of trees: an array, each element upgraded as a tree
 // for the second reading.

@@ -53,8 +53,14 @@ class ReadState {
     return false;
   }
   // The message, followed by " at <path>" when the failure lies below the
-  // top value.
-  std::string message() const;
+  // top value; the message and the path are each cut to a fixed length as
+  // messages show input (message_text.h).
+  std::string message() const { return text() + place(); }
+  // The two parts of `message`: the text, and " at <path>" (or nothing).
+  std::string text() const;
+  std::string place() const;
+  // Whether two readings failed at the same place.
+  bool same_place(const ReadState& other) const { return place_ == other.place_; }
 
  private:
   std::string message_;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "dialects/settings_builders.h"
+#include "message_text.h"
 #include "text.h"
 
 namespace tarnwick {
@@ -119,7 +120,7 @@ Result<DialectType> parse_dialect_name(std::string_view name) {
     char buffer[32];
     if (auto type = dialect_from_lower_name(fold_lower_into(name, buffer))) return *type;
   }
-  return Error::parse("Unknown dialect: " + std::string(name), 0, 0, 0, 0);
+  return Error::parse("Unknown dialect: " + message_text(name), 0, 0, 0, 0);
 }
 
 std::optional<Dialect> lookup_dialect(std::string_view name) {

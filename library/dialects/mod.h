@@ -42,7 +42,8 @@ Dialect dialect_for_type(DialectType type);
 
 // Name -> dialect type: ASCII case-insensitive, the 36 names plus the
 // accepted aliases; the empty name is generic. Any other name gives a
-// `Parse` error at position 0 with "Unknown dialect: {name}".
+// `Parse` error at position 0 with "Unknown dialect: {name}" (the name
+// written through `message_text`).
 Result<DialectType> parse_dialect_name(std::string_view name);
 
 // Name -> usable dialect, or none for a name no dialect answers to.

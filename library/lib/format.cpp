@@ -6,6 +6,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/generator.h"
 #include "guard.h"
+#include "message_text.h"
 #include "parser/core/core.h"
 #include "text.h"
 #include "tokens/token.h"
@@ -70,7 +71,7 @@ Result<std::vector<std::string>> format_sql_with_dialect_name(std::string_view s
                                                               std::string_view dialect_name,
                                                               const FormatGuardOptions& options) {
   std::optional<Dialect> dialect = lookup_dialect(dialect_name);
-  if (!dialect) return Error::parse("Unknown dialect: " + std::string(dialect_name), 0, 0, 0, 0);
+  if (!dialect) return Error::parse("Unknown dialect: " + message_text(dialect_name), 0, 0, 0, 0);
   return pretty_format_sql(sql, *dialect, options);
 }
 

@@ -22,20 +22,58 @@ struct ExitFrame {
 };
 using TransformFrame = std::variant<EnterFrame, ExitFrame>;
 
-Result<Expression> run_transform_stack(Expression root, NodeCallback& callback) {
+// After a failure: puts the tree together again from the two stacks without
+// running the callback. Frames not processed yet give their nodes as they
+// are; a taken-apart node gets back the results of its children. A stack
+// that does not fit (a broken invariant) loses the tree.
+Expression reassemble(std::vector<TransformFrame>& work, std::vector<Expression>& results,
+                      NodeCallback& callback) {
+  while (!work.empty()) {
+    TransformFrame frame = std::move(work.back());
+    work.pop_back();
+    if (auto* enter = std::get_if<EnterFrame>(&frame)) {
+      results.push_back(std::move(enter->node));
+      continue;
+    }
+    auto& exit = std::get<ExitFrame>(frame);
+    if (results.size() < exit.child_count) break;
+    const std::size_t first = results.size() - exit.child_count;
+    if (restore_children(exit.node, results, first) != exit.child_count) break;
+    results.resize(first);
+    results.push_back(std::move(exit.node));
+  }
+  if (!work.empty() || results.size() != 1) {
+    callback.lost_part = true;
+    return Expression();
+  }
+  return std::move(results.front());
+}
+
+Status run_transform_stack(Expression& tree, NodeCallback& callback) {
   std::vector<TransformFrame> work;
   std::vector<Expression> results;
   std::vector<Expression> children;
-  work.emplace_back(EnterFrame{std::move(root)});
+  work.emplace_back(EnterFrame{std::move(tree)});
+  // A failure at `node`: it goes back where it stood and the tree is put
+  // together around it.
+  auto stop = [&](Expression node, PassedError error) -> Status {
+    results.push_back(std::move(node));
+    tree = reassemble(work, results, callback);
+    return error;
+  };
+  auto broken = [&](const char* text) -> Status {
+    callback.lost_part = true;
+    return Error::internal(text);
+  };
   while (!work.empty()) {
     TransformFrame frame = std::move(work.back());
     work.pop_back();
     if (auto* enter = std::get_if<EnterFrame>(&frame)) {
       Expression node = std::move(enter->node);
       if (!can_transform_by_child_slots(node)) {
-        auto r = transform_node(std::move(node), callback);
-        if (!r) return std::move(r).error();
-        results.push_back(std::move(*r));
+        if (auto r = transform_node(node, callback); !r)
+          return stop(std::move(node), std::move(r).pass_error());
+        results.push_back(std::move(node));
         continue;
       }
       children.clear();
@@ -47,18 +85,18 @@ Result<Expression> run_transform_stack(Expression root, NodeCallback& callback) 
       continue;
     }
     auto& exit = std::get<ExitFrame>(frame);
-    if (results.size() < exit.child_count) return Error::internal(kTransformResultUnderflow);
+    if (results.size() < exit.child_count) return broken(kTransformResultUnderflow);
     const std::size_t first = results.size() - exit.child_count;
     const std::size_t filled = restore_children(exit.node, results, first);
-    if (filled < exit.child_count) return Error::internal(kTransformChildCount);
-    if (first + filled != results.size()) return Error::internal(kTransformRestoreMismatch);
+    if (filled < exit.child_count) return broken(kTransformChildCount);
+    if (first + filled != results.size()) return broken(kTransformRestoreMismatch);
     results.resize(first);
-    auto r = callback(std::move(exit.node));
-    if (!r) return std::move(r).error();
-    results.push_back(std::move(*r));
+    if (auto r = callback.apply(exit.node); !r) return stop(std::move(exit.node), std::move(r).pass_error());
+    results.push_back(std::move(exit.node));
   }
-  if (results.size() != 1) return Error::internal(kTransformResultSize);
-  return std::move(results.front());
+  if (results.size() != 1) return broken(kTransformResultSize);
+  tree = std::move(results.front());
+  return {};
 }
 
 // The kinds whose children all sit in plain child slots, restored in the
@@ -164,9 +202,30 @@ bool set_operation_by_slots(const SetOp& op) {
 
 }  // namespace
 
+Status NodeCallback::apply(Expression& node) {
+  has_handed_back_ = false;
+  Result<Expression> r = (*this)(std::move(node));
+  if (r) {
+    node = std::move(*r);
+    return {};
+  }
+  if (has_handed_back_) {
+    node = std::move(handed_back_);
+    has_handed_back_ = false;
+  } else {
+    lost_part = true;
+  }
+  return std::move(r).pass_error();
+}
+
+Status transform_in_place(Expression& tree, NodeCallback& callback) {
+  callback.lost_part = false;
+  return stack::grow_stack([&]() -> Status { return run_transform_stack(tree, callback); });
+}
+
 Result<Expression> transform(Expression root, NodeCallback& callback) {
-  return stack::grow_stack(
-      [&]() -> Result<Expression> { return run_transform_stack(std::move(root), callback); });
+  TW_CHECK(transform_in_place(root, callback));
+  return root;
 }
 
 bool can_transform_by_child_slots(const Expression& node) {

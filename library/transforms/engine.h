@@ -9,8 +9,12 @@
 // rows say which of their slots are visited; a kind without a row reaches the
 // callback with its subtree untouched.
 //
-// The input tree is consumed in every case: a caller that needs it back
-// after a failure copies it first.
+// `transform` consumes its input. `transform_in_place` rewrites a tree where
+// it stands and, on failure, leaves it as the run left it, without copying
+// anything beforehand: the nodes rewritten before the failure stay
+// rewritten, the node whose callback failed is what the callback handed
+// back (`NodeCallback::hand_back`), and the nodes not reached are untouched.
+// The lenient steps of the per-kind recursion keep such a child and go on.
 #pragma once
 
 #include <functional>
@@ -38,18 +42,43 @@ class NodeCallback {
  public:
   virtual Result<Expression> operator()(Expression node) = 0;
 
-  // Some steps of the engine are lenient: a child whose rewrite fails keeps
-  // its value from before and the run goes on. An `Unsupported` error
-  // dropped that way would let untranslated SQL pass for a success, so those
-  // steps record it here; the caller reads the list after the run and
+  // The engine's call of the callback, in place: on success the result
+  // replaces `node`; on failure `node` is what the callback handed back, or,
+  // when it handed nothing back, gone (Null), and `lost_part` is set.
+  Status apply(Expression& node);
+
+  // Some steps of the engine are lenient: a child whose rewrite fails is
+  // kept as the failed run left it and the run goes on. An `Unsupported`
+  // error dropped that way would let untranslated SQL pass for a success, so
+  // those steps record it here; the caller reads the list after the run and
   // reports it like any other unsupported construct.
   std::vector<Error> unsupported;
+
+  // Set by the engine when a failure lost part of the tree: a callback that
+  // failed without handing its node back, a typed record that came back as
+  // a node of another kind, a broken invariant. A lenient step cannot keep
+  // such a child: it passes the failure on. Cleared when a run starts (a
+  // loss ends every run around it, so no run starts while one is pending).
+  bool lost_part = false;
 
  protected:
   NodeCallback() = default;
   NodeCallback(const NodeCallback&) = default;
   NodeCallback& operator=(const NodeCallback&) = default;
   ~NodeCallback() = default;
+
+  // For a callback that fails: gives `node` back, as it was handed in,
+  // together with the error, so that a lenient step keeps it in place
+  // (`return hand_back(std::move(node), Error::unsupported(...));`).
+  Error hand_back(Expression node, Error error) {
+    handed_back_ = std::move(node);
+    has_handed_back_ = true;
+    return error;
+  }
+
+ private:
+  Expression handed_back_;
+  bool has_handed_back_ = false;
 };
 
 // A NodeCallback around a function object `Result<Expression>(Expression)`.
@@ -72,9 +101,15 @@ FnCallback<F> make_callback(F fn) {
 // segment when the native stack runs low.
 Result<Expression> transform(Expression root, NodeCallback& callback);
 
+// Rewrites `tree` where it stands. On failure the error is returned and
+// `tree` is left as the run left it (see the top of this file), or holds
+// what remains of it when `callback.lost_part` is set.
+Status transform_in_place(Expression& tree, NodeCallback& callback);
+
 // The same with a plain function object (its lenient-step reports are
 // dropped with the temporary callback; use the NodeCallback form to read
-// them).
+// them). A function object cannot hand its node back: its failures inside a
+// lenient step fail the run.
 template <class F>
 requires(!std::is_base_of_v<NodeCallback, std::remove_cvref_t<F>>) Result<Expression> transform(
     Expression root, F&& fn) {
@@ -86,10 +121,10 @@ requires(!std::is_base_of_v<NodeCallback, std::remove_cvref_t<F>>) Result<Expres
 // it to the per-kind recursion (false). Constant time.
 bool can_transform_by_child_slots(const Expression& node);
 
-// The per-kind recursion: transforms the children that the kind's row
-// visits, each through `transform`, then applies the callback to the rebuilt
-// node. Kinds without a row go to the callback unchanged. Called by the
-// engine only.
-Result<Expression> transform_node(Expression node, NodeCallback& callback);
+// The per-kind recursion, in place: transforms the children that the kind's
+// row visits, each through `transform_in_place`, then applies the callback
+// to the rebuilt node. Kinds without a row go to the callback unchanged.
+// Called by the engine only.
+Status transform_node(Expression& node, NodeCallback& callback);
 
 }  // namespace tarnwick

@@ -223,6 +223,23 @@ Slots slots_of(Expression& node) {
   return s;
 }
 
+// A `when` or `changes` clause of a table, wrapped as a node of its own kind
+// for a full run; a result of another kind leaves the clause absent. After a
+// failure the clause is kept as the run left it.
+template <Kind K, class Clause>
+Status transform_clause(Clause& clause, NodeCallback& callback) {
+  if (!clause) return {};
+  Expression wrapped = Expression::make<K>(std::move(*clause));
+  Status r = transform_in_place(wrapped, callback);
+  if (auto* back = wrapped.template get_if<K>()) {
+    clause = std::move(*back);
+  } else {
+    clause.reset();
+    if (!r) callback.lost_part = true;
+  }
+  return r;
+}
+
 Result<void> run_step(Expression& node, const RowStep& rs, Slots& slots, NodeCallback& callback) {
   using engine_detail::field;
   switch (rs.step) {
@@ -236,9 +253,9 @@ Result<void> run_step(Expression& node, const RowStep& rs, Slots& slots, NodeCal
         const bool hit = rs.step == Step::Each || rs.step == Step::Lenient ? slots.paths[i] == rs.path
                                                                            : under(slots.paths[i], rs.path);
         if (!hit) continue;
-        if (rs.step == Step::Lenient) {
-          transform_lenient(*slots.ptrs[i], callback);
-        } else if (auto r = transform_in_place(*slots.ptrs[i], callback); !r) {
+        if (auto r = rs.step == Step::Lenient ? transform_lenient(*slots.ptrs[i], callback)
+                                              : transform_in_place(*slots.ptrs[i], callback);
+            !r) {
           return r;
         }
       }
@@ -258,25 +275,17 @@ Result<void> run_step(Expression& node, const RowStep& rs, Slots& slots, NodeCal
       }
       return {};
     case Step::TableRef:
-      if (auto* table = field<ast::TableRef>(node, rs.path)) {
-        auto r = transform_table_ref(std::move(*table), callback);
-        if (!r) return std::move(r).error();
-        *table = std::move(*r);
-      }
+      if (auto* table = field<ast::TableRef>(node, rs.path)) return transform_table_ref(*table, callback);
       return {};
     case Step::From:
-      if (auto* from = field<ast::From>(node, rs.path)) {
-        auto r = transform_from(std::move(*from), callback);
-        if (!r) return std::move(r).error();
-        *from = std::move(*r);
-      }
+      if (auto* from = field<ast::From>(node, rs.path)) return transform_from(*from, callback);
       return {};
     case Step::OrderedItems:
     case Step::OrderedList:
       if (auto* order_by = field<ast::OrderBy>(node, rs.path)) {
-        transform_ordered_items(order_by->expressions, callback);
+        return transform_ordered_items(order_by->expressions, callback);
       } else if (auto* items = field<std::vector<ast::Ordered>>(node, rs.path)) {
-        transform_ordered_items(*items, callback);
+        return transform_ordered_items(*items, callback);
       }
       return {};
     case Step::OrderedStrict:
@@ -285,48 +294,26 @@ Result<void> run_step(Expression& node, const RowStep& rs, Slots& slots, NodeCal
       return {};
     case Step::WindowOrders:
       if (auto* windows = field<std::vector<ast::NamedWindow>>(node, rs.path)) {
-        for (auto& w : *windows) transform_ordered_items(w.spec.order_by, callback);
+        for (auto& w : *windows) TW_CHECK(transform_ordered_items(w.spec.order_by, callback));
       }
       return {};
     case Step::DataType:
-      if (auto* type = field<ast::DataType>(node, rs.path)) {
-        auto r = transform_data_type(std::move(*type), callback);
-        if (!r) return std::move(r).error();
-        *type = std::move(*r);
-      }
+      if (auto* type = field<ast::DataType>(node, rs.path)) return transform_data_type(*type, callback);
       return {};
     case Step::Output:
-      if (auto* output = field<ast::OutputClause>(node, rs.path)) {
-        auto r = transform_output_clause(std::move(*output), callback);
-        if (!r) return std::move(r).error();
-        *output = std::move(*r);
-      }
+      if (auto* output = field<ast::OutputClause>(node, rs.path))
+        return transform_output_clause(*output, callback);
       return {};
     case Step::WithClause:
-      if (auto* with = field<ast::With>(node, rs.path)) {
-        auto r = transform_with_clause(std::move(*with), callback);
-        if (!r) return std::move(r).error();
-        *with = std::move(*r);
-      }
+      if (auto* with = field<ast::With>(node, rs.path)) return transform_with_clause(*with, callback);
       return {};
     case Step::Clauses: {
       // Each clause record goes through a full run wrapped as a node of its
       // own kind; another kind coming back removes the clause silently.
       auto* table = node.get_if<Kind::Table>();
       if (!table) return {};
-      if (table->when) {
-        auto r = transform(Expression::make<Kind::HistoricalData>(std::move(*table->when)), callback);
-        table->when.reset();
-        if (!r) return std::move(r).error();
-        if (auto* h = r->get_if<Kind::HistoricalData>()) table->when = std::move(*h);
-      }
-      if (table->changes) {
-        auto r = transform(Expression::make<Kind::Changes>(std::move(*table->changes)), callback);
-        table->changes.reset();
-        if (!r) return std::move(r).error();
-        if (auto* c = r->get_if<Kind::Changes>()) table->changes = std::move(*c);
-      }
-      return {};
+      TW_CHECK(transform_clause<Kind::HistoricalData>(table->when, callback));
+      return transform_clause<Kind::Changes>(table->changes, callback);
     }
   }
   return {};
@@ -334,16 +321,16 @@ Result<void> run_step(Expression& node, const RowStep& rs, Slots& slots, NodeCal
 
 }  // namespace
 
-Result<Expression> transform_node(Expression node, NodeCallback& callback) {
+Status transform_node(Expression& node, NodeCallback& callback) {
   const auto row = kRowIndex[static_cast<std::size_t>(node.kind())];
-  if (row < 0) return callback(std::move(node));
+  if (row < 0) return callback.apply(node);
   Slots slots = slots_of(node);
   for (const auto& rs : kRows[row].steps) {
     if (rs.path.empty() && rs.step != Step::Clauses) break;
-    if (auto r = run_step(node, rs, slots, callback); !r) return std::move(r).error();
+    TW_CHECK(run_step(node, rs, slots, callback));
     if (rs.step == Step::Clauses) break;
   }
-  return callback(std::move(node));
+  return callback.apply(node);
 }
 
 }  // namespace tarnwick

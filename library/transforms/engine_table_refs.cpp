@@ -149,11 +149,7 @@ Result<void> run_part(Expression& node, const PartStep& step, NodeCallback& call
       }
       return {};
     case Part::DataType:
-      if (auto* type = field<ast::DataType>(node, step.field)) {
-        auto r = transform_data_type(std::move(*type), callback);
-        if (!r) return std::move(r).error();
-        *type = std::move(*r);
-      }
+      if (auto* type = field<ast::DataType>(node, step.field)) return transform_data_type(*type, callback);
       return {};
   }
   return {};

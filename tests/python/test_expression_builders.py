@@ -341,6 +341,14 @@ def test_merge_builders():
     assert type(whens) is tw.Whens and len(whens.arg("expressions")) == 4
     assert built.arg("using") == Q("SELECT * FROM u").arg("from")["expressions"][0] or True
     assert built.arg("on") == expr("t.id = u.id")
+    # The values are a tuple (a subclass counts); a list or any other type is refused.
+    class Row(tuple):
+        pass
+
+    assert merge.when_not_matched_insert(["a"], Row((1,))).sql() == merge.when_not_matched_insert(["a"], (1,)).sql()
+    for values in ([1], "1", None, 1):
+        with pytest.raises(TypeError, match="argument 'values'"):
+            merge.when_not_matched_insert(["a"], values)
 
 
 def test_assignments_changed_during_conversion_raise():

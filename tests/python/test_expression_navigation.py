@@ -162,6 +162,10 @@ def test_find_and_find_all_filters():
     assert select.find() is None and select.find_all() == []
     assert select.find(tw.Expression) is None
     assert select.find("Column") is not None and select.find("AlterTable") is None
+    # Texts lose their surrounding white space; only A-Z are lowered.
+    assert select.find(" Select ") == select.find(tw.Select)
+    assert [c.sql() for c in select.find_all("column\n", "\u3000literal\t")] == ["a", "b", "c", "1"]
+    assert select.find("al ter_table") is None and select.find("Sélect") is None
     assert tw.parse_one("SELECT 1").find(tw.Select) is None
     found = select.find(tw.Column)
     assert found.parent is None and found.root() is found and found.find_ancestor(tw.Select) is None

@@ -69,6 +69,30 @@ def test_repr_of_deep_trees_does_not_crash():
     assert repr(deep).count("Paren") == 400
 
 
+def test_repr_indentation_stops_growing_at_a_fixed_depth():
+    unlimited = {key: None for key in [
+        "maxParserDepth", "maxInputBytes", "maxTokens", "maxAstNodes", "maxAstDepth",
+        "maxParenthesisDepth", "maxFunctionCallDepth"]}
+
+    def nested_calls(depth):
+        return tw.parse_one("SELECT " + "f(1, " * depth + "1" + ")" * depth,
+                            complexity_guard=unlimited).expressions[0]
+
+    def deepest_indent(text):
+        return max(len(line) - len(line.lstrip(" ")) for line in text.split("\n"))
+
+    # Two spaces a level (a call and its argument list take two), up to 32
+    # levels, and no further.
+    shallow = repr(nested_calls(3))
+    assert shallow.split("\n")[:4] == ["Function(", "  args=[", "    Literal(literal_type=number, value=1),",
+                                        "    Function("]
+    indents = [deepest_indent(repr(nested_calls(depth))) for depth in range(1, 40)]
+    assert indents[:16] == [4 * depth for depth in range(1, 17)]
+    assert max(indents) == 2 * (32 + 1)
+    # So the text grows with the depth, not with its square.
+    assert len(repr(nested_calls(4000))) < 2.1 * len(repr(nested_calls(2000)))
+
+
 # ---------------------------------------------------------------- field views
 
 def test_args_in_key_order_with_nodes_as_objects():

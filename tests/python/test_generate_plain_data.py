@@ -43,10 +43,10 @@ def test_older_shapes_are_upgraded():
      "original error: unknown expression kind `nosuch`"),
     ({"boolean": {"value": "yes"}},
      "Failed to decode AST expression: invalid type: string, expected a boolean at .boolean.value; "
-     "original error: invalid type: string, expected a boolean at .boolean.value"),
+     "original error: invalid type: string, expected a boolean"),
     ({"is_null": {"not": False, "postfix_form": False}},
      "Failed to decode AST expression: missing field `this` at .is_null; "
-     "original error: missing field `this` at .is_null"),
+     "original error: missing field `this`"),
     ({1: 2}, "Failed to decode AST expression: dict keys must have type str"),
     ({"boolean": {"value": 1 << 70}}, "Failed to decode AST expression: integer out of the 64-bit range"),
     ({"boolean": {"value": object()}},
@@ -80,3 +80,32 @@ def test_deep_dict_is_read_without_crashing():
     else:
         assert texts[0].endswith("NOT a")
 
+
+
+# A dict's keys are gathered and sorted once, whatever their order: many
+# keys in descending order are read like ascending ones (the first unknown
+# field in byte order is the one reported).
+@pytest.mark.parametrize("order", [reversed, list])
+def test_many_keys_in_any_order(order):
+    record = tw.parse_one("SELECT a").to_dict()["select"]["expressions"][0]["column"]
+    for key in ["k%08d" % i for i in order(range(100_000))]:
+        record[key] = 1
+    with pytest.raises(tw.GenerateError) as raised:
+        tw.generate({"column": record})
+    assert str(raised.value) == (
+        "Failed to decode AST expression: unknown field `k00000000` of Column at .column; "
+        "original error: unknown field `k00000000` of Column")
+
+
+# The place of a failure deep in a tree is cut to a fixed length, and a
+# place both readings failed at is written once.
+def test_deep_failure_message_stays_short():
+    tree = {"bogus": {}}
+    for _ in range(100_000):
+        tree = {"paren": {"this": tree}}
+    with pytest.raises(tw.GenerateError) as raised:
+        tw.generate(tree)
+    message = str(raised.value)
+    assert message.startswith("Failed to decode AST expression: unknown expression kind `bogus` at .paren.this")
+    assert "…" in message and message.count(".paren") < 60
+    assert message.endswith("; original error: unknown expression kind `bogus`")

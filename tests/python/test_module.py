@@ -2,6 +2,7 @@
 
 import inspect
 import pathlib
+import pydoc
 import re
 
 import pytest
@@ -117,7 +118,14 @@ def test_module_functions_are_plain_functions_of_the_module():
         assert function.__self__ is tw
         signature = dict(FUNCTIONS)[name]
         assert str(inspect.signature(function)) == signature
-        assert function.__doc__ in (None, "")
+        assert function.__text_signature__.replace('"', "'") == signature
+        # A description follows the signature, so help() has something to
+        # show under it.
+        assert isinstance(function.__doc__, str) and function.__doc__.strip()
+        assert not function.__doc__.startswith("--")
+        help_text = pydoc.render_doc(function, renderer=pydoc.plaintext)
+        assert name + signature in help_text
+        assert function.__doc__.strip() in help_text
 
 
 def test_module_docstring_is_empty():

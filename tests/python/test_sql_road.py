@@ -67,6 +67,29 @@ def test_transpile_argument_errors(kwargs, error, message):
     assert message in str(raised.value)
 
 
+LONG_NAME = "x" * 100_000
+
+
+# Names from the caller are written into messages with NUL as \0 and cut to
+# a fixed length around "…", whatever their size.
+@pytest.mark.parametrize("call, message", [
+    (lambda: tw.transpile("SELECT 1", read="postgresql\x00"), "Unknown dialect: postgresql\\0"),
+    (lambda: tw.transpile("SELECT 1", write="a\x00b"), "Unknown dialect: a\\0b"),
+    (lambda: tw.transpile("SELECT 1", read=LONG_NAME), "Unknown dialect: " + "x" * 100 + "…" + "x" * 100),
+    (lambda: tw.generate(tw.parse_one("SELECT 1"), LONG_NAME),
+     "Unknown dialect: " + "x" * 100 + "…" + "x" * 100),
+    (lambda: tw.transpile("SELECT 1", unsupported_level=LONG_NAME),
+     "Unsupported unsupported_level: " + "x" * 100 + "…" + "x" * 100),
+    (lambda: tw.transpile("SELECT 1", complexity_guard={LONG_NAME: 1}),
+     "Invalid complexity guard options: unknown field `" + "x" * 100 + "…" + "x" * 100 + "`, expected one of"),
+])
+def test_names_in_messages_are_escaped_and_cut(call, message):
+    with pytest.raises(ValueError) as raised:
+        call()
+    assert str(raised.value).startswith(message)
+    assert "\x00" not in str(raised.value) and len(str(raised.value)) < 600
+
+
 def test_transpile_checks_arguments_in_a_fixed_order():
     args = dict(read="nosuch", write="nosuch2", error_level="loud", unsupported_level="loud",
                 complexity_guard={"maxTokens": "x"})
@@ -187,6 +210,21 @@ def test_generate_of_plain_data_reports_a_decoding_error():
         tw.generate([tw.parse_one("SELECT 1"), {"nosuch": {}}])
 
 
+# An empty map is no tree: it is refused with the reader's message for an
+# object without a kind, at the top and as an item of a list (inside a tree
+# the reading of older shapes still takes {} for NULL).
+@pytest.mark.parametrize("ast, prefix", [
+    ({}, "Failed to decode AST expression: "),
+    ([{}], "Failed to decode AST expression list item: "),
+    ([tw.parse_one("SELECT 1"), {}], "Failed to decode AST expression list item: "),
+])
+def test_generate_refuses_an_empty_map(ast, prefix):
+    with pytest.raises(tw.GenerateError) as raised:
+        tw.generate(ast)
+    assert str(raised.value) == prefix + "expected an expression object with one key, found 0 keys"
+    assert tw.generate({"not": {"this": {}}}) == ["NOT NULL"]
+
+
 def test_generate_argument_errors():
     select = tw.parse_one("SELECT 1")
     with pytest.raises(TypeError):
@@ -206,6 +244,19 @@ def test_format_sql_joins_pretty_statements():
     assert tw.format_sql("") == ""
     assert tw.format_sql("f(a, b, c)") == "F(a, b, c)"
     assert tw.format_sql("a + 1; f(b)") == "a + 1;\nF(b)"
+
+
+# Statements kept as text (the ClickHouse ALTER TABLE actions without a
+# form of their own) are written back with their tokens as read.
+@pytest.mark.parametrize("sql", [
+    "ALTER TABLE events 'x y' '202401'",
+    "ALTER TABLE t $$ x y $$",
+    "ALTER TABLE t FREEZE PARTITION 'a b'",
+])
+def test_statements_kept_as_text_keep_their_quotes(sql):
+    assert tw.transpile(sql, read="clickhouse") == [sql]
+    formatted = tw.format_sql(sql, dialect="clickhouse")
+    assert tw.transpile(formatted, read="clickhouse") == [sql]
 
 
 def test_format_sql_limits():

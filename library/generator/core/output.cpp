@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "dialects/mod.h"
+#include "tokens/tokenizer_settings.h"
+
 namespace tarnwick {
 
 namespace {
@@ -37,9 +40,12 @@ bool is_blank(std::string_view s) {
 
 }  // namespace
 
-void write_indent(Generator& g) {
-  for (std::size_t i = 0; i < g.indent_level; ++i) g.output.append(g.s().indent_unit);
+void write_indent_levels(Generator& g, std::size_t levels) {
+  if (levels > kMaxIndentLevels) levels = kMaxIndentLevels;
+  for (std::size_t i = 0; i < levels; ++i) g.output.append(g.s().indent_unit);
 }
+
+void write_indent(Generator& g) { write_indent_levels(g, g.indent_level); }
 
 void write_keyword(Generator& g, std::string_view keyword) {
   if (g.s().uppercase_keywords) {
@@ -73,6 +79,29 @@ std::string apply_function_name_case(const Generator& g, std::string_view name) 
   return out;
 }
 
+namespace {
+
+// Whether every "*/" in `text` closes an earlier "/*" and every "/*" is
+// closed, with at least one pair: the text of a nested block comment.
+bool balanced_comment_nesting(std::string_view text) {
+  std::size_t depth = 0;
+  bool nested = false;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '/' && text[i + 1] == '*') {
+      ++depth;
+      nested = true;
+      ++i;
+    } else if (text[i] == '*' && text[i + 1] == '/') {
+      if (depth == 0) return false;
+      --depth;
+      ++i;
+    }
+  }
+  return nested && depth == 0;
+}
+
+}  // namespace
+
 void write_comment(Generator& g, std::string_view comment) {
   std::string_view text = comment;
   if (text.size() >= 4 && text.starts_with("/*") && text.ends_with("*/")) {
@@ -81,6 +110,17 @@ void write_comment(Generator& g, std::string_view comment) {
     text = text.substr(2);
   }
   if (is_blank(text)) return;
+  // A nested comment whose inner /* and */ pair up stays as it is where the
+  // target reads nested comments.
+  if (balanced_comment_nesting(text) && g.target() &&
+      dialect_for_type(*g.target()).tokenizer_settings->nested_comments) {
+    g.output += "/*";
+    if (text.front() != ' ') g.output.push_back(' ');
+    g.output += text;
+    if (text.back() != ' ') g.output.push_back(' ');
+    g.output += "*/";
+    return;
+  }
   // "*/" -> "* /" first, then "/*" -> "/ *", on the untrimmed text.
   std::string once;
   once.reserve(text.size() + 4);
@@ -109,9 +149,32 @@ void write_comment(Generator& g, std::string_view comment) {
   g.output += "*/";
 }
 
+namespace {
+
+// Whether the text written so far ends with the comment of `message`,
+// followed only by blanks: a note written before and read back with the
+// tree, kept as a comment just before the construct.
+bool note_written_before(const std::string& output, std::string_view message) {
+  std::size_t end = output.size();
+  while (end > 0 && (output[end - 1] == ' ' || output[end - 1] == '\n')) --end;
+  const std::size_t length = message.size() + 6;  // "/* " and " */"
+  if (end < length) return false;
+  const std::string_view tail = std::string_view(output).substr(end - length, length);
+  return tail.substr(0, 3) == "/* " && tail.substr(3, message.size()) == message &&
+         tail.substr(length - 3) == " */";
+}
+
+}  // namespace
+
 Status report_unsupported(Generator& g, std::string_view message) {
   if (g.s().unsupported_level == ErrorLevel::Immediate) return Error::generate(std::string(message));
   g.unsupported_messages.emplace_back(message);
+  if (note_written_before(g.output, message)) {
+    // The note stands already: it is not written a second time, and the
+    // blanks after it were the separator before this one.
+    while (!g.output.empty() && (g.output.back() == ' ' || g.output.back() == '\n')) g.output.pop_back();
+    return {};
+  }
   g.output += "/* ";
   g.output.append(message);
   g.output += " */";

@@ -2,6 +2,7 @@
 // indentation, comments, and the reporting of unsupported constructs.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,16 @@ inline void write_char(Generator& g, char c) { g.output.push_back(c); }
 inline void write_space(Generator& g) { g.output.push_back(' '); }
 inline void write_newline(Generator& g) { g.output.push_back('\n'); }
 
-// Appends the settings' indent unit once per indent level.
+// Pretty output indents one unit per level up to this depth; deeper levels
+// are written at this depth, so the text of a deeply nested tree stays
+// linear in its size (SQL written by people rarely nests half as deep).
+inline constexpr std::size_t kMaxIndentLevels = 32;
+
+// Appends the settings' indent unit once per indent level (at most
+// kMaxIndentLevels times).
 void write_indent(Generator& g);
+// The same for a given number of levels.
+void write_indent_levels(Generator& g, std::size_t levels);
 
 // Appends a keyword as given, or with ASCII capitals lowered when the
 // settings do not keep keyword case.

@@ -710,7 +710,8 @@ Status generate_create_table(Generator& g, const ast::CreateTable& t) {
   TW_CHECK(check_hana_table_scope(t, g.target()));
   const bool external = t.table_modifier && equals_ci(*t.table_modifier, "EXTERNAL");
   HiveSyntaxScope scope(g, external || !t.as_select);
-  if (ddl(g).select_into_ctas && t.as_select) return write_tsql_select_into(g, t);
+  // CREATE EXTERNAL TABLE ... AS SELECT has no SELECT INTO form.
+  if (ddl(g).select_into_ctas && t.as_select && !external) return write_tsql_select_into(g, t);
   return write_body(g, t);
 }
 

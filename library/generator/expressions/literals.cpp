@@ -11,6 +11,8 @@
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/operators.h"
+#include "parser/core/features.h"
+#include "parser/expressions/interval_spans.h"
 
 namespace tarnwick {
 
@@ -394,6 +396,13 @@ Status generate_interval_unit(Generator& g, const ast::IntervalUnitSpec& unit) {
         if constexpr (std::is_same_v<V, ast::IntervalUnitSpec::Simple>) {
           write_interval_unit(g, v.unit, v.use_plural && g.s().plural_interval_units);
         } else if constexpr (std::is_same_v<V, ast::IntervalUnitSpec::Span>) {
+          // Targets that read HOUR_MINUTE have no HOUR TO MINUTE.
+          if (g.target() && parser_features(*g.target()).underscore_interval_spans) {
+            if (auto word = underscore_interval_word(v._0.this_, v._0.expression)) {
+              write_keyword(g, *word);
+              return {};
+            }
+          }
           write_interval_unit(g, v._0.this_, false);
           write_space(g);
           write_keyword(g, "TO");

@@ -247,9 +247,13 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
       TW_CHECK(generate_guarded(g, h));
     }
   }
-  if (t.final_ && f.clickhouse_query_forms) {
-    write_space(g);
-    write_keyword(g, "FINAL");
+  if (t.final_) {
+    if (f.clickhouse_query_forms) {
+      write_space(g);
+      write_keyword(g, "FINAL");
+    } else {
+      TW_CHECK(note_unsupported(g, "FINAL is not supported by the target dialect"));
+    }
   }
   write_trailing_comments(g, t.trailing_comments);
   return {};

@@ -114,17 +114,13 @@ Status generate_json_column_def(Generator& g, const Rec<Kind::JSONColumnDef>& no
 
 namespace {
 
-void write_indent_units(Generator& g, std::size_t levels) {
-  for (std::size_t i = 0; i < levels; ++i) write(g, g.s().indent_unit);
-}
-
 Status write_items_on_lines(Generator& g, const std::vector<Expression>& items, std::size_t level) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i) {
       write_char(g, ',');
       write_newline(g);
     }
-    write_indent_units(g, level);
+    write_indent_levels(g, level);
     TW_CHECK(generate_guarded(g, items[i]));
   }
   return {};
@@ -164,11 +160,11 @@ Status generate_merge_tree_ttl(Generator& g, const Rec<Kind::MergeTreeTTL>& node
   g.indent_level = level;
   if (node.where_) {
     write_newline(g);
-    write_indent_units(g, level);
+    write_indent_levels(g, level);
     if (const auto* w = node.where_->get_if<Kind::Where>()) {
       write_keyword(g, "WHERE");
       write_newline(g);
-      write_indent_units(g, level + 1);
+      write_indent_levels(g, level + 1);
       TW_CHECK(generate_guarded(g, w->this_));
     } else {
       TW_CHECK(generate_guarded(g, *node.where_));
@@ -176,7 +172,7 @@ Status generate_merge_tree_ttl(Generator& g, const Rec<Kind::MergeTreeTTL>& node
   }
   if (node.group) {
     write_newline(g);
-    write_indent_units(g, level);
+    write_indent_levels(g, level);
     if (const auto* grp = node.group->get_if<Kind::Group>()) {
       write_keyword(g, "GROUP BY");
       write_newline(g);
@@ -187,13 +183,13 @@ Status generate_merge_tree_ttl(Generator& g, const Rec<Kind::MergeTreeTTL>& node
   }
   if (node.aggregates) {
     write_newline(g);
-    write_indent_units(g, level);
+    write_indent_levels(g, level);
     write_keyword(g, "SET");
     write_newline(g);
     if (const auto* t = node.aggregates->get_if<Kind::Tuple>()) {
       TW_CHECK(write_items_on_lines(g, t->expressions, level + 1));
     } else {
-      write_indent_units(g, level + 1);
+      write_indent_levels(g, level + 1);
       TW_CHECK(generate_guarded(g, *node.aggregates));
     }
   }

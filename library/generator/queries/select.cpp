@@ -1083,6 +1083,8 @@ Status generate_select(Generator& g, const Select& s) {
       write_space(g);
       TW_CHECK(generate_guarded(g, *s.format));
     }
+  } else if (s.settings) {
+    TW_CHECK(note_unsupported(g, "SETTINGS is not supported by the target dialect"));
   }
   // C13: FETCH.
   if (F && !top_from_fetch && !fetch_to_limit) {

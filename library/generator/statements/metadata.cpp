@@ -133,6 +133,12 @@ Status write_describe(Generator& g, const Rec<Kind::Describe>& describe) {
   }
   switch (g.f().describe_kind) {
     case DescribeKindForm::Never:
+      // Only the table kind goes without saying: DESCRIBE db1 would describe
+      // a table, not the schema db1.
+      if (describe.kind && *describe.kind != "TABLE" && *describe.kind != "VIEW") {
+        write_space(g);
+        write_keyword(g, *describe.kind);
+      }
       break;
     case DescribeKindForm::DefaultTable:
       if (explains_query) break;

@@ -36,6 +36,7 @@ constexpr F postgresql_row() {
   f.end_is_commit = true;
   f.explain_options = true;
   f.execute_prepared_statements = true;
+  f.limit_all = true;
   return f;
 }
 
@@ -69,6 +70,8 @@ constexpr F mysql_row() {
   f.single_argument_log_is_ln = true;
   f.optimize_command = true;
   f.backtick_quoted_names = true;
+  f.bang_is_not = true;
+  f.underscore_interval_spans = true;
   return f;
 }
 
@@ -163,6 +166,7 @@ constexpr F snowflake_row() {
 
 constexpr F duckdb_row() {
   F f;
+  f.limit_all = true;
   f.caret_is_power = true;
   f.at_is_absolute_value = true;
   f.at_sign_columns = true;
@@ -263,6 +267,7 @@ constexpr F oracle_row() {
   f.oracle_type_names = true;
   f.interval_unit_conversion = true;
   f.pseudocolumns = true;
+  f.begin_end_blocks = true;
   return f;
 }
 

@@ -75,6 +75,12 @@ struct ParserFeatures {
   bool hash_is_xor = false;
   // Prefix "@" (absolute value) and "!!" (factorial) operators.
   bool at_and_factorial_prefix = false;
+  // Prefix "!" is NOT, binding as tightly as the other prefix operators.
+  bool bang_is_not = false;
+  // Interval unit spans written as one word: INTERVAL '1:30' HOUR_MINUTE.
+  bool underscore_interval_spans = false;
+  // LIMIT ALL means no limit (and is read as none).
+  bool limit_all = false;
   // "@" before an operand is the absolute value of the whole bitwise operand.
   bool at_is_absolute_value = false;
   // A bare @name is the absolute value of a column.
@@ -221,6 +227,11 @@ struct ParserFeatures {
   // Snowflake statements: UNDROP, DECLARE ... BEGIN blocks and DROP of
   // stages, tasks, warehouses and the like kept as command text.
   bool snowflake_statements = false;
+  // BEGIN that opens neither a transaction nor a TRY / CATCH block opens a
+  // block that runs to its matching END, semicolons inside included, kept
+  // as one command (an Oracle anonymous block); elsewhere such a BEGIN
+  // statement ends at the first semicolon.
+  bool begin_end_blocks = false;
   // OPTIMIZE ... is kept as command text.
   bool optimize_command = false;
   // EXEC @status = procedure ...: a return-status variable before the

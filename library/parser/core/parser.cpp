@@ -404,6 +404,14 @@ std::string Parser::join_token_texts(std::size_t from, std::size_t to) const {
     } else if (t.token_type == TokenType::QuotedIdentifier) {
       // A quoted name stays one quoted name.
       append_quoted_text(out, t.text(), features().backtick_quoted_names ? '`' : '"');
+    } else if (is_string_like_token(t.token_type)) {
+      // A prefixed or dollar-quoted literal keeps its source spelling, and
+      // without the source becomes a plain string: never its bare text.
+      if (source) {
+        out += source_text_between(t.span.start, t.span.end);
+      } else {
+        append_quoted_string(out, t.text());
+      }
     } else {
       out += t.text();
     }

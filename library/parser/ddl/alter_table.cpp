@@ -58,6 +58,13 @@ namespace {
 
 using namespace alter_detail;  // NOLINT(build/namespaces)
 
+// The first token of an action kept as text, written back as read: a string
+// keeps its quotes, a dollar-quoted text its dollars.
+Result<RawToken> next_lead_token(Parser& p) {
+  TW_TRY(const Token* t, p.advance());
+  return RawToken{token_sql(p, *t), TokenType::Var};
+}
+
 bool is_auto_random_base(const ast::TiDBTableOption& option) {
   return option.kind.get_if<ast::TiDBTableOptionKind::AutoRandomBase>() != nullptr;
 }
@@ -198,15 +205,15 @@ Result<Action> parse_alter_table(Parser& p) {
   if (p.check(TokenType::Replace)) return parse_replace_action(p);
   if (p.features().clickhouse_ddl) {
     // Every other ClickHouse mutation and maintenance action is kept as text.
-    TW_TRY(std::string word, p.next_token_text());
-    TW_TRY(std::string sql, collect_raw_action(p, {RawToken{std::move(word), TokenType::Var}}, RawCollect{}));
+    TW_TRY(RawToken lead, next_lead_token(p));
+    TW_TRY(std::string sql, collect_raw_action(p, {std::move(lead)}, RawCollect{}));
     return raw_action(std::move(sql));
   }
   if (is_partition_maintenance_word(p)) {
-    TW_TRY(std::string word, p.next_token_text());
+    TW_TRY(RawToken lead, next_lead_token(p));
     RawCollect how;
     how.stop_below_zero = true;
-    TW_TRY(std::string sql, collect_raw_action(p, {RawToken{std::move(word), TokenType::Var}}, how));
+    TW_TRY(std::string sql, collect_raw_action(p, {std::move(lead)}, how));
     return raw_action(std::move(sql));
   }
   return p.error_at_current_owned(

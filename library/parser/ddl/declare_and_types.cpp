@@ -62,8 +62,12 @@ Result<std::optional<Expression>> parse_declare_item(Parser& p) {
     return R(Expression::make<Kind::DeclareItem>(std::move(item)));
   }
   if (!at_end_of_item(p)) {
+    const std::size_t start = p.position;
     TW_TRY(ast::DataType type, parse_guarded_data_type(p));
     item.kind = data_type_text(type);
+    // Types without a SQL text of their own (STRUCT<f1 STRING>) keep the
+    // text they were written with.
+    if (item.kind->find('{') != std::string::npos) item.kind = tokens_sql(p, start, p.position, true);
   }
   if (p.match(TokenType::Default) || p.match(TokenType::Eq)) {
     TW_TRY(item.default_, stacked([&p]() { return parse_expression(p); }));

@@ -329,6 +329,10 @@ Result<Expression> parse_create_view(Parser& p, const ViewModifiers& modifiers) 
     view.query = Expression::make<Kind::Null>();
     return Expression::make<Kind::CreateView>(std::move(view));
   }
+  // A comment written after AS on its line belongs to the query, as one on
+  // the next line does.
+  std::vector<std::string> after_as;
+  if (p.check(TokenType::As)) after_as = p.current()->trailing_comments();
   p.match(TokenType::As);
   if (p.match(TokenType::Lock) || p.match_identifier("LOCKING")) {
     if (p.match(TokenType::Database)) {
@@ -360,6 +364,9 @@ Result<Expression> parse_create_view(Parser& p, const ViewModifiers& modifiers) 
     TW_TRY(view.query, parse_statement(p));
   } else {
     TW_TRY(view.query, try_parse_query(p));
+  }
+  if (auto* select = view.query.get_if<Kind::Select>(); select && !after_as.empty()) {
+    select->leading_comments.insert(select->leading_comments.begin(), after_as.begin(), after_as.end());
   }
   view.no_schema_binding = p.match_text_seq({"WITH", "NO", "SCHEMA", "BINDING"});
   return Expression::make<Kind::CreateView>(std::move(view));

@@ -12,6 +12,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/expressions/internal.h"
+#include "parser/expressions/interval_spans.h"
 #include "tokens/function_names.h"
 
 namespace tarnwick {
@@ -467,6 +468,15 @@ Result<std::optional<ast::IntervalUnitSpec>> read_interval_unit(Parser& p) {
     p.position = to_at;
     return R(expr_unit(std::move(first)));
   }
+  if (p.features().underscore_interval_spans && !at_eof(p)) {
+    if (const auto* span = underscore_interval_span(p.current()->text())) {
+      p.bump();
+      ast::IntervalUnitSpec::Span s;
+      s._0.this_ = span->first;
+      s._0.expression = span->last;
+      return R(ast::IntervalUnitSpec(std::move(s)));
+    }
+  }
   auto u1 = read_interval_unit_token(p);
   if (!u1) return R{};
   if (!p.check_text("TO")) return R(simple_unit(u1->unit, u1->plural));
@@ -516,6 +526,7 @@ std::optional<IntervalUnitToken> read_interval_unit_token(Parser& p) {
 
 bool current_token_is_interval_unit(const Parser& p) {
   if (at_eof(p)) return false;
+  if (p.features().underscore_interval_spans && underscore_interval_span(p.current()->text())) return true;
   return parse_interval_unit_name(p.current()->text()).has_value();
 }
 

@@ -8,6 +8,7 @@
 #include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/functions_660_756.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/expressions/internal.h"
 
@@ -560,8 +561,9 @@ Expression apply_prefix_operators(Expression operand, std::vector<TT>& ops) {
 namespace {
 
 // Whether token type `t` at the cursor is a prefix operator here; `pair` is
-// set for the two-token `!!`.
-bool prefix_operator_at(const Parser& p, TT t, bool& pair) {
+// set for the two-token `!!`. A lone `!` that reads as NOT is kept in the
+// operator list as `Not`.
+bool prefix_operator_at(const Parser& p, TT& t, bool& pair) {
   pair = false;
   switch (t) {
     case TT::Dash:
@@ -573,11 +575,45 @@ bool prefix_operator_at(const Parser& p, TT t, bool& pair) {
     case TT::DAt:
       return p.features().at_and_factorial_prefix;
     case TT::Exclamation:
-      return pair = p.features().at_and_factorial_prefix && p.check_next(TT::Exclamation);
+      if (p.features().at_and_factorial_prefix && p.check_next(TT::Exclamation)) return pair = true;
+      if (!p.features().bang_is_not) return false;
+      t = TT::Not;
+      return true;
     case TT::Not:
       return p.features().not_is_unary;
     default:
       return false;
+  }
+}
+
+bool starts_duckdb_arithmetic(TT t);
+
+// Whether `t` starts an operator that binds looser than a prefix operator
+// but tighter than the NOT keyword: after MySQL's !a, the NOT it reads as is
+// then kept in parentheses, so that !a = b stays (NOT a) = b when written.
+bool binds_between_bang_and_not(TT t) {
+  switch (t) {
+    case TT::Eq:
+    case TT::Neq:
+    case TT::NullsafeEq:
+    case TT::Lt:
+    case TT::Lte:
+    case TT::Gt:
+    case TT::Gte:
+    case TT::Is:
+    case TT::In:
+    case TT::Not:
+    case TT::Like:
+    case TT::ILike:
+    case TT::RLike:
+    case TT::Between:
+    case TT::DPipe:
+    case TT::Div:
+    case TT::Mod:
+    case TT::GtGt:
+      return true;
+    default:
+      return starts_duckdb_arithmetic(t);
   }
 }
 
@@ -586,11 +622,13 @@ bool prefix_operator_at(const Parser& p, TT t, bool& pair) {
 // recurses through a small one.
 [[gnu::noinline]] Result<Expression> prefixed_unary(Parser& p) {
   std::vector<TT> ops;
+  bool bang = false;
   while (!p.at_end()) {
-    const TT t = p.peek_type();
+    TT t = p.peek_type();
     bool pair = false;
     if (!prefix_operator_at(p, t, pair)) break;
     { TW_TRY(DepthGuard check, p.enter_depth_guard(ops.size() + 1)); }
+    bang = bang || (t == TT::Not && p.check(TT::Exclamation));
     ops.push_back(t);
     p.bump();
     if (pair) p.bump();
@@ -598,14 +636,18 @@ bool prefix_operator_at(const Parser& p, TT t, bool& pair) {
   TW_TRY(DepthGuard hold, p.enter_depth_guard(ops.size()));
   TW_TRY(Expression operand, parse_unary_operand(p));
   hold.release();
-  return apply_prefix_operators(std::move(operand), ops);
+  Expression result = apply_prefix_operators(std::move(operand), ops);
+  if (bang && !p.at_end() && binds_between_bang_and_not(p.peek_type()))
+    return wrap<Kind::Paren>(std::move(result));
+  return result;
 }
 
 }  // namespace
 
 Result<Expression> parse_unary(Parser& p) {
   bool pair = false;
-  if (!p.at_end() && prefix_operator_at(p, p.peek_type(), pair)) return prefixed_unary(p);
+  TT t = p.at_end() ? TT::Eof : p.peek_type();
+  if (!p.at_end() && prefix_operator_at(p, t, pair)) return prefixed_unary(p);
   TW_TRY(DepthGuard hold, p.enter_depth_guard(0));
   TW_TRY(Expression operand, parse_unary_operand(p));
   hold.release();

@@ -336,9 +336,19 @@ Result<Expression> continue_parenthesized_query(Parser& p, Expression whole) {
     if (p.position == start) return continued;
     return set_operation_tail(p, std::move(continued));
   }
-  // ((SELECT ...)) UNION ...: the doubled parentheses hold the first operand.
   const auto* paren = whole.get_if<Kind::Paren>();
-  if (!paren || !paren->this_.is(Kind::Subquery) || !at_set_operator_word(p)) return whole;
+  if (!paren || !at_set_operator_word(p)) return whole;
+  // ((SELECT ...) UNION ...) UNION ...: a parenthesised set operation is an
+  // operand as well, at any depth (each level of parentheses comes here).
+  if (is_set_operation_kind(paren->this_.kind())) {
+    ast::Subquery operand;
+    operand.this_ = std::move(whole.get<Kind::Paren>().this_);
+    TW_TRY(Expression continued,
+           parse_set_operations(p, Expression::make<Kind::Subquery>(std::move(operand))));
+    return set_operation_tail(p, std::move(continued));
+  }
+  // ((SELECT ...)) UNION ...: the doubled parentheses hold the first operand.
+  if (!paren->this_.is(Kind::Subquery)) return whole;
   Expression inner = std::move(whole.get<Kind::Paren>().this_.get<Kind::Subquery>().this_);
   TW_TRY(Expression continued, parse_set_operations(p, std::move(inner)));
   TW_TRY(Expression tailed, set_operation_tail(p, std::move(continued)));

@@ -421,7 +421,11 @@ bool is_query_start_in_parens(const Parser& p) {
   }
 }
 
-Result<Expression> parse_query_in_parens(Parser& p) {
+// `nested`: the query's parenthesis stands right inside another one, as in
+// FROM ((SELECT 1) UNION SELECT 2), where a set operator after it belongs to
+// the FROM item. Without the outer parenthesis (FROM (SELECT 1) UNION
+// SELECT 2) the set operation is the enclosing query's and is left to it.
+Result<Expression> parse_query_in_parens(Parser& p, bool nested) {
   Expression query;
   if (p.features().explain_in_parens && p.check(TokenType::Var) && word_equal(p.peek_text(), "explain")) {
     query = collect_raw_until_statement_end(p);
@@ -430,7 +434,7 @@ Result<Expression> parse_query_in_parens(Parser& p) {
   }
   TW_TRY(const Token* close, p.expect(TokenType::RParen));
   std::vector<std::string> comments = close->trailing_comments();
-  if (is_set_operator(p.peek_type())) {
+  if (nested && is_set_operator(p.peek_type())) {
     TW_TRY(Expression chain, parse_set_operations(p, make_subquery(std::move(query), {})));
     return make_subquery(std::move(chain), std::move(comments));
   }
@@ -575,15 +579,17 @@ Result<Expression> parse_nested_parens(Parser& p) {
 }
 
 Result<Expression> parse_parenthesized_source(Parser& p) {
+  const bool nested = p.position > 0 && p.tokens[p.position - 1].token_type == TokenType::LParen;
   p.bump();  // (
   if (p.at_end()) {
     TW_TRY(Expression statement, parse_statement(p));
     TW_TRY(const Token* close, p.expect(TokenType::RParen));
     return make_subquery(std::move(statement), close->trailing_comments());
   }
-  if (is_query_start_in_parens(p)) return parse_query_in_parens(p);
+  if (is_query_start_in_parens(p)) return parse_query_in_parens(p, nested);
   if (p.check(TokenType::Values)) return parse_values_in_parens(p);
-  if (p.check(TokenType::Var) && word_equal(p.peek_text(), "summarize")) return parse_query_in_parens(p);
+  if (p.check(TokenType::Var) && word_equal(p.peek_text(), "summarize"))
+    return parse_query_in_parens(p, nested);
   if (is_name_token(p.peek_type())) return parse_table_expression_in_parens(p);
   if (p.check(TokenType::LParen)) return parse_nested_parens(p);
   if (!p.check_identifier_like() && !check_table_name_token(p)) {

@@ -154,7 +154,10 @@ Result<Expression> parse_pivot(Parser& p, Expression this_) {
   while (true) {
     TW_TRY(Expression field, parse_pivot_for_clause(p));
     pivot.fields_.push_back(std::move(field));
-    if (!p.match(TokenType::For)) break;
+    if (p.match(TokenType::For)) continue;
+    // A further item without FOR, as the writer puts it: FOR a IN (1) b IN (2).
+    if (is_name_token(p.peek_type()) && p.peek_type_at(1) == TokenType::In) continue;
+    break;
   }
   if (p.match_text_seq({"DEFAULT", "ON", "NULL"})) {
     // The value is parenthesised; without it the clause would be read and lost.

@@ -292,6 +292,10 @@ Result<Expression> parse_listagg(Parser& p) {
   if (p.match(TT::Comma)) {
     TW_TRY(l.separator, parse_expression_stacked(p));
   }
+  // DuckDB's order inside the call: listagg(v, '-' ORDER BY v).
+  if (at_order_by(p)) {
+    TW_TRY(l.order_by, read_inner_order_by(p));
+  }
   if (p.features().using_parameters_calls && p.check(TT::Using) && p.check_next_identifier("PARAMETERS")) {
     l.source_dialect = DialectType::Vertica;
     p.position += 2;

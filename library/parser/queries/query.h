@@ -58,6 +58,9 @@ struct LimitValue {
   bool percent = false;
 };
 Result<LimitValue> parse_limit_value(Parser& p);
+// LIMIT ALL, where the dialect reads it: no limit at all. Consumes ALL and
+// says true; else consumes nothing.
+bool match_limit_all(Parser& p);
 // Is the current `Percent` token a PERCENT marker (not the modulo operator)?
 bool is_percent_marker(const Parser& p);
 // Everything after FETCH.

@@ -460,6 +460,7 @@ Status parse_limit_clause(Parser& p, ast::Select& s, SelectExtras& extras) {
     for (const auto& c : p.current()->comments()) comments.push_back(c);
     p.bump();
     if (!comments.empty() && s.where_clause) clear_rightmost_column_comments(s.where_clause->this_);
+    if (match_limit_all(p)) return {};
     TW_TRY(auto first, parse_limit_value(p));
     ast::Limit limit;
     if (p.match(TokenType::Comma)) {

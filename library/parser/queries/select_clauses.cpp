@@ -68,6 +68,8 @@ bool is_percent_marker(const Parser& p) {
   return kPercentFollowers.contains(*next);
 }
 
+bool match_limit_all(Parser& p) { return p.features().limit_all && p.match(TokenType::All); }
+
 Result<LimitValue> parse_limit_value(Parser& p) {
   const std::size_t mark = p.position;
   {

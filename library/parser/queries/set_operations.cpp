@@ -324,6 +324,7 @@ Result<LimitOffsetFetch> parse_limit_offset_fetch(Parser& p) {
       if (out.limit || out.fetch) return p.error_at_current("Multiple LIMIT/FETCH clauses in the same query");
       std::vector<std::string> comments = p.current()->comments();
       p.bump();
+      if (match_limit_all(p)) continue;
       TW_TRY(auto first, parse_limit_value(p));
       ast::Limit limit;
       if (p.match(TokenType::Comma)) {

@@ -304,7 +304,9 @@ Result<Expression> parse_truncate(Parser& p) {
   }
   TW_TRY(auto cluster, parse_on_cluster(p));
   if (cluster) {
-    if (auto* c = cluster->get_if<Kind::OnCluster>()) t.on_cluster = std::move(*c);
+    ast::ThisRecord on;
+    on.this_ = std::move(*cluster);
+    t.on_cluster = std::move(on);
   }
   if (star) {
     ast::TruncateTableEntry entry;

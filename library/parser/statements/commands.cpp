@@ -11,6 +11,7 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
+#include "parser/ddl/create_objects.h"
 #include "parser/ddl/raw_text.h"
 #include "parser/from/from.h"
 #include "parser/statements/internal.h"
@@ -342,6 +343,18 @@ Result<Expression> parse_block_as_command(Parser& p) {
     }
     p.bump();
   }
+  return make_command(consumed_text(p, first));
+}
+
+Result<Expression> parse_begin_end_block(Parser& p) {
+  const std::size_t first = p.position - 1;
+  const std::size_t end = find_block_end(p, p.position);
+  if (end >= p.tokens.size() || p.tokens[end].token_type != TokenType::End) {
+    p.position = end;
+    return p.error_at_current("Expected END");
+  }
+  p.position = end + 1;
+  if (p.current() && (p.check(TokenType::Identifier) || p.check(TokenType::Var))) p.bump();
   return make_command(consumed_text(p, first));
 }
 

@@ -359,6 +359,31 @@ struct CreatePrefix {
 
 }  // namespace
 
+namespace {
+
+// Whether the statement from `from` on has RETURNS, a type of a few tokens
+// and NOT NULL.
+bool returns_not_null_follows(const Parser& p, std::size_t from) {
+  for (std::size_t i = from; i < p.tokens.size(); ++i) {
+    const TokenType t = p.tokens[i].token_type;
+    if (t == TokenType::Semicolon || t == TokenType::Eof) return false;
+    if (t != TokenType::Returns) continue;
+    int depth = 0;
+    for (std::size_t j = i + 1; j < p.tokens.size() && j < i + 16; ++j) {
+      const TokenType u = p.tokens[j].token_type;
+      if (u == TokenType::LParen) ++depth;
+      if (u == TokenType::RParen) --depth;
+      if (depth == 0 && u == TokenType::Not) {
+        return j + 1 < p.tokens.size() && p.tokens[j + 1].token_type == TokenType::Null;
+      }
+      if (u == TokenType::As || u == TokenType::Semicolon || u == TokenType::Eof) break;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 Result<Expression> parse_create(Parser& p) {
   const std::size_t create_position = p.position;
   TW_TRY(const Token* create, p.expect(TokenType::Create));
@@ -492,8 +517,12 @@ Result<Expression> parse_create(Parser& p) {
     p.position = before_index;
   }
   if (!c.table_kind && !c.materialized) {
-    if (p.check(TokenType::Function))
+    if (p.check(TokenType::Function)) {
+      // RETURNS type NOT NULL (Snowflake), which the function node has no
+      // place for: the statement is kept as it was written.
+      if (returns_not_null_follows(p, p.position)) return collect_raw_statement_text(p, create_position);
       return parse_create_function(p, c.or_replace, c.or_alter, c.temporary, false);
+    }
     if (p.check(TokenType::Table) && p.check_next(TokenType::Function)) {
       p.bump();
       return parse_create_function(p, c.or_replace, c.or_alter, c.temporary, true);
@@ -562,6 +591,23 @@ Result<Expression> parse_alter(Parser& p) {
   if (p.check(TokenType::Sequence)) return parse_alter_sequence(p);
   if (p.check(TokenType::Index)) return parse_alter_index(p);
   if (p.check(TokenType::View)) return parse_alter_view(p, std::nullopt, std::nullopt, std::nullopt);
+  // ALTER PROCEDURE / FUNCTION with a BEGIN ... END body: the text runs to
+  // the END that closes the body, past the semicolons inside it.
+  if (p.check(TokenType::Procedure) || p.check(TokenType::Function)) {
+    std::size_t i = p.position;
+    while (i < p.tokens.size() && p.tokens[i].token_type != TokenType::Semicolon &&
+           p.tokens[i].token_type != TokenType::Eof && p.tokens[i].token_type != TokenType::Begin) {
+      ++i;
+    }
+    if (i < p.tokens.size() && p.tokens[i].token_type == TokenType::Begin) {
+      const std::size_t end = find_block_end(p, i + 1);
+      if (end < p.tokens.size() && p.tokens[end].token_type == TokenType::End) {
+        const std::size_t from = p.position;
+        p.position = end + 1;
+        return raw_node("ALTER " + p.join_token_texts(from, p.position));
+      }
+    }
+  }
   // ALTER forms whose reader is not in place are kept as their text.
   return raw_node("ALTER " + rest_as_text(p));
 }

@@ -12,8 +12,9 @@ namespace tarnwick::statements_detail {
 namespace {
 
 // The PostgreSQL-family EXPLAIN ( option [value], ... ) list; gives whether
-// ANALYZE was switched on.
-Result<bool> read_explain_options(Parser& p) {
+// ANALYZE was switched on, and sets `others` when the list holds an option
+// besides ANALYZE.
+Result<bool> read_explain_options(Parser& p, bool& others) {
   p.bump();
   bool analyze = false;
   while (!p.at_end() && !p.check(TokenType::RParen) && !p.check(TokenType::Eof)) {
@@ -24,11 +25,26 @@ Result<bool> read_explain_options(Parser& p) {
       TW_TRY(const Token* v, p.advance());
       value = ascii_upper(v->text());
     }
-    if (name == "ANALYZE") analyze = !value || *value == "1" || *value == "ON" || *value == "TRUE";
+    if (name == "ANALYZE") {
+      analyze = !value || *value == "1" || *value == "ON" || *value == "TRUE";
+    } else {
+      others = true;
+    }
     if (!p.match(TokenType::Comma)) break;
   }
   TW_CHECK(p.expect(TokenType::RParen));
   return analyze;
+}
+
+// An object-kind word before the described name, taken by its text whatever
+// its token type (SCHEMA and WAREHOUSE are keywords), and only when a name
+// follows it: DESCRIBE schema alone describes a table named schema.
+bool match_kind_word(Parser& p, std::string_view word) {
+  if (!p.check_text(word)) return false;
+  const TokenType next = p.peek_type_at(1);
+  if (next == TokenType::Eof || next == TokenType::Semicolon || next == TokenType::Dot) return false;
+  p.bump();
+  return true;
 }
 
 bool parenthesised_query_follows(const Parser& p) {
@@ -50,6 +66,7 @@ Result<Expression> parse_describe(Parser& p) {
                        (p.check(TokenType::Var) && word_equal(p.peek_text(), "EXPLAIN"));
   if (!keyword) return p.error_at_current("Expected DESCRIBE, DESC, or EXPLAIN");
   const bool explain = p.check(TokenType::Var);
+  const std::size_t start = p.position;
   TW_TRY(const Token* kw, p.advance());
   ast::Describe d;
   d.leading_comments = kw->comments();
@@ -58,7 +75,11 @@ Result<Expression> parse_describe(Parser& p) {
     const TokenType next = p.peek_type_at(1);
     if (next != TokenType::Select && next != TokenType::Values && next != TokenType::With &&
         next != TokenType::LParen && next != TokenType::Table) {
-      TW_TRY(analyze, read_explain_options(p));
+      bool others = false;
+      TW_TRY(analyze, read_explain_options(p, others));
+      // Options the node has no place for (VERBOSE, COSTS OFF, ...): the
+      // statement is kept as written rather than without them.
+      if (others) return collect_raw_statement_text(p, start);
     }
   }
   if (p.match_identifier("EXTENDED")) {
@@ -81,10 +102,16 @@ Result<Expression> parse_describe(Parser& p) {
     d.kind = "TABLE";
   } else if (p.match(TokenType::View)) {
     d.kind = "VIEW";
-  } else if (p.match_identifier("DATABASE")) {
+  } else if (match_kind_word(p, "DATABASE")) {
     d.kind = "DATABASE";
-  } else if (p.match_identifier("SCHEMA")) {
+  } else if (match_kind_word(p, "SCHEMA")) {
     d.kind = "SCHEMA";
+  } else if (match_kind_word(p, "WAREHOUSE")) {
+    d.kind = "WAREHOUSE";
+  } else if (match_kind_word(p, "SEQUENCE")) {
+    d.kind = "SEQUENCE";
+  } else if (match_kind_word(p, "SHARE")) {
+    d.kind = "SHARE";
   } else if (p.match(TokenType::Function)) {
     d.kind = "FUNCTION";
   } else if (p.match(TokenType::Procedure)) {

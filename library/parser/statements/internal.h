@@ -111,6 +111,11 @@ Result<Expression> parse_deallocate(Parser& p);
 // The statement from the cursor to the END that closes its outermost BEGIN
 // (semicolons inside included), as written (Snowflake DECLARE ... BEGIN).
 Result<Expression> parse_block_as_command(Parser& p);
+// BEGIN ... END (BEGIN just consumed) up to the END that closes it, as
+// written: nested blocks, CASE ... END and END IF / LOOP / ... counted by
+// `find_block_end`; an END label after it belongs to the block. "Expected
+// END" when the input ends first.
+Result<Expression> parse_begin_end_block(Parser& p);
 // The statement from the cursor to ";" as written (USING ...).
 Result<Expression> parse_rest_as_command(Parser& p);
 // UNLOAD ( query ) TO ... WITH ( ... ) (cursor on UNLOAD) as command text,

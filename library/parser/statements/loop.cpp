@@ -133,7 +133,11 @@ Expression collect_raw_statement_text(Parser& p, std::size_t start) {
       for (std::size_t i = start; i < p.position && i < p.tokens.size(); ++i) {
         if (i > start) text += ' ';
         const Token& t = p.tokens[i];
-        if (t.token_type == TokenType::String) {
+        // Names stay quoted names and strings of every spelling strings,
+        // never their bare text.
+        if (t.token_type == TokenType::QuotedIdentifier) {
+          append_quoted_text(text, t.text(), p.features().backtick_quoted_names ? '`' : '"');
+        } else if (is_string_like_token(t.token_type)) {
           append_quoted_text(text, t.text(), '\'');
         } else {
           text += t.text();

@@ -206,6 +206,7 @@ Result<Expression> parse_begin_block(Parser& p) {
     TW_TRY(t.catch_body, parse_block_until_end(p, "CATCH"));
     return Expression::make<Kind::TryCatch>(std::move(t));
   }
+  if (p.features().begin_end_blocks) return parse_begin_end_block(p);
   return parse_command_statement(p);
 }
 

@@ -359,8 +359,7 @@ TEST(Decode, FailingTwiceGivesBothMessagesSecondFirst) {
   auto r = aj::decode_expression_json(json(R"({"not":{"this":{"bogus":{}}}})"));
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().message,
-            "unknown expression kind `bogus` at .not.this; original error: unknown expression kind `bogus` "
-            "at .not.this");
+            "unknown expression kind `bogus` at .not.this; original error: unknown expression kind `bogus`");
   // The upgraded value fails elsewhere: the empty `this` became `Null`.
   auto two = aj::decode_expression_json(json(R"({"not":{"this":{},"extra":1}})"));
   ASSERT_FALSE(two.ok());
@@ -394,7 +393,7 @@ TEST(DecodeList, NonArrayGivesTheTypeErrorInBothHalves) {
   EXPECT_EQ(
       bad.error().message,
       "invalid type: string, expected an expression object at [1]; original error: invalid type: string, "
-      "expected an expression object at [1]");
+      "expected an expression object");
 }
 
 // -------------------------------------------------------------- depth

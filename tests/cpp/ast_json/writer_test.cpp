@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,44 @@ TEST(JsonSink, SortsMembersAndKeepsTheLaterOfTwoEqualKeys) {
               sink.begin_array() && sink.null() && sink.end_array() && sink.key("this") &&
               sink.boolean(false) && sink.key("b") && sink.string("x") && sink.end_object());
   EXPECT_EQ(sink.take().dump(), R"({"alias":[null],"b":"x","this":false})");
+}
+
+// Members gathered in any order make one sorted object; of equal keys the
+// last one given stays. Large objects in descending, ascending and mixed
+// order are all sorted once (the test checks the result, not the time).
+TEST(JsonValue, ObjectFromGatheredMembersSortsOnceAndKeepsTheLastOfEqualKeys) {
+  aj::JsonValue::Object few;
+  few.emplace_back("this", aj::JsonValue(std::uint64_t{1}));
+  few.emplace_back("alias", aj::JsonValue("a"));
+  few.emplace_back("this", aj::JsonValue(true));
+  few.emplace_back("b", aj::JsonValue());
+  EXPECT_EQ(aj::JsonValue::object(std::move(few)).dump(), R"({"alias":"a","b":null,"this":true})");
+
+  constexpr int kKeys = 100000;
+  auto key = [](int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "k%08d", i);
+    return std::string(text);
+  };
+  const std::vector<std::pair<const char*, int (*)(int)>> orders = {
+      {"descending", [](int i) { return kKeys - 1 - i; }},
+      {"ascending", [](int i) { return i; }},
+      {"mixed", [](int i) { return static_cast<int>((static_cast<long long>(i) * 7919) % kKeys); }},
+  };
+  for (const auto& [name, order] : orders) {
+    SCOPED_TRACE(name);
+    aj::JsonValue::Object members;
+    for (int i = 0; i < kKeys; ++i) members.emplace_back(key(order(i)), aj::JsonValue(std::int64_t{i}));
+    // A repeated key late in the list replaces the earlier one.
+    members.emplace_back(key(5), aj::JsonValue("last"));
+    const aj::JsonValue v = aj::JsonValue::object(std::move(members));
+    const auto* o = v.as_object();
+    ASSERT_NE(o, nullptr);
+    ASSERT_EQ(o->size(), static_cast<std::size_t>(kKeys));
+    for (int i = 0; i < kKeys; ++i) ASSERT_EQ((*o)[static_cast<std::size_t>(i)].first, key(i));
+    ASSERT_NE(v.find(key(5)), nullptr);
+    EXPECT_EQ(*v.find(key(5)), aj::JsonValue("last"));
+  }
 }
 
 // -------------------------------------------------------------- depth

@@ -143,8 +143,6 @@ TEST(GeneratorDdl, CreateTableForms) {
 // T-SQL has no CREATE TABLE ... AS: the query's bare columns are aliased
 // to their own names and the rows selected INTO the new table.
 TEST(GeneratorDdl, TsqlSelectIntoForm) {
-  if (sql_for(select_ab_from_s(), D::TSQL).rfind("ERROR: ", 0) == 0)
-    GTEST_SKIP() << "queries have no SQL writer yet";
   ast::CreateTable t;
   t.name = table("t");
   t.temporary = true;
@@ -629,7 +627,6 @@ TEST(GeneratorDdl, PivotForms) {
   in.expressions.push_back(str("JAN"));
   in.expressions.push_back(str("FEB"));
   const Expression in_list = Expression::make<Kind::In>(std::move(in));
-  if (sql_for(in_list, D::Generic).rfind("ERROR: ", 0) == 0) GTEST_SKIP() << "IN has no SQL writer yet";
   EXPECT_EQ(sql_for(pivot_of_months(in_list), D::Generic),
             "PIVOT(SUM(amount) FOR month IN ('JAN', 'FEB')) AS p(a, b)");
 }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/core/output.h"
 #include "support.h"
 
 namespace tarnwick::gen_test {
@@ -67,6 +69,48 @@ TEST(GeneratorDeepTrees, DeeplyNestedType) {
   auto ch = generate_unlimited(cast(col("x"), type), D::PostgreSQL);
   ASSERT_TRUE(ch.ok());
   EXPECT_TRUE(ch->ends_with("[][])"));
+}
+
+// Pretty output indents one unit more per level up to kMaxIndentLevels and
+// no further, so the text of deep nesting stays linear in its depth while
+// shallower text keeps its indentation.
+TEST(GeneratorDeepTrees, PrettyIndentationStopsGrowingAtItsDepth) {
+  auto pretty_nested = [](int depth) {
+    std::string sql = "SELECT 1";
+    for (int i = 0; i < depth; ++i) sql = "SELECT * FROM (" + sql + ")";
+    auto tree = parse_sql(sql, D::Generic, ComplexityGuardOptions::unlimited());
+    EXPECT_TRUE(tree.ok()) << tree.error().to_string();
+    TranspileOptions options;
+    options.pretty = true;
+    options.limits = ComplexityGuardOptions::unlimited();
+    auto text = generate_sql_with_options(dialect_for_type(D::Generic), tree->front(), D::Generic, options);
+    EXPECT_TRUE(text.ok()) << text.error().to_string();
+    return text.ok() ? *text : std::string();
+  };
+  auto deepest_indent = [](const std::string& text) {
+    std::size_t deepest = 0;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t blanks = text.find_first_not_of(' ', at);
+      if (blanks == std::string::npos) break;
+      deepest = std::max(deepest, blanks - at);
+      const std::size_t end = text.find('\n', at);
+      if (end == std::string::npos) break;
+      at = end + 1;
+    }
+    return deepest;
+  };
+  const std::size_t cap = 2 * kMaxIndentLevels;  // the generic indent unit is two spaces
+  const std::size_t step = deepest_indent(pretty_nested(2)) - deepest_indent(pretty_nested(1));
+  ASSERT_GT(step, 0u);
+  for (int depth = 1; depth <= 40; ++depth) {
+    const std::size_t indent = deepest_indent(pretty_nested(depth));
+    const std::size_t growing = deepest_indent(pretty_nested(1)) + step * static_cast<std::size_t>(depth - 1);
+    EXPECT_EQ(indent, std::min(growing, cap)) << depth;
+  }
+  // Twice the depth, about twice the text.
+  const std::size_t size_1000 = pretty_nested(1000).size();
+  const std::size_t size_2000 = pretty_nested(2000).size();
+  EXPECT_LT(size_2000, size_1000 * 21 / 10);
 }
 
 }  // namespace

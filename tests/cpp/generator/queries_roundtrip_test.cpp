@@ -5,16 +5,20 @@
 //
 // Corpora: the dialect queries of tests/data/parser_corpus, read in their
 // own dialect, and the shared SELECT corpora (bench/data/spider_select.txt,
-// gretel_select.txt), read in every dialect that parses them. Statements
-// whose writers are not built yet (some function kinds) fail generation
-// with a "no SQL writer" error and are counted apart; every other failure
-// is a fault. The share of statements with writers that round-trips must
-// not fall below its floor.
+// gretel_select.txt), read in every dialect that parses them. Each corpus
+// has a record of its known differences in tests/data/records/
+// (roundtrip_*.txt: kind, dialect, statement a line): a difference that is
+// not recorded fails with the text written and where the trees part, a
+// recorded one that no longer occurs fails asking for the record to be
+// rewritten, and the statements that wait for a writer ("no SQL writer for
+// X nodes yet") are capped at the recorded figure, which may only fall.
+// After a change that alters a recorded difference on purpose, rewrite the
+// records with `bash scripts/record-tests.sh` and review their diff.
 // The comparison leaves aside the spellings a target writes its own way
 // (LIMIT as TOP or FETCH, EXCEPT DISTINCT, reserved names quoted, booleans
 // as 1 and 0, casts as CAST); the SpellingsLeftAside table pins what it
 // treats as equal and what it must still tell apart.
-// The faults left are where a target rewrites a statement by its own rules
+// The differences left are where a target rewrites a statement by its own rules
 // (a row-limited T-SQL set operation moved into a derived table, ClickHouse
 // casts made Nullable), so the re-read tree differs.
 #include <gtest/gtest.h>
@@ -96,28 +100,30 @@ TEST(GeneratorQueriesRoundTrip, SpellingsLeftAside) {
 
 const std::filesystem::path kData = TW_TEST_DATA_DIR;
 
-TEST(GeneratorQueriesRoundTrip, DialectCorpus) {
+TEST(GeneratorQueriesRoundTrip, DialectCorpusMatchesTheRecord) {
   RoundTripOutcome o;
   for (const auto& s : test_support::read_marked_corpus(kData / "parser_corpus", "-- query:")) {
     test_support::round_trip(s.sql, s.dialect, o);
   }
   ASSERT_GT(o.statements, 100u);
-  test_support::report("dialect corpus", o, 0.99);
+  test_support::check_against_record("roundtrip_dialect_corpus.txt",
+                                     "the dialect corpus (tests/data/parser_corpus)", o);
 }
 
-TEST(GeneratorQueriesRoundTrip, SharedSelectCorpora) {
-  struct Corpus {
-    const char* file;
-    double floor;
-  };
-  for (const Corpus& c : {Corpus{"spider_select.txt", 0.993}, Corpus{"gretel_select.txt", 0.993}}) {
-    const auto statements = test_support::read_lines(kData / ".." / ".." / "bench" / "data" / c.file);
-    ASSERT_GT(statements.size(), 1000u) << c.file;
-    RoundTripOutcome o;
-    for (const auto& sql : statements) test_support::round_trip_in_every_dialect(sql, o);
-    test_support::report(c.file, o, c.floor);
-  }
+class SharedSelectCorpus : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SharedSelectCorpus, MatchesTheRecord) {
+  const std::string file = GetParam() + ".txt";
+  const auto statements = test_support::read_lines(kData / ".." / ".." / "bench" / "data" / file);
+  ASSERT_GT(statements.size(), 1000u) << file;
+  RoundTripOutcome o;
+  for (const auto& sql : statements) test_support::round_trip_in_every_dialect(sql, o);
+  test_support::check_against_record("roundtrip_" + file, "bench/data/" + file + " in every dialect", o);
 }
+
+INSTANTIATE_TEST_SUITE_P(GeneratorQueriesRoundTrip, SharedSelectCorpus,
+                         ::testing::Values("spider_select", "gretel_select"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
 }  // namespace tarnwick

@@ -6,9 +6,14 @@
 // Corpora: the statement corpus (tests/data/statement_corpus) and the DDL
 // corpus (tests/data/ddl_corpus), each file read in its own dialect, and the
 // shared INSERT, UPDATE and DELETE corpora read in every dialect that
-// parses them. Statements that meet a node kind without a writer yet are
-// counted apart; the share of the others that round-trips must not fall
-// below its floor.
+// parses them. Each corpus has a record of its known differences in
+// tests/data/records/ (roundtrip_*.txt: kind, dialect, statement a line): a
+// difference that is not recorded fails, a recorded one that no longer
+// occurs fails asking for the record to be rewritten, and the statements
+// that meet a node kind without a writer are capped at the recorded figure,
+// which may only fall. After a change that alters a recorded difference on
+// purpose, rewrite the records with `bash scripts/record-tests.sh` and
+// review their diff.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,13 +32,14 @@ using D = DialectType;
 
 const std::filesystem::path kData = TW_TEST_DATA_DIR;
 
-TEST(GeneratorStatementsRoundTrip, StatementCorpus) {
+TEST(GeneratorStatementsRoundTrip, StatementCorpusMatchesTheRecord) {
   RoundTripOutcome o;
   for (const auto& s : test_support::read_marked_corpus(kData / "statement_corpus", "-- stmt:")) {
     test_support::round_trip(s.sql, s.dialect, o);
   }
   ASSERT_GT(o.statements, 300u);
-  test_support::report("statement corpus", o, 0.988);
+  test_support::check_against_record("roundtrip_statement_corpus.txt",
+                                     "the statement corpus (tests/data/statement_corpus)", o);
 }
 
 // The DDL statements left over are rewrites the targets force, whose text
@@ -42,33 +48,36 @@ TEST(GeneratorStatementsRoundTrip, StatementCorpus) {
 // Snowflake sequence COMMENT written right after the name, AS written before
 // a RETURN body; and a function return type kept as the name INTEGER, which
 // is written INT.
-TEST(GeneratorStatementsRoundTrip, DdlCorpus) {
+TEST(GeneratorStatementsRoundTrip, DdlCorpusMatchesTheRecord) {
   RoundTripOutcome o;
   for (const auto& s : test_support::read_line_corpus(kData / "ddl_corpus")) {
     test_support::round_trip(s.sql, s.dialect, o);
   }
   ASSERT_GT(o.statements, 300u);
-  test_support::report("ddl corpus", o, 0.965);
+  test_support::check_against_record("roundtrip_ddl_corpus.txt", "the DDL corpus (tests/data/ddl_corpus)", o);
 }
 
-TEST(GeneratorStatementsRoundTrip, SharedInsertUpdateDeleteCorpora) {
-  // The floors count CASE, IS NULL and BETWEEN statements that have writers
-  // now; T-SQL and Oracle write TRUE and FALSE as 1 and 0, which reads back
-  // as numbers, so those targets differ on boolean literals.
-  struct Corpus {
-    std::filesystem::path file;
-    double floor;
-  };
-  for (const Corpus& c :
-       {Corpus{kData / "gretel_insert.txt", 0.998}, Corpus{kData / "gretel" / "gretel_update.txt", 0.997},
-        Corpus{kData / "gretel" / "gretel_delete.txt", 0.998}}) {
-    const auto statements = test_support::read_lines(c.file);
-    ASSERT_GT(statements.size(), 900u) << c.file;
-    RoundTripOutcome o;
-    for (const auto& sql : statements) test_support::round_trip_in_every_dialect(sql, o);
-    test_support::report(c.file.filename().string(), o, c.floor);
-  }
+class SharedDmlCorpus : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SharedDmlCorpus, MatchesTheRecord) {
+  const std::filesystem::path file = kData / GetParam();
+  const auto statements = test_support::read_lines(file);
+  ASSERT_GT(statements.size(), 900u) << file;
+  RoundTripOutcome o;
+  for (const auto& sql : statements) test_support::round_trip_in_every_dialect(sql, o);
+  const std::string name = file.filename().string();
+  test_support::check_against_record("roundtrip_" + name,
+                                     "tests/data/" + std::string(GetParam()) + " in every dialect", o);
 }
+
+std::string corpus_name(const ::testing::TestParamInfo<const char*>& info) {
+  return std::filesystem::path(info.param).stem().string();
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneratorStatementsRoundTrip, SharedDmlCorpus,
+                         ::testing::Values("gretel_insert.txt", "gretel/gretel_update.txt",
+                                           "gretel/gretel_delete.txt"),
+                         corpus_name);
 
 // Statements whose first writing lost meaning or could not be read back:
 // each is written as given and reads back to the same tree.

@@ -88,10 +88,4 @@ inline std::string immediate_sql(const Expression& e, D target) {
   return sql_with(e, target, [](DialectSettings& s) { s.unsupported_level = ErrorLevel::Immediate; });
 }
 
-// Whether table references can be written yet (the query writers own them).
-inline bool tables_written() { return !sql_for(table_node("t"), D::Generic).starts_with("ERROR"); }
-
-#define TW_NEEDS_TABLES() \
-  if (!tables_written()) GTEST_SKIP() << "table references have no writer yet"
-
 }  // namespace tarnwick::gen_test

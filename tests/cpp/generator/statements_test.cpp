@@ -121,7 +121,6 @@ TEST(GeneratorStatementFeatures, DialectSets) {
 // ------------------------------------------------------------------ INSERT
 
 TEST(GeneratorInsert, OverwriteWordPerTarget) {
-  TW_NEEDS_TABLES();
   auto overwrite = [] {
     auto i = insert_into("t");
     i.overwrite = true;
@@ -143,7 +142,6 @@ TEST(GeneratorInsert, OverwriteWordPerTarget) {
 }
 
 TEST(GeneratorInsert, HeadsColumnsAndBodies) {
-  TW_NEEDS_TABLES();
   std::vector<Case> cases;
   {
     auto i = insert_into("t");
@@ -226,14 +224,12 @@ TEST(GeneratorInsert, HeadsColumnsAndBodies) {
 }
 
 TEST(GeneratorInsert, PrettyValuesRows) {
-  TW_NEEDS_TABLES();
   auto i = insert_into("t");
   i.values = {{num("1")}, {num("2")}};
   EXPECT_EQ(pretty_sql(make_insert(std::move(i)), D::Generic), "INSERT INTO t\nVALUES\n  (1),\n  (2)");
 }
 
 TEST(GeneratorInsert, WithClauseMovesInFrontForSomeTargets) {
-  TW_NEEDS_TABLES();
   auto with_query = [] {
     auto i = insert_into("t");
     i.query = select_one(with_c());
@@ -263,7 +259,6 @@ TEST(GeneratorInsert, WithClauseMovesInFrontForSomeTargets) {
 }
 
 TEST(GeneratorInsert, ConflictClauseIsNeverDroppedSilently) {
-  TW_NEEDS_TABLES();
   auto with_conflict = [] {
     auto i = insert_into("t");
     i.values = {{num("1")}};
@@ -302,7 +297,6 @@ Expression update_from(std::optional<std::string> alias, std::string column) {
 }
 
 TEST(GeneratorUpdate, FromClausePlacementPerTarget) {
-  TW_NEEDS_TABLES();
   check({
       {"mysql joins", update_from(std::nullopt, "a"), D::MySQL,
        "UPDATE t JOIN s ON TRUE SET t.a = s.b WHERE t.id = s.id"},
@@ -318,7 +312,6 @@ TEST(GeneratorUpdate, FromClausePlacementPerTarget) {
 }
 
 TEST(GeneratorUpdate, TailOrderDiffersFromDelete) {
-  TW_NEEDS_TABLES();
   auto u = update_t();
   u.set.push_back({name("a"), num("1")});
   u.returning = {col("x")};
@@ -341,7 +334,6 @@ TEST(GeneratorUpdate, TailOrderDiffersFromDelete) {
 }
 
 TEST(GeneratorDelete, FormsPerTarget) {
-  TW_NEEDS_TABLES();
   auto no_from = [] {
     Rec<Kind::Delete> d;
     d.table = table("t");

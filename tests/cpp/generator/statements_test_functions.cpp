@@ -61,9 +61,6 @@ Expression full_match_recognize() {
 }
 
 TEST(GeneratorMatchRecognize, CompactAndPrettyLayouts) {
-  // The ordering items go through the query writers' ordering item.
-  const bool ordered_items =
-      !sql_for(Expression::make<Kind::Ordered>(ordered(col("x"))), D::Generic).starts_with("ERROR");
   Rec<Kind::MatchRecognize> empty;
   empty.this_ = ident("t");
   const Expression bare = Expression::make<Kind::MatchRecognize>(empty);
@@ -74,7 +71,6 @@ TEST(GeneratorMatchRecognize, CompactAndPrettyLayouts) {
   EXPECT_EQ(pretty_sql(bare, D::Trino), "t\nMATCH_RECOGNIZE (\n)");
   EXPECT_EQ(immediate_sql(bare, D::PostgreSQL),
             "ERROR: Generation error: MATCH_RECOGNIZE not supported in this dialect");
-  if (!ordered_items) GTEST_SKIP() << "ordering items have no writer yet";
   EXPECT_EQ(sql_for(full_match_recognize(), D::Snowflake),
             "t MATCH_RECOGNIZE (PARTITION BY a, b ORDER BY ts MEASURES RUNNING x AS m, y ONE ROW PER MATCH "
             "AFTER MATCH SKIP TO LAST B PATTERN (A B+) DEFINE B AS x > 0) AS mr");
@@ -392,9 +388,6 @@ void expect_round_trip(std::string_view sql, D dialect) {
 }
 
 TEST(GeneratorStatementRoundTrip, OrderedSetAggregatesAndRowPatterns) {
-  if (sql_for(parse_one_sql("SELECT 1", D::Generic).value(), D::Generic).starts_with("ERROR")) {
-    GTEST_SKIP() << "queries have no writer yet";
-  }
   expect_round_trip("SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x DESC) FROM t", D::PostgreSQL);
   expect_round_trip("SELECT LISTAGG(x, ',') WITHIN GROUP (ORDER BY x) FROM t", D::Snowflake);
   expect_round_trip(

@@ -465,7 +465,6 @@ TEST(GeneratorProcedural, DeclareAndPrepare) {
 // ----------------------------------------------- TiDB and small statements
 
 TEST(GeneratorTidb, SplitAndFlashbackTable) {
-  TW_NEEDS_TABLES();
   auto split = [](ast::SplitTablePartitionScope scope, ast::SplitTableMode mode, bool index) {
     Rec<Kind::SplitTable> s;
     s.table = table("t");

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "dialects/dialect_type.h"
 #include "lib/entries.h"
 #include "lib/format.h"
 #include "lib/validate.h"
@@ -112,17 +113,27 @@ TEST(Validation, CodesOfParseFailures) {
   EXPECT_EQ(guard.diagnostics[0].start, 0u);
 }
 
+// The projection list ends at a comma directly before FROM in every dialect
+// (Snowflake and ClickHouse read a few more trailing commas), so strict
+// syntax always reports that comma. Where the parser refuses a comma (before
+// GROUP BY in PostgreSQL), the parse failure comes first.
 TEST(Validation, StrictTrailingComma) {
   ValidateOptions strict;
   strict.strict_syntax = true;
   EXPECT_EQ(diagnose("SELECT a, b FROM t", strict).code, "valid");
-  const Diagnosed before_from = diagnose("SELECT a, FROM t", strict, D::Snowflake);
-  if (before_from.code == "E003")
-    GTEST_SKIP() << "the snowflake parser refuses the comma: " << before_from.message;
-  EXPECT_EQ(before_from.code, "E005");
-  EXPECT_EQ(before_from.message, "Trailing comma before FROM");
-  EXPECT_TRUE(before_from.positioned);
-  EXPECT_EQ(diagnose("SELECT a, FROM t", ValidateOptions{}, D::Snowflake).code, "valid");
+  for (D dialect : {D::Snowflake, D::ClickHouse, D::PostgreSQL, D::Generic}) {
+    SCOPED_TRACE(std::string(dialect_name(dialect)));
+    const Diagnosed before_from = diagnose("SELECT a, FROM t", strict, dialect);
+    EXPECT_EQ(before_from.code, "E005");
+    EXPECT_EQ(before_from.message, "Trailing comma before FROM");
+    EXPECT_TRUE(before_from.positioned);
+    EXPECT_EQ(diagnose("SELECT a, FROM t", ValidateOptions{}, dialect).code, "valid");
+  }
+  EXPECT_EQ(diagnose("SELECT a FROM t ORDER BY a,", strict).message,
+            "Trailing comma before end of statement");
+  const Diagnosed refused = diagnose("SELECT a, GROUP BY a", strict, D::PostgreSQL);
+  EXPECT_EQ(refused.code, "E003");
+  EXPECT_TRUE(refused.positioned);
 }
 
 TEST(Validation, StatementKinds) {

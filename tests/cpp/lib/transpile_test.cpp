@@ -283,6 +283,49 @@ TEST(UnsupportedLevels, SettingsClauseSatisfiesTheClickHouseNotes) {
             "SELECT a FROM t1 LEFT JOIN t2 ON t1.x = t2.x SETTINGS join_use_nulls = 1");
 }
 
+// ClickHouse FINAL and SETTINGS have no form in the other targets: they are
+// reported through the unsupported levels, never dropped in silence.
+TEST(UnsupportedLevels, ClickHouseFinalAndSettingsForOtherTargets) {
+  struct Case {
+    const char* sql;
+    D write;
+    L level;
+    std::string expected;
+  };
+  const std::string final_note = "FINAL is not supported by the target dialect";
+  const std::string settings_note = "SETTINGS is not supported by the target dialect";
+  const Case cases[] = {
+      {"SELECT a FROM t FINAL", D::PostgreSQL, L::Warn, "SELECT a FROM t"},
+      {"SELECT a FROM t FINAL", D::PostgreSQL, L::Raise, "Generation error: " + final_note},
+      {"SELECT a FROM t FINAL", D::MySQL, L::Immediate, "Generation error: " + final_note},
+      {"SELECT a FROM t SETTINGS max_threads = 8", D::MySQL, L::Ignore, "SELECT a FROM t"},
+      {"SELECT a FROM t SETTINGS max_threads = 8", D::MySQL, L::Raise, "Generation error: " + settings_note},
+      {"SELECT a FROM t FINAL SETTINGS max_threads = 8", D::PostgreSQL, L::Raise,
+       "Generation error: " + final_note + "; " + settings_note},
+      {"SELECT a FROM t FINAL SETTINGS max_threads = 8", D::ClickHouse, L::Raise,
+       "SELECT a FROM t FINAL SETTINGS max_threads = 8"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(error_text(c.sql, D::ClickHouse, c.write, c.level), c.expected)
+        << c.sql << " " << static_cast<int>(c.level);
+  }
+}
+
+// A note the generator writes into the text is written once: the note read
+// back with the text is not joined by a second one on the next round.
+TEST(UnsupportedLevels, NotesAreNotRepeatedWhenTheirTextIsReadAgain) {
+  const std::string once =
+      "SELECT a FROM t /* CONNECT BY requires manual conversion to recursive CTE */ START WITH a = 1 CONNECT "
+      "BY PRIOR a = b";
+  EXPECT_EQ(error_text("SELECT a FROM t START WITH a = 1 CONNECT BY PRIOR a = b", D::Oracle, D::Trino), once);
+  std::string text = once;
+  for (int round = 0; round < 3; ++round) text = error_text(text, D::Trino, D::Trino);
+  EXPECT_EQ(text, once);
+  // Still reported under raise.
+  EXPECT_EQ(error_text(once, D::Trino, D::Trino, L::Raise),
+            "Generation error: CONNECT BY requires manual conversion to recursive CTE");
+}
+
 TEST(UnsupportedSummary, FiveFindingsUnderThree) {
   TranspileOptions options;
   options.unsupported_level = L::Raise;

@@ -152,7 +152,8 @@ TEST_P(CreateInsertRoundTrip, KeepsTheClause) {
   test_support::RoundTripOutcome outcome;
   test_support::round_trip(c.sql, c.dialect, outcome);
   EXPECT_EQ(outcome.round_tripped, 1u)
-      << (outcome.faults.empty() ? std::string("not read") : outcome.faults[0]);
+      << (outcome.differences.empty() ? std::string("not read")
+                                      : outcome.differences[0].kind + ": " + outcome.differences[0].detail);
 }
 
 INSTANTIATE_TEST_SUITE_P(

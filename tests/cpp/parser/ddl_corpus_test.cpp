@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -108,38 +107,23 @@ std::vector<std::string> load_lines(const char* name) {
   return out;
 }
 
-struct AcceptanceCase {
-  DialectType dialect;
-  double floor;  // the share of statements that must parse
-};
+class InsertCorpus : public ::testing::TestWithParam<DialectType> {};
 
-void PrintTo(const AcceptanceCase& c, std::ostream* os) { *os << dialect_name(c.dialect); }
-
-class InsertCorpus : public ::testing::TestWithParam<AcceptanceCase> {};
-
-TEST_P(InsertCorpus, ParsesAboveItsFloor) {
+TEST_P(InsertCorpus, EveryLineParses) {
   static const std::vector<std::string> lines = load_lines("gretel_insert.txt");
   ASSERT_GE(lines.size(), 900u);
-  std::size_t parsed = 0;
-  std::string failures;
   for (const std::string& sql : lines) {
-    auto r = parse_sql(sql, GetParam().dialect);
-    if (r.ok()) {
-      ++parsed;
-    } else {
-      failures += "\n" + sql + "\n  -> " + r.error().to_string();
-    }
+    auto r = parse_sql(sql, GetParam());
+    EXPECT_TRUE(r.ok()) << sql << "\n  -> " << r.error().to_string();
   }
-  const double rate = static_cast<double>(parsed) / static_cast<double>(lines.size());
-  RecordProperty("rate", std::to_string(rate));
-  EXPECT_GE(rate, GetParam().floor) << parsed << " of " << lines.size() << "; failures:" << failures;
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, InsertCorpus,
-                         ::testing::Values(AcceptanceCase{DialectType::Generic, 1.0},
-                                           AcceptanceCase{DialectType::MySQL, 1.0},
-                                           AcceptanceCase{DialectType::PostgreSQL, 1.0},
-                                           AcceptanceCase{DialectType::SQLite, 1.0}));
+                         ::testing::Values(DialectType::Generic, DialectType::MySQL, DialectType::PostgreSQL,
+                                           DialectType::SQLite),
+                         [](const ::testing::TestParamInfo<DialectType>& info) {
+                           return std::string(dialect_name(info.param));
+                         });
 
 }  // namespace
 }  // namespace tarnwick

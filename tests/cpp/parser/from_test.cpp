@@ -323,12 +323,19 @@ TEST(FromItems, ParenthesisedSources) {
     EXPECT_TRUE(r->item.get<Kind::Subquery>().this_.is(Kind::Select));
   }
   {
-    auto r = read_from("(SELECT 1) UNION SELECT 2");
+    // Inside the item's own parentheses the set operation is the item's.
+    auto r = read_from("((SELECT 1) UNION SELECT 2)");
     ASSERT_TRUE(r.ok()) << r.error().message;
     ASSERT_TRUE(r->item.is(Kind::Subquery));
     const auto& chain = r->item.get<Kind::Subquery>().this_;
     ASSERT_TRUE(chain.is(Kind::Union));
     EXPECT_TRUE(chain.get<Kind::Union>().left.is(Kind::Subquery));
+  }
+  {
+    // Without them it belongs to the enclosing query.
+    auto r = read_from("(SELECT 1) UNION SELECT 2");
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().message.find("UNION"), std::string::npos) << r.error().message;
   }
   {
     auto r = read_from("(VALUES (1), (2)) AS v(a)");

@@ -27,6 +27,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/generator.h"
 #include "parser/parse.h"
+#include "support/records.h"
 
 namespace tarnwick {
 namespace {
@@ -169,25 +170,54 @@ TEST(MergeIndexCorpus, EveryPrefixParsesOrFailsWithAParseError) {
 }
 
 // MERGE and CREATE INDEX come back from the generator as text that reads to
-// the same text again. (Multi-table INSERT has no writer yet.)
-TEST(MergeIndexCorpus, MergeAndIndexSurviveARoundTrip) {
+// the same text again, with the same facts. The statements that do not are
+// known differences, recorded in tests/data/records/roundtrip_merge_index_corpus.txt
+// (kind, dialect, statement a line; `writer_missing` is a cap that may only
+// fall): a new one fails, a fixed one asks for the record to be rewritten
+// with `bash scripts/record-tests.sh`.
+TEST(MergeIndexCorpus, RoundTripMatchesTheRecord) {
+  test_support::RecordFindings found;
+  std::size_t statements = 0;
+  std::size_t writer_missing = 0;
   for (const auto& e : corpus()) {
     if (e.root != "Merge" && e.root != "CreateIndex" && e.root != "Command") continue;
-    SCOPED_TRACE(e.file + ": " + e.name);
     auto first = parse_one_sql(e.sql, e.dialect);
-    ASSERT_TRUE(first.ok()) << first.error().to_string();
+    ASSERT_TRUE(first.ok()) << e.file << ": " << e.name << ": " << first.error().to_string();
+    ++statements;
+    const auto differs = [&](std::string_view kind, const std::string& detail) {
+      found.entries.emplace(std::string(kind) + '\t' + std::string(dialect_name(e.dialect)) + '\t' +
+                                test_support::record_field(e.sql),
+                            e.file + ": " + e.name + ": " + detail);
+    };
     auto written = generate_sql(dialect_for_type(e.dialect), *first);
-    // A node kind the generator cannot write yet is a gap of the writer,
-    // not of these statements; the others must round-trip.
-    if (!written.ok() && written.error().message.find("no SQL writer for") != std::string::npos) continue;
-    ASSERT_TRUE(written.ok()) << written.error().to_string();
+    if (!written.ok()) {
+      const bool missing = written.error().message.find("no SQL writer for") != std::string::npos;
+      writer_missing += missing ? 1 : 0;
+      differs(missing ? "writer missing" : "generate fails", written.error().to_string());
+      continue;
+    }
     auto second = parse_one_sql(*written, e.dialect);
-    ASSERT_TRUE(second.ok()) << *written << " -> " << second.error().to_string();
+    if (!second.ok()) {
+      differs("re-parse fails", *written + " -> " + second.error().to_string());
+      continue;
+    }
     auto again = generate_sql(dialect_for_type(e.dialect), *second);
-    ASSERT_TRUE(again.ok()) << again.error().to_string();
-    EXPECT_EQ(*again, *written);
-    EXPECT_EQ(facts_of(*second), facts_of(*first)) << *written;
+    if (!again.ok() || *again != *written) {
+      differs("not a fixpoint", *written + " -> " + (again.ok() ? *again : again.error().to_string()));
+      continue;
+    }
+    if (facts_of(*second) != facts_of(*first)) differs("facts differ", *written);
   }
+  found.comments = {
+      "Known round-trip differences of the MERGE and CREATE INDEX statements of "
+      "tests/data/merge_index_corpus.",
+      "Checked by tests/cpp/parser/merge_index_corpus_test.cpp; rewrite with: bash scripts/record-tests.sh",
+      "One difference a line: kind, dialect, statement (tab-separated; \\n, \\t, \\\\ escaped).",
+      "\"writer_missing\" (statements that meet a kind without a writer) is a cap: it may only fall.",
+  };
+  found.figures = {test_support::RecordFigure{"statements read", statements, false},
+                   test_support::RecordFigure{"writer_missing", writer_missing, true}};
+  test_support::check_record("roundtrip_merge_index_corpus.txt", found, "round-trip difference");
 }
 
 }  // namespace

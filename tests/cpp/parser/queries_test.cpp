@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialects/dialect_type.h"
+#include "dialects/mod.h"
 #include "expressions/expression.h"
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/functions_111_250.h"
@@ -17,6 +18,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/core/generator.h"
 #include "guard.h"
 #include "parser/parse.h"
 #include "parser/queries/query.h"
@@ -959,6 +961,37 @@ TEST(QuerySetOperations, DeeplyNestedOperandsHitTheDepthGuard) {
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().kind, ErrorKind::Parse);
   EXPECT_EQ(r.error().message.rfind("E_GUARD_PARSER_DEPTH_EXCEEDED", 0), 0u) << r.error().message;
+}
+
+// A parenthesised set operation is an operand of a further one at any
+// depth: as a statement, in an expression and in FROM, each written back as
+// read.
+TEST(QuerySetOperations, ParenthesisedSetOperationsNestAtAnyDepth) {
+  std::string deep = "SELECT 0";
+  for (int i = 1; i <= 40; ++i) deep = "(" + deep + ") UNION SELECT " + std::to_string(i);
+  const std::string cases[] = {
+      "(((SELECT 1) UNION SELECT 3) UNION SELECT 4)",
+      "((SELECT 1) UNION SELECT 3) UNION SELECT 4",
+      "((((SELECT 1) UNION SELECT 3) INTERSECT SELECT 4) EXCEPT SELECT 5) UNION ALL SELECT 6",
+      "SELECT * FROM (((SELECT 1) UNION SELECT 3) UNION SELECT 4)",
+      "SELECT x IN (((SELECT 1) UNION SELECT 3) UNION SELECT 4)",
+      "(" + deep + ")",
+  };
+  for (const std::string& sql : cases) {
+    SCOPED_TRACE(sql);
+    Expression e = parse_ok(sql);
+    if (HasFailure()) return;
+    auto text = generate_sql(dialect_for_type(D::Generic), e);
+    ASSERT_TRUE(text.ok()) << text.error().to_string();
+    EXPECT_EQ(*text, sql);
+  }
+  // ((SELECT 1) UNION SELECT 3) UNION SELECT 4: the inner operation is the
+  // left operand, as a subquery.
+  Expression two = parse_ok("((SELECT 1) UNION SELECT 3) UNION SELECT 4");
+  const auto& outer = two.get<Kind::Union>();
+  ASSERT_TRUE(outer.left.is(Kind::Subquery));
+  EXPECT_TRUE(outer.left.get<Kind::Subquery>().this_.is(Kind::Union));
+  EXPECT_TRUE(outer.right.is(Kind::Select));
 }
 
 // Deeply nested query constructs end in the depth guard's error, never in

@@ -5,8 +5,9 @@
 // the root kind written above it and show the facts listed there; every
 // prefix of every statement parses or fails with a tokenize or parse error.
 //
-// The UPDATE and DELETE acceptance corpora (tests/data/gretel) must parse in
-// the generic, MySQL, PostgreSQL and SQLite dialects.
+// Every statement of the UPDATE and DELETE acceptance corpora
+// (tests/data/gretel) parses to its kind in the generic, MySQL, PostgreSQL
+// and SQLite dialects.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -262,30 +263,24 @@ struct AcceptanceCase {
   const char* file;
   Kind root;
   DialectType dialect;
-  double floor;  // the share of statements that must parse to `root`
 };
 
 class Acceptance : public ::testing::TestWithParam<AcceptanceCase> {};
 
-TEST_P(Acceptance, StatementsParseToTheirKind) {
+TEST_P(Acceptance, EveryStatementParsesToItsKind) {
   const AcceptanceCase& c = GetParam();
   const auto lines = load_lines(c.file);
   ASSERT_GE(lines.size(), 900u);
-  std::size_t parsed = 0;
-  std::vector<std::string> failures;
   for (const auto& sql : lines) {
     auto r = parse_sql(sql, c.dialect);
-    if (r.ok() && !r->empty() && r->front().is(c.root)) {
-      ++parsed;
-    } else if (failures.size() < 5) {
-      failures.push_back(sql + (r.ok() ? std::string(" -> other kind") : " -> " + r.error().to_string()));
+    if (!r.ok()) {
+      ADD_FAILURE() << sql << "\n  -> " << r.error().to_string();
+    } else {
+      EXPECT_TRUE(!r->empty() && r->front().is(c.root))
+          << sql << "\n  -> "
+          << (r->empty() ? std::string("no statement") : std::string(r->front().kind_name()));
     }
   }
-  const double rate = static_cast<double>(parsed) / static_cast<double>(lines.size());
-  std::string sample;
-  for (const auto& f : failures) sample += "\n  " + f;
-  RecordProperty("acceptance_rate", std::to_string(rate));
-  EXPECT_GE(rate, c.floor) << parsed << " of " << lines.size() << " parsed; first failures:" << sample;
 }
 
 std::string acceptance_name(const ::testing::TestParamInfo<AcceptanceCase>& info) {
@@ -296,14 +291,14 @@ std::string acceptance_name(const ::testing::TestParamInfo<AcceptanceCase>& info
 
 INSTANTIATE_TEST_SUITE_P(
     Gretel, Acceptance,
-    ::testing::Values(AcceptanceCase{"gretel_update.txt", Kind::Update, DialectType::Generic, 0.99},
-                      AcceptanceCase{"gretel_update.txt", Kind::Update, DialectType::MySQL, 0.99},
-                      AcceptanceCase{"gretel_update.txt", Kind::Update, DialectType::PostgreSQL, 0.99},
-                      AcceptanceCase{"gretel_update.txt", Kind::Update, DialectType::SQLite, 0.99},
-                      AcceptanceCase{"gretel_delete.txt", Kind::Delete, DialectType::Generic, 0.99},
-                      AcceptanceCase{"gretel_delete.txt", Kind::Delete, DialectType::MySQL, 0.99},
-                      AcceptanceCase{"gretel_delete.txt", Kind::Delete, DialectType::PostgreSQL, 0.99},
-                      AcceptanceCase{"gretel_delete.txt", Kind::Delete, DialectType::SQLite, 0.99}),
+    ::testing::Values(AcceptanceCase{"gretel_update.txt", Kind::Update, DialectType::Generic},
+                      AcceptanceCase{"gretel_update.txt", Kind::Update, DialectType::MySQL},
+                      AcceptanceCase{"gretel_update.txt", Kind::Update, DialectType::PostgreSQL},
+                      AcceptanceCase{"gretel_update.txt", Kind::Update, DialectType::SQLite},
+                      AcceptanceCase{"gretel_delete.txt", Kind::Delete, DialectType::Generic},
+                      AcceptanceCase{"gretel_delete.txt", Kind::Delete, DialectType::MySQL},
+                      AcceptanceCase{"gretel_delete.txt", Kind::Delete, DialectType::PostgreSQL},
+                      AcceptanceCase{"gretel_delete.txt", Kind::Delete, DialectType::SQLite}),
     acceptance_name);
 
 }  // namespace

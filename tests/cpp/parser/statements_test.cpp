@@ -96,6 +96,7 @@ const ErrorCase kErrors[] = {
     // x is the table's alias, so SET is missing at "=".
     {D::Generic, "UPDATE t x = 1", "Expected Set, got Eq ('=') near [UPDATE t x = 1]"},
     {D::TSQL, "BEGIN TRY SELECT 1", "Expected END TRY"},
+    {D::Oracle, "BEGIN x := 1; IF a THEN y := 2; END IF;", "Expected END"},
     {D::TSQL, "BEGIN TRY SELECT 1 END TRY BEGIN CATCH SELECT 2 END TRYING", "Expected END CATCH"},
     {D::Generic, "ALTER SEQUENCE s INCREMENT BY 99999999999999999999",
      "Invalid integer: 99999999999999999999"},
@@ -150,6 +151,12 @@ const CommandCase kCommands[] = {
     {D::Snowflake, "DROP FILE FORMAT f", "DROP FILE FORMAT f"},
     // The block runs to the END of its BEGIN, semicolons inside included.
     {D::Snowflake, "DECLARE x INT; BEGIN x := 1; END", "DECLARE x INT; BEGIN x := 1; END"},
+    // So does an Oracle block: inner blocks, CASE ... END and END IF / LOOP
+    // are counted, and a label after END belongs to it.
+    {D::Oracle, "BEGIN x := 1; y := 2; END", "BEGIN x := 1; y := 2; END"},
+    {D::Oracle,
+     "BEGIN IF a THEN BEGIN b := CASE WHEN c THEN 1 END; END; END IF; LOOP d := 1; END LOOP; END blk",
+     "BEGIN IF a THEN BEGIN b := CASE WHEN c THEN 1 END; END; END IF; LOOP d := 1; END LOOP; END blk"},
     {D::ClickHouse, "DROP USER u", "DROP USER u"},
     {D::ClickHouse, "ALTER TABLE t UPDATE x = 1 WHERE y = 2", "ALTER TABLE t UPDATE x = 1 WHERE y = 2"},
     {D::ClickHouse, "ALTER USER u IDENTIFIED BY 'p'", "ALTER USER u IDENTIFIED BY 'p'"},
@@ -205,6 +212,20 @@ TEST(CommandTextRules, EndsAtTheSemicolon) {
   ASSERT_TRUE(list.ok()) << list.error().to_string();
   ASSERT_EQ(list->size(), 2u);
   EXPECT_EQ(as<Kind::Command>((*list)[1]).this_, "LIST @other");
+
+  // An Oracle block is one statement, the semicolons inside it included;
+  // elsewhere such a BEGIN ends at the first one.
+  auto block = parse_sql("BEGIN x := 1; y := 2; END; SELECT 1", D::Oracle);
+  ASSERT_TRUE(block.ok()) << block.error().to_string();
+  ASSERT_EQ(block->size(), 2u);
+  EXPECT_EQ(as<Kind::Command>((*block)[0]).this_, "BEGIN x := 1; y := 2; END");
+  EXPECT_TRUE((*block)[1].is(Kind::Select));
+  auto transaction = parse_sql("BEGIN; SELECT 1", D::Oracle);
+  ASSERT_TRUE(transaction.ok()) << transaction.error().to_string();
+  EXPECT_TRUE((*transaction)[0].is(Kind::Transaction));
+  auto snowflake = parse_sql("BEGIN x := 1; END", D::Snowflake);
+  ASSERT_TRUE(snowflake.ok()) << snowflake.error().to_string();
+  EXPECT_EQ(snowflake->size(), 2u);
 }
 
 // The pipeline statement leaves its semicolon for the statement loop; UNLOAD
@@ -612,8 +633,11 @@ TEST(Describe, KindsStylesAndProperties) {
   ASSERT_EQ(f.params.size(), 2u);
   EXPECT_EQ(f.params[1], "VARCHAR ( 10 )");
 
-  Expression options = parse_ok("EXPLAIN (ANALYZE false, VERBOSE) SELECT 1", D::PostgreSQL);
+  Expression options = parse_ok("EXPLAIN (ANALYZE false) SELECT 1", D::PostgreSQL);
   EXPECT_FALSE(as<Kind::Describe>(options).style.has_value());
+  // Options the node has no place for keep the statement as it was written.
+  Expression verbose = parse_ok("EXPLAIN (ANALYZE false, VERBOSE) SELECT 1", D::PostgreSQL);
+  EXPECT_EQ(as<Kind::Command>(verbose).this_, "EXPLAIN (ANALYZE false, VERBOSE) SELECT 1");
 
   Expression props = parse_ok("DESCRIBE TABLE t type = stage", D::Snowflake);
   const auto& pr = as<Kind::Describe>(props).properties;

@@ -9,8 +9,10 @@
 // differ. A change to any reader's result for any name in any dialect shows
 // up as a difference in that input's block.
 //
-// After a deliberate change, rewrite the record by running this test with
-// TW_RECORD_TYPE_NAMES=1 and review the difference.
+// After a deliberate change, rewrite the record with
+// `bash scripts/record-tests.sh` (which runs this test with TW_RECORD=1;
+// TW_RECORD_TYPE_NAMES=1 does the same for this record alone) and review the
+// difference.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +32,7 @@
 #include "expressions/nodes/data_type.h"
 #include "parser/core/parser.h"
 #include "parser/types/data_types.h"
+#include "support/records.h"
 #include "tokens/tokenizer.h"
 
 namespace {
@@ -332,7 +335,7 @@ std::map<std::string, std::string> read_record() {
 
 TEST(TypeNames, EveryReaderInEveryDialectMatchesTheRecord) {
   const std::vector<std::string> inputs = all_inputs();
-  if (std::getenv("TW_RECORD_TYPE_NAMES")) {
+  if (tarnwick::test_support::recording() || std::getenv("TW_RECORD_TYPE_NAMES")) {
     std::ofstream out(kRecord);
     for (const std::string& sql : inputs) out << block_for(sql);
     GTEST_SKIP() << "record rewritten: " << kRecord;

@@ -22,6 +22,7 @@
 #include "generator/queries/queries.h"
 #include "parser/from/bare_alias.h"
 #include "parser/parse.h"
+#include "support/records.h"
 
 namespace tarnwick::test_support {
 namespace {
@@ -452,9 +453,11 @@ void dump(std::string& out, const Expression& e) {
 
 bool is_missing_writer(const Error& e) { return e.message.find("no SQL writer for") != std::string::npos; }
 
-void fault(RoundTripOutcome& out, const Expression& root, std::string text) {
-  ++out.faults_by_kind[std::string(root.kind_name())];
-  out.faults.push_back(std::move(text));
+void differs(RoundTripOutcome& out, const Expression& root, std::string kind, DialectType dialect,
+             std::string_view sql, std::string detail) {
+  ++out.differences_by_kind[std::string(root.kind_name())];
+  out.differences.push_back(
+      RoundTripDifference{std::move(kind), dialect, std::string(sql), std::move(detail)});
 }
 
 }  // namespace
@@ -531,33 +534,34 @@ void round_trip(std::string_view sql, DialectType dialect, RoundTripOutcome& out
   auto first = parse_one_sql(sql, dialect);
   if (!first.ok()) return;  // the dialect does not read it
   ++out.statements;
-  const std::string where = std::string(dialect_name(dialect)) + ": " + std::string(sql);
   const Dialect d = dialect_for_type(dialect);
   auto text = generate_sql(d, *first);
   if (!text.ok()) {
     if (is_missing_writer(text.error())) {
       ++out.writer_missing;
       ++out.missing_by_message[text.error().message];
+      differs(out, *first, "writer missing", dialect, sql, text.error().to_string());
     } else {
-      fault(out, *first, where + "\n  generate: " + text.error().to_string());
+      differs(out, *first, "generate fails", dialect, sql, text.error().to_string());
     }
     return;
   }
   auto second = parse_one_sql(*text, dialect);
   if (!second.ok()) {
-    fault(out, *first, where + "\n  wrote: " + *text + "\n  reparse: " + second.error().to_string());
+    differs(out, *first, "re-parse fails", dialect, sql,
+            "wrote: " + *text + "\n    reparse: " + second.error().to_string());
     return;
   }
   if (!equal_round_tripped(*first, *second, dialect)) {
-    fault(out, *first,
-          where + "\n  wrote: " + *text + "\n  the re-read tree differs" +
-              first_difference(*first, *second, dialect));
+    differs(
+        out, *first, "tree differs", dialect, sql,
+        "wrote: " + *text + "\n    the re-read tree differs" + first_difference(*first, *second, dialect));
     return;
   }
   auto again = generate_sql(d, *second);
   if (!again.ok() || *again != *text) {
-    fault(out, *first,
-          where + "\n  wrote: " + *text + "\n  then: " + (again.ok() ? *again : again.error().to_string()));
+    differs(out, *first, "not a fixpoint", dialect, sql,
+            "wrote: " + *text + "\n    then:  " + (again.ok() ? *again : again.error().to_string()));
     return;
   }
   ++out.round_tripped;
@@ -568,24 +572,30 @@ void round_trip_in_every_dialect(std::string_view sql, RoundTripOutcome& out) {
   for (std::size_t i = 0; i < kDialectCount; ++i) round_trip(sql, static_cast<DialectType>(i), out);
 }
 
-double round_trip_rate(const RoundTripOutcome& o) {
-  // Statements that meet a node kind without a writer yet are left out of
-  // the rate: it measures what the writers that exist do.
-  const std::size_t written = o.statements - o.writer_missing;
-  return written ? double(o.round_tripped) / double(written) : 1.0;
-}
+void check_against_record(std::string_view record, std::string_view title, const RoundTripOutcome& o) {
+  std::cout << title << ": " << o.round_tripped << " of " << o.statements << " statements round-trip, "
+            << o.writer_missing << " wait for a writer, " << o.differences.size() - o.writer_missing
+            << " other differences\n";
+  for (const auto& [kind, count] : o.differences_by_kind)
+    std::cout << "  differences in " << kind << ": " << count << "\n";
 
-void report(std::string_view name, const RoundTripOutcome& o, double floor) {
-  const double rate = round_trip_rate(o);
-  std::cout << name << ": " << o.round_tripped << " of " << o.statements << " statements round-trip ("
-            << rate * 100.0 << "% of those with writers), " << o.writer_missing << " wait for a writer, "
-            << o.faults.size() << " faults\n";
+  RecordFindings found;
+  found.comments = {
+      "Known round-trip differences of " + std::string(title) + ".",
+      "Checked by the round-trip tests of tests/cpp/generator/; rewrite with: bash scripts/record-tests.sh",
+      "One difference a line: kind, dialect, statement (tab-separated; \\n, \\t, \\\\ escaped).",
+      "\"statements read\" must match; \"writer_missing\" (statements that meet a kind without a",
+      "writer) is a cap: it may only fall, and rewriting the record never raises it.",
+  };
   for (const auto& [message, count] : o.missing_by_message)
-    std::cout << "  " << count << " x " << message << "\n";
-  for (const auto& [kind, count] : o.faults_by_kind)
-    std::cout << "  faults in " << kind << ": " << count << "\n";
-  for (std::size_t i = 0; i < o.faults.size() && i < 20; ++i) std::cout << o.faults[i] << "\n";
-  EXPECT_GE(rate, floor) << name;
+    found.comments.push_back("  " + std::to_string(count) + " x " + message);
+  found.figures = {RecordFigure{"statements read", o.statements, false},
+                   RecordFigure{"writer_missing", o.writer_missing, true}};
+  for (const RoundTripDifference& d : o.differences) {
+    std::string entry = d.kind + '\t' + std::string(dialect_name(d.dialect)) + '\t' + record_field(d.sql);
+    found.entries.emplace(std::move(entry), d.detail);
+  }
+  check_record(record, found, "round-trip difference");
 }
 
 }  // namespace tarnwick::test_support

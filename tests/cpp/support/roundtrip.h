@@ -5,11 +5,17 @@
 // same text again (the text is a fixpoint).
 //
 // Outcomes are counted: statements the dialect does not read are skipped;
-// statements that meet a node kind whose writer is not built yet (the
-// generator's "no SQL writer for X nodes yet" error) are counted apart;
-// every other failure is a fault, kept with the text written and where the
-// trees part. `report` prints the figures and the first faults and checks
-// the share of written statements that round-trip against a floor.
+// every other statement either round-trips or gives a difference of one
+// kind: "writer missing" (it meets a node kind whose writer is not built
+// yet: the generator's "no SQL writer for X nodes yet" error), "generate
+// fails" (any other generation error), "re-parse fails" (the text written
+// does not read back), "tree differs" (it reads back as another tree) or
+// "not a fixpoint" (writing the re-read tree gives another text). Each
+// difference keeps the text written and where the trees part.
+// `check_against_record` compares the differences of a corpus with its
+// record of known differences (tests/data/records/, see support/records.h):
+// a new one fails, a fixed one asks for the record to be rewritten, and the
+// number of statements that wait for a writer is capped.
 //
 // Corpus readers: files of entries that start at a marker line ("-- query:",
 // "-- stmt:") and run to the next one, files of one statement a line after
@@ -48,15 +54,23 @@ std::vector<CorpusStatement> read_line_corpus(const std::filesystem::path& dir);
 // The non-empty lines of one file, each one statement.
 std::vector<std::string> read_lines(const std::filesystem::path& file);
 
+struct RoundTripDifference {
+  std::string kind;  // "writer missing", "tree differs", ... (see above)
+  DialectType dialect = DialectType::Generic;
+  std::string sql;
+  std::string detail;  // the text written and where it parts, for a reader
+};
+
 struct RoundTripOutcome {
   std::size_t statements = 0;     // read by their dialect
   std::size_t round_tripped = 0;  // equal tree and stable text
   std::size_t writer_missing = 0;
   std::map<std::string, std::size_t> missing_by_message;
-  std::vector<std::string> faults;
-  // Round-tripped statements by root kind name, for the report.
+  std::vector<RoundTripDifference> differences;
+  // Round-tripped statements and differences by root kind name, for the
+  // report.
   std::map<std::string, std::size_t> round_tripped_by_kind;
-  std::map<std::string, std::size_t> faults_by_kind;
+  std::map<std::string, std::size_t> differences_by_kind;
 };
 
 // Round-trips one statement of `dialect` into `out`.
@@ -88,11 +102,11 @@ bool equal_round_tripped(const Expression& a, const Expression& b,
 std::string first_difference(const Expression& a, const Expression& b,
                              std::optional<DialectType> target = std::nullopt);
 
-// The share of statements with writers that round-trip (1 when none).
-double round_trip_rate(const RoundTripOutcome& o);
-
-// Prints the figures, the missing writers and the first faults of `o`, and
-// expects the rate to be at least `floor`.
-void report(std::string_view name, const RoundTripOutcome& o, double floor);
+// Prints the figures of `o` and checks its differences against the record
+// tests/data/records/<record> (or rewrites it when recording): every
+// difference is an entry "kind, dialect, statement"; the number of
+// statements read is an exact figure and `writer_missing` a cap. `title`
+// names the corpus in the record's first line.
+void check_against_record(std::string_view record, std::string_view title, const RoundTripOutcome& o);
 
 }  // namespace tarnwick::test_support

@@ -16,6 +16,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/core/generator.h"
 #include "parser/parse.h"
 #include "support/support.h"
 #include "transforms/engine.h"
@@ -33,20 +34,25 @@ Expression parse_one(const std::string& sql, DialectType d = DialectType::Generi
 }
 
 // A callback that records the kind and, for columns, the name of every node
-// it sees, and fails on a column of a given name.
+// it sees, fails on a column of a given name (handing the column back), and
+// can append a suffix to the names of the other columns.
 struct Recorder final : NodeCallback {
   std::vector<std::string> seen;
   std::string fail_on;
   ErrorKind fail_kind = ErrorKind::Internal;
+  std::string suffix;
   Result<Expression> operator()(Expression node) override {
     std::string label(node.kind_name());
-    if (const auto* c = node.get_if<Kind::Column>()) {
+    if (auto* c = node.get_if<Kind::Column>()) {
       label += ":" + c->name.name;
       if (c->name.name == fail_on) {
         seen.push_back(label);
-        if (fail_kind == ErrorKind::Unsupported) return Error::unsupported("feature " + fail_on, "tsql");
-        return Error::internal("fail " + fail_on);
+        if (fail_kind == ErrorKind::Unsupported) {
+          return hand_back(std::move(node), Error::unsupported("feature " + fail_on, "tsql"));
+        }
+        return hand_back(std::move(node), Error::internal("fail " + fail_on));
       }
+      c->name.name += suffix;
     }
     seen.push_back(label);
     return node;
@@ -303,6 +309,83 @@ TEST(TransformEngine, DataTypesAreSeenTopDownAndWrongKindFallsBack) {
   const auto* custom = std::get_if<ast::DataType::Custom>(&cast.to.value);
   ASSERT_NE(custom, nullptr);
   EXPECT_EQ(custom->name, "UNKNOWN");
+}
+
+// The generic text of a tree.
+std::string sql_of(const Expression& e) {
+  auto r = generate_sql(dialect_for_type(DialectType::Generic), e);
+  EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().to_string());
+  return r.ok() ? *r : std::string();
+}
+
+// The lenient steps (CTE queries, WHEN pairs) keep a child whose rewrite
+// failed as the run left it, without a copy made beforehand: the columns
+// rewritten before the failure keep their suffix, the failing column (y) is
+// the one the callback handed back, the columns after it in the child are
+// untouched, and the run goes on after the child.
+TEST(TransformEngine, LenientChildIsKeptAsTheFailedRunLeftIt) {
+  struct Case {
+    const char* name;
+    const char* sql;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"CTE query of a select with a join",
+       "WITH c AS (SELECT x FROM t JOIN v ON y WHERE z) SELECT x FROM c JOIN u ON p",
+       "WITH c AS (SELECT x2 FROM t JOIN v ON y WHERE z) SELECT x2 FROM c JOIN u ON p2"},
+      {"CTE query of a set operation",
+       "WITH c AS (SELECT x FROM t WHERE y AND z) SELECT x FROM c UNION SELECT x FROM d",
+       "WITH c AS (SELECT x2 FROM t WHERE y AND z) SELECT x2 FROM c UNION SELECT x2 FROM d"},
+      {"each member of the WHEN pairs of a CASE", "SELECT CASE WHEN x THEN y WHEN w THEN z ELSE v END",
+       "SELECT CASE WHEN x2 THEN y WHEN w2 THEN z2 ELSE v2 END"},
+      {"nested CTE queries, the inner one failing",
+       "WITH a AS (WITH b AS (SELECT x FROM t WHERE y AND z) SELECT x FROM b) SELECT x FROM a",
+       "WITH a AS (WITH b AS (SELECT x2 FROM t WHERE y AND z) SELECT x2 FROM b) SELECT x2 FROM a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recorder rec;
+    rec.fail_on = "y";
+    rec.fail_kind = ErrorKind::Unsupported;
+    rec.suffix = "2";
+    auto r = transform(parse_one(c.sql), rec);
+    ASSERT_TRUE(r.ok()) << r.error().to_string();
+    EXPECT_EQ(sql_of(*r), c.expected);
+    ASSERT_EQ(rec.unsupported.size(), 1u);
+    EXPECT_EQ(rec.unsupported[0].message, "feature y");
+  }
+}
+
+TEST(TransformEngine, LenientChildThatCannotBeKeptFailsTheRun) {
+  // A function object cannot hand its node back: the child would lose it.
+  auto dropped = transform(parse_one("WITH c AS (SELECT y FROM t) SELECT a FROM c"),
+                           [](Expression n) -> Result<Expression> {
+                             const auto* c = n.get_if<Kind::Column>();
+                             if (c && c->name.name == "y") return Error::unsupported("feature y", "tsql");
+                             return n;
+                           });
+  ASSERT_FALSE(dropped.ok());
+  EXPECT_EQ(dropped.error().to_string(), "Unsupported: feature y is not supported in tsql");
+  // A join of a CTE query turned into another kind loses the join record.
+  auto mismatch = transform(parse_one("WITH c AS (SELECT y FROM t JOIN u ON p) SELECT a FROM c"),
+                            [](Expression n) -> Result<Expression> {
+                              if (n.is(Kind::Join)) return Expression::unit(Kind::Null);
+                              return n;
+                            });
+  ASSERT_FALSE(mismatch.ok());
+  EXPECT_EQ(mismatch.error().message, kJoinKindMismatch);
+}
+
+TEST(TransformEngine, InPlaceFailureLeavesTheTreeAsItStood) {
+  Recorder rec;
+  rec.fail_on = "w";
+  rec.suffix = "2";
+  Expression tree = parse_one("SELECT x, (x + 1) * x FROM t JOIN u ON c WHERE w AND x LIMIT 3");
+  const Status r = transform_in_place(tree, rec);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().message, "fail w");
+  EXPECT_FALSE(rec.lost_part);
+  EXPECT_EQ(sql_of(tree), "SELECT x2, (x2 + 1) * x2 FROM t JOIN u ON c2 WHERE w AND x LIMIT 3");
 }
 
 TEST(TableOnlyRemoval, ClearsTheFlagOfReachedTables) {

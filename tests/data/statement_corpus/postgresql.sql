@@ -242,6 +242,11 @@ EXPLAIN ANALYZE SELECT count(*) FROM orders;
 -- stmt: explain_options
 -- root: Describe
 -- facts: target=Select; style=ANALYZE
+EXPLAIN (ANALYZE) SELECT 1;
+
+-- stmt: explain_options_kept_as_written
+-- root: Command
+-- facts: text=EXPLAIN (ANALYZE, BUFFERS) SELECT 1
 EXPLAIN (ANALYZE, BUFFERS) SELECT 1;
 
 -- stmt: truncate_table

@@ -1,0 +1,398 @@
+"""The four engines of the harness and the normalization of their rows.
+
+PostgreSQL and MariaDB run as servers started here, on free ports of
+127.0.0.1, with their data in a temporary folder; when the harness runs as
+root they run as the unprivileged user "nobody". SQLite runs in process
+through sqlite3 and DuckDB in a node process (duckdb_runner.mjs). Every
+engine is set to UTC and to a binary collation, so that only dialect
+differences remain.
+"""
+
+import datetime
+import decimal
+import json
+import math
+import os
+import pwd
+import shutil
+import signal
+import socket
+import sqlite3
+import subprocess
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PG_BIN = os.environ.get("TW_PG_BIN", "/usr/lib/postgresql/15/bin")
+STATEMENT_SECONDS = 10
+
+
+class EngineError(Exception):
+    """An engine could not start, or refused a statement."""
+
+
+# ---------------------------------------------------------------- normalizing
+
+
+def _number(v):
+    if not math.isfinite(v):
+        return str(float(v))
+    whole = v == v.to_integral_value() if isinstance(v, decimal.Decimal) else v.is_integer()
+    if whole:
+        return int(v)
+    return float("%.6g" % float(v))
+
+
+def _utc_text(dt):
+    if dt.tzinfo is not None:
+        dt = dt.astimezone(datetime.timezone.utc).replace(tzinfo=None)
+    return dt.isoformat(sep=" ")
+
+
+def normalize_value(v):
+    """One value in the form rows are compared in: NULL stays None, booleans
+    are 0/1, whole numbers integers, other numbers 6 significant digits,
+    dates and timestamps ISO text in UTC."""
+    if v is None:
+        return None
+    if isinstance(v, bool):
+        return int(v)
+    if isinstance(v, int):
+        return v
+    if isinstance(v, (float, decimal.Decimal)):
+        return _number(v)
+    if isinstance(v, datetime.datetime):
+        return _utc_text(v)
+    if isinstance(v, (datetime.date, datetime.time)):
+        return v.isoformat()
+    if isinstance(v, datetime.timedelta):
+        return "interval %s" % v.total_seconds()
+    if isinstance(v, (bytes, bytearray, memoryview)):
+        b = bytes(v)
+        try:
+            return b.decode("utf-8")
+        except UnicodeDecodeError:
+            return "x'" + b.hex() + "'"
+    if isinstance(v, (list, tuple)):
+        return [normalize_value(x) for x in v]
+    if isinstance(v, dict):
+        return json.dumps(v, sort_keys=True, default=str)
+    return str(v)
+
+
+def normalize_rows(rows, ordered):
+    out = [tuple(normalize_value(v) for v in row) for row in rows]
+    if not ordered:
+        out.sort(key=lambda r: json.dumps(r, default=str))
+    return out
+
+
+# ---------------------------------------------------------------- processes
+
+
+def free_port():
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def _server_user():
+    """Popen arguments that drop root to "nobody"; nothing when not root."""
+    if os.geteuid() != 0:
+        return {}
+    nobody = pwd.getpwnam("nobody")
+    return {"user": nobody.pw_uid, "group": nobody.pw_gid, "extra_groups": []}
+
+
+def _give_to_server_user(path):
+    if os.geteuid() == 0:
+        nobody = pwd.getpwnam("nobody")
+        os.chown(path, nobody.pw_uid, nobody.pw_gid)
+
+
+def _run_setup(cmd, log, what):
+    with open(log, "ab") as out:
+        done = subprocess.run(cmd, stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                              **_server_user())
+    if done.returncode != 0:
+        raise EngineError("%s failed (exit %d); its log: %s\n%s" % (what, done.returncode, log, _tail(log)))
+
+
+def _tail(path, lines=15):
+    try:
+        with open(path, "rb") as f:
+            return "\n".join(f.read().decode("utf-8", "replace").splitlines()[-lines:])
+    except OSError:
+        return ""
+
+
+def _require(path, package):
+    if not os.path.exists(path):
+        raise EngineError("%s is missing: install %s (bash scripts/install-deps.sh engines)" % (path, package))
+
+
+class Server:
+    """A server process started by the harness and stopped by its process id."""
+
+    name = ""
+
+    def __init__(self, root):
+        self.dir = os.path.join(root, self.name)
+        os.mkdir(self.dir)
+        _give_to_server_user(self.dir)
+        self.log = os.path.join(self.dir, "server.log")
+        self.port = free_port()
+        self.proc = None
+        self.conn = None
+
+    def _spawn(self, cmd):
+        out = open(self.log, "ab")
+        try:
+            self.proc = subprocess.Popen(cmd, stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                                         start_new_session=True, **_server_user())
+        finally:
+            out.close()
+
+    def _wait_ready(self, connect, seconds=60):
+        deadline = time.monotonic() + seconds
+        last = None
+        while time.monotonic() < deadline:
+            if self.proc.poll() is not None:
+                raise EngineError("%s exited with %d while starting; its log: %s\n%s"
+                                  % (self.name, self.proc.returncode, self.log, _tail(self.log)))
+            try:
+                return connect()
+            except Exception as e:  # not accepting connections yet
+                last = e
+                time.sleep(0.2)
+        raise EngineError("%s did not accept connections within %d s (%s); its log: %s\n%s"
+                          % (self.name, seconds, last, self.log, _tail(self.log)))
+
+    def stop(self):
+        if self.conn is not None:
+            try:
+                self.conn.close()
+            except Exception:
+                pass
+            self.conn = None
+        if self.proc is not None and self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.proc = None
+
+
+class PostgreSQL(Server):
+    name = "postgresql"
+
+    def start(self):
+        import psycopg2
+
+        for tool in ("initdb", "postgres"):
+            _require(os.path.join(PG_BIN, tool), "postgresql-15")
+        data = os.path.join(self.dir, "data")
+        _run_setup([os.path.join(PG_BIN, "initdb"), "-D", data, "-U", "postgres", "--auth=trust",
+                    "--locale=C", "--encoding=UTF8", "--no-sync"], self.log, "initdb")
+        self._spawn([os.path.join(PG_BIN, "postgres"), "-D", data, "-p", str(self.port),
+                     "-c", "listen_addresses=127.0.0.1", "-c", "unix_socket_directories=" + self.dir,
+                     "-c", "fsync=off", "-c", "synchronous_commit=off", "-c", "full_page_writes=off",
+                     "-c", "shared_buffers=16MB", "-c", "TimeZone=UTC", "-c", "max_connections=10"])
+
+        def connect():
+            c = psycopg2.connect(host="127.0.0.1", port=self.port, user="postgres", dbname="postgres",
+                                 connect_timeout=5)
+            c.autocommit = True
+            return c
+
+        self.conn = self._wait_ready(connect)
+        with self.conn.cursor() as cur:
+            cur.execute("SET statement_timeout = %d" % (STATEMENT_SECONDS * 1000))
+            cur.execute("SET TimeZone = 'UTC'")
+
+    def run(self, sql):
+        import psycopg2
+
+        try:
+            with self.conn.cursor() as cur:
+                cur.execute(sql)
+                return cur.fetchall() if cur.description is not None else []
+        except psycopg2.Error as e:
+            raise EngineError(str(e).strip().splitlines()[0] if str(e).strip() else type(e).__name__)
+
+
+class MariaDB(Server):
+    name = "mysql"
+
+    def start(self):
+        import pymysql
+
+        _require("/usr/sbin/mariadbd", "mariadb-server")
+        _require("/usr/bin/mariadb-install-db", "mariadb-server")
+        data = os.path.join(self.dir, "data")
+        os.mkdir(data)
+        _give_to_server_user(data)
+        common = ["--no-defaults", "--datadir=" + data, "--innodb-log-file-size=8M",
+                  "--innodb-buffer-pool-size=32M"]
+        _run_setup(["/usr/bin/mariadb-install-db"] + common[:1] + ["--datadir=" + data,
+                   "--auth-root-authentication-method=normal", "--skip-test-db", "--skip-name-resolve"],
+                   self.log, "mariadb-install-db")
+        self._spawn(["/usr/sbin/mariadbd"] + common + [
+            "--port=%d" % self.port, "--bind-address=127.0.0.1", "--socket=" + os.path.join(self.dir, "sock"),
+            "--pid-file=" + os.path.join(self.dir, "pid"), "--skip-grant-tables", "--skip-name-resolve",
+            "--skip-log-bin", "--character-set-server=utf8mb4", "--collation-server=utf8mb4_bin",
+            "--default-time-zone=+00:00", "--div-precision-increment=12", "--explicit-defaults-for-timestamp=ON",
+            "--max-statement-time=%d" % STATEMENT_SECONDS])
+
+        def connect():
+            return pymysql.connect(host="127.0.0.1", port=self.port, user="root", charset="utf8mb4",
+                                   autocommit=True, connect_timeout=5)
+
+        self.conn = self._wait_ready(connect)
+        with self.conn.cursor() as cur:
+            cur.execute("CREATE DATABASE harness")
+            cur.execute("USE harness")
+            cur.execute("SET NAMES utf8mb4 COLLATE utf8mb4_bin")
+
+    def run(self, sql):
+        import pymysql
+
+        try:
+            with self.conn.cursor() as cur:
+                cur.execute(sql)
+                return list(cur.fetchall()) if cur.description is not None else []
+        except pymysql.Error as e:
+            raise EngineError(" ".join(str(a) for a in e.args))
+
+
+class SQLite:
+    name = "sqlite"
+    conn = None
+
+    def start(self):
+        self.conn = sqlite3.connect(":memory:", isolation_level=None)
+        self._deadline = 0.0
+        self.conn.set_progress_handler(lambda: 1 if time.monotonic() > self._deadline else 0, 10000)
+
+    def run(self, sql):
+        self._deadline = time.monotonic() + STATEMENT_SECONDS
+        try:
+            cur = self.conn.execute(sql)
+            return cur.fetchall() if cur.description is not None else []
+        except (sqlite3.Error, sqlite3.Warning, ValueError, OverflowError) as e:
+            raise EngineError(str(e))
+
+    def stop(self):
+        self.conn.close()
+
+
+# DuckDB type names whose JSON values come as text but are numbers.
+_DUCK_NUMERIC = ("TINYINT", "SMALLINT", "INTEGER", "BIGINT", "HUGEINT", "UTINYINT", "USMALLINT",
+                 "UINTEGER", "UBIGINT", "UHUGEINT", "DECIMAL", "FLOAT", "DOUBLE")
+
+
+def _duck_value(type_name, v):
+    if isinstance(v, str):
+        if type_name.startswith(_DUCK_NUMERIC):
+            return decimal.Decimal(v)
+        if type_name == "TIMESTAMP WITH TIME ZONE":
+            return datetime.datetime.fromisoformat(v + ("00" if v[-3:-2] in "+-" else ""))
+    return v
+
+
+class DuckDB:
+    name = "duckdb"
+    proc = None
+
+    def start(self):
+        runner = os.path.join(HERE, "duckdb_runner.mjs")
+        if shutil.which("node") is None:
+            raise EngineError("node is missing: install nodejs (bash scripts/install-deps.sh engines)")
+        if not os.path.isdir(os.path.join(HERE, "node_modules", "@duckdb", "node-api")):
+            raise EngineError("@duckdb/node-api is missing: run bash scripts/install-npm.sh")
+        self.proc = subprocess.Popen(["node", runner], cwd=HERE, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, text=True, encoding="utf-8", bufsize=1)
+        self.run("SET TimeZone = 'UTC'")
+
+    def run(self, sql):
+        try:
+            self.proc.stdin.write(json.dumps({"sql": sql}) + "\n")
+            self.proc.stdin.flush()
+            line = self.proc.stdout.readline()
+        except (BrokenPipeError, OSError):
+            line = ""
+        if not line:
+            raise EngineError("the DuckDB runner stopped: " + self.proc.stderr.read()[-2000:])
+        answer = json.loads(line)
+        if "error" in answer:
+            raise EngineError(answer["error"].splitlines()[0] if answer["error"] else "error")
+        types = answer["types"]
+        return [tuple(_duck_value(t, v) for t, v in zip(types, row)) for row in answer["rows"]]
+
+    def stop(self):
+        if self.proc is not None and self.proc.poll() is None:
+            self.proc.stdin.close()
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.proc = None
+
+
+ENGINE_CLASSES = {"postgresql": PostgreSQL, "mysql": MariaDB, "sqlite": SQLite, "duckdb": DuckDB}
+
+
+class Engines:
+    """Starts the four engines (the servers in parallel) and stops them all."""
+
+    def __init__(self):
+        self.root = None
+        self.engines = {}
+
+    def __enter__(self):
+        self.root = tempfile.mkdtemp(prefix="tw-engines-")
+        os.chmod(self.root, 0o755)
+        errors = []
+        threads = []
+
+        def start(engine):
+            try:
+                engine.start()
+            except Exception as e:
+                errors.append(e)
+
+        try:
+            for server in (PostgreSQL(self.root), MariaDB(self.root)):
+                self.engines[server.name] = server
+                threads.append(threading.Thread(target=start, args=(server,)))
+                threads[-1].start()
+            for engine in (SQLite(), DuckDB()):
+                self.engines[engine.name] = engine
+                engine.start()
+        except BaseException:
+            for t in threads:
+                t.join()
+            self.__exit__(None, None, None)
+            raise
+        for t in threads:
+            t.join()
+        if errors:
+            self.__exit__(None, None, None)
+            raise errors[0] if isinstance(errors[0], EngineError) else EngineError(str(errors[0]))
+        return self.engines
+
+    def __exit__(self, *exc):
+        for e in self.engines.values():
+            try:
+                e.stop()
+            except Exception:
+                pass
+        self.engines = {}
+        if self.root is not None:
+            shutil.rmtree(self.root, ignore_errors=True)
+            self.root = None
+        return False
