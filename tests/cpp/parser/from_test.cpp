@@ -1133,10 +1133,10 @@ TEST(Joins, ConditionsAndForms) {
   {
     auto r = read_from("a JOIN b USING (t.a, b)");
     ASSERT_TRUE(r.ok()) << r.error().message;
-    const auto& using_ = r->joins[0].using_;
-    ASSERT_EQ(using_.size(), 2u);
-    EXPECT_EQ(using_[0].name, "a");
-    EXPECT_EQ(using_[1].name, "b");
+    const auto& columns = r->joins[0].using_;
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[0].name, "a");
+    EXPECT_EQ(columns[1].name, "b");
   }
   {
     auto r = read_from("a JOIN b USING c");

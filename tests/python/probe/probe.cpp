@@ -268,4 +268,5 @@ PyModuleDef kModule = {
 }  // namespace
 }  // namespace tarnwick::python
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming)
 PyMODINIT_FUNC PyInit__tarnwick_sql_probe(void) { return PyModuleDef_Init(&tarnwick::python::kModule); }
