@@ -17,6 +17,8 @@ CASES = {
     "BM_NestedParens": [1 << 8, 1 << 10, 1 << 12, 1 << 14, 1 << 16],
     "BM_LongList": [1 << 10, 1 << 12, 1 << 14, 1 << 16, 1 << 18],
     "BM_Commas": [1, 2, 4, 8, 16],
+    "BM_AnnotateNestedSubqueries": [625, 1250, 2500, 5000, 10000],
+    "BM_AnnotateLongSum": [1 << 10, 1 << 12, 1 << 14, 1 << 16],
 }
 
 

@@ -7,6 +7,8 @@
 //   BM_NestedParens/N   SELECT ((...(1)...)) with N levels, parse without guard limits
 //   BM_LongList/N       SELECT 1, 1, ... with N items, parse with the default guards
 //   BM_Commas/N         N MiB of commas, parse with the default guards (token budget error)
+//   BM_AnnotateNestedSubqueries/N  SELECT (SELECT (... SELECT 1 ...)) with N levels, type annotation
+//   BM_AnnotateLongSum/N           SELECT 1+1+...+1 with N terms, type annotation
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,6 +16,7 @@
 
 #include "dialects/mod.h"
 #include "guard.h"
+#include "optimizer/annotate_types.h"
 #include "parser/parse.h"
 #include "tokens/tokenizer.h"
 
@@ -82,6 +85,51 @@ void BM_Commas(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(sql.size());
 }
 BENCHMARK(BM_Commas)->RangeMultiplier(2)->Range(1, 16)->Unit(benchmark::kMillisecond);
+
+std::string nested_subqueries(std::int64_t n) {
+  std::string s;
+  for (std::int64_t i = 0; i < n; ++i) s += "SELECT (";
+  s += "SELECT 1";
+  s += std::string(static_cast<std::size_t>(n), ')');
+  return s;
+}
+
+std::string long_sum(std::int64_t n) {
+  std::string s = "SELECT 1";
+  for (std::int64_t i = 1; i < n; ++i) s += "+1";
+  return s;
+}
+
+// Parses once, then annotates a copy of the tree per iteration.
+void annotate_each_iteration(benchmark::State& state, const std::string& sql) {
+  auto parsed = parse_sql(sql, DialectType::Generic, ComplexityGuardOptions::unlimited());
+  if (!parsed.ok()) {
+    state.SkipWithError(parsed.error().to_string().c_str());
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    Expression tree = parsed->front();
+    state.ResumeTiming();
+    auto columns = annotate_query_types(tree, nullptr, std::nullopt);
+    benchmark::DoNotOptimize(columns);
+  }
+  state.counters["bytes"] = static_cast<double>(sql.size());
+}
+
+void BM_AnnotateNestedSubqueries(benchmark::State& state) {
+  annotate_each_iteration(state, nested_subqueries(state.range(0)));
+}
+BENCHMARK(BM_AnnotateNestedSubqueries)
+    ->Arg(625)
+    ->Arg(1250)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_AnnotateLongSum(benchmark::State& state) { annotate_each_iteration(state, long_sum(state.range(0))); }
+BENCHMARK(BM_AnnotateLongSum)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarnwick

@@ -1,11 +1,13 @@
-// Plain-data writing throughput: the SELECT corpus parsed once, then each
-// tree written as a JSON value (and, in the second benchmark, printed).
-// Reported as MB/s of SQL source and trees per second.
+// Plain-data throughput: the SELECT corpus parsed once, then each tree
+// written as a JSON value (and, in the second benchmark, printed), and the
+// values written once read back into trees (third benchmark). Reported as
+// MB/s of SQL source and trees per second.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "ast_json/reader.h"
 #include "ast_json/writer.h"
 #include "parser/parse.h"
 #include "select_corpus.h"
@@ -60,6 +62,23 @@ void BM_PlainDataText(benchmark::State& state) {
   report(state, t);
 }
 BENCHMARK(BM_PlainDataText)->Unit(benchmark::kMillisecond);
+
+void BM_PlainDataRead(benchmark::State& state) {
+  const auto& t = corpus_trees();
+  std::vector<ast_json::JsonValue> values;
+  for (const auto& tree : t.trees) {
+    auto value = ast_json::serialize_expression(tree);
+    if (value) values.push_back(std::move(value.value()));
+  }
+  for (auto _ : state) {
+    for (const auto& value : values) {
+      auto tree = ast_json::deserialize_expression(value);
+      benchmark::DoNotOptimize(tree);
+    }
+  }
+  report(state, t);
+}
+BENCHMARK(BM_PlainDataRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarnwick

@@ -2,11 +2,21 @@
 
 Runs each entry (parse, transpile within a dialect and between two
 dialects, format_sql) over the Spider and Gretel SELECT statements of
-bench/data, one statement per call, first on one thread and then on 16
-threads at once (each thread doing the whole corpus), and prints statements
-per second and the 16-thread speedup.
+bench/data, first on one thread and then on 16 threads at once (each thread
+doing the whole corpus), and prints statements per second and the 16-thread
+speedup. Each is run with one statement per call and with 100 statements per
+call (`--per-call`, a comma-separated list): the module keeps the
+interpreter lock for texts too short to gain from giving it up (one
+statement), and gives it up for longer ones, so 16 threads should give at
+least the one-thread throughput at one statement per call and at least 8
+times it at 100 (on an otherwise idle machine: the load average is printed).
 
-    PYTHONPATH=build/python python3 bench/python_bench.py [--rounds N] [--threads N]
+    PYTHONPATH=build/python python3 bench/python_bench.py [--rounds N] [--threads N] [--per-call 1,100]
+
+`--sizes` prints the 16-thread speedup of transpile for calls of 1, 2, 4 ...
+64 statements, with the text size of each: where the module's threshold
+(kLockKeptBelowBytes in python/pyref.h) sits relative to the point from
+which giving up the lock pays.
 
 The single-thread parse figure is set against the C++ parse of the same
 corpus (`BM_SelectParse` of build/tarnwick_bench, run by this script when the
@@ -27,6 +37,7 @@ corpus.
 
 import argparse
 import json
+import os
 import pathlib
 import subprocess
 import threading
@@ -55,6 +66,13 @@ ENTRIES = [
     ("format_sql", lambda sql: tw.format_sql(sql)),
 ]
 NOOP = ("noop", lambda sql: None)
+
+
+def grouped(statements, per_call):
+    """The statements joined into texts of `per_call` statements each."""
+    if per_call <= 1:
+        return list(statements)
+    return [";\n".join(statements[i:i + per_call]) for i in range(0, len(statements), per_call)]
 
 
 def run_once(call, statements):
@@ -110,10 +128,32 @@ def cpp_parse_seconds(program, rounds):
     return min(figures) if figures else None
 
 
+def report(name, call, texts, count, rounds, threads):
+    wall, cpu, failed = single(call, texts, rounds)
+    rate = count / wall
+    line = (f"{name:<30} 1 thread: {rate:10.0f} stmt/s ({1e6 * wall / count:6.1f} us/stmt wall, "
+            f"{1e6 * cpu / count:6.1f} us/stmt CPU, {failed} failed)")
+    if threads > 0:
+        many = threaded(call, texts, threads, rounds) * count / len(texts)
+        line += f"   {threads} threads: {many:10.0f} stmt/s   speedup {many / rate:5.2f}x"
+    print(line, flush=True)
+    return cpu / count
+
+
+def sizes(statements, rounds, threads):
+    call = dict(ENTRIES)["transpile duckdb->tsql"]
+    for per_call in (1, 2, 4, 8, 16, 32, 64):
+        texts = grouped(statements, per_call)
+        mean = sum(len(t.encode()) for t in texts) / len(texts)
+        report(f"{per_call:>3} per call ({mean:6.0f} bytes)", call, texts, len(statements), rounds, threads)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--threads", type=int, default=16, help="0 skips the threaded runs")
+    parser.add_argument("--per-call", default="1,100", help="statements per call, comma-separated")
+    parser.add_argument("--sizes", action="store_true", help="the speedup by call size (transpile)")
     parser.add_argument("--only", default="", help="comma-separated entry names (parse, transpile, "
                         "'transpile duckdb->tsql', format_sql, noop)")
     parser.add_argument("--cpp-bench", default=str(DEFAULT_CPP_BENCH),
@@ -122,19 +162,19 @@ def main():
     wanted = [name.strip() for name in args.only.split(",") if name.strip()]
     entries = [entry for entry in ENTRIES + [NOOP] if entry[0] in wanted] if wanted else ENTRIES
     statements = corpus()
-    print(f"{len(statements)} statements")
+    print(f"{len(statements)} statements; {os.cpu_count()} cores, load average "
+          f"{os.getloadavg()[0]:.1f}", flush=True)
+    if args.sizes:
+        sizes(statements, args.rounds, args.threads)
+        return
     parse_cpu = None
-    for name, call in entries:
-        wall, cpu, failed = single(call, statements, args.rounds)
-        rate = len(statements) / wall
-        line = (f"{name:<22} 1 thread: {rate:10.0f} stmt/s ({1e6 * wall / len(statements):6.1f} us/stmt wall, "
-                f"{1e6 * cpu / len(statements):6.1f} us/stmt CPU, {failed} failed)")
-        if args.threads > 0:
-            many = threaded(call, statements, args.threads, args.rounds)
-            line += f"   {args.threads} threads: {many:10.0f} stmt/s   speedup {many / rate:5.2f}x"
-        print(line, flush=True)
-        if name == "parse":
-            parse_cpu = cpu / len(statements)
+    for per_call in [int(n) for n in args.per_call.split(",") if n.strip()]:
+        texts = grouped(statements, per_call)
+        print(f"-- {per_call} statement(s) per call", flush=True)
+        for name, call in entries:
+            cpu = report(name, call, texts, len(statements), args.rounds, args.threads)
+            if name == "parse" and per_call == 1:
+                parse_cpu = cpu
     if parse_cpu is not None and args.cpp_bench:
         cpp = cpp_parse_seconds(args.cpp_bench, args.rounds)
         if cpp is None:
@@ -142,6 +182,7 @@ def main():
         else:
             print(f"C++ parse (BM_SelectParse): {1e6 * cpp:6.1f} us/stmt CPU   "
                   f"Python parse: {1e6 * parse_cpu:6.1f} us/stmt CPU   ratio {parse_cpu / cpp:4.2f}x")
+    print(f"load average at the end {os.getloadavg()[0]:.1f}")
 
 
 if __name__ == "__main__":

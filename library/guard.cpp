@@ -11,6 +11,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick {
 
@@ -31,7 +32,12 @@ namespace {
 // node for the depth limit (a flat type adds none).
 class TypeNesting final : public DataTypeHook {
  public:
-  void check(const ast::DataType&) override { deepest_ = std::max(deepest_, ++open_); }
+  // With `kinds`, a data type seen adds `DataType` to them.
+  explicit TypeNesting(KindSet* kinds) : kinds_(kinds) {}
+  void check(const ast::DataType&) override {
+    deepest_ = std::max(deepest_, ++open_);
+    if (kinds_) kinds_->add(Kind::DataType);
+  }
   void leave(const ast::DataType&) override { --open_; }
   // The levels below the node that its deepest type adds, and a fresh start
   // for the next node.
@@ -43,6 +49,7 @@ class TypeNesting final : public DataTypeHook {
   }
 
  private:
+  KindSet* kinds_;
   std::uint64_t open_ = 0;
   std::uint64_t deepest_ = 0;
 };
@@ -69,11 +76,14 @@ const Expression* chain_entry(const Expression& e, bool link) {
 }
 
 // Measures the pending entries (the roots, last root on top, at depth 0).
+// With `kinds`, adds the kind of every node walked (and `DataType` when a
+// node holds a data type).
 AstMeasure measure_pending(std::vector<const Expression*>& pending, bool count_nodes,
-                           std::uint64_t node_limit, bool count_depth, std::uint64_t depth_limit) {
+                           std::uint64_t node_limit, bool count_depth, std::uint64_t depth_limit,
+                           KindSet* kinds = nullptr) {
   static_assert(alignof(Expression) >= 4, "tree nodes leave the two low pointer bits free");
   AstMeasure m;
-  TypeNesting types;
+  TypeNesting types(kinds);
   std::uint64_t level = 0;
   while (!pending.empty()) {
     const std::uintptr_t bits = entry_bits(pending.back());
@@ -88,6 +98,7 @@ AstMeasure measure_pending(std::vector<const Expression*>& pending, bool count_n
     m.depth = std::max(m.depth, d);
     if ((count_nodes && m.nodes > node_limit) || (count_depth && m.depth > depth_limit)) return m;
     const Kind k = node->kind();
+    if (kinds) kinds->add(k);
     if (k == Kind::And || k == Kind::Or) {
       if (const ast::BinaryOp* op = plain_connector(*node, k)) {
         pending.push_back(end_mark(level));
@@ -152,40 +163,71 @@ AstMeasure measure_ast(const std::vector<const Expression*>& roots, bool count_n
   return measure_pending(pending, count_nodes, node_limit, count_depth, depth_limit);
 }
 
-Status check_ast_budget(const std::vector<Expression>& statements, const ComplexityGuardOptions& limits) {
+Status check_ast_budget(const std::vector<Expression>& statements, const ComplexityGuardOptions& limits,
+                        std::vector<TreeFacts>* facts) {
+  if (facts) facts->assign(statements.size(), TreeFacts{});
   if (!limits.max_ast_nodes && !limits.max_ast_depth) return {};
-  PendingList list;
-  std::vector<const Expression*>& pending = list.entries();
-  for (auto it = statements.rbegin(); it != statements.rend(); ++it) pending.push_back(&*it);
   const bool nodes_counted = limits.max_ast_nodes.has_value();
   const bool depth_counted = limits.max_ast_depth.has_value();
-  const AstMeasure m = measure_pending(pending, nodes_counted, limits.max_ast_nodes.value_or(0),
-                                       depth_counted, limits.max_ast_depth.value_or(0));
-  if (nodes_counted && m.nodes > *limits.max_ast_nodes) {
-    return Error::parse_guard(GuardCode::AstBudgetExceeded, m.nodes, *limits.max_ast_nodes);
-  }
-  if (depth_counted && m.depth > *limits.max_ast_depth) {
-    return Error::parse_guard(GuardCode::AstDepthExceeded, m.depth, *limits.max_ast_depth);
+  const std::uint64_t node_limit = limits.max_ast_nodes.value_or(0);
+  const std::uint64_t depth_limit = limits.max_ast_depth.value_or(0);
+  PendingList list;
+  std::vector<const Expression*>& pending = list.entries();
+  // One statement after the other, as one walk over all of them would go:
+  // the node count runs on over the statements, the depth is the deepest.
+  AstMeasure total;
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    pending.assign(1, &statements[i]);
+    KindSet kinds;
+    const AstMeasure m = measure_pending(pending, nodes_counted, node_limit - total.nodes, depth_counted,
+                                         depth_limit, facts ? &kinds : nullptr);
+    total.nodes += m.nodes;
+    total.depth = std::max(total.depth, m.depth);
+    if (nodes_counted && total.nodes > node_limit) {
+      return Error::parse_guard(GuardCode::AstBudgetExceeded, total.nodes, node_limit);
+    }
+    if (depth_counted && total.depth > depth_limit) {
+      return Error::parse_guard(GuardCode::AstDepthExceeded, total.depth, depth_limit);
+    }
+    if (facts) (*facts)[i] = TreeFacts{true, m, kinds};
   }
   return {};
 }
 
-Status check_generation_ast_budget(const Expression& expression, const ComplexityGuardOptions& limits) {
-  if (!limits.max_ast_nodes && !limits.max_ast_depth) return {};
+namespace {
+
+Status generation_budget(const Expression& expression, const ComplexityGuardOptions& limits,
+                         TreeFacts* facts) {
   const bool nodes = limits.max_ast_nodes.has_value();
   const bool depth = limits.max_ast_depth.has_value();
   PendingList list;
   std::vector<const Expression*>& pending = list.entries();
   pending.push_back(&expression);
+  KindSet kinds;
   const AstMeasure m = measure_pending(pending, nodes, limits.max_ast_nodes.value_or(0), depth,
-                                       limits.max_ast_depth.value_or(0));
+                                       limits.max_ast_depth.value_or(0), facts ? &kinds : nullptr);
   if (nodes && m.nodes > *limits.max_ast_nodes) {
     return Error::generate_guard(GuardCode::AstBudgetExceeded, m.nodes, *limits.max_ast_nodes);
   }
   if (depth && m.depth > *limits.max_ast_depth) {
     return Error::generate_guard(GuardCode::AstDepthExceeded, m.depth, *limits.max_ast_depth);
   }
+  if (facts) *facts = TreeFacts{true, m, kinds};
   return {};
+}
+
+}  // namespace
+
+Status check_generation_ast_budget(const Expression& expression, const ComplexityGuardOptions& limits) {
+  if (!limits.max_ast_nodes && !limits.max_ast_depth) return {};
+  return generation_budget(expression, limits, nullptr);
+}
+
+Status check_generation_ast_budget(const Expression& expression, const ComplexityGuardOptions& limits,
+                                   TreeFacts& facts) {
+  if (!limits.max_ast_nodes && !limits.max_ast_depth) return {};
+  if (facts.known && within_ast_budget(facts.measure, limits)) return {};
+  return generation_budget(expression, limits, &facts);
 }
 
 Status check_input_size(std::string_view sql, const ComplexityGuardOptions& limits) {

@@ -1,8 +1,11 @@
-// ASCII case folding, the one place where letters change case.
+// The text helpers every module shares: ASCII case folding (the one place
+// where letters change case), hexadecimal digits, the one UTF-8 decoder and
+// encoder, and the one quoting routine for text written back as SQL.
 //
 // SQL words are matched case-insensitively over ASCII letters only: bytes
 // outside A-Z / a-z (digits, punctuation, every byte of a multi-byte UTF-8
-// character) are left as they are, so "é" never matches "É".
+// character) are left as they are, so "é" never matches "É". Full Unicode
+// case mapping, where an analysis asks for it, is binding/unicode_case.h.
 #pragma once
 
 #include <cstddef>
@@ -52,6 +55,72 @@ constexpr bool word_equal(std::string_view text, std::string_view word) {
     if (fold_lower(text[i]) != fold_lower(word[i])) return false;
   }
   return true;
+}
+
+// Hexadecimal digits (either case); works on `char` and code points alike.
+template <class C>
+constexpr bool is_hex_digit(C c) {
+  return (c >= C('0') && c <= C('9')) || (c >= C('a') && c <= C('f')) || (c >= C('A') && c <= C('F'));
+}
+// The value of a hexadecimal digit, or -1 for any other character.
+template <class C>
+constexpr int hex_digit_value(C c) {
+  if (c >= C('0') && c <= C('9')) return static_cast<int>(c - C('0'));
+  if (c >= C('a') && c <= C('f')) return static_cast<int>(c - C('a')) + 10;
+  if (c >= C('A') && c <= C('F')) return static_cast<int>(c - C('A')) + 10;
+  return -1;
+}
+
+// One UTF-8 character of a text: its code point and its length in bytes.
+struct Utf8Char {
+  char32_t code_point = 0;
+  std::size_t length = 0;
+};
+// The character that starts at `text[i]` (i < text.size()); length 0 where
+// the bytes there are not a well-formed character: a stray continuation
+// byte, a cut sequence, an overlong form, a surrogate, a value past
+// U+10FFFF. Each caller decides what such bytes mean to it.
+constexpr Utf8Char decode_utf8_char(std::string_view text, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  if (lead < 0x80) return {lead, 1};
+  std::size_t length = 0;
+  char32_t cp = 0;
+  char32_t least = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, cp = lead & 0x1F, least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, cp = lead & 0x0F, least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, cp = lead & 0x07, least = 0x10000;
+  } else {
+    return {};
+  }
+  if (i + length > text.size()) return {};
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto b = static_cast<unsigned char>(text[i + k]);
+    if ((b & 0xC0) != 0x80) return {};
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
+  return {cp, length};
+}
+// Appends the UTF-8 form of a code point.
+inline void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
 }
 
 // The one quoting routine for text written back as SQL: `text` between

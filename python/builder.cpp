@@ -1,19 +1,19 @@
+// The builder methods of `Expression` and the conversion of Python values
+// into builder inputs. Each method reads its arguments, makes one plan (a
+// copy of the receiver's tree as base, and the method's step) and runs it
+// with the library's plan runner; the receiver is never changed.
 #include "builder.h"
 
-#include <array>
-#include <cctype>
-#include <charconv>
-#include <cmath>
-#include <cstdint>
 #include <exception>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
+#include "builder/plan.h"
+#include "builder_inputs.h"
 #include "dialects/mod.h"
 #include "errors.h"
 #include "expression.h"
@@ -30,451 +30,113 @@
 #include "guard.h"
 #include "helpers.h"
 #include "message_text.h"
-#include "node_access.h"
-#include "parser/parse.h"
 #include "pyref.h"
 
 namespace tarnwick::python {
 
-namespace {
-
-template <Kind K>
-using Rec = typename ast::KindRecord<K>::type;
-
 // ------------------------------------------------------------ builder inputs
 
-struct SqlText {
-  std::string text;
-};
-struct TextValue {
-  std::string text;
-};
-struct NullValue {};
-
-// One Python argument as the builder reads it: a copied node, SQL text (parsed
-// when the input is resolved) or a plain value.
-using Input = std::variant<Expression, SqlText, NullValue, bool, std::int64_t, double, TextValue>;
-using Inputs = std::vector<Input>;
-
-// A Python value as a builder input. With `sql`, a `str` is SQL text, else a
-// string value. Anything else than an expression, None, a bool, a `str` or a
-// number raises `TypeError` "unsupported builder expression input: {}".
-std::optional<Input> input_from_py(PyObject* value, bool sql) {
-  if (const Expression* node = expression_node(value)) return Input(Expression(*node));
-  if (value == Py_None) return Input(NullValue{});
-  if (PyBool_Check(value) && Py_IS_TYPE(value, &PyBool_Type)) return Input(value == Py_True);
+std::optional<BuilderInput> builder_input_from_py(PyObject* value, StringMode mode) {
+  if (const Expression* node = expression_node(value))
+    return BuilderInput(BuilderInput::Expr{Expression(*node)});
+  if (value == Py_None) return BuilderInput(BuilderInput::Value{std::monostate{}});
+  if (Py_IS_TYPE(value, &PyBool_Type)) return BuilderInput(BuilderInput::Value{value == Py_True});
   if (PyUnicode_Check(value)) {
     Py_ssize_t size = 0;
     const char* text = PyUnicode_AsUTF8AndSize(value, &size);
     if (text == nullptr) return std::nullopt;
     std::string owned(text, static_cast<std::size_t>(size));
-    if (sql) return Input(SqlText{std::move(owned)});
-    return Input(TextValue{std::move(owned)});
+    if (mode == StringMode::Sql) return BuilderInput(BuilderInput::Sql{std::move(owned)});
+    return BuilderInput(BuilderInput::Value{std::move(owned)});
   }
   const long long integer = PyLong_AsLongLong(value);
-  if (integer != -1 || !PyErr_Occurred()) return Input(static_cast<std::int64_t>(integer));
+  if (integer != -1 || !PyErr_Occurred()) {
+    return BuilderInput(BuilderInput::Value{static_cast<std::int64_t>(integer)});
+  }
   PyErr_Clear();
   const double real = PyFloat_CheckExact(value) ? PyFloat_AS_DOUBLE(value) : PyFloat_AsDouble(value);
-  if (real != -1.0 || !PyErr_Occurred()) return Input(real);
+  if (real != -1.0 || !PyErr_Occurred()) return BuilderInput(BuilderInput::Value{real});
   PyErr_Clear();
-  PyErr_Format(PyExc_TypeError, "unsupported builder expression input: %s", Py_TYPE(value)->tp_name);
+#if PY_VERSION_HEX >= 0x030B0000
+  PyRef type_name(PyType_GetName(Py_TYPE(value)));
+  if (!type_name) return std::nullopt;
+  PyErr_Format(PyExc_TypeError, "unsupported builder expression input: %U", type_name.get());
+#else
+  PyErr_Format(PyExc_TypeError, "unsupported builder expression input: %s", _PyType_Name(Py_TYPE(value)));
+#endif
   return std::nullopt;
 }
 
-std::optional<Inputs> inputs_from_py(PyObject* const* items, Py_ssize_t count, bool sql) {
-  Inputs out;
+std::optional<BuilderInputs> builder_inputs_from_py_seq(PyObject* const* items, Py_ssize_t count,
+                                                        StringMode mode) {
+  BuilderInputs out;
   out.reserve(static_cast<std::size_t>(count));
   for (Py_ssize_t i = 0; i < count; ++i) {
-    std::optional<Input> input = input_from_py(items[i], sql);
+    std::optional<BuilderInput> input = builder_input_from_py(items[i], mode);
     if (!input) return std::nullopt;
     out.push_back(std::move(*input));
   }
   return out;
 }
 
-// ---------------------------------------------------------------- node makers
-
-// The number text of a double: the shortest decimal that reads back as the
-// same value, in full digits (1e20 is a 1 and twenty zeros, 2.0 is "2").
-std::string double_text(double value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  std::array<char, 400> buffer{};
-  const auto written =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
-  return std::string(buffer.data(), written.ptr);
-}
-
-Expression number(std::string text) {
-  return Expression::make<Kind::Literal>(ast::Literal(ast::Literal::Number{std::move(text)}));
-}
-
-// An identifier for a name given as text: bare when it is "*" or a word of
-// ASCII letters, digits and "_" not starting with a digit, else quoted, so the
-// generator's quoting writes any other text as one quoted name.
-ast::Identifier identifier_from_text(std::string_view text) {
-  ast::Identifier id;
-  id.name = std::string(text);
-  const bool bare = text == "*" || (is_plain_word(text) && !(text[0] >= '0' && text[0] <= '9'));
-  id.quoted = !bare;
-  return id;
-}
-
-enum class BinaryOp {
-  Eq,
-  Neq,
-  Lt,
-  Lte,
-  Gt,
-  Gte,
-  And,
-  Or,
-  Xor,
-  Is,
-  Like,
-  ILike,
-  RLike,
-  Add,
-  Sub,
-  Mul,
-  Div,
-  Mod
-};
-
-template <Kind K>
-Expression binary_node(Expression left, Expression right) {
-  Rec<K> op;
-  op.left = std::move(left);
-  op.right = std::move(right);
-  return Expression::make<K>(std::move(op));
-}
-
-Expression make_binary_node(BinaryOp op, Expression left, Expression right) {
-  switch (op) {
-    case BinaryOp::Eq:
-      return binary_node<Kind::Eq>(std::move(left), std::move(right));
-    case BinaryOp::Neq:
-      return binary_node<Kind::Neq>(std::move(left), std::move(right));
-    case BinaryOp::Lt:
-      return binary_node<Kind::Lt>(std::move(left), std::move(right));
-    case BinaryOp::Lte:
-      return binary_node<Kind::Lte>(std::move(left), std::move(right));
-    case BinaryOp::Gt:
-      return binary_node<Kind::Gt>(std::move(left), std::move(right));
-    case BinaryOp::Gte:
-      return binary_node<Kind::Gte>(std::move(left), std::move(right));
-    case BinaryOp::And:
-      return binary_node<Kind::And>(std::move(left), std::move(right));
-    case BinaryOp::Or:
-      return binary_node<Kind::Or>(std::move(left), std::move(right));
-    case BinaryOp::Is:
-      return binary_node<Kind::Is>(std::move(left), std::move(right));
-    case BinaryOp::Add:
-      return binary_node<Kind::Add>(std::move(left), std::move(right));
-    case BinaryOp::Sub:
-      return binary_node<Kind::Sub>(std::move(left), std::move(right));
-    case BinaryOp::Mul:
-      return binary_node<Kind::Mul>(std::move(left), std::move(right));
-    case BinaryOp::Div:
-      return binary_node<Kind::Div>(std::move(left), std::move(right));
-    case BinaryOp::Mod:
-      return binary_node<Kind::Mod>(std::move(left), std::move(right));
-    case BinaryOp::Like:
-      return binary_node<Kind::Like>(std::move(left), std::move(right));
-    case BinaryOp::ILike:
-      return binary_node<Kind::ILike>(std::move(left), std::move(right));
-    case BinaryOp::Xor: {
-      Rec<Kind::Xor> x;
-      x.this_ = std::move(left);
-      x.expression = std::move(right);
-      return Expression::make<Kind::Xor>(std::move(x));
+std::optional<std::vector<BuilderAssignment>> assignments_from_py_dict(const char* argument,
+                                                                       PyObject* value) {
+  if (!PyDict_Check(value)) {
+    PyErr_Format(PyExc_TypeError, "argument '%s': '%s' object cannot be converted to 'PyDict'", argument,
+                 Py_TYPE(value)->tp_name);
+    return std::nullopt;
+  }
+  PyRef dict = PyRef::borrow(value);
+  // A snapshot of the entries, each key and value held while it is read.
+  PyRef items(PyDict_Items(dict.get()));
+  if (!items) return std::nullopt;
+  std::vector<BuilderAssignment> out;
+  const Py_ssize_t count = PyList_GET_SIZE(items.get());
+  for (Py_ssize_t i = 0; i < count; ++i) {
+    PyObject* pair = PyList_GET_ITEM(items.get(), i);
+    PyObject* key = PyTuple_GET_ITEM(pair, 0);
+    if (!PyUnicode_Check(key)) {
+      PyErr_Format(PyExc_TypeError, "assignment keys must be str, not %s", Py_TYPE(key)->tp_name);
+      return std::nullopt;
     }
-    case BinaryOp::RLike: {
-      Rec<Kind::RegexpLike> r;
-      r.this_ = std::move(left);
-      r.pattern = std::move(right);
-      return Expression::make<Kind::RegexpLike>(std::move(r));
-    }
-  }
-  return left;
-}
-
-Expression unary_node(Kind kind, Expression operand) {
-  Rec<Kind::Not> op;
-  op.this_ = std::move(operand);
-  return kind == Kind::Neg ? Expression::make<Kind::Neg>(std::move(op))
-                           : Expression::make<Kind::Not>(std::move(op));
-}
-
-Expression is_null_node(Expression operand) {
-  return binary_node<Kind::Is>(std::move(operand), Expression::unit(Kind::Null));
-}
-
-Expression ordered_node(Expression operand, bool desc) {
-  ast::Ordered o;
-  o.this_ = std::move(operand);
-  o.desc = desc;
-  o.explicit_asc = !desc;
-  return Expression::make<Kind::Ordered>(std::move(o));
-}
-
-// The record of a UNION, INTERSECT or EXCEPT (one record type for all three).
-Rec<Kind::Union>* set_operation(Expression& node) {
-  if (auto* u = node.get_if<Kind::Union>()) return u;
-  if (auto* i = node.get_if<Kind::Intersect>()) return i;
-  return node.get_if<Kind::Except>();
-}
-
-bool is_query(const Expression& node) {
-  return node.is(Kind::Select) || node.is(Kind::Union) || node.is(Kind::Intersect) || node.is(Kind::Except);
-}
-
-// ------------------------------------------------------------ resolution
-
-Error invalid(std::string message) { return Error::invalid_input(std::move(message)); }
-
-Error not_supported(std::string_view word, const Expression& node) {
-  return invalid(std::string(word) + " is not supported for " + std::string(expression_type_name(node)));
-}
-
-// Resolves builder inputs into nodes; SQL texts are parsed in the call's
-// dialect under the default limits.
-class Resolver {
- public:
-  explicit Resolver(const Dialect& dialect)
-      : dialect_(dialect), limits_(ComplexityGuardOptions::defaults_for(dialect.dialect_type)) {}
-
-  const Dialect& dialect() const { return dialect_; }
-
-  Result<std::vector<Expression>> parse(std::string_view sql) const {
-    return parse_sql(sql, dialect_.dialect_type, limits_);
-  }
-
-  // The first statement of `sql`, which must be a SELECT.
-  Result<Rec<Kind::Select>> select_frame(const std::string& sql, const char* failure) const {
-    TW_TRY(std::vector<Expression> statements, parse(sql));
-    if (statements.empty() || !statements.front().is(Kind::Select)) return invalid(failure);
-    return std::move(statements.front().get<Kind::Select>());
-  }
-
-  // Every expression of a select-list fragment.
-  Result<std::vector<Expression>> fragment(std::string_view text) const {
-    TW_TRY(Rec<Kind::Select> select,
-           select_frame("SELECT " + std::string(text), "failed to parse SQL expression fragment"));
-    return std::move(select.expressions);
-  }
-
-  // One input as one node. A text that holds several expressions is refused
-  // rather than cut down to its first one.
-  Result<Expression> one(const Input& input) const {
-    return std::visit(
-        [this](const auto& x) -> Result<Expression> {
-          using T = std::decay_t<decltype(x)>;
-          if constexpr (std::is_same_v<T, Expression>) {
-            return Expression(x);
-          } else if constexpr (std::is_same_v<T, SqlText>) {
-            TW_TRY(std::vector<Expression> items, fragment(x.text));
-            if (items.empty()) return invalid("SQL expression is empty");
-            if (items.size() > 1) {
-              return invalid("SQL expression must be a single expression, found " +
-                             std::to_string(items.size()));
-            }
-            return std::move(items.front());
-          } else if constexpr (std::is_same_v<T, NullValue>) {
-            return Expression::unit(Kind::Null);
-          } else if constexpr (std::is_same_v<T, bool>) {
-            return Expression::make<Kind::Boolean>(ast::Boolean{x});
-          } else if constexpr (std::is_same_v<T, std::int64_t>) {
-            return number(std::to_string(x));
-          } else if constexpr (std::is_same_v<T, double>) {
-            return number(double_text(x));
-          } else {
-            return Expression::make<Kind::Literal>(ast::Literal(ast::Literal::String{x.text}));
-          }
-        },
-        input);
-  }
-
-  std::optional<Result<Expression>> optional_one(const std::optional<Input>& input) const {
+    std::string column;
+    if (!read_text(argument, key, column)) return std::nullopt;
+    std::optional<BuilderInput> input = builder_input_from_py(PyTuple_GET_ITEM(pair, 1), StringMode::Literal);
     if (!input) return std::nullopt;
-    return one(*input);
+    out.push_back(BuilderAssignment{std::move(column), std::move(*input)});
   }
-
-  // A list: a text contributes every expression of its fragment.
-  Result<std::vector<Expression>> list(const Inputs& inputs) const {
-    std::vector<Expression> out;
-    for (const Input& input : inputs) {
-      if (const SqlText* text = std::get_if<SqlText>(&input)) {
-        TW_TRY(std::vector<Expression> items, fragment(text->text));
-        for (Expression& item : items) out.push_back(std::move(item));
-      } else {
-        TW_TRY(Expression node, one(input));
-        out.push_back(std::move(node));
-      }
-    }
-    return out;
+  // Every entry must still be there, unchanged, and no entry added.
+  bool changed = PyDict_GET_SIZE(dict.get()) != count;
+  for (Py_ssize_t i = 0; i < count && !changed; ++i) {
+    PyObject* pair = PyList_GET_ITEM(items.get(), i);
+    PyObject* now = PyDict_GetItemWithError(dict.get(), PyTuple_GET_ITEM(pair, 0));
+    if (now == nullptr && PyErr_Occurred()) return std::nullopt;
+    changed = now != PyTuple_GET_ITEM(pair, 1);
   }
-
-  // Conditions folded from the left into `And` nodes.
-  Result<Expression> conditions(const Inputs& inputs) const {
-    if (inputs.empty()) return invalid("at least one condition is required");
-    std::optional<Expression> folded;
-    for (const Input& input : inputs) {
-      TW_TRY(Expression node, one(input));
-      folded = folded ? binary_node<Kind::And>(std::move(*folded), std::move(node)) : std::move(node);
-    }
-    return std::move(*folded);
+  if (changed) {
+    PyErr_SetString(PyExc_RuntimeError, "dictionary changed during iteration");
+    return std::nullopt;
   }
-
-  // ORDER BY items: a text gives every item of its ORDER BY fragment; an
-  // `Ordered` node is kept as it is, any other node wrapped.
-  Result<std::vector<ast::Ordered>> ordered(const Inputs& inputs) const {
-    std::vector<ast::Ordered> out;
-    for (const Input& input : inputs) {
-      if (const SqlText* text = std::get_if<SqlText>(&input)) {
-        TW_TRY(Rec<Kind::Select> select,
-               select_frame("SELECT * FROM __tarnwick_builder__ ORDER BY " + text->text,
-                            "failed to parse ORDER BY fragment"));
-        if (!select.order_by) return invalid("failed to parse ORDER BY fragment");
-        for (ast::Ordered& item : select.order_by->expressions) out.push_back(std::move(item));
-        continue;
-      }
-      TW_TRY(Expression node, one(input));
-      if (node.is(Kind::Ordered)) {
-        out.push_back(std::move(node.get<Kind::Ordered>()));
-      } else {
-        ast::Ordered item;
-        item.this_ = std::move(node);
-        out.push_back(std::move(item));
-      }
-    }
-    return out;
-  }
-
-  // FROM sources: a text gives the items of its FROM fragment.
-  Result<std::vector<Expression>> sources(const Input& input) const {
-    if (const SqlText* text = std::get_if<SqlText>(&input)) {
-      TW_TRY(Rec<Kind::Select> select,
-             select_frame("SELECT * FROM " + text->text, "failed to parse FROM fragment"));
-      if (!select.from) return invalid("failed to parse FROM fragment");
-      // Joins written in the text would be lost: refused.
-      if (!select.joins.empty()) return invalid("FROM fragment must not contain joins; add them with join()");
-      return std::move(select.from->expressions);
-    }
-    TW_TRY(Expression node, one(input));
-    std::vector<Expression> out;
-    out.push_back(std::move(node));
-    return out;
-  }
-
-  // A whole query: a text is parsed as exactly one statement.
-  Result<Expression> query(const Input& input, const char* failure) const {
-    std::optional<Expression> node;
-    if (const SqlText* text = std::get_if<SqlText>(&input)) {
-      TW_TRY(std::vector<Expression> statements, parse(text->text));
-      if (statements.size() != 1) return invalid("builder SQL must contain exactly one statement");
-      node = std::move(statements.front());
-    } else {
-      TW_TRY(Expression resolved, one(input));
-      node = std::move(resolved);
-    }
-    if (!is_query(*node)) return invalid(failure);
-    return std::move(*node);
-  }
-
- private:
-  const Dialect& dialect_;
-  ComplexityGuardOptions limits_;
-};
-
-// The data type of `cast`: a few common names directly, anything else as the
-// parser reads it inside a CAST, or a custom type of the text.
-ast::DataType data_type_from_text(std::string_view text) {
-  std::string_view trimmed = text;
-  while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.front())))
-    trimmed.remove_prefix(1);
-  while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.back())))
-    trimmed.remove_suffix(1);
-  std::string upper(trimmed);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
-  }
-  using DT = ast::DataType;
-  if (upper == "INT") return DT(DT::Int{});
-  if (upper == "INTEGER") {
-    DT::Int type;
-    type.integer_spelling = true;
-    return DT(type);
-  }
-  if (upper == "TINYINT") return DT(DT::TinyInt{});
-  if (upper == "SMALLINT") return DT(DT::SmallInt{});
-  if (upper == "BIGINT") return DT(DT::BigInt{});
-  if (upper == "BOOL" || upper == "BOOLEAN") return DT(DT::Boolean{});
-  if (upper == "FLOAT") return DT(DT::Float{});
-  if (upper == "DOUBLE") return DT(DT::Double{});
-  if (upper == "CHAR") return DT(DT::Char{});
-  if (upper == "VARCHAR") return DT(DT::VarChar{});
-  if (upper == "TEXT") return DT(DT::Text{});
-  if (upper == "DATE") return DT(DT::Date{});
-  if (upper == "TIMESTAMP") return DT(DT::Timestamp{});
-  Result<std::vector<Expression>> parsed = parse_sql("SELECT CAST(x AS " + std::string(text) + ")",
-                                                     DialectType::Generic, ComplexityGuardOptions{});
-  if (parsed.ok() && !parsed->empty() && parsed->front().is(Kind::Select)) {
-    auto& items = parsed->front().get<Kind::Select>().expressions;
-    if (!items.empty() && items.front().is(Kind::Cast)) return items.front().get<Kind::Cast>().to;
-  }
-  DT::Custom custom;
-  custom.name = std::string(text);
-  return DT(custom);
+  return out;
 }
 
-// A table reference from a dotted name: name, schema.name or
-// catalog.schema.name. A longer name is refused rather than cut short.
-Result<ast::TableRef> table_ref_from_dotted_name(std::string_view text) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t dot = text.find('.', start);
-    parts.push_back(text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-    if (dot == std::string_view::npos) break;
-    start = dot + 1;
-  }
-  if (parts.size() > 3) {
-    return invalid("table name must have at most three dotted parts, found " + std::to_string(parts.size()) +
-                   ": " + std::string(text));
-  }
-  ast::TableRef ref;
-  ref.name = identifier_from_text(parts.back());
-  if (parts.size() >= 2) ref.schema = identifier_from_text(parts[parts.size() - 2]);
-  if (parts.size() == 3) ref.catalog = identifier_from_text(parts[0]);
-  return ref;
+PyObject* run_builder_plan_py(BuilderPlan plan, std::string_view dialect_name) {
+  const std::string name = dialect_name.empty() ? std::string("generic") : std::string(dialect_name);
+  const std::optional<Dialect> dialect = lookup_dialect(name);
+  if (!dialect) return map_error_parse(Error::invalid_input("unknown dialect: " + message_text(name)));
+  Result<Expression> built = run_builder_plan(*dialect, std::move(plan));
+  if (!built.ok()) return map_error_parse(std::move(built).error());
+  return expression_into_py(std::move(*built));
 }
 
-// ------------------------------------------------------------ Python layer
-
-// A C++ exception must not unwind into the interpreter.
-PyObject* raise_escaped_exception() {
-  try {
-    throw;
-  } catch (const std::bad_alloc&) {
-    return PyErr_NoMemory();
-  } catch (const std::exception& e) {
-    PyErr_Format(PyExc_RuntimeError, "Internal error: %s", e.what());
-  } catch (...) {
-    PyErr_SetString(PyExc_RuntimeError, "Internal error: unknown exception");
-  }
-  return nullptr;
+PyObject* build_input_py(BuilderInput input, std::string_view dialect_name) {
+  BuilderPlan plan;
+  plan.base = std::move(input);
+  return run_builder_plan_py(std::move(plan), dialect_name);
 }
 
-// The receiver's node; the class guarantees it for methods and unary slots.
-const Expression& receiver(PyObject* self) { return *expression_node(self); }
+// ------------------------------------------------------------ argument readers
 
-PyObject* result_into_py(Result<Expression> node) {
-  if (!node.ok()) return map_error_parse(std::move(node).error());
-  return expression_into_py(std::move(*node));
-}
-
-// Reads a bool parameter: only True and False.
 bool read_bool(const char* name, PyObject* value, bool& out) {
   if (value == nullptr) return true;
   if (!PyBool_Check(value)) {
@@ -499,12 +161,26 @@ bool read_text(const char* name, PyObject* value, std::string& out) {
   return true;
 }
 
-// A text parameter that may be None (or not given).
 bool read_optional_text(const char* name, PyObject* value, std::optional<std::string>& out) {
   if (value == nullptr || value == Py_None) return true;
   std::string text;
   if (!read_text(name, value, text)) return false;
   out = std::move(text);
+  return true;
+}
+
+bool column_names_from_py(const char* name, PyObject* value, std::vector<std::string>& out) {
+  if (PyUnicode_Check(value)) {
+    PyErr_Format(PyExc_TypeError, "argument '%s': Can't extract `str` to `Vec`", name);
+    return false;
+  }
+  PyRef items(PySequence_Fast(value, "expected a sequence of str"));
+  if (!items) return false;
+  for (Py_ssize_t i = 0; i < PySequence_Fast_GET_SIZE(items.get()); ++i) {
+    std::string text;
+    if (!read_text(name, PySequence_Fast_GET_ITEM(items.get(), i), text)) return false;
+    out.push_back(std::move(text));
+  }
   return true;
 }
 
@@ -515,17 +191,32 @@ bool refuse_copy_false(bool copy) {
   return false;
 }
 
-// Runs one operation on a copy of the receiver's node in the named dialect
-// ("generic" for none or the empty name). `op` resolves its inputs, then
-// checks the node's kind and changes the copy.
-template <class Op>
-PyObject* apply(PyObject* self, std::string_view dialect_name, Op&& op) {
-  const std::string name = dialect_name.empty() ? std::string("generic") : std::string(dialect_name);
-  const std::optional<Dialect> dialect = lookup_dialect(name);
-  if (!dialect) return map_error_parse(invalid("unknown dialect: " + name));
-  Expression node(receiver(self));
-  const Resolver resolver(*dialect);
-  return result_into_py(op(resolver, std::move(node)));
+namespace {
+
+// A C++ exception must not unwind into the interpreter.
+PyObject* raise_escaped_exception() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return PyErr_NoMemory();
+  } catch (const std::exception& e) {
+    PyErr_Format(PyExc_RuntimeError, "Internal error: %s", e.what());
+  } catch (...) {
+    PyErr_SetString(PyExc_RuntimeError, "Internal error: unknown exception");
+  }
+  return nullptr;
+}
+
+// A copy of the receiver's tree; the class guarantees the node for methods
+// and unary slots.
+BuilderInput receiver_input(PyObject* self) { return BuilderInput::Expr{Expression(*expression_node(self))}; }
+
+// Runs one step on a copy of the receiver's tree.
+PyObject* apply_step(PyObject* self, BuilderStep step, std::string_view dialect) {
+  BuilderPlan plan;
+  plan.base = receiver_input(self);
+  plan.steps.push_back(std::move(step));
+  return run_builder_plan_py(std::move(plan), dialect);
 }
 
 // The common parameters of the clause methods.
@@ -541,53 +232,65 @@ bool read_common(PyObject* append, PyObject* dialect, PyObject* copy, Common& ou
          read_bool("copy", copy, out.copy);
 }
 
+// The items of a tuple argument (None or not given: none); any other type
+// raises `TypeError` naming the argument.
+bool tuple_inputs(const char* name, PyObject* value, StringMode mode, BuilderInputs& out) {
+  if (value == nullptr || value == Py_None) return true;
+  if (!PyTuple_Check(value)) {
+    PyErr_Format(PyExc_TypeError, "argument '%s': '%s' object cannot be converted to 'PyTuple'", name,
+                 Py_TYPE(value)->tp_name);
+    return false;
+  }
+  std::optional<BuilderInputs> items =
+      builder_inputs_from_py_seq(&PyTuple_GET_ITEM(value, 0), PyTuple_GET_SIZE(value), mode);
+  if (!items) return false;
+  out = std::move(*items);
+  return true;
+}
+
+// An optional input argument: None or not given is none.
+bool optional_input(PyObject* value, StringMode mode, std::optional<BuilderInput>& out) {
+  if (value == nullptr || value == Py_None) return true;
+  out = builder_input_from_py(value, mode);
+  return out.has_value();
+}
+
 // ------------------------------------------------------ operators and predicates
 
-template <BinaryOp Op>
+// The operator slots read the other operand as a value and build in the
+// generic dialect. A left operand that is no `Expression` (as in `1 + a`)
+// gives NotImplemented, so the interpreter raises its own TypeError.
+template <BuilderBinaryOp Op>
 PyObject* number_slot(PyObject* left, PyObject* right) noexcept {
   try {
-    const Expression* node = expression_node(left);
-    if (node == nullptr) Py_RETURN_NOTIMPLEMENTED;
-    std::optional<Input> operand = input_from_py(right, false);
+    if (expression_node(left) == nullptr) Py_RETURN_NOTIMPLEMENTED;
+    std::optional<BuilderInput> operand = builder_input_from_py(right, StringMode::Literal);
     if (!operand) return nullptr;
-    const std::optional<Dialect> generic = lookup_dialect("generic");
-    const Resolver resolver(*generic);
-    Result<Expression> resolved = resolver.one(*operand);
-    if (!resolved.ok()) return map_error_parse(std::move(resolved).error());
-    return expression_into_py(make_binary_node(Op, Expression(*node), std::move(*resolved)));
+    return build_input_py(BuilderInput::Binary{Op, boxed(receiver_input(left)), boxed(std::move(*operand))},
+                          "");
   } catch (...) {
     return raise_escaped_exception();
   }
 }
 
-template <Kind K>
+template <BuilderUnaryOp Op>
 PyObject* unary_slot(PyObject* self) noexcept {
   try {
-    return expression_into_py(unary_node(K, Expression(receiver(self))));
+    return build_input_py(BuilderInput::Unary{Op, boxed(receiver_input(self))}, "");
   } catch (...) {
     return raise_escaped_exception();
   }
 }
 
-enum class Unary { Not, IsNull, IsNotNull, Asc, Desc };
-
-template <Unary U>
+template <BuilderUnaryOp Op>
 PyObject* unary_method(PyObject* self, PyObject*) noexcept {
+  return unary_slot<Op>(self);
+}
+
+template <bool Desc>
+PyObject* ordering_method(PyObject* self, PyObject*) noexcept {
   try {
-    Expression node(receiver(self));
-    switch (U) {
-      case Unary::Not:
-        return expression_into_py(unary_node(Kind::Not, std::move(node)));
-      case Unary::IsNull:
-        return expression_into_py(is_null_node(std::move(node)));
-      case Unary::IsNotNull:
-        return expression_into_py(unary_node(Kind::Not, is_null_node(std::move(node))));
-      case Unary::Asc:
-        return expression_into_py(ordered_node(std::move(node), false));
-      case Unary::Desc:
-        return expression_into_py(ordered_node(std::move(node), true));
-    }
-    return nullptr;
+    return build_input_py(BuilderInput::Ordering{boxed(receiver_input(self)), Desc}, "");
   } catch (...) {
     return raise_escaped_exception();
   }
@@ -605,18 +308,16 @@ PyObject* method_entry(PyObject* self, PyObject* const* args, Py_ssize_t nargs, 
 }
 
 // eq, neq, ..., rlike: ($self, other) or ($self, pattern).
-template <BinaryOp Op, bool Sql, const char* Name, const char* Arg>
+template <BuilderBinaryOp Op, StringMode Mode, const char* Name, const char* Arg>
 PyObject* binary_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr const char* kNames[] = {Arg};
   static constexpr Parameters kParams = parameters(Name, kNames, 1, 1);
   PyObject* bound[1];
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
-  std::optional<Input> operand = input_from_py(bound[0], Sql);
+  std::optional<BuilderInput> operand = builder_input_from_py(bound[0], Mode);
   if (!operand) return nullptr;
-  return apply(self, "", [&](const Resolver& r, Expression node) -> Result<Expression> {
-    TW_TRY(Expression right, r.one(*operand));
-    return make_binary_node(Op, std::move(node), std::move(right));
-  });
+  return build_input_py(BuilderInput::Binary{Op, boxed(receiver_input(self)), boxed(std::move(*operand))},
+                        "");
 }
 
 constexpr char kOther[] = "other";
@@ -640,19 +341,13 @@ PyObject* method_between(PyObject* self, PyObject* const* args, Py_ssize_t nargs
   static constexpr Parameters kParams = parameters("between", kNames, 2, 2);
   PyObject* bound[2];
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
-  std::optional<Input> low = input_from_py(bound[0], false);
+  std::optional<BuilderInput> low = builder_input_from_py(bound[0], StringMode::Literal);
   if (!low) return nullptr;
-  std::optional<Input> high = input_from_py(bound[1], false);
+  std::optional<BuilderInput> high = builder_input_from_py(bound[1], StringMode::Literal);
   if (!high) return nullptr;
-  return apply(self, "", [&](const Resolver& r, Expression node) -> Result<Expression> {
-    TW_TRY(Expression lo, r.one(*low));
-    TW_TRY(Expression hi, r.one(*high));
-    Rec<Kind::Between> between;
-    between.this_ = std::move(node);
-    between.low = std::move(lo);
-    between.high = std::move(hi);
-    return Expression::make<Kind::Between>(std::move(between));
-  });
+  return build_input_py(
+      BuilderInput::Between{boxed(receiver_input(self)), boxed(std::move(*low)), boxed(std::move(*high))},
+      "");
 }
 
 bool no_keywords(const char* method, PyObject* kwnames) {
@@ -667,18 +362,9 @@ bool no_keywords(const char* method, PyObject* kwnames) {
 template <bool Negated>
 PyObject* method_in(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   if (!no_keywords(Negated ? "not_in" : "isin", kwnames)) return nullptr;
-  std::optional<Inputs> items = inputs_from_py(args, nargs, false);
+  std::optional<BuilderInputs> items = builder_inputs_from_py_seq(args, nargs, StringMode::Literal);
   if (!items) return nullptr;
-  return apply(self, "", [&](const Resolver& r, Expression node) -> Result<Expression> {
-    Rec<Kind::In> in;
-    for (const Input& item : *items) {
-      TW_TRY(Expression resolved, r.one(item));
-      in.expressions.push_back(std::move(resolved));
-    }
-    in.this_ = std::move(node);
-    in.not_ = Negated;
-    return Expression::make<Kind::In>(std::move(in));
-  });
+  return build_input_py(BuilderInput::In{std::move(*items), boxed(receiver_input(self)), Negated}, "");
 }
 
 PyObject* method_as(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
@@ -688,10 +374,7 @@ PyObject* method_as(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyO
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
   std::string alias;
   if (!read_text("alias", bound[0], alias)) return nullptr;
-  ast::Alias record;
-  record.this_ = Expression(receiver(self));
-  record.alias = identifier_from_text(alias);
-  return expression_into_py(Expression::make<Kind::Alias>(std::move(record)));
+  return build_input_py(BuilderInput::Alias{std::move(alias), boxed(receiver_input(self))}, "");
 }
 
 PyObject* method_cast(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
@@ -701,224 +384,121 @@ PyObject* method_cast(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
   std::string to;
   if (!read_text("to", bound[0], to)) return nullptr;
-  Rec<Kind::Cast> cast;
-  cast.this_ = Expression(receiver(self));
-  cast.to = data_type_from_text(to);
-  return expression_into_py(Expression::make<Kind::Cast>(std::move(cast)));
+  return build_input_py(BuilderInput::Cast{std::move(to), boxed(receiver_input(self))}, "");
 }
 
 // ------------------------------------------------------------ clause methods
 
 // The clause methods with `*expressions`: ($self, *expressions, append=True,
-// dialect=None, copy=True).
-enum class ListClause { Select, Where, GroupBy, Having, OrderBy, SortBy, Qualify };
+// dialect=None, copy=True). Their texts are SQL.
+template <class Step>
+struct ListClause;
+template <>
+struct ListClause<BuilderStep::Select> {
+  static constexpr const char* kName = "select";
+};
+template <>
+struct ListClause<BuilderStep::Where> {
+  static constexpr const char* kName = "where";
+};
+template <>
+struct ListClause<BuilderStep::GroupBy> {
+  static constexpr const char* kName = "group_by";
+};
+template <>
+struct ListClause<BuilderStep::Having> {
+  static constexpr const char* kName = "having";
+};
+template <>
+struct ListClause<BuilderStep::OrderBy> {
+  static constexpr const char* kName = "order_by";
+};
+template <>
+struct ListClause<BuilderStep::SortBy> {
+  static constexpr const char* kName = "sort_by";
+};
+template <>
+struct ListClause<BuilderStep::Qualify> {
+  static constexpr const char* kName = "qualify";
+};
 
-constexpr const char* list_clause_word(ListClause clause) {
-  switch (clause) {
-    case ListClause::Select:
-      return "select";
-    case ListClause::Where:
-      return "where";
-    case ListClause::GroupBy:
-      return "group_by";
-    case ListClause::Having:
-      return "having";
-    case ListClause::OrderBy:
-      return "order_by";
-    case ListClause::SortBy:
-      return "sort_by";
-    case ListClause::Qualify:
-      return "qualify";
-  }
-  return "";
-}
-
-// Puts a condition into an optional WHERE-like record: with `append` and an
-// existing one, And(existing, new).
-template <class Record>
-void put_condition(std::optional<Record>& clause, Expression condition, bool append) {
-  if (append && clause) {
-    clause->this_ = binary_node<Kind::And>(std::move(clause->this_), std::move(condition));
-  } else {
-    clause.emplace();
-    clause->this_ = std::move(condition);
-  }
-}
-
-Result<Expression> run_list_clause(ListClause clause, const Resolver& r, Expression node,
-                                   const Inputs& inputs, bool append) {
-  const char* word = list_clause_word(clause);
-  switch (clause) {
-    case ListClause::Select: {
-      TW_TRY(std::vector<Expression> items, r.list(inputs));
-      auto* select = node.get_if<Kind::Select>();
-      if (select == nullptr) return not_supported(word, node);
-      if (!append) select->expressions.clear();
-      for (Expression& item : items) select->expressions.push_back(std::move(item));
-      return node;
-    }
-    case ListClause::Where: {
-      TW_TRY(Expression condition, r.conditions(inputs));
-      if (auto* select = node.get_if<Kind::Select>()) {
-        put_condition(select->where_clause, std::move(condition), append);
-      } else if (auto* update = node.get_if<Kind::Update>()) {
-        put_condition(update->where_clause, std::move(condition), append);
-      } else if (auto* del = node.get_if<Kind::Delete>()) {
-        put_condition(del->where_clause, std::move(condition), append);
-      } else {
-        return not_supported(word, node);
-      }
-      return node;
-    }
-    case ListClause::Having: {
-      TW_TRY(Expression condition, r.conditions(inputs));
-      auto* select = node.get_if<Kind::Select>();
-      if (select == nullptr) return not_supported(word, node);
-      put_condition(select->having, std::move(condition), append);
-      return node;
-    }
-    case ListClause::Qualify: {
-      TW_TRY(Expression condition, r.conditions(inputs));
-      auto* select = node.get_if<Kind::Select>();
-      if (select == nullptr) return not_supported(word, node);
-      put_condition(select->qualify, std::move(condition), append);
-      return node;
-    }
-    case ListClause::GroupBy: {
-      TW_TRY(std::vector<Expression> items, r.list(inputs));
-      auto* select = node.get_if<Kind::Select>();
-      if (select == nullptr) return not_supported(word, node);
-      if (!append || !select->group_by) select->group_by.emplace();
-      for (Expression& item : items) select->group_by->expressions.push_back(std::move(item));
-      return node;
-    }
-    case ListClause::OrderBy: {
-      TW_TRY(std::vector<ast::Ordered> items, r.ordered(inputs));
-      std::optional<ast::OrderBy>* order_by = nullptr;
-      if (auto* select = node.get_if<Kind::Select>()) {
-        order_by = &select->order_by;
-      } else if (auto* set_op = set_operation(node)) {
-        order_by = &set_op->order_by;
-      } else {
-        return not_supported(word, node);
-      }
-      if (!append || !*order_by) order_by->emplace();
-      for (ast::Ordered& item : items) (*order_by)->expressions.push_back(std::move(item));
-      return node;
-    }
-    case ListClause::SortBy: {
-      TW_TRY(std::vector<ast::Ordered> items, r.ordered(inputs));
-      auto* select = node.get_if<Kind::Select>();
-      if (select == nullptr) return not_supported(word, node);
-      if (!append || !select->sort_by) select->sort_by.emplace();
-      for (ast::Ordered& item : items) select->sort_by->expressions.push_back(std::move(item));
-      return node;
-    }
-  }
-  return node;
-}
-
-template <ListClause Clause>
+template <class Step>
 PyObject* list_clause_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr const char* kNames[] = {"append", "dialect", "copy"};
-  static constexpr Parameters kParams = parameters(list_clause_word(Clause), kNames, 0, 0, true);
+  static constexpr Parameters kParams = parameters(ListClause<Step>::kName, kNames, 0, 0, true);
   PyObject* bound[3];
   PyRef rest;
   if (!bind_arguments(kParams, args, nargs, kwnames, bound, &rest)) return nullptr;
   Common common;
   if (!read_common(bound[0], bound[1], bound[2], common)) return nullptr;
-  const bool sql = true;
-  std::optional<Inputs> inputs =
-      inputs_from_py(&PyTuple_GET_ITEM(rest.get(), 0), PyTuple_GET_SIZE(rest.get()), sql);
+  // The inputs are read before `copy` is looked at.
+  std::optional<BuilderInputs> inputs = builder_inputs_from_py_seq(
+      &PyTuple_GET_ITEM(rest.get(), 0), PyTuple_GET_SIZE(rest.get()), StringMode::Sql);
   if (!inputs) return nullptr;
   if (!refuse_copy_false(common.copy)) return nullptr;
-  return apply(self, common.dialect_name(), [&](const Resolver& r, Expression node) {
-    return run_list_clause(Clause, r, std::move(node), *inputs, common.append);
-  });
+  return apply_step(self, BuilderStep{Step{std::move(*inputs), common.append}}, common.dialect_name());
 }
 
-// ($self, expression, dialect=None, copy=True) for from_, and with value
-// conversion for limit and offset.
-enum class SingleClause { From, Limit, Offset };
+// ($self, expression, dialect=None, copy=True) for from_ (a text is FROM
+// sources), limit and offset (a text is a string value).
+template <class Step>
+struct SingleClause;
+template <>
+struct SingleClause<BuilderStep::From> {
+  static constexpr const char* kName = "from_";
+  static constexpr StringMode kMode = StringMode::Sql;
+};
+template <>
+struct SingleClause<BuilderStep::Limit> {
+  static constexpr const char* kName = "limit";
+  static constexpr StringMode kMode = StringMode::Literal;
+};
+template <>
+struct SingleClause<BuilderStep::Offset> {
+  static constexpr const char* kName = "offset";
+  static constexpr StringMode kMode = StringMode::Literal;
+};
 
-Result<Expression> run_single_clause(SingleClause clause, const Resolver& r, Expression node,
-                                     const Input& input) {
-  if (clause == SingleClause::From) {
-    TW_TRY(std::vector<Expression> items, r.sources(input));
-    ast::ExpressionsRecord from;
-    from.expressions = std::move(items);
-    if (auto* select = node.get_if<Kind::Select>()) {
-      select->from = std::move(from);
-    } else if (auto* update = node.get_if<Kind::Update>()) {
-      update->from_clause = std::move(from);
-    } else {
-      return not_supported("from", node);
-    }
-    return node;
-  }
-  TW_TRY(Expression value, r.one(input));
-  const bool limit = clause == SingleClause::Limit;
-  if (auto* select = node.get_if<Kind::Select>()) {
-    if (limit) {
-      select->limit.emplace();
-      select->limit->this_ = std::move(value);
-    } else {
-      select->offset.emplace();
-      select->offset->this_ = std::move(value);
-    }
-    return node;
-  }
-  if (auto* set_op = set_operation(node)) {
-    (limit ? set_op->limit : set_op->offset) = std::move(value);
-    return node;
-  }
-  return not_supported(limit ? "limit" : "offset", node);
-}
-
-template <SingleClause Clause>
+template <class Step>
 PyObject* single_clause_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr const char* kNames[] = {"expression", "dialect", "copy"};
-  static constexpr Parameters kParams = parameters(Clause == SingleClause::From    ? "from_"
-                                                   : Clause == SingleClause::Limit ? "limit"
-                                                                                   : "offset",
-                                                   kNames, 3, 1);
+  static constexpr Parameters kParams = parameters(SingleClause<Step>::kName, kNames, 3, 1);
   PyObject* bound[3];
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
   Common common;
   if (!read_common(nullptr, bound[1], bound[2], common)) return nullptr;
-  std::optional<Input> input = input_from_py(bound[0], Clause == SingleClause::From);
+  std::optional<BuilderInput> input = builder_input_from_py(bound[0], SingleClause<Step>::kMode);
   if (!input) return nullptr;
   if (!refuse_copy_false(common.copy)) return nullptr;
-  return apply(self, common.dialect_name(), [&](const Resolver& r, Expression node) {
-    return run_single_clause(Clause, r, std::move(node), *input);
-  });
+  return apply_step(self, BuilderStep{Step{std::move(*input)}}, common.dialect_name());
 }
 
-// join($self, expression, on=None, join_type="", dialect=None, copy=True)
-std::optional<ast::JoinKind> join_kind(std::string_view text) {
+// The join kinds by the texts `join_type` accepts (ASCII case folded).
+std::optional<BuilderJoinType> join_type_of(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
   }
-  static constexpr std::pair<std::string_view, ast::JoinKind> kKinds[] = {
-      {"", ast::JoinKind::Inner},
-      {"join", ast::JoinKind::Inner},
-      {"inner", ast::JoinKind::Inner},
-      {"inner join", ast::JoinKind::Inner},
-      {"left", ast::JoinKind::Left},
-      {"left join", ast::JoinKind::Left},
-      {"left outer", ast::JoinKind::Left},
-      {"left outer join", ast::JoinKind::Left},
-      {"right", ast::JoinKind::Right},
-      {"right join", ast::JoinKind::Right},
-      {"right outer", ast::JoinKind::Right},
-      {"right outer join", ast::JoinKind::Right},
-      {"full", ast::JoinKind::Full},
-      {"full join", ast::JoinKind::Full},
-      {"full outer", ast::JoinKind::Full},
-      {"full outer join", ast::JoinKind::Full},
-      {"cross", ast::JoinKind::Cross},
-      {"cross join", ast::JoinKind::Cross},
+  using J = BuilderJoinType;
+  static constexpr std::pair<std::string_view, J> kKinds[] = {
+      {"", J::Inner},
+      {"join", J::Inner},
+      {"inner", J::Inner},
+      {"inner join", J::Inner},
+      {"left", J::Left},
+      {"left join", J::Left},
+      {"left outer", J::Left},
+      {"left outer join", J::Left},
+      {"right", J::Right},
+      {"right join", J::Right},
+      {"right outer", J::Right},
+      {"right outer join", J::Right},
+      {"full", J::Full},
+      {"full join", J::Full},
+      {"full outer", J::Full},
+      {"full outer join", J::Full},
+      {"cross", J::Cross},
+      {"cross join", J::Cross},
   };
   for (const auto& [name, kind] : kKinds) {
     if (name == lower) return kind;
@@ -926,48 +506,29 @@ std::optional<ast::JoinKind> join_kind(std::string_view text) {
   return std::nullopt;
 }
 
+// join($self, expression, on=None, join_type="", dialect=None, copy=True)
 PyObject* method_join(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr const char* kNames[] = {"expression", "on", "join_type", "dialect", "copy"};
   static constexpr Parameters kParams = parameters("join", kNames, 5, 1);
   PyObject* bound[5];
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
-  const bool has_on = bound[1] != nullptr && bound[1] != Py_None;
   std::string type_text;
   if (bound[2] != nullptr && !read_text("join_type", bound[2], type_text)) return nullptr;
   Common common;
   if (!read_common(nullptr, bound[3], bound[4], common)) return nullptr;
-  std::optional<Input> source = input_from_py(bound[0], true);
+  std::optional<BuilderInput> source = builder_input_from_py(bound[0], StringMode::Sql);
   if (!source) return nullptr;
-  std::optional<Input> on;
-  if (has_on) {
-    on = input_from_py(bound[1], true);
-    if (!on) return nullptr;
-  }
-  const std::optional<ast::JoinKind> kind = join_kind(type_text);
+  std::optional<BuilderInput> on;
+  if (!optional_input(bound[1], StringMode::Sql, on)) return nullptr;
+  const std::optional<BuilderJoinType> kind = join_type_of(type_text);
   if (!kind) {
     const std::string message = "unsupported join type: " + message_text(type_text);
     PyErr_SetString(PyExc_ValueError, message.c_str());
     return nullptr;
   }
   if (!refuse_copy_false(common.copy)) return nullptr;
-  return apply(self, common.dialect_name(), [&](const Resolver& r, Expression node) -> Result<Expression> {
-    TW_TRY(std::vector<Expression> items, r.sources(*source));
-    if (items.empty()) return invalid("join source is empty");
-    if (items.size() > 1) {
-      return invalid("join source must be a single table, found " + std::to_string(items.size()));
-    }
-    ast::Join join;
-    join.this_ = std::move(items.front());
-    join.kind = *kind;
-    if (on) {
-      TW_TRY(Expression condition, r.one(*on));
-      join.on = std::move(condition);
-    }
-    auto* select = node.get_if<Kind::Select>();
-    if (select == nullptr) return not_supported("join", node);
-    select->joins.push_back(std::move(join));
-    return node;
-  });
+  return apply_step(self, BuilderStep{BuilderStep::Join{std::move(*source), std::move(on), *kind}},
+                    common.dialect_name());
 }
 
 // distinct($self, distinct=True, copy=True)
@@ -982,12 +543,7 @@ PyObject* method_distinct(PyObject* self, PyObject* const* args, Py_ssize_t narg
       !refuse_copy_false(copy)) {
     return nullptr;
   }
-  return apply(self, "", [&](const Resolver&, Expression node) -> Result<Expression> {
-    auto* select = node.get_if<Kind::Select>();
-    if (select == nullptr) return not_supported("distinct", node);
-    select->distinct = distinct;
-    return node;
-  });
+  return apply_step(self, BuilderStep{BuilderStep::Distinct{distinct}}, "");
 }
 
 // for_update($self, copy=True), for_share($self, copy=True)
@@ -999,18 +555,10 @@ PyObject* method_lock(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
   bool copy = true;
   if (!read_bool("copy", bound[0], copy) || !refuse_copy_false(copy)) return nullptr;
-  return apply(self, "", [&](const Resolver&, Expression node) -> Result<Expression> {
-    auto* select = node.get_if<Kind::Select>();
-    if (select == nullptr) return not_supported("lock", node);
-    ast::Lock lock;
-    if (!Share) lock.update = Expression::make<Kind::Boolean>(ast::Boolean{true});
-    select->locks.push_back(std::move(lock));
-    return node;
-  });
+  return apply_step(self, BuilderStep{BuilderStep::Lock{Share}}, "");
 }
 
-// hint($self, text, copy=True). The text stands inside the hint comment, so
-// a text that would end that comment is refused.
+// hint($self, text, copy=True)
 PyObject* method_hint(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr const char* kNames[] = {"text", "copy"};
   static constexpr Parameters kParams = parameters("hint", kNames, 2, 1);
@@ -1021,14 +569,7 @@ PyObject* method_hint(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
   if (!read_text("text", bound[0], text) || !read_bool("copy", bound[1], copy) || !refuse_copy_false(copy)) {
     return nullptr;
   }
-  return apply(self, "", [&](const Resolver&, Expression node) -> Result<Expression> {
-    auto* select = node.get_if<Kind::Select>();
-    if (select == nullptr) return not_supported("hint", node);
-    if (text.find("*/") != std::string::npos) return invalid("hint text must not contain \"*/\"");
-    if (!select->hint) select->hint.emplace();
-    select->hint->expressions.emplace_back(ast::HintExpression::Raw{text});
-    return node;
-  });
+  return apply_step(self, BuilderStep{BuilderStep::Hint{std::move(text)}}, "");
 }
 
 // ctas($self, table, replace=False, temporary=False, copy=True)
@@ -1046,16 +587,7 @@ PyObject* method_ctas(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
       !refuse_copy_false(copy)) {
     return nullptr;
   }
-  return apply(self, "", [&](const Resolver&, Expression node) -> Result<Expression> {
-    if (!is_query(node)) return invalid("ctas requires a query expression");
-    TW_TRY(ast::TableRef name, table_ref_from_dotted_name(table));
-    Rec<Kind::CreateTable> create;
-    create.name = std::move(name);
-    create.as_select = std::move(node);
-    create.or_replace = replace;
-    create.temporary = temporary;
-    return Expression::make<Kind::CreateTable>(std::move(create));
-  });
+  return apply_step(self, BuilderStep{BuilderStep::Ctas{std::move(table), replace, temporary}}, "");
 }
 
 // subquery($self, alias=None, copy=True)
@@ -1070,22 +602,16 @@ PyObject* method_subquery(PyObject* self, PyObject* const* args, Py_ssize_t narg
       !refuse_copy_false(copy)) {
     return nullptr;
   }
-  return apply(self, "", [&](const Resolver&, Expression node) -> Result<Expression> {
-    if (!is_query(node)) return not_supported("subquery", node);
-    Rec<Kind::Subquery> subquery;
-    subquery.this_ = std::move(node);
-    if (alias) subquery.alias = identifier_from_text(*alias);
-    return Expression::make<Kind::Subquery>(std::move(subquery));
-  });
+  return apply_step(self, BuilderStep{BuilderStep::Subquery{std::move(alias)}}, "");
 }
 
 // union / intersect / except_($self, expression, distinct=True, dialect=None, copy=True)
-template <Kind K>
+template <SetOperationKind K>
 PyObject* method_set_operation(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   static constexpr const char* kNames[] = {"expression", "distinct", "dialect", "copy"};
-  static constexpr Parameters kParams = parameters(K == Kind::Union       ? "union"
-                                                   : K == Kind::Intersect ? "intersect"
-                                                                          : "except_",
+  static constexpr Parameters kParams = parameters(K == SetOperationKind::Union       ? "union"
+                                                   : K == SetOperationKind::Intersect ? "intersect"
+                                                                                      : "except_",
                                                    kNames, 4, 1);
   PyObject* bound[4];
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
@@ -1094,19 +620,11 @@ PyObject* method_set_operation(PyObject* self, PyObject* const* args, Py_ssize_t
   if (!read_bool("distinct", bound[1], distinct) || !read_common(nullptr, bound[2], bound[3], common)) {
     return nullptr;
   }
-  std::optional<Input> operand = input_from_py(bound[0], true);
+  std::optional<BuilderInput> operand = builder_input_from_py(bound[0], StringMode::Sql);
   if (!operand) return nullptr;
   if (!refuse_copy_false(common.copy)) return nullptr;
-  return apply(self, common.dialect_name(), [&](const Resolver& r, Expression node) -> Result<Expression> {
-    constexpr const char* kNeedsQueries = "set operations require query expressions";
-    if (!is_query(node)) return invalid(kNeedsQueries);
-    TW_TRY(Expression right, r.query(*operand, kNeedsQueries));
-    Rec<Kind::Union> op;
-    op.left = std::move(node);
-    op.right = std::move(right);
-    op.all = !distinct;
-    return Expression::make<K>(std::move(op));
-  });
+  return apply_step(self, BuilderStep{BuilderStep::SetOperation<K>{std::move(*operand), distinct}},
+                    common.dialect_name());
 }
 
 // lateral_view($self, expression, table_alias=None, column_aliases=None,
@@ -1137,36 +655,13 @@ PyObject* method_lateral_view(PyObject* self, PyObject* const* args, Py_ssize_t 
   Common common;
   if (!read_bool("outer", bound[3], outer) || !read_common(nullptr, bound[4], bound[5], common))
     return nullptr;
-  std::optional<Input> generator = input_from_py(bound[0], true);
+  std::optional<BuilderInput> generator = builder_input_from_py(bound[0], StringMode::Sql);
   if (!generator) return nullptr;
   if (!refuse_copy_false(common.copy)) return nullptr;
-  return apply(self, common.dialect_name(), [&](const Resolver& r, Expression node) -> Result<Expression> {
-    TW_TRY(Expression resolved, r.one(*generator));
-    auto* select = node.get_if<Kind::Select>();
-    if (select == nullptr) return not_supported("lateral_view", node);
-    ast::LateralView view;
-    view.this_ = std::move(resolved);
-    if (table_alias) view.table_alias = identifier_from_text(*table_alias);
-    for (const std::string& alias : column_aliases)
-      view.column_aliases.push_back(identifier_from_text(alias));
-    view.outer = outer;
-    select->lateral_views.push_back(std::move(view));
-    return node;
-  });
-}
-
-// The items of a tuple argument (None or not given: none); any other type
-// raises `TypeError` naming the argument.
-bool tuple_argument(const char* name, PyObject* value, PyObject*& out) {
-  out = nullptr;
-  if (value == nullptr || value == Py_None) return true;
-  if (!PyTuple_Check(value)) {
-    PyErr_Format(PyExc_TypeError, "argument '%s': '%s' object cannot be converted to 'PyTuple'", name,
-                 Py_TYPE(value)->tp_name);
-    return false;
-  }
-  out = value;
-  return true;
+  return apply_step(self,
+                    BuilderStep{BuilderStep::LateralView{std::move(*generator), std::move(table_alias),
+                                                         std::move(column_aliases), outer}},
+                    common.dialect_name());
 }
 
 // window($self, name, partition_by=None, order_by=None, dialect=None, copy=True)
@@ -1176,120 +671,20 @@ PyObject* method_window(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
   PyObject* bound[5];
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
   std::string name;
-  PyObject* partition_tuple = nullptr;
-  PyObject* order_tuple = nullptr;
   Common common;
-  if (!read_text("name", bound[0], name) || !tuple_argument("partition_by", bound[1], partition_tuple) ||
-      !tuple_argument("order_by", bound[2], order_tuple) ||
-      !read_common(nullptr, bound[3], bound[4], common)) {
+  BuilderInputs partition;
+  BuilderInputs order;
+  if (!read_text("name", bound[0], name) || !read_common(nullptr, bound[3], bound[4], common) ||
+      !tuple_inputs("partition_by", bound[1], StringMode::Sql, partition) ||
+      !tuple_inputs("order_by", bound[2], StringMode::Sql, order) || !refuse_copy_false(common.copy)) {
     return nullptr;
   }
-  Inputs partition;
-  Inputs order;
-  if (partition_tuple != nullptr) {
-    std::optional<Inputs> items =
-        inputs_from_py(&PyTuple_GET_ITEM(partition_tuple, 0), PyTuple_GET_SIZE(partition_tuple), true);
-    if (!items) return nullptr;
-    partition = std::move(*items);
-  }
-  if (order_tuple != nullptr) {
-    std::optional<Inputs> items =
-        inputs_from_py(&PyTuple_GET_ITEM(order_tuple, 0), PyTuple_GET_SIZE(order_tuple), true);
-    if (!items) return nullptr;
-    order = std::move(*items);
-  }
-  if (!refuse_copy_false(common.copy)) return nullptr;
-  return apply(self, common.dialect_name(), [&](const Resolver& r, Expression node) -> Result<Expression> {
-    TW_TRY(std::vector<Expression> partition_nodes, r.list(partition));
-    TW_TRY(std::vector<ast::Ordered> order_items, r.ordered(order));
-    auto* select = node.get_if<Kind::Select>();
-    if (select == nullptr) return not_supported("window", node);
-    ast::NamedWindow window;
-    window.name = identifier_from_text(name);
-    window.spec.partition_by = std::move(partition_nodes);
-    window.spec.order_by = std::move(order_items);
-    if (!select->windows) select->windows.emplace();
-    select->windows->push_back(std::move(window));
-    return node;
-  });
+  return apply_step(self,
+                    BuilderStep{BuilderStep::Window{std::move(name), std::move(partition), std::move(order)}},
+                    common.dialect_name());
 }
 
 // ------------------------------------------------------- CASE, DML and MERGE
-
-// The (column, value) pairs of an assignments dictionary, values by value
-// conversion. The conversion may run user code (`__index__`, `__float__`);
-// a dictionary changed meanwhile raises `RuntimeError` instead of being read
-// half old, half new.
-struct Assignment {
-  std::string column;
-  Input value;
-};
-
-std::optional<std::vector<Assignment>> assignments_from_py(PyObject* value) {
-  if (!PyDict_Check(value)) {
-    PyErr_Format(PyExc_TypeError, "argument 'assignments': '%s' object cannot be converted to 'PyDict'",
-                 Py_TYPE(value)->tp_name);
-    return std::nullopt;
-  }
-  PyRef dict = PyRef::borrow(value);
-  // A snapshot of the entries, each key and value held while it is read.
-  PyRef items(PyDict_Items(dict.get()));
-  if (!items) return std::nullopt;
-  std::vector<Assignment> out;
-  const Py_ssize_t count = PyList_GET_SIZE(items.get());
-  for (Py_ssize_t i = 0; i < count; ++i) {
-    PyObject* pair = PyList_GET_ITEM(items.get(), i);
-    PyObject* key = PyTuple_GET_ITEM(pair, 0);
-    if (!PyUnicode_Check(key)) {
-      PyErr_Format(PyExc_TypeError, "assignment keys must be str, not %s", Py_TYPE(key)->tp_name);
-      return std::nullopt;
-    }
-    std::string column;
-    if (!read_text("assignments", key, column)) return std::nullopt;
-    std::optional<Input> input = input_from_py(PyTuple_GET_ITEM(pair, 1), false);
-    if (!input) return std::nullopt;
-    out.push_back(Assignment{std::move(column), std::move(*input)});
-  }
-  // Every entry must still be there, unchanged, and no entry added.
-  bool changed = PyDict_GET_SIZE(dict.get()) != count;
-  for (Py_ssize_t i = 0; i < count && !changed; ++i) {
-    PyObject* pair = PyList_GET_ITEM(items.get(), i);
-    PyObject* now = PyDict_GetItemWithError(dict.get(), PyTuple_GET_ITEM(pair, 0));
-    if (now == nullptr && PyErr_Occurred()) return std::nullopt;
-    changed = now != PyTuple_GET_ITEM(pair, 1);
-  }
-  if (changed) {
-    PyErr_SetString(PyExc_RuntimeError, "dictionary changed during iteration");
-    return std::nullopt;
-  }
-  return out;
-}
-
-Result<std::vector<std::pair<ast::Identifier, Expression>>> resolve_assignments(
-    const Resolver& r, const std::vector<Assignment>& assignments) {
-  std::vector<std::pair<ast::Identifier, Expression>> out;
-  for (const Assignment& assignment : assignments) {
-    TW_TRY(Expression value, r.one(assignment.value));
-    out.emplace_back(identifier_from_text(assignment.column), std::move(value));
-  }
-  return out;
-}
-
-// A sequence of str as column names.
-bool column_names_from_py(const char* name, PyObject* value, std::vector<std::string>& out) {
-  if (PyUnicode_Check(value)) {
-    PyErr_Format(PyExc_TypeError, "argument '%s': expected a sequence of str, not str", name);
-    return false;
-  }
-  PyRef items(PySequence_Fast(value, "expected a sequence of str"));
-  if (!items) return false;
-  for (Py_ssize_t i = 0; i < PySequence_Fast_GET_SIZE(items.get()); ++i) {
-    std::string text;
-    if (!read_text(name, PySequence_Fast_GET_ITEM(items.get(), i), text)) return false;
-    out.push_back(std::move(text));
-  }
-  return true;
-}
 
 // when($self, condition, result, dialect=None, copy=True)
 PyObject* method_when(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
@@ -1299,19 +694,13 @@ PyObject* method_when(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
   Common common;
   if (!read_common(nullptr, bound[2], bound[3], common)) return nullptr;
-  std::optional<Input> condition = input_from_py(bound[0], true);
+  std::optional<BuilderInput> condition = builder_input_from_py(bound[0], StringMode::Sql);
   if (!condition) return nullptr;
-  std::optional<Input> result = input_from_py(bound[1], true);
+  std::optional<BuilderInput> result = builder_input_from_py(bound[1], StringMode::Sql);
   if (!result) return nullptr;
   if (!refuse_copy_false(common.copy)) return nullptr;
-  return apply(self, common.dialect_name(), [&](const Resolver& r, Expression node) -> Result<Expression> {
-    TW_TRY(Expression when, r.one(*condition));
-    TW_TRY(Expression then, r.one(*result));
-    auto* c = node.get_if<Kind::Case>();
-    if (c == nullptr) return not_supported("when", node);
-    c->whens.emplace_back(std::move(when), std::move(then));
-    return node;
-  });
+  return apply_step(self, BuilderStep{BuilderStep::When{std::move(*condition), std::move(*result)}},
+                    common.dialect_name());
 }
 
 // else_($self, result, dialect=None, copy=True)
@@ -1322,16 +711,10 @@ PyObject* method_else(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
   Common common;
   if (!read_common(nullptr, bound[1], bound[2], common)) return nullptr;
-  std::optional<Input> result = input_from_py(bound[0], true);
+  std::optional<BuilderInput> result = builder_input_from_py(bound[0], StringMode::Sql);
   if (!result) return nullptr;
   if (!refuse_copy_false(common.copy)) return nullptr;
-  return apply(self, common.dialect_name(), [&](const Resolver& r, Expression node) -> Result<Expression> {
-    TW_TRY(Expression value, r.one(*result));
-    auto* c = node.get_if<Kind::Case>();
-    if (c == nullptr) return not_supported("else_", node);
-    c->else_ = std::move(value);
-    return node;
-  });
+  return apply_step(self, BuilderStep{BuilderStep::Else{std::move(*result)}}, common.dialect_name());
 }
 
 // set_($self, assignments, copy=True)
@@ -1342,15 +725,10 @@ PyObject* method_set(PyObject* self, PyObject* const* args, Py_ssize_t nargs, Py
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
   bool copy = true;
   if (!read_bool("copy", bound[1], copy)) return nullptr;
-  std::optional<std::vector<Assignment>> assignments = assignments_from_py(bound[0]);
+  std::optional<std::vector<BuilderAssignment>> assignments =
+      assignments_from_py_dict("assignments", bound[0]);
   if (!assignments || !refuse_copy_false(copy)) return nullptr;
-  return apply(self, "", [&](const Resolver& r, Expression node) -> Result<Expression> {
-    TW_TRY(auto pairs, resolve_assignments(r, *assignments));
-    auto* update = node.get_if<Kind::Update>();
-    if (update == nullptr) return not_supported("set", node);
-    for (auto& [column, value] : pairs) update->set.emplace_back(std::move(column), std::move(value));
-    return node;
-  });
+  return apply_step(self, BuilderStep{BuilderStep::Set{std::move(*assignments)}}, "");
 }
 
 // columns($self, columns, copy=True)
@@ -1365,13 +743,7 @@ PyObject* method_columns(PyObject* self, PyObject* const* args, Py_ssize_t nargs
       !refuse_copy_false(copy)) {
     return nullptr;
   }
-  return apply(self, "", [&](const Resolver&, Expression node) -> Result<Expression> {
-    auto* insert = node.get_if<Kind::Insert>();
-    if (insert == nullptr) return not_supported("columns", node);
-    insert->columns.clear();
-    for (const std::string& name : names) insert->columns.push_back(identifier_from_text(name));
-    return node;
-  });
+  return apply_step(self, BuilderStep{BuilderStep::Columns{std::move(names)}}, "");
 }
 
 // values($self, *values, copy=True): one row, appended.
@@ -1383,17 +755,13 @@ PyObject* method_values(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
   if (!bind_arguments(kParams, args, nargs, kwnames, bound, &rest)) return nullptr;
   bool copy = true;
   if (!read_bool("copy", bound[0], copy)) return nullptr;
-  std::optional<Inputs> row =
-      inputs_from_py(&PyTuple_GET_ITEM(rest.get(), 0), PyTuple_GET_SIZE(rest.get()), false);
+  std::optional<BuilderInputs> row = builder_inputs_from_py_seq(
+      &PyTuple_GET_ITEM(rest.get(), 0), PyTuple_GET_SIZE(rest.get()), StringMode::Literal);
   if (!row || !refuse_copy_false(copy)) return nullptr;
-  return apply(self, "", [&](const Resolver& r, Expression node) -> Result<Expression> {
-    TW_TRY(std::vector<Expression> values, r.list(*row));
-    auto* insert = node.get_if<Kind::Insert>();
-    if (insert == nullptr) return not_supported("values", node);
-    insert->values.push_back(std::move(values));
-    insert->query.reset();
-    return node;
-  });
+  BuilderStep::Values values;
+  values.rows.push_back(std::move(*row));
+  values.append = true;
+  return apply_step(self, BuilderStep{std::move(values)}, "");
 }
 
 // query($self, query, copy=True)
@@ -1404,16 +772,9 @@ PyObject* method_query(PyObject* self, PyObject* const* args, Py_ssize_t nargs, 
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
   bool copy = true;
   if (!read_bool("copy", bound[1], copy)) return nullptr;
-  std::optional<Input> query = input_from_py(bound[0], true);
+  std::optional<BuilderInput> query = builder_input_from_py(bound[0], StringMode::Sql);
   if (!query || !refuse_copy_false(copy)) return nullptr;
-  return apply(self, "", [&](const Resolver& r, Expression node) -> Result<Expression> {
-    TW_TRY(Expression resolved, r.query(*query, "insert query requires a query expression"));
-    auto* insert = node.get_if<Kind::Insert>();
-    if (insert == nullptr) return not_supported("query", node);
-    insert->query = std::move(resolved);
-    insert->values.clear();
-    return node;
-  });
+  return apply_step(self, BuilderStep{BuilderStep::Query{std::move(*query)}}, "");
 }
 
 // merge_using($self, source, on, dialect=None, copy=True)
@@ -1424,138 +785,76 @@ PyObject* method_merge_using(PyObject* self, PyObject* const* args, Py_ssize_t n
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
   Common common;
   if (!read_common(nullptr, bound[2], bound[3], common)) return nullptr;
-  std::optional<Input> source = input_from_py(bound[0], true);
+  std::optional<BuilderInput> source = builder_input_from_py(bound[0], StringMode::Sql);
   if (!source) return nullptr;
-  std::optional<Input> on = input_from_py(bound[1], true);
+  std::optional<BuilderInput> on = builder_input_from_py(bound[1], StringMode::Sql);
   if (!on || !refuse_copy_false(common.copy)) return nullptr;
-  return apply(self, common.dialect_name(), [&](const Resolver& r, Expression node) -> Result<Expression> {
-    TW_TRY(std::vector<Expression> items, r.sources(*source));
-    if (items.empty()) return invalid("merge source is empty");
-    if (items.size() > 1) {
-      return invalid("merge source must be a single table, found " + std::to_string(items.size()));
-    }
-    TW_TRY(Expression condition, r.one(*on));
-    auto* merge = node.get_if<Kind::Merge>();
-    if (merge == nullptr) return not_supported("using", node);
-    merge->using_ = std::move(items.front());
-    merge->on = std::move(condition);
-    return node;
-  });
+  return apply_step(self, BuilderStep{BuilderStep::MergeUsing{std::move(*source), std::move(*on)}},
+                    common.dialect_name());
 }
-
-Expression var_node(const char* text) {
-  Rec<Kind::Var> var;
-  var.this_ = text;
-  return Expression::make<Kind::Var>(std::move(var));
-}
-
-Expression tuple_node(std::vector<Expression> items) {
-  Rec<Kind::Tuple> tuple;
-  tuple.expressions = std::move(items);
-  return Expression::make<Kind::Tuple>(std::move(tuple));
-}
-
-Expression column_node(ast::Identifier name) {
-  Rec<Kind::Column> column;
-  column.name = std::move(name);
-  return Expression::make<Kind::Column>(std::move(column));
-}
-
-// Appends a WHEN clause to a MERGE.
-Result<Expression> add_merge_when(Expression node, bool matched, std::optional<Expression> condition,
-                                  Expression action) {
-  auto* merge = node.get_if<Kind::Merge>();
-  if (merge == nullptr) return not_supported("when", node);
-  Rec<Kind::When> when;
-  when.matched = Expression::make<Kind::Boolean>(ast::Boolean{matched});
-  when.condition = std::move(condition);
-  when.then = std::move(action);
-  Expression when_node = Expression::make<Kind::When>(std::move(when));
-  if (merge->whens && merge->whens->is(Kind::Whens)) {
-    merge->whens->get<Kind::Whens>().expressions.push_back(std::move(when_node));
-  } else {
-    Rec<Kind::Whens> whens;
-    whens.expressions.push_back(std::move(when_node));
-    merge->whens = Expression::make<Kind::Whens>(std::move(whens));
-  }
-  return node;
-}
-
-enum class MergeWhen { Update, Delete, Insert };
 
 // when_matched_update($self, assignments, condition=None, dialect=None, copy=True)
-// when_matched_delete($self, condition=None, dialect=None, copy=True)
-// when_not_matched_insert($self, columns, values, condition=None, dialect=None, copy=True)
-template <MergeWhen W>
-PyObject* method_merge_when(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  static constexpr const char* kUpdate[] = {"assignments", "condition", "dialect", "copy"};
-  static constexpr const char* kDelete[] = {"condition", "dialect", "copy"};
-  static constexpr const char* kInsert[] = {"columns", "values", "condition", "dialect", "copy"};
-  static constexpr Parameters kParams =
-      W == MergeWhen::Update   ? parameters("when_matched_update", kUpdate, 4, 1)
-      : W == MergeWhen::Delete ? parameters("when_matched_delete", kDelete, 3, 0)
-                               : parameters("when_not_matched_insert", kInsert, 5, 2);
-  PyObject* bound[5] = {};
+PyObject* method_when_matched_update(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
+                                     PyObject* kwnames) {
+  static constexpr const char* kNames[] = {"assignments", "condition", "dialect", "copy"};
+  static constexpr Parameters kParams = parameters("when_matched_update", kNames, 4, 1);
+  PyObject* bound[4];
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
-  const int lead = W == MergeWhen::Update ? 1 : W == MergeWhen::Delete ? 0 : 2;
   Common common;
-  if (!read_common(nullptr, bound[lead + 1], bound[lead + 2], common)) return nullptr;
-  std::vector<Assignment> assignments;
+  if (!read_common(nullptr, bound[2], bound[3], common)) return nullptr;
+  std::optional<std::vector<BuilderAssignment>> assignments =
+      assignments_from_py_dict("assignments", bound[0]);
+  if (!assignments) return nullptr;
+  std::optional<BuilderInput> condition;
+  if (!optional_input(bound[1], StringMode::Sql, condition) || !refuse_copy_false(common.copy))
+    return nullptr;
+  return apply_step(
+      self, BuilderStep{BuilderStep::WhenMatchedUpdate{std::move(*assignments), std::move(condition)}},
+      common.dialect_name());
+}
+
+// when_matched_delete($self, condition=None, dialect=None, copy=True)
+PyObject* method_when_matched_delete(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
+                                     PyObject* kwnames) {
+  static constexpr const char* kNames[] = {"condition", "dialect", "copy"};
+  static constexpr Parameters kParams = parameters("when_matched_delete", kNames, 3, 0);
+  PyObject* bound[3];
+  if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
+  Common common;
+  if (!read_common(nullptr, bound[1], bound[2], common)) return nullptr;
+  std::optional<BuilderInput> condition;
+  if (!optional_input(bound[0], StringMode::Sql, condition) || !refuse_copy_false(common.copy))
+    return nullptr;
+  return apply_step(self, BuilderStep{BuilderStep::WhenMatchedDelete{std::move(condition)}},
+                    common.dialect_name());
+}
+
+// when_not_matched_insert($self, columns, values, condition=None, dialect=None, copy=True)
+PyObject* method_when_not_matched_insert(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
+                                         PyObject* kwnames) {
+  static constexpr const char* kNames[] = {"columns", "values", "condition", "dialect", "copy"};
+  static constexpr Parameters kParams = parameters("when_not_matched_insert", kNames, 5, 2);
+  PyObject* bound[5];
+  if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
+  Common common;
+  if (!read_common(nullptr, bound[3], bound[4], common)) return nullptr;
   std::vector<std::string> columns;
-  Inputs values;
-  if (W == MergeWhen::Update) {
-    std::optional<std::vector<Assignment>> read = assignments_from_py(bound[0]);
-    if (!read) return nullptr;
-    assignments = std::move(*read);
-  } else if (W == MergeWhen::Insert) {
-    if (!column_names_from_py("columns", bound[0], columns)) return nullptr;
-    // The values are a tuple; a list is refused like any other type.
-    if (!PyTuple_Check(bound[1])) {
-      PyErr_Format(PyExc_TypeError, "argument 'values': '%s' object cannot be converted to 'PyTuple'",
-                   Py_TYPE(bound[1])->tp_name);
-      return nullptr;
-    }
-    PyRef items(PySequence_Fast(bound[1], "argument 'values': expected a sequence"));
-    if (!items) return nullptr;
-    std::optional<Inputs> read =
-        inputs_from_py(PySequence_Fast_ITEMS(items.get()), PySequence_Fast_GET_SIZE(items.get()), false);
-    if (!read) return nullptr;
-    values = std::move(*read);
+  if (!column_names_from_py("columns", bound[0], columns)) return nullptr;
+  // The values are a tuple; a list is refused like any other type.
+  if (!PyTuple_Check(bound[1])) {
+    PyErr_Format(PyExc_TypeError, "argument 'values': '%s' object cannot be converted to 'PyTuple'",
+                 Py_TYPE(bound[1])->tp_name);
+    return nullptr;
   }
-  std::optional<Input> condition;
-  if (bound[lead] != nullptr && bound[lead] != Py_None) {
-    condition = input_from_py(bound[lead], true);
-    if (!condition) return nullptr;
-  }
-  if (!refuse_copy_false(common.copy)) return nullptr;
-  return apply(self, common.dialect_name(), [&](const Resolver& r, Expression node) -> Result<Expression> {
-    std::optional<Expression> when_condition;
-    if (condition) {
-      TW_TRY(Expression resolved, r.one(*condition));
-      when_condition = std::move(resolved);
-    }
-    std::vector<Expression> action;
-    if (W == MergeWhen::Update) {
-      TW_TRY(auto pairs, resolve_assignments(r, assignments));
-      std::vector<Expression> sets;
-      for (auto& [column, value] : pairs) {
-        sets.push_back(binary_node<Kind::Eq>(column_node(std::move(column)), std::move(value)));
-      }
-      action.push_back(var_node("UPDATE"));
-      action.push_back(tuple_node(std::move(sets)));
-      return add_merge_when(std::move(node), true, std::move(when_condition), tuple_node(std::move(action)));
-    }
-    if (W == MergeWhen::Delete) {
-      return add_merge_when(std::move(node), true, std::move(when_condition), var_node("DELETE"));
-    }
-    TW_TRY(std::vector<Expression> row, r.list(values));
-    std::vector<Expression> names;
-    for (const std::string& name : columns) names.push_back(column_node(identifier_from_text(name)));
-    action.push_back(var_node("INSERT"));
-    action.push_back(tuple_node(std::move(names)));
-    action.push_back(tuple_node(std::move(row)));
-    return add_merge_when(std::move(node), false, std::move(when_condition), tuple_node(std::move(action)));
-  });
+  BuilderInputs values;
+  if (!tuple_inputs("values", bound[1], StringMode::Literal, values)) return nullptr;
+  std::optional<BuilderInput> condition;
+  if (!optional_input(bound[2], StringMode::Sql, condition) || !refuse_copy_false(common.copy))
+    return nullptr;
+  return apply_step(self,
+                    BuilderStep{BuilderStep::WhenNotMatchedInsert{std::move(columns), std::move(values),
+                                                                  std::move(condition)}},
+                    common.dialect_name());
 }
 
 }  // namespace
@@ -1563,16 +862,16 @@ PyObject* method_merge_when(PyObject* self, PyObject* const* args, Py_ssize_t na
 // ------------------------------------------------------------ tables
 
 PyType_Slot kBuilderNumberSlots[] = {
-    {Py_nb_add, reinterpret_cast<void*>(&number_slot<BinaryOp::Add>)},
-    {Py_nb_subtract, reinterpret_cast<void*>(&number_slot<BinaryOp::Sub>)},
-    {Py_nb_multiply, reinterpret_cast<void*>(&number_slot<BinaryOp::Mul>)},
-    {Py_nb_remainder, reinterpret_cast<void*>(&number_slot<BinaryOp::Mod>)},
-    {Py_nb_and, reinterpret_cast<void*>(&number_slot<BinaryOp::And>)},
-    {Py_nb_or, reinterpret_cast<void*>(&number_slot<BinaryOp::Or>)},
-    {Py_nb_xor, reinterpret_cast<void*>(&number_slot<BinaryOp::Xor>)},
-    {Py_nb_true_divide, reinterpret_cast<void*>(&number_slot<BinaryOp::Div>)},
-    {Py_nb_invert, reinterpret_cast<void*>(&unary_slot<Kind::Not>)},
-    {Py_nb_negative, reinterpret_cast<void*>(&unary_slot<Kind::Neg>)},
+    {Py_nb_add, reinterpret_cast<void*>(&number_slot<BuilderBinaryOp::Add>)},
+    {Py_nb_subtract, reinterpret_cast<void*>(&number_slot<BuilderBinaryOp::Sub>)},
+    {Py_nb_multiply, reinterpret_cast<void*>(&number_slot<BuilderBinaryOp::Mul>)},
+    {Py_nb_remainder, reinterpret_cast<void*>(&number_slot<BuilderBinaryOp::Mod>)},
+    {Py_nb_and, reinterpret_cast<void*>(&number_slot<BuilderBinaryOp::And>)},
+    {Py_nb_or, reinterpret_cast<void*>(&number_slot<BuilderBinaryOp::Or>)},
+    {Py_nb_xor, reinterpret_cast<void*>(&number_slot<BuilderBinaryOp::Xor>)},
+    {Py_nb_true_divide, reinterpret_cast<void*>(&number_slot<BuilderBinaryOp::Div>)},
+    {Py_nb_invert, reinterpret_cast<void*>(&unary_slot<BuilderUnaryOp::Not>)},
+    {Py_nb_negative, reinterpret_cast<void*>(&unary_slot<BuilderUnaryOp::Neg>)},
     {0, nullptr},
 };
 
@@ -1581,54 +880,58 @@ PyType_Slot kBuilderNumberSlots[] = {
     name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&method_entry<body>)), \
         METH_FASTCALL | METH_KEYWORDS, name signature "\n--\n\n"                            \
   }
-#define TW_UNARY(name, which) \
-  PyMethodDef { name, &unary_method<which>, METH_NOARGS, name "($self)\n--\n\n" }
+#define TW_NO_ARGUMENTS(name, body) \
+  PyMethodDef { name, body, METH_NOARGS, name "($self)\n--\n\n" }
+
+using Op = BuilderBinaryOp;
+constexpr StringMode kSql = StringMode::Sql;
+constexpr StringMode kValue = StringMode::Literal;
 
 PyMethodDef kBuilderMethods[] = {
-    TW_BUILDER("eq", (&binary_method<BinaryOp::Eq, false, kEq, kOther>), "($self, other)"),
-    TW_BUILDER("neq", (&binary_method<BinaryOp::Neq, false, kNeq, kOther>), "($self, other)"),
-    TW_BUILDER("lt", (&binary_method<BinaryOp::Lt, false, kLt, kOther>), "($self, other)"),
-    TW_BUILDER("lte", (&binary_method<BinaryOp::Lte, false, kLte, kOther>), "($self, other)"),
-    TW_BUILDER("gt", (&binary_method<BinaryOp::Gt, false, kGt, kOther>), "($self, other)"),
-    TW_BUILDER("gte", (&binary_method<BinaryOp::Gte, false, kGte, kOther>), "($self, other)"),
-    TW_BUILDER("and_", (&binary_method<BinaryOp::And, true, kAnd, kOther>), "($self, other)"),
-    TW_BUILDER("or_", (&binary_method<BinaryOp::Or, true, kOr, kOther>), "($self, other)"),
-    TW_BUILDER("xor", (&binary_method<BinaryOp::Xor, true, kXor, kOther>), "($self, other)"),
-    TW_UNARY("not_", Unary::Not),
-    TW_BUILDER("is_", (&binary_method<BinaryOp::Is, false, kIs, kOther>), "($self, other)"),
-    TW_UNARY("is_null", Unary::IsNull),
-    TW_UNARY("is_not_null", Unary::IsNotNull),
-    TW_BUILDER("like", (&binary_method<BinaryOp::Like, false, kLike, kPattern>), "($self, pattern)"),
-    TW_BUILDER("ilike", (&binary_method<BinaryOp::ILike, false, kILike, kPattern>), "($self, pattern)"),
-    TW_BUILDER("rlike", (&binary_method<BinaryOp::RLike, false, kRLike, kPattern>), "($self, pattern)"),
+    TW_BUILDER("eq", (&binary_method<Op::Eq, kValue, kEq, kOther>), "($self, other)"),
+    TW_BUILDER("neq", (&binary_method<Op::Neq, kValue, kNeq, kOther>), "($self, other)"),
+    TW_BUILDER("lt", (&binary_method<Op::Lt, kValue, kLt, kOther>), "($self, other)"),
+    TW_BUILDER("lte", (&binary_method<Op::Lte, kValue, kLte, kOther>), "($self, other)"),
+    TW_BUILDER("gt", (&binary_method<Op::Gt, kValue, kGt, kOther>), "($self, other)"),
+    TW_BUILDER("gte", (&binary_method<Op::Gte, kValue, kGte, kOther>), "($self, other)"),
+    TW_BUILDER("and_", (&binary_method<Op::And, kSql, kAnd, kOther>), "($self, other)"),
+    TW_BUILDER("or_", (&binary_method<Op::Or, kSql, kOr, kOther>), "($self, other)"),
+    TW_BUILDER("xor", (&binary_method<Op::Xor, kSql, kXor, kOther>), "($self, other)"),
+    TW_NO_ARGUMENTS("not_", &unary_method<BuilderUnaryOp::Not>),
+    TW_BUILDER("is_", (&binary_method<Op::Is, kValue, kIs, kOther>), "($self, other)"),
+    TW_NO_ARGUMENTS("is_null", &unary_method<BuilderUnaryOp::IsNull>),
+    TW_NO_ARGUMENTS("is_not_null", &unary_method<BuilderUnaryOp::IsNotNull>),
+    TW_BUILDER("like", (&binary_method<Op::Like, kValue, kLike, kPattern>), "($self, pattern)"),
+    TW_BUILDER("ilike", (&binary_method<Op::ILike, kValue, kILike, kPattern>), "($self, pattern)"),
+    TW_BUILDER("rlike", (&binary_method<Op::RLike, kValue, kRLike, kPattern>), "($self, pattern)"),
     TW_BUILDER("between", &method_between, "($self, low, high)"),
     TW_BUILDER("isin", &method_in<false>, "($self, *expressions)"),
     TW_BUILDER("not_in", &method_in<true>, "($self, *expressions)"),
     TW_BUILDER("as_", &method_as, "($self, alias)"),
     TW_BUILDER("cast", &method_cast, "($self, to)"),
-    TW_UNARY("asc", Unary::Asc),
-    TW_UNARY("desc", Unary::Desc),
-    TW_BUILDER("select", &list_clause_method<ListClause::Select>,
+    TW_NO_ARGUMENTS("asc", &ordering_method<false>),
+    TW_NO_ARGUMENTS("desc", &ordering_method<true>),
+    TW_BUILDER("select", &list_clause_method<BuilderStep::Select>,
                "($self, *expressions, append=True, dialect=None, copy=True)"),
-    TW_BUILDER("from_", &single_clause_method<SingleClause::From>,
+    TW_BUILDER("from_", &single_clause_method<BuilderStep::From>,
                "($self, expression, dialect=None, copy=True)"),
     TW_BUILDER("join", &method_join, "($self, expression, on=None, join_type=\"\", dialect=None, copy=True)"),
-    TW_BUILDER("where", &list_clause_method<ListClause::Where>,
+    TW_BUILDER("where", &list_clause_method<BuilderStep::Where>,
                "($self, *expressions, append=True, dialect=None, copy=True)"),
-    TW_BUILDER("group_by", &list_clause_method<ListClause::GroupBy>,
+    TW_BUILDER("group_by", &list_clause_method<BuilderStep::GroupBy>,
                "($self, *expressions, append=True, dialect=None, copy=True)"),
-    TW_BUILDER("having", &list_clause_method<ListClause::Having>,
+    TW_BUILDER("having", &list_clause_method<BuilderStep::Having>,
                "($self, *expressions, append=True, dialect=None, copy=True)"),
-    TW_BUILDER("order_by", &list_clause_method<ListClause::OrderBy>,
+    TW_BUILDER("order_by", &list_clause_method<BuilderStep::OrderBy>,
                "($self, *expressions, append=True, dialect=None, copy=True)"),
-    TW_BUILDER("sort_by", &list_clause_method<ListClause::SortBy>,
+    TW_BUILDER("sort_by", &list_clause_method<BuilderStep::SortBy>,
                "($self, *expressions, append=True, dialect=None, copy=True)"),
-    TW_BUILDER("limit", &single_clause_method<SingleClause::Limit>,
+    TW_BUILDER("limit", &single_clause_method<BuilderStep::Limit>,
                "($self, expression, dialect=None, copy=True)"),
-    TW_BUILDER("offset", &single_clause_method<SingleClause::Offset>,
+    TW_BUILDER("offset", &single_clause_method<BuilderStep::Offset>,
                "($self, expression, dialect=None, copy=True)"),
     TW_BUILDER("distinct", &method_distinct, "($self, distinct=True, copy=True)"),
-    TW_BUILDER("qualify", &list_clause_method<ListClause::Qualify>,
+    TW_BUILDER("qualify", &list_clause_method<BuilderStep::Qualify>,
                "($self, *expressions, append=True, dialect=None, copy=True)"),
     TW_BUILDER("lateral_view", &method_lateral_view,
                "($self, expression, table_alias=None, column_aliases=None, outer=False, dialect=None, "
@@ -1640,11 +943,11 @@ PyMethodDef kBuilderMethods[] = {
     TW_BUILDER("hint", &method_hint, "($self, text, copy=True)"),
     TW_BUILDER("ctas", &method_ctas, "($self, table, replace=False, temporary=False, copy=True)"),
     TW_BUILDER("subquery", &method_subquery, "($self, alias=None, copy=True)"),
-    TW_BUILDER("union", &method_set_operation<Kind::Union>,
+    TW_BUILDER("union", &method_set_operation<SetOperationKind::Union>,
                "($self, expression, distinct=True, dialect=None, copy=True)"),
-    TW_BUILDER("intersect", &method_set_operation<Kind::Intersect>,
+    TW_BUILDER("intersect", &method_set_operation<SetOperationKind::Intersect>,
                "($self, expression, distinct=True, dialect=None, copy=True)"),
-    TW_BUILDER("except_", &method_set_operation<Kind::Except>,
+    TW_BUILDER("except_", &method_set_operation<SetOperationKind::Except>,
                "($self, expression, distinct=True, dialect=None, copy=True)"),
     TW_BUILDER("when", &method_when, "($self, condition, result, dialect=None, copy=True)"),
     TW_BUILDER("else_", &method_else, "($self, result, dialect=None, copy=True)"),
@@ -1653,16 +956,16 @@ PyMethodDef kBuilderMethods[] = {
     TW_BUILDER("values", &method_values, "($self, *values, copy=True)"),
     TW_BUILDER("query", &method_query, "($self, query, copy=True)"),
     TW_BUILDER("merge_using", &method_merge_using, "($self, source, on, dialect=None, copy=True)"),
-    TW_BUILDER("when_matched_update", &method_merge_when<MergeWhen::Update>,
+    TW_BUILDER("when_matched_update", &method_when_matched_update,
                "($self, assignments, condition=None, dialect=None, copy=True)"),
-    TW_BUILDER("when_matched_delete", &method_merge_when<MergeWhen::Delete>,
+    TW_BUILDER("when_matched_delete", &method_when_matched_delete,
                "($self, condition=None, dialect=None, copy=True)"),
-    TW_BUILDER("when_not_matched_insert", &method_merge_when<MergeWhen::Insert>,
+    TW_BUILDER("when_not_matched_insert", &method_when_not_matched_insert,
                "($self, columns, values, condition=None, dialect=None, copy=True)"),
     PyMethodDef{nullptr, nullptr, 0, nullptr},
 };
 
 #undef TW_BUILDER
-#undef TW_UNARY
+#undef TW_NO_ARGUMENTS
 
 }  // namespace tarnwick::python

@@ -22,6 +22,8 @@
 #include "node_access.h"
 #include "once.h"
 #include "pyref.h"
+#include "text.h"
+#include "tree/visit.h"
 
 namespace tarnwick::python {
 
@@ -95,22 +97,19 @@ PyObject* none() { Py_RETURN_NONE; }
 // slot order), or breadth-first order; references only, nothing copied.
 std::vector<const Expression*> walk_dfs(const Expression& root) {
   std::vector<const Expression*> order;
-  std::vector<const Expression*> stack{&root};
-  while (!stack.empty()) {
-    const Expression* node = stack.back();
-    stack.pop_back();
-    const std::size_t first = stack.size();
-    collect_children(*node, stack);
-    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
-    order.push_back(node);
-  }
+  walk_tree(root, [&](const Expression& node) {
+    order.push_back(&node);
+    return WalkStep::Continue;
+  });
   return order;
 }
 
 std::vector<const Expression*> walk_bfs(const Expression& root) {
-  std::vector<const Expression*> order{&root};
-  // The result list doubles as the queue: each node's children go to its end.
-  for (std::size_t i = 0; i < order.size(); ++i) collect_children(*order[i], order);
+  std::vector<const Expression*> order;
+  walk_tree_breadth_first(root, [&](const Expression& node) {
+    order.push_back(&node);
+    return WalkStep::Continue;
+  });
   return order;
 }
 
@@ -146,26 +145,6 @@ PyObject* child_or_none(PyObject* self, const Expression* child, const char* key
 }
 
 // ----------------------------------------------------------- type filter
-
-void append_utf8(std::string& out, Py_UCS4 c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-Py_UCS4 ascii_lower(Py_UCS4 c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 
 // One entry of a type filter: a text with A-Z lowered, or a class name put
 // into snake case (so each node-kind class gives its kind key).
@@ -204,7 +183,7 @@ std::optional<std::string> filter_entry(PyObject* value) {
   for (Py_ssize_t i = first; i < last; ++i) {
     const Py_UCS4 c = PyUnicode_READ(kind, data, i);
     if (snake && i > 0 && Py_UNICODE_ISUPPER(c)) out += '_';
-    append_utf8(out, ascii_lower(c));
+    append_utf8(out, fold_lower(static_cast<char32_t>(c)));
   }
   return out;
 }
@@ -244,16 +223,10 @@ PyObject* get_kind(PyObject* self) { return new_text(expression_type_name(node_o
 
 PyObject* get_tree_depth(PyObject* self) {
   std::size_t deepest = 0;
-  std::vector<std::pair<const Expression*, std::size_t>> stack{{&node_of(self), 0}};
-  std::vector<const Expression*> children;
-  while (!stack.empty()) {
-    const auto [node, depth] = stack.back();
-    stack.pop_back();
+  walk_tree_with_depth(node_of(self), [&](const Expression&, std::size_t depth) {
     if (depth > deepest) deepest = depth;
-    children.clear();
-    collect_children(*node, children);
-    for (const Expression* child : children) stack.emplace_back(child, depth + 1);
-  }
+    return WalkStep::Continue;
+  });
   return new_size(deepest);
 }
 
@@ -451,10 +424,7 @@ PyObject* method_walk(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
     if (!stripped) return nullptr;
     std::optional<std::string_view> text = text_argument("walk", "order", stripped.get());
     if (!text) return nullptr;
-    std::string lower(*text);
-    for (char& c : lower) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-    }
+    const std::string lower = ascii_lower(*text);
     if (lower == "bfs") {
       breadth_first = true;
     } else if (lower != "dfs") {
@@ -470,20 +440,11 @@ PyObject* method_walk(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
 // depth-first pre-order; stops after the first when `first_only`.
 std::vector<const Expression*> search(const Expression& root, const KindFilter& filter, bool first_only) {
   std::vector<const Expression*> found;
-  std::vector<const Expression*> stack;
-  collect_children(root, stack);
-  std::reverse(stack.begin(), stack.end());
-  while (!stack.empty()) {
-    const Expression* node = stack.back();
-    stack.pop_back();
-    const std::size_t first = stack.size();
-    collect_children(*node, stack);
-    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
-    if (passes(filter, *node)) {
-      found.push_back(node);
-      if (first_only) break;
-    }
-  }
+  walk_tree(root, [&](const Expression& node) {
+    if (&node == &root || !passes(filter, node)) return WalkStep::Continue;
+    found.push_back(&node);
+    return first_only ? WalkStep::Stop : WalkStep::Continue;
+  });
   return found;
 }
 
@@ -740,8 +701,9 @@ PyObject* create_expression_type() {
 
 constinit ProcessObject g_expression_type;
 
-// The spec names of the node-kind classes ("tarnwick_sql.Select"); the
-// classes may keep pointers to them, so they live as long as the process.
+// The qualified type names ("tarnwick_sql.Select") the node-kind classes are
+// made with; the classes keep pointers to them, so they live as long as the
+// process.
 const std::vector<std::string>& node_spec_names() {
   static const std::vector<std::string>* names = [] {
     auto* list = new std::vector<std::string>();

@@ -160,12 +160,19 @@ PyObject* field_value_into_py(PyObject* self, std::string_view field, const Json
   }
   // Nodes the child walk does not reach (fields it passes over), and values
   // the reader takes for nodes (an empty record stands for `Null`), become
-  // new objects of their own.
-  if (value.is_object()) {
+  // new objects of their own. Only what the writer writes for a node is
+  // taken: the reader also takes records given as arrays, which no record
+  // written here is.
+  const auto node_like = [](const JsonValue& v) {
+    const JsonValue::Object* object = v.as_object();
+    return node_shape(v).has_value() || (object != nullptr && object->empty());
+  };
+  if (node_like(value)) {
     Result<Expression> tree = ast_json::decode_expression_json(value);
     if (tree.ok()) return expression_into_py(std::move(*tree));
   }
-  if (value.is_array()) {
+  if (const JsonValue::Array* array = value.as_array();
+      array != nullptr && std::all_of(array->begin(), array->end(), node_like)) {
     Result<std::vector<Expression>> trees = ast_json::decode_expression_list_json(value);
     if (trees.ok()) {
       PyRef list(PyList_New(static_cast<Py_ssize_t>(trees->size())));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialects/mod.h"
+#include "entry.h"
 #include "errors.h"
 #include "expression.h"
 #include "expressions/nodes/data_type.h"
@@ -156,32 +157,23 @@ bool read_parse_arguments(const char* function, PyObject* const* bound, ParseArg
   return read_complexity_guard(function, bound[4], out.guard);
 }
 
-// Every statement of the text, parsed without the interpreter lock on an
-// owned copy of the text; a library error is raised.
+// Every statement of the text, parsed through `call_library`; a library
+// error is raised.
 std::optional<std::vector<Expression>> parse_without_gil(const ParseArguments& arguments) {
-  std::string sql(arguments.sql);
   const ComplexityGuardOptions limits =
       arguments.guard ? *arguments.guard : ComplexityGuardOptions::defaults_for(arguments.dialect);
-  const DialectType dialect = arguments.dialect;
-  Result<std::vector<Expression>> trees = without_gil([&] { return parse_sql(sql, dialect, limits); });
-  if (!trees.ok()) {
-    map_error_parse(std::move(trees).error());
-    return std::nullopt;
-  }
-  return std::move(*trees);
+  return call_library_for(arguments.sql.size(), map_error_parse,
+                          [&] { return parse_sql(arguments.sql, arguments.dialect, limits); });
 }
 
 // One data type as a new `DataType` object.
 PyObject* parse_data_type_object(const ParseArguments& arguments) {
-  std::string sql(arguments.sql);
-  const DialectType dialect = arguments.dialect;
-  const std::optional<ComplexityGuardOptions> guard = arguments.guard;
-  Result<Expression> tree = without_gil([&]() -> Result<Expression> {
-    Result<ast::DataType> type = parse_data_type(sql, dialect, guard);
-    if (!type.ok()) return std::move(type).error();
-    return Expression::make<Kind::DataType>(std::move(*type));
-  });
-  if (!tree.ok()) return map_error_parse(std::move(tree).error());
+  std::optional<Expression> tree =
+      call_library_for(arguments.sql.size(), map_error_parse, [&]() -> Result<Expression> {
+        TW_TRY(ast::DataType type, parse_data_type(arguments.sql, arguments.dialect, arguments.guard));
+        return Expression::make<Kind::DataType>(std::move(type));
+      });
+  if (!tree) return nullptr;
   return expression_into_py(std::move(*tree));
 }
 

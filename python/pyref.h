@@ -8,6 +8,7 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
+#include <cstddef>
 #include <utility>
 
 namespace tarnwick::python {
@@ -75,6 +76,29 @@ class AllowThreads {
 // Runs `fn` with the interpreter lock released and returns its result.
 template <class Fn>
 auto without_gil(Fn&& fn) -> decltype(fn()) {
+  AllowThreads released;
+  return std::forward<Fn>(fn)();
+}
+
+// SQL texts shorter than this are worked on with the interpreter lock held.
+// Giving the lock up and taking it back costs two hand-offs between threads;
+// when other threads wait for the lock, taking it back waits for one of them
+// to give it up. For a statement or two (a few microseconds of work) that
+// costs more than other threads gain from running meanwhile: 16 threads that
+// each transpile one statement per call reached 0.7 times the throughput of
+// one thread with the lock given up for every call. From a few statements
+// on, the work outweighs the hand-offs (bench/python_bench.py --sizes
+// measures where).
+inline constexpr std::size_t kLockKeptBelowBytes = 1024;
+
+// `without_gil` for a call on an SQL text of `input_bytes` bytes: the lock is
+// given up only for texts of at least kLockKeptBelowBytes bytes.
+template <class Fn>
+auto without_gil_for(std::size_t input_bytes, Fn&& fn) -> decltype(fn()) {
+  if (input_bytes < kLockKeptBelowBytes) {
+    free_deferred_trees();
+    return std::forward<Fn>(fn)();
+  }
   AllowThreads released;
   return std::forward<Fn>(fn)();
 }

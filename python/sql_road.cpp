@@ -1,10 +1,10 @@
 // Python functions that write or check SQL: `transpile`, `generate`,
 // `format_sql` and `validate`.
 //
-// Each reads and checks its arguments with the interpreter lock held, then
-// copies what the library needs (texts, dialect names, trees), releases the
-// lock for the library call, and converts the result or the error only
-// after the lock is back.
+// Each reads and checks its arguments with the interpreter lock held (its
+// dialects are resolved once, there), then calls the library through
+// `call_library` (entry.h) with the lock released, and converts the result
+// or the error only after the lock is back.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,14 +14,15 @@
 
 #include "ast_json/reader.h"
 #include "dialects/mod.h"
+#include "entries/format.h"
+#include "entries/transpile.h"
+#include "entries/validate.h"
+#include "entry.h"
 #include "errors.h"
 #include "expression.h"
 #include "generator/core/generator.h"
 #include "guard.h"
 #include "helpers.h"
-#include "lib/format.h"
-#include "lib/transpile.h"
-#include "lib/validate.h"
 #include "module.h"
 #include "plain_data.h"
 #include "pyref.h"
@@ -199,25 +200,20 @@ PyObject* py_transpile(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObj
   std::optional<ErrorLevel> level;
   if (!read_unsupported_level(unsupported_level, level)) return nullptr;
   const std::string_view read_name = read ? *read : std::string_view("generic");
-  if (!dialect_argument(read_name)) return nullptr;
+  const std::optional<Dialect> from = dialect_argument(read_name);
+  if (!from) return nullptr;
   const std::string_view write_name = write ? *write : identity && read ? *read : std::string_view("generic");
-  if (!dialect_argument(write_name)) return nullptr;
+  const std::optional<Dialect> to = dialect_argument(write_name);
+  if (!to) return nullptr;
 
   TranspileOptions options;
   if (guard) options.limits = *guard;
   options.max_unsupported = max_unsupported.value_or(3);
   options.pretty = pretty;
   options.unsupported_level = level.value_or(ErrorLevel::Warn);
-  const std::string text(*sql);
-  const std::string read_owned(read_name);
-  const std::string write_owned(write_name);
-  Result<std::vector<std::string>> texts = without_gil([&]() -> Result<std::vector<std::string>> {
-    // Both names were found above; they are resolved again without the lock.
-    const std::optional<Dialect> from = lookup_dialect(read_owned);
-    const std::optional<Dialect> to = lookup_dialect(write_owned);
-    return transpile_sql(*from, text, *to, options);
-  });
-  if (!texts.ok()) return map_error_transpile(std::move(texts).error());
+  const std::optional<std::vector<std::string>> texts = call_library_for(
+      sql->size(), map_error_transpile, [&] { return transpile_sql(*from, *sql, *to, options); });
+  if (!texts) return nullptr;
   return text_list(*texts);
 }
 
@@ -231,23 +227,24 @@ PyObject* py_generate(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObje
   if (!name) return nullptr;
   bool pretty = false;
   if (!bool_argument("generate", "pretty", bound[2], pretty)) return nullptr;
-  if (!dialect_argument(*name)) return nullptr;
+  const std::optional<Dialect> dialect = dialect_argument(*name);
+  if (!dialect) return nullptr;
   std::optional<std::vector<Expression>> trees = decode_ast_input(bound[0]);
   if (!trees) return nullptr;
-  const std::string dialect_name(*name);
-  Result<std::vector<std::string>> texts = without_gil([&]() -> Result<std::vector<std::string>> {
-    const std::optional<Dialect> dialect = lookup_dialect(dialect_name);
-    std::vector<std::string> out;
-    out.reserve(trees->size());
-    for (Expression& tree : *trees) {
-      Result<std::string> text = pretty ? generate_sql_pretty(*dialect, tree) : generate_sql(*dialect, tree);
-      if (!text.ok()) return std::move(text).error();
-      out.push_back(std::move(*text));
-      tree = Expression();
-    }
-    return out;
-  });
-  if (!texts.ok()) return map_error_generate(std::move(texts).error());
+  const std::optional<std::vector<std::string>> texts =
+      call_library(map_error_generate, [&]() -> Result<std::vector<std::string>> {
+        std::vector<std::string> out;
+        out.reserve(trees->size());
+        for (Expression& tree : *trees) {
+          Result<std::string> text =
+              pretty ? generate_sql_pretty(*dialect, tree) : generate_sql(*dialect, tree);
+          if (!text.ok()) return std::move(text).error();
+          out.push_back(std::move(*text));
+          tree = Expression();
+        }
+        return out;
+      });
+  if (!texts) return nullptr;
   return text_list(*texts);
 }
 
@@ -269,7 +266,8 @@ PyObject* py_format_sql(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyOb
       return nullptr;
     }
   }
-  if (!dialect_argument(*name)) return nullptr;
+  const std::optional<Dialect> dialect = dialect_argument(*name);
+  if (!dialect) return nullptr;
   // None means the default: every limit is present.
   const FormatGuardOptions defaults;
   FormatGuardOptions options;
@@ -277,11 +275,9 @@ PyObject* py_format_sql(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyOb
   options.max_tokens = limits[1] ? limits[1] : defaults.max_tokens;
   options.max_ast_nodes = limits[2] ? limits[2] : defaults.max_ast_nodes;
   options.max_set_op_chain = limits[3] ? limits[3] : defaults.max_set_op_chain;
-  const std::string text(*sql);
-  const std::string dialect_name(*name);
-  Result<std::vector<std::string>> texts =
-      without_gil([&] { return format_sql_with_dialect_name(text, dialect_name, options); });
-  if (!texts.ok()) return map_error_transpile(std::move(texts).error());
+  const std::optional<std::vector<std::string>> texts = call_library_for(
+      sql->size(), map_error_transpile, [&] { return pretty_format_sql(*sql, *dialect, options); });
+  if (!texts) return nullptr;
   std::string joined;
   for (std::size_t i = 0; i < texts->size(); ++i) {
     if (i > 0) joined += ";\n";
@@ -310,27 +306,10 @@ PyObject* py_validate(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObje
   const std::optional<Dialect> dialect = dialect_argument(*name);
   if (!dialect) return nullptr;
   if (!read_complexity_guard("validate", bound[4], options.complexity_guard)) return nullptr;
-  const std::string text(*sql);
-  const std::string dialect_name(*name);
-  ValidationOutcome outcome = without_gil([&] {
-    const std::optional<Dialect> resolved = lookup_dialect(dialect_name);
-    return validate_sql(text, *resolved, options);
-  });
-  ValidationReport report;
-  report.valid = outcome.valid;
-  report.errors.reserve(outcome.diagnostics.size());
-  for (tarnwick::ValidationDiagnostic& found : outcome.diagnostics) {
-    ValidationDiagnostic diagnostic;
-    diagnostic.message = std::move(found.message);
-    diagnostic.line = found.line.value_or(0);
-    diagnostic.col = found.col.value_or(0);
-    diagnostic.start = found.start;
-    diagnostic.end = found.end;
-    diagnostic.code = std::move(found.code);
-    diagnostic.severity = found.severity == ValidationSeverity::Error ? "error" : "warning";
-    report.errors.push_back(std::move(diagnostic));
-  }
-  return new_validation_result(std::move(report));
+  // Validation gives an outcome, never a failure.
+  ValidationOutcome outcome =
+      without_gil_for(sql->size(), [&] { return validate_sql(*sql, *dialect, options); });
+  return new_validation_result(to_validation_report(std::move(outcome)));
 }
 
 }  // namespace tarnwick::python

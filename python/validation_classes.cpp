@@ -238,4 +238,22 @@ PyObject* new_validation_error_info(ValidationDiagnostic diagnostic) {
   return object;
 }
 
+ValidationReport to_validation_report(ValidationOutcome outcome) {
+  ValidationReport report;
+  report.valid = outcome.valid;
+  report.errors.reserve(outcome.diagnostics.size());
+  for (tarnwick::ValidationDiagnostic& found : outcome.diagnostics) {
+    ValidationDiagnostic diagnostic;
+    diagnostic.message = std::move(found.message);
+    diagnostic.line = found.line.value_or(0);
+    diagnostic.col = found.col.value_or(0);
+    diagnostic.start = found.start;
+    diagnostic.end = found.end;
+    diagnostic.code = std::move(found.code);
+    diagnostic.severity = found.severity == ValidationSeverity::Error ? "error" : "warning";
+    report.errors.push_back(std::move(diagnostic));
+  }
+  return report;
+}
+
 }  // namespace tarnwick::python

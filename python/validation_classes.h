@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "validation/diagnostic.h"
+
 namespace tarnwick::python {
 
 // One diagnostic as the classes hold it; texts are UTF-8.
@@ -28,6 +30,10 @@ struct ValidationReport {
   bool valid = true;
   std::vector<ValidationDiagnostic> errors;
 };
+
+// The records of a library outcome, in its order: absent lines and columns
+// become 0, severities "error" or "warning".
+ValidationReport to_validation_report(ValidationOutcome outcome);
 
 // The class objects (borrowed), built on first use; null with an error set.
 PyObject* validation_result_type();

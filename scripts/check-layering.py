@@ -120,12 +120,16 @@ def read_record():
         return {line.strip() for line in fh if line.strip() and not line.startswith("#")}
 
 
-def write_record(arrows):
+def write_record(arrows, edges):
     header = (
         "# Include arrows between folders that lie on a cycle (scripts/check-layering.py).\n"
         "# This list may only shrink: a new arrow on a cycle fails the check.\n")
+    members = {part for arrow in arrows for part in arrow.split(" -> ")}
+    groups = sorted(sorted(g) for g in strongly_connected(edges) if len(g) > 1 and members.issuperset(g))
     with open(RECORD, "w", encoding="utf-8") as fh:
         fh.write(header)
+        for group in groups:
+            fh.write("# group: " + ", ".join(group) + "\n")
         for arrow in sorted(arrows):
             fh.write(arrow + "\n")
 
@@ -148,12 +152,12 @@ def main(argv):
         print("Include arrows between folders that close a new cycle:", file=sys.stderr)
         for arrow in new:
             print("  " + arrow, file=sys.stderr)
-        print("Dependencies point one way (tokens -> parser -> transforms/generator -> entries -> python);\n"
-              "move the code that needs the arrow to the folder it belongs to.", file=sys.stderr)
+        print("Dependencies point one way (tokens -> parser -> transforms/generator -> analyses -> passes\n"
+              "-> entries -> python); move the code that needs the arrow to the folder it belongs to.", file=sys.stderr)
         return 1
     if gone:
         if "--update" in argv:
-            write_record(current)
+            write_record(current, edges)
             print(f"layering: {len(gone)} arrows left the cycles; scripts/folder-cycles.txt updated")
             return 0
         print("These recorded arrows no longer lie on a cycle; remove them from scripts/folder-cycles.txt\n"

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "dialects/mod.h"
+#include "entries/transpile.h"
 #include "guard.h"
-#include "lib/transpile.h"
 
 namespace {
 

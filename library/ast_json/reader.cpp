@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "ast_json/read_kinds.h"
+#include "ast_json/read_text.h"
 #include "expressions/kinds.h"
-#include "message_text.h"
 #include "stack.h"
 
 namespace tarnwick::ast_json {
@@ -43,80 +43,107 @@ const KindReaders& kind_readers() {
 
 }  // namespace
 
-std::string ReadState::text() const { return message_text(message_); }
-
-std::string ReadState::place() const {
-  if (place_.empty()) return {};
-  std::string path;
-  for (auto it = place_.rbegin(); it != place_.rend(); ++it) path += *it;
-  std::string out = " at ";
-  append_message_text(out, path);
-  return out;
-}
-
-std::string_view json_type_name(const JsonValue& v) {
-  switch (v.storage().index()) {
-    case 0:
-      return "null";
-    case 1:
-      return "boolean";
-    case 2:
-    case 3:
-      return "integer";
-    case 4:
-      return "floating point number";
-    case 5:
-      return "string";
-    case 6:
-      return "array";
-    default:
-      return "object";
-  }
-}
-
-bool read_node_entry(ReadState& st, std::string_view key, const JsonValue& payload, Expression& out) {
+bool read_node_entry(ReadState& st, std::string_view key, const JsonValue* payload, Expression& out) {
   const auto* entry = kind_readers().find(key);
-  if (entry == nullptr) return st.fail("unknown expression kind `" + std::string(key) + "`");
+  if (entry == nullptr) return st.fail(unknown_variant(key, kKindKeys));
   // One node level per call: continue on a fresh stack segment when the
   // stack runs low, so trees of any depth are read.
-  return stack::grow_stack([&] {
-    return kind_readers().table[static_cast<std::size_t>(entry->second)](st, payload, out) || st.at(key);
-  });
+  return stack::grow_stack(
+      [&] { return kind_readers().table[static_cast<std::size_t>(entry->second)](st, payload, out); });
 }
 
 bool read_node(ReadState& st, const JsonValue& v, Expression& out) {
+  if (const std::string* key = v.as_string()) return read_node_entry(st, *key, nullptr, out);
   const JsonValue::Object* o = v.as_object();
-  if (o == nullptr) return wrong_type(st, v, "an expression object");
-  if (o->size() != 1) {
-    return st.fail("expected an expression object with one key, found " + std::to_string(o->size()) +
-                   " keys");
-  }
-  return read_node_entry(st, o->front().first, o->front().second, out);
+  if (o == nullptr) return st.fail(invalid_type(v, "string or map"));
+  if (o->size() != 1) return st.fail("invalid value: map, expected map with a single key");
+  return read_node_entry(st, o->front().first, &o->front().second, out);
 }
 
-bool read_span(ReadState& st, const JsonValue& v, Span& out) {
+bool read_unit_payload(ReadState& st, const JsonValue& v, std::string_view name) {
+  if (v.is_null()) return true;
+  if (st.buffered()) {
+    const JsonValue::Array* array = v.as_array();
+    const JsonValue::Object* object = v.as_object();
+    if ((array != nullptr && array->empty()) || (object != nullptr && object->empty())) return true;
+  }
+  return st.fail(invalid_type(v, "unit struct " + std::string(name)));
+}
+
+bool too_long(ReadState& st, std::size_t length, std::size_t taken) {
+  if (st.buffered()) return st.fail(invalid_length(length, elements(taken) + " in sequence"));
+  return st.fail(invalid_length(length, "fewer elements in array"));
+}
+
+bool external_name(ReadState& st, const JsonValue& v, std::string_view& name, const JsonValue*& content) {
+  if (const std::string* s = v.as_string()) {
+    name = *s;
+    content = nullptr;
+    return true;
+  }
   const JsonValue::Object* o = v.as_object();
-  if (o == nullptr) return wrong_type(st, v, "an object for Span");
-  std::uint32_t* parts[] = {&out.start, &out.end, &out.line, &out.column};
-  static constexpr std::string_view kKeys[] = {"start", "end", "line", "column"};
-  for (std::size_t i = 0; i < 4; ++i) {
-    const JsonValue* part = member(*o, kKeys[i]);
-    if (part == nullptr) return st.fail("missing field `" + std::string(kKeys[i]) + "`");
-    if (!read_integer(st, *part, *parts[i])) return st.at(kKeys[i]);
-  }
-  for (const auto& [k, value] : *o) {
-    if (std::find(std::begin(kKeys), std::end(kKeys), k) == std::end(kKeys)) {
-      return st.fail("unknown field `" + k + "` of Span");
-    }
-  }
+  if (o == nullptr) return st.fail(invalid_type(v, "string or map"));
+  if (o->size() != 1) return st.fail("invalid value: map, expected map with a single key");
+  name = o->front().first;
+  content = &o->front().second;
   return true;
 }
 
+bool unit_content(ReadState& st, const JsonValue* content) {
+  if (content == nullptr || content->is_null()) return true;
+  if (st.buffered()) {
+    const JsonValue::Object* o = content->as_object();
+    if (o != nullptr && o->empty()) return true;
+  }
+  return st.fail(invalid_type(*content, "unit"));
+}
+
+bool read_character(ReadState& st, const JsonValue& v, std::string& out) {
+  const std::string* s = v.as_string();
+  if (s == nullptr) return st.fail(invalid_type(v, "a character"));
+  if (!one_code_point(*s)) return st.fail(invalid_value(v, "a character"));
+  out = *s;
+  return true;
+}
+
+// A source position: a record of four sizes, read as any record is.
+bool read_span(ReadState& st, const JsonValue& v, Span& out) {
+  static constexpr std::string_view kKeys[] = {"column", "end", "line", "start"};  // in byte order
+  std::uint32_t* in_key_order[] = {&out.column, &out.end, &out.line, &out.start};
+  std::uint32_t* in_declaration_order[] = {&out.start, &out.end, &out.line, &out.column};
+  if (const JsonValue::Object* o = v.as_object()) {
+    bool given[4] = {};
+    for (const JsonValue::Member& m : *o) {
+      for (std::size_t i = 0; i < 4; ++i) {
+        if (std::string_view(m.first) != kKeys[i]) continue;
+        if (!read_integer(st, m.second, *in_key_order[i], Scalar::Usize)) return false;
+        given[i] = true;
+      }
+    }
+    for (std::size_t i : {3, 1, 2, 0}) {
+      if (!given[i]) return st.fail(missing_field(kKeys[i]));
+    }
+    return true;
+  }
+  if (const JsonValue::Array* a = v.as_array()) {
+    for (std::size_t i = 0; i < 4; ++i) {
+      if (i == a->size()) return st.fail(invalid_length(i, "struct Span with 4 elements"));
+      if (!read_integer(st, (*a)[i], *in_declaration_order[i], Scalar::Usize)) return false;
+    }
+    if (a->size() > 4) return too_long(st, a->size(), 4);
+    return true;
+  }
+  return st.fail(invalid_type(v, "struct Span"));
+}
+
+// A dialect is a unit variant named by its serialized name.
 bool read_dialect(ReadState& st, const JsonValue& v, DialectType& out) {
-  const std::string* name = v.as_string();
-  if (name == nullptr) return wrong_type(st, v, "a dialect name");
-  const std::optional<DialectType> type = dialect_from_serialized_name(*name);
-  if (!type) return st.fail("unknown dialect `" + *name + "`");
+  std::string_view name;
+  const JsonValue* content = nullptr;
+  if (!external_name(st, v, name, content)) return false;
+  const std::optional<DialectType> type = dialect_from_serialized_name(name);
+  if (!type) return st.fail(unknown_variant(name, kDialectNames));
+  if (!unit_content(st, content)) return false;
   out = *type;
   return true;
 }
@@ -129,7 +156,7 @@ bool read_real(ReadState& st, const JsonValue& v, double& out) {
   } else if (const auto* u = std::get_if<std::uint64_t>(&v.storage())) {
     out = static_cast<double>(*u);
   } else {
-    return wrong_type(st, v, "a number");
+    return st.fail(invalid_type(v, "f64"));
   }
   return true;
 }
@@ -139,27 +166,21 @@ bool read_real(ReadState& st, const JsonValue& v, double& out) {
 Result<Expression> deserialize_expression(const JsonValue& value) {
   detail::ReadState st;
   Expression out;
-  if (!detail::read_node(st, value, out)) return Error::invalid_input(st.message());
+  if (!detail::read_node(st, value, out)) return Error::invalid_input(std::move(st.message()));
   return out;
 }
 
 Result<std::vector<Expression>> deserialize_expression_list(const JsonValue& value) {
   detail::ReadState st;
   std::vector<Expression> out;
-  if (!detail::read_value(st, value, out)) return Error::invalid_input(st.message());
+  if (!detail::read_value(st, value, out)) return Error::invalid_input(std::move(st.message()));
   return out;
 }
 
 namespace {
 
-// "{second}; original error: {first}"; a place that both readings failed
-// at is written once, with the second.
-std::string both_errors(const detail::ReadState& second, const detail::ReadState& first) {
-  std::string out = second.message();
-  out += "; original error: ";
-  out += first.text();
-  if (!first.same_place(second)) out += first.place();
-  return out;
+std::string both_errors(const Error& second, const Error& first) {
+  return second.message + "; original error: " + first.message;
 }
 
 // Keys of record fields that hold one expression, and of those that hold a
@@ -257,31 +278,25 @@ void upgrade_nested_json(JsonValue& value) {
 }
 
 Result<Expression> decode_expression_json(JsonValue value) {
-  detail::ReadState first;
-  Expression tree;
-  if (detail::read_node(first, value, tree)) return tree;
+  Result<Expression> first = deserialize_expression(value);
+  if (first.ok()) return first;
   upgrade_expression_json(value);
-  detail::ReadState second;
-  Expression upgraded;
-  if (detail::read_node(second, value, upgraded)) return upgraded;
-  return Error::invalid_input(both_errors(second, first));
+  Result<Expression> second = deserialize_expression(value);
+  if (second.ok()) return second;
+  return Error::invalid_input(both_errors(second.error(), first.error()));
 }
 
 Result<std::vector<Expression>> decode_expression_list_json(JsonValue value) {
   if (!value.is_array()) {
-    detail::ReadState st;
-    detail::wrong_type(st, value, "a sequence");
-    const std::string message = st.message();
+    const std::string message = detail::invalid_type(value, "a sequence");
     return Error::invalid_input(message + "; original error: " + message);
   }
-  detail::ReadState first;
-  std::vector<Expression> trees;
-  if (detail::read_value(first, value, trees)) return trees;
+  Result<std::vector<Expression>> first = deserialize_expression_list(value);
+  if (first.ok()) return first;
   upgrade_elements(*value.as_array_mut());
-  detail::ReadState second;
-  std::vector<Expression> upgraded;
-  if (detail::read_value(second, value, upgraded)) return upgraded;
-  return Error::invalid_input(both_errors(second, first));
+  Result<std::vector<Expression>> second = deserialize_expression_list(value);
+  if (second.ok()) return second;
+  return Error::invalid_input(both_errors(second.error(), first.error()));
 }
 
 }  // namespace tarnwick::ast_json

@@ -1,10 +1,15 @@
 // Reading trees back from their plain-data form (see writer.h): the inverse
-// of the writer, derived from the same catalogue declarations. A node is an
-// object with one key, the kind's snake-case key, whose value is the kind's
-// record; object keys may come in any order. Fields that the write rules
-// leave out are filled with the values they stand for. Trees of any depth
-// are read: each node level continues on a fresh stack segment when the
-// stack runs low.
+// of the writer, derived from the same catalogue declarations. A node is its
+// kind's snake-case key with the kind's payload: an object of that one entry
+// (a key alone names no node, every kind has a payload). A record is read
+// from an object (keys in any order; keys that name no field are skipped
+// unread, so documents of other versions read) or from an array of its
+// fields in declaration order; an absent field takes what its absence rule
+// says (none, or its default) or is missing. Enums are read in their
+// declared tagging. A failure is one message made from a fixed template,
+// naming what was found and what was expected, with no position in the tree.
+// Trees of any depth are read: each node level continues on a fresh stack
+// segment when the stack runs low.
 //
 // The decoding entries are tolerant: when the first reading fails, they
 // rewrite the shapes that older writers produced and read once more.
@@ -19,7 +24,8 @@
 namespace tarnwick::ast_json {
 
 // One tree from its plain-data form, or an `InvalidInput` error naming what
-// is wrong and where ("missing field `this` at .select.where_clause").
+// is wrong ("missing field `this`", "invalid type: integer `5`, expected
+// struct Ordered").
 Result<Expression> deserialize_expression(const JsonValue& value);
 // The trees of the elements of an array, in order.
 Result<std::vector<Expression>> deserialize_expression_list(const JsonValue& value);

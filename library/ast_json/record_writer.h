@@ -9,6 +9,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -65,15 +66,10 @@ bool left_out(WriteRule rule, const T& v) {
 template <class T>
 bool write_value(PlainDataSink& s, const T& v);
 
-// The write rule of field `i` of record R; a record that lists no rules
-// writes every field.
+// The write rule of field `i` of record R.
 template <class R>
 constexpr WriteRule rule_of(std::size_t i) {
-  if constexpr (std::is_pointer_v<decltype(PlainForm<R>::kRules)>) {
-    return WriteRule::Always;
-  } else {
-    return PlainForm<R>::kRules[i];
-  }
+  return PlainForm<R>::kFields[i].rule;
 }
 
 // The plain-data spelling of an enum value.
@@ -101,8 +97,24 @@ bool write_fields(PlainDataSink& s, const R& r) {
   return ok;
 }
 
+// Every field of a record into the array that is open, in declaration
+// order (the array form); each position is checked against the key the
+// catalogue declares there, so the form a reader takes by position is the
+// declared one.
+template <class R>
+bool write_elements(PlainDataSink& s, const R& r) {
+  std::size_t i = 0;
+  bool ok = true;
+  R::fields(r, [&](FieldInfo fi, const auto& member) {
+    if (ok) ok = PlainForm<R>::kFields[i].key == fi.name && write_value(s, member);
+    ++i;
+  });
+  return ok;
+}
+
 template <class R>
 bool write_record(PlainDataSink& s, const R& r) {
+  if (s.record_arrays()) return s.begin_array() && write_elements(s, r) && s.end_array();
   return s.begin_object() && write_fields(s, r) && s.end_object();
 }
 
@@ -111,7 +123,8 @@ bool write_record(PlainDataSink& s, const R& r) {
 template <class A>
 bool write_content(PlainDataSink& s, const A& a) {
   if constexpr (!PlainForm<A>::kPositional) {
-    return write_record(s, a);
+    // Named fields of an alternative are an object in either form.
+    return s.begin_object() && write_fields(s, a) && s.end_object();
   } else if constexpr (A::kFieldCount == 1) {
     bool ok = true;
     A::fields(a, [&](FieldInfo, const auto& member) { ok = write_value(s, member); });
@@ -148,6 +161,38 @@ bool write_inline(PlainDataSink& s, const A& a) {
   }
 }
 
+// Whether an alternative holds one node (written as the node's entry beside
+// the tag, so only in the object form).
+template <class A>
+constexpr bool holds_node() {
+  if constexpr (PlainForm<A>::kPositional && A::kFieldCount == 1) {
+    return std::is_same_v<std::remove_cvref_t<decltype(std::declval<const A&>()._0)>, Expression>;
+  } else {
+    return false;
+  }
+}
+
+// The array form of an internally tagged alternative, after the tag: its
+// fields, or the fields of the one record it holds.
+template <class A>
+bool write_inline_elements(PlainDataSink& s, const A& a) {
+  if constexpr (!PlainForm<A>::kPositional) {
+    return write_elements(s, a);
+  } else {
+    bool ok = true;
+    A::fields(a, [&](FieldInfo, const auto& member) {
+      using M = std::remove_cvref_t<decltype(member)>;
+      if constexpr (IsBox<M>::value) {
+        ok = write_elements(s, *member);
+      } else {
+        static_assert(FieldRecord<M>, "an internally tagged alternative holds a record or a node");
+        ok = write_elements(s, member);
+      }
+    });
+    return ok;
+  }
+}
+
 template <class V, class A>
 bool write_alternative(PlainDataSink& s, const A& a) {
   using Form = PlainForm<V>;
@@ -158,12 +203,32 @@ bool write_alternative(PlainDataSink& s, const A& a) {
       return s.begin_object() && s.key(A::kName) && write_content(s, a) && s.end_object();
     }
   } else if constexpr (Form::kTagging == Tagging::Internal) {
+    if constexpr (!holds_node<A>()) {
+      if (s.record_arrays()) {
+        // The array form: the tag, then the fields.
+        if (!s.begin_array() || !s.string(PlainForm<A>::kTag)) return false;
+        if constexpr (A::kFieldCount > 0) {
+          if (!write_inline_elements(s, a)) return false;
+        }
+        return s.end_array();
+      }
+    }
     if (!s.begin_object() || !s.key(Form::kTagKey) || !s.string(PlainForm<A>::kTag)) return false;
     if constexpr (A::kFieldCount > 0) {
       if (!write_inline(s, a)) return false;
     }
     return s.end_object();
   } else {
+    if (s.record_arrays()) {
+      // The array form: the tag and the content.
+      if (!s.begin_array() || !s.string(PlainForm<A>::kTag)) return false;
+      if constexpr (A::kFieldCount > 0) {
+        if (!write_content(s, a)) return false;
+      } else {
+        if (!s.null()) return false;
+      }
+      return s.end_array();
+    }
     if (!s.begin_object() || !s.key(Form::kTagKey) || !s.string(PlainForm<A>::kTag)) return false;
     if constexpr (A::kFieldCount > 0) {
       if (!s.key(Form::kContentKey) || !write_content(s, a)) return false;
@@ -203,6 +268,10 @@ bool write_value(PlainDataSink& s, const T& v) {
   } else if constexpr (std::is_same_v<T, double>) {
     return s.real_number(v);
   } else if constexpr (std::is_same_v<T, Span>) {
+    if (s.record_arrays()) {
+      return s.begin_array() && s.unsigned_number(v.start) && s.unsigned_number(v.end) &&
+             s.unsigned_number(v.line) && s.unsigned_number(v.column) && s.end_array();
+    }
     return s.begin_object() && s.key("start") && s.unsigned_number(v.start) && s.key("end") &&
            s.unsigned_number(v.end) && s.key("line") && s.unsigned_number(v.line) && s.key("column") &&
            s.unsigned_number(v.column) && s.end_object();

@@ -31,6 +31,15 @@ class PlainDataSink {
   virtual bool string(std::string_view s) = 0;
   // The error behind the last `false`.
   virtual Error failure() const = 0;
+
+  // The array form, for tests of the reader: every record (and every
+  // internally or adjacently tagged value) written as an array of all its
+  // fields in declaration order instead of an object of keys.
+  bool record_arrays() const { return record_arrays_; }
+  void set_record_arrays(bool on) { record_arrays_ = on; }
+
+ private:
+  bool record_arrays_ = false;
 };
 
 }  // namespace tarnwick::ast_json

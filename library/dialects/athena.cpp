@@ -1,6 +1,6 @@
 // Athena: lexical and generator settings, and the identifier quote chosen
 // by statement kind.
-#include "dialects/settings_builders.h"
+#include "dialects/families.h"
 
 #include "dialects/mod.h"
 #include "expressions/nodes/ddl_utility.h"
@@ -10,7 +10,7 @@ namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::Athena>() {
-  DialectRow row;
+  DialectRow row = start_row<DialectType::Athena>();
   TokenizerSettings& t = row.tokenizer;
   t.string_escapes = {U'\'', U'\\'};
   t.nested_comments = false;

@@ -1,11 +1,11 @@
 // BigQuery: lexical and generator settings.
-#include "dialects/settings_builders.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::BigQuery>() {
-  DialectRow row;
+  DialectRow row = start_row<DialectType::BigQuery>();
   TokenizerSettings& t = row.tokenizer;
   t.identifier_quotes.erase(U'"');
   t.quotes.insert("\"", "\"");

@@ -1,11 +1,11 @@
 // ClickHouse: lexical and generator settings.
-#include "dialects/settings_builders.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::ClickHouse>() {
-  DialectRow row;
+  DialectRow row = start_row<DialectType::ClickHouse>();
   TokenizerSettings& t = row.tokenizer;
   t.string_escapes = {U'\'', U'\\'};
   t.identifier_backslash_escapes = true;

@@ -1,11 +1,11 @@
 // CockroachDB: the base lexical and generator settings, unchanged.
-#include "dialects/settings_builders.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::CockroachDB>() {
-  return DialectRow{};
+  return start_row<DialectType::CockroachDB>();
 }
 
 }  // namespace tarnwick

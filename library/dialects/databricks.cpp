@@ -1,12 +1,12 @@
 // Databricks: Spark's lexical and generator settings with Databricks'
 // changes.
-#include "dialects/settings_builders.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::Databricks>() {
-  DialectRow row = dialect_row<DialectType::Spark>();
+  DialectRow row = start_row<DialectType::Databricks>();
   DialectSettings& s = row.settings;
   s.tablesample_before_alias = false;
   s.join_hints_supported = true;

@@ -1,11 +1,11 @@
 // DataFusion: lexical and generator settings.
-#include "dialects/settings_builders.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::DataFusion>() {
-  DialectRow row;
+  DialectRow row = start_row<DialectType::DataFusion>();
   DialectSettings& s = row.settings;
   s.multi_argument_count_distinct = false;
   s.join_hints_supported = false;

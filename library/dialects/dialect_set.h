@@ -24,6 +24,14 @@ class DialectSet {
   constexpr bool contains(std::optional<DialectType> d) const { return d && contains(*d); }
 
   constexpr DialectSet operator|(DialectSet o) const { return DialectSet(bits_ | o.bits_); }
+  constexpr bool operator==(const DialectSet&) const = default;
+
+  // Every dialect; the dialects of this set that are not in `o`.
+  static constexpr DialectSet all() {
+    return DialectSet(kDialectCount == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << kDialectCount) - 1);
+  }
+  constexpr DialectSet without(DialectSet o) const { return DialectSet(bits_ & ~o.bits_); }
+  constexpr bool empty() const { return bits_ == 0; }
 
  private:
   static_assert(kDialectCount <= 64);

@@ -106,4 +106,57 @@ inline constexpr std::optional<DialectType> dialect_from_lower_name(std::string_
   return std::nullopt;
 }
 
+// The family tree of the dialects, declared once. Every layer keeps one row
+// per dialect (the tokenizer and shared settings in dialects/<dialect>.cpp,
+// `ParserFeatures`, `GeneratorFeatures`); a dialect's row starts as a copy of
+// its parent's row and changes what differs, and a dialect without a parent
+// starts from the layer's base row. A layer whose row starts elsewhere names
+// that exception beside its builder.
+struct DialectParent {
+  DialectType dialect;
+  DialectType parent;
+};
+inline constexpr DialectParent kDialectParents[] = {
+    {DialectType::Spark, DialectType::Hive},        {DialectType::Databricks, DialectType::Spark},
+    {DialectType::Presto, DialectType::Trino},      {DialectType::Athena, DialectType::Trino},
+    {DialectType::Dune, DialectType::Trino},        {DialectType::Redshift, DialectType::PostgreSQL},
+    {DialectType::Doris, DialectType::MySQL},       {DialectType::StarRocks, DialectType::MySQL},
+    {DialectType::SingleStore, DialectType::MySQL}, {DialectType::TiDB, DialectType::MySQL},
+    {DialectType::Fabric, DialectType::TSQL},
+};
+
+// The dialect whose row a dialect's row starts from; none for a root.
+inline constexpr std::optional<DialectType> dialect_parent(DialectType d) {
+  for (const DialectParent& p : kDialectParents) {
+    if (p.dialect == d) return p.parent;
+  }
+  return std::nullopt;
+}
+
+// Every parent comes before its children in the dialect order, so a table
+// built in that order finds each parent's row already built.
+inline constexpr bool parents_come_first() {
+  for (const DialectParent& p : kDialectParents) {
+    if (static_cast<unsigned>(p.parent) >= static_cast<unsigned>(p.dialect)) return false;
+  }
+  return true;
+}
+static_assert(parents_come_first());
+
+// One row per dialect along the family tree: each row is a copy of its
+// parent's row (or of `base` for a root) changed by `edit(dialect, row)`.
+// A layer builds its whole table with this one template; it runs at compile
+// time when the row type and the edit allow it.
+template <class Row, class Edit>
+constexpr std::array<Row, kDialectCount> build_dialect_rows(const Row& base, Edit edit) {
+  std::array<Row, kDialectCount> rows{};
+  for (std::size_t i = 0; i < kDialectCount; ++i) {
+    const auto d = static_cast<DialectType>(i);
+    const auto parent = dialect_parent(d);
+    rows[i] = parent ? rows[static_cast<std::size_t>(*parent)] : base;
+    edit(d, rows[i]);
+  }
+  return rows;
+}
+
 }  // namespace tarnwick

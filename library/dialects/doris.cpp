@@ -5,7 +5,7 @@ namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::Doris>() {
-  DialectRow row = mysql_compatible_row();
+  DialectRow row = start_row<DialectType::Doris>();
   DialectSettings& s = row.settings;
   s.table_properties_keyword = "PROPERTIES";
   s.table_comment_with_equals = false;

@@ -1,11 +1,11 @@
 // Dremio: lexical and generator settings.
-#include "dialects/settings_builders.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::Dremio>() {
-  DialectRow row;
+  DialectRow row = start_row<DialectType::Dremio>();
   DialectSettings& s = row.settings;
   s.fold_constant_limit = true;
   s.plural_interval_units = false;

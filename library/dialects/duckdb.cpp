@@ -1,11 +1,11 @@
 // DuckDB: lexical and generator settings.
-#include "dialects/settings_builders.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::DuckDB>() {
-  DialectRow row;
+  DialectRow row = start_row<DialectType::DuckDB>();
   TokenizerSettings& t = row.tokenizer;
   t.quotes.erase("\"\"\"");
   t.number_underscores_removed = true;

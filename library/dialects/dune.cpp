@@ -1,11 +1,11 @@
 // Dune: Trino's lexical and generator settings with Dune's changes.
-#include "dialects/settings_builders.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::Dune>() {
-  DialectRow row = dialect_row<DialectType::Trino>();
+  DialectRow row = start_row<DialectType::Dune>();
   row.settings.fold_constant_limit = false;
   return row;
 }

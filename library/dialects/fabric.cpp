@@ -5,7 +5,7 @@ namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::Fabric>() {
-  return tsql_family_row();
+  return start_row<DialectType::Fabric>();
 }
 
 }  // namespace tarnwick

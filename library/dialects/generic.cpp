@@ -1,11 +1,11 @@
 // Generic: the base lexical and generator settings, unchanged.
-#include "dialects/settings_builders.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::Generic>() {
-  return DialectRow{};
+  return start_row<DialectType::Generic>();
 }
 
 }  // namespace tarnwick

@@ -1,11 +1,11 @@
 // SAP HANA: lexical and generator settings.
-#include "dialects/settings_builders.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::Hana>() {
-  DialectRow row;
+  DialectRow row = start_row<DialectType::Hana>();
   TokenizerSettings& t = row.tokenizer;
   t.keywords.insert("UNKNOWN", TokenType::Null);
   t.nested_comments = false;

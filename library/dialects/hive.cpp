@@ -1,11 +1,11 @@
 // Hive: lexical and generator settings.
-#include "dialects/settings_builders.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::Hive>() {
-  DialectRow row;
+  DialectRow row = start_row<DialectType::Hive>();
   TokenizerSettings& t = row.tokenizer;
   t.identifier_quotes.clear();
   t.identifier_quotes.insert(U'`', U'`');

@@ -1,11 +1,11 @@
 // Materialize: lexical and generator settings.
-#include "dialects/settings_builders.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::Materialize>() {
-  DialectRow row;
+  DialectRow row = start_row<DialectType::Materialize>();
   DialectSettings& s = row.settings;
   s.interval_unit_inside_string = true;
   return row;

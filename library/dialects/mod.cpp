@@ -41,38 +41,21 @@ const DialectSettingsPair& init_dialect_settings() {
   return pair;
 }
 
-// The write-side rewrites of the dialects that have one. A dialect without
-// an entry writes the tree as read (the identity transform).
-struct TransformEntry {
-  DialectType type;
-  DialectTransform transform;
-};
-constexpr std::array<TransformEntry, 0> kTransforms = {};
-
-// Dialects that write with another dialect's rewrite: dune with trino's.
-constexpr std::pair<DialectType, DialectType> kSharedTransforms[] = {
-    {DialectType::Dune, DialectType::Trino},
-};
-
-constexpr DialectTransform transform_of(DialectType type) {
-  for (const auto& [dialect, owner] : kSharedTransforms) {
-    if (dialect == type) type = owner;
-  }
-  for (const TransformEntry& entry : kTransforms) {
-    if (entry.type == type) return entry.transform;
-  }
-  return &identity_transform;
+// Builds the settings for one statement: only athena's identifier quote
+// depends on the statement.
+constexpr StatementSettingsChooser chooser_of(DialectType type) {
+  return type == DialectType::Athena ? &athena_settings_for_statement : nullptr;
 }
 
 struct SlotEntry {
   const DialectSettingsPair& (*settings)();
-  DialectTransform transform;
+  StatementSettingsChooser chooser;
 };
 
 // Indexed by DialectType.
 constexpr std::array<SlotEntry, kDialectCount> kSlots = {{
 #define TW_DIALECT_SLOT(variant, name) \
-  {&init_dialect_settings<DialectType::variant>, transform_of(DialectType::variant)},
+  {&init_dialect_settings<DialectType::variant>, chooser_of(DialectType::variant)},
     TW_DIALECTS(TW_DIALECT_SLOT)
 #undef TW_DIALECT_SLOT
 }};
@@ -100,17 +83,18 @@ Result<std::vector<Token>> tokenize_sql(const Dialect& dialect, std::string_view
   return tokenize_sql(*dialect.tokenizer_settings, sql);
 }
 
-Result<Expression> identity_transform(Expression expression) { return expression; }
-
 Dialect dialect_for_type(DialectType type) {
   const SlotEntry& entry = kSlots[static_cast<std::size_t>(type)];
   const DialectSettingsPair& pair = entry.settings();
   Dialect d;
   d.tokenizer_settings = pair.tokenizer;
   d.settings = pair.settings;
-  d.transform = entry.transform;
   d.dialect_type = type;
   return d;
+}
+
+StatementSettingsChooser statement_settings_chooser(DialectType type) {
+  return kSlots[static_cast<std::size_t>(type)].chooser;
 }
 
 Result<DialectType> parse_dialect_name(std::string_view name) {
@@ -127,7 +111,7 @@ std::optional<Dialect> lookup_dialect(std::string_view name) {
   auto type = parse_dialect_name(name);
   if (type.ok()) {
     Dialect d = dialect_for_type(*type);
-    if (*type == DialectType::Athena) d.settings_for_statement = &athena_settings_for_statement;
+    d.settings_for_statement = statement_settings_chooser(*type);
     return d;
   }
   ExtraDialects& extra = init_extra_dialects();

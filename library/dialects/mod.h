@@ -1,5 +1,6 @@
-// The dialect registry: every dialect's shared, once-built settings and its
-// write-side transform.
+// The dialect registry: every dialect's shared, once-built settings. (A
+// dialect's own rewrites are rows of the pass registry, passes/registry.h,
+// which the layers above the parser fill.)
 #pragma once
 
 #include <cstdint>
@@ -9,17 +10,13 @@
 
 #include "dialects/dialect_type.h"
 #include "error.h"
-#include "expressions/expression.h"
 #include "tokens/tokenizer.h"
 
 namespace tarnwick {
 
 struct TokenizerSettings;
 struct DialectSettings;
-
-// The write-side rewrite of a dialect. Plain functions: no captured state, so
-// making a `Dialect` allocates nothing.
-using DialectTransform = Result<Expression> (*)(Expression);
+class Expression;
 
 // Builds the settings for one statement (athena only: its identifier quote
 // depends on the statement kind).
@@ -30,7 +27,6 @@ using StatementSettingsChooser = DialectSettings (*)(const Expression&);
 struct Dialect {
   std::shared_ptr<const TokenizerSettings> tokenizer_settings;
   std::shared_ptr<const DialectSettings> settings;
-  DialectTransform transform = nullptr;
   DialectType dialect_type = DialectType::Generic;
   // Present only for athena (attached by `lookup_dialect`).
   StatementSettingsChooser settings_for_statement = nullptr;
@@ -39,6 +35,10 @@ struct Dialect {
 // The dialect of a type. Cannot fail; the first call for a dialect builds its
 // settings, every later call shares them.
 Dialect dialect_for_type(DialectType type);
+
+// The per-statement settings chooser of a dialect (athena's), or null; a
+// name lookup attaches it to the dialect it gives.
+StatementSettingsChooser statement_settings_chooser(DialectType type);
 
 // Name -> dialect type: ASCII case-insensitive, the 36 names plus the
 // accepted aliases; the empty name is generic. Any other name gives a
@@ -53,8 +53,5 @@ std::optional<Dialect> lookup_dialect(std::string_view name);
 Result<SourceTokens> tokenize_source(const Dialect& dialect, SharedText source,
                                      std::optional<std::uint64_t> token_budget = std::nullopt);
 Result<std::vector<Token>> tokenize_sql(const Dialect& dialect, std::string_view sql);
-
-// The identity transform (generic and hana keep it).
-Result<Expression> identity_transform(Expression expression);
 
 }  // namespace tarnwick

@@ -1,11 +1,11 @@
 // Oracle: lexical and generator settings.
-#include "dialects/settings_builders.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::Oracle>() {
-  DialectRow row;
+  DialectRow row = start_row<DialectType::Oracle>();
   TokenizerSettings& t = row.tokenizer;
   t.nested_comments = false;
   DialectSettings& s = row.settings;

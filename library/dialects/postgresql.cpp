@@ -1,11 +1,11 @@
 // PostgreSQL: lexical and generator settings.
-#include "dialects/settings_builders.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::PostgreSQL>() {
-  DialectRow row;
+  DialectRow row = start_row<DialectType::PostgreSQL>();
   TokenizerSettings& t = row.tokenizer;
   t.quotes.insert("$$", "$$");
   t.keywords.insert("EXEC", TokenType::Command);

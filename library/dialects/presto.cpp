@@ -1,11 +1,11 @@
 // Presto: Trino's lexical and generator settings, unchanged.
-#include "dialects/settings_builders.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::Presto>() {
-  return dialect_row<DialectType::Trino>();
+  return start_row<DialectType::Presto>();
 }
 
 }  // namespace tarnwick

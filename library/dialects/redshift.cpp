@@ -1,11 +1,11 @@
 // Redshift: lexical and generator settings.
-#include "dialects/settings_builders.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::Redshift>() {
-  DialectRow row;
+  DialectRow row = start_row<DialectType::Redshift>();
   TokenizerSettings& t = row.tokenizer;
   t.keywords.insert("MINUS", TokenType::Except);
   t.nested_comments = false;

@@ -5,7 +5,7 @@ namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::SingleStore>() {
-  return mysql_compatible_row();
+  return start_row<DialectType::SingleStore>();
 }
 
 }  // namespace tarnwick

@@ -1,11 +1,11 @@
 // Snowflake: lexical and generator settings.
-#include "dialects/settings_builders.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::Snowflake>() {
-  DialectRow row;
+  DialectRow row = start_row<DialectType::Snowflake>();
   TokenizerSettings& t = row.tokenizer;
   t.quotes.insert("$$", "$$");
   t.comments.insert("//", std::nullopt);

@@ -1,11 +1,11 @@
 // Solr: lexical and generator settings.
-#include "dialects/settings_builders.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::Solr>() {
-  DialectRow row;
+  DialectRow row = start_row<DialectType::Solr>();
   DialectSettings& s = row.settings;
   set_identifier_quotes(s, U'`', U'`');
   return row;

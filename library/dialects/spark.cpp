@@ -1,11 +1,11 @@
 // Spark: Hive's lexical and generator settings with Spark's changes.
-#include "dialects/settings_builders.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::Spark>() {
-  DialectRow row = dialect_row<DialectType::Hive>();
+  DialectRow row = start_row<DialectType::Spark>();
   row.tokenizer.raw_string_backslash_quote = false;
   DialectSettings& s = row.settings;
   s.tablesample_seed_keyword = "REPEATABLE";

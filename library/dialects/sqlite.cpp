@@ -1,11 +1,11 @@
 // SQLite: lexical and generator settings.
-#include "dialects/settings_builders.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::SQLite>() {
-  DialectRow row;
+  DialectRow row = start_row<DialectType::SQLite>();
   TokenizerSettings& t = row.tokenizer;
   t.identifier_quotes.insert(U'[', U']');
   t.nested_comments = false;

@@ -5,7 +5,7 @@ namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::StarRocks>() {
-  DialectRow row = mysql_compatible_row();
+  DialectRow row = start_row<DialectType::StarRocks>();
   TokenizerSettings& t = row.tokenizer;
   t.identifier_quotes.erase(U'"');
   t.quotes.insert("\"", "\"");

@@ -1,11 +1,11 @@
 // Tableau: lexical and generator settings.
-#include "dialects/settings_builders.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::Tableau>() {
-  DialectRow row;
+  DialectRow row = start_row<DialectType::Tableau>();
   TokenizerSettings& t = row.tokenizer;
   t.identifier_quotes.insert(U'[', U']');
   DialectSettings& s = row.settings;

@@ -1,11 +1,11 @@
 // Teradata: lexical and generator settings.
-#include "dialects/settings_builders.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::Teradata>() {
-  DialectRow row;
+  DialectRow row = start_row<DialectType::Teradata>();
   TokenizerSettings& t = row.tokenizer;
   t.single_tokens.erase(U'%');
   t.keywords.insert("SEL", TokenType::Select);

@@ -5,7 +5,7 @@ namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::TiDB>() {
-  return mysql_compatible_row();
+  return start_row<DialectType::TiDB>();
 }
 
 }  // namespace tarnwick

@@ -1,11 +1,11 @@
 // Trino: lexical and generator settings.
-#include "dialects/settings_builders.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::Trino>() {
-  DialectRow row;
+  DialectRow row = start_row<DialectType::Trino>();
   TokenizerSettings& t = row.tokenizer;
   t.keywords.erase("QUALIFY");
   t.nested_comments = false;

@@ -5,7 +5,7 @@ namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::TSQL>() {
-  DialectRow row = tsql_family_row();
+  DialectRow row = start_row<DialectType::TSQL>();
   DialectSettings& s = row.settings;
   s.tablesample_seed_keyword = "REPEATABLE";
   s.multi_argument_count_distinct = false;

@@ -1,11 +1,11 @@
 // Vertica: lexical and generator settings.
-#include "dialects/settings_builders.h"
+#include "dialects/families.h"
 
 namespace tarnwick {
 
 template <>
 DialectRow dialect_row<DialectType::Vertica>() {
-  DialectRow row;
+  DialectRow row = start_row<DialectType::Vertica>();
   TokenizerSettings& t = row.tokenizer;
   t.keywords.insert("MINUS", TokenType::Except);
   t.nested_comments = false;

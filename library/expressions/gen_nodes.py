@@ -16,7 +16,9 @@ for the syntax) and writes, into the output folder:
   kind_parts/S.h, S_N.cpp    the parts of a per-kind table set S (--parts): each part file
                              includes its kinds' families and the set's header, then
                              calls TW_S_PART(N, kinds...); S.h lists the parts (TW_S_PARTS)
-  ast_json/write_rules.h     plain-data write rules, variant tags and enum spellings
+  ast_json/write_rules.h     plain-data facts: per field its key, write rule, absence
+                             rule and checked width; per record the name messages show;
+                             variant tags and enum spellings
 
 Usage:
   gen_nodes.py CATALOGUE_DIR OUT_DIR [--ops-files N] [--parts S=COUNT:HEADER ...]
@@ -40,9 +42,11 @@ PRIMS = {
     "u16": "std::uint16_t",
     "u32": "std::uint32_t",
     "u64": "std::uint64_t",
+    "usize": "std::uint64_t",  # a 64-bit size: read as u64, named "usize" in messages
     "i32": "std::int32_t",
     "i64": "std::int64_t",
     "f64": "double",
+    "char": "std::string",  # one character, held as its text
     "Span": "::tarnwick::Span",
     "DialectType": "::tarnwick::DialectType",
 }
@@ -93,6 +97,12 @@ class Field:
     where: str = ""
     rule: str | None = None  # plain-data write rule; None: the attribute's rule, else "always"
     boxed: bool = False  # an optional value kept out of line (`OptionalBox`)
+    # What an absent key (or array position) reads as: "required",
+    # "optional" or "default"; None until declared or inferred.
+    absence: str | None = None
+    default: str | None = None  # the default's text: none false true [] 0 "" or a value name
+    declared_absence: bool = False  # stated in the catalogue, not inferred from the write rule
+    message_type: str = ""  # a record name messages show, where the declared type is a copied kind
 
     @property
     def cpp_name(self):
@@ -121,6 +131,8 @@ class Decl:
     values: list = field(default_factory=list)  # enum
     alts: list = field(default_factory=list)  # variant
     tagging: tuple = ("external",)
+    message_name: str = ""  # record: the name reader messages show, when not its own
+    was_shape: bool = False  # a shape that kinds copy: its own name is never shown
     where: str = ""
     target: str = ""  # alias: the record or shape it names
     snake_values: bool = False  # enum: plain data spells the values in snake case
@@ -134,6 +146,7 @@ class KindEntry:
     record: str | None
     where: str = ""
     copy: bool = False  # declared `= Source`: carries the source's record type
+    message_name: str = ""  # the payload's name in reader messages, when given
 
     @property
     def key(self):
@@ -224,6 +237,14 @@ FIELD_RE = re.compile(r"^([A-Za-z_][A-Za-z0-9_]*)\s*:\s*(.+)$")
 # Plain-data write rules: when the key of a field is left out of its object.
 RULES = {"always", "omit_absent", "omit_empty", "omit_false", "omit_true"}
 FLAGS = {"nowalk", "boxed"} | RULES
+# Absence rules: what a field reads as when its key (or its array position)
+# is absent. `default(v)` names the value: none, false, true, [], 0, "" or a
+# value of the field's enum or variant.
+ABSENCE_RE = re.compile(r'^(required|optional|default\((none|false|true|\[\]|0|""|[A-Z][A-Za-z0-9_]*)\))$')
+
+
+def is_flag(word: str) -> bool:
+    return word in FLAGS or ABSENCE_RE.match(word) is not None
 
 
 def take_rule(flags, where: str):
@@ -233,12 +254,27 @@ def take_rule(flags, where: str):
     return rules[0] if rules else None
 
 
+def take_absence(f, flags, where: str):
+    found = [ABSENCE_RE.match(w) for w in flags if ABSENCE_RE.match(w)]
+    if len(found) > 1:
+        raise CatalogueError(f"{where}: a field has one absence rule, got {' '.join(m.group(1) for m in found)}")
+    if found:
+        m = found[0]
+        f.absence = "default" if m.group(2) is not None else m.group(1)
+        f.default = m.group(2)
+        f.declared_absence = True
+
+
 def parse_field(line: str, where: str) -> Field:
-    m = re.match(r"^([A-Za-z_][A-Za-z0-9_]*)((?:\s+[a-z_]+)*)$", line)
-    if m and all(w in RULES for w in m.group(2).split()):
+    m = re.match(r"^([A-Za-z_][A-Za-z0-9_]*)((?:\s+\S+)*)$", line)
+    if m and all(w in RULES or ABSENCE_RE.match(w) for w in m.group(2).split()):
         # A bare name: a shared attribute, resolved once all files are read;
-        # a write rule after it replaces the attribute's rule in this record.
-        return Field(name=m.group(1), type=None, where=where, rule=take_rule(m.group(2).split(), where))
+        # a write rule or absence rule after it replaces the attribute's in
+        # this record.
+        words = m.group(2).split()
+        f = Field(name=m.group(1), type=None, where=where, rule=take_rule(words, where))
+        take_absence(f, words, where)
+        return f
     m = FIELD_RE.match(line)
     if not m:
         raise CatalogueError(f"{where}: expected 'name: Type [flags]', got '{line}'")
@@ -247,7 +283,7 @@ def parse_field(line: str, where: str) -> Field:
     # flags are trailing bare words that are not part of the type
     while True:
         parts = rest.rsplit(None, 1)
-        if len(parts) == 2 and parts[1] in FLAGS:
+        if len(parts) == 2 and is_flag(parts[1]):
             flags.append(parts[1])
             rest = parts[0]
         else:
@@ -256,6 +292,7 @@ def parse_field(line: str, where: str) -> Field:
     f.walk = "nowalk" not in flags
     f.boxed = "boxed" in flags
     f.rule = take_rule(flags, where)
+    take_absence(f, flags, where)
     if f.boxed and f.type.tag != "opt":
         raise CatalogueError(f"{where}: 'boxed' keeps an optional value out of line; '{rest}' is not optional")
     return f
@@ -352,9 +389,10 @@ class Catalogue:
         words = text.split()
         head = words[0]
         if head in ("record", "shape"):
-            if len(words) != 2:
-                raise CatalogueError(f"{where}: expected '{head} Name'")
-            d = Decl(kind=head, name=words[1], where=where)
+            m = re.match(r'^(record|shape)\s+([A-Za-z_][A-Za-z0-9_]*)(?:\s+"([A-Za-z_][A-Za-z0-9_]*)")?$', text)
+            if not m or (head == "shape" and m.group(3)):
+                raise CatalogueError(f"{where}: expected '{head} Name'" + (' [\"MessageName\"]' if head == "record" else ""))
+            d = Decl(kind=head, name=m.group(2), where=where, message_name=m.group(3) or "")
             self.add_decl(d)
             return d
         if head == "enum":
@@ -402,14 +440,18 @@ class Catalogue:
             self.families.append((m.group(1), m.group(2), m.group(3), where))
             return None
         if head == "kind":
-            m = re.match(r"^kind\s+(\d+)\s+([A-Za-z_][A-Za-z0-9_]*)\s*(?:(:|=)\s*([A-Za-z_][A-Za-z0-9_]*))?$", text)
+            m = re.match(r'^kind\s+(\d+)\s+([A-Za-z_][A-Za-z0-9_]*)\s*(?:(:|=)\s*([A-Za-z_][A-Za-z0-9_]*))?'
+                         r'(?:\s+"([A-Za-z_][A-Za-z0-9_]*)")?$', text)
             if not m:
-                raise CatalogueError(f"{where}: expected 'kind N Name [: Record | = Source | : unit | : boxed]'")
-            number, name, op, target = int(m.group(1)), m.group(2), m.group(3), m.group(4)
+                raise CatalogueError(f"{where}: expected 'kind N Name [: Record | = Source | : unit | : boxed] [\"MessageName\"]'")
+            number, name, op, target, message = int(m.group(1)), m.group(2), m.group(3), m.group(4), m.group(5) or ""
             if number in self.kinds:
                 raise CatalogueError(f"{where}: kind {number} is already declared at {self.kinds[number].where}")
+            if message and op == ":":
+                # A shared record (or none) carries the name of its own declaration.
+                raise CatalogueError(f"{where}: the message name of a shared record is given where the record is declared")
             if op is None:
-                d = Decl(kind="record", name=name, where=where)
+                d = Decl(kind="record", name=name, where=where, message_name=message)
                 self.add_decl(d)
                 self.kinds[number] = KindEntry(number, name, "record", name, where)
                 return d
@@ -417,7 +459,7 @@ class Catalogue:
                 d = Decl(kind="record", name=name, where=where)
                 self.add_decl(d)
                 self.copies.append((name, target, where))
-                self.kinds[number] = KindEntry(number, name, "record", target, where, copy=True)
+                self.kinds[number] = KindEntry(number, name, "record", target, where, copy=True, message_name=message)
                 return None
             if target == "unit":
                 self.kinds[number] = KindEntry(number, name, "unit", None, where)
@@ -451,6 +493,8 @@ class Catalogue:
                         f.type, f.walk, f.boxed = a.type, a.walk, a.boxed
                         if f.rule is None:
                             f.rule = a.rule
+                        if not f.declared_absence and a.declared_absence:
+                            f.absence, f.default, f.declared_absence = a.absence, a.default, True
         # copies: `kind N Name = Source`. The kind carries the source's
         # record type (a shape becomes a record type of its own); `Name`
         # stays usable as a second name of that type.
@@ -512,18 +556,67 @@ class Catalogue:
                     errors.append(f"{d.where}: variant {d.name} has no alternatives")
         if errors:
             raise CatalogueError("\n".join(errors))
-        # Fields that name a copied kind hold the shared record type.
+        # Fields that name a copied kind hold the shared record type; reader
+        # messages keep calling it by the kind's name.
+        copy_names = {k.name: (k.message_name or k.name) for k in self.kinds.values() if k.copy}
         for d in self.decls.values():
             for f in d.fields + [f for a in d.alts for f in a.fields]:
+                aliased = [n for n in named_types(f.type) if n in copy_names]
+                if aliased:
+                    f.message_type = copy_names[aliased[0]]
                 self._resolve_aliases(f.type)
         for name in shared:
             self.decls[name].kind = "record"
+            self.decls[name].was_shape = True
+        # What an absent field reads as: declared, or until then inferred
+        # from the write rule; the two must agree.
+        for d in self.decls.values():
+            if d.kind == "record":
+                errors += check_absence(self, d.name, d.fields)
+            elif d.kind == "variant":
+                for a in d.alts:
+                    if not a.positional:
+                        errors += check_absence(self, f"{d.name}::{a.name}", a.fields)
+                    else:
+                        for f in a.fields:
+                            f.absence = "required"
+                            errors += check_scalar_place(f, f"{d.name}::{a.name}")
+        if errors:
+            raise CatalogueError("\n".join(errors))
 
     def _resolve_aliases(self, t: TypeExpr):
         if t.tag == "named" and self.decls[t.name].kind == "alias":
             t.name = self.decls[t.name].target
         for a in t.args:
             self._resolve_aliases(a)
+
+    def payload_name(self, k: KindEntry) -> str:
+        """The name reader messages give a kind's payload: the unit kind's
+        own, a copy's (its kind), else its record's; empty for a payload
+        that is a node or a variant."""
+        if k.storage == "unit":
+            return k.name
+        if k.storage == "boxed":
+            return ""
+        if k.copy:
+            return k.message_name or k.name
+        d = self.decls[k.record]
+        return (d.message_name or d.name) if d.kind == "record" else ""
+
+    def record_texts(self) -> dict:
+        """Every record name reader messages can show ("struct X"), with the
+        number of fields of its array-form text, or None when every field
+        may be absent (such a record reads any array, however short)."""
+        def count(fields):
+            return None if all(f.absence == "default" for f in fields) else len(fields)
+        out = {"Span": 4}
+        for d in self.decls.values():
+            if d.kind == "record" and not d.was_shape:
+                out[d.message_name or d.name] = count(d.fields)
+        for k in self.kinds.values():
+            if k.storage == "record" and self.payload_name(k):
+                out[self.payload_name(k)] = count(self.decls[k.record].fields)
+        return out
 
     def emitted(self):
         return [self.decls[n] for n in self.order if self.decls[n].kind not in ("shape", "alias")]
@@ -582,6 +675,96 @@ def rule_fits(rule, t: TypeExpr) -> bool:
         return t.tag == "list" or (t.tag == "opt" and t.args[0].tag == "list")
     flag = t.args[0] if t.tag == "opt" else t
     return flag.tag == "prim" and flag.name == "bool"
+
+
+INTEGERS = {"u8", "u16", "u32", "u64", "usize", "i32", "i64"}
+
+
+def infer_absence(f: Field):
+    """The absence rule a field without a declared one takes: what its write
+    rule leaves out reads back as what was left out; a field always written
+    is required, or optional when its value is."""
+    rule = f.rule or "always"
+    if rule == "omit_absent":
+        f.absence, f.default = "default", "none"
+    elif rule == "omit_empty":
+        f.absence, f.default = ("default", "[]") if f.type.tag == "list" else ("default", "none")
+    elif rule in ("omit_false", "omit_true"):
+        f.absence, f.default = "default", rule[len("omit_"):]
+    else:
+        f.absence, f.default = ("optional", None) if f.type.tag == "opt" else ("required", None)
+
+
+def absence_text(f: Field) -> str:
+    return f"default({f.default})" if f.absence == "default" else f.absence
+
+
+def check_scalar_place(f: Field, owner: str):
+    """`usize` and `char` are read with their own checks only where a field
+    (or a list or option of one) holds them."""
+    def inside_tuple(t, under):
+        if t.tag == "prim":
+            return under and t.name in ("usize", "char")
+        return any(inside_tuple(a, under or t.tag == "tuple") for a in t.args)
+    if inside_tuple(f.type, False):
+        return [f"{f.where}: field {owner}.{f.name}: usize and char are checked only outside pairs and triples"]
+    return []
+
+
+def check_absence(cat: Catalogue, owner: str, fields):
+    errors = []
+    for f in fields:
+        errors += check_scalar_place(f, owner)
+        if f.absence is None:
+            infer_absence(f)
+        t, a, v = f.type, f.absence, f.default
+        inner = t.args[0] if t.tag == "opt" else t
+        what = f"absence rule {absence_text(f)} does not fit field {owner}.{f.name} of type {t}"
+        if a == "optional" or v == "none":
+            if t.tag != "opt":
+                errors.append(f"{f.where}: {what}")
+                continue
+        elif v in ("false", "true"):
+            if not (inner.tag == "prim" and inner.name == "bool"):
+                errors.append(f"{f.where}: {what}")
+                continue
+        elif v == "[]":
+            if t.tag != "list":
+                errors.append(f"{f.where}: {what}")
+                continue
+        elif v == "0":
+            if not (t.tag == "prim" and t.name in INTEGERS):
+                errors.append(f"{f.where}: {what}")
+                continue
+        elif v == '""':
+            if not (t.tag == "prim" and t.name in ("str", "char")):
+                errors.append(f"{f.where}: {what}")
+                continue
+        elif v is not None:
+            d = cat.decls.get(t.name) if t.tag == "named" else None
+            names = []
+            if d is not None and d.kind == "enum":
+                names = d.values
+            elif d is not None and d.kind == "variant":
+                names = [x.name for x in d.alts if not x.fields]
+            if v not in names:
+                errors.append(f"{f.where}: {what}: '{v}' is not a value of it"
+                              + (" without fields" if d is not None and d.kind == "variant" else ""))
+                continue
+        # The write rule leaves the key out for one value; an absent key
+        # must read back as that value.
+        rule = f.rule or "always"
+        fits = {
+            "always": True,
+            "omit_absent": v == "none" or (a == "optional" and not (t.tag == "opt" and t.args[0].tag == "opt")),
+            "omit_empty": v == "[]" if t.tag == "list" else (a == "optional" or v == "none"),
+            "omit_false": v == "false",
+            "omit_true": v == "true",
+        }[rule]
+        if not fits:
+            errors.append(f"{f.where}: write rule {rule} of field {owner}.{f.name} does not fit its absence rule "
+                          f"{absence_text(f)}: the key it leaves out would read back as another value")
+    return errors
 
 
 def check_fields(cat: Catalogue, owner: str, fields):
@@ -819,7 +1002,7 @@ class Emitter:
         list or tuple would instantiate its constructor inside the enclosing
         record, where the element type may not be complete yet."""
         if t.tag == "prim":
-            return t.name not in ("str", "Span")
+            return t.name not in ("str", "char", "Span")
         if t.tag == "named":
             return self.cat.decls[t.name].kind == "enum"
         return False
@@ -1172,22 +1355,47 @@ class Emitter:
         return "\n".join(out)
 
     def emit_write_rules_h(self) -> str:
-        """Plain-data facts of each type, beside the records: the write rule
-        of each field (only for records where some field is not always
-        written), the tagging of variants, the tag of each alternative of a
-        tagged variant, and the spellings of enums written in snake case."""
+        """Plain-data facts of each type, beside the records: per field its
+        key, write rule, absence rule (with the default it takes) and the
+        width its value is checked against; per record the name reader
+        messages show and its field positions in key order; the tagging of
+        variants, the tag of each alternative of a tagged variant, the
+        spellings of enums written in snake case, and the name of each
+        kind's payload in reader messages."""
         cat = self.cat
         rule_names = {"always": "Always", "omit_absent": "OmitAbsent", "omit_empty": "OmitEmpty",
                       "omit_false": "OmitFalse", "omit_true": "OmitTrue"}
+        scalar_names = {"u8": "U8", "u16": "U16", "u32": "U32", "u64": "U64", "usize": "Usize", "i32": "I32",
+                        "i64": "I64", "char": "Char"}
         out = [BANNER, "#pragma once", "", "#include <cstdint>", "#include <string_view>", "",
-               '#include "expressions/records_fwd.h"', "",
+               '#include "expressions/kinds.h"', '#include "expressions/records_fwd.h"', "",
                "namespace tarnwick::ast_json {", "",
                "enum class WriteRule : std::uint8_t { Always, OmitAbsent, OmitEmpty, OmitFalse, OmitTrue };",
-               "enum class Tagging : std::uint8_t { External, Internal, Adjacent };", "",
-               "// What a type does not specialise: every field always written, external",
-               "// tagging, enum values spelled as declared.",
+               "enum class Tagging : std::uint8_t { External, Internal, Adjacent };",
+               "// What an absent key (or array position) reads as.",
+               "enum class Absence : std::uint8_t { Required, Optional, Default };",
+               "// The default an absent field takes: its initial value (none, false, [], 0,",
+               "// \"\"), false or true inside an option, or the enum value or unit alternative",
+               "// numbered `named`.",
+               "enum class Fill : std::uint8_t { Initial, False, True, Named };",
+               "// The check of a number or character leaf, and its name in messages.",
+               "enum class Scalar : std::uint8_t { None, U8, U16, U32, U64, Usize, I32, I64, Char };", "",
+               "struct FieldFacts {",
+               "  std::string_view key;",
+               "  WriteRule rule = WriteRule::Always;",
+               "  Absence absence = Absence::Required;",
+               "  Fill fill = Fill::Initial;",
+               "  std::uint16_t named = 0;",
+               "  Scalar scalar = Scalar::None;",
+               "  // The record name messages show for the field's value, where its type",
+               "  // is a kind's copy of another record; empty: the record's own.",
+               "  std::string_view type_name{};",
+               "};", "",
+               "// What a type does not specialise: no fields, external tagging, enum values",
+               "// spelled as declared.",
                "struct PlainDefaults {",
-               "  static constexpr const WriteRule* kRules = nullptr;",
+               "  static constexpr const FieldFacts* kFields = nullptr;",
+               "  static constexpr const std::uint8_t* kKeyOrder = nullptr;  // field positions by key",
                "  static constexpr Tagging kTagging = Tagging::External;",
                "  static constexpr std::string_view kTagKey{};",
                "  static constexpr std::string_view kContentKey{};",
@@ -1198,19 +1406,48 @@ class Emitter:
                "template <class T>",
                "struct PlainForm : PlainDefaults {};", ""]
 
-        def rules_line(fields):
-            rules = [f.rule or "always" for f in fields]
-            if all(r == "always" for r in rules):
-                return None
-            return ("  static constexpr WriteRule kRules[] = {"
-                    + ", ".join(f"WriteRule::{rule_names[r]}" for r in rules) + "};")
+        def scalar_of(t):
+            while t.tag in ("opt", "list"):
+                t = t.args[0]
+            return scalar_names.get(t.name) if t.tag == "prim" else None
+
+        def facts(f):
+            fill, named = "Initial", 0
+            if f.absence == "default":
+                if f.default == "true":
+                    fill = "True"
+                elif f.default == "false" and f.type.tag == "opt":
+                    fill = "False"
+                elif f.default not in ("none", "false", "[]", "0", '""'):
+                    d = cat.decls[f.type.name]
+                    names = d.values if d.kind == "enum" else [a.name for a in d.alts]
+                    fill, named = "Named", names.index(f.default)
+            parts = [f'"{f.name}"', f"WriteRule::{rule_names[f.rule or 'always']}",
+                     f"Absence::{f.absence.capitalize()}", f"Fill::{fill}", str(named),
+                     f"Scalar::{scalar_of(f.type) or 'None'}",
+                     f'"{f.message_type}"' if f.message_type else "{}"]
+            defaults = [None, "WriteRule::Always", "Absence::Required", "Fill::Initial", "0", "Scalar::None", "{}"]
+            while len(parts) > 1 and parts[-1] == defaults[len(parts) - 1]:
+                parts.pop()
+            return "{" + ", ".join(parts) + "}"
+
+        def fact_lines(fields):
+            if not fields:
+                return []
+            order = sorted(range(len(fields)), key=lambda i: fields[i].name.encode())
+            lines = ["  static constexpr FieldFacts kFields[] = {"]
+            lines += [f"      {facts(f)}," for f in fields]
+            lines.append("  };")
+            lines.append("  static constexpr std::uint8_t kKeyOrder[] = {" + ", ".join(map(str, order)) + "};")
+            return lines
 
         for name in self.order:
             d = cat.decls[name]
             if d.kind == "record":
-                line = rules_line(d.fields)
-                if line:
-                    out += [f"template <> struct PlainForm<ast::{d.name}> : PlainDefaults {{", line, "};"]
+                out.append(f"template <> struct PlainForm<ast::{d.name}> : PlainDefaults {{")
+                out.append(f'  static constexpr std::string_view kMessageName = "{d.message_name or d.name}";')
+                out += fact_lines(d.fields)
+                out.append("};")
             elif d.kind == "variant":
                 tagging = d.tagging
                 if tagging[0] != "external":
@@ -1221,22 +1458,27 @@ class Emitter:
                         out.append(f'  static constexpr std::string_view kContentKey = "{tagging[2]}";')
                     out.append("};")
                 for a in d.alts:
-                    line = None if a.positional else rules_line(a.fields)
                     tag = None if tagging[0] == "external" else (a.tag or snake_key(a.name))
-                    if line or tag or a.positional:
+                    if a.fields or tag:
                         out.append(f"template <> struct PlainForm<ast::{d.name}_{a.cpp_name}> : PlainDefaults {{")
                         if a.positional:
                             out.append("  static constexpr bool kPositional = true;")
                         if tag:
                             out.append(f'  static constexpr std::string_view kTag = "{tag}";')
-                        if line:
-                            out.append(line)
+                        out += fact_lines(a.fields)
                         out.append("};")
         for d in cat.emitted():
             if d.kind == "enum" and d.snake_values:
                 names = ", ".join(f'"{snake_key(v)}"' for v in d.values)
                 out += [f"template <> struct PlainForm<ast::{d.name}> : PlainDefaults {{",
                         f"  static constexpr std::string_view kNames[] = {{{names}}};", "};"]
+        out += ["", "// The name of each kind's payload in reader messages: the record's, the",
+                "// kind's own for a kind that copies a record's fields.",
+                "inline constexpr std::string_view kPayloadNames[] = {"]
+        for k in sorted(cat.kinds.values(), key=lambda k: k.number):
+            label = cat.payload_name(k)
+            out.append(f'    "{label}",')
+        out += ["};", "static_assert(std::size(kPayloadNames) == kKindCount);"]
         out += ["", "}  // namespace tarnwick::ast_json", ""]
         return "\n".join(out)
 
@@ -1396,7 +1638,12 @@ def main(argv):
         except CatalogueError as e:
             print(e, file=sys.stderr)
             return 1
-        print(f"ok: {len(cat.kinds)} kinds, {len(cat.emitted())} types")
+        fields = [f for d in cat.decls.values() if d.kind == "record" for f in d.fields]
+        fields += [f for d in cat.decls.values() if d.kind == "variant" for a in d.alts if not a.positional
+                   for f in a.fields]
+        inferred = sum(1 for f in fields if not f.declared_absence)
+        print(f"ok: {len(cat.kinds)} kinds, {len(cat.emitted())} types; "
+              f"{inferred} of {len(fields)} fields take the absence rule their write rule implies")
         return 0
     global OPS_FILES
     args, part_sets = [], []

@@ -362,7 +362,7 @@ const SortedNames<const TypedFunctionSpec*>& canonical_typed_function_specs() {
   static const SortedNames<const TypedFunctionSpec*> map = [] {
     std::vector<NameEntry<const TypedFunctionSpec*>> v;
     for (const auto& row : kSpecs) v.push_back({row.name, &row});
-    return SortedNames<const TypedFunctionSpec*>(std::move(v), "duplicate canonical typed function entry");
+    return SortedNames<const TypedFunctionSpec*>(std::move(v), "duplicate canonical typed function spec");
   }();
   return map;
 }
@@ -393,7 +393,7 @@ const SortedNames<std::uint8_t>& parser_dispatch_specs() {
         v.push_back({name, static_cast<std::uint8_t>(g)});
       });
     }
-    return SortedNames<std::uint8_t>(std::move(v), "duplicate parser dispatch entry");
+    return SortedNames<std::uint8_t>(std::move(v), "duplicate parser dispatch spec");
   }();
   return map;
 }

@@ -12,8 +12,10 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
-#include "lib/node_queries.h"
+#include "optimizer/inferred_types.h"
+#include "optimizer/type_inference.h"
 #include "stack.h"
+#include "tree/node_queries.h"
 
 namespace tarnwick {
 namespace {
@@ -155,15 +157,21 @@ bool contains_unknown_type(const DT& type) {
 }
 
 SetOpColumnState infer_set_operation_type(const Expression& item, const Expression& expression,
-                                          std::optional<DialectType>) {
+                                          std::optional<DialectType> dialect) {
   if (expression.is(Kind::Boolean)) return SetOpTyped{DT(DT::Boolean{})};
-  if (const auto* literal = expression.get_if<Kind::Literal>()) return SetOpTyped{literal_type(*literal)};
-  const DT* type = inferred_type_of(item);
-  if (!type) type = inferred_type_of(expression);
+  if (const auto* literal = expression.get_if<Kind::Literal>()) {
+    return SetOpTyped{normalize_type_for_dialect(literal_type(*literal), dialect)};
+  }
+  if (const auto* call = expression.get_if<Kind::Function>();
+      call && function_result_unresolved(*call, dialect)) {
+    return SetOpConflict{};
+  }
+  const DT* type = stored_inferred_type(item);
+  if (!type) type = stored_inferred_type(expression);
   std::optional<DT> cast_to;
   if (!type && (cast_to = declared_type(expression))) type = &*cast_to;
   if (!type || contains_unknown_type(*type)) return SetOpConflict{};
-  return SetOpTyped{*type};
+  return SetOpTyped{normalize_type_for_dialect(*type, dialect)};
 }
 
 std::vector<ProjectionType> projection_types(const std::vector<Expression>& select_list,

@@ -9,19 +9,22 @@
 
 namespace tarnwick {
 
-Result<std::vector<Expression>> parse_sql(std::string_view sql, DialectType dialect,
-                                          const ComplexityGuardOptions& limits) {
-  if (limits.max_input_bytes && sql.size() > *limits.max_input_bytes) {
-    return Error::parse_guard(GuardCode::InputTooLarge, sql.size(), *limits.max_input_bytes);
-  }
-  const ParseSourceText text(sql);
-  const Dialect d = dialect_for_type(dialect);
-  // The token budget goes to the tokenizer too, so that an input far over
-  // it does not build its whole token list before the parser refuses it.
-  TW_TRY(SourceTokens tokens, tokenize_source(d, text.share(), limits.max_tokens));
+Result<std::vector<Expression>> parse_source_tokens(SourceTokens tokens, DialectType dialect,
+                                                    const ComplexityGuardOptions& limits,
+                                                    std::vector<TreeFacts>* facts) {
   Parser p(std::move(tokens.tokens), std::move(tokens.summary), ParserOptions{limits, dialect},
            std::move(tokens.source));
-  return parse_statements(p);
+  return parse_statements(p, facts);
+}
+
+Result<std::vector<Expression>> parse_sql(std::string_view sql, DialectType dialect,
+                                          const ComplexityGuardOptions& limits) {
+  TW_CHECK(check_input_size(sql, limits));
+  const ParseSourceText text(sql);
+  // The token budget goes to the tokenizer too, so that an input far over
+  // it does not build its whole token list before the parser refuses it.
+  TW_TRY(SourceTokens tokens, tokenize_source(dialect_for_type(dialect), text.share(), limits.max_tokens));
+  return parse_source_tokens(std::move(tokens), dialect, limits);
 }
 
 Result<std::vector<Expression>> parse_sql(std::string_view sql, DialectType dialect) {

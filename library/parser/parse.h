@@ -8,8 +8,17 @@
 #include "error.h"
 #include "expressions/expression.h"
 #include "guard.h"
+#include "tokens/tokenizer.h"
 
 namespace tarnwick {
+
+// The statements of a text's tokens under `limits` (the tokens of
+// `tokenize_source` with the same token budget); with `facts`, what the tree
+// budget walk found of each statement. The entries below are this after the
+// input-size check and tokenizing.
+Result<std::vector<Expression>> parse_source_tokens(SourceTokens tokens, DialectType dialect,
+                                                    const ComplexityGuardOptions& limits,
+                                                    std::vector<TreeFacts>* facts = nullptr);
 
 // Every statement of `sql`, parsed with the default guard limits.
 Result<std::vector<Expression>> parse_sql(std::string_view sql, DialectType dialect);

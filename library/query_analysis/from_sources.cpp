@@ -9,7 +9,7 @@
 #include "query_analysis/output_columns.h"
 #include "scope/query_nodes.h"
 #include "scope/source_name.h"
-#include "transforms/engine_checks.h"
+#include "tree/subtree_queries.h"
 
 namespace tarnwick {
 namespace {

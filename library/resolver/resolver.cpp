@@ -1,5 +1,8 @@
 #include "resolver/resolver.h"
 
+#include <algorithm>
+
+#include "binding/name_case.h"
 #include "resolver/source_columns.h"
 
 namespace tarnwick {
@@ -27,6 +30,79 @@ ColumnsOrError Resolver::get_source_columns(const std::string& name) {
   ColumnsOrError columns = source_value_columns(*this, *source);
   if (const auto* list = std::get_if<ColumnList>(&columns)) source_columns_cache_.emplace(name, *list);
   return columns;
+}
+
+std::string Resolver::fold_column(std::string_view name) const {
+  return normalize_name_case(name, dialect_, false, true);
+}
+
+std::string Resolver::fold_source(std::string_view name) const {
+  return normalize_name_case(name, dialect_, true, true);
+}
+
+const OrderedMap<ColumnList>& Resolver::source_columns_map() {
+  if (!all_columns_) {
+    OrderedMap<ColumnList> all;
+    for (const auto& [name, source] : scope_.sources) {
+      ColumnsOrError columns = get_source_columns(name);
+      if (auto* list = std::get_if<ColumnList>(&columns)) all.insert_or_assign(name, std::move(*list));
+    }
+    all_columns_ = std::move(all);
+  }
+  return *all_columns_;
+}
+
+void Resolver::build_column_index() {
+  // Each folded column with the sources that name it, in scope order, and
+  // how often it is named: a source naming a column twice keeps it out of
+  // the index as two sources do, yet counts once as a source having it.
+  ColumnIndex index;
+  for (const auto& [name, columns] : source_columns_map()) {
+    for (const auto& c : columns) {
+      auto& entry = index[fold_column(c)];
+      if (entry.sources.empty() || entry.sources.back() != name) entry.sources.push_back(name);
+      ++entry.namings;
+    }
+  }
+  column_index_ = std::move(index);
+}
+
+std::vector<std::string> Resolver::sources_with_column(std::string_view column) {
+  if (!column_index_) build_column_index();
+  const auto it = column_index_->find(fold_column(column));
+  return it == column_index_->end() ? std::vector<std::string>{} : it->second.sources;
+}
+
+bool Resolver::is_ambiguous(std::string_view column) {
+  if (!column_index_) build_column_index();
+  const auto it = column_index_->find(fold_column(column));
+  return it != column_index_->end() && it->second.sources.size() >= 2;
+}
+
+std::optional<std::string> Resolver::find_column_source(std::string_view column) {
+  if (!column_index_) build_column_index();
+  if (const auto it = column_index_->find(fold_column(column));
+      it != column_index_->end() && it->second.namings == 1) {
+    return it->second.sources.front();
+  }
+  if (!infer_from_star_) return std::nullopt;
+  std::optional<std::string> star_source;
+  for (const auto& [name, columns] : source_columns_map()) {
+    if (std::find(columns.begin(), columns.end(), "*") == columns.end()) continue;
+    if (star_source) return std::nullopt;
+    star_source = name;
+  }
+  return star_source;
+}
+
+bool Resolver::outer_scope_has_source(std::string_view name) const {
+  const std::string folded = fold_source(name);
+  for (const Scope* outer : outer_scopes_) {
+    for (const auto& [key, source] : outer->sources) {
+      if (fold_source(key) == folded) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace tarnwick

@@ -22,7 +22,7 @@
 #include "scope/source_name.h"
 #include "stack.h"
 #include "text.h"
-#include "traversal/iter.h"
+#include "tree/iter.h"
 
 namespace tarnwick {
 namespace {

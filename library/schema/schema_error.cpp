@@ -23,4 +23,10 @@ void format_schema_error(const SchemaError& error, std::string& out) {
   }
 }
 
+std::string schema_error_text(const SchemaError& error) {
+  std::string out;
+  format_schema_error(error, out);
+  return out;
+}
+
 }  // namespace tarnwick

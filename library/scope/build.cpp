@@ -16,7 +16,7 @@
 #include "scope/source_name.h"
 #include "stack.h"
 #include "text.h"
-#include "traversal/iter.h"
+#include "tree/iter.h"
 
 namespace tarnwick {
 namespace {
@@ -224,6 +224,13 @@ class ChildScopeRegistrar final : public ChildVisitor {
         query = &any->subquery;
       } else if (const auto* all = e->get_if<Kind::All>()) {
         query = &all->subquery;
+      }
+      // An operand written as a parenthesised subquery is that subquery's
+      // query: one scope, however the walk reaches it.
+      while (query) {
+        const auto* wrapper = query->get_if<Kind::Subquery>();
+        if (!wrapper || wrapper->alias) break;
+        query = &wrapper->this_;
       }
       if (!query || !seen_.insert(query).second) continue;
       Scope sub_scope = Scope::create(scope_, *query, ScopeKind::Subquery);

@@ -1,11 +1,17 @@
-// The scanner: one implementation, instantiated twice.
+// The scanner: one implementation, instantiated for bytes and for decoded
+// characters.
 //
-// ASCII input is scanned byte by byte and, on the parser road, words,
-// operators, numbers and plain strings become ranges of the shared text.
-// Input holding any byte >= 0x80 is decoded once into scalar values and the
-// same code scans the characters; offsets and columns then count characters
-// and every token owns its text. Because both instantiations share every rule,
-// the ASCII parts of an input tokenize identically whichever scanner runs.
+// Input is scanned byte by byte and, on the parser road, words, operators,
+// numbers and plain strings become ranges of the shared text. In well-formed
+// UTF-8 with bytes >= 0x80 the same byte scanner runs: such bytes belong to
+// names, strings and comments, and a character is decoded only where a rule
+// asks what it is (a letter going on with a word, an extra blank, a curly
+// quote, an unexpected character). Offsets and columns of such a text count
+// characters: the scan counts bytes and the spans are converted once at the
+// end, from the list of the text's multi-byte characters. Input that is not
+// well-formed UTF-8 is decoded into scalar values (one per stray byte) and
+// the character instantiation scans it. Because every instantiation shares
+// every rule, a text tokenizes identically whichever scanner runs.
 #include "tokens/tokenizer.h"
 
 #include <algorithm>
@@ -39,7 +45,6 @@ enum : std::uint8_t {
   kWord = 1,        // letter, digit, # $ @ _
   kIdentStart = 2,  // letter, _
   kDigit = 4,
-  kHex = 8,
   kLetter = 16,
   kHashSign = 32,  // '#': a word stops before `#-` and `#>`
   kBlank = 64,     // space, tab, carriage return
@@ -56,7 +61,6 @@ constexpr std::array<std::uint8_t, 256> make_ascii_classes() {
     if (digit) v |= kWord | kDigit;
     if (c == '_') v |= kWord | kIdentStart;
     if (c == '#' || c == '$' || c == '@') v |= kWord;
-    if (digit || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')) v |= kHex;
     if (c == '#') v |= kHashSign;
     if (c == ' ' || c == '\t' || c == '\r') v |= kBlank;
     t[static_cast<std::size_t>(c)] = v;
@@ -118,13 +122,9 @@ TW_INLINE std::uint32_t byte_word_end(const unsigned char* s, std::uint32_t n, s
 
 inline bool ascii_has(char32_t c, std::uint8_t cls) { return c < 128 && (kAscii[c] & cls) != 0; }
 inline bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
-inline bool is_hex(char32_t c) { return ascii_has(c, kHex); }
+inline bool is_hex(char32_t c) { return is_hex_digit(c); }
 inline bool is_octal(char32_t c) { return c >= '0' && c <= '7'; }
-inline int hex_value(char32_t c) {
-  if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
-  if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
-  return static_cast<int>(c - 'A' + 10);
-}
+inline int hex_value(char32_t c) { return hex_digit_value(c); }
 
 // Letter or digit in the Unicode sense.
 inline bool is_alnum(char32_t c) {
@@ -144,6 +144,97 @@ inline bool is_ident_start(char32_t c) {
 inline bool is_extra_blank(char32_t c) {
   return c == 0xA0 || (c >= 0x2000 && c <= 0x200B) || c == 0x3000 || c == 0xFEFF;
 }
+
+// The byte length of the well-formed UTF-8 sequence whose lead byte is `b0`.
+inline std::uint32_t utf8_sequence_length(unsigned char b0) { return b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4; }
+
+// The character of the well-formed UTF-8 sequence at `p` (lead byte >= 0x80).
+inline char32_t decode_utf8_at(const unsigned char* p, std::uint32_t len) {
+  switch (len) {
+    case 2:
+      return (static_cast<char32_t>(p[0] & 0x1F) << 6) | (p[1] & 0x3F);
+    case 3:
+      return (static_cast<char32_t>(p[0] & 0x0F) << 12) | (static_cast<char32_t>(p[1] & 0x3F) << 6) |
+             (p[2] & 0x3F);
+    default:
+      return (static_cast<char32_t>(p[0] & 0x07) << 18) | (static_cast<char32_t>(p[1] & 0x3F) << 12) |
+             (static_cast<char32_t>(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+  }
+}
+
+// Where the multi-byte characters of a well-formed UTF-8 text are: for each,
+// the offset of its lead byte and the number of continuation bytes up to and
+// including it. A byte offset `b` on a character boundary is character
+// offset `b` minus the continuation bytes of the characters that begin
+// before `b`.
+struct MultiByteChar {
+  std::uint32_t at;
+  std::uint32_t extra;  // continuation bytes through this character
+};
+
+// Converts byte offsets to character offsets, for offsets given in
+// non-decreasing order (an offset below the last one starts over).
+class CharOffsets {
+ public:
+  explicit CharOffsets(const std::vector<MultiByteChar>& chars)
+      : begin_(chars.data()), end_(chars.data() + chars.size()), next_(begin_) {}
+  TW_INLINE std::uint32_t operator()(std::uint32_t b) {
+    if (b < last_) [[unlikely]] {
+      next_ = begin_;
+      extra_ = 0;
+    }
+    last_ = b;
+    while (next_ != end_ && next_->at < b) extra_ = (next_++)->extra;
+    return b - extra_;
+  }
+
+ private:
+  const MultiByteChar* begin_;
+  const MultiByteChar* end_;
+  // The first character not yet passed.
+  const MultiByteChar* next_;
+  std::uint32_t extra_ = 0;
+  std::uint32_t last_ = 0;
+};
+
+// Turns spans counted in bytes into spans counted in characters, for spans
+// given in text order. Spans before the first multi-byte character keep
+// their offsets; spans whose line begins after the last one move back by
+// all continuation bytes and keep their column.
+class SpanChars {
+ public:
+  explicit SpanChars(const std::vector<MultiByteChar>& chars)
+      : first_(chars.front().at),
+        last_(chars.back().at),
+        total_(chars.back().extra),
+        starts_(chars),
+        ends_(chars),
+        line_starts_(chars) {}
+  TW_INLINE void operator()(Span& s) {
+    if (s.start > last_ && s.end + 1 - s.column > last_) {
+      s.start -= total_;
+      s.end -= total_;
+    } else if (s.end > first_) {
+      near(s);
+    }
+  }
+
+ private:
+  // A span at or before the last multi-byte character, or on its line.
+  [[gnu::noinline]] void near(Span& s) {
+    const std::uint32_t line_start = line_starts_(s.end + 1 - s.column);
+    s.start = starts_(s.start);
+    s.end = ends_(s.end);
+    s.column = s.end - line_start + 1;
+  }
+
+  std::uint32_t first_;
+  std::uint32_t last_;
+  std::uint32_t total_;
+  CharOffsets starts_;
+  CharOffsets ends_;
+  CharOffsets line_starts_;
+};
 
 std::string trim(std::string s) {
   // Trims whitespace given as UTF-8; only whitespace characters are
@@ -216,33 +307,12 @@ struct InvalidByte {
   std::uint32_t char_index;
 };
 std::optional<InvalidByte> first_invalid_utf8(std::string_view text) {
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
   std::size_t i = 0;
   std::uint32_t chars = 0;
-  while (i < n) {
-    const unsigned char b0 = s[i];
-    std::size_t len = 0;
-    if (b0 < 0x80) {
-      len = 1;
-    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-      len = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      len = 3;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      len = 4;
-    }
-    bool ok = len != 0 && i + len <= n;
-    for (std::size_t k = 1; ok && k < len; ++k) ok = (s[i + k] & 0xC0) == 0x80;
-    if (ok && len >= 3) {
-      const unsigned char b1 = s[i + 1];
-      if (b0 == 0xE0 && b1 < 0xA0) ok = false;   // overlong
-      if (b0 == 0xED && b1 >= 0xA0) ok = false;  // surrogate
-      if (b0 == 0xF0 && b1 < 0x90) ok = false;   // overlong
-      if (b0 == 0xF4 && b1 >= 0x90) ok = false;  // past U+10FFFF
-    }
-    if (!ok) return InvalidByte{i, chars};
-    i += len;
+  while (i < text.size()) {
+    const std::size_t length = decode_utf8_char(text, i).length;
+    if (length == 0) return InvalidByte{i, chars};
+    i += length;
     ++chars;
   }
   return std::nullopt;
@@ -335,23 +405,37 @@ struct SettingsView {
   std::uint64_t ident_open[2] = {0, 0};
 };
 
-// Ch: unsigned char (ASCII bytes) or char32_t (decoded characters).
-// kRanges: plain stretches of the input become range tokens (ASCII parser road).
-template <class Ch, bool kRanges>
+// Ch: unsigned char (bytes) or char32_t (decoded characters).
+// kRanges: plain stretches of the input become range tokens (parser road).
+// kUtf8: the bytes are well-formed UTF-8 that may hold bytes >= 0x80
+// (otherwise every byte is ASCII).
+template <class Ch, bool kRanges, bool kUtf8 = false>
 class Scanner {
   static_assert(!kRanges || std::is_same_v<Ch, unsigned char>);
+  static_assert(!kUtf8 || std::is_same_v<Ch, unsigned char>);
   static constexpr bool kChars = std::is_same_v<Ch, char32_t>;
+  // Whether characters past ASCII can occur (decoded, or as UTF-8 bytes).
+  static constexpr bool kWide = kChars || kUtf8;
 
  public:
-  Scanner(const SettingsView& view, const Ch* text, std::uint32_t length, const char* bytes,
-          TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget)
-      : v_(view), st_(view.st), s_(text), n_(length), bytes_(bytes), summary_(summary) {
+  // `characters`: the number of characters of the text (`length` but for
+  // UTF-8 bytes).
+  Scanner(const SettingsView& view, const Ch* text, std::uint32_t length, std::uint32_t characters,
+          const char* bytes, TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget,
+          const std::vector<MultiByteChar>* multi_byte = nullptr)
+      : v_(view),
+        st_(view.st),
+        s_(text),
+        n_(length),
+        bytes_(bytes),
+        summary_(summary),
+        multi_byte_(multi_byte) {
     // Ordinary SQL has a token per four to six bytes: reserving for one per
     // four avoids regrowth. Past 1 MiB the list grows as needed, so a huge
     // literal does not reserve memory for tokens that never come.
     tokens_.reserve(std::min<std::uint32_t>(n_ / 4 + 4, 1u << 18));
     // A list can never hold more tokens than the input has characters.
-    if (summary_ && token_budget && *token_budget < n_) {
+    if (summary_ && token_budget && *token_budget < characters) {
       keep_ = static_cast<std::size_t>(*token_budget) + 1;
       trim_at_ = keep_ + 2 * kRecentTokens;
       budgeted_ = true;
@@ -396,6 +480,14 @@ class Scanner {
           ++pos_;
           continue;
         }
+      } else if constexpr (kUtf8) {
+        if (c >= 0x80) {
+          const std::uint32_t len = utf8_sequence_length(static_cast<unsigned char>(c));
+          if (is_extra_blank(decode_utf8_at(s_ + pos_, len))) {
+            pos_ += len;
+            continue;
+          }
+        }
       }
       start_ = pos_;
       if constexpr (!kChars) {
@@ -409,7 +501,7 @@ class Scanner {
           if (raw_data_) capture_raw_data();
           continue;
         }
-        if ((v_.plain_single[c >> 6] >> (c & 63)) & 1) {
+        if ((!kUtf8 || c < 0x80) && ((v_.plain_single[c >> 6] >> (c & 63)) & 1)) {
           ++pos_;
           add_stretch(*st_.single_tokens.find(c));
           if (raw_data_) capture_raw_data();
@@ -491,6 +583,8 @@ class Scanner {
     };
     while (p < n) {
       const std::uint32_t c = s[p];
+      // A byte past ASCII is left to the general rules.
+      if (kUtf8 && c >= 0x80) break;
       const std::uint8_t cls = kAscii[c];
       if (cls & kBlank) {
         ++p;
@@ -511,6 +605,11 @@ class Scanner {
       if (cls & kIdentStart) {
         p = byte_word_end(s, n, p);
         const std::uint32_t len = p - start;
+        // A character past ASCII may go on with the word: the word rule's.
+        if (kUtf8 && p < n && s[p] >= 0x80) {
+          p = start;
+          break;
+        }
         if (len == 1 || len == 3) {
           // String prefixes (x'..', r"..", u&'..') and `not=` are the word
           // rule's.
@@ -662,7 +761,15 @@ class Scanner {
   // Records the error; the scan stops. Errors travel as a flag plus this
   // member rather than as return values: the hot paths return a bool.
   bool error(std::string message) {
-    error_ = Error::tokenize(std::move(message), line_, column(), start_, pos_);
+    if constexpr (kUtf8) {
+      CharOffsets chars(*multi_byte_);
+      const std::uint32_t line_start = chars(line_start_);
+      const std::uint32_t start = chars(start_);
+      const std::uint32_t end = chars(pos_);
+      error_ = Error::tokenize(std::move(message), line_, end - line_start + 1, start, end);
+    } else {
+      error_ = Error::tokenize(std::move(message), line_, column(), start_, pos_);
+    }
     return false;
   }
   // An unterminated form: reading stopped at the end of the input.
@@ -687,7 +794,45 @@ class Scanner {
       return TokenText::owned(slice(a, b));
     }
   }
+  // Appends a character given as a value (an escape's result).
   static void put(std::string& out, char32_t c) { unicode::append_utf8(out, c); }
+  // Appends a unit of the input as it stands: a character, or a byte of its
+  // UTF-8 form (the bytes after it follow one by one).
+  static void put_src(std::string& out, char32_t c) {
+    if constexpr (kUtf8) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      unicode::append_utf8(out, c);
+    }
+  }
+
+  // The character at `i` (kNone past the end) and its length in units.
+  char32_t char_at(std::uint32_t i, std::uint32_t& len) const {
+    len = 1;
+    if (i >= n_) return kNone;
+    if constexpr (kUtf8) {
+      if (s_[i] >= 0x80) {
+        len = utf8_sequence_length(s_[i]);
+        return decode_utf8_at(s_ + i, len);
+      }
+    }
+    return static_cast<char32_t>(s_[i]);
+  }
+  char32_t char_at(std::uint32_t i) const {
+    std::uint32_t len;
+    return char_at(i, len);
+  }
+  // The character that ends at `i` (i > 0).
+  char32_t char_before(std::uint32_t i) const {
+    if constexpr (kUtf8) {
+      if (s_[i - 1] >= 0x80) {
+        std::uint32_t b = i - 1;
+        while ((s_[b] & 0xC0) == 0x80) --b;
+        return decode_utf8_at(s_ + b, i - b);
+      }
+    }
+    return static_cast<char32_t>(s_[i - 1]);
+  }
 
   void add_token(TokenType type, TokenText&& text) {
     const Span span{start_, pos_, line_, column()};
@@ -931,12 +1076,12 @@ class Scanner {
     }
     if (auto close = v_.identifier_close(c)) return quoted_identifier(*close);
     if (is_digit(c)) return number();
-    if (c == '.' && is_digit(at(pos_ + 1)) && (pos_ == 0 || !dot_is_punctuation(s_[pos_ - 1])))
+    if (c == '.' && is_digit(at(pos_ + 1)) && (pos_ == 0 || !dot_is_punctuation(char_before(pos_))))
       return number_from_point();
     if (c == '/' && at(pos_ + 1) == '*' && at(pos_ + 2) == '+') return hint();
     if (c < 128 && operator_token(c)) return true;
     if ((c == '#' || c == '@')) {
-      const char32_t d = at(pos_ + 1);
+      const char32_t d = char_at(pos_ + 1);
       if (is_alnum(d) || d == '_' || d == '#') {
         variable(c);
         return true;
@@ -948,24 +1093,30 @@ class Scanner {
       add_stretch(*t);
       return true;
     }
-    if constexpr (kChars) {
-      if (c == 0x2044 || c == 0x2212) {
-        ++pos_;
-        add_token(c == 0x2044 ? TokenType::Slash : TokenType::Dash, range(start_, pos_));
+    std::uint32_t len = 1;
+    const char32_t wide = kUtf8 ? char_at(pos_, len) : c;
+    if constexpr (kWide) {
+      if (wide == 0x2044 || wide == 0x2212) {
+        pos_ += len;
+        add_token(wide == 0x2044 ? TokenType::Slash : TokenType::Dash, range(start_, pos_));
         return true;
       }
-      if (c == 0x2018 || c == 0x2019) {
-        curly_string();
+      if (wide == 0x2018 || wide == 0x2019) {
+        curly_string(len);
         return true;
       }
-      if (c == 0x201C || c == 0x201D) {
-        curly_identifier();
+      if (wide == 0x201C || wide == 0x201D) {
+        curly_identifier(len);
         return true;
       }
     }
-    if (is_ident_start(c)) return word();
-    advance();
-    return error(unexpected_character_message(c));
+    if (is_ident_start(wide)) return word();
+    if (len > 1) {
+      pos_ += len;
+    } else {
+      advance();
+    }
+    return error(unexpected_character_message(wide));
   }
 
   static bool dot_is_punctuation(char32_t before) {
@@ -1078,7 +1229,18 @@ class Scanner {
   // Consumes word characters, stopping before `#-` and `#>`.
   TW_INLINE void skip_word_chars() {
     std::uint32_t p = pos_;
-    if constexpr (!kChars) {
+    if constexpr (kUtf8) {
+      // Runs of ASCII word bytes, and letters and digits past ASCII.
+      for (;;) {
+        p = byte_word_end(s_, n_, p);
+        if (p >= n_ || s_[p] < 0x80) break;
+        std::uint32_t len;
+        if (!unicode::is_alphanumeric_non_ascii(char_at(p, len))) break;
+        p += len;
+      }
+      pos_ = p;
+      return;
+    } else if constexpr (!kChars) {
       pos_ = byte_word_end(s_, n_, p);
       return;
     }
@@ -1229,9 +1391,10 @@ class Scanner {
   void dollar_variable() {
     ++pos_;
     while (pos_ < n_) {
-      const char32_t c = s_[pos_];
+      std::uint32_t len;
+      const char32_t c = char_at(pos_, len);
       if (!(is_alnum(c) || c == '_' || c == '$')) break;
-      ++pos_;
+      pos_ += len;
     }
     add_token(TokenType::Var, range(start_, pos_));
   }
@@ -1346,7 +1509,7 @@ class Scanner {
     }
     if (st_.number_suffixes.size() != 0 && number_suffix()) return true;
     if (st_.identifiers_can_start_with_digit) {
-      const char32_t c = at(pos_);
+      const char32_t c = char_at(pos_);
       if (c == '_' || ascii_has(c, kLetter) || (c >= 128 && c != kNone && unicode::is_alphabetic(c))) {
         skip_word_chars();
         add_token(TokenType::Identifier, range(start_, pos_));
@@ -1362,7 +1525,7 @@ class Scanner {
     const char32_t c1 = at(pos_ + 1);
     if (c0 == kNone) return false;
     auto boundary = [&](std::uint32_t i) {
-      const char32_t c = at(i);
+      const char32_t c = char_at(i);
       return !(is_alnum(c) || c == '_');
     };
     std::string key;
@@ -1404,7 +1567,7 @@ class Scanner {
       }
     }
     if (!any) {
-      const char32_t next = at(q);
+      const char32_t next = char_at(q);
       if (is_word_char(next) || is_alnum(next) || !st_.bare_hex_prefix_is_string || st_.hex_literal_is_number)
         return false;
       pos_ = q;
@@ -1543,13 +1706,13 @@ class Scanner {
           return;
         default:
           out.push_back('\\');
-          put(out, c);
+          put_src(out, c);
           return;
       }
     }
     const bool listed = c == '"' || c == '\'' || c == '\\' || v_.follow_listed(c);
     if (!listed) {
-      put(out, c);
+      put_src(out, c);
       return;
     }
     if (v_.follow_has_octal && is_octal(c) && is_octal(at(pos_)) && is_octal(at(pos_ + 1))) {
@@ -1572,7 +1735,7 @@ class Scanner {
       case '5':
       case '6':
       case '7':
-        put(out, c);
+        put_src(out, c);
         return;
       case '"':
         out.push_back('"');
@@ -1636,7 +1799,7 @@ class Scanner {
         return;
       }
       default:
-        put(out, c);
+        put_src(out, c);
         return;
     }
   }
@@ -1686,7 +1849,7 @@ class Scanner {
           break;
         }
       } else {
-        put(out, c);
+        put_src(out, c);
         advance();
       }
     }
@@ -1707,7 +1870,7 @@ class Scanner {
       if (c == '\\' && v_.backslash_escapes) {
         scan_escape(out);
       } else {
-        put(out, c);
+        put_src(out, c);
         advance();
       }
     }
@@ -1753,7 +1916,7 @@ class Scanner {
           break;
         }
       } else {
-        put(out, c);
+        put_src(out, c);
         advance();
       }
     }
@@ -1780,7 +1943,7 @@ class Scanner {
           }
           for (std::uint32_t k = 0; k < run; ++k) put(out, quote);
         } else {
-          put(out, c);
+          put_src(out, c);
           advance();
         }
       }
@@ -1805,7 +1968,7 @@ class Scanner {
         pos_ += 2;
         continue;
       }
-      put(out, c);
+      put_src(out, c);
       advance();
     }
     add_owned(TokenType::RawString, std::move(out));
@@ -1833,12 +1996,12 @@ class Scanner {
         out.push_back('\\');
         ++pos_;
         if (pos_ < n_) {
-          put(out, s_[pos_]);
+          put_src(out, s_[pos_]);
           advance();
         }
         continue;
       }
-      put(out, c);
+      put_src(out, c);
       advance();
     }
   }
@@ -1869,7 +2032,7 @@ class Scanner {
           case '"':
           case '\'':
           case '\\':
-            put(out, e);
+            put_src(out, e);
             ++pos_;
             continue;
           case '0':
@@ -1904,12 +2067,12 @@ class Scanner {
             continue;
           default:
             out.push_back('\\');
-            put(out, e);
+            put_src(out, e);
             advance();
             continue;
         }
       }
-      put(out, c);
+      put_src(out, c);
       advance();
     }
   }
@@ -1969,25 +2132,31 @@ class Scanner {
     return true;
   }
 
-  // ‘...’ (character scanner only): no escapes, the end of input closes it.
-  void curly_string() {
-    ++pos_;
+  // ‘...’ (text past ASCII only; `opener` units): no escapes, the end of
+  // input closes it.
+  void curly_string(std::uint32_t opener) {
+    pos_ += opener;
     const std::uint32_t body = pos_;
     std::uint32_t i = body;
-    while (i < n_ && s_[i] != 0x2019) ++i;
+    std::uint32_t len = 1;
+    while (i < n_ && char_at(i, len) != 0x2019) i += len;
     std::string text = slice(body, i);
-    advance_to(i < n_ ? i + 1 : n_);
+    advance_to(i < n_ ? i + len : n_);
     add_owned(TokenType::String, std::move(text));
   }
 
-  // “...” closed by ” or an ASCII double quote (character scanner only).
-  void curly_identifier() {
-    ++pos_;
+  // “...” closed by ” or an ASCII double quote (text past ASCII only).
+  void curly_identifier(std::uint32_t opener) {
+    pos_ += opener;
     const std::uint32_t body = pos_;
     std::uint32_t i = body;
-    while (i < n_ && s_[i] != 0x201D && s_[i] != '"') ++i;
+    std::uint32_t len = 1;
+    for (; i < n_; i += len) {
+      const char32_t c = char_at(i, len);
+      if (c == 0x201D || c == '"') break;
+    }
     std::string text = slice(body, i);
-    advance_to(i < n_ ? i + 1 : n_);
+    advance_to(i < n_ ? i + len : n_);
     add_owned(TokenType::QuotedIdentifier, std::move(text));
   }
 
@@ -2043,8 +2212,10 @@ class Scanner {
   const TokenizerSettings& st_;
   const Ch* s_;
   std::uint32_t n_;
-  const char* bytes_;  // the same text as bytes (ASCII scanner only)
+  const char* bytes_;  // the same text as bytes (byte scanners only)
   TokenizerGuardSummary* summary_;
+  // kUtf8: the multi-byte characters of the text.
+  const std::vector<MultiByteChar>* multi_byte_;
   std::uint32_t pos_ = 0;
   std::uint32_t start_ = 0;
   std::uint32_t line_ = 1;
@@ -2074,19 +2245,120 @@ template <class Ch, bool kRanges>
 Result<std::vector<Token>> run_scanner(const SettingsView& view, const Ch* text, std::size_t length,
                                        const char* bytes, TokenizerGuardSummary* summary,
                                        std::optional<std::uint64_t> token_budget) {
-  Scanner<Ch, kRanges> scanner(view, text, static_cast<std::uint32_t>(length), bytes, summary, token_budget);
+  const auto n = static_cast<std::uint32_t>(length);
+  Scanner<Ch, kRanges> scanner(view, text, n, n, bytes, summary, token_budget);
   if (!scanner.run()) return scanner.take_error();
   return scanner.take_tokens();
 }
 
-Result<std::vector<Token>> scan(const TokenizerSettings& settings, std::string_view sql, bool ranges,
-                                TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget) {
-  const SettingsView view(settings);
-  if (is_ascii_text(sql)) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(sql.data());
-    if (ranges)
-      return run_scanner<unsigned char, true>(view, bytes, sql.size(), sql.data(), summary, token_budget);
-    return run_scanner<unsigned char, false>(view, bytes, sql.size(), sql.data(), summary, token_budget);
+// The byte scanner over well-formed UTF-8 with the given multi-byte
+// characters; spans come out counting characters.
+template <bool kRanges>
+Result<std::vector<Token>> run_utf8_scanner(const SettingsView& view, std::string_view sql,
+                                            const std::vector<MultiByteChar>& multi_byte,
+                                            TokenizerGuardSummary* summary,
+                                            std::optional<std::uint64_t> token_budget) {
+  const auto n = static_cast<std::uint32_t>(sql.size());
+  const std::uint32_t characters = n - multi_byte.back().extra;
+  Scanner<unsigned char, kRanges, true> scanner(view, reinterpret_cast<const unsigned char*>(sql.data()), n,
+                                                characters, sql.data(), summary, token_budget, &multi_byte);
+  if (!scanner.run()) return scanner.take_error();
+  std::vector<Token> tokens = scanner.take_tokens();
+  SpanChars convert(multi_byte);
+  for (Token& t : tokens) convert(t.span);
+  if (summary) {
+    for (auto* list : {&summary->paren_depth_spans, &summary->function_depth_spans}) {
+      SpanChars convert_list(multi_byte);
+      for (Span& s : *list) convert_list(s);
+    }
+  }
+  return tokens;
+}
+
+// The multi-byte characters of `text` when it is well-formed UTF-8 (the
+// checks of `first_invalid_utf8`), else nullopt. Runs of ASCII are skipped
+// 32 or eight bytes at a time.
+std::optional<std::vector<MultiByteChar>> multi_byte_chars(std::string_view text) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::vector<MultiByteChar> out;
+  std::uint32_t extra = 0;
+  std::size_t i = 0;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  while (i < n) {
+    if (i + 32 <= n) {
+      std::uint64_t w[4];
+      std::memcpy(w, s + i, 32);
+      if (((w[0] | w[1] | w[2] | w[3]) & kHigh) == 0) {
+        i += 32;
+        continue;
+      }
+    }
+    if (i + 8 <= n) {
+      std::uint64_t w;
+      std::memcpy(&w, s + i, 8);
+      if ((w & kHigh) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    const unsigned char b0 = s[i];
+    if (b0 < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t len = 0;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+      len = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+      len = 3;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      len = 4;
+    }
+    bool ok = len != 0 && i + len <= n;
+    for (std::size_t k = 1; ok && k < len; ++k) ok = (s[i + k] & 0xC0) == 0x80;
+    if (ok && len >= 3) {
+      const unsigned char b1 = s[i + 1];
+      if (b0 == 0xE0 && b1 < 0xA0) ok = false;   // overlong
+      if (b0 == 0xED && b1 >= 0xA0) ok = false;  // surrogate
+      if (b0 == 0xF0 && b1 < 0x90) ok = false;   // overlong
+      if (b0 == 0xF4 && b1 >= 0x90) ok = false;  // past U+10FFFF
+    }
+    if (!ok) return std::nullopt;
+    extra += static_cast<std::uint32_t>(len - 1);
+    out.push_back({static_cast<std::uint32_t>(i), extra});
+    i += len;
+  }
+  return out;
+}
+
+// Whether well-formed UTF-8 may be scanned as bytes: the byte scanner
+// compares bytes past ASCII with nothing, so identifier quotes, escape
+// characters and number suffixes must all be ASCII. Asked only of texts past
+// ASCII, so that ASCII texts do not pay for the look at the suffix table.
+bool utf8_bytes_scannable(const SettingsView& view) {
+  if (view.has_non_ascii_ident_quote) return false;
+  for (char32_t c : view.st.escape_follow_chars) {
+    if (c >= 128) return false;
+  }
+  for (const auto& [suffix, type] : view.st.number_suffixes.entries()) {
+    for (char ch : suffix) {
+      if (static_cast<unsigned char>(ch) >= 128) return false;
+    }
+  }
+  return true;
+}
+
+// A text with bytes past ASCII. Out of line, so that the ASCII road of
+// `scan` stays small.
+[[gnu::noinline]] Result<std::vector<Token>> scan_past_ascii(const SettingsView& view, std::string_view sql,
+                                                             bool ranges, TokenizerGuardSummary* summary,
+                                                             std::optional<std::uint64_t> token_budget) {
+  if (utf8_bytes_scannable(view)) {
+    if (auto multi_byte = multi_byte_chars(sql); multi_byte && !multi_byte->empty()) {
+      if (ranges) return run_utf8_scanner<true>(view, sql, *multi_byte, summary, token_budget);
+      return run_utf8_scanner<false>(view, sql, *multi_byte, summary, token_budget);
+    }
   }
   const std::vector<char32_t> chars = unicode::decode_utf8(sql);
   auto tokens =
@@ -2111,6 +2383,18 @@ Result<std::vector<Token>> scan(const TokenizerSettings& settings, std::string_v
   msg.push_back('\'');
   const std::uint32_t at = bad->char_index;
   return Error::tokenize(std::move(msg), line, at + 1 - line_start + 1, at, at + 1);
+}
+
+Result<std::vector<Token>> scan(const TokenizerSettings& settings, std::string_view sql, bool ranges,
+                                TokenizerGuardSummary* summary, std::optional<std::uint64_t> token_budget) {
+  const SettingsView view(settings);
+  if (is_ascii_text(sql)) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(sql.data());
+    if (ranges)
+      return run_scanner<unsigned char, true>(view, bytes, sql.size(), sql.data(), summary, token_budget);
+    return run_scanner<unsigned char, false>(view, bytes, sql.size(), sql.data(), summary, token_budget);
+  }
+  return scan_past_ascii(view, sql, ranges, summary, token_budget);
 }
 
 }  // namespace

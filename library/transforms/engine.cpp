@@ -1,101 +1,64 @@
 #include "transforms/engine.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <variant>
+#include <cstdint>
 
 #include "expressions/nodes/queries.h"
 #include "expressions/walk.h"
 #include "stack.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 namespace {
 
-// One entry of the work stack: a node not yet processed, or a node whose
-// `child_count` children are out of their slots and being transformed.
-struct EnterFrame {
-  Expression node;
-};
-struct ExitFrame {
-  Expression node;
-  std::size_t child_count;
-};
-using TransformFrame = std::variant<EnterFrame, ExitFrame>;
+// The pending slots of a run: a slot whose node is still to be opened, or,
+// with bit 0 set, one whose children are all rewritten and whose node now
+// goes to the callback. Children are rewritten where they sit, so an entry
+// stays valid until its node is replaced; the list is borrowed from the
+// thread's pool, one per run in progress (the per-kind recursion starts runs
+// of its own).
+constexpr std::uintptr_t kChildrenDone = 1;
+static_assert(alignof(Expression) >= 2, "slot addresses leave bit 0 free");
 
-// After a failure: puts the tree together again from the two stacks without
-// running the callback. Frames not processed yet give their nodes as they
-// are; a taken-apart node gets back the results of its children. A stack
-// that does not fit (a broken invariant) loses the tree.
-Expression reassemble(std::vector<TransformFrame>& work, std::vector<Expression>& results,
-                      NodeCallback& callback) {
-  while (!work.empty()) {
-    TransformFrame frame = std::move(work.back());
-    work.pop_back();
-    if (auto* enter = std::get_if<EnterFrame>(&frame)) {
-      results.push_back(std::move(enter->node));
-      continue;
-    }
-    auto& exit = std::get<ExitFrame>(frame);
-    if (results.size() < exit.child_count) break;
-    const std::size_t first = results.size() - exit.child_count;
-    if (restore_children(exit.node, results, first) != exit.child_count) break;
-    results.resize(first);
-    results.push_back(std::move(exit.node));
-  }
-  if (!work.empty() || results.size() != 1) {
-    callback.lost_part = true;
-    return Expression();
-  }
-  return std::move(results.front());
+Expression* slot_of(std::uintptr_t bits) { return reinterpret_cast<Expression*>(bits & ~kChildrenDone); }
+
+// Opens the node in `slot`: marks the entry on top done and appends its
+// child slots, first child on top.
+void open_slot(std::vector<Expression*>& pending, Expression* slot) {
+  pending.back() = reinterpret_cast<Expression*>(reinterpret_cast<std::uintptr_t>(slot) | kChildrenDone);
+  const std::size_t first = pending.size();
+  collect_children_mut(*slot, pending);
+  std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
 }
 
-Status run_transform_stack(Expression& tree, NodeCallback& callback) {
-  std::vector<TransformFrame> work;
-  std::vector<Expression> results;
-  std::vector<Expression> children;
-  work.emplace_back(EnterFrame{std::move(tree)});
-  // A failure at `node`: it goes back where it stood and the tree is put
-  // together around it.
-  auto stop = [&](Expression node, PassedError error) -> Status {
-    results.push_back(std::move(node));
-    tree = reassemble(work, results, callback);
-    return error;
-  };
-  auto broken = [&](const char* text) -> Status {
-    callback.lost_part = true;
-    return Error::internal(text);
-  };
-  while (!work.empty()) {
-    TransformFrame frame = std::move(work.back());
-    work.pop_back();
-    if (auto* enter = std::get_if<EnterFrame>(&frame)) {
-      Expression node = std::move(enter->node);
-      if (!can_transform_by_child_slots(node)) {
-        if (auto r = transform_node(node, callback); !r)
-          return stop(std::move(node), std::move(r).pass_error());
-        results.push_back(std::move(node));
-        continue;
-      }
-      children.clear();
-      take_children(node, children);
-      const std::size_t n = children.size();
-      work.emplace_back(ExitFrame{std::move(node), n});
-      // Last child pushed first: the first child is processed first.
-      for (std::size_t i = n; i-- > 0;) work.emplace_back(EnterFrame{std::move(children[i])});
+// Rewrites `tree` where it stands. Every node is rewritten in its own slot,
+// so a failure leaves the tree as the run left it: the nodes rewritten
+// before stay rewritten, the failed node is what its callback handed back,
+// the rest is untouched.
+template <bool EveryNode>
+Status run_in_place(Expression& tree, NodeCallback& callback) {
+  tree_detail::PooledList<Expression*> list;
+  std::vector<Expression*>& pending = list.list();
+  pending.push_back(&tree);
+  while (!pending.empty()) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(pending.back());
+    Expression* slot = slot_of(bits);
+    if (bits & kChildrenDone) {
+      pending.pop_back();
+      TW_CHECK(callback.apply(*slot));
       continue;
     }
-    auto& exit = std::get<ExitFrame>(frame);
-    if (results.size() < exit.child_count) return broken(kTransformResultUnderflow);
-    const std::size_t first = results.size() - exit.child_count;
-    const std::size_t filled = restore_children(exit.node, results, first);
-    if (filled < exit.child_count) return broken(kTransformChildCount);
-    if (first + filled != results.size()) return broken(kTransformRestoreMismatch);
-    results.resize(first);
-    if (auto r = callback.apply(exit.node); !r) return stop(std::move(exit.node), std::move(r).pass_error());
-    results.push_back(std::move(exit.node));
+    if constexpr (!EveryNode) {
+      if (!can_transform_by_child_slots(*slot)) {
+        pending.pop_back();
+        TW_CHECK(transform_node(*slot, callback));
+        continue;
+      }
+    }
+    open_slot(pending, slot);
   }
-  if (results.size() != 1) return broken(kTransformResultSize);
-  tree = std::move(results.front());
   return {};
 }
 
@@ -220,11 +183,17 @@ Status NodeCallback::apply(Expression& node) {
 
 Status transform_in_place(Expression& tree, NodeCallback& callback) {
   callback.lost_part = false;
-  return stack::grow_stack([&]() -> Status { return run_transform_stack(tree, callback); });
+  return stack::grow_stack([&]() -> Status { return run_in_place<false>(tree, callback); });
 }
 
 Result<Expression> transform(Expression root, NodeCallback& callback) {
   TW_CHECK(transform_in_place(root, callback));
+  return root;
+}
+
+Result<Expression> transform_every_node(Expression root, NodeCallback& callback) {
+  callback.lost_part = false;
+  TW_CHECK(stack::grow_stack([&]() -> Status { return run_in_place<true>(root, callback); }));
   return root;
 }
 

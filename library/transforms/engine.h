@@ -3,11 +3,13 @@
 // `transform` hands every node it reaches to a node callback after the
 // reached nodes below it, and gives back the rewritten tree or the first
 // error. Nodes whose children all sit in plain child slots (operators,
-// function calls, parentheses, aliases, ...) are taken apart on an explicit
-// work stack, so deep chains cost heap entries, not native stack frames. The
-// other kinds go through the per-kind recursion (`transform_node`), whose
-// rows say which of their slots are visited; a kind without a row reaches the
-// callback with its subtree untouched.
+// function calls, parentheses, aliases, ...) are opened on an explicit stack
+// of slots and their children rewritten where they sit (no child is moved
+// out and back, no list is allocated per node), so deep chains cost heap
+// entries, not native stack frames. The other kinds go through the per-kind
+// recursion (`transform_node`), whose rows say which of their slots are
+// visited; a kind without a row reaches the callback with its subtree
+// untouched.
 //
 // `transform` consumes its input. `transform_in_place` rewrites a tree where
 // it stands and, on failure, leaves it as the run left it, without copying
@@ -25,15 +27,9 @@
 
 #include "error.h"
 #include "expressions/expression.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick {
-
-// The internal error texts of the engine's broken invariants; no input
-// reaches them.
-inline constexpr const char* kTransformResultUnderflow = "transform result stack underflow";
-inline constexpr const char* kTransformRestoreMismatch = "transform child restoration mismatch";
-inline constexpr const char* kTransformResultSize = "unexpected transform result stack size";
-inline constexpr const char* kTransformChildCount = "validated transform child count";
 
 // The node callback of one run. One object serves every invocation of the
 // run (nested runs made by the per-kind recursion and the typed slot
@@ -116,6 +112,20 @@ requires(!std::is_base_of_v<NodeCallback, std::remove_cvref_t<F>>) Result<Expres
   auto cb = make_callback(std::ref(fn));
   return transform(std::move(root), cb);
 }
+
+// The every-node mode: each node is opened by its child slots (whatever its
+// kind), its children are rewritten in place, then the callback gets the
+// node. No per-kind row is read, nothing is skipped, and no child is moved
+// out of its slot. Continues on a fresh stack segment when the native stack
+// runs low.
+Result<Expression> transform_every_node(Expression root, NodeCallback& callback);
+
+// The kinds under which `transform` shows the callback records that are not
+// expressions (a FROM clause, a join, a table reference, an ordering item,
+// a table's clause records): a walk that looks for these kinds cannot be
+// skipped on the kinds a statement's nodes have.
+inline constexpr KindSet kWrappedRecordKinds{Kind::From,    Kind::Join,           Kind::Table,
+                                             Kind::Ordered, Kind::HistoricalData, Kind::Changes};
 
 // Whether the engine takes `node` apart by its child slots (true) or hands
 // it to the per-kind recursion (false). Constant time.

@@ -9,6 +9,7 @@
 // callback-only: its subtree reaches the callback untouched.
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +24,8 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "transforms/engine.h"
-#include "transforms/engine_fields.h"
 #include "transforms/slot_transforms.h"
+#include "tree/field_lookup.h"
 
 namespace tarnwick {
 namespace {
@@ -187,41 +188,81 @@ constexpr auto kRowIndex = [] {
   return index;
 }();
 
-// The node's child slots with the field-name path of each ("where_clause.this";
-// indexes and positions left out), in slot order.
-class SlotPaths final : public ChildVisitor {
- public:
-  std::vector<std::string> paths;
-  void visit(const Path& path, const Expression&) override {
-    std::string key;
-    for (const auto& seg : path) {
-      if (seg.is_index()) continue;
-      if (!key.empty()) key += '.';
-      key += seg.name;
-    }
-    paths.push_back(std::move(key));
+// One child slot of a node with the field names on its path (list indexes
+// and tuple positions left out): the first names and how many there are.
+// The rows' paths have at most three names.
+struct SlotPath {
+  static constexpr std::size_t kNames = 4;
+  Expression* slot;
+  std::array<std::string_view, kNames> names;
+  std::size_t depth;
+};
+
+// Whether the slot's names are the dotted `path` (or start with it, when
+// `or_under`); no text is built.
+bool slot_on_path(const SlotPath& s, std::string_view path, bool or_under) {
+  std::size_t k = 0;
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t dot = path.find('.', pos);
+    const std::string_view name = path.substr(pos, dot == std::string_view::npos ? dot : dot - pos);
+    if (k >= s.depth || k >= SlotPath::kNames || s.names[k] != name) return false;
+    ++k;
+    if (dot == std::string_view::npos) break;
+    pos = dot + 1;
   }
-};
-
-bool under(std::string_view path, std::string_view prefix) {
-  return path == prefix || (path.size() > prefix.size() && path.substr(0, prefix.size()) == prefix &&
-                            path[prefix.size()] == '.');
+  return or_under ? s.depth >= k : s.depth == k;
 }
 
-struct Slots {
-  std::vector<Expression*> ptrs;
-  std::vector<std::string> paths;
-};
+// The slots of one node, in slot order, in a list borrowed from the
+// thread's pool for the node's visit (the steps run the engine on the
+// children, which visits nodes of its own: one list per visit in progress).
+class NodeSlots final : public ChildVisitor {
+ public:
+  explicit NodeSlots(Expression& node) : slots_(borrow()) {
+    Path& path = thread_path();
+    path.clear();
+    walk_child_paths(node, path, *this);
+  }
+  ~NodeSlots() {
+    slots_.clear();
+    --pool().in_use;
+  }
+  NodeSlots(const NodeSlots&) = delete;
+  NodeSlots& operator=(const NodeSlots&) = delete;
 
-Slots slots_of(Expression& node) {
-  Slots s;
-  collect_children_mut(node, s.ptrs);
-  SlotPaths visitor;
-  Path path;
-  walk_child_paths(node, path, visitor);
-  s.paths = std::move(visitor.paths);
-  return s;
-}
+  void visit(const Path& path, const Expression& child) override {
+    SlotPath s{const_cast<Expression*>(&child), {}, 0};
+    for (const PathSegment& seg : path) {
+      if (seg.is_index()) continue;
+      if (s.depth < SlotPath::kNames) s.names[s.depth] = seg.name;
+      ++s.depth;
+    }
+    slots_.push_back(s);
+  }
+  const std::vector<SlotPath>& slots() const { return slots_; }
+
+ private:
+  struct Pool {
+    std::vector<std::unique_ptr<std::vector<SlotPath>>> lists;
+    std::size_t in_use = 0;
+  };
+  static Pool& pool() {
+    thread_local Pool p;
+    return p;
+  }
+  static std::vector<SlotPath>& borrow() {
+    Pool& p = pool();
+    if (p.in_use == p.lists.size()) p.lists.push_back(std::make_unique<std::vector<SlotPath>>());
+    return *p.lists[p.in_use++];
+  }
+  // The path of the walk that fills a list; no walk runs inside another.
+  static Path& thread_path() {
+    thread_local Path path;
+    return path;
+  }
+  std::vector<SlotPath>& slots_;
+};
 
 // A `when` or `changes` clause of a table, wrapped as a node of its own kind
 // for a full run; a result of another kind leaves the clause absent. After a
@@ -240,8 +281,8 @@ Status transform_clause(Clause& clause, NodeCallback& callback) {
   return r;
 }
 
-Result<void> run_step(Expression& node, const RowStep& rs, Slots& slots, NodeCallback& callback) {
-  using engine_detail::field;
+Result<void> run_step(Expression& node, const RowStep& rs, const NodeSlots& slots, NodeCallback& callback) {
+  using field_lookup::field;
   switch (rs.step) {
     case Step::Each:
     case Step::EachUnder:
@@ -249,12 +290,11 @@ Result<void> run_step(Expression& node, const RowStep& rs, Slots& slots, NodeCal
     case Step::FirstError: {
       // The first-error walk differs from the strict rule only in when the
       // error is reported (after the walk); nothing is visited after it.
-      for (std::size_t i = 0; i < slots.ptrs.size(); ++i) {
-        const bool hit = rs.step == Step::Each || rs.step == Step::Lenient ? slots.paths[i] == rs.path
-                                                                           : under(slots.paths[i], rs.path);
-        if (!hit) continue;
-        if (auto r = rs.step == Step::Lenient ? transform_lenient(*slots.ptrs[i], callback)
-                                              : transform_in_place(*slots.ptrs[i], callback);
+      const bool or_under = rs.step == Step::EachUnder || rs.step == Step::FirstError;
+      for (const SlotPath& s : slots.slots()) {
+        if (!slot_on_path(s, rs.path, or_under)) continue;
+        if (auto r = rs.step == Step::Lenient ? transform_lenient(*s.slot, callback)
+                                              : transform_in_place(*s.slot, callback);
             !r) {
           return r;
         }
@@ -324,7 +364,7 @@ Result<void> run_step(Expression& node, const RowStep& rs, Slots& slots, NodeCal
 Status transform_node(Expression& node, NodeCallback& callback) {
   const auto row = kRowIndex[static_cast<std::size_t>(node.kind())];
   if (row < 0) return callback.apply(node);
-  Slots slots = slots_of(node);
+  const NodeSlots slots(node);
   for (const auto& rs : kRows[row].steps) {
     if (rs.path.empty() && rs.step != Step::Clauses) break;
     TW_CHECK(run_step(node, rs, slots, callback));

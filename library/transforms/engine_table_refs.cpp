@@ -12,8 +12,8 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
-#include "transforms/engine_fields.h"
 #include "transforms/slot_transforms.h"
+#include "tree/field_lookup.h"
 
 namespace tarnwick {
 namespace {
@@ -89,7 +89,7 @@ Result<void> clause(Opt& slot, NodeCallback& callback) {
 }
 
 Result<void> run_part(Expression& node, const PartStep& step, NodeCallback& callback) {
-  using engine_detail::field;
+  using field_lookup::field;
   switch (step.part) {
     case Part::Clauses: {
       auto* table = node.get_if<Kind::Table>();

@@ -4,7 +4,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
-#include "transforms/node_make.h"
+#include "tree/build.h"
 
 namespace tarnwick {
 namespace {
@@ -13,7 +13,7 @@ template <Kind Op, class Term>
 std::optional<Expression> fold(std::size_t count, Term term) {
   if (count == 0) return std::nullopt;
   Expression chain = term(0);
-  for (std::size_t i = 1; i < count; ++i) chain = build::binary<Op>(std::move(chain), term(i));
+  for (std::size_t i = 1; i < count; ++i) chain = make_binary<Op>(std::move(chain), term(i));
   return chain;
 }
 
@@ -23,7 +23,7 @@ Expression is_null(Expression e) {
   return Expression::make<Kind::IsNull>(std::move(test));
 }
 
-Expression length_of(const Expression& e) { return build::call("LENGTH", {e}); }
+Expression length_of(const Expression& e) { return make_function_expression("LENGTH", {e}); }
 
 }  // namespace
 
@@ -37,7 +37,7 @@ std::optional<Expression> any_is_null(const std::vector<Expression>& list) {
 
 std::optional<Expression> all_zero_length(const std::vector<Expression>& list) {
   return fold<Kind::And>(list.size(), [&](std::size_t i) {
-    return build::binary<Kind::Eq>(length_of(list[i]), build::number("0"));
+    return make_binary<Kind::Eq>(length_of(list[i]), make_number_literal("0"));
   });
 }
 

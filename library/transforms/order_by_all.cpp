@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "dialects/dialect_set.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
@@ -10,6 +11,11 @@
 
 namespace tarnwick {
 namespace {
+
+// Targets whose NULL placement follows the sort direction (first exactly
+// when ascending) and cannot be written per item: the positional items drop
+// NULLS FIRST / LAST, so a source placement that disagrees is refused.
+constexpr DialectSet kNullsFollowDirection{DialectType::MySQL};
 
 bool is_all_item(const ast::Ordered& item) {
   const ast::Var* var = item.this_.get_if<Kind::Var>();
@@ -46,8 +52,8 @@ Status expand_order_by_all(std::vector<ast::Ordered>& order_by, bool column_coun
         std::string(dialect_name(target)));
   }
   const ast::Ordered& all = order_by.front();
-  const bool mysql = target == DialectType::MySQL;
-  if (mysql) {
+  const bool nulls_follow_direction = kNullsFollowDirection.contains(target);
+  if (nulls_follow_direction) {
     // MySQL puts NULLs first exactly when ascending. A source without a
     // known default is taken to agree: there is nothing to contradict.
     const std::optional<bool> nulls_first = source_nulls_first(all, source);
@@ -66,7 +72,7 @@ Status expand_order_by_all(std::vector<ast::Ordered>& order_by, bool column_coun
     item.nulls_auto = all.nulls_auto;
     item.this_ = Expression::make<Kind::Literal>(ast::Literal(ast::Literal::Number{std::to_string(i)}));
     item.desc = all.desc;
-    item.nulls_first = mysql ? std::nullopt : all.nulls_first;
+    item.nulls_first = nulls_follow_direction ? std::nullopt : all.nulls_first;
     item.explicit_asc = all.explicit_asc;
     item.with_fill = all.with_fill;
     items.push_back(std::move(item));

@@ -7,7 +7,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "stack.h"
 #include "text.h"
-#include "transforms/node_make.h"
+#include "tree/build.h"
 
 namespace tarnwick {
 namespace {
@@ -139,20 +139,12 @@ std::optional<std::vector<Expression>> propagate_struct_field_names(const std::v
       }
       ast::Alias alias;
       alias.this_ = f->args[k];
-      alias.alias = build::identifier(*names[k]);
+      alias.alias = make_identifier(*names[k]);
       args.push_back(Expression::make<Kind::Alias>(std::move(alias)));
     }
-    out.push_back(build::call("STRUCT", std::move(args)));
+    out.push_back(make_function_expression("STRUCT", std::move(args)));
   }
   return out;
-}
-
-Expression make_or(Expression left, Expression right) {
-  return build::binary<Kind::Or>(std::move(left), std::move(right));
-}
-
-Expression make_and(Expression left, Expression right) {
-  return build::binary<Kind::And>(std::move(left), std::move(right));
 }
 
 }  // namespace tarnwick

@@ -1,6 +1,6 @@
 // Steps of the rewrite passes: the boolean-predicate steps over joins, WHEN
-// pairs and CTEs, the aliasing of bare columns in derived tables, STRUCT
-// field names in arrays, and the OR / AND combiners.
+// pairs and CTEs, the aliasing of bare columns in derived tables, and STRUCT
+// field names in arrays. (The OR / AND combiners are tree/build.h.)
 #pragma once
 
 #include <optional>
@@ -68,8 +68,5 @@ void alias_bare_columns(ast::Select& select);
 // unnamed STRUCTs of the same width get the first one's field names; none
 // when there is nothing to name.
 std::optional<std::vector<Expression>> propagate_struct_field_names(const std::vector<Expression>& elements);
-
-Expression make_or(Expression left, Expression right);
-Expression make_and(Expression left, Expression right);
 
 }  // namespace tarnwick

@@ -9,8 +9,8 @@
 namespace tarnwick {
 
 struct SignatureArity {
-  std::uint32_t min_arity = 0;
-  std::optional<std::uint32_t> max_arity;  // absent: no upper bound
+  std::uint64_t min_arity = 0;
+  std::optional<std::uint64_t> max_arity;  // absent: no upper bound
 };
 
 // "2+" without a maximum, "3" when both bounds are equal, else "1..3".

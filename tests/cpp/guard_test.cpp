@@ -180,6 +180,27 @@ TEST_P(TreeBudget, MeasuresTheTreeAndStopsAtTheLimit) {
   for (const Expression* r : roots) depth_by_recursion = std::max(depth_by_recursion, deepest(*r, 0));
   EXPECT_EQ(measured.depth, depth_by_recursion);
   ASSERT_GT(measured.depth, 0u);
+  // What the parse keeps of each statement adds up to the same measure, and
+  // holds the kind of every node.
+  std::vector<TreeFacts> facts;
+  ASSERT_TRUE(check_ast_budget(parsed.value(), ComplexityGuardOptions{}, &facts).ok());
+  ASSERT_EQ(facts.size(), roots.size());
+  std::uint64_t fact_nodes = 0;
+  std::uint64_t fact_depth = 0;
+  for (std::size_t i = 0; i < facts.size(); ++i) {
+    ASSERT_TRUE(facts[i].known);
+    fact_nodes += facts[i].measure.nodes;
+    fact_depth = std::max(fact_depth, facts[i].measure.depth);
+    std::vector<const Expression*> pending{roots[i]};
+    while (!pending.empty()) {
+      const Expression* e = pending.back();
+      pending.pop_back();
+      EXPECT_TRUE(facts[i].kinds.has(e->kind())) << kind_name(e->kind());
+      collect_children(*e, pending);
+    }
+  }
+  EXPECT_EQ(fact_nodes, measured.nodes);
+  EXPECT_EQ(fact_depth, measured.depth);
   const std::uint64_t c_nodes = measured.nodes;
   const std::uint64_t c_depth = measured.depth;
 

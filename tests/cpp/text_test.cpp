@@ -63,5 +63,49 @@ TEST(Folding, WordEqualityNeedsSameLengthAndSameNonLetters) {
   EXPECT_FALSE(word_equal("\xC3\xA9", "\xC3\x89"));
 }
 
+// The one UTF-8 decoder: well-formed characters of each length, and every
+// kind of malformed bytes as length 0; the encoder writes back what it read.
+TEST(Utf8, DecodesWellFormedCharactersOnly) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    char32_t code_point;
+    std::size_t length;
+  };
+  const Case cases[] = {
+      {"ascii", "a", U'a', 1},
+      {"two_bytes", "\xC3\xA9", 0xE9, 2},
+      {"three_bytes", "\xE2\x82\xAC", 0x20AC, 3},
+      {"four_bytes", "\xF0\x9F\x98\x80", 0x1F600, 4},
+      {"largest", "\xF4\x8F\xBF\xBF", 0x10FFFF, 4},
+      {"stray_continuation", "\x80", 0, 0},
+      {"overlong_two", "\xC0\xAF", 0, 0},
+      {"overlong_three", "\xE0\x80\xAF", 0, 0},
+      {"overlong_four", "\xF0\x80\x80\xAF", 0, 0},
+      {"surrogate", "\xED\xA0\x80", 0, 0},
+      {"past_the_last", "\xF4\x90\x80\x80", 0, 0},
+      {"cut_short", "\xE2\x82", 0, 0},
+      {"bad_continuation", "\xC3\x41", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const Utf8Char got = decode_utf8_char(c.bytes, 0);
+    EXPECT_EQ(got.length, c.length) << c.name;
+    if (c.length == 0) continue;
+    EXPECT_EQ(got.code_point, c.code_point) << c.name;
+    std::string back;
+    append_utf8(back, got.code_point);
+    EXPECT_EQ(back, c.bytes) << c.name;
+  }
+}
+
+TEST(HexDigits, BothCasesAndNothingElse) {
+  for (char c : std::string("0123456789abcdefABCDEF")) EXPECT_TRUE(is_hex_digit(c)) << c;
+  for (char c : std::string("gG/:@`x ")) EXPECT_FALSE(is_hex_digit(c)) << c;
+  EXPECT_EQ(hex_digit_value('7'), 7);
+  EXPECT_EQ(hex_digit_value('b'), 11);
+  EXPECT_EQ(hex_digit_value(U'F'), 15);
+  EXPECT_EQ(hex_digit_value('g'), -1);
+}
+
 }  // namespace
 }  // namespace tarnwick

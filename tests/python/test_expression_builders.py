@@ -74,8 +74,7 @@ def test_xor_and_unary_operators():
 @pytest.mark.parametrize("value, cls, text", [
     (1, tw.Literal, "1"), (-5, tw.Literal, "-5"), (1.0, tw.Literal, "1"), (1.5, tw.Literal, "1.5"),
     (10**20, tw.Literal, "100000000000000000000"), (1e20, tw.Literal, "100000000000000000000"),
-    (-0.0, tw.Literal, "-0"), (float("nan"), tw.Literal, "NaN"), (float("inf"), tw.Literal, "inf"),
-    (float("-inf"), tw.Literal, "-inf"), ("x", tw.Literal, "x"), (True, tw.Boolean, None),
+    (-0.0, tw.Literal, "-0"), ("x", tw.Literal, "x"), (True, tw.Boolean, None),
     (None, tw.Null, None),
 ])
 def test_right_operands_become_literals(value, cls, text):
@@ -99,6 +98,10 @@ def test_operator_errors():
         a + [1]
     with pytest.raises(TypeError, match="^unsupported builder expression input: int$"):
         a + 10**400
+    # NaN and the infinities have no number literal that reads back as one.
+    for value in (float("nan"), float("inf"), float("-inf")):
+        with pytest.raises(tw.TarnwickError, match="^Invalid input: a float literal must be a finite number"):
+            a + value
     with pytest.raises(TypeError):
         a // a
     with pytest.raises(TypeError):
@@ -158,7 +161,10 @@ def test_between_in_alias_and_cast():
     assert a.cast("int") == expr("CAST(a AS INT)")
     assert a.cast(" integer ") == expr("CAST(a AS INTEGER)")
     assert a.cast("decimal(10, 2)") == expr("CAST(a AS DECIMAL(10, 2))")
-    assert a.cast("no such type").arg("to") == {"data_type": "custom", "name": "no such type"}
+    assert a.cast("mytype").arg("to") == {"data_type": "custom", "name": "mytype"}
+    # Text that is not one type would be written out as it is: refused.
+    with pytest.raises(tw.TarnwickError, match="^Invalid input: cast type is not one data type: no such type$"):
+        a.cast("no such type")
     with pytest.raises(TypeError):
         a.cast(1)
 
@@ -327,7 +333,8 @@ def test_update_and_insert_builders():
     assert [ident(column) for column in columns] == [("a", False), ("b;c", True)]
     assert len(insert.values(2, "x").arg("values")) == 2
     assert insert.query("SELECT 1").arg("values") == []
-    with pytest.raises(tw.TarnwickError, match="insert query requires a query expression"):
+    # The query is read as a query operand first, which a DELETE is not.
+    with pytest.raises(tw.TarnwickError, match="^Invalid input: set operations require query expressions$"):
         insert.query("DELETE FROM t")
 
 

@@ -37,28 +37,75 @@ def test_older_shapes_are_upgraded():
     assert tw.generate(old) == ["SELECT a, NULL, NULL FROM t"]
 
 
+def twice(message):
+    """A reading that fails, is upgraded and fails again gives both texts."""
+    return f"{message}; original error: {message}"
+
+
 @pytest.mark.parametrize("ast, message", [
-    ({"nosuch": {}},
-     "Failed to decode AST expression: unknown expression kind `nosuch`; "
-     "original error: unknown expression kind `nosuch`"),
     ({"boolean": {"value": "yes"}},
-     "Failed to decode AST expression: invalid type: string, expected a boolean at .boolean.value; "
-     "original error: invalid type: string, expected a boolean"),
+     "Failed to decode AST expression: " + twice('invalid type: string "yes", expected a boolean')),
     ({"is_null": {"not": False, "postfix_form": False}},
-     "Failed to decode AST expression: missing field `this` at .is_null; "
-     "original error: missing field `this`"),
+     "Failed to decode AST expression: " + twice("missing field `this`")),
+    ({"identifier": {"name": float("nan"), "quoted": False}},
+     "Failed to decode AST expression: " + twice("invalid type: floating point `NaN`, expected a string")),
+    ({"identifier": {"name": float("-inf"), "quoted": False}},
+     "Failed to decode AST expression: " + twice("invalid type: floating point `-inf`, expected a string")),
+    ({"identifier": {"name": 1e300, "quoted": False}},
+     "Failed to decode AST expression: " + twice("invalid type: floating point `1e+300`, expected a string")),
+    ({"data_type": {"data_type": "int", "length": 4294967296}},
+     "Failed to decode AST expression: " + twice("invalid value: integer `4294967296`, expected u32")),
+    ({"s_h_a2": {"this": {"null": None}, "length": (1 << 64) - 1}},
+     "Failed to decode AST expression: " + twice("invalid value: integer `18446744073709551615`, expected i64")),
     ({1: 2}, "Failed to decode AST expression: dict keys must have type str"),
+    # An int past 64 bits is refused, never wrapped.
     ({"boolean": {"value": 1 << 70}}, "Failed to decode AST expression: integer out of the 64-bit range"),
+    ({"s_h_a2": {"this": {"null": None}, "length": 1 << 64}},
+     "Failed to decode AST expression: integer out of the 64-bit range"),
     ({"boolean": {"value": object()}},
      "Failed to decode AST expression: unsupported type for plain data: object"),
-    ([tw.parse_one("SELECT 1"), "SELECT 2"],
-     "Failed to decode AST expression list item: invalid type: string, expected an expression object; "
-     "original error: invalid type: string, expected an expression object"),
 ])
 def test_decoding_errors(ast, message):
     with pytest.raises(tw.GenerateError) as raised:
         tw.generate(ast)
     assert str(raised.value) == message
+
+
+KINDS = "one of `vertica`, `literal`, `boolean`, `null`, `identifier`"
+
+
+@pytest.mark.parametrize("ast, prefix, name", [
+    ({"x": 1}, "Failed to decode AST expression: ", "x"),
+    ({"nosuch": {"this": 5}}, "Failed to decode AST expression: ", "nosuch"),
+    ([tw.parse_one("SELECT 1"), "SELECT 2"], "Failed to decode AST expression list item: ", "SELECT 2"),
+])
+def test_unknown_kinds_list_every_key(ast, prefix, name):
+    with pytest.raises(tw.GenerateError) as raised:
+        tw.generate(ast)
+    text = str(raised.value)
+    first = f"unknown variant `{name}`, expected {KINDS}"
+    assert text.startswith(prefix + first)
+    message = text[len(prefix):]
+    half = message[:len(message) // 2 - len("; original error: ") // 2]
+    assert message == twice(half)
+    assert half.endswith("`next_value_for`, `return_stmt`")
+
+
+def test_keys_that_name_no_field_are_skipped():
+    tree = tw.parse_one("SELECT a FROM t WHERE b").to_dict()
+    expected = tw.generate(tree)
+    tree["select"]["limt"] = 5
+    tree["select"]["where_clause"]["note"] = {"anything": [1, 2]}
+    assert tw.generate(tree) == expected
+    # and the documentation of `generate` says so.
+    assert "names no field of its record is skipped unread" in tw.generate.__doc__
+
+
+def test_records_read_from_lists_of_their_fields():
+    column = tw.parse_one("SELECT a").to_dict()["select"]["expressions"][0]
+    # `Not` holds `this` and then `inferred_type`, which may be left off.
+    assert tw.generate({"not": [column]}) == ["NOT a"]
+    assert tw.generate({"not": [column, None]}) == ["NOT a"]
 
 
 def test_a_dict_that_holds_itself_is_refused():
@@ -83,29 +130,29 @@ def test_deep_dict_is_read_without_crashing():
 
 
 # A dict's keys are gathered and sorted once, whatever their order: many
-# keys in descending order are read like ascending ones (the first unknown
-# field in byte order is the one reported).
+# keys in descending order are read like ascending ones (and, naming no
+# field, skipped).
 @pytest.mark.parametrize("order", [reversed, list])
 def test_many_keys_in_any_order(order):
     record = tw.parse_one("SELECT a").to_dict()["select"]["expressions"][0]["column"]
     for key in ["k%08d" % i for i in order(range(100_000))]:
         record[key] = 1
-    with pytest.raises(tw.GenerateError) as raised:
-        tw.generate({"column": record})
-    assert str(raised.value) == (
-        "Failed to decode AST expression: unknown field `k00000000` of Column at .column; "
-        "original error: unknown field `k00000000` of Column")
+    assert tw.generate({"column": record}) == ["a"]
 
 
-# The place of a failure deep in a tree is cut to a fixed length, and a
-# place both readings failed at is written once.
-def test_deep_failure_message_stays_short():
+# A failure deep in a tree gives the innermost message alone, with no place;
+# an unknown name from the input is cut to a fixed length.
+def test_deep_failure_gives_the_innermost_message():
     tree = {"bogus": {}}
     for _ in range(100_000):
         tree = {"paren": {"this": tree}}
     with pytest.raises(tw.GenerateError) as raised:
         tw.generate(tree)
     message = str(raised.value)
-    assert message.startswith("Failed to decode AST expression: unknown expression kind `bogus` at .paren.this")
-    assert "…" in message and message.count(".paren") < 60
-    assert message.endswith("; original error: unknown expression kind `bogus`")
+    assert message.startswith("Failed to decode AST expression: unknown variant `bogus`, expected " + KINDS)
+    assert " at ." not in message and message.count("`bogus`") == 2
+    long_name = "n" * 150 + "m" * 150
+    with pytest.raises(tw.GenerateError) as raised:
+        tw.generate({long_name: {}})
+    assert str(raised.value).startswith(
+        "Failed to decode AST expression: unknown variant `" + "n" * 100 + "\u2026" + "m" * 100 + "`, expected ")

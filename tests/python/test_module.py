@@ -77,6 +77,8 @@ FUNCTIONS = [
     ("version", "()"),
 ]
 FUNCTION_NAMES = [name for name, _ in FUNCTIONS]
+# The first sentence of the descriptions that say more than one line.
+DOCS = {"annotate_types": "Parse SQL and annotate the AST with inferred type information."}
 EXCEPTIONS = ["TarnwickError", "ParseError", "GenerateError", "TranspileError",
               "ValidationError", "ColumnResolutionError"]
 
@@ -125,7 +127,11 @@ def test_module_functions_are_plain_functions_of_the_module():
         assert not function.__doc__.startswith("--")
         help_text = pydoc.render_doc(function, renderer=pydoc.plaintext)
         assert name + signature in help_text
-        assert function.__doc__.strip() in help_text
+        # help() indents every line of the description.
+        for line in function.__doc__.strip().splitlines():
+            assert line.strip() in help_text
+        if name in DOCS:
+            assert function.__doc__.startswith(DOCS[name])
 
 
 def test_module_docstring_is_empty():

@@ -221,7 +221,7 @@ def test_generate_of_plain_data_reports_a_decoding_error():
 def test_generate_refuses_an_empty_map(ast, prefix):
     with pytest.raises(tw.GenerateError) as raised:
         tw.generate(ast)
-    assert str(raised.value) == prefix + "expected an expression object with one key, found 0 keys"
+    assert str(raised.value) == prefix + "invalid value: map, expected map with a single key"
     assert tw.generate({"not": {"this": {}}}) == ["NOT NULL"]
 
 

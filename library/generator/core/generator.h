@@ -20,7 +20,7 @@
 #include "dialects/mod.h"
 #include "error.h"
 #include "expressions/expression.h"
-#include "generator/core/settings.h"
+#include "generator/core/features.h"
 #include "guard.h"
 
 namespace tarnwick {
@@ -51,7 +51,10 @@ struct Generator {
   const DialectSettings& s() const { return *settings; }
   const GeneratorFeatures& f() const { return *features; }
   std::optional<DialectType> target() const { return settings->target_dialect; }
-  bool target_is(DialectType d) const { return settings->target_dialect == d; }
+  // Whether the tree was read from the target's own dialect.
+  bool reads_own_dialect() const {
+    return settings->source_dialect && settings->source_dialect == settings->target_dialect;
+  }
   bool pretty() const { return settings->pretty; }
 };
 
@@ -89,7 +92,8 @@ Result<std::string> generate_to_string(const Generator& parent, const Expression
 // Writes a node through the central dispatch behind the stack guard.
 Status generate_guarded(Generator& generator, const Expression& expression);
 
-// The central dispatch: writes one node of any kind (dispatch.cpp).
+// The dispatch: writes one node of any kind by the writer of its kind
+// (generator/dispatch/dispatch.cpp).
 Status generate_expression(Generator& generator, const Expression& expression);
 
 }  // namespace tarnwick

@@ -3,14 +3,12 @@
 #include <cstdint>
 
 #include "dialects/mod.h"
+#include "text.h"
 #include "tokens/tokenizer_settings.h"
 
 namespace tarnwick {
 
 namespace {
-
-char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Decodes one UTF-8 character at `i`; returns its code point and advances.
 // A malformed byte reads as itself.
@@ -52,16 +50,16 @@ void write_keyword(Generator& g, std::string_view keyword) {
     g.output.append(keyword);
     return;
   }
-  for (char c : keyword) g.output.push_back(lower_ascii(c));
+  for (char c : keyword) g.output.push_back(fold_lower(c));
 }
 
 void write_function_name(Generator& g, std::string_view name) {
   switch (g.s().function_name_case) {
     case FunctionNameCase::Upper:
-      for (char c : name) g.output.push_back(upper_ascii(c));
+      for (char c : name) g.output.push_back(fold_upper(c));
       break;
     case FunctionNameCase::Lower:
-      for (char c : name) g.output.push_back(lower_ascii(c));
+      for (char c : name) g.output.push_back(fold_lower(c));
       break;
     case FunctionNameCase::AsWritten:
       g.output.append(name);
@@ -72,9 +70,9 @@ std::string apply_function_name_case(const Generator& g, std::string_view name) 
   std::string out(name);
   const FunctionNameCase mode = g.s().function_name_case;
   if (mode == FunctionNameCase::Upper) {
-    for (char& c : out) c = upper_ascii(c);
+    for (char& c : out) c = fold_upper(c);
   } else if (mode == FunctionNameCase::Lower) {
-    for (char& c : out) c = lower_ascii(c);
+    for (char& c : out) c = fold_lower(c);
   }
   return out;
 }

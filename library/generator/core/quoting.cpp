@@ -4,14 +4,12 @@
 
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
-#include "generator/reserved_words.h"
+#include "generator/core/reserved_words.h"
 #include "text.h"
 
 namespace tarnwick {
 
 namespace {
-
-using D = DialectType;
 
 char32_t decode(std::string_view s, std::size_t& i) {
   const auto b0 = static_cast<unsigned char>(s[i]);
@@ -23,9 +21,6 @@ char32_t decode(std::string_view s, std::size_t& i) {
   return cp;
 }
 
-bool is_hex_digit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
 bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -48,9 +43,8 @@ QuotePair quote_pair(const Generator& g) {
   return {g.s().identifier_quote_start, g.s().identifier_quote_end};
 }
 
-bool clickhouse_both_ways(const Generator& g) {
-  return g.target_is(D::ClickHouse) && g.s().source_dialect == D::ClickHouse;
-}
+// A tree read from the target's own dialect, whose reader's forms are kept.
+bool own_round_trip(const Generator& g) { return g.f().round_trip_forms && g.reads_own_dialect(); }
 
 // Whether a name is written between quotes; `reserved` is the answer of
 // is_reserved_word for it, asked once by the caller.
@@ -61,8 +55,8 @@ bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool r
   if (!name.empty() && g.target() && is_ascii_digit(name[0]) && !g.s().identifier_may_start_with_digit) {
     return true;
   }
-  if (!name.empty() && clickhouse_both_ways(g) && name[0] != '{' &&
-      name.find('(') == std::string_view::npos && name.find(')') == std::string_view::npos && name != "?") {
+  if (!name.empty() && own_round_trip(g) && name[0] != '{' && name.find('(') == std::string_view::npos &&
+      name.find(')') == std::string_view::npos && name != "?") {
     for (char c : name) {
       if (!is_ascii_alpha(c) && !is_ascii_digit(c) && c != '_') return true;
     }
@@ -102,9 +96,7 @@ void split_suffix(std::string_view name, std::string_view& base, std::string_vie
 
 void append_case(std::string& out, std::string_view text, int mode) {
   for (char c : text) {
-    if (mode < 0 && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (mode > 0 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    out.push_back(c);
+    out.push_back(mode < 0 ? fold_lower(c) : mode > 0 ? fold_upper(c) : c);
   }
 }
 
@@ -240,8 +232,7 @@ void generate_alias_name(Generator& g, const ast::Identifier& id) {
   }
   if (quote) {
     QuotePair q{g.s().identifier_quote_start, g.s().identifier_quote_end};
-    if (clickhouse_both_ways(g) && q.open == U'"' && name.find('"') != std::string_view::npos)
-      q = {U'`', U'`'};
+    if (own_round_trip(g) && q.open == U'"' && name.find('"') != std::string_view::npos) q = {U'`', U'`'};
     write_quoted_identifier(g, name, q.open, q.close);
   } else {
     g.output.append(name);

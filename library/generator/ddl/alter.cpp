@@ -124,7 +124,7 @@ Status write_drop_partitions(Generator& g, const A::DropPartition& d) {
 }
 
 Status write_add_column(Generator& g, const A::AddColumn& a, bool continues) {
-  const AddColumnRun run = ddl(g).add_column_run;
+  const AddColumnRun run = g.f().ddl.add_column_run;
   const std::string_view add = g.s().add_column_keyword ? "ADD COLUMN" : "ADD";
   switch (run) {
     case AddColumnRun::ColumnsGroup:
@@ -160,7 +160,7 @@ Status write_add_column(Generator& g, const A::AddColumn& a, bool continues) {
 
 Status write_alter_column(Generator& g, const A::AlterColumn& a) {
   const auto* set_type = std::get_if<ast::AlterColumnAction::SetDataType>(&a.action.value);
-  const AlterTypeForm form = ddl(g).alter_type_form;
+  const AlterTypeForm form = g.f().ddl.alter_type_form;
   if (a.use_modify_keyword || (set_type && form == AlterTypeForm::Modify)) {
     write_keyword(g, "MODIFY COLUMN");
     write_space(g);
@@ -195,8 +195,9 @@ Status write_alter_column(Generator& g, const A::AlterColumn& a) {
 Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& action, bool continues) {
   if (const auto* a = action.get_if<A::AddColumn>()) return write_add_column(g, *a, continues);
   if (const auto* a = action.get_if<A::AddColumns>()) {
-    write_keyword(
-        g, g.s().add_column_keyword || ddl(g).add_column_run != AddColumnRun::Each ? "ADD COLUMNS" : "ADD");
+    write_keyword(g, g.s().add_column_keyword || g.f().ddl.add_column_run != AddColumnRun::Each
+                         ? "ADD COLUMNS"
+                         : "ADD");
     write(g, " (");
     bool first = true;
     for (const auto& c : a->columns) {
@@ -269,7 +270,7 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
     return {};
   }
   if (const auto* a = action.get_if<A::ModifyColumn>()) {
-    if (!ddl(g).modify_column)
+    if (!g.f().ddl.modify_column)
       return report_unsupported(g, "MODIFY COLUMN is only supported by MySQL-compatible dialects");
     write_keyword(g, "MODIFY COLUMN");
     write_space(g);
@@ -283,7 +284,7 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
   }
   if (const auto* a = action.get_if<A::AlterColumn>()) return write_alter_column(g, *a);
   if (const auto* a = action.get_if<A::AddConstraint>()) {
-    if (!continues || !ddl(g).shared_add_constraint) {
+    if (!continues || !g.f().ddl.shared_add_constraint) {
       write_keyword(g, "ADD");
       write_space(g);
     }
@@ -314,9 +315,9 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
     return {};
   }
   if (const auto* a = action.get_if<A::RenameTable>()) {
-    write_keyword(g, ddl(g).rename_without_to ? "RENAME" : "RENAME TO");
+    write_keyword(g, g.f().ddl.rename_without_to ? "RENAME" : "RENAME TO");
     write_space(g);
-    if (ddl(g).rename_to_bare_name) {
+    if (g.f().ddl.rename_to_bare_name) {
       generate_identifier(g, a->_0.name);
     } else {
       write_table_name(g, a->_0);
@@ -404,7 +405,7 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
     return {};
   }
   if (const auto* a = action.get_if<A::SetProperty>()) {
-    const bool trino = ddl(g).set_properties_word;
+    const bool trino = g.f().ddl.set_properties_word;
     write_keyword(g, "SET");
     if (trino) {
       write_space(g);
@@ -486,7 +487,7 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
   if (const auto* a = action.get_if<A::SetTiDBTableOption>())
     return generate_tidb_table_option(g, a->option, a->force);
   if (const auto* a = action.get_if<A::RemoveTiDBTtl>()) {
-    if (ddl(g).tidb_options != TiDbOptionForm::AsRead) {
+    if (g.f().ddl.tidb_options != TiDbOptionForm::AsRead) {
       return report_unsupported(g, "REMOVE TTL is only supported by the TiDB dialect");
     }
     if (a->executable_comment) {
@@ -514,7 +515,7 @@ bool continues_run(const ast::AlterTableAction& before, const ast::AlterTableAct
 Status generate_alter_column_action(Generator& g, const ast::AlterColumnAction& action) {
   using C = ast::AlterColumnAction;
   if (const auto* a = std::get_if<C::SetDataType>(&action.value)) {
-    switch (ddl(g).set_type_words) {
+    switch (g.f().ddl.set_type_words) {
       case SetTypeWords::Type:
         write_keyword(g, "TYPE");
         write_space(g);
@@ -563,7 +564,7 @@ Status generate_alter_column_action(Generator& g, const ast::AlterColumnAction& 
 Status generate_alter_table(Generator& g, const ast::AlterTable& t) {
   HiveSyntaxScope scope(g, true);
   write_keyword(g, "ALTER");
-  if (t.table_modifier && ddl(g).alter_table_modifier) {
+  if (t.table_modifier && g.f().ddl.alter_table_modifier) {
     write_space(g);
     TW_CHECK(write_stored_words(g, *t.table_modifier, "table modifier"));
   }

@@ -8,6 +8,7 @@
 #include "generator/core/records.h"
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
+#include "generator/ddl/writers.h"
 
 namespace tarnwick {
 
@@ -174,7 +175,7 @@ std::string_view use_words(ast::UseKind k) {
 }
 
 Status generate_use(Generator& g, const ast::Use& u) {
-  if (ddl(g).use_as_database) {
+  if (g.f().ddl.use_as_database) {
     write_keyword(g, "DATABASE");
     write_space(g);
     generate_identifier(g, u.this_);
@@ -195,81 +196,58 @@ Status generate_use(Generator& g, const ast::Use& u) {
 
 }  // namespace
 
-bool is_alter_other_kind(Kind k) {
-  switch (k) {
-    case Kind::AlterView:
-    case Kind::AlterIndex:
-    case Kind::AddPartition:
-    case Kind::DropPartition:
-    case Kind::MergeTreeTTLAction:
-    case Kind::AlterSession:
-    case Kind::Use:
-    case Kind::Directory:
-      return true;
-    default:
-      return false;
+TW_WRITER(AlterView) { return generate_alter_view(g, n); }
+
+TW_WRITER(AlterIndex) { return generate_alter_index(g, n); }
+
+TW_WRITER(AddPartition) {
+  write_keyword(g, "ADD");
+  write_space(g);
+  if (n.exists) {
+    write_keyword(g, "IF NOT EXISTS");
+    write_space(g);
   }
+  TW_CHECK(generate_guarded(g, n.this_));
+  if (n.location) {
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *n.location));
+  }
+  return {};
 }
 
-Status generate_alter_other_node(Generator& g, const Expression& e) {
-  switch (e.kind()) {
-    case Kind::AlterView:
-      return generate_alter_view(g, e.get<Kind::AlterView>());
-    case Kind::AlterIndex:
-      return generate_alter_index(g, e.get<Kind::AlterIndex>());
-    case Kind::AddPartition: {
-      const auto& p = e.get<Kind::AddPartition>();
-      write_keyword(g, "ADD");
-      write_space(g);
-      if (p.exists) {
-        write_keyword(g, "IF NOT EXISTS");
-        write_space(g);
-      }
-      TW_CHECK(generate_guarded(g, p.this_));
-      if (p.location) {
-        write_space(g);
-        TW_CHECK(generate_guarded(g, *p.location));
-      }
-      return {};
-    }
-    case Kind::DropPartition: {
-      const auto& p = e.get<Kind::DropPartition>();
-      write_keyword(g, "DROP");
-      write_keyword(g, p.exists ? " IF EXISTS " : " ");
-      return write_list(g, p.expressions);
-    }
-    case Kind::MergeTreeTTLAction: {
-      const auto& a = e.get<Kind::MergeTreeTTLAction>();
-      TW_CHECK(generate_guarded(g, a.this_));
-      if (a.delete_) write_keyword(g, " DELETE");
-      TW_CHECK(then_value(g, " RECOMPRESS ", a.recompress));
-      TW_CHECK(then_value(g, " TO DISK ", a.to_disk));
-      return then_value(g, " TO VOLUME ", a.to_volume);
-    }
-    case Kind::AlterSession: {
-      const auto& s = e.get<Kind::AlterSession>();
-      write_keyword(g, "ALTER SESSION");
-      word(g, s.unset ? "UNSET" : "SET");
-      write_space(g);
-      return write_list(g, s.expressions);
-    }
-    case Kind::Use:
-      return generate_use(g, e.get<Kind::Use>());
-    case Kind::Directory: {
-      const auto& d = e.get<Kind::Directory>();
-      if (d.local) write_keyword(g, "LOCAL ");
-      write_keyword(g, "DIRECTORY");
-      write_space(g);
-      TW_CHECK(generate_guarded(g, d.this_));
-      if (d.row_format) {
-        write_space(g);
-        TW_CHECK(generate_guarded(g, *d.row_format));
-      }
-      return {};
-    }
-    default:
-      return not_implemented_error(e.kind());
+TW_WRITER(DropPartition) {
+  write_keyword(g, "DROP");
+  write_keyword(g, n.exists ? " IF EXISTS " : " ");
+  return write_list(g, n.expressions);
+}
+
+TW_WRITER(MergeTreeTTLAction) {
+  TW_CHECK(generate_guarded(g, n.this_));
+  if (n.delete_) write_keyword(g, " DELETE");
+  TW_CHECK(then_value(g, " RECOMPRESS ", n.recompress));
+  TW_CHECK(then_value(g, " TO DISK ", n.to_disk));
+  return then_value(g, " TO VOLUME ", n.to_volume);
+}
+
+TW_WRITER(AlterSession) {
+  write_keyword(g, "ALTER SESSION");
+  word(g, n.unset ? "UNSET" : "SET");
+  write_space(g);
+  return write_list(g, n.expressions);
+}
+
+TW_WRITER(Use) { return generate_use(g, n); }
+
+TW_WRITER(Directory) {
+  if (n.local) write_keyword(g, "LOCAL ");
+  write_keyword(g, "DIRECTORY");
+  write_space(g);
+  TW_CHECK(generate_guarded(g, n.this_));
+  if (n.row_format) {
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *n.row_format));
   }
+  return {};
 }
 
 }  // namespace tarnwick

@@ -10,6 +10,7 @@
 #include "generator/core/records.h"
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
+#include "generator/ddl/writers.h"
 
 namespace tarnwick {
 
@@ -95,177 +96,165 @@ Status write_column_constraint(Generator& g, const ast::ColumnConstraint& c) {
   return {};
 }
 
-std::string_view encode_word(const Generator& g) { return ddl(g).encode_keyword; }
+std::string_view encode_word(const Generator& g) { return g.f().ddl.encode_keyword; }
 
 }  // namespace
 
-bool is_column_node_kind(Kind k) {
-  switch (k) {
-    case Kind::ColumnConstraint:
-    case Kind::CompressColumnConstraint:
-    case Kind::EphemeralColumnConstraint:
-    case Kind::WatermarkColumnConstraint:
-    case Kind::CharacterSetColumnConstraint:
-    case Kind::MaskingPolicyColumnConstraint:
-    case Kind::PrimaryKeyColumnConstraint:
-    case Kind::UniqueColumnConstraint:
-    case Kind::PeriodForSystemTimeConstraint:
-    case Kind::GeneratedAsRowColumnConstraint:
-    case Kind::Collation:
-    case Kind::CharacterSetProperty:
-    case Kind::CollateProperty:
-    case Kind::Encode:
-    case Kind::EncodeProperty:
-    case Kind::Compress:
-      return true;
-    default:
-      return false;
-  }
+TW_WRITER(ColumnConstraint) { return write_column_constraint(g, n); }
+
+TW_WRITER(CompressColumnConstraint) {
+  write_keyword(g, "COMPRESS");
+  return optional_after(g, n.this_);
 }
 
-Status generate_column_node(Generator& g, const Expression& e) {
-  switch (e.kind()) {
-    case Kind::ColumnConstraint:
-      return write_column_constraint(g, e.get<Kind::ColumnConstraint>());
-    case Kind::CompressColumnConstraint:
-      write_keyword(g, "COMPRESS");
-      return optional_after(g, e.get<Kind::CompressColumnConstraint>().this_);
-    case Kind::EphemeralColumnConstraint:
-      write_keyword(g, "EPHEMERAL");
-      return optional_after(g, e.get<Kind::EphemeralColumnConstraint>().this_);
-    case Kind::WatermarkColumnConstraint: {
-      const auto& n = e.get<Kind::WatermarkColumnConstraint>();
-      TW_CHECK(keyword_then(g, "WATERMARK FOR", n.this_));
-      write_space(g);
-      return keyword_then(g, "AS", n.expression);
-    }
-    case Kind::CharacterSetColumnConstraint:
-      return keyword_then(g, "CHARACTER SET", e.get<Kind::CharacterSetColumnConstraint>().this_);
-    case Kind::MaskingPolicyColumnConstraint: {
-      const auto& n = e.get<Kind::MaskingPolicyColumnConstraint>();
-      TW_CHECK(keyword_then(g, "MASKING POLICY", n.this_));
-      if (!n.expressions.empty()) {
-        write_keyword(g, " USING");
-        write(g, " (");
-        TW_CHECK(write_list(g, n.expressions));
-        write_char(g, ')');
-      }
-      return {};
-    }
-    case Kind::PrimaryKeyColumnConstraint:
-      write_keyword(g, "PRIMARY KEY");
-      return {};
-    case Kind::GeneratedAsRowColumnConstraint: {
-      const auto& n = e.get<Kind::GeneratedAsRowColumnConstraint>();
-      generate_generated_as_row(g, n.start.has_value(), n.hidden.has_value());
-      return {};
-    }
-    case Kind::UniqueColumnConstraint: {
-      const auto& n = e.get<Kind::UniqueColumnConstraint>();
-      write_keyword(g, "UNIQUE");
-      if (n.nulls) write(g, " NULLS NOT DISTINCT");
-      TW_CHECK(optional_after(g, n.this_));
-      if (n.index_type) {
-        write(g, " USING ");
-        TW_CHECK(generate_guarded(g, *n.index_type));
-      }
-      TW_CHECK(optional_after(g, n.on_conflict));
-      for (const Expression& o : n.options) {
-        write_space(g);
-        TW_CHECK(generate_guarded(g, o));
-      }
-      return {};
-    }
-    case Kind::PeriodForSystemTimeConstraint: {
-      const auto& n = e.get<Kind::PeriodForSystemTimeConstraint>();
-      write_keyword(g, "PERIOD FOR SYSTEM_TIME");
-      write(g, " (");
-      TW_CHECK(generate_guarded(g, n.this_));
-      write(g, ", ");
-      TW_CHECK(generate_guarded(g, n.expression));
-      write_char(g, ')');
-      return {};
-    }
-    case Kind::Collation: {
-      const auto& n = e.get<Kind::Collation>();
-      TW_CHECK(generate_guarded(g, n.this_));
-      write_space(g);
-      write_keyword(g, "COLLATE");
-      write_space(g);
-      if (n.quoted) {
-        write_escaped_string(g, n.collation);
-      } else if (n.double_quoted) {
-        write_char(g, '"');
-        for (char c : n.collation) {
-          if (c == '"') write_char(g, '"');
-          write_char(g, c);
-        }
-        write_char(g, '"');
-      } else {
-        write_stored_name(g, n.collation);
-      }
-      return {};
-    }
-    case Kind::CharacterSetProperty: {
-      const auto& n = e.get<Kind::CharacterSetProperty>();
-      if (n.default_) {
-        write_keyword(g, "DEFAULT");
-        write_space(g);
-      }
-      write_keyword(g, "CHARACTER SET");
-      write_char(g, '=');
-      return generate_guarded(g, n.this_);
-    }
-    case Kind::CollateProperty: {
-      const auto& n = e.get<Kind::CollateProperty>();
-      if (n.default_) {
-        write_keyword(g, "DEFAULT");
-        write_space(g);
-      }
-      write_keyword(g, "COLLATE");
-      write_char(g, ddl(g).collate_property_with_space ? ' ' : '=');
-      return generate_guarded(g, n.this_);
-    }
-    case Kind::Encode: {
-      const auto& n = e.get<Kind::Encode>();
-      write_keyword(g, encode_word(g));
-      write_char(g, '(');
-      TW_CHECK(generate_guarded(g, n.this_));
-      if (n.charset) {
-        write(g, ", ");
-        TW_CHECK(generate_guarded(g, *n.charset));
-      }
-      write_char(g, ')');
-      return {};
-    }
-    case Kind::EncodeProperty: {
-      const auto& n = e.get<Kind::EncodeProperty>();
-      if (n.key) write_keyword(g, "KEY ");
-      write_keyword(g, encode_word(g));
-      write_space(g);
-      TW_CHECK(generate_guarded(g, n.this_));
-      if (!n.properties.empty()) {
-        write(g, " (");
-        TW_CHECK(write_list(g, n.properties));
-        write_char(g, ')');
-      }
-      return {};
-    }
-    case Kind::Compress: {
-      const auto& n = e.get<Kind::Compress>();
-      write_keyword(g, "COMPRESS");
-      write_char(g, '(');
-      TW_CHECK(generate_guarded(g, n.this_));
-      if (n.method) {
-        write(g, ", ");
-        write_escaped_string(g, *n.method);
-      }
-      write_char(g, ')');
-      return {};
-    }
-    default:
-      return not_implemented_error(e.kind());
+TW_WRITER(EphemeralColumnConstraint) {
+  write_keyword(g, "EPHEMERAL");
+  return optional_after(g, n.this_);
+}
+
+TW_WRITER(WatermarkColumnConstraint) {
+  TW_CHECK(keyword_then(g, "WATERMARK FOR", n.this_));
+  write_space(g);
+  return keyword_then(g, "AS", n.expression);
+}
+
+TW_WRITER(CharacterSetColumnConstraint) { return keyword_then(g, "CHARACTER SET", n.this_); }
+
+TW_WRITER(MaskingPolicyColumnConstraint) {
+  TW_CHECK(keyword_then(g, "MASKING POLICY", n.this_));
+  if (!n.expressions.empty()) {
+    write_keyword(g, " USING");
+    write(g, " (");
+    TW_CHECK(write_list(g, n.expressions));
+    write_char(g, ')');
   }
+  return {};
+}
+
+TW_WRITER(PrimaryKeyColumnConstraint) {
+  write_keyword(g, "PRIMARY KEY");
+  return {};
+}
+
+TW_WRITER(GeneratedAsRowColumnConstraint) {
+  generate_generated_as_row(g, n.start.has_value(), n.hidden.has_value());
+  return {};
+}
+
+TW_WRITER(UniqueColumnConstraint) {
+  write_keyword(g, "UNIQUE");
+  if (n.nulls) write(g, " NULLS NOT DISTINCT");
+  TW_CHECK(optional_after(g, n.this_));
+  if (n.index_type) {
+    write(g, " USING ");
+    TW_CHECK(generate_guarded(g, *n.index_type));
+  }
+  TW_CHECK(optional_after(g, n.on_conflict));
+  for (const Expression& o : n.options) {
+    write_space(g);
+    TW_CHECK(generate_guarded(g, o));
+  }
+  return {};
+}
+
+TW_WRITER(PeriodForSystemTimeConstraint) {
+  write_keyword(g, "PERIOD FOR SYSTEM_TIME");
+  write(g, " (");
+  TW_CHECK(generate_guarded(g, n.this_));
+  write(g, ", ");
+  TW_CHECK(generate_guarded(g, n.expression));
+  write_char(g, ')');
+  return {};
+}
+
+TW_WRITER(Collation) {
+  TW_CHECK(generate_guarded(g, n.this_));
+  write_space(g);
+  write_keyword(g, "COLLATE");
+  write_space(g);
+  if (n.quoted) {
+    write_escaped_string(g, n.collation);
+  } else if (n.double_quoted) {
+    write_char(g, '"');
+    for (char c : n.collation) {
+      if (c == '"') write_char(g, '"');
+      write_char(g, c);
+    }
+    write_char(g, '"');
+  } else {
+    write_stored_name(g, n.collation);
+  }
+  return {};
+}
+
+TW_WRITER(CharacterSetProperty) {
+  if (n.default_) {
+    write_keyword(g, "DEFAULT");
+    write_space(g);
+  }
+  write_keyword(g, "CHARACTER SET");
+  write_char(g, '=');
+  return generate_guarded(g, n.this_);
+}
+
+TW_WRITER(CollateProperty) {
+  if (n.default_) {
+    write_keyword(g, "DEFAULT");
+    write_space(g);
+  }
+  write_keyword(g, "COLLATE");
+  write_char(g, g.f().ddl.collate_property_with_space ? ' ' : '=');
+  return generate_guarded(g, n.this_);
+}
+
+TW_WRITER(Encode) {
+  write_keyword(g, encode_word(g));
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, n.this_));
+  if (n.charset) {
+    write(g, ", ");
+    TW_CHECK(generate_guarded(g, *n.charset));
+  }
+  write_char(g, ')');
+  return {};
+}
+
+TW_WRITER(EncodeProperty) {
+  if (n.key) write_keyword(g, "KEY ");
+  write_keyword(g, encode_word(g));
+  write_space(g);
+  TW_CHECK(generate_guarded(g, n.this_));
+  if (!n.properties.empty()) {
+    write(g, " (");
+    TW_CHECK(write_list(g, n.properties));
+    write_char(g, ')');
+  }
+  return {};
+}
+
+TW_WRITER(Compress) {
+  write_keyword(g, "COMPRESS");
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, n.this_));
+  if (n.method) {
+    write(g, ", ");
+    write_escaped_string(g, *n.method);
+  }
+  write_char(g, ')');
+  return {};
+}
+
+TW_WRITER(DefaultColumnConstraint) {
+  write_keyword(g, "DEFAULT");
+  write_space(g);
+  TW_CHECK(generate_guarded(g, n.this_));
+  if (n.for_column) {
+    write_space(g);
+    write_keyword(g, "FOR");
+    write_space(g);
+    generate_identifier(g, *n.for_column);
+  }
+  return {};
 }
 
 }  // namespace tarnwick

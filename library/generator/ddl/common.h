@@ -10,11 +10,8 @@
 #include "error.h"
 #include "expressions/records_fwd.h"
 #include "generator/core/generator.h"
-#include "generator/ddl/features.h"
 
 namespace tarnwick {
-
-inline const DdlFeatures& ddl(const Generator& g) { return ddl_features(g.target()); }
 
 // A table name: catalog, schema and name, each through the quoting routine.
 void write_table_name(Generator& g, const ast::TableRef& table);

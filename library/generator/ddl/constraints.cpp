@@ -69,7 +69,7 @@ Status write_primary_key(Generator& g, const TC::PrimaryKey& pk) {
     if (!first) write(g, ", ");
     first = false;
     generate_identifier(g, c);
-    if (ddl(g).timeseries_columns) {
+    if (g.f().ddl.timeseries_columns) {
       for (const auto& ts : pk.timeseries_columns) {
         if (ts.name == c.name && ts.quoted == c.quoted && ts.trailing_comments == c.trailing_comments) {
           write_space(g);
@@ -192,7 +192,7 @@ Status write_index(Generator& g, const TC::Index& ix) {
     }
     return {};
   }
-  const std::string_view index_word = ix.use_key_keyword && !ddl(g).index_for_key ? "KEY" : "INDEX";
+  const std::string_view index_word = ix.use_key_keyword && !g.f().ddl.index_for_key ? "KEY" : "INDEX";
   if (ix.kind) {
     TW_CHECK(write_stored_words(g, *ix.kind, "index kind"));
     if (*ix.kind != "UNIQUE") {
@@ -494,7 +494,7 @@ Status generate_constraint(Generator& g, const ast::TableConstraint& c) {
     write_keyword(g, "PROJECTION");
     write_space(g);
     generate_identifier(g, p->name);
-    if (const auto* raw = p->expression.get_if<Kind::Raw>(); raw && ddl(g).projection_index_body) {
+    if (const auto* raw = p->expression.get_if<Kind::Raw>(); raw && g.f().ddl.projection_index_body) {
       const std::string_view body = trim_blanks(raw->sql);
       if (body.size() >= 6 && ascii_upper(body.substr(0, 6)) == "INDEX ") {
         write_space(g);

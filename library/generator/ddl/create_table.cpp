@@ -10,6 +10,7 @@
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"
+#include "generator/core/sources.h"
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
 #include "text.h"
@@ -79,7 +80,7 @@ bool is_inline_primary_key(const Generator& g, const ast::TableConstraint& c) {
 
 void fill_inline_primary_keys(Generator& g, const ast::CreateTable& t) {
   g.create_table_column_names.clear();
-  if (!ddl(g).inline_primary_key) return;
+  if (!g.f().ddl.inline_primary_key) return;
   for (const auto& c : t.constraints) {
     const auto* pk = c.get_if<ast::TableConstraint::PrimaryKey>();
     if (!pk || pk->name || pk->columns.size() != 1) continue;
@@ -150,7 +151,7 @@ Status write_column_list(Generator& g, const ast::CreateTable& t) {
     all_like = all_like && c.is<ast::TableConstraint::Like>();
     all_tags = all_tags && c.is<ast::TableConstraint::Tags>();
   }
-  if ((all_like && !ddl(g).like_in_parentheses) || all_tags) {
+  if ((all_like && !g.f().ddl.like_in_parentheses) || all_tags) {
     bool first = true;
     write_space(g);
     for (const auto& c : t.constraints) {
@@ -194,7 +195,7 @@ Status write_partition_of(Generator& g, const ast::CreateTable& t) {
 // Writes the scope words and the modifier (steps 8 and 9); returns whether
 // TABLE follows.
 Status write_scope_and_modifier(Generator& g, const ast::CreateTable& t, bool& table_word) {
-  const DdlFeatures& f = ddl(g);
+  const DdlFeatures& f = g.f().ddl;
   table_word = true;
   bool temporary = t.temporary;
   bool modifier_written = false;
@@ -210,7 +211,7 @@ Status write_scope_and_modifier(Generator& g, const ast::CreateTable& t, bool& t
           g, "VOLATILE (session-scoped) table has no temporary-table form in this target"));
     }
   }
-  if (temporary && !(g.target_is(D::Hana) && m && m->find("TEMPORARY") != std::string::npos)) {
+  if (temporary && !(f.temporary_word_as_written && m && m->find("TEMPORARY") != std::string::npos)) {
     write_space(g);
     write_keyword(g, f.temporary_keyword);
   }
@@ -274,7 +275,7 @@ Status write_tblproperties(Generator& g, const Rec<Kind::Properties>& p) {
 }
 
 Status write_table_properties(Generator& g, const Rec<Kind::Properties>& p) {
-  switch (ddl(g).table_properties) {
+  switch (g.f().ddl.table_properties) {
     case TablePropertiesForm::TblProperties:
       return write_tblproperties(g, p);
     case TablePropertiesForm::Properties:
@@ -348,7 +349,7 @@ Status write_option_name(Generator& g, std::string_view key) {
 Status write_with_pairs(Generator& g, const ast::CreateTable& t) {
   if (t.with_properties.empty()) return {};
   const bool bare =
-      g.target_is(D::Snowflake) && (t.table_modifier == "ICEBERG" || t.table_modifier == "DYNAMIC");
+      g.f().ddl.iceberg_options_bare && (t.table_modifier == "ICEBERG" || t.table_modifier == "DYNAMIC");
   if (bare) {
     for (const auto& [key, value] : t.with_properties) {
       write_space(g);
@@ -374,11 +375,11 @@ Status write_with_pairs(Generator& g, const ast::CreateTable& t) {
 }
 
 Status write_mysql_options(Generator& g, const ast::CreateTable& t) {
-  const TableOptionsKept kept = ddl(g).table_options;
+  const TableOptionsKept kept = g.f().ddl.table_options;
   for (const auto& [key, value] : t.mysql_table_options) {
     if (kept == TableOptionsKept::None) break;
     if (kept == TableOptionsKept::CommentOnly && key != "COMMENT") continue;
-    if (g.target_is(D::MySQL) && g.pretty()) {
+    if (g.f().ddl.table_options_on_lines && g.pretty()) {
       write_newline(g);
       write_indent(g);
     } else {
@@ -451,8 +452,7 @@ Status write_query_tail(Generator& g, const ast::CreateTable& t) {
   // ClickHouse's reader marks every AS query as parenthesized, so the mark
   // says nothing about a tree read as ClickHouse; a generation without a
   // source dialect writes the dialect it read.
-  const bool both_clickhouse =
-      g.target_is(D::ClickHouse) && (!g.s().source_dialect || g.s().source_dialect == D::ClickHouse);
+  const bool both_clickhouse = g.f().round_trip_forms && (!g.s().source_dialect || g.reads_own_dialect());
   if (t.as_select_parenthesized && !both_clickhouse) {
     write_char(g, '(');
     TW_CHECK(generate_guarded(g, *t.as_select));
@@ -506,8 +506,8 @@ Status write_clone(Generator& g, const ast::CreateTable& t) {
 }
 
 Status write_body(Generator& g, const ast::CreateTable& t) {
-  const DdlFeatures& f = ddl(g);
-  const bool clickhouse = g.target_is(D::ClickHouse);
+  const DdlFeatures& f = g.f().ddl;
+  const bool clickhouse = f.clickhouse_create_forms;
   if (t.with_cte) TW_CHECK(write_with_prefix(g, *t.with_cte));
   for (const auto& c : t.leading_comments) {
     write_comment(g, c);
@@ -542,7 +542,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     write_space(g);
     TW_CHECK(generate_guarded(g, t.on_cluster->this_));
   }
-  if (g.target_is(D::Teradata)) {
+  if (g.f().ddl.teradata_post_name_options) {
     for (const auto& o : t.teradata_post_name_options) {
       write(g, ", ");
       TW_CHECK(write_stored_words(g, o, "table option"));
@@ -685,7 +685,9 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
 }  // namespace
 
 Status check_hana_table_scope(const ast::CreateTable& t, std::optional<DialectType> target) {
-  if (t.source_dialect != D::Hana || target == D::Hana || !t.table_modifier) return {};
+  if (!kHanaSources.contains(t.source_dialect) || generator_features(target).hana_semantics ||
+      !t.table_modifier)
+    return {};
   const std::string& m = *t.table_modifier;
   std::size_t i = 0;
   while (i < m.size()) {
@@ -711,7 +713,7 @@ Status generate_create_table(Generator& g, const ast::CreateTable& t) {
   const bool external = t.table_modifier && equals_ci(*t.table_modifier, "EXTERNAL");
   HiveSyntaxScope scope(g, external || !t.as_select);
   // CREATE EXTERNAL TABLE ... AS SELECT has no SELECT INTO form.
-  if (ddl(g).select_into_ctas && t.as_select && !external) return write_tsql_select_into(g, t);
+  if (g.f().ddl.select_into_ctas && t.as_select && !external) return write_tsql_select_into(g, t);
   return write_body(g, t);
 }
 

@@ -9,13 +9,14 @@
 #include "generator/core/records.h"
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
+#include "generator/ddl/writers.h"
 
 namespace tarnwick {
 
 namespace {
 
 Status generate_cte(Generator& g, const ast::Cte& c) {
-  if (ddl(g).cte_expression_form && !c.alias_first) {
+  if (g.f().ddl.cte_expression_form && !c.alias_first) {
     TW_CHECK(generate_guarded(g, c.this_));
     write_space(g);
     write_keyword(g, "AS");
@@ -24,7 +25,7 @@ Status generate_cte(Generator& g, const ast::Cte& c) {
     return {};
   }
   generate_identifier(g, c.alias);
-  if (ddl(g).cte_columns && !c.columns.empty()) {
+  if (g.f().ddl.cte_columns && !c.columns.empty()) {
     write_char(g, '(');
     write_names(g, c.columns);
     write_char(g, ')');
@@ -95,19 +96,10 @@ Status generate_json(Generator& g, const Rec<Kind::JSON>& j) {
 
 }  // namespace
 
-bool is_cte_json_kind(Kind k) { return k == Kind::Cte || k == Kind::IsJson || k == Kind::JSON; }
+TW_WRITER(Cte) { return generate_cte(g, n); }
 
-Status generate_cte_json_node(Generator& g, const Expression& e) {
-  switch (e.kind()) {
-    case Kind::Cte:
-      return generate_cte(g, e.get<Kind::Cte>());
-    case Kind::IsJson:
-      return generate_is_json(g, e.get<Kind::IsJson>());
-    case Kind::JSON:
-      return generate_json(g, e.get<Kind::JSON>());
-    default:
-      return not_implemented_error(e.kind());
-  }
-}
+TW_WRITER(IsJson) { return generate_is_json(g, n); }
+
+TW_WRITER(JSON) { return generate_json(g, n); }
 
 }  // namespace tarnwick

@@ -8,6 +8,7 @@
 #include "generator/core/records.h"
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
+#include "generator/ddl/writers.h"
 #include "generator/types/data_types.h"
 
 namespace tarnwick {
@@ -49,114 +50,89 @@ Status drop_routine(Generator& g, std::string_view words, const R& d) {
 
 }  // namespace
 
-bool is_drop_kind(Kind k) {
-  switch (k) {
-    case Kind::DropIndex:
-    case Kind::DropView:
-    case Kind::DropSchema:
-    case Kind::DropNamespace:
-    case Kind::DropDatabase:
-    case Kind::DropFunction:
-    case Kind::DropProcedure:
-    case Kind::DropSequence:
-    case Kind::DropType:
-    case Kind::DropTrigger:
-      return true;
-    default:
-      return false;
-  }
+TW_WRITER(DropSchema) {
+  head(g, "DROP SCHEMA", n.if_exists);
+  generate_identifier(g, n.name);
+  tail_word(g, n.cascade, "CASCADE");
+  return {};
 }
 
-Status generate_drop(Generator& g, const Expression& e) {
-  switch (e.kind()) {
-    case Kind::DropSchema: {
-      const auto& d = e.get<Kind::DropSchema>();
-      head(g, "DROP SCHEMA", d.if_exists);
-      generate_identifier(g, d.name);
-      tail_word(g, d.cascade, "CASCADE");
-      return {};
-    }
-    case Kind::DropNamespace: {
-      const auto& d = e.get<Kind::DropNamespace>();
-      head(g, "DROP NAMESPACE", d.if_exists);
-      generate_identifier(g, d.name);
-      tail_word(g, d.cascade, "CASCADE");
-      return {};
-    }
-    case Kind::DropDatabase: {
-      const auto& d = e.get<Kind::DropDatabase>();
-      head(g, "DROP DATABASE", d.if_exists);
-      generate_identifier(g, d.name);
-      tail_word(g, d.sync, "SYNC");
-      return {};
-    }
-    case Kind::DropSequence: {
-      const auto& d = e.get<Kind::DropSequence>();
-      head(g, "DROP SEQUENCE", d.if_exists);
-      write_table_name(g, d.name);
-      tail_word(g, d.cascade, "CASCADE");
-      return {};
-    }
-    case Kind::DropType: {
-      const auto& d = e.get<Kind::DropType>();
-      head(g, "DROP TYPE", d.if_exists);
-      write_table_name(g, d.name);
-      tail_word(g, d.cascade, "CASCADE");
-      return {};
-    }
-    case Kind::DropTrigger: {
-      const auto& d = e.get<Kind::DropTrigger>();
-      head(g, "DROP TRIGGER", d.if_exists);
-      generate_identifier(g, d.name);
-      if (d.table) {
-        write_space(g);
-        write_keyword(g, "ON");
-        write_space(g);
-        write_table_name(g, *d.table);
-      }
-      tail_word(g, d.cascade, "CASCADE");
-      return {};
-    }
-    case Kind::DropFunction:
-      return drop_routine(g, "DROP FUNCTION", e.get<Kind::DropFunction>());
-    case Kind::DropProcedure:
-      return drop_routine(g, "DROP PROCEDURE", e.get<Kind::DropProcedure>());
-    case Kind::DropIndex: {
-      const auto& d = e.get<Kind::DropIndex>();
-      write_keyword(g, "DROP INDEX");
-      if (d.concurrently) {
-        write_space(g);
-        write_keyword(g, "CONCURRENTLY");
-      }
-      if (d.if_exists) {
-        write_space(g);
-        write_keyword(g, "IF EXISTS");
-      }
-      write_space(g);
-      write_table_name(g, d.name);
-      if (d.table) {
-        write_space(g);
-        write_keyword(g, "ON");
-        write_space(g);
-        write_table_name(g, *d.table);
-      }
-      return {};
-    }
-    case Kind::DropView: {
-      const auto& d = e.get<Kind::DropView>();
-      write_keyword(g, "DROP");
-      if (d.materialized) {
-        write_space(g);
-        write_keyword(g, "MATERIALIZED");
-      }
-      write_space(g);
-      head(g, "VIEW", d.if_exists);
-      write_table_name(g, d.name);
-      return {};
-    }
-    default:
-      return not_implemented_error(e.kind());
+TW_WRITER(DropNamespace) {
+  head(g, "DROP NAMESPACE", n.if_exists);
+  generate_identifier(g, n.name);
+  tail_word(g, n.cascade, "CASCADE");
+  return {};
+}
+
+TW_WRITER(DropDatabase) {
+  head(g, "DROP DATABASE", n.if_exists);
+  generate_identifier(g, n.name);
+  tail_word(g, n.sync, "SYNC");
+  return {};
+}
+
+TW_WRITER(DropSequence) {
+  head(g, "DROP SEQUENCE", n.if_exists);
+  write_table_name(g, n.name);
+  tail_word(g, n.cascade, "CASCADE");
+  return {};
+}
+
+TW_WRITER(DropType) {
+  head(g, "DROP TYPE", n.if_exists);
+  write_table_name(g, n.name);
+  tail_word(g, n.cascade, "CASCADE");
+  return {};
+}
+
+TW_WRITER(DropTrigger) {
+  head(g, "DROP TRIGGER", n.if_exists);
+  generate_identifier(g, n.name);
+  if (n.table) {
+    write_space(g);
+    write_keyword(g, "ON");
+    write_space(g);
+    write_table_name(g, *n.table);
   }
+  tail_word(g, n.cascade, "CASCADE");
+  return {};
+}
+
+TW_WRITER(DropFunction) { return drop_routine(g, "DROP FUNCTION", n); }
+
+TW_WRITER(DropProcedure) { return drop_routine(g, "DROP PROCEDURE", n); }
+
+TW_WRITER(DropIndex) {
+  write_keyword(g, "DROP INDEX");
+  if (n.concurrently) {
+    write_space(g);
+    write_keyword(g, "CONCURRENTLY");
+  }
+  if (n.if_exists) {
+    write_space(g);
+    write_keyword(g, "IF EXISTS");
+  }
+  write_space(g);
+  write_table_name(g, n.name);
+  if (n.table) {
+    write_space(g);
+    write_keyword(g, "ON");
+    write_space(g);
+    write_table_name(g, *n.table);
+  }
+  return {};
+}
+
+TW_WRITER(DropView) {
+  write_keyword(g, "DROP");
+  if (n.materialized) {
+    write_space(g);
+    write_keyword(g, "MATERIALIZED");
+  }
+  write_space(g);
+  head(g, "VIEW", n.if_exists);
+  write_table_name(g, n.name);
+  return {};
 }
 
 }  // namespace tarnwick

@@ -1,18 +1,15 @@
-#include "generator/ddl/features.h"
-
-#include <array>
-#include <cstddef>
-
-#include "generator/core/settings.h"
+// The DDL area's part of the generator feature row (the `ddl` sub-record):
+// how each target spells table scope, numbering columns, computed columns,
+// column changes, file formats and the other data-definition forms.
+#include "generator/core/features.h"
 
 namespace tarnwick {
 
 namespace {
-
 using D = DialectType;
+}  // namespace
 
-// Edits of one dialect's row, applied to a copy of its parent's row.
-void edit_row(D d, DdlFeatures& f) {
+void edit_ddl_features(DialectType d, DdlFeatures& f) {
   switch (d) {
     case D::Generic:
       f.transient_tables = true;
@@ -27,33 +24,6 @@ void edit_row(D d, DdlFeatures& f) {
       f.rename_to_bare_name = true;
       f.truncate_star = false;
       break;
-    case D::Redshift:  // from postgresql
-      f.rename_to_bare_name = false;
-      f.lowercase_range_words = false;
-      f.auto_increment = AutoIncrementForm::IdentityCall;
-      f.identity_as_call = true;
-      f.serial_as_identity = false;
-      f.set_type_words = SetTypeWords::Type;
-      break;
-    case D::Materialize:  // from postgresql
-      f.rename_to_bare_name = false;
-      f.lowercase_range_words = false;
-      f.auto_increment = AutoIncrementForm::AutoIncrement;
-      f.serial_as_identity = false;
-      f.serial_as_not_null = true;
-      f.drops_column_primary_key = true;
-      f.auto_increment_as_not_null = true;
-      f.truncate_star = true;
-      f.on_conflict = false;
-      break;
-    case D::RisingWave:
-    case D::CockroachDB:
-      f.rename_to_bare_name = false;
-      f.lowercase_range_words = false;
-      f.auto_increment = AutoIncrementForm::AutoIncrement;
-      f.serial_as_identity = false;
-      f.truncate_star = true;
-      break;
     case D::MySQL:
       f.table_options = TableOptionsKept::All;
       f.tidb_options = TiDbOptionForm::IgnoredComment;
@@ -61,23 +31,14 @@ void edit_row(D d, DdlFeatures& f) {
       f.alter_type_form = AlterTypeForm::Modify;
       f.modify_column = true;
       f.index_for_key = true;
+      f.table_options_on_lines = true;
       break;
-    case D::TiDB:  // from mysql
-      f.rename_without_to = false;
-      f.tidb_options = TiDbOptionForm::AsRead;
-      f.alter_type_form = AlterTypeForm::Alter;
-      f.index_for_key = false;
-      break;
-    case D::SingleStore:
-    case D::Doris:
-    case D::StarRocks:
-      f.tidb_options = TiDbOptionForm::Unsupported;
-      f.alter_type_form = AlterTypeForm::Alter;
-      f.modify_column = false;
-      f.index_for_key = false;
-      if (d != D::SingleStore) f.table_properties = TablePropertiesForm::Properties;
-      if (d == D::Doris) f.rename_to_bare_name = true;
-      if (d == D::StarRocks) f.rollup_property = true;
+    case D::BigQuery:
+      f.cte_columns = false;
+      f.collate_property_with_space = true;
+      f.rename_to_bare_name = true;
+      f.declare_type_keeps_as = false;
+      f.declare_default_keyword = true;
       break;
     case D::Snowflake:
       f.transient_tables = true;
@@ -85,17 +46,18 @@ void edit_row(D d, DdlFeatures& f) {
       f.auto_increment = AutoIncrementForm::Autoincrement;
       f.identity_node_as_autoincrement = true;
       f.add_column_run = AddColumnRun::SharedAdd;
-      break;
-    case D::SQLite:
-      f.describe_query_as_explain = true;
-      f.auto_increment = AutoIncrementForm::Autoincrement;
-      f.inline_primary_key = true;
+      f.iceberg_options_bare = true;
       break;
     case D::DuckDB:
       f.unsigned_integer_types = true;
       f.rename_to_bare_name = true;
       f.drops_auto_increment = true;
       f.alter_table_modifier = false;
+      break;
+    case D::SQLite:
+      f.describe_query_as_explain = true;
+      f.auto_increment = AutoIncrementForm::Autoincrement;
+      f.inline_primary_key = true;
       break;
     case D::Hive:
       f.table_properties = TablePropertiesForm::TblProperties;
@@ -113,31 +75,18 @@ void edit_row(D d, DdlFeatures& f) {
       f.alter_type_form = AlterTypeForm::Alter;
       f.file_format = FileFormatForm::Using;
       break;
-    case D::Databricks:  // from spark
-      f.auto_increment = AutoIncrementForm::GeneratedAlways;
-      f.timeseries_columns = true;
-      break;
     case D::Trino:
       f.temporary_tables = false;
       f.like_in_parentheses = true;
       f.set_properties_word = true;
       break;
-    case D::Druid:
-    case D::Solr:
-    case D::Drill:
-    case D::Dremio:
-    case D::Tableau:
-      f.temporary_tables = false;
-      break;
-    case D::Dune:  // from trino
-      f.set_properties_word = false;
-      f.like_in_parentheses = false;
-      break;
-    case D::Athena:  // from trino
-      f.set_properties_word = false;
-      f.table_properties = TablePropertiesForm::TblProperties;
-      f.table_options = TableOptionsKept::CommentOnly;
-      f.add_column_run = AddColumnRun::ColumnsGroup;
+    case D::Redshift:  // from postgresql
+      f.rename_to_bare_name = false;
+      f.lowercase_range_words = false;
+      f.auto_increment = AutoIncrementForm::IdentityCall;
+      f.identity_as_call = true;
+      f.serial_as_identity = false;
+      f.set_type_words = SetTypeWords::Type;
       break;
     case D::TSQL:
       f.select_into_ctas = true;
@@ -152,12 +101,6 @@ void edit_row(D d, DdlFeatures& f) {
       f.shared_add_constraint = true;
       f.guarded_drop = true;
       break;
-    case D::Fabric:  // from tsql
-      f.select_into_ctas = false;
-      f.computed_column_keeps_type = true;
-      f.declare_int_as_integer = false;
-      f.declare_type_keeps_as = true;
-      break;
     case D::Oracle:
       f.temporary_keyword = "GLOBAL TEMPORARY";
       break;
@@ -167,67 +110,109 @@ void edit_row(D d, DdlFeatures& f) {
       f.cte_expression_form = true;
       f.projection_index_body = true;
       f.engine_equals_without_spaces = true;
+      f.clickhouse_create_forms = true;
+      break;
+    case D::Databricks:  // from spark
+      f.auto_increment = AutoIncrementForm::GeneratedAlways;
+      f.timeseries_columns = true;
+      break;
+    case D::Athena:  // from trino
+      f.set_properties_word = false;
+      f.table_properties = TablePropertiesForm::TblProperties;
+      f.table_options = TableOptionsKept::CommentOnly;
+      f.add_column_run = AddColumnRun::ColumnsGroup;
       break;
     case D::Teradata:
       f.teradata_table_kinds = true;
       f.use_as_database = true;
       f.query_band_set_word = true;
       f.partition_by_word = true;
+      f.teradata_post_name_options = true;
       break;
-    case D::Vertica:
-      f.encode_keyword = "ENCODING";
+    case D::Doris:  // from mysql
+      f.tidb_options = TiDbOptionForm::Unsupported;
+      f.alter_type_form = AlterTypeForm::Alter;
+      f.modify_column = false;
+      f.index_for_key = false;
+      f.table_properties = TablePropertiesForm::Properties;
+      f.rename_to_bare_name = true;
+      f.table_options_on_lines = false;
+      break;
+    case D::StarRocks:  // from mysql
+      f.tidb_options = TiDbOptionForm::Unsupported;
+      f.alter_type_form = AlterTypeForm::Alter;
+      f.modify_column = false;
+      f.index_for_key = false;
+      f.table_properties = TablePropertiesForm::Properties;
+      f.rollup_property = true;
+      f.table_options_on_lines = false;
+      break;
+    case D::Materialize:
+      f.describe_query_as_explain = true;
+      f.like_in_parentheses = true;
+      f.serial_as_not_null = true;
+      f.drops_column_primary_key = true;
+      f.auto_increment_as_not_null = true;
+      f.on_conflict = false;
+      break;
+    case D::RisingWave:
+      f.describe_query_as_explain = true;
+      f.like_in_parentheses = true;
+      break;
+    case D::SingleStore:  // from mysql
+      f.tidb_options = TiDbOptionForm::Unsupported;
+      f.alter_type_form = AlterTypeForm::Alter;
+      f.modify_column = false;
+      f.index_for_key = false;
+      f.table_options_on_lines = false;
+      break;
+    case D::CockroachDB:
+      f.describe_query_as_explain = true;
+      f.like_in_parentheses = true;
+      break;
+    case D::TiDB:  // from mysql
+      f.rename_without_to = false;
+      f.tidb_options = TiDbOptionForm::AsRead;
+      f.alter_type_form = AlterTypeForm::Alter;
+      f.index_for_key = false;
+      f.table_options_on_lines = false;
+      break;
+    case D::Druid:
+      f.temporary_tables = false;
+      break;
+    case D::Solr:
+      f.temporary_tables = false;
+      break;
+    case D::Tableau:
+      f.temporary_tables = false;
+      break;
+    case D::Dune:  // from trino
+      f.set_properties_word = false;
+      f.like_in_parentheses = false;
+      break;
+    case D::Fabric:  // from tsql
+      f.select_into_ctas = false;
+      f.computed_column_keeps_type = true;
+      f.declare_int_as_integer = false;
+      f.declare_type_keeps_as = true;
+      break;
+    case D::Drill:
+      f.temporary_tables = false;
+      break;
+    case D::Dremio:
+      f.temporary_tables = false;
       break;
     case D::Hana:
       f.computed_form = ComputedForm::HanaBare;
       f.upsert_statement = true;
+      f.temporary_word_as_written = true;
       break;
-    case D::BigQuery:
-      f.cte_columns = false;
-      f.collate_property_with_space = true;
-      f.rename_to_bare_name = true;
-      f.declare_type_keeps_as = false;
-      f.declare_default_keyword = true;
+    case D::Vertica:
+      f.encode_keyword = "ENCODING";
       break;
     default:
       break;
   }
-}
-
-struct Rows {
-  DdlFeatures none;
-  std::array<DdlFeatures, kDialectCount> by_dialect{};
-  std::array<bool, kDialectCount> built{};
-
-  void build(D d) {
-    const auto i = static_cast<std::size_t>(d);
-    if (built[i]) return;
-    DdlFeatures row;
-    if (auto parent = generator_parent(d)) {
-      build(*parent);
-      row = by_dialect[static_cast<std::size_t>(*parent)];
-    }
-    edit_row(d, row);
-    by_dialect[i] = row;
-    built[i] = true;
-  }
-};
-
-const Rows& rows() {
-  static const Rows all = [] {
-    Rows r;
-    for (std::size_t i = 0; i < kDialectCount; ++i) r.build(static_cast<D>(i));
-    r.none = r.by_dialect[static_cast<std::size_t>(D::Generic)];
-    return r;
-  }();
-  return all;
-}
-
-}  // namespace
-
-const DdlFeatures& ddl_features(std::optional<DialectType> target) {
-  const Rows& r = rows();
-  if (!target) return r.none;
-  return r.by_dialect[static_cast<std::size_t>(*target)];
 }
 
 }  // namespace tarnwick

@@ -8,6 +8,7 @@
 #include "generator/core/records.h"
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
+#include "generator/ddl/writers.h"
 
 namespace tarnwick {
 
@@ -54,7 +55,7 @@ Status generate_create_index(Generator& g, const ast::CreateIndex& ix) {
     generate_identifier(g, ix.name);
   }
   write_space(g);
-  write_keyword(g, ddl(g).index_on_table ? "ON TABLE" : "ON");
+  write_keyword(g, g.f().ddl.index_on_table ? "ON TABLE" : "ON");
   write_space(g);
   write_table_name(g, ix.table);
   if (!ix.key_parts.empty() || !ix.columns.empty() || ix.using_) {
@@ -200,23 +201,12 @@ Status generate_comment_on(Generator& g, const Rec<Kind::Comment>& c) {
 
 }  // namespace
 
-bool is_index_kind(Kind k) {
-  return k == Kind::CreateIndex || k == Kind::Index || k == Kind::IndexParameters || k == Kind::Comment;
-}
+TW_WRITER(CreateIndex) { return generate_create_index(g, n); }
 
-Status generate_index_node(Generator& g, const Expression& e) {
-  switch (e.kind()) {
-    case Kind::CreateIndex:
-      return generate_create_index(g, e.get<Kind::CreateIndex>());
-    case Kind::Index:
-      return generate_index_clause(g, e.get<Kind::Index>());
-    case Kind::IndexParameters:
-      return generate_index_parameters(g, e.get<Kind::IndexParameters>());
-    case Kind::Comment:
-      return generate_comment_on(g, e.get<Kind::Comment>());
-    default:
-      return not_implemented_error(e.kind());
-  }
-}
+TW_WRITER(Index) { return generate_index_clause(g, n); }
+
+TW_WRITER(IndexParameters) { return generate_index_parameters(g, n); }
+
+TW_WRITER(Comment) { return generate_comment_on(g, n); }
 
 }  // namespace tarnwick

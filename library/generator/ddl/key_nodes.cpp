@@ -10,6 +10,7 @@
 #include "generator/core/records.h"
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
+#include "generator/ddl/writers.h"
 
 namespace tarnwick {
 
@@ -82,7 +83,7 @@ std::string tsql_declare_type(const std::string& type) {
 }
 
 Status generate_declare_item(Generator& g, const Rec<Kind::DeclareItem>& d) {
-  const DdlFeatures& f = ddl(g);
+  const DdlFeatures& f = g.f().ddl;
   TW_CHECK(generate_guarded(g, d.this_));
   for (const Expression& n : d.additional_names) {
     write(g, ", ");
@@ -119,77 +120,57 @@ Status generate_declare_item(Generator& g, const Rec<Kind::DeclareItem>& d) {
 
 }  // namespace
 
-bool is_key_node_kind(Kind k) {
-  switch (k) {
-    case Kind::ForeignKey:
-    case Kind::PrimaryKey:
-    case Kind::Reference:
-    case Kind::Constraint:
-    case Kind::UniqueKeyProperty:
-    case Kind::IndexConstraintOption:
-    case Kind::DeclareItem:
-      return true;
-    default:
-      return false;
+TW_WRITER(ForeignKey) {
+  write_keyword(g, "FOREIGN KEY");
+  TW_CHECK(list_in_parentheses(g, n.expressions));
+  if (n.reference) {
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *n.reference));
   }
+  TW_CHECK(keyword_value(g, "ON DELETE", " ", n.delete_));
+  TW_CHECK(keyword_value(g, "ON UPDATE", " ", n.update));
+  return each_after_space(g, n.options);
 }
 
-Status generate_key_node(Generator& g, const Expression& e) {
-  switch (e.kind()) {
-    case Kind::ForeignKey: {
-      const auto& fk = e.get<Kind::ForeignKey>();
-      write_keyword(g, "FOREIGN KEY");
-      TW_CHECK(list_in_parentheses(g, fk.expressions));
-      if (fk.reference) {
-        write_space(g);
-        TW_CHECK(generate_guarded(g, *fk.reference));
-      }
-      TW_CHECK(keyword_value(g, "ON DELETE", " ", fk.delete_));
-      TW_CHECK(keyword_value(g, "ON UPDATE", " ", fk.update));
-      return each_after_space(g, fk.options);
-    }
-    case Kind::PrimaryKey: {
-      const auto& pk = e.get<Kind::PrimaryKey>();
-      write_keyword(g, "PRIMARY KEY");
-      if (pk.this_) {
-        write_space(g);
-        TW_CHECK(generate_guarded(g, *pk.this_));
-      }
-      TW_CHECK(list_in_parentheses(g, pk.expressions));
-      if (pk.include) {
-        write_space(g);
-        TW_CHECK(generate_guarded(g, *pk.include));
-      }
-      return each_after_space(g, pk.options);
-    }
-    case Kind::Reference: {
-      const auto& r = e.get<Kind::Reference>();
-      write_keyword(g, "REFERENCES");
-      write_space(g);
-      TW_CHECK(generate_guarded(g, r.this_));
-      TW_CHECK(list_in_parentheses(g, r.expressions));
-      return each_after_space(g, r.options);
-    }
-    case Kind::Constraint: {
-      const auto& c = e.get<Kind::Constraint>();
-      write_keyword(g, "CONSTRAINT");
-      write_space(g);
-      TW_CHECK(generate_guarded(g, c.this_));
-      return each_after_space(g, c.expressions);
-    }
-    case Kind::UniqueKeyProperty:
-      write_keyword(g, "UNIQUE KEY");
-      write(g, " (");
-      TW_CHECK(write_list(g, e.get<Kind::UniqueKeyProperty>().expressions));
-      write_char(g, ')');
-      return {};
-    case Kind::IndexConstraintOption:
-      return generate_index_constraint_option(g, e.get<Kind::IndexConstraintOption>());
-    case Kind::DeclareItem:
-      return generate_declare_item(g, e.get<Kind::DeclareItem>());
-    default:
-      return not_implemented_error(e.kind());
+TW_WRITER(PrimaryKey) {
+  write_keyword(g, "PRIMARY KEY");
+  if (n.this_) {
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *n.this_));
   }
+  TW_CHECK(list_in_parentheses(g, n.expressions));
+  if (n.include) {
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *n.include));
+  }
+  return each_after_space(g, n.options);
 }
+
+TW_WRITER(Reference) {
+  write_keyword(g, "REFERENCES");
+  write_space(g);
+  TW_CHECK(generate_guarded(g, n.this_));
+  TW_CHECK(list_in_parentheses(g, n.expressions));
+  return each_after_space(g, n.options);
+}
+
+TW_WRITER(Constraint) {
+  write_keyword(g, "CONSTRAINT");
+  write_space(g);
+  TW_CHECK(generate_guarded(g, n.this_));
+  return each_after_space(g, n.expressions);
+}
+
+TW_WRITER(UniqueKeyProperty) {
+  write_keyword(g, "UNIQUE KEY");
+  write(g, " (");
+  TW_CHECK(write_list(g, n.expressions));
+  write_char(g, ')');
+  return {};
+}
+
+TW_WRITER(IndexConstraintOption) { return generate_index_constraint_option(g, n); }
+
+TW_WRITER(DeclareItem) { return generate_declare_item(g, n); }
 
 }  // namespace tarnwick

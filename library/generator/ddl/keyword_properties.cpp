@@ -17,6 +17,7 @@
 #include "generator/core/records.h"
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
+#include "generator/ddl/writers.h"
 
 namespace tarnwick {
 
@@ -80,7 +81,7 @@ Status write_options_property(Generator& g, const Rec<Kind::OptionsProperty>& p)
 
 Status write_transient_property(Generator& g, const Rec<Kind::TransientProperty>& p) {
   if (p.this_) TW_CHECK(generate_guarded(g, *p.this_));
-  if (!ddl(g).transient_tables) return {};
+  if (!g.f().ddl.transient_tables) return {};
   if (p.this_) write_space(g);
   write_keyword(g, "TRANSIENT");
   return {};
@@ -202,104 +203,72 @@ Status write_block_compression_property(Generator& g, const Rec<Kind::BlockCompr
 
 }  // namespace
 
-bool is_keyword_property_kind(Kind k) {
-  switch (k) {
-    case Kind::EngineProperty:
-    case Kind::DefinerProperty:
-    case Kind::SharingProperty:
-    case Kind::ExternalProperty:
-    case Kind::LanguageProperty:
-    case Kind::SecurityProperty:
-    case Kind::ToTableProperty:
-    case Kind::SetConfigProperty:
-    case Kind::AutoRefreshProperty:
-    case Kind::AutoIncrementProperty:
-    case Kind::TransientProperty:
-    case Kind::IncludeProperty:
-    case Kind::InputOutputFormat:
-    case Kind::InheritsProperty:
-    case Kind::EnviromentProperty:
-    case Kind::AllowedValuesProperty:
-    case Kind::OptionsProperty:
-    case Kind::DistStyleProperty:
-    case Kind::DistKeyProperty:
-    case Kind::SortKeyProperty:
-    case Kind::JournalProperty:
-    case Kind::FallbackProperty:
-    case Kind::ChecksumProperty:
-    case Kind::FreespaceProperty:
-    case Kind::DataBlocksizeProperty:
-    case Kind::BlockCompressionProperty:
-      return true;
-    default:
-      return false;
-  }
+TW_WRITER(EngineProperty) {
+  return keyword_then(g, "ENGINE", g.f().ddl.engine_equals_without_spaces ? "=" : " = ", n.this_);
 }
 
-Status generate_keyword_property(Generator& g, const Expression& e) {
-  switch (e.kind()) {
-    case Kind::EngineProperty:
-      return keyword_then(g, "ENGINE", ddl(g).engine_equals_without_spaces ? "=" : " = ",
-                          e.get<Kind::EngineProperty>().this_);
-    case Kind::DefinerProperty:
-      return keyword_then(g, "DEFINER", " = ", e.get<Kind::DefinerProperty>().this_);
-    case Kind::SharingProperty:
-      return keyword_optional(g, "SHARING", " = ", e.get<Kind::SharingProperty>().this_);
-    case Kind::ExternalProperty:
-      return keyword_optional(g, "EXTERNAL", " ", e.get<Kind::ExternalProperty>().this_);
-    case Kind::LanguageProperty:
-      return keyword_then(g, "LANGUAGE", " ", e.get<Kind::LanguageProperty>().this_);
-    case Kind::SecurityProperty:
-      return keyword_then(g, "SECURITY", " ", e.get<Kind::SecurityProperty>().this_);
-    case Kind::ToTableProperty:
-      return keyword_then(g, "TO_TABLE", " ", e.get<Kind::ToTableProperty>().this_);
-    case Kind::SetConfigProperty:
-      return keyword_then(g, "SET", " ", e.get<Kind::SetConfigProperty>().this_);
-    case Kind::AutoRefreshProperty:
-      return keyword_then(g, "AUTO_REFRESH", "=", e.get<Kind::AutoRefreshProperty>().this_);
-    case Kind::AutoIncrementProperty:
-      return keyword_then(g, "AUTO_INCREMENT", "=", e.get<Kind::AutoIncrementProperty>().this_);
-    case Kind::TransientProperty:
-      return write_transient_property(g, e.get<Kind::TransientProperty>());
-    case Kind::IncludeProperty:
-      return write_include_property(g, e.get<Kind::IncludeProperty>());
-    case Kind::InputOutputFormat:
-      return write_input_output_format(g, e.get<Kind::InputOutputFormat>());
-    case Kind::InheritsProperty:
-      return keyword_list(g, "INHERITS", e.get<Kind::InheritsProperty>().expressions);
-    case Kind::EnviromentProperty:
-      return keyword_list(g, "ENVIRONMENT", e.get<Kind::EnviromentProperty>().expressions);
-    case Kind::AllowedValuesProperty:
-      write_keyword(g, "ALLOWED_VALUES");
-      write_space(g);
-      return write_list(g, e.get<Kind::AllowedValuesProperty>().expressions);
-    case Kind::OptionsProperty:
-      return write_options_property(g, e.get<Kind::OptionsProperty>());
-    case Kind::DistStyleProperty:
-      return keyword_then(g, "DISTSTYLE", " ", e.get<Kind::DistStyleProperty>().this_);
-    case Kind::DistKeyProperty:
-      TW_CHECK(keyword_then(g, "DISTKEY", "(", e.get<Kind::DistKeyProperty>().this_));
-      write_char(g, ')');
-      return {};
-    case Kind::SortKeyProperty:
-      return write_sort_key_property(g, e.get<Kind::SortKeyProperty>());
-    case Kind::JournalProperty:
-      return write_journal_property(g, e.get<Kind::JournalProperty>());
-    case Kind::FallbackProperty:
-      write_fallback_property(g, e.get<Kind::FallbackProperty>());
-      return {};
-    case Kind::ChecksumProperty:
-      write_checksum_property(g, e.get<Kind::ChecksumProperty>());
-      return {};
-    case Kind::FreespaceProperty:
-      return write_freespace_property(g, e.get<Kind::FreespaceProperty>());
-    case Kind::DataBlocksizeProperty:
-      return write_data_blocksize_property(g, e.get<Kind::DataBlocksizeProperty>());
-    case Kind::BlockCompressionProperty:
-      return write_block_compression_property(g, e.get<Kind::BlockCompressionProperty>());
-    default:
-      return not_implemented_error(e.kind());
-  }
+TW_WRITER(DefinerProperty) { return keyword_then(g, "DEFINER", " = ", n.this_); }
+
+TW_WRITER(SharingProperty) { return keyword_optional(g, "SHARING", " = ", n.this_); }
+
+TW_WRITER(ExternalProperty) { return keyword_optional(g, "EXTERNAL", " ", n.this_); }
+
+TW_WRITER(LanguageProperty) { return keyword_then(g, "LANGUAGE", " ", n.this_); }
+
+TW_WRITER(SecurityProperty) { return keyword_then(g, "SECURITY", " ", n.this_); }
+
+TW_WRITER(ToTableProperty) { return keyword_then(g, "TO_TABLE", " ", n.this_); }
+
+TW_WRITER(SetConfigProperty) { return keyword_then(g, "SET", " ", n.this_); }
+
+TW_WRITER(AutoRefreshProperty) { return keyword_then(g, "AUTO_REFRESH", "=", n.this_); }
+
+TW_WRITER(AutoIncrementProperty) { return keyword_then(g, "AUTO_INCREMENT", "=", n.this_); }
+
+TW_WRITER(TransientProperty) { return write_transient_property(g, n); }
+
+TW_WRITER(IncludeProperty) { return write_include_property(g, n); }
+
+TW_WRITER(InputOutputFormat) { return write_input_output_format(g, n); }
+
+TW_WRITER(InheritsProperty) { return keyword_list(g, "INHERITS", n.expressions); }
+
+TW_WRITER(EnviromentProperty) { return keyword_list(g, "ENVIRONMENT", n.expressions); }
+
+TW_WRITER(AllowedValuesProperty) {
+  write_keyword(g, "ALLOWED_VALUES");
+  write_space(g);
+  return write_list(g, n.expressions);
 }
+
+TW_WRITER(OptionsProperty) { return write_options_property(g, n); }
+
+TW_WRITER(DistStyleProperty) { return keyword_then(g, "DISTSTYLE", " ", n.this_); }
+
+TW_WRITER(DistKeyProperty) {
+  TW_CHECK(keyword_then(g, "DISTKEY", "(", n.this_));
+  write_char(g, ')');
+  return {};
+}
+
+TW_WRITER(SortKeyProperty) { return write_sort_key_property(g, n); }
+
+TW_WRITER(JournalProperty) { return write_journal_property(g, n); }
+
+TW_WRITER(FallbackProperty) {
+  write_fallback_property(g, n);
+  return {};
+}
+
+TW_WRITER(ChecksumProperty) {
+  write_checksum_property(g, n);
+  return {};
+}
+
+TW_WRITER(FreespaceProperty) { return write_freespace_property(g, n); }
+
+TW_WRITER(DataBlocksizeProperty) { return write_data_blocksize_property(g, n); }
+
+TW_WRITER(BlockCompressionProperty) { return write_block_compression_property(g, n); }
 
 }  // namespace tarnwick

@@ -12,13 +12,14 @@
 #include "generator/core/records.h"
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
+#include "generator/ddl/writers.h"
 
 namespace tarnwick {
 
 namespace {
 
 Status generate_partitioned_by(Generator& g, const Rec<Kind::PartitionedByProperty>& p) {
-  write_keyword(g, ddl(g).partition_by_word ? "PARTITION BY" : "PARTITIONED BY");
+  write_keyword(g, g.f().ddl.partition_by_word ? "PARTITION BY" : "PARTITIONED BY");
   write_space(g);
   const auto* tuple = p.this_.get_if<Kind::Tuple>();
   if (!g.pretty() || !tuple) return generate_guarded(g, p.this_);
@@ -158,94 +159,68 @@ Status generate_undrop(Generator& g, const ast::Undrop& u) {
 
 }  // namespace
 
-bool is_partition_kind(Kind k) {
-  switch (k) {
-    case Kind::PartitionedByProperty:
-    case Kind::PartitionedOfProperty:
-    case Kind::PartitionByListProperty:
-    case Kind::PartitionByRangeProperty:
-    case Kind::PartitionRange:
-    case Kind::Partition:
-    case Kind::PartitionList:
-    case Kind::Undrop:
-    case Kind::Uncache:
-    case Kind::Attach:
-    case Kind::Detach:
-      return true;
-    default:
-      return false;
-  }
+TW_WRITER(PartitionedByProperty) { return generate_partitioned_by(g, n); }
+
+TW_WRITER(PartitionedOfProperty) { return generate_partitioned_of(g, n); }
+
+TW_WRITER(PartitionByListProperty) { return partition_by(g, "PARTITION BY LIST", n); }
+
+TW_WRITER(PartitionByRangeProperty) { return partition_by(g, "PARTITION BY RANGE", n); }
+
+TW_WRITER(PartitionRange) { return generate_partition_range(g, n); }
+
+TW_WRITER(Partition) {
+  write_keyword(g, n.subpartition ? "SUBPARTITION" : "PARTITION");
+  write_char(g, '(');
+  TW_CHECK(write_list(g, n.expressions));
+  write_char(g, ')');
+  return {};
 }
 
-Status generate_partition_node(Generator& g, const Expression& e) {
-  switch (e.kind()) {
-    case Kind::PartitionedByProperty:
-      return generate_partitioned_by(g, e.get<Kind::PartitionedByProperty>());
-    case Kind::PartitionedOfProperty:
-      return generate_partitioned_of(g, e.get<Kind::PartitionedOfProperty>());
-    case Kind::PartitionByListProperty:
-      return partition_by(g, "PARTITION BY LIST", e.get<Kind::PartitionByListProperty>());
-    case Kind::PartitionByRangeProperty:
-      return partition_by(g, "PARTITION BY RANGE", e.get<Kind::PartitionByRangeProperty>());
-    case Kind::PartitionRange:
-      return generate_partition_range(g, e.get<Kind::PartitionRange>());
-    case Kind::Partition: {
-      const auto& p = e.get<Kind::Partition>();
-      write_keyword(g, p.subpartition ? "SUBPARTITION" : "PARTITION");
-      write_char(g, '(');
-      TW_CHECK(write_list(g, p.expressions));
-      write_char(g, ')');
-      return {};
-    }
-    case Kind::PartitionList: {
-      const auto& p = e.get<Kind::PartitionList>();
-      TW_CHECK(partition_head(g, p.this_));
-      write_space(g);
-      write_keyword(g, "VALUES IN");
-      write(g, " (");
-      TW_CHECK(write_list(g, p.expressions));
-      write_char(g, ')');
-      return {};
-    }
-    case Kind::Undrop:
-      return generate_undrop(g, e.get<Kind::Undrop>());
-    case Kind::Uncache: {
-      const auto& u = e.get<Kind::Uncache>();
-      write_keyword(g, "UNCACHE TABLE");
-      if (u.if_exists) {
-        write_space(g);
-        write_keyword(g, "IF EXISTS");
-      }
-      write_space(g);
-      generate_identifier(g, u.table);
-      return {};
-    }
-    case Kind::Attach: {
-      const auto& a = e.get<Kind::Attach>();
-      write_keyword(g, "ATTACH");
-      if (a.exists) {
-        write_space(g);
-        write_keyword(g, "IF NOT EXISTS");
-      }
-      write_space(g);
-      TW_CHECK(generate_guarded(g, a.this_));
-      if (!a.expressions.empty()) {
-        write(g, " (");
-        TW_CHECK(write_list(g, a.expressions));
-        write_char(g, ')');
-      }
-      return {};
-    }
-    case Kind::Detach: {
-      const auto& d = e.get<Kind::Detach>();
-      write_keyword(g, "DETACH");
-      if (d.exists) write_keyword(g, " DATABASE IF EXISTS");
-      write_space(g);
-      return generate_guarded(g, d.this_);
-    }
-    default:
-      return not_implemented_error(e.kind());
+TW_WRITER(PartitionList) {
+  TW_CHECK(partition_head(g, n.this_));
+  write_space(g);
+  write_keyword(g, "VALUES IN");
+  write(g, " (");
+  TW_CHECK(write_list(g, n.expressions));
+  write_char(g, ')');
+  return {};
+}
+
+TW_WRITER(Undrop) { return generate_undrop(g, n); }
+
+TW_WRITER(Uncache) {
+  write_keyword(g, "UNCACHE TABLE");
+  if (n.if_exists) {
+    write_space(g);
+    write_keyword(g, "IF EXISTS");
   }
+  write_space(g);
+  generate_identifier(g, n.table);
+  return {};
+}
+
+TW_WRITER(Attach) {
+  write_keyword(g, "ATTACH");
+  if (n.exists) {
+    write_space(g);
+    write_keyword(g, "IF NOT EXISTS");
+  }
+  write_space(g);
+  TW_CHECK(generate_guarded(g, n.this_));
+  if (!n.expressions.empty()) {
+    write(g, " (");
+    TW_CHECK(write_list(g, n.expressions));
+    write_char(g, ')');
+  }
+  return {};
+}
+
+TW_WRITER(Detach) {
+  write_keyword(g, "DETACH");
+  if (n.exists) write_keyword(g, " DATABASE IF EXISTS");
+  write_space(g);
+  return generate_guarded(g, n.this_);
 }
 
 }  // namespace tarnwick

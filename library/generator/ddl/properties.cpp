@@ -13,6 +13,7 @@
 #include "generator/core/records.h"
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
+#include "generator/ddl/writers.h"
 #include "generator/expressions/literals.h"
 #include "text.h"
 
@@ -131,7 +132,7 @@ Status optional_then(Generator& g, const std::optional<Expression>& e, std::stri
 }  // namespace
 
 Status generate_tidb_table_option(Generator& g, const ast::TiDBTableOption& option, bool force) {
-  const TiDbOptionForm form = ddl(g).tidb_options;
+  const TiDbOptionForm form = g.f().ddl.tidb_options;
   if (form == TiDbOptionForm::Unsupported) {
     return report_unsupported(g, "TiDB table options are not supported by the target dialect");
   }
@@ -144,55 +145,60 @@ Status generate_tidb_table_option(Generator& g, const ast::TiDBTableOption& opti
   return {};
 }
 
-Status generate_scope_property(Generator& g, const Expression& e) {
-  switch (e.kind()) {
-    case Kind::IntoClause: {
-      const auto& n = e.get<Kind::IntoClause>();
-      write_keyword(g, "INTO");
-      if (n.temporary) write_keyword(g, " TEMPORARY");
-      if (n.unlogged) write_keyword(g, " UNLOGGED");
-      TW_CHECK(optional_then(g, n.this_, " "));
-      if (!n.expressions.empty()) {
-        write(g, " (");
-        TW_CHECK(write_list(g, n.expressions));
-        write_char(g, ')');
-      }
-      return {};
-    }
-    case Kind::TemporaryProperty: {
-      const auto& n = e.get<Kind::TemporaryProperty>();
-      if (n.this_) {
-        TW_CHECK(generate_guarded(g, *n.this_));
-        write_space(g);
-      }
-      write_keyword(g, "TEMPORARY");
-      return {};
-    }
-    case Kind::VolatileProperty:
-      write_keyword(g, e.get<Kind::VolatileProperty>().this_ ? "NOT VOLATILE" : "VOLATILE");
-      return {};
-    case Kind::OnCommitProperty:
-      write_keyword(g, "ON COMMIT");
-      write_keyword(g, e.get<Kind::OnCommitProperty>().delete_ ? " DELETE ROWS" : " PRESERVE ROWS");
-      return {};
-    case Kind::UsingTemplateProperty:
-      write_keyword(g, "USING TEMPLATE");
-      write_space(g);
-      return generate_guarded(g, e.get<Kind::UsingTemplateProperty>().this_);
-    case Kind::WithJournalTableProperty:
-      write_keyword(g, "WITH JOURNAL TABLE");
-      write_char(g, '=');
-      return generate_guarded(g, e.get<Kind::WithJournalTableProperty>().this_);
-    case Kind::RemoteWithConnectionModelProperty:
-      write_keyword(g, "REMOTE WITH CONNECTION");
-      write_space(g);
-      return generate_guarded(g, e.get<Kind::RemoteWithConnectionModelProperty>().this_);
-    case Kind::MaterializedProperty:
-      write_keyword(g, "MATERIALIZED");
-      return optional_then(g, e.get<Kind::MaterializedProperty>().this_, " ");
-    default:
-      return not_implemented_error(e.kind());
+TW_WRITER(IntoClause) {
+  write_keyword(g, "INTO");
+  if (n.temporary) write_keyword(g, " TEMPORARY");
+  if (n.unlogged) write_keyword(g, " UNLOGGED");
+  TW_CHECK(optional_then(g, n.this_, " "));
+  if (!n.expressions.empty()) {
+    write(g, " (");
+    TW_CHECK(write_list(g, n.expressions));
+    write_char(g, ')');
   }
+  return {};
+}
+
+TW_WRITER(TemporaryProperty) {
+  if (n.this_) {
+    TW_CHECK(generate_guarded(g, *n.this_));
+    write_space(g);
+  }
+  write_keyword(g, "TEMPORARY");
+  return {};
+}
+
+TW_WRITER(VolatileProperty) {
+  write_keyword(g, n.this_ ? "NOT VOLATILE" : "VOLATILE");
+  return {};
+}
+
+TW_WRITER(OnCommitProperty) {
+  write_keyword(g, "ON COMMIT");
+  write_keyword(g, n.delete_ ? " DELETE ROWS" : " PRESERVE ROWS");
+  return {};
+}
+
+TW_WRITER(UsingTemplateProperty) {
+  write_keyword(g, "USING TEMPLATE");
+  write_space(g);
+  return generate_guarded(g, n.this_);
+}
+
+TW_WRITER(WithJournalTableProperty) {
+  write_keyword(g, "WITH JOURNAL TABLE");
+  write_char(g, '=');
+  return generate_guarded(g, n.this_);
+}
+
+TW_WRITER(RemoteWithConnectionModelProperty) {
+  write_keyword(g, "REMOTE WITH CONNECTION");
+  write_space(g);
+  return generate_guarded(g, n.this_);
+}
+
+TW_WRITER(MaterializedProperty) {
+  write_keyword(g, "MATERIALIZED");
+  return optional_then(g, n.this_, " ");
 }
 
 }  // namespace tarnwick

@@ -9,6 +9,7 @@
 #include "generator/core/records.h"
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
+#include "generator/ddl/writers.h"
 #include "generator/types/data_types.h"
 
 namespace tarnwick {
@@ -223,21 +224,10 @@ Status generate_sequence_properties(Generator& g, const Rec<Kind::SequenceProper
 
 }  // namespace
 
-bool is_sequence_kind(Kind k) {
-  return k == Kind::CreateSequence || k == Kind::AlterSequence || k == Kind::SequenceProperties;
-}
+TW_WRITER(CreateSequence) { return generate_create_sequence(g, n); }
 
-Status generate_sequence_node(Generator& g, const Expression& e) {
-  switch (e.kind()) {
-    case Kind::CreateSequence:
-      return generate_create_sequence(g, e.get<Kind::CreateSequence>());
-    case Kind::AlterSequence:
-      return generate_alter_sequence(g, e.get<Kind::AlterSequence>());
-    case Kind::SequenceProperties:
-      return generate_sequence_properties(g, e.get<Kind::SequenceProperties>());
-    default:
-      return not_implemented_error(e.kind());
-  }
-}
+TW_WRITER(AlterSequence) { return generate_alter_sequence(g, n); }
+
+TW_WRITER(SequenceProperties) { return generate_sequence_properties(g, n); }
 
 }  // namespace tarnwick

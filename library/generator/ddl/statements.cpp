@@ -1,6 +1,6 @@
 // DROP TABLE, TRUNCATE, ON CONFLICT, UPSERT, PIVOT, the file-format and
-// bucketing properties, and the column-change and column-constraint nodes;
-// `generate_ddl_node` sends each node kind of this area to its writer.
+// bucketing properties, and the column-change and column-constraint nodes,
+// with the writers of the statement kinds of this area.
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/ddl_utility.h"
@@ -14,6 +14,7 @@
 #include "generator/core/records.h"
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
+#include "generator/ddl/writers.h"
 #include "generator/queries/queries.h"
 #include "generator/types/data_types.h"
 #include "text.h"
@@ -66,7 +67,8 @@ void write_table_list(Generator& g, const std::vector<ast::TableRef>& names) {
 }
 
 Status generate_on_conflict(Generator& g, const Rec<Kind::OnConflict>& oc) {
-  if (!ddl(g).on_conflict) return report_unsupported(g, "ON CONFLICT is not supported by the target dialect");
+  if (!g.f().ddl.on_conflict)
+    return report_unsupported(g, "ON CONFLICT is not supported by the target dialect");
   if (oc.duplicate) {
     write_keyword(g, "ON DUPLICATE KEY UPDATE");
     if (!oc.expressions.empty()) {
@@ -207,7 +209,7 @@ Status generate_pivot(Generator& g, const Rec<Kind::Pivot>& p) {
 }
 
 Status generate_file_format(Generator& g, const Rec<Kind::FileFormatProperty>& p) {
-  FileFormatForm form = ddl(g).file_format;
+  FileFormatForm form = g.f().ddl.file_format;
   if (p.hive_format) form = FileFormatForm::StoredAs;
   switch (form) {
     case FileFormatForm::StoredAs:
@@ -309,7 +311,7 @@ Status generate_rename_column_node(Generator& g, const Rec<Kind::RenameColumn>& 
 }
 
 Status generate_identity_node(Generator& g, const Rec<Kind::GeneratedAsIdentityColumnConstraint>& c) {
-  if (ddl(g).identity_node_as_autoincrement) {
+  if (g.f().ddl.identity_node_as_autoincrement) {
     write_keyword(g, "AUTOINCREMENT");
     if (c.start) {
       write_keyword(g, " START ");
@@ -378,7 +380,7 @@ Status generate_analyze_list_chained_rows(Generator& g, const Rec<Kind::AnalyzeL
 }  // namespace
 
 Status generate_drop_table(Generator& g, const ast::DropTable& d) {
-  if (d.object_id_args && ddl(g).guarded_drop) {
+  if (d.object_id_args && g.f().ddl.guarded_drop) {
     if (is_object_id_args(*d.object_id_args)) {
       write_keyword(g, "IF NOT OBJECT_ID");
       write_char(g, '(');
@@ -445,7 +447,7 @@ Status generate_truncate(Generator& g, const ast::Truncate& t) {
     write_space(g);
     TW_CHECK(generate_guarded(g, t.on_cluster->this_));
   }
-  const bool star = ddl(g).truncate_star;
+  const bool star = g.f().ddl.truncate_star;
   for (std::size_t i = 0; i < t.extra_tables.size(); ++i) {
     const auto& entry = t.extra_tables[i];
     const ast::Identifier& a = entry.table.name;
@@ -480,7 +482,7 @@ Status generate_truncate(Generator& g, const ast::Truncate& t) {
 }
 
 Status generate_upsert(Generator& g, const ast::Upsert& u) {
-  if (!ddl(g).upsert_statement) {
+  if (!g.f().ddl.upsert_statement) {
     return unsupported_for_dialect_error(g, "HANA UPSERT requires target-specific key and update semantics");
   }
   write(g, "UPSERT ");
@@ -505,91 +507,36 @@ Status generate_upsert(Generator& g, const ast::Upsert& u) {
   return {};
 }
 
-bool is_ddl_kind(Kind k) {
-  if (is_column_node_kind(k) || is_drop_kind(k) || is_view_kind(k) || is_index_kind(k) ||
-      is_cte_json_kind(k) || is_storage_property_kind(k) || is_partition_kind(k) || is_sequence_kind(k) ||
-      is_type_schema_kind(k) || is_key_node_kind(k) || is_alter_other_kind(k) || is_keyword_property_kind(k))
-    return true;
-  switch (k) {
-    case Kind::CreateTable:
-    case Kind::AlterTable:
-    case Kind::DropTable:
-    case Kind::Truncate:
-    case Kind::Upsert:
-    case Kind::OnConflict:
-    case Kind::Pivot:
-    case Kind::FileFormatProperty:
-    case Kind::ClusteredByProperty:
-    case Kind::AlterColumn:
-    case Kind::RenameColumn:
-    case Kind::ColumnDef:
-    case Kind::GeneratedAsIdentityColumnConstraint:
-    case Kind::ComputedColumnConstraint:
-    case Kind::AnalyzeListChainedRows:
-    case Kind::CreateTrigger:
-    case Kind::IntoClause:
-    case Kind::TemporaryProperty:
-    case Kind::VolatileProperty:
-    case Kind::OnCommitProperty:
-    case Kind::UsingTemplateProperty:
-    case Kind::WithJournalTableProperty:
-    case Kind::RemoteWithConnectionModelProperty:
-    case Kind::MaterializedProperty:
-      return true;
-    default:
-      return false;
-  }
-}
+TW_WRITER(CreateTable) { return generate_create_table(g, n); }
 
-Status generate_ddl_node(Generator& g, const Expression& e) {
-  if (is_column_node_kind(e.kind())) return generate_column_node(g, e);
-  if (is_drop_kind(e.kind())) return generate_drop(g, e);
-  if (is_view_kind(e.kind())) return generate_view_node(g, e);
-  if (is_index_kind(e.kind())) return generate_index_node(g, e);
-  if (is_cte_json_kind(e.kind())) return generate_cte_json_node(g, e);
-  if (is_storage_property_kind(e.kind())) return generate_storage_property(g, e);
-  if (is_partition_kind(e.kind())) return generate_partition_node(g, e);
-  if (is_sequence_kind(e.kind())) return generate_sequence_node(g, e);
-  if (is_type_schema_kind(e.kind())) return generate_type_schema_node(g, e);
-  if (is_key_node_kind(e.kind())) return generate_key_node(g, e);
-  if (is_alter_other_kind(e.kind())) return generate_alter_other_node(g, e);
-  if (is_keyword_property_kind(e.kind())) return generate_keyword_property(g, e);
-  switch (e.kind()) {
-    case Kind::CreateTable:
-      return generate_create_table(g, e.get<Kind::CreateTable>());
-    case Kind::AlterTable:
-      return generate_alter_table(g, e.get<Kind::AlterTable>());
-    case Kind::DropTable:
-      return generate_drop_table(g, e.get<Kind::DropTable>());
-    case Kind::Truncate:
-      return generate_truncate(g, e.get<Kind::Truncate>());
-    case Kind::Upsert:
-      return generate_upsert(g, e.get<Kind::Upsert>());
-    case Kind::OnConflict:
-      return generate_on_conflict(g, e.get<Kind::OnConflict>());
-    case Kind::Pivot:
-      return generate_pivot(g, e.get<Kind::Pivot>());
-    case Kind::FileFormatProperty:
-      return generate_file_format(g, e.get<Kind::FileFormatProperty>());
-    case Kind::ClusteredByProperty:
-      return generate_clustered_by(g, e.get<Kind::ClusteredByProperty>());
-    case Kind::AlterColumn:
-      return generate_alter_column_node(g, e.get<Kind::AlterColumn>());
-    case Kind::RenameColumn:
-      return generate_rename_column_node(g, e.get<Kind::RenameColumn>());
-    case Kind::ColumnDef:
-      return generate_column_def(g, e.get<Kind::ColumnDef>());
-    case Kind::GeneratedAsIdentityColumnConstraint:
-      return generate_identity_node(g, e.get<Kind::GeneratedAsIdentityColumnConstraint>());
-    case Kind::ComputedColumnConstraint:
-      return generate_computed_node(g, e.get<Kind::ComputedColumnConstraint>());
-    case Kind::CreateTrigger:
-      return generate_create_trigger(g, e.get<Kind::CreateTrigger>());
-    case Kind::AnalyzeListChainedRows:
-      return generate_analyze_list_chained_rows(g, e.get<Kind::AnalyzeListChainedRows>());
-    default:
-      return generate_scope_property(g, e);
-  }
-}
+TW_WRITER(AlterTable) { return generate_alter_table(g, n); }
+
+TW_WRITER(DropTable) { return generate_drop_table(g, n); }
+
+TW_WRITER(Truncate) { return generate_truncate(g, n); }
+
+TW_WRITER(Upsert) { return generate_upsert(g, n); }
+
+TW_WRITER(OnConflict) { return generate_on_conflict(g, n); }
+
+TW_WRITER(Pivot) { return generate_pivot(g, n); }
+
+TW_WRITER(FileFormatProperty) { return generate_file_format(g, n); }
+
+TW_WRITER(ClusteredByProperty) { return generate_clustered_by(g, n); }
+
+TW_WRITER(AlterColumn) { return generate_alter_column_node(g, n); }
+
+TW_WRITER(RenameColumn) { return generate_rename_column_node(g, n); }
+
+TW_WRITER(ColumnDef) { return generate_column_def(g, n); }
+
+TW_WRITER(GeneratedAsIdentityColumnConstraint) { return generate_identity_node(g, n); }
+
+TW_WRITER(ComputedColumnConstraint) { return generate_computed_node(g, n); }
+
+TW_WRITER(CreateTrigger) { return generate_create_trigger(g, n); }
+
+TW_WRITER(AnalyzeListChainedRows) { return generate_analyze_list_chained_rows(g, n); }
 
 }  // namespace tarnwick

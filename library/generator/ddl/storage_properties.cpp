@@ -7,11 +7,13 @@
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
+#include "generator/ddl/writers.h"
 
 namespace tarnwick {
 
@@ -179,105 +181,91 @@ Status generate_dict_property(Generator& g, const Rec<Kind::DictProperty>& p) {
 
 }  // namespace
 
-bool is_storage_property_kind(Kind k) {
-  switch (k) {
-    case Kind::RowFormatDelimitedProperty:
-    case Kind::RowFormatSerdeProperty:
-    case Kind::RowFormatProperty:
-    case Kind::SerdeProperties:
-    case Kind::StorageHandlerProperty:
-    case Kind::LocationProperty:
-    case Kind::DistributedByProperty:
-    case Kind::DuplicateKeyProperty:
-    case Kind::SettingsProperty:
-    case Kind::CredentialsProperty:
-    case Kind::Credentials:
-    case Kind::IsolatedLoadingProperty:
-    case Kind::ReturnsProperty:
-    case Kind::OnCluster:
-    case Kind::DictProperty:
-      return true;
-    default:
-      return false;
+TW_WRITER(RowFormatDelimitedProperty) { return generate_row_format_delimited(g, n); }
+
+TW_WRITER(RowFormatSerdeProperty) {
+  TW_CHECK(keyword_value(g, "ROW FORMAT SERDE", n.this_));
+  if (n.serde_properties) {
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *n.serde_properties));
   }
+  return {};
 }
 
-Status generate_storage_property(Generator& g, const Expression& e) {
-  switch (e.kind()) {
-    case Kind::RowFormatDelimitedProperty:
-      return generate_row_format_delimited(g, e.get<Kind::RowFormatDelimitedProperty>());
-    case Kind::RowFormatSerdeProperty: {
-      const auto& p = e.get<Kind::RowFormatSerdeProperty>();
-      TW_CHECK(keyword_value(g, "ROW FORMAT SERDE", p.this_));
-      if (p.serde_properties) {
-        write_space(g);
-        TW_CHECK(generate_guarded(g, *p.serde_properties));
-      }
-      return {};
-    }
-    case Kind::RowFormatProperty:
-      return keyword_value(g, "ROW FORMAT", e.get<Kind::RowFormatProperty>().this_);
-    case Kind::SerdeProperties:
-      return generate_serde_properties(g, e.get<Kind::SerdeProperties>());
-    case Kind::StorageHandlerProperty:
-      return keyword_value(g, "STORED BY", e.get<Kind::StorageHandlerProperty>().this_);
-    case Kind::LocationProperty: {
-      // A LOCATION read without a value holds NULL: it is written bare, as
-      // read, never as a NULL location.
-      const Expression& location = e.get<Kind::LocationProperty>().this_;
-      if (location.kind() == Kind::Null) {
-        write_keyword(g, "LOCATION");
-        return {};
-      }
-      return keyword_value(g, "LOCATION", location);
-    }
-    case Kind::DistributedByProperty: {
-      const auto& p = e.get<Kind::DistributedByProperty>();
-      write_keyword(g, "DISTRIBUTED BY");
-      write_space(g);
-      TW_CHECK(write_stored_words(g, p.kind, "distribution kind"));
-      if (!p.expressions.empty()) TW_CHECK(parenthesized_list(g, p.expressions));
-      TW_CHECK(optional_clause(g, "BUCKETS", p.buckets));
-      if (p.order) {
-        write_space(g);
-        TW_CHECK(generate_guarded(g, *p.order));
-      }
-      return {};
-    }
-    case Kind::DuplicateKeyProperty:
-      write_keyword(g, "DUPLICATE KEY");
-      return parenthesized_list(g, e.get<Kind::DuplicateKeyProperty>().expressions);
-    case Kind::SettingsProperty:
-      return generate_settings(g, e.get<Kind::SettingsProperty>());
-    case Kind::CredentialsProperty:
-      write_keyword(g, "CREDENTIALS");
-      write(g, "=(");
-      TW_CHECK(write_list(g, e.get<Kind::CredentialsProperty>().expressions));
-      write_char(g, ')');
-      return {};
-    case Kind::Credentials:
-      return generate_credentials(g, e.get<Kind::Credentials>());
-    case Kind::IsolatedLoadingProperty: {
-      const auto& p = e.get<Kind::IsolatedLoadingProperty>();
-      write_keyword(g, "WITH");
-      if (p.no) write_keyword(g, " NO");
-      if (p.concurrent) write_keyword(g, " CONCURRENT");
-      write_keyword(g, " ISOLATED LOADING");
-      if (p.target) {
-        write_space(g);
-        TW_CHECK(generate_guarded(g, *p.target));
-      }
-      return {};
-    }
-    case Kind::ReturnsProperty:
-      return generate_returns(g, e.get<Kind::ReturnsProperty>());
-    case Kind::OnCluster:
-      return keyword_value(g, "ON CLUSTER", e.get<Kind::OnCluster>().this_);
-    case Kind::DictProperty:
-      return generate_dict_property(g, e.get<Kind::DictProperty>());
-    default:
-      return not_implemented_error(e.kind());
+TW_WRITER(RowFormatProperty) { return keyword_value(g, "ROW FORMAT", n.this_); }
+
+TW_WRITER(SerdeProperties) { return generate_serde_properties(g, n); }
+
+TW_WRITER(StorageHandlerProperty) { return keyword_value(g, "STORED BY", n.this_); }
+
+TW_WRITER(LocationProperty) {
+  // A LOCATION read without a value holds NULL: it is written bare, as
+  // read, never as a NULL location.
+  const Expression& location = n.this_;
+  if (location.kind() == Kind::Null) {
+    write_keyword(g, "LOCATION");
+    return {};
   }
+  return keyword_value(g, "LOCATION", location);
+}
+
+TW_WRITER(DistributedByProperty) {
+  write_keyword(g, "DISTRIBUTED BY");
+  write_space(g);
+  TW_CHECK(write_stored_words(g, n.kind, "distribution kind"));
+  if (!n.expressions.empty()) TW_CHECK(parenthesized_list(g, n.expressions));
+  TW_CHECK(optional_clause(g, "BUCKETS", n.buckets));
+  if (n.order) {
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *n.order));
+  }
+  return {};
+}
+
+TW_WRITER(DuplicateKeyProperty) {
+  write_keyword(g, "DUPLICATE KEY");
+  return parenthesized_list(g, n.expressions);
+}
+
+TW_WRITER(SettingsProperty) { return generate_settings(g, n); }
+
+TW_WRITER(CredentialsProperty) {
+  write_keyword(g, "CREDENTIALS");
+  write(g, "=(");
+  TW_CHECK(write_list(g, n.expressions));
+  write_char(g, ')');
+  return {};
+}
+
+TW_WRITER(Credentials) { return generate_credentials(g, n); }
+
+TW_WRITER(IsolatedLoadingProperty) {
+  write_keyword(g, "WITH");
+  if (n.no) write_keyword(g, " NO");
+  if (n.concurrent) write_keyword(g, " CONCURRENT");
+  write_keyword(g, " ISOLATED LOADING");
+  if (n.target) {
+    write_space(g);
+    TW_CHECK(generate_guarded(g, *n.target));
+  }
+  return {};
+}
+
+TW_WRITER(ReturnsProperty) { return generate_returns(g, n); }
+
+TW_WRITER(OnCluster) { return keyword_value(g, "ON CLUSTER", n.this_); }
+
+TW_WRITER(DictProperty) { return generate_dict_property(g, n); }
+
+TW_WRITER(StorageProperty) {
+  if (!g.f().hana_semantics)
+    return unsupported_for_dialect_error(g, "HANA storage property has no verified target mapping");
+  write(g, n.name);
+  for (const Expression& v : n.values) {
+    write_space(g);
+    TW_CHECK(generate_guarded(g, v));
+  }
+  return {};
 }
 
 }  // namespace tarnwick

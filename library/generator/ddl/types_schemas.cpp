@@ -10,6 +10,7 @@
 #include "generator/core/records.h"
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
+#include "generator/ddl/writers.h"
 #include "generator/types/data_types.h"
 
 namespace tarnwick {
@@ -33,7 +34,7 @@ void function_name(Generator& g, std::string_view name) {
 }
 
 void range_word(Generator& g, std::string_view upper, std::string_view lower) {
-  if (ddl(g).lowercase_range_words) {
+  if (g.f().ddl.lowercase_range_words) {
     write(g, lower);
   } else {
     write_keyword(g, upper);
@@ -276,28 +277,18 @@ Status generate_create_task(Generator& g, const Rec<Kind::CreateTask>& t) {
 
 }  // namespace
 
-bool is_type_schema_kind(Kind k) {
-  return k == Kind::CreateType || k == Kind::CreateSchema || k == Kind::CreateDatabase ||
-         k == Kind::CreateTask || k == Kind::SchemaCommentProperty;
-}
+TW_WRITER(CreateType) { return generate_create_type(g, n); }
 
-Status generate_type_schema_node(Generator& g, const Expression& e) {
-  switch (e.kind()) {
-    case Kind::CreateType:
-      return generate_create_type(g, e.get<Kind::CreateType>());
-    case Kind::CreateSchema:
-      return generate_create_schema(g, e.get<Kind::CreateSchema>());
-    case Kind::CreateDatabase:
-      return generate_create_database(g, e.get<Kind::CreateDatabase>());
-    case Kind::CreateTask:
-      return generate_create_task(g, e.get<Kind::CreateTask>());
-    case Kind::SchemaCommentProperty:
-      write_keyword(g, "COMMENT");
-      write_space(g);
-      return generate_guarded(g, e.get<Kind::SchemaCommentProperty>().this_);
-    default:
-      return not_implemented_error(e.kind());
-  }
+TW_WRITER(CreateSchema) { return generate_create_schema(g, n); }
+
+TW_WRITER(CreateDatabase) { return generate_create_database(g, n); }
+
+TW_WRITER(CreateTask) { return generate_create_task(g, n); }
+
+TW_WRITER(SchemaCommentProperty) {
+  write_keyword(g, "COMMENT");
+  write_space(g);
+  return generate_guarded(g, n.this_);
 }
 
 }  // namespace tarnwick

@@ -9,6 +9,7 @@
 #include "generator/core/records.h"
 #include "generator/ddl/common.h"
 #include "generator/ddl/ddl.h"
+#include "generator/ddl/writers.h"
 
 namespace tarnwick {
 
@@ -267,28 +268,20 @@ Status generate_create_view(Generator& g, const ast::CreateView& v) {
   return {};
 }
 
-bool is_view_kind(Kind k) {
-  return k == Kind::CreateView || k == Kind::SqlSecurityProperty || k == Kind::AlgorithmProperty ||
-         k == Kind::RefreshTriggerProperty;
+TW_WRITER(CreateView) { return generate_create_view(g, n); }
+
+TW_WRITER(SqlSecurityProperty) {
+  write_keyword(g, "SQL SECURITY");
+  write_space(g);
+  return generate_guarded(g, n.this_);
 }
 
-Status generate_view_node(Generator& g, const Expression& e) {
-  switch (e.kind()) {
-    case Kind::CreateView:
-      return generate_create_view(g, e.get<Kind::CreateView>());
-    case Kind::SqlSecurityProperty:
-      write_keyword(g, "SQL SECURITY");
-      write_space(g);
-      return generate_guarded(g, e.get<Kind::SqlSecurityProperty>().this_);
-    case Kind::AlgorithmProperty:
-      write_keyword(g, "ALGORITHM");
-      write_char(g, '=');
-      return generate_guarded(g, e.get<Kind::AlgorithmProperty>().this_);
-    case Kind::RefreshTriggerProperty:
-      return generate_refresh_trigger_property(g, e.get<Kind::RefreshTriggerProperty>());
-    default:
-      return not_implemented_error(e.kind());
-  }
+TW_WRITER(AlgorithmProperty) {
+  write_keyword(g, "ALGORITHM");
+  write_char(g, '=');
+  return generate_guarded(g, n.this_);
 }
+
+TW_WRITER(RefreshTriggerProperty) { return generate_refresh_trigger_property(g, n); }
 
 }  // namespace tarnwick

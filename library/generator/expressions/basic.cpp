@@ -11,6 +11,7 @@
 #include "generator/core/quoting.h"
 #include "generator/expressions/operators.h"
 #include "generator/types/data_types.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -38,10 +39,6 @@ void write_identifier_list(Generator& g, const std::vector<ast::Identifier>& ids
     if (i) write(g, ", ");
     generate_identifier(g, ids[i]);
   }
-}
-
-bool is_hex_digit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
 // Opening parentheses an EXPLAIN text leaves unclosed, quotes respected.
@@ -77,13 +74,7 @@ bool starts_with_explain(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
   static constexpr std::string_view kWord = "explain";
-  if (text.size() - i < kWord.size()) return false;
-  for (std::size_t k = 0; k < kWord.size(); ++k) {
-    char c = text[i + k];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kWord[k]) return false;
-  }
-  return true;
+  return text.size() - i >= kWord.size() && word_equal(text.substr(i, kWord.size()), kWord);
 }
 
 }  // namespace
@@ -110,15 +101,15 @@ Status generate_alias(Generator& g, const Rec<Kind::Alias>& a) {
     write_trailing_comments(g, a.pre_alias_comments);
   }
   write_space(g);
-  if (!(g.target_is(DialectType::Oracle) && is_table_like(a.this_.kind()))) {
-    if (g.target_is(DialectType::ClickHouse) && a.alias_keyword) {
+  if (!(g.f().table_alias_never_as && is_table_like(a.this_.kind()))) {
+    if (g.f().alias_keyword_as_written && a.alias_keyword) {
       write(g, *a.alias_keyword);
     } else {
       write_keyword(g, "AS");
     }
     write_space(g);
   }
-  if (!a.column_aliases.empty() && !g.target_is(DialectType::BigQuery)) {
+  if (!a.column_aliases.empty() && g.f().alias_column_lists) {
     if (!a.alias.name.empty()) generate_alias_name(g, a.alias);
     write_char(g, '(');
     for (std::size_t i = 0; i < a.column_aliases.size(); ++i) {
@@ -145,7 +136,7 @@ Status generate_star(Generator& g, const Rec<Kind::Star>& star) {
   write_char(g, '*');
   if (star.except && !star.except->empty()) {
     write_space(g);
-    const bool exclude = g.target_is(DialectType::Snowflake) || g.target_is(DialectType::DuckDB);
+    const bool exclude = g.f().star_except_as_exclude;
     write_keyword(g, exclude ? "EXCLUDE" : "EXCEPT");
     write(g, " (");
     write_identifier_list(g, *star.except);
@@ -309,7 +300,7 @@ Status generate_lambda(Generator& g, const Rec<Kind::Lambda>& lambda) {
     TW_CHECK(write_lambda_parameters(g, lambda));
     write(g, ") -> ");
   }
-  if (const auto* inner = lambda.body.get_if<Kind::Lambda>(); inner && g.target_is(DialectType::ClickHouse)) {
+  if (const auto* inner = lambda.body.get_if<Kind::Lambda>(); inner && g.f().nested_lambda_parenthesized) {
     if (inner->colon) return generate_lambda(g, *inner);
     write_char(g, '(');
     TW_CHECK(write_lambda_parameters(g, *inner));

@@ -174,7 +174,7 @@ Status generate_fetch(Generator& g, const Rec<Kind::Fetch>& fetch) {
     TW_CHECK(note_missing_feature(g, "Target dialect does not support FETCH WITH TIES"));
   }
   const bool as_limit = !fetch.with_ties && ((!fetch.percent && g.f().fetch_as_limit) ||
-                                             (fetch.percent && g.target_is(DialectType::DuckDB)));
+                                             (fetch.percent && g.f().percent_fetch_as_limit));
   if (as_limit) {
     write_keyword(g, "LIMIT");
     write_space(g);
@@ -194,7 +194,7 @@ Status generate_fetch(Generator& g, const Rec<Kind::Fetch>& fetch) {
   if (fetch.count) {
     write_space(g);
     TW_CHECK(generate_guarded(g, *fetch.count));
-  } else if (g.target_is(DialectType::TSQL) || g.target_is(DialectType::Fabric)) {
+  } else if (g.f().fetch_count_required) {
     write(g, " 1");
   }
   if (fetch.percent) write_keyword(g, " PERCENT");

@@ -18,8 +18,6 @@ namespace tarnwick {
 
 namespace {
 
-using D = DialectType;
-
 const std::string* string_literal_text(const Expression& e) {
   const auto* lit = e.get_if<Kind::Literal>();
   if (!lit) return nullptr;
@@ -165,7 +163,7 @@ Status generate_array(Generator& g, const Rec<Kind::Array>& array) {
   }
   const auto& items = aligned.empty() ? array.expressions : aligned;
   if (!g.f().array_without_keyword) write_keyword(g, "ARRAY");
-  const bool brackets = g.target() && !g.target_is(D::Generic);
+  const bool brackets = g.f().array_literal_brackets;
   write_char(g, brackets ? '[' : '(');
   TW_CHECK(generate_list(g, items));
   write_char(g, brackets ? ']' : ')');

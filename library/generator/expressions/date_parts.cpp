@@ -10,6 +10,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
+#include "generator/core/sources.h"
 #include "text.h"
 
 namespace tarnwick {
@@ -117,8 +118,8 @@ Status generate_date_literal_as_cast(Generator& g, const Expression& e) {
 }
 
 Status check_vertica_timestampdiff(const Rec<Kind::Function>& call, std::optional<DialectType> dialect) {
-  if ((dialect == DialectType::MySQL || dialect == DialectType::TiDB) && !call.quoted &&
-      call.qualified_name.empty() && word_equal(call.name, "timestampdiff")) {
+  if (kElapsedTimestampDiffSources.contains(dialect) && !call.quoted && call.qualified_name.empty() &&
+      word_equal(call.name, "timestampdiff")) {
     return Error::unsupported("MySQL TIMESTAMPDIFF elapsed-unit semantics have no verified Vertica mapping",
                               "vertica");
   }

@@ -11,29 +11,21 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
+#include "generator/core/sources.h"
 #include "generator/expressions/basic.h"
 #include "generator/expressions/date_parts.h"
 #include "generator/expressions/functions.h"
 #include "generator/expressions/hana_functions.h"
 #include "generator/expressions/operators.h"
 #include "generator/expressions/tsql_dates.h"
+#include "text.h"
+#include "tokens/text_functions.h"
 
 namespace tarnwick {
 
 namespace {
 
-using D = DialectType;
 using Call = Rec<Kind::Function>;
-
-bool name_is(std::string_view name, std::string_view word) {
-  if (name.size() != word.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != word[i]) return false;
-  }
-  return true;
-}
 
 Status arg(Generator& g, const Call& c, std::size_t i) { return generate_guarded(g, c.args[i]); }
 
@@ -64,14 +56,6 @@ bool is_plain_json_path(std::string_view text) {
   return true;
 }
 
-std::string upper_ascii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 // The field type of a value in a typed ROW: read off the value's form.
 std::string_view struct_field_type(const Expression& v) {
   if (const auto* lit = v.get_if<Kind::Literal>()) {
@@ -87,9 +71,9 @@ std::string_view struct_field_type(const Expression& v) {
   }
   if (v.is(Kind::Boolean)) return "BOOLEAN";
   if (const auto* fn = v.get_if<Kind::Function>()) {
-    if (name_is(fn->name, "NOW") || name_is(fn->name, "CURRENT_TIMESTAMP")) return "TIMESTAMP";
-    if (name_is(fn->name, "CURRENT_DATE")) return "DATE";
-    if (name_is(fn->name, "STRUCT")) return "ROW";
+    if (word_equal(fn->name, "NOW") || word_equal(fn->name, "CURRENT_TIMESTAMP")) return "TIMESTAMP";
+    if (word_equal(fn->name, "CURRENT_DATE")) return "DATE";
+    if (word_equal(fn->name, "STRUCT")) return "ROW";
     return "VARCHAR";
   }
   if (v.is(Kind::Array) || v.is(Kind::ArrayFunc)) return "ARRAY(VARCHAR)";
@@ -179,13 +163,13 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
   const std::string_view name = c.name;
   const std::size_t n = c.args.size();
   const GeneratorFeatures& f = g.f();
-  if (f.array_construct_compact_by_filter && name_is(name, "ARRAY_CONSTRUCT_COMPACT")) {
+  if (f.array_construct_compact_by_filter && word_equal(name, "ARRAY_CONSTRUCT_COMPACT")) {
     write(g, "LIST_FILTER([");
     TW_CHECK(generate_list(g, c.args));
     write(g, "], _u -> NOT _u IS NULL)");
     return true;
   }
-  if (f.to_variant_array_construct && name_is(name, "TO_VARIANT") && n == 1 &&
+  if (f.to_variant_array_construct && word_equal(name, "TO_VARIANT") && n == 1 &&
       (c.args[0].is(Kind::Array) || c.args[0].is(Kind::ArrayFunc))) {
     write_keyword(g, "TO_VARIANT");
     write_char(g, '(');
@@ -195,14 +179,15 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     write_char(g, ')');
     return true;
   }
-  if (g.target() && !f.struct_call_native && name_is(name, "STRUCT")) {
+  if (g.target() && !f.struct_call_native && word_equal(name, "STRUCT")) {
     TW_CHECK(generate_struct_function(g, c));
     return true;
   }
   // Only the node the SingleStore "::?" reader built (marked with its
   // dialect) is written back as "::?"; a user's function of that name stays
   // a call.
-  if (name_is(name, "__SS_JSON_PATH_QMARK__") && n == 2 && c.source_dialect == D::SingleStore) {
+  if (word_equal(name, "__SS_JSON_PATH_QMARK__") && n == 2 &&
+      kQmarkJsonPathSources.contains(c.source_dialect)) {
     TW_CHECK(arg(g, c, 0));
     write(g, "::?");
     const std::string* path = string_literal_text(c.args[1]);
@@ -214,23 +199,23 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     }
     return true;
   }
-  if (name_is(name, "__PG_BITWISE_XOR__") && n == 2) {
+  if (word_equal(name, "__PG_BITWISE_XOR__") && n == 2) {
     TW_CHECK(arg(g, c, 0));
     write(g, " # ");
     TW_CHECK(arg(g, c, 1));
     return true;
   }
-  if (f.try_call_unwrapped && name_is(name, "TRY") && n == 1) {
+  if (f.try_call_unwrapped && word_equal(name, "TRY") && n == 1) {
     TW_CHECK(arg(g, c, 0));
     return true;
   }
-  if (f.date_trunc_as_datetrunc && name_is(name, "TOSTARTOFDAY") && n == 1) {
+  if (f.date_trunc_as_datetrunc && word_equal(name, "TOSTARTOFDAY") && n == 1) {
     write(g, "dateTrunc('DAY', ");
     TW_CHECK(arg(g, c, 0));
     write_char(g, ')');
     return true;
   }
-  if (f.date_trunc_as_datetrunc && name_is(name, "DATE_TRUNC") && n == 2) {
+  if (f.date_trunc_as_datetrunc && word_equal(name, "DATE_TRUNC") && n == 2) {
     write(g, "dateTrunc(");
     TW_CHECK(arg(g, c, 0));
     write(g, ", ");
@@ -238,26 +223,26 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     write_char(g, ')');
     return true;
   }
-  if (f.substring_call_as_substr && name_is(name, "SUBSTRING")) {
+  if (f.substring_call_as_substr && word_equal(name, "SUBSTRING")) {
     TW_CHECK(call_with(g, "SUBSTR", c.args));
     return true;
   }
-  if (f.list_calls_as_array_calls && name_is(name, "LIST_DISTINCT") && n == 1) {
+  if (f.list_calls_as_array_calls && word_equal(name, "LIST_DISTINCT") && n == 1) {
     write_keyword(g, "ARRAY_DISTINCT");
     write_char(g, '(');
     TW_CHECK(call_with(g, "ARRAY_COMPACT", c.args));
     write_char(g, ')');
     return true;
   }
-  if (f.list_calls_as_array_calls && name_is(name, "LIST") && n == 1 && !c.args[0].is(Kind::Select)) {
+  if (f.list_calls_as_array_calls && word_equal(name, "LIST") && n == 1 && !c.args[0].is(Kind::Select)) {
     TW_CHECK(call_with(g, "ARRAY_AGG", c.args));
     return true;
   }
-  if (f.concat_calls_as_operator && name_is(name, "CONCAT") && n >= 2) {
+  if (f.concat_calls_as_operator && word_equal(name, "CONCAT") && n >= 2) {
     TW_CHECK(generate_list(g, c.args, " || "));
     return true;
   }
-  if (f.concat_calls_as_operator && name_is(name, "CONCAT_WS") && n >= 2) {
+  if (f.concat_calls_as_operator && word_equal(name, "CONCAT_WS") && n >= 2) {
     TW_CHECK(arg(g, c, 1));
     for (std::size_t i = 2; i < n; ++i) {
       write(g, " || ");
@@ -268,9 +253,9 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     return true;
   }
   if (f.date_unit_keyword_calls && n == 3 &&
-      (name_is(name, "DATEDIFF") || name_is(name, "DATE_DIFF") || name_is(name, "DATEADD") ||
-       name_is(name, "DATE_ADD"))) {
-    write_keyword(g, name_is(name, "DATEDIFF") || name_is(name, "DATE_DIFF") ? "DATEDIFF" : "DATEADD");
+      (word_equal(name, "DATEDIFF") || word_equal(name, "DATE_DIFF") || word_equal(name, "DATEADD") ||
+       word_equal(name, "DATE_ADD"))) {
+    write_keyword(g, word_equal(name, "DATEDIFF") || word_equal(name, "DATE_DIFF") ? "DATEDIFF" : "DATEADD");
     write_char(g, '(');
     TW_CHECK(write_date_part_keyword(g, c.args[0]));
     write(g, ", ");
@@ -280,7 +265,7 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     write_char(g, ')');
     return true;
   }
-  if (name_is(name, "UUID_STRING") && g.target() && f.uuid_string != UuidStringForm::AsWritten) {
+  if (word_equal(name, "UUID_STRING") && g.target() && f.uuid_string != UuidStringForm::AsWritten) {
     switch (f.uuid_string) {
       case UuidStringForm::CastUuidString:
       case UuidStringForm::CastUuidVarchar:
@@ -324,7 +309,7 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     write(g, "()");
     return true;
   }
-  if (f.generator_named_arguments && name_is(name, "GENERATOR") && n >= 1 &&
+  if (f.generator_named_arguments && word_equal(name, "GENERATOR") && n >= 1 &&
       !c.args[0].is(Kind::NamedArgument)) {
     write_keyword(g, "GENERATOR");
     write_char(g, '(');
@@ -344,7 +329,7 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     write_char(g, ')');
     return true;
   }
-  if (f.date_unit_keyword_calls && name_is(name, "DATE_TRUNC") && n == 2) {
+  if (f.date_unit_keyword_calls && word_equal(name, "DATE_TRUNC") && n == 2) {
     write_keyword(g, "DATE_TRUNC");
     write_char(g, '(');
     TW_CHECK(write_date_part_string(g, c.args[0]));
@@ -353,14 +338,14 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     write_char(g, ')');
     return true;
   }
-  if (f.date_part_as_extract && (name_is(name, "DATE_PART") || name_is(name, "DATEPART")) && n == 2) {
+  if (f.date_part_as_extract && (word_equal(name, "DATE_PART") || word_equal(name, "DATEPART")) && n == 2) {
     write_keyword(g, "EXTRACT");
     write_char(g, '(');
     // A unit given as a string is written as a word only when it is one;
     // any other text stays a string literal.
     const std::string* unit = string_literal_text(c.args[0]);
     if (unit && is_plain_word(*unit)) {
-      write(g, upper_ascii(*unit));
+      write(g, ascii_upper(*unit));
     } else {
       TW_CHECK(arg(g, c, 0));
     }
@@ -372,9 +357,9 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     return true;
   }
   if (f.tsql_date_part_calls && n == 2 &&
-      (name_is(name, "DATE_PART") || name_is(name, "DATEPART") || name_is(name, "DATETRUNC") ||
-       name_is(name, "DATE_TRUNC"))) {
-    const bool part = name_is(name, "DATE_PART") || name_is(name, "DATEPART");
+      (word_equal(name, "DATE_PART") || word_equal(name, "DATEPART") || word_equal(name, "DATETRUNC") ||
+       word_equal(name, "DATE_TRUNC"))) {
+    const bool part = word_equal(name, "DATE_PART") || word_equal(name, "DATEPART");
     if (const auto unit = date_part_unit_text(c.args[0])) {
       if (part) {
         TW_CHECK(write_tsql_date_part(g, plan_tsql_date_part(*unit), c.args[1]));
@@ -391,14 +376,14 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     write_char(g, ')');
     return true;
   }
-  if (f.date_add_interval_as_operator && (name_is(name, "DATE_ADD") || name_is(name, "DATE_SUB")) && n == 2 &&
-      c.args[1].is(Kind::Interval)) {
+  if (f.date_add_interval_as_operator && (word_equal(name, "DATE_ADD") || word_equal(name, "DATE_SUB")) &&
+      n == 2 && c.args[1].is(Kind::Interval)) {
     TW_CHECK(arg(g, c, 0));
-    write(g, name_is(name, "DATE_ADD") ? " + " : " - ");
+    write(g, word_equal(name, "DATE_ADD") ? " + " : " - ");
     TW_CHECK(arg(g, c, 1));
     return true;
   }
-  if (f.dremio_date_calls && (name_is(name, "DATE_PART") || name_is(name, "DATEPART")) && n == 2) {
+  if (f.dremio_date_calls && (word_equal(name, "DATE_PART") || word_equal(name, "DATEPART")) && n == 2) {
     write_keyword(g, "EXTRACT");
     write_char(g, '(');
     TW_CHECK(arg(g, c, 0));
@@ -409,11 +394,11 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     write_char(g, ')');
     return true;
   }
-  if (f.dremio_date_calls && name_is(name, "CURRENT_DATE_UTC") && n == 0) {
+  if (f.dremio_date_calls && word_equal(name, "CURRENT_DATE_UTC") && n == 0) {
     write_keyword(g, "CURRENT_DATE_UTC");
     return true;
   }
-  if (f.dremio_date_calls && name_is(name, "DATETYPE") && n == 3) {
+  if (f.dremio_date_calls && word_equal(name, "DATETYPE") && n == 3) {
     const auto y = number_literal_value(c.args[0]), m = number_literal_value(c.args[1]),
                d = number_literal_value(c.args[2]);
     if (y && m && d) {
@@ -440,7 +425,7 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     }
     return true;
   }
-  if (f.date_add_amount_as_bigint && name_is(name, "DATE_ADD") && n == 3) {
+  if (f.date_add_amount_as_bigint && word_equal(name, "DATE_ADD") && n == 3) {
     write_keyword(g, "DATE_ADD");
     write_char(g, '(');
     TW_CHECK(arg(g, c, 0));
@@ -466,7 +451,7 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
 }
 
 bool is_grouping_construct(std::string_view name) {
-  return name_is(name, "CUBE") || name_is(name, "ROLLUP") || name_is(name, "GROUPING SETS");
+  return word_equal(name, "CUBE") || word_equal(name, "ROLLUP") || word_equal(name, "GROUPING SETS");
 }
 
 Status write_arguments_multiline(Generator& g, const std::vector<Expression>& args) {
@@ -508,8 +493,9 @@ Status write_behavior(Generator& g, const ast::SqlBehavior& b) {
 Status generate_function(Generator& g, const Call& c) {
   const std::string_view name = c.name;
   const auto source = c.source_dialect ? c.source_dialect : g.s().source_dialect;
-  if (g.target_is(D::Vertica)) TW_CHECK(check_vertica_timestampdiff(c, source));
-  if (c.source_dialect == D::Hana && !g.target_is(D::Hana)) {
+  const GeneratorFeatures& f = g.f();
+  if (f.vertica_semantics) TW_CHECK(check_vertica_timestampdiff(c, source));
+  if (kHanaSources.contains(c.source_dialect) && !f.hana_semantics) {
     TW_TRY(HanaFunctionMapping mapping, map_hana_source_function(c, g.target()));
     return write_hana_function(g, c, mapping);
   }
@@ -523,7 +509,7 @@ Status generate_function(Generator& g, const Call& c) {
       if (c.distinct) write(g, "DISTINCT ");
       TW_CHECK(generate_list(g, c.args));
       if (c.on_error) {
-        if (!g.target_is(D::Hana)) {
+        if (!f.hana_semantics) {
           return unsupported_for_dialect_error(g, "Function error behavior has no verified target mapping");
         }
         TW_CHECK(write_behavior(g, *c.on_error));
@@ -533,20 +519,20 @@ Status generate_function(Generator& g, const Call& c) {
     write_trailing_comments(g, c.trailing_comments);
     return {};
   }
-  if (c.on_error && !g.target_is(D::Hana)) {
+  if (c.on_error && !f.hana_semantics) {
     return unsupported_for_dialect_error(g, "Function error behavior has no verified target mapping");
   }
-  if (g.target_is(D::Hana) && !c.quoted) {
+  if (f.hana_semantics && !c.quoted) {
     for (std::string_view refused : {"DATEADD", "DATE_ADD", "DATE_SUB", "DATEDIFF", "STRFTIME", "STRPTIME",
                                      "DATE_DIFF", "DATE_PARSE", "DATE_FORMAT"}) {
-      if (name_is(name, refused)) {
+      if (word_equal(name, refused)) {
         return Error::unsupported(std::string(name) + " requires a verified conversion to HANA semantics",
                                   "hana");
       }
     }
   }
   std::string rendered;
-  if (g.target_is(D::Vertica) && name_is(name, "FACTORIAL") && c.args.size() == 1 && !c.quoted) {
+  if (f.factorial_postfix && word_equal(name, "FACTORIAL") && c.args.size() == 1 && !c.quoted) {
     const Expression& a = c.args[0];
     const bool bare =
         a.is(Kind::Literal) || a.is(Kind::Identifier) || a.is(Kind::Column) || a.is(Kind::Paren);
@@ -556,10 +542,10 @@ Status generate_function(Generator& g, const Call& c) {
     write_char(g, '!');
     return {};
   }
-  if ((g.target_is(D::TSQL) || g.target_is(D::Fabric)) && name_is(name, "GROUPING") && c.args.size() >= 2) {
+  if (f.grouping_id_for_many && word_equal(name, "GROUPING") && c.args.size() >= 2) {
     rendered = "GROUPING_ID";
-  } else if (g.target_is(D::Snowflake) && name.size() >= 11 &&
-             upper_ascii(name.substr(0, 11)) == "IDENTIFIER(") {
+  } else if (f.identifier_calls_as_written && name.size() >= 11 &&
+             ascii_upper(name.substr(0, 11)) == "IDENTIFIER(") {
     rendered = std::string(name);
   } else {
     rendered = apply_function_name_case(g, name);
@@ -567,11 +553,11 @@ Status generate_function(Generator& g, const Call& c) {
   TW_TRY(bool rewritten, try_rewrite(g, c));
   if (rewritten) return {};
   bool ordinality = false;
-  if (name.size() >= 16 && name_is(name.substr(name.size() - 16), " WITH ORDINALITY")) {
+  if (name.size() >= 16 && word_equal(name.substr(name.size() - 16), " WITH ORDINALITY")) {
     rendered = apply_function_name_case(g, name.substr(0, name.size() - 16));
     ordinality = true;
   }
-  if (c.quoted && g.target_is(D::ClickHouse) && g.s().source_dialect == D::ClickHouse) {
+  if (c.quoted && f.round_trip_forms && g.reads_own_dialect()) {
     generate_name(g, name, true);
   } else if (!ordinality && name.find('.') != std::string_view::npos) {
     // A dotted name that was quoted stays one quoted name, escaped by the
@@ -585,9 +571,9 @@ Status generate_function(Generator& g, const Call& c) {
     write(g, rendered);
   }
   if (c.no_parens && c.args.empty() && !c.distinct) {
-    const bool needs_parens =
-        (name_is(name, "CURRENT_USER") || name_is(name, "SESSION_USER") || name_is(name, "SYSTEM_USER")) &&
-        g.f().user_functions_with_parens;
+    const bool needs_parens = (word_equal(name, "CURRENT_USER") || word_equal(name, "SESSION_USER") ||
+                               word_equal(name, "SYSTEM_USER")) &&
+                              g.f().user_functions_with_parens;
     if (!needs_parens) {
       write_trailing_comments(g, c.trailing_comments);
       return {};
@@ -611,7 +597,8 @@ Status generate_function(Generator& g, const Call& c) {
   if (g.pretty() && !c.args.empty()) {
     if (grouping) {
       multiline = true;
-    } else if (!(g.target_is(D::Snowflake) && (name_is(name, "FLATTEN") || name_is(name, "TABLE")))) {
+    } else if (!(f.table_functions_on_one_line &&
+                 (word_equal(name, "FLATTEN") || word_equal(name, "TABLE")))) {
       TW_TRY(bool fits, fits_on_one_line(g, c.args));
       multiline = !fits;
     }

@@ -15,7 +15,7 @@ Status generate_variadic_function(Generator& g, std::string_view name, const std
 }
 
 Status generate_aggregate_filter(Generator& g, const Expression& condition) {
-  if (g.target_is(DialectType::Vertica)) {
+  if (g.f().aggregate_filter_as_case) {
     return Error::unsupported("aggregate FILTER without a verified CASE rewrite", "vertica");
   }
   write_space(g);

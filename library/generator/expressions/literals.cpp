@@ -13,16 +13,13 @@
 #include "generator/expressions/operators.h"
 #include "parser/core/features.h"
 #include "parser/expressions/interval_spans.h"
+#include "text.h"
 
 namespace tarnwick {
 
 namespace {
 
 using L = ast::Literal;
-
-bool is_hex_digit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
 
 // "CAST('text' AS type)": the text escaped by the target's string rules.
 void write_cast_literal(Generator& g, std::string_view text, std::string_view type) {
@@ -52,10 +49,7 @@ void write_conversion(Generator& g, std::string_view function, std::string_view 
 }
 
 bool carries_time_zone(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  const std::string lower = ascii_lower(text);
   static constexpr std::array<std::string_view, 16> kRegions = {
       "africa/", "america/", "antarctica/", "arctic/", "asia/",   "atlantic/", "australia/", "europe/",
       "indian/", "pacific/", "etc/",        "brazil/", "canada/", "chile/",    "mexico/",    "us/"};
@@ -438,7 +432,7 @@ Status generate_interval(Generator& g, const Rec<Kind::Interval>& interval) {
       }
     }
   }
-  const bool bare = g.target_is(DialectType::Oracle) && interval.unit &&
+  const bool bare = g.f().interval_expression_spans_bare && interval.unit &&
                     std::holds_alternative<ast::IntervalUnitSpec::ExprSpan>(interval.unit->value) &&
                     (!interval.this_ || !interval.this_->is(Kind::Literal));
   if (!bare) {
@@ -448,7 +442,7 @@ Status generate_interval(Generator& g, const Rec<Kind::Interval>& interval) {
   if (interval.this_) {
     const Expression& amount = *interval.this_;
     bool wrap = false;
-    if (g.target_is(DialectType::DuckDB)) {
+    if (g.f().interval_amount_parenthesized) {
       wrap = !amount.is(Kind::Literal) && !amount.is(Kind::Paren);
     } else if (interval.unit) {
       switch (amount.kind()) {

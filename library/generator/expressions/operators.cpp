@@ -174,8 +174,7 @@ void write_connector_separator(Generator& g, std::string_view keyword) {
 
 Status generate_connector_operand(Generator& g, bool is_or, const Expression& operand, bool is_right) {
   bool wrap = needs_parentheses(is_or ? 0 : 2, operand, is_right);
-  if (is_or && operand.is(Kind::And) && g.target_is(DialectType::ClickHouse) &&
-      g.s().source_dialect == DialectType::ClickHouse) {
+  if (is_or && operand.is(Kind::And) && g.f().round_trip_forms && g.reads_own_dialect()) {
     wrap = true;
   }
   if (wrap) write_char(g, '(');
@@ -185,6 +184,12 @@ Status generate_connector_operand(Generator& g, bool is_or, const Expression& op
 }
 
 }  // namespace
+
+Status generate_spelled_operator(Generator& g, Kind kind, const BinaryRecord& op) {
+  const auto spelling = operator_spelling(g, kind);
+  if (!spelling) return not_implemented_error(kind);
+  return generate_binary_operator(g, op, spelling->text, spelling->code);
+}
 
 std::optional<OperatorSpelling> operator_spelling(const Generator& g, Kind kind) {
   const GeneratorFeatures& f = g.f();

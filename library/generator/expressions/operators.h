@@ -28,6 +28,9 @@ bool needs_parentheses(std::uint8_t code, const Expression& child, bool is_right
 
 Status generate_binary_operator(Generator& g, const BinaryRecord& op, std::string_view text,
                                 std::uint8_t code);
+// A node of the infix kind `kind` with the target's spelling; where the
+// target has none, the "no SQL writer" error of the kind.
+Status generate_spelled_operator(Generator& g, Kind kind, const BinaryRecord& op);
 Status generate_connector(Generator& g, const BinaryRecord& op, bool is_or);
 Status generate_precedence_operand(Generator& g, std::uint8_t code, const Expression& child, bool is_right);
 Status generate_prefix_operator(Generator& g, const Expression& operand, std::string_view text);

@@ -1,5 +1,7 @@
-#include "generator/expressions/regexp.h"
-
+// Regular-expression calls. Calls that keep how they were written in their
+// source dialect (RegexOptions) can be written back only for HANA, in its
+// keyword syntax; every other target refuses them. Calls without options
+// are plain function calls.
 #include <initializer_list>
 #include <string_view>
 
@@ -7,6 +9,7 @@
 #include "expressions/nodes/functions_statements_840_931.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
+#include "generator/expressions/writers.h"
 
 namespace tarnwick {
 
@@ -152,7 +155,7 @@ Status regexp_like(Generator& g, const Rec<Kind::RegexpLike>& r) {
 template <Kind K>
 Status regexp(Generator& g, const Rec<K>& r) {
   if (r.options) {
-    if (!g.target_is(DialectType::Hana)) {
+    if (!g.f().hana_semantics) {
       return unsupported_for_dialect_error(
           g, "Regular-expression source semantics have no verified target mapping");
     }
@@ -174,21 +177,10 @@ Status regexp(Generator& g, const Rec<K>& r) {
 
 }  // namespace
 
-Status generate_regexp(Generator& g, const Expression& e) {
-  switch (e.kind()) {
-    case Kind::RegexpLike:
-      return regexp<Kind::RegexpLike>(g, e.get<Kind::RegexpLike>());
-    case Kind::RegexpReplace:
-      return regexp<Kind::RegexpReplace>(g, e.get<Kind::RegexpReplace>());
-    case Kind::RegexpExtract:
-      return regexp<Kind::RegexpExtract>(g, e.get<Kind::RegexpExtract>());
-    case Kind::RegexpInstr:
-      return regexp<Kind::RegexpInstr>(g, e.get<Kind::RegexpInstr>());
-    case Kind::RegexpCount:
-      return regexp<Kind::RegexpCount>(g, e.get<Kind::RegexpCount>());
-    default:
-      return not_implemented_error(e.kind());
-  }
-}
+TW_WRITER(RegexpLike) { return regexp<Kind::RegexpLike>(g, n); }
+TW_WRITER(RegexpReplace) { return regexp<Kind::RegexpReplace>(g, n); }
+TW_WRITER(RegexpExtract) { return regexp<Kind::RegexpExtract>(g, n); }
+TW_WRITER(RegexpInstr) { return regexp<Kind::RegexpInstr>(g, n); }
+TW_WRITER(RegexpCount) { return regexp<Kind::RegexpCount>(g, n); }
 
 }  // namespace tarnwick

@@ -13,6 +13,7 @@
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"
+#include "generator/core/sources.h"
 #include "generator/expressions/date_parts.h"
 #include "text.h"
 
@@ -319,7 +320,7 @@ Status generate_tsql_convert(Generator& g, const Expression& x, const std::optio
                                      "' has no CONVERT style mapping"));
     return write_plain_cast();
   }
-  if (type_name == "DATE" && g.s().source_dialect == DialectType::PostgreSQL) {
+  if (type_name == "DATE" && kUnboundedDateSources.contains(g.s().source_dialect)) {
     const auto text = constant_string_value(x);
     if (text && literal_year_outside_date_range(*text, *format)) {
       TW_CHECK(note_unsupported(

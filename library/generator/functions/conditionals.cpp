@@ -9,8 +9,8 @@
 #include "expressions/nodes/functions_json_path_757_839.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/core/features.h"
 #include "generator/core/output.h"
-#include "generator/core/settings.h"
 #include "generator/functions/generic_forms.h"
 
 namespace tarnwick {

@@ -69,7 +69,7 @@ void write_lowercase_unit(Generator& g, const Field& field) {
     write_unit_text(g, c->_0);
     return;
   }
-  write(g, ascii_lower(fixed_unit_word(typed_features(g), field)));
+  write(g, ascii_lower(fixed_unit_word(g.f().typed, field)));
 }
 
 // The T-SQL DATEPART part of a date part.
@@ -136,14 +136,14 @@ void write_date_part_unit(Generator& g, const Field& field) {
     write_unit_text(g, c->_0);
     return;
   }
-  write_keyword(g, fixed_unit_word(typed_features(g), field));
+  write_keyword(g, fixed_unit_word(g.f().typed, field));
 }
 
 Status generate_extract(Generator& g, const Rec<Kind::Extract>& node) {
   if (g.f().tsql_date_part_calls) return write_tsql_date_part(g, tsql_date_part(node.field), node.this_);
   write_keyword(g, "EXTRACT");
   write_char(g, '(');
-  if (typed_features(g).extract_lowercase_units) {
+  if (g.f().typed.extract_lowercase_units) {
     write_lowercase_unit(g, node.field);
   } else {
     write_date_part_unit(g, node.field);
@@ -165,7 +165,7 @@ Status generate_date_trunc(Generator& g, const ast::DateTruncFunc& node) {
     write_keyword(g, "DATE_TRUNC");
   }
   write_char(g, '(');
-  write_escaped_string(g, unit_string(typed_features(g), node.unit));
+  write_escaped_string(g, unit_string(g.f().typed, node.unit));
   write(g, ", ");
   TW_CHECK(generate_guarded(g, node.this_));
   write_char(g, ')');
@@ -178,7 +178,7 @@ Status generate_last_day(Generator& g, const Rec<Kind::LastDay>& node) {
   TW_CHECK(generate_guarded(g, node.this_));
   if (node.unit) {
     write(g, ", ");
-    if (typed_features(g).last_day_week_without_day &&
+    if (g.f().typed.last_day_week_without_day &&
         std::holds_alternative<Field::WeekWithModifier>(node.unit->value)) {
       write_keyword(g, "WEEK");
     } else {
@@ -196,7 +196,7 @@ Status generate_date_diff(Generator& g, const Rec<Kind::DateDiff>& node) {
     write_interval_unit(g, *node.unit, false);
     write(g, ", ");
   }
-  const bool start_first = typed_features(g).date_diff_start_first;
+  const bool start_first = g.f().typed.date_diff_start_first;
   TW_CHECK(generate_guarded(g, start_first ? node.expression : node.this_));
   write(g, ", ");
   TW_CHECK(generate_guarded(g, start_first ? node.this_ : node.expression));

@@ -20,7 +20,4 @@ Status generate_unary_with_original_name(Generator& g, std::string_view name, co
 Status generate_aggregate_call(Generator& g, std::string_view name, const ast::AggFunc& record);
 Status generate_lead_lag(Generator& g, std::string_view name, const ast::LeadLagFunc& record);
 
-// Writes `e` when its kind has one of the generic forms; none otherwise.
-std::optional<Status> generate_generic_function(Generator& g, const Expression& e);
-
 }  // namespace tarnwick

@@ -7,6 +7,7 @@
 #include "expressions/nodes/functions_json_path_757_839.h"
 #include "expressions/nodes/queries.h"
 #include "generator/core/output.h"
+#include "generator/core/sources.h"
 #include "generator/expressions/basic.h"
 #include "generator/expressions/functions.h"
 #include "generator/functions/typed_functions.h"
@@ -20,7 +21,7 @@ namespace {
 Status check_sql_json_mapping(const Generator& g, const std::optional<DialectType>& source,
                               bool has_options) {
   if (g.f().hana_procedural_forms) return {};
-  if (source == DialectType::Hana) {
+  if (kHanaSources.contains(source)) {
     return unsupported_for_dialect_error(g,
                                          "SQL/JSON path and error semantics have no verified target mapping");
   }
@@ -196,7 +197,7 @@ Status generate_json_extract(Generator& g, const Rec<Kind::JSONExtract>& node) {
     write_char(g, ')');
     return {};
   }
-  if (!typed_features(g).variant_extract_colon_path) {
+  if (!g.f().typed.variant_extract_colon_path) {
     write_keyword(g, "GET_PATH");
     write_char(g, '(');
     TW_CHECK(generate_guarded(g, node.this_));

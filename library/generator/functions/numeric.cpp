@@ -80,15 +80,14 @@ Status generate_round(Generator& g, const Rec<Kind::Round>& node) {
 }
 
 Status generate_power(Generator& g, const Rec<Kind::Power>& node) {
-  if (!typed_features(g).power_operator)
-    return generate_binary_function(g, "POWER", node.this_, node.expression);
+  if (!g.f().typed.power_operator) return generate_binary_function(g, "POWER", node.this_, node.expression);
   TW_CHECK(generate_guarded(g, node.this_));
   write(g, " ** ");
   return generate_guarded(g, node.expression);
 }
 
 Status generate_mod_func(Generator& g, const Rec<Kind::ModFunc>& node) {
-  if (!typed_features(g).mod_function_as_operator)
+  if (!g.f().typed.mod_function_as_operator)
     return generate_binary_function(g, "MOD", node.this_, node.expression);
   TW_CHECK(write_remainder_operand(g, node.this_));
   write(g, " % ");
@@ -97,13 +96,13 @@ Status generate_mod_func(Generator& g, const Rec<Kind::ModFunc>& node) {
 
 Status generate_safe_arithmetic(Generator& g, std::string_view operation, const Expression& first,
                                 const Expression& second) {
-  std::string name(typed_features(g).safe_arithmetic_try_names ? "TRY_" : "SAFE_");
+  std::string name(g.f().typed.safe_arithmetic_try_names ? "TRY_" : "SAFE_");
   name += operation;
   return generate_binary_function(g, name, first, second);
 }
 
 Status generate_approx_distinct(Generator& g, const Rec<Kind::ApproxDistinct>& node, bool count_spelling) {
-  const TypedFunctionFeatures& f = typed_features(g);
+  const TypedFunctionFeatures& f = g.f().typed;
   if (f.approximate_count_distinct_call) {
     if (node.ignore_nulls || node.having_max || !node.order_by.empty() || node.limit) {
       return Error::unsupported("approximate distinct aggregate modifiers", "vertica");

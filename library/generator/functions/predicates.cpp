@@ -8,8 +8,8 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/core/features.h"
 #include "generator/core/output.h"
-#include "generator/core/settings.h"
 
 namespace tarnwick {
 

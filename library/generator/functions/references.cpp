@@ -16,7 +16,7 @@
 namespace tarnwick {
 
 Status generate_subscript(Generator& g, const Rec<Kind::Subscript>& node) {
-  if (typed_features(g).subscript_refused) {
+  if (g.f().typed.subscript_refused) {
     return Error::unsupported("array index and bound semantics when targeting Vertica", "vertica");
   }
   // x -> 'a' binds looser than the subscript: it keeps its parentheses.
@@ -32,7 +32,7 @@ Status generate_subscript(Generator& g, const Rec<Kind::Subscript>& node) {
 }
 
 Status generate_array_slice(Generator& g, const Rec<Kind::ArraySlice>& node) {
-  if (typed_features(g).subscript_refused) {
+  if (g.f().typed.subscript_refused) {
     return Error::unsupported("array index and bound semantics when targeting Vertica", "vertica");
   }
   const auto* arrow = node.this_.get_if<Kind::JsonExtract>();
@@ -120,12 +120,12 @@ Status generate_pseudocolumn(Generator& g, const Rec<Kind::Pseudocolumn>& node) 
     case P::Sysdate:
       break;
   }
-  if (typed_features(g).sysdate_keyword) {
+  if (g.f().typed.sysdate_keyword) {
     write(g, "SYSDATE");
     return {};
   }
   write_keyword(g, "CURRENT_TIMESTAMP");
-  if (typed_features(g).sysdate_timestamp_parens) write(g, "()");
+  if (g.f().typed.sysdate_timestamp_parens) write(g, "()");
   return {};
 }
 

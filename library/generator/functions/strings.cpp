@@ -27,7 +27,7 @@ Status refuse_unwritable(Generator& g, std::string_view spelling, const char* fi
 }  // namespace
 
 Status generate_str_position(Generator& g, const Rec<Kind::StrPosition>& node) {
-  const StrPositionForm form = typed_features(g).str_position;
+  const StrPositionForm form = g.f().typed.str_position;
   switch (form) {
     case StrPositionForm::Locate:
     case StrPositionForm::Charindex: {

@@ -6,7 +6,6 @@
 
 #include "generator/core/generator.h"
 #include "generator/core/records.h"
-#include "generator/functions/typed_features.h"
 
 namespace tarnwick {
 

@@ -8,6 +8,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
+#include "generator/core/sources.h"
 #include "generator/expressions/basic.h"
 #include "generator/expressions/functions.h"
 #include "generator/queries/queries.h"
@@ -61,7 +62,7 @@ Status generate_json_schema(Generator& g, const Rec<Kind::JSONSchema>& node) {
 
 Status generate_json_column_def(Generator& g, const Rec<Kind::JSONColumnDef>& node) {
   const bool hana = g.f().hana_query_forms;
-  if (node.source_dialect == DialectType::Hana && !hana) {
+  if (kHanaSources.contains(node.source_dialect) && !hana) {
     return unsupported_for_dialect_error(g,
                                          "SQL/JSON path and error semantics have no verified target mapping");
   }

@@ -207,7 +207,7 @@ Status generate_set_operation_limit(Generator& g, const std::optional<Expression
   if (limit && limit->is(Kind::Fetch)) {
     const auto& fetch = limit->get<Kind::Fetch>();
     const bool as_limit = !fetch.with_ties && ((!fetch.percent && g.f().fetch_as_limit) ||
-                                               (fetch.percent && g.target_is(DialectType::DuckDB)));
+                                               (fetch.percent && g.f().percent_fetch_as_limit));
     offset_first = !as_limit;
     offset_rows = !as_limit;
   } else if (fetch_style(g)) {

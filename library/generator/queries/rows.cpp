@@ -12,6 +12,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
+#include "generator/core/sources.h"
 #include "generator/expressions/basic.h"
 #include "generator/expressions/functions.h"
 #include "generator/queries/queries.h"
@@ -232,7 +233,7 @@ bool name_folded(std::string_view name, std::string_view lower) {
 }  // namespace
 
 Status generate_aggregate_function(Generator& g, const Rec<Kind::AggregateFunction>& node) {
-  if (node.source_dialect == DialectType::Hana && !g.target_is(DialectType::Hana)) {
+  if (kHanaSources.contains(node.source_dialect) && !g.f().hana_semantics) {
     return unsupported_for_dialect_error(g,
                                          "HANA aggregate " + node.name + " has no verified target mapping");
   }

@@ -216,7 +216,7 @@ std::optional<ast::Identifier> qualifier_for(const Select& s, const Rec<Kind::Co
 std::optional<Select> rewrite_tsql_order_by(const Generator& g, const Select& s) {
   if (!g.f().tsql_query_forms || g.s().null_ordering_supported) return std::nullopt;
   if (!s.order_by || s.order_by->expressions.empty()) return std::nullopt;
-  bool drop_grouping = g.target_is(DialectType::Fabric) && s.group_by;
+  bool drop_grouping = g.f().drops_grouping_order_keys && s.group_by;
   if (drop_grouping) {
     for (const Expression& e : s.group_by->expressions) {
       if (is_grouping_set_construct(e)) drop_grouping = false;
@@ -731,7 +731,7 @@ Status generate_lock(Generator& g, const ast::Lock& lock) {
 }
 
 Status check_hana_select_extensions(const Select& s, std::optional<DialectType> target) {
-  if (target == DialectType::Hana) return {};
+  if (generator_features(target).hana_semantics) return {};
   bool locked = false;
   for (const auto& lock : s.locks) locked = locked || lock.ignore_locked;
   if (s.result_serialization || s.query_collation || !s.query_hints.empty() || s.total_rowcount || locked) {
@@ -978,7 +978,7 @@ Status generate_select(Generator& g, const Select& s) {
   // C7 - C12: LIMIT, OFFSET, LIMIT ... OVER.
   const bool fetch_to_limit =
       F && !s.fetch->with_ties && O &&
-      ((s.fetch->percent && g.target_is(DialectType::DuckDB)) || (!s.fetch->percent && f.fetch_as_limit));
+      ((s.fetch->percent && f.percent_fetch_as_limit) || (!s.fetch->percent && f.fetch_as_limit));
   const bool limit_to_fetch = fetch_style(g) && !F;
   if (f.offset_before_limit && O && !fetch_style(g)) {
     separator(g);

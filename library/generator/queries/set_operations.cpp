@@ -111,7 +111,7 @@ Status write_operator(Generator& g, Kind kind, const SetOp& m) {
   if (f.clickhouse_query_forms) {
     if (m.all) {
       const auto source = g.s().source_dialect;
-      if (!source || source == DialectType::ClickHouse) {
+      if (!source || g.reads_own_dialect()) {
         write_keyword(g, " ALL");
       } else {
         // ClickHouse reads EXCEPT ALL of other dialects differently; the

@@ -380,7 +380,7 @@ std::string_view duckdb_unit_word(ast::IntervalUnit unit) {
 }
 
 Status write_boundary_datediff(Generator& g, const VE::BoundaryDateDiff& diff) {
-  if (g.target_is(DialectType::DuckDB) && diff.unit != ast::IntervalUnit::Week) {
+  if (g.f().vertica_lowering == VerticaLowering::DuckDB && diff.unit != ast::IntervalUnit::Week) {
     const std::string_view word = duckdb_unit_word(diff.unit);
     if (word.empty()) return Error::unsupported("Vertica DATEDIFF unit", "duckdb");
     write(g, "DATE_DIFF('");
@@ -650,7 +650,8 @@ Status write_native(Generator& g, const VE& node) {
 }  // namespace
 
 Status generate_vertica(Generator& g, const ast::VerticaExpression& node) {
-  const bool lowered_target = g.target_is(DialectType::PostgreSQL) || g.target_is(DialectType::DuckDB);
+  const VerticaLowering lowering = g.f().vertica_lowering;
+  const bool lowered_target = lowering != VerticaLowering::None;
   if (lowered_target) {
     if (const auto* access = std::get_if<VE::ArrayAccess>(&node.value))
       return write_lowered_access(g, *access);
@@ -658,7 +659,7 @@ Status generate_vertica(Generator& g, const ast::VerticaExpression& node) {
     if (const auto* diff = std::get_if<VE::BoundaryDateDiff>(&node.value))
       return write_boundary_datediff(g, *diff);
     if (const auto* binary = std::get_if<VE::Binary>(&node.value)) {
-      if (g.target_is(DialectType::PostgreSQL)) {
+      if (lowering == VerticaLowering::Postgres) {
         write_hex_text(g, "DECODE(", binary->hex, ", 'hex')");
       } else {
         write_hex_text(g, "UNHEX(", binary->hex, ")");

@@ -8,9 +8,9 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
-#include "generator/core/settings.h"
 #include "generator/queries/queries.h"
 #include "generator/types/data_types.h"
 #include "text.h"
@@ -392,7 +392,7 @@ Result<bool> write_common_body(Generator& g, const ast::FunctionBody& body) {
 
 Status write_routine_data_type(Generator& g, const ast::DataType& type) {
   const auto target = g.target();
-  if (target && *target == DialectType::Hana) return write_data_type(g, type);
+  if (g.f().hana_semantics) return write_data_type(g, type);
   if (g.f().routine_integer_as_int && is_custom_named(type, "integer")) {
     write_keyword(g, "INT");
     return {};

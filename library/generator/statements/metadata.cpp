@@ -120,7 +120,7 @@ Status write_describe(Generator& g, const Rec<Kind::Describe>& describe) {
   const bool query = is_query_kind(describe.target.kind()) || describe.target.is(Kind::Subquery);
   const bool explains_query =
       query && ((g.f().describe_kind == DescribeKindForm::DefaultTable && !describe.kind) ||
-                ddl(g).describe_query_as_explain);
+                g.f().ddl.describe_query_as_explain);
   write_keyword(g, explains_query ? "EXPLAIN" : "DESCRIBE");
   if (describe.extended) {
     write_keyword(g, " EXTENDED");

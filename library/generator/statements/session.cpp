@@ -7,10 +7,10 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/ddl/common.h"
-#include "generator/ddl/features.h"
 #include "generator/expressions/basic.h"
 #include "generator/statements/statements.h"
 
@@ -308,7 +308,7 @@ Status generate_set_item_node(Generator& g, const Rec<Kind::SetItem>& item) {
 }
 
 Status generate_query_band(Generator& g, const Rec<Kind::QueryBand>& band) {
-  if (ddl(g).query_band_set_word) {
+  if (g.f().ddl.query_band_set_word) {
     write_keyword(g, "SET");
     write_space(g);
   }

@@ -11,6 +11,7 @@
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
 #include "generator/statements/statements.h"
+#include "generator/statements/writers.h"
 #include "generator/types/data_types.h"
 
 namespace tarnwick {
@@ -238,6 +239,16 @@ Status generate_install(Generator& g, const Rec<Kind::Install>& install) {
     TW_CHECK(generate_guarded(g, *install.from_));
   }
   return {};
+}
+
+TW_WRITER(Kill) {
+  write_keyword(g, "KILL");
+  write_space(g);
+  if (n.kind) {
+    write_keyword(g, *n.kind);
+    write_space(g);
+  }
+  return generate_guarded(g, n.this_);
 }
 
 }  // namespace tarnwick

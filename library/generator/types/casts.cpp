@@ -16,6 +16,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
+#include "generator/core/sources.h"
 #include "generator/expressions/hana_functions.h"
 #include "generator/types/data_types.h"
 #include "stack.h"
@@ -122,7 +123,7 @@ Status write_hana_integer_cast(Generator& g, const CastRecord& cast, const std::
       f.hana_conversions_verified && is_plain_numeric_operand(cast.this_) && !cast.format && !cast.default_;
   std::optional<std::int64_t> value = integer_literal_value(cast.this_);
   const bool tiny = name == "TINYINT";
-  const bool tiny_ok = !tiny || g.target_is(D::DuckDB) || (value && *value >= 0 && *value <= 255);
+  const bool tiny_ok = !tiny || g.f().ddl.unsigned_integer_types || (value && *value >= 0 && *value <= 255);
   if (!verified || !tiny_ok) {
     return unsupported_for_dialect_error(
         g, "HANA " + name + " CAST requires verified numeric input and matching overflow semantics");
@@ -137,7 +138,7 @@ Status write_hana_integer_cast(Generator& g, const CastRecord& cast, const std::
     TW_CHECK(generate_guarded(g, cast.this_));
   }
   write(g, " AS ");
-  write(g, tiny ? (g.target_is(D::DuckDB) ? "UTINYINT" : "SMALLINT") : std::string_view(name));
+  write(g, tiny ? (g.f().ddl.unsigned_integer_types ? "UTINYINT" : "SMALLINT") : std::string_view(name));
   write_char(g, ')');
   return {};
 }
@@ -222,7 +223,8 @@ Status write_cast_target_type(Generator& g, const CastRecord& cast) {
       break;
     case CastTypeSpelling::DuckDB:
       if (const auto* d = std::get_if<T::Decimal>(&to.value);
-          d && !d->precision && g.s().source_dialect != D::BigQuery && !cast.this_.is(Kind::IntDiv)) {
+          d && !d->precision && !kDecimal38Scale9Sources.contains(g.s().source_dialect) &&
+          !cast.this_.is(Kind::IntDiv)) {
         write_keyword(g, "DECIMAL(18, 3)");
         return {};
       }
@@ -291,10 +293,10 @@ std::string convert_cast_format_hours(std::string_view text) {
 Status generate_cast(Generator& g, const CastRecord& cast) {
   const GeneratorFeatures& f = g.f();
   const ast::DataType& to = cast.to;
-  if (g.target_is(D::Hana)) {
+  if (f.hana_semantics) {
     TW_CHECK(check_hana_numeric_cast(g, cast.this_, to));
   } else {
-    if (g.target_is(D::Vertica)) TW_CHECK(check_vertica_cast_type(to));
+    if (f.vertica_semantics) TW_CHECK(check_vertica_cast_type(to));
     if (const auto* h = std::get_if<T::Hana>(&to.value)) {
       const std::string& name = h->hana_type.name;
       if (name == "INT" || name == "BIGINT" || name == "SMALLINT" || name == "TINYINT") {
@@ -304,7 +306,7 @@ Status generate_cast(Generator& g, const CastRecord& cast) {
     }
     TW_CHECK(remap_data_type_for_dialect(to, g.target().value_or(D::Generic)));
     // Dialect forms that replace CAST(x AS t).
-    if (g.target_is(D::BigQuery)) {
+    if (f.typed_array_casts) {
       if (cast.this_.is(Kind::ArrayFunc)) {
         TW_CHECK(write_checked_type(g, to));
         return generate_guarded(g, cast.this_);
@@ -320,8 +322,7 @@ Status generate_cast(Generator& g, const CastRecord& cast) {
         return {};
       }
     }
-    if ((g.target_is(D::DuckDB) || g.target_is(D::Trino) || g.target_is(D::Presto)) &&
-        std::holds_alternative<T::Struct>(to.value)) {
+    if (f.unnamed_struct_casts_as_row && std::holds_alternative<T::Struct>(to.value)) {
       if (const auto* s = cast.this_.get_if<Kind::Struct>()) {
         bool unnamed = true;
         for (const auto& field : s->fields_) unnamed = unnamed && !std::get<0>(field);
@@ -358,7 +359,7 @@ Status generate_cast(Generator& g, const CastRecord& cast) {
       write_char(g, ')');
       return {};
     }
-    if (g.target_is(D::Teradata) && cast.format &&
+    if (f.cast_format_phrase && cast.format &&
         (std::holds_alternative<T::Unknown>(to.value) ||
          (std::holds_alternative<T::Custom>(to.value) && std::get<T::Custom>(to.value).name.empty()))) {
       write_keyword(g, "CAST");
@@ -385,7 +386,7 @@ Status generate_cast(Generator& g, const CastRecord& cast) {
   write_space(g);
   write_keyword(g, "AS");
   write_space(g);
-  if (g.target_is(D::Hana)) {
+  if (g.f().hana_semantics) {
     const bool saved = g.in_cast_type;
     g.in_cast_type = true;
     Status s = write_data_type(g, to);
@@ -423,7 +424,7 @@ Status generate_cast(Generator& g, const CastRecord& cast) {
 
 Status generate_try_cast(Generator& g, const Rec<Kind::TryCast>& cast) {
   const GeneratorFeatures& f = g.f();
-  if (g.target_is(D::Hana)) TW_CHECK(check_hana_numeric_cast(g, cast.this_, cast.to));
+  if (g.f().hana_semantics) TW_CHECK(check_hana_numeric_cast(g, cast.this_, cast.to));
   if (f.try_cast_refused) {
     return Error::unsupported("safe casts: Vertica ::! does not suppress constant cast failures", "vertica");
   }
@@ -450,7 +451,7 @@ Status generate_try_cast(Generator& g, const Rec<Kind::TryCast>& cast) {
 }
 
 Status generate_safe_cast(Generator& g, const Rec<Kind::SafeCast>& cast) {
-  if (g.target_is(D::Hana)) TW_CHECK(check_hana_numeric_cast(g, cast.this_, cast.to));
+  if (g.f().hana_semantics) TW_CHECK(check_hana_numeric_cast(g, cast.this_, cast.to));
   if (g.f().try_cast_refused) {
     return Error::unsupported("safe casts: Vertica ::! does not suppress constant cast failures", "vertica");
   }
@@ -472,7 +473,7 @@ Status generate_safe_cast(Generator& g, const Rec<Kind::SafeCast>& cast) {
 }
 
 Status generate_convert(Generator& g, const Rec<Kind::Convert>& convert) {
-  if (!g.target_is(D::Hana))
+  if (!g.f().hana_semantics)
     TW_CHECK(remap_data_type_for_dialect(convert.to, g.target().value_or(D::Generic)));
   if (g.f().convert_as_cast) {
     write_keyword(g, "CAST");
@@ -525,20 +526,22 @@ Status generate_json_cast(Generator& g, const Rec<Kind::JSONCast>& cast) {
 
 Status generate_to_double(Generator& g, const Rec<Kind::ToDouble>& node) {
   if (node.safe && !node.format) {
-    if (g.target_is(D::ClickHouse)) {
-      write(g, "toFloat64OrNull(");
-      TW_CHECK(generate_guarded(g, node.this_));
-      write_char(g, ')');
-      return {};
-    }
-    if (g.target_is(D::DuckDB)) {
-      write_keyword(g, "TRY_CAST");
-      write_char(g, '(');
-      TW_CHECK(generate_guarded(g, node.this_));
-      write_space(g);
-      write_keyword(g, "AS DOUBLE");
-      write_char(g, ')');
-      return {};
+    switch (g.f().safe_double) {
+      case SafeDoubleForm::ToFloat64OrNull:
+        write(g, "toFloat64OrNull(");
+        TW_CHECK(generate_guarded(g, node.this_));
+        write_char(g, ')');
+        return {};
+      case SafeDoubleForm::TryCast:
+        write_keyword(g, "TRY_CAST");
+        write_char(g, '(');
+        TW_CHECK(generate_guarded(g, node.this_));
+        write_space(g);
+        write_keyword(g, "AS DOUBLE");
+        write_char(g, ')');
+        return {};
+      case SafeDoubleForm::TryToDouble:
+        break;
     }
   }
   write_keyword(g, node.safe ? "TRY_TO_DOUBLE" : "TO_DOUBLE");
@@ -556,7 +559,7 @@ Status generate_cast_to_str_type(Generator& g, const Rec<Kind::CastToStrType>& n
   write_keyword(g, "CAST");
   write_char(g, '(');
   TW_CHECK(generate_guarded(g, node.this_));
-  if (g.target_is(D::ClickHouse)) {
+  if (g.f().cast_to_str_type_comma) {
     write(g, ", ");
   } else {
     write_space(g);

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "dialects/dialect_set.h"
 #include "expressions/nodes/data_type.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
-#include "generator/hana_types.h"
+#include "generator/core/sources.h"
+#include "generator/types/hana_types.h"
 #include "stack.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -32,17 +35,8 @@ struct Spelling {
   bool wrap = false;      // ClickHouse Nullable(...) wrapping rule
 };
 
-// A set of dialects as a bit mask; bit 36 stands for "no target".
-using DialectMask = std::uint64_t;
-constexpr DialectMask kNoTarget = DialectMask{1} << 36;
-constexpr DialectMask mask(std::initializer_list<D> ds) {
-  DialectMask m = 0;
-  for (D d : ds) m |= DialectMask{1} << static_cast<unsigned>(d);
-  return m;
-}
-
 struct Exception {
-  DialectMask dialects;
+  DialectSet dialects;
   Spelling spelling;
 };
 
@@ -50,9 +44,10 @@ struct FamilySpelling {
   Spelling fallback;
   std::initializer_list<Exception> exceptions;
 
-  const Spelling& pick(DialectMask target) const {
+  // The spelling for `target`; none (no target) takes the fallback.
+  const Spelling& pick(std::optional<DialectType> target) const {
     for (const Exception& e : exceptions) {
-      if (e.dialects & target) return e.spelling;
+      if (e.dialects.contains(target)) return e.spelling;
     }
     return fallback;
   }
@@ -63,115 +58,111 @@ constexpr Spelling given(std::string_view n, Params p = Params::None) { return S
 constexpr Spelling wrapped(std::string_view n) { return Spelling{n, Params::None, true, true}; }
 
 const FamilySpelling kBoolean{kw("BOOLEAN"),
-                              {{mask({D::TSQL}), kw("BIT")},
-                               {mask({D::Oracle}), kw("NUMBER(1)")},
-                               {mask({D::ClickHouse}), given("Bool")}}};
+                              {{DialectSet{D::TSQL}, kw("BIT")},
+                               {DialectSet{D::Oracle}, kw("NUMBER(1)")},
+                               {DialectSet{D::ClickHouse}, given("Bool")}}};
 const FamilySpelling kTinyInt{
     kw("TINYINT", Params::Length),
-    {{mask({D::PostgreSQL, D::Redshift, D::Oracle, D::Exasol}), kw("SMALLINT", Params::Length)},
-     {mask({D::Teradata}), kw("BYTEINT", Params::Length)},
-     {mask({D::Dremio}), kw("INT")},
-     {mask({D::ClickHouse}), wrapped("Int8")}}};
+    {{DialectSet{D::PostgreSQL, D::Redshift, D::Oracle, D::Exasol}, kw("SMALLINT", Params::Length)},
+     {DialectSet{D::Teradata}, kw("BYTEINT", Params::Length)},
+     {DialectSet{D::Dremio}, kw("INT")},
+     {DialectSet{D::ClickHouse}, wrapped("Int8")}}};
 const FamilySpelling kSmallInt{kw("SMALLINT", Params::Length),
-                               {{mask({D::BigQuery}), kw("INT64")},
-                                {mask({D::SQLite, D::Drill}), kw("INTEGER")},
-                                {mask({D::Dremio}), kw("INT")},
-                                {mask({D::ClickHouse}), wrapped("Int16")}}};
-const FamilySpelling kInt{
-    kw("INT", Params::Length),
-    {{mask({D::SQLite, D::Trino, D::Presto, D::Redshift, D::TSQL, D::Fabric}), kw("INTEGER", Params::Length)},
-     {mask({D::BigQuery}), kw("INT64")},
-     {mask({D::ClickHouse}), wrapped("Int32")}}};
-const FamilySpelling kBigInt{kw("BIGINT", Params::Length),
-                             {{mask({D::Oracle}), kw("INT")}, {mask({D::ClickHouse}), wrapped("Int64")}}};
+                               {{DialectSet{D::BigQuery}, kw("INT64")},
+                                {DialectSet{D::SQLite, D::Drill}, kw("INTEGER")},
+                                {DialectSet{D::Dremio}, kw("INT")},
+                                {DialectSet{D::ClickHouse}, wrapped("Int16")}}};
+const FamilySpelling kInt{kw("INT", Params::Length),
+                          {{DialectSet{D::SQLite, D::Trino, D::Presto, D::Redshift, D::TSQL, D::Fabric},
+                            kw("INTEGER", Params::Length)},
+                           {DialectSet{D::BigQuery}, kw("INT64")},
+                           {DialectSet{D::ClickHouse}, wrapped("Int32")}}};
+const FamilySpelling kBigInt{
+    kw("BIGINT", Params::Length),
+    {{DialectSet{D::Oracle}, kw("INT")}, {DialectSet{D::ClickHouse}, wrapped("Int64")}}};
 const FamilySpelling kInt128{
-    kw("INT128"), {{mask({D::StarRocks}), kw("LARGEINT")}, {mask({D::ClickHouse}), given("Int128")}}};
-const FamilySpelling kUInt8{kw("UTINYINT"), {{mask({D::ClickHouse}), given("UInt8")}}};
-const FamilySpelling kUInt16{kw("USMALLINT"), {{mask({D::ClickHouse}), given("UInt16")}}};
-const FamilySpelling kUInt32{kw("UINTEGER"), {{mask({D::ClickHouse}), given("UInt32")}}};
-const FamilySpelling kUInt64{kw("UBIGINT"), {{mask({D::ClickHouse}), given("UInt64")}}};
-const FamilySpelling kUInt128{kw("UINT128"), {{mask({D::ClickHouse}), given("UInt128")}}};
+    kw("INT128"), {{DialectSet{D::StarRocks}, kw("LARGEINT")}, {DialectSet{D::ClickHouse}, given("Int128")}}};
+const FamilySpelling kUInt8{kw("UTINYINT"), {{DialectSet{D::ClickHouse}, given("UInt8")}}};
+const FamilySpelling kUInt16{kw("USMALLINT"), {{DialectSet{D::ClickHouse}, given("UInt16")}}};
+const FamilySpelling kUInt32{kw("UINTEGER"), {{DialectSet{D::ClickHouse}, given("UInt32")}}};
+const FamilySpelling kUInt64{kw("UBIGINT"), {{DialectSet{D::ClickHouse}, given("UInt64")}}};
+const FamilySpelling kUInt128{kw("UINT128"), {{DialectSet{D::ClickHouse}, given("UInt128")}}};
 const FamilySpelling kFloat{kw("FLOAT", Params::PrecisionScale),
-                            {{mask({D::PostgreSQL}), kw("REAL", Params::PrecisionScale)},
-                             {mask({D::BigQuery}), kw("FLOAT64", Params::PrecisionScale)},
-                             {mask({D::ClickHouse}), wrapped("Float32")}}};
-const FamilySpelling kReal{
-    kw("REAL", Params::PrecisionScale),
-    {{mask({D::MySQL, D::Snowflake, D::Hive, D::Spark, D::Databricks}), kw("FLOAT", Params::PrecisionScale)},
-     {mask({D::BigQuery}), kw("FLOAT64", Params::PrecisionScale)},
-     {mask({D::ClickHouse}), wrapped("Float32")}}};
+                            {{DialectSet{D::PostgreSQL}, kw("REAL", Params::PrecisionScale)},
+                             {DialectSet{D::BigQuery}, kw("FLOAT64", Params::PrecisionScale)},
+                             {DialectSet{D::ClickHouse}, wrapped("Float32")}}};
+const FamilySpelling kReal{kw("REAL", Params::PrecisionScale),
+                           {{DialectSet{D::MySQL, D::Snowflake, D::Hive, D::Spark, D::Databricks},
+                             kw("FLOAT", Params::PrecisionScale)},
+                            {DialectSet{D::BigQuery}, kw("FLOAT64", Params::PrecisionScale)},
+                            {DialectSet{D::ClickHouse}, wrapped("Float32")}}};
 const FamilySpelling kDouble{kw("DOUBLE", Params::PrecisionScale),
-                             {{mask({D::PostgreSQL, D::Redshift, D::Oracle, D::Teradata, D::Materialize}),
+                             {{DialectSet{D::PostgreSQL, D::Redshift, D::Oracle, D::Teradata, D::Materialize},
                                kw("DOUBLE PRECISION", Params::PrecisionScale)},
-                              {mask({D::BigQuery}), kw("FLOAT64", Params::PrecisionScale)},
-                              {mask({D::SQLite}), kw("REAL", Params::PrecisionScale)},
-                              {mask({D::TSQL, D::Fabric}), kw("FLOAT", Params::PrecisionScale)},
-                              {mask({D::ClickHouse}), wrapped("Float64")}}};
+                              {DialectSet{D::BigQuery}, kw("FLOAT64", Params::PrecisionScale)},
+                              {DialectSet{D::SQLite}, kw("REAL", Params::PrecisionScale)},
+                              {DialectSet{D::TSQL, D::Fabric}, kw("FLOAT", Params::PrecisionScale)},
+                              {DialectSet{D::ClickHouse}, wrapped("Float64")}}};
 // Float precision is not written for these targets.
-constexpr DialectMask kFloatWithoutPrecision = mask({D::Hive, D::Spark, D::Trino, D::Presto, D::Databricks});
+constexpr DialectSet kFloatWithoutPrecision{D::Hive, D::Spark, D::Trino, D::Presto, D::Databricks};
 
 const FamilySpelling kText{
     kw("TEXT"),
-    {{mask({D::BigQuery, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks}), kw("STRING")},
-     {mask({D::Snowflake, D::Trino, D::Presto, D::Athena, D::Drill, D::Dremio}), kw("VARCHAR")},
-     {mask({D::Redshift, D::TSQL, D::Fabric}), kw("VARCHAR(MAX)")},
-     {mask({D::Oracle}), kw("CLOB")},
-     {mask({D::Exasol, D::Vertica}), kw("LONG VARCHAR")},
-     {mask({D::ClickHouse}), wrapped("String")}}};
+    {{DialectSet{D::BigQuery, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks}, kw("STRING")},
+     {DialectSet{D::Snowflake, D::Trino, D::Presto, D::Athena, D::Drill, D::Dremio}, kw("VARCHAR")},
+     {DialectSet{D::Redshift, D::TSQL, D::Fabric}, kw("VARCHAR(MAX)")},
+     {DialectSet{D::Oracle}, kw("CLOB")},
+     {DialectSet{D::Exasol, D::Vertica}, kw("LONG VARCHAR")},
+     {DialectSet{D::ClickHouse}, wrapped("String")}}};
 const FamilySpelling kTextWithLength{
     given("TEXT", Params::Length),
-    {{mask({D::BigQuery, D::Doris, D::StarRocks}), given("STRING", Params::Length)},
-     {mask({D::Snowflake, D::Hive, D::Spark, D::Trino, D::Presto, D::Redshift, D::TSQL, D::Databricks,
-            D::Athena, D::Fabric, D::Drill, D::Dremio}),
+    {{DialectSet{D::BigQuery, D::Doris, D::StarRocks}, given("STRING", Params::Length)},
+     {DialectSet{D::Snowflake, D::Hive, D::Spark, D::Trino, D::Presto, D::Redshift, D::TSQL, D::Databricks,
+                 D::Athena, D::Fabric, D::Drill, D::Dremio},
       given("VARCHAR", Params::Length)},
-     {mask({D::Oracle}), given("CLOB", Params::Length)},
-     {mask({D::Vertica}), kw("LONG VARCHAR", Params::Length)},
-     {mask({D::ClickHouse}), wrapped("String")}}};
+     {DialectSet{D::Oracle}, given("CLOB", Params::Length)},
+     {DialectSet{D::Vertica}, kw("LONG VARCHAR", Params::Length)},
+     {DialectSet{D::ClickHouse}, wrapped("String")}}};
 const FamilySpelling kBinary{
     kw("BINARY", Params::Length),
-    {{mask({D::PostgreSQL, D::Materialize}), kw("BYTEA", Params::Length)},
-     {mask({D::DuckDB, D::SQLite, D::Oracle}), kw("BLOB", Params::Length)},
-     {mask({D::Trino, D::Presto, D::Athena, D::Drill, D::Dremio}), kw("VARBINARY", Params::Length)},
-     {mask({D::Redshift}), kw("VARBYTE", Params::Length)}}};
+    {{DialectSet{D::PostgreSQL, D::Materialize}, kw("BYTEA", Params::Length)},
+     {DialectSet{D::DuckDB, D::SQLite, D::Oracle}, kw("BLOB", Params::Length)},
+     {DialectSet{D::Trino, D::Presto, D::Athena, D::Drill, D::Dremio}, kw("VARBINARY", Params::Length)},
+     {DialectSet{D::Redshift}, kw("VARBYTE", Params::Length)}}};
 const FamilySpelling kVarBinary{kw("VARBINARY", Params::Length),
-                                {{mask({D::PostgreSQL, D::Materialize}), kw("BYTEA", Params::Length)},
-                                 {mask({D::DuckDB, D::SQLite, D::Oracle}), kw("BLOB", Params::Length)},
-                                 {mask({D::Hive, D::Spark, D::Databricks}), kw("BINARY", Params::Length)},
-                                 {mask({D::Redshift}), kw("VARBYTE", Params::Length)},
-                                 {mask({D::Exasol}), kw("VARCHAR")},
-                                 {mask({D::ClickHouse}), wrapped("String")}}};
+                                {{DialectSet{D::PostgreSQL, D::Materialize}, kw("BYTEA", Params::Length)},
+                                 {DialectSet{D::DuckDB, D::SQLite, D::Oracle}, kw("BLOB", Params::Length)},
+                                 {DialectSet{D::Hive, D::Spark, D::Databricks}, kw("BINARY", Params::Length)},
+                                 {DialectSet{D::Redshift}, kw("VARBYTE", Params::Length)},
+                                 {DialectSet{D::Exasol}, kw("VARCHAR")},
+                                 {DialectSet{D::ClickHouse}, wrapped("String")}}};
 const FamilySpelling kBlob{
     kw("BLOB"),
-    {{mask({D::PostgreSQL}), kw("BYTEA")},
-     {mask({D::BigQuery}), kw("BYTES")},
-     {mask({D::DuckDB, D::Trino, D::Presto, D::TSQL, D::Athena, D::Fabric}), kw("VARBINARY")},
-     {mask({D::Hive, D::Spark, D::Databricks}), kw("BINARY")},
-     {mask({D::Redshift}), kw("VARBYTE")},
-     {mask({D::Exasol}), kw("VARCHAR")},
-     {mask({D::Vertica}), kw("LONG VARBINARY")},
-     {mask({D::ClickHouse}), wrapped("String")}}};
+    {{DialectSet{D::PostgreSQL}, kw("BYTEA")},
+     {DialectSet{D::BigQuery}, kw("BYTES")},
+     {DialectSet{D::DuckDB, D::Trino, D::Presto, D::TSQL, D::Athena, D::Fabric}, kw("VARBINARY")},
+     {DialectSet{D::Hive, D::Spark, D::Databricks}, kw("BINARY")},
+     {DialectSet{D::Redshift}, kw("VARBYTE")},
+     {DialectSet{D::Exasol}, kw("VARCHAR")},
+     {DialectSet{D::Vertica}, kw("LONG VARBINARY")},
+     {DialectSet{D::ClickHouse}, wrapped("String")}}};
 const FamilySpelling kBit{kw("BIT", Params::Length),
-                          {{mask({D::BigQuery, D::Snowflake, D::Hive, D::Spark, D::Trino, D::Presto,
-                                  D::Redshift, D::ClickHouse, D::Databricks, D::Dremio}),
+                          {{DialectSet{D::BigQuery, D::Snowflake, D::Hive, D::Spark, D::Trino, D::Presto,
+                                       D::Redshift, D::ClickHouse, D::Databricks, D::Dremio},
                             kw("BOOLEAN")}}};
-const FamilySpelling kJson{kw("JSON"),
-                           {{mask({D::Snowflake}), kw("VARIANT")}, {mask({D::TSQL}), kw("NVARCHAR(MAX)")}}};
+const FamilySpelling kJson{
+    kw("JSON"), {{DialectSet{D::Snowflake}, kw("VARIANT")}, {DialectSet{D::TSQL}, kw("NVARCHAR(MAX)")}}};
 const FamilySpelling kJsonB{kw("JSON"),
-                            {{mask({D::PostgreSQL, D::Doris}), kw("JSONB")},
-                             {mask({D::Snowflake}), kw("VARIANT")},
-                             {mask({D::TSQL}), kw("NVARCHAR(MAX)")}}};
+                            {{DialectSet{D::PostgreSQL, D::Doris}, kw("JSONB")},
+                             {DialectSet{D::Snowflake}, kw("VARIANT")},
+                             {DialectSet{D::TSQL}, kw("NVARCHAR(MAX)")}}};
 const FamilySpelling kUuid{kw("UUID"),
-                           {{mask({D::MySQL}), kw("CHAR(36)")},
-                            {mask({D::BigQuery, D::Spark, D::Databricks}), kw("STRING")},
-                            {mask({D::TSQL}), kw("UNIQUEIDENTIFIER")},
-                            {mask({D::Oracle}), kw("RAW(16)")}}};
+                           {{DialectSet{D::MySQL}, kw("CHAR(36)")},
+                            {DialectSet{D::BigQuery, D::Spark, D::Databricks}, kw("STRING")},
+                            {DialectSet{D::TSQL}, kw("UNIQUEIDENTIFIER")},
+                            {DialectSet{D::Oracle}, kw("RAW(16)")}}};
 
 // --------------------------------------------------------------------- writer
-
-DialectMask target_mask(const Generator& g) {
-  const auto t = g.target();
-  return t ? (DialectMask{1} << static_cast<unsigned>(*t)) : kNoTarget;
-}
 
 void write_name(Generator& g, const Spelling& s) {
   if (s.as_given) {
@@ -213,23 +204,21 @@ void write_spelling(Generator& g, const Spelling& s, std::optional<std::uint32_t
 void write_family(Generator& g, const FamilySpelling& family,
                   std::optional<std::uint32_t> length = std::nullopt,
                   std::optional<std::uint32_t> scale = std::nullopt) {
-  write_spelling(g, family.pick(target_mask(g)), length, scale);
+  write_spelling(g, family.pick(g.target()), length, scale);
 }
-
-bool in(const Generator& g, std::initializer_list<D> ds) { return (target_mask(g) & mask(ds)) != 0; }
 
 Status write_decimal(Generator& g, const T::Decimal& d) {
   std::optional<std::uint32_t> precision = d.precision;
   std::optional<std::uint32_t> scale = d.scale;
   const auto target = g.target();
-  if (target == D::BigQuery && g.in_cast_type) {
+  if (DialectSet{D::BigQuery}.contains(target) && g.in_cast_type) {
     write_keyword(g, "NUMERIC");
     return {};
   }
   std::optional<std::uint32_t> limit;
-  if (target == D::Vertica) {
+  if (DialectSet{D::Vertica}.contains(target)) {
     if (!precision) {
-      if (scale || g.s().source_dialect != D::DuckDB) {
+      if (scale || !kDecimal18Scale3Sources.contains(g.s().source_dialect)) {
         return Error::unsupported(
             "DECIMAL without explicit precision has no verified Vertica mapping; unconstrained NUMERIC "
             "cannot be "
@@ -241,13 +230,13 @@ Status write_decimal(Generator& g, const T::Decimal& d) {
     }
     if (!scale) scale = 0;
     limit = 1024;
-  } else if (target == D::DuckDB) {
+  } else if (DialectSet{D::DuckDB}.contains(target)) {
     limit = 38;
-    if (g.s().source_dialect == D::BigQuery && !precision && !scale) {
+    if (kDecimal38Scale9Sources.contains(g.s().source_dialect) && !precision && !scale) {
       precision = 38;
       scale = 9;
     }
-  } else if (target == D::PostgreSQL) {
+  } else if (DialectSet{D::PostgreSQL}.contains(target)) {
     limit = 1000;
   }
   if (limit && precision && (*precision == 0 || *precision > *limit)) {
@@ -255,15 +244,15 @@ Status write_decimal(Generator& g, const T::Decimal& d) {
                                   " exceeds the target range 1..=" + std::to_string(*limit),
                               std::string(target_display_name(g)));
   }
-  if (target == D::Vertica && precision && scale && *scale > *precision) {
+  if (DialectSet{D::Vertica}.contains(target) && precision && scale && *scale > *precision) {
     return Error::unsupported("DECIMAL scale exceeds the target precision " + std::to_string(*precision),
                               "vertica");
   }
-  if (target == D::BigQuery) {
+  if (DialectSet{D::BigQuery}.contains(target)) {
     write_keyword(g, "NUMERIC");
-  } else if (target == D::Oracle) {
+  } else if (DialectSet{D::Oracle}.contains(target)) {
     write_keyword(g, "NUMBER");
-  } else if (target == D::ClickHouse) {
+  } else if (DialectSet{D::ClickHouse}.contains(target)) {
     write(g, "Decimal");
   } else {
     write_keyword(g, "DECIMAL");
@@ -273,11 +262,12 @@ Status write_decimal(Generator& g, const T::Decimal& d) {
 }
 
 void write_char_type(Generator& g, const T::Char& c) {
-  if (in(g, {D::DuckDB, D::SQLite})) {
+  if (DialectSet{D::DuckDB, D::SQLite}.contains(g.target())) {
     write_keyword(g, "TEXT");
-  } else if (in(g, {D::Hive}) || (in(g, {D::Spark, D::Databricks}) && !c.length)) {
+  } else if (DialectSet{D::Hive}.contains(g.target()) ||
+             (DialectSet{D::Spark, D::Databricks}.contains(g.target()) && !c.length)) {
     write_keyword(g, "STRING");
-  } else if (in(g, {D::Dremio})) {
+  } else if (DialectSet{D::Dremio}.contains(g.target())) {
     write_spelling(g, kw("VARCHAR", Params::Length), c.length);
   } else {
     write_spelling(g, kw("CHAR", Params::Length), c.length);
@@ -286,20 +276,20 @@ void write_char_type(Generator& g, const T::Char& c) {
 
 void write_varchar(Generator& g, const T::VarChar& v) {
   if (!v.length) {
-    if (in(g, {D::MySQL, D::DuckDB, D::SQLite})) {
+    if (DialectSet{D::MySQL, D::DuckDB, D::SQLite}.contains(g.target())) {
       write_keyword(g, "TEXT");
-    } else if (in(g, {D::Hive, D::Spark, D::Databricks})) {
+    } else if (DialectSet{D::Hive, D::Spark, D::Databricks}.contains(g.target())) {
       write_keyword(g, "STRING");
-    } else if (in(g, {D::Oracle})) {
+    } else if (DialectSet{D::Oracle}.contains(g.target())) {
       write_keyword(g, "VARCHAR2");
     } else {
       write_keyword(g, "VARCHAR");
     }
     return;
   }
-  if (in(g, {D::DuckDB, D::SQLite})) {
+  if (DialectSet{D::DuckDB, D::SQLite}.contains(g.target())) {
     write_spelling(g, kw("TEXT", Params::Length), v.length);
-  } else if (in(g, {D::Oracle})) {
+  } else if (DialectSet{D::Oracle}.contains(g.target())) {
     write_spelling(g, kw("VARCHAR2", Params::Length), v.length);
   } else {
     write_keyword(g, "VARCHAR");
@@ -310,24 +300,25 @@ void write_varchar(Generator& g, const T::VarChar& v) {
 }
 
 void write_string_type(Generator& g, const T::String& s) {
-  if (in(g, {D::ClickHouse})) {
+  if (DialectSet{D::ClickHouse}.contains(g.target())) {
     write_spelling(g, given("String", Params::Length), s.length);
-  } else if (in(g, {D::Oracle})) {
+  } else if (DialectSet{D::Oracle}.contains(g.target())) {
     write_keyword(g, "CLOB");
   } else if (!s.length) {
-    if (in(g, {D::PostgreSQL, D::MySQL, D::DuckDB, D::Materialize})) {
+    if (DialectSet{D::PostgreSQL, D::MySQL, D::DuckDB, D::Materialize}.contains(g.target())) {
       write_keyword(g, "TEXT");
-    } else if (in(g, {D::Trino, D::Presto, D::Drill, D::Dremio, D::Vertica})) {
+    } else if (DialectSet{D::Trino, D::Presto, D::Drill, D::Dremio, D::Vertica}.contains(g.target())) {
       write_keyword(g, "VARCHAR");
-    } else if (in(g, {D::Redshift, D::TSQL, D::Fabric})) {
+    } else if (DialectSet{D::Redshift, D::TSQL, D::Fabric}.contains(g.target())) {
       write_keyword(g, "VARCHAR(MAX)");
     } else {
       write_keyword(g, "STRING");
     }
-  } else if (in(g, {D::PostgreSQL, D::MySQL, D::Trino, D::Presto, D::Redshift, D::TSQL, D::Fabric, D::Drill,
-                    D::Dremio, D::Vertica})) {
+  } else if (DialectSet{D::PostgreSQL, D::MySQL, D::Trino, D::Presto, D::Redshift, D::TSQL, D::Fabric,
+                        D::Drill, D::Dremio, D::Vertica}
+                 .contains(g.target())) {
     write_spelling(g, kw("VARCHAR", Params::Length), s.length);
-  } else if (in(g, {D::DuckDB, D::Materialize})) {
+  } else if (DialectSet{D::DuckDB, D::Materialize}.contains(g.target())) {
     write_spelling(g, kw("TEXT", Params::Length), s.length);
   } else {
     write_spelling(g, kw("STRING", Params::Length), s.length);
@@ -335,7 +326,7 @@ void write_string_type(Generator& g, const T::String& s) {
 }
 
 void write_binary(Generator& g, const T::Binary& b) {
-  if (in(g, {D::ClickHouse})) {
+  if (DialectSet{D::ClickHouse}.contains(g.target())) {
     const bool wrap = g.nullable_wrap_marker >= 0;
     if (wrap) write(g, "Nullable(");
     write(g, "BINARY");
@@ -348,16 +339,16 @@ void write_binary(Generator& g, const T::Binary& b) {
 
 void write_time(Generator& g, const T::Time& t) {
   if (!t.timezone) {
-    if (in(g, {D::Hive, D::Spark, D::Databricks})) {
+    if (DialectSet{D::Hive, D::Spark, D::Databricks}.contains(g.target())) {
       write_keyword(g, "TIMESTAMP");
     } else {
       write_spelling(g, kw("TIME", Params::Length), t.precision);
     }
     return;
   }
-  if (in(g, {D::PostgreSQL, D::Vertica})) {
+  if (DialectSet{D::PostgreSQL, D::Vertica}.contains(g.target())) {
     write_spelling(g, kw("TIMETZ", Params::Length), t.precision);
-  } else if (in(g, {D::DuckDB})) {
+  } else if (DialectSet{D::DuckDB}.contains(g.target())) {
     write_keyword(g, "TIMETZ");
   } else {
     write_spelling(g, kw("TIME", Params::Length), t.precision);
@@ -366,18 +357,18 @@ void write_time(Generator& g, const T::Time& t) {
 }
 
 void write_timestamp(Generator& g, const T::Timestamp& t) {
-  if (in(g, {D::ClickHouse})) {
+  if (DialectSet{D::ClickHouse}.contains(g.target())) {
     write_spelling(g, given("DateTime", Params::Length), t.precision);
     return;
   }
-  if (in(g, {D::Doris, D::StarRocks})) {
+  if (DialectSet{D::Doris, D::StarRocks}.contains(g.target())) {
     write_spelling(g, kw("DATETIME", Params::Length), t.precision);
     return;
   }
   if (!t.timezone) {
-    if (in(g, {D::BigQuery})) {
+    if (DialectSet{D::BigQuery}.contains(g.target())) {
       write_keyword(g, "DATETIME");
-    } else if (in(g, {D::TSQL})) {
+    } else if (DialectSet{D::TSQL}.contains(g.target())) {
       write_spelling(g, kw("DATETIME2", Params::Length), t.precision);
     } else {
       write_spelling(g, kw("TIMESTAMP", Params::Length), t.precision);
@@ -388,13 +379,13 @@ void write_timestamp(Generator& g, const T::Timestamp& t) {
     write_spelling(g, kw("TIMESTAMP", Params::Length), t.precision);
     write_space(g);
     write_keyword(g, "WITH TIME ZONE");
-  } else if (in(g, {D::MySQL})) {
+  } else if (DialectSet{D::MySQL}.contains(g.target())) {
     write_spelling(g, kw("TIMESTAMP", Params::Length), t.precision);
-  } else if (in(g, {D::BigQuery})) {
+  } else if (DialectSet{D::BigQuery}.contains(g.target())) {
     write_keyword(g, "TIMESTAMP");
-  } else if (in(g, {D::DuckDB})) {
+  } else if (DialectSet{D::DuckDB}.contains(g.target())) {
     write_keyword(g, "TIMESTAMPTZ");
-  } else if (in(g, {D::TSQL})) {
+  } else if (DialectSet{D::TSQL}.contains(g.target())) {
     write_spelling(g, kw("DATETIMEOFFSET", Params::Length), t.precision);
   } else {
     write_spelling(g, kw("TIMESTAMPTZ", Params::Length), t.precision);
@@ -417,7 +408,7 @@ void write_interval_type(Generator& g, const T::Interval& i) {
 
 template <class Spatial>
 void write_spatial(Generator& g, const Spatial& s, bool geography) {
-  if (in(g, {D::MySQL})) {
+  if (DialectSet{D::MySQL}.contains(g.target())) {
     if (s.subtype) {
       write_keyword(g, *s.subtype);
     } else {
@@ -432,11 +423,13 @@ void write_spatial(Generator& g, const Spatial& s, bool geography) {
     }
     return;
   }
-  if (in(g, {D::BigQuery}) || (geography && in(g, {D::Snowflake}))) {
+  if (DialectSet{D::BigQuery}.contains(g.target()) ||
+      (geography && DialectSet{D::Snowflake}.contains(g.target()))) {
     write_keyword(g, "GEOGRAPHY");
     return;
   }
-  write_keyword(g, geography ? "GEOGRAPHY" : (in(g, {D::Teradata}) ? "ST_GEOMETRY" : "GEOMETRY"));
+  write_keyword(g, geography ? "GEOGRAPHY"
+                             : (DialectSet{D::Teradata}.contains(g.target()) ? "ST_GEOMETRY" : "GEOMETRY"));
   if (s.subtype || s.srid) {
     write_char(g, '(');
     if (s.subtype) write_keyword(g, *s.subtype);
@@ -461,7 +454,7 @@ Status write_with_marker(Generator& g, const ast::DataType& t) {
 }
 
 Status write_array(Generator& g, const T::Array& a) {
-  if (in(g, {D::PostgreSQL, D::DuckDB, D::Redshift})) {
+  if (DialectSet{D::PostgreSQL, D::DuckDB, D::Redshift}.contains(g.target())) {
     TW_CHECK(write_nested(g, a.element_type.get()));
     if (a.dimension) {
       write_char(g, '[');
@@ -472,24 +465,24 @@ Status write_array(Generator& g, const T::Array& a) {
     }
     return {};
   }
-  if (in(g, {D::MySQL, D::Oracle})) {
+  if (DialectSet{D::MySQL, D::Oracle}.contains(g.target())) {
     write_keyword(g, "JSON");
     return {};
   }
-  if (in(g, {D::TSQL})) {
+  if (DialectSet{D::TSQL}.contains(g.target())) {
     write_keyword(g, "NVARCHAR(MAX)");
     return {};
   }
-  if (in(g, {D::Hana})) {
+  if (DialectSet{D::Hana}.contains(g.target())) {
     TW_CHECK(write_nested(g, a.element_type.get()));
     write(g, " ARRAY");
     return {};
   }
   std::string_view close = ">";
-  if (in(g, {D::Snowflake, D::Trino, D::Presto})) {
+  if (DialectSet{D::Snowflake, D::Trino, D::Presto}.contains(g.target())) {
     write_keyword(g, "ARRAY(");
     close = ")";
-  } else if (in(g, {D::ClickHouse})) {
+  } else if (DialectSet{D::ClickHouse}.contains(g.target())) {
     write(g, "Array(");
     close = ")";
   } else {
@@ -515,18 +508,18 @@ Status write_simple_fields(Generator& g, const std::vector<ast::StructField>& fi
 Status write_struct(Generator& g, const T::Struct& s) {
   std::string_view open;
   bool as_given = false;
-  if (in(g, {D::Snowflake})) {
+  if (DialectSet{D::Snowflake}.contains(g.target())) {
     open = "OBJECT(";
-  } else if (in(g, {D::DuckDB})) {
+  } else if (DialectSet{D::DuckDB}.contains(g.target())) {
     open = "STRUCT(";
-  } else if (in(g, {D::Trino, D::Presto})) {
+  } else if (DialectSet{D::Trino, D::Presto}.contains(g.target())) {
     open = "ROW(";
-  } else if (in(g, {D::ClickHouse})) {
+  } else if (DialectSet{D::ClickHouse}.contains(g.target())) {
     open = "Tuple(";
     as_given = true;
-  } else if (in(g, {D::SingleStore})) {
+  } else if (DialectSet{D::SingleStore}.contains(g.target())) {
     open = "RECORD(";
-  } else if (s.nested && !in(g, {D::BigQuery, D::Hive, D::Spark, D::Databricks})) {
+  } else if (s.nested && !DialectSet{D::BigQuery, D::Hive, D::Spark, D::Databricks}.contains(g.target())) {
     open = "STRUCT(";
   }
   if (!open.empty()) {
@@ -561,7 +554,7 @@ Status write_struct(Generator& g, const T::Struct& s) {
 }
 
 Status write_map(Generator& g, const T::Map& m) {
-  if (in(g, {D::ClickHouse})) {
+  if (DialectSet{D::ClickHouse}.contains(g.target())) {
     write(g, "Map(");
     TW_CHECK(write_with_marker(g, m.key_type.get()));
     write(g, ", ");
@@ -570,10 +563,11 @@ Status write_map(Generator& g, const T::Map& m) {
     return {};
   }
   std::string_view open = "MAP<", middle = ", ", close = ">";
-  if (in(g, {D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena, D::RisingWave})) {
+  if (DialectSet{D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena, D::RisingWave}.contains(
+          g.target())) {
     open = "MAP(";
     close = ")";
-  } else if (in(g, {D::Materialize})) {
+  } else if (DialectSet{D::Materialize}.contains(g.target())) {
     open = "MAP[";
     middle = " => ";
     close = "]";
@@ -610,7 +604,7 @@ std::optional<std::string_view> singlestore_code(const ast::DataType& t) {
 
 Status write_vector(Generator& g, const T::Vector& v) {
   write_keyword(g, "VECTOR(");
-  if (in(g, {D::SingleStore})) {
+  if (DialectSet{D::SingleStore}.contains(g.target())) {
     if (v.dimension) write(g, std::to_string(*v.dimension));
     if (v.element_type) {
       if (auto code = singlestore_code(v.element_type->get())) {
@@ -629,18 +623,11 @@ Status write_vector(Generator& g, const T::Vector& v) {
 
 bool is_named_datetime(const ast::DataType& t) {
   const auto* c = std::get_if<T::Custom>(&t.value);
-  if (!c || c->name.size() != 8) return false;
-  static constexpr std::string_view kWord = "datetime";
-  for (std::size_t i = 0; i < 8; ++i) {
-    char ch = c->name[i];
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    if (ch != kWord[i]) return false;
-  }
-  return true;
+  return c && word_equal(c->name, "datetime");
 }
 
 Status write_nullable(Generator& g, const T::Nullable& n) {
-  if (in(g, {D::ClickHouse})) {
+  if (DialectSet{D::ClickHouse}.contains(g.target())) {
     write(g, "Nullable(");
     TW_CHECK(write_with_marker(g, n.inner.get()));
     write_char(g, ')');
@@ -726,65 +713,66 @@ std::optional<std::string_view> clickhouse_named(std::string_view base) {
 
 // The rename of a named type for the generic rename table; none keeps it.
 std::optional<NamedRename> renamed(const Generator& g, std::string_view base, bool has_suffix) {
-  const auto is = [&](std::initializer_list<D> ds) { return in(g, ds); };
+  const auto is = [&](DialectSet set) { return set.contains(g.target()); };
   if (base == "BIT") {
-    if (is({D::PostgreSQL, D::MySQL, D::DuckDB, D::TSQL})) return std::nullopt;
+    if (is(DialectSet{D::PostgreSQL, D::MySQL, D::DuckDB, D::TSQL})) return std::nullopt;
     return NamedRename{"BOOLEAN", false};
   }
   if (base == "BOOL" || base == "INT64" || base == "FLOAT64") {
-    if (is({D::BigQuery})) return std::nullopt;
+    if (is(DialectSet{D::BigQuery})) return std::nullopt;
     return NamedRename{base == "BOOL" ? "BOOLEAN" : base == "INT64" ? "BIGINT" : "DOUBLE", false};
   }
   if (base == "BYTES") {
-    if (is({D::BigQuery})) return std::nullopt;
-    return NamedRename{is({D::Hive, D::Spark, D::Databricks}) ? "BINARY" : "VARBINARY", false};
+    if (is(DialectSet{D::BigQuery})) return std::nullopt;
+    return NamedRename{is(DialectSet{D::Hive, D::Spark, D::Databricks}) ? "BINARY" : "VARBINARY", false};
   }
   if (base == "NCHAR" || base == "NVARCHAR") {
     const bool n = base == "NCHAR";
-    if (is({D::TSQL})) return std::nullopt;
-    if (is({D::Oracle})) return NamedRename{n ? "NCHAR" : "NVARCHAR2", true};
-    if (is({D::DuckDB, D::SQLite})) return NamedRename{"TEXT", true};
-    if (is({D::BigQuery, D::Hive})) return NamedRename{"STRING", false};
-    if (is({D::Spark, D::Databricks}) && !has_suffix) return NamedRename{"STRING", false};
+    if (is(DialectSet{D::TSQL})) return std::nullopt;
+    if (is(DialectSet{D::Oracle})) return NamedRename{n ? "NCHAR" : "NVARCHAR2", true};
+    if (is(DialectSet{D::DuckDB, D::SQLite})) return NamedRename{"TEXT", true};
+    if (is(DialectSet{D::BigQuery, D::Hive})) return NamedRename{"STRING", false};
+    if (is(DialectSet{D::Spark, D::Databricks}) && !has_suffix) return NamedRename{"STRING", false};
     return NamedRename{n ? "CHAR" : "VARCHAR", true};
   }
   if (base == "VARCHAR2" || base == "NVARCHAR2") {
-    if (is({D::Oracle})) return std::nullopt;
-    if (is({D::BigQuery, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks}))
+    if (is(DialectSet{D::Oracle})) return std::nullopt;
+    if (is(DialectSet{D::BigQuery, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks}))
       return NamedRename{"STRING", false};
-    if (is({D::DuckDB, D::SQLite})) return NamedRename{"TEXT", false};
+    if (is(DialectSet{D::DuckDB, D::SQLite})) return NamedRename{"TEXT", false};
     return NamedRename{"VARCHAR", true};
   }
-  if (base == "LONGVARCHAR") return NamedRename{is({D::SQLite}) ? "TEXT" : "VARCHAR", false};
+  if (base == "LONGVARCHAR") return NamedRename{is(DialectSet{D::SQLite}) ? "TEXT" : "VARCHAR", false};
   if (base == "TINYTEXT" || base == "MEDIUMTEXT" || base == "LONGTEXT") {
-    if (is({D::MySQL, D::SingleStore, D::TiDB})) return NamedRename{{}, false, false, true};
-    if (is({D::BigQuery})) return NamedRename{"STRING", false};
-    if (is({D::Trino, D::Presto, D::Redshift, D::Athena})) return NamedRename{"VARCHAR", false};
+    if (is(DialectSet{D::MySQL, D::SingleStore, D::TiDB})) return NamedRename{{}, false, false, true};
+    if (is(DialectSet{D::BigQuery})) return NamedRename{"STRING", false};
+    if (is(DialectSet{D::Trino, D::Presto, D::Redshift, D::Athena})) return NamedRename{"VARCHAR", false};
     return NamedRename{"TEXT", false};
   }
   if (base == "TINYBLOB" || base == "MEDIUMBLOB" || base == "LONGBLOB") {
-    if (is({D::MySQL, D::SingleStore, D::TiDB})) return NamedRename{{}, false, false, true};
-    if (is({D::BigQuery})) return NamedRename{"BYTES", false};
-    if (is({D::DuckDB, D::Trino, D::Presto, D::Redshift, D::Athena})) return NamedRename{"VARBINARY", false};
+    if (is(DialectSet{D::MySQL, D::SingleStore, D::TiDB})) return NamedRename{{}, false, false, true};
+    if (is(DialectSet{D::BigQuery})) return NamedRename{"BYTES", false};
+    if (is(DialectSet{D::DuckDB, D::Trino, D::Presto, D::Redshift, D::Athena}))
+      return NamedRename{"VARBINARY", false};
     return NamedRename{"BLOB", false};
   }
   if (base == "DATETIME") {
     if (!g.target()) return std::nullopt;
-    if (is({D::MySQL, D::BigQuery, D::SQLite, D::TSQL, D::Doris, D::StarRocks}))
+    if (is(DialectSet{D::MySQL, D::BigQuery, D::SQLite, D::TSQL, D::Doris, D::StarRocks}))
       return NamedRename{"DATETIME", true};
     return NamedRename{"TIMESTAMP", true};
   }
   if (base == "DATETIME2" || base == "SMALLDATETIME") {
-    if (is({D::TSQL})) return std::nullopt;
-    return NamedRename{"TIMESTAMP", is({D::PostgreSQL, D::Redshift})};
+    if (is(DialectSet{D::TSQL})) return std::nullopt;
+    return NamedRename{"TIMESTAMP", is(DialectSet{D::PostgreSQL, D::Redshift})};
   }
   if (base == "DATETIMEOFFSET") {
-    if (is({D::TSQL})) return std::nullopt;
-    return NamedRename{"TIMESTAMPTZ", is({D::PostgreSQL, D::Redshift})};
+    if (is(DialectSet{D::TSQL})) return std::nullopt;
+    return NamedRename{"TIMESTAMPTZ", is(DialectSet{D::PostgreSQL, D::Redshift})};
   }
   if (base == "UNIQUEIDENTIFIER") {
-    if (is({D::TSQL})) return std::nullopt;
-    return NamedRename{is({D::Hive, D::Spark, D::Databricks}) ? "STRING" : "UUID", false};
+    if (is(DialectSet{D::TSQL})) return std::nullopt;
+    return NamedRename{is(DialectSet{D::Hive, D::Spark, D::Databricks}) ? "STRING" : "UUID", false};
   }
   return std::nullopt;
 }
@@ -796,7 +784,7 @@ void write_custom(Generator& g, const T::Custom& c) {
   const std::string base = upper(name.substr(0, paren));
   const std::string_view suffix = paren == std::string_view::npos ? std::string_view() : name.substr(paren);
   const auto target = g.target();
-  if (target == D::ClickHouse) {
+  if (DialectSet{D::ClickHouse}.contains(target)) {
     if (auto ch = clickhouse_named(base)) {
       write(g, *ch);
       if ((*ch == "Enum8" || *ch == "Enum16") && !suffix.empty()) {
@@ -826,7 +814,7 @@ void write_custom(Generator& g, const T::Custom& c) {
     write(g, name);
     return;
   }
-  if (target == D::Snowflake) {
+  if (DialectSet{D::Snowflake}.contains(target)) {
     std::string_view word;
     if (base == "TIMESTAMPNTZ" || base == "TIMESTAMP_NTZ") word = "TIMESTAMPNTZ";
     if (base == "TIMESTAMPLTZ" || base == "TIMESTAMP_LTZ") word = "TIMESTAMPLTZ";
@@ -839,7 +827,7 @@ void write_custom(Generator& g, const T::Custom& c) {
     }
     return;
   }
-  if (target == D::Fabric) {
+  if (DialectSet{D::Fabric}.contains(target)) {
     if (base == "NCHAR" || base == "NVARCHAR") {
       write_keyword(g, base == "NCHAR" ? "CHAR" : "VARCHAR");
       write(g, suffix);
@@ -848,7 +836,7 @@ void write_custom(Generator& g, const T::Custom& c) {
     }
     return;
   }
-  if (target == D::Dremio) {
+  if (DialectSet{D::Dremio}.contains(target)) {
     std::string_view word;
     if (whole == "ARRAY") word = "LIST";
     if (whole == "NCHAR") word = "VARCHAR";
@@ -856,7 +844,7 @@ void write_custom(Generator& g, const T::Custom& c) {
     word.empty() ? write(g, name) : write_keyword(g, word);
     return;
   }
-  if (target == D::Exasol) {
+  if (DialectSet{D::Exasol}.contains(target)) {
     std::string_view word;
     if (whole == "TIMESTAMPLTZ") word = "TIMESTAMP WITH LOCAL TIME ZONE";
     if (whole == "TINYTEXT" || whole == "MEDIUMTEXT" || whole == "LONGTEXT" || whole == "TINYBLOB" ||
@@ -870,15 +858,15 @@ void write_custom(Generator& g, const T::Custom& c) {
     word.empty() ? write(g, name) : write_keyword(g, word);
     return;
   }
-  if (target == D::DuckDB && whole == "DECFLOAT") {
+  if (DialectSet{D::DuckDB}.contains(target) && whole == "DECFLOAT") {
     write_keyword(g, "DECIMAL(38, 5)");
     return;
   }
-  if (target == D::TSQL && whole == "VARIANT") {
+  if (DialectSet{D::TSQL}.contains(target) && whole == "VARIANT") {
     write_keyword(g, "SQL_VARIANT");
     return;
   }
-  if (target == D::MySQL && (whole == "TIMESTAMPTZ" || whole == "TIMESTAMPLTZ")) {
+  if (DialectSet{D::MySQL}.contains(target) && (whole == "TIMESTAMPTZ" || whole == "TIMESTAMPLTZ")) {
     write_keyword(g, "TIMESTAMP");
     return;
   }
@@ -894,7 +882,7 @@ void write_custom(Generator& g, const T::Custom& c) {
 
 Status write_hana(Generator& g, const T::Hana& h) {
   const ast::HanaDataType& type = h.hana_type;
-  if (g.target_is(D::Hana)) {
+  if (g.f().hana_semantics) {
     write(g, type.name);
     if (!type.parameters.empty()) {
       write_char(g, '(');
@@ -967,12 +955,12 @@ Status remap_data_type_for_dialect(const ast::DataType& type, DialectType target
 }
 
 Status generate_data_type(Generator& g, const ast::DataType& type) {
-  if (!g.target_is(D::Hana)) TW_CHECK(remap_data_type_for_dialect(type, g.target().value_or(D::Generic)));
+  if (!g.f().hana_semantics) TW_CHECK(remap_data_type_for_dialect(type, g.target().value_or(D::Generic)));
   return write_data_type(g, type);
 }
 
 Status write_data_type(Generator& g, const ast::DataType& type) {
-  if (g.target_is(D::Vertica)) {
+  if (g.f().vertica_semantics) {
     const auto& v = type.value;
     if (std::holds_alternative<T::TinyInt>(v) || std::holds_alternative<T::SmallInt>(v) ||
         std::holds_alternative<T::Int>(v) || std::holds_alternative<T::BigInt>(v)) {
@@ -992,7 +980,7 @@ Status write_data_type(Generator& g, const ast::DataType& type) {
       return {};
     }
   }
-  const DialectMask no_float_precision = kFloatWithoutPrecision | mask({D::ClickHouse});
+  const DialectSet no_float_precision = kFloatWithoutPrecision | DialectSet{D::ClickHouse};
   return std::visit(
       [&](const auto& v) -> Status {
         using V = std::decay_t<decltype(v)>;
@@ -1019,7 +1007,7 @@ Status write_data_type(Generator& g, const ast::DataType& type) {
         } else if constexpr (std::is_same_v<V, T::UInt128>) {
           write_family(g, kUInt128);
         } else if constexpr (std::is_same_v<V, T::Float>) {
-          const bool drop = (target_mask(g) & no_float_precision) != 0;
+          const bool drop = no_float_precision.contains(g.target());
           write_family(g, v.real_spelling ? kReal : kFloat, drop ? std::nullopt : v.precision, v.scale);
         } else if constexpr (std::is_same_v<V, T::Double>) {
           write_family(g, kDouble, v.precision, v.scale);
@@ -1071,7 +1059,7 @@ Status write_data_type(Generator& g, const ast::DataType& type) {
         } else if constexpr (std::is_same_v<V, T::Map>) {
           return write_map(g, v);
         } else if constexpr (std::is_same_v<V, T::Enum>) {
-          if (in(g, {D::ClickHouse})) {
+          if (DialectSet{D::ClickHouse}.contains(g.target())) {
             write(g, "Enum(");
           } else {
             write_keyword(g, "ENUM(");

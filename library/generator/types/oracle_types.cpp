@@ -16,32 +16,11 @@ namespace tarnwick {
 
 namespace {
 
-using D = DialectType;
 using O = ast::OracleDataType;
 
-// The target groups that share one spelling of the Oracle types.
-enum class Group : std::uint8_t { Oracle, Postgres, MySql, TSql, Other };
+using Group = OracleTypeGroup;
 
-Group group_of(const Generator& g) {
-  const auto t = g.target();
-  if (!t) return Group::Oracle;
-  switch (*t) {
-    case D::Oracle:
-      return Group::Oracle;
-    case D::PostgreSQL:
-    case D::Materialize:
-      return Group::Postgres;
-    case D::MySQL:
-    case D::SingleStore:
-    case D::TiDB:
-      return Group::MySql;
-    case D::TSQL:
-    case D::Fabric:
-      return Group::TSql;
-    default:
-      return Group::Other;
-  }
-}
+Group group_of(const Generator& g) { return g.f().oracle_types; }
 
 // The word naming the MySQL and T-SQL groups in notes.
 std::string_view group_word(Group group) { return group == Group::MySql ? "MySQL" : "T-SQL"; }

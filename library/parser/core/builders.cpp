@@ -1,5 +1,6 @@
-// Small node and error constructors, word tests, TiDB option comments and
-// the name tables shared by the parsers.
+// Error constructors, small parser-only values, word tests, TiDB option
+// comments and the name tables shared by the parsers (node builders are
+// tree/build.h).
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -13,59 +14,6 @@
 
 namespace tarnwick {
 
-// ============================================================ identifiers
-
-ast::Identifier make_identifier(std::string name) {
-  ast::Identifier id;
-  id.name = std::move(name);
-  return id;
-}
-
-ast::Identifier make_quoted_identifier(std::string name) {
-  ast::Identifier id;
-  id.name = std::move(name);
-  id.quoted = true;
-  return id;
-}
-
-Expression make_identifier_expression(std::string name) {
-  return Expression::make<Kind::Identifier>(make_identifier(std::move(name)));
-}
-
-Expression make_month_identifier() { return make_identifier_expression("month"); }
-
-Expression make_column(std::string name) {
-  ast::Column c;
-  c.name = make_identifier(std::move(name));
-  return Expression::make<Kind::Column>(std::move(c));
-}
-
-Expression make_qualified_column(std::string table, std::string column) {
-  ast::Column c;
-  c.name = make_identifier(std::move(column));
-  c.table = make_identifier(std::move(table));
-  return Expression::make<Kind::Column>(std::move(c));
-}
-
-// ============================================================ literals
-
-Expression make_string_literal(std::string text) {
-  return Expression::make<Kind::Literal>(ast::Literal(ast::Literal::String{std::move(text)}));
-}
-
-Expression make_number_literal(std::string text) {
-  return Expression::make<Kind::Literal>(ast::Literal(ast::Literal::Number{std::move(text)}));
-}
-
-Expression make_unsigned_number_literal(std::uint64_t n) { return make_number_literal(std::to_string(n)); }
-
-Expression make_alias(Expression e, std::string alias) {
-  ast::Alias a;
-  a.this_ = std::move(e);
-  a.alias = make_identifier(std::move(alias));
-  return Expression::make<Kind::Alias>(std::move(a));
-}
-
 Expression expression_or_interval_one(std::optional<Expression> e) {
   if (e) return std::move(*e);
   ast::Interval iv;
@@ -76,73 +24,6 @@ Expression expression_or_interval_one(std::optional<Expression> e) {
 
 std::string index_kind_or_columnstore(std::optional<std::string> kind) {
   return kind ? std::move(*kind) : std::string("COLUMNSTORE");
-}
-
-Expression make_in(Expression e, std::vector<Expression> list) {
-  ast::In in;
-  in.this_ = std::move(e);
-  in.expressions = std::move(list);
-  return Expression::make<Kind::In>(std::move(in));
-}
-
-Expression make_not_in(Expression e, std::vector<Expression> list) {
-  ast::In in;
-  in.this_ = std::move(e);
-  in.expressions = std::move(list);
-  in.not_ = true;
-  return Expression::make<Kind::In>(std::move(in));
-}
-
-Expression make_concat_ws(Expression separator, std::vector<Expression> list) {
-  ast::ConcatWs c;
-  c.separator = std::move(separator);
-  c.expressions = std::move(list);
-  return Expression::make<Kind::ConcatWs>(std::move(c));
-}
-
-Expression make_create_schema(std::string name) {
-  ast::CreateSchema s;
-  s.name.push_back(make_identifier(std::move(name)));
-  return Expression::make<Kind::CreateSchema>(std::move(s));
-}
-
-ast::Function make_function(std::string name, std::vector<Expression> args) {
-  ast::Function f;
-  f.name = std::move(name);
-  f.args = std::move(args);
-  return f;
-}
-
-Expression make_function_expression(std::string name, std::vector<Expression> args) {
-  return Expression::make<Kind::Function>(make_function(std::move(name), std::move(args)));
-}
-
-Expression make_binary(Kind kind, Expression left, Expression right) {
-  ast::BinaryOp op;
-  op.left = std::move(left);
-  op.right = std::move(right);
-  switch (kind) {
-#define TW_BINARY_CASE(K) \
-  case Kind::K:           \
-    return Expression::make<Kind::K>(std::move(op));
-    TW_BINARY_CASE(And)
-    TW_BINARY_CASE(Or)
-    TW_BINARY_CASE(Add)
-    TW_BINARY_CASE(Sub)
-    TW_BINARY_CASE(Mul)
-    TW_BINARY_CASE(Div)
-    TW_BINARY_CASE(Mod)
-    TW_BINARY_CASE(Eq)
-    TW_BINARY_CASE(Neq)
-    TW_BINARY_CASE(Lt)
-    TW_BINARY_CASE(Lte)
-    TW_BINARY_CASE(Gt)
-    TW_BINARY_CASE(Gte)
-#undef TW_BINARY_CASE
-    default:
-      // Only the kinds above are built through this helper.
-      return Expression::make<Kind::Eq>(std::move(op));
-  }
 }
 
 // ============================================================ errors
@@ -168,17 +49,6 @@ Error unsupported_postgres_format_error(DialectType dialect, std::string_view de
 
 // ============================================================ small builders
 
-Expression make_qualified_function_call(std::vector<ast::Identifier> parts, std::vector<Expression> args) {
-  ast::Function f;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i) f.name += '.';
-    f.name += parts[i].name;
-  }
-  f.qualified_name = std::move(parts);
-  f.args = std::move(args);
-  return Expression::make<Kind::Function>(std::move(f));
-}
-
 std::optional<ast::PseudocolumnKind> pseudocolumn_kind(std::string_view name) {
   if (word_equal(name, "ROWNUM")) return ast::PseudocolumnKind::Rownum;
   if (word_equal(name, "ROWID")) return ast::PseudocolumnKind::Rowid;
@@ -192,12 +62,6 @@ std::optional<ast::PseudocolumnKind> pseudocolumn_kind(std::string_view name) {
 Expression limit_into_expression(ast::Limit limit) {
   if (limit.percent || !limit.comments.empty()) return Expression::make<Kind::Limit>(std::move(limit));
   return std::move(limit.this_);
-}
-
-Expression make_factorial_call(Expression operand) {
-  std::vector<Expression> args;
-  args.push_back(std::move(operand));
-  return make_function_expression("FACTORIAL", std::move(args));
 }
 
 namespace {

@@ -22,6 +22,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/records_fwd.h"
 #include "parser/core/parser.h"
+#include "tree/build.h"
 
 namespace tarnwick {
 
@@ -31,8 +32,9 @@ using ExprListResult = Result<std::vector<Expression>>;
 
 // ====================================================== statements and loop
 // (statements/loop.cpp)
-// All statements of the token list, then the tree budget.
-Result<std::vector<Expression>> parse_statements(Parser& p);
+// All statements of the token list, then the tree budget; with `facts`, what
+// the budget walk found of each statement (guard.h).
+Result<std::vector<Expression>> parse_statements(Parser& p, std::vector<TreeFacts>* facts = nullptr);
 // Token-level guards (token after end, token budget, nesting limits); runs
 // once per parser.
 Status check_token_guards(Parser& p);
@@ -177,26 +179,9 @@ void remove_tidb_option_comments(std::vector<std::string>& comments);
 std::optional<std::string> read_tidb_feature_comment(std::string_view comment, int mode);
 
 // ====================================================== node and error constructors
-ast::Identifier make_identifier(std::string name);
-ast::Identifier make_quoted_identifier(std::string name);
-Expression make_identifier_expression(std::string name);
-Expression make_month_identifier();
-Expression make_column(std::string name);
-Expression make_qualified_column(std::string table, std::string column);
-Expression make_string_literal(std::string text);
-Expression make_number_literal(std::string text);
-Expression make_unsigned_number_literal(std::uint64_t n);
-Expression make_alias(Expression e, std::string alias);
+// (the node builders are tree/build.h)
 Expression expression_or_interval_one(std::optional<Expression> e);
 std::string index_kind_or_columnstore(std::optional<std::string> kind);
-Expression make_in(Expression e, std::vector<Expression> list);
-Expression make_not_in(Expression e, std::vector<Expression> list);
-Expression make_concat_ws(Expression separator, std::vector<Expression> list);
-Expression make_create_schema(std::string name);
-ast::Function make_function(std::string name, std::vector<Expression> args);
-Expression make_function_expression(std::string name, std::vector<Expression> args);
-// A binary node (And, Or, Add, Eq, ...) with empty comment lists.
-Expression make_binary(Kind kind, Expression left, Expression right);
 Error expected_data_type_error();
 Error generate_error(std::string message);
 Error unsupported_error(std::string feature, std::string dialect);
@@ -204,10 +189,8 @@ Error unsupported_in_vertica_error(std::string feature);
 Error unsupported_postgres_format_error(DialectType dialect, std::string_view detail);
 
 // ====================================================== small builders
-Expression make_qualified_function_call(std::vector<ast::Identifier> parts, std::vector<Expression> args);
 std::optional<ast::PseudocolumnKind> pseudocolumn_kind(std::string_view name);
 Expression limit_into_expression(ast::Limit limit);
-Expression make_factorial_call(Expression operand);
 bool is_hana_abap_function_name(std::string_view name);
 
 // ====================================================== word tests and filters

@@ -1,8 +1,9 @@
 // The parser feature row of each dialect.
 //
-// A row starts from its parent's row (or from the base, every field at its
-// default) and sets the fields in which the dialect differs. The whole table
-// is built at compile time; nothing changes it afterwards.
+// A row starts from its parent's row (`dialect_parent`; the base, every
+// field at its default, for a root) and sets the fields in which the dialect
+// differs. The whole table is built at compile time; nothing changes it
+// afterwards.
 #include "parser/core/features.h"
 
 #include <array>
@@ -14,17 +15,14 @@ namespace {
 
 using F = ParserFeatures;
 
-constexpr F generic_row() {
-  F f;
+constexpr void generic(F& f) {
   f.generic_typed_literals = true;
   f.interval_unit_from_string = true;
   f.optimize_command = true;
   f.execute_prepared_statements = true;
-  return f;
 }
 
-constexpr F postgresql_row() {
-  F f;
+constexpr void postgresql(F& f) {
   f.caret_is_power = true;
   f.distance_operator = true;
   f.hash_is_xor = true;
@@ -37,11 +35,9 @@ constexpr F postgresql_row() {
   f.explain_options = true;
   f.execute_prepared_statements = true;
   f.limit_all = true;
-  return f;
 }
 
-constexpr F redshift_row() {
-  F f = postgresql_row();
+constexpr void redshift(F& f) {
   f.distance_operator = false;
   f.at_is_absolute_value = false;
   f.at_sign_columns = false;
@@ -50,11 +46,9 @@ constexpr F redshift_row() {
   f.leading_date_unit_arguments = true;
   f.end_is_commit = false;
   f.explain_options = false;
-  return f;
 }
 
-constexpr F mysql_row() {
-  F f;
+constexpr void mysql(F& f) {
   f.dpipe_is_or = true;
   f.operation_modifiers = true;
   f.partition_after_table = true;
@@ -72,14 +66,12 @@ constexpr F mysql_row() {
   f.backtick_quoted_names = true;
   f.bang_is_not = true;
   f.underscore_interval_spans = true;
-  return f;
 }
 
-// Doris, StarRocks and SingleStore keep MySQL's operation modifiers, table
-// partitions and charset introducers, but not its name and alias rules nor
-// "||" as OR.
-constexpr F mysql_relative_row() {
-  F f = mysql_row();
+// Doris, StarRocks, SingleStore and TiDB keep MySQL's operation modifiers,
+// table partitions and charset introducers, but not its name and alias rules
+// nor "||" as OR: the first step of each of their edits.
+constexpr void mysql_relative(F& f) {
   f.function_return_names_as_types = false;
   f.dpipe_is_or = false;
   f.hex_like_names = false;
@@ -90,46 +82,36 @@ constexpr F mysql_relative_row() {
   f.mysql_key_forms = false;
   f.alter_change_as_text = false;
   f.partition_definitions = true;
-  return f;
 }
 
-constexpr F doris_row() {
-  F f = mysql_relative_row();
+constexpr void doris(F& f) {
+  mysql_relative(f);
   f.doris_table_ddl = true;
-  return f;
 }
 
-constexpr F starrocks_row() {
-  F f = mysql_relative_row();
+constexpr void starrocks(F& f) {
+  mysql_relative(f);
   f.largeint_type = true;
   f.doris_table_ddl = true;
-  return f;
 }
 
-constexpr F singlestore_row() {
-  F f = mysql_relative_row();
+constexpr void singlestore(F& f) {
+  mysql_relative(f);
   f.dcolon_json_keys = true;
-  return f;
 }
 
-constexpr F tidb_row() {
-  F f = mysql_relative_row();
+constexpr void tidb(F& f) {
+  mysql_relative(f);
   f.partition_after_table = false;
   f.charset_introducers = false;
   f.tidb_table_options = true;
   f.optimize_command = false;
   f.tidb_table_regions = true;
-  return f;
 }
 
-constexpr F solr_row() {
-  F f;
-  f.dpipe_is_or = true;
-  return f;
-}
+constexpr void solr(F& f) { f.dpipe_is_or = true; }
 
-constexpr F bigquery_row() {
-  F f;
+constexpr void bigquery(F& f) {
   f.set_operation_side_modifiers = true;
   f.dashed_table_names = true;
   f.table_name_wildcards = true;
@@ -145,11 +127,9 @@ constexpr F bigquery_row() {
   f.typed_round_calls = true;
   f.trailing_date_unit_arguments = true;
   f.backtick_quoted_names = true;
-  return f;
 }
 
-constexpr F snowflake_row() {
-  F f;
+constexpr void snowflake(F& f) {
   f.current_time_is_localtime = true;
   f.colon_path_quoted_keys = true;
   f.order_by_all = true;
@@ -161,11 +141,9 @@ constexpr F snowflake_row() {
   f.date_trunc_unit_words = true;
   f.snowflake_statements = true;
   f.statement_named_arguments = true;
-  return f;
 }
 
-constexpr F duckdb_row() {
-  F f;
+constexpr void duckdb(F& f) {
   f.limit_all = true;
   f.caret_is_power = true;
   f.at_is_absolute_value = true;
@@ -185,49 +163,37 @@ constexpr F duckdb_row() {
   f.array_type_suffixes = true;
   f.top_n_min_max = true;
   f.extra_aggregate_names = true;
-  return f;
 }
 
-constexpr F sqlite_row() {
-  F f;
+constexpr void sqlite(F& f) {
   f.not_in_as_not = true;
   f.bare_string_aliases = true;
   f.string_aliases_after_as = true;
-  return f;
 }
 
-constexpr F hive_row() {
-  F f;
+constexpr void hive(F& f) {
   f.limit_offset_names = true;
   f.limit_offset_aliases = true;
   f.nested_character_as_string = true;
   f.single_argument_log_is_ln = true;
   f.backtick_quoted_names = true;
-  return f;
 }
 
-constexpr F spark_row() {
-  F f = hive_row();
+constexpr void spark(F& f) {
   f.order_by_all = true;
   f.trim_characters_first = true;
   f.optimize_command = true;
-  return f;
 }
 
-constexpr F databricks_row() {
-  F f = spark_row();
+constexpr void databricks(F& f) {
   f.limit_offset_aliases = false;
   f.colon_path_bracket_strings = true;
   f.timeseries_key_columns = true;
   f.trim_characters_first = false;
   f.pipeline_statements = true;
-  return f;
 }
 
-constexpr F trino_row() { return F{}; }
-
-constexpr F tsql_row() {
-  F f;
+constexpr void tsql(F& f) {
   f.not_like_as_node = true;
   f.if_statements = true;
   f.bare_string_aliases = true;
@@ -239,28 +205,22 @@ constexpr F tsql_row() {
   f.datepart_unit_arguments = true;
   f.tsql_set_forms = true;
   f.execute_return_status = true;
-  return f;
 }
 
-constexpr F fabric_row() {
-  F f = tsql_row();
+constexpr void fabric(F& f) {
   f.for_browse = false;
   f.single_argument_log_is_ln = false;
   f.tsql_set_forms = false;
-  return f;
 }
 
 // RisingWave and CockroachDB differ from the defaults only in the EXPLAIN
 // option list and in running prepared statements with EXECUTE.
-constexpr F explain_options_row() {
-  F f;
+constexpr void explain_options(F& f) {
   f.explain_options = true;
   f.execute_prepared_statements = true;
-  return f;
 }
 
-constexpr F oracle_row() {
-  F f;
+constexpr void oracle(F& f) {
   f.prior_operator = true;
   f.default_on_conversion_error = true;
   f.unique_is_distinct = true;
@@ -268,11 +228,9 @@ constexpr F oracle_row() {
   f.interval_unit_conversion = true;
   f.pseudocolumns = true;
   f.begin_end_blocks = true;
-  return f;
 }
 
-constexpr F teradata_row() {
-  F f;
+constexpr void teradata(F& f) {
   f.format_phrase = true;
   f.hex_string_numbers = true;
   f.sample_value_list = true;
@@ -280,34 +238,26 @@ constexpr F teradata_row() {
   f.translate_using = true;
   f.teradata_statements = true;
   f.rename_command = true;
-  return f;
 }
 
-constexpr F exasol_row() {
-  F f;
+constexpr void exasol(F& f) {
   f.regexp_like_operator = true;
   f.emits_schema = true;
-  return f;
 }
 
-constexpr F dremio_row() {
-  F f;
+constexpr void dremio(F& f) {
   f.at_snapshot = true;
   f.single_argument_log_is_ln = true;
-  return f;
 }
 
-constexpr F materialize_row() {
-  F f;
+constexpr void materialize(F& f) {
   f.map_arrow_entries = true;
   f.list_type_suffix = true;
   f.explain_options = true;
   f.execute_prepared_statements = true;
-  return f;
 }
 
-constexpr F hana_row() {
-  F f;
+constexpr void hana(F& f) {
   f.like_regexpr = true;
   f.reserved_word_primaries = true;
   f.keyword_clause_calls = true;
@@ -320,11 +270,9 @@ constexpr F hana_row() {
   f.create_table_source_dialect = true;
   f.builtin_call_checks = true;
   f.hana_statements = true;
-  return f;
 }
 
-constexpr F vertica_row() {
-  F f;
+constexpr void vertica(F& f) {
   f.at_and_factorial_prefix = true;
   f.subscript_array_access = true;
   f.bang_postfix_forms = true;
@@ -343,11 +291,9 @@ constexpr F vertica_row() {
   f.vertica_type_names = true;
   f.vertica_column_encoding = true;
   f.using_parameters_calls = true;
-  return f;
 }
 
-constexpr F clickhouse_row() {
-  F f;
+constexpr void clickhouse(F& f) {
   // Tokens, names and aliases.
   f.closing_paren_optional_at_end = true;
   f.keyword_identifiers = true;
@@ -417,106 +363,88 @@ constexpr F clickhouse_row() {
   f.haystack_first_position = true;
   f.loose_window_calls = true;
   f.overlay_call_family = true;
-  return f;
 }
 
-constexpr F tableau_row() {
-  F f;
-  f.log_value_first = true;
-  return f;
-}
+constexpr void tableau(F& f) { f.log_value_first = true; }
 
-constexpr F drill_row() {
-  F f;
-  f.single_argument_log_is_ln = true;
-  return f;
-}
+constexpr void drill(F& f) { f.single_argument_log_is_ln = true; }
 
-constexpr F row_for(DialectType d) {
+// The changes of one dialect's row against its parent's row (the parent
+// tree is `dialect_parent`; this layer has no exception to it).
+constexpr void edit_row(DialectType d, F& f) {
   switch (d) {
     case DialectType::Generic:
-      return generic_row();
+      return generic(f);
     case DialectType::PostgreSQL:
-      return postgresql_row();
+      return postgresql(f);
+    case DialectType::Redshift:  // from postgresql
+      return redshift(f);
     case DialectType::MySQL:
-      return mysql_row();
-    case DialectType::BigQuery:
-      return bigquery_row();
-    case DialectType::Snowflake:
-      return snowflake_row();
-    case DialectType::DuckDB:
-      return duckdb_row();
-    case DialectType::SQLite:
-      return sqlite_row();
-    case DialectType::Hive:
-      return hive_row();
-    case DialectType::Spark:
-      return spark_row();
-    case DialectType::Trino:
-      return trino_row();
-    case DialectType::Presto:
-      return trino_row();
-    case DialectType::Redshift:
-      return redshift_row();
-    case DialectType::TSQL:
-      return tsql_row();
-    case DialectType::Oracle:
-      return oracle_row();
-    case DialectType::ClickHouse:
-      return clickhouse_row();
-    case DialectType::Databricks:
-      return databricks_row();
-    case DialectType::Athena:
-      return trino_row();
-    case DialectType::Teradata:
-      return teradata_row();
-    case DialectType::Doris:
-      return doris_row();
-    case DialectType::StarRocks:
-      return starrocks_row();
-    case DialectType::Materialize:
-      return materialize_row();
-    case DialectType::RisingWave:
-      return explain_options_row();
-    case DialectType::SingleStore:
-      return singlestore_row();
-    case DialectType::CockroachDB:
-      return explain_options_row();
-    case DialectType::TiDB:
-      return tidb_row();
-    case DialectType::Druid:
-      return F{};
+      return mysql(f);
+    case DialectType::Doris:  // from mysql
+      return doris(f);
+    case DialectType::StarRocks:  // from mysql
+      return starrocks(f);
+    case DialectType::SingleStore:  // from mysql
+      return singlestore(f);
+    case DialectType::TiDB:  // from mysql
+      return tidb(f);
     case DialectType::Solr:
-      return solr_row();
-    case DialectType::Tableau:
-      return tableau_row();
-    case DialectType::Dune:
-      return trino_row();
-    case DialectType::Fabric:
-      return fabric_row();
-    case DialectType::Drill:
-      return drill_row();
-    case DialectType::Dremio:
-      return dremio_row();
+      return solr(f);
+    case DialectType::BigQuery:
+      return bigquery(f);
+    case DialectType::Snowflake:
+      return snowflake(f);
+    case DialectType::DuckDB:
+      return duckdb(f);
+    case DialectType::SQLite:
+      return sqlite(f);
+    case DialectType::Hive:
+      return hive(f);
+    case DialectType::Spark:  // from hive
+      return spark(f);
+    case DialectType::Databricks:  // from spark
+      return databricks(f);
+    case DialectType::TSQL:
+      return tsql(f);
+    case DialectType::Fabric:  // from tsql
+      return fabric(f);
+    case DialectType::RisingWave:
+    case DialectType::CockroachDB:
+      return explain_options(f);
+    case DialectType::Oracle:
+      return oracle(f);
+    case DialectType::Teradata:
+      return teradata(f);
     case DialectType::Exasol:
-      return exasol_row();
-    case DialectType::DataFusion:
-      return F{};
+      return exasol(f);
+    case DialectType::Dremio:
+      return dremio(f);
+    case DialectType::Materialize:
+      return materialize(f);
     case DialectType::Hana:
-      return hana_row();
+      return hana(f);
     case DialectType::Vertica:
-      return vertica_row();
+      return vertica(f);
+    case DialectType::ClickHouse:
+      return clickhouse(f);
+    case DialectType::Tableau:
+      return tableau(f);
+    case DialectType::Drill:
+      return drill(f);
+    // Trino and its children (presto, athena, dune), Druid and DataFusion
+    // read as the base row does.
+    case DialectType::Trino:
+    case DialectType::Presto:
+    case DialectType::Athena:
+    case DialectType::Dune:
+    case DialectType::Druid:
+    case DialectType::DataFusion:
+      return;
   }
-  return F{};
 }
 
-constexpr std::array<F, kDialectCount> build_rows() {
-  std::array<F, kDialectCount> rows{};
-  for (std::size_t i = 0; i < kDialectCount; ++i) rows[i] = row_for(static_cast<DialectType>(i));
-  return rows;
-}
-
-constexpr std::array<F, kDialectCount> kRows = build_rows();
+constexpr std::array<F, kDialectCount> kRows = build_dialect_rows(F{}, edit_row);
 
 }  // namespace
 

@@ -788,9 +788,11 @@ Result<std::optional<Expression>> typed_string_literal(Parser& p) {
 // The generic dialect's INTEGER '5' / INT 5. None (cursor back on the word)
 // when the form does not apply.
 Result<std::optional<Expression>> generic_typed_literal(Parser& p) {
-  if (!is_type_name_token(p)) return std::optional<Expression>{};
+  // The token after the word is tested first: it is cheap, and most words
+  // are not followed by a literal.
   const TT next = p.peek_type_at(1);
   if (next != TT::Number && next != TT::String) return std::optional<Expression>{};
+  if (!is_type_name_token(p)) return std::optional<Expression>{};
   std::optional<ast::DataType> type = generic_literal_type(p, ascii_upper(p.current()->text()));
   if (!type) return std::optional<Expression>{};
   p.bump();

@@ -13,6 +13,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "parser/expressions/internal.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -71,10 +72,6 @@ Expression maybe_annotated(Expression lit, const Token& token) {
   a.this_ = std::move(lit);
   a.trailing_comments = token.trailing_comments();
   return Expression::make<Kind::Annotated>(std::move(a));
-}
-
-bool is_hex_digit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
 // MySQL reads 0x followed by a non-hexadecimal tail as a name.

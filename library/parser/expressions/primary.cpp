@@ -17,6 +17,7 @@
 #include "parser/expressions/internal.h"
 #include "parser/expressions/postfix.h"
 #include "parser/queries/query.h"
+#include "text.h"
 #include "tokens/unicode.h"
 
 namespace tarnwick {
@@ -29,37 +30,13 @@ namespace {
 
 // Decodes one code point at `i` (advancing it); malformed bytes give U+FFFD.
 char32_t next_code_point(std::string_view s, std::size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  auto cont = [&](std::size_t k) -> int {
-    if (i + k >= s.size()) return -1;
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    return (b & 0xC0) == 0x80 ? (b & 0x3F) : -1;
-  };
-  if (b0 < 0x80) {
+  const Utf8Char c = decode_utf8_char(s, i);
+  if (c.length == 0) {
     ++i;
-    return b0;
+    return 0xFFFD;
   }
-  if ((b0 & 0xE0) == 0xC0) {
-    const int c1 = cont(1);
-    if (c1 >= 0) {
-      i += 2;
-      return static_cast<char32_t>(((b0 & 0x1F) << 6) | c1);
-    }
-  } else if ((b0 & 0xF0) == 0xE0) {
-    const int c1 = cont(1), c2 = cont(2);
-    if (c1 >= 0 && c2 >= 0) {
-      i += 3;
-      return static_cast<char32_t>(((b0 & 0x0F) << 12) | (c1 << 6) | c2);
-    }
-  } else if ((b0 & 0xF8) == 0xF0) {
-    const int c1 = cont(1), c2 = cont(2), c3 = cont(3);
-    if (c1 >= 0 && c2 >= 0 && c3 >= 0) {
-      i += 4;
-      return static_cast<char32_t>(((b0 & 0x07) << 18) | (c1 << 12) | (c2 << 6) | c3);
-    }
-  }
-  ++i;
-  return 0xFFFD;
+  i += c.length;
+  return c.code_point;
 }
 
 bool is_valid_bigquery_parameter_name(std::string_view name) {

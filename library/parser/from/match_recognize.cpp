@@ -18,6 +18,7 @@
 #include "parser/from/internal.h"
 #include "parser/queries/query.h"
 #include "parser/queries/query_records.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -237,20 +238,12 @@ bool is_refused_in_define(Kind k) {
   }
 }
 
-// Depth-first over the condition (the node first, then its children in slot
-// order), with an explicit work list so deep conditions cost no recursion.
+// Whether some node of the condition has a refused kind (the one walk, so
+// deep conditions cost no recursion).
 bool contains_refused_kind(const Expression& condition) {
-  std::vector<const Expression*> work{&condition};
-  std::vector<const Expression*> children;
-  while (!work.empty()) {
-    const Expression* e = work.back();
-    work.pop_back();
-    if (is_refused_in_define(e->kind())) return true;
-    children.clear();
-    collect_children(*e, children);
-    work.insert(work.end(), children.rbegin(), children.rend());
-  }
-  return false;
+  return walk_tree(condition, [](const Expression& e) {
+    return is_refused_in_define(e.kind()) ? WalkStep::Stop : WalkStep::Continue;
+  });
 }
 
 constexpr std::size_t kMaxMatchEvents = 52;

@@ -17,6 +17,7 @@
 
 #include "error.h"
 #include "expressions/expression.h"
+#include "tree/build.h"
 
 namespace tarnwick {
 
@@ -65,11 +66,6 @@ Result<std::optional<Expression>> parse_filter_clause_opt(Parser& p);
 
 // One call argument, with the ClickHouse "AS name" alias.
 Result<Expression> parse_call_argument(Parser& p);
-
-// A plain `Function` / `AggregateFunction` of a name and its arguments.
-Expression make_named_function(std::string_view name, std::vector<Expression> args);
-Expression make_aggregate_function_node(std::string_view name, std::vector<Expression> args, bool distinct,
-                                        std::optional<Expression> filter);
 
 // ClickHouse's bitwise functions, whose calls nest without recursion.
 bool is_clickhouse_bitwise_function_name(std::string_view upper);

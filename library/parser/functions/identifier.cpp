@@ -19,23 +19,6 @@ using namespace parser_detail;
 
 // ================================================================ helpers
 
-Expression make_named_function(std::string_view name, std::vector<Expression> args) {
-  ast::Function f;
-  f.name = std::string(name);
-  f.args = std::move(args);
-  return Expression::make<Kind::Function>(std::move(f));
-}
-
-Expression make_aggregate_function_node(std::string_view name, std::vector<Expression> args, bool distinct,
-                                        std::optional<Expression> filter) {
-  ast::AggregateFunction a;
-  a.name = std::string(name);
-  a.args = std::move(args);
-  a.distinct = distinct;
-  a.filter = std::move(filter);
-  return Expression::make<Kind::AggregateFunction>(std::move(a));
-}
-
 Result<std::optional<Expression>> parse_filter_clause_opt(Parser& p) {
   using R = std::optional<Expression>;
   if (!p.match(TT::Filter)) return R{};

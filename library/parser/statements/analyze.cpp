@@ -24,7 +24,7 @@ Result<std::optional<Expression>> parse_column_or_literal(Parser& p) {
   if (p.check(TokenType::True) || p.check(TokenType::False)) {
     const bool value = p.check(TokenType::True);
     p.bump();
-    return Opt(statements_detail::make_boolean(value));
+    return Opt(make_boolean(value));
   }
   if (!statements_detail::check_name_token(p)) return Opt();
   TW_TRY(const Token* name, p.advance());

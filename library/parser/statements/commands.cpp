@@ -103,24 +103,6 @@ void skip_to_statement_end(Parser& p) {
   while (!p.at_end() && !p.check(TokenType::Semicolon) && !p.check(TokenType::Eof)) p.bump();
 }
 
-Expression make_command(std::string text) {
-  ast::Command c;
-  c.this_ = std::move(text);
-  return Expression::make<Kind::Command>(std::move(c));
-}
-
-Expression make_var(std::string text) {
-  ast::Var v;
-  v.this_ = std::move(text);
-  return Expression::make<Kind::Var>(std::move(v));
-}
-
-Expression make_boolean(bool value) {
-  ast::Boolean b;
-  b.value_ = value;
-  return Expression::make<Kind::Boolean>(std::move(b));
-}
-
 const std::string* string_literal_text(const Expression& e) {
   const auto* lit = e.get_if<Kind::Literal>();
   if (lit == nullptr) return nullptr;

@@ -13,6 +13,7 @@
 #include "expressions/expression.h"
 #include "expressions/records_fwd.h"
 #include "parser/statements/statements.h"
+#include "tree/build.h"
 
 namespace tarnwick {
 
@@ -24,12 +25,6 @@ namespace statements_detail {
 
 // Consumes every token up to, not including, the first ";" or the end.
 void skip_to_statement_end(Parser& p);
-// A `Command` holding `text`.
-Expression make_command(std::string text);
-// A `Var` holding `text`.
-Expression make_var(std::string text);
-// A `Boolean` node.
-Expression make_boolean(bool value);
 // The string text of a string `Literal`, or none for any other node.
 const std::string* string_literal_text(const Expression& e);
 // A primary expression under one step of the depth guard (a recorded depth

@@ -18,6 +18,7 @@
 #include "parser/queries/query.h"
 #include "parser/statements/statements.h"
 #include "parser/types/data_types.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -457,17 +458,9 @@ bool clickhouse_raw_fallback_applies(const Parser& p, const Error& error, std::s
 }
 
 bool holds_raw_statement(const Expression& root) {
-  std::vector<const Expression*> stack{&root};
-  std::vector<const Expression*> children;
-  while (!stack.empty()) {
-    const Expression* e = stack.back();
-    stack.pop_back();
-    if (e->is(Kind::Command) || e->is(Kind::Raw)) return true;
-    children.clear();
-    collect_children(*e, children);
-    stack.insert(stack.end(), children.rbegin(), children.rend());
-  }
-  return false;
+  return walk_tree(root, [](const Expression& e) {
+    return e.is(Kind::Command) || e.is(Kind::Raw) ? WalkStep::Stop : WalkStep::Continue;
+  });
 }
 
 }  // namespace
@@ -539,7 +532,7 @@ Status keep_clickhouse_tail(Parser& p, Expression& stmt) {
 
 }  // namespace
 
-Result<std::vector<Expression>> parse_statements(Parser& p) {
+Result<std::vector<Expression>> parse_statements(Parser& p, std::vector<TreeFacts>* facts) {
   TW_CHECK(check_token_guards(p));
   std::vector<Expression> statements;
   const bool statement_tails = p.features().format_settings_tails;
@@ -569,7 +562,7 @@ Result<std::vector<Expression>> parse_statements(Parser& p) {
     }
     statements.push_back(std::move(stmt));
   }
-  TW_CHECK(check_ast_budget(statements, p.limits()));
+  TW_CHECK(check_ast_budget(statements, p.limits(), facts));
   return statements;
 }
 

@@ -13,7 +13,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/parse.h"
 #include "support/support.h"
-#include "traversal/iter.h"
+#include "tree/iter.h"
 
 namespace tarnwick {
 namespace {

@@ -39,7 +39,7 @@ TEST(DialectNames, AllNamesResolveInOrder) {
     auto d = lookup_dialect(names[i]);
     ASSERT_TRUE(d.has_value());
     EXPECT_EQ(d->dialect_type, *r);
-    ASSERT_TRUE(d->tokenizer_settings && d->settings && d->transform);
+    ASSERT_TRUE(d->tokenizer_settings && d->settings);
   }
 }
 
@@ -74,7 +74,7 @@ TEST(DialectNames, AliasesCaseAndUnknownNames) {
   }
 }
 
-TEST(Registry, SharesRecordsAndTransforms) {
+TEST(Registry, SharesRecords) {
   const Dialect a = dialect_for_type(D::PostgreSQL);
   const Dialect b = dialect_for_type(D::PostgreSQL);
   EXPECT_EQ(a.tokenizer_settings.get(), b.tokenizer_settings.get());
@@ -83,22 +83,8 @@ TEST(Registry, SharesRecordsAndTransforms) {
   const Dialect dune = dialect_for_type(D::Dune);
   EXPECT_NE(trino.settings.get(), dune.settings.get());
   EXPECT_NE(trino.tokenizer_settings.get(), dune.tokenizer_settings.get());
-  EXPECT_EQ(trino.transform, dune.transform);
-  EXPECT_EQ(dialect_for_type(D::Generic).transform, &identity_transform);
-  EXPECT_EQ(dialect_for_type(D::Hana).transform, &identity_transform);
   EXPECT_EQ(lookup_dialect("athena")->settings_for_statement, &athena_settings_for_statement);
   EXPECT_EQ(lookup_dialect("trino")->settings_for_statement, nullptr);
-}
-
-TEST(Registry, IdentityTransformReturnsTheTree) {
-  ast::Column column;
-  column.name.name = "x";
-  const Expression tree = Expression::make<Kind::Column>(std::move(column));
-  for (D d : {D::Generic, D::Hana, D::PostgreSQL, D::Dune}) {
-    auto r = dialect_for_type(d).transform(tree);
-    ASSERT_TRUE(r.ok());
-    EXPECT_EQ(*r, tree);
-  }
 }
 
 TEST(Registry, ConcurrentFirstRequestsBuildOneRecord) {

@@ -18,7 +18,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "fixture.h"
-#include "generator/hana_check.h"
+#include "generator/types/hana_check.h"
 
 namespace tw_test {
 namespace {

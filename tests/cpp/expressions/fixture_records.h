@@ -17,6 +17,7 @@
 #include <utility>
 #include <variant>
 
+#include "ast_json/write_rules.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/record_ops.h"
 #include "expressions/records_fwd.h"
@@ -192,10 +193,21 @@ struct Filler {
   template <class R>
   void fill_record(R& r) {
     stack.push_back(&kTypeTag<R>);
-    R::fields(r, [this](FieldInfo fi, auto& member) {
+    std::size_t i = 0;
+    R::fields(r, [this, &i](FieldInfo fi, auto& member) {
       if (!fi.walk) ++unwalked;
-      fill(member);
+      if constexpr (std::is_same_v<std::remove_cvref_t<decltype(member)>, std::string>) {
+        // A text declared as one character holds one.
+        if (tw::ast_json::PlainForm<R>::kFields[i].scalar == tw::ast_json::Scalar::Char) {
+          member = std::string(1, static_cast<char>('a' + ++counter % 26));
+        } else {
+          fill(member);
+        }
+      } else {
+        fill(member);
+      }
       if (!fi.walk) --unwalked;
+      ++i;
     });
     stack.pop_back();
   }

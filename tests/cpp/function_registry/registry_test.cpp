@@ -3,6 +3,7 @@
 // parser's forms for them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "function_registry/registry.h"
@@ -91,6 +92,51 @@ TEST(FunctionRegistry, EveryTypedRowParsesToItsOwnNode) {
       EXPECT_NE(r->kind(), Kind::AggregateFunction);
     }
   }
+}
+
+// The lookups as callers make them: names upper-cased first, compared byte
+// for byte, each table with its full contents.
+TEST(FunctionRegistry, LookupsAsCallersMakeThem) {
+  struct Case {
+    const char* name;
+    const char* canonical;
+  };
+  const Case cases[] = {
+      {"LEN", "LENGTH"},    {"EVERY", "BOOL_AND"},        {"IFF", "IF"},
+      {"LENGTH", "LENGTH"}, {"NO_SUCH_FN", "NO_SUCH_FN"}, {"len", "len"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(resolve_function_name_alias(c.name), c.canonical) << c.name;
+  EXPECT_FALSE(is_no_paren_function_name("current_date"));
+  EXPECT_TRUE(is_no_paren_function_name("CURRENT_DATE"));
+  // CURRENT_ROLE is a no-parentheses name and a no-argument call route;
+  // TRANSLATE has a typed group, a route and a registry row.
+  EXPECT_TRUE(is_no_paren_function_name("CURRENT_ROLE"));
+  EXPECT_EQ(parser_dispatch_group("CURRENT_ROLE"), 3);
+  EXPECT_EQ(typed_dispatch_group("TRANSLATE"), TypedDispatchGroup::Translate);
+  EXPECT_EQ(parser_dispatch_group("TRANSLATE"), 11);
+  ASSERT_NE(lookup_function_spec("TRANSLATE"), nullptr);
+  EXPECT_EQ(lookup_function_spec("TRANSLATE")->category, TypedFunctionCategory::Special);
+  // LIST, MAP and ARRAY: aggregate dispatch group, special registry rows.
+  for (const char* name : {"LIST", "MAP", "ARRAY"}) {
+    EXPECT_EQ(typed_dispatch_group(name), TypedDispatchGroup::Aggregate) << name;
+    ASSERT_NE(lookup_function_spec(name), nullptr) << name;
+    EXPECT_EQ(lookup_function_spec(name)->category, TypedFunctionCategory::Special) << name;
+  }
+  EXPECT_TRUE(is_aggregate_function_name("LIST"));
+  // Every alias resolves to a canonical row and is none itself: 40 in all.
+  std::size_t aliases = 0;
+  for (const TypedFunctionSpec& spec : function_specs()) {
+    std::string_view list = spec.aliases;
+    while (!list.empty()) {
+      const std::size_t end = std::min(list.find(' '), list.size());
+      const std::string_view alias = list.substr(0, end);
+      EXPECT_EQ(typed_function_alias_target(alias), spec.name) << alias;
+      EXPECT_EQ(lookup_function_spec(alias), nullptr) << alias;
+      ++aliases;
+      list.remove_prefix(std::min(end + 1, list.size()));
+    }
+  }
+  EXPECT_EQ(aliases, 40u);
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
-#include "generator/core/settings.h"
 #include "support.h"
 
 namespace tarnwick::gen_test {
@@ -329,9 +329,9 @@ TEST(GeneratorStrings, EscapingByTarget) {
 // ------------------------------------------------------------------ settings
 
 TEST(GeneratorSettings, RowsStartFromTheirParent) {
-  EXPECT_EQ(generator_parent(D::Databricks), D::Spark);
-  EXPECT_EQ(generator_parent(D::Spark), D::Hive);
-  EXPECT_EQ(generator_parent(D::Generic), std::nullopt);
+  EXPECT_EQ(dialect_parent(D::Databricks), D::Spark);
+  EXPECT_EQ(dialect_parent(D::Spark), D::Hive);
+  EXPECT_EQ(dialect_parent(D::Generic), std::nullopt);
   // Inherited from hive through spark.
   EXPECT_EQ(generator_features(D::Databricks).string_escapes, StringEscapes::Hive);
   // Changed on the way down.

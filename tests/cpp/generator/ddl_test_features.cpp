@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dialects/dialect_type.h"
-#include "generator/ddl/features.h"
+#include "generator/core/features.h"
 
 namespace tarnwick {
 namespace {
@@ -18,7 +18,7 @@ std::set<std::string> dialects_where(bool (*test)(const DdlFeatures&)) {
   std::set<std::string> out;
   for (std::size_t i = 0; i < kDialectCount; ++i) {
     const auto d = static_cast<D>(i);
-    if (test(ddl_features(d))) out.insert(std::string(dialect_name(d)));
+    if (test(generator_features(d).ddl)) out.insert(std::string(dialect_name(d)));
   }
   return out;
 }

@@ -2,7 +2,7 @@
 // as collect_children collects them, and every HANA data type the node holds
 // is tried against the target dialect; the first failure is kept.
 
-#include "generator/hana_check.h"
+#include "generator/types/hana_check.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // remap_named_type: which HANA types map losslessly to which targets.
 
-#include "generator/hana_types.h"
+#include "generator/types/hana_types.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
-#include "generator/core/settings.h"
+#include "generator/core/features.h"
 #include "generator/expressions/date_time.h"
 #include "generator/queries/queries.h"
 #include "support.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/reserved_words.h"
+#include "generator/core/reserved_words.h"
 
 namespace tarnwick {
 namespace {

@@ -12,7 +12,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
-#include "generator/core/settings.h"
+#include "generator/core/features.h"
 #include "statements_support.h"
 
 namespace tarnwick::gen_test {

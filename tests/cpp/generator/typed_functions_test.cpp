@@ -14,7 +14,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
-#include "generator/functions/typed_features.h"
+#include "generator/core/features.h"
 #include "support.h"
 
 namespace tarnwick::gen_test {
@@ -222,7 +222,7 @@ TEST(TypedFunctions, DialectSetsOfTheTargetChoices) {
     std::vector<D> out;
     for (std::size_t i = 0; i < kDialectCount; ++i) {
       const auto d = static_cast<D>(i);
-      if (typed_function_features(d).*field) out.push_back(d);
+      if (generator_features(d).typed.*field) out.push_back(d);
     }
     return out;
   };

@@ -7,11 +7,11 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "passes/target/apply_checks.h"
 #include "support/support.h"
-#include "transforms/apply_checks.h"
-#include "transforms/node_builders.h"
-#include "transforms/node_make.h"
+#include "transforms/normalize_helpers.h"
 #include "transforms/pass_steps.h"
+#include "tree/build.h"
 
 namespace tarnwick {
 namespace {
@@ -26,8 +26,8 @@ Expression column(const char* name) {
 
 // 1 + (1 + (... + UNNEST(a)))
 Expression deep_unnest_sum() {
-  Expression e = build::call("UNNEST", {column("a")});
-  for (int i = 0; i < kDepth; ++i) e = build::binary<Kind::Add>(build::number("1"), std::move(e));
+  Expression e = make_function_expression("UNNEST", {column("a")});
+  for (int i = 0; i < kDepth; ++i) e = make_binary<Kind::Add>(make_number_literal("1"), std::move(e));
   return e;
 }
 

@@ -14,6 +14,7 @@
 #include "helper_render.h"
 #include "parser/parse.h"
 #include "transforms/pass_steps.h"
+#include "tree/build.h"
 
 namespace tarnwick {
 namespace {

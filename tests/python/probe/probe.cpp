@@ -8,18 +8,24 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "../../cpp/ast_json/plain_checks.h"
+#include "../../cpp/expressions/fixture.h"
+#include "ast_json/reader.h"
 #include "ast_json/writer.h"
 #include "dialects/dialect_type.h"
 #include "errors.h"
+#include "expressions/nodes/statements.h"
 #include "guard.h"
 #include "helpers.h"
 #include "parser/parse.h"
 #include "plain_data.h"
 #include "pyref.h"
+#include "schema_readers.h"
 #include "validation_classes.h"
 
 namespace tarnwick::python {
@@ -245,7 +251,184 @@ PyObject* plain_data_json(PyObject*, PyObject* sql) {
   return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
 }
 
+// ------------------------------------------------ schema and catalogue records
+
+PyObject* py_text(const std::string& text) {
+  return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+}
+
+PyObject* py_optional_text(const std::optional<std::string>& text) {
+  if (!text) Py_RETURN_NONE;
+  return py_text(*text);
+}
+
+PyObject* py_optional_bool(const std::optional<bool>& flag) {
+  if (!flag) Py_RETURN_NONE;
+  return PyBool_FromLong(*flag);
+}
+
+PyObject* py_texts(const std::vector<std::string>& texts) {
+  PyRef list(PyList_New(0));
+  for (const auto& text : texts) {
+    PyRef item(py_text(text));
+    if (!list || !item || PyList_Append(list.get(), item.get()) < 0) return nullptr;
+  }
+  return list.release();
+}
+
+// A dict of the given (key, new reference) pairs; null when any is null.
+PyObject* py_record(std::initializer_list<std::pair<const char*, PyObject*>> fields) {
+  PyRef dict(PyDict_New());
+  bool ok = static_cast<bool>(dict);
+  for (const auto& [key, value] : fields) {
+    PyRef owned(value);
+    ok = ok && owned && PyDict_SetItemString(dict.get(), key, owned.get()) == 0;
+  }
+  return ok ? dict.release() : nullptr;
+}
+
+template <class T, class F>
+PyObject* py_list_of(const std::vector<T>& items, F&& convert) {
+  PyRef list(PyList_New(0));
+  for (const auto& element : items) {
+    PyRef item(convert(element));
+    if (!list || !item || PyList_Append(list.get(), item.get()) < 0) return nullptr;
+  }
+  return list.release();
+}
+
+PyObject* py_schema(const ValidationSchema& schema) {
+  auto column = [](const SchemaColumn& c) {
+    PyObject* references = c.references ? py_record({{"table", py_text(c.references->table)},
+                                                     {"column", py_text(c.references->column)},
+                                                     {"schema", py_optional_text(c.references->schema)}})
+                                        : (Py_INCREF(Py_None), Py_None);
+    return py_record({{"name", py_text(c.name)},
+                      {"type", py_text(c.type)},
+                      {"nullable", py_optional_bool(c.nullable)},
+                      {"primary_key", PyBool_FromLong(c.primary_key)},
+                      {"unique", PyBool_FromLong(c.unique)},
+                      {"references", references}});
+  };
+  auto foreign_key = [](const SchemaForeignKey& k) {
+    return py_record({{"name", py_optional_text(k.name)},
+                      {"columns", py_texts(k.columns)},
+                      {"references", py_record({{"table", py_text(k.references.table)},
+                                                {"columns", py_texts(k.references.columns)},
+                                                {"schema", py_optional_text(k.references.schema)}})}});
+  };
+  auto table = [&](const SchemaTable& t) {
+    return py_record({{"name", py_text(t.name)},
+                      {"schema", py_optional_text(t.schema)},
+                      {"columns", py_list_of(t.columns, column)},
+                      {"aliases", py_texts(t.aliases)},
+                      {"primary_key", py_texts(t.primary_key)},
+                      {"unique_keys", py_list_of(t.unique_keys, py_texts)},
+                      {"foreign_keys", py_list_of(t.foreign_keys, foreign_key)}});
+  };
+  return py_record(
+      {{"tables", py_list_of(schema.tables, table)}, {"strict", py_optional_bool(schema.strict)}});
+}
+
+PyObject* py_name_case(NameCase name_case) {
+  return py_text(name_case == NameCase::Sensitive ? "sensitive" : "insensitive");
+}
+
+PyObject* py_catalog(const FunctionCatalog& catalog) {
+  auto signature = [](const FunctionSignature& s) {
+    PyObject* max = s.max_arity ? PyLong_FromUnsignedLongLong(*s.max_arity) : (Py_INCREF(Py_None), Py_None);
+    return py_record({{"min_arity", PyLong_FromUnsignedLongLong(s.min_arity)}, {"max_arity", max}});
+  };
+  auto function = [&](const FunctionSpec& f) {
+    PyObject* name_case = f.name_case ? py_name_case(*f.name_case) : (Py_INCREF(Py_None), Py_None);
+    return py_record({{"name", py_text(f.name)},
+                      {"signatures", py_list_of(f.signatures, signature)},
+                      {"name_case", name_case}});
+  };
+  return py_record({{"name_case", py_name_case(catalog.name_case)},
+                    {"functions", py_list_of(catalog.functions, function)}});
+}
+
+// read_validation_schema(value) -> the record as dicts; ValueError with
+// the reader's message.
+PyObject* validation_schema(PyObject*, PyObject* value) {
+  auto read = read_validation_schema(value);
+  if (!read.ok()) return raise_text(read.error());
+  return py_schema(*read);
+}
+
+// read_function_catalog(value) -> the record as dicts; ValueError with the
+// reader's message.
+PyObject* function_catalog(PyObject*, PyObject* value) {
+  auto read = read_function_catalog(value);
+  if (!read.ok()) return raise_text(read.error());
+  return py_catalog(*read);
+}
+
+// dict_round_trip(first, last, arrays) -> the failures, as texts, of
+// writing fixtures of the kinds first .. last - 1 as Python objects
+// (dicts, or with `arrays` the test-only array form) and reading the tree
+// back from them as `generate` does.
+PyObject* dict_round_trip(PyObject*, PyObject* args) {
+  unsigned first = 0;
+  unsigned last = 0;
+  int arrays = 0;
+  if (!PyArg_ParseTuple(args, "IIp", &first, &last, &arrays)) return nullptr;
+  PyRef failures(PyList_New(0));
+  if (!failures) return nullptr;
+  auto failed = [&](Kind kind, unsigned seed, const std::string& what) {
+    const std::string text = std::string(kind_name(kind)) + " seed " + std::to_string(seed) + ": " + what;
+    PyRef item(PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size())));
+    return item && PyList_Append(failures.get(), item.get()) == 0;
+  };
+  for (unsigned n = first; n < last && n < kKindCount; ++n) {
+    const auto kind = static_cast<Kind>(n);
+    for (auto mode : {tw_test::FillMode::Full, tw_test::FillMode::Sparse, tw_test::FillMode::Rich}) {
+      // Each seed turns every variant to its next alternative, so these
+      // seeds give each alternative at least once (the C++ tests go through
+      // every pair of an alternative and one nested in it).
+      tw_test::FixtureInfo info;
+      tw_test::build_fixture(kind, 0, mode, &info);
+      const auto seeds = static_cast<unsigned>(std::max(info.max_alternatives, info.max_alternatives_below));
+      for (unsigned seed = 0; seed < seeds; ++seed) {
+        Expression e = tw_test::build_fixture(kind, seed, mode);
+        // OWNED BY NONE is written like an absent OWNED BY.
+        if (auto* alter = e.get_if<Kind::AlterSequence>();
+            alter != nullptr && alter->owned_by && !*alter->owned_by) {
+          alter->owned_by.reset();
+        }
+        PyObjectSink sink;
+        sink.set_record_arrays(arrays != 0);
+        if (!ast_json::write_plain_data(e, sink)) return nullptr;
+        PyRef dict(sink.take());
+        std::string message;
+        std::optional<ast_json::JsonValue> value = plain_value_from_py(dict.get(), message);
+        if (!value) {
+          if (PyErr_Occurred()) return nullptr;
+          if (!failed(kind, seed, "not converted: " + message)) return nullptr;
+          continue;
+        }
+        Result<Expression> back = ast_json::decode_expression_json(std::move(*value));
+        if (!back) {
+          if (!failed(kind, seed, "not read: " + back.error().message)) return nullptr;
+          continue;
+        }
+        if (*back == e) continue;
+        auto original = ast_json::serialize_expression(e);
+        auto read = ast_json::serialize_expression(*back);
+        if (arrays != 0 && original && read && tw_test::differs_only_by_extra_nulls(*original, *read))
+          continue;
+        if (!failed(kind, seed, "read back differently")) return nullptr;
+      }
+    }
+  }
+  return failures.release();
+}
+
 PyMethodDef kMethods[] = {
+    {"read_validation_schema", validation_schema, METH_O, nullptr},
+    {"read_function_catalog", function_catalog, METH_O, nullptr},
+    {"dict_round_trip", dict_round_trip, METH_VARARGS, nullptr},
     {"validation_result", validation_result, METH_VARARGS, nullptr},
     {"plain_data", plain_data, METH_O, nullptr},
     {"plain_data_json", plain_data_json, METH_O, nullptr},

@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""The library's speed figures in one report.
+
+Runs, over the shared corpora (one statement per call):
+  * build/tarnwick_bench_figures pinned to one core: CPU time per statement
+    of parse, parse + generate, tokenize (per statement, and the corpus as
+    one script, ASCII and with one non-ASCII line), transpile duckdb->tsql
+    and mysql->postgresql; the median of interleaved rounds;
+  * build/tarnwick_bench_memory: allocations and bytes kept per statement;
+  * with --callgrind, the same workloads once under callgrind: instructions
+    per statement, the steady figure on a shared machine.
+
+    python3 bench/figures.py [--build DIR] [--rounds N] [--cpu K] [--callgrind] [--only NAME,...]
+
+The load of the machine (1-minute load average and the number of cores) is
+printed with the figures: CPU time still rises on a busy machine (caches and
+memory bandwidth are shared), instruction counts do not.
+"""
+import argparse
+import glob
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+
+
+def run(command):
+    done = subprocess.run(command, capture_output=True, text=True)
+    if done.returncode != 0:
+        sys.stderr.write(done.stdout + done.stderr)
+        raise SystemExit(f"failed: {' '.join(command)}")
+    return done.stdout
+
+
+def timing(program, rounds, cpu, only):
+    command = [program, "--rounds", str(rounds)]
+    if only:
+        command += ["--only", only]
+    if cpu is not None and os.path.exists("/usr/bin/taskset"):
+        command = ["taskset", "-c", str(cpu)] + command
+    return run(command)
+
+
+def statements_of(text):
+    """workload name -> statements, from the timing or callgrind listing."""
+    out = {}
+    for line in text.splitlines():
+        m = re.match(r"^(\S.*?)\s{2,}(\d+) statements", line)
+        if m:
+            out[m.group(1)] = int(m.group(2))
+    return out
+
+
+def callgrind_counts(program, only):
+    with tempfile.TemporaryDirectory() as tmp:
+        out_file = os.path.join(tmp, "callgrind.out")
+        command = ["valgrind", "--tool=callgrind", "--collect-atstart=no", f"--callgrind-out-file={out_file}",
+                   program, "--callgrind", "--rounds", "1"]
+        if only:
+            command += ["--only", only]
+        listing = run(command)
+        counts = statements_of(listing)
+        figures = {}
+        for path in sorted(glob.glob(out_file + "*")):
+            name = total = None
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for line in f:
+                    if line.startswith("desc: Trigger: Client Request: "):
+                        name = line.split("Client Request: ", 1)[1].strip()
+                    elif line.startswith("summary:") or line.startswith("totals:"):
+                        total = int(line.split()[1])
+            if name in counts and total is not None:
+                figures[name] = total / counts[name]
+        return figures
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--rounds", type=int, default=13)
+    parser.add_argument("--cpu", type=int, default=(os.cpu_count() or 1) - 1, help="core to pin to")
+    parser.add_argument("--callgrind", action="store_true")
+    parser.add_argument("--only", default="")
+    args = parser.parse_args()
+    program = os.path.join(args.build, "tarnwick_bench_figures")
+    memory = os.path.join(args.build, "tarnwick_bench_memory")
+    load = os.getloadavg()[0]
+    print(f"machine: {os.cpu_count()} cores, load average {load:.1f} at the start")
+    print(timing(program, args.rounds, args.cpu, args.only), end="")
+    if os.path.exists(memory) and not args.only:
+        corpus = None
+        for line in run([program, "--rounds", "1", "--only", "none"]).splitlines():
+            m = re.match(r"^corpus (.*): \d+ statements", line)
+            if m:
+                corpus = m.group(1)
+        print("\nallocations (SELECT statements of the corpus, generic parse):")
+        print(run([memory] + ([corpus] if corpus else [])), end="")
+    if args.callgrind:
+        print("\ninstructions per statement (callgrind):")
+        for name, value in callgrind_counts(program, args.only).items():
+            print(f"  {name:<34} {value:12.0f}")
+    print(f"machine: load average {os.getloadavg()[0]:.1f} at the end")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,25 @@
+#include "binding/identifier_fold.h"
+
+#include "binding/unicode_case.h"
+#include "dialects/dialect_set.h"
+
+namespace tarnwick {
+namespace {
+
+using D = DialectType;
+
+constexpr DialectSet kQuotedNamesFolded{D::BigQuery, D::DuckDB, D::SQLite,   D::Hive,      D::Spark,
+                                        D::Trino,    D::Presto, D::Redshift, D::Databricks};
+constexpr DialectSet kNamesKeepCase{D::MySQL, D::ClickHouse};
+constexpr DialectSet kNamesUpper{D::Snowflake, D::Oracle, D::Exasol, D::Hana};
+
+}  // namespace
+
+std::string fold_bound_name(std::string_view name, bool quoted, std::optional<DialectType> dialect) {
+  if (kNamesKeepCase.contains(dialect) || (quoted && !kQuotedNamesFolded.contains(dialect))) {
+    return std::string(name);
+  }
+  return kNamesUpper.contains(dialect) ? unicode_upper(name) : unicode_lower(name);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,107 @@
+// The request-level steps of transpiling: the limits, the input-size check,
+// one tokenizing of the text (its tokens serve the pgvector check and the
+// parse), the parse with what it learns of each tree, then each statement
+// through the plan of the pair.
+#include "entries/transpile.h"
+
+#include <utility>
+
+#include "dialects/dialect_set.h"
+#include "entries/entries.h"
+#include "parser/core/source_text.h"
+#include "parser/parse.h"
+#include "passes/checks.h"
+#include "tokens/token.h"
+#include "tokens/tokenizer.h"
+
+namespace tarnwick {
+
+namespace {
+
+using D = DialectType;
+
+// Dialects whose default limits a transpile takes when either side names
+// one of them and the caller kept every limit at its default.
+constexpr DialectSet kOwnDefaultLimits{D::ClickHouse};
+// The pgvector distance operators: read by these sources, refused for
+// these targets.
+constexpr DialectSet kVectorOperatorSources{D::PostgreSQL};
+constexpr DialectSet kWithoutVectorOperators{D::SQLite};
+constexpr DialectSet kGeneric{D::Generic};
+
+// PostgreSQL pgvector distance operators that SQLite cannot express, found
+// on the tokens of the text.
+Status scan_vector_operators(const std::vector<Token>& tokens) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const TokenType t = tokens[i].token_type;
+    if (t == TokenType::NullsafeEq) {
+      return Error::unsupported("PostgreSQL pgvector cosine distance operator <=>", "SQLite");
+    }
+    if (t == TokenType::Lt && i + 2 < tokens.size() && tokens[i + 1].token_type == TokenType::Tilde &&
+        tokens[i + 2].token_type == TokenType::Gt) {
+      return Error::unsupported("PostgreSQL pgvector Hamming distance operator <~>", "SQLite");
+    }
+  }
+  return {};
+}
+
+// The pgvector check on the parse's tokens. A list the token budget cut
+// short does not show the whole text: then the text is scanned on its own,
+// as the check comes before the parse's budget error.
+Status check_vector_operators(const Dialect& read, std::string_view sql, const SourceTokens& tokens,
+                              const ComplexityGuardOptions& limits) {
+  if (!limits.max_tokens || tokens.summary.token_count <= *limits.max_tokens) {
+    return scan_vector_operators(tokens.tokens);
+  }
+  TW_TRY(std::vector<Token> all, tokenize_sql(read, sql));
+  return scan_vector_operators(all);
+}
+
+}  // namespace
+
+ComplexityGuardOptions transpile_limits(const ComplexityGuardOptions& limits, DialectType read,
+                                        DialectType write) {
+  if (!(limits == ComplexityGuardOptions{})) return limits;
+  if (kOwnDefaultLimits.contains(read)) return ComplexityGuardOptions::defaults_for(read);
+  if (kOwnDefaultLimits.contains(write)) return ComplexityGuardOptions::defaults_for(write);
+  return limits;
+}
+
+Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_view sql,
+                                               const Dialect& write, const TranspileOptions& options) {
+  StatementContext context{read, write, options};
+  context.options.limits = transpile_limits(options.limits, read.dialect_type, write.dialect_type);
+  const ComplexityGuardOptions& limits = context.options.limits;
+  // The size check comes before any other work.
+  TW_CHECK(check_input_size(sql, limits));
+  std::vector<TreeFacts> facts;
+  std::vector<Expression> statements;
+  {
+    // The range tokens point into the copy of the text while the parse runs.
+    const ParseSourceText text(sql);
+    TW_TRY(SourceTokens tokens, tokenize_source(read, text.share(), limits.max_tokens));
+    if (kVectorOperatorSources.contains(read.dialect_type) &&
+        kWithoutVectorOperators.contains(write.dialect_type)) {
+      TW_CHECK(check_vector_operators(read, sql, tokens, limits));
+    }
+    TW_TRY(statements, parse_source_tokens(std::move(tokens), read.dialect_type, limits, &facts));
+  }
+  std::vector<std::string> texts;
+  texts.reserve(statements.size());
+  if (kGeneric.contains(read.dialect_type) && kGeneric.contains(write.dialect_type)) {
+    for (std::size_t i = 0; i < statements.size(); ++i) {
+      TW_CHECK(check_target_support(statements[i], read.dialect_type, write.dialect_type, context.options));
+      TW_TRY(std::string out, generate_transpiled(context, statements[i], facts[i]));
+      texts.push_back(std::move(out));
+    }
+    return texts;
+  }
+  const StagePlan plan(context);
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    TW_TRY(std::string out, transpile_statement(plan, std::move(statements[i]), facts[i]));
+    texts.push_back(std::move(out));
+  }
+  return texts;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,30 @@
+// Transpiling SQL text from a read dialect to a write dialect: one output
+// text per input statement. The statements go through the pass registry's
+// rows (passes/driver.h); this is the request around them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialects/mod.h"
+#include "error.h"
+#include "generator/core/generator.h"
+#include "passes/context.h"
+#include "passes/driver.h"
+
+namespace tarnwick {
+
+// SQL text of `read` into texts of `write`, one per statement. With both
+// dialects generic a statement only goes through the target-support checks
+// and generation.
+Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_view sql,
+                                               const Dialect& write, const TranspileOptions& options);
+
+// The ClickHouse adjustment of a request's limits: when all seven are at
+// their defaults and either dialect is clickhouse, the tree depth and call
+// depth limits become 4096 and 512.
+ComplexityGuardOptions transpile_limits(const ComplexityGuardOptions& limits, DialectType read,
+                                        DialectType write);
+
+}  // namespace tarnwick

@@ -1,0 +1,141 @@
+// The generator feature row: the one builder of the rows, and the core's
+// own part of each row (how names and string literals are quoted).
+#include "generator/core/features.h"
+
+#include <array>
+#include <cstddef>
+
+#include "generator/core/reserved_words.h"
+
+namespace tarnwick {
+
+namespace {
+
+using D = DialectType;
+
+// All edits of one dialect, on a copy of its parent's row.
+void edit_row(DialectType d, GeneratorFeatures& f) {
+  edit_core_features(d, f);
+  edit_expression_features(d, f);
+  edit_type_features(d, f);
+  edit_routine_features(d, f);
+  edit_query_features(d, f);
+  edit_statement_features(d, f);
+  edit_function_features(d, f);
+  edit_ddl_features(d, f.ddl);
+}
+
+}  // namespace
+
+void edit_core_features(DialectType d, GeneratorFeatures& f) {
+  switch (d) {
+    case D::PostgreSQL:
+      f.reserved_words = &reserved_words_postgresql;
+      break;
+    case D::MySQL:
+      f.string_escapes = StringEscapes::MySql;
+      f.quote_hex_like_names = true;
+      f.reserved_words = &reserved_words_mysql;
+      break;
+    case D::BigQuery:
+      f.string_escapes = StringEscapes::BigQuery;
+      f.name_escapes = NameEscapes::BigQuery;
+      f.reserved_words = &reserved_words_bigquery;
+      break;
+    case D::Snowflake:
+      f.string_escapes = StringEscapes::Snowflake;
+      break;
+    case D::DuckDB:
+      f.reserved_words = &reserved_words_duckdb;
+      break;
+    case D::SQLite:
+      f.reserved_words = &reserved_words_sqlite;
+      break;
+    case D::Hive:
+      f.string_escapes = StringEscapes::Hive;
+      break;
+    case D::Trino:
+      f.reserved_words = &reserved_words_trino;
+      break;
+    case D::Redshift:  // from postgresql
+      f.string_escapes = StringEscapes::Redshift;
+      f.reserved_words = &reserved_words_redshift;
+      break;
+    case D::ClickHouse:
+      f.string_escapes = StringEscapes::ClickHouse;
+      f.name_escapes = NameEscapes::ClickHouse;
+      f.round_trip_forms = true;
+      break;
+    case D::Athena:  // from trino
+      f.hive_syntax_switches_quoting = true;
+      break;
+    case D::Doris:  // from mysql
+      f.string_escapes = StringEscapes::Standard;
+      f.quote_hex_like_names = false;
+      f.reserved_words = &reserved_words_doris;
+      break;
+    case D::StarRocks:  // from mysql
+      f.string_escapes = StringEscapes::Standard;
+      f.quote_hex_like_names = false;
+      f.reserved_words = &reserved_words_starrocks;
+      break;
+    case D::Materialize:
+      f.reserved_words = &reserved_words_postgresql;
+      break;
+    case D::RisingWave:
+      f.reserved_words = &reserved_words_postgresql;
+      break;
+    case D::SingleStore:  // from mysql
+      f.quote_hex_like_names = false;
+      f.reserved_words = &reserved_words_singlestore;
+      break;
+    case D::CockroachDB:
+      f.reserved_words = &reserved_words_postgresql;
+      break;
+    case D::TiDB:  // from mysql
+      f.quote_hex_like_names = false;
+      break;
+    case D::Druid:
+      f.reserved_words = &reserved_words_default;
+      break;
+    case D::Tableau:
+      f.reserved_words = &reserved_words_default;
+      break;
+    case D::Dune:  // from trino
+      f.reserved_words = &reserved_words_default;
+      break;
+    case D::Drill:
+      f.string_escapes = StringEscapes::MySql;
+      f.reserved_words = &reserved_words_default;
+      break;
+    case D::Dremio:
+      f.reserved_words = &reserved_words_default;
+      break;
+    case D::Exasol:
+      f.uppercase_reserved_names = true;
+      f.reserved_words = &reserved_words_default;
+      break;
+    case D::DataFusion:
+      f.reserved_words = &reserved_words_default;
+      break;
+    case D::Hana:
+      f.reserved_words = &reserved_words_default;
+      f.string_aggregation_refusal = StringAggregationRefusal::NullSemantics;
+      f.hana_semantics = true;
+      break;
+    case D::Vertica:
+      f.reserved_words = &reserved_words_default;
+      f.string_aggregation_refusal = StringAggregationRefusal::ByteLimit;
+      break;
+    default:
+      break;
+  }
+}
+
+const GeneratorFeatures& generator_features(std::optional<DialectType> target) {
+  static const std::array<GeneratorFeatures, kDialectCount> rows =
+      build_dialect_rows(GeneratorFeatures{}, edit_row);
+  return rows[static_cast<std::size_t>(target.value_or(D::Generic))];
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,936 @@
+// The generator's per-dialect feature row.
+//
+// `DialectSettings` (dialects/) holds the configuration every layer shares;
+// this row holds the choices only the generator reads: how string literals
+// and quoted names are escaped, which operators become calls, how typed
+// literals and casts are framed, how each statement and clause is spelled.
+// Writers read these named features (`g.f().x`, `g.f().ddl.x`,
+// `g.f().typed.x`) instead of comparing dialects.
+//
+// There is one row type. Its fields are grouped by the area that reads them,
+// and the DDL writers and the typed function forms keep theirs in the
+// sub-records `ddl` and `typed`. Each dialect's row starts as a copy of its
+// parent's row in the dialect tree (`dialect_parent`, dialects/dialect_type.h)
+// and each area then changes what differs in its own `edit_<area>_features`
+// (its folder's features.cpp). Generation without a target uses the row of
+// the generic dialect.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "dialects/dialect_type.h"
+
+namespace tarnwick {
+
+class WordSet;
+
+// How the characters of a string literal are escaped.
+enum class StringEscapes : std::uint8_t {
+  Standard,    // apostrophe doubled; everything else unchanged
+  Redshift,    // apostrophe doubled, backslash doubled; everything else unchanged
+  MySql,       // apostrophe doubled; backslash, NUL, tab, LF, CR escaped
+  Hive,        // apostrophe after a backslash; backslash, NUL, tab, LF, CR escaped
+  Snowflake,   // apostrophe after a backslash; backslash, NUL as \x00, BS, tab, LF, FF, CR
+  BigQuery,    // apostrophe after a backslash; backslash, NUL, BEL, BS, tab, LF, VT, FF, CR
+  ClickHouse,  // apostrophe doubled; backslash and every control character escaped
+};
+
+// How characters inside a quoted name are escaped.
+enum class NameEscapes : std::uint8_t {
+  Doubled,     // the closing quote is written twice
+  BigQuery,    // backslash escapes; the closing quote after a backslash
+  ClickHouse,  // backslash escapes; the closing quote written twice
+};
+
+// How `a || b` is written.
+enum class ConcatForm : std::uint8_t { Operator, Call, OrWord };
+// How the integer division node is written.
+enum class IntDivForm : std::uint8_t { DivCall, IntDivCall, DivKeyword, DoubleSlash, CastDivision };
+// Typed date, time and timestamp literals.
+enum class DateLiteralForm : std::uint8_t { Typed, Cast, ToDate };
+enum class TimeLiteralForm : std::uint8_t { Typed, CastTime, CastTime6 };
+enum class TimestampLiteralForm : std::uint8_t {
+  Typed,
+  CastTimestamp,
+  CastTimestampKeepEpoch,
+  CastDatetime,
+  CastZoneAware,
+  CastDatetime2,
+  ToTimestamp,
+  CastNullableDateTime,
+  CastTimestampNtz,
+};
+enum class DatetimeLiteralForm : std::uint8_t { Typed, CastDatetime, CastTimestamp };
+enum class HexStringForm : std::uint8_t { LowerX, UpperX, ZeroX };
+enum class EscapeStringForm : std::uint8_t { UpperE, LowerE, Doubled };
+// Special cast syntaxes; the others use CAST(x AS t).
+enum class CastForm : std::uint8_t { Standard, SingleStoreArrow };
+// How a cast names its target type for the MySQL family, Snowflake, DuckDB.
+enum class CastTypeSpelling : std::uint8_t { Standard, MySql, Snowflake, DuckDB, Oracle };
+
+// How PARSE_JSON(x) is written: as a call, as CAST(x AS JSON), or as x.
+enum class ParseJsonForm : std::uint8_t { Call, CastJson, Bare };
+
+// How a text is parsed into a timestamp (StrToTime): the function, its
+// argument order and the format notation it expects.
+enum class StrToTimeForm : std::uint8_t {
+  Generic,                  // STR_TO_TIME(x, '%-format')
+  ToTimestampTemplate,      // TO_TIMESTAMP(x, 'YYYY-MM-DD')
+  DateParse,                // DATE_PARSE(x, '%-format') with the short codes
+  StrToDate,                // STR_TO_DATE(x, '%-format') with the short codes
+  ParseTimestamp,           // PARSE_TIMESTAMP('%F %T', x)
+  Strptime,                 // STRPTIME(x, '%-format')
+  ToTimestampTokens,        // TO_TIMESTAMP(x, 'yyyy-M-d')
+  ToTimestampPaddedTokens,  // TO_TIMESTAMP(x, 'yyyy-MM-dd'), T quoted
+  UnixTimestampCast,        // CAST(FROM_UNIXTIME(UNIX_TIMESTAMP(x, 'yyyy-M-d')) AS TIMESTAMP)
+  ToTimestampAsWritten,     // TO_TIMESTAMP(x, format unchanged)
+  ToDateExasol,             // TO_DATE(x, 'YYYY-MM-DD')
+  TsqlConvert,              // CONVERT(DATETIME2, x, style)
+};
+// How a text is parsed into epoch seconds (StrToUnix).
+enum class StrToUnixForm : std::uint8_t {
+  Generic,                         // STR_TO_UNIX(x, format)
+  ParseOrFormat,                   // TO_UNIXTIME(COALESCE(TRY(DATE_PARSE(..)), PARSE_DATETIME(..)))
+  UnixTimestampTokens,             // UNIX_TIMESTAMP(x, 'yyyy-M-d')
+  UnixTimestampTokensDefaultless,  // the same, the default format left out
+  UnixTimestamp,                   // UNIX_TIMESTAMP(x, format)
+  EpochStrptime,                   // EPOCH(STRPTIME(x, format))
+};
+
+// Where a target sorts NULLs when the query asks for no placement.
+// The words of a routine's determinism characteristic.
+enum class RoutineDeterminism : std::uint8_t { ImmutableVolatile, Deterministic };
+// How a routine body kept as a text block is quoted.
+enum class RoutineBlockBody : std::uint8_t { String, DollarQuoted, BeginEnd };
+// How a recorded CREATE FUNCTION property order is adjusted on output.
+enum class RoutinePropertyMoves : std::uint8_t {
+  None,
+  BodyLast,         // with a null-input clause, the body goes last
+  OptionsThenBody,  // with OPTIONS, OPTIONS then the body go last
+};
+
+enum class NullsSort : std::uint8_t {
+  Small,  // first ascending, last descending (or no known default)
+  Last,   // last in both directions
+  Large,  // last ascending, first descending
+};
+
+// How the body of a sampling clause names its method and unit.
+enum class SampleBodyForm : std::uint8_t {
+  Standard,       // the method word when explicit; the unit after it or when explicit
+  Spark,          // no method word; the unit always
+  UnitAfterSize,  // the method word when explicit; the unit only after the size
+  Postgres,       // BERNOULLI always written; the unit only after the size
+  Snowflake,      // BERNOULLI unless another method is explicit; the unit after the size
+};
+
+// How a Hive LATERAL VIEW is written.
+enum class LateralViewForm : std::uint8_t {
+  Native,   // LATERAL VIEW [OUTER] f(x) t AS c
+  Lateral,  // CROSS JOIN LATERAL f(x) AS t(c) / LEFT JOIN LATERAL ... ON TRUE
+  Unnest,   // CROSS JOIN UNNEST(x) AS t(c), the lateral form for other calls
+};
+
+// How SUBSTRING separates its arguments.
+enum class SubstringForm : std::uint8_t {
+  AsWritten,  // FROM ... FOR when the source wrote it so, else commas
+  Commas,     // SUBSTRING(x, s, n)
+  FromFor,    // SUBSTRING(x FROM s FOR n)
+};
+
+// How epoch units become a timestamp (UnixToTime).
+enum class UnixToTimeForm : std::uint8_t {
+  Generic,              // TO_TIMESTAMP(x, scale)
+  TimestampSeconds,     // TIMESTAMP_SECONDS / _MILLIS / _MICROS
+  SparkCalls,           // CAST(FROM_UNIXTIME(x) AS TIMESTAMP), TIMESTAMP_MILLIS ...
+  DuckDB,               // TO_TIMESTAMP, EPOCH_MS, MAKE_TIMESTAMP
+  FromUnixtimeDouble,   // FROM_UNIXTIME(CAST(x AS DOUBLE) / POW(10, s))
+  FromUnixtimeDivided,  // FROM_UNIXTIME(x / POWER(10, s))
+  EpochInterval,        // (TIMESTAMP 'epoch' + x * INTERVAL '1 SECOND')
+  FromUnixtime,         // FROM_UNIXTIME(x), whatever the scale
+  FromPosixTime,        // FROM_POSIX_TIME(x), whatever the scale
+  OracleDays,           // TO_DATE('1970-01-01', 'YYYY-MM-DD') + (x / 86400)
+  Snowflake,            // TO_TIMESTAMP(x, s) for positive scales only
+};
+
+// How DESCRIBE writes the object kind word.
+enum class DescribeKindForm : std::uint8_t {
+  AsGiven,       // the kind word when the node has one
+  Never,         // never (the Hive family)
+  DefaultTable,  // the kind word, TABLE when the node has none
+};
+// Which functions JSON_EXTRACT and JSON_EXTRACT_SCALAR become.
+// How UUID_STRING() is written for a target other than the one that has it.
+enum class UuidStringForm : std::uint8_t {
+  AsWritten,        // kept as the call it is (snowflake)
+  Uuid,             // UUID()
+  CastUuidString,   // CAST(UUID() AS STRING) (the Hive family)
+  CastUuidVarchar,  // CAST(UUID() AS VARCHAR) (trino, presto)
+  GenRandomUuid,    // GEN_RANDOM_UUID() (postgresql, redshift)
+  GenerateUuid,     // GENERATE_UUID() (bigquery)
+  // The two-argument form as a name-based UUID built from SHA1 (duckdb);
+  // other argument counts give UUID().
+  Sha1Derived,
+};
+
+// How a STRUCT(...) call is written where the target has no STRUCT function.
+enum class StructCallForm : std::uint8_t {
+  Row,              // ROW(values): the field names are dropped
+  ObjectConstruct,  // OBJECT_CONSTRUCT('name', value, ...) (snowflake)
+  BraceLiteral,     // {'name': value, ...} (duckdb)
+  TypedRow,         // CAST(ROW(values) AS ROW(name type, ...)) when all are named (trino, presto)
+};
+
+// How a case-sensitive regular-expression match without flags is written.
+enum class RegexpLikeForm : std::uint8_t {
+  Call,          // REGEXP_LIKE(x, p)
+  Tilde,         // x ~ p (postgresql)
+  MatchCall,     // match(x, p) (clickhouse)
+  InfixKeyword,  // x REGEXP_LIKE p (exasol)
+  Rlike,         // x RLIKE p (the Hive family, singlestore)
+  RegexpCall,    // REGEXP(x, p[, flags]), with flags too (starrocks)
+};
+
+// How StrToDate (a text parsed into a date with a %-notation format) is written.
+enum class StrToDateForm : std::uint8_t {
+  StrToDate,       // STR_TO_DATE(x[, f]), the format as stored
+  ToDateTemplate,  // TO_DATE(x[, f]) with template codes (postgresql, redshift)
+  ToDateTokens,    // TO_DATE(x[, f]) with padded pattern letters (the Hive family)
+  ParseDate,       // PARSE_DATE([f, ]x) (bigquery)
+  StrptimeCast,    // CAST(STRPTIME(x[, f]) AS DATE) (duckdb)
+  CastFormat,      // CAST(x AS DATE[ FORMAT f]) with FORMAT codes (teradata)
+  Convert,         // CONVERT(DATE, x, style) (tsql, fabric)
+};
+
+enum class JsonPathCallForm : std::uint8_t {
+  AsNamed,        // the node's own name
+  PathFunctions,  // JSON_EXTRACT_PATH / JSON_EXTRACT_PATH_TEXT with key arguments
+  PathTextOnly,   // JSON_EXTRACT_PATH_TEXT for both, with key arguments
+};
+
+// How IF(c, a[, b]) is written.
+enum class IfForm : std::uint8_t {
+  Call,           // `if_name`(c, a[, b])
+  CaseEmulation,  // CASE WHEN c THEN a [ELSE b] END
+  IfStatement,    // IF c THEN a [ELSE b] ENDIF (exasol)
+};
+// Where NOT goes in a negated IS NULL.
+enum class NegatedIsNullForm : std::uint8_t {
+  AsRead,  // NOT x IS NULL when the source wrote it so, else x IS NOT NULL
+  Prefix,  // NOT x IS NULL
+  Infix,   // x IS NOT NULL
+};
+// How a case-insensitive regular-expression match is written.
+enum class RegexpILikeForm : std::uint8_t {
+  Infix,      // x REGEXP_ILIKE p
+  Tilde,      // x ~* p without a flag (the PostgreSQL family)
+  MatchCall,  // match(x, '(?i)' p) without a flag (clickhouse)
+  Call,       // REGEXP_LIKE(x, p, 'i' or the flag) (snowflake)
+};
+
+// How the dispatch refuses string aggregation before anything is written.
+enum class StringAggregationRefusal : std::uint8_t {
+  None,
+  ByteLimit,      // STRING_AGG / GROUP_CONCAT: the target's byte limit and overflow (vertica)
+  NullSemantics,  // STRING_AGG / LISTAGG / GROUP_CONCAT: NULL input semantics unverified (hana)
+};
+
+// The target's own forms of the Vertica array access, slice, boundary
+// DATEDIFF and binary literal.
+enum class VerticaLowering : std::uint8_t { None, Postgres, DuckDB };
+
+// How TRY_TO_DOUBLE(x) without a format is written.
+enum class SafeDoubleForm : std::uint8_t {
+  TryToDouble,      // TRY_TO_DOUBLE(x)
+  ToFloat64OrNull,  // toFloat64OrNull(x) (clickhouse)
+  TryCast,          // TRY_CAST(x AS DOUBLE) (duckdb)
+};
+
+// The groups of targets that share one spelling of the Oracle data types.
+enum class OracleTypeGroup : std::uint8_t { Oracle, Postgres, MySql, TSql, Other };
+
+// ------------------------------------------------------------ the DDL writers
+
+// How a column's automatic numbering (AUTO_INCREMENT) is written.
+enum class AutoIncrementForm : std::uint8_t {
+  AutoIncrement,      // AUTO_INCREMENT [START s] [INCREMENT i] [ORDER|NOORDER]
+  Autoincrement,      // AUTOINCREMENT [START s] [INCREMENT i] [ORDER|NOORDER]
+  IdentityCall,       // IDENTITY[(s, i)]
+  GeneratedIdentity,  // GENERATED BY DEFAULT AS IDENTITY [(START WITH s INCREMENT BY i)]
+  GeneratedAlways,    // as GeneratedIdentity, but GENERATED ALWAYS without options
+};
+
+// The file-format property: STORED AS, USING or FILE_FORMAT =.
+enum class FileFormatForm : std::uint8_t { FileFormat, StoredAs, Using };
+
+// The clause of table properties in CREATE TABLE.
+enum class TablePropertiesForm : std::uint8_t { Options, TblProperties, Properties };
+
+// Which MySQL-style table options CREATE TABLE keeps.
+enum class TableOptionsKept : std::uint8_t { None, CommentOnly, All };
+
+// The words in front of a new data type in ALTER COLUMN.
+enum class SetTypeWords : std::uint8_t { SetDataType, Type, Bare };
+
+// How ALTER COLUMN ... SET DATA TYPE is framed.
+enum class AlterTypeForm : std::uint8_t { Alter, Modify, Change };
+
+// How a run of ADD COLUMN actions is introduced.
+enum class AddColumnRun : std::uint8_t {
+  Each,          // every action its own ADD [COLUMN]
+  Shared,        // one ADD [COLUMN] for a run of added columns
+  SharedAdd,     // one ADD for a run (snowflake), whatever the settings say
+  ColumnsGroup,  // ADD COLUMNS (...) per column
+};
+
+// How a computed column without a recognised persistence word is written.
+enum class ComputedForm : std::uint8_t { As, GeneratedAlways, YearCast, HanaBare };
+
+// How TiDB table options are written.
+enum class TiDbOptionForm : std::uint8_t {
+  Unsupported,     // reported as unsupported
+  IgnoredComment,  // in an executable comment, noted as ignored (mysql)
+  AsRead,          // as read: in an executable comment or plain (tidb)
+};
+
+struct DdlFeatures {
+  TiDbOptionForm tidb_options = TiDbOptionForm::Unsupported;
+  // Session-scoped tables exist (CREATE TEMPORARY TABLE or the like).
+  bool temporary_tables = true;
+  std::string_view temporary_keyword = "TEMPORARY";
+  // The Teradata table kinds SET, MULTISET and VOLATILE are written.
+  bool teradata_table_kinds = false;
+  // The TRANSIENT modifier is written.
+  bool transient_tables = false;
+  // CREATE TABLE ... AS SELECT becomes SELECT * INTO t FROM (...) AS temp.
+  bool select_into_ctas = false;
+  // A single-column unnamed PRIMARY KEY goes into its column's definition.
+  bool inline_primary_key = false;
+  // A temporary table without a query ends with USING PARQUET.
+  bool temporary_using_parquet = false;
+  // PARTITION BY instead of PARTITIONED BY for partition columns.
+  bool partition_by_word = false;
+  // CREATE TABLE writes its ROLLUP property.
+  bool rollup_property = false;
+  TablePropertiesForm table_properties = TablePropertiesForm::Options;
+  TableOptionsKept table_options = TableOptionsKept::None;
+  // LIKE alone (no other constraint) keeps its parentheses.
+  bool like_in_parentheses = false;
+
+  AutoIncrementForm auto_increment = AutoIncrementForm::AutoIncrement;
+  // A GENERATED ... AS IDENTITY constraint is written IDENTITY(s, i).
+  bool identity_as_call = false;
+  // A GENERATED ... AS IDENTITY constraint node is written AUTOINCREMENT.
+  bool identity_node_as_autoincrement = false;
+  // SERIAL types become INT and an identity (or NOT NULL) tail.
+  bool serial_as_identity = false;
+  bool serial_as_not_null = false;
+  // UNSIGNED integer types as UTINYINT, USMALLINT, UINTEGER, UBIGINT.
+  bool unsigned_integer_types = false;
+  // In the recorded order: the numbering clause and PRIMARY KEY are left out.
+  bool drops_auto_increment = false;
+  bool drops_column_primary_key = false;
+  // In the recorded order: the numbering clause becomes NOT NULL.
+  bool auto_increment_as_not_null = false;
+  // A computed column is written without the column's type.
+  bool computed_column_keeps_type = true;
+  ComputedForm computed_form = ComputedForm::As;
+  std::string_view encode_keyword = "ENCODE";
+  // COLLATE name instead of COLLATE=name as a table property.
+  bool collate_property_with_space = false;
+  bool not_for_replication = false;
+  // Column types are written without ClickHouse's Nullable wrapping.
+  bool bare_column_types = false;
+
+  SetTypeWords set_type_words = SetTypeWords::SetDataType;
+  AlterTypeForm alter_type_form = AlterTypeForm::Alter;
+  AddColumnRun add_column_run = AddColumnRun::Each;
+  // A run of added constraints shares one ADD (ADD CONSTRAINT a ...,
+  // CONSTRAINT b ...); elsewhere every added constraint takes its own ADD,
+  // which is the only form those targets read.
+  bool shared_add_constraint = false;
+  // RENAME instead of RENAME TO; the new name without schema and catalog;
+  // SET PROPERTIES k = v instead of SET k=v.
+  bool rename_without_to = false;
+  bool rename_to_bare_name = false;
+  bool set_properties_word = false;
+  // ALTER TABLE ... MODIFY COLUMN can be written.
+  bool modify_column = false;
+  // The table modifier of ALTER TABLE is written.
+  bool alter_table_modifier = true;
+  // INDEX in place of KEY for an index constraint written KEY.
+  bool index_for_key = false;
+  bool timeseries_columns = false;
+  // A PROJECTION whose body is kept as text starting INDEX is written bare.
+  bool projection_index_body = false;
+  // CREATE INDEX ... ON TABLE t.
+  bool index_on_table = false;
+
+  // DROP TABLE guarded by IF NOT OBJECT_ID(...) IS NULL.
+  bool guarded_drop = false;
+  FileFormatForm file_format = FileFormatForm::FileFormat;
+  // TRUNCATE keeps the descendant marker * after a table.
+  bool truncate_star = true;
+  // ON CONFLICT / ON DUPLICATE KEY UPDATE is written at all.
+  bool on_conflict = true;
+  // The HANA UPSERT statement can be written.
+  bool upsert_statement = false;
+  // SUBTYPE / SUBTYPE_DIFF / CANONICAL of a range type in lower case.
+  bool lowercase_range_words = false;
+  // DECLARE items: INT widened to INTEGER, AS kept before the type,
+  // DEFAULT instead of = before the default value.
+  bool declare_int_as_integer = false;
+  bool declare_type_keeps_as = true;
+  bool declare_default_keyword = false;
+  // USE x is written DATABASE x.
+  bool use_as_database = false;
+  // QUERY_BAND = ... is a SET statement (SET QUERY_BAND = ...).
+  bool query_band_set_word = false;
+  // ENGINE=value without spaces around the equals sign.
+  bool engine_equals_without_spaces = false;
+  // A described query is written EXPLAIN: the target has no DESCRIBE.
+  bool describe_query_as_explain = false;
+  // A CTE keeps its column list.
+  bool cte_columns = true;
+  // A CTE not written name-first is `expression AS name` (clickhouse).
+  bool cte_expression_form = false;
+  // A table modifier that says TEMPORARY stands for the keyword.
+  bool temporary_word_as_written = false;
+  // WITH options of an ICEBERG or DYNAMIC table are written bare.
+  bool iceberg_options_bare = false;
+  // Pretty output: each table option on its own line.
+  bool table_options_on_lines = false;
+  // The ClickHouse CREATE TABLE forms: CLONE AS with a column list, the
+  // COMMENT property held after the query.
+  bool clickhouse_create_forms = false;
+  // The Teradata options after the table name (", NO FALLBACK").
+  bool teradata_post_name_options = false;
+};
+
+// -------------------------------------------------------- the typed functions
+
+// How the day-of-week and day-of-year date parts are spelt as units.
+enum class DatePartDayNames : std::uint8_t {
+  Short,        // DOW, DOY
+  Long,         // DAYOFWEEK, DAYOFYEAR (snowflake, duckdb)
+  TsqlWeekday,  // WEEKDAY, DOY (tsql, fabric)
+};
+
+// How a substring search (StrPosition) is spelt.
+enum class StrPositionForm : std::uint8_t {
+  Strpos,        // STRPOS(x, s[, start][, occurrence])
+  Locate,        // LOCATE(s, x[, start])
+  Instr,         // INSTR(x, s[, start][, occurrence]), start 1 when only the occurrence is given
+  PositionIn,    // POSITION(s IN x)
+  Charindex,     // CHARINDEX(s, x[, start])
+  PositionCall,  // POSITION(x, s[, start][, occurrence]) (clickhouse)
+};
+
+struct TypedFunctionFeatures {
+  DatePartDayNames date_part_day_names = DatePartDayNames::Short;
+  // The unit inside EXTRACT in lower case (the Hive family).
+  bool extract_lowercase_units = false;
+  // DATEDIFF(unit, start, end): the start of the difference first (snowflake).
+  bool date_diff_start_first = false;
+  // LAST_DAY(x, WEEK(day)) loses the day: only WEEK can be written (bigquery).
+  bool last_day_week_without_day = false;
+  // The name of APPROX_DISTINCT(x).
+  std::string_view approx_distinct_name = "APPROX_DISTINCT";
+  // APPROX_DISTINCT(x) as APPROXIMATE COUNT(DISTINCT x) (redshift).
+  bool approximate_count_keyword = false;
+  // Approximate distinct counts as APPROXIMATE_COUNT_DISTINCT, a filter
+  // folded into a CASE argument (vertica).
+  bool approximate_count_distinct_call = false;
+  // MOD(a, b) as a % b.
+  bool mod_function_as_operator = false;
+  // POWER(a, b) as a ** b (teradata).
+  bool power_operator = false;
+  // SAFE_ADD / SAFE_SUBTRACT / SAFE_MULTIPLY named TRY_... (spark, databricks).
+  bool safe_arithmetic_try_names = false;
+  // x[i] and x[a:b] cannot be written: index bases and bounds differ (vertica).
+  bool subscript_refused = false;
+  // SYSDATE is written as such (else as CURRENT_TIMESTAMP).
+  bool sysdate_keyword = false;
+  // CURRENT_TIMESTAMP standing for SYSDATE takes "()".
+  bool sysdate_timestamp_parens = false;
+  StrPositionForm str_position = StrPositionForm::Strpos;
+  // A variant path extraction as x:path (databricks; else GET_PATH(x, path)).
+  bool variant_extract_colon_path = false;
+};
+
+// ------------------------------------------------------------------- the row
+
+struct GeneratorFeatures {
+  // The quoting of names and string literals (core/) and the checks the dispatch makes before any writer
+  // (dispatch/); edited in core/features.cpp.
+  StringEscapes string_escapes = StringEscapes::Standard;
+  // Used instead of `string_escapes` and the identifier quotes while the
+  // generator writes Hive syntax (athena only).
+  bool hive_syntax_switches_quoting = false;
+  NameEscapes name_escapes = NameEscapes::Doubled;
+  bool lowercase_identifiers = false;
+  bool always_quote_identifiers = false;
+  // Names that read as malformed hexadecimal numbers (0xZZ) are quoted.
+  bool quote_hex_like_names = false;
+  // Unquoted reserved names are written in capitals (inside quotes).
+  bool uppercase_reserved_names = false;
+  // The words written quoted because the target reserves them (lower case);
+  // none for the targets that quote no reserved word.
+  const WordSet& (*reserved_words)() = nullptr;
+  // STRING_AGG / GROUP_CONCAT (and for HANA LISTAGG) refused before anything is
+  // written: Vertica's byte limit and overflow behaviour, HANA's NULL input
+  // semantics.
+  StringAggregationRefusal string_aggregation_refusal = StringAggregationRefusal::None;
+  // The target is HANA itself: constructs read from HANA (types, functions,
+  // options, table and view forms) are native and written as read, and the
+  // node kinds whose HANA meaning needs a conversion nobody has verified are
+  // refused before anything is written.
+  bool hana_semantics = false;
+  // Trees read from this same dialect keep the forms its reader records:
+  // names with other characters quoted (backquotes around a double quote),
+  // an AND inside an OR parenthesized, quoted function names quoted, the
+  // parenthesis mark of CREATE TABLE ... AS left unwritten (clickhouse).
+  bool round_trip_forms = false;
+
+  // Literals, operators, small forms, the typed calls of expressions/ and the per-name rewrites of generic
+  // function calls (edited in expressions/features.cpp).
+  bool keep_digit_separators = false;
+  ConcatForm concat_form = ConcatForm::Operator;
+  std::string_view mod_operator = "%";
+  std::string_view bitwise_xor_operator = "^";
+  // BITWISE_AND(a, b) ... instead of the operators.
+  bool bitwise_calls = false;
+  // SHIFTLEFT(a, b) / SHIFTRIGHT(a, b) instead of << and >>.
+  bool shift_calls = false;
+  IntDivForm int_div_form = IntDivForm::DivCall;
+  bool lowercase_row_number = false;
+  // AND / OR chains start a new indented line per operand when pretty.
+  bool pretty_connectors_on_new_lines = false;
+  // A cast followed by a member access is written with ':'.
+  bool colon_after_cast_member = false;
+  bool pivot_alias_as_identifier = true;
+  // Closes the parentheses an EXPLAIN command leaves open.
+  bool close_explain_parentheses = false;
+  DateLiteralForm date_literal = DateLiteralForm::Typed;
+  TimeLiteralForm time_literal = TimeLiteralForm::Typed;
+  TimestampLiteralForm timestamp_literal = TimestampLiteralForm::Typed;
+  DatetimeLiteralForm datetime_literal = DatetimeLiteralForm::Typed;
+  HexStringForm hex_string = HexStringForm::LowerX;
+  bool hex_numbers_as_written = false;
+  bool national_prefix = false;
+  bool triple_quoted_as_plain_string = false;
+  EscapeStringForm escape_string = EscapeStringForm::UpperE;
+  // Dollar-quoted bodies: the apostrophe after a backslash (else doubled) and
+  // the backslash doubled.
+  bool dollar_body_backslash_quote = false;
+  bool dollar_body_double_backslash = false;
+  // Raw strings: control characters and the backslash escaped; the apostrophe
+  // after a backslash (else doubled).
+  bool raw_string_escapes_controls = false;
+  bool raw_string_backslash_quote = false;
+  // HANA functions in the trino family's spelling: STRPOS with an
+  // occurrence, DATE_FORMAT / DATE_PARSE, precise UTC timestamps.
+  bool hana_presto_forms = false;
+  // CURRENT_UTCTIME, CURRENT_UTCTIMESTAMP and TO_TIMESTAMP read from HANA
+  // can be written (else only CURRENT_UTCDATE and TO_DATE).
+  bool hana_utc_time_forms = false;
+  // TO_DATE / TO_VARCHAR with a format read from HANA can be written.
+  bool hana_format_functions = false;
+  // Arrays are written [..] without the ARRAY keyword.
+  bool array_without_keyword = false;
+  // DATE_ADD('unit', amount, date) (the trino family).
+  bool date_add_unit_first = false;
+  ParseJsonForm parse_json_form = ParseJsonForm::Call;
+  std::string_view parse_json_name = "PARSE_JSON";
+  // INITCAP(x) as a REGEXP_REPLACE with a lambda (the trino family).
+  bool initcap_by_regexp = false;
+  // ARRAY_COMPACT(x) as LIST_FILTER(x, _u -> NOT _u IS NULL).
+  bool array_compact_by_filter = false;
+  // Array literals of structs get their field names aligned first.
+  bool align_struct_array_fields = false;
+  // A transaction starts with START TRANSACTION (else BEGIN ...).
+  bool start_transaction = false;
+  // BEGIN TRANSACTION keeps its TRANSACTION word.
+  bool begin_transaction_word = true;
+  // LOG(2, x) / LOG(10, x) as LOG2(x) / LOG10(x).
+  bool log_base_functions = false;
+  // LOG(x, base) instead of LOG(base, x).
+  bool log_base_last = false;
+  // Time travel: no FOR before the version (the Hive family); AT SNAPSHOT /
+  // AT TIMESTAMP (dremio).
+  bool version_without_for = false;
+  bool version_at_snapshot = false;
+  // A dollar-quoted string body is written as a plain string.
+  bool heredoc_as_string = false;
+  // x AT TIME ZONE z as CONVERT_TZ(x, 'UTC', z).
+  bool at_time_zone_as_convert_tz = false;
+  // DATE_ADD as `date + INTERVAL '<amount> <unit>'`.
+  bool date_add_as_interval_arithmetic = false;
+  StrToTimeForm str_to_time = StrToTimeForm::Generic;
+  StrToUnixForm str_to_unix = StrToUnixForm::Generic;
+  UnixToTimeForm unix_to_time = UnixToTimeForm::Generic;
+  bool match_recognize = false;
+  // a -> b / a ->> b for JSON extraction read as arrows.
+  bool json_arrow_operators = false;
+  // a #>> b for JSON extraction read as the hash arrow.
+  bool json_hash_arrow_operator = false;
+  JsonPathCallForm json_path_calls = JsonPathCallForm::AsNamed;
+  // A cast of the JSON document to JSON is dropped in the path functions.
+  bool json_path_drops_json_cast = false;
+  // JSON_OBJECT(k, v) pairs joined by a comma rather than ": ".
+  bool json_object_comma_pairs = false;
+  // LISTAGG without a separator gets the comma written out.
+  bool listagg_default_separator = false;
+  // LISTAGG(x ORDER BY ...) instead of WITHIN GROUP (ORDER BY ...).
+  bool listagg_order_inside = false;
+  // LISTAGG's byte limit and overflow written as USING PARAMETERS.
+  bool listagg_using_parameters = false;
+  // MATCH (c) AGAINST (q) written as c @@ q.
+  bool match_against_as_text_search = false;
+  // ARRAY_CONSTRUCT_COMPACT(a, ...) as LIST_FILTER([a, ...], _u -> NOT _u IS NULL).
+  bool array_construct_compact_by_filter = false;
+  // TO_VARIANT([..]) as TO_VARIANT(ARRAY_CONSTRUCT(..)).
+  bool to_variant_array_construct = false;
+  // STRUCT(...) calls are written as they are (else in `struct_call_form`).
+  bool struct_call_native = false;
+  StructCallForm struct_call_form = StructCallForm::Row;
+  RegexpLikeForm regexp_like_form = RegexpLikeForm::Call;
+  StrToDateForm str_to_date = StrToDateForm::StrToDate;
+  // TRY(x) is written as x.
+  bool try_call_unwrapped = false;
+  // TOSTARTOFDAY(x) and DATE_TRUNC(u, x) as dateTrunc(...).
+  bool date_trunc_as_datetrunc = false;
+  // SUBSTRING(...) calls as SUBSTR(...).
+  bool substring_call_as_substr = false;
+  // LIST_DISTINCT(x) as ARRAY_DISTINCT(ARRAY_COMPACT(x)); LIST(x) as ARRAY_AGG(x).
+  bool list_calls_as_array_calls = false;
+  // CONCAT / CONCAT_WS calls as || chains.
+  bool concat_calls_as_operator = false;
+  // DATEDIFF / DATEADD with three arguments take the unit as a keyword;
+  // DATE_TRUNC takes it as a string.
+  bool date_unit_keyword_calls = false;
+  UuidStringForm uuid_string = UuidStringForm::Uuid;
+  // GENERATOR(n[, s]) as GENERATOR(ROWCOUNT => n[, TIMELIMIT => s]).
+  bool generator_named_arguments = false;
+  // DATE_PART(unit, x) as EXTRACT(unit FROM x).
+  bool date_part_as_extract = false;
+  // DATE_PART / DATETRUNC calls planned into the T-SQL date functions.
+  bool tsql_date_part_calls = false;
+  // DATE_ADD(d, INTERVAL ...) / DATE_SUB as d + INTERVAL ... / d - INTERVAL ....
+  bool date_add_interval_as_operator = false;
+  // The Dremio date calls: DATE_PART over a date cast, CURRENT_DATE_UTC
+  // without parentheses, DATETYPE(y, m, d) as a date.
+  bool dremio_date_calls = false;
+  // DATE_ADD(unit, n, d): a non-integer amount is cast to BIGINT.
+  bool date_add_amount_as_bigint = false;
+  // CURRENT_USER, SESSION_USER and SYSTEM_USER keep their parentheses.
+  bool user_functions_with_parens = false;
+  // SELECT * EXCEPT (...) is written EXCLUDE (...).
+  bool star_except_as_exclude = false;
+  // An alias keeps the keyword its source wrote before it (else AS).
+  bool alias_keyword_as_written = false;
+  // An alias keeps its column list: t(a, b).
+  bool alias_column_lists = true;
+  // A lambda returning a lambda is written x -> (y) -> body.
+  bool nested_lambda_parenthesized = false;
+  // Array literals stand in brackets (else in parentheses).
+  bool array_literal_brackets = true;
+  // An INTERVAL over an expression span of a non-literal amount is written
+  // without the INTERVAL keyword.
+  bool interval_expression_spans_bare = false;
+  // An INTERVAL amount other than a literal or a parenthesis is parenthesized.
+  bool interval_amount_parenthesized = false;
+  // FETCH ... PERCENT is written LIMIT ... PERCENT.
+  bool percent_fetch_as_limit = false;
+  // FETCH without a count is written FETCH ... 1.
+  bool fetch_count_required = false;
+  // An aggregate FILTER is written as a CASE argument of SUM, AVG, MIN and
+  // MAX, and refused for every other aggregate.
+  bool aggregate_filter_as_case = false;
+  // The target is Vertica: its type constraints and DECIMAL limits are
+  // checked, and TIMESTAMPDIFF with another reader's elapsed-unit meaning is
+  // refused.
+  bool vertica_semantics = false;
+  // FACTORIAL(x) is written x!.
+  bool factorial_postfix = false;
+  // GROUPING(a, b, ...) is written GROUPING_ID(a, b, ...).
+  bool grouping_id_for_many = false;
+  // An IDENTIFIER(...) call keeps its name as written.
+  bool identifier_calls_as_written = false;
+  // FLATTEN(...) and TABLE(...) keep their arguments on one line when pretty.
+  bool table_functions_on_one_line = false;
+  // Vertica array access, slices, boundary DATEDIFF and binary literals in
+  // the target's own forms.
+  VerticaLowering vertica_lowering = VerticaLowering::None;
+
+  // Casts and data types (edited in types/features.cpp).
+  CastForm cast_form = CastForm::Standard;
+  CastTypeSpelling cast_type_spelling = CastTypeSpelling::Standard;
+  std::string_view try_cast_keyword = "TRY_CAST";
+  // The keyword FORMAT inside CAST (Oracle separates the format by a comma).
+  bool cast_format_with_comma = false;
+  // ClickHouse keeps x::T when the source wrote it so.
+  bool keep_double_colon_cast = false;
+  // TRY_CAST cannot be written (vertica).
+  bool try_cast_refused = false;
+  // CONVERT(t, x) is written as CAST(x AS t) (redshift).
+  bool convert_as_cast = false;
+  // Constructs read from HANA whose meaning was checked for this target:
+  // casts to HANA integer and decimal types and the mapped HANA functions
+  // (COALESCE, LOCATE, SUBSTRING, TO_DECIMAL, the UTC clocks). Elsewhere
+  // they are refused.
+  bool hana_conversions_verified = false;
+  // The truncation function of the HANA numeric cast forms.
+  std::string_view truncate_function = "TRUNC";
+  bool timestamp_tz_spelling = false;
+  // CAST(ARRAY(...) AS t) and CAST([...] AS t) are written t[...].
+  bool typed_array_casts = false;
+  // A cast of an unnamed STRUCT(...) to a struct type is a cast of ROW(...).
+  bool unnamed_struct_casts_as_row = false;
+  // A cast with FORMAT to no type is written CAST(x AS FORMAT f).
+  bool cast_format_phrase = false;
+  // TRY_TO_DOUBLE(x) without a format.
+  SafeDoubleForm safe_double = SafeDoubleForm::TryToDouble;
+  // CAST(x, t) for a cast to a type named by a string.
+  bool cast_to_str_type_comma = false;
+  // The spelling group of the Oracle data types.
+  OracleTypeGroup oracle_types = OracleTypeGroup::Other;
+  // The lossless equivalent of HANA FLOAT (and FLOAT(p) above 24); empty
+  // where there is none.
+  std::string_view hana_double_name;
+  // HANA TINYINT (unsigned) maps to an unsigned 8-bit integer type.
+  bool hana_tinyint_as_uint8 = false;
+  // HANA TIME and TIMESTAMP map to TIME(0) and TIMESTAMP(7).
+  bool hana_time_precisions = false;
+
+  // CREATE FUNCTION / CREATE PROCEDURE (edited in routines/features.cpp).
+  RoutineDeterminism routine_determinism = RoutineDeterminism::ImmutableVolatile;
+  // Without a recorded order, determinism comes before LANGUAGE.
+  bool routine_determinism_first = false;
+  // Pretty output: RETURNS and LANGUAGE start new lines.
+  bool routine_pretty_clause_lines = false;
+  // Pretty output: LANGUAGE and a quoted body start new lines.
+  bool routine_pretty_body_lines = false;
+  // Pretty output: parameters indented on their own lines, AS RETURN on two.
+  bool routine_pretty_block_layout = false;
+  RoutineBlockBody routine_block_body = RoutineBlockBody::String;
+  // A dollar-quoted body stays dollar-quoted (else a string literal).
+  bool routine_dollar_quoted_bodies = false;
+  // RETURNS only for a table body; a RETURN body is written AS [TABLE] expr.
+  bool routine_table_returns_only = false;
+  // A custom INTEGER type is written INT.
+  bool routine_integer_as_int = false;
+  RoutinePropertyMoves routine_property_moves = RoutinePropertyMoves::None;
+  // A function's security characteristic is SQL SECURITY.
+  bool routine_sql_security = false;
+  // A parameter default follows " = " (else " DEFAULT ").
+  bool routine_default_with_equals = false;
+  // AS before RETURN in a function body.
+  bool routine_as_before_return = true;
+
+  // Queries and their clauses (edited in queries/features.cpp).
+  // LIMIT n PERCENT and FETCH ... PERCENT can be written.
+  bool percent_row_limits = false;
+  // FETCH ... WITH TIES can be written.
+  bool fetch_with_ties = true;
+  // FETCH FIRST n ROWS ONLY is written LIMIT n.
+  bool fetch_as_limit = false;
+  // The T-SQL forms of a query: TOP from LIMIT or FETCH, OFFSET ... ROWS
+  // FETCH NEXT, ORDER BY (SELECT NULL) before a bare OFFSET, no NULLS clause
+  // (emulated by a leading CASE key), row-limited set operations wrapped in
+  // a derived table, CROSS / OUTER APPLY, the OPTION and FOR JSON clauses.
+  bool tsql_query_forms = false;
+  // CROSS APPLY / OUTER APPLY are written as such (else as LATERAL joins).
+  bool apply_joins = false;
+  // A TOP clause is written after SELECT (else it becomes LIMIT).
+  bool top_keyword = false;
+  // OFFSET comes before LIMIT.
+  bool offset_before_limit = false;
+  // Comma-separated FROM sources are written with CROSS JOIN.
+  bool cross_join_sources = false;
+  // A VALUES source is written as a parenthesized derived table.
+  bool values_as_table = false;
+  // AS is always written before a table alias; never (oracle).
+  bool table_alias_as = false;
+  bool table_alias_never_as = false;
+  NullsSort nulls_sort = NullsSort::Small;
+  // ORDER BY ALL can be written.
+  bool order_by_all = false;
+  // Optimizer hints are written as /*+ ... */ comments; items joined by ", ".
+  bool hint_comments = false;
+  bool hint_items_with_commas = false;
+  // WITH t(a, b) keeps its column list.
+  bool cte_column_list = true;
+  // A CTE over VALUES is written as SELECT * FROM VALUES.
+  bool cte_values_as_select = false;
+  // EXCEPT is spelled MINUS (without ALL); EXCEPT always takes a quantifier.
+  bool except_as_minus = false;
+  bool except_quantifier_always = false;
+  // The ClickHouse forms: GROUP BY WITH CUBE / ROLLUP / TOTALS alone, LIMIT BY,
+  // SETTINGS and FORMAT, FINAL, GLOBAL and strictness join words, CTEs of the
+  // expression form, bare SELECT operands of set operations, null treatment
+  // after COUNT's parentheses.
+  bool clickhouse_query_forms = false;
+  // A SELECT operand of a set operation with its own limit is wrapped as
+  // SELECT * FROM (...) (sqlite).
+  bool set_operand_select_star = false;
+  // SYSTEM_TIME follows the alias (bigquery); AT / BEFORE follows it (duckdb).
+  bool system_time_after_alias = false;
+  bool historical_after_alias = false;
+  // INDEXED BY / NOT INDEXED follow the alias (sqlite).
+  bool index_hints_after_alias = false;
+  // FOR JSON is written.
+  bool for_json_clause = false;
+  // SELECT without FROM reads FROM SYS.DUMMY (hana).
+  bool from_dummy_table = false;
+  // SELECT ... EXCLUDE (...) is written as such (else a star over a subquery).
+  bool select_exclude = false;
+  // Explicit null placements become leading CASE keys; NULLS AUTO (vertica).
+  bool vertica_query_forms = false;
+  // HANA SELECT extensions (FOR, WITH COLLATION, WITH HINT, TOTAL ROWCOUNT).
+  bool hana_query_forms = false;
+  // TABLESAMPLE without a method means BERNOULLI (snowflake); the seed is
+  // REPEATABLE (spark, databricks).
+  bool sample_default_bernoulli = false;
+  bool sample_seed_repeatable = false;
+  SampleBodyForm sample_body = SampleBodyForm::Standard;
+  LateralViewForm lateral_view = LateralViewForm::Native;
+  // In the UNNEST form, INLINE(x) is UNNEST(x, max_depth => 2) in a derived
+  // table, and only a one-argument ARRAY(...) becomes a bracketed array.
+  bool lateral_view_inline_max_depth = false;
+  // NTH_VALUE ... FROM FIRST / FROM LAST (snowflake); IGNORE NULLS as a
+  // second TRUE argument of FIRST_VALUE / FIRST (hive).
+  bool nth_value_from_first = false;
+  bool ignore_nulls_argument = false;
+  // NOT a LIKE b (else a NOT LIKE b): only where the reader takes the prefix
+  // form back as a negated LIKE; ClickHouse reads NOT a LIKE b as (NOT a)
+  // LIKE b and DataFusion keeps it as raw text. ILIKE between backquotes
+  // (drill).
+  bool not_like_prefix = false;
+  bool ilike_backquoted = false;
+  // a <=> b for IS NOT DISTINCT FROM (mysql).
+  bool null_safe_spaceship = false;
+  // MIN_BY / MAX_BY under the target's own names (empty: as written).
+  std::string_view min_by_name;
+  std::string_view max_by_name;
+  // IGNORE / RESPECT NULLS of a named aggregate cannot be written (duckdb).
+  bool aggregate_null_treatment_unsupported = false;
+  // SUBSTR instead of SUBSTRING; the argument form.
+  bool substr_name = false;
+  SubstringForm substring_form = SubstringForm::AsWritten;
+  // TRIM(chars FROM x) even when the source wrote TRIM(x, chars).
+  bool trim_characters_standard_form = false;
+  // x IN col: a lone column on the right needs no parentheses (duckdb).
+  bool in_bare_column = false;
+  // START WITH / CONNECT BY is written without an unsupported note.
+  bool connect_by = false;
+  // STRING_AGG's ordering goes into WITHIN GROUP (...) after the call.
+  bool string_agg_within_group = false;
+  // GROUP_CONCAT(x, sep) instead of GROUP_CONCAT(x SEPARATOR sep).
+  bool group_concat_comma_separator = false;
+  // GROUPING() ordering keys are dropped (no grouping sets).
+  bool drops_grouping_order_keys = false;
+
+  // DML, session and utility statements (edited in statements/features.cpp).
+  // A WITH clause of an INSERT's query is written before INSERT.
+  bool insert_with_in_front = false;
+  // ON CONFLICT / ON DUPLICATE KEY can be written after an INSERT.
+  bool insert_conflict_clause = true;
+  // UPDATE ... FROM s becomes UPDATE t JOIN s ON TRUE with qualified SET
+  // columns.
+  bool update_from_as_joins = false;
+  // UPDATE t FROM s SET ...: the FROM part comes before SET.
+  bool update_from_before_set = false;
+  // DELETE t WHERE ... is written without FROM when the source had none.
+  bool delete_without_from = false;
+  // The target alias of DELETE always takes AS.
+  bool delete_alias_with_as = false;
+  // MERGE INTO t a: the target alias without AS.
+  bool merge_alias_without_as = false;
+  // The MERGE target's name is removed as a qualifier of INSERT columns and
+  // SET targets in the WHEN clauses.
+  bool merge_strips_target_qualifier = false;
+  // A single tuple or parenthesis ordering key is written ORDER BY (a, b).
+  bool order_by_single_tuple = false;
+  // NULLS LAST is written only by the pretty entry point.
+  bool nulls_last_only_when_explicit = false;
+  // RETURNING is written OUTPUT.
+  bool returning_as_output = false;
+  // SHOW TABLES IN SCHEMA s is written SHOW TABLES FROM s.
+  bool show_tables_scope_as_from = false;
+  // SHOW ... LIMIT n FROM x: the FROM object follows LIMIT.
+  bool show_from_after_limit = false;
+  DescribeKindForm describe_kind = DescribeKindForm::AsGiven;
+  // DESCRIBE quotes its names with backticks (the Hive way).
+  bool describe_hive_quoting = false;
+  // An unquoted function or procedure name in GRANT / REVOKE is upper-cased.
+  bool grant_routine_name_upper = false;
+  // COMMIT / ROLLBACK always carry the TRANSACTION word.
+  bool transaction_word_required = false;
+  // SET VARIABLE x = ... keeps its VARIABLE word.
+  bool set_variable_keyword = false;
+  // SET x value without "=" is kept as written.
+  bool set_without_equals = false;
+  // COPY options always stand in parentheses, with WITH or without:
+  // COPY t FROM 'f' (HEADER, DELIMITER ',').
+  bool copy_options_in_parentheses = false;
+  // The HANA forms: CALL, SQL/JSON functions with their options, hierarchies.
+  bool hana_procedural_forms = false;
+  // SPLIT TABLE and FLASHBACK TABLE can be written.
+  bool tidb_table_statements = false;
+
+  // The shared call forms, conditionals and predicates (edited in functions/features.cpp).
+  // IGNORE / RESPECT NULLS of an aggregate or LEAD / LAG is written inside
+  // its parentheses (else after them).
+  bool null_treatment_inside_aggregate = false;
+  RegexpILikeForm regexp_ilike_form = RegexpILikeForm::Infix;
+  IfForm if_form = IfForm::Call;
+  std::string_view if_name = "IF";
+  // A name stored from the source replaces `if_name` (clickhouse).
+  bool if_keeps_original_name = false;
+  // The name of NVL(a, b) when the source stored none.
+  std::string_view nvl_name = "NVL";
+  NegatedIsNullForm negated_is_null = NegatedIsNullForm::AsRead;
+  // NOT x BETWEEN a AND b (else x NOT BETWEEN a AND b).
+  bool not_between_prefix = false;
+  // x = ANY (SELECT ...): a blank before a query's parentheses.
+  bool quantified_query_spaced = false;
+  // Booleans as the digits 1 and 0.
+  bool boolean_as_digit = false;
+  // The names of IFNULL, LENGTH, STDDEV_SAMP, VAR_POP, SKEWNESS, BOOL_AND and
+  // BOOL_OR.
+  std::string_view ifnull_name = "IFNULL";
+  std::string_view length_name = "LENGTH";
+  std::string_view stddev_samp_name = "STDDEV_SAMP";
+  std::string_view var_pop_name = "VAR_POP";
+  std::string_view skewness_name = "SKEWNESS";
+  std::string_view logical_and_name = "BOOL_AND";
+  std::string_view logical_or_name = "BOOL_OR";
+
+  // The DDL writers (edited in ddl/features.cpp).
+  DdlFeatures ddl;
+  // The typed function forms (edited in functions/features.cpp).
+  TypedFunctionFeatures typed;
+};
+
+// The row of a target dialect; generation without a target uses the row of
+// the generic dialect. Rows are built once per process and shared
+// read-only.
+const GeneratorFeatures& generator_features(std::optional<DialectType> target);
+
+// The edits of each area, applied in this order to a copy of the parent's
+// row (or the base row, every field at its default) by the row builder in
+// core/features.cpp; each sets only the fields of its own area. Each is
+// defined in its area's features.cpp.
+void edit_core_features(DialectType d, GeneratorFeatures& f);
+void edit_expression_features(DialectType d, GeneratorFeatures& f);
+void edit_type_features(DialectType d, GeneratorFeatures& f);
+void edit_routine_features(DialectType d, GeneratorFeatures& f);
+void edit_query_features(DialectType d, GeneratorFeatures& f);
+void edit_statement_features(DialectType d, GeneratorFeatures& f);
+void edit_function_features(DialectType d, GeneratorFeatures& f);
+void edit_ddl_features(DialectType d, DdlFeatures& f);
+
+}  // namespace tarnwick

@@ -1,0 +1,29 @@
+// The read dialects whose trees carry meanings that the writers check or
+// keep: dialect sets tested against the source dialect of a node or of a
+// generation (never against the target, whose choices are feature fields).
+#pragma once
+
+#include "dialects/dialect_set.h"
+
+namespace tarnwick {
+
+// Trees read as HANA: their functions, types, options and table forms carry
+// HANA semantics, which only a target with `hana_semantics` writes as read.
+inline constexpr DialectSet kHanaSources{DialectType::Hana};
+
+// DECIMAL without precision and scale: DECIMAL(38, 9) as read from BigQuery,
+// DECIMAL(18, 3) as read from DuckDB.
+inline constexpr DialectSet kDecimal38Scale9Sources{DialectType::BigQuery};
+inline constexpr DialectSet kDecimal18Scale3Sources{DialectType::DuckDB};
+
+// Readers of TIMESTAMPDIFF with MySQL's elapsed-unit semantics.
+inline constexpr DialectSet kElapsedTimestampDiffSources{DialectType::MySQL, DialectType::TiDB};
+
+// The reader that keeps a "::?" JSON path as a call marked with its dialect.
+inline constexpr DialectSet kQmarkJsonPathSources{DialectType::SingleStore};
+
+// Readers of TO_DATE whose literal years may lie outside the T-SQL DATE
+// range.
+inline constexpr DialectSet kUnboundedDateSources{DialectType::PostgreSQL};
+
+}  // namespace tarnwick

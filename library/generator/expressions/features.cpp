@@ -1,0 +1,399 @@
+// The expression area's part of the generator feature row: literals and
+// their escapes, operators, the small forms, the typed calls written in
+// expressions/ and the per-name rewrites of generic function calls.
+#include "generator/core/features.h"
+
+#include "dialects/dialect_set.h"
+
+namespace tarnwick {
+
+namespace {
+using D = DialectType;
+}  // namespace
+
+void edit_expression_features(DialectType d, GeneratorFeatures& f) {
+  switch (d) {
+    case D::Generic:
+      f.national_prefix = true;
+      f.array_literal_brackets = false;
+      break;
+    case D::PostgreSQL:
+      f.keep_digit_separators = true;
+      f.bitwise_xor_operator = "#";
+      f.date_literal = DateLiteralForm::Cast;
+      f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
+      f.escape_string = EscapeStringForm::LowerE;
+      f.date_add_as_interval_arithmetic = true;
+      f.parse_json_form = ParseJsonForm::CastJson;
+      f.begin_transaction_word = true;
+      f.str_to_time = StrToTimeForm::ToTimestampTemplate;
+      f.json_arrow_operators = true;
+      f.json_hash_arrow_operator = true;
+      f.json_path_calls = JsonPathCallForm::PathFunctions;
+      f.match_against_as_text_search = true;
+      f.uuid_string = UuidStringForm::GenRandomUuid;
+      f.regexp_like_form = RegexpLikeForm::Tilde;
+      f.str_to_date = StrToDateForm::ToDateTemplate;
+      f.date_part_as_extract = true;
+      f.date_add_interval_as_operator = true;
+      f.vertica_lowering = VerticaLowering::Postgres;
+      break;
+    case D::MySQL:
+      f.concat_form = ConcatForm::Call;
+      f.date_literal = DateLiteralForm::Cast;
+      f.timestamp_literal = TimestampLiteralForm::CastDatetime;
+      f.national_prefix = true;
+      f.escape_string = EscapeStringForm::Doubled;
+      f.raw_string_escapes_controls = true;
+      f.parse_json_form = ParseJsonForm::Bare;
+      f.begin_transaction_word = false;
+      f.str_to_time = StrToTimeForm::StrToDate;
+      f.json_arrow_operators = true;
+      f.json_object_comma_pairs = true;
+      break;
+    case D::BigQuery:
+      f.pivot_alias_as_identifier = false;
+      f.date_literal = DateLiteralForm::Cast;
+      f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
+      f.datetime_literal = DatetimeLiteralForm::CastDatetime;
+      f.hex_numbers_as_written = true;
+      f.raw_string_escapes_controls = true;
+      f.raw_string_backslash_quote = true;
+      f.log_base_last = true;
+      f.str_to_time = StrToTimeForm::ParseTimestamp;
+      f.unix_to_time = UnixToTimeForm::TimestampSeconds;
+      f.json_object_comma_pairs = true;
+      f.struct_call_native = true;
+      f.uuid_string = UuidStringForm::GenerateUuid;
+      f.str_to_date = StrToDateForm::ParseDate;
+      f.alias_column_lists = false;
+      break;
+    case D::Snowflake:
+      f.pretty_connectors_on_new_lines = true;
+      f.colon_after_cast_member = true;
+      f.date_literal = DateLiteralForm::Cast;
+      f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
+      f.dollar_body_backslash_quote = true;
+      f.dollar_body_double_backslash = true;
+      f.raw_string_escapes_controls = true;
+      f.raw_string_backslash_quote = true;
+      f.array_without_keyword = true;
+      f.align_struct_array_fields = true;
+      f.str_to_time = StrToTimeForm::ToTimestampAsWritten;
+      f.unix_to_time = UnixToTimeForm::Snowflake;
+      f.match_recognize = true;
+      f.to_variant_array_construct = true;
+      f.struct_call_form = StructCallForm::ObjectConstruct;
+      f.list_calls_as_array_calls = true;
+      f.uuid_string = UuidStringForm::AsWritten;
+      f.generator_named_arguments = true;
+      f.user_functions_with_parens = true;
+      f.star_except_as_exclude = true;
+      f.identifier_calls_as_written = true;
+      f.table_functions_on_one_line = true;
+      break;
+    case D::DuckDB:
+      f.keep_digit_separators = true;
+      f.int_div_form = IntDivForm::DoubleSlash;
+      f.date_literal = DateLiteralForm::Cast;
+      f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
+      f.datetime_literal = DatetimeLiteralForm::CastTimestamp;
+      f.escape_string = EscapeStringForm::LowerE;
+      f.array_without_keyword = true;
+      f.parse_json_name = "JSON";
+      f.array_compact_by_filter = true;
+      f.hana_format_functions = true;
+      f.align_struct_array_fields = true;
+      f.heredoc_as_string = true;
+      f.str_to_time = StrToTimeForm::Strptime;
+      f.str_to_unix = StrToUnixForm::EpochStrptime;
+      f.unix_to_time = UnixToTimeForm::DuckDB;
+      f.json_arrow_operators = true;
+      f.listagg_order_inside = true;
+      f.array_construct_compact_by_filter = true;
+      f.struct_call_form = StructCallForm::BraceLiteral;
+      f.uuid_string = UuidStringForm::Sha1Derived;
+      f.str_to_date = StrToDateForm::StrptimeCast;
+      f.star_except_as_exclude = true;
+      f.interval_amount_parenthesized = true;
+      f.percent_fetch_as_limit = true;
+      f.vertica_lowering = VerticaLowering::DuckDB;
+      break;
+    case D::SQLite:
+      f.int_div_form = IntDivForm::CastDivision;
+      f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
+      f.json_arrow_operators = true;
+      f.json_object_comma_pairs = true;
+      break;
+    case D::Hive:
+      f.keep_digit_separators = true;
+      f.int_div_form = IntDivForm::DivKeyword;
+      f.date_literal = DateLiteralForm::Cast;
+      f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
+      f.raw_string_escapes_controls = true;
+      f.raw_string_backslash_quote = true;
+      f.begin_transaction_word = false;
+      f.align_struct_array_fields = true;
+      f.version_without_for = true;
+      f.str_to_time = StrToTimeForm::UnixTimestampCast;
+      f.str_to_unix = StrToUnixForm::UnixTimestampTokensDefaultless;
+      f.unix_to_time = UnixToTimeForm::FromUnixtimeDivided;
+      f.regexp_like_form = RegexpLikeForm::Rlike;
+      f.struct_call_native = true;
+      f.str_to_date = StrToDateForm::ToDateTokens;
+      f.try_call_unwrapped = true;
+      f.uuid_string = UuidStringForm::CastUuidString;
+      f.user_functions_with_parens = true;
+      break;
+    case D::Spark:  // from hive
+      f.shift_calls = true;
+      f.hex_string = HexStringForm::UpperX;
+      f.parse_json_form = ParseJsonForm::Bare;
+      f.str_to_time = StrToTimeForm::ToTimestampTokens;
+      f.str_to_unix = StrToUnixForm::UnixTimestampTokens;
+      f.unix_to_time = UnixToTimeForm::SparkCalls;
+      break;
+    case D::Trino:
+      f.bitwise_calls = true;
+      f.date_add_unit_first = true;
+      f.date_literal = DateLiteralForm::Cast;
+      f.timestamp_literal = TimestampLiteralForm::CastZoneAware;
+      f.parse_json_name = "JSON_PARSE";
+      f.initcap_by_regexp = true;
+      f.hana_presto_forms = true;
+      f.hana_utc_time_forms = true;
+      f.hana_format_functions = true;
+      f.align_struct_array_fields = true;
+      f.start_transaction = true;
+      f.log_base_functions = true;
+      f.str_to_time = StrToTimeForm::DateParse;
+      f.str_to_unix = StrToUnixForm::ParseOrFormat;
+      f.unix_to_time = UnixToTimeForm::FromUnixtimeDouble;
+      f.match_recognize = true;
+      f.listagg_default_separator = true;
+      f.substring_call_as_substr = true;
+      f.uuid_string = UuidStringForm::CastUuidVarchar;
+      f.struct_call_form = StructCallForm::TypedRow;
+      f.date_add_amount_as_bigint = true;
+      break;
+    case D::Presto:  // from trino
+      f.hana_utc_time_forms = false;
+      break;
+    case D::Redshift:  // from postgresql
+      f.keep_digit_separators = false;
+      f.bitwise_xor_operator = "^";
+      f.timestamp_literal = TimestampLiteralForm::CastTimestampKeepEpoch;
+      f.escape_string = EscapeStringForm::UpperE;
+      f.raw_string_escapes_controls = true;
+      f.raw_string_backslash_quote = true;
+      f.date_add_as_interval_arithmetic = false;
+      f.unix_to_time = UnixToTimeForm::EpochInterval;
+      f.json_arrow_operators = false;
+      f.json_path_calls = JsonPathCallForm::PathTextOnly;
+      f.json_path_drops_json_cast = true;
+      f.regexp_like_form = RegexpLikeForm::Call;
+      f.date_add_interval_as_operator = false;
+      f.concat_calls_as_operator = true;
+      f.date_unit_keyword_calls = true;
+      f.vertica_lowering = VerticaLowering::None;
+      break;
+    case D::TSQL:
+      f.date_literal = DateLiteralForm::Cast;
+      f.time_literal = TimeLiteralForm::CastTime;
+      f.timestamp_literal = TimestampLiteralForm::CastDatetime2;
+      f.hex_string = HexStringForm::ZeroX;
+      f.hex_numbers_as_written = true;
+      f.national_prefix = true;
+      f.parse_json_form = ParseJsonForm::Bare;
+      f.log_base_last = true;
+      f.str_to_time = StrToTimeForm::TsqlConvert;
+      f.tsql_date_part_calls = true;
+      f.str_to_date = StrToDateForm::Convert;
+      f.fetch_count_required = true;
+      f.grouping_id_for_many = true;
+      break;
+    case D::Oracle:
+      f.pivot_alias_as_identifier = false;
+      f.date_literal = DateLiteralForm::ToDate;
+      f.timestamp_literal = TimestampLiteralForm::ToTimestamp;
+      f.national_prefix = true;
+      f.begin_transaction_word = false;
+      f.str_to_time = StrToTimeForm::ToTimestampTemplate;
+      f.unix_to_time = UnixToTimeForm::OracleDays;
+      f.match_recognize = true;
+      f.interval_expression_spans_bare = true;
+      break;
+    case D::ClickHouse:
+      f.keep_digit_separators = true;
+      f.int_div_form = IntDivForm::IntDivCall;
+      f.lowercase_row_number = true;
+      f.pivot_alias_as_identifier = false;
+      f.close_explain_parentheses = true;
+      f.timestamp_literal = TimestampLiteralForm::CastNullableDateTime;
+      f.hex_numbers_as_written = true;
+      f.dollar_body_double_backslash = true;
+      f.raw_string_escapes_controls = true;
+      f.array_without_keyword = true;
+      f.log_base_functions = true;
+      f.json_object_comma_pairs = true;
+      f.regexp_like_form = RegexpLikeForm::MatchCall;
+      f.date_trunc_as_datetrunc = true;
+      f.alias_keyword_as_written = true;
+      f.nested_lambda_parenthesized = true;
+      break;
+    case D::Databricks:  // from spark
+      f.timestamp_literal = TimestampLiteralForm::CastTimestampNtz;
+      f.parse_json_form = ParseJsonForm::Call;
+      break;
+    case D::Athena:  // from trino
+      f.hana_utc_time_forms = false;
+      f.bitwise_calls = false;
+      f.date_add_unit_first = false;
+      f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
+      f.align_struct_array_fields = false;
+      f.str_to_unix = StrToUnixForm::Generic;
+      f.unix_to_time = UnixToTimeForm::Generic;
+      f.match_recognize = false;
+      f.listagg_default_separator = false;
+      f.uuid_string = UuidStringForm::Uuid;
+      f.struct_call_form = StructCallForm::Row;
+      f.date_add_amount_as_bigint = false;
+      break;
+    case D::Teradata:
+      f.mod_operator = "MOD";
+      f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
+      f.hex_string = HexStringForm::UpperX;
+      f.str_to_date = StrToDateForm::CastFormat;
+      break;
+    case D::Doris:  // from mysql
+      f.concat_form = ConcatForm::Operator;
+      f.date_literal = DateLiteralForm::Typed;
+      f.national_prefix = false;
+      f.escape_string = EscapeStringForm::UpperE;
+      f.raw_string_escapes_controls = false;
+      f.parse_json_form = ParseJsonForm::Call;
+      f.str_to_time = StrToTimeForm::Generic;
+      f.str_to_unix = StrToUnixForm::UnixTimestamp;
+      f.unix_to_time = UnixToTimeForm::FromUnixtime;
+      f.json_arrow_operators = false;
+      f.json_object_comma_pairs = false;
+      break;
+    case D::StarRocks:  // from mysql
+      f.concat_form = ConcatForm::Operator;
+      f.date_literal = DateLiteralForm::Typed;
+      f.national_prefix = false;
+      f.escape_string = EscapeStringForm::UpperE;
+      f.raw_string_escapes_controls = false;
+      f.parse_json_form = ParseJsonForm::Call;
+      f.str_to_time = StrToTimeForm::Generic;
+      f.str_to_unix = StrToUnixForm::UnixTimestamp;
+      f.unix_to_time = UnixToTimeForm::FromUnixtime;
+      f.json_arrow_operators = true;
+      f.json_object_comma_pairs = true;
+      f.regexp_like_form = RegexpLikeForm::RegexpCall;
+      break;
+    case D::Materialize:
+      f.escape_string = EscapeStringForm::LowerE;
+      f.begin_transaction_word = false;
+      f.str_to_time = StrToTimeForm::ToTimestampTemplate;
+      break;
+    case D::RisingWave:
+      f.escape_string = EscapeStringForm::LowerE;
+      break;
+    case D::SingleStore:  // from mysql
+      f.concat_form = ConcatForm::Operator;
+      f.timestamp_literal = TimestampLiteralForm::Typed;
+      f.national_prefix = false;
+      f.escape_string = EscapeStringForm::LowerE;
+      f.begin_transaction_word = true;
+      f.str_to_time = StrToTimeForm::Generic;
+      f.json_arrow_operators = false;
+      f.json_object_comma_pairs = false;
+      f.regexp_like_form = RegexpLikeForm::Rlike;
+      break;
+    case D::CockroachDB:
+      f.escape_string = EscapeStringForm::LowerE;
+      f.json_arrow_operators = true;
+      f.json_object_comma_pairs = true;
+      break;
+    case D::TiDB:  // from mysql
+      f.concat_form = ConcatForm::Operator;
+      f.timestamp_literal = TimestampLiteralForm::Typed;
+      f.national_prefix = false;
+      f.begin_transaction_word = true;
+      f.str_to_time = StrToTimeForm::Generic;
+      f.json_arrow_operators = false;
+      f.json_object_comma_pairs = false;
+      break;
+    case D::Solr:
+      f.concat_form = ConcatForm::OrWord;
+      f.json_object_comma_pairs = true;
+      break;
+    case D::Tableau:
+      f.log_base_last = true;
+      break;
+    case D::Dune:  // from trino
+      f.hana_utc_time_forms = false;
+      f.bitwise_calls = false;
+      f.date_add_unit_first = false;
+      f.date_literal = DateLiteralForm::Typed;
+      f.timestamp_literal = TimestampLiteralForm::Typed;
+      f.parse_json_name = "PARSE_JSON";
+      f.initcap_by_regexp = false;
+      f.align_struct_array_fields = false;
+      f.start_transaction = false;
+      f.log_base_functions = false;
+      f.str_to_time = StrToTimeForm::Generic;
+      f.str_to_unix = StrToUnixForm::Generic;
+      f.unix_to_time = UnixToTimeForm::Generic;
+      f.match_recognize = false;
+      f.listagg_default_separator = false;
+      f.substring_call_as_substr = false;
+      f.uuid_string = UuidStringForm::Uuid;
+      f.struct_call_form = StructCallForm::Row;
+      f.date_add_amount_as_bigint = false;
+      break;
+    case D::Fabric:  // from tsql
+      f.time_literal = TimeLiteralForm::CastTime6;
+      f.timestamp_literal = TimestampLiteralForm::Typed;
+      f.national_prefix = false;
+      f.parse_json_form = ParseJsonForm::Call;
+      break;
+    case D::Drill:
+      f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
+      f.raw_string_escapes_controls = true;
+      f.raw_string_backslash_quote = true;
+      f.str_to_time = StrToTimeForm::ToTimestampPaddedTokens;
+      break;
+    case D::Dremio:
+      f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
+      f.version_at_snapshot = true;
+      f.dremio_date_calls = true;
+      break;
+    case D::Exasol:
+      f.date_literal = DateLiteralForm::Cast;
+      f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
+      f.at_time_zone_as_convert_tz = true;
+      f.str_to_time = StrToTimeForm::ToDateExasol;
+      f.unix_to_time = UnixToTimeForm::FromPosixTime;
+      f.regexp_like_form = RegexpLikeForm::InfixKeyword;
+      break;
+    case D::Vertica:
+      f.int_div_form = IntDivForm::DoubleSlash;
+      f.listagg_using_parameters = true;
+      f.aggregate_filter_as_case = true;
+      f.vertica_semantics = true;
+      f.factorial_postfix = true;
+      break;
+    default:
+      break;
+  }
+  // PostgreSQL through Databricks (the dialects numbered 1 to 15) read a
+  // triple-quoted string as a plain one; the rule is not inherited.
+  constexpr DialectSet kTripleQuotedAsPlain{
+      D::PostgreSQL, D::MySQL,  D::BigQuery, D::Snowflake, D::DuckDB, D::SQLite,     D::Hive,      D::Spark,
+      D::Trino,      D::Presto, D::Redshift, D::TSQL,      D::Oracle, D::ClickHouse, D::Databricks};
+  f.triple_quoted_as_plain_string = kTripleQuotedAsPlain.contains(d);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,181 @@
+// The writers of the expression area that are more than a call of one
+// emitter: leaves, the operators whose form depends on the target, and a
+// few small forms.
+#include "generator/expressions/writers.h"
+
+#include <string_view>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/core/output.h"
+#include "generator/core/quoting.h"
+#include "generator/queries/queries.h"
+
+namespace tarnwick {
+
+namespace {
+
+// A bitwise operator: its spelling for the target, else the call `call`.
+Status bitwise(Generator& g, Kind k, const BinaryRecord& op, std::string_view call) {
+  if (auto spelling = operator_spelling(g, k))
+    return generate_binary_operator(g, op, spelling->text, spelling->code);
+  return generate_keyword_call(g, call, op.left, &op.right);
+}
+
+// A call of one argument under the target's function-name case.
+Status generate_unary_call(Generator& g, std::string_view name, const Expression& arg) {
+  write_function_name(g, name);
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, arg));
+  write_char(g, ')');
+  return {};
+}
+
+// A function of no arguments: the word and "()".
+Status word_call(Generator& g, std::string_view word) {
+  write_keyword(g, word);
+  write(g, "()");
+  return {};
+}
+
+}  // namespace
+
+TW_WRITER(Null) {
+  write_keyword(g, "NULL");
+  return {};
+}
+
+TW_WRITER(CurrentDate) {
+  write_keyword(g, "CURRENT_DATE");
+  return {};
+}
+
+TW_WRITER(RowNumber) {
+  if (g.f().lowercase_row_number) {
+    write(g, "row_number()");
+    return {};
+  }
+  return word_call(g, "ROW_NUMBER");
+}
+
+TW_WRITER(Random) { return word_call(g, "RANDOM"); }
+TW_WRITER(Pi) { return word_call(g, "PI"); }
+
+TW_WRITER(ParseJson) {
+  switch (g.f().parse_json_form) {
+    case ParseJsonForm::CastJson:
+      write_keyword(g, "CAST");
+      write_char(g, '(');
+      TW_CHECK(generate_guarded(g, n.this_));
+      write_keyword(g, " AS ");
+      write_keyword(g, "JSON");
+      write_char(g, ')');
+      return {};
+    case ParseJsonForm::Bare:
+      return generate_guarded(g, n.this_);
+    case ParseJsonForm::Call:
+      break;
+  }
+  return generate_unary_call(g, g.f().parse_json_name, n.this_);
+}
+
+TW_WRITER(Initcap) {
+  if (g.f().initcap_by_regexp) {
+    write_keyword(g, "REGEXP_REPLACE");
+    write_char(g, '(');
+    TW_CHECK(generate_guarded(g, n.this_));
+    write(g, ", '(\\w)(\\w*)', x -> UPPER(x[1]) || LOWER(x[2]))");
+    return {};
+  }
+  return generate_unary_call(g, "INITCAP", n.this_);
+}
+
+TW_WRITER(ArrayCompact) {
+  if (g.f().array_compact_by_filter) {
+    write(g, "LIST_FILTER(");
+    TW_CHECK(generate_guarded(g, n.this_));
+    write(g, ", _u -> NOT _u IS NULL)");
+    return {};
+  }
+  return generate_unary_call(g, "ARRAY_COMPACT", n.this_);
+}
+
+TW_WRITER(Identifier) {
+  generate_identifier(g, n);
+  return {};
+}
+
+TW_WRITER(Raw) {
+  write(g, n.sql);
+  return {};
+}
+
+TW_WRITER(Annotated) {
+  TW_CHECK(generate_guarded(g, n.this_));
+  write_trailing_comments(g, n.trailing_comments);
+  return {};
+}
+
+TW_WRITER(Concat) {
+  if (g.f().concat_form == ConcatForm::Call) return generate_concat_call(g, n);
+  return generate_spelled_operator(g, Kind::Concat, n);
+}
+
+TW_WRITER(BitwiseAnd) { return bitwise(g, Kind::BitwiseAnd, n, "BITWISE_AND"); }
+TW_WRITER(BitwiseOr) { return bitwise(g, Kind::BitwiseOr, n, "BITWISE_OR"); }
+TW_WRITER(BitwiseXor) { return bitwise(g, Kind::BitwiseXor, n, "BITWISE_XOR"); }
+
+TW_WRITER(BitwiseLeftShift) {
+  return bitwise(g, Kind::BitwiseLeftShift, n, g.f().bitwise_calls ? "BITWISE_LEFT_SHIFT" : "SHIFTLEFT");
+}
+
+TW_WRITER(BitwiseRightShift) {
+  return bitwise(g, Kind::BitwiseRightShift, n, g.f().bitwise_calls ? "BITWISE_RIGHT_SHIFT" : "SHIFTRIGHT");
+}
+
+TW_WRITER(BitwiseNot) {
+  if (g.f().bitwise_calls) return generate_keyword_call(g, "BITWISE_NOT", n.this_, nullptr);
+  return generate_prefix_operator(g, n.this_, "~");
+}
+
+TW_WRITER(Neg) { return generate_prefix_operator(g, n.this_, "-"); }
+
+TW_WRITER(Not) {
+  const Expression& operand = n.this_;
+  if (operand.is(Kind::Like)) return generate_like(g, "LIKE", operand.get<Kind::Like>(), true);
+  if (operand.is(Kind::ILike)) return generate_like(g, "ILIKE", operand.get<Kind::ILike>(), true);
+  return generate_not(g, n);
+}
+
+TW_WRITER(JSONBContains) {
+  TW_CHECK(generate_guarded(g, n.this_));
+  write_space(g);
+  write(g, n.original_name ? std::string_view(*n.original_name) : std::string_view("?"));
+  write_space(g);
+  return generate_guarded(g, n.expression);
+}
+
+TW_WRITER(Variadic) {
+  write_keyword(g, "VARIADIC");
+  write_space(g);
+  return generate_guarded(g, n.this_);
+}
+
+TW_WRITER(ViewParameter) {
+  if (!g.f().hana_semantics) {
+    return unsupported_for_dialect_error(g,
+                                         "HANA calculation-view PLACEHOLDER has no verified target mapping");
+  }
+  write(g, "PLACEHOLDER.");
+  generate_identifier(g, n.name);
+  write(g, " => ");
+  return generate_guarded(g, n.value_);
+}
+
+}  // namespace tarnwick

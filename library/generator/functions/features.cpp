@@ -1,0 +1,228 @@
+// The function area's part of the generator feature row: the shared call
+// forms, conditionals and predicates, and the typed function forms (the
+// `typed` sub-record).
+#include "generator/core/features.h"
+
+namespace tarnwick {
+
+namespace {
+
+using D = DialectType;
+
+void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
+  switch (d) {
+    case D::Generic:
+      f.sysdate_keyword = true;
+      break;
+    case D::PostgreSQL:
+      f.str_position = StrPositionForm::PositionIn;
+      f.mod_function_as_operator = true;
+      break;
+    case D::MySQL:
+      f.str_position = StrPositionForm::Locate;
+      f.mod_function_as_operator = true;
+      f.sysdate_timestamp_parens = true;
+      break;
+    case D::BigQuery:
+      f.str_position = StrPositionForm::Instr;
+      f.approx_distinct_name = "APPROX_COUNT_DISTINCT";
+      f.last_day_week_without_day = true;
+      break;
+    case D::Snowflake:
+      f.str_position = StrPositionForm::Charindex;
+      f.mod_function_as_operator = true;
+      f.date_part_day_names = DatePartDayNames::Long;
+      f.date_diff_start_first = true;
+      break;
+    case D::DuckDB:
+      f.mod_function_as_operator = true;
+      f.date_part_day_names = DatePartDayNames::Long;
+      break;
+    case D::SQLite:
+      f.str_position = StrPositionForm::Instr;
+      break;
+    case D::Hive:
+      f.str_position = StrPositionForm::Locate;
+      f.mod_function_as_operator = true;
+      f.extract_lowercase_units = true;
+      f.approx_distinct_name = "APPROX_COUNT_DISTINCT";
+      f.sysdate_timestamp_parens = true;
+      break;
+    case D::Spark:  // from hive
+      f.safe_arithmetic_try_names = true;
+      break;
+    case D::Trino:
+      f.mod_function_as_operator = true;
+      break;
+    case D::Redshift:  // from postgresql
+      f.mod_function_as_operator = false;
+      f.approximate_count_keyword = true;
+      f.sysdate_keyword = true;
+      break;
+    case D::TSQL:
+      f.str_position = StrPositionForm::Charindex;
+      f.mod_function_as_operator = true;
+      f.date_part_day_names = DatePartDayNames::TsqlWeekday;
+      break;
+    case D::Oracle:
+      f.str_position = StrPositionForm::Instr;
+      f.sysdate_keyword = true;
+      break;
+    case D::ClickHouse:
+      f.str_position = StrPositionForm::PositionCall;
+      f.sysdate_timestamp_parens = true;
+      break;
+    case D::Databricks:  // from spark
+      f.variant_extract_colon_path = true;
+      break;
+    case D::Teradata:
+      f.str_position = StrPositionForm::Instr;
+      f.power_operator = true;
+      break;
+    case D::Doris:  // from mysql
+      f.str_position = StrPositionForm::Locate;
+      f.mod_function_as_operator = false;
+      f.sysdate_timestamp_parens = false;
+      break;
+    case D::StarRocks:  // from mysql
+      f.str_position = StrPositionForm::Locate;
+      f.mod_function_as_operator = false;
+      f.sysdate_timestamp_parens = false;
+      break;
+    case D::Materialize:
+      f.str_position = StrPositionForm::PositionIn;
+      break;
+    case D::RisingWave:
+      f.str_position = StrPositionForm::PositionIn;
+      break;
+    case D::SingleStore:  // from mysql
+      f.str_position = StrPositionForm::Locate;
+      f.mod_function_as_operator = false;
+      f.sysdate_timestamp_parens = false;
+      break;
+    case D::TiDB:  // from mysql
+      f.str_position = StrPositionForm::Strpos;
+      f.mod_function_as_operator = false;
+      f.sysdate_timestamp_parens = false;
+      break;
+    case D::Dune:  // from trino
+      f.mod_function_as_operator = false;
+      break;
+    case D::Vertica:
+      f.str_position = StrPositionForm::Instr;
+      f.approximate_count_distinct_call = true;
+      f.subscript_refused = true;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void edit_function_features(DialectType d, GeneratorFeatures& f) {
+  switch (d) {
+    case D::Generic:
+      f.if_form = IfForm::CaseEmulation;
+      f.negated_is_null = NegatedIsNullForm::Prefix;
+      f.not_between_prefix = true;
+      break;
+    case D::PostgreSQL:
+      f.nvl_name = "COALESCE";
+      f.negated_is_null = NegatedIsNullForm::Infix;
+      f.regexp_ilike_form = RegexpILikeForm::Tilde;
+      break;
+    case D::MySQL:
+      f.nvl_name = "IFNULL";
+      f.logical_and_name = "MIN";
+      f.logical_or_name = "MAX";
+      break;
+    case D::BigQuery:
+      f.null_treatment_inside_aggregate = true;
+      f.nvl_name = "COALESCE";
+      break;
+    case D::Snowflake:
+      f.if_name = "IFF";
+      f.nvl_name = "COALESCE";
+      f.regexp_ilike_form = RegexpILikeForm::Call;
+      f.ifnull_name = "COALESCE";
+      f.stddev_samp_name = "STDDEV";
+      f.var_pop_name = "VARIANCE_POP";
+      f.skewness_name = "SKEW";
+      f.logical_and_name = "BOOLAND_AGG";
+      f.logical_or_name = "BOOLOR_AGG";
+      break;
+    case D::DuckDB:
+      f.null_treatment_inside_aggregate = true;
+      f.nvl_name = "COALESCE";
+      break;
+    case D::SQLite:
+      f.if_name = "IIF";
+      f.logical_and_name = "MIN";
+      f.logical_or_name = "MAX";
+      break;
+    case D::Hive:
+      f.nvl_name = "COALESCE";
+      break;
+    case D::Trino:
+      f.nvl_name = "COALESCE";
+      break;
+    case D::Redshift:  // from postgresql
+      f.nvl_name = "NVL";
+      f.negated_is_null = NegatedIsNullForm::AsRead;
+      break;
+    case D::TSQL:
+      f.if_name = "IIF";
+      f.boolean_as_digit = true;
+      f.length_name = "LEN";
+      break;
+    case D::Oracle:
+      f.boolean_as_digit = true;
+      f.logical_and_name = "MIN";
+      f.logical_or_name = "MAX";
+      break;
+    case D::ClickHouse:
+      f.if_keeps_original_name = true;
+      f.nvl_name = "COALESCE";
+      f.quantified_query_spaced = true;
+      f.regexp_ilike_form = RegexpILikeForm::MatchCall;
+      break;
+    case D::Doris:  // from mysql
+      f.logical_and_name = "BOOL_AND";
+      f.logical_or_name = "BOOL_OR";
+      break;
+    case D::StarRocks:  // from mysql
+      f.logical_and_name = "BOOL_AND";
+      f.logical_or_name = "BOOL_OR";
+      break;
+    case D::SingleStore:  // from mysql
+      f.logical_and_name = "BOOL_AND";
+      f.logical_or_name = "BOOL_OR";
+      break;
+    case D::TiDB:  // from mysql
+      f.logical_and_name = "BOOL_AND";
+      f.logical_or_name = "BOOL_OR";
+      break;
+    case D::Dune:  // from trino
+      f.nvl_name = "NVL";
+      break;
+    case D::Fabric:  // from tsql
+      f.if_name = "IF";
+      f.boolean_as_digit = false;
+      break;
+    case D::Drill:
+      f.if_name = "`IF`";
+      break;
+    case D::Exasol:
+      f.if_form = IfForm::IfStatement;
+      break;
+    case D::Vertica:
+      f.if_form = IfForm::CaseEmulation;
+      break;
+    default:
+      break;
+  }
+  edit_typed_features(d, f.typed);
+}
+
+}  // namespace tarnwick

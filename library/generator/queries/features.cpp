@@ -1,0 +1,217 @@
+// The query area's part of the generator feature row: SELECT, its clauses,
+// FROM items, set operations, row limits and ordering.
+#include "generator/core/features.h"
+
+namespace tarnwick {
+
+namespace {
+using D = DialectType;
+}  // namespace
+
+void edit_query_features(DialectType d, GeneratorFeatures& f) {
+  switch (d) {
+    case D::Generic:
+      f.percent_row_limits = true;
+      f.values_as_table = true;
+      f.table_alias_as = true;
+      f.hint_comments = true;
+      f.for_json_clause = true;
+      f.apply_joins = true;
+      f.connect_by = true;
+      break;
+    case D::PostgreSQL:
+      f.table_alias_as = true;
+      f.nulls_sort = NullsSort::Large;
+      f.hint_comments = true;
+      f.sample_body = SampleBodyForm::Postgres;
+      f.lateral_view = LateralViewForm::Lateral;
+      f.substring_form = SubstringForm::FromFor;
+      break;
+    case D::MySQL:
+      f.fetch_with_ties = false;
+      f.fetch_as_limit = true;
+      f.table_alias_as = true;
+      f.hint_comments = true;
+      f.null_safe_spaceship = true;
+      break;
+    case D::BigQuery:
+      f.fetch_with_ties = false;
+      f.fetch_as_limit = true;
+      f.cross_join_sources = true;
+      f.table_alias_as = true;
+      f.cte_column_list = false;
+      f.except_quantifier_always = true;
+      f.system_time_after_alias = true;
+      break;
+    case D::Snowflake:
+      f.values_as_table = true;
+      f.table_alias_as = true;
+      f.order_by_all = true;
+      f.sample_default_bernoulli = true;
+      f.nth_value_from_first = true;
+      f.sample_body = SampleBodyForm::Snowflake;
+      f.lateral_view = LateralViewForm::Lateral;
+      f.connect_by = true;
+      break;
+    case D::DuckDB:
+      f.fetch_with_ties = false;
+      f.fetch_as_limit = true;
+      f.percent_row_limits = true;
+      f.table_alias_as = true;
+      f.order_by_all = true;
+      f.historical_after_alias = true;
+      f.in_bare_column = true;
+      f.lateral_view = LateralViewForm::Unnest;
+      f.min_by_name = "ARG_MIN";
+      f.max_by_name = "ARG_MAX";
+      f.aggregate_null_treatment_unsupported = true;
+      f.lateral_view_inline_max_depth = true;
+      break;
+    case D::SQLite:
+      f.fetch_with_ties = false;
+      f.fetch_as_limit = true;
+      f.cross_join_sources = true;
+      f.table_alias_as = true;
+      f.set_operand_select_star = true;
+      f.index_hints_after_alias = true;
+      f.group_concat_comma_separator = true;
+      break;
+    case D::Hive:
+      f.fetch_with_ties = false;
+      f.fetch_as_limit = true;
+      f.cross_join_sources = true;
+      f.table_alias_as = true;
+      f.hint_comments = true;
+      f.ignore_nulls_argument = true;
+      f.substring_form = SubstringForm::Commas;
+      f.trim_characters_standard_form = true;
+      break;
+    case D::Spark:  // from hive
+      f.order_by_all = true;
+      f.cte_values_as_select = true;
+      f.hint_items_with_commas = true;
+      f.sample_seed_repeatable = true;
+      f.ignore_nulls_argument = false;
+      f.sample_body = SampleBodyForm::Spark;
+      break;
+    case D::Trino:
+      f.offset_before_limit = true;
+      f.values_as_table = true;
+      f.table_alias_as = true;
+      f.nulls_sort = NullsSort::Last;
+      f.sample_body = SampleBodyForm::UnitAfterSize;
+      f.lateral_view = LateralViewForm::Unnest;
+      f.substr_name = true;
+      break;
+    case D::Redshift:  // from postgresql
+      f.fetch_as_limit = true;
+      f.hint_comments = false;
+      f.select_exclude = true;
+      f.lateral_view = LateralViewForm::Native;
+      f.substring_form = SubstringForm::AsWritten;
+      break;
+    case D::TSQL:
+      f.percent_row_limits = true;
+      f.tsql_query_forms = true;
+      f.top_keyword = true;
+      f.table_alias_as = true;
+      f.for_json_clause = true;
+      f.apply_joins = true;
+      f.not_like_prefix = true;
+      f.lateral_view = LateralViewForm::Lateral;
+      f.substring_form = SubstringForm::Commas;
+      f.string_agg_within_group = true;
+      break;
+    case D::Oracle:
+      f.percent_row_limits = true;
+      f.table_alias_never_as = true;
+      f.nulls_sort = NullsSort::Large;
+      f.hint_comments = true;
+      f.except_as_minus = true;
+      f.substr_name = true;
+      f.connect_by = true;
+      break;
+    case D::ClickHouse:
+      f.fetch_as_limit = true;
+      f.cross_join_sources = true;
+      f.nulls_sort = NullsSort::Last;
+      f.order_by_all = true;
+      f.clickhouse_query_forms = true;
+      f.min_by_name = "argMin";
+      f.max_by_name = "argMax";
+      f.trim_characters_standard_form = true;
+      break;
+    case D::Databricks:  // from spark
+      f.table_alias_as = false;
+      break;
+    case D::Athena:  // from trino
+      f.fetch_as_limit = true;
+      f.offset_before_limit = false;
+      f.table_alias_as = false;
+      break;
+    case D::Teradata:
+      f.percent_row_limits = true;
+      f.top_keyword = true;
+      break;
+    case D::Doris:  // from mysql
+      f.table_alias_as = false;
+      f.hint_comments = false;
+      f.null_safe_spaceship = false;
+      break;
+    case D::StarRocks:  // from mysql
+      f.table_alias_as = false;
+      f.hint_comments = false;
+      f.null_safe_spaceship = false;
+      break;
+    case D::SingleStore:  // from mysql
+      f.fetch_with_ties = true;
+      f.fetch_as_limit = false;
+      f.table_alias_as = false;
+      f.hint_comments = false;
+      f.null_safe_spaceship = false;
+      break;
+    case D::TiDB:  // from mysql
+      f.fetch_with_ties = true;
+      f.fetch_as_limit = false;
+      f.table_alias_as = false;
+      f.hint_comments = false;
+      f.null_safe_spaceship = false;
+      break;
+    case D::Dune:  // from trino
+      f.offset_before_limit = false;
+      f.values_as_table = false;
+      f.table_alias_as = false;
+      f.nulls_sort = NullsSort::Small;
+      f.sample_body = SampleBodyForm::Standard;
+      f.lateral_view = LateralViewForm::Native;
+      f.substr_name = false;
+      break;
+    case D::Fabric:  // from tsql
+      f.lateral_view = LateralViewForm::Native;
+      f.drops_grouping_order_keys = true;
+      break;
+    case D::Drill:
+      f.table_alias_as = true;
+      f.nulls_sort = NullsSort::Last;
+      f.ilike_backquoted = true;
+      break;
+    case D::Dremio:
+      f.nulls_sort = NullsSort::Last;
+      break;
+    case D::Exasol:
+      f.nulls_sort = NullsSort::Last;
+      break;
+    case D::Hana:
+      f.from_dummy_table = true;
+      f.hana_query_forms = true;
+      break;
+    case D::Vertica:
+      f.hint_comments = true;
+      f.vertica_query_forms = true;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace tarnwick

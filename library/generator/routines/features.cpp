@@ -1,0 +1,73 @@
+// The routine area's part of the generator feature row: CREATE FUNCTION
+// and CREATE PROCEDURE.
+#include "generator/core/features.h"
+
+namespace tarnwick {
+
+namespace {
+using D = DialectType;
+}  // namespace
+
+void edit_routine_features(DialectType d, GeneratorFeatures& f) {
+  switch (d) {
+    case D::PostgreSQL:
+      f.routine_block_body = RoutineBlockBody::DollarQuoted;
+      f.routine_dollar_quoted_bodies = true;
+      f.routine_integer_as_int = true;
+      f.routine_property_moves = RoutinePropertyMoves::BodyLast;
+      break;
+    case D::MySQL:
+      f.routine_sql_security = true;
+      f.routine_determinism = RoutineDeterminism::Deterministic;
+      f.routine_as_before_return = false;
+      break;
+    case D::BigQuery:
+      f.routine_determinism = RoutineDeterminism::Deterministic;
+      f.routine_determinism_first = true;
+      f.routine_pretty_clause_lines = true;
+      f.routine_pretty_body_lines = true;
+      f.routine_property_moves = RoutinePropertyMoves::OptionsThenBody;
+      break;
+    case D::DuckDB:
+      f.routine_dollar_quoted_bodies = true;
+      f.routine_table_returns_only = true;
+      break;
+    case D::Spark:  // from hive
+      f.routine_as_before_return = false;
+      break;
+    case D::Redshift:  // from postgresql
+      f.routine_block_body = RoutineBlockBody::String;
+      f.routine_integer_as_int = false;
+      f.routine_property_moves = RoutinePropertyMoves::None;
+      break;
+    case D::TSQL:
+      f.routine_block_body = RoutineBlockBody::BeginEnd;
+      f.routine_default_with_equals = true;
+      f.routine_pretty_clause_lines = true;
+      f.routine_pretty_block_layout = true;
+      break;
+    case D::Databricks:  // from spark
+      f.routine_dollar_quoted_bodies = true;
+      break;
+    case D::Doris:  // from mysql
+      f.routine_sql_security = false;
+      break;
+    case D::StarRocks:  // from mysql
+      f.routine_sql_security = false;
+      break;
+    case D::SingleStore:  // from mysql
+      f.routine_sql_security = false;
+      break;
+    case D::TiDB:  // from mysql
+      f.routine_sql_security = false;
+      break;
+    case D::Fabric:  // from tsql
+      f.routine_block_body = RoutineBlockBody::String;
+      f.routine_default_with_equals = false;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,113 @@
+// The statement area's part of the generator feature row: DML, session and
+// utility statements.
+#include "generator/core/features.h"
+
+namespace tarnwick {
+
+namespace {
+using D = DialectType;
+}  // namespace
+
+void edit_statement_features(DialectType d, GeneratorFeatures& f) {
+  switch (d) {
+    case D::PostgreSQL:
+      f.merge_strips_target_qualifier = true;
+      f.grant_routine_name_upper = true;
+      break;
+    case D::MySQL:
+      f.update_from_as_joins = true;
+      f.show_tables_scope_as_from = true;
+      break;
+    case D::BigQuery:
+      f.delete_without_from = true;
+      f.delete_alias_with_as = true;
+      break;
+    case D::Snowflake:
+      f.show_from_after_limit = true;
+      f.describe_kind = DescribeKindForm::DefaultTable;
+      break;
+    case D::DuckDB:
+      f.set_variable_keyword = true;
+      f.copy_options_in_parentheses = true;
+      break;
+    case D::Hive:
+      f.insert_with_in_front = true;
+      f.describe_kind = DescribeKindForm::Never;
+      break;
+    case D::Spark:  // from hive
+      f.set_variable_keyword = true;
+      break;
+    case D::Trino:
+      f.merge_strips_target_qualifier = true;
+      break;
+    case D::Redshift:  // from postgresql
+      f.grant_routine_name_upper = false;
+      break;
+    case D::TSQL:
+      f.insert_with_in_front = true;
+      f.returning_as_output = true;
+      f.transaction_word_required = true;
+      f.set_without_equals = true;
+      break;
+    case D::Oracle:
+      f.merge_alias_without_as = true;
+      break;
+    case D::ClickHouse:
+      f.order_by_single_tuple = true;
+      break;
+    case D::Athena:  // from trino
+      f.merge_strips_target_qualifier = true;
+      f.describe_hive_quoting = true;
+      break;
+    case D::Teradata:
+      f.update_from_before_set = true;
+      break;
+    case D::Doris:  // from mysql
+      f.update_from_as_joins = false;
+      f.show_tables_scope_as_from = false;
+      f.tidb_table_statements = false;
+      break;
+    case D::StarRocks:  // from mysql
+      f.update_from_as_joins = false;
+      f.show_tables_scope_as_from = false;
+      f.tidb_table_statements = false;
+      break;
+    case D::Materialize:
+      f.grant_routine_name_upper = true;
+      f.insert_conflict_clause = false;
+      break;
+    case D::RisingWave:
+      f.grant_routine_name_upper = true;
+      break;
+    case D::SingleStore:  // from mysql
+      f.update_from_as_joins = true;
+      f.show_tables_scope_as_from = false;
+      f.tidb_table_statements = false;
+      break;
+    case D::CockroachDB:
+      f.grant_routine_name_upper = true;
+      break;
+    case D::TiDB:  // from mysql
+      f.update_from_as_joins = false;
+      f.show_tables_scope_as_from = false;
+      f.tidb_table_statements = true;
+      break;
+    case D::Dune:  // from trino
+      f.merge_strips_target_qualifier = false;
+      f.describe_hive_quoting = false;
+      break;
+    case D::Fabric:  // from tsql
+      f.set_without_equals = false;
+      break;
+    case D::Dremio:
+      f.nulls_last_only_when_explicit = true;
+      break;
+    case D::Hana:
+      f.hana_procedural_forms = true;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,136 @@
+// The type area's part of the generator feature row: casts and the names
+// of data types.
+#include "generator/core/features.h"
+
+namespace tarnwick {
+
+namespace {
+using D = DialectType;
+}  // namespace
+
+void edit_type_features(DialectType d, GeneratorFeatures& f) {
+  switch (d) {
+    case D::Generic:
+      f.oracle_types = OracleTypeGroup::Oracle;
+      break;
+    case D::PostgreSQL:
+      f.try_cast_keyword = "CAST";
+      f.hana_conversions_verified = true;
+      f.oracle_types = OracleTypeGroup::Postgres;
+      f.hana_double_name = "DOUBLE PRECISION";
+      break;
+    case D::MySQL:
+      f.cast_type_spelling = CastTypeSpelling::MySql;
+      f.try_cast_keyword = "CAST";
+      f.oracle_types = OracleTypeGroup::MySql;
+      break;
+    case D::BigQuery:
+      f.typed_array_casts = true;
+      break;
+    case D::Snowflake:
+      f.cast_type_spelling = CastTypeSpelling::Snowflake;
+      break;
+    case D::DuckDB:
+      f.cast_type_spelling = CastTypeSpelling::DuckDB;
+      f.hana_conversions_verified = true;
+      f.unnamed_struct_casts_as_row = true;
+      f.safe_double = SafeDoubleForm::TryCast;
+      f.hana_double_name = "DOUBLE";
+      f.hana_tinyint_as_uint8 = true;
+      break;
+    case D::SQLite:
+      f.try_cast_keyword = "CAST";
+      break;
+    case D::Hive:
+      f.try_cast_keyword = "CAST";
+      break;
+    case D::Spark:  // from hive
+      f.try_cast_keyword = "TRY_CAST";
+      break;
+    case D::Trino:
+      f.timestamp_tz_spelling = true;
+      f.hana_conversions_verified = true;
+      f.truncate_function = "TRUNCATE";
+      f.unnamed_struct_casts_as_row = true;
+      f.hana_double_name = "DOUBLE";
+      f.hana_time_precisions = true;
+      break;
+    case D::Presto:  // from trino
+      f.hana_time_precisions = false;
+      break;
+    case D::Redshift:  // from postgresql
+      f.try_cast_keyword = "CAST";
+      f.convert_as_cast = true;
+      f.timestamp_tz_spelling = true;
+      f.hana_conversions_verified = false;
+      f.oracle_types = OracleTypeGroup::Other;
+      f.hana_double_name = {};
+      break;
+    case D::TSQL:
+      f.oracle_types = OracleTypeGroup::TSql;
+      break;
+    case D::Oracle:
+      f.cast_type_spelling = CastTypeSpelling::Oracle;
+      f.try_cast_keyword = "CAST";
+      f.cast_format_with_comma = true;
+      f.timestamp_tz_spelling = true;
+      f.oracle_types = OracleTypeGroup::Oracle;
+      break;
+    case D::ClickHouse:
+      f.try_cast_keyword = "CAST";
+      f.keep_double_colon_cast = true;
+      f.safe_double = SafeDoubleForm::ToFloat64OrNull;
+      f.cast_to_str_type_comma = true;
+      f.hana_tinyint_as_uint8 = true;
+      break;
+    case D::Athena:  // from trino
+      f.timestamp_tz_spelling = false;
+      f.unnamed_struct_casts_as_row = false;
+      f.hana_double_name = {};
+      f.hana_time_precisions = false;
+      break;
+    case D::Teradata:
+      f.try_cast_keyword = "TRYCAST";
+      f.timestamp_tz_spelling = true;
+      f.cast_format_phrase = true;
+      break;
+    case D::Doris:  // from mysql
+      f.cast_type_spelling = CastTypeSpelling::Standard;
+      f.oracle_types = OracleTypeGroup::Other;
+      break;
+    case D::StarRocks:  // from mysql
+      f.cast_type_spelling = CastTypeSpelling::Standard;
+      f.oracle_types = OracleTypeGroup::Other;
+      break;
+    case D::Materialize:
+      f.hana_conversions_verified = true;
+      f.oracle_types = OracleTypeGroup::Postgres;
+      break;
+    case D::RisingWave:
+      f.hana_conversions_verified = true;
+      break;
+    case D::SingleStore:  // from mysql
+      f.try_cast_keyword = "TRY_CAST";
+      f.cast_form = CastForm::SingleStoreArrow;
+      break;
+    case D::CockroachDB:
+      f.hana_conversions_verified = true;
+      break;
+    case D::TiDB:  // from mysql
+      f.try_cast_keyword = "TRY_CAST";
+      break;
+    case D::Dune:  // from trino
+      f.timestamp_tz_spelling = false;
+      f.unnamed_struct_casts_as_row = false;
+      f.hana_double_name = {};
+      f.hana_time_precisions = false;
+      break;
+    case D::Vertica:
+      f.try_cast_refused = true;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,19 @@
+// The groups of dialects that many rows of the registry name.
+#pragma once
+
+#include "dialects/dialect_set.h"
+
+namespace tarnwick {
+
+inline constexpr DialectSet kTsqlFamily{DialectType::TSQL, DialectType::Fabric};
+inline constexpr DialectSet kPostgresFamily{DialectType::PostgreSQL, DialectType::CockroachDB};
+// The sources whose ORDER BY ALL and set-operation forms a target may lack.
+inline constexpr DialectSet kTargetRewriteSources{DialectType::Snowflake, DialectType::DuckDB,
+                                                  DialectType::Spark, DialectType::ClickHouse,
+                                                  DialectType::Databricks};
+
+// Dune writes with trino's per-node transform: a DialectNodes row of trino
+// names this set.
+inline constexpr DialectSet kTrinoTransformDialects{DialectType::Trino, DialectType::Dune};
+
+}  // namespace tarnwick

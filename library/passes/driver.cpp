@@ -1,0 +1,257 @@
+// The runner of the plan.
+#include "passes/driver.h"
+
+#include <span>
+#include <utility>
+
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "passes/registry.h"
+#include "passes/rewrites.h"
+#include "transforms/engine.h"
+#include "tree/node_queries.h"
+
+namespace tarnwick {
+
+namespace {
+
+bool dialect_row(const PassRow& row) {
+  return row.stage == Stage::DialectPasses || row.stage == Stage::DialectNodes;
+}
+
+bool built_node_row(const PassRow& row) { return row.action == Action::Node && !row.pending; }
+
+// Whether a walk looking at `kinds` can find anything in a tree that holds
+// `present` (kinds unknown: it may).
+bool may_find(const KindSet& kinds, const TreeFacts& facts, NodeWalk walk) {
+  if (kinds.empty() || !facts.known) return true;
+  const KindSet present = walk == NodeWalk::Rows ? facts.kinds | kWrappedRecordKinds : facts.kinds;
+  return kinds.intersects(present);
+}
+
+// The callback of one walk shared by consecutive node rows. Each row's
+// callback sees the nodes of its kinds, in row order. The rows of a
+// dialect's per-node transform leave alone the nodes that record a source
+// dialect and schema-qualified calls, and one of them at most handles a
+// node: a replacement is not transformed again.
+class RowsCallback final : public NodeCallback {
+ public:
+  RowsCallback(std::span<const StagePlan::Entry> rows, bool dialect_transform)
+      : rows_(rows), dialect_transform_(dialect_transform) {}
+
+  Result<Expression> operator()(Expression node) override {
+    if (dialect_transform_) {
+      if (node_source_dialect(node)) return node;
+      if (const auto* f = node.get_if<Kind::Function>(); f && !f->qualified_name.empty()) return node;
+    }
+    for (const StagePlan::Entry& entry : rows_) {
+      const PassRow& row = *entry.row;
+      if (!row.kinds.empty() && !row.kinds.has(node.kind())) continue;
+      TW_TRY(node, row.node(std::move(node), *entry.context));
+      if (dialect_transform_) break;
+    }
+    return node;
+  }
+
+ private:
+  std::span<const StagePlan::Entry> rows_;
+  bool dialect_transform_;
+};
+
+// Runs the node rows `rows` (built, one walk mode) in one walk.
+Result<Expression> run_node_rows(std::span<const StagePlan::Entry> rows, Expression statement,
+                                 TreeFacts& facts) {
+  const PassRow& first = *rows.front().row;
+  bool may = false;
+  for (const StagePlan::Entry& entry : rows) may = may || may_find(entry.row->kinds, facts, first.walk);
+  if (!may) return statement;
+  RowsCallback callback(rows, first.stage == Stage::DialectNodes);
+  auto result = first.walk == NodeWalk::EveryNode ? transform_every_node(std::move(statement), callback)
+                                                  : transform(std::move(statement), callback);
+  bool keeps_shape = true;
+  for (const StagePlan::Entry& entry : rows) keeps_shape = keeps_shape && entry.row->keeps_shape;
+  if (!keeps_shape) facts.known = false;
+  if (!result.ok()) return std::move(result).error();
+  // Unsupported findings the lenient steps kept are failures of the stage.
+  if (!callback.unsupported.empty()) return std::move(callback.unsupported.front());
+  return std::move(*result);
+}
+
+// The end of the group of node rows that starts at `i`: the following built
+// node rows of the same walk that may share it (a dialect's per-node rows
+// always share one walk).
+std::size_t node_group_end(const std::vector<StagePlan::Entry>& entries, std::size_t i) {
+  const PassRow& first = *entries[i].row;
+  std::size_t j = i + 1;
+  for (; j < entries.size(); ++j) {
+    const PassRow& row = *entries[j].row;
+    if (row.pending && row.action == Action::Node) continue;
+    if (!built_node_row(row) || row.walk != first.walk || entries[j].pipeline != entries[i].pipeline) break;
+    const bool same_transform = first.stage == Stage::DialectNodes && row.stage == Stage::DialectNodes;
+    if (!same_transform && !row.shares_walk) break;
+  }
+  return j;
+}
+
+std::string planned_name(const StagePlan::Entry& entry) {
+  const PassRow& row = *entry.row;
+  std::string name;
+  if (!entry.pipeline.empty()) {
+    name += entry.pipeline;
+    name += '.';
+  }
+  name += row.name;
+  if (row.pending) {
+    name += " (pending)";
+  } else if (!row.pending_parts.empty()) {
+    name += " (pending parts: ";
+    for (std::size_t i = 0; i < row.pending_parts.size(); ++i) {
+      if (i) name += ", ";
+      name += row.pending_parts[i];
+    }
+    name += ')';
+  }
+  return name;
+}
+
+}  // namespace
+
+StagePlan::StagePlan(const StatementContext& context)
+    : context_(context), read_pipeline_(context), write_pipeline_(context) {
+  context_.pipeline = context.write_kind();
+  read_pipeline_.pipeline = context.read_kind();
+  write_pipeline_.pipeline = context.write_kind();
+  entries_.reserve(pair_rows().size());
+  for (const PassRow* row : pair_rows()) {
+    if (!row_applies(*row, context_)) continue;
+    entries_.push_back(Entry{row, &context_, {}});
+    if (row->action != Action::Pipeline) continue;
+    const StatementContext* inner = row->stage == Stage::ReadPipeline ? &read_pipeline_ : &write_pipeline_;
+    for (const PassRow* member : pipeline_rows(inner->pipeline))
+      entries_.push_back(Entry{member, inner, row->name});
+  }
+}
+
+StagePlan::StagePlan(const StatementContext& context, std::span<const PassRow* const> rows)
+    : context_(context), read_pipeline_(context), write_pipeline_(context) {
+  context_.pipeline = context.write_kind();
+  read_pipeline_.pipeline = context.read_kind();
+  write_pipeline_.pipeline = context.write_kind();
+  for (const PassRow* row : rows) {
+    if (dialect_row(*row) || !row_applies(*row, context_)) continue;
+    entries_.push_back(Entry{row, &context_, {}});
+    if (row->action != Action::Pipeline) continue;
+    const StatementContext* inner = row->stage == Stage::ReadPipeline ? &read_pipeline_ : &write_pipeline_;
+    for (const PassRow* member : rows) {
+      if (dialect_row(*member) && row_in_pipeline(*member, inner->pipeline)) {
+        entries_.push_back(Entry{member, inner, row->name});
+      }
+    }
+  }
+}
+
+namespace {
+
+// Runs the entries in order (pending rows and rows on the text are passed
+// over); `limits` are the budget of the dialect pipelines' frames.
+Result<Expression> run_entries(const std::vector<StagePlan::Entry>& entries, Expression statement,
+                               TreeFacts& facts, const ComplexityGuardOptions& limits) {
+  std::vector<StagePlan::Entry> group;
+  std::size_t i = 0;
+  while (i < entries.size()) {
+    const StagePlan::Entry& entry = entries[i];
+    const PassRow& row = *entry.row;
+    if (row.pending || row.action == Action::Text) {
+      ++i;
+      continue;
+    }
+    switch (row.action) {
+      case Action::Pipeline:
+        // A dialect's pipeline starts with the generation budget check.
+        TW_CHECK(check_generation_ast_budget(statement, limits, facts));
+        break;
+      case Action::Check:
+        if (may_find(row.kinds, facts, NodeWalk::EveryNode)) TW_CHECK(row.check(statement, *entry.context));
+        break;
+      case Action::Statement: {
+        if (!may_find(row.kinds, facts, NodeWalk::EveryNode)) break;
+        TW_TRY(statement, row.statement(std::move(statement), *entry.context));
+        if (!row.keeps_shape) facts.known = false;
+        break;
+      }
+      case Action::Node: {
+        const std::size_t end = node_group_end(entries, i);
+        group.clear();
+        for (std::size_t j = i; j < end; ++j) {
+          if (!entries[j].row->pending) group.push_back(entries[j]);
+        }
+        TW_TRY(statement, run_node_rows(group, std::move(statement), facts));
+        i = end;
+        continue;
+      }
+      case Action::Text:
+        break;
+    }
+    ++i;
+  }
+  return statement;
+}
+
+}  // namespace
+
+Result<std::string> transpile_statement(const StagePlan& plan, Expression statement, TreeFacts facts) {
+  const StatementContext& context = plan.context();
+  TW_TRY(statement, run_entries(plan.entries(), std::move(statement), facts, context.options.limits));
+  TW_TRY(std::string text, generate_transpiled(context, statement, facts));
+  for (const StagePlan::Entry& entry : plan.entries()) {
+    if (entry.row->action == Action::Text && !entry.row->pending) text = entry.row->text(std::move(text));
+  }
+  return text;
+}
+
+Result<Expression> run_dialect_transform(const Dialect& dialect, Expression statement,
+                                         const TranspileOptions& options) {
+  StatementContext context{dialect, dialect, options};
+  context.pipeline = dialect.dialect_type;
+  std::vector<StagePlan::Entry> entries;
+  for (const PassRow* row : pipeline_rows(dialect.dialect_type)) {
+    entries.push_back(StagePlan::Entry{row, &context, "dialect_pipeline"});
+  }
+  TreeFacts facts;
+  TW_CHECK(check_generation_ast_budget(statement, options.limits, facts));
+  return run_entries(entries, std::move(statement), facts, options.limits);
+}
+
+Result<std::string> generate_transpiled(const StatementContext& context, const Expression& statement,
+                                        const TreeFacts& facts) {
+  // The generator's own budget check is the one this would repeat: it is
+  // left out for a tree known to be within the limits (nothing else of the
+  // generator reads these two limits).
+  if (!facts.known || !within_ast_budget(facts.measure, context.options.limits)) {
+    return generate_sql_with_options(context.write, statement, context.read_kind(), context.options);
+  }
+  TranspileOptions options = context.options;
+  options.limits.max_ast_nodes.reset();
+  options.limits.max_ast_depth.reset();
+  return generate_sql_with_options(context.write, statement, context.read_kind(), options);
+}
+
+Result<std::string> transpile_statement(const StatementContext& context, Expression statement) {
+  return transpile_statement(StagePlan(context), std::move(statement), TreeFacts{});
+}
+
+std::vector<std::string> planned_stages(const StatementContext& context) {
+  const StagePlan plan(context);
+  std::vector<std::string> names;
+  bool generated = false;
+  for (const StagePlan::Entry& entry : plan.entries()) {
+    if (!generated && entry.row->stage == Stage::Text) {
+      names.emplace_back("generate");
+      generated = true;
+    }
+    names.push_back(planned_name(entry));
+  }
+  if (!generated) names.emplace_back("generate");
+  return names;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,72 @@
+// Statement transpiling: a statement goes through the rows of the pass
+// registry that apply to its dialect pair, in their order, and is then
+// generated for the write dialect.
+//
+// The plan of a context (which rows run, each dialect pipeline expanded
+// into its rows) is made once per call and shared by its statements. While
+// the statement runs, what is known of its tree (its size measure and the
+// kinds it holds, carried out of the parse) saves walks: a budget check is
+// a comparison, and a row that looks only at kinds the statement does not
+// hold is skipped. A rewrite that ran makes the facts unknown until the
+// next budget check measures the tree again.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "error.h"
+#include "expressions/expression.h"
+#include "guard.h"
+#include "passes/context.h"
+#include "transforms/pass_row.h"
+
+namespace tarnwick {
+
+class StagePlan {
+ public:
+  // The plan over the registry's rows, or over `rows` (in running order).
+  explicit StagePlan(const StatementContext& context);
+  StagePlan(const StatementContext& context, std::span<const PassRow* const> rows);
+  // The entries point into the plan's own contexts.
+  StagePlan(const StagePlan&) = delete;
+  StagePlan& operator=(const StagePlan&) = delete;
+
+  struct Entry {
+    const PassRow* row;
+    // The context the row sees (a dialect pipeline's rows see their
+    // pipeline's dialect).
+    const StatementContext* context;
+    // The frame this row runs inside: "read_dialect_pipeline" or
+    // "write_dialect_pipeline"; empty for the rows of the pair.
+    std::string_view pipeline;
+  };
+
+  const std::vector<Entry>& entries() const { return entries_; }
+  const StatementContext& context() const { return context_; }
+
+ private:
+  StatementContext context_;
+  StatementContext read_pipeline_;
+  StatementContext write_pipeline_;
+  std::vector<Entry> entries_;
+};
+
+// One statement into the write dialect's text; the statement is consumed.
+// `facts` describe the statement as it was parsed (or are unknown).
+Result<std::string> transpile_statement(const StagePlan& plan, Expression statement, TreeFacts facts);
+Result<std::string> transpile_statement(const StatementContext& context, Expression statement);
+
+// Generation for the write dialect, after the rows: a tree whose `facts`
+// show it within the generation limits is not measured again.
+Result<std::string> generate_transpiled(const StatementContext& context, const Expression& statement,
+                                        const TreeFacts& facts);
+
+// The steps a statement goes through in this context, in order: each row's
+// name ("name (pending)" for a row still to come, "name (pending parts: a,
+// b)" for a built row that still calls stand-ins), the rows of a dialect
+// pipeline as "pipeline.name" after their frame, and "generate" before the
+// rows on the text.
+std::vector<std::string> planned_stages(const StatementContext& context);
+
+}  // namespace tarnwick

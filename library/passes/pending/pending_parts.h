@@ -1,0 +1,44 @@
+// The stand-ins that built checks and passes still call: pieces whose rules
+// are still to come. Each is named in the `pending_parts` of the row that
+// calls it, so the plan of a statement shows them; until its rule lands a
+// check piece finds nothing and a node piece keeps its node.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialects/dialect_type.h"
+#include "error.h"
+#include "expressions/expression.h"
+
+namespace tarnwick::pending {
+
+// Of the HANA source check: SELECTs and integer casts of HANA origin.
+inline constexpr std::string_view kHanaSelect = "check_hana_select";
+inline constexpr std::string_view kHanaIntegerCast = "check_hana_integer_cast";
+Status check_hana_select(const Expression& select, DialectType target);
+Status check_hana_integer_cast(const Expression& cast, DialectType target);
+
+// Of the Vertica construct check, writing Vertica.
+inline constexpr std::string_view kNarrowNumericCast = "check_narrow_numeric_cast_for_vertica";
+inline constexpr std::string_view kTimestampdiff = "check_timestampdiff_for_vertica";
+Status check_narrow_numeric_cast_for_vertica(const Expression& cast);
+Status check_timestampdiff_for_vertica(const Expression& function, DialectType read);
+
+// Of the target-support check, writing T-SQL or Fabric.
+inline constexpr std::string_view kOrderedSetAggregates = "check_ordered_set_aggregates";
+inline constexpr std::string_view kWindowFrameOrdering = "check_window_frame_ordering";
+void check_ordered_set_aggregates(const Expression& tree, std::vector<std::string>& messages);
+void check_window_frame_ordering(const Expression& tree, std::vector<std::string>& messages);
+
+// Of the DuckDB `range` projection rewrite: the fix of one projection item
+// (none while pending: the items are not rewritten).
+inline constexpr std::string_view kRangeProjection = "rewrite_range_projection";
+
+// The node callbacks of the T-SQL ORDER BY / OFFSET rewrite (none while
+// pending: the engine walk is not taken).
+inline constexpr std::string_view kOrderByOffsetCallback = "tsql_order_by_offset_callback";
+inline constexpr std::string_view kDropSetOperationOrderBy = "drop_set_operation_order_by_callback";
+
+}  // namespace tarnwick::pending

@@ -1,0 +1,136 @@
+// Constructs of a pair with Vertica on one side (the two differing) whose
+// meaning does not carry over: native Vertica expressions, event-series
+// queries, functions without a verified mapping, safe casts, string
+// aggregation limits, array bounds, column encodings, unstructured text.
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "passes/check_support.h"
+#include "passes/checks.h"
+#include "passes/context.h"
+#include "passes/pending/pending_parts.h"
+#include "transforms/pass_row.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+using D = DialectType;
+
+constexpr DialectSet kVertica{D::Vertica};
+// Targets without a verified equivalent of Vertica's statement-start
+// timestamps.
+constexpr DialectSet kWithoutStatementStartTimestamps{D::DuckDB};
+
+// The feature a node of a Vertica pair cannot carry over; empty when none.
+std::string_view vertica_construct(const Expression& node, DialectType read, DialectType write) {
+  const bool from_vertica = kVertica.contains(read);
+  const bool to_vertica = kVertica.contains(write);
+  switch (node.kind()) {
+    case K::Vertica: {
+      const auto& v = node.get<K::Vertica>().value;
+      if (from_vertica && !std::holds_alternative<ast::VerticaExpression::ArrayAccess>(v) &&
+          !std::holds_alternative<ast::VerticaExpression::ArraySlice>(v) &&
+          !std::holds_alternative<ast::VerticaExpression::Binary>(v)) {
+        return "native Vertica expression";
+      }
+      return {};
+    }
+    case K::Select: {
+      if (!from_vertica) return {};
+      const ast::Select& s = node.get<K::Select>();
+      if (s.vertica && (s.vertica->timeseries || s.vertica->match_clause))
+        return "Vertica event-series query";
+      if (s.hint) return "Vertica optimizer hint";
+      return {};
+    }
+    case K::Function:
+      if (from_vertica && unquoted_call_in(node, {"ROW", "TIME_SLICE", "MATCH_COLUMNS", "REGEXP_SUBSTR",
+                                                  "CONDITIONAL_TRUE_EVENT", "APPROXIMATE_PERCENTILE",
+                                                  "CONDITIONAL_CHANGE_EVENT"})) {
+        return "Vertica function semantics without a verified target mapping";
+      }
+      if (from_vertica && kWithoutStatementStartTimestamps.contains(write) &&
+          node.get<K::Function>().args.empty() &&
+          unquoted_call_in(node, {"GETUTCDATE", "GETDATE", "SYSDATE"})) {
+        return "Vertica statement-start timestamps have no verified DuckDB equivalent";
+      }
+      return {};
+    case K::CurrentTimestamp:
+      if (from_vertica && kWithoutStatementStartTimestamps.contains(write) &&
+          node.get<K::CurrentTimestamp>().sysdate) {
+        return "Vertica statement-start timestamps have no verified DuckDB equivalent";
+      }
+      return {};
+    case K::TryCast:
+    case K::SafeCast:
+      if (to_vertica) return "safe casts: Vertica ::! does not suppress constant cast failures";
+      return {};
+    case K::GroupConcat:
+    case K::StringAgg:
+      if (to_vertica) return "string aggregation without Vertica's byte limit and overflow behavior";
+      return {};
+    case K::ListAgg:
+      return "Vertica LISTAGG byte limit and overflow behavior";
+    case K::Subscript:
+    case K::ArraySlice:
+      if (to_vertica) return "array index and bound semantics when targeting Vertica";
+      return {};
+    case K::CreateTable:
+      if (from_vertica) {
+        for (const ast::ColumnDef& column : node.get<K::CreateTable>().columns) {
+          if (column.encoding) return "Vertica column encoding";
+        }
+      }
+      return {};
+    case K::Command:
+    case K::Raw:
+      if (from_vertica) return "unstructured Vertica statement";
+      return {};
+    default:
+      return {};
+  }
+}
+
+Status check_row(const Expression& statement, const StatementContext& c) {
+  return check_vertica_constructs(statement, c.read_kind(), c.write_kind());
+}
+
+constexpr std::string_view kPendingParts[] = {pending::kNarrowNumericCast, pending::kTimestampdiff};
+
+}  // namespace
+
+Status check_vertica_constructs(const Expression& statement, DialectType read, DialectType write) {
+  const bool to_vertica = kVertica.contains(write);
+  return first_refusal(statement, [&](const Expression& node) -> Status {
+    if (to_vertica) {
+      if (node.is(K::Cast)) TW_CHECK(pending::check_narrow_numeric_cast_for_vertica(node));
+      if (node.is(K::Function)) TW_CHECK(pending::check_timestampdiff_for_vertica(node, read));
+    }
+    const std::string_view feature = vertica_construct(node, read, write);
+    if (feature.empty()) return {};
+    return refuse(std::string(feature), write);
+  });
+}
+
+TW_PASS_ROW(check_vertica_constructs){
+    .name = "check_vertica_constructs",
+    .stage = Stage::Portability,
+    .step = 31,
+    .action = Action::Check,
+    .read = kVertica,
+    .write = kVertica,
+    .match = Match::Either,
+    .relation = Relation::Different,
+    .check = check_row,
+    .pending_parts = kPendingParts,
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,50 @@
+// Row-locking clauses of a pair with Vertica on one side: Vertica writes
+// only a plain FOR UPDATE [OF tables], and locking semantics do not carry
+// over between Vertica and another dialect.
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "passes/check_support.h"
+#include "passes/checks.h"
+#include "passes/context.h"
+#include "transforms/pass_row.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr DialectSet kVertica{DialectType::Vertica};
+
+Status check_row(const Expression& statement, const StatementContext& c) {
+  return check_vertica_locks(statement, c.read_kind(), c.write_kind());
+}
+
+}  // namespace
+
+Status check_vertica_locks(const Expression& statement, DialectType read, DialectType write) {
+  return first_refusal(statement, [&](const Expression& node) -> Status {
+    const auto* select = node.get_if<Kind::Select>();
+    if (!select) return {};
+    for (const ast::Lock& lock : select->locks) {
+      const bool plain = lock.update.has_value() && !lock.wait && !lock.key;
+      if (kVertica.contains(write) && !plain) {
+        return refuse("Vertica supports only FOR UPDATE [OF tables]", write);
+      }
+      if (read != write) return refuse("Vertica locking semantics", write);
+    }
+    return {};
+  });
+}
+
+TW_PASS_ROW(check_vertica_locks){
+    .name = "check_vertica_locks",
+    .stage = Stage::Portability,
+    .step = 30,
+    .action = Action::Check,
+    .read = kVertica,
+    .write = kVertica,
+    .match = Match::Either,
+    .check = check_row,
+    .kinds = {Kind::Select},
+};
+
+}  // namespace tarnwick

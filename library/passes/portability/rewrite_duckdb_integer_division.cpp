@@ -1,0 +1,161 @@
+// DuckDB `//` for other dialects: the divisor is guarded by NULLIF(d, 0), a
+// division with an approximate or exact-decimal operand becomes a true
+// division, and an integer division stays one only where the write dialect
+// has it. Every node is opened (the engine's every-node mode); only
+// `IntDiv` nodes change.
+#include <string>
+#include <variant>
+
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "passes/context.h"
+#include "passes/rewrites.h"
+#include "text.h"
+#include "transforms/engine.h"
+#include "transforms/pass_row.h"
+#include "tree/build.h"
+#include "tree/node_queries.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+using D = DialectType;
+
+// The write dialects whose integer division keeps its meaning.
+constexpr DialectSet kKeepsIntegerDivision{D::PostgreSQL, D::BigQuery,   D::SQLite,     D::Hive,
+                                           D::Spark,      D::ClickHouse, D::Databricks, D::Vertica};
+
+enum class NumericClass { Integer, ExactDecimal, Approximate, Unknown };
+
+NumericClass combine(NumericClass a, NumericClass b) {
+  using N = NumericClass;
+  if (a == N::Unknown || b == N::Unknown) return N::Unknown;
+  if (a == N::Approximate || b == N::Approximate) return N::Approximate;
+  if (a == N::ExactDecimal || b == N::ExactDecimal) return N::ExactDecimal;
+  return N::Integer;
+}
+
+NumericClass class_of_type(const ast::DataType& t) {
+  using T = ast::DataType;
+  using N = NumericClass;
+  const auto& v = t.value;
+  if (std::holds_alternative<T::TinyInt>(v) || std::holds_alternative<T::SmallInt>(v) ||
+      std::holds_alternative<T::Int>(v) || std::holds_alternative<T::BigInt>(v) ||
+      std::holds_alternative<T::Int128>(v) || std::holds_alternative<T::UInt8>(v) ||
+      std::holds_alternative<T::UInt16>(v) || std::holds_alternative<T::UInt32>(v) ||
+      std::holds_alternative<T::UInt64>(v) || std::holds_alternative<T::UInt128>(v)) {
+    return N::Integer;
+  }
+  if (std::holds_alternative<T::Decimal>(v)) return N::ExactDecimal;
+  if (std::holds_alternative<T::Float>(v) || std::holds_alternative<T::Double>(v)) return N::Approximate;
+  return N::Unknown;
+}
+
+// What kind of number an operand is, as far as the tree tells.
+NumericClass classify_numeric_operand(const Expression& e) {
+  using N = NumericClass;
+  switch (e.kind()) {
+    case K::Literal: {
+      const auto& v = e.get<K::Literal>().value;
+      if (const auto* n = std::get_if<ast::Literal::Number>(&v)) {
+        if (n->_0.find_first_of("eE") != std::string::npos) return N::Approximate;
+        if (n->_0.find('.') != std::string::npos) return N::ExactDecimal;
+        return N::Integer;
+      }
+      if (std::holds_alternative<ast::Literal::HexNumber>(v)) return N::Integer;
+      return N::Unknown;
+    }
+    case K::Cast:
+      return class_of_type(e.get<K::Cast>().to);
+    case K::TryCast:
+      return class_of_type(e.get<K::TryCast>().to);
+    case K::SafeCast:
+      return class_of_type(e.get<K::SafeCast>().to);
+    case K::Neg:
+    case K::Paren:
+    case K::Alias:
+    case K::NullIf:
+      if (const Expression* inner = this_child(e)) return classify_numeric_operand(*inner);
+      return N::Unknown;
+    case K::Function: {
+      const ast::Function& f = e.get<K::Function>();
+      if (word_equal(f.name, "nullif") && f.args.size() == 2) return classify_numeric_operand(f.args.front());
+      return N::Unknown;
+    }
+    case K::Add:
+    case K::Sub:
+    case K::Mul:
+    case K::Mod: {
+      const Expression* l = this_child(e);
+      const Expression* r = expression_child(e);
+      return combine(classify_numeric_operand(*l), classify_numeric_operand(*r));
+    }
+    case K::Div:
+      return N::Approximate;
+    case K::IntDiv:
+      return N::Integer;
+    default:
+      return N::Unknown;
+  }
+}
+
+Result<Expression> integer_division_node(Expression node, DialectType write) {
+  auto* div = node.get_if<K::IntDiv>();
+  if (!div) return node;
+  const NumericClass l = classify_numeric_operand(div->this_);
+  const NumericClass r = classify_numeric_operand(div->expression);
+  if (l == NumericClass::Unknown || r == NumericClass::Unknown) {
+    return Error::unsupported("DuckDB // with unresolved operand types; use explicit numeric casts",
+                              std::string(dialect_name(write)));
+  }
+  std::vector<Expression> nullif_args;
+  nullif_args.push_back(std::move(div->expression));
+  nullif_args.push_back(make_number_literal("0"));
+  Expression divisor = make_function_expression("NULLIF", std::move(nullif_args));
+  if (l == NumericClass::Approximate || r == NumericClass::Approximate) {
+    return make_binary(K::Div, std::move(div->this_), std::move(divisor));
+  }
+  if (l == NumericClass::ExactDecimal || r == NumericClass::ExactDecimal) {
+    ast::Cast cast;
+    cast.this_ = std::move(div->this_);
+    cast.to = ast::DataType::Double{};
+    return make_binary(K::Div, Expression::make<K::Cast>(std::move(cast)), std::move(divisor));
+  }
+  if (!kKeepsIntegerDivision.contains(write)) {
+    return Error::unsupported("DuckDB integer // conversion", std::string(dialect_name(write)));
+  }
+  div->expression = std::move(divisor);
+  return node;
+}
+
+Result<Expression> node_row(Expression node, const StatementContext& c) {
+  return integer_division_node(std::move(node), c.write_kind());
+}
+
+}  // namespace
+
+Result<Expression> rewrite_duckdb_integer_division(Expression statement, DialectType write) {
+  auto callback =
+      make_callback([write](Expression node) { return integer_division_node(std::move(node), write); });
+  return transform_every_node(std::move(statement), callback);
+}
+
+TW_PASS_ROW(rewrite_duckdb_integer_division){
+    .name = "rewrite_duckdb_integer_division",
+    .stage = Stage::Portability,
+    .step = 40,
+    .action = Action::Node,
+    .read = DialectSet{DialectType::DuckDB},
+    .relation = Relation::Different,
+    .node = node_row,
+    .kinds = {Kind::IntDiv},
+    .walk = NodeWalk::EveryNode,
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,332 @@
+// Which constructs of a statement about to be generated the write dialect
+// cannot express: one pre-order walk running a fixed sequence of rules on
+// every node, gathering unique feature texts, and one `Unsupported` error
+// at the end when the level asks for failure (raise and immediate).
+#include <string>
+#include <variant>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "passes/check_support.h"
+#include "passes/checks.h"
+#include "passes/context.h"
+#include "passes/dialect_groups.h"
+#include "passes/pending/pending_parts.h"
+#include "passes/target/apply_checks.h"
+#include "text.h"
+#include "transforms/pass_row.h"
+#include "tree/aggregate_kinds.h"
+#include "tree/subtree_queries.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+using D = DialectType;
+using Messages = std::vector<std::string>;
+
+// The dialect groups of the rules, each named by what its members share.
+constexpr DialectSet kSnowflakeRuleSources{D::Snowflake};
+constexpr DialectSet kSnowflakeRuleTargets{D::ClickHouse};
+constexpr DialectSet kWithoutRecursiveCtes{D::Hive, D::Fabric};
+constexpr DialectSet kWithDistinctOn{D::PostgreSQL, D::DuckDB};
+constexpr DialectSet kWithUnnest{D::PostgreSQL, D::BigQuery, D::DuckDB, D::Trino, D::Presto, D::Athena};
+constexpr DialectSet kWithExplode{D::Hive, D::Spark, D::Databricks};
+constexpr DialectSet kWithoutArrayAgg{D::MySQL, D::SQLite, D::TSQL, D::Oracle, D::Fabric};
+// A Vertica EXPLODE written back for Vertica keeps its meaning.
+constexpr DialectSet kExplodeKeptWithin{D::Vertica};
+
+void add(Messages& m, const char* text) { push_unique_message(m, text); }
+
+// Snowflake functions whose ClickHouse spelling cannot keep their meaning.
+void snowflake_rules(const Expression& node, Messages& m) {
+  if (is_named(node, "to_char")) add(m, "Snowflake TO_CHAR overload or dynamic format");
+  const auto* to_double = node.get_if<K::ToDouble>();
+  if (is_named(node, "TRY_TO_DOUBLE") || (to_double && to_double->safe && to_double->format)) {
+    add(m, "Snowflake TRY_TO_DOUBLE with a format model");
+  }
+  const auto* to_number = node.get_if<K::ToNumber>();
+  if (is_named(node, "TRY_TO_NUMBER") || is_named(node, "TRY_TO_DECIMAL") ||
+      is_named(node, "TRY_TO_NUMERIC") || (to_number && to_number->safe)) {
+    add(m, "Snowflake TRY_TO_NUMBER decimal conversion semantics");
+  }
+  if (is_named(node, "flatten")) add(m, "Snowflake FLATTEN table-function semantics");
+}
+
+// The WITH clause of a query or DML statement, when present.
+template <Kind... Ks>
+const ast::With* with_clause_in(const Expression& node) {
+  const ast::With* found = nullptr;
+  ((found = found ? found : [&]() -> const ast::With* {
+     const auto* r = node.get_if<Ks>();
+     return r && r->with ? &*r->with : nullptr;
+   }()),
+   ...);
+  return found;
+}
+const ast::With* with_clause_of(const Expression& node) {
+  return with_clause_in<K::Select, K::Union, K::Intersect, K::Except, K::Pivot, K::Insert, K::Update,
+                        K::Delete>(node);
+}
+
+bool recursive_with(const Expression& node) {
+  switch (node.kind()) {
+    case K::With:
+      return node.get<K::With>().recursive;
+    case K::Select:
+    case K::Union:
+    case K::Intersect:
+    case K::Except:
+    case K::Pivot:
+    case K::Insert:
+    case K::Update:
+    case K::Delete:
+      if (const ast::With* with = with_clause_of(node)) return with->recursive;
+      return false;
+    default:
+      return false;
+  }
+}
+
+// Calls `f` on every join of the node's join lists, and on a Join node.
+template <class F>
+bool any_join(const Expression& node, F&& f) {
+  auto any_of = [&](const std::vector<ast::Join>& joins) {
+    for (const ast::Join& j : joins) {
+      if (f(j)) return true;
+    }
+    return false;
+  };
+  switch (node.kind()) {
+    case K::Select:
+      return any_of(node.get<K::Select>().joins);
+    case K::Update:
+      return any_of(node.get<K::Update>().table_joins) || any_of(node.get<K::Update>().from_joins);
+    case K::Delete:
+      return any_of(node.get<K::Delete>().joins);
+    case K::JoinedTable:
+      return any_of(node.get<K::JoinedTable>().joins);
+    case K::Join:
+      return f(node.get<K::Join>());
+    default:
+      return false;
+  }
+}
+
+bool natural_kind(ast::JoinKind k) {
+  using J = ast::JoinKind;
+  return k == J::Natural || k == J::NaturalLeft || k == J::NaturalRight || k == J::NaturalFull;
+}
+
+std::vector<const Expression*> direct_children(const Expression& node) {
+  std::vector<const Expression*> out;
+  collect_children(node, out);
+  return out;
+}
+
+void tsql_structural_rules(const Expression& node, Messages& m) {
+  if (contains_lateral(node)) add(m, "LATERAL joins and subqueries");
+  if (any_join(node, [](const ast::Join& j) { return !j.using_.empty(); })) add(m, "JOIN USING clauses");
+  if (any_join(node, [](const ast::Join& j) { return natural_kind(j.kind); })) add(m, "NATURAL JOIN");
+  if (const auto* table = node.get_if<K::Table>()) {
+    if (!table->column_aliases.empty()) add(m, "column alias lists on base or joined table references");
+  } else if (const auto* alias = node.get_if<K::Alias>()) {
+    if (!alias->column_aliases.empty() && (alias->this_.is(K::Table) || alias->this_.is(K::JoinedTable))) {
+      add(m, "column alias lists on base or joined table references");
+    }
+  }
+  if (is_aggregate_kind(node)) {
+    const std::vector<const Expression*> children = direct_children(node);
+    if (contains_qualified_star(children)) add(m, "qualified whole-row aggregate arguments");
+    if (contains_query(children)) add(m, "aggregate arguments containing subqueries");
+  }
+}
+
+const Expression& without_parens(const Expression& e) {
+  const Expression* x = &e;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  return *x;
+}
+
+bool row_value(const Expression& e) {
+  const Expression& x = without_parens(e);
+  if (const auto* t = x.get_if<K::Tuple>()) return t->expressions.size() > 1;
+  if (const auto* f = x.get_if<K::Function>()) return word_equal(f->name, "row") && f->args.size() > 1;
+  return false;
+}
+
+bool is_row_value_subquery_comparison(const Expression& node) {
+  const ast::BinaryOp* op = node.get_if<K::Eq>();
+  if (!op) op = node.get_if<K::Neq>();
+  if (!op) return false;
+  auto query = [](const Expression& e) {
+    const Expression& x = without_parens(e);
+    return x.is(K::Select) || x.is(K::Subquery);
+  };
+  return (row_value(op->left) && query(op->right)) || (row_value(op->right) && query(op->left));
+}
+
+// Through Subquery and Paren wrappers, in any order.
+const Expression& without_wrappers(const Expression& e) {
+  const Expression* x = &e;
+  for (;;) {
+    if (const auto* p = x->get_if<K::Paren>()) {
+      x = &p->this_;
+    } else if (const auto* s = x->get_if<K::Subquery>()) {
+      x = &s->this_;
+    } else {
+      return *x;
+    }
+  }
+}
+
+bool row_values_membership(const ast::In& in) {
+  if (!row_value(in.this_)) return false;
+  if (in.query && without_wrappers(*in.query).is(K::Values)) return true;
+  if (in.expressions.size() == 1 && without_wrappers(in.expressions.front()).is(K::Values)) return true;
+  if (!in.expressions.empty()) {
+    if (const auto* f = in.expressions.front().get_if<K::Function>()) return word_equal(f->name, "values");
+  }
+  return false;
+}
+
+const ast::WindowFrame* frame_of(const Expression& node) {
+  if (const auto* w = node.get_if<K::WindowSpec>()) return w->frame ? &*w->frame : nullptr;
+  if (const auto* w = node.get_if<K::Window>()) return w->frame ? &*w->frame : nullptr;
+  if (const auto* w = node.get_if<K::WindowFunction>()) return w->over.frame ? &*w->over.frame : nullptr;
+  return nullptr;
+}
+
+bool value_bound(const ast::WindowFrameBound& b) {
+  using B = ast::WindowFrameBound;
+  return !std::holds_alternative<B::CurrentRow>(b.value) &&
+         !std::holds_alternative<B::UnboundedPreceding>(b.value) &&
+         !std::holds_alternative<B::UnboundedFollowing>(b.value);
+}
+
+void tsql_expression_rules(const Expression& node, Messages& m) {
+  const Kind k = node.kind();
+  const auto* string_agg = node.get_if<K::StringAgg>();
+  const auto* agg = node.get_if<K::AggregateFunction>();
+  const auto* fn = node.get_if<K::Function>();
+  if ((string_agg && string_agg->distinct) || (agg && agg->distinct && word_equal(agg->name, "string_agg")) ||
+      (fn && fn->distinct && word_equal(fn->name, "string_agg"))) {
+    add(m, "STRING_AGG with DISTINCT");
+  }
+  if (k == K::NthValue) add(m, "NTH_VALUE");
+  if (const ast::WindowFrame* frame = frame_of(node)) {
+    if (frame->kind == ast::WindowFrameKind::Groups) add(m, "GROUPS window frames");
+    if (frame->kind == ast::WindowFrameKind::Range &&
+        (value_bound(frame->start) || (frame->end && value_bound(*frame->end)))) {
+      add(m, "value-offset RANGE window frames");
+    }
+    if (frame->exclude) add(m, "window frame EXCLUDE clauses");
+  }
+  if (k == K::RegexpLike || k == K::SimilarTo || k == K::RegexpILike || is_named(node, "regexp_like") ||
+      is_named(node, "REGEXP_I_LIKE") || is_named(node, "REGEXP_ILIKE")) {
+    add(m, "regular expression predicates");
+  }
+  if (const auto* any = node.get_if<K::Any>()) {
+    const Expression& q = without_parens(any->subquery);
+    if (!q.is(K::Select) && !q.is(K::Subquery)) add(m, "ANY over non-subquery expressions");
+  }
+  if (is_row_value_subquery_comparison(node)) add(m, "row-value subquery comparisons");
+  if (const auto* in = node.get_if<K::In>()) {
+    if (row_values_membership(*in)) add(m, "row-value VALUES membership comparisons");
+  }
+  if (const auto* select = node.get_if<K::Select>()) {
+    if (select->fetch && select->fetch->with_ties) add(m, "FETCH WITH TIES without TOP");
+  }
+  if (k == K::Overlaps) add(m, "OVERLAPS");
+  if (k == K::DateBin || is_named(node, "date_bin")) add(m, "DATE_BIN");
+}
+
+struct Walk {
+  D source;
+  D target;
+  const std::vector<const Expression*>& grouping_set_tuples;
+  Messages& m;
+
+  void node_rules(const Expression& node) const {
+    // Entry by dialect pair.
+    if (kSnowflakeRuleSources.contains(source) && kSnowflakeRuleTargets.contains(target)) {
+      snowflake_rules(node, m);
+    }
+    if (kWithoutRecursiveCtes.contains(target) && recursive_with(node)) add(m, "recursive CTEs");
+    if (kTsqlFamily.contains(target)) tsql_structural_rules(node, m);
+    // DISTINCT ON, for every target that lacks it (generic included).
+    if (!kWithDistinctOn.contains(target)) {
+      if (const auto* select = node.get_if<K::Select>()) {
+        if (select->distinct_on && !select->distinct_on->empty()) add(m, "DISTINCT ON");
+      }
+    }
+    if (!kWithUnnest.contains(target) && (node.is(K::Unnest) || is_named(node, "unnest"))) add(m, "UNNEST");
+    if (!kWithExplode.contains(target)) {
+      if (node.is(K::Explode) || node.is(K::ExplodeOuter) || is_named(node, "explode") ||
+          is_named(node, "EXPLODE_OUTER")) {
+        if (kExplodeKeptWithin.contains(source) && kExplodeKeptWithin.contains(target)) return;
+        add(m, "EXPLODE");
+      }
+      if (kWithoutArrayAgg.contains(target)) {
+        if (node.is(K::ArrayAgg) || is_named(node, "array_agg")) add(m, "ARRAY_AGG");
+        if (kTsqlFamily.contains(target)) tsql_expression_rules(node, m);
+      }
+    }
+    if (kPostgresFamily.contains(source) && !kPostgresFamily.contains(target)) {
+      check_postgresql_source_node(node, source, target, grouping_set_tuples, m);
+    }
+  }
+};
+
+}  // namespace
+
+Status check_target_support(const Expression& statement, DialectType source, DialectType target,
+                            const TranspileOptions& options) {
+  if (options.unsupported_level < ErrorLevel::Raise) return {};
+  Messages messages;
+  std::vector<const Expression*> tuples;
+  if (kPostgresFamily.contains(source) && kTsqlFamily.contains(target)) {
+    postgresql_source_prepasses(statement, messages, tuples);
+  }
+  const bool immediate = options.unsupported_level == ErrorLevel::Immediate;
+  const Walk walk{source, target, tuples, messages};
+  walk_tree(statement, [&](const Expression& node) {
+    walk.node_rules(node);
+    return immediate && !messages.empty() ? WalkStep::Stop : WalkStep::Continue;
+  });
+  if (kTsqlFamily.contains(target)) {
+    pending::check_ordered_set_aggregates(statement, messages);
+    pending::check_window_frame_ordering(statement, messages);
+  }
+  if (messages.empty()) return {};
+  return unsupported_summary(messages, options, target);
+}
+
+namespace {
+
+Status check_row(const Expression& statement, const StatementContext& c) {
+  return check_target_support(statement, c.read_kind(), c.write_kind(), c.options);
+}
+
+constexpr std::string_view kPendingParts[] = {pending::kOrderedSetAggregates, pending::kWindowFrameOrdering};
+
+}  // namespace
+
+TW_PASS_ROW(check_target_support){
+    .name = "check_target_support",
+    .stage = Stage::TargetSupport,
+    .step = 10,
+    .action = Action::Check,
+    .least_level = ErrorLevel::Raise,
+    .check = check_row,
+    .pending_parts = kPendingParts,
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,30 @@
+// Writing T-SQL or Fabric from PostgreSQL: every table reference the engine
+// reaches loses its ONLY flag (FROM ONLY t), which those targets cannot
+// write.
+#include "passes/dialect_groups.h"
+#include "transforms/engine_table_only.h"
+#include "transforms/pass_row.h"
+
+namespace tarnwick {
+
+namespace {
+
+Result<Expression> node_row(Expression node, const StatementContext&) {
+  return clear_table_only_callback(std::move(node));
+}
+
+}  // namespace
+
+TW_PASS_ROW(drop_only_table_flags){
+    .name = "drop_only_table_flags",
+    .stage = Stage::WriteSide,
+    .step = 210,
+    .action = Action::Node,
+    .read = DialectSet{DialectType::PostgreSQL},
+    .write = kTsqlFamily,
+    .node = node_row,
+    .kinds = {Kind::Table},
+    .keeps_shape = true,
+};
+
+}  // namespace tarnwick

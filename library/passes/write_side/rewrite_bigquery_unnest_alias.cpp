@@ -1,0 +1,21 @@
+// The aliases of `Unnest` sources of SELECTs of BigQuery origin.
+//
+// Pending: the row keeps its place and its conditions; the driver skips it
+// until the rule lands here.
+#include "transforms/pass_row.h"
+
+namespace tarnwick {
+
+using D = DialectType;
+
+TW_PASS_ROW(rewrite_bigquery_unnest_alias){
+    .name = "rewrite_bigquery_unnest_alias",
+    .stage = Stage::WriteSide,
+    .step = 80,
+    .action = Action::Node,
+    .pending = true,
+    .read = DialectSet{D::BigQuery},
+    .write = DialectSet{D::BigQuery, D::Redshift},
+};
+
+}  // namespace tarnwick

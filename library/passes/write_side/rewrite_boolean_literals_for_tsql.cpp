@@ -1,0 +1,21 @@
+// Boolean literals and boolean-valued expressions, for targets without a
+// boolean type.
+//
+// Pending: the row keeps its place and its conditions; the driver skips it
+// until the rule lands here.
+#include "passes/dialect_groups.h"
+#include "transforms/pass_row.h"
+
+namespace tarnwick {
+
+TW_PASS_ROW(rewrite_boolean_literals_for_tsql){
+    .name = "rewrite_boolean_literals_for_tsql",
+    .stage = Stage::WriteSide,
+    .step = 140,
+    .action = Action::Node,
+    .pending = true,
+    .read = kPostgresFamily,
+    .write = kTsqlFamily,
+};
+
+}  // namespace tarnwick

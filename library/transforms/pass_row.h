@@ -1,0 +1,130 @@
+// One row of the pass registry: a step of statement transpiling declared as
+// data, in the file of the pass it describes.
+//
+// A row says where the step stands in the fixed order (its stage and its
+// step number inside the stage), when it runs (the read and write dialect
+// sets, how they combine, the relation of the pair, the least unsupported
+// level), and what it does: a read-only check, a statement pass, a node
+// callback that the transform engine runs, or a frame the driver expands
+// (a dialect pipeline). A row whose rule has not landed yet is `pending`:
+// it keeps its place and its conditions, the driver skips it, and the plan
+// of a statement shows it as "(pending)".
+//
+// A file declares its row with TW_PASS_ROW at namespace `tarnwick` scope;
+// the build collects every such row of the library into the registry
+// (passes/gen_registry.py), so a new pass is one file holding the pass and
+// its row, and no shared file changes.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "dialects/dialect_set.h"
+#include "dialects/dialect_settings.h"
+#include "error.h"
+#include "expressions/expression.h"
+#include "tree/kind_set.h"
+
+namespace tarnwick {
+
+// The dialect pair and options of one statement (passes/context.h).
+struct StatementContext;
+
+// Where a row stands, in running order. A dialect pipeline (the read
+// dialect's before the source-side passes, the write dialect's after the
+// write-side passes) runs the rows of the last two stages whose `dialects`
+// hold the pipeline's dialect.
+enum class Stage : std::uint8_t {
+  Portability,     // checks and preparations of the pair, before any rewrite of a dialect's own
+  ReadPipeline,    // the frame of the read dialect's pipeline
+  SourceSide,      // passes chosen by the read dialect
+  Normalization,   // the cross-dialect normalization
+  WriteSide,       // passes chosen by the write dialect
+  WritePipeline,   // the frame of the write dialect's pipeline
+  FinalWriteSide,  // the last passes of the write dialect
+  TargetSupport,   // the checks on the finished tree
+  Text,            // on the generated text
+  DialectPasses,   // a dialect pipeline's pass list
+  DialectNodes,    // a dialect pipeline's per-node transform
+};
+
+// How the read and write dialect of a pair must relate.
+enum class Relation : std::uint8_t { Any, Same, Different };
+// Whether the read dialect must be in `read` and the write dialect in
+// `write` (Both), or one of the two is enough (Either).
+enum class Match : std::uint8_t { Both, Either };
+
+enum class Action : std::uint8_t {
+  Check,      // reads the statement; gives nothing or an error
+  Statement,  // takes the statement, gives the rewritten one
+  Node,       // a node callback run bottom-up by the transform engine
+  Pipeline,   // the frame of a dialect pipeline (ReadPipeline, WritePipeline)
+  Text,       // rewrites the generated text
+};
+
+// Which nodes the engine hands to a node callback: those its per-kind rows
+// reach (`transform`), or every node, each opened by its child slots.
+enum class NodeWalk : std::uint8_t { Rows, EveryNode };
+
+using CheckFn = Status (*)(const Expression& statement, const StatementContext& context);
+using StatementFn = Result<Expression> (*)(Expression statement, const StatementContext& context);
+using NodeFn = Result<Expression> (*)(Expression node, const StatementContext& context);
+using TextFn = std::string (*)(std::string text);
+
+struct PassRow {
+  std::string_view name;
+  Stage stage;
+  // Order inside the stage; rows of one stage have different steps.
+  std::uint8_t step;
+  Action action;
+  bool pending = false;
+
+  // When it runs, for a pair of read dialect R and write dialect W.
+  DialectSet read = DialectSet::all();
+  DialectSet write = DialectSet::all();
+  Match match = Match::Both;
+  Relation relation = Relation::Any;
+  ErrorLevel least_level = ErrorLevel::Ignore;
+  bool pretty_only = false;
+  // Rows of a dialect pipeline: the dialects whose pipeline holds the row.
+  DialectSet dialects = {};
+
+  // What it does: the function of its action.
+  CheckFn check = nullptr;
+  StatementFn statement = nullptr;
+  NodeFn node = nullptr;
+  TextFn text = nullptr;
+  // The kinds the row looks at (none listed: any kind). A node callback is
+  // called only on nodes of these kinds, and a row is skipped without a walk
+  // when the statement holds none of them.
+  KindSet kinds = {};
+  NodeWalk walk = NodeWalk::Rows;
+  // A node row that may share one walk with the node row before it: its
+  // callback neither reads nor makes what that row changes (a test of the
+  // registry runs the corpus both ways and compares).
+  bool shares_walk = false;
+  // A rewrite that changes no node count, depth or kind of the tree (it only
+  // edits fields of the nodes it sees): what is known of the tree stays
+  // good after it, so no walk measures it again (a test of the registry
+  // measures the corpus before and after).
+  bool keeps_shape = false;
+  // Pieces of a built row whose rules are still to come (each passes, or
+  // keeps its node, until it lands); the plan names them.
+  std::span<const std::string_view> pending_parts = {};
+};
+
+// A node callback that needs only the node (the dialect transforms).
+template <Result<Expression> (*F)(Expression)>
+Result<Expression> node_only(Expression node, const StatementContext&) {
+  return F(std::move(node));
+}
+
+}  // namespace tarnwick
+
+// Declares the row `id` of the registry; used at namespace `tarnwick` scope
+// as `TW_PASS_ROW(id){.name = ..., ...};`.
+#define TW_PASS_ROW(id)                           \
+  extern const ::tarnwick::PassRow kPassRow_##id; \
+  constinit const ::tarnwick::PassRow kPassRow_##id =

@@ -1,0 +1,234 @@
+#include "tree/build.h"
+
+#include <array>
+#include <type_traits>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+
+namespace tarnwick {
+
+// ------------------------------------------------------------ names
+
+ast::Identifier make_identifier(std::string name) {
+  ast::Identifier id;
+  id.name = std::move(name);
+  return id;
+}
+
+ast::Identifier make_quoted_identifier(std::string name) {
+  ast::Identifier id;
+  id.name = std::move(name);
+  id.quoted = true;
+  return id;
+}
+
+Expression make_identifier_expression(std::string name) {
+  return Expression::make<Kind::Identifier>(make_identifier(std::move(name)));
+}
+
+Expression make_month_identifier() { return make_identifier_expression("month"); }
+
+Expression make_column(std::string name) {
+  ast::Column c;
+  c.name = make_identifier(std::move(name));
+  return Expression::make<Kind::Column>(std::move(c));
+}
+
+Expression make_qualified_column(std::string table, std::string column) {
+  ast::Column c;
+  c.name = make_identifier(std::move(column));
+  c.table = make_identifier(std::move(table));
+  return Expression::make<Kind::Column>(std::move(c));
+}
+
+Expression make_column_reference(std::string name, std::optional<std::string> table) {
+  if (!table) return make_identifier_expression(std::move(name));
+  return make_qualified_column(std::move(*table), std::move(name));
+}
+
+// ------------------------------------------------------------ values
+
+Expression make_string_literal(std::string text) {
+  return Expression::make<Kind::Literal>(ast::Literal(ast::Literal::String{std::move(text)}));
+}
+
+Expression make_number_literal(std::string text) {
+  return Expression::make<Kind::Literal>(ast::Literal(ast::Literal::Number{std::move(text)}));
+}
+
+Expression make_unsigned_number_literal(std::uint64_t n) { return make_number_literal(std::to_string(n)); }
+
+Expression make_boolean(bool value) {
+  ast::Boolean b;
+  b.value_ = value;
+  return Expression::make<Kind::Boolean>(std::move(b));
+}
+
+Expression make_var(std::string text) {
+  ast::Var v;
+  v.this_ = std::move(text);
+  return Expression::make<Kind::Var>(std::move(v));
+}
+
+Expression make_command(std::string text) {
+  ast::Command c;
+  c.this_ = std::move(text);
+  return Expression::make<Kind::Command>(std::move(c));
+}
+
+// ------------------------------------------------------------ calls
+
+ast::Function make_function(std::string name, std::vector<Expression> args) {
+  ast::Function f;
+  f.name = std::move(name);
+  f.args = std::move(args);
+  return f;
+}
+
+Expression make_function_expression(std::string name, std::vector<Expression> args) {
+  return Expression::make<Kind::Function>(make_function(std::move(name), std::move(args)));
+}
+
+Expression make_aggregate_function_node(std::string_view name, std::vector<Expression> args, bool distinct,
+                                        std::optional<Expression> filter) {
+  ast::AggregateFunction a;
+  a.name = std::string(name);
+  a.args = std::move(args);
+  a.distinct = distinct;
+  a.filter = std::move(filter);
+  return Expression::make<Kind::AggregateFunction>(std::move(a));
+}
+
+Expression make_qualified_function_call(std::vector<ast::Identifier> parts, std::vector<Expression> args) {
+  ast::Function f;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i) f.name += '.';
+    f.name += parts[i].name;
+  }
+  f.qualified_name = std::move(parts);
+  f.args = std::move(args);
+  return Expression::make<Kind::Function>(std::move(f));
+}
+
+Expression make_factorial_call(Expression operand) {
+  std::vector<Expression> args;
+  args.push_back(std::move(operand));
+  return make_function_expression("FACTORIAL", std::move(args));
+}
+
+Expression make_now64_call(Expression precision, std::vector<std::string> trailing_comments) {
+  std::vector<Expression> args;
+  args.push_back(std::move(precision));
+  Expression call = make_function_expression("now64", std::move(args));
+  call.get<Kind::Function>().trailing_comments = std::move(trailing_comments);
+  return call;
+}
+
+Expression make_to_time64_call(Expression precision, std::vector<std::string> trailing_comments) {
+  std::vector<Expression> args;
+  args.push_back(make_now64_call(precision, {}));
+  args.push_back(std::move(precision));
+  Expression call = make_function_expression("toTime64", std::move(args));
+  call.get<Kind::Function>().trailing_comments = std::move(trailing_comments);
+  return call;
+}
+
+// ------------------------------------------------------------ operators
+
+namespace {
+
+using BinaryMaker = Expression (*)(Expression, Expression);
+
+template <Kind K>
+constexpr BinaryMaker binary_maker() {
+  if constexpr (std::is_same_v<typename ast::KindRecord<K>::type, ast::BinaryOp>) {
+    return &make_binary<K>;
+  } else {
+    return nullptr;
+  }
+}
+
+// The builder of each binary-operator kind, by kind number (null for the
+// other kinds), from the generated kind list.
+constexpr std::array<BinaryMaker, kKindCount> kBinaryMakers = {
+#define TW_KIND(number, Name, Record, STORAGE) binary_maker<Kind::Name>(),
+#include "expressions/kinds.def"
+#undef TW_KIND
+};
+
+}  // namespace
+
+Expression make_binary(Kind kind, Expression left, Expression right) {
+  const BinaryMaker maker = kBinaryMakers[static_cast<std::size_t>(kind)];
+  return maker ? maker(std::move(left), std::move(right))
+               : make_binary<Kind::Eq>(std::move(left), std::move(right));
+}
+
+Expression make_or(Expression left, Expression right) {
+  return make_binary<Kind::Or>(std::move(left), std::move(right));
+}
+
+Expression make_and(Expression left, Expression right) {
+  return make_binary<Kind::And>(std::move(left), std::move(right));
+}
+
+Expression make_in(Expression e, std::vector<Expression> list) {
+  ast::In in;
+  in.this_ = std::move(e);
+  in.expressions = std::move(list);
+  return Expression::make<Kind::In>(std::move(in));
+}
+
+Expression make_not_in(Expression e, std::vector<Expression> list) {
+  ast::In in;
+  in.this_ = std::move(e);
+  in.expressions = std::move(list);
+  in.not_ = true;
+  return Expression::make<Kind::In>(std::move(in));
+}
+
+Expression make_at_time_zone(Expression e, Expression zone) {
+  ast::AtTimeZone node;
+  node.this_ = std::move(e);
+  node.zone = std::move(zone);
+  return Expression::make<Kind::AtTimeZone>(std::move(node));
+}
+
+// ------------------------------------------------------------ other forms
+
+Expression make_alias(Expression e, std::string alias) {
+  ast::Alias a;
+  a.this_ = std::move(e);
+  a.alias = make_identifier(std::move(alias));
+  return Expression::make<Kind::Alias>(std::move(a));
+}
+
+Expression make_concat_ws(Expression separator, std::vector<Expression> list) {
+  ast::ConcatWs c;
+  c.separator = std::move(separator);
+  c.expressions = std::move(list);
+  return Expression::make<Kind::ConcatWs>(std::move(c));
+}
+
+Expression make_create_schema(std::string name) {
+  ast::CreateSchema s;
+  s.name.push_back(make_identifier(std::move(name)));
+  return Expression::make<Kind::CreateSchema>(std::move(s));
+}
+
+Expression make_cast_node(ast::Cast payload) { return Expression::make<Kind::Cast>(std::move(payload)); }
+Expression make_try_cast_node(ast::Cast payload) {
+  return Expression::make<Kind::TryCast>(std::move(payload));
+}
+Expression make_safe_cast_node(ast::Cast payload) {
+  return Expression::make<Kind::SafeCast>(std::move(payload));
+}
+Expression make_like_node(ast::LikeOp payload) { return Expression::make<Kind::Like>(std::move(payload)); }
+Expression make_ilike_node(ast::LikeOp payload) { return Expression::make<Kind::ILike>(std::move(payload)); }
+
+}  // namespace tarnwick

@@ -1,0 +1,42 @@
+// Read-only questions about one node whose answer depends on its kind: its
+// kind key, primary and secondary child, list children, name, trailing
+// comments, inferred type and recorded source dialect. None allocates a
+// tree or fails; every result borrows from the node.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "dialects/dialect_type.h"
+#include "expressions/expression.h"
+
+namespace tarnwick {
+
+namespace ast {
+struct DataType;
+struct Cast;
+}  // namespace ast
+
+// The snake_case key of the node's kind ("select", "a_i_classify").
+std::string_view expression_type_name(const Expression& node);
+// The primary child (left operand, `this`, a hierarchy's source ...).
+const Expression* this_child(const Expression& node);
+// The secondary child (right operand, a binary function's `expression`).
+const Expression* expression_child(const Expression& node);
+// The list children (select list, call arguments ...), possibly empty.
+std::span<const Expression> expression_list(const Expression& node);
+// The name text; empty when the kind has none.
+std::string_view expression_name(const Expression& node);
+// The trailing comments of the kinds that keep them where a reader sees them.
+std::vector<std::string_view> collect_comments(const Expression& node);
+// The annotated type, looking through parentheses and annotations.
+const ast::DataType* inferred_type_of(const Expression& node);
+// The dialect a node records as its origin.
+std::optional<DialectType> node_source_dialect(const Expression& node);
+// The record of a Cast, TryCast or SafeCast node (one record shape);
+// nullptr for other kinds.
+const ast::Cast* cast_record(const Expression& node);
+
+}  // namespace tarnwick

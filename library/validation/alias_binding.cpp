@@ -1,0 +1,229 @@
+#include "validation/alias_binding.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "binding/identifier_fold.h"
+#include "binding/name_case.h"
+#include "dialects/dialect_set.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/walk.h"
+#include "optimizer/annotate_types.h"
+#include "optimizer/inferred_types.h"
+#include "resolver/resolver.h"
+#include "tree/iter.h"
+
+namespace tarnwick {
+namespace {
+
+using K = Kind;
+using D = DialectType;
+
+constexpr DialectSet kLaterProjections{D::Snowflake, D::DuckDB, D::Spark, D::Redshift, D::Databricks};
+constexpr DialectSet kWhereAliases{D::Snowflake, D::DuckDB};
+constexpr DialectSet kGroupByAliases{D::PostgreSQL, D::MySQL, D::BigQuery, D::Snowflake, D::DuckDB,
+                                     D::SQLite,     D::Spark, D::Redshift, D::Databricks};
+constexpr DialectSet kHavingAliases{D::MySQL,  D::BigQuery, D::Snowflake, D::DuckDB,
+                                    D::SQLite, D::Spark,    D::Redshift,  D::Databricks};
+constexpr DialectSet kQualifyAliases{D::BigQuery, D::Snowflake, D::DuckDB, D::Redshift, D::Databricks};
+
+bool is_unknown(const ast::DataType& type) {
+  return std::holds_alternative<ast::DataType::Unknown>(type.value);
+}
+
+// Folded alias name -> its type; absent for a name given twice.
+using AliasMap = std::unordered_map<std::string, std::optional<ast::DataType>>;
+
+// The alias references inside `root` (not in nested queries): unqualified
+// columns with a key whose folded name is an alias with a type and not a
+// source column.
+AliasReferences find_references(const Expression& root, const AliasMap& aliases,
+                                const std::unordered_set<std::string>& source_columns,
+                                std::optional<DialectType> dialect) {
+  AliasReferences found;
+  ScopeWalk walk(root);
+  while (const Expression* node = walk.next()) {
+    const auto* column = node->get_if<K::Column>();
+    if (column == nullptr || column->table) continue;
+    const std::optional<ReferenceKey> key = column_reference_key(*column);
+    if (!key) continue;
+    const std::string folded = fold_bound_name(column->name.name, column->name.quoted, dialect);
+    if (source_columns.contains(folded)) continue;
+    const auto alias = aliases.find(folded);
+    if (alias == aliases.end() || !alias->second) continue;
+    found.insert_or_assign(*key, *alias->second);
+  }
+  return found;
+}
+
+void add_all(AliasReferences& into, const AliasReferences& from) {
+  for (const auto& [key, type] : from) into.insert_or_assign(key, type);
+}
+
+// Rewrites `slot` with the references found in it and records them.
+void bind_clause(Expression& slot, const AliasMap& aliases,
+                 const std::unordered_set<std::string>& source_columns, std::optional<DialectType> dialect,
+                 AliasReferences& references) {
+  const AliasReferences found = find_references(slot, aliases, source_columns, dialect);
+  if (found.empty()) return;
+  slot = rewrite_alias_references(std::move(slot), found);
+  add_all(references, found);
+}
+
+// The folded names of every column of every source of the scopes; none
+// when some source's columns are not all known.
+std::optional<std::unordered_set<std::string>> source_column_set(const std::vector<const Scope*>& scopes,
+                                                                 const SchemaLookup& schema,
+                                                                 std::optional<DialectType> dialect) {
+  std::unordered_set<std::string> names;
+  for (const Scope* scope : scopes) {
+    Resolver resolver(*scope, schema, dialect);
+    for (const auto& [source, entry] : scope->sources) {
+      ColumnsOrError listed = resolver.get_source_columns(source);
+      const auto* columns = std::get_if<ColumnList>(&listed);
+      if (columns == nullptr || columns->empty() ||
+          std::find(columns->begin(), columns->end(), "*") != columns->end()) {
+        return std::nullopt;
+      }
+      for (const std::string& name : *columns) {
+        const ast::Identifier id = parse_quoted_name(name);
+        names.insert(fold_bound_name(id.name, id.quoted, dialect));
+      }
+    }
+  }
+  return names;
+}
+
+// The WITH clause of the scope's CTE sources, ordered by where their names
+// stand in the text.
+std::optional<ast::With> cte_clause(const Scope& scope) {
+  std::vector<const ast::Cte*> ctes;
+  for (const auto& [name, source] : scope.cte_sources) {
+    if (const auto* cte = source.expression.get_if<K::Cte>()) ctes.push_back(cte);
+  }
+  if (ctes.empty()) return std::nullopt;
+  std::stable_sort(ctes.begin(), ctes.end(), [](const ast::Cte* a, const ast::Cte* b) {
+    const std::uint64_t sa = a->alias.span ? a->alias.span->start + 1 : 0;
+    const std::uint64_t sb = b->alias.span ? b->alias.span->start + 1 : 0;
+    return sa < sb;
+  });
+  ast::With with;
+  for (const ast::Cte* cte : ctes) with.ctes.push_back(*cte);
+  return with;
+}
+
+}  // namespace
+
+std::optional<ReferenceKey> column_reference_key(const ast::Column& column) {
+  const std::optional<Span>& span = column.span ? column.span : column.name.span;
+  if (!span) return std::nullopt;
+  return ReferenceKey{span->start, span->end};
+}
+
+void bind_projection_aliases(Scope& scope, const std::vector<const Scope*>& outer, const SchemaLookup& schema,
+                             std::optional<DialectType> dialect, bool infer_types,
+                             AliasReferences& references) {
+  auto* select = scope.expression.get_if<K::Select>();
+  if (select == nullptr) return;
+  if (std::none_of(select->expressions.begin(), select->expressions.end(),
+                   [](const Expression& e) { return e.is(K::Alias); })) {
+    return;
+  }
+  std::vector<const Scope*> scopes{&scope};
+  scopes.insert(scopes.end(), outer.begin(), outer.end());
+  const std::optional<std::unordered_set<std::string>> source_columns =
+      source_column_set(scopes, schema, dialect);
+  if (!source_columns) return;
+
+  const std::optional<ast::With> with = infer_types ? cte_clause(scope) : std::nullopt;
+  std::vector<Expression> projections = std::move(select->expressions);
+  select->expressions.clear();
+  AliasMap aliases;
+  AliasReferences recorded;
+  for (Expression& projection : projections) {
+    if (kLaterProjections.contains(dialect)) {
+      const AliasReferences found = find_references(projection, aliases, *source_columns, dialect);
+      if (!found.empty()) {
+        projection = rewrite_alias_references(std::move(projection), found);
+        add_all(references, found);
+        add_all(recorded, found);
+      }
+    }
+    const auto* alias = projection.get_if<K::Alias>();
+    if (alias == nullptr) continue;
+    std::string name = fold_bound_name(alias->alias.name, alias->alias.quoted, dialect);
+    if (const auto it = aliases.find(name); it != aliases.end()) {
+      it->second.reset();
+      continue;
+    }
+    ast::DataType type{ast::DataType::Unknown{}};
+    if (infer_types) {
+      // A query of this SELECT (its projections taken out) with the
+      // alias's expression as its only projection.
+      Expression probe = Expression::make<K::Select>(*select);
+      auto& probe_select = probe.get<K::Select>();
+      if (with) probe_select.with = *with;
+      probe_select.expressions.push_back(rewrite_alias_references(alias->this_, recorded));
+      annotate_query_types(probe, &schema, dialect);
+      if (const ast::DataType* inferred = stored_inferred_type(probe.get<K::Select>().expressions.front())) {
+        type = *inferred;
+      }
+    }
+    aliases.emplace(std::move(name), std::move(type));
+  }
+  select->expressions = std::move(projections);
+
+  if (kWhereAliases.contains(dialect) && select->where_clause) {
+    bind_clause(select->where_clause->this_, aliases, *source_columns, dialect, references);
+  }
+  if (kGroupByAliases.contains(dialect) && select->group_by) {
+    for (Expression& item : select->group_by->expressions) {
+      bind_clause(item, aliases, *source_columns, dialect, references);
+    }
+  }
+  if (kHavingAliases.contains(dialect) && select->having) {
+    bind_clause(select->having->this_, aliases, *source_columns, dialect, references);
+  }
+  if (kQualifyAliases.contains(dialect) && select->qualify) {
+    bind_clause(select->qualify->this_, aliases, *source_columns, dialect, references);
+  }
+}
+
+Expression rewrite_alias_references(Expression expression, const AliasReferences& references) {
+  if (references.empty()) return expression;
+  std::vector<Expression*> stack{&expression};
+  std::vector<Expression*> children;
+  while (!stack.empty()) {
+    Expression* node = stack.back();
+    stack.pop_back();
+    if (auto* column = node->get_if<K::Column>()) {
+      if (column->table) continue;
+      const std::optional<ReferenceKey> key = column_reference_key(*column);
+      if (!key) continue;
+      const auto found = references.find(*key);
+      if (found == references.end()) continue;
+      Expression id = Expression::make<K::Identifier>(std::move(column->name));
+      if (is_unknown(found->second)) {
+        *node = std::move(id);
+      } else {
+        ast::Cast cast;
+        cast.this_ = std::move(id);
+        cast.to = found->second;
+        *node = Expression::make<K::Cast>(std::move(cast));
+      }
+      continue;
+    }
+    children.clear();
+    collect_children_mut(*node, children);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+  }
+  return expression;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,51 @@
+// The caller's function catalogue prepared for one validation: which
+// argument-count signatures a called function has in the dialect, found by
+// its exact name or its lower-case name as each function's name case says.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "dialects/dialect_type.h"
+#include "schema/function_catalog.h"
+
+namespace tarnwick {
+
+class FunctionCatalogIndex {
+ public:
+  // The catalogue's functions for `dialect`, or the text of the first fault
+  // found: an entry without a name or signatures, a maximum arity below the
+  // minimum, or one name given both name cases.
+  static std::variant<FunctionCatalogIndex, std::string> build(const FunctionCatalog& catalog,
+                                                               DialectType dialect);
+
+  // Sets the default name case of `dialect`, replacing an earlier value.
+  void set_dialect_name_case(DialectType dialect, NameCase name_case) {
+    dialects_[static_cast<std::size_t>(dialect)].default_case = name_case;
+  }
+
+  // The signatures of a called function (`exact`: the name's last segment
+  // as written; `lower`: its canonical lower-case name), or null for a
+  // function the catalogue does not list.
+  const std::vector<FunctionSignature>* signatures_for(DialectType dialect, std::string_view exact,
+                                                       std::string_view lower) const;
+
+ private:
+  using Signatures = std::unordered_map<std::string, std::vector<FunctionSignature>>;
+  struct PerDialect {
+    std::optional<NameCase> default_case;
+    std::unordered_map<std::string, NameCase> name_cases;
+    Signatures by_lower;
+    Signatures by_exact;
+  };
+  std::vector<PerDialect> dialects_ = std::vector<PerDialect>(kDialectCount);
+};
+
+using SharedFunctionCatalog = std::shared_ptr<const FunctionCatalogIndex>;
+
+}  // namespace tarnwick

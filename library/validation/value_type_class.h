@@ -1,0 +1,81 @@
+// The coarse value-type classes over which schema validation states its
+// type rules, and the lenient reading of a data type written as text (a
+// schema column's type, a custom type's name) into one of them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "dialects/dialect_type.h"
+#include "expressions/expression.h"
+#include "expressions/nodes/data_type.h"
+
+namespace tarnwick {
+
+enum class ValueTypeClass : std::uint8_t {
+  Unknown = 0,
+  Boolean = 1,
+  Integer = 2,
+  Numeric = 3,
+  String = 4,
+  Binary = 5,
+  Date = 6,
+  Time = 7,
+  Timestamp = 8,
+  Interval = 9,
+  Json = 10,
+  Uuid = 11,
+  Array = 12,
+  Map = 13,
+  Struct = 14,
+};
+
+// The class of a type text, read leniently: quotes around it and runs of
+// blanks inside do not matter, letters are compared in lower case,
+// wrappers (Nullable(...), LowCardinality(...)) give their inner type's
+// class, container spellings (Array(...), INT[], MAP<...>, STRUCT<...>)
+// their container's, and a base name is read before its parameters
+// ("decimal(10,2)" is numeric). Anything not recognised is Unknown.
+ValueTypeClass classify_type_text(std::string_view text);
+
+// The name a class is printed with in diagnostics ("integer", "string", ...).
+std::string_view class_name(ValueTypeClass c);
+
+inline bool is_numeric_class(ValueTypeClass c) {
+  return c == ValueTypeClass::Integer || c == ValueTypeClass::Numeric;
+}
+// Date, time, timestamp and interval.
+inline bool is_temporal_class(ValueTypeClass c) {
+  return c >= ValueTypeClass::Date && c <= ValueTypeClass::Interval;
+}
+
+// Whether two classes may meet in one column (a foreign key and its target,
+// the columns of two set-operation branches): equal, either unknown, both
+// numeric or both temporal.
+bool classes_compatible(ValueTypeClass a, ValueTypeClass b);
+
+// The class of a data type; a nullable type gives its inner type's class, a
+// custom type its name's.
+ValueTypeClass data_type_class(const ast::DataType& type);
+
+// The class of an expression judged by its form: literals by their kind,
+// predicates boolean, casts their target's class, arithmetic from its
+// operands' form classes, the string, numeric and date functions their
+// result's class; everything else unknown.
+ValueTypeClass expression_form_class(const Expression& expression);
+
+// The class of the type that annotation stored on the expression, else its
+// form class.
+ValueTypeClass value_type_class(const Expression& expression);
+
+// The class of a column that two query branches produce.
+ValueTypeClass common_value_class(ValueTypeClass a, ValueTypeClass b);
+
+// The classes of a query's output columns in order; none when a star hides
+// them or the query's shape does not give them.
+std::optional<std::vector<ValueTypeClass>> query_output_classes(const Expression& query,
+                                                                std::optional<DialectType> dialect);
+
+}  // namespace tarnwick

@@ -1,0 +1,321 @@
+// The read-only checks of transpiling, over trees parsed in the read
+// dialect: which feature each reports for which target.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "entries/entries.h"
+#include "entries/transpile.h"
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "passes/check_support.h"
+#include "passes/checks.h"
+#include "support/support.h"
+
+namespace tarnwick {
+namespace {
+
+using D = DialectType;
+using L = ErrorLevel;
+
+Expression tree(std::string_view sql, D read) {
+  auto r = parse_sql(dialect_of_type(read), sql, ComplexityGuardOptions{});
+  EXPECT_TRUE(r.ok()) << sql << ": " << r.error().to_string();
+  if (!r.ok() || r->empty()) return Expression();
+  return std::move(r->front());
+}
+
+TranspileOptions level(L l, std::uint64_t max = 3) {
+  TranspileOptions o;
+  o.unsupported_level = l;
+  o.max_unsupported = max;
+  return o;
+}
+
+// The feature text of the failure, or "" when the check passes.
+std::string feature(const Status& s) { return s.ok() ? std::string() : s.error().message; }
+
+struct TargetCase {
+  const char* sql;
+  D read;
+  D write;
+  const char* expected;  // "" for no finding
+};
+void PrintTo(const TargetCase& c, std::ostream* os) {
+  *os << test_support::case_label(c.read, c.sql) << " -> " << dialect_name(c.write);
+}
+
+class TargetSupport : public ::testing::TestWithParam<TargetCase> {};
+
+TEST_P(TargetSupport, ReportsTheFeatureUnderRaise) {
+  const TargetCase& c = GetParam();
+  Expression t = tree(c.sql, c.read);
+  EXPECT_EQ(feature(check_target_support(t, c.read, c.write, level(L::Raise))), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, TargetSupport,
+    ::testing::Values(
+        TargetCase{"SELECT DISTINCT ON (a) a FROM t", D::Generic, D::Generic, "DISTINCT ON"},
+        TargetCase{"SELECT DISTINCT ON (a) a FROM t", D::PostgreSQL, D::PostgreSQL, ""},
+        TargetCase{"SELECT DISTINCT ON (a) a FROM t", D::PostgreSQL, D::DuckDB, ""},
+        TargetCase{"SELECT DISTINCT ON (a) a FROM t UNION SELECT DISTINCT ON (b) b FROM u", D::PostgreSQL,
+                   D::MySQL, "DISTINCT ON"},
+        TargetCase{"SELECT UNNEST(x)", D::PostgreSQL, D::BigQuery, ""},
+        TargetCase{"SELECT UNNEST(x)", D::PostgreSQL, D::MySQL, "UNNEST"},
+        TargetCase{"SELECT EXPLODE(x)", D::Spark, D::Hive, ""},
+        TargetCase{"SELECT EXPLODE(x)", D::Spark, D::MySQL, "EXPLODE"},
+        TargetCase{"SELECT ARRAY_AGG(x) FROM t", D::PostgreSQL, D::SQLite, "ARRAY_AGG"},
+        TargetCase{"WITH RECURSIVE c AS (SELECT 1) SELECT * FROM c", D::PostgreSQL, D::Hive,
+                   "recursive CTEs"},
+        TargetCase{"WITH RECURSIVE c AS (SELECT 1) SELECT * FROM c", D::Generic, D::TSQL, ""},
+        TargetCase{"SELECT * FROM a JOIN b USING (x)", D::Generic, D::TSQL, "JOIN USING clauses"},
+        TargetCase{"SELECT * FROM a NATURAL JOIN b", D::Generic, D::Fabric, "NATURAL JOIN"},
+        TargetCase{"SELECT SUM(x) OVER (ORDER BY y RANGE BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t",
+                   D::Generic, D::Fabric, "value-offset RANGE window frames"},
+        TargetCase{"SELECT SUM(x) OVER (ORDER BY y RANGE BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) FROM t",
+                   D::Generic, D::Fabric, ""},
+        TargetCase{"SELECT TO_CHAR(x) FROM t", D::Snowflake, D::ClickHouse,
+                   "Snowflake TO_CHAR overload or dynamic format"}),
+    [](const ::testing::TestParamInfo<TargetCase>& info) { return "case_" + std::to_string(info.index); });
+
+INSTANTIATE_TEST_SUITE_P(
+    PostgresSource, TargetSupport,
+    ::testing::Values(
+        TargetCase{"SELECT json_build_object('a', 1)", D::PostgreSQL, D::TSQL, ""},
+        TargetCase{"SELECT json_build_object('a', 1, 'b')", D::PostgreSQL, D::TSQL,
+                   "PostgreSQL JSON_BUILD_OBJECT"},
+        TargetCase{"SELECT json_build_object('a', 1)", D::PostgreSQL, D::MySQL,
+                   "PostgreSQL JSON_BUILD_OBJECT"},
+        TargetCase{"SELECT a FROM t GROUP BY GROUPING SETS ((a, b), (c))", D::PostgreSQL, D::Fabric, ""},
+        TargetCase{"SELECT a FROM t WHERE (a, b) = (1, 2)", D::PostgreSQL, D::Fabric,
+                   "PostgreSQL row/composite values"},
+        TargetCase{"SELECT CAST(x AS TEXT) FROM t", D::PostgreSQL, D::TSQL, ""},
+        TargetCase{"SELECT translate(s, 'abc', 'xyz') FROM t", D::PostgreSQL, D::TSQL, ""},
+        TargetCase{
+            "SELECT translate(s, 'abc', 'xy') FROM t", D::PostgreSQL, D::TSQL,
+            "PostgreSQL TRANSLATE with source and replacement lengths that differ or cannot be proven equal"},
+        TargetCase{
+            "SELECT translate(s, col, 'xy') FROM t", D::PostgreSQL, D::TSQL,
+            "PostgreSQL TRANSLATE with source and replacement lengths that differ or cannot be proven equal"},
+        TargetCase{"SELECT unistr(s) FROM t", D::PostgreSQL, D::TSQL, "PostgreSQL UNISTR"},
+        TargetCase{"SELECT unistr(s) FROM t", D::PostgreSQL, D::Fabric, ""},
+        TargetCase{"SELECT int4(x) FROM t", D::PostgreSQL, D::TSQL, "PostgreSQL type-name function casts"},
+        TargetCase{"SELECT \"int4\"(x) FROM t", D::PostgreSQL, D::TSQL, ""},
+        TargetCase{"SELECT DATE '2020-01-01' - d FROM t", D::PostgreSQL, D::Fabric,
+                   "PostgreSQL date subtraction with an unresolved column type"},
+        TargetCase{"SELECT DATE '2020-01-01' - d FROM t", D::CockroachDB, D::Fabric, ""}),
+    [](const ::testing::TestParamInfo<TargetCase>& info) { return "case_" + std::to_string(info.index); });
+
+TEST(TargetSupport, VerticaExplodeForVertica) {
+  ast::UnaryFunc explode;
+  explode.this_ = test_support::parse_ok("x");
+  ast::Select select;
+  select.expressions.push_back(Expression::make<Kind::Explode>(std::move(explode)));
+  Expression t = Expression::make<Kind::Select>(std::move(select));
+  EXPECT_EQ(feature(check_target_support(t, D::Vertica, D::Vertica, level(L::Raise))), "");
+  EXPECT_EQ(feature(check_target_support(t, D::Spark, D::Databricks, level(L::Raise))), "");
+  EXPECT_EQ(feature(check_target_support(t, D::Spark, D::Vertica, level(L::Raise))), "EXPLODE");
+}
+
+// Nodes marked as read from HANA are refused by kind for other targets;
+// unmarked nodes pass.
+TEST(HanaSourceCheck, MarkedNodesByKind) {
+  ast::Upsert upsert;
+  upsert.source_dialect = D::Hana;
+  upsert.table.name.name = "t";
+  upsert.source = test_support::parse_ok("SELECT 1");
+  Expression marked = Expression::make<Kind::Upsert>(upsert);
+  Status s = check_hana_source_constructs(marked, D::PostgreSQL);
+  ASSERT_FALSE(s.ok());
+  EXPECT_EQ(s.error().to_string(),
+            "Unsupported: HANA UPSERT requires target-specific key and update semantics is not supported in "
+            "postgresql");
+  upsert.source_dialect.reset();
+  EXPECT_TRUE(check_hana_source_constructs(Expression::make<Kind::Upsert>(upsert), D::PostgreSQL).ok());
+  ast::AggregateFunction agg;
+  agg.name = "AUTO_CORR";
+  agg.source_dialect = D::Hana;
+  ast::Select select;
+  select.expressions.push_back(Expression::make<Kind::AggregateFunction>(std::move(agg)));
+  EXPECT_EQ(
+      feature(check_hana_source_constructs(Expression::make<Kind::Select>(std::move(select)), D::DuckDB)),
+      "HANA aggregate AUTO_CORR has no verified target mapping");
+}
+
+// Calls and DECIMAL casts read from HANA fail the check early when no
+// verified mapping exists for the target, and pass when one does.
+TEST(HanaSourceCheck, FunctionsAndDecimalCastsUseTheVerifiedMappings) {
+  const auto call = [](std::string name, std::vector<Expression> args) {
+    ast::KindRecord<Kind::Function>::type f;
+    f.name = std::move(name);
+    f.args = std::move(args);
+    f.source_dialect = D::Hana;
+    return Expression::make<Kind::Function>(std::move(f));
+  };
+  const auto number = [](std::string text) {
+    return Expression::make<Kind::Literal>(ast::Literal(ast::Literal::Number{std::move(text)}));
+  };
+  EXPECT_EQ(feature(check_hana_source_constructs(call("upper", {}), D::PostgreSQL)),
+            "HANA UPPER: no verified mapping for these arguments");
+  EXPECT_TRUE(check_hana_source_constructs(call("TO_DECIMAL", {number("1.5"), number("10"), number("2")}),
+                                           D::PostgreSQL)
+                  .ok());
+  ast::KindRecord<Kind::Cast>::type cast;
+  cast.this_ = number("1e5");
+  cast.to = ast::DataType::Hana{ast::HanaDataType{"DECIMAL", {10, 2}}};
+  EXPECT_EQ(feature(check_hana_source_constructs(Expression::make<Kind::Cast>(cast), D::DuckDB)),
+            "HANA TO_DECIMAL: no verified mapping for these arguments");
+  cast.this_ = number("1.5");
+  EXPECT_TRUE(check_hana_source_constructs(Expression::make<Kind::Cast>(cast), D::DuckDB).ok());
+}
+
+TEST(TargetSupportLevels, IgnoreAndWarnDoNotLook) {
+  Expression t = tree("SELECT DISTINCT ON (a) a FROM t", D::Generic);
+  EXPECT_TRUE(check_target_support(t, D::Generic, D::Generic, level(L::Ignore)).ok());
+  EXPECT_TRUE(check_target_support(t, D::Generic, D::Generic, level(L::Warn)).ok());
+  Status s = check_target_support(t, D::Generic, D::Generic, level(L::Immediate));
+  ASSERT_FALSE(s.ok());
+  EXPECT_EQ(s.error().to_string(), "Unsupported: DISTINCT ON is not supported in generic");
+}
+
+TEST(TargetSupportLevels, SeveralFindingsJoined) {
+  Expression t = tree("SELECT DISTINCT ON (a) UNNEST(x), ARRAY_AGG(y) FROM t", D::PostgreSQL);
+  EXPECT_EQ(feature(check_target_support(t, D::PostgreSQL, D::MySQL, level(L::Raise))),
+            "DISTINCT ON; UNNEST; ARRAY_AGG");
+  EXPECT_EQ(feature(check_target_support(t, D::PostgreSQL, D::MySQL, level(L::Raise, 2))),
+            "DISTINCT ON; UNNEST; ... and 1 more");
+  // Immediate stops after the first node with a finding.
+  EXPECT_EQ(feature(check_target_support(t, D::PostgreSQL, D::MySQL, level(L::Immediate))), "DISTINCT ON");
+}
+
+TEST(JsonAggModifiers, PostgresToTSQL) {
+  struct Case {
+    const char* sql;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"SELECT json_agg(x) FROM t", ""},
+      {"SELECT json_agg(DISTINCT x) FROM t", "PostgreSQL JSON_AGG with DISTINCT"},
+      {"SELECT json_agg(x, y) FROM t", "PostgreSQL JSON_AGG with invalid argument count"},
+      {"SELECT JsonB_Agg(DISTINCT x) FROM t", "PostgreSQL JSONB_AGG with DISTINCT"},
+  };
+  for (const Case& c : cases) {
+    Expression t = tree(c.sql, D::PostgreSQL);
+    EXPECT_EQ(feature(check_json_agg_modifiers(t, D::PostgreSQL, D::Fabric, level(L::Raise))), c.expected)
+        << c.sql;
+    EXPECT_TRUE(check_json_agg_modifiers(t, D::MySQL, D::Fabric, level(L::Raise)).ok()) << c.sql;
+    EXPECT_TRUE(check_json_agg_modifiers(t, D::PostgreSQL, D::Fabric, level(L::Warn)).ok()) << c.sql;
+  }
+  // FILTER counts once whether it is held by a Filter node or by the
+  // aggregate itself.
+  ast::Function call;
+  call.name = "json_agg";
+  call.args.push_back(test_support::parse_ok("x"));
+  ast::Filter filter;
+  filter.this_ = Expression::make<Kind::Function>(call);
+  filter.expression = test_support::parse_ok("c");
+  Expression filtered = Expression::make<Kind::Filter>(std::move(filter));
+  EXPECT_EQ(feature(check_json_agg_modifiers(filtered, D::PostgreSQL, D::TSQL, level(L::Raise))),
+            "PostgreSQL JSON_AGG with FILTER");
+  ast::AggregateFunction agg;
+  agg.name = "JSON_AGG";
+  agg.args.push_back(test_support::parse_ok("x"));
+  agg.filter = test_support::parse_ok("c");
+  ast::Filter outer;
+  outer.this_ = Expression::make<Kind::AggregateFunction>(std::move(agg));
+  outer.expression = test_support::parse_ok("c");
+  Expression both = Expression::make<Kind::Filter>(std::move(outer));
+  EXPECT_EQ(feature(check_json_agg_modifiers(both, D::PostgreSQL, D::TSQL, level(L::Raise))),
+            "PostgreSQL JSON_AGG with FILTER");
+
+  Expression two = tree("SELECT json_agg(DISTINCT x, y) FROM t", D::PostgreSQL);
+  EXPECT_EQ(feature(check_json_agg_modifiers(two, D::PostgreSQL, D::TSQL, level(L::Raise, 1))),
+            "PostgreSQL JSON_AGG with invalid argument count; ... and 1 more");
+}
+
+TEST(VerticaLocks, PlainForUpdateOnly) {
+  Expression share = tree("SELECT a FROM t FOR SHARE", D::Vertica);
+  EXPECT_EQ(feature(check_vertica_locks(share, D::Vertica, D::Vertica)),
+            "Vertica supports only FOR UPDATE [OF tables]");
+  Expression update_of = tree("SELECT a FROM t FOR UPDATE OF t", D::Vertica);
+  EXPECT_TRUE(check_vertica_locks(update_of, D::Vertica, D::Vertica).ok());
+  Expression update = tree("SELECT a FROM t FOR UPDATE", D::PostgreSQL);
+  Status s = check_vertica_locks(update, D::PostgreSQL, D::Vertica);
+  ASSERT_FALSE(s.ok());
+  EXPECT_EQ(s.error().to_string(), "Unsupported: Vertica locking semantics is not supported in vertica");
+}
+
+TEST(RegexpAndIntervalChecks, TSqlTargets) {
+  Expression regexp = tree("SELECT a FROM t WHERE regexp_like(a, 'x')", D::PostgreSQL);
+  EXPECT_EQ(feature(check_regexp_predicates_for_tsql(regexp, D::TSQL)), "regular expression predicates");
+  Expression cast = tree("SELECT CAST(x AS INTERVAL) FROM t", D::PostgreSQL);
+  EXPECT_TRUE(check_interval_casts(cast, D::TSQL, level(L::Warn)).ok());
+  EXPECT_EQ(feature(check_interval_casts(cast, D::TSQL, level(L::Raise))), "INTERVAL casts");
+}
+
+TEST(ClickHouseNotes, AggregateExceptions) {
+  struct Case {
+    const char* name;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"sumOrNull", false}, {"avgornull", false}, {"ornull", false}, {"COUNT_IF", false}, {"sum", true}};
+  for (const Case& c : cases) {
+    ast::AggregateFunction agg;
+    agg.name = c.name;
+    agg.args.push_back(test_support::parse_ok("x"));
+    ast::Select select;
+    select.expressions.push_back(Expression::make<Kind::AggregateFunction>(std::move(agg)));
+    Expression t = Expression::make<Kind::Select>(std::move(select));
+    EXPECT_EQ(!collect_clickhouse_semantic_notes(t, D::MySQL, level(L::Raise)).ok(), c.reported) << c.name;
+  }
+  ast::AggFunc sum;
+  sum.this_ = test_support::parse_ok("x");
+  ast::AggFunc count = sum;
+  ast::Select select;
+  select.expressions.push_back(Expression::make<Kind::CountIf>(std::move(count)));
+  Expression only_count = Expression::make<Kind::Select>(select);
+  EXPECT_TRUE(collect_clickhouse_semantic_notes(only_count, D::MySQL, level(L::Raise)).ok());
+  select.expressions.push_back(Expression::make<Kind::Sum>(std::move(sum)));
+  Expression with_sum = Expression::make<Kind::Select>(std::move(select));
+  EXPECT_FALSE(collect_clickhouse_semantic_notes(with_sum, D::MySQL, level(L::Raise)).ok());
+}
+
+// A CREATE TABLE read as HANA with a table scope or storage is refused by
+// the transpile check for every other target, before any rewrite; a plain
+// one, or one written back for HANA, passes.
+TEST(HanaSourceCheck, TableScopeAndStorage) {
+  struct Case {
+    const char* sql;
+    D target;
+    const char* expected;
+  };
+  const char* refused = "HANA table storage/scope has no verified target mapping";
+  for (const Case& c : {
+           Case{"CREATE COLUMN TABLE t (x INT)", D::PostgreSQL, refused},
+           Case{"CREATE ROW TABLE t (x INT)", D::DuckDB, refused},
+           Case{"CREATE LOCAL TEMPORARY COLUMN TABLE t (x INT)", D::Snowflake, refused},
+           Case{"CREATE GLOBAL TEMPORARY COLUMN TABLE t (x INT)", D::Generic, refused},
+           Case{"CREATE COLUMN TABLE t (x INT)", D::Hana, ""},
+           Case{"CREATE TABLE t (x INT)", D::PostgreSQL, ""},
+       }) {
+    const Expression t = tree(c.sql, D::Hana);
+    EXPECT_EQ(feature(check_hana_source_constructs(t, c.target)), c.expected) << c.sql;
+  }
+  // The transpile request fails with the same error.
+  auto r = transpile_sql(dialect_of_type(D::Hana), "CREATE COLUMN TABLE t (x INT)",
+                         dialect_of_type(D::PostgreSQL), level(L::Ignore));
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(
+      r.error().to_string(),
+      "Unsupported: HANA table storage/scope has no verified target mapping is not supported in postgresql");
+}
+
+}  // namespace
+}  // namespace tarnwick

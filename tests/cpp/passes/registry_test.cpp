@@ -1,0 +1,430 @@
+// The pass registry and its driver: the collected rows are well formed and
+// ordered; the driver skips pending rows, skips a row whose kinds the
+// statement lacks, shares one walk between independent node rows, measures
+// the tree again only after a rewrite, and keeps a dialect's per-node
+// transform off nodes of another origin.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "entries/entries.h"
+#include "entries/transpile.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "parser/core/source_text.h"
+#include "parser/parse.h"
+#include "passes/dialect_groups.h"
+#include "passes/driver.h"
+#include "passes/registry.h"
+#include "transforms/engine.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+namespace {
+
+using D = DialectType;
+
+// ------------------------------------------------------------ the rows
+
+bool dialect_stage(Stage s) { return s == Stage::DialectPasses || s == Stage::DialectNodes; }
+
+int functions_of(const PassRow& row) {
+  return (row.check != nullptr) + (row.statement != nullptr) + (row.node != nullptr) + (row.text != nullptr);
+}
+
+TEST(PassRegistry, EveryRowIsWellFormed) {
+  const auto rows = pass_rows();
+  ASSERT_FALSE(rows.empty());
+  std::set<std::pair<Stage, int>> places;
+  for (const PassRow* row : rows) {
+    SCOPED_TRACE(std::string(row->name));
+    EXPECT_FALSE(row->name.empty());
+    EXPECT_TRUE(places.insert({row->stage, row->step}).second) << "two rows share a place";
+    // A pending row has no function yet; a built one has exactly the
+    // function of its action (a pipeline frame has none).
+    if (row->pending || row->action == Action::Pipeline) {
+      EXPECT_EQ(functions_of(*row), 0);
+      EXPECT_TRUE(row->pending_parts.empty());
+    } else {
+      EXPECT_EQ(functions_of(*row), 1);
+      switch (row->action) {
+        case Action::Check:
+          EXPECT_NE(row->check, nullptr);
+          break;
+        case Action::Statement:
+          EXPECT_NE(row->statement, nullptr);
+          break;
+        case Action::Node:
+          EXPECT_NE(row->node, nullptr);
+          break;
+        case Action::Text:
+          EXPECT_NE(row->text, nullptr);
+          break;
+        case Action::Pipeline:
+          break;
+      }
+    }
+    // Frames stand where a pipeline runs, texts after generation, and only
+    // the rows of a dialect pipeline name the dialects of their pipeline.
+    EXPECT_EQ(row->action == Action::Pipeline,
+              row->stage == Stage::ReadPipeline || row->stage == Stage::WritePipeline);
+    EXPECT_EQ(row->action == Action::Text, row->stage == Stage::Text);
+    EXPECT_EQ(dialect_stage(row->stage), !row->dialects.empty());
+    if (row->stage == Stage::DialectNodes) EXPECT_EQ(row->action, Action::Node);
+  }
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    EXPECT_TRUE(rows[i - 1]->stage < rows[i]->stage ||
+                (rows[i - 1]->stage == rows[i]->stage && rows[i - 1]->step < rows[i]->step));
+  }
+}
+
+// One node at most is handed to one row of a dialect's per-node transform,
+// so the rows share one walk: within a dialect they touch different kinds,
+// each names its kinds, and what trino writes with, dune writes with.
+TEST(PassRegistry, PerNodeRowsOfOneDialectAreIndependent) {
+  for (std::size_t d = 0; d < kDialectCount; ++d) {
+    const auto dialect = static_cast<D>(d);
+    KindSet seen;
+    for (const PassRow* row : pass_rows()) {
+      if (row->stage != Stage::DialectNodes || !row->dialects.contains(dialect)) continue;
+      SCOPED_TRACE(std::string(row->name));
+      EXPECT_FALSE(row->kinds.empty());
+      EXPECT_FALSE(row->kinds.intersects(seen));
+      seen = seen | row->kinds;
+      if (row->dialects.contains(D::Trino)) EXPECT_TRUE(row->dialects.contains(D::Dune));
+    }
+  }
+}
+
+StatementContext context_of(D read, D write) {
+  return StatementContext{dialect_of_type(read), dialect_of_type(write), TranspileOptions{}};
+}
+
+// The queries of the parser corpus with their dialects.
+std::vector<std::pair<std::string, D>> corpus_queries() {
+  std::vector<std::pair<std::string, D>> out;
+  const auto dir = std::filesystem::path(TW_TEST_DATA_DIR) / "parser_corpus";
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() != ".sql") continue;
+    auto dialect = parse_dialect_name(entry.path().stem().string());
+    if (!dialect.ok()) continue;
+    std::ifstream in(entry.path());
+    std::string line, sql;
+    auto flush = [&] {
+      if (sql.find_first_not_of(" \t\r\n;") != std::string::npos) out.emplace_back(sql, *dialect);
+      sql.clear();
+    };
+    while (std::getline(in, line)) {
+      if (line.rfind("-- query:", 0) == 0) {
+        flush();
+      } else if (line.rfind("--", 0) != 0) {
+        sql += line + "\n";
+      }
+    }
+    flush();
+  }
+  return out;
+}
+
+D first_of(DialectSet set) {
+  for (std::size_t d = 0; d < kDialectCount; ++d) {
+    if (set.contains(static_cast<D>(d))) return static_cast<D>(d);
+  }
+  return D::Generic;
+}
+
+// The tree a built rewrite row makes of one statement (its conditions
+// aside), run the way the driver runs it.
+Result<Expression> apply_row(const PassRow& row, Expression statement, const StatementContext& context) {
+  if (row.action == Action::Statement) return row.statement(std::move(statement), context);
+  auto callback = make_callback([&](Expression node) -> Result<Expression> {
+    if (!row.kinds.empty() && !row.kinds.has(node.kind())) return node;
+    return row.node(std::move(node), context);
+  });
+  return row.walk == NodeWalk::EveryNode ? transform_every_node(std::move(statement), callback)
+                                         : transform(std::move(statement), callback);
+}
+
+TreeFacts facts_of(const Expression& tree) {
+  std::vector<Expression> one;
+  one.push_back(tree);
+  std::vector<TreeFacts> facts;
+  EXPECT_TRUE(check_ast_budget(one, ComplexityGuardOptions{}, &facts).ok());
+  return facts.front();
+}
+
+// A row that says it keeps the shape of the tree leaves the measure and the
+// kinds of every corpus statement as they were, so the driver may keep
+// them; a row that may share a walk gives the same text either way.
+TEST(PassRegistry, RowsKeepWhatTheyDeclare) {
+  const auto queries = corpus_queries();
+  ASSERT_GT(queries.size(), 100u);
+  std::size_t checked = 0;
+  for (const PassRow* row : pass_rows()) {
+    if (row->pending || !row->keeps_shape) continue;
+    ASSERT_TRUE(row->action == Action::Statement || row->action == Action::Node) << row->name;
+    StatementContext context = context_of(first_of(row->read), first_of(row->write));
+    context.pipeline = first_of(row->dialects);
+    for (const auto& [sql, dialect] : queries) {
+      auto parsed = parse_sql(sql, dialect);
+      if (!parsed.ok()) continue;
+      for (Expression& statement : *parsed) {
+        const TreeFacts before = facts_of(statement);
+        auto after = apply_row(*row, std::move(statement), context);
+        if (!after.ok()) continue;
+        const TreeFacts now = facts_of(*after);
+        EXPECT_EQ(now.measure.nodes, before.measure.nodes) << row->name << ": " << sql;
+        EXPECT_EQ(now.measure.depth, before.measure.depth) << row->name << ": " << sql;
+        EXPECT_TRUE(now.kinds == before.kinds) << row->name << ": " << sql;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 0u);
+  const auto rows = pass_rows();
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const PassRow& second = *rows[i];
+    if (second.pending || !second.shares_walk) continue;
+    const PassRow& first = *rows[i - 1];
+    ASSERT_TRUE(first.action == Action::Node && !first.pending) << second.name;
+    PassRow apart = second;
+    apart.shares_walk = false;
+    for (const auto& [sql, dialect] : queries) {
+      StatementContext context = context_of(dialect, first_of(second.write));
+      const PassRow* together[] = {&first, &second};
+      const PassRow* separate[] = {&first, &apart};
+      auto a = parse_sql(sql, dialect);
+      auto b = parse_sql(sql, dialect);
+      if (!a.ok() || a->size() != 1) continue;
+      const StagePlan shared_plan(context, together);
+      const StagePlan separate_plan(context, separate);
+      auto x = transpile_statement(shared_plan, std::move(a->front()), {});
+      auto y = transpile_statement(separate_plan, std::move(b->front()), {});
+      ASSERT_EQ(x.ok(), y.ok()) << second.name << ": " << sql;
+      if (x.ok()) EXPECT_EQ(*x, *y) << second.name << ": " << sql;
+    }
+  }
+}
+
+// ----------------------------------------------------- the driver, on rows
+
+// Counters of the test rows (the rows are plain data with plain functions).
+int g_calls = 0;
+int g_literal_calls = 0;
+
+Result<Expression> count_any(Expression node, const StatementContext&) {
+  ++g_calls;
+  return node;
+}
+
+Result<Expression> count_literals(Expression node, const StatementContext&) {
+  if (node.is(Kind::Literal)) ++g_literal_calls;
+  return node;
+}
+
+// Columns named `a` become `x`; a parenthesis wraps every column named `x`.
+// Each reads only what it writes itself, so they may share one walk.
+Result<Expression> rename_a(Expression node, const StatementContext&) {
+  if (auto* c = node.get_if<Kind::Column>(); c && c->name.name == "a") c->name.name = "x";
+  return node;
+}
+Result<Expression> wrap_x(Expression node, const StatementContext&) {
+  if (const auto* c = node.get_if<Kind::Column>(); c && c->name.name == "x") {
+    ast::Paren p;
+    p.this_ = std::move(node);
+    return Expression::make<Kind::Paren>(std::move(p));
+  }
+  return node;
+}
+
+// Wraps the statement in three parentheses: a rewrite that grows the tree.
+Result<Expression> grow(Expression statement, const StatementContext&) {
+  for (int i = 0; i < 3; ++i) {
+    ast::Paren p;
+    p.this_ = std::move(statement);
+    statement = Expression::make<Kind::Paren>(std::move(p));
+  }
+  return statement;
+}
+
+constexpr PassRow kWritePipeline{
+    .name = "write_dialect_pipeline", .stage = Stage::WritePipeline, .step = 10, .action = Action::Pipeline};
+
+struct Parsed {
+  std::vector<Expression> statements;
+  std::vector<TreeFacts> facts;
+};
+
+Parsed parse_with_facts(std::string_view sql, D dialect, const ComplexityGuardOptions& limits = {}) {
+  Parsed out;
+  const ParseSourceText text(sql);
+  auto tokens = tokenize_source(dialect_for_type(dialect), text.share(), limits.max_tokens);
+  EXPECT_TRUE(tokens.ok());
+  auto parsed = parse_source_tokens(std::move(*tokens), dialect, limits, &out.facts);
+  EXPECT_TRUE(parsed.ok()) << parsed.error().to_string();
+  out.statements = std::move(*parsed);
+  return out;
+}
+
+Result<std::string> run_rows(std::vector<const PassRow*> rows, std::string_view sql, D read, D write,
+                             TranspileOptions options = {}) {
+  StatementContext context{dialect_of_type(read), dialect_of_type(write), options};
+  Parsed parsed = parse_with_facts(sql, read);
+  const StagePlan plan(context, rows);
+  return transpile_statement(plan, std::move(parsed.statements.front()), parsed.facts.front());
+}
+
+TEST(PassDriver, PendingRowsAreShownAndNotRun) {
+  constexpr PassRow pending{.name = "still_to_come",
+                            .stage = Stage::WriteSide,
+                            .step = 10,
+                            .action = Action::Node,
+                            .pending = true,
+                            .node = count_any};
+  g_calls = 0;
+  auto r = run_rows({&pending}, "SELECT a FROM t", D::PostgreSQL, D::MySQL);
+  ASSERT_TRUE(r.ok()) << r.error().to_string();
+  EXPECT_EQ(g_calls, 0);
+}
+
+// The kinds a statement holds come out of the parse: a row that looks only
+// at kinds the statement lacks is not run, a row is called only on nodes of
+// its kinds, and data types count as `DataType`.
+TEST(PassDriver, KindsDecideWhetherAWalkIsTaken) {
+  constexpr PassRow on_int_div{.name = "on_int_div",
+                               .stage = Stage::WriteSide,
+                               .step = 10,
+                               .action = Action::Node,
+                               .node = count_any,
+                               .kinds = {Kind::IntDiv},
+                               .walk = NodeWalk::EveryNode};
+  constexpr PassRow on_data_types{.name = "on_data_types",
+                                  .stage = Stage::WriteSide,
+                                  .step = 20,
+                                  .action = Action::Check,
+                                  .check = [](const Expression&, const StatementContext&) -> Status {
+                                    ++g_calls;
+                                    return {};
+                                  },
+                                  .kinds = {Kind::DataType}};
+  struct Case {
+    const char* sql;
+    const PassRow* row;
+    int calls;
+  };
+  const Case cases[] = {
+      {"SELECT a FROM t", &on_int_div, 0},
+      {"SELECT 7 // 2, 1 + 1", &on_int_div, 1},
+      {"SELECT a FROM t", &on_data_types, 0},
+      {"SELECT CAST(a AS INT) FROM t", &on_data_types, 1},
+  };
+  for (const Case& c : cases) {
+    g_calls = 0;
+    auto r = run_rows({c.row}, c.sql, D::DuckDB, D::PostgreSQL);
+    ASSERT_TRUE(r.ok()) << c.sql << ": " << r.error().to_string();
+    EXPECT_EQ(g_calls, c.calls) << c.sql << " / " << c.row->name;
+  }
+  // Kinds unknown (no tree limit, so nothing was measured): the walk is
+  // taken.
+  TranspileOptions unlimited;
+  unlimited.limits = ComplexityGuardOptions::unlimited();
+  StatementContext context{dialect_of_type(D::DuckDB), dialect_of_type(D::PostgreSQL), unlimited};
+  Parsed parsed = parse_with_facts("SELECT a FROM t", D::DuckDB, ComplexityGuardOptions::unlimited());
+  EXPECT_FALSE(parsed.facts.front().known);
+  constexpr PassRow on_literals{.name = "on_literals",
+                                .stage = Stage::WriteSide,
+                                .step = 10,
+                                .action = Action::Node,
+                                .node = count_literals,
+                                .kinds = {Kind::Literal}};
+  g_literal_calls = 0;
+  const PassRow* rows[] = {&on_literals};
+  const StagePlan plan(context, rows);
+  auto r = transpile_statement(plan, parse_with_facts("SELECT 1, 2, a", D::DuckDB).statements.front(), {});
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(g_literal_calls, 2);
+}
+
+TEST(PassDriver, IndependentNodeRowsShareOneWalkWithTheSameResult) {
+  const PassRow first{.name = "rename_a",
+                      .stage = Stage::WriteSide,
+                      .step = 10,
+                      .action = Action::Node,
+                      .node = rename_a,
+                      .kinds = {Kind::Column}};
+  for (bool shared : {false, true}) {
+    const PassRow second{.name = "wrap_x",
+                         .stage = Stage::WriteSide,
+                         .step = 20,
+                         .action = Action::Node,
+                         .node = wrap_x,
+                         .kinds = {Kind::Column},
+                         .shares_walk = shared};
+    auto r = run_rows({&first, &second}, "SELECT a, b, x FROM t WHERE a = 1", D::PostgreSQL, D::MySQL);
+    ASSERT_TRUE(r.ok()) << r.error().to_string();
+    EXPECT_EQ(*r, "SELECT (x), b, (x) FROM t WHERE (x) = 1") << shared;
+  }
+}
+
+// The generation budget at the head of a dialect pipeline compares the
+// parse's measure; after a rewrite it measures the grown tree again, with
+// the count and message of a fresh walk.
+TEST(PassDriver, BudgetIsMeasuredAgainOnlyAfterARewrite) {
+  constexpr PassRow grow_row{
+      .name = "grow", .stage = Stage::WriteSide, .step = 10, .action = Action::Statement, .statement = grow};
+  // SELECT a FROM t: Select, Column, From record's Table, Identifier ... the
+  // limit is the parsed size exactly.
+  Parsed parsed = parse_with_facts("SELECT a FROM t", D::Generic);
+  const std::uint64_t size = parsed.facts.front().measure.nodes;
+  TranspileOptions options;
+  options.limits.max_ast_nodes = size;
+  auto unchanged = run_rows({&kWritePipeline}, "SELECT a FROM t", D::Generic, D::MySQL, options);
+  ASSERT_TRUE(unchanged.ok()) << unchanged.error().to_string();
+  auto grown = run_rows({&grow_row, &kWritePipeline}, "SELECT a FROM t", D::Generic, D::MySQL, options);
+  ASSERT_FALSE(grown.ok());
+  EXPECT_EQ(grown.error().to_string(), "Generation error: E_GUARD_AST_BUDGET_EXCEEDED: value " +
+                                           std::to_string(size + 1) + " exceeds configured limit " +
+                                           std::to_string(size));
+  // Without a pipeline frame the generator's own check finds the same.
+  auto generated = run_rows({&grow_row}, "SELECT a FROM t", D::Generic, D::MySQL, options);
+  ASSERT_FALSE(generated.ok());
+  EXPECT_EQ(generated.error().to_string(), grown.error().to_string());
+}
+
+// The per-node rows of a dialect leave alone nodes that record another
+// origin and schema-qualified calls.
+TEST(PassDriver, DialectTransformSkipsQualifiedCalls) {
+  constexpr PassRow per_node{.name = "per_node",
+                             .stage = Stage::DialectNodes,
+                             .step = 10,
+                             .action = Action::Node,
+                             .dialects = DialectSet{D::MySQL},
+                             .node = [](Expression node, const StatementContext&) -> Result<Expression> {
+                               if (auto* f = node.get_if<Kind::Function>()) f->name = "renamed";
+                               return node;
+                             },
+                             .kinds = {Kind::Function}};
+  auto r = run_rows({&kWritePipeline, &per_node}, "SELECT f(1), d.s.g(2)", D::PostgreSQL, D::MySQL);
+  ASSERT_TRUE(r.ok()) << r.error().to_string();
+  EXPECT_EQ(*r, "SELECT RENAMED(1), d.s.g(2)");
+}
+
+// ------------------------------------------------------------ the plan
+
+TEST(PassDriver, PlanNamesPendingRowsAndPendingParts) {
+  const std::vector<std::string> plan = planned_stages(context_of(D::Hana, D::PostgreSQL));
+  ASSERT_FALSE(plan.empty());
+  EXPECT_EQ(plan.front(), "hana_source_check (pending parts: check_hana_select, check_hana_integer_cast)");
+  EXPECT_NE(std::find(plan.begin(), plan.end(), "normalize_between_dialects (pending)"), plan.end());
+  EXPECT_NE(std::find(plan.begin(), plan.end(), "write_dialect_pipeline.eliminate_qualify (pending)"),
+            plan.end());
+}
+
+}  // namespace
+}  // namespace tarnwick

@@ -1,0 +1,483 @@
+// Transpiling: the per-statement order of steps, the unsupported levels and
+// the joining of gathered messages, the pgvector refusal and the request
+// steps around the statements.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "entries/entries.h"
+#include "entries/format.h"
+#include "entries/transpile.h"
+#include "passes/check_support.h"
+#include "passes/checks.h"
+
+namespace tarnwick {
+namespace {
+
+using D = DialectType;
+using L = ErrorLevel;
+
+StatementContext context(D read, D write, L level = L::Warn, bool pretty = false) {
+  StatementContext c{dialect_of_type(read), dialect_of_type(write), TranspileOptions{}};
+  c.options.unsupported_level = level;
+  c.options.pretty = pretty;
+  return c;
+}
+
+Result<std::vector<std::string>> run(std::string_view sql, D read, D write, L level = L::Warn,
+                                     std::uint64_t max_unsupported = 3) {
+  TranspileOptions options;
+  options.unsupported_level = level;
+  options.max_unsupported = max_unsupported;
+  return transpile_sql(dialect_of_type(read), sql, dialect_of_type(write), options);
+}
+
+// The written statements joined by ";\n", or the error's text.
+std::string error_text(std::string_view sql, D read, D write, L level = L::Warn, std::uint64_t max = 3) {
+  auto r = run(sql, read, write, level, max);
+  if (!r.ok()) return r.error().to_string();
+  std::string out;
+  for (const std::string& text : *r) {
+    if (!out.empty()) out += ";\n";
+    out += text;
+  }
+  return out;
+}
+
+struct OrderCase {
+  const char* name;
+  D read;
+  D write;
+  L level;
+  bool pretty;
+  std::vector<std::string> stages;
+};
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
+class StageOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(StageOrder, RunsTheStepsOfThePairInOrder) {
+  const OrderCase& c = GetParam();
+  EXPECT_EQ(planned_stages(context(c.read, c.write, c.level, c.pretty)), c.stages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transpile, StageOrder,
+    ::testing::Values(
+        // Of the checks before the rewrites only those that can find something for
+        // the pair and level run; the pending rows keep their places.
+        OrderCase{"generic_to_duckdb",
+                  D::Generic,
+                  D::DuckDB,
+                  L::Warn,
+                  false,
+                  {"normalize_between_dialects (pending)", "distinct_on_rewrite (pending)",
+                   "write_dialect_pipeline", "write_dialect_pipeline.rewrite_generate_subscripts (pending)",
+                   "write_dialect_pipeline.rewrite_duckdb_operator_grouping (pending)",
+                   "rewrite_range_projections (pending parts: rewrite_range_projection)", "generate"}},
+        OrderCase{"hana_to_hana",
+                  D::Hana,
+                  D::Hana,
+                  L::Warn,
+                  false,
+                  {"normalize_between_dialects (pending)", "distinct_on_rewrite (pending)",
+                   "write_dialect_pipeline", "generate"}},
+        OrderCase{
+            "hana_to_postgres",
+            D::Hana,
+            D::PostgreSQL,
+            L::Warn,
+            false,
+            {"hana_source_check (pending parts: check_hana_select, check_hana_integer_cast)",
+             "read_dialect_pipeline", "normalize_between_dialects (pending)", "distinct_on_rewrite (pending)",
+             "write_dialect_pipeline", "write_dialect_pipeline.eliminate_qualify (pending)",
+             "write_dialect_pipeline.rewrite_semi_anti_joins (pending)",
+             "write_dialect_pipeline.rewrite_generate_series_unnest (pending)",
+             "write_dialect_pipeline.postgres_create_function_set_options", "generate"}},
+        OrderCase{"snowflake_to_snowflake_pretty",
+                  D::Snowflake,
+                  D::Snowflake,
+                  L::Warn,
+                  true,
+                  {"target_rewrite (pending)", "normalize_between_dialects (pending)",
+                   "distinct_on_rewrite (pending)", "rewrite_generate_date_array_for_snowflake (pending)",
+                   "write_dialect_pipeline", "write_dialect_pipeline.rewrite_semi_anti_joins (pending)",
+                   "write_dialect_pipeline.inline_named_windows (pending)",
+                   "write_dialect_pipeline.rewrite_unnest_for_snowflake (pending)", "generate",
+                   "snowflake_pretty_touch_up"}},
+        OrderCase{"bigquery_to_redshift",
+                  D::BigQuery,
+                  D::Redshift,
+                  L::Warn,
+                  false,
+                  {"read_dialect_pipeline", "read_dialect_pipeline.rewrite_semi_anti_joins (pending)",
+                   "read_dialect_pipeline.rewrite_ctes_for_bigquery (pending)",
+                   "read_dialect_pipeline.rewrite_explode_as_unnest (pending)",
+                   "rewrite_bigquery_array_functions (pending)", "normalize_between_dialects (pending)",
+                   "rewrite_bigquery_unnest_alias (pending)",
+                   "rewrite_bigquery_select_for_redshift (pending)", "distinct_on_rewrite (pending)",
+                   "write_dialect_pipeline", "write_dialect_pipeline.eliminate_qualify (pending)",
+                   "write_dialect_pipeline.inline_named_windows (pending)",
+                   "write_dialect_pipeline.rewrite_generate_date_array_sources (pending)", "generate"}},
+        OrderCase{"bigquery_to_bigquery",
+                  D::BigQuery,
+                  D::BigQuery,
+                  L::Warn,
+                  false,
+                  {"normalize_between_dialects (pending)", "rewrite_bigquery_unnest_alias (pending)",
+                   "distinct_on_rewrite (pending)", "write_dialect_pipeline",
+                   "write_dialect_pipeline.rewrite_semi_anti_joins (pending)",
+                   "write_dialect_pipeline.rewrite_ctes_for_bigquery (pending)",
+                   "write_dialect_pipeline.rewrite_explode_as_unnest (pending)", "generate"}},
+        OrderCase{"duckdb_to_vertica",
+                  D::DuckDB,
+                  D::Vertica,
+                  L::Warn,
+                  false,
+                  {"check_vertica_locks",
+                   "check_vertica_constructs (pending parts: check_narrow_numeric_cast_for_vertica, "
+                   "check_timestampdiff_for_vertica)",
+                   "rewrite_duckdb_integer_division", "target_rewrite (pending)", "read_dialect_pipeline",
+                   "read_dialect_pipeline.rewrite_generate_subscripts (pending)",
+                   "read_dialect_pipeline.rewrite_duckdb_operator_grouping (pending)",
+                   "normalize_between_dialects (pending)", "distinct_on_rewrite (pending)",
+                   "write_dialect_pipeline", "write_dialect_pipeline.eliminate_qualify (pending)",
+                   "write_dialect_pipeline.rewrite_semi_anti_joins (pending)", "generate"}},
+        OrderCase{"postgres_to_tsql_raise",
+                  D::PostgreSQL,
+                  D::TSQL,
+                  L::Raise,
+                  false,
+                  {"check_regexp_predicates_for_tsql",
+                   "check_json_constructor_returning",
+                   "check_json_agg_modifiers",
+                   "read_dialect_pipeline",
+                   "read_dialect_pipeline.eliminate_qualify (pending)",
+                   "read_dialect_pipeline.rewrite_semi_anti_joins (pending)",
+                   "read_dialect_pipeline.rewrite_generate_series_unnest (pending)",
+                   "read_dialect_pipeline.postgres_create_function_set_options",
+                   "normalize_between_dialects (pending)",
+                   "rewrite_date_bucket_for_tsql (pending)",
+                   "rewrite_postgres_functions (pending)",
+                   "distinct_on_rewrite (pending)",
+                   "hoist_union_order_limit (pending)",
+                   "rewrite_boolean_literals_for_tsql (pending)",
+                   "rewrite_postgres_casts_for_tsql (pending)",
+                   "rewrite_trim_functions_for_tsql (pending)",
+                   "rewrite_count_as_count_big (pending)",
+                   "rewrite_row_comparisons_for_tsql (pending)",
+                   "rewrite_tsql_queries (pending)",
+                   "rewrite_postgres_functions_for_tsql (pending)",
+                   "drop_only_table_flags",
+                   "write_dialect_pipeline",
+                   "write_dialect_pipeline.eliminate_qualify (pending)",
+                   "write_dialect_pipeline.rewrite_semi_anti_joins (pending)",
+                   "write_dialect_pipeline.rewrite_grouping_constructs_for_tsql (pending)",
+                   "write_dialect_pipeline.expand_group_by_distinct (pending)",
+                   "write_dialect_pipeline.rewrite_boolean_predicates (pending)",
+                   "write_dialect_pipeline.rewrite_generate_date_array_sources (pending)",
+                   "write_dialect_pipeline.rewrite_tsql_structures (pending)",
+                   "write_dialect_pipeline.rewrite_with_clause_ctes (pending)",
+                   "write_dialect_pipeline.rewrite_projection_names_for_tsql (pending)",
+                   "rewrite_aggregate_filters (pending)",
+                   "rewrite_grouping_sets_for_tsql (pending)",
+                   "rewrite_trim_for_tsql (pending)",
+                   "rewrite_json_array_elements_select",
+                   "check_interval_casts",
+                   "cast_text_to_varchar_max (pending)",
+                   "rewrite_tsql_order_by_offsets (pending parts: tsql_order_by_offset_callback, "
+                   "drop_set_operation_order_by_callback)",
+                   "check_target_support (pending parts: check_ordered_set_aggregates, "
+                   "check_window_frame_ordering)",
+                   "generate"}},
+        // Under warn the regular-expression check does not run.
+        OrderCase{"cockroach_to_fabric_warn",
+                  D::CockroachDB,
+                  D::Fabric,
+                  L::Warn,
+                  false,
+                  {"read_dialect_pipeline",
+                   "normalize_between_dialects (pending)",
+                   "rewrite_date_bucket_for_tsql (pending)",
+                   "rewrite_postgres_functions (pending)",
+                   "distinct_on_rewrite (pending)",
+                   "rewrite_boolean_literals_for_tsql (pending)",
+                   "rewrite_trim_functions_for_tsql (pending)",
+                   "rewrite_count_as_count_big (pending)",
+                   "rewrite_tsql_queries (pending)",
+                   "rewrite_postgres_functions_for_tsql (pending)",
+                   "write_dialect_pipeline",
+                   "write_dialect_pipeline.rewrite_grouping_constructs_for_tsql (pending)",
+                   "write_dialect_pipeline.expand_group_by_distinct (pending)",
+                   "write_dialect_pipeline.rewrite_boolean_predicates (pending)",
+                   "write_dialect_pipeline.rewrite_tsql_structures (pending)",
+                   "write_dialect_pipeline.rewrite_with_clause_ctes (pending)",
+                   "rewrite_aggregate_filters (pending)",
+                   "rewrite_grouping_sets_for_tsql (pending)",
+                   "rewrite_trim_for_tsql (pending)",
+                   "rewrite_json_array_elements_select",
+                   "cast_text_to_varchar_max (pending)",
+                   "rewrite_tsql_order_by_offsets (pending parts: tsql_order_by_offset_callback, "
+                   "drop_set_operation_order_by_callback)",
+                   "generate"}},
+        // tsql to fabric runs neither the COUNT_BIG nor the query rewrites.
+        OrderCase{"tsql_to_fabric",
+                  D::TSQL,
+                  D::Fabric,
+                  L::Warn,
+                  false,
+                  {"read_dialect_pipeline",
+                   "read_dialect_pipeline.eliminate_qualify (pending)",
+                   "read_dialect_pipeline.rewrite_semi_anti_joins (pending)",
+                   "read_dialect_pipeline.rewrite_grouping_constructs_for_tsql (pending)",
+                   "read_dialect_pipeline.expand_group_by_distinct (pending)",
+                   "read_dialect_pipeline.rewrite_boolean_predicates (pending)",
+                   "read_dialect_pipeline.rewrite_generate_date_array_sources (pending)",
+                   "read_dialect_pipeline.rewrite_tsql_structures (pending)",
+                   "read_dialect_pipeline.rewrite_with_clause_ctes (pending)",
+                   "read_dialect_pipeline.rewrite_projection_names_for_tsql (pending)",
+                   "normalize_between_dialects (pending)",
+                   "rewrite_date_bucket_for_tsql (pending)",
+                   "distinct_on_rewrite (pending)",
+                   "write_dialect_pipeline",
+                   "write_dialect_pipeline.rewrite_grouping_constructs_for_tsql (pending)",
+                   "write_dialect_pipeline.expand_group_by_distinct (pending)",
+                   "write_dialect_pipeline.rewrite_boolean_predicates (pending)",
+                   "write_dialect_pipeline.rewrite_tsql_structures (pending)",
+                   "write_dialect_pipeline.rewrite_with_clause_ctes (pending)",
+                   "rewrite_aggregate_filters (pending)",
+                   "cast_text_to_varchar_max (pending)",
+                   "rewrite_tsql_order_by_offsets (pending parts: tsql_order_by_offset_callback, "
+                   "drop_set_operation_order_by_callback)",
+                   "generate"}},
+        OrderCase{"mysql_to_clickhouse_immediate",
+                  D::MySQL,
+                  D::ClickHouse,
+                  L::Immediate,
+                  false,
+                  {"clickhouse_semantic_notes", "read_dialect_pipeline",
+                   "read_dialect_pipeline.eliminate_qualify (pending)",
+                   "read_dialect_pipeline.rewrite_full_outer_join_for_mysql (pending)",
+                   "read_dialect_pipeline.rewrite_semi_anti_joins (pending)",
+                   "read_dialect_pipeline.rewrite_generate_date_array_sources (pending)",
+                   "normalize_between_dialects (pending)", "distinct_on_rewrite (pending)",
+                   "hoist_union_order_limit (pending)", "write_dialect_pipeline",
+                   "write_dialect_pipeline.hoist_union_order_limit (pending)",
+                   "check_target_support (pending parts: check_ordered_set_aggregates, "
+                   "check_window_frame_ordering)",
+                   "generate"}}),
+    [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+TEST(Transpile, OneTextPerStatement) {
+  EXPECT_EQ(run("", D::Generic, D::Generic)->size(), 0u);
+  EXPECT_EQ(run("/* only a comment */", D::PostgreSQL, D::MySQL)->size(), 0u);
+  auto two = run("1; 'x'", D::Generic, D::Generic);
+  ASSERT_TRUE(two.ok()) << two.error().to_string();
+  EXPECT_EQ(*two, (std::vector<std::string>{"1", "'x'"}));
+  auto one = run("1 + 2;", D::MySQL, D::PostgreSQL);
+  ASSERT_TRUE(one.ok()) << one.error().to_string();
+  EXPECT_EQ(*one, (std::vector<std::string>{"1 + 2"}));
+}
+
+// A failing statement fails the whole call; nothing of the others comes back.
+TEST(Transpile, FirstStatementErrorEndsTheCall) {
+  EXPECT_EQ(error_text("1; SELECT DISTINCT ON (a) a FROM t; 3", D::Generic, D::Generic, L::Raise),
+            "Unsupported: DISTINCT ON is not supported in generic");
+  EXPECT_EQ(error_text("1; SELECT 'open", D::MySQL, D::PostgreSQL).rfind("Tokenization error", 0), 0u);
+}
+
+TEST(Transpile, PgvectorOperatorsForSQLite) {
+  EXPECT_EQ(error_text("SELECT a <=> b FROM t", D::PostgreSQL, D::SQLite),
+            "Unsupported: PostgreSQL pgvector cosine distance operator <=> is not supported in SQLite");
+  EXPECT_EQ(error_text("SELECT a <~> b FROM t", D::PostgreSQL, D::SQLite, L::Ignore),
+            "Unsupported: PostgreSQL pgvector Hamming distance operator <~> is not supported in SQLite");
+  // Other pairs and other operators are not this check's business.
+  EXPECT_EQ(error_text("SELECT a <-> b FROM t", D::PostgreSQL, D::SQLite).find("pgvector"),
+            std::string::npos);
+  EXPECT_EQ(error_text("SELECT a <=> b FROM t", D::MySQL, D::SQLite).find("pgvector"), std::string::npos);
+  EXPECT_EQ(error_text("SELECT a <=> b FROM t", D::PostgreSQL, D::DuckDB).find("pgvector"),
+            std::string::npos);
+  // A tokenizer error of the scan is the result, not a parse error.
+  EXPECT_EQ(error_text("SELECT 'open", D::PostgreSQL, D::SQLite).rfind("Tokenization error", 0), 0u);
+  // The check reads the parse's tokens; past a token budget that cut them
+  // short it still sees the whole text, and comes before the budget error.
+  TranspileOptions options;
+  options.limits.max_tokens = 4;
+  auto over = transpile_sql(dialect_of_type(D::PostgreSQL), "SELECT a, b, c, d FROM t WHERE a <=> b",
+                            dialect_of_type(D::SQLite), options);
+  ASSERT_FALSE(over.ok());
+  EXPECT_EQ(over.error().to_string(),
+            "Unsupported: PostgreSQL pgvector cosine distance operator <=> is not supported in SQLite");
+  auto budget = transpile_sql(dialect_of_type(D::PostgreSQL), "SELECT a, b, c, d FROM t",
+                              dialect_of_type(D::SQLite), options);
+  ASSERT_FALSE(budget.ok());
+  EXPECT_EQ(budget.error().guard, GuardCode::TokenBudgetExceeded);
+}
+
+struct LevelCase {
+  L level;
+  std::string expected;
+};
+
+TEST(UnsupportedLevels, DistinctOnForGeneric) {
+  const LevelCase cases[] = {
+      {L::Ignore, "SELECT DISTINCT ON (a) a FROM t"},
+      {L::Warn, "SELECT DISTINCT ON (a) a FROM t"},
+      {L::Raise, "Unsupported: DISTINCT ON is not supported in generic"},
+      {L::Immediate, "Unsupported: DISTINCT ON is not supported in generic"},
+  };
+  for (const LevelCase& c : cases) {
+    EXPECT_EQ(error_text("SELECT DISTINCT ON (a) a FROM t", D::Generic, D::Generic, c.level), c.expected)
+        << static_cast<int>(c.level);
+  }
+  // The targets that have DISTINCT ON accept it under every level.
+  EXPECT_EQ(error_text("SELECT DISTINCT ON (a) a FROM t", D::PostgreSQL, D::DuckDB, L::Raise),
+            "SELECT DISTINCT ON (a) a FROM t");
+}
+
+// Gathered findings: the first max_unsupported (0 and 1 both one) joined by
+// "; ", then how many more; immediate reports only the first.
+TEST(UnsupportedLevels, MaxUnsupportedJoinsTheFindings) {
+  const std::string sql =
+      "SELECT NOW(), DATE_TRUNC('week', d) FROM t1 LEFT JOIN t2 ON t1.x = t2.x RIGHT JOIN t3 ON t1.x = t3.x";
+  struct Case {
+    L level;
+    std::uint64_t max;
+    std::string expected;
+  };
+  const std::string outer =
+      "ClickHouse outer joins require the target setting join_use_nulls = 1 to preserve unmatched-row NULL "
+      "semantics";
+  const std::string zone =
+      "Snowflake current date/time expressions depend on the session TIMEZONE, which cannot be preserved for "
+      "ClickHouse";
+  const std::string week =
+      "Snowflake DATE_TRUNC with a week unit depends on the session WEEK_START, which cannot be preserved "
+      "for "
+      "ClickHouse";
+  const std::string written =
+      "SELECT NOW(), dateTrunc('week', d) FROM t1 LEFT JOIN t2 ON t1.x = t2.x RIGHT JOIN t3 ON t1.x = t3.x";
+  const Case cases[] = {
+      {L::Raise, 3, "Unsupported: " + outer + "; " + zone + "; " + week + " is not supported in clickhouse"},
+      {L::Raise, 2,
+       "Unsupported: " + outer + "; " + zone + "; ... and 1 more is not supported in clickhouse"},
+      {L::Raise, 1, "Unsupported: " + outer + "; ... and 2 more is not supported in clickhouse"},
+      {L::Raise, 0, "Unsupported: " + outer + "; ... and 2 more is not supported in clickhouse"},
+      {L::Immediate, 3, "Unsupported: " + outer + " is not supported in clickhouse"},
+      {L::Warn, 3, written},
+      {L::Ignore, 3, written},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(error_text(sql, D::Snowflake, D::ClickHouse, c.level, c.max), c.expected)
+        << static_cast<int>(c.level) << " " << c.max;
+  }
+}
+
+TEST(UnsupportedLevels, SettingsClauseSatisfiesTheClickHouseNotes) {
+  EXPECT_EQ(error_text("SELECT a FROM t1 LEFT JOIN t2 ON t1.x = t2.x SETTINGS join_use_nulls = 1",
+                       D::ClickHouse, D::ClickHouse, L::Raise),
+            "SELECT a FROM t1 LEFT JOIN t2 ON t1.x = t2.x SETTINGS join_use_nulls = 1");
+}
+
+// ClickHouse FINAL and SETTINGS have no form in the other targets: they are
+// reported through the unsupported levels, never dropped in silence.
+TEST(UnsupportedLevels, ClickHouseFinalAndSettingsForOtherTargets) {
+  struct Case {
+    const char* sql;
+    D write;
+    L level;
+    std::string expected;
+  };
+  const std::string final_note = "FINAL is not supported by the target dialect";
+  const std::string settings_note = "SETTINGS is not supported by the target dialect";
+  const Case cases[] = {
+      {"SELECT a FROM t FINAL", D::PostgreSQL, L::Warn, "SELECT a FROM t"},
+      {"SELECT a FROM t FINAL", D::PostgreSQL, L::Raise, "Generation error: " + final_note},
+      {"SELECT a FROM t FINAL", D::MySQL, L::Immediate, "Generation error: " + final_note},
+      {"SELECT a FROM t SETTINGS max_threads = 8", D::MySQL, L::Ignore, "SELECT a FROM t"},
+      {"SELECT a FROM t SETTINGS max_threads = 8", D::MySQL, L::Raise, "Generation error: " + settings_note},
+      {"SELECT a FROM t FINAL SETTINGS max_threads = 8", D::PostgreSQL, L::Raise,
+       "Generation error: " + final_note + "; " + settings_note},
+      {"SELECT a FROM t FINAL SETTINGS max_threads = 8", D::ClickHouse, L::Raise,
+       "SELECT a FROM t FINAL SETTINGS max_threads = 8"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(error_text(c.sql, D::ClickHouse, c.write, c.level), c.expected)
+        << c.sql << " " << static_cast<int>(c.level);
+  }
+}
+
+// A note the generator writes into the text is written once: the note read
+// back with the text is not joined by a second one on the next round.
+TEST(UnsupportedLevels, NotesAreNotRepeatedWhenTheirTextIsReadAgain) {
+  const std::string once =
+      "SELECT a FROM t /* CONNECT BY requires manual conversion to recursive CTE */ START WITH a = 1 CONNECT "
+      "BY PRIOR a = b";
+  EXPECT_EQ(error_text("SELECT a FROM t START WITH a = 1 CONNECT BY PRIOR a = b", D::Oracle, D::Trino), once);
+  std::string text = once;
+  for (int round = 0; round < 3; ++round) text = error_text(text, D::Trino, D::Trino);
+  EXPECT_EQ(text, once);
+  // Still reported under raise.
+  EXPECT_EQ(error_text(once, D::Trino, D::Trino, L::Raise),
+            "Generation error: CONNECT BY requires manual conversion to recursive CTE");
+}
+
+TEST(UnsupportedSummary, FiveFindingsUnderThree) {
+  TranspileOptions options;
+  options.unsupported_level = L::Raise;
+  const std::vector<std::string> messages = {"a", "b", "c", "d", "e"};
+  Error e = unsupported_summary(messages, options, D::MySQL);
+  EXPECT_EQ(e.to_string(), "Unsupported: a; b; c; ... and 2 more is not supported in mysql");
+  options.unsupported_level = L::Immediate;
+  EXPECT_EQ(unsupported_summary(messages, options, D::MySQL).message, "a; ... and 4 more");
+}
+
+TEST(TranspileLimits, ClickHouseAdjustsOnlyDefaultLimits) {
+  const ComplexityGuardOptions adjusted =
+      transpile_limits(ComplexityGuardOptions{}, D::Generic, D::ClickHouse);
+  EXPECT_EQ(adjusted.max_ast_depth, 4096u);
+  EXPECT_EQ(adjusted.max_function_call_depth, 512u);
+  EXPECT_EQ(transpile_limits(ComplexityGuardOptions{}, D::ClickHouse, D::MySQL).max_ast_depth, 4096u);
+  ComplexityGuardOptions custom;
+  custom.max_tokens = 2000000;
+  EXPECT_EQ(transpile_limits(custom, D::ClickHouse, D::ClickHouse).max_ast_depth, 512u);
+  ComplexityGuardOptions absent;
+  absent.max_parser_depth.reset();
+  EXPECT_EQ(transpile_limits(absent, D::ClickHouse, D::ClickHouse).max_function_call_depth, 64u);
+  EXPECT_EQ(transpile_limits(ComplexityGuardOptions{}, D::MySQL, D::DuckDB).max_ast_depth, 512u);
+}
+
+// The pretty option of a transpile request lays the text out but does not
+// switch on the pretty entry's own mode, which writes every NULLS placement
+// asked for, defaults included.
+TEST(Transpile, PrettyOptionIsNotThePrettyEntry) {
+  const std::string_view sql = "SELECT a FROM t ORDER BY a NULLS LAST";
+  TranspileOptions options;
+  options.pretty = true;
+  auto transpiled =
+      transpile_sql(dialect_of_type(D::PostgreSQL), sql, dialect_of_type(D::PostgreSQL), options);
+  ASSERT_TRUE(transpiled.ok()) << transpiled.error().to_string();
+  ASSERT_EQ(transpiled->size(), 1u);
+  EXPECT_EQ(transpiled->front(), "SELECT\n  a\nFROM t\nORDER BY\n  a");
+  auto formatted = pretty_format_sql(sql, dialect_of_type(D::PostgreSQL), FormatGuardOptions{});
+  ASSERT_TRUE(formatted.ok()) << formatted.error().to_string();
+  EXPECT_EQ(formatted->front(), "SELECT\n  a\nFROM t\nORDER BY\n  a NULLS LAST");
+}
+
+TEST(Transpile, DialectPipelineChecksTheGenerationBudgetFirst) {
+  TranspileOptions options;
+  options.limits.max_ast_nodes = 2;
+  // Parsing under the same limit fails first; the pipeline's own check is
+  // reached with a tree built under looser limits.
+  auto tree = parse_sql(dialect_of_type(D::Generic), "SELECT a, b, c", ComplexityGuardOptions{});
+  ASSERT_TRUE(tree.ok());
+  StatementContext c{dialect_of_type(D::MySQL), dialect_of_type(D::PostgreSQL), options};
+  auto r = transpile_statement(c, std::move(tree->front()));
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().to_string(),
+            "Generation error: E_GUARD_AST_BUDGET_EXCEEDED: value 3 exceeds configured limit 2");
+}
+
+}  // namespace
+}  // namespace tarnwick

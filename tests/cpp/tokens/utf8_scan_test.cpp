@@ -1,0 +1,195 @@
+// Text past ASCII is scanned as UTF-8 bytes: letters past ASCII go on with
+// words, extra blanks are skipped, curly quotes and the fraction slash and
+// minus sign are read as in the decoded-character scanner, and offsets and
+// columns count characters. Each case gives the tokens, spans, comments,
+// the guard summary's parenthesis spans or the error that the decoded
+// scanner gives for the same text, on both roads (range tokens and owned
+// tokens). Text that is not well-formed UTF-8 still goes to the decoded
+// scanner, whose error names the first stray byte.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "dialects/mod.h"
+#include "support/support.h"
+#include "tokens/tokenizer.h"
+
+namespace tarnwick {
+namespace {
+
+using D = DialectType;
+using namespace std::string_literals;
+
+struct Utf8Case {
+  DialectType dialect;
+  std::string sql;
+  std::string expected;  // tokens or the error, as `describe_*` write them
+};
+
+void PrintTo(const Utf8Case& c, std::ostream* os) { *os << test_support::case_label(c.dialect, c.sql); }
+
+std::string span_text(const Span& s) {
+  return std::to_string(s.start) + "-" + std::to_string(s.end) + " " + std::to_string(s.line) + ":" +
+         std::to_string(s.column);
+}
+
+std::string describe_error(const Error& e) {
+  return "error " + e.to_string() + " @" + std::to_string(e.start) + "-" + std::to_string(e.end);
+}
+
+std::string describe_tokens(const std::vector<Token>& tokens) {
+  std::string out;
+  for (const Token& t : tokens) {
+    out +=
+        std::string(token_type_name(t.token_type)) + " '" + std::string(t.text()) + "' " + span_text(t.span);
+    for (const auto& c : t.comments()) out += " /" + c + "/";
+    for (const auto& c : t.trailing_comments()) out += " //" + c + "/";
+    out += "; ";
+  }
+  return out;
+}
+
+std::string describe_source(const Dialect& d, const std::string& sql) {
+  auto r = tokenize_source(d, std::make_shared<const std::string>(sql));
+  if (!r.ok()) return describe_error(r.error());
+  std::string out = describe_tokens(r->tokens);
+  for (const Span& s : r->summary.paren_depth_spans) out += "(" + span_text(s) + ") ";
+  for (const Span& s : r->summary.function_depth_spans) out += "f(" + span_text(s) + ") ";
+  return out;
+}
+
+// The owned road has no guard summary: the expected text without it.
+std::string without_summary(const std::string& expected) {
+  const std::size_t cut = expected.find("; (");
+  return cut == std::string::npos ? expected : expected.substr(0, cut + 2);
+}
+
+class Utf8Scan : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8Scan, GivesTheTokensOfTheDecodedScanner) {
+  const Utf8Case& c = GetParam();
+  const Dialect d = dialect_for_type(c.dialect);
+  EXPECT_EQ(describe_source(d, c.sql), c.expected);
+  auto owned = tokenize_sql(d, c.sql);
+  EXPECT_EQ(owned.ok() ? describe_tokens(*owned) : describe_error(owned.error()),
+            without_summary(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokenizer, Utf8Scan,
+    ::testing::Values(
+        Utf8Case{D::Generic, "SELECT café, naïve_col FROM t",
+                 "Select 'SELECT' 0-6 1:7; Var 'café' 7-11 1:12; Comma ',' 11-12 1:13; Var 'naïve_col' 13-22 "
+                 "1:23; From 'FROM' 23-27 1:28; Var 't' 28-29 1:30; "},
+        Utf8Case{D::Generic, "SELECT 'são paulo', x FROM t WHERE y = 'María'",
+                 "Select 'SELECT' 0-6 1:7; String 'são paulo' 7-18 1:19; Comma ',' 18-19 1:20; Var 'x' 20-21 "
+                 "1:22; From 'FROM' 22-26 1:27; Var 't' 27-28 1:29; Where 'WHERE' 29-34 1:35; Var 'y' 35-36 "
+                 "1:37; Eq '=' 37-38 1:39; String 'María' 39-46 1:47; "},
+        Utf8Case{D::Generic, "SELECT a b", "Select 'SELECT' 0-6 1:7; Var 'a' 7-8 1:9; Var 'b' 9-10 1:11; "},
+        Utf8Case{D::Generic, "﻿SELECT 1", "Select 'SELECT' 1-7 1:8; Number '1' 8-9 1:10; "},
+        Utf8Case{D::Generic, "SELECT ‘curly’, “ident” FROM t",
+                 "Select 'SELECT' 0-6 1:7; String 'curly' 7-14 1:15; Comma ',' 14-15 1:16; QuotedIdentifier "
+                 "'ident' 16-23 1:24; From 'FROM' 24-28 1:29; Var 't' 29-30 1:31; "},
+        Utf8Case{D::Generic, "SELECT ‘open", "Select 'SELECT' 0-6 1:7; String 'open' 7-12 1:13; "},
+        Utf8Case{D::Generic, "SELECT “open", "Select 'SELECT' 0-6 1:7; QuotedIdentifier 'open' 7-12 1:13; "},
+        Utf8Case{D::Generic, "SELECT 4⁄2, 5−1",
+                 "Select 'SELECT' 0-6 1:7; Number '4' 7-8 1:9; Slash '⁄' 8-9 1:10; Number '2' 9-10 1:11; "
+                 "Comma ',' 10-11 1:12; Number '5' 12-13 1:14; Dash '−' 13-14 1:15; Number '1' 14-15 1:16; "},
+        Utf8Case{D::Generic, "SELECT x, € FROM t",
+                 "error Tokenization error at line 1, column 12: Unexpected character: '€' @10-11"},
+        Utf8Case{D::Generic, "SELECT 'unterminated é",
+                 "error Tokenization error at line 1, column 23: Unterminated string @7-22"},
+        Utf8Case{D::Generic, "SELECT x -- comment é\n, y /* ñ */ FROM t",
+                 "Select 'SELECT' 0-6 1:7; Var 'x' 7-8 1:9 // comment é/; Comma ',' 22-23 2:2; Var 'y' 24-25 "
+                 "2:4 ///* ñ *//; From 'FROM' 34-38 2:17; Var 't' 39-40 2:19; "},
+        Utf8Case{
+            D::Generic, "SELECT é.x, .5, é.5, (é).5",
+            "Select 'SELECT' 0-6 1:7; Var 'é' 7-8 1:9; Dot '.' 8-9 1:10; Var 'x' 9-10 1:11; Comma ',' 10-11 "
+            "1:12; Number '.5' 12-14 1:15; Comma ',' 14-15 1:16; Var 'é' 16-17 1:18; Dot '.' 17-18 1:19; "
+            "Number '5' 18-19 1:20; Comma ',' 19-20 1:21; LParen '(' 21-22 1:23; Var 'é' 22-23 1:24; RParen "
+            "')' 23-24 1:25; Dot '.' 24-25 1:26; Number '5' 25-26 1:27; (21-22 1:23) "},
+        Utf8Case{
+            D::PostgreSQL, "SELECT @été, #tmpé, $tagé$ body ü $tagé$, $1, ü",
+            "Select 'SELECT' 0-6 1:7; Var '@été' 7-11 1:12; Comma ',' 11-12 1:13; Var '#tmpé' 13-18 1:19; "
+            "Comma ',' 18-19 1:20; DollarString 'tagé\x00"
+            " body ü ' 20-40 1:41; Comma ',' 40-41 1:42; Parameter '1' 42-44 1:45; Comma ',' 44-45 1:46; Var 'ü' 46-47 1:48; "s},
+        Utf8Case{D::TSQL, "SELECT @vär, #tmpé, ##glöbal, [naïve] FROM t",
+                 "Select 'SELECT' 0-6 1:7; Var '@vär' 7-11 1:12; Comma ',' 11-12 1:13; Var '#tmpé' 13-18 "
+                 "1:19; Comma ',' 18-19 1:20; Var '##glöbal' 20-28 1:29; Comma ',' 28-29 1:30; "
+                 "QuotedIdentifier 'naïve' 30-37 1:38; From 'FROM' 38-42 1:43; Var 't' 43-44 1:45; "},
+        Utf8Case{D::MySQL, "SELECT 'a\\é', \"b\\ñ\", `naïve`",
+                 "Select 'SELECT' 0-6 1:7; String 'aé' 7-12 1:13; Comma ',' 12-13 1:14; String 'bñ' 14-19 "
+                 "1:20; Comma ',' 19-20 1:21; QuotedIdentifier 'naïve' 21-28 1:29; "},
+        Utf8Case{
+            D::MySQL, "SELECT x FROM t WHERE y = 'Coyoacán, Mexico' AND z = ?",
+            "Select 'SELECT' 0-6 1:7; Var 'x' 7-8 1:9; From 'FROM' 9-13 1:14; Var 't' 14-15 1:16; Where "
+            "'WHERE' 16-21 1:22; Var 'y' 22-23 1:24; Eq '=' 24-25 1:26; String 'Coyoacán, Mexico' 26-44 "
+            "1:45; And 'AND' 45-48 1:49; Var 'z' 49-50 1:51; Eq '=' 51-52 1:53; Parameter '?' 53-54 1:55; "},
+        Utf8Case{D::Generic, "SELECT\n  naïve,\n  f(1 + 2, g(é))\nFROM t",
+                 "Select 'SELECT' 0-6 1:7; Var 'naïve' 9-14 2:8; Comma ',' 14-15 2:9; Var 'f' 18-19 3:4; "
+                 "LParen '(' 19-20 3:5; Number '1' 20-21 3:6; Plus '+' 22-23 3:8; Number '2' 24-25 3:10; "
+                 "Comma ',' 25-26 3:11; Var 'g' 27-28 3:13; LParen '(' 28-29 3:14; Var 'é' 29-30 3:15; "
+                 "RParen ')' 30-31 3:16; RParen ')' 31-32 3:17; From 'FROM' 33-37 4:5; Var 't' 38-39 4:7; "
+                 "(19-20 3:5) (28-29 3:14) f(19-20 3:5) f(28-29 3:14) "},
+        Utf8Case{D::Hive, "SELECT 1é, 10Lé, 10L, 2025ño FROM t",
+                 "Select 'SELECT' 0-6 1:7; Identifier '1é' 7-9 1:10; Comma ',' 9-10 1:11; Identifier '10Lé' "
+                 "11-15 1:16; Comma ',' 15-16 1:17; Number '10::BIGINT' 17-20 1:21; Comma ',' 20-21 1:22; "
+                 "Identifier '2025ño' 22-28 1:29; From 'FROM' 29-33 1:34; Var 't' 34-35 1:36; "},
+        Utf8Case{D::Generic, "SELECT '😀', x😀",
+                 "error Tokenization error at line 1, column 15: Unexpected character: '😀' @13-14"},
+        Utf8Case{D::Generic, "SELECT 😀",
+                 "error Tokenization error at line 1, column 9: Unexpected character: '😀' @7-8"},
+        Utf8Case{D::Generic, "SELECT 0xé, 0x1F",
+                 "Select 'SELECT' 0-6 1:7; Number '0' 7-8 1:9; Var 'xé' 8-10 1:11; Comma ',' 10-11 1:12; "
+                 "Number '0' 12-13 1:14; Var 'x1F' 13-16 1:17; "},
+        Utf8Case{D::BigQuery, "SELECT r'é\\'', '''é''', \"\"\"ü\"\"\", b'ñ' # trailing é",
+                 "Select 'SELECT' 0-6 1:7; RawString 'é\\'' 7-13 1:14; Comma ',' 13-14 1:15; "
+                 "TripleSingleQuotedString 'é' 15-22 1:23; Comma ',' 22-23 1:24; TripleDoubleQuotedString "
+                 "'ü' 24-31 1:32; Comma ',' 31-32 1:33; ByteString 'ñ' 33-37 1:38 //trailing é/; "},
+        Utf8Case{D::PostgreSQL, "SELECT N'ñ', E'é\n', U&'ü', x'ff', B'01', 'Nguyễn Thị Phương'",
+                 "Select 'SELECT' 0-6 1:7; NationalString 'ñ' 7-11 1:12; Comma ',' 11-12 1:13; EscapeString "
+                 "'E:é\n' 13-18 2:2; Comma ',' 18-19 2:3; UnicodeString 'ü' 20-25 2:9; Comma ',' 25-26 2:10; "
+                 "HexString 'ff' 27-32 2:16; Comma ',' 32-33 2:17; BitString '01' 34-39 2:23; Comma ',' "
+                 "39-40 2:24; String 'Nguyễn Thị Phương' 41-60 2:44; "},
+        Utf8Case{D::ClickHouse, "SELECT 'ü' FORMAT é",
+                 "Select 'SELECT' 0-6 1:7; String 'ü' 7-10 1:11; Format 'FORMAT' 11-17 1:18; Var 'é' 18-19 "
+                 "1:20; "},
+        Utf8Case{D::Generic, "SELECT 'ok'  é",
+                 "Select 'SELECT' 0-6 1:7; String 'ok' 7-11 1:12; Var 'é' 13-14 1:15; "},
+        Utf8Case{D::Snowflake, "SELECT $$ naïve $$, 'é\\x41'",
+                 "Select 'SELECT' 0-6 1:7; DollarString ' naïve ' 7-18 1:19; Comma ',' 18-19 1:20; String "
+                 "'éA' 20-27 1:28; "},
+        Utf8Case{D::Generic, "/* lead é */ SELECT 1 -- end ü",
+                 "Select 'SELECT' 13-19 1:20 //* lead é *//; Number '1' 20-21 1:22 // end ü/; "},
+        Utf8Case{D::Oracle, "SELECT q'[é]' FROM dual",
+                 "Select 'SELECT' 0-6 1:7; Var 'q' 7-8 1:9; String '[é]' 8-13 1:14; From 'FROM' 14-18 1:19; "
+                 "Var 'dual' 19-23 1:24; "},
+        Utf8Case{
+            D::DuckDB, "SELECT 'é' ⁄ 2",
+            "Select 'SELECT' 0-6 1:7; String 'é' 7-10 1:11; Slash '⁄' 11-12 1:13; Number '2' 13-14 1:15; "},
+        Utf8Case{D::ClickHouse, "INSERT INTO t FORMAT CSV\né,ü\nñ\n\nSELECT 'ä'",
+                 "Insert 'INSERT' 0-6 1:7; Into 'INTO' 7-11 1:12; Var 't' 12-13 1:14; Format 'FORMAT' 14-20 "
+                 "1:21; Var 'CSV' 21-24 1:25; Var 'é,ü\nñ' 31-31 4:1; Select 'SELECT' 32-38 5:7; String 'ä' "
+                 "39-42 5:11; "},
+        Utf8Case{D::Generic, "SELECT 'it''s é', 'plain', \"naïve\" FROM t",
+                 "Select 'SELECT' 0-6 1:7; String 'it's é' 7-16 1:17; Comma ',' 16-17 1:18; String 'plain' "
+                 "18-25 1:26; Comma ',' 25-26 1:27; QuotedIdentifier 'naïve' 27-34 1:35; From 'FROM' 35-39 "
+                 "1:40; Var 't' 40-41 1:42; "},
+        Utf8Case{D::TSQL, "SELECT N'ñ', 'a' + 'é' FROM [t é]",
+                 "Select 'SELECT' 0-6 1:7; NationalString 'ñ' 7-11 1:12; Comma ',' 11-12 1:13; String 'a' "
+                 "13-16 1:17; Plus '+' 17-18 1:19; String 'é' 19-22 1:23; From 'FROM' 23-27 1:28; "
+                 "QuotedIdentifier 't é' 28-33 1:34; "},
+        Utf8Case{D::Generic, "SELECT 1 ; SELECT 'é' ;",
+                 "Select 'SELECT' 0-6 1:7; Number '1' 7-8 1:9; Semicolon ';' 9-10 1:11; Select 'SELECT' "
+                 "11-17 1:18; String 'é' 18-21 1:22; Semicolon ';' 22-23 1:24; "},
+        // Not well-formed UTF-8: the decoded scanner and its error.
+        Utf8Case{D::Generic, "SELECT \xC3\xA9, \xFF FROM t",
+                 "error Tokenization error at line 1, column 12: Unexpected character: '\\xff' @10-11"},
+        Utf8Case{D::Generic, "SELECT \xC3\xA9 -- \xC3",
+                 "error Tokenization error at line 1, column 14: Unexpected character: '\\xc3' @12-13"}));
+
+}  // namespace
+}  // namespace tarnwick
