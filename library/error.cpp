@@ -19,6 +19,10 @@ std::string positioned_text(const char* what, const Error& e) {
 
 }  // namespace
 
+void detail::free_error(Error* error) noexcept {
+  if (error != moved_from_error()) delete error;
+}
+
 std::string Error::without_nul(std::string message) {
   std::size_t at = message.find('\0');
   if (at == std::string::npos) return message;

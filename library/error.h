@@ -174,6 +174,11 @@ inline Error* moved_from_error() noexcept {
   static Error empty;
   return &empty;
 }
+// Frees a failed result's error unless it is the moved-from marker. Kept out
+// of line: inlined into a caller that has just moved a result on, GCC sees
+// the marker on a path it cannot rule out and warns that `delete` is called
+// on an object that was never allocated.
+void free_error(Error* error) noexcept;
 }  // namespace detail
 
 // A failed result's error passed on to the caller's result without being
@@ -279,8 +284,8 @@ class [[nodiscard]] Result {
   void reset() noexcept {
     if (!error_) {
       value_.~T();
-    } else if (error_ != detail::moved_from_error()) {
-      delete error_;
+    } else {
+      detail::free_error(error_);
     }
   }
 
@@ -332,7 +337,7 @@ class [[nodiscard]] Result<void> {
 
  private:
   void reset() noexcept {
-    if (error_ && error_ != detail::moved_from_error()) delete error_;
+    if (error_) detail::free_error(error_);
   }
 
   Error* error_ = nullptr;
@@ -341,7 +346,7 @@ class [[nodiscard]] Result<void> {
 using Status = Result<void>;
 
 inline PassedError::~PassedError() {
-  if (error_ && error_ != detail::moved_from_error()) delete error_;
+  if (error_) detail::free_error(error_);
 }
 
 }  // namespace tarnwick

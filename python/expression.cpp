@@ -13,6 +13,7 @@
 #include "builder.h"
 #include "dialects/mod.h"
 #include "errors.h"
+#include "expressions/nodes/data_type.h"
 #include "expressions/walk.h"
 #include "field_views.h"
 #include "generator/core/generator.h"

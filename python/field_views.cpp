@@ -281,7 +281,6 @@ class ReprWriter {
     bool any = false;
     bool spread = false;
     for (const auto& member : members) {
-      const auto& key = member.first;
       const JsonValue& value = member.second;
       if (left_out(value)) continue;
       any = true;

@@ -228,4 +228,6 @@ PyObject* py_version(PyObject*, PyObject*) { return PyUnicode_FromString(kVersio
 
 }  // namespace tarnwick::python
 
+// The name the interpreter looks up for the module `_tarnwick_sql`.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming)
 PyMODINIT_FUNC PyInit__tarnwick_sql(void) { return PyModuleDef_Init(&tarnwick::python::g_module); }

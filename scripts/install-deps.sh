@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
 # Installs what building and testing tarnwick_sql needs on a Debian 12 machine.
-# With the argument "engines", also what the real-engine leg needs: the
-# PostgreSQL and MariaDB servers, their Python drivers and node (DuckDB's npm
-# package comes from scripts/install-npm.sh).
+#   bash scripts/install-deps.sh          everything the test script uses
+#   bash scripts/install-deps.sh build    only what building the library and
+#                                         the Python module needs (the demo)
+#   bash scripts/install-deps.sh engines  everything, and what the real-engine
+#                                         leg needs: the PostgreSQL and MariaDB
+#                                         servers, their Python drivers and
+#                                         node (DuckDB's npm package comes from
+#                                         scripts/install-npm.sh)
 set -euo pipefail
-PKGS=(g++ cmake ninja-build python3 python3-dev python3-pytest python3-setuptools
-      libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev clang-format-14)
+BUILD_PKGS=(g++ cmake ninja-build python3 python3-dev)
+TEST_PKGS=(python3-pytest python3-setuptools libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev
+           clang-format-14 clang-tidy-14)
+PKGS=("${BUILD_PKGS[@]}")
+if [[ "${1:-}" != "build" ]]; then
+  PKGS+=("${TEST_PKGS[@]}")
+fi
 if [[ "${1:-}" == engines ]]; then
   PKGS+=(postgresql-15 mariadb-server python3-psycopg2 python3-pymysql)
   command -v node >/dev/null 2>&1 || PKGS+=(nodejs npm)

@@ -1,26 +1,30 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite (C++ and Python) under ctest,
-# after a quick check that the C++ files follow .clang-format (the format
-# leg), in four legs:
+# after two quick checks: that the C++ files follow .clang-format (the format
+# leg) and that no include between folders closes a new cycle (the layering
+# leg, scripts/check-layering.py). Then, in five legs:
 #   1. release: GCC, Release (build/), as shipped, with a benchmark smoke run;
 #   2. engines: the real-engine harness over the release leg's module
 #      (tests/engines/run.py): transpiled SQL runs on PostgreSQL, MariaDB,
 #      SQLite and DuckDB, which the leg starts and stops itself, and must
 #      return the source's rows, cells that fail today being recorded;
-#   3. sanitize: clang, Debug at -O1 with AddressSanitizer and
+#   3. tidy: clang-tidy 14 with .clang-tidy over the C++ files changed since
+#      the merge base with main (scripts/tidy.sh; its own build-tidy/, which
+#      is only configured: the compile commands and the generated headers);
+#   4. sanitize: clang, Debug at -O1 with AddressSanitizer and
 #      UndefinedBehaviorSanitizer (build-sanitize/), so that the library's
 #      asserts run and memory errors and undefined behaviour fail the run; the
 #      same build carries libFuzzer's coverage instrumentation and the fuzz
 #      targets;
-#   4. fuzz: a short libFuzzer run of every fuzz target (scripts/fuzz.sh),
+#   5. fuzz: a short libFuzzer run of every fuzz target (scripts/fuzz.sh),
 #      over the sanitize leg's build when it ran, else over a build of its own.
 # TW_JOBS sets the number of parallel compile jobs (default: the cores, capped
-# by the memory one compile of the leg may take). TW_LEGS picks legs, e.g.
-# TW_LEGS=release runs the Release leg only; TW_LEGS=engines runs the engine
-# harness alone over an existing build/.
+# by the memory one compile of the leg may take; scripts/jobs.sh). TW_LEGS
+# picks legs, e.g. TW_LEGS=release runs the Release leg only; TW_LEGS=engines
+# runs the engine harness alone over an existing build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-legs="${TW_LEGS:-format release engines sanitize fuzz}"
+legs="${TW_LEGS:-format layering release engines tidy sanitize fuzz}"
 if [[ " $legs " == *" engines "* ]]; then
   bash scripts/install-deps.sh engines
   bash scripts/install-npm.sh
@@ -29,15 +33,7 @@ else
 fi
 
 # Compile jobs for a leg whose largest compiles take about $1 MB each.
-jobs_for() {
-  if [[ -n "${TW_JOBS:-}" ]]; then echo "$TW_JOBS"; return; fi
-  local mem_kb jobs by_mem
-  mem_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)
-  jobs=$(nproc)
-  by_mem=$((mem_kb / ($1 * 1024)))
-  if ((by_mem >= 1 && by_mem < jobs)); then jobs=$by_mem; fi
-  echo "$jobs"
-}
+jobs_for() { bash scripts/jobs.sh "$1"; }
 
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
@@ -61,10 +57,19 @@ for l in $legs; do
     format)
       echo "== format leg"
       bash scripts/check-format.sh ;;
+    layering)
+      echo "== layering leg"
+      python3 scripts/check-layering.py ;;
+    tidy)
+      echo "== tidy leg"
+      bash scripts/tidy.sh ;;
     release)
       # The largest Release compiles (the generated per-kind tables and
       # readers, the record fixtures) peak at about 1.5 GB.
-      leg release build "$(jobs_for 1700)" -DCMAKE_BUILD_TYPE=Release -DTARNWICK_SANITIZE=OFF ;;
+      # The build directory may have been configured by the demo (library and
+      # module only): the tests and benchmarks are asked for explicitly.
+      leg release build "$(jobs_for 1700)" -DCMAKE_BUILD_TYPE=Release -DTARNWICK_SANITIZE=OFF \
+        -DTARNWICK_FUZZ=OFF -DTARNWICK_BUILD_TESTS=ON -DTARNWICK_BUILD_BENCH=ON -DTARNWICK_BUILD_PYTHON=ON ;;
     engines)
       # Over the release leg's build (build/), run before or on its own.
       echo "== engines leg"
@@ -81,7 +86,8 @@ for l in $legs; do
       # the sanitizers' reports need. -O1 keeps the instrumented tests fast.
       leg sanitize build-sanitize "$(jobs_for 2000)" -DCMAKE_BUILD_TYPE=Debug \
         -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
-        -DTARNWICK_SANITIZE=ON -DTARNWICK_FUZZ=ON -DTARNWICK_BUILD_BENCH=OFF
+        -DTARNWICK_SANITIZE=ON -DTARNWICK_FUZZ=ON -DTARNWICK_BUILD_BENCH=OFF -DTARNWICK_BUILD_TESTS=ON \
+        -DTARNWICK_BUILD_PYTHON=ON
       sanitized=1 ;;
     fuzz)
       echo "== fuzz leg"

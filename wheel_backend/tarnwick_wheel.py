@@ -1,8 +1,13 @@
 """Build backend for `pip install .`: builds the extension with CMake and packs it as a wheel.
 
 It uses only the standard library, CMake and a C++ compiler, so an offline
-machine can install the module. The build tree is kept in build-wheel/<tag>
-so that a second install only recompiles what changed.
+machine can install the module. When the checkout already has a Release build
+in build/ for this interpreter (the one `scripts/demo.sh` makes), the module
+is brought up to date there and packed, so the tree is not compiled twice.
+Otherwise the build tree is kept in build-wheel/<tag>, so that a second
+install only recompiles what changed. Compile jobs are sized as the test
+script sizes them (scripts/jobs.sh: the cores, capped by the free memory;
+TW_JOBS sets them).
 """
 
 import base64
@@ -61,20 +66,72 @@ def _wheel_file():
             f"Tag: {_tag()}\n")
 
 
+def _jobs():
+    """The compile jobs scripts/jobs.sh gives (TW_JOBS, else the cores capped
+    by the free memory); the cores when the script cannot run."""
+    try:
+        out = subprocess.run(["bash", str(SOURCE / "scripts" / "jobs.sh")], check=True,
+                             capture_output=True, text=True).stdout.strip()
+        return max(1, int(out))
+    except (OSError, ValueError, subprocess.CalledProcessError):
+        return os.cpu_count() or 1
+
+
+def _cache_entries(build_dir):
+    entries = {}
+    try:
+        text = (build_dir / "CMakeCache.txt").read_text(encoding="utf-8", errors="replace")
+    except OSError:
+        return entries
+    for line in text.splitlines():
+        m = re.match(r"^([A-Za-z0-9_]+):[A-Z]+=(.*)$", line)
+        if m:
+            entries[m.group(1)] = m.group(2)
+    return entries
+
+
+def _reusable_build():
+    """build/ when it is a Release build of this checkout whose module is made
+    for this interpreter (same version, ABI and extension suffix)."""
+    build_dir = SOURCE / "build"
+    cache = _cache_entries(build_dir)
+    if not cache:
+        return None
+    if Path(cache.get("CMAKE_HOME_DIRECTORY", "")).resolve() != SOURCE:
+        return None
+    if cache.get("CMAKE_BUILD_TYPE") != "Release" or cache.get("TARNWICK_SANITIZE", "OFF") != "OFF":
+        return None
+    if cache.get("TARNWICK_BUILD_PYTHON", "ON") != "ON":
+        return None
+    python = cache.get("Python3_EXECUTABLE", "")
+    try:
+        probe = subprocess.run(
+            [python, "-c", "import sys, sysconfig; print(sysconfig.get_config_var('EXT_SUFFIX')); "
+             "print(sys.version_info[:2]); print(getattr(sys, 'abiflags', ''))"],
+            check=True, capture_output=True, text=True).stdout.split("\n")
+    except (OSError, subprocess.CalledProcessError):
+        return None
+    here = [sysconfig.get_config_var("EXT_SUFFIX"), str(sys.version_info[:2]), getattr(sys, "abiflags", "")]
+    if probe[:3] != here:
+        return None
+    return build_dir
+
+
 def _build_extension():
-    build_dir = SOURCE / "build-wheel" / _tag()
-    configure = [
-        "cmake", "-S", str(SOURCE), "-B", str(build_dir),
-        "-DCMAKE_BUILD_TYPE=Release",
-        f"-DPython3_EXECUTABLE={sys.executable}",
-        "-DTARNWICK_BUILD_TESTS=OFF",
-        "-DTARNWICK_BUILD_BENCH=OFF",
-    ]
-    if shutil.which("ninja") and not (build_dir / "CMakeCache.txt").exists():
-        configure += ["-G", "Ninja"]
-    subprocess.run(configure, check=True)
-    subprocess.run(["cmake", "--build", str(build_dir), "--target", MODULE,
-                    "-j", str(os.cpu_count() or 1)], check=True)
+    build_dir = _reusable_build()
+    if build_dir is None:
+        build_dir = SOURCE / "build-wheel" / _tag()
+        configure = [
+            "cmake", "-S", str(SOURCE), "-B", str(build_dir),
+            "-DCMAKE_BUILD_TYPE=Release",
+            f"-DPython3_EXECUTABLE={sys.executable}",
+            "-DTARNWICK_BUILD_TESTS=OFF",
+            "-DTARNWICK_BUILD_BENCH=OFF",
+        ]
+        if shutil.which("ninja") and not (build_dir / "CMakeCache.txt").exists():
+            configure += ["-G", "Ninja"]
+        subprocess.run(configure, check=True)
+    subprocess.run(["cmake", "--build", str(build_dir), "--target", MODULE, "-j", str(_jobs())], check=True)
     suffix = sysconfig.get_config_var("EXT_SUFFIX")
     built = build_dir / "python" / f"{MODULE}{suffix}"
     if not built.exists():

@@ -18,7 +18,8 @@
 
 #include "error.h"
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "parser/parse.h"
 #include "select_corpus.h"
 #include "tokens/token.h"

@@ -1,29 +1,31 @@
-// The per-kind payload writers, split over several files (`kinds_N.cpp`) so
-// that their instantiations compile in parallel.
+// The per-kind payload writers, filled in parts so that their instantiations
+// compile in parallel. The build writes one file per part
+// (kind_parts/write_kinds_N.cpp, see gen_nodes.py): it includes the record
+// families of the part's kinds and this header, then defines the part with
+// TW_WRITE_KINDS_PART(N, kinds...).
 #pragma once
 
 #include <cstddef>
 
 #include "ast_json/record_writer.h"
 #include "expressions/kinds.h"
+#include "kind_parts/write_kinds.h"
 
 namespace tarnwick::ast_json::detail {
 
-inline constexpr std::size_t kKindParts = 4;
-
-// Fills `table[k]` for the kinds k of part `part`.
-void fill_kind_writers_0(KindWriter* table);
-void fill_kind_writers_1(KindWriter* table);
-void fill_kind_writers_2(KindWriter* table);
-void fill_kind_writers_3(KindWriter* table);
-
-template <std::size_t Part>
-void fill_part(KindWriter* table) {
-#define TW_KIND(number, Name, Record, STORAGE)              \
-  if constexpr ((number)*kKindParts / kKindCount == Part) { \
-    table[number] = &write_payload<Kind::Name>;             \
-  }
-#include "expressions/kinds.def"
+template <Kind... Kinds>
+void fill_write_kinds(KindWriter* table) {
+  ((table[static_cast<std::size_t>(Kinds)] = &write_payload<Kinds>), ...);
 }
 
+// Fills `table[k]` for the kinds k of part N.
+#define TW_WRITE_KINDS_DECLARE(N) void fill_kind_writers_##N(KindWriter* table);
+TW_WRITE_KINDS_PARTS(TW_WRITE_KINDS_DECLARE)
+#undef TW_WRITE_KINDS_DECLARE
+
 }  // namespace tarnwick::ast_json::detail
+
+#define TW_WRITE_KINDS_PART(N, ...)                                                       \
+  namespace tarnwick::ast_json::detail {                                                  \
+  void fill_kind_writers_##N(KindWriter* table) { fill_write_kinds<__VA_ARGS__>(table); } \
+  }

@@ -1,29 +1,31 @@
-// The per-kind payload readers, split over several files (`read_kinds_N.cpp`)
-// so that their instantiations compile in parallel.
+// The per-kind payload readers, filled in parts so that their instantiations
+// compile in parallel. The build writes one file per part
+// (kind_parts/read_kinds_N.cpp, see gen_nodes.py): it includes the record
+// families of the part's kinds and this header, then defines the part with
+// TW_READ_KINDS_PART(N, kinds...).
 #pragma once
 
 #include <cstddef>
 
 #include "ast_json/record_reader.h"
 #include "expressions/kinds.h"
+#include "kind_parts/read_kinds.h"
 
 namespace tarnwick::ast_json::detail {
 
-inline constexpr std::size_t kReadKindParts = 4;
-
-// Fills `table[k]` for the kinds k of part `part`.
-void fill_kind_readers_0(KindReader* table);
-void fill_kind_readers_1(KindReader* table);
-void fill_kind_readers_2(KindReader* table);
-void fill_kind_readers_3(KindReader* table);
-
-template <std::size_t Part>
-void fill_read_part(KindReader* table) {
-#define TW_KIND(number, Name, Record, STORAGE)                  \
-  if constexpr ((number)*kReadKindParts / kKindCount == Part) { \
-    table[number] = &read_payload<Kind::Name>;                  \
-  }
-#include "expressions/kinds.def"
+template <Kind... Kinds>
+void fill_read_kinds(KindReader* table) {
+  ((table[static_cast<std::size_t>(Kinds)] = &read_payload<Kinds>), ...);
 }
 
+// Fills `table[k]` for the kinds k of part N.
+#define TW_READ_KINDS_DECLARE(N) void fill_kind_readers_##N(KindReader* table);
+TW_READ_KINDS_PARTS(TW_READ_KINDS_DECLARE)
+#undef TW_READ_KINDS_DECLARE
+
 }  // namespace tarnwick::ast_json::detail
+
+#define TW_READ_KINDS_PART(N, ...)                                                       \
+  namespace tarnwick::ast_json::detail {                                                 \
+  void fill_kind_readers_##N(KindReader* table) { fill_read_kinds<__VA_ARGS__>(table); } \
+  }

@@ -23,10 +23,9 @@ struct KindReaders {
   // Kind keys in byte order, for the lookup of a node's key.
   std::array<std::pair<std::string_view, Kind>, kKindCount> by_key{};
   KindReaders() {
-    fill_kind_readers_0(table.data());
-    fill_kind_readers_1(table.data());
-    fill_kind_readers_2(table.data());
-    fill_kind_readers_3(table.data());
+#define TW_READ_KINDS_FILL(N) fill_kind_readers_##N(table.data());
+    TW_READ_KINDS_PARTS(TW_READ_KINDS_FILL)
+#undef TW_READ_KINDS_FILL
     for (std::size_t k = 0; k < kKindCount; ++k) by_key[k] = {kKindKeys[k], static_cast<Kind>(k)};
     std::sort(by_key.begin(), by_key.end());
   }

@@ -16,10 +16,9 @@ namespace {
 struct KindWriters {
   std::array<KindWriter, kKindCount> table{};
   KindWriters() {
-    fill_kind_writers_0(table.data());
-    fill_kind_writers_1(table.data());
-    fill_kind_writers_2(table.data());
-    fill_kind_writers_3(table.data());
+#define TW_WRITE_KINDS_FILL(N) fill_kind_writers_##N(table.data());
+    TW_WRITE_KINDS_PARTS(TW_WRITE_KINDS_FILL)
+#undef TW_WRITE_KINDS_FILL
   }
 };
 

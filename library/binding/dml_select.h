@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
 
 namespace tarnwick {
 

@@ -2,6 +2,7 @@
 
 #include "binding/unicode_case.h"
 #include "dialects/dialect_set.h"
+#include "expressions/nodes/shared_records.h"
 #include "text.h"
 
 namespace tarnwick {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "dialects/dialect_type.h"
-#include "expressions/nodes.h"
+#include "expressions/records_fwd.h"
 
 namespace tarnwick {
 

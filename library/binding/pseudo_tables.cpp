@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "expressions/walk.h"
 #include "scope/build.h"
 #include "text.h"

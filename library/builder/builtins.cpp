@@ -4,7 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/records_fwd.h"
 
 namespace tarnwick {
 

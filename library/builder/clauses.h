@@ -15,7 +15,7 @@
 
 #include "builder/plan.h"
 #include "error.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/shared_records.h"
 
 namespace tarnwick {
 

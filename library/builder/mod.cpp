@@ -5,6 +5,12 @@
 #include <optional>
 #include <utility>
 
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "message_text.h"
 #include "parser/types/data_types.h"
 #include "text.h"

@@ -11,6 +11,13 @@
 #include "builder/builtins.h"
 #include "builder/clauses.h"
 #include "builder/mod.h"
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "message_text.h"
 #include "stack.h"
 

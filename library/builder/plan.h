@@ -24,7 +24,7 @@
 
 #include "dialects/mod.h"
 #include "error.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/shared_records.h"
 #include "guard.h"
 
 namespace tarnwick {

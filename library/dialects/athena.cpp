@@ -3,7 +3,7 @@
 #include "dialects/families.h"
 
 #include "dialects/mod.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/ddl_utility.h"
 #include "text.h"
 
 namespace tarnwick {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/generator.h"
 #include "guard.h"
 #include "message_text.h"

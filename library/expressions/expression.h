@@ -1,7 +1,8 @@
 // The expression tree node.
 //
 // An `Expression` is a small fixed-size value: a node kind (0 to 931, see
-// kinds.h) and an owning pointer to the kind's payload record (nodes.h).
+// kinds.h) and an owning pointer to the kind's payload record (declared in
+// records_fwd.h, defined in the family header expressions/nodes/<family>.h).
 // Unit kinds carry no payload; `BracedWildcard` and `ReturnStmt` own a single
 // child expression. A node owns its children: moving a value moves the whole
 // subtree, copying copies it, and two values are equal when their kinds and
@@ -42,6 +43,11 @@ extern const KindOps* const kKindOps[kKindCount];
 void destroy_payload(Kind kind, void* payload) noexcept;
 void* clone_payload(Kind kind, const void* payload);
 bool payload_equal(Kind kind, const void* a, const void* b);
+// The size of a record, which only a complete record has: a payload reached
+// without its family header included fails to compile instead of passing
+// through generic code that would take the record for something else.
+template <class R>
+inline constexpr std::size_t kCompleteSize = sizeof(R);
 }  // namespace detail
 
 // An owned, always-present value stored out of line; used by the generated
@@ -290,24 +296,34 @@ class Expression {
   bool is_null() const { return kind_ == Kind::Null; }
   std::string_view kind_name() const { return tarnwick::kind_name(kind_); }
 
-  // The payload record of kind K. The node must be of kind K.
+  // The payload record of kind K. The node must be of kind K. The record
+  // must be complete here: include its family header
+  // (expressions/nodes/<family>.h), not only the declarations.
   template <Kind K>
   typename ast::KindRecord<K>::type& get() {
+    static_assert(detail::kCompleteSize<typename ast::KindRecord<K>::type> > 0,
+                  "include the family header of this kind's record");
     assert(kind_ == K);
     return *static_cast<typename ast::KindRecord<K>::type*>(payload_);
   }
   template <Kind K>
   const typename ast::KindRecord<K>::type& get() const {
+    static_assert(detail::kCompleteSize<typename ast::KindRecord<K>::type> > 0,
+                  "include the family header of this kind's record");
     assert(kind_ == K);
     return *static_cast<const typename ast::KindRecord<K>::type*>(payload_);
   }
   // The payload record, when the node is of kind K; else nullptr.
   template <Kind K>
   typename ast::KindRecord<K>::type* get_if() {
+    static_assert(detail::kCompleteSize<typename ast::KindRecord<K>::type> > 0,
+                  "include the family header of this kind's record");
     return kind_ == K ? static_cast<typename ast::KindRecord<K>::type*>(payload_) : nullptr;
   }
   template <Kind K>
   const typename ast::KindRecord<K>::type* get_if() const {
+    static_assert(detail::kCompleteSize<typename ast::KindRecord<K>::type> > 0,
+                  "include the family header of this kind's record");
     return kind_ == K ? static_cast<const typename ast::KindRecord<K>::type*>(payload_) : nullptr;
   }
   // Untyped access for the generic operations.

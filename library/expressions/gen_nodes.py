@@ -4,17 +4,24 @@
 Reads every `*.nodes` file of the catalogue folder (see catalogue/README.md
 for the syntax) and writes, into the output folder:
 
-  kinds.h          the `Kind` enum, kind names and plain-data keys
-  kinds.def        one X-macro line per kind: TW_KIND(number, Name, Record, STORAGE)
-  nodes.h          every record, variant and enum, with its field list
-  kind_ops_N.cpp   the per-kind operation tables, split over several files
-  ../ast_json/write_rules.h
-                   plain-data facts: per field its key, write rule, absence
-                   rule and checked width; per record the name messages show;
-                   variant tags and enum spellings
+  expressions/kinds.h        the `Kind` enum, kind names and plain-data keys
+  expressions/kinds.def      one X-macro line per kind: TW_KIND(number, Name, Record, STORAGE)
+  expressions/records_fwd.h  every type declared (not defined) and the record type of each kind
+  expressions/nodes/F.h      the records, variants and enums of one family (catalogue file
+                             NN_F.nodes), with their field lists; types that other families
+                             use too are in nodes/shared_records.h
+  expressions/nodes/F.cpp    the equality of the family's types
+  expressions/nodes.h        every family
+  expressions/kind_ops_N.cpp the per-kind operation tables, in parts of about equal cost
+  kind_parts/S.h, S_N.cpp    the parts of a per-kind table set S (--parts): each part file
+                             includes its kinds' families and the set's header, then
+                             calls TW_S_PART(N, kinds...); S.h lists the parts (TW_S_PARTS)
+  ast_json/write_rules.h     plain-data facts: per field its key, write rule, absence
+                             rule and checked width; per record the name messages show;
+                             variant tags and enum spellings
 
 Usage:
-  gen_nodes.py CATALOGUE_DIR OUT_DIR [--ops-files N]
+  gen_nodes.py CATALOGUE_DIR OUT_DIR [--ops-files N] [--parts S=COUNT:HEADER ...]
                                           generate (files are rewritten only when changed)
   gen_nodes.py --check CATALOGUE_DIR     parse and check only, report errors
 """
@@ -870,6 +877,7 @@ class Emitter:
         self.order = [n for c in comps for n in sorted(c, key=lambda x: cat.order.index(x))]
         self.holds = self.compute_holds_expr()
         self.nesting = self.compute_nesting(edges)
+        self.compute_families()
 
     def compute_nesting(self, direct_edges):
         """Variants that can contain themselves through a list or tuple
@@ -971,9 +979,6 @@ class Emitter:
             "  // is left in `value` is empty and goes without recursion.",
             f"  {g}([this] {{ Alternatives dropped(std::move(value)); }});",
             "}",
-            f"inline bool {name}::operator==(const {name}& o) const {{",
-            f"  return {g}([this, &o] {{ return value == o.value; }});",
-            "}",
         ]
         return [
             "  static constexpr bool kNests = true;",
@@ -986,8 +991,8 @@ class Emitter:
         ]
 
     @staticmethod
-    def equality(name: str, deferred: list) -> list:
-        deferred.append(f"inline bool {name}::operator==(const {name}&) const = default;")
+    def equality(name: str) -> list:
+        """Declared here, defaulted in the family's source file."""
         return [f"  bool operator==(const {name}&) const;"]
 
     def needs_value_init(self, t: TypeExpr) -> bool:
@@ -1022,38 +1027,172 @@ class Emitter:
         lines.append(f"{indent}static constexpr std::size_t kFieldCount = {len(fields)};")
         return lines
 
-    def emit_nodes_h(self) -> str:
+    # ------------------------------------------------ families and headers
+    #
+    # The records are emitted per catalogue family: one header per `.nodes`
+    # file (`expressions/nodes/<family>.h`, the file name without its number)
+    # and one source file with the equality of its types. A type is emitted
+    # with the family that declares it, unless the records or kinds of
+    # another family use it too: then it is emitted with the shared records
+    # (the files that declare no kinds are the base families, which every
+    # family may include). So a family header includes the base headers and
+    # nothing else, and code that works on one family's records parses only
+    # those and the shared ones.
+
+    def compute_families(self):
+        cat = self.cat
+
+        def family_of_file(where: str) -> str:
+            stem = os.path.basename(where.split(":")[0])
+            return re.sub(r"^[0-9]+_", "", stem[: -len(".nodes")] if stem.endswith(".nodes") else stem)
+
+        files = sorted({d.where.split(":")[0] for d in cat.emitted()} | {k.where.split(":")[0] for k in cat.kinds.values()})
+        self.families = [family_of_file(f) for f in files]
+        if len(set(self.families)) != len(self.families):
+            raise CatalogueError("two catalogue files give the same family name once their numbers are taken off")
+        kind_families = {family_of_file(k.where) for k in cat.kinds.values()}
+        if "shared_records" in kind_families:
+            raise CatalogueError("the shared records file (NN_shared_records.nodes) declares no kinds")
+        if "shared_records" not in self.families:
+            # A catalogue without a shared records file still has the header.
+            self.families.insert(0, "shared_records")
+        self.base_families = [f for f in self.families if f not in kind_families]
+        self.kind_family = {k.number: family_of_file(k.where) for k in cat.kinds.values()}
+        place = {d.name: family_of_file(d.where) for d in cat.emitted()}
+        uses = {}
+        for d in cat.emitted():
+            fields = d.fields if d.kind == "record" else [f for a in d.alts for f in a.fields]
+            uses[d.name] = {n for f in fields for n in named_types(f.type)}
+        kind_records = [(self.kind_family[k.number], self.record_name(k)) for k in cat.kinds.values() if k.storage == "record"]
+        changed = True
+        while changed:
+            changed = False
+            users = {}
+            for d in cat.emitted():
+                for n in uses[d.name]:
+                    users.setdefault(n, set()).add(place[d.name])
+            for fam, rec in kind_records:
+                users.setdefault(rec, set()).add(fam)
+            for name, fams in users.items():
+                if place[name] not in self.base_families and fams - {place[name]}:
+                    place[name] = "shared_records"
+                    changed = True
+        self.family_of = place
+        # What each family header includes: the families of the types its
+        # own types and kinds use. Only base families may be included, and
+        # they may not include each other both ways.
+        deps = {f: set() for f in self.families}
+        for d in cat.emitted():
+            for n in uses[d.name]:
+                if place[n] != place[d.name]:
+                    deps[place[d.name]].add(place[n])
+        for fam, rec in kind_records:
+            if place[rec] != fam:
+                deps[fam].add(place[rec])
+        for comp in sccs(self.families, deps):
+            if len(comp) > 1:
+                raise CatalogueError(f"the base families {', '.join(sorted(comp))} use each other's records; "
+                                     "declare the records they share in one file")
+        self.family_deps = deps
+
+    def record_name(self, k: KindEntry) -> str:
+        d = self.cat.decls[k.record]
+        return d.target if d.kind == "alias" else k.record
+
+    @staticmethod
+    def family_header(fam: str) -> str:
+        return f"expressions/nodes/{fam}.h"
+
+    def family_closure(self, fams) -> list:
+        """The families in `fams` and all they include, dependencies first."""
+        seen, out = set(), []
+
+        def visit(f):
+            if f in seen:
+                return
+            seen.add(f)
+            for d in sorted(self.family_deps[f]):
+                visit(d)
+            out.append(f)
+
+        for f in sorted(fams):
+            visit(f)
+        return out
+
+    def kind_record_families(self, kinds) -> list:
+        """The family headers a file must include to use the records of `kinds`."""
+        fams = set()
+        for k in kinds:
+            fams.add(self.kind_family[k.number])
+            if k.storage == "record":
+                fams.add(self.family_of[self.record_name(k)])
+        return sorted(fams, key=self.families.index)
+
+    def emit_records_fwd_h(self) -> str:
+        """Every type named, none defined: enough to declare functions over
+        records and to name the record of a kind; using a record's members
+        needs its family header."""
         cat = self.cat
         out = [BANNER, "#pragma once", "",
                "#include <cstddef>", "#include <cstdint>", "#include <optional>", "#include <string>",
                "#include <string_view>", "#include <tuple>", "#include <variant>", "#include <vector>", "",
                '#include "expressions/expression.h"', "",
                "namespace tarnwick::ast {", ""]
-        # enums first: they never contain anything
         for d in cat.emitted():
             if d.kind == "enum":
-                width = "std::uint8_t" if len(d.values) <= 255 else "std::uint16_t"
-                out.append(f"enum class {d.name} : {width} {{")
-                out += [f"  {cpp_ident(v)}," for v in d.values]
-                out.append("};")
-                out.append("")
+                out.append(f"enum class {d.name} : {self.enum_width(d)};")
         for d in cat.emitted():
             if d.kind != "enum":
                 out.append(f"struct {d.name};")
+        for d in cat.emitted():
+            if d.kind == "variant":
+                out += [f"struct {d.name}_{a.cpp_name};" for a in d.alts]
         out.append("")
         # Kinds declared as copies of a record or shape share its type.
         for d in cat.aliases():
             out.append(f"using {d.name} = {d.target};")
         out.append("")
+        out.append("template <::tarnwick::Kind K> struct KindRecord;")
+        for k in sorted(cat.kinds.values(), key=lambda k: k.number):
+            rec = {"unit": "void", "boxed": "::tarnwick::Expression"}.get(k.storage, k.record)
+            out.append(f"template <> struct KindRecord<Kind::{k.name}> {{ using type = {rec}; }};")
+        out.append("")
+        out.append("}  // namespace tarnwick::ast")
+        out.append("")
+        out.append("namespace tarnwick {")
+        out.append("template <class E> struct EnumTraits;")
+        out.append("}  // namespace tarnwick")
+        out.append("")
+        return "\n".join(out)
+
+    @staticmethod
+    def enum_width(d: Decl) -> str:
+        return "std::uint8_t" if len(d.values) <= 255 else "std::uint16_t"
+
+    def emit_family_h(self, fam: str) -> str:
+        cat = self.cat
+        out = [BANNER, "#pragma once", "", '#include "expressions/records_fwd.h"']
+        out += [f'#include "{self.family_header(d)}"' for d in sorted(self.family_deps[fam])]
+        out += ["", "namespace tarnwick::ast {", ""]
+        own = [d for d in cat.emitted() if self.family_of[d.name] == fam]
+        # enums first: they never contain anything
+        for d in own:
+            if d.kind == "enum":
+                out.append(f"enum class {d.name} : {self.enum_width(d)} {{")
+                out += [f"  {cpp_ident(v)}," for v in d.values]
+                out.append("};")
+                out.append("")
         deferred = []
         for name in self.order:
             d = cat.decls[name]
+            if self.family_of[name] != fam:
+                continue
             if d.kind == "record":
                 out.append(f"struct {d.name} {{")
                 out.append(f'  static constexpr std::string_view kName = "{d.name}";')
                 out.append(f"  static constexpr bool kHoldsExpr = {'true' if d.name in self.holds else 'false'};")
                 out += self.field_block(d.name, d.fields, "  ")
-                out += self.equality(d.name, deferred)
+                out += self.equality(d.name)
                 out.append("};")
                 out.append("")
             elif d.kind == "variant":
@@ -1065,7 +1204,7 @@ class Emitter:
                     out.append(f"struct {d.name}_{a.cpp_name} {{")
                     out.append(f'  static constexpr std::string_view kName = "{a.name}";')
                     out += self.field_block(d.name, a.fields, "  ", positional=a.positional)
-                    out += self.equality(f"{d.name}_{a.cpp_name}", deferred)
+                    out += self.equality(f"{d.name}_{a.cpp_name}")
                     out.append("};")
                 out.append(f"struct {d.name} {{")
                 out.append(f'  static constexpr std::string_view kName = "{d.name}";')
@@ -1077,14 +1216,16 @@ class Emitter:
                 out.append("  Alternatives value;")
                 out.append("")
                 out.append(f"  {d.name}();")
-                for a in d.alts:
+                for i, a in enumerate(d.alts):
                     out.append(f"  {d.name}({a.cpp_name} alt);  // NOLINT(implicit)")
-                    deferred.append(f"inline {d.name}::{d.name}({a.cpp_name} alt) : value(std::move(alt)) {{}}")
+                    # In-place construction picks the alternative by its index
+                    # rather than by overload resolution over all of them.
+                    deferred.append(f"inline {d.name}::{d.name}({a.cpp_name} alt) : value(std::in_place_index<{i}>, std::move(alt)) {{}}")
                 if d.name in self.nesting:
                     out += self.nesting_members(d.name, deferred)
                 else:
                     out.append("  static constexpr bool kNests = false;")
-                    out += self.equality(d.name, deferred)
+                    out += self.equality(d.name)
                 out.append("  template <class A> bool is() const { return std::holds_alternative<A>(value); }")
                 out.append("  template <class A> A* get_if() { return std::get_if<A>(&value); }")
                 out.append("  template <class A> const A* get_if() const { return std::get_if<A>(&value); }")
@@ -1092,32 +1233,58 @@ class Emitter:
                 default_alt = self.default_alternative(d)
                 deferred.append(f"inline {d.name}::{d.name}() : value(std::in_place_index<{default_alt}>) {{}}")
                 out.append("")
-        # Constructors of variants and the equality of every type are
-        # defined once all types are complete: they instantiate the members'
-        # operations, and a member list or tuple may name a type of the same
-        # cycle that is declared further down.
+        # Constructors of variants are defined once all types are complete:
+        # they instantiate the members' operations, and a member list or tuple
+        # may name a type of the same cycle that is declared further down.
         out += deferred
-        out.append("")
-        # kind -> record traits
-        out.append("template <::tarnwick::Kind K> struct KindRecord;")
-        for k in sorted(cat.kinds.values(), key=lambda k: k.number):
-            rec = {"unit": "void", "boxed": "::tarnwick::Expression"}.get(k.storage, f"::tarnwick::ast::{k.record}")
-            out.append(f"template <> struct KindRecord<::tarnwick::Kind::{k.name}> {{ using type = {rec}; }};")
         out.append("")
         out.append("}  // namespace tarnwick::ast")
         out.append("")
-        # enum traits
-        out.append("namespace tarnwick {")
-        out.append("template <class E> struct EnumTraits;")
-        for d in cat.emitted():
-            if d.kind == "enum":
+        enums = [d for d in own if d.kind == "enum"]
+        if enums:
+            out.append("namespace tarnwick {")
+            for d in enums:
                 vals = ", ".join(f'"{v}"' for v in d.values)
                 out.append(f"template <> struct EnumTraits<ast::{d.name}> {{")
                 out.append(f'  static constexpr std::string_view kName = "{d.name}";')
                 out.append(f"  static constexpr std::string_view kValues[] = {{{vals}}};")
                 out.append(f"  static constexpr std::size_t kCount = {len(d.values)};")
                 out.append("};")
-        out.append("}  // namespace tarnwick")
+            out.append("}  // namespace tarnwick")
+            out.append("")
+        return "\n".join(out)
+
+    def emit_family_cpp(self, fam: str) -> str:
+        """The equality of a family's types, compiled once: defined in the
+        header, it would instantiate the members' comparisons in every file
+        that includes the header."""
+        cat = self.cat
+        out = [BANNER, f'#include "{self.family_header(fam)}"', "", "namespace tarnwick::ast {", ""]
+        for name in self.order:
+            d = cat.decls[name]
+            if self.family_of[name] != fam:
+                continue
+            if d.kind == "record":
+                out.append(f"bool {name}::operator==(const {name}&) const = default;")
+            elif d.kind == "variant":
+                for a in d.alts:
+                    n = f"{name}_{a.cpp_name}"
+                    out.append(f"bool {n}::operator==(const {n}&) const = default;")
+                if name in self.nesting:
+                    g = "::tarnwick::stack::grow_stack"
+                    out += [f"bool {name}::operator==(const {name}& o) const {{",
+                            f"  return {g}([this, &o] {{ return value == o.value; }});",
+                            "}"]
+                else:
+                    out.append(f"bool {name}::operator==(const {name}&) const = default;")
+        out += ["", "}  // namespace tarnwick::ast", ""]
+        return "\n".join(out)
+
+    def emit_nodes_h(self) -> str:
+        """Every family: for the few files that work on all records (the
+        generic conversions over every kind)."""
+        out = [BANNER, "#pragma once", ""]
+        out += [f'#include "{self.family_header(f)}"' for f in self.families]
         out.append("")
         return "\n".join(out)
 
@@ -1201,7 +1368,7 @@ class Emitter:
         scalar_names = {"u8": "U8", "u16": "U16", "u32": "U32", "u64": "U64", "usize": "Usize", "i32": "I32",
                         "i64": "I64", "char": "Char"}
         out = [BANNER, "#pragma once", "", "#include <cstdint>", "#include <string_view>", "",
-               '#include "expressions/kinds.h"', '#include "expressions/nodes.h"', "",
+               '#include "expressions/kinds.h"', '#include "expressions/records_fwd.h"', "",
                "namespace tarnwick::ast_json {", "",
                "enum class WriteRule : std::uint8_t { Always, OmitAbsent, OmitEmpty, OmitFalse, OmitTrue };",
                "enum class Tagging : std::uint8_t { External, Internal, Adjacent };",
@@ -1315,18 +1482,104 @@ class Emitter:
         out += ["", "}  // namespace tarnwick::ast_json", ""]
         return "\n".join(out)
 
-    def emit_ops(self, part: int) -> str:
-        kinds = sorted(self.cat.kinds.values(), key=lambda k: k.number)
-        n = len(kinds)
-        lo = n * part // OPS_FILES
-        hi = n * (part + 1) // OPS_FILES
-        out = [BANNER, '#include "expressions/record_ops.h"', "", "namespace tarnwick::detail {", ""]
-        for k in kinds[lo:hi]:
+    # ------------------------------------------- per-kind instantiation parts
+    #
+    # Tables with one entry per kind whose entries instantiate templates over
+    # the kind's record (the kind operations, the plain-data readers and
+    # writers, the test fixtures) are filled in parts, one file each, so that
+    # they compile in parallel. The kinds are taken in family order and cut
+    # into runs of about equal cost, so that a part includes few families and
+    # the parts take about the same compile time.
+
+    def type_weight(self, name: str) -> int:
+        d = self.cat.decls[name]
+        if d.kind == "record":
+            return 1 + len(d.fields)
+        if d.kind == "variant":
+            return 1 + sum(1 + len(a.fields) for a in d.alts)
+        return 1
+
+    def kind_costs(self) -> dict:
+        """The cost of instantiating a kind's templates: the weight of every
+        type its record reaches, a type reached from several kinds shared
+        among them (it is instantiated once per file)."""
+        cat = self.cat
+        uses = {}
+        for d in cat.emitted():
+            fields = d.fields if d.kind == "record" else [f for a in d.alts for f in a.fields]
+            uses[d.name] = {n for f in fields for n in named_types(f.type)}
+
+        def reach(root):
+            seen, stack = {root}, [root]
+            while stack:
+                for n in uses.get(stack.pop(), ()):
+                    if n not in seen:
+                        seen.add(n)
+                        stack.append(n)
+            return seen
+
+        reached = {k.number: (reach(self.record_name(k)) if k.storage == "record" else set())
+                   for k in cat.kinds.values()}
+        count = {}
+        for types in reached.values():
+            for t in types:
+                count[t] = count.get(t, 0) + 1
+        return {n: 1 + sum(self.type_weight(t) / count[t] for t in types) for n, types in reached.items()}
+
+    def kind_parts(self, parts: int) -> list:
+        kinds = sorted(self.cat.kinds.values(), key=lambda k: (self.families.index(self.kind_family[k.number]), k.number))
+        parts = max(1, min(parts, len(kinds)))
+        costs = self.kind_costs()
+        total = sum(costs.values())
+        out, run, cum = [], [], 0.0
+        for i, k in enumerate(kinds):
+            left = len(kinds) - i  # kinds not yet placed, this one included
+            cost = costs[k.number]
+            # Close the part before this kind when the kind would take it
+            # further past its share than it stays short of it, or when each
+            # part left needs one of the kinds left.
+            if run and len(out) < parts - 1 and (cum + cost / 2 > total * (len(out) + 1) / parts
+                                                  or left == parts - len(out) - 1):
+                out.append(run)
+                run = []
+            run.append(k)
+            cum += cost
+        out.append(run)
+        return out
+
+    def part_includes(self, kinds) -> list:
+        return [f'#include "{self.family_header(f)}"' for f in self.kind_record_families(kinds)]
+
+    def emit_ops(self, kinds) -> str:
+        out = [BANNER] + self.part_includes(kinds)
+        out += ['#include "expressions/record_ops.h"', "", "namespace tarnwick::detail {", ""]
+        for k in sorted(kinds, key=lambda k: k.number):
             if k.storage == "record":
                 out.append(f"extern const KindOps kOps{k.number};")
                 out.append(f"const KindOps kOps{k.number} = record_kind_ops<ast::{k.record}>();")
         out.append("")
         out.append("}  // namespace tarnwick::detail")
+        out.append("")
+        return "\n".join(out)
+
+    @staticmethod
+    def part_macro(name: str) -> str:
+        return "TW_" + name.upper()
+
+    def emit_part_list_h(self, name: str, parts: list) -> str:
+        """`TW_<SET>_PARTS(X)` lists the part numbers, for the code that
+        declares and calls the parts."""
+        out = [BANNER, "#pragma once", ""]
+        out.append(f"#define {self.part_macro(name)}_PARTS(X) " + " ".join(f"X({i})" for i in range(len(parts))))
+        out.append("")
+        return "\n".join(out)
+
+    def emit_part_cpp(self, name: str, header: str, index: int, kinds) -> str:
+        """One part: the families of its kinds, the set's header, and the
+        set's `TW_<SET>_PART(index, kinds...)`, which defines the part."""
+        out = [BANNER] + self.part_includes(kinds) + [f'#include "{header}"', ""]
+        names = ", ".join(f"::tarnwick::Kind::{k.name}" for k in sorted(kinds, key=lambda k: k.number))
+        out.append(f"{self.part_macro(name)}_PART({index}, {names})")
         out.append("")
         return "\n".join(out)
 
@@ -1381,10 +1634,10 @@ def main(argv):
     if len(argv) == 3 and argv[1] == "--check":
         try:
             cat = load(argv[2])
+            Emitter(cat)
         except CatalogueError as e:
             print(e, file=sys.stderr)
             return 1
-        Emitter(cat)
         fields = [f for d in cat.decls.values() if d.kind == "record" for f in d.fields]
         fields += [f for d in cat.decls.values() if d.kind == "variant" for a in d.alts if not a.positional
                    for f in a.fields]
@@ -1393,27 +1646,50 @@ def main(argv):
               f"{inferred} of {len(fields)} fields take the absence rule their write rule implies")
         return 0
     global OPS_FILES
-    if len(argv) == 5 and argv[3] == "--ops-files":
-        OPS_FILES = int(argv[4])
-        argv = argv[:3]
-    if len(argv) != 3:
+    args, part_sets = [], []
+    rest = argv[1:]
+    while rest:
+        a = rest.pop(0)
+        if a == "--ops-files" and rest:
+            OPS_FILES = int(rest.pop(0))
+        elif a == "--parts" and rest:
+            m = re.match(r"^([a-z_]+)=([0-9]+):(.+)$", rest.pop(0))
+            if not m:
+                print("--parts takes NAME=COUNT:HEADER", file=sys.stderr)
+                return 2
+            part_sets.append((m.group(1), int(m.group(2)), m.group(3)))
+        else:
+            args.append(a)
+    if len(args) != 2:
         print(__doc__, file=sys.stderr)
         return 2
-    catalogue_dir, out_dir = argv[1], argv[2]
+    catalogue_dir, out_dir = args
     try:
         cat = load(catalogue_dir)
+        em = Emitter(cat)
     except CatalogueError as e:
         print(e, file=sys.stderr)
         return 1
-    em = Emitter(cat)
-    os.makedirs(os.path.join(out_dir, "expressions"), exist_ok=True)
     base = os.path.join(out_dir, "expressions")
+    os.makedirs(os.path.join(base, "nodes"), exist_ok=True)
     write_if_changed(os.path.join(base, "kinds.h"), em.emit_kinds_h())
     write_if_changed(os.path.join(base, "kinds.def"), em.emit_kinds_def())
+    write_if_changed(os.path.join(base, "records_fwd.h"), em.emit_records_fwd_h())
     write_if_changed(os.path.join(base, "nodes.h"), em.emit_nodes_h())
+    for fam in em.families:
+        write_if_changed(os.path.join(base, "nodes", f"{fam}.h"), em.emit_family_h(fam))
+        write_if_changed(os.path.join(base, "nodes", f"{fam}.cpp"), em.emit_family_cpp(fam))
     write_if_changed(os.path.join(base, "kind_ops_table.cpp"), em.emit_ops_table())
-    for i in range(OPS_FILES):
-        write_if_changed(os.path.join(base, f"kind_ops_{i}.cpp"), em.emit_ops(i))
+    for i, kinds in enumerate(em.kind_parts(OPS_FILES)):
+        write_if_changed(os.path.join(base, f"kind_ops_{i}.cpp"), em.emit_ops(kinds))
+    if part_sets:
+        os.makedirs(os.path.join(out_dir, "kind_parts"), exist_ok=True)
+    for name, count, header in part_sets:
+        parts = em.kind_parts(count)
+        write_if_changed(os.path.join(out_dir, "kind_parts", f"{name}.h"), em.emit_part_list_h(name, parts))
+        for i, kinds in enumerate(parts):
+            write_if_changed(os.path.join(out_dir, "kind_parts", f"{name}_{i}.cpp"),
+                             em.emit_part_cpp(name, header, i, kinds))
     os.makedirs(os.path.join(out_dir, "ast_json"), exist_ok=True)
     write_if_changed(os.path.join(out_dir, "ast_json", "write_rules.h"), em.emit_write_rules_h())
     return 0

@@ -6,8 +6,8 @@
 // collect, copy, comparison, destruction) are written once over that field
 // list and instantiated per kind in the generated kind_ops_*.cpp files.
 //
-// Include this header only where the operations are instantiated: it pulls in
-// every record of the catalogue.
+// Include this header only where the operations are instantiated, together
+// with the family headers of the records they are instantiated for.
 #pragma once
 
 #include <cstddef>
@@ -18,8 +18,8 @@
 #include <variant>
 #include <vector>
 
-#include "expressions/nodes.h"
 #include "expressions/record_traits.h"
+#include "expressions/records_fwd.h"
 #include "expressions/walk.h"
 #include "stack.h"
 

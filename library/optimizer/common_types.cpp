@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "dialects/dialect_set.h"
+#include "expressions/nodes/data_type.h"
 #include "optimizer/mod.h"
 #include "optimizer/set_operation_types.h"
 #include "optimizer/type_inference.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "binding/unicode_case.h"
+#include "expressions/nodes/shared_records.h"
 #include "tokens/unicode.h"
 
 namespace tarnwick {

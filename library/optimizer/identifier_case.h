@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/shared_records.h"
 
 namespace tarnwick {
 

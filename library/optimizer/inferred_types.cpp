@@ -3,6 +3,8 @@
 #include <optional>
 #include <utility>
 
+#include "expressions/nodes.h"
+
 namespace tarnwick {
 namespace {
 

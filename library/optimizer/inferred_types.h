@@ -4,7 +4,7 @@
 #pragma once
 
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
 
 namespace tarnwick {
 

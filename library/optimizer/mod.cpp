@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ast_json/writer.h"
+#include "expressions/nodes/data_type.h"
 #include "expressions/walk.h"
 #include "optimizer/strip_spans.h"
 #include "tree/aggregate_kinds.h"

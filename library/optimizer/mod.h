@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
 #include "text.h"
 
 namespace tarnwick {

@@ -6,6 +6,11 @@
 
 #include "binding/name_case.h"
 #include "dialects/dialect_set.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "optimizer/set_operation_types.h"
 #include "optimizer/temporal_text.h"
 #include "scope/query_nodes.h"

@@ -6,6 +6,12 @@
 
 #include "binding/name_case.h"
 #include "dialects/dialect_set.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "optimizer/inferred_types.h"
 #include "optimizer/type_inference.h"
 #include "stack.h"

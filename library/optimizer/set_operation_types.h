@@ -14,7 +14,8 @@
 
 #include "dialects/dialect_type.h"
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/records_fwd.h"
 #include "optimizer/typed_column.h"
 
 namespace tarnwick {

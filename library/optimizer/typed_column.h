@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
 
 namespace tarnwick {
 

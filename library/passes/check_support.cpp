@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <variant>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
 
 namespace tarnwick {

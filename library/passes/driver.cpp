@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/noted_generation.h"
 #include "passes/registry.h"
 #include "passes/rewrites.h"

@@ -8,7 +8,7 @@
 
 #include "dialects/dialect_type.h"
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/records_fwd.h"
 #include "scope/scope.h"
 
 namespace tarnwick {

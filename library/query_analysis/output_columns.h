@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dialects/dialect_type.h"
-#include "expressions/nodes.h"
+#include "expressions/records_fwd.h"
 
 namespace tarnwick {
 

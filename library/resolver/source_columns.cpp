@@ -9,7 +9,15 @@
 #include "binding/name_case.h"
 #include "binding/unicode_case.h"
 #include "dialects/dialect_set.h"
-#include "generator/core/generator.h"
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/sql_text.h"
 #include "scope/query_nodes.h"
 #include "scope/source_name.h"
 #include "stack.h"
@@ -123,9 +131,8 @@ std::optional<std::string> pivot_value_name(const Expression& value) {
 // The SQL text of an unaliased PIVOT aggregation, lower-cased, as the
 // engines name the generated columns.
 std::optional<std::string> aggregation_text(const Expression& aggregation) {
-  Generator generator = new_generator();
-  auto text = generate_statement(generator, aggregation);
-  if (!text.ok()) return std::nullopt;
+  auto text = default_sql_text(aggregation);
+  if (!text) return std::nullopt;
   return unicode_lower(*text);
 }
 

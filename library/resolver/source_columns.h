@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "dialects/dialect_type.h"
-#include "expressions/nodes.h"
+#include "expressions/records_fwd.h"
 #include "resolver/resolver.h"
 
 namespace tarnwick {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "binding/unicode_case.h"
+#include "expressions/nodes/data_type.h"
 #include "parser/types/data_types.h"
 #include "validation/value_type_class.h"
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "binding/name_case.h"
+#include "expressions/nodes/data_type.h"
 
 namespace tarnwick {
 namespace {

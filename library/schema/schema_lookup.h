@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "dialects/dialect_type.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
 #include "schema/schema_error.h"
 
 namespace tarnwick {

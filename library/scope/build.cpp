@@ -4,7 +4,13 @@
 #include <string>
 #include <unordered_set>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "scope/query_nodes.h"
 #include "scope/source_name.h"

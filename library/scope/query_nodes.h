@@ -3,7 +3,8 @@
 #pragma once
 
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements.h"
 
 namespace tarnwick {
 

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "stack.h"
 
 namespace tarnwick {
@@ -21,7 +25,9 @@ void SourceMap::insert_or_assign(std::string name, ScopeSource source) {
   entries_.emplace_back(std::move(name), std::move(source));
 }
 
-Scope::Scope(const Scope& other) : ScopeFields() {
+// The fields are copied on a grown stack (a scope holds its child scopes),
+// so the base starts empty and is assigned.
+Scope::Scope(const Scope& other) : ScopeFields() {  // NOLINT(bugprone-copy-constructor-init)
   stack::grow_stack([&] { static_cast<ScopeFields&>(*this) = other; });
 }
 

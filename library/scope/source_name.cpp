@@ -1,6 +1,7 @@
 #include "scope/source_name.h"
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "scope/query_nodes.h"
 
 namespace tarnwick {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/walk.h"
 #include "stack.h"
 #include "tree/visit.h"

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "transforms/engine.h"
 
 namespace tarnwick {

@@ -3,7 +3,8 @@
 #include <string_view>
 #include <variant>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 
 namespace tarnwick {
 namespace {

@@ -3,6 +3,9 @@
 #include <charconv>
 #include <utility>
 
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
 
 namespace tarnwick {

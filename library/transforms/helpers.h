@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "ast_json/json_value.h"
+#include "expressions/expression.h"
+#include "expressions/records_fwd.h"
 
 namespace tarnwick {
 

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "dialects/dialect_set.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "text.h"
 
 namespace tarnwick {

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/records_fwd.h"
 
 namespace tarnwick {
 

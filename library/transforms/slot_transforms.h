@@ -15,7 +15,7 @@
 
 #include "error.h"
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/records_fwd.h"
 #include "transforms/engine.h"
 
 namespace tarnwick {

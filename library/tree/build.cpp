@@ -3,6 +3,13 @@
 #include <array>
 #include <type_traits>
 
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+
 namespace tarnwick {
 
 // ------------------------------------------------------------ names

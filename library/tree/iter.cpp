@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/walk.h"
 
 namespace tarnwick {

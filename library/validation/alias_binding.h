@@ -12,7 +12,8 @@
 
 #include "dialects/dialect_type.h"
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/queries.h"
 #include "schema/schema_lookup.h"
 #include "scope/scope.h"
 

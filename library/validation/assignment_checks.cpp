@@ -4,6 +4,8 @@
 #include <string>
 
 #include "binding/unicode_case.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "validation/type_checks.h"
 
 namespace tarnwick {

@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "binding/unicode_case.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "resolver/resolver.h"
 #include "scope/build.h"

@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "expressions/nodes.h"
+#include "expressions/records_fwd.h"
 
 namespace tarnwick {
 

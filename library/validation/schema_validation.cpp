@@ -4,6 +4,8 @@
 
 #include "binding/lambda_parameters.h"
 #include "binding/pseudo_tables.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "optimizer/annotate_types.h"
 #include "schema/build_schema.h"
 #include "validation/alias_binding.h"

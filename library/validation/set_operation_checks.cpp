@@ -2,6 +2,7 @@
 // columns, and the columns that meet have compatible classes.
 #include <string>
 
+#include "expressions/nodes/queries.h"
 #include "validation/type_checks.h"
 
 namespace tarnwick {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "binding/unicode_case.h"
+#include "expressions/nodes/shared_records.h"
 #include "validation/referenced_tables.h"
 
 namespace tarnwick {

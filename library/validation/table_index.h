@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/shared_records.h"
 #include "schema/validation_schema.h"
 #include "validation/diagnostic.h"
 #include "validation/value_type_class.h"

@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "dialects/dialect_set.h"
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 
 namespace tarnwick {

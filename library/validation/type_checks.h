@@ -9,7 +9,8 @@
 
 #include "dialects/dialect_type.h"
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "validation/diagnostic.h"
 #include "validation/function_catalog_index.h"
 #include "validation/table_index.h"

@@ -3,6 +3,12 @@
 #include <string>
 #include <type_traits>
 
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "optimizer/inferred_types.h"
 #include "scope/query_nodes.h"
 #include "stack.h"

@@ -10,7 +10,7 @@
 
 #include "dialects/dialect_type.h"
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
 
 namespace tarnwick {
 

@@ -175,8 +175,11 @@ TEST(ResultType, HoldsMoveOnlyValues) {
   }
   for (int i = 0; i < 20; ++i) {
     EXPECT_EQ(list[i].ok(), i % 3 != 0) << i;
-    if (list[i].ok()) EXPECT_EQ(**list[i], i);
-    if (!list[i].ok()) EXPECT_EQ(list[i].error().message, std::to_string(i));
+    if (list[i].ok()) {
+      EXPECT_EQ(**list[i], i);
+    } else {
+      EXPECT_EQ(list[i].error().message, std::to_string(i));
+    }
   }
 }
 

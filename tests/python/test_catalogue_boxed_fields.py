@@ -16,7 +16,8 @@ import gen_nodes  # noqa: E402
 
 def nodes_header(tmp_path, text):
     (tmp_path / "a.nodes").write_text(text)
-    return gen_nodes.Emitter(gen_nodes.load(str(tmp_path))).emit_nodes_h()
+    em = gen_nodes.Emitter(gen_nodes.load(str(tmp_path)))
+    return "\n".join(em.emit_family_h(f) for f in em.families)
 
 
 BASE = """

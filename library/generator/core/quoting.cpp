@@ -2,7 +2,7 @@
 
 #include "tokens/unicode.h"
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
 #include "generator/core/reserved_words.h"
 #include "text.h"

@@ -1,5 +1,8 @@
 // ALTER TABLE: the statement frame, the column and constraint actions and
 // the column changes (SET DATA TYPE and the others).
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"

@@ -1,5 +1,8 @@
 // ALTER VIEW, ALTER INDEX, partition and MergeTree TTL action nodes, and
 // the session and context statements (ALTER SESSION, USE, DIRECTORY).
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/properties.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"

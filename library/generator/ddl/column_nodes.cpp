@@ -1,5 +1,10 @@
 // Column-constraint nodes and the character set, collation, encoding and
 // compression attributes held as nodes of their own.
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "error.h"
-#include "expressions/nodes.h"
+#include "expressions/records_fwd.h"
 #include "generator/core/generator.h"
 
 namespace tarnwick {

@@ -1,4 +1,7 @@
 // Table constraints, their characteristics and referential actions.
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"

@@ -3,6 +3,10 @@
 // column and constraint list and the table properties.
 #include <string>
 
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"

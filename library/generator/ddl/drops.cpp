@@ -1,6 +1,8 @@
 // DROP of indexes, views, schemas, namespaces, databases, functions,
 // procedures, sequences, types and triggers: one shared form (DROP TABLE,
 // with its own options, is written beside TRUNCATE).
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/statements.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"

@@ -1,5 +1,8 @@
 // CREATE INDEX, the index clause and index parameters of table
 // definitions, and COMMENT ON.
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/statements.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"

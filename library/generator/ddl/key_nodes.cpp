@@ -1,6 +1,10 @@
 // Key, reference and index-option nodes, and DECLARE items.
 #include <string>
 
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"

@@ -1,5 +1,6 @@
 #include "generator/ddl/key_value_property.h"
 
+#include "expressions/nodes/columns_constraints.h"
 #include "generator/core/output.h"
 
 namespace tarnwick {

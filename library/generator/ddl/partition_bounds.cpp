@@ -1,5 +1,8 @@
 #include "generator/ddl/partition_bounds.h"
 
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
 
 namespace tarnwick {

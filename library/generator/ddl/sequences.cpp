@@ -2,6 +2,8 @@
 // SEQUENCE and sequence options held as a property node.
 #include <string>
 
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"

@@ -1,6 +1,14 @@
 // DROP TABLE, TRUNCATE, ON CONFLICT, UPSERT, PIVOT, the file-format and
 // bucketing properties, and the column-change and column-constraint nodes,
 // with the writers of the statement kinds of this area.
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"

@@ -2,6 +2,12 @@
 // SerDe properties, STORED BY, LOCATION, DISTRIBUTED BY, DUPLICATE KEY,
 // SETTINGS, credentials, isolated loading, RETURNS, ON CLUSTER and the
 // clauses of a dictionary definition.
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"

@@ -1,4 +1,6 @@
 // CREATE TRIGGER.
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"

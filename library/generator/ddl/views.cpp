@@ -1,5 +1,9 @@
 // CREATE VIEW and the view property nodes (SQL SECURITY, ALGORITHM,
 // REFRESH).
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"

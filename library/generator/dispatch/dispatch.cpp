@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 
+#include "expressions/nodes.h"
 #include "generator/core/generator.h"
 #include "generator/core/output.h"
 #include "generator/core/writer.h"

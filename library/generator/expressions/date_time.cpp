@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/date_formats.h"

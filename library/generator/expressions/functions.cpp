@@ -1,5 +1,6 @@
 #include "generator/expressions/functions.h"
 
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
 #include "generator/expressions/basic.h"
 

@@ -3,6 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/expressions/basic.h"

@@ -1,5 +1,9 @@
 // EXECUTE AS, LOCK, LOCKING, MERGEBLOCKRATIO, PARTITION BY TRUNCATE, the
 // TRUNCATE function and MATCH ... AGAINST.
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
 #include "generator/expressions/basic.h"
 #include "generator/expressions/statement_functions.h"

@@ -5,6 +5,9 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
 #include "generator/expressions/writers.h"
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "expressions/nodes/properties.h"
 #include "generator/core/output.h"
 
 namespace tarnwick {

@@ -8,6 +8,9 @@
 
 #include <string_view>
 
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/writer.h"
 #include "generator/expressions/basic.h"
 #include "generator/expressions/date_parts.h"

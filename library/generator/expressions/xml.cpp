@@ -1,5 +1,6 @@
 #include "generator/expressions/xml.h"
 
+#include "expressions/nodes/functions_statements_840_931.h"
 #include "generator/core/output.h"
 
 namespace tarnwick {

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <variant>
 
+#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/queries.h"
 #include "generator/core/output.h"
 #include "generator/core/sources.h"
 #include "generator/expressions/basic.h"

@@ -3,6 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
 #include "generator/expressions/operators.h"
 #include "generator/functions/generic_forms.h"

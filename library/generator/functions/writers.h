@@ -5,6 +5,11 @@
 // here; the others in functions/generic_forms.cpp.
 #pragma once
 
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/writer.h"
 #include "generator/functions/conditionals.h"
 #include "generator/functions/generic_forms.h"

@@ -2,6 +2,11 @@
 // clauses whose pretty layout breaks a list over lines.
 #include <string>
 
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
 #include "generator/core/sources.h"
 #include "generator/expressions/basic.h"

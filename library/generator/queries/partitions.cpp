@@ -3,6 +3,10 @@
 // dynamically generated range partitions (START / END / EVERY, FROM / TO).
 #include <string>
 
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"

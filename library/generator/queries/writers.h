@@ -3,6 +3,8 @@
 // and windows, sampling and the string aggregates.
 #pragma once
 
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/writer.h"
 #include "generator/queries/queries.h"
 

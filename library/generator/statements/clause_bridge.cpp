@@ -1,5 +1,6 @@
 // The clause writers of the query area that statements share: tables,
 // joins, WITH and hints.
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
 #include "generator/queries/queries.h"
 #include "generator/statements/statements.h"

@@ -2,6 +2,7 @@
 // execution of a prepared statement with its arguments.
 #include <string_view>
 
+#include "expressions/nodes/statements.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"

@@ -2,6 +2,9 @@
 #include <string>
 #include <string_view>
 
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/ddl/common.h"

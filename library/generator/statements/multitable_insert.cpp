@@ -1,5 +1,7 @@
 #include "generator/statements/multitable_insert.h"
 
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/queries/queries.h"

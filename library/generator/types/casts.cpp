@@ -1,9 +1,19 @@
 #include "generator/types/casts.h"
 
 #include <charconv>
+#include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/sources.h"
@@ -175,6 +185,14 @@ bool is_custom_named(const ast::DataType& t, std::initializer_list<std::string_v
   return false;
 }
 
+// "(n)" after a type name. Written piece by piece: GCC 12 misreads the
+// bounds of the concatenated temporary once inlined here.
+void write_type_size(Generator& g, std::uint32_t size) {
+  write(g, "(");
+  write(g, std::to_string(size));
+  write(g, ")");
+}
+
 // The target type of the generic CAST form, with the per-dialect names.
 Status write_cast_target_type(Generator& g, const CastRecord& cast) {
   const ast::DataType& to = cast.to;
@@ -182,12 +200,12 @@ Status write_cast_target_type(Generator& g, const CastRecord& cast) {
     case CastTypeSpelling::MySql:
       if (const auto* v = std::get_if<T::VarChar>(&to.value)) {
         write_keyword(g, "CHAR");
-        if (v->length) write(g, "(" + std::to_string(*v->length) + ")");
+        if (v->length) write_type_size(g, *v->length);
         return {};
       }
       if (const auto* ts = std::get_if<T::Timestamp>(&to.value); ts && !ts->timezone) {
         write_keyword(g, "DATETIME");
-        if (ts->precision) write(g, "(" + std::to_string(*ts->precision) + ")");
+        if (ts->precision) write_type_size(g, *ts->precision);
         return {};
       }
       if (std::holds_alternative<T::Text>(to.value) ||
@@ -199,7 +217,7 @@ Status write_cast_target_type(Generator& g, const CastRecord& cast) {
     case CastTypeSpelling::Snowflake:
       if (const auto* s = std::get_if<T::String>(&to.value)) {
         write_keyword(g, "VARCHAR");
-        if (s->length) write(g, "(" + std::to_string(*s->length) + ")");
+        if (s->length) write_type_size(g, *s->length);
         return {};
       }
       break;

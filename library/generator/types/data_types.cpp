@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialects/dialect_set.h"
+#include "expressions/nodes/data_type.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/sources.h"

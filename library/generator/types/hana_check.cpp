@@ -1,6 +1,6 @@
 #include "generator/types/hana_check.h"
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
 #include "expressions/walk.h"
 #include "generator/types/hana_types.h"
 

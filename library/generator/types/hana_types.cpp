@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
 #include "generator/core/features.h"
 
 namespace tarnwick {

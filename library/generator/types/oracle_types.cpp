@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "expressions/nodes/data_type.h"
 #include "generator/core/output.h"
 #include "generator/types/data_types.h"
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "expressions/nodes/data_type.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/types/data_types.h"

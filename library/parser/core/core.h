@@ -1,8 +1,11 @@
-// The parse functions of the parser core: statements and the statement
-// loop, names and identifiers, literal tokens, boolean levels and guarded
-// entries, argument lists, orderings and window specifications, VALUES
-// lists, schema lists, Vertica clauses, TiDB option comments, and the small
-// node and error constructors.
+// The parse functions that every parser area calls: statements and the
+// statement loop, names and identifiers, literal tokens, boolean levels and
+// guarded entries, argument lists, orderings and window specifications,
+// VALUES lists, schema lists, Vertica clauses, TiDB option comments, and the
+// small node and error constructors. The core implements what needs no
+// area (names, literals' node builders, TiDB comments, constructors); the
+// rest is implemented by the area it belongs to, named in each section, so
+// that the core includes no area.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +18,9 @@
 
 #include "error.h"
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/records_fwd.h"
 #include "parser/core/parser.h"
 #include "tree/build.h"
 
@@ -26,6 +31,7 @@ using OptExprResult = Result<std::optional<Expression>>;
 using ExprListResult = Result<std::vector<Expression>>;
 
 // ====================================================== statements and loop
+// (statements/loop.cpp)
 // All statements of the token list, then the tree budget; with `facts`, what
 // the budget walk found of each statement (guard.h).
 Result<std::vector<Expression>> parse_statements(Parser& p, std::vector<TreeFacts>* facts = nullptr);
@@ -46,10 +52,10 @@ Result<ast::DataType> parse_standalone_data_type(Parser& p);
 // Comma list of conditional expressions as a SettingsProperty node.
 ExprResult parse_ternary_list(Parser& p);
 
-// ====================================================== table names
+// ====================================================== table names (from/table_ref.cpp)
 Result<ast::TableRef> parse_table_ref(Parser& p);
 
-// ====================================================== boolean levels
+// ====================================================== boolean levels (expressions/entries.cpp)
 ExprResult parse_or(Parser& p, Expression left);
 ExprResult parse_xor(Parser& p, Expression left);
 ExprResult parse_and(Parser& p, Expression left);
@@ -127,35 +133,36 @@ std::string render_identifier_backticked(const ast::Identifier& id);
 // spine of an operator chain; returns the node reached.
 Expression& clear_rightmost_column_comments(Expression& e);
 
-// ====================================================== literal tokens
+// ====================================================== literal tokens (expressions/entries.cpp)
 // Number token -> number Literal (or TryCast for a typed suffix).
 std::optional<Expression> parse_number_literal(Parser& p);
 // String-like tokens -> Literal of the matching variant.
 std::optional<Expression> parse_string_literal_opt(Parser& p);
 
-// ====================================================== argument lists
+// ====================================================== argument lists (expressions/entries.cpp)
 ExprListResult parse_argument_list(Parser& p, std::size_t expected_count = 0);
 ExprListResult parse_function_call_args(Parser& p);
 ExprListResult parse_expression_list(Parser& p);
 OptExprResult parse_argument_item(Parser& p);
 
-// ====================================================== orderings and windows
+// ====================================================== orderings and windows (queries/orderings.cpp)
 Result<std::vector<ast::Ordered>> parse_ordered(Parser& p);
 OptExprResult parse_order_by_clause_opt(Parser& p);
 Result<ast::Over> parse_window_spec(Parser& p);
 
-// ====================================================== operand postfix, VALUES
+// ====================================================== operand postfix (expressions/entries.cpp)
 OptExprResult parse_operand_postfix(Parser& p, std::optional<Expression> operand);
+// ====================================================== VALUES (statements/values.cpp)
 ExprResult parse_values(Parser& p, bool with_set_operations);
 
-// ====================================================== schema lists, ON CLUSTER
+// ====================================================== schema lists, ON CLUSTER (ddl/clauses.cpp)
 OptExprResult parse_schema(Parser& p, std::optional<Expression> this_);
 OptExprResult parse_on_cluster(Parser& p);
 // CONSTRAINT name constraints... or one constraint; none when no constraint.
 OptExprResult parse_named_column_constraint(Parser& p);
 ExprListResult parse_column_constraint_list(Parser& p);
 
-// ====================================================== Vertica clauses
+// ====================================================== Vertica clauses (ddl/clauses.cpp)
 Result<ast::VerticaPhysical> parse_vertica_physical(Parser& p);
 // After `(`: names up to and including `)`.
 Result<std::vector<ast::Identifier>> parse_identifier_list_to_rparen(Parser& p);

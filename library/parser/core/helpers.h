@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/records_fwd.h"
 #include "parser/core/core.h"
 #include "parser/core/parser.h"
 

@@ -1,6 +1,7 @@
 // Look-ahead tests of ALTER TABLE.
 #include "parser/ddl/alter_lookahead.h"
 
+#include "expressions/nodes/shared_records.h"
 #include "parser/core/core.h"
 #include "text.h"
 

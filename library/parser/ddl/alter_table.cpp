@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/shared_records.h"
 #include "parser/core/core.h"
 #include "parser/ddl/alter_table_internal.h"
 #include "parser/ddl/columns.h"

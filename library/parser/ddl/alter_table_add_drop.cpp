@@ -3,6 +3,10 @@
 // projections and statistics, search optimization, row access policies).
 #include <utility>
 
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "parser/core/core.h"
 #include "parser/core/helpers.h"
 #include "parser/ddl/alter_lookahead.h"

@@ -3,6 +3,9 @@
 // the ALTER COLUMN action reader shared with ALTER VIEW.
 #include <utility>
 
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "parser/core/core.h"
 #include "parser/ddl/alter_table.h"
 #include "parser/ddl/alter_table_internal.h"

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "error.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/records_fwd.h"
 #include "parser/statements/statements.h"
 
 namespace tarnwick {

@@ -2,6 +2,12 @@
 // SWAP WITH, CLUSTER BY, AUTO_INCREMENT and REPLACE PARTITION.
 #include <utility>
 
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/ddl/alter_table_internal.h"
 #include "parser/ddl/columns.h"

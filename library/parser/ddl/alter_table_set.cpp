@@ -4,6 +4,11 @@
 // DATA_DELETION options.
 #include <utility>
 
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "parser/core/core.h"
 #include "parser/core/helpers.h"
 #include "parser/ddl/alter_table.h"

@@ -11,6 +11,11 @@
 
 #include <algorithm>
 
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "parser/core/core.h"
 #include "parser/ddl/alter_table.h"
 #include "parser/ddl/raw_text.h"

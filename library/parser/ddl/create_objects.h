@@ -16,7 +16,8 @@
 
 #include "error.h"
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/records_fwd.h"
 
 namespace tarnwick {
 

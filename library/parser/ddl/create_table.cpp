@@ -6,6 +6,14 @@
 // once; nothing is rolled back once a form has begun.
 #include "parser/ddl/create_table.h"
 
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "parser/core/core.h"
 #include "parser/core/helpers.h"
 #include "parser/ddl/columns.h"
@@ -598,7 +606,7 @@ Status read_trailing_kind_options(Parser& p, TextPairs& pairs) {
                  (p.check(TokenType::Var) && !p.peek_text().empty() && p.peek_text()[0] == '@')) {
         // A stage path: @stage/dir/... up to the next option word.
         if (p.match(TokenType::DAt)) {
-          value = "@";
+          value.assign(1, '@');
           if (is_name_or_like(p)) {
             TW_TRY(std::string part, next_token_sql(p));
             value += part;

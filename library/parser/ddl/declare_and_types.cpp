@@ -2,6 +2,9 @@
 // text) and CREATE TYPE (enumerations, composite and range types).
 #include "parser/ddl/declare_and_types.h"
 
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "parser/core/core.h"
 #include "parser/core/helpers.h"
 #include "parser/ddl/raw_text.h"

@@ -4,6 +4,13 @@
 // INSERT FIRST, and MERGE (its WHEN clauses are read in merge_when.cpp).
 #include "parser/ddl/insert.h"
 
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/core/helpers.h"
 #include "parser/expressions/expressions.h"

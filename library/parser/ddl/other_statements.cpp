@@ -2,6 +2,11 @@
 // table DDL and DML readers.
 #include "parser/ddl/other_statements.h"
 
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "parser/core/core.h"
 #include "parser/core/helpers.h"
 #include "parser/ddl/create_objects.h"

@@ -7,7 +7,7 @@
 
 #include "error.h"
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/records_fwd.h"
 
 namespace tarnwick {
 

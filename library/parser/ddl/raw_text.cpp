@@ -4,6 +4,9 @@
 #include "text.h"
 
 #include "dialects/mod.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "tokens/tokenizer_settings.h"
 

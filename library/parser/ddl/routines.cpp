@@ -8,6 +8,9 @@
 // doubled and user text never becomes SQL code.
 #include <algorithm>
 
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "parser/core/core.h"
 #include "parser/ddl/create_objects.h"
 #include "parser/ddl/raw_text.h"

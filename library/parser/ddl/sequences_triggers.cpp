@@ -3,6 +3,8 @@
 // the standard shape (other shapes are kept as statement text).
 #include <limits>
 
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "parser/core/core.h"
 #include "parser/ddl/create_objects.h"
 #include "parser/ddl/raw_text.h"

@@ -1,6 +1,9 @@
 // SHOW statements.
 #include "parser/ddl/show.h"
 
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "parser/core/core.h"
 #include "parser/core/helpers.h"
 #include "parser/expressions/expressions.h"

@@ -6,6 +6,9 @@
 #include <tuple>
 #include <utility>
 
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/core/helpers.h"
 #include "parser/queries/query.h"

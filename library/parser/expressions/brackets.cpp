@@ -2,6 +2,15 @@
 // literals, ODBC escapes, braced wildcards, the typed ARRAY / STRUCT / MAP
 // constructors, the bracket and brace literals of the operand readers, and
 // the colon JSON path (`col:a.b[0]`).
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/token_sets.h"
 #include "parser/expressions/internal.h"
 

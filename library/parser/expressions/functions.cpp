@@ -4,6 +4,7 @@
 // SAP HANA regular-expression predicates (their readers live in
 // postfix*.cpp and parser/functions/). Names and function calls are read in
 // parser/functions/.
+#include "expressions/nodes/shared_records.h"
 #include "parser/ddl/create_table.h"
 #include "parser/expressions/internal.h"
 #include "parser/expressions/postfix.h"

@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/records_fwd.h"
 #include "parser/core/core.h"
 #include "parser/core/helpers.h"
 #include "parser/core/parser.h"

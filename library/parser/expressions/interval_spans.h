@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/shared_records.h"
 #include "text.h"
 
 namespace tarnwick {

@@ -2,6 +2,13 @@
 // constructors written with brackets, subscripts and slices; fields, method
 // calls, qualified stars with their modifiers and the ClickHouse transformer
 // and sub-column forms.
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/expressions/internal.h"
 #include "parser/expressions/postfix.h"
 

@@ -3,6 +3,12 @@
 // where they stand as a whole query),
 // EXPLAIN in parentheses, tuples, parenthesised expressions with aliases,
 // and the lambdas whose parameters are written in parentheses.
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/expressions/internal.h"
 #include "parser/expressions/postfix.h"
 #include "parser/queries/query.h"

@@ -4,6 +4,16 @@
 // CURRENT_...), keyword names, stars and keyword calls.
 #include <array>
 
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/expressions/internal.h"
 #include "parser/expressions/postfix.h"
 #include "parser/queries/query.h"
@@ -889,8 +899,9 @@ namespace {
 // Nested parentheses recurse through here: the parenthesis is taken first
 // and every other form is read in its own frame.
 Result<Expression> parse_primary_inner(Parser& p) {
-  TW_TRY(std::optional<Expression> prefixed, dispatch_prefixes(p));
-  if (prefixed) return std::move(*prefixed);
+  Result<std::optional<Expression>> prefixed = dispatch_prefixes(p);
+  if (!prefixed.ok()) return std::move(prefixed).pass_error();
+  if (*prefixed) return std::move(**prefixed);
   if (!p.at_end() && p.check(TT::LParen)) {
     std::vector<std::string> comments = p.current()->trailing_comments();
     p.bump();

@@ -23,7 +23,9 @@
 
 #include "error.h"
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/records_fwd.h"
 
 namespace tarnwick {
 

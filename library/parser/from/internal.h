@@ -10,7 +10,7 @@
 
 #include "error.h"
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/records_fwd.h"
 #include "parser/core/helpers.h"
 #include "parser/core/parser.h"
 

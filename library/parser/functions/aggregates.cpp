@@ -1,6 +1,13 @@
 // Aggregate calls (the registry's aggregate group, COUNT, string
 // aggregation, LIST / MAP / ARRAY), the generic call with its aggregate
 // clauses, and the clauses after a finished call.
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "function_registry/registry.h"
 #include "parser/functions/internal.h"
 #include "tokens/function_names.h"

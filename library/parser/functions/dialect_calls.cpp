@@ -3,6 +3,10 @@
 // argument lists and ClickHouse's OVERLAY family.
 #include <string>
 
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/functions/hana.h"
 #include "parser/functions/internal.h"
 

@@ -4,6 +4,12 @@
 #include <algorithm>
 #include <array>
 
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "function_registry/registry.h"
 #include "parser/functions/internal.h"
 #include "parser/functions/json.h"

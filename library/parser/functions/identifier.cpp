@@ -4,6 +4,11 @@
 // function readers share.
 #include <array>
 
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/expressions/postfix.h"
 #include "parser/functions/internal.h"
 #include "tokens/function_names.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "expressions/nodes.h"
+#include "expressions/records_fwd.h"
 #include "parser/expressions/internal.h"
 #include "parser/functions/functions.h"
 

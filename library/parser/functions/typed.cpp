@@ -4,6 +4,11 @@
 #include <algorithm>
 #include <array>
 
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/functions/internal.h"
 
 namespace tarnwick {

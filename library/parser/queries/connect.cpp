@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/queries/internal.h"
 
 namespace tarnwick {

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "parser/from/from.h"
 #include "parser/queries/internal.h"
 

@@ -6,6 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/token_sets.h"
 #include "parser/queries/internal.h"
 

@@ -11,7 +11,7 @@
 #include "dialects/dialect_type.h"
 #include "error.h"
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/records_fwd.h"
 #include "parser/core/core.h"
 #include "parser/core/helpers.h"
 #include "parser/core/parser.h"

@@ -10,6 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/expressions/functions.h"
 #include "parser/expressions/postfix.h"
 #include "parser/queries/internal.h"

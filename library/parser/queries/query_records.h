@@ -1,12 +1,14 @@
 // Result records of the query readers that carry node records (kept apart
-// from query.h so that callers that do not need them skip nodes.h).
+// from query.h so that callers that do not need them skip the record
+// headers).
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/records_fwd.h"
 #include "parser/queries/query.h"
 
 namespace tarnwick {

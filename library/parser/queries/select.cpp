@@ -5,6 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/from/from.h"
 #include "parser/queries/internal.h"
 

@@ -5,6 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "parser/queries/internal.h"
 #include "parser/types/data_types.h"
 

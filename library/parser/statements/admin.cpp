@@ -2,6 +2,12 @@
 // TABLE and FLASHBACK TABLE statements.
 #include <limits>
 
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "parser/core/core.h"
 #include "parser/ddl/raw_text.h"
 #include "parser/statements/internal.h"

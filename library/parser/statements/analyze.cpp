@@ -3,6 +3,9 @@
 // statistics sub-command (COMPUTE, DELETE, VALIDATE, LIST, DROP / UPDATE
 // HISTOGRAM, ALL / PREDICATE COLUMNS); also the column-or-literal reader of
 // their column lists.
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
 #include "parser/core/core.h"
 #include "parser/ddl/raw_text.h"
 #include "parser/statements/internal.h"

@@ -5,6 +5,11 @@
 // token of its kind: strings go back between single quotes and quoted names
 // between the dialect's name quotes, each through the one quoting routine
 // (`append_quoted_text`), so input text can never end its quotes early.
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/ddl/create_objects.h"
 #include "parser/ddl/raw_text.h"

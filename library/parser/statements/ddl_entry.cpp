@@ -5,6 +5,10 @@
 // text of the statement, so nothing of them is lost.
 #include <cstdint>
 
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "parser/core/core.h"
 #include "parser/ddl/alter_table.h"
 #include "parser/ddl/create_index.h"

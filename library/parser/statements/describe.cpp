@@ -1,4 +1,8 @@
 // DESCRIBE, DESC and EXPLAIN.
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "parser/core/core.h"
 #include "parser/expressions/expressions.h"
 #include "parser/statements/internal.h"

@@ -2,6 +2,10 @@
 // it carries and the read dialect's features choose the statement reader.
 // Selection is by token type first; words are compared only for `Var`
 // tokens. What no reader claims is read as an expression statement.
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/ddl/insert.h"
 #include "parser/ddl/other_statements.h"

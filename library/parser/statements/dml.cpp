@@ -2,6 +2,10 @@
 // the VALUES row reader shared with the query parser.
 #include "parser/statements/dml.h"
 
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/ddl/insert.h"
 #include "parser/ddl/other_statements.h"

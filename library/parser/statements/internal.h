@@ -11,7 +11,7 @@
 
 #include "error.h"
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/records_fwd.h"
 #include "parser/statements/statements.h"
 #include "tree/build.h"
 

@@ -1,5 +1,8 @@
 // LOAD DATA (a file into a table) and EXPORT DATA (a query result out
 // through a connection).
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/shared_records.h"
 #include "parser/core/core.h"
 #include "parser/ddl/raw_text.h"
 #include "parser/from/from.h"

@@ -1,6 +1,12 @@
 // Procedural statements: the BEGIN TRY / BEGIN CATCH blocks, FOR loops, and
 // the small utility statements LOCKING (Teradata), KILL, PRAGMA and
 // SUMMARIZE; and the ROW FORMAT reader of TRANSFORM calls.
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/ddl/table_options.h"
 #include "parser/expressions/expressions.h"

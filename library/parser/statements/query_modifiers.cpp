@@ -2,6 +2,8 @@
 // (SELECT ...) DISTRIBUTE BY k SORT BY v. A subquery holds DISTRIBUTE BY,
 // SORT BY, CLUSTER BY, ORDER BY, LIMIT and OFFSET itself; FETCH and LIMIT
 // ... PERCENT need a SELECT, so the query becomes SELECT * FROM (...) AS _l_0.
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "parser/core/core.h"
 #include "parser/queries/query.h"
 #include "parser/queries/query_records.h"
@@ -90,7 +92,8 @@ Result<Expression> parse_query_modifiers(Parser& p, Expression query) {
   sub->limit = std::move(lof.limit);
   sub->offset = std::move(lof.offset);
   if (sub == &fresh) return Expression::make<Kind::Subquery>(std::move(fresh));
-  return query;
+  // `query` was moved only into `fresh`, which is returned above.
+  return query;  // NOLINT(bugprone-use-after-move)
 }
 
 }  // namespace tarnwick

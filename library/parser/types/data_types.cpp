@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
 #include "parser/core/core.h"
 #include "parser/core/parser.h"
 #include "parser/types/data_types.h"

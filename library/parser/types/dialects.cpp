@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/shared_records.h"
 #include "parser/core/core.h"
 #include "parser/core/parser.h"
 #include "parser/types/data_types.h"

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
 #include "expressions/record_ops.h"
 #include "parser/types/data_types.h"
 #include "stack.h"

@@ -3,7 +3,7 @@
 // alone).
 #include <variant>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/statements.h"
 #include "transforms/pass_row.h"
 
 namespace tarnwick {

@@ -1,6 +1,7 @@
 // Casts to INTERVAL, which T-SQL and Fabric cannot write; checked under
 // raise and immediate before the last T-SQL rewrites.
-#include "expressions/nodes.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/records_fwd.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
 #include "passes/context.h"

@@ -5,7 +5,9 @@
 // outermost one keeps it.
 #include <optional>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "passes/context.h"
 #include "passes/dialect_groups.h"
 #include "passes/rewrites.h"

@@ -3,7 +3,9 @@
 // NULLS); gathered over the statement, under raise and immediate.
 #include <string>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
 #include "passes/context.h"

@@ -5,11 +5,18 @@
 #include <type_traits>
 #include <variant>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
 #include "passes/context.h"
 #include "passes/dialect_groups.h"
+#include "text.h"
 #include "transforms/pass_row.h"
 
 namespace tarnwick {

@@ -1,7 +1,7 @@
 // Regular-expression predicates of PostgreSQL-family sources, which T-SQL
 // and Fabric cannot express; checked before any rewrite, under raise and
 // immediate.
-#include "expressions/nodes.h"
+#include "expressions/records_fwd.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
 #include "passes/context.h"

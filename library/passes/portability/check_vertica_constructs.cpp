@@ -6,7 +6,11 @@
 #include <string_view>
 #include <variant>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
 #include "passes/context.h"

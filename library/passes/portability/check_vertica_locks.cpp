@@ -1,7 +1,8 @@
 // Row-locking clauses of a pair with Vertica on one side: Vertica writes
 // only a plain FOR UPDATE [OF tables], and locking semantics do not carry
 // over between Vertica and another dialect.
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
 #include "passes/context.h"

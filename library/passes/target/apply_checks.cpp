@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <optional>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "stack.h"
 #include "text.h"

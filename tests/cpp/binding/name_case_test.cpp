@@ -1,5 +1,6 @@
 // Name folding per dialect, and reading and writing possibly quoted names.
 #include "binding/name_case.h"
+#include "expressions/nodes/shared_records.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "builder/builtins.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/shared_records.h"
 #include "support/support.h"
 
 namespace tarnwick {

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "builder/mod.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "support/support.h"
 
 namespace tarnwick {

@@ -11,6 +11,9 @@
 #include "builder/builtins.h"
 #include "builder/plan.h"
 #include "dialects/mod.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/generator.h"
 #include "support/support.h"
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "expressions/expression.h"
+#include "expressions/nodes/data_type.h"
 #include "expressions/walk.h"
 #include "fixture.h"
 
@@ -123,7 +124,9 @@ class FixtureChecker {
       }
     }
     Expression moved = std::move(copy);
-    expect(moved == original && copy.is_null(), "move did not transfer the node");
+    // The moved-from node is looked at on purpose: a move leaves it null.
+    expect(moved == original && copy.is_null(),  // NOLINT(bugprone-use-after-move)
+           "move did not transfer the node");
 
     // Take: entries already in the list stay in front.
     std::vector<Expression> taken;

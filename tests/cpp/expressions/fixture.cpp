@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "fixture_records.h"
 
 namespace tw_test {
@@ -17,14 +19,9 @@ using fixture_detail::FixtureOps;
 const FixtureOps& fixture_ops(Kind k) {
   static const std::array<FixtureOps, tarnwick::kKindCount> table = [] {
     std::array<FixtureOps, tarnwick::kKindCount> t{};
-    fixture_detail::fill_fixture_ops<0>(t.data());
-    fixture_detail::fill_fixture_ops<1>(t.data());
-    fixture_detail::fill_fixture_ops<2>(t.data());
-    fixture_detail::fill_fixture_ops<3>(t.data());
-    fixture_detail::fill_fixture_ops<4>(t.data());
-    fixture_detail::fill_fixture_ops<5>(t.data());
-    fixture_detail::fill_fixture_ops<6>(t.data());
-    fixture_detail::fill_fixture_ops<7>(t.data());
+#define TW_FIXTURE_KINDS_FILL(N) fixture_detail::fill_fixture_ops_##N(t.data());
+    TW_FIXTURE_KINDS_PARTS(TW_FIXTURE_KINDS_FILL)
+#undef TW_FIXTURE_KINDS_FILL
     return t;
   }();
   return table[static_cast<std::size_t>(k)];

@@ -4,7 +4,8 @@
 //
 // Instantiating them for all kinds in one file makes a very large
 // translation unit, so the per-kind entry points are split over several
-// files (fixture_kinds_N.cpp), each taking every kFixtureParts-th kind.
+// files (kind_parts/fixture_kinds_N.cpp, written by the build), each taking
+// a run of kinds of about equal cost.
 #pragma once
 
 #include <algorithm>
@@ -17,9 +18,11 @@
 #include <variant>
 
 #include "ast_json/write_rules.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
 #include "expressions/record_ops.h"
+#include "expressions/records_fwd.h"
 #include "fixture.h"
+#include "kind_parts/fixture_kinds.h"
 
 namespace tw_test::fixture_detail {
 
@@ -367,8 +370,6 @@ struct FixtureOps {
   std::optional<DataTypeLocation> (*locate)(const Expression&, const void*) = nullptr;
 };
 
-inline constexpr unsigned kFixtureParts = 8;
-
 template <Kind K>
 FixtureOps ops_UNIT() {
   return {&build_UNIT<K>, &resolve_UNIT<K>, &locate_UNIT<K>};
@@ -382,22 +383,34 @@ FixtureOps ops_RECORD() {
   return {&build_RECORD<K>, &resolve_RECORD<K>, &locate_RECORD<K>};
 }
 
-// Fills the table entries of the kinds whose number is Part modulo
-// kFixtureParts. Instantiated once per part, in fixture_kinds_<Part>.cpp.
-template <unsigned Part>
-void fill_fixture_ops(FixtureOps* table) {
-#define TW_KIND(num, Name, Record, STORAGE) \
-  if constexpr ((num) % kFixtureParts == Part) table[num] = ops_##STORAGE<Kind::Name>();
-#include "expressions/kinds.def"
+template <Kind K>
+FixtureOps kind_ops() {
+  using Rec = typename ast::KindRecord<K>::type;
+  if constexpr (std::is_void_v<Rec>) {
+    return ops_UNIT<K>();
+  } else if constexpr (std::is_same_v<Rec, tw::Expression>) {
+    return ops_BOXED<K>();
+  } else {
+    return ops_RECORD<K>();
+  }
 }
 
-extern template void fill_fixture_ops<0>(FixtureOps*);
-extern template void fill_fixture_ops<1>(FixtureOps*);
-extern template void fill_fixture_ops<2>(FixtureOps*);
-extern template void fill_fixture_ops<3>(FixtureOps*);
-extern template void fill_fixture_ops<4>(FixtureOps*);
-extern template void fill_fixture_ops<5>(FixtureOps*);
-extern template void fill_fixture_ops<6>(FixtureOps*);
-extern template void fill_fixture_ops<7>(FixtureOps*);
+template <Kind... Kinds>
+void fill_fixture_kinds(FixtureOps* table) {
+  ((table[static_cast<std::size_t>(Kinds)] = kind_ops<Kinds>()), ...);
+}
+
+// Fills the table entries of the kinds of part N. The build writes one file
+// per part (kind_parts/fixture_kinds_N.cpp, see gen_nodes.py), which includes
+// the record families of the part's kinds and this header and defines the
+// part with TW_FIXTURE_KINDS_PART(N, kinds...).
+#define TW_FIXTURE_KINDS_DECLARE(N) void fill_fixture_ops_##N(FixtureOps* table);
+TW_FIXTURE_KINDS_PARTS(TW_FIXTURE_KINDS_DECLARE)
+#undef TW_FIXTURE_KINDS_DECLARE
 
 }  // namespace tw_test::fixture_detail
+
+#define TW_FIXTURE_KINDS_PART(N, ...)                                                      \
+  namespace tw_test::fixture_detail {                                                      \
+  void fill_fixture_ops_##N(FixtureOps* table) { fill_fixture_kinds<__VA_ARGS__>(table); } \
+  }

@@ -10,7 +10,8 @@
 #include <utility>
 
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "parser/parse.h"
 
 namespace tarnwick {

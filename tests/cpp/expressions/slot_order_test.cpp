@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "expressions/expression.h"
+#include "expressions/nodes/data_type.h"
 #include "expressions/walk.h"
 #include "fixture.h"
 

@@ -8,7 +8,14 @@
 #include <vector>
 
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "fixture.h"
 
@@ -24,7 +31,7 @@ struct Seg {
   Seg(int i) : seg(PathSegment::at(static_cast<std::size_t>(i))) {}  // NOLINT(implicit)
   PathSegment seg;
 };
-Path P(std::initializer_list<Seg> segs) {
+Path path_to(std::initializer_list<Seg> segs) {
   Path p;
   for (const Seg& s : segs) p.push_back(s.seg);
   return p;
@@ -152,14 +159,14 @@ TEST(WalkExamples, SelectListFromAndWhere) {
   sel.where_clause = std::move(where);
   Expression q = Expression::make<Kind::Select>(std::move(sel));
 
-  expect_visits(q, {{P({"expressions", 0}), "Column"},
-                    {P({"expressions", 1}), "Column"},
-                    {P({"from", "expressions", 0}), "Table"},
-                    {P({"where_clause", "this"}), "Column"}});
+  expect_visits(q, {{path_to({"expressions", 0}), "Column"},
+                    {path_to({"expressions", 1}), "Column"},
+                    {path_to({"from", "expressions", 0}), "Table"},
+                    {path_to({"where_clause", "this"}), "Column"}});
   // The caller's segments come first.
-  Visits under = walk(q, P({"outer", 3}));
+  Visits under = walk(q, path_to({"outer", 3}));
   ASSERT_EQ(under.paths.size(), 4u);
-  EXPECT_EQ(under.paths[2], P({"outer", 3, "from", "expressions", 0}));
+  EXPECT_EQ(under.paths[2], path_to({"outer", 3, "from", "expressions", 0}));
   EXPECT_EQ(tarnwick::path_to_string(under.paths[2]), "outer[3].from.expressions[0]");
 }
 
@@ -171,18 +178,18 @@ TEST(WalkExamples, CaseWithOperandTwoBranchesAndElse) {
   c.else_ = leaf("else");
   c.inferred_type = struct_with_option("hidden");
   Expression full = Expression::make<Kind::Case>(c);
-  expect_visits(full, {{P({"operand"}), "op"},
-                       {P({"whens", 0, 0}), "c1"},
-                       {P({"whens", 0, 1}), "r1"},
-                       {P({"whens", 1, 0}), "c2"},
-                       {P({"whens", 1, 1}), "r2"},
-                       {P({"else_"}), "else"}});
+  expect_visits(full, {{path_to({"operand"}), "op"},
+                       {path_to({"whens", 0, 0}), "c1"},
+                       {path_to({"whens", 0, 1}), "r1"},
+                       {path_to({"whens", 1, 0}), "c2"},
+                       {path_to({"whens", 1, 1}), "r2"},
+                       {path_to({"else_"}), "else"}});
   c.operand.reset();
   c.else_.reset();
-  expect_visits(Expression::make<Kind::Case>(c), {{P({"whens", 0, 0}), "c1"},
-                                                  {P({"whens", 0, 1}), "r1"},
-                                                  {P({"whens", 1, 0}), "c2"},
-                                                  {P({"whens", 1, 1}), "r2"}});
+  expect_visits(Expression::make<Kind::Case>(c), {{path_to({"whens", 0, 0}), "c1"},
+                                                  {path_to({"whens", 0, 1}), "r1"},
+                                                  {path_to({"whens", 1, 0}), "c2"},
+                                                  {path_to({"whens", 1, 1}), "r2"}});
 }
 
 TEST(WalkExamples, StructDataTypeOptionsAtAnyDepth) {
@@ -199,9 +206,10 @@ TEST(WalkExamples, StructDataTypeOptionsAtAnyDepth) {
   outer.push_back(struct_field("b", array_of(struct_type(std::move(inner))), {}));
   Expression node = Expression::make<Kind::DataType>(struct_type(std::move(outer)));
 
-  expect_visits(node, {{P({"fields", 0, "options", 0}), "x"},
-                       {P({"fields", 1, "data_type", "element_type", "fields", 0, "options", 0}), "y"},
-                       {P({"fields", 1, "data_type", "element_type", "fields", 0, "options", 1}), "z"}});
+  expect_visits(node,
+                {{path_to({"fields", 0, "options", 0}), "x"},
+                 {path_to({"fields", 1, "data_type", "element_type", "fields", 0, "options", 0}), "y"},
+                 {path_to({"fields", 1, "data_type", "element_type", "fields", 0, "options", 1}), "z"}});
 }
 
 TEST(WalkExamples, DataTypeWalkOrderAndSilentForms) {
@@ -210,18 +218,18 @@ TEST(WalkExamples, DataTypeWalkOrderAndSilentForms) {
   m.key_type = struct_with_option("k");
   m.value_type = array_of(struct_with_option("v"));
   expect_visits(Expression::make<Kind::DataType>(ast::DataType(m)),
-                {{P({"key_type", "fields", 0, "options", 0}), "k"},
-                 {P({"value_type", "element_type", "fields", 0, "options", 0}), "v"}});
+                {{path_to({"key_type", "fields", 0, "options", 0}), "k"},
+                 {path_to({"value_type", "element_type", "fields", 0, "options", 0}), "v"}});
 
   // Union members under their index then 1; Object members likewise.
   ast::DataType::Union u;
   u.fields_.emplace_back("m", struct_with_option("u"));
   expect_visits(Expression::make<Kind::DataType>(ast::DataType(u)),
-                {{P({"fields", 0, 1, "fields", 0, "options", 0}), "u"}});
+                {{path_to({"fields", 0, 1, "fields", 0, "options", 0}), "u"}});
   ast::DataType::Object o;
   o.fields_.emplace_back("m", struct_with_option("o"), true);
   expect_visits(Expression::make<Kind::DataType>(ast::DataType(o)),
-                {{P({"fields", 0, 1, "fields", 0, "options", 0}), "o"}});
+                {{path_to({"fields", 0, 1, "fields", 0, "options", 0}), "o"}});
 
   // A Vertica row walks its struct fields under "vertica_type".
   ast::VerticaDataType::Row row;
@@ -230,7 +238,7 @@ TEST(WalkExamples, DataTypeWalkOrderAndSilentForms) {
   ast::DataType::Vertica vt;
   vt.vertica_type = ast::VerticaDataType(row);
   expect_visits(Expression::make<Kind::DataType>(ast::DataType(vt)),
-                {{P({"vertica_type", "fields", 0, "options", 0}), "r0"}});
+                {{path_to({"vertica_type", "fields", 0, "options", 0}), "r0"}});
 
   // Forms without nested struct options give nothing.
   for (const ast::DataType& t : {ast::DataType(ast::DataType::Vector{}), ast::DataType(ast::DataType::Int{}),
@@ -248,18 +256,19 @@ TEST(WalkExamples, DefaultColumnConstraintUnderItsPosition) {
   ast::ColumnConstraint::Default dflt;
   dflt._0 = leaf("d");
   def.constraints.push_back(dflt);
-  expect_visits(Expression::make<Kind::ColumnDef>(std::move(def)), {{P({"constraints", 2, 0}), "d"}});
+  expect_visits(Expression::make<Kind::ColumnDef>(std::move(def)), {{path_to({"constraints", 2, 0}), "d"}});
 
   // As a node of its own, a constraint's value sits under position 0.
   ast::ColumnConstraint::Check check;
   check._0 = leaf("k");
-  expect_visits(Expression::make<Kind::ColumnConstraint>(ast::ColumnConstraint(check)), {{P({0}), "k"}});
+  expect_visits(Expression::make<Kind::ColumnConstraint>(ast::ColumnConstraint(check)),
+                {{path_to({0}), "k"}});
   ast::GeneratedAsIdentity gen;
   gen.increment = leaf("inc");
   gen.maxvalue = leaf("max");
   expect_visits(Expression::make<Kind::ColumnConstraint>(
                     ast::ColumnConstraint(ast::ColumnConstraint::GeneratedAsIdentity{gen})),
-                {{P({0, "increment"}), "inc"}, {P({0, "maxvalue"}), "max"}});
+                {{path_to({0, "increment"}), "inc"}, {path_to({0, "maxvalue"}), "max"}});
   expect_visits(
       Expression::make<Kind::ColumnConstraint>(ast::ColumnConstraint(ast::ColumnConstraint::NotNull{})), {});
 }
@@ -271,9 +280,9 @@ TEST(WalkExamples, WindowFrameBoundsUnderPositionZero) {
   frame.start = ast::WindowFrameBound::Preceding{leaf("three")};
   frame.end = ast::WindowFrameBound(ast::WindowFrameBound::Following{leaf("two")});
   over.frame = frame;
-  expect_visits(
-      Expression::make<Kind::Over>(over),
-      {{P({"partition_by", 0}), "p"}, {P({"frame", "start", 0}), "three"}, {P({"frame", "end", 0}), "two"}});
+  expect_visits(Expression::make<Kind::Over>(over), {{path_to({"partition_by", 0}), "p"},
+                                                     {path_to({"frame", "start", 0}), "three"},
+                                                     {path_to({"frame", "end", 0}), "two"}});
   // UNBOUNDED PRECEDING to CURRENT ROW gives nothing.
   over.partition_by.clear();
   over.frame->start = ast::WindowFrameBound::UnboundedPreceding{};
@@ -286,7 +295,7 @@ TEST(WalkExamples, WindowFrameBoundsUnderPositionZero) {
   wf.over.frame = ast::WindowFrame{};
   wf.over.frame->start = ast::WindowFrameBound::Value{leaf("v")};
   expect_visits(Expression::make<Kind::WindowFunction>(std::move(wf)),
-                {{P({"this"}), "fn"}, {P({"over", "frame", "start", 0}), "v"}});
+                {{path_to({"this"}), "fn"}, {path_to({"over", "frame", "start", 0}), "v"}});
 }
 
 TEST(WalkExamples, OnlyDotWalksItsInferredType) {
@@ -295,21 +304,21 @@ TEST(WalkExamples, OnlyDotWalksItsInferredType) {
   dot.field = ident("f");
   dot.inferred_type = struct_with_option("opt");
   expect_visits(Expression::make<Kind::Dot>(dot),
-                {{P({"this"}), "obj"}, {P({"inferred_type", "fields", 0, "options", 0}), "opt"}});
+                {{path_to({"this"}), "obj"}, {path_to({"inferred_type", "fields", 0, "options", 0}), "opt"}});
   dot.inferred_type.reset();
-  expect_visits(Expression::make<Kind::Dot>(dot), {{P({"this"}), "obj"}});
+  expect_visits(Expression::make<Kind::Dot>(dot), {{path_to({"this"}), "obj"}});
 
   ast::Alias alias;
   alias.this_ = leaf("x");
   alias.alias = ident("a");
   alias.inferred_type = struct_with_option("hidden");
-  expect_visits(Expression::make<Kind::Alias>(alias), {{P({"this"}), "x"}});
+  expect_visits(Expression::make<Kind::Alias>(alias), {{path_to({"this"}), "x"}});
 
   ast::BinaryOp add;
   add.left = leaf("l");
   add.right = leaf("r");
   add.inferred_type = struct_with_option("hidden");
-  expect_visits(Expression::make<Kind::Add>(add), {{P({"left"}), "l"}, {P({"right"}), "r"}});
+  expect_visits(Expression::make<Kind::Add>(add), {{path_to({"left"}), "l"}, {path_to({"right"}), "r"}});
 }
 
 TEST(WalkExamples, SharedClauseRecords) {
@@ -321,10 +330,10 @@ TEST(WalkExamples, SharedClauseRecords) {
   fill.step = leaf("step");
   fill.interpolate = leaf("interp");
   ord.with_fill = fill;
-  expect_visits(Expression::make<Kind::Ordered>(ord), {{P({"this"}), "key"},
-                                                       {P({"with_fill", "from_"}), "from"},
-                                                       {P({"with_fill", "step"}), "step"},
-                                                       {P({"with_fill", "interpolate"}), "interp"}});
+  expect_visits(Expression::make<Kind::Ordered>(ord), {{path_to({"this"}), "key"},
+                                                       {path_to({"with_fill", "from_"}), "from"},
+                                                       {path_to({"with_fill", "step"}), "step"},
+                                                       {path_to({"with_fill", "interpolate"}), "interp"}});
 
   // Hint items: a directive without arguments, a function with two, an
   // identifier: only the function's arguments are visited.
@@ -338,15 +347,15 @@ TEST(WalkExamples, SharedClauseRecords) {
   fn.args.push_back(leaf("a1"));
   hint.expressions.push_back(fn);
   hint.expressions.push_back(ast::HintExpression::Identifier{"i"});
-  expect_visits(Expression::make<Kind::Hint>(hint),
-                {{P({"expressions", 1, "args", 0}), "a0"}, {P({"expressions", 1, "args", 1}), "a1"}});
+  expect_visits(Expression::make<Kind::Hint>(hint), {{path_to({"expressions", 1, "args", 0}), "a0"},
+                                                     {path_to({"expressions", 1, "args", 1}), "a1"}});
 
   // A join with USING visits only its table.
   ast::Join join;
   join.this_ = Expression::make<Kind::Table>(table_ref("t"));
   join.using_.push_back(ident("a"));
   join.using_.push_back(ident("b"));
-  expect_visits(Expression::make<Kind::Join>(join), {{P({"this"}), "Table"}});
+  expect_visits(Expression::make<Kind::Join>(join), {{path_to({"this"}), "Table"}});
 
   // A bare table name gives nothing; time travel and sampling do.
   expect_visits(Expression::make<Kind::Table>(table_ref("t")), {});
@@ -360,26 +369,26 @@ TEST(WalkExamples, SharedClauseRecords) {
   sample.seed = leaf("seed");
   t.table_sample = sample;
   t.hints.push_back(leaf("hint"));
-  expect_visits(Expression::make<Kind::Table>(t), {{P({"when", "this"}), "at"},
-                                                   {P({"when", "expression"}), "ts"},
-                                                   {P({"table_sample", "size"}), "size"},
-                                                   {P({"table_sample", "seed"}), "seed"},
-                                                   {P({"hints", 0}), "hint"}});
+  expect_visits(Expression::make<Kind::Table>(t), {{path_to({"when", "this"}), "at"},
+                                                   {path_to({"when", "expression"}), "ts"},
+                                                   {path_to({"table_sample", "size"}), "size"},
+                                                   {path_to({"table_sample", "seed"}), "seed"},
+                                                   {path_to({"hints", 0}), "hint"}});
 
   // Connect: START WITH before CONNECT BY.
   ast::Connect conn;
   conn.start = leaf("start");
   conn.connect = leaf("connect");
   expect_visits(Expression::make<Kind::Connect>(conn),
-                {{P({"start"}), "start"}, {P({"connect"}), "connect"}});
+                {{path_to({"start"}), "start"}, {path_to({"connect"}), "connect"}});
 }
 
 TEST(WalkExamples, BoxedKindsVisitWithTheCallersPath) {
   Expression braced = Expression::boxed(Kind::BracedWildcard, leaf("inner"));
-  expect_visits(braced, {{P({}), "inner"}});
-  Visits under = walk(braced, P({"x", 1}));
-  EXPECT_EQ(under.paths, std::vector<Path>{P({"x", 1})});
-  expect_visits(Expression::boxed(Kind::ReturnStmt, leaf("ret")), {{P({}), "ret"}});
+  expect_visits(braced, {{path_to({}), "inner"}});
+  Visits under = walk(braced, path_to({"x", 1}));
+  EXPECT_EQ(under.paths, std::vector<Path>{path_to({"x", 1})});
+  expect_visits(Expression::boxed(Kind::ReturnStmt, leaf("ret")), {{path_to({}), "ret"}});
 
   std::vector<Expression> out;
   out.push_back(leaf("before"));
@@ -402,7 +411,7 @@ TEST(WalkExamples, StarVisitsOnlyItsReplaceItems) {
   r1.this_ = leaf("r1");
   star.replace = std::vector<ast::Alias>{r0, r1};
   expect_visits(Expression::make<Kind::Star>(star),
-                {{P({"replace", 0, "this"}), "r0"}, {P({"replace", 1, "this"}), "r1"}});
+                {{path_to({"replace", 0, "this"}), "r0"}, {path_to({"replace", 1, "this"}), "r1"}});
 }
 
 TEST(WalkExamples, LiteralsAndUnitKindsGiveNoVisit) {
@@ -453,7 +462,7 @@ TEST(TakeExamples, NullPlaceholderIsVisitedUnderItsSlot) {
   Expression w = Expression::make<Kind::Where>(where);
   std::vector<Expression> out;
   tarnwick::take_children(w, out);
-  expect_visits(w, {{P({"this"}), "<null>"}});
+  expect_visits(w, {{path_to({"this"}), "<null>"}});
 }
 
 TEST(TakeExamples, ANodeReplacedByItsOwnChild) {

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/records.h"
 #include "generator/expressions/date_parts.h"
 #include "support.h"

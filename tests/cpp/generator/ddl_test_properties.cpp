@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "dialects/mod.h"
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/generator.h"
 #include "parser/parse.h"
 #include "statements_support.h"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/expressions/date_formats.h"
 #include "generator/expressions/hana_functions.h"
 #include "support.h"

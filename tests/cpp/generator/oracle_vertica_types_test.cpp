@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "expressions/nodes/data_type.h"
 #include "generator/core/output.h"
 #include "generator/types/data_types.h"
 #include "support.h"

@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/records.h"
 #include "support.h"
 

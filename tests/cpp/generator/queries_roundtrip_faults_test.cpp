@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dialects/mod.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
 #include "generator/core/generator.h"
 #include "parser/from/bare_alias.h"
 #include "parser/parse.h"

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/records.h"
 #include "support.h"
 

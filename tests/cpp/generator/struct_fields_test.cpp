@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/records.h"
 #include "generator/expressions/basic.h"
 #include "support.h"

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "dialects/mod.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/records_fwd.h"
 #include "generator/core/generator.h"
 #include "parser/parse.h"
 

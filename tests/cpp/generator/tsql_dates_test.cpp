@@ -93,49 +93,56 @@ TEST(GeneratorTsqlDates, WriteDatePartsAndTruncation) {
   struct Case {
     const char* name;
     bool trunc;
-    TsqlDatePart plan;
+    Form form;
+    const char* unit;
     bool upper;
     std::string sql;
     std::vector<std::string> notes;
   };
-  std::vector<Case> cases = {
-      {"named part", false, {Form::Named, "YEAR"}, true, "DATEPART(YEAR, x)", {}},
+  const Case cases[] = {
+      {"named part", false, Form::Named, "YEAR", true, "DATEPART(YEAR, x)", {}},
       {"epoch seconds",
        false,
-       {Form::EpochSeconds, ""},
+       Form::EpochSeconds,
+       "",
        true,
        "DATEDIFF(SECOND, CAST('1970-01-01' AS DATETIME2), x)",
        {}},
       {"epoch seconds lower case",
        false,
-       {Form::EpochSeconds, ""},
+       Form::EpochSeconds,
+       "",
        false,
        "datediff(SECOND, cast('1970-01-01' AS datetime2), x)",
        {}},
-      {"iso weekday", false, {Form::IsoWeekday, ""}, true, iso, {}},
-      {"iso weekday lower case", false, {Form::IsoWeekday, ""}, false, iso, {}},
+      {"iso weekday", false, Form::IsoWeekday, "", true, iso, {}},
+      {"iso weekday lower case", false, Form::IsoWeekday, "", false, iso, {}},
       {"unmatched part",
        false,
-       {Form::Unmatched, "DECADE"},
+       Form::Unmatched,
+       "DECADE",
        true,
        "DATEPART(DECADE, x)",
        {"DATEPART DECADE is not supported by T-SQL/Fabric"}},
-      {"named trunc", true, {Form::Named, "MONTH"}, true, "DATETRUNC(MONTH, x)", {}},
+      {"named trunc", true, Form::Named, "MONTH", true, "DATETRUNC(MONTH, x)", {}},
       {"epoch trunc",
        true,
-       {Form::EpochSeconds, ""},
+       Form::EpochSeconds,
+       "",
        true,
        "DATETRUNC(EPOCH, x)",
        {"DATETRUNC EPOCH is not supported by T-SQL/Fabric"}},
       {"iso weekday trunc",
        true,
-       {Form::IsoWeekday, ""},
+       Form::IsoWeekday,
+       "",
        true,
        "DATETRUNC(ISODOW, x)",
        {"DATETRUNC ISODOW is not supported by T-SQL/Fabric"}},
       {"unmatched trunc",
        true,
-       {Form::Unmatched, "NS"},
+       Form::Unmatched,
+       "NS",
        true,
        "DATETRUNC(NS, x)",
        {"DATETRUNC NS is not supported by T-SQL/Fabric"}},
@@ -143,7 +150,8 @@ TEST(GeneratorTsqlDates, WriteDatePartsAndTruncation) {
   for (const auto& c : cases) {
     const Outcome r = run(
         [&](Generator& g) {
-          return c.trunc ? write_tsql_date_trunc(g, c.plan, x) : write_tsql_date_part(g, c.plan, x);
+          const TsqlDatePart plan{c.form, c.unit};
+          return c.trunc ? write_tsql_date_trunc(g, plan, x) : write_tsql_date_part(g, plan, x);
         },
         ErrorLevel::Warn, c.upper);
     EXPECT_EQ(r.sql, c.sql) << c.name;

@@ -8,6 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/features.h"
 #include "support.h"
 

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements.h"
 #include "generator/core/generator.h"
 #include "optimizer/inferred_types.h"
 #include "parser/parse.h"

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "expressions/nodes/data_type.h"
 #include "schema/schema_info.h"
 
 namespace tarnwick {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "expressions/nodes/data_type.h"
 #include "optimizer/set_operation_types.h"
 #include "parser/types/data_types.h"
 

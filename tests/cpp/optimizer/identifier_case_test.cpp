@@ -1,5 +1,6 @@
 // Folding an identifier's name by a case rule.
 #include "optimizer/identifier_case.h"
+#include "expressions/nodes/shared_records.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/queries.h"
 #include "optimizer/annotate_types.h"
 #include "optimizer/set_operation_types.h"
 #include "parser/parse.h"

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/queries.h"
 #include "parser/parse.h"
 
 namespace tarnwick {

@@ -2,7 +2,7 @@
 // word matching.
 #include "parser/core/core.h"
 #include "dialects/mod.h"
-#include "expressions/nodes.h"
+#include "expressions/records_fwd.h"
 #include "parser/parse.h"
 #include "support/support.h"
 #include "tokens/tokenizer.h"

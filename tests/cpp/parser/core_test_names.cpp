@@ -1,7 +1,13 @@
 // Parser core: name readers, table names, literal tokens, small builders,
 // word tests and TiDB option comments.
 #include "dialects/mod.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/parse.h"
 #include "support/support.h"

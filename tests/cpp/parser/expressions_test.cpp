@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "dialects/mod.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
 #include "parser/expressions/expressions.h"
 #include "parser/parse.h"

@@ -13,7 +13,15 @@
 
 #include "dialects/mod.h"
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/parser.h"
 #include "parser/from/from.h"
 #include "parser/parse.h"
@@ -1125,10 +1133,10 @@ TEST(Joins, ConditionsAndForms) {
   {
     auto r = read_from("a JOIN b USING (t.a, b)");
     ASSERT_TRUE(r.ok()) << r.error().message;
-    const auto& using_ = r->joins[0].using_;
-    ASSERT_EQ(using_.size(), 2u);
-    EXPECT_EQ(using_[0].name, "a");
-    EXPECT_EQ(using_[1].name, "b");
+    const auto& columns = r->joins[0].using_;
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[0].name, "a");
+    EXPECT_EQ(columns[1].name, "b");
   }
   {
     auto r = read_from("a JOIN b USING c");

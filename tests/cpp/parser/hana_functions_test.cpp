@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "expressions/nodes.h"
+#include "expressions/records_fwd.h"
 #include "parser/parse.h"
 #include "support/support.h"
 

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
 #include "parser/parse.h"
 #include "support/support.h"
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
 #include "parser/parse.h"
 #include "support/support.h"
 

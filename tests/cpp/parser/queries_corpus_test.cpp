@@ -18,7 +18,8 @@
 #include "dialects/dialect_type.h"
 #include "dialects/mod.h"
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "expressions/walk.h"
 #include "parser/parse.h"
 

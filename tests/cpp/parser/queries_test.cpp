@@ -12,7 +12,12 @@
 #include "dialects/dialect_type.h"
 #include "dialects/mod.h"
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/generator.h"
 #include "guard.h"
 #include "parser/parse.h"
@@ -1164,7 +1169,7 @@ Expression column(const char* name) {
   return Expression::make<Kind::Column>(std::move(c));
 }
 
-Expression and_(Expression l, Expression r) {
+Expression and_of(Expression l, Expression r) {
   ast::BinaryOp op;
   op.left = std::move(l);
   op.right = std::move(r);
@@ -1188,7 +1193,7 @@ TEST(QueryConnectorChains, LeftDeepChainsComeBackBalancedInOrder) {
     std::vector<std::string> expected{"c0"};
     for (int i = 1; i < n; ++i) {
       const std::string name = "c" + std::to_string(i);
-      chain = and_(std::move(chain), column(name.c_str()));
+      chain = and_of(std::move(chain), column(name.c_str()));
       expected.push_back(name);
     }
     Expression balanced = balance_connector_chain(std::move(chain), true);
@@ -1203,7 +1208,7 @@ TEST(QueryConnectorChains, LeftDeepChainsComeBackBalancedInOrder) {
 }
 
 TEST(QueryConnectorChains, FourOperandsPairUp) {
-  Expression chain = and_(and_(and_(column("a"), column("b")), column("c")), column("d"));
+  Expression chain = and_of(and_of(and_of(column("a"), column("b")), column("c")), column("d"));
   Expression r = balance_connector_chain(std::move(chain), true);
   const auto& top = r.get<Kind::And>();
   ASSERT_TRUE(top.left.is(Kind::And));
@@ -1212,22 +1217,22 @@ TEST(QueryConnectorChains, FourOperandsPairUp) {
 }
 
 TEST(QueryConnectorChains, CommentsAndOtherConnectorsKeepTheShape) {
-  Expression commented = and_(and_(and_(column("a"), column("b")), column("c")), column("d"));
+  Expression commented = and_of(and_of(and_of(column("a"), column("b")), column("c")), column("d"));
   commented.get<Kind::And>().left.get<Kind::And>().operator_comments.push_back("keep");
   Expression copy = commented;
   EXPECT_EQ(balance_connector_chain(std::move(commented), true), copy);
 
   // An And chain passed as an Or chain is one operand.
-  Expression ands = and_(and_(column("a"), column("b")), column("c"));
+  Expression ands = and_of(and_of(column("a"), column("b")), column("c"));
   Expression same = ands;
   EXPECT_EQ(balance_connector_chain(std::move(ands), false), same);
 
   // A parenthesised chain is one operand: three operands here, same shape.
   ast::Paren paren;
-  paren.this_ = and_(column("a"), column("b"));
-  Expression withParen =
-      and_(and_(Expression::make<Kind::Paren>(std::move(paren)), column("c")), column("d"));
-  Expression r = balance_connector_chain(std::move(withParen), true);
+  paren.this_ = and_of(column("a"), column("b"));
+  Expression with_paren =
+      and_of(and_of(Expression::make<Kind::Paren>(std::move(paren)), column("c")), column("d"));
+  Expression r = balance_connector_chain(std::move(with_paren), true);
   EXPECT_TRUE(r.get<Kind::And>().left.get<Kind::And>().left.is(Kind::Paren));
 }
 

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "dialects/mod.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
 #include "parser/core/parser.h"
 #include "parser/types/data_types.h"
 #include "support/records.h"

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/parse.h"
 #include "passes/target/apply_checks.h"
 #include "text.h"

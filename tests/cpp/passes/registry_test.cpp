@@ -14,7 +14,9 @@
 
 #include "entries/entries.h"
 #include "entries/transpile.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/source_text.h"
 #include "parser/parse.h"
 #include "passes/dialect_groups.h"

@@ -4,7 +4,11 @@
 #include <string>
 
 #include "entries/entries.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "passes/rewrites.h"
 #include "support/support.h"
 

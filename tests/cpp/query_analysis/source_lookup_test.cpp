@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/shared_records.h"
 #include "parser/parse.h"
 #include "query_analysis/from_sources.h"
 #include "query_analysis/output_columns.h"

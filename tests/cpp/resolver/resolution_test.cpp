@@ -7,7 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "parser/parse.h"
 #include "resolver/lookup_steps.h"
 #include "resolver/map_schema.h"

@@ -1,5 +1,6 @@
 // The table model made from the caller's schema description.
 #include "schema/build_schema.h"
+#include "expressions/nodes/data_type.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
 
 namespace tarnwick {
 namespace {

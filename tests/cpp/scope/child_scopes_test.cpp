@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes.h"
+#include "expressions/records_fwd.h"
 #include "parser/parse.h"
 #include "scope/build.h"
 #include "scope/scope.h"

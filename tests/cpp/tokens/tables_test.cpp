@@ -5,7 +5,6 @@
 #include <string>
 
 #include "dialects/mod.h"
-#include "expressions/nodes.h"
 #include "tokens/function_names.h"
 #include "tokens/text_functions.h"
 #include "tokens/tokenizer.h"
@@ -224,44 +223,6 @@ TEST(UnitWords, CheckIntegerText) {
   const std::pair<const char*, bool> any[] = {
       {"+5", true}, {" 12 ", true}, {"12,,", true}, {"-", false}, {"+", false}};
   for (const auto& [text, expected] : any) EXPECT_EQ(check_integer_text(text, true), expected) << text;
-}
-
-TEST(TextFunctions, SplitIntervalText) {
-  auto r = split_interval_text("5   days");
-  ASSERT_TRUE(r.has_value());
-  EXPECT_EQ(r->second, 4);
-  EXPECT_EQ(std::get<ast::Literal::String>(r->first.get<Kind::Literal>().value)._0, "5");
-  EXPECT_TRUE(split_interval_text("5 days later").has_value());
-  EXPECT_FALSE(split_interval_text("5").has_value());
-  EXPECT_FALSE(split_interval_text("5 apples").has_value());
-  EXPECT_FALSE(split_interval_text("5\u00A0days").has_value());
-}
-
-Expression number(std::string text) {
-  return Expression::make<Kind::Literal>(ast::Literal(ast::Literal::Number{std::move(text)}));
-}
-
-TEST(TextFunctions, NumberLiteralValue) {
-  EXPECT_EQ(number_literal_value(number("-12")), -12);
-  EXPECT_EQ(number_literal_value(number("+7")), 7);
-  EXPECT_EQ(number_literal_value(number("-9223372036854775808")), INT64_MIN);
-  EXPECT_EQ(number_literal_value(number("9223372036854775807")), INT64_MAX);
-  for (const char* bad : {"-", "", "1.0", "1e3", "9223372036854775808", "+-1", "99999999999999999999"})
-    EXPECT_FALSE(number_literal_value(number(bad)).has_value()) << bad;
-  EXPECT_FALSE(number_literal_value(Expression::make<Kind::Literal>(ast::Literal(ast::Literal::String{"12"})))
-                   .has_value());
-}
-
-TEST(TextFunctions, DottedColumnName) {
-  ast::Column column;
-  column.name.name = "b";
-  column.table = ast::Identifier{};
-  column.table->name = "a";
-  ast::DotAccess dot;
-  dot.this_ = Expression::make<Kind::Column>(std::move(column));
-  dot.field.name = "c";
-  EXPECT_EQ(dotted_column_name(Expression::make<Kind::Dot>(std::move(dot))), "a.b.c");
-  EXPECT_EQ(dotted_column_name(number("1")), "");
 }
 
 TEST(TextFunctions, CopyParenthesizedTokensRequotesStrings) {

@@ -10,7 +10,12 @@
 #include <vector>
 
 #include "dialects/mod.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/generator.h"
 #include "parser/parse.h"
 #include "support/support.h"

@@ -5,7 +5,11 @@
 #include <string>
 #include <variant>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/records_fwd.h"
 
 namespace tarnwick::testing_render {
 

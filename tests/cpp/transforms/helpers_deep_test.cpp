@@ -4,7 +4,9 @@
 
 #include <string>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "passes/target/apply_checks.h"
 #include "support/support.h"
 #include "transforms/normalize_helpers.h"

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "helper_render.h"
 #include "parser/parse.h"
 #include "transforms/list_folds.h"

@@ -6,7 +6,11 @@
 #include <tuple>
 #include <vector>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "helper_render.h"
 #include "parser/parse.h"
 #include "transforms/pass_steps.h"

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "dialects/mod.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "generator/core/generator.h"
 #include "optimizer/temporal_text.h"
 #include "parser/parse.h"

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "parser/parse.h"
 #include "transforms/engine_texts.h"
 

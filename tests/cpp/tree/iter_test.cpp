@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/parse.h"
 #include "tree/iter.h"
 

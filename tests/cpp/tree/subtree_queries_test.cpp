@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/queries.h"
 #include "parser/parse.h"
 #include "tree/subtree_queries.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "expressions/nodes.h"
+#include "expressions/nodes/statements.h"
 #include "parser/parse.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"

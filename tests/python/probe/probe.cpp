@@ -19,7 +19,7 @@
 #include "ast_json/writer.h"
 #include "dialects/dialect_type.h"
 #include "errors.h"
-#include "expressions/nodes.h"
+#include "expressions/nodes/statements.h"
 #include "guard.h"
 #include "helpers.h"
 #include "parser/parse.h"
@@ -451,4 +451,5 @@ PyModuleDef kModule = {
 }  // namespace
 }  // namespace tarnwick::python
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming)
 PyMODINIT_FUNC PyInit__tarnwick_sql_probe(void) { return PyModuleDef_Init(&tarnwick::python::kModule); }

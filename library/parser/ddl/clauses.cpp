@@ -1,9 +1,13 @@
 // Clause readers shared by the statement parsers: parenthesised schema
 // lists, ON CLUSTER, named column constraints and the Vertica projection and
-// parameter clauses.
+// parameter clauses (declared in core/core.h).
 #include <string>
 #include <unordered_set>
 
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "parser/core/core.h"
 #include "parser/ddl/create_table.h"
 #include "parser/expressions/expressions.h"

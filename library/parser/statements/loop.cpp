@@ -1,7 +1,16 @@
 // The statement loop, the token guards, the statement entry and body, the
-// Vertica statement forms and the raw-text fallbacks.
+// Vertica statement forms and the raw-text fallbacks (declared in
+// core/core.h: every area reads nested statements through them).
 #include <algorithm>
 
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "parser/core/core.h"
 #include "parser/ddl/create_table.h"

@@ -1,0 +1,158 @@
+"""The records are generated per catalogue family, and the per-kind tables
+in parts of about equal cost: where each type goes, what each family header
+includes, and how the kinds are cut into parts."""
+
+import os
+import re
+import sys
+
+import pytest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "library", "expressions"))
+
+import gen_nodes  # noqa: E402
+
+FILES = {
+    "00_shared_records.nodes": """
+record Identifier
+    name: str
+""",
+    "01_data_type.nodes": """
+record DataType
+    name: str
+""",
+    "02_queries.nodes": """
+kind 0 Select
+    from_: Expr?
+    hint: Hint?
+    where_clause: WhereRecord?
+record Hint                 # used by this family only
+    text: str
+record WhereRecord          # used by the statements family too
+    this: Expr
+    note: Note
+record Note                 # reached only through WhereRecord
+    text: str
+record Target               # the record of a kind of the statements family
+    this: Expr
+kind 1 Column
+    name: Identifier
+    type: DataType?
+""",
+    "03_statements.nodes": """
+kind 2 Delete
+    where_clause: WhereRecord?
+kind 3 Truncate = Shared    # a copy of a shape declared in another family
+shape Shared
+    this: Expr
+kind 4 Drop: Target
+""",
+}
+
+
+def emitter(tmp_path, files=FILES):
+    for name, text in files.items():
+        (tmp_path / name).write_text(text)
+    return gen_nodes.Emitter(gen_nodes.load(str(tmp_path)))
+
+
+def includes(header):
+    return re.findall(r'#include "expressions/nodes/([a-z_0-9]+)\.h"', header)
+
+
+def test_each_type_goes_to_its_family_unless_another_family_uses_it(tmp_path):
+    em = emitter(tmp_path)
+    assert em.families == ["shared_records", "data_type", "queries", "statements"]
+    place = em.family_of
+    assert place["Identifier"] == "shared_records"
+    assert place["DataType"] == "data_type"
+    assert place["Hint"] == "queries"
+    assert place["Select"] == "queries"
+    # Used by the queries and the statements families: with the shared
+    # records, and so is what it holds.
+    assert place["WhereRecord"] == "shared_records"
+    assert place["Note"] == "shared_records"
+    assert place["Shared"] == "statements"
+    assert place["Target"] == "shared_records"
+
+
+def test_family_headers_include_only_the_base_families(tmp_path):
+    em = emitter(tmp_path)
+    queries = em.emit_family_h("queries")
+    assert includes(queries) == ["data_type", "shared_records"]
+    assert "struct Hint {" in queries and "struct WhereRecord {" not in queries
+    statements = em.emit_family_h("statements")
+    assert includes(statements) == ["shared_records"]
+    assert "struct Shared {" in statements
+    assert includes(em.emit_family_h("shared_records")) == []
+    # The forward declarations name every type and every kind's record.
+    fwd = em.emit_records_fwd_h()
+    assert "struct WhereRecord;" in fwd and "struct Hint;" in fwd
+    assert "template <> struct KindRecord<Kind::Truncate> { using type = Shared; };" in fwd
+    # The umbrella header includes every family.
+    assert includes(em.emit_nodes_h()) == em.families
+
+
+def test_equality_is_compiled_once_per_family(tmp_path):
+    em = emitter(tmp_path)
+    header = em.emit_family_h("queries")
+    source = em.emit_family_cpp("queries")
+    assert "bool operator==(const Hint&) const;" in header
+    assert "= default;" not in header
+    assert "bool Hint::operator==(const Hint&) const = default;" in source
+    assert "WhereRecord::operator==" not in source
+    assert "WhereRecord::operator==" in em.emit_family_cpp("shared_records")
+
+
+def test_base_families_that_use_each_other_are_rejected(tmp_path):
+    files = dict(FILES)
+    files["01_data_type.nodes"] = """
+record DataType
+    name: str
+    owner: Identifier?
+"""
+    files["00_shared_records.nodes"] = """
+record Identifier
+    name: str
+    type: DataType?
+"""
+    with pytest.raises(gen_nodes.CatalogueError, match="base families"):
+        emitter(tmp_path, files)
+
+
+def many_kinds():
+    lines = ["record Wide"] + [f"    f{i}: Expr" for i in range(40)]
+    for n in range(60):
+        lines.append(f"kind {n} K{n}: Wide" if n % 10 == 0 else f"kind {n} K{n}")
+        if n % 10:
+            lines += [f"    f{i}: str" for i in range(n % 4)]
+    return {"02_kinds.nodes": "\n".join(lines) + "\n"}
+
+
+@pytest.mark.parametrize("parts", [1, 4, 7, 60])
+def test_parts_cover_every_kind_once_with_about_equal_cost(tmp_path, parts):
+    em = emitter(tmp_path, many_kinds())
+    cut = em.kind_parts(parts)
+    assert len(cut) == parts
+    numbers = [k.number for part in cut for k in part]
+    assert sorted(numbers) == list(range(60))
+    costs = em.kind_costs()
+    totals = [sum(costs[k.number] for k in part) for part in cut]
+    heaviest_kind = max(costs.values())
+    # No part exceeds its share by more than one kind's cost.
+    assert max(totals) <= sum(totals) / parts + heaviest_kind
+
+
+def test_more_parts_than_kinds_gives_one_kind_each(tmp_path):
+    em = emitter(tmp_path)
+    cut = em.kind_parts(16)
+    assert [len(p) for p in cut] == [1] * 5
+
+
+def test_a_part_includes_the_families_of_its_kinds(tmp_path):
+    em = emitter(tmp_path)
+    text = em.emit_part_cpp("read_kinds", "ast_json/read_kinds.h", 0, [em.cat.kinds[2], em.cat.kinds[3]])
+    assert includes(text) == ["statements"]
+    assert "TW_READ_KINDS_PART(0, ::tarnwick::Kind::Delete, ::tarnwick::Kind::Truncate)" in text
+    assert em.emit_part_list_h("read_kinds", [[1], [2], [3]]).count("X(") == 3
