@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialects/dialect_set.h"
 #include "scope/build.h"
 #include "stack.h"
 
@@ -185,29 +186,18 @@ Expression Qualifier::set_operation_side(Expression side, const Names& ctes) {
 
 IdentifierCaseRule qualify_case_rule(std::optional<DialectType> dialect) {
   using R = IdentifierCaseRule;
+  // How each dialect compares the names it resolves: as written, upper-cased
+  // unless quoted, lower-cased whether quoted or not; the rest lower-case
+  // unquoted names.
+  static constexpr DialectSet kKeepCase{D::MySQL, D::ClickHouse};
+  static constexpr DialectSet kUpperUnquoted{D::Snowflake, D::Oracle, D::Exasol, D::Hana};
+  static constexpr DialectSet kLowerAll{D::BigQuery, D::DuckDB, D::SQLite,   D::Hive,      D::Spark,
+                                        D::Trino,    D::Presto, D::Redshift, D::Databricks};
   if (!dialect) return R::lower_unquoted;
-  switch (*dialect) {
-    case D::MySQL:
-    case D::ClickHouse:
-      return R::keep;
-    case D::Snowflake:
-    case D::Oracle:
-    case D::Exasol:
-    case D::Hana:
-      return R::upper_unquoted;
-    case D::BigQuery:
-    case D::DuckDB:
-    case D::SQLite:
-    case D::Hive:
-    case D::Spark:
-    case D::Trino:
-    case D::Presto:
-    case D::Redshift:
-    case D::Databricks:
-      return R::lower_all;
-    default:
-      return R::lower_unquoted;
-  }
+  if (kKeepCase.contains(*dialect)) return R::keep;
+  if (kUpperUnquoted.contains(*dialect)) return R::upper_unquoted;
+  if (kLowerAll.contains(*dialect)) return R::lower_all;
+  return R::lower_unquoted;
 }
 
 std::string next_unique_alias(QualifyContext& context) {

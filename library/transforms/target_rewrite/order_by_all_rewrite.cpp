@@ -13,6 +13,16 @@ namespace {
 using D = DialectType;
 
 constexpr DialectSet kOrderByAllDialects{D::Snowflake, D::DuckDB, D::Spark, D::ClickHouse, D::Databricks};
+// Targets that read DISTINCT ON beside ORDER BY ALL.
+constexpr DialectSet kDistinctOnWithOrderByAll{D::PostgreSQL, D::DuckDB};
+// Targets whose ORDER BY ALL stays unless DISTINCT ON stands beside it.
+constexpr DialectSet kOrderByAllBlockedByDistinctOn{D::Spark, D::ClickHouse, D::Databricks};
+// Targets whose ORDER BY ALL always stays.
+constexpr DialectSet kOrderByAllAlwaysKept{D::DuckDB};
+// Targets whose ORDER BY ALL stays unless the projection aggregates.
+constexpr DialectSet kOrderByAllBlockedByAggregates{D::Snowflake};
+// Sources whose CHAR and VARCHAR without a length mean unbounded text.
+constexpr DialectSet kCharTypesAreText{D::DuckDB};
 
 bool is_order_by_all(const std::optional<ast::OrderBy>& order_by) {
   if (!order_by || order_by->expressions.size() != 1) return false;
@@ -57,31 +67,24 @@ Status expand(std::optional<ast::OrderBy>& order_by, OutputWidth width, const Or
 
 bool select_needs_expansion(const ast::Select& select, const OrderByAllRewrite& rewrite) {
   const bool distinct_on_blocks = select.distinct_on && !select.distinct_on->empty() &&
-                                  rewrite.target != D::PostgreSQL && rewrite.target != D::DuckDB;
-  switch (rewrite.target) {
-    case D::Spark:
-    case D::ClickHouse:
-    case D::Databricks:
-      return distinct_on_blocks;
-    case D::DuckDB:
-      return false;
-    case D::Snowflake: {
-      if (distinct_on_blocks) return true;
-      for (const Expression& item : select.expressions) {
-        if (contains_outside_queries(item, [](const Expression& n) { return is_aggregate_kind(n); }))
-          return true;
-      }
-      return false;
+                                  !kDistinctOnWithOrderByAll.contains(rewrite.target);
+  if (kOrderByAllBlockedByDistinctOn.contains(rewrite.target)) return distinct_on_blocks;
+  if (kOrderByAllAlwaysKept.contains(rewrite.target)) return false;
+  if (kOrderByAllBlockedByAggregates.contains(rewrite.target)) {
+    if (distinct_on_blocks) return true;
+    for (const Expression& item : select.expressions) {
+      if (contains_outside_queries(item, [](const Expression& n) { return is_aggregate_kind(n); }))
+        return true;
     }
-    default:
-      return true;
+    return false;
   }
+  return true;
 }
 
 }  // namespace
 
 OrderByAllRewrite OrderByAllRewrite::of(DialectType source, DialectType target) {
-  return {source, target, source == D::DuckDB, !kOrderByAllDialects.contains(target)};
+  return {source, target, kCharTypesAreText.contains(source), !kOrderByAllDialects.contains(target)};
 }
 
 bool has_unknown_width_item(const std::vector<Expression>& items) {
@@ -133,7 +136,7 @@ OutputWidth query_output_width(const Expression& query) {
 Result<Expression> target_rewrite_callback(const OrderByAllRewrite& rewrite, Expression node) {
   switch (node.kind()) {
     case Kind::DataType: {
-      if (!rewrite.source_is_duckdb) return node;
+      if (!rewrite.char_types_are_text) return node;
       const ast::DataType& type = node.get<Kind::DataType>();
       if (type.get_if<ast::DataType::Char>() || type.get_if<ast::DataType::VarChar>())
         return Expression::make<Kind::DataType>(ast::DataType{ast::DataType::Text{}});

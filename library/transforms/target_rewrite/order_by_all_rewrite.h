@@ -16,7 +16,8 @@ namespace tarnwick {
 struct OrderByAllRewrite {
   DialectType source = DialectType::Generic;
   DialectType target = DialectType::Generic;
-  bool source_is_duckdb = false;
+  // The read dialect's CHAR and VARCHAR mean unbounded text.
+  bool char_types_are_text = false;
   // The write dialect is none of the five that read ORDER BY ALL.
   bool target_lacks_order_by_all = false;
 
