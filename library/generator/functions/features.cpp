@@ -131,11 +131,15 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.nvl_name = "COALESCE";
       f.negated_is_null = NegatedIsNullForm::Infix;
       f.regexp_ilike_form = RegexpILikeForm::Tilde;
+      f.if_form = IfForm::CaseEmulation;
       break;
     case D::MySQL:
       f.nvl_name = "IFNULL";
       f.logical_and_name = "MIN";
       f.logical_or_name = "MAX";
+      f.regexp_ilike_form = RegexpILikeForm::InlineFlag;
+      f.length_name = "CHAR_LENGTH";
+      f.byte_length_name = "LENGTH";
       break;
     case D::BigQuery:
       f.null_treatment_inside_aggregate = true;
@@ -155,8 +159,11 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
     case D::DuckDB:
       f.null_treatment_inside_aggregate = true;
       f.nvl_name = "COALESCE";
+      f.regexp_ilike_form = RegexpILikeForm::Matches;
+      f.byte_length_name = "STRLEN";
       break;
     case D::SQLite:
+      f.regexp_ilike_form = RegexpILikeForm::Refused;
       f.if_name = "IIF";
       f.logical_and_name = "MIN";
       f.logical_or_name = "MAX";

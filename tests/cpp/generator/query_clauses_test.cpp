@@ -490,7 +490,7 @@ TEST(GeneratorQueryClauses, StringAggregatesAndKeep) {
       {"group_concat mysql", D::MySQL, "SELECT GROUP_CONCAT(DISTINCT x ORDER BY y SEPARATOR ';') FROM t",
        D::MySQL, "SELECT GROUP_CONCAT(DISTINCT x ORDER BY y SEPARATOR ';') FROM t"},
       {"group_concat sqlite", D::MySQL, "SELECT GROUP_CONCAT(x ORDER BY y SEPARATOR ';') FROM t", D::SQLite,
-       "SELECT GROUP_CONCAT(x ORDER BY y, ';') FROM t"},
+       "SELECT GROUP_CONCAT(x, ';' ORDER BY y) FROM t"},
       {"keep without window", D::Oracle, "SELECT MAX(a) KEEP (DENSE_RANK LAST ORDER BY b) FROM t", D::Oracle,
        "SELECT MAX(a) KEEP (DENSE_RANK LAST ORDER BY b) FROM t"},
       {"keep with window", D::Oracle,
@@ -595,7 +595,10 @@ TEST(GeneratorQueryClauses, RegexpLikeWithoutOptions) {
            {true, D::Hive, "REGEXP_LIKE(x, 'a.*', 'i')"},
            {false, D::StarRocks, "REGEXP(x, 'a.*')"},
            {true, D::StarRocks, "REGEXP(x, 'a.*', 'i')"},
-           {false, D::MySQL, "REGEXP_LIKE(x, 'a.*')"},
+           {false, D::MySQL, "x REGEXP 'a.*'"},
+           {true, D::MySQL, "REGEXP_LIKE(x, 'a.*', 'i')"},
+           {false, D::DuckDB, "REGEXP_MATCHES(x, 'a.*')"},
+           {true, D::DuckDB, "REGEXP_MATCHES(x, 'a.*', 'i')"},
            {false, D::Generic, "REGEXP_LIKE(x, 'a.*')"},
        }) {
     Rec<Kind::RegexpLike> r;
