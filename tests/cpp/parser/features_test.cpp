@@ -178,6 +178,11 @@ const std::vector<Feature> kFeatures = {
     // postfix and call forms
     TW_FEATURE(dcolon_json_keys),
     TW_FEATURE(bang_is_not),
+    TW_FEATURE(tilde_full_match),
+    TW_FEATURE(group_concat_separator_argument),
+    TW_FEATURE(intersect_binds_tighter),
+    TW_FEATURE(length_counts_bytes),
+    TW_FEATURE(value_first_convert),
     TW_FEATURE(underscore_interval_spans),
     TW_FEATURE(limit_all),
     TW_FEATURE(arrow_is_lambda),
