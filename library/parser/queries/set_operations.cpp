@@ -282,9 +282,18 @@ Result<Expression> parse_set_operations(Parser& p, Expression left) {
           last = Expression::make<Kind::Annotated>(std::move(a));
         }
         fields.left = std::move(last);
-        if (!outer.order_by) outer.order_by = std::move(fields.order_by);
-        if (!outer.limit) outer.limit = std::move(fields.limit);
-        if (!outer.offset) outer.offset = std::move(fields.offset);
+        if (!outer.order_by && fields.order_by) {
+          outer.order_by = std::move(fields.order_by);
+          fields.order_by.reset();
+        }
+        if (!outer.limit && fields.limit) {
+          outer.limit = std::move(fields.limit);
+          fields.limit.reset();
+        }
+        if (!outer.offset && fields.offset) {
+          outer.offset = std::move(fields.offset);
+          fields.offset.reset();
+        }
         outer.right = build_set_operation<Kind::Intersect>(std::move(fields));
       });
       continue;
