@@ -717,7 +717,7 @@ TEST(GeneratorQueryClauses, FunctionRewriteFeatureRows) {
        {D::TSQL, D::Fabric}},
       {"group_concat_comma_separator",
        [](const GeneratorFeatures& f) { return f.group_concat_comma_separator; },
-       {D::SQLite}},
+       {D::SQLite, D::DuckDB}},
   };
   for (const auto& row : rows) {
     for (std::size_t i = 0; i < kDialectCount; ++i) {

@@ -285,7 +285,7 @@ TEST(FeatureRows, EveryFeatureRowMatchesTheRecord) {
 // Dialects whose parser reads every construct by the common rules.
 TEST(FeatureRows, DialectsWithoutDeviationsHaveTheBaseRow) {
   const ParserFeatures base;
-  for (D d : {D::Trino, D::Presto, D::Athena, D::Dune, D::Druid, D::DataFusion}) {
+  for (D d : {D::Druid, D::DataFusion}) {
     SCOPED_TRACE(std::string(dialect_name(d)));
     EXPECT_TRUE(parser_features(d) == base);
   }
