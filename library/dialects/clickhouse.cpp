@@ -19,6 +19,7 @@ DialectRow dialect_row<DialectType::ClickHouse>() {
   t.backslash_before_last_quote_literal = true;
   t.unterminated_string_allowed = true;
   DialectSettings& s = row.settings;
+  s.default_nulls = DefaultNullsOrder::Last;
   s.set_complexity_guard_options(ComplexityGuardOptions::defaults_for(DialectType::ClickHouse));
   s.tablesample_keyword = "SAMPLE";
   s.identifier_may_start_with_digit = true;

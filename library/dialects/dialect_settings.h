@@ -21,6 +21,14 @@ enum class FunctionNameCase : std::uint8_t { Upper = 0, Lower = 1, AsWritten = 2
 // and other targets write it as `Limit`.
 enum class LimitStyle : std::uint8_t { Limit = 0, Top = 1, FetchFirst = 2 };
 
+// Where a dialect sorts NULLs when a query asks for no placement.
+enum class DefaultNullsOrder : std::uint8_t {
+  Unknown,  // no known default
+  Small,    // first ascending, last descending
+  Large,    // last ascending, first descending
+  Last,     // last in both directions
+};
+
 // Field defaults are the base values: a default-constructed record is the
 // record the generator uses without a dialect, and equals generic's record.
 // Texts point at static storage; copies share them.
@@ -71,6 +79,7 @@ struct DialectSettings {
   FunctionNameCase function_name_case = FunctionNameCase::Upper;
   // `FetchFirst`: FETCH FIRST n ROWS ONLY; otherwise LIMIT n.
   LimitStyle limit_style = LimitStyle::Limit;
+  DefaultNullsOrder default_nulls = DefaultNullsOrder::Unknown;
   ErrorLevel unsupported_level = ErrorLevel::Warn;
   std::optional<DialectType> target_dialect;
   std::optional<DialectType> source_dialect;

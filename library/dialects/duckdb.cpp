@@ -11,6 +11,7 @@ DialectRow dialect_row<DialectType::DuckDB>() {
   t.number_underscores_removed = true;
   t.double_slash_div = true;
   DialectSettings& s = row.settings;
+  s.default_nulls = DefaultNullsOrder::Last;
   s.tablesample_seed_keyword = "REPEATABLE";
   s.json_object_key_separator = ",";
   s.null_treatment_inside_call = true;

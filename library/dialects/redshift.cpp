@@ -9,6 +9,9 @@ DialectRow dialect_row<DialectType::Redshift>() {
   TokenizerSettings& t = row.tokenizer;
   t.keywords.insert("MINUS", TokenType::Except);
   t.nested_comments = false;
+  // Backslash escapes in strings (the generator doubles a backslash).
+  t.string_escapes = {U'\'', U'\\'};
+  t.escape_follow_chars = {U'b', U'f', U'n', U'r', U't'};
   DialectSettings& s = row.settings;
   s.interval_unit_inside_string = true;
   s.locking_clauses_supported = false;

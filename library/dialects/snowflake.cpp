@@ -14,6 +14,7 @@ DialectRow dialect_row<DialectType::Snowflake>() {
                            U'1',  U'2', U'3',  U'4', U'5', U'6', U'7', U'x', U'u'};
   t.nested_comments = false;
   DialectSettings& s = row.settings;
+  s.default_nulls = DefaultNullsOrder::Large;
   s.json_object_key_separator = ",";
   s.insert_overwrite_phrase = " OVERWRITE INTO";
   s.fold_constant_limit = true;

@@ -8,6 +8,7 @@ DialectRow dialect_row<DialectType::Spark>() {
   DialectRow row = start_row<DialectType::Spark>();
   row.tokenizer.raw_string_backslash_quote = false;
   DialectSettings& s = row.settings;
+  s.default_nulls = DefaultNullsOrder::Small;
   s.tablesample_seed_keyword = "REPEATABLE";
   s.function_body_as_keyword = false;
   return row;

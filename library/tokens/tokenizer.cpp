@@ -123,9 +123,7 @@ TW_INLINE std::uint32_t byte_word_end(const unsigned char* s, std::uint32_t n, s
 
 inline bool ascii_has(char32_t c, std::uint8_t cls) { return c < 128 && (kAscii[c] & cls) != 0; }
 inline bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
-inline bool is_hex(char32_t c) { return is_hex_digit(c); }
 inline bool is_octal(char32_t c) { return c >= '0' && c <= '7'; }
-inline int hex_value(char32_t c) { return hex_digit_value(c); }
 
 // Letter or digit in the Unicode sense.
 inline bool is_alnum(char32_t c) {
@@ -1554,10 +1552,10 @@ class Scanner {
     bool any = false;
     while (q < n_) {
       const char32_t c = s_[q];
-      if (is_hex(c)) {
+      if (is_hex_digit(c)) {
         any = true;
         ++q;
-      } else if (c == '_' && is_hex(at(q + 1))) {
+      } else if (c == '_' && is_hex_digit(at(q + 1))) {
         ++q;
       } else {
         break;
@@ -1573,9 +1571,9 @@ class Scanner {
     }
     const std::uint32_t digits_end = q;
     bool fraction_or_exponent = false;
-    if (at(q) == '.' && is_hex(at(q + 1))) {
+    if (at(q) == '.' && is_hex_digit(at(q + 1))) {
       ++q;
-      while (q < n_ && is_hex(s_[q])) ++q;
+      while (q < n_ && is_hex_digit(s_[q])) ++q;
       fraction_or_exponent = true;
     }
     if (at(q) == 'p' || at(q) == 'P') {
@@ -1694,8 +1692,8 @@ class Scanner {
           out.push_back('\v');
           return;
         case 'x':
-          if (is_hex(at(pos_)) && is_hex(at(pos_ + 1))) {
-            put(out, static_cast<char32_t>(hex_value(s_[pos_]) * 16 + hex_value(s_[pos_ + 1])));
+          if (is_hex_digit(at(pos_)) && is_hex_digit(at(pos_ + 1))) {
+            put(out, static_cast<char32_t>(hex_digit_value(s_[pos_]) * 16 + hex_digit_value(s_[pos_ + 1])));
             pos_ += 2;
           } else {
             out += "\\x";
@@ -1774,18 +1772,18 @@ class Scanner {
         out.push_back('\v');
         return;
       case 'x':
-        if (is_hex(at(pos_)) && is_hex(at(pos_ + 1))) {
-          put(out, static_cast<char32_t>(hex_value(s_[pos_]) * 16 + hex_value(s_[pos_ + 1])));
+        if (is_hex_digit(at(pos_)) && is_hex_digit(at(pos_ + 1))) {
+          put(out, static_cast<char32_t>(hex_digit_value(s_[pos_]) * 16 + hex_digit_value(s_[pos_ + 1])));
           pos_ += 2;
         } else {
           out.push_back('x');
         }
         return;
       case 'u': {
-        if (v_.follow_listed('u') && is_hex(at(pos_)) && is_hex(at(pos_ + 1)) && is_hex(at(pos_ + 2)) &&
-            is_hex(at(pos_ + 3))) {
+        if (v_.follow_listed('u') && is_hex_digit(at(pos_)) && is_hex_digit(at(pos_ + 1)) &&
+            is_hex_digit(at(pos_ + 2)) && is_hex_digit(at(pos_ + 3))) {
           char32_t cp = 0;
-          for (int k = 0; k < 4; ++k) cp = cp * 16 + static_cast<char32_t>(hex_value(s_[pos_ + k]));
+          for (int k = 0; k < 4; ++k) cp = cp * 16 + static_cast<char32_t>(hex_digit_value(s_[pos_ + k]));
           if (cp < 0xD800 || cp > 0xDFFF) {
             put(out, cp);
             pos_ += 4;
@@ -2049,11 +2047,11 @@ class Scanner {
             ++pos_;
             continue;
           case 'x':
-            if (is_hex(at(pos_ + 1))) {
-              int value = hex_value(s_[pos_ + 1]);
+            if (is_hex_digit(at(pos_ + 1))) {
+              int value = hex_digit_value(s_[pos_ + 1]);
               pos_ += 2;
-              if (is_hex(at(pos_))) {
-                value = value * 16 + hex_value(s_[pos_]);
+              if (is_hex_digit(at(pos_))) {
+                value = value * 16 + hex_digit_value(s_[pos_]);
                 ++pos_;
               }
               put(out, static_cast<char32_t>(value));

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "dialects/dialect_set.h"
+#include "dialects/dialect_settings.h"
+#include "dialects/mod.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
@@ -26,18 +28,17 @@ bool is_all_item(const ast::Ordered& item) {
 // the source has no known default.
 std::optional<bool> source_nulls_first(const ast::Ordered& item, DialectType source) {
   if (item.nulls_first) return *item.nulls_first;
-  switch (source) {
-    case DialectType::Snowflake:
-      return item.desc;
-    case DialectType::DuckDB:
-    case DialectType::ClickHouse:
-      return false;
-    case DialectType::Spark:
-    case DialectType::Databricks:
+  switch (dialect_for_type(source).settings->default_nulls) {
+    case DefaultNullsOrder::Small:
       return !item.desc;
-    default:
-      return std::nullopt;
+    case DefaultNullsOrder::Large:
+      return item.desc;
+    case DefaultNullsOrder::Last:
+      return false;
+    case DefaultNullsOrder::Unknown:
+      break;
   }
+  return std::nullopt;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "tree/field_lookup.h"
 #include "tree/kind_set.h"
+#include "tree/operator_kinds.h"
 
 namespace tarnwick {
 
@@ -19,47 +20,6 @@ namespace {
 
 using K = Kind;
 using field_lookup::field;
-
-// The binary-operator kinds whose primary and secondary children are their
-// left and right operands.
-constexpr KindSet kBinaryOperators{K::And,
-                                   K::Or,
-                                   K::Add,
-                                   K::Sub,
-                                   K::Mul,
-                                   K::Div,
-                                   K::Mod,
-                                   K::Eq,
-                                   K::Neq,
-                                   K::Lt,
-                                   K::Lte,
-                                   K::Gt,
-                                   K::Gte,
-                                   K::Like,
-                                   K::ILike,
-                                   K::Match,
-                                   K::BitwiseAnd,
-                                   K::BitwiseOr,
-                                   K::BitwiseXor,
-                                   K::Concat,
-                                   K::Adjacent,
-                                   K::TsMatch,
-                                   K::PropertyEQ,
-                                   K::ArrayContainsAll,
-                                   K::ArrayContainedBy,
-                                   K::ArrayOverlaps,
-                                   K::JSONBContainsAllTopKeys,
-                                   K::JSONBContainsAnyTopKeys,
-                                   K::JSONBDeleteAtPath,
-                                   K::ExtendsLeft,
-                                   K::ExtendsRight,
-                                   K::Is,
-                                   K::MemberOf,
-                                   K::NullSafeEq,
-                                   K::NullSafeNeq,
-                                   K::Glob,
-                                   K::BitwiseLeftShift,
-                                   K::BitwiseRightShift};
 
 // The kinds whose primary child is their `this`.
 constexpr KindSet kThisKinds{
@@ -134,7 +94,7 @@ std::string_view expression_type_name(const Expression& node) { return kind_key(
 
 const Expression* this_child(const Expression& node) {
   const Kind k = node.kind();
-  if (kBinaryOperators.has(k)) return read_field<Expression>(node, "left");
+  if (kBinaryOperatorKinds.has(k)) return read_field<Expression>(node, "left");
   if (k == K::Hierarchy || k == K::Upsert) return read_field<Expression>(node, "source");
   if (k == K::ReturnStmt) return static_cast<const Expression*>(node.payload());
   if (kThisKinds.has(k)) return read_field<Expression>(node, "this");
@@ -143,7 +103,7 @@ const Expression* this_child(const Expression& node) {
 
 const Expression* expression_child(const Expression& node) {
   const Kind k = node.kind();
-  if (kBinaryOperators.has(k)) return read_field<Expression>(node, "right");
+  if (kBinaryOperatorKinds.has(k)) return read_field<Expression>(node, "right");
   if (kExpressionKinds.has(k)) return read_field<Expression>(node, "expression");
   return nullptr;
 }

@@ -191,6 +191,8 @@ enum class RegexpLikeForm : std::uint8_t {
   InfixKeyword,  // x REGEXP_LIKE p (exasol)
   Rlike,         // x RLIKE p (the Hive family, singlestore)
   RegexpCall,    // REGEXP(x, p[, flags]), with flags too (starrocks)
+  InfixRegexp,   // x REGEXP p (the MySQL family)
+  Matches,       // regexp_matches(x, p) (duckdb)
 };
 
 // How StrToDate (a text parsed into a date with a %-notation format) is written.
@@ -252,10 +254,13 @@ enum class NegatedIsNullForm : std::uint8_t {
 };
 // How a case-insensitive regular-expression match is written.
 enum class RegexpILikeForm : std::uint8_t {
-  Infix,      // x REGEXP_ILIKE p
-  Tilde,      // x ~* p without a flag (the PostgreSQL family)
-  MatchCall,  // match(x, '(?i)' p) without a flag (clickhouse)
-  Call,       // REGEXP_LIKE(x, p, 'i' or the flag) (snowflake)
+  Infix,       // x REGEXP_ILIKE p
+  Tilde,       // x ~* p without a flag (the PostgreSQL family)
+  MatchCall,   // match(x, '(?i)' p) without a flag (clickhouse)
+  Call,        // REGEXP_LIKE(x, p, 'i' or the flag) (snowflake)
+  InlineFlag,  // x REGEXP CONCAT('(?i)', p) without a flag (the MySQL family)
+  Matches,     // regexp_matches(x, p, 'i' or the flag) (duckdb)
+  Refused,     // no case-insensitive match: reported unsupported (sqlite)
 };
 
 // How the dispatch refuses string aggregation before anything is written.
@@ -848,6 +853,13 @@ struct GeneratorFeatures {
   bool top_keyword = false;
   // OFFSET comes before LIMIT.
   bool offset_before_limit = false;
+  // OFFSET n ROWS keeps its ROWS word (else the bare OFFSET n).
+  bool offset_rows_word = true;
+  // An OFFSET without a row limit is written after LIMIT with this count,
+  // where the target reads OFFSET only after LIMIT (empty: OFFSET alone).
+  std::string_view offset_only_limit;
+  // COUNT(DISTINCT a, b) cannot be written and has no rewrite: reported.
+  bool count_distinct_many_refused = false;
   // Comma-separated FROM sources are written with CROSS JOIN.
   bool cross_join_sources = false;
   // A VALUES source is written as a parenthesized derived table.
@@ -1003,6 +1015,8 @@ struct GeneratorFeatures {
   // BOOL_OR.
   std::string_view ifnull_name = "IFNULL";
   std::string_view length_name = "LENGTH";
+  // The name of the length of a text in bytes.
+  std::string_view byte_length_name = "OCTET_LENGTH";
   std::string_view stddev_samp_name = "STDDEV_SAMP";
   std::string_view var_pop_name = "VAR_POP";
   std::string_view skewness_name = "SKEWNESS";

@@ -32,7 +32,6 @@ namespace tarnwick {
   X(BitwiseCount)                    \
   X(ArrayUniqueAgg)                  \
   X(BoolXorAgg)                      \
-  X(ByteLength)                      \
   X(Hex)                             \
   X(LowerHex)                        \
   X(Unicode)                         \

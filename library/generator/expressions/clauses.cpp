@@ -13,6 +13,7 @@
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
 #include "generator/queries/queries.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -36,16 +37,6 @@ Status check_percent(Generator& g, bool percent) {
     return note_missing_feature(g, "Target dialect does not support percentage row limits");
   }
   return {};
-}
-
-bool equals_ignore_case(std::string_view text, std::string_view lower_word) {
-  if (text.size() != lower_word.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower_word[i]) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -127,7 +118,7 @@ Status generate_version(Generator& g, const Rec<Kind::Version>& version) {
   if (g.f().version_at_snapshot) {
     write_keyword(g, "AT");
     write_space(g);
-    const bool snapshot = id && equals_ignore_case(id->name, "version");
+    const bool snapshot = id && word_equal(id->name, "version");
     write_keyword(g, snapshot ? "SNAPSHOT" : "TIMESTAMP");
   } else {
     if (!g.f().version_without_for) {
@@ -237,7 +228,7 @@ Status generate_values(Generator& g, const Rec<Kind::Values>& values) {
 }
 
 Status generate_at_time_zone(Generator& g, const Rec<Kind::AtTimeZone>& node) {
-  if (const auto* id = node.zone.get_if<Kind::Identifier>(); id && equals_ignore_case(id->name, "local")) {
+  if (const auto* id = node.zone.get_if<Kind::Identifier>(); id && word_equal(id->name, "local")) {
     TW_CHECK(generate_guarded(g, node.this_));
     write_space(g);
     write_keyword(g, "AT LOCAL");

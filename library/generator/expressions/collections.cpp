@@ -49,13 +49,8 @@ void collect_dpipe_operands(const Expression& e, std::vector<const Expression*>&
 
 bool is_identifier_named(const Expression* e, std::string_view name, bool ignore_case) {
   const auto* id = e ? e->get_if<Kind::Identifier>() : nullptr;
-  if (!id || id->name.size() != name.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    char c = id->name[i];
-    if (ignore_case && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != name[i]) return false;
-  }
-  return true;
+  if (!id) return false;
+  return ignore_case ? word_equal(id->name, name) : id->name == name;
 }
 
 bool is_mode_word(const Expression* e) {

@@ -50,6 +50,9 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.str_to_time = StrToTimeForm::StrToDate;
       f.json_arrow_operators = true;
       f.json_object_comma_pairs = true;
+      f.int_div_form = IntDivForm::DivKeyword;
+      f.regexp_like_form = RegexpLikeForm::InfixRegexp;
+      f.aggregate_filter_as_case = true;
       break;
     case D::BigQuery:
       f.pivot_alias_as_identifier = false;
@@ -118,6 +121,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.interval_amount_parenthesized = true;
       f.percent_fetch_as_limit = true;
       f.vertica_lowering = VerticaLowering::DuckDB;
+      f.regexp_like_form = RegexpLikeForm::Matches;
       break;
     case D::SQLite:
       f.int_div_form = IntDivForm::CastDivision;

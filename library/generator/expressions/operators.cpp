@@ -314,7 +314,15 @@ Status generate_binary_operator(Generator& g, const BinaryRecord& op, std::strin
   write_space(g);
   const bool wrap_right = code != kNoPrecedence && needs_parentheses(code, op.right, true);
   if (wrap_right) write_char(g, '(');
-  TW_CHECK(generate_guarded(g, op.right));
+  // The reader gives a comment after the last operand to the operand and to
+  // the operator alike: it is written once.
+  const auto* right_column = op.right.get_if<Kind::Column>();
+  if (right_column && !op.trailing_comments.empty() &&
+      right_column->trailing_comments == op.trailing_comments) {
+    write_column_name(g, *right_column);
+  } else {
+    TW_CHECK(generate_guarded(g, op.right));
+  }
   if (wrap_right) write_char(g, ')');
   write_trailing_comments(g, op.trailing_comments);
   return {};

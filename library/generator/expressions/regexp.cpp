@@ -127,6 +127,8 @@ Status infix(Generator& g, const Expression& left, std::string_view keyword, con
 Status regexp_like(Generator& g, const Rec<Kind::RegexpLike>& r) {
   const RegexpLikeForm form = g.f().regexp_like_form;
   if (form == RegexpLikeForm::RegexpCall) return plain_call(g, "REGEXP", {&r.this_, &r.pattern}, {&r.flags});
+  if (form == RegexpLikeForm::Matches)
+    return plain_call(g, "REGEXP_MATCHES", {&r.this_, &r.pattern}, {&r.flags});
   if (!r.flags) {
     switch (form) {
       case RegexpLikeForm::Tilde:
@@ -144,8 +146,11 @@ Status regexp_like(Generator& g, const Rec<Kind::RegexpLike>& r) {
         return infix(g, r.this_, "REGEXP_LIKE", r.pattern);
       case RegexpLikeForm::Rlike:
         return infix(g, r.this_, "RLIKE", r.pattern);
+      case RegexpLikeForm::InfixRegexp:
+        return infix(g, r.this_, "REGEXP", r.pattern);
       case RegexpLikeForm::Call:
       case RegexpLikeForm::RegexpCall:
+      case RegexpLikeForm::Matches:
         break;
     }
   }
@@ -175,7 +180,54 @@ Status regexp(Generator& g, const Rec<K>& r) {
   }
 }
 
+// The pattern anchored to match the whole text: '^(?:p)$', folded into one
+// string where the pattern is a plain string.
+Expression anchored_pattern(const Expression& pattern) {
+  if (const auto* lit = pattern.get_if<Kind::Literal>()) {
+    if (const auto* text = lit->get_if<ast::Literal::String>()) {
+      return Expression::make<Kind::Literal>(ast::Literal(ast::Literal::String{"^(?:" + text->_0 + ")$"}));
+    }
+  }
+  const auto string = [](std::string_view s) {
+    return Expression::make<Kind::Literal>(ast::Literal(ast::Literal::String{std::string(s)}));
+  };
+  Rec<Kind::Concat> inner;
+  inner.left = string("^(?:");
+  inner.right = pattern;
+  Rec<Kind::Concat> outer;
+  outer.left = Expression::make<Kind::Concat>(std::move(inner));
+  outer.right = string(")$");
+  Rec<Kind::Paren> paren;
+  paren.this_ = Expression::make<Kind::Concat>(std::move(outer));
+  return Expression::make<Kind::Paren>(std::move(paren));
+}
+
 }  // namespace
+
+// A match of the whole text: REGEXP_FULL_MATCH where the target has it,
+// else the target's match over the anchored pattern.
+TW_WRITER(RegexpFullMatch) {
+  if (g.f().regexp_like_form == RegexpLikeForm::Matches) {
+    write_keyword(g, "REGEXP_FULL_MATCH");
+    write_char(g, '(');
+    TW_CHECK(generate_guarded(g, n.this_));
+    write(g, ", ");
+    TW_CHECK(generate_guarded(g, n.expression));
+    for (const Expression& option : n.options) {
+      write(g, ", ");
+      TW_CHECK(generate_guarded(g, option));
+    }
+    write_char(g, ')');
+    return {};
+  }
+  if (!n.options.empty()) {
+    return unsupported_for_dialect_error(g, "REGEXP_FULL_MATCH with options");
+  }
+  Rec<Kind::RegexpLike> like;
+  like.this_ = n.this_;
+  like.pattern = anchored_pattern(n.expression);
+  return regexp_like(g, like);
+}
 
 TW_WRITER(RegexpLike) { return regexp<Kind::RegexpLike>(g, n); }
 TW_WRITER(RegexpReplace) { return regexp<Kind::RegexpReplace>(g, n); }

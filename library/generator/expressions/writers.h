@@ -193,6 +193,7 @@ TW_WRITER(ViewParameter);
 
 // The regular expressions (expressions/regexp.cpp).
 TW_WRITER(RegexpLike);
+TW_WRITER(RegexpFullMatch);
 TW_WRITER(RegexpReplace);
 TW_WRITER(RegexpExtract);
 TW_WRITER(RegexpInstr);

@@ -135,6 +135,7 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.nvl_name = "COALESCE";
       f.negated_is_null = NegatedIsNullForm::Infix;
       f.regexp_ilike_form = RegexpILikeForm::Tilde;
+      f.if_form = IfForm::CaseEmulation;
       break;
     case D::MySQL:
       f.time_to_str_form = TimeToStrForm::DateFormat;
@@ -142,6 +143,9 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.nvl_name = "IFNULL";
       f.logical_and_name = "MIN";
       f.logical_or_name = "MAX";
+      f.regexp_ilike_form = RegexpILikeForm::InlineFlag;
+      f.length_name = "CHAR_LENGTH";
+      f.byte_length_name = "LENGTH";
       break;
     case D::BigQuery:
       f.time_to_str_form = TimeToStrForm::FormatDateFirst;
@@ -180,8 +184,11 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.at_parameter_as_dollar = true;
       f.null_treatment_inside_aggregate = true;
       f.nvl_name = "COALESCE";
+      f.regexp_ilike_form = RegexpILikeForm::Matches;
+      f.byte_length_name = "STRLEN";
       break;
     case D::SQLite:
+      f.regexp_ilike_form = RegexpILikeForm::Refused;
       f.if_name = "IIF";
       f.logical_and_name = "MIN";
       f.logical_or_name = "MAX";

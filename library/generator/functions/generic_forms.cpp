@@ -125,7 +125,10 @@ Status generate_aggregate_call(Generator& g, std::string_view name, const ast::A
   if (r.filter && g.f().aggregate_filter_as_case) {
     const bool simple = (name == "SUM" || name == "AVG" || name == "MIN" || name == "MAX") &&
                         !r.ignore_nulls && !r.having_max && r.order_by.empty() && !r.limit;
-    if (!simple) return Error::unsupported("aggregate FILTER without a verified CASE rewrite", "vertica");
+    if (!simple) {
+      return Error::unsupported("aggregate FILTER without a verified CASE rewrite",
+                                g.target() ? std::string(dialect_name(*g.target())) : std::string());
+    }
     case_rewrite = true;
   }
   // Where the target cannot write a null treatment, RESPECT NULLS (every
@@ -219,6 +222,7 @@ Status generate_lead_lag(Generator& g, std::string_view name, const ast::LeadLag
 TW_WRITER(IfNull) { return generate_binary_function(g, g.f().ifnull_name, n.this_, n.expression); }
 
 TW_WRITER(Length) { return generate_unary_with_original_name(g, g.f().length_name, n); }
+TW_WRITER(ByteLength) { return generate_unary_with_original_name(g, g.f().byte_length_name, n); }
 
 TW_WRITER(StddevSamp) { return generate_aggregate_call(g, g.f().stddev_samp_name, n); }
 

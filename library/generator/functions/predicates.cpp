@@ -100,6 +100,22 @@ Status write_case_insensitive_pattern(Generator& g, const Expression& pattern) {
   return {};
 }
 
+// The pattern with a leading (?i) for MySQL's REGEXP: one string where the
+// pattern is a plain string, else CONCAT('(?i)', p).
+Status write_inline_flag_pattern(Generator& g, const Expression& pattern) {
+  if (const auto* lit = pattern.get_if<Kind::Literal>()) {
+    if (const auto* text = lit->get_if<ast::Literal::String>()) {
+      return generate_guarded(
+          g, Expression::make<Kind::Literal>(ast::Literal(ast::Literal::String{"(?i)" + text->_0})));
+    }
+  }
+  write_keyword(g, "CONCAT");
+  write(g, "('(?i)', ");
+  TW_CHECK(generate_guarded(g, pattern));
+  write_char(g, ')');
+  return {};
+}
+
 }  // namespace
 
 Status generate_is(Generator& g, const Rec<Kind::Is>& node) {
@@ -249,6 +265,31 @@ Status generate_regexp_i_like(Generator& g, const Rec<Kind::RegexpILike>& node) 
     TW_CHECK(generate_guarded(g, node.this_));
     write(g, ", ");
     return write_case_insensitive_pattern(g, node.expression);
+  }
+  if (form == RegexpILikeForm::Matches) {
+    write_keyword(g, "REGEXP_MATCHES");
+    write_char(g, '(');
+    TW_CHECK(generate_guarded(g, node.this_));
+    write(g, ", ");
+    TW_CHECK(generate_guarded(g, node.expression));
+    write(g, ", ");
+    if (node.flag) {
+      TW_CHECK(generate_guarded(g, *node.flag));
+    } else {
+      write(g, "'i'");
+    }
+    write_char(g, ')');
+    return {};
+  }
+  if (form == RegexpILikeForm::Refused) {
+    return unsupported_for_dialect_error(g, "case-insensitive regular-expression match");
+  }
+  if (!node.flag && form == RegexpILikeForm::InlineFlag) {
+    TW_CHECK(generate_guarded(g, node.this_));
+    write_space(g);
+    write_keyword(g, "REGEXP");
+    write_space(g);
+    return write_inline_flag_pattern(g, node.expression);
   }
   if (!node.flag) return write_infix(g, node.this_, "REGEXP_ILIKE", node.expression);
   // The infix form has no place for a flag, and a flag written after the

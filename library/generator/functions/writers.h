@@ -327,6 +327,7 @@ inline TW_WRITER(Pseudocolumn) { return generate_pseudocolumn(g, n); }
 // Calls whose name depends on the target (functions/generic_forms.cpp).
 TW_WRITER(IfNull);
 TW_WRITER(Length);
+TW_WRITER(ByteLength);
 TW_WRITER(StddevSamp);
 TW_WRITER(VarPop);
 TW_WRITER(Skewness);

@@ -17,6 +17,7 @@
 #include "generator/expressions/basic.h"
 #include "generator/expressions/functions.h"
 #include "generator/queries/queries.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -511,6 +512,11 @@ Status generate_with_schema_binding_property(Generator& g, const Rec<Kind::WithS
 
 namespace {
 
+// The target's name in the reports of the CASE rewrite of FILTER.
+std::string target_name(const Generator& g) {
+  return g.target() ? std::string(dialect_name(*g.target())) : std::string();
+}
+
 Status write_filter_as_case(Generator& g, const Expression& condition, const Expression* value) {
   write_keyword(g, "CASE WHEN");
   write_space(g);
@@ -549,14 +555,16 @@ Status generate_count(Generator& g, const Rec<Kind::Count>& node) {
   }
   bool filter_consumed = false;
   const auto* tuple = node.this_ ? node.this_->get_if<Kind::Tuple>() : nullptr;
-  if (g.f().vertica_query_forms && node.filter) {
-    if (tuple) return Error::unsupported("multi-argument COUNT FILTER", "vertica");
+  if (g.f().aggregate_filter_as_case && node.filter) {
+    if (tuple) return Error::unsupported("multi-argument COUNT FILTER", target_name(g));
     const Expression* value = node.star || !node.this_ ? nullptr : &*node.this_;
     TW_CHECK(write_filter_as_case(g, *node.filter, value));
     filter_consumed = true;
   } else if (node.star) {
     write_char(g, '*');
   } else if (!node.this_) {
+  } else if (tuple && node.distinct && tuple->expressions.size() >= 2 && g.f().count_distinct_many_refused) {
+    return unsupported_for_dialect_error(g, "COUNT(DISTINCT ...) over several expressions");
   } else if (tuple && node.distinct && tuple->expressions.size() >= 2 &&
              !g.s().multi_argument_count_distinct) {
     write_keyword(g, "CASE");
@@ -733,11 +741,7 @@ Status generate_like(Generator& g, std::string_view op, const Rec<Kind::Like>& n
     write_space(g);
     write_keyword(g, *node.quantifier);
     const auto& q = *node.quantifier;
-    const bool any_or_some =
-        q.size() >= 3 &&
-        ((q.size() == 3 && (q[0] | 0x20) == 'a' && (q[1] | 0x20) == 'n' && (q[2] | 0x20) == 'y') ||
-         (q.size() == 4 && (q[0] | 0x20) == 's' && (q[1] | 0x20) == 'o' && (q[2] | 0x20) == 'm' &&
-          (q[3] | 0x20) == 'e'));
+    const bool any_or_some = word_equal(q, "any") || word_equal(q, "some");
     glued = any_or_some && node.right.is(Kind::Paren);
   }
   if (!glued) write_space(g);

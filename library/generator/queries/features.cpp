@@ -33,6 +33,8 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.table_alias_as = true;
       f.hint_comments = true;
       f.null_safe_spaceship = true;
+      f.offset_rows_word = false;
+      f.offset_only_limit = "18446744073709551615";
       break;
     case D::BigQuery:
       f.fetch_with_ties = false;
@@ -66,6 +68,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.max_by_name = "ARG_MAX";
       f.aggregate_null_treatment_unsupported = true;
       f.lateral_view_inline_max_depth = true;
+      f.group_concat_comma_separator = true;
       break;
     case D::SQLite:
       f.fetch_with_ties = false;
@@ -75,6 +78,8 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.set_operand_select_star = true;
       f.index_hints_after_alias = true;
       f.group_concat_comma_separator = true;
+      f.offset_rows_word = false;
+      f.offset_only_limit = "-1";
       break;
     case D::Hive:
       f.fetch_with_ties = false;
@@ -130,6 +135,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.except_as_minus = true;
       f.substr_name = true;
       f.connect_by = true;
+      f.count_distinct_many_refused = true;
       break;
     case D::ClickHouse:
       f.fetch_as_limit = true;
@@ -204,6 +210,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
     case D::Hana:
       f.from_dummy_table = true;
       f.hana_query_forms = true;
+      f.count_distinct_many_refused = true;
       break;
     case D::Vertica:
       f.hint_comments = true;

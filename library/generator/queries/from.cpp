@@ -15,6 +15,7 @@
 #include "generator/expressions/basic.h"
 #include "generator/queries/queries.h"
 #include "parser/from/bare_alias.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -66,16 +67,6 @@ bool cross_join_separator(const Generator& g, const std::vector<Expression>& sou
   }
   const auto source = g.s().source_dialect;
   return !source || generator_features(*source).cross_join_sources || source == g.target();
-}
-
-bool word_equal_folded(std::string_view a, std::string_view lower) {
-  if (a.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char c = a[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c | 0x20);
-    if (c != lower[i]) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -543,9 +534,9 @@ bool write_clickhouse_join_keyword(Generator& g, const ast::Join& j) {
     std::size_t start = i;
     while (i < hint.size() && !(hint[i] == ' ' || hint[i] == '\t' || hint[i] == '\n' || hint[i] == '\r')) ++i;
     const std::string_view word = hint.substr(start, i - start);
-    if (word_equal_folded(word, "global")) global = true;
+    if (word_equal(word, "global")) global = true;
     for (std::string_view s : {"any", "all", "semi", "anti", "asof"}) {
-      if (word_equal_folded(word, s)) strictness = s;
+      if (word_equal(word, s)) strictness = s;
     }
   }
   if (!global && strictness.empty()) return false;
@@ -572,9 +563,7 @@ bool write_clickhouse_join_keyword(Generator& g, const ast::Join& j) {
       break;
   }
   if (!strictness.empty()) {
-    std::string upper(strictness);
-    for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
-    add(upper);
+    add(ascii_upper(strictness));
   }
   add("JOIN");
   write_keyword(g, text);
@@ -767,7 +756,7 @@ enum class GeneratorForm : std::uint8_t { Plain, Positional, Inline };
 // constructor; the DuckDB form does so only for a one-element ARRAY(x).
 Expression unnest_argument(const Generator& g, const Expression& arg) {
   const auto* fn = arg.get_if<Kind::Function>();
-  if (!fn || !word_equal_folded(fn->name, "array")) return arg;
+  if (!fn || !word_equal(fn->name, "array")) return arg;
   const bool rebuild = g.f().lateral_view_inline_max_depth ? fn->args.size() == 1 : !fn->args.empty();
   if (!rebuild) return arg;
   Rec<Kind::ArrayFunc> array;
@@ -865,16 +854,14 @@ Status generate_lateral_view(Generator& g, const ast::LateralView& view, std::si
     args.push_back(&u->this_);
     for (const Expression& x : u->expressions) args.push_back(&x);
   } else if (const auto* fn = view.this_.get_if<Kind::Function>()) {
-    const bool plain = word_equal_folded(fn->name, "explode") || word_equal_folded(fn->name, "explode_outer");
-    const bool positional =
-        word_equal_folded(fn->name, "posexplode") || word_equal_folded(fn->name, "posexplode_outer");
-    const bool spread = word_equal_folded(fn->name, "inline");
+    const bool plain = word_equal(fn->name, "explode") || word_equal(fn->name, "explode_outer");
+    const bool positional = word_equal(fn->name, "posexplode") || word_equal(fn->name, "posexplode_outer");
+    const bool spread = word_equal(fn->name, "inline");
     if (plain || positional || spread) {
       for (const Expression& x : fn->args) args.push_back(&x);
       shape = positional ? GeneratorForm::Positional : spread ? GeneratorForm::Inline : GeneratorForm::Plain;
     }
-    outer_name =
-        word_equal_folded(fn->name, "explode_outer") || word_equal_folded(fn->name, "posexplode_outer");
+    outer_name = word_equal(fn->name, "explode_outer") || word_equal(fn->name, "posexplode_outer");
   }
   if (view.this_.is(Kind::ExplodeOuter)) outer_name = true;
   // An outer generator under an inner join would drop the rows of empty

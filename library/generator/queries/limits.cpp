@@ -11,6 +11,7 @@
 #include "generator/core/output.h"
 #include "generator/queries/queries.h"
 #include "stack.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -41,9 +42,7 @@ std::optional<std::int64_t> parse_int64(std::string_view text) {
   return -value;
 }
 
-bool word_is_all(std::string_view text) {
-  return text.size() == 3 && (text[0] | 0x20) == 'a' && (text[1] | 0x20) == 'l' && (text[2] | 0x20) == 'l';
-}
+bool word_is_all(std::string_view text) { return word_equal(text, "all"); }
 
 Status write_folded_or_expression(Generator& g, const Expression& count) {
   if (g.s().fold_constant_limit) {
@@ -237,6 +236,13 @@ Status generate_set_operation_limit(Generator& g, const std::optional<Expression
       }
     }
   }
+  if (!offset_first && offset && !limit && !g.f().offset_only_limit.empty()) {
+    // The target reads OFFSET only after a LIMIT: the largest count it takes.
+    write_space(g);
+    write_keyword(g, "LIMIT");
+    write_space(g);
+    write(g, g.f().offset_only_limit);
+  }
   if (!offset_first) TW_CHECK(write_set_operation_offset(g, offset, false));
   return {};
 }
@@ -257,6 +263,12 @@ Status generate_subquery_limit_offset(Generator& g, const Rec<Kind::Subquery>& s
       write_space(g);
       write_keyword(g, "PERCENT");
     }
+  }
+  if (s.offset && !s.limit && !fetch && !g.f().offset_only_limit.empty()) {
+    write_space(g);
+    write_keyword(g, "LIMIT");
+    write_space(g);
+    write(g, g.f().offset_only_limit);
   }
   if (s.offset) {
     write_space(g);

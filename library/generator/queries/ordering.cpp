@@ -12,6 +12,7 @@
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
 #include "generator/queries/queries.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -40,9 +41,7 @@ std::optional<std::uint64_t> ordinal_value(const Expression& e) {
 
 bool is_all_var(const Expression& e) {
   const auto* v = e.get_if<Kind::Var>();
-  if (!v || v->this_.size() != 3) return false;
-  const auto& t = v->this_;
-  return (t[0] | 0x20) == 'a' && (t[1] | 0x20) == 'l' && (t[2] | 0x20) == 'l';
+  return v && word_equal(v->this_, "all");
 }
 
 // Whether a NULLS clause is written for the placement asked.
@@ -213,17 +212,6 @@ namespace {
 
 Error vertica_error(std::string feature) { return Error::unsupported(std::move(feature), "vertica"); }
 
-bool name_equal_folded(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x | 0x20);
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y | 0x20);
-    if (x != y) return false;
-  }
-  return true;
-}
-
 // Literals, booleans, NULL and columns, through casts, give the same value
 // every time they are evaluated.
 bool is_stable_key(const Expression& e) {
@@ -255,7 +243,7 @@ Status generate_vertica_order_by(Generator& g, const std::vector<ast::Ordered>& 
       if (const auto* c = key->get_if<Kind::Column>(); c && !c->table) {
         for (const Expression& p : projections) {
           const auto* a = p.get_if<Kind::Alias>();
-          if (a && name_equal_folded(a->alias.name, c->name.name)) {
+          if (a && word_equal(a->alias.name, c->name.name)) {
             key = &a->this_;
             break;
           }

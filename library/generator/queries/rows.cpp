@@ -16,6 +16,7 @@
 #include "generator/expressions/basic.h"
 #include "generator/expressions/functions.h"
 #include "generator/queries/queries.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -218,19 +219,7 @@ Status generate_value_function(Generator& g, std::string_view name, const Rec<Ki
   return {};
 }
 
-namespace {
-
-bool name_folded(std::string_view name, std::string_view lower) {
-  if (name.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c | 0x20);
-    if (c != lower[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 Status generate_aggregate_function(Generator& g, const Rec<Kind::AggregateFunction>& node) {
   if (kHanaSources.contains(node.source_dialect) && !g.f().hana_semantics) {
@@ -238,9 +227,9 @@ Status generate_aggregate_function(Generator& g, const Rec<Kind::AggregateFuncti
                                          "HANA aggregate " + node.name + " has no verified target mapping");
   }
   const GeneratorFeatures& f = g.f();
-  if (name_folded(node.name, "min_by") && !f.min_by_name.empty()) {
+  if (word_equal(node.name, "min_by") && !f.min_by_name.empty()) {
     write(g, f.min_by_name);
-  } else if (name_folded(node.name, "max_by") && !f.max_by_name.empty()) {
+  } else if (word_equal(node.name, "max_by") && !f.max_by_name.empty()) {
     write(g, f.max_by_name);
   } else {
     write(g, apply_function_name_case(g, node.name));
@@ -250,7 +239,7 @@ Status generate_aggregate_function(Generator& g, const Rec<Kind::AggregateFuncti
     write_keyword(g, "DISTINCT");
     write_space(g);
   }
-  if (name_folded(node.name, "count") && node.distinct && node.args.size() >= 2 &&
+  if (word_equal(node.name, "count") && node.distinct && node.args.size() >= 2 &&
       !g.s().multi_argument_count_distinct) {
     write_keyword(g, "CASE");
     for (const Expression& a : node.args) {

@@ -17,6 +17,7 @@
 #include "generator/expressions/basic.h"
 #include "generator/queries/queries.h"
 #include "generator/types/data_types.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -58,14 +59,7 @@ Status write_limit_comments(Generator& g, const ast::Limit& limit) {
 
 bool identifiers_match(const ast::Identifier& a, const ast::Identifier& b) {
   if (a.quoted || b.quoted) return a.name == b.name;
-  if (a.name.size() != b.name.size()) return false;
-  for (std::size_t i = 0; i < a.name.size(); ++i) {
-    char x = a.name[i], y = b.name[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x | 0x20);
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y | 0x20);
-    if (x != y) return false;
-  }
-  return true;
+  return word_equal(a.name, b.name);
 }
 
 const ast::Identifier* projection_output_name(const Expression& e) {
@@ -98,40 +92,19 @@ bool is_constant_projection(const Expression& e) {
   return e.is(Kind::Literal) || e.is(Kind::Boolean) || e.is(Kind::Null) || e.is(Kind::Star);
 }
 
-bool name_is_folded(std::string_view name, std::string_view lower) {
-  if (name.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c | 0x20);
-    if (c != lower[i]) return false;
-  }
-  return true;
-}
-
-bool name_is_folded_both(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x | 0x20);
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y | 0x20);
-    if (x != y) return false;
-  }
-  return true;
-}
-
 bool is_grouping_set_construct(const Expression& e) {
   if (e.is(Kind::Cube) || e.is(Kind::Rollup)) return true;
   if (const auto* gs = e.get_if<Kind::GroupingSets>()) return gs->expressions.size() >= 2;
   const auto* f = e.get_if<Kind::Function>();
   if (!f) return false;
-  if (name_is_folded(f->name, "cube") || name_is_folded(f->name, "rollup")) return !f->args.empty();
-  if (!name_is_folded(f->name, "grouping sets")) return false;
+  if (word_equal(f->name, "cube") || word_equal(f->name, "rollup")) return !f->args.empty();
+  if (!word_equal(f->name, "grouping sets")) return false;
   if (f->args.size() >= 2) return true;
   if (f->args.size() != 1) return false;
   const Expression& a = f->args[0];
   if (a.is(Kind::Cube) || a.is(Kind::Rollup)) return true;
   const auto* inner = a.get_if<Kind::Function>();
-  return inner && (name_is_folded(inner->name, "cube") || name_is_folded(inner->name, "rollup"));
+  return inner && (word_equal(inner->name, "cube") || word_equal(inner->name, "rollup"));
 }
 
 bool is_grouping_call(const Expression& e) {
@@ -139,7 +112,7 @@ bool is_grouping_call(const Expression& e) {
   while (const auto* p = x->get_if<Kind::Paren>()) x = &p->this_;
   if (x->is(Kind::Grouping) || x->is(Kind::GroupingId)) return true;
   const auto* f = x->get_if<Kind::Function>();
-  return f && (name_is_folded(f->name, "grouping") || name_is_folded(f->name, "grouping_id"));
+  return f && (word_equal(f->name, "grouping") || word_equal(f->name, "grouping_id"));
 }
 
 std::optional<std::uint64_t> ordinal_of(const Expression& e) {
@@ -286,7 +259,7 @@ std::string unique_generated_name(std::string_view prefix, std::size_t i, std::v
   const std::string base = std::string(prefix) + "_" + std::to_string(i);
   auto taken = [&](const std::string& candidate) {
     for (const auto& u : used) {
-      if (name_is_folded_both(u, candidate)) return true;
+      if (word_equal(u, candidate)) return true;
     }
     return false;
   };
@@ -1017,7 +990,9 @@ Status generate_select(Generator& g, const Select& s) {
       TW_CHECK(generate_over_body(g, *s.vertica->limit_over));
       write_char(g, ')');
     }
-    if (!f.top_keyword && T && !L && !limit_to_fetch && !s.top->percent && !s.top->with_ties) {
+    const bool limit_from_top =
+        !f.top_keyword && T && !L && !limit_to_fetch && !s.top->percent && !s.top->with_ties;
+    if (limit_from_top) {
       separator(g);
       write_keyword(g, "LIMIT");
       write_space(g);
@@ -1029,6 +1004,13 @@ Status generate_select(Generator& g, const Select& s) {
       write_space(g);
       TW_CHECK(generate_fetch_count(g, s.fetch->count));
       if (s.fetch->percent) write_keyword(g, " PERCENT");
+    }
+    if (O && !tsql && !L && !limit_from_top && !fetch_to_limit && !f.offset_only_limit.empty()) {
+      // The target reads OFFSET only after a LIMIT: the largest count it takes.
+      separator(g);
+      write_keyword(g, "LIMIT");
+      write_space(g);
+      write(g, f.offset_only_limit);
     }
     if (O) {
       separator(g);
@@ -1047,7 +1029,7 @@ Status generate_select(Generator& g, const Select& s) {
           write_space(g);
           write_keyword(g, "ROWS ONLY");
         }
-      } else if (s.offset->rows.value_or(false) || fetch_style(g)) {
+      } else if ((s.offset->rows.value_or(false) && f.offset_rows_word) || fetch_style(g)) {
         write_space(g);
         write_keyword(g, "ROWS");
       }

@@ -35,10 +35,33 @@ void separator(Generator& g) {
   }
 }
 
-Status generate_set_operand(Generator& g, const Expression& e) {
+bool is_set_operation(Kind k) { return k == Kind::Union || k == Kind::Intersect || k == Kind::Except; }
+
+// Whether a set operation nested as an operand is grouped: readers differ in
+// whether INTERSECT binds more tightly than UNION and EXCEPT, so the
+// tree's grouping is written out wherever one of them could read the flat
+// text otherwise. A right operand is always grouped; a left one under an
+// INTERSECT when it is a UNION or EXCEPT.
+bool grouped_operand(Kind parent, Kind operand, bool right) {
+  if (!is_set_operation(operand)) return false;
+  return right || (parent == Kind::Intersect && operand != Kind::Intersect);
+}
+
+Status generate_set_operand(Generator& g, const Expression& e, Kind parent, bool right) {
   if (const auto* a = e.get_if<Kind::Annotated>()) {
-    TW_CHECK(generate_set_operand(g, a->this_));
+    TW_CHECK(generate_set_operand(g, a->this_, parent, right));
     write_trailing_comments(g, a->trailing_comments);
+    return {};
+  }
+  if (grouped_operand(parent, e.kind(), right)) {
+    // SQLite reads no parenthesized compound query: a derived table there.
+    if (g.f().set_operand_select_star) {
+      write_keyword(g, "SELECT * FROM");
+      write_space(g);
+    }
+    write_char(g, '(');
+    TW_CHECK(generate_guarded(g, e));
+    write_char(g, ')');
     return {};
   }
   if (const auto* sub = e.get_if<Kind::Subquery>(); sub && g.f().set_operand_select_star) {
@@ -212,7 +235,7 @@ Status generate_set_operation_node(Generator& g, Kind kind, const SetOp& n) {
     TW_CHECK(generate_with(g, *n.with));
     write_space(g);
   }
-  TW_CHECK(generate_set_operand(g, chain.back()->left));
+  TW_CHECK(generate_set_operand(g, chain.back()->left, kind, false));
   for (std::size_t i = chain.size(); i-- > 0;) {
     const SetOp& m = *chain[i];
     separator(g);
@@ -237,7 +260,7 @@ Status generate_set_operation_node(Generator& g, Kind kind, const SetOp& n) {
       write_char(g, ')');
     }
     separator(g);
-    TW_CHECK(generate_set_operand(g, m.right));
+    TW_CHECK(generate_set_operand(g, m.right, kind, true));
     if (m.order_by) {
       if (g.pretty()) {
         write_newline(g);

@@ -96,18 +96,21 @@ Status generate_group_concat(Generator& g, const Rec<Kind::GroupConcat>& node) {
     write_space(g);
   }
   TW_CHECK(generate_guarded(g, node.this_));
+  // GROUP_CONCAT(x, sep ORDER BY ...) where the separator is an argument,
+  // GROUP_CONCAT(x ORDER BY ... SEPARATOR sep) otherwise.
+  const bool comma = g.f().group_concat_comma_separator;
+  if (node.separator && comma) {
+    write(g, ", ");
+    TW_CHECK(generate_guarded(g, *node.separator));
+  }
   if (node.order_by) {
     write_space(g);
     TW_CHECK(write_order_items(g, *node.order_by));
   }
-  if (node.separator) {
-    if (g.f().group_concat_comma_separator) {
-      write(g, ", ");
-    } else {
-      write_space(g);
-      write_keyword(g, "SEPARATOR");
-      write_space(g);
-    }
+  if (node.separator && !comma) {
+    write_space(g);
+    write_keyword(g, "SEPARATOR");
+    write_space(g);
     TW_CHECK(generate_guarded(g, *node.separator));
   }
   TW_CHECK(write_inner_limit(g, node.limit));

@@ -226,7 +226,7 @@ Status generate_copy(Generator& g, const Rec<Kind::Copy>& copy) {
     write_space(g);
   }
   for (std::size_t i = 0; i < copy.files.size(); ++i) {
-    if (i) write_space(g);
+    if (i) write(g, ", ");
     const Expression& file = copy.files[i];
     if (const auto* id = file.get_if<Kind::Identifier>(); id && id->quoted) {
       write_quoted_identifier(g, id->name, U'`', U'`');

@@ -122,7 +122,9 @@ Status write_describe(Generator& g, const Rec<Kind::Describe>& describe) {
       query && ((g.f().describe_kind == DescribeKindForm::DefaultTable && !describe.kind) ||
                 g.f().ddl.describe_query_as_explain);
   write_keyword(g, explains_query ? "EXPLAIN" : "DESCRIBE");
-  if (describe.extended) {
+  // DESCRIBE FUNCTION EXTENDED name: the word follows the kind there.
+  const bool extended_after_kind = describe.kind && *describe.kind == "FUNCTION";
+  if (describe.extended && !extended_after_kind) {
     write_keyword(g, " EXTENDED");
   } else if (describe.formatted) {
     write_keyword(g, " FORMATTED");
@@ -152,6 +154,7 @@ Status write_describe(Generator& g, const Rec<Kind::Describe>& describe) {
       }
       break;
   }
+  if (describe.extended && extended_after_kind) write_keyword(g, " EXTENDED");
   write_space(g);
   TW_CHECK(generate_guarded(g, describe.target));
   if (!describe.params.empty()) {

@@ -20,6 +20,7 @@
 #include "generator/expressions/hana_functions.h"
 #include "generator/types/data_types.h"
 #include "stack.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -173,14 +174,7 @@ bool is_custom_named(const ast::DataType& t, std::initializer_list<std::string_v
   const auto* c = std::get_if<T::Custom>(&t.value);
   if (!c) return false;
   for (std::string_view n : names) {
-    if (c->name.size() != n.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < n.size() && same; ++i) {
-      char ch = c->name[i];
-      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-      same = ch == n[i];
-    }
-    if (same) return true;
+    if (word_equal(c->name, n)) return true;
   }
   return false;
 }

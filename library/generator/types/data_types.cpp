@@ -642,14 +642,6 @@ Status write_nullable(Generator& g, const T::Nullable& n) {
 
 // --------------------------------------------------------------- named types
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 struct NamedRename {
   std::string_view word;
   bool with_suffix;
@@ -779,9 +771,9 @@ std::optional<NamedRename> renamed(const Generator& g, std::string_view base, bo
 
 void write_custom(Generator& g, const T::Custom& c) {
   const std::string_view name = c.name;
-  const std::string whole = upper(name);
+  const std::string whole = ascii_upper(name);
   const std::size_t paren = name.find('(');
-  const std::string base = upper(name.substr(0, paren));
+  const std::string base = ascii_upper(name.substr(0, paren));
   const std::string_view suffix = paren == std::string_view::npos ? std::string_view() : name.substr(paren);
   const auto target = g.target();
   if (DialectSet{D::ClickHouse}.contains(target)) {

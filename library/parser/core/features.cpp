@@ -23,6 +23,7 @@ constexpr void generic(F& f) {
 }
 
 constexpr void postgresql(F& f) {
+  f.intersect_binds_tighter = true;
   f.caret_is_power = true;
   f.distance_operator = true;
   f.hash_is_xor = true;
@@ -49,6 +50,7 @@ constexpr void redshift(F& f) {
 }
 
 constexpr void mysql(F& f) {
+  f.intersect_binds_tighter = true;
   f.dpipe_is_or = true;
   f.operation_modifiers = true;
   f.partition_after_table = true;
@@ -65,6 +67,8 @@ constexpr void mysql(F& f) {
   f.optimize_command = true;
   f.backtick_quoted_names = true;
   f.bang_is_not = true;
+  f.length_counts_bytes = true;
+  f.value_first_convert = true;
   f.underscore_interval_spans = true;
 }
 
@@ -144,6 +148,9 @@ constexpr void snowflake(F& f) {
 }
 
 constexpr void duckdb(F& f) {
+  f.intersect_binds_tighter = true;
+  f.tilde_full_match = true;
+  f.group_concat_separator_argument = true;
   f.limit_all = true;
   f.caret_is_power = true;
   f.at_is_absolute_value = true;
@@ -166,6 +173,7 @@ constexpr void duckdb(F& f) {
 }
 
 constexpr void sqlite(F& f) {
+  f.group_concat_separator_argument = true;
   f.not_in_as_not = true;
   f.bare_string_aliases = true;
   f.string_aliases_after_as = true;
@@ -180,6 +188,7 @@ constexpr void hive(F& f) {
 }
 
 constexpr void spark(F& f) {
+  f.intersect_binds_tighter = true;
   f.order_by_all = true;
   f.trim_characters_first = true;
   f.optimize_command = true;
@@ -194,6 +203,7 @@ constexpr void databricks(F& f) {
 }
 
 constexpr void tsql(F& f) {
+  f.intersect_binds_tighter = true;
   f.not_like_as_node = true;
   f.if_statements = true;
   f.bare_string_aliases = true;
@@ -432,9 +442,11 @@ constexpr void edit_row(DialectType d, F& f) {
       return tableau(f);
     case DialectType::Drill:
       return drill(f);
-    // Trino and its children (presto, athena, dune), Druid and DataFusion
-    // read as the base row does.
+    // Trino's children (presto, athena, dune) read as Trino does; Druid and
+    // DataFusion as the base row does.
     case DialectType::Trino:
+      f.intersect_binds_tighter = true;
+      return;
     case DialectType::Presto:
     case DialectType::Athena:
     case DialectType::Dune:

@@ -77,6 +77,18 @@ struct ParserFeatures {
   bool at_and_factorial_prefix = false;
   // Prefix "!" is NOT, binding as tightly as the other prefix operators.
   bool bang_is_not = false;
+  // "~" is a full match of the whole text (else a match anywhere in it).
+  bool tilde_full_match = false;
+  // GROUP_CONCAT(x, s): the second argument is the separator (else the
+  // arguments are concatenated).
+  bool group_concat_separator_argument = false;
+  // INTERSECT binds more tightly than UNION and EXCEPT (else the three are
+  // read left to right at one level).
+  bool intersect_binds_tighter = false;
+  // LENGTH(x) counts bytes (else characters).
+  bool length_counts_bytes = false;
+  // CONVERT(x, type) is a cast of x to the type.
+  bool value_first_convert = false;
   // Interval unit spans written as one word: INTERVAL '1:30' HOUR_MINUTE.
   bool underscore_interval_spans = false;
   // LIMIT ALL means no limit (and is read as none).

@@ -646,6 +646,12 @@ Result<std::optional<Expression>> predicate_step(Parser& p, Expression& left) {
     case TT::Tilde: {
       p.bump();
       TW_TRY(Expression right, parse_bitwise_expression(p));
+      if (t == TT::Tilde && p.features().tilde_full_match) {
+        ast::RegexpFullMatch full;
+        full.this_ = std::move(left);
+        full.expression = std::move(right);
+        return R(Expression::make<Kind::RegexpFullMatch>(std::move(full)));
+      }
       return R(regexp_like(std::move(left), std::move(right)));
     }
     // 9. The negated forms.

@@ -270,6 +270,9 @@ Result<Expression> parse_group_concat(Parser& p) {
   }
   if (values.size() == 1) {
     g.this_ = std::move(values[0]);
+  } else if (values.size() == 2 && p.features().group_concat_separator_argument) {
+    g.this_ = std::move(values[0]);
+    g.separator = std::move(values[1]);
   } else {
     g.this_ = make_named_function("CONCAT", std::move(values));
   }

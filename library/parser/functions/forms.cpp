@@ -294,6 +294,19 @@ Result<Expression> parse_convert(Parser& p, const CallName& name) {
     p.position = start;
   }
   TW_TRY(Expression x, parse_expression_stacked(p));
+  if (p.features().value_first_convert && call == "CONVERT" && p.check(TT::Comma)) {
+    const std::size_t start = p.position;
+    p.bump();
+    auto type = parse_guarded_data_type(p);
+    if (type.ok() && p.match(TT::RParen)) {
+      ast::Cast c;
+      c.this_ = std::move(x);
+      c.to = std::move(*type);
+      c.trailing_comments = p.previous_trailing_comments();
+      return Expression::make<Kind::Cast>(std::move(c));
+    }
+    p.position = start;
+  }
   std::vector<Expression> args;
   args.push_back(std::move(x));
   if (p.check(TT::Comma)) {

@@ -181,6 +181,11 @@ Result<std::optional<Expression>> parse_typed_unary(Parser& p, const CallName& n
     }
   }
   TW_CHECK(expect_rparen(p));
+  // MySQL's LENGTH counts bytes; its CHAR_LENGTH and CHARACTER_LENGTH count
+  // characters.
+  if (row->extra == Extra::Length && p.features().length_counts_bytes && name.upper == "LENGTH") {
+    return R(unary<Kind::ByteLength>(std::move(arg), Expression()));
+  }
   return R(row->build(std::move(arg), Expression()));
 }
 

@@ -206,6 +206,9 @@ Result<Expression> parse_set_operand_guarded(Parser& p) {
 
 Result<Expression> parse_set_operations(Parser& p, Expression left) {
   bool any = false;
+  // Whether `left` is a UNION or EXCEPT this loop built (not one written in
+  // parentheses), which an INTERSECT that binds more tightly reaches into.
+  bool left_open = false;
   while (true) {
     // 1. Side and kind modifiers, kept only when an operator follows.
     const std::size_t mark = p.position;
@@ -264,8 +267,44 @@ Result<Expression> parse_set_operations(Parser& p, Expression left) {
     fields.limit = std::move(trailing.limit);
     fields.offset = std::move(trailing.offset);
     // 9-10.
-    fields.left = wrap_values_as_select(std::move(left));
     fields.right = wrap_values_as_select(std::move(right));
+    if (op_type == TokenType::Intersect && left_open && p.features().intersect_binds_tighter) {
+      // A UNION B INTERSECT C is A UNION (B INTERSECT C): the INTERSECT takes
+      // the last operand of the open chain; the clauses after C stay with
+      // the whole chain.
+      std::vector<std::string> comments;
+      if (auto* a = left.get_if<Kind::Annotated>()) {
+        comments = std::move(a->trailing_comments);
+        Expression inner = std::move(a->this_);
+        left = std::move(inner);
+      }
+      with_set_operation(left, [&](ast::Union& outer) {
+        Expression last = std::move(outer.right);
+        if (!comments.empty()) {
+          ast::Annotated a;
+          a.this_ = std::move(last);
+          a.trailing_comments = std::move(comments);
+          last = Expression::make<Kind::Annotated>(std::move(a));
+        }
+        fields.left = std::move(last);
+        if (!outer.order_by && fields.order_by) {
+          outer.order_by = std::move(fields.order_by);
+          fields.order_by.reset();
+        }
+        if (!outer.limit && fields.limit) {
+          outer.limit = std::move(fields.limit);
+          fields.limit.reset();
+        }
+        if (!outer.offset && fields.offset) {
+          outer.offset = std::move(fields.offset);
+          fields.offset.reset();
+        }
+        outer.right = build_set_operation<Kind::Intersect>(std::move(fields));
+      });
+      continue;
+    }
+    fields.left = wrap_values_as_select(std::move(left));
+    left_open = op_type != TokenType::Intersect;
     switch (op_type) {
       case TokenType::Intersect:
         left = build_set_operation<Kind::Intersect>(std::move(fields));

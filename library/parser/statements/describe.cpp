@@ -114,6 +114,15 @@ Result<Expression> parse_describe(Parser& p) {
     d.kind = "SHARE";
   } else if (p.match(TokenType::Function)) {
     d.kind = "FUNCTION";
+    // DESC FUNCTION EXTENDED name: the word before a name is no name.
+    if (!d.extended && p.check_identifier("EXTENDED")) {
+      const TokenType next = p.peek_type_at(1);
+      if (next != TokenType::Eof && next != TokenType::Semicolon && next != TokenType::Dot &&
+          next != TokenType::LParen) {
+        p.bump();
+        d.extended = true;
+      }
+    }
   } else if (p.match(TokenType::Procedure)) {
     d.kind = "PROCEDURE";
   } else if (p.match(TokenType::Input)) {

@@ -164,7 +164,10 @@ TEST(GeneratorPredicates, FormsPerTarget) {
   add("ilike clickhouse column", ilike(col("p")), D::ClickHouse, "match(x, concat('(?i)', p))");
   add("ilike snowflake", ilike(col("p")), D::Snowflake, "REGEXP_LIKE(x, p, 'i')");
   add("ilike snowflake flag", ilike(col("p"), str("c")), D::Snowflake, "REGEXP_LIKE(x, p, 'c')");
-  add("ilike duckdb", ilike(col("p")), D::DuckDB, "x REGEXP_ILIKE p");
+  add("ilike duckdb", ilike(col("p")), D::DuckDB, "REGEXP_MATCHES(x, p, 'i')");
+  add("ilike duckdb flag", ilike(col("p"), str("c")), D::DuckDB, "REGEXP_MATCHES(x, p, 'c')");
+  add("ilike mysql literal", ilike(str("a'b")), D::MySQL, "x REGEXP '(?i)a''b'");
+  add("ilike mysql column", ilike(col("p")), D::MySQL, "x REGEXP CONCAT('(?i)', p)");
   add("overlaps pair", overlaps(true, 0), D::Generic, "a OVERLAPS b");
   add("overlaps bounds", overlaps(false, 4), D::PostgreSQL, "(s1, e1) OVERLAPS (s2, e2)");
   add("overlaps partial", overlaps(false, 3), D::PostgreSQL,

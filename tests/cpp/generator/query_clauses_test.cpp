@@ -497,7 +497,7 @@ TEST(GeneratorQueryClauses, StringAggregatesAndKeep) {
       {"group_concat mysql", D::MySQL, "SELECT GROUP_CONCAT(DISTINCT x ORDER BY y SEPARATOR ';') FROM t",
        D::MySQL, "SELECT GROUP_CONCAT(DISTINCT x ORDER BY y SEPARATOR ';') FROM t"},
       {"group_concat sqlite", D::MySQL, "SELECT GROUP_CONCAT(x ORDER BY y SEPARATOR ';') FROM t", D::SQLite,
-       "SELECT GROUP_CONCAT(x ORDER BY y, ';') FROM t"},
+       "SELECT GROUP_CONCAT(x, ';' ORDER BY y) FROM t"},
       {"keep without window", D::Oracle, "SELECT MAX(a) KEEP (DENSE_RANK LAST ORDER BY b) FROM t", D::Oracle,
        "SELECT MAX(a) KEEP (DENSE_RANK LAST ORDER BY b) FROM t"},
       {"keep with window", D::Oracle,
@@ -602,7 +602,10 @@ TEST(GeneratorQueryClauses, RegexpLikeWithoutOptions) {
            {true, D::Hive, "REGEXP_LIKE(x, 'a.*', 'i')"},
            {false, D::StarRocks, "REGEXP(x, 'a.*')"},
            {true, D::StarRocks, "REGEXP(x, 'a.*', 'i')"},
-           {false, D::MySQL, "REGEXP_LIKE(x, 'a.*')"},
+           {false, D::MySQL, "x REGEXP 'a.*'"},
+           {true, D::MySQL, "REGEXP_LIKE(x, 'a.*', 'i')"},
+           {false, D::DuckDB, "REGEXP_MATCHES(x, 'a.*')"},
+           {true, D::DuckDB, "REGEXP_MATCHES(x, 'a.*', 'i')"},
            {false, D::Generic, "REGEXP_LIKE(x, 'a.*')"},
        }) {
     Rec<Kind::RegexpLike> r;
@@ -721,7 +724,7 @@ TEST(GeneratorQueryClauses, FunctionRewriteFeatureRows) {
        {D::TSQL, D::Fabric}},
       {"group_concat_comma_separator",
        [](const GeneratorFeatures& f) { return f.group_concat_comma_separator; },
-       {D::SQLite}},
+       {D::SQLite, D::DuckDB}},
   };
   for (const auto& row : rows) {
     for (std::size_t i = 0; i < kDialectCount; ++i) {

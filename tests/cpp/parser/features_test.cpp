@@ -178,6 +178,11 @@ const std::vector<Feature> kFeatures = {
     // postfix and call forms
     TW_FEATURE(dcolon_json_keys),
     TW_FEATURE(bang_is_not),
+    TW_FEATURE(tilde_full_match),
+    TW_FEATURE(group_concat_separator_argument),
+    TW_FEATURE(intersect_binds_tighter),
+    TW_FEATURE(length_counts_bytes),
+    TW_FEATURE(value_first_convert),
     TW_FEATURE(underscore_interval_spans),
     TW_FEATURE(limit_all),
     TW_FEATURE(arrow_is_lambda),
@@ -280,7 +285,7 @@ TEST(FeatureRows, EveryFeatureRowMatchesTheRecord) {
 // Dialects whose parser reads every construct by the common rules.
 TEST(FeatureRows, DialectsWithoutDeviationsHaveTheBaseRow) {
   const ParserFeatures base;
-  for (D d : {D::Trino, D::Presto, D::Athena, D::Dune, D::Druid, D::DataFusion}) {
+  for (D d : {D::Druid, D::DataFusion}) {
     SCOPED_TRACE(std::string(dialect_name(d)));
     EXPECT_TRUE(parser_features(d) == base);
   }

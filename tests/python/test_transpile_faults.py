@@ -1,0 +1,100 @@
+"""Transpiles that once wrote SQL the target cannot run or that returns other
+rows there. The cases an engine of the harness can check are also rows of
+tests/engines/cases/; these pin the text for the targets it has no engine for
+and the reports where a target has no form."""
+
+import pytest
+
+import _tarnwick_sql as tw
+
+CASES = [
+    # MySQL's integer division is a keyword operator.
+    ("mysql", "mysql", "SELECT 17 DIV 5, (1 + 2) DIV 3", "SELECT 17 DIV 5, (1 + 2) DIV 3"),
+    # LENGTH counts bytes in MySQL, characters elsewhere.
+    ("mysql", "mysql", "SELECT CHAR_LENGTH(x), LENGTH(x)", "SELECT CHAR_LENGTH(x), LENGTH(x)"),
+    ("duckdb", "mysql", "SELECT length(x)", "SELECT CHAR_LENGTH(x)"),
+    ("mysql", "postgresql", "SELECT LENGTH(x), CHAR_LENGTH(x)", "SELECT OCTET_LENGTH(x), LENGTH(x)"),
+    # The second argument of SQLite's and DuckDB's group_concat is the separator.
+    ("sqlite", "sqlite", "SELECT group_concat(v, ' / ')", "SELECT GROUP_CONCAT(v, ' / ')"),
+    ("sqlite", "mysql", "SELECT group_concat(v, ' / ')", "SELECT GROUP_CONCAT(v SEPARATOR ' / ')"),
+    ("mysql", "sqlite", "SELECT GROUP_CONCAT(v ORDER BY v DESC SEPARATOR '-')",
+     "SELECT GROUP_CONCAT(v, '-' ORDER BY v DESC)"),
+    ("mysql", "mysql", "SELECT GROUP_CONCAT(a, b)", "SELECT GROUP_CONCAT(CONCAT(a, b))"),
+    # Regular-expression matches in each target's own form.
+    ("postgresql", "duckdb", "SELECT 'Abc' ~* 'b'", "SELECT REGEXP_MATCHES('Abc', 'b', 'i')"),
+    ("postgresql", "mysql", "SELECT 'Abc' ~* 'b', x ~* p", "SELECT 'Abc' REGEXP '(?i)b', x REGEXP CONCAT('(?i)', p)"),
+    ("postgresql", "duckdb", "SELECT 'banana' ~ 'an'", "SELECT REGEXP_MATCHES('banana', 'an')"),
+    ("mysql", "mysql", "SELECT 'abc' NOT REGEXP 'b'", "SELECT NOT 'abc' REGEXP 'b'"),
+    # DuckDB's ~ matches the whole text.
+    ("duckdb", "duckdb", "SELECT 'banana' ~ 'an'", "SELECT REGEXP_FULL_MATCH('banana', 'an')"),
+    ("duckdb", "postgresql", "SELECT 'banana' ~ 'an', x ~ p",
+     "SELECT 'banana' ~ '^(?:an)$', x ~ ('^(?:' || p || ')$')"),
+    # IF has no PostgreSQL form but CASE.
+    ("duckdb", "postgresql", "SELECT if(1 < 2, 'y', 'n')", "SELECT CASE WHEN 1 < 2 THEN 'y' ELSE 'n' END"),
+    ("sqlite", "postgresql", "SELECT iif(1 < 2, 'y', 'n')", "SELECT CASE WHEN 1 < 2 THEN 'y' ELSE 'n' END"),
+    # The grouping of set operations is written out where readers differ.
+    ("sqlite", "postgresql", "SELECT 1 UNION SELECT 2 INTERSECT SELECT 2",
+     "(SELECT 1 UNION SELECT 2) INTERSECT SELECT 2"),
+    ("postgresql", "sqlite", "SELECT 1 UNION SELECT 2 INTERSECT SELECT 2",
+     "SELECT 1 UNION SELECT * FROM (SELECT 2 INTERSECT SELECT 2)"),
+    ("postgresql", "oracle", "SELECT 1 UNION SELECT 2 INTERSECT SELECT 3 INTERSECT SELECT 4",
+     "SELECT 1 UNION (SELECT 2 INTERSECT SELECT 3 INTERSECT SELECT 4)"),
+    ("postgresql", "postgresql", "SELECT 1 UNION SELECT 2 INTERSECT SELECT 3 ORDER BY 1 LIMIT 1",
+     "SELECT 1 UNION (SELECT 2 INTERSECT SELECT 3) ORDER BY 1 LIMIT 1"),
+    ("postgresql", "postgresql", "SELECT 1 INTERSECT SELECT 2 UNION SELECT 3",
+     "SELECT 1 INTERSECT SELECT 2 UNION SELECT 3"),
+    ("sqlite", "sqlite", "SELECT 1 UNION SELECT 2 INTERSECT SELECT 3",
+     "SELECT * FROM (SELECT 1 UNION SELECT 2) INTERSECT SELECT 3"),
+    # OFFSET ... ROWS and a bare OFFSET where the target reads neither.
+    ("postgresql", "mysql", "SELECT a FROM t OFFSET 1 ROWS FETCH NEXT 2 ROWS ONLY",
+     "SELECT a FROM t LIMIT 2 OFFSET 1"),
+    ("postgresql", "sqlite", "SELECT a FROM t OFFSET 1 ROWS FETCH NEXT 2 ROWS ONLY",
+     "SELECT a FROM t LIMIT 2 OFFSET 1"),
+    ("postgresql", "sqlite", "SELECT a FROM t OFFSET 38", "SELECT a FROM t LIMIT -1 OFFSET 38"),
+    ("postgresql", "mysql", "SELECT a FROM t OFFSET 38", "SELECT a FROM t LIMIT 18446744073709551615 OFFSET 38"),
+    ("postgresql", "sqlite", "SELECT 1 UNION SELECT 2 OFFSET 1", "SELECT 1 UNION SELECT 2 LIMIT -1 OFFSET 1"),
+    ("postgresql", "postgresql", "SELECT a FROM t OFFSET 38", "SELECT a FROM t OFFSET 38"),
+    # FILTER becomes a CASE argument where the target has no FILTER.
+    ("postgresql", "mysql", "SELECT count(*) FILTER (WHERE id > 35), sum(n) FILTER (WHERE n < 3) FROM t",
+     "SELECT COUNT(CASE WHEN id > 35 THEN 1 END), SUM(CASE WHEN n < 3 THEN n END) FROM t"),
+    # MySQL's CONVERT(x, type) is a cast.
+    ("mysql", "mysql", "SELECT CONVERT('42', UNSIGNED) + 1", "SELECT CAST('42' AS UNSIGNED) + 1"),
+    # EXTENDED follows FUNCTION in Spark's DESCRIBE FUNCTION.
+    ("spark", "spark", "DESC FUNCTION EXTENDED abs", "DESCRIBE FUNCTION EXTENDED abs"),
+    ("spark", "spark", "DESC FUNCTION extended", "DESCRIBE FUNCTION extended"),
+    # Redshift strings read their backslash escapes: a second pass is a fixpoint.
+    ("redshift", "redshift", "SELECT 'a\\\\b', 'it\\'s'", "SELECT 'a\\\\b', 'it''s'"),
+]
+
+
+@pytest.mark.parametrize("read,write,sql,expected", CASES)
+def test_transpile_writes_what_the_target_runs(read, write, sql, expected):
+    assert tw.transpile(sql, read=read, write=write) == [expected]
+
+
+REFUSED = [
+    ("postgresql", "sqlite", "SELECT 'Abc' ~* 'b'", "case-insensitive regular-expression match"),
+    ("mysql", "oracle", "SELECT COUNT(DISTINCT a, b) FROM t", "COUNT(DISTINCT ...) over several expressions"),
+    ("mysql", "hana", "SELECT COUNT(DISTINCT a, b) FROM t", "COUNT(DISTINCT ...) over several expressions"),
+]
+
+
+@pytest.mark.parametrize("read,write,sql,feature", REFUSED)
+def test_transpile_reports_what_the_target_cannot_express(read, write, sql, feature):
+    with pytest.raises(tw.TranspileError, match=feature.replace("(", r"\(").replace(")", r"\)")
+                       .replace(".", r"\.")):
+        tw.transpile(sql, read=read, write=write)
+
+
+ROUND_TRIPS = [
+    ("tsql", "COPY INTO t FROM 'a', 'b'"),
+    ("", "SELECT a /* l */ + /* o */ b /* t */"),
+    ("", "SELECT a + b /* t */"),
+    ("mysql", "SELECT CAST('42' AS UNSIGNED) + 1"),
+    ("redshift", "SELECT 'a\\\\b'"),
+]
+
+
+@pytest.mark.parametrize("dialect,sql", ROUND_TRIPS)
+def test_text_comes_back_as_read(dialect, sql):
+    assert tw.transpile(sql, read=dialect, write=dialect) == [sql]
