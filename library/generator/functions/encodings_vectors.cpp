@@ -73,7 +73,6 @@ TW_WRITER(FeaturesAtTime) {
       {&n.this_, present(n.time), present(n.num_rows), present(n.ignore_feature_nulls)});
 }
 
-TW_WRITER(RegexpFullMatch) { return write_present_call(g, "REGEXP_FULL_MATCH", {&n.this_, &n.expression}); }
 
 TW_WRITER(RegexpExtractAll) {
   // The start position, occurrence and flags change which matches come

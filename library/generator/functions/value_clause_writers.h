@@ -118,7 +118,6 @@ TW_WRITER(ManhattanDistance);
 TW_WRITER(JarowinklerSimilarity);
 TW_WRITER(GenerateEmbedding);
 TW_WRITER(FeaturesAtTime);
-TW_WRITER(RegexpFullMatch);
 TW_WRITER(RegexpExtractAll);
 
 // functions/reference_forms.cpp
