@@ -190,7 +190,7 @@ def test_generate_inputs():
     assert name.sql() == '"a b"'
     assert tw.generate([name, select]) == ['"a b"', 'SELECT "a b", 2']
     # A tree the generator cannot write fails the whole call.
-    unwritable = tw.parse_one("SELECT DAYOFWEEK(x) FROM t")
+    unwritable = tw.parse_one("CREATE SYNONYM a FOR b")
     with pytest.raises(tw.GenerateError, match="Generation error"):
         tw.generate([name, unwritable])
 

@@ -19,9 +19,9 @@ REWRITES = [
     ("SELECT SUM(x) FILTER (WHERE y > 0) FROM t", "postgres", "tsql",
      "SELECT SUM(CASE WHEN y > 0 THEN x END) FROM t"),
     ("SELECT COUNT(*) FILTER (WHERE y > 0) FROM t", "postgres", "tsql",
-     "SELECT COUNT(CASE WHEN y > 0 THEN 1 END) FROM t"),
+     "SELECT COUNT_BIG(CASE WHEN y > 0 THEN 1 END) FROM t"),
     ("SELECT COUNT(DISTINCT x) FILTER (WHERE y > 0) FROM t", "postgres", "fabric",
-     "SELECT COUNT(DISTINCT CASE WHEN y > 0 THEN x END) FROM t"),
+     "SELECT COUNT_BIG(DISTINCT CASE WHEN y > 0 THEN x END) FROM t"),
     ("SELECT SUM(x) FROM t", "postgres", "tsql", "SELECT SUM(x) FROM t"),
     # DATE_BIN with a simple interval; others stay and are reported.
     ("SELECT DATE_BIN('15 minutes', ts, o) FROM t", "postgres", "tsql",
@@ -65,7 +65,8 @@ REWRITES = [
      "SELECT * FROM t WHERE x LIKE 'a%'"),
     # Casts and literals for T-SQL.
     ("SELECT TRUE::text", "postgres", "tsql", "SELECT 'true'"),
-    ("SELECT booleq(a, b)", "postgres", "tsql", "SELECT a = b"),
+    ("SELECT booleq(a, b)", "postgres", "tsql",
+     "SELECT CAST(CASE WHEN a = b THEN 1 WHEN NOT a = b THEN 0 ELSE NULL END AS BIT)"),
     ("SELECT '\\x48656c6c6f'::bytea", "postgres", "tsql", "SELECT 0x48656c6c6f"),
     ("SELECT CAST(x AS INTERVAL)", "postgres", "tsql", "SELECT CAST(x AS VARCHAR(MAX)) /* INTERVAL casts */"),
     ("SELECT CAST(x AS INTERVAL)", "postgres", "tsql", "SELECT CAST(x AS VARCHAR(MAX))", "ignore"),

@@ -122,3 +122,16 @@ def test_tokenize_token_budget_as_parse_reports_it():
 def test_refusals_of_every_level_still_raise_under_warn():
     with pytest.raises(tw.TranspileError, match="statement-start timestamps"):
         tw.transpile("SELECT GETDATE()", read="vertica", write="duckdb")
+
+
+def test_a_construct_the_target_writer_spells_otherwise_is_not_reported():
+    # MySQL has no FILTER, but its writer folds one into a CASE argument.
+    sql = "SELECT SUM(x) FILTER (WHERE y > 0) FROM t"
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        assert tw.transpile(sql, read="postgres", write="mysql", unsupported_level="raise") == [
+            "SELECT SUM(CASE WHEN y > 0 THEN x END) FROM t"
+        ]
+    with pytest.raises(tw.TranspileError, match="aggregate FILTER clauses is not supported in bigquery"):
+        tw.transpile("SELECT COUNT(*) FILTER (WHERE y > 0) FROM t", read="postgres", write="bigquery",
+                     unsupported_level="raise")

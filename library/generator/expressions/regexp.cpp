@@ -7,7 +7,9 @@
 
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "generator/core/output.h"
 #include "generator/expressions/writers.h"
 

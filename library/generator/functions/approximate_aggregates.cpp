@@ -1,5 +1,9 @@
 // Approximate aggregates (quantiles, percentiles, top-k sketches) and the
 // parameterized aggregate NAME(...)(...).
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/output.h"
 #include "generator/expressions/basic.h"
 #include "generator/expressions/functions.h"

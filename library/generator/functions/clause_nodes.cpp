@@ -6,6 +6,13 @@
 // and escaping routines or the stored-word check allow.
 #include <string>
 
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/ddl/common.h"

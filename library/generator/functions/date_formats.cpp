@@ -3,6 +3,12 @@
 // FORMAT_DATE, FORMAT, TO_CHAR, TO_NUMBER and the Teradata FORMAT phrase.
 #include <string>
 
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"

@@ -4,6 +4,13 @@
 // conversions and the conversion of a timestamp-or-date-string to a date.
 #include <string>
 
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"

@@ -1,6 +1,10 @@
 // Hash, decompression and base64-decoding calls, vector distances and
 // string similarity, the machine-learning table functions and two
 // regular-expression calls.
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
@@ -72,7 +76,6 @@ TW_WRITER(FeaturesAtTime) {
       g, "FEATURES_AT_TIME",
       {&n.this_, present(n.time), present(n.num_rows), present(n.ignore_feature_nulls)});
 }
-
 
 TW_WRITER(RegexpExtractAll) {
   // The start position, occurrence and flags change which matches come

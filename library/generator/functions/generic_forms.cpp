@@ -1,6 +1,7 @@
 #include "generator/functions/generic_forms.h"
 
 #include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"

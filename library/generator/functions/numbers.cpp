@@ -1,5 +1,9 @@
 // Numeric and random-number calls with forms of their own: WIDTH_BUCKET,
 // RANGE_N, TO_DECFLOAT, TO_BOOLEAN and RAND / RANDOM.
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"

@@ -1,6 +1,10 @@
 // Method calls, OPERATOR(...) forms, pipe steps, comment nodes and tags.
 #include <string>
 
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"

@@ -1,5 +1,10 @@
 // Forms that name or qualify something inside an expression: a call whose
 // name is an expression, a::b, @@variables, XML key options and model!attr.
+#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"

@@ -1,4 +1,6 @@
 // The current user and schema functions.
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/functions/value_clause_writers.h"

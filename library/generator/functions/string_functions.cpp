@@ -2,6 +2,9 @@
 // its character set, NORMALIZE, and the Unicode and byte string literals.
 #include <string>
 
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_statements_840_931.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"

@@ -7,6 +7,8 @@
 
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
 #include "expressions/nodes/functions_statements_840_931.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"

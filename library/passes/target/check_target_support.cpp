@@ -15,6 +15,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/core/features.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
 #include "passes/context.h"
@@ -266,6 +267,9 @@ struct ConstructRow {
   KindSet kinds;
   bool (*found)(const Expression& node);
   DialectSet lacking;
+  // A target's writer that spells the construct another way, so that the
+  // row does not apply to it (null: none does).
+  bool (*written_otherwise)(DialectType target) = nullptr;
 };
 
 template <class Record>
@@ -337,6 +341,10 @@ bool aggregate_filter(const Expression& n) {
   if (const auto* count = n.get_if<K::Count>()) return count->filter.has_value();
   return n.is(K::Filter);
 }
+// Targets whose writer folds the FILTER into a CASE argument.
+bool filter_written_as_case(DialectType target) {
+  return generator_features(target).aggregate_filter_as_case;
+}
 
 using J = ast::JoinKind;
 constexpr KindSet kJoinHolders{K::Select, K::Update, K::Delete, K::JoinedTable, K::Join};
@@ -374,7 +382,8 @@ constexpr ConstructRow kConstructRows[] = {
      {K::Filter, K::Count},
      aggregate_filter,
      DialectSet{D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::SingleStore, D::BigQuery, D::Snowflake, D::Hive,
-                D::Redshift, D::TSQL, D::Fabric, D::Oracle, D::Teradata}},
+                D::Redshift, D::TSQL, D::Fabric, D::Oracle, D::Teradata},
+     filter_written_as_case},
     {"TOP ... PERCENT", {K::Select}, top_percent, DialectSet::all().without(kTopModifiersTaken)},
     {"TOP ... WITH TIES", {K::Select}, top_with_ties, DialectSet::all().without(kTopModifiersTaken)},
     {"GROUP BY ALL",
@@ -446,6 +455,7 @@ struct ConstructRows {
     if (source == target) return;
     for (const ConstructRow& row : kConstructRows) {
       if (!row.lacking.contains(target)) continue;
+      if (row.written_otherwise && row.written_otherwise(target)) continue;
       rows[count++] = &row;
       kinds = kinds | row.kinds;
     }

@@ -119,18 +119,18 @@ TEST(GeneratorEntry, NestedRenderingKeepsTargetSpellingAndNeverFails) {
 }
 
 TEST(GeneratorEntry, KindsWithoutAWriterFailLoudly) {
-  ast::KindRecord<Kind::EuclideanDistance>::type distance;
-  distance.this_ = col("a");
-  distance.expression = col("b");
-  const Expression e = Expression::make<Kind::EuclideanDistance>(std::move(distance));
+  ast::KindRecord<Kind::Quantile>::type quantile;
+  quantile.this_ = col("a");
+  quantile.quantile = col("b");
+  const Expression e = Expression::make<Kind::Quantile>(std::move(quantile));
   auto r = generate_sql(dialect_for_type(D::Generic), e);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().kind, ErrorKind::Generate);
-  EXPECT_EQ(r.error().message, "no SQL writer for EuclideanDistance nodes yet");
+  EXPECT_EQ(r.error().message, "no SQL writer for Quantile nodes yet");
   // Also when nested inside a kind that has one.
   auto nested = generate_sql(dialect_for_type(D::Generic), bin<Kind::Add>(col("a"), e));
   ASSERT_FALSE(nested.ok());
-  EXPECT_EQ(nested.error().message, "no SQL writer for EuclideanDistance nodes yet");
+  EXPECT_EQ(nested.error().message, "no SQL writer for Quantile nodes yet");
 }
 
 TEST(GeneratorEntry, TargetPreChecksRefuseBeforeWriting) {

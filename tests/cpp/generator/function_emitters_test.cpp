@@ -12,6 +12,13 @@
 #include <vector>
 
 #include "entries/transpile.h"
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/properties.h"
 #include "generator/core/records.h"
 #include "support.h"
 

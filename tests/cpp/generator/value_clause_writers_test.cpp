@@ -8,6 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
 #include "generator/functions/value_clause_writers.h"
 #include "support.h"

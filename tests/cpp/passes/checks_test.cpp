@@ -130,8 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"INSERT INTO t (a) VALUES (1) RETURNING a", D::PostgreSQL, D::MySQL, "RETURNING"},
         TargetCase{"DELETE FROM t WHERE a = 1 RETURNING a", D::PostgreSQL, D::Snowflake, "RETURNING"},
         TargetCase{"INSERT INTO t (a) VALUES (1) RETURNING a", D::PostgreSQL, D::SQLite, ""},
-        TargetCase{"SELECT COUNT(*) FILTER (WHERE a > 1) FROM t", D::DuckDB, D::MySQL,
+        TargetCase{"SELECT COUNT(*) FILTER (WHERE a > 1) FROM t", D::DuckDB, D::BigQuery,
                    "aggregate FILTER clauses"},
+        // MySQL's writer folds the FILTER into a CASE argument.
+        TargetCase{"SELECT COUNT(*) FILTER (WHERE a > 1) FROM t", D::DuckDB, D::MySQL, ""},
         TargetCase{"SELECT COUNT(*) FILTER (WHERE a > 1) FROM t", D::DuckDB, D::Trino, ""},
         TargetCase{"SELECT TOP 10 PERCENT a FROM t ORDER BY a", D::TSQL, D::PostgreSQL, "TOP ... PERCENT"},
         TargetCase{"SELECT TOP 10 PERCENT a FROM t ORDER BY a", D::TSQL, D::Oracle, ""},
