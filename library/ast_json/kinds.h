@@ -15,7 +15,11 @@ namespace tarnwick::ast_json::detail {
 
 template <Kind... Kinds>
 void fill_write_kinds(KindWriter* table) {
-  ((table[static_cast<std::size_t>(Kinds)] = &write_payload<Kinds>), ...);
+  // Arrays rather than a fold over the pack: a part may hold more kinds
+  // than a compiler nests fold expressions (clang stops at 256).
+  static constexpr Kind kinds[] = {Kinds...};
+  const KindWriter entries[] = {&write_payload<Kinds>...};
+  for (std::size_t i = 0; i < sizeof...(Kinds); ++i) table[static_cast<std::size_t>(kinds[i])] = entries[i];
 }
 
 // Fills `table[k]` for the kinds k of part N.
