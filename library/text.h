@@ -5,7 +5,7 @@
 // SQL words are matched case-insensitively over ASCII letters only: bytes
 // outside A-Z / a-z (digits, punctuation, every byte of a multi-byte UTF-8
 // character) are left as they are, so "é" never matches "É". Full Unicode
-// case mapping, where an analysis asks for it, is binding/unicode_case.h.
+// case mapping, where an analysis asks for it, is unicode_case.h.
 #pragma once
 
 #include <cstddef>

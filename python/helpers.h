@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "dialect_type.h"
 #include "dialects/dialect_settings.h"
-#include "dialects/dialect_type.h"
 #include "dialects/mod.h"
 #include "error.h"
 #include "pyref.h"

@@ -34,7 +34,7 @@
 #include "ast_json/read_text.h"
 #include "ast_json/record_writer.h"
 #include "ast_json/write_rules.h"
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "expressions/records_fwd.h"
 #include "span.h"
 #include "stack.h"

@@ -15,7 +15,7 @@
 
 #include "ast_json/sink.h"
 #include "ast_json/write_rules.h"
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "expressions/record_traits.h"
 #include "expressions/records_fwd.h"
 #include "span.h"

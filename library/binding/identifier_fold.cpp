@@ -1,7 +1,7 @@
 #include "binding/identifier_fold.h"
 
-#include "binding/unicode_case.h"
-#include "dialects/dialect_set.h"
+#include "dialect_set.h"
+#include "unicode_case.h"
 
 namespace tarnwick {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 
 namespace tarnwick {
 

@@ -9,7 +9,6 @@
 
 #include "binding/dml_select.h"
 #include "binding/identifier_fold.h"
-#include "binding/unicode_case.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/queries.h"
@@ -18,6 +17,7 @@
 #include "expressions/walk.h"
 #include "scope/build.h"
 #include "tree/iter.h"
+#include "unicode_case.h"
 
 namespace tarnwick {
 namespace {

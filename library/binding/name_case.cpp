@@ -1,9 +1,9 @@
 #include "binding/name_case.h"
 
-#include "binding/unicode_case.h"
-#include "dialects/dialect_set.h"
+#include "dialect_set.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
+#include "unicode_case.h"
 
 namespace tarnwick {
 namespace {

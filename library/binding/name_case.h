@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "expressions/records_fwd.h"
 
 namespace tarnwick {

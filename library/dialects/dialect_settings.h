@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "guard.h"
 
 namespace tarnwick {

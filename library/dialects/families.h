@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "dialects/settings_builders.h"
 
 namespace tarnwick {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "error.h"
 #include "tokens/tokenizer.h"
 

@@ -8,8 +8,8 @@
 // per process.
 #pragma once
 
+#include "dialect_type.h"
 #include "dialects/dialect_settings.h"
-#include "dialects/dialect_type.h"
 #include "tokens/tokenizer_settings.h"
 
 namespace tarnwick {

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "dialects/dialect_set.h"
+#include "dialect_set.h"
 #include "entries/entries.h"
 #include "parser/core/source_text.h"
 #include "parser/parse.h"

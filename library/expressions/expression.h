@@ -23,7 +23,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "expressions/kinds.h"
 #include "span.h"
 #include "stack.h"

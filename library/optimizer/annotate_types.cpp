@@ -9,7 +9,7 @@
 
 #include "binding/dml_select.h"
 #include "binding/name_case.h"
-#include "dialects/dialect_set.h"
+#include "dialect_set.h"
 #include "expressions/nodes.h"
 #include "expressions/walk.h"
 #include "optimizer/annotation_schemas.h"

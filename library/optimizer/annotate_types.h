@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "expressions/expression.h"
 #include "optimizer/type_inference.h"
 #include "optimizer/typed_column.h"

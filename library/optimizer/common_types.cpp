@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "dialects/dialect_set.h"
+#include "dialect_set.h"
 #include "expressions/nodes/data_type.h"
 #include "optimizer/mod.h"
 #include "optimizer/set_operation_types.h"

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "binding/unicode_case.h"
 #include "expressions/nodes/shared_records.h"
 #include "tokens/unicode.h"
+#include "unicode_case.h"
 
 namespace tarnwick {
 namespace {

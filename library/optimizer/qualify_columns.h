@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "resolver/resolver.h"
 
 namespace tarnwick {

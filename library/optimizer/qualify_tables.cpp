@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialects/dialect_set.h"
+#include "dialect_set.h"
 #include "scope/build.h"
 #include "stack.h"
 

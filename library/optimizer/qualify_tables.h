@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "expressions/expression.h"
 #include "expressions/nodes.h"
 #include "optimizer/identifier_case.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "binding/name_case.h"
-#include "dialects/dialect_set.h"
+#include "dialect_set.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/queries.h"

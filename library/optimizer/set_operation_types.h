@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "expressions/expression.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/records_fwd.h"

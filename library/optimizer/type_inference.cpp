@@ -8,8 +8,7 @@
 #include <utility>
 
 #include "binding/name_case.h"
-#include "binding/unicode_case.h"
-#include "dialects/dialect_set.h"
+#include "dialect_set.h"
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/functions_111_250.h"
@@ -25,6 +24,7 @@
 #include "scope/query_nodes.h"
 #include "stack.h"
 #include "text.h"
+#include "unicode_case.h"
 
 namespace tarnwick {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "error.h"
 #include "expressions/expression.h"
 #include "generator/core/generator.h"

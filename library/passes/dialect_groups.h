@@ -1,7 +1,7 @@
 // The groups of dialects that many rows of the registry name.
 #pragma once
 
-#include "dialects/dialect_set.h"
+#include "dialect_set.h"
 
 namespace tarnwick {
 

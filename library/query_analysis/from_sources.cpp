@@ -1,6 +1,5 @@
 #include "query_analysis/from_sources.h"
 
-#include "binding/unicode_case.h"
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/queries.h"
@@ -10,6 +9,7 @@
 #include "scope/query_nodes.h"
 #include "scope/source_name.h"
 #include "tree/subtree_queries.h"
+#include "unicode_case.h"
 
 namespace tarnwick {
 namespace {

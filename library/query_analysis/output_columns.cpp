@@ -1,6 +1,6 @@
 #include "query_analysis/output_columns.h"
 
-#include "dialects/dialect_set.h"
+#include "dialect_set.h"
 #include "expressions/nodes/shared_records.h"
 #include "text.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "expressions/records_fwd.h"
 
 namespace tarnwick {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "expressions/expression.h"
 #include "scope/scope.h"
 

@@ -7,8 +7,7 @@
 #include "ast_json/json_value.h"
 #include "ast_json/writer.h"
 #include "binding/name_case.h"
-#include "binding/unicode_case.h"
-#include "dialects/dialect_set.h"
+#include "dialect_set.h"
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_251_379.h"
@@ -23,6 +22,7 @@
 #include "stack.h"
 #include "text.h"
 #include "tree/iter.h"
+#include "unicode_case.h"
 
 namespace tarnwick {
 namespace {

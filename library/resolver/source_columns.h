@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "expressions/records_fwd.h"
 #include "resolver/resolver.h"
 

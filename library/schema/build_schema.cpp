@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "binding/unicode_case.h"
 #include "expressions/nodes/data_type.h"
 #include "parser/types/data_types.h"
+#include "unicode_case.h"
 #include "validation/value_type_class.h"
 
 namespace tarnwick {

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "schema/schema_info.h"
 #include "schema/validation_schema.h"
 

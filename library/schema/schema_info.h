@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "schema/ordered_map.h"
 #include "schema/schema_lookup.h"
 

@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "expressions/nodes/data_type.h"
 #include "schema/schema_error.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "dialects/dialect_set.h"
+#include "dialect_set.h"
 #include "dialects/dialect_settings.h"
 #include "dialects/mod.h"
 #include "expressions/nodes/properties.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "error.h"
 
 namespace tarnwick {

@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialects/dialect_set.h"
+#include "dialect_set.h"
 #include "dialects/dialect_settings.h"
 #include "error.h"
 #include "expressions/expression.h"

@@ -8,7 +8,7 @@
 
 #include "binding/identifier_fold.h"
 #include "binding/name_case.h"
-#include "dialects/dialect_set.h"
+#include "dialect_set.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"

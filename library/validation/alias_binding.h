@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "expressions/expression.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/queries.h"

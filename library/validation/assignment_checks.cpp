@@ -3,9 +3,9 @@
 // stored in its column.
 #include <string>
 
-#include "binding/unicode_case.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "unicode_case.h"
 #include "validation/type_checks.h"
 
 namespace tarnwick {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "binding/unicode_case.h"
+#include "unicode_case.h"
 
 namespace tarnwick {
 namespace {

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "schema/function_catalog.h"
 #include "text.h"
 

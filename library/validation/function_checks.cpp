@@ -5,12 +5,12 @@
 #include <array>
 #include <string>
 
-#include "binding/unicode_case.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "function_registry/registry.h"
 #include "text.h"
+#include "unicode_case.h"
 #include "validation/arity_text.h"
 #include "validation/type_checks.h"
 

@@ -6,7 +6,6 @@
 #include <tuple>
 #include <vector>
 
-#include "binding/unicode_case.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
@@ -15,6 +14,7 @@
 #include "resolver/resolver.h"
 #include "scope/build.h"
 #include "tree/iter.h"
+#include "unicode_case.h"
 #include "validation/referenced_tables.h"
 
 namespace tarnwick {

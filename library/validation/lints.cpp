@@ -12,7 +12,7 @@
 #include "binding/identifier_fold.h"
 #include "binding/lambda_parameters.h"
 #include "binding/name_case.h"
-#include "dialects/dialect_set.h"
+#include "dialect_set.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"

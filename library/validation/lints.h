@@ -3,7 +3,7 @@
 // style findings (SELECT *, DISTINCT with ORDER BY, LIMIT without ORDER BY).
 #pragma once
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "expressions/expression.h"
 #include "schema/validation_schema.h"
 #include "validation/diagnostic.h"

@@ -10,8 +10,7 @@
 #include "binding/dml_select.h"
 #include "binding/identifier_fold.h"
 #include "binding/name_case.h"
-#include "binding/unicode_case.h"
-#include "dialects/dialect_set.h"
+#include "dialect_set.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_statements_840_931.h"
@@ -29,6 +28,7 @@
 #include "text.h"
 #include "tree/aggregate_kinds.h"
 #include "tree/iter.h"
+#include "unicode_case.h"
 
 namespace tarnwick {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "expressions/expression.h"
 #include "schema/schema_lookup.h"
 #include "validation/alias_binding.h"

@@ -1,7 +1,7 @@
 #include "validation/referenced_tables.h"
 
-#include "binding/unicode_case.h"
 #include "expressions/nodes/shared_records.h"
+#include "unicode_case.h"
 
 namespace tarnwick {
 

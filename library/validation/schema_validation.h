@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "expressions/expression.h"
 #include "guard.h"
 #include "schema/validation_schema.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "binding/unicode_case.h"
 #include "expressions/nodes/shared_records.h"
+#include "unicode_case.h"
 #include "validation/referenced_tables.h"
 
 namespace tarnwick {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialects/dialect_set.h"
+#include "dialect_set.h"
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/functions_statements_840_931.h"
 #include "expressions/nodes/queries.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "binding/unicode_case.h"
 #include "stack.h"
+#include "unicode_case.h"
 
 namespace tarnwick {
 namespace {

@@ -10,7 +10,7 @@
 // There is one row type. Its fields are grouped by the area that reads them,
 // and the DDL writers and the typed function forms keep theirs in the
 // sub-records `ddl` and `typed`. Each dialect's row starts as a copy of its
-// parent's row in the dialect tree (`dialect_parent`, dialects/dialect_type.h)
+// parent's row in the dialect tree (`dialect_parent`, dialect_type.h)
 // and each area then changes what differs in its own `edit_<area>_features`
 // (its folder's features.cpp). Generation without a target uses the row of
 // the generic dialect.
@@ -20,7 +20,7 @@
 #include <optional>
 #include <string_view>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 
 namespace tarnwick {
 

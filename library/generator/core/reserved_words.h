@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "tokens/word_set.h"
 
 namespace tarnwick {

@@ -3,7 +3,7 @@
 // generation (never against the target, whose choices are feature fields).
 #pragma once
 
-#include "dialects/dialect_set.h"
+#include "dialect_set.h"
 
 namespace tarnwick {
 

@@ -3,7 +3,7 @@
 // expressions/ and the per-name rewrites of generic function calls.
 #include "generator/core/features.h"
 
-#include "dialects/dialect_set.h"
+#include "dialect_set.h"
 
 namespace tarnwick {
 

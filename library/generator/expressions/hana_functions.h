@@ -13,7 +13,7 @@
 #include <utility>
 #include <variant>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "error.h"
 #include "generator/core/generator.h"
 #include "generator/core/records.h"

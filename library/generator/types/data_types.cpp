@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dialects/dialect_set.h"
+#include "dialect_set.h"
 #include "expressions/nodes/data_type.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "error.h"
 
 namespace tarnwick {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "error.h"
 
 namespace tarnwick {

@@ -7,7 +7,7 @@
 // `p.features().x`; they never compare dialects themselves.
 #pragma once
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 
 namespace tarnwick {
 

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "error.h"
 #include "guard.h"
 #include "parser/core/features.h"

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 
 namespace tarnwick {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "error.h"
 #include "expressions/expression.h"
 #include "expressions/records_fwd.h"

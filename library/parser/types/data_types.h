@@ -25,7 +25,7 @@
 #include <tuple>
 #include <vector>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "error.h"
 #include "guard.h"
 #include "tokens/token.h"

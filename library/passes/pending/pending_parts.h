@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "error.h"
 #include "expressions/expression.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialects/dialect_set.h"
+#include "dialect_set.h"
 #include "expressions/nodes.h"
 #include "tokens/interval_units.h"
 #include "tree/build.h"

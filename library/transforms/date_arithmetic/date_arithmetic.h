@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "expressions/expression.h"
 
 namespace tarnwick {

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "error.h"
 #include "expressions/expression.h"
 

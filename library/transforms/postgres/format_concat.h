@@ -3,7 +3,7 @@
 // every other use is refused with the reason.
 #pragma once
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "error.h"
 #include "expressions/expression.h"
 

@@ -2,7 +2,7 @@
 // dialects (the random and REPEAT rewrites for DuckDB only).
 #pragma once
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "expressions/expression.h"
 
 namespace tarnwick {

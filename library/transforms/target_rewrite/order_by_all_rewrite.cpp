@@ -1,6 +1,6 @@
 #include "transforms/target_rewrite/order_by_all_rewrite.h"
 
-#include "dialects/dialect_set.h"
+#include "dialect_set.h"
 #include "expressions/nodes.h"
 #include "text.h"
 #include "transforms/order_by_all.h"

@@ -1,7 +1,7 @@
 // Full Unicode case mapping: letters of every script change, mappings that
 // change the length of the text apply, and bytes that are not UTF-8 stay.
 
-#include "binding/unicode_case.h"
+#include "unicode_case.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "entries/entries.h"
 #include "entries/transpile.h"
 #include "support/records.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "entries/entries.h"
 #include "entries/format.h"
 #include "entries/validate.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "generator/core/features.h"
 
 namespace tarnwick {

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "dialects/mod.h"
 #include "expressions/expression.h"
 #include "generator/core/generator.h"

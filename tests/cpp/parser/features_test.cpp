@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "parser/core/features.h"
 #include "parser/core/parser.h"
 #include "support/records.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "parser/parse.h"
 
 namespace tarnwick {

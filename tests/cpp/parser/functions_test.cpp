@@ -7,7 +7,7 @@
 #include <optional>
 #include <ostream>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "parser/core/parser.h"
 #include "parser/expressions/expressions.h"
 #include "support/support.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "dialects/mod.h"
 #include "expressions/expression.h"
 #include "expressions/nodes/columns_constraints.h"

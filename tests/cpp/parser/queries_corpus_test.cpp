@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "dialects/mod.h"
 #include "expressions/expression.h"
 #include "expressions/nodes/queries.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "dialects/mod.h"
 #include "expressions/expression.h"
 #include "expressions/nodes/ddl_utility.h"

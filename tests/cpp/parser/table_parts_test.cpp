@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"

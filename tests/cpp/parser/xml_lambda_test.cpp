@@ -7,7 +7,7 @@
 #include <optional>
 #include <ostream>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "expressions/records_fwd.h"
 #include "parser/parse.h"
 #include "support/support.h"

@@ -25,7 +25,7 @@
 #include <variant>
 #include <vector>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "error.h"
 #include "expressions/expression.h"
 #include "guard.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "dialects/mod.h"
 #include "tokens/tokenizer.h"
 

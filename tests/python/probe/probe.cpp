@@ -17,7 +17,7 @@
 #include "../../cpp/expressions/fixture.h"
 #include "ast_json/reader.h"
 #include "ast_json/writer.h"
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 #include "errors.h"
 #include "expressions/nodes/statements.h"
 #include "guard.h"

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <optional>
 
-#include "dialects/dialect_type.h"
+#include "dialect_type.h"
 
 namespace tarnwick {
 

@@ -1,4 +1,4 @@
-#include "binding/unicode_case.h"
+#include "unicode_case.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -6,7 +6,6 @@
 #include <iterator>
 
 #include "text.h"
-#include "tokens/unicode.h"
 
 namespace tarnwick {
 namespace {
@@ -47,7 +46,7 @@ std::string map_case(std::string_view text, const CaseRow (&rows)[N]) {
                                        [](const CaseRow& r, char32_t v) { return r.from < v; });
     if (row != std::end(rows) && row->from == cp) {
       for (char32_t t : row->to) {
-        if (t != 0) unicode::append_utf8(out, t);
+        if (t != 0) append_utf8(out, t);
       }
     } else {
       out.append(text.substr(i, len));
