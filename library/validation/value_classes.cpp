@@ -12,6 +12,7 @@
 #include "optimizer/inferred_types.h"
 #include "scope/query_nodes.h"
 #include "stack.h"
+#include "tree/predicate_kinds.h"
 #include "validation/value_type_class.h"
 
 namespace tarnwick {
@@ -157,6 +158,7 @@ ValueTypeClass expression_form_class(const Expression& expression) {
       break;
     }
   }
+  if (kPredicateKinds.has(e->kind())) return C::Boolean;
   switch (e->kind()) {
     case K::Literal:
       return literal_class(e->get<K::Literal>());
@@ -164,20 +166,6 @@ ValueTypeClass expression_form_class(const Expression& expression) {
     case K::And:
     case K::Or:
     case K::Not:
-    case K::Eq:
-    case K::Neq:
-    case K::Lt:
-    case K::Lte:
-    case K::Gt:
-    case K::Gte:
-    case K::Like:
-    case K::ILike:
-    case K::In:
-    case K::Between:
-    case K::IsNull:
-    case K::IsTrue:
-    case K::IsFalse:
-    case K::Is:
       return C::Boolean;
     case K::Cast:
       return data_type_class(e->get<K::Cast>().to);

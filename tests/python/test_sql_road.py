@@ -189,10 +189,10 @@ def test_generate_inputs():
     # The objects are not used up.
     assert name.sql() == '"a b"'
     assert tw.generate([name, select]) == ['"a b"', 'SELECT "a b", 2']
-    # A tree the generator cannot write fails the whole call.
-    unwritable = tw.parse_one("CREATE SYNONYM a FOR b")
-    with pytest.raises(tw.GenerateError, match="Generation error"):
-        tw.generate([name, unwritable])
+    # A tree the generator cannot write for the target fails the whole call.
+    unwritable = tw.parse_one("SELECT COUNT(DISTINCT a, b) FROM t")
+    with pytest.raises(tw.GenerateError, match="^Unsupported: COUNT"):
+        tw.generate([name, unwritable], "oracle")
 
 
 @pytest.mark.parametrize("ast", [(1, 2), "SELECT 1", None, 3])

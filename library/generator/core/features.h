@@ -563,6 +563,8 @@ struct ValueFormFeatures {
   bool array_of_query_parens = false;
   // EUCLIDEAN_DISTANCE(a, b) as a <-> b (postgresql, redshift).
   bool euclidean_distance_operator = false;
+  // COSINE_DISTANCE(a, b) as a <=> b (postgresql).
+  bool cosine_distance_operator = false;
 };
 
 // ------------------------------------------------------------------- the row
@@ -1054,8 +1056,6 @@ struct GeneratorFeatures {
   UnixToStrForm unix_to_str_form = UnixToStrForm::UnixToStr;
   // TO_NUMBER(x) for TO_NUMBER(x, 38, 0), the target's default (snowflake).
   bool to_number_default_precision_omitted = false;
-  // Written before and after a quoted method name (x."m"()); doubled inside it.
-  char method_quote_char = '"';
   // JSON_EXTRACT_PATH(x, a, b) as x #> ARRAY[a, b] (postgresql).
   bool json_extract_path_operator = false;
   // @`name` quoted by the identifier rules (else between double quotes; bigquery).

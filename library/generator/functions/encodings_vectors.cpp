@@ -61,6 +61,14 @@ TW_WRITER(EuclideanDistance) {
   }
   return write_present_call(g, "EUCLIDEAN_DISTANCE", {&n.this_, &n.expression});
 }
+TW_WRITER(CosineDistance) {
+  if (g.f().forms.cosine_distance_operator) {
+    TW_CHECK(generate_guarded(g, n.this_));
+    write(g, " <=> ");
+    return generate_guarded(g, n.expression);
+  }
+  return write_present_call(g, "COSINE_DISTANCE", {&n.this_, &n.expression});
+}
 TW_WRITER(ManhattanDistance) {
   return write_present_call(g, "MANHATTAN_DISTANCE", {&n.this_, &n.expression});
 }

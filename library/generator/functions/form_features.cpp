@@ -19,6 +19,7 @@ void edit_value_form_features(DialectType d, ValueFormFeatures& f) {
     case D::PostgreSQL:
       f.array_bracket_form = ArrayBracketForm::ArrayBrackets;
       f.euclidean_distance_operator = true;
+      f.cosine_distance_operator = true;
       break;
     case D::MySQL:
       f.current_time_parens = true;

@@ -23,7 +23,7 @@ TW_WRITER(MethodCall) {
   if (!n.method.quoted && is_plain_word(name)) {
     write(g, name);
   } else {
-    const char quote = g.f().method_quote_char;
+    const char quote = g.s().method_quote_char;
     write_char(g, quote);
     for (char c : name) {
       if (c == quote) write_char(g, quote);

@@ -238,22 +238,31 @@ Status generate_similar_to(Generator& g, const Rec<Kind::SimilarTo>& node) {
   return {};
 }
 
+namespace {
+
+// NAME(value, pattern, flags): the node's flags, else 'i'.
+Status write_flagged_call(Generator& g, std::string_view name, const Rec<Kind::RegexpILike>& node) {
+  write_keyword(g, name);
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, node.this_));
+  write(g, ", ");
+  TW_CHECK(generate_guarded(g, node.expression));
+  write(g, ", ");
+  if (node.flag) {
+    TW_CHECK(generate_guarded(g, *node.flag));
+  } else {
+    write(g, "'i'");
+  }
+  write_char(g, ')');
+  return {};
+}
+
+}  // namespace
+
 Status generate_regexp_i_like(Generator& g, const Rec<Kind::RegexpILike>& node) {
   const RegexpILikeForm form = g.f().regexp_ilike_form;
   if (form == RegexpILikeForm::Call) {
-    write_keyword(g, "REGEXP_LIKE");
-    write_char(g, '(');
-    TW_CHECK(generate_guarded(g, node.this_));
-    write(g, ", ");
-    TW_CHECK(generate_guarded(g, node.expression));
-    write(g, ", ");
-    if (node.flag) {
-      TW_CHECK(generate_guarded(g, *node.flag));
-    } else {
-      write(g, "'i'");
-    }
-    write_char(g, ')');
-    return {};
+    return write_flagged_call(g, "REGEXP_LIKE", node);
   }
   if (!node.flag && form == RegexpILikeForm::Tilde) {
     TW_CHECK(generate_guarded(g, node.this_));
@@ -267,19 +276,7 @@ Status generate_regexp_i_like(Generator& g, const Rec<Kind::RegexpILike>& node) 
     return write_case_insensitive_pattern(g, node.expression);
   }
   if (form == RegexpILikeForm::Matches) {
-    write_keyword(g, "REGEXP_MATCHES");
-    write_char(g, '(');
-    TW_CHECK(generate_guarded(g, node.this_));
-    write(g, ", ");
-    TW_CHECK(generate_guarded(g, node.expression));
-    write(g, ", ");
-    if (node.flag) {
-      TW_CHECK(generate_guarded(g, *node.flag));
-    } else {
-      write(g, "'i'");
-    }
-    write_char(g, ')');
-    return {};
+    return write_flagged_call(g, "REGEXP_MATCHES", node);
   }
   if (form == RegexpILikeForm::Refused) {
     return unsupported_for_dialect_error(g, "case-insensitive regular-expression match");

@@ -113,6 +113,7 @@ TW_WRITER(Base64DecodeBinary);
 TW_WRITER(Base64DecodeString);
 TW_WRITER(TryBase64DecodeBinary);
 TW_WRITER(TryBase64DecodeString);
+TW_WRITER(CosineDistance);
 TW_WRITER(EuclideanDistance);
 TW_WRITER(ManhattanDistance);
 TW_WRITER(JarowinklerSimilarity);

@@ -124,7 +124,6 @@ TW_UNARY_CALLS(TW_UNARY_CALL_WRITER)
   X(SearchIp, "SEARCH_IP")              \
   X(RangeBucket, "RANGE_BUCKET")        \
   X(DotProduct, "DOT_PRODUCT")          \
-  X(CosineDistance, "COSINE_DISTANCE")  \
   X(MapCat, "MAP_CAT")
 #define TW_BINARY_CALL_WRITER(K, NAME) \
   inline TW_WRITER(K) { return generate_binary_function(g, NAME, n.this_, n.expression); }

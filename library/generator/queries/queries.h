@@ -116,6 +116,12 @@ Status generate_window_function(Generator& g, const Rec<Kind::WindowFunction>& n
 // ------------------------------------------- ordered-set and string aggregates
 Status generate_string_agg(Generator& g, const Rec<Kind::StringAgg>& node);
 Status generate_group_concat(Generator& g, const Rec<Kind::GroupConcat>& node);
+// The percentile family under `name`, QUANTILE and the SQL/JSON aggregates
+// (ordered_aggregates.cpp).
+Status generate_percentile(Generator& g, std::string_view name, const Rec<Kind::Percentile>& node);
+Status generate_quantile(Generator& g, const Rec<Kind::Quantile>& node);
+Status generate_json_array_agg(Generator& g, const Rec<Kind::JsonArrayAgg>& node);
+Status generate_json_object_agg(Generator& g, const Rec<Kind::JsonObjectAgg>& node);
 
 // ------------------------------------------------------- partitioning
 Status generate_partition_by_property(Generator& g, const Rec<Kind::PartitionByProperty>& node);

@@ -29,6 +29,12 @@ inline TW_WRITER(SetOperation) { return generate_set_operation(g, n); }
 inline TW_WRITER(Subquery) { return generate_subquery(g, n); }
 inline TW_WRITER(StringAgg) { return generate_string_agg(g, n); }
 inline TW_WRITER(GroupConcat) { return generate_group_concat(g, n); }
+inline TW_WRITER(Percentile) { return generate_percentile(g, "PERCENTILE", n); }
+inline TW_WRITER(PercentileCont) { return generate_percentile(g, "PERCENTILE_CONT", n); }
+inline TW_WRITER(PercentileDisc) { return generate_percentile(g, "PERCENTILE_DISC", n); }
+inline TW_WRITER(Quantile) { return generate_quantile(g, n); }
+inline TW_WRITER(JsonArrayAgg) { return generate_json_array_agg(g, n); }
+inline TW_WRITER(JsonObjectAgg) { return generate_json_object_agg(g, n); }
 inline TW_WRITER(PartitionByProperty) { return generate_partition_by_property(g, n); }
 inline TW_WRITER(PartitionByRangePropertyDynamic) { return generate_partition_by_range_dynamic(g, n); }
 inline TW_WRITER(Vertica) { return generate_vertica(g, n); }

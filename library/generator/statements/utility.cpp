@@ -10,6 +10,7 @@
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
+#include "generator/queries/queries.h"
 #include "generator/statements/statements.h"
 #include "generator/statements/writers.h"
 #include "generator/types/data_types.h"
@@ -249,6 +250,16 @@ TW_WRITER(Kill) {
     write_space(g);
   }
   return generate_guarded(g, n.this_);
+}
+
+TW_WRITER(CreateSynonym) {
+  write_keyword(g, "CREATE SYNONYM");
+  write_space(g);
+  TW_CHECK(generate_table(g, n.name));
+  write_space(g);
+  write_keyword(g, "FOR");
+  write_space(g);
+  return generate_table(g, n.target);
 }
 
 }  // namespace tarnwick

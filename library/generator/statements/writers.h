@@ -51,5 +51,6 @@ inline TW_WRITER(Install) { return generate_install(g, n); }
 
 // Defined in statements/utility.cpp.
 TW_WRITER(Kill);
+TW_WRITER(CreateSynonym);
 
 }  // namespace tarnwick

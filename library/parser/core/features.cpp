@@ -26,6 +26,7 @@ constexpr void postgresql(F& f) {
   f.intersect_binds_tighter = true;
   f.caret_is_power = true;
   f.distance_operator = true;
+  f.cosine_distance_operator = true;
   f.hash_is_xor = true;
   f.at_is_absolute_value = true;
   f.at_sign_columns = true;
@@ -40,6 +41,7 @@ constexpr void postgresql(F& f) {
 
 constexpr void redshift(F& f) {
   f.distance_operator = false;
+  f.cosine_distance_operator = false;
   f.at_is_absolute_value = false;
   f.at_sign_columns = false;
   f.exclude_after_projection = true;

@@ -71,6 +71,8 @@ struct ParserFeatures {
   bool dpipe_is_or = false;
   // "<<->>" is the distance operator kept as text.
   bool distance_operator = false;
+  // a <=> b is the cosine distance of two vectors (else a NULL-safe equality).
+  bool cosine_distance_operator = false;
   // "#" is bitwise XOR (and "^" is not).
   bool hash_is_xor = false;
   // Prefix "@" (absolute value) and "!!" (factorial) operators.

@@ -17,6 +17,7 @@
 #include "parser/ddl/simple_values.h"
 #include "parser/expressions/expressions.h"
 #include "parser/expressions/functions.h"
+#include "parser/expressions/internal.h"
 #include "parser/functions/functions.h"
 #include "parser/queries/query.h"
 #include "parser/types/data_types.h"
@@ -627,29 +628,6 @@ ExprListResult parse_expression_list(Parser& p) {
 
 namespace {
 
-// The dotted text of a chain of Dot nodes over a column or identifier.
-bool dotted_chain_text(const Expression& e, std::string& out) {
-  if (const auto* d = e.get_if<Kind::Dot>()) {
-    if (!dotted_chain_text(d->this_, out)) return false;
-    out += '.';
-    out += d->field.name;
-    return true;
-  }
-  if (const auto* c = e.get_if<Kind::Column>()) {
-    if (c->table) {
-      out += c->table->name;
-      out += '.';
-    }
-    out += c->name.name;
-    return true;
-  }
-  if (const auto* i = e.get_if<Kind::Identifier>()) {
-    out += i->name;
-    return true;
-  }
-  return false;
-}
-
 std::optional<Span> operand_span(const Expression& e) {
   if (const auto* i = e.get_if<Kind::Identifier>()) return i->span;
   if (const auto* c = e.get_if<Kind::Column>()) return c->span;
@@ -688,7 +666,7 @@ OptExprResult parse_operand_postfix(Parser& p, std::optional<Expression> operand
         qualifier = std::move(q);
       } else if (operand->is(Kind::Dot)) {
         std::string text;
-        if (dotted_chain_text(*operand, text)) qualifier = make_identifier(std::move(text));
+        if (parser_detail::dotted_text(*operand, text)) qualifier = make_identifier(std::move(text));
       }
       const std::optional<Span> span = operand_span(*operand);
       TW_TRY(Expression star, parse_star_modifiers(p, std::move(qualifier)));

@@ -109,6 +109,10 @@ Result<Expression> logical_chain(Parser& p);
 Result<Expression> chain_through_additive(Parser& p);
 Result<Expression> chain_through_shift(Parser& p);
 
+// The parts of a Column or a Dot chain joined with "." (postfix_access.cpp);
+// false for any other operand.
+bool dotted_text(const Expression& e, std::string& out);
+
 // An unsigned 32-bit decimal number (digits only, no sign), or none.
 std::optional<std::uint32_t> parse_u32(std::string_view text);
 

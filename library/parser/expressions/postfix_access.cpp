@@ -132,29 +132,6 @@ Result<Expression> subscript_or_slice(Parser& p, Expression operand) {
 
 // --------------------------------------------------------------------- dots
 
-// The parts of a Column or a Dot chain joined with ".".
-bool dotted_text(const Expression& e, std::string& out) {
-  if (const auto* d = e.get_if<Kind::Dot>()) {
-    if (!dotted_text(d->this_, out)) return false;
-    out += '.';
-    out += d->field.name;
-    return true;
-  }
-  if (const auto* c = e.get_if<Kind::Column>()) {
-    if (c->table) {
-      out += c->table->name;
-      out += '.';
-    }
-    out += c->name.name;
-    return true;
-  }
-  if (const auto* i = e.get_if<Kind::Identifier>()) {
-    out += i->name;
-    return true;
-  }
-  return false;
-}
-
 Expression dot_node(Expression operand, ast::Identifier field) {
   ast::DotAccess d;
   d.this_ = std::move(operand);
@@ -458,6 +435,29 @@ Result<Expression> parse_star_with_modifiers(Parser& p, std::optional<ast::Ident
     star.rename = std::move(pairs);
   }
   return Expression::make<Kind::Star>(std::move(star));
+}
+
+// The parts of a Column or a Dot chain joined with ".".
+bool parser_detail::dotted_text(const Expression& e, std::string& out) {
+  if (const auto* d = e.get_if<Kind::Dot>()) {
+    if (!dotted_text(d->this_, out)) return false;
+    out += '.';
+    out += d->field.name;
+    return true;
+  }
+  if (const auto* c = e.get_if<Kind::Column>()) {
+    if (c->table) {
+      out += c->table->name;
+      out += '.';
+    }
+    out += c->name.name;
+    return true;
+  }
+  if (const auto* i = e.get_if<Kind::Identifier>()) {
+    out += i->name;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace tarnwick

@@ -115,6 +115,12 @@ Result<Expression> comparison(Parser& p, Expression left) {
     }
   }
   TW_TRY(Expression right, parse_bitwise_expression(p));
+  if (t == TT::NullsafeEq && p.features().cosine_distance_operator) {
+    ast::CosineDistance d;
+    d.this_ = std::move(left);
+    d.expression = std::move(right);
+    return Expression::make<Kind::CosineDistance>(std::move(d));
+  }
   return copy_trailing_into(kind, std::move(left), std::move(right), p.previous_trailing_comments());
 }
 

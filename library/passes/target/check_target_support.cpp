@@ -24,6 +24,7 @@
 #include "passes/target/window_diagnostics.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/rewrite_tsql_queries/predicate_tests.h"
 #include "tree/aggregate_kinds.h"
 #include "tree/kind_set.h"
 #include "tree/subtree_queries.h"
@@ -166,17 +167,6 @@ bool row_value(const Expression& e) {
   return false;
 }
 
-bool is_row_value_subquery_comparison(const Expression& node) {
-  const ast::BinaryOp* op = node.get_if<K::Eq>();
-  if (!op) op = node.get_if<K::Neq>();
-  if (!op) return false;
-  auto query = [](const Expression& e) {
-    const Expression& x = without_parens(e);
-    return x.is(K::Select) || x.is(K::Subquery);
-  };
-  return (row_value(op->left) && query(op->right)) || (row_value(op->right) && query(op->left));
-}
-
 // Through Subquery and Paren wrappers, in any order.
 const Expression& without_wrappers(const Expression& e) {
   const Expression* x = &e;
@@ -305,6 +295,11 @@ bool join_of(const Expression& n) {
 }
 bool prewhere_clause(const Expression& n) { return n.get<K::Select>().prewhere.has_value(); }
 bool system_time_clause(const Expression& n) { return n.get<K::Table>().system_time.has_value(); }
+bool sample_clause(const Expression& n) {
+  if (const auto* table = n.get_if<K::Table>()) return table->table_sample.has_value();
+  if (const auto* select = n.get_if<K::Select>()) return select->sample.has_value();
+  return n.is(K::TableSample);
+}
 bool insert_overwrite(const Expression& n) { return n.get<K::Insert>().overwrite; }
 bool on_duplicate_key(const Expression& n) {
   const auto& conflict = n.get<K::Insert>().on_conflict;
@@ -443,6 +438,11 @@ constexpr ConstructRow kConstructRows[] = {
      named_struct_fields,
      DialectSet::all().without(DialectSet{D::Generic, D::BigQuery, D::Snowflake, D::DuckDB, D::Hive, D::Spark,
                                           D::Databricks, D::Trino, D::Presto})},
+    // Row sampling: these engines have no sampling clause at all.
+    {"TABLESAMPLE",
+     {K::Table, K::Select, K::TableSample},
+     sample_clause,
+     DialectSet{D::MySQL, D::SQLite, D::Redshift}},
 };
 
 // The rows whose construct `target` cannot run, for one statement.

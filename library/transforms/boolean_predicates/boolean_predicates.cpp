@@ -6,6 +6,7 @@
 #include "transforms/pass_steps.h"
 #include "transforms/shared/case_forms.h"
 #include "tree/build.h"
+#include "tree/predicate_kinds.h"
 
 namespace tarnwick {
 namespace {
@@ -24,37 +25,7 @@ void fix_union_like(ast::Union& op) {
 
 }  // namespace
 
-bool is_predicate_kind(const Expression& node) {
-  switch (node.kind()) {
-    case Kind::Eq:
-    case Kind::Neq:
-    case Kind::Lt:
-    case Kind::Lte:
-    case Kind::Gt:
-    case Kind::Gte:
-    case Kind::NullSafeEq:
-    case Kind::NullSafeNeq:
-    case Kind::EqualNull:
-    case Kind::Like:
-    case Kind::ILike:
-    case Kind::Glob:
-    case Kind::SimilarTo:
-    case Kind::RegexpLike:
-    case Kind::StartsWith:
-    case Kind::In:
-    case Kind::Between:
-    case Kind::Any:
-    case Kind::All:
-    case Kind::Exists:
-    case Kind::IsNull:
-    case Kind::IsTrue:
-    case Kind::IsFalse:
-    case Kind::Is:
-      return true;
-    default:
-      return false;
-  }
-}
+bool is_predicate_kind(const Expression& node) { return kPredicateKinds.has(node.kind()); }
 
 ast::Select fix_select_boolean_predicates(ast::Select select) {
   for (Expression& item : select.expressions) item = fix_query(std::move(item));

@@ -4,6 +4,7 @@
 
 #include "expressions/walk.h"
 #include "tree/build.h"
+#include "tree/predicate_kinds.h"
 
 namespace tarnwick {
 
@@ -17,37 +18,7 @@ Expression one_zero_test(const char* right) {
   return Expression::make<K::Paren>(std::move(paren));
 }
 
-bool is_predicate_kind(Kind k) {
-  switch (k) {
-    case K::Eq:
-    case K::Neq:
-    case K::Lt:
-    case K::Lte:
-    case K::Gt:
-    case K::Gte:
-    case K::Like:
-    case K::ILike:
-    case K::In:
-    case K::Between:
-    case K::IsNull:
-    case K::IsTrue:
-    case K::IsFalse:
-    case K::Is:
-    case K::Exists:
-    case K::RegexpLike:
-    case K::StartsWith:
-    case K::NullSafeEq:
-    case K::NullSafeNeq:
-    case K::Glob:
-    case K::SimilarTo:
-    case K::Any:
-    case K::All:
-    case K::EqualNull:
-      return true;
-    default:
-      return false;
-  }
-}
+bool is_predicate_kind(Kind k) { return kPredicateKinds.has(k); }
 
 Expression case_of(Expression condition, Expression result, Expression otherwise) {
   ast::Case c;

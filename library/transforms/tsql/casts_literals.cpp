@@ -6,6 +6,7 @@
 #include "parser/core/core.h"
 #include "text.h"
 #include "tree/build.h"
+#include "tree/predicate_kinds.h"
 
 namespace tarnwick {
 
@@ -20,37 +21,9 @@ const Expression& without_parens(const Expression& e) {
   return *x;
 }
 
+// A condition: a predicate or a connective over conditions.
 bool is_predicate(const Expression& e) {
-  switch (e.kind()) {
-    case K::Eq:
-    case K::Neq:
-    case K::Lt:
-    case K::Lte:
-    case K::Gt:
-    case K::Gte:
-    case K::Like:
-    case K::ILike:
-    case K::In:
-    case K::Between:
-    case K::IsNull:
-    case K::IsTrue:
-    case K::IsFalse:
-    case K::Is:
-    case K::Exists:
-    case K::Not:
-    case K::And:
-    case K::Or:
-    case K::RegexpLike:
-    case K::NullSafeEq:
-    case K::NullSafeNeq:
-    case K::Glob:
-    case K::SimilarTo:
-    case K::Any:
-    case K::All:
-      return true;
-    default:
-      return false;
-  }
+  return kPredicateKinds.has(e.kind()) || e.is(K::Not) || e.is(K::And) || e.is(K::Or);
 }
 
 Expression paren(Expression e) {

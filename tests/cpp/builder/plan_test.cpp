@@ -29,11 +29,6 @@ const Dialect& generic() {
 
 BuilderInput sql(std::string text) { return BuilderInput::Sql{std::move(text)}; }
 BuilderInput value(BuilderValue v) { return BuilderInput::Value{std::move(v)}; }
-BuilderInput tree(std::string_view text) {
-  auto r = test_support::parse_expr(text);
-  EXPECT_TRUE(r.ok()) << text;
-  return BuilderInput::Expr{r.ok() ? std::move(r).value() : Expression()};
-}
 BuilderInput parsed_statement(std::string_view text) {
   return BuilderInput::Expr{test_support::parse_ok(text)};
 }
@@ -197,7 +192,9 @@ const PlanCase kPlanCases[] = {
      "SELECT a FROM t WHERE a IN (SELECT b FROM u)"},
     // Errors: the runner's own texts, the setters' and those of the inputs.
     {"join on a union",
-     [] { return plan_of(sql("SELECT 1"), steps(S::Union{sql("SELECT 2")}, S::Join{sql("u")})); },
+     [] {
+       return plan_of(sql("SELECT 1"), steps(S::Union{sql("SELECT 2")}, S::Join{.expression = sql("u")}));
+     },
      "error: Invalid input: join is not supported for union"},
     {"ctas on a column", [] { return plan_of(sql("a"), steps(S::Ctas{"t"})); },
      "error: Invalid input: ctas requires a query expression"},
@@ -233,7 +230,7 @@ const PlanCase kPlanCases[] = {
      [] { return plan_of(parsed_statement("SELECT 1"), steps(S::WhenMatchedDelete{})); },
      "error: Invalid input: when is not supported for select"},
     {"a join source of two tables would drop the second",
-     [] { return plan_of(parsed_statement("SELECT 1"), steps(S::Join{sql("a, b")})); },
+     [] { return plan_of(parsed_statement("SELECT 1"), steps(S::Join{.expression = sql("a, b")})); },
      "error: Invalid input: join source must be a single table, found 2"},
     {"a merge source of two tables would drop the second",
      [] {

@@ -118,19 +118,12 @@ TEST(GeneratorEntry, NestedRenderingKeepsTargetSpellingAndNeverFails) {
   EXPECT_EQ(*nested, "/* unsupported expression */");
 }
 
+// A kind without a writer fails with the dispatch's text, which names the
+// kind (every kind has a writer today).
 TEST(GeneratorEntry, KindsWithoutAWriterFailLoudly) {
-  ast::KindRecord<Kind::Quantile>::type quantile;
-  quantile.this_ = col("a");
-  quantile.quantile = col("b");
-  const Expression e = Expression::make<Kind::Quantile>(std::move(quantile));
-  auto r = generate_sql(dialect_for_type(D::Generic), e);
-  ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().kind, ErrorKind::Generate);
-  EXPECT_EQ(r.error().message, "no SQL writer for Quantile nodes yet");
-  // Also when nested inside a kind that has one.
-  auto nested = generate_sql(dialect_for_type(D::Generic), bin<Kind::Add>(col("a"), e));
-  ASSERT_FALSE(nested.ok());
-  EXPECT_EQ(nested.error().message, "no SQL writer for Quantile nodes yet");
+  const Error e = not_implemented_error(Kind::Quantile);
+  EXPECT_EQ(e.kind, ErrorKind::Generate);
+  EXPECT_EQ(e.message, "no SQL writer for Quantile nodes yet");
 }
 
 TEST(GeneratorEntry, TargetPreChecksRefuseBeforeWriting) {

@@ -207,7 +207,8 @@ TEST(GeneratorDdl, ColumnDefinitions) {
         {"serial materialize", create(one_column(c)), D::Materialize, "CREATE TABLE t (id INT NOT NULL)"});
   }
   {
-    ast::CreateTable t = one_column(column("id", T(T::Int{.integer_spelling = true})));
+    ast::CreateTable t =
+        one_column(column("id", T(T::Int{.length = std::nullopt, .integer_spelling = true})));
     t.columns[0].auto_increment = true;
     t.columns[0].constraint_order = {CK::AutoIncrement};
     TC::PrimaryKey pk;

@@ -59,7 +59,7 @@ TEST(DispatchTable, KindsWithoutWriterMatchTheRecord) {
     for (const auto& k : current) out << k << "\n";
     GTEST_SKIP() << "record rewritten: " << kRecordPath;
   }
-  ASSERT_FALSE(record.kinds.empty()) << "no record at " << kRecordPath;
+  ASSERT_FALSE(record.header.empty()) << "no record at " << kRecordPath;
   const std::set<std::string> recorded(record.kinds.begin(), record.kinds.end());
   const std::set<std::string> now(current.begin(), current.end());
   for (const auto& k : current) {

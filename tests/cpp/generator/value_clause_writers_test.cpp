@@ -481,6 +481,10 @@ TEST(ValueWriters, EncodingsVectorsAndRegexps) {
     r.this_ = col("a");
     r.expression = col("b");
   });
+  const Expression cosine = node<Kind::CosineDistance>([](auto& r) {
+    r.this_ = col("a");
+    r.expression = col("b");
+  });
   const Expression extract_all = node<Kind::RegexpExtractAll>([](auto& r) {
     r.this_ = col("s");
     r.expression = str("a+");
@@ -491,6 +495,8 @@ TEST(ValueWriters, EncodingsVectorsAndRegexps) {
       {"distance redshift", distance, D::Redshift, "a <-> b"},
       {"distance duckdb", distance, D::DuckDB, "EUCLIDEAN_DISTANCE(a, b)"},
       {"distance none", distance, std::nullopt, "EUCLIDEAN_DISTANCE(a, b)"},
+      {"cosine distance postgres", cosine, D::PostgreSQL, "a <=> b"},
+      {"cosine distance duckdb", cosine, D::DuckDB, "COSINE_DISTANCE(a, b)"},
       {"fingerprint empty", node<Kind::FarmFingerprint>([](auto&) {}), D::BigQuery, "FARM_FINGERPRINT()"},
       {"decompress escapes", node<Kind::DecompressString>([](auto& r) {
          r.this_ = col("x");
@@ -519,12 +525,88 @@ TEST(ValueWriters, EncodingsVectorsAndRegexps) {
        "ERROR: Unsupported: REGEXP_EXTRACT_ALL with a position, occurrence or parameters is not supported in "
        "duckdb"},
   });
+  // PostgreSQL's <=> is the vector distance; MySQL's stays the NULL-safe equality.
+  EXPECT_EQ(statement_for("SELECT a <=> b FROM t", D::PostgreSQL, D::PostgreSQL), "SELECT a <=> b FROM t");
+  EXPECT_EQ(statement_for("SELECT a <=> b FROM t", D::PostgreSQL, D::DuckDB),
+            "SELECT COSINE_DISTANCE(a, b) FROM t");
+  EXPECT_EQ(statement_for("SELECT a <=> b FROM t", D::MySQL, D::PostgreSQL),
+            "SELECT a IS NOT DISTINCT FROM b FROM t");
   EXPECT_EQ(lower_sql(node<Kind::GenerateEmbedding>([](auto& r) {
                         r.this_ = col("m");
                         r.expression = col("t");
                       }),
                       D::BigQuery),
             "ml.generate_embedding(m, t)");
+}
+
+TEST(ValueWriters, OrderedAndJsonAggregates) {
+  const auto percentile = [](std::optional<bool> desc, bool filter) {
+    return node<Kind::PercentileCont>([&](auto& r) {
+      r.this_ = col("x");
+      r.percentile = num("0.5");
+      if (desc) {
+        ast::Ordered o;
+        o.this_ = col("ignored");
+        o.desc = *desc;
+        r.order_by = std::vector<ast::Ordered>{o};
+      }
+      if (filter) r.filter = col("f");
+    });
+  };
+  const auto json_array = [](bool order, std::optional<ast::JsonNullHandling> handling) {
+    return node<Kind::JsonArrayAgg>([&](auto& r) {
+      r.this_ = col("x");
+      if (order) {
+        ast::Ordered o;
+        o.this_ = col("y");
+        o.desc = true;
+        r.order_by = std::vector<ast::Ordered>{o};
+      }
+      r.null_handling = handling;
+    });
+  };
+  expect_cases({
+      {"percentile desc", percentile(true, false), D::PostgreSQL,
+       "PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x DESC)"},
+      {"percentile asc with filter", percentile(false, true), D::PostgreSQL,
+       "PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) FILTER(WHERE f)"},
+      // Without an ordering the value is still the one ordered: never dropped.
+      {"percentile without ordering", percentile(std::nullopt, false), D::PostgreSQL,
+       "PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x)"},
+      {"percentile disc", node<Kind::PercentileDisc>([](auto& r) {
+         r.this_ = col("x");
+         r.percentile = num("0.9");
+         r.order_by = std::vector<ast::Ordered>{};
+       }),
+       D::Oracle, "PERCENTILE_DISC(0.9) WITHIN GROUP (ORDER BY x)"},
+      {"quantile", node<Kind::Quantile>([](auto& r) {
+         r.this_ = col("x");
+         r.quantile = num("0.25");
+       }),
+       D::DuckDB, "QUANTILE(x, 0.25)"},
+      {"quantile alone", node<Kind::Quantile>([](auto& r) { r.this_ = col("x"); }), D::DuckDB, "QUANTILE(x)"},
+      {"json array agg", json_array(true, ast::JsonNullHandling::AbsentOnNull), D::Oracle,
+       "JSON_ARRAYAGG(x ORDER BY y DESC ABSENT ON NULL)"},
+      {"json array agg plain", json_array(false, std::nullopt), D::Oracle, "JSON_ARRAYAGG(x)"},
+      {"json object agg", node<Kind::JsonObjectAgg>([](auto& r) {
+         r.key = col("k");
+         r.value_ = col("v");
+         r.null_handling = ast::JsonNullHandling::NullOnNull;
+         r.filter = col("f");
+       }),
+       D::PostgreSQL, "JSON_OBJECTAGG(k: v NULL ON NULL) FILTER(WHERE f)"},
+      {"json object agg filter vertica", node<Kind::JsonObjectAgg>([](auto& r) {
+         r.key = col("k");
+         r.value_ = col("v");
+         r.filter = col("f");
+       }),
+       D::Vertica,
+       "ERROR: Unsupported: aggregate FILTER without a verified CASE rewrite is not supported in vertica"},
+  });
+  EXPECT_EQ(lower_sql(percentile(false, false), D::PostgreSQL),
+            "percentile_cont(0.5) within group (order by x)");
+  EXPECT_EQ(statement_for("CREATE SYNONYM s FOR db.t", D::Snowflake, D::Snowflake),
+            "CREATE SYNONYM s FOR db.t");
 }
 
 TEST(ValueWriters, ReferenceForms) {

@@ -63,6 +63,7 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(caret_is_power),
     TW_FEATURE(dpipe_is_or),
     TW_FEATURE(distance_operator),
+    TW_FEATURE(cosine_distance_operator),
     TW_FEATURE(hash_is_xor),
     TW_FEATURE(at_and_factorial_prefix),
     TW_FEATURE(at_is_absolute_value),

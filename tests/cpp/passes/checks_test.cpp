@@ -164,7 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"SELECT TRANSFORM(arr, x -> x + 1) FROM t", D::Spark, D::Trino, ""},
         TargetCase{"SELECT STRUCT(1 AS a, 2 AS b)", D::BigQuery, D::PostgreSQL, "named STRUCT fields"},
         TargetCase{"SELECT STRUCT(1, 2)", D::BigQuery, D::PostgreSQL, ""},
-        TargetCase{"SELECT STRUCT(1 AS a, 2 AS b)", D::BigQuery, D::DuckDB, ""}),
+        TargetCase{"SELECT STRUCT(1 AS a, 2 AS b)", D::BigQuery, D::DuckDB, ""},
+        TargetCase{"SELECT * FROM t TABLESAMPLE (10 PERCENT)", D::PostgreSQL, D::MySQL, "TABLESAMPLE"},
+        TargetCase{"SELECT * FROM t TABLESAMPLE (10 PERCENT)", D::PostgreSQL, D::SQLite, "TABLESAMPLE"},
+        TargetCase{"SELECT * FROM t TABLESAMPLE (10 PERCENT)", D::PostgreSQL, D::DuckDB, ""}),
     [](const ::testing::TestParamInfo<TargetCase>& info) { return "case_" + std::to_string(info.index); });
 
 TEST(TargetSupport, VerticaExplodeForVertica) {

@@ -76,7 +76,9 @@ TEST(PassRegistry, EveryRowIsWellFormed) {
               row->stage == Stage::ReadPipeline || row->stage == Stage::WritePipeline);
     EXPECT_EQ(row->action == Action::Text, row->stage == Stage::Text);
     EXPECT_EQ(dialect_stage(row->stage), !row->dialects.empty());
-    if (row->stage == Stage::DialectNodes) EXPECT_EQ(row->action, Action::Node);
+    if (row->stage == Stage::DialectNodes) {
+      EXPECT_EQ(row->action, Action::Node);
+    }
   }
   for (std::size_t i = 1; i < rows.size(); ++i) {
     EXPECT_TRUE(rows[i - 1]->stage < rows[i]->stage ||
@@ -97,7 +99,9 @@ TEST(PassRegistry, PerNodeRowsOfOneDialectAreIndependent) {
       EXPECT_FALSE(row->kinds.empty());
       EXPECT_FALSE(row->kinds.intersects(seen));
       seen = seen | row->kinds;
-      if (row->dialects.contains(D::Trino)) EXPECT_TRUE(row->dialects.contains(D::Dune));
+      if (row->dialects.contains(D::Trino)) {
+        EXPECT_TRUE(row->dialects.contains(D::Dune));
+      }
     }
   }
 }
@@ -207,7 +211,9 @@ TEST(PassRegistry, RowsKeepWhatTheyDeclare) {
       auto x = transpile_statement(shared_plan, std::move(a->front()), {});
       auto y = transpile_statement(separate_plan, std::move(b->front()), {});
       ASSERT_EQ(x.ok(), y.ok()) << second.name << ": " << sql;
-      if (x.ok()) EXPECT_EQ(*x, *y) << second.name << ": " << sql;
+      if (x.ok()) {
+        EXPECT_EQ(*x, *y) << second.name << ": " << sql;
+      }
     }
   }
 }
