@@ -276,7 +276,6 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.escape_string = EscapeStringForm::UpperE;
       f.raw_string_escapes_controls = false;
       f.parse_json_form = ParseJsonForm::Call;
-      f.str_to_time = StrToTimeForm::Generic;
       f.str_to_unix = StrToUnixForm::UnixTimestamp;
       f.unix_to_time = UnixToTimeForm::FromUnixtime;
       f.json_arrow_operators = false;
@@ -289,7 +288,6 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.escape_string = EscapeStringForm::UpperE;
       f.raw_string_escapes_controls = false;
       f.parse_json_form = ParseJsonForm::Call;
-      f.str_to_time = StrToTimeForm::Generic;
       f.str_to_unix = StrToUnixForm::UnixTimestamp;
       f.unix_to_time = UnixToTimeForm::FromUnixtime;
       f.json_arrow_operators = true;
@@ -310,7 +308,6 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.national_prefix = false;
       f.escape_string = EscapeStringForm::LowerE;
       f.begin_transaction_word = true;
-      f.str_to_time = StrToTimeForm::Generic;
       f.json_arrow_operators = false;
       f.json_object_comma_pairs = false;
       f.regexp_like_form = RegexpLikeForm::Rlike;
@@ -325,7 +322,6 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.timestamp_literal = TimestampLiteralForm::Typed;
       f.national_prefix = false;
       f.begin_transaction_word = true;
-      f.str_to_time = StrToTimeForm::Generic;
       f.json_arrow_operators = false;
       f.json_object_comma_pairs = false;
       break;

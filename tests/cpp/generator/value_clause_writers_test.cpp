@@ -257,6 +257,12 @@ TEST(ValueWriters, ConstructorsAndConversions) {
       {"to_date none", to_date(std::nullopt), std::nullopt, "CAST(x AS DATE)"},
       {"to_date mysql", to_date(std::nullopt), D::MySQL, "DATE(x)"},
       {"to_date spark format", to_date("%d/%m/%Y"), D::Spark, "TO_DATE(x, 'dd/MM/yyyy')"},
+      // The MySQL family parses with MySQL's own STR_TO_DATE.
+      {"to_date doris format", to_date("%d/%m/%Y"), D::Doris, "CAST(STR_TO_DATE(x, '%d/%m/%Y') AS DATE)"},
+      {"to_date starrocks format", to_date("%d/%m/%Y"), D::StarRocks, "STR_TO_DATE(x, '%d/%m/%Y')"},
+      {"to_date tidb format", to_date("%d/%m/%Y"), D::TiDB, "CAST(STR_TO_DATE(x, '%d/%m/%Y') AS DATE)"},
+      {"to_date singlestore format", to_date("%d/%m/%Y"), D::SingleStore,
+       "CAST(STR_TO_DATE(x, '%d/%m/%Y') AS DATE)"},
   });
   EXPECT_EQ(lower_sql(to_date(std::nullopt), D::ClickHouse), "cast(x as Nullable(DATE))");
   EXPECT_EQ(sql_for(to_date("%d/%m/%Y"), D::PostgreSQL), "CAST(" +
