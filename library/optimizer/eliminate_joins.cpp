@@ -49,7 +49,7 @@ std::optional<std::set<std::string>> unique_key(const Expression& query) {
       if (!g.is(Kind::Column)) return std::nullopt;
       bool found = false;
       for (const KeyColumn& out : outputs) {
-        if (*out.column == g) {
+        if (expression_key(*out.column) == expression_key(g)) {
           key.insert(out.output);
           found = true;
           break;
@@ -196,7 +196,7 @@ Expression rewrite(Expression e, const CteQueries& ctes) {
     } else if (auto* sub = e.get_if<Kind::Subquery>()) {
       sub->this_ = rewrite(std::move(sub->this_), ctes);
     }
-    return e;
+    return std::move(e);
   });
 }
 

@@ -57,7 +57,7 @@ Expression rewrite(Expression e) {
         if (s.order_by) {
           for (ast::Ordered& item : s.order_by->expressions) rewrite_in_place(item.this_);
         }
-        return e;
+        return std::move(e);
       }
       case Kind::Union:
       case Kind::Intersect:
@@ -65,18 +65,18 @@ Expression rewrite(Expression e) {
         auto& op = *static_cast<ast::Union*>(e.payload());
         rewrite_in_place(op.left);
         rewrite_in_place(op.right);
-        return e;
+        return std::move(e);
       }
       case Kind::Subquery:
         rewrite_in_place(e.get_if<Kind::Subquery>()->this_);
-        return e;
+        return std::move(e);
       case Kind::Alias: {
         auto& a = *e.get_if<Kind::Alias>();
         rewrite_in_place(a.this_);
         a.alias_explicit_as = false;
         a.alias_keyword.reset();
         a.inferred_type.reset();
-        return e;
+        return std::move(e);
       }
       case Kind::Cast: {
         auto& c = *e.get_if<Kind::Cast>();
@@ -87,7 +87,7 @@ Expression rewrite(Expression e) {
           }
         }
         c.inferred_type.reset();
-        return e;
+        return std::move(e);
       }
       case Kind::Case: {
         auto& c = *e.get_if<Kind::Case>();
@@ -98,7 +98,7 @@ Expression rewrite(Expression e) {
         }
         rewrite_optional(c.else_);
         c.inferred_type.reset();
-        return e;
+        return std::move(e);
       }
       case Kind::And:
       case Kind::Or:
@@ -116,42 +116,42 @@ Expression rewrite(Expression e) {
         rewrite_in_place(op.left);
         rewrite_in_place(op.right);
         clear_type(e);
-        return e;
+        return std::move(e);
       }
       case Kind::Not: {
         auto& n = *e.get_if<Kind::Not>();
         rewrite_in_place(n.this_);
         n.inferred_type.reset();
-        return e;
+        return std::move(e);
       }
       case Kind::In: {
         auto& in = *e.get_if<Kind::In>();
         rewrite_in_place(in.this_);
         for (Expression& item : in.expressions) rewrite_in_place(item);
         rewrite_optional(in.query);
-        return e;
+        return std::move(e);
       }
       case Kind::Between: {
         auto& b = *e.get_if<Kind::Between>();
         rewrite_in_place(b.this_);
         rewrite_in_place(b.low);
         rewrite_in_place(b.high);
-        return e;
+        return std::move(e);
       }
       case Kind::Function:
         for (Expression& arg : e.get_if<Kind::Function>()->args) rewrite_in_place(arg);
-        return e;
+        return std::move(e);
       case Kind::AggregateFunction: {
         auto& f = *e.get_if<Kind::AggregateFunction>();
         for (Expression& arg : f.args) rewrite_in_place(arg);
         rewrite_optional(f.filter);
-        return e;
+        return std::move(e);
       }
       case Kind::Paren:
         rewrite_in_place(e.get_if<Kind::Paren>()->this_);
-        return e;
+        return std::move(e);
       default:
-        return e;
+        return std::move(e);
     }
   });
 }

@@ -79,6 +79,7 @@ struct Extractor {
       alias.name = sub->alias->name;
       alias.quoted = sub->alias->quoted;
       table.alias = std::move(alias);
+      table.alias_explicit_as = sub->alias_explicit_as;
     }
     return Expression::make<Kind::Table>(std::move(table));
   }

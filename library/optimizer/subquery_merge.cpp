@@ -140,6 +140,7 @@ struct Merge {
               const std::set<std::string>& output_aliases = {}) const {
     DfsIter walk(e);
     while (const Expression* node = walk.next()) {
+      if (node == &e && node->is(Kind::Select)) continue;
       if (is_query_node(*node) || node->is(Kind::Star) || node->is(Kind::Identifier)) return false;
       const auto* c = node->get_if<Kind::Column>();
       if (!c) continue;
@@ -268,7 +269,7 @@ Expression merge_in(Expression e) {
     } else if (auto* sub = e.get_if<Kind::Subquery>()) {
       sub->this_ = merge_in(std::move(sub->this_));
     }
-    return e;
+    return std::move(e);
   });
 }
 
@@ -340,6 +341,7 @@ void inline_ctes(Expression& statement) {
     alias.name = t.alias ? t.alias->name : t.name.name;
     alias.quoted = t.alias ? t.alias->quoted : t.name.quoted;
     sub.alias = std::move(alias);
+    sub.alias_explicit_as = t.alias_explicit_as;
     item = Expression::make<Kind::Subquery>(std::move(sub));
     inlined.insert(*key);
   };
