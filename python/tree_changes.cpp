@@ -1,7 +1,8 @@
-// Python functions that change parsed trees: `qualify_tables` and
-// `rename_tables`. Each decodes its `ast` argument into owned trees, runs the
-// library operation on each with the interpreter lock released, and returns
-// a list of new Expression objects for a list argument, else exactly one.
+// Python functions that change parsed trees: `qualify_tables`,
+// `rename_tables`, `set_limit`, `set_offset` and `set_order_by`. Each decodes its `ast` argument into owned
+// trees, runs the library operation on each with the interpreter lock released, and returns a list of new
+// Expression objects for a list argument, else exactly one.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "ast_input.h"
+#include "builder/tree_edits.h"
 #include "entry.h"
 #include "errors.h"
 #include "expression.h"
@@ -159,11 +161,84 @@ PyObject* py_rename_tables(PyObject*, PyObject* const* args, Py_ssize_t nargs, P
   if (!trees) return nullptr;
   TableRenames renames;
   if (!read_table_mapping(bound[1], renames)) return nullptr;
-  std::vector<Expression> renamed = without_gil([&] {
-    for (Expression& tree : *trees) tree = rename_tables_in_expression(std::move(tree), renames, options);
+  // A failure of the walk is raised, not turned into a NULL tree.
+  Result<std::vector<Expression>> renamed = without_gil([&]() -> Result<std::vector<Expression>> {
+    for (Expression& tree : *trees) {
+      Result<Expression> one = rename_tables_in_tree(std::move(tree), renames, options);
+      if (!one.ok()) return std::move(one).error();
+      tree = std::move(*one);
+    }
     return std::move(*trees);
   });
-  return take_single_transformed(input_was_list, std::move(renamed));
+  if (!renamed.ok()) return map_error_transpile(std::move(renamed).error());
+  return take_single_transformed(input_was_list, std::move(*renamed));
+}
+
+namespace {
+
+// A count argument: an int (or an object usable as an index) within the
+// unsigned 64-bit range; a negative or larger one raises OverflowError.
+std::optional<std::uint64_t> count_argument(const char* function, const char* name, PyObject* value) {
+  if (!PyIndex_Check(value)) {
+    PyErr_Format(PyExc_TypeError, "%s() argument '%s' must be int, not %s", function, name,
+                 Py_TYPE(value)->tp_name);
+    return std::nullopt;
+  }
+  PyRef number(PyNumber_Index(value));
+  if (!number) return std::nullopt;
+  const unsigned long long n = PyLong_AsUnsignedLongLong(number.get());
+  if (n == static_cast<unsigned long long>(-1) && PyErr_Occurred()) return std::nullopt;
+  return static_cast<std::uint64_t>(n);
+}
+
+using CountEdit = Expression (*)(Expression, std::uint64_t);
+
+PyObject* set_count(const char* function, const char* name, CountEdit edit, PyObject* const* args,
+                    Py_ssize_t nargs, PyObject* kwnames) {
+  const char* const names[] = {"ast", name};
+  const Parameters params{function, names, 2, 2, 2, false};
+  PyObject* bound[2];
+  if (!bind_arguments(params, args, nargs, kwnames, bound)) return nullptr;
+  const std::optional<std::uint64_t> count = count_argument(function, name, bound[1]);
+  if (!count) return nullptr;
+  const bool input_was_list = PyList_Check(bound[0]);
+  std::optional<std::vector<Expression>> trees = decode_ast_input(bound[0]);
+  if (!trees) return nullptr;
+  std::vector<Expression> edited = without_gil([&] {
+    for (Expression& tree : *trees) tree = edit(std::move(tree), *count);
+    return std::move(*trees);
+  });
+  return take_single_transformed(input_was_list, std::move(edited));
+}
+
+}  // namespace
+
+// set_limit(ast, limit)
+PyObject* py_set_limit(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return set_count("set_limit", "limit", &set_query_limit_count, args, nargs, kwnames);
+}
+
+// set_offset(ast, offset)
+PyObject* py_set_offset(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return set_count("set_offset", "offset", &set_query_offset_count, args, nargs, kwnames);
+}
+
+// set_order_by(ast, order_by)
+PyObject* py_set_order_by(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  static constexpr const char* kNames[] = {"ast", "order_by"};
+  static constexpr Parameters kParams = parameters("set_order_by", kNames, 2, 2);
+  PyObject* bound[2];
+  if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
+  const bool input_was_list = PyList_Check(bound[0]);
+  std::optional<std::vector<Expression>> trees = decode_ast_input(bound[0]);
+  if (!trees) return nullptr;
+  std::optional<std::vector<Expression>> items = decode_ast_input(bound[1]);
+  if (!items) return nullptr;
+  std::vector<Expression> edited = without_gil([&] {
+    for (Expression& tree : *trees) tree = set_query_order_by(std::move(tree), *items);
+    return std::move(*trees);
+  });
+  return take_single_transformed(input_was_list, std::move(edited));
 }
 
 }  // namespace tarnwick::python

@@ -6,7 +6,10 @@ SQL statement. The source dialect's engine runs the statement as written and
 gives the expected rows; then, for each of the four engines (the source's
 own included), transpile(sql, read=source, write=target) runs there and its
 rows, normalized (engines.normalize_rows), must equal the expected ones.
-Every (case, target) pair is a cell.
+Every (case, target) pair is a cell. The cases of the topic "optimize" have
+a second cell per target, named "optimize:<case>": the transpiled text is
+optimized for the target (optimize(sql, dialect=target)) and must still
+return the source's rows.
 
 known_failures.txt records every cell that fails today, with its reason. A
 cell that fails and is not recorded fails the run; so does a recorded cell
@@ -152,6 +155,26 @@ def run_cell(module, engine, case, target, expected):
     return True, "", sql
 
 
+OPTIMIZE_TOPIC = "optimize"
+
+
+def run_optimize_cell(module, engine, case, target, expected, transpiled):
+    """Optimizes the case's text for the target and runs it; gives (holds, detail, sql)."""
+    if transpiled is None:
+        return False, "transpile failed", None
+    try:
+        sql = module.optimize(transpiled, dialect=target)
+    except Exception as e:
+        return False, "optimize: %s: %s" % (type(e).__name__, e), None
+    try:
+        rows = engines.normalize_rows(engine.run(sql), case["ordered"])
+    except engines.EngineError as e:
+        return False, "engine: %s" % e, sql
+    if rows != expected:
+        return False, "rows: expected %s, got %s" % (short(expected), short(rows)), sql
+    return True, "", sql
+
+
 def run_controls(running, controls):
     problems = []
     for control in controls:
@@ -213,12 +236,17 @@ def main():
                 for target in TARGETS:
                     holds, detail, sql = run_cell(module, running[target], case, target, expected)
                     cells.append({"case": case, "target": target, "holds": holds, "detail": detail, "sql": sql})
+                    if case["topic"] == OPTIMIZE_TOPIC:
+                        holds, detail, sql = run_optimize_cell(module, running[target], case, target, expected,
+                                                               sql)
+                        cells.append({"case": dict(case, name="optimize:" + case["name"]), "target": target,
+                                      "holds": holds, "detail": detail, "sql": sql})
     except engines.EngineError as e:
         print("engines: %s" % e)
         return 2
 
     held = sum(1 for c in cells if c["holds"])
-    names = {c["name"] for c in cases}
+    names = {c["case"]["name"] for c in cells} | {c["name"] for c in cases}
     if args.regenerate:
         if args.case:
             print("engines: --regenerate needs the whole set of cases (no --case)")

@@ -1,0 +1,29 @@
+// Tree edits of parsed queries: a new LIMIT, OFFSET or ORDER BY in place of
+// the present one, and the names a query's projections show. The edits
+// always give a tree back: a node that is no query comes back unchanged.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "expressions/expression.h"
+
+namespace tarnwick {
+
+Expression set_query_limit(Expression tree, std::int64_t limit);
+Expression set_query_offset(Expression tree, std::int64_t offset);
+// The same for counts of the whole unsigned 64-bit range.
+Expression set_query_limit_count(Expression tree, std::uint64_t limit);
+Expression set_query_offset_count(Expression tree, std::uint64_t offset);
+
+// Each item becomes an ORDER BY item (an `Ordered` node as it is, any other
+// expression ascending) and the items replace the present ORDER BY.
+Expression set_query_order_by(Expression tree, std::vector<Expression> items);
+
+// The names a query's projections show, through set operations (their left
+// branch) and subqueries: a column's name, an alias, "*" for a star; an
+// unnamed projection gives no entry. Any other node gives none.
+std::vector<std::string> projection_names(const Expression& query);
+
+}  // namespace tarnwick

@@ -1,0 +1,374 @@
+#include "optimizer/subquery_merge.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes.h"
+#include "expressions/walk.h"
+#include "stack.h"
+#include "text.h"
+#include "tree/aggregate_kinds.h"
+#include "tree/build.h"
+#include "tree/iter.h"
+
+namespace tarnwick {
+
+namespace {
+
+// A name key: quoted names as written, others with ASCII letters upper-cased.
+std::string name_key(const ast::Identifier& id) { return id.quoted ? "\"" + id.name : ascii_upper(id.name); }
+
+bool is_query_node(const Expression& e) {
+  return e.is(Kind::Select) || e.is(Kind::Union) || e.is(Kind::Intersect) || e.is(Kind::Except) ||
+         e.is(Kind::Subquery) || e.is(Kind::Exists);
+}
+
+// The node kinds an inner column may be computed with: values that are
+// the same each time they are computed.
+bool repeatable_kind(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Column:
+    case Kind::Literal:
+    case Kind::Boolean:
+    case Kind::Null:
+    case Kind::Paren:
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul:
+    case Kind::Div:
+    case Kind::Mod:
+    case Kind::Eq:
+    case Kind::Neq:
+    case Kind::Lt:
+    case Kind::Lte:
+    case Kind::Gt:
+    case Kind::Gte:
+    case Kind::And:
+    case Kind::Or:
+    case Kind::Not:
+    case Kind::Neg:
+    case Kind::Concat:
+    case Kind::Case:
+    case Kind::Cast:
+    case Kind::IsNull:
+    case Kind::Between:
+    case Kind::In:
+    case Kind::Like:
+    case Kind::ILike:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool only_repeatable(const Expression& e) {
+  DfsIter walk(e);
+  while (const Expression* node = walk.next()) {
+    if (!repeatable_kind(*node)) return false;
+    if (const auto* c = node->get_if<Kind::Column>(); c && c->name.name == "*") return false;
+  }
+  return true;
+}
+
+// What the inner SELECT computes under each output name; none when some
+// projection cannot be merged.
+std::optional<std::map<std::string, Expression>> projection_map(const ast::Select& inner) {
+  std::map<std::string, Expression> map;
+  for (const Expression& item : inner.expressions) {
+    if (const auto* c = item.get_if<Kind::Column>()) {
+      if (c->name.name == "*") return std::nullopt;
+      if (!map.emplace(name_key(c->name), item).second) return std::nullopt;
+      continue;
+    }
+    const auto* a = item.get_if<Kind::Alias>();
+    if (!a || !a->column_aliases.empty() || !only_repeatable(a->this_)) return std::nullopt;
+    if (!map.emplace(name_key(a->alias), a->this_).second) return std::nullopt;
+  }
+  return map;
+}
+
+// An inner SELECT whose rows the merge can reproduce.
+bool is_mergeable_select(const ast::Select& s) {
+  return s.from && !s.from->expressions.empty() && !s.vertica && s.lateral_views.empty() && !s.prewhere &&
+         !s.group_by && !s.having && !s.qualify && !s.distribute_by && !s.cluster_by && !s.sort_by &&
+         !s.limit && !s.offset && !s.limit_by && !s.fetch && !s.distinct && !s.distinct_on && !s.top &&
+         !s.with && !s.sample && !s.settings && !s.format && !s.windows && !s.hint && !s.connect && !s.into &&
+         s.locks.empty() && s.for_xml.empty() && s.for_json.empty() && !s.result_serialization &&
+         s.query_hints.empty() && !s.exclude && !s.option && s.operation_modifiers.empty() && !s.kind &&
+         !s.source_dialect;
+}
+
+bool plain_subquery(const ast::Subquery& s) {
+  return !s.lateral && s.column_aliases.empty() && !s.order_by && !s.limit && !s.offset && !s.distribute_by &&
+         !s.sort_by && !s.cluster_by && !s.modifiers_inside;
+}
+
+std::set<std::string> source_names(const ast::Select& s) {
+  std::set<std::string> names;
+  const auto add = [&](const Expression& e) {
+    if (const auto* t = e.get_if<Kind::Table>()) {
+      names.insert(ascii_upper(t->name.name));
+      if (t->alias) names.insert(ascii_upper(t->alias->name));
+    } else if (const auto* sub = e.get_if<Kind::Subquery>()) {
+      if (sub->alias) names.insert(ascii_upper(sub->alias->name));
+    } else {
+      names.insert("");  // a source whose name cannot be told
+    }
+  };
+  if (s.from) {
+    for (const Expression& e : s.from->expressions) add(e);
+  }
+  for (const ast::Join& j : s.joins) add(j.this_);
+  return names;
+}
+
+struct Merge {
+  std::string alias_key;  // upper-cased alias, empty without one
+  const std::map<std::string, Expression>& map;
+
+  bool names_merged(const ast::Column& c) const {
+    return !c.table || (!alias_key.empty() && ascii_upper(c.table->name) == alias_key);
+  }
+
+  // Whether every column of the outer parts names an output, no qualifier
+  // names an inner source, and no nested query or star is there.
+  bool covers(const Expression& e, const std::set<std::string>& inner_sources,
+              const std::set<std::string>& output_aliases = {}) const {
+    DfsIter walk(e);
+    while (const Expression* node = walk.next()) {
+      if (node == &e && node->is(Kind::Select)) continue;
+      if (is_query_node(*node) || node->is(Kind::Star) || node->is(Kind::Identifier)) return false;
+      const auto* c = node->get_if<Kind::Column>();
+      if (!c) continue;
+      if (c->name.name == "*") return false;
+      // An unqualified name may be an output alias of the outer SELECT
+      // (ORDER BY b): it must not be replaced.
+      if (!c->table && output_aliases.count(name_key(c->name))) return false;
+      if (names_merged(*c)) {
+        if (!map.count(name_key(c->name))) return false;
+      } else if (inner_sources.count(ascii_upper(c->table->name)) || inner_sources.count("")) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void substitute(Expression& e, bool projection) const {
+    stack::grow_stack([&] {
+      if (const auto* c = e.get_if<Kind::Column>()) {
+        if (!names_merged(*c)) return;
+        auto it = map.find(name_key(c->name));
+        if (it == map.end()) return;
+        if (projection) {
+          const Expression& value = it->second;
+          const auto* vc = value.get_if<Kind::Column>();
+          if (vc && name_key(vc->name) == name_key(c->name)) {
+            e = value;
+          } else {
+            ast::Identifier name = c->name;
+            name.span.reset();
+            name.trailing_comments.clear();
+            ast::Alias alias;
+            alias.this_ = value;
+            alias.alias = std::move(name);
+            e = Expression::make<Kind::Alias>(std::move(alias));
+          }
+        } else {
+          e = it->second;
+        }
+        return;
+      }
+      std::vector<Expression*> children;
+      collect_children_mut(e, children);
+      for (Expression* child : children) substitute(*child, false);
+    });
+  }
+};
+
+Expression and_conditions(std::optional<Expression> outer, Expression inner) {
+  if (!outer) return inner;
+  return make_and(std::move(inner), std::move(*outer));
+}
+
+// Dissolves the only source of `outer` when it is a mergeable derived table.
+void merge_single_source(ast::Select& outer) {
+  if (!outer.from || outer.from->expressions.size() != 1 || !outer.joins.empty()) return;
+  for (const Expression& item : outer.expressions) {
+    if (item.is(Kind::Star)) return;
+  }
+  auto* sub = outer.from->expressions.front().get_if<Kind::Subquery>();
+  if (!sub || !plain_subquery(*sub)) return;
+  auto* inner = sub->this_.get_if<Kind::Select>();
+  if (!inner || !is_mergeable_select(*inner)) return;
+  const std::optional<std::map<std::string, Expression>> map = projection_map(*inner);
+  if (!map) return;
+  Merge merge{sub->alias ? ascii_upper(sub->alias->name) : std::string(), *map};
+  const std::set<std::string> inner_sources = source_names(*inner);
+  // Check the outer SELECT without its source before anything changes.
+  std::set<std::string> output_aliases;
+  bool ok = true;
+  for (const Expression& item : outer.expressions) {
+    if (const auto* a = item.get_if<Kind::Alias>()) output_aliases.insert(name_key(a->alias));
+    ok = ok && merge.covers(item, inner_sources);
+  }
+  Expression source = std::move(outer.from->expressions.front());
+  outer.from.reset();
+  std::vector<Expression> checked_items = std::move(outer.expressions);
+  Expression outer_view = Expression::make<Kind::Select>(std::move(outer));
+  ok = ok && merge.covers(outer_view, inner_sources, output_aliases);
+  outer = std::move(*outer_view.get_if<Kind::Select>());
+  outer.expressions = std::move(checked_items);
+  auto& in = *source.get_if<Kind::Subquery>()->this_.get_if<Kind::Select>();
+  if (!ok) {
+    outer.from.emplace();
+    outer.from->expressions.push_back(std::move(source));
+    return;
+  }
+  for (Expression& item : outer.expressions) merge.substitute(item, true);
+  std::vector<Expression> items = std::move(outer.expressions);
+  {
+    Expression rest = Expression::make<Kind::Select>(std::move(outer));
+    merge.substitute(rest, false);
+    outer = std::move(*rest.get_if<Kind::Select>());
+  }
+  outer.expressions = std::move(items);
+  outer.from = std::move(in.from);
+  outer.joins = std::move(in.joins);
+  if (in.where_clause) {
+    std::optional<Expression> present;
+    if (outer.where_clause) present = std::move(outer.where_clause->this_);
+    outer.where_clause.emplace();
+    outer.where_clause->this_ = and_conditions(std::move(present), std::move(in.where_clause->this_));
+  }
+  if (!outer.order_by && in.order_by && !outer.group_by && !outer.distinct && !outer.having) {
+    bool aggregate = false;
+    for (const Expression& item : outer.expressions) {
+      DfsIter walk(item);
+      while (const Expression* node = walk.next()) aggregate = aggregate || is_aggregate_kind(*node);
+    }
+    if (!aggregate) outer.order_by = std::move(in.order_by);
+  }
+}
+
+Expression merge_in(Expression e) {
+  return stack::grow_stack([&]() -> Expression {
+    if (auto* select = e.get_if<Kind::Select>()) {
+      if (select->from) {
+        for (Expression& item : select->from->expressions) item = merge_in(std::move(item));
+      }
+      for (ast::Join& join : select->joins) join.this_ = merge_in(std::move(join.this_));
+      merge_single_source(*select);
+    } else if (e.is(Kind::Union) || e.is(Kind::Intersect) || e.is(Kind::Except)) {
+      auto& op = *static_cast<ast::Union*>(e.payload());
+      op.left = merge_in(std::move(op.left));
+      op.right = merge_in(std::move(op.right));
+    } else if (auto* sub = e.get_if<Kind::Subquery>()) {
+      sub->this_ = merge_in(std::move(sub->this_));
+    }
+    return std::move(e);
+  });
+}
+
+// The CTE name a FROM item or join source refers to: a plain table name.
+std::optional<std::string> cte_reference(const Expression& e) {
+  const auto* t = e.get_if<Kind::Table>();
+  if (!t || t->schema || t->catalog || t->when || t->table_sample || !t->column_aliases.empty())
+    return std::nullopt;
+  return name_key(t->name);
+}
+
+// Inlines the CTEs of the top-level SELECT that are used exactly once in
+// the whole statement, that once as a top-level FROM item or join source.
+void inline_ctes(Expression& statement) {
+  ast::Select& select = *statement.get_if<Kind::Select>();
+  if (!select.with || select.with->recursive || select.with->search) return;
+  for (const Expression& item : select.expressions) {
+    if (item.is(Kind::Star)) return;
+  }
+  std::map<std::string, int> uses;
+  for (const ast::Cte& cte : select.with->ctes) uses[name_key(cte.alias)] = 0;
+  // Every table node of the statement that could name a CTE, nested
+  // queries and other CTEs included.
+  DfsIter walk(statement);
+  while (const Expression* node = walk.next()) {
+    if (const auto* t = node->get_if<Kind::Table>()) {
+      auto it = uses.find(name_key(t->name));
+      if (it == uses.end()) it = uses.find(ascii_upper(t->name.name));
+      if (it != uses.end()) ++it->second;
+    }
+  }
+  std::map<std::string, Expression> chosen;
+  std::set<std::string> names_seen;
+  const std::vector<ast::Cte>& ctes = select.with->ctes;
+  for (std::size_t i = 0; i < ctes.size(); ++i) {
+    const ast::Cte& cte = ctes[i];
+    const std::string key = name_key(cte.alias);
+    const bool repeated = !names_seen.insert(key).second;
+    // A table its query reads that a CTE at or after it names would read
+    // that CTE once the query stands in the main SELECT.
+    bool shadowed = false;
+    DfsIter tables(cte.this_);
+    while (const Expression* node = tables.next()) {
+      const auto* t = node->get_if<Kind::Table>();
+      if (!t) continue;
+      for (std::size_t j = i; j < ctes.size() && !shadowed; ++j) {
+        shadowed = name_key(ctes[j].alias) == name_key(t->name) ||
+                   ascii_upper(ctes[j].alias.name) == ascii_upper(t->name.name);
+      }
+    }
+    if (shadowed) continue;
+    const auto* q = cte.this_.get_if<Kind::Select>();
+    if (repeated || uses[key] != 1 || !q || !cte.columns.empty() || cte.materialized ||
+        !is_mergeable_select(*q))
+      continue;
+    chosen.emplace(key, cte.this_);
+  }
+  if (chosen.empty()) return;
+  std::set<std::string> inlined;
+  const auto inline_item = [&](Expression& item) {
+    const std::optional<std::string> key = cte_reference(item);
+    if (!key) return;
+    auto it = chosen.find(*key);
+    if (it == chosen.end()) return;
+    const auto& t = *item.get_if<Kind::Table>();
+    ast::Subquery sub;
+    sub.this_ = it->second;
+    ast::Identifier alias;
+    alias.name = t.alias ? t.alias->name : t.name.name;
+    alias.quoted = t.alias ? t.alias->quoted : t.name.quoted;
+    sub.alias = std::move(alias);
+    sub.alias_explicit_as = t.alias_explicit_as;
+    item = Expression::make<Kind::Subquery>(std::move(sub));
+    inlined.insert(*key);
+  };
+  if (select.from) {
+    for (Expression& item : select.from->expressions) inline_item(item);
+  }
+  for (ast::Join& join : select.joins) inline_item(join.this_);
+  // Only CTEs whose one use was replaced leave the WITH clause.
+  std::vector<ast::Cte> kept;
+  for (ast::Cte& cte : select.with->ctes) {
+    if (!inlined.count(name_key(cte.alias))) kept.push_back(std::move(cte));
+  }
+  if (kept.empty()) {
+    select.with.reset();
+  } else {
+    select.with->ctes = std::move(kept);
+  }
+}
+
+}  // namespace
+
+Expression merge_subqueries(Expression statement, bool single_source_only) {
+  // Only the merge of a SELECT's single source is built: the merges of one
+  // source among several are not, whatever the flag says.
+  (void)single_source_only;
+  if (statement.is(Kind::Select)) inline_ctes(statement);
+  return merge_in(std::move(statement));
+}
+
+}  // namespace tarnwick
