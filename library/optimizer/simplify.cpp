@@ -173,7 +173,6 @@ std::optional<Kind> inverse_comparison(Kind k) {
   }
 }
 
-bool is_comparison(Kind k) { return !comparison_operator(k).empty(); }
 
 struct Simplifier {
   const SimplifySettings& settings;
