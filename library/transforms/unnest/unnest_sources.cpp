@@ -148,7 +148,16 @@ bool is_true_literal(const Expression& e) {
 
 std::optional<Expression> unnest_generate_series_to_subquery(const Expression& item) {
   const Expression* inner = &item;
-  if (const auto* alias = item.get_if<Kind::Alias>()) inner = &alias->this_;
+  // UNNEST(s) AS d names the rows and their value d; AS t(x) names them t
+  // and x. The derived table keeps those names, so references still resolve.
+  std::optional<ast::Identifier> table_name, value_name;
+  if (const auto* alias = item.get_if<Kind::Alias>()) {
+    inner = &alias->this_;
+    if (!alias->alias.name.empty()) table_name = bare_name(alias->alias);
+    value_name = alias->column_aliases.empty()
+                     ? table_name
+                     : std::optional<ast::Identifier>(bare_name(alias->column_aliases[0]));
+  }
   const auto* unnest = inner->get_if<Kind::Unnest>();
   if (!unnest || !unnest->this_.is(Kind::GenerateSeries)) return std::nullopt;
   Rec<Kind::Alias> source;
@@ -159,12 +168,17 @@ std::optional<Expression> unnest_generate_series_to_subquery(const Expression& i
   cast.this_ = make_column("value");
   cast.to = ast::DataType(ast::DataType::Date{});
   Rec<Kind::Select> select;
-  select.expressions.push_back(Expression::make<Kind::Cast>(std::move(cast)));
+  Expression value = Expression::make<Kind::Cast>(std::move(cast));
+  if (value_name) value = named(std::move(value), *value_name);
+  select.expressions.push_back(std::move(value));
   select.from.emplace();
   select.from->expressions.push_back(Expression::make<Kind::Alias>(std::move(source)));
   Rec<Kind::Subquery> sub;
   sub.this_ = Expression::make<Kind::Select>(std::move(select));
-  return make_alias(Expression::make<Kind::Subquery>(std::move(sub)), "_unnested_generate_series");
+  Rec<Kind::Alias> derived;
+  derived.this_ = Expression::make<Kind::Subquery>(std::move(sub));
+  derived.alias = table_name ? *table_name : make_identifier("_unnested_generate_series");
+  return Expression::make<Kind::Alias>(std::move(derived));
 }
 
 }  // namespace
