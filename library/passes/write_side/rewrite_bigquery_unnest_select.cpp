@@ -1,6 +1,7 @@
 // UNNEST sources of SELECTs of BigQuery origin: the alias that names the
 // value becomes a column alias under a generated table alias, and UNNEST
-// items after the first FROM item become CROSS JOINs.
+// items after the first FROM item become CROSS JOINs; a zero-based WITH
+// OFFSET is refused where the target counts positions from one.
 #include "passes/context.h"
 #include "transforms/pass_row.h"
 #include "transforms/unnest/unnest_rewrites.h"
@@ -11,8 +12,8 @@ namespace {
 
 using D = DialectType;
 
-Result<Expression> node_row(Expression node, const StatementContext&) {
-  return bigquery_unnest_from_items(std::move(node));
+Result<Expression> node_row(Expression node, const StatementContext& c) {
+  return bigquery_unnest_from_items(std::move(node), c.write_kind());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialect_set.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_251_379.h"
@@ -20,6 +21,11 @@ namespace {
 
 template <Kind K>
 using Rec = typename ast::KindRecord<K>::type;
+using D = DialectType;
+
+// Targets whose UNNEST position column (WITH ORDINALITY) counts from one,
+// where BigQuery's WITH OFFSET counts from zero.
+constexpr DialectSet kOrdinalFromOne{D::DuckDB, D::Trino, D::Presto, D::Athena};
 
 bool is_unnest_item(const Expression& item) {
   if (item.is(Kind::Unnest)) return true;
@@ -111,9 +117,23 @@ bool is_unnest_call(const Expression& e) { return e.is(Kind::Unnest) || is_named
 
 }  // namespace
 
-Expression bigquery_unnest_from_items(Expression node) {
+Result<Expression> bigquery_unnest_from_items(Expression node, DialectType target) {
   auto* select = node.get_if<Kind::Select>();
   if (!select) return node;
+  if (kOrdinalFromOne.contains(target)) {
+    auto offset = [](const Expression& item) {
+      const Expression* x = &item;
+      if (const auto* a = x->get_if<Kind::Alias>()) x = &a->this_;
+      const auto* u = x->get_if<Kind::Unnest>();
+      return u && u->offset_alias.has_value();
+    };
+    bool found = false;
+    if (select->from) {
+      for (const Expression& item : select->from->expressions) found = found || offset(item);
+    }
+    for (const ast::Join& join : select->joins) found = found || offset(join.this_);
+    if (found) return Error::unsupported("UNNEST WITH OFFSET", std::string(dialect_name(target)));
+  }
   unsigned counter = 0;
   if (select->from) {
     for (Expression& item : select->from->expressions) move_unnest_alias_to_column(item, counter);

@@ -77,6 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"bigquery_struct_names", D::BigQuery, D::DuckDB,
              "SELECT [STRUCT(1 AS a, 'x' AS b), STRUCT(2, 'y')]",
              "SELECT [{'a': 1, 'b': 'x'}, {'a': 2, 'b': 'y'}]"},
+        Case{"bigquery_with_offset_refused", D::BigQuery, D::Trino,
+             "SELECT x, o FROM t, UNNEST(t.arr) AS x WITH OFFSET AS o",
+             "Unsupported: UNNEST WITH OFFSET is not supported in trino"},
         // UNNEST for the Hive family.
         Case{"hive_unnest_first_item", D::PostgreSQL, D::Spark, "SELECT x FROM UNNEST(arr) AS t(x)",
              "SELECT x FROM EXPLODE(arr) AS t(x)"},
