@@ -15,6 +15,7 @@
 #include "generator/ddl/ddl.h"
 #include "generator/types/data_types.h"
 #include "text.h"
+#include "tree/date_cast.h"
 
 namespace tarnwick {
 
@@ -479,13 +480,6 @@ bool is_cast_to_date(const Expression& e) {
   return c && std::holds_alternative<ast::DataType::Date>(c->to.value);
 }
 
-Expression cast_to_date(Expression x) {
-  Rec<Kind::Cast> c;
-  c.this_ = std::move(x);
-  c.to = ast::DataType(ast::DataType::Date{});
-  return Expression::make<Kind::Cast>(std::move(c));
-}
-
 // T-SQL computes YEAR of a date: the argument is cast to DATE first.
 Expression year_of_date(const Expression& e) {
   if (const auto* fn = e.get_if<Kind::Function>()) {
@@ -493,14 +487,14 @@ Expression year_of_date(const Expression& e) {
         !is_cast_to_date(fn->args[0])) {
       Rec<Kind::Function> call;
       call.name = "YEAR";
-      call.args.push_back(cast_to_date(Expression(fn->args[0])));
+      call.args.push_back(cast_to_date(fn->args[0]));
       return Expression::make<Kind::Function>(std::move(call));
     }
   }
   if (const auto* y = e.get_if<Kind::Year>()) {
     if (!is_cast_to_date(y->this_)) {
       Rec<Kind::Year> year;
-      year.this_ = cast_to_date(Expression(y->this_));
+      year.this_ = cast_to_date(y->this_);
       return Expression::make<Kind::Year>(std::move(year));
     }
   }

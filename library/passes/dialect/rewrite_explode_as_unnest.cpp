@@ -1,22 +1,30 @@
-// EXPLODE and POSEXPLODE into UNNEST with the position and bound arithmetic of
-// the pipeline's dialect (from the context); it builds part of its result by
-// generating SQL text and parsing it again.
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// EXPLODE and POSEXPLODE projections as UNNEST joins over a position series,
+// in the position counting of the pipeline's dialect
+// (transforms/unnest/unnest_rewrites.h).
+#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/unnest/unnest_rewrites.h"
 
 namespace tarnwick {
 
+namespace {
+
 using D = DialectType;
+
+Result<Expression> statement_row(Expression statement, const StatementContext& c) {
+  return explode_projection_to_unnest(std::move(statement), c.pipeline);
+}
+
+}  // namespace
 
 TW_PASS_ROW(rewrite_explode_as_unnest){
     .name = "rewrite_explode_as_unnest",
     .stage = Stage::DialectPasses,
     .step = 90,
     .action = Action::Statement,
-    .pending = true,
     .dialects = DialectSet{D::BigQuery, D::Trino, D::Presto},
+    .statement = statement_row,
+    .kinds = {Kind::Explode, Kind::ExplodeOuter, Kind::Function},
 };
 
 }  // namespace tarnwick

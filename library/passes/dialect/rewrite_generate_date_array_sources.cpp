@@ -1,21 +1,30 @@
-// GENERATE_DATE_ARRAY sources turned into generated date rows
-// ("_generated_dates", "date_value").
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// Date series unnested in FROM as derived tables over generated recursive
+// CTEs ("_generated_dates", "date_value") for targets without a series
+// function (transforms/date_series/date_arrays.h).
+#include "passes/context.h"
+#include "transforms/date_series/date_arrays.h"
 #include "transforms/pass_row.h"
 
 namespace tarnwick {
 
+namespace {
+
 using D = DialectType;
+
+Result<Expression> statement_row(Expression statement, const StatementContext& c) {
+  return lift_generated_date_arrays(std::move(statement), c.pipeline);
+}
+
+}  // namespace
 
 TW_PASS_ROW(rewrite_generate_date_array_sources){
     .name = "rewrite_generate_date_array_sources",
     .stage = Stage::DialectPasses,
     .step = 190,
     .action = Action::Statement,
-    .pending = true,
     .dialects = DialectSet{D::MySQL, D::Redshift, D::TSQL, D::StarRocks},
+    .statement = statement_row,
+    .kinds = {Kind::Unnest},
 };
 
 }  // namespace tarnwick

@@ -1,20 +1,30 @@
-// GENERATE_SERIES sources unnested under the alias "_unnested_generate_series".
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// A FROM item that unnests a generated date series, as a derived table over
+// PostgreSQL's GENERATE_SERIES table function under the alias
+// "_unnested_generate_series".
+#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/unnest/unnest_rewrites.h"
 
 namespace tarnwick {
 
+namespace {
+
 using D = DialectType;
+
+Result<Expression> node_row(Expression node, const StatementContext&) {
+  return unnest_generate_series_in_from(std::move(node));
+}
+
+}  // namespace
 
 TW_PASS_ROW(rewrite_generate_series_unnest){
     .name = "rewrite_generate_series_unnest",
     .stage = Stage::DialectPasses,
     .step = 40,
     .action = Action::Node,
-    .pending = true,
     .dialects = DialectSet{D::PostgreSQL},
+    .node = node_row,
+    .kinds = {Kind::Select},
 };
 
 }  // namespace tarnwick

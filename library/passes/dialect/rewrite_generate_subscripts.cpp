@@ -1,20 +1,29 @@
-// GENERATE_SUBSCRIPTS.
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// POSEXPLODE in the select list and the FROM list as DuckDB's pair of a
+// zero-based GENERATE_SUBSCRIPTS position and an UNNEST value.
+#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/unnest/unnest_rewrites.h"
 
 namespace tarnwick {
 
+namespace {
+
 using D = DialectType;
+
+Result<Expression> statement_row(Expression statement, const StatementContext&) {
+  return posexplode_to_generate_subscripts(std::move(statement));
+}
+
+}  // namespace
 
 TW_PASS_ROW(rewrite_generate_subscripts){
     .name = "rewrite_generate_subscripts",
     .stage = Stage::DialectPasses,
     .step = 100,
     .action = Action::Statement,
-    .pending = true,
     .dialects = DialectSet{D::DuckDB},
+    .statement = statement_row,
+    .kinds = {Kind::Function},
 };
 
 }  // namespace tarnwick

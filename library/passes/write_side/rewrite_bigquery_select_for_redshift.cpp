@@ -1,22 +1,30 @@
-// SELECTs of BigQuery origin over `Unnest` sources, for Redshift (after the
-// alias rewrite).
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// SELECTs of BigQuery origin over UNNEST of a column or path, for Redshift
+// (after the comma joins became CROSS JOINs): the path itself is the source.
+#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/unnest/unnest_rewrites.h"
 
 namespace tarnwick {
 
+namespace {
+
 using D = DialectType;
+
+Result<Expression> node_row(Expression node, const StatementContext&) {
+  return unnest_alias_to_navigation_path(std::move(node));
+}
+
+}  // namespace
 
 TW_PASS_ROW(rewrite_bigquery_select_for_redshift){
     .name = "rewrite_bigquery_select_for_redshift",
     .stage = Stage::WriteSide,
     .step = 81,
     .action = Action::Node,
-    .pending = true,
     .read = DialectSet{D::BigQuery},
     .write = DialectSet{D::Redshift},
+    .node = node_row,
+    .kinds = {Kind::Select},
 };
 
 }  // namespace tarnwick

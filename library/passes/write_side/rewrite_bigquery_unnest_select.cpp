@@ -1,21 +1,32 @@
-// `Unnest` sources of SELECTs of BigQuery origin.
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// UNNEST sources of SELECTs of BigQuery origin: the alias that names the
+// value becomes a column alias under a generated table alias, and UNNEST
+// items after the first FROM item become CROSS JOINs; a zero-based WITH
+// OFFSET is refused where the target counts positions from one.
+#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/unnest/unnest_rewrites.h"
 
 namespace tarnwick {
 
+namespace {
+
 using D = DialectType;
+
+Result<Expression> node_row(Expression node, const StatementContext& c) {
+  return bigquery_unnest_from_items(std::move(node), c.write_kind());
+}
+
+}  // namespace
 
 TW_PASS_ROW(rewrite_bigquery_unnest_select){
     .name = "rewrite_bigquery_unnest_select",
     .stage = Stage::WriteSide,
     .step = 70,
     .action = Action::Node,
-    .pending = true,
     .read = DialectSet{D::BigQuery},
     .write = DialectSet{D::DuckDB, D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena},
+    .node = node_row,
+    .kinds = {Kind::Select},
 };
 
 }  // namespace tarnwick

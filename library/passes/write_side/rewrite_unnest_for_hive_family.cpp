@@ -1,20 +1,30 @@
-// `Unnest` and `Lateral` sources of SELECTs.
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// UNNEST sources of SELECTs as EXPLODE, POSEXPLODE and INLINE(ARRAYS_ZIP)
+// generators: the first FROM item in place, the others as LATERAL VIEWs
+// (transforms/unnest/unnest_rewrites.h).
+#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/unnest/unnest_rewrites.h"
 
 namespace tarnwick {
 
+namespace {
+
 using D = DialectType;
+
+Result<Expression> node_row(Expression node, const StatementContext& c) {
+  return unnest_to_explode_and_lateral_views(std::move(node), c.write_kind());
+}
+
+}  // namespace
 
 TW_PASS_ROW(rewrite_unnest_for_hive_family){
     .name = "rewrite_unnest_for_hive_family",
     .stage = Stage::WriteSide,
     .step = 120,
     .action = Action::Node,
-    .pending = true,
     .write = DialectSet{D::Hive, D::Spark, D::Databricks},
+    .node = node_row,
+    .kinds = {Kind::Select},
 };
 
 }  // namespace tarnwick

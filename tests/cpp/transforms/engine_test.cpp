@@ -251,7 +251,11 @@ TEST(TransformEngine, SlotPathDependsOnClauses) {
   EXPECT_FALSE(can_transform_by_child_slots(parse_one("SELECT a UNION SELECT b ORDER BY a")));
   EXPECT_TRUE(can_transform_by_child_slots(parse_one("SELECT a UNION SELECT b")));
   EXPECT_TRUE(can_transform_by_child_slots(Expression::unit(Kind::Null)));
+  EXPECT_TRUE(can_transform_by_child_slots(parse_one("SELECT *").get<Kind::Select>().expressions.front()));
   EXPECT_FALSE(can_transform_by_child_slots(and_chain(0)));  // a Column
+  // A derived table without an ORDER BY of its own takes the slot path.
+  const Expression derived = parse_one("SELECT x FROM (SELECT a FROM t) AS q");
+  EXPECT_TRUE(can_transform_by_child_slots(derived.get<Kind::Select>().from->expressions.front()));
 }
 
 TEST(TransformEngine, LenientOrderItemKeepsValueAndRecordsUnsupported) {

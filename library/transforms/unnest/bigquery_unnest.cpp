@@ -1,0 +1,226 @@
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dialect_set.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "text.h"
+#include "transforms/pass_steps.h"
+#include "transforms/unnest/unnest_rewrites.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+template <Kind K>
+using Rec = typename ast::KindRecord<K>::type;
+using D = DialectType;
+
+// Targets whose UNNEST position column (WITH ORDINALITY) counts from one,
+// where BigQuery's WITH OFFSET counts from zero.
+constexpr DialectSet kOrdinalFromOne{D::DuckDB, D::Trino, D::Presto, D::Athena};
+
+bool is_unnest_item(const Expression& item) {
+  if (item.is(Kind::Unnest)) return true;
+  const auto* alias = item.get_if<Kind::Alias>();
+  return alias && alias->this_.is(Kind::Unnest);
+}
+
+bool is_named_call(const Expression& e, std::string_view name) {
+  const auto* fn = e.get_if<Kind::Function>();
+  return fn && fn->name.size() == name.size() && word_equal(fn->name, name);
+}
+
+void move_unnest_alias_to_column(Expression& item, unsigned& counter) {
+  auto* alias = item.get_if<Kind::Alias>();
+  if (!alias || !alias->column_aliases.empty()) return;
+  if (!alias->this_.is(Kind::Unnest) && !is_named_call(alias->this_, "explode")) return;
+  alias->column_aliases.push_back(std::move(alias->alias));
+  alias->alias = make_identifier("_t" + std::to_string(counter));
+  ++counter;
+}
+
+ast::Join cross_join(Expression table) {
+  ast::Join join;
+  join.this_ = std::move(table);
+  join.kind = ast::JoinKind::Cross;
+  return join;
+}
+
+// An array whose elements are STRUCTs: a literal holding one, or a cast to
+// an array of a struct type. A STRUCT(...) call counts as a STRUCT.
+bool is_struct_element(const Expression& e) { return e.is(Kind::Struct) || is_named_call(e, "struct"); }
+
+bool is_struct_array(const Expression& array) {
+  const std::vector<Expression>* elements = nullptr;
+  if (const auto* a = array.get_if<Kind::Array>()) elements = &a->expressions;
+  if (const auto* a = array.get_if<Kind::ArrayFunc>()) elements = &a->expressions;
+  if (elements) {
+    for (const Expression& e : *elements)
+      if (is_struct_element(e)) return true;
+    return false;
+  }
+  if (const auto* cast = array.get_if<Kind::Cast>()) {
+    const auto* list = std::get_if<ast::DataType::Array>(&cast->to.value);
+    if (!list) return false;
+    return std::holds_alternative<ast::DataType::Struct>(list->element_type->value);
+  }
+  return false;
+}
+
+void unnest_struct_array_with_max_depth(Expression& item) {
+  std::optional<ast::Identifier> alias;
+  Rec<Kind::Unnest>* unnest = item.get_if<Kind::Unnest>();
+  if (auto* a = item.get_if<Kind::Alias>()) {
+    unnest = a->this_.get_if<Kind::Unnest>();
+    alias = a->alias;
+  }
+  if (!unnest || !is_struct_array(unnest->this_)) return;
+  std::vector<Expression> args;
+  args.push_back(std::move(unnest->this_));
+  for (Expression& e : unnest->expressions) args.push_back(std::move(e));
+  Rec<Kind::NamedArgument> depth;
+  depth.name = make_identifier("max_depth");
+  depth.value_ = make_number_literal("2");
+  depth.separator = ast::NamedArgSeparator::DArrow;
+  args.push_back(Expression::make<Kind::NamedArgument>(std::move(depth)));
+  Rec<Kind::Select> select;
+  select.expressions.push_back(make_function_expression("UNNEST", std::move(args)));
+  Rec<Kind::Subquery> sub;
+  sub.this_ = Expression::make<Kind::Select>(std::move(select));
+  sub.alias = std::move(alias);
+  item = Expression::make<Kind::Subquery>(std::move(sub));
+}
+
+bool unnests_a_path(const Expression& item) {
+  const auto* alias = item.get_if<Kind::Alias>();
+  if (!alias) return false;
+  const auto* unnest = alias->this_.get_if<Kind::Unnest>();
+  return unnest && (unnest->this_.is(Kind::Column) || unnest->this_.is(Kind::Dot));
+}
+
+void unnest_to_path(Expression& item) {
+  if (!unnests_a_path(item)) return;
+  auto& alias = item.get<Kind::Alias>();
+  Expression path = std::move(alias.this_.get<Kind::Unnest>().this_);
+  alias.this_ = std::move(path);
+}
+
+bool is_unnest_call(const Expression& e) { return e.is(Kind::Unnest) || is_named_call(e, "unnest"); }
+
+}  // namespace
+
+Result<Expression> bigquery_unnest_from_items(Expression node, DialectType target) {
+  auto* select = node.get_if<Kind::Select>();
+  if (!select) return node;
+  if (kOrdinalFromOne.contains(target)) {
+    auto offset = [](const Expression& item) {
+      const Expression* x = &item;
+      if (const auto* a = x->get_if<Kind::Alias>()) x = &a->this_;
+      const auto* u = x->get_if<Kind::Unnest>();
+      return u && u->offset_alias.has_value();
+    };
+    bool found = false;
+    if (select->from) {
+      for (const Expression& item : select->from->expressions) found = found || offset(item);
+    }
+    for (const ast::Join& join : select->joins) found = found || offset(join.this_);
+    if (found) return Error::unsupported("UNNEST WITH OFFSET", std::string(dialect_name(target)));
+  }
+  unsigned counter = 0;
+  if (select->from) {
+    for (Expression& item : select->from->expressions) move_unnest_alias_to_column(item, counter);
+    if (select->from->expressions.size() > 1) {
+      std::vector<Expression> kept;
+      std::vector<ast::Join> joins;
+      for (std::size_t i = 0; i < select->from->expressions.size(); ++i) {
+        Expression& item = select->from->expressions[i];
+        if (i > 0 && is_unnest_item(item)) {
+          joins.push_back(cross_join(std::move(item)));
+        } else {
+          kept.push_back(std::move(item));
+        }
+      }
+      if (!joins.empty()) {
+        select->from->expressions = std::move(kept);
+        for (ast::Join& j : select->joins) joins.push_back(std::move(j));
+        select->joins = std::move(joins);
+      }
+    }
+  }
+  for (ast::Join& join : select->joins) move_unnest_alias_to_column(join.this_, counter);
+  return node;
+}
+
+Expression unnest_struct_arrays_in_from(Expression node) {
+  auto* select = node.get_if<Kind::Select>();
+  if (!select) return node;
+  if (select->from) {
+    for (Expression& item : select->from->expressions) unnest_struct_array_with_max_depth(item);
+  }
+  for (ast::Join& join : select->joins) unnest_struct_array_with_max_depth(join.this_);
+  return node;
+}
+
+Expression name_struct_fields_in_arrays(Expression node) {
+  if (auto* a = node.get_if<Kind::Array>()) {
+    if (auto named = propagate_struct_field_names(a->expressions)) a->expressions = std::move(*named);
+  } else if (auto* f = node.get_if<Kind::ArrayFunc>()) {
+    if (auto named = propagate_struct_field_names(f->expressions)) f->expressions = std::move(*named);
+  }
+  return node;
+}
+
+Expression comma_unnest_to_cross_join(Expression node) {
+  auto* select = node.get_if<Kind::Select>();
+  if (!select || !select->from || select->from->expressions.size() < 2) return node;
+  std::vector<Expression> kept;
+  std::vector<ast::Join> joins;
+  for (std::size_t i = 0; i < select->from->expressions.size(); ++i) {
+    Expression& item = select->from->expressions[i];
+    if (i > 0 && is_unnest_item(item)) {
+      joins.push_back(cross_join(std::move(item)));
+    } else {
+      kept.push_back(std::move(item));
+    }
+  }
+  if (joins.empty()) return node;
+  select->from->expressions = std::move(kept);
+  for (ast::Join& j : select->joins) joins.push_back(std::move(j));
+  select->joins = std::move(joins);
+  return node;
+}
+
+Expression unnest_alias_to_navigation_path(Expression node) {
+  auto* select = node.get_if<Kind::Select>();
+  if (!select) return node;
+  for (ast::Join& join : select->joins) unnest_to_path(join.this_);
+  if (select->from) {
+    for (Expression& item : select->from->expressions) unnest_to_path(item);
+  }
+  return node;
+}
+
+Expression unnest_alias_to_column_alias(Expression node) {
+  auto* select = node.get_if<Kind::Select>();
+  if (!select) return node;
+  for (ast::Join& join : select->joins) {
+    auto* alias = join.this_.get_if<Kind::Alias>();
+    if (!alias || !alias->column_aliases.empty() || !is_unnest_call(alias->this_)) continue;
+    // The value keeps its name as written, quoting included.
+    ast::Identifier value = make_identifier(std::move(alias->alias.name));
+    value.quoted = alias->alias.quoted;
+    alias->alias = make_identifier("_u");
+    alias->column_aliases.push_back(std::move(value));
+  }
+  return node;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,245 @@
+// The transpile passes over array sources, date series and grouped
+// percentiles: each case is SQL read in one dialect and the text written for
+// another, or the error that refuses it.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "entries/entries.h"
+#include "entries/transpile.h"
+
+namespace tarnwick {
+namespace {
+
+using D = DialectType;
+
+struct Case {
+  const char* name;
+  D read;
+  D write;
+  const char* sql;
+  const char* expected;  // the written statements joined by ";\n", or the error's text
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+std::string written(const Case& c) {
+  TranspileOptions options;
+  options.unsupported_level = ErrorLevel::Raise;
+  auto r = transpile_sql(dialect_of_type(c.read), c.sql, dialect_of_type(c.write), options);
+  if (!r.ok()) return r.error().to_string();
+  std::string out;
+  for (const std::string& text : *r) {
+    if (!out.empty()) out += ";\n";
+    out += text;
+  }
+  return out;
+}
+
+class ArraySourcePasses : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ArraySourcePasses, WritesTheTargetForm) { EXPECT_EQ(written(GetParam()), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Transpile, ArraySourcePasses,
+    ::testing::Values(
+        // POSEXPLODE for DuckDB: a zero-based position and the values.
+        Case{"posexplode_pair_names", D::Spark, D::DuckDB, "SELECT POSEXPLODE(arr) AS (p, v) FROM t",
+             "SELECT GENERATE_SUBSCRIPTS(arr, 1) - 1 AS p, UNNEST(arr) AS v FROM t"},
+        Case{"posexplode_plain_alias", D::Spark, D::DuckDB, "SELECT POSEXPLODE(arr) AS x FROM t",
+             "SELECT GENERATE_SUBSCRIPTS(arr, 1) - 1 AS pos, UNNEST(arr) AS x FROM t"},
+        Case{"posexplode_in_from", D::Spark, D::DuckDB, "SELECT * FROM POSEXPLODE(arr) AS t(p, v)",
+             "SELECT * FROM (SELECT GENERATE_SUBSCRIPTS(arr, 1) - 1 AS p, UNNEST(arr) AS v)"},
+        Case{"posexplode_nested_is_kept", D::Spark, D::DuckDB, "SELECT COALESCE(POSEXPLODE(arr), 1) FROM t",
+             "SELECT COALESCE(POSEXPLODE(arr), 1) FROM t"},
+        // BigQuery UNNEST items for other targets.
+        Case{"bigquery_unnest_value_name", D::BigQuery, D::Trino, "SELECT x FROM UNNEST(arr) AS x",
+             "SELECT x FROM UNNEST(arr) AS _t0(x)"},
+        Case{"bigquery_comma_unnest_spark", D::BigQuery, D::Spark,
+             "SELECT x, y FROM t, UNNEST(t.arr) AS x, UNNEST(b) AS y",
+             "SELECT x, y FROM t LATERAL VIEW EXPLODE(t.arr) _t0 AS x LATERAL VIEW EXPLODE(b) _t1 AS y"},
+        Case{"bigquery_unnest_with_columns_kept", D::BigQuery, D::Trino, "SELECT x FROM UNNEST(arr) AS u(x)",
+             "SELECT x FROM UNNEST(arr) AS u(x)"},
+        Case{"bigquery_struct_array_duckdb", D::BigQuery, D::DuckDB,
+             "SELECT a FROM UNNEST([STRUCT(1 AS a, 2 AS b)]) AS s",
+             "SELECT a FROM (SELECT UNNEST([{'a': 1, 'b': 2}], max_depth => 2)) s"},
+        Case{"bigquery_plain_array_duckdb", D::BigQuery, D::DuckDB, "SELECT x FROM UNNEST([1, 2]) AS x",
+             "SELECT x FROM UNNEST([1, 2]) AS _t0(x)"},
+        Case{"bigquery_comma_unnest_bigquery", D::BigQuery, D::BigQuery,
+             "SELECT x FROM t, UNNEST(t.arr) AS x, u",
+             "SELECT x FROM t CROSS JOIN u CROSS JOIN UNNEST(t.arr) AS x"},
+        Case{"bigquery_unnest_path_redshift", D::BigQuery, D::Redshift, "SELECT x FROM t, UNNEST(t.arr) AS x",
+             "SELECT x FROM t CROSS JOIN t.arr AS x"},
+        Case{"bigquery_unnest_call_redshift", D::BigQuery, D::Redshift,
+             "SELECT x FROM t, UNNEST(GENERATE_ARRAY(1, 3)) AS x",
+             "Unsupported: UNNEST is not supported in redshift"},
+        Case{"bigquery_struct_names", D::BigQuery, D::DuckDB,
+             "SELECT [STRUCT(1 AS a, 'x' AS b), STRUCT(2, 'y')]",
+             "SELECT [{'a': 1, 'b': 'x'}, {'a': 2, 'b': 'y'}]"},
+        Case{"bigquery_with_offset_refused", D::BigQuery, D::Trino,
+             "SELECT x, o FROM t, UNNEST(t.arr) AS x WITH OFFSET AS o",
+             "Unsupported: UNNEST WITH OFFSET is not supported in trino"},
+        // UNNEST for the Hive family.
+        Case{"hive_unnest_first_item", D::PostgreSQL, D::Spark, "SELECT x FROM UNNEST(arr) AS t(x)",
+             "SELECT x FROM EXPLODE(arr) AS t(x)"},
+        Case{"hive_unnest_later_item", D::PostgreSQL, D::Spark, "SELECT x FROM t, UNNEST(arr) AS u(x)",
+             "SELECT x FROM t LATERAL VIEW EXPLODE(arr) u AS x"},
+        Case{"hive_unnest_zip", D::Trino, D::Spark, "SELECT x, y FROM UNNEST(a, b) AS t(x, y)",
+             "SELECT x, y FROM INLINE(ARRAYS_ZIP(a, b)) AS t(x, y)"},
+        Case{"hive_cross_join_unnest", D::Trino, D::Hive, "SELECT * FROM t CROSS JOIN UNNEST(arr)",
+             "SELECT * FROM t LATERAL VIEW EXPLODE(arr) unnest AS unnest"},
+        Case{"hive_left_join_kept", D::Trino, D::Spark,
+             "SELECT * FROM t LEFT JOIN UNNEST(arr) AS u(x) ON TRUE",
+             "Unsupported: UNNEST is not supported in spark"},
+        Case{"hive_inner_join_condition_kept", D::Trino, D::Spark,
+             "SELECT x FROM t JOIN UNNEST(arr) AS u(x) ON x > t.m WHERE t.k = 1",
+             "SELECT x FROM t LATERAL VIEW EXPLODE(arr) u AS x WHERE t.k = 1 AND x > t.m"},
+        Case{"hive_with_offset", D::BigQuery, D::Spark,
+             "SELECT x, o FROM t, UNNEST(t.arr) AS x WITH OFFSET AS o",
+             "SELECT x, o FROM t LATERAL VIEW POSEXPLODE(t.arr) unnest AS o, x"},
+        Case{"hive_with_ordinality_refused", D::PostgreSQL, D::Spark,
+             "SELECT x, n FROM t, UNNEST(arr) WITH ORDINALITY AS u(x, n)",
+             "Unsupported: UNNEST WITH ORDINALITY is not supported in spark"},
+        // PostgreSQL and Redshift joined unnest for the Presto family.
+        Case{"presto_unnest_join_alias", D::PostgreSQL, D::Trino,
+             "SELECT t FROM x JOIN unnest(x.arr) AS t ON TRUE",
+             "SELECT t FROM x JOIN UNNEST(x.arr) AS _u(t) ON TRUE"},
+        Case{"presto_unnest_join_quoted_alias", D::PostgreSQL, D::Trino,
+             "SELECT \"T\" FROM x JOIN unnest(x.arr) AS \"T\" ON TRUE",
+             "SELECT \"T\" FROM x JOIN UNNEST(x.arr) AS _u(\"T\") ON TRUE"},
+        Case{"presto_unnest_from_kept", D::PostgreSQL, D::Trino, "SELECT t FROM unnest(arr) AS t",
+             "SELECT t FROM UNNEST(arr) AS t"},
+        // CTE hints for T-SQL.
+        Case{"tsql_materialized_dropped", D::PostgreSQL, D::TSQL,
+             "WITH c AS MATERIALIZED (SELECT 1 AS x) SELECT * FROM c",
+             "WITH c AS (SELECT 1 AS x) SELECT * FROM c"},
+        Case{"tsql_not_materialized_dropped", D::PostgreSQL, D::TSQL,
+             "WITH c AS NOT MATERIALIZED (SELECT 1 AS x) SELECT * FROM c",
+             "WITH c AS (SELECT 1 AS x) SELECT * FROM c"},
+        // VALUES in FROM for Spark.
+        Case{"spark_values_doubled_parens", D::Generic, D::Spark, "SELECT * FROM ((VALUES (1)))",
+             "SELECT * FROM (VALUES (1))"},
+        Case{"spark_values_aliased", D::Generic, D::Spark, "SELECT * FROM ((VALUES (1)) AS t(a))",
+             "SELECT * FROM (VALUES (1)) AS t(a)"},
+        // Date series as recursive CTEs.
+        Case{"date_array_week_mysql", D::BigQuery, D::MySQL,
+             "SELECT d FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01', '2024-01-31', INTERVAL 1 WEEK)) AS t(d)",
+             "WITH RECURSIVE _generated_dates(d) AS (SELECT CAST('2024-01-01' AS DATE) AS d UNION ALL SELECT "
+             "CAST(DATE_ADD(d, INTERVAL 1 WEEK) AS DATE) FROM _generated_dates WHERE CAST(DATE_ADD(d, "
+             "INTERVAL 1 WEEK) AS DATE) <= CAST('2024-01-31' AS DATE)) SELECT d FROM (SELECT d FROM "
+             "_generated_dates) AS t"},
+        Case{"date_array_default_step", D::BigQuery, D::MySQL,
+             "SELECT * FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01', '2024-01-03'))",
+             "WITH RECURSIVE _generated_dates(date_value) AS (SELECT CAST('2024-01-01' AS DATE) AS "
+             "date_value UNION ALL SELECT CAST(DATE_ADD(date_value, INTERVAL 1 DAY) AS DATE) FROM "
+             "_generated_dates WHERE CAST(DATE_ADD(date_value, INTERVAL 1 DAY) AS DATE) <= CAST('2024-01-03' "
+             "AS DATE)) SELECT * FROM (SELECT date_value FROM _generated_dates) _generated_dates"},
+        Case{"date_array_two_and_cte", D::BigQuery, D::MySQL,
+             "WITH c AS (SELECT d FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01', '2024-01-02')) AS t(d)) "
+             "SELECT * FROM c, UNNEST(GENERATE_DATE_ARRAY('2024-02-01', '2024-02-02')) AS u",
+             "WITH RECURSIVE _generated_dates(d) AS (SELECT CAST('2024-01-01' AS DATE) AS d UNION ALL SELECT "
+             "CAST(DATE_ADD(d, INTERVAL 1 DAY) AS DATE) FROM _generated_dates WHERE CAST(DATE_ADD(d, "
+             "INTERVAL 1 DAY) AS DATE) <= CAST('2024-01-02' AS DATE)), _generated_dates_1(date_value) AS "
+             "(SELECT CAST('2024-02-01' AS DATE) AS date_value UNION ALL SELECT CAST(DATE_ADD(date_value, "
+             "INTERVAL 1 DAY) AS DATE) FROM _generated_dates_1 WHERE CAST(DATE_ADD(date_value, INTERVAL 1 "
+             "DAY) AS DATE) <= CAST('2024-02-02' AS DATE)), c AS (SELECT d FROM (SELECT d FROM "
+             "_generated_dates) AS t) SELECT * FROM c, (SELECT date_value FROM _generated_dates_1) AS u"},
+        Case{
+            "date_array_text_step", D::BigQuery, D::MySQL,
+            "SELECT * FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01', '2024-06-01', INTERVAL '3 months'))",
+            "WITH RECURSIVE _generated_dates(date_value) AS (SELECT CAST('2024-01-01' AS DATE) AS date_value "
+            "UNION ALL SELECT CAST(DATE_ADD(date_value, INTERVAL 3 MONTH) AS DATE) FROM _generated_dates "
+            "WHERE CAST(DATE_ADD(date_value, INTERVAL 3 MONTH) AS DATE) <= CAST('2024-06-01' AS DATE)) "
+            "SELECT * FROM (SELECT date_value FROM _generated_dates) _generated_dates"},
+        Case{"date_array_text_step_injection", D::BigQuery, D::MySQL,
+             "SELECT * FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01', '2024-06-01', "
+             "INTERVAL '1);DELETE/**/FROM/**/t;-- days'))",
+             "Unsupported: a date series step that is not an interval of a number and a unit is not "
+             "supported in mysql"},
+        Case{"date_array_tsql", D::BigQuery, D::TSQL,
+             "SELECT d FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01', '2024-01-03')) AS t(d)",
+             "WITH _generated_dates(d) AS (SELECT CAST('2024-01-01' AS DATE) AS d UNION ALL SELECT "
+             "CAST(DATE_ADD(d, INTERVAL 1 DAY) AS DATE) FROM _generated_dates WHERE CAST(DATE_ADD(d, "
+             "INTERVAL 1 DAY) AS DATE) <= CAST('2024-01-03' AS DATE)) SELECT d FROM (SELECT d FROM "
+             "_generated_dates) AS t"},
+        // Grouped percentiles for T-SQL.
+        Case{"percentile_distinct_form", D::PostgreSQL, D::TSQL,
+             "SELECT a, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) AS med FROM t GROUP BY a",
+             "SELECT DISTINCT a, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) OVER (PARTITION BY a) AS med "
+             "FROM t"},
+        Case{"percentile_nulls_dropped_where_kept", D::PostgreSQL, D::TSQL,
+             "SELECT a, b, PERCENTILE_DISC(0.9) WITHIN GROUP (ORDER BY x DESC NULLS LAST) FROM t WHERE x > 0 "
+             "GROUP BY a, b",
+             "SELECT DISTINCT a, b, PERCENTILE_DISC(0.9) WITHIN GROUP (ORDER BY x DESC) OVER (PARTITION BY "
+             "a, b) FROM t WHERE x > 0"},
+        Case{"percentile_subquery_form", D::PostgreSQL, D::TSQL,
+             "SELECT a, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) AS m FROM t GROUP BY a, b ORDER BY m",
+             "SELECT _tarnwick_grouped_percentile._tarnwick_projection_0 AS a, "
+             "_tarnwick_grouped_percentile._tarnwick_projection_1 AS m FROM (SELECT DISTINCT a AS "
+             "_tarnwick_projection_0, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) OVER (PARTITION BY a, "
+             "b) AS _tarnwick_projection_1, a AS _tarnwick_group_0, b AS _tarnwick_group_1 FROM t) AS "
+             "_tarnwick_grouped_percentile ORDER BY _tarnwick_grouped_percentile._tarnwick_projection_1"},
+        Case{"percentile_subquery_order_by_group", D::PostgreSQL, D::Fabric,
+             "SELECT a, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) AS m FROM t GROUP BY a, b ORDER BY b",
+             "SELECT _tarnwick_grouped_percentile._tarnwick_projection_0 AS a, "
+             "_tarnwick_grouped_percentile._tarnwick_projection_1 AS m FROM (SELECT DISTINCT a AS "
+             "_tarnwick_projection_0, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) OVER (PARTITION BY a, "
+             "b) AS _tarnwick_projection_1, a AS _tarnwick_group_0, b AS _tarnwick_group_1 FROM t) AS "
+             "_tarnwick_grouped_percentile ORDER BY _tarnwick_grouped_percentile._tarnwick_group_1"},
+        Case{"percentile_with_count_kept", D::PostgreSQL, D::TSQL,
+             "SELECT a, COUNT(*), PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) FROM t GROUP BY a",
+             "Unsupported: PERCENTILE_CONT/PERCENTILE_DISC ordered-set aggregates without OVER is not "
+             "supported in tsql"},
+        Case{"percentile_having_kept", D::PostgreSQL, D::TSQL,
+             "SELECT a, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) FROM t GROUP BY a HAVING a > 1",
+             "Unsupported: PERCENTILE_CONT/PERCENTILE_DISC ordered-set aggregates without OVER is not "
+             "supported in tsql"},
+        Case{"percentile_name_clash", D::PostgreSQL, D::TSQL,
+             "SELECT a AS _TARNWICK_PROJECTION_0, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) FROM "
+             "_tarnwick_grouped_percentile GROUP BY a, b",
+             "SELECT _tarnwick_grouped_percentile_2._tarnwick_projection_0_2 AS _TARNWICK_PROJECTION_0, "
+             "_tarnwick_grouped_percentile_2._tarnwick_projection_1 AS percentile_cont FROM (SELECT DISTINCT "
+             "a AS _tarnwick_projection_0_2, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) OVER (PARTITION "
+             "BY a, b) AS _tarnwick_projection_1, a AS _tarnwick_group_0, b AS _tarnwick_group_1 FROM "
+             "_tarnwick_grouped_percentile) AS _tarnwick_grouped_percentile_2"},
+        // EXPLODE projections for the Presto family and BigQuery.
+        Case{"explode_trino", D::Spark, D::Trino, "SELECT EXPLODE(arr) FROM t",
+             "SELECT IF(_u.pos = _u_2.pos_2, _u_2.col) AS col FROM t CROSS JOIN UNNEST(SEQUENCE(1, "
+             "GREATEST(CARDINALITY(arr)))) AS _u(pos) CROSS JOIN UNNEST(arr) WITH ORDINALITY AS _u_2(col, "
+             "pos_2) "
+             "WHERE _u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(arr) AND _u_2.pos_2 = CARDINALITY(arr))"},
+        Case{"explode_bigquery", D::Spark, D::BigQuery, "SELECT EXPLODE(arr) FROM t",
+             "SELECT IF(pos = pos_2, col, NULL) AS col FROM t CROSS JOIN UNNEST(GENERATE_ARRAY(0, "
+             "GREATEST(ARRAY_LENGTH(arr)) - 1)) AS pos CROSS JOIN UNNEST(arr) AS col WITH OFFSET AS pos_2 "
+             "WHERE pos = pos_2 OR (pos > (ARRAY_LENGTH(arr) - 1) AND pos_2 = (ARRAY_LENGTH(arr) - 1))"},
+        Case{"explode_keeps_clauses", D::Spark, D::Trino,
+             "SELECT DISTINCT id, EXPLODE(arr) AS `my x` FROM t JOIN u ON t.id = u.id WHERE t.k > 0 ORDER BY "
+             "id LIMIT 5",
+             "SELECT DISTINCT id, IF(_u.pos = _u_2.pos_2, _u_2.\"my x\") AS \"my x\" FROM t JOIN u ON t.id = "
+             "u.id CROSS JOIN UNNEST(SEQUENCE(1, GREATEST(CARDINALITY(arr)))) AS _u(pos) CROSS JOIN "
+             "UNNEST(arr) WITH ORDINALITY AS _u_2(\"my x\", pos_2) WHERE t.k > 0 AND (_u.pos = _u_2.pos_2 OR "
+             "(_u.pos > CARDINALITY(arr) AND _u_2.pos_2 = CARDINALITY(arr))) ORDER BY id LIMIT 5"},
+        Case{"posexplode_trino", D::Spark, D::Trino, "SELECT POSEXPLODE(arr) AS (p, v) FROM t",
+             "SELECT IF(_u.pos = _u_2.p, _u_2.v) AS v, IF(_u.pos = _u_2.p, _u_2.p - 1) AS p FROM t CROSS "
+             "JOIN UNNEST(SEQUENCE(1, GREATEST(CARDINALITY(arr)))) AS _u(pos) CROSS JOIN UNNEST(arr) WITH "
+             "ORDINALITY AS _u_2(v, p) WHERE _u.pos = _u_2.p OR (_u.pos > CARDINALITY(arr) AND _u_2.p = "
+             "CARDINALITY(arr))"},
+        Case{"explode_two_arrays", D::Spark, D::Presto, "SELECT EXPLODE(a), EXPLODE(b) FROM t",
+             "SELECT IF(_u.pos = _u_2.pos_2, _u_2.col) AS col, IF(_u.pos = _u_3.pos_3, _u_3.col_2) AS col_2 "
+             "FROM t CROSS JOIN UNNEST(SEQUENCE(1, GREATEST(CARDINALITY(a), CARDINALITY(b)))) AS _u(pos) "
+             "CROSS JOIN UNNEST(a) WITH ORDINALITY AS _u_2(col, pos_2) CROSS JOIN UNNEST(b) WITH ORDINALITY "
+             "AS _u_3(col_2, pos_3) WHERE (_u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(a) AND _u_2.pos_2 = "
+             "CARDINALITY(a))) AND (_u.pos = _u_3.pos_3 OR (_u.pos > CARDINALITY(b) AND _u_3.pos_3 = "
+             "CARDINALITY(b)))"},
+        Case{"explode_without_from", D::Spark, D::Trino, "SELECT EXPLODE(ARRAY(1, 2))",
+             "SELECT IF(_u.pos = _u_2.pos_2, _u_2.col) AS col FROM UNNEST(SEQUENCE(1, "
+             "GREATEST(CARDINALITY(ARRAY(1, 2))))) AS _u(pos) CROSS JOIN UNNEST(ARRAY(1, 2)) WITH ORDINALITY "
+             "AS _u_2(col, pos_2) WHERE _u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(ARRAY(1, 2)) AND "
+             "_u_2.pos_2 = CARDINALITY(ARRAY(1, 2)))"},
+        Case{"explode_outer_refused", D::Spark, D::Trino, "SELECT EXPLODE_OUTER(arr) FROM t",
+             "Unsupported: EXPLODE_OUTER is not supported in trino"}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tarnwick
