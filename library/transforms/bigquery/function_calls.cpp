@@ -100,6 +100,7 @@ constexpr UnitWord kUnitWords[] = {
     {"MICROSECOND", Unit::Microsecond},
     {"MICROSECONDS", Unit::Microsecond},
     {"US", Unit::Microsecond},
+    {"MCS", Unit::Microsecond},
 };
 
 // Nanoseconds: BigQuery's date arithmetic stops at microseconds.
