@@ -146,8 +146,12 @@ StagePlan::StagePlan(const StatementContext& context)
     entries_.push_back(Entry{row, &context_, {}});
     if (row->action != Action::Pipeline) continue;
     const StatementContext* inner = row->stage == Stage::ReadPipeline ? &read_pipeline_ : &write_pipeline_;
-    for (const PassRow* member : pipeline_rows(inner->pipeline))
-      entries_.push_back(Entry{member, inner, row->name});
+    // A pipeline's rows keep their own conditions: a per-node transform
+    // that writes its dialect's spellings names that dialect as `write`,
+    // so the read pipeline of another target passes it over.
+    for (const PassRow* member : pipeline_rows(inner->pipeline)) {
+      if (row_applies(*member, *inner)) entries_.push_back(Entry{member, inner, row->name});
+    }
   }
 }
 
@@ -162,7 +166,7 @@ StagePlan::StagePlan(const StatementContext& context, std::span<const PassRow* c
     if (row->action != Action::Pipeline) continue;
     const StatementContext* inner = row->stage == Stage::ReadPipeline ? &read_pipeline_ : &write_pipeline_;
     for (const PassRow* member : rows) {
-      if (dialect_row(*member) && row_in_pipeline(*member, inner->pipeline)) {
+      if (dialect_row(*member) && row_in_pipeline(*member, inner->pipeline) && row_applies(*member, *inner)) {
         entries_.push_back(Entry{member, inner, row->name});
       }
     }

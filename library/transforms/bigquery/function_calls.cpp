@@ -1,0 +1,315 @@
+// Calls written in other dialects' vocabulary (IFNULL, LEVENSHTEIN,
+// DATEADD, TO_TIMESTAMP ...) with BigQuery's names and shapes; GROUP_CONCAT
+// aggregates as STRING_AGG; the formats of SAFE.PARSE_DATE and its siblings.
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements.h"
+#include "text.h"
+#include "transforms/bigquery/cast_formats.h"
+#include "transforms/bigquery/helpers.h"
+#include "transforms/pass_row.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+using Unit = ast::IntervalUnit;
+
+struct Rename {
+  std::string_view name;
+  std::string_view new_name;
+};
+
+// Calls that only change their name, whatever their arguments.
+constexpr Rename kRenames[] = {
+    {"SHA", "SHA1"},
+    {"MD5", "MD5"},
+    {"SHA2", "SHA256"},
+    {"SUBSTR", "SUBSTRING"},
+    {"TO_DATE", "PARSE_DATE"},
+    {"TO_TIMESTAMP", "PARSE_TIMESTAMP"},
+    {"COUNT_IF", "COUNTIF"},
+    {"DATE_ADD", "DATE_ADD"},
+    {"DATEDIFF", "DATE_DIFF"},
+    {"DATE_FORMAT", "FORMAT_DATE"},
+    {"LEVENSHTEIN", "EDIT_DISTANCE"},
+    {"CHAR_LENGTH", "LENGTH"},
+    {"CHARACTER_LENGTH", "LENGTH"},
+    {"OCTET_LENGTH", "BYTE_LENGTH"},
+    {"TIMESTAMPDIFF", "TIMESTAMP_DIFF"},
+    {"FROM_UNIXTIME", "TIMESTAMP_SECONDS"},
+    {"UNIX_TIMESTAMP", "UNIX_SECONDS"},
+    {"GENERATE_SERIES", "GENERATE_ARRAY"},
+    {"APPROX_DISTINCT", "APPROX_COUNT_DISTINCT"},
+    {"HEX_DECODE_BINARY", "FROM_HEX"},
+    {"JSON_EXTRACT_STRING_ARRAY", "JSON_VALUE_ARRAY"},
+    {"OBJECT_CONSTRUCT_KEEP_NULL", "JSON_OBJECT"},
+};
+
+// Names whose first argument is a percent-code format.
+constexpr std::string_view kParseCalls[] = {"PARSE_DATE",      "PARSE_DATETIME",      "PARSE_TIMESTAMP",
+                                            "SAFE.PARSE_DATE", "SAFE.PARSE_DATETIME", "SAFE.PARSE_TIMESTAMP"};
+
+struct UnitWord {
+  std::string_view word;
+  Unit unit;
+};
+
+constexpr UnitWord kUnitWords[] = {
+    {"YEAR", Unit::Year},
+    {"YEARS", Unit::Year},
+    {"YYYY", Unit::Year},
+    {"YY", Unit::Year},
+    {"QUARTER", Unit::Quarter},
+    {"QUARTERS", Unit::Quarter},
+    {"QQ", Unit::Quarter},
+    {"Q", Unit::Quarter},
+    {"MONTH", Unit::Month},
+    {"MONTHS", Unit::Month},
+    {"MM", Unit::Month},
+    {"M", Unit::Month},
+    {"WEEK", Unit::Week},
+    {"WEEKS", Unit::Week},
+    {"WK", Unit::Week},
+    {"WW", Unit::Week},
+    {"HOUR", Unit::Hour},
+    {"HOURS", Unit::Hour},
+    {"HH", Unit::Hour},
+    {"MINUTE", Unit::Minute},
+    {"MINUTES", Unit::Minute},
+    {"MI", Unit::Minute},
+    {"N", Unit::Minute},
+    {"SECOND", Unit::Second},
+    {"SECONDS", Unit::Second},
+    {"SS", Unit::Second},
+    {"S", Unit::Second},
+    {"MILLISECOND", Unit::Millisecond},
+    {"MILLISECONDS", Unit::Millisecond},
+    {"MS", Unit::Millisecond},
+    {"MICROSECOND", Unit::Microsecond},
+    {"MICROSECONDS", Unit::Microsecond},
+    {"US", Unit::Microsecond},
+    {"MCS", Unit::Microsecond},
+};
+
+// Nanoseconds: BigQuery's date arithmetic stops at microseconds.
+constexpr std::string_view kNanosecondWords[] = {"NANOSECOND", "NANOSECONDS", "NS",
+                                                 "NSEC",       "NANOSEC",     "NANOSECS"};
+
+template <class Row, std::size_t N>
+const Row* find_row(const Row (&rows)[N], std::string_view name) {
+  for (const Row& row : rows) {
+    if (row.name == name) return &row;
+  }
+  return nullptr;
+}
+
+bool listed(std::span<const std::string_view> words, std::string_view word) {
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+Expression fresh(std::string_view name, std::vector<Expression> args) {
+  return make_named_function(name, std::move(args));
+}
+
+// The unit word of DATEADD's first argument, or none.
+std::optional<std::string_view> unit_word(const Expression& e) {
+  if (const auto* id = e.get_if<K::Identifier>()) return std::string_view(id->name);
+  if (const auto* c = e.get_if<K::Column>(); c && !c->table) return std::string_view(c->name.name);
+  if (const auto* v = e.get_if<K::Var>()) return std::string_view(v->this_);
+  return std::nullopt;
+}
+
+Result<Expression> date_add(std::vector<Expression> args) {
+  Unit unit = Unit::Day;
+  if (std::optional<std::string_view> word = unit_word(args[0])) {
+    const FoldedName folded(*word);
+    if (listed(kNanosecondWords, folded.view())) return bigquery_unsupported("DATEADD in nanoseconds");
+    for (const UnitWord& w : kUnitWords) {
+      if (w.word == folded.view()) unit = w.unit;
+    }
+  }
+  ast::DateAddFunc d;
+  d.this_ = std::move(args[2]);
+  d.interval = std::move(args[1]);
+  d.unit = unit;
+  return Expression::make<K::DateAdd>(std::move(d));
+}
+
+bool number_is(const Expression& e, std::string_view text) {
+  const auto* literal = e.get_if<K::Literal>();
+  if (!literal) return false;
+  const auto* n = std::get_if<ast::Literal::Number>(&literal->value);
+  return n && n->_0 == text;
+}
+
+// REGEXP_REPLACE(s, p, r, position, occurrence, flags): BigQuery's takes
+// three arguments and replaces every match from the start, so the others
+// may go only when they say just that.
+Result<Expression> regexp_replace(std::vector<Expression> args) {
+  const bool from_start = number_is(args[3], "1");
+  const bool every = args.size() < 5 || number_is(args[4], "0");
+  if (!from_start || !every || args.size() > 5)
+    return bigquery_unsupported("REGEXP_REPLACE with a position, occurrence or flags");
+  args.resize(3);
+  return fresh("REGEXP_REPLACE", std::move(args));
+}
+
+// REGEXP_SUBSTR(s, p, position, occurrence, flags, group): REGEXP_EXTRACT
+// reads the first four; case-sensitive matching ('c') is what it does anyway.
+Result<Expression> regexp_substr(std::vector<Expression> args) {
+  if (args.size() > 4) {
+    const std::string* flags = string_literal_text(args[4]);
+    if (args.size() > 5 || !flags || !(flags->empty() || *flags == "c"))
+      return bigquery_unsupported("REGEXP_SUBSTR with flags or a group");
+    args.resize(4);
+  }
+  return fresh("REGEXP_EXTRACT", std::move(args));
+}
+
+Result<Expression> rewrite_function(Expression node) {
+  ast::Function& f = node.get<K::Function>();
+  if (f.name.size() < 3 || f.name.size() > 26) return node;
+  const FoldedName folded(f.name);
+  const std::string_view name = folded.view();
+  const std::size_t n = f.args.size();
+  if (const Rename* r = find_row(kRenames, name)) return fresh(r->new_name, std::move(f.args));
+  if (name == "NVL" || name == "IFNULL" || name == "ISNULL") {
+    if (n != 2) return node;
+    ast::VarArgFunc c;
+    c.expressions = std::move(f.args);
+    return Expression::make<K::Coalesce>(std::move(c));
+  }
+  if (name == "NOW" || name == "GETDATE")
+    return Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{});
+  if (name == "CURRENT_DATE") {
+    if (n == 0) return Expression::unit(K::CurrentDate);
+    return fresh("CURRENT_DATE", std::move(f.args));
+  }
+  if (name == "LEN" || name == "CARDINALITY") {
+    if (n != 1) return node;
+    ast::UnaryFunc u;
+    u.this_ = std::move(f.args[0]);
+    return name == "LEN" ? Expression::make<K::Length>(std::move(u))
+                         : Expression::make<K::ArrayLength>(std::move(u));
+  }
+  if (name == "CEILING") {
+    if (n != 1) return node;
+    ast::CeilFunc c;
+    c.this_ = std::move(f.args[0]);
+    return Expression::make<K::Ceil>(std::move(c));
+  }
+  if (name == "TO_TIME") return n == 1 ? fresh("TIME", std::move(f.args)) : std::move(node);
+  if (name == "UUID" || name == "NEWID") return fresh("GENERATE_UUID", {});
+  if (name == "RANDOM") return Expression::make<K::Rand>(ast::Rand{});
+  if (name == "SPLIT") {
+    if (n != 1 && n != 2) return node;
+    ast::SplitFunc s;
+    s.this_ = std::move(f.args[0]);
+    s.delimiter = n == 2 ? std::move(f.args[1]) : make_string_literal(",");
+    return Expression::make<K::Split>(std::move(s));
+  }
+  if (name == "POSITION") {
+    if (n != 2) return node;
+    std::swap(f.args[0], f.args[1]);
+    return fresh("STRPOS", std::move(f.args));
+  }
+  if (name == "GROUP_CONCAT") {
+    if (n == 0) return node;
+    ast::Function out = make_function("STRING_AGG", std::move(f.args));
+    // GROUP_CONCAT(DISTINCT x) keeps its DISTINCT.
+    out.distinct = f.distinct;
+    return Expression::make<K::Function>(std::move(out));
+  }
+  if (name == "EDITDISTANCE") {
+    if (n == 3) {
+      ast::NamedArgument m;
+      m.name = make_identifier("max_distance");
+      m.value_ = std::move(f.args[2]);
+      m.separator = ast::NamedArgSeparator::DArrow;
+      f.args[2] = Expression::make<K::NamedArgument>(std::move(m));
+    }
+    if (n != 2 && n != 3) return node;
+    return fresh("EDIT_DISTANCE", std::move(f.args));
+  }
+  if (name == "REGEXP_SUBSTR") return regexp_substr(std::move(f.args));
+  if (name == "REGEXP_REPLACE")
+    return n >= 4 ? regexp_replace(std::move(f.args)) : Result<Expression>(std::move(node));
+  if (name == "DATEADD") return n == 3 ? date_add(std::move(f.args)) : Result<Expression>(std::move(node));
+  if (name == "GET_PATH") {
+    if (n != 2) return node;
+    ast::JsonExtractFunc j;
+    j.this_ = std::move(f.args[0]);
+    j.path = bigquery_json_path(std::move(f.args[1]));
+    return Expression::make<K::JsonExtract>(std::move(j));
+  }
+  if (listed(kParseCalls, name)) {
+    ast::Function out = make_function(std::move(f.name), normalize_parse_format_argument(std::move(f.args)));
+    out.distinct = f.distinct;
+    out.use_bracket_syntax = f.use_bracket_syntax;
+    out.no_parens = f.no_parens;
+    out.quoted = f.quoted;
+    out.trailing_comments = std::move(f.trailing_comments);
+    return Expression::make<K::Function>(std::move(out));
+  }
+  return node;
+}
+
+// GROUP_CONCAT as an aggregate is STRING_AGG with its DISTINCT, ORDER BY,
+// LIMIT and FILTER (the last reported where BigQuery lacks it).
+Expression rewrite_aggregate(Expression node) {
+  ast::AggregateFunction& a = node.get<K::AggregateFunction>();
+  if (a.args.empty() || FoldedName(a.name).view() != "GROUP_CONCAT") return node;
+  a.name = "STRING_AGG";
+  return node;
+}
+
+Expression rewrite_method_call(Expression node) {
+  ast::MethodCall& m = node.get<K::MethodCall>();
+  const auto* c = m.this_.get_if<K::Column>();
+  if (!c || !word_equal(c->name.name, "safe")) return node;
+  const FoldedName method(m.method.name);
+  if (method.view() == "PARSE_TIMESTAMP" || method.view() == "PARSE_DATETIME" ||
+      method.view() == "PARSE_DATE")
+    m.args = normalize_parse_format_argument(std::move(m.args));
+  return node;
+}
+
+Result<Expression> rewrite(Expression node) {
+  switch (node.kind()) {
+    case K::Function:
+      return rewrite_function(std::move(node));
+    case K::AggregateFunction:
+      return rewrite_aggregate(std::move(node));
+    case K::MethodCall:
+      return rewrite_method_call(std::move(node));
+    default:
+      return node;
+  }
+}
+
+}  // namespace
+
+TW_PASS_ROW(bigquery_function_calls){
+    .name = "bigquery_function_calls",
+    .stage = Stage::DialectNodes,
+    .step = 20,
+    .action = Action::Node,
+    .write = DialectSet{DialectType::BigQuery},
+    .dialects = DialectSet{DialectType::BigQuery},
+    .node = node_only<rewrite>,
+    .kinds = {K::Function, K::AggregateFunction, K::MethodCall},
+};
+
+}  // namespace tarnwick
