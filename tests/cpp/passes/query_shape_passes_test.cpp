@@ -133,6 +133,14 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT DISTINCT b.y FROM a LEFT JOIN b ON a.id = b.id UNION SELECT DISTINCT b.y FROM a RIGHT "
              "JOIN "
              "b ON a.id = b.id WHERE NOT EXISTS(SELECT 1 FROM a WHERE a.id = b.id)"},
+        // The left side of the join is everything before it.
+        Case{"after_another_join", "SELECT * FROM a JOIN c ON a.k = c.k FULL JOIN b ON a.id = b.id",
+             D::PostgreSQL, D::MySQL,
+             "SELECT * FROM a JOIN c ON a.k = c.k LEFT JOIN b ON a.id = b.id UNION ALL SELECT * FROM a JOIN "
+             "c ON "
+             "a.k = c.k RIGHT JOIN b ON a.id = b.id WHERE NOT EXISTS(SELECT 1 FROM a JOIN c ON a.k = c.k "
+             "WHERE "
+             "a.id = b.id)"},
         Case{"aggregate_is_reported", "SELECT COUNT(*) FROM a FULL JOIN b ON a.id = b.id", D::PostgreSQL,
              D::MySQL,
              "Unsupported: FULL joins in a grouping or aggregating query is not supported in mysql"}));
@@ -212,17 +220,21 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT * FROM (SELECT a FROM t UNION SELECT a FROM u) AS _l_0 ORDER BY a LIMIT 5"},
         Case{"tsql_top", "SELECT a FROM t UNION SELECT a FROM u ORDER BY a LIMIT 5", D::Generic, D::TSQL,
              "SELECT TOP 5 * FROM (SELECT a FROM t UNION SELECT a FROM u) AS _l_0 ORDER BY a"},
+        Case{"offset_only", "SELECT a FROM t UNION ALL SELECT a FROM u OFFSET 10", D::Generic, D::ClickHouse,
+             "SELECT * FROM (SELECT a FROM t UNION ALL SELECT a FROM u) AS _l_0 OFFSET 10"},
         Case{"intersect_untouched", "SELECT a FROM t INTERSECT SELECT a FROM u ORDER BY a", D::Generic,
              D::ClickHouse, "SELECT a FROM t INTERSECT SELECT a FROM u ORDER BY a"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Names, QueryShape,
-    ::testing::Values(Case{"unnamed_derived_tables",
-                           "SELECT * FROM (VALUES (1, 2)) AS (a, b), (VALUES (3)) AS (c)", D::Generic,
-                           D::Spark, "SELECT * FROM (VALUES (1, 2)) AS _t0(a, b), (VALUES (3)) AS _t1(c)"},
-                      Case{"tsql_derived_table_columns",
-                           "SELECT s.a FROM (SELECT t.a, t.b + 1 AS c FROM t) AS s", D::Generic, D::TSQL,
-                           "SELECT s.a FROM (SELECT t.a AS a, t.b + 1 AS c FROM t) AS s"}));
+    ::testing::Values(
+        Case{"unnamed_derived_tables", "SELECT * FROM (VALUES (1, 2)) AS (a, b), (VALUES (3)) AS (c)",
+             D::Generic, D::Spark, "SELECT * FROM (VALUES (1, 2)) AS _t0(a, b), (VALUES (3)) AS _t1(c)"},
+        Case{"tsql_derived_table_columns", "SELECT s.a FROM (SELECT t.a, t.b + 1 AS c FROM t) AS s",
+             D::Generic, D::TSQL, "SELECT s.a FROM (SELECT t.a AS a, t.b + 1 AS c FROM t) AS s"},
+        Case{"tsql_derived_table_in_a_cte",
+             "WITH c AS (SELECT x FROM (SELECT a FROM t) AS d) SELECT * FROM c", D::Generic, D::TSQL,
+             "WITH c AS (SELECT x FROM (SELECT a AS a FROM t) AS d) SELECT * FROM c"}));
 
 INSTANTIATE_TEST_SUITE_P(
     NestedCtes, QueryShape,
@@ -234,6 +246,9 @@ INSTANTIATE_TEST_SUITE_P(
              D::Generic, D::Spark,
              "WITH b AS (SELECT 1 AS x), a AS (SELECT x FROM b), c AS (SELECT 2 AS y) SELECT * FROM a JOIN "
              "(SELECT y FROM c) AS s ON TRUE"},
+        Case{"recursive_makes_the_top_recursive",
+             "SELECT * FROM (WITH RECURSIVE r AS (SELECT 1 AS n) SELECT n FROM r) AS s", D::Generic, D::Spark,
+             "WITH RECURSIVE r AS (SELECT 1 AS n) SELECT * FROM (SELECT n FROM r) AS s"},
         // Two CTEs of one name would hide each other at the top.
         Case{
             "clashing_names_stay",
