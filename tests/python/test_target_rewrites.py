@@ -37,7 +37,7 @@ REWRITES = [
     ("SELECT a FROM t OFFSET 0", "postgres", "tsql", "SELECT a FROM t"),
     ("SELECT a FROM t ORDER BY a", "postgres", "tsql", "SELECT a FROM t ORDER BY a"),
     ("SELECT s.a FROM (SELECT a FROM t ORDER BY a) AS s", "postgres", "tsql",
-     "SELECT s.a FROM (SELECT a FROM t ORDER BY a OFFSET 0 ROWS) AS s"),
+     "SELECT s.a FROM (SELECT a AS a FROM t ORDER BY a OFFSET 0 ROWS) AS s"),
     # format() as CONCAT.
     ("SELECT format('Hello %s, you are %s', name, age)", "postgres", "tsql",
      "SELECT CONCAT('Hello ', name, ', you are ', age)"),

@@ -8,7 +8,8 @@ import pytest
 
 import _tarnwick_sql as tw
 
-QUALIFY = "SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY b) = 1"
+# Over a * projection QUALIFY is not rewritten: its outputs are unknown.
+QUALIFY = "SELECT * FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY b) = 1"
 QUALIFY_TEXT = "Unsupported: QUALIFY is not supported in postgresql"
 
 
@@ -66,7 +67,7 @@ def test_one_warning_per_call_each_note_once_a_line():
 
 
 def test_all_findings_of_a_statement_in_the_note():
-    sql = "SELECT DISTINCT ON (a) a FROM t QUALIFY x = 1"
+    sql = "SELECT DISTINCT ON (a) * FROM t QUALIFY x = 1"
     texts, caught = transpile_noting(sql, read="duckdb", write="mysql", max_unsupported=5)
     assert len(caught) == 1
     assert str(caught[0].message) == "Unsupported: QUALIFY; DISTINCT ON is not supported in mysql"

@@ -1,21 +1,29 @@
-// DISTINCT ON through a row number "_row_number" (the callback of
-// distinct_on_rewrite).
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// DISTINCT ON through a row number "_row_number" in StarRocks's own pass
+// list, its descending keys ordered as written.
+#include "passes/context.h"
+#include "transforms/distinct_on/distinct_on.h"
 #include "transforms/pass_row.h"
 
 namespace tarnwick {
 
 using D = DialectType;
 
+namespace {
+
+Result<Expression> node_row(Expression node, const StatementContext& context) {
+  return distinct_on_to_row_number(std::move(node), DistinctOnNulls::AsWritten, context.pipeline);
+}
+
+}  // namespace
+
 TW_PASS_ROW(distinct_on_callback){
     .name = "distinct_on_callback",
     .stage = Stage::DialectPasses,
     .step = 180,
     .action = Action::Node,
-    .pending = true,
     .dialects = DialectSet{D::StarRocks},
+    .node = node_row,
+    .kinds = {Kind::Select},
 };
 
 }  // namespace tarnwick

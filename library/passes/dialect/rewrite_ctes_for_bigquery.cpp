@@ -1,20 +1,105 @@
-// The CTEs of a SELECT's WITH clause.
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// The column lists of the CTEs of a SELECT's WITH clause (WITH t(a, b) AS
+// ...), which BigQuery cannot write, become the aliases of the CTE query's
+// projections, position by position: an alias is renamed, another item is
+// aliased; projections past the last name keep theirs and names past the
+// last projection name nothing. A set operation takes the names in its first
+// branch, which names its columns. A list over a `*` projection, or over a
+// query without a select list, cannot be carried and is reported.
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "tree/build.h"
 
 namespace tarnwick {
 
 using D = DialectType;
+
+namespace {
+
+using K = Kind;
+
+// The SELECT whose projections name the columns of `query`.
+ast::Select* naming_select(Expression& query) {
+  Expression* node = &query;
+  for (;;) {
+    switch (node->kind()) {
+      case K::Select:
+        return &node->get<K::Select>();
+      case K::Union:
+      case K::Intersect:
+      case K::Except:
+        // The three set operations share one record.
+        node = &static_cast<ast::Union*>(node->payload())->left;
+        break;
+      case K::Subquery:
+        node = &node->get<K::Subquery>().this_;
+        break;
+      default:
+        return nullptr;
+    }
+  }
+}
+
+bool has_star(const ast::Select& select) {
+  for (const Expression& item : select.expressions) {
+    if (item.is(K::Star)) return true;
+    if (const auto* column = item.get_if<K::Column>(); column && column->name.name == "*") return true;
+  }
+  return false;
+}
+
+Result<Expression> push_cte_column_names(Expression statement, DialectType dialect) {
+  auto* root = statement.get_if<K::Select>();
+  if (!root || !root->with) return statement;
+  for (ast::Cte& cte : root->with->ctes) {
+    if (cte.columns.empty()) continue;
+    ast::Select* select = naming_select(cte.this_);
+    if (!select) {
+      return Error::unsupported("CTE column lists over a query without a select list",
+                                std::string(dialect_name(dialect)));
+    }
+    if (has_star(*select)) {
+      return Error::unsupported("CTE column lists over a * projection", std::string(dialect_name(dialect)));
+    }
+    std::vector<ast::Identifier> names = std::move(cte.columns);
+    cte.columns.clear();
+    const std::size_t n = std::min(names.size(), select->expressions.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      Expression& item = select->expressions[i];
+      if (auto* alias = item.get_if<K::Alias>()) {
+        alias->alias = std::move(names[i]);
+        continue;
+      }
+      ast::Alias alias;
+      alias.this_ = std::move(item);
+      alias.alias = std::move(names[i]);
+      item = Expression::make<K::Alias>(std::move(alias));
+    }
+  }
+  return statement;
+}
+
+Result<Expression> statement_row(Expression statement, const StatementContext& context) {
+  return push_cte_column_names(std::move(statement), context.pipeline);
+}
+
+}  // namespace
 
 TW_PASS_ROW(rewrite_ctes_for_bigquery){
     .name = "rewrite_ctes_for_bigquery",
     .stage = Stage::DialectPasses,
     .step = 60,
     .action = Action::Statement,
-    .pending = true,
     .dialects = DialectSet{D::BigQuery},
+    .statement = statement_row,
+    .kinds = {Kind::Select},
 };
 
 }  // namespace tarnwick

@@ -1,20 +1,166 @@
-// SELECTs with a FULL join.
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// A SELECT with one FULL join, which MySQL cannot write, becomes the UNION
+// ALL of a LEFT join copy and a RIGHT join copy; the second keeps only the
+// rows of the right side that no row of the left side matches (NOT EXISTS
+// over the sources before the join, with the join's ON condition, or with
+// its USING columns compared). The ORDER BY and the row limits of the
+// query apply to the union; a DISTINCT query unites without ALL. What the
+// two halves cannot give (several FULL joins, a grouping or aggregating
+// query, whose groups would split between the halves, a USING join after
+// several sources) is reported.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "tree/aggregate_kinds.h"
+#include "tree/build.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
 using D = DialectType;
+
+namespace {
+
+using K = Kind;
+using J = ast::JoinKind;
+
+std::optional<ast::Identifier> source_name(const Expression& source) {
+  const ast::Identifier* name = nullptr;
+  if (const auto* table = source.get_if<K::Table>()) {
+    name = table->alias ? &*table->alias : &table->name;
+  } else if (const auto* sub = source.get_if<K::Subquery>()) {
+    if (sub->alias) name = &*sub->alias;
+  } else if (const auto* a = source.get_if<K::Alias>()) {
+    name = &a->alias;
+  }
+  if (!name || name->name.empty()) return std::nullopt;
+  ast::Identifier copy = *name;
+  copy.trailing_comments.clear();
+  return copy;
+}
+
+Expression qualified(const ast::Identifier& table, const ast::Identifier& column) {
+  ast::Column c;
+  c.table = table;
+  c.name = column;
+  c.name.trailing_comments.clear();
+  return Expression::make<K::Column>(std::move(c));
+}
+
+// Whether the query computes over groups or windows of its rows, outside
+// the queries it holds.
+bool aggregates(const ast::Select& select) {
+  if (select.group_by || select.having) return true;
+  for (const Expression& item : select.expressions) {
+    bool found = false;
+    walk_tree(item, [&](const Expression& node) {
+      const Kind kind = node.kind();
+      if (kind == K::Select || kind == K::Subquery || kind == K::Union || kind == K::Intersect ||
+          kind == K::Except)
+        return WalkStep::SkipChildren;
+      found = kind == K::WindowFunction || is_aggregate_kind(kind);
+      return found ? WalkStep::Stop : WalkStep::Continue;
+    });
+    if (found) return true;
+  }
+  return false;
+}
+
+Result<Expression> emulate_full_outer_join(Expression statement, DialectType dialect) {
+  auto* select = statement.get_if<K::Select>();
+  if (!select) return statement;
+  std::optional<std::size_t> full;
+  for (std::size_t i = 0; i < select->joins.size(); ++i) {
+    const J kind = select->joins[i].kind;
+    if (kind != J::Full && kind != J::NaturalFull) continue;
+    if (full)
+      return Error::unsupported("several FULL joins in one query", std::string(dialect_name(dialect)));
+    full = i;
+  }
+  if (!full) return statement;
+  const std::string target(dialect_name(dialect));
+  const ast::Join& join = select->joins[*full];
+  if (join.kind == J::NaturalFull) return Error::unsupported("NATURAL FULL joins", target);
+  if (aggregates(*select)) return Error::unsupported("FULL joins in a grouping or aggregating query", target);
+
+  // The right side's rows that no row of the left side matches.
+  std::optional<Expression> condition;
+  if (join.on) {
+    condition = *join.on;
+  } else if (!join.using_.empty()) {
+    std::optional<ast::Identifier> left;
+    if (select->from && select->from->expressions.size() == 1 && *full == 0)
+      left = source_name(select->from->expressions.front());
+    std::optional<ast::Identifier> right = source_name(join.this_);
+    if (!left || !right) return Error::unsupported("FULL joins with USING after several sources", target);
+    for (const ast::Identifier& column : join.using_) {
+      Expression eq = make_binary<K::Eq>(qualified(*left, column), qualified(*right, column));
+      condition = condition ? make_and(std::move(*condition), std::move(eq)) : std::move(eq);
+    }
+  }
+
+  ast::Select right = *select;
+  select->joins[*full].kind = J::Left;
+  right.joins[*full].kind = J::Right;
+  if (condition && select->from && !select->from->expressions.empty()) {
+    ast::Select probe;
+    probe.expressions.push_back(make_number_literal("1"));
+    probe.from = select->from;
+    for (std::size_t i = 0; i < *full; ++i) probe.joins.push_back(select->joins[i]);
+    probe.where_clause.emplace();
+    probe.where_clause->this_ = std::move(*condition);
+    ast::Exists exists;
+    exists.this_ = Expression::make<K::Select>(std::move(probe));
+    ast::UnaryOp negated;
+    negated.this_ = Expression::make<K::Exists>(std::move(exists));
+    Expression unmatched = Expression::make<K::Not>(std::move(negated));
+    if (right.where_clause) {
+      right.where_clause->this_ = make_and(std::move(right.where_clause->this_), std::move(unmatched));
+    } else {
+      right.where_clause.emplace();
+      right.where_clause->this_ = std::move(unmatched);
+    }
+  }
+  right.with = std::nullopt;
+
+  ast::Union both;
+  both.all = !select->distinct;
+  both.order_by = std::move(select->order_by);
+  if (select->limit) both.limit = std::move(select->limit->this_);
+  if (select->fetch && !both.limit) both.limit = Expression::make<K::Fetch>(std::move(*select->fetch));
+  if (select->offset) both.offset = std::move(select->offset->this_);
+  for (ast::Select* half : {select, &right}) {
+    half->order_by.reset();
+    half->limit.reset();
+    half->fetch = std::nullopt;
+    half->offset = std::nullopt;
+  }
+  both.left = std::move(statement);
+  both.right = Expression::make<K::Select>(std::move(right));
+  return Expression::make<K::Union>(std::move(both));
+}
+
+Result<Expression> statement_row(Expression statement, const StatementContext& context) {
+  return emulate_full_outer_join(std::move(statement), context.pipeline);
+}
+
+}  // namespace
 
 TW_PASS_ROW(rewrite_full_outer_join_for_mysql){
     .name = "rewrite_full_outer_join_for_mysql",
     .stage = Stage::DialectPasses,
     .step = 20,
     .action = Action::Statement,
-    .pending = true,
     .dialects = DialectSet{D::MySQL},
+    .statement = statement_row,
+    .kinds = {Kind::Select},
 };
 
 }  // namespace tarnwick

@@ -1,20 +1,44 @@
-// The projection lists of the SELECT and of each CTE query.
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// Plain column projections of aliased derived tables get an alias of their
+// own name (t.a AS a), in the statement and in the queries of its CTEs that
+// have no column list: T-SQL names a derived table's column only by an
+// alias or a bare column.
+#include <utility>
+
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
 #include "transforms/pass_row.h"
+#include "transforms/pass_steps.h"
 
 namespace tarnwick {
 
 using D = DialectType;
+
+namespace {
+
+Result<Expression> alias_derived_table_columns(Expression statement) {
+  alias_bare_columns_in_derived_tables(statement);
+  if (auto* select = statement.get_if<Kind::Select>(); select && select->with) {
+    for (ast::Cte& cte : select->with->ctes) {
+      if (cte.columns.empty()) alias_bare_columns_in_derived_tables(cte.this_);
+    }
+  }
+  return statement;
+}
+
+Result<Expression> statement_row(Expression statement, const StatementContext&) {
+  return alias_derived_table_columns(std::move(statement));
+}
+
+}  // namespace
 
 TW_PASS_ROW(rewrite_projection_names_for_tsql){
     .name = "rewrite_projection_names_for_tsql",
     .stage = Stage::DialectPasses,
     .step = 220,
     .action = Action::Statement,
-    .pending = true,
     .dialects = DialectSet{D::TSQL},
+    .statement = statement_row,
+    .kinds = {Kind::Subquery},
 };
 
 }  // namespace tarnwick

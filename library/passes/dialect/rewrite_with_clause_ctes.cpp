@@ -1,20 +1,180 @@
-// The CTEs of a SELECT's WITH clause.
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// The WITH clauses of nested queries move up into the statement's own WITH
+// clause, each CTE before the CTE or query that reads it: for each CTE of the
+// statement, the CTEs nested in its query (innermost first) and then the
+// CTE; after them the CTEs of the queries in the statement's body (its FROM
+// items, joins, projections and WHERE, through derived tables). A nested
+// RECURSIVE makes the statement's WITH recursive. Queries under IN, EXISTS,
+// comparisons, calls or set operations keep their WITH. When two CTEs of
+// the new list would share a name, the statement is left as it stands: one
+// would hide the other.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "stack.h"
 #include "transforms/pass_row.h"
+#include "transforms/query_wrap.h"
 
 namespace tarnwick {
 
 using D = DialectType;
+
+namespace {
+
+using K = Kind;
+
+struct Collected {
+  std::vector<ast::Cte> ctes;
+  bool recursive = false;
+};
+
+void collect_nested_ctes(const Expression& start, Collected& out, bool skip_own_with) {
+  stack::grow_stack([&] {
+    const Expression* node = &start;
+    while (node) {
+      if (const auto* sub = node->get_if<K::Subquery>()) {
+        node = &sub->this_;
+        continue;
+      }
+      if (const auto* alias = node->get_if<K::Alias>()) {
+        node = &alias->this_;
+        continue;
+      }
+      const auto* select = node->get_if<K::Select>();
+      if (!select) return;
+      if (select->with && !skip_own_with) {
+        out.recursive = out.recursive || select->with->recursive;
+        for (const ast::Cte& cte : select->with->ctes) out.ctes.push_back(cte);
+      }
+      skip_own_with = false;
+      if (select->from) {
+        for (const Expression& item : select->from->expressions) collect_nested_ctes(item, out, false);
+      }
+      for (const ast::Join& join : select->joins) collect_nested_ctes(join.this_, out, false);
+      for (const Expression& item : select->expressions) collect_nested_ctes(item, out, false);
+      node = select->where_clause ? &select->where_clause->this_ : nullptr;
+    }
+  });
+}
+
+void collect_cte_query_ctes(const Expression& query, Collected& out) {
+  stack::grow_stack([&] {
+    const auto* select = query.get_if<K::Select>();
+    if (!select || !select->with) return;
+    out.recursive = out.recursive || select->with->recursive;
+    for (const ast::Cte& cte : select->with->ctes) {
+      collect_cte_query_ctes(cte.this_, out);
+      out.ctes.push_back(cte);
+    }
+  });
+}
+
+void strip_with_along_query(Expression& start) {
+  stack::grow_stack([&] {
+    Expression* node = &start;
+    while (node) {
+      if (auto* sub = node->get_if<K::Subquery>()) {
+        if (!sub->this_.is(K::Select)) return;
+        node = &sub->this_;
+        continue;
+      }
+      if (auto* alias = node->get_if<K::Alias>()) {
+        node = &alias->this_;
+        continue;
+      }
+      auto* select = node->get_if<K::Select>();
+      if (!select) return;
+      select->with = std::nullopt;
+      if (select->from) {
+        for (Expression& item : select->from->expressions) strip_with_along_query(item);
+      }
+      for (ast::Join& join : select->joins) strip_with_along_query(join.this_);
+      for (Expression& item : select->expressions) strip_with_along_query(item);
+      node = select->where_clause ? &select->where_clause->this_ : nullptr;
+    }
+  });
+}
+
+void strip_nested_with_clauses(ast::Select& select) {
+  if (select.from) {
+    for (Expression& item : select.from->expressions) strip_with_along_query(item);
+  }
+  for (ast::Join& join : select.joins) strip_with_along_query(join.this_);
+  for (Expression& item : select.expressions) strip_with_along_query(item);
+  if (select.where_clause) strip_with_along_query(select.where_clause->this_);
+}
+
+void drop_query_with(ast::Cte& cte) {
+  if (auto* select = cte.this_.get_if<K::Select>()) select->with = std::nullopt;
+}
+
+bool names_clash(const std::vector<ast::Cte>& ctes) {
+  for (std::size_t i = 0; i < ctes.size(); ++i) {
+    for (std::size_t j = i + 1; j < ctes.size(); ++j) {
+      if (same_column_name(ctes[i].alias, ctes[j].alias)) return true;
+    }
+  }
+  return false;
+}
+
+Result<Expression> hoist_nested_ctes(Expression statement) {
+  auto* root = statement.get_if<K::Select>();
+  if (!root) return statement;
+  Collected body;
+  collect_nested_ctes(statement, body, true);
+  // For each CTE of the statement, the CTEs nested in its query.
+  std::vector<Collected> inner;
+  bool any_inner = false;
+  if (root->with) {
+    inner.resize(root->with->ctes.size());
+    for (std::size_t i = 0; i < root->with->ctes.size(); ++i) {
+      collect_cte_query_ctes(root->with->ctes[i].this_, inner[i]);
+      any_inner = any_inner || !inner[i].ctes.empty();
+    }
+  }
+  if (body.ctes.empty() && !any_inner) return statement;
+
+  std::vector<ast::Cte> ctes;
+  bool recursive = body.recursive;
+  if (root->with) {
+    for (std::size_t i = 0; i < root->with->ctes.size(); ++i) {
+      recursive = recursive || inner[i].recursive;
+      for (ast::Cte& cte : inner[i].ctes) {
+        drop_query_with(cte);
+        ctes.push_back(std::move(cte));
+      }
+      ast::Cte own = root->with->ctes[i];
+      if (any_inner) drop_query_with(own);
+      ctes.push_back(std::move(own));
+    }
+  }
+  for (ast::Cte& cte : body.ctes) ctes.push_back(std::move(cte));
+  if (names_clash(ctes)) return statement;
+
+  strip_nested_with_clauses(*root);
+  if (!root->with) root->with = ast::With{};
+  root->with->recursive = root->with->recursive || recursive;
+  root->with->ctes = std::move(ctes);
+  return statement;
+}
+
+Result<Expression> statement_row(Expression statement, const StatementContext&) {
+  return hoist_nested_ctes(std::move(statement));
+}
+
+}  // namespace
 
 TW_PASS_ROW(rewrite_with_clause_ctes){
     .name = "rewrite_with_clause_ctes",
     .stage = Stage::DialectPasses,
     .step = 210,
     .action = Action::Statement,
-    .pending = true,
     .dialects = DialectSet{D::Hive, D::Spark, D::TSQL, D::Databricks, D::Fabric},
+    .statement = statement_row,
+    .kinds = {Kind::Select},
 };
 
 }  // namespace tarnwick

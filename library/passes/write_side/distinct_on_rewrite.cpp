@@ -1,18 +1,48 @@
 // DISTINCT ON emulated through a row number for every target but postgresql
-// and duckdb; the form is chosen by the write dialect.
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// and duckdb, on every SELECT of the statement; the targets' NULL ordering
+// chooses how descending keys place their NULLs.
+#include "transforms/distinct_on/distinct_on.h"
 #include "transforms/pass_row.h"
 
+#include "passes/context.h"
+
 namespace tarnwick {
+
+using D = DialectType;
+
+namespace {
+
+// Targets that order descending keys with their NULLs first as they stand,
+// and targets that cannot write NULLS FIRST. StarRocks takes the form of
+// the latter for statements read as Redshift.
+constexpr DialectSet kNullsFirstWhenDescending{D::Snowflake, D::Redshift, D::Oracle, D::StarRocks};
+constexpr DialectSet kWithoutNullsFirst{D::MySQL, D::TSQL, D::SingleStore, D::Fabric};
+constexpr DialectSet kNullKeyFromSources{D::Redshift};
+constexpr DialectSet kNullKeyFromSourcesTargets{D::StarRocks};
+
+DistinctOnNulls nulls_mode(DialectType write, DialectType read) {
+  if (kWithoutNullsFirst.contains(write)) return DistinctOnNulls::NullKeyFirst;
+  if (kNullKeyFromSourcesTargets.contains(write) && kNullKeyFromSources.contains(read))
+    return DistinctOnNulls::NullKeyFirst;
+  if (kNullsFirstWhenDescending.contains(write)) return DistinctOnNulls::AsWritten;
+  return DistinctOnNulls::NullsFirst;
+}
+
+Result<Expression> node_row(Expression node, const StatementContext& context) {
+  return distinct_on_to_row_number(std::move(node), nulls_mode(context.write_kind(), context.read_kind()),
+                                   context.write_kind());
+}
+
+}  // namespace
 
 TW_PASS_ROW(distinct_on_rewrite){
     .name = "distinct_on_rewrite",
     .stage = Stage::WriteSide,
     .step = 100,
-    .action = Action::Statement,
-    .pending = true,
+    .action = Action::Node,
+    .write = DialectSet::all().without(DialectSet{D::PostgreSQL, D::DuckDB}),
+    .node = node_row,
+    .kinds = {Kind::Select},
 };
 
 }  // namespace tarnwick

@@ -428,8 +428,9 @@ TEST(PassDriver, PlanNamesPendingRowsAndPendingParts) {
   ASSERT_FALSE(plan.empty());
   EXPECT_EQ(plan.front(), "hana_source_check (pending parts: check_hana_select, check_hana_integer_cast)");
   EXPECT_NE(std::find(plan.begin(), plan.end(), "normalize_between_dialects (pending)"), plan.end());
-  EXPECT_NE(std::find(plan.begin(), plan.end(), "write_dialect_pipeline.eliminate_qualify (pending)"),
-            plan.end());
+  EXPECT_NE(
+      std::find(plan.begin(), plan.end(), "write_dialect_pipeline.rewrite_generate_series_unnest (pending)"),
+      plan.end());
 }
 
 }  // namespace

@@ -1,0 +1,284 @@
+// The query-shape rewrites of the dialect pass lists and of the write side:
+// QUALIFY, SEMI and ANTI joins, FULL joins, CTE column lists and nested
+// CTEs, named windows, DISTINCT ON, BETWEEN in DELETE, the ORDER BY and
+// limits of a UNION, and the names of derived tables and their columns.
+// Each case is a statement, its read and write dialects, and the text
+// written (or the error) for the target.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "entries/entries.h"
+#include "entries/transpile.h"
+
+namespace tarnwick {
+namespace {
+
+using D = DialectType;
+
+struct Case {
+  const char* name;
+  const char* sql;
+  D read;
+  D write;
+  const char* expected;  // the written text, or the error's text
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+std::string written(const Case& c) {
+  auto r = transpile_sql(dialect_of_type(c.read), c.sql, dialect_of_type(c.write), TranspileOptions{});
+  if (!r.ok()) return r.error().to_string();
+  std::string out;
+  for (const std::string& text : *r) {
+    if (!out.empty()) out += ";\n";
+    out += text;
+  }
+  return out;
+}
+
+class QueryShape : public ::testing::TestWithParam<Case> {};
+
+TEST_P(QueryShape, WritesTheTargetForm) { EXPECT_EQ(written(GetParam()), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Qualify, QueryShape,
+    ::testing::Values(
+        Case{
+            "window_on_the_left",
+            "SELECT a, b AS x FROM t QUALIFY ROW_NUMBER() OVER (PARTITION BY a ORDER BY b) = 1", D::Snowflake,
+            D::MySQL,
+            "SELECT a, x FROM (SELECT a, b AS x, ROW_NUMBER() OVER (PARTITION BY a ORDER BY b) AS _w FROM t) "
+            "_t WHERE _w = 1"},
+        Case{"window_on_the_right", "SELECT a FROM t QUALIFY 1 = ROW_NUMBER() OVER (ORDER BY b)",
+             D::Snowflake, D::PostgreSQL,
+             "SELECT a FROM (SELECT a, ROW_NUMBER() OVER (ORDER BY b) AS _w FROM t) _t WHERE 1 = _w"},
+        Case{"bare_condition", "SELECT a FROM t QUALIFY SUM(b) OVER (PARTITION BY a) > 0 AND a > 1",
+             D::Snowflake, D::PostgreSQL,
+             "SELECT a FROM (SELECT a, SUM(b) OVER (PARTITION BY a) > 0 AND a > 1 AS _w FROM t) _t WHERE _w"},
+        // An alias of the same select list names nothing there: its expression is used.
+        Case{"condition_on_an_alias", "SELECT a, ROW_NUMBER() OVER (ORDER BY b) AS rn FROM t QUALIFY rn = 1",
+             D::Snowflake, D::MySQL,
+             "SELECT a, rn FROM (SELECT a, ROW_NUMBER() OVER (ORDER BY b) AS rn, ROW_NUMBER() OVER (ORDER BY "
+             "b) "
+             "AS _w FROM t) _t WHERE _w = 1"},
+        // The outer query names what the derived table gives.
+        Case{"qualified_and_unnamed_items",
+             "SELECT t.a, a + 1 FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY b) = 1", D::Snowflake,
+             D::PostgreSQL,
+             "SELECT a, _c1 FROM (SELECT t.a, a + 1 AS _c1, ROW_NUMBER() OVER (ORDER BY b) AS _w FROM t) _t "
+             "WHERE _w = 1"},
+        // ORDER BY and LIMIT act on the filtered rows.
+        Case{
+            "order_and_limit_move_out",
+            "SELECT a, b AS x FROM t QUALIFY ROW_NUMBER() OVER (PARTITION BY a ORDER BY b) = 1 ORDER BY x, c "
+            "LIMIT 3",
+            D::Snowflake, D::PostgreSQL,
+            "SELECT a, x FROM (SELECT a, b AS x, c AS _o0, ROW_NUMBER() OVER (PARTITION BY a ORDER BY b) AS "
+            "_w "
+            "FROM t) _t WHERE _w = 1 ORDER BY x, _o0 LIMIT 3"},
+        Case{"distinct_moves_out", "SELECT DISTINCT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY b) <= 2",
+             D::Snowflake, D::PostgreSQL,
+             "SELECT DISTINCT a FROM (SELECT a, ROW_NUMBER() OVER (ORDER BY b) AS _w FROM t) _t WHERE _w <= "
+             "2"},
+        // The outputs of * are unknown: QUALIFY stays, and the target check reports it.
+        Case{"star_is_reported", "SELECT * FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY b) = 1", D::Snowflake,
+             D::MySQL, "SELECT * FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY b) = 1"},
+        Case{"nested_query_untouched",
+             "SELECT x FROM (SELECT a AS x FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY b) = 1) AS s",
+             D::Snowflake, D::DuckDB,
+             "SELECT x FROM (SELECT a AS x FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY b) = 1) AS s"},
+        Case{"kept_for_a_target_with_qualify", "SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY b) = 1",
+             D::Snowflake, D::DuckDB, "SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY b) = 1"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    SemiAntiJoins, QueryShape,
+    ::testing::Values(
+        Case{
+            "semi_and_anti_after_where",
+            "SELECT a.x FROM a LEFT SEMI JOIN b ON a.id = b.id LEFT ANTI JOIN c ON a.id = c.id WHERE a.y > 0",
+            D::Spark, D::PostgreSQL,
+            "SELECT a.x FROM a WHERE a.y > 0 AND EXISTS(SELECT 1 FROM b WHERE a.id = b.id) AND NOT "
+            "EXISTS(SELECT 1 FROM c WHERE a.id = c.id)"},
+        Case{"alone_without_where", "SELECT a.x FROM a LEFT SEMI JOIN b ON a.id = b.id", D::Spark, D::MySQL,
+             "SELECT a.x FROM a WHERE EXISTS(SELECT 1 FROM b WHERE a.id = b.id)"},
+        // USING compares the named columns of the join's table and the source before it.
+        Case{"using_columns", "SELECT a.x FROM a LEFT ANTI JOIN b AS bb USING (id, k)", D::Spark,
+             D::PostgreSQL,
+             "SELECT a.x FROM a WHERE NOT EXISTS(SELECT 1 FROM b AS bb WHERE a.id = bb.id AND a.k = bb.k)"},
+        Case{
+            "kept_joins_keep_their_order",
+            "SELECT a.x FROM a JOIN d ON a.id = d.id LEFT SEMI JOIN b ON a.id = b.id LEFT JOIN e ON a.id = "
+            "e.id",
+            D::Spark, D::PostgreSQL,
+            "SELECT a.x FROM a JOIN d ON a.id = d.id LEFT JOIN e ON a.id = e.id WHERE EXISTS(SELECT 1 FROM b "
+            "WHERE a.id = b.id)"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    FullJoins, QueryShape,
+    ::testing::Values(
+        Case{
+            "on_condition", "SELECT * FROM a FULL JOIN b ON a.id = b.id WHERE a.x > 0", D::PostgreSQL,
+            D::MySQL,
+            "SELECT * FROM a LEFT JOIN b ON a.id = b.id WHERE a.x > 0 UNION ALL SELECT * FROM a RIGHT JOIN b "
+            "ON a.id = b.id WHERE a.x > 0 AND NOT EXISTS(SELECT 1 FROM a WHERE a.id = b.id)"},
+        // The union takes the ORDER BY and the limit; a USING join excludes its matches too.
+        Case{"using_order_limit", "SELECT id FROM a FULL JOIN b USING (id) ORDER BY id LIMIT 2",
+             D::PostgreSQL, D::MySQL,
+             "SELECT id FROM a LEFT JOIN b USING (id) UNION ALL SELECT id FROM a RIGHT JOIN b USING (id) "
+             "WHERE "
+             "NOT EXISTS(SELECT 1 FROM a WHERE a.id = b.id) ORDER BY id LIMIT 2"},
+        Case{"distinct_unites_without_all", "SELECT DISTINCT b.y FROM a FULL JOIN b ON a.id = b.id",
+             D::PostgreSQL, D::MySQL,
+             "SELECT DISTINCT b.y FROM a LEFT JOIN b ON a.id = b.id UNION SELECT DISTINCT b.y FROM a RIGHT "
+             "JOIN "
+             "b ON a.id = b.id WHERE NOT EXISTS(SELECT 1 FROM a WHERE a.id = b.id)"},
+        // The left side of the join is everything before it.
+        Case{"after_another_join", "SELECT * FROM a JOIN c ON a.k = c.k FULL JOIN b ON a.id = b.id",
+             D::PostgreSQL, D::MySQL,
+             "SELECT * FROM a JOIN c ON a.k = c.k LEFT JOIN b ON a.id = b.id UNION ALL SELECT * FROM a JOIN "
+             "c ON "
+             "a.k = c.k RIGHT JOIN b ON a.id = b.id WHERE NOT EXISTS(SELECT 1 FROM a JOIN c ON a.k = c.k "
+             "WHERE "
+             "a.id = b.id)"},
+        Case{"aggregate_is_reported", "SELECT COUNT(*) FROM a FULL JOIN b ON a.id = b.id", D::PostgreSQL,
+             D::MySQL,
+             "Unsupported: FULL joins in a grouping or aggregating query is not supported in mysql"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    CteColumnLists, QueryShape,
+    ::testing::Values(
+        Case{"pushed_into_aliases", "WITH t(x, y) AS (SELECT a, b AS c FROM u) SELECT x FROM t", D::Generic,
+             D::BigQuery, "WITH t AS (SELECT a AS x, b AS y FROM u) SELECT x FROM t"},
+        Case{"names_past_the_projections", "WITH t(x, y, z) AS (SELECT a, b FROM u) SELECT x FROM t",
+             D::Generic, D::BigQuery, "WITH t AS (SELECT a AS x, b AS y FROM u) SELECT x FROM t"},
+        // A set operation is named by its first branch.
+        Case{"set_operation", "WITH t(x) AS (SELECT 1 UNION ALL SELECT 2) SELECT x FROM t", D::Generic,
+             D::BigQuery, "WITH t AS (SELECT 1 AS x UNION ALL SELECT 2) SELECT x FROM t"},
+        Case{"star_is_reported", "WITH t(x) AS (SELECT * FROM u) SELECT x FROM t", D::Generic, D::BigQuery,
+             "Unsupported: CTE column lists over a * projection is not supported in bigquery"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    DistinctOn, QueryShape,
+    ::testing::Values(
+        Case{"nulls_first_for_descending_keys", "SELECT DISTINCT ON (a) a, b FROM t ORDER BY a, b DESC",
+             D::PostgreSQL, D::Spark,
+             "SELECT a, b FROM (SELECT a AS a, b AS b, ROW_NUMBER() OVER (PARTITION BY a ORDER BY a, b DESC "
+             "NULLS FIRST) AS _row_number FROM t) AS _t WHERE _row_number = 1 ORDER BY a, b DESC"},
+        Case{"null_key_for_targets_without_nulls_first",
+             "SELECT DISTINCT ON (a) a, b FROM t ORDER BY a, b DESC", D::PostgreSQL, D::MySQL,
+             "SELECT a, b FROM (SELECT a AS a, b AS b, ROW_NUMBER() OVER (PARTITION BY a ORDER BY a, CASE "
+             "WHEN "
+             "b IS NULL THEN 1 ELSE 0 END DESC, b DESC) AS _row_number FROM t) AS _t WHERE _row_number = 1 "
+             "ORDER BY a, b DESC"},
+        Case{"without_order_by", "SELECT DISTINCT ON (a) a, b FROM t", D::PostgreSQL, D::Snowflake,
+             "SELECT a, b FROM (SELECT a AS a, b AS b, ROW_NUMBER() OVER (PARTITION BY a ORDER BY a) AS "
+             "_row_number FROM t) AS _t WHERE _row_number = 1"},
+        // The limit counts deduplicated rows.
+        Case{"limit_moves_out", "SELECT DISTINCT ON (a) a, b AS c FROM t ORDER BY a, 2 LIMIT 5",
+             D::PostgreSQL, D::Snowflake,
+             "SELECT a, c FROM (SELECT a AS a, b AS c, ROW_NUMBER() OVER (PARTITION BY a ORDER BY a, b) AS "
+             "_row_number FROM t) AS _t WHERE _row_number = 1 ORDER BY a, 2 LIMIT 5"},
+        Case{"window_in_order_by",
+             "SELECT DISTINCT ON (a) a, b FROM t ORDER BY a, ROW_NUMBER() OVER (ORDER BY b)", D::PostgreSQL,
+             D::MySQL,
+             "Unsupported: DISTINCT ON ordering by a window expression requires an additional query layer is "
+             "not supported in mysql"},
+        Case{"kept_for_postgresql", "SELECT DISTINCT ON (a) a, b FROM t ORDER BY a, b", D::PostgreSQL,
+             D::DuckDB, "SELECT DISTINCT ON (a) a, b FROM t ORDER BY a, b"},
+        Case{"starrocks_from_redshift", "SELECT DISTINCT ON (a) a, b FROM t ORDER BY a, b DESC", D::Redshift,
+             D::StarRocks,
+             "SELECT a, b FROM (SELECT a AS a, b AS b, ROW_NUMBER() OVER (PARTITION BY a ORDER BY a, CASE "
+             "WHEN "
+             "b IS NULL THEN 1 ELSE 0 END DESC, b DESC) AS _row_number FROM t) AS _t WHERE _row_number = 1 "
+             "ORDER BY a, b DESC"},
+        Case{"starrocks_from_postgresql", "SELECT DISTINCT ON (a) a, b FROM t ORDER BY a, b DESC",
+             D::PostgreSQL, D::StarRocks,
+             "SELECT a, b FROM (SELECT a AS a, b AS b, ROW_NUMBER() OVER (PARTITION BY a ORDER BY a, b DESC) "
+             "AS "
+             "_row_number FROM t) AS _t WHERE _row_number = 1 ORDER BY a, b DESC"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    BetweenInDelete, QueryShape,
+    ::testing::Values(Case{"both_forms", "DELETE FROM t WHERE a BETWEEN 1 AND 5 OR b NOT BETWEEN 2 AND 3",
+                           D::Generic, D::StarRocks,
+                           "DELETE FROM t WHERE a >= 1 AND a <= 5 OR b < 2 OR b > 3"},
+                      // A SYMMETRIC range holds either order of its bounds.
+                      Case{"symmetric", "DELETE FROM t WHERE a BETWEEN SYMMETRIC 5 AND 1", D::PostgreSQL,
+                           D::StarRocks, "DELETE FROM t WHERE (a >= 5 AND a <= 1) OR (a >= 1 AND a <= 5)"},
+                      Case{"not_symmetric", "DELETE FROM t WHERE a NOT BETWEEN SYMMETRIC 5 AND 1",
+                           D::PostgreSQL, D::StarRocks,
+                           "DELETE FROM t WHERE (a < 5 OR a > 1) AND (a < 1 OR a > 5)"},
+                      Case{"select_untouched", "SELECT * FROM t WHERE a BETWEEN 1 AND 5", D::Generic,
+                           D::StarRocks, "SELECT * FROM t WHERE a BETWEEN 1 AND 5"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    UnionOrderLimit, QueryShape,
+    ::testing::Values(
+        Case{"order_and_limit", "SELECT a FROM t UNION SELECT a FROM u ORDER BY a LIMIT 5", D::Generic,
+             D::ClickHouse,
+             "SELECT * FROM (SELECT a FROM t UNION SELECT a FROM u) AS _l_0 ORDER BY a LIMIT 5"},
+        Case{"tsql_top", "SELECT a FROM t UNION SELECT a FROM u ORDER BY a LIMIT 5", D::Generic, D::TSQL,
+             "SELECT TOP 5 * FROM (SELECT a FROM t UNION SELECT a FROM u) AS _l_0 ORDER BY a"},
+        Case{"offset_only", "SELECT a FROM t UNION ALL SELECT a FROM u OFFSET 10", D::Generic, D::ClickHouse,
+             "SELECT * FROM (SELECT a FROM t UNION ALL SELECT a FROM u) AS _l_0 OFFSET 10"},
+        Case{"intersect_untouched", "SELECT a FROM t INTERSECT SELECT a FROM u ORDER BY a", D::Generic,
+             D::ClickHouse, "SELECT a FROM t INTERSECT SELECT a FROM u ORDER BY a"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, QueryShape,
+    ::testing::Values(
+        Case{"unnamed_derived_tables", "SELECT * FROM (VALUES (1, 2)) AS (a, b), (VALUES (3)) AS (c)",
+             D::Generic, D::Spark, "SELECT * FROM (VALUES (1, 2)) AS _t0(a, b), (VALUES (3)) AS _t1(c)"},
+        Case{"tsql_derived_table_columns", "SELECT s.a FROM (SELECT t.a, t.b + 1 AS c FROM t) AS s",
+             D::Generic, D::TSQL, "SELECT s.a FROM (SELECT t.a AS a, t.b + 1 AS c FROM t) AS s"},
+        Case{"tsql_derived_table_in_a_cte",
+             "WITH c AS (SELECT x FROM (SELECT a FROM t) AS d) SELECT * FROM c", D::Generic, D::TSQL,
+             "WITH c AS (SELECT x FROM (SELECT a AS a FROM t) AS d) SELECT * FROM c"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    NestedCtes, QueryShape,
+    ::testing::Values(
+        Case{"hoisted_in_reading_order",
+             "WITH a AS (WITH b AS (SELECT 1 AS x) SELECT x FROM b) SELECT * FROM a JOIN (WITH c AS (SELECT "
+             "2 AS "
+             "y) SELECT y FROM c) AS s ON TRUE",
+             D::Generic, D::Spark,
+             "WITH b AS (SELECT 1 AS x), a AS (SELECT x FROM b), c AS (SELECT 2 AS y) SELECT * FROM a JOIN "
+             "(SELECT y FROM c) AS s ON TRUE"},
+        Case{"recursive_makes_the_top_recursive",
+             "SELECT * FROM (WITH RECURSIVE r AS (SELECT 1 AS n) SELECT n FROM r) AS s", D::Generic, D::Spark,
+             "WITH RECURSIVE r AS (SELECT 1 AS n) SELECT * FROM (SELECT n FROM r) AS s"},
+        // Two CTEs of one name would hide each other at the top.
+        Case{
+            "clashing_names_stay",
+            "WITH c AS (SELECT 1 AS x) SELECT * FROM c JOIN (WITH c AS (SELECT 2 AS y) SELECT y FROM c) AS s "
+            "ON TRUE",
+            D::Generic, D::Spark,
+            "WITH c AS (SELECT 1 AS x) SELECT * FROM c JOIN (WITH c AS (SELECT 2 AS y) SELECT y FROM c) AS s "
+            "ON TRUE"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    NamedWindows, QueryShape,
+    ::testing::Values(
+        Case{"inlined", "SELECT a, SUM(b) OVER w AS s FROM t WINDOW w AS (PARTITION BY a ORDER BY c)",
+             D::Generic, D::Presto, "SELECT a, SUM(b) OVER (PARTITION BY a ORDER BY c) AS s FROM t"},
+        Case{"own_order_kept",
+             "SELECT SUM(b) OVER (w ORDER BY d) FROM t WINDOW w AS (PARTITION BY a ORDER BY c)", D::Generic,
+             D::Presto, "SELECT SUM(b) OVER (PARTITION BY a ORDER BY d) FROM t"},
+        // Below the top of a projection, and through a definition built on another.
+        Case{"nested_and_chained",
+             "SELECT 1 + SUM(b) OVER w2 FROM t WINDOW w1 AS (PARTITION BY a), w2 AS (w1 ORDER BY c)",
+             D::Generic, D::Redshift, "SELECT 1 + SUM(b) OVER (PARTITION BY a ORDER BY c) FROM t"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    LikeQuantifiers, QueryShape,
+    ::testing::Values(Case{"all_inside_or", "SELECT * FROM t WHERE a LIKE ALL ('x%', 'y%') OR b = 1",
+                           D::Snowflake, D::DuckDB,
+                           "SELECT * FROM t WHERE (a LIKE 'x%' AND a LIKE 'y%') OR b = 1"},
+                      Case{"any_under_and", "SELECT * FROM t WHERE c = 1 AND a LIKE ANY ('x%', 'y%')",
+                           D::Snowflake, D::DuckDB,
+                           "SELECT * FROM t WHERE c = 1 AND (a LIKE 'x%' OR a LIKE 'y%')"}));
+
+}  // namespace
+}  // namespace tarnwick
