@@ -16,6 +16,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/snowflake/shapes.h"
 #include "transforms/snowflake/upper_key.h"
+#include "transforms/snowflake/written_for_snowflake.h"
 
 namespace tarnwick {
 
@@ -133,7 +134,7 @@ TW_PASS_ROW(snowflake_aggregates){
     .step = 144,
     .action = Action::Node,
     .dialects = DialectSet{DialectType::Snowflake},
-    .node = node_only<snowflake_aggregate>,
+    .node = snowflake::when_written<snowflake_aggregate>,
     .kinds = {K::VarSamp, K::GroupConcat, K::StringAgg, K::AggregateFunction},
     .walk = NodeWalk::EveryNode,
 };

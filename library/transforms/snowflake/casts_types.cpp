@@ -12,6 +12,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/snowflake/data_types.h"
 #include "transforms/snowflake/shapes.h"
+#include "transforms/snowflake/written_for_snowflake.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -86,7 +87,7 @@ TW_PASS_ROW(snowflake_casts_and_types){
     .step = 143,
     .action = Action::Node,
     .dialects = DialectSet{DialectType::Snowflake},
-    .node = node_only<snowflake_cast_or_type>,
+    .node = snowflake::when_written<snowflake_cast_or_type>,
     .kinds = {K::DataType, K::Cast, K::TryCast, K::SafeCast, K::Literal},
     .walk = NodeWalk::EveryNode,
 };

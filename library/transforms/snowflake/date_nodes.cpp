@@ -17,6 +17,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/snowflake/shapes.h"
 #include "transforms/snowflake/upper_key.h"
+#include "transforms/snowflake/written_for_snowflake.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -250,7 +251,7 @@ TW_PASS_ROW(snowflake_date_nodes){
     .step = 142,
     .action = Action::Node,
     .dialects = DialectSet{DialectType::Snowflake},
-    .node = node_only<snowflake_date_node>,
+    .node = snowflake::when_written<snowflake_date_node>,
     .kinds = {K::DateAdd, K::DateSub, K::DateDiff, K::TimestampAdd, K::TimestampDiff, K::Extract, K::Interval,
               K::FromTimeZone},
     .walk = NodeWalk::EveryNode,

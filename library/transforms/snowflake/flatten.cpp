@@ -20,6 +20,7 @@
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/snowflake/shapes.h"
+#include "transforms/snowflake/written_for_snowflake.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -124,7 +125,7 @@ TW_PASS_ROW(snowflake_flatten){
     .step = 146,
     .action = Action::Node,
     .dialects = DialectSet{DialectType::Snowflake},
-    .node = node_only<snowflake_flatten>,
+    .node = snowflake::when_written<snowflake_flatten>,
     .kinds = {K::Unnest, K::Explode, K::ExplodeOuter, K::Alias, K::Lateral, K::Select},
     .walk = NodeWalk::EveryNode,
 };

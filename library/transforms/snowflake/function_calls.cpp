@@ -17,6 +17,7 @@
 #include "transforms/snowflake/date_part_names.h"
 #include "transforms/snowflake/shapes.h"
 #include "transforms/snowflake/upper_key.h"
+#include "transforms/snowflake/written_for_snowflake.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
 #include "unicode_case.h"
@@ -1003,7 +1004,7 @@ TW_PASS_ROW(snowflake_function_calls){
     .step = 145,
     .action = Action::Node,
     .dialects = DialectSet{DialectType::Snowflake},
-    .node = node_only<snowflake::snowflake_function_call>,
+    .node = snowflake::when_written<snowflake::snowflake_function_call>,
     .kinds = {Kind::Function},
     .walk = NodeWalk::EveryNode,
 };

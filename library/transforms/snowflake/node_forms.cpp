@@ -13,6 +13,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/pass_row.h"
 #include "transforms/snowflake/shapes.h"
+#include "transforms/snowflake/written_for_snowflake.h"
 #include "tree/field_lookup.h"
 
 namespace tarnwick {
@@ -137,7 +138,7 @@ TW_PASS_ROW(snowflake_node_forms){
     .step = 141,
     .action = Action::Node,
     .dialects = DialectSet{DialectType::Snowflake},
-    .node = node_only<snowflake_node_form>,
+    .node = snowflake::when_written<snowflake_node_form>,
     .kinds = {K::MapFunc, K::Map, K::VarMap, K::Struct, K::JsonObject, K::StarMap, K::ArrayFunc,
               K::JSONPathRoot, K::IfNull, K::Nvl, K::Coalesce, K::IfFunc, K::In},
     .walk = NodeWalk::EveryNode,

@@ -13,6 +13,7 @@
 #include "expressions/nodes/functions_111_250.h"
 #include "transforms/pass_row.h"
 #include "transforms/snowflake/shapes.h"
+#include "transforms/snowflake/written_for_snowflake.h"
 #include "tree/build.h"
 #include "tree/field_lookup.h"
 
@@ -161,7 +162,7 @@ TW_PASS_ROW(snowflake_plain_calls){
     .step = 140,
     .action = Action::Node,
     .dialects = DialectSet{DialectType::Snowflake},
-    .node = node_only<snowflake_plain_call>,
+    .node = snowflake::when_written<snowflake_plain_call>,
     .kinds = kRowKinds,
     .walk = NodeWalk::EveryNode,
 };

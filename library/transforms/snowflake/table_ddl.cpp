@@ -14,6 +14,7 @@
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/snowflake/data_types.h"
+#include "transforms/snowflake/written_for_snowflake.h"
 
 namespace tarnwick {
 
@@ -133,7 +134,7 @@ TW_PASS_ROW(snowflake_table_ddl){
     .step = 147,
     .action = Action::Node,
     .dialects = DialectSet{DialectType::Snowflake},
-    .node = node_only<snowflake_table_ddl>,
+    .node = snowflake::when_written<snowflake_table_ddl>,
     .kinds = {K::CreateTable, K::AlterTable},
     .walk = NodeWalk::EveryNode,
 };

@@ -142,7 +142,9 @@ TEST(SnowflakeDataTypes, NumberWrittenAsOneName) {
 class SnowflakeRows final : public NodeCallback {
  public:
   SnowflakeRows()
-      : context_{dialect_of_type(DialectType::Generic), dialect_of_type(DialectType::Snowflake), {}} {}
+      : context_{dialect_of_type(DialectType::Generic), dialect_of_type(DialectType::Snowflake), {}} {
+    context_.pipeline = DialectType::Snowflake;
+  }
   Result<Expression> operator()(Expression node) override {
     ++calls;
     for (const PassRow* row : pass_rows()) {
