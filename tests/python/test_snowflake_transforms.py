@@ -129,3 +129,8 @@ def test_written_for_snowflake(sql, read, expected):
 def test_snowflake_to_snowflake_keeps_its_own_spelling():
     # A statement that records its source dialect is left to its reader.
     assert one("SELECT IFF(c, 1, 2)", "snowflake") == "SELECT IFF(c, 1, 2)"
+
+
+def test_read_from_snowflake_the_target_rewrites_alone():
+    # The Snowflake rows do not run in the pipeline of the read dialect.
+    assert one("SELECT x::INT", "snowflake", "clickhouse") == "SELECT x::Nullable(Int32)"
