@@ -1,0 +1,133 @@
+// Array expansion for Snowflake, whose table function FLATTEN gives the
+// columns SEQ, KEY, PATH, INDEX, VALUE and THIS: UNNEST becomes
+// FLATTEN(INPUT => arr) under an alias naming those columns, EXPLODE becomes
+// FLATTEN(arr), and a LATERAL FLATTEN without a column list gets them.
+//
+// The names the source gave stay usable: the UNNEST's alias (or the alias
+// around it) names the source, its element column names VALUE and its
+// offset column INDEX. Sources without a name of their own are numbered
+// _t0, _t1 ... within their query, so two of them never share a name.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "text.h"
+#include "transforms/pass_row.h"
+#include "transforms/snowflake/shapes.h"
+#include "transforms/snowflake/written_for_snowflake.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+
+constexpr std::string_view kFlattenColumns[] = {"seq", "key", "path", "index", "value", "this"};
+constexpr std::size_t kIndexColumn = 3;
+constexpr std::size_t kValueColumn = 4;
+// The alias of an unnamed source until its query numbers it.
+constexpr std::string_view kUnnamed = "_t0";
+
+bool is_flatten_source(const Expression& e) {
+  const auto* rows = e.get_if<K::TableFromRows>();
+  const auto* call = rows ? rows->this_.get_if<K::Function>() : nullptr;
+  return call && call->name == "FLATTEN";
+}
+
+Expression flatten_of_unnest(Expression node) {
+  auto& u = *node.get_if<K::Unnest>();
+  ast::NamedArgument input;
+  input.name = make_identifier("INPUT");
+  input.value_ = std::move(u.this_);
+  input.separator = ast::NamedArgSeparator::DArrow;
+  std::vector<Expression> args;
+  args.push_back(Expression::make<K::NamedArgument>(std::move(input)));
+  ast::TableFromRows rows;
+  rows.this_ = snowflake::plain_call("FLATTEN", std::move(args));
+
+  ast::Alias alias;
+  alias.this_ = Expression::make<K::TableFromRows>(std::move(rows));
+  alias.alias = u.alias ? std::move(*u.alias) : make_identifier(std::string(kUnnamed));
+  for (std::string_view column : kFlattenColumns)
+    alias.column_aliases.push_back(make_identifier(std::string(column)));
+  if (u.alias) alias.column_aliases[kValueColumn] = alias.alias;
+  if (u.offset_alias) alias.column_aliases[kIndexColumn] = std::move(*u.offset_alias);
+  return Expression::make<K::Alias>(std::move(alias));
+}
+
+// UNNEST(arr) AS t(x): the user's alias around the FLATTEN source names it,
+// and its one column names VALUE.
+Expression merge_user_alias(Expression node) {
+  auto& outer = *node.get_if<K::Alias>();
+  auto* inner = outer.this_.get_if<K::Alias>();
+  if (!inner || !is_flatten_source(inner->this_) || outer.column_aliases.size() > 1) return node;
+  if (outer.column_aliases.size() == 1)
+    inner->column_aliases[kValueColumn] = std::move(outer.column_aliases[0]);
+  inner->alias = std::move(outer.alias);
+  inner->alias_explicit_as = outer.alias_explicit_as;
+  return std::move(outer.this_);
+}
+
+void number_unnamed(Expression& source, std::size_t& next) {
+  auto* alias = source.get_if<K::Alias>();
+  if (!alias || alias->alias.name != kUnnamed || alias->alias.quoted || !is_flatten_source(alias->this_))
+    return;
+  alias->alias.name = "_t" + std::to_string(next++);
+}
+
+Result<Expression> snowflake_flatten(Expression node) {
+  switch (node.kind()) {
+    case K::Unnest:
+      return flatten_of_unnest(std::move(node));
+    case K::Explode:
+    case K::ExplodeOuter: {
+      std::vector<Expression> args;
+      args.push_back(std::move(node.is(K::Explode) ? node.get_if<K::Explode>()->this_
+                                                   : node.get_if<K::ExplodeOuter>()->this_));
+      return snowflake::plain_call("FLATTEN", std::move(args));
+    }
+    case K::Alias:
+      return merge_user_alias(std::move(node));
+    case K::Lateral: {
+      auto& l = *node.get_if<K::Lateral>();
+      const auto* call = l.this_.get_if<K::Function>();
+      if (!call || !word_equal(call->name, "FLATTEN") || !l.column_aliases.empty()) return node;
+      for (std::string_view column : kFlattenColumns) l.column_aliases.push_back(ascii_upper(column));
+      if (!l.alias) l.alias = "_flattened";
+      return node;
+    }
+    case K::Select: {
+      auto& s = *node.get_if<K::Select>();
+      std::size_t next = 0;
+      if (s.from) {
+        for (Expression& e : s.from->expressions) number_unnamed(e, next);
+      }
+      for (ast::Join& j : s.joins) number_unnamed(j.this_, next);
+      return node;
+    }
+    default:
+      return node;
+  }
+}
+
+}  // namespace
+
+TW_PASS_ROW(snowflake_flatten){
+    .name = "snowflake_flatten",
+    .stage = Stage::DialectNodes,
+    .step = 146,
+    .action = Action::Node,
+    .dialects = DialectSet{DialectType::Snowflake},
+    .node = snowflake::when_written<snowflake_flatten>,
+    .kinds = {K::Unnest, K::Explode, K::ExplodeOuter, K::Alias, K::Lateral, K::Select},
+    .walk = NodeWalk::EveryNode,
+};
+
+}  // namespace tarnwick
