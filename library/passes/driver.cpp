@@ -146,8 +146,12 @@ StagePlan::StagePlan(const StatementContext& context)
     entries_.push_back(Entry{row, &context_, {}});
     if (row->action != Action::Pipeline) continue;
     const StatementContext* inner = row->stage == Stage::ReadPipeline ? &read_pipeline_ : &write_pipeline_;
-    for (const PassRow* member : pipeline_rows(inner->pipeline))
-      entries_.push_back(Entry{member, inner, row->name});
+    // A member keeps its own conditions: a write side's per-node transform
+    // names its dialect in `write` and stays out of that dialect's read
+    // pipeline.
+    for (const PassRow* member : pipeline_rows(inner->pipeline)) {
+      if (row_applies(*member, *inner)) entries_.push_back(Entry{member, inner, row->name});
+    }
   }
 }
 

@@ -120,6 +120,12 @@ CASES = [
      "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)", "generic", "tsql",
      "SELECT ROW_NUMBER() OVER (PARTITION BY a ORDER BY b) FROM t WINDOW w AS (PARTITION BY a ORDER BY b "
      "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)"),
+    # The transforms are the write side's: reading T-SQL or Fabric for another
+    # target does not run them.
+    ("SELECT LEN(x) FROM t WHERE a NOT IN (1, 2)", "tsql", "postgres",
+     "SELECT LENGTH(x) FROM t WHERE a NOT IN (1, 2)"),
+    ("SELECT LEN(x) FROM t WHERE a NOT IN (1, 2)", "fabric", "duckdb",
+     "SELECT LENGTH(x) FROM t WHERE a NOT IN (1, 2)"),
     # Data types.
     ("CREATE TABLE t (a TEXT, b INT, c BOOLEAN, d DECIMAL(10, 2))", "generic", "tsql",
      "CREATE TABLE t (a VARCHAR(MAX), b INTEGER, c BIT, d NUMERIC(10, 2))"),

@@ -215,6 +215,7 @@ TW_PASS_ROW(transform_for_fabric){
     .stage = Stage::DialectNodes,
     .step = 29,  // the dialect's number
     .action = Action::Node,
+    .write = DialectSet{DialectType::Fabric},  // the write side only: not when Fabric is read
     .dialects = DialectSet{DialectType::Fabric},
     .node = node_only<transform_for_fabric>,
     .kinds = kFabricOwnKinds | kTsqlTransformKinds,

@@ -140,6 +140,7 @@ TW_PASS_ROW(transform_for_tsql){
     .stage = Stage::DialectNodes,
     .step = 12,  // the dialect's number: one per-node transform row per dialect
     .action = Action::Node,
+    .write = DialectSet{DialectType::TSQL},  // the write side only: not when T-SQL is read
     .dialects = DialectSet{DialectType::TSQL},
     .node = node_only<transform_for_tsql>,
     .kinds = kTsqlTransformKinds,
