@@ -1,5 +1,7 @@
 #include "transforms/format_tokens.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 
 namespace tarnwick {
@@ -137,6 +139,78 @@ std::string strftime_format_to_snowflake(std::string_view format) {
       out += code;
     }
     ++pos;
+  }
+  return out;
+}
+
+namespace {
+
+constexpr std::string_view kKnownTokens[] = {
+    "SSSSS",   "SSSS",   "IYYY",  "IDDD",  "MONTH", "Month", "month", "HH24", "HH12", "FMMONTH", "FMMonth",
+    "FMmonth", "FMDAY",  "FMDay", "FMday", "FMMON", "FMMon", "FMmon", "FMDY", "FMDy", "FMdy",    "TMMonth",
+    "TMMon",   "TMDay",  "TMDy",  "Y,YYY", "A.M.",  "a.m.",  "P.M.",  "p.m.", "FMRM", "FMrm",    "IYY",
+    "YYY",     "yyyy",   "YYYY",  "DDD",   "ddd",   "DAY",   "Day",   "day",  "MON",  "Mon",     "mon",
+    "DY",      "Dy",     "dy",    "TZH",   "TZM",   "FF1",   "FF2",   "FF3",  "FF4",  "FF5",     "FF6",
+    "FMHH24",  "FMHH12", "FMHH",  "FMDDD", "FMDD",  "FMMM",  "FMMI",  "FMSS", "HH",   "IY",      "YY",
+    "yy",      "MM",     "mm",    "DD",    "dd",    "MI",    "mi",    "SS",   "ss",   "MS",      "US",
+    "AM",      "am",     "PM",    "pm",    "BC",    "bc",    "AD",    "ad",   "B.C.", "b.c.",    "A.D.",
+    "a.d.",    "ID",     "WW",    "ww",    "IW",    "CC",    "RM",    "rm",   "TZ",   "tz",      "OF",
+    "I",       "Y",      "y",     "D",     "d",     "W",     "J",
+};
+
+struct TokenCode {
+  std::string_view token;
+  std::string_view code;
+};
+
+constexpr TokenCode kStrftimeCodes[] = {
+    {"FMHH24", "%-H"}, {"FMHH12", "%-I"}, {"FMDDD", "%-j"}, {"TMMonth", "%B"}, {"TMMon", "%b"},
+    {"TMDay", "%A"},   {"TMDy", "%a"},    {"YYYY", "%Y"},   {"yyyy", "%Y"},    {"HH24", "%H"},
+    {"HH12", "%I"},    {"FMDD", "%-d"},   {"FMMM", "%-m"},  {"FMMI", "%-M"},   {"FMSS", "%-S"},
+    {"DDD", "%j"},     {"ddd", "%j"},     {"YY", "%y"},     {"yy", "%y"},      {"MM", "%m"},
+    {"mm", "%m"},      {"DD", "%d"},      {"dd", "%d"},     {"MI", "%M"},      {"mi", "%M"},
+    {"SS", "%S"},      {"ss", "%S"},      {"US", "%f"},     {"OF", "%z"},      {"TZ", "%Z"},
+    {"WW", "%U"},      {"ww", "%U"},      {"D", "%u"},      {"d", "%u"},
+};
+
+// The length of a UTF-8 character from its first byte (1 for a stray byte).
+std::size_t char_length(unsigned char c) {
+  if (c >= 0xF0 && c < 0xF8) return 4;
+  if (c >= 0xE0) return c < 0xF0 ? 3 : 1;
+  if (c >= 0xC0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+std::optional<std::size_t> longest_known_format_token(std::string_view text, std::size_t pos) {
+  if (pos > text.size()) return std::nullopt;
+  const std::string_view rest = text.substr(pos);
+  std::optional<std::size_t> best;
+  for (const std::string_view token : kKnownTokens) {
+    if (rest.starts_with(token) && (!best || token.size() > *best)) best = token.size();
+  }
+  return best;
+}
+
+std::string oracle_format_to_strftime(std::string_view format) {
+  std::string out;
+  out.reserve(format.size() + 8);
+  std::size_t pos = 0;
+  while (pos < format.size()) {
+    const TokenCode* best = nullptr;
+    const std::string_view rest = format.substr(pos);
+    for (const TokenCode& row : kStrftimeCodes) {
+      if (rest.starts_with(row.token) && (!best || row.token.size() > best->token.size())) best = &row;
+    }
+    if (best) {
+      out += best->code;
+      pos += best->token.size();
+      continue;
+    }
+    const std::size_t n = std::min(char_length(static_cast<unsigned char>(format[pos])), format.size() - pos);
+    out += format.substr(pos, n);
+    pos += n;
   }
   return out;
 }

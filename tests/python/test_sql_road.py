@@ -138,7 +138,7 @@ def test_transpile_guard_accepts_none_and_empty_dict():
 
 def test_transpile_from_16_threads():
     statements = [f"CAST(c{i} AS TEXT) || {i}" for i in range(150)]
-    expected = [[f"CAST(c{i} AS VARCHAR(MAX)) || {i}"] for i in range(150)]
+    expected = [[f"CAST(c{i} AS VARCHAR(MAX)) + CAST({i} AS VARCHAR(MAX))"] for i in range(150)]
     results = {}
     errors = []
     start = threading.Barrier(16)

@@ -1,0 +1,334 @@
+#include "transforms/tsql/function_calls.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "transforms/rewrite_trim/tsql_string_functions.h"
+#include "transforms/shared/reference_rewrites.h"
+#include "transforms/shared/unit_argument.h"
+#include "transforms/tsql/boolean_aggregates.h"
+#include "transforms/tsql/date_formats.h"
+#include "transforms/tsql/make_time.h"
+#include "transforms/tsql/node_forms.h"
+#include "tree/build.h"
+#include "tree/node_queries.h"
+
+namespace tarnwick {
+
+namespace {
+
+using DT = ast::DataType;
+using tsql::cast_to;
+using tsql::custom_type;
+using tsql::number;
+
+// What a name's rule does.
+enum class Rule : std::uint8_t {
+  Rename,         // a new call of `target` with the arguments
+  Unchanged,      // the call as it is
+  DateFromParts,  // MAKE_DATE
+  DataLength,     // OCTET_LENGTH
+  BitLength,      // DATALENGTH(a) * 8
+  SysDateTime,    // CLOCK_TIMESTAMP()
+  GetDate,        // NOW and the like, arguments dropped
+  CurrentDate,    // CAST(GETDATE() AS DATE)
+  CurrentTime,    // CAST(GETDATE() AS TIME)
+  CurrentUser,    // SUSER_NAME and the like
+  Random,         // RAND()
+  Md5,            // LOWER(CONVERT(VARCHAR(32), HASHBYTES('MD5', x), 2))
+  Sha256,         // HASHBYTES('SHA2_256', x)
+  Sha512,         // HASHBYTES('SHA2_512', x)
+  ToHex,          // the hex text without leading zeros
+  Encode,         // ENCODE(x, 'hex')
+  Decode,         // DECODE(x, 'hex')
+  Btrim,          // TRIM
+  ParseJson,      // its argument
+  JsonQuery,      // the JSON pair with the path $
+  GetPath,        // the JSON pair with a converted path
+  BoolAnd,        // CAST(MIN(CASE ...) AS BIT)
+  BoolOr,         // CAST(MAX(CASE ...) AS BIT)
+  ToDate,         // CAST(x AS DATE) or a parse with a format
+  ToTimestamp,    // seconds since the epoch, or a parse with a format
+  ToChar,         // a format with a format text, FORMAT otherwise
+  MakeTime,       // TIMEFROMPARTS
+  DateAdd,        // DATE_ADD(d, n) and DATEADD
+  DateDiff,       // DATEDIFF with the unit normalised
+  DateTrunc,      // DATETRUNC with the unit normalised
+  StringAgg,      // STRING_AGG, given the separator T-SQL requires
+  CharIndex,      // STRPOS(s, sub) as CHARINDEX(sub, s)
+};
+
+struct NameRule {
+  std::string_view name;
+  Rule rule;
+  std::string_view target = {};
+  // The argument counts the rule takes (min, max); -1: no bound.
+  int min_args = 0;
+  int max_args = -1;
+};
+
+constexpr NameRule kRules[] = {
+    {"LN", Rule::Rename, "LOG", 1, 1},
+    {"CEIL", Rule::Rename, "CEILING", 1, 1},
+    {"CEILING", Rule::Rename, "CEILING", 1, 1},
+    {"CHR", Rule::Rename, "CHAR", 1, 1},
+    {"LENGTH", Rule::Rename, "LEN", 1, 1},
+    {"NVL", Rule::Rename, "ISNULL", 2, 2},
+    {"COALESCE", Rule::Rename, "ISNULL", 2, 2},
+    {"REPEAT", Rule::Rename, "REPLICATE", 2, 2},
+    {"POSITION", Rule::Rename, "CHARINDEX", 2},
+    {"STRPOS", Rule::CharIndex, "CHARINDEX", 2, 2},
+    {"GROUP_CONCAT", Rule::StringAgg, "STRING_AGG", 1},
+    {"LISTAGG", Rule::StringAgg, "STRING_AGG", 1},
+    {"SUBSTR", Rule::Rename, "SUBSTRING"},
+    {"SPLIT", Rule::Rename, "STRING_SPLIT"},
+    {"INSERT", Rule::Rename, "STUFF"},
+    {"DATE_FORMAT", Rule::Rename, "FORMAT"},
+    {"TO_CHAR", Rule::ToChar},
+    {"EXTRACT", Rule::Rename, "DATEPART"},
+    {"REGEXP_LIKE", Rule::Rename, "PATINDEX"},
+    {"STDDEV", Rule::Rename, "STDEV"},
+    {"STDDEV_SAMP", Rule::Rename, "STDEV"},
+    {"STDDEV_POP", Rule::Rename, "STDEVP"},
+    {"VARIANCE", Rule::Rename, "VAR"},
+    {"VAR_SAMP", Rule::Rename, "VAR"},
+    {"VAR_POP", Rule::Rename, "VARP"},
+    {"JSON_EXTRACT", Rule::Rename, "JSON_VALUE"},
+    {"JSON_EXTRACT_SCALAR", Rule::Rename, "JSON_VALUE"},
+    {"STRING_AGG", Rule::Unchanged},
+    {"CHARINDEX", Rule::Unchanged},
+    {"MAKE_DATE", Rule::DateFromParts, {}, 3, 3},
+    {"OCTET_LENGTH", Rule::DataLength, {}, 1, 1},
+    {"BIT_LENGTH", Rule::BitLength, {}, 1, 1},
+    {"CLOCK_TIMESTAMP", Rule::SysDateTime, {}, 0, 0},
+    {"NOW", Rule::GetDate},
+    {"CURRENT_TIMESTAMP", Rule::GetDate},
+    {"LOCALTIMESTAMP", Rule::GetDate},
+    {"CURRENT_DATE", Rule::CurrentDate},
+    {"CURRENT_TIME", Rule::CurrentTime},
+    {"SUSER_NAME", Rule::CurrentUser},
+    {"SUSER_SNAME", Rule::CurrentUser},
+    {"SYSTEM_USER", Rule::CurrentUser},
+    {"RANDOM", Rule::Random},
+    {"MD5", Rule::Md5, {}, 1, 1},
+    {"SHA256", Rule::Sha256, {}, 1, 1},
+    {"SHA512", Rule::Sha512, {}, 1, 1},
+    {"TO_HEX", Rule::ToHex, {}, 1, 1},
+    {"ENCODE", Rule::Encode, {}, 2, 2},
+    {"DECODE", Rule::Decode, {}, 2, 2},
+    {"BTRIM", Rule::Btrim, {}, 1, 2},
+    {"PARSE_JSON", Rule::ParseJson, {}, 1, 1},
+    {"JSON_QUERY", Rule::JsonQuery, {}, 1, 1},
+    {"GET_PATH", Rule::GetPath, {}, 2, 2},
+    {"BOOL_AND", Rule::BoolAnd, {}, 1, 1},
+    {"EVERY", Rule::BoolAnd, {}, 1, 1},
+    {"LOGICAL_AND", Rule::BoolAnd, {}, 1, 1},
+    {"BOOLAND_AGG", Rule::BoolAnd, {}, 1, 1},
+    {"BOOL_OR", Rule::BoolOr, {}, 1, 1},
+    {"LOGICAL_OR", Rule::BoolOr, {}, 1, 1},
+    {"BOOLOR_AGG", Rule::BoolOr, {}, 1, 1},
+    {"TO_DATE", Rule::ToDate, {}, 1, 2},
+    {"TO_TIMESTAMP", Rule::ToTimestamp, {}, 1, 2},
+    {"MAKE_TIME", Rule::MakeTime, {}, 3, 3},
+    {"DATE_ADD", Rule::DateAdd},
+    {"DATEADD", Rule::DateAdd},
+    {"DATEDIFF", Rule::DateDiff},
+    {"DATE_TRUNC", Rule::DateTrunc},
+    {"DATETRUNC", Rule::DateTrunc},
+};
+
+const NameRule* find_rule(std::string_view upper) {
+  for (const NameRule& row : kRules) {
+    if (row.name == upper) return &row;
+  }
+  return nullptr;
+}
+
+Expression call(std::string_view name, std::vector<Expression> args) {
+  return make_function_expression(std::string(name), std::move(args));
+}
+
+template <class... E>
+std::vector<Expression> list(E&&... e) {
+  std::vector<Expression> v;
+  v.reserve(sizeof...(E));
+  (v.push_back(std::forward<E>(e)), ...);
+  return v;
+}
+
+Expression json_pair(Expression object, Expression path) {
+  Expression query = call("JSON_QUERY", list(Expression(object), Expression(path)));
+  Expression value = call("JSON_VALUE", list(std::move(object), std::move(path)));
+  return call("ISNULL", list(std::move(query), std::move(value)));
+}
+
+Expression get_path(Expression path) {
+  const auto* lit = path.get_if<Kind::Literal>();
+  const auto* s = lit ? lit->get_if<ast::Literal::String>() : nullptr;
+  if (!s) return path;
+  const std::string& text = s->_0;
+  if (text.empty()) return make_string_literal("$.");
+  if (text.front() == '[') return make_string_literal("$" + text);
+  if (text.front() == '$') return path;
+  return make_string_literal("$." + text);
+}
+
+bool is_hex_argument(const Expression& e) {
+  const std::optional<std::string_view> text = tsql_string_literal_text(e);
+  return text && is_hex_word(*text);
+}
+
+Expression tsql_lower_convert_style2(Expression x, ast::DataType type) {
+  ast::UnaryFunc lower;
+  lower.this_ = tsql_convert_style2(std::move(type), std::move(x));
+  return Expression::make<Kind::Lower>(std::move(lower));
+}
+
+Expression tsql_md5_hex(Expression x) {
+  return tsql_lower_convert_style2(call("HASHBYTES", list(make_string_literal("MD5"), std::move(x))),
+                                   DT{DT::VarChar{32}});
+}
+
+Expression tsql_to_hex(Expression x) {
+  Expression trimmed = call("LTRIM", list(tsql_binary_to_hex(std::move(x)), make_string_literal("0")));
+  Expression blank = call("NULLIF", list(std::move(trimmed), make_string_literal("")));
+  return call("ISNULL", list(std::move(blank), make_string_literal("0")));
+}
+
+Expression date_trunc(std::vector<Expression> args) {
+  args = normalize_unit_argument(std::move(args));
+  if (args.size() >= 2 && args[1].is(Kind::Literal) &&
+      args[1].get<Kind::Literal>().get_if<ast::Literal::String>())
+    args[1] = cast_to(std::move(args[1]), custom_type("DATETIME2"));
+  return call("DATETRUNC", std::move(args));
+}
+
+Expression string_agg(std::vector<Expression> args, std::string_view upper) {
+  // T-SQL's STRING_AGG requires its separator: the defaults of the source
+  // calls are nothing (LISTAGG) and a comma (GROUP_CONCAT).
+  if (args.size() == 1) args.push_back(make_string_literal(upper == "LISTAGG" ? "" : ","));
+  return call("STRING_AGG", std::move(args));
+}
+
+}  // namespace
+
+std::optional<std::string_view> tsql_string_literal_text(const Expression& e) {
+  if (const auto* lit = e.get_if<Kind::Literal>()) {
+    if (const auto* s = lit->get_if<ast::Literal::String>()) return std::string_view(s->_0);
+    return std::nullopt;
+  }
+  if (const ast::Cast* c = cast_record(e); c && is_text_type(c->to))
+    return tsql_string_literal_text(c->this_);
+  return std::nullopt;
+}
+
+Expression tsql_convert_style2(ast::DataType type, Expression x) {
+  return call("CONVERT", list(tsql::type_node(std::move(type)), std::move(x), number(2)));
+}
+
+Expression tsql_binary_to_hex(Expression x) {
+  return tsql_lower_convert_style2(cast_to(std::move(x), custom_type("VARBINARY(MAX)")), DT{DT::Text{}});
+}
+
+Result<Expression> rewrite_tsql_function(ast::Function f) {
+  const tsql::UpperName upper(f.name);
+  const NameRule* rule = find_rule(upper.view());
+  const int n = static_cast<int>(f.args.size());
+  if (!rule || n < rule->min_args || (rule->max_args >= 0 && n > rule->max_args))
+    return Expression::make<Kind::Function>(std::move(f));
+  std::vector<Expression>& a = f.args;
+  switch (rule->rule) {
+    case Rule::Rename: {
+      // A DISTINCT of an aggregate call (STDDEV(DISTINCT x)) is carried.
+      Expression renamed = call(rule->target, std::move(a));
+      renamed.get<Kind::Function>().distinct = f.distinct;
+      return renamed;
+    }
+    case Rule::CharIndex:
+      // STRPOS(string, substring); CHARINDEX takes the substring first.
+      return call("CHARINDEX", list(std::move(a[1]), std::move(a[0])));
+    case Rule::StringAgg:
+      if (f.distinct) return Error::unsupported("STRING_AGG with DISTINCT", "tsql");
+      return string_agg(std::move(a), upper.view());
+    case Rule::Unchanged:
+      return Expression::make<Kind::Function>(std::move(f));
+    case Rule::DateFromParts:
+      return call("DATEFROMPARTS", std::move(a));
+    case Rule::DataLength:
+      return call("DATALENGTH", std::move(a));
+    case Rule::BitLength:
+      return make_binary<Kind::Mul>(call("DATALENGTH", std::move(a)), number(8));
+    case Rule::SysDateTime:
+      return call("SYSDATETIME", {});
+    case Rule::GetDate:
+      return tsql::make_getdate_call();
+    case Rule::CurrentDate:
+      return cast_to(tsql::make_getdate_call(), DT{DT::Date{}});
+    case Rule::CurrentTime:
+      return cast_to(tsql::make_getdate_call(), DT{DT::Time{}});
+    case Rule::CurrentUser:
+      return Expression::make<Kind::CurrentUser>(ast::OptionalThisRecord{});
+    case Rule::Random:
+      return Expression::make<Kind::Rand>(ast::Rand{});
+    case Rule::Md5:
+      return tsql_md5_hex(std::move(a[0]));
+    case Rule::Sha256:
+      return call("HASHBYTES", list(make_string_literal("SHA2_256"), std::move(a[0])));
+    case Rule::Sha512:
+      return call("HASHBYTES", list(make_string_literal("SHA2_512"), std::move(a[0])));
+    case Rule::ToHex:
+      return tsql_to_hex(std::move(a[0]));
+    case Rule::Encode:
+      if (is_hex_argument(a[1])) return tsql_binary_to_hex(std::move(a[0]));
+      return call("ENCODE", std::move(a));
+    case Rule::Decode:
+      if (is_hex_argument(a[1])) return tsql_convert_style2(custom_type("VARBINARY(MAX)"), std::move(a[0]));
+      return Expression::make<Kind::Function>(std::move(f));
+    case Rule::Btrim: {
+      ast::TrimFunc trim;
+      trim.this_ = std::move(a[0]);
+      if (n == 2) trim.characters = std::move(a[1]);
+      trim.position = ast::TrimPosition::Both;
+      trim.sql_standard_syntax = n == 2;
+      trim.inferred_type = std::move(f.inferred_type);
+      return Expression::make<Kind::Trim>(std::move(trim));
+    }
+    case Rule::ParseJson:
+      return std::move(a[0]);
+    case Rule::JsonQuery:
+      return json_pair(std::move(a[0]), make_string_literal("$"));
+    case Rule::GetPath:
+      return json_pair(std::move(a[0]), get_path(std::move(a[1])));
+    case Rule::BoolAnd:
+      return boolean_aggregate_as_bit(std::move(a[0]), std::nullopt, "MIN");
+    case Rule::BoolOr:
+      return boolean_aggregate_as_bit(std::move(a[0]), std::nullopt, "MAX");
+    case Rule::ToDate:
+      if (n == 1) return cast_to(std::move(a[0]), DT{DT::Date{}});
+      return to_date_with_format(std::move(a));
+    case Rule::ToTimestamp: {
+      if (n == 2) return to_timestamp_with_format(std::move(a));
+      ast::UnixToTime u;
+      u.this_ = std::move(a[0]);
+      u.scale = 0;
+      return Expression::make<Kind::UnixToTime>(std::move(u));
+    }
+    case Rule::ToChar:
+      if (n == 2) return to_char_with_format(std::move(a));
+      return call("FORMAT", std::move(a));
+    case Rule::MakeTime:
+      return make_time_as_timefromparts(std::move(a));
+    case Rule::DateAdd:
+      if (upper.view() == "DATE_ADD" && n == 2)
+        return call("DATEADD", list(make_identifier_expression("DAY"), std::move(a[1]), std::move(a[0])));
+      return call("DATEADD", normalize_unit_argument(std::move(a)));
+    case Rule::DateDiff:
+      return call("DATEDIFF", normalize_unit_argument(std::move(a)));
+    case Rule::DateTrunc:
+      return date_trunc(std::move(a));
+  }
+  return Expression::make<Kind::Function>(std::move(f));
+}
+
+}  // namespace tarnwick

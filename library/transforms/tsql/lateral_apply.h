@@ -1,0 +1,18 @@
+// LATERAL joins written for T-SQL: CROSS APPLY and OUTER APPLY, which take
+// no ON condition (a real condition moves into a wrapping SELECT), and
+// comma-separated FROM items next to a lateral item or an APPLY made
+// explicit joins.
+#pragma once
+
+#include "error.h"
+#include "expressions/expression.h"
+#include "expressions/nodes.h"
+
+namespace tarnwick {
+
+// The join as an APPLY when it joins a lateral item (or is a LATERAL join);
+// fails only with the error of the rewrite of its condition.
+Result<Expression> lateral_join_as_apply(ast::Join join);
+void comma_sources_as_joins(ast::Select& select);
+
+}  // namespace tarnwick

@@ -1,0 +1,162 @@
+#include "transforms/tsql/named_windows.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "stack.h"
+#include "tree/operator_kinds.h"
+#include "unicode_case.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+
+struct WindowEntry {
+  std::string name;
+  const ast::Over* spec;
+};
+// Later definitions of a name replace earlier ones: the lookup takes the last.
+using WindowMap = std::vector<WindowEntry>;
+
+const ast::Over* find_window(const WindowMap& map, const std::string& name) {
+  for (auto it = map.rbegin(); it != map.rend(); ++it) {
+    if (it->name == name) return it->spec;
+  }
+  return nullptr;
+}
+
+constexpr KindSet kFramelessFunctions{K::RowNumber, K::Rank,        K::DenseRank, K::NTile, K::Lead,
+                                      K::Lag,       K::PercentRank, K::CumeDist,  K::Ntile};
+
+constexpr KindSet kUnaryOperands{K::Not, K::Neg, K::BitwiseNot};
+
+std::optional<ast::Over> resolve_named_window(const ast::Identifier& name, const WindowMap& map,
+                                              std::vector<std::string>& visited) {
+  std::string key = unicode_lower(name.name);
+  for (const std::string& seen : visited) {
+    if (seen == key) return std::nullopt;
+  }
+  const ast::Over* found = find_window(map, key);
+  if (!found) return std::nullopt;
+  visited.push_back(std::move(key));
+  ast::Over base;
+  if (found->window_name) {
+    if (std::optional<ast::Over> inner = resolve_named_window(*found->window_name, map, visited))
+      base = std::move(*inner);
+  }
+  if (!found->partition_by.empty()) base.partition_by = found->partition_by;
+  if (!found->order_by.empty()) base.order_by = found->order_by;
+  if (found->frame) base.frame = found->frame;
+  base.window_name.reset();
+  return base;
+}
+
+void resolve_window_references(Expression& e, const WindowMap& map);
+
+void resolve_window(ast::WindowFunction& w, const WindowMap& map) {
+  resolve_window_references(w.this_, map);
+  if (!kFramelessFunctions.has(w.this_.kind())) return;
+  ast::Over& over = w.over;
+  over.frame.reset();
+  if (!over.window_name) return;
+  std::vector<std::string> visited;
+  std::optional<ast::Over> spec = resolve_named_window(*over.window_name, map, visited);
+  if (!spec || !spec->frame) return;
+  if (over.partition_by.empty()) over.partition_by = std::move(spec->partition_by);
+  if (over.order_by.empty()) over.order_by = std::move(spec->order_by);
+  over.window_name.reset();
+}
+
+void resolve_window_references(Expression& e, const WindowMap& map) {
+  stack::grow_stack([&] {
+    const Kind kind = e.kind();
+    if (kBinaryOperatorKinds.has(kind) && kind != K::Like && kind != K::ILike) {
+      auto* op = static_cast<ast::BinaryOp*>(e.payload());
+      resolve_window_references(op->left, map);
+      resolve_window_references(op->right, map);
+      return;
+    }
+    if (kUnaryOperands.has(kind)) {
+      resolve_window_references(static_cast<ast::UnaryOp*>(e.payload())->this_, map);
+      return;
+    }
+    switch (kind) {
+      case K::Alias:
+        resolve_window_references(e.get<K::Alias>().this_, map);
+        break;
+      case K::Cast:
+      case K::TryCast:
+      case K::SafeCast:
+        resolve_window_references(static_cast<ast::Cast*>(e.payload())->this_, map);
+        break;
+      case K::IsNull:
+        resolve_window_references(e.get<K::IsNull>().this_, map);
+        break;
+      case K::IsTrue:
+      case K::IsFalse:
+        resolve_window_references(static_cast<ast::IsTrueFalse*>(e.payload())->this_, map);
+        break;
+      case K::Paren:
+        resolve_window_references(e.get<K::Paren>().this_, map);
+        break;
+      case K::Case: {
+        auto& c = e.get<K::Case>();
+        if (c.operand) resolve_window_references(*c.operand, map);
+        for (auto& [when, then] : c.whens) {
+          resolve_window_references(when, map);
+          resolve_window_references(then, map);
+        }
+        if (c.else_) resolve_window_references(*c.else_, map);
+        break;
+      }
+      case K::Like:
+      case K::ILike: {
+        auto* like = static_cast<ast::LikeOp*>(e.payload());
+        resolve_window_references(like->left, map);
+        resolve_window_references(like->right, map);
+        if (like->escape) resolve_window_references(*like->escape, map);
+        break;
+      }
+      case K::In: {
+        auto& in = e.get<K::In>();
+        resolve_window_references(in.this_, map);
+        for (Expression& x : in.expressions) resolve_window_references(x, map);
+        break;
+      }
+      case K::Between: {
+        auto& b = e.get<K::Between>();
+        resolve_window_references(b.this_, map);
+        resolve_window_references(b.low, map);
+        resolve_window_references(b.high, map);
+        break;
+      }
+      case K::Function:
+        for (Expression& arg : e.get<K::Function>().args) resolve_window_references(arg, map);
+        break;
+      case K::WindowFunction:
+        resolve_window(e.get<K::WindowFunction>(), map);
+        break;
+      default:
+        break;
+    }
+  });
+}
+
+}  // namespace
+
+void inline_named_windows(ast::Select& select) {
+  WindowMap map;
+  if (select.windows) {
+    for (const ast::NamedWindow& w : *select.windows) map.push_back({unicode_lower(w.name.name), &w.spec});
+  }
+  for (Expression& item : select.expressions) resolve_window_references(item, map);
+  if (select.order_by) {
+    for (ast::Ordered& o : select.order_by->expressions) resolve_window_references(o.this_, map);
+  }
+  if (select.qualify) resolve_window_references(select.qualify->this_, map);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,125 @@
+#include "transforms/tsql/output_names.h"
+
+#include <string>
+#include <utility>
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+
+std::string literal_name(const ast::Literal& lit) {
+  using L = ast::Literal;
+  return std::visit(
+      [](const auto& v) -> std::string {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, L::HexString> || std::is_same_v<V, L::HexNumber>) {
+          return "0x" + v._0;
+        } else if constexpr (std::is_same_v<V, L::BitString>) {
+          return "b" + v._0;
+        } else if constexpr (std::is_same_v<V, L::ByteString>) {
+          return "b'" + v._0 + "'";
+        } else if constexpr (std::is_same_v<V, L::NationalString>) {
+          return "N'" + v._0 + "'";
+        } else {
+          return v._0;
+        }
+      },
+      lit.value);
+}
+
+std::string derived_name(const Expression& item) {
+  switch (item.kind()) {
+    case K::Boolean:
+      return item.get<K::Boolean>().value_ ? "1" : "0";
+    case K::Null:
+      return "NULL";
+    case K::Literal:
+      return literal_name(item.get<K::Literal>());
+    case K::Identifier:
+      return item.get<K::Identifier>().name;
+    case K::Column:
+      return item.get<K::Column>().name.name;
+    case K::Function:
+      return item.get<K::Function>().name;
+    case K::AggregateFunction:
+      return item.get<K::AggregateFunction>().name;
+    default:
+      return "_col_0";
+  }
+}
+
+}  // namespace
+
+void convert_equals_aliases(std::vector<Expression>& items) {
+  for (Expression& item : items) {
+    auto* eq = item.get_if<K::Eq>();
+    if (!eq) continue;
+    ast::Identifier name;
+    if (auto* id = eq->left.get_if<K::Identifier>()) {
+      name = std::move(*id);
+    } else if (auto* column = eq->left.get_if<K::Column>(); column && !column->table) {
+      name = std::move(column->name);
+    } else {
+      continue;
+    }
+    if (!name.name.empty() && name.name.front() == '@') {
+      // Not an alias: put the name back where it was.
+      if (eq->left.is(K::Identifier)) {
+        eq->left.get<K::Identifier>() = std::move(name);
+      } else {
+        eq->left.get<K::Column>().name = std::move(name);
+      }
+      continue;
+    }
+    ast::Alias alias;
+    alias.this_ = std::move(eq->right);
+    alias.alias = std::move(name);
+    item = Expression::make<K::Alias>(std::move(alias));
+  }
+}
+
+void name_unnamed_output_columns(Expression& query) {
+  switch (query.kind()) {
+    case K::Select: {
+      ast::Select& s = query.get<K::Select>();
+      if (s.from) return;
+      for (Expression& item : s.expressions) {
+        if (item.is(K::Star) || item.is(K::Alias) || item.is(K::Aliases)) continue;
+        ast::Alias alias;
+        alias.alias.name = derived_name(item);
+        alias.alias.quoted = true;
+        alias.this_ = std::move(item);
+        item = Expression::make<K::Alias>(std::move(alias));
+      }
+      return;
+    }
+    case K::Union:
+      name_unnamed_output_columns(query.get<K::Union>().left);
+      return;
+    case K::Intersect:
+      name_unnamed_output_columns(query.get<K::Intersect>().left);
+      return;
+    case K::Except:
+      name_unnamed_output_columns(query.get<K::Except>().left);
+      return;
+    case K::Subquery:
+      name_unnamed_output_columns(query.get<K::Subquery>().this_);
+      return;
+    default:
+      return;
+  }
+}
+
+Expression name_cte_output_columns(ast::Cte cte) {
+  if (cte.columns.empty()) name_unnamed_output_columns(cte.this_);
+  return Expression::make<K::Cte>(std::move(cte));
+}
+
+Expression name_derived_table_columns(ast::Subquery subquery) {
+  if (subquery.alias && subquery.column_aliases.empty()) name_unnamed_output_columns(subquery.this_);
+  return Expression::make<K::Subquery>(std::move(subquery));
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,22 @@
+// Names of output columns for T-SQL: `name = expression` items of a select
+// list are aliases there, and every column of a CTE or an aliased derived
+// table must have a name.
+#pragma once
+
+#include <vector>
+
+#include "expressions/expression.h"
+#include "expressions/nodes.h"
+
+namespace tarnwick {
+
+// Items `name = expression` (name an identifier or an unqualified column not
+// starting with "@") become `expression AS name`.
+void convert_equals_aliases(std::vector<Expression>& items);
+// The items of a FROM-less select without a name of their own get one
+// derived from the item (the first branch of a set operation).
+void name_unnamed_output_columns(Expression& query);
+Expression name_cte_output_columns(ast::Cte cte);
+Expression name_derived_table_columns(ast::Subquery subquery);
+
+}  // namespace tarnwick

@@ -1,0 +1,239 @@
+#include "transforms/tsql/predicates_aggregates.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "text.h"
+#include "transforms/tsql/boolean_aggregates.h"
+#include "transforms/tsql/node_forms.h"
+#include "tree/build.h"
+#include "tree/node_queries.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+
+constexpr KindSet kPredicateKinds{K::And,        K::Or,     K::Not,       K::Eq,      K::Neq,   K::Lt,
+                                  K::Lte,        K::Gt,     K::Gte,       K::Like,    K::ILike, K::In,
+                                  K::Between,    K::IsNull, K::IsTrue,    K::IsFalse, K::Is,    K::Exists,
+                                  K::RegexpLike, K::Glob,   K::SimilarTo, K::Any,     K::All,   K::EqualNull};
+
+bool is_predicate(const Expression& e) {
+  const Expression* x = &e;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  return kPredicateKinds.has(x->kind());
+}
+
+Expression not_of(Expression e) {
+  ast::UnaryOp n;
+  n.this_ = std::move(e);
+  return Expression::make<K::Not>(std::move(n));
+}
+
+Expression is_null(Expression e) {
+  ast::IsNull n;
+  n.this_ = std::move(e);
+  return Expression::make<K::IsNull>(std::move(n));
+}
+
+// (CASE WHEN condition THEN 0 ELSE 1 END) = 1
+Expression case_is_one(Expression condition) {
+  ast::Case c;
+  c.whens.emplace_back(std::move(condition), tsql::number(0));
+  c.else_ = tsql::number(1);
+  return make_binary<K::Eq>(tsql::paren(Expression::make<K::Case>(std::move(c))), tsql::number(1));
+}
+
+Kind comparison_kind(ast::QuantifiedOp op) {
+  switch (op) {
+    case ast::QuantifiedOp::Eq:
+      return K::Eq;
+    case ast::QuantifiedOp::Neq:
+      return K::Neq;
+    case ast::QuantifiedOp::Lt:
+      return K::Lt;
+    case ast::QuantifiedOp::Lte:
+      return K::Lte;
+    case ast::QuantifiedOp::Gt:
+      return K::Gt;
+    case ast::QuantifiedOp::Gte:
+      return K::Gte;
+  }
+  return K::Eq;
+}
+
+// What a generic aggregate call's upper-cased name asks for.
+enum class AggregateRule : std::uint8_t { DropOrder, BoolAnd, BoolOr, StringAgg };
+
+struct AggregateName {
+  std::string_view name;
+  AggregateRule rule;
+  bool drops_order = false;
+};
+
+constexpr AggregateName kAggregates[] = {
+    {"SUM", AggregateRule::DropOrder},
+    {"AVG", AggregateRule::DropOrder},
+    {"MIN", AggregateRule::DropOrder},
+    {"MAX", AggregateRule::DropOrder},
+    {"VAR", AggregateRule::DropOrder},
+    {"VARP", AggregateRule::DropOrder},
+    {"COUNT", AggregateRule::DropOrder},
+    {"STDEV", AggregateRule::DropOrder},
+    {"STDEVP", AggregateRule::DropOrder},
+    {"COUNT_BIG", AggregateRule::DropOrder},
+    {"ANY_VALUE", AggregateRule::DropOrder},
+    {"BIT_AND", AggregateRule::DropOrder},
+    {"BIT_OR", AggregateRule::DropOrder},
+    {"BIT_XOR", AggregateRule::DropOrder},
+    {"APPROX_COUNT_DISTINCT", AggregateRule::DropOrder},
+    {"BOOL_AND", AggregateRule::BoolAnd, true},
+    {"LOGICAL_AND", AggregateRule::BoolAnd, true},
+    {"EVERY", AggregateRule::BoolAnd},
+    {"BOOLAND_AGG", AggregateRule::BoolAnd},
+    {"BOOL_OR", AggregateRule::BoolOr, true},
+    {"LOGICAL_OR", AggregateRule::BoolOr, true},
+    {"BOOLOR_AGG", AggregateRule::BoolOr},
+    {"LISTAGG", AggregateRule::StringAgg},
+    {"ARRAY_AGG", AggregateRule::StringAgg},
+    {"GROUP_CONCAT", AggregateRule::StringAgg},
+};
+
+// The CAST(MIN / MAX(CASE ...) AS BIT) shape of the boolean aggregates.
+bool is_boolean_aggregate_shape(const Expression& e) {
+  const ast::Cast* c = e.is(K::Cast) ? &e.get<K::Cast>() : nullptr;
+  if (!c) return false;
+  const auto* custom = std::get_if<ast::DataType::Custom>(&c->to.value);
+  if (!custom || !word_equal(custom->name, "bit")) return false;
+  const auto* f = c->this_.get_if<K::Function>();
+  if (!f || f->args.size() != 1) return false;
+  const tsql::UpperName name(f->name);
+  if (name.view() != "MIN" && name.view() != "MAX") return false;
+  const auto* body = f->args[0].get_if<K::Case>();
+  return body && !body->operand && body->whens.size() == 2 && body->else_ && body->else_->is(K::Null);
+}
+
+}  // namespace
+
+Expression rewrite_is_true_false(Expression x, bool is_true, bool negated) {
+  if (is_predicate(x)) {
+    if (is_true && !negated) return x;
+    if (!is_true && !negated) return not_of(std::move(x));
+    return case_is_one(is_true ? std::move(x) : not_of(std::move(x)));
+  }
+  if (!negated) return make_binary<K::Eq>(std::move(x), tsql::number(is_true ? 1 : 0));
+  Expression compare = make_binary<K::Eq>(Expression(x), tsql::number(is_true ? 0 : 1));
+  return make_or(tsql::paren(std::move(compare)), tsql::paren(is_null(std::move(x))));
+}
+
+std::optional<ArrayElements> array_literal_elements(const Expression& e) {
+  const Expression* x = &e;
+  while (const auto* p = x->get_if<K::Paren>()) x = &p->this_;
+  if (const auto* a = x->get_if<K::Array>()) return ArrayElements{a->expressions, std::nullopt};
+  if (const auto* t = x->get_if<K::Tuple>()) return ArrayElements{t->expressions, std::nullopt};
+  if (const auto* a = x->get_if<K::ArrayFunc>()) return ArrayElements{a->expressions, std::nullopt};
+  if (const ast::Cast* c = cast_record(*x)) {
+    const auto* array = std::get_if<ast::DataType::Array>(&c->to.value);
+    if (!array) return std::nullopt;
+    std::optional<ArrayElements> inner = array_literal_elements(c->this_);
+    if (inner) inner->element_type = *array->element_type;
+    return inner;
+  }
+  return std::nullopt;
+}
+
+std::optional<Expression> rewrite_any_all(const ast::QuantifiedExpr& q, bool is_any) {
+  if (!q.op) return std::nullopt;
+  std::optional<ArrayElements> found = array_literal_elements(q.subquery);
+  if (!found) return std::nullopt;
+  std::vector<Expression> elements = std::move(found->elements);
+  if (found->element_type) {
+    for (Expression& element : elements) {
+      const ast::Cast* c = element.is(K::Cast) ? &element.get<K::Cast>() : nullptr;
+      if (c && c->to == *found->element_type) continue;
+      element = tsql::cast_to(std::move(element), *found->element_type);
+    }
+  }
+  if (elements.empty()) return make_binary<K::Eq>(tsql::number(1), tsql::number(is_any ? 0 : 1));
+  if (*q.op == ast::QuantifiedOp::Eq && is_any) return make_in(q.this_, std::move(elements));
+  if (*q.op == ast::QuantifiedOp::Neq && !is_any) return make_not_in(q.this_, std::move(elements));
+  const Kind kind = comparison_kind(*q.op);
+  std::optional<Expression> chain;
+  for (Expression& element : elements) {
+    Expression compare = make_binary(kind, q.this_, std::move(element));
+    if (!chain) {
+      chain = std::move(compare);
+    } else {
+      chain = is_any ? make_or(std::move(*chain), std::move(compare))
+                     : make_and(std::move(*chain), std::move(compare));
+    }
+  }
+  return tsql::paren(std::move(*chain));
+}
+
+Result<Expression> rewrite_tsql_aggregate(ast::AggregateFunction a) {
+  const tsql::UpperName upper(a.name);
+  const AggregateName* row = nullptr;
+  for (const AggregateName& r : kAggregates) {
+    if (r.name == upper.view()) row = &r;
+  }
+  if (!row) return Expression::make<K::AggregateFunction>(std::move(a));
+  switch (row->rule) {
+    case AggregateRule::DropOrder:
+      a.order_by.clear();
+      return Expression::make<K::AggregateFunction>(std::move(a));
+    case AggregateRule::BoolAnd:
+    case AggregateRule::BoolOr:
+      if (a.args.size() == 1)
+        return boolean_aggregate_as_bit(std::move(a.args[0]), std::move(a.filter),
+                                        row->rule == AggregateRule::BoolAnd ? "MIN" : "MAX");
+      if (row->drops_order) a.order_by.clear();
+      return Expression::make<K::AggregateFunction>(std::move(a));
+    case AggregateRule::StringAgg:
+      if (a.args.empty()) return Expression::make<K::AggregateFunction>(std::move(a));
+      if (a.distinct) return Error::unsupported("STRING_AGG with DISTINCT", "tsql");
+      // T-SQL requires the separator: LISTAGG joins with nothing by default,
+      // GROUP_CONCAT with a comma.
+      if (a.args.size() == 1) a.args.push_back(make_string_literal(upper.view() == "LISTAGG" ? "" : ","));
+      return make_function_expression("STRING_AGG", std::move(a.args));
+  }
+  return Expression::make<K::AggregateFunction>(std::move(a));
+}
+
+Expression rewrite_tsql_window_function(ast::WindowFunction w) {
+  if (!is_boolean_aggregate_shape(w.this_)) return Expression::make<K::WindowFunction>(std::move(w));
+  ast::Cast cast = std::move(w.this_.get<K::Cast>());
+  w.this_ = std::move(cast.this_);
+  cast.this_ = Expression::make<K::WindowFunction>(std::move(w));
+  return Expression::make<K::Cast>(std::move(cast));
+}
+
+Result<Expression> rewrite_tsql_predicate_or_aggregate(Expression node) {
+  switch (node.kind()) {
+    case K::IsTrue: {
+      auto& t = node.get<K::IsTrue>();
+      return rewrite_is_true_false(std::move(t.this_), true, t.not_);
+    }
+    case K::IsFalse: {
+      auto& t = node.get<K::IsFalse>();
+      return rewrite_is_true_false(std::move(t.this_), false, t.not_);
+    }
+    case K::Any:
+    case K::All: {
+      const auto& q = node.is(K::Any) ? node.get<K::Any>() : node.get<K::All>();
+      if (std::optional<Expression> r = rewrite_any_all(q, node.is(K::Any))) return std::move(*r);
+      return node;
+    }
+    case K::AggregateFunction:
+      return rewrite_tsql_aggregate(std::move(node.get<K::AggregateFunction>()));
+    case K::WindowFunction:
+      return rewrite_tsql_window_function(std::move(node.get<K::WindowFunction>()));
+    default:
+      return node;
+  }
+}
+
+}  // namespace tarnwick
