@@ -249,11 +249,10 @@ Result<Expression> default_value_frame(Expression node, bool add) {
     w.over.frame.reset();
     return node;
   }
-  ast::WindowFrame f;
+  ast::WindowFrame& f = w.over.frame.emplace();
   f.kind = ast::WindowFrameKind::Rows;
   f.start = ast::WindowFrameBound{ast::WindowFrameBound::UnboundedPreceding{}};
   f.end = ast::WindowFrameBound{ast::WindowFrameBound::UnboundedFollowing{}};
-  w.over.frame = std::move(f);
   return node;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "entries/entries.h"
+#include "entries/transpile.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
@@ -223,6 +224,27 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"qualified_call_kept", "SELECT sch.div(7, 2)", D::PostgreSQL, D::DuckDB, L::Raise,
              "SELECT sch.div(7, 2)"}));
 // clang-format on
+
+// The transpile of a statement runs the normalization, under the levels'
+// strictness.
+TEST(NormalizationInTranspile, RunsForEveryPair) {
+  auto run = [](std::string_view sql, D read, D write, L level) {
+    TranspileOptions options;
+    options.unsupported_level = level;
+    auto r = transpile_sql(dialect_of_type(read), sql, dialect_of_type(write), options);
+    return r.ok() ? r->front() : r.error().to_string();
+  };
+  EXPECT_EQ(run("SELECT a / b", D::MySQL, D::PostgreSQL, L::Ignore),
+            "SELECT CAST(a AS DOUBLE PRECISION) / NULLIF(b, 0)");
+  EXPECT_EQ(run("SELECT 1 FROM DUMMY", D::Hana, D::PostgreSQL, L::Raise),
+            "SELECT 1 FROM (SELECT 'X' AS DUMMY) AS DUMMY");
+  EXPECT_EQ(run("SELECT TRUE IS NOT FALSE", D::Snowflake, D::Snowflake, L::Raise), "SELECT TRUE");
+  EXPECT_EQ(run("SELECT a / b", D::PostgreSQL, D::ClickHouse, L::Raise),
+            "Unsupported: postgresql division with unresolved operand types cannot be preserved for "
+            "ClickHouse is not "
+            "supported in clickhouse");
+  EXPECT_EQ(run("SELECT a / b", D::PostgreSQL, D::ClickHouse, L::Ignore), "SELECT a / b");
+}
 
 // ------------------------------------------------------------ routing
 

@@ -421,7 +421,7 @@ TEST(PassDriver, PlanNamesPendingRowsAndPendingParts) {
   const std::vector<std::string> plan = planned_stages(context_of(D::Hana, D::PostgreSQL));
   ASSERT_FALSE(plan.empty());
   EXPECT_EQ(plan.front(), "hana_source_check (pending parts: check_hana_select, check_hana_integer_cast)");
-  EXPECT_NE(std::find(plan.begin(), plan.end(), "normalize_between_dialects (pending)"), plan.end());
+  EXPECT_NE(std::find(plan.begin(), plan.end(), "normalize_between_dialects"), plan.end());
   EXPECT_NE(std::find(plan.begin(), plan.end(), "write_dialect_pipeline.eliminate_qualify (pending)"),
             plan.end());
 }
