@@ -568,7 +568,7 @@ constexpr KindSet kSortKeyOwners{K::Select, K::Subquery};
 // descending for NULLs first; every element then loses its NULLS clause.
 Status place_nulls_for_mysql(std::vector<ast::Ordered>& items, bool add_keys, const NormalizationContext& c) {
   std::vector<ast::Ordered> out;
-  bool changed = false;
+  out.reserve(items.size());
   for (ast::Ordered& o : items) {
     std::optional<bool> wanted = o.nulls_first;
     if (!wanted && !c.same_pair() && !c.from(kVertica)) wanted = default_nulls_first(c.source, o.desc);
@@ -582,13 +582,11 @@ Status place_nulls_for_mysql(std::vector<ast::Ordered>& items, bool add_keys, co
       key.this_ = Expression::make<K::Case>(std::move(cs));
       key.desc = *wanted;
       out.push_back(std::move(key));
-      changed = true;
     }
-    if (o.nulls_first) changed = true;
     o.nulls_first.reset();
     out.push_back(std::move(o));
   }
-  if (changed) items = std::move(out);
+  items = std::move(out);
   return {};
 }
 

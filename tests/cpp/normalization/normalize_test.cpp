@@ -170,6 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT a FROM t ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a"},
         Case{"nulls_first_desc_mysql", "SELECT a FROM t ORDER BY a DESC NULLS FIRST", D::MySQL, D::MySQL, L::Raise,
              "SELECT a FROM t ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END DESC, a DESC"},
+        Case{"mysql_order_kept", "SELECT a FROM t ORDER BY a DESC, b", D::MySQL, D::MySQL, L::Raise,
+             "SELECT a FROM t ORDER BY a DESC, b"},
         Case{"nulls_mysql_default_kept", "SELECT a FROM t ORDER BY a NULLS FIRST", D::PostgreSQL, D::MySQL, L::Raise,
              "SELECT a FROM t ORDER BY a"},
         // BigQuery escapes are read once: an escaped backslash before n stays
