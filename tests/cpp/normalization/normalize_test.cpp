@@ -248,6 +248,17 @@ TEST(NormalizationInTranspile, RunsForEveryPair) {
   EXPECT_EQ(run("SELECT a / b", D::PostgreSQL, D::ClickHouse, L::Ignore), "SELECT a / b");
 }
 
+// Without a node limit the copies still count against the default one.
+TEST(NormalizationInTranspile, CopiesAreBoundedWithoutANodeLimit) {
+  std::string sql = "SELECT a";
+  for (int i = 0; i < 30; ++i) sql = "SELECT (" + sql.substr(7) + ") XOR b";
+  TranspileOptions options;
+  options.limits = ComplexityGuardOptions::unlimited();
+  auto r = transpile_sql(dialect_of_type(D::MySQL), sql, dialect_of_type(D::PostgreSQL), options);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().guard, GuardCode::AstBudgetExceeded);
+}
+
 // ------------------------------------------------------------ routing
 
 struct RouteCase {
