@@ -63,6 +63,8 @@ Expression make_number_literal(std::string text) {
 
 Expression make_unsigned_number_literal(std::uint64_t n) { return make_number_literal(std::to_string(n)); }
 
+Expression make_number_literal(std::int64_t value) { return make_number_literal(std::to_string(value)); }
+
 Expression make_boolean(bool value) {
   ast::Boolean b;
   b.value_ = value;

@@ -33,6 +33,8 @@ Expression make_column_reference(std::string name, std::optional<std::string> ta
 Expression make_string_literal(std::string text);
 Expression make_number_literal(std::string text);
 Expression make_unsigned_number_literal(std::uint64_t n);
+// The number literal of a signed 64-bit value, in decimal ("-5", "0").
+Expression make_number_literal(std::int64_t value);
 Expression make_boolean(bool value);
 Expression make_var(std::string text);
 Expression make_command(std::string text);

@@ -30,14 +30,16 @@ REWRITES = [
      "SELECT DATE_BUCKET(DAY, 1, ts, o) FROM t"),
     # FETCH ... WITH TIES as TOP (n) WITH TIES.
     ("SELECT a FROM t ORDER BY x FETCH FIRST 5 ROWS WITH TIES", "postgres", "tsql",
-     "SELECT TOP (5) WITH TIES a FROM t ORDER BY x"),
+     "SELECT TOP (5) WITH TIES a FROM t ORDER BY CASE WHEN x IS NULL THEN 1 ELSE 0 END, x"),
     # OFFSET needs an ORDER BY; a zero OFFSET is dropped.
     ("SELECT a FROM t OFFSET 5", "postgres", "tsql",
      "SELECT a FROM t ORDER BY (SELECT NULL) OFFSET 5 ROWS"),
     ("SELECT a FROM t OFFSET 0", "postgres", "tsql", "SELECT a FROM t"),
-    ("SELECT a FROM t ORDER BY a", "postgres", "tsql", "SELECT a FROM t ORDER BY a"),
+    # PostgreSQL sorts NULLs last when ascending, T-SQL first: a key keeps the order.
+    ("SELECT a FROM t ORDER BY a", "postgres", "tsql",
+     "SELECT a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a"),
     ("SELECT s.a FROM (SELECT a FROM t ORDER BY a) AS s", "postgres", "tsql",
-     "SELECT s.a FROM (SELECT a AS a FROM t ORDER BY a OFFSET 0 ROWS) AS s"),
+     "SELECT s.a FROM (SELECT a AS a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a OFFSET 0 ROWS) AS s"),
     # format() as CONCAT.
     ("SELECT format('Hello %s, you are %s', name, age)", "postgres", "tsql",
      "SELECT CONCAT('Hello ', name, ', you are ', age)"),

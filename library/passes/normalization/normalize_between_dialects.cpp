@@ -1,18 +1,37 @@
 // The cross-dialect normalization of the statement, strict exactly when the
-// unsupported level is at least raise.
-//
-// Pending: the row keeps its place and its conditions; the driver skips it
-// until the rule lands here.
+// unsupported level is at least raise. The nodes its rewrites copy count
+// against the call's AST-node budget.
+#include <cstdint>
+#include <optional>
+
+#include "guard.h"
+#include "normalization/normalize.h"
+#include "passes/context.h"
 #include "transforms/pass_row.h"
 
 namespace tarnwick {
+
+namespace {
+
+// Without a node limit the copies are still counted, against the default
+// limit: a rewrite that repeats an operand would otherwise grow a deep input
+// exponentially, past any memory.
+Result<Expression> normalize_row(Expression statement, const StatementContext& c) {
+  const std::optional<std::uint64_t> budget = c.options.limits.max_ast_nodes
+                                                  ? c.options.limits.max_ast_nodes
+                                                  : ComplexityGuardOptions{}.max_ast_nodes;
+  return normalize_between_dialects(std::move(statement), c.read_kind(), c.write_kind(), c.at_least_raise(),
+                                    budget);
+}
+
+}  // namespace
 
 TW_PASS_ROW(normalize_between_dialects){
     .name = "normalize_between_dialects",
     .stage = Stage::Normalization,
     .step = 10,
     .action = Action::Statement,
-    .pending = true,
+    .statement = normalize_row,
 };
 
 }  // namespace tarnwick

@@ -427,10 +427,12 @@ TEST(PassDriver, PlanNamesPendingRowsAndPendingParts) {
   const std::vector<std::string> plan = planned_stages(context_of(D::Hana, D::PostgreSQL));
   ASSERT_FALSE(plan.empty());
   EXPECT_EQ(plan.front(), "hana_source_check (pending parts: check_hana_select, check_hana_integer_cast)");
-  EXPECT_NE(std::find(plan.begin(), plan.end(), "normalize_between_dialects (pending)"), plan.end());
-  EXPECT_NE(
-      std::find(plan.begin(), plan.end(), "write_dialect_pipeline.rewrite_generate_series_unnest (pending)"),
-      plan.end());
+  EXPECT_NE(std::find(plan.begin(), plan.end(), "normalize_between_dialects"), plan.end());
+  // A row whose rule is still to come is named as pending.
+  const std::vector<std::string> vertica = planned_stages(context_of(D::Vertica, D::PostgreSQL));
+  EXPECT_NE(std::find_if(vertica.begin(), vertica.end(),
+                         [](const std::string& name) { return name.ends_with(" (pending)"); }),
+            vertica.end());
 }
 
 }  // namespace

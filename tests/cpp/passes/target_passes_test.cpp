@@ -58,16 +58,17 @@ INSTANTIATE_TEST_SUITE_P(
         TranspileCase{"duckdb_columns_refused", "SELECT COLUMNS('a.*') FROM t ORDER BY ALL", D::DuckDB,
                       D::PostgreSQL, kUnknownWidth},
         TranspileCase{"lower_case_all_desc", "SELECT a, b FROM t ORDER BY all DESC", D::DuckDB, D::PostgreSQL,
-                      "SELECT a, b FROM t ORDER BY 1 DESC, 2 DESC"},
+                      "SELECT a, b FROM t ORDER BY 1 DESC NULLS LAST, 2 DESC NULLS LAST"},
         TranspileCase{"duckdb_keeps_its_own", "SELECT a, b FROM t ORDER BY ALL", D::DuckDB, D::DuckDB,
                       "SELECT a, b FROM t ORDER BY ALL"},
         TranspileCase{"spark_to_clickhouse_keeps", "SELECT a, b FROM t ORDER BY ALL", D::Spark, D::ClickHouse,
-                      "SELECT a, b FROM t ORDER BY ALL"},
+                      "SELECT a, b FROM t ORDER BY ALL NULLS FIRST"},
         TranspileCase{"spark_to_snowflake_aggregate", "SELECT a, SUM(x) FROM t GROUP BY a ORDER BY ALL",
-                      D::Spark, D::Snowflake, "SELECT a, SUM(x) FROM t GROUP BY a ORDER BY 1, 2"},
+                      D::Spark, D::Snowflake,
+                      "SELECT a, SUM(x) FROM t GROUP BY a ORDER BY 1 NULLS FIRST, 2 NULLS FIRST"},
         TranspileCase{"spark_to_snowflake_subquery_aggregate",
                       "SELECT a, (SELECT SUM(x) FROM u) FROM t ORDER BY ALL", D::Spark, D::Snowflake,
-                      "SELECT a, (SELECT SUM(x) FROM u) FROM t ORDER BY ALL"},
+                      "SELECT a, (SELECT SUM(x) FROM u) FROM t ORDER BY ALL NULLS FIRST"},
         TranspileCase{"union_by_name_refused", "SELECT a FROM t UNION BY NAME SELECT a FROM u ORDER BY ALL",
                       D::DuckDB, D::PostgreSQL, kUnknownWidth},
         TranspileCase{"intersect_left_width", "SELECT a, b FROM t INTERSECT SELECT a, b FROM u ORDER BY ALL",
@@ -177,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
             "SELECT DATEADD(DAY, CAST(d AS INT), CAST(s AS DATE)) AS d FROM t, LATERAL "
             "FLATTEN(INPUT => ARRAY_GENERATE_RANGE(0, DATEDIFF(DAY, s, e) + 1)) AS _t0(seq, key, path, "
             "index, d, this) WHERE DATEADD(DAY, CAST(d AS INT), CAST(s AS DATE)) > x ORDER BY "
-            "DATEADD(DAY, CAST(d AS INT), CAST(s AS DATE))"},
+            "DATEADD(DAY, CAST(d AS INT), CAST(s AS DATE)) NULLS FIRST"},
         // The quantity of the step is the stride of the sequence.
         TranspileCase{
             "step_quantity_used",

@@ -1,0 +1,31 @@
+// Replacement expressions the aggregate, collection and scalar normalizers
+// build: CONCAT as + or || chains or over VARCHAR casts, minus one with
+// constant folding, the one-place DECIMAL casts, the 64-bit random integer,
+// and the calendar date of a point in time as seen in a time zone.
+#pragma once
+
+#include "error.h"
+#include "expressions/expression.h"
+
+namespace tarnwick {
+
+// CONCAT(a1, ..., an) with two or more arguments; other nodes unchanged.
+Expression concat_to_add_chain(Expression call);
+Expression concat_to_pipe_chain(Expression call);
+Expression concat_args_as_varchar(Expression call);
+
+// x - 1, folded when x is a 64-bit integer literal (or its negation).
+Expression subtract_one(const Expression& x);
+// CAST(x AS DECIMAL(39, 1)).
+Expression cast_to_one_place_decimal(Expression x);
+// x cast to a DECIMAL with one more place when its declared type is a
+// DECIMAL without places (precision + 1, at most 76; 39 when unknown).
+Expression widen_to_one_place_decimal(Expression x);
+// CAST(L + RANDOM() * (H - L) AS BIGINT) over the 64-bit range.
+Expression random_bigint_expression();
+
+// DATE(ts, zone): texts without an offset read as UTC, a fixed offset
+// ('+05:30') applied as minutes added to the UTC time.
+Result<Expression> date_at_time_zone(Expression ts, Expression zone);
+
+}  // namespace tarnwick

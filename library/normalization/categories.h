@@ -1,0 +1,27 @@
+// The category normalizers the node driver hands a node to with a rule
+// code. The operator normalizer is built (operators.h); the others keep
+// their node until their rules land, and the statement pass keeps its
+// statement.
+#pragma once
+
+#include <cstdint>
+
+#include "error.h"
+#include "expressions/expression.h"
+#include "normalization/context.h"
+#include "normalization/routing.h"
+
+namespace tarnwick {
+
+// Hands `node` to the normalizer of `route`; a route without category keeps it.
+Result<Expression> run_route(Route route, Expression node, const NormalizationContext& c);
+
+// The whole-statement step before the node pass; it cannot fail.
+Expression normalize_statement(Expression statement, const NormalizationContext& c);
+// Vertica source constructs for another target.
+Result<Expression> normalize_vertica_node(Expression node, const NormalizationContext& c);
+// The last step of every node no rule replaced: PostgreSQL interval
+// arithmetic and the residual per-dialect rewrites.
+Result<Expression> normalize_postgres_interval(Expression node, const NormalizationContext& c);
+
+}  // namespace tarnwick

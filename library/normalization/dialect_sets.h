@@ -1,0 +1,41 @@
+// The dialect groups the normalization rules name, as sets tested by
+// membership.
+#pragma once
+
+#include "dialect_set.h"
+
+namespace tarnwick::norm {
+
+using D = DialectType;
+
+inline constexpr DialectSet kPgLike{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave,
+                                    D::CockroachDB};
+inline constexpr DialectSet kTrinoFamily{D::Trino, D::Presto, D::Athena};
+inline constexpr DialectSet kHiveFamily{D::Hive, D::Spark, D::Databricks};
+inline constexpr DialectSet kTsqlFamily{D::TSQL, D::Fabric};
+inline constexpr DialectSet kPgRedshift{D::PostgreSQL, D::Redshift};
+inline constexpr DialectSet kTrinoPresto{D::Trino, D::Presto};
+inline constexpr DialectSet kSparkDatabricks{D::Spark, D::Databricks};
+inline constexpr DialectSet kPgCockroach{D::PostgreSQL, D::CockroachDB};
+
+// Single dialects named by a rule, as sets so that no rule compares a
+// dialect with a constant.
+inline constexpr DialectSet kGeneric{D::Generic};
+inline constexpr DialectSet kPostgres{D::PostgreSQL};
+inline constexpr DialectSet kMySQL{D::MySQL};
+inline constexpr DialectSet kBigQuery{D::BigQuery};
+inline constexpr DialectSet kSnowflake{D::Snowflake};
+inline constexpr DialectSet kDuckDB{D::DuckDB};
+inline constexpr DialectSet kSQLite{D::SQLite};
+inline constexpr DialectSet kHive{D::Hive};
+inline constexpr DialectSet kRedshift{D::Redshift};
+inline constexpr DialectSet kClickHouse{D::ClickHouse};
+inline constexpr DialectSet kTeradata{D::Teradata};
+inline constexpr DialectSet kDataFusion{D::DataFusion};
+inline constexpr DialectSet kDrill{D::Drill};
+inline constexpr DialectSet kExasol{D::Exasol};
+inline constexpr DialectSet kHana{D::Hana};
+inline constexpr DialectSet kVertica{D::Vertica};
+inline constexpr DialectSet kFabric{D::Fabric};
+
+}  // namespace tarnwick::norm

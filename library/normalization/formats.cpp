@@ -1,0 +1,195 @@
+#include "normalization/formats.h"
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/helpers.h"
+#include "text.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using Pair = std::pair<std::string_view, std::string_view>;
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  if (from.empty()) return;
+  std::string out;
+  std::size_t pos = 0;
+  bool found = false;
+  for (std::size_t hit = text.find(from); hit != std::string::npos; hit = text.find(from, pos)) {
+    out.append(text, pos, hit - pos);
+    out += to;
+    pos = hit + from.size();
+    found = true;
+  }
+  if (!found) return;
+  out.append(text, pos, std::string::npos);
+  text = std::move(out);
+}
+
+std::string apply(std::string_view text, std::initializer_list<Pair> pairs) {
+  std::string out(text);
+  for (const Pair& p : pairs) replace_all(out, p.first, p.second);
+  return out;
+}
+
+constexpr Pair kPatternToStrftime[] = {{"yyyy", "%Y"}, {"SSSSSS", "%f"}, {"EEEE", "%W"},
+                                       {"MM", "%m"},   {"dd", "%d"},     {"HH", "%H"},
+                                       {"mm", "%M"},   {"ss", "%S"},     {"yy", "%y"}};
+
+}  // namespace
+
+std::string strftime_to_pattern_padded(std::string_view t) {
+  return apply(t, {{"%Y", "yyyy"},
+                   {"%m", "MM"},
+                   {"%d", "dd"},
+                   {"%H", "HH"},
+                   {"%M", "mm"},
+                   {"%S", "ss"},
+                   {"%f", "SSSSSS"},
+                   {"%y", "yy"},
+                   {"%-m", "M"},
+                   {"%-d", "d"},
+                   {"%-H", "H"},
+                   {"%-I", "h"},
+                   {"%I", "hh"},
+                   {"%p", "a"},
+                   {"%j", "DDD"},
+                   {"%a", "EEE"},
+                   {"%b", "MMM"},
+                   {"%F", "yyyy-MM-dd"},
+                   {"%T", "HH:mm:ss"}});
+}
+
+std::string strftime_to_pattern_unpadded(std::string_view t) {
+  return apply(t, {{"%Y", "yyyy"},
+                   {"%m", "M"},
+                   {"%d", "d"},
+                   {"%H", "H"},
+                   {"%M", "m"},
+                   {"%S", "s"},
+                   {"%f", "SSSSSS"},
+                   {"%y", "yy"},
+                   {"%-m", "M"},
+                   {"%-d", "d"},
+                   {"%-H", "H"},
+                   {"%-I", "h"},
+                   {"%I", "h"},
+                   {"%p", "a"},
+                   {"%F", "yyyy-M-d"},
+                   {"%T", "H:m:s"}});
+}
+
+std::string pattern_to_strftime(std::string_view t) {
+  std::string out(t);
+  for (const Pair& p : kPatternToStrftime) replace_all(out, p.first, p.second);
+  return out;
+}
+
+std::string pattern_to_mysql_format(std::string_view t) {
+  std::string out = pattern_to_strftime(t);
+  replace_all(out, "%M", "%i");
+  replace_all(out, "%S", "%s");
+  return out;
+}
+
+std::string mysql_to_pattern_padded(std::string_view t) {
+  return apply(t, {{"%Y", "yyyy"},
+                   {"%m", "MM"},
+                   {"%d", "dd"},
+                   {"%H", "HH"},
+                   {"%i", "mm"},
+                   {"%S", "ss"},
+                   {"%s", "ss"},
+                   {"%y", "yy"},
+                   {"%T", "HH:mm:ss"},
+                   {"%F", "yyyy-MM-dd"},
+                   {"%M", "MMMM"}});
+}
+
+std::string mysql_to_pattern_unpadded(std::string_view t) {
+  return apply(t, {{"%Y", "yyyy"},
+                   {"%m", "M"},
+                   {"%d", "d"},
+                   {"%H", "H"},
+                   {"%i", "m"},
+                   {"%S", "s"},
+                   {"%s", "s"},
+                   {"%y", "yy"},
+                   {"%T", "H:m:s"},
+                   {"%F", "yyyy-M-d"},
+                   {"%M", "MMMM"}});
+}
+
+std::string mysql_to_strftime(std::string_view t) {
+  return apply(t, {{"%i", "%M"}, {"%s", "%S"}, {"%T", "%H:%M:%S"}});
+}
+
+std::string mysql_to_strftime_short(std::string_view t) {
+  return apply(t, {{"%Y-%m-%d", "%F"}, {"%H:%i:%S", "%T"}, {"%H:%i:%s", "%T"}, {"%i", "%M"}, {"%s", "%S"}});
+}
+
+std::string mysql_time_to_t_shorthand(std::string_view t) {
+  return apply(t, {{"%H:%i:%S", "%T"}, {"%H:%i:%s", "%T"}});
+}
+
+std::string shorten_strftime_format(std::string_view t) {
+  return apply(t, {{"%-d", "%e"}, {"%Y-%m-%d %H:%M:%S", "%F %T"}, {"%Y-%m-%d", "%F"}, {"%H:%M:%S", "%T"}});
+}
+
+std::string strftime_to_mysql_format(std::string_view t) {
+  // Runs that must not be renamed are held by markers first.
+  static constexpr Pair kMarked[] = {{"%-m", "\x01NOPADM\x01"},   {"%-d", "\x01NOPADD\x01"},
+                                     {"%-I", "\x01NOPADI\x01"},   {"%-H", "\x01NOPADH\x01"},
+                                     {"%H:%M:%S", "\x01HMS\x01"}, {"%Y-%m-%d", "\x01YMD\x01"}};
+  static constexpr std::string_view kBack[] = {"%c", "%e", "%l", "%k", "%T", "%Y-%m-%d"};
+  std::string out(t);
+  for (const Pair& p : kMarked) replace_all(out, p.first, p.second);
+  replace_all(out, "%M", "%i");
+  replace_all(out, "%S", "%s");
+  for (std::size_t i = 0; i < std::size(kMarked); ++i) replace_all(out, kMarked[i].second, kBack[i]);
+  return out;
+}
+
+bool is_iso_date_format(std::string_view t) { return t == "%F" || t == "%Y-%m-%d"; }
+
+bool is_mysql_default_datetime_format(std::string_view t) {
+  return mysql_time_to_t_shorthand(t) == "%Y-%m-%d %T";
+}
+
+Expression pattern_format_of_expression(const Expression& e) {
+  if (const std::string* s = plain_string_text(e)) return make_string_literal(strftime_to_pattern_padded(*s));
+  if (const auto* f = e.get_if<Kind::Function>(); f && word_equal(f->name, "CONCAT")) {
+    std::vector<Expression> args;
+    args.reserve(f->args.size());
+    for (const Expression& a : f->args) args.push_back(pattern_format_of_expression(a));
+    return make_named_function("CONCAT", std::move(args));
+  }
+  return e;
+}
+
+Expression expand_format_shorthands(Expression e) {
+  if (const std::string* s = plain_string_text(e))
+    return make_string_literal(apply(*s, {{"%F", "%Y-%m-%d"}, {"%T", "%H:%M:%S"}}));
+  return e;
+}
+
+Expression expand_strftime_shorthands(const Expression& e) {
+  if (const std::string* s = plain_string_text(e)) {
+    return make_string_literal(apply(*s, {{"%T", "%H:%M:%S"},
+                                          {"%F", "%Y-%m-%d"},
+                                          {"%D", "%m/%d/%y"},
+                                          {"%x", "%m/%d/%y"},
+                                          {"%c", "%a %b %-d %H:%M:%S %Y"},
+                                          {"%e", "%-d"},
+                                          {"%E6S", "%S.%f"}}));
+  }
+  return e;
+}
+
+}  // namespace tarnwick

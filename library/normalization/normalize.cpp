@@ -1,0 +1,678 @@
+// The entry and the per-node driver of cross-dialect normalization. The
+// driver tries, in a fixed order, the small rewrites it makes itself (keyed
+// by the dialect pair and the node kind), then routes the node to one
+// category normalizer with a rule code; the first rule that applies ends
+// the call.
+#include "normalization/normalize.h"
+
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/categories.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/hana_dummy.h"
+#include "normalization/helpers.h"
+#include "normalization/operators.h"
+#include "normalization/operators_internal.h"
+#include "normalization/routing.h"
+#include "stack.h"
+#include "text.h"
+#include "transforms/engine.h"
+#include "tree/build.h"
+#include "tree/field_lookup.h"
+#include "tree/kind_set.h"
+#include "tree/node_queries.h"
+
+namespace tarnwick {
+
+using K = Kind;
+using DT = ast::DataType;
+using namespace norm;
+
+namespace {
+
+// A rewrite that applies gives its replacement (or an error); nullopt lets
+// the node pass on to the next rule.
+using Rewrite = std::optional<Result<Expression>>;
+
+void replace_text(std::string& text, std::string_view from, std::string_view to) {
+  std::string out;
+  std::size_t pos = 0;
+  for (std::size_t hit = text.find(from); hit != std::string::npos; hit = text.find(from, pos)) {
+    out.append(text, pos, hit - pos);
+    out += to;
+    pos = hit + from.size();
+  }
+  if (pos == 0) return;
+  out.append(text, pos, std::string::npos);
+  text = std::move(out);
+}
+
+Expression one_arg_call(std::string_view name, Expression arg) {
+  std::vector<Expression> args;
+  args.push_back(std::move(arg));
+  return make_named_function(name, std::move(args));
+}
+
+// ------------------------------------------------------------ group A
+
+Rewrite pair_rules_first(Expression& node, const NormalizationContext& c) {
+  if (c.from(kGeneric) && c.to(kDrill)) {
+    if (auto* l = node.get_if<K::ILike>()) {
+      std::vector<Expression> args;
+      args.push_back(std::move(l->left));
+      args.push_back(std::move(l->right));
+      return make_named_function("ILIKE", std::move(args));
+    }
+  }
+  if (c.from(kGeneric) && c.to(kBigQuery)) {
+    if (auto* t = node.get_if<K::TimeToStr>()) {
+      std::string f = t->format;
+      replace_text(f, "%Y-%m-%d", "%F");
+      replace_text(f, "%H:%M:%S", "%T");
+      t->format = std::move(f);
+      return std::move(node);
+    }
+  }
+  if (c.from(kSnowflake) && c.to(kDuckDB)) {
+    if (auto* ci = node.get_if<K::CountIf>()) {
+      Expression& arg = ci->this_;
+      arg = make_binary<K::Is>(make_paren(std::move(arg)), make_boolean(true));
+      return std::move(node);
+    }
+  }
+  if (c.from(kDuckDB)) {
+    if (c.to(kDuckDB)) {
+      if (auto* agg = node.get_if<K::ArrayAgg>(); agg && agg->filter) {
+        if (auto* n = agg->filter->get_if<K::IsNull>(); n && n->not_ && !n->postfix_form) {
+          n->postfix_form = true;
+          return std::move(node);
+        }
+      }
+    }
+    if (auto* n = node.get_if<K::IsNull>(); n && n->not_ && !n->postfix_form) {
+      n->postfix_form = true;
+      return std::move(node);
+    }
+  }
+  if (c.from(kHive) && c.to(kHive)) {
+    if (auto* f = node.get_if<K::Function>();
+        f && f->args.size() == 1 && word_equal(f->name, "STR_TO_DATE")) {
+      return make_cast(std::move(f->args[0]), DT{DT::Date{}});
+    }
+  }
+  if (c.from(kTrinoPresto) && c.to(kDuckDB)) {
+    if (auto* f = node.get_if<K::Function>(); f && f->args.size() == 1 && word_equal(f->name, "SHA256")) {
+      ast::KindRecord<K::Unhex>::type u;
+      u.this_ = std::move(node);
+      return Expression::make<K::Unhex>(std::move(u));
+    }
+  }
+  if (c.from(kPgRedshift) && c.to(kTsqlFamily)) {
+    if (auto* f = node.get_if<K::Function>(); f && f->args.size() == 1 && word_equal(f->name, "ROUND")) {
+      f->args.push_back(make_number_literal(std::int64_t{0}));
+      return std::move(node);
+    }
+    if (auto* r = node.get_if<K::Round>(); r && !r->decimals) {
+      r->decimals = make_number_literal(std::int64_t{0});
+      return std::move(node);
+    }
+    if (auto* l = node.get_if<K::Log>(); l && !l->base) return one_arg_call("LOG10", std::move(l->this_));
+  }
+  if (c.from(kTeradata) && c.to(kSparkDatabricks)) {
+    if (auto* d = node.get_if<K::StrToDate>(); d && d->format) {
+      replace_text(*d->format, "%d", "%-d");
+      return std::move(node);
+    }
+  }
+  if (c.from(kDataFusion) && c.to(kDuckDB)) {
+    if (auto* f = node.get_if<K::Function>(); f && f->args.empty() && word_equal(f->name, "NOW")) {
+      return Expression::make<K::CurrentTimestamp>(ast::KindRecord<K::CurrentTimestamp>::type{});
+    }
+  }
+  return std::nullopt;
+}
+
+// ------------------------------------------------------------ BigQuery rules of group A
+
+std::vector<Expression>* array_elements(Expression& e) {
+  if (auto* a = e.get_if<K::Array>()) return &a->expressions;
+  if (auto* a = e.get_if<K::ArrayFunc>()) return &a->expressions;
+  return nullptr;
+}
+
+// CAST([STRUCT(1, 'a'), ...] AS ARRAY<...>) for DuckDB: positional structs
+// become ROW values, which DuckDB casts by position.
+Rewrite positional_struct_array(Expression& node, const NormalizationContext& c) {
+  if (!c.from(kBigQuery) || !c.to(kDuckDB)) return std::nullopt;
+  auto* cast = node.get_if<K::Cast>();
+  if (!cast || !std::holds_alternative<DT::Array>(cast->to.value)) return std::nullopt;
+  std::vector<Expression>* elements = array_elements(cast->this_);
+  if (!elements) return std::nullopt;
+  // BigQuery reads STRUCT(1, 'a') as a call; without field names it is positional.
+  auto positional_call = [](const Expression& e) {
+    const auto* f = e.get_if<K::Function>();
+    if (!f || !word_equal(f->name, "STRUCT")) return false;
+    for (const Expression& a : f->args) {
+      if (a.is(K::Alias)) return false;
+    }
+    return true;
+  };
+  bool positional = has_positional_struct(*elements);
+  for (const Expression& e : *elements) positional = positional || positional_call(e);
+  if (!positional) return std::nullopt;
+  for (Expression& e : *elements) {
+    if (auto* s = e.get_if<K::Struct>()) {
+      std::vector<Expression> values;
+      for (auto& field : s->fields_) values.push_back(std::move(std::get<1>(field)));
+      e = make_named_function("ROW", std::move(values));
+    } else if (positional_call(e)) {
+      e = make_named_function("ROW", std::move(e.get<K::Function>().args));
+    }
+  }
+  return std::move(node);
+}
+
+// SELECT AS STRUCT for DuckDB: one struct of the projections.
+Rewrite select_as_struct(Expression& node, const NormalizationContext& c) {
+  if (!c.from(kBigQuery) || !c.to(kDuckDB)) return std::nullopt;
+  auto* select = node.get_if<K::Select>();
+  if (!select || !select->kind || *select->kind != "STRUCT") return std::nullopt;
+  select->kind.reset();
+  ast::Struct st;
+  for (Expression& e : select->expressions) {
+    std::optional<std::string> name;
+    if (auto* col = e.get_if<K::Column>()) {
+      name = col->name.name;
+    } else if (auto* a = e.get_if<K::Alias>()) {
+      name = a->alias.name;
+      Expression inner = std::move(a->this_);
+      e = std::move(inner);
+    }
+    st.fields_.emplace_back(std::move(name), std::move(e));
+  }
+  select->expressions.clear();
+  select->expressions.push_back(Expression::make<K::Struct>(std::move(st)));
+  return std::move(node);
+}
+
+// A dotted name held in one identifier (`proj.ds.t`) as catalog, schema and
+// table, for targets that read the dots as parts.
+bool split_dotted_name(ast::TableRef& t) {
+  if (t.schema || t.name.name.find('.') == std::string::npos) return false;
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  for (std::size_t dot = t.name.name.find('.'); dot != std::string::npos; dot = t.name.name.find('.', from)) {
+    parts.push_back(t.name.name.substr(from, dot - from));
+    from = dot + 1;
+  }
+  parts.push_back(t.name.name.substr(from));
+  if (parts.size() != 2 && parts.size() != 3) return false;
+  const bool quoted = t.name.quoted;
+  const std::size_t n = parts.size();
+  t.name = identifier_with_quoting(quoted, parts[n - 1]);
+  t.schema = identifier_with_quoting(quoted, parts[n - 2]);
+  if (n == 3) t.catalog = identifier_with_quoting(quoted, parts[0]);
+  return true;
+}
+
+Rewrite dotted_table_names(Expression& node, const NormalizationContext& c) {
+  if (!c.from(kBigQuery) || c.to(kBigQuery)) return std::nullopt;
+  auto* create = node.get_if<K::CreateTable>();
+  if (!create) return std::nullopt;
+  bool changed = split_dotted_name(create->name);
+  if (create->clone_source) changed = split_dotted_name(*create->clone_source) || changed;
+  if (!changed) return std::nullopt;
+  return std::move(node);
+}
+
+// ------------------------------------------------------------ group B
+
+Rewrite pair_rules_second(Expression& node, const NormalizationContext& c) {
+  if (c.from(kTsqlFamily) && c.to(kHiveFamily)) {
+    if (auto* col = node.get_if<K::Column>(); col && !col->table && col->name.name.starts_with("@")) {
+      ast::KindRecord<K::Parameter>::type p;
+      p.name = col->name.name.substr(col->name.name.find_first_not_of('@') == std::string::npos
+                                         ? col->name.name.size()
+                                         : col->name.name.find_first_not_of('@'));
+      p.style = ast::ParameterStyle::DollarBrace;
+      return Expression::make<K::Parameter>(std::move(p));
+    }
+    if (auto* p = node.get_if<K::Parameter>(); p && p->style == ast::ParameterStyle::At && p->name) {
+      p->style = ast::ParameterStyle::DollarBrace;
+      return std::move(node);
+    }
+  }
+  if (c.from(kTsqlFamily) && !c.to(kTsqlFamily)) {
+    if (auto* t = node.get_if<K::Table>(); t && !t->hints.empty()) {
+      t->hints.clear();
+      return std::move(node);
+    }
+  }
+  if (c.to(kSnowflake)) {
+    auto fold = [&](bool is_true) -> Rewrite {
+      auto& r = shared_record<ast::IsTrueFalse>(node);
+      const auto* b = r.this_.get_if<K::Boolean>();
+      if (!b) return std::nullopt;
+      const bool v = is_true ? b->value_ != r.not_ : b->value_ == r.not_;
+      return make_boolean(v);
+    };
+    if (node.is(K::IsTrue)) {
+      if (auto r = fold(true)) return r;
+    }
+    if (node.is(K::IsFalse)) {
+      if (auto r = fold(false)) return r;
+    }
+  }
+  return std::nullopt;
+}
+
+// ------------------------------------------------------------ BigQuery source
+
+constexpr DialectSet kOneBasedSubscriptTargets{D::DuckDB, D::Trino, D::Presto, D::Athena};
+
+// arr[OFFSET(i)], arr[SAFE_OFFSET(i)], arr[ORDINAL(i)], arr[i]: the index
+// one-based.
+Rewrite zero_based_subscript(Expression& node, const NormalizationContext& c) {
+  auto& s = node.get<K::Subscript>();
+  bool safe = false;
+  std::optional<Expression> index;
+  if (auto* f = s.index.get_if<K::Function>(); f && f->args.size() == 1) {
+    const std::string name = ascii_upper(f->name);
+    const bool offset = name == "OFFSET" || name == "SAFE_OFFSET";
+    const bool ordinal = name == "ORDINAL" || name == "SAFE_ORDINAL";
+    if (!offset && !ordinal) return std::nullopt;
+    safe = name.starts_with("SAFE_");
+    Expression& arg = f->args[0];
+    if (ordinal) {
+      index = std::move(arg);
+    } else if (arg.is(K::Literal)) {
+      const std::string* t = number_text(arg);
+      auto v = t ? parse_i64(*t) : std::nullopt;
+      if (!v || *v == std::numeric_limits<std::int64_t>::max()) return std::nullopt;
+      index = make_number_literal(*v + 1);
+    } else {
+      index = make_binary<K::Add>(std::move(arg), make_number_literal(std::int64_t{1}));
+    }
+  } else if (const std::string* t = number_text(s.index)) {
+    auto v = parse_i64(*t);
+    if (!v || *v == std::numeric_limits<std::int64_t>::max()) return std::nullopt;
+    index = make_number_literal(*v + 1);
+  } else {
+    return std::nullopt;
+  }
+  if (safe && c.to(kTrinoFamily)) {
+    std::vector<Expression> args;
+    args.push_back(std::move(s.this_));
+    args.push_back(std::move(*index));
+    return make_named_function("ELEMENT_AT", std::move(args));
+  }
+  s.index = std::move(*index);
+  return std::move(node);
+}
+
+// x IN UNNEST(arr) for DuckDB, with BigQuery's NULL semantics.
+Result<Expression> in_unnest_for_duckdb(ast::In& in, const NormalizationContext& c) {
+  Expression arr = std::move(*in.unnest);
+  Expression x = std::move(in.this_);
+  TW_TRY(Expression arr1, c.copy(arr));
+  TW_TRY(Expression len1, make_array_length_call(arr, c));
+  TW_TRY(Expression arr3, c.copy(arr));
+  TW_TRY(Expression len2, make_array_length_call(arr, c));
+  TW_TRY(Expression x2, c.copy(x));
+  std::vector<Expression> contains_args;
+  contains_args.push_back(std::move(arr3));
+  contains_args.push_back(std::move(x2));
+  ast::Case cs;
+  cs.whens.emplace_back(make_or(make_is_null(std::move(arr1)),
+                                make_binary<K::Eq>(std::move(len1), make_number_literal(std::int64_t{0}))),
+                        make_boolean(false));
+  cs.whens.emplace_back(make_named_function("ARRAY_CONTAINS", std::move(contains_args)), make_boolean(true));
+  cs.whens.emplace_back(
+      make_or(make_is_null(std::move(x)),
+              make_binary<K::Neq>(std::move(len2), one_arg_call("LIST_COUNT", std::move(arr)))),
+      Expression::unit(K::Null));
+  cs.else_ = make_boolean(false);
+  Expression result = Expression::make<K::Case>(std::move(cs));
+  if (in.not_) return make_not(std::move(result));
+  return result;
+}
+
+Result<Expression> byte_length_for_duckdb(Expression& node, const NormalizationContext& c) {
+  Expression x = std::move(node.get<K::Length>().this_);
+  TW_TRY(Expression x2, c.copy(x));
+  TW_TRY(Expression x3, c.copy(x));
+  ast::Case cs;
+  cs.operand = one_arg_call("TYPEOF", std::move(x));
+  cs.whens.emplace_back(make_string_literal("BLOB"),
+                        one_arg_call("OCTET_LENGTH", make_cast(std::move(x2), DT{DT::VarBinary{}})));
+  ast::UnaryFunc len;
+  len.this_ = make_cast(std::move(x3), DT{DT::Text{}});
+  cs.else_ = Expression::make<K::Length>(std::move(len));
+  return Expression::make<K::Case>(std::move(cs));
+}
+
+Rewrite bigquery_rules(Expression& node, const NormalizationContext& c) {
+  if (!c.from(kBigQuery)) return std::nullopt;
+  if (node.is(K::Subscript) && c.to(kOneBasedSubscriptTargets)) {
+    if (auto r = zero_based_subscript(node, c)) return r;
+  }
+  if (auto* in = node.get_if<K::In>(); in && in->unnest) {
+    if (c.to(kBigQuery)) {
+      if (!in->not_) return std::nullopt;
+      in->not_ = false;
+      return make_not(std::move(node));
+    }
+    if (c.to(kDuckDB)) return in_unnest_for_duckdb(*in, c);
+    Expression arr = std::move(*in->unnest);
+    in->unnest.reset();
+    ast::Select select;
+    if (c.to(kHiveFamily)) {
+      select.expressions.push_back(one_arg_call("EXPLODE", std::move(arr)));
+    } else {
+      ast::UnnestFunc u;
+      u.this_ = std::move(arr);
+      select.expressions.push_back(Expression::make<K::Unnest>(std::move(u)));
+    }
+    in->query = Expression::make<K::Select>(std::move(select));
+    return std::move(node);
+  }
+  if (node.is(K::Length) && c.to(kDuckDB)) return byte_length_for_duckdb(node, c);
+  return std::nullopt;
+}
+
+// BigQuery string escapes (backslash-n, -t, -r, -\\) are read by the
+// tokenizer, in one pass, so a string literal already holds the characters
+// they stand for; they are not read a second time here (that would turn an
+// escaped backslash followed by n into a line break).
+
+// ------------------------------------------------------------ group D
+
+constexpr DialectSet kDatetimeTimestampTargets{D::BigQuery, D::StarRocks};
+constexpr DialectSet kSnowflakeTimestampSources{D::PostgreSQL, D::Snowflake, D::Redshift};
+constexpr DialectSet kDistinctSetOpTargets{D::BigQuery, D::ClickHouse};
+constexpr DialectSet kPlainSetOpTargets{D::PostgreSQL, D::MySQL,     D::Snowflake,  D::DuckDB, D::SQLite,
+                                        D::Hive,       D::Spark,     D::Trino,      D::Presto, D::Redshift,
+                                        D::TSQL,       D::Oracle,    D::Databricks, D::Athena, D::Teradata,
+                                        D::Doris,      D::StarRocks, D::Drill};
+constexpr DialectSet kGenericDivisionDouble{D::PostgreSQL,  D::Trino,      D::Presto,
+                                            D::Redshift,    D::Athena,     D::Teradata,
+                                            D::Materialize, D::RisingWave, D::Drill};
+constexpr KindSet kSetOperations{K::Union, K::Intersect, K::Except};
+
+Rewrite timestamp_literal(Expression& node, const NormalizationContext& c) {
+  if (c.same_pair()) return std::nullopt;
+  const auto* lit = node.get_if<K::Literal>();
+  const auto* ts = lit ? lit->get_if<ast::Literal::Timestamp>() : nullptr;
+  if (!ts) return std::nullopt;
+  const std::string text = ts->_0;
+  const DT timestamp{DT::Timestamp{}};
+  std::optional<DT> type;
+  if (c.to(kMySQL)) {
+    if (c.from(kBigQuery)) return one_arg_call("TIMESTAMP", make_string_literal(text));
+    type = custom_type("DATETIME");
+  } else if (c.to(kDatetimeTimestampTargets)) {
+    type = custom_type("DATETIME");
+  } else if (c.to(kSnowflake)) {
+    type = c.from(kSnowflakeTimestampSources) ? timestamp
+           : c.from(kBigQuery)                ? custom_type("TIMESTAMPTZ")
+                                              : custom_type("TIMESTAMPNTZ");
+  } else if (c.to(kDuckDB)) {
+    type = c.from(kBigQuery) || has_numeric_utc_offset(text) ? custom_type("TIMESTAMPTZ") : timestamp;
+  } else if (c.to(kSparkDatabricks)) {
+    type = c.from(kBigQuery) ? timestamp : custom_type("TIMESTAMP_NTZ");
+  } else if (c.to(kTsqlFamily)) {
+    type = custom_type("DATETIME2");
+  } else if (c.to(kClickHouse)) {
+    type = DT{DT::Nullable{custom_type("DateTime")}};
+  } else {
+    type = timestamp;
+  }
+  return make_cast(make_string_literal(text), std::move(*type));
+}
+
+Rewrite database_as_schema(Expression& node, const NormalizationContext& c) {
+  if (!c.to(kDuckDB)) return std::nullopt;
+  if (auto* d = node.get_if<K::DropDatabase>()) {
+    ast::KindRecord<K::DropSchema>::type s;
+    s.name = std::move(d->name);
+    s.if_exists = d->if_exists;
+    return Expression::make<K::DropSchema>(std::move(s));
+  }
+  if (auto* d = node.get_if<K::CreateDatabase>()) {
+    ast::KindRecord<K::CreateSchema>::type s;
+    s.name.push_back(std::move(d->name));
+    s.if_not_exists = d->if_not_exists;
+    return Expression::make<K::CreateSchema>(std::move(s));
+  }
+  return std::nullopt;
+}
+
+// A ClickHouse cast to Nullable(T) gets the type T names.
+Rewrite clickhouse_nullable_cast(Expression& node, const NormalizationContext& c) {
+  if (!c.from(kClickHouse) || c.to(kClickHouse)) return std::nullopt;
+  auto* cast = node.get_if<K::Cast>();
+  const auto* custom = cast ? std::get_if<DT::Custom>(&cast->to.value) : nullptr;
+  if (!custom || custom->name.size() < 10 ||
+      !word_equal(std::string_view(custom->name).substr(0, 9), "NULLABLE(") || custom->name.back() != ')') {
+    return std::nullopt;
+  }
+  const std::string inner = custom->name.substr(9, custom->name.size() - 10);
+  const std::string t = ascii_upper(inner);
+  DT to = custom_type(inner);
+  if (t == "INT" || t == "INT32" || t == "INTEGER") {
+    to = DT{DT::Int{}};
+  } else if (t == "INT64" || t == "BIGINT") {
+    to = DT{DT::BigInt{}};
+  } else if (t == "DOUBLE" || t == "FLOAT64") {
+    to = DT{DT::Double{}};
+  } else if (t == "STRING") {
+    to = DT{DT::Text{}};
+  } else if (t == "DATE") {
+    to = DT{DT::Date{}};
+  } else if (t == "DATETIME" || t == "DATETIME64") {
+    to = DT{DT::Timestamp{}};
+  }
+  cast->to = std::move(to);
+  return std::move(node);
+}
+
+Rewrite array_concat_agg(Expression& node, const NormalizationContext& c) {
+  auto* a = node.get_if<K::ArrayConcatAgg>();
+  if (!a || c.to(kBigQuery)) return std::nullopt;
+  if (c.to(kSnowflake) || c.to(kDuckDB)) {
+    ast::AggFunc agg = std::move(*a);
+    agg.name.reset();
+    if (c.to(kSnowflake)) {
+      return one_arg_call("ARRAY_FLATTEN", Expression::make<K::ArrayAgg>(std::move(agg)));
+    }
+    TW_TRY(Expression x, c.copy(agg.this_));
+    ast::IsNull not_null;
+    not_null.this_ = std::move(x);
+    not_null.not_ = true;
+    not_null.postfix_form = true;
+    agg.filter = Expression::make<K::IsNull>(std::move(not_null));
+    if (!agg.order_by.empty()) agg.order_by.front().nulls_first = true;
+    ast::UnaryFunc flatten;
+    flatten.this_ = Expression::make<K::ArrayAgg>(std::move(agg));
+    return Expression::make<K::ArrayFlatten>(std::move(flatten));
+  }
+  return one_arg_call("ARRAY_CONCAT_AGG", std::move(a->this_));
+}
+
+Rewrite closing_rules(Expression& node, const NormalizationContext& c) {
+  if (auto r = timestamp_literal(node, c)) return r;
+  if (c.to(kPgRedshift)) {
+    if (auto* d = node.get_if<K::Delete>(); d && d->alias && !d->alias_explicit_as) {
+      d->alias_explicit_as = true;
+      return std::move(node);
+    }
+  }
+  if (kSetOperations.has(node.kind())) {
+    auto& u = shared_record<ast::KindRecord<K::Union>::type>(node);
+    if (c.to(kDistinctSetOpTargets)) {
+      if (!u.all && !u.distinct) {
+        u.distinct = true;
+        return std::move(node);
+      }
+    } else if (u.distinct && c.to(kPlainSetOpTargets)) {
+      u.distinct = false;
+      return std::move(node);
+    }
+  }
+  if (c.to(kClickHouse)) {
+    if (auto* f = node.get_if<K::Function>(); f && word_equal(f->name, "MAP") && f->name != "map") {
+      f->name = "map";
+      return std::move(node);
+    }
+  }
+  if (auto r = database_as_schema(node, c)) return r;
+  if (auto r = clickhouse_nullable_cast(node, c)) return r;
+  if (auto r = array_concat_agg(node, c)) return r;
+  if (c.from(kGeneric)) {
+    if (auto* d = node.get_if<K::Div>()) {
+      if (c.to(kGenericDivisionDouble)) {
+        d->left = make_cast(std::move(d->left), DT{DT::Double{}});
+        return std::move(node);
+      }
+      if (c.to(kTsqlFamily)) {
+        d->left = make_cast(std::move(d->left), DT{DT::Float{}});
+        return std::move(node);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// ------------------------------------------------------------ NULL placement for MySQL
+
+// The owners of an ORDER BY whose NULL placement MySQL targets keep by an
+// extra sort key; set operations only lose the NULLS clause, since their
+// ORDER BY names output columns.
+constexpr KindSet kSortKeyOwners{K::Select, K::Subquery};
+
+// MySQL has no NULLS FIRST/LAST: where the placement the source asks for
+// (written, or its default when the dialects differ) is not MySQL's own, a
+// key CASE WHEN x IS NULL THEN 1 ELSE 0 END goes before the element,
+// descending for NULLs first; every element then loses its NULLS clause.
+Status place_nulls_for_mysql(std::vector<ast::Ordered>& items, bool add_keys, const NormalizationContext& c) {
+  std::vector<ast::Ordered> out;
+  out.reserve(items.size());
+  for (ast::Ordered& o : items) {
+    std::optional<bool> wanted = o.nulls_first;
+    if (!wanted && !c.same_pair() && !c.from(kVertica)) wanted = default_nulls_first(c.source, o.desc);
+    const bool positional = number_text(o.this_) != nullptr;
+    if (add_keys && wanted && *wanted != default_nulls_first(c.target, o.desc) && !positional) {
+      TW_TRY(Expression x, c.copy(o.this_));
+      ast::Case cs;
+      cs.whens.emplace_back(make_is_null(std::move(x)), make_number_literal(std::int64_t{1}));
+      cs.else_ = make_number_literal(std::int64_t{0});
+      ast::Ordered key;
+      key.this_ = Expression::make<K::Case>(std::move(cs));
+      key.desc = *wanted;
+      out.push_back(std::move(key));
+    }
+    o.nulls_first.reset();
+    out.push_back(std::move(o));
+  }
+  items = std::move(out);
+  return {};
+}
+
+// The operator action of each element of an ORDER BY list (explicit NULL
+// placement, for other targets than MySQL).
+Status order_items(std::vector<ast::Ordered>& items, const NormalizationContext& c) {
+  for (ast::Ordered& o : items) {
+    Expression e = Expression::make<K::Ordered>(std::move(o));
+    if (auto a = operator_action_of_node(e, c)) {
+      TW_TRY(e, normalize_operator(*a, std::move(e), c));
+    }
+    o = std::move(e.get<K::Ordered>());
+  }
+  return {};
+}
+
+// The ORDER BY lists a node owns: its own ORDER BY, the ordering of an
+// aggregate, the window of a window function.
+Status order_lists(Expression& node, const NormalizationContext& c) {
+  if (auto* order_by = field_lookup::field<ast::OrderBy>(node, "order_by")) {
+    TW_CHECK(order_items(order_by->expressions, c));
+  } else if (auto* items = field_lookup::field<std::vector<ast::Ordered>>(node, "order_by")) {
+    TW_CHECK(order_items(*items, c));
+  }
+  if (auto* w = node.get_if<K::WindowFunction>()) TW_CHECK(order_items(w->over.order_by, c));
+  return {};
+}
+
+Status mysql_null_placement(Expression& node, const NormalizationContext& c) {
+  if (!c.to(kMySQL)) return order_lists(node, c);
+  const bool keys = kSortKeyOwners.has(node.kind()) || node.is(K::WindowFunction);
+  if (auto* order_by = field_lookup::field<ast::OrderBy>(node, "order_by")) {
+    return place_nulls_for_mysql(order_by->expressions, keys, c);
+  }
+  if (auto* items = field_lookup::field<std::vector<ast::Ordered>>(node, "order_by")) {
+    return place_nulls_for_mysql(*items, false, c);
+  }
+  if (auto* w = node.get_if<K::WindowFunction>()) return place_nulls_for_mysql(w->over.order_by, true, c);
+  return {};
+}
+
+// ------------------------------------------------------------ the driver
+
+class NodeDriver final : public NodeCallback {
+ public:
+  explicit NodeDriver(const NormalizationContext& c) : c_(c) {}
+  Result<Expression> operator()(Expression node) override { return normalize_node(std::move(node), c_); }
+
+ private:
+  const NormalizationContext& c_;
+};
+
+}  // namespace
+
+Result<Expression> normalize_node(Expression node, const NormalizationContext& c) {
+  if (node_source_dialect(node)) return node;
+  if (const auto* f = node.get_if<K::Function>(); f && !f->qualified_name.empty()) return node;
+  if (c.from(kVertica) && !c.to(kVertica)) {
+    TW_TRY(node, normalize_vertica_node(std::move(node), c));
+  }
+  if (auto r = pair_rules_first(node, c)) return std::move(*r);
+  if (auto r = positional_struct_array(node, c)) return std::move(*r);
+  if (auto r = select_as_struct(node, c)) return std::move(*r);
+  if (auto r = pair_rules_second(node, c)) return std::move(*r);
+  if (auto r = dotted_table_names(node, c)) return std::move(*r);
+  if (auto r = bigquery_rules(node, c)) return std::move(*r);
+  if (auto r = closing_rules(node, c)) return std::move(*r);
+  TW_CHECK(mysql_null_placement(node, c));
+  const Route r = route(node, c);
+  if (r.category != Category::None) return run_route(r, std::move(node), c);
+  return normalize_postgres_interval(std::move(node), c);
+}
+
+Result<Expression> normalize_between_dialects(Expression tree, DialectType source, DialectType target,
+                                              bool strict, std::optional<std::uint64_t> node_budget) {
+  NormalizationBudget budget{node_budget, 0};
+  const NormalizationContext c{strict, source, target, &budget};
+  if (c.from(kHana) && !c.to(kHana)) {
+    TW_CHECK(normalize_hana_dummy(tree, false, target));
+  }
+  tree = normalize_statement(std::move(tree), c);
+  NodeDriver driver(c);
+  // Every node is visited, each after its children (the ORDER BY elements
+  // through the nodes that own their lists).
+  return stack::grow_stack(
+      [&]() -> Result<Expression> { return transform_every_node(std::move(tree), driver); });
+}
+
+}  // namespace tarnwick

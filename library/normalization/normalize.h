@@ -1,0 +1,29 @@
+// Cross-dialect normalization: a parsed statement rewritten so that, written
+// for the target dialect, it means what the source text meant in the
+// source dialect, or a failure (`Unsupported`) where that cannot be kept.
+// It runs for every dialect pair, also between equal dialects.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "dialect_type.h"
+#include "error.h"
+#include "expressions/expression.h"
+#include "normalization/context.h"
+
+namespace tarnwick {
+
+// The whole tree: the HANA DUMMY rewrite (read as HANA, written as another
+// dialect), the statement pass, then `normalize_node` bottom-up over every
+// node through the transform engine. `node_budget` is the AST-node limit the
+// nodes copied by the rewrites are counted against (none: not counted).
+Result<Expression> normalize_between_dialects(Expression tree, DialectType source, DialectType target,
+                                              bool strict,
+                                              std::optional<std::uint64_t> node_budget = std::nullopt);
+
+// One node whose children are normalized: the first rule that applies gives
+// its replacement, which is not normalized again.
+Result<Expression> normalize_node(Expression node, const NormalizationContext& c);
+
+}  // namespace tarnwick

@@ -1,0 +1,203 @@
+// Division keeps its kind of quotient and its zero-divisor behaviour: casts
+// make the source's quotient explicit, NULLIF, CASE or IF guard a zero
+// divisor, and a ClickHouse division whose result could differ is refused
+// under strict.
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/helpers.h"
+#include "normalization/operators_internal.h"
+#include "text.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+using K = Kind;
+using A = OperatorAction;
+using DT = ast::DataType;
+using namespace norm;
+
+namespace {
+
+constexpr DialectSet kDoublePrecisionTargets{D::PostgreSQL, D::Redshift, D::Teradata, D::Materialize,
+                                             D::RisingWave};
+constexpr DialectSet kDoubleTargets{D::Trino, D::Presto, D::Athena, D::Drill};
+constexpr DialectSet kFloatTargets{D::TSQL};
+
+Expression make_div(Expression a, Expression b) { return make_binary<K::Div>(std::move(a), std::move(b)); }
+
+Expression make_if(Expression cond, Expression then, Expression otherwise, std::optional<std::string> name) {
+  ast::IfFunc i;
+  i.condition = std::move(cond);
+  i.true_value = std::move(then);
+  i.false_value = std::move(otherwise);
+  i.original_name = std::move(name);
+  return Expression::make<K::IfFunc>(std::move(i));
+}
+
+Expression make_case(Expression cond, Expression then, Expression otherwise) {
+  ast::Case c;
+  c.whens.emplace_back(std::move(cond), std::move(then));
+  c.else_ = std::move(otherwise);
+  return Expression::make<K::Case>(std::move(c));
+}
+
+Result<Expression> iff_division_branch(Expression node, const NormalizationContext& c) {
+  auto& i = node.get<K::IfFunc>();
+  auto& d = i.false_value->get<K::Div>();
+  DT t = c.to(kSQLite) ? DT{DT::Float{std::nullopt, std::nullopt, true}} : DT{DT::Double{}};
+  *i.false_value = make_div(make_cast(std::move(d.left), std::move(t)), std::move(d.right));
+  return node;
+}
+
+Result<Expression> clickhouse_division(Expression node, const NormalizationContext& c) {
+  auto& d = node.get<K::Div>();
+  const NumericKind kl = infer_numeric_kind(d.left);
+  const NumericKind kr = infer_numeric_kind(d.right);
+  if (kl == NumericKind::Integer && kr == NumericKind::Integer) {
+    auto wl = integer_operand_type(d.left, c.source);
+    auto wr = integer_operand_type(d.right, c.source);
+    if (wl && wr) {
+      const DT& t = wr->rank > wl->rank ? wr->type : wl->type;
+      ast::BinaryFunc f;
+      f.this_ = cast_to_integer_type(std::move(d.left), t);
+      f.expression = cast_to_integer_type(std::move(d.right), t);
+      return Expression::make<K::IntDiv>(std::move(f));
+    }
+  }
+  if (!c.strict) return node;
+  const std::string src = c.source_name();
+  if (kl == NumericKind::Integer && kr == NumericKind::Integer) {
+    return refusal(
+        c, src + " integer division with unresolved operand widths cannot be preserved for ClickHouse");
+  }
+  if (kl == NumericKind::Unknown || kr == NumericKind::Unknown) {
+    return refusal(c, src + " division with unresolved operand types cannot be preserved for ClickHouse");
+  }
+  if (kl == NumericKind::Float || kr == NumericKind::Float) {
+    const LiteralClass l = numeric_literal_class(d.left);
+    const LiteralClass r = numeric_literal_class(d.right);
+    const bool kept =
+        (l.cls == 0 && r.cls == 1) || (l.cls == 1 && r.cls == 1 && std::isfinite(l.value / r.value));
+    if (kept) {
+      d.left = normalize_float_cast_types(std::move(d.left), c.source);
+      d.right = normalize_float_cast_types(std::move(d.right), c.source);
+      return node;
+    }
+    return refusal(c,
+                   src +
+                       " floating-point division may error on zero or overflow, while ClickHouse returns a "
+                       "non-finite Float64 value");
+  }
+  return refusal(
+      c, src +
+             " decimal division precision, scale, rounding, and overflow semantics cannot be preserved "
+             "for ClickHouse");
+}
+
+Result<Expression> safe_division(Expression node, const NormalizationContext& c) {
+  auto& s = node.get<K::SafeDivide>();
+  Expression x = paren_unless_simple(std::move(s.this_));
+  Expression y = paren_unless_simple(std::move(s.expression));
+  TW_TRY(Expression y_copy, c.copy(y));
+  Expression cond = make_binary<K::Neq>(std::move(y_copy), make_number_literal(std::int64_t{0}));
+  if (c.to(kPostgres)) {
+    return make_case(std::move(cond),
+                     make_div(make_cast(std::move(x), custom_type("DOUBLE PRECISION")), std::move(y)),
+                     Expression::unit(K::Null));
+  }
+  if (c.to(kSnowflake)) {
+    return make_if(std::move(cond), make_div(std::move(x), std::move(y)), Expression::unit(K::Null), "IFF");
+  }
+  if (c.to(kDuckDB))
+    return make_case(std::move(cond), make_div(std::move(x), std::move(y)), Expression::unit(K::Null));
+  if (c.to(kSparkDatabricks)) {
+    std::vector<Expression> args;
+    args.push_back(std::move(x));
+    args.push_back(std::move(y));
+    return make_named_function("TRY_DIVIDE", std::move(args));
+  }
+  if (c.to(kTrinoPresto)) {
+    return make_if(std::move(cond), make_div(make_cast(std::move(x), DT{DT::Double{}}), std::move(y)),
+                   Expression::unit(K::Null), std::nullopt);
+  }
+  return make_if(std::move(cond), make_div(std::move(x), std::move(y)), Expression::unit(K::Null),
+                 std::nullopt);
+}
+
+Result<Expression> null_on_zero_division(Expression node, const NormalizationContext& c) {
+  auto& d = node.get<K::Div>();
+  if (c.to(kSQLite)) {
+    return make_div(make_cast(std::move(d.left), DT{DT::Float{std::nullopt, std::nullopt, true}}),
+                    std::move(d.right));
+  }
+  std::vector<Expression> args;
+  args.push_back(std::move(d.right));
+  args.push_back(make_number_literal(std::int64_t{0}));
+  Expression y = make_named_function("NULLIF", std::move(args));
+  Expression x = std::move(d.left);
+  if (c.to(kDoublePrecisionTargets)) {
+    x = make_cast(std::move(x), custom_type("DOUBLE PRECISION"));
+  } else if (c.to(kDoubleTargets)) {
+    x = make_cast(std::move(x), DT{DT::Double{}});
+  } else if (c.to(kFloatTargets)) {
+    x = make_cast(std::move(x), DT{DT::Float{}});
+  }
+  return make_div(std::move(x), std::move(y));
+}
+
+Result<Expression> div_function(Expression node, const NormalizationContext& c) {
+  auto& f = node.get<K::Function>();
+  if (!word_equal(f.name, "div") || f.args.size() != 2) return node;
+  Expression a = std::move(f.args[0]);
+  Expression b = std::move(f.args[1]);
+  if (c.to(kBigQuery)) {
+    std::vector<Expression> args;
+    args.push_back(std::move(a));
+    args.push_back(std::move(b));
+    return make_cast(make_named_function("DIV", std::move(args)), custom_type("NUMERIC"));
+  }
+  if (c.to(kDuckDB)) {
+    ast::BinaryFunc i;
+    i.this_ = std::move(a);
+    i.expression = std::move(b);
+    return make_cast(Expression::make<K::IntDiv>(std::move(i)), DT{DT::Decimal{}});
+  }
+  if (c.to(kSQLite)) {
+    Expression q = make_div(make_cast(std::move(a), custom_type("REAL")), std::move(b));
+    return make_cast(make_cast(std::move(q), DT{DT::Int{std::nullopt, true}}), custom_type("REAL"));
+  }
+  if (c.to(kTsqlFamily)) return truncated_division_as_numeric(std::move(a), std::move(b), c.target);
+  f.args[0] = std::move(a);
+  f.args[1] = std::move(b);
+  return node;
+}
+
+}  // namespace
+
+Result<Expression> normalize_division(OperatorAction action, Expression node, const NormalizationContext& c) {
+  switch (action) {
+    case A::IffDivisionBranch:
+      return iff_division_branch(std::move(node), c);
+    case A::ClickHouseDivision:
+      return clickhouse_division(std::move(node), c);
+    case A::SafeDivision:
+      return safe_division(std::move(node), c);
+    case A::NullOnZeroDivision:
+      return null_on_zero_division(std::move(node), c);
+    case A::DivFunction:
+      return div_function(std::move(node), c);
+    default:
+      return node;
+  }
+}
+
+}  // namespace tarnwick

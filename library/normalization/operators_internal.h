@@ -1,0 +1,23 @@
+// The two halves of the operator normalizer that live in files of their
+// own, and the NULL-ordering families they share with the node driver.
+#pragma once
+
+#include "dialect_type.h"
+#include "error.h"
+#include "expressions/expression.h"
+#include "normalization/context.h"
+#include "normalization/operators.h"
+
+namespace tarnwick {
+
+// Division actions (IffDivisionBranch, ClickHouseDivision, SafeDivision,
+// NullOnZeroDivision, DivFunction).
+Result<Expression> normalize_division(OperatorAction action, Expression node, const NormalizationContext& c);
+// Regular-expression actions.
+Result<Expression> normalize_regexp(OperatorAction action, Expression node, const NormalizationContext& c);
+
+// Where dialect `d` sorts NULLs in an element without NULLS FIRST/LAST:
+// true for first.
+bool default_nulls_first(DialectType d, bool desc);
+
+}  // namespace tarnwick

@@ -1,0 +1,44 @@
+// Which category normalizer sees a node, and with which rule code: function
+// and aggregate calls by their upper-cased name, argument count and the
+// dialect pair; other nodes by kind, the pair and a few field tests.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "expressions/expression.h"
+#include "normalization/context.h"
+
+namespace tarnwick {
+
+enum class Category : std::uint8_t {
+  None,
+  Scalar,      // S
+  Temporal,    // T
+  Aggregate,   // A
+  Collection,  // C
+  Json,        // J
+  Operator,    // O: the code is the operator action
+  Type,        // Y
+  Statement,
+};
+
+struct Route {
+  Category category = Category::None;
+  std::uint8_t code = 0;
+  bool operator==(const Route&) const = default;
+};
+
+// The route of a `Function` or `AggregateFunction` node; none when no row
+// takes it.
+Route route_function(const Expression& call, const NormalizationContext& c);
+// The route of a node by kind (a call that `route_function` left passes
+// here too); none when no row takes it.
+Route route_node(const Expression& node, const NormalizationContext& c);
+// Both, in the driver's order.
+Route route(const Expression& node, const NormalizationContext& c);
+
+// "S 7" and the like, for messages and tests.
+char category_letter(Category category);
+
+}  // namespace tarnwick

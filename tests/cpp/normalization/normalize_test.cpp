@@ -1,0 +1,340 @@
+// Cross-dialect normalization through transpile: the driver's own rewrites,
+// the operator actions, the HANA DUMMY rewrite, the refusals under raise,
+// and the routing of the nodes the category normalizers will see.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "entries/entries.h"
+#include "entries/transpile.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/core/generator.h"
+#include "normalization/normalize.h"
+#include "normalization/routing.h"
+#include "support/support.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+namespace {
+
+using test_support::parse_expr;
+
+using D = DialectType;
+using L = ErrorLevel;
+
+// Each statement of `sql` read as `read`, normalized for `write` (strict
+// under raise and immediate) and written for `write`, joined by ";\n"; or
+// the first error's text.
+std::string transpiled(std::string_view sql, D read, D write, L level,
+                       ComplexityGuardOptions limits = ComplexityGuardOptions{}) {
+  auto parsed = parse_sql(dialect_of_type(read), sql, limits);
+  if (!parsed.ok()) return parsed.error().to_string();
+  std::string out;
+  for (Expression& statement : *parsed) {
+    auto n = normalize_between_dialects(std::move(statement), read, write, level >= L::Raise,
+                                        limits.max_ast_nodes);
+    if (!n.ok()) return n.error().to_string();
+    auto text = generate_sql(dialect_of_type(write), *n);
+    if (!text.ok()) return text.error().to_string();
+    if (!out.empty()) out += ";\n";
+    out += *text;
+  }
+  return out;
+}
+
+struct Case {
+  const char* name;
+  const char* sql;
+  D read;
+  D write;
+  L level;
+  const char* expected;
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class Normalizes : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Normalizes, WritesTheSourceMeaning) {
+  const Case& c = GetParam();
+  EXPECT_EQ(transpiled(c.sql, c.read, c.write, c.level), c.expected) << c.sql;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Normalization, Normalizes,
+    ::testing::Values(
+        // BigQuery's zero-based subscripts.
+        Case{"offset_duckdb", "SELECT arr[OFFSET(i)], arr[OFFSET(0)], arr[ORDINAL(2)], arr[0]", D::BigQuery, D::DuckDB,
+             L::Raise, "SELECT arr[i + 1], arr[1], arr[2], arr[1]"},
+        Case{"safe_offset_trino", "SELECT arr[SAFE_OFFSET(0)]", D::BigQuery, D::Trino, L::Raise,
+             "SELECT ELEMENT_AT(arr, 1)"},
+        Case{"safe_offset_duckdb", "SELECT arr[SAFE_OFFSET(0)]", D::BigQuery, D::DuckDB, L::Raise, "SELECT arr[1]"},
+        Case{"offset_of_text_kept", "SELECT arr[OFFSET('a')]", D::BigQuery, D::DuckDB, L::Raise,
+             "SELECT arr[OFFSET('a')]"},
+        // Folding, division forms.
+        Case{"is_not_false_snowflake", "SELECT TRUE IS NOT FALSE", D::Snowflake, D::Snowflake, L::Raise, "SELECT TRUE"},
+        Case{"generic_division_tsql", "SELECT a / b", D::Generic, D::TSQL, L::Raise, "SELECT CAST(a AS FLOAT) / b"},
+        Case{"mysql_division_postgres", "SELECT a / b", D::MySQL, D::PostgreSQL, L::Raise,
+             "SELECT CAST(a AS DOUBLE PRECISION) / NULLIF(b, 0)"},
+        Case{"mysql_division_sqlite", "SELECT a / b", D::MySQL, D::SQLite, L::Raise, "SELECT CAST(a AS REAL) / b"},
+        Case{"mysql_division_bigquery", "SELECT a / b", D::MySQL, D::BigQuery, L::Raise, "SELECT a / NULLIF(b, 0)"},
+        Case{"mysql_nullif_kept", "SELECT a / nullif(b, 0)", D::MySQL, D::PostgreSQL, L::Raise,
+             "SELECT a / NULLIF(b, 0)"},
+        Case{"div_function_duckdb", "SELECT div(7, 2)", D::PostgreSQL, D::DuckDB, L::Raise,
+             "SELECT CAST(7 // 2 AS DECIMAL)"},
+        Case{"clickhouse_unknown_raise", "SELECT a / b", D::PostgreSQL, D::ClickHouse, L::Raise,
+             "Unsupported: postgresql division with unresolved operand types cannot be preserved for ClickHouse is "
+             "not supported in clickhouse"},
+        Case{"clickhouse_unknown_lenient", "SELECT a / b", D::PostgreSQL, D::ClickHouse, L::Ignore, "SELECT a / b"},
+        Case{"clickhouse_integers", "SELECT 7 / 2", D::PostgreSQL, D::ClickHouse, L::Ignore,
+             "SELECT intDiv(CAST(7 AS Nullable(Int32)), CAST(2 AS Nullable(Int32)))"},
+        Case{"clickhouse_decimal_raise", "SELECT 1.5 / 2", D::TSQL, D::ClickHouse, L::Raise,
+             "Unsupported: tsql decimal division precision, scale, rounding, and overflow semantics cannot be "
+             "preserved for ClickHouse is not supported in clickhouse"},
+        Case{"safe_divide_duckdb", "SELECT SAFE_DIVIDE(a + 1, b)", D::BigQuery, D::DuckDB, L::Raise,
+             "SELECT CASE WHEN b <> 0 THEN (a + 1) / b ELSE NULL END"},
+        // Regular expressions.
+        Case{"trino_replace_global", "SELECT REGEXP_REPLACE(s, 'x')", D::Trino, D::DuckDB, L::Raise,
+             "SELECT REGEXP_REPLACE(s, 'x', '', 'g')"},
+        Case{"trino_replace_references", "SELECT REGEXP_REPLACE(s, '(a)', '$1$1')", D::Trino, D::DuckDB, L::Raise,
+             "SELECT REGEXP_REPLACE(s, '(a)', '\\1\\1', 'g')"},
+        Case{"trino_replace_multi_digit", "SELECT REGEXP_REPLACE(s, 'x', '$12')", D::Trino, D::DuckDB, L::Ignore,
+             "Unsupported: DuckDB REGEXP_REPLACE does not support multi-digit capture references is not supported "
+             "in duckdb"},
+        Case{"trino_extract_first", "SELECT REGEXP_EXTRACT(s, '(a)(b)', 2)", D::Trino, D::DuckDB, L::Raise,
+             "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, '(a)(b)', 2), 1)"},
+        Case{"snowflake_replace_position", "SELECT REGEXP_REPLACE(s, p, r, 3, 1)", D::Snowflake, D::DuckDB,
+             L::Raise, "SELECT SUBSTRING(s, 1, 2) || REGEXP_REPLACE(SUBSTRING(s, 3), p, r)"},
+        Case{"snowflake_replace_all", "SELECT REGEXP_REPLACE(s, p, r, 1, 0)", D::Snowflake, D::DuckDB, L::Raise,
+             "SELECT REGEXP_REPLACE(s, p, r, 'g')"},
+        // A column position is kept, not dropped; every match from it on is replaced.
+        Case{"snowflake_replace_column_position", "SELECT REGEXP_REPLACE(s, p, r, c)", D::Snowflake, D::DuckDB,
+             L::Raise, "SELECT SUBSTRING(s, 1, c - 1) || REGEXP_REPLACE(SUBSTRING(s, c), p, r, 'g')"},
+        Case{"snowflake_replace_occurrence_refused", "SELECT REGEXP_REPLACE(s, p, r, 1, 2)", D::Snowflake,
+             D::DuckDB, L::Raise,
+             "Unsupported: Snowflake REGEXP_REPLACE of an occurrence other than 0 or 1 cannot be preserved is not "
+             "supported in duckdb"},
+        Case{"snowflake_substr_occurrence", "SELECT REGEXP_SUBSTR(s, p, 1, 2)", D::Snowflake, D::DuckDB, L::Raise,
+             "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, p), 2)"},
+        Case{"snowflake_substr_position", "SELECT REGEXP_SUBSTR(s, p, 2)", D::Snowflake, D::DuckDB, L::Raise,
+             "SELECT REGEXP_EXTRACT(NULLIF(SUBSTRING(s, 2), ''), p)"},
+        // Five arguments keep the position and occurrence.
+        Case{"snowflake_substr_five", "SELECT REGEXP_SUBSTR(s, p, 2, 3, 'c')", D::Snowflake, D::DuckDB, L::Raise,
+             "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(NULLIF(SUBSTRING(s, 2), ''), p), 3)"},
+        Case{"snowflake_substr_five_refused", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'm')", D::Snowflake, D::DuckDB,
+             L::Raise,
+             "Unsupported: Snowflake REGEXP_SUBSTR with these regular-expression parameters cannot be preserved is "
+             "not supported in duckdb"},
+        Case{"snowflake_group_zero", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'e', 0)", D::Snowflake, D::Snowflake,
+             L::Raise, "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'e')"},
+        Case{"snowflake_like_clickhouse", "SELECT REGEXP_LIKE(a, 'x', 'i')", D::Snowflake, D::ClickHouse, L::Raise,
+             "SELECT match(a, '(?i-s)^(x)$')"},
+        Case{"snowflake_like_parameter_refused", "SELECT REGEXP_LIKE(a, 'x', 'q')", D::Snowflake, D::ClickHouse,
+             L::Raise,
+             "Unsupported: Snowflake REGEXP_LIKE parameter `q` cannot be preserved is not supported in clickhouse"},
+        Case{"postgres_match_duckdb", "SELECT a ~ 'x+'", D::PostgreSQL, D::DuckDB, L::Raise,
+             "SELECT REGEXP_MATCHES(a, 'x+')"},
+        // PATINDEX reads a LIKE pattern: a pattern without operators is found
+        // anywhere; one with operators is refused.
+        Case{"postgres_match_tsql", "SELECT a ~ 'x_1'", D::PostgreSQL, D::TSQL, L::Ignore,
+             "SELECT PATINDEX('%x[_]1%', a) > 0"},
+        Case{"postgres_imatch_tsql", "SELECT a ~* 'x'", D::PostgreSQL, D::TSQL, L::Ignore,
+             "SELECT PATINDEX(LOWER('%x%'), LOWER(a)) > 0"},
+        Case{"postgres_not_similar_tsql", "SELECT a NOT SIMILAR TO 'ab%'", D::PostgreSQL, D::TSQL, L::Ignore,
+             "SELECT NOT a LIKE 'ab%'"},
+        Case{"bigquery_extract_all_snowflake", "SELECT REGEXP_EXTRACT_ALL(a, '(a+)b')", D::BigQuery, D::Snowflake,
+             L::Raise, "SELECT REGEXP_SUBSTR_ALL(a, '(a+)b', 1, 1, 'c', 1)"},
+        // XOR, ANY, parameters.
+        Case{"xor_postgres", "SELECT a XOR b", D::MySQL, D::PostgreSQL, L::Raise,
+             "SELECT (a AND (NOT b)) OR ((NOT a) AND b)"},
+        Case{"xor_snowflake", "SELECT a XOR b", D::MySQL, D::Snowflake, L::Raise, "SELECT BOOLXOR(a, b)"},
+        Case{"xor_mysql_kept", "SELECT a XOR b", D::MySQL, D::MySQL, L::Raise, "SELECT a XOR b"},
+        Case{"any_spark", "SELECT 5 = ANY(arr)", D::PostgreSQL, D::Spark, L::Raise, "SELECT EXISTS(arr, x -> 5 = x)"},
+        // The lambda's parameter does not capture the compared column x.
+        Case{"any_spark_named_apart", "SELECT x = ANY(arr)", D::PostgreSQL, D::Spark, L::Raise,
+             "SELECT EXISTS(arr, x_1 -> x = x_1)"},
+        Case{"any_subquery_kept", "SELECT 5 = ANY(SELECT a FROM t)", D::PostgreSQL, D::Spark, L::Raise,
+             "SELECT 5 = ANY (SELECT a FROM t)"},
+        // NULL ordering.
+        Case{"nulls_postgres_bigquery", "SELECT a FROM t ORDER BY a", D::PostgreSQL, D::BigQuery, L::Raise,
+             "SELECT a FROM t ORDER BY a NULLS LAST"},
+        Case{"nulls_duckdb_postgres_asc", "SELECT a FROM t ORDER BY a", D::DuckDB, D::PostgreSQL, L::Raise,
+             "SELECT a FROM t ORDER BY a"},
+        Case{"nulls_duckdb_postgres_desc", "SELECT a FROM t ORDER BY a DESC", D::DuckDB, D::PostgreSQL, L::Raise,
+             "SELECT a FROM t ORDER BY a DESC NULLS LAST"},
+        // MySQL has no NULLS FIRST/LAST: a sort key keeps the placement.
+        Case{"nulls_postgres_mysql", "SELECT a FROM t ORDER BY a", D::PostgreSQL, D::MySQL, L::Raise,
+             "SELECT a FROM t ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a"},
+        Case{"nulls_first_desc_mysql", "SELECT a FROM t ORDER BY a DESC NULLS FIRST", D::MySQL, D::MySQL, L::Raise,
+             "SELECT a FROM t ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END DESC, a DESC"},
+        Case{"mysql_order_kept", "SELECT a FROM t ORDER BY a DESC, b", D::MySQL, D::MySQL, L::Raise,
+             "SELECT a FROM t ORDER BY a DESC, b"},
+        Case{"nulls_mysql_default_kept", "SELECT a FROM t ORDER BY a NULLS FIRST", D::PostgreSQL, D::MySQL, L::Raise,
+             "SELECT a FROM t ORDER BY a"},
+        // BigQuery escapes are read once: an escaped backslash before n stays
+        // a backslash; \n and \t are a line break and a tab.
+        Case{"bigquery_escapes", "SELECT 'a\\\\nb', 'c\\td', 'e\\nf'", D::BigQuery, D::PostgreSQL, L::Raise,
+             "SELECT 'a\\nb', 'c\td', 'e\nf'"},
+        // HANA's DUMMY relation.
+        Case{"hana_dummy_postgres", "SELECT 1 FROM DUMMY", D::Hana, D::PostgreSQL, L::Raise,
+             "SELECT 1 FROM (SELECT 'X' AS DUMMY) AS DUMMY"},
+        Case{"hana_sys_dummy_alias", "SELECT 1 FROM sys.dummy AS d", D::Hana, D::DuckDB, L::Raise,
+             "SELECT 1 FROM (SELECT 'X' AS DUMMY) AS d"},
+        Case{"hana_dummy_snowflake", "SELECT 1 FROM DUMMY", D::Hana, D::Snowflake, L::Ignore,
+             "Unsupported: HANA DUMMY relation with no verified target mapping is not supported in snowflake"},
+        Case{"hana_dummy_cte_hides", "WITH dummy AS (SELECT 1 AS a) SELECT a FROM dummy", D::Hana, D::PostgreSQL,
+             L::Raise, "WITH dummy AS (SELECT 1 AS a) SELECT a FROM dummy"},
+        Case{"hana_dummy_before_later_cte", "WITH a AS (SELECT * FROM DUMMY), dummy AS (SELECT 1) SELECT 1",
+             D::Hana, D::PostgreSQL, L::Raise,
+             "WITH a AS (SELECT * FROM (SELECT 'X' AS DUMMY) AS DUMMY), dummy AS (SELECT 1) SELECT 1"},
+        Case{"hana_dummy_other_schema", "SELECT 1 FROM other.DUMMY", D::Hana, D::PostgreSQL, L::Raise,
+             "SELECT 1 FROM other.DUMMY"},
+        Case{"hana_sys_dummy_column", "SELECT SYS.DUMMY.DUMMY FROM SYS.DUMMY", D::Hana, D::PostgreSQL, L::Ignore,
+             "Unsupported: Schema-qualified HANA DUMMY columns require an explicit table alias is not supported in "
+             "postgresql"},
+        Case{"hana_to_hana_kept", "SELECT 1 FROM DUMMY", D::Hana, D::Hana, L::Raise, "SELECT 1 FROM DUMMY"},
+        // Pair rules of the driver.
+        Case{"positional_structs_duckdb", "SELECT CAST([STRUCT(1, 'a'), STRUCT(2, 'b')] AS ARRAY<STRUCT<x INT64, y STRING>>)",
+             D::BigQuery, D::DuckDB, L::Raise, "SELECT CAST([ROW(1, 'a'), ROW(2, 'b')] AS STRUCT(x BIGINT, y TEXT)[])"},
+        Case{"select_as_struct_duckdb", "SELECT AS STRUCT 1, b AS c, t.d FROM t", D::BigQuery, D::DuckDB, L::Raise,
+             "SELECT {'_0': 1, 'c': b, 'd': t.d} FROM t"},
+        Case{"dotted_create_table", "CREATE TABLE `proj.ds.t` (a INT64)", D::BigQuery, D::PostgreSQL, L::Raise,
+             "CREATE TABLE \"proj\".\"ds\".\"t\" (a BIGINT)"},
+        Case{"dotted_four_parts_kept", "CREATE TABLE `a.b.c.d` (a INT64)", D::BigQuery, D::PostgreSQL, L::Raise,
+             "CREATE TABLE \"a.b.c.d\" (a BIGINT)"},
+        Case{"tsql_variable_spark", "SELECT @v", D::TSQL, D::Spark, L::Raise, "SELECT ${v}"},
+        Case{"in_unnest_duckdb", "SELECT x IN UNNEST([1, NULL])", D::BigQuery, D::DuckDB, L::Raise,
+             "SELECT CASE WHEN [1, NULL] IS NULL OR ARRAY_LENGTH([1, NULL]) = 0 THEN FALSE WHEN ARRAY_CONTAINS([1, "
+             "NULL], x) THEN TRUE WHEN x IS NULL OR ARRAY_LENGTH([1, NULL]) <> LIST_COUNT([1, NULL]) THEN NULL ELSE "
+             "FALSE END"},
+        Case{"union_gains_distinct_bigquery", "SELECT a UNION SELECT b", D::PostgreSQL, D::BigQuery, L::Raise,
+             "SELECT a UNION DISTINCT SELECT b"},
+        Case{"union_loses_distinct_postgres", "SELECT a UNION DISTINCT SELECT b", D::BigQuery, D::PostgreSQL,
+             L::Raise, "SELECT a UNION SELECT b"},
+        Case{"union_all_kept", "SELECT a UNION ALL SELECT b", D::PostgreSQL, D::BigQuery, L::Raise,
+             "SELECT a UNION ALL SELECT b"},
+        Case{"timestamp_literal_tsql", "SELECT TIMESTAMP '2024-01-01 00:00:00'", D::PostgreSQL, D::TSQL, L::Raise,
+             "SELECT CAST('2024-01-01 00:00:00' AS DATETIME2)"},
+        Case{"timestamp_literal_same_pair", "SELECT TIMESTAMP '2024-01-01 00:00:00'", D::PostgreSQL, D::PostgreSQL,
+             L::Raise, "SELECT CAST('2024-01-01 00:00:00' AS TIMESTAMP)"},
+        Case{"create_database_duckdb", "CREATE DATABASE x", D::PostgreSQL, D::DuckDB, L::Raise, "CREATE SCHEMA x"},
+        Case{"duckdb_not_is_null", "SELECT NOT x IS NULL", D::DuckDB, D::SQLite, L::Raise, "SELECT NOT x IS NULL"},
+        // Schema-qualified calls stay as parsed.
+        Case{"qualified_call_kept", "SELECT sch.div(7, 2)", D::PostgreSQL, D::DuckDB, L::Raise,
+             "SELECT sch.div(7, 2)"}));
+// clang-format on
+
+// The transpile of a statement runs the normalization, under the levels'
+// strictness.
+TEST(NormalizationInTranspile, RunsForEveryPair) {
+  auto run = [](std::string_view sql, D read, D write, L level) {
+    TranspileOptions options;
+    options.unsupported_level = level;
+    auto r = transpile_sql(dialect_of_type(read), sql, dialect_of_type(write), options);
+    return r.ok() ? r->front() : r.error().to_string();
+  };
+  EXPECT_EQ(run("SELECT a / b", D::MySQL, D::PostgreSQL, L::Ignore),
+            "SELECT CAST(a AS DOUBLE PRECISION) / NULLIF(b, 0)");
+  EXPECT_EQ(run("SELECT 1 FROM DUMMY", D::Hana, D::PostgreSQL, L::Raise),
+            "SELECT 1 FROM (SELECT 'X' AS DUMMY) AS DUMMY");
+  EXPECT_EQ(run("SELECT TRUE IS NOT FALSE", D::Snowflake, D::Snowflake, L::Raise), "SELECT TRUE");
+  EXPECT_EQ(run("SELECT a / b", D::PostgreSQL, D::ClickHouse, L::Raise),
+            "Unsupported: postgresql division with unresolved operand types cannot be preserved for "
+            "ClickHouse is not "
+            "supported in clickhouse");
+  EXPECT_EQ(run("SELECT a / b", D::PostgreSQL, D::ClickHouse, L::Ignore), "SELECT a / b");
+}
+
+// Without a node limit the copies still count against the default one.
+TEST(NormalizationInTranspile, CopiesAreBoundedWithoutANodeLimit) {
+  std::string sql = "SELECT a";
+  for (int i = 0; i < 30; ++i) sql = "SELECT (" + sql.substr(7) + ") XOR b";
+  TranspileOptions options;
+  options.limits = ComplexityGuardOptions::unlimited();
+  auto r = transpile_sql(dialect_of_type(D::MySQL), sql, dialect_of_type(D::PostgreSQL), options);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().guard, GuardCode::AstBudgetExceeded);
+}
+
+// ------------------------------------------------------------ routing
+
+struct RouteCase {
+  const char* name;
+  const char* sql;
+  D read;
+  D write;
+  char category;
+  int code;
+};
+void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
+
+class Routes : public ::testing::TestWithParam<RouteCase> {};
+
+TEST_P(Routes, ReachTheRuleCode) {
+  const RouteCase& c = GetParam();
+  auto e = parse_expr(c.sql, c.read);
+  ASSERT_TRUE(e.ok()) << e.error().to_string();
+  const NormalizationContext context{false, c.read, c.write, nullptr};
+  const Route r = route(*e, context);
+  EXPECT_EQ(category_letter(r.category), c.category);
+  if (r.category != Category::None) {
+    EXPECT_EQ(static_cast<int>(r.code), c.code);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Normalization, Routes,
+    ::testing::Values(
+        RouteCase{"nvl2_three", "nvl2(a, b, c)", D::Generic, D::DuckDB, 'S', 20},
+        RouteCase{"nvl2_one", "nvl2(a)", D::Generic, D::DuckDB, '-', 0},
+        RouteCase{"trunc_month_trino", "trunc(d, 'MONTH')", D::Snowflake, D::Trino, 'T', 9},
+        RouteCase{"trunc_digits", "trunc(x, 2)", D::Snowflake, D::Trino, 'S', 7},
+        RouteCase{"bigquery_unlisted", "FARM_FINGERPRINT(x)", D::BigQuery, D::DuckDB, '-', 0},
+        RouteCase{"general_listed", "FARM_FINGERPRINT(x)", D::Generic, D::DuckDB, 'S', 7},
+        RouteCase{"bigquery_listed", "TIMESTAMP_ADD(x, INTERVAL 1 DAY)", D::BigQuery, D::DuckDB, 'S', 2},
+        RouteCase{"date_trunc_any_case", "date_trunc('day', x)", D::Generic, D::MySQL, 'T', 28},
+        RouteCase{"not_a_listed_name", "Date_Trunc2(x)", D::Generic, D::MySQL, '-', 0},
+        RouteCase{"div_operator", "div(7, 2)", D::PostgreSQL, D::SQLite, 'O', 19},
+        RouteCase{"regexp_count_operator", "REGEXP_COUNT(s, 'a')", D::Snowflake, D::DuckDB, 'O', 23},
+        RouteCase{"xor_operator", "a XOR b", D::MySQL, D::PostgreSQL, 'O', 11},
+        RouteCase{"xor_mysql_none", "a XOR b", D::MySQL, D::MySQL, '-', 0},
+        RouteCase{"stddev_clickhouse", "STDDEV(x)", D::Generic, D::ClickHouse, 'A', 15},
+        RouteCase{"variance_clickhouse", "VARIANCE(x)", D::Generic, D::ClickHouse, 'A', 14},
+        RouteCase{"stddev_elsewhere", "STDDEV(x)", D::Generic, D::DuckDB, '-', 0},
+        RouteCase{"array_length_same", "ARRAY_LENGTH(x)", D::DuckDB, D::DuckDB, 'C', 1},
+        RouteCase{"months_between", "MONTHS_BETWEEN(a, b)", D::Oracle, D::DuckDB, 'T', 10},
+        RouteCase{"months_between_spark", "MONTHS_BETWEEN(a, b)", D::Oracle, D::Spark, '-', 0}));
+
+// ------------------------------------------------------------ budget and depth
+
+TEST(NormalizationBudget, CopiesCountAgainstTheNodeBudget) {
+  // Each XOR copies both operands: 30 nested levels would grow past any
+  // memory without the budget.
+  std::string sql = "SELECT a";
+  for (int i = 0; i < 30; ++i) sql = "SELECT (" + sql.substr(7) + ") XOR b";
+  const std::string out = transpiled(sql, D::MySQL, D::PostgreSQL, L::Raise);
+  EXPECT_NE(out.find("E_GUARD_AST_BUDGET_EXCEEDED"), std::string::npos) << out.substr(0, 200);
+}
+
+TEST(NormalizationDepth, NormalizesAHundredThousandLevels) {
+  std::string sql = "SELECT ";
+  for (int i = 0; i < 100000; ++i) sql += "a / ";
+  sql += "b";
+  auto parsed = parse_sql(dialect_of_type(D::MySQL), sql, ComplexityGuardOptions::unlimited());
+  ASSERT_TRUE(parsed.ok()) << parsed.error().to_string();
+  auto n =
+      normalize_between_dialects(std::move(parsed->front()), D::MySQL, D::PostgreSQL, true, std::nullopt);
+  ASSERT_TRUE(n.ok()) << n.error().to_string();
+  // The outermost division divides by NULLIF(b, 0).
+  const Expression& top = n->get<Kind::Select>().expressions.front();
+  ASSERT_TRUE(top.is(Kind::Div));
+  const auto* divisor = top.get<Kind::Div>().right.get_if<Kind::Function>();
+  ASSERT_NE(divisor, nullptr);
+  EXPECT_EQ(divisor->name, "NULLIF");
+}
+
+}  // namespace
+}  // namespace tarnwick
