@@ -93,7 +93,7 @@ Result<Expression> rewrite_aggregate(Expression node) {
     const std::size_t tested = name == "REGR_VALX" ? 0 : 1;
     Whens whens;
     whens.emplace_back(is_null(std::move(a.args[tested])), cast(Expression(), DT{DT::Double{}}));
-    return case_(std::move(whens), std::move(a.args[1 - tested]));
+    return searched_case(std::move(whens), std::move(a.args[1 - tested]));
   }
   const bool any_or = name == "LOGICAL_OR" || name == "BOOLOR_AGG";
   if ((any_or || name == "LOGICAL_AND" || name == "BOOLAND_AGG") && n >= 1) {
@@ -158,7 +158,7 @@ Result<Expression> aggregate_kind(Expression node) {
       if (r.filter || r.limit || !r.order_by.empty())
         return unsupported("ARRAY_UNIQUE_AGG with FILTER, ORDER BY or LIMIT");
       ast::AggFunc out;
-      out.filter = not_(is_null(r.this_));
+      out.filter = negate(is_null(r.this_));
       out.this_ = std::move(r.this_);
       out.distinct = true;
       out.name = "LIST";
@@ -327,7 +327,7 @@ Result<Expression> window_over_guarded_corr(Expression node) {
     f->args[0] = make_window_function(w.over, std::move(f->args[0]));
   Whens whens;
   whens.emplace_back(std::move(condition), std::move(result));
-  return case_(std::move(whens), make_window_function(w.over, std::move(*c->else_)));
+  return searched_case(std::move(whens), make_window_function(w.over, std::move(*c->else_)));
 }
 
 Result<Expression> rewrite_shapes(Expression node) {

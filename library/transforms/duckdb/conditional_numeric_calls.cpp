@@ -32,8 +32,8 @@ Result<Expression> nvl2(Expression call) {
   auto& a = args_of(call);
   if (a.size() != 3) return call;
   Whens whens;
-  whens.emplace_back(not_(is_null(std::move(a[0]))), std::move(a[1]));
-  return case_(std::move(whens), std::move(a[2]));
+  whens.emplace_back(negate(is_null(std::move(a[0]))), std::move(a[1]));
+  return searched_case(std::move(whens), std::move(a[2]));
 }
 
 Result<Expression> iff(Expression call) {
@@ -41,7 +41,7 @@ Result<Expression> iff(Expression call) {
   if (a.size() != 3) return call;
   Whens whens;
   whens.emplace_back(std::move(a[0]), std::move(a[1]));
-  return case_(std::move(whens), std::move(a[2]));
+  return searched_case(std::move(whens), std::move(a[2]));
 }
 
 Result<Expression> decode(Expression call) {
@@ -56,15 +56,15 @@ Result<Expression> decode(Expression call) {
   }
   std::optional<Expression> otherwise;
   if (i < a.size()) otherwise = std::move(a[i]);
-  return case_(std::move(whens), std::move(otherwise));
+  return searched_case(std::move(whens), std::move(otherwise));
 }
 
 Result<Expression> div0(Expression call) {
   auto& a = args_of(call);
   if (a.size() != 2) return call;
   Whens whens;
-  whens.emplace_back(make_and(make_binary<K::Eq>(a[1], number(0)), not_(is_null(a[0]))), number(0));
-  return case_(std::move(whens), make_binary<K::Div>(std::move(a[0]), std::move(a[1])));
+  whens.emplace_back(make_and(make_binary<K::Eq>(a[1], number(0)), negate(is_null(a[0]))), number(0));
+  return searched_case(std::move(whens), make_binary<K::Div>(std::move(a[0]), std::move(a[1])));
 }
 
 Result<Expression> div0null(Expression call) {
@@ -72,7 +72,7 @@ Result<Expression> div0null(Expression call) {
   if (a.size() != 2) return call;
   Whens whens;
   whens.emplace_back(make_or(make_binary<K::Eq>(a[1], number(0)), is_null(a[1])), number(0));
-  return case_(std::move(whens), make_binary<K::Div>(std::move(a[0]), std::move(a[1])));
+  return searched_case(std::move(whens), make_binary<K::Div>(std::move(a[0]), std::move(a[1])));
 }
 
 Result<Expression> nullifzero(Expression call) {
@@ -80,7 +80,7 @@ Result<Expression> nullifzero(Expression call) {
   if (a.size() != 1) return call;
   Whens whens;
   whens.emplace_back(make_binary<K::Eq>(a[0], number(0)), Expression());
-  return case_(std::move(whens), std::move(a[0]));
+  return searched_case(std::move(whens), std::move(a[0]));
 }
 
 Result<Expression> zeroifnull(Expression call) {
@@ -88,7 +88,7 @@ Result<Expression> zeroifnull(Expression call) {
   if (a.size() != 1) return call;
   Whens whens;
   whens.emplace_back(is_null(a[0]), number(0));
-  return case_(std::move(whens), std::move(a[0]));
+  return searched_case(std::move(whens), std::move(a[0]));
 }
 
 Result<Expression> safe_divide(Expression call) {
@@ -97,7 +97,7 @@ Result<Expression> safe_divide(Expression call) {
   Whens whens;
   Expression test = make_binary<K::Neq>(a[1], number(0));
   whens.emplace_back(std::move(test), make_binary<K::Div>(std::move(a[0]), std::move(a[1])));
-  return case_(std::move(whens), Expression());
+  return searched_case(std::move(whens), Expression());
 }
 
 Result<Expression> equal_null(Expression call) {
@@ -114,7 +114,7 @@ Result<Expression> regr_val(Expression call) {
   Whens whens;
   whens.emplace_back(is_null(std::move(a[Tested])),
                      cast(Expression(), ast::DataType{ast::DataType::Double{}}));
-  return case_(std::move(whens), std::move(a[1 - Tested]));
+  return searched_case(std::move(whens), std::move(a[1 - Tested]));
 }
 
 Result<Expression> to_double(Expression call) {
@@ -146,7 +146,7 @@ Result<Expression> check_json(Expression call) {
                             duckdb_build::call("JSON_VALID", std::move(a[0])));
   Whens whens;
   whens.emplace_back(std::move(test), Expression());
-  return case_(std::move(whens), make_string_literal("Invalid JSON"));
+  return searched_case(std::move(whens), make_string_literal("Invalid JSON"));
 }
 
 // ------------------------------------------------------------ numbers
@@ -250,15 +250,15 @@ Result<Expression> boolxor(Expression call) {
   if (a.size() != 2) return call;
   Expression p = round0(std::move(a[0]));
   Expression q = round0(std::move(a[1]));
-  Expression left = paren(make_and(p, paren(not_(q))));
-  Expression right = paren(make_and(paren(not_(std::move(p))), std::move(q)));
+  Expression left = paren(make_and(p, paren(negate(q))));
+  Expression right = paren(make_and(paren(negate(std::move(p))), std::move(q)));
   return make_or(std::move(left), std::move(right));
 }
 
 Result<Expression> boolnot(Expression call) {
   auto& a = args_of(call);
   if (a.size() != 1) return call;
-  return not_(paren(round0(std::move(a[0]))));
+  return negate(paren(round0(std::move(a[0]))));
 }
 
 template <int Bytes>
@@ -281,7 +281,7 @@ Result<Expression> seq(Expression call) {
   Whens whens;
   whens.emplace_back(make_binary<K::Gte>(m, make_number_literal(kHalf[at])),
                      make_binary<K::Sub>(m, make_number_literal(kModulus[at])));
-  return paren(case_(std::move(whens), std::move(m)));
+  return paren(searched_case(std::move(whens), std::move(m)));
 }
 
 Result<Expression> to_boolean(Expression call) {
@@ -298,7 +298,7 @@ Result<Expression> to_boolean(Expression call) {
       make_or(duckdb_build::call("ISNAN", real()), duckdb_build::call("ISINF", real())),
       duckdb_build::call(
           "ERROR", make_string_literal("TO_BOOLEAN: Non-numeric values NaN and INF are not supported")));
-  return case_(std::move(whens), cast(std::move(a[0]), ast::DataType{ast::DataType::Boolean{}}));
+  return searched_case(std::move(whens), cast(std::move(a[0]), ast::DataType{ast::DataType::Boolean{}}));
 }
 
 constexpr RuleRow kConditional[] = {

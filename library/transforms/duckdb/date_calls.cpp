@@ -222,12 +222,12 @@ Expression day_number(Expression day) {
   Whens whens;
   for (std::size_t i = 0; i < 7; ++i) {
     ast::UnaryFunc up;
-    up.this_ = i + 1 < 7 ? day : std::move(day);
+    up.this_ = day;
     Expression test = duckdb_build::call("STARTS_WITH", Expression::make<K::Upper>(std::move(up)),
                                          make_string_literal(std::string(kDayCodes[i])));
     whens.emplace_back(std::move(test), number(static_cast<long long>(i) + 1));
   }
-  return case_(std::move(whens), std::nullopt);
+  return searched_case(std::move(whens), std::nullopt);
 }
 
 Result<Expression> next_day(Expression call) {
@@ -308,7 +308,7 @@ Result<Expression> add_months(Expression call) {
   Whens whens;
   whens.emplace_back(make_binary<K::Eq>(duckdb_build::call("LAST_DAY", d), d),
                      duckdb_build::call("LAST_DAY", sum));
-  Expression c = case_(std::move(whens), std::move(sum));
+  Expression c = searched_case(std::move(whens), std::move(sum));
   if (outer) return cast(std::move(c), std::move(*outer));
   return c;
 }

@@ -44,14 +44,14 @@ inline Expression is_null(Expression e, bool negated = false) {
   return Expression::make<Kind::IsNull>(std::move(n));
 }
 
-inline Expression not_(Expression e) {
+inline Expression negate(Expression e) {
   ast::UnaryOp n;
   n.this_ = std::move(e);
   return Expression::make<Kind::Not>(std::move(n));
 }
 
-inline Expression case_(std::vector<std::tuple<Expression, Expression>> whens,
-                        std::optional<Expression> else_) {
+inline Expression searched_case(std::vector<std::tuple<Expression, Expression>> whens,
+                                std::optional<Expression> else_) {
   ast::Case c;
   c.whens = std::move(whens);
   c.else_ = std::move(else_);

@@ -141,13 +141,13 @@ Result<Expression> rewrite_node(Expression node) {
       auto& r = node.get<K::IfFunc>();
       std::vector<std::tuple<Expression, Expression>> whens;
       whens.emplace_back(std::move(r.condition), std::move(r.true_value));
-      return case_(std::move(whens), std::move(r.false_value));
+      return searched_case(std::move(whens), std::move(r.false_value));
     }
     case K::Nvl2: {
       auto& r = node.get<K::Nvl2>();
       std::vector<std::tuple<Expression, Expression>> whens;
-      whens.emplace_back(not_(is_null(std::move(r.this_))), std::move(r.true_value));
-      return case_(std::move(whens), std::move(r.false_value));
+      whens.emplace_back(negate(is_null(std::move(r.this_))), std::move(r.true_value));
+      return searched_case(std::move(whens), std::move(r.false_value));
     }
     case K::Rand:
       if (node.get<K::Rand>().seed) return node;
@@ -184,7 +184,7 @@ Result<Expression> rewrite_node(Expression node) {
       r.this_ = rewrite_arrow_json_extract(std::move(r.this_));
       if (!r.not_) return node;
       r.not_ = false;
-      return not_(std::move(node));
+      return negate(std::move(node));
     }
     case K::Not: {
       auto& r = node.get<K::Not>();

@@ -219,7 +219,7 @@ Result<Expression> charindex(Expression call) {
   if (a.size() != 3) return call;
   Whens start;
   start.emplace_back(make_binary<K::Lte>(a[2], number(0)), number(1));
-  Expression p = case_(std::move(start), std::move(a[2]));
+  Expression p = searched_case(std::move(start), std::move(a[2]));
   ast::SubstringFunc sub;
   sub.this_ = std::move(a[1]);
   sub.start = p;
@@ -227,8 +227,8 @@ Result<Expression> charindex(Expression call) {
       duckdb_build::call("STRPOS", Expression::make<K::Substring>(std::move(sub)), std::move(a[0]));
   Whens whens;
   whens.emplace_back(make_binary<K::Eq>(x, number(0)), number(0));
-  return case_(std::move(whens),
-               make_binary<K::Sub>(make_binary<K::Add>(std::move(x), std::move(p)), number(1)));
+  return searched_case(std::move(whens),
+                       make_binary<K::Sub>(make_binary<K::Add>(std::move(x), std::move(p)), number(1)));
 }
 
 Expression lambda(const char* parameter, Expression body) {
@@ -258,7 +258,7 @@ Result<Expression> try_parse_json(Expression call) {
   if (a.size() != 1) return call;
   Whens whens;
   whens.emplace_back(duckdb_build::call("JSON_VALID", a[0]), cast(std::move(a[0]), DT{DT::Json{}}));
-  return case_(std::move(whens), Expression());
+  return searched_case(std::move(whens), Expression());
 }
 
 // ------------------------------------------------------------ regular expressions and text
@@ -318,7 +318,7 @@ Expression levenshtein_capped(Expression a, Expression b, Expression m) {
   ast::VarArgFunc least;
   least.expressions.push_back(std::move(l));
   least.expressions.push_back(std::move(m));
-  return case_(std::move(whens), Expression::make<K::Least>(std::move(least)));
+  return searched_case(std::move(whens), Expression::make<K::Least>(std::move(least)));
 }
 
 // EDIT_DISTANCE(a, b, max) caps the distance at max, as EDITDISTANCE does.
@@ -394,7 +394,7 @@ Result<Expression> bitmap_bit_position(Expression call) {
   whens.emplace_back(make_binary<K::Gt>(a[0], number(0)), make_binary<K::Sub>(a[0], number(1)));
   ast::UnaryFunc abs;
   abs.this_ = std::move(a[0]);
-  return make_binary<K::Mod>(paren(case_(std::move(whens), Expression::make<K::Abs>(std::move(abs)))),
+  return make_binary<K::Mod>(paren(searched_case(std::move(whens), Expression::make<K::Abs>(std::move(abs)))),
                              number(32768));
 }
 
@@ -421,14 +421,14 @@ Result<Expression> try_to_double(Expression call) {
 Result<Expression> array_compact(Expression call) {
   auto& a = args_of(call);
   if (a.size() != 1) return call;
-  return duckdb_build::call("LIST_FILTER", std::move(a[0]), lambda("_u", not_(is_null(make_column("_u")))));
+  return duckdb_build::call("LIST_FILTER", std::move(a[0]), lambda("_u", negate(is_null(make_column("_u")))));
 }
 
 Result<Expression> array_unique_agg(Expression call) {
   auto& a = args_of(call);
   if (a.size() != 1) return call;
   ast::AggFunc agg;
-  agg.filter = not_(is_null(a[0]));
+  agg.filter = negate(is_null(a[0]));
   agg.this_ = std::move(a[0]);
   agg.distinct = true;
   agg.name = "LIST";
@@ -444,7 +444,7 @@ Result<Expression> try_to_boolean(Expression call) {
   Whens whens;
   whens.emplace_back(make_binary<K::Eq>(u, make_string_literal("ON")), make_boolean(true));
   whens.emplace_back(make_binary<K::Eq>(std::move(u), make_string_literal("OFF")), make_boolean(false));
-  return case_(std::move(whens), try_cast(std::move(a[0]), DT{DT::Boolean{}}));
+  return searched_case(std::move(whens), try_cast(std::move(a[0]), DT{DT::Boolean{}}));
 }
 
 bool is_binary_cast(const Expression& e) {
@@ -534,7 +534,7 @@ Result<Expression> arrays_zip(Expression call) {
     }
     Whens whens;
     whens.emplace_back(std::move(*length_null), Expression());
-    longest = case_(std::move(whens), Expression::make<K::Greatest>(std::move(greatest)));
+    longest = searched_case(std::move(whens), Expression::make<K::Greatest>(std::move(greatest)));
   }
   Expression body = position_struct(n, [&a](std::size_t k) {
     ast::VarArgFunc c;
@@ -551,7 +551,7 @@ Result<Expression> arrays_zip(Expression call) {
   Expression zipped =
       duckdb_build::call("LIST_TRANSFORM", duckdb_build::call("RANGE", number(0), std::move(longest)),
                          lambda("__i", std::move(body)));
-  return case_(std::move(whens), std::move(zipped));
+  return searched_case(std::move(whens), std::move(zipped));
 }
 
 Expression make_dpipe(Expression left, Expression right) {
@@ -573,12 +573,12 @@ Result<Expression> strtok(Expression call) {
   Expression escaped =
       duckdb_build::call("REGEXP_REPLACE", d, make_string_literal("([\\[\\]^.\\-*+?(){}|$\\\\])"),
                          make_string_literal("\\\\\\1"), make_string_literal("g"));
-  Expression klass =
-      case_(std::move(cls),
-            make_dpipe(make_dpipe(make_string_literal("["), std::move(escaped)), make_string_literal("]")));
+  Expression klass = searched_case(
+      std::move(cls),
+      make_dpipe(make_dpipe(make_string_literal("["), std::move(escaped)), make_string_literal("]")));
   Expression parts = duckdb_build::call("REGEXP_SPLIT_TO_ARRAY", s, std::move(klass));
   Expression l = duckdb_build::call("LIST_FILTER", std::move(parts),
-                                    lambda("x", not_(make_binary<K::Eq>(make_column("x"), empty()))));
+                                    lambda("x", negate(make_binary<K::Eq>(make_column("x"), empty()))));
   Whens whens;
   whens.emplace_back(make_and(make_binary<K::Eq>(d, empty()), make_binary<K::Eq>(s, empty())), Expression());
   whens.emplace_back(make_and(make_binary<K::Eq>(d, empty()), make_binary<K::Eq>(n, number(1))), s);
@@ -588,7 +588,7 @@ Result<Expression> strtok(Expression call) {
   ast::KindRecord<K::Subscript>::type sub;
   sub.this_ = std::move(l);
   sub.index = std::move(a[2]);
-  return case_(std::move(whens), Expression::make<K::Subscript>(std::move(sub)));
+  return searched_case(std::move(whens), Expression::make<K::Subscript>(std::move(sub)));
 }
 
 // CAST({} AS MAP(...)): the empty struct literal as MAP().
@@ -632,10 +632,10 @@ Result<Expression> map_cat(Expression call) {
   dot.field = make_identifier("value");
   Expression kept =
       duckdb_build::call("LIST_FILTER", std::move(entries),
-                         lambda("__x", not_(is_null(Expression::make<K::Dot>(std::move(dot))))));
+                         lambda("__x", negate(is_null(Expression::make<K::Dot>(std::move(dot))))));
   Whens whens;
   whens.emplace_back(make_or(is_null(m1), is_null(m2)), Expression());
-  return case_(std::move(whens), duckdb_build::call("MAP_FROM_ENTRIES", std::move(kept)));
+  return searched_case(std::move(whens), duckdb_build::call("MAP_FROM_ENTRIES", std::move(kept)));
 }
 
 constexpr RuleRow kText[] = {
