@@ -39,17 +39,6 @@ Result<std::vector<Expression>> parse_sql(const Dialect& dialect, std::string_vi
   return parse_source_tokens(std::move(tokens), dialect.dialect_type, limits);
 }
 
-Result<std::vector<Expression>> parse_sql_generic(std::string_view sql) {
-  const ComplexityGuardOptions limits;
-  TW_CHECK(check_input_size(sql, limits));
-  const TokenizerSettings settings = base_tokenizer_settings();
-  const ParseSourceText text(sql);
-  TW_TRY(SourceTokens tokens, tokenize_source(settings, text.share(), limits.max_tokens));
-  Parser p(std::move(tokens.tokens), std::move(tokens.summary), ParserOptions{limits, std::nullopt},
-           std::move(tokens.source));
-  return parse_statements(p);
-}
-
 Result<Expression> parse_data_type_sql(const Dialect& dialect, std::string_view sql,
                                        const std::optional<ComplexityGuardOptions>& guard) {
   TW_TRY(ast::DataType type, parse_data_type(sql, dialect.dialect_type, guard));

@@ -14,6 +14,7 @@
 #include "error.h"
 #include "expressions/expression.h"
 #include "guard.h"
+#include "parser/parse.h"
 #include "tokens/token.h"
 
 namespace tarnwick {
@@ -38,8 +39,8 @@ Result<std::vector<Token>> tokenize_with_limits(const Dialect& dialect, std::str
 // comments, gives none).
 Result<std::vector<Expression>> parse_sql(const Dialect& dialect, std::string_view sql,
                                           const ComplexityGuardOptions& limits);
-// Without any dialect, under the default limits.
-Result<std::vector<Expression>> parse_sql_generic(std::string_view sql);
+// Without any dialect, under the default limits: `parse_sql_generic`
+// (parser/parse.h).
 // One data type (with an optional `;`) as a `DataType` node.
 Result<Expression> parse_data_type_sql(const Dialect& dialect, std::string_view sql,
                                        const std::optional<ComplexityGuardOptions>& guard);

@@ -7,6 +7,7 @@
 #include "parser/core/source_text.h"
 #include "tokens/token_buffer.h"
 #include "tokens/tokenizer.h"
+#include "tokens/tokenizer_settings.h"
 
 namespace tarnwick {
 
@@ -45,6 +46,17 @@ Result<Expression> parse_one_sql(std::string_view sql, DialectType dialect,
 
 Result<Expression> parse_one_sql(std::string_view sql, DialectType dialect) {
   return parse_one_sql(sql, dialect, ComplexityGuardOptions{});
+}
+
+Result<std::vector<Expression>> parse_sql_generic(std::string_view sql) {
+  const ComplexityGuardOptions limits;
+  TW_CHECK(check_input_size(sql, limits));
+  const TokenizerSettings settings = base_tokenizer_settings();
+  const ParseSourceText text(sql);
+  TW_TRY(SourceTokens tokens, tokenize_source(settings, text.share(), limits.max_tokens));
+  Parser p(std::move(tokens.tokens), std::move(tokens.summary), ParserOptions{limits, std::nullopt},
+           std::move(tokens.source));
+  return parse_statements(p);
 }
 
 }  // namespace tarnwick

@@ -29,4 +29,8 @@ Result<Expression> parse_one_sql(std::string_view sql, DialectType dialect);
 Result<Expression> parse_one_sql(std::string_view sql, DialectType dialect,
                                  const ComplexityGuardOptions& limits);
 
+// Every statement of `sql` without any dialect (the base tokenizer
+// settings), under the default limits.
+Result<std::vector<Expression>> parse_sql_generic(std::string_view sql);
+
 }  // namespace tarnwick

@@ -247,4 +247,46 @@ LimitAndFetch limit_and_fetch_parts(std::optional<Expression> limit) {
   return parts;
 }
 
+Expression parenthesize_shift_operand(Expression e) {
+  if (!e.is(Kind::BitwiseLeftShift) && !e.is(Kind::BitwiseRightShift)) return e;
+  ast::Paren p;
+  p.this_ = std::move(e);
+  return Expression::make<Kind::Paren>(std::move(p));
+}
+
+Expression make_hash_fraction(Expression x) {
+  std::vector<Expression> args;
+  args.push_back(std::move(x));
+  ast::UnaryFunc abs_value;
+  abs_value.this_ = make_function_expression("HASH", std::move(args));
+  ast::Paren p;
+  p.this_ = make_binary<Kind::Mod>(Expression::make<Kind::Abs>(std::move(abs_value)),
+                                   make_number_literal("1000000"));
+  return make_binary<Kind::Div>(Expression::make<Kind::Paren>(std::move(p)),
+                                make_number_literal("1000000.0"));
+}
+
+Expression make_length_call(Expression x) {
+  std::vector<Expression> args;
+  args.push_back(std::move(x));
+  return make_function_expression("LENGTH", std::move(args));
+}
+
+Expression make_length_is_zero(Expression x) {
+  return make_binary<Kind::Eq>(make_length_call(std::move(x)), make_number_literal("0"));
+}
+
+Expression make_empty_string_literal() { return make_string_literal(std::string()); }
+
+Expression make_window_function(const ast::Over& over, Expression e) {
+  ast::WindowFunction w;
+  w.this_ = std::move(e);
+  w.over = over;
+  return Expression::make<Kind::WindowFunction>(std::move(w));
+}
+
+Expression make_column_expression(ast::Column column) {
+  return Expression::make<Kind::Column>(std::move(column));
+}
+
 }  // namespace tarnwick

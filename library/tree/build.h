@@ -18,6 +18,10 @@
 
 namespace tarnwick {
 
+namespace ast {
+struct Column;
+}
+
 // ------------------------------------------------------------ names
 ast::Identifier make_identifier(std::string name);
 ast::Identifier make_quoted_identifier(std::string name);
@@ -96,5 +100,20 @@ struct LimitAndFetch {
   std::optional<ast::Fetch> fetch;
 };
 LimitAndFetch limit_and_fetch_parts(std::optional<Expression> limit);
+
+// ------------------------------------------------------------ dialect transforms
+// `a << b` and `a >> b` in parentheses; any other node unchanged.
+Expression parenthesize_shift_operand(Expression e);
+// (ABS(HASH(x)) % 1000000) / 1000000.0: a fraction in [0, 1) drawn from x.
+Expression make_hash_fraction(Expression x);
+// LENGTH(x), and LENGTH(x) = 0.
+Expression make_length_call(Expression x);
+Expression make_length_is_zero(Expression x);
+// The string literal ''.
+Expression make_empty_string_literal();
+// `e OVER (...)` with a copy of the window.
+Expression make_window_function(const ast::Over& over, Expression e);
+// A column node of the record (moved).
+Expression make_column_expression(ast::Column column);
 
 }  // namespace tarnwick

@@ -62,7 +62,7 @@ CASES = [
     # Array constructors in each target's spelling; Snowflake's PUT.
     ("postgresql", "SELECT ARRAY[1, 2]", "postgresql", "SELECT ARRAY[1, 2]"),
     ("postgresql", "SELECT ARRAY[1, 2]", "spark", "SELECT ARRAY(1, 2)"),
-    ("postgresql", "SELECT ARRAY[1, 2]", "duckdb", "SELECT ARRAY[1, 2]"),
+    ("postgresql", "SELECT ARRAY[1, 2]", "duckdb", "SELECT [1, 2]"),
     ("duckdb", "SELECT [1, 2]", "duckdb", "SELECT [1, 2]"),
     ("snowflake", "PUT file:///tmp/data.csv @my_stage", "snowflake", "PUT file:///tmp/data.csv @my_stage"),
 ]

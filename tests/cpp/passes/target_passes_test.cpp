@@ -81,18 +81,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Snowflake, TargetPasses,
-    ::testing::Values(TranspileCase{"repeat_space_count_cast", "SELECT REPEAT(' ', n)", D::Snowflake,
-                                    D::DuckDB, "SELECT REPEAT(' ', CAST(n AS BIGINT))"},
-                      TranspileCase{"repeat_other_text_stays", "SELECT REPEAT('x', n)", D::Snowflake,
-                                    D::DuckDB, "SELECT REPEAT('x', n)"},
-                      TranspileCase{
-                          "random_emulated", "SELECT RANDOM()", D::Snowflake, D::DuckDB,
-                          "SELECT CAST(-9.223372036854776E+18 + RANDOM() * (9.223372036854776e+18 - "
-                          "-9.223372036854776E+18) AS BIGINT)"},
-                      TranspileCase{"uniform_keeps_plain_random", "SELECT UNIFORM(1, 10, RANDOM())",
-                                    D::Snowflake, D::DuckDB, "SELECT UNIFORM(1, 10, RANDOM())"},
-                      TranspileCase{"snowflake_to_snowflake_untouched", "SELECT RANDOM(), REPEAT(' ', n)",
-                                    D::Snowflake, D::Snowflake, "SELECT RANDOM(), REPEAT(' ', n)"}));
+    ::testing::Values(
+        TranspileCase{"repeat_space_count_cast", "SELECT REPEAT(' ', n)", D::Snowflake, D::DuckDB,
+                      "SELECT REPEAT(' ', CAST(n AS BIGINT))"},
+        TranspileCase{"repeat_other_text_stays", "SELECT REPEAT('x', n)", D::Snowflake, D::DuckDB,
+                      "SELECT REPEAT('x', n)"},
+        TranspileCase{"random_emulated", "SELECT RANDOM()", D::Snowflake, D::DuckDB,
+                      "SELECT CAST(-9.223372036854776E+18 + RANDOM() * (9.223372036854776e+18 - "
+                      "-9.223372036854776E+18) AS BIGINT)"},
+        TranspileCase{"uniform_keeps_plain_random", "SELECT UNIFORM(1, 10, RANDOM())", D::Snowflake,
+                      D::DuckDB, "SELECT CAST(FLOOR(1 + RANDOM() * (10 - 1 + 1)) AS BIGINT)"},
+        TranspileCase{"snowflake_to_snowflake_untouched", "SELECT RANDOM(), REPEAT(' ', n)", D::Snowflake,
+                      D::Snowflake, "SELECT RANDOM(), REPEAT(' ', n)"}));
 
 INSTANTIATE_TEST_SUITE_P(
     TsqlBooleans, TargetPasses,

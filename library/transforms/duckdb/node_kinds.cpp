@@ -1,0 +1,275 @@
+// The node kinds DuckDB lacks or spells otherwise, each rewritten into a
+// call or expression DuckDB has: one rule per kind, on a node whose
+// children are already rewritten.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/queries.h"
+#include "transforms/duckdb/duckdb_rewrites.h"
+#include "transforms/duckdb/node_build.h"
+#include "transforms/pass_row.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+using namespace duckdb_build;
+
+// One operand kind replaced by a call of that operand.
+template <K Kind_>
+Expression unary_call(Expression node, const char* name) {
+  return call(name, std::move(node.get<Kind_>().this_));
+}
+
+template <K Kind_>
+Expression binary_call(Expression node, const char* name) {
+  auto& r = node.get<Kind_>();
+  return call(name, std::move(r.this_), std::move(r.expression));
+}
+
+// The rounding of FLOOR(x, d) and CEIL(x, d):
+// ROUND(F(x * POWER(10, d)) / POWER(10, d), d).
+Expression round_to_digits(const char* name, Expression x, Expression d) {
+  if (const std::string* text = number_text(d); text && text->find('.') != std::string::npos)
+    d = cast(std::move(d), ast::DataType{ast::DataType::Int{}});
+  if (x.is(K::Add) || x.is(K::Sub) || x.is(K::Mul) || x.is(K::Div)) x = paren(std::move(x));
+  Expression power = call("POWER", number(10), d);
+  Expression scaled = call(name, make_binary<K::Mul>(std::move(x), power));
+  return call("ROUND", make_binary<K::Div>(std::move(scaled), std::move(power)), std::move(d));
+}
+
+Result<Expression> date_arithmetic(Expression node) {
+  const bool add = node.is(K::DateAdd);
+  auto& r = add ? node.get<K::DateAdd>() : node.get<K::DateSub>();
+  Expression amount = std::move(r.interval);
+  if (!amount.is(K::Interval)) amount = interval(std::move(amount), r.unit);
+  if (add) return make_binary<K::Add>(std::move(r.this_), std::move(amount));
+  return make_binary<K::Sub>(std::move(r.this_), std::move(amount));
+}
+
+Result<Expression> last_day(Expression node) {
+  auto& r = node.get<K::LastDay>();
+  if (!r.unit) return call("LAST_DAY", std::move(r.this_));
+  const char* unit = "MONTH";
+  if (r.unit->is<ast::DateTimeField::Year>()) unit = "YEAR";
+  if (r.unit->is<ast::DateTimeField::Day>()) unit = "DAY";
+  if (r.unit->is<ast::DateTimeField::Week>()) unit = "WEEK";
+  if (r.unit->is<ast::DateTimeField::Quarter>()) unit = "QUARTER";
+  return rewrite_duckdb_function_call(call("LAST_DAY", std::move(r.this_), make_identifier_expression(unit)));
+}
+
+Result<Expression> rewrite_node(Expression node) {
+  switch (node.kind()) {
+    case K::BitwiseXor: {
+      auto& r = node.get<K::BitwiseXor>();
+      return call("XOR", std::move(r.left), std::move(r.right));
+    }
+    case K::Split: {
+      auto& r = node.get<K::Split>();
+      return call("STR_SPLIT", std::move(r.this_), std::move(r.delimiter));
+    }
+    case K::UnixMillis:
+      return unary_call<K::UnixMillis>(std::move(node), "EPOCH_MS");
+    case K::UnixMicros:
+      return unary_call<K::UnixMicros>(std::move(node), "EPOCH_US");
+    case K::IsNan:
+      return unary_call<K::IsNan>(std::move(node), "ISNAN");
+    case K::IsInf:
+      return unary_call<K::IsInf>(std::move(node), "ISINF");
+    case K::DayOfWeek:
+      // The kind counts from Sunday = 1 (as MySQL and Spark do); DuckDB's
+      // DAYOFWEEK from Sunday = 0.
+      return paren(make_binary<K::Add>(unary_call<K::DayOfWeek>(std::move(node), "DAYOFWEEK"), number(1)));
+    case K::DayOfWeekIso:
+      return unary_call<K::DayOfWeekIso>(std::move(node), "ISODOW");
+    case K::DayOfMonth:
+      return unary_call<K::DayOfMonth>(std::move(node), "DAYOFMONTH");
+    case K::DayOfYear:
+      return unary_call<K::DayOfYear>(std::move(node), "DAYOFYEAR");
+    case K::WeekOfYear:
+      return unary_call<K::WeekOfYear>(std::move(node), "WEEKOFYEAR");
+    case K::TimeStrToUnix:
+      return unary_call<K::TimeStrToUnix>(std::move(node), "EPOCH");
+    case K::TimeToUnix:
+      return unary_call<K::TimeToUnix>(std::move(node), "EPOCH");
+    case K::SHA:
+      return unary_call<K::SHA>(std::move(node), "SHA1");
+    case K::ArrayAppend:
+      return binary_call<K::ArrayAppend>(std::move(node), "LIST_APPEND");
+    case K::ArrayPrepend: {
+      auto& r = node.get<K::ArrayPrepend>();
+      return call("LIST_PREPEND", std::move(r.expression), std::move(r.this_));
+    }
+    case K::CosineDistance: {
+      auto& r = node.get<K::CosineDistance>();
+      return call("LIST_COSINE_DISTANCE", std::move(r.this_), std::move(r.expression));
+    }
+    case K::EuclideanDistance: {
+      auto& r = node.get<K::EuclideanDistance>();
+      return call("LIST_DISTANCE", std::move(r.this_), std::move(r.expression));
+    }
+    case K::Literal: {
+      const auto& lit = node.get<K::Literal>();
+      if (const auto* hex = lit.get_if<ast::Literal::HexString>())
+        return call("UNHEX", make_string_literal(hex->_0));
+      if (const auto* bytes = lit.get_if<ast::Literal::ByteString>()) {
+        Expression text = Expression::make<K::Literal>(ast::Literal(ast::Literal::EscapeString{bytes->_0}));
+        return cast(std::move(text), ast::DataType{ast::DataType::VarBinary{}});
+      }
+      return node;
+    }
+    case K::SafeCast:
+      return Expression::make<K::TryCast>(std::move(node.get<K::SafeCast>()));
+    case K::IfNull:
+    case K::Nvl: {
+      auto& r = node.is(K::IfNull) ? node.get<K::IfNull>() : node.get<K::Nvl>();
+      ast::VarArgFunc c;
+      c.expressions.push_back(std::move(r.this_));
+      c.expressions.push_back(std::move(r.expression));
+      return Expression::make<K::Coalesce>(std::move(c));
+    }
+    case K::Coalesce:
+      node.get<K::Coalesce>().original_name.reset();
+      return node;
+    case K::IfFunc: {
+      auto& r = node.get<K::IfFunc>();
+      std::vector<std::tuple<Expression, Expression>> whens;
+      whens.emplace_back(std::move(r.condition), std::move(r.true_value));
+      return searched_case(std::move(whens), std::move(r.false_value));
+    }
+    case K::Nvl2: {
+      auto& r = node.get<K::Nvl2>();
+      std::vector<std::tuple<Expression, Expression>> whens;
+      whens.emplace_back(negate(is_null(std::move(r.this_))), std::move(r.true_value));
+      return searched_case(std::move(whens), std::move(r.false_value));
+    }
+    case K::Rand:
+      if (node.get<K::Rand>().seed) return node;
+      return Expression::unit(K::Random);
+    case K::ArrayFunc:
+      node.get<K::ArrayFunc>().bracket_notation = true;
+      return node;
+    case K::GenerateSeries: {
+      auto& r = node.get<K::GenerateSeries>();
+      if (!r.start && r.end) r.start = number(0);
+      return node;
+    }
+    case K::Floor: {
+      auto& r = node.get<K::Floor>();
+      if (!r.scale) return node;
+      return round_to_digits("FLOOR", std::move(r.this_), std::move(*r.scale));
+    }
+    case K::Ceil: {
+      auto& r = node.get<K::Ceil>();
+      if (!r.decimals) return node;
+      return round_to_digits("CEIL", std::move(r.this_), std::move(*r.decimals));
+    }
+    case K::DateAdd:
+    case K::DateSub:
+      return date_arithmetic(std::move(node));
+    case K::AddMonths:
+      return rewrite_duckdb_function_call(binary_call<K::AddMonths>(std::move(node), "ADD_MONTHS"));
+    case K::NextDay:
+      return rewrite_duckdb_function_call(binary_call<K::NextDay>(std::move(node), "NEXT_DAY"));
+    case K::LastDay:
+      return last_day(std::move(node));
+    case K::In: {
+      auto& r = node.get<K::In>();
+      r.this_ = rewrite_arrow_json_extract(std::move(r.this_));
+      if (!r.not_) return node;
+      r.not_ = false;
+      return negate(std::move(node));
+    }
+    case K::Not: {
+      auto& r = node.get<K::Not>();
+      r.this_ = rewrite_arrow_json_extract(std::move(r.this_));
+      return node;
+    }
+    default:
+      break;
+  }
+  return node;
+}
+
+// Binary operators: an arrow JSON extraction operand goes in parentheses.
+Result<Expression> wrap_arrow_operands(Expression node) {
+  auto* op = static_cast<ast::BinaryOp*>(node.payload());
+  op->left = rewrite_arrow_json_extract(std::move(op->left));
+  op->right = rewrite_arrow_json_extract(std::move(op->right));
+  return node;
+}
+
+}  // namespace
+
+Expression rewrite_arrow_json_extract(Expression e) {
+  const bool arrow = (e.is(K::JsonExtract) && e.get<K::JsonExtract>().arrow_syntax) ||
+                     (e.is(K::JsonExtractScalar) && e.get<K::JsonExtractScalar>().arrow_syntax);
+  return arrow ? paren(std::move(e)) : e;
+}
+
+TW_PASS_ROW(duckdb_node_kinds){
+    .name = "duckdb_node_kinds",
+    .stage = Stage::DialectNodes,
+    .step = 100,
+    .action = Action::Node,
+    .write = DialectSet{DialectType::DuckDB},
+    .dialects = DialectSet{DialectType::DuckDB},
+    .node = node_only<rewrite_node>,
+    .kinds = {K::BitwiseXor,
+              K::Split,
+              K::UnixMillis,
+              K::UnixMicros,
+              K::IsNan,
+              K::IsInf,
+              K::DayOfWeek,
+              K::DayOfWeekIso,
+              K::DayOfMonth,
+              K::DayOfYear,
+              K::WeekOfYear,
+              K::TimeStrToUnix,
+              K::TimeToUnix,
+              K::SHA,
+              K::ArrayAppend,
+              K::ArrayPrepend,
+              K::CosineDistance,
+              K::EuclideanDistance,
+              K::Literal,
+              K::SafeCast,
+              K::IfNull,
+              K::Nvl,
+              K::Coalesce,
+              K::IfFunc,
+              K::Nvl2,
+              K::Rand,
+              K::ArrayFunc,
+              K::GenerateSeries,
+              K::Floor,
+              K::Ceil,
+              K::DateAdd,
+              K::DateSub,
+              K::AddMonths,
+              K::NextDay,
+              K::LastDay,
+              K::In,
+              K::Not},
+};
+
+TW_PASS_ROW(duckdb_arrow_operands){
+    .name = "duckdb_arrow_operands",
+    .stage = Stage::DialectNodes,
+    .step = 101,
+    .action = Action::Node,
+    .write = DialectSet{DialectType::DuckDB},
+    .dialects = DialectSet{DialectType::DuckDB},
+    .node = node_only<wrap_arrow_operands>,
+    .kinds = {K::And, K::Or, K::Add, K::Sub, K::Mul, K::Div, K::Mod, K::Eq, K::Neq, K::Lt, K::Lte, K::Gt,
+              K::Gte, K::Concat},
+};
+
+}  // namespace tarnwick

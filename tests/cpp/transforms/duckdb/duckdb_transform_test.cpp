@@ -1,0 +1,255 @@
+// The per-node transform of the duckdb write dialect, as SQL in and SQL (or
+// the error text) out: node kinds DuckDB lacks, generic calls of other
+// dialects, aggregates, data types and intervals, date formats and the
+// queries written from templates.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "entries/entries.h"
+#include "entries/transpile.h"
+#include "generator/core/generator.h"
+#include "transforms/duckdb/duckdb_rewrites.h"
+#include "transforms/json_path_brackets.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+namespace {
+
+using D = DialectType;
+
+struct DuckCase {
+  const char* name;
+  const char* sql;
+  D read;
+  const char* expected;
+};
+void PrintTo(const DuckCase& c, std::ostream* os) { *os << c.name; }
+
+std::string to_duckdb(const DuckCase& c) {
+  TranspileOptions options;
+  auto r = transpile_sql(dialect_of_type(c.read), c.sql, dialect_of_type(D::DuckDB), options);
+  if (!r.ok()) return r.error().to_string();
+  std::string out;
+  for (const std::string& text : *r) {
+    if (!out.empty()) out += ";\n";
+    out += text;
+  }
+  return out;
+}
+
+class DuckdbTransform : public ::testing::TestWithParam<DuckCase> {};
+
+TEST_P(DuckdbTransform, WritesTheExpectedSql) { EXPECT_EQ(to_duckdb(GetParam()), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    NodeKinds, DuckdbTransform,
+    ::testing::Values(
+        DuckCase{"not_in", "SELECT x NOT IN (1, 2)", D::Generic, "SELECT NOT x IN (1, 2)"},
+        DuckCase{"in_keeps_shape", "SELECT x IN (1, 2)", D::Generic, "SELECT x IN (1, 2)"},
+        DuckCase{"nvl2", "SELECT NVL2(a, b, c)", D::Generic,
+                 "SELECT CASE WHEN NOT a IS NULL THEN b ELSE c END"},
+        DuckCase{"floor_digits", "SELECT FLOOR(x, 2)", D::Generic,
+                 "SELECT ROUND(FLOOR(x * POWER(10, 2)) / POWER(10, 2), 2)"},
+        DuckCase{"floor_sum_in_parens", "SELECT FLOOR(a + b, 2)", D::Generic,
+                 "SELECT ROUND(FLOOR((a + b) * POWER(10, 2)) / POWER(10, 2), 2)"},
+        DuckCase{
+            "floor_decimal_digits", "SELECT FLOOR(x, 2.0)", D::Generic,
+            "SELECT ROUND(FLOOR(x * POWER(10, CAST(2.0 AS INT))) / POWER(10, CAST(2.0 AS INT)), CAST(2.0 AS "
+            "INT))"},
+        DuckCase{"floor_plain", "SELECT FLOOR(x)", D::Generic, "SELECT FLOOR(x)"},
+        DuckCase{"ceil_digits", "SELECT CEIL(x, 2)", D::Generic,
+                 "SELECT ROUND(CEIL(x * POWER(10, 2)) / POWER(10, 2), 2)"},
+        DuckCase{"iff_to_case", "SELECT IFF(a, b, c)", D::Generic, "SELECT CASE WHEN a THEN b ELSE c END"},
+        DuckCase{"quoted_at_column_stays", "SELECT \"@x\"", D::Generic, "SELECT \"@x\""},
+        DuckCase{"hex_string", "SELECT X'FF'", D::Generic, "SELECT UNHEX('FF')"},
+        DuckCase{"rand_without_seed", "SELECT RAND()", D::Generic, "SELECT RANDOM()"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    TypesAndIntervals, DuckdbTransform,
+    ::testing::Values(
+        DuckCase{"interval_text", "SELECT INTERVAL '5 days'", D::Generic, "SELECT INTERVAL '5' DAY"},
+        DuckCase{"interval_no_space", "SELECT INTERVAL '5days'", D::Generic, "SELECT INTERVAL '5' DAY"},
+        DuckCase{"interval_m_is_minute", "SELECT INTERVAL '2 M'", D::Generic, "SELECT INTERVAL '2' MINUTE"},
+        DuckCase{"interval_fraction", "SELECT INTERVAL ' -1.5 hours '", D::Generic,
+                 "SELECT INTERVAL '-1.5' HOUR"},
+        DuckCase{"interval_two_units_stay", "SELECT INTERVAL '5 days 3 hours'", D::Generic,
+                 "SELECT INTERVAL '5 days 3 hours'"},
+        DuckCase{"interval_bare_number_stays", "SELECT INTERVAL '5'", D::Generic, "SELECT INTERVAL '5'"},
+        DuckCase{"interval_dots_stay", "SELECT INTERVAL '1.2.3 days'", D::Generic,
+                 "SELECT INTERVAL '1.2.3 days'"},
+        DuckCase{"cast_int8", "SELECT CAST(x AS int8)", D::Generic, "SELECT CAST(x AS BIGINT)"},
+        DuckCase{"cast_custom_kept", "SELECT CAST(x AS my_type)", D::Generic, "SELECT CAST(x AS my_type)"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, DuckdbTransform,
+    ::testing::Values(
+        DuckCase{"date_with_format", "SELECT DATE(s, 'YYYY-MM-DD')", D::Generic,
+                 "SELECT CAST(STRPTIME(s, '%Y-%m-%d') AS DATE)"},
+        DuckCase{"date_from_parts", "SELECT DATE(2024, 1, 31)", D::Generic, "SELECT MAKE_DATE(2024, 1, 31)"},
+        DuckCase{"to_date_column_format", "SELECT TO_DATE(s, c)", D::Generic,
+                 "SELECT CAST(STRPTIME(s, c) AS DATE)"},
+        DuckCase{"to_date_month_abbreviation", "SELECT TO_DATE(s, 'DD-MON-YY')", D::Generic,
+                 "SELECT CAST(STRPTIME(s, '%d-%b-%y') AS DATE)"},
+        DuckCase{"to_date_full_month", "SELECT TO_DATE(s, 'DD MONTH YYYY')", D::Generic,
+                 "SELECT CAST(STRPTIME(s, '%d %B %Y') AS DATE)"},
+        DuckCase{"list_aggregate", "SELECT LIST(x)", D::Generic, "SELECT ARRAY_AGG(x)"},
+        DuckCase{"list_distinct_kept", "SELECT LIST(DISTINCT x)", D::Generic, "SELECT LIST(DISTINCT x)"},
+        DuckCase{"next_day_literal", "SELECT NEXT_DAY(d, 'friday')", D::Generic,
+                 "SELECT CAST(d + INTERVAL ((((5 - ISODOW(d)) + 6) % 7) + 1) DAY AS DATE)"},
+        DuckCase{"uniform_random", "SELECT UNIFORM(1, 6, RANDOM())", D::Generic,
+                 "SELECT CAST(FLOOR(1 + RANDOM() * (6 - 1 + 1)) AS BIGINT)"},
+        DuckCase{"uniform_seeded", "SELECT UNIFORM(1, 6, 42)", D::Generic,
+                 "SELECT CAST(FLOOR(1 + (ABS(HASH(42)) % 1000000) / 1000000.0 * (6 - 1 + 1)) AS BIGINT)"},
+        DuckCase{"date_part_dow", "SELECT DATE_PART('dow', d)", D::Generic,
+                 "SELECT EXTRACT(DAYOFWEEK FROM d)"},
+        DuckCase{"date_part_epoch_ms", "SELECT DATE_PART('epoch_millisecond', d)", D::Generic,
+                 "SELECT EPOCH_MS(d)"},
+        DuckCase{"date_part_number_unit", "SELECT DATEPART(2, d)", D::Generic, "SELECT DATE_PART(2, d)"},
+        DuckCase{"charindex", "SELECT CHARINDEX('b', s)", D::Generic, "SELECT STRPOS(s, 'b')"},
+        DuckCase{"dateadd_nanoseconds", "SELECT DATEADD(ns, 5, ts)", D::Generic,
+                 "SELECT MAKE_TIMESTAMP_NS(EPOCH_NS(CAST(ts AS TIMESTAMP_NS)) + 5)"},
+        DuckCase{"dateadd_quarter", "SELECT TIMESTAMPADD(quarter, 2, ts)", D::Generic,
+                 "SELECT ts + INTERVAL (2 * 3) MONTH"},
+        DuckCase{"datediff_literals", "SELECT DATEDIFF(day, '2024-01-01', '2024-02-01')", D::Generic,
+                 "SELECT DATE_DIFF('DAY', CAST('2024-01-01' AS DATE), CAST('2024-02-01' AS DATE))"},
+        DuckCase{"nvl_lower_case", "SELECT nvl(x, 0)", D::Generic, "SELECT COALESCE(x, 0)"},
+        DuckCase{"nvl_one_argument_kept", "SELECT Nvl(x)", D::Generic, "SELECT NVL(x)"},
+        DuckCase{"decode_null_search", "SELECT DECODE(e, NULL, 'none', 'some')", D::Generic,
+                 "SELECT CASE WHEN e IS NULL THEN 'none' ELSE 'some' END"},
+        DuckCase{"div0", "SELECT DIV0(a, b)", D::Generic,
+                 "SELECT CASE WHEN b = 0 AND NOT a IS NULL THEN 0 ELSE a / b END"},
+        DuckCase{"round_half_even", "SELECT ROUND(x, 1, 'HALF_TO_EVEN')", D::Generic,
+                 "SELECT ROUND_EVEN(x, 1)"},
+        DuckCase{"bitor_shift_in_parens", "SELECT BITOR(a << 1, b)", D::Generic, "SELECT (a << 1) | b"},
+        DuckCase{"seq1_signed", "SELECT SEQ1(1)", D::Generic,
+                 "SELECT (CASE WHEN (ROW_NUMBER() OVER (ORDER BY 1 NULLS FIRST) - 1) % 256 >= 128 THEN "
+                 "(ROW_NUMBER() OVER (ORDER BY 1 NULLS FIRST) - 1) % 256 - 256 ELSE (ROW_NUMBER() OVER "
+                 "(ORDER BY 1 "
+                 "NULLS FIRST) - 1) % 256 END)"},
+        DuckCase{"date_format_percent", "SELECT DATE_FORMAT(d, '%F %H:%i')", D::Generic,
+                 "SELECT STRFTIME(d, '%Y-%m-%d %H:%M')"},
+        DuckCase{"get_index_shifts", "SELECT GET(arr, 2)", D::Generic, "SELECT arr[3]"},
+        DuckCase{"array_sort_keeps_direction", "SELECT ARRAY_SORT(x, 'DESC')", D::Generic,
+                 "SELECT ARRAY_SORT(x, 'DESC')"},
+        DuckCase{"edit_distance_keeps_maximum", "SELECT EDIT_DISTANCE(a, b, 3)", D::Generic,
+                 "SELECT CASE WHEN LEVENSHTEIN(a, b) IS NULL OR 3 IS NULL THEN NULL ELSE "
+                 "LEAST(LEVENSHTEIN(a, b), 3) "
+                 "END"},
+        DuckCase{"regexp_replace_all_occurrences", "SELECT REGEXP_REPLACE(s, p, r, 1, 0, 'i')", D::Generic,
+                 "SELECT REGEXP_REPLACE(s, p, r, 'ig')"},
+        DuckCase{"regexp_replace_position_refused", "SELECT REGEXP_REPLACE(s, p, r, 5)", D::Generic,
+                 "Unsupported: REGEXP_REPLACE with a start position other than 1 is not supported in duckdb"},
+        DuckCase{
+            "regexp_replace_third_occurrence_refused", "SELECT REGEXP_REPLACE(s, p, r, 1, 3)", D::Generic,
+            "Unsupported: REGEXP_REPLACE of one occurrence other than the first is not supported in duckdb"},
+        DuckCase{"base64_url_alphabet", "SELECT BASE64_DECODE_STRING(x, '-_')", D::Generic,
+                 "SELECT DECODE(FROM_BASE64(TRANSLATE(x, '-_=', '+/=')))"},
+        DuckCase{"base64_default_alphabet", "SELECT BASE64_DECODE_BINARY(x)", D::Generic,
+                 "SELECT FROM_BASE64(x)"},
+        DuckCase{
+            "base64_column_alphabet_refused", "SELECT BASE64_DECODE_STRING(x, a)", D::Generic,
+            "Unsupported: BASE64_DECODE with an alphabet that is not a literal of up to three characters is "
+            "not supported in duckdb"},
+        DuckCase{"plain_rename", "SELECT ENDSWITH(a, b), regexp_split(s, p)", D::Generic,
+                 "SELECT ENDS_WITH(a, b), STR_SPLIT_REGEX(s, p)"},
+        DuckCase{"arrays_zip_one", "SELECT ARRAYS_ZIP(a)", D::Generic,
+                 "SELECT CASE WHEN a IS NULL THEN NULL WHEN LENGTH(a) = 0 THEN [{'$1': NULL}] ELSE "
+                 "LIST_TRANSFORM(RANGE(0, LENGTH(a)), __i -> {'$1': COALESCE(a, [])[__i + 1]}) END"},
+        DuckCase{"get_path_brackets", "SELECT GET_PATH(v, '[\"x y\"].a'), GET_PATH(v, '')", D::Generic,
+                 "SELECT v -> '$.\"x y\".a', v -> '$.'"},
+        DuckCase{"table_generator", "SELECT * FROM TABLE(GENERATOR(ROWCOUNT => 5, ROWCOUNT => 7))",
+                 D::Generic, "SELECT * FROM RANGE(7)"},
+        DuckCase{"comma_unnest_joins", "SELECT * FROM a, b, UNNEST(x), c", D::Generic,
+                 "SELECT * FROM a, b, c JOIN UNNEST(x) ON TRUE"},
+        DuckCase{"json_arrow_operand_in_parens", "SELECT j -> 'a' = 1", D::Generic,
+                 "SELECT (j -> '$.a') = 1"},
+        DuckCase{"unlisted_name_kept", "SELECT my_func(x)", D::Generic, "SELECT MY_FUNC(x)"},
+        DuckCase{"name_with_trailing_underscore", "SELECT NVL_(x, 0)", D::Generic, "SELECT NVL_(x, 0)"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Aggregates, DuckdbTransform,
+    ::testing::Values(DuckCase{"percentile_cont", "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x)",
+                               D::Generic, "SELECT QUANTILE_CONT(x, 0.5 ORDER BY x)"},
+                      DuckCase{"max_by_keeps_filter", "SELECT MAX_BY(a, b) FILTER (WHERE c)", D::Generic,
+                               "SELECT ARG_MAX(a, b) FILTER(WHERE c)"},
+                      DuckCase{"string_agg_distinct", "SELECT STRING_AGG(DISTINCT x, ',')", D::Generic,
+                               "SELECT LISTAGG(DISTINCT x, ',')"},
+                      DuckCase{"group_concat_distinct", "SELECT GROUP_CONCAT(DISTINCT x)", D::Generic,
+                               "SELECT LISTAGG(DISTINCT x)"},
+                      DuckCase{"boolxor_agg", "SELECT BOOLXOR_AGG(flag)", D::Generic,
+                               "SELECT COUNT_IF(CAST(flag AS BOOLEAN)) = 1"}));
+
+// Texts that the rewrites build from templates keep what the arguments
+// hold: quotes and backslashes survive writing and parsing again.
+TEST(DuckdbTemplates, ArgumentsKeepQuotesAndBackslashes) {
+  const std::string out =
+      to_duckdb(DuckCase{"minhash", "SELECT MINHASH(3, 'it''s \\ here')", D::Generic, ""});
+  EXPECT_NE(out.find("FROM (SELECT LIST('it''s \\ here') AS vals), RANGE(0, 3) AS t(seed)"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.rfind("SELECT (SELECT ", 0), 0u) << out;
+}
+
+// ------------------------------------------------------------ pieces
+
+TEST(DuckdbFormatTokens, ConvertsTheLongestToken) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"YYYY-MM-DD HH24:MI:SS", "%Y-%m-%d %H:%M:%S"},
+      {"yyyy-mm-dd hh24:mi:ss", "%Y-%m-%d %H:%M:%S"},
+      {"HH24MISS", "%H%M%S"},
+      {"HH24MI", "%H%M"},
+      {"DD-MON-YY", "%d-%b-%y"},
+      {"MONTH", "%B"},
+      {"MMM", "%mM"},
+      {"HH:MI AM", "%I:%M %p"},
+      {"SS.FF3", "%S.%f"},
+      {"SS.FF9", "%S.%n"},
+      {"FFX", "%fX"},
+      {"TZH:TZM", "%z:"},
+      {"\xC3\xA9YY", "\xC3\xA9%y"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(convert_format_tokens(in), out) << in;
+}
+
+TEST(DuckdbJsonPath, BracketedKeysBecomeDottedMembers) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"$[\"a b\"].c", "$.\"a b\".c"},
+      {"$.x[\"y\"]", "$.x.\"y\""},
+      {"$[\"a\"][\"b\"]", "$.\"a\".\"b\""},
+      {"$.[\"a\"]", "$.\"a\""},
+      {"[\"k\"]", "\"k\""},
+      {"$[0]", "$[0]"},
+      {"$['a']", "$['a']"},
+      {"$[", "$["},
+      {"$[\"a\"b\"]", "$.\"a\"b\""},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(rewrite_json_path_brackets(in), out) << in;
+}
+
+TEST(DuckdbTemplateParse, FirstStatementBecomesASubquery) {
+  auto one = parse_template_on_thread("SELECT 1; SELECT 2");
+  ASSERT_TRUE(one.ok());
+  EXPECT_TRUE(one->is(Kind::Subquery));
+  auto none = parse_template_on_thread("  /* nothing */ ");
+  ASSERT_FALSE(none.ok());
+  EXPECT_EQ(none.error().message, "Failed to parse template SQL");
+  EXPECT_FALSE(parse_template_on_thread("SELECT (").ok());
+}
+
+TEST(DuckdbBuilders, HashFractionAndShifts) {
+  auto sql = [](const Expression& e) {
+    auto r = generate_sql(dialect_of_type(DialectType::Generic), e);
+    return r.ok() ? *r : r.error().to_string();
+  };
+  EXPECT_EQ(sql(make_hash_fraction(make_column("s"))), "(ABS(HASH(s)) % 1000000) / 1000000.0");
+  EXPECT_EQ(sql(make_length_is_zero(make_column("c"))), "LENGTH(c) = 0");
+  Expression shift = make_binary<Kind::BitwiseLeftShift>(make_column("a"), make_column("b"));
+  EXPECT_EQ(sql(parenthesize_shift_operand(shift)), "(a << b)");
+  Expression sum = make_binary<Kind::Add>(make_column("a"), make_column("b"));
+  EXPECT_EQ(sql(parenthesize_shift_operand(sum)), "a + b");
+}
+
+}  // namespace
+}  // namespace tarnwick
