@@ -19,6 +19,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/queries/queries.h"
 #include "normalization/categories.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/hana_dummy.h"
@@ -562,6 +563,31 @@ Rewrite closing_rules(Expression& node, const NormalizationContext& c) {
 // ORDER BY names output columns.
 constexpr KindSet kSortKeyOwners{K::Select, K::Subquery};
 
+// A sort key that is never NULL needs no NULL key of its own: a number,
+// string or truth literal, or a CASE whose every result and ELSE is one
+// (the NULL keys this rewrite and the DISTINCT ON rewrite build).
+bool never_null_key(const Expression& e) {
+  if (e.is(K::Boolean)) return true;
+  if (e.is(K::Literal)) return true;
+  const auto* cs = e.get_if<K::Case>();
+  if (!cs || !cs->else_ || cs->operand) return false;
+  const auto plain = [](const Expression& x) { return x.is(K::Boolean) || x.is(K::Literal); };
+  if (!plain(*cs->else_)) return false;
+  for (const auto& when : cs->whens) {
+    if (!plain(std::get<1>(when))) return false;
+  }
+  return true;
+}
+
+// Whether `key` is the NULL key this rewrite puts before `x`: a list that
+// already has it (a second visit of the same list) gets no second one.
+bool is_null_key_of(const ast::Ordered& key, const Expression& x) {
+  const auto* cs = key.this_.get_if<K::Case>();
+  if (!cs || cs->whens.size() != 1 || cs->operand) return false;
+  const auto* test = std::get<0>(cs->whens.front()).get_if<K::IsNull>();
+  return test && !test->not_ && same_tree(test->this_, x);
+}
+
 // MySQL has no NULLS FIRST/LAST: where the placement the source asks for
 // (written, or its default when the dialects differ) is not MySQL's own, a
 // key CASE WHEN x IS NULL THEN 1 ELSE 0 END goes before the element,
@@ -573,7 +599,8 @@ Status place_nulls_for_mysql(std::vector<ast::Ordered>& items, bool add_keys, co
     std::optional<bool> wanted = o.nulls_first;
     if (!wanted && !c.same_pair() && !c.from(kVertica)) wanted = default_nulls_first(c.source, o.desc);
     const bool positional = number_text(o.this_) != nullptr;
-    if (add_keys && wanted && *wanted != default_nulls_first(c.target, o.desc) && !positional) {
+    if (add_keys && wanted && *wanted != default_nulls_first(c.target, o.desc) && !positional &&
+        !never_null_key(o.this_) && !(!out.empty() && is_null_key_of(out.back(), o.this_))) {
       TW_TRY(Expression x, c.copy(o.this_));
       ast::Case cs;
       cs.whens.emplace_back(make_is_null(std::move(x)), make_number_literal(std::int64_t{1}));

@@ -65,7 +65,10 @@ CALLS = [
     ("generic", "SELECT IF(c, 1)", "SELECT IF(c, 1, NULL)"),
     ("generic", "SELECT MOD((a + b), c), MOD(((a)), c)", "SELECT MOD(a + b, c), MOD((a), c)"),
     ("postgresql", "SELECT RANDOM()", "SELECT RAND()"),
-    ("spark", "SELECT EXPLODE(arr)", "SELECT UNNEST(arr)"),
+    ("spark", "SELECT EXPLODE(arr)",
+     "SELECT IF(pos = pos_2, col, NULL) AS col FROM UNNEST(GENERATE_ARRAY(0, GREATEST(ARRAY_LENGTH(arr)) - 1)) AS pos "
+     "CROSS JOIN UNNEST(arr) AS col WITH OFFSET AS pos_2 WHERE pos = pos_2 OR (pos > (ARRAY_LENGTH(arr) - 1) AND "
+     "pos_2 = (ARRAY_LENGTH(arr) - 1))"),
     ("generic", "SELECT JSON_OBJECT(['a', 'b'], [1, 2])", "SELECT JSON_OBJECT('a', 1, 'b', 2)"),
     ("generic", "SELECT JSON_OBJECT(['a'], [1, 2])", "SELECT JSON_OBJECT(['a'], [1, 2])"),
     ("generic", "SELECT COUNT_IF(DISTINCT x), COUNT_IF(x)", "SELECT COUNTIF(DISTINCT x), COUNTIF(x)"),

@@ -43,7 +43,7 @@ CASES = [
     ("SELECT TO_CHAR(CURRENT_DATE, 'DD \"of\" MON')", "generic", "SELECT TO_CHAR(CURRENT_DATE, 'DD \"of\" mon')"),
     ("SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s')", "generic", "SELECT TO_CHAR(d, 'yyyy-mm-DD hh24:mi:ss')"),
     ("SELECT DATE '2020-01-01', TIMESTAMP '2020-01-01 10:00:00'", "generic",
-     "SELECT CAST('2020-01-01' AS DATE), CAST('2020-01-01 10:00:00' AS TIMESTAMP)"),
+     "SELECT CAST('2020-01-01' AS DATE), CAST('2020-01-01 10:00:00' AS TIMESTAMPNTZ)"),
     # Types and casts.
     ("SELECT CAST(x AS FLOAT), CAST(y AS TEXT), x::INT, CAST(g AS GEOGRAPHY)", "generic",
      "SELECT CAST(x AS DOUBLE), CAST(y AS VARCHAR), CAST(x AS INT), TO_GEOGRAPHY(g)"),
@@ -91,10 +91,10 @@ CASES = [
     ("SELECT string_agg(x, ',' ORDER BY y) FROM t", "postgres",
      "SELECT LISTAGG(x, ',') WITHIN GROUP (ORDER BY y) FROM t"),
     ("SELECT GROUP_CONCAT(DISTINCT x ORDER BY y SEPARATOR ';') FROM t", "mysql",
-     "SELECT LISTAGG(DISTINCT x, ';') WITHIN GROUP (ORDER BY y) FROM t"),
+     "SELECT LISTAGG(DISTINCT x, ';') WITHIN GROUP (ORDER BY y NULLS FIRST) FROM t"),
     ("SELECT bool_and(x) FILTER (WHERE y) FROM t", "postgres", "SELECT BOOLAND_AGG(IFF(y, x, NULL)) FROM t"),
     ("SELECT LOGICAL_OR(x), BIT_AND(x), ARRAY_CONCAT_AGG(a) FROM t", "bigquery",
-     "SELECT BOOLOR_AGG(x), BITAND_AGG(x), ARRAY_FLATTEN(a) FROM t"),
+     "SELECT BOOLOR_AGG(x), BITAND_AGG(x), ARRAY_FLATTEN(ARRAY_AGG(a)) FROM t"),
     ("SELECT VAR_SAMP(x), APPROX_TOP_K(x), APPROX_TOP_K(x, 5), ARBITRARY(x) FROM t", "generic",
      "SELECT VARIANCE(x), APPROX_TOP_K(x, 1), APPROX_TOP_K(x, 5), ANY_VALUE(x) FROM t"),
     # FLATTEN: the user's names kept, unnamed sources numbered.

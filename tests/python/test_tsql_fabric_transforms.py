@@ -106,10 +106,10 @@ CASES = [
      "AND _tarnwick_values._tarnwick_value_2 = t.b)"),
     # LATERAL as APPLY.
     ("SELECT * FROM t LEFT JOIN LATERAL (SELECT x FROM u) AS l ON l.x > t.y", "generic", "tsql",
-     "SELECT * FROM t OUTER APPLY (SELECT * FROM (SELECT x FROM u) AS _tarnwick_lateral_source "
+     "SELECT * FROM t OUTER APPLY (SELECT * FROM (SELECT x AS x FROM u) AS _tarnwick_lateral_source "
      "WHERE _tarnwick_lateral_source.x > t.y) AS l"),
     ("SELECT * FROM t JOIN LATERAL (SELECT x FROM u) AS l ON TRUE", "generic", "tsql",
-     "SELECT * FROM t CROSS APPLY (SELECT x FROM u) AS l"),
+     "SELECT * FROM t CROSS APPLY (SELECT x AS x FROM u) AS l"),
     ("SELECT * FROM a, LATERAL (SELECT * FROM b WHERE b.k = a.k) AS c", "generic", "tsql",
      "SELECT * FROM a CROSS APPLY (SELECT * FROM b WHERE b.k = a.k) AS c"),
     # Output column names of CTEs and derived tables.
@@ -125,7 +125,7 @@ CASES = [
     ("SELECT LEN(x) FROM t WHERE a NOT IN (1, 2)", "tsql", "postgres",
      "SELECT LENGTH(x) FROM t WHERE a NOT IN (1, 2)"),
     ("SELECT LEN(x) FROM t WHERE a NOT IN (1, 2)", "fabric", "duckdb",
-     "SELECT LENGTH(x) FROM t WHERE a NOT IN (1, 2)"),
+     "SELECT LENGTH(x) FROM t WHERE NOT a IN (1, 2)"),
     # Data types.
     ("CREATE TABLE t (a TEXT, b INT, c BOOLEAN, d DECIMAL(10, 2))", "generic", "tsql",
      "CREATE TABLE t (a VARCHAR(MAX), b INTEGER, c BIT, d NUMERIC(10, 2))"),

@@ -160,9 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"date_array_tsql", D::BigQuery, D::TSQL,
              "SELECT d FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01', '2024-01-03')) AS t(d)",
              "WITH _generated_dates(d) AS (SELECT CAST('2024-01-01' AS DATE) AS d UNION ALL SELECT "
-             "CAST(DATE_ADD(d, INTERVAL 1 DAY) AS DATE) FROM _generated_dates WHERE CAST(DATE_ADD(d, "
-             "INTERVAL 1 DAY) AS DATE) <= CAST('2024-01-03' AS DATE)) SELECT d FROM (SELECT d FROM "
-             "_generated_dates) AS t"},
+             "CAST(DATEADD(DAY, 1, d) AS DATE) FROM _generated_dates WHERE CAST(DATEADD(DAY, 1, d) AS DATE) "
+             "<= CAST('2024-01-03' AS DATE)) SELECT d FROM (SELECT d AS d FROM _generated_dates) AS t"},
         // Grouped percentiles for T-SQL.
         Case{"percentile_distinct_form", D::PostgreSQL, D::TSQL,
              "SELECT a, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) AS med FROM t GROUP BY a",
@@ -179,14 +178,17 @@ INSTANTIATE_TEST_SUITE_P(
              "_tarnwick_grouped_percentile._tarnwick_projection_1 AS m FROM (SELECT DISTINCT a AS "
              "_tarnwick_projection_0, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) OVER (PARTITION BY a, "
              "b) AS _tarnwick_projection_1, a AS _tarnwick_group_0, b AS _tarnwick_group_1 FROM t) AS "
-             "_tarnwick_grouped_percentile ORDER BY _tarnwick_grouped_percentile._tarnwick_projection_1"},
+             "_tarnwick_grouped_percentile ORDER BY CASE WHEN "
+             "_tarnwick_grouped_percentile._tarnwick_projection_1 IS NULL THEN 1 ELSE 0 END, "
+             "_tarnwick_grouped_percentile._tarnwick_projection_1"},
         Case{"percentile_subquery_order_by_group", D::PostgreSQL, D::Fabric,
              "SELECT a, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) AS m FROM t GROUP BY a, b ORDER BY b",
              "SELECT _tarnwick_grouped_percentile._tarnwick_projection_0 AS a, "
              "_tarnwick_grouped_percentile._tarnwick_projection_1 AS m FROM (SELECT DISTINCT a AS "
              "_tarnwick_projection_0, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) OVER (PARTITION BY a, "
              "b) AS _tarnwick_projection_1, a AS _tarnwick_group_0, b AS _tarnwick_group_1 FROM t) AS "
-             "_tarnwick_grouped_percentile ORDER BY _tarnwick_grouped_percentile._tarnwick_group_1"},
+             "_tarnwick_grouped_percentile ORDER BY CASE WHEN _tarnwick_grouped_percentile._tarnwick_group_1 "
+             "IS NULL THEN 1 ELSE 0 END, _tarnwick_grouped_percentile._tarnwick_group_1"},
         Case{"percentile_with_count_kept", D::PostgreSQL, D::TSQL,
              "SELECT a, COUNT(*), PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) FROM t GROUP BY a",
              "Unsupported: PERCENTILE_CONT/PERCENTILE_DISC ordered-set aggregates without OVER is not "
@@ -213,13 +215,14 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT IF(pos = pos_2, col, NULL) AS col FROM t CROSS JOIN UNNEST(GENERATE_ARRAY(0, "
              "GREATEST(ARRAY_LENGTH(arr)) - 1)) AS pos CROSS JOIN UNNEST(arr) AS col WITH OFFSET AS pos_2 "
              "WHERE pos = pos_2 OR (pos > (ARRAY_LENGTH(arr) - 1) AND pos_2 = (ARRAY_LENGTH(arr) - 1))"},
-        Case{"explode_keeps_clauses", D::Spark, D::Trino,
-             "SELECT DISTINCT id, EXPLODE(arr) AS `my x` FROM t JOIN u ON t.id = u.id WHERE t.k > 0 ORDER BY "
-             "id LIMIT 5",
-             "SELECT DISTINCT id, IF(_u.pos = _u_2.pos_2, _u_2.\"my x\") AS \"my x\" FROM t JOIN u ON t.id = "
-             "u.id CROSS JOIN UNNEST(SEQUENCE(1, GREATEST(CARDINALITY(arr)))) AS _u(pos) CROSS JOIN "
-             "UNNEST(arr) WITH ORDINALITY AS _u_2(\"my x\", pos_2) WHERE t.k > 0 AND (_u.pos = _u_2.pos_2 OR "
-             "(_u.pos > CARDINALITY(arr) AND _u_2.pos_2 = CARDINALITY(arr))) ORDER BY id LIMIT 5"},
+        Case{
+            "explode_keeps_clauses", D::Spark, D::Trino,
+            "SELECT DISTINCT id, EXPLODE(arr) AS `my x` FROM t JOIN u ON t.id = u.id WHERE t.k > 0 ORDER BY "
+            "id LIMIT 5",
+            "SELECT DISTINCT id, IF(_u.pos = _u_2.pos_2, _u_2.\"my x\") AS \"my x\" FROM t JOIN u ON t.id = "
+            "u.id CROSS JOIN UNNEST(SEQUENCE(1, GREATEST(CARDINALITY(arr)))) AS _u(pos) CROSS JOIN "
+            "UNNEST(arr) WITH ORDINALITY AS _u_2(\"my x\", pos_2) WHERE t.k > 0 AND (_u.pos = _u_2.pos_2 OR "
+            "(_u.pos > CARDINALITY(arr) AND _u_2.pos_2 = CARDINALITY(arr))) ORDER BY id NULLS FIRST LIMIT 5"},
         Case{"posexplode_trino", D::Spark, D::Trino, "SELECT POSEXPLODE(arr) AS (p, v) FROM t",
              "SELECT IF(_u.pos = _u_2.p, _u_2.v) AS v, IF(_u.pos = _u_2.p, _u_2.p - 1) AS p FROM t CROSS "
              "JOIN UNNEST(SEQUENCE(1, GREATEST(CARDINALITY(arr)))) AS _u(pos) CROSS JOIN UNNEST(arr) WITH "

@@ -44,12 +44,11 @@ TEST_P(QueryShape, WritesTheTargetForm) { EXPECT_EQ(written(GetParam()), GetPara
 INSTANTIATE_TEST_SUITE_P(
     Qualify, QueryShape,
     ::testing::Values(
-        Case{
-            "window_on_the_left",
-            "SELECT a, b AS x FROM t QUALIFY ROW_NUMBER() OVER (PARTITION BY a ORDER BY b) = 1", D::Snowflake,
-            D::MySQL,
-            "SELECT a, x FROM (SELECT a, b AS x, ROW_NUMBER() OVER (PARTITION BY a ORDER BY b) AS _w FROM t) "
-            "_t WHERE _w = 1"},
+        Case{"window_on_the_left",
+             "SELECT a, b AS x FROM t QUALIFY ROW_NUMBER() OVER (PARTITION BY a ORDER BY b) = 1",
+             D::Snowflake, D::MySQL,
+             "SELECT a, x FROM (SELECT a, b AS x, ROW_NUMBER() OVER (PARTITION BY a ORDER BY CASE WHEN b IS "
+             "NULL THEN 1 ELSE 0 END, b) AS _w FROM t) _t WHERE _w = 1"},
         Case{"window_on_the_right", "SELECT a FROM t QUALIFY 1 = ROW_NUMBER() OVER (ORDER BY b)",
              D::Snowflake, D::PostgreSQL,
              "SELECT a FROM (SELECT a, ROW_NUMBER() OVER (ORDER BY b) AS _w FROM t) _t WHERE 1 = _w"},
@@ -59,9 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
         // An alias of the same select list names nothing there: its expression is used.
         Case{"condition_on_an_alias", "SELECT a, ROW_NUMBER() OVER (ORDER BY b) AS rn FROM t QUALIFY rn = 1",
              D::Snowflake, D::MySQL,
-             "SELECT a, rn FROM (SELECT a, ROW_NUMBER() OVER (ORDER BY b) AS rn, ROW_NUMBER() OVER (ORDER BY "
-             "b) "
-             "AS _w FROM t) _t WHERE _w = 1"},
+             "SELECT a, rn FROM (SELECT a, ROW_NUMBER() OVER (ORDER BY CASE WHEN b IS NULL THEN 1 ELSE 0 "
+             "END, b) AS rn, ROW_NUMBER() OVER (ORDER BY CASE WHEN b IS NULL THEN 1 ELSE 0 END, b) AS _w "
+             "FROM t) _t WHERE _w = 1"},
         // The outer query names what the derived table gives.
         Case{"qualified_and_unnamed_items",
              "SELECT t.a, a + 1 FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY b) = 1", D::Snowflake,
@@ -82,8 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT DISTINCT a FROM (SELECT a, ROW_NUMBER() OVER (ORDER BY b) AS _w FROM t) _t WHERE _w <= "
              "2"},
         // The outputs of * are unknown: QUALIFY stays, and the target check reports it.
-        Case{"star_is_reported", "SELECT * FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY b) = 1", D::Snowflake,
-             D::MySQL, "SELECT * FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY b) = 1"},
+        Case{"star_is_reported",
+             "SELECT * FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY CASE WHEN b IS NULL THEN 1 ELSE 0 END, b) "
+             "= 1",
+             D::Snowflake, D::MySQL,
+             "SELECT * FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY CASE WHEN b IS NULL THEN 1 ELSE 0 END, b) "
+             "= 1"},
         Case{"nested_query_untouched",
              "SELECT x FROM (SELECT a AS x FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY b) = 1) AS s",
              D::Snowflake, D::DuckDB,
@@ -126,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"using_order_limit", "SELECT id FROM a FULL JOIN b USING (id) ORDER BY id LIMIT 2",
              D::PostgreSQL, D::MySQL,
              "SELECT id FROM a LEFT JOIN b USING (id) UNION ALL SELECT id FROM a RIGHT JOIN b USING (id) "
-             "WHERE "
-             "NOT EXISTS(SELECT 1 FROM a WHERE a.id = b.id) ORDER BY id LIMIT 2"},
+             "WHERE NOT EXISTS(SELECT 1 FROM a WHERE a.id = b.id) ORDER BY CASE WHEN id IS NULL THEN 1 ELSE "
+             "0 END, id LIMIT 2"},
         Case{"distinct_unites_without_all", "SELECT DISTINCT b.y FROM a FULL JOIN b ON a.id = b.id",
              D::PostgreSQL, D::MySQL,
              "SELECT DISTINCT b.y FROM a LEFT JOIN b ON a.id = b.id UNION SELECT DISTINCT b.y FROM a RIGHT "
@@ -163,14 +166,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"nulls_first_for_descending_keys", "SELECT DISTINCT ON (a) a, b FROM t ORDER BY a, b DESC",
              D::PostgreSQL, D::Spark,
-             "SELECT a, b FROM (SELECT a AS a, b AS b, ROW_NUMBER() OVER (PARTITION BY a ORDER BY a, b DESC "
-             "NULLS FIRST) AS _row_number FROM t) AS _t WHERE _row_number = 1 ORDER BY a, b DESC"},
+             "SELECT a, b FROM (SELECT a AS a, b AS b, ROW_NUMBER() OVER (PARTITION BY a ORDER BY a NULLS "
+             "LAST, b DESC NULLS FIRST) AS _row_number FROM t) AS _t WHERE _row_number = 1 ORDER BY a NULLS "
+             "LAST, b DESC NULLS FIRST"},
         Case{"null_key_for_targets_without_nulls_first",
              "SELECT DISTINCT ON (a) a, b FROM t ORDER BY a, b DESC", D::PostgreSQL, D::MySQL,
-             "SELECT a, b FROM (SELECT a AS a, b AS b, ROW_NUMBER() OVER (PARTITION BY a ORDER BY a, CASE "
-             "WHEN "
-             "b IS NULL THEN 1 ELSE 0 END DESC, b DESC) AS _row_number FROM t) AS _t WHERE _row_number = 1 "
-             "ORDER BY a, b DESC"},
+             "SELECT a, b FROM (SELECT a AS a, b AS b, ROW_NUMBER() OVER (PARTITION BY a ORDER BY CASE WHEN "
+             "a IS NULL THEN 1 ELSE 0 END, a, CASE WHEN CASE WHEN b IS NULL THEN 1 ELSE 0 END IS NULL THEN 1 "
+             "ELSE 0 END DESC, CASE WHEN b IS NULL THEN 1 ELSE 0 END DESC, CASE WHEN b IS NULL THEN 1 ELSE 0 "
+             "END DESC, b DESC) AS _row_number FROM t) AS _t WHERE _row_number = 1 ORDER BY CASE WHEN a IS "
+             "NULL THEN 1 ELSE 0 END, a, CASE WHEN b IS NULL THEN 1 ELSE 0 END DESC, b DESC"},
         Case{"without_order_by", "SELECT DISTINCT ON (a) a, b FROM t", D::PostgreSQL, D::Snowflake,
              "SELECT a, b FROM (SELECT a AS a, b AS b, ROW_NUMBER() OVER (PARTITION BY a ORDER BY a) AS "
              "_row_number FROM t) AS _t WHERE _row_number = 1"},
@@ -217,13 +222,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"order_and_limit", "SELECT a FROM t UNION SELECT a FROM u ORDER BY a LIMIT 5", D::Generic,
              D::ClickHouse,
-             "SELECT * FROM (SELECT a FROM t UNION SELECT a FROM u) AS _l_0 ORDER BY a LIMIT 5"},
+             "SELECT * FROM (SELECT a FROM t UNION DISTINCT SELECT a FROM u) AS _l_0 ORDER BY a LIMIT 5"},
         Case{"tsql_top", "SELECT a FROM t UNION SELECT a FROM u ORDER BY a LIMIT 5", D::Generic, D::TSQL,
              "SELECT TOP 5 * FROM (SELECT a FROM t UNION SELECT a FROM u) AS _l_0 ORDER BY a"},
         Case{"offset_only", "SELECT a FROM t UNION ALL SELECT a FROM u OFFSET 10", D::Generic, D::ClickHouse,
              "SELECT * FROM (SELECT a FROM t UNION ALL SELECT a FROM u) AS _l_0 OFFSET 10"},
-        Case{"intersect_untouched", "SELECT a FROM t INTERSECT SELECT a FROM u ORDER BY a", D::Generic,
-             D::ClickHouse, "SELECT a FROM t INTERSECT SELECT a FROM u ORDER BY a"}));
+        Case{"intersect_untouched",
+             "SELECT a FROM t INTERSECT DISTINCT SELECT a FROM u ORDER BY a", D::Generic,
+             D::ClickHouse, "SELECT a FROM t INTERSECT DISTINCT SELECT a FROM u ORDER BY a NULLS FIRST"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Names, QueryShape,
@@ -265,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
              D::Generic, D::Presto, "SELECT a, SUM(b) OVER (PARTITION BY a ORDER BY c) AS s FROM t"},
         Case{"own_order_kept",
              "SELECT SUM(b) OVER (w ORDER BY d) FROM t WINDOW w AS (PARTITION BY a ORDER BY c)", D::Generic,
-             D::Presto, "SELECT SUM(b) OVER (PARTITION BY a ORDER BY d) FROM t"},
+             D::Presto, "SELECT SUM(b) OVER (PARTITION BY a ORDER BY d NULLS FIRST) FROM t"},
         // Below the top of a projection, and through a definition built on another.
         Case{"nested_and_chained",
              "SELECT 1 + SUM(b) OVER w2 FROM t WINDOW w1 AS (PARTITION BY a), w2 AS (w1 ORDER BY c)",

@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Aggregates, DuckdbTransform,
     ::testing::Values(DuckCase{"percentile_cont", "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x)",
-                               D::Generic, "SELECT QUANTILE_CONT(x, 0.5 ORDER BY x)"},
+                               D::Generic, "SELECT QUANTILE_CONT(x, 0.5 ORDER BY x NULLS FIRST)"},
                       DuckCase{"max_by_keeps_filter", "SELECT MAX_BY(a, b) FILTER (WHERE c)", D::Generic,
                                "SELECT ARG_MAX(a, b) FILTER(WHERE c)"},
                       DuckCase{"string_agg_distinct", "SELECT STRING_AGG(DISTINCT x, ',')", D::Generic,
