@@ -173,7 +173,6 @@ std::optional<Kind> inverse_comparison(Kind k) {
   }
 }
 
-
 struct Simplifier {
   const SimplifySettings& settings;
   const OptimizerFeatures& features;

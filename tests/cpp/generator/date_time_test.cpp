@@ -139,8 +139,7 @@ TEST(GeneratorDateTime, StrToTimeByTarget) {
   cases.push_back({"generic", str_to_time(full), D::Generic, "STR_TO_TIME(x, '%Y-%m-%d %H:%M:%S')"});
   cases.push_back(
       {"dune is not trino here", str_to_time(full), D::Dune, "STR_TO_TIME(x, '%Y-%m-%d %H:%M:%S')"});
-  cases.push_back(
-      {"tidb parses like mysql", str_to_time(full), D::TiDB, "STR_TO_DATE(x, '%Y-%m-%d %T')"});
+  cases.push_back({"tidb parses like mysql", str_to_time(full), D::TiDB, "STR_TO_DATE(x, '%Y-%m-%d %T')"});
   cases.push_back({"cockroachdb is not postgresql here", str_to_time(full), D::CockroachDB,
                    "STR_TO_TIME(x, '%Y-%m-%d %H:%M:%S')"});
   cases.push_back({"drill quotes T", str_to_time("%Y-%m-%dT%H:%M:%S"), D::Drill,

@@ -227,9 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT TOP 5 * FROM (SELECT a FROM t UNION SELECT a FROM u) AS _l_0 ORDER BY a"},
         Case{"offset_only", "SELECT a FROM t UNION ALL SELECT a FROM u OFFSET 10", D::Generic, D::ClickHouse,
              "SELECT * FROM (SELECT a FROM t UNION ALL SELECT a FROM u) AS _l_0 OFFSET 10"},
-        Case{"intersect_untouched",
-             "SELECT a FROM t INTERSECT DISTINCT SELECT a FROM u ORDER BY a", D::Generic,
-             D::ClickHouse, "SELECT a FROM t INTERSECT DISTINCT SELECT a FROM u ORDER BY a NULLS FIRST"}));
+        Case{"intersect_untouched", "SELECT a FROM t INTERSECT DISTINCT SELECT a FROM u ORDER BY a",
+             D::Generic, D::ClickHouse,
+             "SELECT a FROM t INTERSECT DISTINCT SELECT a FROM u ORDER BY a NULLS FIRST"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Names, QueryShape,
