@@ -255,7 +255,7 @@ struct Simplifier {
       case Kind::ConcatWs:
         return concat_ws(std::move(e));
       case Kind::Case:
-        return case_(std::move(e));
+        return simplify_case(std::move(e));
       default:
         return e;
     }
@@ -487,7 +487,7 @@ struct Simplifier {
     return make_concat_ws(std::move(separator), std::move(args));
   }
 
-  Expression case_(Expression e) {
+  Expression simplify_case(Expression e) {
     auto& c = *e.get_if<Kind::Case>();
     if (c.operand) {
       // CASE x WHEN v ...: the values are compared with x, not tested, so
