@@ -16,8 +16,6 @@ namespace tarnwick {
 
 namespace {
 
-using CC = ast::ColumnConstraint;
-
 Status keyword_then(Generator& g, std::string_view word, const Expression& e) {
   write_keyword(g, word);
   write_space(g);
@@ -30,77 +28,11 @@ Status optional_after(Generator& g, const std::optional<Expression>& e) {
   return generate_guarded(g, *e);
 }
 
-Status write_column_constraint(Generator& g, const ast::ColumnConstraint& c) {
-  if (c.is<CC::NotNull>()) {
-    write_keyword(g, "NOT NULL");
-  } else if (c.is<CC::Null>()) {
-    write_keyword(g, "NULL");
-  } else if (c.is<CC::Unique>()) {
-    write_keyword(g, "UNIQUE");
-  } else if (c.is<CC::PrimaryKey>()) {
-    write_keyword(g, "PRIMARY KEY");
-  } else if (const auto* a = c.get_if<CC::Default>()) {
-    return keyword_then(g, "DEFAULT", a->_0);
-  } else if (const auto* a = c.get_if<CC::Check>()) {
-    write_keyword(g, "CHECK");
-    write(g, " (");
-    TW_CHECK(generate_guarded(g, a->_0));
-    write_char(g, ')');
-  } else if (const auto* a = c.get_if<CC::References>()) {
-    if (a->_0.has_foreign_key_keywords) {
-      write_keyword(g, "FOREIGN KEY");
-      write_space(g);
-    }
-    write_keyword(g, "REFERENCES");
-    write_space(g);
-    write_table_name(g, a->_0.table);
-    if (!a->_0.columns.empty()) {
-      write(g, " (");
-      write_names(g, a->_0.columns);
-      write_char(g, ')');
-    }
-  } else if (const auto* a = c.get_if<CC::GeneratedAsIdentity>()) {
-    write_keyword(g, "GENERATED");
-    write_space(g);
-    if (a->_0.always) {
-      write_keyword(g, "ALWAYS");
-    } else {
-      write_keyword(g, "BY DEFAULT");
-      if (a->_0.on_null) {
-        write_space(g);
-        write_keyword(g, "ON NULL");
-      }
-    }
-    write_space(g);
-    write_keyword(g, "AS IDENTITY");
-  } else if (const auto* a = c.get_if<CC::Collate>()) {
-    write_keyword(g, "COLLATE");
-    write_space(g);
-    generate_identifier(g, a->_0);
-  } else if (const auto* a = c.get_if<CC::Comment>()) {
-    write_keyword(g, "COMMENT");
-    write_space(g);
-    write_escaped_string(g, a->_0);
-  } else if (const auto* a = c.get_if<CC::Tags>()) {
-    write_keyword(g, "TAG");
-    write(g, " (");
-    TW_CHECK(write_list(g, a->_0.expressions));
-    write_char(g, ')');
-  } else if (const auto* a = c.get_if<CC::ComputedColumn>()) {
-    return generate_computed_column(g, a->_0);
-  } else if (const auto* a = c.get_if<CC::GeneratedAsRow>()) {
-    generate_generated_as_row(g, a->_0.start, a->_0.hidden);
-  } else if (const auto* a = c.get_if<CC::Path>()) {
-    return keyword_then(g, "PATH", a->_0);
-  }
-  return {};
-}
-
 std::string_view encode_word(const Generator& g) { return g.f().ddl.encode_keyword; }
 
 }  // namespace
 
-TW_WRITER(ColumnConstraint) { return write_column_constraint(g, n); }
+TW_WRITER(ColumnConstraint) { return write_column_constraint(g, n, true); }
 
 TW_WRITER(CompressColumnConstraint) {
   write_keyword(g, "COMPRESS");

@@ -105,9 +105,13 @@ void name_prefix(Generator& g, const std::optional<std::string>& name) {
   write_stored_name(g, *name);
 }
 
-Status write_reference(Generator& g, const ast::ForeignKeyRef& r, bool with_name) {
-  if (with_name) name_prefix(g, r.constraint_name);
-  write_space(g);
+void write_reference(Generator& g, const ast::ForeignKeyRef& r, bool with_name) {
+  if (with_name && r.constraint_name) {
+    write_keyword(g, "CONSTRAINT");
+    write_space(g);
+    write_stored_name(g, *r.constraint_name);
+    write_space(g);
+  }
   if (r.has_foreign_key_keywords) {
     write_keyword(g, "FOREIGN KEY");
     write_space(g);
@@ -121,7 +125,6 @@ Status write_reference(Generator& g, const ast::ForeignKeyRef& r, bool with_name
     write_char(g, ')');
   }
   generate_reference_actions(g, r);
-  return {};
 }
 
 Status write_identity(Generator& g, const ast::GeneratedAsIdentity& id) {
@@ -178,21 +181,6 @@ Status write_identity(Generator& g, const ast::GeneratedAsIdentity& id) {
   return {};
 }
 
-Status write_tags(Generator& g, const ast::ExpressionsRecord& tags) {
-  write_space(g);
-  write_keyword(g, "TAG");
-  write(g, " (");
-  TW_CHECK(write_list(g, tags.expressions));
-  write_char(g, ')');
-  return {};
-}
-
-Status write_generated_as_row(Generator& g, const ast::GeneratedAsRow& row) {
-  write_space(g);
-  generate_generated_as_row(g, row.start, row.hidden);
-  return {};
-}
-
 Status write_auto_random(Generator& g, const ast::TiDBAutoRandom& r) {
   const TiDbOptionForm form = g.f().ddl.tidb_options;
   if (form == TiDbOptionForm::Unsupported)
@@ -245,35 +233,56 @@ Status write_default(Generator& g, const Expression& value) {
   return generate_guarded(g, value);
 }
 
-Status write_check(Generator& g, const Expression& e) {
-  write_space(g);
-  write_keyword(g, "CHECK");
-  write(g, " (");
-  TW_CHECK(generate_guarded(g, e));
-  write_char(g, ')');
+}  // namespace
+
+Status write_column_constraint(Generator& g, const ast::ColumnConstraint& k, bool named) {
+  if (k.is<CC::NotNull>()) {
+    write_keyword(g, "NOT NULL");
+  } else if (k.is<CC::Null>()) {
+    write_keyword(g, "NULL");
+  } else if (k.is<CC::Unique>()) {
+    write_keyword(g, "UNIQUE");
+  } else if (k.is<CC::PrimaryKey>()) {
+    write_keyword(g, "PRIMARY KEY");
+  } else if (const auto* a = k.get_if<CC::Default>()) {
+    write_keyword(g, "DEFAULT");
+    write_space(g);
+    return generate_guarded(g, a->_0);
+  } else if (const auto* a = k.get_if<CC::Check>()) {
+    write_keyword(g, "CHECK");
+    write(g, " (");
+    TW_CHECK(generate_guarded(g, a->_0));
+    write_char(g, ')');
+  } else if (const auto* a = k.get_if<CC::References>()) {
+    write_reference(g, a->_0, named);
+  } else if (const auto* a = k.get_if<CC::GeneratedAsIdentity>()) {
+    return write_identity(g, a->_0);
+  } else if (const auto* a = k.get_if<CC::Collate>()) {
+    write_keyword(g, "COLLATE");
+    write_space(g);
+    generate_identifier(g, a->_0);
+  } else if (const auto* a = k.get_if<CC::Comment>()) {
+    write_keyword(g, "COMMENT");
+    write_space(g);
+    write_escaped_string(g, a->_0);
+  } else if (const auto* a = k.get_if<CC::Tags>()) {
+    write_keyword(g, "TAG");
+    write(g, " (");
+    TW_CHECK(write_list(g, a->_0.expressions));
+    write_char(g, ')');
+  } else if (const auto* a = k.get_if<CC::ComputedColumn>()) {
+    return generate_computed_column(g, a->_0);
+  } else if (const auto* a = k.get_if<CC::GeneratedAsRow>()) {
+    generate_generated_as_row(g, a->_0.start, a->_0.hidden);
+  } else if (const auto* a = k.get_if<CC::Path>()) {
+    write_keyword(g, "PATH");
+    write_space(g);
+    return generate_guarded(g, a->_0);
+  }
   return {};
 }
 
-void write_collate(Generator& g, const ast::Identifier& id) {
-  write_space(g);
-  write_keyword(g, "COLLATE");
-  write_space(g);
-  generate_identifier(g, id);
-}
-
-void write_comment_attribute(Generator& g, std::string_view text) {
-  write_space(g);
-  write_keyword(g, "COMMENT");
-  write_space(g);
-  write_escaped_string(g, text);
-}
-
-Status write_path(Generator& g, const Expression& e) {
-  write_space(g);
-  write_keyword(g, "PATH");
-  write_space(g);
-  return generate_guarded(g, e);
-}
+namespace {
 
 void write_encoding(Generator& g, const ast::ColumnDef& c) {
   if (!c.encoding) return;
@@ -285,15 +294,32 @@ void write_encoding(Generator& g, const ast::ColumnDef& c) {
 
 // The constraint at or after `pos` holding alternative A; moves `pos` past it.
 template <class A>
-const A* next_of(const ast::ColumnDef& c, std::size_t& pos, std::size_t* index = nullptr) {
+const ast::ColumnConstraint* next_of(const ast::ColumnDef& c, std::size_t& pos,
+                                     std::size_t* index = nullptr) {
   for (; pos < c.constraints.size(); ++pos) {
-    if (const auto* a = c.constraints[pos].get_if<A>()) {
+    if (c.constraints[pos].is<A>()) {
       if (index) *index = pos;
-      ++pos;
-      return a;
+      return &c.constraints[pos++];
     }
   }
   return nullptr;
+}
+
+// The first constraint holding alternative A.
+template <class A>
+const ast::ColumnConstraint* first_entry(const ast::ColumnDef& c) {
+  for (const auto& k : c.constraints) {
+    if (k.is<A>()) return &k;
+  }
+  return nullptr;
+}
+
+// One listed constraint after a space: a foreign key's own CONSTRAINT name
+// is written only where `named`.
+Status listed(Generator& g, const ast::ColumnConstraint* k, bool named = true) {
+  if (!k) return {};
+  write_space(g);
+  return write_column_constraint(g, *k, named);
 }
 
 Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
@@ -329,8 +355,8 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
       case CK::Default:
         // Each DEFAULT kept in the constraint list is written with its own
         // value; without one, the column's default.
-        if (const auto* a = next_of<CC::Default>(c, default_pos)) {
-          TW_CHECK(write_default(g, a->_0));
+        if (const auto* k = next_of<CC::Default>(c, default_pos)) {
+          TW_CHECK(listed(g, k));
         } else if (c.default_) {
           TW_CHECK(write_default(g, *c.default_));
         }
@@ -360,39 +386,33 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
         }
         break;
       case CK::Collate:
-        if (const auto* a = next_of<CC::Collate>(c, collate_pos)) write_collate(g, a->_0);
+        TW_CHECK(listed(g, next_of<CC::Collate>(c, collate_pos)));
         break;
       case CK::Comment:
-        if (const auto* a = next_of<CC::Comment>(c, comment_pos)) write_comment_attribute(g, a->_0);
+        TW_CHECK(listed(g, next_of<CC::Comment>(c, comment_pos)));
         break;
       case CK::References:
-        if (const auto* a = next_of<CC::References>(c, ref_pos)) TW_CHECK(write_reference(g, a->_0, true));
+        TW_CHECK(listed(g, next_of<CC::References>(c, ref_pos)));
         break;
       case CK::Check: {
         std::size_t index = 0;
-        if (const auto* a = next_of<CC::Check>(c, check_pos, &index)) {
+        if (const auto* k = next_of<CC::Check>(c, check_pos, &index)) {
           if (index == 0) name_prefix(g, c.check_constraint_name);
-          TW_CHECK(write_check(g, a->_0));
+          TW_CHECK(listed(g, k));
         }
         break;
       }
       case CK::GeneratedAsIdentity:
-        if (const auto* a = next_of<CC::GeneratedAsIdentity>(c, identity_pos)) {
-          write_space(g);
-          TW_CHECK(write_identity(g, a->_0));
-        }
+        TW_CHECK(listed(g, next_of<CC::GeneratedAsIdentity>(c, identity_pos)));
         break;
       case CK::Tags:
-        if (const auto* a = first_of<CC::Tags>(c)) TW_CHECK(write_tags(g, a->_0));
+        TW_CHECK(listed(g, first_entry<CC::Tags>(c)));
         break;
       case CK::ComputedColumn:
-        if (const auto* a = first_of<CC::ComputedColumn>(c)) {
-          write_space(g);
-          TW_CHECK(generate_computed_column(g, a->_0));
-        }
+        TW_CHECK(listed(g, first_entry<CC::ComputedColumn>(c)));
         break;
       case CK::GeneratedAsRow:
-        if (const auto* a = first_of<CC::GeneratedAsRow>(c)) TW_CHECK(write_generated_as_row(g, a->_0));
+        TW_CHECK(listed(g, first_entry<CC::GeneratedAsRow>(c)));
         break;
       case CK::OnUpdate:
         if (c.on_update) {
@@ -403,7 +423,7 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
         }
         break;
       case CK::Path:
-        if (const auto* a = first_of<CC::Path>(c)) TW_CHECK(write_path(g, a->_0));
+        TW_CHECK(listed(g, first_entry<CC::Path>(c)));
         break;
       case CK::Encode:
         write_encoding(g, c);
@@ -429,28 +449,13 @@ Status write_fixed_order(Generator& g, const ast::ColumnDef& c) {
     write_space(g);
     TW_CHECK(write_auto_random(g, *c.auto_random));
   }
+  // NOT NULL, NULL, UNIQUE, PRIMARY KEY and DEFAULT come from the column's
+  // own fields above; the rest of the list is written in its order.
   for (const auto& k : c.constraints) {
-    if (const auto* a = k.get_if<CC::Check>()) {
-      TW_CHECK(write_check(g, a->_0));
-    } else if (const auto* a = k.get_if<CC::References>()) {
-      TW_CHECK(write_reference(g, a->_0, false));
-    } else if (const auto* a = k.get_if<CC::GeneratedAsIdentity>()) {
-      write_space(g);
-      TW_CHECK(write_identity(g, a->_0));
-    } else if (const auto* a = k.get_if<CC::Collate>()) {
-      write_collate(g, a->_0);
-    } else if (const auto* a = k.get_if<CC::Comment>()) {
-      write_comment_attribute(g, a->_0);
-    } else if (const auto* a = k.get_if<CC::Path>()) {
-      TW_CHECK(write_path(g, a->_0));
-    } else if (const auto* a = k.get_if<CC::Tags>()) {
-      TW_CHECK(write_tags(g, a->_0));
-    } else if (const auto* a = k.get_if<CC::ComputedColumn>()) {
-      write_space(g);
-      TW_CHECK(generate_computed_column(g, a->_0));
-    } else if (const auto* a = k.get_if<CC::GeneratedAsRow>()) {
-      TW_CHECK(write_generated_as_row(g, a->_0));
-    }
+    if (k.is<CC::NotNull>() || k.is<CC::Null>() || k.is<CC::Unique>() || k.is<CC::PrimaryKey>() ||
+        k.is<CC::Default>())
+      continue;
+    TW_CHECK(listed(g, &k, false));
   }
   if (c.on_update) {
     write_space(g);

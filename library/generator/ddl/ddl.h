@@ -35,6 +35,11 @@ Status generate_column_auto_increment(Generator& g, const ast::ColumnDef& column
 // GENERATED ALWAYS AS ROW START | END [HIDDEN].
 void generate_generated_as_row(Generator& g, bool start, bool hidden);
 Status generate_computed_column(Generator& g, const ast::ComputedColumn& computed);
+// One constraint of a column as written inside its definition, without the
+// space before it; the one writer of column constraints, for column
+// definitions and ColumnConstraint nodes alike. A foreign key's own
+// CONSTRAINT name is written only where `named`.
+Status write_column_constraint(Generator& g, const ast::ColumnConstraint& constraint, bool named);
 Status generate_constraint(Generator& g, const ast::TableConstraint& constraint);
 Status generate_index_key_parts(Generator& g, std::span<const ast::IndexKeyPart> parts);
 void generate_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& modifiers);
