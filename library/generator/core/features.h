@@ -794,6 +794,8 @@ struct GeneratorFeatures {
   bool timestamp_tz_spelling = false;
   // CAST(ARRAY(...) AS t) and CAST([...] AS t) are written t[...].
   bool typed_array_casts = false;
+  // MAX is a length of the character and binary types (VARCHAR(MAX)).
+  bool max_type_lengths = false;
   // A cast of an unnamed STRUCT(...) to a struct type is a cast of ROW(...).
   bool unnamed_struct_casts_as_row = false;
   // A cast with FORMAT to no type is written CAST(x AS FORMAT f).

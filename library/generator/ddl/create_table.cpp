@@ -144,7 +144,11 @@ Status write_columns_pretty(Generator& g, const ast::CreateTable& t) {
 
 Status write_column_list(Generator& g, const ast::CreateTable& t) {
   if (!t.columns.empty()) return g.pretty() ? write_columns_pretty(g, t) : write_columns_flat(g, t, true);
-  if (t.constraints.empty()) return {};
+  if (t.constraints.empty()) {
+    // A table made only of its parents' columns still has its (empty) list.
+    if (!t.inherits.empty() && !t.as_select) write(g, " ()");
+    return {};
+  }
   bool all_like = true;
   bool all_tags = true;
   for (const auto& c : t.constraints) {

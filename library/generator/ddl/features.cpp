@@ -23,6 +23,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.lowercase_range_words = true;
       f.rename_to_bare_name = true;
       f.truncate_star = false;
+      f.file_format = FileFormatForm::Using;  // the table access method
       break;
     case D::MySQL:
       f.table_options = TableOptionsKept::All;
@@ -58,6 +59,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.describe_query_as_explain = true;
       f.auto_increment = AutoIncrementForm::Autoincrement;
       f.inline_primary_key = true;
+      f.file_format = FileFormatForm::Using;  // the module of a virtual table
       break;
     case D::Hive:
       f.table_properties = TablePropertiesForm::TblProperties;

@@ -137,7 +137,9 @@ Status write_definition(Generator& g, const ast::TypeDefinition& d) {
 }
 
 Status generate_create_type(Generator& g, const ast::CreateType& t) {
-  write_keyword(g, "CREATE TYPE");
+  // A domain is a type of its own statement: CREATE TYPE d AS TEXT would
+  // make a composite type of another meaning, or fail.
+  write_keyword(g, t.definition.is<TD::Domain>() ? "CREATE DOMAIN" : "CREATE TYPE");
   if (t.if_not_exists) {
     write_space(g);
     write_keyword(g, "IF NOT EXISTS");

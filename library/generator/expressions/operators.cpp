@@ -319,7 +319,7 @@ Status generate_binary_operator(Generator& g, const BinaryRecord& op, std::strin
   const auto* right_column = op.right.get_if<Kind::Column>();
   if (right_column && !op.trailing_comments.empty() &&
       right_column->trailing_comments == op.trailing_comments) {
-    write_column_name(g, *right_column);
+    TW_CHECK(write_column_name(g, *right_column));
   } else {
     TW_CHECK(generate_guarded(g, op.right));
   }

@@ -189,7 +189,10 @@ void write_type_size(Generator& g, std::uint32_t size) {
 
 // The target type of the generic CAST form, with the per-dialect names.
 Status write_cast_target_type(Generator& g, const CastRecord& cast) {
-  const ast::DataType& to = cast.to;
+  std::optional<ast::DataType> unbounded;
+  if (const auto* custom = std::get_if<T::Custom>(&cast.to.value))
+    unbounded = unbounded_for_max_length(g, *custom);
+  const ast::DataType& to = unbounded ? *unbounded : cast.to;
   switch (g.f().cast_type_spelling) {
     case CastTypeSpelling::MySql:
       if (const auto* v = std::get_if<T::VarChar>(&to.value)) {
@@ -227,6 +230,12 @@ Status write_cast_target_type(Generator& g, const CastRecord& cast) {
     case CastTypeSpelling::Standard:
       break;
   }
+  // CHAR CHARACTER SET cs converts to a string of any length in that set; the
+  // MySQL spelling keeps it, other targets have no such cast type and take
+  // their text type.
+  if (std::holds_alternative<T::CharacterSet>(to.value) &&
+      g.f().cast_type_spelling != CastTypeSpelling::MySql && g.target())
+    return write_checked_type(g, ast::DataType(T::Text{}));
   return write_checked_type(g, to);
 }
 

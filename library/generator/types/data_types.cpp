@@ -1094,6 +1094,7 @@ Status write_data_type(Generator& g, const ast::DataType& type) {
         } else if constexpr (std::is_same_v<V, T::Nullable>) {
           return write_nullable(g, v);
         } else if constexpr (std::is_same_v<V, T::Custom>) {
+          if (auto unbounded = unbounded_for_max_length(g, v)) return write_data_type(g, *unbounded);
           write_custom(g, v);
         } else if constexpr (std::is_same_v<V, T::Geometry>) {
           write_spatial(g, v, false);
@@ -1112,6 +1113,24 @@ Status write_data_type(Generator& g, const ast::DataType& type) {
         return {};
       },
       type.value);
+}
+
+std::optional<ast::DataType> unbounded_for_max_length(const Generator& g, const T::Custom& c) {
+  if (g.f().max_type_lengths || !g.target()) return std::nullopt;
+  const std::string_view name = c.name;
+  const std::size_t paren = name.find('(');
+  if (paren == std::string_view::npos) return std::nullopt;
+  std::string_view length = name.substr(paren + 1);
+  if (length.empty() || length.back() != ')') return std::nullopt;
+  length.remove_suffix(1);
+  while (!length.empty() && length.front() == ' ') length.remove_prefix(1);
+  while (!length.empty() && length.back() == ' ') length.remove_suffix(1);
+  if (!word_equal(length, "MAX")) return std::nullopt;
+  std::string_view base = name.substr(0, paren);
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  if (word_equal(base, "VARCHAR") || word_equal(base, "NVARCHAR")) return ast::DataType(T::Text{});
+  if (word_equal(base, "VARBINARY")) return ast::DataType(T::Blob{});
+  return std::nullopt;
 }
 
 }  // namespace tarnwick

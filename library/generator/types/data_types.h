@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "expressions/nodes/data_type.h"
 #include "generator/core/generator.h"
 #include "generator/core/records.h"
 
@@ -17,6 +18,10 @@ Status generate_data_type(Generator& g, const ast::DataType& type);
 Status remap_data_type_for_dialect(const ast::DataType& type, DialectType target);
 // The writer itself; nested types are written by calling it again.
 Status write_data_type(Generator& g, const ast::DataType& type);
+// VARCHAR(MAX), NVARCHAR(MAX) and VARBINARY(MAX), read as named types, for a
+// target where MAX is no length: its unbounded text or binary type. None
+// where the type stays as it is.
+std::optional<ast::DataType> unbounded_for_max_length(const Generator& g, const ast::DataType::Custom& type);
 // Oracle's own type families in the target's closest spelling
 // (oracle_types.cpp); lossy spellings record a note.
 Status write_oracle_data_type(Generator& g, const ast::OracleDataType& type);

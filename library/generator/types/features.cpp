@@ -60,6 +60,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Redshift:  // from postgresql
       f.try_cast_keyword = "CAST";
+      f.max_type_lengths = true;
       f.convert_as_cast = true;
       f.timestamp_tz_spelling = true;
       f.hana_conversions_verified = false;
@@ -68,6 +69,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::TSQL:
       f.oracle_types = OracleTypeGroup::TSql;
+      f.max_type_lengths = true;
       break;
     case D::Oracle:
       f.cast_type_spelling = CastTypeSpelling::Oracle;

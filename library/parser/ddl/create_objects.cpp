@@ -107,8 +107,8 @@ Result<Expression> parse_alter_view(Parser& p, std::optional<std::string> algori
     v.actions.emplace_back(VA::Rename{std::move(to)});
   } else if (p.match_identifier("OWNER")) {
     TW_CHECK(p.expect(TokenType::To));
-    TW_TRY(std::string owner, expect_plain_identifier_name(p));
-    v.actions.emplace_back(VA::OwnerTo{make_identifier(std::move(owner))});
+    TW_TRY(ast::Identifier owner, expect_plain_identifier(p));
+    v.actions.emplace_back(VA::OwnerTo{std::move(owner)});
   } else if (p.match(TokenType::Set)) {
     if (p.match_identifier("TBLPROPERTIES")) {
       TW_TRY(auto pairs, parse_tblproperties_pairs(p));

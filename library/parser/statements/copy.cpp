@@ -200,6 +200,11 @@ bool is_flag_option(std::string_view name) {
 Result<ast::CopyParameter> read_copy_parameter(Parser& p) {
   ast::CopyParameter param;
   TW_TRY(param.name, expect_identifier_name(p));
+  // Redshift's FORMAT [AS] PARQUET: the AS belongs to the parameter's name.
+  if (word_equal(param.name, "FORMAT") && p.check(TokenType::As)) {
+    p.bump();
+    param.name += " AS";
+  }
   const TokenType t = p.peek_type();
   if (p.at_end()) return param;
   if (t == TokenType::Eq) {

@@ -137,4 +137,53 @@ TEST(DdlWriterFaults, ProcedureBodyKeepsItsDollarQuotes) {
 }
 
 }  // namespace
+// Lengths of MAX exist in T-SQL, Fabric and Redshift only; elsewhere the type
+// is the target's unbounded text or binary type. A cast to CHAR CHARACTER SET
+// is a cast to text outside the MySQL family.
+TEST(DdlWriterFaults, TypesOnlySomeTargetsSpell) {
+  for (const WriteCase& c : {
+           WriteCase{D::TSQL, D::DuckDB, "SELECT CAST(x AS NVARCHAR(MAX))", "SELECT CAST(x AS TEXT)"},
+           WriteCase{D::TSQL, D::SQLite, "CREATE TABLE t (a VARCHAR(MAX), b VARBINARY(MAX))",
+                     "CREATE TABLE t (a TEXT, b BLOB)"},
+           WriteCase{D::TSQL, D::PostgreSQL, "SELECT CAST(x AS VARCHAR(MAX))", "SELECT CAST(x AS TEXT)"},
+           WriteCase{D::TSQL, D::MySQL, "SELECT CAST(x AS VARCHAR(MAX))", "SELECT CAST(x AS CHAR)"},
+           WriteCase{D::TSQL, D::Oracle, "CREATE TABLE t (a NVARCHAR(MAX))", "CREATE TABLE t (a CLOB)"},
+           WriteCase{D::TSQL, D::TSQL, "CREATE TABLE t (a VARCHAR(MAX), b VARBINARY(MAX))",
+                     "CREATE TABLE t (a VARCHAR(MAX), b VARBINARY(MAX))"},
+           WriteCase{D::TSQL, D::Redshift, "SELECT CAST(x AS VARCHAR(MAX))",
+                     "SELECT CAST(x AS VARCHAR(MAX))"},
+           WriteCase{D::TSQL, D::Fabric, "SELECT CAST(x AS NVARCHAR(MAX))", "SELECT CAST(x AS VARCHAR(MAX))"},
+           WriteCase{D::MySQL, D::MySQL, "SELECT CAST(x AS CHAR CHARACTER SET utf8mb4)",
+                     "SELECT CAST(x AS CHAR CHARACTER SET utf8mb4)"},
+           WriteCase{D::MySQL, D::PostgreSQL, "SELECT CAST(x AS CHAR CHARACTER SET utf8mb4)",
+                     "SELECT CAST(x AS TEXT)"},
+           WriteCase{D::MySQL, D::Oracle, "SELECT CAST(x AS CHAR CHARACTER SET utf8mb4)",
+                     "SELECT CAST(x AS CLOB)"},
+       }) {
+    expect_written(c);
+  }
+}
+
+// Names and words of statements that were lost or changed on the way out.
+TEST(DdlWriterFaults, StatementWordsAndNamesKept) {
+  for (const WriteCase& c : {
+           WriteCase{D::PostgreSQL, D::PostgreSQL, "ALTER VIEW v OWNER TO \"a-b\"",
+                     "ALTER VIEW v OWNER TO \"a-b\""},
+           WriteCase{D::PostgreSQL, D::PostgreSQL, "CREATE DOMAIN d AS TEXT CHECK (VALUE <> '')",
+                     "CREATE DOMAIN d AS TEXT CHECK (VALUE <> '')"},
+           WriteCase{D::PostgreSQL, D::PostgreSQL, "CREATE TABLE t1 USING heap AS SELECT 1",
+                     "CREATE TABLE t1 USING heap AS SELECT 1"},
+           WriteCase{D::SQLite, D::SQLite, "CREATE VIRTUAL TABLE e USING fts5",
+                     "CREATE VIRTUAL TABLE e USING fts5"},
+           WriteCase{D::PostgreSQL, D::PostgreSQL, "CREATE TABLE t () INHERITS (p)",
+                     "CREATE TABLE t () INHERITS (p)"},
+           WriteCase{D::PostgreSQL, D::PostgreSQL, "CREATE TABLE t (a INT) INHERITS (p)",
+                     "CREATE TABLE t (a INT) INHERITS (p)"},
+           WriteCase{D::Redshift, D::Redshift, "COPY t FROM 's3://b/p' IAM_ROLE 'r' FORMAT AS PARQUET",
+                     "COPY t FROM 's3://b/p' IAM_ROLE 'r' FORMAT AS PARQUET"},
+       }) {
+    expect_written(c);
+  }
+}
+
 }  // namespace tarnwick
