@@ -60,7 +60,7 @@ if [[ ! -f build-tidy/compile_commands.json ]]; then
     -DTARNWICK_BUILD_BENCH=OFF >/dev/null
 fi
 # The generated headers the sources include.
-cmake --build build-tidy --target tarnwick_generated >/dev/null
+cmake --build build-tidy --target tarnwick_generated tarnwick_pass_rows >/dev/null
 
 jobs=$(bash scripts/jobs.sh 600)
 echo "tidy: ${#files[@]} files, ${jobs} at a time"

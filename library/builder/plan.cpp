@@ -91,6 +91,9 @@ BuilderInput& BuilderInput::operator=(BuilderInput&&) noexcept = default;
 // Inputs nest as deep as the caller makes them (`and_` of a million terms
 // is a chain a million inputs deep), so they are freed from a work list
 // rather than by recursion.
+// The work list allocates: running out of memory here ends the process, as
+// it does on any other allocation of the library.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 BuilderInput::~BuilderInput() {
   std::vector<BuilderInput> pending;
   take_nested_inputs(*this, pending);

@@ -183,7 +183,7 @@ struct BuilderInput {
       : value(std::forward<K>(kind)) {}
   BuilderInput(BuilderInput&&) noexcept;
   BuilderInput& operator=(BuilderInput&&) noexcept;
-  ~BuilderInput();
+  ~BuilderInput();  // NOLINT(bugprone-exception-escape): see the definition
 };
 
 // An input held by a parent input.

@@ -150,6 +150,7 @@ Status transform_data_type(ast::DataType& type, NodeCallback& callback) {
       type = ast::DataType{ast::DataType::Custom{"UNKNOWN"}};
     } else {
       callback.lost_part = true;
+      return r;
     }
     if (!r) return r;
     auto member = [&callback](auto& slot) { return transform_data_type(deref(slot), callback); };

@@ -22,13 +22,13 @@ using C = ValueTypeClass;
 using K = Kind;
 
 template <class T, class... Ts>
-constexpr bool is_one_of = (std::is_same_v<T, Ts> || ...);
+constexpr bool kIsOneOf = (std::is_same_v<T, Ts> || ...);
 
 C vertica_class(const ast::VerticaDataType& type) {
   return std::visit(
       [](const auto& alt) -> C {
         using T = std::decay_t<decltype(alt)>;
-        if constexpr (is_one_of<T, ast::VerticaDataType::Array, ast::VerticaDataType::Set>) return C::Array;
+        if constexpr (kIsOneOf<T, ast::VerticaDataType::Array, ast::VerticaDataType::Set>) return C::Array;
         if constexpr (std::is_same_v<T, ast::VerticaDataType::Row>) return C::Struct;
         if constexpr (std::is_same_v<T, ast::VerticaDataType::LongVarBinary>) return C::Binary;
         if constexpr (std::is_same_v<T, ast::VerticaDataType::Interval>) return C::Interval;
@@ -42,13 +42,13 @@ C oracle_class(const ast::OracleDataType& type) {
   return std::visit(
       [](const auto& alt) -> C {
         using T = std::decay_t<decltype(alt)>;
-        if constexpr (is_one_of<T, O::Number, O::BinaryFloat, O::BinaryDouble, O::Float>) return C::Numeric;
+        if constexpr (kIsOneOf<T, O::Number, O::BinaryFloat, O::BinaryDouble, O::Float>) return C::Numeric;
         if constexpr (std::is_same_v<T, O::Date>) return C::Date;
         if constexpr (std::is_same_v<T, O::Timestamp>) return C::Timestamp;
-        if constexpr (is_one_of<T, O::IntervalYearToMonth, O::IntervalDayToSecond>) return C::Interval;
-        if constexpr (is_one_of<T, O::Blob, O::Raw>) return C::Binary;
+        if constexpr (kIsOneOf<T, O::IntervalYearToMonth, O::IntervalDayToSecond>) return C::Interval;
+        if constexpr (kIsOneOf<T, O::Blob, O::Raw>) return C::Binary;
         if constexpr (std::is_same_v<T, O::Long>) return alt.raw ? C::Binary : C::String;
-        if constexpr (is_one_of<T, O::Character, O::Clob, O::RowId>) return C::String;
+        if constexpr (kIsOneOf<T, O::Character, O::Clob, O::RowId>) return C::String;
         return C::Unknown;
       },
       type.value);
@@ -76,10 +76,10 @@ C literal_class(const ast::Literal& literal) {
           return alt._0.find_first_of(".eE") == std::string::npos ? C::Integer : C::Numeric;
         }
         if constexpr (std::is_same_v<T, L::HexNumber>) return C::Integer;
-        if constexpr (is_one_of<T, L::HexString, L::BitString, L::ByteString>) return C::Binary;
+        if constexpr (kIsOneOf<T, L::HexString, L::BitString, L::ByteString>) return C::Binary;
         if constexpr (std::is_same_v<T, L::Date>) return C::Date;
         if constexpr (std::is_same_v<T, L::Time>) return C::Time;
-        if constexpr (is_one_of<T, L::Timestamp, L::Datetime>) return C::Timestamp;
+        if constexpr (kIsOneOf<T, L::Timestamp, L::Datetime>) return C::Timestamp;
         return C::String;
       },
       literal.value);
@@ -116,25 +116,25 @@ ValueTypeClass data_type_class(const ast::DataType& type) {
       [](const auto& alt) -> C {
         using T = std::decay_t<decltype(alt)>;
         if constexpr (std::is_same_v<T, D::Boolean>) return C::Boolean;
-        if constexpr (is_one_of<T, D::TinyInt, D::SmallInt, D::Int, D::BigInt, D::Int128, D::UInt8, D::UInt16,
-                                D::UInt32, D::UInt64, D::UInt128>) {
+        if constexpr (kIsOneOf<T, D::TinyInt, D::SmallInt, D::Int, D::BigInt, D::Int128, D::UInt8, D::UInt16,
+                               D::UInt32, D::UInt64, D::UInt128>) {
           return C::Integer;
         }
-        if constexpr (is_one_of<T, D::Float, D::Double, D::Decimal>) return C::Numeric;
-        if constexpr (is_one_of<T, D::Char, D::VarChar, D::String, D::Text, D::TextWithLength, D::Enum,
-                                D::Set, D::CharacterSet>) {
+        if constexpr (kIsOneOf<T, D::Float, D::Double, D::Decimal>) return C::Numeric;
+        if constexpr (kIsOneOf<T, D::Char, D::VarChar, D::String, D::Text, D::TextWithLength, D::Enum, D::Set,
+                               D::CharacterSet>) {
           return C::String;
         }
-        if constexpr (is_one_of<T, D::Binary, D::VarBinary, D::Blob, D::Bit, D::VarBit>) return C::Binary;
+        if constexpr (kIsOneOf<T, D::Binary, D::VarBinary, D::Blob, D::Bit, D::VarBit>) return C::Binary;
         if constexpr (std::is_same_v<T, D::Date>) return C::Date;
         if constexpr (std::is_same_v<T, D::Time>) return C::Time;
         if constexpr (std::is_same_v<T, D::Timestamp>) return C::Timestamp;
         if constexpr (std::is_same_v<T, D::Interval>) return C::Interval;
-        if constexpr (is_one_of<T, D::Json, D::JsonB>) return C::Json;
+        if constexpr (kIsOneOf<T, D::Json, D::JsonB>) return C::Json;
         if constexpr (std::is_same_v<T, D::Uuid>) return C::Uuid;
-        if constexpr (is_one_of<T, D::Array, D::List, D::Vector>) return C::Array;
+        if constexpr (kIsOneOf<T, D::Array, D::List, D::Vector>) return C::Array;
         if constexpr (std::is_same_v<T, D::Map>) return C::Map;
-        if constexpr (is_one_of<T, D::Struct, D::Union, D::Object, D::Geometry, D::Geography>)
+        if constexpr (kIsOneOf<T, D::Struct, D::Union, D::Object, D::Geometry, D::Geography>)
           return C::Struct;
         if constexpr (std::is_same_v<T, D::Custom>) return classify_type_text(alt.name);
         if constexpr (std::is_same_v<T, D::Vertica>) return vertica_class(alt.vertica_type.get());

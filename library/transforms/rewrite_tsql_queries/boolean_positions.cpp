@@ -38,12 +38,13 @@ class BooleanPositions final : public NodeCallback {
 };
 
 Status rewrite_each_plain(std::vector<Expression>& list) {
-  for (Expression& item : list) TW_TRY_SET(item, transform_boolean_positions(std::move(item)));
+  for (std::size_t i = 0; i < list.size(); ++i)
+    TW_TRY_SET(list[i], transform_boolean_positions(std::move(list[i])));
   return {};
 }
 
 Status rewrite_each_value(std::vector<Expression>& list) {
-  for (Expression& item : list) TW_TRY_SET(item, to_boolean_value(std::move(item)));
+  for (std::size_t i = 0; i < list.size(); ++i) TW_TRY_SET(list[i], to_boolean_value(std::move(list[i])));
   return {};
 }
 
@@ -136,10 +137,11 @@ Status rewrite_ordered_values(std::vector<ast::Ordered>& items) {
 }
 
 Status rewrite_case_branches(std::vector<std::tuple<Expression, Expression>>& whens, bool has_operand) {
-  for (auto& [condition, result] : whens) {
-    TW_TRY_SET(condition, has_operand ? to_boolean_value(std::move(condition))
-                                      : to_boolean_condition(std::move(condition)));
-    TW_TRY_SET(result, to_boolean_value(std::move(result)));
+  for (auto& when : whens) {
+    Expression& condition = std::get<0>(when);
+    TW_TRY_SET(condition, has_operand ? to_boolean_value(std::move(std::get<0>(when)))
+                                      : to_boolean_condition(std::move(std::get<0>(when))));
+    TW_TRY_SET(std::get<1>(when), to_boolean_value(std::move(std::get<1>(when))));
   }
   return {};
 }

@@ -80,39 +80,40 @@ TEST(AnnotateTypes, OutputColumns) {
     D dialect;
     std::string columns;
   };
-  const std::string Int = shown(DT(DT::Int{}));
-  const std::string Unknown = shown(DT(DT::Unknown{}));
-  const std::string VarChar = shown(DT(DT::VarChar{}));
-  const std::string Double = shown(DT(DT::Double{}));
-  const std::string BigInt = shown(DT(DT::BigInt{}));
+  const std::string int_text = shown(DT(DT::Int{}));
+  const std::string unknown_text = shown(DT(DT::Unknown{}));
+  const std::string varchar_text = shown(DT(DT::VarChar{}));
+  const std::string double_text = shown(DT(DT::Double{}));
+  const std::string bigint_text = shown(DT(DT::BigInt{}));
   const std::vector<Case> cases = {
-      {"WITH t AS (SELECT 1 AS a) SELECT a FROM t", D::Generic, "a " + Int},
+      {"WITH t AS (SELECT 1 AS a) SELECT a FROM t", D::Generic, "a " + int_text},
       {"SELECT i, c AS name, i + 1.5, TRUE, 'x' FROM t", D::Generic,
-       "i " + Int + ", name " + VarChar + ",  " + Double + ",  " + shown(DT(DT::Boolean{})) + ",  " +
-           VarChar},
+       "i " + int_text + ", name " + varchar_text + ",  " + double_text + ",  " + shown(DT(DT::Boolean{})) +
+           ",  " + varchar_text},
       // A scalar subquery reads the enclosing query's sources for its own
       // unresolved columns.
       {"SELECT (SELECT d) AS x FROM t", D::Generic, "x " + shown(DT(DT::Date{}))},
       // Its own FROM names the caller's table t, not the enclosing source t.
       {"SELECT (SELECT y FROM u) AS x FROM t AS u", D::Generic, "x " + shown(DT(DT::Text{}))},
       // A derived table sees the sources before it only when LATERAL.
-      {"SELECT s.k FROM t, (SELECT i AS k) AS s", D::PostgreSQL, "k " + Unknown},
-      {"SELECT s.k FROM t, LATERAL (SELECT i AS k) AS s", D::PostgreSQL, "k " + Int},
+      {"SELECT s.k FROM t, (SELECT i AS k) AS s", D::PostgreSQL, "k " + unknown_text},
+      {"SELECT s.k FROM t, LATERAL (SELECT i AS k) AS s", D::PostgreSQL, "k " + int_text},
       // A function no rule knows: the column is UNKNOWN.
-      {"SELECT nosuch(i) AS f FROM t", D::Generic, "f " + Unknown},
-      {"SELECT upper(c) AS f FROM t", D::Generic, "f " + VarChar},
+      {"SELECT nosuch(i) AS f FROM t", D::Generic, "f " + unknown_text},
+      {"SELECT upper(c) AS f FROM t", D::Generic, "f " + varchar_text},
       // In two sources: no type.
-      {"SELECT i FROM t, u", D::Generic, "i " + Unknown},
-      {"SELECT t.i, u.i FROM t, u", D::Generic, "i " + Int + ", i " + BigInt},
+      {"SELECT i FROM t, u", D::Generic, "i " + unknown_text},
+      {"SELECT t.i, u.i FROM t, u", D::Generic, "i " + int_text + ", i " + bigint_text},
       // An unnamed column is not registered when the query is a source.
-      {"SELECT b FROM (SELECT 1 + 1, 2 AS b) AS s", D::Generic, "b " + Int},
+      {"SELECT b FROM (SELECT 1 + 1, 2 AS b) AS s", D::Generic, "b " + int_text},
       // Positional column aliases follow the CTE's declared column order.
       {"WITH c AS (SELECT 1 AS z, 'x' AS a) SELECT p, q FROM c AS w(p, q)", D::PostgreSQL,
-       "p " + Int + ", q " + VarChar},
-      {"WITH c(m, n) AS (SELECT c, i FROM t) SELECT n, m FROM c", D::Generic, "n " + Int + ", m " + VarChar},
-      {"SELECT x FROM t CROSS JOIN UNNEST([1, 2]) AS x", D::DuckDB, "x " + Int},
-      {"SELECT 1 AS a UNION ALL SELECT 2.5", D::Generic, "a " + Double},
-      {"SELECT * FROM t", D::Generic, " " + Unknown},
+       "p " + int_text + ", q " + varchar_text},
+      {"WITH c(m, n) AS (SELECT c, i FROM t) SELECT n, m FROM c", D::Generic,
+       "n " + int_text + ", m " + varchar_text},
+      {"SELECT x FROM t CROSS JOIN UNNEST([1, 2]) AS x", D::DuckDB, "x " + int_text},
+      {"SELECT 1 AS a UNION ALL SELECT 2.5", D::Generic, "a " + double_text},
+      {"SELECT * FROM t", D::Generic, " " + unknown_text},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sql);
@@ -122,8 +123,8 @@ TEST(AnnotateTypes, OutputColumns) {
 }
 
 TEST(AnnotateTypes, RecursiveCtes) {
-  const std::string Int = shown(DT(DT::Int{}));
-  const std::string Unknown = shown(DT(DT::Unknown{}));
+  const std::string int_text = shown(DT(DT::Int{}));
+  const std::string unknown_text = shown(DT(DT::Unknown{}));
   struct Case {
     const char* sql;
     D dialect;
@@ -131,12 +132,12 @@ TEST(AnnotateTypes, RecursiveCtes) {
   };
   const std::vector<Case> cases = {
       {"WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT n FROM r", D::PostgreSQL,
-       "n " + Int},
+       "n " + int_text},
       // The whole union's type differs from the anchor's: UNKNOWN.
       {"WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1.5 FROM r) SELECT n FROM r", D::PostgreSQL,
-       "n " + Unknown},
+       "n " + unknown_text},
       {"WITH r(n) AS (SELECT 1 UNION ALL SELECT n + 1.5 FROM r) SELECT n FROM r", D::Snowflake,
-       "n " + Unknown},
+       "n " + unknown_text},
       // Without RECURSIVE elsewhere, r inside the CTE is no CTE yet: its n
       // has no type, and the union is typed by its branches alone.
       {"WITH r(n) AS (SELECT 1 UNION ALL SELECT n + 1.5 FROM r) SELECT n FROM r", D::PostgreSQL,
@@ -151,7 +152,7 @@ TEST(AnnotateTypes, RecursiveCtes) {
   Expression tree = parse_one(
       "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT n FROM r", D::PostgreSQL);
   (void)output_of(tree, D::PostgreSQL);
-  EXPECT_EQ(stored_at(tree, "n + 1"), Int);
+  EXPECT_EQ(stored_at(tree, "n + 1"), int_text);
 }
 
 TEST(AnnotateTypes, StoredTypes) {
