@@ -6,7 +6,9 @@
 #include <charconv>
 #include <limits>
 
+#include "dialects/mod.h"
 #include "parser/core/token_sets.h"
+#include "tokens/tokenizer_settings.h"
 
 namespace tarnwick {
 
@@ -360,8 +362,23 @@ std::size_t char_count(std::string_view s) {
   }
   return n;
 }
-void append_quoted_string(std::string& out, std::string_view text) { append_quoted_text(out, text, '\''); }
 }  // namespace
+
+void Parser::append_string_sql(std::string& out, std::string_view text) const {
+  const DialectType d = dialect().value_or(DialectType::Generic);
+  if (text.find('\\') != std::string_view::npos &&
+      dialect_for_type(d).tokenizer_settings->has_backslash_escape()) {
+    std::string doubled;
+    doubled.reserve(text.size() + 2);
+    for (char c : text) {
+      if (c == '\\') doubled.push_back('\\');
+      doubled.push_back(c);
+    }
+    append_quoted_text(out, doubled, '\'');
+    return;
+  }
+  append_quoted_text(out, text, '\'');
+}
 
 std::string Parser::join_token_texts(std::size_t from, std::size_t to) const {
   std::string out;
@@ -384,7 +401,7 @@ std::string Parser::join_token_texts(std::size_t from, std::size_t to) const {
       out += ' ';
     }
     if (t.token_type == TokenType::String) {
-      append_quoted_string(out, t.text());
+      append_string_sql(out, t.text());
     } else if (t.token_type == TokenType::QuotedIdentifier) {
       // A quoted name stays one quoted name.
       append_quoted_text(out, t.text(), features().backtick_quoted_names ? '`' : '"');
@@ -394,7 +411,7 @@ std::string Parser::join_token_texts(std::size_t from, std::size_t to) const {
       if (source) {
         out += source_text_between(t.span.start, t.span.end);
       } else {
-        append_quoted_string(out, t.text());
+        append_string_sql(out, t.text());
       }
     } else {
       out += t.text();

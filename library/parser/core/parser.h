@@ -267,8 +267,12 @@ class Parser {
   Result<std::int64_t> expect_number();
   // The text of a String or DollarString token, consumed.
   Result<std::string> expect_string();
-  // The tokens [from, to) laid out roughly as in the source.
+  // The tokens [from, to) laid out roughly as in the source; strings are
+  // written back through `append_string_sql`.
   std::string join_token_texts(std::size_t from, std::size_t to) const;
+  // A string's value as a literal this dialect reads back to the same value:
+  // quotes doubled, and backslashes doubled where they escape.
+  void append_string_sql(std::string& out, std::string_view text) const;
   // A copy of the SQL text between two offsets (see the definition).
   std::string source_text_between(std::size_t first, std::size_t last) const;
 

@@ -3,36 +3,15 @@
 
 #include "text.h"
 
-#include "dialects/mod.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/core/core.h"
-#include "tokens/tokenizer_settings.h"
 
 namespace tarnwick {
 
-namespace {
-
-bool reads_backslash_escapes(const Parser& p) {
-  const DialectType dialect = p.dialect().value_or(DialectType::Generic);
-  return dialect_for_type(dialect).tokenizer_settings->has_backslash_escape();
-}
-
-}  // namespace
-
 void append_quoted_string(const Parser& p, std::string& out, std::string_view text) {
-  if (text.find('\\') != std::string_view::npos && reads_backslash_escapes(p)) {
-    std::string doubled;
-    doubled.reserve(text.size() + 2);
-    for (char c : text) {
-      if (c == '\\') doubled.push_back('\\');
-      doubled.push_back(c);
-    }
-    append_quoted_text(out, doubled, '\'');
-    return;
-  }
-  append_quoted_text(out, text, '\'');
+  p.append_string_sql(out, text);
 }
 
 std::string quoted_string(const Parser& p, std::string_view text) {

@@ -179,6 +179,9 @@ TEST(DdlWriterFaults, StatementWordsAndNamesKept) {
                      "CREATE TABLE t () INHERITS (p)"},
            WriteCase{D::PostgreSQL, D::PostgreSQL, "CREATE TABLE t (a INT) INHERITS (p)",
                      "CREATE TABLE t (a INT) INHERITS (p)"},
+           // Kept as text, a string keeps the escaping of its dialect.
+           WriteCase{D::Snowflake, D::Snowflake, "CREATE FILE FORMAT f TYPE = CSV ESCAPE = '\\\\'",
+                     "CREATE FILE FORMAT f TYPE = CSV ESCAPE = '\\\\'"},
            WriteCase{D::Redshift, D::Redshift, "COPY t FROM 's3://b/p' IAM_ROLE 'r' FORMAT AS PARQUET",
                      "COPY t FROM 's3://b/p' IAM_ROLE 'r' FORMAT AS PARQUET"},
        }) {
