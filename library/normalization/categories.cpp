@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "normalization/operators.h"
+#include "normalization/scalar_dispatch.h"
 
 namespace tarnwick {
 
@@ -10,10 +11,14 @@ Result<Expression> run_route(Route route, Expression node, const NormalizationCo
   switch (route.category) {
     case Category::Operator:
       return normalize_operator(static_cast<OperatorAction>(route.code), std::move(node), c);
-    case Category::None:
     case Category::Scalar:
-    case Category::Temporal:
+      return normalize_scalar(route.code, std::move(node), c);
     case Category::Aggregate:
+      // FILTER for Snowflake shares the scalar rule's implementation.
+      if (route.code == 19) return move_filter_for_snowflake(std::move(node), c);
+      return node;
+    case Category::None:
+    case Category::Temporal:
     case Category::Collection:
     case Category::Json:
     case Category::Type:

@@ -7,6 +7,7 @@
 
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_statements_840_931.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
@@ -499,9 +500,9 @@ bool ignore_nulls_absent(Expression& node) {
   return field_lookup::field<bool>(node, "ignore_nulls") == nullptr;
 }
 
-constexpr KindSet kFilterAggregates{K::Sum,     K::Avg,       K::Min,        K::Max,
-                                    K::CountIf, K::StddevPop, K::StddevSamp, K::VarPop,
-                                    K::VarSamp, K::Mode,      K::Last,       K::ApproxDistinct};
+constexpr KindSet kFilterAggregates{K::Count,   K::Sum,       K::Avg,           K::Min,    K::Max,
+                                    K::CountIf, K::StddevPop, K::StddevSamp,    K::VarPop, K::VarSamp,
+                                    K::Mode,    K::Last,      K::ApproxDistinct};
 constexpr KindSet kSnowflakeClockKinds{K::CurrentTime, K::CurrentTimestamp, K::CurrentTimestampLTZ,
                                        K::Localtime, K::Localtimestamp};
 constexpr KindSet kOperatorKinds{K::Div,    K::Concat,     K::Ordered,     K::WindowFunction,
@@ -517,6 +518,8 @@ constexpr DialectSet kDecodeKeep{D::Snowflake, D::Oracle, D::Vertica};
 constexpr DialectSet kCollectionArrayTargets{D::BigQuery,   D::Snowflake, D::DuckDB,   D::Hive,
                                              D::Spark,      D::Trino,     D::Presto,   D::ClickHouse,
                                              D::Databricks, D::Athena,    D::StarRocks};
+
+constexpr DialectSet kStrPositionShiftTargets{D::DuckDB, D::Trino, D::Presto, D::Athena};
 
 Route route_other(Expression& node, const NormalizationContext& c) {
   const Kind k = node.kind();
@@ -553,6 +556,10 @@ Route route_other(Expression& node, const NormalizationContext& c) {
       return c.to(kAtTimeZoneTargets) ? T(7) : kNone;
     case K::Nvl2:
       return !c.to(kNvl2Keep) ? S(20) : kNone;
+    case K::Nvl:
+      return node.get<K::Nvl>().original_name ? S(8) : kNone;
+    case K::StrPosition:
+      return node.get<K::StrPosition>().position && c.to(kStrPositionShiftTargets) ? S(14) : kNone;
     case K::GroupConcat:
       return A(6);
     case K::StringAgg:

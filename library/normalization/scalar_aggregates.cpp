@@ -1,0 +1,250 @@
+// Scalar rules for aggregate calls: any value of a group, collected sets
+// and lists, COUNT_BIG, quantiles as ordered-set aggregates, sample
+// statistics, and aggregate FILTER clauses for a target without them.
+#include <string>
+#include <utility>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/scalar_builders.h"
+#include "normalization/scalar_helpers.h"
+#include "normalization/scalar_rules.h"
+#include "text.h"
+#include "normalization/helpers.h"
+#include "tree/kind_set.h"
+
+namespace tarnwick::scalar {
+
+using K = Kind;
+using namespace norm;
+
+namespace {
+
+template <Kind Of>
+using Rec = typename ast::KindRecord<Of>::type;
+
+constexpr DialectSet kTsql{D::TSQL};
+constexpr DialectSet kWithinGroupTargets{D::PostgreSQL, D::Snowflake, D::Redshift};
+
+constexpr DialectName kCollectSetNames[] = {
+    {kSnowflake, "ARRAY_UNIQUE_AGG"},
+    {kHiveFamily, "COLLECT_SET"},
+    {kTrinoFamily, "SET_AGG"},
+};
+constexpr DialectName kCollectListNames[] = {
+    {kHiveFamily, "COLLECT_LIST"},
+};
+constexpr DialectName kQuantileNames[] = {
+    {kBigQuery, "PERCENTILE_CONT"},
+    {kHiveFamily, "PERCENTILE"},
+    {kTrinoPresto, "APPROX_PERCENTILE"},
+};
+
+// agg FILTER (WHERE cond) around an aggregate that lost its own clause.
+Expression filtered(Expression aggregate, Expression condition) {
+  Rec<K::Filter> f;
+  f.this_ = std::move(aggregate);
+  f.expression = std::move(condition);
+  return Expression::make<K::Filter>(std::move(f));
+}
+
+Expression unwrap_where(Expression condition) {
+  if (auto* w = condition.get_if<K::Where>()) return std::move(w->this_);
+  return condition;
+}
+
+// PERCENTILE_CONT(q) WITHIN GROUP (ORDER BY x), or the DISC form: the
+// node's writer gives the ordering over its value.
+Result<Expression> within_group(bool discrete, Expression x, Expression q, const NormalizationContext&) {
+  Rec<K::PercentileCont> p;
+  p.this_ = std::move(x);
+  p.percentile = std::move(q);
+  return discrete ? Expression::make<K::PercentileDisc>(std::move(p)) : Expression::make<K::PercentileCont>(std::move(p));
+}
+
+}  // namespace
+
+Result<Expression> arbitrary_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1) return node;
+  return any_value_call_for_target(std::move(args_of(node)[0]), c.target);
+}
+
+Result<Expression> aggregate_node(Expression node, const NormalizationContext& c) {
+  auto& a = node.get<K::AggregateFunction>();
+  if (word_equal(a.name, "ARBITRARY")) {
+    if (a.args.size() != 1) return node;
+    Expression any = any_value_call_for_target(std::move(a.args[0]), c.target);
+    // The plain call has no FILTER slot: the clause moves around it, or
+    // into its input for a target without FILTER.
+    if (!a.filter) return any;
+    Expression f = filtered(std::move(any), std::move(*a.filter));
+    return c.to(kSnowflake) ? filter_for_snowflake(std::move(f), c) : Result<Expression>(std::move(f));
+  }
+  if (word_equal(a.name, "JSON_ARRAYAGG") && c.to(kPostgres)) {
+    a.name = "JSON_AGG";
+    for (ast::Ordered& o : a.order_by) {
+      if (!o.nulls_first) o.nulls_first = true;
+    }
+  }
+  return node;
+}
+
+Result<Expression> collect_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) < 1) return node;
+  const bool set = word_equal(node.get<K::Function>().name, "COLLECT_SET");
+  const std::string_view name =
+      set ? name_for(c.target, kCollectSetNames, "ARRAY_AGG") : name_for(c.target, kCollectListNames, "ARRAY_AGG");
+  Expression out = renamed(std::move(node), name);
+  // A set has no duplicates: ARRAY_AGG must be told so.
+  if (set && name == "ARRAY_AGG") out.get<K::Function>().distinct = true;
+  return out;
+}
+
+Result<Expression> count_big_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1 || c.to(kTsql)) return node;
+  return renamed(std::move(node), "COUNT");
+}
+
+Result<Expression> quantile_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  return renamed(std::move(node), name_for(c.target, kQuantileNames, "QUANTILE"));
+}
+
+Result<Expression> quantile_cont_call(Expression node, const NormalizationContext& c) {
+  auto& f = node.get<K::Function>();
+  if (f.args.size() != 2) return node;
+  if (!c.to(kWithinGroupTargets)) return rebuilt_upper(std::move(node));
+  const bool discrete = word_equal(f.name, "QUANTILE_DISC");
+  return within_group(discrete, std::move(f.args[0]), std::move(f.args[1]), c);
+}
+
+Result<Expression> sample_statistic_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1 || !c.to(kClickHouse)) return node;
+  const bool stddev = word_equal(node.get<K::Function>().name, "STDDEV");
+  return renamed(std::move(node), stddev ? "stddevSamp" : "varSamp");
+}
+
+namespace {
+
+constexpr KindSet kValueAggregates{K::Sum,       K::Avg,      K::Min,     K::Max,    K::ArrayAgg,
+                                   K::CountIf,   K::Stddev,   K::StddevPop, K::StddevSamp, K::Variance,
+                                   K::VarPop,    K::VarSamp,  K::Median,  K::Mode,   K::First,
+                                   K::Last,      K::AnyValue, K::ApproxDistinct, K::ApproxCountDistinct};
+
+// Moves `cond` into the input of `agg` (IFF(cond, x, NULL) for its first
+// value; COUNT(*) becomes COUNT_IF(cond)); false when `agg` has no input
+// the condition can go into.
+Result<bool> move_condition(Expression& agg, const Expression& cond, const NormalizationContext& c) {
+  TW_TRY(Expression cnd, c.copy(cond));
+  Expression* value = nullptr;
+  if (auto* count = agg.get_if<K::Count>()) {
+    if (count->star || !count->this_) {
+      agg = call("COUNT_IF", exprs(std::move(cnd)));
+      return true;
+    }
+    value = &*count->this_;
+  } else if (auto* fn = agg.get_if<K::Function>()) {
+    if (!fn->args.empty()) value = &fn->args[0];
+  } else if (auto* af = agg.get_if<K::AggregateFunction>()) {
+    if (!af->args.empty()) value = &af->args[0];
+  } else if (kValueAggregates.has(agg.kind())) {
+    value = &shared_record<ast::AggFunc>(agg).this_;
+  }
+  if (!value) return false;
+  *value = iff_else_null(std::move(*value), std::move(cnd));
+  return true;
+}
+
+// The FILTER slot an aggregate holds itself; nullptr for other kinds.
+std::optional<Expression>* own_filter_slot(Expression& agg) {
+  if (auto* count = agg.get_if<K::Count>()) return &count->filter;
+  if (auto* af = agg.get_if<K::AggregateFunction>()) return &af->filter;
+  if (kValueAggregates.has(agg.kind())) return &shared_record<ast::AggFunc>(agg).filter;
+  return nullptr;
+}
+
+}  // namespace
+
+Result<Expression> filter_for_snowflake(Expression node, const NormalizationContext& c) {
+  if (auto* f = node.get_if<K::Filter>()) {
+    const Expression cond = unwrap_where(Expression(f->expression));
+    TW_TRY(bool moved, move_condition(f->this_, cond, c));
+    if (!moved) return node;
+    return std::move(f->this_);
+  }
+  std::optional<Expression>* slot = own_filter_slot(node);
+  if (!slot || !*slot) return node;
+  Expression own = std::move(**slot);
+  slot->reset();
+  const Expression cond = unwrap_where(Expression(own));
+  TW_TRY(bool moved, move_condition(node, cond, c));
+  // A clause that cannot be moved stays, and the target refuses it.
+  if (!moved) *slot = std::move(own);
+  return node;
+}
+
+}  // namespace tarnwick::scalar
+
+namespace tarnwick::scalar {
+
+namespace {
+
+constexpr DialectName kPercentileApproxNames[] = {
+    {kPgRedshift, "PERCENTILE_CONT"},
+    {kDuckDB, "APPROX_QUANTILE"},
+    {kHiveFamily, "PERCENTILE_APPROX"},
+    {kTrinoFamily, "APPROX_PERCENTILE"},
+};
+constexpr DialectSet kApproxCountDistinctTargets{D::BigQuery, D::Spark, D::Databricks};
+
+}  // namespace
+
+Result<Expression> approx_count_distinct_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) < 1) return node;
+  return renamed(std::move(node), c.to(kTrinoFamily) ? "APPROX_DISTINCT" : "APPROX_COUNT_DISTINCT");
+}
+
+Result<Expression> approx_distinct_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (a.empty()) return node;
+  if (c.to(kApproxCountDistinctTargets)) return call("APPROX_COUNT_DISTINCT", std::move(a));
+  if (c.to(kHive)) return call("APPROX_COUNT_DISTINCT", exprs(std::move(a[0])));
+  return call("APPROX_DISTINCT", std::move(a));
+}
+
+Result<Expression> approx_quantile_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2 || !c.to(kSnowflake)) return node;
+  return renamed(std::move(node), "APPROX_PERCENTILE");
+}
+
+Result<Expression> percentile_approx_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) < 2) return node;
+  std::string own = node.get<K::Function>().name;
+  return renamed(std::move(node), name_for(c.target, kPercentileApproxNames, own));
+}
+
+Result<Expression> logical_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1) return node;
+  std::string name = node.get<K::Function>().name;
+  if (c.to(kSparkDatabricks)) name = word_equal(name, "LOGICAL_AND") ? "BOOL_AND" : "BOOL_OR";
+  return renamed(std::move(node), name);
+}
+
+Result<Expression> json_arrayagg_call(Expression node, const NormalizationContext& c) {
+  if (!c.to(kPostgres)) return node;
+  return renamed_in_place(std::move(node), "JSON_AGG");
+}
+
+Result<Expression> json_group_array_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1 || !c.to(kPostgres)) return node;
+  return renamed(std::move(node), "JSON_AGG");
+}
+
+Result<Expression> json_group_object_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2 || !c.to(kPostgres)) return node;
+  return renamed(std::move(node), "JSON_OBJECT_AGG");
+}
+
+}  // namespace tarnwick::scalar

@@ -1,0 +1,291 @@
+// Scalar rules for NULL handling and conditionals (GREATEST and LEAST,
+// MIN and MAX of several values, NVL, NVL2, IFNULL, DECODE), session calls,
+// digests, numeric tests, TRY_DIVIDE, XOR and the NULL placement of window
+// orderings.
+#include <string>
+#include <utility>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/shared_records.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/helpers.h"
+#include "normalization/scalar_builders.h"
+#include "normalization/scalar_helpers.h"
+#include "normalization/scalar_rules.h"
+#include "text.h"
+
+namespace tarnwick::scalar {
+
+using K = Kind;
+using namespace norm;
+
+namespace {
+
+template <Kind Of>
+using Rec = typename ast::KindRecord<Of>::type;
+
+constexpr DialectSet kNvl2Targets{D::Snowflake,  D::Spark,    D::Redshift, D::Oracle,
+                                  D::Databricks, D::Teradata, D::Vertica};
+constexpr DialectSet kBitwiseXorTargets{D::BigQuery, D::PostgreSQL, D::Redshift};
+constexpr DialectSet kXorOperatorTargets{D::MySQL, D::Doris, D::StarRocks, D::SingleStore};
+constexpr DialectSet kTsql{D::TSQL};
+
+constexpr DialectName kIsNanNames[] = {
+    {DialectSet{D::PostgreSQL, D::BigQuery, D::Trino, D::Presto, D::Redshift, D::ClickHouse, D::Athena},
+     "IS_NAN"},
+};
+
+}  // namespace
+
+Result<Expression> greatest_null_guard(Expression node, const NormalizationContext& c) {
+  auto* f = node.get_if<K::Function>();
+  if (!f || f->args.size() < 2) return node;
+  // These dialects give NULL when any argument is NULL.
+  std::vector<Expression> tested;
+  for (const Expression& a : f->args) {
+    TW_TRY(Expression x, c.copy(a));
+    tested.push_back(std::move(x));
+  }
+  Expression inner = call(f->name, std::move(f->args));
+  return concat_ws_null_guard(std::move(tested), std::move(inner));
+}
+
+Result<Expression> min_max_call(Expression node, const NormalizationContext&) {
+  auto* f = node.get_if<K::Function>();
+  if (!f || f->args.size() < 2) return node;
+  return renamed(std::move(node), word_equal(f->name, "MIN") ? "LEAST" : "GREATEST");
+}
+
+Result<Expression> nvl_node(Expression node, const NormalizationContext&) {
+  if (auto* n = node.get_if<K::Nvl>()) n->original_name.reset();
+  return node;
+}
+
+Result<Expression> nvl_call(Expression node, const NormalizationContext&) {
+  if (arity(node) < 3) return node;
+  return renamed(std::move(node), "COALESCE");
+}
+
+Result<Expression> ifnull_call(Expression node, const NormalizationContext& c) {
+  if (auto* co = node.get_if<K::Coalesce>()) {
+    if (!(c.from(kBigQuery) && c.to(kBigQuery))) co->original_name.reset();
+    return node;
+  }
+  if (!node.is(K::Function) || arity(node) != 2) return node;
+  return renamed(std::move(node), "COALESCE");
+}
+
+Result<Expression> nvl2_rule(Expression node, const NormalizationContext& c) {
+  Expression a = Expression::unit(K::Null);
+  Expression b = Expression::unit(K::Null);
+  std::optional<Expression> otherwise;
+  if (auto* n = node.get_if<K::Nvl2>()) {
+    if (c.to(kNvl2Targets)) return node;
+    a = std::move(n->this_);
+    b = std::move(n->true_value);
+    otherwise = std::move(n->false_value);
+  } else if (auto* f = node.get_if<K::Function>()) {
+    if (f->args.size() < 2 || f->args.size() > 3) return node;
+    if (c.to(kNvl2Targets)) return renamed(std::move(node), "NVL2");
+    a = std::move(f->args[0]);
+    b = std::move(f->args[1]);
+    if (f->args.size() == 3) otherwise = std::move(f->args[2]);
+  } else {
+    return node;
+  }
+  return case_when(make_not(make_is_null(std::move(a))), std::move(b), std::move(otherwise));
+}
+
+Result<Expression> decode_node(Expression node, const NormalizationContext& c) {
+  if (auto* d = node.get_if<K::Decode>()) {
+    return decode_to_case(std::move(d->this_), std::move(d->search_results), std::move(d->default_), c);
+  }
+  auto* dc = node.get_if<K::DecodeCase>();
+  if (!dc || dc->expressions.size() < 3) return node;
+  std::vector<Expression>& e = dc->expressions;
+  std::vector<std::tuple<Expression, Expression>> pairs;
+  std::size_t i = 1;
+  for (; i + 1 < e.size(); i += 2) pairs.emplace_back(std::move(e[i]), std::move(e[i + 1]));
+  std::optional<Expression> fallback;
+  if (i < e.size()) fallback = std::move(e[i]);
+  return decode_to_case(std::move(e[0]), std::move(pairs), std::move(fallback), c);
+}
+
+Result<Expression> current_user_node(Expression node, const NormalizationContext&) {
+  if (!node.is(K::CurrentUser)) return node;
+  return call("CURRENT_USER", {});
+}
+
+Result<Expression> uuid_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 0 || !c.to(kTsqlFamily)) return node;
+  return call("NEWID", {});
+}
+
+Result<Expression> is_nan_call(Expression node, const NormalizationContext& c) {
+  return renamed(std::move(node), name_for(c.target, kIsNanNames, "ISNAN"));
+}
+
+Result<Expression> hashbytes_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (a.size() != 2 || c.to(kTsql)) return node;
+  const std::string* algorithm = plain_string_text(a[0]);
+  if (!algorithm) return node;
+  const std::string upper = ascii_upper(*algorithm);
+  Expression value = std::move(a[1]);
+  if (upper == "MD5") return call("MD5", exprs(std::move(value)));
+  if (upper == "SHA1") return call(c.to(kSparkDatabricks) ? "SHA" : "SHA1", exprs(std::move(value)));
+  if (upper == "SHA2_256") return call("SHA2", exprs(std::move(value), number(256)));
+  if (upper == "SHA2_512") return call("SHA2", exprs(std::move(value), number(512)));
+  return call("HASHBYTES", exprs(make_string_literal(upper), std::move(value)));
+}
+
+Result<Expression> try_divide_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (a.size() != 2) return node;
+  if (!c.to(kSnowflake) && !c.to(kDuckDB)) return call("TRY_DIVIDE", std::move(a));
+  Expression num = bare_or_paren(std::move(a[0]));
+  Expression den = bare_or_paren(std::move(a[1]));
+  TW_TRY(Expression den2, c.copy(den));
+  Expression test = make_binary<K::Neq>(std::move(den2), number(0));
+  Expression quotient = make_binary<K::Div>(std::move(num), std::move(den));
+  if (c.to(kDuckDB)) return case_when(std::move(test), std::move(quotient), Expression::unit(K::Null));
+  Rec<K::IfFunc> iff;
+  iff.condition = std::move(test);
+  iff.true_value = std::move(quotient);
+  iff.false_value = Expression::unit(K::Null);
+  iff.original_name = "IFF";
+  return Expression::make<K::IfFunc>(std::move(iff));
+}
+
+Result<Expression> xor_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (a.size() < 2) return node;
+  if (c.to(kBitwiseXorTargets) || c.to(kTrinoPresto)) {
+    const bool calls = c.to(kTrinoPresto);
+    Expression acc = std::move(a[0]);
+    for (std::size_t i = 1; i < a.size(); ++i) {
+      acc = calls ? call("BITWISE_XOR", exprs(std::move(acc), std::move(a[i])))
+                  : make_binary<K::BitwiseXor>(std::move(acc), std::move(a[i]));
+    }
+    return acc;
+  }
+  if (c.to(kXorOperatorTargets)) {
+    Rec<K::Xor> x;
+    x.expressions = std::move(a);
+    return Expression::make<K::Xor>(std::move(x));
+  }
+  return call(c.to(kClickHouse) ? "xor" : "XOR", std::move(a));
+}
+
+}  // namespace tarnwick::scalar
+
+namespace tarnwick::scalar {
+
+namespace {
+
+constexpr DialectSet kTruncateTargets{D::MySQL, D::SingleStore, D::TiDB, D::Trino, D::Presto, D::Athena};
+constexpr DialectSet kSchemaCallTargets{D::MySQL, D::Doris, D::StarRocks};
+constexpr DialectSet kVersionKeep{D::Snowflake, D::Databricks, D::StarRocks};
+constexpr DialectSet kMySQLSingleStore{D::MySQL, D::SingleStore};
+
+bool is_integer_cast(const Expression& e) {
+  const auto* cast = e.get_if<K::Cast>();
+  if (!cast) return false;
+  using DT = ast::DataType;
+  return std::holds_alternative<DT::TinyInt>(cast->to.value) || std::holds_alternative<DT::SmallInt>(cast->to.value) ||
+         std::holds_alternative<DT::Int>(cast->to.value) || std::holds_alternative<DT::BigInt>(cast->to.value);
+}
+
+}  // namespace
+
+Result<Expression> curdate_call(Expression, const NormalizationContext&) { return Expression::unit(K::CurrentDate); }
+
+Result<Expression> curtime_call(Expression, const NormalizationContext&) {
+  return Expression::make<K::CurrentTime>(Rec<K::CurrentTime>{});
+}
+
+Result<Expression> current_schema_call(Expression node, const NormalizationContext& c) {
+  if (c.to(kPostgres)) {
+    Expression out = call("CURRENT_SCHEMA", {});
+    out.get<K::Function>().no_parens = true;
+    return out;
+  }
+  if (c.to(kSchemaCallTargets)) return call("SCHEMA", {});
+  if (c.to(kTsql)) return call("SCHEMA_NAME", {});
+  if (c.to(kSQLite)) return make_string_literal("main");
+  return node;
+}
+
+Result<Expression> schema_name_call(Expression node, const NormalizationContext& c) {
+  if (c.to(kPostgres)) return Expression::make<K::CurrentSchema>(Rec<K::CurrentSchema>{});
+  if (c.to(kSQLite)) return make_string_literal("main");
+  if (c.to(kMySQLSingleStore) && arity(node) <= 1) return call("SCHEMA", {});
+  return node;
+}
+
+Result<Expression> current_schemas_call(Expression node, const NormalizationContext& c) {
+  if (!c.to(kSnowflake)) return node;
+  return call("CURRENT_SCHEMAS", {});
+}
+
+Result<Expression> current_version_call(Expression node, const NormalizationContext& c) {
+  if (c.to(kSQLite)) return renamed_in_place(std::move(node), "SQLITE_VERSION");
+  if (c.to(kVersionKeep)) return node;
+  return renamed_in_place(std::move(node), "VERSION");
+}
+
+Result<Expression> random_value_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 0 || !c.to(kPostgres)) return node;
+  return renamed_in_place(std::move(node), "RANDOM");
+}
+
+Result<Expression> farm_fingerprint_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1) return node;
+  if (c.to(kRedshift)) return renamed_in_place(std::move(node), "FARMFINGERPRINT64");
+  if (c.to(kClickHouse)) return renamed_in_place(std::move(node), "farmFingerprint64");
+  return node;
+}
+
+Result<Expression> is_inf_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1 || !c.to(kBigQuery)) return node;
+  return renamed(std::move(node), "IS_INF");
+}
+
+Result<Expression> is_null_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1 || !c.from(kMySQL) || !c.to(kMySQL)) return node;
+  return make_paren(make_is_null(std::move(args_of(node)[0])));
+}
+
+Result<Expression> trunc_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (a.size() > 2) return node;
+  if (c.to(kTruncateTargets)) return renamed_in_place(std::move(node), "TRUNCATE");
+  if (c.to(kSparkDatabricks)) {
+    Expression x = a.empty() ? number(0) : std::move(a[0]);
+    return make_cast(std::move(x), ast::DataType{ast::DataType::BigInt{}});
+  }
+  if (c.to(kTsqlFamily)) {
+    if (a.empty()) return call("TRUNC", {});
+    Expression digits = a.size() > 1 ? std::move(a[1]) : number(0);
+    return call("ROUND", exprs(std::move(a[0]), std::move(digits), number(1)));
+  }
+  if (c.to(kDuckDB)) {
+    if (c.from(kSnowflake) && a.size() == 2 && !number_text(a[1]) && !is_integer_cast(a[1])) {
+      a[1] = make_cast(std::move(a[1]), ast::DataType{ast::DataType::Int{std::nullopt, true}});
+    }
+    return renamed_in_place(std::move(node), "TRUNC");
+  }
+  return renamed_in_place(std::move(node), c.to(kClickHouse) ? "trunc" : "TRUNC");
+}
+
+Result<Expression> uniform_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (!c.to(kSnowflake) || c.from(kSnowflake) || a.size() < 2 || a.size() > 3) return node;
+  std::vector<Expression> seed;
+  if (a.size() == 3) seed.push_back(std::move(a[2]));
+  return call("UNIFORM", exprs(std::move(a[0]), std::move(a[1]), call("RANDOM", std::move(seed))));
+}
+
+}  // namespace tarnwick::scalar

@@ -1,0 +1,225 @@
+// The scalar normalizer's entry: one switch over the rule numbers the
+// router chose, the kind dispatch of the general rule (7), and its name
+// dispatch through one sorted table searched without allocating.
+#include "normalization/scalar_dispatch.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "normalization/helpers.h"
+#include "normalization/scalar_rules.h"
+#include "text.h"
+
+namespace tarnwick {
+
+using K = Kind;
+
+namespace scalar {
+
+Expression case_when(Expression cond, Expression then, std::optional<Expression> otherwise) {
+  ast::Case c;
+  c.whens.emplace_back(std::move(cond), std::move(then));
+  c.else_ = std::move(otherwise);
+  return Expression::make<K::Case>(std::move(c));
+}
+
+// DISTINCT changes what an aggregate returns: a rebuilt call keeps it.
+Expression renamed(Expression call_node, std::string_view name) {
+  auto& f = call_node.get<K::Function>();
+  Expression out = call(name, std::move(f.args));
+  out.get<K::Function>().distinct = f.distinct;
+  return out;
+}
+
+Expression renamed_in_place(Expression call_node, std::string_view name) {
+  call_node.get<K::Function>().name = std::string(name);
+  return call_node;
+}
+
+Expression rebuilt_upper(Expression call_node) {
+  const std::string name = ascii_upper(call_node.get<K::Function>().name);
+  return renamed(std::move(call_node), name);
+}
+
+Expression bare_or_paren(Expression e) { return paren_unless_simple(std::move(e)); }
+
+}  // namespace scalar
+
+namespace {
+
+using namespace scalar;
+
+struct NameRule {
+  std::string_view name;  // upper case
+  Rule rule;
+};
+
+// Orders an upper-case table key against a call's name as if the name were
+// upper-cased, without making the upper-cased copy.
+constexpr int compare_folded(std::string_view name, std::string_view key) {
+  const std::size_t n = std::min(name.size(), key.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const char a = fold_upper(name[i]);
+    if (a != key[i]) return static_cast<unsigned char>(a) < static_cast<unsigned char>(key[i]) ? -1 : 1;
+  }
+  if (name.size() == key.size()) return 0;
+  return name.size() < key.size() ? -1 : 1;
+}
+
+// The general rule's names that have a rewrite; names routed here without a
+// row come back unchanged. Sorted by name (checked below).
+constexpr std::array kNameRules{
+    NameRule{"APPROX_COUNT_DISTINCT", approx_count_distinct_call},
+    NameRule{"APPROX_DISTINCT", approx_distinct_call},
+    NameRule{"APPROX_PERCENTILE", percentile_approx_call},
+    NameRule{"APPROX_QUANTILE", approx_quantile_call},
+    NameRule{"ARBITRARY", arbitrary_call},
+    NameRule{"ARRAY_SLICE", array_slice_call},
+    NameRule{"ARRAY_SORT", array_sort_call},
+    NameRule{"COLLECT_LIST", collect_call},
+    NameRule{"COLLECT_SET", collect_call},
+    NameRule{"CONCAT", concat_call},
+    NameRule{"CONCAT_WS", concat_ws_call},
+    NameRule{"COUNT_BIG", count_big_call},
+    NameRule{"CURDATE", curdate_call},
+    NameRule{"CURRENT_SCHEMA", current_schema_call},
+    NameRule{"CURRENT_SCHEMAS", current_schemas_call},
+    NameRule{"CURRENT_VERSION", current_version_call},
+    NameRule{"CURTIME", curtime_call},
+    NameRule{"DBMS_RANDOM.VALUE", random_value_call},
+    NameRule{"DECODE", decode_call},
+    NameRule{"ENCODE", encode_call},
+    NameRule{"FARM_FINGERPRINT", farm_fingerprint_call},
+    NameRule{"FORMAT", format_call},
+    NameRule{"HASHBYTES", hashbytes_call},
+    NameRule{"ILIKE", like_call},
+    NameRule{"ISINF", is_inf_call},
+    NameRule{"ISNAN", is_nan_call},
+    NameRule{"ISNULL", is_null_call},
+    NameRule{"IS_NAN", is_nan_call},
+    NameRule{"JSON_ARRAYAGG", json_arrayagg_call},
+    NameRule{"JSON_EXTRACT", json_extract_call},
+    NameRule{"JSON_EXTRACT_PATH", json_extract_path_call},
+    NameRule{"JSON_EXTRACT_PATH_TEXT", json_extract_path_call},
+    NameRule{"JSON_EXTRACT_SCALAR", json_extract_call},
+    NameRule{"JSON_GROUP_ARRAY", json_group_array_call},
+    NameRule{"JSON_GROUP_OBJECT", json_group_object_call},
+    NameRule{"LEFT", left_call},
+    NameRule{"LEN", len_call},
+    NameRule{"LIKE", like_call},
+    NameRule{"LOCATE", locate_call},
+    NameRule{"LOGICAL_AND", logical_call},
+    NameRule{"LOGICAL_OR", logical_call},
+    NameRule{"LTRIM", trim_side_call},
+    NameRule{"MAP", map_call},
+    NameRule{"NVL", nvl_call},
+    NameRule{"PERCENTILE_APPROX", percentile_approx_call},
+    NameRule{"QUANTILE", quantile_call},
+    NameRule{"QUANTILE_CONT", quantile_cont_call},
+    NameRule{"QUANTILE_DISC", quantile_cont_call},
+    NameRule{"RANGE", range_call},
+    NameRule{"REGEXP_EXTRACT", regexp_extract_call},
+    NameRule{"REGEXP_FULL_MATCH", regexp_matches_call},
+    NameRule{"REGEXP_LIKE", regexp_like_call},
+    NameRule{"REGEXP_MATCHES", regexp_matches_call},
+    NameRule{"REGEXP_SPLIT", regexp_split_call},
+    NameRule{"REGEXP_SUBSTR", regexp_substr_call},
+    NameRule{"REPLICATE", replicate_call},
+    NameRule{"RIGHT", right_call},
+    NameRule{"RLIKE", rlike_call},
+    NameRule{"RTRIM", trim_side_call},
+    NameRule{"SCHEMA_NAME", schema_name_call},
+    NameRule{"SPLIT_PART", split_part_call},
+    NameRule{"STARTSWITH", starts_with_call},
+    NameRule{"STARTS_WITH", starts_with_call},
+    NameRule{"STDDEV", sample_statistic_call},
+    NameRule{"STRPOS", strpos_call},
+    NameRule{"STR_SPLIT_REGEX", regexp_split_call},
+    NameRule{"SUBSTRINGINDEX", substring_index_call},
+    NameRule{"TRUNC", trunc_call},
+    NameRule{"TRUNCATE", trunc_call},
+    NameRule{"TRY_DIVIDE", try_divide_call},
+    NameRule{"UNICODE", unicode_call},
+    NameRule{"UNIFORM", uniform_call},
+    NameRule{"UUID", uuid_call},
+    NameRule{"VARIANCE", sample_statistic_call},
+    NameRule{"XOR", xor_call},
+};
+static_assert(std::is_sorted(kNameRules.begin(), kNameRules.end(),
+                             [](const NameRule& a, const NameRule& b) { return a.name < b.name; }));
+
+Rule rule_for_name(std::string_view name) {
+  auto it = std::lower_bound(kNameRules.begin(), kNameRules.end(), name,
+                             [](const NameRule& row, std::string_view n) { return compare_folded(n, row.name) > 0; });
+  if (it != kNameRules.end() && compare_folded(name, it->name) == 0) return it->rule;
+  return nullptr;
+}
+
+// The general rule: by kind, and for calls by name.
+Result<Expression> general_rule(Expression node, const NormalizationContext& c) {
+  switch (node.kind()) {
+    case K::Function: {
+      Rule rule = rule_for_name(node.get<K::Function>().name);
+      return rule ? rule(std::move(node), c) : Result<Expression>(std::move(node));
+    }
+    case K::AggregateFunction:
+      return aggregate_node(std::move(node), c);
+    default:
+      return node;
+  }
+}
+
+}  // namespace
+
+Result<Expression> normalize_scalar(std::uint8_t action, Expression node, const NormalizationContext& c) {
+  switch (action) {
+    case 0:
+      return greatest_null_guard(std::move(node), c);
+    case 4:
+      return lower_over_case(std::move(node), c);
+    case 5:
+      return upper_over_lower(std::move(node), c);
+    case 7:
+      return general_rule(std::move(node), c);
+    case 8:
+      return nvl_node(std::move(node), c);
+    case 9:
+    case 15:
+      return current_user_node(std::move(node), c);
+    case 10:
+      return escape_string_literal(std::move(node), c);
+    case 13:
+      return filter_for_snowflake(std::move(node), c);
+    case 14:
+      return str_position_node(std::move(node), c);
+    case 16:
+      return concat_coalesced(std::move(node), c);
+    case 17:
+      return concat_for_tsql(std::move(node), c);
+    case 19:
+      return min_max_call(std::move(node), c);
+    case 20:
+      return nvl2_rule(std::move(node), c);
+    case 21:
+      return ifnull_call(std::move(node), c);
+    case 23:
+      return str_position_call(std::move(node), c);
+    case 24:
+      return decode_node(std::move(node), c);
+    default:
+      // 1 (ROUND for ClickHouse), 2 (BigQuery calls of the second half),
+      // 3, 6, 11, 18 and 22 keep their node; 12 (NULLs last in a MySQL window)
+      // is the driver's NULL placement for MySQL.
+      return node;
+  }
+}
+
+Result<Expression> move_filter_for_snowflake(Expression node, const NormalizationContext& c) {
+  return filter_for_snowflake(std::move(node), c);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,159 @@
+// What the scalar rule files share: the rule signature, the per-dialect
+// name tables, the small builders the rules use, and the rules each group
+// file defines (the dispatch in scalar_dispatch.cpp picks one).
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "dialect_set.h"
+#include "error.h"
+#include "expressions/expression.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/context.h"
+#include "tree/build.h"
+
+namespace tarnwick::scalar {
+
+using Rule = Result<Expression> (*)(Expression node, const NormalizationContext& c);
+
+// One row of a per-dialect name table: the targets that spell a function
+// `name`. A table is searched in order; the first row holding the target wins.
+struct DialectName {
+  DialectSet dialects;
+  std::string_view name;
+};
+constexpr std::string_view name_for(DialectType target, std::span<const DialectName> table,
+                                    std::string_view fallback) {
+  for (const DialectName& row : table) {
+    if (row.dialects.contains(target)) return row.name;
+  }
+  return fallback;
+}
+
+// ------------------------------------------------------------ builders
+template <class... E>
+std::vector<Expression> exprs(E&&... e) {
+  std::vector<Expression> v;
+  v.reserve(sizeof...(e));
+  (v.push_back(std::forward<E>(e)), ...);
+  return v;
+}
+inline Expression call(std::string_view name, std::vector<Expression> args) {
+  return make_named_function(name, std::move(args));
+}
+inline Expression number(std::int64_t v) { return make_number_literal(v); }
+// CASE WHEN cond THEN then [ELSE otherwise] END.
+Expression case_when(Expression cond, Expression then, std::optional<Expression> otherwise);
+// A plain call of the input call's arguments under `name`; of the other
+// fields only DISTINCT is kept.
+Expression renamed(Expression call_node, std::string_view name);
+// The call with only its name replaced (arguments and every other field kept).
+Expression renamed_in_place(Expression call_node, std::string_view name);
+// The call's name upper-cased, other fields dropped.
+Expression rebuilt_upper(Expression call_node);
+// Arguments of a `Function` node.
+inline std::vector<Expression>& args_of(Expression& call_node) { return call_node.get<Kind::Function>().args; }
+inline std::size_t arity(const Expression& call_node) { return call_node.get<Kind::Function>().args.size(); }
+// `e` when it is a literal, identifier or column, else (e).
+Expression bare_or_paren(Expression e);
+
+// ------------------------------------------------------------ strings
+Result<Expression> concat_call(Expression, const NormalizationContext&);
+Result<Expression> concat_ws_call(Expression, const NormalizationContext&);
+Result<Expression> concat_coalesced(Expression, const NormalizationContext&);
+Result<Expression> concat_for_tsql(Expression, const NormalizationContext&);
+Result<Expression> format_call(Expression, const NormalizationContext&);
+Result<Expression> left_call(Expression, const NormalizationContext&);
+Result<Expression> len_call(Expression, const NormalizationContext&);
+Result<Expression> locate_call(Expression, const NormalizationContext&);
+Result<Expression> trim_side_call(Expression, const NormalizationContext&);
+Result<Expression> replicate_call(Expression, const NormalizationContext&);
+Result<Expression> right_call(Expression, const NormalizationContext&);
+Result<Expression> split_part_call(Expression, const NormalizationContext&);
+Result<Expression> starts_with_call(Expression, const NormalizationContext&);
+Result<Expression> str_position_call(Expression, const NormalizationContext&);
+Result<Expression> str_position_node(Expression, const NormalizationContext&);
+Result<Expression> strpos_call(Expression, const NormalizationContext&);
+Result<Expression> substring_index_call(Expression, const NormalizationContext&);
+
+// ------------------------------------------------------------ regular expressions and LIKE
+Result<Expression> like_call(Expression, const NormalizationContext&);
+Result<Expression> regexp_extract_call(Expression, const NormalizationContext&);
+Result<Expression> regexp_like_call(Expression, const NormalizationContext&);
+Result<Expression> regexp_matches_call(Expression, const NormalizationContext&);
+Result<Expression> regexp_split_call(Expression, const NormalizationContext&);
+Result<Expression> regexp_substr_call(Expression, const NormalizationContext&);
+Result<Expression> rlike_call(Expression, const NormalizationContext&);
+
+// ------------------------------------------------------------ JSON
+Result<Expression> json_extract_call(Expression, const NormalizationContext&);
+Result<Expression> json_extract_path_call(Expression, const NormalizationContext&);
+
+// ------------------------------------------------------------ arrays
+Result<Expression> array_slice_call(Expression, const NormalizationContext&);
+Result<Expression> array_sort_call(Expression, const NormalizationContext&);
+
+// ------------------------------------------------------------ series and maps
+Result<Expression> map_call(Expression, const NormalizationContext&);
+Result<Expression> range_call(Expression, const NormalizationContext&);
+
+// ------------------------------------------------------------ aggregates
+Result<Expression> aggregate_node(Expression, const NormalizationContext&);
+Result<Expression> arbitrary_call(Expression, const NormalizationContext&);
+Result<Expression> collect_call(Expression, const NormalizationContext&);
+Result<Expression> count_big_call(Expression, const NormalizationContext&);
+Result<Expression> filter_for_snowflake(Expression, const NormalizationContext&);
+Result<Expression> quantile_call(Expression, const NormalizationContext&);
+Result<Expression> quantile_cont_call(Expression, const NormalizationContext&);
+Result<Expression> sample_statistic_call(Expression, const NormalizationContext&);
+Result<Expression> approx_count_distinct_call(Expression, const NormalizationContext&);
+Result<Expression> approx_distinct_call(Expression, const NormalizationContext&);
+Result<Expression> approx_quantile_call(Expression, const NormalizationContext&);
+Result<Expression> percentile_approx_call(Expression, const NormalizationContext&);
+Result<Expression> logical_call(Expression, const NormalizationContext&);
+Result<Expression> json_arrayagg_call(Expression, const NormalizationContext&);
+Result<Expression> json_group_array_call(Expression, const NormalizationContext&);
+Result<Expression> json_group_object_call(Expression, const NormalizationContext&);
+
+// ------------------------------------------------------------ conditionals, hashing, numbers
+Result<Expression> decode_node(Expression, const NormalizationContext&);
+Result<Expression> greatest_null_guard(Expression, const NormalizationContext&);
+Result<Expression> hashbytes_call(Expression, const NormalizationContext&);
+Result<Expression> ifnull_call(Expression, const NormalizationContext&);
+Result<Expression> is_nan_call(Expression, const NormalizationContext&);
+Result<Expression> min_max_call(Expression, const NormalizationContext&);
+Result<Expression> nvl_call(Expression, const NormalizationContext&);
+Result<Expression> nvl_node(Expression, const NormalizationContext&);
+Result<Expression> nvl2_rule(Expression, const NormalizationContext&);
+Result<Expression> current_user_node(Expression, const NormalizationContext&);
+Result<Expression> try_divide_call(Expression, const NormalizationContext&);
+Result<Expression> uuid_call(Expression, const NormalizationContext&);
+Result<Expression> xor_call(Expression, const NormalizationContext&);
+Result<Expression> curdate_call(Expression, const NormalizationContext&);
+Result<Expression> curtime_call(Expression, const NormalizationContext&);
+Result<Expression> current_schema_call(Expression, const NormalizationContext&);
+Result<Expression> current_schemas_call(Expression, const NormalizationContext&);
+Result<Expression> current_version_call(Expression, const NormalizationContext&);
+Result<Expression> farm_fingerprint_call(Expression, const NormalizationContext&);
+Result<Expression> is_inf_call(Expression, const NormalizationContext&);
+Result<Expression> is_null_call(Expression, const NormalizationContext&);
+Result<Expression> random_value_call(Expression, const NormalizationContext&);
+Result<Expression> schema_name_call(Expression, const NormalizationContext&);
+Result<Expression> trunc_call(Expression, const NormalizationContext&);
+Result<Expression> uniform_call(Expression, const NormalizationContext&);
+
+// ------------------------------------------------------------ encodings and characters
+Result<Expression> unicode_call(Expression, const NormalizationContext&);
+Result<Expression> decode_call(Expression, const NormalizationContext&);
+Result<Expression> encode_call(Expression, const NormalizationContext&);
+Result<Expression> lower_over_case(Expression, const NormalizationContext&);
+Result<Expression> upper_over_lower(Expression, const NormalizationContext&);
+Result<Expression> escape_string_literal(Expression, const NormalizationContext&);
+
+}  // namespace tarnwick::scalar

@@ -1,0 +1,174 @@
+// Scalar rules for series and maps: a RANGE that excludes its stop written
+// for targets whose series include it, and MAP from alternating keys and
+// values or from two arrays.
+#include <utility>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/helpers.h"
+#include "normalization/scalar_helpers.h"
+#include "normalization/scalar_rules.h"
+
+namespace tarnwick::scalar {
+
+using K = Kind;
+using namespace norm;
+
+namespace {
+
+template <Kind Of>
+using Rec = typename ast::KindRecord<Of>::type;
+
+constexpr DialectSet kMapPairSources{D::Hive, D::Spark, D::ClickHouse, D::Databricks, D::StarRocks};
+constexpr DialectSet kMapArrayTargets{D::DuckDB, D::Trino, D::Presto};
+
+Expression empty_array() { return call("ARRAY", {}); }
+
+Expression array_of(std::vector<Expression> elements) {
+  Rec<K::Array> a;
+  a.expressions = std::move(elements);
+  return Expression::make<K::Array>(std::move(a));
+}
+
+// The last value RANGE(a, b, step) reaches (step not 0), or that the range
+// is empty. The value lies between a and b, so no step overflows.
+struct LastValue {
+  bool empty = false;
+  std::int64_t last = 0;
+};
+LastValue last_value(std::int64_t a, std::int64_t b, std::int64_t step) {
+  if (step > 0 ? a >= b : a <= b) return {true, 0};
+  // Distance and count in unsigned arithmetic: |b - a| fits 64 unsigned bits.
+  const std::uint64_t distance =
+      step > 0 ? static_cast<std::uint64_t>(b) - static_cast<std::uint64_t>(a)
+               : static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b);
+  const std::uint64_t magnitude =
+      step > 0 ? static_cast<std::uint64_t>(step) : 0 - static_cast<std::uint64_t>(step);
+  const std::uint64_t offset = (distance - 1) / magnitude * magnitude;
+  // a + offset (or a - offset) lies between a and b, so it fits.
+  const std::uint64_t ua = static_cast<std::uint64_t>(a);
+  return {false, static_cast<std::int64_t>(step > 0 ? ua + offset : ua - offset)};
+}
+
+// stop - 1 for an ascending range and stop + 1 for a descending one, as a
+// parenthesized expression; the sign of a step known only at run time is
+// tested in a CASE.
+Result<Expression> inclusive_stop(Expression stop, const std::optional<Expression>& step,
+                                  const NormalizationContext& c) {
+  std::optional<std::int64_t> s = step ? literal_as_i64(*step) : std::optional<std::int64_t>(1);
+  if (s) {
+    return make_paren(*s > 0 ? make_binary<K::Sub>(std::move(stop), number(1))
+                             : make_binary<K::Add>(std::move(stop), number(1)));
+  }
+  TW_TRY(Expression step_test, c.copy(*step));
+  TW_TRY(Expression stop2, c.copy(stop));
+  return case_when(make_binary<K::Lt>(std::move(step_test), number(0)),
+                   make_binary<K::Add>(std::move(stop2), number(1)),
+                   make_binary<K::Sub>(std::move(stop), number(1)));
+}
+
+}  // namespace
+
+Result<Expression> range_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (a.size() < 2 || c.to(kDuckDB)) return node;
+  if (a.size() > 3) a.resize(3);
+  const bool spark = c.to(kSparkDatabricks);
+  if (c.to(kSnowflake)) return call("ARRAY_GENERATE_RANGE", std::move(a));
+  if (!spark && !c.to(kSQLite)) return node;
+  Expression start = std::move(a[0]);
+  Expression stop = std::move(a[1]);
+  std::optional<Expression> step;
+  if (a.size() == 3) step = std::move(a[2]);
+  const std::optional<std::int64_t> sa = literal_as_i64(start);
+  const std::optional<std::int64_t> sb = literal_as_i64(stop);
+  const std::optional<std::int64_t> sc = step ? literal_as_i64(*step) : std::optional<std::int64_t>(1);
+  if (sc == std::optional<std::int64_t>(0)) {
+    // A zero step gives an empty list; the targets fail on it.
+    if (spark) return empty_array();
+    return node;
+  }
+  if (sa && sb && sc) {
+    const LastValue last = last_value(*sa, *sb, *sc);
+    if (spark) {
+      if (last.empty) return empty_array();
+      std::vector<Expression> args = exprs(std::move(start), number(last.last));
+      if (step) args.push_back(std::move(*step));
+      return call("SEQUENCE", std::move(args));
+    }
+    // SQLite's series never start above their stop (1 to 0 is empty), and a
+    // negative step walks the series from its stop down to its start.
+    if (last.empty) return call("GENERATE_SERIES", exprs(number(1), number(0)));
+    std::vector<Expression> args = *sc > 0 ? exprs(std::move(start), number(last.last))
+                                           : exprs(number(last.last), std::move(start));
+    if (step) args.push_back(std::move(*step));
+    return call("GENERATE_SERIES", std::move(args));
+  }
+  if (!spark) {
+    if (!sc || *sc < 0) {
+      return refuse_normalization(std::move(node), c.strict, c.target,
+                                  "RANGE with a descending or non-literal step");
+    }
+    TW_TRY(Expression last, inclusive_stop(std::move(stop), step, c));
+    std::vector<Expression> args = exprs(std::move(start), std::move(last));
+    if (step) args.push_back(std::move(*step));
+    return call("GENERATE_SERIES", std::move(args));
+  }
+  // Spark: SEQUENCE fails on a step whose sign disagrees with the bounds
+  // and counts down by itself, so an empty range is tested first.
+  TW_TRY(Expression start2, c.copy(start));
+  TW_TRY(Expression last, inclusive_stop(std::move(stop), step, c));
+  TW_TRY(Expression last2, c.copy(last));
+  Expression empty_test;
+  if (sc) {
+    empty_test = *sc > 0 ? make_binary<K::Lt>(std::move(last2), std::move(start2))
+                         : make_binary<K::Gt>(std::move(last2), std::move(start2));
+  } else {
+    // Unknown sign: empty when the inclusive stop lies behind the start in
+    // the step's direction, i.e. (last - start) * step < 0.
+    TW_TRY(Expression step2, c.copy(*step));
+    empty_test = make_binary<K::Lt>(
+        make_binary<K::Mul>(make_paren(make_binary<K::Sub>(std::move(last2), std::move(start2))), std::move(step2)),
+        number(0));
+  }
+  std::vector<Expression> args = exprs(std::move(start), std::move(last));
+  if (step) args.push_back(std::move(*step));
+  Rec<K::IfFunc> iff;
+  iff.condition = std::move(empty_test);
+  iff.true_value = empty_array();
+  iff.false_value = call("SEQUENCE", std::move(args));
+  return Expression::make<K::IfFunc>(std::move(iff));
+}
+
+Result<Expression> map_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  const std::size_t n = a.size();
+  if (n == 0) {
+    if (c.from(kHiveFamily) && c.to(kTrinoFamily)) return call("MAP", exprs(array_of({}), array_of({})));
+    return node;
+  }
+  if (n == 2 && c.from(kTrinoFamily)) {
+    if (c.to(kSparkDatabricks)) return call("MAP_FROM_ARRAYS", std::move(a));
+    if (!c.to(kSnowflake) && !c.to(kHive)) return node;
+    const auto keys = array_elements_of(a[0]);
+    const auto values = array_elements_of(a[1]);
+    if (!keys || !values || keys->size() != values->size()) return call("MAP", std::move(a));
+    std::vector<Expression> pairs;
+    for (std::size_t i = 0; i < keys->size(); ++i) {
+      pairs.push_back(Expression((*keys)[i]));
+      pairs.push_back(Expression((*values)[i]));
+    }
+    return call(c.to(kSnowflake) ? "OBJECT_CONSTRUCT" : "MAP", std::move(pairs));
+  }
+  if (n % 2 != 0 || !c.from(kMapPairSources)) return node;
+  if (c.to(kSnowflake)) return call("OBJECT_CONSTRUCT", std::move(a));
+  if (c.to(kMapArrayTargets)) {
+    std::vector<Expression> keys;
+    std::vector<Expression> values;
+    for (std::size_t i = 0; i < n; ++i) (i % 2 == 0 ? keys : values).push_back(std::move(a[i]));
+    return call("MAP", exprs(array_of(std::move(keys)), array_of(std::move(values))));
+  }
+  return call(c.to(kClickHouse) ? "map" : "MAP", std::move(a));
+}
+
+}  // namespace tarnwick::scalar

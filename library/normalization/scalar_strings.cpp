@@ -1,0 +1,387 @@
+// Scalar rules for text: substrings and positions, splitting into parts,
+// concatenation, length, number formatting, trimming, repetition and
+// prefix tests.
+#include <string>
+#include <utility>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/shared_records.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/helpers.h"
+#include "normalization/scalar_helpers.h"
+#include "normalization/scalar_rules.h"
+#include "text.h"
+
+namespace tarnwick::scalar {
+
+using K = Kind;
+using DT = ast::DataType;
+using namespace norm;
+
+namespace {
+
+constexpr DialectSet kSubstringTargets{D::Hive, D::Trino, D::Presto, D::Athena};
+constexpr DialectSet kTrinoSubstringTargets{D::Trino, D::Presto, D::Athena};
+constexpr DialectSet kTrimTargets{D::Hive, D::Spark, D::ClickHouse, D::Databricks};
+constexpr DialectSet kLocateTargets{D::DuckDB, D::Trino, D::Presto, D::Athena};
+constexpr DialectSet kInstrTargets{D::BigQuery, D::Oracle, D::Teradata};
+constexpr DialectSet kMySQLFormatSources{D::MySQL, D::SingleStore};
+constexpr DialectSet kPrintfFormatSources{D::Generic, D::Trino, D::Presto, D::Athena};
+constexpr DialectSet kPostgresConcatPipe{D::ClickHouse, D::MySQL};
+constexpr DialectSet kConcatWsGuardTargets{D::DuckDB, D::Hive, D::Spark};
+constexpr DialectSet kPrestoAthena{D::Presto, D::Athena};
+constexpr DialectSet kTrino{D::Trino};
+constexpr DialectSet kTsql{D::TSQL};
+
+constexpr DialectName kStartsWithNames[] = {
+    {DialectSet{D::PostgreSQL, D::Trino, D::Presto, D::Redshift}, "STARTS_WITH"},
+    {kSparkDatabricks, "STARTSWITH"},
+};
+
+// STR_POSITION by target: the search call's name and whether the needle
+// comes first; a target outside the table keeps "STR_POSITION".
+struct PositionSpelling {
+  DialectSet dialects;
+  std::string_view name;
+  bool needle_first;
+  bool keeps_occurrence;
+};
+constexpr PositionSpelling kPositionSpellings[] = {
+    {DialectSet{D::MySQL, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks, D::SingleStore, D::TiDB},
+     "LOCATE", true, false},
+    {kInstrTargets, "INSTR", false, true},
+    {DialectSet{D::Snowflake, D::TSQL, D::Fabric}, "CHARINDEX", true, false},
+    {DialectSet{D::ClickHouse}, "POSITION", false, false},
+};
+constexpr DialectSet kStrposTargets{D::DuckDB, D::Trino, D::Presto, D::Athena, D::Drill};
+constexpr DialectSet kPgPositionTargets{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave};
+
+Expression varchar_cast(Expression e) { return make_cast(std::move(e), DT{DT::VarChar{}}); }
+
+// STRPOS(SUBSTRING(s, p), sub) shifted back to a position in s; 0 stays 0.
+Result<Expression> search_from(Expression s, Expression sub, Expression p, std::optional<Expression> occurrence,
+                               std::string_view function, std::string_view conditional,
+                               const NormalizationContext& c) {
+  // The search is repeated: its copy is counted against the budget.
+  TW_TRY(Expression counted, c.copy(p));
+  (void)counted;
+  return locate_from_position(std::move(s), std::move(sub), std::move(p), std::move(occurrence), function,
+                              conditional);
+}
+
+}  // namespace
+
+Result<Expression> left_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  auto& a = args_of(node);
+  if (c.to(kSubstringTargets)) return call("SUBSTRING", exprs(std::move(a[0]), number(1), std::move(a[1])));
+  if (c.to(kSparkDatabricks) && c.from(kTsqlFamily))
+    return call("LEFT", exprs(varchar_cast(std::move(a[0])), std::move(a[1])));
+  return node;
+}
+
+Result<Expression> right_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  auto& a = args_of(node);
+  if (c.to(kSubstringTargets)) {
+    TW_TRY(Expression s2, c.copy(a[0]));
+    Expression start = make_binary<K::Sub>(call("LENGTH", exprs(std::move(s2))),
+                                           make_paren(make_binary<K::Sub>(std::move(a[1]), number(1))));
+    return call("SUBSTRING", exprs(std::move(a[0]), std::move(start)));
+  }
+  if (c.to(kSparkDatabricks) && c.from(kTsqlFamily))
+    return call("RIGHT", exprs(varchar_cast(std::move(a[0])), std::move(a[1])));
+  return node;
+}
+
+Result<Expression> len_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1 || c.to(kTsql)) return node;
+  Expression x = std::move(args_of(node)[0]);
+  if (c.to(kSparkDatabricks) && !plain_string_text(x)) x = varchar_cast(std::move(x));
+  return call("LENGTH", exprs(std::move(x)));
+}
+
+Result<Expression> locate_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 3 || !c.to(kLocateTargets)) return node;
+  auto& a = args_of(node);
+  // LOCATE(needle, haystack, start).
+  return search_from(std::move(a[1]), std::move(a[0]), std::move(a[2]), std::nullopt, "STRPOS",
+                     c.to(kDuckDB) ? "CASE" : "IF", c);
+}
+
+Result<Expression> trim_side_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2 || !c.to(kTrimTargets)) return node;
+  auto& f = node.get<K::Function>();
+  ast::TrimFunc t;
+  t.this_ = std::move(f.args[0]);
+  t.characters = std::move(f.args[1]);
+  t.position = word_equal(f.name, "LTRIM") ? ast::TrimPosition::Leading : ast::TrimPosition::Trailing;
+  t.sql_standard_syntax = true;
+  t.position_explicit = true;
+  t.inferred_type = std::move(f.inferred_type);
+  return Expression::make<K::Trim>(std::move(t));
+}
+
+Result<Expression> replicate_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2 || c.to(kTsql)) return node;
+  return renamed(std::move(node), "REPEAT");
+}
+
+Result<Expression> split_part_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 3) return node;
+  if (!(c.from(kSnowflake) && c.to(kDuckDB))) return rebuilt_upper(std::move(node));
+  auto& a = args_of(node);
+  Expression& s = a[0];
+  Expression& d = a[1];
+  // Snowflake counts part 0 as part 1, and an empty delimiter gives the
+  // whole text for parts 1 and -1.
+  TW_TRY(Expression n_test, c.copy(a[2]));
+  Expression m = make_paren(case_when(make_binary<K::Eq>(std::move(n_test), number(0)), number(1), std::move(a[2])));
+  TW_TRY(Expression m1, c.copy(m));
+  TW_TRY(Expression m2, c.copy(m));
+  TW_TRY(Expression s1, c.copy(s));
+  TW_TRY(Expression d1, c.copy(d));
+  Expression whole_or_empty = make_paren(case_when(make_or(make_binary<K::Eq>(std::move(m1), number(1)),
+                                                           make_binary<K::Eq>(std::move(m2), number(-1))),
+                                                   std::move(s1), make_empty_string_literal()));
+  Expression split = call("SPLIT_PART", exprs(std::move(s), std::move(d), std::move(m)));
+  return case_when(make_binary<K::Eq>(std::move(d1), make_empty_string_literal()), std::move(whole_or_empty),
+                   std::move(split));
+}
+
+Result<Expression> starts_with_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  const std::string_view name = name_for(c.target, kStartsWithNames, {});
+  if (name.empty()) return node;
+  return renamed(std::move(node), name);
+}
+
+Result<Expression> strpos_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 3 || !c.to(kInstrTargets)) return node;
+  auto& a = args_of(node);
+  return call("INSTR", exprs(std::move(a[0]), std::move(a[1]), number(1), std::move(a[2])));
+}
+
+Result<Expression> substring_index_call(Expression node, const NormalizationContext& c) {
+  if (c.to(kClickHouse)) {
+    std::string name = node.get<K::Function>().name;
+    return renamed(std::move(node), name);
+  }
+  return renamed(std::move(node), "SUBSTRING_INDEX");
+}
+
+// ------------------------------------------------------------ positions
+
+Result<Expression> str_position_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) < 2) return node;
+  auto& a = args_of(node);
+  Expression s = std::move(a[0]);
+  Expression sub = std::move(a[1]);
+  std::optional<Expression> pos;
+  std::optional<Expression> occ;
+  if (a.size() > 2) pos = std::move(a[2]);
+  if (a.size() > 3) occ = std::move(a[3]);
+  if (c.to(kPgPositionTargets)) {
+    ast::StrPosition sp;
+    if (!pos) {
+      sp.this_ = std::move(s);
+      sp.substr = std::move(sub);
+      return Expression::make<K::StrPosition>(std::move(sp));
+    }
+    TW_TRY(Expression p2, c.copy(*pos));
+    ast::SubstringFunc cut;
+    cut.this_ = std::move(s);
+    cut.start = std::move(*pos);
+    cut.from_for_syntax = true;
+    sp.this_ = Expression::make<K::Substring>(std::move(cut));
+    sp.substr = std::move(sub);
+    Expression t = Expression::make<K::StrPosition>(std::move(sp));
+    TW_TRY(Expression t2, c.copy(t));
+    return case_when(make_binary<K::Eq>(std::move(t), number(0)), number(0),
+                     make_binary<K::Sub>(make_binary<K::Add>(std::move(t2), std::move(p2)), number(1)));
+  }
+  for (const PositionSpelling& row : kPositionSpellings) {
+    if (!row.dialects.contains(c.target)) continue;
+    std::vector<Expression> args = row.needle_first ? exprs(std::move(sub), std::move(s))
+                                                    : exprs(std::move(s), std::move(sub));
+    if (pos) args.push_back(std::move(*pos));
+    if (pos && occ && row.keeps_occurrence) args.push_back(std::move(*occ));
+    return call(row.name, std::move(args));
+  }
+  if (c.to(kStrposTargets) || c.to(kSQLite)) {
+    const bool sqlite = c.to(kSQLite);
+    if (!pos) return call(sqlite ? "INSTR" : "STRPOS", exprs(std::move(s), std::move(sub)));
+    TW_TRY(Expression r, search_from(std::move(s), std::move(sub), std::move(*pos), std::move(occ),
+                                     sqlite ? "INSTR" : "STRPOS",
+                                     sqlite ? "IIF" : (c.to(kDuckDB) ? "CASE" : "IF"), c));
+    if (c.to(kDrill)) r.get<K::Function>().name = "`IF`";
+    return r;
+  }
+  std::vector<Expression> args = exprs(std::move(s), std::move(sub));
+  if (pos) args.push_back(std::move(*pos));
+  if (pos && occ) args.push_back(std::move(*occ));
+  return call("STR_POSITION", std::move(args));
+}
+
+Result<Expression> str_position_node(Expression node, const NormalizationContext& c) {
+  auto* sp = node.get_if<K::StrPosition>();
+  if (!sp || !sp->position || !c.to(kLocateTargets)) return node;
+  Expression sub = sp->substr ? std::move(*sp->substr) : Expression::unit(K::Null);
+  return search_from(std::move(sp->this_), std::move(sub), std::move(*sp->position), std::nullopt, "STRPOS",
+                     c.to(kDuckDB) ? "CASE" : "IF", c);
+}
+
+// ------------------------------------------------------------ concatenation
+
+Result<Expression> concat_call(Expression node, const NormalizationContext& c) {
+  const std::size_t n = arity(node);
+  auto& a = args_of(node);
+  if (n == 2) {
+    if (!(c.to(kPostgres) && c.from(kPostgresConcatPipe))) return node;
+    ast::DPipe p;
+    p.this_ = std::move(a[0]);
+    p.expression = std::move(a[1]);
+    return Expression::make<K::DPipe>(std::move(p));
+  }
+  if (n != 1) return node;
+  if (c.to(kTrinoSubstringTargets)) return varchar_cast(std::move(a[0]));
+  if (c.to(kSparkDatabricks)) {
+    ast::VarArgFunc co;
+    co.expressions = exprs(std::move(a[0]), make_empty_string_literal());
+    return call("CONCAT", exprs(Expression::make<K::Coalesce>(std::move(co))));
+  }
+  if (c.to(kTsql)) return std::move(a[0]);
+  return call("CONCAT", exprs(std::move(a[0])));
+}
+
+Result<Expression> concat_coalesced(Expression node, const NormalizationContext& c) {
+  std::vector<Expression> args;
+  for (Expression& x : args_of(node)) {
+    Expression v = c.to(kTrinoSubstringTargets) ? varchar_cast(std::move(x)) : std::move(x);
+    args.push_back(call("COALESCE", exprs(std::move(v), make_empty_string_literal())));
+  }
+  return call("CONCAT", std::move(args));
+}
+
+Result<Expression> concat_for_tsql(Expression node, const NormalizationContext& c) {
+  auto& f = node.get<K::Function>();
+  if (word_equal(f.name, "CONCAT")) {
+    if (f.args.size() == 1) f.args.push_back(make_empty_string_literal());
+    return node;
+  }
+  if (f.args.size() < 2) return node;
+  const bool literal_separator = f.args[0].is(K::Literal);
+  std::optional<Expression> sep;
+  if (!literal_separator) {
+    TW_TRY(Expression s, c.copy(f.args[0]));
+    sep = std::move(s);
+  }
+  if (f.args.size() == 2) {
+    f.name = "CONCAT";
+    f.args.erase(f.args.begin());
+    f.args.push_back(make_empty_string_literal());
+  }
+  if (!sep) return node;
+  return case_when(make_is_null(std::move(*sep)), Expression::unit(K::Null), std::move(node));
+}
+
+Result<Expression> concat_ws_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) < 2) return node;
+  const bool generic = c.from(kGeneric);
+  if (c.to(kConcatWsGuardTargets) && !generic) return node;
+  std::vector<Expression>& a = args_of(node);
+  std::vector<Expression> tested;
+  if ((c.to(kConcatWsGuardTargets) || c.to(kTrino)) && generic) {
+    for (const Expression& x : a) {
+      TW_TRY(Expression x2, c.copy(x));
+      tested.push_back(std::move(x2));
+    }
+  }
+  if (c.to(kConcatWsGuardTargets)) {
+    return concat_ws_null_guard(std::move(tested), call("CONCAT_WS", std::move(a)));
+  }
+  if (!c.to(kTrino) && !c.to(kPrestoAthena)) return node;
+  for (std::size_t i = 1; i < a.size(); ++i) a[i] = varchar_cast(std::move(a[i]));
+  Expression rebuilt = call("CONCAT_WS", std::move(a));
+  if (tested.empty()) return rebuilt;
+  return concat_ws_null_guard(std::move(tested), std::move(rebuilt));
+}
+
+// ------------------------------------------------------------ FORMAT
+
+namespace {
+
+// The .NET one-letter standard patterns for dates.
+std::string_view standard_date_pattern(std::string_view letter) {
+  if (letter == "M" || letter == "m") return "MMMM d";
+  if (letter == "T") return "h:mm:ss tt";
+  if (letter == "t") return "h:mm tt";
+  if (letter == "Y" || letter == "y") return "MMMM yyyy";
+  return letter;
+}
+
+bool looks_like_date_pattern(std::string_view text) {
+  for (std::string_view w : {"yyyy", "YYYY", "MM", "dd", "MMMM", "HH", "hh", "ss"}) {
+    if (text.find(w) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+Result<Expression> format_template(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (c.from(kGeneric)) return c.to(kSparkDatabricks) ? renamed_in_place(std::move(node), "FORMAT_STRING") : node;
+  if (c.to(kSnowflake)) {
+    const std::string* t = plain_string_text(a[0]);
+    if (t && *t == "%s" && a.size() == 2) return call("TO_CHAR", exprs(std::move(a[1])));
+    return node;
+  }
+  if (!c.to(kDuckDB)) return node;
+  if (const std::string* t = plain_string_text(a[0])) {
+    std::string text = *t;
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text.compare(i, 2, "%s") == 0) {
+        out += "{}";
+        ++i;
+      } else {
+        out += text[i];
+      }
+    }
+    a[0] = make_string_literal(std::move(out));
+  }
+  return call("FORMAT", std::move(a));
+}
+
+}  // namespace
+
+Result<Expression> format_call(Expression node, const NormalizationContext& c) {
+  const std::size_t n = arity(node);
+  if (n < 2) return node;
+  auto& a = args_of(node);
+  if (n == 2 && c.from(kMySQLFormatSources)) {
+    if (!c.to(kDuckDB)) return node;
+    const std::string* digits = number_text(a[1]);
+    if (!digits || !parse_i64(*digits)) {
+      // A digit count known only at run time has no pattern text.
+      return refuse_normalization(std::move(node), c.strict, c.target, "FORMAT with a non-literal digit count");
+    }
+    return call("FORMAT", exprs(make_string_literal("{:,." + *digits + "f}"), std::move(a[0])));
+  }
+  if (n == 2 && c.from(kTsqlFamily)) {
+    const std::string* t = plain_string_text(a[1]);
+    const bool spark = c.to(kSparkDatabricks);
+    if (t && t->size() == 1) {
+      Expression pattern = make_string_literal(std::string(standard_date_pattern(*t)));
+      return call(spark ? "DATE_FORMAT" : "FORMAT", exprs(std::move(a[0]), std::move(pattern)));
+    }
+    if (!spark) return node;
+    const bool date = t && looks_like_date_pattern(*t);
+    return call(date ? "DATE_FORMAT" : "FORMAT_NUMBER", std::move(a));
+  }
+  if (c.from(kPrintfFormatSources)) return format_template(std::move(node), c);
+  return node;
+}
+
+}  // namespace tarnwick::scalar

@@ -1,0 +1,235 @@
+// Function calls written for another dialect through transpile: names,
+// argument orders, positions, NULL handling, patterns, JSON paths, arrays,
+// series, maps and aggregates keep the source's meaning, or are refused
+// under raise where they cannot.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialects/mod.h"
+#include "entries/transpile.h"
+#include "normalization/scalar_builders.h"
+#include "normalization/scalar_dispatch.h"
+#include "support/support.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+namespace {
+
+using D = DialectType;
+using L = ErrorLevel;
+
+std::string written(std::string_view sql, D read, D write, L level) {
+  TranspileOptions options;
+  options.unsupported_level = level;
+  auto out = transpile_sql(dialect_for_type(read), sql, dialect_for_type(write), options);
+  if (!out.ok()) return out.error().to_string();
+  std::string text;
+  for (const std::string& s : *out) text += (text.empty() ? "" : ";\n") + s;
+  return text;
+}
+
+struct Case {
+  const char* name;
+  const char* sql;
+  D read;
+  D write;
+  L level;
+  const char* expected;
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class ScalarCalls : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ScalarCalls, KeepTheSourceMeaning) {
+  const Case& c = GetParam();
+  EXPECT_EQ(written(c.sql, c.read, c.write, c.level), c.expected) << c.sql;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Strings, ScalarCalls,
+    ::testing::Values(
+        Case{"left_trino", "SELECT LEFT('abc', 2)", D::Snowflake, D::Trino, L::Raise, "SELECT SUBSTR('abc', 1, 2)"},
+        Case{"left_three_args_kept", "SELECT LEFT(s, 2, 3)", D::Snowflake, D::Trino, L::Raise, "SELECT LEFT(s, 2, 3)"},
+        Case{"left_bigquery_source_kept", "SELECT LEFT(s, 2)", D::BigQuery, D::Trino, L::Raise, "SELECT LEFT(s, 2)"},
+        Case{"right_hive", "SELECT RIGHT(s, n)", D::Generic, D::Hive, L::Raise,
+             "SELECT SUBSTRING(s, LENGTH(s) - (n - 1))"},
+        Case{"split_part_empty_delimiter", "SELECT SPLIT_PART(s, '', 0)", D::Snowflake, D::DuckDB, L::Raise,
+             "SELECT CASE WHEN '' = '' THEN (CASE WHEN (CASE WHEN 0 = 0 THEN 1 ELSE 0 END) = 1 OR "
+             "(CASE WHEN 0 = 0 THEN 1 ELSE 0 END) = -1 THEN s ELSE '' END) ELSE SPLIT_PART(s, '', "
+             "(CASE WHEN 0 = 0 THEN 1 ELSE 0 END)) END"},
+        Case{"format_decimals", "SELECT FORMAT(x, 2)", D::MySQL, D::DuckDB, L::Raise,
+             "SELECT FORMAT('{:,.2f}', x)"},
+        Case{"format_column_digits_refused", "SELECT FORMAT(x, d)", D::MySQL, D::DuckDB, L::Raise,
+             "Unsupported: FORMAT with a non-literal digit count is not supported in duckdb"},
+        Case{"locate_from_position", "SELECT LOCATE('b', s, 3)", D::MySQL, D::DuckDB, L::Raise,
+             "SELECT CASE WHEN STRPOS(SUBSTRING(s, 3), 'b') = 0 THEN 0 ELSE STRPOS(SUBSTRING(s, 3), 'b') + 3 - 1 END"},
+        Case{"str_position_sqlite", "SELECT STR_POSITION(s, 'b', 3)", D::Generic, D::SQLite, L::Raise,
+             "SELECT IIF(INSTR(SUBSTRING(s, 3), 'b') = 0, 0, INSTR(SUBSTRING(s, 3), 'b') + 3 - 1)"},
+        Case{"concat_pg_trino", "SELECT concat(a, b)", D::PostgreSQL, D::Trino, L::Raise,
+             "SELECT CONCAT(COALESCE(CAST(a AS VARCHAR), ''), COALESCE(CAST(b AS VARCHAR), ''))"},
+        Case{"concat_ws_pg_tsql", "SELECT CONCAT_WS(sep, a, b)", D::PostgreSQL, D::TSQL, L::Raise,
+             "SELECT CASE WHEN sep IS NULL THEN NULL ELSE CONCAT_WS(sep, a, b) END"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, ScalarCalls,
+    ::testing::Values(
+        Case{"regexp_like_duckdb", "SELECT REGEXP_LIKE(x, 'a.c')", D::MySQL, D::DuckDB, L::Raise,
+             "SELECT REGEXP_MATCHES(x, 'a.c')"},
+        Case{"regexp_like_flags_duckdb", "SELECT REGEXP_LIKE(x, 'a.c', 'i')", D::MySQL, D::DuckDB, L::Raise,
+             "SELECT REGEXP_MATCHES(x, 'a.c', 'i')"},
+        // PATINDEX reads LIKE patterns: the regular expression is translated.
+        Case{"regexp_like_tsql", "SELECT * FROM t WHERE REGEXP_LIKE(x, 'abc')", D::PostgreSQL, D::TSQL, L::Ignore,
+             "SELECT * FROM t WHERE PATINDEX('%abc%', x) > 0"},
+        Case{"regexp_like_tsql_operators_kept", "SELECT * FROM t WHERE REGEXP_LIKE(x, 'a.c')", D::PostgreSQL,
+             D::TSQL, L::Ignore, "SELECT * FROM t WHERE REGEXP_LIKE(x, 'a.c')"},
+        Case{"regexp_extract_group_appended", "SELECT REGEXP_EXTRACT(s, p)", D::Spark, D::DuckDB, L::Raise,
+             "SELECT REGEXP_EXTRACT(s, p, 1)"},
+        Case{"regexp_extract_same_default", "SELECT REGEXP_EXTRACT(s, p)", D::Trino, D::BigQuery, L::Raise,
+             "SELECT REGEXP_EXTRACT(s, p)"},
+        Case{"regexp_extract_snowflake_options", "SELECT REGEXP_EXTRACT(s, p, g, o)", D::Generic, D::Snowflake,
+             L::Raise, "SELECT REGEXP_SUBSTR(s, p, 1, 1, o, g)"},
+        Case{"like_sqlite_swapped", "SELECT LIKE(a, b)", D::SQLite, D::PostgreSQL, L::Raise, "SELECT b LIKE a"},
+        Case{"like_other_source", "SELECT LIKE(a, b)", D::Generic, D::PostgreSQL, L::Raise, "SELECT a LIKE b"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Json, ScalarCalls,
+    ::testing::Values(
+        Case{"extract_path_bigquery", "SELECT JSON_EXTRACT_PATH(j, 'a', '0', 'b')", D::Generic, D::BigQuery,
+             L::Raise, "SELECT JSON_EXTRACT(j, '$.a[0].b')"},
+        // A key holding path syntax stays one key.
+        Case{"extract_path_key_quoted", "SELECT JSON_EXTRACT_PATH(j, 'a.b', 'c\"d')", D::Generic, D::BigQuery,
+             L::Raise, "SELECT JSON_EXTRACT(j, '$.\"a.b\".\"c\\\\\"d\"')"},
+        Case{"extract_path_column_key_refused", "SELECT JSON_EXTRACT_PATH_TEXT(j, k)", D::Generic, D::Snowflake,
+             L::Raise, "Unsupported: JSON key lists with non-literal keys is not supported in snowflake"},
+        Case{"extract_path_postgres_kept", "SELECT JSON_EXTRACT_PATH(j, 'a', k)", D::Generic, D::PostgreSQL,
+             L::Raise, "SELECT JSON_EXTRACT_PATH(j, 'a', k)"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Collections, ScalarCalls,
+    ::testing::Values(
+        Case{"array_sort_descending", "SELECT ARRAY_SORT(arr, FALSE)", D::Snowflake, D::DuckDB, L::Raise,
+             "SELECT LIST_SORT(arr, 'DESC', 'NULLS FIRST')"},
+        Case{"array_sort_hive_desc", "SELECT ARRAY_SORT(arr, 'DESC')", D::Generic, D::Hive, L::Raise,
+             "SELECT SORT_ARRAY(arr, FALSE)"},
+        Case{"array_sort_hive_unknown_refused", "SELECT ARRAY_SORT(arr, d)", D::Generic, D::Hive, L::Raise,
+             "Unsupported: ARRAY_SORT with this sort order is not supported in hive"},
+        Case{"array_slice_bounds", "SELECT ARRAY_SLICE(arr, 0, 2)", D::Snowflake, D::DuckDB, L::Raise,
+             "SELECT ARRAY_SLICE(arr, CASE WHEN 0 >= 0 THEN 0 + 1 ELSE 0 END, CASE WHEN 2 < 0 THEN 2 - 1 ELSE 2 END)"},
+        Case{"range_spark", "SELECT RANGE(0, 10)", D::DuckDB, D::Spark, L::Raise, "SELECT SEQUENCE(0, 9)"},
+        Case{"range_spark_step", "SELECT RANGE(0, 10, 2)", D::DuckDB, D::Spark, L::Raise, "SELECT SEQUENCE(0, 8, 2)"},
+        // The last element is the one the step reaches, not stop - step.
+        Case{"range_spark_uneven_step", "SELECT RANGE(0, 9, 2)", D::DuckDB, D::Spark, L::Raise,
+             "SELECT SEQUENCE(0, 8, 2)"},
+        Case{"range_spark_descending", "SELECT RANGE(10, 0, -3)", D::DuckDB, D::Spark, L::Raise,
+             "SELECT SEQUENCE(10, 1, -3)"},
+        Case{"range_spark_zero_step", "SELECT RANGE(1, 10, 0)", D::DuckDB, D::Spark, L::Raise, "SELECT ARRAY()"},
+        Case{"range_spark_empty", "SELECT RANGE(5, 3)", D::DuckDB, D::Spark, L::Raise, "SELECT ARRAY()"},
+        Case{"range_spark_columns", "SELECT RANGE(a, b)", D::DuckDB, D::Spark, L::Raise,
+             "SELECT IF((b - 1) < a, ARRAY(), SEQUENCE(a, (b - 1)))"},
+        Case{"range_sqlite_excludes_stop", "SELECT * FROM RANGE(0, 10, 2)", D::DuckDB, D::SQLite, L::Raise,
+             "SELECT * FROM GENERATE_SERIES(0, 8, 2)"},
+        Case{"range_sqlite_descending", "SELECT * FROM RANGE(10, 0, -3)", D::DuckDB, D::SQLite, L::Raise,
+             "SELECT * FROM GENERATE_SERIES(1, 10, -3)"},
+        Case{"map_duckdb", "SELECT MAP('a', 1, 'b', 2)", D::Hive, D::DuckDB, L::Raise,
+             "SELECT MAP(['a', 'b'], [1, 2])"},
+        Case{"map_snowflake", "SELECT MAP('a', 1, 'b', 2)", D::Hive, D::Snowflake, L::Raise,
+             "SELECT OBJECT_CONSTRUCT('a', 1, 'b', 2)"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Aggregates, ScalarCalls,
+    ::testing::Values(
+        Case{"arbitrary_clickhouse", "SELECT ARBITRARY(x) FROM t", D::Trino, D::ClickHouse, L::Ignore,
+             "SELECT any(x) FROM t"},
+        Case{"arbitrary_tsql", "SELECT ARBITRARY(x) FROM t", D::Trino, D::TSQL, L::Raise, "SELECT MAX(x) FROM t"},
+        // A renamed aggregate keeps DISTINCT.
+        Case{"count_big_distinct", "SELECT COUNT_BIG(DISTINCT x) FROM t", D::TSQL, D::DuckDB, L::Raise,
+             "SELECT COUNT(DISTINCT x) FROM t"},
+        // The plain call keeps its FILTER, moved into its input for Snowflake.
+        Case{"arbitrary_filter_snowflake", "SELECT ARBITRARY(x) FILTER (WHERE c) FROM t", D::Trino, D::Snowflake,
+             L::Raise, "SELECT ANY_VALUE(IFF(c, x, NULL)) FROM t"},
+        Case{"quantile_cont_postgres", "SELECT QUANTILE_CONT(x, 0.5) FROM t", D::Generic, D::PostgreSQL, L::Raise,
+             "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) FROM t"},
+        Case{"filter_snowflake", "SELECT SUM(x) FILTER (WHERE c) FROM t", D::PostgreSQL, D::Snowflake, L::Raise,
+             "SELECT SUM(IFF(c, x, NULL)) FROM t"},
+        // COUNT(*) keeps its condition.
+        Case{"filter_count_star_snowflake", "SELECT COUNT(*) FILTER (WHERE c) FROM t", D::PostgreSQL, D::Snowflake,
+             L::Raise, "SELECT COUNT_IF(c) FROM t"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditionals, ScalarCalls,
+    ::testing::Values(
+        Case{"greatest_null_guard", "SELECT GREATEST(a, b)", D::BigQuery, D::PostgreSQL, L::Raise,
+             "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE GREATEST(a, b) END"},
+        Case{"try_divide_snowflake", "SELECT TRY_DIVIDE(a + 1, b)", D::Spark, D::Snowflake, L::Raise,
+             "SELECT IFF(b <> 0, (a + 1) / b, NULL)"},
+        Case{"window_nulls_last_mysql", "SELECT ROW_NUMBER() OVER (ORDER BY a, b DESC) FROM t", D::DuckDB, D::MySQL,
+             L::Raise, "SELECT ROW_NUMBER() OVER (ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a, b DESC) FROM t"},
+        // An ascending key that asks for NULLs first sorts so in MySQL already.
+        Case{"window_nulls_first_kept", "SELECT ROW_NUMBER() OVER (ORDER BY a NULLS FIRST) FROM t", D::DuckDB,
+             D::MySQL, L::Raise, "SELECT ROW_NUMBER() OVER (ORDER BY a) FROM t"},
+        Case{"decode_null_search", "SELECT DECODE(c, NULL, 'none', 'other')", D::Oracle, D::DuckDB, L::Raise,
+             "SELECT CASE WHEN c IS NULL THEN 'none' ELSE 'other' END"},
+        Case{"decode_null_safe_pair", "SELECT DECODE(a, b, 'x')", D::Oracle, D::DuckDB, L::Raise,
+             "SELECT CASE WHEN a = b OR (a IS NULL AND b IS NULL) THEN 'x' END"},
+        Case{"unicode_mysql", "SELECT UNICODE(x)", D::DuckDB, D::MySQL, L::Raise,
+             "SELECT ORD(CONVERT(x USING utf32))"},
+        Case{"hashbytes_databricks", "SELECT HASHBYTES('sha1', x)", D::TSQL, D::Databricks, L::Raise,
+             "SELECT SHA(x)"},
+        Case{"xor_trino", "SELECT XOR(a, b, c)", D::Generic, D::Trino, L::Raise,
+             "SELECT BITWISE_XOR(BITWISE_XOR(a, b), c)"},
+        // UPPER(LOWER(y)) is UPPER(y), not y.
+        Case{"upper_lower_kept_upper", "SELECT UPPER(LOWER(name))", D::BigQuery, D::DuckDB, L::Raise,
+             "SELECT UPPER(name)"}));
+// clang-format on
+
+// Calls that no parser leaves as plain calls, given to the rule directly.
+TEST(ScalarRules, RewriteCallsBuiltByOtherSteps) {
+  struct Direct {
+    const char* name;
+    std::uint8_t action;
+    D read;
+    D write;
+    const char* expected;
+  };
+  const Direct cases[] = {
+      // A set has no duplicates.
+      {"COLLECT_SET", 7, D::Spark, D::DuckDB, "ARRAY_AGG(DISTINCT x)"},
+      {"COLLECT_SET", 7, D::Spark, D::Trino, "SET_AGG(x)"},
+      {"STDDEV", 7, D::Generic, D::ClickHouse, "stddevSamp(x)"},
+      {"JSON_EXTRACT", 7, D::Generic, D::Spark, "GET_JSON_OBJECT(x, '$.a')"},
+  };
+  for (const Direct& d : cases) {
+    std::vector<Expression> args;
+    args.push_back(make_column("x"));
+    if (std::string_view(d.name) == "JSON_EXTRACT") {
+      std::vector<Expression> inner;
+      inner.push_back(make_column("x"));
+      args[0] = make_named_function("TRY", std::move(inner));
+      args.push_back(make_string_literal("$.a"));
+    }
+    const NormalizationContext c{true, d.read, d.write, nullptr};
+    auto out = normalize_scalar(d.action, make_named_function(d.name, std::move(args)), c);
+    ASSERT_TRUE(out.ok()) << d.name;
+    auto text = generate_sql(dialect_for_type(d.write), *out);
+    ASSERT_TRUE(text.ok()) << d.name;
+    EXPECT_EQ(*text, d.expected) << d.name;
+  }
+}
+
+TEST(ScalarBuilders, ReadUnsignedLiteralsAndDateStyles) {
+  EXPECT_EQ(literal_as_u32(make_number_literal(std::string("+7"))), std::optional<std::uint32_t>(7));
+  EXPECT_EQ(literal_as_u32(make_number_literal(std::string("4294967295"))),
+            std::optional<std::uint32_t>(4294967295u));
+  for (const char* bad : {"-7", "7.0", "4294967296", "+"}) {
+    EXPECT_EQ(literal_as_u32(make_number_literal(std::string(bad))), std::nullopt) << bad;
+  }
+  EXPECT_EQ(literal_as_u32(make_string_literal("7")), std::nullopt);
+  EXPECT_EQ(tsql_style_date_format(106), std::nullopt);
+  EXPECT_EQ(tsql_style_date_format(126), tsql_style_date_format(127));
+  EXPECT_EQ(tsql_style_date_format(112), std::optional<std::string_view>("yyyyMMdd"));
+}
+
+}  // namespace
+}  // namespace tarnwick
