@@ -58,7 +58,8 @@ Result<Expression> rewrite_aggregate(Expression node) {
   const FoldedName name(node.get<K::AggregateFunction>().name);
   if (name.view() == "COUNT_IF") return mysql_family::aggregate_count_if_as_sum(std::move(node));
   if (name.view() == "HLL_COUNT_DISTINCT")
-    return mysql_family::aggregate_as_call(std::move(node), "HLL_COUNT_DISTINCT", "APPROX_COUNT_DISTINCT");
+    return mysql_family::aggregate_as_call(std::move(node), "HLL_COUNT_DISTINCT", "APPROX_COUNT_DISTINCT",
+                                           "doris");
   return node;
 }
 

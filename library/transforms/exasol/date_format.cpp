@@ -12,9 +12,9 @@ struct Directive {
 };
 
 constexpr std::array kDirectives = std::to_array<Directive>({
-    {'A', "DAY"}, {'B', "MONTH"}, {'G', "IYYY"}, {'H', "HH"}, {'I', "H12"}, {'M', "MI"},   {'S', "SS"},
-    {'T', "HH:MI:SS"}, {'U', "UW"}, {'V', "IW"}, {'W', "UW"}, {'Y', "YYYY"}, {'a', "DY"}, {'b', "MON"},
-    {'d', "DD"},  {'i', "MI"},    {'m', "MM"},   {'s', "SS"}, {'u', "ID"},  {'y', "YY"},   {'z', "Z"},
+    {'A', "DAY"},      {'B', "MONTH"}, {'G', "IYYY"}, {'H', "HH"}, {'I', "H12"},  {'M', "MI"}, {'S', "SS"},
+    {'T', "HH:MI:SS"}, {'U', "UW"},    {'V', "IW"},   {'W', "UW"}, {'Y', "YYYY"}, {'a', "DY"}, {'b', "MON"},
+    {'d', "DD"},       {'i', "MI"},    {'m', "MM"},   {'s', "SS"}, {'u', "ID"},   {'y', "YY"}, {'z', "Z"},
 });
 
 const Directive* directive(char code) {

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -53,7 +53,8 @@ T mapped(const T& to) {
       [&](const auto& t) -> T {
         using V = std::decay_t<decltype(t)>;
         if constexpr (std::is_same_v<V, T::Boolean> || std::is_same_v<V, T::TinyInt> ||
-                      std::is_same_v<V, T::SmallInt> || std::is_same_v<V, T::Int> || std::is_same_v<V, T::BigInt>) {
+                      std::is_same_v<V, T::SmallInt> || std::is_same_v<V, T::Int> ||
+                      std::is_same_v<V, T::BigInt>) {
           return custom("SIGNED");
         } else if constexpr (std::is_same_v<V, T::UInt8> || std::is_same_v<V, T::UInt16> ||
                              std::is_same_v<V, T::UInt32> || std::is_same_v<V, T::UInt64>) {

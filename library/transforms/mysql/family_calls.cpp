@@ -155,7 +155,8 @@ Result<Expression> build(const CallRow& row, Expression call, std::string_view d
       ast::Paren p;
       p.this_ = make_binary<K::Add>(make_named_function("DAYOFWEEK", std::move(args)),
                                     make_number_literal(std::int64_t{5}));
-      return make_binary<K::Mod>(Expression::make<K::Paren>(std::move(p)), make_number_literal(std::int64_t{7}));
+      return make_binary<K::Mod>(Expression::make<K::Paren>(std::move(p)),
+                                 make_number_literal(std::int64_t{7}));
     }
     case Shape::TimeFormat: {
       std::vector<Expression> args;
@@ -280,10 +281,13 @@ Expression aggregate_count_if_as_sum(Expression aggregate) {
   return count_if_as_sum(std::move(count_if));
 }
 
-Expression aggregate_as_call(Expression aggregate, std::string_view when_named, std::string_view name) {
+Result<Expression> aggregate_as_call(Expression aggregate, std::string_view when_named, std::string_view name,
+                                     std::string_view dialect) {
   ast::AggregateFunction& a = aggregate.get<K::AggregateFunction>();
   if (a.args.empty() || !upper_name_is(a.name, when_named)) return aggregate;
-  return make_named_function(name, std::move(a.args));
+  if (a.filter || a.limit)
+    return Error::unsupported(std::string(when_named) + " with a FILTER or LIMIT", std::string(dialect));
+  return renamed(name, std::move(a.args), a.distinct);
 }
 
 Expression make_unit_interval(Expression amount, ast::IntervalUnit unit) {

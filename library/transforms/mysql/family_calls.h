@@ -78,9 +78,12 @@ Expression count_if_as_sum(ast::AggFunc count_if);
 // The same for an `AggregateFunction` named COUNT_IF with at least one
 // argument; any other aggregate comes back unchanged.
 Expression aggregate_count_if_as_sum(Expression aggregate);
-// A new call of `name` over the aggregate's arguments (HLL, VARIANCE ...);
-// `when_named` is the upper-cased aggregate name it holds for.
-Expression aggregate_as_call(Expression aggregate, std::string_view when_named, std::string_view name);
+// A new call of `name` over the aggregate's arguments and DISTINCT (HLL,
+// VARIANCE ...); `when_named` is the upper-cased aggregate name it holds
+// for. A FILTER or LIMIT, which the call cannot keep, is `Unsupported` in
+// `dialect`; an ORDER BY (no effect on these aggregates) is dropped.
+Result<Expression> aggregate_as_call(Expression aggregate, std::string_view when_named, std::string_view name,
+                                     std::string_view dialect);
 
 // CAST(x AS to), without comments, format or default.
 Expression plain_cast(Expression x, ast::DataType to);

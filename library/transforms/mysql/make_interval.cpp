@@ -25,7 +25,7 @@ struct Part {
   Unit unit;
 };
 
-constexpr std::array kPositional = {Unit::Year, Unit::Month, Unit::Week, Unit::Day,
+constexpr std::array kPositional = {Unit::Year, Unit::Month,  Unit::Week,  Unit::Day,
                                     Unit::Hour, Unit::Minute, Unit::Second};
 
 struct UnitName {
@@ -34,10 +34,10 @@ struct UnitName {
 };
 
 constexpr UnitName kUnitNames[] = {
-    {"year", Unit::Year},     {"years", Unit::Year},       {"month", Unit::Month},     {"months", Unit::Month},
-    {"week", Unit::Week},     {"weeks", Unit::Week},       {"day", Unit::Day},         {"days", Unit::Day},
-    {"hour", Unit::Hour},     {"hours", Unit::Hour},       {"min", Unit::Minute},      {"mins", Unit::Minute},
-    {"minute", Unit::Minute}, {"minutes", Unit::Minute},   {"sec", Unit::Second},      {"secs", Unit::Second},
+    {"year", Unit::Year},     {"years", Unit::Year},     {"month", Unit::Month}, {"months", Unit::Month},
+    {"week", Unit::Week},     {"weeks", Unit::Week},     {"day", Unit::Day},     {"days", Unit::Day},
+    {"hour", Unit::Hour},     {"hours", Unit::Hour},     {"min", Unit::Minute},  {"mins", Unit::Minute},
+    {"minute", Unit::Minute}, {"minutes", Unit::Minute}, {"sec", Unit::Second},  {"secs", Unit::Second},
     {"second", Unit::Second}, {"seconds", Unit::Second},
 };
 
@@ -54,7 +54,7 @@ std::vector<Part> parts_of(Expression& right) {
   std::vector<Part> parts;
   if (auto* m = right.get_if<K::MakeInterval>()) {
     std::optional<Expression>* fields[] = {&m->year, &m->month,  &m->week,  &m->day,
-                                                 &m->hour, &m->minute, &m->second};
+                                           &m->hour, &m->minute, &m->second};
     for (std::size_t i = 0; i < kPositional.size(); ++i) {
       if (*fields[i]) parts.push_back({std::move(**fields[i]), kPositional[i]});
     }
@@ -65,7 +65,8 @@ std::vector<Part> parts_of(Expression& right) {
   std::size_t positional = 0;
   for (Expression& arg : f->args) {
     if (auto* named = arg.get_if<K::NamedArgument>()) {
-      if (std::optional<Unit> unit = named_unit(named->name.name)) parts.push_back({std::move(named->value_), *unit});
+      if (std::optional<Unit> unit = named_unit(named->name.name))
+        parts.push_back({std::move(named->value_), *unit});
       continue;
     }
     if (positional < kPositional.size()) parts.push_back({std::move(arg), kPositional[positional]});
@@ -79,10 +80,12 @@ std::vector<Part> parts_of(Expression& right) {
 Expression expand_make_interval_arithmetic(ast::BinaryOp op, bool subtract) {
   std::vector<Part> parts = parts_of(op.right);
   const Kind kind = subtract ? K::Sub : K::Add;
-  if (parts.empty()) return subtract ? Expression::make<K::Sub>(std::move(op)) : Expression::make<K::Add>(std::move(op));
+  if (parts.empty())
+    return subtract ? Expression::make<K::Sub>(std::move(op)) : Expression::make<K::Add>(std::move(op));
   Expression built = std::move(op.left);
   for (Part& part : parts)
-    built = make_binary(kind, std::move(built), mysql_family::make_unit_interval(std::move(part.amount), part.unit));
+    built = make_binary(kind, std::move(built),
+                        mysql_family::make_unit_interval(std::move(part.amount), part.unit));
   return built;
 }
 

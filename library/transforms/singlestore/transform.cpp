@@ -96,8 +96,10 @@ Expression collation_over_cast(Expression node) {
 Result<Expression> rewrite_aggregate(Expression node) {
   const FoldedName name(node.get<K::AggregateFunction>().name);
   if (name.view() == "COUNT_IF") return mysql_family::aggregate_count_if_as_sum(std::move(node));
-  if (name.view() == "HLL") return mysql_family::aggregate_as_call(std::move(node), "HLL", "APPROX_COUNT_DISTINCT");
-  if (name.view() == "VARIANCE") return mysql_family::aggregate_as_call(std::move(node), "VARIANCE", "VAR_SAMP");
+  if (name.view() == "HLL")
+    return mysql_family::aggregate_as_call(std::move(node), "HLL", "APPROX_COUNT_DISTINCT", "singlestore");
+  if (name.view() == "VARIANCE")
+    return mysql_family::aggregate_as_call(std::move(node), "VARIANCE", "VAR_SAMP", "singlestore");
   return node;
 }
 

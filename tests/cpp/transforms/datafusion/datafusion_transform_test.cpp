@@ -17,14 +17,14 @@ TEST_P(DatafusionTransform, WritesTheExpectedSql) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, DatafusionTransform,
-    ::testing::Values(
-        WriteCase{"square", "SELECT square(x), SQUARE()", D::Generic, D::DataFusion, "SELECT power(x, 2), power(2)"},
-        WriteCase{"ifnull", "SELECT ifnull(a, b), IFNULL(a, b, c)", D::Generic, D::DataFusion,
-                  "SELECT coalesce(a, b), coalesce(a, b, c)"},
-        WriteCase{"date_format", "SELECT DATE_FORMAT(d, '%Y'), TIME_TO_STR(d, '%H')", D::Generic, D::DataFusion,
-                  "SELECT to_char(d, '%Y'), to_char(d, '%H')"},
-        WriteCase{"regexp_matches", "SELECT regexp_matches(s, 'a')", D::Generic, D::DataFusion,
-                  "SELECT regexp_match(s, 'a')"}),
+    ::testing::Values(WriteCase{"square", "SELECT square(x), SQUARE()", D::Generic, D::DataFusion,
+                                "SELECT power(x, 2), power(2)"},
+                      WriteCase{"ifnull", "SELECT ifnull(a, b), IFNULL(a, b, c)", D::Generic, D::DataFusion,
+                                "SELECT coalesce(a, b), coalesce(a, b, c)"},
+                      WriteCase{"date_format", "SELECT DATE_FORMAT(d, '%Y'), TIME_TO_STR(d, '%H')",
+                                D::Generic, D::DataFusion, "SELECT to_char(d, '%Y'), to_char(d, '%H')"},
+                      WriteCase{"regexp_matches", "SELECT regexp_matches(s, 'a')", D::Generic, D::DataFusion,
+                                "SELECT regexp_match(s, 'a')"}),
     write_cases::case_name);
 
 }  // namespace

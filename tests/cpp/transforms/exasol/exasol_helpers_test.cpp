@@ -19,7 +19,8 @@ std::string qualified(const std::string& condition, const LocalAliases& aliases)
   auto parsed = parse_one_with_dialect_type("SELECT " + condition, DialectType::Generic, std::nullopt);
   if (!parsed.ok()) return parsed.error().to_string();
   Expression item = std::move(parsed->get<Kind::Select>().expressions.at(0));
-  auto r = generate_sql(dialect_of_type(DialectType::Generic), qualify_local_aliases(std::move(item), aliases));
+  auto r =
+      generate_sql(dialect_of_type(DialectType::Generic), qualify_local_aliases(std::move(item), aliases));
   return r.ok() ? *r : r.error().to_string();
 }
 
@@ -37,7 +38,8 @@ TEST(ExasolLocalAliases, QualifiesBareAliasesInConditions) {
            AliasCase{"t.total > 10", "t.total > 10"},
            AliasCase{"other = total", "other = LOCAL.total"},
            AliasCase{"NOT (total > 10 AND name LIKE 'a%')", "NOT (total > 10 AND name LIKE 'a%')"},
-           AliasCase{"NOT total > 10 OR name ILIKE 'a%' ESCAPE name", "NOT LOCAL.total > 10 OR LOCAL.name ILIKE 'a%' ESCAPE LOCAL.name"},
+           AliasCase{"NOT total > 10 OR name ILIKE 'a%' ESCAPE name",
+                     "NOT LOCAL.total > 10 OR LOCAL.name ILIKE 'a%' ESCAPE LOCAL.name"},
            AliasCase{"(total > 10)", "(total > 10)"},
            AliasCase{"f(total) > 1 AND total IS NULL", "f(total) > 1 AND total IS NULL"},
        }) {

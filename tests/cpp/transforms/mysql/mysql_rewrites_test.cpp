@@ -13,7 +13,9 @@ using write_cases::WriteCase;
 
 class MysqlRewrites : public ::testing::TestWithParam<WriteCase> {};
 
-TEST_P(MysqlRewrites, WritesTheExpectedSql) { EXPECT_EQ(write_cases::written(GetParam()), GetParam().expected); }
+TEST_P(MysqlRewrites, WritesTheExpectedSql) {
+  EXPECT_EQ(write_cases::written(GetParam()), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, MysqlRewrites,
@@ -42,8 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT JSON_EXTRACT(v, '$.')"},
         WriteCase{"time_str_to_time_millis", "SELECT time_str_to_time('2020-01-01 10:00:00.12')", D::Generic,
                   D::MySQL, "SELECT CAST('2020-01-01 10:00:00.12' AS DATETIME(3))"},
-        WriteCase{"time_str_to_time_micros", "SELECT time_str_to_time('10:00:00.123456')", D::Generic, D::MySQL,
-                  "SELECT CAST('10:00:00.123456' AS DATETIME(6))"},
+        WriteCase{"time_str_to_time_micros", "SELECT time_str_to_time('10:00:00.123456')", D::Generic,
+                  D::MySQL, "SELECT CAST('10:00:00.123456' AS DATETIME(6))"},
         WriteCase{"time_str_to_time_whole", "SELECT time_str_to_time('2020-01-01')", D::Generic, D::MySQL,
                   "SELECT CAST('2020-01-01' AS DATETIME)"},
         WriteCase{"current_timestamp_precision", "SELECT current_timestamp(3)", D::Generic, D::MySQL,
@@ -62,36 +64,38 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Casts, MysqlRewrites,
-    ::testing::Values(
-        WriteCase{"bigint_signed", "SELECT CAST(x AS BIGINT)", D::Generic, D::MySQL, "SELECT CAST(x AS SIGNED)"},
-        WriteCase{"try_cast_int", "SELECT TRY_CAST(x AS INT)", D::Generic, D::MySQL, "SELECT CAST(x AS SIGNED)"},
-        WriteCase{"varchar_length", "SELECT CAST(x AS VARCHAR(20))", D::Generic, D::MySQL,
-                  "SELECT CAST(x AS CHAR(20))"},
-        WriteCase{"varchar_plain", "SELECT CAST(x AS VARCHAR)", D::Generic, D::MySQL, "SELECT CAST(x AS CHAR)"},
-        WriteCase{"text_and_uuid", "SELECT CAST(x AS TEXT), CAST(y AS UUID)", D::Generic, D::MySQL,
-                  "SELECT CAST(x AS CHAR), CAST(y AS CHAR)"},
-        WriteCase{"timestamp_call", "SELECT CAST(x AS TIMESTAMP)", D::Generic, D::MySQL, "SELECT TIMESTAMP(x)"},
-        WriteCase{"custom_types", "SELECT CAST(x AS UBIGINT), CAST(y AS mytype)", D::DuckDB, D::MySQL,
-                  "SELECT CAST(x AS UNSIGNED), CAST(y AS mytype)"},
-        WriteCase{"kept_types", "SELECT CAST(x AS DECIMAL(10, 2)), CAST(y AS DATE)", D::Generic, D::MySQL,
-                  "SELECT CAST(x AS DECIMAL(10, 2)), CAST(y AS DATE)"}),
+    ::testing::Values(WriteCase{"bigint_signed", "SELECT CAST(x AS BIGINT)", D::Generic, D::MySQL,
+                                "SELECT CAST(x AS SIGNED)"},
+                      WriteCase{"try_cast_int", "SELECT TRY_CAST(x AS INT)", D::Generic, D::MySQL,
+                                "SELECT CAST(x AS SIGNED)"},
+                      WriteCase{"varchar_length", "SELECT CAST(x AS VARCHAR(20))", D::Generic, D::MySQL,
+                                "SELECT CAST(x AS CHAR(20))"},
+                      WriteCase{"varchar_plain", "SELECT CAST(x AS VARCHAR)", D::Generic, D::MySQL,
+                                "SELECT CAST(x AS CHAR)"},
+                      WriteCase{"text_and_uuid", "SELECT CAST(x AS TEXT), CAST(y AS UUID)", D::Generic,
+                                D::MySQL, "SELECT CAST(x AS CHAR), CAST(y AS CHAR)"},
+                      WriteCase{"timestamp_call", "SELECT CAST(x AS TIMESTAMP)", D::Generic, D::MySQL,
+                                "SELECT TIMESTAMP(x)"},
+                      WriteCase{"custom_types", "SELECT CAST(x AS UBIGINT), CAST(y AS mytype)", D::DuckDB,
+                                D::MySQL, "SELECT CAST(x AS UNSIGNED), CAST(y AS mytype)"},
+                      WriteCase{"kept_types", "SELECT CAST(x AS DECIMAL(10, 2)), CAST(y AS DATE)", D::Generic,
+                                D::MySQL, "SELECT CAST(x AS DECIMAL(10, 2)), CAST(y AS DATE)"}),
     write_cases::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     MakeInterval, MysqlRewrites,
-    ::testing::Values(
-        WriteCase{"positional", "SELECT d + MAKE_INTERVAL(1, 2)", D::PostgreSQL, D::MySQL,
-                  "SELECT d + INTERVAL 1 YEAR + INTERVAL 2 MONTH"},
-        WriteCase{"named_subtracted", "SELECT d - make_interval(days => 3, hours => 4)", D::PostgreSQL,
-                  D::MySQL, "SELECT d - INTERVAL 3 DAY - INTERVAL 4 HOUR"},
-        WriteCase{"zero_parts_kept", "SELECT d + make_interval(0, 0, 1)", D::PostgreSQL, D::MySQL,
-                  "SELECT d + INTERVAL 0 YEAR + INTERVAL 0 MONTH + INTERVAL 1 WEEK"},
-        WriteCase{"named_then_positional", "SELECT d + make_interval(mins => 5, 2)", D::PostgreSQL, D::MySQL,
-                  "SELECT d + INTERVAL 5 MINUTE + INTERVAL 2 YEAR"},
-        WriteCase{"unknown_name_unchanged", "SELECT d + make_interval(foo => 1)", D::PostgreSQL, D::MySQL,
-                  "SELECT d + MAKE_INTERVAL(foo => 1)"},
-        WriteCase{"other_interval_unchanged", "SELECT d + INTERVAL '1' DAY", D::PostgreSQL, D::MySQL,
-                  "SELECT d + INTERVAL '1' DAY"}),
+    ::testing::Values(WriteCase{"positional", "SELECT d + MAKE_INTERVAL(1, 2)", D::PostgreSQL, D::MySQL,
+                                "SELECT d + INTERVAL 1 YEAR + INTERVAL 2 MONTH"},
+                      WriteCase{"named_subtracted", "SELECT d - make_interval(days => 3, hours => 4)",
+                                D::PostgreSQL, D::MySQL, "SELECT d - INTERVAL 3 DAY - INTERVAL 4 HOUR"},
+                      WriteCase{"zero_parts_kept", "SELECT d + make_interval(0, 0, 1)", D::PostgreSQL,
+                                D::MySQL, "SELECT d + INTERVAL 0 YEAR + INTERVAL 0 MONTH + INTERVAL 1 WEEK"},
+                      WriteCase{"named_then_positional", "SELECT d + make_interval(mins => 5, 2)",
+                                D::PostgreSQL, D::MySQL, "SELECT d + INTERVAL 5 MINUTE + INTERVAL 2 YEAR"},
+                      WriteCase{"unknown_name_unchanged", "SELECT d + make_interval(foo => 1)", D::PostgreSQL,
+                                D::MySQL, "SELECT d + MAKE_INTERVAL(foo => 1)"},
+                      WriteCase{"other_interval_unchanged", "SELECT d + INTERVAL '1' DAY", D::PostgreSQL,
+                                D::MySQL, "SELECT d + INTERVAL '1' DAY"}),
     write_cases::case_name);
 
 TEST(MysqlTimeFormat, ShortensTheTimeOfDay) {

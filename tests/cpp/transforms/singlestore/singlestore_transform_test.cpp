@@ -30,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "CAST(DATE_FORMAT(CAST(ts AS TIME(6)), '%s') AS INT), "
                   "CAST(DATE_FORMAT(CAST(ts AS TIME(6)), '%f') AS INT)"},
         WriteCase{"weekday", "SELECT weekday(d)", D::Generic, S2, "SELECT (DAYOFWEEK(d) + 5) % 7"},
-        WriteCase{"strftime_swapped", "SELECT strftime('%Y', d)", D::Generic, S2, "SELECT DATE_FORMAT(d, '%Y')"},
+        WriteCase{"strftime_swapped", "SELECT strftime('%Y', d)", D::Generic, S2,
+                  "SELECT DATE_FORMAT(d, '%Y')"},
         WriteCase{"strftime_one_arg", "SELECT strftime('%Y')", D::Generic, S2, "SELECT STRFTIME('%Y')"},
         WriteCase{"charindex", "SELECT charindex('a', s)", D::Generic, S2, "SELECT INSTR(s, 'a')"},
         WriteCase{"charindex_start_kept", "SELECT charindex('a', s, 5)", D::Generic, S2,
@@ -48,23 +49,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     NodesAndAggregates, SinglestoreTransform,
-    ::testing::Values(
-        WriteCase{"count_if", "SELECT COUNT_IF(x > 1)", D::Generic, S2,
-                  "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END)"},
-        WriteCase{"count_if_filter", "SELECT COUNT_IF(x > 1) FILTER (WHERE y)", D::Generic, S2,
-                  "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END) FILTER(WHERE y)"},
-        WriteCase{"safe_cast", "SELECT SAFE_CAST(x AS INT64)", D::BigQuery, S2, "SELECT TRY_CAST(x AS BIGINT)"},
-        WriteCase{"listagg_distinct", "SELECT listagg(DISTINCT x, ',')", D::Generic, S2,
-                  "SELECT GROUP_CONCAT(DISTINCT x SEPARATOR ',')"},
-        WriteCase{"show_keys", "SHOW KEYS FROM t", D::MySQL, S2, "SHOW INDEX FROM t"}),
+    ::testing::Values(WriteCase{"count_if", "SELECT COUNT_IF(x > 1)", D::Generic, S2,
+                                "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END)"},
+                      WriteCase{"count_if_filter", "SELECT COUNT_IF(x > 1) FILTER (WHERE y)", D::Generic, S2,
+                                "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END) FILTER(WHERE y)"},
+                      WriteCase{"safe_cast", "SELECT SAFE_CAST(x AS INT64)", D::BigQuery, S2,
+                                "SELECT TRY_CAST(x AS BIGINT)"},
+                      WriteCase{"listagg_distinct", "SELECT listagg(DISTINCT x, ',')", D::Generic, S2,
+                                "SELECT GROUP_CONCAT(DISTINCT x SEPARATOR ',')"},
+                      WriteCase{"show_keys", "SHOW KEYS FROM t", D::MySQL, S2, "SHOW INDEX FROM t"}),
     write_cases::case_name);
 
-INSTANTIATE_TEST_SUITE_P(
-    Collations, SinglestoreTransform,
-    ::testing::Values(
-        WriteCase{"collation_over_cast", "SELECT CAST(x AS VARCHAR(10)) COLLATE utf8_bin", D::MySQL, S2,
-                  "SELECT CAST(CAST(x AS VARCHAR(10)) AS VARCHAR(10)) COLLATE utf8_bin"}),
-    write_cases::case_name);
+INSTANTIATE_TEST_SUITE_P(Collations, SinglestoreTransform,
+                         ::testing::Values(WriteCase{
+                             "collation_over_cast", "SELECT CAST(x AS VARCHAR(10)) COLLATE utf8_bin",
+                             D::MySQL, S2,
+                             "SELECT CAST(CAST(x AS VARCHAR(10)) AS VARCHAR(10)) COLLATE utf8_bin"}),
+                         write_cases::case_name);
 
 }  // namespace
 }  // namespace tarnwick

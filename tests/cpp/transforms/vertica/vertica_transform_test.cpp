@@ -21,17 +21,16 @@ TEST_P(VerticaTransform, WritesTheExpectedSql) {
 
 INSTANTIATE_TEST_SUITE_P(
     UnitWords, VerticaTransform,
-    ::testing::Values(
-        WriteCase{"timestampadd_unit", "SELECT TIMESTAMPADD(day, 1, ts)", D::Generic, D::Vertica,
-                  "SELECT TIMESTAMPADD(DAY, 1, ts)"},
-        WriteCase{"timestampdiff_unit", "SELECT timestampdiff(minute, a, b)", D::Generic, D::Vertica,
-                  "SELECT TIMESTAMPDIFF(MINUTE, a, b)"},
-        WriteCase{"quoted_unit_kept", "SELECT TIMESTAMPADD(\"day\", 1, ts)", D::Generic, D::Vertica,
-                  "SELECT TIMESTAMPADD(\"day\", 1, ts)"},
-        WriteCase{"qualified_unit_kept", "SELECT TIMESTAMPADD(t.day, 1, ts)", D::Generic, D::Vertica,
-                  "SELECT TIMESTAMPADD(t.day, 1, ts)"},
-        WriteCase{"string_unit_kept", "SELECT TIMESTAMPADD('day', 1, ts)", D::Generic, D::Vertica,
-                  "SELECT TIMESTAMPADD('day', 1, ts)"}),
+    ::testing::Values(WriteCase{"timestampadd_unit", "SELECT TIMESTAMPADD(day, 1, ts)", D::Generic,
+                                D::Vertica, "SELECT TIMESTAMPADD(DAY, 1, ts)"},
+                      WriteCase{"timestampdiff_unit", "SELECT timestampdiff(minute, a, b)", D::Generic,
+                                D::Vertica, "SELECT TIMESTAMPDIFF(MINUTE, a, b)"},
+                      WriteCase{"quoted_unit_kept", "SELECT TIMESTAMPADD(\"day\", 1, ts)", D::Generic,
+                                D::Vertica, "SELECT TIMESTAMPADD(\"day\", 1, ts)"},
+                      WriteCase{"qualified_unit_kept", "SELECT TIMESTAMPADD(t.day, 1, ts)", D::Generic,
+                                D::Vertica, "SELECT TIMESTAMPADD(t.day, 1, ts)"},
+                      WriteCase{"string_unit_kept", "SELECT TIMESTAMPADD('day', 1, ts)", D::Generic,
+                                D::Vertica, "SELECT TIMESTAMPADD('day', 1, ts)"}),
     write_cases::case_name);
 
 TEST(VerticaUnquotedNames, UpperCasesOnlyAsciiLetters) {
