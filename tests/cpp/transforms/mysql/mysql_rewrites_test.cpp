@@ -22,7 +22,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WriteCase{"instr_swaps", "SELECT instr(s, 'a')", D::Generic, D::MySQL, "SELECT LOCATE('a', s)"},
         WriteCase{"instr_with_start_kept", "SELECT instr(s, 'a', 2)", D::Generic, D::MySQL,
-                  "SELECT INSTR(s, 'a', 2)"},
+                  "SELECT LOCATE('a', s, 2)"},
         WriteCase{"convert_timezone", "SELECT convert_timezone('UTC', 'America/New_York', ts)", D::Generic,
                   D::MySQL, "SELECT CONVERT_TZ(ts, 'UTC', 'America/New_York')"},
         WriteCase{"convert_timezone_two_args", "SELECT convert_timezone('UTC', ts)", D::Generic, D::MySQL,
