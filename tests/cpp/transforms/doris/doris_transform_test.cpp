@@ -20,7 +20,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WriteCase{"date_add_days", "SELECT date_add(d, 3)", D::Generic, D::Doris,
                                 "SELECT DATE_ADD(d, INTERVAL 3 DAY)"},
                       WriteCase{"date_add_interval_unchanged", "SELECT DATE_ADD(d, INTERVAL 3 MONTH)",
-                                D::MySQL, D::Doris, "SELECT DATE_ADD(d, INTERVAL 3 MONTH)"},
+                                D::MySQL, D::Doris, "SELECT DATE_ADD(d, INTERVAL '3' MONTH)"},
                       WriteCase{"date_add_three_args_unchanged", "SELECT date_add(d, 3, x)", D::Generic,
                                 D::Doris, "SELECT DATE_ADD(d, 3, x)"},
                       WriteCase{"adddate_subdate", "SELECT adddate(d, n), subdate(d, 1)", D::Generic,

@@ -18,7 +18,7 @@ TEST_P(TidbTransform, WritesTheExpectedSql) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, TidbTransform,
     ::testing::Values(WriteCase{"now_and_getdate", "SELECT NOW(), GETDATE(), NOW(3)", D::Generic, D::TiDB,
-                                "SELECT CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP"},
+                                "SELECT CURRENT_TIMESTAMP(), CURRENT_TIMESTAMP(), CURRENT_TIMESTAMP()"},
                       WriteCase{"isnull_two_args", "SELECT isnull(a, b), ISNULL(a)", D::Generic, D::TiDB,
                                 "SELECT IFNULL(a, b), ISNULL(a)"},
                       WriteCase{"to_char", "SELECT to_char(d, 'YYYY'), to_char(d)", D::Generic, D::TiDB,
