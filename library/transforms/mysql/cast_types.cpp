@@ -1,0 +1,103 @@
+// CAST target types as MySQL accepts them: MySQL casts only to a few types
+// (SIGNED, UNSIGNED, CHAR, DECIMAL, DATE, TIME, DATETIME, JSON ...).
+#include <array>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "transforms/bigquery/helpers.h"
+#include "transforms/mysql/function_calls.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using T = ast::DataType;
+
+T custom(std::string name) { return T{T::Custom{std::move(name)}}; }
+
+struct CustomRow {
+  std::string_view key;
+  std::string_view to;  // empty: the upper-cased name itself
+};
+
+constexpr std::array kCustomTypes = std::to_array<CustomRow>({
+    {"LONGBLOB", ""},
+    {"LONGTEXT", ""},
+    {"MEDIUMBLOB", ""},
+    {"MEDIUMINT", "SIGNED"},
+    {"MEDIUMTEXT", ""},
+    {"TINYBLOB", ""},
+    {"TINYTEXT", ""},
+    {"UBIGINT", "UNSIGNED"},
+    {"UINT", "UNSIGNED"},
+    {"UMEDIUMINT", "UNSIGNED"},
+    {"USMALLINT", "UNSIGNED"},
+    {"UTINYINT", "UNSIGNED"},
+});
+
+T mapped_custom(const T::Custom& c) {
+  const FoldedName upper(c.name);
+  for (const CustomRow& row : kCustomTypes) {
+    if (row.key == upper.view()) return custom(std::string(row.to.empty() ? row.key : row.to));
+  }
+  return T{c};
+}
+
+T mapped(const T& to) {
+  return std::visit(
+      [&](const auto& t) -> T {
+        using V = std::decay_t<decltype(t)>;
+        if constexpr (std::is_same_v<V, T::Boolean> || std::is_same_v<V, T::TinyInt> ||
+                      std::is_same_v<V, T::SmallInt> || std::is_same_v<V, T::Int> ||
+                      std::is_same_v<V, T::BigInt>) {
+          return custom("SIGNED");
+        } else if constexpr (std::is_same_v<V, T::UInt8> || std::is_same_v<V, T::UInt16> ||
+                             std::is_same_v<V, T::UInt32> || std::is_same_v<V, T::UInt64>) {
+          return custom("UNSIGNED");
+        } else if constexpr (std::is_same_v<V, T::Float> || std::is_same_v<V, T::Double> ||
+                             std::is_same_v<V, T::Decimal> || std::is_same_v<V, T::Char> ||
+                             std::is_same_v<V, T::Binary> || std::is_same_v<V, T::VarBinary> ||
+                             std::is_same_v<V, T::Date> || std::is_same_v<V, T::Time> ||
+                             std::is_same_v<V, T::Json> || std::is_same_v<V, T::Enum> ||
+                             std::is_same_v<V, T::Set> || std::is_same_v<V, T::CharacterSet>) {
+          return to;
+        } else if constexpr (std::is_same_v<V, T::VarChar>) {
+          return T{T::Char{t.length}};
+        } else if constexpr (std::is_same_v<V, T::Custom>) {
+          return mapped_custom(t);
+        } else {
+          return T{T::Char{}};
+        }
+      },
+      to.value);
+}
+
+bool is_timestamp(const T& to) {
+  if (std::holds_alternative<T::Timestamp>(to.value)) return true;
+  const auto* c = std::get_if<T::Custom>(&to.value);
+  if (!c) return false;
+  const FoldedName upper(c->name);
+  return upper.view() == "TIMESTAMPTZ" || upper.view() == "TIMESTAMPLTZ";
+}
+
+}  // namespace
+
+Result<Expression> rewrite_cast_for_mysql(ast::Cast cast) {
+  if (is_timestamp(cast.to)) {
+    // TIMESTAMP(x) reads x in MySQL's own layout: a FORMAT would be lost.
+    if (cast.format) return Error::unsupported("CAST to a timestamp with a FORMAT", "mysql");
+    std::vector<Expression> args;
+    args.push_back(std::move(cast.this_));
+    return make_named_function("TIMESTAMP", std::move(args));
+  }
+  cast.to = mapped(cast.to);
+  cast.inferred_type.reset();
+  return make_cast_node(std::move(cast));
+}
+
+}  // namespace tarnwick

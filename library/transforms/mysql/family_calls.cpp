@@ -1,0 +1,302 @@
+#include "transforms/mysql/family_calls.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements.h"
+#include "text.h"
+#include "transforms/bigquery/helpers.h"
+#include "transforms/json_path_brackets.h"
+#include "transforms/mysql/function_calls.h"
+#include "tree/build.h"
+
+namespace tarnwick::mysql_family {
+
+namespace {
+
+using K = Kind;
+
+ast::DataType custom_type(std::string name) { return ast::DataType{ast::DataType::Custom{std::move(name)}}; }
+
+ast::DataType time6() {
+  ast::DataType::Time t;
+  t.precision = 6;
+  return ast::DataType{t};
+}
+
+Expression renamed(std::string_view name, std::vector<Expression> args, bool distinct) {
+  ast::Function f = make_function(std::string(name), std::move(args));
+  f.distinct = distinct;
+  return Expression::make<K::Function>(std::move(f));
+}
+
+bool is_day_word(const Expression& e) {
+  std::string_view word;
+  if (const std::string* s = string_literal_text(e)) {
+    word = *s;
+  } else if (const auto* c = e.get_if<K::Column>(); c && !c->table) {
+    word = c->name.name;
+  } else if (const auto* id = e.get_if<K::Identifier>()) {
+    word = id->name;
+  } else if (const auto* v = e.get_if<K::Var>()) {
+    word = v->this_;
+  } else {
+    return false;
+  }
+  return word_equal(word, "day");
+}
+
+Expression json_path(Expression path) {
+  const std::string* text = string_literal_text(path);
+  if (!text) return path;
+  std::string r = rewrite_json_path_brackets(*text);
+  if (r.starts_with("$")) return make_string_literal(std::move(r));
+  if (r.starts_with("[")) return make_string_literal("$" + r);
+  return make_string_literal("$." + r);
+}
+
+// The DATETIME type a timestamp text needs for its fraction of a second.
+std::string datetime_for(const Expression& e) {
+  const std::string* text = string_literal_text(e);
+  if (!text) return "DATETIME";
+  const std::size_t dot = text->find('.');
+  if (dot == std::string::npos) return "DATETIME";
+  std::size_t digits = 0;
+  for (std::size_t i = dot + 1; i < text->size(); ++i) {
+    // Count characters, not bytes: continuation bytes do not start one.
+    if ((static_cast<unsigned char>((*text)[i]) & 0xC0) != 0x80) ++digits;
+  }
+  if (digits == 0) return "DATETIME";
+  return digits <= 3 ? "DATETIME(3)" : "DATETIME(6)";
+}
+
+std::optional<std::uint32_t> whole_number(const Expression& e) {
+  const auto* literal = e.get_if<K::Literal>();
+  const auto* n = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
+  if (!n) return std::nullopt;
+  std::uint32_t value = 0;
+  const std::string& t = n->_0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+  if (ec != std::errc{} || end != t.data() + t.size()) return std::nullopt;
+  return value;
+}
+
+Result<Expression> build(const CallRow& row, Expression call, std::string_view dialect) {
+  ast::Function& f = call.get<K::Function>();
+  std::vector<Expression>& a = f.args;
+  const std::size_t n = a.size();
+  switch (row.shape) {
+    case Shape::Rename:
+      return renamed(row.text, std::move(a), f.distinct);
+    case Shape::RenameFirst:
+      a.resize(1);
+      return renamed(row.text, std::move(a), f.distinct);
+    case Shape::RenameNoArgs:
+      return make_named_function(row.text, {});
+    case Shape::Swap: {
+      std::vector<Expression> args;
+      args.push_back(std::move(a[1]));
+      args.push_back(std::move(a[0]));
+      return make_named_function(row.text, std::move(args));
+    }
+    case Shape::CharIndex: {
+      // INSTR has no start position; LOCATE(substring, text, start) keeps it.
+      if (n == 3) return make_named_function("LOCATE", std::move(a));
+      std::vector<Expression> args;
+      args.push_back(std::move(a[1]));
+      args.push_back(std::move(a[0]));
+      return make_named_function("INSTR", std::move(args));
+    }
+    case Shape::AppendTwo:
+      a.push_back(make_number_literal(std::int64_t{2}));
+      return make_named_function(row.text, std::move(a));
+    case Shape::CurrentTimestamp:
+      return Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{});
+    case Shape::CurrentTimestampP: {
+      ast::CurrentTimestamp t;
+      if (n >= 1) t.precision = whole_number(a[0]);
+      return Expression::make<K::CurrentTimestamp>(t);
+    }
+    case Shape::CurrentTime:
+      return Expression::make<K::CurrentTime>(ast::CurrentTime{});
+    case Shape::Coalesce: {
+      ast::VarArgFunc c;
+      c.expressions = std::move(a);
+      return Expression::make<K::Coalesce>(std::move(c));
+    }
+    case Shape::IfNull: {
+      ast::BinaryFunc b;
+      b.this_ = std::move(a[0]);
+      b.expression = std::move(a[1]);
+      return Expression::make<K::IfNull>(std::move(b));
+    }
+    case Shape::Mod:
+      return make_binary<K::Mod>(std::move(a[0]), std::move(a[1]));
+    case Shape::Rand:
+      return Expression::make<K::Rand>(ast::Rand{});
+    case Shape::TimePart:
+      return time_part(std::move(a[0]), row.text);
+    case Shape::DateFormatWith: {
+      std::vector<Expression> args;
+      args.push_back(std::move(a[0]));
+      args.push_back(make_string_literal(std::string(row.text)));
+      return make_named_function("DATE_FORMAT", std::move(args));
+    }
+    case Shape::Weekday: {
+      std::vector<Expression> args;
+      args.push_back(std::move(a[0]));
+      ast::Paren p;
+      p.this_ = make_binary<K::Add>(make_named_function("DAYOFWEEK", std::move(args)),
+                                    make_number_literal(std::int64_t{5}));
+      return make_binary<K::Mod>(Expression::make<K::Paren>(std::move(p)),
+                                 make_number_literal(std::int64_t{7}));
+    }
+    case Shape::TimeFormat: {
+      std::vector<Expression> args;
+      args.push_back(plain_cast(std::move(a[0]), time6()));
+      args.push_back(std::move(a[1]));
+      return make_named_function("DATE_FORMAT", std::move(args));
+    }
+    case Shape::DayInterval: {
+      if (a[1].is(K::Interval)) return call;
+      std::vector<Expression> args;
+      args.push_back(std::move(a[0]));
+      args.push_back(make_unit_interval(std::move(a[1]), ast::IntervalUnit::Day));
+      return make_named_function(row.text, std::move(args));
+    }
+    case Shape::GroupConcat: {
+      // GROUP_CONCAT(x, ',') would concatenate x and ',': the separator is
+      // a clause of its own, and DISTINCT stays.
+      ast::GroupConcatFunc g;
+      g.this_ = std::move(a[0]);
+      if (n == 2) g.separator = std::move(a[1]);
+      g.distinct = f.distinct;
+      return Expression::make<K::GroupConcat>(std::move(g));
+    }
+    case Shape::DateTrunc: {
+      // DATE(d) is the truncation to the day only.
+      if (!is_day_word(a[0]))
+        return Error::unsupported("DATE_TRUNC to a unit other than DAY", std::string(dialect));
+      std::vector<Expression> args;
+      args.push_back(std::move(a[1]));
+      return make_named_function("DATE", std::move(args));
+    }
+    case Shape::Itself:
+      return std::move(a[0]);
+    case Shape::ShortenTimeFormat: {
+      if (const std::string* pattern = string_literal_text(a[1])) {
+        std::string shorter = shorten_mysql_time_format(*pattern);
+        if (shorter != *pattern) a[1] = make_string_literal(std::move(shorter));
+      }
+      return call;
+    }
+    case Shape::ConvertTimezone: {
+      std::vector<Expression> args;
+      args.push_back(std::move(a[2]));
+      args.push_back(std::move(a[0]));
+      args.push_back(std::move(a[1]));
+      return make_named_function(row.text, std::move(args));
+    }
+    case Shape::JsonPath: {
+      ast::JsonExtractFunc j;
+      j.this_ = std::move(a[0]);
+      j.path = json_path(std::move(a[1]));
+      return Expression::make<K::JsonExtract>(std::move(j));
+    }
+    case Shape::TimeStrToTime: {
+      if (n >= 2) {
+        a.resize(1);
+        return make_named_function("TIMESTAMP", std::move(a));
+      }
+      std::string type = datetime_for(a[0]);
+      return plain_cast(std::move(a[0]), custom_type(std::move(type)));
+    }
+    case Shape::JsonTextAtPath: {
+      std::vector<Expression> args;
+      args.push_back(make_named_function("JSON_EXTRACT", std::move(a)));
+      return make_named_function("JSON_UNQUOTE", std::move(args));
+    }
+  }
+  return call;
+}
+
+const CallRow* find(std::span<const CallRow> rows, std::string_view key) {
+  auto it = std::lower_bound(rows.begin(), rows.end(), key,
+                             [](const CallRow& row, std::string_view k) { return row.key < k; });
+  return it != rows.end() && it->key == key ? &*it : nullptr;
+}
+
+}  // namespace
+
+Expression plain_cast(Expression x, ast::DataType to) {
+  ast::Cast cast;
+  cast.this_ = std::move(x);
+  cast.to = std::move(to);
+  return make_cast_node(std::move(cast));
+}
+
+Expression time_part(Expression x, std::string_view format) {
+  std::vector<Expression> args;
+  args.push_back(plain_cast(std::move(x), time6()));
+  args.push_back(make_string_literal(std::string(format)));
+  return plain_cast(make_named_function("DATE_FORMAT", std::move(args)), ast::DataType{ast::DataType::Int{}});
+}
+
+bool upper_name_is(std::string_view name, std::string_view key) { return FoldedName(name).view() == key; }
+
+Result<Expression> rewrite_call(std::span<const CallRow> rows, Expression call, std::string_view dialect) {
+  const ast::Function& f = call.get<K::Function>();
+  const CallRow* row = find(rows, FoldedName(f.name).view());
+  if (!row) return call;
+  const std::size_t n = f.args.size();
+  if (n < row->least || (row->most != kAny && n > row->most)) return call;
+  return build(*row, std::move(call), dialect);
+}
+
+Expression count_if_as_sum(ast::AggFunc count_if) {
+  ast::Case c;
+  c.whens.emplace_back(std::move(count_if.this_), make_number_literal(std::string("1")));
+  c.else_ = make_number_literal(std::string("0"));
+  ast::AggFunc sum;
+  sum.this_ = Expression::make<K::Case>(std::move(c));
+  sum.distinct = count_if.distinct;
+  sum.filter = std::move(count_if.filter);
+  return Expression::make<K::Sum>(std::move(sum));
+}
+
+Expression aggregate_count_if_as_sum(Expression aggregate) {
+  ast::AggregateFunction& a = aggregate.get<K::AggregateFunction>();
+  if (a.args.empty() || !upper_name_is(a.name, "COUNT_IF")) return aggregate;
+  ast::AggFunc count_if;
+  count_if.this_ = std::move(a.args[0]);
+  count_if.distinct = a.distinct;
+  count_if.filter = std::move(a.filter);
+  return count_if_as_sum(std::move(count_if));
+}
+
+Result<Expression> aggregate_as_call(Expression aggregate, std::string_view when_named, std::string_view name,
+                                     std::string_view dialect) {
+  ast::AggregateFunction& a = aggregate.get<K::AggregateFunction>();
+  if (a.args.empty() || !upper_name_is(a.name, when_named)) return aggregate;
+  if (a.filter || a.limit)
+    return Error::unsupported(std::string(when_named) + " with a FILTER or LIMIT", std::string(dialect));
+  return renamed(name, std::move(a.args), a.distinct);
+}
+
+Expression make_unit_interval(Expression amount, ast::IntervalUnit unit) {
+  ast::IntervalUnitSpec::Simple simple;
+  simple.unit = unit;
+  ast::Interval i;
+  i.this_ = std::move(amount);
+  i.unit = ast::IntervalUnitSpec{simple};
+  return Expression::make<K::Interval>(std::move(i));
+}
+
+}  // namespace tarnwick::mysql_family

@@ -1,0 +1,100 @@
+// Call rewrites shared by the MySQL family of targets (MySQL, SingleStore,
+// TiDB, Doris) and DataFusion: each target holds a sorted table of rows
+// (upper-cased name, argument counts, shape, new name or text); one routine
+// builds the shapes, so a target's call vocabulary is data.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "error.h"
+#include "expressions/expression.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+
+namespace tarnwick::mysql_family {
+
+enum class Shape : std::uint8_t {
+  Rename,             // text(args)
+  RenameFirst,        // text(a1)
+  RenameNoArgs,       // text()
+  Swap,               // text(a2, a1); further arguments are dropped
+  CharIndex,          // INSTR(a2, a1), or LOCATE(a1, a2, a3) when a start is given
+  AppendTwo,          // text(args..., 2)
+  CurrentTimestamp,   // CURRENT_TIMESTAMP; the arguments are dropped
+  CurrentTimestampP,  // CURRENT_TIMESTAMP(a1) when a1 is a whole number, else without precision
+  CurrentTime,        // CURRENT_TIME; the arguments are dropped
+  Coalesce,           // a Coalesce node
+  IfNull,             // an IfNull node of a1, a2
+  Mod,                // a1 % a2
+  Rand,               // RAND() without seed
+  TimePart,           // CAST(DATE_FORMAT(CAST(a1 AS TIME(6)), text) AS INT)
+  DateFormatWith,     // DATE_FORMAT(a1, text)
+  Weekday,            // (DAYOFWEEK(a1) + 5) % 7
+  TimeFormat,         // DATE_FORMAT(CAST(a1 AS TIME(6)), a2)
+  DayInterval,        // text(a1, INTERVAL a2 DAY) when a2 is not an interval
+  GroupConcat,        // a GroupConcat node of a1 with a2 as its separator
+  DateTrunc,          // DATE(a2) for a day unit
+  Itself,             // a1
+  ShortenTimeFormat,  // the call, with a literal pattern's time part as %T
+  ConvertTimezone,    // text(a3, a1, a2)
+  JsonPath,           // a JsonExtract of a1 at the path a2
+  TimeStrToTime,      // TIMESTAMP(a1), or a cast of a1 to DATETIME with its fraction
+  JsonTextAtPath,     // JSON_UNQUOTE(JSON_EXTRACT(args))
+};
+
+inline constexpr std::uint8_t kAny = 255;
+
+struct CallRow {
+  std::string_view key;  // the upper-cased name
+  std::uint8_t least;    // fewest arguments the row holds for
+  std::uint8_t most;     // most arguments (kAny: no limit)
+  Shape shape;
+  std::string_view text;  // the new name, or the shape's text
+};
+
+// Whether a table's keys are in ascending order (checked at compile time).
+template <std::size_t N>
+constexpr bool rows_sorted(const std::array<CallRow, N>& rows) {
+  for (std::size_t i = 1; i < N; ++i) {
+    if (!(rows[i - 1].key < rows[i].key)) return false;
+  }
+  return true;
+}
+
+// The `Function` node `call` rewritten by the row of `rows` (sorted by key)
+// that its upper-cased name selects; a call that no row names, or whose
+// argument count the row does not hold for, comes back unchanged. An
+// `Unsupported` error names what `dialect` cannot express (a DATE_TRUNC to
+// a unit other than a day).
+Result<Expression> rewrite_call(std::span<const CallRow> rows, Expression call, std::string_view dialect);
+
+// SUM(CASE WHEN c THEN 1 ELSE 0 END) for COUNT_IF(c): the record's DISTINCT
+// and FILTER are kept.
+Expression count_if_as_sum(ast::AggFunc count_if);
+// The same for an `AggregateFunction` named COUNT_IF with at least one
+// argument; any other aggregate comes back unchanged.
+Expression aggregate_count_if_as_sum(Expression aggregate);
+// A new call of `name` over the aggregate's arguments and DISTINCT (HLL,
+// VARIANCE ...); `when_named` is the upper-cased aggregate name it holds
+// for. A FILTER or LIMIT, which the call cannot keep, is `Unsupported` in
+// `dialect`; an ORDER BY (no effect on these aggregates) is dropped.
+Result<Expression> aggregate_as_call(Expression aggregate, std::string_view when_named, std::string_view name,
+                                     std::string_view dialect);
+
+// CAST(x AS to), without comments, format or default.
+Expression plain_cast(Expression x, ast::DataType to);
+// CAST(DATE_FORMAT(CAST(x AS TIME(6)), 'format') AS INT): a part of a time
+// of day as a number.
+Expression time_part(Expression x, std::string_view format);
+
+// INTERVAL amount UNIT.
+Expression make_unit_interval(Expression amount, ast::IntervalUnit unit);
+
+// The upper-cased name of a call or aggregate equals `key`.
+bool upper_name_is(std::string_view name, std::string_view key);
+
+}  // namespace tarnwick::mysql_family

@@ -1,0 +1,152 @@
+// The SingleStore target's node rewrite: time parts through DATE_FORMAT on
+// a TIME(6) cast, JSON access, string aggregation and scalar calls with
+// SingleStore's names, the casts it has, COUNT_IF as a conditional sum, and
+// casts that carry a collation.
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "expressions/nodes/statements.h"
+#include "text.h"
+#include "transforms/bigquery/helpers.h"
+#include "transforms/mysql/family_calls.h"
+#include "transforms/pass_row.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+using mysql_family::CallRow;
+using mysql_family::kAny;
+using S = mysql_family::Shape;
+
+constexpr std::array kCalls = std::to_array<CallRow>({
+    {"CHARINDEX", 2, 3, S::CharIndex, ""},
+    {"COALESCE", 0, kAny, S::Coalesce, ""},
+    {"CURTIME", 0, kAny, S::CurrentTime, ""},
+    {"DATE_BIN", 2, kAny, S::Rename, "TIME_BUCKET"},
+    {"DAYNAME", 1, 1, S::DateFormatWith, "%W"},
+    {"GETDATE", 0, kAny, S::Rename, "NOW"},
+    {"GET_JSON_OBJECT", 2, 2, S::Rename, "JSON_EXTRACT_STRING"},
+    {"HOUR", 1, 1, S::TimePart, "%k"},
+    {"JSON_EXTRACT", 2, kAny, S::Rename, "JSON_EXTRACT_JSON"},
+    {"LEN", 1, 1, S::Rename, "LENGTH"},
+    {"LISTAGG", 1, 2, S::GroupConcat, ""},
+    {"MICROSECOND", 1, 1, S::TimePart, "%f"},
+    {"MINUTE", 1, 1, S::TimePart, "%i"},
+    {"MONTHNAME", 1, 1, S::DateFormatWith, "%M"},
+    {"NVL", 2, 2, S::Rename, "IFNULL"},
+    {"REGEXP_LIKE", 2, kAny, S::Rename, "RLIKE"},
+    {"SECOND", 1, 1, S::TimePart, "%s"},
+    {"STRFTIME", 2, kAny, S::Swap, "DATE_FORMAT"},
+    {"STRING_AGG", 1, 2, S::GroupConcat, ""},
+    {"STRPOS", 2, kAny, S::Rename, "INSTR"},
+    {"TIME_FORMAT", 2, 2, S::TimeFormat, ""},
+    {"WEEKDAY", 1, 1, S::Weekday, ""},
+});
+static_assert(mysql_family::rows_sorted(kCalls));
+
+using mysql_family::plain_cast;
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+const char* time_part_format(Kind kind) {
+  switch (kind) {
+    case K::Hour:
+      return "%k";
+    case K::Minute:
+      return "%i";
+    default:
+      return "%s";
+  }
+}
+
+// CAST(x AS VARCHAR(10) COLLATE c) as CAST(CAST(x AS VARCHAR(10)) AS
+// VARCHAR(10) COLLATE c): SingleStore applies a collation only to a value
+// that already has the type.
+Expression collated_cast(Expression node) {
+  ast::Cast& cast = node.get<K::Cast>();
+  const auto* custom = std::get_if<ast::DataType::Custom>(&cast.to.value);
+  if (!custom) return node;
+  const std::size_t at = ascii_upper(custom->name).find(" COLLATE ");
+  if (at == std::string::npos) return node;
+  std::string_view head = std::string_view(custom->name).substr(0, at);
+  while (!head.empty() && is_space(head.front())) head.remove_prefix(1);
+  while (!head.empty() && is_space(head.back())) head.remove_suffix(1);
+  const std::string prefix(head);
+  if (prefix.empty()) return node;
+  ast::DataType inner{ast::DataType::Custom{prefix}};
+  if (const auto* nested = cast.this_.get_if<K::Cast>(); nested && nested->to == inner) return node;
+  cast.this_ = plain_cast(std::move(cast.this_), std::move(inner));
+  return node;
+}
+
+Expression collation_over_cast(Expression node) {
+  ast::CollationExpr& c = node.get<K::Collation>();
+  const auto* cast = c.this_.get_if<K::Cast>();
+  if (!cast) return node;
+  ast::DataType to = cast->to;
+  c.this_ = plain_cast(std::move(c.this_), std::move(to));
+  return node;
+}
+
+Result<Expression> rewrite_aggregate(Expression node) {
+  const FoldedName name(node.get<K::AggregateFunction>().name);
+  if (name.view() == "COUNT_IF") return mysql_family::aggregate_count_if_as_sum(std::move(node));
+  if (name.view() == "HLL")
+    return mysql_family::aggregate_as_call(std::move(node), "HLL", "APPROX_COUNT_DISTINCT", "singlestore");
+  if (name.view() == "VARIANCE")
+    return mysql_family::aggregate_as_call(std::move(node), "VARIANCE", "VAR_SAMP", "singlestore");
+  return node;
+}
+
+Result<Expression> rewrite(Expression node) {
+  switch (node.kind()) {
+    case K::SafeCast:
+      return Expression::make<K::TryCast>(std::move(node.get<K::SafeCast>()));
+    case K::Nvl:
+      return Expression::make<K::IfNull>(std::move(node.get<K::Nvl>()));
+    case K::CountIf:
+      return mysql_family::count_if_as_sum(std::move(node.get<K::CountIf>()));
+    case K::Hour:
+    case K::Minute:
+    case K::Second: {
+      const char* format = time_part_format(node.kind());
+      return mysql_family::time_part(std::move(node.get<K::Hour>().this_), format);
+    }
+    case K::Show: {
+      auto& show = node.get<K::Show>();
+      if (show.this_ == "KEYS" || show.this_ == "INDEXES") show.this_ = "INDEX";
+      return node;
+    }
+    case K::Cast:
+      return collated_cast(std::move(node));
+    case K::Collation:
+      return collation_over_cast(std::move(node));
+    case K::Function:
+      return mysql_family::rewrite_call(kCalls, std::move(node), "singlestore");
+    case K::AggregateFunction:
+      return rewrite_aggregate(std::move(node));
+    default:
+      return node;
+  }
+}
+
+}  // namespace
+
+TW_PASS_ROW(singlestore_transform){
+    .name = "singlestore_transform",
+    .stage = Stage::DialectNodes,
+    .step = 22,  // the dialect's number
+    .action = Action::Node,
+    .write = DialectSet{DialectType::SingleStore},
+    .dialects = DialectSet{DialectType::SingleStore},
+    .node = node_only<rewrite>,
+    .kinds = {K::SafeCast, K::Nvl, K::CountIf, K::Hour, K::Minute, K::Second, K::Show, K::Cast, K::Collation,
+              K::Function, K::AggregateFunction},
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,70 @@
+// The TiDB target's node rewrite: the casts TiDB has, COUNT_IF as a
+// conditional sum, and calls with TiDB's (MySQL's) names.
+#include <array>
+#include <utility>
+
+#include "transforms/mysql/family_calls.h"
+#include "transforms/pass_row.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+using mysql_family::CallRow;
+using mysql_family::kAny;
+using S = mysql_family::Shape;
+
+constexpr std::array kCalls = std::to_array<CallRow>({
+    {"CHARINDEX", 2, 3, S::CharIndex, ""},
+    {"COALESCE", 0, kAny, S::Coalesce, ""},
+    {"GETDATE", 0, kAny, S::CurrentTimestamp, ""},
+    {"GET_JSON_OBJECT", 2, 2, S::Rename, "JSON_EXTRACT"},
+    {"ISNULL", 2, 2, S::Rename, "IFNULL"},
+    {"LEN", 1, 1, S::Rename, "LENGTH"},
+    {"LISTAGG", 1, 2, S::GroupConcat, ""},
+    {"NOW", 0, kAny, S::CurrentTimestamp, ""},
+    {"NVL", 2, 2, S::Rename, "IFNULL"},
+    {"REGEXP_LIKE", 2, kAny, S::Rename, "REGEXP"},
+    {"STRFTIME", 2, kAny, S::Swap, "DATE_FORMAT"},
+    {"STRING_AGG", 1, 2, S::GroupConcat, ""},
+    {"STRPOS", 2, kAny, S::Rename, "INSTR"},
+    {"TO_CHAR", 2, kAny, S::Rename, "DATE_FORMAT"},
+    {"TO_DATE", 2, kAny, S::Rename, "STR_TO_DATE"},
+});
+static_assert(mysql_family::rows_sorted(kCalls));
+
+Result<Expression> rewrite(Expression node) {
+  switch (node.kind()) {
+    case K::Nvl:
+      return Expression::make<K::IfNull>(std::move(node.get<K::Nvl>()));
+    case K::TryCast:
+      return Expression::make<K::Cast>(std::move(node.get<K::TryCast>()));
+    case K::SafeCast:
+      return Expression::make<K::Cast>(std::move(node.get<K::SafeCast>()));
+    case K::CountIf:
+      return mysql_family::count_if_as_sum(std::move(node.get<K::CountIf>()));
+    case K::AggregateFunction:
+      return mysql_family::aggregate_count_if_as_sum(std::move(node));
+    case K::Function:
+      return mysql_family::rewrite_call(kCalls, std::move(node), "tidb");
+    default:
+      return node;
+  }
+}
+
+}  // namespace
+
+TW_PASS_ROW(tidb_transform){
+    .name = "tidb_transform",
+    .stage = Stage::DialectNodes,
+    .step = 24,  // the dialect's number
+    .action = Action::Node,
+    .write = DialectSet{DialectType::TiDB},
+    .dialects = DialectSet{DialectType::TiDB},
+    .node = node_only<rewrite>,
+    .kinds = {K::Nvl, K::TryCast, K::SafeCast, K::CountIf, K::AggregateFunction, K::Function},
+};
+
+}  // namespace tarnwick

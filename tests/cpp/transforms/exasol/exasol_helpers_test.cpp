@@ -1,0 +1,73 @@
+// The Exasol rewrites of conditions that name select-list aliases (LOCAL.)
+// and of percent-directive date formats.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "entries/entries.h"
+#include "expressions/nodes/queries.h"
+#include "generator/core/generator.h"
+#include "transforms/exasol/date_format.h"
+#include "transforms/exasol/local_aliases.h"
+
+namespace tarnwick {
+namespace {
+
+// The condition `condition` (read as the one item of a SELECT) with the
+// aliases qualified, written back as generic SQL.
+std::string qualified(const std::string& condition, const LocalAliases& aliases) {
+  auto parsed = parse_one_with_dialect_type("SELECT " + condition, DialectType::Generic, std::nullopt);
+  if (!parsed.ok()) return parsed.error().to_string();
+  Expression item = std::move(parsed->get<Kind::Select>().expressions.at(0));
+  auto r =
+      generate_sql(dialect_of_type(DialectType::Generic), qualify_local_aliases(std::move(item), aliases));
+  return r.ok() ? *r : r.error().to_string();
+}
+
+struct AliasCase {
+  const char* condition;
+  const char* expected;
+};
+
+TEST(ExasolLocalAliases, QualifiesBareAliasesInConditions) {
+  const LocalAliases aliases = {{"TOTAL", "total"}, {"NAME", "name"}};
+  for (const AliasCase& c : {
+           AliasCase{"total > 10", "LOCAL.total > 10"},
+           AliasCase{"TOTAL > 10", "LOCAL.total > 10"},
+           AliasCase{"\"total\" > 10", "LOCAL.total > 10"},
+           AliasCase{"t.total > 10", "t.total > 10"},
+           AliasCase{"other = total", "other = LOCAL.total"},
+           AliasCase{"NOT (total > 10 AND name LIKE 'a%')", "NOT (total > 10 AND name LIKE 'a%')"},
+           AliasCase{"NOT total > 10 OR name ILIKE 'a%' ESCAPE name",
+                     "NOT LOCAL.total > 10 OR LOCAL.name ILIKE 'a%' ESCAPE LOCAL.name"},
+           AliasCase{"(total > 10)", "(total > 10)"},
+           AliasCase{"f(total) > 1 AND total IS NULL", "f(total) > 1 AND total IS NULL"},
+       }) {
+    EXPECT_EQ(qualified(c.condition, aliases), c.expected) << c.condition;
+  }
+  EXPECT_EQ(qualified("total > 10", {}), "total > 10");
+}
+
+TEST(ExasolDateFormat, ConvertsPercentDirectives) {
+  struct Case {
+    const char* format;
+    const char* expected;
+  };
+  for (const Case& c : {
+           Case{"%Y-%m-%d %H:%i:%s", "YYYY-MM-DD HH:MI:SS"},
+           Case{"%d.%m.%y", "DD.MM.YY"},
+           Case{"%T", "HH:MI:SS"},
+           Case{"%A %B %a %b %G %V %u %I %M %S %U %W %z", "DAY MONTH DY MON IYYY IW ID H12 MI SS UW UW Z"},
+           Case{"%j %f", "%j %f"},
+           Case{"plain text", "plain text"},
+           Case{"100%", "100%"},
+           Case{"%%", "%%"},
+           Case{"%%Y", "%%Y"},
+           Case{"%é%Y", "%éYYYY"},
+       }) {
+    EXPECT_EQ(convert_format_to_exasol(c.format), c.expected) << c.format;
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick
