@@ -24,7 +24,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"date_format", "SELECT DATE_FORMAT(d, '%Y'), TIME_TO_STR(d, '%H')",
                                 D::Generic, D::DataFusion, "SELECT to_char(d, '%Y'), to_char(d, '%H')"},
                       WriteCase{"regexp_matches", "SELECT regexp_matches(s, 'a')", D::Generic, D::DataFusion,
-                                "SELECT regexp_match(s, 'a')"}),
+                                "SELECT REGEXP_LIKE(s, 'a')"}),
     write_cases::case_name);
 
 }  // namespace

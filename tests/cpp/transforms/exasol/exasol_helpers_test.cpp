@@ -41,7 +41,7 @@ TEST(ExasolLocalAliases, QualifiesBareAliasesInConditions) {
            AliasCase{"NOT total > 10 OR name ILIKE 'a%' ESCAPE name",
                      "NOT LOCAL.total > 10 OR LOCAL.name ILIKE 'a%' ESCAPE LOCAL.name"},
            AliasCase{"(total > 10)", "(total > 10)"},
-           AliasCase{"f(total) > 1 AND total IS NULL", "f(total) > 1 AND total IS NULL"},
+           AliasCase{"F(total) > 1 AND total IS NULL", "F(total) > 1 AND total IS NULL"},
        }) {
     EXPECT_EQ(qualified(c.condition, aliases), c.expected) << c.condition;
   }

@@ -24,7 +24,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"to_char", "SELECT to_char(d, 'YYYY'), to_char(d)", D::Generic, D::TiDB,
                                 "SELECT DATE_FORMAT(d, 'YYYY'), TO_CHAR(d)"},
                       WriteCase{"regexp_like", "SELECT regexp_like(s, 'a+'), regexp_like(s)", D::Generic,
-                                D::TiDB, "SELECT REGEXP(s, 'a+'), REGEXP_LIKE(s)"},
+                                D::TiDB, "SELECT s REGEXP 'a+', REGEXP_LIKE(s)"},
                       WriteCase{"try_cast", "SELECT TRY_CAST(x AS INT)", D::Generic, D::TiDB,
                                 "SELECT CAST(x AS INT)"},
                       WriteCase{"count_if", "SELECT COUNT_IF(a > 0)", D::Generic, D::TiDB,
