@@ -178,7 +178,7 @@ Status write_identity(Generator& g, const ast::GeneratedAsIdentity& id) {
   return {};
 }
 
-Status write_tags(Generator& g, const ast::ExpressionsRecord& tags) {
+Status write_tags(Generator& g, const ast::Tags& tags) {
   write_space(g);
   write_keyword(g, "TAG");
   write(g, " (");
