@@ -47,14 +47,14 @@ TEST_P(NestedReadCases, ReadOrFailWithTheTemplateMessage) {
 #define BOOL_TYPE R"({"data_type":"boolean"})"
 #define NULLS5 "null,null,null,null,null"
 // A column with only the keys that may not be left out, and more.
-#define COLUMN(more)                                                                                  \
-  R"({"column_def":{"name":)" IDENT R"(,"data_type":)" BOOL_TYPE                                                \
+#define COLUMN(more)                                             \
+  R"({"column_def":{"name":)" IDENT R"(,"data_type":)" BOOL_TYPE \
   R"(,"primary_key":false,"unique":false,"auto_increment":false,"constraints":[])" more "}}"
-#define CREATE_TABLE(constraints)                                                                     \
-  R"({"create_table":{"name":)" TABLE_REF R"(,"columns":[],"constraints":[)" constraints                      \
+#define CREATE_TABLE(constraints)                                                        \
+  R"({"create_table":{"name":)" TABLE_REF R"(,"columns":[],"constraints":[)" constraints \
   R"(],"if_not_exists":false,"temporary":false,"or_replace":false,"as_select":null}})"
-#define JOIN(more)                                                                                     \
-  R"({"join":{"this":)" NODE R"(,"on":null,"using":[],"kind":"Inner","use_inner_keyword":false,)"        \
+#define JOIN(more)                                                                                \
+  R"({"join":{"this":)" NODE R"(,"on":null,"using":[],"kind":"Inner","use_inner_keyword":false,)" \
   R"("use_outer_keyword":false,"deferred_condition":false)" more "}}"
 #define ALTER(action) R"({"alter_table":{"name":)" TABLE_REF R"(,"actions":[)" action "]}}"
 
@@ -62,7 +62,8 @@ const ReadCase kCases[] = {
     // Select: four keys may not be left out; an array reaches `into`.
     {"select_without_distinct", R"({"select":{"expressions":[],"joins":[],"lateral_views":[]}})",
      "missing field `distinct`"},
-    {"select_minimal", R"({"select":{"expressions":[],"joins":[],"lateral_views":[],"distinct":true}})", nullptr},
+    {"select_minimal", R"({"select":{"expressions":[],"joins":[],"lateral_views":[],"distinct":true}})",
+     nullptr},
     {"select_empty_array", R"({"select":[]})", "invalid length 1, expected struct Select with 44 elements"},
     {"select_29_elements",
      R"({"select":[null,[],null,[],[],)" NULLS5 "," NULLS5 R"(,null,null,null,false,)" NULLS5
@@ -75,16 +76,20 @@ const ReadCase kCases[] = {
     // ColumnDef: the array needs twelve elements, the object six keys.
     {"column_short_array", R"({"column_def":[)" IDENT "," BOOL_TYPE R"(,null,null,false]})",
      "invalid length 6, expected struct ColumnDef with 40 elements"},
-    {"column_eleven", R"({"column_def":[)" IDENT "," BOOL_TYPE R"(,null,null,false,null,false,false,false,null,null]})",
+    {"column_eleven",
+     R"({"column_def":[)" IDENT "," BOOL_TYPE R"(,null,null,false,null,false,false,false,null,null]})",
      "invalid length 11, expected struct ColumnDef with 40 elements"},
-    {"column_twelve", R"({"column_def":[)" IDENT "," BOOL_TYPE R"(,null,null,false,null,false,false,false,null,null,[]]})",
+    {"column_twelve",
+     R"({"column_def":[)" IDENT "," BOOL_TYPE R"(,null,null,false,null,false,false,false,null,null,[]]})",
      nullptr},
     {"column_minimal", COLUMN(""), nullptr},
     {"column_without_auto_increment",
-     R"({"column_def":{"name":)" IDENT R"(,"data_type":)" BOOL_TYPE R"(,"primary_key":false,"unique":false,"constraints":[]}})",
+     R"({"column_def":{"name":)" IDENT R"(,"data_type":)" BOOL_TYPE
+     R"(,"primary_key":false,"unique":false,"constraints":[]}})",
      "missing field `auto_increment`"},
     {"column_unique_null", COLUMN(R"(,"unique":null)"), "invalid type: null, expected a boolean"},
-    {"column_inline_length_negative", COLUMN(R"(,"inline_length":-1)"), "invalid value: integer `-1`, expected u64"},
+    {"column_inline_length_negative", COLUMN(R"(,"inline_length":-1)"),
+     "invalid value: integer `-1`, expected u64"},
     {"column_inline_length_fraction", COLUMN(R"(,"inline_length":2.5)"),
      "invalid type: floating point `2.5`, expected u64"},
     {"column_order_desc_lower", COLUMN(R"(,"primary_key_order":"desc")"),
@@ -97,8 +102,9 @@ const ReadCase kCases[] = {
     {"auto_random_too_long", COLUMN(R"(,"auto_random":[1,2,false,4])"),
      "invalid length 4, expected fewer elements in array"},
     {"column_given_number", R"({"column_def":1})", "invalid type: integer `1`, expected struct ColumnDef"},
-    {"computed_column_alone", COLUMN(R"(,"constraints":[{"ComputedColumn":[)" NODE "]}])"), nullptr},
-    {"modifiers_four", CREATE_TABLE(R"({"Check":{"expression":)" NODE R"(,"modifiers":[null,null,null,false]}})"),
+    {"computed_column_alone", COLUMN(R"(,"constraints":[{"ComputedColumn":[)" NODE "]}]"), nullptr},
+    {"modifiers_four",
+     CREATE_TABLE(R"({"Check":{"expression":)" NODE R"(,"modifiers":[null,null,null,false]}})"),
      "invalid length 4, expected struct ConstraintModifiers with 16 elements"},
     // Joins: a size is named "usize".
     {"join_nesting_group_float", JOIN(R"(,"nesting_group":2.0)"),
@@ -108,17 +114,22 @@ const ReadCase kCases[] = {
     {"primary_key_array", CREATE_TABLE(R"({"PrimaryKey":[null,[]]})"),
      "invalid type: sequence, expected struct variant"},
     {"primary_key_columns_only", CREATE_TABLE(R"({"PrimaryKey":{"columns":[]}})"), nullptr},
-    {"primary_key_alone", CREATE_TABLE(R"("PrimaryKey")"), "invalid type: unit variant, expected struct variant"},
-    {"like_option_upper", CREATE_TABLE(R"({"Like":{"source":)" TABLE_REF R"(,"options":[["INCLUDING","CONSTRAINTS"]]}})"),
+    {"primary_key_alone", CREATE_TABLE(R"("PrimaryKey")"),
+     "invalid type: unit variant, expected struct variant"},
+    {"like_option_upper",
+     CREATE_TABLE(R"({"Like":{"source":)" TABLE_REF R"(,"options":[["INCLUDING","CONSTRAINTS"]]}})"),
      "unknown variant `INCLUDING`, expected `Including` or `Excluding`"},
     {"foreign_key_actions_null",
-     CREATE_TABLE(R"({"ForeignKey":{"name":null,"columns":[],"references":null,"on_delete":null,"on_update":null}})"),
+     CREATE_TABLE(
+         R"({"ForeignKey":{"name":null,"columns":[],"references":null,"on_delete":null,"on_update":null}})"),
      nullptr},
     {"foreign_key_ref_two", COLUMN(R"(,"constraints":[{"References":[)" TABLE_REF R"(,[]]}])"),
      "invalid length 2, expected struct ForeignKeyRef with 10 elements"},
-    {"foreign_key_ref_four", COLUMN(R"(,"constraints":[{"References":[)" TABLE_REF R"(,[],null,null]}])"), nullptr},
+    {"foreign_key_ref_four", COLUMN(R"(,"constraints":[{"References":[)" TABLE_REF R"(,[],null,null]}])"),
+     nullptr},
     {"foreign_key_ref_flag_null",
-     COLUMN(R"(,"constraints":[{"References":{"table":)" TABLE_REF R"(,"columns":[],"on_update_first":null}}])"),
+     COLUMN(R"(,"constraints":[{"References":{"table":)" TABLE_REF
+            R"(,"columns":[],"on_update_first":null}}])"),
      "invalid type: null, expected a boolean"},
     {"foreign_key_match_lower",
      COLUMN(R"(,"constraints":[{"References":{"table":)" TABLE_REF R"(,"columns":[],"match_type":"full"}}])"),
@@ -127,7 +138,7 @@ const ReadCase kCases[] = {
     {"tags_array_empty", COLUMN(R"(,"constraints":[{"Tags":[]}])"), nullptr},
     {"tags_null_list", COLUMN(R"(,"constraints":[{"Tags":{"expressions":null}}])"),
      "invalid type: null, expected a sequence"},
-    {"tags_array_long", COLUMN(R"(,"constraints":[{"Tags":[[)" NODE "],1]}])"),
+    {"tags_array_long", COLUMN(R"(,"constraints":[{"Tags":[[)" NODE "],1]}]"),
      "invalid length 2, expected fewer elements in array"},
     {"tags_node_empty", R"({"tags":{}})", nullptr},
     {"unique_key_property_empty", R"({"unique_key_property":[]})", nullptr},
@@ -136,19 +147,23 @@ const ReadCase kCases[] = {
     {"dpipe_expression_null", R"({"d_pipe":{"this":)" NODE R"(,"expression":null}})",
      "invalid type: null, expected string or map"},
     {"parse_json_expression_null", R"({"parse_j_s_o_n":{"this":)" NODE R"(,"expression":null}})", nullptr},
-    {"operator_one", R"({"operator":[)" NODE "]}", "invalid length 2, expected struct Operator with 4 elements"},
+    {"operator_one", R"({"operator":[)" NODE "]}",
+     "invalid length 2, expected struct Operator with 4 elements"},
     {"cast_defaults", R"({"cast":{"this":)" NODE R"(,"to":)" BOOL_TYPE "}}", nullptr},
     {"cast_without_to", R"({"cast":{"this":)" NODE "}}", "missing field `to`"},
     {"cast_capital_this", R"({"cast":{"This":)" NODE R"(,"to":)" BOOL_TYPE "}}", "missing field `this`"},
     {"try_cast_one", R"({"try_cast":[)" NODE "]}", "invalid length 1, expected struct Cast with 7 elements"},
     {"case_one", R"({"case":[null]})", "invalid length 1, expected struct Case with 5 elements"},
-    {"in_not_null", R"({"in":{"this":)" NODE R"(,"expressions":[],"not":null}})", "invalid type: null, expected a boolean"},
+    {"in_not_null", R"({"in":{"this":)" NODE R"(,"expressions":[],"not":null}})",
+     "invalid type: null, expected a boolean"},
     {"in_global_null", R"({"in":{"this":)" NODE R"(,"expressions":[],"not":false,"global":null}})",
      "invalid type: null, expected a boolean"},
     {"between_symmetric_null",
-     R"({"between":{"this":)" NODE R"(,"low":)" NODE R"(,"high":)" NODE R"(,"not":false,"symmetric":null}})", nullptr},
+     R"({"between":{"this":)" NODE R"(,"low":)" NODE R"(,"high":)" NODE R"(,"not":false,"symmetric":null}})",
+     nullptr},
     {"overlaps_empty_object", R"({"overlaps":{}})", nullptr},
-    {"overlaps_empty_array", R"({"overlaps":[]})", "invalid length 0, expected struct OverlapsExpr with 6 elements"},
+    {"overlaps_empty_array", R"({"overlaps":[]})",
+     "invalid length 0, expected struct OverlapsExpr with 6 elements"},
     {"parameter_style_only", R"({"parameter":{"style":"Dollar"}})", nullptr},
     {"parameter_style_lower", R"({"parameter":{"style":"dollar"}})",
      "unknown variant `dollar`, expected one of `Question`, `Dollar`, `DollarBrace`, `Brace`, `Colon`, `At`, "
@@ -158,21 +173,26 @@ const ReadCase kCases[] = {
     // Function records.
     {"function_minimal", R"({"function":{"name":"f","args":[],"distinct":false}})", nullptr},
     {"function_without_distinct", R"({"function":{"name":"f","args":[]}})", "missing field `distinct`"},
-    {"function_empty_array", R"({"function":[]})", "invalid length 3, expected struct Function with 12 elements"},
+    {"function_empty_array", R"({"function":[]})",
+     "invalid length 3, expected struct Function with 12 elements"},
     {"aggregate_four", R"({"aggregate_function":[null,"f",[],false]})",
      "invalid length 4, expected struct AggregateFunction with 9 elements"},
-    {"unnest_one", R"({"unnest":[)" NODE "]}", "invalid length 2, expected struct UnnestFunc with 6 elements"},
-    {"stuff_two", R"({"stuff":[)" NODE "," NODE "]}", "invalid length 3, expected struct Stuff with 4 elements"},
-    {"stuff_length_fraction", R"({"stuff":{"this":)" NODE R"(,"start":)" NODE R"(,"length":2.0,"expression":)" NODE "}}",
+    {"unnest_one", R"({"unnest":[)" NODE "]}",
+     "invalid length 2, expected struct UnnestFunc with 6 elements"},
+    {"stuff_two", R"({"stuff":[)" NODE "," NODE "]}",
+     "invalid length 3, expected struct Stuff with 4 elements"},
+    {"stuff_length_fraction",
+     R"({"stuff":{"this":)" NODE R"(,"start":)" NODE R"(,"length":2.0,"expression":)" NODE "}}",
      "invalid type: floating point `2.0`, expected i64"},
     {"var_arg_map", R"({"coalesce":{"expressions":{}}})", "invalid type: map, expected a sequence"},
     {"trim_position_lower", R"({"trim":{"this":)" NODE R"(,"position":"both"}})",
      "unknown variant `both`, expected one of `Both`, `Leading`, `Trailing`"},
     // Aggregates: the pair of `having_max`, and two records of the same keys.
     {"sum_without_order_by", R"({"sum":{"this":)" NODE R"(,"distinct":false}})", "missing field `order_by`"},
-    {"having_max_pair", R"({"max":{"this":)" NODE R"(,"distinct":false,"order_by":[],"having_max":[)" NODE ",true]}}",
-     nullptr},
-    {"having_max_one", R"({"max":{"this":)" NODE R"(,"distinct":false,"order_by":[],"having_max":[)" NODE "]}}",
+    {"having_max_pair",
+     R"({"max":{"this":)" NODE R"(,"distinct":false,"order_by":[],"having_max":[)" NODE ",true]}}", nullptr},
+    {"having_max_one",
+     R"({"max":{"this":)" NODE R"(,"distinct":false,"order_by":[],"having_max":[)" NODE "]}}",
      "invalid length 1, expected a tuple of size 2"},
     {"having_max_flag_not_a_flag",
      R"({"max":{"this":)" NODE R"(,"distinct":false,"order_by":[],"having_max":[)" NODE ",1]}}",
@@ -189,8 +209,8 @@ const ReadCase kCases[] = {
     {"table_sample_size_past_i64", R"({"table_sample":{"size":18446744073709551615}})",
      "invalid value: integer `18446744073709551615`, expected i64"},
     {"table_sample_empty", R"({"table_sample":[]})", nullptr},
-    {"star_rename_pairs", R"({"star":{"table":null,"except":null,"replace":null,"rename":[[)" IDENT "," IDENT "]]}})",
-     nullptr},
+    {"star_rename_pairs",
+     R"({"star":{"table":null,"except":null,"replace":null,"rename":[[)" IDENT "," IDENT "]]}})", nullptr},
     {"star_rename_single", R"({"star":{"table":null,"except":null,"replace":null,"rename":[[)" IDENT "]]}})",
      "invalid length 1, expected a tuple of size 2"},
     {"literal_triple_quoted_two_characters",
@@ -199,16 +219,20 @@ const ReadCase kCases[] = {
     // Set operations, windows and the other query records.
     {"union_minimal", R"({"union":{"left":)" NODE R"(,"right":)" NODE R"(,"all":false}})", nullptr},
     {"union_without_all", R"({"union":{"left":)" NODE R"(,"right":)" NODE "}}", "missing field `all`"},
-    {"union_four", R"({"union":[)" NODE "," NODE ",false,false]}", "invalid length 4, expected struct Union with 17 elements"},
-    {"except_four", R"({"except":[)" NODE "," NODE ",false,false]}", "invalid length 4, expected struct Except with 17 elements"},
+    {"union_four", R"({"union":[)" NODE "," NODE ",false,false]}",
+     "invalid length 4, expected struct Union with 17 elements"},
+    {"except_four", R"({"except":[)" NODE "," NODE ",false,false]}",
+     "invalid length 4, expected struct Except with 17 elements"},
     {"union_eight", R"({"union":[)" NODE "," NODE ",false,false,null,null,null,null]}", nullptr},
-    {"set_operation_one", R"({"set_operation":[null]})", "invalid length 1, expected struct SetOperation with 8 elements"},
+    {"set_operation_one", R"({"set_operation":[null]})",
+     "invalid length 1, expected struct SetOperation with 8 elements"},
     {"over_two", R"({"over":[null,[]]})", "invalid length 2, expected struct Over with 5 elements"},
     {"over_frame_string", R"({"over":{"partition_by":[],"order_by":[],"frame":"x"}})",
      "invalid type: string \"x\", expected struct WindowFrame"},
     {"frame_short", R"({"over":{"partition_by":[],"order_by":[],"frame":["Rows","CurrentRow"]}})",
      "invalid length 2, expected struct WindowFrame with 7 elements"},
-    {"frame_four", R"({"over":{"partition_by":[],"order_by":[],"frame":["Rows","CurrentRow",null,null]}})", nullptr},
+    {"frame_four", R"({"over":{"partition_by":[],"order_by":[],"frame":["Rows","CurrentRow",null,null]}})",
+     nullptr},
     {"frame_start_number", R"({"over":{"partition_by":[],"order_by":[],"frame":{"kind":"Rows","start":5}}})",
      "invalid type: integer `5`, expected string or map"},
     {"match_recognize_empty", R"({"match_recognize":{}})", nullptr},
@@ -216,7 +240,8 @@ const ReadCase kCases[] = {
     {"match_recognize_eight_nulls", R"({"match_recognize":[)" NULLS5 R"(,null,null,null]})",
      "invalid length 8, expected struct MatchRecognize with 10 elements"},
     {"with_fill_empty", R"({"with_fill":[]})", nullptr},
-    {"with_fill_six", R"({"with_fill":[)" NULLS5 ",null]}", "invalid length 6, expected fewer elements in array"},
+    {"with_fill_six", R"({"with_fill":[)" NULLS5 ",null]}",
+     "invalid length 6, expected fewer elements in array"},
     {"into_clause_empty", R"({"into_clause":[]})", nullptr},
     {"lock_flag_null", R"({"lock":{"ignore_locked":null}})", "invalid type: null, expected a boolean"},
     // DDL: widths, the tail of CREATE TABLE, and ALTER TABLE actions.
@@ -227,12 +252,15 @@ const ReadCase kCases[] = {
      ALTER(R"({"ChangeColumn":{"old_name":)" IDENT R"(,"new_name":)" IDENT R"(,"position":1}})"), nullptr},
     {"alter_delete_alone", ALTER(R"("Delete")"), "invalid type: unit variant, expected struct variant"},
     {"alter_delete_array", ALTER(R"({"Delete":["x"]})"), "invalid type: sequence, expected struct variant"},
-    {"alter_rename_table_alone", ALTER(R"("RenameTable")"), "invalid type: unit variant, expected newtype variant"},
-    {"alter_set_data_type_empty", ALTER(R"({"AlterColumn":{"name":)" IDENT R"(,"action":{"SetDataType":{}}}})"),
+    {"alter_rename_table_alone", ALTER(R"("RenameTable")"),
+     "invalid type: unit variant, expected newtype variant"},
+    {"alter_set_data_type_empty",
+     ALTER(R"({"AlterColumn":{"name":)" IDENT R"(,"action":{"SetDataType":{}}}})"),
      "missing field `data_type`"},
-    {"alter_drop_partition_lists", ALTER(R"({"DropPartition":{"partitions":[[[)" IDENT "," NODE R"(]]],"if_exists":false}})"),
-     nullptr},
-    {"alter_drop_partition_flat", ALTER(R"({"DropPartition":{"partitions":[[)" IDENT "," NODE R"(]],"if_exists":false}})"),
+    {"alter_drop_partition_lists",
+     ALTER(R"({"DropPartition":{"partitions":[[[)" IDENT "," NODE R"(]]],"if_exists":false}})"), nullptr},
+    {"alter_drop_partition_flat",
+     ALTER(R"({"DropPartition":{"partitions":[[)" IDENT "," NODE R"(]],"if_exists":false}})"),
      "invalid type: map, expected a tuple of size 2"},
 };
 
@@ -251,7 +279,8 @@ Expression read_ok(const char* text) {
 // Widths past 32 bits survive, and absent keys take the values the
 // declarations name.
 TEST(NestedValues, WideNumbersAndDefaultsOfColumns) {
-  const Expression column_node = read_ok(COLUMN(R"(,"inline_length":1099511627776,"auto_random":[5000000000])"));
+  const Expression column_node =
+      read_ok(COLUMN(R"(,"inline_length":1099511627776,"auto_random":[5000000000])"));
   ASSERT_EQ(column_node.kind(), Kind::ColumnDef);
   const auto& column = column_node.get<Kind::ColumnDef>();
   EXPECT_EQ(column.inline_length, 1099511627776u);
@@ -272,7 +301,7 @@ TEST(NestedValues, WideNumbersAndDefaultsOfColumns) {
 // A primary key given its columns only: the lists it leaves out are empty
 // and its modifiers all at their defaults.
 TEST(NestedValues, TableConstraintDefaults) {
-  const Expression table_node = read_ok(CREATE_TABLE(R"({"PrimaryKey":{"columns":[)" IDENT "]}})"));
+  const Expression table_node = read_ok(CREATE_TABLE(R"({"PrimaryKey":{"columns":[)" IDENT "]}}"));
   ASSERT_EQ(table_node.kind(), Kind::CreateTable);
   const auto& table = table_node.get<Kind::CreateTable>();
   ASSERT_EQ(table.constraints.size(), 1u);
@@ -283,8 +312,8 @@ TEST(NestedValues, TableConstraintDefaults) {
   EXPECT_TRUE(pk->include_columns.empty());
   EXPECT_TRUE(pk->modifiers == ast::ConstraintModifiers{});
   EXPECT_FALSE(pk->has_constraint_keyword);
-  const Expression fk_node = read_ok(
-      CREATE_TABLE(R"({"ForeignKey":{"name":null,"columns":[],"references":null,"on_delete":null,"on_update":"Cascade"}})"));
+  const Expression fk_node = read_ok(CREATE_TABLE(
+      R"({"ForeignKey":{"name":null,"columns":[],"references":null,"on_delete":null,"on_update":"Cascade"}})"));
   ASSERT_EQ(fk_node.kind(), Kind::CreateTable);
   const auto& fk = fk_node.get<Kind::CreateTable>();
   const auto* key = fk.constraints.at(0).get_if<ast::TableConstraint::ForeignKey>();
@@ -312,15 +341,15 @@ TEST(NestedValues, NullAndNoneAreDifferentValues) {
   ASSERT_TRUE(of->_0.has_value());
   EXPECT_EQ(of->_0->size(), 1u);
   EXPECT_TRUE(trigger.events[2].is<ast::TriggerEvent::Insert>());
-  auto alone = aj::deserialize_expression(json(
-      R"({"create_trigger":{"name":)" IDENT R"(,"table":)" TABLE_REF
-      R"(,"timing":"Before","events":["Update"],"when":null,"body":{"Block":"x"},"or_replace":false,)"
-      R"("constraint":false,"deferrable":null,"initially_deferred":null,"referencing":null}})"));
+  auto alone = aj::deserialize_expression(
+      json(R"({"create_trigger":{"name":)" IDENT R"(,"table":)" TABLE_REF
+           R"(,"timing":"Before","events":["Update"],"when":null,"body":{"Block":"x"},"or_replace":false,)"
+           R"("constraint":false,"deferrable":null,"initially_deferred":null,"referencing":null}})"));
   ASSERT_FALSE(alone.ok());
   EXPECT_EQ(alone.error().message, "invalid type: unit variant, expected newtype variant");
 
-  const Expression sequence_node = read_ok(
-      R"({"alter_sequence":{"name":)" TABLE_REF R"(,"if_exists":false,"minvalue":"None","maxvalue":null}})");
+  const Expression sequence_node = read_ok(R"({"alter_sequence":{"name":)" TABLE_REF
+                                           R"(,"if_exists":false,"minvalue":"None","maxvalue":null}})");
   ASSERT_EQ(sequence_node.kind(), Kind::AlterSequence);
   const auto& sequence = sequence_node.get<Kind::AlterSequence>();
   ASSERT_TRUE(sequence.minvalue.has_value());
