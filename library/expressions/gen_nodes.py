@@ -238,9 +238,10 @@ FIELD_RE = re.compile(r"^([A-Za-z_][A-Za-z0-9_]*)\s*:\s*(.+)$")
 RULES = {"always", "omit_absent", "omit_empty", "omit_false", "omit_true"}
 FLAGS = {"nowalk", "boxed"} | RULES
 # Absence rules: what a field reads as when its key (or its array position)
-# is absent. `default(v)` names the value: none, false, true, [], 0, "" or a
-# value of the field's enum or variant.
-ABSENCE_RE = re.compile(r'^(required|optional|default\((none|false|true|\[\]|0|""|[A-Z][A-Za-z0-9_]*)\))$')
+# is absent. `default(v)` names the value: none, false, true, [], 0, "", {} (a
+# record with every field at its initial value) or a value of the field's
+# enum or variant.
+ABSENCE_RE = re.compile(r'^(required|optional|default\((none|false|true|\[\]|0|""|\{\}|[A-Z][A-Za-z0-9_]*)\))$')
 
 
 def is_flag(word: str) -> bool:
@@ -738,6 +739,10 @@ def check_absence(cat: Catalogue, owner: str, fields):
                 continue
         elif v == '""':
             if not (t.tag == "prim" and t.name in ("str", "char")):
+                errors.append(f"{f.where}: {what}")
+                continue
+        elif v == "{}":
+            if not (t.tag == "named" and cat.decls[t.name].kind == "record"):
                 errors.append(f"{f.where}: {what}")
                 continue
         elif v is not None:
@@ -1418,7 +1423,7 @@ class Emitter:
                     fill = "True"
                 elif f.default == "false" and f.type.tag == "opt":
                     fill = "False"
-                elif f.default not in ("none", "false", "[]", "0", '""'):
+                elif f.default not in ("none", "false", "[]", "0", '""', "{}"):
                     d = cat.decls[f.type.name]
                     names = d.values if d.kind == "enum" else [a.name for a in d.alts]
                     fill, named = "Named", names.index(f.default)

@@ -127,11 +127,11 @@ Status write_foreign_key(Generator& g, const TC::ForeignKey& fk) {
     write_space(g);
     write_keyword(g, "ON DELETE");
     write_space(g);
-    generate_referential_action(g, fk.on_delete);
+    generate_referential_action(g, fk.on_delete.value_or(ast::ReferentialAction::NoAction));
     write_space(g);
     write_keyword(g, "ON UPDATE");
     write_space(g);
-    generate_referential_action(g, fk.on_update);
+    generate_referential_action(g, fk.on_update.value_or(ast::ReferentialAction::NoAction));
   } else {
     const ast::ForeignKeyRef& r = *fk.references;
     write_space(g);

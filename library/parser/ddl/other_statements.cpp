@@ -259,7 +259,7 @@ Result<Expression> parse_create_view(Parser& p, const ViewModifiers& modifiers) 
       if (schema && schema->is(Kind::Schema)) {
         view.schema = std::move(schema->get<Kind::Schema>());
         if (p.match_text_seq({"KEY"})) {
-          ast::ExpressionsRecord keys;
+          ast::UniqueKeyProperty keys;
           TW_TRY(keys.expressions, parse_key_column_list(p));
           view.unique_key = std::move(keys);
         }

@@ -793,7 +793,7 @@ Result<std::vector<Expression>> parse_table_key_and_versioning_clauses(Parser& p
   }
   if (p.features().doris_table_ddl) {
     if (p.match_text_seq({"UNIQUE", "KEY"})) {
-      ast::ExpressionsRecord keys;
+      ast::UniqueKeyProperty keys;
       TW_TRY(keys.expressions, parse_key_column_list(p));
       out.push_back(Expression::make<Kind::UniqueKeyProperty>(std::move(keys)));
     } else if (p.match_text_seq({"DUPLICATE", "KEY"})) {

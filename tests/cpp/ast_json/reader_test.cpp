@@ -27,6 +27,7 @@
 #include "dialects/mod.h"
 #include "expressions/nodes.h"
 #include "expressions/record_traits.h"
+#include "json_text.h"
 #include "optimizer/strip_spans.h"
 #include "parser/parse.h"
 #include "plain_checks.h"
@@ -39,95 +40,7 @@ namespace ast = tarnwick::ast;
 using aj::JsonValue;
 using tw::Expression;
 using tw::Kind;
-
-// A small JSON text reader for the test tables: objects, arrays, strings
-// (escapes \" \\ \n \t and \uXXXX for code points below U+0800),
-// integers, numbers with a point or an exponent, true, false, null.
-class TextReader {
- public:
-  explicit TextReader(std::string_view s) : s_(s) {}
-  JsonValue value() {
-    skip();
-    const char c = s_[i_];
-    if (c == '{') {
-      ++i_;
-      JsonValue o = JsonValue::object();
-      skip();
-      if (s_[i_] == '}') return ++i_, o;
-      while (true) {
-        skip();
-        std::string k = text();
-        skip();
-        ++i_;  // ':'
-        o.set(std::move(k), value());
-        skip();
-        if (s_[i_++] == '}') return o;
-      }
-    }
-    if (c == '[') {
-      ++i_;
-      JsonValue a{JsonValue::Array{}};
-      skip();
-      if (s_[i_] == ']') return ++i_, a;
-      while (true) {
-        a.push(value());
-        skip();
-        if (s_[i_++] == ']') return a;
-      }
-    }
-    if (c == '"') return JsonValue(text());
-    if (s_.substr(i_, 4) == "null") return i_ += 4, JsonValue();
-    if (s_.substr(i_, 4) == "true") return i_ += 4, JsonValue(true);
-    if (s_.substr(i_, 5) == "false") return i_ += 5, JsonValue(false);
-    const std::size_t start = i_;
-    while (i_ < s_.size() && std::string_view("+-0123456789.eE").find(s_[i_]) != std::string_view::npos) ++i_;
-    const std::string number(s_.substr(start, i_ - start));
-    if (number.find_first_of(".eE") != std::string::npos)
-      return JsonValue(std::strtod(number.c_str(), nullptr));
-    if (number[0] == '-')
-      return JsonValue(static_cast<std::int64_t>(std::strtoll(number.c_str(), nullptr, 10)));
-    return JsonValue(static_cast<std::uint64_t>(std::strtoull(number.c_str(), nullptr, 10)));
-  }
-
- private:
-  void skip() {
-    while (i_ < s_.size() && s_[i_] == ' ') ++i_;
-  }
-  std::string text() {
-    std::string out;
-    ++i_;
-    while (s_[i_] != '"') {
-      if (s_[i_] == '\\') {
-        ++i_;
-        const char e = s_[i_++];
-        if (e == 'n') {
-          out += '\n';
-        } else if (e == 't') {
-          out += '\t';
-        } else if (e == 'u') {
-          const unsigned cp = static_cast<unsigned>(std::stoul(std::string(s_.substr(i_, 4)), nullptr, 16));
-          i_ += 4;
-          if (cp < 0x80) {
-            out += static_cast<char>(cp);
-          } else {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-          }
-        } else {
-          out += e;
-        }
-        continue;
-      }
-      out += s_[i_++];
-    }
-    ++i_;
-    return out;
-  }
-  std::string_view s_;
-  std::size_t i_ = 0;
-};
-
-JsonValue json(std::string_view text) { return TextReader(text).value(); }
+using tw_test::json;
 
 JsonValue plain(const Expression& e) {
   auto r = aj::serialize_expression(e);
@@ -200,7 +113,8 @@ TEST_P(EveryKindRoundTrip, InEveryFillModeAndAlternativeInBothForms) {
   const std::size_t last = (shard + 1) * tw::kKindCount / kKindShards;
   for (std::size_t n = first; n < last; ++n) {
     const auto kind = static_cast<Kind>(n);
-    for (auto mode : {tw_test::FillMode::Full, tw_test::FillMode::Sparse, tw_test::FillMode::Rich}) {
+    for (auto mode : {tw_test::FillMode::Full, tw_test::FillMode::Sparse, tw_test::FillMode::Rich,
+                      tw_test::FillMode::Omitted}) {
       tw_test::FixtureInfo info;
       tw_test::build_fixture(kind, 0, mode, &info);
       const unsigned radix = static_cast<unsigned>(info.max_alternatives);

@@ -30,6 +30,10 @@ enum class FillMode {
   // expressions where one exists, and each data type is a struct (whose
   // fields carry option expressions): every slot of the kind gives visits.
   Rich,
+  // As Sparse, but every flag holds the value its write rule leaves out
+  // (true under omit_true, false otherwise): the plain data of the node
+  // keeps only the keys that are always written.
+  Omitted,
 };
 
 struct FixtureInfo {

@@ -127,7 +127,7 @@ struct Filler {
     } else if constexpr (std::is_same_v<U, std::string>) {
       v = "s" + std::to_string(++counter);
     } else if constexpr (std::is_same_v<U, bool>) {
-      v = true;
+      v = mode != FillMode::Omitted;
     } else if constexpr (std::is_same_v<U, tw::Span>) {
       v = tw::Span{1, 5, 1, 2};
     } else if constexpr (std::is_same_v<U, tw::DialectType>) {
@@ -139,7 +139,7 @@ struct Filler {
     } else if constexpr (std::is_integral_v<U>) {
       v = static_cast<U>(1 + (++counter % 100));
     } else if constexpr (dt::IsOptional<U>::value) {
-      if (mode == FillMode::Sparse || at_limit<typename U::value_type>()) {
+      if (mode == FillMode::Sparse || mode == FillMode::Omitted || at_limit<typename U::value_type>()) {
         v.reset();
         return;
       }
@@ -147,7 +147,7 @@ struct Filler {
       fill(*v);
     } else if constexpr (dt::IsVector<U>::value) {
       v.clear();
-      if (mode == FillMode::Sparse || at_limit<typename U::value_type>()) return;
+      if (mode == FillMode::Sparse || mode == FillMode::Omitted || at_limit<typename U::value_type>()) return;
       v.resize(2);
       for (auto& e : v) fill(e);
     } else if constexpr (dt::IsTuple<U>::value) {
@@ -202,6 +202,11 @@ struct Filler {
           member = std::string(1, static_cast<char>('a' + ++counter % 26));
         } else {
           fill(member);
+        }
+      } else if constexpr (std::is_same_v<std::remove_cvref_t<decltype(member)>, bool>) {
+        fill(member);
+        if (mode == FillMode::Omitted) {
+          member = tw::ast_json::PlainForm<R>::kFields[i].rule == tw::ast_json::WriteRule::OmitTrue;
         }
       } else {
         fill(member);

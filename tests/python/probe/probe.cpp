@@ -383,7 +383,8 @@ PyObject* dict_round_trip(PyObject*, PyObject* args) {
   };
   for (unsigned n = first; n < last && n < kKindCount; ++n) {
     const auto kind = static_cast<Kind>(n);
-    for (auto mode : {tw_test::FillMode::Full, tw_test::FillMode::Sparse, tw_test::FillMode::Rich}) {
+    for (auto mode : {tw_test::FillMode::Full, tw_test::FillMode::Sparse, tw_test::FillMode::Rich,
+                      tw_test::FillMode::Omitted}) {
       // Each seed turns every variant to its next alternative, so these
       // seeds give each alternative at least once (the C++ tests go through
       // every pair of an alternative and one nested in it).
