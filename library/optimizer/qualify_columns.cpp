@@ -172,7 +172,7 @@ bool is_lateral_join_kind(ast::JoinKind kind) {
 }
 
 Scope scope_of_select(const Expression& select, const SourceMap& ctes) {
-  return build_query_scope(build_scope(select, ctes));
+  return build_select_scope(select, ctes);
 }
 
 // Qualifies a FROM item or joined source; a lateral one also sees the

@@ -16,8 +16,8 @@ namespace {
 using J = ast::JoinKind;
 
 bool is_semi_or_anti(J kind) {
-  return kind == J::Semi || kind == J::Anti || kind == J::LeftSemi || kind == J::LeftAnti || kind == J::RightSemi ||
-         kind == J::RightAnti;
+  return kind == J::Semi || kind == J::Anti || kind == J::LeftSemi || kind == J::LeftAnti ||
+         kind == J::RightSemi || kind == J::RightAnti;
 }
 
 bool is_natural(J kind) {
@@ -142,7 +142,8 @@ void rewrite_using_joins(SelectLevel& level) {
   // A bare star shows a USING column once and a NATURAL join's shared
   // columns once; with ON conditions it would show them twice. Such joins
   // stay as written.
-  const bool bare_star = std::any_of(select.expressions.begin(), select.expressions.end(), is_unqualified_star_item);
+  const bool bare_star =
+      std::any_of(select.expressions.begin(), select.expressions.end(), is_unqualified_star_item);
   if (joined.empty() || bare_star) {
     for (const auto& join : select.joins) keep_join(join);
     return;
@@ -154,7 +155,8 @@ void rewrite_using_joins(SelectLevel& level) {
   }
   ColumnClaims left;
   bool all_left_known = true;
-  for (const auto& name : names) all_left_known = claim_source_columns(name, left, resolver) && all_left_known;
+  for (const auto& name : names)
+    all_left_known = claim_source_columns(name, left, resolver) && all_left_known;
   bool left_null_extended = false;
 
   for (std::size_t j = 0; j < select.joins.size(); ++j) {
@@ -169,7 +171,8 @@ void rewrite_using_joins(SelectLevel& level) {
     const ColumnList right_columns = right_list.value_or(ColumnList{});
 
     if (is_natural(join.kind) && join.using_.empty()) {
-      const bool usable = !left.source_of.empty() && all_left_known && !left.source_of.contains("*") && right_known;
+      const bool usable =
+          !left.source_of.empty() && all_left_known && !left.source_of.contains("*") && right_known;
       std::vector<ast::Identifier> shared;
       if (usable) {
         for (const auto& name : left.names) {
@@ -190,9 +193,10 @@ void rewrite_using_joins(SelectLevel& level) {
     if (!join.using_.empty()) {
       // Each USING column must come from a known earlier source; otherwise
       // the join stays as written.
-      const bool resolvable = right_known && std::all_of(join.using_.begin(), join.using_.end(), [&](const auto& id) {
-                                return left.source_of.contains(resolver.fold_column(id.name));
-                              });
+      const bool resolvable =
+          right_known && std::all_of(join.using_.begin(), join.using_.end(), [&](const auto& id) {
+            return left.source_of.contains(resolver.fold_column(id.name));
+          });
       if (!resolvable) {
         keep_join(join);
         left_null_extended = left_null_extended || null_extends_left(join.kind);
@@ -212,7 +216,8 @@ void rewrite_using_joins(SelectLevel& level) {
           if (earlier.size() >= 2) left_operand = coalesce_using_column(id.name, earlier);
         }
         if (!left_operand) left_operand = make_qualified_column(left_source, id.name);
-        Expression eq = make_binary<Kind::Eq>(std::move(*left_operand), make_qualified_column(right, id.name));
+        Expression eq =
+            make_binary<Kind::Eq>(std::move(*left_operand), make_qualified_column(right, id.name));
         condition = condition ? make_and(std::move(*condition), std::move(eq)) : std::move(eq);
         if (!is_semi_or_anti(join.kind)) {
           auto& sources = level.using_tables[folded];

@@ -34,10 +34,12 @@ bool append_source(Resolver& resolver, const std::string& source, std::vector<Ex
 // least once).
 bool apply_star_modifiers(const ast::Star& star, Resolver& resolver, std::vector<Expanded>& columns) {
   auto count = [&](const std::string& folded) {
-    return std::count_if(columns.begin(), columns.end(), [&](const Expanded& c) { return c.folded == folded; });
+    return std::count_if(columns.begin(), columns.end(),
+                         [&](const Expanded& c) { return c.folded == folded; });
   };
   auto find = [&](const std::string& folded) {
-    return std::find_if(columns.begin(), columns.end(), [&](const Expanded& c) { return c.folded == folded; });
+    return std::find_if(columns.begin(), columns.end(),
+                        [&](const Expanded& c) { return c.folded == folded; });
   };
   if (star.except) {
     for (const auto& id : *star.except) {
@@ -120,16 +122,18 @@ std::optional<QualifyError> expand_select_stars(SelectLevel& level) {
   const std::vector<std::string> names = output_source_names(select);
   for (const auto& item : select.expressions) {
     if (!is_star_item(item) || is_unqualified_star_item(item)) continue;
-    const std::string& qualifier = item.is(Kind::Star) ? item.get<Kind::Star>().table->name
-                                                       : item.get<Kind::Column>().table->name;
+    const std::string& qualifier =
+        item.is(Kind::Star) ? item.get<Kind::Star>().table->name : item.get<Kind::Column>().table->name;
     if (std::find(names.begin(), names.end(), qualifier) == names.end())
       return QualifyError{QualifyErrorKind::UnknownTable, qualifier, {}};
   }
   // The list stays as written unless every column each star shows is
   // known: a source without a usable name or with unknown columns, or a
   // join whose shared columns stay merged, would drop or double columns.
-  const bool bare_star = std::any_of(select.expressions.begin(), select.expressions.end(), is_unqualified_star_item);
-  if (bare_star && (names.empty() || !all_sources_named(select) || !level.kept_using.empty() || level.kept_natural))
+  const bool bare_star =
+      std::any_of(select.expressions.begin(), select.expressions.end(), is_unqualified_star_item);
+  if (bare_star &&
+      (names.empty() || !all_sources_named(select) || !level.kept_using.empty() || level.kept_natural))
     return std::nullopt;
   std::vector<Expression> out;
   for (auto& item : select.expressions) {
@@ -143,8 +147,8 @@ std::optional<QualifyError> expand_select_stars(SelectLevel& level) {
         if (!append_source(resolver, source, columns)) return std::nullopt;
       }
     } else {
-      const std::string& qualifier = item.is(Kind::Star) ? item.get<Kind::Star>().table->name
-                                                         : item.get<Kind::Column>().table->name;
+      const std::string& qualifier =
+          item.is(Kind::Star) ? item.get<Kind::Star>().table->name : item.get<Kind::Column>().table->name;
       if (!append_source(resolver, qualifier, columns)) return std::nullopt;
     }
     if (const auto* star = item.get_if<Kind::Star>()) {

@@ -30,7 +30,8 @@ std::optional<std::string> sole_unknown_source(Resolver& resolver) {
 }
 
 // The select list's alias named like `column` (folded), if any.
-const ast::Alias* select_alias_named(const ast::Select& select, Resolver& resolver, const ast::Column& column) {
+const ast::Alias* select_alias_named(const ast::Select& select, Resolver& resolver,
+                                     const ast::Column& column) {
   if (column.table) return nullptr;
   const std::string folded = resolver.fold_column(column.name.name);
   for (const auto& item : select.expressions) {

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "expressions/expression.h"
-#include "expressions/walk.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/walk.h"
 #include "optimizer/qualify_columns.h"
 #include "resolver/resolver.h"
 #include "scope/scope.h"
