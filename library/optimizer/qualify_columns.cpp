@@ -8,8 +8,8 @@
 #include "expressions/walk.h"
 #include "optimizer/qualify_steps.h"
 #include "optimizer/qualify_tables.h"
-#include "scope/build.h"
 #include "scope/query_nodes.h"
+#include "scope/select_scope.h"
 #include "stack.h"
 #include "tree/build.h"
 
@@ -63,6 +63,19 @@ std::string qualify_error_text(const QualifyError& error) {
 }
 
 namespace {
+
+ast::Union* set_operation_of_mut(Expression& e) {
+  switch (e.kind()) {
+    case Kind::Union:
+      return &e.get<Kind::Union>();
+    case Kind::Intersect:
+      return &e.get<Kind::Intersect>();
+    case Kind::Except:
+      return &e.get<Kind::Except>();
+    default:
+      return nullptr;
+  }
+}
 
 // What a query level hands to the levels nested in it.
 struct LevelInputs {

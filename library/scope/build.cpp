@@ -1,4 +1,5 @@
 #include "scope/build.h"
+#include "scope/select_scope.h"
 
 #include <optional>
 #include <string>

@@ -22,12 +22,6 @@ Scope build_scope(const Expression& statement, const SourceMap& cte_sources = {}
 // by name, and its visible CTEs; no child scopes.
 Scope build_query_scope(const Scope& scope);
 
-// `build_query_scope(build_scope(select, cte_sources))` for a SELECT without
-// a WITH clause, built without the scopes nested in it, so that a caller
-// that asks at every level of a deep query does not build the levels below
-// again and again.
-Scope build_select_scope(const Expression& select, const SourceMap& cte_sources);
-
 // The keys of `build_query_scope(build_scope(query))`'s sources, in the
 // same order; for a SELECT found without copying the query or building its
 // nested scopes, for checks that ask at every SELECT of a tree which names

@@ -29,17 +29,4 @@ inline const ast::Union* set_operation_of(const Expression& e) {
   }
 }
 
-inline ast::Union* set_operation_of_mut(Expression& e) {
-  switch (e.kind()) {
-    case Kind::Union:
-      return &e.get<Kind::Union>();
-    case Kind::Intersect:
-      return &e.get<Kind::Intersect>();
-    case Kind::Except:
-      return &e.get<Kind::Except>();
-    default:
-      return nullptr;
-  }
-}
-
 }  // namespace tarnwick

@@ -12,6 +12,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/parse.h"
 #include "scope/build.h"
+#include "scope/select_scope.h"
 #include "scope/source_name.h"
 #include "support/support.h"
 
