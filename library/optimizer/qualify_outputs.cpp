@@ -174,7 +174,8 @@ void name_select_outputs(ast::Select& select) {
       name.name = id->name;
       name.quoted = id->quoted;
     } else {
-      name.name = "_col_" + std::to_string(i);
+      name.name = "_col_";
+      name.name += std::to_string(i);
     }
     ast::Alias alias;
     alias.this_ = std::move(item);

@@ -301,10 +301,10 @@ TEST(QuoteIdentifiers, WalksTheIdentifiersOfATree) {
   // Star modifiers, struct fields and named windows carry names too; a
   // window is quoted where it is defined and where it is used.
   Expression star = quote_reserved_identifiers(
-      parse_ok("SELECT * EXCEPT (enum) REPLACE (y + 1 AS define), t.s.contains FROM t", D::BigQuery),
+      parse_ok("SELECT * EXCEPT (hash) REPLACE (y + 1 AS lookup), t.s.proto FROM t", D::BigQuery),
       D::BigQuery);
   EXPECT_EQ(sql_of(star, D::BigQuery),
-            "SELECT * EXCEPT (`enum`) REPLACE (y + 1 AS `define`), t.s.`contains` FROM t");
+            "SELECT * EXCEPT (`hash`) REPLACE (y + 1 AS `lookup`), t.s.`proto` FROM t");
   Expression window =
       quote_reserved_identifiers(parse_ok("SELECT SUM(x) OVER size FROM t WINDOW size AS ()"), D::Oracle);
   EXPECT_EQ(sql_of(window), "SELECT SUM(x) OVER \"size\" FROM t WINDOW \"size\" AS ()");

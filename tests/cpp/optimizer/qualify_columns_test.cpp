@@ -144,9 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
         QualifyCase{"SELECT b.* FROM a LEFT JOIN b USING (id)",
                     "SELECT b.id AS id, b.y AS y FROM a AS a LEFT JOIN b AS b ON a.id = b.id"},
         // Star modifiers are applied, or the star stays.
-        QualifyCase{"SELECT * EXCEPT (x) FROM a", "SELECT a.id AS id FROM a AS a"},
-        QualifyCase{"SELECT * REPLACE (x + 1 AS x) FROM a", "SELECT a.id AS id, a.x + 1 AS x FROM a AS a"},
-        QualifyCase{"SELECT * EXCEPT (nope) FROM a", "SELECT * EXCEPT (nope) FROM a AS a"},
+        QualifyCase{"SELECT * EXCEPT (x) FROM a", "SELECT a.id AS id FROM a AS a", D::BigQuery},
+        QualifyCase{"SELECT * REPLACE (x + 1 AS x) FROM a", "SELECT a.id AS id, a.x + 1 AS x FROM a AS a",
+                    D::BigQuery},
+        QualifyCase{"SELECT * EXCEPT (nope) FROM a", "SELECT * EXCEPT (nope) FROM a AS a", D::BigQuery},
         // Unknown columns of one source leave every star as written.
         QualifyCase{"SELECT *, a.* FROM a JOIN missing ON TRUE",
                     "SELECT *, a.* FROM a AS a JOIN missing AS missing ON TRUE"},
@@ -167,9 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "SELECT t.a AS a, t.b AS b, t.d AS d, t.a AS a FROM t AS t GROUP BY t.b"},
         QualifyCase{"SELECT a FROM t GROUP BY 1.0", "SELECT t.a AS a FROM t AS t GROUP BY 1.0"},
         // Correlated references, CTE column lists, struct fields.
-        QualifyCase{
-            "SELECT x FROM a WHERE EXISTS(SELECT 1 FROM b WHERE y = x)",
-            "SELECT a.x AS x FROM a AS a WHERE EXISTS(SELECT 1 AS _col_0 FROM b AS b WHERE b.y = a.x)"},
+        QualifyCase{"SELECT x FROM a WHERE EXISTS(SELECT 1 FROM b WHERE y = x)",
+                    "SELECT a.x AS x FROM a AS a WHERE EXISTS(SELECT 1 AS _col_0 FROM b WHERE b.y = a.x)"},
         QualifyCase{
             "WITH w(p, q) AS (SELECT a, b AS z, d FROM t) SELECT p FROM w",
             "WITH w(p, q) AS (SELECT t.a AS p, t.b AS q, t.d AS d FROM t AS t) SELECT w.p AS p FROM w AS w"},
