@@ -158,7 +158,7 @@ void rewrite_field_access_in_select(SelectLevel& level) {
       }
       if (resolver.outer_scope_has_source(qualifier)) return;
       const auto source = resolver.find_column_source(qualifier);
-      if (!source) return;
+      if (!source || source->empty()) return;
       ast::Column inner;
       inner.name = *column.table;
       inner.table = make_identifier(*source);
@@ -226,7 +226,9 @@ class ColumnQualifier {
     if (!source) source = level_.outer_column_source(name);
     if (!source && level_.assume_unknown_sources) source = sole_unknown_source(resolver_);
     if (source) {
-      column.table = make_identifier(*source);
+      // A source without a name (an unaliased derived table) cannot be
+      // named: the column stays bare, where it already means that source.
+      if (!source->empty()) column.table = make_identifier(*source);
       return;
     }
     if (!tolerate()) fail(QualifyErrorKind::UnknownColumn, name);

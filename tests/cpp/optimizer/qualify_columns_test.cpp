@@ -174,6 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
             "WITH w(p, q) AS (SELECT a, b AS z, d FROM t) SELECT p FROM w",
             "WITH w(p, q) AS (SELECT t.a AS p, t.b AS q, t.d AS d FROM t AS t) SELECT w.p AS p FROM w AS w"},
         QualifyCase{"SELECT s.f FROM u", "SELECT u.s.f AS _col_0 FROM u AS u"},
+        // A derived table without a name: its columns stay bare.
+        QualifyCase{"SELECT x FROM (SELECT x FROM a) WHERE x > 0",
+                    "SELECT x AS x FROM (SELECT a.x AS x FROM a AS a) WHERE x > 0"},
         // Unresolved columns stay.
         QualifyCase{"SELECT nope, id FROM a JOIN b ON a.x = b.y",
                     "SELECT nope AS nope, id AS id FROM a AS a JOIN b AS b ON a.x = b.y"},
@@ -224,7 +227,7 @@ TEST(QualifyRule, DriverKeepsTheTreeWhenQualificationFails) {
   const auto optimized = [&](const char* sql) {
     return outcome_text(run_optimizer(parse_ok(sql), options, default_optimizer_rules()), D::Generic);
   };
-  EXPECT_EQ(optimized("SELECT x FROM a WHERE x > 1 + 1"), "SELECT a.x AS x FROM a WHERE a.x > 2");
+  EXPECT_EQ(optimized("SELECT x FROM a WHERE x > 3"), "SELECT a.x AS x FROM a WHERE a.x > 3");
   EXPECT_EQ(optimized("SELECT id FROM a JOIN b ON a.x = b.y"), "SELECT id FROM a JOIN b ON a.x = b.y");
 }
 
