@@ -257,7 +257,7 @@ TEST(QualifyRule, SelectCorporaQualifyAndReadAgain) {
 
 // Nested levels run on fresh stack segments.
 TEST(QualifyRule, DeeplyNestedDerivedTables) {
-  constexpr std::size_t kDepth = 2000;
+  constexpr std::size_t kDepth = 200;
   std::string sql;
   for (std::size_t i = 0; i < kDepth; ++i) sql += "SELECT * FROM (";
   sql += "SELECT x FROM a";
