@@ -8,6 +8,7 @@
 #include "optimizer/join_order.h"
 #include "optimizer/literal_casts.h"
 #include "optimizer/normal_form.h"
+#include "optimizer/qualify_columns.h"
 #include "optimizer/quote_identifiers.h"
 #include "optimizer/simplify.h"
 #include "optimizer/subquery_ctes.h"
@@ -23,8 +24,21 @@ using R = OptimizerRule;
 
 bool is_default_list(const std::vector<OptimizerRule>& rules) { return rules == default_optimizer_rules(); }
 
+// Column qualification against the schema; a failure leaves the tree as it
+// was.
+Expression qualify_for_optimizer(Expression tree, const OptimizerOptions& options) {
+  if (!options.schema) return tree;
+  QualifyOptions qualify;
+  qualify.name_dialect = options.dialect;
+  QualifyResult result = run_qualify_rule(Expression(tree), *options.schema, qualify, {}, {});
+  if (auto* qualified = std::get_if<Expression>(&result)) return std::move(*qualified);
+  return tree;
+}
+
 Expression run_rule(OptimizerRule rule, Expression tree, const OptimizerOptions& options) {
   switch (rule) {
+    case R::qualify_columns:
+      return qualify_for_optimizer(std::move(tree), options);
     case R::normalize_boolean_form: {
       NormalFormResult result = normalize_boolean_form(std::move(tree), false, kNormalFormBudget);
       return std::move(*result.tree);
@@ -47,10 +61,8 @@ Expression run_rule(OptimizerRule rule, Expression tree, const OptimizerOptions&
       return remove_literal_string_casts(std::move(tree));
     case R::simplify:
       return simplify_to_fixpoint(std::move(tree), options.dialect);
-    // Column qualification against a schema, the two analyses whose outcome
-    // is not applied, the empty slot and the CTE scan leave the tree as it
-    // is.
-    case R::qualify_columns:
+    // The two analyses whose outcome is not applied, the empty slot and the
+    // CTE scan leave the tree as it is.
     case R::analyze_projection_usage:
     case R::unused:
     case R::push_down_predicates:

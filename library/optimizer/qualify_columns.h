@@ -1,18 +1,77 @@
-// Column qualification: the steps that gather the columns a SELECT's
-// sources make available, for expanding `*` and USING columns and for
-// checking qualified columns against their source.
+// Column qualification (optimizer rule 0): query level by query level,
+// every column reference gets the source that provides it, USING and
+// NATURAL joins become ON conditions, references to select-list aliases are
+// inlined, stars become the columns of their sources, every select-list
+// item gets an output name and GROUP BY positions become the expressions
+// they point at. It works against a schema and the scopes of the query;
+// what it cannot decide it leaves as written.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "dialect_type.h"
+#include "expressions/expression.h"
 #include "resolver/resolver.h"
+#include "schema/schema_lookup.h"
+#include "scope/scope.h"
 
 namespace tarnwick {
+
+struct QualifyOptions {
+  bool inline_projection_aliases = false;
+  bool expand_star_projections = false;
+  // An ambiguous or unknown column stays as written instead of failing.
+  bool tolerate_unresolved_columns = false;
+  // A column no known source has goes to the one source whose columns are
+  // not known; absent: when the schema holds no tables.
+  std::optional<bool> assume_unknown_sources;
+  // Folds CTE names when they are compared; absent: the schema's dialect.
+  std::optional<DialectType> name_dialect;
+};
+
+enum class QualifyErrorKind : std::uint8_t {
+  UnknownTable,
+  UnknownColumn,
+  AmbiguousColumn,
+  CannotAutomaticallyJoin,
+  UnknownOutputColumn,
+  ColumnNotResolved,
+  ResolverFailure,
+};
+
+struct QualifyError {
+  QualifyErrorKind kind = QualifyErrorKind::UnknownTable;
+  std::string text;
+  std::string more;  // ColumnNotResolved: the second text
+
+  bool operator==(const QualifyError&) const = default;
+};
+
+// "Unknown table: c", "Unknown output column: 3", ...
+std::string qualify_error_text(const QualifyError& error);
+
+using QualifyResult = std::variant<Expression, QualifyError>;
+
+// One statement qualified against `schema`. `visible_ctes` are the CTEs
+// (name as written -> a `Cte` source) that the statement's queries may
+// read; `outer_scopes` the scopes of the enclosing query levels, outermost
+// first (both empty at the top).
+QualifyResult run_qualify_rule(Expression statement, const SchemaLookup& schema,
+                               const QualifyOptions& options, const SourceMap& visible_ctes,
+                               const std::vector<const Scope*>& outer_scopes);
+
+// The qualification lineage, validation and query analysis use: tables get
+// their own names as aliases, then every column is qualified, aliases are
+// inlined and stars expanded, unresolved columns staying as written.
+// `dialect` absent: the schema's.
+QualifyResult qualify_with_schema(Expression statement, const SchemaLookup& schema,
+                                  std::optional<DialectType> dialect);
 
 // The columns claimed so far by the sources of a SELECT: the first source
 // that has a (folded) name keeps it. Grows across calls.

@@ -312,7 +312,13 @@ void quote_with(ast::With& with, const std::unordered_set<std::string>& reserved
   for (ast::Cte& cte : with.ctes) {
     quote_identifier_if_needed(cte.alias, reserved);
     quote_all(cte.columns, reserved);
+    quote_all(cte.key_expressions, reserved);
   }
+}
+
+void quote_lateral_view(ast::LateralView& view, const std::unordered_set<std::string>& reserved) {
+  quote_optional(view.table_alias, reserved);
+  quote_all(view.column_aliases, reserved);
 }
 
 // The identifier slots of one node; its child expressions are walked by
@@ -353,11 +359,40 @@ void quote_node(Expression& e, const std::unordered_set<std::string>& reserved) 
       auto& s = *e.get_if<Kind::Star>();
       quote_optional(s.table, reserved);
       if (s.except) quote_all(*s.except, reserved);
+      if (s.replace) {
+        for (ast::Alias& replacement : *s.replace) quote_identifier_if_needed(replacement.alias, reserved);
+      }
+      if (s.rename) {
+        for (auto& [old_name, new_name] : *s.rename) {
+          quote_identifier_if_needed(old_name, reserved);
+          quote_identifier_if_needed(new_name, reserved);
+        }
+      }
       return;
     }
+    case Kind::Dot:
+      quote_identifier_if_needed(e.get_if<Kind::Dot>()->field, reserved);
+      return;
+    case Kind::LateralView:
+      quote_lateral_view(*e.get_if<Kind::LateralView>(), reserved);
+      return;
+    // A window named in WINDOW is quoted there and where OVER names it.
+    case Kind::WindowFunction:
+      quote_optional(e.get_if<Kind::WindowFunction>()->over.window_name, reserved);
+      return;
+    case Kind::Over:
+      quote_optional(e.get_if<Kind::Over>()->window_name, reserved);
+      return;
     case Kind::Select: {
       auto& s = *e.get_if<Kind::Select>();
       for (ast::Join& join : s.joins) quote_all(join.using_, reserved);
+      for (ast::LateralView& view : s.lateral_views) quote_lateral_view(view, reserved);
+      if (s.windows) {
+        for (ast::NamedWindow& window : *s.windows) {
+          quote_identifier_if_needed(window.name, reserved);
+          quote_optional(window.spec.window_name, reserved);
+        }
+      }
       if (s.with) quote_with(*s.with, reserved);
       return;
     }

@@ -1,4 +1,5 @@
 #include "scope/build.h"
+#include "scope/select_scope.h"
 
 #include <optional>
 #include <string>
@@ -140,8 +141,9 @@ void register_pivot_subquery_scope(const Expression& input, Scope& scope) {
   if (const auto* sub = skip_parens(input).get_if<Kind::Subquery>()) add_derived_scope(sub->this_, scope);
 }
 
-std::optional<std::string> register_source(const Expression& item, Scope& scope,
-                                           const NameSet& names_so_far) {
+// With `children` clear, no child scope is built for a derived source.
+std::optional<std::string> register_source(const Expression& item, Scope& scope, const NameSet& names_so_far,
+                                           bool children = true) {
   std::optional<std::string> key = source_key(item);
   if (!key) return std::nullopt;
   const Expression& node = skip_parens(item);
@@ -169,7 +171,7 @@ std::optional<std::string> register_source(const Expression& item, Scope& scope,
           if (names_so_far.contains(name)) lateral.insert_or_assign(name, source);
         }
       }
-      add_derived_scope(sub.this_, scope, std::move(lateral));
+      if (children) add_derived_scope(sub.this_, scope, std::move(lateral));
       scope.add_source(*key, ScopeSource{node, std::nullopt, std::nullopt, true, SourceKind::Derived});
       break;
     }
@@ -179,15 +181,16 @@ std::optional<std::string> register_source(const Expression& item, Scope& scope,
         scope.add_other_source(*key, node);
         break;
       }
-      add_derived_scope(alias.this_, scope, {}, identifier_names(alias.column_aliases));
+      if (children) add_derived_scope(alias.this_, scope, {}, identifier_names(alias.column_aliases));
       scope.add_source(*key, ScopeSource{node, std::nullopt, std::nullopt, true, SourceKind::Derived});
       break;
     }
     case Kind::Pivot:
     case Kind::Unpivot:
       scope.add_source(*key, ScopeSource{node, std::nullopt, std::nullopt, false, SourceKind::Derived});
-      register_pivot_subquery_scope(
-          node.is(Kind::Pivot) ? node.get<Kind::Pivot>().this_ : node.get<Kind::Unpivot>().this_, scope);
+      if (children)
+        register_pivot_subquery_scope(
+            node.is(Kind::Pivot) ? node.get<Kind::Pivot>().this_ : node.get<Kind::Unpivot>().this_, scope);
       break;
     default:
       scope.add_other_source(*key, node);
@@ -357,6 +360,24 @@ Scope build_query_scope(const Scope& scope) {
     out.sources.insert_or_assign(name, source);
   }
   return out;
+}
+
+Scope build_select_scope(const Expression& select, const SourceMap& cte_sources) {
+  const auto* node = select.get_if<Kind::Select>();
+  if (!node || node->with) return build_query_scope(build_scope(select, cte_sources));
+  Scope root;
+  root.expression = select;
+  root.cte_sources = cte_sources;
+  NameSet names;
+  auto add = [&](const Expression& item) {
+    if (auto name = register_source(item, root, names, false)) names.insert(std::move(*name));
+  };
+  if (node->from) {
+    for (const auto& item : node->from->expressions) add(item);
+  }
+  for (const auto& join : node->joins) add(join.this_);
+  for (const auto& view : node->lateral_views) register_lateral_view(view, root);
+  return build_query_scope(root);
 }
 
 std::vector<std::string> query_source_names(const Expression& query) {

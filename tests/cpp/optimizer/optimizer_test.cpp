@@ -298,6 +298,16 @@ TEST(QuoteIdentifiers, WalksTheIdentifiersOfATree) {
       parse_ok("WITH mode AS (SELECT 1 AS share) SELECT t.x FROM mode AS t JOIN u USING (size)"), D::Oracle);
   EXPECT_EQ(sql_of(tree),
             "WITH \"mode\" AS (SELECT 1 AS \"share\") SELECT t.x FROM \"mode\" AS t JOIN u USING (\"size\")");
+  // Star modifiers, struct fields and named windows carry names too; a
+  // window is quoted where it is defined and where it is used.
+  Expression star = quote_reserved_identifiers(
+      parse_ok("SELECT * EXCEPT (hash) REPLACE (y + 1 AS lookup), t.s.proto FROM t", D::BigQuery),
+      D::BigQuery);
+  EXPECT_EQ(sql_of(star, D::BigQuery),
+            "SELECT * EXCEPT (`hash`) REPLACE (y + 1 AS `lookup`), t.s.`proto` FROM t");
+  Expression window =
+      quote_reserved_identifiers(parse_ok("SELECT SUM(x) OVER size FROM t WINDOW size AS ()"), D::Oracle);
+  EXPECT_EQ(sql_of(window), "SELECT SUM(x) OVER \"size\" FROM t WINDOW \"size\" AS ()");
 }
 
 // ------------------------------------------------------------ driver

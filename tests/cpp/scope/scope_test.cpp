@@ -12,6 +12,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/parse.h"
 #include "scope/build.h"
+#include "scope/select_scope.h"
 #include "scope/source_name.h"
 #include "support/support.h"
 
@@ -283,6 +284,24 @@ TEST(ScopeBuilder, DeepNestingRunsOnASmallStack) {
     }
     EXPECT_EQ(depth, kDepth);
   });
+}
+
+// The flat scope of one SELECT is the query scope of its full scope tree.
+TEST(ScopeBuilder, SelectScopeWithoutNestedScopes) {
+  SourceMap ctes;
+  const Expression with = parse_one("WITH c AS (SELECT 1 AS k) SELECT 1");
+  ctes.insert_or_assign("c", ScopeSource{Expression::make<Kind::Cte>(with.get<Kind::Select>().with->ctes[0]),
+                                         std::nullopt, std::nullopt, true, SourceKind::Cte});
+  for (const char* sql : {"SELECT * FROM t AS a JOIN (SELECT x FROM u) AS s ON TRUE, LATERAL (SELECT 1) AS l",
+                          "SELECT * FROM c JOIN d ON TRUE WHERE EXISTS (SELECT 1 FROM e)",
+                          "SELECT * FROM x PIVOT (SUM(v) FOR k IN ('a')) AS p", "SELECT 1 UNION SELECT 2"}) {
+    SCOPED_TRACE(sql);
+    const Expression query = parse_one(sql);
+    const Scope flat = build_select_scope(query, ctes);
+    const Scope full = build_query_scope(build_scope(query, ctes));
+    EXPECT_TRUE(flat.sources == full.sources);
+    EXPECT_EQ(keys(flat.sources), keys(full.sources));
+  }
 }
 
 }  // namespace
