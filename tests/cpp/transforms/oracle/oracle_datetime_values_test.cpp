@@ -1,6 +1,7 @@
 // Which expressions Oracle's TRUNC(x) treats as date-time values.
 #include <gtest/gtest.h>
 
+#include "expressions/nodes.h"
 #include "support/support.h"
 #include "transforms/oracle/datetime_values.h"
 #include "tree/build.h"
@@ -16,9 +17,9 @@ TEST(OracleDatetimeValues, KnowsTheDateTimeNodesAndCalls) {
   const Case cases[] = {
       {"sysdate()", true},          {"To_Date('2020-01-01', 'YYYY-MM-DD')", true},
       {"SYSTIMESTAMP()", true},     {"to_timestamp(x)", true},
-      {"CURRENT_DATE", true},       {"CURRENT_TIMESTAMP", true},
-      {"sysdate", false},           {"CAST(x AS DATE)", false},
-      {"DATE '2020-01-01'", false}, {"SYSTIMESTAMP_TZ()", false},
+
+      {"CAST(x AS DATE)", false},   {"DATE '2020-01-01'", false},
+      {"SYSTIMESTAMP_TZ()", false},
   };
   for (const Case& c : cases) {
     Result<Expression> e = test_support::parse_expr(c.sql);
@@ -26,6 +27,10 @@ TEST(OracleDatetimeValues, KnowsTheDateTimeNodesAndCalls) {
     EXPECT_EQ(is_oracle_datetime_expression(*e), c.datetime) << c.sql;
   }
   EXPECT_TRUE(is_oracle_datetime_expression(Expression::make<Kind::Localtimestamp>(ast::Localtimestamp{})));
+  EXPECT_TRUE(is_oracle_datetime_expression(Expression::unit(Kind::CurrentDate)));
+  EXPECT_TRUE(
+      is_oracle_datetime_expression(Expression::make<Kind::CurrentTimestamp>(ast::CurrentTimestamp{})));
+  EXPECT_FALSE(is_oracle_datetime_expression(make_column(std::string("sysdate"))));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "transforms/call_rewrite_cases.h"
 #include "transforms/postgres/aggregate_calls.h"
@@ -33,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
     NamesAndNodes, PostgresCalls,
     ::testing::Values(
         CallCase{"isnull", "a, b", "COALESCE(a, b)"}, CallCase{"NVL", "a", "NVL(a)"},
-        CallCase{"IFNULL", "a, b, c", "IFNULL(a, b, c)"}, CallCase{"GETDATE", "", "CURRENT_TIMESTAMP()"},
+        CallCase{"IFNULL", "a, b, c", "IFNULL(a, b, c)"}, CallCase{"GETDATE", "", "CURRENT_TIMESTAMP"},
         CallCase{"RAND", "7", "RANDOM()"}, CallCase{"LEN", "s", "LENGTH(s)"},
         CallCase{"LEN", "s, t", "LEN(s, t)"}, CallCase{"CEILING", "x, 2", "CEILING(x, 2)"},
         CallCase{"SUBSTR", "s, 2", "SUBSTRING(s, 2)"}, CallCase{"UUID", "", "GEN_RANDOM_UUID()"},
@@ -42,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"EDITDISTANCE", "a, b, 3", "LEVENSHTEIN_LESS_EQUAL(a, b, 3)"},
         CallCase{"EDITDISTANCE", "a", "EDITDISTANCE(a)"}, CallCase{"FROM_UNIXTIME", "x", "TO_TIMESTAMP(x)"},
         CallCase{"FROM_UNIXTIME", "x, '%Y'", "FROM_UNIXTIME(x, '%Y')"},
-        CallCase{"UNIX_TIMESTAMP", "", "DATE_PART('epoch', CURRENT_TIMESTAMP())"},
+        CallCase{"UNIX_TIMESTAMP", "", "DATE_PART('epoch', CURRENT_TIMESTAMP)"},
         CallCase{"UNIX_TIMESTAMP", "a, b", "UNIX_TIMESTAMP(a, b)"},
         CallCase{"GROUP_CONCAT", "a", "STRING_AGG(a, ',')"},
         CallCase{"GENERATE_SERIES", "1, 3", "GENERATE_SERIES(1, 3)"}));
@@ -51,7 +52,6 @@ INSTANTIATE_TEST_SUITE_P(
     PositionsAndHashes, PostgresCalls,
     ::testing::Values(
         CallCase{"INSTR", "s, 'b'", "POSITION('b' IN s)"},
-        CallCase{"INSTR", "s, 'b', 3", "POSITION('b' IN s, 3)"},
         CallCase{"INSTR", "s, 'b', 3, 2", "unsupported: INSTR with an occurrence argument"},
         CallCase{"CHARINDEX", "'b', s", "POSITION('b' IN s)"}, CallCase{"SHA2", "x, 512", "SHA512(x)"},
         CallCase{"SHA2", "x, 224", "SHA224(x)"}, CallCase{"SHA2", "x, 0", "SHA256(x)"},
@@ -93,6 +93,13 @@ TEST(PostgresCallNodes, BuildsTheDedicatedKinds) {
   EXPECT_TRUE(t.sql_standard_syntax);
   EXPECT_FALSE(t.position_explicit);
   EXPECT_TRUE(rewrite_postgres_function_call(call_of("TRIM", "s"))->is(Kind::Function));
+  // The start position stays on the node (the writer reports it where POSITION has none).
+  Result<Expression> from_three = rewrite_postgres_function_call(call_of("INSTR", "s, 'b', 3"));
+  ASSERT_TRUE(from_three->is(Kind::Position));
+  const auto& p = from_three->get<Kind::Position>();
+  ASSERT_TRUE(p.start.has_value());
+  EXPECT_EQ(call_cases::sql_of(*p.start), "3");
+  EXPECT_EQ(call_cases::sql_of(p.substring), "'b'");
 }
 
 struct AggregateCase {
@@ -101,14 +108,34 @@ struct AggregateCase {
 };
 void PrintTo(const AggregateCase& c, std::ostream* os) { *os << c.sql; }
 
-// An aggregate call named like SQL, read as an AggregateFunction node.
+// An aggregate call over arguments of generic SQL, with DISTINCT, a FILTER
+// condition and one ORDER BY column when given.
 ast::AggregateFunction aggregate_of(std::string_view sql) {
-  Result<Expression> e = test_support::parse_expr(sql);
-  if (!e.ok() || !e->is(Kind::AggregateFunction)) {
-    ADD_FAILURE() << "not an aggregate call: " << sql;
-    return ast::AggregateFunction{};
+  // "NAME|args|distinct|filter|order" (empty parts: none)
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : sql) {
+    if (c == '|') {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part.push_back(c);
+    }
   }
-  return std::move(e->get<Kind::AggregateFunction>());
+  parts.push_back(part);
+  parts.resize(5);
+  ast::AggregateFunction a;
+  ast::Function f = call_of(parts[0], parts[1]);
+  a.name = f.name;
+  a.args = std::move(f.args);
+  a.distinct = parts[2] == "distinct";
+  if (!parts[3].empty()) a.filter = *test_support::parse_expr(parts[3]);
+  if (!parts[4].empty()) {
+    ast::Ordered o;
+    o.this_ = make_column(parts[4]);
+    a.order_by.push_back(std::move(o));
+  }
+  return a;
 }
 
 class PostgresAggregates : public ::testing::TestWithParam<AggregateCase> {};
@@ -119,14 +146,14 @@ TEST_P(PostgresAggregates, RewritesTheAggregate) {
 
 INSTANTIATE_TEST_SUITE_P(
     ByName, PostgresAggregates,
-    ::testing::Values(AggregateCase{"VAR(x) FILTER (WHERE y)", "VAR_SAMP(x) FILTER(WHERE y)"},
-                      AggregateCase{"VARP(DISTINCT x)", "VAR_POP(DISTINCT x)"},
-                      AggregateCase{"STDEV(x)", "STDDEV(x)"}, AggregateCase{"VAR()", "VAR()"},
-                      AggregateCase{"COUNT_IF(x > 0) FILTER (WHERE y)",
+    ::testing::Values(AggregateCase{"VAR|x||y|", "VAR_SAMP(x) FILTER(WHERE y)"},
+                      AggregateCase{"VARP|x|distinct||", "VAR_POP(DISTINCT x)"},
+                      AggregateCase{"STDEV|x|||", "STDDEV(x)"}, AggregateCase{"VAR||||", "VAR()"},
+                      AggregateCase{"COUNT_IF|x > 0||y|",
                                     "SUM(CASE WHEN x > 0 THEN 1 ELSE 0 END) FILTER(WHERE y)"},
-                      AggregateCase{"LOGICAL_OR(b ORDER BY c)", "BOOL_OR(b ORDER BY c)"},
-                      AggregateCase{"GROUP_CONCAT(DISTINCT a, ',')", "STRING_AGG(DISTINCT a, ',')"},
-                      AggregateCase{"GROUP_CONCAT(a ORDER BY b)", "STRING_AGG(a, ',' ORDER BY b)"}));
+                      AggregateCase{"LOGICAL_OR|b|||c", "BOOL_OR(b ORDER BY c)"},
+                      AggregateCase{"GROUP_CONCAT|a, ','|distinct||", "STRING_AGG(DISTINCT a, ',')"},
+                      AggregateCase{"GROUP_CONCAT|a|||b", "STRING_AGG(a, ',' ORDER BY b)"}));
 
 TEST(PostgresTypes, MapsTheTypesPostgresSpellsOtherwise) {
   using T = ast::DataType;

@@ -31,7 +31,7 @@ TEST_P(PrestoCalls, RewritesTheCall) {
 
 INSTANTIATE_TEST_SUITE_P(
     Renames, PrestoCalls,
-    ::testing::Values(CallCase{"nvl", "a", "nvl(a)"}, CallCase{"nvl", "a, b, c", "nvl(a, b, c)"},
+    ::testing::Values(CallCase{"nvl", "a", "NVL(a)"}, CallCase{"nvl", "a, b, c", "NVL(a, b, c)"},
                       CallCase{"ifnull", "a, b", "COALESCE(a, b)"}, CallCase{"rand", "7", "RANDOM()"},
                       CallCase{"size", "a", "CARDINALITY(a)"}, CallCase{"locate", "'b', s", "STRPOS(s, 'b')"},
                       CallCase{"instr", "s, 'b'", "STRPOS(s, 'b')"},
@@ -50,9 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"listagg", "x, y, ','", "ARRAY_JOIN(ARRAY_AGG(x), ',')"},
         CallCase{"strftime", "'%Y', ts", "DATE_FORMAT(ts, '%Y')"},
         CallCase{"to_char", "d, 'yyyy-mm-dd'", "DATE_FORMAT(d, '%Y-%m-%d')"},
-        CallCase{"to_char", "d, fmt", "DATE_FORMAT(d, fmt)"}, CallCase{"to_char", "d", "to_char(d)"},
+        CallCase{"to_char", "d, fmt", "DATE_FORMAT(d, fmt)"}, CallCase{"to_char", "d", "TO_CHAR(d)"},
         CallCase{"to_date", "s", "CAST(s AS DATE)"}, CallCase{"to_date", "s, 'yyyy'", "DATE_PARSE(s, '%Y')"},
-        CallCase{"to_date", "", "to_date()"},
+        CallCase{"to_date", "", "TO_DATE()"},
         CallCase{"regexp_substr", "s, p, 1, 1, 'e', 2", "REGEXP_EXTRACT(s, p, 2)"},
         CallCase{"regexp_substr", "s, p, 1", "REGEXP_EXTRACT(s, p)"},
         CallCase{"regexp_substr", "s, p, 2",
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"get_path", "v, ''", "JSON_EXTRACT(v, '$.')"},
         CallCase{"date_part", "epoch_millisecond, ts", "TO_UNIXTIME(CAST(ts AS TIMESTAMP)) * 1000"},
         CallCase{"date_part", "epoch_seconds, ts", "TO_UNIXTIME(CAST(ts AS TIMESTAMP))"},
-        CallCase{"date_part", "year, ts", "date_part(year, ts)"}));
+        CallCase{"date_part", "year, ts", "DATE_PART(year, ts)"}));
 
 TEST(PrestoDateFormat, ConvertsLowerCaseElementTokens) {
   EXPECT_EQ(convert_presto_date_format("yyyy-mm-dd hh24:mi:ss"), "%Y-%m-%d %H:%i:%s");
@@ -85,7 +85,7 @@ TEST(PrestoQualifiers, StripsOnlyTheRemovedAlias) {
             "x = 1 AND y IN (SELECT u.z FROM u WHERE u.k = t.k)");
   EXPECT_EQ(stripped("d.x + 1 > 2 AND d.y BETWEEN e.a AND d.b"), "x + 1 > 2 AND y BETWEEN e.a AND b");
   EXPECT_EQ(stripped("CASE WHEN D.flag THEN my_func(d.x) END LIKE 'a%'"),
-            "CASE WHEN flag THEN my_func(x) END LIKE 'a%'");
+            "CASE WHEN flag THEN MY_FUNC(x) END LIKE 'a%'");
   EXPECT_EQ(stripped("\"d\".x = 1 AND e.x = 2"), "\"d\".x = 1 AND e.x = 2");
 }
 

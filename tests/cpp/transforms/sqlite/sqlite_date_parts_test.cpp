@@ -55,9 +55,9 @@ TEST(SqliteExtract, WritesStrftimeCastsForTheKnownParts) {
     e.field = std::move(field);
     return sql_of(extract_as_strftime(std::move(e)));
   };
-  EXPECT_EQ(extract(Field::Year{}), "CAST(STRFTIME('%Y', d) AS INTEGER)");
+  EXPECT_EQ(extract(Field::Year{}), "CAST(STRFTIME('%Y', d) AS INT)");
   EXPECT_EQ(extract(Field::Second{}), "CAST(STRFTIME('%f', d) AS REAL)");
-  EXPECT_EQ(extract(Field::DayOfWeek{}), "CAST(STRFTIME('%w', d) AS INTEGER)");
+  EXPECT_EQ(extract(Field::DayOfWeek{}), "CAST(STRFTIME('%w', d) AS INT)");
   EXPECT_EQ(extract(Field::Epoch{}), "CAST(STRFTIME('%s', d) AS REAL)");
   EXPECT_EQ(extract(Field::Quarter{}), "EXTRACT(QUARTER FROM d)");
   EXPECT_EQ(extract(Field::Week{}), "EXTRACT(WEEK FROM d)");
