@@ -1,0 +1,140 @@
+#include "transforms/postgres/aggregate_calls.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "text.h"
+#include "transforms/postgres/name_table.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+
+enum class AggregateRule : std::uint8_t {
+  VarSamp,
+  VarPop,
+  Stddev,
+  StddevPop,
+  CountIf,
+  BoolOr,
+  BoolAnd,
+  StringAgg
+};
+
+struct AggregateRow {
+  std::string_view name;
+  AggregateRule rule;
+};
+
+constexpr std::array kAggregates = {
+    AggregateRow{"COUNT_IF", AggregateRule::CountIf},
+    AggregateRow{"GROUP_CONCAT", AggregateRule::StringAgg},
+    AggregateRow{"LOGICAL_AND", AggregateRule::BoolAnd},
+    AggregateRow{"LOGICAL_OR", AggregateRule::BoolOr},
+    AggregateRow{"STDEV", AggregateRule::Stddev},
+    AggregateRow{"STDEVP", AggregateRule::StddevPop},
+    AggregateRow{"VAR", AggregateRule::VarSamp},
+    AggregateRow{"VARIANCE", AggregateRule::VarSamp},
+    AggregateRow{"VARP", AggregateRule::VarPop},
+};
+static_assert(names_sorted<AggregateRow>(kAggregates));
+
+// The statistical aggregate of the call's first argument, with its DISTINCT
+// and FILTER.
+template <Kind Target>
+Expression simple_aggregate(ast::AggregateFunction call) {
+  ast::AggFunc agg;
+  agg.this_ = std::move(call.args.front());
+  agg.distinct = call.distinct;
+  agg.filter = std::move(call.filter);
+  return Expression::make<Target>(std::move(agg));
+}
+
+}  // namespace
+
+Expression make_count_if_sum(Expression condition, bool distinct, std::optional<Expression> filter) {
+  ast::Case c;
+  c.whens.emplace_back(std::move(condition), make_number_literal(std::string("1")));
+  c.else_ = make_number_literal(std::string("0"));
+  ast::AggFunc sum;
+  sum.this_ = Expression::make<K::Case>(std::move(c));
+  sum.distinct = distinct;
+  sum.filter = std::move(filter);
+  return Expression::make<K::Sum>(std::move(sum));
+}
+
+Expression rewrite_postgres_aggregate(ast::AggregateFunction call) {
+  const CallName upper(call.name);
+  const AggregateRow* row = find_name_row<AggregateRow>(kAggregates, upper.view());
+  if (!row || call.args.empty()) return Expression::make<K::AggregateFunction>(std::move(call));
+  switch (row->rule) {
+    case AggregateRule::VarSamp:
+      return simple_aggregate<K::VarSamp>(std::move(call));
+    case AggregateRule::VarPop:
+      return simple_aggregate<K::VarPop>(std::move(call));
+    case AggregateRule::Stddev:
+      return simple_aggregate<K::Stddev>(std::move(call));
+    case AggregateRule::StddevPop:
+      return simple_aggregate<K::StddevPop>(std::move(call));
+    case AggregateRule::CountIf:
+      return make_count_if_sum(std::move(call.args.front()), call.distinct, std::move(call.filter));
+    case AggregateRule::BoolOr:
+      call.name = "BOOL_OR";
+      break;
+    case AggregateRule::BoolAnd:
+      call.name = "BOOL_AND";
+      break;
+    case AggregateRule::StringAgg:
+      // STRING_AGG needs its separator; GROUP_CONCAT's is ','. DISTINCT,
+      // ORDER BY and FILTER stay on the aggregate: they change its result.
+      call.name = "STRING_AGG";
+      if (call.args.size() == 1) call.args.push_back(make_string_literal(std::string(",")));
+      break;
+  }
+  return Expression::make<K::AggregateFunction>(std::move(call));
+}
+
+Expression map_postgres_data_type(ast::DataType type) {
+  using T = ast::DataType;
+  auto custom = [](std::string_view name) { return T{T::Custom{std::string(name)}}; };
+  if (std::holds_alternative<T::TinyInt>(type.value)) {
+    type = T{T::SmallInt{}};
+  } else if (const auto* f = std::get_if<T::Float>(&type.value)) {
+    type = custom(f->real_spelling ? "REAL" : "DOUBLE PRECISION");
+  } else if (std::holds_alternative<T::Double>(type.value)) {
+    type = custom("DOUBLE PRECISION");
+  } else if (std::holds_alternative<T::Blob>(type.value)) {
+    type = custom("BYTEA");
+  } else if (const auto* c = std::get_if<T::Custom>(&type.value)) {
+    const std::string& name = c->name;
+    if (word_equal(name, "INT8")) {
+      type = T{T::BigInt{}};
+    } else if (word_equal(name, "INT4")) {
+      type = T{T::Int{}};
+    } else if (word_equal(name, "INT2")) {
+      type = T{T::SmallInt{}};
+    } else if (word_equal(name, "FLOAT8")) {
+      type = custom("DOUBLE PRECISION");
+    } else if (word_equal(name, "FLOAT4")) {
+      type = custom("REAL");
+    }
+  }
+  return Expression::make<K::DataType>(std::move(type));
+}
+
+bool is_json_arrow_path(const Expression& path) {
+  if (path.is(K::JSONPath)) return true;
+  const auto* literal = path.get_if<K::Literal>();
+  if (!literal) return false;
+  if (std::holds_alternative<ast::Literal::String>(literal->value)) return true;
+  const auto* number = std::get_if<ast::Literal::Number>(&literal->value);
+  return number && (number->_0.empty() || number->_0.front() != '-');
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,29 @@
+// PostgreSQL's spelling of generic calls written in other dialects'
+// vocabulary, and the expression builders of its date arithmetic. The
+// PostgreSQL and Redshift transforms call them.
+#pragma once
+
+#include "error.h"
+#include "expressions/expression.h"
+#include "expressions/nodes.h"
+
+namespace tarnwick {
+
+// The call as PostgreSQL writes it: another name, a node kind of its own, or
+// arithmetic. A call no rule matches comes back unchanged. What PostgreSQL
+// cannot express (a DATEDIFF / DATEADD unit it has no arithmetic for, an
+// INSTR occurrence, a hash bit length other than 224, 256, 384 or 512) is an
+// `Unsupported` error.
+Result<Expression> rewrite_postgres_function_call(ast::Function call);
+
+// CAST(x AS TIMESTAMP) and CAST(x AS BIGINT).
+Expression cast_to_timestamp(Expression x);
+Expression cast_to_bigint(Expression x);
+// CAST(end AS TIMESTAMP) - CAST(start AS TIMESTAMP), of copies.
+Expression timestamp_difference(const Expression& end, const Expression& start);
+// AGE(CAST(end AS TIMESTAMP), CAST(start AS TIMESTAMP)), of copies.
+Expression timestamp_age(const Expression& end, const Expression& start);
+// EXTRACT(field FROM x).
+Expression make_extract(ast::DateTimeField field, Expression x);
+
+}  // namespace tarnwick

@@ -1,0 +1,311 @@
+// The Presto call rewrite. Rows are found by the upper-cased call name in a
+// sorted table; a row whose argument condition fails leaves the call as it
+// came.
+#include "transforms/presto/call_rewrites.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "text.h"
+#include "transforms/bigquery/helpers.h"
+#include "transforms/postgres/name_table.h"
+#include "transforms/tsql/node_forms.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+
+enum class Rule : std::uint8_t {
+  Coalesce,
+  Now,
+  Length,
+  Random,
+  Cardinality,
+  Instr,
+  Locate,
+  RegexpLike,
+  Replace,
+  Contains,
+  JsonScalar,
+  JsonParse,
+  Levenshtein,
+  CollectList,
+  CollectSet,
+  Join,
+  ToDate,
+  ToTimestamp,
+  ToChar,
+  Strftime,
+  RegexpSubstr,
+  GetPath,
+  DatePart,
+};
+
+struct CallRow {
+  std::string_view name;
+  Rule rule;
+  std::string_view text;  // the new name, or a join's default separator
+};
+
+constexpr std::array kCalls = {
+    CallRow{"ARRAY_CONTAINS", Rule::Contains, "CONTAINS"},
+    CallRow{"ARRAY_LENGTH", Rule::Cardinality, ""},
+    CallRow{"CHARINDEX", Rule::Locate, ""},
+    CallRow{"COLLECT_LIST", Rule::CollectList, ""},
+    CallRow{"COLLECT_SET", Rule::CollectSet, ""},
+    CallRow{"DATE_PART", Rule::DatePart, ""},
+    CallRow{"GETDATE", Rule::Now, ""},
+    CallRow{"GET_JSON_OBJECT", Rule::JsonScalar, ""},
+    CallRow{"GET_PATH", Rule::GetPath, ""},
+    CallRow{"GROUP_CONCAT", Rule::Join, ","},
+    CallRow{"IFNULL", Rule::Coalesce, ""},
+    CallRow{"INSTR", Rule::Instr, ""},
+    CallRow{"ISNULL", Rule::Coalesce, ""},
+    CallRow{"LEN", Rule::Length, ""},
+    CallRow{"LEVENSHTEIN", Rule::Levenshtein, ""},
+    CallRow{"LISTAGG", Rule::Join, ""},
+    CallRow{"LOCATE", Rule::Locate, ""},
+    CallRow{"NOW", Rule::Now, ""},
+    CallRow{"NVL", Rule::Coalesce, ""},
+    CallRow{"PARSE_JSON", Rule::JsonParse, ""},
+    CallRow{"RAND", Rule::Random, ""},
+    CallRow{"REGEXP", Rule::RegexpLike, ""},
+    CallRow{"REGEXP_REPLACE", Rule::Replace, "REGEXP_REPLACE"},
+    CallRow{"REGEXP_SUBSTR", Rule::RegexpSubstr, ""},
+    CallRow{"REPLACE", Rule::Replace, "REPLACE"},
+    CallRow{"RLIKE", Rule::RegexpLike, ""},
+    CallRow{"SIZE", Rule::Cardinality, ""},
+    CallRow{"STRFTIME", Rule::Strftime, ""},
+    CallRow{"STRING_AGG", Rule::Join, ","},
+    CallRow{"TO_CHAR", Rule::ToChar, ""},
+    CallRow{"TO_DATE", Rule::ToDate, ""},
+    CallRow{"TO_TIMESTAMP", Rule::ToTimestamp, ""},
+};
+static_assert(names_sorted<CallRow>(kCalls));
+
+struct FormatToken {
+  std::string_view token;
+  std::string_view code;
+};
+
+// Tried in this order at each position.
+constexpr FormatToken kFormatTokens[] = {{"yyyy", "%Y"}, {"yy", "%y"}, {"hh24", "%H"}, {"hh", "%H"},
+                                         {"mi", "%i"},   {"mm", "%m"}, {"dd", "%d"},   {"ss", "%s"}};
+
+Error unsupported(std::string feature) { return Error::unsupported(std::move(feature), "presto"); }
+
+Expression call(std::string_view name, std::vector<Expression> args) {
+  return make_named_function(name, std::move(args));
+}
+
+Expression one(std::string_view name, Expression a) {
+  std::vector<Expression> args;
+  args.push_back(std::move(a));
+  return call(name, std::move(args));
+}
+
+// ARRAY_AGG of the arguments, DISTINCT when the call was.
+Expression array_agg(std::vector<Expression> args, bool distinct) {
+  ast::Function agg = make_function("ARRAY_AGG", std::move(args));
+  agg.distinct = distinct;
+  return Expression::make<K::Function>(std::move(agg));
+}
+
+// A string-literal format converted to percent codes; other formats as given.
+Expression converted_format(Expression format) {
+  const std::string* text = string_literal_text(format);
+  if (!text) return format;
+  return make_string_literal(convert_presto_date_format(*text));
+}
+
+// DATE_PARSE(text, format), or the cast when no format is given.
+Expression parse_or_cast(std::vector<Expression> a, ast::DataType type) {
+  if (a.size() == 1) return tsql::cast_to(std::move(a[0]), std::move(type));
+  a[1] = converted_format(std::move(a[1]));
+  return call("DATE_PARSE", std::move(a));
+}
+
+bool is_number(const Expression& e, std::string_view text) {
+  const auto* literal = e.get_if<K::Literal>();
+  const auto* n = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
+  return n && n->_0 == text;
+}
+
+// REGEXP_SUBSTR(s, p [, position [, occurrence [, parameters [, group]]]]):
+// REGEXP_EXTRACT finds the first match from the start, so a position or
+// occurrence other than 1 and match parameters other than 'e' / 'c' have
+// no Presto form.
+Result<Expression> regexp_substr(std::vector<Expression> a) {
+  const std::size_t n = a.size();
+  if ((n >= 3 && !is_number(a[2], "1")) || (n >= 4 && !is_number(a[3], "1"))) {
+    return unsupported("REGEXP_SUBSTR from a position or occurrence other than 1");
+  }
+  if (n >= 5) {
+    const std::string* params = string_literal_text(a[4]);
+    if (!params || params->find_first_not_of("ec") != std::string::npos) {
+      return unsupported("REGEXP_SUBSTR with match parameters");
+    }
+  }
+  std::vector<Expression> args;
+  args.push_back(std::move(a[0]));
+  args.push_back(std::move(a[1]));
+  if (n >= 6) args.push_back(std::move(a[5]));
+  return call("REGEXP_EXTRACT", std::move(args));
+}
+
+// DATE_PART(epoch_second(s) / epoch_millisecond(s), ts).
+std::optional<Expression> epoch_part(std::vector<Expression>& a) {
+  const std::optional<std::string_view> word = bare_word(a[0]);
+  if (!word) return std::nullopt;
+  const CallName upper(*word);
+  const std::string_view u = upper.view();
+  const bool seconds = u == "EPOCH_SECOND" || u == "EPOCH_SECONDS";
+  const bool millis = u == "EPOCH_MILLISECOND" || u == "EPOCH_MILLISECONDS";
+  if (!seconds && !millis) return std::nullopt;
+  Expression unixtime = one("TO_UNIXTIME", tsql::cast_to(std::move(a[1]), ast::DataType::Timestamp{}));
+  if (seconds) return unixtime;
+  return make_binary<K::Mul>(std::move(unixtime), make_number_literal(std::string("1000")));
+}
+
+}  // namespace
+
+std::string convert_presto_date_format(std::string_view format) {
+  std::string out;
+  out.reserve(format.size());
+  std::size_t i = 0;
+  while (i < format.size()) {
+    const std::string_view rest = format.substr(i);
+    bool matched = false;
+    for (const FormatToken& t : kFormatTokens) {
+      if (rest.starts_with(t.token)) {
+        out += t.code;
+        i += t.token.size();
+        matched = true;
+        break;
+      }
+    }
+    if (matched) continue;
+    const std::size_t length = std::max<std::size_t>(decode_utf8_char(format, i).length, 1);
+    out += format.substr(i, length);
+    i += length;
+  }
+  return out;
+}
+
+Result<Expression> rewrite_presto_function(ast::Function f) {
+  const CallName upper(f.name);
+  const CallRow* row = find_name_row<CallRow>(kCalls, upper.view());
+  auto& a = f.args;
+  const std::size_t n = a.size();
+  if (row) {
+    switch (row->rule) {
+      case Rule::Coalesce:
+        if (n == 2) {
+          ast::VarArgFunc v;
+          v.expressions = std::move(a);
+          return Expression::make<K::Coalesce>(std::move(v));
+        }
+        break;
+      case Rule::Now:
+        return Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{});
+      case Rule::Length:
+        if (n == 1) {
+          ast::UnaryFunc u;
+          u.this_ = std::move(a[0]);
+          return Expression::make<K::Length>(std::move(u));
+        }
+        break;
+      case Rule::Random:
+        return call("RANDOM", {});
+      case Rule::Cardinality:
+        if (n == 1) return call("CARDINALITY", std::move(a));
+        break;
+      case Rule::Instr:
+        // Presto's third STRPOS argument is an occurrence, INSTR's a start.
+        if (n > 2) return unsupported("INSTR with a start position");
+        if (n == 2) return call("STRPOS", std::move(a));
+        break;
+      case Rule::Locate:
+        if (n > 2) return unsupported(f.name + " with a start position");
+        if (n == 2) return call("STRPOS", {std::move(a[1]), std::move(a[0])});
+        break;
+      case Rule::RegexpLike:
+        if (n == 2) return call("REGEXP_LIKE", std::move(a));
+        break;
+      case Rule::Replace:
+        if (n == 2) {
+          a.push_back(make_empty_string_literal());
+          return call(row->text, std::move(a));
+        }
+        break;
+      case Rule::Contains:
+        if (n == 2) return call(row->text, std::move(a));
+        break;
+      case Rule::JsonScalar:
+        if (n == 2) return call("JSON_EXTRACT_SCALAR", std::move(a));
+        break;
+      case Rule::JsonParse:
+        return call("JSON_PARSE", std::move(a));
+      case Rule::Levenshtein:
+        if (n >= 1) return call("LEVENSHTEIN_DISTANCE", std::move(a));
+        break;
+      case Rule::CollectList:
+        if (n >= 1) return array_agg(std::move(a), f.distinct);
+        break;
+      case Rule::CollectSet:
+        if (n >= 1) return one("ARRAY_DISTINCT", array_agg(std::move(a), f.distinct));
+        break;
+      case Rule::Join:
+        if (n >= 1) {
+          // ARRAY_JOIN takes its separator always: the call's last argument,
+          // or the source function's default.
+          Expression separator = n >= 2 ? std::move(a.back()) : make_string_literal(std::string(row->text));
+          std::vector<Expression> first;
+          first.push_back(std::move(a[0]));
+          return call("ARRAY_JOIN", {array_agg(std::move(first), f.distinct), std::move(separator)});
+        }
+        break;
+      case Rule::ToDate:
+        if (n >= 1) return parse_or_cast(std::move(a), ast::DataType::Date{});
+        break;
+      case Rule::ToTimestamp:
+        if (n >= 1) return parse_or_cast(std::move(a), ast::DataType::Timestamp{});
+        break;
+      case Rule::ToChar:
+        if (n >= 2) {
+          a[1] = converted_format(std::move(a[1]));
+          return call("DATE_FORMAT", std::move(a));
+        }
+        break;
+      case Rule::Strftime:
+        if (n > 2) return unsupported("STRFTIME with modifiers");
+        if (n == 2) return call("DATE_FORMAT", {std::move(a[1]), std::move(a[0])});
+        break;
+      case Rule::RegexpSubstr:
+        if (n >= 2) return regexp_substr(std::move(a));
+        break;
+      case Rule::GetPath:
+        if (n == 2) {
+          ast::JsonExtractFunc j;
+          j.this_ = std::move(a[0]);
+          j.path = bigquery_json_path(std::move(a[1]));
+          return Expression::make<K::JsonExtract>(std::move(j));
+        }
+        break;
+      case Rule::DatePart:
+        if (n == 2) {
+          if (std::optional<Expression> epoch = epoch_part(a)) return std::move(*epoch);
+        }
+        break;
+    }
+  }
+  return Expression::make<K::Function>(std::move(f));
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,165 @@
+#include "transforms/sqlite/date_parts.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "text.h"
+#include "transforms/bigquery/helpers.h"
+#include "transforms/postgres/name_table.h"
+#include "transforms/tsql/node_forms.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+using Field = ast::DateTimeField;
+
+struct UnitRow {
+  std::string_view name;
+  Field field;
+};
+
+// Lower-case unit words, sorted.
+const std::array<UnitRow, 32>& unit_rows() {
+  static const std::array<UnitRow, 32> rows = {{
+      {"day", Field::Day{}},
+      {"dayofweek", Field::DayOfWeek{}},
+      {"dayofyear", Field::DayOfYear{}},
+      {"dd", Field::Day{}},
+      {"dow", Field::DayOfWeek{}},
+      {"doy", Field::DayOfYear{}},
+      {"dw", Field::DayOfWeek{}},
+      {"dy", Field::DayOfYear{}},
+      {"epoch", Field::Epoch{}},
+      {"h", Field::Hour{}},
+      {"hh", Field::Hour{}},
+      {"hour", Field::Hour{}},
+      {"hours", Field::Hour{}},
+      {"hr", Field::Hour{}},
+      {"hrs", Field::Hour{}},
+      {"mi", Field::Minute{}},
+      {"min", Field::Minute{}},
+      {"mins", Field::Minute{}},
+      {"minute", Field::Minute{}},
+      {"minutes", Field::Minute{}},
+      {"mm", Field::Month{}},
+      {"mon", Field::Month{}},
+      {"month", Field::Month{}},
+      {"s", Field::Second{}},
+      {"sec", Field::Second{}},
+      {"second", Field::Second{}},
+      {"seconds", Field::Second{}},
+      {"secs", Field::Second{}},
+      {"ss", Field::Second{}},
+      {"year", Field::Year{}},
+      {"yy", Field::Year{}},
+      {"yyyy", Field::Year{}},
+  }};
+  return rows;
+}
+
+struct ExtractRow {
+  std::string_view format;
+  bool real;  // REAL rather than INTEGER
+};
+
+// The STRFTIME format and result type of a date part; none for parts
+// STRFTIME has no code for.
+std::optional<ExtractRow> extract_row(const Field& field) {
+  return std::visit(
+      [](const auto& f) -> std::optional<ExtractRow> {
+        using F = std::decay_t<decltype(f)>;
+        if constexpr (std::is_same_v<F, Field::Year>) return ExtractRow{"%Y", false};
+        if constexpr (std::is_same_v<F, Field::Month>) return ExtractRow{"%m", false};
+        if constexpr (std::is_same_v<F, Field::Day>) return ExtractRow{"%d", false};
+        if constexpr (std::is_same_v<F, Field::Hour>) return ExtractRow{"%H", false};
+        if constexpr (std::is_same_v<F, Field::Minute>) return ExtractRow{"%M", false};
+        if constexpr (std::is_same_v<F, Field::Second>) return ExtractRow{"%f", true};
+        if constexpr (std::is_same_v<F, Field::DayOfWeek>) return ExtractRow{"%w", false};
+        if constexpr (std::is_same_v<F, Field::DayOfYear>) return ExtractRow{"%j", false};
+        if constexpr (std::is_same_v<F, Field::Epoch>) return ExtractRow{"%s", true};
+        return std::nullopt;
+      },
+      field.value);
+}
+
+// The STRFTIME format of a truncation (empty for DATE(x)); none for units
+// without one.
+std::optional<std::string_view> trunc_format(const Field& field) {
+  return std::visit(
+      [](const auto& f) -> std::optional<std::string_view> {
+        using F = std::decay_t<decltype(f)>;
+        if constexpr (std::is_same_v<F, Field::Year>) return "%Y-01-01";
+        if constexpr (std::is_same_v<F, Field::Month>) return "%Y-%m-01";
+        if constexpr (std::is_same_v<F, Field::Day>) return "";
+        if constexpr (std::is_same_v<F, Field::Hour>) return "%Y-%m-%d %H:00:00";
+        if constexpr (std::is_same_v<F, Field::Minute>) return "%Y-%m-%d %H:%M:00";
+        if constexpr (std::is_same_v<F, Field::Second>) return "%Y-%m-%d %H:%M:%S";
+        return std::nullopt;
+      },
+      field.value);
+}
+
+}  // namespace
+
+std::optional<ast::DateTimeField> parse_sqlite_date_unit(const Expression& unit) {
+  std::optional<std::string_view> word = bare_word(unit);
+  if (!word) {
+    const std::string* text = string_literal_text(unit);
+    if (!text) return std::nullopt;
+    word = *text;
+  }
+  std::array<char, 16> buffer{};
+  if (word->empty() || word->size() > buffer.size()) return std::nullopt;
+  const auto& rows = unit_rows();
+  const UnitRow* row = find_name_row<UnitRow>(rows, fold_lower_into(*word, buffer.data()));
+  if (!row) return std::nullopt;
+  return row->field;
+}
+
+Expression make_strftime_call(std::string_view format, Expression x) {
+  std::vector<Expression> args;
+  args.push_back(make_string_literal(std::string(format)));
+  args.push_back(std::move(x));
+  return make_named_function("STRFTIME", std::move(args));
+}
+
+Expression extract_as_strftime(ast::ExtractFunc extract) {
+  const std::optional<ExtractRow> row = extract_row(extract.field);
+  if (!row) return Expression::make<K::Extract>(std::move(extract));
+  ast::DataType::Float real;
+  real.real_spelling = true;
+  ast::DataType::Int integer;
+  integer.integer_spelling = true;
+  ast::DataType type = row->real ? ast::DataType{real} : ast::DataType{integer};
+  return tsql::cast_to(make_strftime_call(row->format, std::move(extract.this_)), std::move(type));
+}
+
+Expression date_trunc_as_strftime(ast::DateTruncFunc trunc) {
+  const std::optional<std::string_view> format = trunc_format(trunc.unit);
+  if (!format) return Expression::make<K::DateTrunc>(std::move(trunc));
+  if (format->empty()) {
+    std::vector<Expression> args;
+    args.push_back(std::move(trunc.this_));
+    return make_named_function("DATE", std::move(args));
+  }
+  return make_strftime_call(*format, std::move(trunc.this_));
+}
+
+bool is_floating_cast(const Expression& e) {
+  const auto* cast = e.get_if<K::Cast>();
+  if (!cast) return false;
+  using T = ast::DataType;
+  if (std::holds_alternative<T::Float>(cast->to.value) || std::holds_alternative<T::Double>(cast->to.value)) {
+    return true;
+  }
+  const auto* custom = std::get_if<T::Custom>(&cast->to.value);
+  return custom && (word_equal(custom->name, "double") || word_equal(custom->name, "real"));
+}
+
+bool is_public_schema_name(const ast::Identifier& name) { return word_equal(name.name, "public"); }
+
+}  // namespace tarnwick

@@ -1,0 +1,37 @@
+// SQLite has no EXTRACT, DATE_TRUNC or DATE_PART: date parts and truncation
+// are written through STRFTIME, DATE and CAST. Also the tests the SQLite
+// transform uses for divisions (an operand already cast to a floating type)
+// and for the "public" schema qualifier of table names.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "expressions/expression.h"
+#include "expressions/nodes.h"
+
+namespace tarnwick {
+
+// The date part a unit argument of DATE_PART / DATE_TRUNC names (a bare
+// word or a string, ASCII case folded), or none.
+std::optional<ast::DateTimeField> parse_sqlite_date_unit(const Expression& unit);
+
+// EXTRACT(part FROM x) as CAST(STRFTIME(format, x) AS INTEGER / REAL) for
+// the parts STRFTIME has; any other part comes back as the Extract.
+Expression extract_as_strftime(ast::ExtractFunc extract);
+
+// DATE_TRUNC(unit, x) as STRFTIME('%Y-%m-01', x), DATE(x) and the like for
+// year to second; any other unit comes back as the DateTrunc.
+Expression date_trunc_as_strftime(ast::DateTruncFunc trunc);
+
+// STRFTIME('format', x).
+Expression make_strftime_call(std::string_view format, Expression x);
+
+// A cast to FLOAT, DOUBLE or a custom type named double / real.
+bool is_floating_cast(const Expression& e);
+
+// The schema name "public" in any ASCII case.
+bool is_public_schema_name(const ast::Identifier& name);
+
+}  // namespace tarnwick
