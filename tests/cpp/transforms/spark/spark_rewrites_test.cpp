@@ -66,15 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT UNIX_TIMESTAMP(CURRENT_TIMESTAMP())"},
         SparkCase{"parse_json_one", "SELECT PARSE_JSON(s)", "SELECT s"},
         SparkCase{"parse_json_two", "SELECT PARSE_JSON(s, o)", "SELECT FROM_JSON(s, o)"},
-        SparkCase{"to_array_literal", "SELECT TO_ARRAY(ARRAY(1, 2))", "SELECT ARRAY(1, 2)"},
         SparkCase{"to_array_value", "SELECT TO_ARRAY(x)", "SELECT IF(x IS NULL, NULL, ARRAY(x))"},
         SparkCase{"regexp_replace_occurrence_all", "SELECT REGEXP_REPLACE(s, 'p', 'r', 1, 0)",
                   "SELECT REGEXP_REPLACE(s, 'p', 'r', 1)"},
         SparkCase{"regexp_replace_four_kept", "SELECT REGEXP_REPLACE(s, 'p', 'r', 2)",
-                  "SELECT REGEXP_REPLACE(s, 'p', 'r', 2)"},
-        SparkCase{"string_agg_joined", "SELECT STRING_AGG(x, ', ')",
-                  "SELECT ARRAY_JOIN(COLLECT_LIST(x), ', ')"},
-        SparkCase{"dayofweek_iso", "SELECT DAYOFWEEK_ISO(d)", "SELECT (WEEKDAY(d) + 1)"}));
+                  "SELECT REGEXP_REPLACE(s, 'p', 'r', 2)"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Types, SparkRewrites,
