@@ -1,67 +1,25 @@
-// Name lookups of the Snowflake rewrites: a name upper-cased with full
-// Unicode rules, held in a small inline buffer when it is ASCII, so that
-// looking a call or a date part up allocates nothing in the common case.
+// Name lookups of the Snowflake rewrites: the shared upper-cased name key
+// and sorted-table search (transforms/shared/name_lookup.h).
 #pragma once
 
 #include <array>
 #include <cstddef>
-#include <string>
 #include <string_view>
 
-#include "unicode_case.h"
+#include "transforms/shared/name_lookup.h"
 
 namespace tarnwick::snowflake {
 
-class UpperKey {
- public:
-  explicit UpperKey(std::string_view text) {
-    bool ascii = text.size() <= inline_.size();
-    for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii) {
-      for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        inline_[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-      }
-      view_ = std::string_view(inline_.data(), text.size());
-    } else {
-      owned_ = unicode_upper(text);
-      view_ = owned_;
-    }
-  }
-  UpperKey(const UpperKey&) = delete;
-  UpperKey& operator=(const UpperKey&) = delete;
+using ::tarnwick::UpperKey;
 
-  std::string_view view() const { return view_; }
-
- private:
-  std::array<char, 48> inline_{};
-  std::string owned_;
-  std::string_view view_;
-};
-
-// The row of a sorted name table whose key is `key`, or nullptr.
 template <class Row, std::size_t N>
 const Row* find_row(const std::array<Row, N>& rows, std::string_view key) {
-  std::size_t lo = 0;
-  std::size_t hi = N;
-  while (lo < hi) {
-    const std::size_t mid = (lo + hi) / 2;
-    if (rows[mid].key < key) {
-      lo = mid + 1;
-    } else {
-      hi = mid;
-    }
-  }
-  return lo < N && rows[lo].key == key ? &rows[lo] : nullptr;
+  return find_keyed_row(rows, key);
 }
 
-// Whether a table's keys are in ascending order (checked at compile time).
 template <class Row, std::size_t N>
 constexpr bool keys_sorted(const std::array<Row, N>& rows) {
-  for (std::size_t i = 1; i < N; ++i) {
-    if (!(rows[i - 1].key < rows[i].key)) return false;
-  }
-  return true;
+  return keys_ascending(rows);
 }
 
 }  // namespace tarnwick::snowflake

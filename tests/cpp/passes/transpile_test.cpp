@@ -271,7 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
              "read_dialect_pipeline.rewrite_semi_anti_joins",
              "read_dialect_pipeline.rewrite_generate_date_array_sources", "normalize_between_dialects",
              "distinct_on_rewrite", "hoist_union_order_limit", "write_dialect_pipeline",
-             "write_dialect_pipeline.hoist_union_order_limit", "check_target_support", "generate"}}),
+             "write_dialect_pipeline.hoist_union_order_limit",
+             "write_dialect_pipeline.transform_for_clickhouse", "check_target_support", "generate"}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 TEST(Transpile, OneTextPerStatement) {

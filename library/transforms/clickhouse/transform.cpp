@@ -1,0 +1,212 @@
+// The write-side transform of ClickHouse: operands whose grouping must
+// survive the writing go in parentheses, NOT IN and IS NOT NULL are written
+// as NOT (...) around the positive form, and node kinds and calls get
+// ClickHouse's functions (function_calls.cpp, aggregates.cpp).
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes.h"
+#include "transforms/clickhouse/clickhouse_rewrites.h"
+#include "transforms/pass_row.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+
+constexpr KindSet kOperatorOperands = {K::Case, K::And, K::Or,  K::Add,    K::Sub,
+                                       K::Mul,  K::Div, K::Mod, K::Concat, K::Not};
+constexpr KindSet kPredicateOperands = {K::Like,   K::ILike,     K::In,         K::Between,    K::IsNull,
+                                        K::IsTrue, K::IsFalse,   K::IsJson,     K::Is,         K::MemberOf,
+                                        K::Glob,   K::SimilarTo, K::RegexpLike, K::RegexpILike};
+
+Expression paren(Expression e) {
+  ast::Paren p;
+  p.this_ = std::move(e);
+  return Expression::make<K::Paren>(std::move(p));
+}
+
+Expression parenthesize_if(const KindSet& kinds, Expression e) {
+  return kinds.has(e.kind()) ? paren(std::move(e)) : std::move(e);
+}
+
+Expression parenthesize_operator_operand(Expression e) {
+  return parenthesize_if(kOperatorOperands, std::move(e));
+}
+
+Expression parenthesize_predicate_operand(Expression e) {
+  return parenthesize_if(kPredicateOperands, std::move(e));
+}
+
+Expression not_of(Expression e) {
+  ast::UnaryOp n;
+  n.this_ = paren(std::move(e));
+  return Expression::make<K::Not>(std::move(n));
+}
+
+// x IN ARRAY[a, b] reads as x IN (a, b).
+std::vector<Expression> unwrap_single_array_in_list(std::vector<Expression> expressions,
+                                                    const std::optional<Expression>& query,
+                                                    const std::optional<Expression>& unnest) {
+  if (query || unnest || expressions.size() != 1) return expressions;
+  auto* array = expressions.front().get_if<K::ArrayFunc>();
+  if (!array) return expressions;
+  return std::move(array->expressions);
+}
+
+Expression rewrite_in(Expression node) {
+  ast::In& in = node.get<K::In>();
+  if (in.not_ && in.global) return node;
+  in.this_ = parenthesize_operator_operand(std::move(in.this_));
+  in.expressions = unwrap_single_array_in_list(std::move(in.expressions), in.query, in.unnest);
+  if (!in.not_) return node;
+  in.not_ = false;
+  return not_of(std::move(node));
+}
+
+Expression rewrite_is_null(Expression node) {
+  ast::IsNull& is = node.get<K::IsNull>();
+  is.this_ = parenthesize_operator_operand(std::move(is.this_));
+  if (!is.not_) return node;
+  is.not_ = false;
+  is.postfix_form = false;
+  return not_of(std::move(node));
+}
+
+Expression rewrite_if(Expression node) {
+  ast::IfFunc& f = node.get<K::IfFunc>();
+  if (f.condition.is(K::Alias) || f.true_value.is(K::Alias) || (f.false_value && f.false_value->is(K::Alias)))
+    return node;
+  ast::Case c;
+  c.whens.emplace_back(std::move(f.condition), std::move(f.true_value));
+  c.else_ = std::move(f.false_value);
+  return Expression::make<K::Case>(std::move(c));
+}
+
+Expression call(std::string_view name, std::vector<Expression> args) {
+  return make_named_function(name, std::move(args));
+}
+
+Expression call_of(std::string_view name, Expression operand) {
+  std::vector<Expression> args;
+  args.push_back(std::move(operand));
+  return call(name, std::move(args));
+}
+
+Expression call_of_two(std::string_view name, ast::BinaryFunc& f) {
+  std::vector<Expression> args;
+  args.push_back(std::move(f.this_));
+  args.push_back(std::move(f.expression));
+  return call(name, std::move(args));
+}
+
+// {'a': 1, 'b': 2} as map('a', 1, 'b', 2); surplus keys or values go.
+Expression rewrite_map(Expression node) {
+  ast::MapConstructor& m = node.get<K::MapFunc>();
+  if (!m.curly_brace_syntax) return node;
+  std::vector<Expression> args;
+  const std::size_t pairs = std::min(m.keys.size(), m.values.size());
+  for (std::size_t i = 0; i < pairs; ++i) {
+    args.push_back(std::move(m.keys[i]));
+    args.push_back(std::move(m.values[i]));
+  }
+  return call("map", std::move(args));
+}
+
+Expression rewrite_insert(Expression node) {
+  for (std::vector<Expression>& row : node.get<K::Insert>().values) {
+    for (Expression& value : row) {
+      if (!value.is(K::Paren)) value = paren(std::move(value));
+    }
+  }
+  return node;
+}
+
+}  // namespace
+
+Result<Expression> transform_for_clickhouse(Expression node) {
+  switch (node.kind()) {
+    case K::Function:
+      return rewrite_clickhouse_function(std::move(node));
+    case K::AggregateFunction:
+      return rewrite_clickhouse_aggregate(std::move(node));
+    case K::Or: {
+      ast::BinaryOp& op = node.get<K::Or>();
+      if (op.left.is(K::And)) op.left = paren(std::move(op.left));
+      if (op.right.is(K::And)) op.right = paren(std::move(op.right));
+      op.inferred_type.reset();
+      return node;
+    }
+    case K::Not: {
+      ast::UnaryOp& op = node.get<K::Not>();
+      op.this_ = parenthesize_predicate_operand(std::move(op.this_));
+      op.inferred_type.reset();
+      return node;
+    }
+    case K::In:
+      return rewrite_in(std::move(node));
+    case K::IsNull:
+      return rewrite_is_null(std::move(node));
+    case K::Is: {
+      ast::BinaryOp& op = node.get<K::Is>();
+      op.left = parenthesize_operator_operand(std::move(op.left));
+      return node;
+    }
+    case K::IfFunc:
+      return rewrite_if(std::move(node));
+    case K::TryCast:
+      return make_cast_node(std::move(node.get<K::TryCast>()));
+    case K::SafeCast:
+      return make_cast_node(std::move(node.get<K::SafeCast>()));
+    case K::CountIf:
+      return call_of("countIf", std::move(node.get<K::CountIf>().this_));
+    case K::StartsWith:
+      return call_of_two("startsWith", node.get<K::StartsWith>());
+    case K::EndsWith:
+      return call_of_two("endsWith", node.get<K::EndsWith>());
+    case K::Random:
+    case K::Rand:
+      return call("randCanonical", {});
+    case K::Unnest:
+      return call_of("arrayJoin", std::move(node.get<K::Unnest>().this_));
+    case K::Explode:
+      return call_of("arrayJoin", std::move(node.get<K::Explode>().this_));
+    case K::ExplodeOuter:
+      return call_of("arrayJoin", std::move(node.get<K::ExplodeOuter>().this_));
+    case K::Typeof:
+      return call_of("toTypeName", std::move(node.get<K::Typeof>().this_));
+    case K::MapFunc:
+      return rewrite_map(std::move(node));
+    case K::Insert:
+      return rewrite_insert(std::move(node));
+    default:
+      return node;
+  }
+}
+
+TW_PASS_ROW(transform_for_clickhouse){
+    .name = "transform_for_clickhouse",
+    .stage = Stage::DialectNodes,
+    .step = 14,  // the dialect's number
+    .action = Action::Node,
+    .write = DialectSet{DialectType::ClickHouse},  // the write side only: not when ClickHouse is read
+    .dialects = DialectSet{DialectType::ClickHouse},
+    .node = node_only<transform_for_clickhouse>,
+    .kinds = {K::Function, K::AggregateFunction,
+              K::Or,       K::Not,
+              K::In,       K::IsNull,
+              K::Is,       K::IfFunc,
+              K::TryCast,  K::SafeCast,
+              K::CountIf,  K::StartsWith,
+              K::EndsWith, K::Random,
+              K::Rand,     K::Unnest,
+              K::Explode,  K::ExplodeOuter,
+              K::Typeof,   K::MapFunc,
+              K::Insert},
+    .walk = NodeWalk::EveryNode,
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,173 @@
+// The write-side transform of Databricks: generic calls by their name
+// (function_calls.cpp), string and array aggregates as COLLECT_LIST, date
+// arithmetic as DATE_ADD, typed literals inside casts, and the node
+// rewrites the Spark family shares.
+#include <array>
+#include <charconv>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/queries.h"
+#include "transforms/databricks/function_calls.h"
+#include "transforms/pass_row.h"
+#include "transforms/spark/shapes.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+using Unit = ast::IntervalUnit;
+
+constexpr std::array<std::string_view, 11> kUnitWords = {
+    "YEAR",   "QUARTER", "MONTH",       "WEEK",        "DAY",        "HOUR",
+    "MINUTE", "SECOND",  "MILLISECOND", "MICROSECOND", "NANOSECOND",
+};
+
+std::string_view unit_word(Unit unit) { return kUnitWords[static_cast<std::size_t>(unit)]; }
+
+Error unsupported(std::string feature) { return Error::unsupported(std::move(feature), "databricks"); }
+
+// DATE_ADD(d, n) for days, DATE_ADD(UNIT, n, d) for any other unit.
+Expression date_add_call(Unit unit, Expression date, Expression amount) {
+  std::vector<Expression> args;
+  if (unit == Unit::Day) {
+    args.push_back(std::move(date));
+    args.push_back(std::move(amount));
+  } else {
+    args.push_back(make_identifier_expression(std::string(unit_word(unit))));
+    args.push_back(std::move(amount));
+    args.push_back(std::move(date));
+  }
+  return make_named_function("DATE_ADD", std::move(args));
+}
+
+// A string amount that is a whole decimal number becomes that number, so
+// that it can be negated.
+Expression numeric_amount(Expression amount) {
+  const std::string* text = spark::string_text(amount);
+  if (!text || text->empty()) return amount;
+  std::string_view digits = *text;
+  if (digits.front() == '+' || digits.front() == '-') digits.remove_prefix(1);
+  if (digits.empty()) return amount;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return amount;
+  }
+  std::int64_t value = 0;
+  const std::string_view whole = *text;
+  const char* begin = whole.data() + (whole.front() == '+' ? 1 : 0);
+  const auto [end, ec] = std::from_chars(begin, whole.data() + whole.size(), value);
+  if (ec != std::errc() || end != whole.data() + whole.size()) return amount;
+  return make_number_literal(*text);
+}
+
+Expression negated(Expression e) {
+  ast::UnaryOp neg;
+  neg.this_ = std::move(e);
+  return Expression::make<K::Neg>(std::move(neg));
+}
+
+// The string and array aggregates as COLLECT_LIST; its DISTINCT and FILTER
+// stay with the collection. An ordering or a row limit cannot be carried.
+Result<Expression> rewrite_aggregate(Expression node) {
+  ast::AggregateFunction& a = node.get<K::AggregateFunction>();
+  if (a.args.empty()) return node;
+  const UpperKey name(a.name);
+  const std::string_view upper = name.view();
+  const bool joins = upper == "STRING_AGG" || upper == "LISTAGG" || upper == "GROUP_CONCAT";
+  if (joins || upper == "ARRAY_AGG") {
+    if (!a.order_by.empty() || a.limit) return unsupported(std::string(upper) + " with ORDER BY or LIMIT");
+    std::optional<Expression> separator;
+    if (joins) {
+      separator = a.args.size() > 1 ? std::move(a.args.back())
+                                    : make_string_literal(std::string(spark::default_separator(upper)));
+    }
+    a.args.resize(1);
+    Expression collected =
+        make_aggregate_function_node("COLLECT_LIST", std::move(a.args), a.distinct, std::move(a.filter));
+    if (!joins) return collected;
+    std::vector<Expression> args;
+    args.push_back(std::move(collected));
+    args.push_back(std::move(*separator));
+    return make_named_function("ARRAY_JOIN", std::move(args));
+  }
+  if (upper == "APPROX_DISTINCT") {
+    return make_aggregate_function_node("APPROX_COUNT_DISTINCT", std::move(a.args), a.distinct,
+                                        std::move(a.filter));
+  }
+  return node;
+}
+
+// CAST(DATE '2024-01-02' AS T): the literal as a cast of its text to its own
+// type, inside the cast to T, so the result keeps the type T.
+Expression rewrite_cast(Expression node) {
+  ast::Cast& cast = node.get<K::Cast>();
+  const auto* lit = cast.this_.get_if<K::Literal>();
+  if (!lit) return node;
+  std::optional<ast::DataType> own;
+  std::string text;
+  if (const auto* d = lit->get_if<ast::Literal::Date>()) {
+    own = ast::DataType(ast::DataType::Date{});
+    text = d->_0;
+  } else if (const auto* t = lit->get_if<ast::Literal::Time>()) {
+    own = ast::DataType(ast::DataType::Time{});
+    text = t->_0;
+  } else if (const auto* ts = lit->get_if<ast::Literal::Timestamp>()) {
+    own = ast::DataType(ast::DataType::Timestamp{});
+    text = ts->_0;
+  }
+  if (!own) return node;
+  ast::Cast inner;
+  inner.this_ = make_string_literal(std::move(text));
+  inner.to = std::move(*own);
+  ast::Cast outer;
+  outer.this_ = make_cast_node(std::move(inner));
+  outer.to = std::move(cast.to);
+  outer.trailing_comments = std::move(cast.trailing_comments);
+  return make_cast_node(std::move(outer));
+}
+
+Result<Expression> transform_for_databricks(Expression node) {
+  switch (node.kind()) {
+    case K::Function:
+      return rewrite_databricks_function(std::move(node));
+    case K::AggregateFunction:
+      return rewrite_aggregate(std::move(node));
+    case K::Cast:
+      return rewrite_cast(std::move(node));
+    case K::DateAdd: {
+      ast::DateAddFunc& d = node.get<K::DateAdd>();
+      return date_add_call(d.unit, std::move(d.this_), std::move(d.interval));
+    }
+    case K::DateSub: {
+      // The unit is kept: DATE_SUB(d, 1, MONTH) goes back a month, not a day.
+      ast::DateAddFunc& d = node.get<K::DateSub>();
+      return date_add_call(d.unit, std::move(d.this_), negated(numeric_amount(std::move(d.interval))));
+    }
+    case K::SafeCast:
+      return make_try_cast_node(std::move(node.get<K::SafeCast>()));
+    default:
+      return spark::rewrite_shared_node(std::move(node));
+  }
+}
+
+}  // namespace
+
+TW_PASS_ROW(transform_for_databricks){
+    .name = "transform_for_databricks",
+    .stage = Stage::DialectNodes,
+    .step = 15,  // the dialect's number
+    .action = Action::Node,
+    .write = DialectSet{DialectType::Databricks},  // the write side only: not when Databricks is read
+    .dialects = DialectSet{DialectType::Databricks},
+    .node = node_only<transform_for_databricks>,
+    .kinds = {K::Function, K::AggregateFunction, K::Cast, K::DateAdd, K::DateSub, K::SafeCast, K::Concat,
+              K::IfNull, K::Nvl, K::Random, K::Unnest},
+    .walk = NodeWalk::EveryNode,
+};
+
+}  // namespace tarnwick

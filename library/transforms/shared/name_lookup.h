@@ -1,0 +1,68 @@
+// Name lookups of the dialect rewrites: a name upper-cased with full Unicode
+// rules, held in a small inline buffer when it is ASCII, and looked up in a
+// table sorted by its `key` field, so that matching a call or a date part
+// allocates nothing in the common case.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "unicode_case.h"
+
+namespace tarnwick {
+
+class UpperKey {
+ public:
+  explicit UpperKey(std::string_view text) {
+    bool ascii = text.size() <= inline_.size();
+    for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        inline_[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      }
+      view_ = std::string_view(inline_.data(), text.size());
+    } else {
+      owned_ = unicode_upper(text);
+      view_ = owned_;
+    }
+  }
+  UpperKey(const UpperKey&) = delete;
+  UpperKey& operator=(const UpperKey&) = delete;
+
+  std::string_view view() const { return view_; }
+
+ private:
+  std::array<char, 48> inline_{};
+  std::string owned_;
+  std::string_view view_;
+};
+
+// The row of a sorted name table whose key is `key`, or nullptr.
+template <class Row, std::size_t N>
+const Row* find_keyed_row(const std::array<Row, N>& rows, std::string_view key) {
+  std::size_t lo = 0;
+  std::size_t hi = N;
+  while (lo < hi) {
+    const std::size_t mid = (lo + hi) / 2;
+    if (rows[mid].key < key) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo < N && rows[lo].key == key ? &rows[lo] : nullptr;
+}
+
+// Whether a table's keys are in ascending order (checked at compile time).
+template <class Row, std::size_t N>
+constexpr bool keys_ascending(const std::array<Row, N>& rows) {
+  for (std::size_t i = 1; i < N; ++i) {
+    if (!(rows[i - 1].key < rows[i].key)) return false;
+  }
+  return true;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,116 @@
+// The rewrite shapes shared by the Databricks, Hive and Spark transforms:
+// the nodes several of their rows build, the multi-step call rewrites that
+// recur among them, and the node rewrites of both transform entries. Each
+// takes its input by value and returns the replacement; none fails.
+//
+// Calls are matched by their name upper-cased with full Unicode rules
+// (`UpperKey`); a rebuilt call is a plain call of the upper-case name. A
+// plain rename keeps the DISTINCT flag of the call it renames: dropping it
+// would change what an aggregate returns.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "error.h"
+#include "expressions/expression.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "transforms/shared/name_lookup.h"
+
+namespace tarnwick::spark {
+
+// ------------------------------------------------------------ small pieces
+// The text of a string literal, or of a number literal; nullptr otherwise.
+const std::string* string_text(const Expression& e);
+const std::string* number_text(const Expression& e);
+// `e` in parentheses.
+Expression paren(Expression e);
+// The call `name`(args) with the input's DISTINCT flag (a plain rename).
+Expression rename_call(std::string_view name, ast::Function call);
+
+// ------------------------------------------------------------ nodes
+Expression coalesce_of(Expression first, Expression second);
+Expression current_timestamp_node();
+Expression length_of(Expression e);
+Expression unseeded_rand();
+Expression ceil_of(Expression e);
+
+// ------------------------------------------------------------ call shapes
+// ARRAY_JOIN(COLLECT_LIST(first), last) of at least one argument; arguments
+// between are dropped. ARRAY_JOIN needs a separator, so a single argument
+// is joined with `default_separator` (the default of the aggregate it
+// replaces). `distinct` is carried to COLLECT_LIST.
+Expression array_join_of_collected(std::vector<Expression> args, bool distinct,
+                                   std::string_view default_separator);
+// The separator a string aggregate of this upper-cased name uses when it is
+// given none: "" for LISTAGG, "," for the others.
+std::string_view default_separator(std::string_view upper_name);
+// The distinct flag of a generic call.
+inline bool call_distinct(const Expression& call) { return call.get<Kind::Function>().distinct; }
+// NAMED_STRUCT('a', x, 'b', y) as STRUCT(x AS a, y AS b); a key that is not a
+// string literal gives the NAMED_STRUCT call rebuilt; an odd count keeps it.
+Expression pairs_to_struct(Expression call);
+// STRPOS(s, sub) as LOCATE(sub, s) (two arguments; otherwise unchanged).
+Expression strpos_as_locate(Expression call);
+// CHARINDEX(sub, s[, start]) as LOCATE(sub, s[, start]) (at least two).
+Expression charindex_as_locate(Expression call);
+// REGEXP_SUBSTR(s, p, position, occurrence, flags, group) as
+// REGEXP_EXTRACT(s, p[, group]), the group kept unless it is 1.
+Expression regexp_substr_as_extract(Expression call);
+// REGEXP_REPLACE(s, p, r, position, occurrence, flags) with its arguments
+// from `kept` on dropped, for a target whose REGEXP_REPLACE takes `kept`
+// arguments and replaces every match: the dropped ones must say just that
+// (position 1, occurrence 0, no flags), or the call is reported as
+// unsupported in `dialect`. At most `kept` arguments: unchanged.
+Result<Expression> regexp_replace_trimmed(Expression call, std::size_t kept, std::string_view dialect);
+// DATE_PART(part, value) as EXTRACT when the part names a field, else the
+// DATE_PART call rebuilt (two arguments; otherwise unchanged).
+Expression date_part_as_extract(Expression call);
+
+// ------------------------------------------------------------ node rewrites
+// `Concat` as CONCAT(l, r); `IfNull` / `Nvl` as COALESCE; `Random` as an
+// unseeded `Rand`; `Unnest` as `Explode` of its first operand. Any other
+// node comes back as it is.
+Expression rewrite_shared_node(Expression node);
+
+// ------------------------------------------------------------ name tables
+constexpr std::uint8_t kAnyCount = 255;
+
+// A call that only changes its name, for argument counts from `least` to
+// `most`.
+struct CallRename {
+  std::string_view key;
+  std::string_view to;
+  std::uint8_t least = 0;
+  std::uint8_t most = kAnyCount;
+};
+
+// A call rebuilt by its own rule; the rule returns the call unchanged when
+// its condition does not hold.
+struct CallRule {
+  std::string_view key;
+  Result<Expression> (*rule)(Expression call);
+};
+
+// The call (a `Function` node) rewritten by the row its upper-cased name
+// matches in `renames` or `rules`, or unchanged.
+template <std::size_t R, std::size_t N>
+Result<Expression> rewrite_by_name(Expression call, const std::array<CallRename, R>& renames,
+                                   const std::array<CallRule, N>& rules) {
+  ast::Function& f = call.get<Kind::Function>();
+  const UpperKey name(f.name);
+  if (const CallRename* r = find_keyed_row(renames, name.view())) {
+    const std::size_t n = f.args.size();
+    if (n < r->least || n > r->most) return call;
+    return rename_call(r->to, std::move(f));
+  }
+  if (const CallRule* r = find_keyed_row(rules, name.view())) return r->rule(std::move(call));
+  return call;
+}
+
+}  // namespace tarnwick::spark

@@ -1,0 +1,36 @@
+// Cases of a dialect's write-side transform as SQL in and SQL (or the error
+// text) out, through the public transpile entry.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "dialect_type.h"
+#include "entries/entries.h"
+#include "entries/transpile.h"
+
+namespace tarnwick::dialect_cases {
+
+struct Case {
+  const char* name;
+  const char* sql;
+  DialectType read;
+  const char* expected;
+};
+inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+// The statements transpiled from `read` to `write`, joined by ";\n", or the
+// error's text.
+inline std::string transpiled(const char* sql, DialectType read, DialectType write) {
+  TranspileOptions options;
+  auto r = transpile_sql(dialect_of_type(read), sql, dialect_of_type(write), options);
+  if (!r.ok()) return r.error().to_string();
+  std::string out;
+  for (const std::string& text : *r) {
+    if (!out.empty()) out += ";\n";
+    out += text;
+  }
+  return out;
+}
+
+}  // namespace tarnwick::dialect_cases
