@@ -98,21 +98,6 @@ ExprResult parse_xor(Parser& p, Expression left) {
   return left;
 }
 
-ExprResult parse_logical_tail(Parser& p, Expression left) {
-  // Most operands end without a connector: the three levels then only
-  // balance what the operand already is.
-  const TokenType t = p.peek_type();
-  if (t != TokenType::And && t != TokenType::Xor && t != TokenType::Or &&
-      !(t == TokenType::DPipe && p.features().dpipe_is_or)) {
-    if (left.is(Kind::And)) return balance_connector_chain(std::move(left), true);
-    if (left.is(Kind::Or)) return balance_connector_chain(std::move(left), false);
-    return left;
-  }
-  TW_TRY(left, parse_and(p, std::move(left)));
-  TW_TRY(left, parse_xor(p, std::move(left)));
-  return parse_or(p, std::move(left));
-}
-
 OptExprResult parse_disjunction(Parser& p) {
   auto chain = [&p]() -> ExprResult {
     TW_TRY(Expression e, parse_not(p));

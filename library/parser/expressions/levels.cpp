@@ -11,6 +11,8 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/expressions/internal.h"
+#include "parser/expressions/postfix.h"
+#include "parser/queries/query.h"
 
 namespace tarnwick {
 
@@ -32,14 +34,54 @@ std::optional<std::uint32_t> parse_u32(std::string_view text) {
 // chain_through_additive and chain_through_shift are defined with the
 // binary levels below.
 
+}  // namespace parser_detail
+
+namespace {
+
+// The levels from NOT down to the operand are read into the caller's
+// `Expression` and report only a Status: an operand then passes no Result of
+// its own up through each level. Both are inline in the level entries.
+[[gnu::always_inline]] inline Status read_not(Parser& p, Expression& out);
+[[gnu::always_inline]] inline Status read_unary(Parser& p, Expression& out);
+
+}  // namespace
+
+namespace parser_detail {
+
+namespace {
+
+// An AND, XOR or OR connector at the cursor (or || where it means OR).
+bool at_logical_connector(const Parser& p) {
+  const TT t = p.peek_type();
+  return t == TT::And || t == TT::Xor || t == TT::Or || (t == TT::DPipe && p.features().dpipe_is_or);
+}
+
+}  // namespace
+
 // NOT, AND, XOR and OR with every error kept (the body of parse_disjunction
-// without its error filter).
+// without its error filter). Most operands end without a connector and are
+// no AND / OR chain to balance: they skip the logical tail.
 Result<Expression> logical_chain(Parser& p) {
-  TW_TRY(Expression e, parse_not(p));
+  Expression e;
+  TW_CHECK(read_not(p, e));
+  if (!at_logical_connector(p) && !e.is(Kind::And) && !e.is(Kind::Or)) return e;
   return parse_logical_tail(p, std::move(e));
 }
 
 }  // namespace parser_detail
+
+Result<Expression> parse_logical_tail(Parser& p, Expression left) {
+  // Most operands end without a connector: the three levels then only
+  // balance what the operand already is.
+  if (!at_logical_connector(p)) {
+    if (left.is(Kind::And)) return balance_connector_chain(std::move(left), true);
+    if (left.is(Kind::Or)) return balance_connector_chain(std::move(left), false);
+    return left;
+  }
+  TW_TRY(left, parse_and(p, std::move(left)));
+  TW_TRY(left, parse_xor(p, std::move(left)));
+  return parse_or(p, std::move(left));
+}
 
 // ===================================================================== top
 
@@ -140,39 +182,10 @@ Result<std::optional<Expression>> conditional(Parser& p, bool required) {
 
 Result<std::optional<Expression>> parse_conditional_expression(Parser& p) { return conditional(p, false); }
 
-namespace {
-
-// Tokens that no predicate starts with: after an operand without comments
-// the predicate level then has nothing to read and nothing to place.
-bool ends_predicates(TT t) {
-  switch (t) {
-    case TT::Comma:
-    case TT::RParen:
-    case TT::From:
-    case TT::And:
-    case TT::Or:
-    case TT::Where:
-    case TT::Semicolon:
-    case TT::As:
-    case TT::Then:
-    case TT::When:
-    case TT::Else:
-    case TT::End:
-    case TT::Eof:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
-
 Result<Expression> parse_not(Parser& p) {
-  if (p.check(TT::Not) && !p.features().not_is_unary) return parse_prefix_not(p);
-  std::vector<std::string> comments = current_comments(p);
-  TW_TRY(Expression left, parse_bitwise_expression(p));
-  if (comments.empty() && ends_predicates(p.peek_type())) return left;
-  return parse_predicate(p, std::move(left), std::move(comments));
+  Expression e;
+  TW_CHECK(read_not(p, e));
+  return e;
 }
 
 // Out of line: nested parentheses recurse through parse_not, whose frame
@@ -336,14 +349,16 @@ Level operator_level(const Parser& p, Level cap) {
   return level <= cap ? level : kNone;
 }
 
-Result<Expression> climb(Parser& p, Expression left, Level min, Level cap, std::size_t start);
+Status climb(Parser& p, Expression& left, Level min, Level cap, std::size_t start);
 
 // A unary operand followed by the levels from `min` up: the operand of the
 // level just below `min`.
 Result<Expression> operand_through(Parser& p, Level min) {
   const std::size_t start = p.position;
-  TW_TRY(Expression left, parse_unary(p));
-  return climb(p, std::move(left), min, kExponent, start);
+  Expression left;
+  TW_CHECK(read_unary(p, left));
+  TW_CHECK(climb(p, left, min, kExponent, start));
+  return left;
 }
 
 // The right operand of an operator of `level`.
@@ -454,11 +469,12 @@ Result<Expression> apply_operator(Parser& p, Expression left, Level level, std::
   }
 }
 
-// The levels [min, cap] on `left`, which began at token index `start`.
-Result<Expression> climb(Parser& p, Expression left, Level min, Level cap, std::size_t start) {
+// The levels [min, cap] on `left` (grown in place), which began at token
+// index `start`.
+Status climb(Parser& p, Expression& left, Level min, Level cap, std::size_t start) {
   for (;;) {
     const Level level = operator_level(p, cap);
-    if (level < min) return left;  // kNone is below every level
+    if (level < min) return {};  // kNone is below every level
     TW_TRY(left, apply_operator(p, std::move(left), level, start));
     cap = level;
   }
@@ -491,7 +507,8 @@ Result<Expression> multiplicative_without_mod(Parser& p, Expression left) {
 
 // Levels that need no start index (only the shift level rebuilds text).
 Result<Expression> one_level(Parser& p, Expression left, Level level) {
-  return climb(p, std::move(left), level, level, p.position);
+  TW_CHECK(climb(p, left, level, level, p.position));
+  return left;
 }
 
 }  // namespace
@@ -516,7 +533,8 @@ Result<Expression> parse_additive(Parser& p, Expression left) {
   return one_level(p, std::move(left), kAdditive);
 }
 Result<Expression> parse_shift(Parser& p, Expression left, std::size_t start) {
-  return climb(p, std::move(left), kShift, kShift, start);
+  TW_CHECK(climb(p, left, kShift, kShift, start));
+  return left;
 }
 Result<Expression> parse_bitwise_and(Parser& p, Expression left) {
   return one_level(p, std::move(left), kBitAnd);
@@ -671,17 +689,83 @@ bool binds_between_bang_and_not(TT t) {
 }  // namespace
 
 namespace {
+
 Result<Expression> unary_operand(Parser& p);
+Result<std::optional<Expression>> operand_forms(Parser& p);
+bool may_start_operand_form(const Parser& p);
+
+// Tokens that no predicate starts with: after an operand without comments
+// the predicate level then has nothing to read and nothing to place.
+bool ends_predicates(TT t) {
+  switch (t) {
+    case TT::Comma:
+    case TT::RParen:
+    case TT::From:
+    case TT::And:
+    case TT::Or:
+    case TT::Where:
+    case TT::Semicolon:
+    case TT::As:
+    case TT::Then:
+    case TT::When:
+    case TT::Else:
+    case TT::End:
+    case TT::Eof:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The unary level: prefix operators with their operand (in their own
+// frame), else under a depth check of no step the operand forms, or a
+// primary (guarded) with the postfix forms of the unary level.
+Status read_unary(Parser& p, Expression& out) {
+  if (!p.at_end()) {
+    TT t = p.peek_type();
+    bool pair = false;
+    if (prefix_operator_at(p, t, pair)) {
+      TW_TRY(out, prefixed_unary(p));
+      return {};
+    }
+  }
+  TW_TRY(DepthGuard hold, p.enter_depth_guard(0));
+  if (!p.at_end() && !p.check(TT::If) && may_start_operand_form(p)) {
+    TW_TRY(std::optional<Expression> form, operand_forms(p));
+    if (form) {
+      out = std::move(*form);
+      return {};
+    }
+  }
+  TW_TRY(out, guarded(p, [&p] { return parse_primary(p); }));
+  if (may_start_unary_postfix(p.peek_type())) {
+    TW_TRY(out, parse_unary_postfix(p, std::move(out)));
+  }
+  return {};
+}
+
+// The NOT level: a run of prefix NOTs (in its own frame), else one operand
+// through the binary levels and the predicates.
+Status read_not(Parser& p, Expression& out) {
+  if (p.check(TT::Not) && !p.features().not_is_unary) {
+    TW_TRY(out, parse_prefix_not(p));
+    return {};
+  }
+  std::vector<std::string> comments = current_comments(p);
+  const std::size_t start = p.position;
+  TW_CHECK(read_unary(p, out));
+  TW_CHECK(climb(p, out, kBitOr, kExponent, start));
+  if (comments.empty() && ends_predicates(p.peek_type())) return {};
+  TW_TRY(out, parse_predicate(p, std::move(out), std::move(comments)));
+  return {};
+}
+
 }  // namespace
 
 Result<Expression> parse_unary(Parser& p) {
-  bool pair = false;
-  TT t = p.at_end() ? TT::Eof : p.peek_type();
-  if (!p.at_end() && prefix_operator_at(p, t, pair)) return prefixed_unary(p);
-  TW_TRY(DepthGuard hold, p.enter_depth_guard(0));
-  TW_TRY(Expression operand, unary_operand(p));
-  hold.release();
-  return operand;
+  Expression e;
+  TW_CHECK(read_unary(p, e));
+  return e;
 }
 
 Result<Expression> parse_unary_operand(Parser& p) { return unary_operand(p); }
@@ -831,6 +915,25 @@ Result<std::optional<Expression>> generic_typed_literal(Parser& p) {
 }  // namespace
 
 namespace {
+
+// Whether one of the operand forms below may start at the cursor (not at
+// the end): a cheap superset of their own first tests, so that most
+// operands skip the call.
+bool may_start_operand_form(const Parser& p) {
+  const Token& t = *p.current();
+  const TT next = p.peek_type_at(1);
+  // Typed string literals; the generic typed literals.
+  if (next == TT::String || (next == TT::Number && p.features().generic_typed_literals)) return true;
+  switch (t.token_type) {
+    case TT::DAt:
+    case TT::Prior:
+      return true;
+    case TT::Var:
+      return p.features().at_sign_columns && !t.text().empty() && t.text()[0] == '@';
+    default:
+      return false;
+  }
+}
 
 // The operand forms tried before a primary (steps 1 to 7 of parse_operand),
 // in their own frame: nested parentheses recurse through parse_operand, so

@@ -15,6 +15,7 @@
 #include "error.h"
 #include "expressions/expression.h"
 #include "span.h"
+#include "tokens/token_type.h"
 
 namespace tarnwick {
 
@@ -37,6 +38,24 @@ Result<Expression> parse_json_path_operand(Parser& p);
 // path, "::" casts (or the SingleStore key forms) and the Teradata FORMAT
 // phrase.
 Result<Expression> parse_unary_postfix(Parser& p, Expression operand);
+
+// Whether a token of type `t` may start one of those forms: every one
+// starts with one of these types, so an operand before any other token
+// skips the call.
+constexpr bool may_start_unary_postfix(TokenType t) {
+  switch (t) {
+    case TokenType::LParen:
+    case TokenType::Exclamation:
+    case TokenType::Colon:
+    case TokenType::DColon:
+    case TokenType::DColonDollar:
+    case TokenType::DColonPercent:
+    case TokenType::DColonQMark:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // The bracket step of the loop (cursor on "["): array, list and map
 // constructors, subscripts and slices.
