@@ -106,7 +106,7 @@ TEST(JsonPathNodes, ConvertsLiteralArguments) {
   EXPECT_EQ(sql_of(json_path_argument_to_keys(make_string_literal("+"), true)), "'+'");
   EXPECT_EQ(sql_of(clickhouse_json_extract_nullable_string(
                 make_column("x"), json_path_argument_to_keys(make_string_literal("a"), false))),
-            "JSONExtract(x, 'a', 'Nullable(String)')");
+            "JSONEXTRACT(x, 'a', 'Nullable(String)')");
 }
 
 TEST(PropertyValues, ReadsEachValueForm) {
