@@ -191,7 +191,9 @@ Route route_cast_type(const Expression& node, const NormalizationContext& c) {
   if (pg_to_tsql && is_float_to_int_cast(node)) return type_route(T::RoundFloatToInt);
   const bool datetime_target =
       (c.to(kDatetimeTargets) && !c.from(kDatetimeTargets)) || (c.to(kBigQuery) && !c.from(kBigQuery));
-  if (datetime_target && is_plain_timestamp(d)) return type_route(T::TimestampToDatetime);
+  // A cast with FORMAT is a parse call for the target (PARSE_TIMESTAMP takes
+  // the zone argument that PARSE_DATETIME lacks), so its type is kept.
+  if (datetime_target && is_plain_timestamp(d) && !cast.format) return type_route(T::TimestampToDatetime);
   if (c.from(kHiveFamily) && c.to(kLenientTargets)) return type_route(T::LenientCastToTryCast);
   // JSON, ARRAY, STRUCT and MAP casts belong to the JSON actions, which are
   // not written yet; the source's own spellings are still adjusted.
