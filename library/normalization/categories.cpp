@@ -2,8 +2,11 @@
 
 #include <utility>
 
+#include "normalization/casts.h"
+#include "normalization/json.h"
 #include "normalization/operators.h"
 #include "normalization/scalar_dispatch.h"
+#include "normalization/statements.h"
 
 namespace tarnwick {
 
@@ -11,6 +14,12 @@ Result<Expression> run_route(Route route, Expression node, const NormalizationCo
   switch (route.category) {
     case Category::Operator:
       return normalize_operator(static_cast<OperatorAction>(route.code), std::move(node), c);
+    case Category::Json:
+      return normalize_json(static_cast<JsonAction>(route.code), std::move(node), c);
+    case Category::Statement:
+      return apply_statement_rule(static_cast<StatementRule>(route.code), std::move(node), c);
+    case Category::Type:
+      return normalize_data_type(static_cast<TypeAction>(route.code), std::move(node), c);
     case Category::Scalar:
       return normalize_scalar(route.code, std::move(node), c);
     case Category::Aggregate:
@@ -20,19 +29,12 @@ Result<Expression> run_route(Route route, Expression node, const NormalizationCo
     case Category::None:
     case Category::Temporal:
     case Category::Collection:
-    case Category::Json:
-    case Category::Type:
-    case Category::Statement:
       // Rules still to come: the node stays as it was.
       return node;
   }
   return node;
 }
 
-Expression normalize_statement(Expression statement, const NormalizationContext&) { return statement; }
-
 Result<Expression> normalize_vertica_node(Expression node, const NormalizationContext&) { return node; }
-
-Result<Expression> normalize_postgres_interval(Expression node, const NormalizationContext&) { return node; }
 
 }  // namespace tarnwick

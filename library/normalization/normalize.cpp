@@ -27,6 +27,7 @@
 #include "normalization/operators.h"
 #include "normalization/operators_internal.h"
 #include "normalization/routing.h"
+#include "normalization/unnest_projections.h"
 #include "stack.h"
 #include "text.h"
 #include "transforms/engine.h"
@@ -677,6 +678,7 @@ Result<Expression> normalize_node(Expression node, const NormalizationContext& c
   if (auto r = pair_rules_first(node, c)) return std::move(*r);
   if (auto r = positional_struct_array(node, c)) return std::move(*r);
   if (auto r = select_as_struct(node, c)) return std::move(*r);
+  if (auto r = rewrite_unnest_projections(node, c)) return std::move(*r);
   if (auto r = pair_rules_second(node, c)) return std::move(*r);
   if (auto r = dotted_table_names(node, c)) return std::move(*r);
   if (auto r = bigquery_rules(node, c)) return std::move(*r);

@@ -11,9 +11,12 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/casts.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/helpers.h"
+#include "normalization/json.h"
 #include "normalization/operators.h"
+#include "normalization/statements.h"
 #include "text.h"
 #include "tree/field_lookup.h"
 #include "tree/kind_set.h"
@@ -533,6 +536,9 @@ Route route_other(Expression& node, const NormalizationContext& c) {
     }
     return kNone;
   }
+  if (Route j = route_json_extraction(node, c); j.category != C::None) return j;
+  if (Route m = route_statement_rule(node, c); m.category != C::None) return m;
+  if (Route y = route_cast_type(node, c); y.category != C::None) return y;
   if (kSnowflakeClockKinds.has(k)) return c.from(kSnowflake) && c.to(kClickHouse) ? T(2) : kNone;
   if (kFilterAggregates.has(k)) return c.to(kSnowflake) && has_filter(node) ? A(19) : kNone;
   switch (k) {

@@ -51,11 +51,4 @@ bool unquoted_call_in(const Expression& node, std::initializer_list<std::string_
   return false;
 }
 
-bool is_interval_data_type(const ast::DataType& type) {
-  if (std::holds_alternative<ast::DataType::Interval>(type.value)) return true;
-  if (const auto* custom = std::get_if<ast::DataType::Custom>(&type.value))
-    return word_equal(custom->name, "interval");
-  return false;
-}
-
 }  // namespace tarnwick

@@ -35,8 +35,6 @@ Error refuse(std::string feature, DialectType target);
 bool is_named(const Expression& node, std::string_view name);
 // An unquoted Function whose name is one of `names` (ASCII case folded).
 bool unquoted_call_in(const Expression& node, std::initializer_list<std::string_view> names);
-// The interval type, or a custom type named interval (ASCII case folded).
-bool is_interval_data_type(const ast::DataType& type);
 
 // The frame of a gathering check: every node of the statement goes through
 // `test(node, messages)`; under immediate the walk stops at the first

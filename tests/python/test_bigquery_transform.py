@@ -20,7 +20,7 @@ CASTS_AND_TYPES = [
     ("generic", "SELECT CAST(x AS BOOLEAN), CAST(x AS DOUBLE), CAST(x AS BLOB)",
      "SELECT CAST(x AS BOOL), CAST(x AS FLOAT64), CAST(x AS BYTES)"),
     ("postgresql", "SELECT CAST(x AS TIMESTAMPTZ), CAST(x AS TIMESTAMP(3))",
-     "SELECT CAST(x AS TIMESTAMP), CAST(x AS TIMESTAMP)"),
+     "SELECT CAST(x AS TIMESTAMP), CAST(x AS DATETIME)"),
     ("generic", "SELECT CAST(x AS JSON)", "SELECT PARSE_JSON(x)"),
     ("generic", "SELECT CAST(s AS DATE FORMAT 'YYYY-MM-DD')", "SELECT PARSE_DATE('%F', s)"),
     ("generic", "SELECT CAST(s AS TIMESTAMP FORMAT 'YYYY-MM-DD HH24:MI:SS')",
@@ -151,7 +151,7 @@ def test_query_shapes(read, sql, expected):
     ("SELECT COUNTIF(x > 1), CAST(y AS INT64), a ILIKE b FROM t", "postgresql",
      "SELECT COUNT_IF(x > 1), CAST(y AS BIGINT), a ILIKE b FROM t"),
     ("SELECT CAST(y AS STRING), CAST(s AS DATE FORMAT 'YYYY-MM-DD') FROM t", "duckdb",
-     "SELECT CAST(y AS TEXT), CAST(s AS DATE FORMAT 'YYYY-MM-DD') FROM t"),
+     "SELECT CAST(y AS TEXT), CAST(STRPTIME(s, '%Y-%m-%d') AS DATE) FROM t"),
 ])
 def test_bigquery_names_only_for_bigquery_output(sql, write, expected):
     assert tw.transpile(sql, read="bigquery", write=write)[0] == expected

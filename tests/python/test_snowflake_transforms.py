@@ -80,7 +80,7 @@ CASES = [
     ("SELECT TRANSFORM(arr, x INT -> x + 1)", "generic", "SELECT TRANSFORM(arr, x -> CAST(x AS INT) + 1)"),
     ("SELECT TRANSFORM(arr, x -> x + 1)", "generic", "SELECT TRANSFORM(arr, x -> x + 1)"),
     ("SELECT STRTOK_TO_ARRAY(s), JSON_EXTRACT_SCALAR(v, '$.a')", "generic",
-     "SELECT STRTOK_TO_ARRAY(s, ' '), JSON_EXTRACT_PATH_TEXT(v, '$.a')"),
+     "SELECT STRTOK_TO_ARRAY(s, ' '), JSON_EXTRACT_PATH_TEXT(v, 'a')"),
     # Strings and patterns.
     ("SELECT LEN(s), SPACE(3), SUBSTR(s, 1), REPLACE(s, 'a')", "generic",
      "SELECT LENGTH(s), REPEAT(' ', 3), SUBSTRING(s, 1), REPLACE(s, 'a', '')"),

@@ -2,6 +2,7 @@
 // raise and immediate before the last T-SQL rewrites.
 #include "expressions/nodes/shared_records.h"
 #include "expressions/records_fwd.h"
+#include "normalization/intervals.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
 #include "passes/context.h"

@@ -210,10 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
                            "DELETE FROM t WHERE a >= 1 AND a <= 5 OR b < 2 OR b > 3"},
                       // A SYMMETRIC range holds either order of its bounds.
                       Case{"symmetric", "DELETE FROM t WHERE a BETWEEN SYMMETRIC 5 AND 1", D::PostgreSQL,
-                           D::StarRocks, "DELETE FROM t WHERE (a >= 5 AND a <= 1) OR (a >= 1 AND a <= 5)"},
+                           D::StarRocks, "DELETE FROM t WHERE (a >= 5 AND a <= 1 OR a >= 1 AND a <= 5)"},
                       Case{"not_symmetric", "DELETE FROM t WHERE a NOT BETWEEN SYMMETRIC 5 AND 1",
                            D::PostgreSQL, D::StarRocks,
-                           "DELETE FROM t WHERE (a < 5 OR a > 1) AND (a < 1 OR a > 5)"},
+                           "DELETE FROM t WHERE ((a < 5 OR a > 1) AND (a < 1 OR a > 5))"},
                       Case{"select_untouched", "SELECT * FROM t WHERE a BETWEEN 1 AND 5", D::Generic,
                            D::StarRocks, "SELECT * FROM t WHERE a BETWEEN 1 AND 5"}));
 

@@ -1,0 +1,54 @@
+// Casts that mean the same in the target: Spark's lenient CAST as TRY_CAST,
+// PostgreSQL's rounding of a float cast to an integer, DATETIME where the
+// target's TIMESTAMP means another thing, CAST ... FORMAT as a parse call,
+// and the type spellings that differ between engines.
+#pragma once
+
+#include <cstdint>
+
+#include "error.h"
+#include "expressions/expression.h"
+#include "expressions/nodes/data_type.h"
+#include "normalization/context.h"
+#include "normalization/routing.h"
+
+namespace tarnwick {
+
+enum class TypeAction : std::uint8_t {
+  DropCast,
+  RoundFloatToInt,
+  TimestampToDatetime,
+  DateTruncKeepType,
+  ToDateAsCast,
+  BigQueryTypeNames,
+  CastFormatToParse,
+  TsqlTypeNames,
+  LenientCastToTryCast,
+  DropTimeZone,
+  BitwiseAggIntArgument,
+  TimestampToNtz,
+  FloatKeyword,
+  DuckdbDecimalDefault,
+  DatePartOfStringLiteral,
+  CharToText,
+  CharToString,
+  OracleVarchar2,
+  TimestampTzToTimestampCall,
+};
+
+// The type action of a `Cast` or `SafeCast` for the dialect pair; none when
+// the cast needs none.
+Route route_cast_type(const Expression& node, const NormalizationContext& c);
+
+// The node rewritten by `action`; a node of a kind the action does not take
+// comes back unchanged.
+Result<Expression> normalize_data_type(TypeAction action, Expression node, const NormalizationContext& c);
+
+bool is_floating_type(const ast::DataType& type);
+// Whether the cast's operand is floating and its type an integer.
+bool is_float_to_int_cast(const Expression& cast);
+// Char and VarChar (also inside a struct) as STRING.
+ast::DataType char_types_to_string(ast::DataType type);
+bool data_type_has_character_type(const ast::DataType& type);
+
+}  // namespace tarnwick

@@ -1,0 +1,351 @@
+#include "normalization/json.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/helpers.h"
+#include "normalization/json_paths.h"
+#include "text.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+using K = Kind;
+using A = JsonAction;
+using namespace norm;
+
+namespace {
+
+constexpr DialectSet kArrowTargets{D::DuckDB, D::SQLite};
+constexpr DialectSet kPathFunctionTargets{D::PostgreSQL, D::Redshift};
+constexpr DialectSet kPostgresSources{D::PostgreSQL, D::Redshift, D::Materialize};
+constexpr DialectSet kQuotedPathTargets{D::MySQL, D::BigQuery};
+constexpr DialectSet kScalarTargets{D::PostgreSQL, D::Snowflake, D::DuckDB, D::SQLite, D::Redshift};
+
+constexpr Route json_route(A a) { return {Category::Json, static_cast<std::uint8_t>(a)}; }
+constexpr Route kNoRoute{};
+
+bool is_extract_func(const Expression& e) {
+  return e.is(K::JsonExtract) || e.is(K::JsonExtractScalar) || e.is(K::JsonQuery) || e.is(K::JsonValue);
+}
+
+Expression call(std::string_view name, std::vector<Expression> args) {
+  return make_function_expression(std::string(name), std::move(args));
+}
+
+bool is_call_named(const Expression& e, std::string_view name) {
+  const auto* f = e.get_if<K::Function>();
+  return f != nullptr && word_equal(f->name, name);
+}
+
+// Keys of a JSONPath string literal as string literals; any other path is
+// the one key.
+std::vector<Expression> string_keys(Expression path) {
+  std::vector<Expression> keys;
+  if (const std::string* s = plain_string_text(path)) {
+    for (auto& k : parse_json_path_keys(*s)) keys.push_back(make_string_literal(std::move(k)));
+    return keys;
+  }
+  keys.push_back(std::move(path));
+  return keys;
+}
+
+std::vector<Expression> with_doc(Expression doc, std::vector<Expression> keys) {
+  std::vector<Expression> args;
+  args.reserve(keys.size() + 1);
+  args.push_back(std::move(doc));
+  for (Expression& k : keys) args.push_back(std::move(k));
+  return args;
+}
+
+// ClickHouse counts array positions from 1: an integer key n is n + 1.
+Expression clickhouse_key(Expression key) {
+  if (const std::string* n = number_text(key)) {
+    if (auto v = parse_i64(*n); v && *v < INT64_MAX) return make_number_literal(std::int64_t{*v + 1});
+  }
+  return key;
+}
+
+std::vector<Expression> clickhouse_keys(Expression path) {
+  std::vector<Expression> keys;
+  if (const std::string* s = plain_string_text(path)) {
+    for (auto& k : parse_json_path_keys(*s)) {
+      if (auto v = parse_i64(k); v && *v < INT64_MAX) {
+        keys.push_back(make_number_literal(std::int64_t{*v + 1}));
+      } else {
+        keys.push_back(make_string_literal(std::move(k)));
+      }
+    }
+    return keys;
+  }
+  keys.push_back(std::move(path));
+  return keys;
+}
+
+// A string literal with `text` when it differs from the path's text.
+void replace_path_text(Expression& path, std::string text) {
+  const std::string* old = plain_string_text(path);
+  if (old != nullptr && *old != text) path = make_string_literal(std::move(text));
+}
+
+bool path_has_wildcard(const Expression& path) {
+  const std::string* s = plain_string_text(path);
+  return s != nullptr && s->find("[*]") != std::string::npos;
+}
+
+Result<Expression> refuse_wildcard(Expression node, const NormalizationContext& c) {
+  return refuse_normalization(std::move(node), c.strict, c.target,
+                              "JSON paths with the [*] wildcard are not supported");
+}
+
+Expression snowflake_doc_for_get_path(Expression doc) {
+  if (auto* f = doc.get_if<K::Function>(); f != nullptr && word_equal(f->name, "json")) {
+    return call("PARSE_JSON", std::move(f->args));
+  }
+  if (is_call_named(doc, "parse_json") || is_call_named(doc, "get_path") || doc.is(K::ParseJson)) return doc;
+  return call("PARSE_JSON", {std::move(doc)});
+}
+
+Result<Expression> extract_to_path_function(Expression node, const NormalizationContext& c) {
+  auto& j = *node.get_if<K::JsonExtract>();
+  if (c.to(kPathFunctionTargets)) {
+    const std::string_view name = c.to(kPostgres) ? "JSON_EXTRACT_PATH" : "JSON_EXTRACT_PATH_TEXT";
+    return call(name, with_doc(std::move(j.this_), string_keys(std::move(j.path))));
+  }
+  if (const std::string* s = plain_string_text(j.path))
+    replace_path_text(j.path, single_quote_bracket_keys(*s));
+  return call("GET_JSON_OBJECT", {std::move(j.this_), std::move(j.path)});
+}
+
+Result<Expression> query_value_to_target(Expression node, const NormalizationContext& c) {
+  auto& j = shared_record<ast::JsonExtractFunc>(node);
+  const bool is_query = node.is(K::JsonQuery);
+  if (c.to(kPathFunctionTargets))
+    return call("JSON_EXTRACT_PATH_TEXT", {std::move(j.this_), std::move(j.path)});
+  if (c.to(kSnowflake)) {
+    if (path_has_wildcard(j.path)) return refuse_wildcard(std::move(node), c);
+    Expression doc = (j.this_.is(K::ParseJson) || is_call_named(j.this_, "parse_json"))
+                         ? std::move(j.this_)
+                         : call("PARSE_JSON", {std::move(j.this_)});
+    Expression path = std::move(j.path);
+    if (const std::string* s = plain_string_text(path); s != nullptr && s->starts_with("$.")) {
+      path = make_string_literal(s->substr(2));
+    }
+    return call("GET_PATH", {std::move(doc), std::move(path)});
+  }
+  if (c.to(kArrowTargets)) {
+    // JSON_QUERY gives JSON (->); JSON_VALUE gives the scalar as text (->>),
+    // so a string comes without its quotes.
+    ast::JsonExtractFunc out = std::move(j);
+    out.arrow_syntax = true;
+    out.hash_arrow_syntax = false;
+    out.options.reset();
+    if (is_query) return Expression::make<K::JsonExtract>(std::move(out));
+    out.on_scalar_string = false;
+    out.wrapper_option.reset();
+    out.quotes_option.reset();
+    out.on_error.reset();
+    return Expression::make<K::JsonExtractScalar>(std::move(out));
+  }
+  if (c.to(kHiveFamily)) return call("GET_JSON_OBJECT", {std::move(j.this_), std::move(j.path)});
+  // Other targets, T-SQL among them, keep the node: it is written as
+  // JSON_QUERY or JSON_VALUE with its RETURNING, wrapper, quotes and error
+  // clauses, which a plain call would drop. (The T-SQL ISNULL(JSON_QUERY,
+  // JSON_VALUE) form would return values that either call gives NULL for.)
+  return node;
+}
+
+Result<Expression> extract_to_get_path(Expression node, const NormalizationContext& c) {
+  auto& j = *node.get_if<K::JsonExtract>();
+  if (path_has_wildcard(j.path)) return refuse_wildcard(std::move(node), c);
+  Expression path = std::move(j.path);
+  if (const std::string* s = plain_string_text(path)) {
+    path = make_string_literal(simplify_json_path_text(strip_json_path_root(*s)));
+  }
+  return call("GET_PATH", {snowflake_doc_for_get_path(std::move(j.this_)), std::move(path)});
+}
+
+Result<Expression> extract_to_arrow_form(Expression node, const NormalizationContext& c) {
+  auto& j = *node.get_if<K::JsonExtract>();
+  j.arrow_syntax = true;
+  if (const std::string* s = plain_string_text(j.path)) {
+    std::string text = c.to(DialectSet{D::SQLite}) ? simplify_json_path_text(*s) : *s;
+    replace_path_text(j.path, quote_bracket_keys(text));
+  }
+  return node;
+}
+
+Result<Expression> rewrite_extract_path_text(Expression node, const NormalizationContext& c) {
+  auto& j = *node.get_if<K::JsonExtract>();
+  if (const std::string* s = plain_string_text(j.path)) {
+    replace_path_text(j.path, c.to(DialectSet{D::MySQL})
+                                  ? quote_bracket_keys(*s)
+                                  : single_quote_bracket_keys(simplify_json_path_text(*s)));
+  }
+  return node;
+}
+
+// The outer path joined onto the path of an inner JSON_QUERY(doc, p1).
+std::optional<std::string> joined_path(std::string_view p1, std::string_view p2) {
+  if (p2 == "$") return std::string(p1);
+  if (p1 == "$") return std::string(p2);
+  if (p2.starts_with("$.")) return std::string(p1) + "." + std::string(p2.substr(2));
+  if (p2.starts_with("$[")) return std::string(p1) + "[" + std::string(p2.substr(2));
+  return std::nullopt;
+}
+
+Result<Expression> extract_to_sql_server(Expression node, const NormalizationContext& c) {
+  Expression doc;
+  Expression p;
+  std::string_view name;
+  if (auto* jp = node.get_if<K::JsonExtractPath>()) {
+    doc = std::move(jp->this_);
+    p = json_path_from_keys(std::move(jp->paths));
+    name = "JSON_QUERY";
+  } else {
+    auto& j = shared_record<ast::JsonExtractFunc>(node);
+    const bool scalar = node.is(K::JsonExtractScalar);
+    const bool h = scalar && j.hash_arrow_syntax;
+    doc = std::move(j.this_);
+    p = normalize_json_path_argument(std::move(j.path), h, h);
+    if (!scalar && j.arrow_syntax) name = "JSON_QUERY";
+    if (scalar && (j.arrow_syntax || j.hash_arrow_syntax)) name = "JSON_VALUE";
+  }
+  if (name.empty()) {
+    if (const std::string* s = plain_string_text(p)) {
+      p = normalize_json_path_argument(make_string_literal(quote_bracket_keys(simplify_json_path_text(*s))),
+                                       false, false);
+    }
+    auto doc_copy = c.copy(doc);
+    if (!doc_copy.ok()) return doc_copy.error();
+    auto p_copy = c.copy(p);
+    if (!p_copy.ok()) return p_copy.error();
+    Expression query = call("JSON_QUERY", {std::move(*doc_copy), std::move(*p_copy)});
+    return call("ISNULL", {std::move(query), call("JSON_VALUE", {std::move(doc), std::move(p)})});
+  }
+  if (auto* inner = doc.get_if<K::Function>();
+      inner != nullptr && word_equal(inner->name, "json_query") && inner->args.size() == 2) {
+    const std::string* p1 = plain_string_text(inner->args[1]);
+    const std::string* p2 = plain_string_text(p);
+    if (p1 != nullptr && p2 != nullptr) {
+      if (auto joined = joined_path(*p1, *p2)) {
+        return call(name, {std::move(inner->args[0]), make_string_literal(std::move(*joined))});
+      }
+    }
+  }
+  return call(name, {std::move(doc), std::move(p)});
+}
+
+Result<Expression> extract_to_clickhouse_string(Expression node) {
+  auto& j = shared_record<ast::JsonExtractFunc>(node);
+  return call("JSONExtractString", with_doc(std::move(j.this_), clickhouse_keys(std::move(j.path))));
+}
+
+Result<Expression> arrow_scalar_to_clickhouse(Expression node) {
+  auto& j = *node.get_if<K::JsonExtractScalar>();
+  std::vector<Expression> keys = json_path_argument_to_keys(std::move(j.path), j.hash_arrow_syntax);
+  // PostgreSQL counts array elements from 0, ClickHouse from 1.
+  for (Expression& k : keys) k = clickhouse_key(std::move(k));
+  return clickhouse_json_extract_nullable_string(std::move(j.this_), std::move(keys));
+}
+
+Result<Expression> scalar_extract_for_target(Expression node, const NormalizationContext& c) {
+  auto& j = *node.get_if<K::JsonExtractScalar>();
+  if (c.to(kPathFunctionTargets)) {
+    return call("JSON_EXTRACT_PATH_TEXT", with_doc(std::move(j.this_), string_keys(std::move(j.path))));
+  }
+  if (c.to(kSnowflake)) {
+    Expression path = std::move(j.path);
+    if (const std::string* s = plain_string_text(path))
+      path = make_string_literal(std::string(strip_json_path_root(*s)));
+    return call("JSON_EXTRACT_PATH_TEXT", {std::move(j.this_), std::move(path)});
+  }
+  if (c.to(kArrowTargets)) {
+    j.arrow_syntax = true;
+    j.hash_arrow_syntax = false;
+    j.on_scalar_string = false;
+    j.options.reset();
+    j.wrapper_option.reset();
+    j.quotes_option.reset();
+    j.on_error.reset();
+  }
+  return node;
+}
+
+}  // namespace
+
+Route route_json_extraction(const Expression& node, const NormalizationContext& c) {
+  if (node.is(K::JsonExtractPath))
+    return c.to(kTsqlFamily) ? json_route(A::ExtractToSqlServerFunctions) : kNoRoute;
+  if (node.is(K::JsonQuery) || node.is(K::JsonValue)) return json_route(A::QueryValueToTargetFunction);
+  if (!is_extract_func(node)) return kNoRoute;
+  const auto& j = shared_record<ast::JsonExtractFunc>(node);
+  if (node.is(K::JsonExtract)) {
+    if (c.to(kTsqlFamily)) return json_route(A::ExtractToSqlServerFunctions);
+    if (c.to(kClickHouse)) return json_route(A::ExtractToClickHouseString);
+    if (c.to(kArrowTargets) && !j.arrow_syntax) return json_route(A::ExtractToArrowForm);
+    if (c.to(kHiveFamily)) return json_route(A::ExtractToPathFunction);
+    if (c.to(kPathFunctionTargets) && !c.from(kPostgresSources)) {
+      const std::string* s = plain_string_text(j.path);
+      if (s != nullptr && s->starts_with("$")) return json_route(A::ExtractToPathFunction);
+    }
+    if (c.to(kQuotedPathTargets) && !j.arrow_syntax) return json_route(A::RewriteExtractPathText);
+    if (c.to(kSnowflake)) return json_route(A::ExtractToGetPath);
+    return kNoRoute;
+  }
+  // JsonExtractScalar
+  const bool arrow = j.arrow_syntax || j.hash_arrow_syntax;
+  if (c.to(kTsqlFamily)) return json_route(A::ExtractToSqlServerFunctions);
+  if (c.from(kPostgres) && c.to(kClickHouse)) {
+    return json_route(arrow ? A::ArrowScalarToClickHouseExtract : A::ExtractToClickHouseString);
+  }
+  if (c.to(kClickHouse)) return json_route(A::ExtractToClickHouseString);
+  if (arrow) return c.to(kHiveFamily) ? json_route(A::ScalarExtractToGetJsonObject) : kNoRoute;
+  if (c.to(kScalarTargets)) return json_route(A::ScalarExtractForTarget);
+  if (c.to(kHiveFamily)) return json_route(A::ScalarExtractToGetJsonObject);
+  return kNoRoute;
+}
+
+Result<Expression> normalize_json(JsonAction action, Expression node, const NormalizationContext& c) {
+  switch (action) {
+    case A::ExtractToPathFunction:
+      return node.is(K::JsonExtract) ? extract_to_path_function(std::move(node), c) : node;
+    case A::ScalarExtractToGetJsonObject:
+      if (auto* j = node.get_if<K::JsonExtractScalar>()) {
+        return call("GET_JSON_OBJECT", {std::move(j->this_), std::move(j->path)});
+      }
+      return node;
+    case A::QueryValueToTargetFunction:
+      return node.is(K::JsonQuery) || node.is(K::JsonValue) ? query_value_to_target(std::move(node), c)
+                                                            : node;
+    case A::ExtractToGetPath:
+      return node.is(K::JsonExtract) ? extract_to_get_path(std::move(node), c) : node;
+    case A::ExtractToArrowForm:
+      return node.is(K::JsonExtract) ? extract_to_arrow_form(std::move(node), c) : node;
+    case A::ExtractToSqlServerFunctions:
+      return node.is(K::JsonExtract) || node.is(K::JsonExtractScalar) || node.is(K::JsonExtractPath)
+                 ? extract_to_sql_server(std::move(node), c)
+                 : node;
+    case A::ExtractToClickHouseString:
+      return node.is(K::JsonExtract) || node.is(K::JsonExtractScalar)
+                 ? extract_to_clickhouse_string(std::move(node))
+                 : node;
+    case A::ArrowScalarToClickHouseExtract:
+      return node.is(K::JsonExtractScalar) ? arrow_scalar_to_clickhouse(std::move(node)) : node;
+    case A::ScalarExtractForTarget:
+      return node.is(K::JsonExtractScalar) ? scalar_extract_for_target(std::move(node), c) : node;
+    case A::RewriteExtractPathText:
+      return node.is(K::JsonExtract) ? rewrite_extract_path_text(std::move(node), c) : node;
+    default:
+      // The function, cast and constructor actions are not written yet: the
+      // node stays as it was.
+      return node;
+  }
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,52 @@
+// JSON access between dialects: the extraction nodes (JSON_EXTRACT, the
+// arrow operators, JSON_QUERY, JSON_VALUE, JSON_EXTRACT_PATH) written as the
+// call or operator of the target that returns the same value.
+#pragma once
+
+#include <cstdint>
+
+#include "error.h"
+#include "expressions/expression.h"
+#include "normalization/context.h"
+#include "normalization/routing.h"
+
+namespace tarnwick {
+
+enum class JsonAction : std::uint8_t {
+  StripConstructorReturning,
+  KeyValueArgsToJsonObject,
+  AggregateToJsonArrayAgg,
+  ExtractToPathFunction,
+  ScalarExtractToGetJsonObject,
+  QueryValueToTargetFunction,
+  CastJsonTextToParse,
+  CastJsonToVariant,
+  TryCastJsonToTryParse,
+  JsonToJsonParse,
+  JsonValidToIsJson,
+  CastJsonToToJson,
+  CastToFromJson,
+  ToJsonForTarget,
+  ExtractToGetPath,
+  ObjectAggToGroupObject,
+  JsonbExistsToJsonExists,
+  ExtractToArrowForm,
+  ExtractToSqlServerFunctions,
+  ExtractToClickHouseString,
+  ArrowScalarToClickHouseExtract,
+  ScalarExtractForTarget,
+  RewriteExtractPathText,
+  JsonKeysForTarget,
+  UnwrapParseJson,
+};
+
+// The JSON action of an extraction node (JsonExtract, JsonExtractScalar,
+// JsonExtractPath, JsonQuery, JsonValue) for the dialect pair; none when
+// the node needs none.
+Route route_json_extraction(const Expression& node, const NormalizationContext& c);
+
+// The node rewritten by `action`; a node of a kind the action does not take
+// comes back unchanged.
+Result<Expression> normalize_json(JsonAction action, Expression node, const NormalizationContext& c);
+
+}  // namespace tarnwick

@@ -1,0 +1,155 @@
+#include "normalization/residual.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/helpers.h"
+#include "text.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+using K = Kind;
+using namespace norm;
+
+namespace {
+
+constexpr DialectSet kRandomTargets{D::PostgreSQL, D::DuckDB, D::SQLite, D::Redshift};
+constexpr DialectSet kLowerLikeTargets{D::Doris, D::StarRocks};
+constexpr DialectSet kSymmetricTargets{D::PostgreSQL, D::Dremio};
+constexpr DialectSet kGlobalReplaceTargets{D::PostgreSQL, D::DuckDB};
+// DuckDB's REGEXP_REPLACE takes its options as the fourth argument, so a
+// Snowflake position argument leaves no place for the flag.
+constexpr DialectSet kFourArgumentReplaceTargets{D::PostgreSQL};
+
+bool is_dbms_random_value(const ast::MethodCall& m) {
+  if (!word_equal(m.method.name, "value") || !m.args.empty()) return false;
+  const ast::Identifier* name = nullptr;
+  if (const auto* id = m.this_.get_if<K::Identifier>()) name = id;
+  if (const auto* col = m.this_.get_if<K::Column>(); col && !col->table) name = &col->name;
+  return name != nullptr && word_equal(name->name, "dbms_random");
+}
+
+std::string_view random_name(const NormalizationContext& c) {
+  if (c.to(kRandomTargets)) return "RANDOM";
+  if (c.to(DialectSet{D::Oracle})) return "DBMS_RANDOM.VALUE";
+  return "RAND";
+}
+
+Expression between(Expression e, Expression low, Expression high, bool negated) {
+  ast::Between b;
+  b.this_ = std::move(e);
+  b.low = std::move(low);
+  b.high = std::move(high);
+  b.not_ = negated;
+  return Expression::make<K::Between>(std::move(b));
+}
+
+Expression coalesce(Expression e, bool fallback) {
+  std::vector<Expression> args;
+  args.push_back(std::move(e));
+  args.push_back(make_boolean(fallback));
+  return make_function_expression("COALESCE", std::move(args));
+}
+
+// x BETWEEN SYMMETRIC a AND b: either order of the bounds; its negation
+// holds when neither order does.
+Result<Expression> split_symmetric(Expression node, const NormalizationContext& c) {
+  auto& b = *node.get_if<K::Between>();
+  auto this_copy = c.copy(b.this_);
+  if (!this_copy.ok()) return this_copy.error();
+  auto low_copy = c.copy(b.low);
+  if (!low_copy.ok()) return low_copy.error();
+  auto high_copy = c.copy(b.high);
+  if (!high_copy.ok()) return high_copy.error();
+  const bool negated = b.not_;
+  Expression first = between(std::move(b.this_), std::move(b.low), std::move(b.high), negated);
+  Expression second = between(std::move(*this_copy), std::move(*high_copy), std::move(*low_copy), negated);
+  return make_paren(negated ? make_and(std::move(first), std::move(second))
+                            : make_or(std::move(first), std::move(second)));
+}
+
+// IS [NOT] TRUE / FALSE where the target lacks them: NULL is neither TRUE
+// nor FALSE, so the test reads the operand with NULL taken as the answer
+// that makes it fail (IS TRUE) or hold (IS NOT FALSE).
+Expression truth_test(Expression operand, bool is_true, bool negated) {
+  // IS TRUE: COALESCE(x, FALSE); IS NOT FALSE: COALESCE(x, TRUE); the
+  // other two are their negations.
+  Expression fold = coalesce(std::move(operand), !is_true);
+  return is_true == negated ? make_not(std::move(fold)) : std::move(fold);
+}
+
+}  // namespace
+
+Result<Expression> apply_residual_rewrites(Expression node, const NormalizationContext& c) {
+  switch (node.kind()) {
+    case K::Transaction:
+      if (c.to(kTrinoFamily)) node.get_if<K::Transaction>()->mark = make_identifier_expression("START");
+      return node;
+    case K::Trim: {
+      auto& t = *node.get_if<K::Trim>();
+      if (c.to(kClickHouse) && t.sql_standard_syntax && t.characters && !t.position_explicit) {
+        t.position_explicit = true;
+      }
+      return node;
+    }
+    case K::MethodCall:
+      if (c.from(DialectSet{D::Oracle}) && is_dbms_random_value(*node.get_if<K::MethodCall>())) {
+        return make_function_expression(std::string(random_name(c)), {});
+      }
+      return node;
+    case K::ILike: {
+      if (!c.to(kLowerLikeTargets)) return node;
+      auto& l = *node.get_if<K::ILike>();
+      ast::LikeOp like;
+      like.left = make_lower_call(std::move(l.left));
+      like.right = make_lower_call(std::move(l.right));
+      like.escape = std::move(l.escape);
+      like.quantifier = std::move(l.quantifier);
+      return make_like_node(std::move(like));
+    }
+    case K::Between: {
+      auto& b = *node.get_if<K::Between>();
+      if (!b.symmetric || c.to(kSymmetricTargets)) return node;
+      if (!*b.symmetric) {
+        b.symmetric.reset();
+        return node;
+      }
+      return split_symmetric(std::move(node), c);
+    }
+    case K::IsTrue:
+    case K::IsFalse: {
+      const bool is_true = node.is(K::IsTrue);
+      auto& t = shared_record<ast::IsTrueFalse>(node);
+      if (c.to(kTrinoFamily)) return truth_test(std::move(t.this_), is_true, t.not_);
+      if (!is_true && t.not_ && c.to(DialectSet{D::Redshift})) {
+        t.not_ = false;
+        return make_not(std::move(node));
+      }
+      return node;
+    }
+    case K::Function: {
+      auto& f = *node.get_if<K::Function>();
+      const std::size_t n = f.args.size();
+      const bool fits = n == 3 || (n == 4 && c.to(kFourArgumentReplaceTargets));
+      if (word_equal(f.name, "REGEXP_REPLACE") && c.from(kSnowflake) && c.to(kGlobalReplaceTargets) && fits) {
+        std::vector<Expression> args = std::move(f.args);
+        args.push_back(make_string_literal("g"));
+        return make_function_expression("REGEXP_REPLACE", std::move(args));
+      }
+      return node;
+    }
+    default:
+      return node;
+  }
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,18 @@
+// Small per-dialect fixes that belong to no larger normalizer: START
+// TRANSACTION for Trino, the explicit TRIM position for ClickHouse, Oracle's
+// DBMS_RANDOM.VALUE, ILIKE for Doris and StarRocks, BETWEEN SYMMETRIC,
+// IS TRUE / IS FALSE where they are missing, and the global flag of a
+// Snowflake REGEXP_REPLACE.
+#pragma once
+
+#include "error.h"
+#include "expressions/expression.h"
+#include "normalization/context.h"
+
+namespace tarnwick {
+
+// The node rewritten by the one fix that applies to it, or unchanged; the
+// only failure is the node budget of the copies BETWEEN SYMMETRIC makes.
+Result<Expression> apply_residual_rewrites(Expression node, const NormalizationContext& c);
+
+}  // namespace tarnwick

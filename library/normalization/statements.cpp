@@ -1,0 +1,227 @@
+#include "normalization/statements.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/categories.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/helpers.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+using K = Kind;
+using R = StatementRule;
+using namespace norm;
+
+namespace {
+
+constexpr DialectSet kCreateAsTargets{D::Snowflake, D::DuckDB};
+constexpr DialectSet kPgFamily{D::PostgreSQL, D::Redshift};
+constexpr DialectSet kLimitZeroTargets{D::DuckDB, D::SQLite, D::Drill};
+constexpr DialectSet kViewColumnlessTargets{D::Trino, D::Presto};
+
+constexpr Route rule_route(R r) { return {Category::Statement, static_cast<std::uint8_t>(r)}; }
+
+bool starts_with_hash(const std::string& name) { return !name.empty() && name[0] == '#'; }
+void strip_hashes(std::string& name) {
+  const auto first = name.find_first_not_of('#');
+  name.erase(0, first == std::string::npos ? name.size() : first);
+}
+
+Expression star() { return Expression::make<K::Star>(ast::Star{}); }
+
+Expression select_star_from(Expression source) {
+  ast::Select select;
+  select.expressions.push_back(star());
+  select.from.emplace();
+  select.from->expressions.push_back(std::move(source));
+  return Expression::make<K::Select>(std::move(select));
+}
+
+Expression table_of(ast::TableRef ref) { return Expression::make<K::Table>(std::move(ref)); }
+
+// SELECT ... INTO from T-SQL: CREATE TABLE ... AS for Snowflake and DuckDB,
+// a temporary INTO for the PostgreSQL family.
+Expression select_into(Expression statement, const NormalizationContext& c) {
+  auto& select = *statement.get_if<K::Select>();
+  auto& into = *select.into;
+  // The target keeps its schema and catalog: without them another table
+  // would be created.
+  ast::TableRef name;
+  if (const auto* id = into.this_.get_if<K::Identifier>()) {
+    name.name = *id;
+  } else if (const auto* table = into.this_.get_if<K::Table>()) {
+    name.name = table->name;
+    name.schema = table->schema;
+    name.catalog = table->catalog;
+  }
+  const bool hashed = starts_with_hash(name.name.name);
+  const bool temporary = hashed || into.temporary;
+  strip_hashes(name.name.name);
+  if (c.to(kCreateAsTargets)) {
+    ast::CreateTable create;
+    create.name = std::move(name);
+    create.temporary = temporary;
+    select.into.reset();
+    create.as_select = std::move(statement);
+    return Expression::make<K::CreateTable>(std::move(create));
+  }
+  if (c.to(kPgFamily) && hashed && !into.temporary) {
+    ast::SelectInto replacement;
+    replacement.this_ = table_of(std::move(name));
+    replacement.expressions = std::move(into.expressions);
+    replacement.temporary = true;
+    replacement.bulk_collect = into.bulk_collect;
+    select.into = std::move(replacement);
+  }
+  return statement;
+}
+
+// WITH v AS (VALUES ...): a SELECT over the list where a bare VALUES body
+// is not accepted.
+void wrap_values_ctes(ast::With& with, const NormalizationContext& c) {
+  for (ast::Cte& cte : with.ctes) {
+    if (cte.this_.is(K::Values) && !c.to(kTrinoFamily)) {
+      ast::Subquery sub;
+      sub.this_ = std::move(cte.this_);
+      sub.alias = make_identifier("_values");
+      cte.this_ = select_star_from(Expression::make<K::Subquery>(std::move(sub)));
+      continue;
+    }
+    auto* u = cte.this_.get_if<K::Union>();
+    if (u == nullptr || !u->left.is(K::Values)) continue;
+    if (c.to(DialectSet{D::Presto})) {
+      ast::Subquery sub;
+      sub.this_ = std::move(u->left);
+      sub.alias = make_identifier("_values");
+      u->left = select_star_from(Expression::make<K::Subquery>(std::move(sub)));
+    } else {
+      u->left.get_if<K::Values>()->alias = make_identifier("_values");
+      u->left = select_star_from(std::move(u->left));
+    }
+  }
+}
+
+// Trino and Presto take no column list in CREATE VIEW: the names move onto
+// the query's outputs, by position. A query whose outputs cannot be named so
+// (a star, a set operation, a count that differs) keeps the list.
+void move_view_columns(ast::CreateView& view) {
+  auto* select = view.query.get_if<K::Select>();
+  if (view.columns.empty() || select == nullptr || select->expressions.size() != view.columns.size()) return;
+  for (const Expression& e : select->expressions) {
+    if (e.is(K::Star)) return;
+  }
+  for (std::size_t i = 0; i < view.columns.size(); ++i) {
+    Expression& out = select->expressions[i];
+    if (out.is(K::Alias)) out = std::move(out.get_if<K::Alias>()->this_);
+    ast::Alias alias;
+    alias.this_ = std::move(out);
+    alias.alias = std::move(view.columns[i].name);
+    out = Expression::make<K::Alias>(std::move(alias));
+  }
+  view.columns.clear();
+}
+
+const ast::TableConstraint_Like* first_like(const ast::CreateTable& t) {
+  for (const auto& constraint : t.constraints) {
+    if (const auto* like = constraint.get_if<ast::TableConstraint_Like>()) return like;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Expression normalize_statement(Expression statement, const NormalizationContext& c) {
+  if (c.from(kTsqlFamily)) {
+    if (auto* select = statement.get_if<K::Select>(); select && select->into) {
+      statement = select_into(std::move(statement), c);
+    } else if (auto* insert = statement.get_if<K::Insert>();
+               insert && !c.to(kTsqlFamily) && starts_with_hash(insert->table.name.name)) {
+      strip_hashes(insert->table.name.name);
+    }
+  }
+  if (auto* view = statement.get_if<K::CreateView>(); view && c.to(kViewColumnlessTargets))
+    move_view_columns(*view);
+  if (auto* select = statement.get_if<K::Select>(); select && select->with)
+    wrap_values_ctes(*select->with, c);
+  return statement;
+}
+
+Route route_statement_rule(const Expression& node, const NormalizationContext& c) {
+  const bool from_tsql = c.from(kTsqlFamily) && !c.to(kTsqlFamily);
+  if (const auto* t = node.get_if<K::Table>()) {
+    return from_tsql && starts_with_hash(t->name.name) ? rule_route(R::StripTempTablePrefix) : Route{};
+  }
+  if (const auto* d = node.get_if<K::DropTable>()) {
+    if (!from_tsql) return {};
+    for (const auto& n : d->names) {
+      if (starts_with_hash(n.name.name)) return rule_route(R::StripTempTablePrefix);
+    }
+    return {};
+  }
+  if (const auto* t = node.get_if<K::CreateTable>()) {
+    if (from_tsql && starts_with_hash(t->name.name.name)) return rule_route(R::StripTempTablePrefix);
+    if (!t->columns.empty() || first_like(*t) == nullptr) return {};
+    if (c.to(kLimitZeroTargets)) return rule_route(R::LikeAsSelectLimitZero);
+    if (c.to(kTsqlFamily)) return rule_route(R::LikeSelectTopZeroInto);
+    if (c.to(kClickHouse)) return rule_route(R::LikeAsSourceTable);
+  }
+  return {};
+}
+
+Result<Expression> apply_statement_rule(StatementRule rule, Expression node, const NormalizationContext&) {
+  switch (rule) {
+    case R::StripTempTablePrefix:
+      if (auto* t = node.get_if<K::Table>()) strip_hashes(t->name.name);
+      if (auto* d = node.get_if<K::DropTable>()) {
+        for (auto& n : d->names) strip_hashes(n.name.name);
+      }
+      if (auto* t = node.get_if<K::CreateTable>()) {
+        strip_hashes(t->name.name.name);
+        t->temporary = true;
+      }
+      return node;
+    case R::LikeAsSelectLimitZero:
+    case R::LikeSelectTopZeroInto:
+    case R::LikeAsSourceTable: {
+      auto* t = node.get_if<K::CreateTable>();
+      const ast::TableConstraint_Like* like = t ? first_like(*t) : nullptr;
+      if (like == nullptr) return node;
+      ast::TableRef source = like->source;
+      if (rule == R::LikeSelectTopZeroInto) {
+        source.alias = make_identifier("temp");
+        Expression select = select_star_from(table_of(std::move(source)));
+        auto& s = *select.get_if<K::Select>();
+        ast::Top top;
+        top.this_ = make_number_literal(std::string("0"));
+        s.top = std::move(top);
+        ast::SelectInto into;
+        into.this_ = table_of(std::move(t->name));
+        s.into = std::move(into);
+        return select;
+      }
+      t->constraints.clear();
+      if (rule == R::LikeAsSourceTable) {
+        t->as_select = table_of(std::move(source));
+        return node;
+      }
+      Expression select = select_star_from(table_of(std::move(source)));
+      ast::Limit limit;
+      limit.this_ = make_number_literal(std::string("0"));
+      select.get_if<K::Select>()->limit = std::move(limit);
+      t->as_select = std::move(select);
+      return node;
+    }
+    default:
+      // The other rules are not written yet: the node stays as it was.
+      return node;
+  }
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,23 @@
+// UNNEST calls in a projection list (one row per array element, PostgreSQL
+// and DuckDB) for BigQuery, Snowflake, Trino and Presto: a position series
+// as long as the longest array, one UNNEST per array joined with its
+// positions, and each projection as the element at the current position.
+#pragma once
+
+#include <optional>
+
+#include "error.h"
+#include "expressions/expression.h"
+#include "normalization/context.h"
+
+namespace tarnwick {
+
+// The rebuilt SELECT, or none when the node is no such SELECT for the pair.
+std::optional<Result<Expression>> rewrite_unnest_projections(Expression& node, const NormalizationContext& c);
+
+// A copy of `e` with each UNNEST (through + - * / and an alias, which is
+// dropped) replaced by a copy of `replacement`.
+Result<Expression> replace_unnest_call(const Expression& e, const Expression& replacement,
+                                       const NormalizationContext& c);
+
+}  // namespace tarnwick
