@@ -8,11 +8,11 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
+#include "normalization/helpers.h"
 #include "normalization/scalar_builders.h"
 #include "normalization/scalar_helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
-#include "normalization/helpers.h"
 #include "tree/kind_set.h"
 
 namespace tarnwick::scalar {
@@ -61,7 +61,8 @@ Result<Expression> within_group(bool discrete, Expression x, Expression q, const
   Rec<K::PercentileCont> p;
   p.this_ = std::move(x);
   p.percentile = std::move(q);
-  return discrete ? Expression::make<K::PercentileDisc>(std::move(p)) : Expression::make<K::PercentileCont>(std::move(p));
+  return discrete ? Expression::make<K::PercentileDisc>(std::move(p))
+                  : Expression::make<K::PercentileCont>(std::move(p));
 }
 
 }  // namespace
@@ -94,8 +95,8 @@ Result<Expression> aggregate_node(Expression node, const NormalizationContext& c
 Result<Expression> collect_call(Expression node, const NormalizationContext& c) {
   if (arity(node) < 1) return node;
   const bool set = word_equal(node.get<K::Function>().name, "COLLECT_SET");
-  const std::string_view name =
-      set ? name_for(c.target, kCollectSetNames, "ARRAY_AGG") : name_for(c.target, kCollectListNames, "ARRAY_AGG");
+  const std::string_view name = set ? name_for(c.target, kCollectSetNames, "ARRAY_AGG")
+                                    : name_for(c.target, kCollectListNames, "ARRAY_AGG");
   Expression out = renamed(std::move(node), name);
   // A set has no duplicates: ARRAY_AGG must be told so.
   if (set && name == "ARRAY_AGG") out.get<K::Function>().distinct = true;
@@ -128,10 +129,25 @@ Result<Expression> sample_statistic_call(Expression node, const NormalizationCon
 
 namespace {
 
-constexpr KindSet kValueAggregates{K::Sum,       K::Avg,      K::Min,     K::Max,    K::ArrayAgg,
-                                   K::CountIf,   K::Stddev,   K::StddevPop, K::StddevSamp, K::Variance,
-                                   K::VarPop,    K::VarSamp,  K::Median,  K::Mode,   K::First,
-                                   K::Last,      K::AnyValue, K::ApproxDistinct, K::ApproxCountDistinct};
+constexpr KindSet kValueAggregates{K::Sum,
+                                   K::Avg,
+                                   K::Min,
+                                   K::Max,
+                                   K::ArrayAgg,
+                                   K::CountIf,
+                                   K::Stddev,
+                                   K::StddevPop,
+                                   K::StddevSamp,
+                                   K::Variance,
+                                   K::VarPop,
+                                   K::VarSamp,
+                                   K::Median,
+                                   K::Mode,
+                                   K::First,
+                                   K::Last,
+                                   K::AnyValue,
+                                   K::ApproxDistinct,
+                                   K::ApproxCountDistinct};
 
 // Moves `cond` into the input of `agg` (IFF(cond, x, NULL) for its first
 // value; COUNT(*) becomes COUNT_IF(cond)); false when `agg` has no input

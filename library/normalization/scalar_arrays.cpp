@@ -43,7 +43,8 @@ Expression snowflake_sort_for_duckdb(std::vector<Expression>& a) {
   if (a.size() == 2) {
     if (s == std::optional<bool>(true)) return call("LIST_SORT", exprs(std::move(arr)));
     if (s == std::optional<bool>(false))
-      return call("LIST_SORT", exprs(std::move(arr), make_string_literal("DESC"), make_string_literal("NULLS FIRST")));
+      return call("LIST_SORT",
+                  exprs(std::move(arr), make_string_literal("DESC"), make_string_literal("NULLS FIRST")));
     return call("LIST_SORT", exprs(std::move(arr), std::move(a[1])));
   }
   const std::optional<bool> n = boolean_value(a[2]);

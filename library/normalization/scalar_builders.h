@@ -24,7 +24,8 @@ Result<Expression> decode_to_case(Expression operand, std::vector<std::tuple<Exp
 // One pair's condition over a borrowed operand; only the search decides
 // whether = alone is enough.
 Result<std::pair<Expression, Expression>> decode_pair_to_when(const Expression& operand, Expression search,
-                                                              Expression result, const NormalizationContext& c);
+                                                              Expression result,
+                                                              const NormalizationContext& c);
 // IFF(condition, value, NULL).
 Expression iff_else_null(Expression value, Expression condition);
 // A number literal of decimal digits (an optional "+") below 2^32.

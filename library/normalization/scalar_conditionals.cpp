@@ -194,13 +194,17 @@ bool is_integer_cast(const Expression& e) {
   const auto* cast = e.get_if<K::Cast>();
   if (!cast) return false;
   using DT = ast::DataType;
-  return std::holds_alternative<DT::TinyInt>(cast->to.value) || std::holds_alternative<DT::SmallInt>(cast->to.value) ||
-         std::holds_alternative<DT::Int>(cast->to.value) || std::holds_alternative<DT::BigInt>(cast->to.value);
+  return std::holds_alternative<DT::TinyInt>(cast->to.value) ||
+         std::holds_alternative<DT::SmallInt>(cast->to.value) ||
+         std::holds_alternative<DT::Int>(cast->to.value) ||
+         std::holds_alternative<DT::BigInt>(cast->to.value);
 }
 
 }  // namespace
 
-Result<Expression> curdate_call(Expression, const NormalizationContext&) { return Expression::unit(K::CurrentDate); }
+Result<Expression> curdate_call(Expression, const NormalizationContext&) {
+  return Expression::unit(K::CurrentDate);
+}
 
 Result<Expression> curtime_call(Expression, const NormalizationContext&) {
   return Expression::make<K::CurrentTime>(Rec<K::CurrentTime>{});

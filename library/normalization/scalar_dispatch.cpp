@@ -153,8 +153,9 @@ static_assert(std::is_sorted(kNameRules.begin(), kNameRules.end(),
                              [](const NameRule& a, const NameRule& b) { return a.name < b.name; }));
 
 Rule rule_for_name(std::string_view name) {
-  auto it = std::lower_bound(kNameRules.begin(), kNameRules.end(), name,
-                             [](const NameRule& row, std::string_view n) { return compare_folded(n, row.name) > 0; });
+  auto it = std::lower_bound(
+      kNameRules.begin(), kNameRules.end(), name,
+      [](const NameRule& row, std::string_view n) { return compare_folded(n, row.name) > 0; });
   if (it != kNameRules.end() && compare_folded(name, it->name) == 0) return it->rule;
   return nullptr;
 }

@@ -100,7 +100,8 @@ Result<Expression> escape_string_literal(Expression node, const NormalizationCon
   }
   if (c.to(kBigQuery)) {
     // A bytes literal read as text; the generator quotes its text.
-    Expression bytes = Expression::make<K::Literal>(ast::Literal{ast::Literal::ByteString{std::move(escaped)}});
+    Expression bytes =
+        Expression::make<K::Literal>(ast::Literal{ast::Literal::ByteString{std::move(escaped)}});
     return make_cast(std::move(bytes), DT{DT::Text{}});
   }
   return Expression::make<K::Literal>(ast::Literal{ast::Literal::EscapeString{std::move(escaped)}});

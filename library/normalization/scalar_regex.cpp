@@ -104,8 +104,8 @@ Result<Expression> regexp_extract_call(Expression node, const NormalizationConte
       return node;
     case 4:
       if (!c.to(kSnowflake)) return node;
-      return call("REGEXP_SUBSTR",
-                  exprs(std::move(a[0]), std::move(a[1]), number(1), number(1), std::move(a[3]), std::move(a[2])));
+      return call("REGEXP_SUBSTR", exprs(std::move(a[0]), std::move(a[1]), number(1), number(1),
+                                         std::move(a[3]), std::move(a[2])));
     default:
       return node;
   }

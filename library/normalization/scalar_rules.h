@@ -58,7 +58,9 @@ Expression renamed_in_place(Expression call_node, std::string_view name);
 // The call's name upper-cased, other fields dropped.
 Expression rebuilt_upper(Expression call_node);
 // Arguments of a `Function` node.
-inline std::vector<Expression>& args_of(Expression& call_node) { return call_node.get<Kind::Function>().args; }
+inline std::vector<Expression>& args_of(Expression& call_node) {
+  return call_node.get<Kind::Function>().args;
+}
 inline std::size_t arity(const Expression& call_node) { return call_node.get<Kind::Function>().args.size(); }
 // `e` when it is a literal, identifier or column, else (e).
 Expression bare_or_paren(Expression e);

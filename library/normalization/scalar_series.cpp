@@ -39,9 +39,8 @@ struct LastValue {
 LastValue last_value(std::int64_t a, std::int64_t b, std::int64_t step) {
   if (step > 0 ? a >= b : a <= b) return {true, 0};
   // Distance and count in unsigned arithmetic: |b - a| fits 64 unsigned bits.
-  const std::uint64_t distance =
-      step > 0 ? static_cast<std::uint64_t>(b) - static_cast<std::uint64_t>(a)
-               : static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b);
+  const std::uint64_t distance = step > 0 ? static_cast<std::uint64_t>(b) - static_cast<std::uint64_t>(a)
+                                          : static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b);
   const std::uint64_t magnitude =
       step > 0 ? static_cast<std::uint64_t>(step) : 0 - static_cast<std::uint64_t>(step);
   const std::uint64_t offset = (distance - 1) / magnitude * magnitude;
@@ -99,8 +98,8 @@ Result<Expression> range_call(Expression node, const NormalizationContext& c) {
     // SQLite's series never start above their stop (1 to 0 is empty), and a
     // negative step walks the series from its stop down to its start.
     if (last.empty) return call("GENERATE_SERIES", exprs(number(1), number(0)));
-    std::vector<Expression> args = *sc > 0 ? exprs(std::move(start), number(last.last))
-                                           : exprs(number(last.last), std::move(start));
+    std::vector<Expression> args =
+        *sc > 0 ? exprs(std::move(start), number(last.last)) : exprs(number(last.last), std::move(start));
     if (step) args.push_back(std::move(*step));
     return call("GENERATE_SERIES", std::move(args));
   }
@@ -128,7 +127,8 @@ Result<Expression> range_call(Expression node, const NormalizationContext& c) {
     // the step's direction, i.e. (last - start) * step < 0.
     TW_TRY(Expression step2, c.copy(*step));
     empty_test = make_binary<K::Lt>(
-        make_binary<K::Mul>(make_paren(make_binary<K::Sub>(std::move(last2), std::move(start2))), std::move(step2)),
+        make_binary<K::Mul>(make_paren(make_binary<K::Sub>(std::move(last2), std::move(start2))),
+                            std::move(step2)),
         number(0));
   }
   std::vector<Expression> args = exprs(std::move(start), std::move(last));

@@ -61,9 +61,9 @@ constexpr DialectSet kPgPositionTargets{D::PostgreSQL, D::Redshift, D::Materiali
 Expression varchar_cast(Expression e) { return make_cast(std::move(e), DT{DT::VarChar{}}); }
 
 // STRPOS(SUBSTRING(s, p), sub) shifted back to a position in s; 0 stays 0.
-Result<Expression> search_from(Expression s, Expression sub, Expression p, std::optional<Expression> occurrence,
-                               std::string_view function, std::string_view conditional,
-                               const NormalizationContext& c) {
+Result<Expression> search_from(Expression s, Expression sub, Expression p,
+                               std::optional<Expression> occurrence, std::string_view function,
+                               std::string_view conditional, const NormalizationContext& c) {
   // The search is repeated: its copy is counted against the budget.
   TW_TRY(Expression counted, c.copy(p));
   (void)counted;
@@ -138,14 +138,15 @@ Result<Expression> split_part_call(Expression node, const NormalizationContext& 
   // Snowflake counts part 0 as part 1, and an empty delimiter gives the
   // whole text for parts 1 and -1.
   TW_TRY(Expression n_test, c.copy(a[2]));
-  Expression m = make_paren(case_when(make_binary<K::Eq>(std::move(n_test), number(0)), number(1), std::move(a[2])));
+  Expression m =
+      make_paren(case_when(make_binary<K::Eq>(std::move(n_test), number(0)), number(1), std::move(a[2])));
   TW_TRY(Expression m1, c.copy(m));
   TW_TRY(Expression m2, c.copy(m));
   TW_TRY(Expression s1, c.copy(s));
   TW_TRY(Expression d1, c.copy(d));
-  Expression whole_or_empty = make_paren(case_when(make_or(make_binary<K::Eq>(std::move(m1), number(1)),
-                                                           make_binary<K::Eq>(std::move(m2), number(-1))),
-                                                   std::move(s1), make_empty_string_literal()));
+  Expression whole_or_empty = make_paren(case_when(
+      make_or(make_binary<K::Eq>(std::move(m1), number(1)), make_binary<K::Eq>(std::move(m2), number(-1))),
+      std::move(s1), make_empty_string_literal()));
   Expression split = call("SPLIT_PART", exprs(std::move(s), std::move(d), std::move(m)));
   return case_when(make_binary<K::Eq>(std::move(d1), make_empty_string_literal()), std::move(whole_or_empty),
                    std::move(split));
@@ -204,8 +205,8 @@ Result<Expression> str_position_call(Expression node, const NormalizationContext
   }
   for (const PositionSpelling& row : kPositionSpellings) {
     if (!row.dialects.contains(c.target)) continue;
-    std::vector<Expression> args = row.needle_first ? exprs(std::move(sub), std::move(s))
-                                                    : exprs(std::move(s), std::move(sub));
+    std::vector<Expression> args =
+        row.needle_first ? exprs(std::move(sub), std::move(s)) : exprs(std::move(s), std::move(sub));
     if (pos) args.push_back(std::move(*pos));
     if (pos && occ && row.keeps_occurrence) args.push_back(std::move(*occ));
     return call(row.name, std::move(args));
@@ -213,9 +214,9 @@ Result<Expression> str_position_call(Expression node, const NormalizationContext
   if (c.to(kStrposTargets) || c.to(kSQLite)) {
     const bool sqlite = c.to(kSQLite);
     if (!pos) return call(sqlite ? "INSTR" : "STRPOS", exprs(std::move(s), std::move(sub)));
-    TW_TRY(Expression r, search_from(std::move(s), std::move(sub), std::move(*pos), std::move(occ),
-                                     sqlite ? "INSTR" : "STRPOS",
-                                     sqlite ? "IIF" : (c.to(kDuckDB) ? "CASE" : "IF"), c));
+    TW_TRY(Expression r,
+           search_from(std::move(s), std::move(sub), std::move(*pos), std::move(occ),
+                       sqlite ? "INSTR" : "STRPOS", sqlite ? "IIF" : (c.to(kDuckDB) ? "CASE" : "IF"), c));
     if (c.to(kDrill)) r.get<K::Function>().name = "`IF`";
     return r;
   }
@@ -331,7 +332,8 @@ bool looks_like_date_pattern(std::string_view text) {
 
 Result<Expression> format_template(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
-  if (c.from(kGeneric)) return c.to(kSparkDatabricks) ? renamed_in_place(std::move(node), "FORMAT_STRING") : node;
+  if (c.from(kGeneric))
+    return c.to(kSparkDatabricks) ? renamed_in_place(std::move(node), "FORMAT_STRING") : node;
   if (c.to(kSnowflake)) {
     const std::string* t = plain_string_text(a[0]);
     if (t && *t == "%s" && a.size() == 2) return call("TO_CHAR", exprs(std::move(a[1])));
@@ -365,7 +367,8 @@ Result<Expression> format_call(Expression node, const NormalizationContext& c) {
     const std::string* digits = number_text(a[1]);
     if (!digits || !parse_i64(*digits)) {
       // A digit count known only at run time has no pattern text.
-      return refuse_normalization(std::move(node), c.strict, c.target, "FORMAT with a non-literal digit count");
+      return refuse_normalization(std::move(node), c.strict, c.target,
+                                  "FORMAT with a non-literal digit count");
     }
     return call("FORMAT", exprs(make_string_literal("{:,." + *digits + "f}"), std::move(a[0])));
   }
