@@ -482,7 +482,7 @@ bool add_interval_component(IntervalAccumulator& acc, ExactDecimal value, Interv
   return false;
 }
 
-std::optional<std::uint32_t> literal_as_u32(const Expression& e) {
+std::optional<std::uint32_t> number_or_string_as_u32(const Expression& e) {
   const std::string* text = plain_string_text(e);
   if (text == nullptr) text = number_text(e);
   if (text == nullptr) return std::nullopt;
@@ -515,7 +515,7 @@ std::optional<std::pair<IntervalField, std::optional<std::uint32_t>>> interval_f
   for (const auto& [kind, field] : kUnitCalls) {
     if (e.kind() == kind) {
       const auto& call = *static_cast<const ast::UnaryFunc*>(e.payload());
-      return Result{field, literal_as_u32(call.this_)};
+      return Result{field, number_or_string_as_u32(call.this_)};
     }
   }
   if (const auto* a = e.get_if<K::Anonymous>()) {
@@ -523,7 +523,8 @@ std::optional<std::pair<IntervalField, std::optional<std::uint32_t>>> interval_f
     if (!name) return std::nullopt;
     auto f = parse_interval_field_word(*name);
     if (!f) return std::nullopt;
-    return Result{*f, a->expressions.empty() ? std::nullopt : literal_as_u32(a->expressions.front())};
+    return Result{*f,
+                  a->expressions.empty() ? std::nullopt : number_or_string_as_u32(a->expressions.front())};
   }
   return std::nullopt;
 }

@@ -60,7 +60,9 @@ std::optional<std::pair<IntervalField, std::optional<std::uint32_t>>> interval_f
     const Expression& e);
 bool is_interval_data_type(const ast::DataType& type);
 std::optional<Int128> parse_integer_text(std::string_view text);
-std::optional<std::uint32_t> literal_as_u32(const Expression& e);
+// A number or plain string literal of decimal digits (an optional "+")
+// below 2^32.
+std::optional<std::uint32_t> number_or_string_as_u32(const Expression& e);
 // None when the text is not readable (any overflow included).
 std::optional<IntervalAccumulator> read_postgres_interval(std::string_view text,
                                                           const std::optional<IntervalFieldRange>& range);

@@ -125,8 +125,9 @@ Result<Expression> extract_to_path_function(Expression node, const Normalization
 Result<Expression> query_value_to_target(Expression node, const NormalizationContext& c) {
   auto& j = shared_record<ast::JsonExtractFunc>(node);
   const bool is_query = node.is(K::JsonQuery);
+  // The path functions take the path's keys, not a JSON path text.
   if (c.to(kPathFunctionTargets))
-    return call("JSON_EXTRACT_PATH_TEXT", {std::move(j.this_), std::move(j.path)});
+    return call("JSON_EXTRACT_PATH_TEXT", with_doc(std::move(j.this_), string_keys(std::move(j.path))));
   if (c.to(kSnowflake)) {
     if (path_has_wildcard(j.path)) return refuse_wildcard(std::move(node), c);
     Expression doc = (j.this_.is(K::ParseJson) || is_call_named(j.this_, "parse_json"))

@@ -29,10 +29,16 @@ using namespace norm;
 
 namespace {
 
+// The route codes as the tables below spell them: S8 is scalar rule 8.
+// NOLINTNEXTLINE(readability-identifier-naming)
 constexpr Route S(std::uint8_t code) { return {C::Scalar, code}; }
+// NOLINTNEXTLINE(readability-identifier-naming)
 constexpr Route T(std::uint8_t code) { return {C::Temporal, code}; }
+// NOLINTNEXTLINE(readability-identifier-naming)
 constexpr Route A(std::uint8_t code) { return {C::Aggregate, code}; }
+// NOLINTNEXTLINE(readability-identifier-naming)
 constexpr Route Col(std::uint8_t code) { return {C::Collection, code}; }
+// NOLINTNEXTLINE(readability-identifier-naming)
 constexpr Route J(std::uint8_t code) { return {C::Json, code}; }
 constexpr Route kNone{};
 

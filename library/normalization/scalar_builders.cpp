@@ -30,7 +30,8 @@ Result<Expression> match_condition(const Expression& operand, Expression search,
   TW_TRY(Expression x2, c.copy(operand));
   TW_TRY(Expression s2, c.copy(search));
   Expression eq = make_binary<K::Eq>(std::move(x), paren_if_comparison(std::move(search)));
-  Expression both_null = make_and(make_is_null(std::move(x2)), make_is_null(paren_if_comparison(std::move(s2))));
+  Expression both_null =
+      make_and(make_is_null(std::move(x2)), make_is_null(paren_if_comparison(std::move(s2))));
   return make_or(std::move(eq), make_paren(std::move(both_null)));
 }
 
@@ -50,7 +51,8 @@ Result<Expression> decode_to_case(Expression operand, std::vector<std::tuple<Exp
 }
 
 Result<std::pair<Expression, Expression>> decode_pair_to_when(const Expression& operand, Expression search,
-                                                              Expression result, const NormalizationContext& c) {
+                                                              Expression result,
+                                                              const NormalizationContext& c) {
   const bool plain = kPlainValues.has(search.kind());
   TW_TRY(Expression cond, match_condition(operand, std::move(search), plain, c));
   return std::pair<Expression, Expression>(std::move(cond), std::move(result));

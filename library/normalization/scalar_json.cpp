@@ -23,12 +23,19 @@ constexpr DialectSet kArrowTargets{D::DuckDB, D::SQLite};
 constexpr DialectSet kKeyListTargets{D::PostgreSQL, D::Materialize};
 constexpr DialectSet kTsql{D::TSQL};
 
-Expression arrow_extract(Expression json, Expression path, bool scalar) {
+// JSON extraction as the typed node, which each target writes in its own
+// form (a call, the arrows, or the unquoted extract).
+Expression extract_node(Expression json, Expression path, bool scalar, bool arrows) {
   Rec<K::JsonExtract> r;
   r.this_ = std::move(json);
   r.path = std::move(path);
-  r.arrow_syntax = true;
-  return scalar ? Expression::make<K::JsonExtractScalar>(std::move(r)) : Expression::make<K::JsonExtract>(std::move(r));
+  r.arrow_syntax = arrows;
+  return scalar ? Expression::make<K::JsonExtractScalar>(std::move(r))
+                : Expression::make<K::JsonExtract>(std::move(r));
+}
+
+Expression arrow_extract(Expression json, Expression path, bool scalar) {
+  return extract_node(std::move(json), std::move(path), scalar, true);
 }
 
 bool all_digits(std::string_view t) {
@@ -40,7 +47,8 @@ bool all_digits(std::string_view t) {
 
 bool identifier_text(std::string_view t) {
   for (char ch : t) {
-    const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
+    const bool ok =
+        (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
     if (!ok) return false;
   }
   return !t.empty();
@@ -96,9 +104,10 @@ Result<Expression> json_extract_call(Expression node, const NormalizationContext
     }
     return call("GET_JSON_OBJECT", exprs(std::move(j), std::move(p)));
   }
-  if (c.to(kPgRedshift)) return call(scalar ? "JSON_EXTRACT_PATH_TEXT" : "JSON_EXTRACT_PATH", exprs(std::move(j), std::move(p)));
+  if (c.to(kPgRedshift))
+    return call(scalar ? "JSON_EXTRACT_PATH_TEXT" : "JSON_EXTRACT_PATH", exprs(std::move(j), std::move(p)));
   if (c.to(kTsql)) return call(scalar ? "JSON_VALUE" : "JSON_QUERY", exprs(std::move(j), std::move(p)));
-  return call(scalar ? "JSON_EXTRACT_SCALAR" : "JSON_EXTRACT", exprs(std::move(j), std::move(p)));
+  return extract_node(std::move(j), std::move(p), scalar, false);
 }
 
 Result<Expression> json_extract_path_call(Expression node, const NormalizationContext& c) {
@@ -129,7 +138,7 @@ Result<Expression> json_extract_path_call(Expression node, const NormalizationCo
     return call("ISNULL", exprs(call("JSON_QUERY", exprs(std::move(j2), make_string_literal(*path))),
                                 call("JSON_VALUE", exprs(std::move(j), make_string_literal(*path)))));
   }
-  return call(text ? "JSON_EXTRACT_SCALAR" : "JSON_EXTRACT", exprs(std::move(j), make_string_literal(*path)));
+  return extract_node(std::move(j), make_string_literal(*path), text, false);
 }
 
 }  // namespace tarnwick::scalar

@@ -210,6 +210,7 @@ enum class JsonPathCallForm : std::uint8_t {
   AsNamed,        // the node's own name
   PathFunctions,  // JSON_EXTRACT_PATH / JSON_EXTRACT_PATH_TEXT with key arguments
   PathTextOnly,   // JSON_EXTRACT_PATH_TEXT for both, with key arguments
+  UnquoteScalar,  // JSON_EXTRACT, and JSON_UNQUOTE(JSON_EXTRACT(...)) for the scalar
 };
 
 // How IF(c, a[, b]) is written.

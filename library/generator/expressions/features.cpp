@@ -50,6 +50,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.str_to_time = StrToTimeForm::StrToDate;
       f.json_arrow_operators = true;
       f.json_object_comma_pairs = true;
+      f.json_path_calls = JsonPathCallForm::UnquoteScalar;
       f.int_div_form = IntDivForm::DivKeyword;
       f.regexp_like_form = RegexpLikeForm::InfixRegexp;
       f.aggregate_filter_as_case = true;
@@ -269,7 +270,8 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.hex_string = HexStringForm::UpperX;
       f.str_to_date = StrToDateForm::CastFormat;
       break;
-    case D::Doris:  // from mysql
+    case D::Doris:                                    // from mysql
+      f.json_path_calls = JsonPathCallForm::AsNamed;  // not verified for this target
       f.concat_form = ConcatForm::Operator;
       f.date_literal = DateLiteralForm::Typed;
       f.national_prefix = false;
@@ -281,7 +283,8 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.json_arrow_operators = false;
       f.json_object_comma_pairs = false;
       break;
-    case D::StarRocks:  // from mysql
+    case D::StarRocks:                                // from mysql
+      f.json_path_calls = JsonPathCallForm::AsNamed;  // not verified for this target
       f.concat_form = ConcatForm::Operator;
       f.date_literal = DateLiteralForm::Typed;
       f.national_prefix = false;
@@ -302,7 +305,8 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
     case D::RisingWave:
       f.escape_string = EscapeStringForm::LowerE;
       break;
-    case D::SingleStore:  // from mysql
+    case D::SingleStore:                              // from mysql
+      f.json_path_calls = JsonPathCallForm::AsNamed;  // not verified for this target
       f.concat_form = ConcatForm::Operator;
       f.timestamp_literal = TimestampLiteralForm::Typed;
       f.national_prefix = false;

@@ -43,6 +43,8 @@ std::string_view path_function_name(const Generator& g, std::string_view name) {
       return extract ? "JSON_EXTRACT_PATH" : "JSON_EXTRACT_PATH_TEXT";
     case JsonPathCallForm::PathTextOnly:
       return "JSON_EXTRACT_PATH_TEXT";
+    case JsonPathCallForm::UnquoteScalar:
+      return "JSON_EXTRACT";
   }
   return name;
 }
@@ -60,7 +62,8 @@ Status write_path_function(Generator& g, std::string_view name, const ast::JsonE
   }
   TW_CHECK(generate_guarded(g, *document));
   const std::string* path_text = string_literal(node.path);
-  if (written != name && path_text) {
+  const bool key_arguments = written != name && g.f().json_path_calls != JsonPathCallForm::UnquoteScalar;
+  if (key_arguments && path_text) {
     bool wildcard = false;
     for (const std::string& key : split_json_path_keys(*path_text, &wildcard)) {
       write(g, ", ");
@@ -182,6 +185,14 @@ Status generate_json_path_function(Generator& g, std::string_view name, const as
     TW_CHECK(generate_guarded(g, node.this_));
     write(g, " #>> ");
     return generate_guarded(g, node.path);
+  }
+  if (name == "JSON_EXTRACT_SCALAR" && g.f().json_path_calls == JsonPathCallForm::UnquoteScalar) {
+    // The extracted scalar without its JSON quotes.
+    write_keyword(g, "JSON_UNQUOTE");
+    write_char(g, '(');
+    TW_CHECK(write_path_function(g, name, node));
+    write_char(g, ')');
+    return {};
   }
   return write_path_function(g, name, node);
 }

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"or_call_and_operand", "SELECT or(a, b AND c)", D::ClickHouse, "SELECT a OR (b AND c)"},
         Case{"and_call", "SELECT AND(a, b, c)", D::ClickHouse, "SELECT a AND b AND c"},
         Case{"xor_call", "SELECT xor(a, xor(b, c), d)", D::ClickHouse, "SELECT xor(xor(a, (xor(b, c))), d)"},
-        Case{"like_three_kept", "SELECT like(a, b, c)", D::ClickHouse, "SELECT like(a, b, c)"},
+        Case{"like_three_kept", "SELECT like(a, b, c)", D::ClickHouse, "SELECT a LIKE b ESCAPE c"},
         Case{"notlike", "SELECT notlike(a, b)", D::ClickHouse, "SELECT a NOT LIKE b"},
         Case{"to_start_of_day", "SELECT toStartOfDay(ts)", D::ClickHouse, "SELECT dateTrunc('DAY', ts)"},
         Case{"to_start_of_day_zone_kept", "SELECT toStartOfDay(ts, 'UTC')", D::ClickHouse,

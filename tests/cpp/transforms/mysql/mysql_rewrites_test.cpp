@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                   D::MySQL, "SELECT UPPER(a), LOWER(b), DAY(d), SCHEMA(), INSERT(a, 1, 2, 'x')"},
         WriteCase{"timestampadd_stays", "SELECT TIMESTAMPADD(DAY, 3, d)", D::MySQL, D::MySQL,
                   "SELECT TIMESTAMPADD(DAY, 3, d)"},
-        WriteCase{"json_extract_path_text", "SELECT json_extract_path_text(v, '$.a')", D::Generic, D::MySQL,
+        WriteCase{"json_extract_path_text", "SELECT json_extract_path_text(v, 'a')", D::Generic, D::MySQL,
                   "SELECT JSON_UNQUOTE(JSON_EXTRACT(v, '$.a'))"}),
     write_cases::case_name);
 
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"text_and_uuid", "SELECT CAST(x AS TEXT), CAST(y AS UUID)", D::Generic,
                                 D::MySQL, "SELECT CAST(x AS CHAR), CAST(y AS CHAR)"},
                       WriteCase{"timestamp_call", "SELECT CAST(x AS TIMESTAMP)", D::Generic, D::MySQL,
-                                "SELECT TIMESTAMP(x)"},
+                                "SELECT CAST(x AS DATETIME)"},
                       WriteCase{"custom_types", "SELECT CAST(x AS UBIGINT), CAST(y AS mytype)", D::DuckDB,
                                 D::MySQL, "SELECT CAST(x AS UNSIGNED), CAST(y AS mytype)"},
                       WriteCase{"kept_types", "SELECT CAST(x AS DECIMAL(10, 2)), CAST(y AS DATE)", D::Generic,

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         FamilyCase{"SELECT GET_JSON_OBJECT(j, '$.a', x)", D::Materialize,
                    "SELECT GET_JSON_OBJECT(j, '$.a', x)"},
         FamilyCase{"SELECT RLIKE(s, 'a.*')", D::CockroachDB, "SELECT REGEXP_LIKE(s, 'a.*')"},
-        FamilyCase{"SELECT RLIKE(s, 'a.*')", D::Materialize, "SELECT RLIKE(s, 'a.*')"}));
+        FamilyCase{"SELECT RLIKE(s, 'a.*')", D::Materialize, "SELECT REGEXP_LIKE(s, 'a.*')"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Nodes, PostgresFamily,
