@@ -115,7 +115,8 @@ Result<Expression> rewrite(Expression node) {
     case K::Minute:
     case K::Second: {
       const char* format = time_part_format(node.kind());
-      return mysql_family::time_part(std::move(node.get<K::Hour>().this_), format);
+      // HOUR, MINUTE and SECOND share one payload record.
+      return mysql_family::time_part(std::move(static_cast<ast::UnaryFunc*>(node.payload())->this_), format);
     }
     case K::Show: {
       auto& show = node.get<K::Show>();
