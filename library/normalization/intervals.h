@@ -54,7 +54,7 @@ std::optional<IntervalField> parse_interval_field_word(std::string_view text);
 std::optional<Int128> parse_interval_time_text(std::string_view text);
 bool add_interval_component(IntervalAccumulator& acc, ExactDecimal value, IntervalField field);
 bool add_interval_days(IntervalAccumulator& acc, ExactDecimal value, Int128 multiplier);
-// None when the spec declares nothing readable.
+// None when the unit declares nothing readable.
 std::optional<IntervalFieldRange> interval_unit_spec_fields(const ast::IntervalUnitSpec& spec);
 std::optional<std::pair<IntervalField, std::optional<std::uint32_t>>> interval_field_from_expression(
     const Expression& e);
