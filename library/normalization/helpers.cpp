@@ -414,6 +414,32 @@ Expression paren_unless_simple(Expression e) {
   return make_paren(std::move(e));
 }
 
+Expression paren_if_arithmetic(Expression e) {
+  switch (e.kind()) {
+    case K::Add:
+    case K::Sub:
+    case K::Mul:
+    case K::Div:
+    case K::Mod:
+    case K::ModFunc:
+      return make_paren(std::move(e));
+    default:
+      return e;
+  }
+}
+
+Expression rebuilt_call(ast::Function call) {
+  ast::Function out;
+  out.name = std::move(call.name);
+  out.args = std::move(call.args);
+  out.distinct = call.distinct;
+  out.trailing_comments = std::move(call.trailing_comments);
+  out.use_bracket_syntax = call.use_bracket_syntax;
+  out.no_parens = call.no_parens;
+  out.quoted = call.quoted;
+  return Expression::make<K::Function>(std::move(out));
+}
+
 Result<Expression> make_array_length_call(const Expression& e, const NormalizationContext& c) {
   TW_TRY(Expression copy, c.copy(e));
   std::vector<Expression> args;

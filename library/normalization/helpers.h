@@ -84,6 +84,13 @@ Expression make_lower_call(Expression e);
 Expression patindex_match(Expression this_, Expression pattern, bool case_insensitive);
 // `e` when it is a literal, an identifier or a column, else (e).
 Expression paren_unless_simple(Expression e);
+// (e) when `e` is + - * / % or MOD(), else `e`: every operand placed into a
+// new arithmetic operator goes through it.
+Expression paren_if_arithmetic(Expression e);
+// The call as it was, for a call no rule rewrites: its name as written, its
+// arguments, DISTINCT, comments and spelling flags; its qualifiers, ON
+// ERROR, source dialect, span and inferred type are not carried.
+Expression rebuilt_call(ast::Function call);
 // ARRAY_LENGTH(copy of e).
 Result<Expression> make_array_length_call(const Expression& e, const NormalizationContext& c);
 ast::Identifier identifier_with_quoting(const bool& quoted, std::string_view text);

@@ -262,6 +262,30 @@ TEST(NormalizationBuilders, ConcatChainsAndMinusOne) {
   EXPECT_EQ(sql_of(widen_to_one_place_decimal(expr("CAST(x AS INT)"))), "CAST(x AS INT)");
 }
 
+TEST(NormalizationBuilders, RebuiltCallsKeepSpellingAndDropPositions) {
+  Expression call = expr("sch.Div(DISTINCT a, b, c)");
+  ASSERT_EQ(call.kind(), Kind::Function);
+  auto& f = shared_record<ast::Function>(call);
+  f.trailing_comments.push_back("c1");
+  f.inferred_type = custom_type("T");
+  Expression rebuilt = rebuilt_call(std::move(f));
+  const auto& r = shared_record<ast::Function>(rebuilt);
+  EXPECT_EQ(r.name, "Div");
+  EXPECT_TRUE(r.distinct);
+  EXPECT_EQ(r.args.size(), 3U);
+  EXPECT_EQ(r.trailing_comments, std::vector<std::string>{"c1"});
+  EXPECT_TRUE(r.qualified_name.empty());
+  EXPECT_FALSE(r.inferred_type.has_value());
+  EXPECT_FALSE(r.span.has_value());
+
+  const std::pair<const char*, const char*> operands[] = {{"a + b", "(a + b)"},
+                                                          {"a % b", "(a % b)"},
+                                                          {"MOD(a, b)", "(MOD(a, b))"},
+                                                          {"f(a)", "f(a)"},
+                                                          {"-a", "-a"}};
+  for (const auto& [in, out] : operands) EXPECT_EQ(sql_of(paren_if_arithmetic(expr(in))), out) << in;
+}
+
 TEST(NormalizationBuilders, DateInATimeZone) {
   struct ZoneCase {
     const char* ts;
