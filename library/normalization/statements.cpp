@@ -9,8 +9,11 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/categories.h"
+#include "normalization/create_table.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/helpers.h"
+#include "normalization/operators_internal.h"
+#include "transforms/values_source/values_source.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -25,6 +28,7 @@ constexpr DialectSet kCreateAsTargets{D::Snowflake, D::DuckDB};
 constexpr DialectSet kPgFamily{D::PostgreSQL, D::Redshift};
 constexpr DialectSet kLimitZeroTargets{D::DuckDB, D::SQLite, D::Drill};
 constexpr DialectSet kViewColumnlessTargets{D::Trino, D::Presto};
+constexpr DialectSet kOffsetWithoutRows{D::TSQL, D::Oracle, D::Fabric};
 
 constexpr Route rule_route(R r) { return {Category::Statement, static_cast<std::uint8_t>(r)}; }
 
@@ -128,6 +132,63 @@ void move_view_columns(ast::CreateView& view) {
   view.columns.clear();
 }
 
+bool is_generate_series(const Expression& e) {
+  const auto* f = e.get_if<K::Function>();
+  if (!f || f->name.size() != 15) return false;
+  for (std::size_t i = 0; i < 15; ++i) {
+    char ch = f->name[i];
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    if (ch != "GENERATE_SERIES"[i]) return false;
+  }
+  return true;
+}
+
+// GENERATE_SERIES in the projections: BigQuery has no set-returning calls
+// there (GENERATE_ARRAY would give one array row), so each such projection
+// becomes a column of an UNNEST placed in FROM, or cross-joined to it.
+void series_projections_to_unnest(ast::Select& select) {
+  for (auto& projection : select.expressions) {
+    ast::Identifier name;
+    Expression* call = nullptr;
+    if (auto* alias = projection.get_if<K::Alias>(); alias && is_generate_series(alias->this_)) {
+      name = alias->alias;
+      call = &alias->this_;
+    } else if (is_generate_series(projection)) {
+      name = make_identifier("_gen_series_value");
+      call = &projection;
+    } else {
+      continue;
+    }
+    ast::UnnestFunc unnest;
+    unnest.this_ = std::move(*call);
+    unnest.alias = name;
+    ast::Column column;
+    column.name = std::move(name);
+    projection = Expression::make<K::Column>(std::move(column));
+    Expression source = Expression::make<K::Unnest>(std::move(unnest));
+    if (!select.from) {
+      select.from.emplace();
+      select.from->expressions.push_back(std::move(source));
+    } else {
+      ast::Join join;
+      join.this_ = std::move(source);
+      join.kind = ast::JoinKind::Cross;
+      select.joins.push_back(std::move(join));
+    }
+  }
+}
+
+// Index columns without NULLS FIRST/LAST sort their NULLs as the source
+// does: PostgreSQL is told where the source puts them wherever its own
+// default differs.
+void index_nulls_for_postgres(ast::CreateIndex& index, const NormalizationContext& c) {
+  for (auto& column : index.columns) {
+    if (column.nulls_first) continue;
+    const bool wanted = default_nulls_first(c.source, column.desc);
+    if (wanted != default_nulls_first(D::PostgreSQL, column.desc)) column.nulls_first = wanted;
+  }
+}
+
 const ast::TableConstraint_Like* first_like(const ast::CreateTable& t) {
   for (const auto& constraint : t.constraints) {
     if (const auto* like = constraint.get_if<ast::TableConstraint_Like>()) return like;
@@ -138,6 +199,8 @@ const ast::TableConstraint_Like* first_like(const ast::CreateTable& t) {
 }  // namespace
 
 Expression normalize_statement(Expression statement, const NormalizationContext& c) {
+  if (auto* select = statement.get_if<K::Select>(); select && c.from(kPgFamily) && c.to(kBigQuery))
+    series_projections_to_unnest(*select);
   if (c.from(kTsqlFamily)) {
     if (auto* select = statement.get_if<K::Select>(); select && select->into) {
       statement = select_into(std::move(statement), c);
@@ -146,10 +209,19 @@ Expression normalize_statement(Expression statement, const NormalizationContext&
       strip_hashes(insert->table.name.name);
     }
   }
+  if (auto* select = statement.get_if<K::Select>(); select && select->offset && c.to(kOffsetWithoutRows))
+    select->offset->rows.reset();
+  if (auto* table = statement.get_if<K::CreateTable>()) {
+    convert_create_table_properties(*table, c);
+    adjust_create_table_columns(*table, c);
+  }
   if (auto* view = statement.get_if<K::CreateView>(); view && c.to(kViewColumnlessTargets))
     move_view_columns(*view);
   if (auto* select = statement.get_if<K::Select>(); select && select->with)
     wrap_values_ctes(*select->with, c);
+  if (c.to(kTsqlFamily)) statement = rewrite_values_sources(std::move(statement));
+  if (auto* index = statement.get_if<K::CreateIndex>(); index && c.to(kPostgres))
+    index_nulls_for_postgres(*index, c);
   return statement;
 }
 
