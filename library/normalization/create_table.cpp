@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <tuple>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,7 +41,9 @@ bool starts_with_ascii_ci(std::string_view text, std::string_view prefix) {
 }
 
 std::string_view trim_spaces(std::string_view s) {
-  const auto space = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v'; };
+  const auto space = [](char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v';
+  };
   while (!s.empty() && space(s.front())) s.remove_prefix(1);
   while (!s.empty() && space(s.back())) s.remove_suffix(1);
   return s;
@@ -86,7 +88,9 @@ std::string requoted(std::string_view text) {
   return out;
 }
 
-Expression unquoted_identifier(std::string name) { return Expression::make<K::Identifier>(make_identifier(std::move(name))); }
+Expression unquoted_identifier(std::string name) {
+  return Expression::make<K::Identifier>(make_identifier(std::move(name)));
+}
 
 Expression file_format_property(std::string format, bool hive) {
   ast::FileFormatProperty p;
@@ -297,15 +301,16 @@ void hive_constraints(ast::CreateTable& t, const NormalizationContext& c) {
   }
   if (!c.to(DialectSet{DialectType::Databricks})) return;
   for (auto& col : t.columns) {
-    if (col.auto_increment && col.data_type.is<ast::DataType_Int>()) col.data_type = ast::DataType{ast::DataType_BigInt{}};
+    if (col.auto_increment && col.data_type.is<ast::DataType_Int>())
+      col.data_type = ast::DataType{ast::DataType_BigInt{}};
   }
 }
 
 void identity_not_null(ast::ColumnDef& col) {
   using CK = ast::ColumnConstraintKind;
   if (!col.auto_increment || col.constraint_order.empty()) return;
-  const bool has_not_null =
-      std::find(col.constraint_order.begin(), col.constraint_order.end(), CK::NotNull) != col.constraint_order.end();
+  const bool has_not_null = std::find(col.constraint_order.begin(), col.constraint_order.end(),
+                                      CK::NotNull) != col.constraint_order.end();
   if (!has_not_null) {
     std::vector<CK> order{CK::AutoIncrement, CK::NotNull};
     for (CK k : col.constraint_order) {
@@ -369,7 +374,8 @@ void adjust_create_table_columns(ast::CreateTable& t, const NormalizationContext
   if (c.to(kHiveFamily)) hive_constraints(t, c);
   if (c.from(DialectSet{DialectType::Databricks}) && c.to(kDuckDB)) {
     for (auto& col : t.columns) {
-      if (auto* ts = col.data_type.get_if<ast::DataType_Timestamp>(); ts && !ts->timezone) ts->timezone = true;
+      if (auto* ts = col.data_type.get_if<ast::DataType_Timestamp>(); ts && !ts->timezone)
+        ts->timezone = true;
     }
   }
   if (c.to(kSparkDatabricks)) {
@@ -381,7 +387,8 @@ void adjust_create_table_columns(ast::CreateTable& t, const NormalizationContext
     for (auto& col : t.columns) {
       if (col.nullable != true) continue;
       col.nullable.reset();
-      std::erase_if(col.constraints, [](const ast::ColumnConstraint& k) { return k.is<ast::ColumnConstraint_Null>(); });
+      std::erase_if(col.constraints,
+                    [](const ast::ColumnConstraint& k) { return k.is<ast::ColumnConstraint_Null>(); });
     }
   }
   if (t.on_property && c.to(kTsqlFamily)) return;
@@ -391,7 +398,8 @@ void adjust_create_table_columns(ast::CreateTable& t, const NormalizationContext
   }
   if (c.to(kSnowflake)) {
     for (auto& col : t.columns) {
-      if (col.data_type.is<ast::DataType_Array>()) col.data_type = ast::DataType{ast::DataType_Custom{"ARRAY"}};
+      if (col.data_type.is<ast::DataType_Array>())
+        col.data_type = ast::DataType{ast::DataType_Custom{"ARRAY"}};
     }
   }
 }
