@@ -108,6 +108,39 @@ const StepCase kStatements[] = {
      "CREATE /* DYNAMIC table (refreshed from its query) is not supported by the target dialect */ TABLE d "
      "TBLPROPERTIES ('TARGET_LAG'='5 minutes') AS SELECT 1"},
 };
+const StepCase kRules[] = {
+    {"set_variable_for_duckdb", "SET x = 1", D::PostgreSQL, D::DuckDB, "SET VARIABLE x = 1"},
+    {"set_from_tsql_kept", "SET x = 1", D::TSQL, D::DuckDB, "SET x = 1"},
+    {"set_variable_once", "SET VARIABLE x = 1", D::DuckDB, D::DuckDB, "SET VARIABLE x = 1"},
+    {"values_column_aliases_for_tsql", "SELECT * FROM (VALUES (1, 2, 3)) AS v", D::PostgreSQL, D::TSQL,
+     "SELECT * FROM (VALUES (1, 2, 3)) AS v(column1, column2, column3)"},
+    {"values_with_aliases_kept", "SELECT * FROM (VALUES (1, 2)) AS v(a, b)", D::PostgreSQL, D::TSQL,
+     "SELECT * FROM (VALUES (1, 2)) AS v(a, b)"},
+    {"rename_target_unqualified", "ALTER TABLE s.t RENAME TO s.u", D::Generic, D::PostgreSQL,
+     "ALTER TABLE s.t RENAME TO u"},
+    {"rename_as_sp_rename", "ALTER TABLE s.t RENAME TO s.u", D::Generic, D::TSQL,
+     "EXEC sp_rename 's.t', 'u'"},
+    {"rename_bracketed", "ALTER TABLE [s].[t] RENAME TO u", D::TSQL, D::TSQL,
+     "EXEC sp_rename '[s].[t]', 'u'"},
+    {"rename_names_stay_literals", "ALTER TABLE \"it's\" RENAME TO \"x'y\"", D::PostgreSQL, D::TSQL,
+     "EXEC sp_rename '[it''s]', 'x''y'"},
+    {"sample_without_method_for_snowflake", "SELECT * FROM t TABLESAMPLE (10 PERCENT)", D::TSQL, D::Snowflake,
+     "SELECT * FROM t TABLESAMPLE (10)"},
+    {"sample_with_method_for_snowflake", "SELECT * FROM t TABLESAMPLE BERNOULLI (10)", D::PostgreSQL,
+     D::Snowflake, "SELECT * FROM t TABLESAMPLE BERNOULLI (10)"},
+    {"column_comments_dropped_for_duckdb", "CREATE TABLE t (a INT COMMENT 'x') TBLPROPERTIES ('a'='b')",
+     D::Databricks, D::DuckDB, "CREATE TABLE t (a INT)"},
+    {"straight_join_column_for_mysql", "SELECT STRAIGHT_JOIN FROM t", D::DuckDB, D::MySQL,
+     "SELECT `straight_join` FROM t"},
+    {"straight_join_column_for_duckdb", "SELECT STRAIGHT_JOIN FROM t", D::DuckDB, D::DuckDB,
+     "SELECT straight_join FROM t"},
+    {"temporary_table_from_tsql", "CREATE TABLE #t (x INT)", D::TSQL, D::PostgreSQL,
+     "CREATE TEMPORARY TABLE t (x INT)"},
+    {"drop_temporary_from_tsql", "DROP TABLE #a, b", D::TSQL, D::PostgreSQL, "DROP TABLE a, b"},
+};
+INSTANTIATE_TEST_SUITE_P(StatementRules, StatementSteps, ::testing::ValuesIn(kRules),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Statements, StatementSteps, ::testing::ValuesIn(kStatements),
                          [](const auto& info) { return std::string(info.param.name); });
 
