@@ -15,6 +15,7 @@
 #include "normalization/dialect_sets.h"
 #include "normalization/helpers.h"
 #include "normalization/property_values.h"
+#include "normalization/type_names.h"
 #include "text.h"
 #include "tree/build.h"
 
@@ -371,6 +372,7 @@ void convert_create_table_properties(ast::CreateTable& t, const NormalizationCon
 }
 
 void adjust_create_table_columns(ast::CreateTable& t, const NormalizationContext& c) {
+  for (auto& col : t.columns) normalize_type_names(col.data_type, c);
   if (c.to(kHiveFamily)) hive_constraints(t, c);
   if (c.from(DialectSet{DialectType::Databricks}) && c.to(kDuckDB)) {
     for (auto& col : t.columns) {

@@ -27,6 +27,7 @@
 #include "normalization/operators.h"
 #include "normalization/operators_internal.h"
 #include "normalization/routing.h"
+#include "normalization/type_names.h"
 #include "normalization/unnest_projections.h"
 #include "stack.h"
 #include "text.h"
@@ -675,6 +676,8 @@ Result<Expression> normalize_node(Expression node, const NormalizationContext& c
   if (c.from(kVertica) && !c.to(kVertica)) {
     TW_TRY(node, normalize_vertica_node(std::move(node), c));
   }
+  if (node.is(K::Cast) || node.is(K::TryCast) || node.is(K::SafeCast))
+    normalize_type_names(shared_record<ast::Cast>(node).to, c);
   if (auto r = pair_rules_first(node, c)) return std::move(*r);
   if (auto r = positional_struct_array(node, c)) return std::move(*r);
   if (auto r = select_as_struct(node, c)) return std::move(*r);

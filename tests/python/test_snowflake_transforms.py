@@ -46,7 +46,7 @@ CASES = [
      "SELECT CAST('2020-01-01' AS DATE), CAST('2020-01-01 10:00:00' AS TIMESTAMPNTZ)"),
     # Types and casts.
     ("SELECT CAST(x AS FLOAT), CAST(y AS TEXT), x::INT, CAST(g AS GEOGRAPHY)", "generic",
-     "SELECT CAST(x AS DOUBLE), CAST(y AS VARCHAR), CAST(x AS INT), TO_GEOGRAPHY(g)"),
+     "SELECT CAST(x AS FLOAT), CAST(y AS VARCHAR), CAST(x AS INT), TO_GEOGRAPHY(g)"),
     ("SELECT CAST(x AS NUMERIC), CAST(x AS DECIMAL(10))", "postgres",
      "SELECT CAST(x AS DECIMAL(38, 0)), CAST(x AS DECIMAL(10))"),
     ("SELECT SAFE_CAST(x AS TIMESTAMP)", "bigquery", "SELECT CAST(x AS TIMESTAMPTZ)"),
@@ -110,7 +110,7 @@ CASES = [
      "SELECT * FROM t, LATERAL FLATTEN(input => x) AS f(SEQ, KEY, PATH, INDEX, VALUE, THIS)"),
     ("SELECT explode(arr) FROM t", "spark", "SELECT FLATTEN(arr) FROM t"),
     # Table DDL.
-    ("CREATE TABLE t (a TEXT, b FLOAT DEFAULT 1)", "generic", "CREATE TABLE t (a VARCHAR, b DOUBLE DEFAULT 1)"),
+    ("CREATE TABLE t (a TEXT, b FLOAT DEFAULT 1)", "generic", "CREATE TABLE t (a VARCHAR, b FLOAT DEFAULT 1)"),
     ("ALTER TABLE t ADD COLUMN c TEXT", "generic", "ALTER TABLE t ADD c VARCHAR"),
     ("CREATE TABLE t (c STRUCT<x INT>)", "generic", "CREATE TABLE t (c OBJECT)"),
     ("CREATE EXTERNAL TABLE t (a INT) WITH (location = @s, file_format = (type = csv  skip_header=1 x))",

@@ -141,6 +141,30 @@ const StepCase kRules[] = {
 INSTANTIATE_TEST_SUITE_P(StatementRules, StatementSteps, ::testing::ValuesIn(kRules),
                          [](const auto& info) { return std::string(info.param.name); });
 
+const StepCase kTypeNames[] = {
+    {"tsql_tinyint_unsigned_for_duckdb", "CAST(x AS TINYINT)", D::TSQL, D::DuckDB, "CAST(x AS UTINYINT)"},
+    {"tsql_tinyint_for_spark", "CAST(x AS TINYINT)", D::TSQL, D::Spark, "CAST(x AS SMALLINT)"},
+    {"fabric_tinyint_kept", "CAST(x AS TINYINT)", D::Fabric, D::DuckDB, "CAST(x AS TINYINT)"},
+    {"tsql_float_is_double", "CAST(x AS FLOAT)", D::TSQL, D::PostgreSQL, "CAST(x AS DOUBLE PRECISION)"},
+    {"tsql_float_single_precision", "CAST(x AS FLOAT(10))", D::TSQL, D::PostgreSQL, "CAST(x AS REAL)"},
+    {"tsql_float_kept_for_tsql", "CAST(x AS FLOAT)", D::TSQL, D::TSQL, "CAST(x AS FLOAT)"},
+    {"money_holds_nineteen_digits", "CAST(x AS MONEY)", D::TSQL, D::Snowflake, "CAST(x AS DECIMAL(19, 4))"},
+    {"smallmoney", "CAST(x AS SMALLMONEY)", D::TSQL, D::PostgreSQL, "CAST(x AS DECIMAL(10, 4))"},
+    {"uniqueidentifier_for_snowflake", "CAST(x AS UNIQUEIDENTIFIER)", D::TSQL, D::Snowflake,
+     "CAST(x AS VARCHAR(36))"},
+    {"datetimeoffset_for_spark", "CAST(x AS DATETIMEOFFSET)", D::TSQL, D::Spark, "CAST(x AS TIMESTAMP)"},
+    {"time_for_spark", "CAST(x AS TIME(3))", D::TSQL, D::Spark, "CAST(x AS TIMESTAMP)"},
+    {"bit_as_boolean", "CAST(x AS BIT)", D::TSQL, D::PostgreSQL, "CAST(x AS BOOLEAN)"},
+    {"column_types_too", "CREATE TABLE t (a MONEY, c TINYINT)", D::TSQL, D::DuckDB,
+     "CREATE TABLE t (a DECIMAL(19, 4), c UTINYINT)"},
+    {"varchar2_length_kept", "CAST(x AS VARCHAR2(20 BYTE))", D::Oracle, D::PostgreSQL,
+     "CAST(x AS VARCHAR(20))"},
+    {"float_keyword_for_snowflake", "CAST(x AS FLOAT)", D::MySQL, D::Snowflake, "CAST(x AS FLOAT)"},
+    {"bigquery_names_kept_for_bigquery", "CAST(x AS INT64)", D::BigQuery, D::BigQuery, "CAST(x AS INT64)"},
+};
+INSTANTIATE_TEST_SUITE_P(TypeNames, StatementSteps, ::testing::ValuesIn(kTypeNames),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Statements, StatementSteps, ::testing::ValuesIn(kStatements),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,0 +1,231 @@
+#include "normalization/type_names.h"
+
+#include <string>
+#include <utility>
+
+#include "dialect_set.h"
+#include "normalization/dialect_sets.h"
+#include "stack.h"
+
+namespace tarnwick {
+
+using DT = ast::DataType;
+using namespace norm;
+
+namespace {
+
+constexpr DialectSet kOracleLike{D::Generic, D::Oracle};
+
+char upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+bool iequals(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (upper(a[i]) != upper(b[i])) return false;
+  }
+  return true;
+}
+
+bool istarts_with(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && iequals(text.substr(0, prefix.size()), prefix);
+}
+
+bool is_space(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v'; }
+
+DT decimal(std::optional<std::uint32_t> precision, std::optional<std::uint32_t> scale) {
+  DT::Decimal d;
+  d.precision = precision;
+  d.scale = scale;
+  return DT(d);
+}
+
+DT plain_timestamp(bool zone) {
+  DT::Timestamp ts;
+  ts.timezone = zone;
+  return DT(ts);
+}
+
+DT varchar(std::optional<std::uint32_t> length) {
+  DT::VarChar v;
+  v.length = length;
+  return DT(v);
+}
+
+// VARCHAR2 and NVARCHAR2 as VARCHAR: VARCHAR2(20 BYTE) keeps its length.
+void oracle_varchar2(DT& type, const std::string& name) {
+  if (iequals(name, "varchar2") || iequals(name, "nvarchar2")) {
+    type = varchar(std::nullopt);
+    return;
+  }
+  const std::size_t open = name.find('(');
+  if (open == std::string::npos || name.size() < open + 2) return;
+  std::string_view inner = std::string_view(name).substr(open + 1, name.size() - open - 2);
+  while (!inner.empty() && is_space(inner.front())) inner.remove_prefix(1);
+  std::size_t end = 0;
+  while (end < inner.size() && !is_space(inner[end])) ++end;
+  if (auto length = parse_u32_text(inner.substr(0, end))) type = varchar(length);
+}
+
+void bigquery_type_name(DT& type, const std::string& name, const NormalizationContext& c) {
+  if (iequals(name, "bool")) {
+    type = DT(DT::Boolean{});
+  } else if (iequals(name, "bytes")) {
+    type = DT(DT::VarBinary{});
+  } else if (iequals(name, "int64")) {
+    type = DT(DT::BigInt{});
+  } else if (iequals(name, "string")) {
+    type = DT(DT::String{});
+  } else if (iequals(name, "numeric")) {
+    type = c.to(kDuckDB) ? decimal(38, 9) : decimal(std::nullopt, std::nullopt);
+  } else if (iequals(name, "float64")) {
+    type = DT(DT::Double{});
+  } else if (iequals(name, "datetime")) {
+    type = plain_timestamp(false);
+  }
+}
+
+// NUMERIC(p, s) kept as text by the T-SQL reader.
+void tsql_numeric(DT& type, const std::string& name) {
+  if (iequals(name, "numeric")) {
+    type = decimal(std::nullopt, std::nullopt);
+    return;
+  }
+  if (!istarts_with(name, "numeric(") || name.back() != ')') return;
+  const std::string_view inner = std::string_view(name).substr(8, name.size() - 9);
+  const std::size_t comma = inner.find(',');
+  const auto precision = parse_u32_text(inner.substr(0, comma));
+  const auto scale = comma == std::string_view::npos ? std::nullopt : parse_u32_text(inner.substr(comma + 1));
+  type = decimal(precision, scale);
+}
+
+void tsql_custom(DT& type, const std::string& name, const NormalizationContext& c) {
+  const bool hive = c.to(kHiveFamily);
+  if (iequals(name, "real")) {
+    type = DT(DT::Float{});
+  } else if (iequals(name, "bit")) {
+    type = DT(DT::Boolean{});
+  } else if (iequals(name, "image")) {
+    type = DT(DT::Custom{"BLOB"});
+  } else if (iequals(name, "money")) {
+    // MONEY holds 19 digits, 4 after the point; SMALLMONEY 10, 4 after it.
+    type = decimal(19, 4);
+  } else if (iequals(name, "smallmoney")) {
+    type = decimal(10, 4);
+  } else if (iequals(name, "rowversion")) {
+    type = DT(DT::Custom{"BINARY"});
+  } else if (iequals(name, "datetime2") || istarts_with(name, "datetime2(")) {
+    type = plain_timestamp(false);
+  } else if (iequals(name, "datetimeoffset")) {
+    type = plain_timestamp(!hive);
+  } else if (iequals(name, "uniqueidentifier")) {
+    type = hive ? DT(DT::Custom{"STRING"}) : varchar(36);
+  } else if (istarts_with(name, "time(")) {
+    if (hive) type = plain_timestamp(false);
+  } else if (istarts_with(name, "numeric")) {
+    tsql_numeric(type, name);
+  }
+}
+
+void tsql_type_name(DT& type, const NormalizationContext& c) {
+  const bool from_tsql = c.from(DialectSet{D::TSQL});
+  const bool to_tsql = c.to(DialectSet{D::TSQL});
+  if (type.is<DT::TinyInt>()) {
+    // T-SQL's TINYINT is unsigned (0 to 255).
+    if (!from_tsql || to_tsql) return;
+    if (c.to(kDuckDB)) {
+      type = DT(DT::UInt8{});
+    } else if (c.to(kHiveFamily)) {
+      type = DT(DT::SmallInt{});
+    }
+    return;
+  }
+  if (auto* i = type.get_if<DT::Int>()) {
+    if (from_tsql && i->integer_spelling && c.to(kSparkDatabricks)) i->integer_spelling = false;
+    return;
+  }
+  if (auto* f = type.get_if<DT::Float>()) {
+    if (f->real_spelling) {
+      type = DT(DT::Float{});
+      return;
+    }
+    if (c.to(kTsqlFamily)) return;
+    // FLOAT(n) is single precision up to 24 bits of mantissa; FLOAT alone is
+    // FLOAT(53).
+    if (f->precision && *f->precision < 25) {
+      type = DT(DT::Float{});
+    } else {
+      type = DT(DT::Double{});
+    }
+    return;
+  }
+  // BIT, read as the bit type, is T-SQL's 0 or 1 (or NULL).
+  if (const auto* bit = type.get_if<DT::Bit>(); bit && !bit->length) {
+    if (from_tsql && !to_tsql) type = DT(DT::Boolean{});
+    return;
+  }
+  const auto* custom = type.get_if<DT::Custom>();
+  if (!custom) return;
+  const std::string name = custom->name;
+  if (iequals(name, "real")) {
+    type = DT(DT::Float{});
+    return;
+  }
+  if (from_tsql && !to_tsql) tsql_custom(type, name, c);
+}
+
+void own_type_name(DT& type, const NormalizationContext& c) {
+  if (c.from(kOracleLike) && !c.to(DialectSet{D::Oracle})) {
+    if (const auto* custom = type.get_if<DT::Custom>()) {
+      const std::string& n = custom->name;
+      if (iequals(n, "varchar2") || iequals(n, "nvarchar2") || istarts_with(n, "varchar2(") ||
+          istarts_with(n, "nvarchar2(")) {
+        oracle_varchar2(type, std::string(n));
+        return;
+      }
+    }
+  }
+  if (c.from(kBigQuery)) {
+    if (c.to(kBigQuery)) return;
+    if (const auto* custom = type.get_if<DT::Custom>()) bigquery_type_name(type, std::string(custom->name), c);
+    return;
+  }
+  if (c.from(kTsqlFamily)) {
+    tsql_type_name(type, c);
+    return;
+  }
+  if (c.to(kSnowflake) && !c.from(kSnowflake) && type.is<DT::Float>()) type = DT(DT::Custom{"FLOAT"});
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> parse_u32_text(std::string_view text) {
+  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char ch : text) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(ch - '0');
+    if (value > 0xFFFFFFFFULL) return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
+void normalize_type_names(DT& type, const NormalizationContext& c) {
+  stack::grow_stack([&] {
+    own_type_name(type, c);
+    if (auto* a = type.get_if<DT::Array>()) {
+      normalize_type_names(*a->element_type, c);
+    } else if (auto* l = type.get_if<DT::List>()) {
+      normalize_type_names(*l->element_type, c);
+    } else if (auto* s = type.get_if<DT::Struct>()) {
+      for (auto& field : s->fields_) normalize_type_names(field.data_type, c);
+    } else if (auto* m = type.get_if<DT::Map>()) {
+      normalize_type_names(*m->key_type, c);
+      normalize_type_names(*m->value_type, c);
+    }
+  });
+}
+
+}  // namespace tarnwick

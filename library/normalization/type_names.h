@@ -1,0 +1,24 @@
+// Type names that only their own dialect knows, as standard types for the
+// target: BigQuery's INT64 family, T-SQL's TINYINT (unsigned), FLOAT (double
+// precision), MONEY, BIT, DATETIME2 and UNIQUEIDENTIFIER, Oracle's VARCHAR2,
+// and FLOAT for Snowflake.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "expressions/nodes/data_type.h"
+#include "normalization/context.h"
+
+namespace tarnwick {
+
+// Rewrites `type` and the types nested in it (array elements, struct
+// fields, map keys and values) for the dialect pair.
+void normalize_type_names(ast::DataType& type, const NormalizationContext& c);
+
+// A whole number of 32 bits: white space around it and a leading "+"
+// allowed, digits only.
+std::optional<std::uint32_t> parse_u32_text(std::string_view text);
+
+}  // namespace tarnwick
