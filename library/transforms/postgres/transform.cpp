@@ -56,15 +56,17 @@ Expression no_parens_call(std::string_view name) {
 Result<Expression> string_agg(ast::GroupConcatFunc g) {
   if (g.limit) return Error::unsupported("GROUP_CONCAT with LIMIT", "postgresql");
   Expression separator = g.separator ? std::move(*g.separator) : make_string_literal(",");
-  Expression agg = make_aggregate_function_node("STRING_AGG", make_expression_list(std::move(g.this_), std::move(separator)),
-                                                g.distinct, std::move(g.filter));
+  Expression agg = make_aggregate_function_node(
+      "STRING_AGG", make_expression_list(std::move(g.this_), std::move(separator)), g.distinct,
+      std::move(g.filter));
   if (g.order_by) agg.get<K::AggregateFunction>().order_by = std::move(*g.order_by);
   return agg;
 }
 
 Expression make_timestamp(ast::MakeTimestampFunc m) {
-  return call("MAKE_TIMESTAMP", make_expression_list(std::move(m.year), std::move(m.month), std::move(m.day),
-                                        std::move(m.hour), std::move(m.minute), std::move(m.second)));
+  return call("MAKE_TIMESTAMP",
+              make_expression_list(std::move(m.year), std::move(m.month), std::move(m.day), std::move(m.hour),
+                                   std::move(m.minute), std::move(m.second)));
 }
 
 Expression make_time(ast::TimeFromParts t) {
@@ -119,7 +121,8 @@ std::optional<Expression> literal_amount(Expression& e) {
   auto* literal = e.get_if<K::Literal>();
   if (!literal) return std::nullopt;
   if (std::holds_alternative<ast::Literal::String>(literal->value)) return std::move(e);
-  if (auto* number = std::get_if<ast::Literal::Number>(&literal->value)) return make_string_literal(number->_0);
+  if (auto* number = std::get_if<ast::Literal::Number>(&literal->value))
+    return make_string_literal(number->_0);
   return std::nullopt;
 }
 
@@ -132,7 +135,8 @@ Expression date_arithmetic(ast::DateAddFunc a) {
   }
   ast::Interval step;
   step.this_ = make_string_literal("1 " + std::string(interval_unit_word(a.unit)));
-  Expression amount = make_binary<K::Mul>(Expression::make<K::Interval>(std::move(step)), std::move(a.interval));
+  Expression amount =
+      make_binary<K::Mul>(Expression::make<K::Interval>(std::move(step)), std::move(a.interval));
   return make_binary<Op>(std::move(a.this_), std::move(amount));
 }
 
@@ -153,9 +157,12 @@ Expression date_diff(const ast::DateDiffFunc& d) {
 // The last day of the month: one month after the month's first day, less a
 // day.
 Expression last_day(ast::LastDayFunc l) {
-  Expression first = call("DATE_TRUNC", make_expression_list(make_string_literal("month"), std::move(l.this_)));
-  Expression next = make_binary<K::Add>(std::move(first), interval(make_string_literal("1"), ast::IntervalUnit::Month));
-  Expression last = make_binary<K::Sub>(std::move(next), interval(make_string_literal("1"), ast::IntervalUnit::Day));
+  Expression first =
+      call("DATE_TRUNC", make_expression_list(make_string_literal("month"), std::move(l.this_)));
+  Expression next =
+      make_binary<K::Add>(std::move(first), interval(make_string_literal("1"), ast::IntervalUnit::Month));
+  Expression last =
+      make_binary<K::Sub>(std::move(next), interval(make_string_literal("1"), ast::IntervalUnit::Day));
   ast::Cast cast;
   cast.this_ = std::move(last);
   cast.to = ast::DataType{ast::DataType::Date{}};
@@ -189,7 +196,8 @@ Expression variant_path(Expression path) {
   const auto* text = literal ? std::get_if<ast::Literal::String>(&literal->value) : nullptr;
   if (!text) return path;
   const std::string& s = text->_0;
-  if (s.size() >= 4 && s.starts_with("[\"") && s.ends_with("\"]")) return make_string_literal(s.substr(2, s.size() - 4));
+  if (s.size() >= 4 && s.starts_with("[\"") && s.ends_with("\"]"))
+    return make_string_literal(s.substr(2, s.size() - 4));
   return path;
 }
 
@@ -280,7 +288,8 @@ Result<Expression> rewrite(Expression node) {
     case K::MakeTimestamp:
       return make_timestamp(std::move(node.get<K::MakeTimestamp>()));
     case K::TimeToUnix:
-      return call("DATE_PART", make_expression_list(make_string_literal("epoch"), std::move(node.get<K::TimeToUnix>().this_)));
+      return call("DATE_PART", make_expression_list(make_string_literal("epoch"),
+                                                    std::move(node.get<K::TimeToUnix>().this_)));
     case K::ArrayPrepend: {
       auto& p = node.get<K::ArrayPrepend>();
       return call("ARRAY_PREPEND", make_expression_list(std::move(p.expression), std::move(p.this_)));
@@ -353,7 +362,8 @@ Result<Expression> rewrite(Expression node) {
     case K::JSONExtract: {
       auto& j = node.get<K::JSONExtract>();
       if (!j.variant_extract) return node;
-      return call("JSON_EXTRACT_PATH", make_expression_list(std::move(j.this_), variant_path(std::move(j.expression))));
+      return call("JSON_EXTRACT_PATH",
+                  make_expression_list(std::move(j.this_), variant_path(std::move(j.expression))));
     }
     case K::Literal:
       return byte_string(std::move(node));
@@ -376,7 +386,8 @@ Result<Expression> rewrite(Expression node) {
       return last_day(std::move(node.get<K::LastDay>()));
     case K::TimestampTrunc: {
       auto& t = node.get<K::TimestampTrunc>();
-      return call("DATE_TRUNC", make_expression_list(make_string_literal(trunc_unit(t.unit)), std::move(t.this_)));
+      return call("DATE_TRUNC",
+                  make_expression_list(make_string_literal(trunc_unit(t.unit)), std::move(t.this_)));
     }
     default:
       return node;

@@ -12,7 +12,8 @@
 namespace tarnwick {
 
 inline constexpr std::array<std::string_view, 11> kIntervalUnitWords = {
-    "YEAR", "QUARTER", "MONTH", "WEEK", "DAY", "HOUR", "MINUTE", "SECOND", "MILLISECOND", "MICROSECOND", "NANOSECOND"};
+    "YEAR",   "QUARTER", "MONTH",       "WEEK",        "DAY",       "HOUR",
+    "MINUTE", "SECOND",  "MILLISECOND", "MICROSECOND", "NANOSECOND"};
 
 constexpr std::string_view interval_unit_word(ast::IntervalUnit unit) {
   return kIntervalUnitWords[static_cast<std::size_t>(unit)];

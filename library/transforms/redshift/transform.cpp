@@ -33,8 +33,10 @@ Expression call(std::string_view name, std::vector<Expression> args) {
 // CHARINDEX(substring, string): Redshift's position functions take no start
 // or occurrence, so either is reported rather than dropped.
 Result<Expression> charindex(ast::StrPosition p) {
-  if (p.position) return Error::unsupported("a string position search with a start position", std::string(kDialect));
-  if (p.occurrence) return Error::unsupported("a string position search with an occurrence", std::string(kDialect));
+  if (p.position)
+    return Error::unsupported("a string position search with a start position", std::string(kDialect));
+  if (p.occurrence)
+    return Error::unsupported("a string position search with an occurrence", std::string(kDialect));
   if (!p.substr) return Expression::make<K::StrPosition>(std::move(p));
   return call("CHARINDEX", make_expression_list(std::move(*p.substr), std::move(p.this_)));
 }
@@ -57,7 +59,8 @@ Result<Expression> listagg(Record g) {
 
 // DATEADD(unit, amount, date) with the unit an unquoted word.
 Expression dateadd(std::string_view unit, Expression amount, Expression date) {
-  return call("DATEADD", make_expression_list(make_identifier_expression(std::string(unit)), std::move(amount), std::move(date)));
+  return call("DATEADD", make_expression_list(make_identifier_expression(std::string(unit)),
+                                              std::move(amount), std::move(date)));
 }
 
 struct TypeRow {
@@ -68,14 +71,22 @@ struct TypeRow {
 // The type names CONVERT(type, value) can name, upper-cased.
 const std::array<TypeRow, 17>& convert_types() {
   static const std::array<TypeRow, 17> kTypes = {
-      TypeRow{"BIGINT", DT{DT::BigInt{}}},   TypeRow{"BOOL", DT{DT::Boolean{}}},
-      TypeRow{"BOOLEAN", DT{DT::Boolean{}}}, TypeRow{"CHAR", DT{DT::Char{}}},
-      TypeRow{"DATE", DT{DT::Date{}}},       TypeRow{"DECIMAL", DT{DT::Decimal{}}},
-      TypeRow{"DOUBLE", DT{DT::Double{}}},   TypeRow{"FLOAT", DT{DT::Float{}}},
-      TypeRow{"INT", DT{DT::Int{}}},         TypeRow{"INTEGER", DT{DT::Int{}}},
-      TypeRow{"NUMERIC", DT{DT::Decimal{}}}, TypeRow{"REAL", DT{DT::Float{}}},
-      TypeRow{"SMALLINT", DT{DT::SmallInt{}}}, TypeRow{"TEXT", DT{DT::Text{}}},
-      TypeRow{"TIMESTAMP", DT{DT::Timestamp{}}}, TypeRow{"TINYINT", DT{DT::TinyInt{}}},
+      TypeRow{"BIGINT", DT{DT::BigInt{}}},
+      TypeRow{"BOOL", DT{DT::Boolean{}}},
+      TypeRow{"BOOLEAN", DT{DT::Boolean{}}},
+      TypeRow{"CHAR", DT{DT::Char{}}},
+      TypeRow{"DATE", DT{DT::Date{}}},
+      TypeRow{"DECIMAL", DT{DT::Decimal{}}},
+      TypeRow{"DOUBLE", DT{DT::Double{}}},
+      TypeRow{"FLOAT", DT{DT::Float{}}},
+      TypeRow{"INT", DT{DT::Int{}}},
+      TypeRow{"INTEGER", DT{DT::Int{}}},
+      TypeRow{"NUMERIC", DT{DT::Decimal{}}},
+      TypeRow{"REAL", DT{DT::Float{}}},
+      TypeRow{"SMALLINT", DT{DT::SmallInt{}}},
+      TypeRow{"TEXT", DT{DT::Text{}}},
+      TypeRow{"TIMESTAMP", DT{DT::Timestamp{}}},
+      TypeRow{"TINYINT", DT{DT::TinyInt{}}},
       TypeRow{"VARCHAR", DT{DT::VarChar{}}},
   };
   return kTypes;
@@ -99,14 +110,14 @@ Expression convert_call(Expression node) {
 }
 
 enum class Rule : std::uint8_t {
-  Coalesce,       // all the arguments, at least 2
-  CoalesceTwo,    // exactly 2
-  GetDate,        // GETDATE(), arguments dropped
-  Random,         // the field-less RANDOM()
-  Rename,         // same arguments, when the count condition holds
-  Swapped,        // NAME(args[1], args[0]), further arguments dropped
-  AddMonths,      // DATEADD(month, args[1], args[0])
-  RegexpLike,     // exactly 2
+  Coalesce,     // all the arguments, at least 2
+  CoalesceTwo,  // exactly 2
+  GetDate,      // GETDATE(), arguments dropped
+  Random,       // the field-less RANDOM()
+  Rename,       // same arguments, when the count condition holds
+  Swapped,      // NAME(args[1], args[0]), further arguments dropped
+  AddMonths,    // DATEADD(month, args[1], args[0])
+  RegexpLike,   // exactly 2
   ConvertTimezone,
   Convert,
 };
@@ -178,7 +189,8 @@ Expression rewrite_call(Expression node) {
       return Expression::make<K::RegexpLike>(std::move(r));
     }
     case Rule::ConvertTimezone:
-      return call("CONVERT_TIMEZONE", make_expression_list(make_string_literal("UTC"), std::move(a[0]), std::move(a[1])));
+      return call("CONVERT_TIMEZONE",
+                  make_expression_list(make_string_literal("UTC"), std::move(a[0]), std::move(a[1])));
     case Rule::Convert:
       return convert_call(std::move(node));
   }
@@ -189,7 +201,8 @@ Result<Expression> rewrite_aggregate(Expression node) {
   auto& agg = node.get<K::AggregateFunction>();
   const UpperKey key(agg.name);
   if (agg.args.empty()) return node;
-  if (key.view() == "COUNT_IF") return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
+  if (key.view() == "COUNT_IF")
+    return make_count_if_sum(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
   if (key.view() != "GROUP_CONCAT" && key.view() != "STRING_AGG") return node;
   ast::StringAggFunc g;
   g.this_ = std::move(agg.args[0]);

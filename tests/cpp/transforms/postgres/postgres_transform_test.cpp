@@ -22,13 +22,15 @@ using write_cases::WriteCase;
 
 class PostgresTransform : public ::testing::TestWithParam<WriteCase> {};
 
-TEST_P(PostgresTransform, WritesTheExpectedSql) { EXPECT_EQ(write_cases::written(GetParam()), GetParam().expected); }
+TEST_P(PostgresTransform, WritesTheExpectedSql) {
+  EXPECT_EQ(write_cases::written(GetParam()), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     NodesAsCalls, PostgresTransform,
     ::testing::Values(
-        WriteCase{"variance_is_the_sample_variance", "SELECT VARIANCE(x), VAR_POP(x)", D::Generic, D::PostgreSQL,
-                  "SELECT VAR_SAMP(x), VAR_POP(x)"},
+        WriteCase{"variance_is_the_sample_variance", "SELECT VARIANCE(x), VAR_POP(x)", D::Generic,
+                  D::PostgreSQL, "SELECT VAR_SAMP(x), VAR_POP(x)"},
         WriteCase{"unicode_as_ascii", "SELECT unicode(s)", D::DuckDB, D::PostgreSQL, "SELECT ASCII(s)"},
         WriteCase{"array_prepend_element_first", "SELECT ARRAY_PREPEND(a, 1)", D::Generic, D::PostgreSQL,
                   "SELECT ARRAY_PREPEND(1, a)"},
@@ -41,33 +43,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Aggregates, PostgresTransform,
-    ::testing::Values(
-        WriteCase{"group_concat_default_separator", "SELECT GROUP_CONCAT(x)", D::Generic, D::PostgreSQL,
-                  "SELECT STRING_AGG(x, ',')"},
-        // DISTINCT and ORDER BY change the text the aggregate returns: kept.
-        WriteCase{"group_concat_keeps_distinct_and_order", "SELECT GROUP_CONCAT(DISTINCT x ORDER BY x SEPARATOR '-')",
-                  D::MySQL, D::PostgreSQL, "SELECT STRING_AGG(DISTINCT x, '-' ORDER BY x NULLS FIRST)"},
-        WriteCase{"count_if_as_sum_keeps_filter", "SELECT COUNT_IF(x > 1) FILTER (WHERE y)", D::Generic,
-                  D::PostgreSQL, "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END) FILTER(WHERE y)"},
-        WriteCase{"bigquery_countif_and_logical_or", "SELECT COUNTIF(x > 1), LOGICAL_OR(x)", D::BigQuery,
-                  D::PostgreSQL, "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END), BOOL_OR(x)"}));
+    ::testing::Values(WriteCase{"group_concat_default_separator", "SELECT GROUP_CONCAT(x)", D::Generic,
+                                D::PostgreSQL, "SELECT STRING_AGG(x, ',')"},
+                      // DISTINCT and ORDER BY change the text the aggregate returns: kept.
+                      WriteCase{"group_concat_keeps_distinct_and_order",
+                                "SELECT GROUP_CONCAT(DISTINCT x ORDER BY x SEPARATOR '-')", D::MySQL,
+                                D::PostgreSQL, "SELECT STRING_AGG(DISTINCT x, '-' ORDER BY x NULLS FIRST)"},
+                      WriteCase{"count_if_as_sum_keeps_filter", "SELECT COUNT_IF(x > 1) FILTER (WHERE y)",
+                                D::Generic, D::PostgreSQL,
+                                "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END) FILTER(WHERE y)"},
+                      WriteCase{"bigquery_countif_and_logical_or", "SELECT COUNTIF(x > 1), LOGICAL_OR(x)",
+                                D::BigQuery, D::PostgreSQL,
+                                "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END), BOOL_OR(x)"}));
 
 INSTANTIATE_TEST_SUITE_P(
     KindChanges, PostgresTransform,
-    ::testing::Values(
-        WriteCase{"safe_and_try_casts", "SELECT TRY_CAST(x AS INT), SAFE_CAST(x AS INT)", D::Generic, D::PostgreSQL,
-                  "SELECT CAST(x AS INT), CAST(x AS INT)"},
-        // IFNULL read as COALESCE keeps its name for other targets;
-        // PostgreSQL has no IFNULL.
-        WriteCase{"ifnull_and_nvl_as_coalesce", "SELECT IFNULL(a, b), NVL(a, b)", D::Generic, D::PostgreSQL,
-                  "SELECT COALESCE(a, b), COALESCE(a, b)"},
-        WriteCase{"data_types", "SELECT CAST(x AS TINYINT), CAST(y AS DOUBLE)", D::Generic, D::PostgreSQL,
-                  "SELECT CAST(x AS SMALLINT), CAST(y AS DOUBLE PRECISION)"},
-        WriteCase{"byte_string_as_bytea", "SELECT b'ab'", D::BigQuery, D::PostgreSQL, "SELECT CAST(e'ab' AS BYTEA)"},
-        WriteCase{"cross_apply_gets_on_true", "SELECT a FROM t CROSS APPLY u", D::Generic, D::PostgreSQL,
-                  "SELECT a FROM t INNER JOIN LATERAL u ON TRUE"},
-        WriteCase{"outer_apply_gets_on_true", "SELECT a FROM t OUTER APPLY (SELECT 1) AS u", D::Generic,
-                  D::PostgreSQL, "SELECT a FROM t LEFT JOIN LATERAL (SELECT 1) AS u ON TRUE"}));
+    ::testing::Values(WriteCase{"safe_and_try_casts", "SELECT TRY_CAST(x AS INT), SAFE_CAST(x AS INT)",
+                                D::Generic, D::PostgreSQL, "SELECT CAST(x AS INT), CAST(x AS INT)"},
+                      // IFNULL read as COALESCE keeps its name for other targets;
+                      // PostgreSQL has no IFNULL.
+                      WriteCase{"ifnull_and_nvl_as_coalesce", "SELECT IFNULL(a, b), NVL(a, b)", D::Generic,
+                                D::PostgreSQL, "SELECT COALESCE(a, b), COALESCE(a, b)"},
+                      WriteCase{"data_types", "SELECT CAST(x AS TINYINT), CAST(y AS DOUBLE)", D::Generic,
+                                D::PostgreSQL, "SELECT CAST(x AS SMALLINT), CAST(y AS DOUBLE PRECISION)"},
+                      WriteCase{"byte_string_as_bytea", "SELECT b'ab'", D::BigQuery, D::PostgreSQL,
+                                "SELECT CAST(e'ab' AS BYTEA)"},
+                      WriteCase{"cross_apply_gets_on_true", "SELECT a FROM t CROSS APPLY u", D::Generic,
+                                D::PostgreSQL, "SELECT a FROM t INNER JOIN LATERAL u ON TRUE"},
+                      WriteCase{"outer_apply_gets_on_true", "SELECT a FROM t OUTER APPLY (SELECT 1) AS u",
+                                D::Generic, D::PostgreSQL,
+                                "SELECT a FROM t LEFT JOIN LATERAL (SELECT 1) AS u ON TRUE"}));
 
 // Calls go to the PostgreSQL call rewrites; the frame's rules hold for them.
 INSTANTIATE_TEST_SUITE_P(
@@ -80,12 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT s.substr(s, 2)"},
         // A partial unit is not counted: EXTRACT gives a numeric that a plain
         // cast to BIGINT would round.
-        WriteCase{"timestampdiff_counts_whole_units", "SELECT TIMESTAMPDIFF(HOUR, a, b)", D::MySQL, D::PostgreSQL,
-                  "SELECT CAST(TRUNC(EXTRACT(epoch FROM CAST(b AS TIMESTAMP) - CAST(a AS TIMESTAMP)) / 3600) AS "
-                  "BIGINT)"},
-        WriteCase{"timestampdiff_quarters", "SELECT TIMESTAMPDIFF(QUARTER, a, b)", D::MySQL, D::PostgreSQL,
-                  "SELECT CAST(EXTRACT(year FROM AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))) * 4 + "
-                  "TRUNC(EXTRACT(month FROM AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))) / 3) AS BIGINT)"}));
+        WriteCase{
+            "timestampdiff_counts_whole_units", "SELECT TIMESTAMPDIFF(HOUR, a, b)", D::MySQL, D::PostgreSQL,
+            "SELECT CAST(TRUNC(EXTRACT(epoch FROM CAST(b AS TIMESTAMP) - CAST(a AS TIMESTAMP)) / 3600) AS "
+            "BIGINT)"},
+        WriteCase{
+            "timestampdiff_quarters", "SELECT TIMESTAMPDIFF(QUARTER, a, b)", D::MySQL, D::PostgreSQL,
+            "SELECT CAST(EXTRACT(year FROM AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))) * 4 + "
+            "TRUNC(EXTRACT(month FROM AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))) / 3) AS BIGINT)"}));
 
 // Nodes that no reader hands to the transform as they are (normalization
 // rewrites them first) go through the dialect's pipeline directly.
@@ -128,9 +135,10 @@ TEST(PostgresTransformNodes, DateDiffByUnit) {
   EXPECT_EQ(diff(ast::IntervalUnit::Day), day);
   EXPECT_EQ(diff(ast::IntervalUnit::Year),
             "SELECT CAST(EXTRACT(year FROM AGE(CAST(e AS TIMESTAMP), CAST(s AS TIMESTAMP))) AS BIGINT)");
-  EXPECT_EQ(diff(ast::IntervalUnit::Nanosecond),
-            "SELECT CAST(TRUNC(EXTRACT(epoch FROM CAST(e AS TIMESTAMP) - CAST(s AS TIMESTAMP)) * 1000000000) AS "
-            "BIGINT)");
+  EXPECT_EQ(
+      diff(ast::IntervalUnit::Nanosecond),
+      "SELECT CAST(TRUNC(EXTRACT(epoch FROM CAST(e AS TIMESTAMP) - CAST(s AS TIMESTAMP)) * 1000000000) AS "
+      "BIGINT)");
 }
 
 TEST(PostgresTransformNodes, DateArithmeticByAmount) {
@@ -152,7 +160,8 @@ TEST(PostgresTransformNodes, TimestampTruncAndVariantExtraction) {
   ast::DateTruncFunc t;
   t.this_ = column("ts");
   t.unit = ast::DateTimeField{ast::DateTimeField::Month{}};
-  EXPECT_EQ(pipeline_sql(Expression::make<Kind::TimestampTrunc>(std::move(t))), "SELECT DATE_TRUNC('month', ts)");
+  EXPECT_EQ(pipeline_sql(Expression::make<Kind::TimestampTrunc>(std::move(t))),
+            "SELECT DATE_TRUNC('month', ts)");
 
   auto variant = [](std::string path) {
     ast::JSONExtract j;
@@ -164,6 +173,16 @@ TEST(PostgresTransformNodes, TimestampTruncAndVariantExtraction) {
   EXPECT_EQ(variant("[\"a b\"]"), "SELECT JSON_EXTRACT_PATH(x, 'a b')");
   EXPECT_EQ(variant("$.a"), "SELECT JSON_EXTRACT_PATH(x, '$.a')");
   EXPECT_EQ(variant("[\"]"), "SELECT JSON_EXTRACT_PATH(x, '[\"]')");
+}
+
+TEST(PostgresTransformNodes, ACallThatRecordsItsSourceDialectIsKept) {
+  auto ifnull = [](std::optional<D> source) {
+    ast::Function f = make_function("IFNULL", {column("a"), column("b")});
+    f.source_dialect = source;
+    return pipeline_sql(Expression::make<Kind::Function>(std::move(f)));
+  };
+  EXPECT_EQ(ifnull(std::nullopt), "SELECT COALESCE(a, b)");
+  EXPECT_EQ(ifnull(D::MySQL), "SELECT IFNULL(a, b)");
 }
 
 TEST(PostgresTransformNodes, GroupConcatLimitIsReported) {
