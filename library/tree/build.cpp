@@ -65,6 +65,12 @@ Expression make_unsigned_number_literal(std::uint64_t n) { return make_number_li
 
 Expression make_number_literal(std::int64_t value) { return make_number_literal(std::to_string(value)); }
 
+Expression make_coalesce(std::vector<Expression> expressions) {
+  ast::VarArgFunc v;
+  v.expressions = std::move(expressions);
+  return Expression::make<Kind::Coalesce>(std::move(v));
+}
+
 Expression make_boolean(bool value) {
   ast::Boolean b;
   b.value_ = value;

@@ -51,6 +51,16 @@ inline Expression make_named_function(std::string_view name, std::vector<Express
 }
 Expression make_aggregate_function_node(std::string_view name, std::vector<Expression> args, bool distinct,
                                         std::optional<Expression> filter);
+// The given expressions, in order, as an argument list.
+template <class... E>
+std::vector<Expression> make_expression_list(E&&... e) {
+  std::vector<Expression> list;
+  list.reserve(sizeof...(E));
+  (list.push_back(std::forward<E>(e)), ...);
+  return list;
+}
+// COALESCE of the expressions, written under that name.
+Expression make_coalesce(std::vector<Expression> expressions);
 // A call of a dotted name: the parts joined by "." as its name, and kept as
 // its qualified name.
 Expression make_qualified_function_call(std::vector<ast::Identifier> parts, std::vector<Expression> args);

@@ -145,20 +145,26 @@ Expression operand(Expression e) {
 
 Expression number(std::int64_t n) { return make_number_literal(n); }
 
+// TRUNC(x / n): EXTRACT gives a numeric, whose cast to BIGINT would round a
+// partial unit up; the count of whole units truncates toward zero.
+Expression whole_quotient(Expression x, std::int64_t n) {
+  return call("TRUNC", {make_binary<K::Div>(std::move(x), number(n))});
+}
+
 // The whole number of units from start to end.
 Expression date_difference(const UnitRow& unit, const Expression& start, const Expression& end) {
   auto epoch = [&] { return extract("epoch", timestamp_difference(end, start)); };
   auto age_field = [&](std::string_view field) { return extract(field, timestamp_age(end, start)); };
   switch (unit.diff) {
     case Diff::EpochDiv:
-      return cast_to_bigint(make_binary<K::Div>(epoch(), number(unit.factor)));
+      return cast_to_bigint(whole_quotient(epoch(), unit.factor));
     case Diff::EpochMul:
-      return cast_to_bigint(make_binary<K::Mul>(epoch(), number(unit.factor)));
+      return cast_to_bigint(call("TRUNC", {make_binary<K::Mul>(epoch(), number(unit.factor))}));
     case Diff::Epoch:
-      return cast_to_bigint(epoch());
+      return cast_to_bigint(call("TRUNC", {epoch()}));
     case Diff::Weeks:
       return cast_to_bigint(
-          make_binary<K::Div>(extract("days", tsql::paren(timestamp_difference(end, start))), number(7)));
+          whole_quotient(extract("days", tsql::paren(timestamp_difference(end, start))), 7));
     case Diff::Years:
       return cast_to_bigint(age_field("year"));
     case Diff::Months:
@@ -166,7 +172,7 @@ Expression date_difference(const UnitRow& unit, const Expression& start, const E
           make_binary<K::Add>(make_binary<K::Mul>(age_field("year"), number(12)), age_field("month")));
     case Diff::Quarters:
       return cast_to_bigint(make_binary<K::Add>(make_binary<K::Mul>(age_field("year"), number(4)),
-                                                make_binary<K::Div>(age_field("month"), number(3))));
+                                                whole_quotient(age_field("month"), 3)));
   }
   return cast_to_bigint(epoch());
 }
@@ -253,6 +259,13 @@ Expression make_extract(ast::DateTimeField field, Expression x) {
   e.this_ = std::move(x);
   e.field = std::move(field);
   return Expression::make<K::Extract>(std::move(e));
+}
+
+std::optional<Expression> postgres_unit_difference(std::string_view unit, const Expression& start,
+                                                   const Expression& end) {
+  const UnitRow* row = find_name_row<UnitRow>(kUnits, unit);
+  if (!row) return std::nullopt;
+  return date_difference(*row, start, end);
 }
 
 Result<Expression> rewrite_postgres_function_call(ast::Function f) {

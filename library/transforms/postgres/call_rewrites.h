@@ -3,6 +3,9 @@
 // PostgreSQL and Redshift transforms call them.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "error.h"
 #include "expressions/expression.h"
 #include "expressions/nodes.h"
@@ -25,5 +28,10 @@ Expression timestamp_difference(const Expression& end, const Expression& start);
 Expression timestamp_age(const Expression& end, const Expression& start);
 // EXTRACT(field FROM x).
 Expression make_extract(ast::DateTimeField field, Expression x);
+
+// The whole number of units (an upper-case unit word such as "DAY") from
+// start to end, cast to BIGINT; none for a unit with no arithmetic here.
+std::optional<Expression> postgres_unit_difference(std::string_view unit, const Expression& start,
+                                                   const Expression& end);
 
 }  // namespace tarnwick

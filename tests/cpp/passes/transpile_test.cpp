@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
              "read_dialect_pipeline", "normalize_between_dialects", "write_dialect_pipeline",
              "write_dialect_pipeline.eliminate_qualify", "write_dialect_pipeline.rewrite_semi_anti_joins",
              "write_dialect_pipeline.rewrite_generate_series_unnest",
-             "write_dialect_pipeline.postgres_create_function_set_options", "generate"}},
+             "write_dialect_pipeline.postgres_create_function_set_options",
+             "write_dialect_pipeline.transform_for_postgresql", "generate"}},
         OrderCase{
             "snowflake_to_snowflake_pretty",
             D::Snowflake,
@@ -125,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "normalize_between_dialects", "rewrite_bigquery_unnest_alias",
                    "rewrite_bigquery_select_for_redshift", "distinct_on_rewrite", "write_dialect_pipeline",
                    "write_dialect_pipeline.eliminate_qualify", "write_dialect_pipeline.inline_named_windows",
-                   "write_dialect_pipeline.rewrite_generate_date_array_sources", "generate"}},
+                   "write_dialect_pipeline.rewrite_generate_date_array_sources",
+                   "write_dialect_pipeline.transform_for_redshift", "generate"}},
         OrderCase{
             "bigquery_to_bigquery",
             D::BigQuery,

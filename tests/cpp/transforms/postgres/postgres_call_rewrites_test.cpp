@@ -69,19 +69,23 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"DATEADD", "quarter, 1, d", "d + INTERVAL '3 month' * 1"},
         CallCase{"DATEADD", "fortnight, 1, d", "unsupported: DATEADD with this unit"},
         CallCase{"DATEDIFF", "a, b", "CAST(a AS DATE) - CAST(b AS DATE)"},
-        CallCase{"DATEDIFF", "hour, s, e",
-                 "CAST(EXTRACT(epoch FROM CAST(e AS TIMESTAMP) - CAST(s AS TIMESTAMP)) / 3600 AS BIGINT)"},
-        CallCase{"DATEDIFF", "'hour', s, e",
-                 "CAST(EXTRACT(epoch FROM CAST(e AS TIMESTAMP) - CAST(s AS TIMESTAMP)) / 3600 AS BIGINT)"},
+        CallCase{
+            "DATEDIFF", "hour, s, e",
+            "CAST(TRUNC(EXTRACT(epoch FROM CAST(e AS TIMESTAMP) - CAST(s AS TIMESTAMP)) / 3600) AS BIGINT)"},
+        CallCase{
+            "DATEDIFF", "'hour', s, e",
+            "CAST(TRUNC(EXTRACT(epoch FROM CAST(e AS TIMESTAMP) - CAST(s AS TIMESTAMP)) / 3600) AS BIGINT)"},
         CallCase{"DATEDIFF", "month, s, e",
                  "CAST(EXTRACT(year FROM AGE(CAST(e AS TIMESTAMP), CAST(s AS TIMESTAMP))) * 12 + "
                  "EXTRACT(month FROM "
                  "AGE(CAST(e AS TIMESTAMP), CAST(s AS TIMESTAMP))) AS BIGINT)"},
-        CallCase{"DATEDIFF", "week, s, e",
-                 "CAST(EXTRACT(days FROM (CAST(e AS TIMESTAMP) - CAST(s AS TIMESTAMP))) / 7 AS BIGINT)"},
+        CallCase{
+            "DATEDIFF", "week, s, e",
+            "CAST(TRUNC(EXTRACT(days FROM (CAST(e AS TIMESTAMP) - CAST(s AS TIMESTAMP))) / 7) AS BIGINT)"},
         CallCase{"DATEDIFF", "fortnight, s, e", "unsupported: DATEDIFF with this unit"},
-        CallCase{"TIMESTAMPDIFF", "MINUTE, s, e",
-                 "CAST(EXTRACT(epoch FROM CAST(e AS TIMESTAMP) - CAST(s AS TIMESTAMP)) / 60 AS BIGINT)"}));
+        CallCase{
+            "TIMESTAMPDIFF", "MINUTE, s, e",
+            "CAST(TRUNC(EXTRACT(epoch FROM CAST(e AS TIMESTAMP) - CAST(s AS TIMESTAMP)) / 60) AS BIGINT)"}));
 
 TEST(PostgresCallNodes, BuildsTheDedicatedKinds) {
   EXPECT_TRUE(rewrite_postgres_function_call(call_of("gen_random_uuid", ""))->is(Kind::Uuid));

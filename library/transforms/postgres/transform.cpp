@@ -1,0 +1,463 @@
+// The PostgreSQL target's per-node transform: node kinds PostgreSQL has no
+// spelling for become its functions, operators and casts. Plain calls,
+// aggregate calls and data types go to the PostgreSQL call rewrites.
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "expressions/nodes.h"
+#include "transforms/duckdb/duckdb_rewrites.h"
+#include "transforms/pass_row.h"
+#include "transforms/postgres/aggregate_calls.h"
+#include "transforms/postgres/call_rewrites.h"
+#include "transforms/postgres/unit_words.h"
+#include "transforms/tsql/node_forms.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+
+Expression call(std::string_view name, std::vector<Expression> args) {
+  return make_named_function(name, std::move(args));
+}
+
+// The `this` of a one-operand node as the only argument of a call.
+template <Kind From>
+Expression unary_call(Expression& node, std::string_view name) {
+  return call(name, make_expression_list(std::move(node.get<From>().this_)));
+}
+
+// `this` then the optional format: TO_DATE / TO_TIMESTAMP.
+template <Kind From>
+Expression formatted_call(Expression& node, std::string_view name) {
+  auto& r = node.get<From>();
+  std::vector<Expression> args = make_expression_list(std::move(r.this_));
+  if (r.format) args.push_back(std::move(*r.format));
+  return call(name, std::move(args));
+}
+
+Expression no_parens_call(std::string_view name) {
+  ast::Function f = make_function(std::string(name), {});
+  f.no_parens = true;
+  return Expression::make<K::Function>(std::move(f));
+}
+
+// STRING_AGG takes its separator always; DISTINCT, ORDER BY and FILTER stay
+// on the aggregate, since dropping them changes the text it returns. A
+// LIMIT inside the aggregate has no PostgreSQL form.
+Result<Expression> string_agg(ast::GroupConcatFunc g) {
+  if (g.limit) return Error::unsupported("GROUP_CONCAT with LIMIT", "postgresql");
+  Expression separator = g.separator ? std::move(*g.separator) : make_string_literal(",");
+  Expression agg = make_aggregate_function_node(
+      "STRING_AGG", make_expression_list(std::move(g.this_), std::move(separator)), g.distinct,
+      std::move(g.filter));
+  if (g.order_by) agg.get<K::AggregateFunction>().order_by = std::move(*g.order_by);
+  return agg;
+}
+
+Expression make_timestamp(ast::MakeTimestampFunc m) {
+  return call("MAKE_TIMESTAMP",
+              make_expression_list(std::move(m.year), std::move(m.month), std::move(m.day), std::move(m.hour),
+                                   std::move(m.minute), std::move(m.second)));
+}
+
+Expression make_time(ast::TimeFromParts t) {
+  std::vector<Expression> args;
+  for (std::optional<Expression>* part : {&t.hour, &t.min, &t.sec}) {
+    if (*part) args.push_back(std::move(**part));
+  }
+  return call("MAKE_TIME", std::move(args));
+}
+
+Expression generate_series(ast::SequenceFunc s) {
+  std::vector<Expression> args = make_expression_list(std::move(s.start), std::move(s.stop));
+  if (s.step) args.push_back(std::move(*s.step));
+  return call("GENERATE_SERIES", std::move(args));
+}
+
+Expression unnest(Expression array) {
+  ast::UnnestFunc u;
+  u.this_ = std::move(array);
+  return Expression::make<K::Unnest>(std::move(u));
+}
+
+// XOR of booleans is inequality. Several operands fold from the left, each
+// inner comparison in parentheses since PostgreSQL does not chain <>.
+Expression xor_as_inequality(ast::Xor x) {
+  std::vector<Expression> operands;
+  if (x.this_ && x.expression) {
+    operands = make_expression_list(std::move(*x.this_), std::move(*x.expression));
+  } else {
+    operands = std::move(x.expressions);
+  }
+  if (operands.empty()) return make_boolean(false);
+  Expression folded = std::move(operands.front());
+  for (std::size_t i = 1; i < operands.size(); ++i) {
+    Expression left = i == 1 ? std::move(folded) : tsql::paren(std::move(folded));
+    folded = make_binary<K::Neq>(std::move(left), std::move(operands[i]));
+  }
+  return folded;
+}
+
+Expression interval(Expression amount, ast::IntervalUnit unit) {
+  ast::Interval i;
+  i.this_ = std::move(amount);
+  i.unit = ast::IntervalUnitSpec{ast::IntervalUnitSpec::Simple{unit, false}};
+  return Expression::make<K::Interval>(std::move(i));
+}
+
+// The amount of an interval literal: a string as it is, a number as its
+// text in quotes (PostgreSQL reads INTERVAL '3' DAY, not INTERVAL 3 DAY);
+// none for any other amount.
+std::optional<Expression> literal_amount(Expression& e) {
+  auto* literal = e.get_if<K::Literal>();
+  if (!literal) return std::nullopt;
+  if (std::holds_alternative<ast::Literal::String>(literal->value)) return std::move(e);
+  if (auto* number = std::get_if<ast::Literal::Number>(&literal->value))
+    return make_string_literal(number->_0);
+  return std::nullopt;
+}
+
+// d + INTERVAL 'n' UNIT for a literal amount, d + INTERVAL '1 UNIT' * n for
+// any other amount, which an interval literal cannot hold (the same for -).
+template <Kind Op>
+Expression date_arithmetic(ast::DateAddFunc a) {
+  if (std::optional<Expression> amount = literal_amount(a.interval)) {
+    return make_binary<Op>(std::move(a.this_), interval(std::move(*amount), a.unit));
+  }
+  ast::Interval step;
+  step.this_ = make_string_literal("1 " + std::string(interval_unit_word(a.unit)));
+  Expression amount =
+      make_binary<K::Mul>(Expression::make<K::Interval>(std::move(step)), std::move(a.interval));
+  return make_binary<Op>(std::move(a.this_), std::move(amount));
+}
+
+Expression date_diff(const ast::DateDiffFunc& d) {
+  const ast::IntervalUnit unit = d.unit.value_or(ast::IntervalUnit::Day);
+  if (unit == ast::IntervalUnit::Nanosecond) {
+    Expression epoch = make_extract(ast::DateTimeField{ast::DateTimeField::Custom{"epoch"}},
+                                    timestamp_difference(d.this_, d.expression));
+    Expression nanoseconds = make_binary<K::Mul>(std::move(epoch), make_unsigned_number_literal(1000000000));
+    return cast_to_bigint(make_named_function("TRUNC", make_expression_list(std::move(nanoseconds))));
+  }
+  // Every other unit has its formula in the call rewrites (DATEDIFF(unit,
+  // start, end) counts from start to end, so the node's second operand is the
+  // start).
+  return *postgres_unit_difference(interval_unit_word(unit), d.expression, d.this_);
+}
+
+// The last day of the month: one month after the month's first day, less a
+// day.
+Expression last_day(ast::LastDayFunc l) {
+  Expression first =
+      call("DATE_TRUNC", make_expression_list(make_string_literal("month"), std::move(l.this_)));
+  Expression next =
+      make_binary<K::Add>(std::move(first), interval(make_string_literal("1"), ast::IntervalUnit::Month));
+  Expression last =
+      make_binary<K::Sub>(std::move(next), interval(make_string_literal("1"), ast::IntervalUnit::Day));
+  ast::Cast cast;
+  cast.this_ = std::move(last);
+  cast.to = ast::DataType{ast::DataType::Date{}};
+  cast.double_colon_syntax = true;
+  return Expression::make<K::Cast>(std::move(cast));
+}
+
+// The DATE_TRUNC unit: the field's name in lower case (a week with a
+// modifier truncates to the week, a custom field is written as named).
+std::string trunc_unit(const ast::DateTimeField& field) {
+  std::string word = std::visit(
+      [](const auto& alt) -> std::string {
+        using T = std::decay_t<decltype(alt)>;
+        if constexpr (std::is_same_v<T, ast::DateTimeField::Custom>) {
+          return alt._0;
+        } else if constexpr (std::is_same_v<T, ast::DateTimeField::WeekWithModifier>) {
+          return "week";
+        } else {
+          return std::string(T::kName);
+        }
+      },
+      field.value);
+  std::transform(word.begin(), word.end(), word.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return word;
+}
+
+// The path of a variant extraction: ["key"] as key.
+Expression variant_path(Expression path) {
+  const auto* literal = path.get_if<K::Literal>();
+  const auto* text = literal ? std::get_if<ast::Literal::String>(&literal->value) : nullptr;
+  if (!text) return path;
+  const std::string& s = text->_0;
+  if (s.size() >= 4 && s.starts_with("[\"") && s.ends_with("\"]"))
+    return make_string_literal(s.substr(2, s.size() - 4));
+  return path;
+}
+
+Expression byte_string(Expression node) {
+  auto& literal = node.get<K::Literal>();
+  auto* bytes = std::get_if<ast::Literal::ByteString>(&literal.value);
+  if (!bytes) return node;
+  ast::Cast cast;
+  cast.this_ = Expression::make<K::Literal>(ast::Literal{ast::Literal::EscapeString{std::move(bytes->_0)}});
+  cast.to = ast::DataType{ast::DataType::VarBinary{}};
+  return Expression::make<K::Cast>(std::move(cast));
+}
+
+// CROSS APPLY / OUTER APPLY are written as LATERAL joins, which PostgreSQL
+// needs an ON for.
+Expression apply_join(Expression node) {
+  auto& join = node.get<K::Join>();
+  if (join.kind != ast::JoinKind::CrossApply && join.kind != ast::JoinKind::OuterApply) return node;
+  join.on = make_boolean(true);
+  join.match_condition.reset();
+  join.join_hint.reset();
+  join.nesting_group = 0;
+  join.use_inner_keyword = false;
+  join.use_outer_keyword = false;
+  join.deferred_condition = false;
+  join.directed = false;
+  return node;
+}
+
+template <Kind Op>
+Expression arrow_operands(Expression node) {
+  auto& op = node.get<Op>();
+  op.left = rewrite_arrow_json_extract(std::move(op.left));
+  op.right = rewrite_arrow_json_extract(std::move(op.right));
+  return node;
+}
+
+template <Kind Op>
+Expression arrow_this(Expression node) {
+  auto& op = node.get<Op>();
+  op.this_ = rewrite_arrow_json_extract(std::move(op.this_));
+  return node;
+}
+
+template <Kind To, Kind From>
+Expression kind_change(Expression& node) {
+  return Expression::make<To>(std::move(node.get<From>()));
+}
+
+template <Kind From>
+Expression binary_coalesce(Expression& node) {
+  auto& r = node.get<From>();
+  return make_coalesce(make_expression_list(std::move(r.this_), std::move(r.expression)));
+}
+
+Result<Expression> rewrite(Expression node) {
+  switch (node.kind()) {
+    case K::Function:
+      return rewrite_postgres_function_call(std::move(node.get<K::Function>()));
+    case K::AggregateFunction:
+      return rewrite_postgres_aggregate(std::move(node.get<K::AggregateFunction>()));
+    case K::DataType:
+      return map_postgres_data_type(std::move(node.get<K::DataType>()));
+    case K::ToDate:
+      return formatted_call<K::ToDate>(node, "TO_DATE");
+    case K::ToTimestamp:
+      return formatted_call<K::ToTimestamp>(node, "TO_TIMESTAMP");
+    case K::UnixToTime:
+      return call("TO_TIMESTAMP", make_expression_list(std::move(node.get<K::UnixToTime>().this_)));
+    case K::GroupConcat:
+      return string_agg(std::move(node.get<K::GroupConcat>()));
+    case K::Variance:
+      return unary_call<K::Variance>(node, "VAR_SAMP");
+    case K::VarPop:
+      return unary_call<K::VarPop>(node, "VAR_POP");
+    case K::BitwiseAndAgg:
+      return unary_call<K::BitwiseAndAgg>(node, "BIT_AND");
+    case K::BitwiseOrAgg:
+      return unary_call<K::BitwiseOrAgg>(node, "BIT_OR");
+    case K::BitwiseXorAgg:
+      return unary_call<K::BitwiseXorAgg>(node, "BIT_XOR");
+    case K::Unicode:
+      return unary_call<K::Unicode>(node, "ASCII");
+    case K::IntDiv: {
+      auto& d = node.get<K::IntDiv>();
+      return call("DIV", make_expression_list(std::move(d.this_), std::move(d.expression)));
+    }
+    case K::MakeTimestamp:
+      return make_timestamp(std::move(node.get<K::MakeTimestamp>()));
+    case K::TimeToUnix:
+      return call("DATE_PART", make_expression_list(make_string_literal("epoch"),
+                                                    std::move(node.get<K::TimeToUnix>().this_)));
+    case K::ArrayPrepend: {
+      auto& p = node.get<K::ArrayPrepend>();
+      return call("ARRAY_PREPEND", make_expression_list(std::move(p.expression), std::move(p.this_)));
+    }
+    case K::ArrayConcat:
+      return call("ARRAY_CAT", std::move(node.get<K::ArrayConcat>().expressions));
+    case K::ExplodingGenerateSeries:
+      return generate_series(std::move(node.get<K::ExplodingGenerateSeries>()));
+    case K::JsonArrayAgg:
+      return call("JSON_AGG", make_expression_list(std::move(node.get<K::JsonArrayAgg>().this_)));
+    case K::JsonObjectAgg: {
+      auto& o = node.get<K::JsonObjectAgg>();
+      return call("JSON_OBJECT_AGG", make_expression_list(std::move(o.key), std::move(o.value_)));
+    }
+    case K::TimeFromParts:
+      return make_time(std::move(node.get<K::TimeFromParts>()));
+    case K::Uuid:
+      return call("GEN_RANDOM_UUID", {});
+    case K::CurrentDate:
+      return no_parens_call("CURRENT_DATE");
+    case K::CurrentTimestamp:
+      return no_parens_call("CURRENT_TIMESTAMP");
+    case K::CountIf: {
+      auto& c = node.get<K::CountIf>();
+      return make_count_if_sum(std::move(c.this_), c.distinct, std::move(c.filter));
+    }
+    case K::TryCast:
+      return kind_change<K::Cast, K::TryCast>(node);
+    case K::SafeCast:
+      return kind_change<K::Cast, K::SafeCast>(node);
+    case K::IfNull:
+      return binary_coalesce<K::IfNull>(node);
+    case K::Nvl:
+      return binary_coalesce<K::Nvl>(node);
+    case K::Coalesce:
+      node.get<K::Coalesce>().original_name.reset();
+      return node;
+    case K::Explode:
+      return unnest(std::move(node.get<K::Explode>().this_));
+    case K::Rand:
+      return Expression::unit(K::Random);
+    case K::JSONPathRoot:
+      return make_string_literal("");
+    case K::Eq:
+      return arrow_operands<K::Eq>(std::move(node));
+    case K::Neq:
+      return arrow_operands<K::Neq>(std::move(node));
+    case K::Lt:
+      return arrow_operands<K::Lt>(std::move(node));
+    case K::Lte:
+      return arrow_operands<K::Lte>(std::move(node));
+    case K::Gt:
+      return arrow_operands<K::Gt>(std::move(node));
+    case K::Gte:
+      return arrow_operands<K::Gte>(std::move(node));
+    case K::Not:
+      return arrow_this<K::Not>(std::move(node));
+    case K::In:
+      return arrow_this<K::In>(std::move(node));
+    case K::JsonExtract: {
+      auto& j = node.get<K::JsonExtract>();
+      j.arrow_syntax = is_json_arrow_path(j.path);
+      return node;
+    }
+    case K::JsonExtractScalar: {
+      auto& j = node.get<K::JsonExtractScalar>();
+      if (!j.hash_arrow_syntax) j.arrow_syntax = is_json_arrow_path(j.path);
+      return node;
+    }
+    case K::JSONExtract: {
+      auto& j = node.get<K::JSONExtract>();
+      if (!j.variant_extract) return node;
+      return call("JSON_EXTRACT_PATH",
+                  make_expression_list(std::move(j.this_), variant_path(std::move(j.expression))));
+    }
+    case K::Literal:
+      return byte_string(std::move(node));
+    case K::Join:
+      return apply_join(std::move(node));
+    case K::Trim: {
+      auto& t = node.get<K::Trim>();
+      if (!t.sql_standard_syntax && t.characters) t.sql_standard_syntax = true;
+      return node;
+    }
+    case K::Xor:
+      return xor_as_inequality(std::move(node.get<K::Xor>()));
+    case K::DateAdd:
+      return date_arithmetic<K::Add>(std::move(node.get<K::DateAdd>()));
+    case K::DateSub:
+      return date_arithmetic<K::Sub>(std::move(node.get<K::DateSub>()));
+    case K::DateDiff:
+      return date_diff(node.get<K::DateDiff>());
+    case K::LastDay:
+      return last_day(std::move(node.get<K::LastDay>()));
+    case K::TimestampTrunc: {
+      auto& t = node.get<K::TimestampTrunc>();
+      return call("DATE_TRUNC",
+                  make_expression_list(make_string_literal(trunc_unit(t.unit)), std::move(t.this_)));
+    }
+    default:
+      return node;
+  }
+}
+
+}  // namespace
+
+TW_PASS_ROW(transform_for_postgresql){
+    .name = "transform_for_postgresql",
+    .stage = Stage::DialectNodes,
+    .step = 1,  // the dialect's number
+    .action = Action::Node,
+    .write = DialectSet{DialectType::PostgreSQL},
+    .dialects = DialectSet{DialectType::PostgreSQL},
+    .node = node_only<rewrite>,
+    .kinds = {K::Function,
+              K::AggregateFunction,
+              K::DataType,
+              K::ToDate,
+              K::ToTimestamp,
+              K::UnixToTime,
+              K::GroupConcat,
+              K::Variance,
+              K::VarPop,
+              K::BitwiseAndAgg,
+              K::BitwiseOrAgg,
+              K::BitwiseXorAgg,
+              K::Unicode,
+              K::IntDiv,
+              K::MakeTimestamp,
+              K::TimeToUnix,
+              K::ArrayPrepend,
+              K::ArrayConcat,
+              K::ExplodingGenerateSeries,
+              K::JsonArrayAgg,
+              K::JsonObjectAgg,
+              K::TimeFromParts,
+              K::Uuid,
+              K::CurrentDate,
+              K::CurrentTimestamp,
+              K::CountIf,
+              K::TryCast,
+              K::SafeCast,
+              K::IfNull,
+              K::Nvl,
+              K::Coalesce,
+              K::Explode,
+              K::Rand,
+              K::JSONPathRoot,
+              K::Eq,
+              K::Neq,
+              K::Lt,
+              K::Lte,
+              K::Gt,
+              K::Gte,
+              K::Not,
+              K::In,
+              K::JsonExtract,
+              K::JsonExtractScalar,
+              K::JSONExtract,
+              K::Literal,
+              K::Join,
+              K::Trim,
+              K::Xor,
+              K::DateAdd,
+              K::DateSub,
+              K::DateDiff,
+              K::LastDay,
+              K::TimestampTrunc},
+};
+
+}  // namespace tarnwick
