@@ -34,22 +34,22 @@ using K = Kind;
 Error unsupported(std::string feature) { return Error::unsupported(std::move(feature), "exasol"); }
 
 enum class Rule : std::uint8_t {
-  Rename,         // the new name, the arguments in order
-  Coalesce,       // COALESCE(a1, a2), two arguments only
-  Sha256,         // HASH_SHA256 / HASH_SHA512 by the bit length of SHA2
-  Now,            // CURRENT_TIMESTAMP
-  User,           // CURRENT_USER, no arguments only
-  CurrentDate,    // CURRENT_DATE
-  Instr,          // INSTR(a1, a2, ...): the searched string first already
-  InstrSwap,      // INSTR(a2, a1, ...): the substring was written first
-  AddDays,        // ADD_DAYS(d, n), two arguments only
-  SubDays,        // ADD_DAYS(d, -n), two arguments only
-  DaysBetween,    // DAYS_BETWEEN(a, b), two arguments only
-  ConvertTz,      // CONVERT_TZ; CONVERT_TIMEZONE(from, to, ts) as (ts, from, to)
-  ToChar,         // TO_CHAR with the percent format converted
-  TimeToStr,      // TO_CHAR(a1, converted a2)
-  StrToTime,      // TO_DATE(a1, converted a2)
-  ToDate,         // TO_DATE with an upper-cased format, two or more arguments
+  Rename,       // the new name, the arguments in order
+  Coalesce,     // COALESCE(a1, a2), two arguments only
+  Sha256,       // HASH_SHA256 / HASH_SHA512 by the bit length of SHA2
+  Now,          // CURRENT_TIMESTAMP
+  User,         // CURRENT_USER, no arguments only
+  CurrentDate,  // CURRENT_DATE
+  Instr,        // INSTR(a1, a2, ...): the searched string first already
+  InstrSwap,    // INSTR(a2, a1, ...): the substring was written first
+  AddDays,      // ADD_DAYS(d, n), two arguments only
+  SubDays,      // ADD_DAYS(d, -n), two arguments only
+  DaysBetween,  // DAYS_BETWEEN(a, b), two arguments only
+  ConvertTz,    // CONVERT_TZ; CONVERT_TIMEZONE(from, to, ts) as (ts, from, to)
+  ToChar,       // TO_CHAR with the percent format converted
+  TimeToStr,    // TO_CHAR(a1, converted a2)
+  StrToTime,    // TO_DATE(a1, converted a2)
+  ToDate,       // TO_DATE with an upper-cased format, two or more arguments
 };
 
 struct CallRow {
@@ -135,7 +135,8 @@ Expression negated(Expression e) {
 
 // A literal percent format as Exasol's format model; any other value as it is.
 Expression exasol_format(Expression format) {
-  if (const std::string* text = string_text(format)) return make_string_literal(convert_format_to_exasol(*text));
+  if (const std::string* text = string_text(format))
+    return make_string_literal(convert_format_to_exasol(*text));
   return format;
 }
 
@@ -201,7 +202,8 @@ Result<Expression> build(const CallRow& row, Expression call) {
       if (n != 2) return call;
       return make_named_function(row.to, std::move(a));
     case Rule::ConvertTz:
-      if (n == 3 && UpperKey(f.name).view() == "CONVERT_TIMEZONE") std::rotate(a.begin(), a.begin() + 2, a.end());
+      if (n == 3 && UpperKey(f.name).view() == "CONVERT_TIMEZONE")
+        std::rotate(a.begin(), a.begin() + 2, a.end());
       return make_named_function(row.to, std::move(a));
     case Rule::ToChar: {
       if (n < 2) return make_named_function(row.to, std::move(a));
@@ -341,7 +343,8 @@ Expression local_alias_references(Expression node) {
   if (s.where_clause) drop_source_columns(s.where_clause->this_, true, aliases);
   if (s.having) drop_source_columns(s.having->this_, true, aliases);
   if (aliases.empty()) return node;
-  if (s.where_clause) s.where_clause->this_ = qualify_local_aliases(std::move(s.where_clause->this_), aliases);
+  if (s.where_clause)
+    s.where_clause->this_ = qualify_local_aliases(std::move(s.where_clause->this_), aliases);
   if (s.having) s.having->this_ = qualify_local_aliases(std::move(s.having->this_), aliases);
   return node;
 }
@@ -411,9 +414,26 @@ TW_PASS_ROW(exasol_transform){
     .write = DialectSet{DialectType::Exasol},
     .dialects = DialectSet{DialectType::Exasol},
     .node = node_only<rewrite>,
-    .kinds = {K::BitwiseAnd, K::BitwiseOr, K::BitwiseXor, K::BitwiseLeftShift, K::BitwiseRightShift, K::Mod,
-              K::BitwiseNot, K::Systimestamp, K::WeekOfYear, K::IfNull, K::Nvl, K::Coalesce, K::GroupConcat, K::StringAgg,
-              K::ApproxDistinct, K::ApproxCountDistinct, K::StrPosition, K::Column, K::Select, K::Function,
+    .kinds = {K::BitwiseAnd,
+              K::BitwiseOr,
+              K::BitwiseXor,
+              K::BitwiseLeftShift,
+              K::BitwiseRightShift,
+              K::Mod,
+              K::BitwiseNot,
+              K::Systimestamp,
+              K::WeekOfYear,
+              K::IfNull,
+              K::Nvl,
+              K::Coalesce,
+              K::GroupConcat,
+              K::StringAgg,
+              K::ApproxDistinct,
+              K::ApproxCountDistinct,
+              K::StrPosition,
+              K::Column,
+              K::Select,
+              K::Function,
               K::AggregateFunction},
 };
 

@@ -87,7 +87,8 @@ Expression spherical_distance(Expression call) {
 
 Result<Expression> rewrite_call(Expression node) {
   const ast::Function& f = node.get<K::Function>();
-  if (f.args.size() == 2 && mysql_family::upper_name_is(f.name, "ST_DISTANCE")) return spherical_distance(std::move(node));
+  if (f.args.size() == 2 && mysql_family::upper_name_is(f.name, "ST_DISTANCE"))
+    return spherical_distance(std::move(node));
   return mysql_family::rewrite_call(kCalls, std::move(node), "starrocks");
 }
 

@@ -22,8 +22,8 @@ INSTANTIATE_TEST_SUITE_P(
         // normalization; the zoned timestamp types reach the transform.
         WriteCase{"timestamp_cast_normalized", "SELECT CAST(x AS TIMESTAMP), CAST(x AS DATE)", D::Generic,
                   D::StarRocks, "SELECT CAST(x AS DATETIME), CAST(x AS DATE)"},
-        WriteCase{"zoned_timestamp_casts", "SELECT CAST(x AS TIMESTAMPTZ), CAST(x AS TIMESTAMPLTZ)", D::Snowflake,
-                  D::StarRocks, "SELECT TIMESTAMP(x), TIMESTAMP(x)"},
+        WriteCase{"zoned_timestamp_casts", "SELECT CAST(x AS TIMESTAMPTZ), CAST(x AS TIMESTAMPLTZ)",
+                  D::Snowflake, D::StarRocks, "SELECT TIMESTAMP(x), TIMESTAMP(x)"},
         WriteCase{"try_cast_is_a_cast", "SELECT TRY_CAST(x AS INT), SAFE_CAST(y AS INT64)", D::BigQuery,
                   D::StarRocks, "SELECT CAST(x AS INT), CAST(y AS BIGINT)"},
         WriteCase{"day_arithmetic",
@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT * FROM t, LATERAL UNNEST(a) AS unnest(unnest);\n"
                   "SELECT * FROM t, LATERAL UNNEST(a) AS u(unnest);\n"
                   "SELECT * FROM t, LATERAL UNNEST(a) AS u(c)"},
-        WriteCase{"spherical_distance", "SELECT st_distance(p, q), st_makepoint(1, 2)", D::Generic, D::StarRocks,
+        WriteCase{"spherical_distance", "SELECT st_distance(p, q), st_makepoint(1, 2)", D::Generic,
+                  D::StarRocks,
                   "SELECT ST_DISTANCE_SPHERE(ST_X(p), ST_Y(p), ST_X(q), ST_Y(q)), ST_POINT(1, 2)"},
         WriteCase{"count_if_as_sum", "SELECT COUNTIF(a > 1) FROM t", D::BigQuery, D::StarRocks,
                   "SELECT SUM(CASE WHEN a > 1 THEN 1 ELSE 0 END) FROM t"},
