@@ -15,12 +15,14 @@
 #include "expressions/nodes/functions_660_756.h"
 #include "expressions/nodes/functions_statements_840_931.h"
 #include "expressions/nodes/queries.h"
-#include "expressions/nodes/statements.h"
 #include "text.h"
+#include "transforms/bigquery/helpers.h"
 #include "transforms/exasol/date_format.h"
 #include "transforms/exasol/local_aliases.h"
+#include "transforms/mysql/family_calls.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/name_lookup.h"
+#include "transforms/spark/shapes.h"
 #include "tree/build.h"
 #include "tree/visit.h"
 #include "unicode_case.h"
@@ -102,49 +104,18 @@ constexpr std::array kCalls = std::to_array<CallRow>({
 });
 static_assert(keys_ascending(kCalls));
 
-const std::string* string_text(const Expression& e) {
-  const auto* lit = e.get_if<K::Literal>();
-  const auto* s = lit ? lit->get_if<ast::Literal::String>() : nullptr;
-  return s ? &s->_0 : nullptr;
-}
-
-const std::string* number_text(const Expression& e) {
-  const auto* lit = e.get_if<K::Literal>();
-  const auto* n = lit ? lit->get_if<ast::Literal::Number>() : nullptr;
-  return n ? &n->_0 : nullptr;
-}
-
-Expression coalesce_of(std::vector<Expression> items) {
-  ast::VarArgFunc c;
-  c.expressions = std::move(items);
-  return Expression::make<K::Coalesce>(std::move(c));
-}
-
 // -e, with an operand other than a name or literal in parentheses.
 Expression negated(Expression e) {
   ast::UnaryOp neg;
-  if (e.is(K::Literal) || e.is(K::Column)) {
-    neg.this_ = std::move(e);
-  } else {
-    ast::Paren p;
-    p.this_ = std::move(e);
-    neg.this_ = Expression::make<K::Paren>(std::move(p));
-  }
+  neg.this_ = e.is(K::Literal) || e.is(K::Column) ? std::move(e) : spark::paren(std::move(e));
   return Expression::make<K::Neg>(std::move(neg));
 }
 
 // A literal percent format as Exasol's format model; any other value as it is.
 Expression exasol_format(Expression format) {
-  if (const std::string* text = string_text(format))
+  if (const std::string* text = string_literal_text(format))
     return make_string_literal(convert_format_to_exasol(*text));
   return format;
-}
-
-Expression timestamp_cast(Expression e) {
-  ast::Cast cast;
-  cast.this_ = std::move(e);
-  cast.to = ast::DataType{ast::DataType::Timestamp{}};
-  return make_cast_node(std::move(cast));
 }
 
 // SHA2's bit length picks the hash: 256 (or 0, its synonym) and no length
@@ -152,7 +123,7 @@ Expression timestamp_cast(Expression e) {
 Result<Expression> sha2_call(std::vector<Expression> a) {
   std::string_view name = "HASH_SHA256";
   if (a.size() >= 2) {
-    const std::string* bits = number_text(a[1]);
+    const std::string* bits = spark::number_text(a[1]);
     if (bits && *bits == "512") {
       name = "HASH_SHA512";
     } else if (!bits || (*bits != "256" && *bits != "0")) {
@@ -173,7 +144,7 @@ Result<Expression> build(const CallRow& row, Expression call) {
       return make_named_function(row.to, std::move(a));
     case Rule::Coalesce:
       if (n != 2) return call;
-      return coalesce_of(std::move(a));
+      return spark::coalesce_of(std::move(a[0]), std::move(a[1]));
     case Rule::Sha256:
       return sha2_call(std::move(a));
     case Rule::Now:
@@ -209,7 +180,8 @@ Result<Expression> build(const CallRow& row, Expression call) {
       if (n < 2) return make_named_function(row.to, std::move(a));
       a[1] = exasol_format(std::move(a[1]));
       const bool formats_text = word_equal(f.name, "strftime") || word_equal(f.name, "date_format");
-      if (formats_text && string_text(a[0])) a[0] = timestamp_cast(std::move(a[0]));
+      if (formats_text && string_literal_text(a[0]))
+        a[0] = mysql_family::plain_cast(std::move(a[0]), ast::DataType{ast::DataType::Timestamp{}});
       return make_named_function(row.to, std::move(a));
     }
     case Rule::TimeToStr:
@@ -223,7 +195,8 @@ Result<Expression> build(const CallRow& row, Expression call) {
     }
     case Rule::ToDate:
       if (n < 2) return call;
-      if (const std::string* format = string_text(a[1])) a[1] = make_string_literal(unicode_upper(*format));
+      if (const std::string* format = string_literal_text(a[1]))
+        a[1] = make_string_literal(unicode_upper(*format));
       return make_named_function(row.to, std::move(a));
   }
   return call;
@@ -372,10 +345,7 @@ Result<Expression> rewrite(Expression node) {
     case K::IfNull:
     case K::Nvl: {
       ast::BinaryFunc& b = node.kind() == K::IfNull ? node.get<K::IfNull>() : node.get<K::Nvl>();
-      std::vector<Expression> items;
-      items.push_back(std::move(b.this_));
-      items.push_back(std::move(b.expression));
-      return coalesce_of(std::move(items));
+      return spark::coalesce_of(std::move(b.this_), std::move(b.expression));
     }
     case K::Coalesce:
       // IFNULL(a, b) read as a COALESCE that keeps its spelling.

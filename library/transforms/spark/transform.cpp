@@ -11,6 +11,7 @@
 #include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/functions_json_path_757_839.h"
 #include "expressions/nodes/queries.h"
+#include "transforms/bigquery/helpers.h"
 #include "transforms/pass_row.h"
 #include "transforms/spark/data_types.h"
 #include "transforms/spark/function_calls.h"
@@ -59,21 +60,14 @@ Result<Expression> collect_list(Expression node) {
   return make_aggregate_function_node("COLLECT_LIST", std::move(args), a.distinct, std::move(a.filter));
 }
 
-// The path of a variant extraction (a.b) as the JSONPath GET_JSON_OBJECT
-// reads ($.a.b); a path that already starts at the root stays as it is.
-Expression json_path(Expression path) {
-  const std::string* text = spark::string_text(path);
-  if (!text || text->starts_with('$')) return path;
-  if (text->starts_with('[')) return make_string_literal("$" + *text);
-  return make_string_literal("$." + *text);
-}
-
 Expression variant_extract(Expression node) {
   ast::JSONExtract& j = node.get<K::JSONExtract>();
   if (!j.variant_extract) return node;
   std::vector<Expression> args;
   args.push_back(std::move(j.this_));
-  args.push_back(json_path(std::move(j.expression)));
+  // The variant path (a.b) as the JSONPath GET_JSON_OBJECT reads ($.a.b);
+  // a path that already starts at the root stays as it is.
+  args.push_back(bigquery_json_path(std::move(j.expression)));
   return make_named_function("GET_JSON_OBJECT", std::move(args));
 }
 

@@ -57,9 +57,7 @@ static_assert(mysql_family::rows_sorted(kCalls));
 bool is_timestamp_type(const ast::DataType& type) {
   if (std::holds_alternative<ast::DataType::Timestamp>(type.value)) return true;
   const auto* custom = std::get_if<ast::DataType::Custom>(&type.value);
-  if (!custom) return false;
-  const std::string name = ascii_upper(custom->name);
-  return name == "TIMESTAMPTZ" || name == "TIMESTAMPLTZ";
+  return custom && (word_equal(custom->name, "timestamptz") || word_equal(custom->name, "timestampltz"));
 }
 
 Expression rewrite_cast(Expression node) {
