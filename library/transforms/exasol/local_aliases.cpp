@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"
 #include "stack.h"
@@ -18,9 +19,12 @@ using K = Kind;
 std::optional<Expression> local_reference(std::string_view name, const LocalAliases& aliases) {
   auto it = aliases.find(ascii_upper(name));
   if (it == aliases.end()) return std::nullopt;
-  ast::Raw raw;
-  raw.sql = "LOCAL." + it->second;
-  return Expression::make<K::Raw>(std::move(raw));
+  // LOCAL as a bare word (a name would be quoted as a reserved word), the
+  // alias as a name, so that it is quoted wherever the alias itself is.
+  ast::DotAccess dot;
+  dot.this_ = make_var("LOCAL");
+  dot.field = it->second.quoted ? make_quoted_identifier(it->second.name) : make_identifier(it->second.name);
+  return Expression::make<K::Dot>(std::move(dot));
 }
 
 template <Kind Op>

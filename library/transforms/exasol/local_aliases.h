@@ -10,11 +10,13 @@
 
 namespace tarnwick {
 
-// Upper-cased (ASCII) alias name -> the alias as it is written.
-using LocalAliases = std::unordered_map<std::string, std::string>;
+// Upper-cased (ASCII) alias name -> the alias as it is written (its name
+// and whether it was quoted).
+using LocalAliases = std::unordered_map<std::string, ast::Identifier>;
 
 // The condition with every bare identifier or unqualified column that names
-// an alias of `aliases` written LOCAL.alias; only AND, OR, NOT, the six
+// an alias of `aliases` written LOCAL.alias, the alias written by the
+// generator's identifier rules (quoted as the alias is); only AND, OR, NOT, the six
 // comparisons and LIKE / ILIKE are entered, so an alias under any other node
 // (a call, parentheses, IS NULL, BETWEEN, IN) stays as it is.
 Expression qualify_local_aliases(Expression condition, const LocalAliases& aliases);

@@ -9,6 +9,7 @@
 #include "generator/core/generator.h"
 #include "transforms/exasol/date_format.h"
 #include "transforms/exasol/local_aliases.h"
+#include "tree/build.h"
 
 namespace tarnwick {
 namespace {
@@ -30,7 +31,9 @@ struct AliasCase {
 };
 
 TEST(ExasolLocalAliases, QualifiesBareAliasesInConditions) {
-  const LocalAliases aliases = {{"TOTAL", "total"}, {"NAME", "name"}};
+  const LocalAliases aliases = {{"TOTAL", make_identifier("total")},
+                                {"NAME", make_identifier("name")},
+                                {"MY TOTAL", make_quoted_identifier("My Total")}};
   for (const AliasCase& c : {
            AliasCase{"total > 10", "LOCAL.total > 10"},
            AliasCase{"TOTAL > 10", "LOCAL.total > 10"},
@@ -41,6 +44,7 @@ TEST(ExasolLocalAliases, QualifiesBareAliasesInConditions) {
            AliasCase{"NOT total > 10 OR name ILIKE 'a%' ESCAPE name",
                      "NOT LOCAL.total > 10 OR LOCAL.name ILIKE 'a%' ESCAPE LOCAL.name"},
            AliasCase{"(total > 10)", "(total > 10)"},
+           AliasCase{"\"my total\" > 1", "LOCAL.\"My Total\" > 1"},
            AliasCase{"F(total) > 1 AND total IS NULL", "F(total) > 1 AND total IS NULL"},
        }) {
     EXPECT_EQ(qualified(c.condition, aliases), c.expected) << c.condition;

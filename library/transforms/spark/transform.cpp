@@ -1,0 +1,145 @@
+// The write-side transform of Spark: generic calls through Spark's call
+// rewrite, string and logical aggregates as Spark's collection aggregates,
+// character casts as STRING, TRIM with characters in its standard form,
+// dollar parameters in brace form, variant JSON extraction as
+// GET_JSON_OBJECT, and the node rewrites the Spark family shares.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/queries.h"
+#include "transforms/bigquery/helpers.h"
+#include "transforms/pass_row.h"
+#include "transforms/spark/data_types.h"
+#include "transforms/spark/function_calls.h"
+#include "transforms/spark/shapes.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+
+Error unsupported(std::string feature) { return Error::unsupported(std::move(feature), "spark"); }
+
+// The string aggregates join the collected values: COLLECT_LIST alone
+// returns an array, not the string they return. The collection cannot keep
+// an ordering, a row limit or a filter, so those are reported.
+Result<Expression> rewrite_aggregate(Expression node) {
+  ast::AggregateFunction& a = node.get<K::AggregateFunction>();
+  if (a.args.empty()) return node;
+  const UpperKey name(a.name);
+  const std::string_view upper = name.view();
+  if (upper == "LISTAGG" || upper == "STRING_AGG" || upper == "GROUP_CONCAT") {
+    if (a.filter || !a.order_by.empty() || a.limit)
+      return unsupported(std::string(upper) + " with FILTER, ORDER BY or LIMIT");
+    return spark::array_join_of_collected(std::move(a.args), a.distinct, spark::default_separator(upper));
+  }
+  if (upper == "ARRAY_AGG") {
+    a.name = "COLLECT_LIST";
+    return node;
+  }
+  if (upper == "LOGICAL_OR") {
+    a.name = "BOOL_OR";
+    return node;
+  }
+  return node;
+}
+
+// ARRAY_AGG as COLLECT_LIST with its DISTINCT and FILTER; COLLECT_LIST has
+// no ordering or row limit of its own.
+Result<Expression> collect_list(Expression node) {
+  ast::AggFunc& a = node.get<K::ArrayAgg>();
+  if (!a.order_by.empty() || a.limit) return unsupported("ARRAY_AGG with ORDER BY or LIMIT");
+  std::vector<Expression> args;
+  args.push_back(std::move(a.this_));
+  return make_aggregate_function_node("COLLECT_LIST", std::move(args), a.distinct, std::move(a.filter));
+}
+
+Expression variant_extract(Expression node) {
+  ast::JSONExtract& j = node.get<K::JSONExtract>();
+  if (!j.variant_extract) return node;
+  std::vector<Expression> args;
+  args.push_back(std::move(j.this_));
+  // The variant path (a.b) as the JSONPath GET_JSON_OBJECT reads ($.a.b);
+  // a path that already starts at the root stays as it is.
+  args.push_back(bigquery_json_path(std::move(j.expression)));
+  return make_named_function("GET_JSON_OBJECT", std::move(args));
+}
+
+Expression brace_parameter(Expression node) {
+  ast::Parameter& p = node.get<K::Parameter>();
+  if (p.style != ast::ParameterStyle::Dollar) return node;
+  p.style = ast::ParameterStyle::DollarBrace;
+  if (p.index) p.name = std::to_string(*p.index);
+  return node;
+}
+
+// An array joined to the rows before it needs LATERAL VIEW, which the
+// source-side passes write for the cross joins they recognise; the EXPLODE
+// that an UNNEST became cannot stand as the right side of a join.
+Result<Expression> check_joined_arrays(Expression node) {
+  for (const ast::Join& join : node.get<K::Select>().joins) {
+    const Expression* side = &join.this_;
+    if (const auto* alias = side->get_if<K::Alias>()) side = &alias->this_;
+    if (side->is(K::Explode)) return unsupported("UNNEST");
+  }
+  return node;
+}
+
+template <Kind C>
+Expression with_spark_type(Expression node) {
+  ast::Cast& cast = node.get<C>();
+  cast.to = map_spark_data_type(std::move(cast.to));
+  return node;
+}
+
+Result<Expression> transform_for_spark(Expression node) {
+  switch (node.kind()) {
+    case K::Function:
+      return rewrite_spark_function(std::move(node));
+    case K::AggregateFunction:
+      return rewrite_aggregate(std::move(node));
+    case K::ArrayAgg:
+      return collect_list(std::move(node));
+    case K::Cast:
+      return with_spark_type<K::Cast>(std::move(node));
+    case K::TryCast:
+      return with_spark_type<K::TryCast>(std::move(node));
+    case K::SafeCast:
+      return with_spark_type<K::TryCast>(make_try_cast_node(std::move(node.get<K::SafeCast>())));
+    case K::Trim: {
+      ast::TrimFunc& t = node.get<K::Trim>();
+      if (t.characters) t.sql_standard_syntax = true;
+      return node;
+    }
+    case K::Parameter:
+      return brace_parameter(std::move(node));
+    case K::JSONExtract:
+      return variant_extract(std::move(node));
+    case K::Select:
+      return check_joined_arrays(std::move(node));
+    default:
+      return spark::rewrite_shared_node(std::move(node));
+  }
+}
+
+}  // namespace
+
+TW_PASS_ROW(transform_for_spark){
+    .name = "transform_for_spark",
+    .stage = Stage::DialectNodes,
+    .step = 8,  // the dialect's number
+    .action = Action::Node,
+    .write = DialectSet{DialectType::Spark},  // the write side only: not when Spark is read
+    .dialects = DialectSet{DialectType::Spark},
+    .node = node_only<transform_for_spark>,
+    .kinds = {K::Function, K::AggregateFunction, K::ArrayAgg, K::Cast, K::TryCast, K::SafeCast, K::Trim,
+              K::Parameter, K::JSONExtract, K::Select, K::Concat, K::IfNull, K::Nvl, K::Random, K::Unnest},
+};
+
+}  // namespace tarnwick
