@@ -32,9 +32,10 @@ struct FormatElement {
 // Applied in this order: a longer element before its prefixes, and MI after
 // MM so that a month never becomes a minute.
 constexpr std::array<FormatElement, 21> kFormatElements = {{
-    {"YYYY", "%Y"}, {"Y4", "%Y"},   {"YY", "%y"},   {"MMMM", "%B"}, {"MMM", "%b"},   {"MM", "%m"}, {"M4", "%B"},
-    {"M3", "%b"},   {"EEEE", "%A"}, {"EEE", "%a"},  {"EE", "%a"},   {"E4", "%A"},    {"E3", "%a"}, {"DDD", "%j"},
-    {"DD", "%d"},   {"D3", "%j"},   {"HH24", "%H"}, {"HH", "%H"},   {"SSSSSS", "%f"}, {"SS", "%S"}, {"MI", "%M"},
+    {"YYYY", "%Y"},   {"Y4", "%Y"},  {"YY", "%y"},   {"MMMM", "%B"}, {"MMM", "%b"},  {"MM", "%m"},
+    {"M4", "%B"},     {"M3", "%b"},  {"EEEE", "%A"}, {"EEE", "%a"},  {"EE", "%a"},   {"E4", "%A"},
+    {"E3", "%a"},     {"DDD", "%j"}, {"DD", "%d"},   {"D3", "%j"},   {"HH24", "%H"}, {"HH", "%H"},
+    {"SSSSSS", "%f"}, {"SS", "%S"},  {"MI", "%M"},
 }};
 
 std::string replace_all(std::string text, std::string_view from, std::string_view to) {
@@ -138,7 +139,8 @@ constexpr std::array<CallRule, 12> kRules = {{
     {"NVL", coalesce_call},
     {"RAND", random_call},
     {"STRFTIME", strftime_call},
-    {"STRPOS", [](Expression call) -> Result<Expression> {
+    {"STRPOS",
+     [](Expression call) -> Result<Expression> {
        if (fn(call).args.size() < 2) return call;
        return spark::rename_call("INSTR", std::move(fn(call)));
      }},
