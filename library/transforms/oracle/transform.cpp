@@ -63,7 +63,8 @@ Expression rand_node(ast::Rand rand) {
 }
 
 Result<Expression> unnest_node(ast::UnnestFunc unnest) {
-  if (!unnest.expressions.empty()) return Error::unsupported("UNNEST of several arrays", std::string(kDialect));
+  if (!unnest.expressions.empty())
+    return Error::unsupported("UNNEST of several arrays", std::string(kDialect));
   if (unnest.with_ordinality || unnest.offset_alias) {
     return Error::unsupported("UNNEST WITH ORDINALITY or OFFSET", std::string(kDialect));
   }
@@ -284,7 +285,8 @@ Result<Expression> aggregate_call(Expression node) {
   const bool string_agg = name.view() == "STRING_AGG" || name.view() == "GROUP_CONCAT";
   if (!string_agg && name.view() != "ARRAY_AGG") return node;
   if (!agg.order_by.empty() || agg.filter || agg.limit) {
-    return Error::unsupported(std::string(name.view()) + " with ORDER BY, FILTER or LIMIT", std::string(kDialect));
+    return Error::unsupported(std::string(name.view()) + " with ORDER BY, FILTER or LIMIT",
+                              std::string(kDialect));
   }
   ast::Function f = make_function(string_agg ? "LISTAGG" : "COLLECT", std::move(agg.args));
   f.distinct = agg.distinct;
@@ -347,8 +349,8 @@ TW_PASS_ROW(oracle_calls_nodes){
     .write = DialectSet{DialectType::Oracle},
     .dialects = DialectSet{DialectType::Oracle},
     .node = node_only<rewrite>,
-    .kinds = {K::Alias, K::IfNull, K::Coalesce, K::Random, K::Rand, K::Unnest, K::Explode, K::ILike, K::GroupConcat,
-              K::StringAgg, K::ArrayAgg, K::Function, K::AggregateFunction},
+    .kinds = {K::Alias, K::IfNull, K::Coalesce, K::Random, K::Rand, K::Unnest, K::Explode, K::ILike,
+              K::GroupConcat, K::StringAgg, K::ArrayAgg, K::Function, K::AggregateFunction},
 };
 
 }  // namespace tarnwick

@@ -2,7 +2,7 @@
 // date truncation and parts through STRFTIME, GLOB calls as operators,
 // CONCAT as a || chain, TRIM sides as LTRIM / RTRIM, GREATEST / LEAST as the
 // scalar MAX / MIN, conditional counts as sums, other dialects' aggregates
-// as GROUP_CONCAT and the JSON_GROUP family, and the "public" schema of a
+// (STRING_AGG, LISTAGG) as GROUP_CONCAT and the JSON_GROUP family, and the "public" schema of a
 // new table dropped. Division keeps the read dialect's meaning through the
 // division pass that runs before, so it is not touched here.
 #include <array>
@@ -111,6 +111,34 @@ Expression count_if_node(ast::AggFunc agg) {
   sum.distinct = agg.distinct;
   sum.filter = std::move(agg.filter);
   return Expression::make<K::Sum>(std::move(sum));
+}
+
+// STRING_AGG and LISTAGG as GROUP_CONCAT, which separates by ',' when it is
+// given no separator where LISTAGG separates by ''.
+template <class Record>
+Expression group_concat_of(Record agg, std::optional<Expression> separator) {
+  ast::GroupConcatFunc g;
+  g.this_ = std::move(agg.this_);
+  g.separator = std::move(separator);
+  g.order_by = std::move(agg.order_by);
+  g.distinct = agg.distinct;
+  g.filter = std::move(agg.filter);
+  return Expression::make<K::GroupConcat>(std::move(g));
+}
+
+Result<Expression> list_agg_node(ast::ListAggFunc agg) {
+  if (agg.on_overflow || agg.max_length) {
+    return Error::unsupported("LISTAGG ON OVERFLOW", std::string(kDialect));
+  }
+  std::optional<Expression> separator = std::move(agg.separator);
+  if (!separator) separator = make_empty_string_literal();
+  return group_concat_of(std::move(agg), std::move(separator));
+}
+
+Result<Expression> string_agg_node(ast::StringAggFunc agg) {
+  if (agg.limit) return Error::unsupported("STRING_AGG with LIMIT", std::string(kDialect));
+  std::optional<Expression> separator = std::move(agg.separator);
+  return group_concat_of(std::move(agg), std::move(separator));
 }
 
 // ------------------------------------------------------------ call rules
@@ -238,9 +266,11 @@ Expression julian_difference(Expression later, Expression earlier, DayScale scal
   later_args.push_back(std::move(later));
   std::vector<Expression> earlier_args;
   earlier_args.push_back(std::move(earlier));
-  Expression days = spark::paren(make_binary<K::Sub>(make_named_function("JULIANDAY", std::move(later_args)),
-                                                     make_named_function("JULIANDAY", std::move(earlier_args))));
-  if (scale.op != K::Null) days = make_binary(scale.op, std::move(days), make_number_literal(std::string(scale.factor)));
+  Expression days =
+      spark::paren(make_binary<K::Sub>(make_named_function("JULIANDAY", std::move(later_args)),
+                                       make_named_function("JULIANDAY", std::move(earlier_args))));
+  if (scale.op != K::Null)
+    days = make_binary(scale.op, std::move(days), make_number_literal(std::string(scale.factor)));
   return integer_cast(std::move(days));
 }
 
@@ -427,6 +457,10 @@ Result<Expression> rewrite(Expression node) {
       any.name.reset();
       return Expression::make<K::Max>(std::move(any));
     }
+    case K::StringAgg:
+      return string_agg_node(std::move(node.get<K::StringAgg>()));
+    case K::ListAgg:
+      return list_agg_node(std::move(node.get<K::ListAgg>()));
     case K::CountIf:
       return count_if_node(std::move(node.get<K::CountIf>()));
     case K::Function:
@@ -448,9 +482,10 @@ TW_PASS_ROW(sqlite_calls_nodes){
     .write = DialectSet{DialectType::SQLite},
     .dialects = DialectSet{DialectType::SQLite},
     .node = node_only<rewrite>,
-    .kinds = {K::CreateTable, K::Pragma, K::Random, K::Rand, K::Literal, K::ILike, K::Substring, K::Trim,
-              K::Greatest, K::Least, K::DateTrunc, K::Extract, K::IfFunc, K::Nvl, K::DateDiff, K::AnyValue, K::CountIf, K::Function,
-              K::AggregateFunction},
+    .kinds = {K::CreateTable, K::Pragma,   K::Random,           K::Rand,     K::Literal,   K::ILike,
+              K::Substring,   K::Trim,     K::Greatest,         K::Least,    K::DateTrunc, K::Extract,
+              K::IfFunc,      K::Nvl,      K::DateDiff,         K::AnyValue, K::StringAgg, K::ListAgg,
+              K::CountIf,     K::Function, K::AggregateFunction},
 };
 
 }  // namespace tarnwick
