@@ -62,26 +62,29 @@ Expression rand_node(ast::Rand rand) {
   return dbms_random(std::move(bounds));
 }
 
+// TABLE(collection): a table source, so an alias follows it without AS.
+Expression table_of(Expression collection) {
+  ast::TableFromRows t;
+  t.this_ = std::move(collection);
+  return Expression::make<K::TableFromRows>(std::move(t));
+}
+
 Result<Expression> unnest_node(ast::UnnestFunc unnest) {
   if (!unnest.expressions.empty())
     return Error::unsupported("UNNEST of several arrays", std::string(kDialect));
   if (unnest.with_ordinality || unnest.offset_alias) {
     return Error::unsupported("UNNEST WITH ORDINALITY or OFFSET", std::string(kDialect));
   }
-  std::vector<Expression> args;
-  args.push_back(std::move(unnest.this_));
-  Expression table = make_named_function("TABLE", std::move(args));
+  Expression table = table_of(std::move(unnest.this_));
   if (unnest.alias) return make_alias(std::move(table), std::move(unnest.alias->name));
   return table;
 }
 
-// The one column of TABLE(array) in FROM is COLUMN_VALUE: column aliases
-// that rename it cannot be written there and are reported.
-Result<Expression> table_call_alias(Expression node) {
-  auto& alias = node.get<K::Alias>();
-  const auto* call = alias.this_.get_if<K::Function>();
-  if (!call || UpperKey(call->name).view() != "TABLE" || call->args.size() != 1) return node;
-  if (!alias.column_aliases.empty()) {
+// The one column of TABLE(collection) is COLUMN_VALUE: column aliases that
+// rename it cannot be written there and are reported.
+Result<Expression> table_alias(Expression node) {
+  const auto& alias = node.get<K::Alias>();
+  if (alias.this_.is(K::TableFromRows) && !alias.column_aliases.empty()) {
     return Error::unsupported("column aliases of TABLE(...) in FROM", std::string(kDialect));
   }
   return node;
@@ -310,11 +313,8 @@ Result<Expression> rewrite(Expression node) {
       return rand_node(std::move(node.get<K::Rand>()));
     case K::Unnest:
       return unnest_node(std::move(node.get<K::Unnest>()));
-    case K::Explode: {
-      std::vector<Expression> args;
-      args.push_back(std::move(node.get<K::Explode>().this_));
-      return make_named_function("TABLE", std::move(args));
-    }
+    case K::Explode:
+      return table_of(std::move(node.get<K::Explode>().this_));
     case K::ILike: {
       ast::LikeOp op = std::move(node.get<K::ILike>());
       op.left = lower_of(std::move(op.left));
@@ -329,7 +329,7 @@ Result<Expression> rewrite(Expression node) {
     case K::ArrayAgg:
       return collect_of(std::move(node.get<K::ArrayAgg>()));
     case K::Alias:
-      return table_call_alias(std::move(node));
+      return table_alias(std::move(node));
     case K::Function:
       return spark::rewrite_by_name(std::move(node), kRenames, kRules);
     case K::AggregateFunction:

@@ -47,6 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
                   D::MySQL, D::Oracle, "SELECT LISTAGG(x, '-') WITHIN GROUP (ORDER BY y NULLS FIRST) FROM t"},
         WriteCase{"unnest_as_table", "SELECT * FROM UNNEST(arr)", D::Generic, D::Oracle,
                   "SELECT * FROM TABLE(arr)"},
+        // Oracle takes no AS before a table alias.
+        WriteCase{"unnest_alias_without_as", "SELECT * FROM UNNEST(arr) AS t", D::Generic, D::Oracle,
+                  "SELECT * FROM TABLE(arr) t"},
         WriteCase{"unnest_column_alias_refused", "SELECT * FROM UNNEST(arr) AS t(x)", D::Generic, D::Oracle,
                   "Unsupported: column aliases of TABLE(...) in FROM is not supported in oracle"},
         WriteCase{"ilike", "SELECT x ILIKE 'a%'", D::Generic, D::Oracle, "SELECT LOWER(x) LIKE LOWER('a%')"},
