@@ -3,8 +3,8 @@
 // argument order, DATE_TRUNC as TRUNC(date, format), string aggregation as
 // LISTAGG, array aggregation as COLLECT, UNNEST as TABLE(...) and ILIKE as a
 // LIKE of lower-cased operands. What Oracle has no spelling for (an ordered
-// COLLECT, a multi-array UNNEST, a truncation unit TRUNC lacks, strftime
-// formats) is reported rather than dropped.
+// COLLECT, a multi-array UNNEST, a truncation unit TRUNC lacks, a %-code
+// without a format element) is reported rather than dropped.
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -230,17 +230,108 @@ Result<Expression> getdate_call(Expression) {
   return Expression::make<K::Function>(std::move(f));
 }
 
-// TO_CHAR reads Oracle format elements (YYYY-MM-DD); a %-code format would
-// be read as text, so it is reported.
-Result<Expression> to_char_call(Expression call) {
-  for (const Expression& arg : fn(call).args) {
-    const std::string* text = string_literal_text(arg);
-    if (text && text->find('%') != std::string::npos) {
-      return Error::unsupported("date formats of %-codes", std::string(kDialect));
+struct PercentCode {
+  char letter;
+  std::string_view element;
+};
+
+// The %-codes both spellings read alike, and those of strftime and of
+// MySQL's DATE_FORMAT that differ (%M is the minute to one, the month name
+// to the other). Names are spelled in the letter case they come out in,
+// and FM...FM drops the blank padding of month and day names for that
+// element only.
+constexpr std::array<PercentCode, 11> kSharedCodes = {{
+    {'Y', "YYYY"},
+    {'y', "YY"},
+    {'m', "MM"},
+    {'d', "DD"},
+    {'H', "HH24"},
+    {'S', "SS"},
+    {'j', "DDD"},
+    {'b', "Mon"},
+    {'a', "Dy"},
+    {'I', "HH12"},
+    {'p', "AM"},
+}};
+constexpr std::array<PercentCode, 3> kStrftimeCodes = {{{'M', "MI"}, {'B', "FMMonthFM"}, {'A', "FMDayFM"}}};
+constexpr std::array<PercentCode, 6> kMysqlCodes = {{
+    {'i', "MI"},
+    {'s', "SS"},
+    {'M', "FMMonthFM"},
+    {'W', "FMDayFM"},
+    {'h', "HH12"},
+    {'B', "FMMonthFM"},
+}};
+
+template <std::size_t N>
+std::string_view element_of(const std::array<PercentCode, N>& codes, char letter) {
+  for (const PercentCode& c : codes) {
+    if (c.letter == letter) return c.element;
+  }
+  return {};
+}
+
+bool is_format_punctuation(char c) {
+  return c == '-' || c == '/' || c == ',' || c == '.' || c == ';' || c == ':' || c == ' ';
+}
+
+// A %-code format as Oracle format elements: punctuation stays, other text
+// goes in double quotes so that TO_CHAR copies it; none for a code with no
+// element, or text holding a double quote.
+std::optional<std::string> percent_format_to_oracle(std::string_view format, bool mysql_codes) {
+  std::string out;
+  bool quoted = false;
+  auto close_quote = [&] {
+    if (quoted) out += '"';
+    quoted = false;
+  };
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    const char c = format[i];
+    if (c == '%') {
+      if (i + 1 == format.size()) return std::nullopt;
+      const char letter = format[++i];
+      std::string_view element = element_of(kSharedCodes, letter);
+      if (element.empty())
+        element = mysql_codes ? element_of(kMysqlCodes, letter) : element_of(kStrftimeCodes, letter);
+      if (element.empty()) return std::nullopt;
+      close_quote();
+      out += element;
+    } else if (is_format_punctuation(c)) {
+      close_quote();
+      out += c;
+    } else {
+      if (c == '"') return std::nullopt;
+      if (!quoted) out += '"';
+      quoted = true;
+      out += c;
     }
+  }
+  close_quote();
+  return out;
+}
+
+// STRFTIME and DATE_FORMAT as TO_CHAR(value, format). A %-code format is
+// written in Oracle's format elements (the format first, as SQLite writes
+// it, moves behind the value); one TO_CHAR has no element for is reported.
+Result<Expression> to_char_call(Expression call, bool mysql_codes) {
+  auto& a = fn(call).args;
+  auto percent_text = [](const Expression& e) {
+    const std::string* text = string_literal_text(e);
+    return text && text->find('%') != std::string::npos ? text : nullptr;
+  };
+  if (a.size() == 2 && percent_text(a[0]) && !percent_text(a[1])) std::swap(a[0], a[1]);
+  for (Expression& arg : a) {
+    const std::string* text = percent_text(arg);
+    if (!text) continue;
+    std::optional<std::string> oracle = percent_format_to_oracle(*text, mysql_codes);
+    if (!oracle) return Error::unsupported("the date format '" + *text + "'", std::string(kDialect));
+    arg = make_string_literal(std::move(*oracle));
   }
   return spark::rename_call("TO_CHAR", std::move(fn(call)));
 }
+
+Result<Expression> strftime_call(Expression call) { return to_char_call(std::move(call), false); }
+Result<Expression> date_format_call(Expression call) { return to_char_call(std::move(call), true); }
 
 constexpr std::array<CallRename, 9> kRenames = {{
     {"GROUP_CONCAT", "LISTAGG", 1},
@@ -261,7 +352,7 @@ constexpr std::array<CallRule, 19> kRules = {{
     {"CHARINDEX", substring_first_call},
     {"CURRENT_DATE", current_date_call},
     {"CURRENT_TIMESTAMP", current_timestamp_call},
-    {"DATE_FORMAT", to_char_call},
+    {"DATE_FORMAT", date_format_call},
     {"DATE_TRUNC", date_trunc_call},
     {"GETDATE", getdate_call},
     {"IFNULL", nvl_call},
@@ -273,7 +364,7 @@ constexpr std::array<CallRule, 19> kRules = {{
     {"RAND", random_call},
     {"RANDOM", random_call},
     {"SPLIT", split_call},
-    {"STRFTIME", to_char_call},
+    {"STRFTIME", strftime_call},
     {"TRUNC", trunc_call},
 }};
 static_assert(keys_ascending(kRules));

@@ -1,8 +1,8 @@
 // The Oracle target: NVL, DBMS_RANDOM, INSTR in Oracle's argument order,
 // TRUNC with the date before the unit, LISTAGG / COLLECT, TABLE(...) for
 // UNNEST, ILIKE as LIKE of lower-cased operands, and the refusals of what
-// Oracle cannot carry (an ordered COLLECT, renamed UNNEST columns, %-code
-// formats, SPLIT).
+// Oracle cannot carry (an ordered COLLECT, renamed UNNEST columns, %-codes
+// without a format element, SPLIT).
 #include <gtest/gtest.h>
 
 #include "transforms/mysql/write_case.h"
@@ -53,8 +53,17 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"unnest_column_alias_refused", "SELECT * FROM UNNEST(arr) AS t(x)", D::Generic, D::Oracle,
                   "Unsupported: column aliases of TABLE(...) in FROM is not supported in oracle"},
         WriteCase{"ilike", "SELECT x ILIKE 'a%'", D::Generic, D::Oracle, "SELECT LOWER(x) LIKE LOWER('a%')"},
-        WriteCase{"percent_format_refused", "SELECT strftime(d, '%Y')", D::Generic, D::Oracle,
-                  "Unsupported: date formats of %-codes is not supported in oracle"},
+        // %-codes become format elements; other text is quoted so TO_CHAR
+        // copies it, and %M is the minute to strftime, the month to MySQL.
+        WriteCase{"strftime_codes", "SELECT strftime(d, '%Y-%m-%d %H:%M:%S'), strftime(d, '%Y week')",
+                  D::Generic, D::Oracle,
+                  "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI:SS'), TO_CHAR(d, 'YYYY \"week\"')"},
+        WriteCase{"mysql_date_format_codes", "SELECT DATE_FORMAT(d, '%d %M %Y %H:%i:%s')", D::MySQL,
+                  D::Oracle, "SELECT TO_CHAR(d, 'DD FMMonthFM YYYY HH24:MI:SS')"},
+        WriteCase{"format_first_moves_behind", "SELECT strftime('%Y-%m', d)", D::SQLite, D::Oracle,
+                  "SELECT TO_CHAR(d, 'YYYY-MM')"},
+        WriteCase{"code_without_element_refused", "SELECT strftime(d, '%U')", D::Generic, D::Oracle,
+                  "Unsupported: the date format '%U' is not supported in oracle"},
         WriteCase{"element_format_to_char", "SELECT date_format(d, 'YYYY')", D::Generic, D::Oracle,
                   "SELECT TO_CHAR(d, 'YYYY')"},
         WriteCase{"split_refused", "SELECT split(a, ',')", D::Generic, D::Oracle,
