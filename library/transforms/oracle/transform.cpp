@@ -117,6 +117,18 @@ Result<Expression> collect_of(ast::AggFunc agg) {
   return Expression::make<K::Function>(std::move(f));
 }
 
+// JSON_EXTRACT_SCALAR(j, '$.path') as JSON_VALUE, which returns the scalar
+// at a JSONPath as text. Other paths and options are left to the writer.
+Expression json_scalar(Expression node) {
+  auto& e = node.get<K::JsonExtractScalar>();
+  const std::string* path = string_literal_text(e.path);
+  if (!path || path->empty() || path->front() != '$' || e.options || e.returning) return node;
+  std::vector<Expression> args;
+  args.push_back(std::move(e.this_));
+  args.push_back(std::move(e.path));
+  return make_named_function("JSON_VALUE", std::move(args));
+}
+
 // ------------------------------------------------------------ call rules
 ast::Function& fn(Expression& call) { return call.get<K::Function>(); }
 
@@ -417,6 +429,8 @@ Result<Expression> rewrite(Expression node) {
       return listagg_of(std::move(node.get<K::GroupConcat>()), true);
     case K::StringAgg:
       return listagg_of(std::move(node.get<K::StringAgg>()), false);
+    case K::JsonExtractScalar:
+      return json_scalar(std::move(node));
     case K::ArrayAgg:
       return collect_of(std::move(node.get<K::ArrayAgg>()));
     case K::Alias:
@@ -441,7 +455,8 @@ TW_PASS_ROW(oracle_calls_nodes){
     .dialects = DialectSet{DialectType::Oracle},
     .node = node_only<rewrite>,
     .kinds = {K::Alias, K::IfNull, K::Coalesce, K::Random, K::Rand, K::Unnest, K::Explode, K::ILike,
-              K::GroupConcat, K::StringAgg, K::ArrayAgg, K::Function, K::AggregateFunction},
+              K::GroupConcat, K::StringAgg, K::ArrayAgg, K::JsonExtractScalar, K::Function,
+              K::AggregateFunction},
 };
 
 }  // namespace tarnwick

@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Unsupported: the date format '%U' is not supported in oracle"},
         WriteCase{"element_format_to_char", "SELECT date_format(d, 'YYYY')", D::Generic, D::Oracle,
                   "SELECT TO_CHAR(d, 'YYYY')"},
+        WriteCase{"json_scalar_as_json_value", "SELECT json_extract_scalar(j, '$.a.b')", D::Presto, D::Oracle,
+                  "SELECT JSON_VALUE(j, '$.a.b')"},
         WriteCase{"split_refused", "SELECT split(a, ',')", D::Generic, D::Oracle,
                   "Unsupported: SPLIT into an array is not supported in oracle"},
         WriteCase{"schema_qualified_call_kept", "SELECT s.nvl(a, b)", D::Generic, D::Oracle,
