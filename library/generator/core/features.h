@@ -88,6 +88,7 @@ enum class StrToTimeForm : std::uint8_t {
   ToTimestampAsWritten,     // TO_TIMESTAMP(x, format unchanged)
   ToDateExasol,             // TO_DATE(x, 'YYYY-MM-DD')
   TsqlConvert,              // CONVERT(DATETIME2, x, style)
+  CastFormat,               // CAST(x AS TIMESTAMP FORMAT f) with FORMAT codes (teradata)
 };
 // How a text is parsed into epoch seconds (StrToUnix).
 enum class StrToUnixForm : std::uint8_t {

@@ -86,6 +86,11 @@ Status write_open_call(Generator& g, std::string_view name, const std::optional<
   return {};
 }
 
+// CAST(x AS type[ FORMAT 'f']) with the %-codes of `format` written as
+// Teradata FORMAT codes.
+Status write_teradata_format_cast(Generator& g, const Expression& x, std::string_view type,
+                                  const std::optional<std::string_view>& format);
+
 }  // namespace
 
 Status generate_str_to_time(Generator& g, const Rec<Kind::StrToTime>& node) {
@@ -153,6 +158,8 @@ Status generate_str_to_time(Generator& g, const Rec<Kind::StrToTime>& node) {
       return write_call(g, "TO_DATE", x, convert_strftime_format(format));
     case StrToTimeForm::TsqlConvert:
       return generate_tsql_convert(g, x, node.format, "DATETIME2");
+    case StrToTimeForm::CastFormat:
+      return write_teradata_format_cast(g, x, "TIMESTAMP", format);
     case StrToTimeForm::Generic:
       return write_call(g, "STR_TO_TIME", x, format);
   }
@@ -398,6 +405,21 @@ std::string replace_format_codes(std::string_view format, std::span<const Format
   return out;
 }
 
+Status write_teradata_format_cast(Generator& g, const Expression& x, std::string_view type,
+                                  const std::optional<std::string_view>& format) {
+  write_keyword(g, "CAST");
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, x));
+  write_keyword(g, " AS ");
+  write_keyword(g, type);
+  if (format) {
+    write_keyword(g, " FORMAT ");
+    write_escaped_string(g, replace_format_codes(*format, kTeradataFormatCodes, {}));
+  }
+  write_char(g, ')');
+  return {};
+}
+
 }  // namespace
 
 std::string convert_strftime_to_parse_format(std::string_view format) {
@@ -437,17 +459,7 @@ Status generate_str_to_date(Generator& g, const Rec<Kind::StrToDate>& node) {
       write_char(g, ')');
       return {};
     case StrToDateForm::CastFormat:
-      write_keyword(g, "CAST");
-      write_char(g, '(');
-      TW_CHECK(generate_guarded(g, x));
-      write_keyword(g, " AS ");
-      write_keyword(g, "DATE");
-      if (format) {
-        write_keyword(g, " FORMAT ");
-        write_escaped_string(g, replace_format_codes(*format, kTeradataFormatCodes, {}));
-      }
-      write_char(g, ')');
-      return {};
+      return write_teradata_format_cast(g, x, "DATE", view_of(format));
     case StrToDateForm::Convert:
       return generate_tsql_convert(g, x, format, "DATE");
     case StrToDateForm::StrToDate:

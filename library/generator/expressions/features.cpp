@@ -269,6 +269,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
       f.hex_string = HexStringForm::UpperX;
       f.str_to_date = StrToDateForm::CastFormat;
+      f.str_to_time = StrToTimeForm::CastFormat;
       break;
     case D::Doris:                                    // from mysql
       f.json_path_calls = JsonPathCallForm::AsNamed;  // not verified for this target

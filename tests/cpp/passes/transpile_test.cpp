@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
              "read_dialect_pipeline.rewrite_generate_subscripts",
              "read_dialect_pipeline.rewrite_duckdb_operator_grouping", "normalize_between_dialects",
              "distinct_on_rewrite", "write_dialect_pipeline", "write_dialect_pipeline.eliminate_qualify",
-             "write_dialect_pipeline.rewrite_semi_anti_joins", "write_dialect_pipeline.vertica_unit_words",
+             "write_dialect_pipeline.rewrite_semi_anti_joins", "write_dialect_pipeline.vertica_calls_nodes",
              "generate"}},
         OrderCase{"postgres_to_tsql_raise",
                   D::PostgreSQL,

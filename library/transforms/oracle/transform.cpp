@@ -1,0 +1,462 @@
+// The Oracle target's node rewrites: two-argument null handling as NVL,
+// random numbers from DBMS_RANDOM, string search as INSTR in Oracle's
+// argument order, DATE_TRUNC as TRUNC(date, format), string aggregation as
+// LISTAGG, array aggregation as COLLECT, UNNEST as TABLE(...) and ILIKE as a
+// LIKE of lower-cased operands. What Oracle has no spelling for (an ordered
+// COLLECT, a multi-array UNNEST, a truncation unit TRUNC lacks, a %-code
+// without a format element) is reported rather than dropped.
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "expressions/nodes.h"
+#include "transforms/bigquery/helpers.h"
+#include "transforms/oracle/datetime_values.h"
+#include "transforms/pass_row.h"
+#include "transforms/shared/date_part_field.h"
+#include "transforms/spark/shapes.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+using spark::CallRename;
+using spark::CallRule;
+using spark::kAnyCount;
+
+constexpr std::string_view kDialect = "oracle";
+
+Expression nvl_of(Expression first, Expression second) {
+  ast::BinaryFunc n;
+  n.this_ = std::move(first);
+  n.expression = std::move(second);
+  return Expression::make<K::Nvl>(std::move(n));
+}
+
+Expression lower_of(Expression e) {
+  ast::UnaryFunc u;
+  u.this_ = std::move(e);
+  return Expression::make<K::Lower>(std::move(u));
+}
+
+// DBMS_RANDOM.VALUE() draws from [0, 1); DBMS_RANDOM.VALUE(low, high) from
+// [low, high), so a bounded random keeps its bounds.
+Expression dbms_random(std::vector<Expression> bounds) {
+  return make_named_function("DBMS_RANDOM.VALUE", std::move(bounds));
+}
+
+Expression rand_node(ast::Rand rand) {
+  std::vector<Expression> bounds;
+  if (rand.lower && rand.upper) {
+    bounds.push_back(std::move(*rand.lower));
+    bounds.push_back(std::move(*rand.upper));
+  }
+  return dbms_random(std::move(bounds));
+}
+
+// TABLE(collection): a table source, so an alias follows it without AS.
+Expression table_of(Expression collection) {
+  ast::TableFromRows t;
+  t.this_ = std::move(collection);
+  return Expression::make<K::TableFromRows>(std::move(t));
+}
+
+Result<Expression> unnest_node(ast::UnnestFunc unnest) {
+  if (!unnest.expressions.empty())
+    return Error::unsupported("UNNEST of several arrays", std::string(kDialect));
+  if (unnest.with_ordinality || unnest.offset_alias) {
+    return Error::unsupported("UNNEST WITH ORDINALITY or OFFSET", std::string(kDialect));
+  }
+  Expression table = table_of(std::move(unnest.this_));
+  if (unnest.alias) return make_alias(std::move(table), std::move(unnest.alias->name));
+  return table;
+}
+
+// The one column of TABLE(collection) is COLUMN_VALUE: column aliases that
+// rename it cannot be written there and are reported.
+Result<Expression> table_alias(Expression node) {
+  const auto& alias = node.get<K::Alias>();
+  if (alias.this_.is(K::TableFromRows) && !alias.column_aliases.empty()) {
+    return Error::unsupported("column aliases of TABLE(...) in FROM", std::string(kDialect));
+  }
+  return node;
+}
+
+// GROUP_CONCAT and STRING_AGG as LISTAGG ... WITHIN GROUP (ORDER BY ...).
+// GROUP_CONCAT separates by ',' when it names no separator; LISTAGG by ''.
+template <class Record>
+Result<Expression> listagg_of(Record agg, bool comma_default) {
+  if (agg.limit) return Error::unsupported("string aggregation with LIMIT", std::string(kDialect));
+  ast::ListAggFunc l;
+  l.this_ = std::move(agg.this_);
+  l.separator = std::move(agg.separator);
+  if (!l.separator && comma_default) l.separator = make_string_literal(",");
+  l.order_by = std::move(agg.order_by);
+  l.distinct = agg.distinct;
+  l.filter = std::move(agg.filter);
+  return Expression::make<K::ListAgg>(std::move(l));
+}
+
+// ARRAY_AGG as COLLECT, which keeps DISTINCT but has no ORDER BY, LIMIT or
+// FILTER: those are reported, not dropped.
+Result<Expression> collect_of(ast::AggFunc agg) {
+  if (!agg.order_by.empty() || agg.limit || agg.filter || agg.having_max) {
+    return Error::unsupported("ARRAY_AGG with ORDER BY, LIMIT or FILTER", std::string(kDialect));
+  }
+  ast::Function f = make_function("COLLECT", {});
+  f.args.push_back(std::move(agg.this_));
+  f.distinct = agg.distinct;
+  return Expression::make<K::Function>(std::move(f));
+}
+
+// JSON_EXTRACT_SCALAR(j, '$.path') as JSON_VALUE, which returns the scalar
+// at a JSONPath as text. Other paths and options are left to the writer.
+Expression json_scalar(Expression node) {
+  auto& e = node.get<K::JsonExtractScalar>();
+  const std::string* path = string_literal_text(e.path);
+  if (!path || path->empty() || path->front() != '$' || e.options || e.returning) return node;
+  std::vector<Expression> args;
+  args.push_back(std::move(e.this_));
+  args.push_back(std::move(e.path));
+  return make_named_function("JSON_VALUE", std::move(args));
+}
+
+// ------------------------------------------------------------ call rules
+ast::Function& fn(Expression& call) { return call.get<K::Function>(); }
+
+Result<Expression> nvl_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() != 2) return call;
+  return nvl_of(std::move(a[0]), std::move(a[1]));
+}
+
+Result<Expression> len_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() != 1) return call;
+  return spark::length_of(std::move(a[0]));
+}
+
+Result<Expression> now_call(Expression) { return spark::current_timestamp_node(); }
+
+Result<Expression> current_timestamp_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.empty()) return spark::current_timestamp_node();
+  const std::string* digits = a.size() == 1 ? spark::number_text(a[0]) : nullptr;
+  if (!digits) return call;
+  std::string_view text = *digits;
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  std::uint32_t precision = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), precision);
+  if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return call;
+  ast::CurrentTimestamp ts;
+  ts.precision = precision;
+  return Expression::make<K::CurrentTimestamp>(ts);
+}
+
+Result<Expression> current_date_call(Expression) { return Expression::make<K::CurrentDate>(); }
+
+Result<Expression> random_call(Expression) { return dbms_random({}); }
+
+Result<Expression> ceil_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() != 1) return call;
+  return spark::ceil_of(std::move(a[0]));
+}
+
+// TRUNC(x) of a date-time value truncates to the day; the format says so.
+Result<Expression> trunc_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() != 1 || !is_oracle_datetime_expression(a[0])) return call;
+  a.push_back(make_string_literal("DD"));
+  return spark::rename_call("TRUNC", std::move(fn(call)));
+}
+
+// The TRUNC format element of a truncation unit; none where TRUNC has none
+// (seconds and below, epochs).
+std::optional<std::string_view> trunc_format(const ast::DateTimeField& field) {
+  using F = ast::DateTimeField;
+  return std::visit(
+      [](const auto& f) -> std::optional<std::string_view> {
+        using T = std::decay_t<decltype(f)>;
+        if constexpr (std::is_same_v<T, F::Year>) return "YEAR";
+        if constexpr (std::is_same_v<T, F::Quarter>) return "Q";
+        if constexpr (std::is_same_v<T, F::Month>) return "MONTH";
+        if constexpr (std::is_same_v<T, F::Week>) return "IW";
+        if constexpr (std::is_same_v<T, F::Day>) return "DD";
+        if constexpr (std::is_same_v<T, F::Hour>) return "HH";
+        if constexpr (std::is_same_v<T, F::Minute>) return "MI";
+        return std::nullopt;
+      },
+      field.value);
+}
+
+// DATE_TRUNC(unit, d) as TRUNC(d, format): Oracle takes the date first and
+// names the unit by a format element.
+Result<Expression> date_trunc_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() != 2) return call;
+  const std::optional<ast::DateTimeField> field = date_part_field(a[0]);
+  const std::optional<std::string_view> format = field ? trunc_format(*field) : std::nullopt;
+  if (!format) return Error::unsupported("DATE_TRUNC to this unit", std::string(kDialect));
+  std::vector<Expression> args;
+  args.push_back(std::move(a[1]));
+  args.push_back(make_string_literal(std::string(*format)));
+  return make_named_function("TRUNC", std::move(args));
+}
+
+// SPLIT returns an array of the pieces; Oracle has no such function (its
+// REGEXP_SUBSTR returns one match, another value).
+Result<Expression> split_call(Expression) {
+  return Error::unsupported("SPLIT into an array", std::string(kDialect));
+}
+
+// INSTR(string, substring[, start]) from a call that names the substring
+// first.
+Result<Expression> substring_first_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() < 2) return call;
+  std::vector<Expression> args;
+  args.push_back(std::move(a[1]));
+  args.push_back(std::move(a[0]));
+  if (a.size() > 2) args.push_back(std::move(a[2]));
+  return make_named_function("INSTR", std::move(args));
+}
+
+Result<Expression> position_call(Expression call) {
+  if (fn(call).args.size() != 2) return call;
+  return substring_first_call(std::move(call));
+}
+
+// SYSDATE is written without parentheses in Oracle.
+Result<Expression> getdate_call(Expression) {
+  ast::Function f = make_function("SYSDATE", {});
+  f.no_parens = true;
+  return Expression::make<K::Function>(std::move(f));
+}
+
+struct PercentCode {
+  char letter;
+  std::string_view element;
+};
+
+// The %-codes both spellings read alike, and those of strftime and of
+// MySQL's DATE_FORMAT that differ (%M is the minute to one, the month name
+// to the other). Names are spelled in the letter case they come out in,
+// and FM...FM drops the blank padding of month and day names for that
+// element only.
+constexpr std::array<PercentCode, 11> kSharedCodes = {{
+    {'Y', "YYYY"},
+    {'y', "YY"},
+    {'m', "MM"},
+    {'d', "DD"},
+    {'H', "HH24"},
+    {'S', "SS"},
+    {'j', "DDD"},
+    {'b', "Mon"},
+    {'a', "Dy"},
+    {'I', "HH12"},
+    {'p', "AM"},
+}};
+constexpr std::array<PercentCode, 3> kStrftimeCodes = {{{'M', "MI"}, {'B', "FMMonthFM"}, {'A', "FMDayFM"}}};
+constexpr std::array<PercentCode, 6> kMysqlCodes = {{
+    {'i', "MI"},
+    {'s', "SS"},
+    {'M', "FMMonthFM"},
+    {'W', "FMDayFM"},
+    {'h', "HH12"},
+    {'B', "FMMonthFM"},
+}};
+
+template <std::size_t N>
+std::string_view element_of(const std::array<PercentCode, N>& codes, char letter) {
+  for (const PercentCode& c : codes) {
+    if (c.letter == letter) return c.element;
+  }
+  return {};
+}
+
+bool is_format_punctuation(char c) {
+  return c == '-' || c == '/' || c == ',' || c == '.' || c == ';' || c == ':' || c == ' ';
+}
+
+// A %-code format as Oracle format elements: punctuation stays, other text
+// goes in double quotes so that TO_CHAR copies it; none for a code with no
+// element, or text holding a double quote.
+std::optional<std::string> percent_format_to_oracle(std::string_view format, bool mysql_codes) {
+  std::string out;
+  bool quoted = false;
+  auto close_quote = [&] {
+    if (quoted) out += '"';
+    quoted = false;
+  };
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    const char c = format[i];
+    if (c == '%') {
+      if (i + 1 == format.size()) return std::nullopt;
+      const char letter = format[++i];
+      std::string_view element = element_of(kSharedCodes, letter);
+      if (element.empty())
+        element = mysql_codes ? element_of(kMysqlCodes, letter) : element_of(kStrftimeCodes, letter);
+      if (element.empty()) return std::nullopt;
+      close_quote();
+      out += element;
+    } else if (is_format_punctuation(c)) {
+      close_quote();
+      out += c;
+    } else {
+      if (c == '"') return std::nullopt;
+      if (!quoted) out += '"';
+      quoted = true;
+      out += c;
+    }
+  }
+  close_quote();
+  return out;
+}
+
+// STRFTIME and DATE_FORMAT as TO_CHAR(value, format). A %-code format is
+// written in Oracle's format elements (the format first, as SQLite writes
+// it, moves behind the value); one TO_CHAR has no element for is reported.
+Result<Expression> to_char_call(Expression call, bool mysql_codes) {
+  auto& a = fn(call).args;
+  auto percent_text = [](const Expression& e) {
+    const std::string* text = string_literal_text(e);
+    return text && text->find('%') != std::string::npos ? text : nullptr;
+  };
+  if (a.size() == 2 && percent_text(a[0]) && !percent_text(a[1])) std::swap(a[0], a[1]);
+  for (Expression& arg : a) {
+    const std::string* text = percent_text(arg);
+    if (!text) continue;
+    std::optional<std::string> oracle = percent_format_to_oracle(*text, mysql_codes);
+    if (!oracle) return Error::unsupported("the date format '" + *text + "'", std::string(kDialect));
+    arg = make_string_literal(std::move(*oracle));
+  }
+  return spark::rename_call("TO_CHAR", std::move(fn(call)));
+}
+
+Result<Expression> strftime_call(Expression call) { return to_char_call(std::move(call), false); }
+Result<Expression> date_format_call(Expression call) { return to_char_call(std::move(call), true); }
+
+constexpr std::array<CallRename, 9> kRenames = {{
+    {"GROUP_CONCAT", "LISTAGG", 1},
+    {"JSON_EXTRACT", "JSON_VALUE"},
+    {"JSON_EXTRACT_SCALAR", "JSON_VALUE"},
+    {"LOG", "LN", 1, 1},
+    {"POW", "POWER"},
+    {"POWER", "POWER"},
+    {"STRING_AGG", "LISTAGG", 1},
+    {"STRPOS", "INSTR", 2, 2},
+    {"SUBSTRING", "SUBSTR"},
+}};
+static_assert(keys_ascending(kRenames));
+
+constexpr std::array<CallRule, 19> kRules = {{
+    {"CEIL", ceil_call},
+    {"CEILING", ceil_call},
+    {"CHARINDEX", substring_first_call},
+    {"CURRENT_DATE", current_date_call},
+    {"CURRENT_TIMESTAMP", current_timestamp_call},
+    {"DATE_FORMAT", date_format_call},
+    {"DATE_TRUNC", date_trunc_call},
+    {"GETDATE", getdate_call},
+    {"IFNULL", nvl_call},
+    {"ISNULL", nvl_call},
+    {"LEN", len_call},
+    {"NOW", now_call},
+    {"NVL", nvl_call},
+    {"POSITION", position_call},
+    {"RAND", random_call},
+    {"RANDOM", random_call},
+    {"SPLIT", split_call},
+    {"STRFTIME", strftime_call},
+    {"TRUNC", trunc_call},
+}};
+static_assert(keys_ascending(kRules));
+
+// Aggregates called by name: string aggregation as LISTAGG, ARRAY_AGG as
+// COLLECT; an ORDER BY, FILTER or LIMIT that the plain call cannot carry is
+// reported.
+Result<Expression> aggregate_call(Expression node) {
+  auto& agg = node.get<K::AggregateFunction>();
+  if (agg.args.empty()) return node;
+  const UpperKey name(agg.name);
+  const bool string_agg = name.view() == "STRING_AGG" || name.view() == "GROUP_CONCAT";
+  if (!string_agg && name.view() != "ARRAY_AGG") return node;
+  if (!agg.order_by.empty() || agg.filter || agg.limit) {
+    return Error::unsupported(std::string(name.view()) + " with ORDER BY, FILTER or LIMIT",
+                              std::string(kDialect));
+  }
+  ast::Function f = make_function(string_agg ? "LISTAGG" : "COLLECT", std::move(agg.args));
+  f.distinct = agg.distinct;
+  return Expression::make<K::Function>(std::move(f));
+}
+
+Result<Expression> rewrite(Expression node) {
+  switch (node.kind()) {
+    case K::IfNull: {
+      auto& n = node.get<K::IfNull>();
+      return nvl_of(std::move(n.this_), std::move(n.expression));
+    }
+    case K::Coalesce: {
+      auto& c = node.get<K::Coalesce>();
+      if (c.expressions.size() != 2) return node;
+      return nvl_of(std::move(c.expressions[0]), std::move(c.expressions[1]));
+    }
+    case K::Random:
+      return dbms_random({});
+    case K::Rand:
+      return rand_node(std::move(node.get<K::Rand>()));
+    case K::Unnest:
+      return unnest_node(std::move(node.get<K::Unnest>()));
+    case K::Explode:
+      return table_of(std::move(node.get<K::Explode>().this_));
+    case K::ILike: {
+      ast::LikeOp op = std::move(node.get<K::ILike>());
+      op.left = lower_of(std::move(op.left));
+      op.right = lower_of(std::move(op.right));
+      op.inferred_type.reset();
+      return make_like_node(std::move(op));
+    }
+    case K::GroupConcat:
+      return listagg_of(std::move(node.get<K::GroupConcat>()), true);
+    case K::StringAgg:
+      return listagg_of(std::move(node.get<K::StringAgg>()), false);
+    case K::JsonExtractScalar:
+      return json_scalar(std::move(node));
+    case K::ArrayAgg:
+      return collect_of(std::move(node.get<K::ArrayAgg>()));
+    case K::Alias:
+      return table_alias(std::move(node));
+    case K::Function:
+      return spark::rewrite_by_name(std::move(node), kRenames, kRules);
+    case K::AggregateFunction:
+      return aggregate_call(std::move(node));
+    default:
+      return node;
+  }
+}
+
+}  // namespace
+
+TW_PASS_ROW(oracle_calls_nodes){
+    .name = "oracle_calls_nodes",
+    .stage = Stage::DialectNodes,
+    .step = 13,  // the dialect's number
+    .action = Action::Node,
+    .write = DialectSet{DialectType::Oracle},
+    .dialects = DialectSet{DialectType::Oracle},
+    .node = node_only<rewrite>,
+    .kinds = {K::Alias, K::IfNull, K::Coalesce, K::Random, K::Rand, K::Unnest, K::Explode, K::ILike,
+              K::GroupConcat, K::StringAgg, K::ArrayAgg, K::JsonExtractScalar, K::Function,
+              K::AggregateFunction},
+};
+
+}  // namespace tarnwick
