@@ -50,6 +50,7 @@ constexpr std::array kArms{
     ArmRow{"INT64", int64_arm},
     ArmRow{"ROUND", round_arm},
     ArmRow{"CONCAT", concat_arm},
+    ArmRow{"FILTER", array_filter_arm},
     ArmRow{"LENGTH", length_arm},
     ArmRow{"REDUCE", reduce_arm},
     ArmRow{"SHA256", sha256_arm},
@@ -66,6 +67,33 @@ constexpr std::array kArms{
     ArmRow{"DATE_SUB", date_sub_arm},
     ArmRow{"LAST_DAY", last_day_arm},
     ArmRow{"SAFE_ADD", safe_add_arm},
+    ArmRow{"TIME_ADD", timestamp_add_arm},
+    ArmRow{"TIME_SUB", timestamp_sub_arm},
+    ArmRow{"DATE_DIFF", date_diff_arm},
+    ArmRow{"TIMESTAMP", timestamp_arm},
+    ArmRow{"UNIX_DATE", unix_date_arm},
+    ArmRow{"ADD_MONTHS", add_months_arm},
+    ArmRow{"DATE_TRUNC", date_trunc_arm},
+    ArmRow{"JSON_QUERY", json_query_arm},
+    ArmRow{"PARSE_DATE", parse_date_arm},
+    ArmRow{"FORMAT_DATE", format_date_arm},
+    ArmRow{"LIST_CONCAT", array_concat_arm},
+    ArmRow{"SAFE_DIVIDE", safe_divide_arm},
+    ArmRow{"UNIX_MICROS", unix_micros_arm},
+    ArmRow{"UNIX_MILLIS", unix_millis_arm},
+    ArmRow{"ARRAY_CONCAT", array_concat_arm},
+    ArmRow{"ARRAY_FILTER", array_filter_arm},
+    ArmRow{"DATETIME_ADD", timestamp_add_arm},
+    ArmRow{"DATETIME_SUB", timestamp_sub_arm},
+    ArmRow{"UNIX_SECONDS", unix_seconds_arm},
+    ArmRow{"ARRAY_REVERSE", array_reverse_arm},
+    ArmRow{"EDIT_DISTANCE", edit_distance_arm},
+    ArmRow{"GENERATE_UUID", generate_uuid_arm},
+    ArmRow{"MAKE_INTERVAL", make_interval_arm},
+    ArmRow{"SAFE_MULTIPLY", safe_multiply_arm},
+    ArmRow{"SAFE_SUBTRACT", safe_subtract_arm},
+    ArmRow{"TIMESTAMP_ADD", timestamp_add_arm},
+    ArmRow{"TIMESTAMP_SUB", timestamp_sub_arm},
 };
 static_assert(std::is_sorted(kArms.begin(), kArms.end(), key_less));
 static_assert(std::adjacent_find(kArms.begin(), kArms.end(), [](const ArmRow& a, const ArmRow& b) {
@@ -74,8 +102,9 @@ static_assert(std::adjacent_find(kArms.begin(), kArms.end(), [](const ArmRow& a,
 
 Arm arm_for_name(std::string_view name) {
   if (name.empty()) return nullptr;
-  auto it = std::lower_bound(kArms.begin(), kArms.end(), name,
-                             [](const ArmRow& row, std::string_view n) { return compare_key(n, row.name) > 0; });
+  auto it = std::lower_bound(kArms.begin(), kArms.end(), name, [](const ArmRow& row, std::string_view n) {
+    return compare_key(n, row.name) > 0;
+  });
   if (it != kArms.end() && compare_key(name, it->name) == 0) return it->arm;
   return nullptr;
 }

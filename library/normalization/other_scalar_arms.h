@@ -46,6 +46,14 @@ std::string_view interval_unit_name(ast::IntervalUnit unit);
 // The unit text a target that spells full unit names gets: the canonical
 // name of a known unit word, the text itself otherwise (WEEK(MONDAY)).
 std::string canonical_unit_text(std::string_view upper);
+// The amount and unit of an interval argument (INTERVAL n unit, or a cast
+// of interval text); an argument that is no interval is a number of days.
+// A whole number written as text (INTERVAL '2' MONTH) is read as the number.
+struct IntervalSplit {
+  Expression amount;
+  ast::IntervalUnit unit = ast::IntervalUnit::Day;
+};
+IntervalSplit split_interval_argument(Expression iv);
 // INTERVAL <amount> <unit> (simple unit, singular).
 Expression unit_interval(Expression amount, ast::IntervalUnit unit);
 // INTERVAL 'n UNIT' for a literal amount; for any other amount
@@ -54,6 +62,19 @@ Expression interval_text_times_amount(Expression amount, std::string_view unit);
 // Whether an amount is a literal the interval text may hold (a number or
 // string literal, or the negation of one).
 bool is_literal_amount(const Expression& e);
+// The kinds of literal a literal reader or cast takes, as bits.
+enum LiteralKind : std::uint8_t {
+  kStringLiteral = 1,
+  kDateLiteral = 2,
+  kTimeLiteral = 4,
+  kTimestampLiteral = 8,
+  kDatetimeLiteral = 16,
+};
+// The quoted text of a literal of one of `kinds`; nullptr otherwise.
+const std::string* literal_text_of(const Expression& e, std::uint8_t kinds);
+// A literal of one of `kinds` as CAST('text' AS type); anything else
+// unchanged.
+Expression cast_literal_of(Expression e, std::uint8_t kinds, ast::DataType type);
 // A number literal (or its negation) as the string literal of its text;
 // anything else unchanged.
 Expression number_literal_as_string(Expression e);
@@ -63,6 +84,10 @@ Expression cast_string_literal_arg(Expression e);
 Expression cast_string_literal_to_timestamp(Expression e);
 Expression cast_string_literal_to_datetime2(Expression e);
 Expression cast_string_literal_to_datetime(Expression e);
+
+// Whether a string, DATE, TIMESTAMP or DATETIME literal's year (its first
+// four bytes, a leading "+" among them) lies outside 1900 to 2299.
+bool timestamp_literal_year_out_of_range(const Expression& e);
 
 // ------------------------------------------------------------ arms
 Result<Expression> div_arm(ast::Function, const NormalizationContext&);
@@ -96,5 +121,32 @@ Result<Expression> dateadd_arm(ast::Function, const NormalizationContext&);
 Result<Expression> date_add_arm(ast::Function, const NormalizationContext&);
 Result<Expression> date_sub_arm(ast::Function, const NormalizationContext&);
 Result<Expression> datediff_arm(ast::Function, const NormalizationContext&);
+
+Result<Expression> date_diff_arm(ast::Function, const NormalizationContext&);
+Result<Expression> date_trunc_arm(ast::Function, const NormalizationContext&);
+Result<Expression> timestamp_arm(ast::Function, const NormalizationContext&);
+Result<Expression> unix_date_arm(ast::Function, const NormalizationContext&);
+Result<Expression> unix_seconds_arm(ast::Function, const NormalizationContext&);
+Result<Expression> unix_millis_arm(ast::Function, const NormalizationContext&);
+Result<Expression> unix_micros_arm(ast::Function, const NormalizationContext&);
+
+Result<Expression> add_months_arm(ast::Function, const NormalizationContext&);
+Result<Expression> timestamp_add_arm(ast::Function, const NormalizationContext&);
+Result<Expression> timestamp_sub_arm(ast::Function, const NormalizationContext&);
+Result<Expression> make_interval_arm(ast::Function, const NormalizationContext&);
+
+Result<Expression> parse_date_arm(ast::Function, const NormalizationContext&);
+Result<Expression> format_date_arm(ast::Function, const NormalizationContext&);
+
+Result<Expression> safe_divide_arm(ast::Function, const NormalizationContext&);
+Result<Expression> safe_subtract_arm(ast::Function, const NormalizationContext&);
+Result<Expression> safe_multiply_arm(ast::Function, const NormalizationContext&);
+
+Result<Expression> json_query_arm(ast::Function, const NormalizationContext&);
+Result<Expression> array_concat_arm(ast::Function, const NormalizationContext&);
+Result<Expression> array_filter_arm(ast::Function, const NormalizationContext&);
+Result<Expression> array_reverse_arm(ast::Function, const NormalizationContext&);
+Result<Expression> edit_distance_arm(ast::Function, const NormalizationContext&);
+Result<Expression> generate_uuid_arm(ast::Function, const NormalizationContext&);
 
 }  // namespace tarnwick::other_scalar

@@ -37,41 +37,13 @@ constexpr DialectSet kSnowflakeRedshift{D::Snowflake, D::Redshift};
 constexpr DialectSet kRedshiftDatabricks{D::Redshift, D::Databricks};
 constexpr DialectSet kMySQLBigQuery{D::MySQL, D::BigQuery};
 
-Expression typed_literal_cast(Expression e, DT type, bool date_literals) {
-  if (plain_string_text(e)) return make_cast(std::move(e), std::move(type));
-  if (date_literals) {
-    if (const auto* lit = e.get_if<K::Literal>()) {
-      if (const auto* d = lit->get_if<ast::Literal::Date>()) {
-        return make_cast(make_string_literal(d->_0), std::move(type));
-      }
-    }
-  }
-  return e;
-}
-
 Expression date_add_node(Kind kind, Expression date, Expression amount, U unit) {
   ast::DateAddFunc d;
   d.this_ = std::move(date);
   d.interval = std::move(amount);
   d.unit = unit;
-  return kind == K::DateSub ? Expression::make<K::DateSub>(std::move(d)) : Expression::make<K::DateAdd>(std::move(d));
-}
-
-// The amount and unit of DATE_ADD(d, INTERVAL n unit); a second argument
-// that is no interval is a number of days. A whole number written as text
-// (INTERVAL '2' MONTH) is read as the number.
-struct Split {
-  Expression amount;
-  U unit = U::Day;
-};
-Split split_interval(Expression iv) {
-  if (std::optional<IntervalAmount> read = interval_amount_and_unit(iv)) {
-    if (const std::string* text = plain_string_text(read->amount)) {
-      if (std::optional<std::int64_t> v = parse_i64(*text)) read->amount = make_number_literal(*v);
-    }
-    return Split{std::move(read->amount), static_cast<U>(read->unit)};
-  }
-  return Split{std::move(iv), U::Day};
+  return kind == K::DateSub ? Expression::make<K::DateSub>(std::move(d))
+                            : Expression::make<K::DateAdd>(std::move(d));
 }
 
 // n * k for a whole-number literal n whose product leaves 64 bits: no form
@@ -92,6 +64,16 @@ Result<Expression> refuse_unit(ast::Function f, const NormalizationContext& c, s
 }  // namespace
 
 // ------------------------------------------------------------ shared readers
+
+IntervalSplit split_interval_argument(Expression iv) {
+  if (std::optional<IntervalAmount> read = interval_amount_and_unit(iv)) {
+    if (const std::string* text = plain_string_text(read->amount)) {
+      if (std::optional<std::int64_t> v = parse_i64(*text)) read->amount = make_number_literal(*v);
+    }
+    return IntervalSplit{std::move(read->amount), static_cast<U>(read->unit)};
+  }
+  return IntervalSplit{std::move(iv), U::Day};
+}
 
 std::string unit_text_or_day(const Expression& e) {
   if (const std::string* s = plain_string_text(e)) return ascii_upper(*s);
@@ -117,7 +99,8 @@ std::string_view interval_unit_name(ast::IntervalUnit unit) {
 }
 
 std::string canonical_unit_text(std::string_view upper) {
-  if (std::optional<std::uint8_t> code = interval_unit_code(upper)) return std::string(kIntervalUnitNames[*code]);
+  if (std::optional<std::uint8_t> code = interval_unit_code(upper))
+    return std::string(kIntervalUnitNames[*code]);
   return std::string(upper);
 }
 
@@ -157,15 +140,39 @@ Expression number_literal_as_string(Expression e) {
 ast::DataType timestamp_type(bool zoned) { return DT{DT::Timestamp{std::nullopt, zoned}}; }
 ast::DataType date_type() { return DT{DT::Date{}}; }
 
-Expression cast_string_literal_arg(Expression e) { return typed_literal_cast(std::move(e), date_type(), true); }
+const std::string* literal_text_of(const Expression& e, std::uint8_t kinds) {
+  const auto* lit = e.get_if<K::Literal>();
+  if (!lit) return nullptr;
+  if (const auto* v = lit->get_if<ast::Literal::String>(); v && (kinds & kStringLiteral)) return &v->_0;
+  if (const auto* v = lit->get_if<ast::Literal::Date>(); v && (kinds & kDateLiteral)) return &v->_0;
+  if (const auto* v = lit->get_if<ast::Literal::Time>(); v && (kinds & kTimeLiteral)) return &v->_0;
+  if (const auto* v = lit->get_if<ast::Literal::Timestamp>(); v && (kinds & kTimestampLiteral)) return &v->_0;
+  if (const auto* v = lit->get_if<ast::Literal::Datetime>(); v && (kinds & kDatetimeLiteral)) return &v->_0;
+  return nullptr;
+}
+
+Expression cast_literal_of(Expression e, std::uint8_t kinds, ast::DataType type) {
+  const std::string* text = literal_text_of(e, kinds);
+  if (!text) return e;
+  // A plain string keeps its node; the other kinds are written as strings.
+  if (e.get<K::Literal>().is<ast::Literal::String>()) return make_cast(std::move(e), std::move(type));
+  return make_cast(make_string_literal(*text), std::move(type));
+}
+
+Expression cast_string_literal_arg(Expression e) {
+  return cast_literal_of(std::move(e), kStringLiteral | kDateLiteral, date_type());
+}
+
+// Also a TIMESTAMP or DATETIME literal, as CAST('text' AS TIMESTAMP).
 Expression cast_string_literal_to_timestamp(Expression e) {
-  return typed_literal_cast(std::move(e), timestamp_type(), false);
+  return cast_literal_of(std::move(e), kStringLiteral | kTimestampLiteral | kDatetimeLiteral,
+                         timestamp_type());
 }
 Expression cast_string_literal_to_datetime2(Expression e) {
-  return typed_literal_cast(std::move(e), custom_type("DATETIME2"), false);
+  return cast_literal_of(std::move(e), kStringLiteral, custom_type("DATETIME2"));
 }
 Expression cast_string_literal_to_datetime(Expression e) {
-  return typed_literal_cast(std::move(e), custom_type("DATETIME"), false);
+  return cast_literal_of(std::move(e), kStringLiteral, custom_type("DATETIME"));
 }
 
 // ------------------------------------------------------------ construction
@@ -182,12 +189,6 @@ Expression zoned_value_as(Expression ts, Expression zone, DT type) {
                    std::move(type));
 }
 DT time_type() { return DT{DT::Time{std::nullopt, false}}; }
-const std::string* time_literal_text(const Expression& e) {
-  const auto* lit = e.get_if<K::Literal>();
-  if (!lit) return nullptr;
-  const auto* t = lit->get_if<ast::Literal::Time>();
-  return t ? &t->_0 : nullptr;
-}
 }  // namespace
 
 Result<Expression> time_arm(ast::Function f, const NormalizationContext& c) {
@@ -213,7 +214,7 @@ Result<Expression> time_arm(ast::Function f, const NormalizationContext& c) {
 
 Result<Expression> datetime_arm(ast::Function f, const NormalizationContext& c) {
   const std::size_t n = f.args.size();
-  const std::string* time_text = n == 2 ? time_literal_text(f.args[1]) : nullptr;
+  const std::string* time_text = n == 2 ? literal_text_of(f.args[1], kTimeLiteral) : nullptr;
   if (c.to(norm::kBigQuery)) {
     if (!time_text) return fresh_call("DATETIME", std::move(f.args));
     return fresh("DATETIME", std::move(f.args[0]), make_cast(make_string_literal(*time_text), time_type()));
@@ -248,15 +249,18 @@ Result<Expression> dateadd_arm(ast::Function f, const NormalizationContext& c) {
   const std::string name = canonical_unit_text(written_unit);
   Expression& n = f.args[1];
   Expression& d = f.args[2];
-  if (c.to(norm::kPostgres)) return make_binary<K::Add>(std::move(d), interval_text_times_amount(std::move(n), name));
+  if (c.to(norm::kPostgres))
+    return make_binary<K::Add>(std::move(d), interval_text_times_amount(std::move(n), name));
   if (c.to(norm::kBigQuery)) return fresh("DATE_ADD", std::move(d), unit_interval(std::move(n), unit));
   if (c.to(norm::kSnowflake)) return fresh("DATEADD", unit_identifier(name), std::move(n), std::move(d));
   if (c.to(kTsql)) {
-    Expression date = c.from(norm::kHiveFamily) ? std::move(d) : cast_string_literal_to_datetime2(std::move(d));
+    Expression date =
+        c.from(norm::kHiveFamily) ? std::move(d) : cast_string_literal_to_datetime2(std::move(d));
     return fresh("DATEADD", unit_identifier(name), std::move(n), std::move(date));
   }
   if (c.to(norm::kDuckDB)) {
-    return make_binary<K::Add>(cast_string_literal_to_timestamp(std::move(d)), unit_interval(std::move(n), unit));
+    return make_binary<K::Add>(cast_string_literal_to_timestamp(std::move(d)),
+                               unit_interval(std::move(n), unit));
   }
   if (c.to(norm::kHive) || c.to(kSpark)) {
     const bool spark = c.to(kSpark);
@@ -266,19 +270,21 @@ Result<Expression> dateadd_arm(ast::Function f, const NormalizationContext& c) {
       std::int64_t factor;
     };
     // Spark counts years, quarters and weeks in months and days.
-    static constexpr std::array kSparkScales{Scale{U::Year, "ADD_MONTHS", 12}, Scale{U::Quarter, "ADD_MONTHS", 3},
-                                             Scale{U::Week, "DATE_ADD", 7}};
+    static constexpr std::array kSparkScales{
+        Scale{U::Year, "ADD_MONTHS", 12}, Scale{U::Quarter, "ADD_MONTHS", 3}, Scale{U::Week, "DATE_ADD", 7}};
     if (name == "DAY") return fresh("DATE_ADD", std::move(d), std::move(n));
     if (name == "MONTH") return fresh("ADD_MONTHS", std::move(d), std::move(n));
     if (!spark) return make_binary<K::Add>(std::move(d), unit_interval(std::move(n), unit));
     for (const Scale& s : kSparkScales) {
       if (name != interval_unit_name(s.unit)) continue;
       if (scaled_literal_overflows(n, s.factor)) return rebuilt_call(std::move(f));
-      return fresh(s.function, std::move(d), multiply_by_constant(paren_if_arithmetic(std::move(n)), s.factor));
+      return fresh(s.function, std::move(d),
+                   multiply_by_constant(paren_if_arithmetic(std::move(n)), s.factor));
     }
     return fresh("DATE_ADD", unit_identifier(name), std::move(n), std::move(d));
   }
-  if (c.to(norm::kTrinoFamily)) return fresh("DATE_ADD", make_string_literal(name), std::move(n), std::move(d));
+  if (c.to(norm::kTrinoFamily))
+    return fresh("DATE_ADD", make_string_literal(name), std::move(n), std::move(d));
   if (c.to(norm::kClickHouse)) return fresh("DATE_ADD", unit_identifier(name), std::move(n), std::move(d));
   return fresh("DATEADD", unit_identifier(name), std::move(n), std::move(d));
 }
@@ -287,13 +293,14 @@ namespace {
 
 Result<Expression> date_add_of_interval(ast::Function f, const NormalizationContext& c) {
   Expression d = std::move(f.args[0]);
-  Split s = split_interval(std::move(f.args[1]));
+  IntervalSplit s = split_interval_argument(std::move(f.args[1]));
   const std::string_view name = interval_unit_name(s.unit);
   if (c.to(norm::kPostgres)) {
     return make_binary<K::Add>(std::move(d), interval_text_times_amount(std::move(s.amount), name));
   }
   if (c.to(kMySQLBigQuery)) {
-    return fresh("DATE_ADD", std::move(d), unit_interval(number_literal_as_string(std::move(s.amount)), s.unit));
+    return fresh("DATE_ADD", std::move(d),
+                 unit_interval(number_literal_as_string(std::move(s.amount)), s.unit));
   }
   if (c.to(norm::kSnowflake)) {
     Expression amount = is_literal_amount(s.amount) ? make_string_literal(literal_text_or_one(s.amount))
@@ -316,9 +323,11 @@ Result<Expression> date_add_of_interval(ast::Function f, const NormalizationCont
     return fresh("DATE_ADD", make_string_literal(std::string(name)),
                  make_cast(std::move(amount), DT{DT::BigInt{}}), std::move(d));
   }
-  if (c.to(kRedshiftDatabricks)) return fresh("DATEADD", unit_identifier(name), std::move(s.amount), std::move(d));
+  if (c.to(kRedshiftDatabricks))
+    return fresh("DATEADD", unit_identifier(name), std::move(s.amount), std::move(d));
   if (c.to(norm::kTsqlFamily)) {
-    return fresh("DATEADD", unit_identifier(name), std::move(s.amount), cast_string_literal_to_datetime2(std::move(d)));
+    return fresh("DATEADD", unit_identifier(name), std::move(s.amount),
+                 cast_string_literal_to_datetime2(std::move(d)));
   }
   return date_add_node(K::DateAdd, std::move(d), std::move(s.amount), s.unit);
 }
@@ -327,10 +336,13 @@ Result<Expression> date_add_of_unit(ast::Function f, const NormalizationContext&
   const std::string unit_text = canonical_unit_text(unit_text_or_day(f.args[0]));
   Expression& n = f.args[1];
   Expression& d = f.args[2];
-  if (c.to(norm::kTrinoFamily)) return fresh("DATE_ADD", make_string_literal(unit_text), std::move(n), std::move(d));
-  if (c.to(kSnowflakeRedshift)) return fresh("DATEADD", unit_identifier(unit_text), std::move(n), std::move(d));
+  if (c.to(norm::kTrinoFamily))
+    return fresh("DATE_ADD", make_string_literal(unit_text), std::move(n), std::move(d));
+  if (c.to(kSnowflakeRedshift))
+    return fresh("DATEADD", unit_identifier(unit_text), std::move(n), std::move(d));
   if (c.to(kTsql)) {
-    return fresh("DATEADD", unit_identifier(unit_text), std::move(n), cast_string_literal_to_datetime2(std::move(d)));
+    return fresh("DATEADD", unit_identifier(unit_text), std::move(n),
+                 cast_string_literal_to_datetime2(std::move(d)));
   }
   if (c.to(norm::kDuckDB)) {
     return make_binary<K::Add>(std::move(d), unit_interval(std::move(n), classify_date_unit(unit_text)));
@@ -349,15 +361,17 @@ Result<Expression> date_add_arm(ast::Function f, const NormalizationContext& c) 
 Result<Expression> date_sub_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() != 2) return rebuilt_call(std::move(f));
   Expression d = std::move(f.args[0]);
-  Split s = split_interval(std::move(f.args[1]));
+  IntervalSplit s = split_interval_argument(std::move(f.args[1]));
   if (c.to(norm::kPostgres)) {
-    return make_binary<K::Sub>(std::move(d), interval_text_times_amount(std::move(s.amount), interval_unit_name(s.unit)));
+    return make_binary<K::Sub>(std::move(d),
+                               interval_text_times_amount(std::move(s.amount), interval_unit_name(s.unit)));
   }
   if (c.to(norm::kSnowflake)) {
     return date_add_node(K::DateSub, cast_string_literal_arg(std::move(d)), std::move(s.amount), s.unit);
   }
   if (c.to(norm::kDuckDB)) {
-    return make_binary<K::Sub>(cast_string_literal_arg(std::move(d)), unit_interval(std::move(s.amount), s.unit));
+    return make_binary<K::Sub>(cast_string_literal_arg(std::move(d)),
+                               unit_interval(std::move(s.amount), s.unit));
   }
   return date_add_node(K::DateSub, std::move(d), std::move(s.amount), s.unit);
 }
@@ -373,14 +387,15 @@ Result<Expression> datediff_arm(ast::Function f, const NormalizationContext& c) 
   Expression& a = f.args[1];
   Expression& b = f.args[2];
   if (c.to(norm::kBigQuery)) {
-    return fresh("DATE_DIFF", cast_string_literal_to_datetime(std::move(b)), cast_string_literal_to_datetime(std::move(a)),
-                 unit_identifier(name));
+    return fresh("DATE_DIFF", cast_string_literal_to_datetime(std::move(b)),
+                 cast_string_literal_to_datetime(std::move(a)), unit_identifier(name));
   }
   if (c.to(norm::kDuckDB)) {
     return fresh("DATE_DIFF", make_string_literal(name), cast_string_literal_to_timestamp(std::move(a)),
                  cast_string_literal_to_timestamp(std::move(b)));
   }
-  if (c.to(norm::kTrinoFamily)) return fresh("DATE_DIFF", make_string_literal(name), std::move(a), std::move(b));
+  if (c.to(norm::kTrinoFamily))
+    return fresh("DATE_DIFF", make_string_literal(name), std::move(a), std::move(b));
   if (c.to(norm::kHive)) {
     if (name == "WEEK") {
       Expression days = fresh("DATEDIFF", std::move(b), std::move(a));
@@ -394,7 +409,8 @@ Result<Expression> datediff_arm(ast::Function f, const NormalizationContext& c) 
     return refuse_unit(std::move(f), c, "DATEDIFF with a unit other than DAY, WEEK or MONTH");
   }
   if (c.to(kTsql)) {
-    return fresh("DATEDIFF", unit_identifier(name), std::move(a), cast_string_literal_to_datetime2(std::move(b)));
+    return fresh("DATEDIFF", unit_identifier(name), std::move(a),
+                 cast_string_literal_to_datetime2(std::move(b)));
   }
   return fresh("DATEDIFF", unit_identifier(name), std::move(a), std::move(b));
 }

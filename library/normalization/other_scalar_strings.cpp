@@ -17,7 +17,9 @@ namespace {
 using K = Kind;
 using DT = ast::DataType;
 
-DT text_type_for(const NormalizationContext& c) { return c.to(norm::kDuckDB) ? DT{DT::Text{}} : DT{DT::VarChar{}}; }
+DT text_type_for(const NormalizationContext& c) {
+  return c.to(norm::kDuckDB) ? DT{DT::Text{}} : DT{DT::VarChar{}};
+}
 
 bool is_positive_integer_literal(const Expression& e) {
   const std::string* t = number_text(e);

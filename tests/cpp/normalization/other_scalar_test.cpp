@@ -137,7 +137,8 @@ class OtherScalarArms : public ::testing::TestWithParam<DirectCase> {};
 
 TEST_P(OtherScalarArms, RewriteTheCall) {
   const DirectCase& c = GetParam();
-  EXPECT_EQ(direct(c.name, c.args, D::BigQuery, c.write, c.strict), c.expected) << c.name << "(" << c.args << ")";
+  EXPECT_EQ(direct(c.name, c.args, D::BigQuery, c.write, c.strict), c.expected)
+      << c.name << "(" << c.args << ")";
 }
 
 // clang-format off
@@ -230,7 +231,145 @@ INSTANTIATE_TEST_SUITE_P(
         DirectCase{"datediff_tsql", "DATEDIFF", "day, '2024-01-01', '2024-02-01'", D::TSQL, true,
                    "DATEDIFF(DAY, '2024-01-01', CAST('2024-02-01' AS DATETIME2))"},
         DirectCase{"datediff_two_args_rebuilt", "DATEDIFF", "a, b", D::Snowflake, true, "DATEDIFF(a, b)"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    LongerNames, OtherScalarArms,
+    ::testing::Values(
+        // MySQL's DATEDIFF counts days: a month is not a day count.
+        DirectCase{"date_diff_months_mysql_refused", "DATE_DIFF", "a, b, MONTH", D::MySQL, true,
+                   "Unsupported: BigQuery DATE_DIFF with a unit other than DAY is not supported in mysql"},
+        DirectCase{"date_diff_months_mysql_kept_when_lenient", "DATE_DIFF", "a, b, MONTH", D::MySQL, false,
+                   "DATE_DIFF(a, b, MONTH)"},
+        DirectCase{"date_diff_days_mysql", "DATE_DIFF", "DATE '2024-01-07', b, DAY", D::MySQL, true,
+                   "DATEDIFF(CAST('2024-01-07' AS DATE), b)"},
+        DirectCase{"date_diff_sunday_weeks_duckdb", "DATE_DIFF", "DATE '2024-01-07', DATE '2024-01-01', WEEK", D::DuckDB, true,
+                   "DATE_DIFF('WEEK', DATE_TRUNC('WEEK', CAST('2024-01-01' AS DATE) + INTERVAL '1' DAY), "
+                   "DATE_TRUNC('WEEK', CAST('2024-01-07' AS DATE) + INTERVAL '1' DAY))"},
+        DirectCase{"date_diff_monday_weeks_duckdb", "DATE_DIFF", "a, b, WEEK(MONDAY)", D::DuckDB, true,
+                   "DATE_DIFF('WEEK', DATE_TRUNC('WEEK', b), DATE_TRUNC('WEEK', a))"},
+        DirectCase{"date_diff_friday_weeks_duckdb", "DATE_DIFF", "a, b, WEEK(FRIDAY)", D::DuckDB, true,
+                   "DATE_DIFF('WEEK', DATE_TRUNC('WEEK', b + INTERVAL '-4' DAY), DATE_TRUNC('WEEK', a + INTERVAL '-4' DAY))"},
+        DirectCase{"date_diff_days_duckdb", "DATE_DIFF", "'2024-01-07', b, DAY", D::DuckDB, true,
+                   "DATE_DIFF('DAY', b, CAST('2024-01-07' AS DATE))"},
+        DirectCase{"date_diff_sunday_week_bigquery", "DATE_DIFF", "a, b, WEEK(SUNDAY)", D::BigQuery, true,
+                   "DATE_DIFF(a, b, WEEK)"},
+        DirectCase{"date_diff_number_unit_is_day", "DATE_DIFF", "a, b, 3", D::Snowflake, true, "DATEDIFF(DAY, b, a)"},
+        DirectCase{"date_trunc_snowflake", "DATE_TRUNC", "x, MONTH", D::Snowflake, true, "DATE_TRUNC('MONTH', x)"},
+        DirectCase{"date_trunc_monday_week_postgres", "DATE_TRUNC", "x, ISOWEEK", D::PostgreSQL, true,
+                   "DATE_TRUNC('WEEK', x)"},
+        // BigQuery's WEEK starts on Sunday, the target's on Monday.
+        DirectCase{"date_trunc_sunday_week_refused", "DATE_TRUNC", "x, WEEK", D::PostgreSQL, true,
+                   "Unsupported: BigQuery DATE_TRUNC to a week that starts on another day is not supported in postgresql"},
+        DirectCase{"date_trunc_hive_keeps_order", "DATE_TRUNC", "x, MONTH", D::Hive, true, "DATE_TRUNC(x, MONTH)"},
+        DirectCase{"timestamp_postgres", "TIMESTAMP", "'2024-01-01'", D::PostgreSQL, true,
+                   "CAST('2024-01-01' AS TIMESTAMPTZ)"},
+        DirectCase{"timestamp_zone_duckdb", "TIMESTAMP", "x, 'America/New_York'", D::DuckDB, true,
+                   "CAST(x AS TIMESTAMP) AT TIME ZONE 'America/New_York'"},
+        DirectCase{"timestamp_zone_snowflake", "TIMESTAMP", "x, 'UTC'", D::Snowflake, true,
+                   "CONVERT_TIMEZONE('UTC', CAST(x AS TIMESTAMP))"},
+        DirectCase{"timestamp_three_args", "TIMESTAMP", "a, b, c", D::DuckDB, true, "TIMESTAMP(a, b, c)"},
+        DirectCase{"timestamp_out_of_range_clickhouse_refused", "TIMESTAMP", "'1899-12-31'", D::ClickHouse, true,
+                   "Unsupported: BigQuery TIMESTAMP literal is outside ClickHouse DateTime64's 1900-2299 range is not "
+                   "supported in clickhouse"},
+        DirectCase{"timestamp_out_of_range_clickhouse_lenient", "TIMESTAMP", "'1899-12-31'", D::ClickHouse, false,
+                   "toDateTime64('1899-12-31', 6, 'UTC')"},
+        DirectCase{"timestamp_edge_years_clickhouse", "TIMESTAMP", "'2299-12-31'", D::ClickHouse, true,
+                   "toDateTime64('2299-12-31', 6, 'UTC')"},
+        DirectCase{"timestamp_column_zone_clickhouse_refused", "TIMESTAMP", "x, z", D::ClickHouse, true,
+                   "Unsupported: BigQuery TIMESTAMP with a non-constant time zone cannot be preserved is not supported in "
+                   "clickhouse"},
+        DirectCase{"timestamp_column_zone_clickhouse_lenient", "TIMESTAMP", "x, z", D::ClickHouse, false,
+                   "toTimeZone(toDateTime64(x, 6, z), 'UTC')"},
+        DirectCase{"unix_date_duckdb", "UNIX_DATE", "d", D::DuckDB, true,
+                   "DATE_DIFF('DAY', CAST('1970-01-01' AS DATE), d)"},
+        DirectCase{"unix_seconds_two_args_rebuilt", "UNIX_SECONDS", "a, b", D::DuckDB, true, "UNIX_SECONDS(a, b)"},
+        DirectCase{"unix_seconds_duckdb", "UNIX_SECONDS", "'2024-01-01'", D::DuckDB, true,
+                   "CAST(EPOCH(CAST('2024-01-01' AS TIMESTAMPTZ)) AS BIGINT)"},
+        DirectCase{"add_months_snowflake", "ADD_MONTHS", "d, 1", D::Snowflake, true, "DATEADD(MONTH, 1, d)"},
+        DirectCase{"add_months_tsql", "ADD_MONTHS", "'2024-01-31', 1", D::TSQL, true,
+                   "DATEADD(MONTH, 1, CAST('2024-01-31' AS DATETIME2))"},
+        DirectCase{"timestamp_add_mysql", "TIMESTAMP_ADD", "TIMESTAMP '2024-01-01 00:00:00', INTERVAL 2 HOUR", D::MySQL, true,
+                   "DATE_ADD(TIMESTAMP('2024-01-01 00:00:00'), INTERVAL 2 HOUR)"},
+        DirectCase{"timestamp_add_snowflake", "TIMESTAMP_ADD", "TIMESTAMP '2024-01-01 00:00:00', INTERVAL 2 HOUR",
+                   D::Snowflake, true, "TIMESTAMPADD(HOUR, 2, CAST('2024-01-01 00:00:00' AS TIMESTAMPTZ))"},
+        DirectCase{"timestamp_add_no_interval_is_days", "TIMESTAMP_ADD", "x, 5", D::DuckDB, true, "DATE_ADD(x, INTERVAL 5 DAY)"},
+        DirectCase{"datetime_sub_spark", "DATETIME_SUB", "x, INTERVAL 3 DAY", D::Spark, true, "x - INTERVAL 3 DAY"},
+        DirectCase{"datetime_sub_databricks", "DATETIME_SUB", "x, INTERVAL 3 DAY", D::Databricks, true,
+                   "TIMESTAMPADD(DAY, 3 * -1, x)"},
+        // A compound amount is negated as a whole.
+        DirectCase{"timestamp_sub_compound_snowflake", "TIMESTAMP_SUB", "x, INTERVAL (a + 1) MONTH", D::Snowflake, true,
+                   "TIMESTAMPADD(MONTH, (a + 1) * -1, x)"},
+        DirectCase{"time_add_spark", "TIME_ADD", "t, INTERVAL 1 MINUTE", D::Spark, true, "DATE_ADD(MINUTE, 1, t)"},
+        DirectCase{"make_interval_duckdb", "MAKE_INTERVAL", "1, 2, day => 3", D::DuckDB, true,
+                   "INTERVAL '1 year 2 month 3 day'"},
+        DirectCase{"make_interval_snowflake", "MAKE_INTERVAL", "1, 2, day => 3", D::Snowflake, true,
+                   "INTERVAL '1 year, 2 month, 3 day'"},
+        // Positional days, hours, minutes and seconds are carried.
+        DirectCase{"make_interval_positional_days", "MAKE_INTERVAL", "1, 2, 3, 4, 5, 6", D::DuckDB, true,
+                   "INTERVAL '1 year 2 month 3 day 4 hour 5 minute 6 second'"},
+        DirectCase{"make_interval_column_refused", "MAKE_INTERVAL", "month => m", D::DuckDB, true,
+                   "Unsupported: BigQuery MAKE_INTERVAL with a part that is not a number literal is not supported in duckdb"},
+        DirectCase{"make_interval_column_kept_when_lenient", "MAKE_INTERVAL", "month => m", D::DuckDB, false,
+                   "MAKE_INTERVAL(month => m)"},
+        DirectCase{"make_interval_bigquery_orders_named", "MAKE_INTERVAL", "second => 5, day => 1, year => 2",
+                   D::BigQuery, true, "MAKE_INTERVAL(day => 1, second => 5, year => 2)"},
+        DirectCase{"parse_date_duckdb", "PARSE_DATE", "'%F', s", D::DuckDB, true,
+                   "CAST(STRPTIME('1970 ' || s, '%Y ' || '%Y-%m-%d') AS DATE)"},
+        DirectCase{"parse_date_column_format_duckdb", "PARSE_DATE", "f, s", D::DuckDB, true,
+                   "CAST(STRPTIME('1970 ' || s, '%Y ' || f) AS DATE)"},
+        DirectCase{"parse_date_snowflake", "PARSE_DATE", "'%Y-%m-%d', s", D::Snowflake, true, "_TARNWICK_DATE(s, 'yyyy-mm-DD')"},
+        DirectCase{"parse_date_unknown_element_snowflake", "PARSE_DATE", "'%F', s", D::Snowflake, true,
+                   "Unsupported: BigQuery PARSE_DATE format element without a Snowflake counterpart is not supported in "
+                   "snowflake"},
+        DirectCase{"format_date_duckdb", "FORMAT_DATE", "'%F', d", D::DuckDB, true, "STRFTIME(CAST(d AS DATE), '%F')"},
+        DirectCase{"format_date_one_arg_rebuilt", "FORMAT_DATE", "d", D::DuckDB, true, "FORMAT_DATE(d)"},
+        DirectCase{"safe_divide_columns_duckdb", "SAFE_DIVIDE", "a, b", D::DuckDB, true,
+                   "CASE WHEN b <> 0 THEN a / b ELSE NULL END"},
+        DirectCase{"safe_divide_compound_snowflake", "SAFE_DIVIDE", "a + 1, b - 1", D::Snowflake, true,
+                   "IFF((b - 1) <> 0, (a + 1) / (b - 1), NULL)"},
+        DirectCase{"safe_divide_integers_postgres", "SAFE_DIVIDE", "1, 3", D::PostgreSQL, true,
+                   "CASE WHEN 3 <> 0 THEN CAST(1 AS DOUBLE PRECISION) / 3 ELSE NULL END"},
+        DirectCase{"safe_divide_integers_trino", "SAFE_DIVIDE", "1, 3", D::Trino, true,
+                   "IF(3 <> 0, CAST(1 AS DOUBLE) / 3, NULL)"},
+        DirectCase{"safe_divide_spark", "SAFE_DIVIDE", "a + 1, b", D::Spark, true, "TRY_DIVIDE(a + 1, b)"},
+        DirectCase{"safe_divide_decimal_clickhouse_refused", "SAFE_DIVIDE", "1.5, 2", D::ClickHouse, true,
+                   "Unsupported: BigQuery SAFE_DIVIDE with decimal operand types cannot be preserved is not supported in "
+                   "clickhouse"},
+        DirectCase{"safe_divide_unresolved_clickhouse_refused", "SAFE_DIVIDE", "c, 2", D::ClickHouse, true,
+                   "Unsupported: BigQuery SAFE_DIVIDE with unresolved operand types cannot be preserved is not supported "
+                   "in clickhouse"},
+        DirectCase{"safe_divide_unresolved_clickhouse_lenient", "SAFE_DIVIDE", "c, 2", D::ClickHouse, false,
+                   "IF(2 <> 0, c / 2, NULL)"},
+        DirectCase{"safe_divide_three_args_rebuilt", "SAFE_DIVIDE", "a, b, c", D::DuckDB, true, "SAFE_DIVIDE(a, b, c)"},
+        DirectCase{"safe_multiply_one_arg_rebuilt", "SAFE_MULTIPLY", "a", D::DuckDB, true, "SAFE_MULTIPLY(a)"},
+        DirectCase{"json_query_duckdb", "JSON_QUERY", "j, '$.a'", D::DuckDB, true, "j -> '$.a'"},
+        // PostgreSQL reads keys, not a JSONPath.
+        DirectCase{"json_query_postgres_keys", "JSON_QUERY", "j, '$.a.b[0]'", D::PostgreSQL, true,
+                   "JSON_EXTRACT_PATH(j, 'a', 'b', '0')"},
+        DirectCase{"json_query_spark", "JSON_QUERY", "j, '$.a'", D::Spark, true, "GET_JSON_OBJECT(j, '$.a')"},
+        DirectCase{"array_concat_postgres", "ARRAY_CONCAT", "a, b, c", D::PostgreSQL, true,
+                   "ARRAY_CAT(a, ARRAY_CAT(b, c))"},
+        DirectCase{"array_concat_one_snowflake", "ARRAY_CONCAT", "a", D::Snowflake, true, "ARRAY_CAT(a, [])"},
+        DirectCase{"array_concat_one_postgres", "ARRAY_CONCAT", "a", D::PostgreSQL, true, "ARRAY_CAT(a)"},
+        DirectCase{"array_concat_two_redshift", "ARRAY_CONCAT", "a, b", D::Redshift, true, "ARRAY_CONCAT(a, b)"},
+        DirectCase{"list_concat_trino", "LIST_CONCAT", "a, b", D::Trino, true, "CONCAT(a, b)"},
+        DirectCase{"filter_duckdb", "FILTER", "xs, x -> x > 1", D::DuckDB, true, "LIST_FILTER(xs, x -> x > 1)"},
+        DirectCase{"array_filter_trino", "ARRAY_FILTER", "xs, x -> x > 1", D::Trino, true, "FILTER(xs, x -> x > 1)"},
+        DirectCase{"edit_distance_bounded_postgres", "EDIT_DISTANCE", "a, b, max_distance => 2", D::PostgreSQL, true,
+                   "LEVENSHTEIN_LESS_EQUAL(a, b, 2)"},
+        DirectCase{"edit_distance_bounded_duckdb", "EDIT_DISTANCE", "a, b, max_distance => 2", D::DuckDB, true,
+                   "CASE WHEN LEVENSHTEIN(a, b) IS NULL OR 2 IS NULL THEN NULL ELSE LEAST(LEVENSHTEIN(a, b), 2) END"},
+        DirectCase{"edit_distance_one_arg", "EDIT_DISTANCE", "a", D::DuckDB, true, "EDIT_DISTANCE(a)"},
+        DirectCase{"generate_uuid_trino", "GENERATE_UUID", "", D::Trino, true, "CAST(UUID() AS VARCHAR)"}));
 // clang-format on
+
+// Only the marker the normalizer built becomes Snowflake's DATE.
+TEST(OtherScalarEntry, DateMarkerIsNeverTakenFromUserSql) {
+  EXPECT_EQ(written("SELECT PARSE_DATE('%Y-%m-%d', s)", D::BigQuery, D::Snowflake, L::Raise),
+            "SELECT DATE(s, 'yyyy-mm-DD')");
+  EXPECT_EQ(written("SELECT _TARNWICK_DATE(s, 'yyyy')", D::Snowflake, D::Snowflake, L::Raise),
+            "SELECT _TARNWICK_DATE(s, 'yyyy')");
+}
 
 TEST(OtherScalarEntry, LeavesNodesThatAreNoCallsAlone) {
   Expression column = make_column("c");
@@ -269,8 +408,8 @@ TEST(OtherScalarEntry, FreshCallsDropDistinctAndComments) {
   f.args.push_back(make_column("b"));
   f.distinct = true;
   f.trailing_comments = {"note"};
-  auto out =
-      normalize_other_scalar_function(Expression::make<Kind::Function>(std::move(f)), D::BigQuery, D::MySQL, true);
+  auto out = normalize_other_scalar_function(Expression::make<Kind::Function>(std::move(f)), D::BigQuery,
+                                             D::MySQL, true);
   ASSERT_TRUE(out.ok());
   const auto& g = out->get<Kind::Function>();
   EXPECT_EQ(g.name, "MOD");
