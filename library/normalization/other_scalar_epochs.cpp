@@ -28,10 +28,10 @@ using DT = ast::DataType;
 constexpr DialectSet kStarRocks{D::StarRocks};
 // DATE_TRUNC('U', x) with the unit first; each of these but T-SQL starts
 // its weeks on Monday.
-constexpr DialectSet kUnitFirstTrunc{D::PostgreSQL, D::Snowflake, D::DuckDB,   D::Spark, D::Trino,
-                                     D::Presto,     D::Redshift,  D::TSQL,     D::ClickHouse, D::Databricks};
-constexpr DialectSet kMondayWeekTrunc{D::PostgreSQL, D::Snowflake, D::DuckDB,   D::Spark,
-                                      D::Trino,      D::Presto,    D::Redshift, D::ClickHouse, D::Databricks};
+constexpr DialectSet kUnitFirstTrunc{D::PostgreSQL, D::Snowflake, D::DuckDB, D::Spark,      D::Trino,
+                                     D::Presto,     D::Redshift,  D::TSQL,   D::ClickHouse, D::Databricks};
+constexpr DialectSet kMondayWeekTrunc{D::PostgreSQL, D::Snowflake, D::DuckDB,     D::Spark,     D::Trino,
+                                      D::Presto,     D::Redshift,  D::ClickHouse, D::Databricks};
 
 // The day count a week unit adds before truncating to DuckDB's Monday
 // weeks; none for a week that starts on Monday.
@@ -40,9 +40,15 @@ struct WeekStart {
   std::optional<std::string_view> offset;
 };
 constexpr std::array kWeekStarts{
-    WeekStart{"WEEK", "1"},           WeekStart{"ISOWEEK", std::nullopt},   WeekStart{"WEEK(SUNDAY)", "1"},
-    WeekStart{"WEEK(MONDAY)", std::nullopt}, WeekStart{"WEEK(TUESDAY)", "-1"}, WeekStart{"WEEK(WEDNESDAY)", "-2"},
-    WeekStart{"WEEK(THURSDAY)", "-3"}, WeekStart{"WEEK(FRIDAY)", "-4"},     WeekStart{"WEEK(SATURDAY)", "-5"},
+    WeekStart{"WEEK", "1"},
+    WeekStart{"ISOWEEK", std::nullopt},
+    WeekStart{"WEEK(SUNDAY)", "1"},
+    WeekStart{"WEEK(MONDAY)", std::nullopt},
+    WeekStart{"WEEK(TUESDAY)", "-1"},
+    WeekStart{"WEEK(WEDNESDAY)", "-2"},
+    WeekStart{"WEEK(THURSDAY)", "-3"},
+    WeekStart{"WEEK(FRIDAY)", "-4"},
+    WeekStart{"WEEK(SATURDAY)", "-5"},
 };
 
 // Whether `unit` is a week unit, and its offset.
@@ -64,11 +70,14 @@ Expression week_start_date_trunc(Expression e, std::optional<std::string_view> o
   return fresh("DATE_TRUNC", make_string_literal("WEEK"), std::move(e));
 }
 
-Expression cast_date_literal(Expression e) { return cast_literal_of(std::move(e), kDateLiteral, date_type()); }
+Expression cast_date_literal(Expression e) {
+  return cast_literal_of(std::move(e), kDateLiteral, date_type());
+}
 
 // A string, TIMESTAMP or DATETIME literal cast to TIMESTAMP WITH TIME ZONE.
 Expression cast_temporal_literal_to_timestamptz(Expression e) {
-  return cast_literal_of(std::move(e), kStringLiteral | kTimestampLiteral | kDatetimeLiteral, timestamp_type(true));
+  return cast_literal_of(std::move(e), kStringLiteral | kTimestampLiteral | kDatetimeLiteral,
+                         timestamp_type(true));
 }
 
 const std::string* any_string_text(const Expression& e) { return string_like_text(e); }
@@ -121,7 +130,8 @@ Result<Expression> date_diff_arm(ast::Function f, const NormalizationContext& c)
     return fresh("DATE_DIFF", make_string_literal(unit), std::move(b1), std::move(a1));
   }
   if (c.to(kStarRocks)) {
-    return fresh("DATE_DIFF", make_string_literal(unit), cast_date_literal(std::move(a)), cast_date_literal(std::move(b)));
+    return fresh("DATE_DIFF", make_string_literal(unit), cast_date_literal(std::move(a)),
+                 cast_date_literal(std::move(b)));
   }
   return fresh("DATEDIFF", unit_identifier(unit), std::move(b), std::move(a));
 }
@@ -152,24 +162,29 @@ Result<Expression> timestamp_arm(ast::Function f, const NormalizationContext& c)
     if (c.strict && timestamp_literal_year_out_of_range(x)) {
       return refusal(c, "BigQuery TIMESTAMP literal is outside ClickHouse DateTime64's 1900-2299 range");
     }
-    if (n == 1) return fresh("toDateTime64", std::move(x), make_number_literal(std::int64_t{6}), make_string_literal("UTC"));
+    if (n == 1)
+      return fresh("toDateTime64", std::move(x), make_number_literal(std::int64_t{6}),
+                   make_string_literal("UTC"));
     Expression zone = std::move(f.args[1]);
     if (c.strict && !any_string_text(zone)) {
       return refusal(c, "BigQuery TIMESTAMP with a non-constant time zone cannot be preserved");
     }
-    return fresh("toTimeZone", fresh("toDateTime64", std::move(x), make_number_literal(std::int64_t{6}), std::move(zone)),
+    return fresh("toTimeZone",
+                 fresh("toDateTime64", std::move(x), make_number_literal(std::int64_t{6}), std::move(zone)),
                  make_string_literal("UTC"));
   }
   if (n == 1) return make_cast(std::move(x), timestamp_type(true));
   Expression zone = std::move(f.args[1]);
-  if (c.to(norm::kSnowflake)) return fresh("CONVERT_TIMEZONE", std::move(zone), make_cast(std::move(x), timestamp_type()));
+  if (c.to(norm::kSnowflake))
+    return fresh("CONVERT_TIMEZONE", std::move(zone), make_cast(std::move(x), timestamp_type()));
   return make_at_time_zone(make_cast(std::move(x), timestamp_type()), std::move(zone));
 }
 
 Result<Expression> unix_date_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() != 1) return rebuilt_call(std::move(f));
   if (!c.to(norm::kDuckDB)) return fresh_call("UNIX_DATE", std::move(f.args));
-  return fresh("DATE_DIFF", make_string_literal("DAY"), make_cast(make_string_literal("1970-01-01"), date_type()),
+  return fresh("DATE_DIFF", make_string_literal("DAY"),
+               make_cast(make_string_literal("1970-01-01"), date_type()),
                cast_date_literal(std::move(f.args[0])));
 }
 
@@ -183,7 +198,8 @@ Result<Expression> unix_seconds_arm(ast::Function f, const NormalizationContext&
     return Expression::make<K::TimestampDiff>(std::move(r));
   }
   if (c.to(norm::kDuckDB)) {
-    return make_cast(fresh("EPOCH", cast_temporal_literal_to_timestamptz(std::move(f.args[0]))), DT{DT::BigInt{}});
+    return make_cast(fresh("EPOCH", cast_temporal_literal_to_timestamptz(std::move(f.args[0]))),
+                     DT{DT::BigInt{}});
   }
   return fresh_call("UNIX_SECONDS", std::move(f.args));
 }

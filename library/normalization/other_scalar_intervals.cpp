@@ -51,20 +51,23 @@ Expression date_node(Kind kind, Expression x, Expression amount, U unit) {
   d.this_ = std::move(x);
   d.interval = std::move(amount);
   d.unit = unit;
-  return kind == K::DateSub ? Expression::make<K::DateSub>(std::move(d)) : Expression::make<K::DateAdd>(std::move(d));
+  return kind == K::DateSub ? Expression::make<K::DateSub>(std::move(d))
+                            : Expression::make<K::DateAdd>(std::move(d));
 }
 
 // amount * -1; a compound amount keeps its parentheses.
 Expression negated(Expression amount) {
   ast::UnaryOp neg;
   neg.this_ = make_number_literal(std::int64_t{1});
-  return make_binary<K::Mul>(paren_if_arithmetic(std::move(amount)), Expression::make<K::Neg>(std::move(neg)));
+  return make_binary<K::Mul>(paren_if_arithmetic(std::move(amount)),
+                             Expression::make<K::Neg>(std::move(neg)));
 }
 
 // MySQL's TIMESTAMP(x) around the value, unless it already is one.
 Expression mysql_timestamp_value(Expression x) {
   if (const auto* f = x.get_if<K::Function>(); f && word_equal(f->name, "TIMESTAMP")) return x;
-  if (const std::string* t = literal_text_of(x, kTimestampLiteral)) return fresh("TIMESTAMP", make_string_literal(*t));
+  if (const std::string* t = literal_text_of(x, kTimestampLiteral))
+    return fresh("TIMESTAMP", make_string_literal(*t));
   return fresh("TIMESTAMP", std::move(x));
 }
 
@@ -82,7 +85,8 @@ Result<Expression> clock_arithmetic(ast::Function f, const NormalizationContext&
   }
   if (c.to(norm::kSnowflake)) {
     Expression amount = subtract ? negated(std::move(s.amount)) : std::move(s.amount);
-    return fresh("TIMESTAMPADD", unit_identifier(n), std::move(amount), cast_timestamp_literal(std::move(x), zoned_name));
+    return fresh("TIMESTAMPADD", unit_identifier(n), std::move(amount),
+                 cast_timestamp_literal(std::move(x), zoned_name));
   }
   if (c.to(norm::kDuckDB)) {
     if (clock == Clock::Timestamp) x = cast_timestamp_literal(std::move(x), zoned_name);
@@ -114,7 +118,8 @@ Result<Expression> clock_arithmetic(ast::Function f, const NormalizationContext&
 
 // The unit word of a MAKE_INTERVAL argument: positions count year, month,
 // day, hour, minute, second.
-constexpr std::array<std::string_view, 6> kMakeIntervalPositions{"year", "month", "day", "hour", "minute", "second"};
+constexpr std::array<std::string_view, 6> kMakeIntervalPositions{"year", "month",  "day",
+                                                                 "hour", "minute", "second"};
 
 int make_interval_part_rank(std::string_view name) {
   static constexpr std::array<std::string_view, 4> kRanked{"day", "hour", "minute", "second"};
@@ -144,9 +149,11 @@ Result<Expression> add_months_arm(ast::Function f, const NormalizationContext& c
     return fresh("DATEADD", unit_identifier("MONTH"), std::move(n), std::move(x));
   }
   if (c.to(norm::kDuckDB)) return make_binary<K::Add>(std::move(x), unit_interval(std::move(n), U::Month));
-  if (c.to(norm::kTrinoFamily)) return fresh("DATE_ADD", make_string_literal("MONTH"), std::move(n), std::move(x));
+  if (c.to(norm::kTrinoFamily))
+    return fresh("DATE_ADD", make_string_literal("MONTH"), std::move(n), std::move(x));
   if (c.to(kTsql)) {
-    return fresh("DATEADD", unit_identifier("MONTH"), std::move(n), cast_string_literal_to_datetime2(std::move(x)));
+    return fresh("DATEADD", unit_identifier("MONTH"), std::move(n),
+                 cast_string_literal_to_datetime2(std::move(x)));
   }
   return fresh_call("ADD_MONTHS", std::move(f.args));
 }

@@ -67,8 +67,9 @@ Result<Expression> safe_divide_arm(ast::Function f, const NormalizationContext& 
     const NK kind = quotient_numeric_kind(f.args[0], f.args[1]);
     if (kind == NK::Float) return rebuilt_call(std::move(f));
     if (c.strict) {
-      return refusal(c, kind == NK::Decimal ? "BigQuery SAFE_DIVIDE with decimal operand types cannot be preserved"
-                                            : "BigQuery SAFE_DIVIDE with unresolved operand types cannot be preserved");
+      return refusal(c, kind == NK::Decimal
+                            ? "BigQuery SAFE_DIVIDE with decimal operand types cannot be preserved"
+                            : "BigQuery SAFE_DIVIDE with unresolved operand types cannot be preserved");
     }
   }
   if (c.to(norm::kSparkDatabricks)) return fresh_call("TRY_DIVIDE", std::move(f.args));

@@ -22,7 +22,8 @@ inline Expression make_date_marker(Expression value, Expression format) {
   args.push_back(std::move(value));
   args.push_back(std::move(format));
   Expression call = make_function_expression(std::string(kDateMarkerName), std::move(args));
-  call.get<Kind::Function>().inferred_type = ast::DataType{ast::DataType::Custom{std::string(kDateMarkerName)}};
+  call.get<Kind::Function>().inferred_type =
+      ast::DataType{ast::DataType::Custom{std::string(kDateMarkerName)}};
   return call;
 }
 

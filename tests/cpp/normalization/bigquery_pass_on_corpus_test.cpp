@@ -38,8 +38,8 @@ TEST(BigQueryPassOnCorpus, WritesEveryTargetAndReadsItBack) {
       auto out = transpile_sql(dialect_for_type(D::BigQuery), sql, dialect_for_type(target), options);
       // A construct the target cannot express may be reported; nothing else fails.
       if (!out.ok()) {
-        EXPECT_EQ(out.error().kind, ErrorKind::Unsupported)
-            << dialect_name(target) << ": " << sql << "\n" << out.error().to_string();
+        EXPECT_EQ(out.error().kind, ErrorKind::Unsupported) << dialect_name(target) << ": " << sql << "\n"
+                                                            << out.error().to_string();
         continue;
       }
       for (const std::string& text : *out) {
