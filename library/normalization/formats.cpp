@@ -193,3 +193,19 @@ Expression expand_strftime_shorthands(const Expression& e) {
 }
 
 }  // namespace tarnwick
+
+namespace tarnwick {
+
+std::string strftime_to_snowflake_format(std::string_view t) {
+  return apply(t, {{"%Y", "yyyy"},
+                   {"%m", "mm"},
+                   {"%d", "DD"},
+                   {"%H", "HH24"},
+                   {"%M", "MI"},
+                   {"%S", "SS"},
+                   {"%b", "mon"},
+                   {"%B", "Month"},
+                   {"%e", "FMDD"}});
+}
+
+}  // namespace tarnwick

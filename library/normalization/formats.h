@@ -23,6 +23,7 @@ std::string mysql_to_strftime_short(std::string_view text);
 std::string mysql_time_to_t_shorthand(std::string_view text);
 std::string shorten_strftime_format(std::string_view text);
 std::string strftime_to_mysql_format(std::string_view text);
+std::string strftime_to_snowflake_format(std::string_view text);
 
 bool is_iso_date_format(std::string_view text);
 bool is_mysql_default_datetime_format(std::string_view text);

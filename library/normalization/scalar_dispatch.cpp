@@ -11,6 +11,7 @@
 
 #include "expressions/nodes/functions_111_250.h"
 #include "normalization/helpers.h"
+#include "normalization/other_scalar.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
 
@@ -211,9 +212,10 @@ Result<Expression> normalize_scalar(std::uint8_t action, Expression node, const 
       return str_position_call(std::move(node), c);
     case 24:
       return decode_node(std::move(node), c);
+    case 2:
+      return normalize_other_scalar_function(std::move(node), c);
     default:
-      // 1 (ROUND for ClickHouse), 2 (BigQuery calls of the second half),
-      // 3, 6, 11, 18 and 22 keep their node; 12 (NULLs last in a MySQL window)
+      // 1 (ROUND for ClickHouse), 3, 6, 11, 18 and 22 keep their node; 12 (NULLs last in a MySQL window)
       // is the driver's NULL placement for MySQL.
       return node;
   }

@@ -14,6 +14,7 @@
 #include "expressions/nodes.h"
 #include "transforms/format_tokens.h"
 #include "transforms/pass_row.h"
+#include "transforms/snowflake/date_marker.h"
 #include "transforms/snowflake/date_part_names.h"
 #include "transforms/snowflake/shapes.h"
 #include "transforms/snowflake/upper_key.h"
@@ -795,7 +796,9 @@ Expression apply(const CallRow& row, Expression call) {
       if (n == 0) break;
       return with_format(f, "TO_DATE");
     case Op::MarkerDate:
-      if (n < 2) break;
+      // Only the marker the normalizer built becomes DATE; a user's
+      // function of that name stays as written.
+      if (n < 2 || !is_built_date_marker(f)) break;
       return with_format(f, "DATE");
     case Op::ToDate:
     case Op::TryToDate:

@@ -1,0 +1,224 @@
+// Arms of the second half for BigQuery date differences, truncation,
+// TIMESTAMP and epoch counts: DATE_DIFF, DATE_TRUNC, TIMESTAMP, UNIX_DATE,
+// UNIX_SECONDS, UNIX_MILLIS and UNIX_MICROS. Weeks that start on another day
+// than the target's are shifted or refused, never truncated to the
+// target's own week.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/helpers.h"
+#include "normalization/other_scalar_arms.h"
+#include "text.h"
+#include "tree/build.h"
+
+namespace tarnwick::other_scalar {
+
+namespace {
+using D = DialectType;
+using K = Kind;
+using DT = ast::DataType;
+
+constexpr DialectSet kStarRocks{D::StarRocks};
+// DATE_TRUNC('U', x) with the unit first; each of these but T-SQL starts
+// its weeks on Monday.
+constexpr DialectSet kUnitFirstTrunc{D::PostgreSQL, D::Snowflake, D::DuckDB, D::Spark,      D::Trino,
+                                     D::Presto,     D::Redshift,  D::TSQL,   D::ClickHouse, D::Databricks};
+constexpr DialectSet kMondayWeekTrunc{D::PostgreSQL, D::Snowflake, D::DuckDB,     D::Spark,     D::Trino,
+                                      D::Presto,     D::Redshift,  D::ClickHouse, D::Databricks};
+
+// The day count a week unit adds before truncating to DuckDB's Monday
+// weeks; none for a week that starts on Monday.
+struct WeekStart {
+  std::string_view unit;
+  std::optional<std::string_view> offset;
+};
+constexpr std::array kWeekStarts{
+    WeekStart{"WEEK", "1"},
+    WeekStart{"ISOWEEK", std::nullopt},
+    WeekStart{"WEEK(SUNDAY)", "1"},
+    WeekStart{"WEEK(MONDAY)", std::nullopt},
+    WeekStart{"WEEK(TUESDAY)", "-1"},
+    WeekStart{"WEEK(WEDNESDAY)", "-2"},
+    WeekStart{"WEEK(THURSDAY)", "-3"},
+    WeekStart{"WEEK(FRIDAY)", "-4"},
+    WeekStart{"WEEK(SATURDAY)", "-5"},
+};
+
+// Whether `unit` is a week unit, and its offset.
+std::optional<std::optional<std::string_view>> week_offset(std::string_view unit) {
+  for (const WeekStart& w : kWeekStarts) {
+    if (w.unit == unit) return w.offset;
+  }
+  if (unit.starts_with("WEEK(")) return std::optional<std::string_view>("1");
+  return std::nullopt;
+}
+
+Expression week_start_date_trunc(Expression e, std::optional<std::string_view> offset) {
+  if (offset) {
+    ast::Interval iv;
+    iv.this_ = make_string_literal(std::string(*offset));
+    iv.unit = ast::IntervalUnitSpec{ast::IntervalUnitSpec::Simple{ast::IntervalUnit::Day, false}};
+    e = make_binary<K::Add>(std::move(e), Expression::make<K::Interval>(std::move(iv)));
+  }
+  return fresh("DATE_TRUNC", make_string_literal("WEEK"), std::move(e));
+}
+
+Expression cast_date_literal(Expression e) {
+  return cast_literal_of(std::move(e), kDateLiteral, date_type());
+}
+
+// A string, TIMESTAMP or DATETIME literal cast to TIMESTAMP WITH TIME ZONE.
+Expression cast_temporal_literal_to_timestamptz(Expression e) {
+  return cast_literal_of(std::move(e), kStringLiteral | kTimestampLiteral | kDatetimeLiteral,
+                         timestamp_type(true));
+}
+
+const std::string* any_string_text(const Expression& e) { return string_like_text(e); }
+
+}  // namespace
+
+bool timestamp_literal_year_out_of_range(const Expression& e) {
+  const std::string* text =
+      literal_text_of(e, kStringLiteral | kDateLiteral | kTimestampLiteral | kDatetimeLiteral);
+  if (!text || text->size() < 4) return false;
+  unsigned year = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const char ch = (*text)[i];
+    if (i == 0 && ch == '+') continue;
+    if (ch < '0' || ch > '9') return false;
+    year = year * 10 + static_cast<unsigned>(ch - '0');
+  }
+  return year < 1900 || year >= 2300;
+}
+
+// BigQuery counts unit boundaries from b to a. MySQL's DATEDIFF counts days
+// only, so another unit is refused rather than counted in days.
+Result<Expression> date_diff_arm(ast::Function f, const NormalizationContext& c) {
+  if (f.args.size() != 3) return rebuilt_call(std::move(f));
+  const std::string unit = unit_text_or_day(f.args[2]);
+  Expression& a = f.args[0];
+  Expression& b = f.args[1];
+  if (c.to(norm::kMySQL)) {
+    if (canonical_unit_text(unit) != "DAY") {
+      if (c.strict) return refusal(c, "BigQuery DATE_DIFF with a unit other than DAY");
+      return rebuilt_call(std::move(f));
+    }
+    return fresh("DATEDIFF", cast_date_literal(std::move(a)), cast_date_literal(std::move(b)));
+  }
+  if (c.to(norm::kBigQuery)) {
+    ast::Function out;
+    out.name = std::move(f.name);
+    out.args.push_back(cast_date_literal(std::move(a)));
+    out.args.push_back(cast_date_literal(std::move(b)));
+    out.args.push_back(unit_identifier(unit == "WEEK(SUNDAY)" ? "WEEK" : unit));
+    return Expression::make<K::Function>(std::move(out));
+  }
+  if (c.to(norm::kDuckDB)) {
+    Expression a1 = cast_string_literal_arg(std::move(a));
+    Expression b1 = cast_string_literal_arg(std::move(b));
+    if (auto offset = week_offset(unit)) {
+      return fresh("DATE_DIFF", make_string_literal("WEEK"), week_start_date_trunc(std::move(b1), *offset),
+                   week_start_date_trunc(std::move(a1), *offset));
+    }
+    return fresh("DATE_DIFF", make_string_literal(unit), std::move(b1), std::move(a1));
+  }
+  if (c.to(kStarRocks)) {
+    return fresh("DATE_DIFF", make_string_literal(unit), cast_date_literal(std::move(a)),
+                 cast_date_literal(std::move(b)));
+  }
+  return fresh("DATEDIFF", unit_identifier(unit), std::move(b), std::move(a));
+}
+
+// BigQuery's WEEK starts on Sunday; the unit-first targets truncate to
+// Monday weeks (T-SQL to the session's first day), so only a Monday week
+// keeps its meaning there.
+Result<Expression> date_trunc_arm(ast::Function f, const NormalizationContext& c) {
+  if (f.args.size() != 2) return rebuilt_call(std::move(f));
+  if (!c.to(kUnitFirstTrunc)) return fresh_call("DATE_TRUNC", std::move(f.args));
+  std::string unit = unit_text_or_day(f.args[1]);
+  if (week_offset(unit)) {
+    const bool monday = unit == "ISOWEEK" || unit == "WEEK(MONDAY)";
+    if (!monday || !c.to(kMondayWeekTrunc)) {
+      if (c.strict) return refusal(c, "BigQuery DATE_TRUNC to a week that starts on another day");
+      return rebuilt_call(std::move(f));
+    }
+    unit = "WEEK";
+  }
+  return fresh("DATE_TRUNC", make_string_literal(unit), std::move(f.args[0]));
+}
+
+Result<Expression> timestamp_arm(ast::Function f, const NormalizationContext& c) {
+  const std::size_t n = f.args.size();
+  if (n == 0 || n > 2) return fresh_call("TIMESTAMP", std::move(f.args));
+  Expression x = std::move(f.args[0]);
+  if (c.to(norm::kClickHouse)) {
+    if (c.strict && timestamp_literal_year_out_of_range(x)) {
+      return refusal(c, "BigQuery TIMESTAMP literal is outside ClickHouse DateTime64's 1900-2299 range");
+    }
+    if (n == 1)
+      return fresh("toDateTime64", std::move(x), make_number_literal(std::int64_t{6}),
+                   make_string_literal("UTC"));
+    Expression zone = std::move(f.args[1]);
+    if (c.strict && !any_string_text(zone)) {
+      return refusal(c, "BigQuery TIMESTAMP with a non-constant time zone cannot be preserved");
+    }
+    return fresh("toTimeZone",
+                 fresh("toDateTime64", std::move(x), make_number_literal(std::int64_t{6}), std::move(zone)),
+                 make_string_literal("UTC"));
+  }
+  if (n == 1) return make_cast(std::move(x), timestamp_type(true));
+  Expression zone = std::move(f.args[1]);
+  if (c.to(norm::kSnowflake))
+    return fresh("CONVERT_TIMEZONE", std::move(zone), make_cast(std::move(x), timestamp_type()));
+  return make_at_time_zone(make_cast(std::move(x), timestamp_type()), std::move(zone));
+}
+
+Result<Expression> unix_date_arm(ast::Function f, const NormalizationContext& c) {
+  if (f.args.size() != 1) return rebuilt_call(std::move(f));
+  if (!c.to(norm::kDuckDB)) return fresh_call("UNIX_DATE", std::move(f.args));
+  return fresh("DATE_DIFF", make_string_literal("DAY"),
+               make_cast(make_string_literal("1970-01-01"), date_type()),
+               cast_date_literal(std::move(f.args[0])));
+}
+
+Result<Expression> unix_seconds_arm(ast::Function f, const NormalizationContext& c) {
+  if (f.args.size() != 1) return rebuilt_call(std::move(f));
+  if (c.to(norm::kSnowflake)) {
+    ast::ThisExpressionUnitRecord r;
+    r.this_ = make_cast(make_string_literal("1970-01-01 00:00:00+00"), timestamp_type(true));
+    r.expression = std::move(f.args[0]);
+    r.unit = "SECONDS";
+    return Expression::make<K::TimestampDiff>(std::move(r));
+  }
+  if (c.to(norm::kDuckDB)) {
+    return make_cast(fresh("EPOCH", cast_temporal_literal_to_timestamptz(std::move(f.args[0]))),
+                     DT{DT::BigInt{}});
+  }
+  return fresh_call("UNIX_SECONDS", std::move(f.args));
+}
+
+namespace {
+Result<Expression> epoch_count(ast::Function f, const NormalizationContext& c, std::string_view name,
+                               std::string_view duckdb_name) {
+  if (f.args.size() != 1) return rebuilt_call(std::move(f));
+  if (!c.to(norm::kDuckDB)) return fresh_call(name, std::move(f.args));
+  return fresh(duckdb_name, cast_temporal_literal_to_timestamptz(std::move(f.args[0])));
+}
+}  // namespace
+
+Result<Expression> unix_millis_arm(ast::Function f, const NormalizationContext& c) {
+  return epoch_count(std::move(f), c, "UNIX_MILLIS", "EPOCH_MS");
+}
+
+Result<Expression> unix_micros_arm(ast::Function f, const NormalizationContext& c) {
+  return epoch_count(std::move(f), c, "UNIX_MICROS", "EPOCH_US");
+}
+
+}  // namespace tarnwick::other_scalar

@@ -1,0 +1,72 @@
+// Arms of the second half for arithmetic, numeric and conditional-count
+// calls: DIV, MOD, INT64, ROUND, SAFE_ADD and COUNTIF become the dedicated
+// nodes the generator spells per dialect.
+#include <utility>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/helpers.h"
+#include "normalization/other_scalar_arms.h"
+#include "text.h"
+#include "tree/build.h"
+
+namespace tarnwick::other_scalar {
+
+namespace {
+using D = DialectType;
+using K = Kind;
+constexpr DialectSet kModOperatorTargets{D::PostgreSQL, D::Snowflake, D::DuckDB,    D::Trino,
+                                         D::Presto,     D::TSQL,      D::Athena,    D::Fabric,
+                                         D::Hive,       D::Spark,     D::Databricks};
+}  // namespace
+
+Result<Expression> div_arm(ast::Function f, const NormalizationContext&) {
+  if (f.args.size() != 2) return rebuilt_call(std::move(f));
+  ast::BinaryFunc d;
+  d.this_ = std::move(f.args[0]);
+  d.expression = std::move(f.args[1]);
+  return Expression::make<K::IntDiv>(std::move(d));
+}
+
+Result<Expression> mod_arm(ast::Function f, const NormalizationContext& c) {
+  if (f.args.size() != 2) return rebuilt_call(std::move(f));
+  if (!c.to(kModOperatorTargets)) return fresh_call("MOD", std::move(f.args));
+  return make_binary<K::Mod>(paren_if_arithmetic(std::move(f.args[0])),
+                             paren_if_arithmetic(std::move(f.args[1])));
+}
+
+Result<Expression> int64_arm(ast::Function f, const NormalizationContext&) {
+  if (f.args.size() != 1) return rebuilt_call(std::move(f));
+  return make_cast(std::move(f.args[0]), ast::DataType{ast::DataType::BigInt{}});
+}
+
+// ClickHouse's ROUND keeps the call here: its rounding guard is a separate
+// rewrite.
+Result<Expression> round_arm(ast::Function f, const NormalizationContext& c) {
+  if (f.args.size() != 3 || c.to(norm::kClickHouse)) return rebuilt_call(std::move(f));
+  Expression mode = std::move(f.args[2]);
+  const std::string* text = plain_string_text(mode);
+  if (c.to(norm::kDuckDB) && text && word_equal(*text, "ROUND_HALF_EVEN")) {
+    return fresh("ROUND_EVEN", std::move(f.args[0]), std::move(f.args[1]));
+  }
+  return fresh("ROUND", std::move(f.args[0]), std::move(f.args[1]), std::move(mode));
+}
+
+Result<Expression> safe_add_arm(ast::Function f, const NormalizationContext&) {
+  if (f.args.size() != 2) return rebuilt_call(std::move(f));
+  ast::ThisExpressionRecord r;
+  r.this_ = std::move(f.args[0]);
+  r.expression = std::move(f.args[1]);
+  return Expression::make<K::SafeAdd>(std::move(r));
+}
+
+Result<Expression> countif_arm(ast::Function f, const NormalizationContext&) {
+  if (f.args.size() != 1) return rebuilt_call(std::move(f));
+  ast::AggFunc a;
+  a.this_ = std::move(f.args[0]);
+  return Expression::make<K::CountIf>(std::move(a));
+}
+
+}  // namespace tarnwick::other_scalar

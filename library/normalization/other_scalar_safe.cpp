@@ -1,0 +1,95 @@
+// Arms of the second half for BigQuery's error-free arithmetic:
+// SAFE_DIVIDE's NULL on a zero divisor written out as a guard (with a
+// floating dividend where the target divides integers), SAFE_SUBTRACT and
+// SAFE_MULTIPLY as the nodes the generator spells per target.
+#include <utility>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/helpers.h"
+#include "normalization/other_scalar_arms.h"
+#include "tree/build.h"
+
+namespace tarnwick::other_scalar {
+
+namespace {
+using K = Kind;
+using DT = ast::DataType;
+using NK = NumericKind;
+
+NK quotient_numeric_kind(const Expression& x, const Expression& y) {
+  const NK kx = infer_numeric_kind(x);
+  const NK ky = infer_numeric_kind(y);
+  if (kx == NK::Float || ky == NK::Float) return NK::Float;
+  if (kx == NK::Unknown || ky == NK::Unknown) return NK::Unknown;
+  if (kx == NK::Integer && ky == NK::Integer) return NK::Float;
+  return NK::Decimal;
+}
+
+Expression if_func(Expression condition, Expression value, std::optional<std::string> name) {
+  ast::IfFunc i;
+  i.condition = std::move(condition);
+  i.true_value = std::move(value);
+  i.false_value = Expression::make<K::Null>();
+  i.original_name = std::move(name);
+  return Expression::make<K::IfFunc>(std::move(i));
+}
+
+Result<Expression> guarded_quotient(ast::Function f, const NormalizationContext& c) {
+  Expression x = paren_unless_simple(std::move(f.args[0]));
+  Expression y = paren_unless_simple(std::move(f.args[1]));
+  TW_TRY(Expression y_test, c.copy(y));
+  Expression zero_test = make_binary<K::Neq>(std::move(y_test), make_number_literal(std::int64_t{0}));
+  if (c.to(norm::kPostgres)) x = make_cast(std::move(x), custom_type("DOUBLE PRECISION"));
+  if (c.to(norm::kTrinoPresto)) x = make_cast(std::move(x), DT{DT::Double{}});
+  Expression quotient = make_binary<K::Div>(std::move(x), std::move(y));
+  if (c.to(norm::kPostgres) || c.to(norm::kDuckDB)) {
+    ast::Case k;
+    k.whens.emplace_back(std::move(zero_test), std::move(quotient));
+    k.else_ = Expression::make<K::Null>();
+    return Expression::make<K::Case>(std::move(k));
+  }
+  return if_func(std::move(zero_test), std::move(quotient),
+                 c.to(norm::kSnowflake) ? std::optional<std::string>("IFF") : std::nullopt);
+}
+
+}  // namespace
+
+// ClickHouse divides floats without failing and decimals by their own
+// rules: a quotient that is neither a float nor known is refused under
+// strict. The float form belongs with ClickHouse's other numeric guards and
+// is not built here, so that quotient keeps its call.
+Result<Expression> safe_divide_arm(ast::Function f, const NormalizationContext& c) {
+  if (f.args.size() != 2) return rebuilt_call(std::move(f));
+  if (c.to(norm::kClickHouse)) {
+    const NK kind = quotient_numeric_kind(f.args[0], f.args[1]);
+    if (kind == NK::Float) return rebuilt_call(std::move(f));
+    if (c.strict) {
+      return refusal(c, kind == NK::Decimal
+                            ? "BigQuery SAFE_DIVIDE with decimal operand types cannot be preserved"
+                            : "BigQuery SAFE_DIVIDE with unresolved operand types cannot be preserved");
+    }
+  }
+  if (c.to(norm::kSparkDatabricks)) return fresh_call("TRY_DIVIDE", std::move(f.args));
+  return guarded_quotient(std::move(f), c);
+}
+
+Result<Expression> safe_subtract_arm(ast::Function f, const NormalizationContext&) {
+  if (f.args.size() != 2) return rebuilt_call(std::move(f));
+  ast::ThisExpressionRecord r;
+  r.this_ = std::move(f.args[0]);
+  r.expression = std::move(f.args[1]);
+  return Expression::make<K::SafeSubtract>(std::move(r));
+}
+
+Result<Expression> safe_multiply_arm(ast::Function f, const NormalizationContext&) {
+  if (f.args.size() != 2) return rebuilt_call(std::move(f));
+  ast::ThisExpressionRecord r;
+  r.this_ = std::move(f.args[0]);
+  r.expression = std::move(f.args[1]);
+  return Expression::make<K::SafeMultiply>(std::move(r));
+}
+
+}  // namespace tarnwick::other_scalar

@@ -1,0 +1,128 @@
+// The STRUCT arm of the second half: the values with their optional names,
+// written as the target's record value (a ROW call with a ROW type when
+// every field type is known, OBJECT_CONSTRUCT, a struct node, or STRUCT
+// with aliases).
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/helpers.h"
+#include "normalization/other_scalar_arms.h"
+#include "normalization/scalar_helpers.h"
+#include "text.h"
+#include "tree/build.h"
+
+namespace tarnwick::other_scalar {
+
+namespace {
+using K = Kind;
+using DT = ast::DataType;
+
+struct Entry {
+  std::optional<std::string> name;
+  Expression value;
+};
+
+// A value whose type a ROW field can name without looking further.
+bool statically_typed(const Expression& e) {
+  const Expression* v = &e;
+  while (const auto* neg = v->get_if<K::Neg>()) v = &neg->this_;
+  switch (v->kind()) {
+    case K::Literal:
+    case K::Boolean:
+    case K::Cast:
+    case K::Array:
+    case K::Struct:
+    case K::ArrayFunc:
+    case K::StructFunc:
+      return true;
+    case K::Function: {
+      const std::string& n = v->get<K::Function>().name;
+      return word_equal(n, "NOW") || word_equal(n, "ROW") || word_equal(n, "STRUCT") ||
+             word_equal(n, "CURRENT_DATE") || word_equal(n, "CURRENT_TIMESTAMP");
+    }
+    default:
+      return false;
+  }
+}
+
+std::vector<Entry> entries_of(std::vector<Expression>& args, const NormalizationContext& c) {
+  std::vector<Entry> out;
+  out.reserve(args.size());
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    Expression& a = args[i];
+    if (auto* alias = a.get_if<K::Alias>()) {
+      out.push_back(Entry{std::move(alias->alias.name), std::move(alias->this_)});
+      continue;
+    }
+    std::optional<std::string> name;
+    if (c.to(norm::kDuckDB) && a.is(K::Column)) {
+      name = a.get<K::Column>().name.name;
+    } else if (c.to(norm::kSnowflake) || c.to(norm::kDuckDB)) {
+      name = "_" + std::to_string(i);
+    }
+    out.push_back(Entry{std::move(name), std::move(a)});
+  }
+  return out;
+}
+
+Expression struct_node(std::vector<Entry> entries, bool keep_names) {
+  ast::Struct s;
+  s.fields_.reserve(entries.size());
+  for (Entry& e : entries) {
+    s.fields_.emplace_back(keep_names ? std::move(e.name) : std::nullopt, std::move(e.value));
+  }
+  return Expression::make<K::Struct>(std::move(s));
+}
+
+Expression row_value(std::vector<Entry> entries) {
+  bool typed = !entries.empty();
+  for (const Entry& e : entries) typed = typed && e.name && statically_typed(e.value);
+  DT::Struct type;
+  type.nested = true;
+  std::vector<Expression> values;
+  values.reserve(entries.size());
+  for (Entry& e : entries) {
+    if (typed) {
+      ast::StructField field;
+      field.name = std::move(*e.name);
+      field.data_type = custom_type(type_text_of_expression(e.value));
+      type.fields_.push_back(std::move(field));
+    }
+    values.push_back(std::move(e.value));
+  }
+  Expression row = fresh_call("ROW", std::move(values));
+  if (!typed) return row;
+  return make_cast(std::move(row), DT{std::move(type)});
+}
+
+}  // namespace
+
+Result<Expression> struct_arm(ast::Function f, const NormalizationContext& c) {
+  std::vector<Entry> entries = entries_of(f.args, c);
+  if (c.to(norm::kTrinoFamily)) return row_value(std::move(entries));
+  if (c.to(norm::kSparkDatabricks) || c.to(norm::kDuckDB)) return struct_node(std::move(entries), true);
+  if (c.to(norm::kHive)) return struct_node(std::move(entries), false);
+  std::vector<Expression> args;
+  args.reserve(entries.size() * 2);
+  const bool snowflake = c.to(norm::kSnowflake);
+  for (Entry& e : entries) {
+    if (!e.name) {
+      args.push_back(std::move(e.value));
+    } else if (snowflake) {
+      args.push_back(make_string_literal(std::move(*e.name)));
+      args.push_back(std::move(e.value));
+    } else {
+      args.push_back(make_alias(std::move(e.value), std::move(*e.name)));
+    }
+  }
+  return fresh_call(snowflake ? "OBJECT_CONSTRUCT" : "STRUCT", std::move(args));
+}
+
+}  // namespace tarnwick::other_scalar
