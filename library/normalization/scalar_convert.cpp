@@ -29,12 +29,12 @@ constexpr DialectSet kTsql{D::TSQL};
 constexpr DialectSet kMySQLSingleStore{D::MySQL, D::SingleStore};
 
 // The style patterns (pattern letters) in the other notations.
-constexpr FormatStep kStyleToStrftime[] = {{"yyyy", "%Y"}, {"MM", "%m"},     {"dd", "%d"},
-                                           {"HH", "%H"},   {"mm", "%M"},     {"ss", "%S"},
+constexpr FormatStep kStyleToStrftime[] = {{"yyyy", "%Y"},   {"MM", "%m"},  {"dd", "%d"},
+                                           {"HH", "%H"},     {"mm", "%M"},  {"ss", "%S"},
                                            {"SSSSSS", "%f"}, {"SSS", "%f"}, {"'T'", "T"}};
-constexpr FormatStep kStyleToMySQL[] = {{"yyyy", "%Y"},           {"MM", "%m"},       {"dd", "%d"},
-                                        {"HH:mm:ss.SSSSSS", "%T"}, {"HH:mm:ss", "%T"}, {"HH", "%H"},
-                                        {"mm", "%i"},             {"ss", "%S"}};
+constexpr FormatStep kStyleToMySQL[] = {
+    {"yyyy", "%Y"},     {"MM", "%m"}, {"dd", "%d"}, {"HH:mm:ss.SSSSSS", "%T"},
+    {"HH:mm:ss", "%T"}, {"HH", "%H"}, {"mm", "%i"}, {"ss", "%S"}};
 constexpr FormatStep kStyleToUnpadded[] = {{"MM", "M"}, {"dd", "d"}, {"HH", "H"}, {"mm", "m"}, {"ss", "s"}};
 
 bool is_string_type(const DT& t) {
@@ -49,7 +49,8 @@ bool is_string_type(const DT& t) {
 bool is_datetime_type(const DT& t) {
   if (t.is<DT::Date>() || t.is<DT::Timestamp>()) return true;
   const auto* custom = t.get_if<DT::Custom>();
-  return custom && (custom->name == "SMALLDATETIME" || custom->name == "DATETIME2" || custom->name == "DATETIME");
+  return custom &&
+         (custom->name == "SMALLDATETIME" || custom->name == "DATETIME2" || custom->name == "DATETIME");
 }
 
 Expression cast_kind(bool try_form, Expression value, DT to) {
@@ -60,11 +61,14 @@ Expression cast_kind(bool try_form, Expression value, DT to) {
 // The type operand as T-SQL writes it.
 Expression tsql_type_operand(Expression operand) {
   std::string name;
-  if (const auto* id = operand.get_if<K::Identifier>()) name = id->name;
-  else if (const auto* col = operand.get_if<K::Column>()) name = col->name.name;
+  if (const auto* id = operand.get_if<K::Identifier>())
+    name = id->name;
+  else if (const auto* col = operand.get_if<K::Column>())
+    name = col->name.name;
   else if (const auto* t = operand.get_if<K::DataType>(); t && t->is<DT::Int>())
     return Expression::make<K::DataType>(custom_type("INTEGER"));
-  else return operand;
+  else
+    return operand;
   return make_identifier_expression(word_equal(name, "int") ? std::string("INTEGER") : ascii_upper(name));
 }
 
@@ -102,37 +106,47 @@ Result<Expression> convert_call(Expression node, const NormalizationContext& c) 
   Expression value = std::move(a[1]);
   if (pattern && datetime_target) {
     if (c.to(kDuckDB))
-      return call("STRPTIME", exprs(std::move(value), make_string_literal(apply_format_steps(*pattern, kStyleToStrftime))));
-    if (c.to(kHive)) return call("TO_TIMESTAMP", exprs(std::move(value), make_string_literal(std::string(*pattern))));
+      return call("STRPTIME", exprs(std::move(value),
+                                    make_string_literal(apply_format_steps(*pattern, kStyleToStrftime))));
+    if (c.to(kHive))
+      return call("TO_TIMESTAMP", exprs(std::move(value), make_string_literal(std::string(*pattern))));
     if (c.to(kSparkDatabricks))
-      return call(type->is<DT::Date>() ? "TO_DATE" : "TO_TIMESTAMP",
-                  exprs(std::move(value), make_string_literal(apply_format_steps(*pattern, kStyleToUnpadded))));
+      return call(
+          type->is<DT::Date>() ? "TO_DATE" : "TO_TIMESTAMP",
+          exprs(std::move(value), make_string_literal(apply_format_steps(*pattern, kStyleToUnpadded))));
   }
   if (pattern && string_target) {
     if (c.to(kMySQLSingleStore)) {
-      Expression text = call("DATE_FORMAT", exprs(std::move(value), make_string_literal(apply_format_steps(*pattern, kStyleToMySQL))));
+      Expression text =
+          call("DATE_FORMAT",
+               exprs(std::move(value), make_string_literal(apply_format_steps(*pattern, kStyleToMySQL))));
       return cast_kind(try_form, std::move(text), as_char(*type));
     }
     if (c.to(kSparkDatabricks)) {
-      Expression text = call("DATE_FORMAT", exprs(std::move(value), make_string_literal(std::string(*pattern))));
+      Expression text =
+          call("DATE_FORMAT", exprs(std::move(value), make_string_literal(std::string(*pattern))));
       const auto* v = type->get_if<DT::VarChar>();
       return cast_kind(try_form, std::move(text), v && v->length ? *type : custom_type("STRING"));
     }
     // The value as text by the style's pattern, in the target's own
     // formatting call.
     if (c.to(kDuckDB)) {
-      Expression text = call("STRFTIME", exprs(std::move(value), make_string_literal(apply_format_steps(*pattern, kStyleToStrftime))));
+      Expression text =
+          call("STRFTIME",
+               exprs(std::move(value), make_string_literal(apply_format_steps(*pattern, kStyleToStrftime))));
       return cast_kind(try_form, std::move(text), *type);
     }
     if (c.to(kHive)) {
-      Expression text = call("DATE_FORMAT", exprs(std::move(value), make_string_literal(std::string(*pattern))));
+      Expression text =
+          call("DATE_FORMAT", exprs(std::move(value), make_string_literal(std::string(*pattern))));
       return cast_kind(try_form, std::move(text), *type);
     }
   }
   if (a.size() == 2 && c.to(kMySQLSingleStore)) {
     if (type->is<DT::TinyInt>() || type->is<DT::SmallInt>() || type->is<DT::Int>() || type->is<DT::BigInt>())
       type = custom_type("SIGNED");
-    else type = as_char(*type);
+    else
+      type = as_char(*type);
   }
   return cast_kind(try_form, std::move(value), std::move(*type));
 }

@@ -33,15 +33,16 @@ using namespace norm;
 namespace {
 
 constexpr std::array<std::string_view, 11> kUnitKeywords = {
-    "YEAR", "QUARTER", "MONTH", "WEEK", "DAY", "HOUR", "MINUTE", "SECOND", "MILLISECOND", "MICROSECOND",
-    "NANOSECOND"};
+    "YEAR",   "QUARTER", "MONTH",       "WEEK",        "DAY",       "HOUR",
+    "MINUTE", "SECOND",  "MILLISECOND", "MICROSECOND", "NANOSECOND"};
 
 }  // namespace
 
 bool is_unit_word(std::string_view text) {
   if (text.empty()) return false;
   for (char ch : text) {
-    const bool word = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_';
+    const bool word =
+        (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_';
     if (!word) return false;
   }
   return true;
@@ -49,10 +50,14 @@ bool is_unit_word(std::string_view text) {
 
 std::string unit_text(const Expression& e) {
   std::string text;
-  if (const std::string* s = plain_string_text(e)) text = *s;
-  else if (const auto* id = e.get_if<K::Identifier>()) text = id->name;
-  else if (const auto* col = e.get_if<K::Column>(); col && !col->table) text = col->name.name;
-  else if (const auto* v = e.get_if<K::Var>()) text = v->this_;
+  if (const std::string* s = plain_string_text(e))
+    text = *s;
+  else if (const auto* id = e.get_if<K::Identifier>())
+    text = id->name;
+  else if (const auto* col = e.get_if<K::Column>(); col && !col->table)
+    text = col->name.name;
+  else if (const auto* v = e.get_if<K::Var>())
+    text = v->this_;
   // Only a word can be written back as a bare unit keyword.
   return is_unit_word(text) ? ascii_upper(text) : std::string();
 }
@@ -162,12 +167,12 @@ struct Abbreviation {
   bool datepart;  // also expanded by DATEPART and DATE_PART
 };
 constexpr Abbreviation kAbbreviations[] = {
-    {"YY", "YEAR", true},         {"YYYY", "YEAR", true},       {"Q", "QUARTER", true},
-    {"QQ", "QUARTER", true},      {"M", "MONTH", true},         {"MM", "MONTH", true},
-    {"WK", "WEEK", true},         {"WW", "WEEK", true},         {"D", "DAY", true},
-    {"DD", "DAY", true},          {"DY", "DAY", true},          {"HH", "HOUR", true},
-    {"N", "MINUTE", true},        {"MI", "MINUTE", true},       {"S", "SECOND", true},
-    {"SS", "SECOND", true},       {"MS", "MILLISECOND", false}, {"US", "MICROSECOND", false},
+    {"YY", "YEAR", true},          {"YYYY", "YEAR", true},       {"Q", "QUARTER", true},
+    {"QQ", "QUARTER", true},       {"M", "MONTH", true},         {"MM", "MONTH", true},
+    {"WK", "WEEK", true},          {"WW", "WEEK", true},         {"D", "DAY", true},
+    {"DD", "DAY", true},           {"DY", "DAY", true},          {"HH", "HOUR", true},
+    {"N", "MINUTE", true},         {"MI", "MINUTE", true},       {"S", "SECOND", true},
+    {"SS", "SECOND", true},        {"MS", "MILLISECOND", false}, {"US", "MICROSECOND", false},
     {"MCS", "MICROSECOND", false},
 };
 
@@ -224,7 +229,8 @@ Result<Expression> dateadd_call(Expression node, const NormalizationContext& c) 
   if (c.to(kDuckDB)) {
     if (c.from(kSnowflake) && *code == U::Nanosecond) {
       Expression ns = call("EPOCH_NS", exprs(cast_to_timestamp_ns(std::move(d))));
-      return call("MAKE_TIMESTAMP_NS", exprs(make_binary<K::Add>(std::move(ns), paren_if_arithmetic(std::move(n)))));
+      return call("MAKE_TIMESTAMP_NS",
+                  exprs(make_binary<K::Add>(std::move(ns), paren_if_arithmetic(std::move(n)))));
     }
     return make_binary<K::Add>(cast_if_string(std::move(d), timestamp_type()),
                                value_interval(paren_if_arithmetic(std::move(n)), *code));
@@ -241,7 +247,8 @@ Result<Expression> dateadd_call(Expression node, const NormalizationContext& c) 
       }
       return call("DATE_ADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
     }
-    std::optional<Expression> amount = factor == 1 ? std::optional<Expression>(std::move(n)) : scaled_amount(n, factor);
+    std::optional<Expression> amount =
+        factor == 1 ? std::optional<Expression>(std::move(n)) : scaled_amount(n, factor);
     if (!amount) {
       a[1] = std::move(n);
       a[2] = std::move(d);
@@ -272,7 +279,9 @@ Result<Expression> date_add_days(Expression node, const NormalizationContext& c)
   Expression d = std::move(a[0]);
   Expression n = std::move(a[1]);
   const bool java = c.from(kHiveFamily);
-  auto d_via = [&](DT inner) { return java ? date_via_if_string(std::move(d), std::move(inner)) : std::move(d); };
+  auto d_via = [&](DT inner) {
+    return java ? date_via_if_string(std::move(d), std::move(inner)) : std::move(d);
+  };
   if (c.to(kPostgres)) return make_binary<K::Add>(std::move(d), amount_text_interval(std::move(n), "DAY"));
   if (c.to(kMySQL)) return Expression::make<K::DateAdd>(ast::DateAddFunc{std::move(d), std::move(n), U::Day});
   if (c.to(kBigQuery)) {
@@ -299,8 +308,8 @@ Result<Expression> date_add_days(Expression node, const NormalizationContext& c)
   return call("DATE_ADD", exprs(std::move(d), std::move(n)));
 }
 
-constexpr std::string_view kDateAddLastUnits[] = {"DAY",    "YEAR",   "HOUR",    "WEEK",        "MONTH",
-                                                  "MINUTE", "SECOND", "QUARTER", "MILLISECOND", "MICROSECOND"};
+constexpr std::string_view kDateAddLastUnits[] = {
+    "DAY", "YEAR", "HOUR", "WEEK", "MONTH", "MINUTE", "SECOND", "QUARTER", "MILLISECOND", "MICROSECOND"};
 
 Result<Expression> date_add_with_unit(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
@@ -322,7 +331,8 @@ Result<Expression> date_add_with_unit(Expression node, const NormalizationContex
     return call("DATE_ADD", exprs(std::move(d), value_interval(std::move(n), *code)));
   if (c.to(kSnowflakeRedshift) || c.to(kTsql))
     return call("DATEADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
-  if (c.to(kDuckDB)) return make_binary<K::Add>(std::move(d), value_interval(paren_if_arithmetic(std::move(n)), *code));
+  if (c.to(kDuckDB))
+    return make_binary<K::Add>(std::move(d), value_interval(paren_if_arithmetic(std::move(n)), *code));
   if (c.to(kSQLite)) {
     // SQLite's DATE modifiers take a signed literal count; a column amount
     // has no modifier text.
@@ -342,34 +352,27 @@ Result<Expression> date_add_with_unit(Expression node, const NormalizationContex
     a[unit_last ? 0 : 2] = std::move(d);
     return keep_or_refuse(std::move(node), c, "DATE_ADD with the unit " + unit);
   }
-  if (c.to(kTrinoFamily)) return call("DATE_ADD", exprs(make_string_literal(unit), std::move(n), std::move(d)));
+  if (c.to(kTrinoFamily))
+    return call("DATE_ADD", exprs(make_string_literal(unit), std::move(n), std::move(d)));
   return call("DATE_ADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
 }
 
 // DATE_ADD(d, INTERVAL a UNIT) read in MySQL, for PostgreSQL.
 Result<Expression> date_add_interval_for_postgres(Expression node) {
   auto& a = args_of(node);
-  const auto& iv = a[1].get<K::Interval>();
-  const std::string* text = iv.this_ ? plain_string_text(*iv.this_) : nullptr;
-  const std::string* num = iv.this_ ? number_text(*iv.this_) : nullptr;
+  auto& iv = a[1].get<K::Interval>();
+  if (!iv.this_) return node;
   // An interval already written as one text ('3 MONTH') is added as it is.
-  if (!iv.unit && text) {
-    Expression d = std::move(a[0]);
-    return make_binary<K::Add>(std::move(d), std::move(a[1]));
-  }
+  if (!iv.unit && plain_string_text(*iv.this_)) return make_binary<K::Add>(std::move(a[0]), std::move(a[1]));
   U unit = U::Day;
   if (iv.unit) {
     const auto* simple = iv.unit->get_if<ast::IntervalUnitSpec::Simple>();
     if (!simple) return node;
     unit = simple->unit;
   }
-  if (!iv.this_) return node;
-  Expression d = std::move(a[0]);
-  Expression amount = std::move(*a[1].get<K::Interval>().this_);
-  const std::string_view keyword = interval_unit_keyword(unit);
-  if (text || num) return make_binary<K::Add>(std::move(d), text_interval(literal_text_or_one(amount) + " " + std::string(keyword)));
-  return make_binary<K::Add>(std::move(d), make_binary<K::Mul>(text_interval("1 " + std::string(keyword)),
-                                                                paren_if_arithmetic(std::move(amount))));
+  Expression amount = std::move(*iv.this_);
+  return make_binary<K::Add>(std::move(a[0]),
+                             amount_text_interval(std::move(amount), interval_unit_keyword(unit)));
 }
 
 }  // namespace
@@ -378,7 +381,8 @@ Result<Expression> date_add_call(Expression node, const NormalizationContext& c)
   if (arity(node) == 3) return date_add_with_unit(std::move(node), c);
   if (arity(node) != 2) return node;
   if (c.from(kMySQLLike) && args_of(node)[1].is(K::Interval))
-    return c.to(kPostgres) ? date_add_interval_for_postgres(std::move(node)) : Result<Expression>(std::move(node));
+    return c.to(kPostgres) ? date_add_interval_for_postgres(std::move(node))
+                           : Result<Expression>(std::move(node));
   // An interval amount is not a count of days.
   if (!c.from(kDateAddTwoSources) || args_of(node)[1].is(K::Interval)) return node;
   return date_add_days(std::move(node), c);
@@ -391,17 +395,23 @@ Result<Expression> date_sub_call(Expression node, const NormalizationContext& c)
                        D::TSQL, D::Fabric}))
     return call("DATE_SUB", exprs(std::move(a[0]), std::move(a[1])));
   Expression d = std::move(a[0]);
-  Expression m = make_binary<K::Mul>(paren_if_arithmetic(std::move(a[1])), make_number_literal(std::string("-1")));
+  Expression m =
+      make_binary<K::Mul>(paren_if_arithmetic(std::move(a[1])), make_number_literal(std::string("-1")));
   if (c.to(kBigQuery))
     return call("DATE_ADD", exprs(date_via_if_string(std::move(d), custom("DATETIME")),
                                   value_interval(make_paren(std::move(m)), U::Day)));
   if (c.to(kSnowflake))
-    return call("DATEADD", exprs(unit_identifier("DAY"), std::move(m), date_via_if_string(std::move(d), timestamp_type())));
-  if (c.to(kDuckDB)) return make_binary<K::Add>(cast_date_literal(std::move(d)), value_interval(make_paren(std::move(m)), U::Day));
+    return call("DATEADD", exprs(unit_identifier("DAY"), std::move(m),
+                                 date_via_if_string(std::move(d), timestamp_type())));
+  if (c.to(kDuckDB))
+    return make_binary<K::Add>(cast_date_literal(std::move(d)),
+                               value_interval(make_paren(std::move(m)), U::Day));
   if (c.to(kTrinoFamily))
-    return call("DATE_ADD", exprs(make_string_literal("DAY"), std::move(m), date_via_if_string(std::move(d), timestamp_type())));
+    return call("DATE_ADD", exprs(make_string_literal("DAY"), std::move(m),
+                                  date_via_if_string(std::move(d), timestamp_type())));
   if (c.to(kRedshift)) return call("DATEADD", exprs(unit_identifier("DAY"), std::move(m), std::move(d)));
-  return call("DATEADD", exprs(unit_identifier("DAY"), std::move(m), date_via_if_string(std::move(d), custom("DATETIME2"))));
+  return call("DATEADD", exprs(unit_identifier("DAY"), std::move(m),
+                               date_via_if_string(std::move(d), custom("DATETIME2"))));
 }
 
 Result<Expression> add_months_call(Expression node, const NormalizationContext& c) {
@@ -409,13 +419,17 @@ Result<Expression> add_months_call(Expression node, const NormalizationContext& 
   auto& a = args_of(node);
   Expression d = std::move(a[0]);
   Expression n = std::move(a[1]);
-  if (c.to(kDuckDB)) return make_binary<K::Add>(std::move(d), value_interval(paren_if_arithmetic(std::move(n)), U::Month));
+  if (c.to(kDuckDB))
+    return make_binary<K::Add>(std::move(d), value_interval(paren_if_arithmetic(std::move(n)), U::Month));
   if (c.to(kBigQuery)) return call("DATE_ADD", exprs(std::move(d), value_interval(std::move(n), U::Month)));
   if (c.to(kSnowflake) && c.from(kSnowflake)) return call("ADD_MONTHS", exprs(std::move(d), std::move(n)));
-  if (c.to(kSnowflakeRedshift)) return call("DATEADD", exprs(unit_identifier("MONTH"), std::move(n), std::move(d)));
+  if (c.to(kSnowflakeRedshift))
+    return call("DATEADD", exprs(unit_identifier("MONTH"), std::move(n), std::move(d)));
   if (c.to(kTsql))
-    return call("DATEADD", exprs(unit_identifier("MONTH"), std::move(n), cast_if_string(std::move(d), custom("DATETIME2"))));
-  if (c.to(kTrinoFamily)) return call("DATE_ADD", exprs(make_string_literal("MONTH"), std::move(n), std::move(d)));
+    return call("DATEADD", exprs(unit_identifier("MONTH"), std::move(n),
+                                 cast_if_string(std::move(d), custom("DATETIME2"))));
+  if (c.to(kTrinoFamily))
+    return call("DATE_ADD", exprs(make_string_literal("MONTH"), std::move(n), std::move(d)));
   return call("ADD_MONTHS", exprs(std::move(d), std::move(n)));
 }
 
@@ -445,9 +459,11 @@ Result<Expression> datename_call(Expression node, const NormalizationContext& c)
   if (!weekday && !month) return node;
   Expression x = std::move(args_of(node)[1]);
   if (c.to(kTsql))
-    return call("FORMAT", exprs(make_cast(std::move(x), custom("DATETIME2")), make_string_literal(weekday ? "dddd" : "MMMM")));
+    return call("FORMAT", exprs(make_cast(std::move(x), custom("DATETIME2")),
+                                make_string_literal(weekday ? "dddd" : "MMMM")));
   if (c.to(kSparkDatabricks))
-    return call("DATE_FORMAT", exprs(make_cast(std::move(x), timestamp_type()), make_string_literal(weekday ? "EEEE" : "MMMM")));
+    return call("DATE_FORMAT", exprs(make_cast(std::move(x), timestamp_type()),
+                                     make_string_literal(weekday ? "EEEE" : "MMMM")));
   args_of(node)[1] = std::move(x);
   return node;
 }
@@ -458,10 +474,14 @@ Result<Expression> datepart_call(Expression node, const NormalizationContext& c)
   const std::string matching = unit_text(a[0]);
   if (matching.empty()) return node;
   std::string kept = matching;
-  if (const std::string* s = plain_string_text(a[0])) kept = *s;
-  else if (const auto* id = a[0].get_if<K::Identifier>()) kept = id->name;
-  else if (const auto* col = a[0].get_if<K::Column>()) kept = col->name.name;
-  else if (const auto* v = a[0].get_if<K::Var>()) kept = v->this_;
+  if (const std::string* s = plain_string_text(a[0]))
+    kept = *s;
+  else if (const auto* id = a[0].get_if<K::Identifier>())
+    kept = id->name;
+  else if (const auto* col = a[0].get_if<K::Column>())
+    kept = col->name.name;
+  else if (const auto* v = a[0].get_if<K::Var>())
+    kept = v->this_;
   const std::string expanded = expand_abbreviation(matching, true);
   const std::string unit = expanded == matching && !interval_unit_of(matching) ? kept : expanded;
   if (c.to(kSparkDatabricks)) {
@@ -480,13 +500,15 @@ Result<Expression> datetimefromparts_call(Expression node, const NormalizationCo
   if (arity(node) != 7 || c.to(kTsql)) return node;
   auto& a = args_of(node);
   if (c.to(kDuckDB)) {
-    Expression ms = make_binary<K::Div>(paren_if_arithmetic(std::move(a[6])), make_number_literal(std::string("1000.0")));
+    Expression ms =
+        make_binary<K::Div>(paren_if_arithmetic(std::move(a[6])), make_number_literal(std::string("1000.0")));
     Expression seconds = make_binary<K::Add>(paren_if_arithmetic(std::move(a[5])), make_paren(std::move(ms)));
     return call("MAKE_TIMESTAMP", exprs(std::move(a[0]), std::move(a[1]), std::move(a[2]), std::move(a[3]),
                                         std::move(a[4]), std::move(seconds)));
   }
   if (c.to(kSnowflake)) {
-    a[6] = make_binary<K::Mul>(paren_if_arithmetic(std::move(a[6])), make_number_literal(std::int64_t{1000000}));
+    a[6] =
+        make_binary<K::Mul>(paren_if_arithmetic(std::move(a[6])), make_number_literal(std::int64_t{1000000}));
     return renamed(std::move(node), "TIMESTAMP_FROM_PARTS");
   }
   return renamed(std::move(node), "DATETIMEFROMPARTS");
@@ -501,7 +523,8 @@ Result<Expression> datetrunc_call(Expression node, const NormalizationContext& c
   if (c.to(kTsqlFamily)) return call("DATETRUNC", exprs(unit_identifier(unit), std::move(x)));
   if (c.to(kDuckDB)) return date_trunc_call(unit, cast_if_string(std::move(x), timestamp_type()));
   if (c.to(kClickHouse)) return call("dateTrunc", exprs(make_string_literal(unit), std::move(x)));
-  if (c.to(kSparkDatabricks) && c.from(kClickHouse)) return call("TRUNC", exprs(std::move(x), make_string_literal(unit)));
+  if (c.to(kSparkDatabricks) && c.from(kClickHouse))
+    return call("TRUNC", exprs(std::move(x), make_string_literal(unit)));
   return date_trunc_call(unit, std::move(x));
 }
 
@@ -519,7 +542,8 @@ Result<Expression> eomonth_call(Expression node, const NormalizationContext& c) 
   }
   if (c.to(kMySQL)) {
     if (!n) return call("LAST_DAY", exprs(call("DATE", exprs(std::move(d)))));
-    return call("LAST_DAY", exprs(Expression::make<K::DateAdd>(ast::DateAddFunc{std::move(d), std::move(*n), U::Month})));
+    return call("LAST_DAY",
+                exprs(Expression::make<K::DateAdd>(ast::DateAddFunc{std::move(d), std::move(*n), U::Month})));
   }
   if (c.to(kBigQuery)) {
     Expression base = date_of(std::move(d));
@@ -628,8 +652,10 @@ Result<Expression> date_diff_call(Expression node, const NormalizationContext& c
   if (unit.empty()) return node;
   Expression x = std::move(a[1]);
   Expression y = std::move(a[2]);
-  if (c.to(kTrinoDuckdb)) return call("DATE_DIFF", exprs(make_string_literal(unit), std::move(x), std::move(y)));
-  return call(c.to(kClickHouse) ? "DATE_DIFF" : "DATEDIFF", exprs(unit_identifier(unit), std::move(x), std::move(y)));
+  if (c.to(kTrinoDuckdb))
+    return call("DATE_DIFF", exprs(make_string_literal(unit), std::move(x), std::move(y)));
+  return call(c.to(kClickHouse) ? "DATE_DIFF" : "DATEDIFF",
+              exprs(unit_identifier(unit), std::move(x), std::move(y)));
 }
 
 namespace {
@@ -654,7 +680,8 @@ Result<Expression> datediff_days(Expression node, const NormalizationContext& c)
   Expression b = std::move(args[1]);
   const bool java = c.from(kHiveFamily);
   if (c.to(kPgMaterialize))
-    return make_paren(make_binary<K::Sub>(ensure_cast(std::move(a), date_type()), ensure_cast(std::move(b), date_type())));
+    return make_paren(
+        make_binary<K::Sub>(ensure_cast(std::move(a), date_type()), ensure_cast(std::move(b), date_type())));
   if (c.to(kDuckDB)) {
     auto day = [&](Expression e) {
       if (!java) return cast_date_literal(std::move(e));
@@ -666,12 +693,14 @@ Result<Expression> datediff_days(Expression node, const NormalizationContext& c)
   }
   if (c.to(kTrinoFamily)) {
     auto day = [&](Expression e) {
-      return java ? make_cast(make_cast(std::move(e), timestamp_type()), date_type()) : date_trunc_call("DAY", std::move(e));
+      return java ? make_cast(make_cast(std::move(e), timestamp_type()), date_type())
+                  : date_trunc_call("DAY", std::move(e));
     };
     Expression later = day(std::move(a));
     return call("DATE_DIFF", exprs(make_string_literal("DAY"), day(std::move(b)), std::move(later)));
   }
-  if (c.to(kRedshiftVertica)) return call("DATEDIFF", exprs(unit_identifier("DAY"), std::move(b), std::move(a)));
+  if (c.to(kRedshiftVertica))
+    return call("DATEDIFF", exprs(unit_identifier("DAY"), std::move(b), std::move(a)));
   if (c.to(kSQLite)) return sqlite_day_count(std::move(a), std::move(b));
   return call("DATEDIFF", exprs(std::move(a), std::move(b)));
 }
@@ -732,11 +761,13 @@ Result<Expression> datediff_with_unit(Expression node, const NormalizationContex
   if (c.to(kDuckDB)) {
     if (c.from(kRedshiftTsql)) {
       Expression first = ensure_cast(std::move(a), timestamp_type());
-      return call("DATE_DIFF", exprs(make_string_literal(unit), std::move(first), ensure_cast(std::move(b), timestamp_type())));
+      return call("DATE_DIFF", exprs(make_string_literal(unit), std::move(first),
+                                     ensure_cast(std::move(b), timestamp_type())));
     }
     if (java) {
       Expression first = cast_date_literal(std::move(a));
-      return call("DATE_DIFF", exprs(make_string_literal(unit), std::move(first), cast_date_literal(std::move(b))));
+      return call("DATE_DIFF",
+                  exprs(make_string_literal(unit), std::move(first), cast_date_literal(std::move(b))));
     }
     if (c.from(kSnowflake)) {
       if (unit == "NANOSECOND")
@@ -756,9 +787,11 @@ Result<Expression> datediff_with_unit(Expression node, const NormalizationContex
     Expression days = call("DATEDIFF", exprs(std::move(b), std::move(a)));
     if (unit == "DAY") return days;
     if (unit == "WEEK")
-      return make_cast(make_binary<K::Div>(std::move(days), make_number_literal(std::int64_t{7})), DT{DT::Int{}});
+      return make_cast(make_binary<K::Div>(std::move(days), make_number_literal(std::int64_t{7})),
+                       DT{DT::Int{}});
     auto& months = args_of(days);
-    return make_cast(call("MONTHS_BETWEEN", exprs(std::move(months[0]), std::move(months[1]))), DT{DT::Int{}});
+    return make_cast(call("MONTHS_BETWEEN", exprs(std::move(months[0]), std::move(months[1]))),
+                     DT{DT::Int{}});
   }
   if (c.to(DialectSet{D::Spark, D::TSQL, D::Databricks}))
     return call("DATEDIFF", exprs(unit_identifier(unit), std::move(a), std::move(b)));
@@ -774,7 +807,9 @@ Result<Expression> datediff_with_unit(Expression node, const NormalizationContex
   if (c.to(kSQLite)) return sqlite_day_count(std::move(b), std::move(a));
   // PostgreSQL and MySQL have no unit-first DATEDIFF; days are a date
   // subtraction there.
-  if (c.to(kPostgres)) return make_paren(make_binary<K::Sub>(ensure_cast(std::move(b), date_type()), ensure_cast(std::move(a), date_type())));
+  if (c.to(kPostgres))
+    return make_paren(
+        make_binary<K::Sub>(ensure_cast(std::move(b), date_type()), ensure_cast(std::move(a), date_type())));
   if (c.to(kMySQLLike)) return call("DATEDIFF", exprs(std::move(b), std::move(a)));
   if (java) {
     a = cast_date_literal(std::move(a));
@@ -802,8 +837,10 @@ Result<Expression> months_between_call(Expression node, const NormalizationConte
   if (args.size() != 2) return node;
   Expression a = std::move(args[0]);
   Expression b = std::move(args[1]);
-  if (c.to(kSnowflakeRedshift)) return call("DATEDIFF", exprs(unit_identifier("MONTH"), std::move(b), std::move(a)));
-  if (c.to(kTrinoFamily)) return call("DATE_DIFF", exprs(make_string_literal("MONTH"), std::move(b), std::move(a)));
+  if (c.to(kSnowflakeRedshift))
+    return call("DATEDIFF", exprs(unit_identifier("MONTH"), std::move(b), std::move(a)));
+  if (c.to(kTrinoFamily))
+    return call("DATE_DIFF", exprs(make_string_literal("MONTH"), std::move(b), std::move(a)));
   if (!c.to(kDuckDB)) {
     args[0] = std::move(a);
     args[1] = std::move(b);
@@ -822,11 +859,13 @@ Result<Expression> months_between_call(Expression node, const NormalizationConte
   auto month_end_day = [&](Expression e) { return day(call("LAST_DAY", exprs(std::move(e)))); };
   Expression both_ends = make_and(make_binary<K::Eq>(day(std::move(a1)), month_end_day(std::move(a2))),
                                   make_binary<K::Eq>(day(std::move(b1)), month_end_day(std::move(b2))));
-  Expression fraction = make_binary<K::Div>(make_paren(make_binary<K::Sub>(day(std::move(a3)), day(std::move(b3)))),
-                                            make_number_literal(std::string("31.0")));
+  Expression fraction =
+      make_binary<K::Div>(make_paren(make_binary<K::Sub>(day(std::move(a3)), day(std::move(b3)))),
+                          make_number_literal(std::string("31.0")));
   Expression whole = call("DATE_DIFF", exprs(make_string_literal("MONTH"), std::move(b), std::move(a)));
-  return make_binary<K::Add>(std::move(whole), case_when(std::move(both_ends), make_number_literal(std::int64_t{0}),
-                                                         std::move(fraction)));
+  return make_binary<K::Add>(
+      std::move(whole),
+      case_when(std::move(both_ends), make_number_literal(std::int64_t{0}), std::move(fraction)));
 }
 
 Result<Expression> months_between_node(Expression node, const NormalizationContext& c) {

@@ -58,7 +58,9 @@ Expression ensure_cast(Expression e, const ast::DataType& t);
 Expression try_cast(Expression e, ast::DataType t);
 
 // ------------------------------------------------------------ formats
-enum class FormatStyle : std::uint8_t { Strftime, MySQL, Java, Template };
+// JavaParse writes pattern letters without padding ("d/M/yyyy"), which
+// read one or two digits where the padded letters demand two.
+enum class FormatStyle : std::uint8_t { Strftime, MySQL, Java, Template, JavaParse };
 struct ConvertedFormat {
   std::string text;
   // False when a token had no equivalent in the target notation (it was
@@ -73,7 +75,7 @@ ConvertedFormat convert_format(std::string_view text, FormatStyle from, FormatSt
 // token without an equivalent; otherwise the nearest form (none for a
 // non-literal: the caller keeps what it has).
 Result<std::optional<Expression>> converted_format_arg(const Expression& format, FormatStyle from,
-                                                        FormatStyle to, std::string_view function,
-                                                        const NormalizationContext& c);
+                                                       FormatStyle to, std::string_view function,
+                                                       const NormalizationContext& c);
 
 }  // namespace tarnwick::scalar

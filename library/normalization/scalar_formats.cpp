@@ -37,19 +37,32 @@ struct FieldToken {
   std::string_view token[4];
 };
 constexpr FieldToken kFieldTokens[] = {
-    {0, {"%Y", "%Y", "yyyy", "YYYY"}},    {1, {"%y", "%y", "yy", "YY"}},
-    {2, {"%m", "%m", "MM", "MM"}},        {3, {"%-m", "%c", "M", "FMMM"}},
-    {4, {"%B", "%M", "MMMM", "FMMonth"}}, {5, {"%b", "%b", "MMM", "Mon"}},
-    {6, {"%d", "%d", "dd", "DD"}},        {7, {"%-d", "%e", "d", "FMDD"}},
-    {8, {"%j", "%j", "DDD", "DDD"}},      {9, {"%A", "%W", "EEEE", "FMDay"}},
-    {10, {"%a", "%a", "EEE", "Dy"}},      {11, {"%H", "%H", "HH", "HH24"}},
-    {12, {"%-H", "%k", "H", "FMHH24"}},   {13, {"%I", "%h", "hh", "HH12"}},
-    {14, {"%-I", "%l", "h", "FMHH12"}},   {15, {"%M", "%i", "mm", "MI"}},
-    {16, {"%-M", "", "m", "FMMI"}},       {17, {"%S", "%S", "ss", "SS"}},
-    {18, {"%-S", "", "s", "FMSS"}},       {19, {"%f", "%f", "SSSSSS", "US"}},
-    {20, {"%p", "%p", "a", "AM"}},        {21, {"%Z", "", "z", "TZ"}},
-    {22, {"%z", "", "Z", "OF"}},          {17, {"", "%s", "", ""}},
-    {13, {"", "%I", "", ""}},             {7, {"%e", "", "", ""}},
+    {0, {"%Y", "%Y", "yyyy", "YYYY"}},
+    {1, {"%y", "%y", "yy", "YY"}},
+    {2, {"%m", "%m", "MM", "MM"}},
+    {3, {"%-m", "%c", "M", "FMMM"}},
+    {4, {"%B", "%M", "MMMM", "FMMonth"}},
+    {5, {"%b", "%b", "MMM", "Mon"}},
+    {6, {"%d", "%d", "dd", "DD"}},
+    {7, {"%-d", "%e", "d", "FMDD"}},
+    {8, {"%j", "%j", "DDD", "DDD"}},
+    {9, {"%A", "%W", "EEEE", "FMDay"}},
+    {10, {"%a", "%a", "EEE", "Dy"}},
+    {11, {"%H", "%H", "HH", "HH24"}},
+    {12, {"%-H", "%k", "H", "FMHH24"}},
+    {13, {"%I", "%h", "hh", "HH12"}},
+    {14, {"%-I", "%l", "h", "FMHH12"}},
+    {15, {"%M", "%i", "mm", "MI"}},
+    {16, {"%-M", "", "m", "FMMI"}},
+    {17, {"%S", "%S", "ss", "SS"}},
+    {18, {"%-S", "", "s", "FMSS"}},
+    {19, {"%f", "%f", "SSSSSS", "US"}},
+    {20, {"%p", "%p", "a", "AM"}},
+    {21, {"%Z", "", "z", "TZ"}},
+    {22, {"%z", "", "Z", "OF"}},
+    {17, {"", "%s", "", ""}},
+    {13, {"", "%I", "", ""}},
+    {7, {"%e", "", "", ""}},
 };
 
 // Shorthands read as the tokens they stand for.
@@ -60,7 +73,26 @@ struct Shorthand {
 constexpr Shorthand kShorthands[] = {{"%F", "%Y-%m-%d"}, {"%T", "%H:%M:%S"}};
 constexpr Shorthand kMySQLShorthands[] = {{"%T", "%H:%i:%S"}, {"%F", "%Y-%m-%d"}};
 
-std::size_t index_of(FormatStyle s) { return static_cast<std::size_t>(s); }
+std::size_t index_of(FormatStyle s) {
+  return s == FormatStyle::JavaParse ? index_of(FormatStyle::Java) : static_cast<std::size_t>(s);
+}
+
+// The field written in place of a padded one when parsing (two-digit
+// month, day, hours, minutes and seconds read as one or two digits).
+std::uint8_t parse_field(std::uint8_t field, FormatStyle to) {
+  if (to != FormatStyle::JavaParse) return field;
+  switch (field) {
+    case 2:
+    case 6:
+    case 11:
+    case 13:
+    case 15:
+    case 17:
+      return field + 1;
+    default:
+      return field;
+  }
+}
 
 const FieldToken* row_for_token(std::string_view token, FormatStyle from) {
   for (const FieldToken& row : kFieldTokens) {
@@ -70,6 +102,7 @@ const FieldToken* row_for_token(std::string_view token, FormatStyle from) {
 }
 
 std::string_view token_for_field(std::uint8_t field, FormatStyle to) {
+  field = parse_field(field, to);
   for (const FieldToken& row : kFieldTokens) {
     if (row.field == field && !row.token[index_of(to)].empty()) return row.token[index_of(to)];
   }
@@ -89,6 +122,7 @@ class FormatWriter {
         out_ += ch == '%' ? std::string_view("%%") : std::string_view(&ch, 1);
         return;
       case FormatStyle::Java:
+      case FormatStyle::JavaParse:
         if (is_letter(ch)) return quoted(ch, '\'');
         close();
         out_ += ch == '\'' ? std::string_view("''") : std::string_view(&ch, 1);
@@ -126,7 +160,8 @@ class FormatWriter {
 
 void emit_token(std::string_view token, FormatStyle from, FormatStyle to, FormatWriter& w, bool& exact);
 
-void emit_percent_text(std::string_view text, FormatStyle from, FormatStyle to, FormatWriter& w, bool& exact) {
+void emit_percent_text(std::string_view text, FormatStyle from, FormatStyle to, FormatWriter& w,
+                       bool& exact) {
   for (std::size_t i = 0; i < text.size();) {
     if (text[i] != '%' || i + 1 >= text.size()) {
       if (text[i] == '%') exact = false;
@@ -147,7 +182,8 @@ void emit_percent_text(std::string_view text, FormatStyle from, FormatStyle to, 
 void emit_token(std::string_view token, FormatStyle from, FormatStyle to, FormatWriter& w, bool& exact) {
   for (const Shorthand& s : from == FormatStyle::MySQL ? std::span<const Shorthand>(kMySQLShorthands)
                                                        : std::span<const Shorthand>(kShorthands)) {
-    if (from != FormatStyle::Java && s.token == token) return emit_percent_text(s.expansion, from, to, w, exact);
+    if (from != FormatStyle::Java && s.token == token)
+      return emit_percent_text(s.expansion, from, to, w, exact);
   }
   if (const FieldToken* row = row_for_token(token, from)) {
     if (std::string_view t = token_for_field(row->field, to); !t.empty()) return w.token(t);
@@ -200,8 +236,9 @@ ConvertedFormat convert_format(std::string_view text, FormatStyle from, FormatSt
   return {w.finish(), exact};
 }
 
-Result<std::optional<Expression>> converted_format_arg(const Expression& format, FormatStyle from, FormatStyle to,
-                                                        std::string_view function, const NormalizationContext& c) {
+Result<std::optional<Expression>> converted_format_arg(const Expression& format, FormatStyle from,
+                                                       FormatStyle to, std::string_view function,
+                                                       const NormalizationContext& c) {
   const std::string* text = plain_string_text(format);
   if (!text) {
     if (c.strict) return refusal(c, std::string(function) + " with a non-literal format");
@@ -252,12 +289,14 @@ Result<Expression> date_format_call(Expression node, const NormalizationContext&
   if (arity(node) < 2) return node;
   auto& a = args_of(node);
   if (c.from(kTrinoFamily)) {
-    if (!c.to(DialectSet{D::Trino, D::Presto, D::Athena, D::Hive, D::Spark, D::Databricks, D::DuckDB, D::BigQuery}))
+    if (!c.to(DialectSet{D::Trino, D::Presto, D::Athena, D::Hive, D::Spark, D::Databricks, D::DuckDB,
+                         D::BigQuery}))
       return node;
     Expression value = std::move(a[0]);
     Expression format = std::move(a[1]);
     if (c.to(kTrinoFamily)) {
-      if (const std::string* t = plain_string_text(format)) format = make_string_literal(mysql_time_to_t_shorthand(*t));
+      if (const std::string* t = plain_string_text(format))
+        format = make_string_literal(mysql_time_to_t_shorthand(*t));
       return call("DATE_FORMAT", exprs(std::move(value), std::move(format)));
     }
     const FormatStyle to = c.to(kHiveFamily) ? FormatStyle::Java : FormatStyle::Strftime;
@@ -302,7 +341,8 @@ Result<Expression> date_format_call(Expression node, const NormalizationContext&
 
 Result<Expression> date_parse_call(Expression node, const NormalizationContext& c) {
   if (arity(node) < 2 || !c.from(kTrinoFamily)) return node;
-  if (!c.to(DialectSet{D::Trino, D::Presto, D::Athena, D::Spark, D::Databricks, D::Hive, D::DuckDB})) return node;
+  if (!c.to(DialectSet{D::Trino, D::Presto, D::Athena, D::Spark, D::Databricks, D::Hive, D::DuckDB}))
+    return node;
   auto& a = args_of(node);
   if (!is_string_literal(a[1]) && !c.to(kDuckDB)) {
     if (c.to(kTrinoFamily)) return node;
@@ -311,10 +351,12 @@ Result<Expression> date_parse_call(Expression node, const NormalizationContext& 
   Expression x = std::move(a[0]);
   Expression f = std::move(a[1]);
   if (c.to(kTrinoFamily))
-    return call("DATE_PARSE", exprs(std::move(x), make_string_literal(mysql_time_to_t_shorthand(*plain_string_text(f)))));
-  if (c.to(kHive) && (is_mysql_default_datetime_format(*plain_string_text(f)) || is_iso_date_format(*plain_string_text(f))))
+    return call("DATE_PARSE",
+                exprs(std::move(x), make_string_literal(mysql_time_to_t_shorthand(*plain_string_text(f)))));
+  if (c.to(kHive) &&
+      (is_mysql_default_datetime_format(*plain_string_text(f)) || is_iso_date_format(*plain_string_text(f))))
     return make_cast(std::move(x), timestamp_type());
-  const FormatStyle to = c.to(kDuckDB) ? FormatStyle::Strftime : FormatStyle::Java;
+  const FormatStyle to = c.to(kDuckDB) ? FormatStyle::Strftime : FormatStyle::JavaParse;
   TW_TRY(Expression converted, format_for(std::move(f), FormatStyle::MySQL, to, "DATE_PARSE", c));
   return call(c.to(kDuckDB) ? "STRPTIME" : "TO_TIMESTAMP", exprs(std::move(x), std::move(converted)));
 }
@@ -370,7 +412,7 @@ Result<Expression> strptime_call(Expression node, const NormalizationContext& c)
   if (!c.to(kTrinoFamily) && !c.to(kHiveFamily)) return node;
   if (c.to(kHive) && !is_string_literal(a[1]))
     return refuse_normalization(std::move(node), c.strict, c.target, "STRPTIME with a non-literal format");
-  const FormatStyle to = c.to(kTrinoFamily) ? FormatStyle::MySQL : FormatStyle::Java;
+  const FormatStyle to = c.to(kTrinoFamily) ? FormatStyle::MySQL : FormatStyle::JavaParse;
   Expression x = std::move(a[0]);
   TW_TRY(Expression f, format_for(std::move(a[1]), FormatStyle::Strftime, to, "STRPTIME", c));
   if (c.to(kTrinoFamily)) return call("DATE_PARSE", exprs(std::move(x), std::move(f)));
@@ -404,7 +446,8 @@ Result<Expression> str_to_time_call(Expression node, const NormalizationContext&
   const std::string* text = plain_string_text(a[1]);
   // A format held in a column or computed cannot become the node's fixed
   // format text without changing what is parsed.
-  if (!text) return refuse_normalization(std::move(node), c.strict, c.target, "STR_TO_TIME with a non-literal format");
+  if (!text)
+    return refuse_normalization(std::move(node), c.strict, c.target, "STR_TO_TIME with a non-literal format");
   ast::StrToTime s;
   s.this_ = std::move(a[0]);
   s.format = *text;
@@ -451,7 +494,8 @@ Result<Expression> to_date_call(Expression node, const NormalizationContext& c) 
   if (c.to(kSnowflake)) return call("TRY_TO_DATE", exprs(std::move(x), std::move(a[1])));
   if (c.to(kDuckDB)) {
     TW_TRY(Expression g, format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Strftime, "TO_DATE", c));
-    return make_cast(make_cast(call("TRY_STRPTIME", exprs(std::move(x), std::move(g))), timestamp_type()), date_type());
+    return make_cast(make_cast(call("TRY_STRPTIME", exprs(std::move(x), std::move(g))), timestamp_type()),
+                     date_type());
   }
   return call("TO_DATE", exprs(std::move(x), std::move(a[1])));
 }
@@ -468,7 +512,8 @@ Result<Expression> to_timestamp_call(Expression node, const NormalizationContext
   }
   if (n != 2 || !c.from(kHiveFamily) || !c.to(kDuckDB)) return node;
   Expression x = std::move(a[0]);
-  TW_TRY(Expression f, format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Strftime, "TO_TIMESTAMP", c));
+  TW_TRY(Expression f,
+         format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Strftime, "TO_TIMESTAMP", c));
   return call("STRPTIME", exprs(std::move(x), std::move(f)));
 }
 
@@ -509,8 +554,10 @@ Result<Expression> from_unixtime_call(Expression node, const NormalizationContex
     if (c.to(kPgDuck)) return call("TO_TIMESTAMP", exprs(std::move(a[0])));
     if (c.to(kRedshift)) {
       ast::Literal epoch{ast::Literal::Timestamp{"epoch"}};
-      Expression seconds = make_binary<K::Mul>(paren_if_arithmetic(std::move(a[0])), text_interval("1 SECOND"));
-      return make_paren(make_binary<K::Add>(Expression::make<K::Literal>(std::move(epoch)), std::move(seconds)));
+      Expression seconds =
+          make_binary<K::Mul>(paren_if_arithmetic(std::move(a[0])), text_interval("1 SECOND"));
+      return make_paren(
+          make_binary<K::Add>(Expression::make<K::Literal>(std::move(epoch)), std::move(seconds)));
     }
     if (c.to(kSparkDatabricks) && c.from(kTrinoFamily))
       return make_cast(call("FROM_UNIXTIME", exprs(std::move(a[0]))), timestamp_type());
@@ -519,11 +566,13 @@ Result<Expression> from_unixtime_call(Expression node, const NormalizationContex
   if (n != 2 || !c.from(kHiveFamily)) return node;
   Expression x = std::move(a[0]);
   if (c.to(kTrinoFamily)) {
-    TW_TRY(Expression f, format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::MySQL, "FROM_UNIXTIME", c));
+    TW_TRY(Expression f,
+           format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::MySQL, "FROM_UNIXTIME", c));
     return call("DATE_FORMAT", exprs(call("FROM_UNIXTIME", exprs(std::move(x))), std::move(f)));
   }
   if (c.to(kDuckDB)) {
-    TW_TRY(Expression f, format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Strftime, "FROM_UNIXTIME", c));
+    TW_TRY(Expression f,
+           format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Strftime, "FROM_UNIXTIME", c));
     return call("STRFTIME", exprs(call("TO_TIMESTAMP", exprs(std::move(x))), std::move(f)));
   }
   return call("FROM_UNIXTIME", exprs(std::move(x), std::move(a[1])));
@@ -536,21 +585,25 @@ Result<Expression> unix_timestamp_call(Expression node, const NormalizationConte
   if (n == 1) {
     if (java && c.to(kTrinoPrestoSet)) {
       TW_TRY(Expression x2, c.copy(a[0]));
-      Expression parsed = call("TRY", exprs(call("DATE_PARSE", exprs(make_cast(std::move(x2), DT{DT::VarChar{}}),
-                                                                     make_string_literal("%Y-%m-%d %H:%i:%s")))));
-      Expression reformatted = call(
-          "PARSE_DATETIME", exprs(call("DATE_FORMAT", exprs(std::move(a[0]), make_string_literal("%Y-%m-%d %H:%i:%s"))),
-                                  make_string_literal("yyyy-MM-dd HH:mm:ss")));
+      Expression parsed =
+          call("TRY", exprs(call("DATE_PARSE", exprs(make_cast(std::move(x2), DT{DT::VarChar{}}),
+                                                     make_string_literal("%Y-%m-%d %H:%i:%s")))));
+      Expression reformatted =
+          call("PARSE_DATETIME",
+               exprs(call("DATE_FORMAT", exprs(std::move(a[0]), make_string_literal("%Y-%m-%d %H:%i:%s"))),
+                     make_string_literal("yyyy-MM-dd HH:mm:ss")));
       return call("TO_UNIXTIME", exprs(call("COALESCE", exprs(std::move(parsed), std::move(reformatted)))));
     }
     if (java && c.to(kDuckDB))
-      return call("EPOCH", exprs(call("STRPTIME", exprs(std::move(a[0]), make_string_literal("%Y-%m-%d %H:%M:%S")))));
+      return call("EPOCH",
+                  exprs(call("STRPTIME", exprs(std::move(a[0]), make_string_literal("%Y-%m-%d %H:%M:%S")))));
     if (!java && c.to(kTrinoPrestoSet)) return call("TO_UNIXTIME", exprs(std::move(a[0])));
     return call("UNIX_TIMESTAMP", exprs(std::move(a[0])));
   }
   if (n != 2 || !java || !c.to(kDuckDB)) return node;
   Expression x = std::move(a[0]);
-  TW_TRY(Expression f, format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Strftime, "UNIX_TIMESTAMP", c));
+  TW_TRY(Expression f,
+         format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Strftime, "UNIX_TIMESTAMP", c));
   return call("EPOCH", exprs(call("STRPTIME", exprs(std::move(x), std::move(f)))));
 }
 
@@ -583,7 +636,8 @@ Result<Expression> sysdate_call(Expression node, const NormalizationContext& c) 
     return node;
   }
   if (c.to(kDuckDB))
-    return make_at_time_zone(Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{}), make_string_literal("UTC"));
+    return make_at_time_zone(Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{}),
+                             make_string_literal("UTC"));
   if (c.to(kVertica)) return renamed(std::move(node), "GETDATE");
   ast::CurrentTimestamp now;
   now.sysdate = true;
@@ -597,7 +651,8 @@ Result<Expression> from_utc_timestamp_call(Expression node, const NormalizationC
   Expression tz = std::move(a[1]);
   if (c.to(kTrinoFamily)) return call("AT_TIMEZONE", exprs(std::move(ts), std::move(tz)));
   if (c.to(kSparkDatabricks)) return call("FROM_UTC_TIMESTAMP", exprs(std::move(ts), std::move(tz)));
-  if (c.to(kSnowflake)) return call("CONVERT_TIMEZONE", exprs(make_string_literal("UTC"), std::move(tz), std::move(ts)));
+  if (c.to(kSnowflake))
+    return call("CONVERT_TIMEZONE", exprs(make_string_literal("UTC"), std::move(tz), std::move(ts)));
   return make_at_time_zone(std::move(ts), std::move(tz));
 }
 
@@ -605,15 +660,18 @@ Result<Expression> to_utc_timestamp_call(Expression node, const NormalizationCon
   if (arity(node) != 2) return node;
   auto& a = args_of(node);
   if (c.to(kBigQuery)) {
-    Expression local = call("TIMESTAMP", exprs(make_cast(std::move(a[0]), custom("DATETIME")), std::move(a[1])));
+    Expression local =
+        call("TIMESTAMP", exprs(make_cast(std::move(a[0]), custom("DATETIME")), std::move(a[1])));
     return call("DATETIME", exprs(std::move(local), make_string_literal("UTC")));
   }
   Expression ts = cast_if_string(std::move(a[0]), timestamp_type());
   Expression tz = std::move(a[1]);
   if (c.to(kTrinoFamily))
-    return make_at_time_zone(call("WITH_TIMEZONE", exprs(std::move(ts), std::move(tz))), make_string_literal("UTC"));
+    return make_at_time_zone(call("WITH_TIMEZONE", exprs(std::move(ts), std::move(tz))),
+                             make_string_literal("UTC"));
   if (c.to(kSparkDatabricks)) return call("TO_UTC_TIMESTAMP", exprs(std::move(ts), std::move(tz)));
-  if (c.to(kSnowflake)) return call("CONVERT_TIMEZONE", exprs(std::move(tz), make_string_literal("UTC"), std::move(ts)));
+  if (c.to(kSnowflake))
+    return call("CONVERT_TIMEZONE", exprs(std::move(tz), make_string_literal("UTC"), std::move(ts)));
   return make_at_time_zone(make_at_time_zone(std::move(ts), std::move(tz)), make_string_literal("UTC"));
 }
 

@@ -178,6 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI')"},
         Case{"strptime_trino", "SELECT STRPTIME(s, '%d/%m/%Y %H:%M')", D::DuckDB, D::Trino, L::Raise,
              "SELECT DATE_PARSE(s, '%d/%m/%Y %H:%i')"},
+        // Parsing reads unpadded letters: 'd/M/yyyy' takes 5/1/2024 and 05/01/2024.
+        Case{"strptime_spark_unpadded", "SELECT STRPTIME(s, '%d/%m/%Y')", D::DuckDB, D::Spark, L::Raise,
+             "SELECT TO_TIMESTAMP(s, 'd/M/yyyy')"},
         Case{"from_unixtime_redshift", "SELECT FROM_UNIXTIME(n)", D::MySQL, D::Redshift, L::Raise,
              "SELECT (TIMESTAMP 'epoch' + n * INTERVAL '1 SECOND')"},
         Case{"to_timestamp_seconds_bigquery", "SELECT TO_TIMESTAMP(n)", D::DuckDB, D::BigQuery, L::Raise,
