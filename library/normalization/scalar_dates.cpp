@@ -96,13 +96,11 @@ Expression amount_text_interval(Expression amount, std::string_view unit_keyword
                              paren_if_arithmetic(std::move(amount)));
 }
 
-std::optional<Expression> scaled_amount(Expression& amount, std::int64_t k) {
-  if (const std::string* t = number_text(amount)) {
-    std::int64_t product = 0;
-    auto v = parse_i64(*t);
-    if (v && __builtin_mul_overflow(*v, k, &product)) return std::nullopt;
-  }
-  return multiply_by_constant(paren_if_arithmetic(std::move(amount)), k);
+bool scale_overflows(const Expression& amount, std::int64_t k) {
+  const std::string* t = number_text(amount);
+  std::int64_t product = 0;
+  const auto v = t ? parse_i64(*t) : std::nullopt;
+  return v && __builtin_mul_overflow(*v, k, &product);
 }
 
 DT date_type() { return DT{DT::Date{}}; }
@@ -247,14 +245,14 @@ Result<Expression> dateadd_call(Expression node, const NormalizationContext& c) 
       }
       return call("DATE_ADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
     }
-    std::optional<Expression> amount =
-        factor == 1 ? std::optional<Expression>(std::move(n)) : scaled_amount(n, factor);
-    if (!amount) {
+    if (scale_overflows(n, factor)) {
       a[1] = std::move(n);
       a[2] = std::move(d);
       return keep_or_refuse(std::move(node), c, "DATEADD with an amount beyond 64 bits");
     }
-    return call(by_months ? "ADD_MONTHS" : "DATE_ADD", exprs(std::move(d), std::move(*amount)));
+    Expression amount =
+        factor == 1 ? std::move(n) : multiply_by_constant(paren_if_arithmetic(std::move(n)), factor);
+    return call(by_months ? "ADD_MONTHS" : "DATE_ADD", exprs(std::move(d), std::move(amount)));
   }
   if (c.to(kSpark)) return call("DATE_ADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
   if (c.to(kTrinoFamily))

@@ -39,9 +39,9 @@ Expression text_interval(std::string text);
 // text: INTERVAL '5 DAY' for a literal amount, INTERVAL '1 DAY' * amount
 // for any other, so that a column amount keeps its value.
 Expression amount_text_interval(Expression amount, std::string_view unit_keyword);
-// amount * k folded for an integer literal; none when the product does not
-// fit 64 bits (the caller then keeps its call).
-std::optional<Expression> scaled_amount(Expression& amount, std::int64_t k);
+// Whether an integer-literal amount times k leaves 64 bits (the caller then
+// keeps its call rather than write a wrong product).
+bool scale_overflows(const Expression& amount, std::int64_t k);
 
 // ------------------------------------------------------------ types and casts
 ast::DataType date_type();
