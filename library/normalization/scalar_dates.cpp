@@ -181,8 +181,6 @@ std::string expand_abbreviation(std::string text, bool datepart) {
   return text;
 }
 
-DT custom(std::string_view name) { return custom_type(std::string(name)); }
-
 Result<Expression> keep_or_refuse(Expression node, const NormalizationContext& c, std::string feature) {
   return refuse_normalization(std::move(node), c.strict, c.target, std::move(feature));
 }
@@ -217,7 +215,7 @@ Result<Expression> dateadd_call(Expression node, const NormalizationContext& c) 
                                amount_text_interval(std::move(n), unit));
   if (c.to(kMySQL)) return Expression::make<K::DateAdd>(ast::DateAddFunc{std::move(d), std::move(n), *code});
   if (c.to(kBigQuery)) {
-    if (!c.from(kTsqlFamily)) d = cast_if_string(std::move(d), custom("DATETIME"));
+    if (!c.from(kTsqlFamily)) d = cast_if_string(std::move(d), custom_type("DATETIME"));
     return call("DATE_ADD", exprs(std::move(d), value_interval(std::move(n), *code)));
   }
   if (c.to(kSnowflake)) {
@@ -259,7 +257,7 @@ Result<Expression> dateadd_call(Expression node, const NormalizationContext& c) 
     return call("DATE_ADD", exprs(make_string_literal(unit), std::move(n),
                                   cast_if_string(std::move(d), timestamp_type())));
   if (c.to(kTsql)) {
-    if (!c.from(kHiveFamily)) d = cast_if_string(std::move(d), custom("DATETIME2"));
+    if (!c.from(kHiveFamily)) d = cast_if_string(std::move(d), custom_type("DATETIME2"));
     return call("DATEADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
   }
   if (c.to(DialectSet{D::Databricks})) {
@@ -283,7 +281,7 @@ Result<Expression> date_add_days(Expression node, const NormalizationContext& c)
   if (c.to(kPostgres)) return make_binary<K::Add>(std::move(d), amount_text_interval(std::move(n), "DAY"));
   if (c.to(kMySQL)) return Expression::make<K::DateAdd>(ast::DateAddFunc{std::move(d), std::move(n), U::Day});
   if (c.to(kBigQuery)) {
-    if (java) d = make_cast(make_cast(std::move(d), custom("DATETIME")), date_type());
+    if (java) d = make_cast(make_cast(std::move(d), custom_type("DATETIME")), date_type());
     return call("DATE_ADD", exprs(std::move(d), value_interval(paren_if_arithmetic(std::move(n)), U::Day)));
   }
   if (c.to(kSnowflake)) {
@@ -299,7 +297,7 @@ Result<Expression> date_add_days(Expression node, const NormalizationContext& c)
   }
   if (c.to(kRedshift)) return call("DATEADD", exprs(unit_identifier("DAY"), std::move(n), std::move(d)));
   if (c.to(kTsqlFamily)) {
-    if (java) d = make_cast(make_cast(std::move(d), custom("DATETIME2")), date_type());
+    if (java) d = make_cast(make_cast(std::move(d), custom_type("DATETIME2")), date_type());
     return call("DATEADD", exprs(unit_identifier("DAY"), std::move(n), std::move(d)));
   }
   if (c.to(kDorisLike)) return call("DATE_ADD", exprs(std::move(d), value_interval(std::move(n), U::Day)));
@@ -396,7 +394,7 @@ Result<Expression> date_sub_call(Expression node, const NormalizationContext& c)
   Expression m =
       make_binary<K::Mul>(paren_if_arithmetic(std::move(a[1])), make_number_literal(std::string("-1")));
   if (c.to(kBigQuery))
-    return call("DATE_ADD", exprs(date_via_if_string(std::move(d), custom("DATETIME")),
+    return call("DATE_ADD", exprs(date_via_if_string(std::move(d), custom_type("DATETIME")),
                                   value_interval(make_paren(std::move(m)), U::Day)));
   if (c.to(kSnowflake))
     return call("DATEADD", exprs(unit_identifier("DAY"), std::move(m),
@@ -409,7 +407,7 @@ Result<Expression> date_sub_call(Expression node, const NormalizationContext& c)
                                   date_via_if_string(std::move(d), timestamp_type())));
   if (c.to(kRedshift)) return call("DATEADD", exprs(unit_identifier("DAY"), std::move(m), std::move(d)));
   return call("DATEADD", exprs(unit_identifier("DAY"), std::move(m),
-                               date_via_if_string(std::move(d), custom("DATETIME2"))));
+                               date_via_if_string(std::move(d), custom_type("DATETIME2"))));
 }
 
 Result<Expression> add_months_call(Expression node, const NormalizationContext& c) {
@@ -425,7 +423,7 @@ Result<Expression> add_months_call(Expression node, const NormalizationContext& 
     return call("DATEADD", exprs(unit_identifier("MONTH"), std::move(n), std::move(d)));
   if (c.to(kTsql))
     return call("DATEADD", exprs(unit_identifier("MONTH"), std::move(n),
-                                 cast_if_string(std::move(d), custom("DATETIME2"))));
+                                 cast_if_string(std::move(d), custom_type("DATETIME2"))));
   if (c.to(kTrinoFamily))
     return call("DATE_ADD", exprs(make_string_literal("MONTH"), std::move(n), std::move(d)));
   return call("ADD_MONTHS", exprs(std::move(d), std::move(n)));
@@ -457,7 +455,7 @@ Result<Expression> datename_call(Expression node, const NormalizationContext& c)
   if (!weekday && !month) return node;
   Expression x = std::move(args_of(node)[1]);
   if (c.to(kTsql))
-    return call("FORMAT", exprs(make_cast(std::move(x), custom("DATETIME2")),
+    return call("FORMAT", exprs(make_cast(std::move(x), custom_type("DATETIME2")),
                                 make_string_literal(weekday ? "dddd" : "MMMM")));
   if (c.to(kSparkDatabricks))
     return call("DATE_FORMAT", exprs(make_cast(std::move(x), timestamp_type()),
@@ -741,9 +739,9 @@ Result<Expression> datediff_with_unit(Expression node, const NormalizationContex
   Expression b = std::move(args[unit_last ? 1 : 2]);
   if (c.to(kBigQuery)) {
     auto prep = [&](Expression e) {
-      if (c.from(kTimestampCastSources)) return ensure_cast(std::move(e), custom("DATETIME"));
+      if (c.from(kTimestampCastSources)) return ensure_cast(std::move(e), custom_type("DATETIME"));
       if (java) return cast_date_literal(std::move(e));
-      return cast_if_string(std::move(e), custom("DATETIME"));
+      return cast_if_string(std::move(e), custom_type("DATETIME"));
     };
     Expression later = prep(std::move(b));
     return call("DATE_DIFF", exprs(std::move(later), prep(std::move(a)), unit_identifier(unit)));

@@ -60,7 +60,7 @@ Expression try_cast(Expression e, ast::DataType t);
 // ------------------------------------------------------------ formats
 // JavaParse writes pattern letters without padding ("d/M/yyyy"), which
 // read one or two digits where the padded letters demand two.
-enum class FormatStyle : std::uint8_t { Strftime, MySQL, Java, Template, JavaParse };
+enum class FormatStyle : std::uint8_t { Strftime, MySQL, Java, Template, Snowflake, JavaParse };
 struct ConvertedFormat {
   std::string text;
   // False when a token had no equivalent in the target notation (it was

@@ -30,39 +30,39 @@ using namespace norm;
 namespace {
 
 // One date or time field and its token in each notation (strftime, MySQL,
-// Java, template); an empty token has no counterpart. Rows after the first
+// Java, template, Snowflake); an empty token has no counterpart. Rows after the first
 // for a field are further spellings that are read but never written.
 struct FieldToken {
   std::uint8_t field;
-  std::string_view token[4];
+  std::string_view token[5];
 };
 constexpr FieldToken kFieldTokens[] = {
-    {0, {"%Y", "%Y", "yyyy", "YYYY"}},
-    {1, {"%y", "%y", "yy", "YY"}},
-    {2, {"%m", "%m", "MM", "MM"}},
-    {3, {"%-m", "%c", "M", "FMMM"}},
-    {4, {"%B", "%M", "MMMM", "FMMonth"}},
-    {5, {"%b", "%b", "MMM", "Mon"}},
-    {6, {"%d", "%d", "dd", "DD"}},
-    {7, {"%-d", "%e", "d", "FMDD"}},
-    {8, {"%j", "%j", "DDD", "DDD"}},
-    {9, {"%A", "%W", "EEEE", "FMDay"}},
-    {10, {"%a", "%a", "EEE", "Dy"}},
-    {11, {"%H", "%H", "HH", "HH24"}},
-    {12, {"%-H", "%k", "H", "FMHH24"}},
-    {13, {"%I", "%h", "hh", "HH12"}},
-    {14, {"%-I", "%l", "h", "FMHH12"}},
-    {15, {"%M", "%i", "mm", "MI"}},
-    {16, {"%-M", "", "m", "FMMI"}},
-    {17, {"%S", "%S", "ss", "SS"}},
-    {18, {"%-S", "", "s", "FMSS"}},
-    {19, {"%f", "%f", "SSSSSS", "US"}},
-    {20, {"%p", "%p", "a", "AM"}},
-    {21, {"%Z", "", "z", "TZ"}},
-    {22, {"%z", "", "Z", "OF"}},
-    {17, {"", "%s", "", ""}},
-    {13, {"", "%I", "", ""}},
-    {7, {"%e", "", "", ""}},
+    {0, {"%Y", "%Y", "yyyy", "YYYY", "YYYY"}},
+    {1, {"%y", "%y", "yy", "YY", "YY"}},
+    {2, {"%m", "%m", "MM", "MM", "MM"}},
+    {3, {"%-m", "%c", "M", "FMMM", ""}},
+    {4, {"%B", "%M", "MMMM", "FMMonth", "MMMM"}},
+    {5, {"%b", "%b", "MMM", "Mon", "MON"}},
+    {6, {"%d", "%d", "dd", "DD", "DD"}},
+    {7, {"%-d", "%e", "d", "FMDD", ""}},
+    {8, {"%j", "%j", "DDD", "DDD", ""}},
+    {9, {"%A", "%W", "EEEE", "FMDay", ""}},
+    {10, {"%a", "%a", "EEE", "Dy", "DY"}},
+    {11, {"%H", "%H", "HH", "HH24", "HH24"}},
+    {12, {"%-H", "%k", "H", "FMHH24", ""}},
+    {13, {"%I", "%h", "hh", "HH12", "HH12"}},
+    {14, {"%-I", "%l", "h", "FMHH12", ""}},
+    {15, {"%M", "%i", "mm", "MI", "MI"}},
+    {16, {"%-M", "", "m", "FMMI", ""}},
+    {17, {"%S", "%S", "ss", "SS", "SS"}},
+    {18, {"%-S", "", "s", "FMSS", ""}},
+    {19, {"%f", "%f", "SSSSSS", "US", "FF6"}},
+    {20, {"%p", "%p", "a", "AM", "AM"}},
+    {21, {"%Z", "", "z", "TZ", ""}},
+    {22, {"%z", "", "Z", "OF", ""}},
+    {17, {"", "%s", "", "", ""}},
+    {13, {"", "%I", "", "", ""}},
+    {7, {"%e", "", "", "", ""}},
 };
 
 // Shorthands read as the tokens they stand for.
@@ -128,6 +128,7 @@ class FormatWriter {
         out_ += ch == '\'' ? std::string_view("''") : std::string_view(&ch, 1);
         return;
       case FormatStyle::Template:
+      case FormatStyle::Snowflake:
         if (is_letter(ch)) return quoted(ch, '"');
         close();
         out_ += ch;
@@ -264,8 +265,6 @@ constexpr DialectSet kRedshiftOracle{D::Redshift, D::Oracle};
 constexpr DialectSet kFromUnixtimeNames{D::Hive, D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena};
 constexpr DialectSet kPgDuck{D::PostgreSQL, D::DuckDB};
 
-DT custom(std::string_view name) { return custom_type(std::string(name)); }
-
 // The format argument translated, or as it was where the notation does not
 // change; a non-literal or untranslatable format is refused under strict.
 Result<Expression> format_for(Expression format, FormatStyle from, FormatStyle to, std::string_view function,
@@ -315,7 +314,7 @@ Result<Expression> date_format_call(Expression node, const NormalizationContext&
   if (java) {
     if (is_string_literal(value)) {
       if (c.to(kDuckDB) || c.to(kTrinoFamily)) value = make_cast(std::move(value), timestamp_type());
-      if (c.to(kBigQuery)) value = make_cast(std::move(value), custom("DATETIME"));
+      if (c.to(kBigQuery)) value = make_cast(std::move(value), custom_type("DATETIME"));
     } else if (c.to(kTrinoFamily)) {
       // A date reads as midnight: DATE_FORMAT needs a timestamp there.
       if (value.is(K::Literal)) value = cast_date_literal(std::move(value));
@@ -491,7 +490,12 @@ Result<Expression> to_date_call(Expression node, const NormalizationContext& c) 
     safe.format = std::move(g);
     return make_cast(make_safe_cast_node(std::move(safe)), date_type());
   }
-  if (c.to(kSnowflake)) return call("TRY_TO_DATE", exprs(std::move(x), std::move(a[1])));
+  if (c.to(kSnowflake)) {
+    // Snowflake reads "mm" as months: the letters are translated too.
+    TW_TRY(Expression g,
+           format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Snowflake, "TO_DATE", c));
+    return call("TRY_TO_DATE", exprs(std::move(x), std::move(g)));
+  }
   if (c.to(kDuckDB)) {
     TW_TRY(Expression g, format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Strftime, "TO_DATE", c));
     return make_cast(make_cast(call("TRY_STRPTIME", exprs(std::move(x), std::move(g))), timestamp_type()),
@@ -661,7 +665,7 @@ Result<Expression> to_utc_timestamp_call(Expression node, const NormalizationCon
   auto& a = args_of(node);
   if (c.to(kBigQuery)) {
     Expression local =
-        call("TIMESTAMP", exprs(make_cast(std::move(a[0]), custom("DATETIME")), std::move(a[1])));
+        call("TIMESTAMP", exprs(make_cast(std::move(a[0]), custom_type("DATETIME")), std::move(a[1])));
     return call("DATETIME", exprs(std::move(local), make_string_literal("UTC")));
   }
   Expression ts = cast_if_string(std::move(a[0]), timestamp_type());

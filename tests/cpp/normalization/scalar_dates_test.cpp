@@ -165,6 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT TRY_CAST(s AS DATE)"},
         Case{"to_date_minutes_trino", "SELECT TO_DATE(s, 'yyyy-MM-dd HH:mm')", D::Spark, D::Trino, L::Raise,
              "SELECT CAST(DATE_PARSE(s, '%Y-%m-%d %H:%i') AS DATE)"},
+        // Snowflake reads "mm" as months (its letters ignore case): minutes are mi.
+        Case{"to_date_minutes_snowflake", "SELECT TO_DATE(s, 'dd.MM.yyyy HH:mm')", D::Spark, D::Snowflake, L::Raise,
+             "SELECT TRY_TO_DATE(s, 'DD.mm.yyyy hh24:mi')"},
         Case{"to_date_bigquery_format", "SELECT TO_DATE(s, 'dd.MM.yyyy')", D::Spark, D::BigQuery, L::Raise,
              "SELECT CAST(SAFE_CAST(s AS TIMESTAMP FORMAT 'DD.MM.YYYY') AS DATE)"},
         // A month name stays a month name; quoted text is not translated.
