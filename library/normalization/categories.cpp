@@ -26,8 +26,11 @@ Result<Expression> run_route(Route route, Expression node, const NormalizationCo
       // FILTER for Snowflake shares the scalar rule's implementation.
       if (route.code == 19) return move_filter_for_snowflake(std::move(node), c);
       return node;
-    case Category::None:
     case Category::Temporal:
+      // MONTHS_BETWEEN shares the month-difference rule of the scalar calls.
+      if (route.code == 10) return months_between_for_target(std::move(node), c);
+      return node;
+    case Category::None:
     case Category::Collection:
       // Rules still to come: the node stays as it was.
       return node;

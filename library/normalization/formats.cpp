@@ -44,6 +44,12 @@ constexpr Pair kPatternToStrftime[] = {{"yyyy", "%Y"}, {"SSSSSS", "%f"}, {"EEEE"
 
 }  // namespace
 
+std::string apply_format_steps(std::string_view text, std::span<const FormatStep> steps) {
+  std::string out(text);
+  for (const FormatStep& p : steps) replace_all(out, p.first, p.second);
+  return out;
+}
+
 std::string strftime_to_pattern_padded(std::string_view t) {
   return apply(t, {{"%Y", "yyyy"},
                    {"%m", "MM"},

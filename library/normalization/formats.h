@@ -5,12 +5,18 @@
 // part of the result.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "expressions/expression.h"
 
 namespace tarnwick {
+
+// One replace-all step of a translation table, applied in table order.
+using FormatStep = std::pair<std::string_view, std::string_view>;
+std::string apply_format_steps(std::string_view text, std::span<const FormatStep> steps);
 
 std::string strftime_to_pattern_padded(std::string_view text);
 std::string strftime_to_pattern_unpadded(std::string_view text);

@@ -529,6 +529,10 @@ constexpr DialectSet kCollectionArrayTargets{D::BigQuery,   D::Snowflake, D::Duc
                                              D::Databricks, D::Athena,    D::StarRocks};
 
 constexpr DialectSet kStrPositionShiftTargets{D::DuckDB, D::Trino, D::Presto, D::Athena};
+constexpr DialectSet kBigQuerySnowflake{D::BigQuery, D::Snowflake};
+// Snowflake is left out: its transform reads the unit of INTERVAL n UNIT
+// when it writes DATEADD.
+constexpr DialectSet kIntervalTextTargets{D::PostgreSQL, D::Redshift};
 
 Route route_other(Expression& node, const NormalizationContext& c) {
   const Kind k = node.kind();
@@ -655,6 +659,13 @@ Route route_other(Expression& node, const NormalizationContext& c) {
       return c.to(kCollectionArrayTargets) ? Col(2) : kNone;
     case K::Filter:
       return c.to(kSnowflake) ? S(13) : kNone;
+    case K::LastDay:
+      return c.from(kBigQuery) && !c.to(kBigQuerySnowflake) && node.get<K::LastDay>().unit ? S(6) : kNone;
+    case K::Interval: {
+      const auto& iv = node.get<K::Interval>();
+      const bool simple = iv.unit && iv.unit->is<ast::IntervalUnitSpec::Simple>();
+      return simple && iv.this_ && plain_string_text(*iv.this_) && c.to(kIntervalTextTargets) ? S(11) : kNone;
+    }
     case K::CombinedParameterizedAgg:
       return S(7);
     case K::CurrentUser:

@@ -74,6 +74,7 @@ constexpr int compare_folded(std::string_view name, std::string_view key) {
 // The general rule's names that have a rewrite; names routed here without a
 // row come back unchanged. Sorted by name (checked below).
 constexpr std::array kNameRules{
+    NameRule{"ADD_MONTHS", add_months_call},
     NameRule{"APPROX_COUNT_DISTINCT", approx_count_distinct_call},
     NameRule{"APPROX_DISTINCT", approx_distinct_call},
     NameRule{"APPROX_PERCENTILE", percentile_approx_call},
@@ -85,17 +86,41 @@ constexpr std::array kNameRules{
     NameRule{"COLLECT_SET", collect_call},
     NameRule{"CONCAT", concat_call},
     NameRule{"CONCAT_WS", concat_ws_call},
+    NameRule{"CONVERT", convert_call},
     NameRule{"COUNT_BIG", count_big_call},
     NameRule{"CURDATE", curdate_call},
     NameRule{"CURRENT_SCHEMA", current_schema_call},
     NameRule{"CURRENT_SCHEMAS", current_schemas_call},
     NameRule{"CURRENT_VERSION", current_version_call},
     NameRule{"CURTIME", curtime_call},
+    NameRule{"DATEADD", dateadd_call},
+    NameRule{"DATEDIFF", datediff_call},
+    NameRule{"DATEFROMPARTS", datefromparts_call},
+    NameRule{"DATENAME", datename_call},
+    NameRule{"DATEPART", datepart_call},
+    NameRule{"DATETIMEFROMPARTS", datetimefromparts_call},
+    NameRule{"DATETRUNC", datetrunc_call},
+    NameRule{"DATE_ADD", date_add_call},
+    NameRule{"DATE_DIFF", date_diff_call},
+    NameRule{"DATE_FORMAT", date_format_call},
+    NameRule{"DATE_PARSE", date_parse_call},
+    NameRule{"DATE_PART", datepart_call},
+    NameRule{"DATE_SUB", date_sub_call},
     NameRule{"DBMS_RANDOM.VALUE", random_value_call},
     NameRule{"DECODE", decode_call},
     NameRule{"ENCODE", encode_call},
+    NameRule{"EOMONTH", eomonth_call},
+    NameRule{"EPOCH", epoch_call},
+    NameRule{"EPOCH_MS", epoch_ms_call},
     NameRule{"FARM_FINGERPRINT", farm_fingerprint_call},
     NameRule{"FORMAT", format_call},
+    NameRule{"FORMATDATETIME", formatdatetime_call},
+    NameRule{"FROM_ISO8601_DATE", from_iso8601_date_call},
+    NameRule{"FROM_ISO8601_TIMESTAMP", from_iso8601_timestamp_call},
+    NameRule{"FROM_ISO8601_TIMESTAMP_NANOS", from_iso8601_timestamp_call},
+    NameRule{"FROM_UNIXTIME", from_unixtime_call},
+    NameRule{"FROM_UTC_TIMESTAMP", from_utc_timestamp_call},
+    NameRule{"GETDATE", getdate_call},
     NameRule{"HASHBYTES", hashbytes_call},
     NameRule{"ILIKE", like_call},
     NameRule{"ISINF", is_inf_call},
@@ -109,6 +134,8 @@ constexpr std::array kNameRules{
     NameRule{"JSON_EXTRACT_SCALAR", json_extract_call},
     NameRule{"JSON_GROUP_ARRAY", json_group_array_call},
     NameRule{"JSON_GROUP_OBJECT", json_group_object_call},
+    NameRule{"LAST_DAY", last_day_call},
+    NameRule{"LAST_DAY_OF_MONTH", last_day_call},
     NameRule{"LEFT", left_call},
     NameRule{"LEN", len_call},
     NameRule{"LIKE", like_call},
@@ -116,7 +143,11 @@ constexpr std::array kNameRules{
     NameRule{"LOGICAL_AND", logical_call},
     NameRule{"LOGICAL_OR", logical_call},
     NameRule{"LTRIM", trim_side_call},
+    NameRule{"MAKE_DATE", make_date_call},
     NameRule{"MAP", map_call},
+    NameRule{"MONTHNAME", monthname_call},
+    NameRule{"MONTHS_ADD", months_add_call},
+    NameRule{"MONTHS_BETWEEN", months_between_call},
     NameRule{"NVL", nvl_call},
     NameRule{"PERCENTILE_APPROX", percentile_approx_call},
     NameRule{"QUANTILE", quantile_call},
@@ -138,16 +169,31 @@ constexpr std::array kNameRules{
     NameRule{"STARTSWITH", starts_with_call},
     NameRule{"STARTS_WITH", starts_with_call},
     NameRule{"STDDEV", sample_statistic_call},
+    NameRule{"STRFTIME", strftime_call},
     NameRule{"STRPOS", strpos_call},
+    NameRule{"STRPTIME", strptime_call},
     NameRule{"STR_SPLIT_REGEX", regexp_split_call},
+    NameRule{"STR_TO_DATE", str_to_date_call},
+    NameRule{"STR_TO_TIME", str_to_time_call},
     NameRule{"SUBSTRINGINDEX", substring_index_call},
+    NameRule{"SYSDATE", sysdate_call},
+    NameRule{"TOMONDAY", tomonday_call},
+    NameRule{"TO_DATE", to_date_call},
+    NameRule{"TO_DAYS", to_days_call},
+    NameRule{"TO_TIMESTAMP", to_timestamp_call},
+    NameRule{"TO_UNIXTIME", to_unixtime_call},
+    NameRule{"TO_UNIX_TIMESTAMP", to_unix_timestamp_call},
+    NameRule{"TO_UTC_TIMESTAMP", to_utc_timestamp_call},
     NameRule{"TRUNC", trunc_call},
     NameRule{"TRUNCATE", trunc_call},
+    NameRule{"TRY_CONVERT", convert_call},
     NameRule{"TRY_DIVIDE", try_divide_call},
     NameRule{"UNICODE", unicode_call},
     NameRule{"UNIFORM", uniform_call},
+    NameRule{"UNIX_TIMESTAMP", unix_timestamp_call},
     NameRule{"UUID", uuid_call},
     NameRule{"VARIANCE", sample_statistic_call},
+    NameRule{"WEEKOFYEAR", weekofyear_call},
     NameRule{"XOR", xor_call},
 };
 static_assert(std::is_sorted(kNameRules.begin(), kNameRules.end(),
@@ -185,6 +231,8 @@ Result<Expression> normalize_scalar(std::uint8_t action, Expression node, const 
       return lower_over_case(std::move(node), c);
     case 5:
       return upper_over_lower(std::move(node), c);
+    case 6:
+      return last_day_node(std::move(node), c);
     case 7:
       return general_rule(std::move(node), c);
     case 8:
@@ -194,6 +242,8 @@ Result<Expression> normalize_scalar(std::uint8_t action, Expression node, const 
       return current_user_node(std::move(node), c);
     case 10:
       return escape_string_literal(std::move(node), c);
+    case 11:
+      return interval_unit_into_text(std::move(node), c);
     case 13:
       return filter_for_snowflake(std::move(node), c);
     case 14:
@@ -215,10 +265,14 @@ Result<Expression> normalize_scalar(std::uint8_t action, Expression node, const 
     case 2:
       return normalize_other_scalar_function(std::move(node), c);
     default:
-      // 1 (ROUND for ClickHouse), 3, 6, 11, 18 and 22 keep their node; 12 (NULLs last in a MySQL window)
+      // 1 (ROUND for ClickHouse), 3, 18 and 22 keep their node; 12 (NULLs last in a MySQL window)
       // is the driver's NULL placement for MySQL.
       return node;
   }
+}
+
+Result<Expression> months_between_for_target(Expression node, const NormalizationContext& c) {
+  return months_between_node(std::move(node), c);
 }
 
 Result<Expression> move_filter_for_snowflake(Expression node, const NormalizationContext& c) {

@@ -19,4 +19,7 @@ Result<Expression> normalize_scalar(std::uint8_t action, Expression node, const 
 // moved into its input for a target without FILTER clauses.
 Result<Expression> move_filter_for_snowflake(Expression node, const NormalizationContext& c);
 
+// The MONTHS_BETWEEN node for the targets that count months otherwise.
+Result<Expression> months_between_for_target(Expression node, const NormalizationContext& c);
+
 }  // namespace tarnwick

@@ -158,4 +158,52 @@ Result<Expression> lower_over_case(Expression, const NormalizationContext&);
 Result<Expression> upper_over_lower(Expression, const NormalizationContext&);
 Result<Expression> escape_string_literal(Expression, const NormalizationContext&);
 
+// ------------------------------------------------------------ dates, formats, epochs, CONVERT
+Result<Expression> add_months_call(Expression, const NormalizationContext&);
+Result<Expression> convert_call(Expression, const NormalizationContext&);
+Result<Expression> date_add_call(Expression, const NormalizationContext&);
+Result<Expression> date_diff_call(Expression, const NormalizationContext&);
+Result<Expression> date_format_call(Expression, const NormalizationContext&);
+Result<Expression> date_parse_call(Expression, const NormalizationContext&);
+Result<Expression> date_sub_call(Expression, const NormalizationContext&);
+Result<Expression> dateadd_call(Expression, const NormalizationContext&);
+Result<Expression> datediff_call(Expression, const NormalizationContext&);
+Result<Expression> datefromparts_call(Expression, const NormalizationContext&);
+Result<Expression> datename_call(Expression, const NormalizationContext&);
+Result<Expression> datepart_call(Expression, const NormalizationContext&);
+Result<Expression> datetimefromparts_call(Expression, const NormalizationContext&);
+Result<Expression> datetrunc_call(Expression, const NormalizationContext&);
+Result<Expression> eomonth_call(Expression, const NormalizationContext&);
+Result<Expression> epoch_call(Expression, const NormalizationContext&);
+Result<Expression> epoch_ms_call(Expression, const NormalizationContext&);
+Result<Expression> formatdatetime_call(Expression, const NormalizationContext&);
+Result<Expression> from_iso8601_date_call(Expression, const NormalizationContext&);
+Result<Expression> from_iso8601_timestamp_call(Expression, const NormalizationContext&);
+Result<Expression> from_unixtime_call(Expression, const NormalizationContext&);
+Result<Expression> from_utc_timestamp_call(Expression, const NormalizationContext&);
+Result<Expression> getdate_call(Expression, const NormalizationContext&);
+Result<Expression> last_day_call(Expression, const NormalizationContext&);
+Result<Expression> make_date_call(Expression, const NormalizationContext&);
+Result<Expression> monthname_call(Expression, const NormalizationContext&);
+Result<Expression> months_add_call(Expression, const NormalizationContext&);
+Result<Expression> months_between_call(Expression, const NormalizationContext&);
+// The MONTHS_BETWEEN node as the call of the same name.
+Result<Expression> months_between_node(Expression, const NormalizationContext&);
+Result<Expression> str_to_date_call(Expression, const NormalizationContext&);
+Result<Expression> str_to_time_call(Expression, const NormalizationContext&);
+Result<Expression> strftime_call(Expression, const NormalizationContext&);
+Result<Expression> strptime_call(Expression, const NormalizationContext&);
+Result<Expression> sysdate_call(Expression, const NormalizationContext&);
+Result<Expression> to_date_call(Expression, const NormalizationContext&);
+Result<Expression> to_days_call(Expression, const NormalizationContext&);
+Result<Expression> to_timestamp_call(Expression, const NormalizationContext&);
+Result<Expression> to_unix_timestamp_call(Expression, const NormalizationContext&);
+Result<Expression> to_unixtime_call(Expression, const NormalizationContext&);
+Result<Expression> to_utc_timestamp_call(Expression, const NormalizationContext&);
+Result<Expression> tomonday_call(Expression, const NormalizationContext&);
+Result<Expression> unix_timestamp_call(Expression, const NormalizationContext&);
+Result<Expression> weekofyear_call(Expression, const NormalizationContext&);
+Result<Expression> last_day_node(Expression, const NormalizationContext&);
+Result<Expression> interval_unit_into_text(Expression, const NormalizationContext&);
+
 }  // namespace tarnwick::scalar

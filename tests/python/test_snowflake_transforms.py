@@ -25,7 +25,7 @@ CASES = [
     ("SELECT WEEKOFYEAR(d)", "mysql", "SELECT WEEK(d)"),
     ("SELECT INTERVAL '5days'", "generic", "SELECT INTERVAL '5 DAY'"),
     ("SELECT INTERVAL '5 days 3 hours'", "generic", "SELECT INTERVAL '5 days 3 hours'"),
-    ("SELECT DATEADD(dd, 1, d), DATEADD('day', 1, d)", "generic", "SELECT DATEADD(DAY, 1, d), DATEADD(day, 1, d)"),
+    ("SELECT DATEADD(dd, 1, d), DATEADD('day', 1, d)", "generic", "SELECT DATEADD(DAY, 1, d), DATEADD(DAY, 1, d)"),
     # Only a date-part word becomes a keyword; other text stays a string.
     ("SELECT DATEADD('x) OR (1', 1, d)", "generic", "SELECT DATEADD('x) OR (1', 1, d)"),
     ("SELECT DATE_TRUNC(dd, x), DATE_TRUNC('day', x), DATE_PART(yy, x), DATE_PART('year', x)", "generic",

@@ -22,7 +22,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"datediff_two", "SELECT DATEDIFF(a, b)", D::Generic, "SELECT DATEDIFF(DAY, b, a)"},
         Case{"datediff_unit_column", "SELECT DATEDIFF(day, a, b)", D::Generic, "SELECT DATEDIFF(DAY, a, b)"},
         Case{"dateadd_day", "SELECT DATEADD(day, 1, d)", D::Generic, "SELECT DATE_ADD(DAY, 1, d)"},
-        Case{"dateadd_week_stays", "SELECT DATEADD(week, 1, d)", D::Generic, "SELECT DATEADD(WEEK, 1, d)"},
+        Case{"dateadd_week_stays", "SELECT DATEADD(week, 1, d)", D::Generic, "SELECT DATE_ADD(WEEK, 1, d)"},
         Case{"date_add_number_stays", "SELECT DATE_ADD(d, 5)", D::Generic, "SELECT DATE_ADD(d, 5)"},
         Case{"date_add_negation_stays", "SELECT DATE_ADD(d, -1)", D::Generic, "SELECT DATE_ADD(d, -1)"},
         Case{"date_add_column_amount", "SELECT DATE_ADD(d, x)", D::Generic, "SELECT DATEADD(DAY, x, d)"},

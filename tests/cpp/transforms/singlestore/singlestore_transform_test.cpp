@@ -40,9 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT DATE_FORMAT(d, '%W'), DATE_FORMAT(d, '%M')"},
         WriteCase{"time_format", "SELECT time_format(t, '%H')", D::Generic, S2,
                   "SELECT DATE_FORMAT(t :> TIME(6), '%H')"},
-        WriteCase{"renames", "SELECT len(s), strpos(s, 'a'), getdate(), regexp_like(s, 'a'), date_bin(i, t)",
-                  D::Generic, S2,
-                  "SELECT CHAR_LENGTH(s), LOCATE('a', s), NOW(), s RLIKE 'a', TIME_BUCKET(i, t)"},
+        WriteCase{
+            "renames", "SELECT len(s), strpos(s, 'a'), getdate(), regexp_like(s, 'a'), date_bin(i, t)",
+            D::Generic, S2,
+            "SELECT CHAR_LENGTH(s), LOCATE('a', s), CURRENT_TIMESTAMP(), s RLIKE 'a', TIME_BUCKET(i, t)"},
         WriteCase{"json_calls", "SELECT json_extract(j, '$.a'), get_json_object(j, '$.b')", D::Generic, S2,
                   "SELECT JSON_EXTRACT(j, '$.a'), JSON_EXTRACT_STRING(j, '$.b')"}),
     write_cases::case_name);

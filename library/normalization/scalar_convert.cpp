@@ -1,0 +1,154 @@
+// The T-SQL conversion calls CONVERT(type, value [, style]) and
+// TRY_CONVERT: for T-SQL a call with its type operand spelled out, for
+// every other target a cast (TRY_CAST for TRY_CONVERT) or, where a date
+// style applies, the target's formatting or parsing call with the style's
+// pattern in the target's notation.
+#include <string>
+#include <utility>
+
+#include "expressions/nodes/queries.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/formats.h"
+#include "normalization/helpers.h"
+#include "normalization/scalar_builders.h"
+#include "normalization/scalar_dates.h"
+#include "normalization/scalar_helpers.h"
+#include "normalization/scalar_rules.h"
+#include "text.h"
+#include "tree/build.h"
+
+namespace tarnwick::scalar {
+
+using K = Kind;
+using DT = ast::DataType;
+using namespace norm;
+
+namespace {
+
+constexpr DialectSet kTsql{D::TSQL};
+constexpr DialectSet kMySQLSingleStore{D::MySQL, D::SingleStore};
+
+// The style patterns (pattern letters) in the other notations.
+constexpr FormatStep kStyleToStrftime[] = {{"yyyy", "%Y"},   {"MM", "%m"},  {"dd", "%d"},
+                                           {"HH", "%H"},     {"mm", "%M"},  {"ss", "%S"},
+                                           {"SSSSSS", "%f"}, {"SSS", "%f"}, {"'T'", "T"}};
+constexpr FormatStep kStyleToMySQL[] = {
+    {"yyyy", "%Y"},     {"MM", "%m"}, {"dd", "%d"}, {"HH:mm:ss.SSSSSS", "%T"},
+    {"HH:mm:ss", "%T"}, {"HH", "%H"}, {"mm", "%i"}, {"ss", "%S"}};
+constexpr FormatStep kStyleToUnpadded[] = {{"MM", "M"}, {"dd", "d"}, {"HH", "H"}, {"mm", "m"}, {"ss", "s"}};
+
+bool is_string_type(const DT& t) {
+  if (t.is<DT::Char>() || t.is<DT::VarChar>() || t.is<DT::Text>()) return true;
+  const auto* custom = t.get_if<DT::Custom>();
+  if (!custom) return false;
+  const std::string& n = custom->name;
+  return n == "NCHAR" || n == "NVARCHAR" || n == "VARCHAR" || n == "STRING" || n.starts_with("NCHAR(") ||
+         n.starts_with("NVARCHAR(") || n.starts_with("VARCHAR(");
+}
+
+bool is_datetime_type(const DT& t) {
+  if (t.is<DT::Date>() || t.is<DT::Timestamp>()) return true;
+  const auto* custom = t.get_if<DT::Custom>();
+  return custom &&
+         (custom->name == "SMALLDATETIME" || custom->name == "DATETIME2" || custom->name == "DATETIME");
+}
+
+Expression cast_kind(bool try_form, Expression value, DT to) {
+  if (try_form) return try_cast(std::move(value), std::move(to));
+  return make_cast(std::move(value), std::move(to));
+}
+
+// The type operand as T-SQL writes it.
+Expression tsql_type_operand(Expression operand) {
+  std::string name;
+  if (const auto* id = operand.get_if<K::Identifier>())
+    name = id->name;
+  else if (const auto* col = operand.get_if<K::Column>())
+    name = col->name.name;
+  else if (const auto* t = operand.get_if<K::DataType>(); t && t->is<DT::Int>())
+    return Expression::make<K::DataType>(custom_type("INTEGER"));
+  else
+    return operand;
+  return make_identifier_expression(word_equal(name, "int") ? std::string("INTEGER") : ascii_upper(name));
+}
+
+// VARCHAR(n) as CHAR(n): MySQL casts to CHAR only.
+DT as_char(const DT& t) {
+  if (const auto* v = t.get_if<DT::VarChar>()) return DT{DT::Char{v->length}};
+  return t;
+}
+
+}  // namespace
+
+Result<Expression> convert_call(Expression node, const NormalizationContext& c) {
+  // Only T-SQL puts the type first; CONVERT(value, type) of the other
+  // dialects is another call.
+  if (arity(node) < 2 || !c.from(kTsqlFamily)) return node;
+  auto& f = node.get<K::Function>();
+  const bool try_form = word_equal(f.name, "TRY_CONVERT");
+  auto& a = f.args;
+  if (c.to(kTsql)) {
+    std::vector<Expression> args = exprs(tsql_type_operand(std::move(a[0])), std::move(a[1]));
+    if (a.size() > 2) args.push_back(std::move(a[2]));
+    return call(try_form ? "TRY_CONVERT" : "CONVERT", std::move(args));
+  }
+  std::optional<DT> type = data_type_of_type_argument(a[0]);
+  if (!type) return node;
+  // T-SQL reads CHAR and VARCHAR without a length as 30 characters.
+  if (auto* ch = type->get_if<DT::Char>(); ch && !ch->length) ch->length = 30;
+  if (auto* v = type->get_if<DT::VarChar>(); v && !v->length) v->length = 30;
+  const bool string_target = is_string_type(*type);
+  const bool datetime_target = is_datetime_type(*type);
+  std::optional<std::string_view> pattern;
+  if (a.size() > 2 && (string_target || datetime_target)) {
+    if (auto style = literal_as_u32(a[2])) pattern = tsql_style_date_format(*style);
+  }
+  Expression value = std::move(a[1]);
+  if (pattern && datetime_target) {
+    if (c.to(kDuckDB))
+      return call("STRPTIME", exprs(std::move(value),
+                                    make_string_literal(apply_format_steps(*pattern, kStyleToStrftime))));
+    if (c.to(kHive))
+      return call("TO_TIMESTAMP", exprs(std::move(value), make_string_literal(std::string(*pattern))));
+    if (c.to(kSparkDatabricks))
+      return call(
+          type->is<DT::Date>() ? "TO_DATE" : "TO_TIMESTAMP",
+          exprs(std::move(value), make_string_literal(apply_format_steps(*pattern, kStyleToUnpadded))));
+  }
+  if (pattern && string_target) {
+    if (c.to(kMySQLSingleStore)) {
+      Expression text =
+          call("DATE_FORMAT",
+               exprs(std::move(value), make_string_literal(apply_format_steps(*pattern, kStyleToMySQL))));
+      return cast_kind(try_form, std::move(text), as_char(*type));
+    }
+    if (c.to(kSparkDatabricks)) {
+      Expression text =
+          call("DATE_FORMAT", exprs(std::move(value), make_string_literal(std::string(*pattern))));
+      const auto* v = type->get_if<DT::VarChar>();
+      return cast_kind(try_form, std::move(text), v && v->length ? *type : custom_type("STRING"));
+    }
+    // The value as text by the style's pattern, in the target's own
+    // formatting call.
+    if (c.to(kDuckDB)) {
+      Expression text =
+          call("STRFTIME",
+               exprs(std::move(value), make_string_literal(apply_format_steps(*pattern, kStyleToStrftime))));
+      return cast_kind(try_form, std::move(text), *type);
+    }
+    if (c.to(kHive)) {
+      Expression text =
+          call("DATE_FORMAT", exprs(std::move(value), make_string_literal(std::string(*pattern))));
+      return cast_kind(try_form, std::move(text), *type);
+    }
+  }
+  if (a.size() == 2 && c.to(kMySQLSingleStore)) {
+    if (type->is<DT::TinyInt>() || type->is<DT::SmallInt>() || type->is<DT::Int>() || type->is<DT::BigInt>())
+      type = custom_type("SIGNED");
+    else
+      type = as_char(*type);
+  }
+  return cast_kind(try_form, std::move(value), std::move(*type));
+}
+
+}  // namespace tarnwick::scalar

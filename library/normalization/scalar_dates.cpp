@@ -1,0 +1,903 @@
+// Scalar rules for date and time arithmetic (adding amounts of a unit,
+// truncating, taking parts, building dates from parts, month ends) and for
+// the differences between two dates (DATEDIFF, DATE_DIFF, MONTHS_BETWEEN,
+// TO_DAYS). Each rule keeps the unit and the sign of the source call; where
+// the target has no way to write a unit, the call is refused under strict
+// and kept as written otherwise.
+#include "normalization/scalar_dates.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/queries.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/helpers.h"
+#include "normalization/normalize.h"
+#include "normalization/scalar_helpers.h"
+#include "normalization/scalar_rules.h"
+#include "text.h"
+#include "tree/build.h"
+
+namespace tarnwick::scalar {
+
+using K = Kind;
+using DT = ast::DataType;
+using U = ast::IntervalUnit;
+using namespace norm;
+
+// ------------------------------------------------------------ shared helpers
+
+namespace {
+
+constexpr std::array<std::string_view, 11> kUnitKeywords = {
+    "YEAR",   "QUARTER", "MONTH",       "WEEK",        "DAY",       "HOUR",
+    "MINUTE", "SECOND",  "MILLISECOND", "MICROSECOND", "NANOSECOND"};
+
+}  // namespace
+
+bool is_unit_word(std::string_view text) {
+  if (text.empty()) return false;
+  for (char ch : text) {
+    const bool word =
+        (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_';
+    if (!word) return false;
+  }
+  return true;
+}
+
+std::string unit_text(const Expression& e) {
+  std::string text;
+  if (const std::string* s = plain_string_text(e))
+    text = *s;
+  else if (const auto* id = e.get_if<K::Identifier>())
+    text = id->name;
+  else if (const auto* col = e.get_if<K::Column>(); col && !col->table)
+    text = col->name.name;
+  else if (const auto* v = e.get_if<K::Var>())
+    text = v->this_;
+  // Only a word can be written back as a bare unit keyword.
+  return is_unit_word(text) ? ascii_upper(text) : std::string();
+}
+
+std::optional<U> interval_unit_of(std::string_view text) {
+  for (std::size_t i = 0; i < kUnitKeywords.size(); ++i) {
+    if (kUnitKeywords[i] == text) return static_cast<U>(i);
+  }
+  return std::nullopt;
+}
+
+U interval_unit_or_day(std::string_view text) { return interval_unit_of(text).value_or(U::Day); }
+
+std::string_view interval_unit_keyword(U unit) { return kUnitKeywords[static_cast<std::size_t>(unit)]; }
+
+Expression unit_identifier(std::string_view text) { return make_identifier_expression(std::string(text)); }
+
+Expression value_interval(Expression amount, U unit) {
+  ast::Interval i;
+  i.this_ = std::move(amount);
+  i.unit = ast::IntervalUnitSpec{ast::IntervalUnitSpec::Simple{unit, false}};
+  return Expression::make<K::Interval>(std::move(i));
+}
+
+Expression text_interval(std::string text) {
+  ast::Interval i;
+  i.this_ = make_string_literal(std::move(text));
+  return Expression::make<K::Interval>(std::move(i));
+}
+
+Expression amount_text_interval(Expression amount, std::string_view unit_keyword) {
+  const bool literal = plain_string_text(amount) || number_text(amount) ||
+                       (amount.is(K::Neg) && number_text(amount.get<K::Neg>().this_));
+  if (literal) return text_interval(literal_text_or_one(amount) + " " + std::string(unit_keyword));
+  return make_binary<K::Mul>(text_interval("1 " + std::string(unit_keyword)),
+                             paren_if_arithmetic(std::move(amount)));
+}
+
+bool scale_overflows(const Expression& amount, std::int64_t k) {
+  const std::string* t = number_text(amount);
+  std::int64_t product = 0;
+  const auto v = t ? parse_i64(*t) : std::nullopt;
+  return v && __builtin_mul_overflow(*v, k, &product);
+}
+
+DT date_type() { return DT{DT::Date{}}; }
+DT timestamp_type() { return DT{DT::Timestamp{}}; }
+
+bool is_string_literal(const Expression& e) { return plain_string_text(e) != nullptr; }
+
+Expression cast_if_string(Expression e, DT t) {
+  return is_string_literal(e) ? make_cast(std::move(e), std::move(t)) : std::move(e);
+}
+
+Expression date_via_if_string(Expression e, DT inner) {
+  if (!is_string_literal(e)) return e;
+  return make_cast(make_cast(std::move(e), std::move(inner)), date_type());
+}
+
+Expression cast_date_literal(Expression e) {
+  if (is_string_literal(e)) return make_cast(std::move(e), date_type());
+  if (const auto* lit = e.get_if<K::Literal>()) {
+    if (const auto* date = std::get_if<ast::Literal::Date>(&lit->value))
+      return make_cast(make_string_literal(date->_0), date_type());
+  }
+  return e;
+}
+
+Expression ensure_cast(Expression e, const DT& t) {
+  if (const auto* c = e.get_if<K::Cast>(); c && c->to == t) return e;
+  return make_cast(std::move(e), t);
+}
+
+Expression try_cast(Expression e, DT t) {
+  ast::Cast c;
+  c.this_ = std::move(e);
+  c.to = std::move(t);
+  return make_try_cast_node(std::move(c));
+}
+
+namespace {
+
+constexpr DialectSet kPgInterval{D::PostgreSQL, D::Materialize, D::RisingWave};
+constexpr DialectSet kMySQLLike{D::MySQL, D::SingleStore};
+constexpr DialectSet kDorisLike{D::Doris, D::StarRocks, D::Drill};
+constexpr DialectSet kSnowflakeRedshift{D::Snowflake, D::Redshift};
+constexpr DialectSet kHiveSpark{D::Hive, D::Spark};
+constexpr DialectSet kDateAddTwoSources{D::Generic, D::Hive, D::Spark, D::Databricks};
+constexpr DialectSet kDatabricksDateaddSources{D::Snowflake, D::TSQL, D::Databricks, D::Fabric};
+constexpr DialectSet kTimestampCastSources{D::Snowflake, D::Redshift, D::TSQL};
+constexpr DialectSet kRedshiftTsql{D::Redshift, D::TSQL};
+constexpr DialectSet kPgMaterialize{D::PostgreSQL, D::Materialize};
+constexpr DialectSet kRedshiftVertica{D::Redshift, D::Vertica};
+constexpr DialectSet kTsql{D::TSQL};
+constexpr DialectSet kTrinoDuckdb{D::Trino, D::Presto, D::DuckDB, D::Athena};
+constexpr DialectSet kRedshiftHana{D::Redshift, D::Hana};
+constexpr DialectSet kDoris{D::Doris};
+constexpr DialectSet kOracle{D::Oracle};
+constexpr DialectSet kPresto{D::Presto};
+constexpr DialectSet kSpark{D::Spark};
+
+struct Abbreviation {
+  std::string_view text;
+  std::string_view full;
+  bool datepart;  // also expanded by DATEPART and DATE_PART
+};
+constexpr Abbreviation kAbbreviations[] = {
+    {"YY", "YEAR", true},          {"YYYY", "YEAR", true},       {"Q", "QUARTER", true},
+    {"QQ", "QUARTER", true},       {"M", "MONTH", true},         {"MM", "MONTH", true},
+    {"WK", "WEEK", true},          {"WW", "WEEK", true},         {"D", "DAY", true},
+    {"DD", "DAY", true},           {"DY", "DAY", true},          {"HH", "HOUR", true},
+    {"N", "MINUTE", true},         {"MI", "MINUTE", true},       {"S", "SECOND", true},
+    {"SS", "SECOND", true},        {"MS", "MILLISECOND", false}, {"US", "MICROSECOND", false},
+    {"MCS", "MICROSECOND", false},
+};
+
+std::string expand_abbreviation(std::string text, bool datepart) {
+  for (const Abbreviation& a : kAbbreviations) {
+    if (a.text == text && (a.datepart || !datepart)) return std::string(a.full);
+  }
+  return text;
+}
+
+Result<Expression> keep_or_refuse(Expression node, const NormalizationContext& c, std::string feature) {
+  return refuse_normalization(std::move(node), c.strict, c.target, std::move(feature));
+}
+
+Expression date_trunc_call(std::string_view unit, Expression x) {
+  return call("DATE_TRUNC", exprs(make_string_literal(std::string(unit)), std::move(x)));
+}
+
+// CAST(DATE_TRUNC('MONTH', x) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE).
+Expression postgres_month_end(Expression x) {
+  Expression first = date_trunc_call("MONTH", std::move(x));
+  Expression next = make_binary<K::Add>(std::move(first), text_interval("1 MONTH"));
+  return make_cast(make_binary<K::Sub>(std::move(next), text_interval("1 DAY")), date_type());
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ amounts added to dates
+
+Result<Expression> dateadd_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 3) return node;
+  const std::string unit = expand_abbreviation(unit_text(args_of(node)[0]), false);
+  if (unit.empty()) return node;
+  const std::optional<U> code = interval_unit_of(unit);
+  if (!code && c.to(DialectSet{D::PostgreSQL, D::MySQL, D::BigQuery, D::DuckDB, D::Hive, D::Spark}))
+    return keep_or_refuse(std::move(node), c, "DATEADD with the unit " + unit);
+  auto& a = args_of(node);
+  Expression n = std::move(a[1]);
+  Expression d = std::move(a[2]);
+  if (c.to(kPostgres))
+    return make_binary<K::Add>(cast_if_string(std::move(d), timestamp_type()),
+                               amount_text_interval(std::move(n), unit));
+  if (c.to(kMySQL)) return Expression::make<K::DateAdd>(ast::DateAddFunc{std::move(d), std::move(n), *code});
+  if (c.to(kBigQuery)) {
+    if (!c.from(kTsqlFamily)) d = cast_if_string(std::move(d), custom_type("DATETIME"));
+    return call("DATE_ADD", exprs(std::move(d), value_interval(std::move(n), *code)));
+  }
+  if (c.to(kSnowflake)) {
+    if (!c.from(kSnowflake)) d = cast_if_string(std::move(d), timestamp_type());
+    return call("DATEADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
+  }
+  if (c.to(kDuckDB)) {
+    if (c.from(kSnowflake) && *code == U::Nanosecond) {
+      Expression ns = call("EPOCH_NS", exprs(cast_to_timestamp_ns(std::move(d))));
+      return call("MAKE_TIMESTAMP_NS",
+                  exprs(make_binary<K::Add>(std::move(ns), paren_if_arithmetic(std::move(n)))));
+    }
+    return make_binary<K::Add>(cast_if_string(std::move(d), timestamp_type()),
+                               value_interval(paren_if_arithmetic(std::move(n)), *code));
+  }
+  const bool by_months = *code == U::Year || *code == U::Quarter || *code == U::Month;
+  const std::int64_t factor = *code == U::Year ? 12 : *code == U::Quarter ? 3 : *code == U::Week ? 7 : 1;
+  const bool by_days = *code == U::Week || *code == U::Day;
+  if (c.to(kHive) || (c.to(kSpark) && c.from(kTsqlFamily))) {
+    if (!by_months && !by_days) {
+      if (c.to(kHive)) {
+        a[1] = std::move(n);
+        a[2] = std::move(d);
+        return keep_or_refuse(std::move(node), c, "DATEADD with the unit " + unit);
+      }
+      return call("DATE_ADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
+    }
+    if (scale_overflows(n, factor)) {
+      a[1] = std::move(n);
+      a[2] = std::move(d);
+      return keep_or_refuse(std::move(node), c, "DATEADD with an amount beyond 64 bits");
+    }
+    Expression amount =
+        factor == 1 ? std::move(n) : multiply_by_constant(paren_if_arithmetic(std::move(n)), factor);
+    return call(by_months ? "ADD_MONTHS" : "DATE_ADD", exprs(std::move(d), std::move(amount)));
+  }
+  if (c.to(kSpark)) return call("DATE_ADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
+  if (c.to(kTrinoFamily))
+    return call("DATE_ADD", exprs(make_string_literal(unit), std::move(n),
+                                  cast_if_string(std::move(d), timestamp_type())));
+  if (c.to(kTsql)) {
+    if (!c.from(kHiveFamily)) d = cast_if_string(std::move(d), custom_type("DATETIME2"));
+    return call("DATEADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
+  }
+  if (c.to(DialectSet{D::Databricks})) {
+    return call(c.from(kDatabricksDateaddSources) ? "DATEADD" : "DATE_ADD",
+                exprs(unit_identifier(unit), std::move(n), std::move(d)));
+  }
+  return call("DATEADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
+}
+
+namespace {
+
+// DATE_ADD(d, n) counting days, read in the generic or a Java-family dialect.
+Result<Expression> date_add_days(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  Expression d = std::move(a[0]);
+  Expression n = std::move(a[1]);
+  const bool java = c.from(kHiveFamily);
+  auto d_via = [&](DT inner) {
+    return java ? date_via_if_string(std::move(d), std::move(inner)) : std::move(d);
+  };
+  if (c.to(kPostgres)) return make_binary<K::Add>(std::move(d), amount_text_interval(std::move(n), "DAY"));
+  if (c.to(kMySQL)) return Expression::make<K::DateAdd>(ast::DateAddFunc{std::move(d), std::move(n), U::Day});
+  if (c.to(kBigQuery)) {
+    if (java) d = make_cast(make_cast(std::move(d), custom_type("DATETIME")), date_type());
+    return call("DATE_ADD", exprs(std::move(d), value_interval(paren_if_arithmetic(std::move(n)), U::Day)));
+  }
+  if (c.to(kSnowflake)) {
+    Expression date = d_via(timestamp_type());
+    return call("DATEADD", exprs(unit_identifier("DAY"), std::move(n), std::move(date)));
+  }
+  if (c.to(kDuckDB))
+    return make_binary<K::Add>(cast_date_literal(std::move(d)),
+                               value_interval(paren_if_arithmetic(std::move(n)), U::Day));
+  if (c.to(kTrinoFamily)) {
+    Expression date = d_via(timestamp_type());
+    return call("DATE_ADD", exprs(make_string_literal("DAY"), std::move(n), std::move(date)));
+  }
+  if (c.to(kRedshift)) return call("DATEADD", exprs(unit_identifier("DAY"), std::move(n), std::move(d)));
+  if (c.to(kTsqlFamily)) {
+    if (java) d = make_cast(make_cast(std::move(d), custom_type("DATETIME2")), date_type());
+    return call("DATEADD", exprs(unit_identifier("DAY"), std::move(n), std::move(d)));
+  }
+  if (c.to(kDorisLike)) return call("DATE_ADD", exprs(std::move(d), value_interval(std::move(n), U::Day)));
+  return call("DATE_ADD", exprs(std::move(d), std::move(n)));
+}
+
+constexpr std::string_view kDateAddLastUnits[] = {
+    "DAY", "YEAR", "HOUR", "WEEK", "MONTH", "MINUTE", "SECOND", "QUARTER", "MILLISECOND", "MICROSECOND"};
+
+Result<Expression> date_add_with_unit(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  bool unit_last = false;
+  if (const std::string* s = plain_string_text(a[2])) {
+    const std::string upper = ascii_upper(*s);
+    for (std::string_view u : kDateAddLastUnits) unit_last = unit_last || u == upper;
+  }
+  const std::string unit = unit_text(a[unit_last ? 2 : 0]);
+  if (unit.empty()) return node;
+  const std::optional<U> code = interval_unit_of(unit);
+  const bool needs_code = c.to(kPgInterval) || c.to(kMySQL) || c.to(kBigQuery) || c.to(kDorisLike) ||
+                          c.to(kDuckDB) || c.to(DialectSet{D::SQLite, D::Hive, D::Dremio, D::Spark});
+  if (!code && needs_code) return keep_or_refuse(std::move(node), c, "DATE_ADD with the unit " + unit);
+  Expression n = std::move(a[1]);
+  Expression d = std::move(a[unit_last ? 0 : 2]);
+  if (c.to(kPgInterval)) return make_binary<K::Add>(std::move(d), amount_text_interval(std::move(n), unit));
+  if (c.to(kMySQL) || c.to(kBigQuery) || c.to(kDorisLike))
+    return call("DATE_ADD", exprs(std::move(d), value_interval(std::move(n), *code)));
+  if (c.to(kSnowflakeRedshift) || c.to(kTsql))
+    return call("DATEADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
+  if (c.to(kDuckDB))
+    return make_binary<K::Add>(std::move(d), value_interval(paren_if_arithmetic(std::move(n)), *code));
+  if (c.to(kSQLite)) {
+    // SQLite's DATE modifiers take a signed literal count; a column amount
+    // has no modifier text.
+    const std::string* t = number_text(n);
+    if (!t || *code == U::Week || *code == U::Quarter || *code > U::Second) {
+      a[1] = std::move(n);
+      a[unit_last ? 0 : 2] = std::move(d);
+      return keep_or_refuse(std::move(node), c, "DATE_ADD with a non-literal amount or the unit " + unit);
+    }
+    return call("DATE", exprs(std::move(d), make_string_literal(*t + " " + unit)));
+  }
+  if (c.to(DialectSet{D::Hive, D::Dremio, D::Spark})) {
+    if (*code == U::Day) return call("DATE_ADD", exprs(std::move(d), std::move(n)));
+    if (*code == U::Month) return call("ADD_MONTHS", exprs(std::move(d), std::move(n)));
+    if (c.to(kSpark)) return call("DATE_ADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
+    a[1] = std::move(n);
+    a[unit_last ? 0 : 2] = std::move(d);
+    return keep_or_refuse(std::move(node), c, "DATE_ADD with the unit " + unit);
+  }
+  if (c.to(kTrinoFamily))
+    return call("DATE_ADD", exprs(make_string_literal(unit), std::move(n), std::move(d)));
+  return call("DATE_ADD", exprs(unit_identifier(unit), std::move(n), std::move(d)));
+}
+
+// DATE_ADD(d, INTERVAL a UNIT) read in MySQL, for PostgreSQL.
+Result<Expression> date_add_interval_for_postgres(Expression node) {
+  auto& a = args_of(node);
+  auto& iv = a[1].get<K::Interval>();
+  if (!iv.this_) return node;
+  // An interval already written as one text ('3 MONTH') is added as it is.
+  if (!iv.unit && plain_string_text(*iv.this_)) return make_binary<K::Add>(std::move(a[0]), std::move(a[1]));
+  U unit = U::Day;
+  if (iv.unit) {
+    const auto* simple = iv.unit->get_if<ast::IntervalUnitSpec::Simple>();
+    if (!simple) return node;
+    unit = simple->unit;
+  }
+  Expression amount = std::move(*iv.this_);
+  return make_binary<K::Add>(std::move(a[0]),
+                             amount_text_interval(std::move(amount), interval_unit_keyword(unit)));
+}
+
+}  // namespace
+
+Result<Expression> date_add_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) == 3) return date_add_with_unit(std::move(node), c);
+  if (arity(node) != 2) return node;
+  if (c.from(kMySQLLike) && args_of(node)[1].is(K::Interval))
+    return c.to(kPostgres) ? date_add_interval_for_postgres(std::move(node))
+                           : Result<Expression>(std::move(node));
+  // An interval amount is not a count of days.
+  if (!c.from(kDateAddTwoSources) || args_of(node)[1].is(K::Interval)) return node;
+  return date_add_days(std::move(node), c);
+}
+
+Result<Expression> date_sub_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2 || !c.from(kHiveFamily)) return node;
+  auto& a = args_of(node);
+  if (!c.to(DialectSet{D::BigQuery, D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena, D::Redshift,
+                       D::TSQL, D::Fabric}))
+    return call("DATE_SUB", exprs(std::move(a[0]), std::move(a[1])));
+  Expression d = std::move(a[0]);
+  Expression m =
+      make_binary<K::Mul>(paren_if_arithmetic(std::move(a[1])), make_number_literal(std::string("-1")));
+  if (c.to(kBigQuery))
+    return call("DATE_ADD", exprs(date_via_if_string(std::move(d), custom_type("DATETIME")),
+                                  value_interval(make_paren(std::move(m)), U::Day)));
+  if (c.to(kSnowflake))
+    return call("DATEADD", exprs(unit_identifier("DAY"), std::move(m),
+                                 date_via_if_string(std::move(d), timestamp_type())));
+  if (c.to(kDuckDB))
+    return make_binary<K::Add>(cast_date_literal(std::move(d)),
+                               value_interval(make_paren(std::move(m)), U::Day));
+  if (c.to(kTrinoFamily))
+    return call("DATE_ADD", exprs(make_string_literal("DAY"), std::move(m),
+                                  date_via_if_string(std::move(d), timestamp_type())));
+  if (c.to(kRedshift)) return call("DATEADD", exprs(unit_identifier("DAY"), std::move(m), std::move(d)));
+  return call("DATEADD", exprs(unit_identifier("DAY"), std::move(m),
+                               date_via_if_string(std::move(d), custom_type("DATETIME2"))));
+}
+
+Result<Expression> add_months_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  auto& a = args_of(node);
+  Expression d = std::move(a[0]);
+  Expression n = std::move(a[1]);
+  if (c.to(kDuckDB))
+    return make_binary<K::Add>(std::move(d), value_interval(paren_if_arithmetic(std::move(n)), U::Month));
+  if (c.to(kBigQuery)) return call("DATE_ADD", exprs(std::move(d), value_interval(std::move(n), U::Month)));
+  if (c.to(kSnowflake) && c.from(kSnowflake)) return call("ADD_MONTHS", exprs(std::move(d), std::move(n)));
+  if (c.to(kSnowflakeRedshift))
+    return call("DATEADD", exprs(unit_identifier("MONTH"), std::move(n), std::move(d)));
+  if (c.to(kTsql))
+    return call("DATEADD", exprs(unit_identifier("MONTH"), std::move(n),
+                                 cast_if_string(std::move(d), custom_type("DATETIME2"))));
+  if (c.to(kTrinoFamily))
+    return call("DATE_ADD", exprs(make_string_literal("MONTH"), std::move(n), std::move(d)));
+  return call("ADD_MONTHS", exprs(std::move(d), std::move(n)));
+}
+
+Result<Expression> months_add_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2 || !c.to(kOracle)) return node;
+  return renamed(std::move(node), "ADD_MONTHS");
+}
+
+// ------------------------------------------------------------ parts, truncation, month ends
+
+Result<Expression> datefromparts_call(Expression node, const NormalizationContext& c) {
+  // Snowflake has no MAKE_DATE; its own transform writes DATE_FROM_PARTS.
+  if (arity(node) != 3 || c.to(kTsql) || c.to(kSnowflake)) return node;
+  return renamed(std::move(node), "MAKE_DATE");
+}
+
+Result<Expression> make_date_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 3 || !c.to(kBigQuery)) return node;
+  return renamed(std::move(node), "DATE");
+}
+
+Result<Expression> datename_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  const std::string unit = unit_text(args_of(node)[0]);
+  const bool weekday = unit == "WEEKDAY" || unit == "DW";
+  const bool month = unit == "MONTH" || unit == "MM" || unit == "M";
+  if (!weekday && !month) return node;
+  Expression x = std::move(args_of(node)[1]);
+  if (c.to(kTsql))
+    return call("FORMAT", exprs(make_cast(std::move(x), custom_type("DATETIME2")),
+                                make_string_literal(weekday ? "dddd" : "MMMM")));
+  if (c.to(kSparkDatabricks))
+    return call("DATE_FORMAT", exprs(make_cast(std::move(x), timestamp_type()),
+                                     make_string_literal(weekday ? "EEEE" : "MMMM")));
+  args_of(node)[1] = std::move(x);
+  return node;
+}
+
+Result<Expression> datepart_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  auto& a = args_of(node);
+  const std::string matching = unit_text(a[0]);
+  if (matching.empty()) return node;
+  std::string kept = matching;
+  if (const std::string* s = plain_string_text(a[0]))
+    kept = *s;
+  else if (const auto* id = a[0].get_if<K::Identifier>())
+    kept = id->name;
+  else if (const auto* col = a[0].get_if<K::Column>())
+    kept = col->name.name;
+  else if (const auto* v = a[0].get_if<K::Var>())
+    kept = v->this_;
+  const std::string expanded = expand_abbreviation(matching, true);
+  const std::string unit = expanded == matching && !interval_unit_of(matching) ? kept : expanded;
+  if (c.to(kSparkDatabricks)) {
+    ast::DateTimeField field;
+    field.value = ast::DateTimeField::Custom{unit};
+    return Expression::make<K::Extract>(ast::ExtractFunc{std::move(a[1]), std::move(field)});
+  }
+  if (c.to(kTsqlFamily)) {
+    a[0] = unit_identifier(unit);
+    return renamed(std::move(node), "DATEPART");
+  }
+  return renamed(std::move(node), "DATE_PART");
+}
+
+Result<Expression> datetimefromparts_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 7 || c.to(kTsql)) return node;
+  auto& a = args_of(node);
+  if (c.to(kDuckDB)) {
+    Expression ms =
+        make_binary<K::Div>(paren_if_arithmetic(std::move(a[6])), make_number_literal(std::string("1000.0")));
+    Expression seconds = make_binary<K::Add>(paren_if_arithmetic(std::move(a[5])), make_paren(std::move(ms)));
+    return call("MAKE_TIMESTAMP", exprs(std::move(a[0]), std::move(a[1]), std::move(a[2]), std::move(a[3]),
+                                        std::move(a[4]), std::move(seconds)));
+  }
+  if (c.to(kSnowflake)) {
+    a[6] =
+        make_binary<K::Mul>(paren_if_arithmetic(std::move(a[6])), make_number_literal(std::int64_t{1000000}));
+    return renamed(std::move(node), "TIMESTAMP_FROM_PARTS");
+  }
+  return renamed(std::move(node), "DATETIMEFROMPARTS");
+}
+
+Result<Expression> datetrunc_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  auto& a = args_of(node);
+  const std::string unit = unit_text(a[0]);
+  if (unit.empty()) return node;
+  Expression x = std::move(a[1]);
+  if (c.to(kTsqlFamily)) return call("DATETRUNC", exprs(unit_identifier(unit), std::move(x)));
+  if (c.to(kDuckDB)) return date_trunc_call(unit, cast_if_string(std::move(x), timestamp_type()));
+  if (c.to(kClickHouse)) return call("dateTrunc", exprs(make_string_literal(unit), std::move(x)));
+  if (c.to(kSparkDatabricks) && c.from(kClickHouse))
+    return call("TRUNC", exprs(std::move(x), make_string_literal(unit)));
+  return date_trunc_call(unit, std::move(x));
+}
+
+Result<Expression> eomonth_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) == 0) return node;
+  auto& a = args_of(node);
+  Expression d = std::move(a[0]);
+  std::optional<Expression> n;
+  if (a.size() > 1) n = std::move(a[1]);
+  auto date_of = [](Expression e) { return ensure_cast(std::move(e), date_type()); };
+  if (c.to(kPostgres)) {
+    Expression base = date_of(std::move(d));
+    if (n) base = make_binary<K::Add>(std::move(base), amount_text_interval(std::move(*n), "MONTH"));
+    return postgres_month_end(std::move(base));
+  }
+  if (c.to(kMySQL)) {
+    if (!n) return call("LAST_DAY", exprs(call("DATE", exprs(std::move(d)))));
+    return call("LAST_DAY",
+                exprs(Expression::make<K::DateAdd>(ast::DateAddFunc{std::move(d), std::move(*n), U::Month})));
+  }
+  if (c.to(kBigQuery)) {
+    Expression base = date_of(std::move(d));
+    if (n) base = call("DATE_ADD", exprs(std::move(base), value_interval(std::move(*n), U::Month)));
+    return call("LAST_DAY", exprs(std::move(base)));
+  }
+  if (c.to(kSnowflake)) {
+    Expression base = call("TO_DATE", exprs(std::move(d)));
+    if (n) base = call("DATEADD", exprs(unit_identifier("MONTH"), std::move(*n), std::move(base)));
+    return call("LAST_DAY", exprs(std::move(base)));
+  }
+  if (c.to(kDuckDB)) {
+    Expression base = date_of(std::move(d));
+    if (n) {
+      Expression months = n->is(K::Neg) ? make_paren(std::move(*n)) : paren_if_arithmetic(std::move(*n));
+      base = make_binary<K::Add>(std::move(base), value_interval(std::move(months), U::Month));
+    }
+    return call("LAST_DAY", exprs(std::move(base)));
+  }
+  if (c.to(kHive)) {
+    if (n) d = call("ADD_MONTHS", exprs(std::move(d), std::move(*n)));
+    return call("LAST_DAY", exprs(std::move(d)));
+  }
+  if (c.to(kSparkDatabricks)) {
+    Expression base = call("TO_DATE", exprs(std::move(d)));
+    if (n) base = call("ADD_MONTHS", exprs(std::move(base), std::move(*n)));
+    return call("LAST_DAY", exprs(std::move(base)));
+  }
+  if (c.to(kTrinoFamily)) {
+    Expression base = make_cast(make_cast(std::move(d), timestamp_type()), date_type());
+    if (n) base = call("DATE_ADD", exprs(make_string_literal("MONTH"), std::move(*n), std::move(base)));
+    return call("LAST_DAY_OF_MONTH", exprs(std::move(base)));
+  }
+  if (c.to(kRedshift) || c.to(kTsqlFamily)) {
+    Expression base = date_of(std::move(d));
+    if (n) base = call("DATEADD", exprs(unit_identifier("MONTH"), std::move(*n), std::move(base)));
+    return call(c.to(kRedshift) ? "LAST_DAY" : "EOMONTH", exprs(std::move(base)));
+  }
+  if (c.to(kClickHouse)) {
+    Expression base = make_cast(std::move(d), DT{DT::Nullable{Box<DT>(date_type())}});
+    if (n) base = call("DATE_ADD", exprs(unit_identifier("MONTH"), std::move(*n), std::move(base)));
+    return call("LAST_DAY", exprs(std::move(base)));
+  }
+  if (n) d = call("DATEADD", exprs(unit_identifier("MONTH"), std::move(*n), std::move(d)));
+  return call("LAST_DAY", exprs(std::move(d)));
+}
+
+Result<Expression> getdate_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 0 || c.to(kTsql)) return node;
+  if (c.to(kRedshiftHana)) return call("GETDATE", {});
+  return Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{});
+}
+
+Result<Expression> last_day_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) == 0) return node;
+  Expression x = std::move(args_of(node)[0]);
+  if (c.to(kTrinoFamily)) return call("LAST_DAY_OF_MONTH", exprs(std::move(x)));
+  if (c.to(kTsqlFamily)) return call("EOMONTH", exprs(std::move(x)));
+  return call("LAST_DAY", exprs(std::move(x)));
+}
+
+Result<Expression> last_day_node(Expression node, const NormalizationContext& c) {
+  auto* ld = node.get_if<K::LastDay>();
+  if (!ld || !ld->unit) return node;
+  // Only a month end can be written without BigQuery's unit; another unit
+  // (a week or a year end) is refused or kept.
+  if (!ld->unit->is<ast::DateTimeField::Month>())
+    return keep_or_refuse(std::move(node), c, "LAST_DAY with a unit other than MONTH");
+  Expression x = std::move(ld->this_);
+  if (c.to(kPostgres)) return postgres_month_end(std::move(x));
+  if (c.to(kPresto)) return call("LAST_DAY_OF_MONTH", exprs(std::move(x)));
+  if (c.to(kClickHouse)) {
+    if (auto* cast = x.get_if<K::Cast>()) cast->to = DT{DT::Nullable{Box<DT>(date_type())}};
+  }
+  return Expression::make<K::LastDay>(ast::LastDayFunc{std::move(x), std::nullopt});
+}
+
+Result<Expression> interval_unit_into_text(Expression node, const NormalizationContext& c) {
+  (void)c;
+  auto* iv = node.get_if<K::Interval>();
+  if (!iv || !iv->this_ || !iv->unit) return node;
+  const std::string* text = plain_string_text(*iv->this_);
+  const auto* simple = iv->unit->get_if<ast::IntervalUnitSpec::Simple>();
+  if (!text || !simple) return node;
+  return text_interval(*text + " " + std::string(interval_unit_keyword(simple->unit)));
+}
+
+Result<Expression> tomonday_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1) return node;
+  Expression x = std::move(args_of(node)[0]);
+  if (c.to(kDoris)) return call("DATE_TRUNC", exprs(std::move(x), make_string_literal("WEEK")));
+  return date_trunc_call("WEEK", std::move(x));
+}
+
+Result<Expression> weekofyear_call(Expression node, const NormalizationContext& c) {
+  if (!c.to(kSnowflake)) return node;
+  return renamed_in_place(std::move(node), "WEEKISO");
+}
+
+// ------------------------------------------------------------ differences
+
+Result<Expression> date_diff_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 3) return node;
+  auto& a = args_of(node);
+  const std::string unit = unit_text(a[0]);
+  if (unit.empty()) return node;
+  Expression x = std::move(a[1]);
+  Expression y = std::move(a[2]);
+  if (c.to(kTrinoDuckdb))
+    return call("DATE_DIFF", exprs(make_string_literal(unit), std::move(x), std::move(y)));
+  return call(c.to(kClickHouse) ? "DATE_DIFF" : "DATEDIFF",
+              exprs(unit_identifier(unit), std::move(x), std::move(y)));
+}
+
+namespace {
+
+// SQLite has no DATEDIFF: the days from b to a are the difference of the
+// two dates' day numbers.
+Expression sqlite_day_count(Expression a, Expression b) {
+  auto day_number = [](Expression e) {
+    // SQLite reads CAST(... AS DATE) as a number: DATE() takes the text.
+    if (auto* cast = e.get_if<K::Cast>(); cast && cast->to == date_type() && !cast->format)
+      e = std::move(cast->this_);
+    return call("JULIANDAY", exprs(call("DATE", exprs(std::move(e)))));
+  };
+  Expression days = make_binary<K::Sub>(day_number(std::move(a)), day_number(std::move(b)));
+  return make_cast(std::move(days), DT{DT::Int{std::nullopt, true}});
+}
+
+// DATEDIFF(a, b): the days from b to a.
+Result<Expression> datediff_days(Expression node, const NormalizationContext& c) {
+  auto& args = args_of(node);
+  Expression a = std::move(args[0]);
+  Expression b = std::move(args[1]);
+  const bool java = c.from(kHiveFamily);
+  if (c.to(kPgMaterialize))
+    return make_paren(
+        make_binary<K::Sub>(ensure_cast(std::move(a), date_type()), ensure_cast(std::move(b), date_type())));
+  if (c.to(kDuckDB)) {
+    auto day = [&](Expression e) {
+      if (!java) return cast_date_literal(std::move(e));
+      if (e.is(K::TryCast)) return e;
+      return ensure_cast(std::move(e), date_type());
+    };
+    Expression later = day(std::move(a));
+    return call("DATE_DIFF", exprs(make_string_literal("DAY"), day(std::move(b)), std::move(later)));
+  }
+  if (c.to(kTrinoFamily)) {
+    auto day = [&](Expression e) {
+      return java ? make_cast(make_cast(std::move(e), timestamp_type()), date_type())
+                  : date_trunc_call("DAY", std::move(e));
+    };
+    Expression later = day(std::move(a));
+    return call("DATE_DIFF", exprs(make_string_literal("DAY"), day(std::move(b)), std::move(later)));
+  }
+  if (c.to(kRedshiftVertica))
+    return call("DATEDIFF", exprs(unit_identifier("DAY"), std::move(b), std::move(a)));
+  if (c.to(kSQLite)) return sqlite_day_count(std::move(a), std::move(b));
+  return call("DATEDIFF", exprs(std::move(a), std::move(b)));
+}
+
+// DATEDIFF(a, b, unit) read and written in SQLite, through JULIANDAY.
+Result<Expression> sqlite_datediff(Expression node, const NormalizationContext& c) {
+  auto& args = args_of(node);
+  const std::string unit = unit_text(args[2]);
+  if (unit.empty()) return node;
+  struct Scale {
+    std::string_view unit;
+    Kind op;
+    std::string_view factor;
+  };
+  static constexpr Scale kScales[] = {{"MINUTE", K::Mul, "1440.0"}, {"SECOND", K::Mul, "86400.0"},
+                                      {"HOUR", K::Mul, "24.0"},     {"MONTH", K::Div, "30.0"},
+                                      {"YEAR", K::Div, "365.0"},    {"WEEK", K::Div, "7.0"}};
+  const Scale* scale = nullptr;
+  for (const Scale& s : kScales) scale = s.unit == unit ? &s : scale;
+  if (!scale && unit != "DAY") return keep_or_refuse(std::move(node), c, "DATEDIFF with the unit " + unit);
+  Expression d = make_paren(make_binary<K::Sub>(call("JULIANDAY", exprs(std::move(args[0]))),
+                                                call("JULIANDAY", exprs(std::move(args[1])))));
+  if (scale) d = make_binary(scale->op, std::move(d), make_number_literal(std::string(scale->factor)));
+  DT integer{DT::Int{std::nullopt, true}};
+  return make_cast(std::move(d), std::move(integer));
+}
+
+Result<Expression> datediff_with_unit(Expression node, const NormalizationContext& c) {
+  if (c.from(kSQLite) && c.to(kSQLite)) return sqlite_datediff(std::move(node), c);
+  auto& args = args_of(node);
+  const bool unit_last = c.from(kSQLite);
+  const std::string unit = unit_text(args[unit_last ? 2 : 0]);
+  if (unit.empty()) return node;
+  const bool java = c.from(kHiveSpark);
+  if (c.to(kHive) && unit != "WEEK" && unit != "MONTH" && unit != "DAY")
+    return keep_or_refuse(std::move(node), c, "DATEDIFF with the unit " + unit);
+  if (c.to(DialectSet{D::SQLite, D::PostgreSQL, D::MySQL, D::SingleStore}) && unit != "DAY")
+    return keep_or_refuse(std::move(node), c, "DATEDIFF with the unit " + unit);
+  Expression a = std::move(args[unit_last ? 0 : 1]);
+  Expression b = std::move(args[unit_last ? 1 : 2]);
+  if (c.to(kBigQuery)) {
+    auto prep = [&](Expression e) {
+      if (c.from(kTimestampCastSources)) return ensure_cast(std::move(e), custom_type("DATETIME"));
+      if (java) return cast_date_literal(std::move(e));
+      return cast_if_string(std::move(e), custom_type("DATETIME"));
+    };
+    Expression later = prep(std::move(b));
+    return call("DATE_DIFF", exprs(std::move(later), prep(std::move(a)), unit_identifier(unit)));
+  }
+  if (c.to(kSnowflake)) {
+    // Java-family dates arrive as text; TO_DATE reads them as dates.
+    auto prep = [&](Expression e) {
+      return java && is_string_literal(e) ? call("TO_DATE", exprs(std::move(e))) : std::move(e);
+    };
+    Expression first = prep(std::move(a));
+    return call("DATEDIFF", exprs(unit_identifier(unit), std::move(first), prep(std::move(b))));
+  }
+  if (c.to(kDuckDB)) {
+    if (c.from(kRedshiftTsql)) {
+      Expression first = ensure_cast(std::move(a), timestamp_type());
+      return call("DATE_DIFF", exprs(make_string_literal(unit), std::move(first),
+                                     ensure_cast(std::move(b), timestamp_type())));
+    }
+    if (java) {
+      Expression first = cast_date_literal(std::move(a));
+      return call("DATE_DIFF",
+                  exprs(make_string_literal(unit), std::move(first), cast_date_literal(std::move(b))));
+    }
+    if (c.from(kSnowflake)) {
+      if (unit == "NANOSECOND")
+        return make_binary<K::Sub>(call("EPOCH_NS", exprs(cast_to_timestamp_ns(std::move(b)))),
+                                   call("EPOCH_NS", exprs(cast_to_timestamp_ns(std::move(a)))));
+      Expression first = ensure_cast(std::move(a), date_type());
+      Expression second = ensure_cast(std::move(b), date_type());
+      if (unit == "WEEK") {
+        first = date_trunc_call("WEEK", std::move(first));
+        second = date_trunc_call("WEEK", std::move(second));
+      }
+      return call("DATE_DIFF", exprs(make_string_literal(unit), std::move(first), std::move(second)));
+    }
+    return call("DATEDIFF", exprs(unit_identifier(unit), std::move(a), std::move(b)));
+  }
+  if (c.to(kHive)) {
+    Expression days = call("DATEDIFF", exprs(std::move(b), std::move(a)));
+    if (unit == "DAY") return days;
+    if (unit == "WEEK")
+      return make_cast(make_binary<K::Div>(std::move(days), make_number_literal(std::int64_t{7})),
+                       DT{DT::Int{}});
+    auto& months = args_of(days);
+    return make_cast(call("MONTHS_BETWEEN", exprs(std::move(months[0]), std::move(months[1]))),
+                     DT{DT::Int{}});
+  }
+  if (c.to(DialectSet{D::Spark, D::TSQL, D::Databricks}))
+    return call("DATEDIFF", exprs(unit_identifier(unit), std::move(a), std::move(b)));
+  if (c.to(kTrinoFamily)) {
+    auto prep = [&](Expression e) {
+      if (c.from(kTimestampCastSources)) return ensure_cast(std::move(e), timestamp_type());
+      if (java) return date_via_if_string(std::move(e), timestamp_type());
+      return e;
+    };
+    Expression first = prep(std::move(a));
+    return call("DATE_DIFF", exprs(make_string_literal(unit), std::move(first), prep(std::move(b))));
+  }
+  if (c.to(kSQLite)) return sqlite_day_count(std::move(b), std::move(a));
+  // PostgreSQL and MySQL have no unit-first DATEDIFF; days are a date
+  // subtraction there.
+  if (c.to(kPostgres))
+    return make_paren(
+        make_binary<K::Sub>(ensure_cast(std::move(b), date_type()), ensure_cast(std::move(a), date_type())));
+  if (c.to(kMySQLLike)) return call("DATEDIFF", exprs(std::move(b), std::move(a)));
+  if (java) {
+    a = cast_date_literal(std::move(a));
+    b = cast_date_literal(std::move(b));
+  }
+  return call("DATEDIFF", exprs(unit_identifier(unit), std::move(a), std::move(b)));
+}
+
+}  // namespace
+
+Result<Expression> datediff_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) == 2) return datediff_days(std::move(node), c);
+  if (arity(node) == 3) return datediff_with_unit(std::move(node), c);
+  return node;
+}
+
+Result<Expression> months_between_call(Expression node, const NormalizationContext& c) {
+  auto& args = args_of(node);
+  if (args.size() == 3) {
+    if (c.to(kSparkDatabricks)) return node;
+    // The rounding switch has no counterpart: the two-date call is
+    // normalized as a call of its own.
+    return normalize_node(call("MONTHS_BETWEEN", exprs(std::move(args[0]), std::move(args[1]))), c);
+  }
+  if (args.size() != 2) return node;
+  Expression a = std::move(args[0]);
+  Expression b = std::move(args[1]);
+  if (c.to(kSnowflakeRedshift))
+    return call("DATEDIFF", exprs(unit_identifier("MONTH"), std::move(b), std::move(a)));
+  if (c.to(kTrinoFamily))
+    return call("DATE_DIFF", exprs(make_string_literal("MONTH"), std::move(b), std::move(a)));
+  if (!c.to(kDuckDB)) {
+    args[0] = std::move(a);
+    args[1] = std::move(b);
+    return node;
+  }
+  a = cast_date_literal(std::move(a));
+  b = cast_date_literal(std::move(b));
+  auto copy = [&](const Expression& e) { return c.copy(e); };
+  TW_TRY(Expression a1, copy(a));
+  TW_TRY(Expression a2, copy(a));
+  TW_TRY(Expression a3, copy(a));
+  TW_TRY(Expression b1, copy(b));
+  TW_TRY(Expression b2, copy(b));
+  TW_TRY(Expression b3, copy(b));
+  auto day = [](Expression e) { return call("DAY", exprs(std::move(e))); };
+  auto month_end_day = [&](Expression e) { return day(call("LAST_DAY", exprs(std::move(e)))); };
+  Expression both_ends = make_and(make_binary<K::Eq>(day(std::move(a1)), month_end_day(std::move(a2))),
+                                  make_binary<K::Eq>(day(std::move(b1)), month_end_day(std::move(b2))));
+  Expression fraction =
+      make_binary<K::Div>(make_paren(make_binary<K::Sub>(day(std::move(a3)), day(std::move(b3)))),
+                          make_number_literal(std::string("31.0")));
+  Expression whole = call("DATE_DIFF", exprs(make_string_literal("MONTH"), std::move(b), std::move(a)));
+  return make_binary<K::Add>(
+      std::move(whole),
+      case_when(std::move(both_ends), make_number_literal(std::int64_t{0}), std::move(fraction)));
+}
+
+Result<Expression> months_between_node(Expression node, const NormalizationContext& c) {
+  if (!c.to(DialectSet{D::Snowflake, D::Redshift, D::Trino, D::Presto, D::Athena, D::DuckDB})) return node;
+  auto& m = node.get<K::MonthsBetween>();
+  return months_between_call(call("MONTHS_BETWEEN", exprs(std::move(m.this_), std::move(m.expression))), c);
+}
+
+// TO_DAYS counts 0000-01-01 as day 1 and year 0 as a common year; the
+// proleptic calendars of the other engines make year 0 a leap year, so
+// their count starts at 0001-01-01, which is day 366.
+Result<Expression> to_days_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1) return node;
+  Expression x = std::move(args_of(node)[0]);
+  if (c.to(kMySQLLike)) {
+    Expression days = call("DATEDIFF", exprs(std::move(x), make_string_literal("0000-01-01")));
+    return make_paren(make_binary<K::Add>(std::move(days), make_number_literal(std::int64_t{1})));
+  }
+  auto first_day = [] { return make_string_literal("0001-01-01"); };
+  Expression days;
+  if (c.to(kDuckDB)) {
+    days = call("DATE_DIFF", exprs(make_string_literal("DAY"), make_cast(first_day(), date_type()),
+                                   make_cast(std::move(x), date_type())));
+  } else if (c.to(kTrinoFamily)) {
+    auto via = [](Expression e) { return make_cast(make_cast(std::move(e), timestamp_type()), date_type()); };
+    days = call("DATE_DIFF", exprs(make_string_literal("DAY"), via(first_day()), via(std::move(x))));
+  } else if (c.to(kPgLike)) {
+    days = make_binary<K::Sub>(make_cast(std::move(x), date_type()), make_cast(first_day(), date_type()));
+  } else if (c.to(kSQLite)) {
+    days = sqlite_day_count(std::move(x), first_day());
+  } else {
+    Expression zero = make_string_literal("0000-01-01");
+    return make_paren(make_binary<K::Add>(call("DATEDIFF", exprs(std::move(x), std::move(zero))),
+                                          make_number_literal(std::int64_t{1})));
+  }
+  return make_paren(make_binary<K::Add>(std::move(days), make_number_literal(std::int64_t{366})));
+}
+
+}  // namespace tarnwick::scalar

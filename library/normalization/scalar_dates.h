@@ -1,0 +1,81 @@
+// What the date rules (arithmetic, differences, formats, CONVERT) share:
+// unit arguments read as text and as interval units, the interval shapes
+// the targets write, the date and timestamp casts, and the format-text
+// translation between the four pattern notations.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "error.h"
+#include "expressions/expression.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/shared_records.h"
+#include "normalization/context.h"
+
+namespace tarnwick::scalar {
+
+// ------------------------------------------------------------ units
+// The text of a unit argument, ASCII upper-cased: a string literal's text,
+// an identifier's, column's or variable's name; empty for anything else
+// and for a text that is not one word (it could not be written bare).
+std::string unit_text(const Expression& e);
+// The interval unit a full unit name spells (YEAR ... NANOSECOND); none
+// for any other text.
+std::optional<ast::IntervalUnit> interval_unit_of(std::string_view text);
+// The unit a text names, read as DAY when it names none.
+ast::IntervalUnit interval_unit_or_day(std::string_view text);
+std::string_view interval_unit_keyword(ast::IntervalUnit unit);
+Expression unit_identifier(std::string_view text);
+
+// ------------------------------------------------------------ intervals
+// INTERVAL amount UNIT (the amount an expression).
+Expression value_interval(Expression amount, ast::IntervalUnit unit);
+// INTERVAL 'text' with the unit inside the text.
+Expression text_interval(std::string text);
+// The interval of `amount` units for targets that read the unit inside the
+// text: INTERVAL '5 DAY' for a literal amount, INTERVAL '1 DAY' * amount
+// for any other, so that a column amount keeps its value.
+Expression amount_text_interval(Expression amount, std::string_view unit_keyword);
+// Whether an integer-literal amount times k leaves 64 bits (the caller then
+// keeps its call rather than write a wrong product).
+bool scale_overflows(const Expression& amount, std::int64_t k);
+
+// ------------------------------------------------------------ types and casts
+ast::DataType date_type();
+ast::DataType timestamp_type();
+bool is_string_literal(const Expression& e);
+// CAST(e AS t) for a string literal; any other `e` unchanged.
+Expression cast_if_string(Expression e, ast::DataType t);
+// CAST(CAST(e AS inner) AS DATE) for a string literal; others unchanged.
+Expression date_via_if_string(Expression e, ast::DataType inner);
+// CAST('text' AS DATE) for a string or DATE literal; others unchanged.
+Expression cast_date_literal(Expression e);
+// `e` when it already is a cast to `t`, else CAST(e AS t).
+Expression ensure_cast(Expression e, const ast::DataType& t);
+Expression try_cast(Expression e, ast::DataType t);
+
+// ------------------------------------------------------------ formats
+// JavaParse writes pattern letters without padding ("d/M/yyyy"), which
+// read one or two digits where the padded letters demand two.
+enum class FormatStyle : std::uint8_t { Strftime, MySQL, Java, Template, Snowflake, JavaParse };
+struct ConvertedFormat {
+  std::string text;
+  // False when a token had no equivalent in the target notation (it was
+  // copied as it was).
+  bool exact = true;
+};
+// A format text translated token by token: whole known tokens only, quoted
+// text kept as literal text in the target's notation.
+ConvertedFormat convert_format(std::string_view text, FormatStyle from, FormatStyle to);
+// The converted format of a string-literal argument as a new literal;
+// Unsupported under strict when the format is not a literal or holds a
+// token without an equivalent; otherwise the nearest form (none for a
+// non-literal: the caller keeps what it has).
+Result<std::optional<Expression>> converted_format_arg(const Expression& format, FormatStyle from,
+                                                       FormatStyle to, std::string_view function,
+                                                       const NormalizationContext& c);
+
+}  // namespace tarnwick::scalar

@@ -1,0 +1,682 @@
+// Scalar rules for dates as text and back (formatting and parsing calls),
+// Unix epochs and time zones, and the translation of format patterns
+// between the four notations: strftime ("%Y"), MySQL ("%Y" with "%i"
+// minutes), Java pattern letters ("yyyy") and templates ("YYYY", "HH24").
+// Patterns are translated token by token: a whole token the table knows
+// becomes its counterpart, quoted text stays literal text, and a token
+// without a counterpart is refused under strict (copied otherwise).
+#include <string>
+#include <utility>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "expressions/nodes/queries.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/formats.h"
+#include "normalization/helpers.h"
+#include "normalization/scalar_dates.h"
+#include "normalization/scalar_rules.h"
+#include "text.h"
+#include "tree/build.h"
+
+namespace tarnwick::scalar {
+
+using K = Kind;
+using DT = ast::DataType;
+using namespace norm;
+
+// ------------------------------------------------------------ format translation
+
+namespace {
+
+// One date or time field and its token in each notation (strftime, MySQL,
+// Java, template, Snowflake); an empty token has no counterpart. Rows after the first
+// for a field are further spellings that are read but never written.
+struct FieldToken {
+  std::uint8_t field;
+  std::string_view token[5];
+};
+constexpr FieldToken kFieldTokens[] = {
+    {0, {"%Y", "%Y", "yyyy", "YYYY", "YYYY"}},
+    {1, {"%y", "%y", "yy", "YY", "YY"}},
+    {2, {"%m", "%m", "MM", "MM", "MM"}},
+    {3, {"%-m", "%c", "M", "FMMM", ""}},
+    {4, {"%B", "%M", "MMMM", "FMMonth", "MMMM"}},
+    {5, {"%b", "%b", "MMM", "Mon", "MON"}},
+    {6, {"%d", "%d", "dd", "DD", "DD"}},
+    {7, {"%-d", "%e", "d", "FMDD", ""}},
+    {8, {"%j", "%j", "DDD", "DDD", ""}},
+    {9, {"%A", "%W", "EEEE", "FMDay", ""}},
+    {10, {"%a", "%a", "EEE", "Dy", "DY"}},
+    {11, {"%H", "%H", "HH", "HH24", "HH24"}},
+    {12, {"%-H", "%k", "H", "FMHH24", ""}},
+    {13, {"%I", "%h", "hh", "HH12", "HH12"}},
+    {14, {"%-I", "%l", "h", "FMHH12", ""}},
+    {15, {"%M", "%i", "mm", "MI", "MI"}},
+    {16, {"%-M", "", "m", "FMMI", ""}},
+    {17, {"%S", "%S", "ss", "SS", "SS"}},
+    {18, {"%-S", "", "s", "FMSS", ""}},
+    {19, {"%f", "%f", "SSSSSS", "US", "FF6"}},
+    {20, {"%p", "%p", "a", "AM", "AM"}},
+    {21, {"%Z", "", "z", "TZ", ""}},
+    {22, {"%z", "", "Z", "OF", ""}},
+    {17, {"", "%s", "", "", ""}},
+    {13, {"", "%I", "", "", ""}},
+    {7, {"%e", "", "", "", ""}},
+};
+
+// Shorthands read as the tokens they stand for.
+struct Shorthand {
+  std::string_view token;
+  std::string_view expansion;  // in the same notation
+};
+constexpr Shorthand kShorthands[] = {{"%F", "%Y-%m-%d"}, {"%T", "%H:%M:%S"}};
+constexpr Shorthand kMySQLShorthands[] = {{"%T", "%H:%i:%S"}, {"%F", "%Y-%m-%d"}};
+
+std::size_t index_of(FormatStyle s) {
+  return s == FormatStyle::JavaParse ? index_of(FormatStyle::Java) : static_cast<std::size_t>(s);
+}
+
+// The field written in place of a padded one when parsing (two-digit
+// month, day, hours, minutes and seconds read as one or two digits).
+std::uint8_t parse_field(std::uint8_t field, FormatStyle to) {
+  if (to != FormatStyle::JavaParse) return field;
+  switch (field) {
+    case 2:
+    case 6:
+    case 11:
+    case 13:
+    case 15:
+    case 17:
+      return field + 1;
+    default:
+      return field;
+  }
+}
+
+const FieldToken* row_for_token(std::string_view token, FormatStyle from) {
+  for (const FieldToken& row : kFieldTokens) {
+    if (!row.token[index_of(from)].empty() && row.token[index_of(from)] == token) return &row;
+  }
+  return nullptr;
+}
+
+std::string_view token_for_field(std::uint8_t field, FormatStyle to) {
+  field = parse_field(field, to);
+  for (const FieldToken& row : kFieldTokens) {
+    if (row.field == field && !row.token[index_of(to)].empty()) return row.token[index_of(to)];
+  }
+  return {};
+}
+
+bool is_letter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
+
+// Writes literal text in the target notation.
+class FormatWriter {
+ public:
+  explicit FormatWriter(FormatStyle to) : to_(to) {}
+  void literal(char ch) {
+    switch (to_) {
+      case FormatStyle::Strftime:
+      case FormatStyle::MySQL:
+        out_ += ch == '%' ? std::string_view("%%") : std::string_view(&ch, 1);
+        return;
+      case FormatStyle::Java:
+      case FormatStyle::JavaParse:
+        if (is_letter(ch)) return quoted(ch, '\'');
+        close();
+        out_ += ch == '\'' ? std::string_view("''") : std::string_view(&ch, 1);
+        return;
+      case FormatStyle::Template:
+      case FormatStyle::Snowflake:
+        if (is_letter(ch)) return quoted(ch, '"');
+        close();
+        out_ += ch;
+        return;
+    }
+  }
+  void token(std::string_view t) {
+    close();
+    out_ += t;
+  }
+  std::string finish() {
+    close();
+    return std::move(out_);
+  }
+
+ private:
+  void quoted(char ch, char quote) {
+    if (!open_) out_ += quote;
+    open_ = quote;
+    out_ += ch;
+  }
+  void close() {
+    if (open_) out_ += open_;
+    open_ = 0;
+  }
+  FormatStyle to_;
+  std::string out_;
+  char open_ = 0;
+};
+
+void emit_token(std::string_view token, FormatStyle from, FormatStyle to, FormatWriter& w, bool& exact);
+
+void emit_percent_text(std::string_view text, FormatStyle from, FormatStyle to, FormatWriter& w,
+                       bool& exact) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] != '%' || i + 1 >= text.size()) {
+      if (text[i] == '%') exact = false;
+      w.literal(text[i++]);
+      continue;
+    }
+    if (text[i + 1] == '%') {
+      w.literal('%');
+      i += 2;
+      continue;
+    }
+    const std::size_t len = text[i + 1] == '-' && i + 2 < text.size() ? 3 : 2;
+    emit_token(text.substr(i, len), from, to, w, exact);
+    i += len;
+  }
+}
+
+void emit_token(std::string_view token, FormatStyle from, FormatStyle to, FormatWriter& w, bool& exact) {
+  for (const Shorthand& s : from == FormatStyle::MySQL ? std::span<const Shorthand>(kMySQLShorthands)
+                                                       : std::span<const Shorthand>(kShorthands)) {
+    if (from != FormatStyle::Java && s.token == token)
+      return emit_percent_text(s.expansion, from, to, w, exact);
+  }
+  if (const FieldToken* row = row_for_token(token, from)) {
+    if (std::string_view t = token_for_field(row->field, to); !t.empty()) return w.token(t);
+  }
+  exact = false;
+  w.token(token);
+}
+
+}  // namespace
+
+ConvertedFormat convert_format(std::string_view text, FormatStyle from, FormatStyle to) {
+  FormatWriter w(to);
+  bool exact = true;
+  if (from != FormatStyle::Java) {
+    emit_percent_text(text, from, to, w, exact);
+    return {w.finish(), exact};
+  }
+  for (std::size_t i = 0; i < text.size();) {
+    const char ch = text[i];
+    if (ch == '\'') {
+      // Quoted literal text; '' is one quote, inside or outside quotes.
+      if (i + 1 < text.size() && text[i + 1] == '\'') {
+        w.literal('\'');
+        i += 2;
+        continue;
+      }
+      for (++i; i < text.size(); ++i) {
+        if (text[i] == '\'' && i + 1 < text.size() && text[i + 1] == '\'') {
+          w.literal('\'');
+          ++i;
+        } else if (text[i] == '\'') {
+          break;
+        } else {
+          w.literal(text[i]);
+        }
+      }
+      ++i;
+      continue;
+    }
+    if (!is_letter(ch)) {
+      w.literal(ch);
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && text[end] == ch) ++end;
+    emit_token(text.substr(i, end - i), from, to, w, exact);
+    i = end;
+  }
+  return {w.finish(), exact};
+}
+
+Result<std::optional<Expression>> converted_format_arg(const Expression& format, FormatStyle from,
+                                                       FormatStyle to, std::string_view function,
+                                                       const NormalizationContext& c) {
+  const std::string* text = plain_string_text(format);
+  if (!text) {
+    if (c.strict) return refusal(c, std::string(function) + " with a non-literal format");
+    return std::optional<Expression>();
+  }
+  ConvertedFormat converted = convert_format(*text, from, to);
+  if (!converted.exact && c.strict)
+    return refusal(c, std::string(function) + " with the format '" + *text + "'");
+  return std::optional<Expression>(make_string_literal(std::move(converted.text)));
+}
+
+namespace {
+
+constexpr DialectSet kJavaReadDateFormat{D::MySQL, D::Hive, D::Spark, D::Databricks, D::SingleStore};
+constexpr DialectSet kTsql{D::TSQL};
+constexpr DialectSet kDorisStarRocks{D::Doris, D::StarRocks};
+constexpr DialectSet kDuckTsqlOracle{D::DuckDB, D::TSQL, D::Oracle};
+constexpr DialectSet kMySQLSingleStore{D::MySQL, D::SingleStore};
+constexpr DialectSet kMySQLFormatSources{D::MySQL, D::SingleStore, D::Doris, D::StarRocks, D::TiDB};
+constexpr DialectSet kSnowflakeDuckdb{D::Snowflake, D::DuckDB};
+constexpr DialectSet kTrinoPrestoSet{D::Trino, D::Presto};
+constexpr DialectSet kRedshiftOracle{D::Redshift, D::Oracle};
+constexpr DialectSet kFromUnixtimeNames{D::Hive, D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena};
+constexpr DialectSet kPgDuck{D::PostgreSQL, D::DuckDB};
+
+// The format argument translated, or as it was where the notation does not
+// change; a non-literal or untranslatable format is refused under strict.
+Result<Expression> format_for(Expression format, FormatStyle from, FormatStyle to, std::string_view function,
+                              const NormalizationContext& c) {
+  if (from == to) return format;
+  TW_TRY(std::optional<Expression> converted, converted_format_arg(format, from, to, function, c));
+  return converted ? std::move(*converted) : std::move(format);
+}
+
+Expression timestamp_tz_cast(Expression x, bool zone) {
+  DT::Timestamp t;
+  t.timezone = zone;
+  return make_cast(std::move(x), DT{t});
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ formatting
+
+Result<Expression> date_format_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) < 2) return node;
+  auto& a = args_of(node);
+  if (c.from(kTrinoFamily)) {
+    if (!c.to(DialectSet{D::Trino, D::Presto, D::Athena, D::Hive, D::Spark, D::Databricks, D::DuckDB,
+                         D::BigQuery}))
+      return node;
+    Expression value = std::move(a[0]);
+    Expression format = std::move(a[1]);
+    if (c.to(kTrinoFamily)) {
+      if (const std::string* t = plain_string_text(format))
+        format = make_string_literal(mysql_time_to_t_shorthand(*t));
+      return call("DATE_FORMAT", exprs(std::move(value), std::move(format)));
+    }
+    const FormatStyle to = c.to(kHiveFamily) ? FormatStyle::Java : FormatStyle::Strftime;
+    TW_TRY(Expression f, format_for(std::move(format), FormatStyle::MySQL, to, "DATE_FORMAT", c));
+    if (c.to(kHiveFamily)) return call("DATE_FORMAT", exprs(std::move(value), std::move(f)));
+    if (c.to(kDuckDB)) return call("STRFTIME", exprs(std::move(value), std::move(f)));
+    return call("FORMAT_DATE", exprs(std::move(f), std::move(value)));
+  }
+  if (c.to(kJavaReadDateFormat)) return node;
+  if (!c.to(DialectSet{D::PostgreSQL, D::Redshift, D::BigQuery, D::DuckDB, D::Trino, D::Presto, D::Athena}))
+    return node;
+  Expression value = std::move(a[0]);
+  Expression format = std::move(a[1]);
+  const bool java = c.from(kHiveFamily);
+  if (c.to(kTrinoFamily) && !java) return call("DATE_FORMAT", exprs(std::move(value), std::move(format)));
+  if (java) {
+    if (is_string_literal(value)) {
+      if (c.to(kDuckDB) || c.to(kTrinoFamily)) value = make_cast(std::move(value), timestamp_type());
+      if (c.to(kBigQuery)) value = make_cast(std::move(value), custom_type("DATETIME"));
+    } else if (c.to(kTrinoFamily)) {
+      // A date reads as midnight: DATE_FORMAT needs a timestamp there.
+      if (value.is(K::Literal)) value = cast_date_literal(std::move(value));
+      if (const auto* cast = value.get_if<K::Cast>(); cast && cast->to == date_type())
+        value = make_cast(std::move(value), timestamp_type());
+    }
+  }
+  const FormatStyle to = c.to(kPgRedshift)    ? FormatStyle::Template
+                         : c.to(kTrinoFamily) ? FormatStyle::MySQL
+                                              : FormatStyle::Strftime;
+  // Java-family sources write pattern letters, MySQL-family sources MySQL
+  // codes; elsewhere a text with "%" is read as MySQL codes.
+  const std::string* format_text = plain_string_text(format);
+  const bool percent = c.from(kMySQLFormatSources) ||
+                       (!c.from(kHiveFamily) && format_text && format_text->find('%') != std::string::npos);
+  const FormatStyle from = percent ? FormatStyle::MySQL : FormatStyle::Java;
+  TW_TRY(Expression f, format_for(std::move(format), from, to, "DATE_FORMAT", c));
+  if (c.to(kPgRedshift)) return call("TO_CHAR", exprs(std::move(value), std::move(f)));
+  if (c.to(kBigQuery)) return call("FORMAT_DATE", exprs(std::move(f), std::move(value)));
+  if (c.to(kDuckDB)) return call("STRFTIME", exprs(std::move(value), std::move(f)));
+  return call("DATE_FORMAT", exprs(std::move(value), std::move(f)));
+}
+
+Result<Expression> date_parse_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) < 2 || !c.from(kTrinoFamily)) return node;
+  if (!c.to(DialectSet{D::Trino, D::Presto, D::Athena, D::Spark, D::Databricks, D::Hive, D::DuckDB}))
+    return node;
+  auto& a = args_of(node);
+  if (!is_string_literal(a[1]) && !c.to(kDuckDB)) {
+    if (c.to(kTrinoFamily)) return node;
+    return refuse_normalization(std::move(node), c.strict, c.target, "DATE_PARSE with a non-literal format");
+  }
+  Expression x = std::move(a[0]);
+  Expression f = std::move(a[1]);
+  if (c.to(kTrinoFamily))
+    return call("DATE_PARSE",
+                exprs(std::move(x), make_string_literal(mysql_time_to_t_shorthand(*plain_string_text(f)))));
+  if (c.to(kHive) &&
+      (is_mysql_default_datetime_format(*plain_string_text(f)) || is_iso_date_format(*plain_string_text(f))))
+    return make_cast(std::move(x), timestamp_type());
+  const FormatStyle to = c.to(kDuckDB) ? FormatStyle::Strftime : FormatStyle::JavaParse;
+  TW_TRY(Expression converted, format_for(std::move(f), FormatStyle::MySQL, to, "DATE_PARSE", c));
+  return call(c.to(kDuckDB) ? "STRPTIME" : "TO_TIMESTAMP", exprs(std::move(x), std::move(converted)));
+}
+
+Result<Expression> strftime_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  auto& a = args_of(node);
+  const bool sqlite = c.from(kSQLite);
+  Expression v = std::move(a[sqlite ? 1 : 0]);
+  Expression f = std::move(a[sqlite ? 0 : 1]);
+  if (c.to(kDuckDB)) {
+    if (sqlite) return call("STRFTIME", exprs(make_cast(std::move(v), timestamp_type()), std::move(f)));
+    a[0] = std::move(v);
+    a[1] = std::move(f);
+    return node;
+  }
+  if (c.to(kBigQuery)) {
+    if (const std::string* t = plain_string_text(f)) f = make_string_literal(shorten_strftime_format(*t));
+    return call("FORMAT_DATE", exprs(std::move(f), std::move(v)));
+  }
+  struct Target {
+    DialectSet dialects;
+    std::string_view name;
+    FormatStyle style;
+  };
+  static constexpr Target kTargets[] = {
+      {kPgRedshift, "TO_CHAR", FormatStyle::Template},
+      {kHiveFamily, "DATE_FORMAT", FormatStyle::Java},
+      {kTrinoFamily, "DATE_FORMAT", FormatStyle::MySQL},
+      {kTsqlFamily, "FORMAT", FormatStyle::Java},
+  };
+  for (const Target& t : kTargets) {
+    if (!c.to(t.dialects)) continue;
+    if (t.style == FormatStyle::Java && !is_string_literal(f) && !c.strict)
+      return call(t.name, exprs(std::move(v), pattern_format_of_expression(f)));
+    TW_TRY(Expression converted, format_for(std::move(f), FormatStyle::Strftime, t.style, "STRFTIME", c));
+    return call(t.name, exprs(std::move(v), std::move(converted)));
+  }
+  a[sqlite ? 1 : 0] = std::move(v);
+  a[sqlite ? 0 : 1] = std::move(f);
+  return node;
+}
+
+Result<Expression> strptime_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  auto& a = args_of(node);
+  if (c.to(kBigQuery)) {
+    Expression x = std::move(a[0]);
+    Expression f = std::move(a[1]);
+    if (const std::string* t = plain_string_text(f)) f = make_string_literal(shorten_strftime_format(*t));
+    return call("PARSE_TIMESTAMP", exprs(std::move(f), std::move(x)));
+  }
+  if (!c.to(kTrinoFamily) && !c.to(kHiveFamily)) return node;
+  if (c.to(kHive) && !is_string_literal(a[1]))
+    return refuse_normalization(std::move(node), c.strict, c.target, "STRPTIME with a non-literal format");
+  const FormatStyle to = c.to(kTrinoFamily) ? FormatStyle::MySQL : FormatStyle::JavaParse;
+  Expression x = std::move(a[0]);
+  TW_TRY(Expression f, format_for(std::move(a[1]), FormatStyle::Strftime, to, "STRPTIME", c));
+  if (c.to(kTrinoFamily)) return call("DATE_PARSE", exprs(std::move(x), std::move(f)));
+  if (c.to(kSparkDatabricks)) return call("TO_TIMESTAMP", exprs(std::move(x), std::move(f)));
+  return make_cast(call("FROM_UNIXTIME", exprs(call("UNIX_TIMESTAMP", exprs(std::move(x), std::move(f))))),
+                   timestamp_type());
+}
+
+Result<Expression> str_to_date_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  auto& a = args_of(node);
+  if (c.to(kTrinoPrestoSet)) {
+    bool has_time = false;
+    if (const std::string* t = plain_string_text(a[1])) {
+      for (std::string_view token : {"%H", "%T", "%M", "%S", "%I", "%p"})
+        has_time = has_time || t->find(token) != std::string::npos;
+    }
+    Expression parsed = call("DATE_PARSE", exprs(std::move(a[0]), std::move(a[1])));
+    return has_time ? std::move(parsed) : make_cast(std::move(parsed), date_type());
+  }
+  if (!c.to(kPgRedshift)) return node;
+  const FormatStyle from = c.from(kMySQLFormatSources) ? FormatStyle::MySQL : FormatStyle::Strftime;
+  Expression x = std::move(a[0]);
+  TW_TRY(Expression f, format_for(std::move(a[1]), from, FormatStyle::Template, "STR_TO_DATE", c));
+  return make_cast(call("TO_DATE", exprs(std::move(x), std::move(f))), timestamp_type());
+}
+
+Result<Expression> str_to_time_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  auto& a = args_of(node);
+  const std::string* text = plain_string_text(a[1]);
+  // A format held in a column or computed cannot become the node's fixed
+  // format text without changing what is parsed.
+  if (!text)
+    return refuse_normalization(std::move(node), c.strict, c.target, "STR_TO_TIME with a non-literal format");
+  ast::StrToTime s;
+  s.this_ = std::move(a[0]);
+  s.format = *text;
+  return Expression::make<K::StrToTime>(std::move(s));
+}
+
+Result<Expression> to_date_call(Expression node, const NormalizationContext& c) {
+  const std::size_t n = arity(node);
+  if (n < 1 || n > 2) return node;
+  auto& a = args_of(node);
+  if (n == 1 && c.from(kDorisStarRocks)) {
+    if (c.to(kDuckTsqlOracle)) return make_cast(std::move(a[0]), date_type());
+    if (c.to(kMySQLSingleStore)) return call("DATE", exprs(std::move(a[0])));
+    return call("TO_DATE", exprs(std::move(a[0])));
+  }
+  if (!c.from(kHiveFamily)) return node;
+  auto iso_date = [&](Expression x) -> Expression {
+    if (c.to(kSnowflake)) return call("TRY_TO_DATE", exprs(std::move(x), make_string_literal("yyyy-mm-DD")));
+    if (c.to(kDuckDB)) return try_cast(std::move(x), date_type());
+    if (c.to(kTrinoFamily)) return make_cast(make_cast(std::move(x), timestamp_type()), date_type());
+    return call("TO_DATE", exprs(std::move(x)));
+  };
+  if (n == 1) return iso_date(std::move(a[0]));
+  const std::string* f = plain_string_text(a[1]);
+  if (!f) {
+    if (c.to(kHiveFamily)) return call("TO_DATE", exprs(std::move(a[0]), std::move(a[1])));
+    return refuse_normalization(call("TO_DATE", exprs(std::move(a[0]), std::move(a[1]))), c.strict, c.target,
+                                "TO_DATE with a non-literal format");
+  }
+  if (*f == "yyyy-MM-dd") return iso_date(std::move(a[0]));
+  Expression x = std::move(a[0]);
+  if (c.to(kTrinoFamily)) {
+    TW_TRY(Expression g, format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::MySQL, "TO_DATE", c));
+    return make_cast(call("DATE_PARSE", exprs(std::move(x), std::move(g))), date_type());
+  }
+  if (c.to(kBigQuery)) {
+    TW_TRY(Expression g, format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Template, "TO_DATE", c));
+    ast::Cast safe;
+    safe.this_ = std::move(x);
+    safe.to = timestamp_type();
+    safe.format = std::move(g);
+    return make_cast(make_safe_cast_node(std::move(safe)), date_type());
+  }
+  if (c.to(kSnowflake)) {
+    // Snowflake reads "mm" as months: the letters are translated too.
+    TW_TRY(Expression g,
+           format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Snowflake, "TO_DATE", c));
+    return call("TRY_TO_DATE", exprs(std::move(x), std::move(g)));
+  }
+  if (c.to(kDuckDB)) {
+    TW_TRY(Expression g, format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Strftime, "TO_DATE", c));
+    return make_cast(make_cast(call("TRY_STRPTIME", exprs(std::move(x), std::move(g))), timestamp_type()),
+                     date_type());
+  }
+  return call("TO_DATE", exprs(std::move(x), std::move(a[1])));
+}
+
+Result<Expression> to_timestamp_call(Expression node, const NormalizationContext& c) {
+  const std::size_t n = arity(node);
+  auto& a = args_of(node);
+  if (n == 1) {
+    if (c.from(kHiveFamily)) return make_cast(std::move(a[0]), timestamp_type());
+    if (!c.from(kDuckDB)) return node;
+    if (c.to(kBigQuery)) return call("TIMESTAMP_SECONDS", exprs(std::move(a[0])));
+    if (c.to(kFromUnixtimeNames)) return call("FROM_UNIXTIME", exprs(std::move(a[0])));
+    return node;
+  }
+  if (n != 2 || !c.from(kHiveFamily) || !c.to(kDuckDB)) return node;
+  Expression x = std::move(a[0]);
+  TW_TRY(Expression f,
+         format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Strftime, "TO_TIMESTAMP", c));
+  return call("STRPTIME", exprs(std::move(x), std::move(f)));
+}
+
+Result<Expression> monthname_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1 || !c.to(kMySQL)) return node;
+  return call("DATE_FORMAT", exprs(std::move(args_of(node)[0]), make_string_literal("%M")));
+}
+
+Result<Expression> formatdatetime_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) < 2 || !c.to(kMySQL)) return node;
+  return renamed(std::move(node), "DATE_FORMAT");
+}
+
+// ------------------------------------------------------------ epochs
+
+Result<Expression> epoch_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1) return node;
+  if (c.to(kHiveFamily)) return renamed(std::move(node), "UNIX_TIMESTAMP");
+  if (c.to(kTrinoPrestoSet)) return renamed(std::move(node), "TO_UNIXTIME");
+  return renamed(std::move(node), "EPOCH");
+}
+
+Result<Expression> epoch_ms_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1) return node;
+  if (c.to(DialectSet{D::Hive, D::Trino, D::Presto})) {
+    Expression seconds = make_binary<K::Div>(paren_if_arithmetic(std::move(args_of(node)[0])),
+                                             make_number_literal(std::int64_t{1000}));
+    return call("FROM_UNIXTIME", exprs(std::move(seconds)));
+  }
+  if (c.to(kSparkDatabricks)) return renamed(std::move(node), "TIMESTAMP_MILLIS");
+  return rebuilt_upper(std::move(node));
+}
+
+Result<Expression> from_unixtime_call(Expression node, const NormalizationContext& c) {
+  const std::size_t n = arity(node);
+  auto& a = args_of(node);
+  if (n == 1) {
+    if (c.to(kPgDuck)) return call("TO_TIMESTAMP", exprs(std::move(a[0])));
+    if (c.to(kRedshift)) {
+      ast::Literal epoch{ast::Literal::Timestamp{"epoch"}};
+      Expression seconds =
+          make_binary<K::Mul>(paren_if_arithmetic(std::move(a[0])), text_interval("1 SECOND"));
+      return make_paren(
+          make_binary<K::Add>(Expression::make<K::Literal>(std::move(epoch)), std::move(seconds)));
+    }
+    if (c.to(kSparkDatabricks) && c.from(kTrinoFamily))
+      return make_cast(call("FROM_UNIXTIME", exprs(std::move(a[0]))), timestamp_type());
+    return node;
+  }
+  if (n != 2 || !c.from(kHiveFamily)) return node;
+  Expression x = std::move(a[0]);
+  if (c.to(kTrinoFamily)) {
+    TW_TRY(Expression f,
+           format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::MySQL, "FROM_UNIXTIME", c));
+    return call("DATE_FORMAT", exprs(call("FROM_UNIXTIME", exprs(std::move(x))), std::move(f)));
+  }
+  if (c.to(kDuckDB)) {
+    TW_TRY(Expression f,
+           format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Strftime, "FROM_UNIXTIME", c));
+    return call("STRFTIME", exprs(call("TO_TIMESTAMP", exprs(std::move(x))), std::move(f)));
+  }
+  return call("FROM_UNIXTIME", exprs(std::move(x), std::move(a[1])));
+}
+
+Result<Expression> unix_timestamp_call(Expression node, const NormalizationContext& c) {
+  const std::size_t n = arity(node);
+  auto& a = args_of(node);
+  const bool java = c.from(kHiveFamily);
+  if (n == 1) {
+    if (java && c.to(kTrinoPrestoSet)) {
+      TW_TRY(Expression x2, c.copy(a[0]));
+      Expression parsed =
+          call("TRY", exprs(call("DATE_PARSE", exprs(make_cast(std::move(x2), DT{DT::VarChar{}}),
+                                                     make_string_literal("%Y-%m-%d %H:%i:%s")))));
+      Expression reformatted =
+          call("PARSE_DATETIME",
+               exprs(call("DATE_FORMAT", exprs(std::move(a[0]), make_string_literal("%Y-%m-%d %H:%i:%s"))),
+                     make_string_literal("yyyy-MM-dd HH:mm:ss")));
+      return call("TO_UNIXTIME", exprs(call("COALESCE", exprs(std::move(parsed), std::move(reformatted)))));
+    }
+    if (java && c.to(kDuckDB))
+      return call("EPOCH",
+                  exprs(call("STRPTIME", exprs(std::move(a[0]), make_string_literal("%Y-%m-%d %H:%M:%S")))));
+    if (!java && c.to(kTrinoPrestoSet)) return call("TO_UNIXTIME", exprs(std::move(a[0])));
+    return call("UNIX_TIMESTAMP", exprs(std::move(a[0])));
+  }
+  if (n != 2 || !java || !c.to(kDuckDB)) return node;
+  Expression x = std::move(a[0]);
+  TW_TRY(Expression f,
+         format_for(std::move(a[1]), FormatStyle::Java, FormatStyle::Strftime, "UNIX_TIMESTAMP", c));
+  return call("EPOCH", exprs(call("STRPTIME", exprs(std::move(x), std::move(f)))));
+}
+
+Result<Expression> to_unix_timestamp_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) == 0) return node;
+  return renamed(std::move(node), c.to(kHiveFamily) ? "UNIX_TIMESTAMP" : "TO_UNIX_TIMESTAMP");
+}
+
+Result<Expression> to_unixtime_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1 || !c.to(kHiveFamily)) return node;
+  return renamed(std::move(node), "UNIX_TIMESTAMP");
+}
+
+Result<Expression> from_iso8601_date_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1 || !c.from(kTrinoFamily) || c.to(kTrinoFamily)) return node;
+  return make_cast(std::move(args_of(node)[0]), date_type());
+}
+
+Result<Expression> from_iso8601_timestamp_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1 || !c.from(kTrinoFamily) || c.to(kTrinoFamily)) return node;
+  return timestamp_tz_cast(std::move(args_of(node)[0]), c.to(kSnowflakeDuckdb));
+}
+
+// ------------------------------------------------------------ time zones and the current time
+
+Result<Expression> sysdate_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 0 || c.to(kRedshiftOracle)) return node;
+  if (c.to(kSnowflake)) {
+    node.get<K::Function>().no_parens = false;
+    return node;
+  }
+  if (c.to(kDuckDB))
+    return make_at_time_zone(Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{}),
+                             make_string_literal("UTC"));
+  if (c.to(kVertica)) return renamed(std::move(node), "GETDATE");
+  ast::CurrentTimestamp now;
+  now.sysdate = true;
+  return Expression::make<K::CurrentTimestamp>(std::move(now));
+}
+
+Result<Expression> from_utc_timestamp_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  auto& a = args_of(node);
+  Expression ts = cast_if_string(std::move(a[0]), timestamp_type());
+  Expression tz = std::move(a[1]);
+  if (c.to(kTrinoFamily)) return call("AT_TIMEZONE", exprs(std::move(ts), std::move(tz)));
+  if (c.to(kSparkDatabricks)) return call("FROM_UTC_TIMESTAMP", exprs(std::move(ts), std::move(tz)));
+  if (c.to(kSnowflake))
+    return call("CONVERT_TIMEZONE", exprs(make_string_literal("UTC"), std::move(tz), std::move(ts)));
+  return make_at_time_zone(std::move(ts), std::move(tz));
+}
+
+Result<Expression> to_utc_timestamp_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  auto& a = args_of(node);
+  if (c.to(kBigQuery)) {
+    Expression local =
+        call("TIMESTAMP", exprs(make_cast(std::move(a[0]), custom_type("DATETIME")), std::move(a[1])));
+    return call("DATETIME", exprs(std::move(local), make_string_literal("UTC")));
+  }
+  Expression ts = cast_if_string(std::move(a[0]), timestamp_type());
+  Expression tz = std::move(a[1]);
+  if (c.to(kTrinoFamily))
+    return make_at_time_zone(call("WITH_TIMEZONE", exprs(std::move(ts), std::move(tz))),
+                             make_string_literal("UTC"));
+  if (c.to(kSparkDatabricks)) return call("TO_UTC_TIMESTAMP", exprs(std::move(ts), std::move(tz)));
+  if (c.to(kSnowflake))
+    return call("CONVERT_TIMEZONE", exprs(std::move(tz), make_string_literal("UTC"), std::move(ts)));
+  return make_at_time_zone(make_at_time_zone(std::move(ts), std::move(tz)), make_string_literal("UTC"));
+}
+
+}  // namespace tarnwick::scalar
