@@ -1,0 +1,212 @@
+"""lineage, lineage_at, their schema variants, source_tables and output_columns."""
+
+import collections
+import os
+
+import pytest
+
+import _tarnwick_sql as tw
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
+NODE_KEYS = ["name", "expression", "source", "downstream", "source_name", "source_kind"]
+
+
+def shape(node):
+    """(name, source_kind, source_name, children) of a lineage dict, recursively."""
+    return (node["name"], node["source_kind"], node["source_name"], [shape(c) for c in node["downstream"]])
+
+
+def test_lineage_node_of_aliased_column():
+    node = tw.lineage("x", "SELECT a AS x FROM t")
+    assert list(node) == NODE_KEYS + ["reference_node_name"]
+    assert shape(node) == ("x", "root", "", [("t.a", "table", "t", [])])
+    assert "alias" in node["expression"]
+    assert node["downstream"][0]["source"]["table"]["name"]["name"] == "t"
+
+
+@pytest.mark.parametrize(
+    "call,args,text,reason,column,ordinal",
+    [
+        (tw.lineage, ("a", "SELECT a, a FROM t"), "Cannot resolve column 'a': ambiguous", "ambiguous", "a", None),
+        (tw.lineage, ("b", "SELECT * FROM t1, t2"), None, "indeterminate", "b", None),
+        (tw.lineage, ("b", "SELECT x FROM t"), "Cannot resolve column 'b': not found", "not_found", "b", None),
+        (tw.lineage_at, (5, "SELECT a FROM t"), "Cannot resolve output ordinal 5: not found", "not_found", None, 5),
+        (tw.lineage_at, (1, "SELECT a, *, b FROM t"), None, "indeterminate", None, 1),
+        (tw.lineage, ("b", "SELECT a FROM t UNION ALL SELECT b FROM u"), None, "not_found", "b", None),
+    ],
+)
+def test_resolution_failures(call, args, text, reason, column, ordinal):
+    with pytest.raises(tw.ColumnResolutionError) as caught:
+        call(*args)
+    if text:
+        assert str(caught.value) == text
+    assert (caught.value.reason, caught.value.column, caught.value.ordinal) == (reason, column, ordinal)
+
+
+def test_set_operation_branches():
+    sql = "SELECT a FROM t UNION ALL SELECT b FROM u"
+    node = tw.lineage("a", sql)
+    branches = [(c["name"], c["set_branch"]) for c in node["downstream"]]
+    assert branches == [
+        ("a", {"operator": "union", "ordinal": 0, "all": True}),
+        ("b", {"operator": "union", "ordinal": 1, "all": True}),
+    ]
+    assert "set_branch" not in node
+    assert tw.lineage_at(0, sql)["name"] == "_0"
+    node = tw.lineage("a", "SELECT a FROM t EXCEPT SELECT a FROM u")
+    assert [c["set_branch"]["operator"] for c in node["downstream"]] == ["except", "except"]
+    # A branch whose column hides behind a star is left out.
+    node = tw.lineage("a", "SELECT a FROM t UNION SELECT * FROM u")
+    assert [c["set_branch"]["ordinal"] for c in node["downstream"]] == [0]
+
+
+@pytest.mark.parametrize(
+    "target,sql,expected",
+    [
+        ("c", "WITH c1 AS (SELECT a FROM t) SELECT a AS c FROM c1", ("c", "root", "", [("a", "cte", "c1", [("t.a", "table", "t", [])])])),
+        ("a", "SELECT s.a FROM (SELECT a FROM t) AS s", ("a", "root", "", [("a", "derived_table", "s", [("t.a", "table", "t", [])])])),
+        ("x", "WITH c(x) AS (SELECT a FROM t) SELECT x FROM c", ("x", "root", "", [("x", "cte", "c", [("t.a", "table", "t", [])])])),
+        # The subquery's first output column, traced one scope down.
+        ("m", "SELECT (SELECT max(x) FROM u) AS m FROM t", ("m", "root", "", [("?", "root", "", [("u.x", "table", "u", [])])])),
+        ("a", "SELECT z.a FROM t", ("a", "root", "", [("z.a", "table", "z", [])])),
+        ("a", "SELECT a FROM t, u", ("a", "root", "", [("a", "unknown", "", [])])),
+        ("b", "SELECT * FROM t", ("b", "root", "", [("t.b", "table", "t", [])])),
+        ("*", "SELECT * FROM t, u", ("*", "root", "", [("t.*", "table", "t", []), ("u.*", "table", "u", [])])),
+        # The later alias is not used; the earlier one stands for its expression.
+        ("c", "SELECT a + 1 AS b, b * 2 AS c FROM t", ("c", "root", "", [("t.a", "table", "t", [])])),
+        ("c", "SELECT b * 2 AS c, a + 1 AS b FROM t", ("c", "root", "", [("t.b", "table", "t", [])])),
+        # A call the catalogue does not know still reads its arguments.
+        ("x", "SELECT my_udf(a, b) AS x FROM t", ("x", "root", "", [("t.b", "table", "t", []), ("t.a", "table", "t", [])])),
+    ],
+)
+def test_lineage_trees(target, sql, expected):
+    assert shape(tw.lineage(target, sql)) == expected
+
+
+def test_cte_reference_names_the_outer_node():
+    node = tw.lineage("c", "WITH c1 AS (SELECT a FROM t) SELECT a AS c FROM c1")
+    assert node["downstream"][0]["reference_node_name"] == "c"
+
+
+def test_source_tables():
+    sql = "SELECT a.x + b.y AS z FROM db.t AS a JOIN db.t AS b ON a.k = b.k"
+    assert tw.source_tables("z", sql) == ["t"]
+    assert tw.source_tables("z", "SELECT T.a + u.b AS z FROM T, u") == ["T", "u"]
+    assert tw.source_tables("z", "SELECT 1 AS z") == []
+
+
+@pytest.mark.parametrize(
+    "sql,dialect,expected",
+    [
+        ("SELECT a, b + 1, c AS d FROM t", "generic",
+         [{"kind": "named", "name": "a", "ordinal": 0}, {"kind": "unnamed", "ordinal": 1}, {"kind": "named", "name": "d", "ordinal": 2}]),
+        ("SELECT a, *, b FROM t", "generic",
+         [{"kind": "named", "name": "a", "ordinal": 0}, {"kind": "wildcard", "qualifier": None, "startOrdinal": 1},
+          {"kind": "named", "name": "b", "ordinal": None}]),
+        ("SELECT a, b FROM t UNION BY NAME SELECT b, c FROM u", "duckdb",
+         [{"kind": "named", "name": n, "ordinal": i} for i, n in enumerate("abc")]),
+        ("SELECT a, b FROM t UNION BY NAME SELECT b, c FROM u", "generic",
+         [{"kind": "named", "name": n, "ordinal": i} for i, n in enumerate("ab")]),
+        ("SELECT a, b FROM t INTERSECT BY NAME SELECT b, c FROM u", "duckdb",
+         [{"kind": "named", "name": n, "ordinal": i} for i, n in enumerate("ab")]),
+        ("SELECT a, b FROM t FULL UNION ALL BY NAME SELECT b, c FROM u", "bigquery",
+         [{"kind": "named", "name": n, "ordinal": i} for i, n in enumerate("abc")]),
+        ("SELECT a, b FROM t LEFT UNION ALL BY NAME SELECT b, c FROM u", "bigquery",
+         [{"kind": "named", "name": n, "ordinal": i} for i, n in enumerate("ab")]),
+        ("SELECT a, b FROM t UNION ALL CORRESPONDING SELECT b, c FROM u", "bigquery",
+         [{"kind": "named", "name": "b", "ordinal": 0}]),
+        ("WITH c AS (SELECT a FROM t) SELECT * FROM c", "generic", [{"kind": "named", "name": "a", "ordinal": 0}]),
+    ],
+)
+def test_output_columns(sql, dialect, expected):
+    result = tw.output_columns(sql, dialect)
+    assert list(result) == ["columns", "ordinalComplete"]
+    assert result["columns"] == expected
+    assert result["ordinalComplete"] == all(c["kind"] != "wildcard" for c in expected)
+
+
+@pytest.mark.parametrize(
+    "sql,text",
+    [
+        ("SELECT a, b FROM t UNION ALL BY NAME SELECT b, c FROM u",
+         "BY NAME requires both inputs to expose the same set of output columns"),
+        ("SELECT a, A FROM t UNION ALL BY NAME SELECT a FROM u", "duplicate output column 'A' in name-aligned set operation"),
+        ("SELECT a FROM t UNION ALL BY NAME ON (x) SELECT x FROM u",
+         "column 'x' required by the name-aligned set operation is missing"),
+    ],
+)
+def test_output_columns_name_alignment_errors(sql, text):
+    with pytest.raises(tw.TranspileError, match=text):
+        tw.output_columns(sql, "bigquery")
+
+
+def test_output_columns_of_a_statement_without_query():
+    with pytest.raises(tw.TranspileError, match="output_columns requires a SELECT or set-operation query"):
+        tw.output_columns("DELETE FROM t")
+
+
+def test_schema_variants_expand_stars():
+    schema = {"tables": [{"name": "t", "columns": [{"name": "a", "type": "INT"}, {"name": "b", "type": "TEXT"}]}]}
+    result = tw.output_columns_with_schema("SELECT * FROM t", schema)
+    assert [c.get("name") for c in result["columns"]] == ["a", "b"]
+    node = tw.lineage_at_with_schema(1, "SELECT * FROM t", schema)
+    assert shape(node) == ("b", "root", "", [("t.b", "table", "t", [])])
+    assert tw.lineage_with_schema("a", "SELECT a FROM t", schema)["downstream"][0]["name"] == "t.a"
+    with pytest.raises(ValueError, match="Invalid schema object"):
+        tw.lineage_with_schema("a", "SELECT a FROM t", {"tables": 3})
+
+
+def test_argument_and_statement_errors():
+    with pytest.raises(tw.ParseError, match="Expected 1 statement, found 2"):
+        tw.lineage("a", "SELECT a FROM t; SELECT b FROM u")
+    with pytest.raises(ValueError, match="Unknown dialect: nope"):
+        tw.lineage("a", "SELECT a FROM t", "nope")
+    with pytest.raises(TypeError):
+        tw.lineage(1, "SELECT a FROM t")
+    with pytest.raises(OverflowError):
+        tw.lineage_at(-1, "SELECT a FROM t")
+    with pytest.raises(tw.TranspileError, match="column resolution requires a SELECT expression"):
+        tw.lineage("a", "DELETE FROM t")
+
+
+def test_cte_chain_past_the_depth_limit():
+    ctes = ", ".join(["c0 AS (SELECT a FROM t)"] + [f"c{i} AS (SELECT a FROM c{i - 1})" for i in range(1, 70)])
+    with pytest.raises(tw.TranspileError) as caught:
+        tw.lineage("a", f"WITH {ctes} SELECT a FROM c69")
+    assert not isinstance(caught.value, tw.ColumnResolutionError)
+    assert "lineage recursion depth exceeded (>64) \u2014 possible circular CTE reference for scope 'a'" in str(caught.value)
+
+
+def test_equal_calls_give_equal_output():
+    sql = "SELECT * FROM t, u, v AS w, x"
+    assert tw.lineage("*", sql) == tw.lineage("*", sql)
+    assert [c["name"] for c in tw.lineage("*", sql)["downstream"]] == ["t.*", "u.*", "w.*", "x.*"]
+
+
+@pytest.mark.parametrize("name,dialect", [("spider_select.txt", "sqlite"), ("gretel_select.txt", "mysql")])
+def test_select_corpora_lineage(name, dialect):
+    with open(os.path.join(DATA, name), encoding="utf-8") as corpus:
+        statements = [line.rstrip("\n") for line in corpus if line.strip()]
+    counts = collections.Counter()
+    for sql in statements:
+        try:
+            columns = tw.output_columns(sql, dialect)["columns"]
+        except (tw.ParseError, tw.TranspileError):
+            counts["no_columns"] += 1
+            continue
+        for ordinal in range(len(columns)):
+            try:
+                node = tw.lineage_at(ordinal, sql, dialect)
+                assert node["source_kind"] == "root"
+                counts["traced"] += 1
+            except tw.ColumnResolutionError:
+                counts["unresolved"] += 1
+        for column in columns:
+            if column["kind"] == "named":
+                try:
+                    tw.lineage(column["name"], sql, dialect)
+                    counts["named"] += 1
+                except tw.ColumnResolutionError:
+                    counts["named_unresolved"] += 1
+    print(name, dict(counts))
+    assert counts["traced"] > len(statements)
