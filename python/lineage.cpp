@@ -69,10 +69,12 @@ PyObject* node_dict(const LineageNode& node) {
       !set_item(dict.get(), "source_kind", new_text(lineage_source_kind_text(node.source_kind)))) {
     return nullptr;
   }
-  if (node.source_alias && !set_item(dict.get(), "source_alias", new_text(*node.source_alias))) return nullptr;
+  if (node.source_alias && !set_item(dict.get(), "source_alias", new_text(*node.source_alias)))
+    return nullptr;
   if (node.set_branch) {
     PyRef branch(PyDict_New());
-    if (!branch || !set_item(branch.get(), "operator", new_text(lineage_set_operator_text(node.set_branch->op))) ||
+    if (!branch ||
+        !set_item(branch.get(), "operator", new_text(lineage_set_operator_text(node.set_branch->op))) ||
         !set_item(branch.get(), "ordinal", PyLong_FromUnsignedLongLong(node.set_branch->ordinal)) ||
         !set_item(branch.get(), "all", PyBool_FromLong(node.set_branch->all)) ||
         !set_item(dict.get(), "set_branch", branch.release())) {
@@ -89,7 +91,8 @@ PyObject* column_dict(const OutputColumn& column) {
   bool ok = true;
   switch (column.kind) {
     case OutputColumnKind::Named:
-      ok = set_item(dict.get(), "kind", new_text("named")) && set_item(dict.get(), "name", optional_text(column.name)) &&
+      ok = set_item(dict.get(), "kind", new_text("named")) &&
+           set_item(dict.get(), "name", optional_text(column.name)) &&
            set_item(dict.get(), "ordinal", optional_int(column.ordinal));
       break;
     case OutputColumnKind::Unnamed:
@@ -156,7 +159,8 @@ std::optional<ColumnTarget> read_target(const char* function, PyObject* value, b
     return ColumnTarget{std::string(*column), std::nullopt};
   }
   if (!PyLong_Check(value)) {
-    PyErr_Format(PyExc_TypeError, "%s() argument 'ordinal' must be int, not %s", function, Py_TYPE(value)->tp_name);
+    PyErr_Format(PyExc_TypeError, "%s() argument 'ordinal' must be int, not %s", function,
+                 Py_TYPE(value)->tp_name);
     return std::nullopt;
   }
   const unsigned long long number = PyLong_AsUnsignedLongLong(value);
@@ -190,8 +194,8 @@ PyObject* lineage_call(const Parameters& params, bool by_ordinal, bool with_sche
   return out ? out : conversion_failed();
 }
 
-PyObject* output_columns_call(const Parameters& params, bool with_schema, PyObject* const* args, Py_ssize_t nargs,
-                              PyObject* kwnames) {
+PyObject* output_columns_call(const Parameters& params, bool with_schema, PyObject* const* args,
+                              Py_ssize_t nargs, PyObject* kwnames) {
   const char* function = params.function;
   PyObject* bound[3] = {nullptr, nullptr, nullptr};
   if (!bind_arguments(params, args, nargs, kwnames, bound)) return nullptr;
@@ -251,7 +255,8 @@ PyObject* py_output_columns(PyObject*, PyObject* const* args, Py_ssize_t nargs, 
 }
 
 // output_columns_with_schema(sql, schema, dialect="generic")
-PyObject* py_output_columns_with_schema(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+PyObject* py_output_columns_with_schema(PyObject*, PyObject* const* args, Py_ssize_t nargs,
+                                        PyObject* kwnames) {
   static constexpr const char* kNames[] = {"sql", "schema", "dialect"};
   static constexpr Parameters kParams = parameters("output_columns_with_schema", kNames, 3, 2);
   return output_columns_call(kParams, true, args, nargs, kwnames);

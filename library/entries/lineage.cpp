@@ -38,8 +38,8 @@ Result<std::vector<std::string>> source_tables_of_sql(std::string_view sql, Dial
   return std::vector<std::string>(names.begin(), names.end());
 }
 
-Result<OutputColumns> output_columns_of_sql(std::string_view sql, DialectType dialect, const SchemaLookup* schema,
-                                            bool use_schema) {
+Result<OutputColumns> output_columns_of_sql(std::string_view sql, DialectType dialect,
+                                            const SchemaLookup* schema, bool use_schema) {
   Result<Expression> query = prepared(sql, dialect, schema, use_schema);
   if (!query.ok()) return std::move(query).error();
   return query_output_columns(*query, rules_of(dialect));

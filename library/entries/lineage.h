@@ -24,7 +24,7 @@ Result<LineageNode> lineage_of_sql(std::string_view sql, DialectType dialect, co
 Result<std::vector<std::string>> source_tables_of_sql(std::string_view sql, DialectType dialect,
                                                       const std::string& column);
 
-Result<OutputColumns> output_columns_of_sql(std::string_view sql, DialectType dialect, const SchemaLookup* schema,
-                                            bool use_schema);
+Result<OutputColumns> output_columns_of_sql(std::string_view sql, DialectType dialect,
+                                            const SchemaLookup* schema, bool use_schema);
 
 }  // namespace tarnwick

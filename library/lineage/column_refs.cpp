@@ -17,9 +17,9 @@ namespace {
 
 // Nodes whose columns are not this level's: queries and the sources and
 // predicates that hold one, table references and stars.
-constexpr KindSet kNotEntered{Kind::Select, Kind::Union,  Kind::Intersect, Kind::Except, Kind::Subquery,
-                              Kind::Values, Kind::Table,  Kind::Star,      Kind::Exists, Kind::Pivot,
-                              Kind::Unpivot};
+constexpr KindSet kNotEntered{Kind::Select,   Kind::Union,  Kind::Intersect, Kind::Except,
+                              Kind::Subquery, Kind::Values, Kind::Table,     Kind::Star,
+                              Kind::Exists,   Kind::Pivot,  Kind::Unpivot};
 
 // Dialects where SAFE.f(...) is a call of f that returns NULL on error.
 constexpr DialectSet kSafeMethodPrefix{DialectType::BigQuery};
@@ -27,7 +27,8 @@ constexpr DialectSet kSafeMethodPrefix{DialectType::BigQuery};
 bool is_safe_receiver(const Expression& receiver) {
   if (const auto* column = receiver.get_if<Kind::Column>())
     return !column->table && !column->name.quoted && word_equal(column->name.name, "safe");
-  if (const auto* id = receiver.get_if<Kind::Identifier>()) return !id->quoted && word_equal(id->name, "safe");
+  if (const auto* id = receiver.get_if<Kind::Identifier>())
+    return !id->quoted && word_equal(id->name, "safe");
   return false;
 }
 

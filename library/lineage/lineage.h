@@ -19,7 +19,14 @@
 
 namespace tarnwick {
 
-enum class LineageSourceKind : std::uint8_t { Root = 0, Table = 1, DerivedTable = 2, Cte = 3, Virtual = 4, Unknown = 5 };
+enum class LineageSourceKind : std::uint8_t {
+  Root = 0,
+  Table = 1,
+  DerivedTable = 2,
+  Cte = 3,
+  Virtual = 4,
+  Unknown = 5
+};
 
 enum class LineageSetOperator : std::uint8_t { Union = 0, Intersect = 1, Except = 2 };
 
@@ -42,6 +49,9 @@ struct LineageNode {
   std::optional<std::string> source_alias;
   std::optional<LineageSetBranch> set_branch;
   LineageSourceKind source_kind = LineageSourceKind::Unknown;
+  // A leaf for a qualifier that names no source of its scope: it reads as a
+  // table column, but no table of that name is read (not written to Python).
+  bool unresolved_qualifier = false;
 
   bool operator==(const LineageNode&) const = default;
 };

@@ -122,7 +122,8 @@ bool query_references_source(const Expression& query, const std::string& key) {
   return found;
 }
 
-std::optional<std::vector<std::string>> schema_table_columns(const SchemaLookup* schema, const std::string& path) {
+std::optional<std::vector<std::string>> schema_table_columns(const SchemaLookup* schema,
+                                                             const std::string& path) {
   if (!schema || path.empty()) return std::nullopt;
   TableColumns found = schema->schema_find_table(path);
   auto* columns = std::get_if<std::vector<std::string>>(&found);
@@ -151,8 +152,9 @@ std::optional<StarColumns> source_star_columns(const FromSourceInfo& source, con
   return out;
 }
 
-std::optional<StarColumns> star_columns(const ast::Identifier* qualifier, const std::vector<FromSourceInfo>& sources,
-                                        const CteColumnMap& map, const SchemaLookup* schema) {
+std::optional<StarColumns> star_columns(const ast::Identifier* qualifier,
+                                        const std::vector<FromSourceInfo>& sources, const CteColumnMap& map,
+                                        const SchemaLookup* schema) {
   if (qualifier) {
     const std::string q = folded_key(*qualifier);
     for (const auto& source : sources) {

@@ -116,9 +116,10 @@ struct Frame {
   unsigned depth;
 };
 
-Result<LineageNode> trace_column(const Trace& t, ColumnTarget target, std::size_t scope, const std::string& scope_name,
-                                 const std::string& source_name, const std::string& reference_name,
-                                 const std::vector<std::size_t>& visible, unsigned depth);
+Result<LineageNode> trace_column(const Trace& t, ColumnTarget target, std::size_t scope,
+                                 const std::string& scope_name, const std::string& source_name,
+                                 const std::string& reference_name, const std::vector<std::size_t>& visible,
+                                 unsigned depth);
 
 LineageSourceKind classify_source_kind(const FlatScope& flat, ScopeKind kind, const std::string& source_name,
                                        const std::string& reference_name) {
@@ -147,7 +148,8 @@ void apply_source_entry(LineageNode& node, const std::string& key, const ScopeSo
   node.source_alias = source.alias;
 }
 
-LineageNode make_source_column_node(const std::string& key, const std::string& column, const ScopeSource& source) {
+LineageNode make_source_column_node(const std::string& key, const std::string& column,
+                                    const ScopeSource& source) {
   LineageNode node;
   node.name = key + "." + column;
   ast::Identifier table;
@@ -169,6 +171,7 @@ LineageNode make_unresolved_column_node(const std::string& q, const std::string&
   node.source = Expression::make<Kind::Table>(std::move(ref));
   node.source_name = q;
   node.source_kind = LineageSourceKind::Table;
+  node.unresolved_qualifier = true;
   return node;
 }
 
@@ -205,7 +208,8 @@ std::vector<std::string> virtual_source_columns(const Expression& e) {
 std::vector<std::string> claimed_columns(const ScopeSource& source) {
   const Expression& e = source.expression;
   if (const auto* unnest = e.get_if<Kind::Unnest>()) return unnest_columns(*unnest);
-  if (const auto* alias = e.get_if<Kind::Alias>(); alias && alias->this_.is(Kind::Unnest)) return alias_columns(*alias);
+  if (const auto* alias = e.get_if<Kind::Alias>(); alias && alias->this_.is(Kind::Unnest))
+    return alias_columns(*alias);
   if (e.is(Kind::Lateral)) return virtual_source_columns(e);
   if (const auto* view = e.get_if<Kind::LateralView>()) {
     std::vector<std::string> out;
@@ -236,7 +240,8 @@ bool is_cte_named(const FlatScope& flat, const std::string& name) {
 
 // The derived child scope whose query is the source's (through parentheses,
 // an alias over a query and a subquery).
-std::optional<std::size_t> derived_scope_of(const Trace& t, const FlatScope& flat, const ScopeSource& source) {
+std::optional<std::size_t> derived_scope_of(const Trace& t, const FlatScope& flat,
+                                            const ScopeSource& source) {
   const Expression* e = &skip_parens(source.expression);
   if (const auto* alias = e->get_if<Kind::Alias>()) e = &alias->this_;
   if (const auto* sub = e->get_if<Kind::Subquery>()) e = &sub->this_;
@@ -265,8 +270,9 @@ std::optional<std::size_t> find_child_scope(const Trace& t, const Frame& f, cons
 
 // Appends what the qualified reference q.column resolves to; a failure
 // that ends the trace is passed on.
-std::optional<Error> trace_qualified_column(const Trace& t, LineageNode& parent, const Frame& f, const std::string& q,
-                                            const std::string& column, const std::string& node_name);
+std::optional<Error> trace_qualified_column(const Trace& t, LineageNode& parent, const Frame& f,
+                                            const std::string& q, const std::string& column,
+                                            const std::string& node_name);
 
 std::optional<Error> trace_unqualified_column(const Trace& t, LineageNode& parent, const Frame& f,
                                               const std::string& column, const std::string& node_name) {
@@ -296,8 +302,9 @@ std::optional<Error> trace_unqualified_column(const Trace& t, LineageNode& paren
 
 // Traces Name(column) in a child scope and appends the result; false when
 // the trace failed (the failure is dropped unless it ends the trace).
-bool trace_into(const Trace& t, LineageNode& parent, const Frame& f, std::size_t child, const std::string& column,
-                const std::string& source_name, const std::string& node_name, std::optional<Error>& stop) {
+bool trace_into(const Trace& t, LineageNode& parent, const Frame& f, std::size_t child,
+                const std::string& column, const std::string& source_name, const std::string& node_name,
+                std::optional<Error>& stop) {
   Result<LineageNode> traced =
       trace_column(t, by_name(column), child, node_name, source_name, node_name, f.visible, f.depth + 1);
   if (!traced.ok()) {
@@ -323,7 +330,8 @@ void trace_virtual_children(const Trace& t, LineageNode& leaf, const Frame& f, c
         const ScopeSource* s = flat.scope.sources.find(name);
         return s && s->kind == SourceKind::Other;
       });
-      if (names.size() == 1) stop = trace_qualified_column(t, leaf, inner, names.front(), ref.column, leaf.name);
+      if (names.size() == 1)
+        stop = trace_qualified_column(t, leaf, inner, names.front(), ref.column, leaf.name);
       continue;
     }
     if (ref.table->name == q) continue;
@@ -331,8 +339,9 @@ void trace_virtual_children(const Trace& t, LineageNode& leaf, const Frame& f, c
   }
 }
 
-std::optional<Error> trace_qualified_column(const Trace& t, LineageNode& parent, const Frame& f, const std::string& q,
-                                            const std::string& column, const std::string& node_name) {
+std::optional<Error> trace_qualified_column(const Trace& t, LineageNode& parent, const Frame& f,
+                                            const std::string& q, const std::string& column,
+                                            const std::string& node_name) {
   const FlatScope& flat = t.arena.scopes[f.scope];
   const SourceMap& sources = flat.scope.sources;
   std::optional<Error> stop;
@@ -350,7 +359,8 @@ std::optional<Error> trace_qualified_column(const Trace& t, LineageNode& parent,
   // 3. A CTE.
   bool cte_visible = flat.scope.cte_sources.contains(resolved);
   if (!cte_visible) {
-    for (std::size_t child : f.visible) cte_visible = cte_visible || is_cte_named(t.arena.scopes[child], resolved);
+    for (std::size_t child : f.visible)
+      cte_visible = cte_visible || is_cte_named(t.arena.scopes[child], resolved);
   }
   if (cte_visible) {
     if (auto child = find_child_scope(t, f, resolved)) {
@@ -389,7 +399,8 @@ std::optional<Error> trace_qualified_column(const Trace& t, LineageNode& parent,
   return std::nullopt;
 }
 
-std::optional<std::size_t> find_projection_by_name(const Trace& t, const ast::Select& select, const std::string& n,
+std::optional<std::size_t> find_projection_by_name(const Trace& t, const ast::Select& select,
+                                                   const std::string& n,
                                                    std::optional<Expression>& synthesized, Error& failure) {
   const std::string key = fold(n, t.dialect);
   const auto columns = select_output_columns(select);
@@ -452,7 +463,8 @@ std::optional<std::size_t> find_projection_by_name(const Trace& t, const ast::Se
   return std::nullopt;
 }
 
-std::optional<std::size_t> find_projection_by_ordinal(const ast::Select& select, std::uint64_t k, Error& failure) {
+std::optional<std::size_t> find_projection_by_ordinal(const ast::Select& select, std::uint64_t k,
+                                                      Error& failure) {
   for (const auto& c : select_output_columns(select)) {
     if (c.column.kind == OutputColumnKind::Wildcard) {
       if (!c.column.ordinal || *c.column.ordinal <= k) {
@@ -476,7 +488,8 @@ Expression narrow_select_source(const Expression& query, const Expression& proje
   return out;
 }
 
-void trace_star_children(const Trace& t, LineageNode& node, const FlatScope& flat, const Expression& star_item) {
+void trace_star_children(const Trace& t, LineageNode& node, const FlatScope& flat,
+                         const Expression& star_item) {
   const Expression* item = &star_item;
   while (const auto* a = item->get_if<Kind::Annotated>()) item = &a->this_;
   const ast::Identifier* q = nullptr;
@@ -513,9 +526,9 @@ Result<LineageNode> trace_select(const Trace& t, const ColumnTarget& target, std
   const auto& select = query.get<Kind::Select>();
   Error failure;
   std::optional<Expression> synthesized;
-  std::optional<std::size_t> index = target.name
-                                         ? find_projection_by_name(t, select, *target.name, synthesized, failure)
-                                         : find_projection_by_ordinal(select, *target.ordinal, failure);
+  std::optional<std::size_t> index =
+      target.name ? find_projection_by_name(t, select, *target.name, synthesized, failure)
+                  : find_projection_by_ordinal(select, *target.ordinal, failure);
   if (!index && !synthesized) return failure;
   const Expression& projection = index ? select.expressions[*index] : *synthesized;
 
@@ -538,7 +551,8 @@ Result<LineageNode> trace_select(const Trace& t, const ColumnTarget& target, std
   for (const Expression* nested : collect_subquery_queries(projection)) {
     for (std::size_t child : flat.subquery_children) {
       if (t.arena.scopes[child].scope.expression != *nested) continue;
-      Result<LineageNode> traced = trace_column(t, by_ordinal(0), child, node.name, {}, {}, visible, depth + 1);
+      Result<LineageNode> traced =
+          trace_column(t, by_ordinal(0), child, node.name, {}, {}, visible, depth + 1);
       if (traced.ok()) {
         node.downstream.push_back(std::move(*traced));
       } else if (ends_trace(traced.error())) {
@@ -594,8 +608,8 @@ LineageSetOperator operator_of(const Expression& query) {
 Result<LineageNode> trace_set_operation(const Trace& t, const ColumnTarget& target, std::size_t scope,
                                         const Expression& query, std::optional<ScopeKind> kind_override,
                                         const std::string& scope_name, const std::string& source_name,
-                                        const std::string& reference_name, const std::vector<std::size_t>& visible,
-                                        unsigned depth) {
+                                        const std::string& reference_name,
+                                        const std::vector<std::size_t>& visible, unsigned depth) {
   const FlatScope& flat = t.arena.scopes[scope];
   const ast::Union& op = *set_operation_of(query);
   const bool star = target.name && fold(*target.name, t.dialect) == "*";
@@ -609,7 +623,8 @@ Result<LineageNode> trace_set_operation(const Trace& t, const ColumnTarget& targ
   std::string name;
   if (star) {
     name = *target.name;
-    if (aligned.aligned && aligned.columns.empty()) return Error::column_resolution(by_ordinal(0), Reason::NotFound);
+    if (aligned.aligned && aligned.columns.empty())
+      return Error::column_resolution(by_ordinal(0), Reason::NotFound);
   } else if (target.name && aligned.aligned) {
     const std::string& n = *target.name;
     ast::Identifier plain;
@@ -697,9 +712,10 @@ Result<LineageNode> trace_set_operation(const Trace& t, const ColumnTarget& targ
   return node;
 }
 
-Result<LineageNode> trace_column(const Trace& t, ColumnTarget target, std::size_t scope, const std::string& scope_name,
-                                 const std::string& source_name, const std::string& reference_name,
-                                 const std::vector<std::size_t>& received, unsigned depth) {
+Result<LineageNode> trace_column(const Trace& t, ColumnTarget target, std::size_t scope,
+                                 const std::string& scope_name, const std::string& source_name,
+                                 const std::string& reference_name, const std::vector<std::size_t>& received,
+                                 unsigned depth) {
   if (depth > kMaxDepth) {
     return Error::internal("lineage recursion depth exceeded (>" + std::to_string(kMaxDepth) +
                            ") \u2014 possible circular CTE reference for scope '" + scope_name + "'");
@@ -711,7 +727,8 @@ Result<LineageNode> trace_column(const Trace& t, ColumnTarget target, std::size_
   const Expression& query = unwrap_query(flat.scope.expression);
   // A CTE's column list renames its query's outputs by position.
   std::optional<std::string> renamed;
-  if (const auto* cte = flat.scope.expression.get_if<Kind::Cte>(); cte && !cte->columns.empty() && target.name) {
+  if (const auto* cte = flat.scope.expression.get_if<Kind::Cte>();
+      cte && !cte->columns.empty() && target.name) {
     const std::string key = fold(*target.name, t.dialect);
     for (std::size_t i = 0; i < cte->columns.size(); ++i) {
       if (fold(cte->columns[i].name, t.dialect) == key) {
@@ -725,8 +742,8 @@ Result<LineageNode> trace_column(const Trace& t, ColumnTarget target, std::size_
     if (set_operation_of(query)) {
       const std::optional<ScopeKind> override =
           flat.scope.expression.is(Kind::Cte) ? std::optional(ScopeKind::Root) : std::nullopt;
-      return trace_set_operation(t, target, scope, query, override, scope_name, source_name, reference_name, visible,
-                                 depth);
+      return trace_set_operation(t, target, scope, query, override, scope_name, source_name, reference_name,
+                                 visible, depth);
     }
     if (query.is(Kind::Select))
       return trace_select(t, target, scope, query, source_name, reference_name, visible, depth);

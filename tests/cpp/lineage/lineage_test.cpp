@@ -67,7 +67,8 @@ TEST(LineageColumnRefs, RightToLeftOrderAndNamedWindows) {
     const Expression statement = parse_unguarded(c.sql);
     const auto& select = statement.get<Kind::Select>();
     std::vector<std::string> got;
-    for (const LineageRef& ref : column_refs_of_projection(select.expressions.front(), statement, std::nullopt))
+    for (const LineageRef& ref :
+         column_refs_of_projection(select.expressions.front(), statement, std::nullopt))
       got.push_back(ref.column);
     EXPECT_EQ(got, c.columns) << c.sql;
   }
