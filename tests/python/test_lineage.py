@@ -210,3 +210,207 @@ def test_select_corpora_lineage(name, dialect):
                     counts["named_unresolved"] += 1
     print(name, dict(counts))
     assert counts["traced"] > len(statements)
+
+
+# ----------------------------------------------------------------- OpenLineage
+
+OL = {"producer": "p", "datasetNamespace": "ns"}
+OUT = {"namespace": "ns", "name": "out"}
+SRC = {"namespace": "m", "name": "src"}
+
+
+def fields_of(sql, **extra):
+    return tw.openlineage_column_lineage(sql, dict(OL, outputDataset=OUT, **extra))["facet"]["fields"]
+
+
+def transformations(field):
+    return [(f["name"], f["field"], [(t["type"], t["subtype"]) for t in f.get("transformations", [])])
+            for f in field["inputFields"]]
+
+
+def test_openlineage_insert_select():
+    result = tw.openlineage_column_lineage("INSERT INTO t SELECT a FROM s", OL)
+    assert list(result) == ["facet", "inputs", "outputs", "warnings"]
+    assert result["inputs"] == [{"namespace": "ns", "name": "s"}]
+    assert result["warnings"] == []
+    (output,) = result["outputs"]
+    assert (output["namespace"], output["name"], list(output["facets"])) == ("ns", "t", ["columnLineage"])
+    assert result["facet"]["fields"] == {"a": {"inputFields": [{
+        "namespace": "ns", "name": "s", "field": "a",
+        "transformations": [{"type": "DIRECT", "subtype": "IDENTITY", "description": "a", "masking": False}]}]}}
+    # The facet inside the output dataset comes from the JSON model: sorted keys.
+    facet = output["facets"]["columnLineage"]
+    assert list(facet) == ["_producer", "_schemaURL", "fields"]
+    assert list(facet["fields"]["a"]["inputFields"][0]) == ["field", "name", "namespace", "transformations"]
+
+
+@pytest.mark.parametrize(
+    "sql,field,expected",
+    [
+        ("SELECT a AS b FROM s", "b", [("s", "a", [("DIRECT", "IDENTITY")])]),
+        ("SELECT a + 1 AS b FROM s", "b", [("s", "a", [("DIRECT", "TRANSFORMATION")])]),
+        ("SELECT SUM(a) + 1 AS t FROM s", "t", [("s", "a", [("DIRECT", "AGGREGATION")])]),
+        ("SELECT CONCAT(a, a) AS c FROM s", "c", [("s", "a", [("DIRECT", "TRANSFORMATION")])]),
+        ("SELECT a FROM s EXCEPT SELECT a FROM u", "a",
+         [("s", "a", [("DIRECT", "TRANSFORMATION")]), ("u", "a", [("INDIRECT", "FILTER")])]),
+        ("SELECT a FROM s UNION SELECT a FROM u", "a",
+         [("s", "a", [("DIRECT", "TRANSFORMATION")]), ("u", "a", [("DIRECT", "TRANSFORMATION")])]),
+        # Input fields come out by dataset and column, not in select order.
+        ("SELECT u.b + s.a AS x FROM s, u", "x",
+         [("s", "a", [("DIRECT", "TRANSFORMATION")]), ("u", "b", [("DIRECT", "TRANSFORMATION")])]),
+    ],
+)
+def test_openlineage_transformations(sql, field, expected):
+    assert transformations(fields_of(sql)[field]) == expected
+
+
+@pytest.mark.parametrize(
+    "sql,inputs",
+    [
+        ("INSERT INTO t SELECT a FROM db2.t", [("ns", "db2.t")]),  # another table of the same name
+        ("INSERT INTO t SELECT * FROM t", []),  # the statement's own output
+        ("INSERT INTO t WITH c AS (SELECT a FROM s) SELECT a FROM c", [("ns", "s")]),
+        ("INSERT INTO t SELECT s.a FROM s JOIN s AS s2 ON s.k = s2.k", [("ns", "s")]),
+    ],
+)
+def test_openlineage_inputs(sql, inputs):
+    result = tw.openlineage_column_lineage(sql, OL)
+    assert [(d["namespace"], d["name"]) for d in result["inputs"]] == inputs
+
+
+def test_openlineage_unknown_qualifier_is_no_input():
+    result = tw.openlineage_column_lineage("INSERT INTO t SELECT z.a FROM s", OL)
+    assert result["facet"]["fields"] == {"a": {"inputFields": []}}
+    assert [w["code"] for w in result["warnings"]] == ["W_UNRESOLVED_OUTPUT_FIELD"]
+
+
+@pytest.mark.parametrize(
+    "sql,options,codes,fields",
+    [
+        ("SELECT *, b FROM s", dict(OL, outputDataset=OUT), ["W_STAR_WITHOUT_SCHEMA"], ["b"]),
+        ("INSERT INTO t (x, y, z) SELECT a, b FROM s", OL, ["W_OUTPUT_COLUMN_COUNT_MISMATCH"], ["a", "b"]),
+        ("INSERT INTO t (x, y) SELECT a, b FROM s", OL, [], ["x", "y"]),
+        # Both fields trace the output name "a", which the query puts out twice.
+        ("SELECT a, b AS a FROM s", dict(OL, outputDataset=OUT),
+         ["W_UNRESOLVED_OUTPUT_FIELD", "W_DUPLICATE_OUTPUT_FIELD", "W_UNRESOLVED_OUTPUT_FIELD"], ["a"]),
+        ("SELECT 1 AS one FROM s", dict(OL, outputDataset=OUT), ["W_EMPTY_FIELD_LINEAGE"], ["one"]),
+        ("INSERT INTO t SELECT s.a FROM s, x.y", {"producer": "p", "datasetMappings": {"t": OUT, "s": SRC}},
+         ["W_UNRESOLVED_DATASET"], ["a"]),
+    ],
+)
+def test_openlineage_warnings(sql, options, codes, fields):
+    result = tw.openlineage_column_lineage(sql, options)
+    assert [w["code"] for w in result["warnings"]] == codes
+    assert list(result["facet"]["fields"]) == fields
+    if codes == ["W_OUTPUT_COLUMN_COUNT_MISMATCH"]:
+        assert result["warnings"][0]["message"] == "Target column count (3) does not match projected column count (2)"
+
+
+def test_openlineage_star_with_schema():
+    schema = {"tables": [{"name": "s", "schema": "db", "columns": [{"name": "id", "type": "INT"}, {"name": "v", "type": ""}]}]}
+    result = tw.openlineage_column_lineage(
+        "INSERT INTO db.s SELECT * FROM db.s AS s2", {"producer": "p", "datasetNamespace": "ns", "schema": schema})
+    assert transformations(result["facet"]["fields"]["id"]) == [("db.s", "id", [("DIRECT", "IDENTITY")])]
+    assert result["facet"]["fields"]["id"]["inputFields"][0]["transformations"][0]["description"] == "SELECT id"
+    facets = result["outputs"][0]["facets"]
+    assert facets["schema"]["fields"] == [{"name": "id", "ordinal_position": 1, "type": "INT"},
+                                          {"name": "v", "ordinal_position": 2}]
+
+
+@pytest.mark.parametrize(
+    "sql,options,error,text",
+    [
+        ("SELECT a FROM s", {}, tw.ParseError, "Parse error at line 0, column 0: Missing required option: producer"),
+        ("SELECT a FROM s", {"producer": "  "}, tw.ParseError, "Missing required option: producer"),
+        ("SELECT a FROM s", OL, tw.ParseError,
+         "OpenLineage outputDataset is required for SELECT statements without SELECT INTO"),
+        ("SELECT 1 UNION SELECT 2", OL, tw.ParseError, "OpenLineage outputDataset is required for set-operation queries"),
+        ("SELECT 1; SELECT 2", OL, tw.ParseError, "OpenLineage generation expects exactly one statement, found 2"),
+        ("UPDATE t SET a = 1", OL, tw.TranspileError,
+         "Unsupported: OpenLineage generation for update is not supported in generic"),
+        ("INSERT INTO t SELECT a FROM s", {"producer": "p"}, tw.ParseError,
+         "Missing datasetNamespace or explicit dataset mapping for table 't'"),
+        ("INSERT INTO t SELECT a FROM s", {"producer": "p", "datasetMappings": {"t": OUT}}, tw.ParseError,
+         "Missing datasetNamespace or explicit dataset mapping for table 's'"),
+    ],
+)
+def test_openlineage_errors(sql, options, error, text):
+    with pytest.raises(error) as caught:
+        tw.openlineage_column_lineage(sql, options)
+    assert text in str(caught.value)
+
+
+@pytest.mark.parametrize(
+    "options,text",
+    [
+        ({"producer": None}, "Invalid OpenLineage options object: unexpected type: "),
+        ({"dialect": None}, "Invalid OpenLineage options object: unexpected type: "),
+        ({"producer": "p", "eventType": "start"},
+         "Invalid OpenLineage options object: unknown variant `start`, expected one of `START`, `RUNNING`, "
+         "`COMPLETE`, `ABORT`, `FAIL`, `OTHER`"),
+        ({"dialect": "nope"}, "Invalid OpenLineage options object: Parse error at line 0, column 0: Unknown dialect: nope"),
+        ({"outputDataset": {"name": "x", "extra": 1}}, "Invalid OpenLineage options object: missing field `namespace`"),
+        ({"datasetMappings": None}, "Invalid OpenLineage options object: unexpected type: "),
+    ],
+)
+def test_openlineage_option_errors(options, text):
+    with pytest.raises(ValueError) as caught:
+        tw.openlineage_column_lineage("SELECT 1", options)
+    assert str(caught.value).startswith(text)
+
+
+def test_openlineage_options_accepted():
+    base = dict(OL, outputDataset=OUT, maxParserDepth=3, datasetNamespace=None, datasetMappings={"s": SRC})
+    assert tw.openlineage_column_lineage("SELECT a FROM s", dict(base, dialect=""))["inputs"] == [SRC]
+    event = tw.openlineage_job_event("SELECT a FROM s", dict(base, dialect="POSTGRES", jobNamespace="j",
+                                                             jobName=" etl ", eventTime="now"))["event"]
+    assert event["job"]["facets"]["sql"]["dialect"] == "postgresql"
+    assert event["job"]["name"] == " etl "
+    run = dict(base, jobNamespace="j", jobName="n", eventTime="now", runId="r")
+    assert tw.openlineage_run_event("SELECT a FROM s", dict(run, eventType={"START": None}))["event"]["eventType"] == "START"
+
+
+def test_openlineage_events():
+    for call in (tw.openlineage_job_event, tw.openlineage_run_event):
+        with pytest.raises(tw.ParseError, match="Missing required option: jobNamespace"):
+            call("SELECT 1", {})
+    with pytest.raises(tw.ParseError, match="Missing required option: jobName"):
+        tw.openlineage_job_event("SELECT 1", {"jobNamespace": "j", "jobName": "   "})
+    options = dict(OL, jobNamespace="j", jobName="n", eventTime="2024-01-01T00:00:00Z", runId="r")
+    with pytest.raises(tw.ParseError, match="Missing required option: eventType"):
+        tw.openlineage_run_event("INSERT INTO t SELECT a FROM s", options)
+    result = tw.openlineage_run_event("INSERT INTO t SELECT a FROM s  -- note", dict(options, eventType="COMPLETE"))
+    assert list(result) == ["event", "warnings"]
+    event = result["event"]
+    assert list(event) == ["eventTime", "eventType", "inputs", "job", "outputs", "producer", "run", "schemaURL"]
+    assert event["eventType"] == "COMPLETE"
+    assert event["run"] == {"facets": {}, "runId": "r"}
+    assert event["inputs"] == [{"name": "s", "namespace": "ns"}]
+    assert event["schemaURL"].endswith("/spec/2-0-2/OpenLineage.json")
+    facets = event["job"]["facets"]
+    assert facets["sql"]["query"] == "INSERT INTO t SELECT a FROM s  -- note"
+    assert facets["jobType"]["integration"] == "TARNWICK_SQL"
+    job = tw.openlineage_job_event("INSERT INTO t SELECT a FROM s", options)["event"]
+    assert "run" not in job and "eventType" not in job
+
+
+def test_openlineage_field_keys_are_byte_ordered():
+    fields = fields_of("SELECT a AS a, b AS B FROM s")
+    assert list(fields) == ["B", "a"]
+
+
+def test_insert_corpus_openlineage():
+    with open(os.path.join(DATA, "gretel_insert.txt"), encoding="utf-8") as corpus:
+        statements = [line.rstrip("\n") for line in corpus if line.strip()]
+    counts = collections.Counter()
+    for sql in statements:
+        try:
+            result = tw.openlineage_column_lineage(sql, {"producer": "p", "datasetNamespace": "ns", "dialect": "mysql"})
+            counts["results"] += 1
+            counts["fields"] += len(result["facet"]["fields"])
+        except (tw.ParseError, tw.TranspileError) as error:
+            counts[type(error).__name__] += 1
+    print("gretel_insert.txt", dict(counts))
+    # Most statements insert VALUES, which have no column lineage.
+    assert counts["results"] + counts["ParseError"] + counts["TranspileError"] == len(statements)
+    assert counts["results"] > 0
