@@ -122,7 +122,8 @@ PyObject* datasets_into_py(const std::vector<OpenLineageDataset>& datasets) {
 PyObject* input_field_into_py(const OpenLineageInputField& field) {
   PyRef item(PyDict_New());
   if (!item || !set_item(item.get(), "namespace", new_text(field.namespace_)) ||
-      !set_item(item.get(), "name", new_text(field.name)) || !set_item(item.get(), "field", new_text(field.field))) {
+      !set_item(item.get(), "name", new_text(field.name)) ||
+      !set_item(item.get(), "field", new_text(field.field))) {
     return nullptr;
   }
   if (field.transformations.empty()) return item.release();
@@ -130,7 +131,8 @@ PyObject* input_field_into_py(const OpenLineageInputField& field) {
   if (!list) return nullptr;
   for (const auto& t : field.transformations) {
     PyRef d(PyDict_New());
-    if (!d || !set_item(d.get(), "type", new_text(t.type)) || !set_item(d.get(), "subtype", new_text(t.subtype)))
+    if (!d || !set_item(d.get(), "type", new_text(t.type)) ||
+        !set_item(d.get(), "subtype", new_text(t.subtype)))
       return nullptr;
     if (t.description && !set_item(d.get(), "description", new_text(*t.description))) return nullptr;
     if (t.masking && !set_item(d.get(), "masking", PyBool_FromLong(*t.masking))) return nullptr;
@@ -206,8 +208,8 @@ bool read_arguments(const Parameters& params, PyObject* const* args, Py_ssize_t 
 }
 
 template <class Build, class Write>
-PyObject* openlineage_call(const Parameters& params, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
-                           Build&& build, Write&& write) {
+PyObject* openlineage_call(const Parameters& params, PyObject* const* args, Py_ssize_t nargs,
+                           PyObject* kwnames, Build&& build, Write&& write) {
   std::string sql;
   OpenLineageOptions options;
   if (!read_arguments(params, args, nargs, kwnames, sql, options)) return nullptr;
@@ -220,10 +222,12 @@ PyObject* openlineage_call(const Parameters& params, PyObject* const* args, Py_s
 }  // namespace
 
 // openlineage_column_lineage(sql, options)
-PyObject* py_openlineage_column_lineage(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+PyObject* py_openlineage_column_lineage(PyObject*, PyObject* const* args, Py_ssize_t nargs,
+                                        PyObject* kwnames) {
   static constexpr const char* kNames[] = {"sql", "options"};
   static constexpr Parameters kParams = parameters("openlineage_column_lineage", kNames, 2, 2);
-  return openlineage_call(kParams, args, nargs, kwnames, build_openlineage_column_lineage, column_lineage_into_py);
+  return openlineage_call(kParams, args, nargs, kwnames, build_openlineage_column_lineage,
+                          column_lineage_into_py);
 }
 
 // openlineage_job_event(sql, options)

@@ -11,6 +11,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/walk.h"
 #include "lineage/column_refs.h"
 #include "lineage/lineage.h"
 #include "lineage/sources.h"
@@ -753,6 +754,46 @@ Result<LineageNode> trace_column(const Trace& t, ColumnTarget target, std::size_
   return out;
 }
 
+// Scopes nested deeper than the trace can reach: a trace enters one scope
+// level per hop, so past this many nested queries nothing is read.
+constexpr std::size_t kReachableQueryLevels = kMaxDepth + 2;
+
+bool is_query_node(const Expression& e) { return e.is(Kind::Select) || set_operation_of(e) != nullptr; }
+
+// A copy of the statement whose queries nested deeper than the trace can
+// reach are replaced by NULL, or none when no query nests that deep. The
+// scopes of a deeply nested statement each hold a copy of their query, so
+// building them all would take memory quadratic in the nesting.
+std::optional<Expression> cut_unreachable_queries(const Expression& statement) {
+  std::vector<std::pair<const Expression*, std::size_t>> stack{{&statement, 0}};
+  std::vector<const Expression*> children;
+  bool deep = false;
+  while (!stack.empty() && !deep) {
+    auto [node, level] = stack.back();
+    stack.pop_back();
+    if (is_query_node(*node) && ++level > kReachableQueryLevels) deep = true;
+    children.clear();
+    collect_children(*node, children);
+    for (const Expression* child : children) stack.emplace_back(child, level);
+  }
+  if (!deep) return std::nullopt;
+  Expression copy = statement;
+  std::vector<std::pair<Expression*, std::size_t>> work{{&copy, 0}};
+  std::vector<Expression*> slots;
+  while (!work.empty()) {
+    auto [node, level] = work.back();
+    work.pop_back();
+    if (is_query_node(*node) && ++level > kReachableQueryLevels) {
+      *node = Expression::unit(Kind::Null);
+      continue;
+    }
+    slots.clear();
+    collect_children_mut(*node, slots);
+    for (Expression* child : slots) work.emplace_back(child, level);
+  }
+  return copy;
+}
+
 }  // namespace
 
 const char* lineage_source_kind_text(LineageSourceKind kind) {
@@ -788,7 +829,8 @@ const char* lineage_set_operator_text(LineageSetOperator op) {
 Result<LineageNode> compute_lineage(const ColumnTarget& target, const Expression& statement,
                                     std::optional<DialectType> dialect, bool narrow_sources) {
   ScopeArena arena;
-  const std::size_t root = flatten_scope(arena, build_scope(statement));
+  const std::optional<Expression> reachable = cut_unreachable_queries(statement);
+  const std::size_t root = flatten_scope(arena, build_scope(reachable ? *reachable : statement));
   const Trace t{arena, dialect, narrow_sources};
   return trace_column(t, target, root, {}, {}, {}, {}, 0);
 }

@@ -54,7 +54,8 @@ Result<Target> choose_target(const Expression& statement, const OpenLineageOptio
     case Kind::CreateTable: {
       const auto& create = statement.get<Kind::CreateTable>();
       TW_TRY(out.dataset, resolve_dataset(table_dotted_name(create.name), options));
-      if (!create.as_select) return unsupported("OpenLineage column lineage for CREATE TABLE without AS SELECT", options);
+      if (!create.as_select)
+        return unsupported("OpenLineage column lineage for CREATE TABLE without AS SELECT", options);
       out.query = &*create.as_select;
       for (const auto& c : create.columns) out.target_columns.push_back(c.name.name);
       return out;
@@ -74,14 +75,16 @@ Result<Target> choose_target(const Expression& statement, const OpenLineageOptio
         return out;
       }
       if (!options.output_dataset)
-        return option_error("OpenLineage outputDataset is required for SELECT statements without SELECT INTO");
+        return option_error(
+            "OpenLineage outputDataset is required for SELECT statements without SELECT INTO");
       out.dataset = *options.output_dataset;
       return out;
     }
     case Kind::Union:
     case Kind::Intersect:
     case Kind::Except:
-      if (!options.output_dataset) return option_error("OpenLineage outputDataset is required for set-operation queries");
+      if (!options.output_dataset)
+        return option_error("OpenLineage outputDataset is required for set-operation queries");
       out.dataset = *options.output_dataset;
       out.query = &statement;
       return out;
@@ -98,7 +101,8 @@ std::string folded(std::string_view name, const OpenLineageOptions& options) {
 // The datasets the query reads, in first-seen order; CTE names and the
 // output dataset itself are not inputs.
 std::vector<DatasetRef> collect_input_datasets(const Expression& query, const OpenLineageOptions& options,
-                                               const DatasetRef& output, std::vector<OpenLineageWarning>& warnings) {
+                                               const DatasetRef& output,
+                                               std::vector<OpenLineageWarning>& warnings) {
   std::unordered_set<std::string> cte_names;
   std::vector<const Expression*> tables;
   std::vector<const Expression*> stack{&query};
@@ -239,8 +243,8 @@ void apply_target_columns(std::vector<OutputField>& fields, const std::vector<st
   if (targets.empty()) return;
   if (targets.size() != fields.size()) {
     warn(warnings, "W_OUTPUT_COLUMN_COUNT_MISMATCH",
-         "Target column count (" + std::to_string(targets.size()) + ") does not match projected column count (" +
-             std::to_string(fields.size()) + ")");
+         "Target column count (" + std::to_string(targets.size()) +
+             ") does not match projected column count (" + std::to_string(fields.size()) + ")");
     return;
   }
   for (std::size_t i = 0; i < fields.size(); ++i) fields[i].name = targets[i];
@@ -251,7 +255,8 @@ void apply_target_columns(std::vector<OutputField>& fields, const std::vector<st
 std::string schema_url(std::string_view path) { return std::string(kSchemaHost) + std::string(path); }
 
 Result<DatasetRef> resolve_dataset(const std::string& table, const OpenLineageOptions& options) {
-  if (const auto it = options.dataset_mappings.find(table); it != options.dataset_mappings.end()) return it->second;
+  if (const auto it = options.dataset_mappings.find(table); it != options.dataset_mappings.end())
+    return it->second;
   if (options.dataset_namespace) return DatasetRef{*options.dataset_namespace, table};
   return option_error("Missing datasetNamespace or explicit dataset mapping for table '" + table + "'");
 }
@@ -263,13 +268,14 @@ namespace tarnwick {
 using namespace openlineage;
 
 Result<OpenLineageColumnLineage> build_openlineage_column_lineage(std::string_view sql,
-                                                                   const OpenLineageOptions& options) {
+                                                                  const OpenLineageOptions& options) {
   if (trim_unicode_space(options.producer).empty()) return option_error("Missing required option: producer");
   std::optional<SchemaInfo> schema;
   if (options.schema) schema.emplace(build_schema(*options.schema, options.dialect));
   const SchemaLookup* lookup = schema ? &*schema : nullptr;
   TW_TRY(std::vector<Expression> statements,
-         parse_sql(dialect_for_type(options.dialect), sql, ComplexityGuardOptions::defaults_for(options.dialect)));
+         parse_sql(dialect_for_type(options.dialect), sql,
+                   ComplexityGuardOptions::defaults_for(options.dialect)));
   if (statements.size() != 1) {
     return option_error("OpenLineage generation expects exactly one statement, found " +
                         std::to_string(statements.size()));

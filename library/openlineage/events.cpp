@@ -90,7 +90,8 @@ Status require(const std::optional<std::string>& value, const char* key) {
   return Status();
 }
 
-Result<OpenLineageEventResult> build_event(std::string_view sql, const OpenLineageOptions& options, bool run) {
+Result<OpenLineageEventResult> build_event(std::string_view sql, const OpenLineageOptions& options,
+                                           bool run) {
   TW_CHECK(require(options.job_namespace, "jobNamespace"));
   TW_CHECK(require(options.job_name, "jobName"));
   TW_CHECK(require(options.event_time, "eventTime"));
@@ -111,7 +112,8 @@ Result<OpenLineageEventResult> build_event(std::string_view sql, const OpenLinea
   event.set("producer", options.producer);
   event.set("schemaURL", schema_url(kEventSchema));
   if (run) {
-    event.set("eventType", std::string(kOpenLineageEventTypeNames[static_cast<std::size_t>(*options.event_type)]));
+    event.set("eventType",
+              std::string(kOpenLineageEventTypeNames[static_cast<std::size_t>(*options.event_type)]));
     JsonValue run_object = JsonValue::object();
     run_object.set("facets", JsonValue::object());
     run_object.set("runId", *options.run_id);
@@ -155,11 +157,13 @@ void build_column_lineage_facet(OpenLineageDataset& output, const OpenLineageOpt
 
 namespace tarnwick {
 
-Result<OpenLineageEventResult> build_openlineage_job_event(std::string_view sql, const OpenLineageOptions& options) {
+Result<OpenLineageEventResult> build_openlineage_job_event(std::string_view sql,
+                                                           const OpenLineageOptions& options) {
   return openlineage::build_event(sql, options, false);
 }
 
-Result<OpenLineageEventResult> build_openlineage_run_event(std::string_view sql, const OpenLineageOptions& options) {
+Result<OpenLineageEventResult> build_openlineage_run_event(std::string_view sql,
+                                                           const OpenLineageOptions& options) {
   return openlineage::build_event(sql, options, true);
 }
 

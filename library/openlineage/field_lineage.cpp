@@ -44,7 +44,8 @@ Leaves collect_lineage_leaves(const LineageNode& root) {
     const bool filter = inherited || (node->set_branch && node->set_branch->ordinal == 1 &&
                                       node->set_branch->op != LineageSetOperator::Union);
     if (!node->downstream.empty()) {
-      for (auto it = node->downstream.rbegin(); it != node->downstream.rend(); ++it) stack.emplace_back(&*it, filter);
+      for (auto it = node->downstream.rbegin(); it != node->downstream.rend(); ++it)
+        stack.emplace_back(&*it, filter);
       continue;
     }
     const auto* column = node->expression.get_if<Kind::Column>();
@@ -158,7 +159,8 @@ Result<OpenLineageFields> build_field_lineage(const Expression& query, const std
     }
     if (found.leaves.empty()) {
       if (!has_virtual_leaf(*traced) && found.unresolved.empty())
-        warn(warnings, "W_EMPTY_FIELD_LINEAGE", "No input fields were found for output field '" + field.name + "'");
+        warn(warnings, "W_EMPTY_FIELD_LINEAGE",
+             "No input fields were found for output field '" + field.name + "'");
       out[field.name] = {};
       continue;
     }

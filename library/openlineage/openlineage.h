@@ -90,8 +90,10 @@ struct OpenLineageEventResult {
 };
 
 Result<OpenLineageColumnLineage> build_openlineage_column_lineage(std::string_view sql,
-                                                                   const OpenLineageOptions& options);
-Result<OpenLineageEventResult> build_openlineage_job_event(std::string_view sql, const OpenLineageOptions& options);
-Result<OpenLineageEventResult> build_openlineage_run_event(std::string_view sql, const OpenLineageOptions& options);
+                                                                  const OpenLineageOptions& options);
+Result<OpenLineageEventResult> build_openlineage_job_event(std::string_view sql,
+                                                           const OpenLineageOptions& options);
+Result<OpenLineageEventResult> build_openlineage_run_event(std::string_view sql,
+                                                           const OpenLineageOptions& options);
 
 }  // namespace tarnwick

@@ -21,8 +21,7 @@ Expression parse_unguarded(const std::string& sql) {
 }
 
 TEST(LineageDeepInput, NestedSubqueriesStopAtTheDepthLimit) {
-  // Well past the 64 scope hops a trace may take.
-  constexpr int kLevels = 300;
+  constexpr int kLevels = 10000;
   std::string sql;
   for (int i = 0; i < kLevels; ++i) sql += "SELECT a FROM (";
   sql += "SELECT a FROM t";
