@@ -2,16 +2,21 @@
 // tree flattened into an arena, the SELECT and set-operation steps, and the
 // resolution of each column reference to the source that supplies it.
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "binding/name_case.h"
+#include "dialects/mod.h"
 #include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
+#include "generator/core/generator.h"
 #include "lineage/column_refs.h"
 #include "lineage/lineage.h"
 #include "lineage/sources.h"
@@ -21,6 +26,7 @@
 #include "scope/source_name.h"
 #include "stack.h"
 #include "text.h"
+#include "unicode_case.h"
 
 namespace tarnwick {
 namespace {
@@ -241,19 +247,24 @@ bool is_cte_named(const FlatScope& flat, const std::string& name) {
 
 // The derived child scope whose query is the source's (through parentheses,
 // an alias over a query and a subquery).
+std::optional<std::size_t> derived_scope_of_query(const Trace& t, const FlatScope& flat,
+                                                  const Expression& query) {
+  for (std::size_t child : flat.derived_children) {
+    if (t.arena.scopes[child].scope.expression == query) return child;
+  }
+  const Expression& bare = unwrap_query(query);
+  for (std::size_t child : flat.derived_children) {
+    if (unwrap_query(t.arena.scopes[child].scope.expression) == bare) return child;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::size_t> derived_scope_of(const Trace& t, const FlatScope& flat,
                                             const ScopeSource& source) {
   const Expression* e = &skip_parens(source.expression);
   if (const auto* alias = e->get_if<Kind::Alias>()) e = &alias->this_;
   if (const auto* sub = e->get_if<Kind::Subquery>()) e = &sub->this_;
-  for (std::size_t child : flat.derived_children) {
-    if (t.arena.scopes[child].scope.expression == *e) return child;
-  }
-  const Expression& bare = unwrap_query(*e);
-  for (std::size_t child : flat.derived_children) {
-    if (unwrap_query(t.arena.scopes[child].scope.expression) == bare) return child;
-  }
-  return std::nullopt;
+  return derived_scope_of_query(t, flat, *e);
 }
 
 std::optional<std::size_t> find_child_scope(const Trace& t, const Frame& f, const std::string& name) {
@@ -340,6 +351,207 @@ void trace_virtual_children(const Trace& t, LineageNode& leaf, const Frame& f, c
   }
 }
 
+// ---------------------------------------------------------------- pivots
+
+// Folded output column name -> the input references that produce it.
+using PivotColumnMap = std::unordered_map<std::string, std::vector<LineageRef>>;
+
+// The name a PIVOT value gives its output columns; none for kinds that
+// name nothing.
+std::optional<std::string> pivot_value_name(const Expression& value) {
+  const Expression* e = &value;
+  while (true) {
+    if (const auto* literal = e->get_if<Kind::Literal>()) {
+      if (const auto* text = std::get_if<ast::Literal::String>(&literal->value)) return text->_0;
+      return std::nullopt;
+    }
+    if (const auto* id = e->get_if<Kind::Identifier>()) return id->name;
+    if (const auto* column = e->get_if<Kind::Column>()) return column->name.name;
+    if (const auto* alias = e->get_if<Kind::Alias>()) return alias->alias.name;
+    if (const auto* var = e->get_if<Kind::Var>()) return var->this_;
+    if (const auto* tuple = e->get_if<Kind::Tuple>()) {
+      if (tuple->expressions.empty()) return std::nullopt;
+      e = &tuple->expressions.front();
+      continue;
+    }
+    if (const auto* pivot_alias = e->get_if<Kind::PivotAlias>()) {
+      e = &pivot_alias->alias;
+      continue;
+    }
+    return std::nullopt;
+  }
+}
+
+const std::vector<Expression>& pivot_aggregations(const ast::Pivot& pivot) {
+  return pivot.using_.empty() ? pivot.expressions : pivot.using_;
+}
+
+// The output names of a PIVOT: for each value, one per aggregation.
+std::vector<std::string> pivot_output_names(const ast::Pivot& pivot) {
+  std::vector<std::string> values;
+  for (const Expression& field : pivot.fields_) {
+    const auto* in = field.get_if<Kind::In>();
+    if (!in) continue;
+    for (const Expression& value : in->expressions) {
+      if (auto name = pivot_value_name(value)) values.push_back(std::move(*name));
+    }
+  }
+  const std::vector<Expression>& aggregations = pivot_aggregations(pivot);
+  std::vector<std::string> out;
+  const Dialect plain = dialect_for_type(DialectType::Generic);
+  for (const std::string& v : values) {
+    for (const Expression& a : aggregations) {
+      if (const auto* alias = a.get_if<Kind::Alias>()) {
+        out.push_back(v + "_" + alias->alias.name);
+      } else if (aggregations.size() >= 2) {
+        Result<std::string> text = generate_sql(plain, a);
+        out.push_back(text.ok() ? v + "_" + unicode_lower(*text) : v);
+      } else {
+        out.push_back(v);
+      }
+    }
+  }
+  return out;
+}
+
+// The references of one UNPIVOT column entry, in written order.
+std::vector<LineageRef> column_refs_of_table_expr(const Expression& e) {
+  const Expression* cur = &e;
+  while (const auto* pivot_alias = cur->get_if<Kind::PivotAlias>()) cur = &pivot_alias->this_;
+  if (const auto* id = cur->get_if<Kind::Identifier>()) return {LineageRef{std::nullopt, id->name}};
+  if (const auto* tuple = cur->get_if<Kind::Tuple>()) {
+    std::vector<LineageRef> out;
+    for (const Expression& element : tuple->expressions) {
+      for (auto& ref : column_refs_of_table_expr(element)) out.push_back(std::move(ref));
+    }
+    return out;
+  }
+  return collect_column_refs(*cur, std::nullopt);
+}
+
+PivotColumnMap pivot_column_map(const ast::Pivot& pivot, std::optional<D> dialect) {
+  PivotColumnMap map;
+  const std::vector<std::string> names = pivot_output_names(pivot);
+  const std::vector<Expression>& aggregations = pivot_aggregations(pivot);
+  const std::size_t n = aggregations.size();
+  for (std::size_t j = 0; j < n; ++j) {
+    const std::vector<LineageRef> refs = collect_column_refs(aggregations[j], dialect);
+    for (std::size_t k = j; k < names.size(); k += n) {
+      auto& entry = map[fold(names[k], dialect)];
+      entry.insert(entry.end(), refs.begin(), refs.end());
+    }
+  }
+  return map;
+}
+
+PivotColumnMap unpivot_column_map(const ast::Unpivot& unpivot, std::optional<D> dialect) {
+  PivotColumnMap map;
+  std::vector<const ast::Identifier*> values{&unpivot.value_column};
+  for (const auto& extra : unpivot.extra_value_columns) values.push_back(&extra);
+  for (const Expression& entry : unpivot.columns) {
+    const std::vector<LineageRef> refs = column_refs_of_table_expr(entry);
+    auto& names = map[fold(unpivot.name_column.name, dialect)];
+    names.insert(names.end(), refs.begin(), refs.end());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      auto& under = map[fold(values[i]->name, dialect)];
+      if (refs.size() == values.size()) {
+        under.push_back(refs[i]);
+      } else {
+        under.insert(under.end(), refs.begin(), refs.end());
+      }
+    }
+  }
+  return map;
+}
+
+std::optional<Error> trace_qualified_column(const Trace& t, LineageNode& parent, const Frame& f,
+                                            const std::string& q, const std::string& column,
+                                            const std::string& node_name);
+
+// Appends what the reference `ref` reads from the table expression `e` (the
+// input of a PIVOT or UNPIVOT).
+std::optional<Error> trace_table_expression(const Trace& t, LineageNode& parent, const Frame& f,
+                                            const Expression& e, const LineageRef& ref) {
+  const FlatScope& flat = t.arena.scopes[f.scope];
+  const Expression& input = skip_parens(e);
+  if (const auto* table = input.get_if<Kind::Table>()) {
+    if (!table->schema && !table->catalog && flat.scope.cte_sources.contains(table->name.name)) {
+      std::optional<Error> stop;
+      if (auto child = find_child_scope(t, f, table->name.name))
+        trace_into(t, parent, f, *child, ref.column, table->name.name, parent.name, stop);
+      return stop;
+    }
+    const std::string key = table->alias ? table->alias->name : table->name.name;
+    const ScopeSource source{input, table->alias ? std::optional(table->alias->name) : std::nullopt,
+                             std::nullopt, false, SourceKind::Table};
+    parent.downstream.push_back(make_source_column_node(key, ref.column, source));
+    return std::nullopt;
+  }
+  if (const auto* sub = input.get_if<Kind::Subquery>()) {
+    const std::optional<std::size_t> child = derived_scope_of_query(t, flat, sub->this_);
+    if (!child) return std::nullopt;
+    if (!ref.table) {
+      Result<LineageNode> traced =
+          trace_column(t, by_name(ref.column), *child, {}, {}, {}, f.visible, f.depth + 1);
+      if (traced.ok()) {
+        parent.downstream.push_back(std::move(*traced));
+      } else if (ends_trace(traced.error())) {
+        return std::move(traced).error();
+      }
+      return std::nullopt;
+    }
+    LineageNode node;
+    node.name = ref.column;
+    node.expression = sub->this_;
+    node.source = sub->this_;
+    node.source_kind = LineageSourceKind::Unknown;
+    const Frame inside{*child, f.visible, f.depth + 1};
+    std::optional<Error> stop =
+        trace_qualified_column(t, node, inside, ref.table->name, ref.column, parent.name);
+    parent.downstream.push_back(std::move(node));
+    return stop;
+  }
+  if (!ref.table) {
+    parent.downstream.push_back(make_unresolved_column_node("_", ref.column));
+    return std::nullopt;
+  }
+  const Frame deeper{f.scope, f.visible, f.depth + 1};
+  return trace_qualified_column(t, parent, deeper, ref.table->name, ref.column, parent.name);
+}
+
+// Maps a column of a PIVOT or UNPIVOT source back to the input columns that
+// produce it; false when the source does not account for the column.
+bool trace_pivot_column(const Trace& t, LineageNode& parent, const Frame& f, const ScopeSource& source,
+                        const std::string& column, std::optional<Error>& stop) {
+  const ast::Pivot* pivot = source.expression.get_if<Kind::Pivot>();
+  if (pivot && pivot->unpivot) return false;
+  const PivotColumnMap map = pivot ? pivot_column_map(*pivot, t.dialect)
+                                   : unpivot_column_map(source.expression.get<Kind::Unpivot>(), t.dialect);
+  const Expression& input = pivot ? pivot->this_ : source.expression.get<Kind::Unpivot>().this_;
+  if (const auto it = map.find(fold(column, t.dialect)); it != map.end()) {
+    for (const LineageRef& ref : it->second) {
+      if (!stop) stop = trace_table_expression(t, parent, f, input, ref);
+    }
+    return true;
+  }
+  if (!pivot) return false;
+  // A column the pivot passes through from its input.
+  const std::string lowered = unicode_lower(column);
+  for (const Expression& field : pivot->fields_) {
+    if (!field.is(Kind::In)) continue;
+    for (const LineageRef& ref : collect_column_refs(field, std::nullopt)) {
+      if (unicode_lower(ref.column) == lowered) return false;
+    }
+  }
+  for (const Expression& a : pivot->expressions) {
+    for (const LineageRef& ref : collect_column_refs(a, t.dialect)) {
+      if (unicode_lower(ref.column) == lowered) return false;
+    }
+  }
+  stop = trace_table_expression(t, parent, f, input, LineageRef{std::nullopt, column});
+  return true;
+}
+
 std::optional<Error> trace_qualified_column(const Trace& t, LineageNode& parent, const Frame& f,
                                             const std::string& q, const std::string& column,
                                             const std::string& node_name) {
@@ -357,6 +569,11 @@ std::optional<Error> trace_qualified_column(const Trace& t, LineageNode& parent,
   }
   const ScopeSource* entry = sources.find(q);
   if (!entry) entry = sources.find(resolved);
+  // 2. PIVOT and UNPIVOT sources map the column back to their input.
+  if (entry && (entry->expression.is(Kind::Pivot) || entry->expression.is(Kind::Unpivot)) &&
+      trace_pivot_column(t, parent, f, *entry, column, stop)) {
+    return stop;
+  }
   // 3. A CTE.
   bool cte_visible = flat.scope.cte_sources.contains(resolved);
   if (!cte_visible) {

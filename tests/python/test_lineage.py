@@ -414,3 +414,29 @@ def test_insert_corpus_openlineage():
     # Most statements insert VALUES, which have no column lineage.
     assert counts["results"] + counts["ParseError"] + counts["TranspileError"] == len(statements)
     assert counts["results"] > 0
+
+
+@pytest.mark.parametrize(
+    "target,sql,expected",
+    [
+        # A pivot output traces the references of its aggregation into the input.
+        ("a_s", "SELECT a_s FROM t PIVOT (SUM(x) AS s FOR k IN ('a', 'b')) AS p",
+         ("a_s", "root", "", [("t.x", "table", "t", [])])),
+        # Two unaliased aggregations: value, "_" and the lower-cased SQL of each.
+        ("a_max(y)", "SELECT * FROM t PIVOT (SUM(x), MAX(y) FOR k IN ('a')) AS p",
+         ("a_max(y)", "root", "", [("t.y", "table", "t", [])])),
+        # A grouping column passes through; the FOR column does not.
+        ("g", "SELECT g FROM t PIVOT (SUM(x) AS s FOR k IN ('a', 'b')) AS p",
+         ("g", "root", "", [("t.g", "table", "t", [])])),
+        ("k", "SELECT k FROM t PIVOT (SUM(x) AS s FOR k IN ('a', 'b')) AS p",
+         ("k", "root", "", [("p.k", "derived_table", "p", [])])),
+        ("v", "SELECT v FROM t UNPIVOT (v FOR n IN (a, b)) AS u",
+         ("v", "root", "", [("t.a", "table", "t", []), ("t.b", "table", "t", [])])),
+        ("n", "SELECT n FROM t UNPIVOT (v FOR n IN (a, b)) AS u",
+         ("n", "root", "", [("t.a", "table", "t", []), ("t.b", "table", "t", [])])),
+        ("a_s", "SELECT a_s FROM (SELECT k, x FROM t) PIVOT (SUM(x) AS s FOR k IN ('a')) AS p",
+         ("a_s", "root", "", [("x", "root", "", [("t.x", "table", "t", [])])])),
+    ],
+)
+def test_pivot_lineage(target, sql, expected):
+    assert shape(tw.lineage(target, sql, "snowflake")) == expected
