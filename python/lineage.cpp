@@ -24,13 +24,6 @@
 namespace tarnwick::python {
 namespace {
 
-bool set_item(PyObject* dict, const char* key, PyObject* value) {
-  if (!value) return false;
-  const int rc = PyDict_SetItemString(dict, key, value);
-  Py_DECREF(value);
-  return rc == 0;
-}
-
 PyObject* optional_int(const std::optional<std::size_t>& value) {
   if (!value) Py_RETURN_NONE;
   return PyLong_FromSize_t(*value);
@@ -61,27 +54,27 @@ PyObject* node_dict(const LineageNode& node) {
     PyRef item(node_dict(child));
     if (!item || PyList_Append(children.get(), item.get()) != 0) return nullptr;
   }
-  if (!set_item(dict.get(), "name", new_text(node.name)) ||
-      !set_item(dict.get(), "expression", plain_data(node.expression)) ||
-      !set_item(dict.get(), "source", plain_data(node.source)) ||
-      !set_item(dict.get(), "downstream", children.release()) ||
-      !set_item(dict.get(), "source_name", new_text(node.source_name)) ||
-      !set_item(dict.get(), "source_kind", new_text(lineage_source_kind_text(node.source_kind)))) {
+  if (!set_new_item(dict.get(), "name", new_text(node.name)) ||
+      !set_new_item(dict.get(), "expression", plain_data(node.expression)) ||
+      !set_new_item(dict.get(), "source", plain_data(node.source)) ||
+      !set_new_item(dict.get(), "downstream", children.release()) ||
+      !set_new_item(dict.get(), "source_name", new_text(node.source_name)) ||
+      !set_new_item(dict.get(), "source_kind", new_text(lineage_source_kind_text(node.source_kind)))) {
     return nullptr;
   }
-  if (node.source_alias && !set_item(dict.get(), "source_alias", new_text(*node.source_alias)))
+  if (node.source_alias && !set_new_item(dict.get(), "source_alias", new_text(*node.source_alias)))
     return nullptr;
   if (node.set_branch) {
     PyRef branch(PyDict_New());
     if (!branch ||
-        !set_item(branch.get(), "operator", new_text(lineage_set_operator_text(node.set_branch->op))) ||
-        !set_item(branch.get(), "ordinal", PyLong_FromUnsignedLongLong(node.set_branch->ordinal)) ||
-        !set_item(branch.get(), "all", PyBool_FromLong(node.set_branch->all)) ||
-        !set_item(dict.get(), "set_branch", branch.release())) {
+        !set_new_item(branch.get(), "operator", new_text(lineage_set_operator_text(node.set_branch->op))) ||
+        !set_new_item(branch.get(), "ordinal", PyLong_FromUnsignedLongLong(node.set_branch->ordinal)) ||
+        !set_new_item(branch.get(), "all", PyBool_FromLong(node.set_branch->all)) ||
+        !set_new_item(dict.get(), "set_branch", branch.release())) {
       return nullptr;
     }
   }
-  if (!set_item(dict.get(), "reference_node_name", new_text(node.reference_node_name))) return nullptr;
+  if (!set_new_item(dict.get(), "reference_node_name", new_text(node.reference_node_name))) return nullptr;
   return dict.release();
 }
 
@@ -91,18 +84,18 @@ PyObject* column_dict(const OutputColumn& column) {
   bool ok = true;
   switch (column.kind) {
     case OutputColumnKind::Named:
-      ok = set_item(dict.get(), "kind", new_text("named")) &&
-           set_item(dict.get(), "name", optional_text(column.name)) &&
-           set_item(dict.get(), "ordinal", optional_int(column.ordinal));
+      ok = set_new_item(dict.get(), "kind", new_text("named")) &&
+           set_new_item(dict.get(), "name", optional_text(column.name)) &&
+           set_new_item(dict.get(), "ordinal", optional_int(column.ordinal));
       break;
     case OutputColumnKind::Unnamed:
-      ok = set_item(dict.get(), "kind", new_text("unnamed")) &&
-           set_item(dict.get(), "ordinal", optional_int(column.ordinal));
+      ok = set_new_item(dict.get(), "kind", new_text("unnamed")) &&
+           set_new_item(dict.get(), "ordinal", optional_int(column.ordinal));
       break;
     case OutputColumnKind::Wildcard:
-      ok = set_item(dict.get(), "kind", new_text("wildcard")) &&
-           set_item(dict.get(), "qualifier", optional_text(column.name)) &&
-           set_item(dict.get(), "startOrdinal", optional_int(column.ordinal));
+      ok = set_new_item(dict.get(), "kind", new_text("wildcard")) &&
+           set_new_item(dict.get(), "qualifier", optional_text(column.name)) &&
+           set_new_item(dict.get(), "startOrdinal", optional_int(column.ordinal));
       break;
   }
   return ok ? dict.release() : nullptr;
@@ -116,17 +109,11 @@ PyObject* output_columns_dict(const OutputColumns& columns) {
     PyRef item(column_dict(column));
     if (!item || PyList_Append(list.get(), item.get()) != 0) return nullptr;
   }
-  if (!set_item(dict.get(), "columns", list.release()) ||
-      !set_item(dict.get(), "ordinalComplete", PyBool_FromLong(columns.ordinal_complete))) {
+  if (!set_new_item(dict.get(), "columns", list.release()) ||
+      !set_new_item(dict.get(), "ordinalComplete", PyBool_FromLong(columns.ordinal_complete))) {
     return nullptr;
   }
   return dict.release();
-}
-
-PyObject* conversion_failed() {
-  if (PyErr_Occurred()) return raise_conversion_error();
-  PyErr_SetString(PyExc_RuntimeError, "Python conversion error: result could not be written");
-  return nullptr;
 }
 
 // The dialect argument (default "generic").
@@ -191,7 +178,7 @@ PyObject* lineage_call(const Parameters& params, bool by_ordinal, bool with_sche
   });
   if (!node) return nullptr;
   PyObject* out = node_dict(*node);
-  return out ? out : conversion_failed();
+  return out ? out : raise_result_conversion_error();
 }
 
 PyObject* output_columns_call(const Parameters& params, bool with_schema, PyObject* const* args,
@@ -214,7 +201,7 @@ PyObject* output_columns_call(const Parameters& params, bool with_schema, PyObje
   });
   if (!columns) return nullptr;
   PyObject* out = output_columns_dict(*columns);
-  return out ? out : conversion_failed();
+  return out ? out : raise_result_conversion_error();
 }
 
 }  // namespace
@@ -279,10 +266,10 @@ PyObject* py_source_tables(PyObject*, PyObject* const* args, Py_ssize_t nargs, P
       sql->size(), map_error_transpile, [&] { return source_tables_of_sql(*sql, *dialect, name); });
   if (!names) return nullptr;
   PyRef list(PyList_New(0));
-  if (!list) return conversion_failed();
+  if (!list) return raise_result_conversion_error();
   for (const std::string& n : *names) {
     PyRef item(new_text(n));
-    if (!item || PyList_Append(list.get(), item.get()) != 0) return conversion_failed();
+    if (!item || PyList_Append(list.get(), item.get()) != 0) return raise_result_conversion_error();
   }
   return list.release();
 }

@@ -24,20 +24,6 @@ namespace {
 
 using ast_json::JsonValue;
 
-bool set_item(PyObject* dict, const char* key, PyObject* value) {
-  if (!value) return false;
-  const int rc = PyDict_SetItemString(dict, key, value);
-  Py_DECREF(value);
-  return rc == 0;
-}
-
-bool append(PyObject* list, PyObject* value) {
-  if (!value) return false;
-  const int rc = PyList_Append(list, value);
-  Py_DECREF(value);
-  return rc == 0;
-}
-
 PyObject* json_value_into_py(const JsonValue& value);
 
 // JSON values nest as deep as their input: the walk continues on a fresh
@@ -66,7 +52,7 @@ PyObject* json_value_into_py(const JsonValue& value) {
           PyRef list(PyList_New(0));
           if (!list) return nullptr;
           for (const JsonValue& item : v) {
-            if (!append(list.get(), json_value_into_py_deep(item))) return nullptr;
+            if (!append_new_item(list.get(), json_value_into_py_deep(item))) return nullptr;
           }
           return list.release();
         } else {
@@ -88,8 +74,9 @@ PyObject* warnings_into_py(const std::vector<OpenLineageWarning>& warnings) {
   if (!list) return nullptr;
   for (const auto& w : warnings) {
     PyRef item(PyDict_New());
-    if (!item || !set_item(item.get(), "code", new_text(w.code)) ||
-        !set_item(item.get(), "message", new_text(w.message)) || PyList_Append(list.get(), item.get()) != 0) {
+    if (!item || !set_new_item(item.get(), "code", new_text(w.code)) ||
+        !set_new_item(item.get(), "message", new_text(w.message)) ||
+        PyList_Append(list.get(), item.get()) != 0) {
       return nullptr;
     }
   }
@@ -101,8 +88,8 @@ PyObject* datasets_into_py(const std::vector<OpenLineageDataset>& datasets) {
   if (!list) return nullptr;
   for (const auto& d : datasets) {
     PyRef item(PyDict_New());
-    if (!item || !set_item(item.get(), "namespace", new_text(d.namespace_)) ||
-        !set_item(item.get(), "name", new_text(d.name))) {
+    if (!item || !set_new_item(item.get(), "namespace", new_text(d.namespace_)) ||
+        !set_new_item(item.get(), "name", new_text(d.name))) {
       return nullptr;
     }
     if (!d.facets.empty()) {
@@ -112,7 +99,7 @@ PyObject* datasets_into_py(const std::vector<OpenLineageDataset>& datasets) {
         PyRef value(json_value_into_py(facet));
         if (!value || PyDict_SetItemString(facets.get(), name.c_str(), value.get()) != 0) return nullptr;
       }
-      if (!set_item(item.get(), "facets", facets.release())) return nullptr;
+      if (!set_new_item(item.get(), "facets", facets.release())) return nullptr;
     }
     if (PyList_Append(list.get(), item.get()) != 0) return nullptr;
   }
@@ -121,9 +108,9 @@ PyObject* datasets_into_py(const std::vector<OpenLineageDataset>& datasets) {
 
 PyObject* input_field_into_py(const OpenLineageInputField& field) {
   PyRef item(PyDict_New());
-  if (!item || !set_item(item.get(), "namespace", new_text(field.namespace_)) ||
-      !set_item(item.get(), "name", new_text(field.name)) ||
-      !set_item(item.get(), "field", new_text(field.field))) {
+  if (!item || !set_new_item(item.get(), "namespace", new_text(field.namespace_)) ||
+      !set_new_item(item.get(), "name", new_text(field.name)) ||
+      !set_new_item(item.get(), "field", new_text(field.field))) {
     return nullptr;
   }
   if (field.transformations.empty()) return item.release();
@@ -131,14 +118,14 @@ PyObject* input_field_into_py(const OpenLineageInputField& field) {
   if (!list) return nullptr;
   for (const auto& t : field.transformations) {
     PyRef d(PyDict_New());
-    if (!d || !set_item(d.get(), "type", new_text(t.type)) ||
-        !set_item(d.get(), "subtype", new_text(t.subtype)))
+    if (!d || !set_new_item(d.get(), "type", new_text(t.type)) ||
+        !set_new_item(d.get(), "subtype", new_text(t.subtype)))
       return nullptr;
-    if (t.description && !set_item(d.get(), "description", new_text(*t.description))) return nullptr;
-    if (t.masking && !set_item(d.get(), "masking", PyBool_FromLong(*t.masking))) return nullptr;
+    if (t.description && !set_new_item(d.get(), "description", new_text(*t.description))) return nullptr;
+    if (t.masking && !set_new_item(d.get(), "masking", PyBool_FromLong(*t.masking))) return nullptr;
     if (PyList_Append(list.get(), d.get()) != 0) return nullptr;
   }
-  if (!set_item(item.get(), "transformations", list.release())) return nullptr;
+  if (!set_new_item(item.get(), "transformations", list.release())) return nullptr;
   return item.release();
 }
 
@@ -149,26 +136,26 @@ PyObject* column_lineage_into_py(const OpenLineageColumnLineage& result) {
     PyRef list(PyList_New(0));
     if (!list) return nullptr;
     for (const auto& input : inputs) {
-      if (!append(list.get(), input_field_into_py(input))) return nullptr;
+      if (!append_new_item(list.get(), input_field_into_py(input))) return nullptr;
     }
     PyRef entry(PyDict_New());
     PyRef key(new_text(name));
-    if (!entry || !key || !set_item(entry.get(), "inputFields", list.release()) ||
+    if (!entry || !key || !set_new_item(entry.get(), "inputFields", list.release()) ||
         PyDict_SetItem(fields.get(), key.get(), entry.get()) != 0) {
       return nullptr;
     }
   }
   PyRef facet(PyDict_New());
-  if (!facet || !set_item(facet.get(), "_producer", new_text(result.producer)) ||
-      !set_item(facet.get(), "_schemaURL", new_text(result.schema_url)) ||
-      !set_item(facet.get(), "fields", fields.release())) {
+  if (!facet || !set_new_item(facet.get(), "_producer", new_text(result.producer)) ||
+      !set_new_item(facet.get(), "_schemaURL", new_text(result.schema_url)) ||
+      !set_new_item(facet.get(), "fields", fields.release())) {
     return nullptr;
   }
   PyRef out(PyDict_New());
-  if (!out || !set_item(out.get(), "facet", facet.release()) ||
-      !set_item(out.get(), "inputs", datasets_into_py(result.inputs)) ||
-      !set_item(out.get(), "outputs", datasets_into_py(result.outputs)) ||
-      !set_item(out.get(), "warnings", warnings_into_py(result.warnings))) {
+  if (!out || !set_new_item(out.get(), "facet", facet.release()) ||
+      !set_new_item(out.get(), "inputs", datasets_into_py(result.inputs)) ||
+      !set_new_item(out.get(), "outputs", datasets_into_py(result.outputs)) ||
+      !set_new_item(out.get(), "warnings", warnings_into_py(result.warnings))) {
     return nullptr;
   }
   return out.release();
@@ -176,17 +163,11 @@ PyObject* column_lineage_into_py(const OpenLineageColumnLineage& result) {
 
 PyObject* event_into_py(const OpenLineageEventResult& result) {
   PyRef out(PyDict_New());
-  if (!out || !set_item(out.get(), "event", json_value_into_py(result.event)) ||
-      !set_item(out.get(), "warnings", warnings_into_py(result.warnings))) {
+  if (!out || !set_new_item(out.get(), "event", json_value_into_py(result.event)) ||
+      !set_new_item(out.get(), "warnings", warnings_into_py(result.warnings))) {
     return nullptr;
   }
   return out.release();
-}
-
-PyObject* conversion_failed() {
-  if (PyErr_Occurred()) return raise_conversion_error();
-  PyErr_SetString(PyExc_RuntimeError, "Python conversion error: result could not be written");
-  return nullptr;
 }
 
 // Reads (sql, options); the options go into `out`. False with an exception set.
@@ -216,7 +197,7 @@ PyObject* openlineage_call(const Parameters& params, PyObject* const* args, Py_s
   auto result = call_library(map_error_transpile, [&] { return build(sql, options); });
   if (!result) return nullptr;
   PyObject* out = write(*result);
-  return out ? out : conversion_failed();
+  return out ? out : raise_result_conversion_error();
 }
 
 }  // namespace
