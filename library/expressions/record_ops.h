@@ -66,6 +66,14 @@ void record_slots(Ctx& ctx, R& r) {
   std::remove_const_t<R>::fields(r, [&ctx](FieldInfo fi, auto& member) {
     if constexpr (holds_expr<decltype(member)>()) {
       if (!fi.walk) return;
+      // An absent value or an empty list has no slot: no path step either
+      // (most fields of a large record, such as a query's, are empty).
+      using M = std::remove_cvref_t<decltype(member)>;
+      if constexpr (IsOptional<M>::value) {
+        if (!member) return;
+      } else if constexpr (IsVector<M>::value) {
+        if (member.empty()) return;
+      }
       if (fi.is_positional()) {
         ctx.enter_index(fi.pos);
       } else {

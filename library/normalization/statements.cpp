@@ -1,5 +1,6 @@
 #include "normalization/statements.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,9 +9,14 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/statements/statements.h"
 #include "normalization/categories.h"
+#include "normalization/create_table.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/helpers.h"
+#include "normalization/operators_internal.h"
+#include "text.h"
+#include "transforms/values_source/values_source.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -25,6 +31,11 @@ constexpr DialectSet kCreateAsTargets{D::Snowflake, D::DuckDB};
 constexpr DialectSet kPgFamily{D::PostgreSQL, D::Redshift};
 constexpr DialectSet kLimitZeroTargets{D::DuckDB, D::SQLite, D::Drill};
 constexpr DialectSet kViewColumnlessTargets{D::Trino, D::Presto};
+constexpr DialectSet kOffsetWithoutRows{D::TSQL, D::Oracle, D::Fabric};
+constexpr DialectSet kBareRenameTargets{D::PostgreSQL, D::BigQuery, D::DuckDB,
+                                        D::Redshift,   D::Doris,    D::StarRocks};
+constexpr DialectSet kCommentlessSources{D::DuckDB, D::Hive, D::Spark, D::Databricks};
+constexpr DialectSet kStraightJoinTargets{D::MySQL, D::DuckDB};
 
 constexpr Route rule_route(R r) { return {Category::Statement, static_cast<std::uint8_t>(r)}; }
 
@@ -128,6 +139,123 @@ void move_view_columns(ast::CreateView& view) {
   view.columns.clear();
 }
 
+bool is_generate_series(const Expression& e) {
+  const auto* f = e.get_if<K::Function>();
+  if (!f || f->name.size() != 15) return false;
+  for (std::size_t i = 0; i < 15; ++i) {
+    char ch = f->name[i];
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    if (ch != "GENERATE_SERIES"[i]) return false;
+  }
+  return true;
+}
+
+// GENERATE_SERIES in the projections: BigQuery has no set-returning calls
+// there (GENERATE_ARRAY would give one array row), so each such projection
+// becomes a column of an UNNEST placed in FROM, or cross-joined to it.
+void series_projections_to_unnest(ast::Select& select) {
+  for (auto& projection : select.expressions) {
+    ast::Identifier name;
+    Expression* call = nullptr;
+    if (auto* alias = projection.get_if<K::Alias>(); alias && is_generate_series(alias->this_)) {
+      name = alias->alias;
+      call = &alias->this_;
+    } else if (is_generate_series(projection)) {
+      name = make_identifier("_gen_series_value");
+      call = &projection;
+    } else {
+      continue;
+    }
+    ast::UnnestFunc unnest;
+    unnest.this_ = std::move(*call);
+    unnest.alias = name;
+    ast::Column column;
+    column.name = std::move(name);
+    projection = Expression::make<K::Column>(std::move(column));
+    Expression source = Expression::make<K::Unnest>(std::move(unnest));
+    if (!select.from) {
+      select.from.emplace();
+      select.from->expressions.push_back(std::move(source));
+    } else {
+      ast::Join join;
+      join.this_ = std::move(source);
+      join.kind = ast::JoinKind::Cross;
+      select.joins.push_back(std::move(join));
+    }
+  }
+}
+
+// Index columns without NULLS FIRST/LAST sort their NULLs as the source
+// does: PostgreSQL is told where the source puts them wherever its own
+// default differs.
+void index_nulls_for_postgres(ast::CreateIndex& index, const NormalizationContext& c) {
+  for (auto& column : index.columns) {
+    if (column.nulls_first) continue;
+    const bool wanted = default_nulls_first(c.source, column.desc);
+    if (wanted != default_nulls_first(D::PostgreSQL, column.desc)) column.nulls_first = wanted;
+  }
+}
+
+const ast::TableRef* first_rename(const ast::AlterTable& alter) {
+  if (alter.actions.empty()) return nullptr;
+  const auto* rename = alter.actions.front().get_if<ast::AlterTableAction_RenameTable>();
+  return rename ? &rename->_0 : nullptr;
+}
+
+bool sample_without_method(const std::optional<ast::Sample>& sample) {
+  return sample && !sample->explicit_method;
+}
+bool sample_without_method(const OptionalBox<ast::Sample>& sample) {
+  return sample && !sample->explicit_method;
+}
+
+bool has_column_comments(const ast::CreateTable& t) {
+  if (!t.properties.empty()) return true;
+  for (const auto& col : t.columns) {
+    if (col.comment) return true;
+    for (const auto& k : col.constraints) {
+      if (k.is<ast::ColumnConstraint_Comment>()) return true;
+    }
+  }
+  return false;
+}
+
+// One part of sp_rename's first argument: [name] when it was quoted (a ]
+// inside doubled), else the name as it is.
+void append_rename_part(std::string& out, const ast::Identifier& id, bool bracket) {
+  if (!bracket) {
+    out += id.name;
+    return;
+  }
+  out += '[';
+  for (char ch : id.name) {
+    if (ch == ']') out += ']';
+    out += ch;
+  }
+  out += ']';
+}
+
+// ALTER TABLE ... RENAME TO for T-SQL: EXEC sp_rename 'old', 'new', both
+// texts written as string literals.
+Expression rename_procedure(const ast::AlterTable& alter, const ast::TableRef& to) {
+  std::string old_name;
+  const ast::TableRef& from = alter.name;
+  if (from.schema) {
+    const bool bracket = from.name.quoted || from.schema->quoted;
+    append_rename_part(old_name, *from.schema, bracket);
+    old_name += '.';
+    append_rename_part(old_name, from.name, bracket);
+  } else {
+    append_rename_part(old_name, from.name, from.name.quoted);
+  }
+  ast::Raw raw;
+  raw.sql = "EXEC sp_rename ";
+  append_quoted_text(raw.sql, old_name, '\'');
+  raw.sql += ", ";
+  append_quoted_text(raw.sql, to.name.name, '\'');
+  return Expression::make<K::Raw>(std::move(raw));
+}
+
 const ast::TableConstraint_Like* first_like(const ast::CreateTable& t) {
   for (const auto& constraint : t.constraints) {
     if (const auto* like = constraint.get_if<ast::TableConstraint_Like>()) return like;
@@ -138,6 +266,8 @@ const ast::TableConstraint_Like* first_like(const ast::CreateTable& t) {
 }  // namespace
 
 Expression normalize_statement(Expression statement, const NormalizationContext& c) {
+  if (auto* select = statement.get_if<K::Select>(); select && c.from(kPgFamily) && c.to(kBigQuery))
+    series_projections_to_unnest(*select);
   if (c.from(kTsqlFamily)) {
     if (auto* select = statement.get_if<K::Select>(); select && select->into) {
       statement = select_into(std::move(statement), c);
@@ -146,17 +276,29 @@ Expression normalize_statement(Expression statement, const NormalizationContext&
       strip_hashes(insert->table.name.name);
     }
   }
+  if (auto* select = statement.get_if<K::Select>(); select && select->offset && c.to(kOffsetWithoutRows))
+    select->offset->rows.reset();
+  if (auto* table = statement.get_if<K::CreateTable>()) {
+    convert_create_table_properties(*table, c);
+    adjust_create_table_columns(*table, c);
+  }
   if (auto* view = statement.get_if<K::CreateView>(); view && c.to(kViewColumnlessTargets))
     move_view_columns(*view);
   if (auto* select = statement.get_if<K::Select>(); select && select->with)
     wrap_values_ctes(*select->with, c);
+  if (c.to(kTsqlFamily)) statement = rewrite_values_sources(std::move(statement));
+  if (auto* index = statement.get_if<K::CreateIndex>(); index && c.to(kPostgres))
+    index_nulls_for_postgres(*index, c);
   return statement;
 }
 
 Route route_statement_rule(const Expression& node, const NormalizationContext& c) {
   const bool from_tsql = c.from(kTsqlFamily) && !c.to(kTsqlFamily);
   if (const auto* t = node.get_if<K::Table>()) {
-    return from_tsql && starts_with_hash(t->name.name) ? rule_route(R::StripTempTablePrefix) : Route{};
+    if (from_tsql && starts_with_hash(t->name.name)) return rule_route(R::StripTempTablePrefix);
+    return c.to(kSnowflake) && !c.from(kSnowflake) && sample_without_method(t->table_sample)
+               ? rule_route(R::BareSampleSize)
+               : Route{};
   }
   if (const auto* d = node.get_if<K::DropTable>()) {
     if (!from_tsql) return {};
@@ -167,16 +309,118 @@ Route route_statement_rule(const Expression& node, const NormalizationContext& c
   }
   if (const auto* t = node.get_if<K::CreateTable>()) {
     if (from_tsql && starts_with_hash(t->name.name.name)) return rule_route(R::StripTempTablePrefix);
-    if (!t->columns.empty() || first_like(*t) == nullptr) return {};
-    if (c.to(kLimitZeroTargets)) return rule_route(R::LikeAsSelectLimitZero);
-    if (c.to(kTsqlFamily)) return rule_route(R::LikeSelectTopZeroInto);
-    if (c.to(kClickHouse)) return rule_route(R::LikeAsSourceTable);
+    if (t->columns.empty() && first_like(*t) != nullptr) {
+      if (c.to(kLimitZeroTargets)) return rule_route(R::LikeAsSelectLimitZero);
+      if (c.to(kTsqlFamily)) return rule_route(R::LikeSelectTopZeroInto);
+      if (c.to(kClickHouse)) return rule_route(R::LikeAsSourceTable);
+    }
+    if (c.to(kDuckDB) && c.from(kCommentlessSources) && has_column_comments(*t))
+      return rule_route(R::DropColumnComments);
+    return {};
+  }
+  if (const auto* set = node.get_if<K::SetStatement>()) {
+    if (!c.to(kDuckDB) || c.from(kTsqlFamily)) return {};
+    // Only NAME = value items: MySQL's SET NAMES x and SET CHARACTER SET x
+    // have no DuckDB variable form.
+    for (const auto& item : set->items) {
+      if (!item.kind && !is_special_set_item(item)) return rule_route(R::SetVariableKind);
+    }
+    return {};
+  }
+  if (const auto* sub = node.get_if<K::Subquery>()) {
+    if (!c.to(kTsqlFamily) || !sub->alias || !sub->column_aliases.empty()) return {};
+    const auto* values = sub->this_.get_if<K::Values>();
+    return values && !values->expressions.empty() ? rule_route(R::ValuesColumnAliases) : Route{};
+  }
+  if (const auto* alter = node.get_if<K::AlterTable>()) {
+    const ast::TableRef* to = first_rename(*alter);
+    if (!to) return {};
+    if (c.to(kTsqlFamily)) return rule_route(R::RenameTableProcedure);
+    return to->schema && c.to(kBareRenameTargets) ? rule_route(R::UnqualifiedRenameTarget) : Route{};
+  }
+  if (const auto* sample = node.get_if<K::TableSample>()) {
+    if (!sample_without_method(sample->sample)) return {};
+    if (c.to(kDuckDB)) return rule_route(R::ReservoirSample);
+    if (c.to(kSnowflake) && !c.from(kSnowflake)) return rule_route(R::BareSampleSize);
+    return {};
+  }
+  if (const auto* column = node.get_if<K::Column>()) {
+    return c.from(kDuckDB) && c.to(kStraightJoinTargets) && !column->table &&
+                   column->name.name == "STRAIGHT_JOIN"
+               ? rule_route(R::StraightJoinColumn)
+               : Route{};
   }
   return {};
 }
 
-Result<Expression> apply_statement_rule(StatementRule rule, Expression node, const NormalizationContext&) {
+Result<Expression> apply_statement_rule(StatementRule rule, Expression node, const NormalizationContext& c) {
   switch (rule) {
+    case R::SetVariableKind:
+      if (auto* set = node.get_if<K::SetStatement>()) {
+        for (auto& item : set->items) {
+          if (item.kind || is_special_set_item(item)) continue;
+          if (auto* id = item.name.get_if<K::Identifier>(); id && id->name.starts_with("VARIABLE "))
+            id->name.erase(0, 9);
+          item.kind = "VARIABLE";
+        }
+      }
+      return node;
+    case R::ValuesColumnAliases:
+      if (auto* sub = node.get_if<K::Subquery>()) {
+        if (const auto* values = sub->this_.get_if<K::Values>(); values && !values->expressions.empty()) {
+          const std::size_t n = values->expressions.front().expressions.size();
+          for (std::size_t i = 1; i <= n; ++i)
+            sub->column_aliases.push_back(make_identifier("column" + std::to_string(i)));
+        }
+      }
+      return node;
+    case R::UnqualifiedRenameTarget:
+      if (auto* alter = node.get_if<K::AlterTable>(); alter && !alter->actions.empty()) {
+        if (auto* rename = alter->actions.front().get_if<ast::AlterTableAction_RenameTable>()) {
+          rename->_0.schema.reset();
+          rename->_0.catalog.reset();
+        }
+      }
+      return node;
+    case R::ReservoirSample:
+      if (auto* sample = node.get_if<K::TableSample>(); sample && sample->sample) {
+        sample->sample->method = ast::SampleMethod::Reservoir;
+        sample->sample->explicit_method = true;
+      }
+      return node;
+    case R::DropColumnComments:
+      if (auto* t = node.get_if<K::CreateTable>()) {
+        for (auto& col : t->columns) {
+          col.comment.reset();
+          std::erase_if(col.constraints,
+                        [](const ast::ColumnConstraint& k) { return k.is<ast::ColumnConstraint_Comment>(); });
+          std::erase(col.constraint_order, ast::ColumnConstraintKind::Comment);
+        }
+        t->properties.clear();
+      }
+      return node;
+    case R::RenameTableProcedure:
+      if (const auto* alter = node.get_if<K::AlterTable>()) {
+        if (const ast::TableRef* to = first_rename(*alter)) return rename_procedure(*alter, *to);
+      }
+      return node;
+    case R::StraightJoinColumn:
+      if (auto* column = node.get_if<K::Column>()) {
+        column->name.name = "straight_join";
+        if (c.to(kMySQL)) column->name.quoted = true;
+      }
+      return node;
+    case R::BareSampleSize: {
+      ast::Sample* sample = nullptr;
+      if (auto* t = node.get_if<K::Table>(); t && t->table_sample) sample = &*t->table_sample;
+      if (auto* ts = node.get_if<K::TableSample>(); ts && ts->sample) sample = &*ts->sample;
+      if (sample) {
+        sample->suppress_method_output = true;
+        sample->unit_after_size = false;
+        sample->is_percent = false;
+      }
+      return node;
+    }
     case R::StripTempTablePrefix:
       if (auto* t = node.get_if<K::Table>()) strip_hashes(t->name.name);
       if (auto* d = node.get_if<K::DropTable>()) {
@@ -218,10 +462,8 @@ Result<Expression> apply_statement_rule(StatementRule rule, Expression node, con
       t->as_select = std::move(select);
       return node;
     }
-    default:
-      // The other rules are not written yet: the node stays as it was.
-      return node;
   }
+  return node;
 }
 
 }  // namespace tarnwick

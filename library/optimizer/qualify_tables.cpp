@@ -75,7 +75,7 @@ Expression Qualifier::query(Expression q, const Names& visible_ctes) {
           return query(std::move(*set_op), visible_ctes);
       }
       select_tables(*select, visible_ctes);
-      return q;
+      return std::move(q);
     }
     if (is_set_operation(q)) {
       auto& op = *static_cast<ast::Union*>(q.payload());
@@ -87,9 +87,9 @@ Expression Qualifier::query(Expression q, const Names& visible_ctes) {
       }
       op.left = set_operation_side(std::move(op.left), ctes);
       op.right = set_operation_side(std::move(op.right), ctes);
-      return q;
+      return std::move(q);
     }
-    return q;
+    return std::move(q);
   });
 }
 
@@ -218,12 +218,12 @@ Expression rewrite_column_qualifiers(Expression e, const Renames& renames) {
           if (auto it = renames.find(column.table->name); it != renames.end())
             column.table->name = it->second;
         }
-        return e;
+        return std::move(e);
       }
       case Kind::Alias: {
         auto& a = e.get<Kind::Alias>();
         a.this_ = rewrite_column_qualifiers(std::move(a.this_), renames);
-        return e;
+        return std::move(e);
       }
       case Kind::Case: {
         auto& c = e.get<Kind::Case>();
@@ -233,7 +233,7 @@ Expression rewrite_column_qualifiers(Expression e, const Renames& renames) {
           then = rewrite_column_qualifiers(std::move(then), renames);
         }
         if (c.else_) c.else_ = rewrite_column_qualifiers(std::move(*c.else_), renames);
-        return e;
+        return std::move(e);
       }
       case Kind::And:
       case Kind::Or:
@@ -246,30 +246,30 @@ Expression rewrite_column_qualifiers(Expression e, const Renames& renames) {
         auto& op = *static_cast<ast::BinaryOp*>(e.payload());
         op.left = rewrite_column_qualifiers(std::move(op.left), renames);
         op.right = rewrite_column_qualifiers(std::move(op.right), renames);
-        return e;
+        return std::move(e);
       }
       case Kind::Not: {
         auto& n = e.get<Kind::Not>();
         n.this_ = rewrite_column_qualifiers(std::move(n.this_), renames);
-        return e;
+        return std::move(e);
       }
       case Kind::Function: {
         for (Expression& arg : e.get<Kind::Function>().args)
           arg = rewrite_column_qualifiers(std::move(arg), renames);
-        return e;
+        return std::move(e);
       }
       case Kind::AggregateFunction: {
         for (Expression& arg : e.get<Kind::AggregateFunction>().args)
           arg = rewrite_column_qualifiers(std::move(arg), renames);
-        return e;
+        return std::move(e);
       }
       case Kind::Paren: {
         auto& p = e.get<Kind::Paren>();
         p.this_ = rewrite_column_qualifiers(std::move(p.this_), renames);
-        return e;
+        return std::move(e);
       }
       default:
-        return e;
+        return std::move(e);
     }
   });
 }

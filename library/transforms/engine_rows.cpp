@@ -50,9 +50,28 @@ enum class Step : std::uint8_t {
   Clauses,        // the `when` and `changes` clause records of a table
 };
 
+// A step and the dotted field path it takes, split once, when the table is
+// built, into the names a slot's path is compared with.
 struct RowStep {
-  Step step;
+  static constexpr std::size_t kNames = 4;
+  Step step{};
   std::string_view path;
+  std::array<std::string_view, kNames> names{};
+  std::size_t depth = 0;
+
+  constexpr RowStep() = default;
+  constexpr RowStep(Step s, std::string_view p) : step(s), path(p) {
+    if (p.empty()) return;
+    std::size_t pos = 0;
+    for (;;) {
+      const std::size_t dot = p.find('.', pos);
+      const std::string_view name = p.substr(pos, dot == std::string_view::npos ? dot : dot - pos);
+      if (depth < kNames) names[depth] = name;
+      ++depth;
+      if (dot == std::string_view::npos) break;
+      pos = dot + 1;
+    }
+  }
 };
 
 struct Row {
@@ -198,20 +217,15 @@ struct SlotPath {
   std::size_t depth;
 };
 
-// Whether the slot's names are the dotted `path` (or start with it, when
-// `or_under`); no text is built.
-bool slot_on_path(const SlotPath& s, std::string_view path, bool or_under) {
-  std::size_t k = 0;
-  std::size_t pos = 0;
-  for (;;) {
-    const std::size_t dot = path.find('.', pos);
-    const std::string_view name = path.substr(pos, dot == std::string_view::npos ? dot : dot - pos);
-    if (k >= s.depth || k >= SlotPath::kNames || s.names[k] != name) return false;
-    ++k;
-    if (dot == std::string_view::npos) break;
-    pos = dot + 1;
+// Whether the slot's names are the step's path (or start with it, when
+// `or_under`).
+bool slot_on_path(const SlotPath& s, const RowStep& rs, bool or_under) {
+  if (or_under ? s.depth < rs.depth : s.depth != rs.depth) return false;
+  if (rs.depth > SlotPath::kNames || rs.depth > RowStep::kNames) return false;
+  for (std::size_t k = 0; k < rs.depth; ++k) {
+    if (s.names[k] != rs.names[k]) return false;
   }
-  return or_under ? s.depth >= k : s.depth == k;
+  return true;
 }
 
 // The slots of one node, in slot order, in a list borrowed from the
@@ -292,7 +306,7 @@ Result<void> run_step(Expression& node, const RowStep& rs, const NodeSlots& slot
       // error is reported (after the walk); nothing is visited after it.
       const bool or_under = rs.step == Step::EachUnder || rs.step == Step::FirstError;
       for (const SlotPath& s : slots.slots()) {
-        if (!slot_on_path(s, rs.path, or_under)) continue;
+        if (!slot_on_path(s, rs, or_under)) continue;
         if (auto r = rs.step == Step::Lenient ? transform_lenient(*s.slot, callback)
                                               : transform_in_place(*s.slot, callback);
             !r) {

@@ -27,7 +27,10 @@ void* find_in_record(R& record, std::string_view name, const void* tag) {
   void* found = nullptr;
   if constexpr (requires { R::kFieldCount; }) {
     R::fields(record, [&](FieldInfo fi, auto& member) {
-      if (!found && !fi.is_positional() && fi.name == name) found = match(member, tag);
+      // Sizes and first letters settle almost every miss without a memcmp.
+      if (!found && !fi.is_positional() && fi.name.size() == name.size() && !name.empty() &&
+          fi.name.front() == name.front() && fi.name == name)
+        found = match(member, tag);
     });
   }
   return found;

@@ -338,6 +338,8 @@ struct DdlFeatures {
   bool teradata_table_kinds = false;
   // The TRANSIENT modifier is written.
   bool transient_tables = false;
+  // DYNAMIC tables (kept refreshed from their query) exist.
+  bool dynamic_tables = false;
   // CREATE TABLE ... AS SELECT becomes SELECT * INTO t FROM (...) AS temp.
   bool select_into_ctas = false;
   // A single-column unnamed PRIMARY KEY goes into its column's definition.

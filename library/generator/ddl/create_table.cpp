@@ -231,6 +231,15 @@ Status write_scope_and_modifier(Generator& g, const ast::CreateTable& t, bool& t
       }
     } else if (equals_ci(*m, "TRANSIENT")) {
       modifier_written = f.transient_tables;
+    } else if (equals_ci(*m, "DYNAMIC")) {
+      // Elsewhere the table is filled once from its query and never
+      // refreshed.
+      modifier_written = f.dynamic_tables;
+      if (!modifier_written) {
+        write_space(g);
+        TW_CHECK(report_unsupported(
+            g, "DYNAMIC table (refreshed from its query) is not supported by the target dialect"));
+      }
     } else {
       modifier_written = true;
       if (equals_ci(*m, "DICTIONARY")) table_word = false;

@@ -13,6 +13,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
   switch (d) {
     case D::Generic:
       f.transient_tables = true;
+      f.dynamic_tables = true;
       f.table_options = TableOptionsKept::All;
       break;
     case D::PostgreSQL:
@@ -43,6 +44,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::Snowflake:
       f.transient_tables = true;
+      f.dynamic_tables = true;
       f.table_options = TableOptionsKept::CommentOnly;
       f.auto_increment = AutoIncrementForm::Autoincrement;
       f.identity_node_as_autoincrement = true;

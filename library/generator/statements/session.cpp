@@ -1,4 +1,6 @@
 // COMMIT, ROLLBACK, SET and ANALYZE.
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -73,12 +75,12 @@ Status write_set_name(Generator& g, const Expression& name) {
   return generate_guarded(g, name);
 }
 
+constexpr std::string_view kValued[] = {"SESSION AUTHORIZATION", "CHARACTER SET", "NAMES", "COLLATE"};
+
 // The special SET forms; false when the item is not one of them.
 Result<bool> write_special_set_item(Generator& g, const Rec<Kind::SetItem>& item) {
   const std::string* name = identifier_name(item.name);
   if (!name) return false;
-  static constexpr std::string_view kValued[] = {"SESSION AUTHORIZATION", "CHARACTER SET", "NAMES",
-                                                 "COLLATE"};
   if (*name == "TRANSACTION") {
     write_keyword(g, "TRANSACTION");
     if (const std::string* value = identifier_name(item.value_); value && !value->empty()) {
@@ -152,6 +154,13 @@ Status write_word(Generator& g, const Expression& e) {
 }
 
 }  // namespace
+
+bool is_special_set_item(const ast::SetItem& item) {
+  const std::string* name = identifier_name(item.name);
+  if (!name) return false;
+  if (*name == "TRANSACTION" || *name == "IDENTITY_INSERT") return true;
+  return std::find(std::begin(kValued), std::end(kValued), *name) != std::end(kValued);
+}
 
 Status generate_commit(Generator& g, const Rec<Kind::Commit>& commit) {
   write_keyword(g, "COMMIT");

@@ -46,6 +46,9 @@ Status generate_analyze_delete(Generator& g, const Rec<Kind::AnalyzeDelete>& del
 Status generate_analyze_statistics(Generator& g, const Rec<Kind::AnalyzeStatistics>& stats);
 Status generate_analyze_validate(Generator& g, const Rec<Kind::AnalyzeValidate>& validate);
 Status generate_set_item_node(Generator& g, const Rec<Kind::SetItem>& item);
+// Whether a SET item is one of the statement forms written by their own
+// words (SET NAMES, SET CHARACTER SET, SET TRANSACTION ...), not NAME = value.
+bool is_special_set_item(const ast::SetItem& item);
 Status generate_query_band(Generator& g, const Rec<Kind::QueryBand>& band);
 
 // Procedural and single-dialect statements (utility.cpp).

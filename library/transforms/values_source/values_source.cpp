@@ -45,6 +45,7 @@ const ast::Values* values_source(const Expression& source) {
 }  // namespace
 
 bool is_values_select(const ast::Select& select) {
+  if (select.expressions.size() != 1 || !select.expressions.front().is(Kind::Star)) return false;
   if (!select.from || select.from->expressions.size() != 1) return false;
   if (!values_source(select.from->expressions.front())) return false;
   ast::Select probe;
@@ -69,13 +70,13 @@ Expression rewrite_values_sources(Expression e) {
       auto& op = *static_cast<ast::Union*>(e.payload());
       op.left = rewrite_values_sources(std::move(op.left));
       op.right = rewrite_values_sources(std::move(op.right));
-      return e;
+      return std::move(e);
     }
     if (auto* annotated = e.get_if<Kind::Annotated>()) {
       annotated->this_ = rewrite_values_sources(std::move(annotated->this_));
-      return e;
+      return std::move(e);
     }
-    return e;
+    return std::move(e);
   });
 }
 

@@ -263,9 +263,10 @@ TEST(NormalizationBuilders, ConcatChainsAndMinusOne) {
 }
 
 TEST(NormalizationBuilders, RebuiltCallsKeepSpellingAndDropPositions) {
-  Expression call = expr("sch.Div(DISTINCT a, b, c)");
+  Expression call = expr("Div(DISTINCT a, b, c)");
   ASSERT_EQ(call.kind(), Kind::Function);
   auto& f = shared_record<ast::Function>(call);
+  f.qualified_name.push_back(make_identifier("sch"));
   f.trailing_comments.push_back("c1");
   f.inferred_type = custom_type("T");
   Expression rebuilt = rebuilt_call(std::move(f));
@@ -281,7 +282,7 @@ TEST(NormalizationBuilders, RebuiltCallsKeepSpellingAndDropPositions) {
   const std::pair<const char*, const char*> operands[] = {{"a + b", "(a + b)"},
                                                           {"a % b", "(a % b)"},
                                                           {"MOD(a, b)", "(MOD(a, b))"},
-                                                          {"f(a)", "f(a)"},
+                                                          {"F(a)", "F(a)"},
                                                           {"-a", "-a"}};
   for (const auto& [in, out] : operands) EXPECT_EQ(sql_of(paren_if_arithmetic(expr(in))), out) << in;
 }

@@ -1,0 +1,407 @@
+#include "normalization/create_table.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "dialect_set.h"
+#include "dialects/mod.h"
+#include "expressions/expression.h"
+#include "generator/core/generator.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/helpers.h"
+#include "normalization/property_values.h"
+#include "text.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+using K = Kind;
+using namespace norm;
+
+namespace {
+
+using Pairs = std::vector<std::tuple<std::string, std::string>>;
+
+bool ascii_iequal(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto up = [](char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; };
+    if (up(a[i]) != up(b[i])) return false;
+  }
+  return true;
+}
+
+bool starts_with_ascii_ci(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && ascii_iequal(text.substr(0, prefix.size()), prefix);
+}
+
+std::string_view trim_spaces(std::string_view s) {
+  const auto space = [](char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v';
+  };
+  while (!s.empty() && space(s.front())) s.remove_prefix(1);
+  while (!s.empty() && space(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string_view strip_all(std::string_view s, char leading, char trailing) {
+  while (!s.empty() && s.front() == leading) s.remove_prefix(1);
+  while (!s.empty() && s.back() == trailing) s.remove_suffix(1);
+  return s;
+}
+
+std::string_view strip_both(std::string_view s, char ch) { return strip_all(s, ch, ch); }
+
+std::vector<std::string_view> split_commas(std::string_view s) {
+  std::vector<std::string_view> pieces;
+  for (;;) {
+    const auto comma = s.find(',');
+    pieces.push_back(s.substr(0, comma));
+    if (comma == std::string_view::npos) break;
+    s.remove_prefix(comma + 1);
+  }
+  return pieces;
+}
+
+// ARRAY['a', 'b']: each name a string literal of the target's text, so a
+// quote inside a name cannot end the literal early.
+std::string quoted_name_list(const std::vector<std::string>& names) {
+  std::string out = "ARRAY[";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += ", ";
+    append_quoted_text(out, names[i], '\'');
+  }
+  out += ']';
+  return out;
+}
+
+// The value of a format pair, its single quotes taken off, as the quoted
+// value of the Trino family's or the other targets' pair.
+std::string requoted(std::string_view text) {
+  std::string out;
+  append_quoted_text(out, text, '\'');
+  return out;
+}
+
+Expression unquoted_identifier(std::string name) {
+  return Expression::make<K::Identifier>(make_identifier(std::move(name)));
+}
+
+Expression file_format_property(std::string format, bool hive) {
+  ast::FileFormatProperty p;
+  p.this_ = unquoted_identifier(std::move(format));
+  if (hive) p.hive_format = make_boolean(true);
+  return Expression::make<K::FileFormatProperty>(std::move(p));
+}
+
+Expression partitioned_by(std::vector<Expression> elements) {
+  ast::Tuple tuple;
+  tuple.expressions = std::move(elements);
+  ast::ThisRecord p;
+  p.this_ = Expression::make<K::Tuple>(std::move(tuple));
+  return Expression::make<K::PartitionedByProperty>(std::move(p));
+}
+
+Expression column_named(std::string name, bool quoted) {
+  ast::Column col;
+  col.name = quoted ? make_quoted_identifier(std::move(name)) : make_identifier(std::move(name));
+  return Expression::make<K::Column>(std::move(col));
+}
+
+// The text of a string literal or the name of an identifier.
+const std::string* key_text(const Expression& e) {
+  if (const auto* s = plain_string_text(e)) return s;
+  if (const auto* id = e.get_if<K::Identifier>()) return &id->name;
+  return nullptr;
+}
+
+// Step 1: the key/value pairs.
+void convert_pairs(ast::CreateTable& t, const NormalizationContext& c) {
+  if (t.with_properties.empty()) return;
+  std::optional<std::string> format;
+  std::optional<std::string> partition;
+  Pairs kept;
+  for (auto& [key, value] : t.with_properties) {
+    if (ascii_iequal(key, "format")) {
+      format = std::string(strip_both(value, '\''));
+    } else if (ascii_iequal(key, "PARTITIONED_BY")) {
+      partition = std::move(value);
+    } else {
+      kept.emplace_back(std::move(key), std::move(value));
+    }
+  }
+  t.with_properties.clear();
+  if (c.to(kTrinoFamily)) {
+    if (format) t.with_properties.emplace_back("format", requoted(*format));
+    if (partition) {
+      const std::string_view inner = strip_all(trim_spaces(*partition), '(', ')');
+      if (inner.size() >= 5 && starts_with_ascii_ci(inner, "array")) {
+        t.with_properties.emplace_back("PARTITIONED_BY", std::move(*partition));
+      } else {
+        std::vector<std::string> names;
+        for (std::string_view piece : split_commas(inner))
+          names.emplace_back(strip_both(strip_both(trim_spaces(piece), '"'), '\''));
+        t.with_properties.emplace_back("PARTITIONED_BY", quoted_name_list(names));
+      }
+    }
+    for (auto& pair : kept) t.with_properties.push_back(std::move(pair));
+    return;
+  }
+  if (c.to(kHiveFamily)) {
+    if (format) t.properties.push_back(file_format_property(std::move(*format), c.to(kHive)));
+    if (partition) apply_partitioned_by_text(t, *partition, c.target);
+    if (!kept.empty()) {
+      ast::ExpressionsRecord props;
+      for (auto& [key, value] : kept) {
+        ast::BinaryOp eq;
+        eq.left = make_string_literal(std::move(key));
+        // TBLPROPERTIES values are strings: a bare word is kept as its text.
+        eq.right = parse_property_value_text(value);
+        if (const auto* id = eq.right.get_if<K::Identifier>()) eq.right = make_string_literal(id->name);
+        props.expressions.push_back(Expression::make<K::Eq>(std::move(eq)));
+      }
+      t.properties.push_back(Expression::make<K::Properties>(std::move(props)));
+    }
+    return;
+  }
+  if (c.to(kDuckDB)) return;
+  if (format) t.with_properties.emplace_back("FORMAT", requoted(*format));
+  if (partition) t.with_properties.emplace_back("PARTITIONED_BY", std::move(*partition));
+  for (auto& pair : kept) t.with_properties.push_back(std::move(pair));
+}
+
+// A partition element's name for the Trino family's list; a column
+// definition is also copied to the end of the table's columns.
+std::optional<std::string> partition_element_name(const Expression& e, ast::CreateTable& t) {
+  if (const auto* id = e.get_if<K::Identifier>()) return id->name;
+  if (const auto* col = e.get_if<K::Column>()) return col->name.name;
+  if (const auto* def = e.get_if<K::ColumnDef>()) {
+    t.columns.push_back(*def);
+    return def->name.name;
+  }
+  auto sql = generate_sql(dialect_for_type(DialectType::Generic), e);
+  if (!sql.ok()) return std::nullopt;
+  return std::move(*sql);
+}
+
+// One property node for the Trino family: its pairs appended, and whether
+// the node is kept.
+bool property_to_pairs(Expression& node, ast::CreateTable& t) {
+  if (auto* ff = node.get_if<K::FileFormatProperty>()) {
+    if (!ff->this_) return false;
+    if (const auto* text = key_text(*ff->this_)) {
+      t.with_properties.emplace_back("format", requoted(*text));
+      return false;
+    }
+    return true;
+  }
+  if (auto* props = node.get_if<K::Properties>()) {
+    for (const auto& entry : props->expressions) {
+      const auto* eq = entry.get_if<K::Eq>();
+      if (!eq) continue;
+      const auto* key = key_text(eq->left);
+      if (!key) continue;
+      if (const auto* s = plain_string_text(eq->right)) {
+        t.with_properties.emplace_back(*key, requoted(*s));
+      } else if (const auto* n = number_text(eq->right)) {
+        t.with_properties.emplace_back(*key, *n);
+      } else if (const auto* id = eq->right.get_if<K::Identifier>()) {
+        t.with_properties.emplace_back(*key, id->name);
+      }
+    }
+    return false;
+  }
+  if (auto* part = node.get_if<K::PartitionedByProperty>()) {
+    if (const auto* tuple = part->this_.get_if<K::Tuple>()) {
+      std::vector<std::string> names;
+      for (const auto& element : tuple->expressions) {
+        if (auto name = partition_element_name(element, t)) names.push_back(std::move(*name));
+      }
+      if (!names.empty()) t.with_properties.emplace_back("PARTITIONED_BY", quoted_name_list(names));
+    }
+    return false;
+  }
+  return true;
+}
+
+// Step 2: the property nodes.
+void convert_property_nodes(ast::CreateTable& t, const NormalizationContext& c) {
+  if (c.to(kDuckDB)) {
+    t.properties.clear();
+    return;
+  }
+  if (c.to(kTrinoFamily)) {
+    std::vector<Expression> kept;
+    for (auto& node : t.properties) {
+      if (property_to_pairs(node, t)) kept.push_back(std::move(node));
+    }
+    t.properties = std::move(kept);
+    return;
+  }
+  for (auto& node : t.properties) {
+    auto* ff = node.get_if<K::FileFormatProperty>();
+    if (!ff || !ff->this_) continue;
+    if (const auto* s = plain_string_text(*ff->this_)) ff->this_ = unquoted_identifier(*s);
+  }
+}
+
+// Step 3: column definitions in a Hive-family PARTITIONED BY move into the
+// column list for targets that partition by name.
+void move_partition_columns(ast::CreateTable& t, const NormalizationContext& c) {
+  if (!c.from(kHiveFamily) || c.to(kHive)) return;
+  std::vector<ast::ColumnDef> found;
+  for (const auto& node : t.properties) {
+    const auto* part = node.get_if<K::PartitionedByProperty>();
+    if (!part) continue;
+    const auto* tuple = part->this_.get_if<K::Tuple>();
+    if (!tuple) continue;
+    for (const auto& element : tuple->expressions) {
+      if (const auto* def = element.get_if<K::ColumnDef>()) found.push_back(*def);
+    }
+  }
+  if (found.empty()) return;
+  std::vector<std::string> names;
+  for (const auto& def : found) names.push_back(def.name.name);
+  for (auto& def : found) t.columns.push_back(std::move(def));
+  std::erase_if(t.properties, [](const Expression& e) { return e.kind() == K::PartitionedByProperty; });
+  if (c.to(kTrinoFamily)) {
+    t.with_properties.emplace_back("PARTITIONED_BY", quoted_name_list(names));
+  } else if (c.to(kSparkDatabricks)) {
+    std::vector<Expression> columns;
+    for (auto& name : names) columns.push_back(column_named(std::move(name), false));
+    t.properties.insert(t.properties.begin(), partitioned_by(std::move(columns)));
+  }
+}
+
+// Step 1 of the column adjustments: the Hive family keeps only PRIMARY KEY
+// and LIKE constraints, and a primary key loses its index options.
+void hive_constraints(ast::CreateTable& t, const NormalizationContext& c) {
+  std::erase_if(t.constraints, [](const ast::TableConstraint& k) {
+    return !k.is<ast::TableConstraint_PrimaryKey>() && !k.is<ast::TableConstraint_Like>();
+  });
+  for (auto& k : t.constraints) {
+    auto* pk = k.get_if<ast::TableConstraint_PrimaryKey>();
+    if (!pk) continue;
+    for (auto& col : pk->columns) {
+      std::string& name = col.name;
+      if (name.ends_with(" ASC")) {
+        name.resize(name.size() - 4);
+      } else if (name.ends_with(" DESC")) {
+        name.resize(name.size() - 5);
+      }
+    }
+    pk->modifiers.clustered.reset();
+    pk->modifiers.with_options.clear();
+    pk->modifiers.on_filegroup.reset();
+  }
+  if (!c.to(DialectSet{DialectType::Databricks})) return;
+  for (auto& col : t.columns) {
+    if (col.auto_increment && col.data_type.is<ast::DataType_Int>())
+      col.data_type = ast::DataType{ast::DataType_BigInt{}};
+  }
+}
+
+void identity_not_null(ast::ColumnDef& col) {
+  using CK = ast::ColumnConstraintKind;
+  if (!col.auto_increment || col.constraint_order.empty()) return;
+  const bool has_not_null = std::find(col.constraint_order.begin(), col.constraint_order.end(),
+                                      CK::NotNull) != col.constraint_order.end();
+  if (!has_not_null) {
+    std::vector<CK> order{CK::AutoIncrement, CK::NotNull};
+    for (CK k : col.constraint_order) {
+      if (k != CK::AutoIncrement) order.push_back(k);
+    }
+    col.constraint_order = std::move(order);
+  }
+  col.nullable = false;
+}
+
+}  // namespace
+
+void apply_partitioned_by_text(ast::CreateTable& t, std::string_view text, DialectType target) {
+  std::string_view s = trim_spaces(text);
+  while (s.starts_with("ARRAY")) s.remove_prefix(5);
+  while (s.starts_with('[')) s.remove_prefix(1);
+  while (s.starts_with('(')) s.remove_prefix(1);
+  while (s.ends_with(']')) s.remove_suffix(1);
+  while (s.ends_with(')')) s.remove_suffix(1);
+  std::vector<std::string> names;
+  for (std::string_view piece : split_commas(s)) {
+    piece = strip_both(strip_both(trim_spaces(piece), '\''), '"');
+    if (!piece.empty()) names.emplace_back(piece);
+  }
+  if (names.empty()) return;
+  const DialectSet to{target};
+  if (to.contains(DialectType::Hive)) {
+    std::vector<Expression> collected;
+    for (const auto& name : names) {
+      auto it = std::find_if(t.columns.begin(), t.columns.end(),
+                             [&](const ast::ColumnDef& def) { return ascii_iequal(def.name.name, name); });
+      if (it == t.columns.end()) continue;
+      collected.push_back(Expression::make<K::ColumnDef>(std::move(*it)));
+      t.columns.erase(it);
+    }
+    if (!collected.empty()) t.properties.push_back(partitioned_by(std::move(collected)));
+    return;
+  }
+  if (to.contains(DialectType::Spark) || to.contains(DialectType::Databricks)) {
+    std::vector<Expression> columns;
+    for (auto& name : names) {
+      const bool quoted = std::any_of(t.columns.begin(), t.columns.end(), [&](const ast::ColumnDef& def) {
+        return def.name.quoted && ascii_iequal(def.name.name, name);
+      });
+      columns.push_back(column_named(std::move(name), quoted));
+    }
+    t.properties.push_back(partitioned_by(std::move(columns)));
+  }
+}
+
+void convert_create_table_properties(ast::CreateTable& t, const NormalizationContext& c) {
+  convert_pairs(t, c);
+  if (!t.properties.empty()) convert_property_nodes(t, c);
+  move_partition_columns(t, c);
+  if (c.to(kTrinoFamily)) {
+    std::erase_if(t.properties, [](const Expression& e) { return e.kind() == K::LocationProperty; });
+  }
+}
+
+void adjust_create_table_columns(ast::CreateTable& t, const NormalizationContext& c) {
+  if (c.to(kHiveFamily)) hive_constraints(t, c);
+  if (c.from(DialectSet{DialectType::Databricks}) && c.to(kDuckDB)) {
+    for (auto& col : t.columns) {
+      if (auto* ts = col.data_type.get_if<ast::DataType_Timestamp>(); ts && !ts->timezone)
+        ts->timezone = true;
+    }
+  }
+  if (c.to(kSparkDatabricks)) {
+    for (auto& col : t.columns) {
+      if (auto* i = col.data_type.get_if<ast::DataType_Int>()) i->integer_spelling = false;
+    }
+  }
+  if (c.to(DialectSet{DialectType::Hive, DialectType::Spark})) {
+    for (auto& col : t.columns) {
+      if (col.nullable != true) continue;
+      col.nullable.reset();
+      std::erase_if(col.constraints,
+                    [](const ast::ColumnConstraint& k) { return k.is<ast::ColumnConstraint_Null>(); });
+    }
+  }
+  if (t.on_property && c.to(kTsqlFamily)) return;
+  t.on_property.reset();
+  if (c.to(kPostgres)) {
+    for (auto& col : t.columns) identity_not_null(col);
+  }
+  if (c.to(kSnowflake)) {
+    for (auto& col : t.columns) {
+      if (col.data_type.is<ast::DataType_Array>())
+        col.data_type = ast::DataType{ast::DataType_Custom{"ARRAY"}};
+    }
+  }
+}
+
+}  // namespace tarnwick

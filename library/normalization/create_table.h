@@ -1,0 +1,29 @@
+// CREATE TABLE between dialects: table options moved between the
+// key/value form of the Trino family (WITH (format = 'ORC', partitioned_by
+// = ARRAY['d'])), the typed property nodes of the Hive family (STORED AS,
+// USING, PARTITIONED BY, TBLPROPERTIES) and DuckDB, which has none; then
+// the columns and constraints adjusted to what the target accepts.
+#pragma once
+
+#include <string_view>
+
+#include "dialect_type.h"
+#include "expressions/nodes.h"
+#include "normalization/context.h"
+
+namespace tarnwick {
+
+// Format, partitioning, free-form options and locations converted for the
+// target. Never fails.
+void convert_create_table_properties(ast::CreateTable& table, const NormalizationContext& c);
+
+// A partition list given as text (ARRAY['a', 'b'], (a, b)) as the Hive
+// family's PARTITIONED BY: Hive moves the named column definitions into
+// it, Spark and Databricks name the columns; other targets get nothing.
+void apply_partitioned_by_text(ast::CreateTable& table, std::string_view text, DialectType target);
+
+// Constraints of the Hive family, integer and timestamp spellings, explicit
+// NULLs, filegroups, PostgreSQL identity columns and Snowflake arrays.
+void adjust_create_table_columns(ast::CreateTable& table, const NormalizationContext& c);
+
+}  // namespace tarnwick
