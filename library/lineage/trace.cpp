@@ -429,6 +429,48 @@ std::vector<LineageRef> column_refs_of_table_expr(const Expression& e) {
   return collect_column_refs(*cur, std::nullopt);
 }
 
+// The output column names of a pivot's input, when they are all known (an
+// input query without stars).
+std::optional<std::vector<std::string>> pivot_input_columns(const ast::Pivot& pivot,
+                                                            std::optional<D> dialect) {
+  const auto* sub = skip_parens(pivot.this_).get_if<Kind::Subquery>();
+  if (!sub) return std::nullopt;
+  Result<OutputColumns> columns = query_output_columns(sub->this_, dialect);
+  if (!columns.ok() || !columns->ordinal_complete) return std::nullopt;
+  std::vector<std::string> out;
+  for (const OutputColumn& c : columns->columns) {
+    if (c.kind != OutputColumnKind::Named || *c.name == "*") return std::nullopt;
+    out.push_back(*c.name);
+  }
+  return out;
+}
+
+// A column alias list renames the pivot's outputs: the input columns it
+// passes through, then the pivot outputs.
+void apply_pivot_aliases(const ast::Pivot& pivot, const std::vector<std::string>& names,
+                         std::optional<D> dialect, PivotColumnMap& map) {
+  if (pivot.alias_columns.empty()) return;
+  const std::optional<std::vector<std::string>> input = pivot_input_columns(pivot, dialect);
+  if (!input) return;
+  std::vector<std::string> read;
+  for (const auto* list : {&pivot.fields_, &pivot.expressions, &pivot.using_}) {
+    for (const Expression& e : *list) {
+      for (const LineageRef& ref : collect_column_refs(e, dialect)) read.push_back(unicode_lower(ref.column));
+    }
+  }
+  std::vector<std::string> outputs;
+  for (const std::string& c : *input) {
+    if (std::find(read.begin(), read.end(), unicode_lower(c)) == read.end()) outputs.push_back(c);
+  }
+  outputs.insert(outputs.end(), names.begin(), names.end());
+  for (std::size_t i = 0; i < pivot.alias_columns.size() && i < outputs.size(); ++i) {
+    const auto replaced = map.find(fold(outputs[i], dialect));
+    std::vector<LineageRef> refs =
+        replaced != map.end() ? replaced->second : std::vector<LineageRef>{{std::nullopt, outputs[i]}};
+    map[fold(pivot.alias_columns[i].name, dialect)] = std::move(refs);
+  }
+}
+
 PivotColumnMap pivot_column_map(const ast::Pivot& pivot, std::optional<D> dialect) {
   PivotColumnMap map;
   const std::vector<std::string> names = pivot_output_names(pivot);
@@ -441,6 +483,7 @@ PivotColumnMap pivot_column_map(const ast::Pivot& pivot, std::optional<D> dialec
       entry.insert(entry.end(), refs.begin(), refs.end());
     }
   }
+  apply_pivot_aliases(pivot, names, dialect, map);
   return map;
 }
 

@@ -436,6 +436,11 @@ def test_insert_corpus_openlineage():
          ("n", "root", "", [("t.a", "table", "t", []), ("t.b", "table", "t", [])])),
         ("a_s", "SELECT a_s FROM (SELECT k, x FROM t) PIVOT (SUM(x) AS s FOR k IN ('a')) AS p",
          ("a_s", "root", "", [("x", "root", "", [("t.x", "table", "t", [])])])),
+        # A column alias list renames the passed-through input columns, then the pivot outputs.
+        ("y", "SELECT y FROM (SELECT g, k, x FROM t) PIVOT (SUM(x) AS s FOR k IN ('a', 'b')) AS p(gg, y, z)",
+         ("y", "root", "", [("x", "root", "", [("t.x", "table", "t", [])])])),
+        ("gg", "SELECT gg FROM (SELECT g, k, x FROM t) PIVOT (SUM(x) AS s FOR k IN ('a', 'b')) AS p(gg, y, z)",
+         ("gg", "root", "", [("g", "root", "", [("t.g", "table", "t", [])])])),
     ],
 )
 def test_pivot_lineage(target, sql, expected):
