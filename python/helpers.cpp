@@ -375,4 +375,20 @@ Result<SignatureKey> match_signature_key(PyObject* key) {
   return Error::invalid_input("unknown field `" + *text + "`, expected `minArity` or `maxArity`");
 }
 
+bool set_new_item(PyObject* dict, const char* key, PyObject* value) {
+  PyRef owned(value);
+  return owned && PyDict_SetItemString(dict, key, owned.get()) == 0;
+}
+
+bool append_new_item(PyObject* list, PyObject* value) {
+  PyRef owned(value);
+  return owned && PyList_Append(list, owned.get()) == 0;
+}
+
+PyObject* raise_result_conversion_error() {
+  if (PyErr_Occurred()) return raise_conversion_error();
+  PyErr_SetString(PyExc_RuntimeError, "Python conversion error: result could not be written");
+  return nullptr;
+}
+
 }  // namespace tarnwick::python

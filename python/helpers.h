@@ -92,6 +92,17 @@ bool check_error_level(std::optional<std::string_view> level);
 // giving the `ErrorLevel`, with `ValueError` "Unsupported unsupported_level: {}".
 bool read_unsupported_level(std::optional<std::string_view> level, std::optional<ErrorLevel>& out);
 
+// ------------------------------------------------------------ result writers
+
+// `dict[key] = value` and `list.append(value)`, each consuming the new
+// reference `value`; false when it is null or the interpreter refuses.
+bool set_new_item(PyObject* dict, const char* key, PyObject* value);
+bool append_new_item(PyObject* list, PyObject* value);
+
+// The RuntimeError "Python conversion error: ..." of a result that could not
+// be written (the pending exception's text, when there is one); gives null.
+PyObject* raise_result_conversion_error();
+
 // ------------------------------------------------ readers inside option dicts
 //
 // These give their failure as text (an `InvalidInput` error whose `message`

@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "dialects/mod.h"
 #include "once.h"
 #include "pyref.h"
 
@@ -144,8 +147,10 @@ struct Key {
 
 // Reads a record: every key in the value's order through `read(index,
 // value)`, then the first required key not met is missing.
+// With `ignore_unknown`, keys outside the list are skipped unread.
 template <class Read>
-Status read_record(PyObject* value, std::initializer_list<Key> keys, Read&& read) {
+Status read_record(PyObject* value, std::initializer_list<Key> keys, Read&& read,
+                   bool ignore_unknown = false) {
   TW_TRY(Items items, record_items(value));
   std::vector<bool> seen(keys.size(), false);
   for (auto& [key, item] : items) {
@@ -155,6 +160,7 @@ Status read_record(PyObject* value, std::initializer_list<Key> keys, Read&& read
       if (k.name == text) break;
       ++index;
     }
+    if (index == keys.size() && ignore_unknown) continue;
     if (index == keys.size()) {
       std::string message = "unknown field `" + text + "`, expected ";
       std::vector<std::string_view> names;
@@ -254,17 +260,20 @@ Result<NameCase> name_case_word(const std::string& word) {
   return fault("unknown variant `" + word + "`, expected `insensitive` or `sensitive`");
 }
 
-// "insensitive" or "sensitive", or a one-key mapping naming one of them.
-Result<NameCase> read_name_case(PyObject* value) {
-  if (PyUnicode_Check(value)) {
-    TW_TRY(std::string word, read_text(value));
-    return name_case_word(word);
-  }
+// The word naming an enumeration value: a str, or a mapping with exactly
+// one key (its value is not looked at).
+Result<std::string> enum_word(PyObject* value) {
+  if (PyUnicode_Check(value)) return read_text(value);
   TW_TRY(bool mapping, value == Py_None ? Result<bool>(false) : is_mapping(value));
   if (!mapping) return fault("expected either a str or dict for enum");
   TW_TRY(Items items, record_items(value));
   if (items.size() != 1) return fault("expected tagged enum dict to have exactly 1 key");
-  TW_TRY(std::string word, key_text(items.front().first.get()));
+  return key_text(items.front().first.get());
+}
+
+// "insensitive" or "sensitive", or a one-key mapping naming one of them.
+Result<NameCase> read_name_case(PyObject* value) {
+  TW_TRY(std::string word, enum_word(value));
   return name_case_word(word);
 }
 
@@ -506,6 +515,120 @@ Result<FunctionCatalog> read_function_catalog(PyObject* value) {
                            return Status();
                          });
                        }));
+  return out;
+}
+
+namespace {
+
+// ------------------------------------------------------ OpenLineage options
+
+Result<DatasetRef> read_dataset_mapping(PyObject* value) {
+  DatasetRef out;
+  TW_CHECK(read_record(
+      value, {{"namespace", true}, {"name", true}},
+      [&](std::size_t index, PyObject* item) -> Status {
+        TW_TRY(std::string text, read_text(item));
+        (index == 0 ? out.namespace_ : out.name) = std::move(text);
+        return Status();
+      },
+      true));
+  return out;
+}
+
+Result<std::optional<OpenLineageEventType>> read_optional_event_type(PyObject* value) {
+  if (value == Py_None) return std::optional<OpenLineageEventType>();
+  TW_TRY(std::string word, enum_word(value));
+  std::string expected;
+  for (std::size_t i = 0; i < std::size(kOpenLineageEventTypeNames); ++i) {
+    if (word == kOpenLineageEventTypeNames[i]) return std::optional(static_cast<OpenLineageEventType>(i));
+    if (i > 0) expected += ", ";
+    expected += "`" + std::string(kOpenLineageEventTypeNames[i]) + "`";
+  }
+  return fault("unknown variant `" + word + "`, expected one of " + expected);
+}
+
+Result<std::map<std::string, DatasetRef>> read_dataset_mappings(PyObject* value) {
+  std::map<std::string, DatasetRef> out;
+  TW_TRY(Items items, record_items(value));
+  for (auto& [key, item] : items) {
+    TW_TRY(std::string name, key_text(key.get()));
+    TW_TRY(DatasetRef dataset, read_dataset_mapping(item.get()));
+    out.insert_or_assign(std::move(name), std::move(dataset));
+  }
+  return out;
+}
+
+}  // namespace
+
+Result<OpenLineageOptions> read_openlineage_options(PyObject* value) {
+  OpenLineageOptions out;
+  TW_CHECK(read_record(
+      value,
+      {{"dialect", false},
+       {"producer", false},
+       {"datasetNamespace", false},
+       {"datasetMappings", false},
+       {"outputDataset", false},
+       {"schema", false},
+       {"jobNamespace", false},
+       {"jobName", false},
+       {"eventTime", false},
+       {"runId", false},
+       {"eventType", false}},
+      [&](std::size_t index, PyObject* item) -> Status {
+        switch (index) {
+          case 0: {
+            TW_TRY(std::string name, read_text(item));
+            Result<DialectType> dialect = parse_dialect_name(name);
+            if (!dialect.ok()) return fault(dialect.error().to_string());
+            out.dialect = *dialect;
+            return Status();
+          }
+          case 1: {
+            TW_TRY(out.producer, read_text(item));
+            return Status();
+          }
+          case 2: {
+            TW_TRY(out.dataset_namespace, read_optional_text(item));
+            return Status();
+          }
+          case 3: {
+            TW_TRY(out.dataset_mappings, read_dataset_mappings(item));
+            return Status();
+          }
+          case 4: {
+            if (item == Py_None) return Status();
+            TW_TRY(out.output_dataset, read_dataset_mapping(item));
+            return Status();
+          }
+          case 5: {
+            if (item == Py_None) return Status();
+            TW_TRY(out.schema, read_validation_schema(item));
+            return Status();
+          }
+          case 6: {
+            TW_TRY(out.job_namespace, read_optional_text(item));
+            return Status();
+          }
+          case 7: {
+            TW_TRY(out.job_name, read_optional_text(item));
+            return Status();
+          }
+          case 8: {
+            TW_TRY(out.event_time, read_optional_text(item));
+            return Status();
+          }
+          case 9: {
+            TW_TRY(out.run_id, read_optional_text(item));
+            return Status();
+          }
+          default: {
+            TW_TRY(out.event_type, read_optional_event_type(item));
+            return Status();
+          }
+        }
+      },
+      true));
   return out;
 }
 

@@ -1,0 +1,82 @@
+// Column lineage: where one output column of a query comes from. The answer
+// is a tree of `LineageNode`s: the root stands for the output column, its
+// children for the columns, stars and subquery outputs its expression reads,
+// each traced through CTEs, derived tables, subqueries and set-operation
+// branches down to base tables, table-valued sources or columns that cannot
+// be followed further.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dialect_type.h"
+#include "error.h"
+#include "expressions/expression.h"
+#include "schema/schema_lookup.h"
+
+namespace tarnwick {
+
+enum class LineageSourceKind : std::uint8_t {
+  Root = 0,
+  Table = 1,
+  DerivedTable = 2,
+  Cte = 3,
+  Virtual = 4,
+  Unknown = 5
+};
+
+enum class LineageSetOperator : std::uint8_t { Union = 0, Intersect = 1, Except = 2 };
+
+// Marks the node of one branch of a set operation (0 = left, 1 = right).
+struct LineageSetBranch {
+  std::uint64_t ordinal = 0;
+  LineageSetOperator op = LineageSetOperator::Union;
+  bool all = false;
+
+  bool operator==(const LineageSetBranch&) const = default;
+};
+
+struct LineageNode {
+  Expression expression;  // what produces the column here
+  Expression source;      // the query or source read from (Null when omitted)
+  std::string name;
+  std::vector<LineageNode> downstream;
+  std::string source_name;          // the name the traced scope was entered by; empty at the root
+  std::string reference_node_name;  // the node whose reference led into this scope
+  std::optional<std::string> source_alias;
+  std::optional<LineageSetBranch> set_branch;
+  LineageSourceKind source_kind = LineageSourceKind::Unknown;
+  // A leaf for a qualifier that names no source of its scope: it reads as a
+  // table column, but no table of that name is read (not written to Python).
+  bool unresolved_qualifier = false;
+
+  bool operator==(const LineageNode&) const = default;
+};
+
+// The Python text of a source kind and of a set operator.
+const char* lineage_source_kind_text(LineageSourceKind kind);
+const char* lineage_set_operator_text(LineageSetOperator op);
+
+// The statement prepared for tracing: its query (of an INSERT, CREATE TABLE
+// ... AS, CREATE VIEW, PREPARE) with a statement-level WITH carried over;
+// with `use_schema`, qualified against the schema (when given) and typed;
+// stars over CTEs (and, with a schema, over known tables) expanded.
+Result<Expression> qualify_for_lineage(const Expression& statement, const SchemaLookup* schema,
+                                       std::optional<DialectType> dialect, bool use_schema);
+
+// Expands the stars of a query whose sources are its CTEs, or tables the
+// schema knows, into explicit columns (in place).
+void expand_cte_stars(Expression& query, const SchemaLookup* schema);
+
+// Traces one output column (by name, or by 0-based ordinal) of a prepared
+// statement.
+Result<LineageNode> compute_lineage(const ColumnTarget& target, const Expression& statement,
+                                    std::optional<DialectType> dialect, bool narrow_sources);
+
+// The last name part of every table the tree's nodes read from.
+void collect_source_tables(const LineageNode& node, std::set<std::string>& names);
+
+}  // namespace tarnwick

@@ -1,0 +1,1108 @@
+// Tracing one output column through the scopes of a statement: the scope
+// tree flattened into an arena, the SELECT and set-operation steps, and the
+// resolution of each column reference to the source that supplies it.
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+
+#include "binding/name_case.h"
+#include "dialects/mod.h"
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/walk.h"
+#include "generator/core/generator.h"
+#include "lineage/column_refs.h"
+#include "lineage/lineage.h"
+#include "lineage/sources.h"
+#include "query_analysis/output_columns.h"
+#include "scope/build.h"
+#include "scope/query_nodes.h"
+#include "scope/source_name.h"
+#include "stack.h"
+#include "text.h"
+#include "unicode_case.h"
+
+namespace tarnwick {
+namespace {
+
+using D = DialectType;
+using Reason = ColumnResolutionReason;
+
+constexpr unsigned kMaxDepth = 64;
+
+struct FlatScope {
+  Scope scope;
+  std::vector<std::size_t> subquery_children;
+  std::vector<std::size_t> derived_children;
+  std::vector<std::size_t> cte_children;
+  std::vector<std::size_t> branch_children;
+};
+
+struct ScopeArena {
+  std::vector<FlatScope> scopes;
+};
+
+std::size_t flatten_scope(ScopeArena& arena, Scope scope);
+
+std::vector<std::size_t> flatten_list(ScopeArena& arena, std::vector<Scope>& list) {
+  std::vector<std::size_t> out;
+  for (Scope& child : list) {
+    out.push_back(stack::grow_stack([&] { return flatten_scope(arena, std::move(child)); }));
+  }
+  list.clear();
+  return out;
+}
+
+// Children come before their parent; the root is the last entry.
+std::size_t flatten_scope(ScopeArena& arena, Scope scope) {
+  FlatScope flat;
+  flat.subquery_children = flatten_list(arena, scope.subquery_scopes);
+  flat.derived_children = flatten_list(arena, scope.derived_table_scopes);
+  flat.cte_children = flatten_list(arena, scope.cte_scopes);
+  flat.branch_children = flatten_list(arena, scope.union_scopes);
+  flat.scope = std::move(scope);
+  arena.scopes.push_back(std::move(flat));
+  return arena.scopes.size() - 1;
+}
+
+LineageSourceKind kind_of(SourceKind kind) {
+  switch (kind) {
+    case SourceKind::Table:
+      return LineageSourceKind::Table;
+    case SourceKind::Derived:
+      return LineageSourceKind::DerivedTable;
+    case SourceKind::Cte:
+      return LineageSourceKind::Cte;
+    case SourceKind::Other:
+      return LineageSourceKind::Virtual;
+  }
+  return LineageSourceKind::Unknown;
+}
+
+std::string fold(std::string_view name, std::optional<D> dialect) {
+  return normalize_name_case(name, dialect, false, true);
+}
+
+ColumnTarget by_name(std::string name) { return ColumnTarget{std::move(name), std::nullopt}; }
+ColumnTarget by_ordinal(std::uint64_t ordinal) { return ColumnTarget{std::nullopt, ordinal}; }
+
+const Expression& unwrap_query(const Expression& e) {
+  const Expression* cur = &e;
+  while (true) {
+    if (const auto* sub = cur->get_if<Kind::Subquery>()) {
+      cur = &sub->this_;
+    } else if (const auto* cte = cur->get_if<Kind::Cte>()) {
+      cur = &cte->this_;
+    } else if (const auto* paren = cur->get_if<Kind::Paren>()) {
+      cur = &paren->this_;
+    } else {
+      return *cur;
+    }
+  }
+}
+
+// Failures of nested traces that end the whole trace: a broken depth limit
+// stops the walk rather than being reported as a shorter, complete tree.
+bool ends_trace(const Error& e) { return e.kind == ErrorKind::Internal; }
+
+struct Trace {
+  ScopeArena& arena;
+  std::optional<D> dialect;
+  bool narrow;
+};
+
+struct Frame {
+  std::size_t scope;
+  const std::vector<std::size_t>& visible;
+  unsigned depth;
+};
+
+Result<LineageNode> trace_column(const Trace& t, ColumnTarget target, std::size_t scope,
+                                 const std::string& scope_name, const std::string& source_name,
+                                 const std::string& reference_name, const std::vector<std::size_t>& visible,
+                                 unsigned depth);
+
+LineageSourceKind classify_source_kind(const FlatScope& flat, ScopeKind kind, const std::string& source_name,
+                                       const std::string& reference_name) {
+  if (source_name.empty() && reference_name.empty()) return LineageSourceKind::Root;
+  if (const ScopeSource* s = flat.scope.sources.find(source_name)) return kind_of(s->kind);
+  if (flat.scope.cte_sources.contains(source_name)) return LineageSourceKind::Cte;
+  if (kind == ScopeKind::DerivedTable) return LineageSourceKind::DerivedTable;
+  if (kind == ScopeKind::Cte) return LineageSourceKind::Cte;
+  return LineageSourceKind::Unknown;
+}
+
+void set_node_source_info(LineageNode& node, const FlatScope& flat, const std::string& source_name,
+                          const std::string& reference_name) {
+  node.source_name = source_name;
+  node.reference_node_name = reference_name;
+  node.source_kind = classify_source_kind(flat, flat.scope.kind, source_name, reference_name);
+}
+
+void apply_source_entry(LineageNode& node, const std::string& key, const ScopeSource& source) {
+  node.source_kind = kind_of(source.kind);
+  if (const auto* table = source.expression.get_if<Kind::Table>()) {
+    node.source_name = table_dotted_name(*table);
+  } else {
+    node.source_name = key;
+  }
+  node.source_alias = source.alias;
+}
+
+LineageNode make_source_column_node(const std::string& key, const std::string& column,
+                                    const ScopeSource& source) {
+  LineageNode node;
+  node.name = key + "." + column;
+  ast::Identifier table;
+  table.name = key;
+  node.expression = make_lineage_column(column, &table);
+  node.source = source.expression;
+  apply_source_entry(node, key, source);
+  return node;
+}
+
+LineageNode make_unresolved_column_node(const std::string& q, const std::string& column) {
+  LineageNode node;
+  node.name = q + "." + column;
+  ast::Identifier table;
+  table.name = q;
+  node.expression = make_lineage_column(column, &table);
+  ast::TableRef ref;
+  ref.name.name = q;
+  node.source = Expression::make<Kind::Table>(std::move(ref));
+  node.source_name = q;
+  node.source_kind = LineageSourceKind::Table;
+  node.unresolved_qualifier = true;
+  return node;
+}
+
+// The column names of a table-valued source.
+std::vector<std::string> virtual_source_columns(const Expression& e);
+
+std::vector<std::string> alias_columns(const ast::Alias& alias) {
+  std::vector<std::string> out;
+  for (const auto& id : alias.column_aliases) out.push_back(id.name);
+  if (out.empty()) out.push_back(alias.alias.name);
+  return out;
+}
+
+std::vector<std::string> unnest_columns(const ast::UnnestFunc& unnest) {
+  std::vector<std::string> out;
+  if (unnest.alias) out.push_back(unnest.alias->name);
+  if (unnest.offset_alias) out.push_back(unnest.offset_alias->name);
+  return out;
+}
+
+std::vector<std::string> virtual_source_columns(const Expression& e) {
+  if (const auto* lateral = e.get_if<Kind::Lateral>()) {
+    if (!lateral->column_aliases.empty()) return lateral->column_aliases;
+    const Expression& inner = lateral->this_;
+    if (const auto* unnest = inner.get_if<Kind::Unnest>()) return unnest_columns(*unnest);
+    if (const auto* fn = inner.get_if<Kind::Function>(); fn && word_equal(fn->name, "flatten"))
+      return {"seq", "key", "path", "index", "value", "this"};
+    if (const auto* alias = inner.get_if<Kind::Alias>(); alias && alias->this_.is(Kind::Unnest))
+      return alias_columns(*alias);
+  }
+  return {};
+}
+
+std::vector<std::string> claimed_columns(const ScopeSource& source) {
+  const Expression& e = source.expression;
+  if (const auto* unnest = e.get_if<Kind::Unnest>()) return unnest_columns(*unnest);
+  if (const auto* alias = e.get_if<Kind::Alias>(); alias && alias->this_.is(Kind::Unnest))
+    return alias_columns(*alias);
+  if (e.is(Kind::Lateral)) return virtual_source_columns(e);
+  if (const auto* view = e.get_if<Kind::LateralView>()) {
+    std::vector<std::string> out;
+    for (const auto& id : view->column_aliases) out.push_back(id.name);
+    return out;
+  }
+  if (source.alias) return {*source.alias};
+  return {};
+}
+
+std::vector<std::string> flat_scope_source_names(const FlatScope& flat) {
+  std::vector<std::string> out;
+  const Expression* e = &flat.scope.expression;
+  if (const auto* cte = e->get_if<Kind::Cte>()) e = &cte->this_;
+  const auto* select = e->get_if<Kind::Select>();
+  if (!select) return out;
+  for (auto& entry : select_source_entries(*select)) {
+    if (!entry.name.empty() && std::find(out.begin(), out.end(), entry.name) == out.end())
+      out.push_back(std::move(entry.name));
+  }
+  return out;
+}
+
+bool is_cte_named(const FlatScope& flat, const std::string& name) {
+  const auto* cte = flat.scope.expression.get_if<Kind::Cte>();
+  return cte && cte->alias.name == name;
+}
+
+// The derived child scope whose query is the source's (through parentheses,
+// an alias over a query and a subquery).
+std::optional<std::size_t> derived_scope_of_query(const Trace& t, const FlatScope& flat,
+                                                  const Expression& query) {
+  for (std::size_t child : flat.derived_children) {
+    if (t.arena.scopes[child].scope.expression == query) return child;
+  }
+  const Expression& bare = unwrap_query(query);
+  for (std::size_t child : flat.derived_children) {
+    if (unwrap_query(t.arena.scopes[child].scope.expression) == bare) return child;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> derived_scope_of(const Trace& t, const FlatScope& flat,
+                                            const ScopeSource& source) {
+  const Expression* e = &skip_parens(source.expression);
+  if (const auto* alias = e->get_if<Kind::Alias>()) e = &alias->this_;
+  if (const auto* sub = e->get_if<Kind::Subquery>()) e = &sub->this_;
+  return derived_scope_of_query(t, flat, *e);
+}
+
+std::optional<std::size_t> find_child_scope(const Trace& t, const Frame& f, const std::string& name) {
+  const FlatScope& flat = t.arena.scopes[f.scope];
+  for (std::size_t child : flat.cte_children) {
+    if (is_cte_named(t.arena.scopes[child], name)) return child;
+  }
+  for (std::size_t child : f.visible) {
+    if (is_cte_named(t.arena.scopes[child], name)) return child;
+  }
+  if (const ScopeSource* source = flat.scope.sources.find(name); source && source->has_scope)
+    return derived_scope_of(t, flat, *source);
+  return std::nullopt;
+}
+
+// Appends what the qualified reference q.column resolves to; a failure
+// that ends the trace is passed on.
+std::optional<Error> trace_qualified_column(const Trace& t, LineageNode& parent, const Frame& f,
+                                            const std::string& q, const std::string& column,
+                                            const std::string& node_name);
+
+std::optional<Error> trace_unqualified_column(const Trace& t, LineageNode& parent, const Frame& f,
+                                              const std::string& column, const std::string& node_name) {
+  const FlatScope& flat = t.arena.scopes[f.scope];
+  const std::vector<std::string> names = flat_scope_source_names(flat);
+  std::vector<const std::string*> claiming;
+  for (const auto& name : names) {
+    const ScopeSource* source = flat.scope.sources.find(name);
+    if (!source || source->kind != SourceKind::Other) continue;
+    for (const auto& c : claimed_columns(*source)) {
+      if (word_equal(c, column)) {
+        claiming.push_back(&name);
+        break;
+      }
+    }
+  }
+  if (claiming.size() == 1) return trace_qualified_column(t, parent, f, *claiming.front(), column, node_name);
+  if (names.size() == 1) return trace_qualified_column(t, parent, f, names.front(), column, node_name);
+  LineageNode leaf;
+  leaf.name = column;
+  leaf.expression = make_lineage_column(column, nullptr);
+  leaf.source = parent.source;
+  leaf.source_kind = LineageSourceKind::Unknown;
+  parent.downstream.push_back(std::move(leaf));
+  return std::nullopt;
+}
+
+// Traces Name(column) in a child scope and appends the result; false when
+// the trace failed (the failure is dropped unless it ends the trace).
+bool trace_into(const Trace& t, LineageNode& parent, const Frame& f, std::size_t child,
+                const std::string& column, const std::string& source_name, const std::string& node_name,
+                std::optional<Error>& stop) {
+  Result<LineageNode> traced =
+      trace_column(t, by_name(column), child, node_name, source_name, node_name, f.visible, f.depth + 1);
+  if (!traced.ok()) {
+    if (ends_trace(traced.error())) stop = std::move(traced).error();
+    return false;
+  }
+  parent.downstream.push_back(std::move(*traced));
+  return true;
+}
+
+void trace_virtual_children(const Trace& t, LineageNode& leaf, const Frame& f, const std::string& q,
+                            const ScopeSource& source, std::optional<Error>& stop) {
+  const FlatScope& flat = t.arena.scopes[f.scope];
+  const Frame inner{f.scope, f.visible, f.depth + 1};
+  std::vector<LineageRef> seen;
+  for (const LineageRef& ref : collect_column_refs(source.expression, t.dialect)) {
+    if (stop) return;
+    if (std::find(seen.begin(), seen.end(), ref) != seen.end()) continue;
+    seen.push_back(ref);
+    if (!ref.table) {
+      std::vector<std::string> names = flat_scope_source_names(flat);
+      std::erase_if(names, [&](const std::string& name) {
+        const ScopeSource* s = flat.scope.sources.find(name);
+        return s && s->kind == SourceKind::Other;
+      });
+      if (names.size() == 1)
+        stop = trace_qualified_column(t, leaf, inner, names.front(), ref.column, leaf.name);
+      continue;
+    }
+    if (ref.table->name == q) continue;
+    stop = trace_qualified_column(t, leaf, inner, ref.table->name, ref.column, leaf.name);
+  }
+}
+
+// ---------------------------------------------------------------- pivots
+
+// Folded output column name -> the input references that produce it.
+using PivotColumnMap = std::unordered_map<std::string, std::vector<LineageRef>>;
+
+// The name a PIVOT value gives its output columns; none for kinds that
+// name nothing.
+std::optional<std::string> pivot_value_name(const Expression& value) {
+  const Expression* e = &value;
+  while (true) {
+    if (const auto* literal = e->get_if<Kind::Literal>()) {
+      if (const auto* text = std::get_if<ast::Literal::String>(&literal->value)) return text->_0;
+      return std::nullopt;
+    }
+    if (const auto* id = e->get_if<Kind::Identifier>()) return id->name;
+    if (const auto* column = e->get_if<Kind::Column>()) return column->name.name;
+    if (const auto* alias = e->get_if<Kind::Alias>()) return alias->alias.name;
+    if (const auto* var = e->get_if<Kind::Var>()) return var->this_;
+    if (const auto* tuple = e->get_if<Kind::Tuple>()) {
+      if (tuple->expressions.empty()) return std::nullopt;
+      e = &tuple->expressions.front();
+      continue;
+    }
+    if (const auto* pivot_alias = e->get_if<Kind::PivotAlias>()) {
+      e = &pivot_alias->alias;
+      continue;
+    }
+    return std::nullopt;
+  }
+}
+
+const std::vector<Expression>& pivot_aggregations(const ast::Pivot& pivot) {
+  return pivot.using_.empty() ? pivot.expressions : pivot.using_;
+}
+
+// The output names of a PIVOT: for each value, one per aggregation.
+std::vector<std::string> pivot_output_names(const ast::Pivot& pivot) {
+  std::vector<std::string> values;
+  for (const Expression& field : pivot.fields_) {
+    const auto* in = field.get_if<Kind::In>();
+    if (!in) continue;
+    for (const Expression& value : in->expressions) {
+      if (auto name = pivot_value_name(value)) values.push_back(std::move(*name));
+    }
+  }
+  const std::vector<Expression>& aggregations = pivot_aggregations(pivot);
+  std::vector<std::string> out;
+  const Dialect plain = dialect_for_type(DialectType::Generic);
+  for (const std::string& v : values) {
+    for (const Expression& a : aggregations) {
+      if (const auto* alias = a.get_if<Kind::Alias>()) {
+        out.push_back(v + "_" + alias->alias.name);
+      } else if (aggregations.size() >= 2) {
+        Result<std::string> text = generate_sql(plain, a);
+        out.push_back(text.ok() ? v + "_" + unicode_lower(*text) : v);
+      } else {
+        out.push_back(v);
+      }
+    }
+  }
+  return out;
+}
+
+// The references of one UNPIVOT column entry, in written order.
+std::vector<LineageRef> column_refs_of_table_expr(const Expression& e) {
+  const Expression* cur = &e;
+  while (const auto* pivot_alias = cur->get_if<Kind::PivotAlias>()) cur = &pivot_alias->this_;
+  if (const auto* id = cur->get_if<Kind::Identifier>()) return {LineageRef{std::nullopt, id->name}};
+  if (const auto* tuple = cur->get_if<Kind::Tuple>()) {
+    std::vector<LineageRef> out;
+    for (const Expression& element : tuple->expressions) {
+      for (auto& ref : column_refs_of_table_expr(element)) out.push_back(std::move(ref));
+    }
+    return out;
+  }
+  return collect_column_refs(*cur, std::nullopt);
+}
+
+// The output column names of a pivot's input, when they are all known (an
+// input query without stars).
+std::optional<std::vector<std::string>> pivot_input_columns(const ast::Pivot& pivot,
+                                                            std::optional<D> dialect) {
+  const auto* sub = skip_parens(pivot.this_).get_if<Kind::Subquery>();
+  if (!sub) return std::nullopt;
+  Result<OutputColumns> columns = query_output_columns(sub->this_, dialect);
+  if (!columns.ok() || !columns->ordinal_complete) return std::nullopt;
+  std::vector<std::string> out;
+  for (const OutputColumn& c : columns->columns) {
+    if (c.kind != OutputColumnKind::Named || *c.name == "*") return std::nullopt;
+    out.push_back(*c.name);
+  }
+  return out;
+}
+
+// A column alias list renames the pivot's outputs: the input columns it
+// passes through, then the pivot outputs.
+void apply_pivot_aliases(const ast::Pivot& pivot, const std::vector<std::string>& names,
+                         std::optional<D> dialect, PivotColumnMap& map) {
+  if (pivot.alias_columns.empty()) return;
+  const std::optional<std::vector<std::string>> input = pivot_input_columns(pivot, dialect);
+  if (!input) return;
+  std::vector<std::string> read;
+  for (const auto* list : {&pivot.fields_, &pivot.expressions, &pivot.using_}) {
+    for (const Expression& e : *list) {
+      for (const LineageRef& ref : collect_column_refs(e, dialect)) read.push_back(unicode_lower(ref.column));
+    }
+  }
+  std::vector<std::string> outputs;
+  for (const std::string& c : *input) {
+    if (std::find(read.begin(), read.end(), unicode_lower(c)) == read.end()) outputs.push_back(c);
+  }
+  outputs.insert(outputs.end(), names.begin(), names.end());
+  for (std::size_t i = 0; i < pivot.alias_columns.size() && i < outputs.size(); ++i) {
+    const auto replaced = map.find(fold(outputs[i], dialect));
+    std::vector<LineageRef> refs =
+        replaced != map.end() ? replaced->second : std::vector<LineageRef>{{std::nullopt, outputs[i]}};
+    map[fold(pivot.alias_columns[i].name, dialect)] = std::move(refs);
+  }
+}
+
+PivotColumnMap pivot_column_map(const ast::Pivot& pivot, std::optional<D> dialect) {
+  PivotColumnMap map;
+  const std::vector<std::string> names = pivot_output_names(pivot);
+  const std::vector<Expression>& aggregations = pivot_aggregations(pivot);
+  const std::size_t n = aggregations.size();
+  for (std::size_t j = 0; j < n; ++j) {
+    const std::vector<LineageRef> refs = collect_column_refs(aggregations[j], dialect);
+    for (std::size_t k = j; k < names.size(); k += n) {
+      auto& entry = map[fold(names[k], dialect)];
+      entry.insert(entry.end(), refs.begin(), refs.end());
+    }
+  }
+  apply_pivot_aliases(pivot, names, dialect, map);
+  return map;
+}
+
+PivotColumnMap unpivot_column_map(const ast::Unpivot& unpivot, std::optional<D> dialect) {
+  PivotColumnMap map;
+  std::vector<const ast::Identifier*> values{&unpivot.value_column};
+  for (const auto& extra : unpivot.extra_value_columns) values.push_back(&extra);
+  for (const Expression& entry : unpivot.columns) {
+    const std::vector<LineageRef> refs = column_refs_of_table_expr(entry);
+    auto& names = map[fold(unpivot.name_column.name, dialect)];
+    names.insert(names.end(), refs.begin(), refs.end());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      auto& under = map[fold(values[i]->name, dialect)];
+      if (refs.size() == values.size()) {
+        under.push_back(refs[i]);
+      } else {
+        under.insert(under.end(), refs.begin(), refs.end());
+      }
+    }
+  }
+  return map;
+}
+
+std::optional<Error> trace_qualified_column(const Trace& t, LineageNode& parent, const Frame& f,
+                                            const std::string& q, const std::string& column,
+                                            const std::string& node_name);
+
+// Appends what the reference `ref` reads from the table expression `e` (the
+// input of a PIVOT or UNPIVOT).
+std::optional<Error> trace_table_expression(const Trace& t, LineageNode& parent, const Frame& f,
+                                            const Expression& e, const LineageRef& ref) {
+  const FlatScope& flat = t.arena.scopes[f.scope];
+  const Expression& input = skip_parens(e);
+  if (const auto* table = input.get_if<Kind::Table>()) {
+    if (!table->schema && !table->catalog && flat.scope.cte_sources.contains(table->name.name)) {
+      std::optional<Error> stop;
+      if (auto child = find_child_scope(t, f, table->name.name))
+        trace_into(t, parent, f, *child, ref.column, table->name.name, parent.name, stop);
+      return stop;
+    }
+    const std::string key = table->alias ? table->alias->name : table->name.name;
+    const ScopeSource source{input, table->alias ? std::optional(table->alias->name) : std::nullopt,
+                             std::nullopt, false, SourceKind::Table};
+    parent.downstream.push_back(make_source_column_node(key, ref.column, source));
+    return std::nullopt;
+  }
+  if (const auto* sub = input.get_if<Kind::Subquery>()) {
+    const std::optional<std::size_t> child = derived_scope_of_query(t, flat, sub->this_);
+    if (!child) return std::nullopt;
+    if (!ref.table) {
+      Result<LineageNode> traced =
+          trace_column(t, by_name(ref.column), *child, {}, {}, {}, f.visible, f.depth + 1);
+      if (traced.ok()) {
+        parent.downstream.push_back(std::move(*traced));
+      } else if (ends_trace(traced.error())) {
+        return std::move(traced).error();
+      }
+      return std::nullopt;
+    }
+    LineageNode node;
+    node.name = ref.column;
+    node.expression = sub->this_;
+    node.source = sub->this_;
+    node.source_kind = LineageSourceKind::Unknown;
+    const Frame inside{*child, f.visible, f.depth + 1};
+    std::optional<Error> stop =
+        trace_qualified_column(t, node, inside, ref.table->name, ref.column, parent.name);
+    parent.downstream.push_back(std::move(node));
+    return stop;
+  }
+  if (!ref.table) {
+    parent.downstream.push_back(make_unresolved_column_node("_", ref.column));
+    return std::nullopt;
+  }
+  const Frame deeper{f.scope, f.visible, f.depth + 1};
+  return trace_qualified_column(t, parent, deeper, ref.table->name, ref.column, parent.name);
+}
+
+// Maps a column of a PIVOT or UNPIVOT source back to the input columns that
+// produce it; false when the source does not account for the column.
+bool trace_pivot_column(const Trace& t, LineageNode& parent, const Frame& f, const ScopeSource& source,
+                        const std::string& column, std::optional<Error>& stop) {
+  const ast::Pivot* pivot = source.expression.get_if<Kind::Pivot>();
+  if (pivot && pivot->unpivot) return false;
+  const PivotColumnMap map = pivot ? pivot_column_map(*pivot, t.dialect)
+                                   : unpivot_column_map(source.expression.get<Kind::Unpivot>(), t.dialect);
+  const Expression& input = pivot ? pivot->this_ : source.expression.get<Kind::Unpivot>().this_;
+  if (const auto it = map.find(fold(column, t.dialect)); it != map.end()) {
+    for (const LineageRef& ref : it->second) {
+      if (!stop) stop = trace_table_expression(t, parent, f, input, ref);
+    }
+    return true;
+  }
+  if (!pivot) return false;
+  // A column the pivot passes through from its input.
+  const std::string lowered = unicode_lower(column);
+  for (const Expression& field : pivot->fields_) {
+    if (!field.is(Kind::In)) continue;
+    for (const LineageRef& ref : collect_column_refs(field, std::nullopt)) {
+      if (unicode_lower(ref.column) == lowered) return false;
+    }
+  }
+  for (const Expression& a : pivot->expressions) {
+    for (const LineageRef& ref : collect_column_refs(a, t.dialect)) {
+      if (unicode_lower(ref.column) == lowered) return false;
+    }
+  }
+  stop = trace_table_expression(t, parent, f, input, LineageRef{std::nullopt, column});
+  return true;
+}
+
+std::optional<Error> trace_qualified_column(const Trace& t, LineageNode& parent, const Frame& f,
+                                            const std::string& q, const std::string& column,
+                                            const std::string& node_name) {
+  const FlatScope& flat = t.arena.scopes[f.scope];
+  const SourceMap& sources = flat.scope.sources;
+  std::optional<Error> stop;
+  // 1. The resolved name: a source that stands for a visible CTE is known
+  // by the CTE's alias.
+  std::string resolved = q;
+  if (!flat.scope.cte_sources.contains(q)) {
+    if (const ScopeSource* s = sources.find(q); s && s->has_scope) {
+      const auto* cte = s->expression.get_if<Kind::Cte>();
+      if (cte && flat.scope.cte_sources.contains(cte->alias.name)) resolved = cte->alias.name;
+    }
+  }
+  const ScopeSource* entry = sources.find(q);
+  if (!entry) entry = sources.find(resolved);
+  // 2. PIVOT and UNPIVOT sources map the column back to their input.
+  if (entry && (entry->expression.is(Kind::Pivot) || entry->expression.is(Kind::Unpivot)) &&
+      trace_pivot_column(t, parent, f, *entry, column, stop)) {
+    return stop;
+  }
+  // 3. A CTE.
+  bool cte_visible = flat.scope.cte_sources.contains(resolved);
+  if (!cte_visible) {
+    for (std::size_t child : f.visible)
+      cte_visible = cte_visible || is_cte_named(t.arena.scopes[child], resolved);
+  }
+  if (cte_visible) {
+    if (auto child = find_child_scope(t, f, resolved)) {
+      if (trace_into(t, parent, f, *child, column, resolved, node_name, stop) || stop) return stop;
+    }
+    if (entry && entry->kind == SourceKind::Cte) {
+      parent.downstream.push_back(make_source_column_node(resolved, column, *entry));
+      return std::nullopt;
+    }
+  }
+  // 4. A derived table.
+  const ScopeSource* own = sources.find(q);
+  if (own && own->has_scope) {
+    std::optional<std::size_t> child;
+    if (flat.scope.cte_sources.contains(q)) {
+      for (std::size_t c : flat.cte_children) {
+        if (is_cte_named(t.arena.scopes[c], q)) {
+          child = c;
+          break;
+        }
+      }
+    } else {
+      child = derived_scope_of(t, flat, *own);
+    }
+    if (child && (trace_into(t, parent, f, *child, column, q, node_name, stop) || stop)) return stop;
+  } else if (own) {
+    // 5. A plain source: a leaf, with the columns a table-valued source
+    // reads below it.
+    LineageNode leaf = make_source_column_node(q, column, *own);
+    if (own->kind == SourceKind::Other) trace_virtual_children(t, leaf, f, q, *own, stop);
+    parent.downstream.push_back(std::move(leaf));
+    return stop;
+  }
+  // 6. Nothing supplies it.
+  parent.downstream.push_back(make_unresolved_column_node(q, column));
+  return std::nullopt;
+}
+
+std::optional<std::size_t> find_projection_by_name(const Trace& t, const ast::Select& select,
+                                                   const std::string& n,
+                                                   std::optional<Expression>& synthesized, Error& failure) {
+  const std::string key = fold(n, t.dialect);
+  const auto columns = select_output_columns(select);
+  std::vector<std::size_t> hits;
+  bool any_wildcard = false;
+  for (const auto& c : columns) {
+    if (c.column.kind == OutputColumnKind::Wildcard) {
+      any_wildcard = true;
+      if (n == "*") hits.push_back(c.projection);
+    } else if (c.column.kind == OutputColumnKind::Named && fold(*c.column.name, t.dialect) == key) {
+      hits.push_back(c.projection);
+    }
+  }
+  if (hits.size() == 1) return hits.front();
+  if (hits.size() > 1) {
+    failure = Error::column_resolution(by_name(n), Reason::Ambiguous);
+    return std::nullopt;
+  }
+  // The wildcard fallback: a star over exactly one source stands for its
+  // column of that name.
+  const std::vector<FromSourceInfo> sources = select_source_entries(select);
+  std::vector<const FromSourceInfo*> candidates;
+  bool gives_up = sources.empty();
+  for (const Expression& raw : select.expressions) {
+    if (gives_up || !is_star_projection(raw)) continue;
+    const Expression* item = &raw;
+    while (const auto* a = item->get_if<Kind::Annotated>()) item = &a->this_;
+    const ast::Identifier* q = nullptr;
+    if (const auto* star = item->get_if<Kind::Star>()) {
+      if (star->table) q = &*star->table;
+    } else if (const auto& col = item->get<Kind::Column>(); col.table) {
+      q = &*col.table;
+    }
+    const FromSourceInfo* candidate = nullptr;
+    if (!q) {
+      if (sources.size() > 1) gives_up = true;
+      if (sources.size() == 1 && !sources.front().quoted) candidate = &sources.front();
+    } else {
+      std::size_t matches = 0;
+      for (const auto& s : sources) {
+        if (q->quoted ? s.name == q->name : word_equal(s.name, q->name)) {
+          ++matches;
+          candidate = &s;
+        }
+      }
+      if (matches > 1) gives_up = true;
+      if (matches != 1) candidate = nullptr;
+    }
+    if (candidate && std::none_of(candidates.begin(), candidates.end(),
+                                  [&](const FromSourceInfo* c) { return c->name == candidate->name; }))
+      candidates.push_back(candidate);
+  }
+  if (!gives_up && candidates.size() == 1) {
+    ast::Identifier table;
+    table.name = candidates.front()->name;
+    synthesized = make_lineage_column(n, &table);
+    return std::nullopt;
+  }
+  failure = Error::column_resolution(by_name(n), any_wildcard ? Reason::Indeterminate : Reason::NotFound);
+  return std::nullopt;
+}
+
+std::optional<std::size_t> find_projection_by_ordinal(const ast::Select& select, std::uint64_t k,
+                                                      Error& failure) {
+  for (const auto& c : select_output_columns(select)) {
+    if (c.column.kind == OutputColumnKind::Wildcard) {
+      if (!c.column.ordinal || *c.column.ordinal <= k) {
+        failure = Error::column_resolution(by_ordinal(k), Reason::Indeterminate);
+        return std::nullopt;
+      }
+    } else if (c.column.ordinal && *c.column.ordinal == k) {
+      return c.projection;
+    }
+  }
+  failure = Error::column_resolution(by_ordinal(k), Reason::NotFound);
+  return std::nullopt;
+}
+
+Expression narrow_select_source(const Expression& query, const Expression& projection) {
+  Expression out = query;
+  if (auto* select = out.get_if<Kind::Select>()) {
+    select->expressions.clear();
+    select->expressions.push_back(projection);
+  }
+  return out;
+}
+
+void trace_star_children(const Trace& t, LineageNode& node, const FlatScope& flat,
+                         const Expression& star_item) {
+  const Expression* item = &star_item;
+  while (const auto* a = item->get_if<Kind::Annotated>()) item = &a->this_;
+  const ast::Identifier* q = nullptr;
+  if (const auto* star = item->get_if<Kind::Star>()) {
+    if (star->table) q = &*star->table;
+  } else if (const auto* col = item->get_if<Kind::Column>(); col && col->table) {
+    q = &*col->table;
+  }
+  // The source map keeps insertion order, so children come in FROM order.
+  for (const auto& [key, source] : flat.scope.sources) {
+    if (q) {
+      const auto* table = source.expression.get_if<Kind::Table>();
+      const bool matches = word_equal(q->name, key) || (source.alias && word_equal(q->name, *source.alias)) ||
+                           (table && word_equal(q->name, table_dotted_name(*table)));
+      if (!matches) continue;
+    }
+    LineageNode child;
+    child.name = key + ".*";
+    ast::Star star;
+    if (q) star.table = *q;
+    child.expression = Expression::make<Kind::Star>(std::move(star));
+    child.source = source.expression;
+    apply_source_entry(child, key, source);
+    node.downstream.push_back(std::move(child));
+  }
+  (void)t;
+}
+
+Result<LineageNode> trace_select(const Trace& t, const ColumnTarget& target, std::size_t scope,
+                                 const Expression& query, const std::string& source_name,
+                                 const std::string& reference_name, const std::vector<std::size_t>& visible,
+                                 unsigned depth) {
+  const FlatScope& flat = t.arena.scopes[scope];
+  const auto& select = query.get<Kind::Select>();
+  Error failure;
+  std::optional<Expression> synthesized;
+  std::optional<std::size_t> index =
+      target.name ? find_projection_by_name(t, select, *target.name, synthesized, failure)
+                  : find_projection_by_ordinal(select, *target.ordinal, failure);
+  if (!index && !synthesized) return failure;
+  const Expression& projection = index ? select.expressions[*index] : *synthesized;
+
+  LineageNode node;
+  if (target.name) {
+    node.name = *target.name;
+  } else {
+    node.name = projection_output_name(projection).value_or("?");
+  }
+  node.expression = projection;
+  node.source = t.narrow ? narrow_select_source(query, projection) : query;
+  set_node_source_info(node, flat, source_name, reference_name);
+
+  if (is_star_projection(projection)) {
+    trace_star_children(t, node, flat, projection);
+    return node;
+  }
+  const Frame f{scope, visible, depth};
+  // Nested queries: the first output column of each.
+  for (const Expression* nested : collect_subquery_queries(projection)) {
+    for (std::size_t child : flat.subquery_children) {
+      if (t.arena.scopes[child].scope.expression != *nested) continue;
+      Result<LineageNode> traced =
+          trace_column(t, by_ordinal(0), child, node.name, {}, {}, visible, depth + 1);
+      if (traced.ok()) {
+        node.downstream.push_back(std::move(*traced));
+      } else if (ends_trace(traced.error())) {
+        return std::move(traced).error();
+      }
+      break;
+    }
+  }
+  // Column references; an unqualified one may name an earlier alias.
+  for (const LineageRef& ref : column_refs_of_projection(projection, query, t.dialect)) {
+    std::optional<Error> stop;
+    const ast::Alias* earlier = nullptr;
+    if (!ref.table) {
+      const std::string key = fold(ref.column, t.dialect);
+      for (const Expression& item : select.expressions) {
+        if (item == projection) break;
+        const auto* alias = item.get_if<Kind::Alias>();
+        if (alias && fold(alias->alias.name, t.dialect) == key) {
+          earlier = alias;
+          break;
+        }
+      }
+    }
+    if (earlier) {
+      const auto* windows = select.windows ? &*select.windows : nullptr;
+      for (const LineageRef& inner : collect_column_refs(earlier->this_, t.dialect, windows)) {
+        stop = inner.table ? trace_qualified_column(t, node, f, inner.table->name, inner.column, node.name)
+                           : trace_unqualified_column(t, node, f, inner.column, node.name);
+        if (stop) break;
+      }
+    } else if (ref.table) {
+      stop = trace_qualified_column(t, node, f, ref.table->name, ref.column, node.name);
+    } else {
+      stop = trace_unqualified_column(t, node, f, ref.column, node.name);
+    }
+    if (stop) return std::move(*stop);
+  }
+  return node;
+}
+
+Reason merge_reason(std::optional<Reason> running, Reason r) {
+  if (running == Reason::Ambiguous || r == Reason::Ambiguous) return Reason::Ambiguous;
+  if (running == Reason::Indeterminate || r == Reason::Indeterminate) return Reason::Indeterminate;
+  return Reason::NotFound;
+}
+
+LineageSetOperator operator_of(const Expression& query) {
+  if (query.is(Kind::Intersect)) return LineageSetOperator::Intersect;
+  if (query.is(Kind::Except)) return LineageSetOperator::Except;
+  return LineageSetOperator::Union;
+}
+
+Result<LineageNode> trace_set_operation(const Trace& t, const ColumnTarget& target, std::size_t scope,
+                                        const Expression& query, std::optional<ScopeKind> kind_override,
+                                        const std::string& scope_name, const std::string& source_name,
+                                        const std::string& reference_name,
+                                        const std::vector<std::size_t>& visible, unsigned depth) {
+  const FlatScope& flat = t.arena.scopes[scope];
+  const ast::Union& op = *set_operation_of(query);
+  const bool star = target.name && fold(*target.name, t.dialect) == "*";
+  SetOperationColumns aligned = set_operation_output_columns(query, t.dialect);
+  if (aligned.error) {
+    if (aligned.error->kind != SetOperationColumnsErrorKind::Indeterminate)
+      return Error::invalid_input(aligned.error->display());
+    aligned.aligned = false;
+  }
+  std::size_t p = 0;
+  std::string name;
+  if (star) {
+    name = *target.name;
+    if (aligned.aligned && aligned.columns.empty())
+      return Error::column_resolution(by_ordinal(0), Reason::NotFound);
+  } else if (target.name && aligned.aligned) {
+    const std::string& n = *target.name;
+    ast::Identifier plain;
+    plain.name = n;
+    const std::string key = normalize_identifier_name(plain, t.dialect);
+    std::vector<std::size_t> hits;
+    for (std::size_t i = 0; i < aligned.columns.size(); ++i) {
+      const ast::Identifier& id = aligned.columns[i].identifier;
+      if ((id.quoted && id.name == n) || normalize_identifier_name(id, t.dialect) == key) hits.push_back(i);
+    }
+    if (hits.size() > 1) return Error::column_resolution(target, Reason::Ambiguous);
+    if (hits.empty()) return Error::column_resolution(target, Reason::NotFound);
+    p = hits.front();
+    name = n;
+  } else if (target.name) {
+    const Expression* cur = &query;
+    while (true) {
+      cur = &unwrap_query(*cur);
+      if (const auto* setop = set_operation_of(*cur)) {
+        cur = &setop->left;
+        continue;
+      }
+      break;
+    }
+    const auto* select = cur->get_if<Kind::Select>();
+    if (!select) return Error::invalid_input("column resolution requires a SELECT or set-operation query");
+    const std::string key = fold(*target.name, t.dialect);
+    std::vector<const OutputColumn*> hits;
+    bool any_wildcard = false;
+    const auto columns = select_output_columns(*select);
+    for (const auto& c : columns) {
+      if (c.column.kind == OutputColumnKind::Wildcard) any_wildcard = true;
+      if (c.column.kind == OutputColumnKind::Named && fold(*c.column.name, t.dialect) == key)
+        hits.push_back(&c.column);
+    }
+    if (hits.size() > 1) return Error::column_resolution(target, Reason::Ambiguous);
+    if (hits.empty())
+      return Error::column_resolution(target, any_wildcard ? Reason::Indeterminate : Reason::NotFound);
+    if (!hits.front()->ordinal) return Error::column_resolution(target, Reason::Indeterminate);
+    p = *hits.front()->ordinal;
+    name = *target.name;
+  } else if (aligned.aligned) {
+    if (*target.ordinal >= aligned.columns.size()) return Error::column_resolution(target, Reason::NotFound);
+    p = *target.ordinal;
+    name = aligned.columns[p].identifier.name;
+  } else {
+    p = *target.ordinal;
+    name = "_" + std::to_string(p);
+  }
+
+  LineageNode node;
+  node.name = name;
+  node.expression = query;
+  node.source = query;
+  if (kind_override) {
+    node.source_name = source_name;
+    node.reference_node_name = reference_name;
+    node.source_kind = classify_source_kind(flat, *kind_override, source_name, reference_name);
+  } else {
+    set_node_source_info(node, flat, source_name, reference_name);
+  }
+  std::optional<Reason> running;
+  for (std::size_t b = 0; b < flat.branch_children.size(); ++b) {
+    ColumnTarget branch_target;
+    if (star) {
+      branch_target = by_name(*target.name);
+    } else if (!aligned.aligned) {
+      branch_target = by_ordinal(p);
+    } else {
+      const auto& index = b == 0 ? aligned.columns[p].left_index : aligned.columns[p].right_index;
+      if (!index) continue;
+      branch_target = by_ordinal(*index);
+    }
+    Result<LineageNode> traced =
+        trace_column(t, branch_target, flat.branch_children[b], scope_name, {}, {}, visible, depth + 1);
+    if (!traced.ok()) {
+      if (traced.error().kind != ErrorKind::ColumnResolution) return std::move(traced).error();
+      running = merge_reason(running, traced.error().reason);
+      continue;
+    }
+    traced->set_branch = LineageSetBranch{b, operator_of(query), op.all};
+    node.downstream.push_back(std::move(*traced));
+  }
+  if (node.downstream.empty() && running) return Error::column_resolution(target, *running);
+  return node;
+}
+
+Result<LineageNode> trace_column(const Trace& t, ColumnTarget target, std::size_t scope,
+                                 const std::string& scope_name, const std::string& source_name,
+                                 const std::string& reference_name, const std::vector<std::size_t>& received,
+                                 unsigned depth) {
+  if (depth > kMaxDepth) {
+    return Error::internal("lineage recursion depth exceeded (>" + std::to_string(kMaxDepth) +
+                           ") \u2014 possible circular CTE reference for scope '" + scope_name + "'");
+  }
+  const FlatScope& flat = t.arena.scopes[scope];
+  std::vector<std::size_t> visible = flat.cte_children;
+  visible.insert(visible.end(), received.begin(), received.end());
+  std::erase(visible, scope);
+  const Expression& query = unwrap_query(flat.scope.expression);
+  // A CTE's column list renames its query's outputs by position.
+  std::optional<std::string> renamed;
+  if (const auto* cte = flat.scope.expression.get_if<Kind::Cte>();
+      cte && !cte->columns.empty() && target.name) {
+    const std::string key = fold(*target.name, t.dialect);
+    for (std::size_t i = 0; i < cte->columns.size(); ++i) {
+      if (fold(cte->columns[i].name, t.dialect) == key) {
+        renamed = *target.name;
+        target = by_ordinal(i);
+        break;
+      }
+    }
+  }
+  Result<LineageNode> out = [&]() -> Result<LineageNode> {
+    if (set_operation_of(query)) {
+      const std::optional<ScopeKind> override =
+          flat.scope.expression.is(Kind::Cte) ? std::optional(ScopeKind::Root) : std::nullopt;
+      return trace_set_operation(t, target, scope, query, override, scope_name, source_name, reference_name,
+                                 visible, depth);
+    }
+    if (query.is(Kind::Select))
+      return trace_select(t, target, scope, query, source_name, reference_name, visible, depth);
+    return Error::invalid_input("column resolution requires a SELECT expression");
+  }();
+  if (out.ok() && renamed) out->name = *renamed;
+  return out;
+}
+
+// Scopes nested deeper than the trace can reach: a trace enters one scope
+// level per hop, so past this many nested queries nothing is read.
+constexpr std::size_t kReachableQueryLevels = kMaxDepth + 2;
+
+bool is_query_node(const Expression& e) { return e.is(Kind::Select) || set_operation_of(e) != nullptr; }
+
+// A copy of the statement whose queries nested deeper than the trace can
+// reach are replaced by NULL, or none when no query nests that deep. The
+// scopes of a deeply nested statement each hold a copy of their query, so
+// building them all would take memory quadratic in the nesting.
+std::optional<Expression> cut_unreachable_queries(const Expression& statement) {
+  std::vector<std::pair<const Expression*, std::size_t>> stack{{&statement, 0}};
+  std::vector<const Expression*> children;
+  bool deep = false;
+  while (!stack.empty() && !deep) {
+    auto [node, level] = stack.back();
+    stack.pop_back();
+    if (is_query_node(*node) && ++level > kReachableQueryLevels) deep = true;
+    children.clear();
+    collect_children(*node, children);
+    for (const Expression* child : children) stack.emplace_back(child, level);
+  }
+  if (!deep) return std::nullopt;
+  Expression copy = statement;
+  std::vector<std::pair<Expression*, std::size_t>> work{{&copy, 0}};
+  std::vector<Expression*> slots;
+  while (!work.empty()) {
+    auto [node, level] = work.back();
+    work.pop_back();
+    if (is_query_node(*node) && ++level > kReachableQueryLevels) {
+      *node = Expression::unit(Kind::Null);
+      continue;
+    }
+    slots.clear();
+    collect_children_mut(*node, slots);
+    for (Expression* child : slots) work.emplace_back(child, level);
+  }
+  return copy;
+}
+
+}  // namespace
+
+const char* lineage_source_kind_text(LineageSourceKind kind) {
+  switch (kind) {
+    case LineageSourceKind::Root:
+      return "root";
+    case LineageSourceKind::Table:
+      return "table";
+    case LineageSourceKind::DerivedTable:
+      return "derived_table";
+    case LineageSourceKind::Cte:
+      return "cte";
+    case LineageSourceKind::Virtual:
+      return "virtual";
+    case LineageSourceKind::Unknown:
+      return "unknown";
+  }
+  return "unknown";
+}
+
+const char* lineage_set_operator_text(LineageSetOperator op) {
+  switch (op) {
+    case LineageSetOperator::Union:
+      return "union";
+    case LineageSetOperator::Intersect:
+      return "intersect";
+    case LineageSetOperator::Except:
+      return "except";
+  }
+  return "union";
+}
+
+Result<LineageNode> compute_lineage(const ColumnTarget& target, const Expression& statement,
+                                    std::optional<DialectType> dialect, bool narrow_sources) {
+  ScopeArena arena;
+  const std::optional<Expression> reachable = cut_unreachable_queries(statement);
+  const std::size_t root = flatten_scope(arena, build_scope(reachable ? *reachable : statement));
+  const Trace t{arena, dialect, narrow_sources};
+  return trace_column(t, target, root, {}, {}, {}, {}, 0);
+}
+
+void collect_source_tables(const LineageNode& node, std::set<std::string>& names) {
+  std::vector<const LineageNode*> stack{&node};
+  while (!stack.empty()) {
+    const LineageNode* n = stack.back();
+    stack.pop_back();
+    if (const auto* table = n->source.get_if<Kind::Table>()) names.insert(table->name.name);
+    for (const auto& child : n->downstream) stack.push_back(&child);
+  }
+}
+
+}  // namespace tarnwick
