@@ -55,8 +55,10 @@ TEST_P(PayloadReadCases, ReadOrFailWithTheTemplateMessage) {
 const ReadCase kCases[] = {
     // Two required expressions; surplus and wrong elements.
     {"dot_product_object", R"({"dot_product":{"this":)" X R"(,"expression":)" Y "}}", nullptr},
-    {"dot_product_one", R"({"dot_product":[)" X "]}", "invalid length 1, expected struct DotProduct with 2 elements"},
-    {"dot_product_surplus", R"({"dot_product":[)" X "," Y ",5]}", "invalid length 3, expected fewer elements in array"},
+    {"dot_product_one", R"({"dot_product":[)" X "]}",
+     "invalid length 1, expected struct DotProduct with 2 elements"},
+    {"dot_product_surplus", R"({"dot_product":[)" X "," Y ",5]}",
+     "invalid length 3, expected fewer elements in array"},
     {"dot_product_bad_first", R"({"dot_product":[5,)" Y "," X "]}",
      "invalid type: integer `5`, expected string or map"},
     {"dot_product_keys_in_byte_order", R"({"dot_product":{"this":1,"expression":2}})",
@@ -71,7 +73,8 @@ const ReadCase kCases[] = {
     // One-list records whose list may be left out, and those that need it.
     {"decode_case_empty_array", R"({"decode_case":[]})", nullptr},
     {"decode_case_empty_object", R"({"decode_case":{}})", nullptr},
-    {"decode_case_surplus", R"({"decode_case":[[)" X "],1]}", "invalid length 2, expected fewer elements in array"},
+    {"decode_case_surplus", R"({"decode_case":[[)" X "],1]}",
+     "invalid length 2, expected fewer elements in array"},
     {"grouping_id_empty", R"({"grouping_id":{}})", nullptr},
     {"properties_empty", R"({"properties":[]})", nullptr},
     {"whens_empty", R"({"whens":{}})", nullptr},
@@ -91,13 +94,16 @@ const ReadCase kCases[] = {
     {"annotated_needs_comments", R"({"annotated":[)" X "]}",
      "invalid length 1, expected struct Annotated with 2 elements"},
     // Single optional fields with defaults.
-    {"pseudo_type_empty", R"({"pseudo_type":[]})", "invalid length 0, expected struct PseudoType with 1 element"},
+    {"pseudo_type_empty", R"({"pseudo_type":[]})",
+     "invalid length 0, expected struct PseudoType with 1 element"},
     {"current_user_null_element", R"({"current_user":[null]})", nullptr},
     {"current_user_surplus", R"({"current_user":[)" X "," Y "]}",
      "invalid length 2, expected fewer elements in array"},
     {"query_option_one", R"({"query_option":[)" X "]}", nullptr},
-    {"attach_option_empty", R"({"attach_option":[]})", "invalid length 0, expected struct AttachOption with 2 elements"},
-    {"array_slice_short", R"({"array_slice":[)" X "]}", "invalid length 1, expected struct ArraySlice with 3 elements"},
+    {"attach_option_empty", R"({"attach_option":[]})",
+     "invalid length 0, expected struct AttachOption with 2 elements"},
+    {"array_slice_short", R"({"array_slice":[)" X "]}",
+     "invalid length 1, expected struct ArraySlice with 3 elements"},
     {"array_slice_object", R"({"array_slice":{"this":)" X "}}", nullptr},
     {"st_distance_two", R"({"st_distance":[)" X "," Y "]}", nullptr},
     {"ntile_null", R"({"ntile":null})", "invalid type: null, expected struct Ntile"},
@@ -110,8 +116,10 @@ const ReadCase kCases[] = {
     {"sql_security_property_empty", R"({"sql_security_property":[]})",
      "invalid length 0, expected struct SqlSecurityProperty with 1 element"},
     {"add_partition_one", R"({"add_partition":[)" X "]}", nullptr},
-    {"add_partition_null_flag", R"({"add_partition":[)" X ",null]}", "invalid type: null, expected a boolean"},
-    {"alter_session_surplus", R"({"alter_session":[[],null,5]})", "invalid length 3, expected fewer elements in array"},
+    {"add_partition_null_flag", R"({"add_partition":[)" X ",null]}",
+     "invalid type: null, expected a boolean"},
+    {"alter_session_surplus", R"({"alter_session":[[],null,5]})",
+     "invalid length 3, expected fewer elements in array"},
     {"transaction_empty", R"({"transaction":[]})", nullptr},
     // Widths: 64-bit signed numbers.
     {"sha2_digest_negative", R"({"s_h_a2_digest":{"this":)" X R"(,"length":-1}})", nullptr},
@@ -119,7 +127,8 @@ const ReadCase kCases[] = {
      "invalid value: integer `9223372036854775808`, expected i64"},
     {"sha2_digest_float", R"({"s_h_a2_digest":{"this":)" X R"(,"length":2.5}})",
      "invalid type: floating point `2.5`, expected i64"},
-    {"unix_to_time_scale_largest", R"({"unix_to_time":{"this":)" X R"(,"scale":9223372036854775807}})", nullptr},
+    {"unix_to_time_scale_largest", R"({"unix_to_time":{"this":)" X R"(,"scale":9223372036854775807}})",
+     nullptr},
     {"unix_to_time_scale_bool", R"({"unix_to_time":{"this":)" X R"(,"scale":true}})",
      "invalid type: boolean `true`, expected i64"},
     {"time_from_parts_precision_float", R"({"time_from_parts":{"precision":6.0}})",
@@ -130,7 +139,8 @@ const ReadCase kCases[] = {
     {"date_add_lower_case_unit", R"({"date_add":{"this":)" X R"(,"interval":)" Y R"(,"unit":"day"}})",
      "unknown variant `day`, expected one of `Year`, `Quarter`, `Month`, `Week`, `Day`, `Hour`, `Minute`, "
      "`Second`, `Millisecond`, `Microsecond`, `Nanosecond`"},
-    {"date_add_short", R"({"date_add":[)" X "," Y "]}", "invalid length 2, expected struct DateAddFunc with 3 elements"},
+    {"date_add_short", R"({"date_add":[)" X "," Y "]}",
+     "invalid length 2, expected struct DateAddFunc with 3 elements"},
     {"date_sub_array", R"({"date_sub":[)" X "," Y R"(,"Day"]})", nullptr},
     // Fields that look like flags, numbers or format strings hold expressions.
     {"generate_series_flag", R"({"generate_series":{"is_end_exclusive":true}})",
@@ -149,8 +159,10 @@ const ReadCase kCases[] = {
      "invalid type: boolean `true`, expected string or map"},
     {"pad_is_left_flag", R"({"pad":{"this":)" X R"(,"expression":)" Y R"(,"is_left":true}})",
      "invalid type: boolean `true`, expected string or map"},
-    {"uuid_is_string_flag", R"({"uuid":{"is_string":true}})", "invalid type: boolean `true`, expected string or map"},
-    {"parse_time_format_before_this", R"({"parse_time":{"format":5}})", "invalid type: integer `5`, expected a string"},
+    {"uuid_is_string_flag", R"({"uuid":{"is_string":true}})",
+     "invalid type: boolean `true`, expected string or map"},
+    {"parse_time_format_before_this", R"({"parse_time":{"format":5}})",
+     "invalid type: integer `5`, expected a string"},
     // The key "null" of StringToArray is an ordinary key.
     {"string_to_array_null_key", R"({"string_to_array":{"this":)" X R"(,"null":)" Y "}}", nullptr},
     {"string_to_array_null_key_bad", R"({"string_to_array":{"this":)" X R"(,"null":1}})",
@@ -168,7 +180,8 @@ const ReadCase kCases[] = {
      "invalid length 1, expected struct SetOperation with 8 elements"},
     {"set_operation_three", R"({"set_operation":[null,)" X "," Y "]}", nullptr},
     // The options record comes first in regular-expression records.
-    {"regexp_extract_options_first", R"({"regexp_extract":[)" X "," Y "," X "]}", "missing field `source_name`"},
+    {"regexp_extract_options_first", R"({"regexp_extract":[)" X "," Y "," X "]}",
+     "missing field `source_name`"},
     // Routines: the parentheses default to written.
     {"create_function_five", R"({"create_function":[)" TABLE_REF ",[],null,null,false]}",
      "invalid length 6, expected struct CreateFunction with 28 elements"},
@@ -193,16 +206,19 @@ const ReadCase kCases[] = {
     {"log_one", R"({"log":[)" X "]}", "invalid length 1, expected struct LogFunc with 2 elements"},
     {"log_object", R"({"log":{"this":)" X "}}", nullptr},
     {"power_one", R"({"power":[)" X "]}", "invalid length 1, expected struct BinaryFunc with 4 elements"},
-    {"coalesce_empty_array", R"({"coalesce":[]})", "invalid length 0, expected struct VarArgFunc with 3 elements"},
+    {"coalesce_empty_array", R"({"coalesce":[]})",
+     "invalid length 0, expected struct VarArgFunc with 3 elements"},
     {"coalesce_empty_object", R"({"coalesce":{}})", "missing field `expressions`"},
     {"first_value_one", R"({"first_value":[)" X "]}", nullptr},
     {"rank_empty", R"({"rank":{}})", nullptr},
     // Function: three defaulted leading fields, then the name.
     {"function_empty", R"({"function":[]})", "invalid length 3, expected struct Function with 12 elements"},
-    {"function_three", R"({"function":[[],null,null]})", "invalid length 3, expected struct Function with 12 elements"},
+    {"function_three", R"({"function":[[],null,null]})",
+     "invalid length 3, expected struct Function with 12 elements"},
     {"function_six", R"({"function":[[],null,null,"f",[],false]})", nullptr},
     // Statements with defaulted positions among required ones.
-    {"truncate_two", R"({"truncate":["Table",false]})", "invalid length 2, expected struct Truncate with 9 elements"},
+    {"truncate_two", R"({"truncate":["Table",false]})",
+     "invalid length 2, expected struct Truncate with 9 elements"},
     {"truncate_three", R"({"truncate":["Table",false,)" TABLE_REF "]}",
      "invalid length 4, expected struct Truncate with 9 elements"},
     {"truncate_five", R"({"truncate":["Table",false,)" TABLE_REF ",null,false]}", nullptr},
@@ -210,7 +226,8 @@ const ReadCase kCases[] = {
      "unknown variant `table`, expected `Table` or `Database`"},
     {"show_one", R"({"show":["x"]})", "invalid length 3, expected struct Show with 15 elements"},
     {"show_nine", R"({"show":["x",false,false,null,null,null,null,null,null]})", nullptr},
-    {"show_mutex_number", R"({"show":{"this":"x","mutex":0}})", "invalid type: integer `0`, expected a boolean"},
+    {"show_mutex_number", R"({"show":{"this":"x","mutex":0}})",
+     "invalid type: integer `0`, expected a boolean"},
     {"call_without_asynchronous", R"({"call":{"name":[],"arguments":[],"hints":[]}})",
      "missing field `asynchronous`"},
     {"kill_one", R"({"kill":[)" X "]}", "invalid length 1, expected struct Kill with 2 elements"},
@@ -228,17 +245,96 @@ const ReadCase kCases[] = {
     {"xml_namespace_one", R"({"xml_namespace":[)" X "]}",
      "invalid length 1, expected struct XmlNamespace with 2 elements"},
     // Select: the tail of the record may be left off an array.
-    {"select_29", R"({"select":[null,[],null,[],[],null,null,null,null,null,null,null,null,null,null,null,null,null,)"
-                  R"(false,null,null,null,null,null,null,null,null,null,null]})",
+    {"select_29",
+     R"({"select":[null,[],null,[],[],null,null,null,null,null,null,null,null,null,null,null,null,null,)"
+     R"(false,null,null,null,null,null,null,null,null,null,null]})",
      nullptr},
-    {"select_45", R"({"select":[null,[],null,[],[],null,null,null,null,null,null,null,null,null,null,null,null,null,)"
-                  R"(false,null,null,null,null,null,null,null,null,null,null,[],[],[],null,null,[],false,null,[],[],)"
-                  R"(null,[],false,null,null,null]})",
+    {"select_45",
+     R"({"select":[null,[],null,[],[],null,null,null,null,null,null,null,null,null,null,null,null,null,)"
+     R"(false,null,null,null,null,null,null,null,null,null,null,[],[],[],null,null,[],false,null,[],[],)"
+     R"(null,[],false,null,null,null]})",
      "invalid length 45, expected fewer elements in array"},
-    {"select_misspelt_key", R"({"select":{"expressions":[],"joins":[],"lateral_views":[],"distinct":false,"limt":5}})",
-     nullptr},
-    {"union_three", R"({"union":[)" X "," Y ",false]}", "invalid length 4, expected struct Union with 17 elements"},
+    {"select_misspelt_key",
+     R"({"select":{"expressions":[],"joins":[],"lateral_views":[],"distinct":false,"limt":5}})", nullptr},
+    {"union_three", R"({"union":[)" X "," Y ",false]}",
+     "invalid length 4, expected struct Union with 17 elements"},
     {"union_eight", R"({"union":[)" X "," Y ",false,false,null,null,null,null]}", nullptr},
+    // Clauses, constraints and properties.
+    {"foreign_key_empty", R"({"foreign_key":[]})", nullptr},
+    {"into_clause_two", R"({"into_clause":[null,true]})", nullptr},
+    {"into_clause_null_flag", R"({"into_clause":{"temporary":null}})",
+     "invalid type: null, expected a boolean"},
+    {"primary_key_surplus", R"({"primary_key":[null,[],[],null,null]})",
+     "invalid length 5, expected fewer elements in array"},
+    {"on_conflict_number", R"({"on_conflict":7})", "invalid type: integer `7`, expected struct OnConflict"},
+    {"on_condition_bare", R"("on_condition")", "invalid type: unit variant, expected newtype variant"},
+    {"table_alias_columns_null", R"({"table_alias":{"columns":null}})",
+     "invalid type: null, expected a sequence"},
+    {"json_exists_empty", R"({"j_s_o_n_exists":[]})",
+     "invalid length 0, expected struct JSONExists with 5 elements"},
+    {"xml_element_list_null", R"({"x_m_l_element":[)" X ",null]}", "invalid type: null, expected a sequence"},
+    {"overlaps_empty_object", R"({"overlaps":{}})", nullptr},
+    {"overlaps_empty_array", R"({"overlaps":[]})",
+     "invalid length 0, expected struct OverlapsExpr with 6 elements"},
+    {"limit_options_surplus", R"({"limit_options":[null,null,null,null]})",
+     "invalid length 4, expected fewer elements in array"},
+    {"grouping_sets_options_number", R"({"grouping_sets":{"options":5}})",
+     "invalid type: integer `5`, expected struct GroupingOptions"},
+    {"lock_property_empty", R"({"lock_property":[]})",
+     "invalid length 0, expected struct LockProperty with 1 element"},
+    {"merge_tree_ttl_empty", R"({"merge_tree_t_t_l":{}})", nullptr},
+    {"map_func_flag_before_keys", R"({"map_func":{"keys":1,"curly_brace_syntax":"yes","values":[]}})",
+     "invalid type: string \"yes\", expected a boolean"},
+    {"localtimestamp_null", R"({"localtimestamp":null})",
+     "invalid type: null, expected struct Localtimestamp"},
+    {"unix_timestamp_empty", R"({"unix_timestamp":[]})",
+     "invalid length 0, expected struct UnixTimestampFunc with 2 elements"},
+    {"to_timestamp_one", R"({"to_timestamp":[)" X "]}",
+     "invalid length 1, expected struct ToTimestampFunc with 2 elements"},
+    {"convert_timezone_empty", R"({"convert_timezone":{}})", nullptr},
+    {"sharing_property_null_element", R"({"sharing_property":[null]})", nullptr},
+    {"inherits_property_one_list", R"({"inherits_property":[[]]})", nullptr},
+    {"locking_property_one", R"({"locking_property":[)" X "]}",
+     "invalid length 1, expected struct LockingProperty with 5 elements"},
+    {"checksum_property_empty", R"({"checksum_property":[]})", nullptr},
+    {"row_format_delimited_null_key", R"({"row_format_delimited_property":{"null":)" X "}}", nullptr},
+    {"character_set_property_empty", R"({"character_set_property":[]})",
+     "invalid length 0, expected struct CharacterSetProperty with 2 elements"},
+    {"distributed_by_empty_array", R"({"distributed_by_property":[]})",
+     "invalid length 1, expected struct DistributedByProperty with 4 elements"},
+    {"distributed_by_empty_object", R"({"distributed_by_property":{}})", "missing field `kind`"},
+    {"rand_empty_array", R"({"rand":[]})", "invalid length 0, expected struct Rand with 3 elements"},
+    {"rand_null", R"({"rand":[null]})", nullptr},
+    {"approx_percentile_two", R"({"approx_percentile":[)" X "," Y "]}",
+     "invalid length 2, expected struct ApproxPercentileFunc with 4 elements"},
+    {"set_empty", R"({"set":[]})", nullptr},
+    {"set_surplus", R"({"set":[[],null,null,null]})", "invalid length 4, expected fewer elements in array"},
+    // Functions and statements of the second half.
+    {"aliases_one", R"({"aliases":[)" X "]}", nullptr},
+    {"aliases_keys_in_byte_order", R"({"aliases":{"this":1,"expressions":2}})",
+     "invalid type: integer `2`, expected a sequence"},
+    {"date_bin_unit_number", R"({"date_bin":{"this":)" X R"(,"expression":)" Y R"(,"unit":5}})",
+     "invalid type: integer `5`, expected a string"},
+    {"declare_replace_null", R"({"declare":{"replace":null}})", "invalid type: null, expected a boolean"},
+    {"between_without_not", R"({"between":{"this":)" X R"(,"low":)" X R"(,"high":)" Y "}}",
+     "missing field `not`"},
+    {"comment_four", R"({"comment":[)" X R"(,"TABLE",)" Y ",false]}",
+     "invalid length 4, expected struct Comment with 5 elements"},
+    {"lpad_two", R"({"lpad":[)" X "," Y "]}", "invalid length 2, expected struct PadFunc with 3 elements"},
+    {"lpad_object", R"({"lpad":{"this":)" X R"(,"length":)" Y "}}", nullptr},
+    {"left_comments_null", R"({"or":{"left":)" X R"(,"right":)" Y R"(,"left_comments":null}})",
+     "invalid type: null, expected a sequence"},
+    {"utc_time_null", R"({"utc_time":null})", "invalid type: null, expected struct UtcTime"},
+    {"regr_sxx_one", R"({"regr_sxx":[)" X "]}", "invalid length 1, expected struct RegrSxx with 2 elements"},
+    {"put_two", R"({"put":["a",false]})", "invalid length 2, expected struct PutStmt with 4 elements"},
+    {"put_object", R"({"put":{"source":"a","target":)" X "}}", nullptr},
+    {"qualify_true", R"({"qualify":true})", "invalid type: boolean `true`, expected struct Qualify"},
+    {"interval_one", R"({"interval":[)" X "]}", "invalid length 1, expected struct Interval with 2 elements"},
+    {"grouping_two_lists", R"({"grouping":[[],[]]})", "invalid length 2, expected fewer elements in array"},
+    {"concat_ws_one", R"({"concat_ws":[)" X "]}",
+     "invalid length 1, expected struct ConcatWs with 2 elements"},
+    {"drop_view_two", R"({"drop_view":[)" TABLE_REF ",false]}",
+     "invalid length 2, expected struct DropView with 3 elements"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Json, PayloadReadCases, ::testing::ValuesIn(kCases),
@@ -287,8 +383,9 @@ TEST(PayloadValues, DefaultsThatAreNotTheInitialValue) {
     EXPECT_TRUE(truncate.extra_tables.empty());
     EXPECT_FALSE(truncate.identity.has_value());
   }
-  EXPECT_EQ(read_ok(R"({"truncate":{"table":)" TABLE_REF R"(,"cascade":false}})").get<Kind::Truncate>().target,
-            ast::TruncateTarget::Table);
+  EXPECT_EQ(
+      read_ok(R"({"truncate":{"table":)" TABLE_REF R"(,"cascade":false}})").get<Kind::Truncate>().target,
+      ast::TruncateTarget::Table);
 }
 
 // A key named "null" and fields that look like flags hold expressions.
@@ -357,7 +454,8 @@ TEST(AlterSequenceOwnedBy, ThreeStatesSurviveThePlainData) {
 
 // Hand-written data: null is OWNED BY NONE, a missing key no OWNED BY.
 TEST(AlterSequenceOwnedBy, HandWrittenStates) {
-  const Expression none = read_ok(R"({"alter_sequence":{"name":)" TABLE_REF R"(,"if_exists":false,"owned_by":null}})");
+  const Expression none =
+      read_ok(R"({"alter_sequence":{"name":)" TABLE_REF R"(,"if_exists":false,"owned_by":null}})");
   ASSERT_EQ(none.kind(), Kind::AlterSequence);
   const auto& owned_none = none.get<Kind::AlterSequence>().owned_by;
   ASSERT_TRUE(owned_none.has_value());
