@@ -294,6 +294,7 @@ const ReadCase kCases[] = {
     {"convert_timezone_empty", R"({"convert_timezone":{}})", nullptr},
     {"sharing_property_null_element", R"({"sharing_property":[null]})", nullptr},
     {"inherits_property_one_list", R"({"inherits_property":[[]]})", nullptr},
+    {"settings_property_empty", R"({"settings_property":{}})", nullptr},
     {"locking_property_one", R"({"locking_property":[)" X "]}",
      "invalid length 1, expected struct LockingProperty with 5 elements"},
     {"checksum_property_empty", R"({"checksum_property":[]})", nullptr},
