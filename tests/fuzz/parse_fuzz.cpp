@@ -49,11 +49,7 @@ void check_tree(const Expression& tree, const std::string& sql, DialectType dial
     fuzz::check_error(text.error());
   }
 
-  // The plain-data form of the tree reads back to an equal tree. ALTER
-  // SEQUENCE ... OWNED BY NONE is the one known exception (its plain-data
-  // form is that of a statement without OWNED BY), so that statement is
-  // left out of this check.
-  if (tree.is(Kind::AlterSequence)) return;
+  // The plain-data form of the tree reads back to an equal tree.
   auto plain = ast_json::serialize_expression(tree);
   if (plain.ok()) {
     auto read = ast_json::deserialize_expression(*plain);

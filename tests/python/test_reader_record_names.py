@@ -156,24 +156,7 @@ RECORDS = table("""
 # Records whose declared facts do not give the table's text yet, with the
 # count the declaration gives now.
 KNOWN_DIFFERENCES = table("""
-    AllowedValuesProperty 1, AlterSession 2, AlterSortKey 3, AnalyzeDelete 1, AnalyzeListChainedRows 1,
-    AnalyzeWith 1, ArrayConstructCompact 1, CaseSpecificColumnConstraint 1, ChecksumProperty 2,
-    ClusterByColumnsProperty 1, ClusteredByProperty 3, CompressColumnConstraint 1, ConvertTimezone 4,
-    CredentialsProperty 1, Cube 2, CurrentDatetime 1, CurrentSchema 1, CurrentSchemas 1, CurrentUser 1,
-    Declare 2, DecodeCase 1, DuplicateKeyProperty 1, EnviromentProperty 1, EphemeralColumnConstraint 1,
-    ExternalProperty 1, FallbackProperty 2, FarmFingerprint 1, FileFormatProperty 3, GenerateDateArray 3,
-    GenerateTimestampArray 3, GeneratedAsRowColumnConstraint 2, Grouping 1, GroupingId 1, GroupingSets 2,
-    InOutColumnConstraint 2, InheritsProperty 1, IsolatedLoadingProperty 3, JSON 3, JSONArray 4,
-    JSONExtractQuote 2, JSONFormat 4, JSONPath 2, JSONPathRecursive 1, JSONPathSlice 3, JSONPathUnion 1,
-    JSONSchema 1, LimitOptions 3, List 1, Localtime 1, Localtimestamp 1, LogProperty 1, Map 2,
-    MaterializedProperty 1, MergeBlockRatioProperty 4, NotNullColumnConstraint 1, Ntile 1, OnCommitProperty 1,
-    OnCondition 3, OptionsProperty 1, OverflowTruncateBehavior 2, PartitionByProperty 2, PivotAny 1,
-    PrimaryKey 4, PrimaryKeyColumnConstraint 2, Properties 1, Randn 1, ReadParquet 1, Returning 2,
-    ReturnsProperty 4, Rollback 2, Rollup 2, SerdeProperties 2, Set 3, SetProperty 1, SettingsProperty 1,
-    SharingProperty 1, Slice 3, StrToUnix 2, Systimestamp 1, TableAlias 2, Tag 3, TemporaryProperty 1,
-    TimeUnit 1, TimestampFromParts 4, TimestampFunc 4, TimestampTzFromParts 1, Transaction 3,
-    TransformModelProperty 1, TransientProperty 1, TryCatch 2, UtcTime 1, UtcTimestamp 1, Uuid 3, VarMap 2,
-    VolatileProperty 1, Whens 1, WithDataProperty 2, WithProcedureOptions 1, WithTableHint 1, Xor 3
+    AnalyzeDelete 1, ClusterByColumnsProperty 1, List 1, TimeUnit 1
 """)
 
 

@@ -213,7 +213,7 @@ Result<std::vector<Expression>> parse_values_row(Parser& p) {
       if (const Token* last = p.previous_token();
           last && !last->trailing_comments().empty() &&
           (e.is(Kind::Literal) || e.is(Kind::Boolean) || e.is(Kind::Null))) {
-        ast::Paren annotated;
+        ast::Annotated annotated;
         annotated.this_ = std::move(e);
         annotated.trailing_comments = last->trailing_comments();
         e = Expression::make<Kind::Annotated>(std::move(annotated));

@@ -173,7 +173,7 @@ Result<Expression> parse_when_action(Parser& p) {
 Result<std::optional<Expression>> parse_merge_whens(Parser& p) {
   using R = std::optional<Expression>;
   if (p.at_end() || !p.check(TokenType::When)) return R();
-  ast::ExpressionsRecord whens;
+  ast::Whens whens;
   while (p.match(TokenType::When)) {
     ast::When when;
     when.matched = boolean_node(!p.match(TokenType::Not));

@@ -797,7 +797,7 @@ Result<std::vector<Expression>> parse_table_key_and_versioning_clauses(Parser& p
       TW_TRY(keys.expressions, parse_key_column_list(p));
       out.push_back(Expression::make<Kind::UniqueKeyProperty>(std::move(keys)));
     } else if (p.match_text_seq({"DUPLICATE", "KEY"})) {
-      ast::ExpressionsRecord keys;
+      ast::DuplicateKeyProperty keys;
       TW_TRY(keys.expressions, parse_key_column_list(p));
       out.push_back(Expression::make<Kind::DuplicateKeyProperty>(std::move(keys)));
     }

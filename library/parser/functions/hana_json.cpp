@@ -86,7 +86,7 @@ Result<std::vector<Expression>> hana_json_columns_guarded(Parser& p) {
 }
 
 Expression schema_of(std::vector<Expression> columns) {
-  ast::ExpressionsRecord schema;
+  ast::JSONSchema schema;
   schema.expressions = std::move(columns);
   return Expression::make<Kind::JSONSchema>(std::move(schema));
 }

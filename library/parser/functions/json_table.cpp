@@ -54,7 +54,7 @@ Result<std::optional<Expression>> json_table_column(Parser& p) {
 Result<std::optional<Expression>> json_table_columns(Parser& p) {
   using R = std::optional<Expression>;
   if (!p.match_text("COLUMNS")) return R{};
-  ast::ExpressionsRecord schema;
+  ast::JSONSchema schema;
   if (!p.match(TT::LParen)) {
     TW_TRY(std::optional<Expression> column, json_table_column(p));
     if (column) schema.expressions.push_back(std::move(*column));

@@ -69,7 +69,7 @@ Result<std::optional<Expression>> read_with_table_hints(Parser& p) {
   }
   TW_CHECK(p.expect(TokenType::RParen));
   if (hints.empty()) return Opt();
-  ast::ExpressionsRecord with;
+  ast::WithTableHint with;
   with.expressions = std::move(hints);
   return Opt(Expression::make<Kind::WithTableHint>(std::move(with)));
 }

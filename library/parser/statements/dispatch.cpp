@@ -94,7 +94,7 @@ Result<Expression> parse_expression_statement(Parser& p) {
   }
   if (!trailing.empty()) {
     if (e.is(Kind::Literal) || e.is(Kind::Boolean) || e.is(Kind::Null)) {
-      ast::Paren annotated;
+      ast::Annotated annotated;
       annotated.this_ = std::move(e);
       annotated.trailing_comments = std::move(trailing);
       return Expression::make<Kind::Annotated>(std::move(annotated));
@@ -102,7 +102,7 @@ Result<Expression> parse_expression_statement(Parser& p) {
     return e;
   }
   if (!leading.empty()) {
-    ast::Paren annotated;
+    ast::Annotated annotated;
     annotated.this_ = std::move(e);
     annotated.trailing_comments = std::move(leading);
     return Expression::make<Kind::Annotated>(std::move(annotated));

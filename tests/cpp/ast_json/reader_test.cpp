@@ -87,17 +87,6 @@ JsonValue plain_arrays(const Expression& e) {
 
 // -------------------------------------------------------- every kind
 
-// The one value the plain data cannot carry: OWNED BY NONE of ALTER
-// SEQUENCE is a two-level option that is always written, so it is null like
-// an absent OWNED BY and reads back as absent.
-Expression as_read_back(Expression e) {
-  if (auto* alter = e.get_if<Kind::AlterSequence>();
-      alter != nullptr && alter->owned_by && !*alter->owned_by) {
-    alter->owned_by.reset();
-  }
-  return e;
-}
-
 // Every kind, with optionals present and absent, lists full and empty, and
 // every alternative of its variants (outermost and one level below), in the
 // object form and in the array form. The kinds are split into ranges, so
@@ -123,9 +112,9 @@ TEST_P(EveryKindRoundTrip, InEveryFillModeAndAlternativeInBothForms) {
         const Expression e = tw_test::build_fixture(kind, seed, mode, nullptr, radix);
         auto back = aj::deserialize_expression(plain(e));
         ASSERT_TRUE(back.ok()) << tw::kind_name(kind) << ": " << back.error().message;
-        EXPECT_TRUE(*back == as_read_back(e)) << tw::kind_name(kind) << " mode " << static_cast<int>(mode)
-                                              << " seed " << seed << ": " << plain(e).dump();
-        EXPECT_TRUE(round_trips_as_arrays(as_read_back(e)))
+        EXPECT_TRUE(*back == e) << tw::kind_name(kind) << " mode " << static_cast<int>(mode) << " seed "
+                                << seed << ": " << plain(e).dump();
+        EXPECT_TRUE(round_trips_as_arrays(e))
             << tw::kind_name(kind) << " mode " << static_cast<int>(mode) << " seed " << seed;
       }
     }
