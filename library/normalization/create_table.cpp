@@ -157,7 +157,7 @@ void convert_pairs(ast::CreateTable& t, const NormalizationContext& c) {
     if (format) t.properties.push_back(file_format_property(std::move(*format), c.to(kHive)));
     if (partition) apply_partitioned_by_text(t, *partition, c.target);
     if (!kept.empty()) {
-      ast::ExpressionsRecord props;
+      ast::KindRecord<K::Properties>::type props;
       for (auto& [key, value] : kept) {
         ast::BinaryOp eq;
         eq.left = make_string_literal(std::move(key));

@@ -641,9 +641,23 @@ Result<Expression> weekofyear_call(Expression node, const NormalizationContext& 
 
 // ------------------------------------------------------------ differences
 
+namespace {
+
+// A bare name read where a unit may stand (DATE_DIFF(d1, d2, 'hour')) is a
+// unit only when it names one: otherwise it is a column.
+bool column_not_unit(const Expression& e) {
+  const std::string* name = nullptr;
+  if (const auto* id = e.get_if<K::Identifier>()) name = &id->name;
+  if (const auto* col = e.get_if<K::Column>(); col && !col->table) name = &col->name.name;
+  return name && !interval_unit_of(expand_abbreviation(ascii_upper(*name), false));
+}
+
+}  // namespace
+
 Result<Expression> date_diff_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 3) return node;
   auto& a = args_of(node);
+  if (column_not_unit(a[0])) return node;
   const std::string unit = unit_text(a[0]);
   if (unit.empty()) return node;
   Expression x = std::move(a[1]);
@@ -728,6 +742,7 @@ Result<Expression> datediff_with_unit(Expression node, const NormalizationContex
   if (c.from(kSQLite) && c.to(kSQLite)) return sqlite_datediff(std::move(node), c);
   auto& args = args_of(node);
   const bool unit_last = c.from(kSQLite);
+  if (!unit_last && column_not_unit(args[0])) return node;
   const std::string unit = unit_text(args[unit_last ? 2 : 0]);
   if (unit.empty()) return node;
   const bool java = c.from(kHiveSpark);

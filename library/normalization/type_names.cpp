@@ -30,7 +30,9 @@ bool istarts_with(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && iequals(text.substr(0, prefix.size()), prefix);
 }
 
-bool is_space(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v'; }
+bool is_space(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v';
+}
 
 DT decimal(std::optional<std::uint32_t> precision, std::optional<std::uint32_t> scale) {
   DT::Decimal d;
@@ -186,7 +188,8 @@ void own_type_name(DT& type, const NormalizationContext& c) {
   }
   if (c.from(kBigQuery)) {
     if (c.to(kBigQuery)) return;
-    if (const auto* custom = type.get_if<DT::Custom>()) bigquery_type_name(type, std::string(custom->name), c);
+    if (const auto* custom = type.get_if<DT::Custom>())
+      bigquery_type_name(type, std::string(custom->name), c);
     return;
   }
   if (c.from(kTsqlFamily)) {

@@ -35,8 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "SELECT DATEADD(MONTH, 2, d)"},
                       WriteCase{"now_and_getdate_drop_arguments", "SELECT NOW(), GETDATE(1)", D::Generic,
                                 D::Redshift, "SELECT GETDATE(), GETDATE()"},
-                      WriteCase{"strftime_and_date_format", "SELECT STRFTIME('%Y', d), DATE_FORMAT(d, '%Y')",
-                                D::Generic, D::Redshift, "SELECT TO_CHAR(d, '%Y'), TO_CHAR(d, '%Y')"},
+                      WriteCase{"strftime_and_date_format", "SELECT STRFTIME(d, '%Y'), DATE_FORMAT(d, '%Y')",
+                                D::Generic, D::Redshift, "SELECT TO_CHAR(d, 'YYYY'), TO_CHAR(d, 'YYYY')"},
                       WriteCase{"convert_timezone_from_utc",
                                 "SELECT CONVERT_TIMEZONE('America/New_York', ts)", D::Generic, D::Redshift,
                                 "SELECT CONVERT_TIMEZONE('UTC', 'America/New_York', ts)"}));

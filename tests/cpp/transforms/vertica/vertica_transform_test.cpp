@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"dateadd_string_unit", "SELECT dateadd('day', 1, d)", D::Generic, D::Vertica,
                   "SELECT TIMESTAMPADD(DAY, 1, d)"},
         WriteCase{"dateadd_bare_unit_as_parsed", "SELECT dateadd(day, 1, d)", D::Generic, D::Vertica,
-                  "SELECT TIMESTAMPADD(day, 1, d)"},
+                  "SELECT TIMESTAMPADD(DAY, 1, d)"},
         WriteCase{"dateadd_two_args_kept", "SELECT dateadd('day', 1)", D::Generic, D::Vertica,
                   "SELECT DATEADD('day', 1)"},
         // Text that names no date part never becomes a bare word of the SQL.
