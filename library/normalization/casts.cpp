@@ -14,6 +14,7 @@
 #include "text.h"
 #include "transforms/bigquery/cast_formats.h"
 #include "tree/build.h"
+#include "tree/kind_set.h"
 #include "tree/node_queries.h"
 
 namespace tarnwick {
@@ -215,7 +216,128 @@ Route route_cast_type(const Expression& node, const NormalizationContext& c) {
   return by_source_type(d, c);
 }
 
+namespace {
+
+constexpr DialectSet kDatePartTargets{D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Redshift, D::Athena};
+constexpr KindSet kBitwiseAggregates{K::BitwiseAndAgg, K::BitwiseOrAgg, K::BitwiseXorAgg};
+constexpr KindSet kDateParts{K::Year, K::Month, K::Day};
+
+bool is_date_part_name(std::string_view unit) {
+  return unit == "DAY" || unit == "WEEK" || unit == "YEAR" || unit == "MONTH" || unit == "QUARTER";
+}
+
+bool custom_named(const DT& d, std::string_view name) {
+  const auto* custom = d.get_if<DT::Custom>();
+  return custom && word_equal(custom->name, name);
+}
+
+// Whether DuckDB's DATE_TRUNC would give another type than Snowflake's for
+// a cast operand of type `d` truncated to `unit` (upper case, or empty).
+bool truncation_changes_type(const DT& d, std::string_view unit) {
+  if (d.is<DT::Date>()) return unit.empty() || !is_date_part_name(unit);
+  if (d.is<DT::Time>()) return true;
+  if (const auto* ts = d.get_if<DT::Timestamp>()) return ts->timezone || is_date_part_name(unit);
+  return custom_named(d, "timestamptz") || custom_named(d, "TIMESTAMPLTZ");
+}
+
+bool is_truncate_call(const Expression& node) {
+  const auto* f = node.get_if<K::Function>();
+  return f && word_equal(f->name, "DATE_TRUNC") && f->args.size() == 2 && f->args[1].is(K::Cast);
+}
+
+// CAST('1970-01-01' AS DATE) + t: a time made a timestamp DuckDB can
+// truncate.
+Expression time_on_epoch_day(Expression time) {
+  return make_binary<K::Add>(make_cast(make_string_literal("1970-01-01"), DT(DT::Date{})), std::move(time));
+}
+
+// DATE_TRUNC as Snowflake types it: the truncation cast back to the
+// operand's type; a time truncated on the epoch day.
+Expression keep_truncation_type(Expression node) {
+  if (auto* f = node.get_if<K::Function>()) {
+    const DT type = shared_record<ast::Cast>(f->args[1]).to;
+    if (type.is<DT::Time>()) f->args[1] = time_on_epoch_day(std::move(f->args[1]));
+    return make_cast(std::move(node), type);
+  }
+  auto& trunc = shared_record<ast::DateTruncFunc>(node);
+  Expression out = node.is(K::DateTrunc) ? std::move(node) : Expression::make<K::DateTrunc>(std::move(trunc));
+  auto& t = out.get<K::DateTrunc>();
+  if (!t.this_.is(K::Cast)) return out;
+  const DT type = shared_record<ast::Cast>(t.this_).to;
+  if (type.is<DT::Time>()) t.this_ = time_on_epoch_day(std::move(t.this_));
+  return make_cast(std::move(out), type);
+}
+
+// BIT_AND and friends take integers in DuckDB: a float argument is rounded
+// first, a decimal one cast.
+Expression integer_argument(Expression node) {
+  auto& agg = shared_record<ast::AggFunc>(node);
+  const DT& type = shared_record<ast::Cast>(agg.this_).to;
+  const DT int_type{DT::Int{}};
+  if (type.is<DT::Decimal>()) {
+    agg.this_ = make_cast(std::move(agg.this_), int_type);
+  } else {
+    if (auto* f = shared_record<ast::Cast>(agg.this_).to.get_if<DT::Float>()) f->real_spelling = true;
+    agg.this_ = make_cast(make_function_expression("ROUND", {std::move(agg.this_)}), int_type);
+  }
+  return node;
+}
+
+bool is_numeric_cast_argument(const Expression& agg) {
+  const auto& a = shared_record<ast::AggFunc>(agg);
+  if (!a.this_.is(K::Cast)) return false;
+  const DT& d = shared_record<ast::Cast>(a.this_).to;
+  return d.is<DT::Float>() || d.is<DT::Double>() || d.is<DT::Decimal>() || custom_named(d, "real");
+}
+
+}  // namespace
+
+Route route_type_fix(const Expression& node, const NormalizationContext& c) {
+  if (c.from(kSnowflake) && c.to(kDuckDB)) {
+    if (is_truncate_call(node)) {
+      const auto& f = node.get<K::Function>();
+      const std::string* unit = plain_string_text(f.args[0]);
+      const std::string upper = unit ? ascii_upper(*unit) : std::string();
+      if (truncation_changes_type(shared_record<ast::Cast>(f.args[1]).to, upper))
+        return type_route(T::DateTruncKeepType);
+      return {};
+    }
+    if (node.is(K::DateTrunc) || node.is(K::TimestampTrunc)) return type_route(T::DateTruncKeepType);
+  }
+  if (c.to(kDuckDB) && kBitwiseAggregates.has(node.kind()) && is_numeric_cast_argument(node))
+    return type_route(T::BitwiseAggIntArgument);
+  if (c.from(kHiveFamily) && c.to(kDatePartTargets) && kDateParts.has(node.kind()) &&
+      plain_string_text(shared_record<ast::UnaryFunc>(node).this_))
+    return type_route(T::DatePartOfStringLiteral);
+  return {};
+}
+
 Result<Expression> normalize_data_type(TypeAction action, Expression node, const NormalizationContext& c) {
+  switch (action) {
+    case T::DateTruncKeepType:
+      if (is_truncate_call(node) || node.is(K::DateTrunc) || node.is(K::TimestampTrunc))
+        return keep_truncation_type(std::move(node));
+      return node;
+    case T::BitwiseAggIntArgument:
+      return kBitwiseAggregates.has(node.kind()) && is_numeric_cast_argument(node)
+                 ? integer_argument(std::move(node))
+                 : std::move(node);
+    case T::DatePartOfStringLiteral: {
+      if (!kDateParts.has(node.kind())) return node;
+      auto& part = shared_record<ast::UnaryFunc>(node);
+      Expression date = make_cast(std::move(part.this_), DT(DT::Date{}));
+      if (c.to(kTrinoFamily)) {
+        auto& inner = date.get<K::Cast>();
+        inner.this_ = make_cast(std::move(inner.this_), DT(DT::Timestamp{}));
+      }
+      part.this_ = std::move(date);
+      part.original_name.reset();
+      part.inferred_type.reset();
+      return node;
+    }
+    default:
+      break;
+  }
   if (!is_any_cast(node)) return node;
   auto& cast = shared_record<ast::Cast>(node);
   switch (action) {

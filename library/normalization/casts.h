@@ -40,6 +40,11 @@ enum class TypeAction : std::uint8_t {
 // the cast needs none.
 Route route_cast_type(const Expression& node, const NormalizationContext& c);
 
+// The type action of a node whose result or argument type differs between
+// the pair (DATE_TRUNC's result for DuckDB, DuckDB's bitwise aggregates,
+// date parts of a string for targets that want a date); none otherwise.
+Route route_type_fix(const Expression& node, const NormalizationContext& c);
+
 // The node rewritten by `action`; a node of a kind the action does not take
 // comes back unchanged.
 Result<Expression> normalize_data_type(TypeAction action, Expression node, const NormalizationContext& c);

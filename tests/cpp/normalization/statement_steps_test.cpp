@@ -146,7 +146,7 @@ const StepCase kTypeNames[] = {
     {"tsql_tinyint_for_spark", "CAST(x AS TINYINT)", D::TSQL, D::Spark, "CAST(x AS SMALLINT)"},
     {"fabric_tinyint_kept", "CAST(x AS TINYINT)", D::Fabric, D::DuckDB, "CAST(x AS TINYINT)"},
     {"tsql_float_is_double", "CAST(x AS FLOAT)", D::TSQL, D::DuckDB, "CAST(x AS DOUBLE)"},
-    {"tsql_float_single_precision", "CAST(x AS FLOAT(10))", D::TSQL, D::DuckDB, "CAST(x AS FLOAT)"},
+    {"tsql_float_single_precision", "CAST(x AS FLOAT(10))", D::TSQL, D::DuckDB, "CAST(x AS REAL)"},
     {"tsql_float_kept_for_tsql", "CAST(x AS FLOAT)", D::TSQL, D::TSQL, "CAST(x AS FLOAT)"},
     {"money_holds_nineteen_digits", "CAST(x AS MONEY)", D::TSQL, D::Snowflake, "CAST(x AS DECIMAL(19, 4))"},
     {"smallmoney", "CAST(x AS SMALLMONEY)", D::TSQL, D::PostgreSQL, "CAST(x AS DECIMAL(10, 4))"},
@@ -163,6 +163,27 @@ const StepCase kTypeNames[] = {
     {"bigquery_names_kept_for_bigquery", "CAST(x AS INT64)", D::BigQuery, D::BigQuery, "CAST(x AS INT64)"},
 };
 INSTANTIATE_TEST_SUITE_P(TypeNames, StatementSteps, ::testing::ValuesIn(kTypeNames),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const StepCase kTypeFixes[] = {
+    {"time_truncated_on_epoch_day", "SELECT DATE_TRUNC('HOUR', CAST(t AS TIME))", D::Snowflake, D::DuckDB,
+     "SELECT CAST(DATE_TRUNC('HOUR', CAST('1970-01-01' AS DATE) + CAST(t AS TIME)) AS TIME)"},
+    {"date_truncated_to_hour_stays_date", "SELECT DATE_TRUNC('hour', CAST(d AS DATE))", D::Snowflake,
+     D::DuckDB, "SELECT CAST(DATE_TRUNC('hour', CAST(d AS DATE)) AS DATE)"},
+    {"timestamp_truncated_to_month_stays_timestamp", "SELECT DATE_TRUNC('month', CAST(ts AS TIMESTAMP))",
+     D::Snowflake, D::DuckDB, "SELECT CAST(DATE_TRUNC('month', CAST(ts AS TIMESTAMP)) AS TIMESTAMP)"},
+    {"bit_and_of_double_rounded", "SELECT BIT_AND(CAST(x AS DOUBLE))", D::Generic, D::DuckDB,
+     "SELECT BIT_AND(CAST(ROUND(CAST(x AS DOUBLE)) AS INT))"},
+    {"bit_or_of_decimal_cast", "SELECT BIT_OR(CAST(x AS DECIMAL(10, 2)))", D::Generic, D::DuckDB,
+     "SELECT BIT_OR(CAST(CAST(x AS DECIMAL(10, 2)) AS INT))"},
+    {"bit_and_of_column_kept", "SELECT BIT_AND(x)", D::Generic, D::DuckDB, "SELECT BIT_AND(x)"},
+    {"year_of_string_for_trino", "SELECT YEAR('2020-05-01')", D::Spark, D::Trino,
+     "SELECT YEAR(CAST(CAST('2020-05-01' AS TIMESTAMP) AS DATE))"},
+    {"year_of_string_for_duckdb", "SELECT YEAR('2020-05-01')", D::Spark, D::DuckDB,
+     "SELECT YEAR(CAST('2020-05-01' AS DATE))"},
+    {"year_of_column_kept", "SELECT YEAR(d)", D::Spark, D::DuckDB, "SELECT YEAR(d)"},
+};
+INSTANTIATE_TEST_SUITE_P(TypeFixes, StatementSteps, ::testing::ValuesIn(kTypeFixes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Statements, StatementSteps, ::testing::ValuesIn(kStatements),
