@@ -12,6 +12,7 @@
 #include "generator/core/generator.h"
 #include "normalization/other_scalar.h"
 #include "support/support.h"
+#include "transforms/dialect_cases.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -21,13 +22,7 @@ using D = DialectType;
 using L = ErrorLevel;
 
 std::string written(std::string_view sql, D read, D write, L level) {
-  TranspileOptions options;
-  options.unsupported_level = level;
-  auto out = transpile_sql(dialect_for_type(read), sql, dialect_for_type(write), options);
-  if (!out.ok()) return out.error().to_string();
-  std::string text;
-  for (const std::string& s : *out) text += (text.empty() ? "" : ";\n") + s;
-  return text;
+  return dialect_cases::transpiled(sql, read, write, level);
 }
 
 struct Case {

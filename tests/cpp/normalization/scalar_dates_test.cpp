@@ -10,6 +10,8 @@
 #include "entries/transpile.h"
 #include "normalization/scalar_dates.h"
 
+#include "transforms/dialect_cases.h"
+
 namespace tarnwick {
 namespace {
 
@@ -19,13 +21,7 @@ using scalar::convert_format;
 using scalar::FormatStyle;
 
 std::string written(std::string_view sql, D read, D write, L level) {
-  TranspileOptions options;
-  options.unsupported_level = level;
-  auto out = transpile_sql(dialect_for_type(read), sql, dialect_for_type(write), options);
-  if (!out.ok()) return out.error().to_string();
-  std::string text;
-  for (const std::string& s : *out) text += (text.empty() ? "" : ";\n") + s;
-  return text;
+  return dialect_cases::transpiled(sql, read, write, level);
 }
 
 struct Case {
@@ -73,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"dateadd_amount_beyond_64_bits", "SELECT DATEADD(yy, 900000000000000000, d)", D::TSQL, D::Spark,
              L::Raise, "Unsupported: DATEADD with an amount beyond 64 bits is not supported in spark"},
         // A unit text that is not one word is never written as a bare keyword.
-        Case{"dateadd_quoted_unit_kept", "SELECT DATEADD('x) OR (1', 1, d)", D::Generic, D::PostgreSQL, L::Raise,
-             "SELECT DATEADD('x) OR (1', 1, d)"},
+        Case{"dateadd_quoted_unit_refused", "SELECT DATEADD('x) OR (1', 1, d)", D::Generic, D::PostgreSQL, L::Raise,
+             "Unsupported: DATEADD with this unit is not supported in postgresql"},
         Case{"date_sub_trino", "SELECT DATE_SUB('2024-03-01', 3)", D::Spark, D::Trino, L::Raise,
              "SELECT DATE_ADD('DAY', 3 * -1, CAST(CAST('2024-03-01' AS TIMESTAMP) AS DATE))"},
         Case{"date_add_interval_column_postgres", "SELECT DATE_ADD(d, INTERVAL n MONTH)", D::MySQL, D::PostgreSQL,

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "dialect_type.h"
 #include "entries/entries.h"
@@ -19,10 +20,12 @@ struct Case {
 };
 inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-// The statements transpiled from `read` to `write`, joined by ";\n", or the
-// error's text.
-inline std::string transpiled(const char* sql, DialectType read, DialectType write) {
+// The statements transpiled from `read` to `write` at the unsupported
+// `level`, joined by ";\n", or the error's text.
+inline std::string transpiled(std::string_view sql, DialectType read, DialectType write,
+                              ErrorLevel level = TranspileOptions{}.unsupported_level) {
   TranspileOptions options;
+  options.unsupported_level = level;
   auto r = transpile_sql(dialect_of_type(read), sql, dialect_of_type(write), options);
   if (!r.ok()) return r.error().to_string();
   std::string out;
