@@ -1,7 +1,7 @@
 // The Athena target's node rewrites: Trino's, less the ones Athena's engine
 // version lacks, and COUNT_IF as a sum of a CASE.
-#include "transforms/pass_row.h"
 #include "transforms/trino/transform.h"
+#include "transforms/pass_row.h"
 
 namespace tarnwick {
 
@@ -14,7 +14,8 @@ TW_PASS_ROW(transform_for_athena){
     .dialects = DialectSet{DialectType::Athena},
     .node = node_only<rewrite_athena_node>,
     .kinds = {Kind::ILike, Kind::IfNull, Kind::Nvl, Kind::Coalesce, Kind::SafeCast, Kind::Explode,
-              Kind::ExplodeOuter, Kind::CountIf, Kind::GroupConcat, Kind::StringAgg, Kind::Function, Kind::AggregateFunction},
+              Kind::ExplodeOuter, Kind::CountIf, Kind::GroupConcat, Kind::StringAgg, Kind::Function,
+              Kind::AggregateFunction},
 };
 
 }  // namespace tarnwick

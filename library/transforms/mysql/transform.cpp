@@ -145,8 +145,12 @@ Expression comparison(Expression node) {
 
 Result<Expression> rewrite(Expression node) {
   switch (node.kind()) {
-    case K::Function:
+    case K::Function: {
+      // MySQL's SESSION_USER is a call: without parentheses it names a column.
+      auto& f = node.get<K::Function>();
+      if (f.no_parens && UpperKey(f.name).view() == "SESSION_USER") f.no_parens = false;
       return rewrite_mysql_function(std::move(node));
+    }
     case K::Cast:
       return rewrite_cast_for_mysql(std::move(node.get<K::Cast>()));
     case K::TryCast:
@@ -200,6 +204,8 @@ Result<Expression> rewrite(Expression node) {
       return timestamp_diff(std::move(node));
     case K::JSONExtract:
       return variant_extract(std::move(node));
+    case K::SessionUser:
+      return call("SESSION_USER", {});
     case K::Show: {
       auto& show = node.get<K::Show>();
       if (show.this_ == "SLAVE STATUS") show.this_ = "REPLICA STATUS";
@@ -244,7 +250,8 @@ TW_PASS_ROW(mysql_calls_casts_intervals){
               K::AggregateFunction,
               K::TimestampDiff,
               K::JSONExtract,
-              K::Show},
+              K::Show,
+              K::SessionUser},
 };
 
 }  // namespace tarnwick

@@ -43,17 +43,18 @@ Result<Expression> array_join(Joined j, std::string_view dialect) {
   agg.filter = std::move(j.filter);
   std::vector<Expression> args;
   args.push_back(Expression::make<K::AggregateFunction>(std::move(agg)));
-  args.push_back(j.separator ? std::move(*j.separator) : make_string_literal(std::string(j.default_separator)));
+  args.push_back(j.separator ? std::move(*j.separator)
+                             : make_string_literal(std::string(j.default_separator)));
   return make_named_function("ARRAY_JOIN", std::move(args));
 }
 
 template <K Kind_>
-Result<Expression> string_aggregate(Expression node, std::string_view name, std::string_view default_separator,
-                                    std::string_view dialect) {
+Result<Expression> string_aggregate(Expression node, std::string_view name,
+                                    std::string_view default_separator, std::string_view dialect) {
   auto& s = node.get<Kind_>();
   return array_join(Joined{name, std::move(s.this_), std::move(s.separator), default_separator, s.distinct,
-                           s.order_by ? std::move(*s.order_by) : std::vector<ast::Ordered>{}, std::move(s.filter),
-                           s.limit.has_value()},
+                           s.order_by ? std::move(*s.order_by) : std::vector<ast::Ordered>{},
+                           std::move(s.filter), s.limit.has_value()},
                     dialect);
 }
 
@@ -64,10 +65,10 @@ Result<Expression> list_agg(Expression node, std::string_view dialect) {
   if ((l.on_overflow && !l.on_overflow->is<ast::ListAggOverflow::Error>()) || l.max_length) {
     return Error::unsupported("LISTAGG with ON OVERFLOW TRUNCATE", std::string(dialect));
   }
-  return array_join(Joined{"LISTAGG", std::move(l.this_), std::move(l.separator), "", l.distinct,
-                           l.order_by ? std::move(*l.order_by) : std::vector<ast::Ordered>{}, std::move(l.filter),
-                           false},
-                    dialect);
+  return array_join(
+      Joined{"LISTAGG", std::move(l.this_), std::move(l.separator), "", l.distinct,
+             l.order_by ? std::move(*l.order_by) : std::vector<ast::Ordered>{}, std::move(l.filter), false},
+      dialect);
 }
 
 }  // namespace
@@ -89,9 +90,10 @@ Result<Expression> aggregate_as_array_join(ast::AggregateFunction agg, std::stri
                                            std::string_view dialect) {
   std::optional<Expression> separator;
   if (agg.args.size() >= 2) separator = std::move(agg.args.back());
-  return array_join(Joined{name, std::move(agg.args.front()), std::move(separator), name == "LISTAGG" ? "" : ",",
-                           agg.distinct, std::move(agg.order_by), std::move(agg.filter), agg.limit.has_value()},
-                    dialect);
+  return array_join(
+      Joined{name, std::move(agg.args.front()), std::move(separator), name == "LISTAGG" ? "" : ",",
+             agg.distinct, std::move(agg.order_by), std::move(agg.filter), agg.limit.has_value()},
+      dialect);
 }
 
 Expression rewrite_presto_family_node(Expression node) {

@@ -10,8 +10,8 @@
 
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_251_379.h"
-#include "expressions/nodes/queries.h"
 #include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "transforms/pass_row.h"
@@ -39,8 +39,8 @@ Expression cast_to(Expression x, ast::DataType to) {
 // DOUBLE to INTEGER rounds, and integer division truncates toward zero.
 Expression int_div(Expression node) {
   auto& d = node.get<K::IntDiv>();
-  Expression quotient =
-      make_binary<K::Div>(cast_to(std::move(d.this_), ast::DataType{ast::DataType::Double{}}), std::move(d.expression));
+  Expression quotient = make_binary<K::Div>(
+      cast_to(std::move(d.this_), ast::DataType{ast::DataType::Double{}}), std::move(d.expression));
   std::vector<Expression> args;
   args.push_back(std::move(quotient));
   return cast_to(make_named_function("TRUNCATE", std::move(args)),
@@ -52,7 +52,8 @@ Result<Expression> aggregate(Expression node) {
   if (agg.args.empty()) return node;
   const UpperKey upper(agg.name);
   const std::string_view name = upper.view();
-  if (name == "COUNT_IF") return make_count_if_sum(std::move(agg.args.front()), agg.distinct, std::move(agg.filter));
+  if (name == "COUNT_IF")
+    return make_count_if_sum(std::move(agg.args.front()), agg.distinct, std::move(agg.filter));
   if (name == "ANY_VALUE") return make_named_function("ARBITRARY", std::move(agg.args));
   if (name == "LISTAGG" || name == "STRING_AGG" || name == "GROUP_CONCAT") {
     return aggregate_as_array_join(std::move(agg), name, "presto");
@@ -80,7 +81,8 @@ Expression delete_without_alias(Expression node) {
   d.table.alias.reset();
   d.alias_explicit_as = false;
   if (!alias) return node;
-  if (d.where_clause) d.where_clause->this_ = strip_column_qualifiers(std::move(d.where_clause->this_), *alias, d.table.name);
+  if (d.where_clause)
+    d.where_clause->this_ = strip_column_qualifiers(std::move(d.where_clause->this_), *alias, d.table.name);
   return node;
 }
 
@@ -124,8 +126,9 @@ TW_PASS_ROW(transform_for_presto){
     .write = DialectSet{DialectType::Presto},
     .dialects = DialectSet{DialectType::Presto},
     .node = node_only<rewrite>,
-    .kinds = {K::Function, K::AggregateFunction, K::IntDiv, K::GroupConcat, K::StringAgg, K::ListAgg, K::Delete,
-              K::JSONExtract, K::ILike, K::IfNull, K::Nvl, K::Coalesce, K::SafeCast, K::Explode, K::ExplodeOuter},
+    .kinds = {K::Function, K::AggregateFunction, K::IntDiv, K::GroupConcat, K::StringAgg, K::ListAgg,
+              K::Delete, K::JSONExtract, K::ILike, K::IfNull, K::Nvl, K::Coalesce, K::SafeCast, K::Explode,
+              K::ExplodeOuter},
 };
 
 }  // namespace tarnwick

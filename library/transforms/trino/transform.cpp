@@ -44,26 +44,26 @@ constexpr Target kTrino{"trino", true};
 constexpr Target kAthena{"athena", false};
 
 enum class Rule : std::uint8_t {
-  Coalesce,       // exactly 2: COALESCE
-  Now,            // CURRENT_TIMESTAMP
-  Length,         // exactly 1: LENGTH
-  Random,         // RANDOM(), arguments dropped
-  Cardinality,    // exactly 1: CARDINALITY
-  Instr,          // INSTR(s, x) as STRPOS(s, x)
-  RegexpLike,     // exactly 2 (Trino): REGEXP_LIKE
-  Substring,      // SUBSTRING
-  SwappedStrpos,  // LOCATE(x, s) / CHARINDEX(x, s) as STRPOS(s, x)
-  ToDate,         // 1: CAST AS DATE; 2+: DATE_PARSE
-  ToTimestamp,    // 1: CAST AS TIMESTAMP; 2+: DATE_PARSE
-  ToChar,         // 2+: DATE_FORMAT
-  Strftime,       // 2+: DATE_FORMAT(a2, a1)
-  Listagg,        // 1+: LISTAGG, DISTINCT kept
-  ArrayAgg,       // 1+: ARRAY_AGG
-  CollectSet,     // 1+ (Trino): ARRAY_DISTINCT(ARRAY_AGG(args))
-  Levenshtein,    // 1+ (Trino): LEVENSHTEIN_DISTANCE
-  Contains,       // exactly 2 (Trino): CONTAINS
-  JsonScalar,     // exactly 2: JSON_EXTRACT_SCALAR
-  SampleVariance, // exactly 1 (Trino): VAR_SAMP; VAR is the sample variance
+  Coalesce,        // exactly 2: COALESCE
+  Now,             // CURRENT_TIMESTAMP
+  Length,          // exactly 1: LENGTH
+  Random,          // RANDOM(), arguments dropped
+  Cardinality,     // exactly 1: CARDINALITY
+  Instr,           // INSTR(s, x) as STRPOS(s, x)
+  RegexpLike,      // exactly 2 (Trino): REGEXP_LIKE
+  Substring,       // SUBSTRING
+  SwappedStrpos,   // LOCATE(x, s) / CHARINDEX(x, s) as STRPOS(s, x)
+  ToDate,          // 1: CAST AS DATE; 2+: DATE_PARSE
+  ToTimestamp,     // 1: CAST AS TIMESTAMP; 2+: DATE_PARSE
+  ToChar,          // 2+: DATE_FORMAT
+  Strftime,        // 2+: DATE_FORMAT(a2, a1)
+  Listagg,         // 1+: LISTAGG, DISTINCT kept
+  ArrayAgg,        // 1+: ARRAY_AGG
+  CollectSet,      // 1+ (Trino): ARRAY_DISTINCT(ARRAY_AGG(args))
+  Levenshtein,     // 1+ (Trino): LEVENSHTEIN_DISTANCE
+  Contains,        // exactly 2 (Trino): CONTAINS
+  JsonScalar,      // exactly 2: JSON_EXTRACT_SCALAR
+  SampleVariance,  // exactly 1 (Trino): VAR_SAMP; VAR is the sample variance
 };
 
 struct CallRow {
@@ -72,19 +72,32 @@ struct CallRow {
 };
 
 constexpr std::array kCalls = {
-    CallRow{"ARRAY_CONTAINS", Rule::Contains},   CallRow{"ARRAY_LENGTH", Rule::Cardinality},
-    CallRow{"CHARINDEX", Rule::SwappedStrpos},   CallRow{"COLLECT_LIST", Rule::ArrayAgg},
-    CallRow{"COLLECT_SET", Rule::CollectSet},    CallRow{"GETDATE", Rule::Now},
-    CallRow{"GET_JSON_OBJECT", Rule::JsonScalar}, CallRow{"GROUP_CONCAT", Rule::Listagg},
-    CallRow{"IFNULL", Rule::Coalesce},           CallRow{"INSTR", Rule::Instr},
-    CallRow{"ISNULL", Rule::Coalesce},           CallRow{"LEN", Rule::Length},
-    CallRow{"LEVENSHTEIN", Rule::Levenshtein},   CallRow{"LOCATE", Rule::SwappedStrpos},
-    CallRow{"NOW", Rule::Now},                   CallRow{"NVL", Rule::Coalesce},
-    CallRow{"RAND", Rule::Random},               CallRow{"REGEXP", Rule::RegexpLike},
-    CallRow{"RLIKE", Rule::RegexpLike},          CallRow{"SIZE", Rule::Cardinality},
-    CallRow{"STRFTIME", Rule::Strftime},         CallRow{"STRING_AGG", Rule::Listagg},
-    CallRow{"SUBSTR", Rule::Substring},          CallRow{"TO_CHAR", Rule::ToChar},
-    CallRow{"TO_DATE", Rule::ToDate},            CallRow{"TO_TIMESTAMP", Rule::ToTimestamp},
+    CallRow{"ARRAY_CONTAINS", Rule::Contains},
+    CallRow{"ARRAY_LENGTH", Rule::Cardinality},
+    CallRow{"CHARINDEX", Rule::SwappedStrpos},
+    CallRow{"COLLECT_LIST", Rule::ArrayAgg},
+    CallRow{"COLLECT_SET", Rule::CollectSet},
+    CallRow{"GETDATE", Rule::Now},
+    CallRow{"GET_JSON_OBJECT", Rule::JsonScalar},
+    CallRow{"GROUP_CONCAT", Rule::Listagg},
+    CallRow{"IFNULL", Rule::Coalesce},
+    CallRow{"INSTR", Rule::Instr},
+    CallRow{"ISNULL", Rule::Coalesce},
+    CallRow{"LEN", Rule::Length},
+    CallRow{"LEVENSHTEIN", Rule::Levenshtein},
+    CallRow{"LOCATE", Rule::SwappedStrpos},
+    CallRow{"NOW", Rule::Now},
+    CallRow{"NVL", Rule::Coalesce},
+    CallRow{"RAND", Rule::Random},
+    CallRow{"REGEXP", Rule::RegexpLike},
+    CallRow{"RLIKE", Rule::RegexpLike},
+    CallRow{"SIZE", Rule::Cardinality},
+    CallRow{"STRFTIME", Rule::Strftime},
+    CallRow{"STRING_AGG", Rule::Listagg},
+    CallRow{"SUBSTR", Rule::Substring},
+    CallRow{"TO_CHAR", Rule::ToChar},
+    CallRow{"TO_DATE", Rule::ToDate},
+    CallRow{"TO_TIMESTAMP", Rule::ToTimestamp},
     CallRow{"VAR", Rule::SampleVariance},
 };
 static_assert(keys_ascending(kCalls));
@@ -244,12 +257,14 @@ Result<Expression> rewrite_aggregate(const Target& t, Expression node) {
   if (agg.args.empty()) return node;
   const UpperKey upper(agg.name);
   const std::string_view name = upper.view();
-  if (name == "COUNT_IF") return make_count_if_sum(std::move(agg.args.front()), agg.distinct, std::move(agg.filter));
+  if (name == "COUNT_IF")
+    return make_count_if_sum(std::move(agg.args.front()), agg.distinct, std::move(agg.filter));
   if (name == "ANY_VALUE") return call("ARBITRARY", std::move(agg.args));
   if (name == "STRING_AGG" || name == "GROUP_CONCAT") {
     // With an order or a filter, the values are joined from an ARRAY_AGG
     // that keeps them.
-    if (!agg.order_by.empty() || agg.filter || agg.limit) return aggregate_as_array_join(std::move(agg), name, t.dialect);
+    if (!agg.order_by.empty() || agg.filter || agg.limit)
+      return aggregate_as_array_join(std::move(agg), name, t.dialect);
     ast::Function listagg = make_function("LISTAGG", std::move(agg.args));
     listagg.distinct = agg.distinct;
     return Expression::make<K::Function>(std::move(listagg));
@@ -332,8 +347,7 @@ TW_PASS_ROW(transform_for_trino){
     .dialects = kTrinoTransformDialects,
     .node = node_only<rewrite_trino_node>,
     .kinds = {K::ILike, K::IfNull, K::Nvl, K::Coalesce, K::SafeCast, K::Explode, K::ExplodeOuter, K::Interval,
-              K::GroupConcat, K::StringAgg,
-              K::Trim, K::ListAgg, K::Function, K::AggregateFunction},
+              K::GroupConcat, K::StringAgg, K::Trim, K::ListAgg, K::Function, K::AggregateFunction},
 };
 
 }  // namespace tarnwick

@@ -12,7 +12,9 @@ using write_cases::WriteCase;
 
 class TrinoTransform : public ::testing::TestWithParam<WriteCase> {};
 
-TEST_P(TrinoTransform, WritesTheExpectedSql) { EXPECT_EQ(write_cases::written(GetParam()), GetParam().expected); }
+TEST_P(TrinoTransform, WritesTheExpectedSql) {
+  EXPECT_EQ(write_cases::written(GetParam()), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, TrinoTransform,
@@ -34,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT LENGTH(s), CARDINALITY(a)"},
         WriteCase{"rlike_as_regexp_like", "SELECT regexp(s, 'a')", D::Generic, D::Trino,
                   "SELECT REGEXP_LIKE(s, 'a')"},
-        WriteCase{"locate_swapped", "SELECT locate('b', s)", D::PostgreSQL, D::Trino, "SELECT STRPOS(s, 'b')"},
+        WriteCase{"locate_swapped", "SELECT locate('b', s)", D::PostgreSQL, D::Trino,
+                  "SELECT STRPOS(s, 'b')"},
         WriteCase{"instr_two_args", "SELECT instr(s, 'b')", D::Generic, D::Trino, "SELECT STRPOS(s, 'b')"},
         // STRPOS's third argument counts occurrences: a start is searched
         // from in a substring, or the call is refused.
@@ -63,18 +66,21 @@ INSTANTIATE_TEST_SUITE_P(
                   D::PostgreSQL, D::Trino, "SELECT INTERVAL '3' DAY, INTERVAL '1 2 days', INTERVAL '2'"},
         WriteCase{"interval_weeks_not_split", "SELECT INTERVAL '2 weeks'", D::PostgreSQL, D::Trino,
                   "SELECT INTERVAL '2 weeks'"},
-        WriteCase{"ilike_lowered", "SELECT a ILIKE 'x%'", D::Generic, D::Trino, "SELECT LOWER(a) LIKE LOWER('x%')"},
+        WriteCase{"ilike_lowered", "SELECT a ILIKE 'x%'", D::Generic, D::Trino,
+                  "SELECT LOWER(a) LIKE LOWER('x%')"},
         WriteCase{"safe_cast_as_try_cast", "SELECT SAFE_CAST(a AS INT)", D::Generic, D::Trino,
                   "SELECT TRY_CAST(a AS INTEGER)"},
         // Trino has neither aggregate: ARRAY_AGG keeps DISTINCT and the order.
-        WriteCase{"group_concat_as_array_join", "SELECT GROUP_CONCAT(DISTINCT x ORDER BY y SEPARATOR '-') FROM t",
-                  D::MySQL, D::Trino, "SELECT ARRAY_JOIN(ARRAY_AGG(DISTINCT x ORDER BY y NULLS FIRST), '-') FROM t"},
+        WriteCase{"group_concat_as_array_join",
+                  "SELECT GROUP_CONCAT(DISTINCT x ORDER BY y SEPARATOR '-') FROM t", D::MySQL, D::Trino,
+                  "SELECT ARRAY_JOIN(ARRAY_AGG(DISTINCT x ORDER BY y NULLS FIRST), '-') FROM t"},
         WriteCase{"string_agg_as_array_join", "SELECT string_agg(x, ',' ORDER BY y) FROM t", D::PostgreSQL,
                   D::Athena, "SELECT ARRAY_JOIN(ARRAY_AGG(x ORDER BY y), ',') FROM t"},
         WriteCase{"count_if_kept", "SELECT count_if(x > 1) FROM t", D::Generic, D::Trino,
                   "SELECT COUNT_IF(x > 1) FROM t"},
-        WriteCase{"listagg_default_separator", "SELECT LISTAGG(x) WITHIN GROUP (ORDER BY x) FROM t", D::Generic,
-                  D::Trino, "SELECT LISTAGG(x, ',') WITHIN GROUP (ORDER BY x NULLS FIRST) FROM t"}),
+        WriteCase{"listagg_default_separator", "SELECT LISTAGG(x) WITHIN GROUP (ORDER BY x) FROM t",
+                  D::Generic, D::Trino,
+                  "SELECT LISTAGG(x, ',') WITHIN GROUP (ORDER BY x NULLS FIRST) FROM t"}),
     write_cases::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,8 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Dune writes with Trino's transform: the same SQL for every case above.
 TEST(DuneTransform, WritesWhatTrinoWrites) {
-  for (const char* sql : {"SELECT to_date(x), collect_set(x), var(x) FROM t", "SELECT INTERVAL '2 hours'",
-                          "SELECT a ILIKE 'x%', ifnull(a, b), charindex('b', s)", "SELECT charindex('b', s, 2)"}) {
+  for (const char* sql :
+       {"SELECT to_date(x), collect_set(x), var(x) FROM t", "SELECT INTERVAL '2 hours'",
+        "SELECT a ILIKE 'x%', ifnull(a, b), charindex('b', s)", "SELECT charindex('b', s, 2)"}) {
     EXPECT_EQ(write_cases::written(WriteCase{"dune", sql, D::PostgreSQL, D::Dune, ""}),
               write_cases::written(WriteCase{"trino", sql, D::PostgreSQL, D::Trino, ""}))
         << sql;
