@@ -107,6 +107,16 @@ Result<Expression> rewrite(Expression node) {
     case K::StringAgg:
     case K::ListAgg:
       return string_aggregation_as_array_join(std::move(node), "presto");
+    case K::WithinGroup: {
+      // LISTAGG(x, s) WITHIN GROUP (ORDER BY y): the order goes into the
+      // ARRAY_AGG the values are joined from.
+      auto& w = node.get<K::WithinGroup>();
+      auto* list = w.this_.get_if<K::ListAgg>();
+      if (!list) return node;
+      if (!list->order_by) list->order_by.emplace();
+      for (ast::Ordered& o : w.order_by) list->order_by->push_back(std::move(o));
+      return string_aggregation_as_array_join(std::move(w.this_), "presto");
+    }
     case K::Delete:
       return delete_without_alias(std::move(node));
     case K::JSONExtract:
@@ -127,8 +137,8 @@ TW_PASS_ROW(transform_for_presto){
     .dialects = DialectSet{DialectType::Presto},
     .node = node_only<rewrite>,
     .kinds = {K::Function, K::AggregateFunction, K::IntDiv, K::GroupConcat, K::StringAgg, K::ListAgg,
-              K::Delete, K::JSONExtract, K::ILike, K::IfNull, K::Nvl, K::Coalesce, K::SafeCast, K::Explode,
-              K::ExplodeOuter},
+              K::WithinGroup, K::Delete, K::JSONExtract, K::ILike, K::IfNull, K::Nvl, K::Coalesce,
+              K::SafeCast, K::Explode, K::ExplodeOuter},
 };
 
 }  // namespace tarnwick
