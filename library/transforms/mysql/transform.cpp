@@ -16,12 +16,12 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "transforms/bigquery/helpers.h"
 #include "transforms/duckdb/duckdb_rewrites.h"
 #include "transforms/mysql/function_calls.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/ilike.h"
 #include "transforms/shared/name_lookup.h"
-#include "transforms/shared/variant_path.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -131,7 +131,7 @@ Expression variant_extract(Expression node) {
   if (!j.variant_extract) return node;
   std::vector<Expression> args;
   args.push_back(std::move(j.this_));
-  args.push_back(variant_path_as_json_path(std::move(j.expression)));
+  args.push_back(bigquery_json_path(std::move(j.expression)));
   return call("JSON_EXTRACT", std::move(args));
 }
 

@@ -14,12 +14,12 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "transforms/bigquery/helpers.h"
 #include "transforms/pass_row.h"
 #include "transforms/postgres/aggregate_calls.h"
 #include "transforms/presto/call_rewrites.h"
 #include "transforms/presto/qualifiers.h"
 #include "transforms/shared/name_lookup.h"
-#include "transforms/shared/variant_path.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -91,7 +91,7 @@ Expression variant_extract(Expression node) {
   if (!j.variant_extract) return node;
   ast::JsonExtractFunc e;
   e.this_ = std::move(j.this_);
-  e.path = variant_path_as_json_path(std::move(j.expression));
+  e.path = bigquery_json_path(std::move(j.expression));
   return Expression::make<K::JsonExtract>(std::move(e));
 }
 
