@@ -1,9 +1,27 @@
-// The MySQL target's node rewrites of generic calls, casts and multi-part
-// interval arithmetic.
+// The MySQL target's node rewrites: generic calls, casts and multi-part
+// interval arithmetic through the MySQL services, and the typed constructs
+// MySQL spells otherwise (ILIKE, IS DISTINCT FROM, string aggregation,
+// MEMBER OF a JSON path, TIMESTAMPDIFF, SHOW SLAVE STATUS ...).
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "transforms/bigquery/helpers.h"
+#include "transforms/duckdb/duckdb_rewrites.h"
 #include "transforms/mysql/function_calls.h"
 #include "transforms/pass_row.h"
+#include "transforms/shared/ilike.h"
+#include "transforms/shared/name_lookup.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -12,10 +30,127 @@ namespace {
 
 using K = Kind;
 
+Error unsupported(std::string feature) { return Error::unsupported(std::move(feature), "mysql"); }
+
+Expression call(std::string_view name, std::vector<Expression> args) {
+  return make_named_function(name, std::move(args));
+}
+
+// The units TIMESTAMPDIFF counts in.
+struct UnitRow {
+  std::string_view key;
+};
+constexpr std::array kDiffUnits = {UnitRow{"DAY"},    UnitRow{"HOUR"},  UnitRow{"MICROSECOND"},
+                                   UnitRow{"MINUTE"}, UnitRow{"MONTH"}, UnitRow{"QUARTER"},
+                                   UnitRow{"SECOND"}, UnitRow{"WEEK"},  UnitRow{"YEAR"}};
+static_assert(keys_ascending(kDiffUnits));
+
+// TIMESTAMPDIFF(UNIT, start, end) counts end - start, as the node's
+// (end, start, unit) does; without a unit the count has no meaning.
+Result<Expression> timestamp_diff(Expression node) {
+  auto& d = node.get<K::TimestampDiff>();
+  if (!d.unit) return unsupported("TIMESTAMPDIFF without a unit");
+  const UpperKey unit(*d.unit);
+  if (!find_keyed_row(kDiffUnits, unit.view())) return unsupported("TIMESTAMPDIFF in " + *d.unit);
+  std::vector<Expression> args;
+  args.push_back(make_identifier_expression(std::string(unit.view())));
+  args.push_back(std::move(d.expression));
+  args.push_back(std::move(d.this_));
+  return call("TIMESTAMPDIFF", std::move(args));
+}
+
+// The zone of AT TIME ZONE turns on the value's type (a local time read in
+// the zone, or a zoned time shown in it), which MySQL's CONVERT_TZ must be
+// told: only the current date and time, which the generator writes, stay.
+Result<Expression> at_time_zone(Expression node) {
+  const Expression& value = node.get<K::AtTimeZone>().this_;
+  if (value.is(K::CurrentDate) || value.is(K::CurrentTimestamp)) return node;
+  if (const auto* f = value.get_if<K::Function>(); f && f->no_parens) {
+    const UpperKey name(f->name);
+    if (name.view() == "CURRENT_TIMESTAMP" || name.view() == "CURRENT_DATE") return node;
+  }
+  return unsupported("AT TIME ZONE");
+}
+
+// x MEMBER OF(doc->'$.a') as x MEMBER OF(JSON_EXTRACT(doc, '$.a')): the
+// arrow forms are not read inside MEMBER OF.
+Expression member_of(Expression node) {
+  auto& op = node.get<K::MemberOf>();
+  const bool scalar = op.right.is(K::JsonExtractScalar);
+  if (!scalar && !op.right.is(K::JsonExtract)) return node;
+  auto& j = scalar ? op.right.get<K::JsonExtractScalar>() : op.right.get<K::JsonExtract>();
+  if (!j.arrow_syntax) return node;
+  std::vector<Expression> args;
+  args.push_back(std::move(j.this_));
+  args.push_back(std::move(j.path));
+  Expression extract = call("JSON_EXTRACT", std::move(args));
+  if (scalar) {
+    std::vector<Expression> unquote;
+    unquote.push_back(std::move(extract));
+    extract = call("JSON_UNQUOTE", std::move(unquote));
+  }
+  op.right = std::move(extract);
+  return node;
+}
+
+// GROUP_CONCAT(DISTINCT x ORDER BY y SEPARATOR s): MySQL's string aggregate
+// keeps the DISTINCT, the order and the separator (a second argument would
+// be concatenated to each value instead). FILTER and LIMIT it lacks.
+Result<Expression> group_concat(std::string_view name, Expression value, std::optional<Expression> separator,
+                                bool distinct, std::optional<std::vector<ast::Ordered>> order_by,
+                                bool has_filter, bool has_limit) {
+  if (has_filter || has_limit) return unsupported(std::string(name) + " with FILTER or LIMIT");
+  ast::GroupConcatFunc g;
+  g.this_ = std::move(value);
+  g.separator = std::move(separator);
+  g.distinct = distinct;
+  if (order_by && !order_by->empty()) g.order_by = std::move(order_by);
+  return Expression::make<K::GroupConcat>(std::move(g));
+}
+
+Result<Expression> string_agg(Expression node) {
+  auto& s = node.get<K::StringAgg>();
+  return group_concat("STRING_AGG", std::move(s.this_), std::move(s.separator), s.distinct,
+                      std::move(s.order_by), s.filter.has_value(), s.limit.has_value());
+}
+
+Result<Expression> aggregate(Expression node) {
+  auto& agg = node.get<K::AggregateFunction>();
+  if (agg.args.empty()) return node;
+  const UpperKey name(agg.name);
+  if (name.view() != "STRING_AGG") return node;
+  std::optional<Expression> separator;
+  if (agg.args.size() >= 2) separator = std::move(agg.args[1]);
+  if (agg.args.size() > 2) return unsupported("STRING_AGG with more than two arguments");
+  return group_concat("STRING_AGG", std::move(agg.args[0]), std::move(separator), agg.distinct,
+                      std::move(agg.order_by), agg.filter.has_value(), agg.limit.has_value());
+}
+
+Expression variant_extract(Expression node) {
+  auto& j = node.get<K::JSONExtract>();
+  if (!j.variant_extract) return node;
+  std::vector<Expression> args;
+  args.push_back(std::move(j.this_));
+  args.push_back(bigquery_json_path(std::move(j.expression)));
+  return call("JSON_EXTRACT", std::move(args));
+}
+
+// An arrow JSON extraction compared to a value goes in parentheses.
+Expression comparison(Expression node) {
+  auto* op = static_cast<ast::BinaryOp*>(node.payload());
+  op->left = rewrite_arrow_json_extract(std::move(op->left));
+  op->right = rewrite_arrow_json_extract(std::move(op->right));
+  return node;
+}
+
 Result<Expression> rewrite(Expression node) {
   switch (node.kind()) {
-    case K::Function:
+    case K::Function: {
+      // MySQL's SESSION_USER is a call: without parentheses it names a column.
+      auto& f = node.get<K::Function>();
+      if (f.no_parens && UpperKey(f.name).view() == "SESSION_USER") f.no_parens = false;
       return rewrite_mysql_function(std::move(node));
+    }
     case K::Cast:
       return rewrite_cast_for_mysql(std::move(node.get<K::Cast>()));
     case K::TryCast:
@@ -26,6 +161,56 @@ Result<Expression> rewrite(Expression node) {
       return expand_make_interval_arithmetic(std::move(node.get<K::Add>()), false);
     case K::Sub:
       return expand_make_interval_arithmetic(std::move(node.get<K::Sub>()), true);
+    case K::Eq:
+    case K::Neq:
+    case K::Lt:
+    case K::Lte:
+    case K::Gt:
+    case K::Gte:
+      return comparison(std::move(node));
+    case K::Not: {
+      auto& n = node.get<K::Not>();
+      n.this_ = rewrite_arrow_json_extract(std::move(n.this_));
+      return node;
+    }
+    case K::In: {
+      auto& in = node.get<K::In>();
+      in.this_ = rewrite_arrow_json_extract(std::move(in.this_));
+      return node;
+    }
+    case K::NullSafeNeq: {
+      ast::BinaryOp& op = node.get<K::NullSafeNeq>();
+      Expression eq = make_binary<K::NullSafeEq>(std::move(op.left), std::move(op.right));
+      ast::UnaryOp n;
+      n.this_ = std::move(eq);
+      return Expression::make<K::Not>(std::move(n));
+    }
+    case K::ILike:
+      return ilike_as_lower_like(std::move(node));
+    case K::MemberOf:
+      return member_of(std::move(node));
+    case K::Random:
+      return Expression::make<K::Rand>(ast::Rand{});
+    case K::Substring:
+      node.get<K::Substring>().from_for_syntax = false;
+      return node;
+    case K::AtTimeZone:
+      return at_time_zone(std::move(node));
+    case K::StringAgg:
+      return string_agg(std::move(node));
+    case K::AggregateFunction:
+      return aggregate(std::move(node));
+    case K::TimestampDiff:
+      return timestamp_diff(std::move(node));
+    case K::JSONExtract:
+      return variant_extract(std::move(node));
+    case K::SessionUser:
+      return call("SESSION_USER", {});
+    case K::Show: {
+      auto& show = node.get<K::Show>();
+      if (show.this_ == "SLAVE STATUS") show.this_ = "REPLICA STATUS";
+      return node;
+    }
     default:
       return node;
   }
@@ -41,7 +226,32 @@ TW_PASS_ROW(mysql_calls_casts_intervals){
     .write = DialectSet{DialectType::MySQL},
     .dialects = DialectSet{DialectType::MySQL},
     .node = node_only<rewrite>,
-    .kinds = {K::Function, K::Cast, K::TryCast, K::SafeCast, K::Add, K::Sub},
+    .kinds = {K::Function,
+              K::Cast,
+              K::TryCast,
+              K::SafeCast,
+              K::Add,
+              K::Sub,
+              K::Eq,
+              K::Neq,
+              K::Lt,
+              K::Lte,
+              K::Gt,
+              K::Gte,
+              K::Not,
+              K::In,
+              K::NullSafeNeq,
+              K::ILike,
+              K::MemberOf,
+              K::Random,
+              K::Substring,
+              K::AtTimeZone,
+              K::StringAgg,
+              K::AggregateFunction,
+              K::TimestampDiff,
+              K::JSONExtract,
+              K::Show,
+              K::SessionUser},
 };
 
 }  // namespace tarnwick

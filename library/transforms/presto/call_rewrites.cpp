@@ -45,6 +45,7 @@ enum class Rule : std::uint8_t {
   RegexpSubstr,
   GetPath,
   DatePart,
+  SampleVariance,
 };
 
 struct CallRow {
@@ -86,6 +87,7 @@ constexpr std::array kCalls = {
     CallRow{"TO_CHAR", Rule::ToChar, ""},
     CallRow{"TO_DATE", Rule::ToDate, ""},
     CallRow{"TO_TIMESTAMP", Rule::ToTimestamp, ""},
+    CallRow{"VAR", Rule::SampleVariance, ""},
 };
 static_assert(names_sorted<CallRow>(kCalls));
 
@@ -276,6 +278,14 @@ Result<Expression> rewrite_presto_function(ast::Function f) {
         break;
       case Rule::ToTimestamp:
         if (n >= 1) return parse_or_cast(std::move(a), ast::DataType::Timestamp{});
+        break;
+      case Rule::SampleVariance:
+        // VAR is the sample variance; Presto names it VAR_SAMP.
+        if (n == 1) {
+          ast::Function var = make_function("VAR_SAMP", std::move(a));
+          var.distinct = f.distinct;
+          return Expression::make<K::Function>(std::move(var));
+        }
         break;
       case Rule::ToChar:
         if (n >= 2) {

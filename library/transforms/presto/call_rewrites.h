@@ -22,4 +22,20 @@ Result<Expression> rewrite_presto_function(ast::Function call);
 // %H, %i, %m, %d and %s; every other character is copied.
 std::string convert_presto_date_format(std::string_view format);
 
+// The node rules Presto, Trino and Athena share: ILIKE as LIKE of LOWER
+// operands, IFNULL and NVL as COALESCE, SAFE_CAST as TRY_CAST, EXPLODE as
+// UNNEST. Any other node comes back unchanged.
+Expression rewrite_presto_family_node(Expression node);
+
+// A GROUP_CONCAT, STRING_AGG or LISTAGG node as ARRAY_JOIN(ARRAY_AGG(x),
+// separator): ARRAY_AGG keeps the DISTINCT, ORDER BY and FILTER, so the
+// joined values and their order stay; ARRAY_JOIN always gets a separator
+// (',' by default, '' for LISTAGG). A LIMIT or an ON OVERFLOW TRUNCATE is
+// `Unsupported` in `dialect`. Any other node comes back unchanged.
+Result<Expression> string_aggregation_as_array_join(Expression node, std::string_view dialect);
+// The same for an aggregate called by name (`name` upper-cased, at least one
+// argument; with two or more the last is the separator).
+Result<Expression> aggregate_as_array_join(ast::AggregateFunction agg, std::string_view name,
+                                           std::string_view dialect);
+
 }  // namespace tarnwick

@@ -1,0 +1,130 @@
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "transforms/presto/call_rewrites.h"
+#include "transforms/shared/ilike.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+using K = Kind;
+
+namespace {
+
+// ARRAY_JOIN(ARRAY_AGG(x), separator): ARRAY_AGG keeps the DISTINCT, ORDER
+// BY and FILTER of the string aggregate, so the joined values and their
+// order stay; ARRAY_JOIN takes its separator always. A LIMIT has no place
+// in ARRAY_AGG and is reported.
+struct Joined {
+  std::string_view name;
+  Expression value;
+  std::optional<Expression> separator;
+  std::string_view default_separator;
+  bool distinct;
+  std::vector<ast::Ordered> order_by;
+  std::optional<Expression> filter;
+  bool has_limit;
+};
+
+Result<Expression> array_join(Joined j, std::string_view dialect) {
+  if (j.has_limit) return Error::unsupported(std::string(j.name) + " with LIMIT", std::string(dialect));
+  ast::AggregateFunction agg;
+  agg.name = "ARRAY_AGG";
+  agg.args.push_back(std::move(j.value));
+  agg.distinct = j.distinct;
+  agg.order_by = std::move(j.order_by);
+  agg.filter = std::move(j.filter);
+  std::vector<Expression> args;
+  args.push_back(Expression::make<K::AggregateFunction>(std::move(agg)));
+  args.push_back(j.separator ? std::move(*j.separator)
+                             : make_string_literal(std::string(j.default_separator)));
+  return make_named_function("ARRAY_JOIN", std::move(args));
+}
+
+template <K Kind_>
+Result<Expression> string_aggregate(Expression node, std::string_view name,
+                                    std::string_view default_separator, std::string_view dialect) {
+  auto& s = node.get<Kind_>();
+  return array_join(Joined{name, std::move(s.this_), std::move(s.separator), default_separator, s.distinct,
+                           s.order_by ? std::move(*s.order_by) : std::vector<ast::Ordered>{},
+                           std::move(s.filter), s.limit.has_value()},
+                    dialect);
+}
+
+Result<Expression> list_agg(Expression node, std::string_view dialect) {
+  auto& l = node.get<K::ListAgg>();
+  // ARRAY_JOIN never overflows, so ON OVERFLOW ERROR has nothing to do; a
+  // truncation would be lost.
+  if ((l.on_overflow && !l.on_overflow->is<ast::ListAggOverflow::Error>()) || l.max_length) {
+    return Error::unsupported("LISTAGG with ON OVERFLOW TRUNCATE", std::string(dialect));
+  }
+  return array_join(
+      Joined{"LISTAGG", std::move(l.this_), std::move(l.separator), "", l.distinct,
+             l.order_by ? std::move(*l.order_by) : std::vector<ast::Ordered>{}, std::move(l.filter), false},
+      dialect);
+}
+
+}  // namespace
+
+Result<Expression> string_aggregation_as_array_join(Expression node, std::string_view dialect) {
+  switch (node.kind()) {
+    case K::GroupConcat:
+      return string_aggregate<K::GroupConcat>(std::move(node), "GROUP_CONCAT", ",", dialect);
+    case K::StringAgg:
+      return string_aggregate<K::StringAgg>(std::move(node), "STRING_AGG", ",", dialect);
+    case K::ListAgg:
+      return list_agg(std::move(node), dialect);
+    default:
+      return node;
+  }
+}
+
+Result<Expression> aggregate_as_array_join(ast::AggregateFunction agg, std::string_view name,
+                                           std::string_view dialect) {
+  std::optional<Expression> separator;
+  if (agg.args.size() >= 2) separator = std::move(agg.args.back());
+  return array_join(
+      Joined{name, std::move(agg.args.front()), std::move(separator), name == "LISTAGG" ? "" : ",",
+             agg.distinct, std::move(agg.order_by), std::move(agg.filter), agg.limit.has_value()},
+      dialect);
+}
+
+Expression rewrite_presto_family_node(Expression node) {
+  switch (node.kind()) {
+    case K::ILike:
+      return ilike_as_lower_like(std::move(node));
+    case K::IfNull:
+    case K::Nvl: {
+      auto& b = node.is(K::IfNull) ? node.get<K::IfNull>() : node.get<K::Nvl>();
+      std::vector<Expression> args;
+      args.push_back(std::move(b.this_));
+      args.push_back(std::move(b.expression));
+      ast::VarArgFunc v;
+      v.expressions = std::move(args);
+      return Expression::make<K::Coalesce>(std::move(v));
+    }
+    case K::Coalesce:
+      node.get<K::Coalesce>().original_name.reset();
+      return node;
+    case K::SafeCast:
+      return make_try_cast_node(std::move(node.get<K::SafeCast>()));
+    case K::Explode:
+    case K::ExplodeOuter: {
+      auto& e = node.is(K::Explode) ? node.get<K::Explode>() : node.get<K::ExplodeOuter>();
+      ast::UnnestFunc unnest;
+      unnest.this_ = std::move(e.this_);
+      return Expression::make<K::Unnest>(std::move(unnest));
+    }
+    default:
+      return node;
+  }
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,144 @@
+// The Presto target's node rewrites: calls through the Presto call rewrite,
+// integer division as a truncated floating division, string aggregation as
+// ARRAY_JOIN over ARRAY_AGG, a DELETE without its table alias, and variant
+// JSON extraction with a JSONPath.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "transforms/bigquery/helpers.h"
+#include "transforms/pass_row.h"
+#include "transforms/postgres/aggregate_calls.h"
+#include "transforms/presto/call_rewrites.h"
+#include "transforms/presto/qualifiers.h"
+#include "transforms/shared/name_lookup.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+
+Expression cast_to(Expression x, ast::DataType to) {
+  ast::Cast c;
+  c.this_ = std::move(x);
+  c.to = std::move(to);
+  return make_cast_node(std::move(c));
+}
+
+// a DIV b as CAST(TRUNCATE(CAST(a AS DOUBLE) / b) AS INTEGER): a cast of a
+// DOUBLE to INTEGER rounds, and integer division truncates toward zero.
+Expression int_div(Expression node) {
+  auto& d = node.get<K::IntDiv>();
+  Expression quotient = make_binary<K::Div>(
+      cast_to(std::move(d.this_), ast::DataType{ast::DataType::Double{}}), std::move(d.expression));
+  std::vector<Expression> args;
+  args.push_back(std::move(quotient));
+  return cast_to(make_named_function("TRUNCATE", std::move(args)),
+                 ast::DataType{ast::DataType::Int{std::nullopt, true}});
+}
+
+Result<Expression> aggregate(Expression node) {
+  auto& agg = node.get<K::AggregateFunction>();
+  if (agg.args.empty()) return node;
+  const UpperKey upper(agg.name);
+  const std::string_view name = upper.view();
+  if (name == "COUNT_IF")
+    return make_count_if_sum(std::move(agg.args.front()), agg.distinct, std::move(agg.filter));
+  if (name == "ANY_VALUE") return make_named_function("ARBITRARY", std::move(agg.args));
+  if (name == "LISTAGG" || name == "STRING_AGG" || name == "GROUP_CONCAT") {
+    return aggregate_as_array_join(std::move(agg), name, "presto");
+  }
+  // VAR is the sample variance, as VARIANCE is.
+  if (name == "VAR" || name == "VARIANCE") {
+    ast::AggregateFunction renamed;
+    renamed.name = "VAR_SAMP";
+    renamed.args = std::move(agg.args);
+    renamed.distinct = agg.distinct;
+    renamed.filter = std::move(agg.filter);
+    return Expression::make<K::AggregateFunction>(std::move(renamed));
+  }
+  return node;
+}
+
+// Presto's DELETE takes no table alias: the alias goes, and the condition's
+// columns qualified by it lose the qualifier (inside a subquery they are
+// qualified by the table's name, so a correlation stays one).
+Expression delete_without_alias(Expression node) {
+  auto& d = node.get<K::Delete>();
+  std::optional<ast::Identifier> alias = std::move(d.alias);
+  if (!alias && d.table.alias) alias = std::move(d.table.alias);
+  d.alias.reset();
+  d.table.alias.reset();
+  d.alias_explicit_as = false;
+  if (!alias) return node;
+  if (d.where_clause)
+    d.where_clause->this_ = strip_column_qualifiers(std::move(d.where_clause->this_), *alias, d.table.name);
+  return node;
+}
+
+Expression variant_extract(Expression node) {
+  auto& j = node.get<K::JSONExtract>();
+  if (!j.variant_extract) return node;
+  ast::JsonExtractFunc e;
+  e.this_ = std::move(j.this_);
+  e.path = bigquery_json_path(std::move(j.expression));
+  return Expression::make<K::JsonExtract>(std::move(e));
+}
+
+Result<Expression> rewrite(Expression node) {
+  switch (node.kind()) {
+    case K::Function:
+      return rewrite_presto_function(std::move(node.get<K::Function>()));
+    case K::AggregateFunction:
+      return aggregate(std::move(node));
+    case K::IntDiv:
+      return int_div(std::move(node));
+    case K::GroupConcat:
+    case K::StringAgg:
+    case K::ListAgg:
+      return string_aggregation_as_array_join(std::move(node), "presto");
+    case K::WithinGroup: {
+      // LISTAGG(x, s) WITHIN GROUP (ORDER BY y): the order goes into the
+      // ARRAY_AGG the values are joined from.
+      auto& w = node.get<K::WithinGroup>();
+      auto* list = w.this_.get_if<K::ListAgg>();
+      if (!list) return node;
+      if (!list->order_by) list->order_by.emplace();
+      for (ast::Ordered& o : w.order_by) list->order_by->push_back(std::move(o));
+      return string_aggregation_as_array_join(std::move(w.this_), "presto");
+    }
+    case K::Delete:
+      return delete_without_alias(std::move(node));
+    case K::JSONExtract:
+      return variant_extract(std::move(node));
+    default:
+      return rewrite_presto_family_node(std::move(node));
+  }
+}
+
+}  // namespace
+
+TW_PASS_ROW(transform_for_presto){
+    .name = "transform_for_presto",
+    .stage = Stage::DialectNodes,
+    .step = 110,  // the dialect's number, past the BigQuery rows
+    .action = Action::Node,
+    .write = DialectSet{DialectType::Presto},
+    .dialects = DialectSet{DialectType::Presto},
+    .node = node_only<rewrite>,
+    .kinds = {K::Function, K::AggregateFunction, K::IntDiv, K::GroupConcat, K::StringAgg, K::ListAgg,
+              K::WithinGroup, K::Delete, K::JSONExtract, K::ILike, K::IfNull, K::Nvl, K::Coalesce,
+              K::SafeCast, K::Explode, K::ExplodeOuter},
+};
+
+}  // namespace tarnwick

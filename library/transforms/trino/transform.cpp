@@ -1,0 +1,353 @@
+// The Trino target's spelling of calls and constructs that other dialects
+// write differently: null handling as COALESCE, date formatting and parsing
+// as DATE_FORMAT and DATE_PARSE, string positions as STRPOS, Hive-style
+// collections as ARRAY_AGG and CARDINALITY, ILIKE as LIKE of lower-cased
+// operands, EXPLODE as UNNEST. Athena shares the body; what it lacks is a
+// flag of its row.
+#include "transforms/trino/transform.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "dialect_type.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "passes/dialect_groups.h"
+#include "transforms/pass_row.h"
+#include "transforms/postgres/aggregate_calls.h"
+#include "transforms/presto/call_rewrites.h"
+#include "transforms/shared/name_lookup.h"
+#include "transforms/trino/interval_words.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+
+// What one target of the family writes; Athena lacks a few of Trino's rules.
+struct Target {
+  std::string_view dialect;  // for error messages
+  bool trino;                // the rules only Trino has
+};
+
+constexpr Target kTrino{"trino", true};
+constexpr Target kAthena{"athena", false};
+
+enum class Rule : std::uint8_t {
+  Coalesce,        // exactly 2: COALESCE
+  Now,             // CURRENT_TIMESTAMP
+  Length,          // exactly 1: LENGTH
+  Random,          // RANDOM(), arguments dropped
+  Cardinality,     // exactly 1: CARDINALITY
+  Instr,           // INSTR(s, x) as STRPOS(s, x)
+  RegexpLike,      // exactly 2 (Trino): REGEXP_LIKE
+  Substring,       // SUBSTRING
+  SwappedStrpos,   // LOCATE(x, s) / CHARINDEX(x, s) as STRPOS(s, x)
+  ToDate,          // 1: CAST AS DATE; 2+: DATE_PARSE
+  ToTimestamp,     // 1: CAST AS TIMESTAMP; 2+: DATE_PARSE
+  ToChar,          // 2+: DATE_FORMAT
+  Strftime,        // 2+: DATE_FORMAT(a2, a1)
+  Listagg,         // 1+: LISTAGG, DISTINCT kept
+  ArrayAgg,        // 1+: ARRAY_AGG
+  CollectSet,      // 1+ (Trino): ARRAY_DISTINCT(ARRAY_AGG(args))
+  Levenshtein,     // 1+ (Trino): LEVENSHTEIN_DISTANCE
+  Contains,        // exactly 2 (Trino): CONTAINS
+  JsonScalar,      // exactly 2: JSON_EXTRACT_SCALAR
+  SampleVariance,  // exactly 1 (Trino): VAR_SAMP; VAR is the sample variance
+};
+
+struct CallRow {
+  std::string_view key;
+  Rule rule;
+};
+
+constexpr std::array kCalls = {
+    CallRow{"ARRAY_CONTAINS", Rule::Contains},
+    CallRow{"ARRAY_LENGTH", Rule::Cardinality},
+    CallRow{"CHARINDEX", Rule::SwappedStrpos},
+    CallRow{"COLLECT_LIST", Rule::ArrayAgg},
+    CallRow{"COLLECT_SET", Rule::CollectSet},
+    CallRow{"GETDATE", Rule::Now},
+    CallRow{"GET_JSON_OBJECT", Rule::JsonScalar},
+    CallRow{"GROUP_CONCAT", Rule::Listagg},
+    CallRow{"IFNULL", Rule::Coalesce},
+    CallRow{"INSTR", Rule::Instr},
+    CallRow{"ISNULL", Rule::Coalesce},
+    CallRow{"LEN", Rule::Length},
+    CallRow{"LEVENSHTEIN", Rule::Levenshtein},
+    CallRow{"LOCATE", Rule::SwappedStrpos},
+    CallRow{"NOW", Rule::Now},
+    CallRow{"NVL", Rule::Coalesce},
+    CallRow{"RAND", Rule::Random},
+    CallRow{"REGEXP", Rule::RegexpLike},
+    CallRow{"RLIKE", Rule::RegexpLike},
+    CallRow{"SIZE", Rule::Cardinality},
+    CallRow{"STRFTIME", Rule::Strftime},
+    CallRow{"STRING_AGG", Rule::Listagg},
+    CallRow{"SUBSTR", Rule::Substring},
+    CallRow{"TO_CHAR", Rule::ToChar},
+    CallRow{"TO_DATE", Rule::ToDate},
+    CallRow{"TO_TIMESTAMP", Rule::ToTimestamp},
+    CallRow{"VAR", Rule::SampleVariance},
+};
+static_assert(keys_ascending(kCalls));
+
+Expression call(std::string_view name, std::vector<Expression> args) {
+  return make_named_function(name, std::move(args));
+}
+
+Expression coalesce(std::vector<Expression> args) {
+  ast::VarArgFunc v;
+  v.expressions = std::move(args);
+  return Expression::make<K::Coalesce>(std::move(v));
+}
+
+Expression cast_to(Expression x, ast::DataType to) {
+  ast::Cast c;
+  c.this_ = std::move(x);
+  c.to = std::move(to);
+  return make_cast_node(std::move(c));
+}
+
+// A literal format in element codes (yyyy-mm-dd hh24:mi:ss) in the percent
+// codes of DATE_FORMAT and DATE_PARSE; other formats as they are.
+Expression percent_format(Expression format) {
+  auto* lit = format.get_if<K::Literal>();
+  const auto* text = lit ? lit->get_if<ast::Literal::String>() : nullptr;
+  if (!text) return format;
+  return make_string_literal(convert_presto_date_format(text->_0));
+}
+
+// DATE_PARSE(s, format) for TO_DATE and TO_TIMESTAMP with a format.
+Expression date_parse(std::vector<Expression> a) {
+  a[1] = percent_format(std::move(a[1]));
+  return call("DATE_PARSE", std::move(a));
+}
+
+// STRPOS has no start position: its third argument counts occurrences, so a
+// start cannot move over.
+Result<Expression> strpos_of(const Target& t, std::string_view name, Expression searched, Expression text,
+                             std::size_t n) {
+  if (n > 2) return Error::unsupported(std::string(name) + " with a start position", std::string(t.dialect));
+  std::vector<Expression> args;
+  args.push_back(std::move(searched));
+  args.push_back(std::move(text));
+  return call("STRPOS", std::move(args));
+}
+
+Result<Expression> rewrite_call(const Target& t, Expression node) {
+  auto& f = node.get<K::Function>();
+  const UpperKey upper(f.name);
+  const CallRow* row = find_keyed_row(kCalls, upper.view());
+  if (!row) return node;
+  auto& a = f.args;
+  const std::size_t n = a.size();
+  switch (row->rule) {
+    case Rule::Coalesce:
+      if (n == 2) return coalesce(std::move(a));
+      break;
+    case Rule::Now:
+      return Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{});
+    case Rule::Length:
+      if (n == 1) {
+        ast::UnaryFunc length;
+        length.this_ = std::move(a[0]);
+        return Expression::make<K::Length>(std::move(length));
+      }
+      break;
+    case Rule::Random:
+      return call("RANDOM", {});
+    case Rule::Cardinality:
+      if (n == 1) return call("CARDINALITY", std::move(a));
+      break;
+    case Rule::Instr:
+      if (n >= 2) return strpos_of(t, upper.view(), std::move(a[0]), std::move(a[1]), n);
+      break;
+    case Rule::RegexpLike:
+      if (t.trino && n == 2) return call("REGEXP_LIKE", std::move(a));
+      break;
+    case Rule::Substring:
+      return call("SUBSTRING", std::move(a));
+    case Rule::SwappedStrpos:
+      if (n >= 2) return strpos_of(t, upper.view(), std::move(a[1]), std::move(a[0]), n);
+      break;
+    case Rule::ToDate:
+      if (n == 1) return cast_to(std::move(a[0]), ast::DataType{ast::DataType::Date{}});
+      if (n >= 2) return date_parse(std::move(a));
+      break;
+    case Rule::ToTimestamp:
+      if (n == 1) return cast_to(std::move(a[0]), ast::DataType{ast::DataType::Timestamp{}});
+      if (n >= 2) return date_parse(std::move(a));
+      break;
+    case Rule::ToChar:
+      if (n >= 2) {
+        a[1] = percent_format(std::move(a[1]));
+        return call("DATE_FORMAT", std::move(a));
+      }
+      break;
+    case Rule::Strftime:
+      if (n >= 2) {
+        std::vector<Expression> args;
+        args.push_back(std::move(a[1]));
+        args.push_back(std::move(a[0]));
+        return call("DATE_FORMAT", std::move(args));
+      }
+      break;
+    case Rule::Listagg:
+      if (n >= 1) {
+        // DISTINCT changes which values are joined: it stays.
+        ast::Function listagg = make_function("LISTAGG", std::move(a));
+        listagg.distinct = f.distinct;
+        return Expression::make<K::Function>(std::move(listagg));
+      }
+      break;
+    case Rule::ArrayAgg:
+      if (n >= 1) return call("ARRAY_AGG", std::move(a));
+      break;
+    case Rule::CollectSet:
+      if (t.trino && n >= 1) {
+        std::vector<Expression> args;
+        args.push_back(call("ARRAY_AGG", std::move(a)));
+        return call("ARRAY_DISTINCT", std::move(args));
+      }
+      break;
+    case Rule::Levenshtein:
+      if (t.trino && n >= 1) return call("LEVENSHTEIN_DISTANCE", std::move(a));
+      break;
+    case Rule::Contains:
+      if (t.trino && n == 2) return call("CONTAINS", std::move(a));
+      break;
+    case Rule::JsonScalar:
+      if (n == 2) return call("JSON_EXTRACT_SCALAR", std::move(a));
+      break;
+    case Rule::SampleVariance:
+      if (t.trino && n == 1) {
+        ast::Function var = make_function("VAR_SAMP", std::move(a));
+        var.distinct = f.distinct;
+        return Expression::make<K::Function>(std::move(var));
+      }
+      break;
+  }
+  return node;
+}
+
+// The aggregate under a new name with its arguments, DISTINCT and FILTER;
+// ORDER BY, LIMIT and IGNORE NULLS go.
+Expression renamed_aggregate(ast::AggregateFunction& old, std::string_view name) {
+  ast::AggregateFunction agg;
+  agg.name = std::string(name);
+  agg.args = std::move(old.args);
+  agg.distinct = old.distinct;
+  agg.filter = std::move(old.filter);
+  return Expression::make<K::AggregateFunction>(std::move(agg));
+}
+
+Result<Expression> rewrite_aggregate(const Target& t, Expression node) {
+  auto& agg = node.get<K::AggregateFunction>();
+  if (agg.args.empty()) return node;
+  const UpperKey upper(agg.name);
+  const std::string_view name = upper.view();
+  if (name == "COUNT_IF")
+    return make_count_if_sum(std::move(agg.args.front()), agg.distinct, std::move(agg.filter));
+  if (name == "ANY_VALUE") return call("ARBITRARY", std::move(agg.args));
+  if (name == "STRING_AGG" || name == "GROUP_CONCAT") {
+    // With an order or a filter, the values are joined from an ARRAY_AGG
+    // that keeps them.
+    if (!agg.order_by.empty() || agg.filter || agg.limit)
+      return aggregate_as_array_join(std::move(agg), name, t.dialect);
+    ast::Function listagg = make_function("LISTAGG", std::move(agg.args));
+    listagg.distinct = agg.distinct;
+    return Expression::make<K::Function>(std::move(listagg));
+  }
+  // VAR is the sample variance, as VARIANCE is.
+  if (t.trino && (name == "VAR" || name == "VARIANCE")) return renamed_aggregate(agg, "VAR_SAMP");
+  // Hive's collections as arrays; the aggregate's clauses stay on ARRAY_AGG.
+  if (t.trino && (name == "COLLECT_LIST" || name == "COLLECT_SET")) {
+    Expression array_agg = renamed_aggregate(agg, "ARRAY_AGG");
+    array_agg.get<K::AggregateFunction>().order_by = std::move(agg.order_by);
+    if (name == "COLLECT_LIST") return array_agg;
+    std::vector<Expression> args;
+    args.push_back(std::move(array_agg));
+    return call("ARRAY_DISTINCT", std::move(args));
+  }
+  return node;
+}
+
+// INTERVAL '3 days' as INTERVAL '3' DAY, and a unit written in the plural
+// in the singular: Trino's interval fields are singular words.
+Expression trino_interval(Expression node) {
+  auto& i = node.get<K::Interval>();
+  if (i.unit) {
+    if (auto* simple = i.unit->get_if<ast::IntervalUnitSpec::Simple>()) simple->use_plural = false;
+    return node;
+  }
+  const auto* lit = i.this_ ? i.this_->get_if<K::Literal>() : nullptr;
+  const auto* text = lit ? lit->get_if<ast::Literal::String>() : nullptr;
+  if (!text) return node;
+  auto split = split_two_word_interval(text->_0);
+  if (!split) return node;
+  i.this_ = make_string_literal(std::move(split->first));
+  i.unit = std::move(split->second);
+  return node;
+}
+
+Result<Expression> rewrite_node(const Target& t, Expression node) {
+  switch (node.kind()) {
+    case K::CountIf: {
+      if (t.trino) return node;
+      auto& c = node.get<K::CountIf>();
+      return make_count_if_sum(std::move(c.this_), c.distinct, std::move(c.filter));
+    }
+    case K::Interval:
+      return t.trino ? trino_interval(std::move(node)) : node;
+    case K::Trim: {
+      auto& trim = node.get<K::Trim>();
+      if (t.trino && trim.characters) trim.sql_standard_syntax = true;
+      return node;
+    }
+    case K::ListAgg: {
+      auto& l = node.get<K::ListAgg>();
+      if (t.trino && !l.separator) l.separator = make_string_literal(",");
+      return node;
+    }
+    case K::GroupConcat:
+    case K::StringAgg:
+      // Neither engine has these aggregates.
+      return string_aggregation_as_array_join(std::move(node), t.dialect);
+    case K::Function:
+      return rewrite_call(t, std::move(node));
+    case K::AggregateFunction:
+      return rewrite_aggregate(t, std::move(node));
+    default:
+      return rewrite_presto_family_node(std::move(node));
+  }
+}
+
+}  // namespace
+
+Result<Expression> rewrite_trino_node(Expression node) { return rewrite_node(kTrino, std::move(node)); }
+Result<Expression> rewrite_athena_node(Expression node) { return rewrite_node(kAthena, std::move(node)); }
+
+TW_PASS_ROW(transform_for_trino){
+    .name = "transform_for_trino",
+    .stage = Stage::DialectNodes,
+    .step = 9,  // the dialect's number
+    .action = Action::Node,
+    .write = kTrinoTransformDialects,
+    .dialects = kTrinoTransformDialects,
+    .node = node_only<rewrite_trino_node>,
+    .kinds = {K::ILike, K::IfNull, K::Nvl, K::Coalesce, K::SafeCast, K::Explode, K::ExplodeOuter, K::Interval,
+              K::GroupConcat, K::StringAgg, K::Trim, K::ListAgg, K::Function, K::AggregateFunction},
+};
+
+}  // namespace tarnwick
