@@ -20,6 +20,7 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/queries/queries.h"
+#include "normalization/casts.h"
 #include "normalization/categories.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/hana_dummy.h"
@@ -409,6 +410,16 @@ constexpr DialectSet kPlainSetOpTargets{D::PostgreSQL, D::MySQL,     D::Snowflak
                                         D::Hive,       D::Spark,     D::Trino,      D::Presto, D::Redshift,
                                         D::TSQL,       D::Oracle,    D::Databricks, D::Athena, D::Teradata,
                                         D::Doris,      D::StarRocks, D::Drill};
+bool is_floating_cast(const Expression& e) {
+  return (e.is(K::Cast) || e.is(K::TryCast) || e.is(K::SafeCast)) &&
+         is_floating_type(shared_record<ast::Cast>(e).to);
+}
+
+bool already_floating_division(const ast::BinaryOp& d) {
+  if (const std::string* n = number_text(d.right); n && n->find('.') != std::string::npos) return true;
+  return is_floating_cast(d.left) || is_floating_cast(d.right);
+}
+
 constexpr DialectSet kGenericDivisionDouble{D::PostgreSQL,  D::Trino,      D::Presto,
                                             D::Redshift,    D::Athena,     D::Teradata,
                                             D::Materialize, D::RisingWave, D::Drill};
@@ -551,6 +562,13 @@ Rewrite closing_rules(Expression& node, const NormalizationContext& c) {
       }
       if (c.to(kTsqlFamily)) {
         d->left = make_cast(std::move(d->left), DT{DT::Float{}});
+        return std::move(node);
+      }
+      // SQLite divides integers as integers too: a generic division is
+      // made real unless a side is already floating (a number with a point
+      // on the right, or a cast to a floating type).
+      if (c.to(kSQLite) && !already_floating_division(*d)) {
+        d->left = make_cast(std::move(d->left), DT{DT::Float{std::nullopt, std::nullopt, true}});
         return std::move(node);
       }
     }

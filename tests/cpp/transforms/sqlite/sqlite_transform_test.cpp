@@ -24,6 +24,11 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"float_division_source", "SELECT 7 / 2, 7 / 2.0", D::DuckDB, D::SQLite,
                   "SELECT CAST(7 AS REAL) / 2, CAST(7 AS REAL) / 2.0"},
         WriteCase{"integer_division_source", "SELECT 7 / 2", D::PostgreSQL, D::SQLite, "SELECT 7 / 2"},
+        WriteCase{"generic_division_made_real",
+                  "SELECT 7 / 2, 7 / 2.0, CAST(7 AS DOUBLE) / 2, 7 / CAST(2 AS REAL), a / b", D::Generic,
+                  D::SQLite,
+                  "SELECT CAST(7 AS REAL) / 2, 7 / 2.0, CAST(7 AS REAL) / 2, 7 / CAST(2 AS REAL), CAST(a AS "
+                  "REAL) / b"},
         WriteCase{"date_diff_unit_last", "SELECT date_diff(d1, d2, 'hour'), date_diff(d1, d2, 'week')",
                   D::Generic, D::SQLite,
                   "SELECT CAST((JULIANDAY(d1) - JULIANDAY(d2)) * 24.0 AS INTEGER), "
