@@ -343,9 +343,7 @@ Result<Expression> normalize_json(JsonAction action, Expression node, const Norm
     case A::RewriteExtractPathText:
       return node.is(K::JsonExtract) ? rewrite_extract_path_text(std::move(node), c) : node;
     default:
-      // The function, cast and constructor actions are not written yet: the
-      // node stays as it was.
-      return node;
+      return normalize_json_function(action, std::move(node), c);
   }
 }
 

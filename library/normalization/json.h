@@ -45,6 +45,13 @@ enum class JsonAction : std::uint8_t {
 // the node needs none.
 Route route_json_extraction(const Expression& node, const NormalizationContext& c);
 
+// The JSON action of a cast to or from JSON, a constructor with a RETURNING
+// type, or a TO_JSON, JSON_KEYS or PARSE_JSON node; none otherwise.
+Route route_json_node(const Expression& node, const NormalizationContext& c);
+
+// The call, cast and constructor actions of `normalize_json`.
+Result<Expression> normalize_json_function(JsonAction action, Expression node, const NormalizationContext& c);
+
 // The node rewritten by `action`; a node of a kind the action does not take
 // comes back unchanged.
 Result<Expression> normalize_json(JsonAction action, Expression node, const NormalizationContext& c);

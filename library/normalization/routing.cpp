@@ -550,6 +550,7 @@ Route route_other(Expression& node, const NormalizationContext& c) {
   if (Route m = route_statement_rule(node, c); m.category != C::None) return m;
   if (Route y = route_cast_type(node, c); y.category != C::None) return y;
   if (Route y = route_type_fix(node, c); y.category != C::None) return y;
+  if (Route j = route_json_node(node, c); j.category != C::None) return j;
   if (kSnowflakeClockKinds.has(k)) return c.from(kSnowflake) && c.to(kClickHouse) ? T(2) : kNone;
   if (kFilterAggregates.has(k)) return c.to(kSnowflake) && has_filter(node) ? A(19) : kNone;
   switch (k) {

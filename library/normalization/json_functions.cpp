@@ -1,0 +1,313 @@
+// JSON calls, casts and constructors between dialects: building objects
+// and arrays from key/value arguments and aggregates, parsing and testing
+// JSON text, casts to and from JSON, serializing to JSON text, key lists,
+// and the RETURNING type of constructors for targets that take none.
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/helpers.h"
+#include "normalization/json.h"
+#include "normalization/json_paths.h"
+#include "text.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+using K = Kind;
+using A = JsonAction;
+using DT = ast::DataType;
+using namespace norm;
+
+namespace {
+
+constexpr Route json_route(A a) { return {Category::Json, static_cast<std::uint8_t>(a)}; }
+
+constexpr DialectSet kFromJsonTargets{D::Spark, D::Databricks};
+constexpr DialectSet kToJsonTargets{D::BigQuery, D::DuckDB, D::Trino, D::Presto};
+constexpr DialectSet kJsonKeysTargets{D::Snowflake, D::Spark, D::Databricks};
+constexpr DialectSet kUnwrapParseTargets{D::MySQL, D::SQLite, D::Doris, D::StarRocks};
+constexpr DialectSet kParseTextTargets{D::Snowflake, D::Trino, D::Presto, D::Athena};
+
+std::vector<Expression> exprs_of(Expression a) {
+  std::vector<Expression> v;
+  v.push_back(std::move(a));
+  return v;
+}
+std::vector<Expression> exprs_of(Expression a, Expression b) {
+  std::vector<Expression> v;
+  v.push_back(std::move(a));
+  v.push_back(std::move(b));
+  return v;
+}
+
+Expression call(std::string_view name, std::vector<Expression> args) {
+  return make_function_expression(std::string(name), std::move(args));
+}
+
+bool is_json_type(const DT& d) { return d.is<DT::Json>(); }
+bool is_character_type(const DT& d) {
+  return d.is<DT::Char>() || d.is<DT::VarChar>() || d.is<DT::String>() || d.is<DT::Text>() ||
+         d.is<DT::TextWithLength>();
+}
+
+const std::string* call_name(const Expression& e) {
+  if (const auto* f = e.get_if<K::Function>()) return &f->name;
+  return nullptr;
+}
+
+bool named_one_of(const Expression& e, std::initializer_list<std::string_view> names) {
+  const std::string* n = call_name(e);
+  if (!n) return false;
+  for (std::string_view w : names) {
+    if (word_equal(*n, w)) return true;
+  }
+  return false;
+}
+
+// The type a RETURNING clause names: a data type node, or the type inside
+// a FORMAT JSON wrapper.
+std::optional<DT> returning_data_type(const std::optional<Expression>& e) {
+  if (!e) return std::nullopt;
+  if (const auto* t = e->get_if<K::DataType>()) return *t;
+  if (const auto* f = e->get_if<K::JSONFormat>()) return returning_data_type(f->this_);
+  return std::nullopt;
+}
+
+bool has_returning(const Expression& node) {
+  if (const auto* o = node.get_if<K::JsonObject>()) return o->returning_type.has_value();
+  if (const auto* o = node.get_if<K::JSONObject>()) return o->return_type.has_value();
+  if (const auto* o = node.get_if<K::JSONObjectAgg>()) return o->return_type.has_value();
+  if (const auto* o = node.get_if<K::JSONArray>()) return o->return_type.has_value();
+  if (const auto* o = node.get_if<K::JSONArrayAgg>()) return o->return_type.has_value();
+  return false;
+}
+
+// The constructor without its RETURNING type; a character type becomes a
+// cast of the constructor to that type.
+Expression strip_returning(Expression node) {
+  std::optional<DT> removed;
+  if (auto* o = node.get_if<K::JsonObject>()) {
+    removed = std::move(o->returning_type);
+    o->returning_type.reset();
+    o->format_json = false;
+    o->encoding.reset();
+  } else {
+    auto take = [&removed](std::optional<Expression>& r) {
+      removed = returning_data_type(r);
+      r.reset();
+    };
+    if (auto* o = node.get_if<K::JSONObject>()) take(o->return_type);
+    if (auto* o = node.get_if<K::JSONObjectAgg>()) take(o->return_type);
+    if (auto* o = node.get_if<K::JSONArray>()) take(o->return_type);
+    if (auto* o = node.get_if<K::JSONArrayAgg>()) take(o->return_type);
+  }
+  if (removed && is_character_type(*removed)) return make_cast(std::move(node), std::move(*removed));
+  return node;
+}
+
+// The schema text FROM_JSON reads for a type.
+std::string schema_text(const DT& d) {
+  if (d.is<DT::Boolean>()) return "BOOLEAN";
+  if (d.is<DT::TinyInt>()) return "TINYINT";
+  if (d.is<DT::SmallInt>()) return "SMALLINT";
+  if (d.is<DT::Int>()) return "INT";
+  if (d.is<DT::BigInt>()) return "BIGINT";
+  if (d.is<DT::Float>()) return "FLOAT";
+  if (d.is<DT::Double>()) return "DOUBLE";
+  if (const auto* dec = d.get_if<DT::Decimal>()) {
+    if (!dec->precision) return "DECIMAL";
+    if (!dec->scale) return "DECIMAL(" + std::to_string(*dec->precision) + ")";
+    return "DECIMAL(" + std::to_string(*dec->precision) + ", " + std::to_string(*dec->scale) + ")";
+  }
+  if (is_character_type(d) || d.is<DT::Json>() || d.is<DT::JsonB>()) return "STRING";
+  if (d.is<DT::Binary>()) return "BINARY";
+  if (d.is<DT::Date>()) return "DATE";
+  if (d.is<DT::Timestamp>()) return "TIMESTAMP";
+  if (const auto* a = d.get_if<DT::Array>()) return "ARRAY<" + schema_text(*a->element_type) + ">";
+  if (const auto* m = d.get_if<DT::Map>())
+    return "MAP<" + schema_text(*m->key_type) + ", " + schema_text(*m->value_type) + ">";
+  if (const auto* s = d.get_if<DT::Struct>()) {
+    std::string out = "STRUCT<";
+    for (std::size_t i = 0; i < s->fields_.size(); ++i) {
+      if (i > 0) out += ", ";
+      const auto& field = s->fields_[i];
+      if (!field.name.empty()) out += field.name + ": ";
+      out += schema_text(field.data_type);
+    }
+    return out + ">";
+  }
+  if (const auto* c = d.get_if<DT::Custom>()) return c->name;
+  return std::visit([](const auto& alt) { return ascii_upper(std::decay_t<decltype(alt)>::kName); }, d.value);
+}
+
+Expression json_array_agg_of_function(Expression node) {
+  auto& f = node.get<K::Function>();
+  if (f.args.size() == 1 && !f.distinct) {
+    ast::JsonArrayAggFunc agg;
+    agg.this_ = std::move(f.args[0]);
+    return Expression::make<K::JsonArrayAgg>(std::move(agg));
+  }
+  f.name = "JSON_ARRAYAGG";
+  return node;
+}
+
+Expression json_array_agg_of_aggregate(Expression node) {
+  auto& a = node.get<K::AggregateFunction>();
+  if (a.args.size() == 1 && !a.distinct && !a.filter && !a.limit && !a.ignore_nulls) {
+    ast::JsonArrayAggFunc agg;
+    agg.this_ = std::move(a.args[0]);
+    if (!a.order_by.empty()) {
+      for (auto& o : a.order_by) {
+        if (!o.nulls_first) o.nulls_first = o.desc;
+      }
+      agg.order_by = std::move(a.order_by);
+    }
+    return Expression::make<K::JsonArrayAgg>(std::move(agg));
+  }
+  a.name = "JSON_ARRAYAGG";
+  return node;
+}
+
+std::vector<Expression> take_args(Expression& node) {
+  if (auto* f = node.get_if<K::Function>()) return std::move(f->args);
+  if (auto* a = node.get_if<K::AggregateFunction>()) return std::move(a->args);
+  return {};
+}
+
+Expression jsonb_exists(Expression node) {
+  auto& f = node.get<K::Function>();
+  if (f.args.size() != 2) return node;
+  const std::string* key = plain_string_text(f.args[1]);
+  if (!key) return node;
+  // A key that is not a plain name is quoted in the path, so it stays one
+  // key.
+  std::string path = "$";
+  append_json_path_segment(path, *key, false);
+  return call("JSON_EXISTS", exprs_of(std::move(f.args[0]), make_string_literal(std::move(path))));
+}
+
+Expression is_json_of(Expression node) {
+  auto& f = node.get<K::Function>();
+  ast::IsJson test;
+  test.this_ = std::move(f.args[0]);
+  return Expression::make<K::IsJson>(std::move(test));
+}
+
+Expression cast_operand(Expression node) { return std::move(shared_record<ast::Cast>(node).this_); }
+
+Expression to_json_for_target(Expression node, const NormalizationContext& c) {
+  auto& u = node.get<K::ToJson>();
+  if (c.to(kTrinoPresto)) return call("JSON_FORMAT", exprs_of(make_cast(std::move(u.this_), custom_type("JSON"))));
+  if (c.to(kBigQuery)) return call("TO_JSON_STRING", exprs_of(std::move(u.this_)));
+  ast::UnaryFunc rebuilt;
+  rebuilt.this_ = std::move(u.this_);
+  Expression to_json = Expression::make<K::ToJson>(std::move(rebuilt));
+  if (c.to(kDuckDB)) return make_cast(std::move(to_json), DT(DT::Text{}));
+  return to_json;
+}
+
+}  // namespace
+
+Route route_json_node(const Expression& node, const NormalizationContext& c) {
+  if (has_returning(node)) return !c.same_pair() && c.to(kTsqlFamily) ? json_route(A::StripConstructorReturning) : Route{};
+  if (node.is(K::Cast)) {
+    const auto& cast = shared_record<ast::Cast>(node);
+    const DT& to = cast.to;
+    if (is_json_type(to)) {
+      if (c.from(kDuckDB) && c.to(kSnowflake)) return json_route(A::CastJsonToVariant);
+      if (plain_string_text(cast.this_) && c.to(kParseTextTargets)) return json_route(A::CastJsonTextToParse);
+      if (c.from(kDuckDB) && c.to(kTrinoFamily)) return json_route(A::CastJsonTextToParse);
+      if (c.to(kFromJsonTargets)) return json_route(A::CastJsonToToJson);
+      return {};
+    }
+    if (to.is<DT::JsonB>()) return c.to(kFromJsonTargets) ? json_route(A::CastJsonToToJson) : Route{};
+    if ((to.is<DT::Array>() || to.is<DT::Struct>() || to.is<DT::Map>()) && c.to(kFromJsonTargets) &&
+        (cast.this_.is(K::ParseJson) ||
+         named_one_of(cast.this_, {"GET_JSON_OBJECT", "JSON_EXTRACT", "JSON_EXTRACT_SCALAR"})))
+      return json_route(A::CastToFromJson);
+    return {};
+  }
+  if (node.is(K::TryCast)) {
+    return is_json_type(shared_record<ast::Cast>(node).to) && c.from(kDuckDB) && c.to(kTrinoFamily)
+               ? json_route(A::TryCastJsonToTryParse)
+               : Route{};
+  }
+  if (node.is(K::ToJson)) return c.to(kToJsonTargets) ? json_route(A::ToJsonForTarget) : Route{};
+  if (node.is(K::JsonKeys)) return c.to(kJsonKeysTargets) ? json_route(A::JsonKeysForTarget) : Route{};
+  if (node.is(K::ParseJson)) return c.to(kUnwrapParseTargets) ? json_route(A::UnwrapParseJson) : Route{};
+  return {};
+}
+
+Result<Expression> normalize_json_function(JsonAction action, Expression node, const NormalizationContext& c) {
+  switch (action) {
+    case A::StripConstructorReturning:
+      return has_returning(node) ? strip_returning(std::move(node)) : std::move(node);
+    case A::KeyValueArgsToJsonObject: {
+      if (!node.is(K::Function)) return node;
+      std::vector<Expression> args = take_args(node);
+      if (args.size() % 2 != 0) return Error::internal("action selected only for even key/value argument lists");
+      ast::JsonObjectFunc object;
+      for (std::size_t i = 0; i < args.size(); i += 2)
+        object.pairs.emplace_back(std::move(args[i]), std::move(args[i + 1]));
+      return Expression::make<K::JsonObject>(std::move(object));
+    }
+    case A::AggregateToJsonArrayAgg:
+      if (node.is(K::Function)) return json_array_agg_of_function(std::move(node));
+      if (node.is(K::AggregateFunction)) return json_array_agg_of_aggregate(std::move(node));
+      return node;
+    case A::ObjectAggToGroupObject:
+      if (!node.is(K::Function) && !node.is(K::AggregateFunction)) return node;
+      return call("JSON_GROUP_OBJECT", take_args(node));
+    case A::JsonbExistsToJsonExists:
+      return node.is(K::Function) ? jsonb_exists(std::move(node)) : std::move(node);
+    case A::JsonToJsonParse:
+      return node.is(K::Function) ? call("JSON_PARSE", take_args(node)) : std::move(node);
+    case A::JsonValidToIsJson:
+      return node.is(K::Function) && !node.get<K::Function>().args.empty() ? is_json_of(std::move(node))
+                                                                            : std::move(node);
+    case A::CastJsonTextToParse:
+      if (!node.is(K::Cast)) return node;
+      return call(c.to(kSnowflake) ? "PARSE_JSON" : "JSON_PARSE", exprs_of(cast_operand(std::move(node))));
+    case A::CastJsonToVariant:
+      if (node.is(K::Cast)) {
+        auto& cast = node.get<K::Cast>();
+        cast.to = custom_type("VARIANT");
+        cast.double_colon_syntax = false;
+      }
+      return node;
+    case A::TryCastJsonToTryParse:
+      if (!node.is(K::TryCast)) return node;
+      return call("TRY", exprs_of(call("JSON_PARSE", exprs_of(cast_operand(std::move(node))))));
+    case A::CastJsonToToJson:
+      if (!node.is(K::Cast)) return node;
+      return call("TO_JSON", exprs_of(cast_operand(std::move(node))));
+    case A::CastToFromJson: {
+      if (!node.is(K::Cast)) return node;
+      const std::string schema = schema_text(node.get<K::Cast>().to);
+      Expression inner = cast_operand(std::move(node));
+      if (auto* parse = inner.get_if<K::ParseJson>()) inner = std::move(parse->this_);
+      return call("FROM_JSON", exprs_of(std::move(inner), make_string_literal(schema)));
+    }
+    case A::ToJsonForTarget:
+      return node.is(K::ToJson) ? to_json_for_target(std::move(node), c) : std::move(node);
+    case A::JsonKeysForTarget:
+      if (!node.is(K::JsonKeys)) return node;
+      if (c.to(kSnowflake)) return call("OBJECT_KEYS", exprs_of(std::move(node.get<K::JsonKeys>().this_)));
+      return call("JSON_OBJECT_KEYS", exprs_of(std::move(node.get<K::JsonKeys>().this_)));
+    case A::UnwrapParseJson:
+      return node.is(K::ParseJson) ? std::move(node.get<K::ParseJson>().this_) : std::move(node);
+    default:
+      return node;
+  }
+}
+
+}  // namespace tarnwick
