@@ -16,8 +16,9 @@ namespace tarnwick {
 // Hands `node` to the normalizer of `route`; a route without category keeps it.
 Result<Expression> run_route(Route route, Expression node, const NormalizationContext& c);
 
-// The whole-statement step before the node pass; it cannot fail.
-Expression normalize_statement(Expression statement, const NormalizationContext& c);
+// The whole-statement step before the node pass; it fails only where a
+// CREATE TABLE option the target cannot keep is refused under strict.
+Result<Expression> normalize_statement(Expression statement, const NormalizationContext& c);
 // Vertica source constructs for another target.
 Result<Expression> normalize_vertica_node(Expression node, const NormalizationContext& c);
 // The last step of every node no rule replaced: PostgreSQL interval

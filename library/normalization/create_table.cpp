@@ -122,8 +122,8 @@ const std::string* key_text(const Expression& e) {
 }
 
 // Step 1: the key/value pairs.
-void convert_pairs(ast::CreateTable& t, const NormalizationContext& c) {
-  if (t.with_properties.empty()) return;
+Status convert_pairs(ast::CreateTable& t, const NormalizationContext& c) {
+  if (t.with_properties.empty()) return {};
   std::optional<std::string> format;
   std::optional<std::string> partition;
   Pairs kept;
@@ -151,11 +151,12 @@ void convert_pairs(ast::CreateTable& t, const NormalizationContext& c) {
       }
     }
     for (auto& pair : kept) t.with_properties.push_back(std::move(pair));
-    return;
+    return {};
   }
   if (c.to(kHiveFamily)) {
     if (format) t.properties.push_back(file_format_property(std::move(*format), c.to(kHive)));
-    if (partition) apply_partitioned_by_text(t, *partition, c.target);
+    if (partition && !apply_partitioned_by_text(t, *partition, c.target) && c.strict)
+      return refusal(c, "a partition column that is not a column of the table");
     if (!kept.empty()) {
       ast::KindRecord<K::Properties>::type props;
       for (auto& [key, value] : kept) {
@@ -168,12 +169,13 @@ void convert_pairs(ast::CreateTable& t, const NormalizationContext& c) {
       }
       t.properties.push_back(Expression::make<K::Properties>(std::move(props)));
     }
-    return;
+    return {};
   }
-  if (c.to(kDuckDB)) return;
+  if (c.to(kDuckDB)) return {};
   if (format) t.with_properties.emplace_back("FORMAT", requoted(*format));
   if (partition) t.with_properties.emplace_back("PARTITIONED_BY", std::move(*partition));
   for (auto& pair : kept) t.with_properties.push_back(std::move(pair));
+  return {};
 }
 
 // A partition element's name for the Trino family's list; a column
@@ -324,7 +326,7 @@ void identity_not_null(ast::ColumnDef& col) {
 
 }  // namespace
 
-void apply_partitioned_by_text(ast::CreateTable& t, std::string_view text, DialectType target) {
+bool apply_partitioned_by_text(ast::CreateTable& t, std::string_view text, DialectType target) {
   std::string_view s = trim_spaces(text);
   while (s.starts_with("ARRAY")) s.remove_prefix(5);
   while (s.starts_with('[')) s.remove_prefix(1);
@@ -336,19 +338,23 @@ void apply_partitioned_by_text(ast::CreateTable& t, std::string_view text, Diale
     piece = strip_both(strip_both(trim_spaces(piece), '\''), '"');
     if (!piece.empty()) names.emplace_back(piece);
   }
-  if (names.empty()) return;
+  if (names.empty()) return true;
   const DialectSet to{target};
   if (to.contains(DialectType::Hive)) {
     std::vector<Expression> collected;
+    bool all_found = true;
     for (const auto& name : names) {
       auto it = std::find_if(t.columns.begin(), t.columns.end(),
                              [&](const ast::ColumnDef& def) { return ascii_iequal(def.name.name, name); });
-      if (it == t.columns.end()) continue;
+      if (it == t.columns.end()) {
+        all_found = false;
+        continue;
+      }
       collected.push_back(Expression::make<K::ColumnDef>(std::move(*it)));
       t.columns.erase(it);
     }
     if (!collected.empty()) t.properties.push_back(partitioned_by(std::move(collected)));
-    return;
+    return all_found;
   }
   if (to.contains(DialectType::Spark) || to.contains(DialectType::Databricks)) {
     std::vector<Expression> columns;
@@ -360,15 +366,20 @@ void apply_partitioned_by_text(ast::CreateTable& t, std::string_view text, Diale
     }
     t.properties.push_back(partitioned_by(std::move(columns)));
   }
+  return true;
 }
 
-void convert_create_table_properties(ast::CreateTable& t, const NormalizationContext& c) {
-  convert_pairs(t, c);
+Status convert_create_table_properties(ast::CreateTable& t, const NormalizationContext& c) {
+  TW_CHECK(convert_pairs(t, c));
   if (!t.properties.empty()) convert_property_nodes(t, c);
   move_partition_columns(t, c);
   if (c.to(kTrinoFamily)) {
-    std::erase_if(t.properties, [](const Expression& e) { return e.kind() == K::LocationProperty; });
+    const auto location = [](const Expression& e) { return e.kind() == K::LocationProperty; };
+    if (c.strict && std::any_of(t.properties.begin(), t.properties.end(), location))
+      return refusal(c, "a table LOCATION");
+    std::erase_if(t.properties, location);
   }
+  return {};
 }
 
 void adjust_create_table_columns(ast::CreateTable& t, const NormalizationContext& c) {

@@ -8,19 +8,23 @@
 #include <string_view>
 
 #include "dialect_type.h"
+#include "error.h"
 #include "expressions/nodes.h"
 #include "normalization/context.h"
 
 namespace tarnwick {
 
 // Format, partitioning, free-form options and locations converted for the
-// target. Never fails.
-void convert_create_table_properties(ast::CreateTable& table, const NormalizationContext& c);
+// target. What the target cannot keep (a Hive partition naming no column, a
+// LOCATION for the Trino family) is refused under strict and dropped
+// otherwise.
+Status convert_create_table_properties(ast::CreateTable& table, const NormalizationContext& c);
 
 // A partition list given as text (ARRAY['a', 'b'], (a, b)) as the Hive
 // family's PARTITIONED BY: Hive moves the named column definitions into
 // it, Spark and Databricks name the columns; other targets get nothing.
-void apply_partitioned_by_text(ast::CreateTable& table, std::string_view text, DialectType target);
+// False when a name Hive needs as a column matches none.
+bool apply_partitioned_by_text(ast::CreateTable& table, std::string_view text, DialectType target);
 
 // Constraints of the Hive family, integer and timestamp spellings, explicit
 // NULLs, filegroups, PostgreSQL identity columns and Snowflake arrays.

@@ -206,7 +206,8 @@ Expression cast_operand(Expression node) { return std::move(shared_record<ast::C
 
 Expression to_json_for_target(Expression node, const NormalizationContext& c) {
   auto& u = node.get<K::ToJson>();
-  if (c.to(kTrinoPresto)) return call("JSON_FORMAT", exprs_of(make_cast(std::move(u.this_), custom_type("JSON"))));
+  if (c.to(kTrinoPresto))
+    return call("JSON_FORMAT", exprs_of(make_cast(std::move(u.this_), custom_type("JSON"))));
   if (c.to(kBigQuery)) return call("TO_JSON_STRING", exprs_of(std::move(u.this_)));
   ast::UnaryFunc rebuilt;
   rebuilt.this_ = std::move(u.this_);
@@ -218,7 +219,8 @@ Expression to_json_for_target(Expression node, const NormalizationContext& c) {
 }  // namespace
 
 Route route_json_node(const Expression& node, const NormalizationContext& c) {
-  if (has_returning(node)) return !c.same_pair() && c.to(kTsqlFamily) ? json_route(A::StripConstructorReturning) : Route{};
+  if (has_returning(node))
+    return !c.same_pair() && c.to(kTsqlFamily) ? json_route(A::StripConstructorReturning) : Route{};
   if (node.is(K::Cast)) {
     const auto& cast = shared_record<ast::Cast>(node);
     const DT& to = cast.to;
@@ -247,14 +249,16 @@ Route route_json_node(const Expression& node, const NormalizationContext& c) {
   return {};
 }
 
-Result<Expression> normalize_json_function(JsonAction action, Expression node, const NormalizationContext& c) {
+Result<Expression> normalize_json_function(JsonAction action, Expression node,
+                                           const NormalizationContext& c) {
   switch (action) {
     case A::StripConstructorReturning:
       return has_returning(node) ? strip_returning(std::move(node)) : std::move(node);
     case A::KeyValueArgsToJsonObject: {
       if (!node.is(K::Function)) return node;
       std::vector<Expression> args = take_args(node);
-      if (args.size() % 2 != 0) return Error::internal("action selected only for even key/value argument lists");
+      if (args.size() % 2 != 0)
+        return Error::internal("action selected only for even key/value argument lists");
       ast::JsonObjectFunc object;
       for (std::size_t i = 0; i < args.size(); i += 2)
         object.pairs.emplace_back(std::move(args[i]), std::move(args[i + 1]));
@@ -265,7 +269,16 @@ Result<Expression> normalize_json_function(JsonAction action, Expression node, c
       if (node.is(K::AggregateFunction)) return json_array_agg_of_aggregate(std::move(node));
       return node;
     case A::ObjectAggToGroupObject:
-      if (!node.is(K::Function) && !node.is(K::AggregateFunction)) return node;
+      if (auto* agg = node.get_if<K::AggregateFunction>()) {
+        // FILTER stays on the aggregate; DISTINCT, ORDER BY and LIMIT have
+        // no JSON_GROUP_OBJECT form.
+        if (agg->distinct || !agg->order_by.empty() || agg->limit)
+          return refuse_normalization(std::move(node), c.strict, c.target,
+                                      "JSON_OBJECT_AGG with DISTINCT, ORDER BY or LIMIT");
+        agg->name = "JSON_GROUP_OBJECT";
+        return node;
+      }
+      if (!node.is(K::Function)) return node;
       return call("JSON_GROUP_OBJECT", take_args(node));
     case A::JsonbExistsToJsonExists:
       return node.is(K::Function) ? jsonb_exists(std::move(node)) : std::move(node);
@@ -273,7 +286,7 @@ Result<Expression> normalize_json_function(JsonAction action, Expression node, c
       return node.is(K::Function) ? call("JSON_PARSE", take_args(node)) : std::move(node);
     case A::JsonValidToIsJson:
       return node.is(K::Function) && !node.get<K::Function>().args.empty() ? is_json_of(std::move(node))
-                                                                            : std::move(node);
+                                                                           : std::move(node);
     case A::CastJsonTextToParse:
       if (!node.is(K::Cast)) return node;
       return call(c.to(kSnowflake) ? "PARSE_JSON" : "JSON_PARSE", exprs_of(cast_operand(std::move(node))));

@@ -717,7 +717,7 @@ Result<Expression> normalize_between_dialects(Expression tree, DialectType sourc
   if (c.from(kHana) && !c.to(kHana)) {
     TW_CHECK(normalize_hana_dummy(tree, false, target));
   }
-  tree = normalize_statement(std::move(tree), c);
+  TW_TRY(tree, normalize_statement(std::move(tree), c));
   NodeDriver driver(c);
   // Every node is visited, each after its children (the ORDER BY elements
   // through the nodes that own their lists).

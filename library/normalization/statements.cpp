@@ -1,6 +1,7 @@
 #include "normalization/statements.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -154,6 +155,7 @@ bool is_generate_series(const Expression& e) {
 // there (GENERATE_ARRAY would give one array row), so each such projection
 // becomes a column of an UNNEST placed in FROM, or cross-joined to it.
 void series_projections_to_unnest(ast::Select& select) {
+  std::optional<UsedNames> used;
   for (auto& projection : select.expressions) {
     ast::Identifier name;
     Expression* call = nullptr;
@@ -161,7 +163,15 @@ void series_projections_to_unnest(ast::Select& select) {
       name = alias->alias;
       call = &alias->this_;
     } else if (is_generate_series(projection)) {
-      name = make_identifier("_gen_series_value");
+      // The column name must not meet a name the query already uses.
+      if (!used) {
+        used.emplace();
+        for (const auto& e : select.expressions) collect_used_names(*used, e);
+        if (select.from) {
+          for (const auto& e : select.from->expressions) collect_used_names(*used, e);
+        }
+      }
+      name = make_identifier(claim_unique_name(*used, "_gen_series_value"));
       call = &projection;
     } else {
       continue;
@@ -265,7 +275,7 @@ const ast::TableConstraint_Like* first_like(const ast::CreateTable& t) {
 
 }  // namespace
 
-Expression normalize_statement(Expression statement, const NormalizationContext& c) {
+Result<Expression> normalize_statement(Expression statement, const NormalizationContext& c) {
   if (auto* select = statement.get_if<K::Select>(); select && c.from(kPgFamily) && c.to(kBigQuery))
     series_projections_to_unnest(*select);
   if (c.from(kTsqlFamily)) {
@@ -279,7 +289,7 @@ Expression normalize_statement(Expression statement, const NormalizationContext&
   if (auto* select = statement.get_if<K::Select>(); select && select->offset && c.to(kOffsetWithoutRows))
     select->offset->rows.reset();
   if (auto* table = statement.get_if<K::CreateTable>()) {
-    convert_create_table_properties(*table, c);
+    TW_CHECK(convert_create_table_properties(*table, c));
     adjust_create_table_columns(*table, c);
   }
   if (auto* view = statement.get_if<K::CreateView>(); view && c.to(kViewColumnlessTargets))
@@ -416,7 +426,8 @@ Result<Expression> apply_statement_rule(StatementRule rule, Expression node, con
       if (auto* ts = node.get_if<K::TableSample>(); ts && ts->sample) sample = &*ts->sample;
       if (sample) {
         sample->suppress_method_output = true;
-        sample->unit_after_size = false;
+        // A row count keeps its ROWS: without it Snowflake reads a percentage.
+        if (sample->method != ast::SampleMethod::Row) sample->unit_after_size = false;
         sample->is_percent = false;
       }
       return node;

@@ -186,6 +186,34 @@ const StepCase kTypeFixes[] = {
 INSTANTIATE_TEST_SUITE_P(TypeFixes, StatementSteps, ::testing::ValuesIn(kTypeFixes),
                          [](const auto& info) { return std::string(info.param.name); });
 
+const StepCase kKeptMeanings[] = {
+    {"sample_rows_kept_for_snowflake", "SELECT * FROM t TABLESAMPLE (10 ROWS)", D::TSQL, D::Snowflake,
+     "SELECT * FROM t TABLESAMPLE (10 ROWS)"},
+    {"series_name_avoids_query_names", "SELECT generate_series(1, 3), _gen_series_value FROM t",
+     D::PostgreSQL, D::BigQuery,
+     "SELECT _gen_series_value_1, _gen_series_value FROM t CROSS JOIN UNNEST(GENERATE_ARRAY(1, 3)) AS "
+     "_gen_series_value_1"},
+    {"location_dropped_for_trino_under_warn", "CREATE TABLE t (a INT) USING PARQUET LOCATION '/x'", D::Spark,
+     D::Trino, "CREATE TABLE t (a INTEGER) WITH (format='PARQUET')"},
+};
+INSTANTIATE_TEST_SUITE_P(KeptMeanings, StatementSteps, ::testing::ValuesIn(kKeptMeanings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the target cannot keep is refused under raise.
+TEST(StatementStepsUnderRaise, RefuseWhatTheTargetCannotKeep) {
+  const auto raise = [](const char* sql, D read, D write) {
+    return dialect_cases::transpiled(sql, read, write, ErrorLevel::Raise);
+  };
+  EXPECT_EQ(raise("CREATE TABLE t (a INT) WITH (partitioned_by = ARRAY['zz'])", D::Trino, D::Hive),
+            "Unsupported: a partition column that is not a column of the table is not supported in hive");
+  EXPECT_EQ(raise("CREATE TABLE t (a INT) USING PARQUET LOCATION '/x'", D::Spark, D::Trino),
+            "Unsupported: a table LOCATION is not supported in trino");
+  EXPECT_EQ(raise("SELECT JSON_OBJECT_AGG(DISTINCT k, v) FROM t", D::PostgreSQL, D::DuckDB),
+            "Unsupported: JSON_OBJECT_AGG with DISTINCT, ORDER BY or LIMIT is not supported in duckdb");
+  EXPECT_EQ(raise("SELECT JSON_OBJECT_AGG(k, v) FILTER (WHERE k > 1) FROM t", D::PostgreSQL, D::DuckDB),
+            "SELECT JSON_GROUP_OBJECT(k, v) FILTER(WHERE k > 1) FROM t");
+}
+
 INSTANTIATE_TEST_SUITE_P(Statements, StatementSteps, ::testing::ValuesIn(kStatements),
                          [](const auto& info) { return std::string(info.param.name); });
 
