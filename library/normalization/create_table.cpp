@@ -28,17 +28,8 @@ namespace {
 
 using Pairs = std::vector<std::tuple<std::string, std::string>>;
 
-bool ascii_iequal(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto up = [](char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; };
-    if (up(a[i]) != up(b[i])) return false;
-  }
-  return true;
-}
-
 bool starts_with_ascii_ci(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && ascii_iequal(text.substr(0, prefix.size()), prefix);
+  return text.size() >= prefix.size() && word_equal(text.substr(0, prefix.size()), prefix);
 }
 
 std::string_view trim_spaces(std::string_view s) {
@@ -128,9 +119,9 @@ Status convert_pairs(ast::CreateTable& t, const NormalizationContext& c) {
   std::optional<std::string> partition;
   Pairs kept;
   for (auto& [key, value] : t.with_properties) {
-    if (ascii_iequal(key, "format")) {
+    if (word_equal(key, "format")) {
       format = std::string(strip_both(value, '\''));
-    } else if (ascii_iequal(key, "PARTITIONED_BY")) {
+    } else if (word_equal(key, "PARTITIONED_BY")) {
       partition = std::move(value);
     } else {
       kept.emplace_back(std::move(key), std::move(value));
@@ -345,7 +336,7 @@ bool apply_partitioned_by_text(ast::CreateTable& t, std::string_view text, Diale
     bool all_found = true;
     for (const auto& name : names) {
       auto it = std::find_if(t.columns.begin(), t.columns.end(),
-                             [&](const ast::ColumnDef& def) { return ascii_iequal(def.name.name, name); });
+                             [&](const ast::ColumnDef& def) { return word_equal(def.name.name, name); });
       if (it == t.columns.end()) {
         all_found = false;
         continue;
@@ -360,7 +351,7 @@ bool apply_partitioned_by_text(ast::CreateTable& t, std::string_view text, Diale
     std::vector<Expression> columns;
     for (auto& name : names) {
       const bool quoted = std::any_of(t.columns.begin(), t.columns.end(), [&](const ast::ColumnDef& def) {
-        return def.name.quoted && ascii_iequal(def.name.name, name);
+        return def.name.quoted && word_equal(def.name.name, name);
       });
       columns.push_back(column_named(std::move(name), quoted));
     }

@@ -142,13 +142,7 @@ void move_view_columns(ast::CreateView& view) {
 
 bool is_generate_series(const Expression& e) {
   const auto* f = e.get_if<K::Function>();
-  if (!f || f->name.size() != 15) return false;
-  for (std::size_t i = 0; i < 15; ++i) {
-    char ch = f->name[i];
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    if (ch != "GENERATE_SERIES"[i]) return false;
-  }
-  return true;
+  return f && word_equal(f->name, "GENERATE_SERIES");
 }
 
 // GENERATE_SERIES in the projections: BigQuery has no set-returning calls

@@ -6,6 +6,7 @@
 #include "dialect_set.h"
 #include "normalization/dialect_sets.h"
 #include "stack.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -16,18 +17,8 @@ namespace {
 
 constexpr DialectSet kOracleLike{D::Generic, D::Oracle};
 
-char upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
-
-bool iequals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
-}
-
 bool istarts_with(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && iequals(text.substr(0, prefix.size()), prefix);
+  return text.size() >= prefix.size() && word_equal(text.substr(0, prefix.size()), prefix);
 }
 
 bool is_space(char ch) {
@@ -55,7 +46,7 @@ DT varchar(std::optional<std::uint32_t> length) {
 
 // VARCHAR2 and NVARCHAR2 as VARCHAR: VARCHAR2(20 BYTE) keeps its length.
 void oracle_varchar2(DT& type, const std::string& name) {
-  if (iequals(name, "varchar2") || iequals(name, "nvarchar2")) {
+  if (word_equal(name, "varchar2") || word_equal(name, "nvarchar2")) {
     type = varchar(std::nullopt);
     return;
   }
@@ -69,26 +60,26 @@ void oracle_varchar2(DT& type, const std::string& name) {
 }
 
 void bigquery_type_name(DT& type, const std::string& name, const NormalizationContext& c) {
-  if (iequals(name, "bool")) {
+  if (word_equal(name, "bool")) {
     type = DT(DT::Boolean{});
-  } else if (iequals(name, "bytes")) {
+  } else if (word_equal(name, "bytes")) {
     type = DT(DT::VarBinary{});
-  } else if (iequals(name, "int64")) {
+  } else if (word_equal(name, "int64")) {
     type = DT(DT::BigInt{});
-  } else if (iequals(name, "string")) {
+  } else if (word_equal(name, "string")) {
     type = DT(DT::String{});
-  } else if (iequals(name, "numeric")) {
+  } else if (word_equal(name, "numeric")) {
     type = c.to(kDuckDB) ? decimal(38, 9) : decimal(std::nullopt, std::nullopt);
-  } else if (iequals(name, "float64")) {
+  } else if (word_equal(name, "float64")) {
     type = DT(DT::Double{});
-  } else if (iequals(name, "datetime")) {
+  } else if (word_equal(name, "datetime")) {
     type = plain_timestamp(false);
   }
 }
 
 // NUMERIC(p, s) kept as text by the T-SQL reader.
 void tsql_numeric(DT& type, const std::string& name) {
-  if (iequals(name, "numeric")) {
+  if (word_equal(name, "numeric")) {
     type = decimal(std::nullopt, std::nullopt);
     return;
   }
@@ -102,24 +93,24 @@ void tsql_numeric(DT& type, const std::string& name) {
 
 void tsql_custom(DT& type, const std::string& name, const NormalizationContext& c) {
   const bool hive = c.to(kHiveFamily);
-  if (iequals(name, "real")) {
+  if (word_equal(name, "real")) {
     type = DT(DT::Float{});
-  } else if (iequals(name, "bit")) {
+  } else if (word_equal(name, "bit")) {
     type = DT(DT::Boolean{});
-  } else if (iequals(name, "image")) {
+  } else if (word_equal(name, "image")) {
     type = DT(DT::Custom{"BLOB"});
-  } else if (iequals(name, "money")) {
+  } else if (word_equal(name, "money")) {
     // MONEY holds 19 digits, 4 after the point; SMALLMONEY 10, 4 after it.
     type = decimal(19, 4);
-  } else if (iequals(name, "smallmoney")) {
+  } else if (word_equal(name, "smallmoney")) {
     type = decimal(10, 4);
-  } else if (iequals(name, "rowversion")) {
+  } else if (word_equal(name, "rowversion")) {
     type = DT(DT::Custom{"BINARY"});
-  } else if (iequals(name, "datetime2") || istarts_with(name, "datetime2(")) {
+  } else if (word_equal(name, "datetime2") || istarts_with(name, "datetime2(")) {
     type = plain_timestamp(false);
-  } else if (iequals(name, "datetimeoffset")) {
+  } else if (word_equal(name, "datetimeoffset")) {
     type = plain_timestamp(!hive);
-  } else if (iequals(name, "uniqueidentifier")) {
+  } else if (word_equal(name, "uniqueidentifier")) {
     type = hive ? DT(DT::Custom{"STRING"}) : varchar(36);
   } else if (istarts_with(name, "time(")) {
     if (hive) type = plain_timestamp(false);
@@ -168,7 +159,7 @@ void tsql_type_name(DT& type, const NormalizationContext& c) {
   const auto* custom = type.get_if<DT::Custom>();
   if (!custom) return;
   const std::string name = custom->name;
-  if (iequals(name, "real")) {
+  if (word_equal(name, "real")) {
     type = DT(DT::Float{});
     return;
   }
@@ -179,7 +170,7 @@ void own_type_name(DT& type, const NormalizationContext& c) {
   if (c.from(kOracleLike) && !c.to(DialectSet{D::Oracle})) {
     if (const auto* custom = type.get_if<DT::Custom>()) {
       const std::string& n = custom->name;
-      if (iequals(n, "varchar2") || iequals(n, "nvarchar2") || istarts_with(n, "varchar2(") ||
+      if (word_equal(n, "varchar2") || word_equal(n, "nvarchar2") || istarts_with(n, "varchar2(") ||
           istarts_with(n, "nvarchar2(")) {
         oracle_varchar2(type, std::string(n));
         return;
