@@ -7,10 +7,12 @@
 // outputs: a key that is no output is added to the input as a hidden
 // output, which a DISTINCT or grouped input cannot take. Every generated
 // name avoids the names the query already uses.
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -116,10 +118,13 @@ bool rewritable(const ast::Select& s, DialectType target) {
   const ast::Over& over = *s.vertica->limit_over;
   if (over.partition_by.empty() || over.order_by.empty() || over.window_name || over.frame) return false;
   if (!s.limit || s.limit->percent || s.fetch || s.top) return false;
-  // A count written as unsigned digits, other than 0.
+  // A count written as unsigned 64-bit digits, other than 0.
   const std::string* text = number_text(s.limit->this_);
-  const std::optional<std::int64_t> n = text && !text->starts_with('+') ? parse_i64(*text) : std::nullopt;
-  return n && *n > 0;
+  if (!text) return false;
+  std::uint64_t n = 0;
+  const char* end = text->data() + text->size();
+  const auto [stop, ec] = std::from_chars(text->data(), end, n);
+  return ec == std::errc() && stop == end && n != 0;
 }
 
 }  // namespace

@@ -117,6 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A DISTINCT input cannot take a hidden output without changing its rows.
         Case{"distinct_hidden_key", "SELECT DISTINCT a, b FROM t LIMIT 2 OVER (PARTITION BY a ORDER BY c)",
              D::Vertica, D::DuckDB, kLimitRefusedDuckDB.c_str()},
+        Case{"grouped_hidden_key", "SELECT a, b FROM t GROUP BY a, b LIMIT 2 OVER (PARTITION BY a ORDER BY c)",
+             D::Vertica, D::DuckDB, kLimitRefusedDuckDB.c_str()},
+        Case{"largest_count", "SELECT a FROM t LIMIT 18446744073709551615 OVER (PARTITION BY a ORDER BY a)",
+             D::Vertica, D::DuckDB,
+             "SELECT a FROM (SELECT a, ROW_NUMBER() OVER (PARTITION BY a ORDER BY a NULLS LAST) AS "
+             "_vertica_row_number FROM (SELECT a FROM t) AS _vertica_source) AS _vertica_ranked WHERE "
+             "_vertica_ranked._vertica_row_number <= 18446744073709551615"},
         // PostgreSQL would read b as t's column, not as the output alias.
         Case{"alias_key_postgresql", "SELECT a, x + 1 AS b FROM t LIMIT 2 OVER (PARTITION BY a ORDER BY b + 1)",
              D::Vertica, D::PostgreSQL, kLimitRefusedPostgres.c_str()},
