@@ -109,9 +109,11 @@ bool known_date_or_timestamp(const Expression& x) {
 Result<Expression> boundary_difference(Expression end, Expression start, std::optional<U> unit,
                                        DialectType target) {
   if (!unit) return datediff_dynamic_unit_error(target);
-  if (*unit == U::Week) return unsupported_for("Vertica DATEDIFF week cutoff requires engine verification", target);
+  if (*unit == U::Week)
+    return unsupported_for("Vertica DATEDIFF week cutoff requires engine verification", target);
   if (!known_date_or_timestamp(start) || !known_date_or_timestamp(end)) {
-    return unsupported_for("Vertica DATEDIFF requires known DATE or TIMESTAMP WITHOUT TIME ZONE operands", target);
+    return unsupported_for("Vertica DATEDIFF requires known DATE or TIMESTAMP WITHOUT TIME ZONE operands",
+                           target);
   }
   ast::VerticaExpression::BoundaryDateDiff diff;
   diff.start = std::move(start);
@@ -246,7 +248,8 @@ Error datediff_dynamic_unit_error(DialectType target) {
 
 Error partitioned_limit_error(DialectType target) {
   return unsupported_for(
-      "Vertica partitioned LIMIT requires named outputs, resolvable ordering and no locking or event-series clauses",
+      "Vertica partitioned LIMIT requires named outputs, resolvable ordering and no locking or event-series "
+      "clauses",
       target);
 }
 
@@ -265,7 +268,8 @@ Result<Expression> normalize_vertica_source_node(Expression node, DialectType ta
       return normalize_call(std::move(node), target);
     case K::Select: {
       const ast::Select& s = node.get<K::Select>();
-      if (s.vertica && s.vertica->limit_over) return rewrite_vertica_partitioned_limit(std::move(node), target);
+      if (s.vertica && s.vertica->limit_over)
+        return rewrite_vertica_partitioned_limit(std::move(node), target);
       return node;
     }
     default:
@@ -285,14 +289,16 @@ SortKeyClass sort_key_class(const Expression& x) {
     if (const std::string* n = number_text(*e)) {
       return parse_i64(*n) ? C::AscendingNullsFirst : C::AscendingNullsLast;
     }
-    if (lit->get_if<ast::Literal::Date>() || lit->get_if<ast::Literal::Timestamp>()) return C::AscendingNullsFirst;
+    if (lit->get_if<ast::Literal::Date>() || lit->get_if<ast::Literal::Timestamp>())
+      return C::AscendingNullsFirst;
     return C::Unknown;
   }
   if (e->is(K::Boolean) || e->is(K::Array)) return C::AscendingNullsLast;
   return C::Unknown;
 }
 
-std::optional<std::size_t> order_item_select_index(const ast::Ordered& item, std::span<const Expression> list) {
+std::optional<std::size_t> order_item_select_index(const ast::Ordered& item,
+                                                   std::span<const Expression> list) {
   if (const auto* col = item.this_.get_if<K::Column>(); col && !col->table) {
     std::optional<std::size_t> found;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -340,8 +346,8 @@ SortKeyClass set_operation_column_sort_class(const Expression& query, std::size_
   return found.value_or(C::Unknown);
 }
 
-Status resolve_vertica_order_nulls(std::vector<ast::Ordered>& items, std::span<const Expression* const> branches,
-                                   DialectType target) {
+Status resolve_vertica_order_nulls(std::vector<ast::Ordered>& items,
+                                   std::span<const Expression* const> branches, DialectType target) {
   const ast::Select* select = branches.empty() ? nullptr : first_select(branches.front());
   if (!select) return vertica_order_by_unsupported(target);
   for (ast::Ordered& item : items) {

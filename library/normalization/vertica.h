@@ -35,15 +35,16 @@ enum class SortKeyClass : unsigned char { AscendingNullsLast = 0, AscendingNulls
 SortKeyClass sort_key_class(const Expression& x);
 // The index of the select item an ORDER BY key names: an output alias or
 // column named once, or an ordinal within the list.
-std::optional<std::size_t> order_item_select_index(const ast::Ordered& item, std::span<const Expression> list);
+std::optional<std::size_t> order_item_select_index(const ast::Ordered& item,
+                                                   std::span<const Expression> list);
 // The class of output column `i` of a query, the same on every branch of a
 // set operation, else Unknown.
 SortKeyClass set_operation_column_sort_class(const Expression& query, std::size_t i);
 // Writes out the NULL placement of the ORDER BY items of a query over
 // `branches` (a set operation's operands, a subquery's query); refused when a
 // key's class is not known or differs between branches, or it says NULLS AUTO.
-Status resolve_vertica_order_nulls(std::vector<ast::Ordered>& items, std::span<const Expression* const> branches,
-                                   DialectType target);
+Status resolve_vertica_order_nulls(std::vector<ast::Ordered>& items,
+                                   std::span<const Expression* const> branches, DialectType target);
 // The same for the ORDER BY of one SELECT: a key naming an output takes that
 // output's class, any other key its own.
 Status resolve_vertica_select_order_nulls(std::vector<ast::Ordered>& items, std::span<const Expression> list,

@@ -202,7 +202,8 @@ Result<Expression> rewrite_vertica_partitioned_limit(Expression node, DialectTyp
   row_number.over.order_by = std::move(over.order_by);
   ast::Select ranked;
   for (const ast::Identifier& name : ctx.output_names) ranked.expressions.push_back(output_column(name));
-  ranked.expressions.push_back(make_alias(Expression::make<K::WindowFunction>(std::move(row_number)), row_number_name));
+  ranked.expressions.push_back(
+      make_alias(Expression::make<K::WindowFunction>(std::move(row_number)), row_number_name));
   ranked.from.emplace();
   ranked.from->expressions.push_back(derived_table(std::move(node), source_name, true));
 

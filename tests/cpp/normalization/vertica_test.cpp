@@ -221,8 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(VerticaRead, RefusesAtEveryLevel) {
   for (ErrorLevel level : {ErrorLevel::Ignore, ErrorLevel::Warn, ErrorLevel::Raise}) {
     EXPECT_EQ(transpiled("SELECT a FROM t ORDER BY a", D::Vertica, D::DuckDB, level), kOrderRefusedDuckDB);
-    EXPECT_EQ(transpiled("SELECT a, b FROM t LIMIT 2 OVER (PARTITION BY a ORDER BY b)", D::Vertica, D::Snowflake,
-                         level),
+    EXPECT_EQ(transpiled("SELECT a, b FROM t LIMIT 2 OVER (PARTITION BY a ORDER BY b)", D::Vertica,
+                         D::Snowflake, level),
               kLimitRefusedSnowflake);
   }
 }
@@ -246,7 +246,8 @@ TEST(VerticaRead, CountIfModifiersAreRefused) {
   }
   ASSERT_NE(row, nullptr);
   ASSERT_NE(row->node, nullptr);
-  const StatementContext context{dialect_of_type(D::BigQuery), dialect_of_type(D::Vertica), TranspileOptions{}};
+  const StatementContext context{dialect_of_type(D::BigQuery), dialect_of_type(D::Vertica),
+                                 TranspileOptions{}};
   ast::AggFunc agg;
   agg.this_ = make_column("x");
   agg.ignore_nulls = true;
