@@ -149,21 +149,21 @@ std::optional<Expression> vertica_current_timestamp(DialectType target, bool utc
 Result<Expression> normalize_call(Expression node, DialectType target) {
   ast::Function& f = node.get<K::Function>();
   if (f.quoted) return node;
-  const std::string name = ascii_upper(f.name);
+  const std::string_view name = f.name;
   std::vector<Expression>& args = f.args;
   if (args.size() == 1) {
-    if (name == "APPROXIMATE_COUNT_DISTINCT") {
+    if (word_equal(name, "APPROXIMATE_COUNT_DISTINCT")) {
       ast::AggFunc agg;
       agg.this_ = std::move(args[0]);
       return Expression::make<K::ApproxDistinct>(std::move(agg));
     }
-    if (name == "NULLIFZERO") {
+    if (word_equal(name, "NULLIFZERO")) {
       ast::BinaryFunc nullif;
       nullif.this_ = std::move(args[0]);
       nullif.expression = make_number_literal(std::int64_t{0});
       return Expression::make<K::NullIf>(std::move(nullif));
     }
-    if (name == "ZEROIFNULL" && !kZeroIfNullKept.contains(target)) {
+    if (word_equal(name, "ZEROIFNULL") && !kZeroIfNullKept.contains(target)) {
       ast::VarArgFunc coalesce;
       coalesce.expressions.push_back(std::move(args[0]));
       coalesce.expressions.push_back(make_number_literal(std::int64_t{0}));
@@ -171,7 +171,7 @@ Result<Expression> normalize_call(Expression node, DialectType target) {
     }
     return node;
   }
-  if (args.size() == 3 && name == "TIMESTAMPADD") {
+  if (args.size() == 3 && word_equal(name, "TIMESTAMPADD")) {
     const std::optional<U> unit = vertica_datediff_unit(args[0]);
     if (!unit) return node;
     if (kIntervalArithmeticTargets.contains(target)) {
@@ -183,13 +183,14 @@ Result<Expression> normalize_call(Expression node, DialectType target) {
     add.unit = *unit;
     return Expression::make<K::DateAdd>(std::move(add));
   }
-  if (args.size() == 3 && (name == "DATEDIFF" || name == "TIMESTAMPDIFF")) {
+  if (args.size() == 3 && (word_equal(name, "DATEDIFF") || word_equal(name, "TIMESTAMPDIFF"))) {
     const std::optional<U> unit = vertica_datediff_unit(args[0]);
     if (!unit) return datediff_dynamic_unit_error(target);
     return boundary_difference(std::move(args[2]), std::move(args[1]), unit, target);
   }
-  if (args.empty() && (name == "GETUTCDATE" || name == "GETDATE" || name == "SYSDATE")) {
-    if (auto now = vertica_current_timestamp(target, name == "GETUTCDATE")) return std::move(*now);
+  if (args.empty() &&
+      (word_equal(name, "GETUTCDATE") || word_equal(name, "GETDATE") || word_equal(name, "SYSDATE"))) {
+    if (auto now = vertica_current_timestamp(target, word_equal(name, "GETUTCDATE"))) return std::move(*now);
   }
   return node;
 }
