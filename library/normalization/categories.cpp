@@ -7,6 +7,7 @@
 #include "normalization/operators.h"
 #include "normalization/scalar_dispatch.h"
 #include "normalization/statements.h"
+#include "normalization/vertica.h"
 
 namespace tarnwick {
 
@@ -38,6 +39,8 @@ Result<Expression> run_route(Route route, Expression node, const NormalizationCo
   return node;
 }
 
-Result<Expression> normalize_vertica_node(Expression node, const NormalizationContext&) { return node; }
+Result<Expression> normalize_vertica_node(Expression node, const NormalizationContext& c) {
+  return normalize_vertica_source_node(std::move(node), c.target);
+}
 
 }  // namespace tarnwick
