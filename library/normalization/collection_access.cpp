@@ -26,7 +26,13 @@ namespace {
 using K = Kind;
 using D = DialectType;
 
-enum class LengthForm : std::uint8_t { ArrayLengthWithDimension, ArrayLengthNode, ArraySizeNode, Size, Cardinality };
+enum class LengthForm : std::uint8_t {
+  ArrayLengthWithDimension,
+  ArrayLengthNode,
+  ArraySizeNode,
+  Size,
+  Cardinality
+};
 
 struct LengthRow {
   DialectSet targets;

@@ -55,20 +55,20 @@ Expression null_guard(Expression a1, Expression a2, Expression body) {
 Expression set_difference(Expression a1, Expression a2, const std::string& e, const std::string& x) {
   Expression matches = call_of("LIST_FILTER", std::move(a2),
                                lambda({x}, make_binary<K::NullSafeEq>(make_column(x), make_column(e))));
-  Expression absent = make_binary<K::Eq>(call_of("LENGTH", std::move(matches)), make_number_literal(std::int64_t{0}));
+  Expression absent =
+      make_binary<K::Eq>(call_of("LENGTH", std::move(matches)), make_number_literal(std::int64_t{0}));
   return call_of("LIST_FILTER", call_of("LIST_DISTINCT", std::move(a1)), lambda({e}, std::move(absent)));
 }
 
 // Snowflake's ARRAY_EXCEPT keeps duplicates: the element at position i of
 // a1 stays when a1's positions 1 to i hold more equal elements than a2
 // does, NULL compared as a value.
-Result<Expression> multiset_difference(Expression a1, Expression a2, const std::string& e, const std::string& pair,
-                                       const NormalizationContext& c) {
+Result<Expression> multiset_difference(Expression a1, Expression a2, const std::string& e,
+                                       const std::string& pair, const NormalizationContext& c) {
   TW_TRY(Expression a1_for_length, c.copy(a1));
   TW_TRY(Expression a1_for_slice, c.copy(a1));
-  Expression zipped = call_of(
-      "LIST_ZIP", std::move(a1),
-      call_of("GENERATE_SERIES", one(), call_of("LENGTH", std::move(a1_for_length))));
+  Expression zipped = call_of("LIST_ZIP", std::move(a1),
+                              call_of("GENERATE_SERIES", one(), call_of("LENGTH", std::move(a1_for_length))));
   auto element_of = [&pair](std::int64_t i) {
     ast::Subscript s;
     s.this_ = make_column(pair);
@@ -83,7 +83,8 @@ Result<Expression> multiset_difference(Expression a1, Expression a2, const std::
   prefix.start = one();
   prefix.end = element_of(2);
   Expression in_prefix =
-      call_of("LENGTH", call_of("LIST_FILTER", Expression::make<K::ArraySlice>(std::move(prefix)), equal_to_element()));
+      call_of("LENGTH",
+              call_of("LIST_FILTER", Expression::make<K::ArraySlice>(std::move(prefix)), equal_to_element()));
   Expression in_a2 = call_of("LENGTH", call_of("LIST_FILTER", std::move(a2), equal_to_element()));
   Expression keep = lambda({pair}, make_paren(make_binary<K::Gt>(std::move(in_prefix), std::move(in_a2))));
   return call_of("LIST_TRANSFORM", call_of("LIST_FILTER", std::move(zipped), std::move(keep)),
@@ -103,7 +104,8 @@ Result<Expression> array_distinct_to_clickhouse(Expression node, const Normaliza
 Result<Expression> array_contains_for_target(Expression node, const NormalizationContext& c) {
   auto& b = operands(node);
   if (c.to(norm::kSnowflake)) {
-    return call_of("ARRAY_CONTAINS", make_cast(std::move(b.expression), custom_type("VARIANT")), std::move(b.this_));
+    return call_of("ARRAY_CONTAINS", make_cast(std::move(b.expression), custom_type("VARIANT")),
+                   std::move(b.this_));
   }
   if (c.to(norm::kTrinoPresto)) return call_of("CONTAINS", std::move(b.this_), std::move(b.expression));
   return node;
@@ -155,8 +157,8 @@ Result<Expression> array_remove_for_target(Expression node, const NormalizationC
     unnest.this_ = std::move(a);
     Expression from = make_alias(Expression::make<K::Unnest>(std::move(unnest)), u);
     Expression kept = make_binary<K::Neq>(make_column(u), std::move(v));
-    return array_constructor(make_expression_list(select_from(make_column(u), std::move(from), std::move(kept))),
-                             false);
+    return array_constructor(
+        make_expression_list(select_from(make_column(u), std::move(from), std::move(kept))), false);
   }
   Expression keep = lambda({u}, make_binary<K::Neq>(make_identifier_expression(u), std::move(v)));
   if (c.to(norm::kDuckDB)) return call_of("LIST_FILTER", std::move(a), std::move(keep));
@@ -175,7 +177,8 @@ Result<Expression> array_distinct_keep_null(Expression node, const Normalization
                                             call_of("LIST_COUNT", std::move(a_count)));
   Expression non_null = call_of("LIST_FILTER", std::move(a_filtered),
                                 lambda({"_u"}, make_not(make_is_null(make_column("_u")))));
-  Expression with_one_null = call_of("LIST_APPEND", call_of("LIST_DISTINCT", std::move(non_null)), null_node());
+  Expression with_one_null =
+      call_of("LIST_APPEND", call_of("LIST_DISTINCT", std::move(non_null)), null_node());
   return case_when(std::move(has_null), std::move(with_one_null), call_of("LIST_DISTINCT", std::move(a)));
 }
 

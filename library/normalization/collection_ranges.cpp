@@ -57,8 +57,8 @@ Result<Expression> inclusive_end(Expression end, const std::optional<Expression>
     // CASE WHEN step < 0 THEN -1 ELSE 1 END keeps the end's integer type,
     // which a series over integers needs (SIGN gives a float in some).
     TW_TRY(Expression s, c.copy(*step));
-    Expression unit = case_when(make_binary<K::Lt>(std::move(s), zero()), make_number_literal(std::int64_t{-1}),
-                                make_number_literal(std::int64_t{1}));
+    Expression unit = case_when(make_binary<K::Lt>(std::move(s), zero()),
+                                make_number_literal(std::int64_t{-1}), make_number_literal(std::int64_t{1}));
     return make_binary<K::Sub>(std::move(end), std::move(unit));
   }
   const std::int64_t delta = sign == StepSign::Positive ? -1 : 1;
@@ -83,7 +83,8 @@ using StopOf = Result<Expression> (*)(Expression bound, const std::optional<Expr
                                       const NormalizationContext& c);
 
 Result<Expression> guarded_sequence(std::string_view name, Expression start, Expression bound, bool inclusive,
-                                    std::optional<Expression> step, StopOf stop_of, const NormalizationContext& c) {
+                                    std::optional<Expression> step, StopOf stop_of,
+                                    const NormalizationContext& c) {
   const auto lo = literal_as_i64(start);
   const auto hi = literal_as_i64(bound);
   const StepSign sign = step_sign(step);
@@ -130,8 +131,7 @@ Result<Expression> same_stop(Expression stop, const std::optional<Expression>&, 
 
 // ------------------------------------------------------------ series steps
 constexpr DialectSet kIntervalTextTargets{D::PostgreSQL, D::DuckDB, D::Redshift};
-constexpr DialectSet kTimestampCastTargets{D::Hive,  D::Spark,      D::Trino,
-                                           D::Presto, D::Databricks, D::Athena};
+constexpr DialectSet kTimestampCastTargets{D::Hive, D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena};
 
 // A step written '7 days' as the interval the target reads: the text
 // '7 DAYS' where interval text carries its unit, INTERVAL '7' DAY
@@ -164,7 +164,8 @@ Expression interval_from_count_text(Expression step, const NormalizationContext&
 // whose CURRENT_TIMESTAMP carries a zone get it cast.
 Expression cast_current_timestamp(Expression e, const NormalizationContext& c) {
   const auto* f = e.get_if<K::Function>();
-  const bool now = e.is(K::CurrentTimestamp) || (f && f->args.empty() && word_equal(f->name, "CURRENT_TIMESTAMP"));
+  const bool now =
+      e.is(K::CurrentTimestamp) || (f && f->args.empty() && word_equal(f->name, "CURRENT_TIMESTAMP"));
   if (!now || !c.to(kTimestampCastTargets)) return e;
   return make_cast(std::move(e), DT{DT::Timestamp{}});
 }
@@ -234,7 +235,8 @@ Result<Expression> array_generate_range_for_target(Expression node, const Normal
     return call(c.to(norm::kBigQuery) ? "GENERATE_ARRAY" : "GENERATE_SERIES",
                 with_step(std::move(start), std::move(last)));
   }
-  if (c.to(norm::kSnowflake)) return call("ARRAY_GENERATE_RANGE", with_step(std::move(start), std::move(end)));
+  if (c.to(norm::kSnowflake))
+    return call("ARRAY_GENERATE_RANGE", with_step(std::move(start), std::move(end)));
   if (c.to(norm::kDuckDB)) return call("RANGE", with_step(std::move(start), std::move(end)));
   if (c.to(norm::kTrinoPresto)) {
     return guarded_sequence("SEQUENCE", std::move(start), std::move(end), false, std::move(step),
@@ -258,8 +260,8 @@ Result<Expression> generate_series_for_target(Expression node, const Normalizati
     if (row.series == "SEQUENCE" && !step) {
       // SEQUENCE(start, stop) counts down when stop < start, where the
       // source's series is empty.
-      TW_TRY(Expression s,
-             guarded_sequence(row.series, std::move(start), std::move(stop), true, std::nullopt, same_stop, c));
+      TW_TRY(Expression s, guarded_sequence(row.series, std::move(start), std::move(stop), true, std::nullopt,
+                                            same_stop, c));
       series = std::move(s);
     } else {
       std::vector<Expression> args = make_expression_list(std::move(start), std::move(stop));
@@ -276,13 +278,13 @@ Result<Expression> array_sum_for_target(Expression node, const NormalizationCont
   auto& f = node.get<K::Function>();
   if (c.to(norm::kDuckDB)) return call("LIST_SUM", std::move(f.args));
   if (c.to(norm::kClickHouse)) return call("arraySum", std::move(f.args));
-  const bool fold = (c.to(norm::kSparkDatabricks) && !f.args.empty()) ||
-                    (c.to(DialectSet{D::Trino}) && f.args.size() == 1);
+  const bool fold =
+      (c.to(norm::kSparkDatabricks) && !f.args.empty()) || (c.to(DialectSet{D::Trino}) && f.args.size() == 1);
   if (!fold) return call("ARRAY_SUM", std::move(f.args));
   // The lambdas hold only their own parameters: the fixed names capture
   // nothing of the query.
-  Expression add = lambda({"acc", "x"}, make_binary<K::Add>(make_identifier_expression("acc"),
-                                                            make_identifier_expression("x")));
+  Expression add = lambda(
+      {"acc", "x"}, make_binary<K::Add>(make_identifier_expression("acc"), make_identifier_expression("x")));
   Expression finish = lambda({"acc"}, make_identifier_expression("acc"));
   return call_of(c.to(norm::kSparkDatabricks) ? "AGGREGATE" : "REDUCE", std::move(f.args[0]), zero(),
                  std::move(add), std::move(finish));

@@ -116,7 +116,11 @@ std::vector<Pair> pairs_of_map(ast::MapConstructor& m) {
 ast::Select* struct_select_of(ast::Function& f) {
   if (f.args.size() != 1) return nullptr;
   Expression* q = &f.args[0];
-  if (auto* sub = q->get_if<K::Subquery>()) q = &sub->this_;
+  if (auto* sub = q->get_if<K::Subquery>()) {
+    // Clauses written after the parentheses are not the select's own.
+    if (sub->order_by || sub->limit || sub->offset) return nullptr;
+    q = &sub->this_;
+  }
   auto* select = q->get_if<K::Select>();
   if (!select || !select->kind || *select->kind != "STRUCT") return nullptr;
   return select;
@@ -139,8 +143,8 @@ Result<Expression> sort_key_over_source(Expression key, const std::vector<Expres
       if (alias && word_equal(alias->alias.name, col->name.name)) return c.copy(alias->this_);
     }
   }
-  if (auto pos = literal_as_i64(key); pos && key.is(K::Literal) && *pos >= 1 &&
-                                      static_cast<std::uint64_t>(*pos) <= outputs.size()) {
+  if (auto pos = literal_as_i64(key);
+      pos && key.is(K::Literal) && *pos >= 1 && static_cast<std::uint64_t>(*pos) <= outputs.size()) {
     const Expression& out = outputs[static_cast<std::size_t>(*pos - 1)];
     if (const auto* alias = out.get_if<K::Alias>()) return c.copy(alias->this_);
     return c.copy(out);
@@ -198,7 +202,8 @@ Result<Expression> struct_call_for_target(Expression node, const NormalizationCo
 
 Result<Expression> map_from_arrays_to_call(Expression node, const NormalizationContext& c) {
   auto& b = shared_record<ast::BinaryFunc>(node);
-  return call_of(c.to(norm::kSnowflake) ? "OBJECT_CONSTRUCT" : "MAP", std::move(b.this_), std::move(b.expression));
+  return call_of(c.to(norm::kSnowflake) ? "OBJECT_CONSTRUCT" : "MAP", std::move(b.this_),
+                 std::move(b.expression));
 }
 
 // BigQuery's array of structs from a subquery as one aggregate over the
@@ -210,7 +215,8 @@ Result<Expression> array_of_struct_subquery_to_aggregate(Expression node, const 
   ast::Select* found = struct_select_of(node.get<K::Function>());
   if (!found) return node;
   if (has_row_shaping_clause(*found)) {
-    if (c.strict) return refusal(c, "BigQuery ARRAY(SELECT AS STRUCT ...) with LIMIT, OFFSET, DISTINCT or QUALIFY");
+    if (c.strict)
+      return refusal(c, "BigQuery ARRAY(SELECT AS STRUCT ...) with LIMIT, OFFSET, DISTINCT or QUALIFY");
     return node;
   }
   ast::Select old = std::move(*found);

@@ -79,7 +79,8 @@ Result<Expression> normalize_collection_function(CollectionAction action, Expres
   const ActionRow& row = kActions[code];
   if (!row.kinds.has(node.kind())) {
     if (row.other_kind_is_internal) {
-      return Error::internal("internal error: entered unreachable code: action only triggered for Function expressions");
+      return Error::internal(
+          "internal error: entered unreachable code: action only triggered for Function expressions");
     }
     return node;
   }
