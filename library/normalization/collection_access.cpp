@@ -59,8 +59,6 @@ Expression unary_node(Expression x) {
   return Expression::make<Target>(std::move(u));
 }
 
-Expression& unary_operand(Expression& node) { return shared_record<ast::UnaryFunc>(node).this_; }
-
 }  // namespace
 
 Result<Expression> array_length_for_target(Expression node, const NormalizationContext& c) {
@@ -119,7 +117,7 @@ Result<Expression> element_at_for_target(Expression node, const NormalizationCon
     a = std::move(f->args[0]);
     i = std::move(f->args[1]);
   } else {
-    auto& b = shared_record<ast::BinaryFunc>(node);
+    auto& b = binary_operands(node);
     a = std::move(b.this_);
     i = std::move(b.expression);
   }

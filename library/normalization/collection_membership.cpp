@@ -24,9 +24,6 @@ namespace {
 
 using K = Kind;
 
-ast::BinaryFunc& operands(Expression& node) { return shared_record<ast::BinaryFunc>(node); }
-Expression& unary_operand(Expression& node) { return shared_record<ast::UnaryFunc>(node).this_; }
-
 Expression one() { return make_number_literal(std::int64_t{1}); }
 
 // A new node of the same binary kind without the name it was read under.
@@ -102,7 +99,7 @@ Result<Expression> array_distinct_to_clickhouse(Expression node, const Normaliza
 }
 
 Result<Expression> array_contains_for_target(Expression node, const NormalizationContext& c) {
-  auto& b = operands(node);
+  auto& b = binary_operands(node);
   if (c.to(norm::kSnowflake)) {
     return call_of("ARRAY_CONTAINS", make_cast(std::move(b.expression), custom_type("VARIANT")),
                    std::move(b.this_));
@@ -114,7 +111,7 @@ Result<Expression> array_contains_for_target(Expression node, const Normalizatio
 // Snowflake's ARRAY_CONTAINS(v, arr) finds a NULL v when arr holds a NULL
 // (and is NULL otherwise); DuckDB's never matches NULL.
 Result<Expression> array_contains_null_aware(Expression node, const NormalizationContext& c) {
-  auto& b = operands(node);
+  auto& b = binary_operands(node);
   Expression& v = b.this_;
   Expression& a = b.expression;
   TW_TRY(Expression v_tested, c.copy(v));
@@ -130,7 +127,7 @@ Result<Expression> array_contains_null_aware(Expression node, const Normalizatio
 }
 
 Result<Expression> array_position_swap_arguments(Expression node, const NormalizationContext&) {
-  auto& b = operands(node);
+  auto& b = binary_operands(node);
   std::swap(b.this_, b.expression);
   return node;
 }
@@ -145,7 +142,7 @@ Result<Expression> array_position_zero_based(Expression node, const Normalizatio
 // `_u` must keep meaning that column, so the name avoids every name the
 // operands use.
 Result<Expression> array_remove_for_target(Expression node, const NormalizationContext& c) {
-  auto& b = operands(node);
+  auto& b = binary_operands(node);
   Expression a = std::move(b.this_);
   Expression v = std::move(b.expression);
   if (!c.to(norm::kDuckDB) && !c.to(norm::kClickHouse) && !c.to(norm::kBigQuery)) {
@@ -183,7 +180,7 @@ Result<Expression> array_distinct_keep_null(Expression node, const Normalization
 }
 
 Result<Expression> array_except_for_target(Expression node, const NormalizationContext& c) {
-  auto& b = operands(node);
+  auto& b = binary_operands(node);
   Expression a1 = std::move(b.this_);
   Expression a2 = std::move(b.expression);
   if (c.to(norm::kTrinoFamily)) return call_of("ARRAY_EXCEPT", std::move(a1), std::move(a2));

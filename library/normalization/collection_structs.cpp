@@ -201,7 +201,7 @@ Result<Expression> struct_call_for_target(Expression node, const NormalizationCo
 }
 
 Result<Expression> map_from_arrays_to_call(Expression node, const NormalizationContext& c) {
-  auto& b = shared_record<ast::BinaryFunc>(node);
+  auto& b = binary_operands(node);
   return call_of(c.to(norm::kSnowflake) ? "OBJECT_CONSTRUCT" : "MAP", std::move(b.this_),
                  std::move(b.expression));
 }

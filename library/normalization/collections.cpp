@@ -89,6 +89,9 @@ Result<Expression> normalize_collection_function(CollectionAction action, Expres
 
 namespace collection {
 
+Expression& unary_operand(Expression& node) { return shared_record<ast::UnaryFunc>(node).this_; }
+ast::BinaryFunc& binary_operands(Expression& node) { return shared_record<ast::BinaryFunc>(node); }
+
 Expression call(std::string_view name, std::vector<Expression> args) {
   return make_function_expression(std::string(name), std::move(args));
 }

@@ -18,6 +18,7 @@
 
 #include "error.h"
 #include "expressions/expression.h"
+#include "expressions/nodes/shared_records.h"
 #include "normalization/context.h"
 #include "normalization/helpers.h"
 #include "tree/build.h"
@@ -94,6 +95,10 @@ Result<Expression> array_sum_for_target(Expression node, const NormalizationCont
 Result<Expression> array_any_for_target(Expression node, const NormalizationContext& c);
 
 // ------------------------------------------------------------ shared builders
+// The operand of a one-argument collection kind (ArrayLength, ArrayReverse,
+// ...), and the record of a two-argument one (ArrayContains, ElementAt, ...).
+Expression& unary_operand(Expression& node);
+ast::BinaryFunc& binary_operands(Expression& node);
 // A call of `name` with only its arguments set.
 Expression call(std::string_view name, std::vector<Expression> args);
 template <class... E>
