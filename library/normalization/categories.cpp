@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "normalization/casts.h"
+#include "normalization/collections.h"
 #include "normalization/json.h"
 #include "normalization/operators.h"
 #include "normalization/scalar_dispatch.h"
@@ -31,9 +32,9 @@ Result<Expression> run_route(Route route, Expression node, const NormalizationCo
       // MONTHS_BETWEEN shares the month-difference rule of the scalar calls.
       if (route.code == 10) return months_between_for_target(std::move(node), c);
       return node;
-    case Category::None:
     case Category::Collection:
-      // Rules still to come: the node stays as it was.
+      return normalize_collection_function(static_cast<CollectionAction>(route.code), std::move(node), c);
+    case Category::None:
       return node;
   }
   return node;

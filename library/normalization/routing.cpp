@@ -528,6 +528,18 @@ constexpr DialectSet kCollectionArrayTargets{D::BigQuery,   D::Snowflake, D::Duc
                                              D::Spark,      D::Trino,     D::Presto,   D::ClickHouse,
                                              D::Databricks, D::Athena,    D::StarRocks};
 
+constexpr DialectSet kStructLiteralTargets{D::BigQuery, D::Trino, D::Presto};
+constexpr DialectSet kOneBasedSubscriptSources{D::PostgreSQL, D::DuckDB,   D::Trino,
+                                               D::Presto,     D::Redshift, D::ClickHouse};
+constexpr DialectSet kZeroBasedSubscriptTargets{D::BigQuery, D::Hive, D::Spark, D::Databricks};
+
+// A subscript index written as an integer literal of at least 1.
+bool one_based_index(const Expression& index) {
+  const std::string* text = number_text(index);
+  const auto n = text ? parse_i64(*text) : std::nullopt;
+  return n && *n >= 1;
+}
+
 constexpr DialectSet kStrPositionShiftTargets{D::DuckDB, D::Trino, D::Presto, D::Athena};
 constexpr DialectSet kBigQuerySnowflake{D::BigQuery, D::Snowflake};
 // Snowflake is left out: its transform reads the unit of INTERVAL n UNIT
@@ -555,7 +567,18 @@ Route route_other(Expression& node, const NormalizationContext& c) {
   if (kFilterAggregates.has(k)) return c.to(kSnowflake) && has_filter(node) ? A(19) : kNone;
   switch (k) {
     case K::Array:
-      return c.to(kPostgres) ? Col(6) : kNone;
+      return c.to(kPgRedshift) ? Col(6) : kNone;
+    case K::Struct:
+      return c.from(kDuckDB) && c.to(kStructLiteralTargets) ? Col(7) : kNone;
+    case K::MapFunc:
+      return node.get<K::MapFunc>().curly_brace_syntax && c.from(kDuckDB) && c.to(kStructLiteralTargets)
+                 ? Col(7)
+                 : kNone;
+    case K::Subscript:
+      return c.from(kOneBasedSubscriptSources) && c.to(kZeroBasedSubscriptTargets) &&
+                     one_based_index(node.get<K::Subscript>().index)
+                 ? Col(5)
+                 : kNone;
     case K::Upper:
       return c.from(kBigQuery) && node.get<K::Upper>().this_.is(K::Lower) ? S(5) : kNone;
     case K::Lower: {
@@ -658,6 +681,8 @@ Route route_other(Expression& node, const NormalizationContext& c) {
     case K::ElementAt:
       return c.to(DialectSet{D::BigQuery, D::PostgreSQL}) ? Col(3) : kNone;
     case K::ArrayFunc:
+      if (node.get<K::ArrayFunc>().bracket_notation)
+        return c.from(kBigQuery) && c.to(kRedshift) ? Col(6) : kNone;
       return c.to(kCollectionArrayTargets) ? Col(2) : kNone;
     case K::Filter:
       return c.to(kSnowflake) ? S(13) : kNone;
