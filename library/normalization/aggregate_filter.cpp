@@ -24,10 +24,10 @@ template <Kind Of>
 using Rec = typename ast::KindRecord<Of>::type;
 
 // The one-value aggregates whose value is the `this` of their record.
-constexpr KindSet kValueAggregates{K::Sum,       K::Avg,      K::Min,    K::Max,     K::ArrayAgg,
-                                   K::CountIf,   K::Stddev,   K::StddevPop, K::StddevSamp,
-                                   K::Variance,  K::VarPop,   K::VarSamp, K::Median, K::Mode,
-                                   K::First,     K::Last,     K::ApproxDistinct, K::AnyValue};
+constexpr KindSet kValueAggregates{
+    K::Sum,    K::Avg,       K::Min,        K::Max,      K::ArrayAgg,       K::CountIf,
+    K::Stddev, K::StddevPop, K::StddevSamp, K::Variance, K::VarPop,         K::VarSamp,
+    K::Median, K::Mode,      K::First,      K::Last,     K::ApproxDistinct, K::AnyValue};
 
 // The node's FILTER slot; nullptr for a kind without one here.
 std::optional<Expression>* filter_slot(Expression& node) {

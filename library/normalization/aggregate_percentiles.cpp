@@ -84,13 +84,14 @@ void rename_afresh(ast::AggregateFunction& a, std::string_view name) {
 
 // QUANTILE_CONT(x, p) as PERCENTILE_CONT(p) WITHIN GROUP (ORDER BY x), or
 // the DISC form; calls with modifiers the ordered-set form has no place for stay.
-Expression quantile_as_ordered_set(Expression node, bool discrete) {
+Result<Expression> quantile_as_ordered_set(Expression node, bool discrete, const NormalizationContext& c) {
   auto& a = node.get<K::AggregateFunction>();
   if (a.distinct || a.ignore_nulls || !a.order_by.empty() || a.limit || a.args.size() < 2) return node;
   Rec<K::PercentileCont> p;
   ast::Ordered key;
   key.this_ = std::move(a.args[0]);
-  p.this_ = Expression(key.this_);
+  TW_TRY(Expression value, c.copy(key.this_));
+  p.this_ = std::move(value);
   p.percentile = std::move(a.args[1]);
   p.filter = std::move(a.filter);
   p.order_by = std::vector<ast::Ordered>{};
@@ -136,7 +137,8 @@ Result<Expression> approx_quantiles_to_list(Expression node, const Normalization
   if (n > kMaxQuantiles) return node;
   ast::Array fractions;
   fractions.expressions.reserve(n + 1);
-  for (std::uint64_t i = 0; i <= n; ++i) fractions.expressions.push_back(make_number_literal(fraction_text(i, n)));
+  for (std::uint64_t i = 0; i <= n; ++i)
+    fractions.expressions.push_back(make_number_literal(fraction_text(i, n)));
   Expression x = std::move(a.args[0]);
   a.args.clear();
   a.args.push_back(std::move(x));
@@ -175,8 +177,8 @@ Result<Expression> duckdb_quantile_for_target(Expression node, const Normalizati
     a.name = std::string(name_for(c.target, kQuantileNames, "QUANTILE"));
     return node;
   }
-  if (word_equal(a.name, "QUANTILE_CONT")) return quantile_as_ordered_set(std::move(node), false);
-  if (word_equal(a.name, "QUANTILE_DISC")) return quantile_as_ordered_set(std::move(node), true);
+  if (word_equal(a.name, "QUANTILE_CONT")) return quantile_as_ordered_set(std::move(node), false, c);
+  if (word_equal(a.name, "QUANTILE_DISC")) return quantile_as_ordered_set(std::move(node), true, c);
   if (word_equal(a.name, "APPROX_QUANTILE") && c.to(kSnowflake)) a.name = "APPROX_PERCENTILE";
   return node;
 }
@@ -193,7 +195,8 @@ Result<Expression> percentile_within_group_to_approx(Expression node, const Norm
     // A descending ordering counts the fraction from the top: the
     // ascending fraction is 1 - p.
     if (key.desc) {
-      fraction = make_binary(Kind::Sub, make_number_literal(std::int64_t{1}), paren_if_arithmetic(std::move(fraction)));
+      fraction = make_binary(Kind::Sub, make_number_literal(std::int64_t{1}),
+                             paren_if_arithmetic(std::move(fraction)));
     }
   }
   const std::string_view name = c.to(kTrinoFamily) ? "APPROX_PERCENTILE" : "PERCENTILE_APPROX";
@@ -209,8 +212,8 @@ Result<Expression> percentile_within_group_to_approx(Expression node, const Norm
 
 Result<Expression> snowflake_median_to_clickhouse(Expression node, const NormalizationContext& c) {
   auto& m = node.get<K::Median>();
-  const bool modifiers = m.distinct || !m.order_by.empty() || m.having_max || m.limit ||
-                         (m.ignore_nulls && !*m.ignore_nulls);
+  const bool modifiers =
+      m.distinct || !m.order_by.empty() || m.having_max || m.limit || (m.ignore_nulls && !*m.ignore_nulls);
   if (modifiers) {
     return refuse_normalization(std::move(node), c.strict, c.target,
                                 "Snowflake MEDIAN modifiers cannot be preserved for ClickHouse");

@@ -128,8 +128,9 @@ Result<Expression> stddev_to_stddev_samp(Expression node, const NormalizationCon
 }
 
 Result<Expression> bitwise_agg_to_snowflake(Expression node, const NormalizationContext&) {
-  std::string_view name = node.is(K::BitwiseAndAgg) ? "BITANDAGG" : node.is(K::BitwiseOrAgg) ? "BITORAGG"
-                                                                                              : "BITXORAGG";
+  std::string_view name = node.is(K::BitwiseAndAgg)  ? "BITANDAGG"
+                          : node.is(K::BitwiseOrAgg) ? "BITORAGG"
+                                                     : "BITXORAGG";
   auto& a = shared_record<ast::AggFunc>(node);
   // Snowflake has no FILTER clause: the rows it leaves out become NULL
   // values, which the aggregate skips.

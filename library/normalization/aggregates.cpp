@@ -84,7 +84,8 @@ constexpr std::array kActions{
               percentile_within_group_to_approx},
     ActionRow{A::UniqToApproxCountDistinct, kPlainCall, nullptr, uniq_to_approx_count_distinct},
     ActionRow{A::AnyToAnyValue, kPlainCall, nullptr, any_to_any_value},
-    ActionRow{A::SnowflakeMedianToClickhouse, KindSet{K::Median}, kMedianOnly, snowflake_median_to_clickhouse},
+    ActionRow{A::SnowflakeMedianToClickhouse, KindSet{K::Median}, kMedianOnly,
+              snowflake_median_to_clickhouse},
 };
 
 // The table is indexed by code - 1: each row must sit at its own code.
@@ -98,7 +99,8 @@ static_assert(rows_in_code_order());
 
 }  // namespace
 
-Result<Expression> normalize_aggregate(AggregateAction action, Expression node, const NormalizationContext& c) {
+Result<Expression> normalize_aggregate(AggregateAction action, Expression node,
+                                       const NormalizationContext& c) {
   const auto index = static_cast<std::size_t>(action);
   if (index == 0 || index > kActions.size()) return node;
   const ActionRow& row = kActions[index - 1];

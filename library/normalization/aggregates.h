@@ -50,6 +50,7 @@ enum class AggregateAction : std::uint8_t {
 // comes back unchanged, except for the actions whose router never hands
 // them another kind: for those it is an Internal error. Refusals (under
 // strict) are Unsupported errors naming the target.
-Result<Expression> normalize_aggregate(AggregateAction action, Expression node, const NormalizationContext& c);
+Result<Expression> normalize_aggregate(AggregateAction action, Expression node,
+                                       const NormalizationContext& c);
 
 }  // namespace tarnwick
