@@ -35,7 +35,8 @@ TEST_P(Aggregates, WritesTheExpectedSql) {
 
 const AggregateCase kArrayCases[] = {
     {"snowflake_within_group_desc_nulls_first", "SELECT ARRAY_AGG(x) WITHIN GROUP (ORDER BY y DESC) FROM t",
-     D::Snowflake, D::DuckDB, "SELECT ARRAY_AGG(x ORDER BY y DESC NULLS FIRST) FILTER(WHERE x IS NOT NULL) FROM t"},
+     D::Snowflake, D::DuckDB,
+     "SELECT ARRAY_AGG(x ORDER BY y DESC NULLS FIRST) FILTER(WHERE x IS NOT NULL) FROM t"},
     {"snowflake_within_group_explicit_nulls_kept",
      "SELECT ARRAY_AGG(x) WITHIN GROUP (ORDER BY y DESC NULLS LAST) FROM t", D::Snowflake, D::DuckDB,
      "SELECT ARRAY_AGG(x ORDER BY y DESC NULLS LAST) FILTER(WHERE x IS NOT NULL) FROM t"},
@@ -44,19 +45,22 @@ const AggregateCase kArrayCases[] = {
     {"array_agg_named_group_concat", "SELECT ARRAY_AGG(x) FROM t", D::PostgreSQL, D::MySQL,
      "SELECT GROUP_CONCAT(x) FROM t"},
     // Both conditions hold, the OR keeps its grouping.
-    {"collect_list_filter_combined", "SELECT COLLECT_LIST(x) FILTER (WHERE c > 0 OR d) FROM t", D::Spark, D::Trino,
-     "SELECT ARRAY_AGG(x) FILTER(WHERE (c > 0 OR d) AND x IS NOT NULL) FROM t"},
-    {"ignore_nulls_first_key_nulls_first", "SELECT ARRAY_AGG(x IGNORE NULLS ORDER BY y DESC) FROM t", D::BigQuery,
-     D::DuckDB, "SELECT ARRAY_AGG(x ORDER BY y DESC NULLS FIRST) FILTER(WHERE x IS NOT NULL) FROM t"},
-    {"ignore_nulls_explicit_placement_kept", "SELECT ARRAY_AGG(x IGNORE NULLS ORDER BY y DESC NULLS LAST) FROM t",
-     D::BigQuery, D::DuckDB, "SELECT ARRAY_AGG(x ORDER BY y DESC NULLS LAST) FILTER(WHERE x IS NOT NULL) FROM t"},
+    {"collect_list_filter_combined", "SELECT COLLECT_LIST(x) FILTER (WHERE c > 0 OR d) FROM t", D::Spark,
+     D::Trino, "SELECT ARRAY_AGG(x) FILTER(WHERE (c > 0 OR d) AND x IS NOT NULL) FROM t"},
+    {"ignore_nulls_first_key_nulls_first", "SELECT ARRAY_AGG(x IGNORE NULLS ORDER BY y DESC) FROM t",
+     D::BigQuery, D::DuckDB,
+     "SELECT ARRAY_AGG(x ORDER BY y DESC NULLS FIRST) FILTER(WHERE x IS NOT NULL) FROM t"},
+    {"ignore_nulls_explicit_placement_kept",
+     "SELECT ARRAY_AGG(x IGNORE NULLS ORDER BY y DESC NULLS LAST) FROM t", D::BigQuery, D::DuckDB,
+     "SELECT ARRAY_AGG(x ORDER BY y DESC NULLS LAST) FILTER(WHERE x IS NOT NULL) FROM t"},
     {"collect_list_without_argument", "SELECT COLLECT_LIST() FROM t", D::Spark, D::DuckDB,
      "SELECT ARRAY_AGG(NULL) FROM t"},
     {"collect_set_unique_agg_drops_distinct", "SELECT COLLECT_SET(DISTINCT x) FROM t", D::Spark, D::Snowflake,
      "SELECT ARRAY_UNIQUE_AGG(x) FROM t"},
-    {"collect_set_distinct_without_nulls", "SELECT COLLECT_SET(x) FILTER (WHERE c) FROM t", D::Spark, D::DuckDB,
-     "SELECT ARRAY_AGG(DISTINCT x) FILTER(WHERE c AND x IS NOT NULL) FROM t"},
-    {"collect_set_for_presto", "SELECT COLLECT_SET(x) FROM t", D::Spark, D::Presto, "SELECT SET_AGG(x) FROM t"},
+    {"collect_set_distinct_without_nulls", "SELECT COLLECT_SET(x) FILTER (WHERE c) FROM t", D::Spark,
+     D::DuckDB, "SELECT ARRAY_AGG(DISTINCT x) FILTER(WHERE c AND x IS NOT NULL) FROM t"},
+    {"collect_set_for_presto", "SELECT COLLECT_SET(x) FROM t", D::Spark, D::Presto,
+     "SELECT SET_AGG(x) FROM t"},
 };
 INSTANTIATE_TEST_SUITE_P(Arrays, Aggregates, ::testing::ValuesIn(kArrayCases),
                          [](const auto& i) { return std::string(i.param.name); });
@@ -64,12 +68,14 @@ INSTANTIATE_TEST_SUITE_P(Arrays, Aggregates, ::testing::ValuesIn(kArrayCases),
 const AggregateCase kStringCases[] = {
     {"group_concat_default_separator", "SELECT GROUP_CONCAT(x) FROM t", D::MySQL, D::PostgreSQL,
      "SELECT STRING_AGG(x, ',') FROM t"},
-    {"group_concat_nulls_explicit", "SELECT GROUP_CONCAT(x ORDER BY y DESC, z) FROM t", D::MySQL, D::PostgreSQL,
-     "SELECT STRING_AGG(x, ',' ORDER BY y DESC NULLS LAST, z NULLS FIRST) FROM t"},
-    {"group_concat_concat_as_pipes", "SELECT GROUP_CONCAT(CONCAT(a, b) ORDER BY y) FROM t", D::MySQL, D::DuckDB,
-     "SELECT LISTAGG(a || b, ',' ORDER BY y NULLS FIRST) FROM t"},
-    {"group_concat_concat_as_varchar", "SELECT GROUP_CONCAT(CONCAT(a, b) ORDER BY y) FROM t", D::MySQL, D::Trino,
-     "SELECT LISTAGG(CONCAT(CAST(a AS VARCHAR), CAST(b AS VARCHAR)), ',') WITHIN GROUP (ORDER BY y NULLS FIRST) "
+    {"group_concat_nulls_explicit", "SELECT GROUP_CONCAT(x ORDER BY y DESC, z) FROM t", D::MySQL,
+     D::PostgreSQL, "SELECT STRING_AGG(x, ',' ORDER BY y DESC NULLS LAST, z NULLS FIRST) FROM t"},
+    {"group_concat_concat_as_pipes", "SELECT GROUP_CONCAT(CONCAT(a, b) ORDER BY y) FROM t", D::MySQL,
+     D::DuckDB, "SELECT LISTAGG(a || b, ',' ORDER BY y NULLS FIRST) FROM t"},
+    {"group_concat_concat_as_varchar", "SELECT GROUP_CONCAT(CONCAT(a, b) ORDER BY y) FROM t", D::MySQL,
+     D::Trino,
+     "SELECT LISTAGG(CONCAT(CAST(a AS VARCHAR), CAST(b AS VARCHAR)), ',') WITHIN GROUP (ORDER BY y NULLS "
+     "FIRST) "
      "FROM t"},
     {"group_concat_concat_as_plus", "SELECT GROUP_CONCAT(CONCAT(a, b) ORDER BY y) FROM t", D::MySQL, D::TSQL,
      "SELECT STRING_AGG(a + b, ',') WITHIN GROUP (ORDER BY y) FROM t"},
@@ -84,19 +90,20 @@ const AggregateCase kStringCases[] = {
     {"group_concat_distinct_tsql_best_effort", "SELECT GROUP_CONCAT(DISTINCT x) FROM t", D::MySQL, D::TSQL,
      "SELECT STRING_AGG(x, ',') FROM t"},
     {"string_agg_filter_kept_for_spark", "SELECT STRING_AGG(x, '-' ORDER BY y) FILTER (WHERE c) FROM t",
-     D::PostgreSQL, D::Spark, "SELECT LISTAGG(x, '-') WITHIN GROUP (ORDER BY y NULLS LAST) FILTER(WHERE c) FROM t"},
+     D::PostgreSQL, D::Spark,
+     "SELECT LISTAGG(x, '-') WITHIN GROUP (ORDER BY y NULLS LAST) FILTER(WHERE c) FROM t"},
     {"string_agg_sqlite_keeps_order", "SELECT STRING_AGG(DISTINCT x, '-' ORDER BY y) FROM t", D::PostgreSQL,
      D::SQLite, "SELECT GROUP_CONCAT(DISTINCT x, '-' ORDER BY y NULLS LAST) FROM t"},
-    {"within_group_for_sqlite", "SELECT STRING_AGG(x, ',') WITHIN GROUP (ORDER BY y) FROM t", D::TSQL, D::SQLite,
-     "SELECT GROUP_CONCAT(x, ',' ORDER BY y) FROM t"},
-    {"within_group_for_mysql", "SELECT STRING_AGG(x, ',') WITHIN GROUP (ORDER BY y) FROM t", D::TSQL, D::MySQL,
-     "SELECT GROUP_CONCAT(x ORDER BY y SEPARATOR ',') FROM t"},
+    {"within_group_for_sqlite", "SELECT STRING_AGG(x, ',') WITHIN GROUP (ORDER BY y) FROM t", D::TSQL,
+     D::SQLite, "SELECT GROUP_CONCAT(x, ',' ORDER BY y) FROM t"},
+    {"within_group_for_mysql", "SELECT STRING_AGG(x, ',') WITHIN GROUP (ORDER BY y) FROM t", D::TSQL,
+     D::MySQL, "SELECT GROUP_CONCAT(x ORDER BY y SEPARATOR ',') FROM t"},
     {"within_group_for_postgresql", "SELECT STRING_AGG(x, ',') WITHIN GROUP (ORDER BY y) FROM t", D::TSQL,
      D::PostgreSQL, "SELECT STRING_AGG(x, ',' ORDER BY y NULLS FIRST) FROM t"},
-    {"within_group_tsql_stays", "SELECT STRING_AGG(x, ',') WITHIN GROUP (ORDER BY y) FROM t", D::TSQL, D::TSQL,
-     "SELECT STRING_AGG(x, ',') WITHIN GROUP (ORDER BY y) FROM t"},
-    {"within_group_one_argument_unchanged", "SELECT STRING_AGG(x) WITHIN GROUP (ORDER BY y) FROM t", D::Snowflake,
-     D::PostgreSQL, "SELECT STRING_AGG(x) WITHIN GROUP (ORDER BY y) FROM t"},
+    {"within_group_tsql_stays", "SELECT STRING_AGG(x, ',') WITHIN GROUP (ORDER BY y) FROM t", D::TSQL,
+     D::TSQL, "SELECT STRING_AGG(x, ',') WITHIN GROUP (ORDER BY y) FROM t"},
+    {"within_group_one_argument_unchanged", "SELECT STRING_AGG(x) WITHIN GROUP (ORDER BY y) FROM t",
+     D::Snowflake, D::PostgreSQL, "SELECT STRING_AGG(x) WITHIN GROUP (ORDER BY y) FROM t"},
 };
 INSTANTIATE_TEST_SUITE_P(Strings, Aggregates, ::testing::ValuesIn(kStringCases),
                          [](const auto& i) { return std::string(i.param.name); });
@@ -107,13 +114,16 @@ const AggregateCase kPercentileCases[] = {
      "SELECT APPROX_QUANTILE(x, [0, 0.3333333333333333, 0.6666666666666666, 1]), "
      "APPROX_QUANTILE(x, [0, 0.25, 0.5, 0.75, 1]) FROM t"},
     {"approx_quantiles_unread_count_is_two", "SELECT APPROX_QUANTILES(x, y), APPROX_QUANTILES(x, -1) FROM t",
-     D::BigQuery, D::DuckDB, "SELECT APPROX_QUANTILE(x, [0, 0.5, 1]), APPROX_QUANTILE(x, [0, 0.5, 1]) FROM t"},
-    {"approx_quantiles_kept", "SELECT APPROX_QUANTILES(x), APPROX_QUANTILES(x, 0), APPROX_QUANTILES(x, 100000) FROM t",
-     D::BigQuery, D::DuckDB, "SELECT APPROX_QUANTILES(x), APPROX_QUANTILES(x, 0), APPROX_QUANTILES(x, 100000) FROM t"},
+     D::BigQuery, D::DuckDB,
+     "SELECT APPROX_QUANTILE(x, [0, 0.5, 1]), APPROX_QUANTILE(x, [0, 0.5, 1]) FROM t"},
+    {"approx_quantiles_kept",
+     "SELECT APPROX_QUANTILES(x), APPROX_QUANTILES(x, 0), APPROX_QUANTILES(x, 100000) FROM t", D::BigQuery,
+     D::DuckDB, "SELECT APPROX_QUANTILES(x), APPROX_QUANTILES(x, 0), APPROX_QUANTILES(x, 100000) FROM t"},
     {"bigquery_percentile_cont", "SELECT PERCENTILE_CONT(x, 0.5) OVER () FROM t", D::BigQuery, D::DuckDB,
      "SELECT QUANTILE_CONT(x, 0.5) OVER () FROM t"},
-    {"duckdb_quantile_cont_ordered_set", "SELECT QUANTILE_CONT(x, 0.9), QUANTILE_CONT(DISTINCT x, 0.9) FROM t",
-     D::DuckDB, D::PostgreSQL, "SELECT PERCENTILE_CONT(0.9) WITHIN GROUP (ORDER BY x), QUANTILE_CONT(DISTINCT x, 0.9) FROM t"},
+    {"duckdb_quantile_cont_ordered_set",
+     "SELECT QUANTILE_CONT(x, 0.9), QUANTILE_CONT(DISTINCT x, 0.9) FROM t", D::DuckDB, D::PostgreSQL,
+     "SELECT PERCENTILE_CONT(0.9) WITHIN GROUP (ORDER BY x), QUANTILE_CONT(DISTINCT x, 0.9) FROM t"},
     {"duckdb_quantile_for_bigquery", "SELECT QUANTILE(x, 0.5) FROM t", D::DuckDB, D::BigQuery,
      "SELECT PERCENTILE_CONT(x, 0.5) FROM t"},
     {"duckdb_quantile_for_spark", "SELECT QUANTILE(x, 0.5) FROM t", D::DuckDB, D::Spark,
@@ -126,13 +136,14 @@ const AggregateCase kPercentileCases[] = {
      "SELECT APPROX_PERCENTILE(x, 0.5) FROM t"},
     {"within_group_for_trino", "SELECT PERCENTILE_DISC(0.9) WITHIN GROUP (ORDER BY x) FROM t", D::PostgreSQL,
      D::Trino, "SELECT APPROX_PERCENTILE(x, 0.9) FROM t"},
-    {"within_group_for_databricks", "SELECT PERCENTILE_DISC(0.9) WITHIN GROUP (ORDER BY x) FROM t", D::PostgreSQL,
-     D::Databricks, "SELECT PERCENTILE_APPROX(x, 0.9) FROM t"},
+    {"within_group_for_databricks", "SELECT PERCENTILE_DISC(0.9) WITHIN GROUP (ORDER BY x) FROM t",
+     D::PostgreSQL, D::Databricks, "SELECT PERCENTILE_APPROX(x, 0.9) FROM t"},
     // A descending ordering counts the fraction from the top.
     {"within_group_desc_fraction", "SELECT PERCENTILE_DISC(0.9) WITHIN GROUP (ORDER BY n DESC) FROM t",
      D::PostgreSQL, D::Trino, "SELECT APPROX_PERCENTILE(n, 1 - 0.9) FROM t"},
-    {"within_group_filter_kept", "SELECT PERCENTILE_DISC(0.9) WITHIN GROUP (ORDER BY n) FILTER (WHERE c) FROM t",
-     D::PostgreSQL, D::Databricks, "SELECT PERCENTILE_APPROX(n, 0.9) FILTER(WHERE c) FROM t"},
+    {"within_group_filter_kept",
+     "SELECT PERCENTILE_DISC(0.9) WITHIN GROUP (ORDER BY n) FILTER (WHERE c) FROM t", D::PostgreSQL,
+     D::Databricks, "SELECT PERCENTILE_APPROX(n, 0.9) FILTER(WHERE c) FROM t"},
     {"median_integer_as_decimal", "SELECT MEDIAN(CAST(x AS INT)) FILTER (WHERE c) FROM t", D::Snowflake,
      D::ClickHouse,
      "SELECT medianExactWeightedInterpolatedOrNull(CASE WHEN c THEN CAST(CAST(x AS Nullable(Int32)) AS "
@@ -181,13 +192,16 @@ INSTANTIATE_TEST_SUITE_P(Values, Aggregates, ::testing::ValuesIn(kValueCases),
                          [](const auto& i) { return std::string(i.param.name); });
 
 const AggregateCase kFilterCases[] = {
-    {"count_star_and_distinct", "SELECT COUNT(*) FILTER (WHERE y > 0), COUNT(DISTINCT x) FILTER (WHERE c) FROM t",
-     D::PostgreSQL, D::Snowflake, "SELECT COUNT_IF(y > 0), COUNT(DISTINCT IFF(c, x, NULL)) FROM t"},
+    {"count_star_and_distinct",
+     "SELECT COUNT(*) FILTER (WHERE y > 0), COUNT(DISTINCT x) FILTER (WHERE c) FROM t", D::PostgreSQL,
+     D::Snowflake, "SELECT COUNT_IF(y > 0), COUNT(DISTINCT IFF(c, x, NULL)) FROM t"},
     {"value_aggregates_and_ordered_array",
-     "SELECT SUM(x) FILTER (WHERE y > 0), COUNT(x) FILTER (WHERE y > 0), ARRAY_AGG(x ORDER BY y) FILTER (WHERE c) "
+     "SELECT SUM(x) FILTER (WHERE y > 0), COUNT(x) FILTER (WHERE y > 0), ARRAY_AGG(x ORDER BY y) FILTER "
+     "(WHERE c) "
      "FROM t",
      D::PostgreSQL, D::Snowflake,
-     "SELECT SUM(IFF(y > 0, x, NULL)), COUNT(IFF(y > 0, x, NULL)), ARRAY_AGG(IFF(c, x, NULL)) WITHIN GROUP (ORDER "
+     "SELECT SUM(IFF(y > 0, x, NULL)), COUNT(IFF(y > 0, x, NULL)), ARRAY_AGG(IFF(c, x, NULL)) WITHIN GROUP "
+     "(ORDER "
      "BY y) FROM t"},
     {"not_null_condition", "SELECT SUM(x) FILTER (WHERE y IS NOT NULL) FROM t", D::PostgreSQL, D::Snowflake,
      "SELECT SUM(IFF(NOT y IS NULL, x, NULL)) FROM t"},
@@ -209,16 +223,19 @@ const AggregateCase kRefusalCases[] = {
      "clickhouse"},
     // The modifiers are tested first.
     {"median_modifiers", "SELECT MEDIAN(DISTINCT x) FROM t", D::Snowflake, D::ClickHouse,
-     "Unsupported: Snowflake MEDIAN modifiers cannot be preserved for ClickHouse is not supported in clickhouse"},
+     "Unsupported: Snowflake MEDIAN modifiers cannot be preserved for ClickHouse is not supported in "
+     "clickhouse"},
     {"approx_quantiles_zero", "SELECT APPROX_QUANTILES(x, 0) FROM t", D::BigQuery, D::DuckDB,
-     "Unsupported: APPROX_QUANTILES with zero quantiles has no fractions to compute is not supported in duckdb"},
+     "Unsupported: APPROX_QUANTILES with zero quantiles has no fractions to compute is not supported in "
+     "duckdb"},
     {"max_by_count_argument", "SELECT MAX_BY(x, y, 3) FROM t", D::DuckDB, D::Spark,
      "Unsupported: MAX_BY and MIN_BY with a count argument cannot be preserved is not supported in spark"},
     {"group_concat_distinct_tsql", "SELECT GROUP_CONCAT(DISTINCT x) FROM t", D::MySQL, D::TSQL,
-     "Unsupported: GROUP_CONCAT with DISTINCT cannot be written as T-SQL's STRING_AGG is not supported in tsql"},
+     "Unsupported: GROUP_CONCAT with DISTINCT cannot be written as T-SQL's STRING_AGG is not supported in "
+     "tsql"},
     // COLLECT_LIST has no ordering: the call stays for the target's writer to report.
-    {"ordered_array_agg_for_collect_list", "SELECT ARRAY_AGG(x ORDER BY y LIMIT 2) FROM t", D::PostgreSQL, D::Spark,
-     "Unsupported: ARRAY_AGG with ORDER BY or LIMIT is not supported in spark"},
+    {"ordered_array_agg_for_collect_list", "SELECT ARRAY_AGG(x ORDER BY y LIMIT 2) FROM t", D::PostgreSQL,
+     D::Spark, "Unsupported: ARRAY_AGG with ORDER BY or LIMIT is not supported in spark"},
 };
 INSTANTIATE_TEST_SUITE_P(Strict, AggregateRefusals, ::testing::ValuesIn(kRefusalCases),
                          [](const auto& i) { return std::string(i.param.name); });
