@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "normalization/aggregates.h"
 #include "normalization/casts.h"
 #include "normalization/collections.h"
 #include "normalization/json.h"
@@ -25,9 +26,7 @@ Result<Expression> run_route(Route route, Expression node, const NormalizationCo
     case Category::Scalar:
       return normalize_scalar(route.code, std::move(node), c);
     case Category::Aggregate:
-      // FILTER for Snowflake shares the scalar rule's implementation.
-      if (route.code == 19) return move_filter_for_snowflake(std::move(node), c);
-      return node;
+      return normalize_aggregate(static_cast<AggregateAction>(route.code), std::move(node), c);
     case Category::Temporal:
       // MONTHS_BETWEEN shares the month-difference rule of the scalar calls.
       if (route.code == 10) return months_between_for_target(std::move(node), c);

@@ -546,6 +546,36 @@ constexpr DialectSet kBigQuerySnowflake{D::BigQuery, D::Snowflake};
 // when it writes DATEADD.
 constexpr DialectSet kIntervalTextTargets{D::PostgreSQL, D::Redshift};
 
+constexpr DialectSet kCountTupleTargets{D::PostgreSQL, D::DuckDB, D::Trino, D::Presto};
+constexpr DialectSet kPercentileApproxTargets{D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena};
+
+bool count_of_distinct_tuple(const Expression& node) {
+  const auto& count = node.get<K::Count>();
+  return count.distinct && count.this_ && count.this_->is(K::Tuple);
+}
+
+// Whether `call` is a call of `name`: a plain or aggregate call so named.
+bool call_named(const Expression& call, std::string_view name) {
+  if (const auto* f = call.get_if<K::Function>()) return word_equal(f->name, name);
+  if (const auto* a = call.get_if<K::AggregateFunction>()) return word_equal(a->name, name);
+  return false;
+}
+
+// WITHIN GROUP over ARRAY_AGG (Snowflake), a string aggregation, or a percentile.
+Route within_group_route(const Expression& inner, const NormalizationContext& c) {
+  if (inner.is(K::ArrayAgg)) {
+    return c.from(kSnowflake) && c.to(DialectSet{D::DuckDB, D::Trino, D::Presto}) ? A(1) : kNone;
+  }
+  // The inner call may already be written for the target (bottom-up).
+  if (inner.is(K::StringAgg) || inner.is(K::GroupConcat) || inner.is(K::ListAgg) ||
+      call_named(inner, "STRING_AGG")) {
+    return A(5);
+  }
+  const bool percentile = inner.is(K::PercentileCont) || inner.is(K::PercentileDisc) ||
+                          call_named(inner, "PERCENTILE_CONT") || call_named(inner, "PERCENTILE_DISC");
+  return percentile && c.to(kPercentileApproxTargets) ? A(27) : kNone;
+}
+
 Route route_other(Expression& node, const NormalizationContext& c) {
   const Kind k = node.kind();
   if (kOperatorKinds.has(k)) {
@@ -564,8 +594,11 @@ Route route_other(Expression& node, const NormalizationContext& c) {
   if (Route y = route_type_fix(node, c); y.category != C::None) return y;
   if (Route j = route_json_node(node, c); j.category != C::None) return j;
   if (kSnowflakeClockKinds.has(k)) return c.from(kSnowflake) && c.to(kClickHouse) ? T(2) : kNone;
+  if (k == K::Count && count_of_distinct_tuple(node) && c.to(kCountTupleTargets)) return A(13);
   if (kFilterAggregates.has(k)) return c.to(kSnowflake) && has_filter(node) ? A(19) : kNone;
   switch (k) {
+    case K::WithinGroup:
+      return within_group_route(node.get<K::WithinGroup>().this_, c);
     case K::Array:
       return c.to(kPgRedshift) ? Col(6) : kNone;
     case K::Struct:
@@ -630,7 +663,7 @@ Route route_other(Expression& node, const NormalizationContext& c) {
     case K::AnyValue: {
       if (c.from(kBigQuery)) {
         if (c.to(kSparkDatabricks) && ignore_nulls_absent(node)) return A(18);
-        if (c.to(kDuckDB) && field_lookup::field<Expression>(node, "having_max")) return A(3);
+        if (c.to(kDuckDB) && node.get<K::AnyValue>().having_max) return A(3);
         return kNone;
       }
       if (!c.from(kSparkDatabricks) && c.to(kSparkDatabricks) && ignore_nulls_absent(node)) return A(18);

@@ -275,8 +275,4 @@ Result<Expression> months_between_for_target(Expression node, const Normalizatio
   return months_between_node(std::move(node), c);
 }
 
-Result<Expression> move_filter_for_snowflake(Expression node, const NormalizationContext& c) {
-  return filter_for_snowflake(std::move(node), c);
-}
-
 }  // namespace tarnwick
