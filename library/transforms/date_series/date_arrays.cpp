@@ -47,7 +47,9 @@ std::optional<Series> date_series(const Expression& item) {
     return Series{&*g->start, &*g->end, g->step ? &*g->step : nullptr};
   }
   if (const auto* g = a.get_if<Kind::GenerateSeries>()) {
-    if (!g->start || !g->end) return std::nullopt;
+    // A series of numbers (GENERATE_ARRAY) steps by a number or by 1: only
+    // an interval step makes it a date series.
+    if (!g->start || !g->end || !g->step || !g->step->is(Kind::Interval)) return std::nullopt;
     return Series{&*g->start, &*g->end, g->step ? &*g->step : nullptr};
   }
   if (const auto* f = a.get_if<Kind::Function>()) {
