@@ -76,7 +76,8 @@ Result<Expression> clock_difference(ast::Function f, const NormalizationContext&
     return fresh("DATE_DIFF", make_string_literal(unit), duckdb_operand(std::move(b), clock),
                  duckdb_operand(std::move(a), clock));
   }
-  if (c.to(norm::kTrinoPresto)) return fresh("DATE_DIFF", make_string_literal(unit), std::move(b), std::move(a));
+  if (c.to(norm::kTrinoPresto))
+    return fresh("DATE_DIFF", make_string_literal(unit), std::move(b), std::move(a));
   return fresh("TIMESTAMPDIFF", unit_identifier(unit), std::move(b), std::move(a));
 }
 

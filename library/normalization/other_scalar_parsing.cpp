@@ -40,7 +40,8 @@ Expression duckdb_strptime(Expression fmt, Expression x) {
 Result<Expression> snowflake_format(Expression fmt, const NormalizationContext& c, std::string_view what) {
   const std::string* text = plain_string_text(fmt);
   if (!text) {
-    if (c.strict) return refusal(c, "BigQuery " + std::string(what) + " with a format that is not a constant");
+    if (c.strict)
+      return refusal(c, "BigQuery " + std::string(what) + " with a format that is not a constant");
     return fmt;
   }
   std::string converted = strftime_to_snowflake_format(*text);
@@ -137,7 +138,8 @@ Result<Expression> format_datetime_arm(ast::Function f, const NormalizationConte
     return fresh("STRFTIME", cast_string_literal_to_timestamp(std::move(x)), expand_strftime_shorthands(fmt));
   }
   if (c.to(norm::kBigQuery)) {
-    if (const std::string* text = plain_string_text(fmt)) fmt = make_string_literal(compact_strftime_format(*text));
+    if (const std::string* text = plain_string_text(fmt))
+      fmt = make_string_literal(compact_strftime_format(*text));
     x = cast_literal_of(std::move(x), kTimestampLiteral, custom_type("DATETIME"));
   }
   return fresh("FORMAT_DATETIME", std::move(fmt), std::move(x));

@@ -48,7 +48,8 @@ Expression as_float(Expression x) {
 
 }  // namespace
 
-Result<Expression> normalize_round_for_clickhouse(std::vector<Expression> args, const NormalizationContext& c) {
+Result<Expression> normalize_round_for_clickhouse(std::vector<Expression> args,
+                                                  const NormalizationContext& c) {
   const NK kind = infer_numeric_kind(args[0]);
   const std::size_t n = args.size();
   if (n >= 4) return fresh_call("ROUND", std::move(args));
@@ -120,9 +121,8 @@ Result<Expression> build_float_safe_divide(Expression x, Expression y, const Nor
   Expression overflow_test =
       make_and(make_and(fresh("isFinite", std::move(x2)), fresh("isFinite", std::move(y2))),
                make_not(fresh("isFinite", make_binary<K::Div>(std::move(x3), std::move(y3)))));
-  Expression failure_test =
-      make_paren(make_or(make_binary<K::Eq>(std::move(y4), make_number_literal(std::int64_t{0})),
-                         std::move(overflow_test)));
+  Expression failure_test = make_paren(make_or(
+      make_binary<K::Eq>(std::move(y4), make_number_literal(std::int64_t{0})), std::move(overflow_test)));
   ast::IfFunc i;
   i.condition = make_and(std::move(nan_test), std::move(failure_test));
   i.true_value = Expression::make<K::Null>();

@@ -63,7 +63,9 @@ Expression x_identifier() { return make_identifier_expression("x"); }
 
 DT array_of(DT element) { return DT{DT::Array{std::move(element), std::nullopt}}; }
 
-Expression string_literal_as_date(Expression e) { return cast_literal_of(std::move(e), kStringLiteral, date_type()); }
+Expression string_literal_as_date(Expression e) {
+  return cast_literal_of(std::move(e), kStringLiteral, date_type());
+}
 Expression string_literal_as_timestamp(Expression e) {
   return cast_literal_of(std::move(e), kStringLiteral, timestamp_type());
 }
@@ -110,8 +112,9 @@ Result<Expression> generate_timestamp_array_arm(ast::Function f, const Normaliza
 Result<Expression> array_to_string_arm(ast::Function f, const NormalizationContext& c) {
   if (f.args.size() != 3) return rebuilt_call(std::move(f));
   if (!c.to(norm::kDuckDB)) return fresh_call("ARRAY_TO_STRING", std::move(f.args));
-  Expression with_nulls = fresh("LIST_TRANSFORM", std::move(f.args[0]),
-                                lambda_of_x(make_coalesce(make_expression_list(x_identifier(), std::move(f.args[2])))));
+  Expression with_nulls =
+      fresh("LIST_TRANSFORM", std::move(f.args[0]),
+            lambda_of_x(make_coalesce(make_expression_list(x_identifier(), std::move(f.args[2])))));
   return fresh("ARRAY_TO_STRING", std::move(with_nulls), std::move(f.args[1]));
 }
 
@@ -134,7 +137,8 @@ Result<Expression> json_value_array_arm(ast::Function f, const NormalizationCont
   Expression json = std::move(f.args[0]);
   Expression path = std::move(f.args[1]);
   if (c.to(norm::kSnowflake)) {
-    Expression values = fresh("GET_PATH", fresh("PARSE_JSON", std::move(json)), snowflake_path(std::move(path)));
+    Expression values =
+        fresh("GET_PATH", fresh("PARSE_JSON", std::move(json)), snowflake_path(std::move(path)));
     return fresh("TRANSFORM", std::move(values), lambda_of_x(make_cast(x_identifier(), DT{DT::VarChar{}})));
   }
   if (c.to(norm::kDuckDB)) {
