@@ -623,7 +623,8 @@ Route route_other(Expression& node, const NormalizationContext& c) {
       return kNone;
     }
     case K::Round:
-      return c.from(kSnowflake) && c.to(kClickHouse) ? S(1) : kNone;
+      // BigQuery reads ROUND(x[, n]) as this node, not as a call of the pass-on list.
+      return c.from(kBigQuerySnowflake) && c.to(kClickHouse) ? S(1) : kNone;
     case K::Cbrt:
       return c.from(kPgLike) && c.to(kTsqlFamily) ? S(18) : kNone;
     case K::AtTimeZone:
