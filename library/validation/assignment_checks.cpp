@@ -45,11 +45,16 @@ void check_insert_assignments(const ast::Insert& insert, const TypeCheckContext&
   if (!found) return;
   const TableIndexEntry& entry = *found->entry;
   const CodeChoice code = by_strict(context.strict, "E214", "W212");
+  // A table declared with a column "*" takes any column: named targets it
+  // does not list are accepted with no class, and without named targets
+  // the number of columns is not known.
+  const bool any_column = entry.accepts_any_column();
+  if (any_column && insert.columns.empty()) return;
   std::vector<std::string> targets;
   if (!insert.columns.empty()) {
     for (const ast::Identifier& id : insert.columns) {
       std::string name = unicode_lower(id.name);
-      if (!entry.has_column(name)) {
+      if (!entry.has_column(name) && !any_column) {
         add_diagnostic(out, "Unknown column '" + id.name + "' in table '" + found->key + "'",
                        by_strict(context.strict, "E201", "E201"));
         continue;
@@ -104,6 +109,7 @@ void check_update_assignments(const ast::Update& update, const TypeCheckContext&
     const std::string name = unicode_lower(column.name);
     const auto expected = found->entry->column_classes.find(name);
     if (expected == found->entry->column_classes.end()) {
+      if (found->entry->accepts_any_column()) continue;
       add_diagnostic(out, "Unknown column '" + column.name + "' in table '" + found->key + "'",
                      by_strict(context.strict, "E201", "E201"));
       continue;

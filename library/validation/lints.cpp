@@ -1,6 +1,7 @@
 #include "validation/lints.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -97,6 +98,84 @@ void window_parts(const Expression& window, const Expression*& function,
 
 using AliasMap = std::unordered_map<std::string, const Expression*>;
 
+// Which aliases of the alias map can lead the placement walk to a finding:
+// those whose expression holds an aggregate or a window function, or names
+// such an alias. Expanding any other alias cannot report anything, so the
+// walk skips it; a chain of aliases each naming the one before is then
+// walked once instead of once per projection.
+class AliasReach {
+ public:
+  explicit AliasReach(std::function<std::string(const ast::Identifier&)> fold) : fold_(std::move(fold)) {}
+
+  // `name` joins the map with `expression`; aliases naming it may now reach.
+  void add(const std::string& name, const Expression& expression) {
+    Info& info = infos_[name];
+    info = describe(expression);
+    for (const std::string& ref : info.refs) named_by_[ref].push_back(name);
+    live_.insert(name);
+    if (info.direct || std::any_of(info.refs.begin(), info.refs.end(),
+                                   [&](const std::string& r) { return reaching_.contains(r); })) {
+      mark(name);
+    }
+  }
+
+  // `name` leaves the map: what reached through it is worked out again.
+  void remove(const std::string& name) {
+    live_.erase(name);
+    reaching_.clear();
+    for (const std::string& alias : live_) {
+      if (infos_.at(alias).direct) mark(alias);
+    }
+  }
+
+  bool may_report(const std::string& name) const { return reaching_.contains(name); }
+
+ private:
+  struct Info {
+    bool direct = false;            // an aggregate or window function outside nested queries
+    std::vector<std::string> refs;  // folded names of the unqualified columns
+  };
+
+  Info describe(const Expression& root) const {
+    Info info;
+    std::vector<const Expression*> stack{&root};
+    std::vector<const Expression*> children;
+    while (!stack.empty()) {
+      const Expression& e = *stack.back();
+      stack.pop_back();
+      if (is_nested_query(e)) continue;
+      if (const auto* column = e.get_if<K::Column>()) {
+        if (!column->table) info.refs.push_back(fold_(column->name));
+        continue;
+      }
+      if (e.is(K::WindowFunction) || is_aggregate_kind(e)) info.direct = true;
+      children.clear();
+      collect_children(e, children);
+      stack.insert(stack.end(), children.begin(), children.end());
+    }
+    return info;
+  }
+
+  // Marks `name` and every live alias that names a marked one.
+  void mark(const std::string& name) {
+    std::vector<std::string> pending{name};
+    while (!pending.empty()) {
+      std::string next = std::move(pending.back());
+      pending.pop_back();
+      if (!live_.contains(next) || !reaching_.insert(next).second) continue;
+      if (const auto it = named_by_.find(next); it != named_by_.end()) {
+        pending.insert(pending.end(), it->second.begin(), it->second.end());
+      }
+    }
+  }
+
+  std::function<std::string(const ast::Identifier&)> fold_;
+  std::unordered_map<std::string, Info> infos_;
+  std::unordered_map<std::string, std::vector<std::string>> named_by_;  // name -> aliases naming it
+  std::unordered_set<std::string> live_;
+  std::unordered_set<std::string> reaching_;
+};
+
 class SelectLint {
  public:
   SelectLint(const Expression& node, std::optional<DialectType> rules, DialectType dialect,
@@ -108,7 +187,8 @@ class SelectLint {
         scope_(build_query_scope(build_scope(node))),
         resolver_(scope_, schema, rules),
         tables_(tables),
-        out_(out) {}
+        out_(out),
+        reach_([this](const ast::Identifier& id) { return fold(id); }) {}
 
   void run();
 
@@ -132,6 +212,7 @@ class SelectLint {
   Resolver resolver_;
   const ValidationSchema* tables_;
   Diagnostics& out_;
+  AliasReach reach_;  // over the alias map that `run` builds
 };
 
 void SelectLint::placement(const Expression& root, bool aggregates, bool windows, const AliasMap& aliases) {
@@ -152,7 +233,8 @@ void SelectLint::placement(const Expression& root, bool aggregates, bool windows
     if (const auto* column = e.get_if<K::Column>(); column && !column->table && !aliases.empty()) {
       const std::string name = fold(column->name);
       const auto it = aliases.find(name);
-      if (it != aliases.end() && expanded.emplace(name, item.in_aggregate, item.in_window).second) {
+      if (it != aliases.end() && reach_.may_report(name) &&
+          expanded.emplace(name, item.in_aggregate, item.in_window).second) {
         stack.push_back({it->second, item.in_aggregate, item.in_window, false});
       }
       continue;
@@ -180,6 +262,11 @@ void SelectLint::placement(const Expression& root, bool aggregates, bool windows
       stack.push_back({*it, item.in_aggregate || aggregate, item.in_window, false});
     }
   }
+}
+
+bool is_number_literal(const Expression& e) {
+  const auto* literal = e.get_if<K::Literal>();
+  return literal != nullptr && std::holds_alternative<ast::Literal::Number>(literal->value);
 }
 
 // The projection an ordinal literal names, or null.
@@ -342,8 +429,10 @@ void SelectLint::run() {
     if (source_columns.contains(name) || ambiguous.contains(name)) continue;
     if (aliases.erase(name) > 0) {
       ambiguous.insert(name);
+      reach_.remove(name);
     } else {
       aliases.emplace(name, &alias->this_);
+      reach_.add(name, alias->this_);
     }
   }
   // Past the projections, clauses see the aliases only when the sources'
@@ -389,7 +478,7 @@ void SelectLint::run() {
       for (const Expression& item : select_.group_by->expressions) pending.push_back(&item);
       for (std::size_t i = 0; i < pending.size(); ++i) {
         const Expression* item = pending[i];
-        if (const Expression* named = ordinal_projection(*item); named && item->is(K::Literal)) {
+        if (const Expression* named = is_number_literal(*item) ? ordinal_projection(*item) : nullptr) {
           item = named->is(K::Alias) ? &named->get<K::Alias>().this_ : named;
         } else if (const auto* column = item->get_if<K::Column>(); column && !column->table) {
           const auto it = aliases.find(fold(column->name));

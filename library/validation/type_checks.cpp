@@ -209,13 +209,13 @@ void TypeChecker::own_check(const Expression& node) {
       break;
     }
     case K::Union:
-      check_set_operation_shapes(node.get<K::Union>(), "UNION", context_, out_);
+      check_set_operation_shapes(node, node.get<K::Union>(), "UNION", context_, out_);
       break;
     case K::Intersect:
-      check_set_operation_shapes(node.get<K::Intersect>(), "INTERSECT", context_, out_);
+      check_set_operation_shapes(node, node.get<K::Intersect>(), "INTERSECT", context_, out_);
       break;
     case K::Except:
-      check_set_operation_shapes(node.get<K::Except>(), "EXCEPT", context_, out_);
+      check_set_operation_shapes(node, node.get<K::Except>(), "EXCEPT", context_, out_);
       break;
     case K::Insert:
       check_insert_assignments(node.get<K::Insert>(), context_, out_);

@@ -10,9 +10,9 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "optimizer/inferred_types.h"
+#include "query_analysis/output_columns.h"
 #include "scope/query_nodes.h"
 #include "stack.h"
-#include "tree/predicate_kinds.h"
 #include "validation/value_type_class.h"
 
 namespace tarnwick {
@@ -158,7 +158,6 @@ ValueTypeClass expression_form_class(const Expression& expression) {
       break;
     }
   }
-  if (kPredicateKinds.has(e->kind())) return C::Boolean;
   switch (e->kind()) {
     case K::Literal:
       return literal_class(e->get<K::Literal>());
@@ -166,6 +165,20 @@ ValueTypeClass expression_form_class(const Expression& expression) {
     case K::And:
     case K::Or:
     case K::Not:
+    case K::Eq:
+    case K::Neq:
+    case K::Lt:
+    case K::Lte:
+    case K::Gt:
+    case K::Gte:
+    case K::Like:
+    case K::ILike:
+    case K::In:
+    case K::Between:
+    case K::IsNull:
+    case K::IsTrue:
+    case K::IsFalse:
+    case K::Is:
       return C::Boolean;
     case K::Cast:
       return data_type_class(e->get<K::Cast>().to);
@@ -281,8 +294,19 @@ std::optional<std::vector<ValueTypeClass>> query_output_classes(const Expression
     if (!left) return std::nullopt;
     auto right = stack::grow_stack([&] { return query_output_classes(op->right, dialect); });
     if (!right) return std::nullopt;
-    // Columns matched by name cannot be paired here.
-    if (op->by_name || op->corresponding) return std::nullopt;
+    const SetOperationColumns aligned = set_operation_output_columns(*q, dialect);
+    if (aligned.error) return std::nullopt;
+    if (aligned.aligned) {
+      // One class per output column, from the positions the names align.
+      const auto at = [](const std::vector<ValueTypeClass>& classes, const std::optional<std::size_t>& i) {
+        return i && *i < classes.size() ? classes[*i] : C::Unknown;
+      };
+      std::vector<ValueTypeClass> out;
+      out.reserve(aligned.columns.size());
+      for (const AlignedOutputColumn& column : aligned.columns)
+        out.push_back(common_value_class(at(*left, column.left_index), at(*right, column.right_index)));
+      return out;
+    }
     if (left->size() != right->size()) return std::nullopt;
     for (std::size_t i = 0; i < left->size(); ++i) (*left)[i] = common_value_class((*left)[i], (*right)[i]);
     return left;
