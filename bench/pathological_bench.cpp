@@ -12,6 +12,8 @@
 //   BM_ValidateManyAliases/N       SELECT a AS c0, c0 + 1 AS c1, ... with N aliases, schema validation
 //                                  with every check in DuckDB (each alias typed through a probe query,
 //                                  later projections and WHERE seeing the aliases in the lints)
+//   BM_ValidateLongSum/N           SELECT x+x+...+x FROM u with N terms, u not in the schema (no
+//                                  inferred types), schema validation with type checks
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -162,6 +164,23 @@ void BM_ValidateManyAliases(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(sql.size());
 }
 BENCHMARK(BM_ValidateManyAliases)->RangeMultiplier(2)->Range(250, 4000)->Unit(benchmark::kMillisecond);
+
+void BM_ValidateLongSum(benchmark::State& state) {
+  std::string sql = "SELECT x";
+  for (std::int64_t i = 1; i < state.range(0); ++i) sql += "+x";
+  sql += " FROM u";
+  SchemaValidationOptions options;
+  options.check_types = true;
+  options.complexity_guard = ComplexityGuardOptions::unlimited();
+  const Dialect generic = dialect_for_type(DialectType::Generic);
+  const ValidationSchema schema;
+  for (auto _ : state) {
+    ValidationOutcome outcome = validate_with_schema_core(sql, generic, schema, options);
+    benchmark::DoNotOptimize(outcome);
+  }
+  state.counters["bytes"] = static_cast<double>(sql.size());
+}
+BENCHMARK(BM_ValidateLongSum)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarnwick

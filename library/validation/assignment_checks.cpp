@@ -84,7 +84,8 @@ void check_insert_assignments(const ast::Insert& insert, const TypeCheckContext&
                        code);
         continue;
       }
-      for (std::size_t j = 0; j < row.size(); ++j) check_value(targets[j], value_type_class(row[j]));
+      for (std::size_t j = 0; j < row.size(); ++j)
+        check_value(targets[j], value_type_class(row[j], context.classes));
     }
   }
   if (insert.query && !insert.by_name) {
@@ -114,7 +115,7 @@ void check_update_assignments(const ast::Update& update, const TypeCheckContext&
                      by_strict(context.strict, "E201", "E201"));
       continue;
     }
-    const C f = value_type_class(value);
+    const C f = value_type_class(value, context.classes);
     if (assignable(expected->second, f)) continue;
     add_diagnostic(out,
                    "UPDATE assignment type mismatch for '" + found->key + "." + name + "': expected " +

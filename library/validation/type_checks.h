@@ -14,6 +14,7 @@
 #include "validation/diagnostic.h"
 #include "validation/function_catalog_index.h"
 #include "validation/table_index.h"
+#include "validation/value_type_class.h"
 
 namespace tarnwick {
 
@@ -22,6 +23,7 @@ struct TypeCheckContext {
   const TableIndex* index = nullptr;
   const FunctionCatalogIndex* catalog = nullptr;  // none: no catalogue checks
   bool strict = true;
+  FormClassCache* classes = nullptr;  // the statement's arithmetic classes, filled as they are read
 };
 
 // The findings in pre-order of the statement's nodes.

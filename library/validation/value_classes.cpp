@@ -145,7 +145,7 @@ ValueTypeClass data_type_class(const ast::DataType& type) {
       t->value);
 }
 
-ValueTypeClass expression_form_class(const Expression& expression) {
+ValueTypeClass expression_form_class(const Expression& expression, FormClassCache* cache) {
   // Aliases and negations pass their operand's class on; arithmetic combines
   // its operands' classes, so a long chain of it is read on an explicit stack.
   const Expression* e = &expression;
@@ -189,10 +189,16 @@ ValueTypeClass expression_form_class(const Expression& expression) {
     case K::Add:
     case K::Sub:
     case K::Mul: {
+      if (cache != nullptr) {
+        if (const std::optional<C> known = cache->find(*e)) return *known;
+      }
       const auto& op = *static_cast<const ast::BinaryOp*>(e->payload());
-      return stack::grow_stack([&] {
-        return combine_arithmetic(expression_form_class(op.left), expression_form_class(op.right));
+      const C combined = stack::grow_stack([&] {
+        return combine_arithmetic(expression_form_class(op.left, cache),
+                                  expression_form_class(op.right, cache));
       });
+      if (cache != nullptr) cache->store(*e, combined);
+      return combined;
     }
     case K::Div:
     case K::Mod:
@@ -244,9 +250,9 @@ ValueTypeClass expression_form_class(const Expression& expression) {
   }
 }
 
-ValueTypeClass value_type_class(const Expression& expression) {
+ValueTypeClass value_type_class(const Expression& expression, FormClassCache* cache) {
   if (const ast::DataType* type = stored_inferred_type(expression)) return data_type_class(*type);
-  return expression_form_class(expression);
+  return expression_form_class(expression, cache);
 }
 
 ValueTypeClass common_value_class(ValueTypeClass a, ValueTypeClass b) {

@@ -125,6 +125,8 @@ JOIN_SCHEMA_CASES = [
     ("SELECT 1 FROM orders o JOIN customers c ON o.customer_id = c.id OR o.id = c.id",
      [("W221", W, "JOIN predicate does not use declared foreign-key relationship columns")]),
     ("SELECT 1 FROM customers c JOIN orders o ON o.customer_id = c.id", []),
+    # An alias of a nested query does not rename this query's tables.
+    ("SELECT 1 FROM orders o JOIN customers c ON o.customer_id = c.id AND EXISTS (SELECT 1 FROM orders c)", []),
 ]
 
 
