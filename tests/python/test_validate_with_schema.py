@@ -345,6 +345,13 @@ LINT_CASES = [
     ("SELECT COUNT(*) AS c, a AS c, c + 1 AS e FROM t WHERE e > 1", "snowflake",
      [("E230", E, LINT_MESSAGE), ("E230", E, LINT_MESSAGE)]),
     ("SELECT a + 1 AS c, c + 1 AS e FROM t WHERE e > 1", "snowflake", []),
+    # Grouping follows later projections' aliases to their columns: a column
+    # reached through an alias already found grouped is still reported once
+    # per projection that reaches it.
+    ("SELECT COUNT(*) AS c, c + 1 AS e, e + a AS f, f + 1 AS g FROM t GROUP BY b", "duckdb",
+     [("E230", E, LINT_MESSAGE), ("E230", E, LINT_MESSAGE)]),
+    ("SELECT COUNT(*) AS c, c + 1 AS e, e + 1 AS f FROM t GROUP BY a ORDER BY f, e + b", "duckdb",
+     [("E230", E, LINT_MESSAGE)]),
     ("SELECT *, * FROM t", "generic", [("W001", W, STAR_MESSAGE)]),
     ("SELECT DISTINCT a FROM t ORDER BY a", "generic", [("W003", W, "DISTINCT with ORDER BY: ensure ORDER BY columns are in SELECT list")]),
     ("SELECT a FROM t LIMIT 5", "generic", [("W004", W, "LIMIT without ORDER BY produces non-deterministic results")]),
