@@ -21,6 +21,7 @@ CASES = {
     "BM_AnnotateLongSum": [1 << 10, 1 << 12, 1 << 14, 1 << 16],
     "BM_ValidateManyAliases": [250, 500, 1000, 2000, 4000],
     "BM_ValidateLongSum": [1 << 10, 1 << 12, 1 << 14, 1 << 16],
+    "BM_LintGroupedLongSum": [1 << 10, 1 << 12, 1 << 14, 1 << 16],
 }
 
 

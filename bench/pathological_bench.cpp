@@ -14,12 +14,15 @@
 //                                  later projections and WHERE seeing the aliases in the lints)
 //   BM_ValidateLongSum/N           SELECT x+x+...+x FROM u with N terms, u not in the schema (no
 //                                  inferred types), schema validation with type checks
+//   BM_LintGroupedLongSum/N        SELECT a+a+...+a FROM t GROUP BY a + 1 with N terms, the lints
+//                                  (each node of the sum is a candidate for the GROUP BY expression)
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
 #include "dialects/mod.h"
+#include "entries/validate.h"
 #include "entries/validate_with_schema.h"
 #include "guard.h"
 #include "optimizer/annotate_types.h"
@@ -181,6 +184,22 @@ void BM_ValidateLongSum(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(sql.size());
 }
 BENCHMARK(BM_ValidateLongSum)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Unit(benchmark::kMillisecond);
+
+void BM_LintGroupedLongSum(benchmark::State& state) {
+  std::string sql = "SELECT a";
+  for (std::int64_t i = 1; i < state.range(0); ++i) sql += "+a";
+  sql += " FROM t GROUP BY a + 1";
+  ValidateOptions options;
+  options.semantic = true;
+  options.complexity_guard = ComplexityGuardOptions::unlimited();
+  const Dialect generic = dialect_for_type(DialectType::Generic);
+  for (auto _ : state) {
+    ValidationOutcome outcome = validate_sql(sql, generic, options);
+    benchmark::DoNotOptimize(outcome);
+  }
+  state.counters["bytes"] = static_cast<double>(sql.size());
+}
+BENCHMARK(BM_LintGroupedLongSum)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarnwick

@@ -308,7 +308,36 @@ class SelectLint {
   AliasReach reach_;  // over the alias map that `run` builds
   // Aliases whose expansion in a grouping scan finds nothing to report.
   std::unordered_set<std::string> clean_expansions_;
+  // The number of nodes of each subtree met so far.
+  std::unordered_map<const Expression*, std::size_t> sizes_;
+
+  std::size_t subtree_size(const Expression& root);
 };
+
+std::size_t SelectLint::subtree_size(const Expression& root) {
+  // Post-order on an explicit stack; a node's size is known once its
+  // children's are, and every size is kept for later questions.
+  std::vector<std::pair<const Expression*, bool>> stack{{&root, false}};
+  std::vector<const Expression*> children;
+  while (!stack.empty()) {
+    const auto [node, children_done] = stack.back();
+    stack.pop_back();
+    if (sizes_.contains(node)) continue;
+    children.clear();
+    collect_children(*node, children);
+    if (!children_done) {
+      stack.emplace_back(node, true);
+      for (const Expression* child : children) {
+        if (!sizes_.contains(child)) stack.emplace_back(child, false);
+      }
+      continue;
+    }
+    std::size_t size = 1;
+    for (const Expression* child : children) size += sizes_.at(child);
+    sizes_.emplace(node, size);
+  }
+  return sizes_.at(&root);
+}
 
 void SelectLint::placement(const Expression& root, bool aggregates, bool windows, const AliasMap& aliases) {
   std::set<std::tuple<std::string, bool, bool>> expanded;
@@ -398,7 +427,11 @@ void SelectLint::grouping_scan(const Expression& root, bool expand, const AliasM
                                const std::vector<std::string>& group_keys, std::string_view code,
                                ValidationSeverity severity) {
   std::set<Kind> group_kinds;
-  for (const Expression* g : groups) group_kinds.insert(g->kind());
+  std::set<std::size_t> group_sizes;  // equal trees have equal sizes: most nodes need no key text
+  for (const Expression* g : groups) {
+    group_kinds.insert(g->kind());
+    if (!g->is(K::Column)) group_sizes.insert(subtree_size(*g));
+  }
   // A null node ends the expansion of the innermost alias in progress. An
   // alias whose expansion ended without a finding and without meeting an
   // alias still in progress (or one not known to be clean) is clean: later
@@ -421,7 +454,7 @@ void SelectLint::grouping_scan(const Expression& root, bool expand, const AliasM
     }
     const Expression& e = *top;
     if (is_nested_query(e) || is_aggregate_kind(e)) continue;
-    if (group_kinds.contains(e.kind()) && !e.is(K::Column)) {
+    if (group_kinds.contains(e.kind()) && !e.is(K::Column) && group_sizes.contains(subtree_size(e))) {
       const std::string key = expression_key_text(e);
       if (std::find(group_keys.begin(), group_keys.end(), key) != group_keys.end()) continue;
     }
