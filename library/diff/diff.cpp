@@ -173,7 +173,8 @@ Expression* owned(const Expression* child) { return const_cast<Expression*>(chil
 // The children of a `Select`: its CTEs, select list, FROM items, joins,
 // WHERE, GROUP BY, HAVING, ORDER BY items, LIMIT and OFFSET; CTEs, joins and
 // ORDER BY items as nodes made from their records.
-void select_children(const ast::Select& select, DiffTree& tree, std::vector<std::pair<Expression*, bool>>& out) {
+void select_children(const ast::Select& select, DiffTree& tree,
+                     std::vector<std::pair<Expression*, bool>>& out) {
   auto made = [&](Expression node) {
     tree.made.push_back(std::move(node));
     out.emplace_back(&tree.made.back(), true);
@@ -245,10 +246,12 @@ void build_diff_tree(const Expression& input, DiffTree& tree) {
   const std::size_t n = tree.nodes.size();
   tree.end.assign(n, 0);
   for (std::size_t i = n; i-- > 0;) {
-    tree.end[i] = tree.children[i].empty() ? static_cast<std::uint32_t>(i + 1) : tree.end[tree.children[i].back()];
+    tree.end[i] =
+        tree.children[i].empty() ? static_cast<std::uint32_t>(i + 1) : tree.end[tree.children[i].back()];
   }
   tree.leaves_before.assign(n + 1, 0);
-  for (std::size_t i = 0; i < n; ++i) tree.leaves_before[i + 1] = tree.leaves_before[i] + (tree.leaf(i) ? 1 : 0);
+  for (std::size_t i = 0; i < n; ++i)
+    tree.leaves_before[i + 1] = tree.leaves_before[i] + (tree.leaf(i) ? 1 : 0);
 }
 
 // ---------------------------------------------------------------- texts
@@ -325,7 +328,8 @@ class TextWriter {
 // The texts of one side, each written once when first asked for.
 class SideTexts {
  public:
-  SideTexts(const DiffTree& tree, TextWriter& writer) : tree_(tree), writer_(writer), profiles_(tree.nodes.size()) {}
+  SideTexts(const DiffTree& tree, TextWriter& writer)
+      : tree_(tree), writer_(writer), profiles_(tree.nodes.size()) {}
   const Profile& profile(std::uint32_t i) {
     if (!profiles_[i]) profiles_[i] = std::make_unique<Profile>(make_profile(writer_.text(*tree_.nodes[i])));
     return *profiles_[i];
@@ -654,8 +658,8 @@ class Differ {
   // One longest common subsequence of two lists whose elements are each
   // distinct: the longest increasing run of the positions in b of a's
   // elements, found by patience sorting in n log n time and linear memory.
-  static void common_order_of_long_lists(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
-                                         std::vector<bool>& kept) {
+  static void common_order_of_long_lists(const std::vector<std::uint32_t>& a,
+                                         const std::vector<std::uint32_t>& b, std::vector<bool>& kept) {
     std::unordered_map<std::uint32_t, std::uint32_t> position;
     position.reserve(b.size());
     for (std::uint32_t j = 0; j < b.size(); ++j) position.emplace(b[j], j);
@@ -667,8 +671,9 @@ class Differ {
     std::vector<std::uint32_t> tails;  // index into `positions` of the least tail of each run length
     std::vector<std::uint32_t> before(positions.size(), kNone);
     for (std::uint32_t k = 0; k < positions.size(); ++k) {
-      const auto slot = std::lower_bound(tails.begin(), tails.end(), positions[k],
-                                         [&](std::uint32_t tail, std::uint32_t p) { return positions[tail] < p; });
+      const auto slot =
+          std::lower_bound(tails.begin(), tails.end(), positions[k],
+                           [&](std::uint32_t tail, std::uint32_t p) { return positions[tail] < p; });
       if (slot != tails.begin()) before[k] = *(slot - 1);
       if (slot == tails.end()) {
         tails.push_back(k);
@@ -676,7 +681,8 @@ class Differ {
         *slot = k;
       }
     }
-    for (std::uint32_t k = tails.empty() ? kNone : tails.back(); k != kNone; k = before[k]) kept[b[positions[k]]] = true;
+    for (std::uint32_t k = tails.empty() ? kNone : tails.back(); k != kNone; k = before[k])
+      kept[b[positions[k]]] = true;
   }
 
   // The update tests of a matched pair beyond its own fields.

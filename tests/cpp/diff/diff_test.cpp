@@ -10,10 +10,10 @@
 #include "diff/diff.h"
 #include "entries/diff.h"
 #include "entries/entries.h"
-#include "expressions/sql_text.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/sql_text.h"
 #include "guard.h"
 #include "support/roundtrip.h"
 #include "support/support.h"
@@ -28,12 +28,14 @@ using test_support::parse_ok;
 std::vector<std::string> described(const std::vector<DiffEdit>& edits) {
   std::vector<std::string> out;
   for (const DiffEdit& edit : edits) {
-    out.push_back(std::string(diff_edit_kind_text(edit.kind)) + " " + std::string(edit.expression().kind_name()));
+    out.push_back(std::string(diff_edit_kind_text(edit.kind)) + " " +
+                  std::string(edit.expression().kind_name()));
   }
   return out;
 }
 
-std::vector<DiffEdit> changes(std::string_view a, std::string_view b, DialectType dialect = DialectType::Generic) {
+std::vector<DiffEdit> changes(std::string_view a, std::string_view b,
+                              DialectType dialect = DialectType::Generic) {
   Result<std::vector<DiffEdit>> edits = diff_sql(a, b, dialect);
   EXPECT_TRUE(edits.ok()) << (edits.ok() ? "" : edits.error().to_string());
   return edits.ok() ? std::move(*edits) : std::vector<DiffEdit>{};
@@ -53,11 +55,14 @@ TEST(TreeDiff, EditScripts) {
       {"SELECT tab1.col FROM x", "SELECT tab2.col FROM x", {"update Column"}},
       {"SELECT a, b", "SELECT b, a", {"move Column"}},
       {"SELECT a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a DESC", {"update Ordered"}},
-      {"SELECT a FROM t UNION SELECT b FROM u", "SELECT a FROM t UNION ALL SELECT b FROM u", {"update Union"}},
+      {"SELECT a FROM t UNION SELECT b FROM u",
+       "SELECT a FROM t UNION ALL SELECT b FROM u",
+       {"update Union"}},
       // What the tree leaves out of its children still makes the node differ.
       {"SELECT CAST(a AS INT)", "SELECT CAST(a AS TEXT)", {"update Cast"}},
       {"SELECT a FROM t", "SELECT DISTINCT a FROM t", {"update Select"}},
-      {"SELECT SUM(x) OVER (PARTITION BY p) FROM t", "SELECT SUM(x) OVER (PARTITION BY q) FROM t",
+      {"SELECT SUM(x) OVER (PARTITION BY p) FROM t",
+       "SELECT SUM(x) OVER (PARTITION BY q) FROM t",
        {"update WindowFunction"}},
       {"SELECT a FROM t QUALIFY b = 1", "SELECT a FROM t", {"update Select"}},
       {"SELECT a FROM t QUALIFY NULL", "SELECT a FROM t", {"update Select"}},
@@ -70,7 +75,8 @@ TEST(TreeDiff, EditScripts) {
       // target's column, and the select-list column is the one removed.
       {"SELECT a FROM t ORDER BY a", "SELECT a FROM t", {"remove Column", "remove Ordered"}},
       // Joins of different kinds are never paired.
-      {"SELECT a FROM t JOIN u ON t.x = u.x", "SELECT a FROM t LEFT JOIN u ON t.x = u.x",
+      {"SELECT a FROM t JOIN u ON t.x = u.x",
+       "SELECT a FROM t LEFT JOIN u ON t.x = u.x",
        {"remove Join", "insert Join"}},
   };
   for (const EditCase& c : cases) {
@@ -81,8 +87,9 @@ TEST(TreeDiff, EditScripts) {
 TEST(TreeDiff, KeepEditsCoverEveryNodeWithoutDeltaOnly) {
   const Expression q = parse_ok("SELECT a, b FROM t WHERE a > 1");
   const std::vector<DiffEdit> edits = diff_with_options(q, q, false, DiffOptions{});
-  EXPECT_EQ(described(edits), (std::vector<std::string>{"keep Select", "keep Column", "keep Column", "keep Table",
-                                                        "keep Gt", "keep Column", "keep Literal"}));
+  EXPECT_EQ(described(edits),
+            (std::vector<std::string>{"keep Select", "keep Column", "keep Column", "keep Table", "keep Gt",
+                                      "keep Column", "keep Literal"}));
   EXPECT_TRUE(diff_with_options(q, q, true, DiffOptions{}).empty());
 }
 
@@ -133,7 +140,7 @@ TEST(TreeDiff, TextSimilarity) {
                                          {"", "", 1.0},
                                          {"a", "ab", 0.0},
                                          {"tab1.col", "tab2.col", 2.0 * 5 / 14},
-                                         {"é", "é", 1.0},            // two bytes, no bigram
+                                         {"é", "é", 1.0},       // two bytes, no bigram
                                          {"éa", "éb", 0.0}}) {  // bigrams of characters, not bytes
     EXPECT_DOUBLE_EQ(text_similarity(c.a, c.b), c.expected) << c.a << " / " << c.b;
   }
@@ -203,8 +210,8 @@ TEST(TreeDiff, SelectCorpora) {
   const ast::DataType text_type = cast_type("SELECT CAST(a AS TEXT)");
   const ast::DataType int_type = cast_type("SELECT CAST(a AS INT)");
   Expression int_cast = parse_ok("SELECT CAST(a AS INT)");
-  for (const auto& [file, dialect] :
-       {std::pair{"spider_select.txt", DialectType::SQLite}, std::pair{"gretel_select.txt", DialectType::MySQL}}) {
+  for (const auto& [file, dialect] : {std::pair{"spider_select.txt", DialectType::SQLite},
+                                      std::pair{"gretel_select.txt", DialectType::MySQL}}) {
     const auto statements = test_support::read_lines(data / file);
     ASSERT_GT(statements.size(), 1000u) << file;
     std::size_t compared = 0;
