@@ -466,6 +466,13 @@ class OwnFields {
   ast_json::JsonValue placeholder_json_;
 };
 
+// The record of a UNION, INTERSECT or EXCEPT, or null.
+const ast::Union* set_operation(const Expression& e) {
+  if (const auto* u = e.get_if<Kind::Union>()) return u;
+  if (const auto* u = e.get_if<Kind::Intersect>()) return u;
+  return e.get_if<Kind::Except>();
+}
+
 // ---------------------------------------------------------------- matching
 
 struct Candidate {
@@ -690,10 +697,9 @@ class Differ {
     const Expression& a = *src_.nodes[s];
     const Expression& b = *tgt_.nodes[t];
     if (text_compared(a.kind())) return src_texts_->profile(s).text != tgt_texts_->profile(t).text;
-    if (a.is(Kind::Union) || a.is(Kind::Intersect) || a.is(Kind::Except)) {
-      const ast::Union& x = a.get<Kind::Union>();
-      const ast::Union& y = b.get<Kind::Union>();
-      if (x.all != y.all || x.distinct != y.distinct) return true;
+    if (const ast::Union* x = set_operation(a)) {
+      const ast::Union* y = set_operation(b);
+      if (x->all != y->all || x->distinct != y->distinct) return true;
     } else if (a.is(Kind::Ordered)) {
       const ast::Ordered& x = a.get<Kind::Ordered>();
       const ast::Ordered& y = b.get<Kind::Ordered>();

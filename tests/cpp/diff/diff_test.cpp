@@ -58,6 +58,9 @@ TEST(TreeDiff, EditScripts) {
       {"SELECT a FROM t UNION SELECT b FROM u",
        "SELECT a FROM t UNION ALL SELECT b FROM u",
        {"update Union"}},
+      {"SELECT a FROM t EXCEPT SELECT b FROM u",
+       "SELECT a FROM t EXCEPT ALL SELECT b FROM u",
+       {"update Except"}},
       // What the tree leaves out of its children still makes the node differ.
       {"SELECT CAST(a AS INT)", "SELECT CAST(a AS TEXT)", {"update Cast"}},
       {"SELECT a FROM t", "SELECT DISTINCT a FROM t", {"update Select"}},
