@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <variant>
 
 #include "ast_json/json_value.h"
 #include "ast_json/writer.h"
@@ -420,9 +421,19 @@ class OwnFields {
   }
 
  private:
+  static bool is_false(const ast_json::JsonValue& v) {
+    const bool* flag = std::get_if<bool>(&v.storage());
+    return flag && !*flag;
+  }
+
+  // Null, an empty list, and a record left with nothing but false flags (a
+  // WITH clause without its CTEs, a GROUP BY without its keys).
   static bool droppable(const ast_json::JsonValue& v) {
     if (v.is_null()) return true;
-    if (const auto* object = v.as_object()) return object->empty();
+    if (const auto* object = v.as_object()) {
+      return std::all_of(object->begin(), object->end(),
+                         [](const auto& member) { return is_false(member.second); });
+    }
     if (const auto* array = v.as_array()) return array->empty();
     return false;
   }

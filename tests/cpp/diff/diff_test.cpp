@@ -74,6 +74,12 @@ TEST(TreeDiff, EditScripts) {
       // A clause present on one side only is a change of children, not of the SELECT.
       {"SELECT a FROM t", "SELECT a FROM t WHERE b > 1", {"insert Gt", "insert Column", "insert Literal"}},
       {"SELECT a, b FROM t LIMIT 5", "SELECT a, b FROM t", {"remove Literal"}},
+      {"WITH c AS (SELECT 1) SELECT alpha, beta, gamma FROM c",
+       "SELECT alpha, beta, gamma FROM c",
+       {"remove Cte", "remove Select", "remove Literal"}},
+      {"WITH c AS (SELECT 1) SELECT x FROM c",
+       "WITH RECURSIVE c AS (SELECT 1) SELECT x FROM c",
+       {"update Select"}},
       // Of equal leaf pairs the later one wins: the ORDER BY key takes the
       // target's column, and the select-list column is the one removed.
       {"SELECT a FROM t ORDER BY a", "SELECT a FROM t", {"remove Column", "remove Ordered"}},
