@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "ast_json/writer.h"
 #include "entries/lineage.h"
 #include "entry.h"
 #include "errors.h"
@@ -34,17 +33,6 @@ PyObject* optional_text(const std::optional<std::string>& value) {
   return new_text(*value);
 }
 
-PyObject* plain_data(const Expression& e) {
-  PyObjectSink sink;
-  const Status written = ast_json::write_plain_data(e, sink);
-  if (!written.ok()) {
-    if (!PyErr_Occurred())
-      PyErr_Format(PyExc_RuntimeError, "Python conversion error: %s", written.error().message.c_str());
-    return nullptr;
-  }
-  return sink.take();
-}
-
 PyObject* node_dict(const LineageNode& node) {
   PyRef dict(PyDict_New());
   if (!dict) return nullptr;
@@ -55,8 +43,8 @@ PyObject* node_dict(const LineageNode& node) {
     if (!item || PyList_Append(children.get(), item.get()) != 0) return nullptr;
   }
   if (!set_new_item(dict.get(), "name", new_text(node.name)) ||
-      !set_new_item(dict.get(), "expression", plain_data(node.expression)) ||
-      !set_new_item(dict.get(), "source", plain_data(node.source)) ||
+      !set_new_item(dict.get(), "expression", plain_data_object(node.expression)) ||
+      !set_new_item(dict.get(), "source", plain_data_object(node.source)) ||
       !set_new_item(dict.get(), "downstream", children.release()) ||
       !set_new_item(dict.get(), "source_name", new_text(node.source_name)) ||
       !set_new_item(dict.get(), "source_kind", new_text(lineage_source_kind_text(node.source_kind)))) {

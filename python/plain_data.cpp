@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "ast_json/writer.h"
 #include "stack.h"
 
 namespace tarnwick::python {
@@ -46,6 +47,17 @@ bool PyObjectSink::put(PyRef value) {
   const bool ok = PyDict_SetItem(top.container.get(), top.key.get(), value.get()) == 0;
   top.key.reset();
   return ok;
+}
+
+PyObject* plain_data_object(const Expression& e) {
+  PyObjectSink sink;
+  const Status written = ast_json::write_plain_data(e, sink);
+  if (!written.ok()) {
+    if (!PyErr_Occurred())
+      PyErr_Format(PyExc_RuntimeError, "Python conversion error: %s", written.error().message.c_str());
+    return nullptr;
+  }
+  return sink.take();
 }
 
 }  // namespace tarnwick::python

@@ -14,6 +14,7 @@
 
 #include "ast_json/json_value.h"
 #include "ast_json/sink.h"
+#include "expressions/expression.h"
 #include "pyref.h"
 
 namespace tarnwick::python {
@@ -49,6 +50,11 @@ class PyObjectSink final : public ast_json::PlainDataSink {
   std::vector<Frame> open_;
   PyRef root_;
 };
+
+// The plain-data form of a tree as a new Python object (what
+// `Expression.to_dict` gives); null with RuntimeError "Python conversion
+// error: ..." (or the interpreter's own exception) when it cannot be built.
+PyObject* plain_data_object(const Expression& e);
 
 // The plain-data value of a Python object, the inverse of what
 // `PyObjectSink` builds: None, bool, int (64 bits, signed or unsigned),

@@ -1,0 +1,788 @@
+#include "diff/diff.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+
+#include "ast_json/json_value.h"
+#include "ast_json/writer.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/walk.h"
+#include "generator/core/generator.h"
+#include "optimizer/strip_spans.h"
+#include "text.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr std::uint32_t kNone = static_cast<std::uint32_t>(-1);
+
+// ---------------------------------------------------------------- child rows
+
+// Which children the difference looks at, per kind: the named fields, in
+// this order (a list field gives all its elements). A kind without a row
+// gives all its children; `Select` has its own walk (clause records become
+// nodes of their own).
+struct ChildRow {
+  Kind kind;
+  bool leaf;
+  std::array<std::string_view, 3> fields;
+};
+
+constexpr std::array<std::string_view, 3> kLeftRight = {"left", "right", {}};
+constexpr std::array<std::string_view, 3> kThis = {"this", {}, {}};
+constexpr std::array<std::string_view, 3> kExpressions = {"expressions", {}, {}};
+constexpr std::array<std::string_view, 3> kArgs = {"args", {}, {}};
+
+constexpr ChildRow kChildRows[] = {
+    {Kind::Literal, true, {}},
+    {Kind::Boolean, true, {}},
+    {Kind::Null, true, {}},
+    {Kind::Column, true, {}},
+    {Kind::Table, true, {}},
+    {Kind::Star, true, {}},
+    {Kind::DataType, true, {}},
+    {Kind::CurrentDate, true, {}},
+    {Kind::CurrentTime, true, {}},
+    {Kind::CurrentTimestamp, true, {}},
+    {Kind::Union, false, kLeftRight},
+    {Kind::Intersect, false, kLeftRight},
+    {Kind::Except, false, kLeftRight},
+    {Kind::And, false, kLeftRight},
+    {Kind::Or, false, kLeftRight},
+    {Kind::Add, false, kLeftRight},
+    {Kind::Sub, false, kLeftRight},
+    {Kind::Mul, false, kLeftRight},
+    {Kind::Div, false, kLeftRight},
+    {Kind::Mod, false, kLeftRight},
+    {Kind::Eq, false, kLeftRight},
+    {Kind::Neq, false, kLeftRight},
+    {Kind::Lt, false, kLeftRight},
+    {Kind::Lte, false, kLeftRight},
+    {Kind::Gt, false, kLeftRight},
+    {Kind::Gte, false, kLeftRight},
+    {Kind::Like, false, kLeftRight},
+    {Kind::ILike, false, kLeftRight},
+    {Kind::BitwiseAnd, false, kLeftRight},
+    {Kind::BitwiseOr, false, kLeftRight},
+    {Kind::BitwiseXor, false, kLeftRight},
+    {Kind::Concat, false, kLeftRight},
+    {Kind::Cast, false, kThis},
+    {Kind::Not, false, kThis},
+    {Kind::Neg, false, kThis},
+    {Kind::BitwiseNot, false, kThis},
+    {Kind::IsNull, false, kThis},
+    {Kind::Exists, false, kThis},
+    {Kind::Ordered, false, kThis},
+    {Kind::Paren, false, kThis},
+    {Kind::Subquery, false, kThis},
+    {Kind::Alias, false, kThis},
+    {Kind::Cte, false, kThis},
+    {Kind::Lambda, false, {"body", {}, {}}},
+    {Kind::WindowFunction, false, kThis},  // the window specification is not looked at
+    {Kind::Case, false, {"operand", "whens", "else_"}},
+    {Kind::In, false, {"this", "expressions", "query"}},
+    {Kind::Between, false, {"this", "low", "high"}},
+    {Kind::Function, false, kArgs},
+    {Kind::AggregateFunction, false, kArgs},
+    {Kind::Array, false, kExpressions},
+    {Kind::Tuple, false, kExpressions},
+    {Kind::Coalesce, false, kExpressions},
+    {Kind::Anonymous, false, kExpressions},
+    {Kind::Join, false, {"this", "on", {}}},
+};
+
+// The row of a kind, or null.
+const ChildRow* child_row(Kind kind) {
+  static const auto rows = [] {
+    std::array<const ChildRow*, kKindCount> by_kind{};
+    for (const ChildRow& row : kChildRows) by_kind[static_cast<std::size_t>(row.kind)] = &row;
+    return by_kind;
+  }();
+  return rows[static_cast<std::size_t>(kind)];
+}
+
+// Kinds whose pairs are updated when their texts differ.
+bool text_compared(Kind kind) {
+  switch (kind) {
+    case Kind::Literal:
+    case Kind::Boolean:
+    case Kind::Column:
+    case Kind::Table:
+    case Kind::Alias:
+    case Kind::WindowFunction:
+    case Kind::DataType:
+    case Kind::Lambda:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Collects the children of the named fields of a row, field by field.
+class FieldChildren final : public ChildVisitor {
+ public:
+  explicit FieldChildren(const ChildRow& row) : row_(row) {}
+  void visit(const Path& path, const Expression& child) override {
+    if (path.empty() || path.front().is_index()) return;
+    for (std::size_t rank = 0; rank < row_.fields.size(); ++rank) {
+      if (!row_.fields[rank].empty() && row_.fields[rank] == path.front().name) {
+        found_.emplace_back(rank, &child);
+        return;
+      }
+    }
+  }
+  void take(std::vector<const Expression*>& out) {
+    std::stable_sort(found_.begin(), found_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& entry : found_) out.push_back(entry.second);
+  }
+
+ private:
+  const ChildRow& row_;
+  std::vector<std::pair<std::size_t, const Expression*>> found_;
+};
+
+// ---------------------------------------------------------------- the trees
+
+// One side: every node in pre-order with its children. The tree owns a copy
+// of its input, so the own-field key can lift children out for a moment.
+struct DiffTree {
+  Expression root;
+  std::deque<Expression> made;  // the Cte, Join and Ordered nodes made from records
+  std::vector<Expression*> nodes;
+  std::vector<bool> is_made;
+  std::vector<std::vector<std::uint32_t>> children;
+  std::vector<std::uint32_t> end;            // one past the last index of each subtree
+  std::vector<std::uint32_t> leaves_before;  // leaves with a smaller index (n + 1 entries)
+
+  bool leaf(std::uint32_t i) const { return children[i].empty(); }
+  std::uint32_t leaf_count(std::uint32_t i) const { return leaves_before[end[i]] - leaves_before[i]; }
+};
+
+// Mutable access to a child of a node the tree owns.
+Expression* owned(const Expression* child) { return const_cast<Expression*>(child); }
+
+// The children of a `Select`: its CTEs, select list, FROM items, joins,
+// WHERE, GROUP BY, HAVING, ORDER BY items, LIMIT and OFFSET; CTEs, joins and
+// ORDER BY items as nodes made from their records.
+void select_children(const ast::Select& select, DiffTree& tree,
+                     std::vector<std::pair<Expression*, bool>>& out) {
+  auto made = [&](Expression node) {
+    tree.made.push_back(std::move(node));
+    out.emplace_back(&tree.made.back(), true);
+  };
+  auto slot = [&](const Expression& e) { out.emplace_back(owned(&e), false); };
+  if (select.with) {
+    for (const ast::Cte& cte : select.with->ctes) made(Expression::make<Kind::Cte>(cte));
+  }
+  for (const Expression& e : select.expressions) slot(e);
+  if (select.from) {
+    for (const Expression& e : select.from->expressions) slot(e);
+  }
+  for (const ast::Join& join : select.joins) made(Expression::make<Kind::Join>(join));
+  if (select.where_clause) slot(select.where_clause->this_);
+  if (select.group_by) {
+    for (const Expression& e : select.group_by->expressions) slot(e);
+  }
+  if (select.having) slot(select.having->this_);
+  if (select.order_by) {
+    for (const ast::Ordered& item : select.order_by->expressions) made(Expression::make<Kind::Ordered>(item));
+  }
+  if (select.limit) slot(select.limit->this_);
+  if (select.offset) slot(select.offset->this_);
+}
+
+// The children of any node, in the order the difference visits them.
+void diff_children(const Expression& node, DiffTree& tree, std::vector<std::pair<Expression*, bool>>& out) {
+  if (node.is(Kind::Select)) {
+    select_children(node.get<Kind::Select>(), tree, out);
+  } else if (const ChildRow* row = child_row(node.kind())) {
+    if (row->leaf) return;
+    FieldChildren fields(*row);
+    Path path;
+    walk_child_paths(node, path, fields);
+    std::vector<const Expression*> found;
+    fields.take(found);
+    for (const Expression* child : found) out.emplace_back(owned(child), false);
+  } else {
+    std::vector<const Expression*> found;
+    collect_children(node, found);
+    for (const Expression* child : found) out.emplace_back(owned(child), false);
+  }
+  // Identifiers and what lies below them are never part of the tree.
+  std::erase_if(out, [](const auto& child) { return child.first->is(Kind::Identifier); });
+}
+
+void build_diff_tree(const Expression& input, DiffTree& tree) {
+  tree.root = input;
+  struct Pending {
+    Expression* node;
+    bool made;
+    std::uint32_t parent;
+  };
+  std::vector<Pending> pending;
+  if (!tree.root.is(Kind::Identifier)) pending.push_back({&tree.root, false, kNone});
+  std::vector<std::pair<Expression*, bool>> kids;
+  while (!pending.empty()) {
+    const Pending next = pending.back();
+    pending.pop_back();
+    const auto index = static_cast<std::uint32_t>(tree.nodes.size());
+    tree.nodes.push_back(next.node);
+    tree.is_made.push_back(next.made);
+    tree.children.emplace_back();
+    if (next.parent != kNone) tree.children[next.parent].push_back(index);
+    kids.clear();
+    diff_children(*next.node, tree, kids);
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) pending.push_back({it->first, it->second, index});
+  }
+  const std::size_t n = tree.nodes.size();
+  tree.end.assign(n, 0);
+  for (std::size_t i = n; i-- > 0;) {
+    tree.end[i] =
+        tree.children[i].empty() ? static_cast<std::uint32_t>(i + 1) : tree.end[tree.children[i].back()];
+  }
+  tree.leaves_before.assign(n + 1, 0);
+  for (std::size_t i = 0; i < n; ++i)
+    tree.leaves_before[i + 1] = tree.leaves_before[i] + (tree.leaf(i) ? 1 : 0);
+}
+
+// ---------------------------------------------------------------- texts
+
+// A text with its character bigrams (each as two code points in one number),
+// sorted, so that the overlap of two texts is one merge.
+struct Profile {
+  std::string text;
+  std::vector<std::uint64_t> bigrams;
+};
+
+Profile make_profile(std::string text) {
+  Profile profile{std::move(text), {}};
+  std::string_view view = profile.text;
+  std::uint64_t previous = 0;
+  bool have_previous = false;
+  for (std::size_t i = 0; i < view.size();) {
+    const Utf8Char c = decode_utf8_char(view, i);
+    // A malformed byte counts as one character of its own value.
+    const std::uint64_t code = c.length == 0 ? static_cast<unsigned char>(view[i]) : c.code_point;
+    i += c.length == 0 ? 1 : c.length;
+    if (have_previous) profile.bigrams.push_back((previous << 32) | code);
+    previous = code;
+    have_previous = true;
+  }
+  std::sort(profile.bigrams.begin(), profile.bigrams.end());
+  return profile;
+}
+
+double similarity(const Profile& a, const Profile& b) {
+  if (a.text.size() < 2 || b.text.size() < 2) return a.text == b.text ? 1.0 : 0.0;
+  const std::size_t total = a.bigrams.size() + b.bigrams.size();
+  if (total == 0) return 1.0;
+  std::size_t overlap = 0;
+  auto x = a.bigrams.begin();
+  auto y = b.bigrams.begin();
+  while (x != a.bigrams.end() && y != b.bigrams.end()) {
+    if (*x < *y) {
+      ++x;
+    } else if (*y < *x) {
+      ++y;
+    } else {
+      ++overlap;
+      ++x;
+      ++y;
+    }
+  }
+  return 2.0 * static_cast<double>(overlap) / static_cast<double>(total);
+}
+
+// Writes node texts over one settings record: the default one, with only
+// the target dialect set. Each text gets a fresh generator, so no state of
+// one generation reaches the next.
+class TextWriter {
+ public:
+  explicit TextWriter(std::optional<DialectType> dialect) : settings_(settings_for(dialect)) {}
+
+  // The node's SQL text; empty when it cannot be written.
+  std::string text(const Expression& node) const {
+    Generator generator(settings_);
+    Result<std::string> written = generate_statement(generator, node);
+    return written.ok() ? std::move(*written) : std::string();
+  }
+
+ private:
+  static std::shared_ptr<const DialectSettings> settings_for(std::optional<DialectType> dialect) {
+    auto settings = std::make_shared<DialectSettings>();
+    settings->target_dialect = dialect;
+    return settings;
+  }
+  std::shared_ptr<const DialectSettings> settings_;
+};
+
+// The texts of one side, each written once when first asked for.
+class SideTexts {
+ public:
+  SideTexts(const DiffTree& tree, TextWriter& writer)
+      : tree_(tree), writer_(writer), profiles_(tree.nodes.size()) {}
+  const Profile& profile(std::uint32_t i) {
+    if (!profiles_[i]) profiles_[i] = std::make_unique<Profile>(make_profile(writer_.text(*tree_.nodes[i])));
+    return *profiles_[i];
+  }
+
+ private:
+  const DiffTree& tree_;
+  TextWriter& writer_;
+  std::vector<std::unique_ptr<Profile>> profiles_;
+};
+
+// ---------------------------------------------------------------- kinds
+
+// Two nodes are of the same kind when their keys are equal: the node kind,
+// and for a join its join kind, for an anonymous call its name text.
+struct KindKey {
+  Kind kind;
+  std::uint32_t detail;
+  auto operator<=>(const KindKey&) const = default;
+};
+
+class KindKeys {
+ public:
+  KindKey key(const Expression& node) {
+    if (node.is(Kind::Join)) return {node.kind(), static_cast<std::uint32_t>(node.get<Kind::Join>().kind)};
+    if (node.is(Kind::Anonymous)) {
+      std::string name = names_.text(node.get<Kind::Anonymous>().this_);
+      auto [it, added] = ids_.try_emplace(std::move(name), static_cast<std::uint32_t>(ids_.size()));
+      return {node.kind(), it->second};
+    }
+    return {node.kind(), 0};
+  }
+
+ private:
+  TextWriter names_{std::nullopt};  // names are compared in the default spelling
+  std::unordered_map<std::string, std::uint32_t> ids_;
+};
+
+// ---------------------------------------------------------------- own fields
+
+// The key of what a node holds besides the children the difference looks
+// at: its plain data with those children lifted out, without source
+// positions, and with absent, empty and lifted-out values dropped, so that a
+// clause that is present on one side only counts as a child change and not
+// as one of the node's own.
+class OwnFields {
+ public:
+  OwnFields() {
+    ast::Identifier marker;
+    marker.name = "\x01";
+    placeholder_ = Expression::make<Kind::Identifier>(std::move(marker));
+    Result<ast_json::JsonValue> json = ast_json::serialize_expression(placeholder_);
+    if (json.ok()) {
+      placeholder_json_ = std::move(*json);
+      strip_span_members(placeholder_json_);
+    }
+  }
+
+  std::string key(const DiffTree& tree, std::uint32_t i) {
+    Expression& node = *tree.nodes[i];
+    std::vector<std::pair<Expression*, Expression>> lifted;
+    for (std::uint32_t child : tree.children[i]) {
+      if (tree.is_made[child]) continue;
+      Expression* slot = tree.nodes[child];
+      lifted.emplace_back(slot, std::exchange(*slot, placeholder_));
+    }
+    // The records a Select's made nodes come from are theirs, not its own.
+    std::vector<ast::Cte> ctes;
+    std::vector<ast::Join> joins;
+    std::vector<ast::Ordered> order;
+    auto* select = node.get_if<Kind::Select>();
+    if (select) {
+      if (select->with) std::swap(ctes, select->with->ctes);
+      std::swap(joins, select->joins);
+      if (select->order_by) std::swap(order, select->order_by->expressions);
+    }
+    Result<ast_json::JsonValue> json = ast_json::serialize_expression(node);
+    if (select) {
+      if (select->with) std::swap(ctes, select->with->ctes);
+      std::swap(joins, select->joins);
+      if (select->order_by) std::swap(order, select->order_by->expressions);
+    }
+    for (auto it = lifted.rbegin(); it != lifted.rend(); ++it) *it->first = std::move(it->second);
+    if (!json.ok()) return std::string();
+    strip_span_members(*json);
+    prune(*json);
+    return json->dump();
+  }
+
+ private:
+  static bool is_false(const ast_json::JsonValue& v) {
+    const bool* flag = std::get_if<bool>(&v.storage());
+    return flag && !*flag;
+  }
+
+  // Null, an empty list, and a record left with nothing but false flags (a
+  // WITH clause without its CTEs, a GROUP BY without its keys).
+  static bool droppable(const ast_json::JsonValue& v) {
+    if (v.is_null()) return true;
+    if (const auto* object = v.as_object()) {
+      return std::all_of(object->begin(), object->end(),
+                         [](const auto& member) { return is_false(member.second); });
+    }
+    if (const auto* array = v.as_array()) return array->empty();
+    return false;
+  }
+
+  // Marks lifted-out children, then drops what is droppable from the
+  // innermost containers outwards (an explicit stack: any depth).
+  void prune(ast_json::JsonValue& root) {
+    std::vector<ast_json::JsonValue*> order;
+    std::vector<ast_json::JsonValue*> pending{&root};
+    while (!pending.empty()) {
+      ast_json::JsonValue* v = pending.back();
+      pending.pop_back();
+      if (*v == placeholder_json_) {
+        *v = ast_json::JsonValue();
+        continue;
+      }
+      if (auto* object = v->as_object_mut()) {
+        // A NULL of the tree is an object whose one member is null: keep it
+        // apart from an absent value.
+        if (object->size() == 1 && object->front().first == "null" && object->front().second.is_null()) {
+          object->front().second = ast_json::JsonValue(std::string("NULL"));
+          continue;
+        }
+        order.push_back(v);
+        for (auto& member : *object) pending.push_back(&member.second);
+      } else if (auto* array = v->as_array_mut()) {
+        order.push_back(v);
+        for (auto& element : *array) pending.push_back(&element);
+      }
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+      if (auto* object = (*it)->as_object_mut()) {
+        std::erase_if(*object, [](const auto& member) { return droppable(member.second); });
+      } else if (auto* array = (*it)->as_array_mut()) {
+        std::erase_if(*array, droppable);
+      }
+    }
+  }
+
+  Expression placeholder_;
+  ast_json::JsonValue placeholder_json_;
+};
+
+// The record of a UNION, INTERSECT or EXCEPT, or null.
+const ast::Union* set_operation(const Expression& e) {
+  if (const auto* u = e.get_if<Kind::Union>()) return u;
+  if (const auto* u = e.get_if<Kind::Intersect>()) return u;
+  return e.get_if<Kind::Except>();
+}
+
+// ---------------------------------------------------------------- matching
+
+struct Candidate {
+  double score;
+  std::uint32_t sequence;
+  std::uint32_t source;
+  std::uint32_t target;
+};
+
+// The order the queue yields: greater score first, then the later push.
+void sort_candidates(std::vector<Candidate>& candidates) {
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    if (a.score != b.score) return a.score > b.score;
+    return a.sequence > b.sequence;
+  });
+}
+
+struct Matching {
+  std::vector<std::uint32_t> to_target;
+  std::vector<std::uint32_t> to_source;
+
+  Matching(std::size_t sources, std::size_t targets) : to_target(sources, kNone), to_source(targets, kNone) {}
+  bool has_source(std::uint32_t s) const { return to_target[s] != kNone; }
+  bool has_target(std::uint32_t t) const { return to_source[t] != kNone; }
+  void accept(const std::vector<Candidate>& candidates) {
+    for (const Candidate& c : candidates) {
+      if (has_source(c.source) || has_target(c.target)) continue;
+      to_target[c.source] = c.target;
+      to_source[c.target] = c.source;
+    }
+  }
+};
+
+class Differ {
+ public:
+  Differ(const Expression& source, const Expression& target, const DiffOptions& options)
+      : options_(options), writer_(options.dialect) {
+    build_diff_tree(source, src_);
+    build_diff_tree(target, tgt_);
+    src_texts_ = std::make_unique<SideTexts>(src_, writer_);
+    tgt_texts_ = std::make_unique<SideTexts>(tgt_, writer_);
+    src_keys_.reserve(src_.nodes.size());
+    for (const Expression* node : src_.nodes) src_keys_.push_back(keys_.key(*node));
+    tgt_keys_.reserve(tgt_.nodes.size());
+    for (const Expression* node : tgt_.nodes) tgt_keys_.push_back(keys_.key(*node));
+  }
+
+  std::vector<DiffEdit> run(bool delta_only) {
+    Matching matching(src_.nodes.size(), tgt_.nodes.size());
+    match_leaves(matching);
+    match_inner(matching);
+    const std::vector<bool> moved = moved_nodes(matching);
+    return edits(matching, moved, delta_only);
+  }
+
+ private:
+  // Target nodes grouped by kind key, each group in the given index order.
+  std::map<KindKey, std::vector<std::uint32_t>> target_groups(bool leaves, bool descending) const {
+    std::map<KindKey, std::vector<std::uint32_t>> groups;
+    const auto n = static_cast<std::uint32_t>(tgt_.nodes.size());
+    for (std::uint32_t k = 0; k < n; ++k) {
+      const std::uint32_t t = descending ? n - 1 - k : k;
+      if (tgt_.leaf(t) == leaves) groups[tgt_keys_[t]].push_back(t);
+    }
+    return groups;
+  }
+
+  void match_leaves(Matching& matching) {
+    const auto groups = target_groups(true, false);
+    std::vector<Candidate> candidates;
+    for (std::uint32_t s = 0; s < src_.nodes.size(); ++s) {
+      if (!src_.leaf(s)) continue;
+      const auto group = groups.find(src_keys_[s]);
+      if (group == groups.end()) continue;
+      const Profile& a = src_texts_->profile(s);
+      for (std::uint32_t t : group->second) {
+        const double score = similarity(a, tgt_texts_->profile(t));
+        if (score >= options_.match_threshold) {
+          candidates.push_back({score, static_cast<std::uint32_t>(candidates.size()), s, t});
+        }
+      }
+    }
+    sort_candidates(candidates);
+    matching.accept(candidates);
+  }
+
+  void match_inner(Matching& matching) {
+    auto groups = target_groups(false, true);
+    for (auto& group : groups) {
+      std::erase_if(group.second, [&](std::uint32_t t) { return matching.has_target(t); });
+    }
+    std::vector<Candidate> candidates;
+    std::vector<std::uint32_t> mapped;
+    for (std::uint32_t k = static_cast<std::uint32_t>(src_.nodes.size()); k-- > 0;) {
+      const std::uint32_t s = k;
+      if (src_.leaf(s) || matching.has_source(s)) continue;
+      const auto group = groups.find(src_keys_[s]);
+      if (group == groups.end()) continue;
+      // Where the matched leaves of s went, sorted, to count them per target subtree.
+      mapped.clear();
+      for (std::uint32_t i = s; i < src_.end[s]; ++i) {
+        if (src_.leaf(i) && matching.has_source(i)) mapped.push_back(matching.to_target[i]);
+      }
+      std::sort(mapped.begin(), mapped.end());
+      const std::uint32_t leaves_s = src_.leaf_count(s);
+      for (std::uint32_t t : group->second) {
+        const std::uint32_t leaves_t = tgt_.leaf_count(t);
+        const std::uint32_t most = std::max(leaves_s, leaves_t);
+        if (most == 0) continue;
+        const auto c = std::lower_bound(mapped.begin(), mapped.end(), tgt_.end[t]) -
+                       std::lower_bound(mapped.begin(), mapped.end(), t);
+        const double ratio = static_cast<double>(c) / static_cast<double>(most);
+        const double weak = std::min(leaves_s, leaves_t) < 5 ? 0.4 : options_.match_threshold;
+        bool push = ratio >= 0.8;
+        if (!push && ratio >= weak) {
+          push = similarity(src_texts_->profile(s), tgt_texts_->profile(t)) >= options_.inner_text_threshold;
+        }
+        if (push) candidates.push_back({ratio, static_cast<std::uint32_t>(candidates.size()), s, t});
+      }
+    }
+    sort_candidates(candidates);
+    matching.accept(candidates);
+  }
+
+  // Matched children that leave the longest common order of their parents.
+  std::vector<bool> moved_nodes(const Matching& matching) const {
+    std::vector<bool> moved(src_.nodes.size(), false);
+    std::vector<std::uint32_t> a;
+    std::vector<std::uint32_t> b;
+    std::vector<bool> kept(tgt_.nodes.size(), false);
+    std::vector<std::uint32_t> table;
+    for (std::uint32_t s = 0; s < src_.nodes.size(); ++s) {
+      const std::uint32_t t = matching.to_target[s];
+      if (t == kNone || src_.leaf(s) || tgt_.leaf(t)) continue;
+      a.clear();
+      b.clear();
+      for (std::uint32_t c : src_.children[s]) {
+        if (matching.has_source(c)) a.push_back(matching.to_target[c]);
+      }
+      for (std::uint32_t c : tgt_.children[t]) {
+        if (matching.has_target(c)) b.push_back(c);
+      }
+      if (a == b) continue;
+      common_order(a, b, table, kept);
+      for (std::uint32_t c : src_.children[s]) {
+        if (matching.has_source(c) && !kept[matching.to_target[c]]) moved[c] = true;
+      }
+      for (std::uint32_t x : b) kept[x] = false;
+    }
+    return moved;
+  }
+
+  // Marks in `kept` the elements of one longest common subsequence of a and
+  // b, walking the usual table back from its end: a diagonal step on equal
+  // elements, else up only when that keeps strictly more.
+  static void common_order(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
+                           std::vector<std::uint32_t>& table, std::vector<bool>& kept) {
+    const std::size_t rows = a.size() + 1;
+    const std::size_t cols = b.size() + 1;
+    if (rows * cols > kLargestOrderTable) {
+      common_order_of_long_lists(a, b, kept);
+      return;
+    }
+    table.assign(rows * cols, 0);
+    auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return table[i * cols + j]; };
+    for (std::size_t i = 1; i < rows; ++i) {
+      for (std::size_t j = 1; j < cols; ++j) {
+        at(i, j) = a[i - 1] == b[j - 1] ? at(i - 1, j - 1) + 1 : std::max(at(i - 1, j), at(i, j - 1));
+      }
+    }
+    std::size_t i = a.size();
+    std::size_t j = b.size();
+    while (i > 0 && j > 0) {
+      if (a[i - 1] == b[j - 1]) {
+        kept[b[j - 1]] = true;
+        --i;
+        --j;
+      } else if (at(i - 1, j) > at(i, j - 1)) {
+        --i;
+      } else {
+        --j;
+      }
+    }
+  }
+
+  // Above this many cells the table would cost too much memory (a select
+  // list of thousands of items, reordered).
+  static constexpr std::size_t kLargestOrderTable = std::size_t{1} << 22;
+
+  // One longest common subsequence of two lists whose elements are each
+  // distinct: the longest increasing run of the positions in b of a's
+  // elements, found by patience sorting in n log n time and linear memory.
+  static void common_order_of_long_lists(const std::vector<std::uint32_t>& a,
+                                         const std::vector<std::uint32_t>& b, std::vector<bool>& kept) {
+    std::unordered_map<std::uint32_t, std::uint32_t> position;
+    position.reserve(b.size());
+    for (std::uint32_t j = 0; j < b.size(); ++j) position.emplace(b[j], j);
+    std::vector<std::uint32_t> positions;
+    for (std::uint32_t x : a) {
+      const auto found = position.find(x);
+      if (found != position.end()) positions.push_back(found->second);
+    }
+    std::vector<std::uint32_t> tails;  // index into `positions` of the least tail of each run length
+    std::vector<std::uint32_t> before(positions.size(), kNone);
+    for (std::uint32_t k = 0; k < positions.size(); ++k) {
+      const auto slot =
+          std::lower_bound(tails.begin(), tails.end(), positions[k],
+                           [&](std::uint32_t tail, std::uint32_t p) { return positions[tail] < p; });
+      if (slot != tails.begin()) before[k] = *(slot - 1);
+      if (slot == tails.end()) {
+        tails.push_back(k);
+      } else {
+        *slot = k;
+      }
+    }
+    for (std::uint32_t k = tails.empty() ? kNone : tails.back(); k != kNone; k = before[k])
+      kept[b[positions[k]]] = true;
+  }
+
+  // The update tests of a matched pair beyond its own fields.
+  bool updated(std::uint32_t s, std::uint32_t t) {
+    const Expression& a = *src_.nodes[s];
+    const Expression& b = *tgt_.nodes[t];
+    if (text_compared(a.kind())) return src_texts_->profile(s).text != tgt_texts_->profile(t).text;
+    if (const ast::Union* x = set_operation(a)) {
+      const ast::Union* y = set_operation(b);
+      if (x->all != y->all || x->distinct != y->distinct) return true;
+    } else if (a.is(Kind::Ordered)) {
+      const ast::Ordered& x = a.get<Kind::Ordered>();
+      const ast::Ordered& y = b.get<Kind::Ordered>();
+      if (x.desc != y.desc || x.nulls_first != y.nulls_first) return true;
+    }
+    // Fields the tree leaves out (a cast's type, DISTINCT, a window, a
+    // FILTER, QUALIFY ...) still make the two nodes differ.
+    return own_.key(src_, s) != own_.key(tgt_, t);
+  }
+
+  std::vector<DiffEdit> edits(const Matching& matching, const std::vector<bool>& moved, bool delta_only) {
+    std::vector<DiffEdit> out;
+    for (std::uint32_t s = 0; s < src_.nodes.size(); ++s) {
+      if (!matching.has_source(s)) out.push_back({DiffEditKind::Remove, *src_.nodes[s], Expression()});
+    }
+    for (std::uint32_t t = 0; t < tgt_.nodes.size(); ++t) {
+      if (!matching.has_target(t)) out.push_back({DiffEditKind::Insert, Expression(), *tgt_.nodes[t]});
+    }
+    for (std::uint32_t s = 0; s < src_.nodes.size(); ++s) {
+      const std::uint32_t t = matching.to_target[s];
+      if (t == kNone) continue;
+      DiffEditKind kind = DiffEditKind::Keep;
+      if (updated(s, t)) {
+        kind = DiffEditKind::Update;
+      } else if (moved[s]) {
+        kind = DiffEditKind::Move;
+      } else if (delta_only) {
+        continue;
+      }
+      out.push_back({kind, *src_.nodes[s], *tgt_.nodes[t]});
+    }
+    return out;
+  }
+
+  const DiffOptions& options_;
+  TextWriter writer_;
+  DiffTree src_;
+  DiffTree tgt_;
+  std::unique_ptr<SideTexts> src_texts_;
+  std::unique_ptr<SideTexts> tgt_texts_;
+  KindKeys keys_;
+  std::vector<KindKey> src_keys_;
+  std::vector<KindKey> tgt_keys_;
+  OwnFields own_;
+};
+
+}  // namespace
+
+std::string_view diff_edit_kind_text(DiffEditKind kind) {
+  switch (kind) {
+    case DiffEditKind::Insert:
+      return "insert";
+    case DiffEditKind::Remove:
+      return "remove";
+    case DiffEditKind::Move:
+      return "move";
+    case DiffEditKind::Update:
+      return "update";
+    case DiffEditKind::Keep:
+      break;
+  }
+  return "keep";
+}
+
+std::vector<DiffEdit> diff_with_options(const Expression& source, const Expression& target, bool delta_only,
+                                        const DiffOptions& options) {
+  Differ differ(source, target, options);
+  return differ.run(delta_only);
+}
+
+double text_similarity(std::string_view a, std::string_view b) {
+  return similarity(make_profile(std::string(a)), make_profile(std::string(b)));
+}
+
+}  // namespace tarnwick

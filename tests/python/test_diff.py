@@ -1,0 +1,110 @@
+"""diff: the edits between two statements, written as dicts."""
+
+import collections
+import os
+
+import pytest
+
+import _tarnwick_sql as tw
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
+
+
+def kinds(edits):
+    """(edit_type, node kind key) per edit."""
+    return [(e["edit_type"], next(iter(e["expression"]))) for e in edits]
+
+
+@pytest.mark.parametrize(
+    "sql1,sql2,expected",
+    [
+        ("SELECT a, b FROM t WHERE a > 1", "SELECT a, b FROM t WHERE a > 1", []),
+        ("SELECT 1", "SELECT 2",
+         [("remove", "select"), ("remove", "literal"), ("insert", "select"), ("insert", "literal")]),
+        ("SELECT tab1.col FROM x", "SELECT tab2.col FROM x", [("update", "column")]),
+        ("SELECT a, b", "SELECT b, a", [("move", "column")]),
+        ("SELECT a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a DESC", [("update", "ordered")]),
+        ("SELECT a FROM t UNION SELECT b FROM u", "SELECT a FROM t UNION ALL SELECT b FROM u",
+         [("update", "union")]),
+        ("SELECT CAST(a AS INT) FROM t", "SELECT CAST(a AS TEXT) FROM t", [("update", "cast")]),
+        ("SELECT a FROM t", "SELECT DISTINCT a FROM t", [("update", "select")]),
+        ("SELECT a FROM t", "SELECT a FROM t WHERE b > 1",
+         [("insert", "gt"), ("insert", "column"), ("insert", "literal")]),
+    ],
+)
+def test_edit_scripts(sql1, sql2, expected):
+    assert kinds(tw.diff(sql1, sql2)) == expected
+
+
+def test_dict_shapes():
+    edits = tw.diff("SELECT xx, tab1.col, 1 FROM t", "SELECT tab2.col, xx, 2 FROM t")
+    assert {e["edit_type"] for e in edits} == {"insert", "remove", "move", "update"}
+    for edit in edits:
+        if edit["edit_type"] in ("insert", "remove"):
+            assert list(edit) == ["edit_type", "expression"]
+        else:
+            assert list(edit) == ["edit_type", "expression", "source", "target"]
+            assert edit["expression"] == edit["target"]
+    update = next(e for e in edits if e["edit_type"] == "update")
+    assert update["source"]["column"]["table"]["name"] == "tab1"
+    assert update["target"]["column"]["table"]["name"] == "tab2"
+
+
+def test_equal_calls_give_equal_lists():
+    sql1 = "SELECT t1.alpha, t1.beta, t1.gamma FROM t ORDER BY t1.alpha"
+    sql2 = "SELECT t2.alpha, t2.beta, t2.gamma FROM t ORDER BY t1.alpha DESC"
+    first = tw.diff(sql1, sql2)
+    assert [e["edit_type"] for e in first] == ["update"] * 4
+    # By source position: the three columns, then the ORDER BY item.
+    assert [next(iter(e["source"])) for e in first] == ["column", "column", "column", "ordered"]
+    assert all(tw.diff(sql1, sql2) == first for _ in range(5))
+
+
+def test_arguments_and_dialect():
+    assert tw.diff(sql1="SELECT `a` FROM t", sql2="SELECT `b` FROM t", dialect="mysql") == tw.diff(
+        "SELECT `a` FROM t", "SELECT `b` FROM t", "mysql")
+    with pytest.raises(TypeError, match="sql1"):
+        tw.diff(1, "SELECT 1")
+    with pytest.raises(TypeError, match="sql2"):
+        tw.diff("SELECT 1", None)
+    with pytest.raises(TypeError, match="dialect"):
+        tw.diff("SELECT 1", "SELECT 1", 3)
+
+
+@pytest.mark.parametrize(
+    "sql1,sql2,dialect,error,text",
+    [
+        ("SELECT 1; SELECT 2", "SELECT 1", "generic", tw.ParseError, "Expected 1 statement, found 2"),
+        ("SELECT 1", "SELECT 1; SELECT 2; SELECT 3", "generic", tw.ParseError, "Expected 1 statement, found 3"),
+        # The source is read and reported first.
+        ("SELECT 1; SELECT 2", "SELECT (", "generic", tw.ParseError, "Expected 1 statement, found 2"),
+        # The dialect is resolved before any text is parsed.
+        ("SELECT (", "SELECT (", "nope", ValueError, "Unknown dialect: nope"),
+    ],
+)
+def test_failures(sql1, sql2, dialect, error, text):
+    with pytest.raises(error) as caught:
+        tw.diff(sql1, sql2, dialect)
+    assert text in str(caught.value)
+
+
+@pytest.mark.parametrize("name,dialect", [("spider_select.txt", "sqlite"), ("gretel_select.txt", "mysql")])
+def test_select_corpora(name, dialect):
+    with open(os.path.join(DATA, name), encoding="utf-8") as corpus:
+        statements = [line.rstrip("\n") for line in corpus if line.strip()]
+    counts = collections.Counter()
+    for sql in statements:
+        try:
+            same = tw.diff(sql, sql, dialect)
+        except tw.ParseError:
+            counts["unparsed"] += 1
+            continue
+        assert same == [], sql
+        counts["equal"] += 1
+        head, sep, rest = sql.lstrip().partition(" ")
+        if head.upper() == "SELECT" and not rest.upper().startswith("DISTINCT"):
+            assert tw.diff(sql, f"SELECT DISTINCT {rest}", dialect) != [], sql
+            counts["distinct"] += 1
+    print(name, dict(counts))
+    assert counts["equal"] > len(statements) * 9 // 10
+    assert counts["distinct"] > len(statements) // 2
