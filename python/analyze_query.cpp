@@ -45,7 +45,8 @@ bool read_options(PyObject* value, bool keyword_guard, AnalyzeQueryOptions& out,
     std::optional<ComplexityGuardOptions> checked;
     if (!read_complexity_guard("analyze_query", guard, checked)) return false;
     if (keyword_guard) {
-      PyErr_SetString(PyExc_ValueError, "Specify complexity_guard either as a keyword or in options, not both");
+      PyErr_SetString(PyExc_ValueError,
+                      "Specify complexity_guard either as a keyword or in options, not both");
       return false;
     }
   }
@@ -115,7 +116,8 @@ bool set_origin_fields(PyObject* dict, const ColumnOrigin& o) {
   return set_new_item(dict, "sourceName", optional_text(o.source_name)) &&
          set_new_item(dict, "sourceAlias", optional_text(o.source_alias)) &&
          set_new_item(dict, "sourceKind", new_text(lineage_source_kind_text(o.source_kind))) &&
-         set_new_item(dict, "table", optional_text(o.table)) && set_new_item(dict, "column", new_text(o.column)) &&
+         set_new_item(dict, "table", optional_text(o.table)) &&
+         set_new_item(dict, "column", new_text(o.column)) &&
          set_new_item(dict, "unqualified", PyBool_FromLong(o.unqualified)) &&
          set_new_item(dict, "confidence", new_text(resolution_confidence_text(o.confidence)));
 }
@@ -222,7 +224,8 @@ PyObject* use_dict(const ColumnUse& u) {
   if (!dict || !set_new_item(dict.get(), "context", new_text(column_use_context_text(u.context))) ||
       !set_new_item(dict.get(), "scopePath", new_text(u.scope_path)) ||
       !set_new_item(dict.get(), "expressionPath", new_text(u.expression_path)) ||
-      !set_new_item(dict.get(), "expressionSql", new_text(u.expression_sql)) || !set_span(dict.get(), u.span) ||
+      !set_new_item(dict.get(), "expressionSql", new_text(u.expression_sql)) ||
+      !set_span(dict.get(), u.span) ||
       !set_new_item(dict.get(), "references", list_of(u.references, reference_dict))) {
     return nullptr;
   }
@@ -273,8 +276,8 @@ PyObject* py_analyze_query(PyObject*, PyObject* const* args, Py_ssize_t nargs, P
   }
   if (keyword_guard) options.complexity_guard = keyword_guard;
   if (!dialect_given || options.dialect == DialectType::Generic) options.dialect = *argument_dialect;
-  std::optional<AnalyzeQueryReport> report = call_library_for(
-      sql->size(), map_error_transpile, [&] { return analyze_query_report(*sql, options); });
+  std::optional<AnalyzeQueryReport> report =
+      call_library_for(sql->size(), map_error_transpile, [&] { return analyze_query_report(*sql, options); });
   if (!report) return nullptr;
   PyObject* out = report_dict(*report);
   return out ? out : raise_result_conversion_error();

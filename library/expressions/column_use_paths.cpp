@@ -25,10 +25,17 @@ std::optional<ColumnUseContext> window_context(const Path& path) {
 }  // namespace
 
 const char* column_use_context_text(ColumnUseContext context) {
-  static constexpr const char* kTexts[] = {
-      "join",           "filter",       "group", "having",          "qualify",
-      "window_partition", "window_order", "window_frame", "order", "aggregate_order",
-      "set_operation_filter"};
+  static constexpr const char* kTexts[] = {"join",
+                                           "filter",
+                                           "group",
+                                           "having",
+                                           "qualify",
+                                           "window_partition",
+                                           "window_order",
+                                           "window_frame",
+                                           "order",
+                                           "aggregate_order",
+                                           "set_operation_filter"};
   return kTexts[static_cast<std::size_t>(context)];
 }
 
@@ -44,7 +51,8 @@ std::optional<ColumnUseContext> classify_column_use_path(const Path& path, Kind 
   if (root && is_name(s1, "having")) return ColumnUseContext::Having;
   if (n == 1 && is_name(s1, "filter")) return ColumnUseContext::Filter;
   if (n == 1 && is_name(s1, "expression") && node == Kind::Filter) return ColumnUseContext::Filter;
-  if (n == 2 && root && branch_filter && node == Kind::Select && is_name(s1, "expressions") && path[1].is_index())
+  if (n == 2 && root && branch_filter && node == Kind::Select && is_name(s1, "expressions") &&
+      path[1].is_index())
     return ColumnUseContext::SetOperationFilter;
   if (n == 3 && is_name(s1, "order_by") && path[1].is_index() && is_name(path[2], "this") &&
       (node == Kind::WithinGroup || !root))

@@ -31,14 +31,16 @@ struct AnalysisContext {
   std::optional<DialectType> rules;  // the dialect for name rules; none for generic
   Dialect generator;
   std::optional<ComplexityGuardOptions> guard;
-  const SchemaInfo* schema = nullptr;         // the caller's schema, when given
+  const SchemaInfo* schema = nullptr;  // the caller's schema, when given
   const NullabilityIndex* nullability = nullptr;
-  SchemaInfo empty_schema{std::nullopt};      // stands in when there is no schema
+  SchemaInfo empty_schema{std::nullopt};  // stands in when there is no schema
   ConfidenceMap confidence;
   Expression query;    // qualified and typed
   Expression written;  // as written
 
-  const SchemaLookup& lookup() const { return schema ? static_cast<const SchemaLookup&>(*schema) : empty_schema; }
+  const SchemaLookup& lookup() const {
+    return schema ? static_cast<const SchemaLookup&>(*schema) : empty_schema;
+  }
 };
 
 // Output names of a query, one per output column (empty text: unnamed).
@@ -57,7 +59,8 @@ std::string fold_name(const AnalysisContext& ctx, std::string_view name);
 
 // Lineage of output column `ordinal` (or of the named column) of `query`,
 // traced with the outermost WITH of the analysed query in view.
-Result<LineageNode> trace_output(const AnalysisContext& ctx, const Expression& query, const ColumnTarget& target);
+Result<LineageNode> trace_output(const AnalysisContext& ctx, const Expression& query,
+                                 const ColumnTarget& target);
 
 LineageSourceKind lineage_kind(SourceKind kind);
 
@@ -81,6 +84,7 @@ bool natural_join_kind(ast::JoinKind kind);
 bool shared_using_column(const Expression& query, std::string_view name);
 void mark_unresolved_columns(AnalysisContext& ctx, const Scope& scope);
 
-std::vector<ColumnUse> collect_column_uses(const AnalysisContext& ctx, const Scope& written, const Scope& qualified);
+std::vector<ColumnUse> collect_column_uses(const AnalysisContext& ctx, const Scope& written,
+                                           const Scope& qualified);
 
 }  // namespace tarnwick

@@ -95,7 +95,8 @@ class Collector {
     for (ColumnOrigin& o : lineage_origins(node)) {
       ColumnReference r{std::move(o), span};
       r.origin.unqualified = unqualified;
-      if (r.origin.source_kind == LineageSourceKind::DerivedTable || r.origin.source_kind == LineageSourceKind::Cte ||
+      if (r.origin.source_kind == LineageSourceKind::DerivedTable ||
+          r.origin.source_kind == LineageSourceKind::Cte ||
           r.origin.source_kind == LineageSourceKind::Unknown)
         r.origin.confidence = ResolutionConfidence::Unknown;
       if (found) r.origin.confidence = worst;
@@ -104,7 +105,8 @@ class Collector {
     return out;
   }
 
-  std::vector<ColumnReference> output_references(const Scope& scope, std::size_t i, std::optional<Span> span) const {
+  std::vector<ColumnReference> output_references(const Scope& scope, std::size_t i,
+                                                 std::optional<Span> span) const {
     Result<LineageNode> traced = trace_output(ctx_, scope.expression, ColumnTarget{std::nullopt, i});
     if (!traced.ok()) return {};
     return lineage_references(*traced, span, true);
@@ -142,13 +144,16 @@ class Collector {
   }
 
   bool list_has(const ColumnList& list, std::string_view name) const {
-    return std::any_of(list.begin(), list.end(), [&](const std::string& c) { return names_equal(ctx_, c, name); });
+    return std::any_of(list.begin(), list.end(),
+                       [&](const std::string& c) { return names_equal(ctx_, c, name); });
   }
 
   std::vector<ColumnReference> column_sources(const ast::Column& column, ColumnUseContext context,
-                                              const Scope& scope, const std::vector<const Frame*>& enclosing) const;
+                                              const Scope& scope,
+                                              const std::vector<const Frame*>& enclosing) const;
   std::vector<ColumnReference> use_references(const Expression& expression, ColumnUseContext context,
-                                              const Scope& scope, const std::vector<const Frame*>& enclosing) const;
+                                              const Scope& scope,
+                                              const std::vector<const Frame*>& enclosing) const;
   void join_uses(const ast::Select& select, const Frame& frame, const std::vector<const Frame*>& enclosing);
 
   const AnalysisContext& ctx_;
@@ -206,10 +211,12 @@ std::vector<ColumnReference> Collector::column_sources(const ast::Column& column
     std::sort(opaque.begin(), opaque.end());
     if (with_column.size() >= 2) {
       const Expression& node = query_node_of(s->expression);
-      if (!node.is(Kind::Select) || !shared_using_column(node, name)) return {ambiguous_reference(name, span)};
+      if (!node.is(Kind::Select) || !shared_using_column(node, name))
+        return {ambiguous_reference(name, span)};
       std::vector<ColumnReference> out;
       for (const std::string& source : with_column) {
-        for (ColumnReference& r : source_references(*s, source, name, span, true)) out.push_back(std::move(r));
+        for (ColumnReference& r : source_references(*s, source, name, span, true))
+          out.push_back(std::move(r));
       }
       return out;
     }
@@ -249,15 +256,21 @@ std::vector<ColumnReference> Collector::use_references(const Expression& express
     const Expression* inner = &expression;
     if (const auto* a = inner->get_if<Kind::Alias>()) inner = &a->this_;
     while (inner->is(Kind::Paren) || inner->is(Kind::Annotated)) {
-      inner = inner->is(Kind::Paren) ? &inner->get<Kind::Paren>().this_ : &inner->get<Kind::Annotated>().this_;
+      inner =
+          inner->is(Kind::Paren) ? &inner->get<Kind::Paren>().this_ : &inner->get<Kind::Annotated>().this_;
     }
     const auto* star_column = inner->get_if<Kind::Column>();
     if (inner->is(Kind::Star) || (star_column && star_column->name.name == "*")) {
       std::optional<Span> span = star_column ? column_span(*star_column) : inner->get<Kind::Star>().span;
       std::vector<ColumnReference> out;
-      const std::size_t count = output_names(scope.expression, ctx_.rules).size();
-      for (std::size_t i = 0; i < count; ++i) {
-        for (ColumnReference& r : output_references(scope, i, span)) out.push_back(std::move(r));
+      const std::vector<std::string> names = output_names(scope.expression, ctx_.rules);
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        // A star the query cannot expand is traced as the star itself.
+        const ColumnTarget target =
+            names[i] == "*" ? ColumnTarget{"*", std::nullopt} : ColumnTarget{std::nullopt, i};
+        Result<LineageNode> traced = trace_output(ctx_, scope.expression, target);
+        if (!traced.ok()) continue;
+        for (ColumnReference& r : lineage_references(*traced, span, true)) out.push_back(std::move(r));
       }
       return out;
     }
@@ -271,7 +284,8 @@ std::vector<ColumnReference> Collector::use_references(const Expression& express
     if (e->is(Kind::Exists) || e->is(Kind::Star)) continue;
     if (const auto* c = e->get_if<Kind::Column>()) {
       if (c->name.name == "*") continue;
-      for (ColumnReference& r : stack::grow_stack([&] { return column_sources(*c, context, scope, enclosing); }))
+      for (ColumnReference& r :
+           stack::grow_stack([&] { return column_sources(*c, context, scope, enclosing); }))
         out.push_back(std::move(r));
       continue;
     }
@@ -281,7 +295,8 @@ std::vector<ColumnReference> Collector::use_references(const Expression& express
         if (!(query_node_of(child.expression) == nested)) continue;
         Result<LineageNode> traced = trace_output(ctx_, child.expression, ColumnTarget{std::nullopt, 0});
         if (traced.ok()) {
-          for (ColumnReference& r : lineage_references(*traced, std::nullopt, false)) out.push_back(std::move(r));
+          for (ColumnReference& r : lineage_references(*traced, std::nullopt, false))
+            out.push_back(std::move(r));
         }
         break;
       }
@@ -297,15 +312,17 @@ std::vector<ColumnReference> Collector::use_references(const Expression& express
       if (o.source_kind != LineageSourceKind::Table || o.column == "*" || !o.table) continue;
       TableColumns found = ctx_.schema->schema_find_table(*o.table);
       const auto* names = std::get_if<std::vector<std::string>>(&found);
-      if (names && !list_has(*names, o.column) && std::find(names->begin(), names->end(), "*") == names->end())
+      if (names && !list_has(*names, o.column) &&
+          std::find(names->begin(), names->end(), "*") == names->end())
         o.confidence = ResolutionConfidence::Unknown;
     }
   }
   return out;
 }
 
-void Collector::record(ColumnUseContext context, const Expression& expression, std::string path, const Frame& frame,
-                       const std::vector<const Frame*>& enclosing, const Scope* resolution) {
+void Collector::record(ColumnUseContext context, const Expression& expression, std::string path,
+                       const Frame& frame, const std::vector<const Frame*>& enclosing,
+                       const Scope* resolution) {
   ColumnUse use;
   use.context = context;
   use.scope_path = frame.path;
@@ -335,7 +352,8 @@ std::optional<std::string> joined_source_name(const Expression& item) {
 class UseVisitor final : public ChildVisitor {
  public:
   UseVisitor(Collector& collector, const Frame& frame, const std::vector<const Frame*>& enclosing,
-             const AnalysisContext& ctx, const Expression& node, std::string prefix, bool root, bool branch_filter)
+             const AnalysisContext& ctx, const Expression& node, std::string prefix, bool root,
+             bool branch_filter)
       : collector_(collector),
         frame_(frame),
         enclosing_(enclosing),
@@ -353,7 +371,8 @@ class UseVisitor final : public ChildVisitor {
         record(*context, path, child, text);
       }
     }
-    if (child.is(Kind::Select) || set_operation_of(child) || child.is(Kind::Subquery) || child.is(Kind::Cte)) return;
+    if (child.is(Kind::Select) || set_operation_of(child) || child.is(Kind::Subquery) || child.is(Kind::Cte))
+      return;
     stack::grow_stack([&] {
       UseVisitor below(collector_, frame_, enclosing_, ctx_, child, text, false, branch_filter_);
       Path inner;
@@ -402,7 +421,8 @@ class UseVisitor final : public ChildVisitor {
   bool branch_filter_;
 };
 
-void Collector::join_uses(const ast::Select& select, const Frame& frame, const std::vector<const Frame*>& enclosing) {
+void Collector::join_uses(const ast::Select& select, const Frame& frame,
+                          const std::vector<const Frame*>& enclosing) {
   std::vector<std::string> left;
   if (select.from) {
     for (const Expression& item : select.from->expressions) {
@@ -429,8 +449,10 @@ void Collector::join_uses(const ast::Select& select, const Frame& frame, const s
         std::vector<ColumnList> lefts;
         for (const std::string& l : left) {
           std::optional<ColumnList> c = known(l);
-          if (!c) all_known = false;
-          else lefts.push_back(std::move(*c));
+          if (!c)
+            all_known = false;
+          else
+            lefts.push_back(std::move(*c));
         }
         if (all_known) {
           std::vector<std::string> names;
@@ -440,7 +462,9 @@ void Collector::join_uses(const ast::Select& select, const Frame& frame, const s
           }
           std::stable_sort(names.begin(), names.end());
           names.erase(std::unique(names.begin(), names.end(),
-                                  [&](const std::string& a, const std::string& b) { return names_equal(ctx_, a, b); }),
+                                  [&](const std::string& a, const std::string& b) {
+                                    return names_equal(ctx_, a, b);
+                                  }),
                       names.end());
           columns.emplace();
           for (std::string& n : names) {
@@ -460,7 +484,8 @@ void Collector::join_uses(const ast::Select& select, const Frame& frame, const s
         use.expression_sql = "USING (";
         for (std::size_t k = 0; k < join.using_.size(); ++k) {
           if (k > 0) use.expression_sql += ", ";
-          use.expression_sql += expression_sql(ctx_, Expression::make<Kind::Identifier>(ast::Identifier(join.using_[k])));
+          use.expression_sql +=
+              expression_sql(ctx_, Expression::make<Kind::Identifier>(ast::Identifier(join.using_[k])));
         }
         use.expression_sql += ")";
       }
@@ -486,8 +511,8 @@ void Collector::join_uses(const ast::Select& select, const Frame& frame, const s
   (void)enclosing;
 }
 
-void Collector::collect_scope(const Scope& scope, const std::string& path, const std::vector<const Frame*>& enclosing,
-                              bool branch_filter) {
+void Collector::collect_scope(const Scope& scope, const std::string& path,
+                              const std::vector<const Frame*>& enclosing, bool branch_filter) {
   const Frame frame{&scope, path};
   const Expression& node = query_node_of(scope.expression);
   {
@@ -513,14 +538,16 @@ void Collector::collect_scope(const Scope& scope, const std::string& path, const
       const bool filter = std::string_view(list.name) == "branches" &&
                           (branch_filter || (i == 1 && (node.is(Kind::Intersect) || node.is(Kind::Except))));
       const std::string child_path = path + "." + list.name + "[" + std::to_string(i) + "]";
-      stack::grow_stack([&] { collect_scope((*list.scopes)[i], child_path, list.sees_outer ? inner : enclosing, filter); });
+      stack::grow_stack(
+          [&] { collect_scope((*list.scopes)[i], child_path, list.sees_outer ? inner : enclosing, filter); });
     }
   }
 }
 
 }  // namespace
 
-std::vector<ColumnUse> collect_column_uses(const AnalysisContext& ctx, const Scope& written, const Scope& qualified) {
+std::vector<ColumnUse> collect_column_uses(const AnalysisContext& ctx, const Scope& written,
+                                           const Scope& qualified) {
   (void)qualified;
   Collector collector(ctx);
   collector.collect_scope(written, "root", {}, false);

@@ -54,7 +54,8 @@ bool natural_join_kind(ast::JoinKind kind) {
 // NATURAL: the column is one merged column, not an ambiguous one.
 bool shared_using_column(const Expression& query, std::string_view name) {
   const auto* select = skip_parens(query).get_if<Kind::Select>();
-  if (!select || select->joins.empty() || !select->from || select->from->expressions.size() != 1) return false;
+  if (!select || select->joins.empty() || !select->from || select->from->expressions.size() != 1)
+    return false;
   for (const auto& join : select->joins) {
     if (natural_join_kind(join.kind)) continue;
     bool listed = false;
@@ -85,12 +86,13 @@ void mark_scope(AnalysisContext& ctx, const Scope& scope) {
     const std::vector<std::string> candidates = resolver.sources_with_column(column->name.name);
     const bool shared = shared_using_column(scope.expression, column->name.name);
     const bool ambiguous = candidates.size() >= 2 && !shared;
-    const bool record = opaque >= 2 || ambiguous ||
-                        (candidates.size() == 1 && opaque == 1 && candidates[0] != opaque_name);
-    if (record) ctx.confidence[*at] = ambiguous ? ResolutionConfidence::Ambiguous : ResolutionConfidence::Unknown;
+    const bool record =
+        opaque >= 2 || ambiguous || (candidates.size() == 1 && opaque == 1 && candidates[0] != opaque_name);
+    if (record)
+      ctx.confidence[*at] = ambiguous ? ResolutionConfidence::Ambiguous : ResolutionConfidence::Unknown;
   }
-  for (const auto* list : {&scope.cte_scopes, &scope.derived_table_scopes, &scope.subquery_scopes, &scope.udtf_scopes,
-                           &scope.union_scopes}) {
+  for (const auto* list : {&scope.cte_scopes, &scope.derived_table_scopes, &scope.subquery_scopes,
+                           &scope.udtf_scopes, &scope.union_scopes}) {
     for (const Scope& child : *list) mark_scope(ctx, child);
   }
 }
@@ -238,8 +240,9 @@ class NullabilityWalk {
           k == K::AsOfRight)
         out.insert(seen.begin(), seen.end());
       const auto info = describe_from_source(join.this_);
-      if (info && (k == K::Left || k == K::Full || k == K::Outer || k == K::NaturalLeft || k == K::NaturalFull ||
-                   k == K::OuterApply || k == K::AsOfLeft || k == K::LeftLateral || k == K::LeftArray))
+      if (info &&
+          (k == K::Left || k == K::Full || k == K::Outer || k == K::NaturalLeft || k == K::NaturalFull ||
+           k == K::OuterApply || k == K::AsOfLeft || k == K::LeftLateral || k == K::LeftArray))
         out.insert(info->key);
       if (info) seen.push_back(info->key);
     }
@@ -284,7 +287,8 @@ class NullabilityWalk {
     return std::nullopt;
   }
 
-  std::optional<std::size_t> position_in(const std::vector<std::string>& columns, std::string_view name) const {
+  std::optional<std::size_t> position_in(const std::vector<std::string>& columns,
+                                         std::string_view name) const {
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (fold_name(ctx_, columns[i]) == fold_name(ctx_, name)) return i;
     }

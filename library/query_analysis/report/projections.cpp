@@ -49,6 +49,15 @@ std::optional<ColumnOrigin> leaf_origin(const LineageNode& leaf) {
   o.column = column->name.name;
   if (!table && column->table) o.table = column->table->name;
   o.unqualified = !column->table;
+  // A qualifier that names no source reads like a table column but is none.
+  if (leaf.unresolved_qualifier) {
+    if (!o.source_name && column->table) o.source_name = column->table->name;
+    if (!o.table) o.table = o.source_name;
+    o.source_alias.reset();
+    o.source_kind = LineageSourceKind::Unknown;
+    o.confidence = ResolutionConfidence::Unknown;
+    return o;
+  }
   o.confidence = leaf.source_kind == LineageSourceKind::Unknown && leaf.source_name.empty()
                      ? ResolutionConfidence::Unknown
                      : ResolutionConfidence::Resolved;
@@ -91,9 +100,7 @@ std::vector<ColumnOrigin> lineage_origins(const LineageNode& root) {
   return out;
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 std::vector<const ast::Column*> columns_of(const Expression& expression) {
   std::vector<const ast::Column*> out;
@@ -146,7 +153,8 @@ std::vector<ColumnOrigin> expression_origins(const Expression& expression, const
       key = single->first;
     } else {
       o.source_kind = LineageSourceKind::Unknown;
-      o.confidence = scope.sources.size() >= 2 ? ResolutionConfidence::Ambiguous : ResolutionConfidence::Unknown;
+      o.confidence =
+          scope.sources.size() >= 2 ? ResolutionConfidence::Ambiguous : ResolutionConfidence::Unknown;
     }
     if (entry) {
       o.source_name = key;
@@ -193,9 +201,11 @@ std::string snake_name(std::string_view name) {
 }
 
 std::string date_part_name(const ast::DateTimeField& field) {
-  if (const auto* week = field.get_if<ast::DateTimeField::WeekWithModifier>()) return "week(" + week->_0 + ")";
+  if (const auto* week = field.get_if<ast::DateTimeField::WeekWithModifier>())
+    return "week(" + week->_0 + ")";
   if (const auto* custom = field.get_if<ast::DateTimeField::Custom>()) return custom->_0;
-  return std::visit([](const auto& alt) { return snake_name(std::decay_t<decltype(alt)>::kName); }, field.value);
+  return std::visit([](const auto& alt) { return snake_name(std::decay_t<decltype(alt)>::kName); },
+                    field.value);
 }
 
 std::optional<std::string> type_text(const AnalysisContext& ctx, const ast::DataType& type) {
@@ -230,8 +240,8 @@ TransformFunctionInfo call_info(const AnalysisContext& ctx, const Call& call, co
   return info;
 }
 
-std::optional<TransformFunctionInfo> recognize_transform_function(const AnalysisContext& ctx, const Expression& e,
-                                                                  const Scope& scope) {
+std::optional<TransformFunctionInfo> recognize_transform_function(const AnalysisContext& ctx,
+                                                                  const Expression& e, const Scope& scope) {
   TransformFunctionInfo info;
   if (const auto* f = e.get_if<Kind::Function>()) {
     info = call_info(ctx, *f, scope);
@@ -368,8 +378,10 @@ std::optional<Item> representative_projection(const Expression& query, std::size
     return Item{&select->expressions[position], false};
   }
   if (const auto* op = set_operation_of(query)) return representative_projection(op->left, position, dialect);
-  if (const auto* p = query.get_if<Kind::Paren>()) return representative_projection(p->this_, position, dialect);
-  if (const auto* s = query.get_if<Kind::Subquery>()) return representative_projection(s->this_, position, dialect);
+  if (const auto* p = query.get_if<Kind::Paren>())
+    return representative_projection(p->this_, position, dialect);
+  if (const auto* s = query.get_if<Kind::Subquery>())
+    return representative_projection(s->this_, position, dialect);
   return std::nullopt;
 }
 
@@ -433,8 +445,10 @@ std::vector<ProjectionInfo> describe_projections(const AnalysisContext& ctx, con
     const Expression& node = strip_wrappers(e);
     ProjectionInfo p;
     p.index = i;
-    if (i < names.size() && !names[i].empty()) p.name = names[i];
-    else p.name = projection_output_name(e);
+    if (i < names.size() && !names[i].empty())
+      p.name = names[i];
+    else
+      p.name = projection_output_name(e);
     p.is_star = node.is(Kind::Star) || (node.is(Kind::Column) && node.get<Kind::Column>().name.name == "*");
 
     Result<LineageNode> traced = trace_output(ctx, query, ColumnTarget{std::nullopt, i});
@@ -471,8 +485,10 @@ std::vector<ProjectionInfo> describe_projections(const AnalysisContext& ctx, con
     if (is_cast(node)) p.cast_type = type_text(ctx, cast_record(node)->to);
     const ast::DataType* inferred = inferred_type_of(e);
     if (!inferred) inferred = inferred_type_of(node);
-    if (inferred && !std::holds_alternative<ast::DataType::Unknown>(inferred->value)) p.type_hint = type_text(ctx, *inferred);
-    p.nullability = items[i].forced_nullable ? Nullability::Nullable : output_column_nullability(ctx, query, i);
+    if (inferred && !std::holds_alternative<ast::DataType::Unknown>(inferred->value))
+      p.type_hint = type_text(ctx, *inferred);
+    p.nullability =
+        items[i].forced_nullable ? Nullability::Nullable : output_column_nullability(ctx, query, i);
     out.push_back(std::move(p));
   }
   return out;

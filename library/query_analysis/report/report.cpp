@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "binding/name_case.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
@@ -19,12 +20,13 @@
 #include "scope/build.h"
 #include "scope/query_nodes.h"
 #include "scope/source_name.h"
-#include "binding/name_case.h"
 #include "text.h"
 
 namespace tarnwick {
 
-const char* query_shape_text(QueryShape shape) { return shape == QueryShape::Select ? "select" : "set_operation"; }
+const char* query_shape_text(QueryShape shape) {
+  return shape == QueryShape::Select ? "select" : "set_operation";
+}
 
 const char* resolution_confidence_text(ResolutionConfidence confidence) {
   static constexpr const char* kTexts[] = {"resolved", "ambiguous", "unknown"};
@@ -133,11 +135,13 @@ void put_with(Expression& query, const ast::With& with) {
 
 }  // namespace
 
-Result<LineageNode> trace_output(const AnalysisContext& ctx, const Expression& query, const ColumnTarget& target) {
+Result<LineageNode> trace_output(const AnalysisContext& ctx, const Expression& query,
+                                 const ColumnTarget& target) {
   Expression copy = query_node_of(query);
   const ast::With* outer = with_of(query_node_of(ctx.query));
   bool has_slot = false;
-  if (outer && with_slot(copy, has_slot) == nullptr && has_slot && &query_node_of(query) != &query_node_of(ctx.query))
+  if (outer && with_slot(copy, has_slot) == nullptr && has_slot &&
+      &query_node_of(query) != &query_node_of(ctx.query))
     put_with(copy, *outer);
   return compute_lineage(target, copy, ctx.rules, false);
 }
@@ -179,7 +183,8 @@ std::vector<std::string> source_columns(const AnalysisContext& ctx, const Expres
 
 std::optional<std::string> alias_of(const ScopeSource& source) {
   if (source.alias) return source.alias;
-  if (const auto* sub = source.expression.get_if<Kind::Subquery>(); sub && sub->alias) return sub->alias->name;
+  if (const auto* sub = source.expression.get_if<Kind::Subquery>(); sub && sub->alias)
+    return sub->alias->name;
   if (const auto* t = source.expression.get_if<Kind::Table>(); t && t->alias) return t->alias->name;
   return std::nullopt;
 }
@@ -217,8 +222,8 @@ void collect_base_tables(const AnalysisContext& ctx, const Scope& scope, std::ve
     if (std::none_of(out.begin(), out.end(), [&](const RelationInfo& o) { return o.name == r.name; }))
       out.push_back(std::move(r));
   }
-  for (const auto* list : {&scope.cte_scopes, &scope.union_scopes, &scope.udtf_scopes, &scope.derived_table_scopes,
-                           &scope.subquery_scopes}) {
+  for (const auto* list : {&scope.cte_scopes, &scope.union_scopes, &scope.udtf_scopes,
+                           &scope.derived_table_scopes, &scope.subquery_scopes}) {
     for (const Scope& child : *list) collect_base_tables(ctx, child, out);
   }
 }
@@ -374,7 +379,8 @@ std::vector<StarProjectionInfo> star_projections(const AnalysisContext& ctx, con
                            (ref && word_equal(*info.table, ref->dotted));
         if (!named) continue;
       }
-      for (std::string& c : source_columns(ctx, source->expression)) info.expanded_columns.push_back(std::move(c));
+      for (std::string& c : source_columns(ctx, source->expression))
+        info.expanded_columns.push_back(std::move(c));
     }
     out.push_back(std::move(info));
   }

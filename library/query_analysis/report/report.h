@@ -24,7 +24,14 @@ namespace tarnwick {
 enum class QueryShape : std::uint8_t { Select = 0, SetOperation = 1 };
 enum class ResolutionConfidence : std::uint8_t { Resolved = 0, Ambiguous = 1, Unknown = 2 };
 enum class Nullability : std::uint8_t { NonNull = 0, Nullable = 1, Unknown = 2 };
-enum class TransformKind : std::uint8_t { Direct = 0, Cast = 1, Aggregation = 2, Constant = 3, Expression = 4, Star = 5 };
+enum class TransformKind : std::uint8_t {
+  Direct = 0,
+  Cast = 1,
+  Aggregation = 2,
+  Constant = 3,
+  Expression = 4,
+  Star = 5
+};
 
 const char* query_shape_text(QueryShape shape);
 const char* resolution_confidence_text(ResolutionConfidence confidence);
