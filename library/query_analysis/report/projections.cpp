@@ -14,7 +14,9 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "generator/core/generator.h"
+#include "optimizer/annotate_types.h"
 #include "optimizer/mod.h"
+#include "optimizer/set_operation_types.h"
 #include "query_analysis/output_columns.h"
 #include "query_analysis/report/analysis.h"
 #include "scope/query_nodes.h"
@@ -439,6 +441,12 @@ std::vector<ProjectionInfo> describe_projections(const AnalysisContext& ctx, con
   const Expression& query = unwrap_query(query_in);
   const std::vector<Item> items = projection_items(query, ctx.rules);
   const std::vector<std::string> names = output_names(query, ctx.rules);
+  // A set operation's column types are the types its branches agree on.
+  std::optional<std::vector<TypedColumn>> set_types;
+  if (set_operation_of(query)) {
+    Expression copy = query;
+    set_types = annotate_query_types(copy, ctx.schema, ctx.rules);
+  }
   std::vector<ProjectionInfo> out;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const Expression& e = *items[i].expression;
@@ -487,6 +495,12 @@ std::vector<ProjectionInfo> describe_projections(const AnalysisContext& ctx, con
     if (!inferred) inferred = inferred_type_of(node);
     if (inferred && !std::holds_alternative<ast::DataType::Unknown>(inferred->value))
       p.type_hint = type_text(ctx, *inferred);
+    if (set_types) {
+      p.cast_type.reset();
+      p.type_hint.reset();
+      if (i < set_types->size() && !contains_unknown_type((*set_types)[i].data_type))
+        p.type_hint = type_text(ctx, (*set_types)[i].data_type);
+    }
     p.nullability =
         items[i].forced_nullable ? Nullability::Nullable : output_column_nullability(ctx, query, i);
     out.push_back(std::move(p));

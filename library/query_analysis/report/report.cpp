@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "binding/lambda_parameters.h"
 #include "binding/name_case.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/queries.h"
@@ -420,6 +421,7 @@ Result<AnalyzeQueryReport> analyze_parsed_query(Expression statement, const Anal
   ctx.generator = dialect_for_type(options.dialect);
   ctx.guard = options.complexity_guard;
   ctx.empty_schema = SchemaInfo(ctx.rules);
+  if (contains_lambda(*query)) *query = bind_lambda_parameters(std::move(*query), ctx.rules);
   ctx.written = *query;
   std::optional<SchemaInfo> schema;
   std::optional<NullabilityIndex> nullability;

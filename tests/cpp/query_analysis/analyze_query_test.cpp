@@ -12,7 +12,8 @@
 namespace tarnwick {
 namespace {
 
-AnalyzeQueryReport report_of(const std::string& sql, const std::optional<ValidationSchema>& schema = std::nullopt,
+AnalyzeQueryReport report_of(const std::string& sql,
+                             const std::optional<ValidationSchema>& schema = std::nullopt,
                              DialectType dialect = DialectType::Generic) {
   AnalyzeQueryOptions options;
   options.schema = schema;
@@ -26,8 +27,8 @@ AnalyzeQueryReport report_of(const std::string& sql, const std::optional<Validat
 std::vector<std::string> use_lines(const AnalyzeQueryReport& report) {
   std::vector<std::string> out;
   for (const ColumnUse& u : report.column_uses) {
-    out.push_back(std::string(column_use_context_text(u.context)) + " " + u.scope_path + " " + u.expression_path +
-                  " | " + u.expression_sql);
+    out.push_back(std::string(column_use_context_text(u.context)) + " " + u.scope_path + " " +
+                  u.expression_path + " | " + u.expression_sql);
   }
   return out;
 }
@@ -70,8 +71,10 @@ TEST(AnalyzeQuery, ColumnUsesByClause) {
        {"window_partition root expressions[0].over.partition_by[0] | p",
         "window_order root expressions[0].over.order_by[0].this | o"}},
       {"SELECT SUM(x) FILTER (WHERE y > 0) FROM t", {"filter root expressions[0].filter | y > 0"}},
-      {"SELECT a FROM t INTERSECT SELECT b FROM u", {"set_operation_filter root.branches[1] expressions[0] | b"}},
-      {"SELECT a FROM t EXCEPT SELECT b FROM u", {"set_operation_filter root.branches[1] expressions[0] | b"}},
+      {"SELECT a FROM t INTERSECT SELECT b FROM u",
+       {"set_operation_filter root.branches[1] expressions[0] | b"}},
+      {"SELECT a FROM t EXCEPT SELECT b FROM u",
+       {"set_operation_filter root.branches[1] expressions[0] | b"}},
       {"SELECT a FROM t UNION SELECT b FROM u", {}},
       {"SELECT * FROM t JOIN u ON t.id = u.id", {"join root joins[0].on | t.id = u.id"}},
       {"SELECT * FROM t JOIN u USING (id)", {"join root joins[0].using | USING (id)"}},
@@ -107,13 +110,16 @@ TEST(AnalyzeQuery, ReferencesOfUses) {
       {"SELECT * FROM t NATURAL JOIN u", std::nullopt, {"?.* unknown"}},
       // With the schema, the USING reference skips a source without the column.
       {"SELECT * FROM t JOIN u USING (b)", tu, {"u.b resolved"}},
-      {"SELECT * FROM t JOIN u ON t.id = u.id WHERE id = 1", tu,
+      {"SELECT * FROM t JOIN u ON t.id = u.id WHERE id = 1",
+       tu,
        {"t.id resolved", "u.id resolved", "?.id ambiguous"}},
-      {"SELECT * FROM t JOIN u USING (id) WHERE id = 1", tu,
+      {"SELECT * FROM t JOIN u USING (id) WHERE id = 1",
+       tu,
        {"t.id resolved", "u.id resolved", "t.id resolved", "u.id resolved"}},
       {"SELECT * FROM t WHERE t.missing = 1", tu, {"t.missing unknown"}},
       // EXISTS adds nothing outside; the inner use sees the outer query.
-      {"SELECT a FROM t WHERE EXISTS (SELECT 1 FROM u WHERE u.x = t.y)", std::nullopt,
+      {"SELECT a FROM t WHERE EXISTS (SELECT 1 FROM u WHERE u.x = t.y)",
+       std::nullopt,
        {"u.x resolved", "t.y resolved"}},
       // A scalar subquery adds the references of its first output column.
       {"SELECT a FROM t WHERE a = (SELECT MAX(b) FROM u)", std::nullopt, {"t.a resolved", "u.b resolved"}},
@@ -148,7 +154,8 @@ TEST(AnalyzeQuery, ProjectionKindsAndNullability) {
       {"SELECT 1 INTERSECT SELECT NULL", {K::Constant}, {N::NonNull}},
       {"SELECT NULL EXCEPT SELECT 1", {K::Constant}, {N::Nullable}},
       // A recursive CTE reading itself ends in unknown instead of looping.
-      {"WITH RECURSIVE r AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM r) SELECT n FROM r", {K::Direct},
+      {"WITH RECURSIVE r AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM r) SELECT n FROM r",
+       {K::Direct},
        {N::Unknown}},
   };
   for (const Case& c : cases) {
@@ -190,7 +197,8 @@ TEST(AnalyzeQuery, SchemaNullabilityThroughOuterJoins) {
 }
 
 TEST(AnalyzeQuery, ProjectionDetails) {
-  const AnalyzeQueryReport trunc = report_of("SELECT DATE_TRUNC('month', d) AS m, EXTRACT(DOY FROM d) FROM t");
+  const AnalyzeQueryReport trunc =
+      report_of("SELECT DATE_TRUNC('month', d) AS m, EXTRACT(DOY FROM d) FROM t");
   ASSERT_EQ(trunc.projections.size(), 2u);
   ASSERT_TRUE(trunc.projections[0].transform_function);
   EXPECT_EQ(trunc.projections[0].transform_function->name, "DATE_TRUNC");
@@ -206,6 +214,12 @@ TEST(AnalyzeQuery, ProjectionDetails) {
   EXPECT_TRUE(star.projections[0].is_star);
   EXPECT_EQ(star.projections[0].star_table, "t");
   EXPECT_EQ(star.projections[1].cast_type, "INT");
+
+  // A set operation's columns take the type the branches agree on and no cast type.
+  const AnalyzeQueryReport set_op =
+      report_of("SELECT CAST(a AS INT) FROM t UNION ALL SELECT CAST(b AS INT) FROM u");
+  EXPECT_EQ(set_op.projections.at(0).type_hint, "INT");
+  EXPECT_FALSE(set_op.projections[0].cast_type);
 
   // A qualifier that names no source: unknown; two sources: not resolved.
   const AnalyzeQueryReport unknown_report = report_of("SELECT x.a FROM t");
@@ -231,7 +245,8 @@ TEST(AnalyzeQuery, CtesRelationsStarsAndSetOperations) {
   EXPECT_EQ(cte.cte_facts[0].output_columns, std::vector<std::string>{"a"});
 
   // A CTE inside a CTE body is named but has no facts of its own.
-  const AnalyzeQueryReport nested = report_of("WITH a AS (WITH b AS (SELECT 1) SELECT * FROM b) SELECT * FROM a");
+  const AnalyzeQueryReport nested =
+      report_of("WITH a AS (WITH b AS (SELECT 1) SELECT * FROM b) SELECT * FROM a");
   EXPECT_EQ(nested.ctes, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(nested.cte_facts.size(), 1u);
 
