@@ -51,6 +51,17 @@ std::vector<std::string> named_outputs(const Expression& query, std::optional<Di
 // The query inside subqueries, aliases, CTEs, parentheses and PREPARE.
 const Expression& query_node_of(const Expression& e);
 
+// A select-list item without its Alias, Paren and Annotated wrappers.
+const Expression& strip_item_wrappers(const Expression& item);
+
+// The name a FROM item or a join's source is known by (through
+// parentheses): a table's alias or name, an Alias's or a Cte's alias, an
+// aliased subquery's alias; none for other items.
+std::optional<std::string> relation_name(const Expression& item);
+
+// The WITH of a SELECT or set operation (through parentheses), if any.
+const ast::With* query_with(const Expression& query);
+
 // SQL text of an expression in the analysis dialect; empty on failure.
 std::string expression_sql(const AnalysisContext& ctx, const Expression& e);
 

@@ -253,12 +253,7 @@ std::vector<ColumnReference> Collector::use_references(const Expression& express
     if (const auto n = ordinal_key(expression)) return output_references(scope, *n, std::nullopt);
   }
   if (context == ColumnUseContext::SetOperationFilter) {
-    const Expression* inner = &expression;
-    if (const auto* a = inner->get_if<Kind::Alias>()) inner = &a->this_;
-    while (inner->is(Kind::Paren) || inner->is(Kind::Annotated)) {
-      inner =
-          inner->is(Kind::Paren) ? &inner->get<Kind::Paren>().this_ : &inner->get<Kind::Annotated>().this_;
-    }
+    const Expression* inner = &strip_item_wrappers(expression);
     const auto* star_column = inner->get_if<Kind::Column>();
     if (inner->is(Kind::Star) || (star_column && star_column->name.name == "*")) {
       std::optional<Span> span = star_column ? column_span(*star_column) : inner->get<Kind::Star>().span;
@@ -339,16 +334,6 @@ void Collector::record(ColumnUseContext context, const Expression& expression, s
   uses_.push_back(std::move(use));
 }
 
-// The name a FROM or JOIN source is known by in the scope.
-std::optional<std::string> joined_source_name(const Expression& item) {
-  const Expression& e = skip_parens(item);
-  if (const auto* t = e.get_if<Kind::Table>()) return t->alias ? t->alias->name : t->name.name;
-  if (const auto* a = e.get_if<Kind::Alias>()) return a->alias.name;
-  if (const auto* c = e.get_if<Kind::Cte>()) return c->alias.name;
-  if (const auto* s = e.get_if<Kind::Subquery>(); s && s->alias) return s->alias->name;
-  return std::nullopt;
-}
-
 class UseVisitor final : public ChildVisitor {
  public:
   UseVisitor(Collector& collector, const Frame& frame, const std::vector<const Frame*>& enclosing,
@@ -395,7 +380,7 @@ class UseVisitor final : public ChildVisitor {
       SourceMap kept;
       std::vector<std::string> later;
       for (std::size_t j = path[1].index + 1; j < select->joins.size(); ++j) {
-        if (auto name = joined_source_name(select->joins[j].this_)) later.push_back(std::move(*name));
+        if (auto name = relation_name(select->joins[j].this_)) later.push_back(std::move(*name));
       }
       for (const auto& entry : frame_.scope->sources) {
         const bool drop = std::any_of(later.begin(), later.end(), [&](const std::string& n) {
@@ -426,7 +411,7 @@ void Collector::join_uses(const ast::Select& select, const Frame& frame,
   std::vector<std::string> left;
   if (select.from) {
     for (const Expression& item : select.from->expressions) {
-      if (auto name = joined_source_name(item)) left.push_back(std::move(*name));
+      if (auto name = relation_name(item)) left.push_back(std::move(*name));
     }
   }
   Resolver resolver(*frame.scope, ctx_.lookup(), ctx_.rules);
@@ -437,7 +422,7 @@ void Collector::join_uses(const ast::Select& select, const Frame& frame,
   };
   for (std::size_t i = 0; i < select.joins.size(); ++i) {
     const ast::Join& join = select.joins[i];
-    const std::optional<std::string> own = joined_source_name(join.this_);
+    const std::optional<std::string> own = relation_name(join.this_);
     const bool natural = natural_join_kind(join.kind);
     if (natural || !join.using_.empty()) {
       std::optional<std::vector<ast::Identifier>> columns;

@@ -122,7 +122,7 @@ Nullability intersect_of(Nullability l, Nullability r) {
 class NullabilityWalk {
  public:
   explicit NullabilityWalk(const AnalysisContext& ctx) : ctx_(ctx) {
-    if (const ast::With* with = with_of(query_node_of(ctx.query))) withs_.push_back(with);
+    if (const ast::With* with = query_with(query_node_of(ctx.query))) withs_.push_back(with);
   }
 
   Nullability output(const Expression& query_in, std::size_t i, int depth) {
@@ -131,7 +131,7 @@ class NullabilityWalk {
     const auto key = std::make_pair(&query, i);
     if (active_.contains(key)) return Nullability::Unknown;
     active_.insert(key);
-    const ast::With* with = with_of(query);
+    const ast::With* with = query_with(query);
     if (with) withs_.push_back(with);
     const Nullability answer = stack::grow_stack([&] { return answer_for(query, i, depth); });
     if (with) withs_.pop_back();
@@ -140,12 +140,6 @@ class NullabilityWalk {
   }
 
  private:
-  static const ast::With* with_of(const Expression& q) {
-    if (const auto* s = q.get_if<Kind::Select>()) return s->with ? &*s->with : nullptr;
-    if (const auto* op = set_operation_of(q)) return op->with ? &*op->with : nullptr;
-    return nullptr;
-  }
-
   Nullability answer_for(const Expression& query, std::size_t i, int depth) {
     if (const auto* select = query.get_if<Kind::Select>()) {
       if (i >= select->expressions.size()) return Nullability::Unknown;

@@ -301,21 +301,6 @@ std::optional<TransformFunctionInfo> find_transform_function(const AnalysisConte
   return found;
 }
 
-const Expression& strip_wrappers(const Expression& e) {
-  const Expression* cur = &e;
-  while (true) {
-    if (const auto* a = cur->get_if<Kind::Alias>()) {
-      cur = &a->this_;
-    } else if (const auto* p = cur->get_if<Kind::Paren>()) {
-      cur = &p->this_;
-    } else if (const auto* an = cur->get_if<Kind::Annotated>()) {
-      cur = &an->this_;
-    } else {
-      return *cur;
-    }
-  }
-}
-
 bool is_cast(const Expression& e) { return e.is(Kind::Cast) || e.is(Kind::TryCast) || e.is(Kind::SafeCast); }
 
 TransformKind transform_kind_of(const Expression& node) {
@@ -450,7 +435,7 @@ std::vector<ProjectionInfo> describe_projections(const AnalysisContext& ctx, con
   std::vector<ProjectionInfo> out;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const Expression& e = *items[i].expression;
-    const Expression& node = strip_wrappers(e);
+    const Expression& node = strip_item_wrappers(e);
     ProjectionInfo p;
     p.index = i;
     if (i < names.size() && !names[i].empty())

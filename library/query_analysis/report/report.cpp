@@ -104,34 +104,49 @@ LineageSourceKind lineage_kind(SourceKind kind) {
   return LineageSourceKind::Unknown;
 }
 
-namespace {
-
-const ast::With* with_of(const Expression& query) {
+const ast::With* query_with(const Expression& query) {
   const Expression& q = skip_parens(query);
   if (const auto* select = q.get_if<Kind::Select>()) return select->with ? &*select->with : nullptr;
   if (const auto* op = set_operation_of(q)) return op->with ? &*op->with : nullptr;
   return nullptr;
 }
 
-ast::With* with_slot(Expression& query, bool& has_slot) {
-  Expression& q = const_cast<Expression&>(skip_parens(query));
-  has_slot = true;
-  if (auto* select = q.get_if<Kind::Select>()) return select->with ? &*select->with : nullptr;
-  if (q.is(Kind::Union) || q.is(Kind::Intersect) || q.is(Kind::Except)) {
-    auto* op = const_cast<ast::Union*>(set_operation_of(q));
-    return op->with ? &*op->with : nullptr;
-  }
-  has_slot = false;
-  return nullptr;
+std::optional<std::string> relation_name(const Expression& item) {
+  const Expression& e = skip_parens(item);
+  if (const auto* t = e.get_if<Kind::Table>()) return t->alias ? t->alias->name : t->name.name;
+  if (const auto* a = e.get_if<Kind::Alias>()) return a->alias.name;
+  if (const auto* c = e.get_if<Kind::Cte>()) return c->alias.name;
+  if (const auto* s = e.get_if<Kind::Subquery>(); s && s->alias) return s->alias->name;
+  return std::nullopt;
 }
 
-void put_with(Expression& query, const ast::With& with) {
-  Expression& q = const_cast<Expression&>(skip_parens(query));
-  if (auto* select = q.get_if<Kind::Select>()) {
-    select->with = with;
-  } else if (const auto* op = set_operation_of(q)) {
-    const_cast<ast::Union*>(op)->with = with;
+const Expression& strip_item_wrappers(const Expression& e) {
+  const Expression* cur = &e;
+  while (true) {
+    if (const auto* a = cur->get_if<Kind::Alias>()) {
+      cur = &a->this_;
+    } else if (const auto* p = cur->get_if<Kind::Paren>()) {
+      cur = &p->this_;
+    } else if (const auto* an = cur->get_if<Kind::Annotated>()) {
+      cur = &an->this_;
+    } else {
+      return *cur;
+    }
   }
+}
+
+namespace {
+
+// Gives a SELECT or set operation without a WITH of its own the statement's
+// WITH, so that the tracer sees the CTEs its sources may name.
+void attach_with(Expression& query, const ast::With& with) {
+  Expression* q = &query;
+  while (auto* paren = q->get_if<Kind::Paren>()) q = &paren->this_;
+  ast::Union* op = q->get_if<Kind::Union>();
+  if (!op) op = q->get_if<Kind::Intersect>();
+  if (!op) op = q->get_if<Kind::Except>();
+  if (auto* select = q->get_if<Kind::Select>(); select && !select->with) select->with = with;
+  if (op && !op->with) op->with = with;
 }
 
 }  // namespace
@@ -139,11 +154,8 @@ void put_with(Expression& query, const ast::With& with) {
 Result<LineageNode> trace_output(const AnalysisContext& ctx, const Expression& query,
                                  const ColumnTarget& target) {
   Expression copy = query_node_of(query);
-  const ast::With* outer = with_of(query_node_of(ctx.query));
-  bool has_slot = false;
-  if (outer && with_slot(copy, has_slot) == nullptr && has_slot &&
-      &query_node_of(query) != &query_node_of(ctx.query))
-    put_with(copy, *outer);
+  const ast::With* outer = query_with(query_node_of(ctx.query));
+  if (outer && &query_node_of(query) != &query_node_of(ctx.query)) attach_with(copy, *outer);
   return compute_lineage(target, copy, ctx.rules, false);
 }
 
@@ -240,7 +252,7 @@ void sort_relations(std::vector<RelationInfo>& list) {
 
 void collect_cte_names(const Expression& node, std::vector<std::string>& out) {
   const Expression& q = node.is(Kind::Subquery) ? node.get<Kind::Subquery>().this_ : node;
-  if (const ast::With* with = with_of(q)) {
+  if (const ast::With* with = query_with(q)) {
     for (const auto& cte : with->ctes) {
       if (std::find(out.begin(), out.end(), cte.alias.name) == out.end()) out.push_back(cte.alias.name);
       collect_cte_names(cte.this_, out);
@@ -254,7 +266,7 @@ void collect_cte_names(const Expression& node, std::vector<std::string>& out) {
 
 Result<std::vector<CteFact>> cte_facts(const AnalysisContext& ctx, const Expression& written) {
   std::vector<CteFact> facts;
-  const ast::With* with = with_of(written);
+  const ast::With* with = query_with(written);
   if (!with) return facts;
   for (const auto& cte : with->ctes) {
     CteFact fact;
@@ -310,14 +322,6 @@ const ast::Select* first_select(const Expression& query) {
   }
 }
 
-std::optional<std::string> relation_name(const Expression& item) {
-  if (const auto* t = item.get_if<Kind::Table>()) return t->alias ? t->alias->name : t->name.name;
-  if (const auto* a = item.get_if<Kind::Alias>()) return a->alias.name;
-  if (const auto* c = item.get_if<Kind::Cte>()) return c->alias.name;
-  if (const auto* s = item.get_if<Kind::Subquery>(); s && s->alias) return s->alias->name;
-  return std::nullopt;
-}
-
 std::vector<std::string> relation_names_of_query(const Expression& query) {
   std::vector<std::string> names;
   const ast::Select* select = first_select(query);
@@ -333,21 +337,6 @@ std::vector<std::string> relation_names_of_query(const Expression& query) {
   return names;
 }
 
-const Expression& unwrap_item(const Expression& e) {
-  const Expression* cur = &e;
-  while (true) {
-    if (const auto* a = cur->get_if<Kind::Alias>()) {
-      cur = &a->this_;
-    } else if (const auto* p = cur->get_if<Kind::Paren>()) {
-      cur = &p->this_;
-    } else if (const auto* an = cur->get_if<Kind::Annotated>()) {
-      cur = &an->this_;
-    } else {
-      return *cur;
-    }
-  }
-}
-
 std::vector<StarProjectionInfo> star_projections(const AnalysisContext& ctx, const Expression& query,
                                                  const Scope& scope) {
   std::vector<StarProjectionInfo> out;
@@ -360,7 +349,7 @@ std::vector<StarProjectionInfo> star_projections(const AnalysisContext& ctx, con
   }
   names.erase(std::unique(names.begin(), names.end()), names.end());
   for (std::size_t i = 0; i < select->expressions.size(); ++i) {
-    const Expression& item = unwrap_item(select->expressions[i]);
+    const Expression& item = strip_item_wrappers(select->expressions[i]);
     const ast::Identifier* qualifier = nullptr;
     if (const auto* star = item.get_if<Kind::Star>()) {
       qualifier = star->table ? &*star->table : nullptr;
