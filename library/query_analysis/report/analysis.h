@@ -83,6 +83,10 @@ std::vector<ColumnOrigin> expression_origins(const Expression& expression, const
 // queries nested below it are not entered.
 std::vector<const ast::Column*> columns_of(const Expression& expression);
 std::optional<SourcePosition> position_of(const ast::Column& column);
+// The confidence the map gives the columns of every node of a lineage tree:
+// `found` when any is in the map; an ambiguous one wins over an unknown one.
+void fold_lineage_confidence(const ConfidenceMap& map, const LineageNode& root, bool& found,
+                             ResolutionConfidence& worst);
 ResolutionConfidence worst_confidence(const ConfidenceMap& map, const Expression& expression, bool& found);
 
 std::vector<ProjectionInfo> describe_projections(const AnalysisContext& ctx, const Expression& query,

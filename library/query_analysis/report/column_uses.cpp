@@ -59,20 +59,6 @@ ColumnReference ambiguous_reference(const std::string& column, std::optional<Spa
   return r;
 }
 
-void fold_tree_confidence(const ConfidenceMap& map, const LineageNode& root, bool& found,
-                          ResolutionConfidence& worst) {
-  std::vector<const LineageNode*> stack{&root};
-  while (!stack.empty()) {
-    const LineageNode* node = stack.back();
-    stack.pop_back();
-    bool here = false;
-    const ResolutionConfidence c = worst_confidence(map, node->expression, here);
-    if (here && (!found || c == ResolutionConfidence::Ambiguous)) worst = c;
-    found = found || here;
-    for (const LineageNode& child : node->downstream) stack.push_back(&child);
-  }
-}
-
 class Collector {
  public:
   explicit Collector(const AnalysisContext& ctx) : ctx_(ctx) {}
@@ -91,7 +77,7 @@ class Collector {
     std::vector<ColumnReference> out;
     bool found = false;
     ResolutionConfidence worst = ResolutionConfidence::Resolved;
-    fold_tree_confidence(ctx_.confidence, node, found, worst);
+    fold_lineage_confidence(ctx_.confidence, node, found, worst);
     for (ColumnOrigin& o : lineage_origins(node)) {
       ColumnReference r{std::move(o), span};
       r.origin.unqualified = unqualified;

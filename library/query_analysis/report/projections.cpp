@@ -186,6 +186,20 @@ ResolutionConfidence worst_confidence(const ConfidenceMap& map, const Expression
   return worst;
 }
 
+void fold_lineage_confidence(const ConfidenceMap& map, const LineageNode& root, bool& found,
+                             ResolutionConfidence& worst) {
+  std::vector<const LineageNode*> stack{&root};
+  while (!stack.empty()) {
+    const LineageNode* node = stack.back();
+    stack.pop_back();
+    bool here = false;
+    const ResolutionConfidence c = worst_confidence(map, node->expression, here);
+    if (here && (!found || c == ResolutionConfidence::Ambiguous)) worst = c;
+    found = found || here;
+    for (const LineageNode& child : node->downstream) stack.push_back(&child);
+  }
+}
+
 namespace {
 
 // "DayOfYear" -> "day_of_year".
@@ -447,6 +461,10 @@ std::vector<ProjectionInfo> describe_projections(const AnalysisContext& ctx, con
     Result<LineageNode> traced = trace_output(ctx, query, ColumnTarget{std::nullopt, i});
     if (traced.ok()) {
       p.upstream = lineage_origins(*traced);
+      bool folded = false;
+      ResolutionConfidence worst = ResolutionConfidence::Resolved;
+      fold_lineage_confidence(ctx.confidence, *traced, folded, worst);
+      if (folded) set_confidence(p.upstream, worst);
     }
     if (p.upstream.empty()) p.upstream = expression_origins(node, scope);
     bool found = false;
