@@ -162,3 +162,20 @@ def test_select_corpora_give_a_report_or_a_clean_error(name, dialect):
     # Every statement of the corpora is one query, but for a few texts that
     # hold two statements.
     assert counts["report"] >= len(statements) - 10
+
+
+UNLIMITED = {key: None for key in ["maxParserDepth", "maxInputBytes", "maxTokens", "maxAstNodes", "maxAstDepth",
+                                   "maxParenthesisDepth", "maxFunctionCallDepth"]}
+
+
+@pytest.mark.parametrize(
+    "sql",
+    [
+        "SELECT a FROM t WHERE " + " + ".join(["a"] * 20000) + " > 1",
+        "SELECT " + "(" * 3000 + "a" + ")" * 3000 + " FROM t WHERE " + "(" * 3000 + "a" + ")" * 3000,
+        "SELECT a FROM t WHERE a IN " + "(SELECT a FROM t WHERE a IN " * 200 + "(1)" + ")" * 200,
+    ],
+)
+def test_deep_queries_without_limits_give_a_report(sql):
+    report = tw.analyze_query(sql, complexity_guard=UNLIMITED)
+    assert report["columnUses"]

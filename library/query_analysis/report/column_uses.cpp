@@ -6,6 +6,8 @@
 // analysed statement.
 #include <algorithm>
 #include <charconv>
+#include <map>
+#include <tuple>
 #include <utility>
 
 #include "expressions/column_use_paths.h"
@@ -103,25 +105,37 @@ class Collector {
   std::vector<ColumnReference> source_references(const Scope& scope, const std::string& source,
                                                  const std::string& column, std::optional<Span> span,
                                                  bool unqualified) const {
-    const Expression& node = query_node_of(scope.expression);
-    const auto* select = node.get_if<Kind::Select>();
-    if (!select) return {unknown_reference(column, nullptr, span)};
-    ast::Select probe = *select;
+    // Each (scope, source, column) is traced once: a clause may name a
+    // column many times.
+    auto key = std::make_tuple(&scope, source, column);
+    auto it = traced_sources_.find(key);
+    if (it == traced_sources_.end())
+      it = traced_sources_.emplace(std::move(key), trace_source(scope, source, column)).first;
+    if (!it->second) return {unknown_reference(column, nullptr, span)};
+    const std::optional<LineageNode>& traced = it->second;
+    return lineage_references(*traced, span, unqualified);
+  }
+
+  // The probe is the scope's sources under a SELECT of the one column, so
+  // that the trace sees what the scope's FROM and joins make of it.
+  std::optional<LineageNode> trace_source(const Scope& scope, const std::string& source,
+                                          const std::string& column) const {
+    const auto* select = query_node_of(scope.expression).get_if<Kind::Select>();
+    if (!select) return std::nullopt;
+    ast::Select probe;
+    probe.from = select->from;
+    probe.joins = select->joins;
+    probe.lateral_views = select->lateral_views;
+    probe.with = select->with;
     ast::Column c;
     c.name.name = column;
     c.table = ast::Identifier{};
     c.table->name = source;
-    probe.expressions.clear();
     probe.expressions.push_back(Expression::make<Kind::Column>(std::move(c)));
-    probe.where_clause.reset();
-    probe.group_by.reset();
-    probe.having.reset();
-    probe.qualify.reset();
-    probe.order_by.reset();
     const Expression query = Expression::make<Kind::Select>(std::move(probe));
     Result<LineageNode> traced = trace_output(ctx_, query, ColumnTarget{std::nullopt, 0});
-    if (!traced.ok()) return {unknown_reference(column, nullptr, span)};
-    return lineage_references(*traced, span, unqualified);
+    if (!traced.ok()) return std::nullopt;
+    return std::move(*traced);
   }
 
   static bool columns_known(const ColumnsOrError& columns) {
@@ -144,6 +158,8 @@ class Collector {
 
   const AnalysisContext& ctx_;
   std::vector<ColumnUse> uses_;
+  mutable std::map<std::tuple<const Scope*, std::string, std::string>, std::optional<LineageNode>>
+      traced_sources_;
 };
 
 std::vector<ColumnReference> Collector::column_sources(const ast::Column& column, ColumnUseContext context,
