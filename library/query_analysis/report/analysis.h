@@ -70,6 +70,7 @@ std::string fold_name(const AnalysisContext& ctx, std::string_view name);
 
 // Lineage of output column `ordinal` (or of the named column) of `query`,
 // traced with the outermost WITH of the analysed query in view.
+StatementLineage lineage_of(const AnalysisContext& ctx, const Expression& query);
 Result<LineageNode> trace_output(const AnalysisContext& ctx, const Expression& query,
                                  const ColumnTarget& target);
 

@@ -446,6 +446,7 @@ std::vector<ProjectionInfo> describe_projections(const AnalysisContext& ctx, con
     Expression copy = query;
     set_types = annotate_query_types(copy, ctx.schema, ctx.rules);
   }
+  StatementLineage lineage = lineage_of(ctx, query);
   std::vector<ProjectionInfo> out;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const Expression& e = *items[i].expression;
@@ -458,7 +459,7 @@ std::vector<ProjectionInfo> describe_projections(const AnalysisContext& ctx, con
       p.name = projection_output_name(e);
     p.is_star = node.is(Kind::Star) || (node.is(Kind::Column) && node.get<Kind::Column>().name.name == "*");
 
-    Result<LineageNode> traced = trace_output(ctx, query, ColumnTarget{std::nullopt, i});
+    Result<LineageNode> traced = lineage.trace(ColumnTarget{std::nullopt, i});
     if (traced.ok()) {
       p.upstream = lineage_origins(*traced);
       bool folded = false;

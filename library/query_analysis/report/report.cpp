@@ -151,12 +151,16 @@ void attach_with(Expression& query, const ast::With& with) {
 
 }  // namespace
 
-Result<LineageNode> trace_output(const AnalysisContext& ctx, const Expression& query,
-                                 const ColumnTarget& target) {
+StatementLineage lineage_of(const AnalysisContext& ctx, const Expression& query) {
   Expression copy = query_node_of(query);
   const ast::With* outer = query_with(query_node_of(ctx.query));
   if (outer && &query_node_of(query) != &query_node_of(ctx.query)) attach_with(copy, *outer);
-  return compute_lineage(target, copy, ctx.rules, false);
+  return StatementLineage(copy, ctx.rules, false);
+}
+
+Result<LineageNode> trace_output(const AnalysisContext& ctx, const Expression& query,
+                                 const ColumnTarget& target) {
+  return lineage_of(ctx, query).trace(target);
 }
 
 namespace {
