@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -70,6 +71,22 @@ Result<Expression> qualify_for_lineage(const Expression& statement, const Schema
 // Expands the stars of a query whose sources are its CTEs, or tables the
 // schema knows, into explicit columns (in place).
 void expand_cte_stars(Expression& query, const SchemaLookup* schema);
+
+// The scope tree of one prepared statement, built once, for tracing several
+// of its output columns.
+class StatementLineage {
+ public:
+  StatementLineage(const Expression& statement, std::optional<DialectType> dialect, bool narrow_sources);
+  StatementLineage(StatementLineage&&) noexcept;
+  StatementLineage& operator=(StatementLineage&&) noexcept;
+  ~StatementLineage();
+
+  Result<LineageNode> trace(const ColumnTarget& target);
+
+ private:
+  struct Tree;
+  std::unique_ptr<Tree> tree_;
+};
 
 // Traces one output column (by name, or by 0-based ordinal) of a prepared
 // statement.

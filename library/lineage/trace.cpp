@@ -1141,13 +1141,34 @@ const char* lineage_set_operator_text(LineageSetOperator op) {
   return "union";
 }
 
+struct StatementLineage::Tree {
+  ScopeArena arena;
+  std::size_t root = 0;
+  std::optional<DialectType> dialect;
+  bool narrow = false;
+};
+
+StatementLineage::StatementLineage(const Expression& statement, std::optional<DialectType> dialect,
+                                   bool narrow_sources)
+    : tree_(std::make_unique<Tree>()) {
+  const std::optional<Expression> reachable = cut_unreachable_queries(statement);
+  tree_->root = flatten_scope(tree_->arena, build_scope(reachable ? *reachable : statement));
+  tree_->dialect = dialect;
+  tree_->narrow = narrow_sources;
+}
+
+StatementLineage::StatementLineage(StatementLineage&&) noexcept = default;
+StatementLineage& StatementLineage::operator=(StatementLineage&&) noexcept = default;
+StatementLineage::~StatementLineage() = default;
+
+Result<LineageNode> StatementLineage::trace(const ColumnTarget& target) {
+  const Trace t{tree_->arena, tree_->dialect, tree_->narrow};
+  return trace_column(t, target, tree_->root, {}, {}, {}, {}, 0);
+}
+
 Result<LineageNode> compute_lineage(const ColumnTarget& target, const Expression& statement,
                                     std::optional<DialectType> dialect, bool narrow_sources) {
-  ScopeArena arena;
-  const std::optional<Expression> reachable = cut_unreachable_queries(statement);
-  const std::size_t root = flatten_scope(arena, build_scope(reachable ? *reachable : statement));
-  const Trace t{arena, dialect, narrow_sources};
-  return trace_column(t, target, root, {}, {}, {}, {}, 0);
+  return StatementLineage(statement, dialect, narrow_sources).trace(target);
 }
 
 void collect_source_tables(const LineageNode& node, std::set<std::string>& names) {

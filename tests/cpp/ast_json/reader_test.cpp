@@ -701,6 +701,17 @@ TEST(Decode, FailingTwiceGivesBothMessagesSecondFirst) {
   ASSERT_TRUE(three.ok()) << three.error().message;
 }
 
+TEST(Decode, UnknownKindKeyGivesTheVariantErrorInBothHalves) {
+  auto r = aj::decode_expression_json(json(R"({"no_such_kind":{}})"));
+  ASSERT_FALSE(r.ok());
+  const std::string& message = r.error().message;
+  const std::string separator = "; original error: ";
+  const std::size_t at = message.find(separator);
+  ASSERT_NE(at, std::string::npos) << message;
+  EXPECT_EQ(message.rfind("unknown variant `no_such_kind`, expected one of ", 0), 0u) << message;
+  EXPECT_EQ(message.substr(0, at), message.substr(at + separator.size()));
+}
+
 TEST(DecodeList, ReadsArraysAndUpgradesEachElement) {
   auto r = aj::decode_expression_list_json(
       json(R"([{"current_date":null},{},{"is_null":[{"current_date":null}]}])"));

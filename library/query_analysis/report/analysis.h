@@ -1,0 +1,106 @@
+// What the walkers of the query analysis report share for one call: the
+// dialect, the schema, the trees as written and as qualified, the
+// confidence map and the nullability index; and the walkers' entry points.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "dialects/mod.h"
+#include "expressions/nodes/shared_records.h"
+#include "query_analysis/report/report.h"
+#include "schema/schema_info.h"
+#include "scope/scope.h"
+
+namespace tarnwick {
+
+// Declared nullability of a schema column: (primary key, nullable as given).
+using NullabilityIndex = std::unordered_map<std::string, std::pair<bool, std::optional<bool>>>;
+
+// (start, end) of a column's qualifier span, else of its name span.
+using SourcePosition = std::pair<std::uint32_t, std::uint32_t>;
+using ConfidenceMap = std::map<SourcePosition, ResolutionConfidence>;
+
+struct AnalysisContext {
+  DialectType dialect = DialectType::Generic;
+  std::optional<DialectType> rules;  // the dialect for name rules; none for generic
+  Dialect generator;
+  std::optional<ComplexityGuardOptions> guard;
+  const SchemaInfo* schema = nullptr;  // the caller's schema, when given
+  const NullabilityIndex* nullability = nullptr;
+  SchemaInfo empty_schema{std::nullopt};  // stands in when there is no schema
+  ConfidenceMap confidence;
+  Expression query;    // qualified and typed
+  Expression written;  // as written
+
+  const SchemaLookup& lookup() const {
+    return schema ? static_cast<const SchemaLookup&>(*schema) : empty_schema;
+  }
+};
+
+// Output names of a query, one per output column (empty text: unnamed).
+std::vector<std::string> output_names(const Expression& query, std::optional<DialectType> dialect);
+// The same without the unnamed columns.
+std::vector<std::string> named_outputs(const Expression& query, std::optional<DialectType> dialect);
+
+// The query inside subqueries, aliases, CTEs, parentheses and PREPARE.
+const Expression& query_node_of(const Expression& e);
+
+// A select-list item without its Alias, Paren and Annotated wrappers.
+const Expression& strip_item_wrappers(const Expression& item);
+
+// The name a FROM item or a join's source is known by (through
+// parentheses): a table's alias or name, an Alias's or a Cte's alias, an
+// aliased subquery's alias; none for other items.
+std::optional<std::string> relation_name(const Expression& item);
+
+// The WITH of a SELECT or set operation (through parentheses), if any.
+const ast::With* query_with(const Expression& query);
+
+// SQL text of an expression in the analysis dialect; empty on failure.
+std::string expression_sql(const AnalysisContext& ctx, const Expression& e);
+
+// Folded for comparison in the analysis dialect.
+std::string fold_name(const AnalysisContext& ctx, std::string_view name);
+
+// Lineage of output column `ordinal` (or of the named column) of `query`,
+// traced with the outermost WITH of the analysed query in view.
+StatementLineage lineage_of(const AnalysisContext& ctx, const Expression& query);
+Result<LineageNode> trace_output(const AnalysisContext& ctx, const Expression& query,
+                                 const ColumnTarget& target);
+
+LineageSourceKind lineage_kind(SourceKind kind);
+
+// Origins of a lineage tree's leaves, duplicates removed.
+std::vector<ColumnOrigin> lineage_origins(const LineageNode& node);
+void dedup_origins(std::vector<ColumnOrigin>& origins);
+std::vector<ColumnOrigin> expression_origins(const Expression& expression, const Scope& scope);
+// The Column nodes of an expression in pre-order (children in slot order);
+// queries nested below it are not entered.
+std::vector<const ast::Column*> columns_of(const Expression& expression);
+std::optional<SourcePosition> position_of(const ast::Column& column);
+// The confidence the map gives the columns of every node of a lineage tree:
+// `found` when any is in the map; an ambiguous one wins over an unknown one.
+void fold_lineage_confidence(const ConfidenceMap& map, const LineageNode& root, bool& found,
+                             ResolutionConfidence& worst);
+ResolutionConfidence worst_confidence(const ConfidenceMap& map, const Expression& expression, bool& found);
+
+std::vector<ProjectionInfo> describe_projections(const AnalysisContext& ctx, const Expression& query,
+                                                 const Scope& scope);
+Nullability output_column_nullability(const AnalysisContext& ctx, const Expression& query, std::size_t i);
+NullabilityIndex build_nullability_index(const ValidationSchema& schema);
+bool natural_join_kind(ast::JoinKind kind);
+// A SELECT with one FROM item whose joins all merge the column by USING or
+// NATURAL: the column is one merged column, not an ambiguous one.
+bool shared_using_column(const Expression& query, std::string_view name);
+void mark_unresolved_columns(AnalysisContext& ctx, const Scope& scope);
+
+std::vector<ColumnUse> collect_column_uses(const AnalysisContext& ctx, const Scope& written,
+                                           const Scope& qualified);
+
+}  // namespace tarnwick

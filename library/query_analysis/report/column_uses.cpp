@@ -1,0 +1,544 @@
+// Column uses: every expression of a query scope that reads columns for a
+// clause (join, filter, grouping, ordering, windows, aggregate ordering,
+// filtering set-operation branches), with its path and the source columns
+// it reads. The scope tree of the query as written is walked; names are
+// resolved against the written scopes and traced through the lineage of the
+// analysed statement.
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <tuple>
+#include <utility>
+
+#include "expressions/column_use_paths.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/walk.h"
+#include "query_analysis/from_sources.h"
+#include "query_analysis/report/analysis.h"
+#include "resolver/resolver.h"
+#include "scope/query_nodes.h"
+#include "stack.h"
+
+namespace tarnwick {
+namespace {
+
+// One scope as the walk holds it: the written scope, its path and its
+// nested-query expressions (for scalar subqueries met inside a use).
+struct Frame {
+  const Scope* scope = nullptr;
+  std::string path;
+};
+
+bool names_equal(const AnalysisContext& ctx, std::string_view a, std::string_view b) {
+  return fold_name(ctx, a) == fold_name(ctx, b);
+}
+
+std::optional<Span> column_span(const ast::Column& c) {
+  if (c.span) return c.span;
+  return c.name.span;
+}
+
+ColumnReference unknown_reference(const std::string& column, const ast::Identifier* qualifier,
+                                  std::optional<Span> span) {
+  ColumnReference r;
+  r.origin.column = column;
+  r.origin.source_kind = LineageSourceKind::Unknown;
+  r.origin.confidence = ResolutionConfidence::Unknown;
+  r.origin.unqualified = qualifier == nullptr;
+  if (qualifier) {
+    r.origin.source_name = qualifier->name;
+    r.origin.table = qualifier->name;
+  }
+  r.span = span;
+  return r;
+}
+
+ColumnReference ambiguous_reference(const std::string& column, std::optional<Span> span) {
+  ColumnReference r = unknown_reference(column, nullptr, span);
+  r.origin.confidence = ResolutionConfidence::Ambiguous;
+  return r;
+}
+
+class Collector {
+ public:
+  explicit Collector(const AnalysisContext& ctx) : ctx_(ctx) {}
+
+  std::vector<ColumnUse> take() { return std::move(uses_); }
+
+  void collect_scope(const Scope& scope, const std::string& path, const std::vector<const Frame*>& enclosing,
+                     bool branch_filter);
+
+  void record(ColumnUseContext context, const Expression& expression, std::string path, const Frame& frame,
+              const std::vector<const Frame*>& enclosing, const Scope* resolution);
+
+ private:
+  std::vector<ColumnReference> lineage_references(const LineageNode& node, std::optional<Span> span,
+                                                  bool unqualified) const {
+    std::vector<ColumnReference> out;
+    bool found = false;
+    ResolutionConfidence worst = ResolutionConfidence::Resolved;
+    fold_lineage_confidence(ctx_.confidence, node, found, worst);
+    for (ColumnOrigin& o : lineage_origins(node)) {
+      ColumnReference r{std::move(o), span};
+      r.origin.unqualified = unqualified;
+      if (r.origin.source_kind == LineageSourceKind::DerivedTable ||
+          r.origin.source_kind == LineageSourceKind::Cte ||
+          r.origin.source_kind == LineageSourceKind::Unknown)
+        r.origin.confidence = ResolutionConfidence::Unknown;
+      if (found) r.origin.confidence = worst;
+      out.push_back(std::move(r));
+    }
+    return out;
+  }
+
+  std::vector<ColumnReference> output_references(const Scope& scope, std::size_t i,
+                                                 std::optional<Span> span) const {
+    Result<LineageNode> traced = trace_output(ctx_, scope.expression, ColumnTarget{std::nullopt, i});
+    if (!traced.ok()) return {};
+    return lineage_references(*traced, span, true);
+  }
+
+  // The lineage of column `column` of source `source` of `scope`: the scope's
+  // SELECT asked for that one qualified column.
+  std::vector<ColumnReference> source_references(const Scope& scope, const std::string& source,
+                                                 const std::string& column, std::optional<Span> span,
+                                                 bool unqualified) const {
+    // Each (scope, source, column) is traced once: a clause may name a
+    // column many times.
+    auto key = std::make_tuple(&scope, source, column);
+    auto it = traced_sources_.find(key);
+    if (it == traced_sources_.end())
+      it = traced_sources_.emplace(std::move(key), trace_source(scope, source, column)).first;
+    if (!it->second) return {unknown_reference(column, nullptr, span)};
+    const std::optional<LineageNode>& traced = it->second;
+    return lineage_references(*traced, span, unqualified);
+  }
+
+  // The probe is the scope's sources under a SELECT of the one column, so
+  // that the trace sees what the scope's FROM and joins make of it.
+  std::optional<LineageNode> trace_source(const Scope& scope, const std::string& source,
+                                          const std::string& column) const {
+    const auto* select = query_node_of(scope.expression).get_if<Kind::Select>();
+    if (!select) return std::nullopt;
+    ast::Select probe;
+    probe.from = select->from;
+    probe.joins = select->joins;
+    probe.lateral_views = select->lateral_views;
+    probe.with = select->with;
+    ast::Column c;
+    c.name.name = column;
+    c.table = ast::Identifier{};
+    c.table->name = source;
+    probe.expressions.push_back(Expression::make<Kind::Column>(std::move(c)));
+    const Expression query = Expression::make<Kind::Select>(std::move(probe));
+    Result<LineageNode> traced = trace_output(ctx_, query, ColumnTarget{std::nullopt, 0});
+    if (!traced.ok()) return std::nullopt;
+    return std::move(*traced);
+  }
+
+  static bool columns_known(const ColumnsOrError& columns) {
+    const auto* list = std::get_if<ColumnList>(&columns);
+    return list && !list->empty() && std::find(list->begin(), list->end(), "*") == list->end();
+  }
+
+  bool list_has(const ColumnList& list, std::string_view name) const {
+    return std::any_of(list.begin(), list.end(),
+                       [&](const std::string& c) { return names_equal(ctx_, c, name); });
+  }
+
+  std::vector<ColumnReference> column_sources(const ast::Column& column, ColumnUseContext context,
+                                              const Scope& scope,
+                                              const std::vector<const Frame*>& enclosing) const;
+  std::vector<ColumnReference> use_references(const Expression& expression, ColumnUseContext context,
+                                              const Scope& scope,
+                                              const std::vector<const Frame*>& enclosing) const;
+  void join_uses(const ast::Select& select, const Frame& frame, const std::vector<const Frame*>& enclosing);
+
+  const AnalysisContext& ctx_;
+  std::vector<ColumnUse> uses_;
+  mutable std::map<std::tuple<const Scope*, std::string, std::string>, std::optional<LineageNode>>
+      traced_sources_;
+};
+
+std::vector<ColumnReference> Collector::column_sources(const ast::Column& column, ColumnUseContext context,
+                                                       const Scope& scope,
+                                                       const std::vector<const Frame*>& enclosing) const {
+  const std::optional<Span> span = column_span(column);
+  const std::string& name = column.name.name;
+  const bool alias_context = context == ColumnUseContext::Group || context == ColumnUseContext::Having ||
+                             context == ColumnUseContext::Qualify || context == ColumnUseContext::Order;
+  if (!column.table && alias_context) {
+    const std::vector<std::string> outputs = output_names(scope.expression, ctx_.rules);
+    std::vector<std::size_t> matches;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+      if (!outputs[i].empty() && names_equal(ctx_, outputs[i], name)) matches.push_back(i);
+    }
+    bool in_source = false;
+    if (context != ColumnUseContext::Order && !matches.empty()) {
+      Resolver resolver(scope, ctx_.lookup(), ctx_.rules);
+      in_source = !resolver.sources_with_column(name).empty();
+    }
+    if (!matches.empty() && !in_source) {
+      if (matches.size() >= 2) return {ambiguous_reference(name, span)};
+      return output_references(scope, matches[0], span);
+    }
+  }
+  std::vector<const Scope*> scopes{&scope};
+  for (const Frame* f : enclosing) scopes.push_back(f->scope);
+  for (const Scope* s : scopes) {
+    Resolver resolver(*s, ctx_.lookup(), ctx_.rules);
+    if (column.table) {
+      for (const auto& entry : s->sources) {
+        if (!names_equal(ctx_, entry.first, column.table->name)) continue;
+        ColumnsOrError columns = resolver.get_source_columns(entry.first);
+        if (columns_known(columns) && !list_has(std::get<ColumnList>(columns), name)) {
+          return {unknown_reference(name, &*column.table, span)};
+        }
+        return source_references(*s, entry.first, name, span, false);
+      }
+      continue;
+    }
+    std::vector<std::string> with_column, opaque;
+    for (const auto& entry : s->sources) {
+      ColumnsOrError columns = resolver.get_source_columns(entry.first);
+      if (!columns_known(columns)) {
+        opaque.push_back(entry.first);
+      } else if (list_has(std::get<ColumnList>(columns), name)) {
+        with_column.push_back(entry.first);
+      }
+    }
+    std::sort(with_column.begin(), with_column.end());
+    std::sort(opaque.begin(), opaque.end());
+    if (with_column.size() >= 2) {
+      const Expression& node = query_node_of(s->expression);
+      if (!node.is(Kind::Select) || !shared_using_column(node, name))
+        return {ambiguous_reference(name, span)};
+      std::vector<ColumnReference> out;
+      for (const std::string& source : with_column) {
+        for (ColumnReference& r : source_references(*s, source, name, span, true))
+          out.push_back(std::move(r));
+      }
+      return out;
+    }
+    if (with_column.size() == 1) {
+      if (opaque.empty() || (opaque.size() == 1 && opaque[0] == with_column[0]))
+        return source_references(*s, with_column[0], name, span, true);
+      return {unknown_reference(name, nullptr, span)};
+    }
+    if (opaque.size() == 1) return source_references(*s, opaque[0], name, span, true);
+    if (opaque.size() >= 2) return {unknown_reference(name, nullptr, span)};
+  }
+  return {unknown_reference(name, column.table ? &*column.table : nullptr, span)};
+}
+
+// A positive decimal integer key (an optional "+", digits only, at least 1).
+std::optional<std::size_t> ordinal_key(const Expression& e) {
+  const auto* lit = e.get_if<Kind::Literal>();
+  const auto* number = lit ? lit->get_if<ast::Literal::Number>() : nullptr;
+  if (!number) return std::nullopt;
+  std::string_view text = number->_0;
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  std::uint64_t n = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || end != text.data() + text.size() || n == 0) return std::nullopt;
+  return static_cast<std::size_t>(n - 1);
+}
+
+std::vector<ColumnReference> Collector::use_references(const Expression& expression, ColumnUseContext context,
+                                                       const Scope& scope,
+                                                       const std::vector<const Frame*>& enclosing) const {
+  if (context == ColumnUseContext::Group || context == ColumnUseContext::Order) {
+    if (const auto n = ordinal_key(expression)) return output_references(scope, *n, std::nullopt);
+  }
+  if (context == ColumnUseContext::SetOperationFilter) {
+    const Expression* inner = &strip_item_wrappers(expression);
+    const auto* star_column = inner->get_if<Kind::Column>();
+    if (inner->is(Kind::Star) || (star_column && star_column->name.name == "*")) {
+      std::optional<Span> span = star_column ? column_span(*star_column) : inner->get<Kind::Star>().span;
+      std::vector<ColumnReference> out;
+      const std::vector<std::string> names = output_names(scope.expression, ctx_.rules);
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        // A star the query cannot expand is traced as the star itself.
+        const ColumnTarget target =
+            names[i] == "*" ? ColumnTarget{"*", std::nullopt} : ColumnTarget{std::nullopt, i};
+        Result<LineageNode> traced = trace_output(ctx_, scope.expression, target);
+        if (!traced.ok()) continue;
+        for (ColumnReference& r : lineage_references(*traced, span, true)) out.push_back(std::move(r));
+      }
+      return out;
+    }
+  }
+  std::vector<ColumnReference> out;
+  std::vector<const Expression*> stack{&expression};
+  std::vector<const Expression*> children;
+  while (!stack.empty()) {
+    const Expression* e = stack.back();
+    stack.pop_back();
+    if (e->is(Kind::Exists) || e->is(Kind::Star)) continue;
+    if (const auto* c = e->get_if<Kind::Column>()) {
+      if (c->name.name == "*") continue;
+      for (ColumnReference& r :
+           stack::grow_stack([&] { return column_sources(*c, context, scope, enclosing); }))
+        out.push_back(std::move(r));
+      continue;
+    }
+    if (e->is(Kind::Select) || set_operation_of(*e) || e->is(Kind::Subquery) || e->is(Kind::Cte)) {
+      const Expression& nested = query_node_of(*e);
+      for (const Scope& child : scope.subquery_scopes) {
+        if (!(query_node_of(child.expression) == nested)) continue;
+        Result<LineageNode> traced = trace_output(ctx_, child.expression, ColumnTarget{std::nullopt, 0});
+        if (traced.ok()) {
+          for (ColumnReference& r : lineage_references(*traced, std::nullopt, false))
+            out.push_back(std::move(r));
+        }
+        break;
+      }
+      continue;
+    }
+    children.clear();
+    collect_children(*e, children);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+  }
+  if (ctx_.schema) {
+    for (ColumnReference& r : out) {
+      ColumnOrigin& o = r.origin;
+      if (o.source_kind != LineageSourceKind::Table || o.column == "*" || !o.table) continue;
+      TableColumns found = ctx_.schema->schema_find_table(*o.table);
+      const auto* names = std::get_if<std::vector<std::string>>(&found);
+      if (names && !list_has(*names, o.column) &&
+          std::find(names->begin(), names->end(), "*") == names->end())
+        o.confidence = ResolutionConfidence::Unknown;
+    }
+  }
+  return out;
+}
+
+void Collector::record(ColumnUseContext context, const Expression& expression, std::string path,
+                       const Frame& frame, const std::vector<const Frame*>& enclosing,
+                       const Scope* resolution) {
+  ColumnUse use;
+  use.context = context;
+  use.scope_path = frame.path;
+  use.expression_path = std::move(path);
+  use.expression_sql = expression_sql(ctx_, expression);
+  if (const auto* c = expression.get_if<Kind::Column>()) {
+    use.span = column_span(*c);
+  } else if (const auto* id = expression.get_if<Kind::Identifier>()) {
+    use.span = id->span;
+  } else if (const auto* star = expression.get_if<Kind::Star>()) {
+    use.span = star->span;
+  }
+  use.references = use_references(expression, context, resolution ? *resolution : *frame.scope, enclosing);
+  uses_.push_back(std::move(use));
+}
+
+class UseVisitor final : public ChildVisitor {
+ public:
+  UseVisitor(Collector& collector, const Frame& frame, const std::vector<const Frame*>& enclosing,
+             const AnalysisContext& ctx, const Expression& node, std::string prefix, bool root,
+             bool branch_filter)
+      : collector_(collector),
+        frame_(frame),
+        enclosing_(enclosing),
+        ctx_(ctx),
+        node_(node),
+        prefix_(std::move(prefix)),
+        root_(root),
+        branch_filter_(branch_filter) {}
+
+  void visit(const Path& path, const Expression& child) override {
+    std::string text = prefix_;
+    append_path_text(text, path);
+    if (!path.empty()) {
+      if (const auto context = classify_column_use_path(path, node_.kind(), root_, branch_filter_)) {
+        record(*context, path, child, text);
+      }
+    }
+    if (child.is(Kind::Select) || set_operation_of(child) || child.is(Kind::Subquery) || child.is(Kind::Cte))
+      return;
+    stack::grow_stack([&] {
+      UseVisitor below(collector_, frame_, enclosing_, ctx_, child, text, false, branch_filter_);
+      Path inner;
+      walk_child_paths(child, inner, below);
+    });
+  }
+
+ private:
+  void record(ColumnUseContext context, const Path& path, const Expression& child, const std::string& text) {
+    // A clause record walked into (WHERE, HAVING, QUALIFY) stands for its condition.
+    std::string shown = text;
+    if (root_ && path.size() == 2 && !path[1].is_index() && path[1].name == "this" &&
+        (context == ColumnUseContext::Filter || context == ColumnUseContext::Having ||
+         context == ColumnUseContext::Qualify))
+      shown = prefix_.empty() ? std::string(path[0].name) : prefix_ + "." + std::string(path[0].name);
+    const Expression& used = child.is(Kind::Where) ? child.get<Kind::Where>().this_ : child;
+    const auto* select = node_.get_if<Kind::Select>();
+    if (context == ColumnUseContext::Join && select && path.size() > 1 && path[1].is_index()) {
+      Scope narrowed = *frame_.scope;
+      SourceMap kept;
+      std::vector<std::string> later;
+      for (std::size_t j = path[1].index + 1; j < select->joins.size(); ++j) {
+        if (auto name = relation_name(select->joins[j].this_)) later.push_back(std::move(*name));
+      }
+      for (const auto& entry : frame_.scope->sources) {
+        const bool drop = std::any_of(later.begin(), later.end(), [&](const std::string& n) {
+          return fold_name(ctx_, n) == fold_name(ctx_, entry.first);
+        });
+        if (!drop) kept.insert_or_assign(entry.first, entry.second);
+      }
+      narrowed.sources = std::move(kept);
+      narrowed.clear_caches();
+      collector_.record(context, used, shown, frame_, enclosing_, &narrowed);
+      return;
+    }
+    collector_.record(context, used, shown, frame_, enclosing_, nullptr);
+  }
+
+  Collector& collector_;
+  const Frame& frame_;
+  const std::vector<const Frame*>& enclosing_;
+  const AnalysisContext& ctx_;
+  const Expression& node_;
+  std::string prefix_;
+  bool root_;
+  bool branch_filter_;
+};
+
+void Collector::join_uses(const ast::Select& select, const Frame& frame,
+                          const std::vector<const Frame*>& enclosing) {
+  std::vector<std::string> left;
+  if (select.from) {
+    for (const Expression& item : select.from->expressions) {
+      if (auto name = relation_name(item)) left.push_back(std::move(*name));
+    }
+  }
+  Resolver resolver(*frame.scope, ctx_.lookup(), ctx_.rules);
+  auto known = [&](const std::string& source) -> std::optional<ColumnList> {
+    ColumnsOrError columns = resolver.get_source_columns(source);
+    if (!columns_known(columns)) return std::nullopt;
+    return std::get<ColumnList>(columns);
+  };
+  for (std::size_t i = 0; i < select.joins.size(); ++i) {
+    const ast::Join& join = select.joins[i];
+    const std::optional<std::string> own = relation_name(join.this_);
+    const bool natural = natural_join_kind(join.kind);
+    if (natural || !join.using_.empty()) {
+      std::optional<std::vector<ast::Identifier>> columns;
+      if (!join.using_.empty()) {
+        columns = join.using_;
+      } else if (own) {
+        const std::optional<ColumnList> own_columns = known(*own);
+        bool all_known = own_columns.has_value();
+        std::vector<ColumnList> lefts;
+        for (const std::string& l : left) {
+          std::optional<ColumnList> c = known(l);
+          if (!c)
+            all_known = false;
+          else
+            lefts.push_back(std::move(*c));
+        }
+        if (all_known) {
+          std::vector<std::string> names;
+          for (const std::string& c : *own_columns) {
+            if (std::any_of(lefts.begin(), lefts.end(), [&](const ColumnList& l) { return list_has(l, c); }))
+              names.push_back(c);
+          }
+          std::stable_sort(names.begin(), names.end());
+          names.erase(std::unique(names.begin(), names.end(),
+                                  [&](const std::string& a, const std::string& b) {
+                                    return names_equal(ctx_, a, b);
+                                  }),
+                      names.end());
+          columns.emplace();
+          for (std::string& n : names) {
+            ast::Identifier id;
+            id.name = std::move(n);
+            columns->push_back(std::move(id));
+          }
+        }
+      }
+      ColumnUse use;
+      use.context = ColumnUseContext::Join;
+      use.scope_path = frame.path;
+      use.expression_path = "joins[" + std::to_string(i) + "]." + (natural ? "natural" : "using");
+      if (natural) {
+        use.expression_sql = "NATURAL JOIN";
+      } else {
+        use.expression_sql = "USING (";
+        for (std::size_t k = 0; k < join.using_.size(); ++k) {
+          if (k > 0) use.expression_sql += ", ";
+          use.expression_sql +=
+              expression_sql(ctx_, Expression::make<Kind::Identifier>(ast::Identifier(join.using_[k])));
+        }
+        use.expression_sql += ")";
+      }
+      if (!columns) {
+        ColumnReference r = unknown_reference("*", nullptr, std::nullopt);
+        use.references.push_back(std::move(r));
+      } else {
+        std::vector<std::string> sources = left;
+        if (own) sources.push_back(*own);
+        for (const ast::Identifier& id : *columns) {
+          for (const std::string& source : sources) {
+            const std::optional<ColumnList> c = known(source);
+            if (c && !list_has(*c, id.name)) continue;
+            for (ColumnReference& r : source_references(*frame.scope, source, id.name, id.span, true))
+              use.references.push_back(std::move(r));
+          }
+        }
+      }
+      uses_.push_back(std::move(use));
+    }
+    if (own) left.push_back(*own);
+  }
+  (void)enclosing;
+}
+
+void Collector::collect_scope(const Scope& scope, const std::string& path,
+                              const std::vector<const Frame*>& enclosing, bool branch_filter) {
+  const Frame frame{&scope, path};
+  const Expression& node = query_node_of(scope.expression);
+  {
+    UseVisitor visitor(*this, frame, enclosing, ctx_, node, std::string(), true, branch_filter);
+    Path start;
+    walk_child_paths(node, start, visitor);
+  }
+  if (const auto* select = node.get_if<Kind::Select>()) join_uses(*select, frame, enclosing);
+  std::vector<const Frame*> inner{&frame};
+  inner.insert(inner.end(), enclosing.begin(), enclosing.end());
+  struct List {
+    const char* name;
+    const std::vector<Scope>* scopes;
+    bool sees_outer;
+  };
+  const List lists[] = {{"ctes", &scope.cte_scopes, false},
+                        {"derived", &scope.derived_table_scopes, false},
+                        {"subqueries", &scope.subquery_scopes, true},
+                        {"udtfs", &scope.udtf_scopes, true},
+                        {"branches", &scope.union_scopes, false}};
+  for (const List& list : lists) {
+    for (std::size_t i = 0; i < list.scopes->size(); ++i) {
+      const bool filter = std::string_view(list.name) == "branches" &&
+                          (branch_filter || (i == 1 && (node.is(Kind::Intersect) || node.is(Kind::Except))));
+      const std::string child_path = path + "." + list.name + "[" + std::to_string(i) + "]";
+      stack::grow_stack(
+          [&] { collect_scope((*list.scopes)[i], child_path, list.sees_outer ? inner : enclosing, filter); });
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<ColumnUse> collect_column_uses(const AnalysisContext& ctx, const Scope& written,
+                                           const Scope& qualified) {
+  (void)qualified;
+  Collector collector(ctx);
+  collector.collect_scope(written, "root", {}, false);
+  return collector.take();
+}
+
+}  // namespace tarnwick
