@@ -17,6 +17,7 @@
 #include "error.h"
 #include "expressions/expression.h"
 #include "schema/schema_lookup.h"
+#include "scope/scope.h"
 
 namespace tarnwick {
 
@@ -56,6 +57,9 @@ struct LineageNode {
 
   bool operator==(const LineageNode&) const = default;
 };
+
+// The lineage kind of a scope source.
+LineageSourceKind lineage_source_kind(SourceKind kind);
 
 // The Python text of a source kind and of a set operator.
 const char* lineage_source_kind_text(LineageSourceKind kind);

@@ -72,20 +72,6 @@ std::size_t flatten_scope(ScopeArena& arena, Scope scope) {
   return arena.scopes.size() - 1;
 }
 
-LineageSourceKind kind_of(SourceKind kind) {
-  switch (kind) {
-    case SourceKind::Table:
-      return LineageSourceKind::Table;
-    case SourceKind::Derived:
-      return LineageSourceKind::DerivedTable;
-    case SourceKind::Cte:
-      return LineageSourceKind::Cte;
-    case SourceKind::Other:
-      return LineageSourceKind::Virtual;
-  }
-  return LineageSourceKind::Unknown;
-}
-
 std::string fold(std::string_view name, std::optional<D> dialect) {
   return normalize_name_case(name, dialect, false, true);
 }
@@ -132,7 +118,7 @@ Result<LineageNode> trace_column(const Trace& t, ColumnTarget target, std::size_
 LineageSourceKind classify_source_kind(const FlatScope& flat, ScopeKind kind, const std::string& source_name,
                                        const std::string& reference_name) {
   if (source_name.empty() && reference_name.empty()) return LineageSourceKind::Root;
-  if (const ScopeSource* s = flat.scope.sources.find(source_name)) return kind_of(s->kind);
+  if (const ScopeSource* s = flat.scope.sources.find(source_name)) return lineage_source_kind(s->kind);
   if (flat.scope.cte_sources.contains(source_name)) return LineageSourceKind::Cte;
   if (kind == ScopeKind::DerivedTable) return LineageSourceKind::DerivedTable;
   if (kind == ScopeKind::Cte) return LineageSourceKind::Cte;
@@ -147,7 +133,7 @@ void set_node_source_info(LineageNode& node, const FlatScope& flat, const std::s
 }
 
 void apply_source_entry(LineageNode& node, const std::string& key, const ScopeSource& source) {
-  node.source_kind = kind_of(source.kind);
+  node.source_kind = lineage_source_kind(source.kind);
   if (const auto* table = source.expression.get_if<Kind::Table>()) {
     node.source_name = table_dotted_name(*table);
   } else {
@@ -1110,6 +1096,20 @@ std::optional<Expression> cut_unreachable_queries(const Expression& statement) {
 }
 
 }  // namespace
+
+LineageSourceKind lineage_source_kind(SourceKind kind) {
+  switch (kind) {
+    case SourceKind::Table:
+      return LineageSourceKind::Table;
+    case SourceKind::Derived:
+      return LineageSourceKind::DerivedTable;
+    case SourceKind::Cte:
+      return LineageSourceKind::Cte;
+    case SourceKind::Other:
+      return LineageSourceKind::Virtual;
+  }
+  return LineageSourceKind::Unknown;
+}
 
 const char* lineage_source_kind_text(LineageSourceKind kind) {
   switch (kind) {

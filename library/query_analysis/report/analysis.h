@@ -74,8 +74,6 @@ StatementLineage lineage_of(const AnalysisContext& ctx, const Expression& query)
 Result<LineageNode> trace_output(const AnalysisContext& ctx, const Expression& query,
                                  const ColumnTarget& target);
 
-LineageSourceKind lineage_kind(SourceKind kind);
-
 // Origins of a lineage tree's leaves, duplicates removed.
 std::vector<ColumnOrigin> lineage_origins(const LineageNode& node);
 void dedup_origins(std::vector<ColumnOrigin>& origins);

@@ -161,7 +161,7 @@ std::vector<ColumnOrigin> expression_origins(const Expression& expression, const
     if (entry) {
       o.source_name = key;
       o.source_alias = entry->second.alias;
-      o.source_kind = lineage_kind(entry->second.kind);
+      o.source_kind = lineage_source_kind(entry->second.kind);
       const auto* t = entry->second.expression.get_if<Kind::Table>();
       o.table = t ? table_dotted_name(*t) : key;
       o.confidence = ResolutionConfidence::Resolved;

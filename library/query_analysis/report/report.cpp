@@ -90,20 +90,6 @@ std::string fold_name(const AnalysisContext& ctx, std::string_view name) {
   return normalize_name_case(name, ctx.rules, false, true);
 }
 
-LineageSourceKind lineage_kind(SourceKind kind) {
-  switch (kind) {
-    case SourceKind::Table:
-      return LineageSourceKind::Table;
-    case SourceKind::Derived:
-      return LineageSourceKind::DerivedTable;
-    case SourceKind::Cte:
-      return LineageSourceKind::Cte;
-    case SourceKind::Other:
-      return LineageSourceKind::Virtual;
-  }
-  return LineageSourceKind::Unknown;
-}
-
 const ast::With* query_with(const Expression& query) {
   const Expression& q = skip_parens(query);
   if (const auto* select = q.get_if<Kind::Select>()) return select->with ? &*select->with : nullptr;
@@ -211,7 +197,7 @@ RelationInfo relation_of(const AnalysisContext& ctx, const std::string& key, con
   RelationInfo r;
   r.name = info ? info->dotted : key;
   r.alias = alias_of(source);
-  r.kind = lineage_kind(source.kind);
+  r.kind = lineage_source_kind(source.kind);
   r.columns = source_columns(ctx, source.expression);
   if (info) {
     r.catalog = info->catalog;

@@ -17,7 +17,8 @@ TEST(GeneratorUnnestPositions, KeepTheirBaseOrAreReported) {
     D write;
     const char* expected;
   };
-  constexpr const char* kNote = "/* UNNEST position column counted from another base in the target dialect */";
+  constexpr const char* kNote =
+      "/* UNNEST position column counted from another base in the target dialect */";
   const Case cases[] = {
       {D::BigQuery, "SELECT x, i FROM UNNEST([1, 2]) AS x WITH OFFSET AS i", D::BigQuery,
        "SELECT x, i FROM UNNEST([1, 2]) AS x WITH OFFSET AS i"},
@@ -32,7 +33,8 @@ TEST(GeneratorUnnestPositions, KeepTheirBaseOrAreReported) {
       EXPECT_EQ(out, c.expected) << c.sql;
     } else {
       EXPECT_NE(out.find(kNote), std::string::npos) << c.sql << " -> " << out;
-      EXPECT_NE(dialect_cases::transpiled(c.sql, c.read, c.write, ErrorLevel::Raise).find("Generation error: UNNEST position column"),
+      EXPECT_NE(dialect_cases::transpiled(c.sql, c.read, c.write, ErrorLevel::Raise)
+                    .find("Generation error: UNNEST position column"),
                 std::string::npos)
           << c.sql;
     }
