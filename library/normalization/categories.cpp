@@ -7,6 +7,7 @@
 #include "normalization/operators.h"
 #include "normalization/scalar_dispatch.h"
 #include "normalization/statements.h"
+#include "normalization/temporal.h"
 
 namespace tarnwick {
 
@@ -27,9 +28,7 @@ Result<Expression> run_route(Route route, Expression node, const NormalizationCo
       if (route.code == 19) return move_filter_for_snowflake(std::move(node), c);
       return node;
     case Category::Temporal:
-      // MONTHS_BETWEEN shares the month-difference rule of the scalar calls.
-      if (route.code == 10) return months_between_for_target(std::move(node), c);
-      return node;
+      return normalize_temporal_function(std::move(node), route.code, c);
     case Category::None:
     case Category::Collection:
       // Rules still to come: the node stays as it was.
