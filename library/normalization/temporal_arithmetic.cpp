@@ -47,7 +47,8 @@ Expression month_interval(Expression n) {
     return call("TO_MONTHS", make_cast(call("ROUND", std::move(n)), DT{DT::Int{}}));
   }
   const std::string* t = number_text(n);
-  if ((t && t->starts_with("-")) || neg || n.is(K::Null)) return unit_interval(make_paren(std::move(n)), U::Month);
+  if ((t && t->starts_with("-")) || neg || n.is(K::Null))
+    return unit_interval(make_paren(std::move(n)), U::Month);
   return unit_interval(std::move(n), U::Month);
 }
 
@@ -136,7 +137,8 @@ Result<Expression> add_months(Expression node, const NormalizationContext& c) {
   }
   if (c.to(kHiveFamily)) return call("ADD_MONTHS", std::move(d), std::move(n));
   if (c.to(kTrinoFamily)) {
-    return call("DATE_ADD", string_lit("MONTH"), std::move(n), cast_if_string_literal(std::move(d), timestamp_type()));
+    return call("DATE_ADD", string_lit("MONTH"), std::move(n),
+                cast_if_string_literal(std::move(d), timestamp_type()));
   }
   if (c.to(kRedshift)) return call("DATEADD", unit_identifier("MONTH"), std::move(n), std::move(d));
   if (c.to(kTsqlFamily)) {
@@ -164,9 +166,11 @@ Result<Expression> ts_or_ds_add(Expression node, const NormalizationContext& c) 
     return call("DATE_ADD", string_lit(word), std::move(n),
                 make_cast(make_cast(std::move(x), timestamp_type()), date_type()));
   }
-  if (c.to(kDrill)) return call("DATE_ADD", make_cast(std::move(x), date_type()), unit_interval(std::move(n), unit));
+  if (c.to(kDrill))
+    return call("DATE_ADD", make_cast(std::move(x), date_type()), unit_interval(std::move(n), unit));
   if (c.to(kMySQL)) return call("DATE_ADD", std::move(x), unit_interval(std::move(n), unit));
-  if (c.to(kDuckDB)) return make_binary<K::Add>(make_cast(std::move(x), date_type()), unit_interval(std::move(n), unit));
+  if (c.to(kDuckDB))
+    return make_binary<K::Add>(make_cast(std::move(x), date_type()), unit_interval(std::move(n), unit));
   return upper_call(std::move(*f));
 }
 

@@ -26,7 +26,7 @@ struct CountUnit {
   U unit;
 };
 constexpr std::array kCountUnits{
-    CountUnit{"DAY", U::Day},   CountUnit{"HOUR", U::Hour}, CountUnit{"MINUTE", U::Minute},
+    CountUnit{"DAY", U::Day},       CountUnit{"HOUR", U::Hour}, CountUnit{"MINUTE", U::Minute},
     CountUnit{"SECOND", U::Second}, CountUnit{"WEEK", U::Week}, CountUnit{"MONTH", U::Month},
     CountUnit{"YEAR", U::Year},
 };
@@ -61,7 +61,8 @@ Expression interval_from_count_text(DialectType target, Expression e) {
 }
 
 Expression cast_current_timestamp_for_dialect(DialectType target, Expression e) {
-  constexpr DialectSet kPlainTimestampSeries{D::Hive, D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena};
+  constexpr DialectSet kPlainTimestampSeries{D::Hive,   D::Spark,      D::Trino,
+                                             D::Presto, D::Databricks, D::Athena};
   if (!kPlainTimestampSeries.contains(target) || !e.is(K::CurrentTimestamp)) return e;
   return make_cast(std::move(e), ast::DataType{ast::DataType::Timestamp{}});
 }

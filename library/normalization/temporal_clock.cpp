@@ -48,7 +48,8 @@ Result<Expression> snowflake_clock_for_clickhouse(Expression node, const Normali
   std::vector<std::string> comments;
   if (ast::Function* f = call_of(node)) {
     const bool time_name = word_equal(f->name, "LOCALTIME") || word_equal(f->name, "CURRENT_TIME");
-    const bool stamp_name = word_equal(f->name, "LOCALTIMESTAMP") || word_equal(f->name, "CURRENT_TIMESTAMP") ||
+    const bool stamp_name = word_equal(f->name, "LOCALTIMESTAMP") ||
+                            word_equal(f->name, "CURRENT_TIMESTAMP") ||
                             word_equal(f->name, "CURRENT_TIMESTAMP_LTZ");
     if ((!time_name && !stamp_name) || f->args.size() > 1) return node;
     time_of_day = time_name;
@@ -91,15 +92,16 @@ Result<Expression> epoch_millis(Expression node, const NormalizationContext& c) 
     return call(power, make_number_literal(std::int64_t{10}), make_number_literal(std::int64_t{3}));
   };
   if (c.to(kPgRedshift)) {
-    return call("TO_TIMESTAMP",
-                make_binary<K::Div>(make_cast(std::move(x), custom_type("DOUBLE PRECISION")), thousand("POWER")));
+    return call("TO_TIMESTAMP", make_binary<K::Div>(make_cast(std::move(x), custom_type("DOUBLE PRECISION")),
+                                                    thousand("POWER")));
   }
   if (c.to(kMySQL)) {
     return call("FROM_UNIXTIME", make_binary<K::Div>(paren_if_arithmetic(std::move(x)), thousand("POWER")));
   }
   if (c.to(DialectSet{D::BigQuery, D::Spark, D::Databricks})) return call("TIMESTAMP_MILLIS", std::move(x));
   if (c.to(kTrinoPresto)) {
-    return call("FROM_UNIXTIME", make_binary<K::Div>(make_cast(std::move(x), DT{DT::Double{}}), thousand("POW")));
+    return call("FROM_UNIXTIME",
+                make_binary<K::Div>(make_cast(std::move(x), DT{DT::Double{}}), thousand("POW")));
   }
   if (c.to(kClickHouse)) {
     return call("fromUnixTimestamp64Milli", make_cast(std::move(x), DT{DT::Nullable{DT{DT::BigInt{}}}}));

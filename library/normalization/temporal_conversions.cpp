@@ -307,7 +307,8 @@ Result<Expression> time_str_to_unix(Expression node, const NormalizationContext&
   ast::Function* f = call_with(node, 1);
   if (!f) return node;
   Expression& x = f->args[0];
-  if (c.to(DialectSet{D::MySQL, D::Hive, D::Doris, D::StarRocks})) return call("UNIX_TIMESTAMP", std::move(x));
+  if (c.to(DialectSet{D::MySQL, D::Hive, D::Doris, D::StarRocks}))
+    return call("UNIX_TIMESTAMP", std::move(x));
   if (c.to(kTrinoFamily)) {
     return call("TO_UNIXTIME", call("DATE_PARSE", std::move(x), string_lit("%Y-%m-%d %T")));
   }

@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "expressions/nodes/functions_statements_840_931.h"
-#include "expressions/nodes/queries.h"
-#include "generator/expressions/date_formats.h"
-#include "expressions/nodes/statements.h"
 #include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements.h"
+#include "generator/expressions/date_formats.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/formats.h"
 #include "normalization/helpers.h"
@@ -94,7 +94,8 @@ std::optional<DT> temporal_argument_type(const Expression& e) {
     const auto& cast = shared_record<ast::Cast>(*v);
     if (cast.inferred_type) return *cast.inferred_type;
     if (cast.to.is<DT::Date>()) return date_type();
-    if (const auto* ts = cast.to.get_if<DT::Timestamp>()) return timestamp_type(ts->precision.value_or(3), ts->timezone);
+    if (const auto* ts = cast.to.get_if<DT::Timestamp>())
+      return timestamp_type(ts->precision.value_or(3), ts->timezone);
     return std::nullopt;
   }
   if (v->is(K::CurrentDate)) return date_type();
@@ -109,7 +110,8 @@ Result<Expression> iso8601_argument(Expression node) {
     const std::optional<DT::Timestamp> t = parse_timestamp_literal_type(*text);
     if (!t) return iso8601_refusal("unverified timestamp literal precision or format");
     const std::uint32_t h = t->precision.value_or(0);
-    if (h > 9 || (h > 6 && t->timezone)) return iso8601_refusal("timestamp precision exceeds DuckDB's representation");
+    if (h > 9 || (h > 6 && t->timezone))
+      return iso8601_refusal("timestamp precision exceeds DuckDB's representation");
     const std::uint32_t p = h == 0 ? 0 : h < 4 ? 3 : h < 7 ? 6 : 9;
     return make_cast(string_lit(*text), timestamp_type(p, t->timezone));
   }
@@ -126,7 +128,8 @@ Result<Expression> iso8601_argument(Expression node) {
     if (from_ts && from_ts->precision && p < *from_ts->precision)
       return iso8601_refusal("precision-reducing CAST requires a verified source rounding conversion");
   }
-  const bool to_unzoned = cast.to.is<DT::Date>() || (cast.to.is<DT::Timestamp>() && !cast.to.get_if<DT::Timestamp>()->timezone);
+  const bool to_unzoned =
+      cast.to.is<DT::Date>() || (cast.to.is<DT::Timestamp>() && !cast.to.get_if<DT::Timestamp>()->timezone);
   if (from_ts && from_ts->timezone && to_unzoned)
     return iso8601_refusal("zoned timestamp CAST requires source time-zone semantics");
   return node;
@@ -186,7 +189,8 @@ Result<Expression> iso8601_for_duckdb(Expression node, const NormalizationContex
     if (!ts->precision) return iso8601_refusal("unresolved timestamp precision");
     p = *ts->precision;
     zoned = ts->timezone;
-    if (p > 9 || (zoned && p > 6)) return iso8601_refusal("timestamp precision exceeds DuckDB's representation");
+    if (p > 9 || (zoned && p > 6))
+      return iso8601_refusal("timestamp precision exceeds DuckDB's representation");
     const bool presto = c.from(DialectSet{D::Presto});
     if (presto && p > 3) return iso8601_refusal("Presto timestamp precision above milliseconds");
     for (const IsoFormat& row : kIsoFormats) {
@@ -224,9 +228,11 @@ Result<Expression> generic_str_to_date(Expression node, const NormalizationConte
   const std::string format = *text;
   Expression& x = f->args[0];
   if (is_standard_format(format)) {
-    if (c.to(kTrinoFamily)) return make_cast(call("DATE_PARSE", std::move(x), std::move(f->args[1])), date_type());
+    if (c.to(kTrinoFamily))
+      return make_cast(call("DATE_PARSE", std::move(x), std::move(f->args[1])), date_type());
     if (c.to(kSparkDatabricks)) return call("TO_DATE", std::move(x), string_lit(java_tokens(format)));
-    if (c.to(DialectSet{D::MySQL, D::Doris, D::StarRocks})) return call("STR_TO_DATE", std::move(x), std::move(f->args[1]));
+    if (c.to(DialectSet{D::MySQL, D::Doris, D::StarRocks}))
+      return call("STR_TO_DATE", std::move(x), std::move(f->args[1]));
     if (c.to(kHive)) return make_cast(std::move(x), date_type());
     return ts_or_ds_to_date_node(std::move(x), std::nullopt);
   }
@@ -235,8 +241,9 @@ Result<Expression> generic_str_to_date(Expression node, const NormalizationConte
     return call("STR_TO_DATE", std::move(x), string_lit(apply_format_steps(format, kMySQLSteps)));
   }
   if (c.to(kHive)) {
-    return make_cast(call("FROM_UNIXTIME", call("UNIX_TIMESTAMP", std::move(x), string_lit(java_tokens(format)))),
-                     date_type());
+    return make_cast(
+        call("FROM_UNIXTIME", call("UNIX_TIMESTAMP", std::move(x), string_lit(java_tokens(format)))),
+        date_type());
   }
   if (c.to(kSparkDatabricks)) return call("TO_DATE", std::move(x), string_lit(java_tokens(format)));
   if (c.to(kDrill)) {

@@ -30,7 +30,6 @@ using DT = ast::DataType;
 using F = ast::DateTimeField;
 using namespace norm;
 
-
 struct SecondsWord {
   std::string_view word;
   SecondsPart part;
@@ -89,7 +88,8 @@ bool is_time_of_day_expression(const Expression& e) {
   }
   if (const auto* lit = v->get_if<K::Literal>()) return lit->is<ast::Literal::Time>();
   if (v->is(K::CurrentTime) || v->is(K::Localtime)) return true;
-  if (v->is(K::Cast) || v->is(K::TryCast) || v->is(K::SafeCast)) return is_time_type(shared_record<ast::Cast>(*v).to);
+  if (v->is(K::Cast) || v->is(K::TryCast) || v->is(K::SafeCast))
+    return is_time_type(shared_record<ast::Cast>(*v).to);
   const DT* inferred = inferred_type_of(*v);
   return inferred && is_time_type(*inferred);
 }
@@ -153,9 +153,9 @@ struct FieldWord {
   F field;
 };
 F truncation_field(const std::string& unit) {
-  static const FieldWord kWords[] = {{"YEAR", F::Year{}},     {"QUARTER", F::Quarter{}}, {"MONTH", F::Month{}},
-                                     {"WEEK", F::Week{}},     {"DAY", F::Day{}},         {"HOUR", F::Hour{}},
-                                     {"MINUTE", F::Minute{}}, {"SECOND", F::Second{}}};
+  static const FieldWord kWords[] = {
+      {"YEAR", F::Year{}}, {"QUARTER", F::Quarter{}}, {"MONTH", F::Month{}},   {"WEEK", F::Week{}},
+      {"DAY", F::Day{}},   {"HOUR", F::Hour{}},       {"MINUTE", F::Minute{}}, {"SECOND", F::Second{}}};
   for (const FieldWord& w : kWords) {
     if (w.word == unit) return w.field;
   }
@@ -200,7 +200,8 @@ Result<Expression> seconds_part_for_tsql(Expression node, const NormalizationCon
       break;
     case SecondsPart::Epoch: {
       Expression midnight = make_cast(string_lit("00:00:00"), DT{DT::Time{6, false}});
-      Expression seconds = call("DATEDIFF", other_scalar::unit_identifier("SECOND"), std::move(midnight), std::move(x));
+      Expression seconds =
+          call("DATEDIFF", other_scalar::unit_identifier("SECOND"), std::move(midnight), std::move(x));
       e = make_binary<K::Add>(std::move(seconds), make_binary<K::Div>(std::move(micro), num("1000000.0")));
       break;
     }
@@ -249,7 +250,8 @@ Result<Expression> mysql_date_trunc(const std::string& unit, Expression x, const
     return call("STR_TO_DATE", make_function_expression("CONCAT", std::move(parts)), fmt(format));
   };
   if (unit == "DAY") return call("DATE", std::move(x));
-  if (unit == "YEAR") return first_of(make_expression_list(call("YEAR", std::move(x)), fmt(" 1 1")), "%Y %c %e");
+  if (unit == "YEAR")
+    return first_of(make_expression_list(call("YEAR", std::move(x)), fmt(" 1 1")), "%Y %c %e");
   if (unit != "MONTH" && unit != "QUARTER" && unit != "WEEK") {
     return call("DATE_TRUNC", string_lit(unit), std::move(x));
   }
@@ -259,8 +261,9 @@ Result<Expression> mysql_date_trunc(const std::string& unit, Expression x, const
   if (unit == "MONTH") {
     part = call("MONTH", std::move(x));
   } else if (unit == "QUARTER") {
-    part = make_binary<K::Sub>(make_binary<K::Mul>(call("QUARTER", std::move(x)), make_number_literal(std::int64_t{3})),
-                               make_number_literal(std::int64_t{2}));
+    part = make_binary<K::Sub>(
+        make_binary<K::Mul>(call("QUARTER", std::move(x)), make_number_literal(std::int64_t{3})),
+        make_number_literal(std::int64_t{2}));
   } else {
     part = call("WEEK", std::move(x), make_number_literal(std::int64_t{1}));
     format = "%Y %u %w";

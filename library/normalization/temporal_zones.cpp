@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "expressions/nodes/functions_660_756.h"
 #include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_660_756.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/helpers.h"
 #include "normalization/temporal_internal.h"
@@ -47,7 +47,8 @@ Expression without_utc_offset(Expression x) {
   return string_lit(std::string_view(*text).substr(0, sign));
 }
 
-Expression time_string_cast(Expression x, const std::optional<std::string>& zone, const NormalizationContext& c) {
+Expression time_string_cast(Expression x, const std::optional<std::string>& zone,
+                            const NormalizationContext& c) {
   const bool zoned = zone.has_value();
   if (c.to(kSQLite)) return x;
   if (c.to(kPlainTimestampTargets)) return make_cast(std::move(x), timestamp_type(std::nullopt, zoned));
@@ -55,7 +56,8 @@ Expression time_string_cast(Expression x, const std::optional<std::string>& zone
     if (zoned) return call("TIMESTAMP", std::move(x));
     // MySQL keeps at most six fractional digits (DATETIME(7) does not parse).
     const std::optional<std::uint32_t> n = fraction_length(x);
-    const std::string type = n ? "DATETIME(" + std::to_string(std::min<std::uint32_t>(*n, 6)) + ")" : "DATETIME";
+    const std::string type =
+        n ? "DATETIME(" + std::to_string(std::min<std::uint32_t>(*n, 6)) + ")" : "DATETIME";
     return make_cast(std::move(x), custom_type(type));
   }
   if (c.to(kBigQuery)) return make_cast(std::move(x), zoned ? timestamp_type() : custom_type("DATETIME"));
@@ -76,7 +78,8 @@ Expression time_string_cast(Expression x, const std::optional<std::string>& zone
   if (c.to(kClickHouse)) {
     if (!zoned) return make_cast(std::move(x), custom_type("DateTime64(6)"));
     // The zone is written as a quoted string inside the type name.
-    return make_cast(without_utc_offset(std::move(x)), custom_type("DateTime64(6, " + quoted_text(*zone, '\'') + ")"));
+    return make_cast(without_utc_offset(std::move(x)),
+                     custom_type("DateTime64(6, " + quoted_text(*zone, '\'') + ")"));
   }
   if (c.to(DialectSet{D::Doris})) return make_cast(std::move(x), custom_type("DATETIME"));
   return make_cast(std::move(x), timestamp_type());

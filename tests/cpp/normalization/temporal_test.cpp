@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "expressions/nodes/functions_111_250.h"
 #include "generator/core/generator.h"
 #include "normalization/temporal_builders.h"
 #include "transforms/dialect_cases.h"
-#include "expressions/nodes/functions_111_250.h"
 #include "tree/build.h"
 
 namespace tarnwick {
