@@ -5,6 +5,7 @@
 #include <array>
 #include <utility>
 
+#include "expressions/nodes/functions_statements_840_931.h"
 #include "normalization/temporal_internal.h"
 #include "text.h"
 
@@ -68,6 +69,13 @@ ast::DataType timestamp_type(std::optional<std::uint32_t> precision, bool zoned)
 ast::DataType varchar_type() { return ast::DataType{ast::DataType::VarChar{}}; }
 ast::DataType text_type() { return ast::DataType{ast::DataType::Text{}}; }
 ast::Function* call_of(Expression& node) { return node.get_if<Kind::Function>(); }
+
+Expression time_to_str_node(Expression x, std::string format) {
+  ast::KindRecord<Kind::TimeToStr>::type r;
+  r.this_ = std::move(x);
+  r.format = std::move(format);
+  return Expression::make<Kind::TimeToStr>(std::move(r));
+}
 
 }  // namespace temporal
 

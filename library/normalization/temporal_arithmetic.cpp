@@ -11,6 +11,7 @@
 #include "normalization/dialect_sets.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar_arms.h"
+#include "normalization/scalar_dates.h"
 #include "normalization/scalar_dispatch.h"
 #include "normalization/scalar_helpers.h"
 #include "normalization/temporal_internal.h"
@@ -27,11 +28,6 @@ using U = ast::IntervalUnit;
 using namespace norm;
 using other_scalar::unit_identifier;
 using other_scalar::unit_interval;
-
-Expression cast_if_string_literal(Expression e, DT type) {
-  if (!plain_string_text(e)) return e;
-  return make_cast(std::move(e), std::move(type));
-}
 
 bool is_fraction_literal(const Expression& e) {
   const std::string* t = number_text(e);
@@ -58,7 +54,7 @@ Expression month_interval(Expression n) {
 Result<Expression> end_of_month_add(Expression d, Expression n, const NormalizationContext& c) {
   std::optional<DT> type;
   if (d.is(K::Cast)) type = d.get<K::Cast>().to;
-  Expression day = cast_if_string_literal(std::move(d), timestamp_type());
+  Expression day = scalar::cast_if_string(std::move(d), timestamp_type());
   Expression m = month_interval(std::move(n));
   TW_TRY(Expression day2, c.copy(day));
   TW_TRY(Expression day3, c.copy(day));
@@ -128,7 +124,7 @@ Result<Expression> add_months(Expression node, const NormalizationContext& c) {
   Expression& d = am->this_;
   Expression& n = am->expression;
   if (c.to(kBigQuery)) {
-    return call("DATE_ADD", cast_if_string_literal(std::move(d), custom_type("DATETIME")),
+    return call("DATE_ADD", scalar::cast_if_string(std::move(d), custom_type("DATETIME")),
                 unit_interval(std::move(n), U::Month));
   }
   if (c.to(kSnowflake)) {
@@ -138,7 +134,7 @@ Result<Expression> add_months(Expression node, const NormalizationContext& c) {
   if (c.to(kHiveFamily)) return call("ADD_MONTHS", std::move(d), std::move(n));
   if (c.to(kTrinoFamily)) {
     return call("DATE_ADD", string_lit("MONTH"), std::move(n),
-                cast_if_string_literal(std::move(d), timestamp_type()));
+                scalar::cast_if_string(std::move(d), timestamp_type()));
   }
   if (c.to(kRedshift)) return call("DATEADD", unit_identifier("MONTH"), std::move(n), std::move(d));
   if (c.to(kTsqlFamily)) {
@@ -147,7 +143,7 @@ Result<Expression> add_months(Expression node, const NormalizationContext& c) {
   }
   if (c.to(kDuckDB)) {
     if (c.from(kSnowflake)) return end_of_month_add(std::move(d), std::move(n), c);
-    return make_binary<K::Add>(cast_if_string_literal(std::move(d), timestamp_type()),
+    return make_binary<K::Add>(scalar::cast_if_string(std::move(d), timestamp_type()),
                                unit_interval(std::move(n), U::Month));
   }
   return node;

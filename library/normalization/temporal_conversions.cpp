@@ -85,14 +85,6 @@ ast::Function* call_with(Expression& node, std::size_t n) {
   return f && f->args.size() >= n ? f : nullptr;
 }
 
-template <Kind Node>
-Expression this_format_node(Expression x, std::optional<std::string> format) {
-  typename ast::KindRecord<Node>::type r;
-  r.this_ = std::move(x);
-  r.format = std::move(format);
-  return Expression::make<Node>(std::move(r));
-}
-
 // A one-argument action whose result depends only on x and the target.
 template <Expression (*Build)(Expression, const NormalizationContext&)>
 Result<Expression> unary_action(Expression node, const NormalizationContext& c) {
@@ -262,10 +254,7 @@ Result<Expression> time_to_str(Expression node, const NormalizationContext& c) {
   // BigQuery's FORMAT_TIMESTAMP reads the short forms of the two patterns.
   static constexpr FormatStep kShortForms[] = {{"%Y-%m-%d", "%F"}, {"%H:%M:%S", "%T"}};
   std::string format = c.from(kGeneric) && c.to(kBigQuery) ? apply_format_steps(*text, kShortForms) : *text;
-  ast::KindRecord<K::TimeToStr>::type r;
-  r.this_ = std::move(f->args[0]);
-  r.format = std::move(format);
-  return Expression::make<K::TimeToStr>(std::move(r));
+  return time_to_str_node(std::move(f->args[0]), std::move(format));
 }
 
 Result<Expression> str_to_unix(Expression node, const NormalizationContext&) {

@@ -38,6 +38,16 @@ ast::DataType date_type();
 ast::DataType timestamp_type(std::optional<std::uint32_t> precision = std::nullopt, bool zoned = false);
 ast::DataType varchar_type();
 ast::DataType text_type();
+// A node of a kind whose record is {this, format}: TsOrDsToDate, UnixToStr.
+template <Kind Node>
+Expression this_format_node(Expression x, std::optional<std::string> format) {
+  typename ast::KindRecord<Node>::type r;
+  r.this_ = std::move(x);
+  r.format = std::move(format);
+  return Expression::make<Node>(std::move(r));
+}
+// TimeToStr {x, format}: the generator writes each target's formatting call.
+Expression time_to_str_node(Expression x, std::string format);
 // The payload of a call, or nullptr for any other node.
 ast::Function* call_of(Expression& node);
 

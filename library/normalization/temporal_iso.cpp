@@ -152,23 +152,9 @@ constexpr IsoFormat kIsoFormats[] = {
 };
 constexpr std::string_view kNanoFormat = "%Y-%m-%dT%H:%M:%S.%n";
 
-Expression time_to_str_node(Expression x, std::string format) {
-  ast::KindRecord<K::TimeToStr>::type r;
-  r.this_ = std::move(x);
-  r.format = std::move(format);
-  return Expression::make<K::TimeToStr>(std::move(r));
-}
-
 // ------------------------------------------------------------ STR_TO_DATE
 
 bool is_standard_format(std::string_view f) { return f == "%Y-%m-%d" || f == "%Y-%m-%d %H:%M:%S"; }
-
-Expression ts_or_ds_to_date_node(Expression x, std::optional<std::string> format) {
-  ast::KindRecord<K::TsOrDsToDate>::type r;
-  r.this_ = std::move(x);
-  r.format = std::move(format);
-  return Expression::make<K::TsOrDsToDate>(std::move(r));
-}
 
 std::string java_tokens(std::string_view format) { return convert_strftime_to_tokens(format, true); }
 
@@ -234,7 +220,7 @@ Result<Expression> generic_str_to_date(Expression node, const NormalizationConte
     if (c.to(DialectSet{D::MySQL, D::Doris, D::StarRocks}))
       return call("STR_TO_DATE", std::move(x), std::move(f->args[1]));
     if (c.to(kHive)) return make_cast(std::move(x), date_type());
-    return ts_or_ds_to_date_node(std::move(x), std::nullopt);
+    return this_format_node<K::TsOrDsToDate>(std::move(x), std::nullopt);
   }
   if (c.to(DialectSet{D::MySQL, D::Doris, D::StarRocks})) {
     static constexpr FormatStep kMySQLSteps[] = {{"%-d", "%e"}, {"%-m", "%c"}, {"%H:%M:%S", "%T"}};
@@ -250,7 +236,7 @@ Result<Expression> generic_str_to_date(Expression node, const NormalizationConte
     static constexpr FormatStep kQuotedT[] = {{"T", "'T'"}};
     return call("TO_DATE", std::move(x), string_lit(apply_format_steps(java_tokens(format), kQuotedT)));
   }
-  return ts_or_ds_to_date_node(std::move(x), format);
+  return this_format_node<K::TsOrDsToDate>(std::move(x), format);
 }
 
 }  // namespace tarnwick::temporal
