@@ -19,6 +19,9 @@ CASES = {
     "BM_Commas": [1, 2, 4, 8, 16],
     "BM_AnnotateNestedSubqueries": [625, 1250, 2500, 5000, 10000],
     "BM_AnnotateLongSum": [1 << 10, 1 << 12, 1 << 14, 1 << 16],
+    "BM_ValidateManyAliases": [250, 500, 1000, 2000, 4000],
+    "BM_ValidateLongSum": [1 << 10, 1 << 12, 1 << 14, 1 << 16],
+    "BM_LintGroupedLongSum": [1 << 10, 1 << 12, 1 << 14, 1 << 16],
 }
 
 

@@ -9,12 +9,21 @@
 //   BM_Commas/N         N MiB of commas, parse with the default guards (token budget error)
 //   BM_AnnotateNestedSubqueries/N  SELECT (SELECT (... SELECT 1 ...)) with N levels, type annotation
 //   BM_AnnotateLongSum/N           SELECT 1+1+...+1 with N terms, type annotation
+//   BM_ValidateManyAliases/N       SELECT a AS c0, c0 + 1 AS c1, ... with N aliases, schema validation
+//                                  with every check in DuckDB (each alias typed through a probe query,
+//                                  later projections and WHERE seeing the aliases in the lints)
+//   BM_ValidateLongSum/N           SELECT x+x+...+x FROM u with N terms, u not in the schema (no
+//                                  inferred types), schema validation with type checks
+//   BM_LintGroupedLongSum/N        SELECT a+a+...+a FROM t GROUP BY a + 1 with N terms, the lints
+//                                  (each node of the sum is a candidate for the GROUP BY expression)
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
 #include "dialects/mod.h"
+#include "entries/validate.h"
+#include "entries/validate_with_schema.h"
 #include "guard.h"
 #include "optimizer/annotate_types.h"
 #include "parser/parse.h"
@@ -130,6 +139,67 @@ BENCHMARK(BM_AnnotateNestedSubqueries)
 
 void BM_AnnotateLongSum(benchmark::State& state) { annotate_each_iteration(state, long_sum(state.range(0))); }
 BENCHMARK(BM_AnnotateLongSum)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Unit(benchmark::kMillisecond);
+
+std::string chained_aliases(std::int64_t n) {
+  std::string s = "SELECT a AS c0";
+  for (std::int64_t i = 1; i < n; ++i) s += ", c" + std::to_string(i - 1) + " + 1 AS c" + std::to_string(i);
+  return s + " FROM t";
+}
+
+void BM_ValidateManyAliases(benchmark::State& state) {
+  const std::string sql = chained_aliases(state.range(0));
+  ValidationSchema schema;
+  SchemaTable table;
+  table.name = "t";
+  SchemaColumn column;
+  column.name = "a";
+  column.type = "INT";
+  table.columns.push_back(column);
+  schema.tables.push_back(table);
+  SchemaValidationOptions options;
+  options.check_types = options.check_references = options.semantic = true;
+  const Dialect duckdb = dialect_for_type(DialectType::DuckDB);
+  for (auto _ : state) {
+    ValidationOutcome outcome = validate_with_schema_core(sql, duckdb, schema, options);
+    if (!outcome.valid) state.SkipWithError("expected a valid statement");
+    benchmark::DoNotOptimize(outcome);
+  }
+  state.counters["bytes"] = static_cast<double>(sql.size());
+}
+BENCHMARK(BM_ValidateManyAliases)->RangeMultiplier(2)->Range(250, 4000)->Unit(benchmark::kMillisecond);
+
+void BM_ValidateLongSum(benchmark::State& state) {
+  std::string sql = "SELECT x";
+  for (std::int64_t i = 1; i < state.range(0); ++i) sql += "+x";
+  sql += " FROM u";
+  SchemaValidationOptions options;
+  options.check_types = true;
+  options.complexity_guard = ComplexityGuardOptions::unlimited();
+  const Dialect generic = dialect_for_type(DialectType::Generic);
+  const ValidationSchema schema;
+  for (auto _ : state) {
+    ValidationOutcome outcome = validate_with_schema_core(sql, generic, schema, options);
+    benchmark::DoNotOptimize(outcome);
+  }
+  state.counters["bytes"] = static_cast<double>(sql.size());
+}
+BENCHMARK(BM_ValidateLongSum)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Unit(benchmark::kMillisecond);
+
+void BM_LintGroupedLongSum(benchmark::State& state) {
+  std::string sql = "SELECT a";
+  for (std::int64_t i = 1; i < state.range(0); ++i) sql += "+a";
+  sql += " FROM t GROUP BY a + 1";
+  ValidateOptions options;
+  options.semantic = true;
+  options.complexity_guard = ComplexityGuardOptions::unlimited();
+  const Dialect generic = dialect_for_type(DialectType::Generic);
+  for (auto _ : state) {
+    ValidationOutcome outcome = validate_sql(sql, generic, options);
+    benchmark::DoNotOptimize(outcome);
+  }
+  state.counters["bytes"] = static_cast<double>(sql.size());
+}
+BENCHMARK(BM_LintGroupedLongSum)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarnwick

@@ -13,14 +13,6 @@
 
 namespace tarnwick {
 
-namespace pending {
-
-// The semantic lint checks of one statement (grouping, SELECT *, LIMIT
-// without ORDER BY ...), still to come: no findings until they land.
-std::vector<ValidationDiagnostic> lint_statement(const Expression&, DialectType) { return {}; }
-
-}  // namespace pending
-
 namespace {
 
 using K = Kind;

@@ -20,6 +20,7 @@
 #include "lineage/column_refs.h"
 #include "lineage/lineage.h"
 #include "lineage/sources.h"
+#include "optimizer/inferred_types.h"
 #include "query_analysis/output_columns.h"
 #include "scope/build.h"
 #include "scope/query_nodes.h"
@@ -155,6 +156,60 @@ void apply_source_entry(LineageNode& node, const std::string& key, const ScopeSo
   node.source_alias = source.alias;
 }
 
+// The column names of a table-valued source.
+std::vector<std::string> virtual_source_columns(const Expression& e);
+std::vector<std::string> alias_columns(const ast::Alias& alias);
+std::vector<std::string> unnest_columns(const ast::UnnestFunc& unnest);
+
+// The element types of an UNNEST's arguments as type annotation stored
+// them (unknown where an argument is not a typed array), then BIGINT for
+// the offset column when there is one.
+std::vector<ast::DataType> unnest_element_types(const ast::UnnestFunc& unnest) {
+  std::vector<ast::DataType> out;
+  auto element_of = [&out](const Expression& argument) {
+    const ast::DataType* type = stored_inferred_type(argument);
+    const auto* array = type ? type->get_if<ast::DataType::Array>() : nullptr;
+    out.push_back(array ? *array->element_type : ast::DataType(ast::DataType::Unknown{}));
+  };
+  element_of(unnest.this_);
+  for (const Expression& e : unnest.expressions) element_of(e);
+  if (unnest.with_ordinality || unnest.offset_alias) out.emplace_back(ast::DataType::BigInt{});
+  return out;
+}
+
+// The type at the position of the first name equal to `column` (ASCII
+// case-insensitively); none when no name matches or `types` is shorter.
+const ast::DataType* column_type_by_name(std::string_view column, const std::vector<std::string>& names,
+                                         const std::vector<ast::DataType>& types) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (word_equal(names[i], column)) return i < types.size() ? &types[i] : nullptr;
+  }
+  return nullptr;
+}
+
+// The type of `column` when the source is an UNNEST (bare, aliased or
+// under LATERAL), from its arguments' element types.
+std::optional<ast::DataType> unnest_column_type(std::string_view column, const ScopeSource& source) {
+  if (source.kind != SourceKind::Other) return std::nullopt;
+  const Expression& e = source.expression;
+  const ast::UnnestFunc* unnest = e.get_if<Kind::Unnest>();
+  std::vector<std::string> names;
+  if (unnest) {
+    names = unnest_columns(*unnest);
+  } else if (const auto* alias = e.get_if<Kind::Alias>()) {
+    unnest = alias->this_.get_if<Kind::Unnest>();
+    if (unnest) names = alias_columns(*alias);
+  } else if (const auto* lateral = e.get_if<Kind::Lateral>()) {
+    unnest = lateral->this_.get_if<Kind::Unnest>();
+    if (unnest) names = virtual_source_columns(e);
+  }
+  if (!unnest) return std::nullopt;
+  const std::vector<ast::DataType> types = unnest_element_types(*unnest);
+  const ast::DataType* type = column_type_by_name(column, names, types);
+  if (!type) return std::nullopt;
+  return *type;
+}
+
 LineageNode make_source_column_node(const std::string& key, const std::string& column,
                                     const ScopeSource& source) {
   LineageNode node;
@@ -162,6 +217,9 @@ LineageNode make_source_column_node(const std::string& key, const std::string& c
   ast::Identifier table;
   table.name = key;
   node.expression = make_lineage_column(column, &table);
+  if (std::optional<ast::DataType> type = unnest_column_type(column, source)) {
+    set_inferred_type(node.expression, std::move(*type));
+  }
   node.source = source.expression;
   apply_source_entry(node, key, source);
   return node;
@@ -181,9 +239,6 @@ LineageNode make_unresolved_column_node(const std::string& q, const std::string&
   node.unresolved_qualifier = true;
   return node;
 }
-
-// The column names of a table-valued source.
-std::vector<std::string> virtual_source_columns(const Expression& e);
 
 std::vector<std::string> alias_columns(const ast::Alias& alias) {
   std::vector<std::string> out;

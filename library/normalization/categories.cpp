@@ -2,12 +2,15 @@
 
 #include <utility>
 
+#include "normalization/aggregates.h"
 #include "normalization/casts.h"
+#include "normalization/collections.h"
 #include "normalization/json.h"
 #include "normalization/operators.h"
 #include "normalization/scalar_dispatch.h"
 #include "normalization/statements.h"
 #include "normalization/temporal.h"
+#include "normalization/vertica.h"
 
 namespace tarnwick {
 
@@ -24,19 +27,19 @@ Result<Expression> run_route(Route route, Expression node, const NormalizationCo
     case Category::Scalar:
       return normalize_scalar(route.code, std::move(node), c);
     case Category::Aggregate:
-      // FILTER for Snowflake shares the scalar rule's implementation.
-      if (route.code == 19) return move_filter_for_snowflake(std::move(node), c);
-      return node;
+      return normalize_aggregate(static_cast<AggregateAction>(route.code), std::move(node), c);
     case Category::Temporal:
       return normalize_temporal_function(std::move(node), route.code, c);
-    case Category::None:
     case Category::Collection:
-      // Rules still to come: the node stays as it was.
+      return normalize_collection_function(static_cast<CollectionAction>(route.code), std::move(node), c);
+    case Category::None:
       return node;
   }
   return node;
 }
 
-Result<Expression> normalize_vertica_node(Expression node, const NormalizationContext&) { return node; }
+Result<Expression> normalize_vertica_node(Expression node, const NormalizationContext& c) {
+  return normalize_vertica_source_node(std::move(node), c.target);
+}
 
 }  // namespace tarnwick

@@ -148,6 +148,10 @@ std::string shorten_strftime_format(std::string_view t) {
   return apply(t, {{"%-d", "%e"}, {"%Y-%m-%d %H:%M:%S", "%F %T"}, {"%Y-%m-%d", "%F"}, {"%H:%M:%S", "%T"}});
 }
 
+std::string compact_strftime_format(std::string_view t) {
+  return apply(t, {{"%H:%M:%S", "%T"}, {"%x", "%D"}});
+}
+
 std::string strftime_to_mysql_format(std::string_view t) {
   // Runs that must not be renamed are held by markers first.
   static constexpr Pair kMarked[] = {{"%-m", "\x01NOPADM\x01"},   {"%-d", "\x01NOPADD\x01"},

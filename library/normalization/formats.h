@@ -28,6 +28,8 @@ std::string mysql_to_strftime(std::string_view text);
 std::string mysql_to_strftime_short(std::string_view text);
 std::string mysql_time_to_t_shorthand(std::string_view text);
 std::string shorten_strftime_format(std::string_view text);
+// "%H:%M:%S" as "%T", then "%x" as "%D".
+std::string compact_strftime_format(std::string_view text);
 std::string strftime_to_mysql_format(std::string_view text);
 std::string strftime_to_snowflake_format(std::string_view text);
 

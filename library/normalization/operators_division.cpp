@@ -15,6 +15,7 @@
 #include "normalization/dialect_sets.h"
 #include "normalization/helpers.h"
 #include "normalization/operators_internal.h"
+#include "normalization/other_scalar.h"
 #include "text.h"
 #include "tree/build.h"
 
@@ -33,22 +34,6 @@ constexpr DialectSet kDoubleTargets{D::Trino, D::Presto, D::Athena, D::Drill};
 constexpr DialectSet kFloatTargets{D::TSQL};
 
 Expression make_div(Expression a, Expression b) { return make_binary<K::Div>(std::move(a), std::move(b)); }
-
-Expression make_if(Expression cond, Expression then, Expression otherwise, std::optional<std::string> name) {
-  ast::IfFunc i;
-  i.condition = std::move(cond);
-  i.true_value = std::move(then);
-  i.false_value = std::move(otherwise);
-  i.original_name = std::move(name);
-  return Expression::make<K::IfFunc>(std::move(i));
-}
-
-Expression make_case(Expression cond, Expression then, Expression otherwise) {
-  ast::Case c;
-  c.whens.emplace_back(std::move(cond), std::move(then));
-  c.else_ = std::move(otherwise);
-  return Expression::make<K::Case>(std::move(c));
-}
 
 Result<Expression> iff_division_branch(Expression node, const NormalizationContext& c) {
   auto& i = node.get<K::IfFunc>();
@@ -103,34 +88,11 @@ Result<Expression> clickhouse_division(Expression node, const NormalizationConte
              "for ClickHouse");
 }
 
+// The SafeDivide node is the parsed form of SAFE_DIVIDE: it is written as the
+// call of that name would be.
 Result<Expression> safe_division(Expression node, const NormalizationContext& c) {
   auto& s = node.get<K::SafeDivide>();
-  Expression x = paren_unless_simple(std::move(s.this_));
-  Expression y = paren_unless_simple(std::move(s.expression));
-  TW_TRY(Expression y_copy, c.copy(y));
-  Expression cond = make_binary<K::Neq>(std::move(y_copy), make_number_literal(std::int64_t{0}));
-  if (c.to(kPostgres)) {
-    return make_case(std::move(cond),
-                     make_div(make_cast(std::move(x), custom_type("DOUBLE PRECISION")), std::move(y)),
-                     Expression::unit(K::Null));
-  }
-  if (c.to(kSnowflake)) {
-    return make_if(std::move(cond), make_div(std::move(x), std::move(y)), Expression::unit(K::Null), "IFF");
-  }
-  if (c.to(kDuckDB))
-    return make_case(std::move(cond), make_div(std::move(x), std::move(y)), Expression::unit(K::Null));
-  if (c.to(kSparkDatabricks)) {
-    std::vector<Expression> args;
-    args.push_back(std::move(x));
-    args.push_back(std::move(y));
-    return make_named_function("TRY_DIVIDE", std::move(args));
-  }
-  if (c.to(kTrinoPresto)) {
-    return make_if(std::move(cond), make_div(make_cast(std::move(x), DT{DT::Double{}}), std::move(y)),
-                   Expression::unit(K::Null), std::nullopt);
-  }
-  return make_if(std::move(cond), make_div(std::move(x), std::move(y)), Expression::unit(K::Null),
-                 std::nullopt);
+  return safe_divide_for_target(std::move(s.this_), std::move(s.expression), c);
 }
 
 Result<Expression> null_on_zero_division(Expression node, const NormalizationContext& c) {

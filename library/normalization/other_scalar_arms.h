@@ -3,6 +3,7 @@
 // calls, casts and date units the arms use.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "normalization/context.h"
+#include "normalization/helpers.h"
 
 namespace tarnwick::other_scalar {
 
@@ -85,9 +87,23 @@ Expression cast_string_literal_to_timestamp(Expression e);
 Expression cast_string_literal_to_datetime2(Expression e);
 Expression cast_string_literal_to_datetime(Expression e);
 
+// A string, TIMESTAMP or DATETIME literal cast to TIMESTAMP WITH TIME ZONE;
+// anything else unchanged.
+Expression cast_temporal_literal_to_timestamptz(Expression e);
+// DATE_TRUNC('WEEK', e), with e + INTERVAL 'offset' DAY truncated instead
+// when an offset is given (a week that starts on another day than Monday).
+Expression week_start_date_trunc(Expression e, std::optional<std::string_view> offset);
+
 // Whether a string, DATE, TIMESTAMP or DATETIME literal's year (its first
 // four bytes, a leading "+" among them) lies outside 1900 to 2299.
 bool timestamp_literal_year_out_of_range(const Expression& e);
+
+// The numeric kind of x / y: an integer quotient counts as a float, so
+// Integer is never returned.
+NumericKind quotient_numeric_kind(const Expression& x, const Expression& y);
+// SAFE_DIVIDE over floats for ClickHouse: NULL on a zero divisor or an
+// overflow of finite operands, NaN kept.
+Result<Expression> build_float_safe_divide(Expression x, Expression y, const NormalizationContext& c);
 
 // ------------------------------------------------------------ arms
 Result<Expression> div_arm(ast::Function, const NormalizationContext&);
@@ -130,10 +146,42 @@ Result<Expression> unix_seconds_arm(ast::Function, const NormalizationContext&);
 Result<Expression> unix_millis_arm(ast::Function, const NormalizationContext&);
 Result<Expression> unix_micros_arm(ast::Function, const NormalizationContext&);
 
+Result<Expression> timestamp_diff_arm(ast::Function, const NormalizationContext&);
+Result<Expression> datetime_diff_arm(ast::Function, const NormalizationContext&);
+Result<Expression> time_diff_arm(ast::Function, const NormalizationContext&);
+Result<Expression> datetime_trunc_arm(ast::Function, const NormalizationContext&);
+Result<Expression> timestamp_trunc_arm(ast::Function, const NormalizationContext&);
+
 Result<Expression> add_months_arm(ast::Function, const NormalizationContext&);
 Result<Expression> timestamp_add_arm(ast::Function, const NormalizationContext&);
 Result<Expression> timestamp_sub_arm(ast::Function, const NormalizationContext&);
 Result<Expression> make_interval_arm(ast::Function, const NormalizationContext&);
+
+Result<Expression> parse_datetime_arm(ast::Function, const NormalizationContext&);
+Result<Expression> parse_timestamp_arm(ast::Function, const NormalizationContext&);
+Result<Expression> format_datetime_arm(ast::Function, const NormalizationContext&);
+Result<Expression> format_timestamp_arm(ast::Function, const NormalizationContext&);
+Result<Expression> timestamp_seconds_arm(ast::Function, const NormalizationContext&);
+Result<Expression> timestamp_millis_arm(ast::Function, const NormalizationContext&);
+Result<Expression> timestamp_micros_arm(ast::Function, const NormalizationContext&);
+Result<Expression> current_date_arm(ast::Function, const NormalizationContext&);
+Result<Expression> current_time_arm(ast::Function, const NormalizationContext&);
+Result<Expression> current_datetime_arm(ast::Function, const NormalizationContext&);
+Result<Expression> current_timestamp_arm(ast::Function, const NormalizationContext&);
+
+Result<Expression> regexp_extract_arm(ast::Function, const NormalizationContext&);
+Result<Expression> regexp_extract_all_arm(ast::Function, const NormalizationContext&);
+Result<Expression> regexp_contains_arm(ast::Function, const NormalizationContext&);
+Result<Expression> contains_substr_arm(ast::Function, const NormalizationContext&);
+
+Result<Expression> generate_array_arm(ast::Function, const NormalizationContext&);
+Result<Expression> generate_date_array_arm(ast::Function, const NormalizationContext&);
+Result<Expression> generate_timestamp_array_arm(ast::Function, const NormalizationContext&);
+Result<Expression> array_to_string_arm(ast::Function, const NormalizationContext&);
+Result<Expression> array_concat_agg_arm(ast::Function, const NormalizationContext&);
+Result<Expression> percentile_cont_arm(ast::Function, const NormalizationContext&);
+Result<Expression> json_value_array_arm(ast::Function, const NormalizationContext&);
+Result<Expression> to_json_string_arm(ast::Function, const NormalizationContext&);
 
 Result<Expression> parse_date_arm(ast::Function, const NormalizationContext&);
 Result<Expression> format_date_arm(ast::Function, const NormalizationContext&);

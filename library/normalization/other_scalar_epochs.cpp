@@ -60,6 +60,14 @@ std::optional<std::optional<std::string_view>> week_offset(std::string_view unit
   return std::nullopt;
 }
 
+Expression cast_date_literal(Expression e) {
+  return cast_literal_of(std::move(e), kDateLiteral, date_type());
+}
+
+const std::string* any_string_text(const Expression& e) { return string_like_text(e); }
+
+}  // namespace
+
 Expression week_start_date_trunc(Expression e, std::optional<std::string_view> offset) {
   if (offset) {
     ast::Interval iv;
@@ -70,19 +78,10 @@ Expression week_start_date_trunc(Expression e, std::optional<std::string_view> o
   return fresh("DATE_TRUNC", make_string_literal("WEEK"), std::move(e));
 }
 
-Expression cast_date_literal(Expression e) {
-  return cast_literal_of(std::move(e), kDateLiteral, date_type());
-}
-
-// A string, TIMESTAMP or DATETIME literal cast to TIMESTAMP WITH TIME ZONE.
 Expression cast_temporal_literal_to_timestamptz(Expression e) {
   return cast_literal_of(std::move(e), kStringLiteral | kTimestampLiteral | kDatetimeLiteral,
                          timestamp_type(true));
 }
-
-const std::string* any_string_text(const Expression& e) { return string_like_text(e); }
-
-}  // namespace
 
 bool timestamp_literal_year_out_of_range(const Expression& e) {
   const std::string* text =

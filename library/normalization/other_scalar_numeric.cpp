@@ -8,6 +8,7 @@
 #include "expressions/nodes/functions_statements_840_931.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/helpers.h"
+#include "normalization/other_scalar.h"
 #include "normalization/other_scalar_arms.h"
 #include "text.h"
 #include "tree/build.h"
@@ -42,9 +43,9 @@ Result<Expression> int64_arm(ast::Function f, const NormalizationContext&) {
   return make_cast(std::move(f.args[0]), ast::DataType{ast::DataType::BigInt{}});
 }
 
-// ClickHouse's ROUND keeps the call here: its rounding guard is a separate
-// rewrite.
+// ClickHouse rounds by its own rules: the call goes to its rounding guard.
 Result<Expression> round_arm(ast::Function f, const NormalizationContext& c) {
+  if (c.to(norm::kClickHouse) && !f.args.empty()) return normalize_round_for_clickhouse(std::move(f.args), c);
   if (f.args.size() != 3 || c.to(norm::kClickHouse)) return rebuilt_call(std::move(f));
   Expression mode = std::move(f.args[2]);
   const std::string* text = plain_string_text(mode);

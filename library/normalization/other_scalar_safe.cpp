@@ -9,24 +9,17 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/helpers.h"
+#include "normalization/other_scalar.h"
 #include "normalization/other_scalar_arms.h"
 #include "tree/build.h"
 
-namespace tarnwick::other_scalar {
+namespace tarnwick {
+
+namespace other_scalar {
 
 namespace {
 using K = Kind;
 using DT = ast::DataType;
-using NK = NumericKind;
-
-NK quotient_numeric_kind(const Expression& x, const Expression& y) {
-  const NK kx = infer_numeric_kind(x);
-  const NK ky = infer_numeric_kind(y);
-  if (kx == NK::Float || ky == NK::Float) return NK::Float;
-  if (kx == NK::Unknown || ky == NK::Unknown) return NK::Unknown;
-  if (kx == NK::Integer && ky == NK::Integer) return NK::Float;
-  return NK::Decimal;
-}
 
 Expression if_func(Expression condition, Expression value, std::optional<std::string> name) {
   ast::IfFunc i;
@@ -37,9 +30,9 @@ Expression if_func(Expression condition, Expression value, std::optional<std::st
   return Expression::make<K::IfFunc>(std::move(i));
 }
 
-Result<Expression> guarded_quotient(ast::Function f, const NormalizationContext& c) {
-  Expression x = paren_unless_simple(std::move(f.args[0]));
-  Expression y = paren_unless_simple(std::move(f.args[1]));
+Result<Expression> guarded_quotient(Expression dividend, Expression divisor, const NormalizationContext& c) {
+  Expression x = paren_unless_simple(std::move(dividend));
+  Expression y = paren_unless_simple(std::move(divisor));
   TW_TRY(Expression y_test, c.copy(y));
   Expression zero_test = make_binary<K::Neq>(std::move(y_test), make_number_literal(std::int64_t{0}));
   if (c.to(norm::kPostgres)) x = make_cast(std::move(x), custom_type("DOUBLE PRECISION"));
@@ -57,23 +50,31 @@ Result<Expression> guarded_quotient(ast::Function f, const NormalizationContext&
 
 }  // namespace
 
+}  // namespace other_scalar
+
 // ClickHouse divides floats without failing and decimals by their own
-// rules: a quotient that is neither a float nor known is refused under
-// strict. The float form belongs with ClickHouse's other numeric guards and
-// is not built here, so that quotient keeps its call.
-Result<Expression> safe_divide_arm(ast::Function f, const NormalizationContext& c) {
-  if (f.args.size() != 2) return rebuilt_call(std::move(f));
+// rules: a float quotient gets the guard against a zero divisor and
+// overflow; a decimal or unknown one is refused under strict.
+Result<Expression> safe_divide_for_target(Expression x, Expression y, const NormalizationContext& c) {
+  using namespace other_scalar;
   if (c.to(norm::kClickHouse)) {
-    const NK kind = quotient_numeric_kind(f.args[0], f.args[1]);
-    if (kind == NK::Float) return rebuilt_call(std::move(f));
+    const NumericKind kind = quotient_numeric_kind(x, y);
+    if (kind == NumericKind::Float) return build_float_safe_divide(std::move(x), std::move(y), c);
     if (c.strict) {
-      return refusal(c, kind == NK::Decimal
+      return refusal(c, kind == NumericKind::Decimal
                             ? "BigQuery SAFE_DIVIDE with decimal operand types cannot be preserved"
                             : "BigQuery SAFE_DIVIDE with unresolved operand types cannot be preserved");
     }
   }
-  if (c.to(norm::kSparkDatabricks)) return fresh_call("TRY_DIVIDE", std::move(f.args));
-  return guarded_quotient(std::move(f), c);
+  if (c.to(norm::kSparkDatabricks)) return fresh("TRY_DIVIDE", std::move(x), std::move(y));
+  return guarded_quotient(std::move(x), std::move(y), c);
+}
+
+namespace other_scalar {
+
+Result<Expression> safe_divide_arm(ast::Function f, const NormalizationContext& c) {
+  if (f.args.size() != 2) return rebuilt_call(std::move(f));
+  return safe_divide_for_target(std::move(f.args[0]), std::move(f.args[1]), c);
 }
 
 Result<Expression> safe_subtract_arm(ast::Function f, const NormalizationContext&) {
@@ -92,4 +93,6 @@ Result<Expression> safe_multiply_arm(ast::Function f, const NormalizationContext
   return Expression::make<K::SafeMultiply>(std::move(r));
 }
 
-}  // namespace tarnwick::other_scalar
+}  // namespace other_scalar
+
+}  // namespace tarnwick

@@ -529,11 +529,53 @@ constexpr DialectSet kCollectionArrayTargets{D::BigQuery,   D::Snowflake, D::Duc
                                              D::Spark,      D::Trino,     D::Presto,   D::ClickHouse,
                                              D::Databricks, D::Athena,    D::StarRocks};
 
+constexpr DialectSet kStructLiteralTargets{D::BigQuery, D::Trino, D::Presto};
+constexpr DialectSet kOneBasedSubscriptSources{D::PostgreSQL, D::DuckDB,   D::Trino,
+                                               D::Presto,     D::Redshift, D::ClickHouse};
+constexpr DialectSet kZeroBasedSubscriptTargets{D::BigQuery, D::Hive, D::Spark, D::Databricks};
+
+// A subscript index written as an integer literal of at least 1.
+bool one_based_index(const Expression& index) {
+  const std::string* text = number_text(index);
+  const auto n = text ? parse_i64(*text) : std::nullopt;
+  return n && *n >= 1;
+}
+
 constexpr DialectSet kStrPositionShiftTargets{D::DuckDB, D::Trino, D::Presto, D::Athena};
 constexpr DialectSet kBigQuerySnowflake{D::BigQuery, D::Snowflake};
 // Snowflake is left out: its transform reads the unit of INTERVAL n UNIT
 // when it writes DATEADD.
 constexpr DialectSet kIntervalTextTargets{D::PostgreSQL, D::Redshift};
+
+constexpr DialectSet kCountTupleTargets{D::PostgreSQL, D::DuckDB, D::Trino, D::Presto};
+constexpr DialectSet kPercentileApproxTargets{D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena};
+
+bool count_of_distinct_tuple(const Expression& node) {
+  const auto& count = node.get<K::Count>();
+  return count.distinct && count.this_ && count.this_->is(K::Tuple);
+}
+
+// Whether `call` is a call of `name`: a plain or aggregate call so named.
+bool call_named(const Expression& call, std::string_view name) {
+  if (const auto* f = call.get_if<K::Function>()) return word_equal(f->name, name);
+  if (const auto* a = call.get_if<K::AggregateFunction>()) return word_equal(a->name, name);
+  return false;
+}
+
+// WITHIN GROUP over ARRAY_AGG (Snowflake), a string aggregation, or a percentile.
+Route within_group_route(const Expression& inner, const NormalizationContext& c) {
+  if (inner.is(K::ArrayAgg)) {
+    return c.from(kSnowflake) && c.to(DialectSet{D::DuckDB, D::Trino, D::Presto}) ? A(1) : kNone;
+  }
+  // The inner call may already be written for the target (bottom-up).
+  if (inner.is(K::StringAgg) || inner.is(K::GroupConcat) || inner.is(K::ListAgg) ||
+      call_named(inner, "STRING_AGG")) {
+    return A(5);
+  }
+  const bool percentile = inner.is(K::PercentileCont) || inner.is(K::PercentileDisc) ||
+                          call_named(inner, "PERCENTILE_CONT") || call_named(inner, "PERCENTILE_DISC");
+  return percentile && c.to(kPercentileApproxTargets) ? A(27) : kNone;
+}
 
 Route route_other(Expression& node, const NormalizationContext& c) {
   const Kind k = node.kind();
@@ -553,10 +595,24 @@ Route route_other(Expression& node, const NormalizationContext& c) {
   if (Route y = route_type_fix(node, c); y.category != C::None) return y;
   if (Route j = route_json_node(node, c); j.category != C::None) return j;
   if (kSnowflakeClockKinds.has(k)) return c.from(kSnowflake) && c.to(kClickHouse) ? T(2) : kNone;
+  if (k == K::Count && count_of_distinct_tuple(node) && c.to(kCountTupleTargets)) return A(13);
   if (kFilterAggregates.has(k)) return c.to(kSnowflake) && has_filter(node) ? A(19) : kNone;
   switch (k) {
+    case K::WithinGroup:
+      return within_group_route(node.get<K::WithinGroup>().this_, c);
     case K::Array:
-      return c.to(kPostgres) ? Col(6) : kNone;
+      return c.to(kPgRedshift) ? Col(6) : kNone;
+    case K::Struct:
+      return c.from(kDuckDB) && c.to(kStructLiteralTargets) ? Col(7) : kNone;
+    case K::MapFunc:
+      return node.get<K::MapFunc>().curly_brace_syntax && c.from(kDuckDB) && c.to(kStructLiteralTargets)
+                 ? Col(7)
+                 : kNone;
+    case K::Subscript:
+      return c.from(kOneBasedSubscriptSources) && c.to(kZeroBasedSubscriptTargets) &&
+                     one_based_index(node.get<K::Subscript>().index)
+                 ? Col(5)
+                 : kNone;
     case K::Upper:
       return c.from(kBigQuery) && node.get<K::Upper>().this_.is(K::Lower) ? S(5) : kNone;
     case K::Lower: {
@@ -568,7 +624,8 @@ Route route_other(Expression& node, const NormalizationContext& c) {
       return kNone;
     }
     case K::Round:
-      return c.from(kSnowflake) && c.to(kClickHouse) ? S(1) : kNone;
+      // BigQuery reads ROUND(x[, n]) as this node, not as a call of the pass-on list.
+      return c.from(kBigQuerySnowflake) && c.to(kClickHouse) ? S(1) : kNone;
     case K::Cbrt:
       return c.from(kPgLike) && c.to(kTsqlFamily) ? S(18) : kNone;
     case K::AtTimeZone:
@@ -608,7 +665,7 @@ Route route_other(Expression& node, const NormalizationContext& c) {
     case K::AnyValue: {
       if (c.from(kBigQuery)) {
         if (c.to(kSparkDatabricks) && ignore_nulls_absent(node)) return A(18);
-        if (c.to(kDuckDB) && field_lookup::field<Expression>(node, "having_max")) return A(3);
+        if (c.to(kDuckDB) && node.get<K::AnyValue>().having_max) return A(3);
         return kNone;
       }
       if (!c.from(kSparkDatabricks) && c.to(kSparkDatabricks) && ignore_nulls_absent(node)) return A(18);
@@ -661,6 +718,8 @@ Route route_other(Expression& node, const NormalizationContext& c) {
     case K::ElementAt:
       return c.to(DialectSet{D::BigQuery, D::PostgreSQL}) ? Col(3) : kNone;
     case K::ArrayFunc:
+      if (node.get<K::ArrayFunc>().bracket_notation)
+        return c.from(kBigQuery) && c.to(kRedshift) ? Col(6) : kNone;
       return c.to(kCollectionArrayTargets) ? Col(2) : kNone;
     case K::Filter:
       return c.to(kSnowflake) ? S(13) : kNone;

@@ -262,10 +262,12 @@ Result<Expression> normalize_scalar(std::uint8_t action, Expression node, const 
       return str_position_call(std::move(node), c);
     case 24:
       return decode_node(std::move(node), c);
+    case 1:
+      return round_node_for_clickhouse(std::move(node), c);
     case 2:
       return normalize_other_scalar_function(std::move(node), c);
     default:
-      // 1 (ROUND for ClickHouse), 3, 18 and 22 keep their node; 12 (NULLs last in a MySQL window)
+      // 3, 18 and 22 keep their node; 12 (NULLs last in a MySQL window)
       // is the driver's NULL placement for MySQL.
       return node;
   }
@@ -273,10 +275,6 @@ Result<Expression> normalize_scalar(std::uint8_t action, Expression node, const 
 
 Result<Expression> months_between_for_target(Expression node, const NormalizationContext& c) {
   return months_between_node(std::move(node), c);
-}
-
-Result<Expression> move_filter_for_snowflake(Expression node, const NormalizationContext& c) {
-  return filter_for_snowflake(std::move(node), c);
 }
 
 }  // namespace tarnwick

@@ -15,10 +15,6 @@ namespace tarnwick {
 // fit the rule comes back unchanged.
 Result<Expression> normalize_scalar(std::uint8_t action, Expression node, const NormalizationContext& c);
 
-// An aggregate's FILTER (a `Filter` node, or the aggregate's own clause)
-// moved into its input for a target without FILTER clauses.
-Result<Expression> move_filter_for_snowflake(Expression node, const NormalizationContext& c);
-
 // The MONTHS_BETWEEN node for the targets that count months otherwise.
 Result<Expression> months_between_for_target(Expression node, const NormalizationContext& c);
 

@@ -225,7 +225,7 @@ std::vector<OutputField> output_fields(const ast::Select& select, const SchemaLo
     }
     if (!star) {
       std::string name = field_name(raw, position);
-      fields.push_back({raw, name, name, std::nullopt});
+      fields.push_back({raw, name, name, std::nullopt, position});
       continue;
     }
     if (!schema) {
@@ -234,6 +234,13 @@ std::vector<OutputField> output_fields(const ast::Select& select, const SchemaLo
       continue;
     }
     expand_star(select, qualifier, *schema, fields, warnings);
+  }
+  // With a star in the list, the places of the query's columns are not
+  // the items' places.
+  if (fields.size() != select.expressions.size() ||
+      std::any_of(fields.begin(), fields.end(),
+                  [](const OutputField& f) { return f.star_table.has_value(); })) {
+    for (OutputField& f : fields) f.position.reset();
   }
   return fields;
 }

@@ -2,6 +2,7 @@
 // through the query, the source columns at the leaves of its lineage tree,
 // and how each feeds it (DIRECT or INDIRECT; IDENTITY, TRANSFORMATION,
 // AGGREGATION or FILTER).
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -118,6 +119,19 @@ std::string choose_subtype(const Expression& item, const std::set<LineageLeaf>& 
   return "TRANSFORMATION";
 }
 
+// A field is traced by its name, unless another field is traced by the
+// same name: the name is then ambiguous and its place in the list says
+// which column is meant.
+ColumnTarget target_of(const OutputField& field, const std::vector<OutputField>& fields) {
+  if (field.position) {
+    const auto same = std::count_if(fields.begin(), fields.end(), [&](const OutputField& other) {
+      return other.trace_name == field.trace_name;
+    });
+    if (same > 1) return ColumnTarget{std::nullopt, field.position};
+  }
+  return ColumnTarget{field.trace_name, std::nullopt};
+}
+
 void warn(std::vector<OpenLineageWarning>& warnings, const char* code, std::string message) {
   warnings.push_back({code, std::move(message)});
 }
@@ -142,7 +156,7 @@ Result<OpenLineageFields> build_field_lineage(const Expression& query, const std
     }
     Result<LineageNode> traced = [&]() -> Result<LineageNode> {
       TW_TRY(Expression prepared, qualify_for_lineage(query, schema, rules, schema != nullptr));
-      return compute_lineage(ColumnTarget{field.trace_name, std::nullopt}, prepared, rules, false);
+      return compute_lineage(target_of(field, fields), prepared, rules, false);
     }();
     if (!traced.ok()) {
       warn(warnings, "W_UNRESOLVED_OUTPUT_FIELD",

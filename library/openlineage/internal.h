@@ -2,6 +2,7 @@
 // fields of a statement, the per-field lineage and the dataset facets.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ struct OutputField {
   std::string name;                      // listed under this name (a target column list may rename it)
   std::string trace_name;                // traced by this name
   std::optional<std::string> star_table;
+  // The item's 0-based place in a select list without stars; a name the
+  // query puts out twice is traced by it instead.
+  std::optional<std::uint64_t> position;
 };
 
 // The fields map: each field traced through the query, warnings appended.

@@ -45,11 +45,16 @@ void check_insert_assignments(const ast::Insert& insert, const TypeCheckContext&
   if (!found) return;
   const TableIndexEntry& entry = *found->entry;
   const CodeChoice code = by_strict(context.strict, "E214", "W212");
+  // A table declared with a column "*" takes any column: named targets it
+  // does not list are accepted with no class, and without named targets
+  // the number of columns is not known.
+  const bool any_column = entry.accepts_any_column();
+  if (any_column && insert.columns.empty()) return;
   std::vector<std::string> targets;
   if (!insert.columns.empty()) {
     for (const ast::Identifier& id : insert.columns) {
       std::string name = unicode_lower(id.name);
-      if (!entry.has_column(name)) {
+      if (!entry.has_column(name) && !any_column) {
         add_diagnostic(out, "Unknown column '" + id.name + "' in table '" + found->key + "'",
                        by_strict(context.strict, "E201", "E201"));
         continue;
@@ -79,7 +84,8 @@ void check_insert_assignments(const ast::Insert& insert, const TypeCheckContext&
                        code);
         continue;
       }
-      for (std::size_t j = 0; j < row.size(); ++j) check_value(targets[j], value_type_class(row[j]));
+      for (std::size_t j = 0; j < row.size(); ++j)
+        check_value(targets[j], value_type_class(row[j], context.classes));
     }
   }
   if (insert.query && !insert.by_name) {
@@ -104,11 +110,12 @@ void check_update_assignments(const ast::Update& update, const TypeCheckContext&
     const std::string name = unicode_lower(column.name);
     const auto expected = found->entry->column_classes.find(name);
     if (expected == found->entry->column_classes.end()) {
+      if (found->entry->accepts_any_column()) continue;
       add_diagnostic(out, "Unknown column '" + column.name + "' in table '" + found->key + "'",
                      by_strict(context.strict, "E201", "E201"));
       continue;
     }
-    const C f = value_type_class(value);
+    const C f = value_type_class(value, context.classes);
     if (assignable(expected->second, f)) continue;
     add_diagnostic(out,
                    "UPDATE assignment type mismatch for '" + found->key + "." + name + "': expected " +

@@ -66,15 +66,14 @@ const std::vector<FunctionSignature>* FunctionCatalogIndex::signatures_for(Diale
                                                                            std::string_view exact,
                                                                            std::string_view lower) const {
   const PerDialect& maps = dialects_[static_cast<std::size_t>(dialect)];
-  const std::string lower_name(lower);
   NameCase name_case = NameCase::Insensitive;
-  if (const auto it = maps.name_cases.find(lower_name); it != maps.name_cases.end()) {
+  if (const auto it = maps.name_cases.find(lower); it != maps.name_cases.end()) {
     name_case = it->second;
   } else if (maps.default_case) {
     name_case = *maps.default_case;
   }
   const Signatures& chosen = name_case == NameCase::Sensitive ? maps.by_exact : maps.by_lower;
-  const auto found = chosen.find(name_case == NameCase::Sensitive ? std::string(exact) : lower_name);
+  const auto found = chosen.find(name_case == NameCase::Sensitive ? exact : lower);
   return found == chosen.end() ? nullptr : &found->second;
 }
 

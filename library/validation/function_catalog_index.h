@@ -3,6 +3,8 @@
 // its exact name or its lower-case name as each function's name case says.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,10 +39,17 @@ class FunctionCatalogIndex {
                                                        std::string_view lower) const;
 
  private:
-  using Signatures = std::unordered_map<std::string, std::vector<FunctionSignature>>;
+  // Names looked up as views, without making a string per call.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  template <class T>
+  using NameMap = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
+  using Signatures = NameMap<std::vector<FunctionSignature>>;
   struct PerDialect {
     std::optional<NameCase> default_case;
-    std::unordered_map<std::string, NameCase> name_cases;
+    NameMap<NameCase> name_cases;
     Signatures by_lower;
     Signatures by_exact;
   };

@@ -2,7 +2,9 @@
 // function, wrong number of arguments), and the argument classes of the
 // string and numeric functions, whether parsed into their own kinds or left
 // as generic calls.
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 
 #include "expressions/nodes/functions_111_250.h"
@@ -88,36 +90,45 @@ struct NamedExpectations {
   std::array<Expect, 3> args;
 };
 
+// Sorted by name.
 constexpr NamedExpectations kNamed[] = {
     {"abs", {Expect::Numeric}},
-    {"exp", {Expect::Numeric}},
-    {"ln", {Expect::Numeric}},
-    {"sqrt", {Expect::Numeric}},
     {"cbrt", {Expect::Numeric}},
     {"ceil", {Expect::Numeric, Expect::Numeric}},
     {"ceiling", {Expect::Numeric, Expect::Numeric}},
-    {"round", {Expect::Numeric, Expect::Numeric}},
-    {"floor", {Expect::Numeric, Expect::Numeric}},
-    {"power", {Expect::Numeric, Expect::Numeric}},
-    {"pow", {Expect::Numeric, Expect::Numeric}},
-    {"upper", {Expect::String}},
-    {"lower", {Expect::String}},
-    {"trim", {Expect::String}},
-    {"ltrim", {Expect::String}},
-    {"rtrim", {Expect::String}},
-    {"reverse", {Expect::String}},
-    {"left", {Expect::String, Expect::Numeric}},
-    {"right", {Expect::String, Expect::Numeric}},
-    {"repeat", {Expect::String, Expect::Numeric}},
-    {"lpad", {Expect::String, Expect::Numeric, Expect::String}},
-    {"rpad", {Expect::String, Expect::Numeric, Expect::String}},
-    {"length", {Expect::StringOrBinary}},
     {"char_length", {Expect::StringOrBinary}},
     {"character_length", {Expect::StringOrBinary}},
+    {"exp", {Expect::Numeric}},
+    {"floor", {Expect::Numeric, Expect::Numeric}},
+    {"left", {Expect::String, Expect::Numeric}},
+    {"length", {Expect::StringOrBinary}},
+    {"ln", {Expect::Numeric}},
+    {"lower", {Expect::String}},
+    {"lpad", {Expect::String, Expect::Numeric, Expect::String}},
+    {"ltrim", {Expect::String}},
+    {"pow", {Expect::Numeric, Expect::Numeric}},
+    {"power", {Expect::Numeric, Expect::Numeric}},
+    {"repeat", {Expect::String, Expect::Numeric}},
+    {"replace", {Expect::String, Expect::String, Expect::String}},
+    {"reverse", {Expect::String}},
+    {"right", {Expect::String, Expect::Numeric}},
+    {"round", {Expect::Numeric, Expect::Numeric}},
+    {"rpad", {Expect::String, Expect::Numeric, Expect::String}},
+    {"rtrim", {Expect::String}},
+    {"sqrt", {Expect::Numeric}},
     {"substr", {Expect::String, Expect::Numeric, Expect::Numeric}},
     {"substring", {Expect::String, Expect::Numeric, Expect::Numeric}},
-    {"replace", {Expect::String, Expect::String, Expect::String}},
+    {"trim", {Expect::String}},
+    {"upper", {Expect::String}},
 };
+
+constexpr bool names_sorted() {
+  for (std::size_t i = 1; i < std::size(kNamed); ++i) {
+    if (!(kNamed[i - 1].name < kNamed[i].name)) return false;
+  }
+  return true;
+}
+static_assert(names_sorted());
 
 void check_generic_call(const ast::Function& call, const TypeCheckContext& context, Diagnostics& out) {
   const std::string canonical = canonical_function_name(call.name);
@@ -147,14 +158,14 @@ void check_generic_call(const ast::Function& call, const TypeCheckContext& conte
       }
     }
   }
-  for (const NamedExpectations& entry : kNamed) {
-    if (entry.name != canonical) continue;
-    for (std::size_t i = 0; i < entry.args.size() && i < call.args.size(); ++i) {
-      if (entry.args[i] == Expect::None) break;
-      report_argument_mismatch(out, context.strict, canonical, i, value_type_class(call.args[i]),
-                               entry.args[i]);
-    }
-    return;
+  const auto* entry =
+      std::lower_bound(std::begin(kNamed), std::end(kNamed), canonical,
+                       [](const NamedExpectations& e, std::string_view name) { return e.name < name; });
+  if (entry == std::end(kNamed) || entry->name != canonical) return;
+  for (std::size_t i = 0; i < entry->args.size() && i < call.args.size(); ++i) {
+    if (entry->args[i] == Expect::None) break;
+    report_argument_mismatch(out, context.strict, canonical, i,
+                             value_type_class(call.args[i], context.classes), entry->args[i]);
   }
 }
 
@@ -169,7 +180,8 @@ void check_arguments(std::string_view name, std::initializer_list<Argument> argu
   std::size_t i = 0;
   for (const Argument& a : arguments) {
     if (a.value != nullptr)
-      report_argument_mismatch(out, context.strict, name, i, value_type_class(*a.value), a.expect);
+      report_argument_mismatch(out, context.strict, name, i, value_type_class(*a.value, context.classes),
+                               a.expect);
     ++i;
   }
 }

@@ -37,7 +37,8 @@ NameMap collect_table_aliases(const Expression& select, const Scope& scope, cons
   SchemaTableKeys keys;
   for (const auto& [key, entry] : index) keys.insert(key);
   ReferencedTables referenced;
-  DfsIter walk(select);
+  // Tables of nested queries name their own sources, not this SELECT's.
+  ScopeWalk walk(select);
   while (const Expression* node = walk.next()) {
     if (const auto* table = node->get_if<K::Table>()) {
       if (!ctes.contains(unicode_lower(table->name.name))) register_table_reference(*table, keys, referenced);

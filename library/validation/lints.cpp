@@ -1,6 +1,7 @@
 #include "validation/lints.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -97,6 +98,177 @@ void window_parts(const Expression& window, const Expression*& function,
 
 using AliasMap = std::unordered_map<std::string, const Expression*>;
 
+// The placement walk of one expression: nested queries are not entered, a
+// window function is checked and then its other children and its function
+// are walked inside the window, an aggregate is checked and its children
+// walked inside the aggregate. `on_column` gets each unqualified column
+// with the flags it stands under and may return an expression to walk in
+// its place under the same flags (an alias's expression); `on_report` gets
+// the node and the code and message of each finding.
+template <class OnColumn, class OnReport>
+void walk_placement(const Expression& root, bool aggregates, bool windows, OnColumn&& on_column,
+                    OnReport&& on_report) {
+  struct Item {
+    const Expression* node;
+    bool in_aggregate;
+    bool in_window;
+    bool windowed;  // the function a window function applies
+  };
+  std::vector<Item> stack{{&root, false, false, false}};
+  std::vector<const Expression*> children;
+  while (!stack.empty()) {
+    const Item item = stack.back();
+    stack.pop_back();
+    const Expression& e = *item.node;
+    if (is_nested_query(e)) continue;
+    if (const auto* column = e.get_if<K::Column>(); column && !column->table) {
+      if (const Expression* expansion = on_column(*column, item.in_aggregate, item.in_window))
+        stack.push_back({expansion, item.in_aggregate, item.in_window, false});
+      continue;
+    }
+    if (e.is(K::WindowFunction)) {
+      if (item.in_aggregate || item.in_window || !windows) {
+        on_report(e, "E232", kWindowMessage);
+        continue;
+      }
+      const Expression* function = nullptr;
+      std::vector<const Expression*> others;
+      window_parts(e, function, others);
+      stack.push_back({function, false, true, true});
+      for (auto it = others.rbegin(); it != others.rend(); ++it) stack.push_back({*it, false, true, false});
+      continue;
+    }
+    const bool aggregate = is_aggregate_kind(e) && !item.windowed;
+    if (aggregate && (item.in_aggregate || !aggregates)) {
+      on_report(e, "E231", kAggregateMessage);
+      continue;
+    }
+    children.clear();
+    collect_children(e, children);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      stack.push_back({*it, item.in_aggregate || aggregate, item.in_window, false});
+    }
+  }
+}
+
+// Which aliases of the alias map can lead the placement walk to a finding
+// when it expands them. Under an aggregate or a window, or where aggregates
+// or windows are not allowed, an alias can when an aggregate or a window
+// function is in its expression or in that of an alias it names ("holds");
+// at the top of a clause that allows both, only when walking its expression
+// there finds something ("misplaces"): an aggregate or window inside
+// another, or an alias under an aggregate or window that holds one, or an
+// alias at the top that misplaces. Expanding any other alias cannot report
+// anything, so the walk skips it: a chain of aliases each naming the one
+// before is then walked once instead of once per projection.
+class AliasReach {
+ public:
+  explicit AliasReach(std::function<std::string(const ast::Identifier&)> fold) : fold_(std::move(fold)) {}
+
+  // `name` joins the map with `expression`; aliases naming it may now reach.
+  void add(const std::string& name, const Expression& expression) {
+    Info& info = infos_[name];
+    info = describe(expression);
+    for (const auto& [ref, nested] : info.refs) named_by_[ref].emplace_back(name, nested);
+    live_.insert(name);
+    bool holds = info.holds;
+    bool misplaces = info.misplaces;
+    for (const auto& [ref, nested] : info.refs) {
+      holds = holds || holds_.contains(ref);
+      misplaces = misplaces || (nested ? holds_.contains(ref) : misplaces_.contains(ref));
+    }
+    if (holds) mark_holds(name);
+    if (misplaces) mark_misplaces(name);
+  }
+
+  // `name` leaves the map: what reached through it is worked out again.
+  void remove(const std::string& name) {
+    live_.erase(name);
+    holds_.clear();
+    misplaces_.clear();
+    for (const std::string& alias : live_) {
+      const Info& info = infos_.at(alias);
+      if (info.holds) mark_holds(alias);
+      if (info.misplaces) mark_misplaces(alias);
+    }
+  }
+
+  bool may_report(const std::string& name, bool in_aggregate, bool in_window, bool aggregates,
+                  bool windows) const {
+    if (in_aggregate || in_window || !aggregates || !windows) return holds_.contains(name);
+    return misplaces_.contains(name);
+  }
+
+ private:
+  struct Info {
+    bool holds = false;      // an aggregate or window function outside nested queries
+    bool misplaces = false;  // walking it at the top of a clause that allows both finds something
+    std::vector<std::pair<std::string, bool>>
+        refs;  // folded unqualified columns; under an aggregate or window
+  };
+
+  Info describe(const Expression& root) const {
+    Info info;
+    walk_placement(
+        root, true, true,
+        [&](const ast::Column& column, bool in_aggregate, bool in_window) -> const Expression* {
+          info.refs.emplace_back(fold_(column.name), in_aggregate || in_window);
+          return nullptr;
+        },
+        [&](const Expression&, std::string_view, std::string_view) { info.misplaces = true; });
+    DfsIter walk(root);
+    while (const Expression* e = walk.next()) {
+      if (is_nested_query(*e)) continue;
+      if (e->is(K::WindowFunction) || is_aggregate_kind(*e)) {
+        info.holds = true;
+        break;
+      }
+    }
+    return info;
+  }
+
+  // Marks `name`, and every live alias that names a marked one, as holding;
+  // an alias naming it under an aggregate or window now misplaces too.
+  void mark_holds(const std::string& name) {
+    std::vector<std::string> pending{name};
+    while (!pending.empty()) {
+      std::string next = std::move(pending.back());
+      pending.pop_back();
+      if (!live_.contains(next) || !holds_.insert(next).second) continue;
+      const auto it = named_by_.find(next);
+      if (it == named_by_.end()) continue;
+      for (const auto& [alias, nested] : it->second) {
+        pending.push_back(alias);
+        if (nested) mark_misplaces(alias);
+      }
+    }
+  }
+
+  // Marks `name`, and every live alias that names a marked one at its top,
+  // as misplacing.
+  void mark_misplaces(const std::string& name) {
+    std::vector<std::string> pending{name};
+    while (!pending.empty()) {
+      std::string next = std::move(pending.back());
+      pending.pop_back();
+      if (!live_.contains(next) || !misplaces_.insert(next).second) continue;
+      const auto it = named_by_.find(next);
+      if (it == named_by_.end()) continue;
+      for (const auto& [alias, nested] : it->second) {
+        if (!nested) pending.push_back(alias);
+      }
+    }
+  }
+
+  std::function<std::string(const ast::Identifier&)> fold_;
+  std::unordered_map<std::string, Info> infos_;
+  // name -> the aliases naming it, and whether under an aggregate or window
+  std::unordered_map<std::string, std::vector<std::pair<std::string, bool>>> named_by_;
+  std::unordered_set<std::string> live_;
+  std::unordered_set<std::string> holds_;
+  std::unordered_set<std::string> misplaces_;
+};
+
 class SelectLint {
  public:
   SelectLint(const Expression& node, std::optional<DialectType> rules, DialectType dialect,
@@ -108,7 +280,8 @@ class SelectLint {
         scope_(build_query_scope(build_scope(node))),
         resolver_(scope_, schema, rules),
         tables_(tables),
-        out_(out) {}
+        out_(out),
+        reach_([this](const ast::Identifier& id) { return fold(id); }) {}
 
   void run();
 
@@ -132,54 +305,62 @@ class SelectLint {
   Resolver resolver_;
   const ValidationSchema* tables_;
   Diagnostics& out_;
+  AliasReach reach_;  // over the alias map that `run` builds
+  // Aliases whose expansion in a grouping scan finds nothing to report.
+  std::unordered_set<std::string> clean_expansions_;
+  // The number of nodes of each subtree met so far.
+  std::unordered_map<const Expression*, std::size_t> sizes_;
+
+  std::size_t subtree_size(const Expression& root);
 };
 
-void SelectLint::placement(const Expression& root, bool aggregates, bool windows, const AliasMap& aliases) {
-  struct Item {
-    const Expression* node;
-    bool in_aggregate;
-    bool in_window;
-    bool windowed;
-  };
-  std::vector<Item> stack{{&root, false, false, false}};
-  std::set<std::tuple<std::string, bool, bool>> expanded;
+std::size_t SelectLint::subtree_size(const Expression& root) {
+  // Post-order on an explicit stack; a node's size is known once its
+  // children's are, and every size is kept for later questions.
+  std::vector<std::pair<const Expression*, bool>> stack{{&root, false}};
   std::vector<const Expression*> children;
   while (!stack.empty()) {
-    const Item item = stack.back();
+    const auto [node, children_done] = stack.back();
     stack.pop_back();
-    const Expression& e = *item.node;
-    if (is_nested_query(e)) continue;
-    if (const auto* column = e.get_if<K::Column>(); column && !column->table && !aliases.empty()) {
-      const std::string name = fold(column->name);
-      const auto it = aliases.find(name);
-      if (it != aliases.end() && expanded.emplace(name, item.in_aggregate, item.in_window).second) {
-        stack.push_back({it->second, item.in_aggregate, item.in_window, false});
-      }
-      continue;
-    }
-    if (e.is(K::WindowFunction)) {
-      if (item.in_aggregate || item.in_window || !windows) {
-        positioned(out_, e, "E232", kWindowMessage);
-        continue;
-      }
-      const Expression* function = nullptr;
-      std::vector<const Expression*> others;
-      window_parts(e, function, others);
-      stack.push_back({function, false, true, true});
-      for (auto it = others.rbegin(); it != others.rend(); ++it) stack.push_back({*it, false, true, false});
-      continue;
-    }
-    const bool aggregate = is_aggregate_kind(e) && !item.windowed;
-    if (aggregate && (item.in_aggregate || !aggregates)) {
-      positioned(out_, e, "E231", kAggregateMessage);
-      continue;
-    }
+    if (sizes_.contains(node)) continue;
     children.clear();
-    collect_children(e, children);
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-      stack.push_back({*it, item.in_aggregate || aggregate, item.in_window, false});
+    collect_children(*node, children);
+    if (!children_done) {
+      stack.emplace_back(node, true);
+      for (const Expression* child : children) {
+        if (!sizes_.contains(child)) stack.emplace_back(child, false);
+      }
+      continue;
     }
+    std::size_t size = 1;
+    for (const Expression* child : children) size += sizes_.at(child);
+    sizes_.emplace(node, size);
   }
+  return sizes_.at(&root);
+}
+
+void SelectLint::placement(const Expression& root, bool aggregates, bool windows, const AliasMap& aliases) {
+  std::set<std::tuple<std::string, bool, bool>> expanded;
+  walk_placement(
+      root, aggregates, windows,
+      [&](const ast::Column& column, bool in_aggregate, bool in_window) -> const Expression* {
+        if (aliases.empty()) return nullptr;
+        const std::string name = fold(column.name);
+        const auto it = aliases.find(name);
+        if (it == aliases.end() || !reach_.may_report(name, in_aggregate, in_window, aggregates, windows) ||
+            !expanded.emplace(name, in_aggregate, in_window).second) {
+          return nullptr;
+        }
+        return it->second;
+      },
+      [&](const Expression& node, std::string_view code, std::string_view message) {
+        positioned(out_, node, code, message);
+      });
+}
+
+bool is_number_literal(const Expression& e) {
+  const auto* literal = e.get_if<K::Literal>();
+  return literal != nullptr && std::holds_alternative<ast::Literal::Number>(literal->value);
 }
 
 // The projection an ordinal literal names, or null.
@@ -246,15 +427,34 @@ void SelectLint::grouping_scan(const Expression& root, bool expand, const AliasM
                                const std::vector<std::string>& group_keys, std::string_view code,
                                ValidationSeverity severity) {
   std::set<Kind> group_kinds;
-  for (const Expression* g : groups) group_kinds.insert(g->kind());
+  std::set<std::size_t> group_sizes;  // equal trees have equal sizes: most nodes need no key text
+  for (const Expression* g : groups) {
+    group_kinds.insert(g->kind());
+    if (!g->is(K::Column)) group_sizes.insert(subtree_size(*g));
+  }
+  // A null node ends the expansion of the innermost alias in progress. An
+  // alias whose expansion ended without a finding and without meeting an
+  // alias still in progress (or one not known to be clean) is clean: later
+  // scans accept it without walking it again.
+  struct InProgress {
+    std::string name;
+    bool settled = true;
+  };
   std::vector<const Expression*> stack{&root};
+  std::vector<InProgress> in_progress;
   std::unordered_set<std::string> expanded;
   std::vector<const Expression*> children;
   while (!stack.empty()) {
-    const Expression& e = *stack.back();
+    const Expression* top = stack.back();
     stack.pop_back();
+    if (top == nullptr) {
+      if (in_progress.back().settled) clean_expansions_.insert(std::move(in_progress.back().name));
+      in_progress.pop_back();
+      continue;
+    }
+    const Expression& e = *top;
     if (is_nested_query(e) || is_aggregate_kind(e)) continue;
-    if (group_kinds.contains(e.kind()) && !e.is(K::Column)) {
+    if (group_kinds.contains(e.kind()) && !e.is(K::Column) && group_sizes.contains(subtree_size(e))) {
       const std::string key = expression_key_text(e);
       if (std::find(group_keys.begin(), group_keys.end(), key) != group_keys.end()) continue;
     }
@@ -265,7 +465,14 @@ void SelectLint::grouping_scan(const Expression& root, bool expand, const AliasM
         const std::string name = fold(column->name);
         const auto it = aliases.find(name);
         if (it != aliases.end()) {
-          if (expanded.insert(name).second) stack.push_back(it->second);
+          if (clean_expansions_.contains(name)) continue;
+          if (expanded.insert(name).second) {
+            in_progress.push_back({name});
+            stack.push_back(nullptr);
+            stack.push_back(it->second);
+          } else {
+            for (InProgress& p : in_progress) p.settled = false;
+          }
           continue;
         }
       }
@@ -342,8 +549,10 @@ void SelectLint::run() {
     if (source_columns.contains(name) || ambiguous.contains(name)) continue;
     if (aliases.erase(name) > 0) {
       ambiguous.insert(name);
+      reach_.remove(name);
     } else {
       aliases.emplace(name, &alias->this_);
+      reach_.add(name, alias->this_);
     }
   }
   // Past the projections, clauses see the aliases only when the sources'
@@ -389,7 +598,7 @@ void SelectLint::run() {
       for (const Expression& item : select_.group_by->expressions) pending.push_back(&item);
       for (std::size_t i = 0; i < pending.size(); ++i) {
         const Expression* item = pending[i];
-        if (const Expression* named = ordinal_projection(*item); named && item->is(K::Literal)) {
+        if (const Expression* named = is_number_literal(*item) ? ordinal_projection(*item) : nullptr) {
           item = named->is(K::Alias) ? &named->get<K::Alias>().this_ : named;
         } else if (const auto* column = item->get_if<K::Column>(); column && !column->table) {
           const auto it = aliases.find(fold(column->name));

@@ -1,13 +1,16 @@
 #include "validation/schema_validation.h"
 
 #include <utility>
+#include <variant>
 
 #include "binding/lambda_parameters.h"
 #include "binding/pseudo_tables.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "optimizer/annotate_types.h"
+#include "optimizer/qualify_columns.h"
 #include "schema/build_schema.h"
+#include "tree/iter.h"
 #include "validation/alias_binding.h"
 #include "validation/join_checks.h"
 #include "validation/lints.h"
@@ -53,6 +56,30 @@ void bind_pseudo_tables(Expression& statement) {
   }
 }
 
+// A set operation somewhere and a star somewhere: the stars hide the
+// operands' columns until they are expanded against the schema.
+bool has_set_operation_and_star(const Expression& statement) {
+  bool set_operation = false;
+  bool star = false;
+  DfsIter walk(statement);
+  while (const Expression* node = walk.next()) {
+    set_operation = set_operation || node->is(K::Union) || node->is(K::Intersect) || node->is(K::Except);
+    star = star || node->is(K::Star);
+    if (set_operation && star) return true;
+  }
+  return false;
+}
+
+// The statement the type checks read: with its stars expanded when that
+// lets set operations show their columns and the expansion succeeds.
+Expression statement_for_type_checks(Expression statement, const SchemaInfo& info,
+                                     std::optional<DialectType> rules) {
+  if (!has_set_operation_and_star(statement)) return statement;
+  QualifyResult qualified = qualify_with_schema(statement, info, rules);
+  if (auto* tree = std::get_if<Expression>(&qualified)) return std::move(*tree);
+  return statement;
+}
+
 }  // namespace
 
 bool effective_strict(const SchemaValidationOptions& options, const ValidationSchema& schema) {
@@ -87,6 +114,7 @@ ValidationOutcome validate_statements_with_schema(std::vector<Expression> statem
     append(out, check_statement_references(statement, index, info, flags, bindings));
     statement = rewrite_alias_references(std::move(statement), bindings);
     if (options.check_types) {
+      statement = statement_for_type_checks(std::move(statement), info, rules);
       discard_query_annotation(statement, &info, rules);
       append(out, check_expression_types(statement, types));
     }

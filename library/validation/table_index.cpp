@@ -166,8 +166,15 @@ KeyColumnIndex build_key_column_index(const ValidationSchema& schema) {
     for (const auto& unique : table.unique_keys) {
       if (unique.size() == 1) keys.insert(lower(unique.front()));
     }
-    if (keys.empty()) continue;
-    for (std::string& key : table_keys(table, false)) index.insert_or_assign(std::move(key), keys);
+    // A later table under the same key replaces the earlier one, also when
+    // it declares no key columns (and so has no entry).
+    for (std::string& key : table_keys(table, false)) {
+      if (keys.empty()) {
+        index.erase(key);
+      } else {
+        index.insert_or_assign(std::move(key), keys);
+      }
+    }
   }
   return index;
 }

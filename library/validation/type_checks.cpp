@@ -41,7 +41,7 @@ class TypeChecker {
   }
 
   void predicate(std::string_view label, const Expression& e) {
-    const C c = value_type_class(e);
+    const C c = value_type_class(e, context_.classes);
     if (accepts_boolean(c)) return;
     report(std::string(label) + " expects a boolean predicate, found " + name_of(c), "E211", "W215");
   }
@@ -133,8 +133,8 @@ void TypeChecker::own_check(const Expression& node) {
     case K::And:
     case K::Or: {
       const auto& op = *static_cast<const ast::BinaryOp*>(node.payload());
-      const C l = value_type_class(op.left);
-      const C r = value_type_class(op.right);
+      const C l = value_type_class(op.left, context_.classes);
+      const C r = value_type_class(op.right, context_.classes);
       if (!accepts_boolean(l))
         report("Logical left operand expects boolean, found " + name_of(l), "E211", "W215");
       if (!accepts_boolean(r))
@@ -142,7 +142,7 @@ void TypeChecker::own_check(const Expression& node) {
       break;
     }
     case K::Not: {
-      const C c = value_type_class(node.get<K::Not>().this_);
+      const C c = value_type_class(node.get<K::Not>().this_, context_.classes);
       if (!accepts_boolean(c)) report("NOT expects boolean, found " + name_of(c), "E211", "W215");
       break;
     }
@@ -153,8 +153,8 @@ void TypeChecker::own_check(const Expression& node) {
     case K::Gt:
     case K::Gte: {
       const auto& op = *static_cast<const ast::BinaryOp*>(node.payload());
-      const C l = value_type_class(op.left);
-      const C r = value_type_class(op.right);
+      const C l = value_type_class(op.left, context_.classes);
+      const C r = value_type_class(op.right, context_.classes);
       if (!comparable(l, r))
         report("Incompatible comparison between " + name_of(l) + " and " + name_of(r), "E217", "W210");
       break;
@@ -162,9 +162,9 @@ void TypeChecker::own_check(const Expression& node) {
     case K::In: {
       const auto& in = node.get<K::In>();
       if (in.query) break;
-      const C t = value_type_class(in.this_);
+      const C t = value_type_class(in.this_, context_.classes);
       for (const Expression& item : in.expressions) {
-        const C c = value_type_class(item);
+        const C c = value_type_class(item, context_.classes);
         if (comparable(c, t)) continue;
         report("IN item type " + name_of(c) + " is incompatible with " + name_of(t), "E217", "W210");
         break;
@@ -173,9 +173,9 @@ void TypeChecker::own_check(const Expression& node) {
     }
     case K::Between: {
       const auto& b = node.get<K::Between>();
-      const C t = value_type_class(b.this_);
-      const C low = value_type_class(b.low);
-      const C high = value_type_class(b.high);
+      const C t = value_type_class(b.this_, context_.classes);
+      const C low = value_type_class(b.low, context_.classes);
+      const C high = value_type_class(b.high, context_.classes);
       if (!comparable(low, t) || !comparable(high, t)) {
         report("BETWEEN bounds are incompatible with " + name_of(t) + " (found " + name_of(low) + " and " +
                    name_of(high) + ")",
@@ -186,8 +186,8 @@ void TypeChecker::own_check(const Expression& node) {
     case K::Like:
     case K::ILike: {
       const auto& op = *static_cast<const ast::LikeOp*>(node.payload());
-      const C l = value_type_class(op.left);
-      const C r = value_type_class(op.right);
+      const C l = value_type_class(op.left, context_.classes);
+      const C r = value_type_class(op.right, context_.classes);
       if (l == C::Unknown || r == C::Unknown || (l == C::String && r == C::String)) break;
       report("LIKE/ILIKE expects string operands, found " + name_of(l) + " and " + name_of(r), "E217",
              "W210");
@@ -199,8 +199,8 @@ void TypeChecker::own_check(const Expression& node) {
     case K::Div:
     case K::Mod: {
       const auto& op = *static_cast<const ast::BinaryOp*>(node.payload());
-      const C l = value_type_class(op.left);
-      const C r = value_type_class(op.right);
+      const C l = value_type_class(op.left, context_.classes);
+      const C r = value_type_class(op.right, context_.classes);
       if (!arithmetic_accepted(kind, l, r)) {
         report("Arithmetic operation expects numeric-compatible operands, found " + name_of(l) + " and " +
                    name_of(r),
@@ -209,13 +209,13 @@ void TypeChecker::own_check(const Expression& node) {
       break;
     }
     case K::Union:
-      check_set_operation_shapes(node.get<K::Union>(), "UNION", context_, out_);
+      check_set_operation_shapes(node, node.get<K::Union>(), "UNION", context_, out_);
       break;
     case K::Intersect:
-      check_set_operation_shapes(node.get<K::Intersect>(), "INTERSECT", context_, out_);
+      check_set_operation_shapes(node, node.get<K::Intersect>(), "INTERSECT", context_, out_);
       break;
     case K::Except:
-      check_set_operation_shapes(node.get<K::Except>(), "EXCEPT", context_, out_);
+      check_set_operation_shapes(node, node.get<K::Except>(), "EXCEPT", context_, out_);
       break;
     case K::Insert:
       check_insert_assignments(node.get<K::Insert>(), context_, out_);
@@ -238,7 +238,10 @@ void TypeChecker::check_node(const Expression& node) {
 
 Diagnostics check_expression_types(const Expression& statement, const TypeCheckContext& context) {
   Diagnostics out;
-  TypeChecker checker(context, out);
+  FormClassCache classes;
+  TypeCheckContext with_cache = context;
+  with_cache.classes = &classes;
+  TypeChecker checker(with_cache, out);
   std::vector<const Expression*> stack{&statement};
   std::vector<const Expression*> children;
   while (!stack.empty()) {

@@ -14,6 +14,7 @@
 #include "validation/diagnostic.h"
 #include "validation/function_catalog_index.h"
 #include "validation/table_index.h"
+#include "validation/value_type_class.h"
 
 namespace tarnwick {
 
@@ -22,14 +23,17 @@ struct TypeCheckContext {
   const TableIndex* index = nullptr;
   const FunctionCatalogIndex* catalog = nullptr;  // none: no catalogue checks
   bool strict = true;
+  FormClassCache* classes = nullptr;  // the statement's arithmetic classes, filled as they are read
 };
 
 // The findings in pre-order of the statement's nodes.
 Diagnostics check_expression_types(const Expression& statement, const TypeCheckContext& context);
 
-// Both operands of a set operation produce the same number of columns of
-// compatible classes; `label` starts the messages.
-void check_set_operation_shapes(const ast::Union& operation, std::string_view label,
+// Both operands of a set operation (`node`, whose record is `operation`)
+// produce the same number of columns of compatible classes, or for a set
+// operation matched by name, the columns it aligns have compatible
+// classes; `label` starts the messages.
+void check_set_operation_shapes(const Expression& node, const ast::Union& operation, std::string_view label,
                                 const TypeCheckContext& context, Diagnostics& out);
 
 // The argument classes of the string and numeric functions, and generic

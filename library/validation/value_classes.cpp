@@ -10,9 +10,9 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "optimizer/inferred_types.h"
+#include "query_analysis/output_columns.h"
 #include "scope/query_nodes.h"
 #include "stack.h"
-#include "tree/predicate_kinds.h"
 #include "validation/value_type_class.h"
 
 namespace tarnwick {
@@ -145,7 +145,7 @@ ValueTypeClass data_type_class(const ast::DataType& type) {
       t->value);
 }
 
-ValueTypeClass expression_form_class(const Expression& expression) {
+ValueTypeClass expression_form_class(const Expression& expression, FormClassCache* cache) {
   // Aliases and negations pass their operand's class on; arithmetic combines
   // its operands' classes, so a long chain of it is read on an explicit stack.
   const Expression* e = &expression;
@@ -158,7 +158,6 @@ ValueTypeClass expression_form_class(const Expression& expression) {
       break;
     }
   }
-  if (kPredicateKinds.has(e->kind())) return C::Boolean;
   switch (e->kind()) {
     case K::Literal:
       return literal_class(e->get<K::Literal>());
@@ -166,6 +165,20 @@ ValueTypeClass expression_form_class(const Expression& expression) {
     case K::And:
     case K::Or:
     case K::Not:
+    case K::Eq:
+    case K::Neq:
+    case K::Lt:
+    case K::Lte:
+    case K::Gt:
+    case K::Gte:
+    case K::Like:
+    case K::ILike:
+    case K::In:
+    case K::Between:
+    case K::IsNull:
+    case K::IsTrue:
+    case K::IsFalse:
+    case K::Is:
       return C::Boolean;
     case K::Cast:
       return data_type_class(e->get<K::Cast>().to);
@@ -176,10 +189,16 @@ ValueTypeClass expression_form_class(const Expression& expression) {
     case K::Add:
     case K::Sub:
     case K::Mul: {
+      if (cache != nullptr) {
+        if (const std::optional<C> known = cache->find(*e)) return *known;
+      }
       const auto& op = *static_cast<const ast::BinaryOp*>(e->payload());
-      return stack::grow_stack([&] {
-        return combine_arithmetic(expression_form_class(op.left), expression_form_class(op.right));
+      const C combined = stack::grow_stack([&] {
+        return combine_arithmetic(expression_form_class(op.left, cache),
+                                  expression_form_class(op.right, cache));
       });
+      if (cache != nullptr) cache->store(*e, combined);
+      return combined;
     }
     case K::Div:
     case K::Mod:
@@ -231,9 +250,9 @@ ValueTypeClass expression_form_class(const Expression& expression) {
   }
 }
 
-ValueTypeClass value_type_class(const Expression& expression) {
+ValueTypeClass value_type_class(const Expression& expression, FormClassCache* cache) {
   if (const ast::DataType* type = stored_inferred_type(expression)) return data_type_class(*type);
-  return expression_form_class(expression);
+  return expression_form_class(expression, cache);
 }
 
 ValueTypeClass common_value_class(ValueTypeClass a, ValueTypeClass b) {
@@ -281,8 +300,19 @@ std::optional<std::vector<ValueTypeClass>> query_output_classes(const Expression
     if (!left) return std::nullopt;
     auto right = stack::grow_stack([&] { return query_output_classes(op->right, dialect); });
     if (!right) return std::nullopt;
-    // Columns matched by name cannot be paired here.
-    if (op->by_name || op->corresponding) return std::nullopt;
+    const SetOperationColumns aligned = set_operation_output_columns(*q, dialect);
+    if (aligned.error) return std::nullopt;
+    if (aligned.aligned) {
+      // One class per output column, from the positions the names align.
+      const auto at = [](const std::vector<ValueTypeClass>& classes, const std::optional<std::size_t>& i) {
+        return i && *i < classes.size() ? classes[*i] : C::Unknown;
+      };
+      std::vector<ValueTypeClass> out;
+      out.reserve(aligned.columns.size());
+      for (const AlignedOutputColumn& column : aligned.columns)
+        out.push_back(common_value_class(at(*left, column.left_index), at(*right, column.right_index)));
+      return out;
+    }
     if (left->size() != right->size()) return std::nullopt;
     for (std::size_t i = 0; i < left->size(); ++i) (*left)[i] = common_value_class((*left)[i], (*right)[i]);
     return left;

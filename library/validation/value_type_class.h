@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "dialect_type.h"
@@ -60,15 +61,32 @@ bool classes_compatible(ValueTypeClass a, ValueTypeClass b);
 // custom type its name's.
 ValueTypeClass data_type_class(const ast::DataType& type);
 
+// The form classes of the arithmetic nodes of one tree, computed once: a
+// walk that asks for the class of every node of a long chain of arithmetic
+// then reads each subtree once instead of once per enclosing node. The
+// nodes must outlive the cache and stay unchanged.
+class FormClassCache {
+ public:
+  std::optional<ValueTypeClass> find(const Expression& node) const {
+    const auto it = classes_.find(&node);
+    return it == classes_.end() ? std::nullopt : std::optional(it->second);
+  }
+  void store(const Expression& node, ValueTypeClass c) { classes_.emplace(&node, c); }
+
+ private:
+  std::unordered_map<const Expression*, ValueTypeClass> classes_;
+};
+
 // The class of an expression judged by its form: literals by their kind,
 // predicates boolean, casts their target's class, arithmetic from its
 // operands' form classes, the string, numeric and date functions their
-// result's class; everything else unknown.
-ValueTypeClass expression_form_class(const Expression& expression);
+// result's class; everything else unknown. `cache` (optional) keeps the
+// classes of arithmetic nodes for later calls.
+ValueTypeClass expression_form_class(const Expression& expression, FormClassCache* cache = nullptr);
 
 // The class of the type that annotation stored on the expression, else its
 // form class.
-ValueTypeClass value_type_class(const Expression& expression);
+ValueTypeClass value_type_class(const Expression& expression, FormClassCache* cache = nullptr);
 
 // The class of a column that two query branches produce.
 ValueTypeClass common_value_class(ValueTypeClass a, ValueTypeClass b);

@@ -290,9 +290,8 @@ def test_openlineage_unknown_qualifier_is_no_input():
         ("SELECT *, b FROM s", dict(OL, outputDataset=OUT), ["W_STAR_WITHOUT_SCHEMA"], ["b"]),
         ("INSERT INTO t (x, y, z) SELECT a, b FROM s", OL, ["W_OUTPUT_COLUMN_COUNT_MISMATCH"], ["a", "b"]),
         ("INSERT INTO t (x, y) SELECT a, b FROM s", OL, [], ["x", "y"]),
-        # Both fields trace the output name "a", which the query puts out twice.
-        ("SELECT a, b AS a FROM s", dict(OL, outputDataset=OUT),
-         ["W_UNRESOLVED_OUTPUT_FIELD", "W_DUPLICATE_OUTPUT_FIELD", "W_UNRESOLVED_OUTPUT_FIELD"], ["a"]),
+        # The query puts out "a" twice: each field is traced by its place.
+        ("SELECT a, b AS a FROM s", dict(OL, outputDataset=OUT), ["W_DUPLICATE_OUTPUT_FIELD"], ["a"]),
         ("SELECT 1 AS one FROM s", dict(OL, outputDataset=OUT), ["W_EMPTY_FIELD_LINEAGE"], ["one"]),
         ("INSERT INTO t SELECT s.a FROM s, x.y", {"producer": "p", "datasetMappings": {"t": OUT, "s": SRC}},
          ["W_UNRESOLVED_DATASET"], ["a"]),
@@ -304,6 +303,11 @@ def test_openlineage_warnings(sql, options, codes, fields):
     assert list(result["facet"]["fields"]) == fields
     if codes == ["W_OUTPUT_COLUMN_COUNT_MISMATCH"]:
         assert result["warnings"][0]["message"] == "Target column count (3) does not match projected column count (2)"
+
+
+def test_openlineage_duplicate_name_keeps_the_later_field():
+    result = tw.openlineage_column_lineage("SELECT a, b AS a FROM s", dict(OL, outputDataset=OUT))
+    assert transformations(result["facet"]["fields"]["a"]) == [("s", "b", [("DIRECT", "IDENTITY")])]
 
 
 def test_openlineage_star_with_schema():

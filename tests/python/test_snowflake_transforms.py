@@ -68,10 +68,10 @@ CASES = [
      "SELECT BITAND(a, b), BITOR(a, b), BITXOR(a, b), BITNOT(a), BITSHIFTLEFT(a, 1)"),
     ("SELECT UUID(), UUID_STRING(a, b)", "generic", "SELECT UUID_STRING(), UUID_STRING(a, b)"),
     # Constructors and IN.
-    ("SELECT MAP(ARRAY[1, 2, 3], ARRAY[4, 5])", "generic", "SELECT MAP(ARRAY_CONSTRUCT(1, 2, 3), ARRAY_CONSTRUCT(4, 5))"),
+    ("SELECT MAP(ARRAY[1, 2, 3], ARRAY[4, 5])", "generic", "SELECT MAP([1, 2, 3], [4, 5])"),
     ("SELECT MAP {'a': 1}, {'a': 1, 'b': 2}", "duckdb", "SELECT OBJECT_CONSTRUCT('a', 1), OBJECT_CONSTRUCT('a', 1, 'b', 2)"),
     ("SELECT STRUCT(1 AS a, 2)", "generic", "SELECT OBJECT_CONSTRUCT('a', 1, 2)"),
-    ("SELECT ARRAY(1, 2), ARRAY_CONSTRUCT(1, 2)", "generic", "SELECT ARRAY_CONSTRUCT(1, 2), [1, 2]"),
+    ("SELECT ARRAY(1, 2), ARRAY_CONSTRUCT(1, 2)", "generic", "SELECT [1, 2], [1, 2]"),
     ("SELECT x NOT IN (SELECT y FROM t), x NOT IN (1, 2), x IN (1)", "generic",
      "SELECT x <> ALL (SELECT y FROM t), NOT x IN (1, 2), x IN (1)"),
     # JSON, arrays, lambdas.

@@ -19,7 +19,7 @@ CASES = [
     ("sqlite", "mysql", "SELECT group_concat(v, ' / ')", "SELECT GROUP_CONCAT(v SEPARATOR ' / ')"),
     ("mysql", "sqlite", "SELECT GROUP_CONCAT(v ORDER BY v DESC SEPARATOR '-')",
      "SELECT GROUP_CONCAT(v, '-' ORDER BY v DESC)"),
-    ("mysql", "mysql", "SELECT GROUP_CONCAT(a, b)", "SELECT GROUP_CONCAT(CONCAT(a, b))"),
+    ("mysql", "mysql", "SELECT GROUP_CONCAT(a, b)", "SELECT GROUP_CONCAT(CONCAT(a, b) SEPARATOR ',')"),
     # Regular-expression matches in each target's own form.
     ("postgresql", "duckdb", "SELECT 'Abc' ~* 'b'", "SELECT REGEXP_MATCHES('Abc', 'b', 'i')"),
     ("postgresql", "mysql", "SELECT 'Abc' ~* 'b', x ~* p", "SELECT 'Abc' REGEXP '(?i)b', x REGEXP CONCAT('(?i)', p)"),

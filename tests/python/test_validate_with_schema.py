@@ -101,9 +101,16 @@ def test_dml_references(sql, dialect, expected):
     assert check(sql, dialect=dialect) == expected
 
 
-def test_a_table_with_a_star_column_accepts_any_insert_column():
-    schema = {"tables": [table("w", "*:INT")]}
-    assert check("INSERT INTO w (anything) VALUES (1)", schema) == []
+@pytest.mark.parametrize("options", [{}, {"check_types": True}])
+def test_a_table_with_a_star_column_accepts_any_column(options):
+    schema = {"tables": [table("w", "*:INT", "k:INT")]}
+    for sql in ["INSERT INTO w (anything) VALUES (1)", "INSERT INTO w VALUES (1, 2, 3)",
+                "UPDATE w SET anything = 'x'"]:
+        assert check(sql, schema, **options) == [], sql
+    # The columns it lists keep their class.
+    assert check("INSERT INTO w (k, other) VALUES ('x', 1)", schema, **options) == (
+        [("E214", E, "INSERT assignment type mismatch for 'w.k': expected integer, found string")]
+        if options else [])
 
 
 JOIN_SCHEMA_CASES = [
@@ -118,6 +125,8 @@ JOIN_SCHEMA_CASES = [
     ("SELECT 1 FROM orders o JOIN customers c ON o.customer_id = c.id OR o.id = c.id",
      [("W221", W, "JOIN predicate does not use declared foreign-key relationship columns")]),
     ("SELECT 1 FROM customers c JOIN orders o ON o.customer_id = c.id", []),
+    # An alias of a nested query does not rename this query's tables.
+    ("SELECT 1 FROM orders o JOIN customers c ON o.customer_id = c.id AND EXISTS (SELECT 1 FROM orders c)", []),
 ]
 
 
@@ -185,7 +194,20 @@ TYPE_CASES = [
     ("SELECT 1 UNION SELECT 'a'", "generic", {}, [("E215", E, "UNION column 1 has incompatible types: integer vs string")]),
     ("SELECT 1 INTERSECT SELECT 2.5", "generic", {}, []),
     ("SELECT DATE '2020-01-01' EXCEPT SELECT TIMESTAMP '2020-01-01 00:00:00'", "generic", {}, []),
-    ("SELECT * FROM t UNION SELECT 1", "generic", {}, []),
+    # Stars are expanded against the schema before a set operation is checked;
+    # a star over a table the schema does not know hides the operand's shape.
+    ("SELECT * FROM t UNION SELECT 1", "generic", {},
+     [("E216", E, "UNION operands return different column counts: left 6, right 1")]),
+    ("SELECT t1.* FROM t1 UNION SELECT 1, 'x'", "generic", {},
+     [("E215", E, "UNION column 2 has incompatible types: integer vs string")]),
+    ("SELECT * FROM nowhere UNION SELECT 1", "generic", {}, [("E200", E, "Unknown table 'nowhere'")]),
+    # Operands matched by name pair the columns of the same name.
+    ("SELECT a, b FROM t UNION ALL BY NAME SELECT b, a FROM t", "duckdb", {}, []),
+    ("SELECT a AS x, b AS y FROM t UNION BY NAME SELECT b AS y, b AS x FROM t", "duckdb", {},
+     [("E215", E, "UNION column 1 has incompatible types: integer vs string")]),
+    ("SELECT 1 AS x, 2 AS x UNION BY NAME SELECT 3 AS x", "duckdb", {"strict": False},
+     [("W214", W, "duplicate output column 'x' in name-aligned set operation")]),
+    ("SELECT 1 AS x, 'a' AS y UNION BY NAME SELECT 2 AS x", "duckdb", {}, []),
     ("SELECT a FROM t WHERE 1", "postgresql", {}, [("E211", E, "WHERE expects a boolean predicate, found integer")]),
     ("SELECT a FROM t WHERE 1", "postgresql", {"strict": False},
      [("W215", W, "WHERE expects a boolean predicate, found integer")]),
@@ -300,6 +322,8 @@ LINT_CASES = [
     ("SELECT a, COUNT(*) FROM t", "sqlite", [("W002", W, LINT_MESSAGE)]),
     ("SELECT a, b, COUNT(*) FROM t GROUP BY a", "generic", [("E230", E, LINT_MESSAGE)]),
     ("SELECT a, b, COUNT(*) FROM t GROUP BY 1, 2", "generic", []),
+    # Only a number names a projection: a string groups by a constant.
+    ("SELECT a FROM t GROUP BY '1'", "postgresql", [("E230", E, LINT_MESSAGE)]),
     ("SELECT a AS x FROM t GROUP BY x", "generic", []),
     ("SELECT SUM(a) FROM t WHERE COUNT(*) > 1", "generic",
      [("E231", E, "Aggregate function is not allowed in this clause or inside another aggregate")]),
@@ -311,6 +335,23 @@ LINT_CASES = [
     ("SELECT COUNT(*) AS c FROM t WHERE c > 1", "snowflake",
      [("E231", E, "Aggregate function is not allowed in this clause or inside another aggregate")]),
     ("SELECT COUNT(*) AS c FROM t WHERE c > 1", "postgresql", []),
+    # Aliases naming aliases: the aggregate is found at the end of the chain,
+    # also when an alias names one defined after it; an alias given twice
+    # stands for no expression.
+    ("SELECT COUNT(*) AS c, c + 1 AS e, e + 1 AS f FROM t WHERE f > 1", "snowflake",
+     [("E231", E, "Aggregate function is not allowed in this clause or inside another aggregate")]),
+    ("SELECT y + w AS x, x AS y, COUNT(*) AS w FROM t WHERE y > 1", "snowflake",
+     [("E231", E, "Aggregate function is not allowed in this clause or inside another aggregate")]),
+    ("SELECT COUNT(*) AS c, a AS c, c + 1 AS e FROM t WHERE e > 1", "snowflake",
+     [("E230", E, LINT_MESSAGE), ("E230", E, LINT_MESSAGE)]),
+    ("SELECT a + 1 AS c, c + 1 AS e FROM t WHERE e > 1", "snowflake", []),
+    # Grouping follows later projections' aliases to their columns: a column
+    # reached through an alias already found grouped is still reported once
+    # per projection that reaches it.
+    ("SELECT COUNT(*) AS c, c + 1 AS e, e + a AS f, f + 1 AS g FROM t GROUP BY b", "duckdb",
+     [("E230", E, LINT_MESSAGE), ("E230", E, LINT_MESSAGE)]),
+    ("SELECT COUNT(*) AS c, c + 1 AS e, e + 1 AS f FROM t GROUP BY a ORDER BY f, e + b", "duckdb",
+     [("E230", E, LINT_MESSAGE)]),
     ("SELECT *, * FROM t", "generic", [("W001", W, STAR_MESSAGE)]),
     ("SELECT DISTINCT a FROM t ORDER BY a", "generic", [("W003", W, "DISTINCT with ORDER BY: ensure ORDER BY columns are in SELECT list")]),
     ("SELECT a FROM t LIMIT 5", "generic", [("W004", W, "LIMIT without ORDER BY produces non-deterministic results")]),

@@ -301,6 +301,11 @@ enum class AutoIncrementForm : std::uint8_t {
 // The file-format property: STORED AS, USING or FILE_FORMAT =.
 enum class FileFormatForm : std::uint8_t { FileFormat, StoredAs, Using };
 
+// What the file-format property names in a dialect: the format of the
+// table's data files, the table access method (PostgreSQL's USING heap),
+// the module behind a virtual table (SQLite), or nothing it can write.
+enum class FileFormatMeaning : std::uint8_t { None, DataFormat, AccessMethod, TableModule };
+
 // The clause of table properties in CREATE TABLE.
 enum class TablePropertiesForm : std::uint8_t { Options, TblProperties, Properties };
 
@@ -409,6 +414,9 @@ struct DdlFeatures {
   // DROP TABLE guarded by IF NOT OBJECT_ID(...) IS NULL.
   bool guarded_drop = false;
   FileFormatForm file_format = FileFormatForm::FileFormat;
+  // A property read with another meaning than the target's is reported,
+  // not written: USING delta names no access method.
+  FileFormatMeaning file_format_meaning = FileFormatMeaning::None;
   // TRUNCATE keeps the descendant marker * after a table.
   bool truncate_star = true;
   // ON CONFLICT / ON DUPLICATE KEY UPDATE is written at all.

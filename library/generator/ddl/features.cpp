@@ -12,11 +12,13 @@ using D = DialectType;
 void edit_ddl_features(DialectType d, DdlFeatures& f) {
   switch (d) {
     case D::Generic:
+      f.file_format_meaning = FileFormatMeaning::DataFormat;
       f.transient_tables = true;
       f.dynamic_tables = true;
       f.table_options = TableOptionsKept::All;
       break;
     case D::PostgreSQL:
+      f.file_format_meaning = FileFormatMeaning::AccessMethod;
       f.auto_increment = AutoIncrementForm::GeneratedIdentity;
       f.serial_as_identity = true;
       f.describe_query_as_explain = true;
@@ -58,12 +60,14 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.alter_table_modifier = false;
       break;
     case D::SQLite:
+      f.file_format_meaning = FileFormatMeaning::TableModule;
       f.describe_query_as_explain = true;
       f.auto_increment = AutoIncrementForm::Autoincrement;
       f.inline_primary_key = true;
       f.file_format = FileFormatForm::Using;  // the module of a virtual table
       break;
     case D::Hive:
+      f.file_format_meaning = FileFormatMeaning::DataFormat;
       f.table_properties = TablePropertiesForm::TblProperties;
       f.table_options = TableOptionsKept::CommentOnly;
       f.computed_form = ComputedForm::GeneratedAlways;
@@ -80,11 +84,13 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.file_format = FileFormatForm::Using;
       break;
     case D::Trino:
+      f.file_format_meaning = FileFormatMeaning::DataFormat;
       f.temporary_tables = false;
       f.like_in_parentheses = true;
       f.set_properties_word = true;
       break;
     case D::Redshift:  // from postgresql
+      f.file_format_meaning = FileFormatMeaning::None;
       f.rename_to_bare_name = false;
       f.lowercase_range_words = false;
       f.auto_increment = AutoIncrementForm::IdentityCall;

@@ -2,6 +2,7 @@
 // COLUMNS, FILTER over an array, NTILE, NTH_VALUE, FIRST_VALUE, LAST_VALUE.
 #include <string>
 
+#include "dialects/mod.h"
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_251_379.h"
@@ -56,6 +57,21 @@ Status generate_unnest(Generator& g, const Rec<Kind::Unnest>& node) {
   if (!node.with_ordinality) {
     if (node.alias) alias_after(*node.alias);
     return {};
+  }
+  // WITH OFFSET numbers the elements from zero, WITH ORDINALITY from one:
+  // a position column read in one form and written in the other would
+  // hold other values. A named offset is the zero-based form (rewrites
+  // build it so); otherwise the dialect the node was read in decides.
+  bool counts_from_zero = !g.s().with_ordinality_keyword;
+  if (node.offset_alias) {
+    counts_from_zero = true;
+  } else if (const std::optional<DialectType> source = g.s().source_dialect) {
+    counts_from_zero = !dialect_for_type(*source).settings->with_ordinality_keyword;
+  }
+  if (counts_from_zero == g.s().with_ordinality_keyword) {
+    if (node.alias) alias_after(*node.alias);
+    write_space(g);
+    return report_unsupported(g, "UNNEST position column counted from another base in the target dialect");
   }
   if (g.s().with_ordinality_keyword) {
     write_space(g);

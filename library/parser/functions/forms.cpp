@@ -495,8 +495,11 @@ Result<Expression> parse_struct(Parser& p, const CallName& name) {
     for (;;) {
       TW_TRY(Expression e, parse_expression_stacked(p));
       if (p.match(TT::As)) {
-        TW_TRY(std::string alias, expect_identifier_name(p));
-        e = make_alias(std::move(e), std::move(alias));
+        // The field name keeps its quotes: `a b` must come back quoted.
+        ast::Alias field;
+        TW_TRY(field.alias, expect_identifier(p));
+        field.this_ = std::move(e);
+        e = Expression::make<Kind::Alias>(std::move(field));
       }
       items.push_back(std::move(e));
       if (!p.match(TT::Comma)) break;

@@ -1,4 +1,4 @@
-// A FROM item that unnests a generated date series, as a derived table over
+// A FROM item that unnests a generated series, as a derived table over
 // PostgreSQL's GENERATE_SERIES table function under the alias
 // "_unnested_generate_series".
 #include "passes/context.h"

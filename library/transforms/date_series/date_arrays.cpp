@@ -47,7 +47,7 @@ std::optional<Series> date_series(const Expression& item) {
     return Series{&*g->start, &*g->end, g->step ? &*g->step : nullptr};
   }
   if (const auto* g = a.get_if<Kind::GenerateSeries>()) {
-    if (!g->start || !g->end) return std::nullopt;
+    if (!g->start || !g->end || is_number_or_clock_series(a)) return std::nullopt;
     return Series{&*g->start, &*g->end, g->step ? &*g->step : nullptr};
   }
   if (const auto* f = a.get_if<Kind::Function>()) {
@@ -276,6 +276,33 @@ Status lift_date_arrays_in_cte_body(Expression& query, Lift& lift) {
 }
 
 }  // namespace
+
+bool is_number_or_clock_series(const Expression& series) {
+  const auto* g = series.get_if<Kind::GenerateSeries>();
+  if (!g) return false;
+  if (!g->step) {
+    auto number = [](const std::optional<Expression>& e) {
+      const Expression* v = e ? &*e : nullptr;
+      if (v && v->is(Kind::Neg)) v = &v->get<Kind::Neg>().this_;
+      const auto* lit = v ? v->get_if<Kind::Literal>() : nullptr;
+      return lit && std::holds_alternative<ast::Literal::Number>(lit->value);
+    };
+    return number(g->start) || number(g->end);
+  }
+  if (!g->step->is(Kind::Interval)) return true;
+  Result<Step> step = series_step(&*g->step, DialectType::Generic);
+  if (!step.ok()) return false;
+  switch (step->unit) {
+    case Unit::Year:
+    case Unit::Quarter:
+    case Unit::Month:
+    case Unit::Week:
+    case Unit::Day:
+      return false;
+    default:
+      return true;
+  }
+}
 
 Result<Expression> lift_generated_date_arrays(Expression root, DialectType dialect) {
   auto* select = root.get_if<Kind::Select>();

@@ -16,4 +16,9 @@ namespace tarnwick {
 // not a fixed interval of a number and a unit is refused for `dialect`.
 Result<Expression> lift_generated_date_arrays(Expression root, DialectType dialect);
 
+// Whether a GenerateSeries is known to be no date series: it steps by a
+// number, by a clock unit (hours and smaller), or has no step and a number
+// for a bound. Any other series is read as dates.
+bool is_number_or_clock_series(const Expression& series);
+
 }  // namespace tarnwick

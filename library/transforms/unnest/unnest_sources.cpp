@@ -12,6 +12,7 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
+#include "transforms/date_series/date_arrays.h"
 #include "transforms/unnest/unnest_rewrites.h"
 #include "tree/build.h"
 
@@ -160,15 +161,21 @@ std::optional<Expression> unnest_generate_series_to_subquery(const Expression& i
   }
   const auto* unnest = inner->get_if<Kind::Unnest>();
   if (!unnest || !unnest->this_.is(Kind::GenerateSeries)) return std::nullopt;
+  // Only a date series reads its rows as dates; numbers and clock times are
+  // taken as they come.
+  const bool dates = !is_number_or_clock_series(unnest->this_);
   Rec<Kind::Alias> source;
   source.this_ = Expression(unnest->this_);
   source.alias = make_identifier("_t");
   source.column_aliases.push_back(make_identifier("value"));
-  Rec<Kind::Cast> cast;
-  cast.this_ = make_column("value");
-  cast.to = ast::DataType(ast::DataType::Date{});
+  Expression value = make_column("value");
+  if (dates) {
+    Rec<Kind::Cast> cast;
+    cast.this_ = std::move(value);
+    cast.to = ast::DataType(ast::DataType::Date{});
+    value = Expression::make<Kind::Cast>(std::move(cast));
+  }
   Rec<Kind::Select> select;
-  Expression value = Expression::make<Kind::Cast>(std::move(cast));
   if (value_name) value = named(std::move(value), *value_name);
   select.expressions.push_back(std::move(value));
   select.from.emplace();

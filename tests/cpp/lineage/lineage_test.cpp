@@ -8,6 +8,8 @@
 #include "guard.h"
 #include "lineage/column_refs.h"
 #include "lineage/lineage.h"
+#include "optimizer/inferred_types.h"
+#include "parser/types/data_types.h"
 #include "query_analysis/output_columns.h"
 
 namespace tarnwick {
@@ -70,6 +72,44 @@ TEST(LineageColumnRefs, RightToLeftOrderAndNamedWindows) {
          column_refs_of_projection(select.expressions.front(), statement, std::nullopt))
       got.push_back(ref.column);
     EXPECT_EQ(got, c.columns) << c.sql;
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+// The leaf of a column that an UNNEST supplies carries the element type
+// of the unnested array (BIGINT for the offset column).
+TEST(LineageUnnestLeaves, CarryTheElementType) {
+  struct Case {
+    const char* sql;
+    const char* column;
+    const char* leaf;
+    const char* type;
+  };
+  const Case cases[] = {
+      {"SELECT x FROM UNNEST([1, 2]) AS x", "x", "x.x", "INT"},
+      {"SELECT o FROM UNNEST(['a']) AS x WITH OFFSET AS o", "o", "x.o", "BIGINT"},
+      {"SELECT x FROM UNNEST(['a', 'b']) AS x", "x", "x.x", "VARCHAR"},
+      {"SELECT x FROM UNNEST(arr) AS x", "x", "x.x", "Unknown"},
+  };
+  for (const Case& c : cases) {
+    Result<std::vector<Expression>> parsed =
+        parse_sql_with_dialect_type(c.sql, DialectType::BigQuery, std::nullopt);
+    ASSERT_TRUE(parsed.ok()) << c.sql;
+    Result<Expression> prepared = qualify_for_lineage(parsed->front(), nullptr, DialectType::BigQuery, true);
+    ASSERT_TRUE(prepared.ok()) << c.sql;
+    Result<LineageNode> node =
+        compute_lineage(ColumnTarget{c.column, std::nullopt}, *prepared, DialectType::BigQuery, false);
+    ASSERT_TRUE(node.ok()) << c.sql << ": " << node.error().to_string();
+    const LineageNode* leaf = &*node;
+    while (!leaf->downstream.empty()) leaf = &leaf->downstream.front();
+    EXPECT_EQ(leaf->name, c.leaf) << c.sql;
+    const ast::DataType* type = stored_inferred_type(leaf->expression);
+    EXPECT_EQ(type ? data_type_text(*type) : std::string(), c.type) << c.sql;
   }
 }
 

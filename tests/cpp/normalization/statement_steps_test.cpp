@@ -107,6 +107,26 @@ const StepCase kStatements[] = {
      D::Snowflake, D::Spark,
      "CREATE /* DYNAMIC table (refreshed from its query) is not supported by the target dialect */ TABLE d "
      "TBLPROPERTIES ('TARGET_LAG'='5 minutes') AS SELECT 1"},
+    // A file format is a data format in Spark and Hive, an access method in
+    // PostgreSQL and a virtual-table module in SQLite: it crosses only
+    // between dialects that give it the same meaning.
+    {"file_format_spark_to_databricks", "CREATE TABLE t (a INT) USING delta", D::Spark, D::Databricks,
+     "CREATE TABLE t (a INT) USING delta"},
+    {"file_format_spark_to_hive", "CREATE TABLE t (a INT) USING parquet", D::Spark, D::Hive,
+     "CREATE TABLE t (a INT) STORED AS PARQUET"},
+    {"file_format_spark_to_postgres", "CREATE TABLE t (a INT) USING delta", D::Spark, D::PostgreSQL,
+     "CREATE TABLE t (a INT) /* table file format of the source dialect is not supported by the target "
+     "dialect */"},
+    {"file_format_hive_to_mysql", "CREATE TABLE t (a INT) STORED AS ORC", D::Hive, D::MySQL,
+     "CREATE TABLE t (a INT) /* table file format of the source dialect is not supported by the target "
+     "dialect */"},
+    {"access_method_postgres_to_spark", "CREATE TABLE t (a INT) USING heap", D::PostgreSQL, D::Spark,
+     "CREATE TABLE t (a INT) /* table file format of the source dialect is not supported by the target "
+     "dialect */"},
+    {"access_method_postgres_kept", "CREATE TABLE t (a INT) USING heap", D::PostgreSQL, D::PostgreSQL,
+     "CREATE TABLE t (a INT) USING heap"},
+    {"file_format_generic_to_postgres", "CREATE TABLE t (a INT) USING heap", D::Generic, D::PostgreSQL,
+     "CREATE TABLE t (a INT) USING heap"},
 };
 const StepCase kRules[] = {
     {"set_variable_for_duckdb", "SET x = 1", D::PostgreSQL, D::DuckDB, "SET VARIABLE x = 1"},

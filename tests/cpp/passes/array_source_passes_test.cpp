@@ -237,9 +237,9 @@ INSTANTIATE_TEST_SUITE_P(
              "CARDINALITY(b)))"},
         Case{"explode_without_from", D::Spark, D::Trino, "SELECT EXPLODE(ARRAY(1, 2))",
              "SELECT IF(_u.pos = _u_2.pos_2, _u_2.col) AS col FROM UNNEST(SEQUENCE(1, "
-             "GREATEST(CARDINALITY(ARRAY(1, 2))))) AS _u(pos) CROSS JOIN UNNEST(ARRAY(1, 2)) WITH ORDINALITY "
-             "AS _u_2(col, pos_2) WHERE _u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(ARRAY(1, 2)) AND "
-             "_u_2.pos_2 = CARDINALITY(ARRAY(1, 2)))"},
+             "GREATEST(CARDINALITY(ARRAY[1, 2])))) AS _u(pos) CROSS JOIN UNNEST(ARRAY[1, 2]) WITH ORDINALITY "
+             "AS _u_2(col, pos_2) WHERE _u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(ARRAY[1, 2]) AND "
+             "_u_2.pos_2 = CARDINALITY(ARRAY[1, 2]))"},
         Case{"explode_outer_refused", D::Spark, D::Trino, "SELECT EXPLODE_OUTER(arr) FROM t",
              "Unsupported: EXPLODE_OUTER is not supported in trino"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

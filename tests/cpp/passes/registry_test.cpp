@@ -428,11 +428,9 @@ TEST(PassDriver, PlanNamesPendingRowsAndPendingParts) {
   ASSERT_FALSE(plan.empty());
   EXPECT_EQ(plan.front(), "hana_source_check (pending parts: check_hana_select, check_hana_integer_cast)");
   EXPECT_NE(std::find(plan.begin(), plan.end(), "normalize_between_dialects"), plan.end());
-  // A row whose rule is still to come is named as pending.
+  // A row whose rule has landed is named without a pending mark.
   const std::vector<std::string> vertica = planned_stages(context_of(D::Vertica, D::PostgreSQL));
-  EXPECT_NE(std::find_if(vertica.begin(), vertica.end(),
-                         [](const std::string& name) { return name.ends_with(" (pending)"); }),
-            vertica.end());
+  EXPECT_NE(std::find(vertica.begin(), vertica.end(), "normalize_vertica_source"), vertica.end());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -51,6 +51,10 @@ TEST(ValueClasses, ExpressionForms) {
       {"-(2.5)", C::Unknown},
       {"-2.5", C::Numeric},
       {"a = b", C::Boolean},
+      {"a IS NULL", C::Boolean},
+      {"a BETWEEN 1 AND 2", C::Boolean},
+      {"a NOT IN (1, 2)", C::Boolean},
+      {"EXISTS (SELECT 1)", C::Unknown},
       {"UPPER(x)", C::String},
       {"INTERVAL '1' DAY", C::Interval},
   };
@@ -103,6 +107,19 @@ TEST(TableIndex, KeysAndResolution) {
   EXPECT_EQ(resolve_table_key("x.orders", std::nullopt, std::nullopt, index), "orders");
   EXPECT_EQ(resolve_table_key("orders", std::nullopt, std::string("other"), index), "orders");
   EXPECT_EQ(resolve_table_key("nope", std::nullopt, std::nullopt, index), std::nullopt);
+}
+
+TEST(TableIndex, ALaterTableReplacesTheKeyColumnsOfAnEarlierOne) {
+  ValidationSchema schema;
+  SchemaTable keyed;
+  keyed.name = "T";
+  keyed.primary_key = {"id"};
+  SchemaTable plain;
+  plain.name = "t";
+  schema.tables = {keyed, plain};
+  EXPECT_FALSE(build_key_column_index(schema).contains("t"));
+  schema.tables = {plain, keyed};
+  EXPECT_EQ(build_key_column_index(schema).at("t"), (std::set<std::string>{"id"}));
 }
 
 FunctionCatalog catalog_of(std::vector<FunctionSpec> functions) {

@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DuckCase{"string_agg_distinct", "SELECT STRING_AGG(DISTINCT x, ',')", D::Generic,
                                "SELECT LISTAGG(DISTINCT x, ',')"},
                       DuckCase{"group_concat_distinct", "SELECT GROUP_CONCAT(DISTINCT x)", D::Generic,
-                               "SELECT LISTAGG(DISTINCT x)"},
+                               "SELECT LISTAGG(DISTINCT x, ',')"},
                       DuckCase{"boolxor_agg", "SELECT BOOLXOR_AGG(flag)", D::Generic,
                                "SELECT COUNT_IF(CAST(flag AS BOOLEAN)) = 1"}));
 

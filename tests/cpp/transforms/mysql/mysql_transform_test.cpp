@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT GROUP_CONCAT(DISTINCT x ORDER BY y SEPARATOR '-') FROM t"},
         WriteCase{"string_agg_filter_refused", "SELECT string_agg(x, ',') FILTER (WHERE y > 0) FROM t",
                   D::PostgreSQL, D::MySQL,
-                  "Unsupported: STRING_AGG with FILTER or LIMIT is not supported in mysql"}),
+                  "Unsupported: aggregate FILTER without a verified CASE rewrite is not supported in mysql"}),
     write_cases::case_name);
 
 INSTANTIATE_TEST_SUITE_P(

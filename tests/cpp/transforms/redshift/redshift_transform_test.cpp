@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Aggregates, RedshiftTransform,
     ::testing::Values(WriteCase{"group_concat_and_string_agg", "SELECT GROUP_CONCAT(x), STRING_AGG(x, ',')",
-                                D::Generic, D::Redshift, "SELECT LISTAGG(x), LISTAGG(x, ',')"},
+                                D::Generic, D::Redshift, "SELECT LISTAGG(x, ','), LISTAGG(x, ',')"},
                       // DISTINCT stays and ORDER BY is LISTAGG's WITHIN GROUP.
                       WriteCase{"listagg_keeps_distinct_and_order",
                                 "SELECT GROUP_CONCAT(DISTINCT x ORDER BY x SEPARATOR '-')", D::MySQL,

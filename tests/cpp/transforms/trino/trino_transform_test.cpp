@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"charindex_start_refused", "SELECT charindex('b', s, 2)", D::Generic, D::Trino,
                   "Unsupported: CHARINDEX with a start position is not supported in trino"},
         WriteCase{"collect_set_distinct_array", "SELECT collect_set(x) FROM t", D::Generic, D::Trino,
-                  "SELECT ARRAY_DISTINCT(ARRAY_AGG(x)) FROM t"},
+                  "SELECT ARRAY_AGG(DISTINCT x) FILTER(WHERE x IS NOT NULL) FROM t"},
         WriteCase{"levenshtein_distance", "SELECT levenshtein(a, b)", D::Generic, D::Trino,
                   "SELECT LEVENSHTEIN_DISTANCE(a, b)"},
         WriteCase{"json_object_scalar", "SELECT get_json_object(j, '$.a')", D::Generic, D::Trino,
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Trino has neither aggregate: ARRAY_AGG keeps DISTINCT and the order.
         WriteCase{"group_concat_as_array_join",
                   "SELECT GROUP_CONCAT(DISTINCT x ORDER BY y SEPARATOR '-') FROM t", D::MySQL, D::Trino,
-                  "SELECT ARRAY_JOIN(ARRAY_AGG(DISTINCT x ORDER BY y NULLS FIRST), '-') FROM t"},
+                  "SELECT LISTAGG(DISTINCT x, '-') WITHIN GROUP (ORDER BY y NULLS FIRST) FROM t"},
         WriteCase{"string_agg_as_array_join", "SELECT string_agg(x, ',' ORDER BY y) FROM t", D::PostgreSQL,
                   D::Athena, "SELECT ARRAY_JOIN(ARRAY_AGG(x ORDER BY y), ',') FROM t"},
         WriteCase{"count_if_kept", "SELECT count_if(x > 1) FROM t", D::Generic, D::Trino,
@@ -98,10 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"athena_var_kept", "SELECT var(x) FROM t", D::Generic, D::Athena, "SELECT VAR(x) FROM t"}),
     write_cases::case_name);
 
-// Dune writes with Trino's transform: the same SQL for every case above.
+// Dune writes with Trino's transform: the same SQL for every case above
+// (COLLECT_SET aside: cross-dialect normalization writes it for Trino itself).
 TEST(DuneTransform, WritesWhatTrinoWrites) {
   for (const char* sql :
-       {"SELECT to_date(x), collect_set(x), var(x) FROM t", "SELECT INTERVAL '2 hours'",
+       {"SELECT to_date(x), var(x) FROM t", "SELECT INTERVAL '2 hours'",
         "SELECT a ILIKE 'x%', ifnull(a, b), charindex('b', s)", "SELECT charindex('b', s, 2)"}) {
     EXPECT_EQ(write_cases::written(WriteCase{"dune", sql, D::PostgreSQL, D::Dune, ""}),
               write_cases::written(WriteCase{"trino", sql, D::PostgreSQL, D::Trino, ""}))

@@ -1,0 +1,74 @@
+// What the aggregate action files share: the action signature, the
+// building blocks several families use, and the actions each family file
+// defines (the table in aggregates.cpp picks one by its code).
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "error.h"
+#include "expressions/expression.h"
+#include "expressions/nodes/shared_records.h"
+#include "normalization/context.h"
+
+namespace tarnwick::aggregate {
+
+using Action = Result<Expression> (*)(Expression node, const NormalizationContext& c);
+
+// x IS NOT NULL over a copy of `x`; `postfix` records the written form.
+Result<Expression> not_null_filter(const Expression& x, bool postfix, const NormalizationContext& c);
+// The FILTER an aggregate keeps when its NULL values must be skipped too:
+// `own` AND x IS NOT NULL, or x IS NOT NULL alone when it had none.
+Result<Expression> filter_skipping_nulls(std::optional<Expression> own, const Expression& x, bool postfix,
+                                         const NormalizationContext& c);
+// Every DESC key without a NULLS placement gets NULLS FIRST.
+void make_desc_nulls_first(std::vector<ast::Ordered>& keys);
+// Drops every argument after the second.
+void keep_first_two_arguments(std::vector<Expression>& args);
+// The "," separator of a GROUP_CONCAT written without one.
+Expression default_separator();
+// A generic aggregate call with only its name and arguments set.
+Expression fresh_aggregate(std::string_view name, std::vector<Expression> args);
+
+// ------------------------------------------------------------ arrays and lists
+Result<Expression> snowflake_array_agg_within_group(Expression, const NormalizationContext&);
+Result<Expression> snowflake_array_agg_drop_nulls(Expression, const NormalizationContext&);
+Result<Expression> array_agg_to_collect_list(Expression, const NormalizationContext&);
+Result<Expression> array_agg_as_group_concat(Expression, const NormalizationContext&);
+Result<Expression> collect_list_filter_to_duckdb(Expression, const NormalizationContext&);
+Result<Expression> array_agg_ignore_nulls_to_filter(Expression, const NormalizationContext&);
+Result<Expression> collect_list_to_array_agg(Expression, const NormalizationContext&);
+Result<Expression> collect_set_for_target(Expression, const NormalizationContext&);
+
+// ------------------------------------------------------------ string aggregation
+Result<Expression> string_agg_for_target(Expression, const NormalizationContext&);
+Result<Expression> group_concat_for_target(Expression, const NormalizationContext&);
+
+// ------------------------------------------------------------ percentiles, quantiles, median
+Result<Expression> approx_quantiles_to_list(Expression, const NormalizationContext&);
+Result<Expression> percentile_cont_to_quantile_cont(Expression, const NormalizationContext&);
+Result<Expression> approx_quantile_to_approx_percentile(Expression, const NormalizationContext&);
+Result<Expression> percentile_for_target(Expression, const NormalizationContext&);
+Result<Expression> duckdb_quantile_for_target(Expression, const NormalizationContext&);
+Result<Expression> percentile_within_group_to_approx(Expression, const NormalizationContext&);
+Result<Expression> snowflake_median_to_clickhouse(Expression, const NormalizationContext&);
+
+// ------------------------------------------------------------ value picking, counts, statistics
+Result<Expression> any_value_having_to_arg_null(Expression, const NormalizationContext&);
+Result<Expression> max_by_min_by_for_target(Expression, const NormalizationContext&);
+Result<Expression> count_distinct_tuple_null_safe(Expression, const NormalizationContext&);
+Result<Expression> variance_to_var_samp(Expression, const NormalizationContext&);
+Result<Expression> stddev_to_stddev_samp(Expression, const NormalizationContext&);
+Result<Expression> bitwise_agg_to_snowflake(Expression, const NormalizationContext&);
+Result<Expression> any_value_ignore_nulls(Expression, const NormalizationContext&);
+Result<Expression> approx_count_distinct_to_approx_distinct(Expression, const NormalizationContext&);
+Result<Expression> corr_nan_to_null(Expression, const NormalizationContext&);
+Result<Expression> first_ignore_nulls_to_any_value(Expression, const NormalizationContext&);
+Result<Expression> uniq_to_approx_count_distinct(Expression, const NormalizationContext&);
+Result<Expression> any_to_any_value(Expression, const NormalizationContext&);
+
+// ------------------------------------------------------------ FILTER for Snowflake
+Result<Expression> filter_to_iff(Expression, const NormalizationContext&);
+
+}  // namespace tarnwick::aggregate

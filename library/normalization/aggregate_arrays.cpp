@@ -1,0 +1,136 @@
+// Array and list aggregates between dialects that disagree on NULL values
+// (Snowflake's ARRAY_AGG and the Hive family's COLLECT_LIST skip them,
+// DuckDB's and Trino's ARRAY_AGG keep them), on NULL placement in DESC
+// orderings, on names and on where the ordering is written.
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/aggregate_actions.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/helpers.h"
+#include "text.h"
+
+namespace tarnwick::aggregate {
+
+using K = Kind;
+using namespace norm;
+
+namespace {
+
+// The ArrayAgg of a generic call's first argument (NULL when it has none)
+// over the rows its FILTER keeps, without their NULL values; the other
+// fields at their defaults.
+Result<ast::AggFunc> array_agg_skipping_nulls(ast::AggregateFunction& f, const NormalizationContext& c) {
+  ast::AggFunc a;
+  if (f.args.empty()) {
+    a.this_ = Expression::unit(K::Null);
+    a.filter = std::move(f.filter);
+    return a;
+  }
+  a.this_ = std::move(f.args.front());
+  TW_TRY(Expression filter, filter_skipping_nulls(std::move(f.filter), a.this_, false, c));
+  a.filter = std::move(filter);
+  return a;
+}
+
+}  // namespace
+
+Result<Expression> snowflake_array_agg_within_group(Expression node, const NormalizationContext& c) {
+  auto& w = node.get<K::WithinGroup>();
+  if (!w.this_.is(K::ArrayAgg)) return node;
+  std::vector<ast::Ordered> keys = std::move(w.order_by);
+  if (c.to(kDuckDB)) make_desc_nulls_first(keys);
+  ast::AggFunc a = std::move(w.this_.get<K::ArrayAgg>());
+  // Snowflake has no FILTER clause: a filter on the inner call is the one
+  // its own rewrite added, and it is built again here.
+  TW_TRY(Expression filter, not_null_filter(a.this_, false, c));
+  a.filter = std::move(filter);
+  a.order_by = std::move(keys);
+  a.inferred_type.reset();
+  return Expression::make<K::ArrayAgg>(std::move(a));
+}
+
+Result<Expression> snowflake_array_agg_drop_nulls(Expression node, const NormalizationContext& c) {
+  auto& a = node.get<K::ArrayAgg>();
+  TW_TRY(Expression filter, filter_skipping_nulls(std::move(a.filter), a.this_, false, c));
+  a.filter = std::move(filter);
+  return node;
+}
+
+Result<Expression> array_agg_to_collect_list(Expression node, const NormalizationContext&) {
+  // COLLECT_LIST has no ordering and no LIMIT of its own: such a call stays,
+  // and the target's writer reports what it cannot write.
+  if (auto* a = node.get_if<K::AggregateFunction>()) {
+    if (a->limit || !a->order_by.empty()) return node;
+    a->name = "COLLECT_LIST";
+    if (a->args.size() > 1) a->args.erase(a->args.begin() + 1, a->args.end());
+    return node;
+  }
+  auto& p = node.get<K::ArrayAgg>();
+  if (p.limit || !p.order_by.empty()) return node;
+  ast::AggregateFunction f;
+  f.name = "COLLECT_LIST";
+  f.args.push_back(std::move(p.this_));
+  f.filter = std::move(p.filter);
+  f.distinct = p.distinct;
+  f.ignore_nulls = p.ignore_nulls;
+  return Expression::make<K::AggregateFunction>(std::move(f));
+}
+
+Result<Expression> array_agg_as_group_concat(Expression node, const NormalizationContext&) {
+  auto& a = node.get<K::ArrayAgg>();
+  a.name = "GROUP_CONCAT";
+  // GROUP_CONCAT skips NULL values itself and has no IGNORE NULLS to write.
+  if (a.ignore_nulls && *a.ignore_nulls) a.ignore_nulls.reset();
+  return node;
+}
+
+Result<Expression> collect_list_filter_to_duckdb(Expression node, const NormalizationContext& c) {
+  auto& a = node.get<K::ArrayAgg>();
+  TW_TRY(Expression filter, filter_skipping_nulls(std::move(a.filter), a.this_, true, c));
+  a.filter = std::move(filter);
+  return node;
+}
+
+Result<Expression> array_agg_ignore_nulls_to_filter(Expression node, const NormalizationContext& c) {
+  auto& a = node.get<K::ArrayAgg>();
+  a.ignore_nulls.reset();
+  // The call's own FILTER still selects the rows: both conditions hold.
+  TW_TRY(Expression filter, filter_skipping_nulls(std::move(a.filter), a.this_, false, c));
+  a.filter = std::move(filter);
+  // The first key's NULL values come first unless the query placed them.
+  if (!a.order_by.empty() && !a.order_by.front().nulls_first) a.order_by.front().nulls_first = true;
+  return node;
+}
+
+Result<Expression> collect_list_to_array_agg(Expression node, const NormalizationContext& c) {
+  auto& f = node.get<K::AggregateFunction>();
+  if (!word_equal(f.name, "COLLECT_LIST")) return node;
+  TW_TRY(ast::AggFunc a, array_agg_skipping_nulls(f, c));
+  a.order_by = std::move(f.order_by);
+  a.distinct = f.distinct;
+  a.limit = std::move(f.limit);
+  return Expression::make<K::ArrayAgg>(std::move(a));
+}
+
+Result<Expression> collect_set_for_target(Expression node, const NormalizationContext& c) {
+  auto& f = node.get<K::AggregateFunction>();
+  if (!word_equal(f.name, "COLLECT_SET")) return node;
+  if (c.to(kSnowflake) || c.to(DialectSet{D::Presto})) {
+    f.name = c.to(kSnowflake) ? "ARRAY_UNIQUE_AGG" : "SET_AGG";
+    f.distinct = false;
+    f.inferred_type.reset();
+    f.source_dialect.reset();
+    return node;
+  }
+  if (!c.to(DialectSet{D::DuckDB, D::Trino})) return node;
+  // ARRAY_AGG(DISTINCT x) alone would keep one NULL that COLLECT_SET skips.
+  TW_TRY(ast::AggFunc a, array_agg_skipping_nulls(f, c));
+  a.distinct = true;
+  return Expression::make<K::ArrayAgg>(std::move(a));
+}
+
+}  // namespace tarnwick::aggregate

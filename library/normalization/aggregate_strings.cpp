@@ -1,0 +1,181 @@
+// String aggregation in the form each target writes: STRING_AGG(x, sep
+// ORDER BY ...), GROUP_CONCAT(x ORDER BY ... SEPARATOR sep), LISTAGG and
+// the WITHIN GROUP forms; SQLite's GROUP_CONCAT keeps its ORDER BY, which
+// the string's order depends on. MySQL's GROUP_CONCAT joins CONCAT arguments, uses
+// "," without a separator and sorts NULL values first in ascending order;
+// each of these is written out where the target differs.
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/aggregate_actions.h"
+#include "normalization/builders.h"
+#include "normalization/dialect_sets.h"
+#include "text.h"
+
+namespace tarnwick::aggregate {
+
+using K = Kind;
+using namespace norm;
+
+namespace {
+
+template <Kind Of>
+using Rec = typename ast::KindRecord<Of>::type;
+
+constexpr DialectSet kGroupConcatTargets{D::MySQL, D::Doris, D::StarRocks, D::SingleStore};
+constexpr DialectSet kStringAggTargets{D::PostgreSQL, D::Snowflake, D::DuckDB,
+                                       D::Hive,       D::Redshift,  D::ClickHouse};
+constexpr DialectSet kSeparatorOnlyTargets{D::MySQL, D::StarRocks, D::SingleStore};
+// Targets whose default NULL placement differs from GROUP_CONCAT's (NULL
+// values first when ascending, last when descending) and that write
+// NULLS FIRST / NULLS LAST.
+constexpr DialectSet kExplicitNullsTargets{D::PostgreSQL, D::Redshift, D::Snowflake, D::DuckDB};
+
+// The parts every string aggregation has.
+struct Parts {
+  Expression value;
+  std::optional<Expression> separator;
+  std::optional<std::vector<ast::Ordered>> order_by;
+  bool distinct = false;
+  std::optional<Expression> filter;
+};
+
+template <class R>
+Parts take_parts(R& r) {
+  return Parts{std::move(r.this_), std::move(r.separator), std::move(r.order_by), r.distinct,
+               std::move(r.filter)};
+}
+
+// The string aggregation of kind `Of` built from the parts.
+template <Kind Of>
+Expression build(Parts p) {
+  Rec<Of> r;
+  r.this_ = std::move(p.value);
+  r.separator = std::move(p.separator);
+  r.order_by = std::move(p.order_by);
+  r.distinct = p.distinct;
+  r.filter = std::move(p.filter);
+  return Expression::make<Of>(std::move(r));
+}
+
+void default_separator_if_absent(Parts& p) {
+  if (!p.separator) p.separator = default_separator();
+}
+
+template <class R>
+std::optional<Parts> separated_parts(R& r) {
+  if (!r.separator) return std::nullopt;
+  return Parts{std::move(r.this_), std::move(r.separator), std::nullopt, r.distinct, std::move(r.filter)};
+}
+
+// The value and separator of a string_agg call inside WITHIN GROUP; none
+// when the call is of another kind or lacks either.
+std::optional<Parts> string_agg_call_parts(Expression& inner) {
+  // The string aggregation nodes: the inner call may already have been
+  // written for the target (the tree is rewritten bottom-up).
+  if (auto* s = inner.get_if<K::StringAgg>()) return separated_parts(*s);
+  if (auto* g = inner.get_if<K::GroupConcat>()) return separated_parts(*g);
+  if (auto* l = inner.get_if<K::ListAgg>()) return separated_parts(*l);
+  std::vector<Expression>* args = nullptr;
+  bool distinct = false;
+  std::optional<Expression> filter;
+  if (auto* f = inner.get_if<K::Function>()) {
+    if (!word_equal(f->name, "STRING_AGG")) return std::nullopt;
+    args = &f->args;
+  } else if (auto* a = inner.get_if<K::AggregateFunction>()) {
+    if (!word_equal(a->name, "STRING_AGG")) return std::nullopt;
+    args = &a->args;
+    distinct = a->distinct;
+    filter = std::move(a->filter);
+  }
+  if (!args || args->size() < 2) return std::nullopt;
+  return Parts{std::move((*args)[0]), std::move((*args)[1]), std::nullopt, distinct, std::move(filter)};
+}
+
+Result<Expression> within_group_for_target(Expression node, const NormalizationContext& c) {
+  auto& w = node.get<K::WithinGroup>();
+  std::optional<Parts> parts = string_agg_call_parts(w.this_);
+  if (!parts) return node;
+  Parts p = std::move(*parts);
+  if (c.to(kTsqlFamily)) {
+    Rec<K::WithinGroup> out;
+    out.this_ = build<K::StringAgg>(std::move(p));
+    out.order_by = std::move(w.order_by);
+    return Expression::make<K::WithinGroup>(std::move(out));
+  }
+  p.order_by = std::move(w.order_by);
+  if (c.to(kGroupConcatTargets) || c.to(kSQLite)) return build<K::GroupConcat>(std::move(p));
+  return build<K::StringAgg>(std::move(p));
+}
+
+}  // namespace
+
+Result<Expression> string_agg_for_target(Expression node, const NormalizationContext& c) {
+  if (node.is(K::WithinGroup)) return within_group_for_target(std::move(node), c);
+  if (!c.to(kGroupConcatTargets) && !c.to(kSparkDatabricks) && !c.to(kSQLite)) return node;
+  auto& agg = node.get<K::StringAgg>();
+  // A LIMIT has no place in the rebuilt call: the call stays, and the
+  // target's writer reports it.
+  if (agg.limit) return node;
+  Parts p = take_parts(agg);
+  if (c.to(kSparkDatabricks)) return build<K::ListAgg>(std::move(p));
+  return build<K::GroupConcat>(std::move(p));
+}
+
+Result<Expression> group_concat_for_target(Expression node, const NormalizationContext& c) {
+  auto& g = node.get<K::GroupConcat>();
+  if (c.to(kSeparatorOnlyTargets)) {
+    if (!g.separator) g.separator = default_separator();
+    return node;
+  }
+  const bool handled = c.to(kStringAggTargets) || c.to(kSQLite) || c.to(kSparkDatabricks) ||
+                       c.to(kTrinoPresto) || c.to(DialectSet{D::TSQL});
+  if (!handled || g.limit) return node;
+  if (c.to(DialectSet{D::TSQL}) && g.distinct && c.strict) {
+    return refusal(c, "GROUP_CONCAT with DISTINCT cannot be written as T-SQL's STRING_AGG");
+  }
+  Parts p = take_parts(g);
+  if (c.to(kStringAggTargets)) {
+    p.value = concat_to_pipe_chain(std::move(p.value));
+    default_separator_if_absent(p);
+    if (c.to(kExplicitNullsTargets) && p.order_by) {
+      for (ast::Ordered& key : *p.order_by) {
+        if (!key.nulls_first) key.nulls_first = !key.desc;
+      }
+    }
+    return build<K::StringAgg>(std::move(p));
+  }
+  if (c.to(kSQLite)) {
+    p.value = concat_to_pipe_chain(std::move(p.value));
+    return build<K::GroupConcat>(std::move(p));
+  }
+  default_separator_if_absent(p);
+  if (c.to(kSparkDatabricks)) return build<K::ListAgg>(std::move(p));
+  if (c.to(DialectSet{D::Trino})) {
+    p.value = concat_args_as_varchar(std::move(p.value));
+    return build<K::ListAgg>(std::move(p));
+  }
+  if (c.to(DialectSet{D::Presto})) {
+    ast::AggFunc a;
+    a.this_ = concat_args_as_varchar(std::move(p.value));
+    a.filter = std::move(p.filter);
+    if (p.order_by) a.order_by = std::move(*p.order_by);
+    a.distinct = p.distinct;
+    Rec<K::ArrayJoin> join;
+    join.this_ = Expression::make<K::ArrayAgg>(std::move(a));
+    join.separator = std::move(*p.separator);
+    return Expression::make<K::ArrayJoin>(std::move(join));
+  }
+  // T-SQL: STRING_AGG has no DISTINCT (refused above under strict).
+  p.value = concat_to_add_chain(std::move(p.value));
+  p.distinct = false;
+  return build<K::StringAgg>(std::move(p));
+}
+
+}  // namespace tarnwick::aggregate

@@ -1,0 +1,179 @@
+// Value-picking aggregates (ANY_VALUE with HAVING MAX/MIN, FIRST, MAX_BY
+// and MIN_BY, ClickHouse's any), approximate distinct counts, COUNT of
+// DISTINCT rows of values, sample statistics for ClickHouse, the bitwise
+// aggregates for Snowflake and Snowflake's CORR, which gives NULL where
+// DuckDB's gives NaN.
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/aggregate_actions.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/helpers.h"
+#include "normalization/scalar_builders.h"
+#include "text.h"
+#include "tree/build.h"
+
+namespace tarnwick::aggregate {
+
+using K = Kind;
+using namespace norm;
+
+namespace {
+
+template <Kind Of>
+using Rec = typename ast::KindRecord<Of>::type;
+
+// The one-value aggregate `a` under `name`: DISTINCT and FILTER are kept
+// (on a generic aggregate call when either is set), the other modifiers go.
+Expression one_value_call(std::string_view name, ast::AggFunc& a) {
+  std::vector<Expression> args;
+  args.push_back(std::move(a.this_));
+  if (!a.filter) {
+    Expression out = make_named_function(name, std::move(args));
+    out.get<K::Function>().distinct = a.distinct;
+    return out;
+  }
+  Expression out = fresh_aggregate(name, std::move(args));
+  auto& f = out.get<K::AggregateFunction>();
+  f.distinct = a.distinct;
+  f.filter = std::move(a.filter);
+  return out;
+}
+
+struct ByCall {
+  std::string* name;
+  std::vector<Expression>* args;
+  std::optional<Expression>* filter;  // nullptr for a plain call
+};
+ByCall by_call_parts(Expression& node) {
+  if (auto* f = node.get_if<K::Function>()) return {&f->name, &f->args, nullptr};
+  auto& a = node.get<K::AggregateFunction>();
+  return {&a.name, &a.args, &a.filter};
+}
+
+}  // namespace
+
+Result<Expression> any_value_having_to_arg_null(Expression node, const NormalizationContext&) {
+  auto& v = node.get<K::AnyValue>();
+  if (!v.having_max) return node;
+  auto& [by, is_max] = *v.having_max;
+  ast::AggregateFunction f;
+  f.name = is_max ? "ARG_MAX_NULL" : "ARG_MIN_NULL";
+  f.args.push_back(std::move(v.this_));
+  f.args.push_back(std::move(by));
+  f.distinct = v.distinct;
+  f.filter = std::move(v.filter);
+  f.order_by = std::move(v.order_by);
+  f.limit = std::move(v.limit);
+  f.ignore_nulls = v.ignore_nulls;
+  f.inferred_type = std::move(v.inferred_type);
+  return Expression::make<K::AggregateFunction>(std::move(f));
+}
+
+Result<Expression> max_by_min_by_for_target(Expression node, const NormalizationContext& c) {
+  ByCall call = by_call_parts(node);
+  const bool max = word_equal(*call.name, "MAX_BY");
+  if (c.to(kDuckDB)) {
+    const bool null_aware = call.args->size() == 2 && c.from(kTrinoFamily);
+    if (null_aware) {
+      *call.name = max ? "ARG_MAX_NULL" : "ARG_MIN_NULL";
+    } else {
+      *call.name = max ? "ARG_MAX" : "ARG_MIN";
+    }
+    return node;
+  }
+  const bool spark = c.to(kSparkDatabricks);
+  if (!spark && !c.to(kClickHouse)) return node;
+  // The count argument (the top n values as an array) has no two-argument
+  // form that keeps it.
+  if (call.args->size() > 2) {
+    return refuse_normalization(std::move(node), c.strict, c.target,
+                                "MAX_BY and MIN_BY with a count argument cannot be preserved");
+  }
+  std::string_view name = spark ? (max ? "MAX_BY" : "MIN_BY") : (max ? "argMax" : "argMin");
+  if (!call.filter || !*call.filter) return make_named_function(name, std::move(*call.args));
+  // The FILTER still selects the rows the value is picked from.
+  Expression out = fresh_aggregate(name, std::move(*call.args));
+  out.get<K::AggregateFunction>().filter = std::move(*call.filter);
+  return out;
+}
+
+Result<Expression> count_distinct_tuple_null_safe(Expression node, const NormalizationContext& c) {
+  auto& count = node.get<K::Count>();
+  if (!count.this_ || !count.this_->is(K::Tuple)) return node;
+  Rec<K::Case> when;
+  for (const Expression& e : count.this_->get<K::Tuple>().expressions) {
+    TW_TRY(Expression copy, c.copy(e));
+    when.whens.emplace_back(make_is_null(std::move(copy)), Expression::unit(K::Null));
+  }
+  when.else_ = std::move(*count.this_);
+  count.this_ = Expression::make<K::Case>(std::move(when));
+  count.star = false;
+  count.distinct = true;
+  count.inferred_type.reset();
+  return node;
+}
+
+Result<Expression> variance_to_var_samp(Expression node, const NormalizationContext&) {
+  return one_value_call("varSamp", node.get<K::Variance>());
+}
+
+Result<Expression> stddev_to_stddev_samp(Expression node, const NormalizationContext&) {
+  return one_value_call("stddevSamp", node.get<K::Stddev>());
+}
+
+Result<Expression> bitwise_agg_to_snowflake(Expression node, const NormalizationContext&) {
+  std::string_view name = node.is(K::BitwiseAndAgg)  ? "BITANDAGG"
+                          : node.is(K::BitwiseOrAgg) ? "BITORAGG"
+                                                     : "BITXORAGG";
+  auto& a = shared_record<ast::AggFunc>(node);
+  // Snowflake has no FILTER clause: the rows it leaves out become NULL
+  // values, which the aggregate skips.
+  if (a.filter) {
+    a.this_ = iff_else_null(std::move(a.this_), std::move(*a.filter));
+    a.filter.reset();
+  }
+  return one_value_call(name, a);
+}
+
+Result<Expression> any_value_ignore_nulls(Expression node, const NormalizationContext&) {
+  auto& v = node.get<K::AnyValue>();
+  if (!v.ignore_nulls) v.ignore_nulls = true;
+  return node;
+}
+
+Result<Expression> approx_count_distinct_to_approx_distinct(Expression node, const NormalizationContext&) {
+  return Expression::make<K::ApproxDistinct>(std::move(node.get<K::ApproxCountDistinct>()));
+}
+
+Result<Expression> corr_nan_to_null(Expression node, const NormalizationContext& c) {
+  TW_TRY(Expression copy, c.copy(node));
+  std::vector<Expression> args;
+  args.push_back(std::move(copy));
+  Rec<K::Case> when;
+  when.whens.emplace_back(make_named_function("ISNAN", std::move(args)), Expression::unit(K::Null));
+  when.else_ = std::move(node);
+  return Expression::make<K::Case>(std::move(when));
+}
+
+Result<Expression> first_ignore_nulls_to_any_value(Expression node, const NormalizationContext&) {
+  ast::AggFunc a = std::move(node.get<K::First>());
+  a.ignore_nulls.reset();
+  a.name = "ANY_VALUE";
+  return Expression::make<K::AnyValue>(std::move(a));
+}
+
+Result<Expression> uniq_to_approx_count_distinct(Expression node, const NormalizationContext&) {
+  return make_named_function("APPROX_COUNT_DISTINCT", std::move(node.get<K::Function>().args));
+}
+
+Result<Expression> any_to_any_value(Expression node, const NormalizationContext&) {
+  return make_named_function("ANY_VALUE", std::move(node.get<K::Function>().args));
+}
+
+}  // namespace tarnwick::aggregate

@@ -1,0 +1,56 @@
+// Aggregate calls rewritten for the target dialect: the router picks one
+// action for a node (route code A(n) is action n) and `normalize_aggregate`
+// carries it out. The rewrites keep what the aggregate computes: the NULL
+// values it skips, the order it collects in, its separator, DISTINCT and
+// FILTER clauses, and the type of its median.
+#pragma once
+
+#include <cstdint>
+
+#include "error.h"
+#include "expressions/expression.h"
+#include "normalization/context.h"
+
+namespace tarnwick {
+
+enum class AggregateAction : std::uint8_t {
+  SnowflakeArrayAggWithinGroup = 1,
+  SnowflakeArrayAggDropNulls,
+  AnyValueHavingToArgNull,
+  ApproxQuantilesToList,
+  StringAggForTarget,
+  GroupConcatForTarget,
+  MaxByMinByForTarget,
+  ArrayAggToCollectList,
+  ArrayAggAsGroupConcat,
+  CollectListFilterToDuckdb,
+  ArrayAggIgnoreNullsToFilter,
+  PercentileContToQuantileCont,
+  CountDistinctTupleNullSafe,
+  VarianceToVarSamp,
+  StddevToStddevSamp,
+  ApproxQuantileToApproxPercentile,
+  BitwiseAggToSnowflake,
+  AnyValueIgnoreNulls,
+  FilterToIff,
+  ApproxCountDistinctToApproxDistinct,
+  CollectListToArrayAgg,
+  CollectSetForTarget,
+  PercentileForTarget,
+  DuckdbQuantileForTarget,
+  CorrNanToNull,
+  FirstIgnoreNullsToAnyValue,
+  PercentileWithinGroupToApprox,
+  UniqToApproxCountDistinct,
+  AnyToAnyValue,
+  SnowflakeMedianToClickhouse,
+};
+
+// `node` rewritten by `action`. A node of a kind the action does not take
+// comes back unchanged, except for the actions whose router never hands
+// them another kind: for those it is an Internal error. Refusals (under
+// strict) are Unsupported errors naming the target.
+Result<Expression> normalize_aggregate(AggregateAction action, Expression node,
+                                       const NormalizationContext& c);
+
+}  // namespace tarnwick

@@ -1,0 +1,153 @@
+// Array length, array construction and element access: the length call or
+// node each target knows, array literals with or without the ARRAY keyword
+// and brackets, and element access between 1-based calls, bracket
+// subscripts and BigQuery's SAFE_ORDINAL.
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dialect_set.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/shared_records.h"
+#include "normalization/collections.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/helpers.h"
+#include "text.h"
+#include "tree/build.h"
+
+namespace tarnwick::collection {
+
+namespace {
+
+using K = Kind;
+using D = DialectType;
+
+enum class LengthForm : std::uint8_t {
+  ArrayLengthWithDimension,
+  ArrayLengthNode,
+  ArraySizeNode,
+  Size,
+  Cardinality
+};
+
+struct LengthRow {
+  DialectSet targets;
+  LengthForm form;
+};
+
+// The length of an array as each target spells it; a target without a row
+// keeps the node it has.
+constexpr std::array<LengthRow, 5> kLengthForms{{
+    {DialectSet{D::PostgreSQL, D::Redshift}, LengthForm::ArrayLengthWithDimension},
+    {DialectSet{D::BigQuery, D::DuckDB}, LengthForm::ArrayLengthNode},
+    {DialectSet{D::Snowflake}, LengthForm::ArraySizeNode},
+    {DialectSet{D::Hive, D::Spark, D::Databricks}, LengthForm::Size},
+    {DialectSet{D::Trino, D::Presto, D::Athena}, LengthForm::Cardinality},
+}};
+
+// Targets whose ARRAY(...) call becomes a bracket literal.
+constexpr DialectSet kBracketArrayTargets{D::BigQuery, D::Snowflake, D::DuckDB, D::ClickHouse, D::StarRocks};
+
+template <Kind Target>
+Expression unary_node(Expression x) {
+  ast::UnaryFunc u;
+  u.this_ = std::move(x);
+  return Expression::make<Target>(std::move(u));
+}
+
+}  // namespace
+
+Result<Expression> array_length_for_target(Expression node, const NormalizationContext& c) {
+  for (const LengthRow& row : kLengthForms) {
+    if (!c.to(row.targets)) continue;
+    Expression x = std::move(unary_operand(node));
+    switch (row.form) {
+      case LengthForm::ArrayLengthWithDimension:
+        return call_of("ARRAY_LENGTH", std::move(x), make_number_literal(std::int64_t{1}));
+      case LengthForm::ArrayLengthNode:
+        return unary_node<K::ArrayLength>(std::move(x));
+      case LengthForm::ArraySizeNode:
+        return unary_node<K::ArraySize>(std::move(x));
+      case LengthForm::Size:
+        return call_of("SIZE", std::move(x));
+      case LengthForm::Cardinality:
+        return unary_node<K::Cardinality>(std::move(x));
+    }
+  }
+  return node;
+}
+
+// Drill counts the elements of a repeated field: the ARRAY_SIZE node's
+// operand, or every argument of an ARRAY_SIZE call.
+Result<Expression> array_size_to_repeated_count(Expression node, const NormalizationContext&) {
+  if (auto* f = node.get_if<K::Function>()) return call("REPEATED_COUNT", std::move(f->args));
+  return call_of("REPEATED_COUNT", std::move(unary_operand(node)));
+}
+
+Result<Expression> array_call_to_constructor(Expression node, const NormalizationContext& c) {
+  if (auto* f = node.get_if<K::Function>()) {
+    if (!word_equal(f->name, "ARRAY")) return node;
+    return array_constructor(std::move(f->args), c.to(kBracketArrayTargets));
+  }
+  auto& a = node.get<K::ArrayFunc>();
+  a.bracket_notation = true;
+  a.use_list_keyword = false;
+  return node;
+}
+
+Result<Expression> array_literal_for_target(Expression node, const NormalizationContext& c) {
+  const bool redshift = c.to(norm::kRedshift);
+  if (auto* a = node.get_if<K::Array>()) {
+    if (redshift) return call("ARRAY", std::move(a->expressions));
+    return array_constructor(std::move(a->expressions), false);
+  }
+  if (!redshift) return node;
+  return call("ARRAY", std::move(node.get<K::ArrayFunc>().expressions));
+}
+
+Result<Expression> element_at_for_target(Expression node, const NormalizationContext& c) {
+  Expression a;
+  Expression i;
+  if (auto* f = node.get_if<K::Function>()) {
+    if (f->args.size() < 2) return node;
+    a = std::move(f->args[0]);
+    i = std::move(f->args[1]);
+  } else {
+    auto& b = binary_operands(node);
+    a = std::move(b.this_);
+    i = std::move(b.expression);
+  }
+  if (c.to(norm::kPostgres)) {
+    ast::Subscript s;
+    s.this_ = make_paren(std::move(a));
+    s.index = std::move(i);
+    return Expression::make<K::Subscript>(std::move(s));
+  }
+  if (c.to(norm::kBigQuery)) {
+    if (auto* ctor = a.get_if<K::ArrayFunc>()) {
+      ctor->bracket_notation = true;
+      ctor->use_list_keyword = false;
+    }
+    ast::Subscript s;
+    s.this_ = std::move(a);
+    s.index = call_of("SAFE_ORDINAL", std::move(i));
+    return Expression::make<K::Subscript>(std::move(s));
+  }
+  return call_of("ELEMENT_AT", std::move(a), std::move(i));
+}
+
+Result<Expression> subscript_to_zero_based(Expression node, const NormalizationContext&) {
+  auto& s = node.get<K::Subscript>();
+  const std::string* text = number_text(s.index);
+  if (!text) return node;
+  const auto n = parse_i64(*text);
+  if (!n || *n == std::numeric_limits<std::int64_t>::min()) return node;
+  s.index = make_number_literal(*n - 1);
+  return node;
+}
+
+}  // namespace tarnwick::collection

@@ -1,0 +1,341 @@
+// Number and time series and two array folds between dialects: Snowflake's
+// end-exclusive ARRAY_GENERATE_RANGE, PostgreSQL's set-returning
+// GENERATE_SERIES with its interval step, ARRAY_SUM (a call in some
+// dialects, a fold with a lambda in others) and ARRAY_ANY (an any-match
+// test that dialects without it express through a filtered array and its
+// length).
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "dialect_set.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/collections.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/helpers.h"
+#include "normalization/intervals.h"
+#include "text.h"
+#include "tree/build.h"
+
+namespace tarnwick::collection {
+
+namespace {
+
+using K = Kind;
+using D = DialectType;
+using DT = ast::DataType;
+
+Expression zero() { return make_number_literal(std::int64_t{0}); }
+
+// ------------------------------------------------------------ range ends
+// What the sign of a range's step is known to be.
+enum class StepSign : std::uint8_t { Positive, Negative, Unknown };
+
+StepSign step_sign(const std::optional<Expression>& step) {
+  if (!step) return StepSign::Positive;
+  const auto v = literal_as_i64(*step);
+  if (!v || *v == 0) return StepSign::Unknown;
+  return *v > 0 ? StepSign::Positive : StepSign::Negative;
+}
+
+// The last value an end-exclusive range can reach, for a series whose end
+// is inclusive: end - 1 counting up, end + 1 counting down, and the one
+// that the step's sign picks when it is known only at run time. `fold` folds literals.
+Result<Expression> inclusive_end(Expression end, const std::optional<Expression>& step, bool fold,
+                                 const NormalizationContext& c) {
+  const StepSign sign = step_sign(step);
+  if (sign == StepSign::Unknown) {
+    // CASE WHEN step < 0 THEN -1 ELSE 1 END keeps the end's integer type,
+    // which a series over integers needs (SIGN gives a float in some).
+    TW_TRY(Expression s, c.copy(*step));
+    Expression unit = case_when(make_binary<K::Lt>(std::move(s), zero()),
+                                make_number_literal(std::int64_t{-1}), make_number_literal(std::int64_t{1}));
+    return make_binary<K::Sub>(std::move(end), std::move(unit));
+  }
+  const std::int64_t delta = sign == StepSign::Positive ? -1 : 1;
+  if (fold) {
+    if (const auto v = literal_as_i64(end)) {
+      std::int64_t sum = 0;
+      if (!__builtin_add_overflow(*v, delta, &sum)) return make_number_literal(sum);
+    }
+  }
+  Expression one = make_number_literal(std::int64_t{1});
+  if (delta < 0) return make_binary<K::Sub>(std::move(end), std::move(one));
+  return make_binary<K::Add>(std::move(end), std::move(one));
+}
+
+// A SEQUENCE for a target whose SEQUENCE without a step counts down when
+// stop < start and fails when the step points away from stop: where the
+// source's range from `start` to `bound` is empty the result is an empty
+// array. `bound` is the source's end (inclusive or not); `stop` is the
+// SEQUENCE's inclusive end, built from it once the range is known to be
+// non-empty. Literal bounds decide here; other bounds get a CASE.
+using StopOf = Result<Expression> (*)(Expression bound, const std::optional<Expression>& step,
+                                      const NormalizationContext& c);
+
+Result<Expression> guarded_sequence(std::string_view name, Expression start, Expression bound, bool inclusive,
+                                    std::optional<Expression> step, StopOf stop_of,
+                                    const NormalizationContext& c) {
+  const auto lo = literal_as_i64(start);
+  const auto hi = literal_as_i64(bound);
+  const StepSign sign = step_sign(step);
+  if (lo && hi && sign != StepSign::Unknown) {
+    const bool reaches = sign == StepSign::Positive ? (inclusive ? *hi >= *lo : *hi > *lo)
+                                                    : (inclusive ? *hi <= *lo : *hi < *lo);
+    if (!reaches) return array_constructor({}, false);
+    TW_TRY(Expression stop, stop_of(std::move(bound), step, c));
+    std::vector<Expression> args = make_expression_list(std::move(start), std::move(stop));
+    if (step) args.push_back(std::move(*step));
+    return call(name, std::move(args));
+  }
+  TW_TRY(Expression s0, c.copy(start));
+  TW_TRY(Expression s1, c.copy(bound));
+  Expression reaches;
+  if (sign == StepSign::Unknown) {
+    // (bound - start) * SIGN(step) > 0 holds when the step points at bound.
+    TW_TRY(Expression s2, c.copy(*step));
+    Expression span = make_paren(make_binary<K::Sub>(std::move(s1), paren_if_arithmetic(std::move(s0))));
+    Expression signed_span = make_binary<K::Mul>(std::move(span), call_of("SIGN", std::move(s2)));
+    reaches = inclusive ? make_binary<K::Gte>(std::move(signed_span), zero())
+                        : make_binary<K::Gt>(std::move(signed_span), zero());
+  } else if (sign == StepSign::Positive) {
+    reaches = inclusive ? make_binary<K::Gte>(std::move(s1), std::move(s0))
+                        : make_binary<K::Gt>(std::move(s1), std::move(s0));
+  } else {
+    reaches = inclusive ? make_binary<K::Lte>(std::move(s1), std::move(s0))
+                        : make_binary<K::Lt>(std::move(s1), std::move(s0));
+  }
+  TW_TRY(Expression stop, stop_of(std::move(bound), step, c));
+  std::vector<Expression> args = make_expression_list(std::move(start), std::move(stop));
+  if (step) args.push_back(std::move(*step));
+  return case_when(std::move(reaches), call(name, std::move(args)), array_constructor({}, false));
+}
+
+Result<Expression> folded_inclusive_end(Expression end, const std::optional<Expression>& step,
+                                        const NormalizationContext& c) {
+  return inclusive_end(std::move(end), step, true, c);
+}
+
+Result<Expression> same_stop(Expression stop, const std::optional<Expression>&, const NormalizationContext&) {
+  return stop;
+}
+
+// ------------------------------------------------------------ series steps
+constexpr DialectSet kIntervalTextTargets{D::PostgreSQL, D::DuckDB, D::Redshift};
+constexpr DialectSet kTimestampCastTargets{D::Hive, D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena};
+
+// A step written '7 days' as the interval the target reads: the text
+// '7 DAYS' where interval text carries its unit, INTERVAL '7' DAY
+// elsewhere. A text that is not an integer count and a unit word stays.
+Expression interval_from_count_text(Expression step, const NormalizationContext& c) {
+  const std::string* text = plain_string_text(step);
+  if (!text) return step;
+  const std::string_view t = *text;
+  const std::size_t space = t.find(' ');
+  if (space == std::string_view::npos) return step;
+  const std::string_view count = t.substr(0, space);
+  const std::string_view word = t.substr(space + 1);
+  if (!parse_i64(count) || word.find(' ') != std::string_view::npos) return step;
+  const auto field = parse_interval_field_word(word);
+  if (!field || *field < IntervalField::Year) return step;
+  ast::Interval iv;
+  if (c.to(kIntervalTextTargets)) {
+    iv.this_ = make_string_literal(ascii_upper(t));
+  } else {
+    iv.this_ = make_string_literal(std::string(count));
+    const auto unit = static_cast<ast::IntervalUnit>(static_cast<std::uint8_t>(*field) -
+                                                     static_cast<std::uint8_t>(IntervalField::Year));
+    iv.unit = ast::IntervalUnitSpec{ast::IntervalUnitSpec::Simple{unit, false}};
+  }
+  return Expression::make<K::Interval>(std::move(iv));
+}
+
+// CURRENT_TIMESTAMP (the node, or the call a reader keeps without
+// parentheses) as a bound: targets whose series take TIMESTAMP but
+// whose CURRENT_TIMESTAMP carries a zone get it cast.
+Expression cast_current_timestamp(Expression e, const NormalizationContext& c) {
+  const auto* f = e.get_if<K::Function>();
+  const bool now =
+      e.is(K::CurrentTimestamp) || (f && f->args.empty() && word_equal(f->name, "CURRENT_TIMESTAMP"));
+  if (!now || !c.to(kTimestampCastTargets)) return e;
+  return make_cast(std::move(e), DT{DT::Timestamp{}});
+}
+
+// The series each target writes: an optional outer call (the set-returning
+// wrapper) around the series call.
+struct SeriesRow {
+  DialectSet targets;
+  std::string_view outer;
+  std::string_view series;
+};
+constexpr std::array<SeriesRow, 6> kSeriesForms{{
+    {DialectSet{D::PostgreSQL, D::Redshift}, "", "GENERATE_SERIES"},
+    {DialectSet{D::DuckDB}, "UNNEST", "GENERATE_SERIES"},
+    {DialectSet{D::BigQuery}, "", "GENERATE_ARRAY"},
+    {DialectSet{D::Hive, D::Spark, D::Databricks}, "EXPLODE", "SEQUENCE"},
+    {DialectSet{D::Trino, D::Presto, D::Athena}, "UNNEST", "SEQUENCE"},
+    {DialectSet::all(), "", "SEQUENCE"},
+}};
+
+// ------------------------------------------------------------ ARRAY_ANY
+// (LEN(array, extras) = 0 OR LEN(filtered, extras) <> 0).
+Expression emptiness_test(Expression array, std::string_view length, bool dimension, Expression filtered) {
+  auto length_of = [&](Expression e) {
+    if (dimension) return call_of(length, std::move(e), make_number_literal(std::int64_t{1}));
+    return call_of(length, std::move(e));
+  };
+  return make_paren(make_or(make_binary<K::Eq>(length_of(std::move(array)), zero()),
+                            make_binary<K::Neq>(length_of(std::move(filtered)), zero())));
+}
+
+// ARRAY(SELECT p FROM UNNEST(a) AS <from alias> WHERE body).
+Expression filtered_by_subquery(Expression a, Expression body, const std::string& p,
+                                const std::optional<std::string>& table_alias) {
+  ast::UnnestFunc unnest;
+  unnest.this_ = std::move(a);
+  Expression from;
+  if (table_alias) {
+    ast::Alias alias;
+    alias.this_ = Expression::make<K::Unnest>(std::move(unnest));
+    alias.alias = make_identifier(*table_alias);
+    alias.column_aliases.push_back(make_identifier(p));
+    from = Expression::make<K::Alias>(std::move(alias));
+  } else {
+    unnest.alias = make_identifier(p);
+    from = Expression::make<K::Unnest>(std::move(unnest));
+  }
+  return call_of("ARRAY", select_from(make_column(p), std::move(from), std::move(body)));
+}
+
+}  // namespace
+
+Result<Expression> array_generate_range_for_target(Expression node, const NormalizationContext& c) {
+  auto& f = node.get<K::Function>();
+  if (f.args.size() < 2) return rebuilt_call(std::move(f));
+  Expression start = std::move(f.args[0]);
+  Expression end = std::move(f.args[1]);
+  std::optional<Expression> step;
+  if (f.args.size() > 2) step = std::move(f.args[2]);
+  auto with_step = [&step](Expression a, Expression b) {
+    std::vector<Expression> args = make_expression_list(std::move(a), std::move(b));
+    if (step) args.push_back(std::move(*step));
+    return args;
+  };
+  if (c.to(norm::kPgRedshift) || c.to(norm::kBigQuery)) {
+    TW_TRY(Expression last, inclusive_end(std::move(end), step, false, c));
+    return call(c.to(norm::kBigQuery) ? "GENERATE_ARRAY" : "GENERATE_SERIES",
+                with_step(std::move(start), std::move(last)));
+  }
+  if (c.to(norm::kSnowflake))
+    return call("ARRAY_GENERATE_RANGE", with_step(std::move(start), std::move(end)));
+  if (c.to(norm::kDuckDB)) return call("RANGE", with_step(std::move(start), std::move(end)));
+  if (c.to(norm::kTrinoPresto)) {
+    return guarded_sequence("SEQUENCE", std::move(start), std::move(end), false, std::move(step),
+                            folded_inclusive_end, c);
+  }
+  std::vector<Expression> args = with_step(std::move(start), std::move(end));
+  for (std::size_t i = args.size(); i < f.args.size(); ++i) args.push_back(std::move(f.args[i]));
+  return call(f.name, std::move(args));
+}
+
+Result<Expression> generate_series_for_target(Expression node, const NormalizationContext& c) {
+  auto& f = node.get<K::Function>();
+  if (!word_equal(f.name, "GENERATE_SERIES") || f.args.size() < 2) return node;
+  Expression start = cast_current_timestamp(std::move(f.args[0]), c);
+  Expression stop = cast_current_timestamp(std::move(f.args[1]), c);
+  std::optional<Expression> step;
+  if (f.args.size() > 2) step = interval_from_count_text(std::move(f.args[2]), c);
+  for (const SeriesRow& row : kSeriesForms) {
+    if (!c.to(row.targets)) continue;
+    Expression series;
+    if (row.series == "SEQUENCE" && !step) {
+      // SEQUENCE(start, stop) counts down when stop < start, where the
+      // source's series is empty.
+      TW_TRY(Expression s, guarded_sequence(row.series, std::move(start), std::move(stop), true, std::nullopt,
+                                            same_stop, c));
+      series = std::move(s);
+    } else {
+      std::vector<Expression> args = make_expression_list(std::move(start), std::move(stop));
+      if (step) args.push_back(std::move(*step));
+      series = call(row.series, std::move(args));
+    }
+    if (row.outer.empty()) return series;
+    return call_of(row.outer, std::move(series));
+  }
+  return node;
+}
+
+Result<Expression> array_sum_for_target(Expression node, const NormalizationContext& c) {
+  auto& f = node.get<K::Function>();
+  if (c.to(norm::kDuckDB)) return call("LIST_SUM", std::move(f.args));
+  if (c.to(norm::kClickHouse)) return call("arraySum", std::move(f.args));
+  const bool fold =
+      (c.to(norm::kSparkDatabricks) && !f.args.empty()) || (c.to(DialectSet{D::Trino}) && f.args.size() == 1);
+  if (!fold) return call("ARRAY_SUM", std::move(f.args));
+  // The lambdas hold only their own parameters: the fixed names capture
+  // nothing of the query.
+  Expression add = lambda(
+      {"acc", "x"}, make_binary<K::Add>(make_identifier_expression("acc"), make_identifier_expression("x")));
+  Expression finish = lambda({"acc"}, make_identifier_expression("acc"));
+  return call_of(c.to(norm::kSparkDatabricks) ? "AGGREGATE" : "REDUCE", std::move(f.args[0]), zero(),
+                 std::move(add), std::move(finish));
+}
+
+Result<Expression> array_any_for_target(Expression node, const NormalizationContext& c) {
+  auto& f = node.get<K::Function>();
+  if (f.args.size() != 2) return call("ARRAY_ANY", std::move(f.args));
+  Expression a = std::move(f.args[0]);
+  Expression pred = std::move(f.args[1]);
+  if (c.to(norm::kTrinoFamily)) return call_of("ANY_MATCH", std::move(a), std::move(pred));
+  const bool pg = c.to(norm::kPostgres);
+  if (pg || c.to(norm::kBigQuery)) {
+    // The subquery names the element and its source: a generated name must
+    // not capture a name the array or the test uses.
+    GeneratedNames names{&a, &pred};
+    std::string p;
+    Expression body;
+    if (auto* l = pred.get_if<K::Lambda>()) {
+      p = l->parameters.empty() ? names.claim("x") : l->parameters.front().name;
+      body = std::move(l->body);
+    } else {
+      p = names.claim("x");
+      body = std::move(pred);
+    }
+    std::optional<std::string> table_alias;
+    if (pg) table_alias = names.claim("_t0");
+    TW_TRY(Expression copy, c.copy(a));
+    Expression filtered = filtered_by_subquery(std::move(copy), std::move(body), p, table_alias);
+    return emptiness_test(std::move(a), "ARRAY_LENGTH", pg, std::move(filtered));
+  }
+  struct FilterRow {
+    DialectSet targets;
+    std::string_view filter;
+    bool predicate_first;
+    std::string_view length;
+  };
+  static constexpr std::array<FilterRow, 4> kFilterForms{{
+      {DialectSet{D::DuckDB}, "LIST_FILTER", false, "ARRAY_LENGTH"},
+      {DialectSet{D::Spark, D::Databricks}, "FILTER", false, "SIZE"},
+      {DialectSet{D::ClickHouse}, "arrayFilter", true, "LENGTH"},
+      {DialectSet{D::Teradata}, "FILTER", false, "CARDINALITY"},
+  }};
+  for (const FilterRow& row : kFilterForms) {
+    if (!c.to(row.targets)) continue;
+    TW_TRY(Expression copy, c.copy(a));
+    Expression filtered = row.predicate_first ? call_of(row.filter, std::move(pred), std::move(copy))
+                                              : call_of(row.filter, std::move(copy), std::move(pred));
+    return emptiness_test(std::move(a), row.length, false, std::move(filtered));
+  }
+  return call_of("ARRAY_ANY", std::move(a), std::move(pred));
+}
+
+}  // namespace tarnwick::collection

@@ -1,0 +1,139 @@
+// The collection entry: the action table (which node kinds each action
+// takes and which function carries it out) and the builders the family
+// files share.
+#include "normalization/collections.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <utility>
+
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "tree/kind_set.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+using A = CollectionAction;
+using namespace collection;
+
+struct ActionRow {
+  A action;
+  // The kinds the action rewrites; any other kind comes back unchanged.
+  KindSet kinds;
+  Action run;
+  // A node of another kind breaks the router's guarantee for this action.
+  bool other_kind_is_internal = false;
+};
+
+constexpr KindSet kCall{K::Function};
+constexpr KindSet kLengthKinds{K::ArrayLength, K::ArraySize, K::Cardinality};
+
+// One row per action, in route-code order.
+constexpr std::array<ActionRow, 24> kActions{{
+    {A::ArrayGenerateRangeForTarget, kCall, array_generate_range_for_target, true},
+    {A::ArrayLengthForTarget, kLengthKinds, array_length_for_target},
+    {A::ArrayCallToConstructor, KindSet{K::Function, K::ArrayFunc}, array_call_to_constructor},
+    {A::ElementAtForTarget, KindSet{K::ElementAt, K::Function}, element_at_for_target},
+    {A::ArrayOfStructSubqueryToAggregate, kCall, array_of_struct_subquery_to_aggregate},
+    {A::SubscriptToZeroBased, KindSet{K::Subscript}, subscript_to_zero_based},
+    {A::ArrayLiteralForTarget, KindSet{K::Array, K::ArrayFunc}, array_literal_for_target},
+    {A::StructLiteralForTarget, KindSet{K::Struct, K::MapFunc}, struct_literal_for_target},
+    {A::StructCallForTarget, kCall, struct_call_for_target},
+    {A::ArrayContainsForTarget, KindSet{K::ArrayContains}, array_contains_for_target},
+    {A::MapFromArraysToCall, KindSet{K::MapFromArrays}, map_from_arrays_to_call},
+    {A::GenerateSeriesForTarget, kCall, generate_series_for_target},
+    {A::ArraySumForTarget, kCall, array_sum_for_target},
+    {A::ArraySizeCallToRepeatedCount, kCall, array_size_to_repeated_count},
+    {A::ArrayAnyForTarget, kCall, array_any_for_target},
+    {A::ArrayRemoveForTarget, KindSet{K::ArrayRemove}, array_remove_for_target},
+    {A::ArrayReverseToClickhouse, KindSet{K::ArrayReverse}, array_reverse_to_clickhouse},
+    {A::ArraySizeToRepeatedCount, KindSet{K::ArraySize}, array_size_to_repeated_count},
+    {A::ArrayExceptForTarget, KindSet{K::ArrayExcept}, array_except_for_target},
+    {A::ArrayPositionSwapArguments, KindSet{K::ArrayPosition}, array_position_swap_arguments},
+    {A::ArrayDistinctKeepNull, KindSet{K::ArrayDistinct}, array_distinct_keep_null},
+    {A::ArrayDistinctToClickhouse, KindSet{K::ArrayDistinct}, array_distinct_to_clickhouse},
+    {A::ArrayContainsNullAware, KindSet{K::ArrayContains}, array_contains_null_aware},
+    {A::ArrayPositionZeroBased, KindSet{K::ArrayPosition}, array_position_zero_based},
+}};
+
+constexpr bool rows_in_code_order() {
+  for (std::size_t i = 0; i < kActions.size(); ++i) {
+    if (static_cast<std::size_t>(kActions[i].action) != i) return false;
+  }
+  return true;
+}
+static_assert(rows_in_code_order(), "the action table is indexed by route code");
+
+}  // namespace
+
+Result<Expression> normalize_collection_function(CollectionAction action, Expression node,
+                                                 const NormalizationContext& c) {
+  const auto code = static_cast<std::size_t>(action);
+  if (code >= kActions.size()) return Error::internal("collection action code out of range");
+  const ActionRow& row = kActions[code];
+  if (!row.kinds.has(node.kind())) {
+    if (row.other_kind_is_internal) {
+      return Error::internal(
+          "internal error: entered unreachable code: action only triggered for Function expressions");
+    }
+    return node;
+  }
+  return row.run(std::move(node), c);
+}
+
+namespace collection {
+
+Expression& unary_operand(Expression& node) { return shared_record<ast::UnaryFunc>(node).this_; }
+ast::BinaryFunc& binary_operands(Expression& node) { return shared_record<ast::BinaryFunc>(node); }
+
+Expression call(std::string_view name, std::vector<Expression> args) {
+  return make_function_expression(std::string(name), std::move(args));
+}
+
+Expression lambda(std::initializer_list<std::string_view> parameters, Expression body) {
+  ast::LambdaExpr l;
+  l.parameters.reserve(parameters.size());
+  for (std::string_view p : parameters) l.parameters.push_back(make_identifier(std::string(p)));
+  l.body = std::move(body);
+  return Expression::make<K::Lambda>(std::move(l));
+}
+
+Expression case_when(Expression condition, Expression result, Expression otherwise) {
+  ast::Case c;
+  c.whens.emplace_back(std::move(condition), std::move(result));
+  c.else_ = std::move(otherwise);
+  return Expression::make<K::Case>(std::move(c));
+}
+
+Expression null_node() { return Expression::make<K::Null>(); }
+
+Expression array_constructor(std::vector<Expression> elements, bool brackets) {
+  ast::ArrayConstructor a;
+  a.expressions = std::move(elements);
+  a.bracket_notation = brackets;
+  a.use_list_keyword = false;
+  return Expression::make<K::ArrayFunc>(std::move(a));
+}
+
+Expression select_from(Expression output, Expression from_item, std::optional<Expression> where) {
+  ast::Select s;
+  s.expressions.push_back(std::move(output));
+  s.from.emplace();
+  s.from->expressions.push_back(std::move(from_item));
+  if (where) s.where_clause = ast::Where{std::move(*where)};
+  return Expression::make<K::Select>(std::move(s));
+}
+
+GeneratedNames::GeneratedNames(std::initializer_list<const Expression*> operands) {
+  for (const Expression* e : operands) collect_used_names(used_, *e);
+}
+
+}  // namespace collection
+
+}  // namespace tarnwick

@@ -1,0 +1,142 @@
+// Arms of the second half for BigQuery's clock differences and truncation:
+// TIMESTAMP_DIFF, DATETIME_DIFF and TIME_DIFF (a, b, unit), which count a - b
+// in units, and DATETIME_TRUNC and TIMESTAMP_TRUNC (x, unit[, zone]).
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/helpers.h"
+#include "normalization/other_scalar_arms.h"
+#include "text.h"
+#include "tree/build.h"
+
+namespace tarnwick::other_scalar {
+
+namespace {
+using D = DialectType;
+using K = Kind;
+
+constexpr DialectSet kWholeUnitTruncTargets{D::DuckDB, D::Trino, D::Presto};
+// The units whose DuckDB truncation keeps a time zone on both sides.
+constexpr std::string_view kZonedTruncUnits[] = {"DAY", "WEEK", "YEAR", "MONTH", "QUARTER"};
+
+// How an operand of the DuckDB DATE_DIFF is read: TIME_DIFF compares times,
+// DATETIME_DIFF plain timestamps, TIMESTAMP_DIFF zoned ones.
+enum class Clock : std::uint8_t { Time, Datetime, Timestamp };
+
+Expression duckdb_operand(Expression e, Clock clock) {
+  switch (clock) {
+    case Clock::Time:
+      return cast_literal_of(std::move(e), kStringLiteral, custom_type("TIME"));
+    case Clock::Datetime:
+      return cast_string_literal_to_timestamp(std::move(e));
+    case Clock::Timestamp:
+      break;
+  }
+  return cast_temporal_literal_to_timestamptz(std::move(e));
+}
+
+// DATE_TRUNC('U', v) of an operand for a difference counted in whole weeks
+// (Sunday weeks, shifted by a day onto Monday's) or months.
+Expression date_trunc_for_diff(std::string_view unit, Expression e) {
+  Expression v = cast_string_literal_to_timestamp(std::move(e));
+  if (unit == "WEEK") return week_start_date_trunc(std::move(v), "1");
+  return fresh("DATE_TRUNC", make_string_literal(std::string(unit)), std::move(v));
+}
+
+Result<Expression> clock_difference(ast::Function f, const NormalizationContext& c, Clock clock) {
+  if (f.args.size() != 3) return rebuilt_call(std::move(f));
+  Expression a = std::move(f.args[0]);
+  Expression b = std::move(f.args[1]);
+  const std::string unit = unit_text_or_day(f.args[2]);
+  if (clock == Clock::Datetime && (unit == "WEEK" || unit == "MONTH") && c.to(kWholeUnitTruncTargets)) {
+    a = date_trunc_for_diff(unit, std::move(a));
+    b = date_trunc_for_diff(unit, std::move(b));
+  }
+  if (c.to(norm::kBigQuery)) {
+    ast::Function out;
+    out.name = std::move(f.name);
+    out.args.push_back(std::move(a));
+    out.args.push_back(std::move(b));
+    out.args.push_back(unit_identifier(unit));
+    return Expression::make<K::Function>(std::move(out));
+  }
+  if (c.to(norm::kSnowflake)) {
+    ast::ThisExpressionUnitRecord r;
+    r.this_ = std::move(b);
+    r.expression = std::move(a);
+    r.unit = unit;
+    return Expression::make<K::TimestampDiff>(std::move(r));
+  }
+  if (c.to(norm::kDuckDB)) {
+    return fresh("DATE_DIFF", make_string_literal(unit), duckdb_operand(std::move(b), clock),
+                 duckdb_operand(std::move(a), clock));
+  }
+  if (c.to(norm::kTrinoPresto))
+    return fresh("DATE_DIFF", make_string_literal(unit), std::move(b), std::move(a));
+  return fresh("TIMESTAMPDIFF", unit_identifier(unit), std::move(b), std::move(a));
+}
+
+bool keeps_zone_in_duckdb(std::string_view unit) {
+  for (std::string_view u : kZonedTruncUnits) {
+    if (u == unit) return true;
+  }
+  return false;
+}
+
+// A TIMESTAMP literal as CAST('text' AS TIMESTAMP[ WITH TIME ZONE]), zoned
+// for TIMESTAMP_TRUNC.
+Expression duckdb_trunc_operand(Expression x, bool zoned_name) {
+  if (zoned_name) return cast_literal_of(std::move(x), kTimestampLiteral, timestamp_type(true));
+  if (plain_string_text(x)) return make_cast(std::move(x), timestamp_type());
+  return cast_literal_of(std::move(x), kTimestampLiteral, timestamp_type());
+}
+
+Result<Expression> clock_truncation(ast::Function f, const NormalizationContext& c, bool zoned_name) {
+  if (f.args.size() < 2) return rebuilt_call(std::move(f));
+  Expression x = std::move(f.args[0]);
+  const std::string unit = unit_text_or_day(f.args[1]);
+  std::optional<Expression> zone;
+  if (f.args.size() > 2) zone = std::move(f.args[2]);
+  if (c.to(norm::kDuckDB)) {
+    x = duckdb_trunc_operand(std::move(x), zoned_name);
+    if (zone && keeps_zone_in_duckdb(unit)) {
+      TW_TRY(Expression inner_zone, c.copy(*zone));
+      Expression local = make_at_time_zone(std::move(x), std::move(inner_zone));
+      return make_at_time_zone(fresh("DATE_TRUNC", make_string_literal(unit), std::move(local)),
+                               std::move(*zone));
+    }
+    return fresh("DATE_TRUNC", make_string_literal(unit), std::move(x));
+  }
+  if (c.to(norm::kSparkDatabricks)) return fresh("DATE_TRUNC", make_string_literal(unit), std::move(x));
+  if (zone) return fresh("TIMESTAMP_TRUNC", make_string_literal(unit), std::move(x), std::move(*zone));
+  return fresh("TIMESTAMP_TRUNC", make_string_literal(unit), std::move(x));
+}
+
+}  // namespace
+
+Result<Expression> timestamp_diff_arm(ast::Function f, const NormalizationContext& c) {
+  return clock_difference(std::move(f), c, Clock::Timestamp);
+}
+
+Result<Expression> datetime_diff_arm(ast::Function f, const NormalizationContext& c) {
+  return clock_difference(std::move(f), c, Clock::Datetime);
+}
+
+Result<Expression> time_diff_arm(ast::Function f, const NormalizationContext& c) {
+  return clock_difference(std::move(f), c, Clock::Time);
+}
+
+Result<Expression> datetime_trunc_arm(ast::Function f, const NormalizationContext& c) {
+  return clock_truncation(std::move(f), c, false);
+}
+
+Result<Expression> timestamp_trunc_arm(ast::Function f, const NormalizationContext& c) {
+  return clock_truncation(std::move(f), c, true);
+}
+
+}  // namespace tarnwick::other_scalar

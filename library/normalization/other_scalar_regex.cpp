@@ -1,0 +1,102 @@
+// Arms of the second half for BigQuery's regular expressions and substring
+// search: REGEXP_EXTRACT (position, occurrence), REGEXP_EXTRACT_ALL,
+// REGEXP_CONTAINS and CONTAINS_SUBSTR. BigQuery returns a pattern's capture
+// group when it has one and the whole match otherwise; the targets take the
+// group number explicitly.
+#include <string>
+#include <utility>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/helpers.h"
+#include "normalization/other_scalar_arms.h"
+#include "tree/build.h"
+
+namespace tarnwick::other_scalar {
+
+namespace {
+using D = DialectType;
+using K = Kind;
+
+constexpr DialectSet kGroupArgumentTargets{D::DuckDB, D::Trino, D::Presto, D::Athena};
+
+bool has_capture_group(const Expression& pattern) {
+  const std::string* text = plain_string_text(pattern);
+  return text && text->find('(') != std::string::npos && text->find(')') != std::string::npos;
+}
+
+// The group REGEXP_EXTRACT reads: 0 (the whole match) for a literal pattern
+// without a group, since group 1 of such a pattern is empty in DuckDB and an
+// error in the Presto family; 1 otherwise.
+Expression extract_group(const Expression& pattern) {
+  const bool whole_match = plain_string_text(pattern) && !has_capture_group(pattern);
+  return make_number_literal(std::int64_t{whole_match ? 0 : 1});
+}
+
+// The text from a position on, NULL when nothing is left (BigQuery finds no
+// match past the end).
+Expression from_position(Expression x, Expression position) {
+  return fresh("NULLIF", fresh("SUBSTRING", std::move(x), std::move(position)), make_string_literal(""));
+}
+
+Expression lower_of(Expression e) {
+  ast::UnaryFunc lower;
+  lower.this_ = std::move(e);
+  return Expression::make<K::Lower>(std::move(lower));
+}
+
+}  // namespace
+
+Result<Expression> regexp_extract_arm(ast::Function f, const NormalizationContext& c) {
+  if (!c.from(norm::kBigQuery)) return rebuilt_call(std::move(f));
+  if (c.to(norm::kSnowflake)) return fresh_call("REGEXP_SUBSTR", std::move(f.args));
+  const std::size_t n = f.args.size();
+  if (!c.to(kGroupArgumentTargets) || n < 2 || n > 4) return rebuilt_call(std::move(f));
+  Expression x = std::move(f.args[0]);
+  Expression pattern = std::move(f.args[1]);
+  Expression group = extract_group(pattern);
+  const bool from_start = n == 2 || is_number_literal(f.args[2], "1");
+  if (n == 4 && !(from_start && is_number_literal(f.args[3], "1"))) {
+    Expression s = from_start ? std::move(x) : from_position(std::move(x), std::move(f.args[2]));
+    return fresh("ARRAY_EXTRACT",
+                 fresh("REGEXP_EXTRACT_ALL", std::move(s), std::move(pattern), std::move(group)),
+                 std::move(f.args[3]));
+  }
+  if (!from_start) x = from_position(std::move(x), std::move(f.args[2]));
+  return fresh("REGEXP_EXTRACT", std::move(x), std::move(pattern), std::move(group));
+}
+
+Result<Expression> regexp_extract_all_arm(ast::Function f, const NormalizationContext& c) {
+  if (f.args.size() != 2) return rebuilt_call(std::move(f));
+  const bool group = has_capture_group(f.args[1]);
+  auto number = [](std::int64_t v) { return make_number_literal(v); };
+  if (c.to(norm::kSnowflake) && group) {
+    f.args.push_back(number(1));
+    f.args.push_back(number(1));
+    f.args.push_back(make_string_literal("c"));
+    f.args.push_back(number(1));
+  } else if (c.to(norm::kDuckDB)) {
+    f.args.push_back(number(group ? 1 : 0));
+  } else if (c.to(norm::kSparkDatabricks) && !group) {
+    f.args.push_back(number(0));
+  } else if (c.to(norm::kTrinoPresto) && group) {
+    f.args.push_back(number(1));
+  }
+  return fresh_call("REGEXP_EXTRACT_ALL", std::move(f.args));
+}
+
+Result<Expression> regexp_contains_arm(ast::Function f, const NormalizationContext&) {
+  if (f.args.size() != 2) return rebuilt_call(std::move(f));
+  ast::RegexpFunc r;
+  r.this_ = std::move(f.args[0]);
+  r.pattern = std::move(f.args[1]);
+  return Expression::make<K::RegexpLike>(std::move(r));
+}
+
+Result<Expression> contains_substr_arm(ast::Function f, const NormalizationContext&) {
+  if (f.args.size() != 2) return rebuilt_call(std::move(f));
+  return fresh("CONTAINS", lower_of(std::move(f.args[0])), lower_of(std::move(f.args[1])));
+}
+
+}  // namespace tarnwick::other_scalar
