@@ -9,6 +9,7 @@
 #include "normalization/operators.h"
 #include "normalization/scalar_dispatch.h"
 #include "normalization/statements.h"
+#include "normalization/temporal.h"
 #include "normalization/vertica.h"
 
 namespace tarnwick {
@@ -28,9 +29,7 @@ Result<Expression> run_route(Route route, Expression node, const NormalizationCo
     case Category::Aggregate:
       return normalize_aggregate(static_cast<AggregateAction>(route.code), std::move(node), c);
     case Category::Temporal:
-      // MONTHS_BETWEEN shares the month-difference rule of the scalar calls.
-      if (route.code == 10) return months_between_for_target(std::move(node), c);
-      return node;
+      return normalize_temporal_function(std::move(node), route.code, c);
     case Category::Collection:
       return normalize_collection_function(static_cast<CollectionAction>(route.code), std::move(node), c);
     case Category::None:

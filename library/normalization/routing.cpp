@@ -17,6 +17,7 @@
 #include "normalization/json.h"
 #include "normalization/operators.h"
 #include "normalization/statements.h"
+#include "normalization/temporal.h"
 #include "text.h"
 #include "tree/field_lookup.h"
 #include "tree/kind_set.h"
@@ -677,6 +678,8 @@ Route route_other(Expression& node, const NormalizationContext& c) {
       return !c.to(kDecodeKeep) ? S(24) : kNone;
     case K::DayOfWeek:
       return c.to(DialectSet{D::DuckDB, D::Spark, D::Databricks}) ? T(8) : kNone;
+    case K::Extract:
+      return c.from(kPostgres) && c.to(kTsqlFamily) && extract_has_seconds_part(node) ? T(1) : kNone;
     case K::WeekOfYear:
       return c.to(kSnowflake) && !c.from(kSnowflake) ? T(35) : kNone;
     case K::AddMonths:

@@ -228,6 +228,7 @@ enum class TimeToStrForm : std::uint8_t {
   Strftime,          // STRFTIME(x, '%Y')
   FormatDateTime,    // formatDateTime(x, '%Y')
   FormatDateFirst,   // FORMAT_DATE('%Y', x)
+  ToCharStrftime,    // to_char(x, '%Y'), the format in %-codes
 };
 
 // UNIX_TO_STR by target.

@@ -132,6 +132,13 @@ TW_WRITER(TimeToStr) {
       write_escaped_string(g, format);
       write_char(g, ')');
       return {};
+    case TimeToStrForm::ToCharStrftime:
+      write(g, "to_char(");
+      TW_CHECK(generate_guarded(g, n.this_));
+      write(g, ", ");
+      write_escaped_string(g, format);
+      write_char(g, ')');
+      return {};
     case TimeToStrForm::FormatDateFirst:
       write_keyword(g, "FORMAT_DATE");
       write_char(g, '(');

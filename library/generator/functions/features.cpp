@@ -271,6 +271,9 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.time_to_str_form = TimeToStrForm::ToCharExasol;
       f.if_form = IfForm::IfStatement;
       break;
+    case D::DataFusion:
+      f.time_to_str_form = TimeToStrForm::ToCharStrftime;
+      break;
     case D::Vertica:
       f.if_form = IfForm::CaseEmulation;
       break;

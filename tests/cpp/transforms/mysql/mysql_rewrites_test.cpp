@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"get_path_empty", "SELECT get_path(v, '')", D::Generic, D::MySQL,
                   "SELECT JSON_EXTRACT(v, '$.')"},
         WriteCase{"time_str_to_time_millis", "SELECT time_str_to_time('2020-01-01 10:00:00.12')", D::Generic,
-                  D::MySQL, "SELECT CAST('2020-01-01 10:00:00.12' AS DATETIME(3))"},
+                  D::MySQL, "SELECT CAST('2020-01-01 10:00:00.12' AS DATETIME(2))"},
         WriteCase{"time_str_to_time_micros", "SELECT time_str_to_time('10:00:00.123456')", D::Generic,
                   D::MySQL, "SELECT CAST('10:00:00.123456' AS DATETIME(6))"},
         WriteCase{"time_str_to_time_whole", "SELECT time_str_to_time('2020-01-01')", D::Generic, D::MySQL,

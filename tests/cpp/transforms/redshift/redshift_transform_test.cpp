@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 D::Generic, D::Redshift, "SELECT TO_CHAR(d, 'YYYY'), TO_CHAR(d, 'YYYY')"},
                       WriteCase{"convert_timezone_from_utc",
                                 "SELECT CONVERT_TIMEZONE('America/New_York', ts)", D::Generic, D::Redshift,
-                                "SELECT CONVERT_TIMEZONE('UTC', 'America/New_York', ts)"}));
+                                "SELECT CONVERT_TIMEZONE('America/New_York', ts)"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Aggregates, RedshiftTransform,

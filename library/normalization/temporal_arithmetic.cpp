@@ -1,0 +1,173 @@
+// Month arithmetic and date addition: MONTHS_BETWEEN (shared with the
+// scalar calls), ADD_MONTHS with Snowflake's end-of-month rule kept for
+// DuckDB, and the generic TS_OR_DS_ADD with its unit carried to every
+// target that takes one.
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "expressions/nodes/functions_251_379.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/helpers.h"
+#include "normalization/other_scalar_arms.h"
+#include "normalization/scalar_dates.h"
+#include "normalization/scalar_dispatch.h"
+#include "normalization/scalar_helpers.h"
+#include "normalization/temporal_internal.h"
+#include "text.h"
+
+namespace tarnwick::temporal {
+
+namespace {
+
+using D = DialectType;
+using K = Kind;
+using DT = ast::DataType;
+using U = ast::IntervalUnit;
+using namespace norm;
+using other_scalar::unit_identifier;
+using other_scalar::unit_interval;
+
+bool is_fraction_literal(const Expression& e) {
+  const std::string* t = number_text(e);
+  return t && t->find('.') != std::string::npos;
+}
+
+// The month interval of Snowflake's ADD_MONTHS amount in DuckDB: a
+// fractional amount is rounded as Snowflake does, a negative one kept in
+// parentheses.
+Expression month_interval(Expression n) {
+  const auto* neg = n.get_if<K::Neg>();
+  if (is_fraction_literal(n) || n.is(K::Cast) || (neg && is_fraction_literal(neg->this_))) {
+    return call("TO_MONTHS", make_cast(call("ROUND", std::move(n)), DT{DT::Int{}}));
+  }
+  const std::string* t = number_text(n);
+  if ((t && t->starts_with("-")) || neg || n.is(K::Null))
+    return unit_interval(make_paren(std::move(n)), U::Month);
+  return unit_interval(std::move(n), U::Month);
+}
+
+// Snowflake keeps the last day of a month the last day: CASE WHEN d =
+// LAST_DAY(d) THEN LAST_DAY(d + m) ELSE d + m END, cast back to the type of
+// a cast operand.
+Result<Expression> end_of_month_add(Expression d, Expression n, const NormalizationContext& c) {
+  std::optional<DT> type;
+  if (d.is(K::Cast)) type = d.get<K::Cast>().to;
+  Expression day = scalar::cast_if_string(std::move(d), timestamp_type());
+  Expression m = month_interval(std::move(n));
+  TW_TRY(Expression day2, c.copy(day));
+  TW_TRY(Expression day3, c.copy(day));
+  TW_TRY(Expression m2, c.copy(m));
+  TW_TRY(Expression day4, c.copy(day));
+  Expression test = make_binary<K::Eq>(std::move(day), call("LAST_DAY", std::move(day2)));
+  Expression sum = make_binary<K::Add>(std::move(day3), std::move(m));
+  Expression plain = make_binary<K::Add>(std::move(day4), std::move(m2));
+  ast::Case cs;
+  cs.whens.emplace_back(std::move(test), call("LAST_DAY", std::move(sum)));
+  cs.else_ = std::move(plain);
+  Expression result = Expression::make<K::Case>(std::move(cs));
+  if (type) return make_cast(std::move(result), std::move(*type));
+  return result;
+}
+
+struct UnitWord {
+  std::string_view word;
+  U unit;
+};
+constexpr std::array kAddUnits{
+    UnitWord{"YEAR", U::Year},     UnitWord{"QUARTER", U::Quarter}, UnitWord{"MONTH", U::Month},
+    UnitWord{"WEEK", U::Week},     UnitWord{"HOUR", U::Hour},       UnitWord{"MINUTE", U::Minute},
+    UnitWord{"SECOND", U::Second},
+};
+U add_unit_of(const std::string& word) {
+  for (const UnitWord& w : kAddUnits) {
+    if (w.word == word) return w.unit;
+  }
+  return U::Day;
+}
+
+// TS_OR_DS_ADD for the Hive family, whose DATE_ADD counts days only: weeks
+// as seven days, months, quarters and years through ADD_MONTHS; clock units
+// have no date form.
+Result<Expression> hive_date_add(Expression node, U unit, const NormalizationContext& c) {
+  auto& args = node.get<K::Function>().args;
+  Expression& x = args[0];
+  auto n = [&] { return paren_if_arithmetic(std::move(args[1])); };
+  switch (unit) {
+    case U::Day:
+      return call("DATE_ADD", std::move(x), std::move(args[1]));
+    case U::Week:
+      return call("DATE_ADD", std::move(x), multiply_by_constant(n(), 7));
+    case U::Month:
+      return call("ADD_MONTHS", std::move(x), std::move(args[1]));
+    case U::Quarter:
+      return call("ADD_MONTHS", std::move(x), multiply_by_constant(n(), 3));
+    case U::Year:
+      return call("ADD_MONTHS", std::move(x), multiply_by_constant(n(), 12));
+    default:
+      return refuse_normalization(std::move(node), c.strict, c.target,
+                                  "TS_OR_DS_ADD with a unit smaller than a day");
+  }
+}
+
+}  // namespace
+
+Result<Expression> months_between(Expression node, const NormalizationContext& c) {
+  if (!node.is(K::MonthsBetween)) return node;
+  return months_between_for_target(std::move(node), c);
+}
+
+Result<Expression> add_months(Expression node, const NormalizationContext& c) {
+  auto* am = node.get_if<K::AddMonths>();
+  if (!am) return node;
+  Expression& d = am->this_;
+  Expression& n = am->expression;
+  if (c.to(kBigQuery)) {
+    return call("DATE_ADD", scalar::cast_if_string(std::move(d), custom_type("DATETIME")),
+                unit_interval(std::move(n), U::Month));
+  }
+  if (c.to(kSnowflake)) {
+    if (c.from(kSnowflake)) return call("ADD_MONTHS", std::move(d), std::move(n));
+    return call("DATEADD", unit_identifier("MONTH"), std::move(n), std::move(d));
+  }
+  if (c.to(kHiveFamily)) return call("ADD_MONTHS", std::move(d), std::move(n));
+  if (c.to(kTrinoFamily)) {
+    return call("DATE_ADD", string_lit("MONTH"), std::move(n),
+                scalar::cast_if_string(std::move(d), timestamp_type()));
+  }
+  if (c.to(kRedshift)) return call("DATEADD", unit_identifier("MONTH"), std::move(n), std::move(d));
+  if (c.to(kTsqlFamily)) {
+    return call("DATEADD", unit_identifier("MONTH"), std::move(n),
+                other_scalar::cast_string_literal_to_datetime2(std::move(d)));
+  }
+  if (c.to(kDuckDB)) {
+    if (c.from(kSnowflake)) return end_of_month_add(std::move(d), std::move(n), c);
+    return make_binary<K::Add>(scalar::cast_if_string(std::move(d), timestamp_type()),
+                               unit_interval(std::move(n), U::Month));
+  }
+  return node;
+}
+
+Result<Expression> ts_or_ds_add(Expression node, const NormalizationContext& c) {
+  ast::Function* f = call_of(node);
+  if (!f || f->args.size() != 3) return node;
+  const std::string* unit_text = plain_string_text(f->args[2]);
+  const std::string word = unit_text ? ascii_upper(*unit_text) : std::string("DAY");
+  const U unit = add_unit_of(word);
+  if (c.to(kHiveFamily)) return hive_date_add(std::move(node), unit, c);
+  Expression& x = f->args[0];
+  Expression& n = f->args[1];
+  if (c.to(kTrinoFamily)) {
+    return call("DATE_ADD", string_lit(word), std::move(n),
+                make_cast(make_cast(std::move(x), timestamp_type()), date_type()));
+  }
+  if (c.to(kDrill))
+    return call("DATE_ADD", make_cast(std::move(x), date_type()), unit_interval(std::move(n), unit));
+  if (c.to(kMySQL)) return call("DATE_ADD", std::move(x), unit_interval(std::move(n), unit));
+  if (c.to(kDuckDB))
+    return make_binary<K::Add>(make_cast(std::move(x), date_type()), unit_interval(std::move(n), unit));
+  return upper_call(std::move(*f));
+}
+
+}  // namespace tarnwick::temporal

@@ -1,0 +1,133 @@
+// Current time, epoch conversions and weekday numbers: Snowflake's clock
+// functions for ClickHouse, Epoch and EpochMs by target, DayOfWeek (Sunday
+// 1 to Saturday 7) in each target's numbering, and ISO weeks for Snowflake.
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/helpers.h"
+#include "normalization/temporal_internal.h"
+#include "text.h"
+
+namespace tarnwick::temporal {
+
+namespace {
+
+using D = DialectType;
+using K = Kind;
+using DT = ast::DataType;
+using namespace norm;
+
+struct NameRow {
+  DialectSet targets;
+  std::string_view name;
+};
+// The function that counts the seconds of a timestamp since the epoch.
+constexpr std::array kEpochNames{
+    NameRow{kBigQuery, "TIME_TO_UNIX"},
+    NameRow{kHiveFamily, "UNIX_TIMESTAMP"},
+    // Athena runs the Trino engine, which has no EPOCH.
+    NameRow{kTrinoFamily, "TO_UNIXTIME"},
+};
+
+Expression& unary_operand(Expression& node) { return static_cast<ast::UnaryFunc*>(node.payload())->this_; }
+
+Expression precision_literal(std::optional<std::uint32_t> p) {
+  return make_unsigned_number_literal(p.value_or(9));
+}
+
+}  // namespace
+
+Result<Expression> snowflake_clock_for_clickhouse(Expression node, const NormalizationContext&) {
+  bool time_of_day = false;
+  Expression p;
+  std::vector<std::string> comments;
+  if (ast::Function* f = call_of(node)) {
+    const bool time_name = word_equal(f->name, "LOCALTIME") || word_equal(f->name, "CURRENT_TIME");
+    const bool stamp_name = word_equal(f->name, "LOCALTIMESTAMP") ||
+                            word_equal(f->name, "CURRENT_TIMESTAMP") ||
+                            word_equal(f->name, "CURRENT_TIMESTAMP_LTZ");
+    if ((!time_name && !stamp_name) || f->args.size() > 1) return node;
+    time_of_day = time_name;
+    p = f->args.empty() ? precision_literal(std::nullopt) : std::move(f->args[0]);
+    comments = std::move(f->trailing_comments);
+  } else if (const auto* t = node.get_if<K::CurrentTime>()) {
+    time_of_day = true;
+    p = precision_literal(t->precision);
+  } else if (const auto* ts = node.get_if<K::CurrentTimestamp>()) {
+    p = precision_literal(ts->precision);
+  } else if (const auto* ltz = node.get_if<K::CurrentTimestampLTZ>()) {
+    p = precision_literal(ltz->precision);
+  } else if (node.is(K::Localtime) || node.is(K::Localtimestamp)) {
+    time_of_day = node.is(K::Localtime);
+    auto& r = *static_cast<ast::OptionalThisRecord*>(node.payload());
+    p = r.this_ ? std::move(*r.this_) : precision_literal(std::nullopt);
+  } else {
+    return node;
+  }
+  if (time_of_day) return make_to_time64_call(std::move(p), std::move(comments));
+  return make_now64_call(std::move(p), std::move(comments));
+}
+
+Result<Expression> epoch_seconds(Expression node, const NormalizationContext& c) {
+  if (!node.is(K::Epoch) || c.to(kDuckDB)) return node;
+  std::string_view name = "EPOCH";
+  for (const NameRow& row : kEpochNames) {
+    if (c.to(row.targets)) {
+      name = row.name;
+      break;
+    }
+  }
+  return call(name, std::move(unary_operand(node)));
+}
+
+Result<Expression> epoch_millis(Expression node, const NormalizationContext& c) {
+  if (!node.is(K::EpochMs) || c.to(kDuckDB)) return node;
+  Expression x = std::move(unary_operand(node));
+  auto thousand = [](std::string_view power) {
+    return call(power, make_number_literal(std::int64_t{10}), make_number_literal(std::int64_t{3}));
+  };
+  if (c.to(kPgRedshift)) {
+    return call("TO_TIMESTAMP", make_binary<K::Div>(make_cast(std::move(x), custom_type("DOUBLE PRECISION")),
+                                                    thousand("POWER")));
+  }
+  if (c.to(kMySQL)) {
+    return call("FROM_UNIXTIME", make_binary<K::Div>(paren_if_arithmetic(std::move(x)), thousand("POWER")));
+  }
+  if (c.to(DialectSet{D::BigQuery, D::Spark, D::Databricks})) return call("TIMESTAMP_MILLIS", std::move(x));
+  if (c.to(kTrinoPresto)) {
+    return call("FROM_UNIXTIME",
+                make_binary<K::Div>(make_cast(std::move(x), DT{DT::Double{}}), thousand("POW")));
+  }
+  if (c.to(kClickHouse)) {
+    return call("fromUnixTimestamp64Milli", make_cast(std::move(x), DT{DT::Nullable{DT{DT::BigInt{}}}}));
+  }
+  return call("EPOCH_MS", std::move(x));
+}
+
+// DayOfWeek counts Sunday 1 to Saturday 7. DuckDB's ISODOW counts Monday 1
+// to Sunday 7, so (ISODOW(x) % 7) + 1 moves Sunday to 1 and the others up
+// by one; Spark's DAYOFWEEK already counts from Sunday 1.
+Result<Expression> day_of_week(Expression node, const NormalizationContext& c) {
+  if (!node.is(K::DayOfWeek)) return node;
+  Expression x = std::move(unary_operand(node));
+  if (c.to(kDuckDB)) {
+    Expression mod = make_binary<K::Mod>(call("ISODOW", std::move(x)), make_number_literal(std::int64_t{7}));
+    return make_paren(make_binary<K::Add>(std::move(mod), make_number_literal(std::int64_t{1})));
+  }
+  if (c.to(kSparkDatabricks)) return call("DAYOFWEEK", std::move(x));
+  ast::UnaryFunc r;
+  r.this_ = std::move(x);
+  return Expression::make<K::DayOfWeek>(std::move(r));
+}
+
+Result<Expression> week_of_year_for_snowflake(Expression node, const NormalizationContext& c) {
+  if (!node.is(K::WeekOfYear) || !c.to(kSnowflake)) return node;
+  return call("WEEKISO", std::move(unary_operand(node)));
+}
+
+}  // namespace tarnwick::temporal

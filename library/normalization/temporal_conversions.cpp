@@ -1,0 +1,308 @@
+// The generic conversions between dates, date strings, integer dates
+// (YYYYMMDD), Unix time and time strings, written as each target's own casts
+// and functions or as the dedicated nodes the generator spells per target.
+#include <array>
+#include <string>
+#include <utility>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_statements_840_931.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/formats.h"
+#include "normalization/helpers.h"
+#include "normalization/other_scalar_arms.h"
+#include "normalization/temporal_internal.h"
+
+namespace tarnwick::temporal {
+
+namespace {
+
+using D = DialectType;
+using K = Kind;
+using DT = ast::DataType;
+using namespace norm;
+
+constexpr DialectSet kStarRocksDoris{D::Doris, D::StarRocks};
+constexpr DialectSet kMySQLFamily{D::MySQL, D::Doris, D::StarRocks, D::SingleStore};
+
+// The string type a date is cast to, one table per action.
+enum class StringType : std::uint8_t { CustomString, Text, VarChar, VarCharMax };
+struct StringTypeRow {
+  DialectSet targets;
+  StringType type;
+};
+using StringTypeTable = std::array<StringTypeRow, 3>;
+
+constexpr StringTypeTable kDateStrTypes{{
+    {kHiveFamily, StringType::CustomString},
+    {kDuckDB, StringType::Text},
+    {kRedshift, StringType::VarChar},
+}};
+// MySQL has no STRING type (CAST(x AS STRING) does not parse there): it
+// takes the VARCHAR row, which it writes as CHAR.
+constexpr StringTypeTable kTsOrDsStrTypes{{
+    {DialectSet{D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks}, StringType::CustomString},
+    {DialectSet{D::PostgreSQL, D::DuckDB, D::Materialize}, StringType::Text},
+    {kRedshift, StringType::VarChar},
+}};
+constexpr StringTypeTable kTimeStrTypes{{
+    {DialectSet{D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks}, StringType::CustomString},
+    {kDuckDB, StringType::Text},
+    {kRedshift, StringType::VarCharMax},
+}};
+
+DT string_type_for(const StringTypeTable& table, const NormalizationContext& c) {
+  StringType type = StringType::VarChar;
+  for (const StringTypeRow& row : table) {
+    if (c.to(row.targets)) {
+      type = row.type;
+      break;
+    }
+  }
+  switch (type) {
+    case StringType::CustomString:
+      return custom_type("STRING");
+    case StringType::Text:
+      return text_type();
+    case StringType::VarCharMax:
+      return custom_type("VARCHAR(MAX)");
+    case StringType::VarChar:
+      break;
+  }
+  return varchar_type();
+}
+
+// INT as the integer-date actions write it: a custom name where the target
+// reads the plain type otherwise.
+DT int_type(const NormalizationContext& c) {
+  if (c.to(DialectSet{D::SQLite, D::Athena, D::Fabric})) return custom_type("INT");
+  return DT{DT::Int{}};
+}
+
+// The first `n` arguments of a call with at least that many, else none.
+ast::Function* call_with(Expression& node, std::size_t n) {
+  ast::Function* f = call_of(node);
+  return f && f->args.size() >= n ? f : nullptr;
+}
+
+// A one-argument action whose result depends only on x and the target.
+template <Expression (*Build)(Expression, const NormalizationContext&)>
+Result<Expression> unary_action(Expression node, const NormalizationContext& c) {
+  ast::Function* f = call_with(node, 1);
+  if (!f) return node;
+  return Build(std::move(f->args[0]), c);
+}
+
+Expression cast_to_date_str(Expression x, const NormalizationContext& c) {
+  return make_cast(std::move(x), string_type_for(kDateStrTypes, c));
+}
+Expression cast_to_time_str(Expression x, const NormalizationContext& c) {
+  return make_cast(std::move(x), string_type_for(kTimeStrTypes, c));
+}
+Expression ts_or_ds_str(Expression x, const NormalizationContext& c) {
+  ast::SubstringFunc s;
+  s.this_ = make_cast(std::move(x), string_type_for(kTsOrDsStrTypes, c));
+  s.start = make_number_literal(std::int64_t{1});
+  s.length = make_number_literal(std::int64_t{10});
+  return Expression::make<K::Substring>(std::move(s));
+}
+Expression date_str_as_date(Expression x, const NormalizationContext& c) {
+  if (c.to(kSQLite)) return x;
+  return make_cast(std::move(x), date_type());
+}
+Expression time_str_as_date(Expression x, const NormalizationContext& c) {
+  if (c.to(DialectSet{D::Snowflake, D::Hive, D::Doris, D::StarRocks})) return call("TO_DATE", std::move(x));
+  if (c.to(kTrinoFamily)) return make_cast(std::move(x), timestamp_type());
+  return make_cast(std::move(x), date_type());
+}
+Expression date_as_di(Expression x, const NormalizationContext& c) {
+  Expression text;
+  if (c.to(kHiveFamily)) {
+    text = call("DATE_FORMAT", std::move(x), string_lit("yyyyMMdd"));
+  } else if (c.to(kTrinoFamily)) {
+    text = call("DATE_FORMAT", std::move(x), string_lit("%Y%m%d"));
+  } else if (c.to(kDrill)) {
+    text = call("TO_DATE", std::move(x), string_lit("yyyyMMdd"));
+  } else if (c.to(kMySQLFamily)) {
+    // MySQL and PostgreSQL have no STRFTIME; their own formatting calls.
+    text = call("DATE_FORMAT", std::move(x), string_lit("%Y%m%d"));
+  } else if (c.to(kPgLike)) {
+    text = call("TO_CHAR", std::move(x), string_lit("YYYYMMDD"));
+  } else {
+    text = call("STRFTIME", std::move(x), string_lit("%Y%m%d"));
+  }
+  return make_cast(std::move(text), int_type(c));
+}
+Expression ts_or_di_as_di(Expression x, const NormalizationContext& c) {
+  Expression digits = call("REPLACE", make_cast(std::move(x), string_type_for(kDateStrTypes, c)),
+                           string_lit("-"), string_lit(""));
+  Expression first8 = call("SUBSTR", std::move(digits), make_number_literal(std::int64_t{1}),
+                           make_number_literal(std::int64_t{8}));
+  return make_cast(std::move(first8), int_type(c));
+}
+Expression unix_as_time(Expression x, const NormalizationContext&) {
+  ast::KindRecord<K::UnixToTime>::type r;
+  r.this_ = std::move(x);
+  return Expression::make<K::UnixToTime>(std::move(r));
+}
+Expression time_as_unix(Expression x, const NormalizationContext&) {
+  ast::UnaryFunc r;
+  r.this_ = std::move(x);
+  return Expression::make<K::TimeToUnix>(std::move(r));
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ date strings
+
+Result<Expression> ts_or_ds_to_date(Expression node, const NormalizationContext& c) {
+  ast::Function* f = call_with(node, 1);
+  if (!f) return node;
+  std::optional<std::string> format;
+  if (f->args.size() >= 2) {
+    const std::string* text = plain_string_text(f->args[1]);
+    // A format held in a column or built at run time has no place in the
+    // node, and dropping it would parse the text another way.
+    if (!text) {
+      return refuse_normalization(std::move(node), c.strict, c.target,
+                                  "TS_OR_DS_TO_DATE with a format that is not a string literal");
+    }
+    format = *text;
+  }
+  return this_format_node<K::TsOrDsToDate>(std::move(f->args[0]), std::move(format));
+}
+
+Result<Expression> ts_or_ds_to_date_str(Expression node, const NormalizationContext& c) {
+  return unary_action<ts_or_ds_str>(std::move(node), c);
+}
+Result<Expression> date_str_to_date(Expression node, const NormalizationContext& c) {
+  return unary_action<date_str_as_date>(std::move(node), c);
+}
+Result<Expression> time_str_to_date(Expression node, const NormalizationContext& c) {
+  return unary_action<time_str_as_date>(std::move(node), c);
+}
+Result<Expression> date_to_date_str(Expression node, const NormalizationContext& c) {
+  return unary_action<cast_to_date_str>(std::move(node), c);
+}
+Result<Expression> time_to_time_str(Expression node, const NormalizationContext& c) {
+  return unary_action<cast_to_time_str>(std::move(node), c);
+}
+Result<Expression> date_to_di(Expression node, const NormalizationContext& c) {
+  return unary_action<date_as_di>(std::move(node), c);
+}
+Result<Expression> ts_or_di_to_di(Expression node, const NormalizationContext& c) {
+  return unary_action<ts_or_di_as_di>(std::move(node), c);
+}
+
+Result<Expression> di_to_date(Expression node, const NormalizationContext& c) {
+  ast::Function* f = call_with(node, 1);
+  if (!f) return node;
+  Expression& x = f->args[0];
+  if (c.to(kHiveFamily)) {
+    return call("TO_DATE", make_cast(std::move(x), custom_type("STRING")), string_lit("yyyyMMdd"));
+  }
+  if (c.to(kTrinoFamily)) {
+    return make_cast(call("DATE_PARSE", make_cast(std::move(x), varchar_type()), string_lit("%Y%m%d")),
+                     date_type());
+  }
+  if (c.to(kDrill)) return call("TO_DATE", make_cast(std::move(x), varchar_type()), string_lit("yyyyMMdd"));
+  if (c.to(kDuckDB)) {
+    return make_cast(call("STRPTIME", make_cast(std::move(x), text_type()), string_lit("%Y%m%d")),
+                     date_type());
+  }
+  return upper_call(std::move(*f));
+}
+
+// ------------------------------------------------------------ Unix time
+
+Result<Expression> unix_to_str(Expression node, const NormalizationContext& c) {
+  ast::Function* f = call_with(node, 2);
+  if (!f) return node;
+  if (const std::string* text = plain_string_text(f->args[1])) {
+    return this_format_node<K::UnixToStr>(std::move(f->args[0]), *text);
+  }
+  Expression& x = f->args[0];
+  Expression& fmt = f->args[1];
+  if (c.to(kHiveFamily) || c.to(kStarRocksDoris)) return call("FROM_UNIXTIME", std::move(x), std::move(fmt));
+  if (c.to(kTrinoFamily)) return call("DATE_FORMAT", call("FROM_UNIXTIME", std::move(x)), std::move(fmt));
+  if (c.to(kDuckDB)) return call("STRFTIME", call("TO_TIMESTAMP", std::move(x)), std::move(fmt));
+  return upper_call(std::move(*f));
+}
+
+Result<Expression> unix_to_time(Expression node, const NormalizationContext& c) {
+  return unary_action<unix_as_time>(std::move(node), c);
+}
+Result<Expression> time_to_unix(Expression node, const NormalizationContext& c) {
+  return unary_action<time_as_unix>(std::move(node), c);
+}
+
+Result<Expression> unix_to_time_str(Expression node, const NormalizationContext& c) {
+  ast::Function* f = call_with(node, 1);
+  if (!f) return node;
+  Expression& x = f->args[0];
+  if (c.to(kHiveFamily)) return call("FROM_UNIXTIME", std::move(x));
+  if (c.to(kTrinoFamily)) return make_cast(call("FROM_UNIXTIME", std::move(x)), varchar_type());
+  if (c.to(kDuckDB)) return make_cast(call("TO_TIMESTAMP", std::move(x)), text_type());
+  return upper_call(std::move(*f));
+}
+
+Result<Expression> time_to_str(Expression node, const NormalizationContext& c) {
+  ast::Function* f = call_with(node, 2);
+  if (!f) return node;
+  const std::string* text = plain_string_text(f->args[1]);
+  if (!text) return upper_call(std::move(*f));
+  // BigQuery's FORMAT_TIMESTAMP reads the short forms of the two patterns.
+  static constexpr FormatStep kShortForms[] = {{"%Y-%m-%d", "%F"}, {"%H:%M:%S", "%T"}};
+  std::string format = c.from(kGeneric) && c.to(kBigQuery) ? apply_format_steps(*text, kShortForms) : *text;
+  return time_to_str_node(std::move(f->args[0]), std::move(format));
+}
+
+Result<Expression> str_to_unix(Expression node, const NormalizationContext&) {
+  ast::Function* f = call_with(node, 2);
+  if (!f) return node;
+  const std::string* text = plain_string_text(f->args[1]);
+  if (!text) return upper_call(std::move(*f));
+  ast::KindRecord<K::StrToUnix>::type r;
+  r.this_ = std::move(f->args[0]);
+  r.format = *text;
+  return Expression::make<K::StrToUnix>(std::move(r));
+}
+
+Result<Expression> date_from_unix_date(Expression node, const NormalizationContext& c) {
+  ast::Function* f = call_with(node, 1);
+  if (!f) return node;
+  auto epoch = [] { return make_cast(string_lit("1970-01-01"), date_type()); };
+  Expression& n = f->args[0];
+  using other_scalar::unit_identifier;
+  using other_scalar::unit_interval;
+  if (c.to(DialectSet{D::PostgreSQL, D::Materialize, D::RisingWave})) {
+    // A literal count goes into the interval text; any other count
+    // multiplies a one-day interval, so that its value is kept.
+    return make_binary<K::Add>(epoch(), other_scalar::interval_text_times_amount(std::move(n), "DAY"));
+  }
+  if (c.to(DialectSet{D::MySQL, D::Doris, D::StarRocks, D::Drill})) {
+    return call("DATE_ADD", epoch(), unit_interval(std::move(n), ast::IntervalUnit::Day));
+  }
+  if (c.to(DialectSet{D::Snowflake, D::Redshift, D::TSQL})) {
+    return call("DATEADD", unit_identifier("DAY"), std::move(n), epoch());
+  }
+  if (c.to(kDuckDB)) return make_binary<K::Add>(epoch(), unit_interval(std::move(n), ast::IntervalUnit::Day));
+  if (c.to(kHive)) return call("DATE_ADD", epoch(), std::move(n));
+  if (c.to(kTrinoFamily)) return call("DATE_ADD", string_lit("DAY"), std::move(n), epoch());
+  return upper_call(std::move(*f));
+}
+
+Result<Expression> time_str_to_unix(Expression node, const NormalizationContext& c) {
+  ast::Function* f = call_with(node, 1);
+  if (!f) return node;
+  Expression& x = f->args[0];
+  if (c.to(DialectSet{D::MySQL, D::Hive, D::Doris, D::StarRocks}))
+    return call("UNIX_TIMESTAMP", std::move(x));
+  if (c.to(kTrinoFamily)) {
+    return call("TO_UNIXTIME", call("DATE_PARSE", std::move(x), string_lit("%Y-%m-%d %T")));
+  }
+  if (c.to(kDuckDB)) return call("EPOCH", make_cast(std::move(x), timestamp_type()));
+  return upper_call(std::move(*f));
+}
+
+}  // namespace tarnwick::temporal
