@@ -23,6 +23,7 @@
 #include "normalization/dialect_sets.h"
 #include "normalization/helpers.h"
 #include "normalization/intervals.h"
+#include "normalization/temporal_builders.h"
 #include "text.h"
 #include "tree/build.h"
 
@@ -130,45 +131,6 @@ Result<Expression> same_stop(Expression stop, const std::optional<Expression>&, 
 }
 
 // ------------------------------------------------------------ series steps
-constexpr DialectSet kIntervalTextTargets{D::PostgreSQL, D::DuckDB, D::Redshift};
-constexpr DialectSet kTimestampCastTargets{D::Hive, D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena};
-
-// A step written '7 days' as the interval the target reads: the text
-// '7 DAYS' where interval text carries its unit, INTERVAL '7' DAY
-// elsewhere. A text that is not an integer count and a unit word stays.
-Expression interval_from_count_text(Expression step, const NormalizationContext& c) {
-  const std::string* text = plain_string_text(step);
-  if (!text) return step;
-  const std::string_view t = *text;
-  const std::size_t space = t.find(' ');
-  if (space == std::string_view::npos) return step;
-  const std::string_view count = t.substr(0, space);
-  const std::string_view word = t.substr(space + 1);
-  if (!parse_i64(count) || word.find(' ') != std::string_view::npos) return step;
-  const auto field = parse_interval_field_word(word);
-  if (!field || *field < IntervalField::Year) return step;
-  ast::Interval iv;
-  if (c.to(kIntervalTextTargets)) {
-    iv.this_ = make_string_literal(ascii_upper(t));
-  } else {
-    iv.this_ = make_string_literal(std::string(count));
-    const auto unit = static_cast<ast::IntervalUnit>(static_cast<std::uint8_t>(*field) -
-                                                     static_cast<std::uint8_t>(IntervalField::Year));
-    iv.unit = ast::IntervalUnitSpec{ast::IntervalUnitSpec::Simple{unit, false}};
-  }
-  return Expression::make<K::Interval>(std::move(iv));
-}
-
-// CURRENT_TIMESTAMP (the node, or the call a reader keeps without
-// parentheses) as a bound: targets whose series take TIMESTAMP but
-// whose CURRENT_TIMESTAMP carries a zone get it cast.
-Expression cast_current_timestamp(Expression e, const NormalizationContext& c) {
-  const auto* f = e.get_if<K::Function>();
-  const bool now =
-      e.is(K::CurrentTimestamp) || (f && f->args.empty() && word_equal(f->name, "CURRENT_TIMESTAMP"));
-  if (!now || !c.to(kTimestampCastTargets)) return e;
-  return make_cast(std::move(e), DT{DT::Timestamp{}});
-}
 
 // The series each target writes: an optional outer call (the set-returning
 // wrapper) around the series call.
@@ -250,10 +212,10 @@ Result<Expression> array_generate_range_for_target(Expression node, const Normal
 Result<Expression> generate_series_for_target(Expression node, const NormalizationContext& c) {
   auto& f = node.get<K::Function>();
   if (!word_equal(f.name, "GENERATE_SERIES") || f.args.size() < 2) return node;
-  Expression start = cast_current_timestamp(std::move(f.args[0]), c);
-  Expression stop = cast_current_timestamp(std::move(f.args[1]), c);
+  Expression start = cast_current_timestamp_for_dialect(c.target, std::move(f.args[0]));
+  Expression stop = cast_current_timestamp_for_dialect(c.target, std::move(f.args[1]));
   std::optional<Expression> step;
-  if (f.args.size() > 2) step = interval_from_count_text(std::move(f.args[2]), c);
+  if (f.args.size() > 2) step = interval_from_count_text(c.target, std::move(f.args[2]));
   for (const SeriesRow& row : kSeriesForms) {
     if (!c.to(row.targets)) continue;
     Expression series;

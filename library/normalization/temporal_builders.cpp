@@ -63,7 +63,11 @@ Expression interval_from_count_text(DialectType target, Expression e) {
 Expression cast_current_timestamp_for_dialect(DialectType target, Expression e) {
   constexpr DialectSet kPlainTimestampSeries{D::Hive,   D::Spark,      D::Trino,
                                              D::Presto, D::Databricks, D::Athena};
-  if (!kPlainTimestampSeries.contains(target) || !e.is(K::CurrentTimestamp)) return e;
+  // A reader keeps CURRENT_TIMESTAMP without parentheses as a call.
+  const auto* f = e.get_if<K::Function>();
+  const bool now =
+      e.is(K::CurrentTimestamp) || (f && f->args.empty() && word_equal(f->name, "CURRENT_TIMESTAMP"));
+  if (!kPlainTimestampSeries.contains(target) || !now) return e;
   return make_cast(std::move(e), ast::DataType{ast::DataType::Timestamp{}});
 }
 
