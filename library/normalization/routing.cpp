@@ -5,6 +5,8 @@
 #include <string>
 #include <unordered_set>
 
+#include "dialects/dialect_settings.h"
+#include "dialects/mod.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/functions_statements_840_931.h"
@@ -595,7 +597,13 @@ Route route_other(Expression& node, const NormalizationContext& c) {
   if (Route y = route_type_fix(node, c); y.category != C::None) return y;
   if (Route j = route_json_node(node, c); j.category != C::None) return j;
   if (kSnowflakeClockKinds.has(k)) return c.from(kSnowflake) && c.to(kClickHouse) ? T(2) : kNone;
-  if (k == K::Count && count_of_distinct_tuple(node) && c.to(kCountTupleTargets)) return A(13);
+  // The NULL tests keep the several-argument meaning (a row with a NULL
+  // field is skipped); where the source reads the list as a row value,
+  // which such a row is, the count stays as it is.
+  if (k == K::Count && count_of_distinct_tuple(node) && c.to(kCountTupleTargets) &&
+      dialect_for_type(c.source).settings->multi_argument_count_distinct) {
+    return A(13);
+  }
   if (kFilterAggregates.has(k)) return c.to(kSnowflake) && has_filter(node) ? A(19) : kNone;
   switch (k) {
     case K::WithinGroup:

@@ -555,6 +555,12 @@ Status generate_count(Generator& g, const Rec<Kind::Count>& node) {
   }
   bool filter_consumed = false;
   const auto* tuple = node.this_ ? node.this_->get_if<Kind::Tuple>() : nullptr;
+  // COUNT(DISTINCT (a, b)) read where a parenthesized list is a row value
+  // counts a row with a NULL field; the several-argument form, and the
+  // NULL tests written in its place, skip it.
+  const std::optional<DialectType> source = g.s().source_dialect;
+  const bool row_value = tuple && node.distinct && tuple->expressions.size() >= 2 && source &&
+                         !dialect_for_type(*source).settings->multi_argument_count_distinct;
   if (g.f().aggregate_filter_as_case && node.filter) {
     if (tuple) return Error::unsupported("multi-argument COUNT FILTER", target_name(g));
     const Expression* value = node.star || !node.this_ ? nullptr : &*node.this_;
@@ -565,6 +571,12 @@ Status generate_count(Generator& g, const Rec<Kind::Count>& node) {
   } else if (!node.this_) {
   } else if (tuple && node.distinct && tuple->expressions.size() >= 2 && g.f().count_distinct_many_refused) {
     return unsupported_for_dialect_error(g, "COUNT(DISTINCT ...) over several expressions");
+  } else if (row_value && !g.s().multi_argument_count_distinct) {
+    write_char(g, '(');
+    TW_CHECK(generate_list(g, tuple->expressions));
+    write_char(g, ')');
+  } else if (row_value) {
+    return unsupported_for_dialect_error(g, "COUNT(DISTINCT ...) over a row value");
   } else if (tuple && node.distinct && tuple->expressions.size() >= 2 &&
              !g.s().multi_argument_count_distinct) {
     write_keyword(g, "CASE");

@@ -170,8 +170,16 @@ const AggregateCase kValueCases[] = {
      "SELECT argMax(x, y) FILTER(WHERE c) FROM t"},
     {"max_by_count_kept_without_raise", "SELECT MAX_BY(x, y, 3) FROM t", D::DuckDB, D::Spark,
      "SELECT MAX_BY(x, y, 3) FROM t"},
-    {"count_distinct_tuple", "SELECT COUNT(DISTINCT (a, b)) FROM t", D::PostgreSQL, D::DuckDB,
+    // MySQL's several arguments skip a row with a NULL field; a PostgreSQL
+    // row value with a NULL field is counted, and stays a row value.
+    {"count_distinct_arguments", "SELECT COUNT(DISTINCT a, b) FROM t", D::MySQL, D::DuckDB,
      "SELECT COUNT(DISTINCT CASE WHEN a IS NULL THEN NULL WHEN b IS NULL THEN NULL ELSE (a, b) END) FROM t"},
+    {"count_distinct_row_value", "SELECT COUNT(DISTINCT (a, b)) FROM t", D::PostgreSQL, D::DuckDB,
+     "SELECT COUNT(DISTINCT (a, b)) FROM t"},
+    {"count_distinct_row_value_same_dialect", "SELECT COUNT(DISTINCT (a, b)) FROM t", D::PostgreSQL,
+     D::PostgreSQL, "SELECT COUNT(DISTINCT (a, b)) FROM t"},
+    {"count_distinct_row_value_for_mysql", "SELECT COUNT(DISTINCT (a, b)) FROM t", D::PostgreSQL, D::MySQL,
+     "Unsupported: COUNT(DISTINCT ...) over a row value is not supported in mysql"},
     {"sample_statistics_keep_distinct_and_filter",
      "SELECT VARIANCE(DISTINCT x), STDDEV(x) FILTER (WHERE c) FROM t", D::DuckDB, D::ClickHouse,
      "SELECT varSamp(DISTINCT x), stddevSamp(x) FILTER(WHERE c) FROM t"},
