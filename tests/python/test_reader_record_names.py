@@ -156,7 +156,7 @@ RECORDS = table("""
 # Records whose declared facts do not give the table's text yet, with the
 # count the declaration gives now.
 KNOWN_DIFFERENCES = table("""
-    AnalyzeDelete 1, ClusterByColumnsProperty 1, List 1, TimeUnit 1
+    List 1
 """)
 
 

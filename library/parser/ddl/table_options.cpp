@@ -149,16 +149,16 @@ std::optional<std::string> read_option_value(Parser& p) {
   return std::nullopt;
 }
 
-// The options are stored in 32 bits; a larger value is refused rather than
-// silently wrapped.
-Result<std::uint32_t> non_negative(Parser& p, std::string_view name) {
+// The options are held in 64 bits, as large as any number the parser reads;
+// a negative value is refused.
+Result<std::uint64_t> non_negative(Parser& p, std::string_view name) {
   const std::size_t at = p.position;
   TW_TRY(std::int64_t n, p.expect_number());
-  if (n < 0 || n > static_cast<std::int64_t>(UINT32_MAX)) {
+  if (n < 0) {
     p.position = at;
     return p.error_at_current_owned(std::string(name) + " must be a non-negative integer");
   }
-  return static_cast<std::uint32_t>(n);
+  return static_cast<std::uint64_t>(n);
 }
 
 Result<bool> parse_ttl_enable_value(Parser& p) {
@@ -185,15 +185,15 @@ Result<std::optional<ast::TiDBTableOption>> parse_tidb_table_option(Parser& p, b
   option.executable_comment = executable_comment;
   if (p.match_identifier("SHARD_ROW_ID_BITS")) {
     p.match(TokenType::Eq);
-    TW_TRY(std::uint32_t n, non_negative(p, "SHARD_ROW_ID_BITS"));
+    TW_TRY(std::uint64_t n, non_negative(p, "SHARD_ROW_ID_BITS"));
     option.kind = K(K::ShardRowIdBits{n});
   } else if (p.match_identifier("PRE_SPLIT_REGIONS")) {
     p.match(TokenType::Eq);
-    TW_TRY(std::uint32_t n, non_negative(p, "PRE_SPLIT_REGIONS"));
+    TW_TRY(std::uint64_t n, non_negative(p, "PRE_SPLIT_REGIONS"));
     option.kind = K(K::PreSplitRegions{n});
   } else if (p.match_identifier("AUTO_RANDOM_BASE")) {
     p.match(TokenType::Eq);
-    TW_TRY(std::uint32_t n, non_negative(p, "AUTO_RANDOM_BASE"));
+    TW_TRY(std::uint64_t n, non_negative(p, "AUTO_RANDOM_BASE"));
     option.kind = K(K::AutoRandomBase{n});
   } else if (p.check_identifier("PLACEMENT") && p.check_next_identifier("POLICY")) {
     p.position += 2;

@@ -1,6 +1,5 @@
 // Administrative statements: TRUNCATE, GRANT and REVOKE, and the TiDB SPLIT
 // TABLE and FLASHBACK TABLE statements.
-#include <limits>
 
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/ddl_utility.h"
@@ -409,15 +408,10 @@ Result<std::vector<Expression>> read_paren_values(Parser& p) {
   return values;
 }
 
-Result<std::uint32_t> read_region_count(Parser& p) {
+Result<std::uint64_t> read_region_count(Parser& p) {
   TW_TRY(std::int64_t n, p.expect_number());
   if (n < 0) return p.error_at_current("SPLIT TABLE region count must be a non-negative integer");
-  // The node holds the count in 32 bits; a larger count is refused rather
-  // than cut short.
-  if (n > static_cast<std::int64_t>(std::numeric_limits<std::uint32_t>::max())) {
-    return p.error_at_current("SPLIT TABLE region count must be at most 4294967295");
-  }
-  return static_cast<std::uint32_t>(n);
+  return static_cast<std::uint64_t>(n);
 }
 
 }  // namespace

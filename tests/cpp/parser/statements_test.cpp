@@ -82,9 +82,6 @@ const ErrorCase kErrors[] = {
      "SPLIT TABLE region count must be a non-negative integer"},
     {D::TiDB, "SPLIT TABLE t BETWEEN (0) AND (100) 4", "Expected REGIONS in SPLIT TABLE"},
     {D::TiDB, "SPLIT TABLE t INDEX i", "Expected BETWEEN or BY in SPLIT TABLE"},
-    // A count that does not fit the node's 32 bits is refused, not cut.
-    {D::TiDB, "SPLIT TABLE t BETWEEN (0) AND (1) REGIONS 4294967296",
-     "SPLIT TABLE region count must be at most 4294967295"},
     {D::Snowflake, "PUT /tmp/x.csv my_stage", "Expected stage reference starting with @"},
     {D::Generic, "SET SESSION AUTHORIZATION",
      "Expected user name or DEFAULT after SET SESSION AUTHORIZATION"},
