@@ -48,6 +48,7 @@ constexpr std::array kCalls = std::to_array<CallRow>({
     {"STRING_AGG", 1, 2, S::GroupConcat, ""},
     {"STRPOS", 2, kAny, S::Rename, "INSTR"},
     {"TIME_FORMAT", 2, 2, S::TimeFormat, ""},
+    {"TRUNCATE", 1, 2, S::NumberTrunc, ""},
     {"WEEKDAY", 1, 1, S::Weekday, ""},
 });
 static_assert(mysql_family::rows_sorted(kCalls));

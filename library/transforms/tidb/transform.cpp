@@ -32,6 +32,7 @@ constexpr std::array kCalls = std::to_array<CallRow>({
     {"STRPOS", 2, kAny, S::Rename, "INSTR"},
     {"TO_CHAR", 2, kAny, S::TokenFormat, "DATE_FORMAT"},
     {"TO_DATE", 2, kAny, S::TokenFormat, "STR_TO_DATE"},
+    {"TRUNCATE", 1, 2, S::NumberTrunc, ""},
 });
 static_assert(mysql_family::rows_sorted(kCalls));
 

@@ -45,6 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
             D::Generic, kS2,
             "SELECT CHAR_LENGTH(s), LOCATE('a', s), CURRENT_TIMESTAMP(), s RLIKE 'a', TIME_BUCKET(i, t)"},
         // SingleStore takes a JSON path as a list of keys.
+        WriteCase{"trunc_one_argument", "SELECT TRUNC(x), TRUNC(x, 1)", D::PostgreSQL, kS2,
+                  "SELECT TRUNCATE(x, 0), TRUNCATE(x, 1)"},
         WriteCase{"json_calls", "SELECT json_extract(j, '$.a'), get_json_object(j, '$.b')", D::Generic, kS2,
                   "SELECT JSON_EXTRACT_JSON(j, 'a'), JSON_EXTRACT_STRING(j, '$.b')"},
         WriteCase{"json_extract_keys", "SELECT JSON_EXTRACT(j, '$.a[0][\"b c\"]'), JSON_EXTRACT(j, '$')",

@@ -29,6 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT DATE_FORMAT(d, '%Y%%%m')"},
         WriteCase{"to_date", "SELECT to_date(s, 'DD/MM/YYYY')", D::Generic, D::TiDB,
                   "SELECT STR_TO_DATE(s, '%d/%m/%Y')"},
+        // MySQL's TRUNCATE needs its digit count.
+        WriteCase{"trunc_one_argument", "SELECT TRUNC(x)", D::PostgreSQL, D::TiDB, "SELECT TRUNCATE(x, 0)"},
         WriteCase{"to_char_unknown_token", "SELECT to_char(d, 'Month DD')", D::Generic, D::TiDB,
                   "Unsupported: TO_CHAR with this format is not supported in tidb"},
         WriteCase{"to_char_column_format", "SELECT to_char(d, f)", D::Generic, D::TiDB,
