@@ -63,8 +63,14 @@ Result<Expression> rewrite_clickhouse_aggregate(Expression node) {
     return Error::unsupported(std::string(name.view()) + " with FILTER, ORDER BY or LIMIT", "clickhouse");
   }
   if (row->form == Form::Call) return call(row->to, std::move(a.args), a.distinct);
+  // arrayStringConcat joins with '' by default; GROUP_CONCAT and STRING_AGG
+  // join with ','.
   std::optional<Expression> separator;
-  if (a.args.size() > 1) separator = std::move(a.args.back());
+  if (a.args.size() > 1) {
+    separator = std::move(a.args.back());
+  } else if (name.view() != "LISTAGG") {
+    separator = make_string_literal(",");
+  }
   a.args.resize(1);
   std::vector<Expression> args;
   args.push_back(call("groupArray", std::move(a.args), a.distinct));

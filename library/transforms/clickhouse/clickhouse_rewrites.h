@@ -16,7 +16,8 @@ Result<Expression> transform_for_clickhouse(Expression node);
 Result<Expression> rewrite_clickhouse_function(Expression call);
 
 // `node` is an `AggregateFunction` node: other dialects' aggregate names as
-// ClickHouse's, the string aggregates as arrayStringConcat(groupArray(x)).
+// ClickHouse's, the string aggregates as arrayStringConcat(groupArray(x), sep),
+// sep ',' when none is given (LISTAGG: '').
 // What a call form cannot carry (FILTER, ORDER BY, LIMIT) is reported as
 // unsupported; DISTINCT is kept.
 Result<Expression> rewrite_clickhouse_aggregate(Expression node);

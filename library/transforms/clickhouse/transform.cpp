@@ -3,12 +3,14 @@
 // as NOT (...) around the positive form, and node kinds and calls get
 // ClickHouse's functions (function_calls.cpp, aggregates.cpp).
 #include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "expressions/nodes.h"
 #include "transforms/clickhouse/clickhouse_rewrites.h"
 #include "transforms/pass_row.h"
+#include "transforms/shared/aggregate_calls.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -116,6 +118,22 @@ Expression rewrite_map(Expression node) {
   return call("map", std::move(args));
 }
 
+// An aggregate read as its own kind, as the aggregate call of its name, so
+// that the aggregate table rewrites both forms alike.
+template <Kind Of>
+Result<Expression> aggregate_kind(Expression node, std::string_view name) {
+  TW_TRY(Expression call, aggregate_record_as_call(name, std::move(node.get<Of>()), "clickhouse"));
+  return rewrite_clickhouse_aggregate(std::move(call));
+}
+
+// ClickHouse's random functions take no seed and no bounds: a repeatable or
+// bounded RAND cannot be written.
+Result<Expression> rewrite_rand(Expression node) {
+  if (const auto* r = node.get_if<K::Rand>(); r && (r->seed || r->lower || r->upper))
+    return Error::unsupported("RAND with a seed or bounds", "clickhouse");
+  return call("randCanonical", {});
+}
+
 Expression rewrite_insert(Expression node) {
   for (std::vector<Expression>& row : node.get<K::Insert>().values) {
     for (Expression& value : row) {
@@ -133,6 +151,30 @@ Result<Expression> transform_for_clickhouse(Expression node) {
       return rewrite_clickhouse_function(std::move(node));
     case K::AggregateFunction:
       return rewrite_clickhouse_aggregate(std::move(node));
+    case K::GroupConcat:
+    case K::StringAgg:
+    case K::ListAgg: {
+      TW_TRY(Expression call, string_aggregate_as_call(std::move(node), "clickhouse"));
+      return rewrite_clickhouse_aggregate(std::move(call));
+    }
+    case K::AnyValue:
+      return aggregate_kind<K::AnyValue>(std::move(node), "ANY_VALUE");
+    case K::ApproxCountDistinct:
+      return aggregate_kind<K::ApproxCountDistinct>(std::move(node), "APPROX_COUNT_DISTINCT");
+    case K::ApproxDistinct:
+      return aggregate_kind<K::ApproxDistinct>(std::move(node), "APPROX_DISTINCT");
+    case K::ArrayAgg:
+      return aggregate_kind<K::ArrayAgg>(std::move(node), "ARRAY_AGG");
+    case K::Median:
+      return aggregate_kind<K::Median>(std::move(node), "MEDIAN");
+    case K::Stddev:
+      return aggregate_kind<K::Stddev>(std::move(node), "STDDEV");
+    case K::StddevPop:
+      return aggregate_kind<K::StddevPop>(std::move(node), "STDDEV_POP");
+    case K::Variance:
+      return aggregate_kind<K::Variance>(std::move(node), "VARIANCE");
+    case K::VarPop:
+      return aggregate_kind<K::VarPop>(std::move(node), "VAR_POP");
     case K::Or: {
       ast::BinaryOp& op = node.get<K::Or>();
       if (op.left.is(K::And)) op.left = paren(std::move(op.left));
@@ -169,7 +211,7 @@ Result<Expression> transform_for_clickhouse(Expression node) {
       return call_of_two("endsWith", node.get<K::EndsWith>());
     case K::Random:
     case K::Rand:
-      return call("randCanonical", {});
+      return rewrite_rand(std::move(node));
     case K::Unnest:
       return call_of("arrayJoin", std::move(node.get<K::Unnest>().this_));
     case K::Explode:
@@ -195,16 +237,38 @@ TW_PASS_ROW(transform_for_clickhouse){
     .write = DialectSet{DialectType::ClickHouse},  // the write side only: not when ClickHouse is read
     .dialects = DialectSet{DialectType::ClickHouse},
     .node = node_only<transform_for_clickhouse>,
-    .kinds = {K::Function, K::AggregateFunction,
-              K::Or,       K::Not,
-              K::In,       K::IsNull,
-              K::Is,       K::IfFunc,
-              K::TryCast,  K::SafeCast,
-              K::CountIf,  K::StartsWith,
-              K::EndsWith, K::Random,
-              K::Rand,     K::Unnest,
-              K::Explode,  K::ExplodeOuter,
-              K::Typeof,   K::MapFunc,
+    .kinds = {K::Function,
+              K::AggregateFunction,
+              K::GroupConcat,
+              K::StringAgg,
+              K::ListAgg,
+              K::AnyValue,
+              K::ApproxCountDistinct,
+              K::ApproxDistinct,
+              K::ArrayAgg,
+              K::Median,
+              K::Stddev,
+              K::StddevPop,
+              K::Variance,
+              K::VarPop,
+              K::Or,
+              K::Not,
+              K::In,
+              K::IsNull,
+              K::Is,
+              K::IfFunc,
+              K::TryCast,
+              K::SafeCast,
+              K::CountIf,
+              K::StartsWith,
+              K::EndsWith,
+              K::Random,
+              K::Rand,
+              K::Unnest,
+              K::Explode,
+              K::ExplodeOuter,
+              K::Typeof,
+              K::MapFunc,
               K::Insert},
     .walk = NodeWalk::EveryNode,
 };

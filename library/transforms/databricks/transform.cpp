@@ -13,6 +13,7 @@
 #include "expressions/nodes/queries.h"
 #include "transforms/databricks/function_calls.h"
 #include "transforms/pass_row.h"
+#include "transforms/shared/aggregate_calls.h"
 #include "transforms/spark/shapes.h"
 #include "tree/build.h"
 
@@ -137,6 +138,12 @@ Result<Expression> transform_for_databricks(Expression node) {
       return rewrite_databricks_function(std::move(node));
     case K::AggregateFunction:
       return rewrite_aggregate(std::move(node));
+    case K::GroupConcat:
+    case K::StringAgg:
+    case K::ListAgg: {
+      TW_TRY(Expression call, string_aggregate_as_call(std::move(node), "databricks"));
+      return rewrite_aggregate(std::move(call));
+    }
     case K::Cast:
       return rewrite_cast(std::move(node));
     case K::DateAdd: {
@@ -165,8 +172,8 @@ TW_PASS_ROW(transform_for_databricks){
     .write = DialectSet{DialectType::Databricks},  // the write side only: not when Databricks is read
     .dialects = DialectSet{DialectType::Databricks},
     .node = node_only<transform_for_databricks>,
-    .kinds = {K::Function, K::AggregateFunction, K::Cast, K::DateAdd, K::DateSub, K::SafeCast, K::Concat,
-              K::IfNull, K::Nvl, K::Random, K::Unnest},
+    .kinds = {K::Function, K::AggregateFunction, K::GroupConcat, K::StringAgg, K::ListAgg, K::Cast,
+              K::DateAdd, K::DateSub, K::SafeCast, K::Concat, K::IfNull, K::Nvl, K::Random, K::Unnest},
     .walk = NodeWalk::EveryNode,
 };
 

@@ -42,7 +42,7 @@ constexpr std::array kCalls = std::to_array<CallRow>({
     {"STRING_AGG", 1, 2, S::GroupConcat, ""},
     {"STRPOS", 2, kAny, S::Rename, "INSTR"},
     {"SUBDATE", 2, 2, S::DayInterval, "DATE_SUB"},
-    {"TO_CHAR", 2, kAny, S::Rename, "DATE_FORMAT"},
+    {"TO_CHAR", 2, kAny, S::TokenFormat, "DATE_FORMAT"},
 });
 static_assert(mysql_family::rows_sorted(kCalls));
 

@@ -7,6 +7,7 @@
 #include "expressions/nodes/functions_111_250.h"
 #include "transforms/hive/function_calls.h"
 #include "transforms/pass_row.h"
+#include "transforms/shared/aggregate_calls.h"
 #include "transforms/spark/shapes.h"
 #include "tree/build.h"
 
@@ -45,6 +46,12 @@ Result<Expression> transform_for_hive(Expression node) {
       return rewrite_hive_function(std::move(node));
     case K::AggregateFunction:
       return rewrite_aggregate(std::move(node));
+    case K::GroupConcat:
+    case K::StringAgg:
+    case K::ListAgg: {
+      TW_TRY(Expression call, string_aggregate_as_call(std::move(node), "hive"));
+      return rewrite_aggregate(std::move(call));
+    }
     case K::ILike: {
       ast::LikeOp like = std::move(node.get<K::ILike>());
       like.left = lower_of(std::move(like.left));
@@ -69,8 +76,8 @@ TW_PASS_ROW(transform_for_hive){
     .write = DialectSet{DialectType::Hive},  // the write side only: not when Hive is read
     .dialects = DialectSet{DialectType::Hive},
     .node = node_only<transform_for_hive>,
-    .kinds = {K::Function, K::AggregateFunction, K::ILike, K::SafeCast, K::Concat, K::IfNull, K::Nvl,
-              K::Random, K::Unnest},
+    .kinds = {K::Function, K::AggregateFunction, K::GroupConcat, K::StringAgg, K::ListAgg, K::ILike,
+              K::SafeCast, K::Concat, K::IfNull, K::Nvl, K::Random, K::Unnest},
     .walk = NodeWalk::EveryNode,
 };
 

@@ -13,6 +13,7 @@
 #include "expressions/nodes/statements.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
+#include "transforms/helpers.h"
 #include "transforms/json_path_brackets.h"
 #include "transforms/mysql/function_calls.h"
 #include "tree/build.h"
@@ -222,6 +223,25 @@ Result<Expression> build(const CallRow& row, Expression call, std::string_view d
       std::vector<Expression> args;
       args.push_back(make_named_function("JSON_EXTRACT", std::move(a)));
       return make_named_function("JSON_UNQUOTE", std::move(args));
+    }
+    case Shape::TokenFormat: {
+      // DATE_FORMAT and STR_TO_DATE read %-codes: a pattern such as
+      // 'YYYY-MM-DD' would be printed or matched as it stands. A pattern
+      // with a token that has no code here is refused.
+      const std::string* pattern = n == 2 ? string_literal_text(a[1]) : nullptr;
+      std::optional<std::string> codes;
+      if (pattern) codes = convert_tokens_to_strftime(*pattern, true);
+      if (!codes) return Error::unsupported(std::string(row.key) + " with this format", std::string(dialect));
+      a[1] = make_string_literal(std::move(*codes));
+      return renamed(row.text, std::move(a), false);
+    }
+    case Shape::NumberTrunc: {
+      // TRUNCATE needs its digit count; a text second argument is a date
+      // unit (TRUNC(d, 'MM')), which TRUNCATE does not read.
+      if (n == 1) a.push_back(make_number_literal(std::int64_t{0}));
+      if (n == 2 && string_literal_text(a[1]))
+        return Error::unsupported("TRUNC of a date to a unit", std::string(dialect));
+      return renamed("TRUNCATE", std::move(a), f.distinct);
     }
   }
   return call;

@@ -44,6 +44,8 @@ enum class Shape : std::uint8_t {
   JsonPath,           // a JsonExtract of a1 at the path a2
   TimeStrToTime,      // TIMESTAMP(a1), or a cast of a1 to DATETIME with its fraction
   JsonTextAtPath,     // JSON_UNQUOTE(JSON_EXTRACT(args))
+  TokenFormat,        // text(a1, a2) with a2's YYYY-MM-DD tokens as %-codes
+  NumberTrunc,        // TRUNCATE(a1, a2), TRUNCATE(a1, 0) for one argument; a text a2 refused
 };
 
 inline constexpr std::uint8_t kAny = 255;

@@ -48,9 +48,10 @@ constexpr std::array kMysqlCalls = std::to_array<CallRow>({
     {"TIME_FROM_PARTS", 3, 3, S::Rename, "MAKETIME"},
     {"TIME_STR_TO_TIME", 1, kAny, S::TimeStrToTime, ""},
     {"TIME_STR_TO_UNIX", 0, kAny, S::Rename, "UNIX_TIMESTAMP"},
-    {"TO_DATE", 0, kAny, S::Rename, "STR_TO_DATE"},
-    {"TO_TIMESTAMP", 0, kAny, S::Rename, "STR_TO_DATE"},
-    {"TRUNC", 0, kAny, S::Rename, "TRUNCATE"},
+    {"TO_DATE", 2, kAny, S::TokenFormat, "STR_TO_DATE"},
+    {"TO_TIMESTAMP", 2, kAny, S::TokenFormat, "STR_TO_DATE"},
+    {"TRUNC", 1, 2, S::NumberTrunc, ""},
+    {"TRUNCATE", 1, 2, S::NumberTrunc, ""},
     {"UCASE", 0, kAny, S::Rename, "UPPER"},
     {"WEEK_OF_YEAR", 0, kAny, S::Rename, "WEEKOFYEAR"},
 });

@@ -3,10 +3,13 @@
 // SingleStore's names, the casts it has, COUNT_IF as a conditional sum, and
 // casts that carry a collation.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/statements.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
@@ -45,6 +48,7 @@ constexpr std::array kCalls = std::to_array<CallRow>({
     {"STRING_AGG", 1, 2, S::GroupConcat, ""},
     {"STRPOS", 2, kAny, S::Rename, "INSTR"},
     {"TIME_FORMAT", 2, 2, S::TimeFormat, ""},
+    {"TRUNCATE", 1, 2, S::NumberTrunc, ""},
     {"WEEKDAY", 1, 1, S::Weekday, ""},
 });
 static_assert(mysql_family::rows_sorted(kCalls));
@@ -93,6 +97,69 @@ Expression collation_over_cast(Expression node) {
   return node;
 }
 
+// One step of a JSON path: an object key, or an array position.
+struct PathKey {
+  std::string text;
+  bool position = false;
+};
+
+// The steps of a JSONPath text ($.a["b c"][0]); none for a path with a
+// step SingleStore's key list cannot take (a wildcard, a recursive descent,
+// a filter) or that does not read as a path.
+std::optional<std::vector<PathKey>> json_path_keys(std::string_view path) {
+  if (!path.starts_with('$')) return std::nullopt;
+  std::vector<PathKey> keys;
+  std::size_t i = 1;
+  while (i < path.size()) {
+    if (path[i] == '.') {
+      const std::size_t start = ++i;
+      while (i < path.size() && path[i] != '.' && path[i] != '[') ++i;
+      std::string_view name = path.substr(start, i - start);
+      if (name.empty() || name == "*") return std::nullopt;
+      keys.push_back({std::string(name), false});
+      continue;
+    }
+    if (path[i] != '[') return std::nullopt;
+    const std::size_t close = path.find(']', i);
+    if (close == std::string_view::npos) return std::nullopt;
+    std::string_view inside = path.substr(i + 1, close - i - 1);
+    if (inside.size() >= 2 && (inside.front() == '"' || inside.front() == '\'') &&
+        inside.back() == inside.front()) {
+      const std::string_view key = inside.substr(1, inside.size() - 2);
+      if (key.find(inside.front()) != std::string_view::npos || key.find('\\') != std::string_view::npos)
+        return std::nullopt;
+      keys.push_back({std::string(key), false});
+    } else {
+      if (inside.empty()) return std::nullopt;
+      for (char c : inside) {
+        if (c < '0' || c > '9') return std::nullopt;
+      }
+      keys.push_back({std::string(inside), true});
+    }
+    i = close + 1;
+  }
+  return keys;
+}
+
+// JSON_EXTRACT(doc, path) as JSON_EXTRACT_JSON(doc, key, ...), and the
+// scalar extraction (->>) as JSON_EXTRACT_STRING: SingleStore takes the path
+// as a list of keys (names as strings, array positions as numbers), not as a
+// JSONPath text.
+Result<Expression> json_extract_keys(ast::JsonExtractFunc j, std::string_view name) {
+  const std::string* text = string_literal_text(j.path);
+  std::optional<std::vector<PathKey>> keys;
+  if (text) keys = json_path_keys(*text);
+  if (!keys || j.returning || j.options)
+    return Error::unsupported(std::string(name) + " with this path", "singlestore");
+  std::vector<Expression> args;
+  args.push_back(std::move(j.this_));
+  for (PathKey& key : *keys) {
+    args.push_back(key.position ? make_number_literal(std::move(key.text))
+                                : make_string_literal(std::move(key.text)));
+  }
+  return make_named_function(name, std::move(args));
+}
+
 Result<Expression> rewrite_aggregate(Expression node) {
   const FoldedName name(node.get<K::AggregateFunction>().name);
   if (name.view() == "COUNT_IF") return mysql_family::aggregate_count_if_as_sum(std::move(node));
@@ -131,6 +198,10 @@ Result<Expression> rewrite(Expression node) {
       return mysql_family::rewrite_call(kCalls, std::move(node), "singlestore");
     case K::AggregateFunction:
       return rewrite_aggregate(std::move(node));
+    case K::JsonExtract:
+      return json_extract_keys(std::move(node.get<K::JsonExtract>()), "JSON_EXTRACT_JSON");
+    case K::JsonExtractScalar:
+      return json_extract_keys(std::move(node.get<K::JsonExtractScalar>()), "JSON_EXTRACT_STRING");
     default:
       return node;
   }
@@ -147,7 +218,7 @@ TW_PASS_ROW(singlestore_transform){
     .dialects = DialectSet{DialectType::SingleStore},
     .node = node_only<rewrite>,
     .kinds = {K::SafeCast, K::Nvl, K::CountIf, K::Hour, K::Minute, K::Second, K::Show, K::Cast, K::Collation,
-              K::Function, K::AggregateFunction},
+              K::Function, K::AggregateFunction, K::JsonExtract, K::JsonExtractScalar},
 };
 
 }  // namespace tarnwick

@@ -30,8 +30,9 @@ constexpr std::array kCalls = std::to_array<CallRow>({
     {"STRFTIME", 2, kAny, S::Swap, "DATE_FORMAT"},
     {"STRING_AGG", 1, 2, S::GroupConcat, ""},
     {"STRPOS", 2, kAny, S::Rename, "INSTR"},
-    {"TO_CHAR", 2, kAny, S::Rename, "DATE_FORMAT"},
-    {"TO_DATE", 2, kAny, S::Rename, "STR_TO_DATE"},
+    {"TO_CHAR", 2, kAny, S::TokenFormat, "DATE_FORMAT"},
+    {"TO_DATE", 2, kAny, S::TokenFormat, "STR_TO_DATE"},
+    {"TRUNCATE", 1, 2, S::NumberTrunc, ""},
 });
 static_assert(mysql_family::rows_sorted(kCalls));
 

@@ -48,5 +48,26 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT substring_index(s, ',', 1)"},
         Case{"unknown_call_kept", "SELECT my_func(x)", D::Generic, "SELECT my_func(x)"}));
 
+// Aggregates the parser reads as their own kinds get the names of the
+// aggregate table, as the calls by name do.
+INSTANTIATE_TEST_SUITE_P(
+    AggregateKinds, ClickhouseTransform,
+    ::testing::Values(
+        Case{"string_agg", "SELECT STRING_AGG(x, ',')", D::Generic,
+             "SELECT arrayStringConcat(groupArray(x), ',')"},
+        Case{"group_concat_default_separator", "SELECT GROUP_CONCAT(DISTINCT x)", D::MySQL,
+             "SELECT arrayStringConcat(groupArray(DISTINCT x), ',')"},
+        Case{"listagg_order_refused", "SELECT LISTAGG(x, ',') WITHIN GROUP (ORDER BY y)", D::Snowflake,
+             "Unsupported: STRING_AGG with FILTER, ORDER BY or LIMIT is not supported in clickhouse"},
+        Case{"approx_count_distinct", "SELECT approx_count_distinct(x), APPROX_DISTINCT(y)", D::Generic,
+             "SELECT uniq(x), uniq(y)"},
+        Case{"stddev_keeps_distinct_and_filter", "SELECT STDDEV(DISTINCT x) FILTER (WHERE y > 0)", D::Generic,
+             "SELECT stddevSamp(DISTINCT x) FILTER(WHERE y > 0)"},
+        Case{"variance_median", "SELECT VARIANCE(x), VAR_POP(x), STDDEV_POP(x), MEDIAN(x)", D::Generic,
+             "SELECT varSamp(x), varPop(x), stddevPop(x), median(x)"},
+        Case{"rand_unseeded", "SELECT RAND()", D::Generic, "SELECT randCanonical()"},
+        Case{"rand_seed_refused", "SELECT RAND(5)", D::Generic,
+             "Unsupported: RAND with a seed or bounds is not supported in clickhouse"}));
+
 }  // namespace
 }  // namespace tarnwick

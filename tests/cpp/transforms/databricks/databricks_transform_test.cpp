@@ -57,5 +57,20 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"typed_literal_in_cast", "SELECT CAST(DATE '2024-01-02' AS TIMESTAMP)", D::Generic,
              "SELECT CAST(CAST('2024-01-02' AS DATE) AS TIMESTAMP)"}));
 
+// STRING_AGG, LISTAGG and GROUP_CONCAT are read as nodes of their own kinds;
+// the separator defaults to the one of the aggregate they replace.
+INSTANTIATE_TEST_SUITE_P(
+    StringAggregates, DatabricksTransform,
+    ::testing::Values(Case{"string_agg", "SELECT STRING_AGG(x, ',')", D::Generic,
+                           "SELECT ARRAY_JOIN(COLLECT_LIST(x), ',')"},
+                      Case{"listagg_default_separator", "SELECT LISTAGG(x)", D::Generic,
+                           "SELECT ARRAY_JOIN(COLLECT_LIST(x), '')"},
+                      Case{"group_concat_distinct", "SELECT GROUP_CONCAT(DISTINCT x)", D::MySQL,
+                           "SELECT ARRAY_JOIN(COLLECT_LIST(DISTINCT x), ',')"},
+                      Case{"group_concat_separator", "SELECT GROUP_CONCAT(x SEPARATOR '-')", D::MySQL,
+                           "SELECT ARRAY_JOIN(COLLECT_LIST(x), '-')"},
+                      Case{"string_agg_order_refused", "SELECT STRING_AGG(x, ',' ORDER BY y)", D::PostgreSQL,
+                           "Unsupported: LISTAGG with ORDER BY or LIMIT is not supported in databricks"}));
+
 }  // namespace
 }  // namespace tarnwick

@@ -53,5 +53,18 @@ INSTANTIATE_TEST_SUITE_P(
                            "SELECT LOWER(a) LIKE LOWER('x!%') ESCAPE '!'"},
                       Case{"safe_cast", "SELECT SAFE_CAST(x AS INT)", D::BigQuery, "SELECT CAST(x AS INT)"}));
 
+// STRING_AGG, LISTAGG and GROUP_CONCAT are read as nodes of their own kinds.
+INSTANTIATE_TEST_SUITE_P(
+    StringAggregates, HiveTransform,
+    ::testing::Values(
+        Case{"string_agg", "SELECT STRING_AGG(x, ', ')", D::Generic,
+             "SELECT CONCAT_WS(', ', COLLECT_LIST(CAST(x AS STRING)))"},
+        Case{"group_concat_distinct", "SELECT GROUP_CONCAT(DISTINCT x)", D::MySQL,
+             "SELECT CONCAT_WS(',', COLLECT_LIST(DISTINCT CAST(x AS STRING)))"},
+        Case{"listagg_default_separator", "SELECT LISTAGG(x)", D::Generic,
+             "SELECT CONCAT_WS('', COLLECT_LIST(CAST(x AS STRING)))"},
+        Case{"string_agg_order_refused", "SELECT STRING_AGG(x, ',' ORDER BY y)", D::PostgreSQL,
+             "Unsupported: STRING_AGG with FILTER, ORDER BY or LIMIT is not supported in hive"}));
+
 }  // namespace
 }  // namespace tarnwick

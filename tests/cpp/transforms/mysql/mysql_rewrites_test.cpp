@@ -27,6 +27,13 @@ INSTANTIATE_TEST_SUITE_P(
                   D::MySQL, "SELECT CONVERT_TZ(ts, 'UTC', 'America/New_York')"},
         WriteCase{"convert_timezone_two_args", "SELECT convert_timezone('UTC', ts)", D::Generic, D::MySQL,
                   "SELECT CONVERT_TIMEZONE('UTC', ts)"},
+        // TRUNCATE needs its digit count; a unit is a date truncation.
+        WriteCase{"trunc_one_argument", "SELECT TRUNC(x), TRUNC(x, 2)", D::PostgreSQL, D::MySQL,
+                  "SELECT TRUNCATE(x, 0), TRUNCATE(x, 2)"},
+        WriteCase{"trunc_date_unit_refused", "SELECT TRUNC(d, 'MM')", D::Oracle, D::MySQL,
+                  "Unsupported: TRUNC of a date to a unit is not supported in mysql"},
+        WriteCase{"to_date_format_converted", "SELECT TO_DATE(s, 'YYYY-MM-DD HH24:MI:SS')", D::Oracle,
+                  D::MySQL, "SELECT STR_TO_DATE(s, '%Y-%m-%d %H:%i:%s')"},
         WriteCase{"date_trunc_day", "SELECT date_trunc('day', d)", D::Snowflake, D::MySQL, "SELECT DATE(d)"},
         WriteCase{"date_trunc_month_unsupported", "SELECT date_trunc('month', d)", D::Snowflake, D::MySQL,
                   "Unsupported: DATE_TRUNC to a unit other than DAY is not supported in mysql"},
@@ -84,18 +91,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     MakeInterval, MysqlRewrites,
-    ::testing::Values(WriteCase{"positional", "SELECT d + MAKE_INTERVAL(1, 2)", D::PostgreSQL, D::MySQL,
-                                "SELECT d + INTERVAL 1 YEAR + INTERVAL 2 MONTH"},
-                      WriteCase{"named_subtracted", "SELECT d - make_interval(days => 3, hours => 4)",
-                                D::PostgreSQL, D::MySQL, "SELECT d - INTERVAL 3 DAY - INTERVAL 4 HOUR"},
-                      WriteCase{"zero_parts_kept", "SELECT d + make_interval(0, 0, 1)", D::PostgreSQL,
-                                D::MySQL, "SELECT d + INTERVAL 0 YEAR + INTERVAL 0 MONTH + INTERVAL 1 WEEK"},
-                      WriteCase{"named_then_positional", "SELECT d + make_interval(mins => 5, 2)",
-                                D::PostgreSQL, D::MySQL, "SELECT d + INTERVAL 5 MINUTE + INTERVAL 2 YEAR"},
-                      WriteCase{"unknown_name_unchanged", "SELECT d + make_interval(foo => 1)", D::PostgreSQL,
-                                D::MySQL, "SELECT d + MAKE_INTERVAL(foo => 1)"},
-                      WriteCase{"other_interval_unchanged", "SELECT d + INTERVAL '1' DAY", D::PostgreSQL,
-                                D::MySQL, "SELECT d + INTERVAL '1' DAY"}),
+    ::testing::Values(
+        // Years and months move the date once, as a number of
+        // months: one by one, a month's end would clip twice.
+        WriteCase{"positional", "SELECT d + MAKE_INTERVAL(1, 2)", D::PostgreSQL, D::MySQL,
+                  "SELECT d + INTERVAL 14 MONTH"},
+        WriteCase{"years_and_months_of_columns", "SELECT d - MAKE_INTERVAL(y, m + 1, 0, 2)", D::PostgreSQL,
+                  D::MySQL,
+                  "SELECT d - INTERVAL (y * 12 + (m + 1)) MONTH - INTERVAL 0 WEEK - INTERVAL 2 DAY"},
+        // Months apply before days, whatever order the names come in.
+        WriteCase{"named_days_before_months", "SELECT d + make_interval(days => -1, months => 2)",
+                  D::PostgreSQL, D::MySQL, "SELECT d + INTERVAL 2 MONTH + INTERVAL -1 DAY"},
+        WriteCase{"named_subtracted", "SELECT d - make_interval(days => 3, hours => 4)", D::PostgreSQL,
+                  D::MySQL, "SELECT d - INTERVAL 3 DAY - INTERVAL 4 HOUR"},
+        WriteCase{"zero_parts_kept", "SELECT d + make_interval(0, 0, 1)", D::PostgreSQL, D::MySQL,
+                  "SELECT d + INTERVAL 0 MONTH + INTERVAL 1 WEEK"},
+        WriteCase{"named_then_positional", "SELECT d + make_interval(mins => 5, 2)", D::PostgreSQL, D::MySQL,
+                  "SELECT d + INTERVAL 2 YEAR + INTERVAL 5 MINUTE"},
+        WriteCase{"unknown_name_unchanged", "SELECT d + make_interval(foo => 1)", D::PostgreSQL, D::MySQL,
+                  "SELECT d + MAKE_INTERVAL(foo => 1)"},
+        WriteCase{"other_interval_unchanged", "SELECT d + INTERVAL '1' DAY", D::PostgreSQL, D::MySQL,
+                  "SELECT d + INTERVAL '1' DAY"}),
     write_cases::case_name);
 
 TEST(MysqlTimeFormat, ShortensTheTimeOfDay) {

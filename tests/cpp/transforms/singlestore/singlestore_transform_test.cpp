@@ -44,8 +44,19 @@ INSTANTIATE_TEST_SUITE_P(
             "renames", "SELECT len(s), strpos(s, 'a'), getdate(), regexp_like(s, 'a'), date_bin(i, t)",
             D::Generic, kS2,
             "SELECT CHAR_LENGTH(s), LOCATE('a', s), CURRENT_TIMESTAMP(), s RLIKE 'a', TIME_BUCKET(i, t)"},
+        // SingleStore takes a JSON path as a list of keys.
+        WriteCase{"trunc_one_argument", "SELECT TRUNC(x), TRUNC(x, 1)", D::PostgreSQL, kS2,
+                  "SELECT TRUNCATE(x, 0), TRUNCATE(x, 1)"},
         WriteCase{"json_calls", "SELECT json_extract(j, '$.a'), get_json_object(j, '$.b')", D::Generic, kS2,
-                  "SELECT JSON_EXTRACT(j, '$.a'), JSON_EXTRACT_STRING(j, '$.b')"}),
+                  "SELECT JSON_EXTRACT_JSON(j, 'a'), JSON_EXTRACT_STRING(j, '$.b')"},
+        WriteCase{"json_extract_keys", "SELECT JSON_EXTRACT(j, '$.a[0][\"b c\"]'), JSON_EXTRACT(j, '$')",
+                  D::MySQL, kS2, "SELECT JSON_EXTRACT_JSON(j, 'a', 0, 'b c'), JSON_EXTRACT_JSON(j)"},
+        WriteCase{"json_extract_wildcard_refused", "SELECT JSON_EXTRACT(j, '$.a[*]')", D::MySQL, kS2,
+                  "Unsupported: JSON_EXTRACT_JSON with this path is not supported in singlestore"},
+        WriteCase{"json_scalar_as_string", "SELECT j->>'$.a.b'", D::MySQL, kS2,
+                  "SELECT JSON_EXTRACT_STRING(j, 'a', 'b')"},
+        WriteCase{"json_extract_column_path_refused", "SELECT JSON_EXTRACT(j, p)", D::MySQL, kS2,
+                  "Unsupported: JSON_EXTRACT_JSON with this path is not supported in singlestore"}),
     write_cases::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
