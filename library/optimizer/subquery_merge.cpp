@@ -291,18 +291,20 @@ std::optional<std::string> table_source_key(const Expression& e) {
   return ascii_upper(t->alias ? t->alias->name : t->name.name);
 }
 
-// Dissolves the derived table that is the source of join `index` into the
-// SELECT when the result stays the same: the inner SELECT reads one plain
-// table through qualified columns only, the table's name is new to the
-// SELECT, every column of the SELECT is qualified, and where the join (or
-// a later one) can put NULL rows in its place, every output is a plain
-// column (a computed one would not turn NULL) and no inner WHERE is moved.
-bool merge_join_source(ast::Select& outer, std::size_t index) {
-  ast::Join& join = outer.joins[index];
-  if (!mergeable_join_kind(join.kind) || !join.using_.empty() || join.match_condition ||
-      !join.pivots.empty() || join.join_hint || join.directed || join.nesting_group != 0)
+// Dissolves the derived table that is FROM item `index` (`in_from`) or the
+// source of join `index` into the SELECT when the result stays the same:
+// the inner SELECT reads one plain table through qualified columns only,
+// the table's name is new to the SELECT, every column of the SELECT is
+// qualified, and where a join can put NULL rows in its place, every output
+// is a plain column (a computed one would not turn NULL) and no inner WHERE
+// is moved. The inner WHERE joins the outer WHERE, or a join's ON.
+bool merge_listed_source(ast::Select& outer, bool in_from, std::size_t index) {
+  ast::Join* join = in_from ? nullptr : &outer.joins[index];
+  if (join && (!mergeable_join_kind(join->kind) || !join->using_.empty() || join->match_condition ||
+               !join->pivots.empty() || join->join_hint || join->directed || join->nesting_group != 0))
     return false;
-  auto* sub = join.this_.get_if<Kind::Subquery>();
+  Expression& slot = in_from ? outer.from->expressions[index] : join->this_;
+  auto* sub = slot.get_if<Kind::Subquery>();
   if (!sub || !plain_subquery(*sub) || !sub->alias) return false;
   auto* inner = sub->this_.get_if<Kind::Select>();
   if (!inner || !is_mergeable_select(*inner) || !inner->joins.empty() || inner->from->expressions.size() != 1)
@@ -312,14 +314,15 @@ bool merge_join_source(ast::Select& outer, std::size_t index) {
   const std::optional<std::map<std::string, Expression>> map = projection_map(*inner);
   if (!map) return false;
   bool rows_intact = true;
-  for (std::size_t j = index; j < outer.joins.size(); ++j) {
+  for (std::size_t j = in_from ? 0 : index; j < outer.joins.size(); ++j) {
     const ast::JoinKind kind = outer.joins[j].kind;
-    rows_intact = rows_intact && (j == index ? keeps_rows_intact(kind)
-                                             : kind != ast::JoinKind::Right && kind != ast::JoinKind::Full);
+    rows_intact =
+        rows_intact && (join && j == index ? keeps_rows_intact(kind)
+                                           : kind != ast::JoinKind::Right && kind != ast::JoinKind::Full);
   }
   if (inner->where_clause) {
-    if (!keeps_rows_intact(join.kind) || !join.on || !reads_only(inner->where_clause->this_, *source_key))
-      return false;
+    const bool takes_where = join ? keeps_rows_intact(join->kind) && join->on.has_value() : rows_intact;
+    if (!takes_where || !reads_only(inner->where_clause->this_, *source_key)) return false;
   }
   for (const auto& [name, value] : *map) {
     if (!reads_only(value, *source_key) || (!rows_intact && !value.is(Kind::Column))) return false;
@@ -338,12 +341,14 @@ bool merge_join_source(ast::Select& outer, std::size_t index) {
       slot = Expression::make<Kind::Null>();
     }
   };
-  put_aside(join.this_, true);
+  put_aside(slot, true);
   if (outer.from) {
-    for (Expression& item : outer.from->expressions) put_aside(item, false);
+    for (std::size_t k = 0; k < outer.from->expressions.size(); ++k) {
+      if (!in_from || k != index) put_aside(outer.from->expressions[k], false);
+    }
   }
   for (std::size_t j = 0; j < outer.joins.size(); ++j) {
-    if (j != index) put_aside(outer.joins[j].this_, false);
+    if (in_from || j != index) put_aside(outer.joins[j].this_, false);
   }
   Expression view = Expression::make<Kind::Select>(std::move(outer));
   const bool ok = merge.covers(view, {*source_key});
@@ -360,22 +365,35 @@ bool merge_join_source(ast::Select& outer, std::size_t index) {
   }
   Expression source = std::move(set_aside.front().second);
   for (std::size_t k = 1; k < set_aside.size(); ++k) *set_aside[k].first = std::move(set_aside[k].second);
+  Expression& place = in_from ? outer.from->expressions[index] : outer.joins[index].this_;
   if (!ok) {
-    outer.joins[index].this_ = std::move(source);
+    place = std::move(source);
     return false;
   }
   auto& in = *source.get_if<Kind::Subquery>()->this_.get_if<Kind::Select>();
-  ast::Join& merged = outer.joins[index];
-  merged.this_ = std::move(in.from->expressions.front());
-  if (in.where_clause) merged.on = make_and(std::move(*merged.on), std::move(in.where_clause->this_));
+  place = std::move(in.from->expressions.front());
+  if (!in.where_clause) return true;
+  if (in_from) {
+    std::optional<Expression> present;
+    if (outer.where_clause) present = std::move(outer.where_clause->this_);
+    outer.where_clause.emplace();
+    outer.where_clause->this_ = and_conditions(std::move(present), std::move(in.where_clause->this_));
+  } else {
+    ast::Join& merged = outer.joins[index];
+    merged.on = make_and(std::move(*merged.on), std::move(in.where_clause->this_));
+  }
   return true;
 }
 
-void merge_join_sources(ast::Select& outer) {
+void merge_listed_sources(ast::Select& outer) {
   for (const Expression& item : outer.expressions) {
     if (item.is(Kind::Star)) return;
   }
-  for (std::size_t i = 0; i < outer.joins.size(); ++i) merge_join_source(outer, i);
+  // A single FROM item without joins is merge_single_source's.
+  if (outer.from && (outer.from->expressions.size() > 1 || !outer.joins.empty())) {
+    for (std::size_t i = 0; i < outer.from->expressions.size(); ++i) merge_listed_source(outer, true, i);
+  }
+  for (std::size_t i = 0; i < outer.joins.size(); ++i) merge_listed_source(outer, false, i);
 }
 
 Expression merge_in(Expression e, bool single_source_only) {
@@ -387,7 +405,7 @@ Expression merge_in(Expression e, bool single_source_only) {
       }
       for (ast::Join& join : select->joins) join.this_ = merge_in(std::move(join.this_), single_source_only);
       merge_single_source(*select);
-      if (!single_source_only) merge_join_sources(*select);
+      if (!single_source_only) merge_listed_sources(*select);
     } else if (e.is(Kind::Union) || e.is(Kind::Intersect) || e.is(Kind::Except)) {
       auto& op = *static_cast<ast::Union*>(e.payload());
       op.left = merge_in(std::move(op.left), single_source_only);
@@ -490,8 +508,8 @@ void inline_ctes(Expression& statement) {
 }  // namespace
 
 Expression merge_subqueries(Expression statement, bool single_source_only) {
-  // With `single_source_only` clear, derived tables that are join sources
-  // are merged too; a derived table among several FROM items stays.
+  // With `single_source_only` clear, derived tables among several FROM
+  // items and derived join sources are merged too.
   if (statement.is(Kind::Select)) inline_ctes(statement);
   return merge_in(std::move(statement), single_source_only);
 }

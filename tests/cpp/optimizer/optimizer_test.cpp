@@ -451,6 +451,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "SELECT r.a, t.a AS x FROM r JOIN t ON t.a = r.a AND t.a > 0"},
         RewriteCase{"SELECT r.a, s.a FROM r LEFT JOIN (SELECT t.a FROM t) AS s ON s.a = r.a",
                     "SELECT r.a, t.a FROM r LEFT JOIN t ON t.a = r.a"},
+        // A derived table among several FROM items: its WHERE joins the
+        // outer one.
+        RewriteCase{"SELECT r.a, s.x FROM r, (SELECT t.a AS x FROM t WHERE t.a > 0) AS s WHERE s.x = r.a",
+                    "SELECT r.a, t.a AS x FROM r, t WHERE t.a > 0 AND t.a = r.a"},
         // Several join sources in one SELECT.
         RewriteCase{"SELECT p.x, q.y FROM r JOIN (SELECT t.a AS x FROM t) AS p ON p.x = r.a "
                     "JOIN (SELECT u.b AS y FROM u) AS q ON q.y = r.b",
@@ -462,6 +466,9 @@ INSTANTIATE_TEST_SUITE_P(
         // already has, an unqualified inner column.
         RewriteCase{"SELECT r.a, s.a FROM r LEFT JOIN (SELECT t.a FROM t WHERE t.a > 0) AS s ON s.a = r.a",
                     "SELECT r.a, s.a FROM r LEFT JOIN (SELECT t.a FROM t WHERE t.a > 0) AS s ON s.a = r.a"},
+        RewriteCase{
+            "SELECT s.x FROM r, (SELECT t.a AS x FROM t WHERE t.a > 0) AS s RIGHT JOIN v ON v.a = s.x",
+            "SELECT s.x FROM r, (SELECT t.a AS x FROM t WHERE t.a > 0) AS s RIGHT JOIN v ON v.a = s.x"},
         RewriteCase{"SELECT r.a, s.one FROM r LEFT JOIN (SELECT t.a, 1 AS one FROM t) AS s ON s.a = r.a",
                     "SELECT r.a, s.one FROM r LEFT JOIN (SELECT t.a, 1 AS one FROM t) AS s ON s.a = r.a"},
         RewriteCase{"SELECT s.one FROM r JOIN (SELECT t.a, 1 AS one FROM t) AS s ON s.a = r.a "
