@@ -16,6 +16,10 @@
 //                                  inferred types), schema validation with type checks
 //   BM_LintGroupedLongSum/N        SELECT a+a+...+a FROM t GROUP BY a + 1 with N terms, the lints
 //                                  (each node of the sum is a candidate for the GROUP BY expression)
+//   BM_QualifyTablesNestedDerived/N   SELECT * FROM (SELECT * FROM (... SELECT x FROM a ...) AS s) AS s
+//                                     with N levels, table qualification
+//   BM_QualifyColumnsNestedDerived/N  the same query, table and column qualification against an
+//                                     empty schema
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -26,7 +30,10 @@
 #include "entries/validate_with_schema.h"
 #include "guard.h"
 #include "optimizer/annotate_types.h"
+#include "optimizer/qualify_columns.h"
+#include "optimizer/qualify_tables.h"
 #include "parser/parse.h"
+#include "schema/schema_info.h"
 #include "tokens/tokenizer.h"
 
 namespace tarnwick {
@@ -200,6 +207,51 @@ void BM_LintGroupedLongSum(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(sql.size());
 }
 BENCHMARK(BM_LintGroupedLongSum)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Unit(benchmark::kMillisecond);
+
+std::string nested_derived_tables(std::int64_t n) {
+  std::string s;
+  for (std::int64_t i = 0; i < n; ++i) s += "SELECT * FROM (";
+  s += "SELECT x FROM a";
+  for (std::int64_t i = 0; i < n; ++i) s += ") AS s";
+  return s;
+}
+
+// Parses once, then runs `step` on a copy of the tree per iteration.
+template <class Step>
+void qualify_each_iteration(benchmark::State& state, Step step) {
+  auto parsed = parse_sql(nested_derived_tables(state.range(0)), DialectType::Generic,
+                          ComplexityGuardOptions::unlimited());
+  if (!parsed.ok()) {
+    state.SkipWithError(parsed.error().to_string().c_str());
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    Expression tree = parsed->front();
+    state.ResumeTiming();
+    auto result = step(std::move(tree));
+    benchmark::DoNotOptimize(result);
+  }
+}
+
+void BM_QualifyTablesNestedDerived(benchmark::State& state) {
+  qualify_each_iteration(state, [](Expression tree) {
+    QualifyTablesOptions options;
+    return qualify_tables_statement(std::move(tree), options);
+  });
+}
+BENCHMARK(BM_QualifyTablesNestedDerived)->RangeMultiplier(2)->Range(250, 2000)->Unit(benchmark::kMillisecond);
+
+void BM_QualifyColumnsNestedDerived(benchmark::State& state) {
+  const SchemaInfo schema(DialectType::Generic);
+  qualify_each_iteration(state, [&schema](Expression tree) {
+    return qualify_with_schema(std::move(tree), schema, DialectType::Generic);
+  });
+}
+BENCHMARK(BM_QualifyColumnsNestedDerived)
+    ->RangeMultiplier(2)
+    ->Range(250, 2000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarnwick

@@ -5,6 +5,7 @@
 
 #include "builder/clauses.h"
 #include "expressions/nodes.h"
+#include "query_analysis/output_columns.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -82,6 +83,20 @@ std::vector<std::string> projection_names(const Expression& query) {
           break;
         }
       }
+    }
+  }
+  return names;
+}
+
+std::vector<std::string> output_name(const Expression& query, std::optional<DialectType> dialect) {
+  Result<OutputColumns> columns = query_output_columns(query, dialect);
+  if (!columns.ok()) return projection_names(query);
+  std::vector<std::string> names;
+  for (const OutputColumn& column : columns->columns) {
+    if (column.kind == OutputColumnKind::Wildcard) {
+      names.emplace_back("*");
+    } else if (column.kind == OutputColumnKind::Named && column.name) {
+      names.push_back(*column.name);
     }
   }
   return names;

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "dialect_type.h"
 #include "expressions/expression.h"
 
 namespace tarnwick {
@@ -25,5 +27,10 @@ Expression set_query_order_by(Expression tree, std::vector<Expression> items);
 // branch) and subqueries: a column's name, an alias, "*" for a star; an
 // unnamed projection gives no entry. Any other node gives none.
 std::vector<std::string> projection_names(const Expression& query);
+
+// The names of a query's output columns under the dialect, as the output
+// column analysis names them ("*" where a star stands); where that analysis
+// fails, the names its projections show. Never fails.
+std::vector<std::string> output_name(const Expression& query, std::optional<DialectType> dialect);
 
 }  // namespace tarnwick

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "binding/name_case.h"
 #include "expressions/nodes.h"
@@ -184,13 +185,57 @@ bool is_lateral_join_kind(ast::JoinKind kind) {
   return kind == J::CrossApply || kind == J::OuterApply || kind == J::Lateral || kind == J::LeftLateral;
 }
 
-Scope scope_of_select(const Expression& select, const SourceMap& ctes) {
-  return build_select_scope(select, ctes);
+// A derived table whose columns its select list names alone: no star.
+bool names_its_columns(const ast::Subquery& sub) {
+  const auto* inner = sub.this_.get_if<Kind::Select>();
+  if (!inner) return false;
+  for (const Expression& item : inner->expressions) {
+    if (item.is(Kind::Star)) return false;
+    const auto* column = item.get_if<Kind::Column>();
+    if (column && column->name.name == "*") return false;
+  }
+  return true;
+}
+
+// The derived table as the scope of its enclosing level reads it: its
+// select list only. The levels below are done by now; copying them into
+// the scope of every level above would cost the square of the depth.
+Expression select_list_view(const Expression& source) {
+  const auto& sub = source.get<Kind::Subquery>();
+  ast::Select list;
+  list.expressions = sub.this_.get<Kind::Select>().expressions;
+  ast::Subquery view;
+  view.this_ = Expression::make<Kind::Select>(std::move(list));
+  view.alias = sub.alias;
+  view.column_aliases = sub.column_aliases;
+  view.lateral = sub.lateral;
+  return Expression::make<Kind::Subquery>(std::move(view));
+}
+
+// The flat scope of `select`, its derived tables read through their
+// select lists where those name every column.
+Scope scope_of_select(Expression& select, const SourceMap& ctes) {
+  auto& node = select.get<Kind::Select>();
+  std::vector<std::pair<Expression*, Expression>> set_aside;
+  const auto view_of = [&](Expression& source) {
+    const auto* sub = source.get_if<Kind::Subquery>();
+    if (!sub || !names_its_columns(*sub)) return;
+    Expression view = select_list_view(source);
+    set_aside.emplace_back(&source, std::move(source));
+    source = std::move(view);
+  };
+  if (node.from) {
+    for (Expression& item : node.from->expressions) view_of(item);
+  }
+  for (ast::Join& join : node.joins) view_of(join.this_);
+  Scope scope = build_select_scope(select, ctes);
+  for (auto& [slot, source] : set_aside) *slot = std::move(source);
+  return scope;
 }
 
 // Qualifies a FROM item or joined source; a lateral one also sees the
 // sources already in `node`'s SELECT.
-std::optional<QualifyError> qualify_source(Expression& source, bool lateral, const Expression& node,
+std::optional<QualifyError> qualify_source(Expression& source, bool lateral, Expression& node,
                                            const LevelInputs& in) {
   if (!lateral) return qualify_nested_queries(source, in);
   const Scope before = scope_of_select(node, in.visible_ctes);

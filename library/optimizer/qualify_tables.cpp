@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "dialect_set.h"
+#include "expressions/walk.h"
 #include "scope/build.h"
 #include "stack.h"
+#include "tree/iter.h"
 
 namespace tarnwick {
 namespace {
@@ -211,80 +213,53 @@ std::string next_unique_alias(QualifyContext& context) {
 
 Expression rewrite_column_qualifiers(Expression e, const Renames& renames) {
   return stack::grow_stack([&]() -> Expression {
-    switch (e.kind()) {
-      case Kind::Column: {
-        auto& column = e.get<Kind::Column>();
-        if (column.table) {
-          if (auto it = renames.find(column.table->name); it != renames.end())
-            column.table->name = it->second;
+    if (auto* column = e.get_if<Kind::Column>()) {
+      if (column->table) {
+        if (auto it = renames.find(column->table->name); it != renames.end()) {
+          column->table->name = it->second;
+          column->table->span.reset();
         }
-        return std::move(e);
       }
-      case Kind::Alias: {
-        auto& a = e.get<Kind::Alias>();
-        a.this_ = rewrite_column_qualifiers(std::move(a.this_), renames);
-        return std::move(e);
-      }
-      case Kind::Case: {
-        auto& c = e.get<Kind::Case>();
-        if (c.operand) c.operand = rewrite_column_qualifiers(std::move(*c.operand), renames);
-        for (auto& [when, then] : c.whens) {
-          when = rewrite_column_qualifiers(std::move(when), renames);
-          then = rewrite_column_qualifiers(std::move(then), renames);
-        }
-        if (c.else_) c.else_ = rewrite_column_qualifiers(std::move(*c.else_), renames);
-        return std::move(e);
-      }
-      case Kind::And:
-      case Kind::Or:
-      case Kind::Eq:
-      case Kind::Neq:
-      case Kind::Lt:
-      case Kind::Lte:
-      case Kind::Gt:
-      case Kind::Gte: {
-        auto& op = *static_cast<ast::BinaryOp*>(e.payload());
-        op.left = rewrite_column_qualifiers(std::move(op.left), renames);
-        op.right = rewrite_column_qualifiers(std::move(op.right), renames);
-        return std::move(e);
-      }
-      case Kind::Not: {
-        auto& n = e.get<Kind::Not>();
-        n.this_ = rewrite_column_qualifiers(std::move(n.this_), renames);
-        return std::move(e);
-      }
-      case Kind::Function: {
-        for (Expression& arg : e.get<Kind::Function>().args)
-          arg = rewrite_column_qualifiers(std::move(arg), renames);
-        return std::move(e);
-      }
-      case Kind::AggregateFunction: {
-        for (Expression& arg : e.get<Kind::AggregateFunction>().args)
-          arg = rewrite_column_qualifiers(std::move(arg), renames);
-        return std::move(e);
-      }
-      case Kind::Paren: {
-        auto& p = e.get<Kind::Paren>();
-        p.this_ = rewrite_column_qualifiers(std::move(p.this_), renames);
-        return std::move(e);
-      }
-      default:
-        return std::move(e);
+      return std::move(e);
     }
+    // Every qualifier that reads a renamed source is renamed, wherever it
+    // stands (UPPER(t.x) too: a qualifier left behind names no source).
+    // A nested SELECT's own sources hide the names they share.
+    Renames hidden_less;
+    const Renames* visible = &renames;
+    if (const auto* select = e.get_if<Kind::Select>()) {
+      hidden_less = renames;
+      const auto hide = [&](const Expression& source) {
+        if (const auto* t = source.get_if<Kind::Table>()) {
+          hidden_less.erase(t->alias ? t->alias->name : t->name.name);
+        } else if (const auto* sub = source.get_if<Kind::Subquery>(); sub && sub->alias) {
+          hidden_less.erase(sub->alias->name);
+        }
+      };
+      if (select->from) {
+        for (const Expression& source : select->from->expressions) hide(source);
+      }
+      for (const ast::Join& join : select->joins) hide(join.this_);
+      if (select->with) {
+        for (const ast::Cte& cte : select->with->ctes) hidden_less.erase(cte.alias.name);
+      }
+      if (hidden_less.empty()) return std::move(e);
+      visible = &hidden_less;
+    }
+    std::vector<Expression*> children;
+    collect_children_mut(e, children);
+    for (Expression* child : children) *child = rewrite_column_qualifiers(std::move(*child), *visible);
+    return std::move(e);
   });
 }
 
 std::optional<Expression> unwrap_set_operation_select(const ast::Select& select) {
   if (select.expressions.size() != 1 || !is_plain_star(select.expressions.front())) return std::nullopt;
   if (!select.from || select.from->expressions.size() != 1) return std::nullopt;
-  ast::Select probe;
-  probe.expressions.push_back(select.expressions.front());
-  probe.from.emplace();
-  probe.from->expressions.push_back(select.from->expressions.front());
-  if (!(probe == select)) return std::nullopt;
+  // The set operation is found first, so that a SELECT over anything else
+  // is not copied for the comparison below.
   const Expression* source = &select.from->expressions.front();
-  for (;;) {
-    if (is_set_operation(*source)) return *source;
+  while (!is_set_operation(*source)) {
     if (const auto* paren = source->get_if<Kind::Paren>()) {
       source = &paren->this_;
     } else if (const auto* sub = source->get_if<Kind::Subquery>(); sub && is_bare_subquery(*sub)) {
@@ -293,17 +268,35 @@ std::optional<Expression> unwrap_set_operation_select(const ast::Select& select)
       return std::nullopt;
     }
   }
+  ast::Select probe;
+  probe.expressions.push_back(select.expressions.front());
+  probe.from.emplace();
+  probe.from->expressions.push_back(select.from->expressions.front());
+  if (!(probe == select)) return std::nullopt;
+  return *source;
 }
 
 Expression qualify_tables_statement(Expression statement, const QualifyTablesOptions& options) {
   QualifyContext context;
   context.prefix = options.alias_prefix.empty() ? "_" : options.alias_prefix;
   context.rule = qualify_case_rule(options.dialect);
-  for (const Scope& scope : collect_statement_scopes(statement)) {
-    for (const auto& [name, source] : scope.sources) {
-      ast::Identifier id;
-      id.name = name;
-      context.taken.insert(fold_identifier_case(std::move(id), context.rule).name);
+  // The names every query level's sources take, found level by level
+  // without building (and copying) the statement's scope tree, whose copies
+  // grow with the square of the nesting depth.
+  const auto take = [&](std::string name) {
+    ast::Identifier id;
+    id.name = std::move(name);
+    context.taken.insert(fold_identifier_case(std::move(id), context.rule).name);
+  };
+  DfsIter walk(statement);
+  while (const Expression* node = walk.next()) {
+    if (node->is(Kind::Select)) {
+      for (std::string& name : query_source_names(*node)) take(std::move(name));
+    } else if (is_set_operation(*node)) {
+      const auto& op = *static_cast<const ast::Union*>(node->payload());
+      if (op.with) {
+        for (const ast::Cte& cte : op.with->ctes) take(cte.alias.name);
+      }
     }
   }
   Qualifier qualifier{options, context};

@@ -49,7 +49,8 @@ Expression qualify_tables_statement(Expression statement, const QualifyTablesOpt
 std::string next_unique_alias(QualifyContext& context);
 
 // Columns whose qualifier is a key of `renames` get the mapped qualifier,
-// through aliases, CASE, AND / OR / NOT, comparisons, calls and parentheses.
+// in every node below `e`, nested queries included where their own sources
+// do not hide the name.
 Expression rewrite_column_qualifiers(Expression e, const std::map<std::string, std::string>& renames);
 
 // For SELECT * FROM <set operation> (possibly inside a plain subquery or

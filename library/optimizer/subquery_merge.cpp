@@ -129,6 +129,10 @@ std::set<std::string> source_names(const ast::Select& s) {
 struct Merge {
   std::string alias_key;  // upper-cased alias, empty without one
   const std::map<std::string, Expression>& map;
+  // Whether an unqualified column names the merged source: only when it is
+  // the SELECT's only source. Beside other sources an unqualified column
+  // could be any source's, so it refuses the merge.
+  bool bare_is_merged = true;
 
   bool names_merged(const ast::Column& c) const {
     return !c.table || (!alias_key.empty() && ascii_upper(c.table->name) == alias_key);
@@ -148,6 +152,7 @@ struct Merge {
       // An unqualified name may be an output alias of the outer SELECT
       // (ORDER BY b): it must not be replaced.
       if (!c->table && output_aliases.count(name_key(c->name))) return false;
+      if (!c->table && !bare_is_merged) return false;
       if (names_merged(*c)) {
         if (!map.count(name_key(c->name))) return false;
       } else if (inner_sources.count(ascii_upper(c->table->name)) || inner_sources.count("")) {
@@ -254,20 +259,159 @@ void merge_single_source(ast::Select& outer) {
   }
 }
 
-Expression merge_in(Expression e) {
+// The join kinds a derived join source may be merged under, and whether
+// they keep every row of the source (no NULL row stands in for it).
+bool mergeable_join_kind(ast::JoinKind kind) {
+  using K = ast::JoinKind;
+  return kind == K::Inner || kind == K::Cross || kind == K::Implicit || kind == K::Left || kind == K::Right ||
+         kind == K::Full;
+}
+
+bool keeps_rows_intact(ast::JoinKind kind) {
+  using K = ast::JoinKind;
+  return kind == K::Inner || kind == K::Cross || kind == K::Implicit;
+}
+
+// Whether `e` reads only columns qualified by `source_key` (upper-cased),
+// with no nested query or star.
+bool reads_only(const Expression& e, const std::string& source_key) {
+  DfsIter walk(e);
+  while (const Expression* node = walk.next()) {
+    if (is_query_node(*node) || node->is(Kind::Star)) return false;
+    const auto* c = node->get_if<Kind::Column>();
+    if (c && (c->name.name == "*" || !c->table || ascii_upper(c->table->name) != source_key)) return false;
+  }
+  return true;
+}
+
+// The name the columns of a plain table source are qualified with.
+std::optional<std::string> table_source_key(const Expression& e) {
+  const auto* t = e.get_if<Kind::Table>();
+  if (!t || !t->column_aliases.empty() || t->name.name.empty()) return std::nullopt;
+  return ascii_upper(t->alias ? t->alias->name : t->name.name);
+}
+
+// Dissolves the derived table that is FROM item `index` (`in_from`) or the
+// source of join `index` into the SELECT when the result stays the same:
+// the inner SELECT reads one plain table through qualified columns only,
+// the table's name is new to the SELECT, every column of the SELECT is
+// qualified, and where a join can put NULL rows in its place, every output
+// is a plain column (a computed one would not turn NULL) and no inner WHERE
+// is moved. The inner WHERE joins the outer WHERE, or a join's ON.
+bool merge_listed_source(ast::Select& outer, bool in_from, std::size_t index) {
+  ast::Join* join = in_from ? nullptr : &outer.joins[index];
+  if (join && (!mergeable_join_kind(join->kind) || !join->using_.empty() || join->match_condition ||
+               !join->pivots.empty() || join->join_hint || join->directed || join->nesting_group != 0))
+    return false;
+  Expression& slot = in_from ? outer.from->expressions[index] : join->this_;
+  auto* sub = slot.get_if<Kind::Subquery>();
+  if (!sub || !plain_subquery(*sub) || !sub->alias) return false;
+  auto* inner = sub->this_.get_if<Kind::Select>();
+  if (!inner || !is_mergeable_select(*inner) || !inner->joins.empty() || inner->from->expressions.size() != 1)
+    return false;
+  const std::optional<std::string> source_key = table_source_key(inner->from->expressions.front());
+  if (!source_key) return false;
+  const std::optional<std::map<std::string, Expression>> map = projection_map(*inner);
+  if (!map) return false;
+  bool rows_intact = true;
+  for (std::size_t j = in_from ? 0 : index; j < outer.joins.size(); ++j) {
+    const ast::JoinKind kind = outer.joins[j].kind;
+    rows_intact =
+        rows_intact && (join && j == index ? keeps_rows_intact(kind)
+                                           : kind != ast::JoinKind::Right && kind != ast::JoinKind::Full);
+  }
+  if (inner->where_clause) {
+    const bool takes_where = join ? keeps_rows_intact(join->kind) && join->on.has_value() : rows_intact;
+    if (!takes_where || !reads_only(inner->where_clause->this_, *source_key)) return false;
+  }
+  for (const auto& [name, value] : *map) {
+    if (!reads_only(value, *source_key) || (!rows_intact && !value.is(Kind::Column))) return false;
+  }
+  std::set<std::string> other_sources = source_names(outer);
+  other_sources.erase(ascii_upper(sub->alias->name));
+  if (other_sources.count(*source_key) || other_sources.count("")) return false;
+  Merge merge{ascii_upper(sub->alias->name), *map, false};
+  // The check looks at the SELECT without the merged source and without its
+  // other derived tables, which cannot see the SELECT's sources.
+  std::vector<std::pair<Expression*, Expression>> set_aside;
+  const auto put_aside = [&](Expression& slot, bool always) {
+    const auto* other = slot.get_if<Kind::Subquery>();
+    if (always || (other && !other->lateral)) {
+      set_aside.emplace_back(&slot, std::move(slot));
+      slot = Expression::make<Kind::Null>();
+    }
+  };
+  put_aside(slot, true);
+  if (outer.from) {
+    for (std::size_t k = 0; k < outer.from->expressions.size(); ++k) {
+      if (!in_from || k != index) put_aside(outer.from->expressions[k], false);
+    }
+  }
+  for (std::size_t j = 0; j < outer.joins.size(); ++j) {
+    if (in_from || j != index) put_aside(outer.joins[j].this_, false);
+  }
+  Expression view = Expression::make<Kind::Select>(std::move(outer));
+  const bool ok = merge.covers(view, {*source_key});
+  outer = std::move(*view.get_if<Kind::Select>());
+  if (ok) {
+    // Rewritten with the other derived tables still set aside: a name
+    // inside them is never this SELECT's source.
+    for (Expression& item : outer.expressions) merge.substitute(item, true);
+    std::vector<Expression> items = std::move(outer.expressions);
+    Expression rest = Expression::make<Kind::Select>(std::move(outer));
+    merge.substitute(rest, false);
+    outer = std::move(*rest.get_if<Kind::Select>());
+    outer.expressions = std::move(items);
+  }
+  Expression source = std::move(set_aside.front().second);
+  for (std::size_t k = 1; k < set_aside.size(); ++k) *set_aside[k].first = std::move(set_aside[k].second);
+  Expression& place = in_from ? outer.from->expressions[index] : outer.joins[index].this_;
+  if (!ok) {
+    place = std::move(source);
+    return false;
+  }
+  auto& in = *source.get_if<Kind::Subquery>()->this_.get_if<Kind::Select>();
+  place = std::move(in.from->expressions.front());
+  if (!in.where_clause) return true;
+  if (in_from) {
+    std::optional<Expression> present;
+    if (outer.where_clause) present = std::move(outer.where_clause->this_);
+    outer.where_clause.emplace();
+    outer.where_clause->this_ = and_conditions(std::move(present), std::move(in.where_clause->this_));
+  } else {
+    ast::Join& merged = outer.joins[index];
+    merged.on = make_and(std::move(*merged.on), std::move(in.where_clause->this_));
+  }
+  return true;
+}
+
+void merge_listed_sources(ast::Select& outer) {
+  for (const Expression& item : outer.expressions) {
+    if (item.is(Kind::Star)) return;
+  }
+  // A single FROM item without joins is merge_single_source's.
+  if (outer.from && (outer.from->expressions.size() > 1 || !outer.joins.empty())) {
+    for (std::size_t i = 0; i < outer.from->expressions.size(); ++i) merge_listed_source(outer, true, i);
+  }
+  for (std::size_t i = 0; i < outer.joins.size(); ++i) merge_listed_source(outer, false, i);
+}
+
+Expression merge_in(Expression e, bool single_source_only) {
   return stack::grow_stack([&]() -> Expression {
     if (auto* select = e.get_if<Kind::Select>()) {
       if (select->from) {
-        for (Expression& item : select->from->expressions) item = merge_in(std::move(item));
+        for (Expression& item : select->from->expressions)
+          item = merge_in(std::move(item), single_source_only);
       }
-      for (ast::Join& join : select->joins) join.this_ = merge_in(std::move(join.this_));
+      for (ast::Join& join : select->joins) join.this_ = merge_in(std::move(join.this_), single_source_only);
       merge_single_source(*select);
+      if (!single_source_only) merge_listed_sources(*select);
     } else if (e.is(Kind::Union) || e.is(Kind::Intersect) || e.is(Kind::Except)) {
       auto& op = *static_cast<ast::Union*>(e.payload());
-      op.left = merge_in(std::move(op.left));
-      op.right = merge_in(std::move(op.right));
+      op.left = merge_in(std::move(op.left), single_source_only);
+      op.right = merge_in(std::move(op.right), single_source_only);
     } else if (auto* sub = e.get_if<Kind::Subquery>()) {
-      sub->this_ = merge_in(std::move(sub->this_));
+      sub->this_ = merge_in(std::move(sub->this_), single_source_only);
     }
     return std::move(e);
   });
@@ -364,11 +508,10 @@ void inline_ctes(Expression& statement) {
 }  // namespace
 
 Expression merge_subqueries(Expression statement, bool single_source_only) {
-  // Only the merge of a SELECT's single source is built: the merges of one
-  // source among several are not, whatever the flag says.
-  (void)single_source_only;
+  // With `single_source_only` clear, derived tables among several FROM
+  // items and derived join sources are merged too.
   if (statement.is(Kind::Select)) inline_ctes(statement);
-  return merge_in(std::move(statement));
+  return merge_in(std::move(statement), single_source_only);
 }
 
 }  // namespace tarnwick

@@ -13,6 +13,16 @@
 // aliases or clauses after its parentheses; and every column of the
 // enclosing SELECT names one of its outputs, with no nested query or star
 // there. Everything else stays as written.
+//
+// Unless `single_source_only` is set, a derived table that is a join
+// source or one of several FROM items is dissolved too, into the plain
+// table its inner SELECT reads:
+// only where the inner SELECT reads that one table through qualified
+// columns, the table's name is new to the SELECT, every column of the
+// SELECT is qualified, and, where an outer join can put a NULL row in the
+// source's place, the source's outputs are plain columns and it has no
+// WHERE (an inner join takes that WHERE into its ON condition, a FROM item
+// into the enclosing WHERE).
 #pragma once
 
 #include "expressions/expression.h"

@@ -27,6 +27,8 @@ def test_optimize_errors():
         tw.optimize("SELECT 1", "nope")
     with pytest.raises(tw.ParseError):
         tw.optimize("SELECT (")
+    with pytest.raises(tw.ParseError, match="E_GUARD_NESTING_DEPTH_EXCEEDED"):
+        tw.optimize("SELECT " + "(" * 600 + "1" + ")" * 600)  # the default guard limits
     with pytest.raises(TypeError):
         tw.optimize(1)
     with pytest.raises(TypeError):

@@ -20,6 +20,7 @@
 #include "optimizer/optimizer.h"
 #include "optimizer/quote_identifiers.h"
 #include "optimizer/simplify.h"
+#include "optimizer/subquery_merge.h"
 #include "support/support.h"
 #include "tree/build.h"
 
@@ -433,6 +434,59 @@ INSTANTIATE_TEST_SUITE_P(
         OptimizeCase{"WITH c AS (SELECT a FROM t) SELECT 1 FROM u WHERE u.x IN (SELECT a FROM c)", D::Generic,
                      "WITH c AS (SELECT a FROM t) SELECT 1 FROM u WHERE u.x IN (SELECT a FROM c)"}));
 
+// Derived join sources dissolve into their SELECT when the merge is not
+// limited to single sources, and only where the rows stay the same.
+class JoinSourceMerge : public ::testing::TestWithParam<RewriteCase> {};
+
+TEST_P(JoinSourceMerge, KeepsTheRows) {
+  const RewriteCase& c = GetParam();
+  EXPECT_EQ(sql_of(merge_subqueries(parse_ok(c.sql, c.dialect), false), c.dialect), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JoinSourceMerge,
+    ::testing::Values(
+        // The inner WHERE joins the ON condition of an inner join.
+        RewriteCase{"SELECT r.a, s.x FROM r JOIN (SELECT t.a AS x FROM t WHERE t.a > 0) AS s ON s.x = r.a",
+                    "SELECT r.a, t.a AS x FROM r JOIN t ON t.a = r.a AND t.a > 0"},
+        RewriteCase{"SELECT r.a, s.a FROM r LEFT JOIN (SELECT t.a FROM t) AS s ON s.a = r.a",
+                    "SELECT r.a, t.a FROM r LEFT JOIN t ON t.a = r.a"},
+        // A derived table among several FROM items: its WHERE joins the
+        // outer one.
+        RewriteCase{"SELECT r.a, s.x FROM r, (SELECT t.a AS x FROM t WHERE t.a > 0) AS s WHERE s.x = r.a",
+                    "SELECT r.a, t.a AS x FROM r, t WHERE t.a > 0 AND t.a = r.a"},
+        // Several join sources in one SELECT.
+        RewriteCase{"SELECT p.x, q.y FROM r JOIN (SELECT t.a AS x FROM t) AS p ON p.x = r.a "
+                    "JOIN (SELECT u.b AS y FROM u) AS q ON q.y = r.b",
+                    "SELECT t.a AS x, u.b AS y FROM r JOIN t ON t.a = r.a JOIN u ON u.b = r.b"},
+        // Kept: an inner WHERE under a LEFT join (it would filter the left
+        // rows away), a computed output where a NULL row can stand in for
+        // the source (the value would not turn NULL), an unqualified outer
+        // column (it could read the merged table), a table name the SELECT
+        // already has, an unqualified inner column.
+        RewriteCase{"SELECT r.a, s.a FROM r LEFT JOIN (SELECT t.a FROM t WHERE t.a > 0) AS s ON s.a = r.a",
+                    "SELECT r.a, s.a FROM r LEFT JOIN (SELECT t.a FROM t WHERE t.a > 0) AS s ON s.a = r.a"},
+        RewriteCase{
+            "SELECT s.x FROM r, (SELECT t.a AS x FROM t WHERE t.a > 0) AS s RIGHT JOIN v ON v.a = s.x",
+            "SELECT s.x FROM r, (SELECT t.a AS x FROM t WHERE t.a > 0) AS s RIGHT JOIN v ON v.a = s.x"},
+        RewriteCase{"SELECT r.a, s.one FROM r LEFT JOIN (SELECT t.a, 1 AS one FROM t) AS s ON s.a = r.a",
+                    "SELECT r.a, s.one FROM r LEFT JOIN (SELECT t.a, 1 AS one FROM t) AS s ON s.a = r.a"},
+        RewriteCase{"SELECT s.one FROM r JOIN (SELECT t.a, 1 AS one FROM t) AS s ON s.a = r.a "
+                    "RIGHT JOIN v ON v.a = r.a",
+                    "SELECT s.one FROM r JOIN (SELECT t.a, 1 AS one FROM t) AS s ON s.a = r.a "
+                    "RIGHT JOIN v ON v.a = r.a"},
+        RewriteCase{"SELECT b FROM r JOIN (SELECT t.a AS x FROM t) AS s ON s.x = r.a",
+                    "SELECT b FROM r JOIN (SELECT t.a AS x FROM t) AS s ON s.x = r.a"},
+        RewriteCase{"SELECT t.a, s.x FROM t JOIN (SELECT t.b AS x FROM t) AS s ON s.x = t.a",
+                    "SELECT t.a, s.x FROM t JOIN (SELECT t.b AS x FROM t) AS s ON s.x = t.a"},
+        RewriteCase{"SELECT r.a, s.x FROM r JOIN (SELECT a AS x FROM t) AS s ON s.x = r.a",
+                    "SELECT r.a, s.x FROM r JOIN (SELECT a AS x FROM t) AS s ON s.x = r.a"}));
+
+TEST(JoinSourceMerge, SingleSourceOnlyKeepsJoinSources) {
+  const char* sql = "SELECT r.a, s.x FROM r JOIN (SELECT t.a AS x FROM t) AS s ON s.x = r.a";
+  EXPECT_EQ(sql_of(merge_subqueries(parse_ok(sql), true)), sql);
+}
+
 TEST(Optimize, ParseErrorsAreReturned) {
   EXPECT_FALSE(optimize_sql("SELECT (", dialect_of_type(D::Generic)).ok());
 }
@@ -462,6 +516,16 @@ TEST(QueryEdits, ProjectionNames) {
   EXPECT_EQ(projection_names(parse_ok("SELECT x FROM t UNION SELECT y FROM u")),
             (std::vector<std::string>{"x"}));
   EXPECT_TRUE(projection_names(parse_ok("INSERT INTO t VALUES (1)")).empty());
+}
+
+TEST(QueryEdits, OutputNames) {
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(output_name(parse_ok("SELECT a, t.b, c + 1, d AS e FROM t"), D::PostgreSQL),
+            (Names{"a", "b", "e"}));
+  EXPECT_EQ(output_name(parse_ok("SELECT x FROM t UNION SELECT y FROM u"), D::PostgreSQL), (Names{"x"}));
+  EXPECT_EQ(output_name(parse_ok("SELECT t.*, a FROM t"), D::PostgreSQL), (Names{"*", "a"}));
+  // No query: the projection names, none here.
+  EXPECT_TRUE(output_name(parse_ok("INSERT INTO t VALUES (1)"), D::PostgreSQL).empty());
 }
 
 }  // namespace

@@ -255,9 +255,11 @@ TEST(QualifyRule, SelectCorporaQualifyAndReadAgain) {
   }
 }
 
-// Nested levels run on fresh stack segments.
+// Nested levels run on fresh stack segments, and each level's scope reads
+// the derived table below through its select list (no copy of the levels
+// below it), so 2000 levels qualify quickly.
 TEST(QualifyRule, DeeplyNestedDerivedTables) {
-  constexpr std::size_t kDepth = 200;
+  constexpr std::size_t kDepth = 2000;
   std::string sql;
   for (std::size_t i = 0; i < kDepth; ++i) sql += "SELECT * FROM (";
   sql += "SELECT x FROM a";

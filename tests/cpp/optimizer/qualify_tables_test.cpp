@@ -90,6 +90,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "SELECT * FROM (SELECT 1) AS _1 JOIN _0 AS _0 ON TRUE"},
         QualifyCase{"canonical_aliases", "SELECT t.a FROM x AS t WHERE t.b = 1", canonical(),
                     "SELECT _0.a FROM x AS _0 WHERE _0.b = 1"},
+        // Qualifiers inside any expression and correlated ones in a nested
+        // query follow the new alias; a nested query's own t hides it.
+        QualifyCase{"canonical_aliases_everywhere",
+                    "SELECT UPPER(t.a), (SELECT MAX(u.b) FROM u WHERE u.c = t.c) FROM x AS t "
+                    "WHERE CAST(t.b AS INT) IN (SELECT t.b FROM y AS t)",
+                    canonical(),
+                    "SELECT UPPER(_0.a), (SELECT MAX(u.b) FROM u WHERE u.c = _0.c) FROM x AS _0 "
+                    "WHERE CAST(_0.b AS INT) IN (SELECT t.b FROM y AS t)"},
         QualifyCase{
             "set_operation_sides",
             "(SELECT a FROM t) UNION (SELECT b FROM u)",
