@@ -218,6 +218,7 @@ constexpr std::array kNameRules{
     NameRule{"STDDEV", sample_statistic_call},
     NameRule{"STRFTIME", strftime_call},
     NameRule{"STRING", string_call},
+    NameRule{"STRING_AGG", string_agg_call},
     NameRule{"STRPOS", strpos_call},
     NameRule{"STRPTIME", strptime_call},
     NameRule{"STRTOL", strtol_call},
@@ -279,6 +280,8 @@ Result<Expression> general_rule(Expression node, const NormalizationContext& c) 
       return json_array_node(std::move(node), c);
     case K::JSONArrayAgg:
       return json_arrayagg_node(std::move(node), c);
+    case K::CombinedParameterizedAgg:
+      return grouped_concat_node(std::move(node), c);
     default:
       return node;
   }

@@ -153,6 +153,8 @@ Result<Expression> logical_call(Expression, const NormalizationContext&);
 Result<Expression> json_arrayagg_call(Expression, const NormalizationContext&);
 Result<Expression> json_group_array_call(Expression, const NormalizationContext&);
 Result<Expression> json_group_object_call(Expression, const NormalizationContext&);
+Result<Expression> string_agg_call(Expression, const NormalizationContext&);
+Result<Expression> grouped_concat_node(Expression, const NormalizationContext&);
 
 // ------------------------------------------------------------ conditionals, hashing, numbers
 Result<Expression> decode_node(Expression, const NormalizationContext&);

@@ -234,7 +234,14 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT SUM(IFF(c, x, NULL)) FROM t"},
         // COUNT(*) keeps its condition.
         Case{"filter_count_star_snowflake", "SELECT COUNT(*) FILTER (WHERE c) FROM t", D::PostgreSQL, D::Snowflake,
-             L::Raise, "SELECT COUNT_IF(c) FROM t"}));
+             L::Raise, "SELECT COUNT_IF(c) FROM t"},
+        Case{"group_concat_mysql", "SELECT groupConcat(',')(x) FROM t", D::ClickHouse, D::MySQL, L::Raise,
+             "SELECT GROUP_CONCAT(x SEPARATOR ',') FROM t"},
+        // ClickHouse joins without a separator by default; GROUP_CONCAT would use a comma.
+        Case{"group_concat_default_separator", "SELECT groupConcat()(x) FROM t", D::ClickHouse, D::MySQL, L::Raise,
+             "SELECT GROUP_CONCAT(x SEPARATOR '') FROM t"},
+        Case{"group_concat_duckdb", "SELECT groupConcat(',')(x) FROM t", D::ClickHouse, D::DuckDB, L::Raise,
+             "SELECT LISTAGG(x, ',') FROM t"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Conditionals, ScalarCalls,
