@@ -9,6 +9,8 @@
 #include "dialects/mod.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
 #include "expressions/nodes/functions_statements_840_931.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
@@ -543,7 +545,11 @@ bool one_based_index(const Expression& index) {
   return n && *n >= 1;
 }
 
-constexpr DialectSet kStrPositionShiftTargets{D::DuckDB, D::Trino, D::Presto, D::Athena};
+// A search from a position: shifted for the targets whose search takes no
+// start (or, for SQLite and the PostgreSQL family, no such argument at all).
+constexpr DialectSet kStrPositionShiftTargets{D::DuckDB,   D::Trino,       D::Presto,
+                                              D::Athena,   D::SQLite,      D::PostgreSQL,
+                                              D::Redshift, D::Materialize, D::RisingWave};
 constexpr DialectSet kBigQuerySnowflake{D::BigQuery, D::Snowflake};
 // Snowflake is left out: its transform reads the unit of INTERVAL n UNIT
 // when it writes DATEADD.
@@ -745,6 +751,17 @@ Route route_other(Expression& node, const NormalizationContext& c) {
       return c.to(kSparkDatabricks) ? S(15) : kNone;
     case K::JSONArrayAgg:
       return c.to(kPostgres) ? S(7) : kNone;
+    case K::JsonArray:
+      return c.to(kSnowflake) ? S(7) : kNone;
+    case K::JSONArray: {
+      const auto& a = node.get<K::JSONArray>();
+      return c.to(kSnowflake) && !a.null_handling && !a.return_type && !a.strict ? S(7) : kNone;
+    }
+    case K::ToNumber: {
+      const auto& t = node.get<K::ToNumber>();
+      const bool plain = !t.format && !t.precision && !t.scale && !t.safe;
+      return plain && !c.to(DialectSet{D::Snowflake, D::Oracle, D::Teradata}) ? S(7) : kNone;
+    }
     case K::ApproxQuantile:
       return c.to(kSnowflake) ? A(16) : kNone;
     default:

@@ -1,10 +1,12 @@
 // Scalar rules for aggregate calls: any value of a group, collected sets
 // and lists, COUNT_BIG, quantiles as ordered-set aggregates, sample
 // statistics, and aggregate FILTER clauses for a target without them.
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_660_756.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
@@ -261,6 +263,51 @@ Result<Expression> json_group_array_call(Expression node, const NormalizationCon
 Result<Expression> json_group_object_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 2 || !c.to(kPostgres)) return node;
   return renamed(std::move(node), "JSON_OBJECT_AGG");
+}
+
+}  // namespace tarnwick::scalar
+
+namespace tarnwick::scalar {
+
+namespace {
+
+constexpr DialectSet kGroupConcatCallTargets{D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::SQLite};
+
+template <Kind Of>
+Expression joined_strings(Expression value, std::optional<Expression> separator, bool distinct) {
+  typename ast::KindRecord<Of>::type r;
+  r.this_ = std::move(value);
+  r.separator = std::move(separator);
+  r.distinct = distinct;
+  return Expression::make<Of>(std::move(r));
+}
+
+}  // namespace
+
+// STRING_AGG(x, sep) as the string aggregation node of the target; DISTINCT
+// is kept, since dropping it would join the duplicates as well.
+Result<Expression> string_agg_call(Expression node, const NormalizationContext& c) {
+  auto& f = node.get<K::Function>();
+  if (f.args.size() < 2) return node;
+  if (c.to(kGroupConcatCallTargets))
+    return joined_strings<K::GroupConcat>(std::move(f.args[0]), std::move(f.args[1]), f.distinct);
+  if (c.to(kPgRedshift))
+    return joined_strings<K::StringAgg>(std::move(f.args[0]), std::move(f.args[1]), f.distinct);
+  return node;
+}
+
+// ClickHouse's groupConcat(sep)(x). Its separator defaults to the empty
+// text, where GROUP_CONCAT and LISTAGG default to a comma.
+Result<Expression> grouped_concat_node(Expression node, const NormalizationContext& c) {
+  auto* g = node.get_if<K::CombinedParameterizedAgg>();
+  const auto* name = g ? g->this_.get_if<K::Identifier>() : nullptr;
+  if (!name || !word_equal(name->name, "GROUPCONCAT") || g->expressions.size() != 1) return node;
+  const bool mysql = c.to(DialectSet{D::MySQL, D::SingleStore});
+  if (!mysql && !c.to(kDuckDB)) return node;
+  Expression separator = g->params.empty() ? make_string_literal("") : std::move(g->params[0]);
+  Expression value = std::move(g->expressions[0]);
+  if (mysql) return joined_strings<K::GroupConcat>(std::move(value), std::move(separator), false);
+  return joined_strings<K::ListAgg>(std::move(value), std::move(separator), false);
 }
 
 }  // namespace tarnwick::scalar

@@ -1,9 +1,17 @@
 // Scalar rules for arrays: slices between 0-based exclusive and 1-based
 // inclusive bounds, and sorts whose direction is given as booleans, words
 // or a second function.
+#include <array>
+#include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
@@ -98,6 +106,241 @@ Result<Expression> array_sort_call(Expression node, const NormalizationContext& 
   std::vector<Expression> args = exprs(std::move(a[0]));
   if (!*ascending) args.push_back(make_boolean(false));
   return call("SORT_ARRAY", std::move(args));
+}
+
+}  // namespace tarnwick::scalar
+
+namespace tarnwick::scalar {
+
+namespace {
+
+template <Kind Of>
+using Rec = typename ast::KindRecord<Of>::type;
+
+constexpr DialectSet kArrayLengthTargets{D::PostgreSQL, D::DuckDB, D::Redshift, D::TSQL, D::Fabric};
+constexpr DialectSet kPgRedshiftArrays{D::PostgreSQL, D::Redshift};
+
+constexpr std::array kArrayConcatNames{
+    DialectName{DialectSet{D::PostgreSQL, D::Snowflake}, "ARRAY_CAT"},
+    DialectName{DialectSet{D::BigQuery, D::Redshift}, "ARRAY_CONCAT"},
+    DialectName{kDuckDB, "LIST_CONCAT"},
+    DialectName{DialectSet{D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto}, "CONCAT"},
+};
+constexpr std::array kSingleLengthNames{
+    DialectName{kTrinoPresto, "CARDINALITY"},
+    DialectName{kHiveFamily, "SIZE"},
+    DialectName{kClickHouse, "LENGTH"},
+};
+constexpr std::array kArrayMaxNames{
+    DialectName{kDuckDB, "LIST_MAX"},
+    DialectName{kClickHouse, "arrayMax"},
+};
+constexpr std::array kArrayMinNames{
+    DialectName{kDuckDB, "LIST_MIN"},
+    DialectName{kClickHouse, "arrayMin"},
+};
+constexpr std::array kListSortNames{
+    DialectName{kDuckDB, "LIST_SORT"},
+    DialectName{kTrinoPresto, "ARRAY_SORT"},
+};
+
+// An `Array` operand as ARRAY[...], the constructor PostgreSQL reads.
+Expression as_array_func(Expression e) {
+  auto* a = e.get_if<K::Array>();
+  if (!a) return e;
+  Rec<K::ArrayFunc> f;
+  f.expressions = std::move(a->expressions);
+  return Expression::make<K::ArrayFunc>(std::move(f));
+}
+
+// ARRAY_LENGTH(copy of a) <> LIST_COUNT(a): the array holds a NULL element.
+Result<Expression> holds_null_element(Expression a, const NormalizationContext& c) {
+  TW_TRY(Expression length, make_array_length_call(a, c));
+  return make_binary<K::Neq>(std::move(length), call("LIST_COUNT", exprs(std::move(a))));
+}
+
+// (a, b) -> CASE WHEN a < b THEN 1 WHEN a > b THEN -1 ELSE 0 END: the
+// comparator that sorts in descending order.
+Expression descending_comparator(bool columns) {
+  auto ref = [columns](const char* name) {
+    return columns ? make_column(name) : make_identifier_expression(name);
+  };
+  ast::Case body;
+  body.whens.emplace_back(make_binary<K::Lt>(ref("a"), ref("b")), number(1));
+  body.whens.emplace_back(make_binary<K::Gt>(ref("a"), ref("b")), number(-1));
+  body.else_ = number(0);
+  Rec<K::Lambda> l;
+  l.parameters.push_back(make_identifier("a"));
+  l.parameters.push_back(make_identifier("b"));
+  l.body = Expression::make<K::Case>(std::move(body));
+  return Expression::make<K::Lambda>(std::move(l));
+}
+
+// A descending sort of the first argument: SORT_ARRAY(args..., FALSE) for
+// the Hive family, ARRAY_SORT with a comparator for the Trino family.
+std::optional<Expression> descending_sort(std::vector<Expression>& a, const NormalizationContext& c) {
+  if (c.to(kHiveFamily)) {
+    a.push_back(make_identifier_expression("FALSE"));
+    return call("SORT_ARRAY", std::move(a));
+  }
+  if (c.to(kTrinoFamily)) return call("ARRAY_SORT", exprs(std::move(a[0]), descending_comparator(false)));
+  return std::nullopt;
+}
+
+}  // namespace
+
+Result<Expression> array_concat_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  const std::string_view name = name_for(c.target, kArrayConcatNames, {});
+  return name.empty() ? std::move(node) : renamed(std::move(node), name);
+}
+
+Result<Expression> array_construct_call(Expression node, const NormalizationContext& c) {
+  if (c.to(kSnowflake)) return node;
+  Rec<K::Array> a;
+  a.expressions = std::move(args_of(node));
+  return Expression::make<K::Array>(std::move(a));
+}
+
+Result<Expression> array_length_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (word_equal(node.get<K::Function>().name, "CARDINALITY") && c.from(kDuckDB) && c.to(kDuckDB))
+    return node;
+  if (a.empty()) return rebuilt_upper(std::move(node));
+  // PostgreSQL's ARRAY_LENGTH needs a dimension; CARDINALITY counts the
+  // elements of a one-dimensional array and gives 0 for an empty one.
+  if (c.to(kPostgres) && a.size() == 1) return call("CARDINALITY", std::move(a));
+  if (c.to(kArrayLengthTargets)) return call("ARRAY_LENGTH", std::move(a));
+  // The other targets count one array; a further argument is not dropped.
+  if (a.size() != 1) return node;
+  return call(name_for(c.target, kSingleLengthNames, "ARRAY_LENGTH"), exprs(std::move(a[0])));
+}
+
+Result<Expression> array_max_min_call(Expression node, const NormalizationContext& c) {
+  const bool max = word_equal(node.get<K::Function>().name, "ARRAY_MAX");
+  return renamed_in_place(std::move(node), max ? name_for(c.target, kArrayMaxNames, "ARRAY_MAX")
+                                               : name_for(c.target, kArrayMinNames, "ARRAY_MIN"));
+}
+
+Result<Expression> array_prepend_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (a.size() != 2 || !c.to(kDuckDB)) return node;
+  return call("LIST_PREPEND", exprs(std::move(a[1]), std::move(a[0])));
+}
+
+Result<Expression> array_reverse_call(Expression node, const NormalizationContext& c) {
+  return c.to(kClickHouse) ? renamed_in_place(std::move(node), "arrayReverse") : std::move(node);
+}
+
+Result<Expression> contains_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2 || !c.to(kHiveFamily)) return node;
+  return renamed(std::move(node), "ARRAY_CONTAINS");
+}
+
+Result<Expression> has_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  if (c.to(kHiveFamily)) return renamed(std::move(node), "ARRAY_CONTAINS");
+  if (c.to(kTrinoPresto)) return renamed(std::move(node), "CONTAINS");
+  return node;
+}
+
+Result<Expression> list_sort_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) == 0) return node;
+  return renamed(std::move(node), name_for(c.target, kListSortNames, "SORT_ARRAY"));
+}
+
+Result<Expression> try_element_at_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (a.size() != 2) return node;
+  if (c.to(kTrinoFamily)) return renamed(std::move(node), "ELEMENT_AT");
+  if (!c.to(kDuckDB)) return node;
+  Rec<K::Subscript> s;
+  s.this_ = std::move(a[0]);
+  s.index = std::move(a[1]);
+  return Expression::make<K::Subscript>(std::move(s));
+}
+
+Result<Expression> array_has_any_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (a.size() != 2) return node;
+  if (c.to(kPgRedshiftArrays)) {
+    return make_binary<K::ArrayOverlaps>(as_array_func(std::move(a[0])), as_array_func(std::move(a[1])));
+  }
+  if (c.to(kDuckDB)) return make_binary<K::ArrayOverlaps>(std::move(a[0]), std::move(a[1]));
+  return renamed(std::move(node), "LIST_HAS_ANY");
+}
+
+// Snowflake counts two arrays that both hold a NULL element as overlapping.
+Result<Expression> arrays_overlap_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (a.size() != 2 || !c.from(kSnowflake) || !c.to(kDuckDB)) return node;
+  TW_TRY(Expression left, c.copy(a[0]));
+  TW_TRY(Expression right, c.copy(a[1]));
+  TW_TRY(Expression left_nulls, holds_null_element(std::move(a[0]), c));
+  TW_TRY(Expression right_nulls, holds_null_element(std::move(a[1]), c));
+  return make_or(make_paren(make_binary<K::ArrayOverlaps>(std::move(left), std::move(right))),
+                 make_paren(make_and(std::move(left_nulls), std::move(right_nulls))));
+}
+
+Result<Expression> array_contains_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (a.size() != 2) return node;
+  if (c.to(kPgRedshiftArrays)) {
+    // value = ANY(array) is NULL, not FALSE, for a NULL value.
+    Expression value = std::move(a[1]);
+    TW_TRY(Expression tested, c.copy(value));
+    Rec<K::Any> any;
+    any.this_ = std::move(value);
+    any.subquery = as_array_func(std::move(a[0]));
+    any.op = ast::QuantifiedOp::Eq;
+    Expression found = make_coalesce(exprs(Expression::make<K::Any>(std::move(any)), make_boolean(false)));
+    return case_when(make_is_null(std::move(tested)), Expression::unit(K::Null), std::move(found));
+  }
+  if (c.to(kDuckDB) && c.from(kSnowflake) && word_equal(node.get<K::Function>().name, "ARRAY_CONTAINS")) {
+    // Snowflake passes the value first, and finds a NULL value in an array
+    // that holds a NULL element.
+    Expression value = std::move(a[0]);
+    Expression arr = std::move(a[1]);
+    TW_TRY(Expression tested, c.copy(value));
+    TW_TRY(Expression arr2, c.copy(arr));
+    TW_TRY(Expression nulls, holds_null_element(std::move(arr2), c));
+    Rec<K::Nullif> nullif;
+    nullif.this_ = std::move(nulls);
+    nullif.expression = make_boolean(false);
+    return case_when(make_is_null(std::move(tested)), Expression::make<K::Nullif>(std::move(nullif)),
+                     call("ARRAY_CONTAINS", exprs(std::move(arr), std::move(value))));
+  }
+  return renamed(std::move(node), "ARRAY_CONTAINS");
+}
+
+Result<Expression> array_reverse_sort_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (a.empty()) return node;
+  if (auto sorted = descending_sort(a, c)) return std::move(*sorted);
+  const bool list = word_equal(node.get<K::Function>().name, "LIST_REVERSE_SORT");
+  if (list && !c.to(kDuckDB)) return call("LIST_REVERSE_SORT", std::move(a));
+  return call("ARRAY_REVERSE_SORT", std::move(a));
+}
+
+Result<Expression> sort_array_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (a.empty() || a.size() > 2) return node;
+  if (a.size() == 1) {
+    if (c.to(kHiveFamily)) return node;
+    return renamed(std::move(node), c.to(kDuckDB) ? "LIST_SORT" : "ARRAY_SORT");
+  }
+  const std::optional<bool> ascending = boolean_value(a[1]);
+  if (ascending == std::optional<bool>(false)) {
+    if (c.to(kTrinoPresto)) return call("ARRAY_SORT", exprs(std::move(a[0]), descending_comparator(true)));
+    if (c.to(kDuckDB)) return call("ARRAY_REVERSE_SORT", exprs(std::move(a[0])));
+    return node;
+  }
+  if (c.to(kHive)) return node;
+  // Only an ascending sort may lose its direction argument.
+  if (!ascending) {
+    return refuse_normalization(std::move(node), c.strict, c.target, "SORT_ARRAY with this sort order");
+  }
+  return call(c.to(kDuckDB) ? "LIST_SORT" : "ARRAY_SORT", exprs(std::move(a[0])));
 }
 
 }  // namespace tarnwick::scalar

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/helpers.h"
 #include "tree/build.h"
@@ -56,6 +57,14 @@ Result<std::pair<Expression, Expression>> decode_pair_to_when(const Expression& 
   const bool plain = kPlainValues.has(search.kind());
   TW_TRY(Expression cond, match_condition(operand, std::move(search), plain, c));
   return std::pair<Expression, Expression>(std::move(cond), std::move(result));
+}
+
+Expression cube_root_as_power(Expression x) {
+  ast::KindRecord<K::Power>::type power;
+  power.this_ = make_cast(std::move(x), ast::DataType{ast::DataType::Double{}});
+  power.expression =
+      make_binary<K::Div>(make_number_literal(std::string("1.0")), make_number_literal(std::string("3.0")));
+  return Expression::make<K::Power>(std::move(power));
 }
 
 Expression iff_else_null(Expression value, Expression condition) {

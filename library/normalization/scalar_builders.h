@@ -26,6 +26,8 @@ Result<Expression> decode_to_case(Expression operand, std::vector<std::tuple<Exp
 Result<std::pair<Expression, Expression>> decode_pair_to_when(const Expression& operand, Expression search,
                                                               Expression result,
                                                               const NormalizationContext& c);
+// POWER(CAST(x AS DOUBLE), 1.0 / 3.0): the cube root for targets without CBRT.
+Expression cube_root_as_power(Expression x);
 // IFF(condition, value, NULL).
 Expression iff_else_null(Expression value, Expression condition);
 // A number literal of decimal digits (an optional "+") below 2^32.

@@ -159,6 +159,15 @@ Result<Expression> try_divide_call(Expression node, const NormalizationContext& 
   return Expression::make<K::IfFunc>(std::move(iff));
 }
 
+// The PostgreSQL family's CBRT, node or one-argument call, for T-SQL,
+// which has POWER only.
+Result<Expression> cube_root_rule(Expression node, const NormalizationContext&) {
+  if (auto* u = node.get_if<K::Cbrt>()) return cube_root_as_power(std::move(u->this_));
+  auto* f = node.get_if<K::Function>();
+  if (!f || f->args.size() != 1) return node;
+  return cube_root_as_power(std::move(f->args[0]));
+}
+
 Result<Expression> xor_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
   if (a.size() < 2) return node;

@@ -75,17 +75,37 @@ constexpr int compare_folded(std::string_view name, std::string_view key) {
 // row come back unchanged. Sorted by name (checked below).
 constexpr std::array kNameRules{
     NameRule{"ADD_MONTHS", add_months_call},
+    NameRule{"AGGREGATE", fold_call},
     NameRule{"APPROX_COUNT_DISTINCT", approx_count_distinct_call},
     NameRule{"APPROX_DISTINCT", approx_distinct_call},
     NameRule{"APPROX_PERCENTILE", percentile_approx_call},
     NameRule{"APPROX_QUANTILE", approx_quantile_call},
     NameRule{"ARBITRARY", arbitrary_call},
+    NameRule{"ARRAYJOIN", arrayjoin_call},
+    NameRule{"ARRAYS_OVERLAP", arrays_overlap_call},
+    NameRule{"ARRAY_CONCAT", array_concat_call},
+    NameRule{"ARRAY_CONSTRUCT", array_construct_call},
+    NameRule{"ARRAY_CONTAINS", array_contains_call},
+    NameRule{"ARRAY_FILTER", filter_call},
+    NameRule{"ARRAY_HAS_ANY", array_has_any_call},
+    NameRule{"ARRAY_JOIN", array_join_call},
+    NameRule{"ARRAY_LENGTH", array_length_call},
+    NameRule{"ARRAY_MAX", array_max_min_call},
+    NameRule{"ARRAY_MIN", array_max_min_call},
+    NameRule{"ARRAY_PREPEND", array_prepend_call},
+    NameRule{"ARRAY_REVERSE", array_reverse_call},
+    NameRule{"ARRAY_REVERSE_SORT", array_reverse_sort_call},
     NameRule{"ARRAY_SLICE", array_slice_call},
     NameRule{"ARRAY_SORT", array_sort_call},
+    NameRule{"ARRAY_TO_STRING", array_to_string_call},
+    NameRule{"BSON_EXTRACT_BSON", json_extract_json_call},
+    NameRule{"CARDINALITY", array_length_call},
+    NameRule{"CHAR", char_call},
     NameRule{"COLLECT_LIST", collect_call},
     NameRule{"COLLECT_SET", collect_call},
     NameRule{"CONCAT", concat_call},
     NameRule{"CONCAT_WS", concat_ws_call},
+    NameRule{"CONTAINS", contains_call},
     NameRule{"CONVERT", convert_call},
     NameRule{"COUNT_BIG", count_big_call},
     NameRule{"CURDATE", curdate_call},
@@ -108,52 +128,77 @@ constexpr std::array kNameRules{
     NameRule{"DATE_SUB", date_sub_call},
     NameRule{"DBMS_RANDOM.VALUE", random_value_call},
     NameRule{"DECODE", decode_call},
+    NameRule{"EDITDIST3", editdist3_call},
     NameRule{"ENCODE", encode_call},
     NameRule{"EOMONTH", eomonth_call},
     NameRule{"EPOCH", epoch_call},
     NameRule{"EPOCH_MS", epoch_ms_call},
     NameRule{"FARM_FINGERPRINT", farm_fingerprint_call},
+    NameRule{"FILTER", filter_call},
     NameRule{"FORMAT", format_call},
     NameRule{"FORMATDATETIME", formatdatetime_call},
+    NameRule{"FROM_BASE64", from_base64_call},
+    NameRule{"FROM_HEX", unhex_call},
     NameRule{"FROM_ISO8601_DATE", from_iso8601_date_call},
     NameRule{"FROM_ISO8601_TIMESTAMP", from_iso8601_timestamp_call},
     NameRule{"FROM_ISO8601_TIMESTAMP_NANOS", from_iso8601_timestamp_call},
     NameRule{"FROM_UNIXTIME", from_unixtime_call},
     NameRule{"FROM_UTC_TIMESTAMP", from_utc_timestamp_call},
+    NameRule{"FROM_UTF8", from_utf8_call},
     NameRule{"GETDATE", getdate_call},
+    NameRule{"HAS", has_call},
     NameRule{"HASHBYTES", hashbytes_call},
+    NameRule{"HEX", hex_call},
     NameRule{"ILIKE", like_call},
     NameRule{"ISINF", is_inf_call},
     NameRule{"ISNAN", is_nan_call},
     NameRule{"ISNULL", is_null_call},
     NameRule{"IS_NAN", is_nan_call},
+    NameRule{"JAROWINKLER_SIMILARITY", jarowinkler_call},
     NameRule{"JSON_ARRAYAGG", json_arrayagg_call},
     NameRule{"JSON_EXTRACT", json_extract_call},
+    NameRule{"JSON_EXTRACT_JSON", json_extract_json_call},
     NameRule{"JSON_EXTRACT_PATH", json_extract_path_call},
     NameRule{"JSON_EXTRACT_PATH_TEXT", json_extract_path_call},
     NameRule{"JSON_EXTRACT_SCALAR", json_extract_call},
+    NameRule{"JSON_FORMAT", json_format_call},
     NameRule{"JSON_GROUP_ARRAY", json_group_array_call},
     NameRule{"JSON_GROUP_OBJECT", json_group_object_call},
+    NameRule{"JSON_KEYS", json_keys_call},
+    NameRule{"JSON_QUERY", json_query_call},
+    NameRule{"JSON_VALUE", json_query_call},
     NameRule{"LAST_DAY", last_day_call},
     NameRule{"LAST_DAY_OF_MONTH", last_day_call},
     NameRule{"LEFT", left_call},
     NameRule{"LEN", len_call},
+    NameRule{"LEVENSHTEIN", levenshtein_call},
     NameRule{"LIKE", like_call},
+    NameRule{"LIST_CONCAT", array_concat_call},
+    NameRule{"LIST_CONTAINS", array_contains_call},
+    NameRule{"LIST_FILTER", list_filter_call},
+    NameRule{"LIST_HAS", array_contains_call},
+    NameRule{"LIST_HAS_ANY", array_has_any_call},
+    NameRule{"LIST_REVERSE_SORT", array_reverse_sort_call},
+    NameRule{"LIST_SORT", list_sort_call},
+    NameRule{"LIST_TRANSFORM", list_transform_call},
     NameRule{"LOCATE", locate_call},
     NameRule{"LOGICAL_AND", logical_call},
     NameRule{"LOGICAL_OR", logical_call},
     NameRule{"LTRIM", trim_side_call},
     NameRule{"MAKE_DATE", make_date_call},
     NameRule{"MAP", map_call},
+    NameRule{"MAP_FROM_ARRAYS", map_from_arrays_call},
     NameRule{"MONTHNAME", monthname_call},
     NameRule{"MONTHS_ADD", months_add_call},
     NameRule{"MONTHS_BETWEEN", months_between_call},
     NameRule{"NVL", nvl_call},
+    NameRule{"PARSE_JSON", parse_json_call},
     NameRule{"PERCENTILE_APPROX", percentile_approx_call},
     NameRule{"QUANTILE", quantile_call},
     NameRule{"QUANTILE_CONT", quantile_cont_call},
     NameRule{"QUANTILE_DISC", quantile_cont_call},
     NameRule{"RANGE", range_call},
+    NameRule{"REDUCE", fold_call},
     NameRule{"REGEXP_EXTRACT", regexp_extract_call},
     NameRule{"REGEXP_FULL_MATCH", regexp_matches_call},
     NameRule{"REGEXP_LIKE", regexp_like_call},
@@ -165,29 +210,41 @@ constexpr std::array kNameRules{
     NameRule{"RLIKE", rlike_call},
     NameRule{"RTRIM", trim_side_call},
     NameRule{"SCHEMA_NAME", schema_name_call},
+    NameRule{"SIZE", array_length_call},
+    NameRule{"SORT_ARRAY", sort_array_call},
     NameRule{"SPLIT_PART", split_part_call},
     NameRule{"STARTSWITH", starts_with_call},
     NameRule{"STARTS_WITH", starts_with_call},
     NameRule{"STDDEV", sample_statistic_call},
     NameRule{"STRFTIME", strftime_call},
+    NameRule{"STRING", string_call},
+    NameRule{"STRING_AGG", string_agg_call},
     NameRule{"STRPOS", strpos_call},
     NameRule{"STRPTIME", strptime_call},
+    NameRule{"STRTOL", strtol_call},
     NameRule{"STR_SPLIT_REGEX", regexp_split_call},
     NameRule{"STR_TO_DATE", str_to_date_call},
     NameRule{"STR_TO_TIME", str_to_time_call},
     NameRule{"SUBSTRINGINDEX", substring_index_call},
     NameRule{"SYSDATE", sysdate_call},
     NameRule{"TOMONDAY", tomonday_call},
+    NameRule{"TO_BASE64", to_base64_call},
+    NameRule{"TO_CHAR", to_char_call},
     NameRule{"TO_DATE", to_date_call},
     NameRule{"TO_DAYS", to_days_call},
+    NameRule{"TO_HEX", hex_call},
     NameRule{"TO_TIMESTAMP", to_timestamp_call},
     NameRule{"TO_UNIXTIME", to_unixtime_call},
     NameRule{"TO_UNIX_TIMESTAMP", to_unix_timestamp_call},
     NameRule{"TO_UTC_TIMESTAMP", to_utc_timestamp_call},
+    NameRule{"TO_UTF8", to_utf8_call},
+    NameRule{"TO_VARIANT", to_variant_call},
     NameRule{"TRUNC", trunc_call},
     NameRule{"TRUNCATE", trunc_call},
     NameRule{"TRY_CONVERT", convert_call},
     NameRule{"TRY_DIVIDE", try_divide_call},
+    NameRule{"TRY_ELEMENT_AT", try_element_at_call},
+    NameRule{"UNHEX", unhex_call},
     NameRule{"UNICODE", unicode_call},
     NameRule{"UNIFORM", uniform_call},
     NameRule{"UNIX_TIMESTAMP", unix_timestamp_call},
@@ -216,6 +273,15 @@ Result<Expression> general_rule(Expression node, const NormalizationContext& c) 
     }
     case K::AggregateFunction:
       return aggregate_node(std::move(node), c);
+    case K::ToNumber:
+      return to_number_node(std::move(node), c);
+    case K::JsonArray:
+    case K::JSONArray:
+      return json_array_node(std::move(node), c);
+    case K::JSONArrayAgg:
+      return json_arrayagg_node(std::move(node), c);
+    case K::CombinedParameterizedAgg:
+      return grouped_concat_node(std::move(node), c);
     default:
       return node;
   }
@@ -252,12 +318,16 @@ Result<Expression> normalize_scalar(std::uint8_t action, Expression node, const 
       return concat_coalesced(std::move(node), c);
     case 17:
       return concat_for_tsql(std::move(node), c);
+    case 18:
+      return cube_root_rule(std::move(node), c);
     case 19:
       return min_max_call(std::move(node), c);
     case 20:
       return nvl2_rule(std::move(node), c);
     case 21:
       return ifnull_call(std::move(node), c);
+    case 22:
+      return is_ascii_call(std::move(node), c);
     case 23:
       return str_position_call(std::move(node), c);
     case 24:
@@ -267,7 +337,7 @@ Result<Expression> normalize_scalar(std::uint8_t action, Expression node, const 
     case 2:
       return normalize_other_scalar_function(std::move(node), c);
     default:
-      // 3, 18 and 22 keep their node; 12 (NULLs last in a MySQL window)
+      // 3 keeps its node; 12 (NULLs last in a MySQL window)
       // is the driver's NULL placement for MySQL.
       return node;
   }

@@ -1,7 +1,10 @@
 // Scalar rules for character codes and encodings: UNICODE, the case
 // conversions a BigQuery hexadecimal text leaves behind, and escape-string
 // literals holding control characters.
+#include <array>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "expressions/nodes/functions_111_250.h"
@@ -133,6 +136,168 @@ Result<Expression> encode_call(Expression node, const NormalizationContext& c) {
   if (c.to(kHiveFamily)) return call("ENCODE", exprs(std::move(a[0]), make_string_literal("utf-8")));
   if (c.to(kTrinoFamily)) return call("TO_UTF8", std::move(a));
   return rebuilt_upper(std::move(node));
+}
+
+}  // namespace tarnwick::scalar
+
+namespace tarnwick::scalar {
+
+namespace {
+
+constexpr DialectSet kCharKeepTargets{D::MySQL, D::TSQL, D::SingleStore};
+constexpr DialectSet kDoris{D::Doris};
+constexpr DialectSet kRegexpLikeAsciiTargets{D::MySQL, D::SingleStore, D::TiDB};
+constexpr const char* kAsciiPattern = "^[[:ascii:]]*$";
+
+constexpr std::array kToHexNames{
+    DialectName{DialectSet{D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Redshift}, "TO_HEX"},
+    DialectName{kHiveFamily, "HEX"},
+};
+constexpr std::array kUnhexNames{
+    DialectName{kHiveFamily, "UNHEX"},
+    DialectName{kTrinoPresto, "FROM_HEX"},
+    DialectName{kBigQuery, "FROM_HEX"},
+};
+constexpr std::array kLevenshteinNames{
+    DialectName{kBigQuery, "EDIT_DISTANCE"},
+    DialectName{kDrill, "LEVENSHTEIN_DISTANCE"},
+};
+
+bool is_digest_call(const Expression& e) {
+  const auto* f = e.get_if<K::Function>();
+  if (!f) return false;
+  for (std::string_view name : {"MD5", "SHA1", "SHA256", "SHA512"}) {
+    if (word_equal(f->name, name)) return true;
+  }
+  return false;
+}
+
+// The one-argument call under the target's name from `table`, or under its
+// own name as written when the target has no row.
+Expression one_argument_renamed(Expression node, std::span<const DialectName> table, DialectType target) {
+  const std::string own = node.get<K::Function>().name;
+  return renamed(std::move(node), name_for(target, table, own));
+}
+
+// The call with a 'utf-8' character set appended, under `name`.
+Expression with_utf8(Expression node, std::string_view name) {
+  auto& a = args_of(node);
+  a.push_back(make_string_literal("utf-8"));
+  return call(name, std::move(a));
+}
+
+Expression upper_case_similarity(Expression node, std::string_view name) {
+  auto& a = args_of(node);
+  Expression sim = call(name, exprs(upper_of(std::move(a[0])), upper_of(std::move(a[1]))));
+  return make_cast(make_binary<K::Mul>(std::move(sim), number(100)), DT{DT::Int{}});
+}
+
+}  // namespace
+
+Result<Expression> hex_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1) return node;
+  return one_argument_renamed(std::move(node), kToHexNames, c.target);
+}
+
+Result<Expression> unhex_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1) return node;
+  // BigQuery's digests return bytes: they go through their hexadecimal text.
+  if (c.to(kBigQuery) && is_digest_call(args_of(node)[0])) {
+    return call("FROM_HEX", exprs(call("TO_HEX", std::move(args_of(node)))));
+  }
+  return one_argument_renamed(std::move(node), kUnhexNames, c.target);
+}
+
+Result<Expression> to_base64_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1 || !c.to(kHive)) return node;
+  return renamed(std::move(node), "BASE64");
+}
+
+Result<Expression> from_base64_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1 || !c.to(kHive)) return node;
+  return renamed(std::move(node), "UNBASE64");
+}
+
+Result<Expression> to_utf8_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1 || !c.to(kSparkDatabricks)) return node;
+  return with_utf8(std::move(node), "ENCODE");
+}
+
+Result<Expression> from_utf8_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1 || !c.to(kSparkDatabricks)) return node;
+  return with_utf8(std::move(node), "DECODE");
+}
+
+Result<Expression> char_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1 || c.to(kCharKeepTargets)) return node;
+  return renamed(std::move(node), "CHR");
+}
+
+Result<Expression> to_char_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1 || !c.to(kDoris)) return node;
+  return make_cast(std::move(args_of(node)[0]), custom_type("STRING"));
+}
+
+Result<Expression> string_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1 || !c.from(kSparkDatabricks)) return node;
+  DT to = c.to(kHiveFamily) ? custom_type("STRING") : DT{DT::Text{}};
+  return make_cast(std::move(args_of(node)[0]), std::move(to));
+}
+
+Result<Expression> strtol_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2 || !c.to(kTrinoPresto)) return node;
+  return renamed(std::move(node), "FROM_BASE");
+}
+
+Result<Expression> levenshtein_call(Expression node, const NormalizationContext& c) {
+  if (c.to(kPostgres)) {
+    return arity(node) == 6 ? renamed_in_place(std::move(node), "LEVENSHTEIN_LESS_EQUAL") : std::move(node);
+  }
+  const std::string_view name = name_for(c.target, kLevenshteinNames, {});
+  return name.empty() ? std::move(node) : renamed_in_place(std::move(node), name);
+}
+
+Result<Expression> editdist3_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2 || !c.to(kSparkDatabricks)) return node;
+  return renamed(std::move(node), "LEVENSHTEIN");
+}
+
+// Snowflake's similarity is an integer percentage that ignores letter
+// case; DuckDB's and ClickHouse's are fractions of 1 that do not.
+Result<Expression> jarowinkler_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  if (c.to(kClickHouse)) return upper_case_similarity(std::move(node), "jaroWinklerSimilarity");
+  if (c.to(kDuckDB)) return upper_case_similarity(std::move(node), "JARO_WINKLER_SIMILARITY");
+  return call("JAROWINKLER_SIMILARITY", std::move(args_of(node)));
+}
+
+// IS_ASCII(x) in the target's own test: a regular expression over the
+// ASCII class, or a GLOB for any character outside 0x01-0x7F.
+Result<Expression> is_ascii_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1) return node;
+  Expression x = std::move(args_of(node)[0]);
+  if (c.to(kPgLike) && !c.to(DialectSet{D::CockroachDB})) {
+    Rec<K::RegexpLike> r;
+    r.this_ = std::move(x);
+    r.pattern = make_string_literal(kAsciiPattern);
+    return make_paren(Expression::make<K::RegexpLike>(std::move(r)));
+  }
+  if (c.to(kRegexpLikeAsciiTargets)) {
+    return call("REGEXP_LIKE", exprs(std::move(x), make_string_literal(kAsciiPattern)));
+  }
+  if (c.to(kSQLite)) {
+    Expression bytes =
+        Expression::make<K::Literal>(ast::Literal{ast::Literal::HexString{"2a5b5e012d7f5d2a"}});
+    Expression glob = make_binary<K::Glob>(std::move(x), make_cast(std::move(bytes), DT{DT::Text{}}));
+    return make_paren(make_not(std::move(glob)));
+  }
+  return call("IS_ASCII", exprs(std::move(x)));
+}
+
+Result<Expression> to_number_node(Expression node, const NormalizationContext&) {
+  auto* t = node.get_if<K::ToNumber>();
+  if (!t || t->format || t->precision || t->scale || t->safe) return node;
+  return make_cast(std::move(t->this_), DT{DT::Double{}});
 }
 
 }  // namespace tarnwick::scalar

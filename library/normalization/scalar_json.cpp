@@ -1,9 +1,15 @@
 // Scalar rules for JSON extraction: a JSONPath argument written for each
 // target's extraction call, and a key list turned into a JSONPath text.
+#include <array>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
@@ -12,6 +18,7 @@
 namespace tarnwick::scalar {
 
 using K = Kind;
+using DT = ast::DataType;
 using namespace norm;
 
 namespace {
@@ -57,8 +64,8 @@ bool identifier_text(std::string_view t) {
 // One key as a JSONPath step: an index for digits, a dot step for a plain
 // name, and a double-quoted step (backslashes and quotes escaped) for any
 // other text, so that a key holding ".", "[" or a quote stays one key.
-void append_key_step(std::string& path, std::string_view key) {
-  if (all_digits(key) && !key.empty()) {
+void append_key_step(std::string& path, std::string_view key, bool index) {
+  if (index) {
     path += '[';
     path += key;
     path += ']';
@@ -77,15 +84,38 @@ void append_key_step(std::string& path, std::string_view key) {
   path += '"';
 }
 
+// A key of digits only is an array index.
+bool digit_index(std::string_view key) { return !key.empty() && all_digits(key); }
+
+// SingleStore's key lists also take a signed index ('-1' counts from the end).
+bool signed_index(std::string_view key) {
+  if (!key.empty() && (key.front() == '-' || key.front() == '+')) key.remove_prefix(1);
+  return digit_index(key);
+}
+
 // The JSONPath text of literal keys; none when a key is known only at run time.
-std::optional<std::string> path_of_keys(std::span<const Expression> keys) {
+std::optional<std::string> path_of_keys(std::span<const Expression> keys,
+                                        bool (*is_index)(std::string_view)) {
   std::string path = "$";
   for (const Expression& k : keys) {
     const std::string* text = plain_string_text(k);
     if (!text) return std::nullopt;
-    append_key_step(path, *text);
+    append_key_step(path, *text, is_index(*text));
   }
   return path;
+}
+
+constexpr std::array kJsonKeysNames{
+    DialectName{kSnowflake, "OBJECT_KEYS"},
+    DialectName{kSparkDatabricks, "JSON_OBJECT_KEYS"},
+};
+constexpr DialectSet kParseJsonDropTargets{D::MySQL, D::SQLite, D::Doris, D::StarRocks};
+
+// TO_VARIANT of the array of `elements`: Snowflake's JSON array.
+Expression variant_array(std::vector<Expression> elements) {
+  Rec<K::ArrayFunc> a;
+  a.expressions = std::move(elements);
+  return call("TO_VARIANT", exprs(Expression::make<K::ArrayFunc>(std::move(a))));
 }
 
 }  // namespace
@@ -125,7 +155,7 @@ Result<Expression> json_extract_path_call(Expression node, const NormalizationCo
     }
     return call("JSONExtractString", std::move(a));
   }
-  const std::optional<std::string> path = path_of_keys(std::span(a).subspan(1));
+  const std::optional<std::string> path = path_of_keys(std::span(a).subspan(1), digit_index);
   if (!path) {
     // A key known only at run time has no place in a path text.
     return refuse_normalization(std::move(node), c.strict, c.target, "JSON key lists with non-literal keys");
@@ -139,6 +169,98 @@ Result<Expression> json_extract_path_call(Expression node, const NormalizationCo
                                 call("JSON_VALUE", exprs(std::move(j), make_string_literal(*path)))));
   }
   return extract_node(std::move(j), make_string_literal(*path), text, false);
+}
+
+}  // namespace tarnwick::scalar
+
+namespace tarnwick::scalar {
+
+Result<Expression> json_extract_json_call(Expression node, const NormalizationContext& c) {
+  auto& f = node.get<K::Function>();
+  if (f.args.size() < 2 || !c.from(DialectSet{D::SingleStore})) return node;
+  const bool bson = word_equal(f.name, "BSON_EXTRACT_BSON");
+  std::vector<Expression>& a = f.args;
+  const std::optional<std::string> path = path_of_keys(std::span(a).subspan(1), signed_index);
+  if (!path) {
+    // Dropping a run-time key would read another value.
+    return refuse_normalization(std::move(node), c.strict, c.target, "JSON key lists with non-literal keys");
+  }
+  return call(bson ? "JSONB_EXTRACT" : "JSON_EXTRACT", exprs(std::move(a[0]), make_string_literal(*path)));
+}
+
+Result<Expression> json_format_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1) return node;
+  if (c.to(kBigQuery)) return renamed(std::move(node), "TO_JSON_STRING");
+  Expression x = std::move(args_of(node)[0]);
+  if (c.to(kDuckDB)) return make_cast(call("TO_JSON", exprs(std::move(x))), DT{DT::Text{}});
+  if (!c.to(kSparkDatabricks)) {
+    args_of(node)[0] = std::move(x);
+    return node;
+  }
+  if (const auto* p = x.get_if<K::ParseJson>(); p && c.from(kTrinoFamily)) {
+    if (const std::string* s = plain_string_text(p->this_)) {
+      // Spark formats only objects and arrays: the scalar goes through a
+      // one-element array whose brackets are cut off again.
+      const std::string wrapped = "[" + *s + "]";
+      Expression parsed = call(
+          "FROM_JSON",
+          exprs(make_string_literal(wrapped), call("SCHEMA_OF_JSON", exprs(make_string_literal(wrapped)))));
+      return call("REGEXP_EXTRACT", exprs(call("TO_JSON", exprs(std::move(parsed))),
+                                          make_string_literal("^.(.*).$"), number(1)));
+    }
+  }
+  if (auto* cast = x.get_if<K::Cast>(); cast && (cast->to.is<DT::Json>() || cast->to.is<DT::JsonB>())) {
+    return call("TO_JSON", exprs(std::move(cast->this_)));
+  }
+  if (auto* inner = x.get_if<K::Function>();
+      inner && word_equal(inner->name, "TO_JSON") && inner->args.size() == 1) {
+    return call("TO_JSON", std::move(inner->args));
+  }
+  return call("TO_JSON", exprs(std::move(x)));
+}
+
+Result<Expression> json_keys_call(Expression node, const NormalizationContext& c) {
+  const std::string_view name = name_for(c.target, kJsonKeysNames, {});
+  return name.empty() ? std::move(node) : renamed_in_place(std::move(node), name);
+}
+
+Result<Expression> json_query_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2 || !c.from(kTsqlFamily)) return node;
+  if (c.to(kHiveFamily)) return call("GET_JSON_OBJECT", std::move(args_of(node)));
+  return rebuilt_upper(std::move(node));
+}
+
+Result<Expression> parse_json_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1 || !c.to(kParseJsonDropTargets)) return node;
+  return std::move(args_of(node)[0]);
+}
+
+Result<Expression> to_variant_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1 || !c.to(kDuckDB)) return node;
+  return make_cast(std::move(args_of(node)[0]), custom_type("VARIANT"));
+}
+
+Result<Expression> json_array_node(Expression node, const NormalizationContext& c) {
+  if (!c.to(kSnowflake)) return node;
+  if (auto* a = node.get_if<K::JsonArray>()) return variant_array(std::move(a->expressions));
+  auto* a = node.get_if<K::JSONArray>();
+  if (!a || a->null_handling || a->return_type || a->strict) return node;
+  return variant_array(std::move(a->expressions));
+}
+
+Result<Expression> json_arrayagg_node(Expression node, const NormalizationContext& c) {
+  auto* j = node.get_if<K::JSONArrayAgg>();
+  if (!j || !c.to(kPostgres)) return node;
+  Expression agg = make_aggregate_function_node("JSON_AGG", exprs(std::move(j->this_)), false, std::nullopt);
+  if (j->order) {
+    if (auto* o = j->order->get_if<K::OrderBy>()) {
+      auto& keys = agg.get<K::AggregateFunction>().order_by;
+      // The keys keep their NULL placement: the readers of this form sort
+      // NULLs last in ascending order, as PostgreSQL does.
+      for (auto& key : o->expressions) keys.push_back(std::move(key));
+    }
+  }
+  return agg;
 }
 
 }  // namespace tarnwick::scalar

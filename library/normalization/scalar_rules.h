@@ -96,14 +96,45 @@ Result<Expression> rlike_call(Expression, const NormalizationContext&);
 // ------------------------------------------------------------ JSON
 Result<Expression> json_extract_call(Expression, const NormalizationContext&);
 Result<Expression> json_extract_path_call(Expression, const NormalizationContext&);
+Result<Expression> json_extract_json_call(Expression, const NormalizationContext&);
+Result<Expression> json_format_call(Expression, const NormalizationContext&);
+Result<Expression> json_keys_call(Expression, const NormalizationContext&);
+Result<Expression> json_query_call(Expression, const NormalizationContext&);
+Result<Expression> parse_json_call(Expression, const NormalizationContext&);
+Result<Expression> to_variant_call(Expression, const NormalizationContext&);
+Result<Expression> json_array_node(Expression, const NormalizationContext&);
+Result<Expression> json_arrayagg_node(Expression, const NormalizationContext&);
 
 // ------------------------------------------------------------ arrays
 Result<Expression> array_slice_call(Expression, const NormalizationContext&);
 Result<Expression> array_sort_call(Expression, const NormalizationContext&);
+Result<Expression> array_concat_call(Expression, const NormalizationContext&);
+Result<Expression> array_construct_call(Expression, const NormalizationContext&);
+Result<Expression> array_length_call(Expression, const NormalizationContext&);
+Result<Expression> array_max_min_call(Expression, const NormalizationContext&);
+Result<Expression> array_prepend_call(Expression, const NormalizationContext&);
+Result<Expression> array_reverse_call(Expression, const NormalizationContext&);
+Result<Expression> contains_call(Expression, const NormalizationContext&);
+Result<Expression> has_call(Expression, const NormalizationContext&);
+Result<Expression> list_sort_call(Expression, const NormalizationContext&);
+Result<Expression> try_element_at_call(Expression, const NormalizationContext&);
+Result<Expression> array_has_any_call(Expression, const NormalizationContext&);
+Result<Expression> arrays_overlap_call(Expression, const NormalizationContext&);
+Result<Expression> array_contains_call(Expression, const NormalizationContext&);
+Result<Expression> array_reverse_sort_call(Expression, const NormalizationContext&);
+Result<Expression> sort_array_call(Expression, const NormalizationContext&);
 
 // ------------------------------------------------------------ series and maps
 Result<Expression> map_call(Expression, const NormalizationContext&);
 Result<Expression> range_call(Expression, const NormalizationContext&);
+Result<Expression> fold_call(Expression, const NormalizationContext&);
+Result<Expression> filter_call(Expression, const NormalizationContext&);
+Result<Expression> list_filter_call(Expression, const NormalizationContext&);
+Result<Expression> list_transform_call(Expression, const NormalizationContext&);
+Result<Expression> array_join_call(Expression, const NormalizationContext&);
+Result<Expression> arrayjoin_call(Expression, const NormalizationContext&);
+Result<Expression> array_to_string_call(Expression, const NormalizationContext&);
+Result<Expression> map_from_arrays_call(Expression, const NormalizationContext&);
 
 // ------------------------------------------------------------ aggregates
 Result<Expression> aggregate_node(Expression, const NormalizationContext&);
@@ -122,6 +153,8 @@ Result<Expression> logical_call(Expression, const NormalizationContext&);
 Result<Expression> json_arrayagg_call(Expression, const NormalizationContext&);
 Result<Expression> json_group_array_call(Expression, const NormalizationContext&);
 Result<Expression> json_group_object_call(Expression, const NormalizationContext&);
+Result<Expression> string_agg_call(Expression, const NormalizationContext&);
+Result<Expression> grouped_concat_node(Expression, const NormalizationContext&);
 
 // ------------------------------------------------------------ conditionals, hashing, numbers
 Result<Expression> decode_node(Expression, const NormalizationContext&);
@@ -135,6 +168,7 @@ Result<Expression> nvl_node(Expression, const NormalizationContext&);
 Result<Expression> nvl2_rule(Expression, const NormalizationContext&);
 Result<Expression> current_user_node(Expression, const NormalizationContext&);
 Result<Expression> try_divide_call(Expression, const NormalizationContext&);
+Result<Expression> cube_root_rule(Expression, const NormalizationContext&);
 Result<Expression> uuid_call(Expression, const NormalizationContext&);
 Result<Expression> xor_call(Expression, const NormalizationContext&);
 Result<Expression> curdate_call(Expression, const NormalizationContext&);
@@ -157,6 +191,21 @@ Result<Expression> encode_call(Expression, const NormalizationContext&);
 Result<Expression> lower_over_case(Expression, const NormalizationContext&);
 Result<Expression> upper_over_lower(Expression, const NormalizationContext&);
 Result<Expression> escape_string_literal(Expression, const NormalizationContext&);
+Result<Expression> hex_call(Expression, const NormalizationContext&);
+Result<Expression> unhex_call(Expression, const NormalizationContext&);
+Result<Expression> to_base64_call(Expression, const NormalizationContext&);
+Result<Expression> from_base64_call(Expression, const NormalizationContext&);
+Result<Expression> to_utf8_call(Expression, const NormalizationContext&);
+Result<Expression> from_utf8_call(Expression, const NormalizationContext&);
+Result<Expression> char_call(Expression, const NormalizationContext&);
+Result<Expression> to_char_call(Expression, const NormalizationContext&);
+Result<Expression> string_call(Expression, const NormalizationContext&);
+Result<Expression> strtol_call(Expression, const NormalizationContext&);
+Result<Expression> levenshtein_call(Expression, const NormalizationContext&);
+Result<Expression> editdist3_call(Expression, const NormalizationContext&);
+Result<Expression> jarowinkler_call(Expression, const NormalizationContext&);
+Result<Expression> to_number_node(Expression, const NormalizationContext&);
+Result<Expression> is_ascii_call(Expression, const NormalizationContext&);
 
 // ------------------------------------------------------------ dates, formats, epochs, CONVERT
 Result<Expression> add_months_call(Expression, const NormalizationContext&);

@@ -1,13 +1,21 @@
 // Scalar rules for series and maps: a RANGE that excludes its stop written
 // for targets whose series include it, and MAP from alternating keys and
 // values or from two arrays.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_helpers.h"
 #include "normalization/scalar_rules.h"
+#include "text.h"
 
 namespace tarnwick::scalar {
 
@@ -28,6 +36,21 @@ Expression array_of(std::vector<Expression> elements) {
   Rec<K::Array> a;
   a.expressions = std::move(elements);
   return Expression::make<K::Array>(std::move(a));
+}
+
+// K1, V1, K2, V2, ... from two array constructors of the same length.
+std::optional<std::vector<Expression>> zipped_pairs(const Expression& keys_array,
+                                                    const Expression& values_array) {
+  const auto keys = array_elements_of(keys_array);
+  const auto values = array_elements_of(values_array);
+  if (!keys || !values || keys->size() != values->size()) return std::nullopt;
+  std::vector<Expression> pairs;
+  pairs.reserve(keys->size() * 2);
+  for (std::size_t i = 0; i < keys->size(); ++i) {
+    pairs.push_back(Expression((*keys)[i]));
+    pairs.push_back(Expression((*values)[i]));
+  }
+  return pairs;
 }
 
 // The last value RANGE(a, b, step) reaches (step not 0), or that the range
@@ -150,15 +173,9 @@ Result<Expression> map_call(Expression node, const NormalizationContext& c) {
   if (n == 2 && c.from(kTrinoFamily)) {
     if (c.to(kSparkDatabricks)) return call("MAP_FROM_ARRAYS", std::move(a));
     if (!c.to(kSnowflake) && !c.to(kHive)) return node;
-    const auto keys = array_elements_of(a[0]);
-    const auto values = array_elements_of(a[1]);
-    if (!keys || !values || keys->size() != values->size()) return call("MAP", std::move(a));
-    std::vector<Expression> pairs;
-    for (std::size_t i = 0; i < keys->size(); ++i) {
-      pairs.push_back(Expression((*keys)[i]));
-      pairs.push_back(Expression((*values)[i]));
-    }
-    return call(c.to(kSnowflake) ? "OBJECT_CONSTRUCT" : "MAP", std::move(pairs));
+    std::optional<std::vector<Expression>> pairs = zipped_pairs(a[0], a[1]);
+    if (!pairs) return call("MAP", std::move(a));
+    return call(c.to(kSnowflake) ? "OBJECT_CONSTRUCT" : "MAP", std::move(*pairs));
   }
   if (n % 2 != 0 || !c.from(kMapPairSources)) return node;
   if (c.to(kSnowflake)) return call("OBJECT_CONSTRUCT", std::move(a));
@@ -169,6 +186,105 @@ Result<Expression> map_call(Expression node, const NormalizationContext& c) {
     return call("MAP", exprs(array_of(std::move(keys)), array_of(std::move(values))));
   }
   return call(c.to(kClickHouse) ? "map" : "MAP", std::move(a));
+}
+
+}  // namespace tarnwick::scalar
+
+namespace tarnwick::scalar {
+
+namespace {
+
+constexpr std::array kFilterNames{
+    DialectName{DialectSet{D::StarRocks}, "ARRAY_FILTER"},
+    DialectName{kDuckDB, "LIST_FILTER"},
+};
+constexpr DialectSet kReduceTargets{D::DuckDB, D::Hive, D::Trino, D::Presto};
+
+// x -> COALESCE(CAST(x AS TEXT), ''), its parameter named apart from every
+// name the other arguments use, so that none of them is captured.
+Expression element_as_text_lambda(const Expression& arr, const Expression& sep) {
+  UsedNames used;
+  collect_used_names(used, arr);
+  collect_used_names(used, sep);
+  const std::string x = claim_unique_name(used, "x");
+  Rec<K::Lambda> l;
+  l.parameters.push_back(make_identifier(x));
+  l.body = make_coalesce(exprs(make_cast(make_identifier_expression(x), ast::DataType{ast::DataType::Text{}}),
+                               make_string_literal("")));
+  return Expression::make<K::Lambda>(std::move(l));
+}
+
+}  // namespace
+
+Result<Expression> fold_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) < 3) return node;
+  if (word_equal(node.get<K::Function>().name, "AGGREGATE")) {
+    return c.to(kReduceTargets) ? renamed(std::move(node), "REDUCE") : std::move(node);
+  }
+  return renamed(std::move(node), c.to(kSparkDatabricks) ? "AGGREGATE" : "REDUCE");
+}
+
+Result<Expression> filter_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  return renamed(std::move(node), name_for(c.target, kFilterNames, "FILTER"));
+}
+
+Result<Expression> list_filter_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  return renamed(std::move(node), c.to(kDuckDB) ? "LIST_FILTER" : "FILTER");
+}
+
+Result<Expression> list_transform_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 2) return node;
+  return renamed(std::move(node), c.to(kDuckDB) ? "LIST_TRANSFORM" : "TRANSFORM");
+}
+
+Result<Expression> array_join_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (a.size() < 2 || !c.to(kHive)) return node;
+  return call("CONCAT_WS", exprs(std::move(a[1]), std::move(a[0])));
+}
+
+Result<Expression> arrayjoin_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) != 1 || !c.to(kPostgres)) return node;
+  return renamed(std::move(node), "UNNEST");
+}
+
+Result<Expression> array_to_string_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (a.size() < 2) return node;
+  if (c.to(kDuckDB)) {
+    if (a.size() != 2 || !c.from(kSnowflake)) return node;
+    // Snowflake writes NULL elements as empty texts, and gives NULL for a
+    // NULL separator.
+    Expression as_text = element_as_text_lambda(a[0], a[1]);
+    Expression sep = std::move(a[1]);
+    TW_TRY(Expression tested, c.copy(sep));
+    Expression texts = call("LIST_TRANSFORM", exprs(std::move(a[0]), std::move(as_text)));
+    return case_when(make_is_null(std::move(tested)), Expression::unit(K::Null),
+                     call("ARRAY_TO_STRING", exprs(std::move(texts), std::move(sep))));
+  }
+  if (c.to(kTrinoPresto)) return renamed(std::move(node), "ARRAY_JOIN");
+  if (c.to(kTsqlFamily)) {
+    // STRING_AGG joins rows, not the elements of an array.
+    return refuse_normalization(std::move(node), c.strict, c.target, "ARRAY_TO_STRING");
+  }
+  return node;
+}
+
+Result<Expression> map_from_arrays_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (a.size() != 2) return node;
+  if (c.to(kSnowflake)) {
+    // OBJECT_CONSTRUCT takes alternating keys and values, not two arrays.
+    std::optional<std::vector<Expression>> pairs = zipped_pairs(a[0], a[1]);
+    if (!pairs) {
+      return refuse_normalization(std::move(node), c.strict, c.target,
+                                  "MAP_FROM_ARRAYS of non-literal arrays");
+    }
+    return call("OBJECT_CONSTRUCT", std::move(*pairs));
+  }
+  return renamed(std::move(node), c.to(kSparkDatabricks) ? "MAP_FROM_ARRAYS" : "MAP");
 }
 
 }  // namespace tarnwick::scalar

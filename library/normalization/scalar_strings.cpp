@@ -1,6 +1,9 @@
 // Scalar rules for text: substrings and positions, splitting into parts,
 // concatenation, length, number formatting, trimming, repetition and
 // prefix tests.
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -104,8 +107,15 @@ Result<Expression> len_call(Expression node, const NormalizationContext& c) {
 }
 
 Result<Expression> locate_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 3 || !c.to(kLocateTargets)) return node;
+  if (arity(node) != 3) return node;
   auto& a = args_of(node);
+  if (c.to(kPgPositionTargets) || c.to(kSQLite)) {
+    // These targets have no LOCATE: the search from a position is written
+    // as their position function over the rest of the text.
+    return str_position_call(call("STR_POSITION", exprs(std::move(a[1]), std::move(a[0]), std::move(a[2]))),
+                             c);
+  }
+  if (!c.to(kLocateTargets)) return node;
   // LOCATE(needle, haystack, start).
   return search_from(std::move(a[1]), std::move(a[0]), std::move(a[2]), std::nullopt, "STRPOS",
                      c.to(kDuckDB) ? "CASE" : "IF", c);
@@ -228,7 +238,15 @@ Result<Expression> str_position_call(Expression node, const NormalizationContext
 
 Result<Expression> str_position_node(Expression node, const NormalizationContext& c) {
   auto* sp = node.get_if<K::StrPosition>();
-  if (!sp || !sp->position || !c.to(kLocateTargets)) return node;
+  if (!sp || !sp->position) return node;
+  if ((c.to(kPgPositionTargets) || c.to(kSQLite)) && !sp->occurrence) {
+    // Their position functions take no start: the search runs over the rest
+    // of the text, as the STR_POSITION rule writes it.
+    Expression sub = sp->substr ? std::move(*sp->substr) : Expression::unit(K::Null);
+    return str_position_call(
+        call("STR_POSITION", exprs(std::move(sp->this_), std::move(sub), std::move(*sp->position))), c);
+  }
+  if (!c.to(kLocateTargets)) return node;
   Expression sub = sp->substr ? std::move(*sp->substr) : Expression::unit(K::Null);
   return search_from(std::move(sp->this_), std::move(sub), std::move(*sp->position), std::nullopt, "STRPOS",
                      c.to(kDuckDB) ? "CASE" : "IF", c);
@@ -358,19 +376,74 @@ Result<Expression> format_template(Expression node, const NormalizationContext& 
 
 }  // namespace
 
+// ------------------------------------------------------------ number formatting
+
+namespace {
+
+constexpr DialectSet kMySQLFormatTargets{D::DuckDB, D::PostgreSQL, D::SQLite};
+
+Expression pipe(Expression left, Expression right) {
+  ast::DPipe p;
+  p.this_ = std::move(left);
+  p.expression = std::move(right);
+  return Expression::make<K::DPipe>(std::move(p));
+}
+
+// MySQL's FORMAT(x, places): x rounded half away from zero to `places`
+// decimals, with a comma between groups of three integer digits.
+Result<Expression> grouped_decimal_text(Expression x, int places, const NormalizationContext& c) {
+  const std::string p = std::to_string(places);
+  if (c.to(kDuckDB)) {
+    // DuckDB's pattern rounds a half to even: the value is rounded first.
+    Expression rounded = call("ROUND", exprs(std::move(x), number(places)));
+    return call("FORMAT", exprs(make_string_literal("{:,." + p + "f}"), std::move(rounded)));
+  }
+  if (c.to(kPostgres)) {
+    // NUMERIC rounds a half away from zero; 30 integer digits in groups.
+    std::string pattern = "FM999,999,999,999,999,999,999,999,999,990";
+    if (places > 0) pattern += "." + std::string(static_cast<std::size_t>(places), '0');
+    Expression value = make_cast(std::move(x), ast::DataType{ast::DataType::Decimal{}});
+    return call("TO_CHAR", exprs(std::move(value), make_string_literal(pattern)));
+  }
+  // SQLite groups digits only for integers: the sign, the grouped integer
+  // part and the decimals of the rounded value are joined.
+  Expression r = call("ROUND", exprs(std::move(x), number(places)));
+  TW_TRY(Expression r_sign, c.copy(r));
+  TW_TRY(Expression r_int, c.copy(r));
+  Expression sign = case_when(make_binary<K::Lt>(std::move(r_sign), number(0)), make_string_literal("-"),
+                              make_string_literal(""));
+  Expression whole =
+      call("PRINTF",
+           exprs(make_string_literal("%,d"),
+                 call("ABS", exprs(make_cast(std::move(r_int), ast::DataType{ast::DataType::BigInt{}})))));
+  Expression text = pipe(std::move(sign), std::move(whole));
+  if (places == 0) return text;
+  Expression decimals =
+      call("PRINTF", exprs(make_string_literal("%." + p + "f"), call("ABS", exprs(std::move(r)))));
+  return pipe(std::move(text), call("SUBSTR", exprs(std::move(decimals), number(-(places + 1)))));
+}
+
+}  // namespace
+
 Result<Expression> format_call(Expression node, const NormalizationContext& c) {
   const std::size_t n = arity(node);
   if (n < 2) return node;
   auto& a = args_of(node);
   if (n == 2 && c.from(kMySQLFormatSources)) {
-    if (!c.to(kDuckDB)) return node;
-    const std::string* digits = number_text(a[1]);
-    if (!digits || !parse_i64(*digits)) {
+    if (!c.to(kMySQLFormatTargets)) return node;
+    // A negated count reads as the negative number it is.
+    const auto* neg = a[1].get_if<K::Neg>();
+    const std::string* digits = number_text(neg ? neg->this_ : a[1]);
+    std::optional<std::int64_t> count = digits ? parse_i64(*digits) : std::nullopt;
+    if (count && neg) count = -*count;
+    if (!count) {
       // A digit count known only at run time has no pattern text.
       return refuse_normalization(std::move(node), c.strict, c.target,
                                   "FORMAT with a non-literal digit count");
     }
-    return call("FORMAT", exprs(make_string_literal("{:,." + *digits + "f}"), std::move(a[0])));
+    // MySQL takes a negative count as 0 and at most 30 decimals.
+    const int places = static_cast<int>(std::clamp<std::int64_t>(*count, 0, 30));
+    return grouped_decimal_text(std::move(a[0]), places, c);
   }
   if (n == 2 && c.from(kTsqlFamily)) {
     const std::string* t = plain_string_text(a[1]);

@@ -54,8 +54,17 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT CASE WHEN '' = '' THEN (CASE WHEN (CASE WHEN 0 = 0 THEN 1 ELSE 0 END) = 1 OR "
              "(CASE WHEN 0 = 0 THEN 1 ELSE 0 END) = -1 THEN s ELSE '' END) ELSE SPLIT_PART(s, '', "
              "(CASE WHEN 0 = 0 THEN 1 ELSE 0 END)) END"},
+        // DuckDB's pattern rounds a half to even; MySQL rounds it away from zero.
         Case{"format_decimals", "SELECT FORMAT(x, 2)", D::MySQL, D::DuckDB, L::Raise,
-             "SELECT FORMAT('{:,.2f}', x)"},
+             "SELECT FORMAT('{:,.2f}', ROUND(x, 2))"},
+        Case{"format_decimals_postgres", "SELECT FORMAT(x, 0)", D::MySQL, D::PostgreSQL, L::Raise,
+             "SELECT TO_CHAR(CAST(x AS DECIMAL), 'FM999,999,999,999,999,999,999,999,999,990')"},
+        Case{"format_decimals_sqlite", "SELECT FORMAT(x, 2)", D::MySQL, D::SQLite, L::Raise,
+             "SELECT CASE WHEN ROUND(x, 2) < 0 THEN '-' ELSE '' END || PRINTF('%,d', ABS(CAST(ROUND(x, 2) AS "
+             "BIGINT))) || SUBSTR(PRINTF('%.2f', ABS(ROUND(x, 2))), -3)"},
+        Case{"locate_from_position_postgres", "SELECT LOCATE('b', s, 3)", D::MySQL, D::PostgreSQL, L::Raise,
+             "SELECT CASE WHEN POSITION('b' IN SUBSTRING(s FROM 3)) = 0 THEN 0 ELSE POSITION('b' IN "
+             "SUBSTRING(s FROM 3)) + 3 - 1 END"},
         Case{"format_column_digits_refused", "SELECT FORMAT(x, d)", D::MySQL, D::DuckDB, L::Raise,
              "Unsupported: FORMAT with a non-literal digit count is not supported in duckdb"},
         Case{"locate_from_position", "SELECT LOCATE('b', s, 3)", D::MySQL, D::DuckDB, L::Raise,
@@ -99,7 +108,33 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"extract_path_column_key_refused", "SELECT JSON_EXTRACT_PATH_TEXT(j, k)", D::Generic, D::Snowflake,
              L::Raise, "Unsupported: JSON key lists with non-literal keys is not supported in snowflake"},
         Case{"extract_path_postgres_kept", "SELECT JSON_EXTRACT_PATH(j, 'a', k)", D::Generic, D::PostgreSQL,
-             L::Raise, "SELECT JSON_EXTRACT_PATH(j, 'a', k)"}));
+             L::Raise, "SELECT JSON_EXTRACT_PATH(j, 'a', k)"},
+        // SingleStore's key lists: a signed number is an index, other keys stay one step.
+        Case{"extract_json_singlestore", "SELECT JSON_EXTRACT_JSON(j, 'a', '-1', 'b.c')", D::SingleStore,
+             D::Generic, L::Raise, "SELECT JSON_EXTRACT(j, '$.a[-1].\"b.c\"')"},
+        Case{"extract_bson_singlestore", "SELECT BSON_EXTRACT_BSON(j, 'a')", D::SingleStore, D::Generic,
+             L::Raise, "SELECT JSONB_EXTRACT(j, '$.a')"},
+        Case{"extract_json_column_key_refused", "SELECT JSON_EXTRACT_JSON(j, k)", D::SingleStore, D::DuckDB,
+             L::Raise, "Unsupported: JSON key lists with non-literal keys is not supported in duckdb"},
+        Case{"extract_json_other_source_kept", "SELECT JSON_EXTRACT_JSON(j, 'a')", D::Generic, D::DuckDB,
+             L::Raise, "SELECT JSON_EXTRACT_JSON(j, 'a')"},
+        Case{"json_format_duckdb", "SELECT JSON_FORMAT(x)", D::Trino, D::DuckDB, L::Raise,
+             "SELECT CAST(TO_JSON(x) AS TEXT)"},
+        Case{"json_format_spark_scalar", "SELECT JSON_FORMAT(JSON '1')", D::Trino, D::Spark, L::Raise,
+             "SELECT REGEXP_EXTRACT(TO_JSON(FROM_JSON('[1]', SCHEMA_OF_JSON('[1]'))), '^.(.*).$', 1)"},
+        Case{"json_format_bigquery", "SELECT JSON_FORMAT(x)", D::Trino, D::BigQuery, L::Raise,
+             "SELECT TO_JSON_STRING(x)"},
+        Case{"json_query_tsql_spark", "SELECT JSON_QUERY(j, '$.a')", D::TSQL, D::Spark, L::Raise,
+             "SELECT GET_JSON_OBJECT(j, '$.a')"},
+        Case{"to_variant_duckdb", "SELECT TO_VARIANT(x)", D::Snowflake, D::DuckDB, L::Raise,
+             "SELECT CAST(x AS VARIANT)"},
+        Case{"json_array_snowflake", "SELECT JSON_ARRAY(1, x)", D::MySQL, D::Snowflake, L::Raise,
+             "SELECT TO_VARIANT(ARRAY_CONSTRUCT(1, x))"},
+        Case{"json_array_null_clause_kept", "SELECT JSON_ARRAY(1, x NULL ON NULL)", D::Oracle, D::Snowflake,
+             L::Raise, "SELECT JSON_ARRAY(1, x NULL ON NULL)"},
+        // Oracle and PostgreSQL both sort NULLs last in ascending order.
+        Case{"json_arrayagg_postgres", "SELECT JSON_ARRAYAGG(x ORDER BY y) FROM t", D::Oracle, D::PostgreSQL,
+             L::Raise, "SELECT JSON_AGG(x ORDER BY y) FROM t"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Collections, ScalarCalls,
@@ -130,7 +165,56 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"map_duckdb", "SELECT MAP('a', 1, 'b', 2)", D::Hive, D::DuckDB, L::Raise,
              "SELECT MAP(['a', 'b'], [1, 2])"},
         Case{"map_snowflake", "SELECT MAP('a', 1, 'b', 2)", D::Hive, D::Snowflake, L::Raise,
-             "SELECT OBJECT_CONSTRUCT('a', 1, 'b', 2)"}));
+             "SELECT OBJECT_CONSTRUCT('a', 1, 'b', 2)"},
+        Case{"array_concat_postgres", "SELECT ARRAY_CONCAT(a, b)", D::Generic, D::PostgreSQL, L::Raise,
+             "SELECT ARRAY_CAT(a, b)"},
+        Case{"array_concat_three_kept", "SELECT LIST_CONCAT(a, b, c)", D::DuckDB, D::Spark, L::Raise,
+             "SELECT LIST_CONCAT(a, b, c)"},
+        Case{"array_construct_duckdb", "SELECT ARRAY_CONSTRUCT(1, 2)", D::Generic, D::DuckDB, L::Raise,
+             "SELECT [1, 2]"},
+        // PostgreSQL's ARRAY_LENGTH needs a dimension and gives NULL for an empty array.
+        Case{"size_postgres", "SELECT SIZE(arr)", D::Spark, D::PostgreSQL, L::Raise, "SELECT CARDINALITY(arr)"},
+        Case{"size_trino", "SELECT SIZE(arr)", D::Spark, D::Trino, L::Raise, "SELECT CARDINALITY(arr)"},
+        Case{"array_prepend_duckdb", "SELECT ARRAY_PREPEND(arr, 1)", D::Generic, D::DuckDB, L::Raise,
+             "SELECT LIST_PREPEND(1, arr)"},
+        Case{"array_prepend_spark_kept", "SELECT ARRAY_PREPEND(arr, 1)", D::Generic, D::Spark, L::Raise,
+             "SELECT ARRAY_PREPEND(arr, 1)"},
+        // Snowflake: value first, and a NULL value is found in an array holding a NULL.
+        Case{"array_contains_snowflake_duckdb", "SELECT ARRAY_CONTAINS(v, arr)", D::Snowflake, D::DuckDB,
+             L::Raise,
+             "SELECT CASE WHEN v IS NULL THEN NULLIF(ARRAY_LENGTH(arr) <> LIST_COUNT(arr), FALSE) "
+             "ELSE ARRAY_CONTAINS(arr, v) END"},
+        Case{"arrays_overlap_snowflake_duckdb", "SELECT ARRAYS_OVERLAP(a, b)", D::Snowflake, D::DuckDB, L::Raise,
+             "SELECT (a && b) OR (ARRAY_LENGTH(a) <> LIST_COUNT(a) AND ARRAY_LENGTH(b) <> LIST_COUNT(b))"},
+        Case{"arrays_overlap_trino_kept", "SELECT ARRAYS_OVERLAP(a, b)", D::Trino, D::DuckDB, L::Raise,
+             "SELECT ARRAYS_OVERLAP(a, b)"},
+        Case{"array_reverse_sort_trino", "SELECT ARRAY_REVERSE_SORT(arr)", D::DuckDB, D::Trino, L::Raise,
+             "SELECT ARRAY_SORT(arr, (a, b) -> CASE WHEN a < b THEN 1 WHEN a > b THEN -1 ELSE 0 END)"},
+        Case{"array_reverse_sort_spark", "SELECT ARRAY_REVERSE_SORT(arr)", D::DuckDB, D::Spark, L::Raise,
+             "SELECT SORT_ARRAY(arr, FALSE)"},
+        Case{"sort_array_desc_duckdb", "SELECT SORT_ARRAY(arr, FALSE)", D::Spark, D::DuckDB, L::Raise,
+             "SELECT ARRAY_REVERSE_SORT(arr)"},
+        Case{"sort_array_unknown_order_refused", "SELECT SORT_ARRAY(arr, d)", D::Spark, D::DuckDB, L::Raise,
+             "Unsupported: SORT_ARRAY with this sort order is not supported in duckdb"},
+        Case{"try_element_at_duckdb", "SELECT TRY_ELEMENT_AT(arr, 2)", D::Spark, D::DuckDB, L::Raise,
+             "SELECT arr[2]"},
+        Case{"array_to_string_snowflake_duckdb", "SELECT ARRAY_TO_STRING(arr, sep)", D::Snowflake, D::DuckDB,
+             L::Raise,
+             "SELECT CASE WHEN sep IS NULL THEN NULL ELSE ARRAY_TO_STRING(LIST_TRANSFORM(arr, x -> "
+             "COALESCE(CAST(x AS TEXT), '')), sep) END"},
+        // The built lambda's parameter does not capture a column of the query.
+        Case{"array_to_string_parameter_named_apart", "SELECT ARRAY_TO_STRING(x, sep)", D::Snowflake, D::DuckDB,
+             L::Raise,
+             "SELECT CASE WHEN sep IS NULL THEN NULL ELSE ARRAY_TO_STRING(LIST_TRANSFORM(x, x_1 -> "
+             "COALESCE(CAST(x_1 AS TEXT), '')), sep) END"},
+        Case{"array_to_string_tsql_refused", "SELECT ARRAY_TO_STRING(arr, ',')", D::Generic, D::TSQL, L::Raise,
+             "Unsupported: ARRAY_TO_STRING is not supported in tsql"},
+        Case{"reduce_spark", "SELECT REDUCE(arr, 0, (acc, e) -> acc + e)", D::DuckDB, D::Spark, L::Raise,
+             "SELECT AGGREGATE(arr, 0, (acc, e) -> acc + e)"},
+        Case{"list_transform_spark", "SELECT LIST_TRANSFORM(arr, e -> e + 1)", D::DuckDB, D::Spark, L::Raise,
+             "SELECT TRANSFORM(arr, e -> e + 1)"},
+        Case{"array_join_hive", "SELECT ARRAY_JOIN(arr, ',')", D::Trino, D::Hive, L::Raise,
+             "SELECT CONCAT_WS(',', arr)"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Aggregates, ScalarCalls,
@@ -150,7 +234,14 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT SUM(IFF(c, x, NULL)) FROM t"},
         // COUNT(*) keeps its condition.
         Case{"filter_count_star_snowflake", "SELECT COUNT(*) FILTER (WHERE c) FROM t", D::PostgreSQL, D::Snowflake,
-             L::Raise, "SELECT COUNT_IF(c) FROM t"}));
+             L::Raise, "SELECT COUNT_IF(c) FROM t"},
+        Case{"group_concat_mysql", "SELECT groupConcat(',')(x) FROM t", D::ClickHouse, D::MySQL, L::Raise,
+             "SELECT GROUP_CONCAT(x SEPARATOR ',') FROM t"},
+        // ClickHouse joins without a separator by default; GROUP_CONCAT would use a comma.
+        Case{"group_concat_default_separator", "SELECT groupConcat()(x) FROM t", D::ClickHouse, D::MySQL, L::Raise,
+             "SELECT GROUP_CONCAT(x SEPARATOR '') FROM t"},
+        Case{"group_concat_duckdb", "SELECT groupConcat(',')(x) FROM t", D::ClickHouse, D::DuckDB, L::Raise,
+             "SELECT LISTAGG(x, ',') FROM t"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Conditionals, ScalarCalls,
@@ -176,7 +267,43 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT BITWISE_XOR(BITWISE_XOR(a, b), c)"},
         // UPPER(LOWER(y)) is UPPER(y), not y.
         Case{"upper_lower_kept_upper", "SELECT UPPER(LOWER(name))", D::BigQuery, D::DuckDB, L::Raise,
-             "SELECT UPPER(name)"}));
+             "SELECT UPPER(name)"},
+        Case{"cbrt_tsql", "SELECT CBRT(x)", D::PostgreSQL, D::TSQL, L::Raise,
+             "SELECT POWER(CAST(x AS FLOAT), 1.0 / 3.0)"},
+        Case{"cbrt_duckdb_kept", "SELECT CBRT(x)", D::PostgreSQL, D::DuckDB, L::Raise, "SELECT CBRT(x)"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, ScalarCalls,
+    ::testing::Values(
+        Case{"to_hex_hive", "SELECT to_hex(x)", D::Generic, D::Hive, L::Raise, "SELECT HEX(x)"},
+        // Snowflake's TO_HEX is not renamed to Hive's HEX.
+        Case{"to_hex_own_spelling", "SELECT to_hex(x)", D::Generic, D::Snowflake, L::Raise, "SELECT TO_HEX(x)"},
+        Case{"unhex_trino", "SELECT UNHEX(x)", D::Spark, D::Trino, L::Raise, "SELECT FROM_HEX(x)"},
+        Case{"from_base64_hive", "SELECT FROM_BASE64(x)", D::MySQL, D::Hive, L::Raise, "SELECT UNBASE64(x)"},
+        Case{"to_utf8_spark", "SELECT TO_UTF8(x)", D::Trino, D::Spark, L::Raise, "SELECT ENCODE(x, 'utf-8')"},
+        Case{"from_utf8_spark", "SELECT FROM_UTF8(x)", D::Trino, D::Spark, L::Raise, "SELECT DECODE(x, 'utf-8')"},
+        Case{"decode_one_argument_trino", "SELECT DECODE(x)", D::Generic, D::Trino, L::Raise,
+             "SELECT FROM_UTF8(x)"},
+        Case{"char_postgres", "SELECT CHAR(65)", D::MySQL, D::PostgreSQL, L::Raise, "SELECT CHR(65)"},
+        Case{"char_tsql_kept", "SELECT CHAR(65)", D::MySQL, D::TSQL, L::Raise, "SELECT CHAR(65)"},
+        Case{"string_from_spark", "SELECT STRING(x)", D::Spark, D::PostgreSQL, L::Raise,
+             "SELECT CAST(x AS TEXT)"},
+        Case{"strtol_trino", "SELECT STRTOL(s, 16)", D::Generic, D::Trino, L::Raise, "SELECT FROM_BASE(s, 16)"},
+        Case{"levenshtein_bigquery", "SELECT LEVENSHTEIN(a, b)", D::DuckDB, D::BigQuery, L::Raise,
+             "SELECT EDIT_DISTANCE(a, b)"},
+        Case{"editdist3_spark", "SELECT EDITDIST3(a, b)", D::SQLite, D::Spark, L::Raise,
+             "SELECT LEVENSHTEIN(a, b)"},
+        // Snowflake's similarity is a case-blind percentage.
+        Case{"jarowinkler_duckdb", "SELECT JAROWINKLER_SIMILARITY(a, b)", D::Snowflake, D::DuckDB, L::Raise,
+             "SELECT CAST(JARO_WINKLER_SIMILARITY(UPPER(a), UPPER(b)) * 100 AS INT)"},
+        Case{"jarowinkler_clickhouse", "SELECT JAROWINKLER_SIMILARITY(a, b)", D::Snowflake, D::ClickHouse,
+             L::Raise, "SELECT CAST(jaroWinklerSimilarity(UPPER(a), UPPER(b)) * 100 AS Nullable(Int32))"},
+        Case{"is_ascii_postgres", "SELECT IS_ASCII(x)", D::Generic, D::PostgreSQL, L::Raise,
+             "SELECT (x ~ '^[[:ascii:]]*$')"},
+        Case{"is_ascii_sqlite", "SELECT IS_ASCII(x)", D::Generic, D::SQLite, L::Raise,
+             "SELECT (NOT x GLOB CAST(x'2a5b5e012d7f5d2a' AS TEXT))"},
+        Case{"to_number_duckdb", "SELECT TO_NUMBER(x)", D::Oracle, D::DuckDB, L::Raise,
+             "SELECT CAST(x AS DOUBLE)"}));
 // clang-format on
 
 // Calls that no parser leaves as plain calls, given to the rule directly.

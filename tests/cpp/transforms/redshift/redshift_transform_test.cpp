@@ -24,10 +24,10 @@ INSTANTIATE_TEST_SUITE_P(
                   D::Generic, D::Redshift, "SELECT CHARINDEX('x', s), CHARINDEX('x', s), CHARINDEX('x', s)"},
         WriteCase{"locate_charindex", "SELECT LOCATE('x', s), CHARINDEX('x', s)", D::Generic, D::Redshift,
                   "SELECT CHARINDEX('x', s), CHARINDEX('x', s)"},
-        // No Redshift position function takes a start: reported, not dropped.
-        WriteCase{
-            "locate_start_reported", "SELECT LOCATE('x', s, 3)", D::Generic, D::Redshift,
-            "Unsupported: a string position search with a start position is not supported in redshift"}));
+        // No Redshift position function takes a start: the search runs over the rest of the text.
+        WriteCase{"locate_start_shifted", "SELECT LOCATE('x', s, 3)", D::Generic, D::Redshift,
+                  "SELECT CASE WHEN CHARINDEX('x', SUBSTRING(s FROM 3)) = 0 THEN 0 ELSE CHARINDEX('x', "
+                  "SUBSTRING(s FROM 3)) + 3 - 1 END"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Dates, RedshiftTransform,
