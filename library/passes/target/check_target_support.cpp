@@ -442,6 +442,7 @@ const ConstructRow kConstructRows[] = {
      named_struct_fields,
      DialectSet::all().without(DialectSet{D::Generic, D::BigQuery, D::Snowflake, D::DuckDB, D::Hive, D::Spark,
                                           D::Databricks, D::Trino, D::Presto})},
+    {"array constructors", {K::Array, K::ArrayFunc}, any_node, kWithoutArrays},
     {"array and map subscripts", {K::Subscript}, any_node, kWithoutArrays},
     {"array slices", {K::ArraySlice}, any_node, kWithoutArrays},
     // Row sampling: these engines have no sampling clause at all.
