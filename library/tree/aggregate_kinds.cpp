@@ -96,8 +96,18 @@ constexpr std::array<bool, kKindCount> make_table() {
 
 constexpr std::array<bool, kKindCount> kIsAggregate = make_table();
 
+constexpr KindSet make_set() {
+  KindSet set;
+  for (Kind k : kAggregateKinds) set.add(k);
+  return set;
+}
+
+constexpr KindSet kAggregateSet = make_set();
+
 }  // namespace
 
 bool is_aggregate_kind(Kind kind) { return kIsAggregate[static_cast<std::size_t>(kind)]; }
+
+KindSet aggregate_kind_set() { return kAggregateSet; }
 
 }  // namespace tarnwick

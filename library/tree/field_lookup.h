@@ -30,4 +30,10 @@ T* field(Expression& node, std::string_view name) {
   return static_cast<T*>(find_field(node, name, type_tag<T>()));
 }
 
+// The same for reading: the lookup itself changes nothing.
+template <class T>
+const T* field(const Expression& node, std::string_view name) {
+  return static_cast<const T*>(find_field(const_cast<Expression&>(node), name, type_tag<T>()));
+}
+
 }  // namespace tarnwick::field_lookup

@@ -306,6 +306,29 @@ enum class FileFormatForm : std::uint8_t { FileFormat, StoredAs, Using };
 // the module behind a virtual table (SQLite), or nothing it can write.
 enum class FileFormatMeaning : std::uint8_t { None, DataFormat, AccessMethod, TableModule };
 
+// Whose names the CHARACTER SET of a column definition takes: MySQL's
+// (utf8mb4, latin1), Teradata's (LATIN, UNICODE), or none the target has.
+enum class ColumnCharsetNames : std::uint8_t { None, MySql, Teradata };
+
+// What ENGINE = name chooses: a MySQL storage engine (InnoDB), a Doris or
+// StarRocks table kind (OLAP), a ClickHouse table engine (MergeTree).
+enum class EngineMeaning : std::uint8_t { None, StorageEngine, OlapEngine, TableEngine };
+
+// What OPTIONS (k = v) after CREATE TABLE sets: BigQuery's table options
+// (description, expiration) or a Spark data source's options (path, header).
+enum class OptionsMeaning : std::uint8_t { None, TableOptions, DataSourceOptions };
+
+// What the WITH (k = v) pairs of CREATE TABLE set: a Trino connector's table
+// properties (format), PostgreSQL storage parameters (fillfactor), T-SQL table
+// options (DISTRIBUTION), Snowflake's Iceberg options.
+enum class WithPairsMeaning : std::uint8_t {
+  None,
+  ConnectorProperties,
+  StorageParameters,
+  TableOptions,
+  Iceberg
+};
+
 // The clause of table properties in CREATE TABLE.
 enum class TablePropertiesForm : std::uint8_t { Options, TblProperties, Properties };
 
@@ -417,6 +440,14 @@ struct DdlFeatures {
   // A property read with another meaning than the target's is reported,
   // not written: USING delta names no access method.
   FileFormatMeaning file_format_meaning = FileFormatMeaning::None;
+  // A column's CHARACTER SET read with other names than the target's is
+  // left out, as a CHAR CHARACTER SET cast becomes the plain text type.
+  ColumnCharsetNames column_charset_names = ColumnCharsetNames::None;
+  // Table properties read with another meaning than the target's, or that
+  // the target lacks, are reported, not written (as the file format).
+  EngineMeaning engine_meaning = EngineMeaning::None;
+  OptionsMeaning options_meaning = OptionsMeaning::None;
+  WithPairsMeaning with_pairs_meaning = WithPairsMeaning::None;
   // TRUNCATE keeps the descendant marker * after a table.
   bool truncate_star = true;
   // ON CONFLICT / ON DUPLICATE KEY UPDATE is written at all.
@@ -619,9 +650,13 @@ struct GeneratorFeatures {
   bool keep_digit_separators = false;
   ConcatForm concat_form = ConcatForm::Operator;
   std::string_view mod_operator = "%";
+  // An empty spelling: the target has no bitwise XOR (sqlite); it is reported.
   std::string_view bitwise_xor_operator = "^";
   // BITWISE_AND(a, b) ... instead of the operators.
   bool bitwise_calls = false;
+  // & as the call BITAND(a, b), and no form at all for |, XOR, the shifts
+  // and ~, which are reported (oracle).
+  bool bitand_call = false;
   // SHIFTLEFT(a, b) / SHIFTRIGHT(a, b) instead of << and >>.
   bool shift_calls = false;
   IntDivForm int_div_form = IntDivForm::DivCall;

@@ -203,6 +203,11 @@ Status write_auto_random(Generator& g, const ast::TiDBAutoRandom& r) {
   return {};
 }
 
+// utf8mb4 names no Teradata character set, and PostgreSQL has none per column.
+bool column_charset_kept(const Generator& g) {
+  return source_meaning_kept(g, &DdlFeatures::column_charset_names);
+}
+
 bool inline_key_here(const Generator& g, const ast::ColumnDef& c) {
   return !c.primary_key && g.create_table_column_names.count(ascii_lower(c.name.name)) > 0;
 }
@@ -649,7 +654,7 @@ Status generate_column_def(Generator& g, const ast::ColumnDef& c) {
     write_space(g);
     write_keyword(g, "ZEROFILL");
   }
-  if (c.character_set) {
+  if (c.character_set && column_charset_kept(g)) {
     write_space(g);
     write_keyword(g, "CHARACTER SET");
     write_space(g);

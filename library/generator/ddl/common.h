@@ -9,9 +9,30 @@
 
 #include "error.h"
 #include "expressions/records_fwd.h"
+#include "generator/core/features.h"
 #include "generator/core/generator.h"
 
 namespace tarnwick {
+
+// Whether a property read in the source dialect keeps its meaning for the
+// target, by the `meaning` field of the ddl feature row: a dialect keeps its
+// own (a tree without a source counts as the target's), a target whose field
+// is None has no such property, generic SQL is read as whatever the target
+// means, and two other dialects must give the property the same meaning.
+template <class Meaning>
+bool source_meaning_kept(const Generator& g, Meaning DdlFeatures::*meaning) {
+  const std::optional<DialectType> source = g.s().source_dialect;
+  if (!source || source == g.s().target_dialect) return true;
+  const Meaning target = g.f().ddl.*meaning;
+  if (target == Meaning::None) return false;
+  if (*source == DialectType::Generic) return true;
+  return generator_features(*source).ddl.*meaning == target;
+}
+
+// PRIMARY INDEX and NO PRIMARY INDEX choose how Teradata spreads a table's
+// rows; other targets have no such clause, and it is reported with this text.
+inline constexpr std::string_view kTeradataPrimaryIndex =
+    "Teradata PRIMARY INDEX clauses are not supported by the target dialect";
 
 // A table name: catalog, schema and name, each through the quoting routine.
 void write_table_name(Generator& g, const ast::TableRef& table);

@@ -361,6 +361,11 @@ Status write_option_name(Generator& g, std::string_view key) {
 
 Status write_with_pairs(Generator& g, const ast::CreateTable& t) {
   if (t.with_properties.empty()) return {};
+  if (!source_meaning_kept(g, &DdlFeatures::with_pairs_meaning)) {
+    write_space(g);
+    return report_unsupported(
+        g, "WITH table properties of the source dialect are not supported by the target dialect");
+  }
   const bool bare =
       g.f().ddl.iceberg_options_bare && (t.table_modifier == "ICEBERG" || t.table_modifier == "DYNAMIC");
   if (bare) {
@@ -437,7 +442,11 @@ void write_on_commit(Generator& g, const ast::CreateTable& t) {
 
 // The Teradata index clauses after the column list or the query (NO
 // PRIMARY INDEX, PRIMARY INDEX (a), ...).
-void write_teradata_indexes(Generator& g, const ast::CreateTable& t) {
+Status write_teradata_indexes(Generator& g, const ast::CreateTable& t) {
+  if (!t.teradata_indexes.empty() && !g.f().ddl.teradata_post_name_options) {
+    write_space(g);
+    return report_unsupported(g, kTeradataPrimaryIndex);
+  }
   for (const auto& index : t.teradata_indexes) {
     write_space(g);
     write_keyword(g, teradata_index_text(index.kind));
@@ -456,6 +465,7 @@ void write_teradata_indexes(Generator& g, const ast::CreateTable& t) {
       write_char(g, ')');
     }
   }
+  return {};
 }
 
 Status write_query_tail(Generator& g, const ast::CreateTable& t) {
@@ -493,7 +503,7 @@ Status write_query_tail(Generator& g, const ast::CreateTable& t) {
     write_space(g);
     write_keyword(g, "STATISTICS");
   }
-  write_teradata_indexes(g, t);
+  TW_CHECK(write_teradata_indexes(g, t));
   write_on_commit(g, t);
   return {};
 }
@@ -690,7 +700,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     }
     return {};
   }
-  write_teradata_indexes(g, t);
+  TW_CHECK(write_teradata_indexes(g, t));
   write_on_commit(g, t);
   return {};
 }

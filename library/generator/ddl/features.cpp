@@ -12,12 +12,16 @@ using D = DialectType;
 void edit_ddl_features(DialectType d, DdlFeatures& f) {
   switch (d) {
     case D::Generic:
+      f.engine_meaning = EngineMeaning::TableEngine;
+      f.options_meaning = OptionsMeaning::TableOptions;
+      f.with_pairs_meaning = WithPairsMeaning::ConnectorProperties;
       f.file_format_meaning = FileFormatMeaning::DataFormat;
       f.transient_tables = true;
       f.dynamic_tables = true;
       f.table_options = TableOptionsKept::All;
       break;
     case D::PostgreSQL:
+      f.with_pairs_meaning = WithPairsMeaning::StorageParameters;
       f.file_format_meaning = FileFormatMeaning::AccessMethod;
       f.auto_increment = AutoIncrementForm::GeneratedIdentity;
       f.serial_as_identity = true;
@@ -29,6 +33,8 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.file_format = FileFormatForm::Using;  // the table access method
       break;
     case D::MySQL:
+      f.engine_meaning = EngineMeaning::StorageEngine;
+      f.column_charset_names = ColumnCharsetNames::MySql;
       f.table_options = TableOptionsKept::All;
       f.tidb_options = TiDbOptionForm::IgnoredComment;
       f.rename_without_to = true;
@@ -38,6 +44,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.table_options_on_lines = true;
       break;
     case D::BigQuery:
+      f.options_meaning = OptionsMeaning::TableOptions;
       f.cte_columns = false;
       f.collate_property_with_space = true;
       f.rename_to_bare_name = true;
@@ -45,6 +52,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.declare_default_keyword = true;
       break;
     case D::Snowflake:
+      f.with_pairs_meaning = WithPairsMeaning::Iceberg;
       f.transient_tables = true;
       f.dynamic_tables = true;
       f.table_options = TableOptionsKept::CommentOnly;
@@ -67,6 +75,9 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.file_format = FileFormatForm::Using;  // the module of a virtual table
       break;
     case D::Hive:
+      // Hive's table properties are those of Trino's Hive connector: the
+      // property moves write STORED AS and PARTITIONED BY as its WITH pairs.
+      f.with_pairs_meaning = WithPairsMeaning::ConnectorProperties;
       f.file_format_meaning = FileFormatMeaning::DataFormat;
       f.table_properties = TablePropertiesForm::TblProperties;
       f.table_options = TableOptionsKept::CommentOnly;
@@ -77,6 +88,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.index_on_table = true;
       break;
     case D::Spark:  // from hive
+      f.options_meaning = OptionsMeaning::DataSourceOptions;
       f.index_on_table = false;
       f.temporary_using_parquet = true;
       f.set_type_words = SetTypeWords::Type;
@@ -84,12 +96,14 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.file_format = FileFormatForm::Using;
       break;
     case D::Trino:
+      f.with_pairs_meaning = WithPairsMeaning::ConnectorProperties;
       f.file_format_meaning = FileFormatMeaning::DataFormat;
       f.temporary_tables = false;
       f.like_in_parentheses = true;
       f.set_properties_word = true;
       break;
     case D::Redshift:  // from postgresql
+      f.with_pairs_meaning = WithPairsMeaning::None;
       f.file_format_meaning = FileFormatMeaning::None;
       f.rename_to_bare_name = false;
       f.lowercase_range_words = false;
@@ -99,6 +113,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.set_type_words = SetTypeWords::Type;
       break;
     case D::TSQL:
+      f.with_pairs_meaning = WithPairsMeaning::TableOptions;
       f.select_into_ctas = true;
       f.auto_increment = AutoIncrementForm::IdentityCall;
       f.computed_column_keeps_type = false;
@@ -115,6 +130,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.temporary_keyword = "GLOBAL TEMPORARY";
       break;
     case D::ClickHouse:
+      f.engine_meaning = EngineMeaning::TableEngine;
       f.bare_column_types = true;
       f.partition_by_word = true;
       f.cte_expression_form = true;
@@ -133,6 +149,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.add_column_run = AddColumnRun::ColumnsGroup;
       break;
     case D::Teradata:
+      f.column_charset_names = ColumnCharsetNames::Teradata;
       f.teradata_table_kinds = true;
       f.use_as_database = true;
       f.query_band_set_word = true;
@@ -140,6 +157,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.teradata_post_name_options = true;
       break;
     case D::Doris:  // from mysql
+      f.engine_meaning = EngineMeaning::OlapEngine;
       f.tidb_options = TiDbOptionForm::Unsupported;
       f.alter_type_form = AlterTypeForm::Alter;
       f.modify_column = false;
@@ -149,6 +167,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.table_options_on_lines = false;
       break;
     case D::StarRocks:  // from mysql
+      f.engine_meaning = EngineMeaning::OlapEngine;
       f.tidb_options = TiDbOptionForm::Unsupported;
       f.alter_type_form = AlterTypeForm::Alter;
       f.modify_column = false;
@@ -177,6 +196,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.table_options_on_lines = false;
       break;
     case D::CockroachDB:
+      f.with_pairs_meaning = WithPairsMeaning::StorageParameters;
       f.describe_query_as_explain = true;
       f.like_in_parentheses = true;
       break;

@@ -50,6 +50,10 @@ Status keyword_optional(Generator& g, std::string_view keyword, std::string_view
 }
 
 Status write_options_property(Generator& g, const Rec<Kind::OptionsProperty>& p) {
+  if (!source_meaning_kept(g, &DdlFeatures::options_meaning)) {
+    return report_unsupported(
+        g, "OPTIONS of the source dialect's tables are not supported by the target dialect");
+  }
   write_keyword(g, "OPTIONS");
   write(g, " (");
   const bool pretty = g.pretty() && !p.entries.empty();
@@ -204,6 +208,9 @@ Status write_block_compression_property(Generator& g, const Rec<Kind::BlockCompr
 }  // namespace
 
 TW_WRITER(EngineProperty) {
+  if (!source_meaning_kept(g, &DdlFeatures::engine_meaning)) {
+    return report_unsupported(g, "table ENGINE of the source dialect is not supported by the target dialect");
+  }
   return keyword_then(g, "ENGINE", g.f().ddl.engine_equals_without_spaces ? "=" : " = ", n.this_);
 }
 

@@ -210,15 +210,8 @@ Status generate_pivot(Generator& g, const Rec<Kind::Pivot>& p) {
 
 // The meaning the source gave the property must be the target's: a Spark
 // data format is no PostgreSQL access method, and MySQL has no such clause.
-// A dialect keeps its own (a tree without a source counts as the target's);
-// generic SQL is read as whatever the target means.
 bool file_format_keeps_meaning(const Generator& g) {
-  const std::optional<DialectType> source = g.s().source_dialect;
-  if (!source || source == g.s().target_dialect) return true;
-  const FileFormatMeaning target = g.f().ddl.file_format_meaning;
-  if (target == FileFormatMeaning::None) return false;
-  if (*source == DialectType::Generic) return true;
-  return generator_features(*source).ddl.file_format_meaning == target;
+  return source_meaning_kept(g, &DdlFeatures::file_format_meaning);
 }
 
 Status generate_file_format(Generator& g, const Rec<Kind::FileFormatProperty>& p) {

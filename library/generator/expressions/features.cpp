@@ -125,6 +125,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.regexp_like_form = RegexpLikeForm::Matches;
       break;
     case D::SQLite:
+      f.bitwise_xor_operator = "";
       f.int_div_form = IntDivForm::CastDivision;
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
       f.json_arrow_operators = true;
@@ -218,6 +219,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.grouping_id_for_many = true;
       break;
     case D::Oracle:
+      f.bitand_call = true;
       f.pivot_alias_as_identifier = false;
       f.date_literal = DateLiteralForm::ToDate;
       f.timestamp_literal = TimestampLiteralForm::ToTimestamp;

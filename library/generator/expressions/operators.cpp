@@ -262,14 +262,14 @@ std::optional<OperatorSpelling> operator_spelling(const Generator& g, Kind kind)
     case Kind::Glob:
       return OperatorSpelling{"GLOB"};
     case Kind::BitwiseAnd:
-      if (f.bitwise_calls) return std::nullopt;
+      if (f.bitwise_calls || f.bitand_call) return std::nullopt;
       return OperatorSpelling{"&"};
     case Kind::BitwiseOr:
       if (f.bitwise_calls) return std::nullopt;
       return OperatorSpelling{"|"};
     case Kind::BitwiseXor:
       if (f.bitwise_calls) return std::nullopt;
-      return OperatorSpelling{f.bitwise_xor_operator};
+      return OperatorSpelling{f.bitwise_xor_operator.empty() ? "^" : f.bitwise_xor_operator};
     case Kind::BitwiseLeftShift:
       if (f.bitwise_calls || f.shift_calls) return std::nullopt;
       return OperatorSpelling{"<<"};

@@ -3,6 +3,7 @@
 // few small forms.
 #include "generator/expressions/writers.h"
 
+#include <string>
 #include <string_view>
 
 #include "expressions/nodes/functions_111_250.h"
@@ -21,8 +22,21 @@ namespace tarnwick {
 
 namespace {
 
+// The bitwise operators a target has no form of: written as read, and
+// reported, so that the caller learns the SQL will not run there.
+Status report_bitwise_without_form(Generator& g, Kind k, std::string_view written) {
+  const GeneratorFeatures& f = g.f();
+  const bool xor_missing = k == Kind::BitwiseXor && f.bitwise_xor_operator.empty();
+  if (!xor_missing && (!f.bitand_call || k == Kind::BitwiseAnd)) return {};
+  std::string message("bitwise operator ");
+  message += written;
+  return report_unsupported(g, message);
+}
+
 // A bitwise operator: its spelling for the target, else the call `call`.
-Status bitwise(Generator& g, Kind k, const BinaryRecord& op, std::string_view call) {
+Status bitwise(Generator& g, Kind k, const BinaryRecord& op, std::string_view call,
+               std::string_view written) {
+  TW_CHECK(report_bitwise_without_form(g, k, written));
   if (auto spelling = operator_spelling(g, k))
     return generate_binary_operator(g, op, spelling->text, spelling->code);
   return generate_keyword_call(g, call, op.left, &op.right);
@@ -127,19 +141,24 @@ TW_WRITER(Concat) {
   return generate_spelled_operator(g, Kind::Concat, n);
 }
 
-TW_WRITER(BitwiseAnd) { return bitwise(g, Kind::BitwiseAnd, n, "BITWISE_AND"); }
-TW_WRITER(BitwiseOr) { return bitwise(g, Kind::BitwiseOr, n, "BITWISE_OR"); }
-TW_WRITER(BitwiseXor) { return bitwise(g, Kind::BitwiseXor, n, "BITWISE_XOR"); }
+TW_WRITER(BitwiseAnd) {
+  return bitwise(g, Kind::BitwiseAnd, n, g.f().bitand_call ? "BITAND" : "BITWISE_AND", "&");
+}
+TW_WRITER(BitwiseOr) { return bitwise(g, Kind::BitwiseOr, n, "BITWISE_OR", "|"); }
+TW_WRITER(BitwiseXor) { return bitwise(g, Kind::BitwiseXor, n, "BITWISE_XOR", "XOR"); }
 
 TW_WRITER(BitwiseLeftShift) {
-  return bitwise(g, Kind::BitwiseLeftShift, n, g.f().bitwise_calls ? "BITWISE_LEFT_SHIFT" : "SHIFTLEFT");
+  return bitwise(g, Kind::BitwiseLeftShift, n, g.f().bitwise_calls ? "BITWISE_LEFT_SHIFT" : "SHIFTLEFT",
+                 "<<");
 }
 
 TW_WRITER(BitwiseRightShift) {
-  return bitwise(g, Kind::BitwiseRightShift, n, g.f().bitwise_calls ? "BITWISE_RIGHT_SHIFT" : "SHIFTRIGHT");
+  return bitwise(g, Kind::BitwiseRightShift, n, g.f().bitwise_calls ? "BITWISE_RIGHT_SHIFT" : "SHIFTRIGHT",
+                 ">>");
 }
 
 TW_WRITER(BitwiseNot) {
+  TW_CHECK(report_bitwise_without_form(g, Kind::BitwiseNot, "~"));
   if (g.f().bitwise_calls) return generate_keyword_call(g, "BITWISE_NOT", n.this_, nullptr);
   return generate_prefix_operator(g, n.this_, "~");
 }

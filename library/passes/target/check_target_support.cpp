@@ -26,6 +26,7 @@
 #include "transforms/pass_row.h"
 #include "transforms/rewrite_tsql_queries/predicate_tests.h"
 #include "tree/aggregate_kinds.h"
+#include "tree/field_lookup.h"
 #include "tree/kind_set.h"
 #include "tree/subtree_queries.h"
 
@@ -331,10 +332,11 @@ bool named_struct_fields(const Expression& n) {
   }
   return false;
 }
-// An aggregate FILTER: a FILTER node, or COUNT with its filter field.
+// An aggregate FILTER: a FILTER node, or an aggregate whose record holds
+// the condition in its `filter` field (COUNT, SUM, STRING_AGG, ...).
 bool aggregate_filter(const Expression& n) {
-  if (const auto* count = n.get_if<K::Count>()) return count->filter.has_value();
-  return n.is(K::Filter);
+  if (n.is(K::Filter)) return true;
+  return field_lookup::field<Expression>(n, "filter") != nullptr;
 }
 // Targets whose writer folds the FILTER into a CASE argument.
 bool filter_written_as_case(DialectType target) {
@@ -352,7 +354,11 @@ constexpr DialectSet kPostgresLike{D::PostgreSQL, D::CockroachDB, D::Materialize
 // TOP ... PERCENT and TOP ... WITH TIES are read as nothing at all.
 constexpr DialectSet kTopModifiersTaken{D::Generic, D::TSQL, D::Fabric, D::Oracle, D::Teradata};
 
-constexpr ConstructRow kConstructRows[] = {
+// Neither arrays nor maps, so no subscript or slice of one.
+constexpr DialectSet kWithoutArrays{D::MySQL,  D::TiDB,   D::SingleStore, D::SQLite, D::TSQL,
+                                    D::Fabric, D::Oracle, D::Exasol,      D::Tableau};
+
+const ConstructRow kConstructRows[] = {
     {"QUALIFY",
      {K::Select},
      qualify_clause,
@@ -373,9 +379,7 @@ constexpr ConstructRow kConstructRows[] = {
      kTrinoLike | DialectSet{D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::SingleStore, D::BigQuery,
                              D::Snowflake, D::Hive, D::Spark, D::Databricks, D::Redshift, D::ClickHouse,
                              D::Teradata, D::Exasol, D::Hana, D::Vertica}},
-    {"aggregate FILTER clauses",
-     {K::Filter, K::Count},
-     aggregate_filter,
+    {"aggregate FILTER clauses", aggregate_kind_set() | KindSet{K::Filter}, aggregate_filter,
      DialectSet{D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::SingleStore, D::BigQuery, D::Snowflake, D::Hive,
                 D::Redshift, D::TSQL, D::Fabric, D::Oracle, D::Teradata},
      filter_written_as_case},
@@ -438,6 +442,9 @@ constexpr ConstructRow kConstructRows[] = {
      named_struct_fields,
      DialectSet::all().without(DialectSet{D::Generic, D::BigQuery, D::Snowflake, D::DuckDB, D::Hive, D::Spark,
                                           D::Databricks, D::Trino, D::Presto})},
+    {"array constructors", {K::Array, K::ArrayFunc}, any_node, kWithoutArrays},
+    {"array and map subscripts", {K::Subscript}, any_node, kWithoutArrays},
+    {"array slices", {K::ArraySlice}, any_node, kWithoutArrays},
     // Row sampling: these engines have no sampling clause at all.
     {"TABLESAMPLE",
      {K::Table, K::Select, K::TableSample},

@@ -45,8 +45,10 @@ const StepCase kProperties[] = {
     {"trino_to_duckdb_drops_options", kTrinoTable, D::Trino, D::DuckDB, "CREATE TABLE t (a INT, ds TEXT)"},
     {"trino_column_list_becomes_array", "CREATE TABLE t (a INT, b INT) WITH (partitioned_by = (a, b))",
      D::Trino, D::Presto, "CREATE TABLE t (a INTEGER, b INTEGER) WITH (PARTITIONED_BY=ARRAY['a', 'b'])"},
-    {"other_targets_write_format_upper", "CREATE TABLE t (a INT) WITH (format = 'ORC')", D::Trino,
-     D::PostgreSQL, "CREATE TABLE t (a INT) WITH (FORMAT='ORC')"},
+    {"other_targets_report_connector_properties", "CREATE TABLE t (a INT) WITH (format = 'ORC')", D::Trino,
+     D::PostgreSQL,
+     "CREATE TABLE t (a INT) /* WITH table properties of the source dialect are not supported by the target "
+     "dialect */"},
     {"hive_to_trino", kHiveTable, D::Hive, D::Trino,
      "CREATE TABLE t (a INTEGER, d VARCHAR) WITH (format='ORC', PARTITIONED_BY=ARRAY['d'], a='1')"},
     {"hive_partition_columns_for_spark", kHiveTable, D::Hive, D::Spark,

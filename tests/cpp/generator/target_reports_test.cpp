@@ -1,0 +1,119 @@
+// SQL a target cannot run is reported, not written as success: bitwise
+// operators without a form, column character sets and table properties the
+// target reads with another meaning, subscripts for targets without arrays,
+// and FILTER on every aggregate. Each case is SQL, read and write dialect,
+// level, and the SQL written or the error.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialect_type.h"
+#include "transforms/dialect_cases.h"
+
+namespace tarnwick {
+namespace {
+
+using D = DialectType;
+using L = ErrorLevel;
+
+struct ReportCase {
+  const char* name;
+  const char* sql;
+  D read;
+  D write;
+  L level;
+  const char* expected;
+};
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+
+class TargetReports : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(TargetReports, WritesOrReports) {
+  const ReportCase& c = GetParam();
+  EXPECT_EQ(dialect_cases::transpiled(c.sql, c.read, c.write, c.level), c.expected) << c.sql;
+}
+
+std::string case_name(const ::testing::TestParamInfo<ReportCase>& info) { return info.param.name; }
+
+const ReportCase kBitwise[] = {
+    {"and_is_bitand_for_oracle", "SELECT 7 & 3, a & b + 1 FROM t", D::PostgreSQL, D::Oracle, L::Raise,
+     "SELECT BITAND(7, 3), BITAND(a, b + 1) FROM t"},
+    {"or_refused_for_oracle", "SELECT 7 | 3", D::PostgreSQL, D::Oracle, L::Raise,
+     "Generation error: bitwise operator |"},
+    {"xor_refused_for_oracle", "SELECT 7 # 3", D::PostgreSQL, D::Oracle, L::Raise,
+     "Generation error: bitwise operator XOR"},
+    {"shift_refused_for_oracle", "SELECT 1 << 2", D::PostgreSQL, D::Oracle, L::Raise,
+     "Generation error: bitwise operator <<"},
+    {"not_refused_for_oracle", "SELECT ~7", D::PostgreSQL, D::Oracle, L::Raise,
+     "Generation error: bitwise operator ~"},
+    {"oracle_notes_under_warn", "SELECT 8 >> 1", D::PostgreSQL, D::Oracle, L::Warn,
+     "SELECT /* bitwise operator >> */8 >> 1"},
+    {"xor_refused_for_sqlite", "SELECT 7 # 3", D::PostgreSQL, D::SQLite, L::Raise,
+     "Generation error: bitwise operator XOR"},
+    {"sqlite_keeps_and_or_shifts", "SELECT 7 & 3, 7 | 3, 1 << 2, ~7", D::PostgreSQL, D::SQLite, L::Raise,
+     "SELECT 7 & 3, 7 | 3, 1 << 2, ~7"},
+    {"oracle_reads_its_own_bitand", "SELECT BITAND(7, 3) FROM dual", D::Oracle, D::Oracle, L::Raise,
+     "SELECT BITAND(7, 3) FROM dual"},
+};
+INSTANTIATE_TEST_SUITE_P(Bitwise, TargetReports, ::testing::ValuesIn(kBitwise), case_name);
+
+// A column's CHARACTER SET stays where the target names character sets as
+// the source does; elsewhere the column keeps its type, as the cast does.
+const ReportCase kCharacterSets[] = {
+    {"mysql_charset_left_out_for_postgres", "CREATE TABLE t (c CHAR(10) CHARACTER SET utf8, d INT)", D::MySQL,
+     D::PostgreSQL, L::Raise, "CREATE TABLE t (c CHAR(10), d INT)"},
+    {"mysql_charset_kept_for_tidb", "CREATE TABLE t (c CHAR(10) CHARACTER SET utf8)", D::MySQL, D::TiDB,
+     L::Raise, "CREATE TABLE t (c CHAR(10) CHARACTER SET utf8)"},
+    {"mysql_charset_kept_for_mysql", "CREATE TABLE t (c VARCHAR(10) CHARACTER SET latin1)", D::MySQL,
+     D::MySQL, L::Raise, "CREATE TABLE t (c VARCHAR(10) CHARACTER SET latin1)"},
+    {"mysql_charset_left_out_for_teradata", "CREATE TABLE t (c CHAR(10) CHARACTER SET utf8mb4)", D::MySQL,
+     D::Teradata, L::Raise, "CREATE TABLE t (c CHAR(10))"},
+    {"teradata_charset_left_out_for_mysql", "CREATE TABLE t (c VARCHAR(10) CHARACTER SET LATIN)", D::Teradata,
+     D::MySQL, L::Raise, "CREATE TABLE t (c VARCHAR(10))"},
+    {"generic_charset_kept_for_mysql", "CREATE TABLE t (c CHAR(10) CHARACTER SET utf8)", D::Generic, D::MySQL,
+     L::Raise, "CREATE TABLE t (c CHAR(10) CHARACTER SET utf8)"},
+    {"cast_becomes_text_for_postgres", "SELECT CAST(x AS CHAR CHARACTER SET utf8)", D::MySQL, D::PostgreSQL,
+     L::Raise, "SELECT CAST(x AS TEXT)"},
+};
+INSTANTIATE_TEST_SUITE_P(CharacterSets, TargetReports, ::testing::ValuesIn(kCharacterSets), case_name);
+
+// Table properties cross only between dialects that give them one meaning.
+const ReportCase kTableProperties[] = {
+    {"clickhouse_engine_refused_for_postgres", "CREATE TABLE t (a Int32) ENGINE = MergeTree ORDER BY a",
+     D::ClickHouse, D::PostgreSQL, L::Raise,
+     "Generation error: table ENGINE of the source dialect is not supported by the target dialect"},
+    {"clickhouse_engine_noted_under_warn", "CREATE TABLE t (a Int32) ENGINE = Memory", D::ClickHouse,
+     D::MySQL, L::Warn,
+     "CREATE TABLE t (a Int32) /* table ENGINE of the source dialect is not supported by the target dialect "
+     "*/"},
+    {"clickhouse_engine_kept", "CREATE TABLE t (a Int32) ENGINE = Memory", D::ClickHouse, D::ClickHouse,
+     L::Raise, "CREATE TABLE t (a Int32) ENGINE=Memory"},
+    {"bigquery_options_refused_for_snowflake", "CREATE TABLE t (a INT64) OPTIONS (description = 'x')",
+     D::BigQuery, D::Snowflake, L::Raise,
+     "Generation error: OPTIONS of the source dialect's tables are not supported by the target dialect"},
+    {"bigquery_options_noted_for_spark", "CREATE TABLE t (a INT64) OPTIONS (description = 'x')", D::BigQuery,
+     D::Spark, L::Warn,
+     "CREATE TABLE t (a BIGINT) /* OPTIONS of the source dialect's tables are not supported by the target "
+     "dialect */"},
+    {"bigquery_options_kept", "CREATE TABLE t (a INT64) OPTIONS (description = 'x')", D::BigQuery,
+     D::BigQuery, L::Raise, "CREATE TABLE t (a INT64) OPTIONS (description='x')"},
+    {"trino_with_refused_for_postgres", "CREATE TABLE t (a INT) WITH (format = 'ORC')", D::Trino,
+     D::PostgreSQL, L::Raise,
+     "Generation error: WITH table properties of the source dialect are not supported by the target dialect"},
+    {"trino_with_kept_for_athena", "CREATE TABLE t (a INT) WITH (format = 'ORC')", D::Trino, D::Athena,
+     L::Raise, "CREATE TABLE t (a INT) WITH (format='ORC')"},
+    {"postgres_with_refused_for_trino", "CREATE TABLE t (a INT) WITH (fillfactor = 70)", D::PostgreSQL,
+     D::Trino, L::Raise,
+     "Generation error: WITH table properties of the source dialect are not supported by the target dialect"},
+    {"postgres_with_kept_for_cockroach", "CREATE TABLE t (a INT) WITH (fillfactor = 70)", D::PostgreSQL,
+     D::CockroachDB, L::Raise, "CREATE TABLE t (a INT) WITH (fillfactor=70)"},
+    {"teradata_primary_index_refused", "CREATE TABLE t (id INTEGER) UNIQUE PRIMARY INDEX (id)", D::Teradata,
+     D::PostgreSQL, L::Raise,
+     "Generation error: Teradata PRIMARY INDEX clauses are not supported by the target dialect"},
+    {"teradata_primary_index_kept", "CREATE TABLE t (id INTEGER) UNIQUE PRIMARY INDEX (id)", D::Teradata,
+     D::Teradata, L::Raise, "CREATE TABLE t (id INT) UNIQUE PRIMARY INDEX (id)"},
+};
+INSTANTIATE_TEST_SUITE_P(TableProperties, TargetReports, ::testing::ValuesIn(kTableProperties), case_name);
+
+}  // namespace
+}  // namespace tarnwick
