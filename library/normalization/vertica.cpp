@@ -331,7 +331,10 @@ SortKeyClass set_operation_column_sort_class(const Expression& query, std::size_
     if (const auto* s = q->get_if<K::Select>()) {
       if (i < s->expressions.size()) c = sort_key_class(s->expressions[i]);
     } else if (q->is(K::Union) || q->is(K::Intersect) || q->is(K::Except)) {
-      const auto& op = q->get<K::Union>();
+      // The three kinds share one record; each is read as its own kind.
+      const auto& op = q->is(K::Union)       ? q->get<K::Union>()
+                       : q->is(K::Intersect) ? q->get<K::Intersect>()
+                                             : q->get<K::Except>();
       if (!op.by_name && !op.corresponding) {
         stack.push_back(&op.right);
         stack.push_back(&op.left);

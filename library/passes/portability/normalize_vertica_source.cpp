@@ -43,7 +43,10 @@ Result<Expression> normalize_vertica_null_ordering(Expression node, const Statem
     case K::Union:
     case K::Intersect:
     case K::Except: {
-      auto& op = node.get<K::Union>();
+      // The three kinds share one record; each is read as its own kind.
+      auto& op = node.is(K::Union)       ? node.get<K::Union>()
+                 : node.is(K::Intersect) ? node.get<K::Intersect>()
+                                         : node.get<K::Except>();
       if (!op.order_by) return node;
       const Expression* branches[] = {&op.left, &op.right};
       TW_CHECK(resolve_vertica_order_nulls(op.order_by->expressions, branches, target));
