@@ -80,18 +80,7 @@ ColumnTarget by_name(std::string name) { return ColumnTarget{std::move(name), st
 ColumnTarget by_ordinal(std::uint64_t ordinal) { return ColumnTarget{std::nullopt, ordinal}; }
 
 const Expression& unwrap_query(const Expression& e) {
-  const Expression* cur = &e;
-  while (true) {
-    if (const auto* sub = cur->get_if<Kind::Subquery>()) {
-      cur = &sub->this_;
-    } else if (const auto* cte = cur->get_if<Kind::Cte>()) {
-      cur = &cte->this_;
-    } else if (const auto* paren = cur->get_if<Kind::Paren>()) {
-      cur = &paren->this_;
-    } else {
-      return *cur;
-    }
-  }
+  return skip_wrappers<Kind::Subquery, Kind::Cte, Kind::Paren>(e);
 }
 
 // Failures of nested traces that end the whole trace: a broken depth limit

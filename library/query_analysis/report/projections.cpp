@@ -339,21 +339,6 @@ TransformKind transform_kind_of(const Expression& node) {
                                                                                  : TransformKind::Expression;
 }
 
-const Expression& unwrap_query(const Expression& query) {
-  const Expression* cur = &query;
-  while (true) {
-    if (const auto* sub = cur->get_if<Kind::Subquery>()) {
-      cur = &sub->this_;
-    } else if (const auto* p = cur->get_if<Kind::Paren>()) {
-      cur = &p->this_;
-    } else if (const auto* an = cur->get_if<Kind::Annotated>()) {
-      cur = &an->this_;
-    } else {
-      return *cur;
-    }
-  }
-}
-
 struct Item {
   const Expression* expression;
   bool forced_nullable;
@@ -437,7 +422,7 @@ void check_against_schema(const AnalysisContext& ctx, std::vector<ColumnOrigin>&
 
 std::vector<ProjectionInfo> describe_projections(const AnalysisContext& ctx, const Expression& query_in,
                                                  const Scope& scope) {
-  const Expression& query = unwrap_query(query_in);
+  const Expression& query = skip_wrappers<Kind::Subquery, Kind::Paren, Kind::Annotated>(query_in);
   const std::vector<Item> items = projection_items(query, ctx.rules);
   const std::vector<std::string> names = output_names(query, ctx.rules);
   // A set operation's column types are the types its branches agree on.

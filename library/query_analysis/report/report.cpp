@@ -107,18 +107,7 @@ std::optional<std::string> relation_name(const Expression& item) {
 }
 
 const Expression& strip_item_wrappers(const Expression& e) {
-  const Expression* cur = &e;
-  while (true) {
-    if (const auto* a = cur->get_if<Kind::Alias>()) {
-      cur = &a->this_;
-    } else if (const auto* p = cur->get_if<Kind::Paren>()) {
-      cur = &p->this_;
-    } else if (const auto* an = cur->get_if<Kind::Annotated>()) {
-      cur = &an->this_;
-    } else {
-      return *cur;
-    }
-  }
+  return skip_wrappers<Kind::Alias, Kind::Paren, Kind::Annotated>(e);
 }
 
 namespace {
