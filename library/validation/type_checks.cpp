@@ -238,7 +238,7 @@ void TypeChecker::check_node(const Expression& node) {
 
 Diagnostics check_expression_types(const Expression& statement, const TypeCheckContext& context) {
   Diagnostics out;
-  FormClassCache classes;
+  FormClassCache classes(context.dialect);
   TypeCheckContext with_cache = context;
   with_cache.classes = &classes;
   TypeChecker checker(with_cache, out);

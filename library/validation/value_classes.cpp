@@ -10,6 +10,7 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "optimizer/inferred_types.h"
+#include "optimizer/type_inference.h"
 #include "query_analysis/output_columns.h"
 #include "scope/query_nodes.h"
 #include "stack.h"
@@ -251,6 +252,11 @@ ValueTypeClass expression_form_class(const Expression& expression, FormClassCach
 }
 
 ValueTypeClass value_type_class(const Expression& expression, FormClassCache* cache) {
+  const Expression& core = skip_wrappers<K::Paren, K::Annotated>(expression);
+  if (const auto* call = core.get_if<K::Function>();
+      call != nullptr &&
+      function_result_unresolved(*call, cache != nullptr ? cache->dialect() : DialectType::Generic))
+    return C::Unknown;
   if (const ast::DataType* type = stored_inferred_type(expression)) return data_type_class(*type);
   return expression_form_class(expression, cache);
 }

@@ -64,9 +64,13 @@ ValueTypeClass data_type_class(const ast::DataType& type);
 // The form classes of the arithmetic nodes of one tree, computed once: a
 // walk that asks for the class of every node of a long chain of arithmetic
 // then reads each subtree once instead of once per enclosing node. The
-// nodes must outlive the cache and stay unchanged.
+// nodes must outlive the cache and stay unchanged. It also holds the
+// dialect the tree was annotated in, which decides the calls whose stored
+// type is only a guess.
 class FormClassCache {
  public:
+  explicit FormClassCache(DialectType dialect = DialectType::Generic) : dialect_(dialect) {}
+  DialectType dialect() const { return dialect_; }
   std::optional<ValueTypeClass> find(const Expression& node) const {
     const auto it = classes_.find(&node);
     return it == classes_.end() ? std::nullopt : std::optional(it->second);
@@ -74,6 +78,7 @@ class FormClassCache {
   void store(const Expression& node, ValueTypeClass c) { classes_.emplace(&node, c); }
 
  private:
+  DialectType dialect_;
   std::unordered_map<const Expression*, ValueTypeClass> classes_;
 };
 
@@ -85,7 +90,11 @@ class FormClassCache {
 ValueTypeClass expression_form_class(const Expression& expression, FormClassCache* cache = nullptr);
 
 // The class of the type that annotation stored on the expression, else its
-// form class.
+// form class. A call of a function that no inference rule knows is of
+// unknown class: annotation gives it its first argument's type as a guess
+// (DATE_TRUNC('week', d) would be a string), and a guess is no evidence of
+// a type mismatch. The cache's dialect (generic without one) decides which
+// names are known.
 ValueTypeClass value_type_class(const Expression& expression, FormClassCache* cache = nullptr);
 
 // The class of a column that two query branches produce.

@@ -235,6 +235,12 @@ TYPE_CASES = [
     ("SELECT TIMESTAMP '2020-01-01 00:00:00' + INTERVAL '2' HOUR", "postgresql", {}, []),
     ("SELECT d * INTERVAL '1' DAY FROM t", "generic", {},
      [("E212", E, "Arithmetic operation expects numeric-compatible operands, found date and interval")]),
+    # A call no type rule knows takes its first argument's type only as a
+    # guess, which is no evidence of a mismatch; a call the rules type for
+    # the dialect is still checked.
+    ("SELECT DATE_TRUNC('week', d) - INTERVAL '1 week', MY_FUNC('x') * 2 FROM t", "postgresql", {}, []),
+    ("SELECT DATE_TRUNC('week', d) * INTERVAL '1' DAY FROM t", "duckdb", {},
+     [("E212", E, "Arithmetic operation expects numeric-compatible operands, found timestamp and interval")]),
 ]
 
 
