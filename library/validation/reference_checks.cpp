@@ -11,8 +11,10 @@
 #include "binding/identifier_fold.h"
 #include "binding/name_case.h"
 #include "dialect_set.h"
+#include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/functions_statements_840_931.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
@@ -130,12 +132,69 @@ bool column_in_source_columns(const Scope& scope, const std::string& source, con
   return false;
 }
 
-// The columns of a scope-level walk in the order they are met.
+// The columns of a scope-level walk in the order they are met. An
+// unqualified column that receives a method call (`s.f(1)`) is left out:
+// the name is as likely a schema qualifying a function as a column.
 void scope_columns(const Expression& root, std::vector<const ast::Column*>& out) {
   ScopeWalk walk(root);
+  std::unordered_set<const Expression*> receivers;
   while (const Expression* node = walk.next()) {
-    if (const auto* column = node->get_if<K::Column>()) out.push_back(column);
+    if (const auto* call = node->get_if<K::MethodCall>()) receivers.insert(&call->this_);
+    const auto* column = node->get_if<K::Column>();
+    if (column == nullptr) continue;
+    if (!column->table && receivers.contains(node)) continue;
+    out.push_back(column);
   }
+}
+
+// The FROM items that give rows but register no source, so their columns
+// are not known: a table function with an alias (`generate_series(1, 3)
+// AS s(x)`), an unaliased call, UNNEST or LATERAL. A column may come from
+// any of them; `names` are the aliases they are known by.
+struct OpaqueSources {
+  std::vector<std::string_view> names;
+  bool any = false;
+
+  bool named(std::string_view name) const {
+    return std::any_of(names.begin(), names.end(), [&](std::string_view n) { return word_equal(n, name); });
+  }
+};
+
+OpaqueSources opaque_from_items(const Scope& scope, const ast::Select& select) {
+  OpaqueSources out;
+  auto note = [&](const Expression& item) {
+    const Expression& node = skip_parens(item);
+    switch (node.kind()) {
+      case K::Alias: {
+        const std::string& name = node.get<K::Alias>().alias.name;
+        if (find_source_name(scope, name) != nullptr) return;
+        out.names.push_back(name);
+        out.any = true;
+        return;
+      }
+      case K::Unnest:
+        out.any = out.any || !node.get<K::Unnest>().alias;
+        return;
+      case K::Lateral:
+        out.any = out.any || !node.get<K::Lateral>().alias;
+        return;
+      case K::Table:
+      case K::Subquery:
+      case K::Pivot:
+      case K::Unpivot:
+      case K::Values:
+      case K::LateralView:
+        return;
+      default:
+        out.any = true;
+        return;
+    }
+  };
+  if (select.from) {
+    for (const Expression& item : select.from->expressions) note(item);
+  }
+  for (const ast::Join& join : select.joins) note(join.this_);
+  return out;
 }
 
 bool is_ordering_plain_node(const Expression& e) {
@@ -265,6 +324,7 @@ void ReferenceChecker::check_select_columns(Scope& scope, const std::vector<cons
   resolvers.reserve(frames.size());
   for (const Scope* frame : frames) resolvers.emplace_back(*frame, schema_, dialect);
 
+  const OpaqueSources opaque = opaque_from_items(scope, *select);
   std::unordered_set<std::string> using_names;
   for (const ast::Join& join : select->joins) {
     for (const ast::Identifier& id : join.using_) using_names.insert(unicode_lower(id.name));
@@ -319,7 +379,7 @@ void ReferenceChecker::check_select_columns(Scope& scope, const std::vector<cons
         }
         done = true;
       }
-      if (!done) {
+      if (!done && !opaque.named(column->table->name)) {
         add_diagnostic(
             out, "Unknown table or alias '" + column->table->name + "' referenced by column '" + name + "'",
             strict_code("E222"), column->table->span ? column->table->span : column_position(*column));
@@ -352,7 +412,7 @@ void ReferenceChecker::check_select_columns(Scope& scope, const std::vector<cons
                        by_strict(flags_.strict, "E221", "W222"), column_position(*column));
       }
     }
-    if (resolved || alias_references.contains(column)) continue;
+    if (resolved || opaque.any || alias_references.contains(column)) continue;
     if (scope.sources.empty() && outer.empty()) {
       const bool known = index_.empty() || std::any_of(index_.begin(), index_.end(), [&](const auto& entry) {
                            return entry.second.has_column(name);

@@ -75,6 +75,15 @@ REFERENCE_CASES = [
     ("UPDATE t SET zz = 1", "generic", {}, [("E201", E, "Unknown column 'zz' in table 't'")]),
     ("SELECT a FROM t WHERE a IN (SELECT nope FROM t1)", "generic", {},
      [("E201", E, "Unknown column 'nope' in table 't1'")]),
+    # A table function's columns are not known: a column may come from it,
+    # under its alias or unqualified; other qualifiers are still checked.
+    ("SELECT s.x, x, t.a FROM t, generate_series(1, 3) AS s(x)", "postgresql", {}, []),
+    ("SELECT generate_series FROM generate_series(1, 3)", "postgresql", {}, []),
+    ("SELECT u.x, t.zz FROM t, generate_series(1, 3) AS s(x)", "postgresql", {},
+     [("E222", E, "Unknown table or alias 'u' referenced by column 'x'"),
+      ("E201", E, "Unknown column 'zz' in table 't'")]),
+    # A schema-qualified function call reads like a method call on a column.
+    ("SELECT myschema.f(1), t.a.g() FROM t", "postgresql", {}, []),
 ]
 
 
