@@ -142,4 +142,15 @@ inline std::string quoted_text(std::string_view text, char quote) {
   return out;
 }
 
+// The texts joined into one string, sized once. Used in place of a chain of
+// `"literal" + text`, which GCC 12 reads as a copy of an impossible size
+// when it inlines the insertion at the front.
+template <class... Parts>
+std::string concat(const Parts&... parts) {
+  std::string out;
+  out.reserve((std::string_view(parts).size() + ...));
+  (out.append(std::string_view(parts)), ...);
+  return out;
+}
+
 }  // namespace tarnwick

@@ -189,7 +189,7 @@ std::string text_to_json_path(std::string_view text, bool digits_as_index) {
       std::string_view(lower).starts_with("strict $")) {
     return quote_bracket_keys(text);
   }
-  if (text.starts_with("[")) return "$" + quote_bracket_keys(text);
+  if (text.starts_with("[")) return concat("$", quote_bracket_keys(text));
   if (digits_as_index && all_digits(text)) return "$[" + std::string(text) + "]";
   std::string out = "$";
   append_json_path_segment(out, text, false);

@@ -82,7 +82,7 @@ std::string unit_text_or_day(const Expression& e) {
   if (const auto* var = e.get_if<K::Var>()) return ascii_upper(var->this_);
   if (const auto* f = e.get_if<K::Function>()) {
     std::string out = ascii_upper(f->name);
-    if (!f->args.empty()) out += "(" + unit_text_or_day(f->args[0]) + ")";
+    if (!f->args.empty()) out += concat("(", unit_text_or_day(f->args[0]), ")");
     return out;
   }
   return "DAY";

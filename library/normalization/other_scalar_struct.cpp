@@ -65,7 +65,7 @@ std::vector<Entry> entries_of(std::vector<Expression>& args, const Normalization
     if (c.to(norm::kDuckDB) && a.is(K::Column)) {
       name = a.get<K::Column>().name.name;
     } else if (c.to(norm::kSnowflake) || c.to(norm::kDuckDB)) {
-      name = "_" + std::to_string(i);
+      name = concat("_", std::to_string(i));
     }
     out.push_back(Entry{std::move(name), std::move(a)});
   }

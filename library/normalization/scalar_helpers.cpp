@@ -67,7 +67,7 @@ std::string literal_text_or_one(const Expression& e) {
   if (const std::string* s = plain_string_text(e)) return *s;
   if (const std::string* n = number_text(e)) return *n;
   if (const auto* id = e.get_if<K::Identifier>()) return id->name;
-  if (const auto* neg = e.get_if<K::Neg>()) return "-" + literal_text_or_one(neg->this_);
+  if (const auto* neg = e.get_if<K::Neg>()) return concat("-", literal_text_or_one(neg->this_));
   return "1";
 }
 

@@ -21,6 +21,7 @@
 #include "schema/schema_error.h"
 #include "scope/query_nodes.h"
 #include "scope/source_name.h"
+#include "text.h"
 #include "tree/node_queries.h"
 
 namespace tarnwick::openlineage {
@@ -184,7 +185,7 @@ std::string field_name(const Expression& raw, std::size_t position) {
   if (const auto* alias = item->get_if<Kind::Alias>()) return alias->alias.name;
   if (const auto* column = item->get_if<Kind::Column>()) return column->name.name;
   if (const auto* id = item->get_if<Kind::Identifier>()) return id->name;
-  return "_" + std::to_string(position);
+  return concat("_", std::to_string(position));
 }
 
 void expand_star(const ast::Select& select, const ast::Identifier* qualifier, const SchemaLookup& schema,
@@ -203,7 +204,7 @@ void expand_star(const ast::Select& select, const ast::Identifier* qualifier, co
       continue;
     }
     for (const std::string& column : std::get<std::vector<std::string>>(found))
-      fields.push_back({std::nullopt, column, column, ref.dotted_name});
+      fields.push_back({std::nullopt, column, column, ref.dotted_name, std::nullopt});
   }
 }
 

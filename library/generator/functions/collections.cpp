@@ -19,6 +19,7 @@
 #include "generator/expressions/basic.h"
 #include "generator/functions/generic_forms.h"
 #include "generator/functions/writers.h"
+#include "text.h"
 
 namespace tarnwick {
 
@@ -27,7 +28,7 @@ namespace {
 // The key of a struct field: its name, or "_<position>" for an unnamed one.
 std::string struct_key(const std::optional<std::string>& name, std::size_t position) {
   if (name) return *name;
-  return "_" + std::to_string(position);
+  return concat("_", std::to_string(position));
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ std::optional<ColumnOrigin> leaf_origin(const LineageNode& leaf) {
   const auto* table = leaf.source.get_if<Kind::Table>();
   if (table) o.table = table_dotted_name(*table);
   if (leaf.expression.is(Kind::Star)) {
-    o.column = "*";
+    o.column.assign(1, '*');
     o.unqualified = true;
     o.confidence = leaf.source_kind == LineageSourceKind::Unknown ? ResolutionConfidence::Unknown
                                                                   : ResolutionConfidence::Resolved;

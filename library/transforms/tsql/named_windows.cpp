@@ -42,11 +42,9 @@ std::optional<ast::Over> resolve_named_window(const ast::Identifier& name, const
   const ast::Over* found = find_window(map, key);
   if (!found) return std::nullopt;
   visited.push_back(std::move(key));
-  ast::Over base;
-  if (found->window_name) {
-    if (std::optional<ast::Over> inner = resolve_named_window(*found->window_name, map, visited))
-      base = std::move(*inner);
-  }
+  std::optional<ast::Over> inner;
+  if (found->window_name) inner = resolve_named_window(*found->window_name, map, visited);
+  ast::Over base = inner ? std::move(*inner) : ast::Over{};
   if (!found->partition_by.empty()) base.partition_by = found->partition_by;
   if (!found->order_by.empty()) base.order_by = found->order_by;
   if (found->frame) base.frame = found->frame;
