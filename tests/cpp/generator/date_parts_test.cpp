@@ -120,13 +120,13 @@ TEST(GeneratorDateParts, RewritesThatTakeAUnit) {
       {"tsql datetrunc", call("DATE_TRUNC", {str("dd"), col("x")}), D::TSQL, "DATETRUNC(DAY, x)"});
   cases.push_back({"tsql unmatched unit stays a string", call("DATE_TRUNC", {str("x) --"), col("x")}),
                    D::TSQL, "DATETRUNC('X) --', x)"});
-  cases.push_back({"dremio date_part", call("DATE_PART", {col("year"), date_literal("2024-01-05")}), D::Dremio,
-                   "EXTRACT(YEAR FROM CAST('2024-01-05' AS DATE))"});
+  cases.push_back({"dremio date_part", call("DATE_PART", {col("year"), date_literal("2024-01-05")}),
+                   D::Dremio, "EXTRACT(YEAR FROM CAST('2024-01-05' AS DATE))"});
   cases.push_back({"dremio date literal escaped",
                    call("DATE_PART", {col("year"), date_literal("x' AS DATE) --")}), D::Dremio,
                    "EXTRACT(YEAR FROM CAST('x'' AS DATE) --' AS DATE))"});
-  cases.push_back({"dremio other argument", call("DATE_PART", {col("day"), col("d")}), D::Dremio,
-                   "EXTRACT(DAY FROM d)"});
+  cases.push_back(
+      {"dremio other argument", call("DATE_PART", {col("day"), col("d")}), D::Dremio, "EXTRACT(DAY FROM d)"});
   // EXTRACT reads its part as a keyword only: a string part written as read
   // would come back as the keyword on a second generation.
   cases.push_back({"dremio string part as a keyword", call("DATE_PART", {str("quarter"), col("d")}),
