@@ -384,9 +384,11 @@ Result<bool> try_rewrite(Generator& g, const Call& c) {
     return true;
   }
   if (f.dremio_date_calls && (word_equal(name, "DATE_PART") || word_equal(name, "DATEPART")) && n == 2) {
+    // EXTRACT takes the part as a keyword: 'quarter' is written QUARTER, the
+    // form the call reads back as, so a second generation writes the same.
     write_keyword(g, "EXTRACT");
     write_char(g, '(');
-    TW_CHECK(arg(g, c, 0));
+    TW_CHECK(write_date_part_keyword(g, c.args[0]));
     write_space(g);
     write_keyword(g, "FROM");
     write_space(g);

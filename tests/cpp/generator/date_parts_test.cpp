@@ -120,13 +120,21 @@ TEST(GeneratorDateParts, RewritesThatTakeAUnit) {
       {"tsql datetrunc", call("DATE_TRUNC", {str("dd"), col("x")}), D::TSQL, "DATETRUNC(DAY, x)"});
   cases.push_back({"tsql unmatched unit stays a string", call("DATE_TRUNC", {str("x) --"), col("x")}),
                    D::TSQL, "DATETRUNC('X) --', x)"});
-  cases.push_back({"dremio date_part", call("DATE_PART", {col("u"), date_literal("2024-01-05")}), D::Dremio,
-                   "EXTRACT(u FROM CAST('2024-01-05' AS DATE))"});
+  cases.push_back({"dremio date_part", call("DATE_PART", {col("year"), date_literal("2024-01-05")}),
+                   D::Dremio, "EXTRACT(YEAR FROM CAST('2024-01-05' AS DATE))"});
   cases.push_back({"dremio date literal escaped",
-                   call("DATE_PART", {col("u"), date_literal("x' AS DATE) --")}), D::Dremio,
-                   "EXTRACT(u FROM CAST('x'' AS DATE) --' AS DATE))"});
+                   call("DATE_PART", {col("year"), date_literal("x' AS DATE) --")}), D::Dremio,
+                   "EXTRACT(YEAR FROM CAST('x'' AS DATE) --' AS DATE))"});
   cases.push_back(
-      {"dremio other argument", call("DATE_PART", {col("u"), col("d")}), D::Dremio, "EXTRACT(u FROM d)"});
+      {"dremio other argument", call("DATE_PART", {col("day"), col("d")}), D::Dremio, "EXTRACT(DAY FROM d)"});
+  // EXTRACT reads its part as a keyword only: a string part written as read
+  // would come back as the keyword on a second generation.
+  cases.push_back({"dremio string part as a keyword", call("DATE_PART", {str("quarter"), col("d")}),
+                   D::Dremio, "EXTRACT(QUARTER FROM d)"});
+  cases.push_back({"dremio part spelling made canonical", call("DATEPART", {str("mm"), col("d")}), D::Dremio,
+                   "EXTRACT(MONTH FROM d)"});
+  cases.push_back({"dremio part that is not a word stays a string",
+                   call("DATE_PART", {str("x) --"), col("d")}), D::Dremio, "EXTRACT('x) --' FROM d)"});
   for (const auto& c : cases) EXPECT_EQ(sql_for(c.e, c.target), c.sql) << c.name;
 }
 

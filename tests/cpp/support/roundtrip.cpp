@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "dialect_set.h"
 #include "dialects/mod.h"
 #include "expressions/nodes.h"
 #include "expressions/record_ops.h"
@@ -20,6 +21,8 @@
 #include "generator/core/quoting.h"
 #include "generator/expressions/date_parts.h"
 #include "generator/queries/queries.h"
+#include "optimizer/identifier_case.h"
+#include "optimizer/qualify_tables.h"
 #include "parser/from/bare_alias.h"
 #include "parser/parse.h"
 #include "support/records.h"
@@ -69,6 +72,13 @@ struct Target {
   std::optional<Generator> generator;  // asks the target's reserved words
   const GeneratorFeatures* features = nullptr;
   bool quoted_intervals = false;
+  // Quotes change no name's case rule in the target: a quoted name
+  // resolves as the same name written bare.
+  bool quotes_keep_case_rule = false;
+  // Compare the written forms the tree records too (casing of calls, ::,
+  // quotes, TOP, the target's own spellings): only positions and the AS
+  // flag are left aside.
+  bool keep_written_forms = false;
   // The parameterless character types TEXT, STRING and VARCHAR with the
   // text the target writes for each: types the target spells alike (TEXT
   // as STRING in the Hive family, as VARCHAR in Snowflake; VARCHAR as TEXT
@@ -202,24 +212,26 @@ void normalise_value(T& v, const Target& t) {
     // where the target keeps reserved names in capitals, else as read. Only a
     // lower-case name keeps its meaning quoted as read (a quoted name is
     // case-sensitive where unquoted ones fold), so only that one counts as
-    // the same name.
+    // the same name; where quotes change no case rule, any name does.
     if constexpr (std::is_same_v<T, ast::Identifier>) {
-      if (!v.quoted && t.generator && is_reserved_word(*t.generator, v.name)) {
+      if (!t.keep_written_forms && !v.quoted && t.generator && is_reserved_word(*t.generator, v.name)) {
         if (t.features->uppercase_reserved_names) {
           upper(v.name);
           v.quoted = true;
-        } else if (!has_upper(v.name)) {
+        } else if (!has_upper(v.name) || t.quotes_keep_case_rule) {
           v.quoted = true;
         }
       }
     }
-    if constexpr (std::is_same_v<T, ast::Select>) normalise_row_limit(v);
+    if constexpr (std::is_same_v<T, ast::Select>) {
+      if (!t.keep_written_forms) normalise_row_limit(v);
+    }
     // A target that never writes AS before a source's alias quotes an alias
     // it would not read back bare (TEMP); as with reserved names, only a
     // lower-case name quoted as read is the same name.
     if constexpr (std::is_same_v<T, ast::TableRef> || std::is_same_v<T, ast::Subquery>) {
-      if (v.alias && !v.alias->quoted && t.dialect && t.features && t.features->table_alias_never_as &&
-          !has_upper(v.alias->name) &&
+      if (!t.keep_written_forms && v.alias && !v.alias->quoted && t.dialect && t.features &&
+          t.features->table_alias_never_as && !has_upper(v.alias->name) &&
           !reads_as_bare_alias(*t.dialect, v.alias->name, !v.column_aliases.empty())) {
         v.alias->quoted = true;
       }
@@ -233,18 +245,20 @@ void normalise_value(T& v, const Target& t) {
         // type; KEY and INDEX one index constraint (MySQL writes INDEX);
         // x -> 'k' is JSON_EXTRACT(x, 'k').
         if (!fi.is_positional() &&
-            (fi.name == "alias_explicit_as" || fi.name == "double_colon_syntax" ||
-             fi.name == "integer_spelling" || fi.name == "arrow_syntax" || fi.name == "use_key_keyword")) {
+            (fi.name == "alias_explicit_as" ||
+             (!t.keep_written_forms && (fi.name == "double_colon_syntax" || fi.name == "integer_spelling" ||
+                                        fi.name == "arrow_syntax" || fi.name == "use_key_keyword")))) {
           member = false;
         }
       } else if constexpr (optional_of<M, bool>()) {
         // OFFSET n and OFFSET n ROWS skip the same rows.
-        if (!fi.is_positional() && fi.name == "rows") member.reset();
+        if (!t.keep_written_forms && !fi.is_positional() && fi.name == "rows") member.reset();
       } else if constexpr (optional_of<M, std::string>()) {
         if (!fi.is_positional() && fi.name == "alias_keyword") member.reset();
         // A call's name as written is kept in the target's function-name
         // case, like the names of plain calls.
-        if (!fi.is_positional() && fi.name == "original_name" && member) upper(*member);
+        if (!t.keep_written_forms && !fi.is_positional() && fi.name == "original_name" && member)
+          upper(*member);
       }
       normalise_value(member, t);
     });
@@ -255,6 +269,7 @@ template <Kind K>
 void normalise_kind(Expression& e, const Target& t) {
   using R = typename ast::KindRecord<K>::type;
   if constexpr (!std::is_void_v<R>) normalise_value(e.get<K>(), t);
+  if (t.keep_written_forms) return;
   // Function names are written in the target's function-name case.
   if constexpr (std::is_same_v<R, ast::AggFunc>) {
     if (auto& name = e.get<K>().name) upper(*name);
@@ -362,6 +377,14 @@ Target target_of(std::optional<DialectType> dialect) {
   t.generator.emplace(d.settings);
   t.features = &t.generator->f();
   t.quoted_intervals = d.settings->interval_unit_inside_string;
+  // The dialects whose names resolve alike quoted or not: those whose case
+  // rule ignores quotes, and the rest of the MySQL family, whose backquotes
+  // never make a name case-sensitive.
+  static constexpr DialectSet kBackquotedFamily{DialectType::Doris, DialectType::StarRocks,
+                                                DialectType::SingleStore, DialectType::TiDB};
+  const IdentifierCaseRule rule = qualify_case_rule(dialect);
+  t.quotes_keep_case_rule = rule == IdentifierCaseRule::keep || rule == IdentifierCaseRule::lower_all ||
+                            kBackquotedFamily.contains(*dialect);
   const auto type_text = [&](ast::DataType type) {
     auto text = generate_sql(d, Expression::make<Kind::DataType>(std::move(type)));
     return text.ok() ? *text : std::string();
@@ -552,19 +575,29 @@ void round_trip(std::string_view sql, DialectType dialect, RoundTripOutcome& out
             "wrote: " + *text + "\n    reparse: " + second.error().to_string());
     return;
   }
-  if (!equal_round_tripped(*first, *second, dialect)) {
+  const bool equal = equal_round_tripped(*first, *second, dialect);
+  if (!equal) {
     differs(
         out, *first, "tree differs", dialect, sql,
         "wrote: " + *text + "\n    the re-read tree differs" + first_difference(*first, *second, dialect));
-    return;
   }
+  // The text is checked for a fixpoint whether or not the tree came back
+  // equal: a target's own form (T-SQL's DATEPART for EXTRACT) re-reads as
+  // another tree, but writing that tree must still give the same text.
   auto again = generate_sql(d, *second);
   if (!again.ok() || *again != *text) {
     differs(out, *first, "not a fixpoint", dialect, sql,
             "wrote: " + *text + "\n    then:  " + (again.ok() ? *again : again.error().to_string()));
     return;
   }
+  if (!equal) return;
   ++out.round_tripped;
+  Target strict;
+  strict.keep_written_forms = true;
+  Expression x = *first, y = *second;
+  normalise(x, strict);
+  normalise(y, strict);
+  if (same_tree(x, y)) ++out.written_forms_kept;
   ++out.round_tripped_by_kind[std::string(first->kind_name())];
 }
 
@@ -575,7 +608,9 @@ void round_trip_in_every_dialect(std::string_view sql, RoundTripOutcome& out) {
 void check_against_record(std::string_view record, std::string_view title, const RoundTripOutcome& o) {
   std::cout << title << ": " << o.round_tripped << " of " << o.statements << " statements round-trip, "
             << o.writer_missing << " wait for a writer, " << o.differences.size() - o.writer_missing
-            << " other differences\n";
+            << " other differences\n"
+            << "  with the written forms kept (call-name case, ::, quotes, the target's own spellings): "
+            << o.written_forms_kept << " of " << o.statements << "\n";
   for (const auto& [kind, count] : o.differences_by_kind)
     std::cout << "  differences in " << kind << ": " << count << "\n";
 

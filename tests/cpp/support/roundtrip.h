@@ -64,6 +64,10 @@ struct RoundTripDifference {
 struct RoundTripOutcome {
   std::size_t statements = 0;     // read by their dialect
   std::size_t round_tripped = 0;  // equal tree and stable text
+  // Of those, the statements whose trees are equal with the written forms
+  // kept too (only positions and the AS flag left aside): a
+  // figure for the report, not checked.
+  std::size_t written_forms_kept = 0;
   std::size_t writer_missing = 0;
   std::map<std::string, std::size_t> missing_by_message;
   std::vector<RoundTripDifference> differences;
