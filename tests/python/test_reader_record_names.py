@@ -3,10 +3,12 @@ of fields of their array-form texts ("struct X with N elements"), against
 the catalogue's declaration. A record whose every field may be absent has no
 such text and reads from any array, however short.
 
-Records whose absence rules are still inferred from their write rules (a
-field written always counts as required) differ from the table in their
-counts; they are listed as known differences with the count they have now.
-A new difference fails; a record brought to the table must leave the list.
+Every field states its absence rule in the declaration: a rule inferred from
+the write rule (a field written always counts as required) would change what
+a record reads without anyone choosing it. Records whose declared facts do
+not give the table's text are listed as known differences with the count
+they have now. A new difference fails; a record brought to the table must
+leave the list.
 """
 
 import os
@@ -170,3 +172,18 @@ def test_record_names_and_counts_match_the_declaration():
     assert sorted(set(declared) - set(RECORDS)) == []
     differences = {name: declared[name] for name in RECORDS if declared[name] != RECORDS[name]}
     assert differences == KNOWN_DIFFERENCES
+
+
+def test_every_field_states_its_absence_rule():
+    catalogue = gen_nodes.load(CATALOGUE)
+    inferred = []
+    for name, decl in catalogue.decls.items():
+        if decl.kind == "record":
+            groups = [(name, decl.fields)]
+        elif decl.kind == "variant":
+            groups = [(f"{name}::{alt.name}", alt.fields) for alt in decl.alts if not alt.positional]
+        else:
+            continue
+        inferred += [f"{owner}.{f.name} ({f.where})" for owner, fields in groups for f in fields
+                     if not f.declared_absence]
+    assert inferred == []

@@ -57,6 +57,29 @@ TEST_P(NestedReadCases, ReadOrFailWithTheTemplateMessage) {
   R"({"join":{"this":)" NODE R"(,"on":null,"using":[],"kind":"Inner","use_inner_keyword":false,)" \
   R"("use_outer_keyword":false,"deferred_condition":false)" more "}}"
 #define ALTER(action) R"({"alter_table":{"name":)" TABLE_REF R"(,"actions":[)" action "]}}"
+#define SELECT(more) \
+  R"({"select":{"expressions":[],"joins":[],"lateral_views":[],"distinct":false,)" more "}}"
+#define INSERT(more)                                                                                       \
+  R"({"insert":{"table":)" TABLE_REF R"(,"columns":[],"values":[],"overwrite":false,"partition":[],)" more \
+  "}}"
+#define FUNCTION(more)                                                                                       \
+  R"({"create_function":{"name":)" TABLE_REF R"(,"parameters":[],"or_replace":false,"if_not_exists":false,)" \
+  R"("temporary":false,)" more "}}"
+#define TRIGGER(body, more)                                      \
+  R"({"create_trigger":{"name":)" IDENT R"(,"table":)" TABLE_REF \
+  R"(,"timing":"Before","events":["Insert"],)"                   \
+  R"("or_replace":false,"constraint":false,"body":)" body more "}}"
+#define CREATE_INDEX(columns)                                                            \
+  R"({"create_index":{"name":)" IDENT R"(,"table":)" TABLE_REF R"(,"columns":[)" columns \
+  R"(],"unique":false,"if_not_exists":false}})"
+#define TYPE(definition) \
+  R"({"create_type":{"name":)" TABLE_REF R"(,"if_not_exists":false,"definition":)" definition "}}"
+#define HINT(expression) R"({"hint":{"expressions":[)" expression "]}}"
+#define JSON_OPTIONS(options) R"({"j_s_o_n_value":{"this":)" NODE R"(,"options":)" options "}}"
+#define REGEX_OPTIONS(options) \
+  R"({"regexp_count":{"this":)" NODE R"(,"expression":)" NODE R"(,"options":)" options "}}"
+#define KEEP(keep) \
+  R"({"window_function":{"this":)" NODE R"(,"over":{"partition_by":[],"order_by":[]},"keep":)" keep "}}"
 
 const ReadCase kCases[] = {
     // Select: four keys may not be left out; an array reaches `into`.
@@ -262,6 +285,126 @@ const ReadCase kCases[] = {
     {"alter_drop_partition_flat",
      ALTER(R"({"DropPartition":{"partitions":[[)" IDENT "," NODE R"(]],"if_exists":false}})"),
      "invalid type: map, expected a tuple of size 2"},
+    // Record variants of tagged enums take an object only: a required key
+    // fails when absent, an optional or defaulted one reads as none.
+    {"hint_directive_without_cascade", HINT(R"({"Directive":{"name":)" IDENT R"(,"remote":false}})"),
+     "missing field `cascade`"},
+    {"hint_directive_arguments_null",
+     HINT(R"({"Directive":{"name":)" IDENT R"(,"arguments":null,"remote":false,"cascade":true}})"), nullptr},
+    {"hint_function_without_args", HINT(R"({"Function":{"name":"f"}})"), "missing field `args`"},
+    {"dollar_quoted_without_tag", FUNCTION(R"("body":{"DollarQuoted":{"content":"SELECT 1"}})"), nullptr},
+    {"dollar_quoted_without_content", FUNCTION(R"("body":{"DollarQuoted":{"tag":"fn"}})"),
+     "missing field `content`"},
+    {"dollar_quoted_array", FUNCTION(R"("body":{"DollarQuoted":["SELECT 1","fn"]})"),
+     "invalid type: sequence, expected struct variant"},
+    {"set_value_without_use_to", FUNCTION(R"("set_options":[{"name":"x","value":{"Value":{"value":"a"}}}])"),
+     "missing field `use_to`"},
+    {"set_option_without_value", FUNCTION(R"("set_options":[{"name":"x"}])"), "missing field `value`"},
+    {"set_option_array", FUNCTION(R"("set_options":[["x","FromCurrent"]])"), nullptr},
+    {"using_resource_one", FUNCTION(R"("using_resources":[["JAR"]])"),
+     "invalid length 1, expected struct FunctionUsingResource with 2 elements"},
+    {"parameter_four", FUNCTION(R"("parameters":[[null,)" BOOL_TYPE R"(,null,null]])"), nullptr},
+    {"parameter_three", FUNCTION(R"("parameters":[[null,)" BOOL_TYPE R"(,null]])"),
+     "invalid length 3, expected struct FunctionParameter with 5 elements"},
+    {"parameter_without_type", FUNCTION(R"("parameters":[{}])"), "missing field `data_type`"},
+    {"trigger_execute_without_args", TRIGGER(R"({"Execute":{"function":)" TABLE_REF "}}", ""),
+     "missing field `args`"},
+    {"trigger_execute_no_arguments", TRIGGER(R"({"Execute":{"function":)" TABLE_REF R"(,"args":[]}})", ""),
+     nullptr},
+    {"trigger_referencing_empty", TRIGGER(R"({"Block":"BEGIN END"})", R"(,"referencing":{})"), nullptr},
+    {"trigger_referencing_three", TRIGGER(R"({"Block":"BEGIN END"})", R"(,"referencing":[null,null,null])"),
+     "invalid length 3, expected struct TriggerReferencing with 4 elements"},
+    {"alter_view_column_without_action",
+     R"({"alter_view":{"name":)" TABLE_REF R"(,"actions":[{"AlterColumn":{"name":)" IDENT "}}]}}",
+     "missing field `action`"},
+    {"type_range_subtype_only", TYPE(R"({"Range":{"subtype":)" BOOL_TYPE "}}"), nullptr},
+    {"type_base_without_input", TYPE(R"({"Base":{"output":"f"}})"), "missing field `input`"},
+    {"type_domain_without_constraints", TYPE(R"({"Domain":{"base_type":)" BOOL_TYPE "}}"),
+     "missing field `constraints`"},
+    {"type_domain_constraint_one",
+     TYPE(R"({"Domain":{"base_type":)" BOOL_TYPE R"(,"constraints":[[null]]}})"),
+     "invalid length 1, expected struct DomainConstraint with 2 elements"},
+    {"type_domain_constraint_unnamed",
+     TYPE(R"({"Domain":{"base_type":)" BOOL_TYPE R"(,"constraints":[{"check":)" NODE "}]}}"), nullptr},
+    {"type_attribute_two", TYPE(R"({"Composite":[[)" IDENT "," BOOL_TYPE "]]}"),
+     "invalid length 2, expected struct TypeAttribute with 3 elements"},
+    {"type_attribute_without_collation",
+     TYPE(R"({"Composite":[{"name":)" IDENT R"(,"data_type":)" BOOL_TYPE "}]}"), nullptr},
+    {"default_without_column", CREATE_TABLE(R"({"Default":{"expression":)" NODE "}}"),
+     "missing field `column`"},
+    {"projection_without_name", CREATE_TABLE(R"({"Projection":{"expression":)" NODE "}}"),
+     "missing field `name`"},
+    {"projection_name_null", CREATE_TABLE(R"({"Projection":{"name":null,"expression":)" NODE "}}"),
+     "invalid type: null, expected struct Identifier"},
+    {"index_constraint_columns_only", CREATE_TABLE(R"({"Index":{"columns":[]}})"), nullptr},
+    {"foreign_key_columns_only", CREATE_TABLE(R"({"ForeignKey":{"columns":[],"references":null}})"), nullptr},
+    {"initially_deferred_empty", CREATE_TABLE(R"({"InitiallyDeferred":{}})"), "missing field `deferred`"},
+    {"exclude_element_without_operator", CREATE_TABLE(R"({"Exclude":{"elements":[{"expression":"c"}]}})"),
+     "missing field `operator`"},
+    {"exclude_element_pair", CREATE_TABLE(R"({"Exclude":{"elements":[["c","&&"]]}})"), nullptr},
+    // Records read from lists: required keys and positions, defaults at the
+    // end, and optional positions that must be there in the array form.
+    {"execute_parameter_pair", R"({"execute":{"this":)" NODE R"(,"parameters":[["p",)" NODE "]]}}", nullptr},
+    {"execute_parameter_one", R"({"execute":{"this":)" NODE R"(,"parameters":[["p"]]}})",
+     "invalid length 1, expected struct ExecuteParameter with 4 elements"},
+    {"execute_parameter_without_value", R"({"execute":{"this":)" NODE R"(,"parameters":[{"name":"p"}]}})",
+     "missing field `value`"},
+    {"truncate_entry_table_only",
+     R"({"truncate":{"table":)" TABLE_REF R"(,"cascade":false,"extra_tables":[[)" TABLE_REF "]]}}", nullptr},
+    {"truncate_entry_without_table",
+     R"({"truncate":{"table":)" TABLE_REF R"(,"cascade":false,"extra_tables":[{"star":true}]}})",
+     "missing field `table`"},
+    {"option_entry_without_key", R"({"options_property":{"entries":[{"value":)" NODE "}]}}",
+     "missing field `key`"},
+    {"option_entry_one", R"({"options_property":{"entries":[[)" IDENT "]]}}",
+     "invalid length 1, expected struct OptionEntry with 2 elements"},
+    {"index_column_four", CREATE_INDEX("[" IDENT ",true,false,null]"), nullptr},
+    {"index_column_three", CREATE_INDEX("[" IDENT ",true,false]"),
+     "invalid length 3, expected struct IndexColumn with 5 elements"},
+    {"index_column_two", CREATE_INDEX("[" IDENT ",true]"),
+     "invalid length 3, expected struct IndexColumn with 5 elements"},
+    {"index_column_without_desc", CREATE_INDEX(R"({"column":)" IDENT "}"), "missing field `desc`"},
+    {"identifier_name_only",
+     R"({"create_index":{"name":["t"],"table":)" TABLE_REF
+     R"(,"columns":[],"unique":false,"if_not_exists":false}})",
+     "invalid length 1, expected struct Identifier with 4 elements"},
+    {"identifier_name_and_quoted",
+     R"({"create_index":{"name":["t",false],"table":)" TABLE_REF
+     R"(,"columns":[],"unique":false,"if_not_exists":false}})",
+     nullptr},
+    // Option records of function calls and windows.
+    {"json_options_empty_object", JSON_OPTIONS("{}"), nullptr},
+    {"json_options_two", JSON_OPTIONS("[null,null]"),
+     "invalid length 2, expected struct JsonOptions with 3 elements"},
+    {"sql_behavior_without_kind", JSON_OPTIONS(R"({"on_error":{"value":null}})"), "missing field `kind`"},
+    {"sql_behavior_one", JSON_OPTIONS(R"({"on_error":["ERROR"]})"),
+     "invalid length 1, expected struct SqlBehavior with 2 elements"},
+    {"regex_options_source_name_only", REGEX_OPTIONS(R"({"source_name":"x","position_after":null})"),
+     nullptr},
+    {"regex_options_empty_object", REGEX_OPTIONS("{}"), "missing field `source_name`"},
+    {"regex_options_empty_array", REGEX_OPTIONS("[]"),
+     "invalid length 1, expected struct RegexOptions with 7 elements"},
+    {"regex_options_six", REGEX_OPTIONS(R"([null,"x",false,null,null,null])"),
+     "invalid length 6, expected struct RegexOptions with 7 elements"},
+    {"grouping_options_without_balance", R"({"grouping_sets":{"options":{"subtotal":true}}})",
+     "missing field `balance`"},
+    {"keep_without_first", KEEP(R"({"order_by":[]})"), "missing field `first`"},
+    {"keep_pair", KEEP("[true,[]]"), nullptr},
+    {"keep_one", KEEP("[true]"), "invalid length 1, expected struct Keep with 2 elements"},
+    // Clause records of queries and inserts.
+    {"top_three", SELECT(R"("top":[)" NODE ",false,false]"), nullptr},
+    {"top_one", SELECT(R"("top":[)" NODE "]"), "invalid length 1, expected struct Top with 4 elements"},
+    {"into_this_only", SELECT(R"("into":[)" NODE "]"), nullptr},
+    {"named_window_one", SELECT(R"("windows":[[)" IDENT "]]"),
+     "invalid length 1, expected struct NamedWindow with 2 elements"},
+    {"output_columns_only", INSERT(R"("output":[[]])"), nullptr},
+    {"output_empty", INSERT(R"("output":[])"),
+     "invalid length 0, expected struct OutputClause with 2 elements"},
+    {"directory_object", INSERT(R"("directory":{"local":true,"path":"x"})"), nullptr},
+    {"directory_two", INSERT(R"("directory":[true,"x"])"),
+     "invalid length 2, expected struct DirectoryInsert with 4 elements"},
+    {"row_format_empty", INSERT(R"("directory":{"local":true,"path":"x","row_format":{}})"),
+     "missing field `delimited`"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Json, NestedReadCases, ::testing::ValuesIn(kCases),
@@ -401,5 +544,15 @@ TEST(NestedValues, SameKeysOwnRules) {
 #undef CREATE_TABLE
 #undef JOIN
 #undef ALTER
+#undef SELECT
+#undef INSERT
+#undef FUNCTION
+#undef TRIGGER
+#undef CREATE_INDEX
+#undef TYPE
+#undef HINT
+#undef JSON_OPTIONS
+#undef REGEX_OPTIONS
+#undef KEEP
 
 }  // namespace
