@@ -254,7 +254,6 @@ Result<std::optional<Expression>> converted_format_arg(const Expression& format,
 namespace {
 
 constexpr DialectSet kJavaReadDateFormat{D::MySQL, D::Hive, D::Spark, D::Databricks, D::SingleStore};
-constexpr DialectSet kTsql{D::TSQL};
 constexpr DialectSet kDorisStarRocks{D::Doris, D::StarRocks};
 constexpr DialectSet kDuckTsqlOracle{D::DuckDB, D::TSQL, D::Oracle};
 constexpr DialectSet kMySQLSingleStore{D::MySQL, D::SingleStore};

@@ -12,6 +12,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/generator.h"
 #include "support/support.h"
+#include "tree/build.h"
 
 namespace tarnwick {
 namespace {
@@ -92,9 +93,8 @@ TEST(BuilderClauses, FromAndLateralViews) {
   Expression select = parse_ok("SELECT a FROM t");
   ASSERT_TRUE(set_from_clause(select, std::nullopt).ok());
   EXPECT_EQ(sql_of(select), "SELECT a");
-  ASSERT_TRUE(add_lateral_view(select, expr("EXPLODE(x)"), ast::Identifier{.name = "v"},
-                               {ast::Identifier{.name = "c"}}, false)
-                  .ok());
+  ASSERT_TRUE(
+      add_lateral_view(select, expr("EXPLODE(x)"), make_identifier("v"), {make_identifier("c")}, false).ok());
   EXPECT_EQ(select.get<Kind::Select>().lateral_views.size(), 1u);
   Expression del = parse_ok("DELETE FROM t");
   EXPECT_EQ(error_of(set_from_clause(del, std::nullopt)), "Invalid input: from is not supported for delete");
@@ -115,14 +115,14 @@ TEST(BuilderClauses, InsertKeepsEitherRowsOrAQuery) {
             "Invalid input: insert query requires a query expression");
   EXPECT_EQ(error_of(set_insert_query(column, parse_ok("SELECT 1"))),
             "Invalid input: query is not supported for column");
-  ASSERT_TRUE(set_insert_columns(insert, {ast::Identifier{.name = "a"}}).ok());
+  ASSERT_TRUE(set_insert_columns(insert, {make_identifier("a")}).ok());
   EXPECT_EQ(insert.get<Kind::Insert>().columns.size(), 1u);
 }
 
 TEST(BuilderClauses, UpdateAssignmentsAppend) {
   Expression update = parse_ok("UPDATE t SET a = 1");
   std::vector<std::pair<ast::Identifier, Expression>> pairs;
-  pairs.emplace_back(ast::Identifier{.name = "b"}, expr("2"));
+  pairs.emplace_back(make_identifier("b"), expr("2"));
   ASSERT_TRUE(add_update_assignments(update, std::move(pairs)).ok());
   EXPECT_EQ(sql_of(update), "UPDATE t SET a = 1, b = 2");
 }

@@ -8,6 +8,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "support/support.h"
+#include "tree/build.h"
 
 namespace tarnwick {
 namespace {
@@ -133,14 +134,15 @@ TEST(BuilderHelpers, SmallNodes) {
     EXPECT_FALSE(item.nulls_auto);
   }
   ast::KindRecord<Kind::Insert>::type insert;
-  insert.columns.push_back(ast::Identifier{.name = "old"});
+  insert.columns.push_back(make_identifier("old"));
   insert_with_columns(insert, {"a", "b c"});
   ASSERT_EQ(insert.columns.size(), 2u);
   EXPECT_TRUE(insert.columns[1].quoted);
-  Expression sub = make_aliased_subquery(test_support::parse_ok("SELECT 1"), ast::Identifier{.name = "s"});
+  Expression sub = make_aliased_subquery(test_support::parse_ok("SELECT 1"), make_identifier("s"));
   EXPECT_TRUE(sub.get<Kind::Subquery>().alias_explicit_as);
   EXPECT_TRUE(sub.get<Kind::Subquery>().modifiers_inside);
-  ast::Identifier name{.name = "Col", .quoted = true};
+  ast::Identifier name = make_identifier("Col");
+  name.quoted = true;
   Expression column = make_column_with_qualifier("t", name);
   EXPECT_EQ(tree_text(column), "t.\"Col\"");
   EXPECT_FALSE(column.get<Kind::Column>().table->quoted);

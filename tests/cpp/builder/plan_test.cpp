@@ -193,7 +193,8 @@ const PlanCase kPlanCases[] = {
     // Errors: the runner's own texts, the setters' and those of the inputs.
     {"join on a union",
      [] {
-       return plan_of(sql("SELECT 1"), steps(S::Union{sql("SELECT 2")}, S::Join{.expression = sql("u")}));
+       return plan_of(sql("SELECT 1"),
+                      steps(S::Union{sql("SELECT 2")}, S::Join{.expression = sql("u"), .on = std::nullopt}));
      },
      "error: Invalid input: join is not supported for union"},
     {"ctas on a column", [] { return plan_of(sql("a"), steps(S::Ctas{"t"})); },
@@ -230,7 +231,10 @@ const PlanCase kPlanCases[] = {
      [] { return plan_of(parsed_statement("SELECT 1"), steps(S::WhenMatchedDelete{})); },
      "error: Invalid input: when is not supported for select"},
     {"a join source of two tables would drop the second",
-     [] { return plan_of(parsed_statement("SELECT 1"), steps(S::Join{.expression = sql("a, b")})); },
+     [] {
+       return plan_of(parsed_statement("SELECT 1"),
+                      steps(S::Join{.expression = sql("a, b"), .on = std::nullopt}));
+     },
      "error: Invalid input: join source must be a single table, found 2"},
     {"a merge source of two tables would drop the second",
      [] {

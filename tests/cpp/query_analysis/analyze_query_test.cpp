@@ -50,7 +50,9 @@ ValidationSchema schema_of(const std::vector<std::pair<std::string, std::vector<
   for (const auto& [name, columns] : tables) {
     SchemaTable table;
     table.name = name;
-    for (const std::string& c : columns) table.columns.push_back(SchemaColumn{c, "INT"});
+    for (const std::string& c : columns)
+      table.columns.push_back(
+          SchemaColumn{.name = c, .type = "INT", .nullable = std::nullopt, .references = std::nullopt});
     schema.tables.push_back(std::move(table));
   }
   return schema;

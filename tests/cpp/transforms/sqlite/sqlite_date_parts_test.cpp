@@ -44,7 +44,9 @@ TEST(SqliteDateUnit, ReadsWordsAndStringsInAnyCase) {
   for (const Case& c : cases) {
     std::optional<Field> got = parse_sqlite_date_unit(unit_expr(c.sql));
     ASSERT_EQ(got.has_value(), c.field.has_value()) << c.sql;
-    if (got) EXPECT_EQ(got->value.index(), *c.field) << c.sql;
+    if (got) {
+      EXPECT_EQ(got->value.index(), *c.field) << c.sql;
+    }
   }
 }
 
