@@ -42,14 +42,17 @@ std::optional<ast::Over> resolve_named_window(const ast::Identifier& name, const
   const ast::Over* found = find_window(map, key);
   if (!found) return std::nullopt;
   visited.push_back(std::move(key));
-  std::optional<ast::Over> inner;
-  if (found->window_name) inner = resolve_named_window(*found->window_name, map, visited);
-  ast::Over base = inner ? std::move(*inner) : ast::Over{};
+  // The window it names (if any) is the base this one's own parts replace;
+  // built in the result so it is never moved whole.
+  std::optional<ast::Over> resolved;
+  if (found->window_name) resolved = resolve_named_window(*found->window_name, map, visited);
+  if (!resolved) resolved.emplace();
+  ast::Over& base = *resolved;
   if (!found->partition_by.empty()) base.partition_by = found->partition_by;
   if (!found->order_by.empty()) base.order_by = found->order_by;
   if (found->frame) base.frame = found->frame;
   base.window_name.reset();
-  return base;
+  return resolved;
 }
 
 void resolve_window_references(Expression& e, const WindowMap& map);

@@ -23,6 +23,7 @@
 #include "expressions/records_fwd.h"
 #include "fixture.h"
 #include "kind_parts/fixture_kinds.h"
+#include "text.h"
 
 namespace tw_test::fixture_detail {
 
@@ -114,7 +115,7 @@ struct Filler {
   }
 
   Expression next_leaf() {
-    std::string label = "e" + std::to_string(++counter);
+    std::string label = tw::concat("e", std::to_string(++counter));
     (unwalked > 0 ? info.unwalked_labels : info.walked_labels).push_back(label);
     return leaf(std::move(label));
   }
@@ -125,7 +126,7 @@ struct Filler {
     if constexpr (std::is_same_v<U, Expression>) {
       v = next_leaf();
     } else if constexpr (std::is_same_v<U, std::string>) {
-      v = "s" + std::to_string(++counter);
+      v = tw::concat("s", std::to_string(++counter));
     } else if constexpr (std::is_same_v<U, bool>) {
       v = mode != FillMode::Omitted;
     } else if constexpr (std::is_same_v<U, tw::Span>) {
