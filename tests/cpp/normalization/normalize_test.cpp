@@ -206,6 +206,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"dotted_four_parts_kept", "CREATE TABLE `a.b.c.d` (a INT64)", D::BigQuery, D::PostgreSQL, L::Raise,
              "CREATE TABLE \"a.b.c.d\" (a BIGINT)"},
         Case{"tsql_variable_spark", "SELECT @v", D::TSQL, D::Spark, L::Raise, "SELECT ${v}"},
+        // SET @v names a Spark configuration variable without the @; Hive keeps the statement.
+        Case{"tsql_set_spark", "SET @v = 1", D::TSQL, D::Spark, L::Raise, "SET v = 1"},
+        Case{"tsql_set_several_databricks", "SET @v = 1, @@w = @x", D::TSQL, D::Databricks, L::Raise,
+             "SET v = 1, w = ${x}"},
+        Case{"tsql_set_hive_kept", "SET @v = 1", D::TSQL, D::Hive, L::Raise, "SET @v = 1"},
+        // SQLite's series has one column, "value", and no column list.
+        Case{"series_columns_sqlite", "SELECT s.n FROM GENERATE_SERIES(1, 3) AS s(n) WHERE n > 1", D::DuckDB,
+             D::SQLite, L::Raise, "SELECT s.n FROM (SELECT value AS n FROM GENERATE_SERIES(1, 3)) AS s WHERE n > 1"},
+        Case{"series_without_columns_kept", "SELECT * FROM GENERATE_SERIES(1, 3) AS s", D::DuckDB, D::SQLite,
+             L::Raise, "SELECT * FROM GENERATE_SERIES(1, 3) AS s"},
         Case{"in_unnest_duckdb", "SELECT x IN UNNEST([1, NULL])", D::BigQuery, D::DuckDB, L::Raise,
              "SELECT CASE WHEN [1, NULL] IS NULL OR ARRAY_LENGTH([1, NULL]) = 0 THEN FALSE WHEN ARRAY_CONTAINS([1, "
              "NULL], x) THEN TRUE WHEN x IS NULL OR ARRAY_LENGTH([1, NULL]) <> LIST_COUNT([1, NULL]) THEN NULL ELSE "
@@ -306,7 +316,10 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"stddev_elsewhere", "STDDEV(x)", D::Generic, D::DuckDB, '-', 0},
         RouteCase{"array_length_same", "ARRAY_LENGTH(x)", D::DuckDB, D::DuckDB, 'C', 1},
         RouteCase{"months_between", "MONTHS_BETWEEN(a, b)", D::Oracle, D::DuckDB, 'T', 10},
-        RouteCase{"months_between_spark", "MONTHS_BETWEEN(a, b)", D::Oracle, D::Spark, '-', 0}));
+        RouteCase{"months_between_spark", "MONTHS_BETWEEN(a, b)", D::Oracle, D::Spark, '-', 0},
+        RouteCase{"bit_and_snowflake", "BIT_AND(x)", D::MySQL, D::Snowflake, 'A', 17},
+        RouteCase{"bit_xor_snowflake", "BIT_XOR(x)", D::PostgreSQL, D::Snowflake, 'A', 17},
+        RouteCase{"bit_or_elsewhere", "BIT_OR(x)", D::MySQL, D::PostgreSQL, '-', 0}));
 
 // ------------------------------------------------------------ budget and depth
 
