@@ -83,8 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"mysql_division_bigquery", "SELECT a / b", D::MySQL, D::BigQuery, L::Raise, "SELECT a / NULLIF(b, 0)"},
         Case{"mysql_nullif_kept", "SELECT a / nullif(b, 0)", D::MySQL, D::PostgreSQL, L::Raise,
              "SELECT a / NULLIF(b, 0)"},
-        Case{"div_function_duckdb", "SELECT div(7, 2)", D::PostgreSQL, D::DuckDB, L::Raise,
-             "SELECT CAST(7 // 2 AS DECIMAL)"},
+        // DuckDB divides by zero to an infinity; its own division stays.
+        Case{"mysql_division_duckdb", "SELECT a / b", D::MySQL, D::DuckDB, L::Raise, "SELECT a / NULLIF(b, 0)"},
+        Case{"duckdb_division_same_pair", "SELECT a / b", D::DuckDB, D::DuckDB, L::Raise, "SELECT a / b"},
+        Case{"div_function_duckdb", "SELECT div(7, 2), div(1 - 8, 2), div(20, 3 + 1)", D::PostgreSQL, D::DuckDB,
+             L::Raise, "SELECT CAST(7 // 2 AS DECIMAL), CAST((1 - 8) // 2 AS DECIMAL), CAST(20 // (3 + 1) AS DECIMAL)"},
+        // MySQL's DIV operator binds like /: compound operands keep their grouping.
+        Case{"div_function_mysql", "SELECT div(-7, 2), div(a + 1, b), div(c, d)", D::PostgreSQL, D::MySQL,
+             L::Raise, "SELECT (-7) DIV 2, (a + 1) DIV b, c DIV d"},
         Case{"clickhouse_unknown_raise", "SELECT a / b", D::PostgreSQL, D::ClickHouse, L::Raise,
              "Unsupported: postgresql division with unresolved operand types cannot be preserved for ClickHouse is "
              "not supported in clickhouse"},
