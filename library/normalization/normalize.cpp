@@ -591,6 +591,34 @@ Rewrite series_columns_for_sqlite(Expression& node, const NormalizationContext& 
   return Expression::make<K::Subquery>(std::move(sub));
 }
 
+// FROM t CROSS JOIN EXPLODE(arr) AS u(x) for the Hive family: LATERAL VIEW
+// EXPLODE(arr) u AS x. (UNNEST joins are the unnest transform's.) Only
+// trailing joins move, so a later join still follows the rows it reads.
+Rewrite explode_joins_as_lateral_views(Expression& node, const NormalizationContext& c) {
+  if (!c.to(kHiveFamily)) return std::nullopt;
+  auto* select = node.get_if<K::Select>();
+  if (!select) return std::nullopt;
+  const auto explode_alias = [](const ast::Join& j) {
+    const auto* alias = j.this_.get_if<K::Alias>();
+    const auto* f = alias ? alias->this_.get_if<K::Function>() : nullptr;
+    return j.kind == ast::JoinKind::Cross && !j.on && j.using_.empty() && f && word_equal(f->name, "EXPLODE");
+  };
+  std::size_t first = select->joins.size();
+  while (first > 0 && explode_alias(select->joins[first - 1])) --first;
+  if (first == select->joins.size()) return std::nullopt;
+  for (std::size_t i = first; i < select->joins.size(); ++i) {
+    auto& alias = select->joins[i].this_.get<K::Alias>();
+    ast::LateralView view;
+    view.this_ = std::move(alias.this_);
+    view.table_alias = std::move(alias.alias);
+    view.column_aliases = std::move(alias.column_aliases);
+    view.outer = false;
+    select->lateral_views.push_back(std::move(view));
+  }
+  select->joins.erase(select->joins.begin() + static_cast<std::ptrdiff_t>(first), select->joins.end());
+  return std::move(node);
+}
+
 Rewrite closing_rules(Expression& node, const NormalizationContext& c) {
   if (auto r = timestamp_literal(node, c)) return r;
   if (c.to(kPgRedshift)) {
@@ -770,6 +798,7 @@ Result<Expression> normalize_node(Expression node, const NormalizationContext& c
   if (auto r = dotted_table_names(node, c)) return std::move(*r);
   if (auto r = bigquery_rules(node, c)) return std::move(*r);
   if (auto r = series_columns_for_sqlite(node, c)) return std::move(*r);
+  if (auto r = explode_joins_as_lateral_views(node, c)) return std::move(*r);
   if (auto r = closing_rules(node, c)) return std::move(*r);
   TW_CHECK(mysql_null_placement(node, c));
   const Route r = route(node, c);

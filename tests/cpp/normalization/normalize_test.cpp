@@ -217,6 +217,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"tsql_set_several_databricks", "SET @v = 1, @@w = @x", D::TSQL, D::Databricks, L::Raise,
              "SET v = 1, w = ${x}"},
         Case{"tsql_set_hive_kept", "SET @v = 1", D::TSQL, D::Hive, L::Raise, "SET @v = 1"},
+        // An aliased EXPLODE join is a lateral view; one followed by another join stays.
+        Case{"explode_join_hive", "SELECT u.x FROM t CROSS JOIN EXPLODE(t.arr) AS u(x) CROSS JOIN EXPLODE(t.b) AS v(y)",
+             D::Spark, D::Hive, L::Raise,
+             "SELECT u.x FROM t LATERAL VIEW EXPLODE(t.arr) u AS x LATERAL VIEW EXPLODE(t.b) v AS y"},
+        Case{"explode_join_before_join_kept", "SELECT * FROM t CROSS JOIN EXPLODE(t.arr) AS u(x) JOIN s ON s.k = u.x",
+             D::Spark, D::Databricks, L::Raise,
+             "SELECT * FROM t CROSS JOIN EXPLODE(t.arr) AS u(x) JOIN s ON s.k = u.x"},
+        Case{"bare_explode_join_kept", "SELECT * FROM t CROSS JOIN EXPLODE(t.arr)", D::Spark, D::Hive, L::Raise,
+             "SELECT * FROM t CROSS JOIN EXPLODE(t.arr)"},
         // SQLite's series has one column, "value", and no column list.
         Case{"series_columns_sqlite", "SELECT s.n FROM GENERATE_SERIES(1, 3) AS s(n) WHERE n > 1", D::DuckDB,
              D::SQLite, L::Raise, "SELECT s.n FROM (SELECT value AS n FROM GENERATE_SERIES(1, 3)) AS s WHERE n > 1"},
