@@ -5,7 +5,9 @@
 // the call.
 #include "normalization/normalize.h"
 
+#include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
