@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_statements_840_931.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
@@ -162,6 +163,12 @@ Result<Expression> date_at_time_zone(Expression ts, Expression zone) {
     if (text) ts = make_cast(make_string_literal(*text), timestamp_type(true));
   }
   auto rule = [](Expression node) -> Result<Expression> {
+    // Epoch milliseconds and microseconds are UTC instants.
+    if (const auto* u = node.get_if<K::UnixToTime>()) {
+      if (u->scale && (*u->scale == 3 || *u->scale == 6))
+        return make_at_time_zone(std::move(node), make_string_literal("UTC"));
+      return node;
+    }
     auto* c = node.get_if<K::Cast>();
     if (!c || c->format || c->default_ || !is_timestamp_target(c->to)) return node;
     const std::string* text = plain_string_text(c->this_);

@@ -14,6 +14,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "guard.h"
+#include "parser/core/core.h"
 #include "text.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
@@ -515,6 +516,49 @@ bool similar_to_pattern_is_like_safe(const Expression& similar_to) {
   if (!s) return false;
   const std::string* text = string_like_text(s->pattern);
   return text && text->find_first_of("\\?{|}()*+") == std::string::npos;
+}
+
+namespace {
+
+bool ascii_digits(std::string_view t, std::size_t at, std::size_t n) {
+  if (at + n > t.size()) return false;
+  for (std::size_t i = at; i < at + n; ++i) {
+    if (t[i] < '0' || t[i] > '9') return false;
+  }
+  return true;
+}
+
+bool ascii_blank(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\f' || ch == '\r'; }
+
+}  // namespace
+
+std::optional<DT::Timestamp> timestamp_literal_type(std::string_view text) {
+  const std::string_view t = trim_unicode_space(text);
+  const std::size_t sep = t.find_first_of(" T");
+  if (sep != 10) return std::nullopt;
+  if (!ascii_digits(t, 0, 4) || t[4] != '-' || !ascii_digits(t, 5, 2) || t[7] != '-' ||
+      !ascii_digits(t, 8, 2) || t.starts_with("0000")) {
+    return std::nullopt;
+  }
+  std::string_view rest = t.substr(sep + 1);
+  while (!rest.empty() && ascii_blank(rest.front())) rest.remove_prefix(1);
+  if (!ascii_digits(rest, 0, 2) || rest.size() < 8 || rest[2] != ':' || !ascii_digits(rest, 3, 2) ||
+      rest[5] != ':' || !ascii_digits(rest, 6, 2)) {
+    return std::nullopt;
+  }
+  std::size_t at = 8;
+  std::uint32_t digits = 0;
+  if (at < rest.size() && rest[at] == '.') {
+    ++at;
+    while (at < rest.size() && rest[at] >= '0' && rest[at] <= '9') {
+      ++at;
+      ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+  }
+  bool zoned = false;
+  for (; at < rest.size(); ++at) zoned = zoned || !ascii_blank(rest[at]);
+  return DT::Timestamp{digits, zoned};
 }
 
 bool has_numeric_utc_offset(std::string_view text) {

@@ -106,6 +106,10 @@ bool similar_to_pattern_is_like_safe(const Expression& similar_to);
 // Whether a timestamp text ends in a numeric UTC offset or a zone
 // abbreviation (" utc", " gmt", " cet", " est", " pst", " cst", " mst").
 bool has_numeric_utc_offset(std::string_view text);
+// The timestamp type a literal text describes: YYYY-MM-DD, a blank or "T",
+// HH:MM:SS, an optional fraction (its digit count is the precision) and an
+// optional zone (anything else after the time). None for any other text.
+std::optional<ast::DataType::Timestamp> timestamp_literal_type(std::string_view text);
 
 // ------------------------------------------------------------ regular expressions
 // A REGEXP_REPLACE replacement with $N references as DuckDB's \N.

@@ -5,7 +5,9 @@
 // the call.
 #include "normalization/normalize.h"
 
+#include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -243,19 +245,52 @@ Rewrite dotted_table_names(Expression& node, const NormalizationContext& c) {
 
 // ------------------------------------------------------------ group B
 
+std::string without_leading_ats(const std::string& name) {
+  const std::size_t first = name.find_first_not_of('@');
+  return first == std::string::npos ? std::string() : name.substr(first);
+}
+
+// The name of a T-SQL variable set by SET @v = ...: an @ parameter (or the
+// ${v} parameter the column rule below has made of it), an identifier or a
+// column beginning with "@".
+std::optional<std::string> tsql_variable_name(const Expression& e) {
+  if (const auto* p = e.get_if<K::Parameter>(); p && p->name) {
+    const bool at = p->style == ast::ParameterStyle::At || p->style == ast::ParameterStyle::DollarBrace;
+    if (at) return without_leading_ats(*p->name);
+    return std::nullopt;
+  }
+  if (const auto* id = e.get_if<K::Identifier>(); id && id->name.starts_with("@")) {
+    return without_leading_ats(id->name);
+  }
+  if (const auto* col = e.get_if<K::Column>(); col && !col->table && col->name.name.starts_with("@")) {
+    return without_leading_ats(col->name.name);
+  }
+  return std::nullopt;
+}
+
 Rewrite pair_rules_second(Expression& node, const NormalizationContext& c) {
   if (c.from(kTsqlFamily) && c.to(kHiveFamily)) {
     if (auto* col = node.get_if<K::Column>(); col && !col->table && col->name.name.starts_with("@")) {
       ast::KindRecord<K::Parameter>::type p;
-      p.name = col->name.name.substr(col->name.name.find_first_not_of('@') == std::string::npos
-                                         ? col->name.name.size()
-                                         : col->name.name.find_first_not_of('@'));
+      p.name = without_leading_ats(col->name.name);
       p.style = ast::ParameterStyle::DollarBrace;
       return Expression::make<K::Parameter>(std::move(p));
     }
     if (auto* p = node.get_if<K::Parameter>(); p && p->style == ast::ParameterStyle::At && p->name) {
       p->style = ast::ParameterStyle::DollarBrace;
       return std::move(node);
+    }
+  }
+  if (c.from(kTsqlFamily) && c.to(kSparkDatabricks)) {
+    if (auto* set = node.get_if<K::SetStatement>()) {
+      bool changed = false;
+      for (auto& item : set->items) {
+        if (auto name = tsql_variable_name(item.name)) {
+          item.name = make_identifier_expression(std::move(*name));
+          changed = true;
+        }
+      }
+      if (changed) return std::move(node);
     }
   }
   if (c.from(kTsqlFamily) && !c.to(kTsqlFamily)) {
@@ -453,7 +488,14 @@ Rewrite timestamp_literal(Expression& node, const NormalizationContext& c) {
   } else {
     type = timestamp;
   }
-  return make_cast(make_string_literal(text), std::move(*type));
+  Expression cast = make_cast(make_string_literal(text), std::move(*type));
+  // The Trino family types the literal by its text (its fractional digits
+  // and zone); DuckDB's readers of the value (TO_ISO8601) need that type.
+  if (c.to(kDuckDB) && c.from(kTrinoFamily)) {
+    auto described = timestamp_literal_type(text);
+    shared_record<ast::Cast>(cast).inferred_type = described ? DT{*described} : DT{DT::Unknown{}};
+  }
+  return cast;
 }
 
 Rewrite database_as_schema(Expression& node, const NormalizationContext& c) {
@@ -523,6 +565,60 @@ Rewrite array_concat_agg(Expression& node, const NormalizationContext& c) {
     return Expression::make<K::ArrayFlatten>(std::move(flatten));
   }
   return one_arg_call("ARRAY_CONCAT_AGG", std::move(a->this_));
+}
+
+// ------------------------------------------------------------ group C
+
+// GENERATE_SERIES(a, b) AS s(n) for SQLite, which names the series column
+// "value" and takes no column list: (SELECT value AS n FROM
+// GENERATE_SERIES(a, b)) AS s.
+Rewrite series_columns_for_sqlite(Expression& node, const NormalizationContext& c) {
+  if (!c.from(kDuckDB) || !c.to(kSQLite)) return std::nullopt;
+  auto* alias = node.get_if<K::Alias>();
+  if (!alias || alias->column_aliases.empty()) return std::nullopt;
+  const auto* series = alias->this_.get_if<K::Function>();
+  if (!series || !word_equal(series->name, "GENERATE_SERIES")) return std::nullopt;
+  ast::Alias value;
+  value.this_ = make_column("value");
+  value.alias = std::move(alias->column_aliases.front());
+  ast::Select select;
+  select.expressions.push_back(Expression::make<K::Alias>(std::move(value)));
+  ast::From from;
+  from.expressions.push_back(std::move(alias->this_));
+  select.from = std::move(from);
+  ast::Subquery sub;
+  sub.this_ = Expression::make<K::Select>(std::move(select));
+  sub.alias = std::move(alias->alias);
+  sub.alias_explicit_as = true;
+  return Expression::make<K::Subquery>(std::move(sub));
+}
+
+// FROM t CROSS JOIN EXPLODE(arr) AS u(x) for the Hive family: LATERAL VIEW
+// EXPLODE(arr) u AS x. (UNNEST joins are the unnest transform's.) Only
+// trailing joins move, so a later join still follows the rows it reads.
+Rewrite explode_joins_as_lateral_views(Expression& node, const NormalizationContext& c) {
+  if (!c.to(kHiveFamily)) return std::nullopt;
+  auto* select = node.get_if<K::Select>();
+  if (!select) return std::nullopt;
+  const auto explode_alias = [](const ast::Join& j) {
+    const auto* alias = j.this_.get_if<K::Alias>();
+    const auto* f = alias ? alias->this_.get_if<K::Function>() : nullptr;
+    return j.kind == ast::JoinKind::Cross && !j.on && j.using_.empty() && f && word_equal(f->name, "EXPLODE");
+  };
+  std::size_t first = select->joins.size();
+  while (first > 0 && explode_alias(select->joins[first - 1])) --first;
+  if (first == select->joins.size()) return std::nullopt;
+  for (std::size_t i = first; i < select->joins.size(); ++i) {
+    auto& alias = select->joins[i].this_.get<K::Alias>();
+    ast::LateralView view;
+    view.this_ = std::move(alias.this_);
+    view.table_alias = std::move(alias.alias);
+    view.column_aliases = std::move(alias.column_aliases);
+    view.outer = false;
+    select->lateral_views.push_back(std::move(view));
+  }
+  select->joins.erase(select->joins.begin() + static_cast<std::ptrdiff_t>(first), select->joins.end());
+  return std::move(node);
 }
 
 Rewrite closing_rules(Expression& node, const NormalizationContext& c) {
@@ -703,6 +799,8 @@ Result<Expression> normalize_node(Expression node, const NormalizationContext& c
   if (auto r = pair_rules_second(node, c)) return std::move(*r);
   if (auto r = dotted_table_names(node, c)) return std::move(*r);
   if (auto r = bigquery_rules(node, c)) return std::move(*r);
+  if (auto r = series_columns_for_sqlite(node, c)) return std::move(*r);
+  if (auto r = explode_joins_as_lateral_views(node, c)) return std::move(*r);
   if (auto r = closing_rules(node, c)) return std::move(*r);
   TW_CHECK(mysql_null_placement(node, c));
   const Route r = route(node, c);

@@ -34,12 +34,14 @@ namespace {
 // and gives NULL on zero.
 constexpr DialectSet kNullOnZeroSources{D::MySQL, D::DuckDB,      D::ClickHouse,
                                         D::Doris, D::SingleStore, D::TiDB};
+// DuckDB divides by zero to an infinity: it needs the guard too, from the
+// other sources.
 constexpr DialectSet kNullOnZeroTargets{D::PostgreSQL,  D::BigQuery,   D::Snowflake, D::SQLite,
                                         D::Trino,       D::Presto,     D::Redshift,  D::TSQL,
                                         D::Oracle,      D::Databricks, D::Athena,    D::Teradata,
-                                        D::Materialize, D::RisingWave, D::Drill};
+                                        D::Materialize, D::RisingWave, D::Drill,     D::DuckDB};
 constexpr DialectSet kClickHouseDivisionSources{D::PostgreSQL, D::Redshift, D::TSQL};
-constexpr DialectSet kDivFunctionTargets{D::BigQuery, D::DuckDB, D::SQLite, D::TSQL, D::Fabric};
+constexpr DialectSet kDivFunctionTargets{D::BigQuery, D::DuckDB, D::SQLite, D::TSQL, D::Fabric, D::MySQL};
 constexpr DialectSet kIffDivisionTargets{D::SQLite, D::Trino, D::Presto};
 constexpr DialectSet kXorTargetsWithOperator{D::MySQL, D::Doris, D::StarRocks, D::SingleStore};
 constexpr DialectSet kNoNullsOrder{D::Doris, D::StarRocks};
@@ -148,7 +150,7 @@ std::optional<OperatorAction> operator_action_of_node(const Expression& node, co
     }
     case K::Div: {
       const auto& d = node.get<K::Div>();
-      if (c.from(kNullOnZeroSources) && c.to(kNullOnZeroTargets)) {
+      if (c.from(kNullOnZeroSources) && c.to(kNullOnZeroTargets) && !c.same_pair()) {
         const auto* f = d.right.get_if<K::Function>();
         if (!(f && word_equal(f->name, "NULLIF"))) return A::NullOnZeroDivision;
       }

@@ -127,10 +127,11 @@ Result<Expression> div_function(Expression node, const NormalizationContext& c) 
     args.push_back(std::move(b));
     return make_cast(make_named_function("DIV", std::move(args)), custom_type("NUMERIC"));
   }
+  // // and DIV bind as tightly as / does: compound operands keep their grouping.
   if (c.to(kDuckDB)) {
     ast::BinaryFunc i;
-    i.this_ = std::move(a);
-    i.expression = std::move(b);
+    i.this_ = paren_unless_simple(std::move(a));
+    i.expression = paren_unless_simple(std::move(b));
     return make_cast(Expression::make<K::IntDiv>(std::move(i)), DT{DT::Decimal{}});
   }
   if (c.to(kSQLite)) {
@@ -138,6 +139,13 @@ Result<Expression> div_function(Expression node, const NormalizationContext& c) 
     return make_cast(make_cast(std::move(q), DT{DT::Int{std::nullopt, true}}), custom_type("REAL"));
   }
   if (c.to(kTsqlFamily)) return truncated_division_as_numeric(std::move(a), std::move(b), c.target);
+  if (c.to(kMySQL)) {
+    // MySQL's a DIV b truncates toward zero as div() does.
+    ast::BinaryFunc i;
+    i.this_ = paren_unless_simple(std::move(a));
+    i.expression = paren_unless_simple(std::move(b));
+    return Expression::make<K::IntDiv>(std::move(i));
+  }
   f.args[0] = std::move(a);
   f.args[1] = std::move(b);
   return node;

@@ -648,6 +648,11 @@ Route route_other(Expression& node, const NormalizationContext& c) {
       return !c.to(kNvl2Keep) ? S(20) : kNone;
     case K::Nvl:
       return node.get<K::Nvl>().original_name ? S(8) : kNone;
+    case K::BitwiseAndAgg:
+    case K::BitwiseOrAgg:
+    case K::BitwiseXorAgg:
+      // The DuckDB row for a cast operand is the type router's, tried above.
+      return c.to(kSnowflake) ? A(17) : kNone;
     case K::StrPosition:
       return node.get<K::StrPosition>().position && c.to(kStrPositionShiftTargets) ? S(14) : kNone;
     case K::GroupConcat:

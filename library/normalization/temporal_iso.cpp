@@ -35,38 +35,6 @@ Error iso8601_refusal(std::string_view reason) {
   return Error::unsupported("TO_ISO8601: " + std::string(reason), "duckdb");
 }
 
-bool digits_at(std::string_view t, std::size_t at, std::size_t n) {
-  if (at + n > t.size()) return false;
-  for (std::size_t i = at; i < at + n; ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
-  }
-  return true;
-}
-
-// YYYY-MM-DD, "T" or a blank, HH:MM:SS, an optional fraction, an optional
-// zone: a timestamp type of that many fraction digits, zoned when a zone
-// follows.
-std::optional<DT::Timestamp> parse_timestamp_literal_type(std::string_view text) {
-  const std::string_view t = trim_unicode_space(text);
-  if (!digits_at(t, 0, 4) || t.substr(0, 4) == "0000" || t.size() < 19) return std::nullopt;
-  if (t[4] != '-' || !digits_at(t, 5, 2) || t[7] != '-' || !digits_at(t, 8, 2)) return std::nullopt;
-  if (t[10] != 'T' && t[10] != ' ') return std::nullopt;
-  if (!digits_at(t, 11, 2) || t[13] != ':' || !digits_at(t, 14, 2) || t[16] != ':' || !digits_at(t, 17, 2))
-    return std::nullopt;
-  std::size_t at = 19;
-  std::uint32_t digits = 0;
-  if (at < t.size() && t[at] == '.') {
-    ++at;
-    while (at < t.size() && std::isdigit(static_cast<unsigned char>(t[at]))) {
-      ++at;
-      ++digits;
-    }
-    if (digits == 0) return std::nullopt;
-  }
-  const std::string_view zone = trim_unicode_space(t.substr(at));
-  return DT::Timestamp{digits, !zone.empty()};
-}
-
 const std::string* literal_of(const Expression& e, bool timestamp) {
   const auto* lit = e.get_if<K::Literal>();
   if (!lit) return nullptr;
@@ -86,7 +54,7 @@ std::optional<DT> temporal_argument_type(const Expression& e) {
   while (v->is(K::Paren)) v = &v->get<K::Paren>().this_;
   if (literal_of(*v, false)) return date_type();
   if (const std::string* ts = literal_of(*v, true)) {
-    if (auto t = parse_timestamp_literal_type(*ts)) return DT{*t};
+    if (auto t = timestamp_literal_type(*ts)) return DT{*t};
     return std::nullopt;
   }
   if (v->is(K::Literal)) return std::nullopt;
@@ -103,36 +71,74 @@ std::optional<DT> temporal_argument_type(const Expression& e) {
   return std::nullopt;
 }
 
+// DuckDB keeps 0, 3, 6 or 9 fractional digits: the smallest that holds p.
+std::uint32_t widened_precision(std::uint32_t p) { return p == 0 ? 0 : p < 4 ? 3 : p < 7 ? 6 : 9; }
+
+bool precision_too_wide(std::uint32_t p, bool zoned) { return p > 9 || (p > 6 && zoned); }
+
+// A zoned text has its offset written right after the time
+// ('... 03:04:05 +02:00' -> '...03:04:05+02:00'), as DuckDB reads it.
+void join_zone_offset(std::string& text) {
+  const std::size_t sign = text.find_last_of("+-Z");
+  if (sign == std::string::npos || text.substr(0, sign).find(':') == std::string::npos) return;
+  if (text.find_first_not_of("0123456789:", sign + 1) != std::string::npos) return;
+  std::size_t from = sign;
+  while (from > 0 && std::isspace(static_cast<unsigned char>(text[from - 1]))) --from;
+  text.erase(from, sign - from);
+}
+
+Result<Expression> iso8601_cast(Expression node) {
+  auto& cast = shared_record<ast::Cast>(node);
+  if (cast.format || cast.default_) return iso8601_refusal("unverified CAST format or error default");
+  // A type the source gave the value holds over the written target.
+  if (const auto* known = cast.inferred_type ? cast.inferred_type->get_if<DT::Timestamp>() : nullptr;
+      known && known->precision) {
+    if (precision_too_wide(*known->precision, known->timezone))
+      return iso8601_refusal("timestamp precision exceeds DuckDB's representation");
+    cast.to = timestamp_type(widened_precision(*known->precision), known->timezone);
+  }
+  const std::string* text = plain_string_text(cast.this_);
+  std::optional<DT> from;
+  if (text) {
+    if (auto t = timestamp_literal_type(*text)) from = DT{*t};
+  } else {
+    from = temporal_argument_type(cast.this_);
+  }
+  const auto* from_ts = from ? from->get_if<DT::Timestamp>() : nullptr;
+  auto* ts = cast.to.get_if<DT::Timestamp>();
+  if (from_ts && from_ts->timezone) {
+    if (cast.to.is<DT::Date>() || (ts && !ts->timezone))
+      return iso8601_refusal("zoned timestamp CAST requires source time-zone semantics");
+    if (!ts) return node;
+  }
+  if (!ts) return node;
+  if (!ts->precision) ts->precision = 3;
+  const std::uint32_t p = *ts->precision;
+  if ((p != 0 && p != 3 && p != 6 && p != 9) || (p > 6 && ts->timezone))
+    return iso8601_refusal("unsupported timestamp CAST precision");
+  if (from_ts && from_ts->precision && p < *from_ts->precision)
+    return iso8601_refusal("precision-reducing CAST requires a verified source rounding conversion");
+  if (ts->timezone && text && cast.this_.is(K::Literal)) {
+    std::string joined = *text;
+    join_zone_offset(joined);
+    if (joined != *text) cast.this_ = string_lit(joined);
+  }
+  return node;
+}
+
 // Timestamp literals and casts inside a TO_ISO8601 argument, given a
 // precision DuckDB keeps (0, 3, 6 or 9), or refused.
 Result<Expression> iso8601_argument(Expression node) {
   if (const std::string* text = literal_of(node, true)) {
-    const std::optional<DT::Timestamp> t = parse_timestamp_literal_type(*text);
+    const std::optional<DT::Timestamp> t = timestamp_literal_type(*text);
     if (!t) return iso8601_refusal("unverified timestamp literal precision or format");
     const std::uint32_t h = t->precision.value_or(0);
-    if (h > 9 || (h > 6 && t->timezone))
+    if (precision_too_wide(h, t->timezone))
       return iso8601_refusal("timestamp precision exceeds DuckDB's representation");
-    const std::uint32_t p = h == 0 ? 0 : h < 4 ? 3 : h < 7 ? 6 : 9;
-    return make_cast(string_lit(*text), timestamp_type(p, t->timezone));
+    return iso8601_cast(make_cast(string_lit(*text), timestamp_type(widened_precision(h), t->timezone)));
   }
   if (!is_any_cast(node)) return node;
-  auto& cast = shared_record<ast::Cast>(node);
-  if (cast.format || cast.default_) return iso8601_refusal("unverified CAST format or error default");
-  const std::optional<DT> from = temporal_argument_type(cast.this_);
-  const auto* from_ts = from ? from->get_if<DT::Timestamp>() : nullptr;
-  if (auto* ts = cast.to.get_if<DT::Timestamp>()) {
-    if (!ts->precision) ts->precision = 3;
-    const std::uint32_t p = *ts->precision;
-    if ((p != 0 && p != 3 && p != 6 && p != 9) || (p > 6 && ts->timezone))
-      return iso8601_refusal("unsupported timestamp CAST precision");
-    if (from_ts && from_ts->precision && p < *from_ts->precision)
-      return iso8601_refusal("precision-reducing CAST requires a verified source rounding conversion");
-  }
-  const bool to_unzoned =
-      cast.to.is<DT::Date>() || (cast.to.is<DT::Timestamp>() && !cast.to.get_if<DT::Timestamp>()->timezone);
-  if (from_ts && from_ts->timezone && to_unzoned)
-    return iso8601_refusal("zoned timestamp CAST requires source time-zone semantics");
-  return node;
+  return iso8601_cast(std::move(node));
 }
 
 class Iso8601Argument final : public NodeCallback {

@@ -94,7 +94,7 @@ CASES = [
      "SELECT LISTAGG(DISTINCT x, ';') WITHIN GROUP (ORDER BY y NULLS FIRST) FROM t"),
     ("SELECT bool_and(x) FILTER (WHERE y) FROM t", "postgres", "SELECT BOOLAND_AGG(IFF(y, x, NULL)) FROM t"),
     ("SELECT LOGICAL_OR(x), BIT_AND(x), ARRAY_CONCAT_AGG(a) FROM t", "bigquery",
-     "SELECT BOOLOR_AGG(x), BITAND_AGG(x), ARRAY_FLATTEN(ARRAY_AGG(a)) FROM t"),
+     "SELECT BOOLOR_AGG(x), BITANDAGG(x), ARRAY_FLATTEN(ARRAY_AGG(a)) FROM t"),
     ("SELECT VAR_SAMP(x), APPROX_TOP_K(x), APPROX_TOP_K(x, 5), ARBITRARY(x) FROM t", "generic",
      "SELECT VARIANCE(x), APPROX_TOP_K(x, 1), APPROX_TOP_K(x, 5), ANY_VALUE(x) FROM t"),
     # FLATTEN: the user's names kept, unnamed sources numbered.

@@ -4,10 +4,14 @@
 // generated names.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "entries/entries.h"
 #include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_statements_840_931.h"
 #include "generator/core/generator.h"
 #include "normalization/builders.h"
 #include "normalization/formats.h"
@@ -168,6 +172,28 @@ TEST(NormalizationHelpers, RegexAsLikeContains) {
   }
 }
 
+TEST(NormalizationHelpers, TimestampLiteralType) {
+  struct TypeCase {
+    const char* text;
+    std::optional<std::uint32_t> precision;  // none: no timestamp type
+    bool zoned;
+  } cases[] = {
+      {"2024-01-02 03:04:05", 0, false},           {"2024-01-02T03:04:05.123", 3, false},
+      {"2024-01-02 03:04:05.5 +02:00", 1, true},   {" 2024-01-02  03:04:05Z ", 0, true},
+      {"2024-01-02 03:04:05 \t", 0, false},        {"0000-01-02 03:04:05", std::nullopt, false},
+      {"2024-1-02 03:04:05", std::nullopt, false}, {"2024-01-02 03:04:05.", std::nullopt, false},
+      {"2024-01-02", std::nullopt, false},         {"2024-01-02 3:04:05", std::nullopt, false},
+      {"yesterday", std::nullopt, false},
+  };
+  for (const TypeCase& c : cases) {
+    const auto t = timestamp_literal_type(c.text);
+    ASSERT_EQ(t.has_value(), c.precision.has_value()) << c.text;
+    if (!t) continue;
+    EXPECT_EQ(t->precision, c.precision) << c.text;
+    EXPECT_EQ(t->timezone, c.zoned) << c.text;
+  }
+}
+
 TEST(NormalizationHelpers, ZoneSuffixes) {
   EXPECT_TRUE(has_numeric_utc_offset("2024-01-01 10:00 +05:30"));
   EXPECT_TRUE(has_numeric_utc_offset("2024-01-01 10:00 UTC"));
@@ -309,6 +335,21 @@ TEST(NormalizationBuilders, DateInATimeZone) {
   for (const ZoneCase& c : cases) {
     auto r = date_at_time_zone(expr(c.ts), expr(c.zone));
     EXPECT_EQ(r.ok() ? sql_of(*r) : r.error().to_string(), c.out) << c.ts << " " << c.zone;
+  }
+  // Epoch milliseconds and microseconds are instants in UTC; seconds and an
+  // absent scale are left as they are.
+  const std::pair<std::optional<std::int64_t>, const char*> epochs[] = {
+      {3, "CAST(TO_TIMESTAMP(e, 3) AT TIME ZONE 'UTC' AT TIME ZONE 'Asia/Tokyo' AS DATE)"},
+      {6, "CAST(TO_TIMESTAMP(e, 6) AT TIME ZONE 'UTC' AT TIME ZONE 'Asia/Tokyo' AS DATE)"},
+      {0, "CAST(TO_TIMESTAMP(e, 0) AT TIME ZONE 'Asia/Tokyo' AS DATE)"},
+      {std::nullopt, "CAST(TO_TIMESTAMP(e) AT TIME ZONE 'Asia/Tokyo' AS DATE)"},
+  };
+  for (const auto& [scale, out] : epochs) {
+    ast::KindRecord<Kind::UnixToTime>::type u;
+    u.this_ = expr("e");
+    u.scale = scale;
+    auto r = date_at_time_zone(Expression::make<Kind::UnixToTime>(std::move(u)), expr("'Asia/Tokyo'"));
+    EXPECT_EQ(r.ok() ? sql_of(*r) : r.error().to_string(), out);
   }
 }
 

@@ -83,8 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"mysql_division_bigquery", "SELECT a / b", D::MySQL, D::BigQuery, L::Raise, "SELECT a / NULLIF(b, 0)"},
         Case{"mysql_nullif_kept", "SELECT a / nullif(b, 0)", D::MySQL, D::PostgreSQL, L::Raise,
              "SELECT a / NULLIF(b, 0)"},
-        Case{"div_function_duckdb", "SELECT div(7, 2)", D::PostgreSQL, D::DuckDB, L::Raise,
-             "SELECT CAST(7 // 2 AS DECIMAL)"},
+        // DuckDB divides by zero to an infinity; its own division stays.
+        Case{"mysql_division_duckdb", "SELECT a / b", D::MySQL, D::DuckDB, L::Raise, "SELECT a / NULLIF(b, 0)"},
+        Case{"duckdb_division_same_pair", "SELECT a / b", D::DuckDB, D::DuckDB, L::Raise, "SELECT a / b"},
+        Case{"div_function_duckdb", "SELECT div(7, 2), div(1 - 8, 2), div(20, 3 + 1)", D::PostgreSQL, D::DuckDB,
+             L::Raise, "SELECT CAST(7 // 2 AS DECIMAL), CAST((1 - 8) // 2 AS DECIMAL), CAST(20 // (3 + 1) AS DECIMAL)"},
+        // MySQL's DIV operator binds like /: compound operands keep their grouping.
+        Case{"div_function_mysql", "SELECT div(-7, 2), div(a + 1, b), div(c, d)", D::PostgreSQL, D::MySQL,
+             L::Raise, "SELECT (-7) DIV 2, (a + 1) DIV b, c DIV d"},
         Case{"clickhouse_unknown_raise", "SELECT a / b", D::PostgreSQL, D::ClickHouse, L::Raise,
              "Unsupported: postgresql division with unresolved operand types cannot be preserved for ClickHouse is "
              "not supported in clickhouse"},
@@ -206,6 +212,25 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"dotted_four_parts_kept", "CREATE TABLE `a.b.c.d` (a INT64)", D::BigQuery, D::PostgreSQL, L::Raise,
              "CREATE TABLE \"a.b.c.d\" (a BIGINT)"},
         Case{"tsql_variable_spark", "SELECT @v", D::TSQL, D::Spark, L::Raise, "SELECT ${v}"},
+        // SET @v names a Spark configuration variable without the @; Hive keeps the statement.
+        Case{"tsql_set_spark", "SET @v = 1", D::TSQL, D::Spark, L::Raise, "SET v = 1"},
+        Case{"tsql_set_several_databricks", "SET @v = 1, @@w = @x", D::TSQL, D::Databricks, L::Raise,
+             "SET v = 1, w = ${x}"},
+        Case{"tsql_set_hive_kept", "SET @v = 1", D::TSQL, D::Hive, L::Raise, "SET @v = 1"},
+        // An aliased EXPLODE join is a lateral view; one followed by another join stays.
+        Case{"explode_join_hive", "SELECT u.x FROM t CROSS JOIN EXPLODE(t.arr) AS u(x) CROSS JOIN EXPLODE(t.b) AS v(y)",
+             D::Spark, D::Hive, L::Raise,
+             "SELECT u.x FROM t LATERAL VIEW EXPLODE(t.arr) u AS x LATERAL VIEW EXPLODE(t.b) v AS y"},
+        Case{"explode_join_before_join_kept", "SELECT * FROM t CROSS JOIN EXPLODE(t.arr) AS u(x) JOIN s ON s.k = u.x",
+             D::Spark, D::Databricks, L::Raise,
+             "SELECT * FROM t CROSS JOIN EXPLODE(t.arr) AS u(x) JOIN s ON s.k = u.x"},
+        Case{"bare_explode_join_kept", "SELECT * FROM t CROSS JOIN EXPLODE(t.arr)", D::Spark, D::Hive, L::Raise,
+             "SELECT * FROM t CROSS JOIN EXPLODE(t.arr)"},
+        // SQLite's series has one column, "value", and no column list.
+        Case{"series_columns_sqlite", "SELECT s.n FROM GENERATE_SERIES(1, 3) AS s(n) WHERE n > 1", D::DuckDB,
+             D::SQLite, L::Raise, "SELECT s.n FROM (SELECT value AS n FROM GENERATE_SERIES(1, 3)) AS s WHERE n > 1"},
+        Case{"series_without_columns_kept", "SELECT * FROM GENERATE_SERIES(1, 3) AS s", D::DuckDB, D::SQLite,
+             L::Raise, "SELECT * FROM GENERATE_SERIES(1, 3) AS s"},
         Case{"in_unnest_duckdb", "SELECT x IN UNNEST([1, NULL])", D::BigQuery, D::DuckDB, L::Raise,
              "SELECT CASE WHEN [1, NULL] IS NULL OR ARRAY_LENGTH([1, NULL]) = 0 THEN FALSE WHEN ARRAY_CONTAINS([1, "
              "NULL], x) THEN TRUE WHEN x IS NULL OR ARRAY_LENGTH([1, NULL]) <> LIST_COUNT([1, NULL]) THEN NULL ELSE "
@@ -306,7 +331,10 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"stddev_elsewhere", "STDDEV(x)", D::Generic, D::DuckDB, '-', 0},
         RouteCase{"array_length_same", "ARRAY_LENGTH(x)", D::DuckDB, D::DuckDB, 'C', 1},
         RouteCase{"months_between", "MONTHS_BETWEEN(a, b)", D::Oracle, D::DuckDB, 'T', 10},
-        RouteCase{"months_between_spark", "MONTHS_BETWEEN(a, b)", D::Oracle, D::Spark, '-', 0}));
+        RouteCase{"months_between_spark", "MONTHS_BETWEEN(a, b)", D::Oracle, D::Spark, '-', 0},
+        RouteCase{"bit_and_snowflake", "BIT_AND(x)", D::MySQL, D::Snowflake, 'A', 17},
+        RouteCase{"bit_xor_snowflake", "BIT_XOR(x)", D::PostgreSQL, D::Snowflake, 'A', 17},
+        RouteCase{"bit_or_elsewhere", "BIT_OR(x)", D::MySQL, D::PostgreSQL, '-', 0}));
 
 // ------------------------------------------------------------ budget and depth
 

@@ -301,9 +301,27 @@ INSTANTIATE_TEST_SUITE_P(
              D::DuckDB, L::Ignore,
              "SELECT STRFTIME(CAST(CAST(x AS TIMESTAMPTZ) AT TIME ZONE 'UTC' AS TIMESTAMP(6)), "
              "'%Y-%m-%dT%H:%M:%S.%n') || 'Z'"},
-        Case{"iso8601_literal_precision", "SELECT TO_ISO8601(TIMESTAMP '2020-01-01 10:00:00.12')", D::Trino,
+        // A literal keeps the digits it was written with: two digits have
+        // no DuckDB format, three and none do.
+        Case{"iso8601_literal_two_digits_refused", "SELECT TO_ISO8601(TIMESTAMP '2020-01-01 10:00:00.12')",
+             D::Trino, D::DuckDB, L::Raise,
+             "Unsupported: TO_ISO8601: exact source precision and time zone cannot be preserved is not supported "
+             "in duckdb"},
+        Case{"iso8601_literal_millis", "SELECT TO_ISO8601(TIMESTAMP '2020-01-01 10:00:00.123')", D::Trino,
              D::DuckDB, L::Raise,
-             "SELECT STRFTIME(CAST('2020-01-01 10:00:00.12' AS TIMESTAMP(3)), '%Y-%m-%dT%H:%M:%S.%g')"},
+             "SELECT STRFTIME(CAST('2020-01-01 10:00:00.123' AS TIMESTAMP(3)), '%Y-%m-%dT%H:%M:%S.%g')"},
+        Case{"iso8601_literal_micros", "SELECT TO_ISO8601(TIMESTAMP '2020-01-01 10:00:00.123456')", D::Trino,
+             D::DuckDB, L::Raise,
+             "SELECT STRFTIME(CAST('2020-01-01 10:00:00.123456' AS TIMESTAMP(6)), '%Y-%m-%dT%H:%M:%S.%f')"},
+        Case{"iso8601_literal_seconds", "SELECT TO_ISO8601(TIMESTAMP '2020-01-01 10:00:00')", D::Trino,
+             D::DuckDB, L::Raise, "SELECT STRFTIME(CAST('2020-01-01 10:00:00' AS TIMESTAMP(0)), '%Y-%m-%dT%H:%M:%S')"},
+        Case{"iso8601_literal_unreadable", "SELECT TO_ISO8601(TIMESTAMP 'yesterday')", D::Trino, D::DuckDB,
+             L::Raise, "Unsupported: TO_ISO8601: expected a date or timestamp type is not supported in duckdb"},
+        // The offset is written against the time, as DuckDB reads it.
+        Case{"iso8601_zone_offset_joined", "SELECT TO_ISO8601(CAST('2024-01-02 03:04:05 +02:00' AS TIMESTAMP(3) WITH TIME ZONE))",
+             D::Trino, D::DuckDB, L::Ignore,
+             "SELECT STRFTIME(CAST(CAST('2024-01-02 03:04:05+02:00' AS TIMESTAMPTZ) AT TIME ZONE 'UTC' AS "
+             "TIMESTAMP(3)), '%Y-%m-%dT%H:%M:%S.%n') || 'Z'"},
         Case{"iso8601_reducing_cast_refused",
              "SELECT TO_ISO8601(CAST(CAST(x AS TIMESTAMP(6)) AS TIMESTAMP(3)))", D::Trino, D::DuckDB, L::Raise,
              "Unsupported: TO_ISO8601: precision-reducing CAST requires a verified source rounding conversion is "
