@@ -648,6 +648,12 @@ Route route_other(Expression& node, const NormalizationContext& c) {
       return !c.to(kNvl2Keep) ? S(20) : kNone;
     case K::Nvl:
       return node.get<K::Nvl>().original_name ? S(8) : kNone;
+    case K::Coalesce: {
+      // Written IFNULL in the source: COALESCE from here on, but BigQuery
+      // writes its own IFNULL back.
+      const auto& name = node.get<K::Coalesce>().original_name;
+      return name && *name == "IFNULL" && !(c.from(kBigQuery) && c.to(kBigQuery)) ? S(21) : kNone;
+    }
     case K::BitwiseAndAgg:
     case K::BitwiseOrAgg:
     case K::BitwiseXorAgg:

@@ -45,7 +45,8 @@ CALLS = [
     ("generic", "SELECT SPLIT(s)", "SELECT SPLIT(s, ',')"),
     ("generic", "SELECT SPLIT(s, '')", "SELECT SPLIT(s, '')"),
     ("generic", "SELECT SPLIT(s, ';')", "SELECT SPLIT(s, ';')"),
-    ("generic", "SELECT ifnull(a, b), NVL(a, b)", "SELECT IFNULL(a, b), IFNULL(a, b)"),
+    # IFNULL read elsewhere is COALESCE; BigQuery's NVL is IFNULL.
+    ("generic", "SELECT ifnull(a, b), NVL(a, b)", "SELECT COALESCE(a, b), IFNULL(a, b)"),
     ("generic", "SELECT NOW(), GETDATE()", "SELECT CURRENT_TIMESTAMP(), CURRENT_TIMESTAMP()"),
     ("generic", "SELECT LEVENSHTEIN(a, b), EDITDISTANCE(a, b, 2)",
      "SELECT EDIT_DISTANCE(a, b), EDIT_DISTANCE(a, b, max_distance => 2)"),

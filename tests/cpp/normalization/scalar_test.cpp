@@ -74,7 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"concat_pg_trino", "SELECT concat(a, b)", D::PostgreSQL, D::Trino, L::Raise,
              "SELECT CONCAT(COALESCE(CAST(a AS VARCHAR), ''), COALESCE(CAST(b AS VARCHAR), ''))"},
         Case{"concat_ws_pg_tsql", "SELECT CONCAT_WS(sep, a, b)", D::PostgreSQL, D::TSQL, L::Raise,
-             "SELECT CASE WHEN sep IS NULL THEN NULL ELSE CONCAT_WS(sep, a, b) END"}));
+             "SELECT CASE WHEN sep IS NULL THEN NULL ELSE CONCAT_WS(sep, a, b) END"},
+        // IFNULL is read as COALESCE for every pair but BigQuery's own.
+        Case{"ifnull_same_dialect", "SELECT IFNULL(a, 1)", D::MySQL, D::MySQL, L::Raise,
+             "SELECT COALESCE(a, 1)"},
+        Case{"ifnull_bigquery_to_duckdb", "SELECT IFNULL(a, 1)", D::BigQuery, D::DuckDB, L::Raise,
+             "SELECT COALESCE(a, 1)"},
+        Case{"ifnull_bigquery_kept", "SELECT IFNULL(a, 1)", D::BigQuery, D::BigQuery, L::Raise,
+             "SELECT IFNULL(a, 1)"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, ScalarCalls,

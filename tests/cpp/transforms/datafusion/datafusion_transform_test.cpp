@@ -20,7 +20,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WriteCase{"square", "SELECT square(x)", D::Generic, D::DataFusion,
                                 "SELECT power(x, 2)"},
                       WriteCase{"ifnull", "SELECT ifnull(a, b), IFNULL(a, b, c)", D::Generic, D::DataFusion,
-                                "SELECT ifnull(a, b), ifnull(a, b, c)"},
+                                // Normalization reads IFNULL as COALESCE for every pair but
+                                // BigQuery's own.
+                                "SELECT coalesce(a, b), coalesce(a, b, c)"},
                       WriteCase{"date_format", "SELECT DATE_FORMAT(d, '%Y'), TIME_TO_STR(d, '%H')",
                                 D::Generic, D::DataFusion, "SELECT to_char(d, '%Y'), to_char(d, '%H')"},
                       WriteCase{"regexp_matches", "SELECT regexp_matches(s, 'a')", D::Generic, D::DataFusion,
