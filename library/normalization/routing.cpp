@@ -728,6 +728,7 @@ Route route_other(Expression& node, const NormalizationContext& c) {
     case K::ArrayRemove:
       return c.to(DialectSet{D::BigQuery, D::DuckDB, D::ClickHouse}) ? Col(15) : kNone;
     case K::MapFromArrays:
+      if (c.to(kSnowflake)) return S(7);
       return !c.to(kSparkDatabricks) ? Col(10) : kNone;
     case K::ElementAt:
       return c.to(DialectSet{D::BigQuery, D::PostgreSQL}) ? Col(3) : kNone;

@@ -195,6 +195,7 @@ namespace tarnwick::scalar {
 namespace {
 
 constexpr DialectSet kTruncateTargets{D::MySQL, D::SingleStore, D::TiDB, D::Trino, D::Presto, D::Athena};
+constexpr DialectSet kTwoArgumentTruncate{D::MySQL, D::SingleStore, D::TiDB};
 constexpr DialectSet kSchemaCallTargets{D::MySQL, D::Doris, D::StarRocks};
 constexpr DialectSet kVersionKeep{D::Snowflake, D::Databricks, D::StarRocks};
 constexpr DialectSet kMySQLSingleStore{D::MySQL, D::SingleStore};
@@ -274,7 +275,11 @@ Result<Expression> is_null_call(Expression node, const NormalizationContext& c) 
 Result<Expression> trunc_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
   if (a.size() > 2) return node;
-  if (c.to(kTruncateTargets)) return renamed_in_place(std::move(node), "TRUNCATE");
+  if (c.to(kTruncateTargets)) {
+    // The MySQL family's TRUNCATE takes its digit count without a default.
+    if (a.size() == 1 && c.to(kTwoArgumentTruncate)) a.push_back(number(0));
+    return renamed_in_place(std::move(node), "TRUNCATE");
+  }
   if (c.to(kSparkDatabricks)) {
     Expression x = a.empty() ? number(0) : std::move(a[0]);
     return make_cast(std::move(x), ast::DataType{ast::DataType::BigInt{}});
