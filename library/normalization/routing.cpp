@@ -642,6 +642,8 @@ Route route_other(Expression& node, const NormalizationContext& c) {
       return c.from(kBigQuerySnowflake) && c.to(kClickHouse) ? S(1) : kNone;
     case K::Cbrt:
       return c.from(kPgLike) && c.to(kTsqlFamily) ? S(18) : kNone;
+    case K::Rand:
+      return node.get<K::Rand>().lower && node.get<K::Rand>().upper && !c.to(kTeradata) ? S(7) : kNone;
     case K::AtTimeZone:
       return c.to(kAtTimeZoneTargets) ? T(7) : kNone;
     case K::Nvl2:

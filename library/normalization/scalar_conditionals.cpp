@@ -306,4 +306,36 @@ Result<Expression> uniform_call(Expression node, const NormalizationContext& c) 
   return call("UNIFORM", exprs(std::move(a[0]), std::move(a[1]), call("RANDOM", std::move(seed))));
 }
 
+namespace {
+// Targets whose unbounded random value is a fraction in [0, 1).
+constexpr DialectSet kFractionRandomTargets{
+    D::Hive, D::Spark, D::Databricks, D::DuckDB, D::PostgreSQL, D::Redshift, D::MySQL,    D::SingleStore,
+    D::TiDB, D::Doris, D::StarRocks,  D::Trino,  D::Presto,     D::Athena,   D::BigQuery, D::ClickHouse};
+}  // namespace
+
+// RANDOM(l, u), a whole number from l to u: UNIFORM for Snowflake, and
+// l + CAST(FLOOR(RAND() * (u - l + 1)) AS BIGINT) where the unbounded value
+// is a fraction. The targets' own calls take no bounds.
+Result<Expression> bounded_random_node(Expression node, const NormalizationContext& c) {
+  auto& r = node.get<K::Rand>();
+  if (!r.lower || !r.upper) return node;
+  Expression low = std::move(*r.lower);
+  Expression high = std::move(*r.upper);
+  if (c.to(kSnowflake)) return call("UNIFORM", exprs(std::move(low), std::move(high), call("RANDOM", {})));
+  if (!c.to(kFractionRandomTargets)) {
+    r.lower = std::move(low);
+    r.upper = std::move(high);
+    return node;
+  }
+  TW_TRY(Expression low2, c.copy(low));
+  Rec<K::Rand> fraction;
+  fraction.seed = std::move(r.seed);
+  Expression width =
+      make_paren(make_binary<K::Add>(make_binary<K::Sub>(std::move(high), std::move(low2)), number(1)));
+  Expression step = call(
+      "FLOOR", exprs(make_binary<K::Mul>(Expression::make<K::Rand>(std::move(fraction)), std::move(width))));
+  return make_binary<K::Add>(std::move(low),
+                             make_cast(std::move(step), ast::DataType{ast::DataType::BigInt{}}));
+}
+
 }  // namespace tarnwick::scalar

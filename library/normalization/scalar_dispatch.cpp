@@ -295,6 +295,8 @@ Result<Expression> general_rule(Expression node, const NormalizationContext& c) 
       return json_arrayagg_node(std::move(node), c);
     case K::CombinedParameterizedAgg:
       return grouped_concat_node(std::move(node), c);
+    case K::Rand:
+      return bounded_random_node(std::move(node), c);
     case K::MapFromArrays: {
       auto& b = node.get<K::MapFromArrays>();
       return map_from_arrays_call(call("MAP_FROM_ARRAYS", exprs(std::move(b.this_), std::move(b.expression))),

@@ -196,6 +196,7 @@ Result<Expression> random_value_call(Expression, const NormalizationContext&);
 Result<Expression> schema_name_call(Expression, const NormalizationContext&);
 Result<Expression> trunc_call(Expression, const NormalizationContext&);
 Result<Expression> uniform_call(Expression, const NormalizationContext&);
+Result<Expression> bounded_random_node(Expression, const NormalizationContext&);
 
 // ------------------------------------------------------------ encodings and characters
 Result<Expression> unicode_call(Expression, const NormalizationContext&);

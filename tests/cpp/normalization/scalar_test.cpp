@@ -374,6 +374,13 @@ INSTANTIATE_TEST_SUITE_P(
              D::Snowflake, L::Raise, "SELECT OBJECT_CONSTRUCT('a', 1, 'b', 2)"},
         Case{"map_from_arrays_node_columns_refused", "SELECT MAP_FROM_ARRAYS(k, v)", D::Spark, D::Snowflake,
              L::Raise, "Unsupported: MAP_FROM_ARRAYS of non-literal arrays is not supported in snowflake"},
+        // The targets' random calls take no bounds: a whole number from l to u.
+        Case{"bounded_random_spark", "SELECT RANDOM(1, 10)", D::Teradata, D::Databricks, L::Raise,
+             "SELECT 1 + CAST(FLOOR(RAND() * (10 - 1 + 1)) AS BIGINT)"},
+        Case{"bounded_random_duckdb", "SELECT RANDOM(a, b)", D::Teradata, D::DuckDB, L::Raise,
+             "SELECT a + CAST(FLOOR(RANDOM() * (b - a + 1)) AS BIGINT)"},
+        Case{"bounded_random_snowflake", "SELECT RANDOM(1, 10)", D::Teradata, D::Snowflake, L::Raise,
+             "SELECT UNIFORM(1, 10, RANDOM())"},
         Case{"truncate_trino_one_argument", "SELECT TRUNC(x)", D::Oracle, D::Trino, L::Raise,
              "SELECT TRUNCATE(x)"}));
 // clang-format on
