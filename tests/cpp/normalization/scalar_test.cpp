@@ -381,6 +381,11 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT a + CAST(FLOOR(RANDOM() * (b - a + 1)) AS BIGINT)"},
         Case{"bounded_random_snowflake", "SELECT RANDOM(1, 10)", D::Teradata, D::Snowflake, L::Raise,
              "SELECT UNIFORM(1, 10, RANDOM())"},
+        Case{"map_of_arrays_pairs_for_hive", "SELECT MAP(ARRAY['a', 'b'], ARRAY[1, 2])", D::Trino, D::Hive,
+             L::Raise, "SELECT MAP('a', 1, 'b', 2)"},
+        // Hive's MAP of two arrays would be one entry keyed by the first array.
+        Case{"map_of_unequal_arrays_refused", "SELECT MAP(ARRAY['a', 'b'], ARRAY[1])", D::Trino, D::Hive,
+             L::Raise, "Unsupported: MAP of two arrays of unknown pairs is not supported in hive"},
         Case{"truncate_trino_one_argument", "SELECT TRUNC(x)", D::Oracle, D::Trino, L::Raise,
              "SELECT TRUNCATE(x)"}));
 // clang-format on
