@@ -151,6 +151,46 @@ constexpr KindSet kValueAggregates{K::Sum,
                                    K::ApproxDistinct,
                                    K::ApproxCountDistinct};
 
+Result<bool> move_condition(Expression& agg, const Expression& cond, const NormalizationContext& c);
+
+// A percentile over its WITHIN GROUP keys, as a node or a call: its
+// argument is the fraction, not the value.
+bool is_percentile(const Expression& e) {
+  if (e.is(K::PercentileCont) || e.is(K::PercentileDisc)) return true;
+  const std::string* name = nullptr;
+  if (const auto* f = e.get_if<K::Function>()) name = &f->name;
+  if (const auto* a = e.get_if<K::AggregateFunction>()) name = &a->name;
+  return name && (word_equal(*name, "PERCENTILE_CONT") || word_equal(*name, "PERCENTILE_DISC"));
+}
+
+// The condition moved under WITHIN GROUP: a percentile's ordering keys take
+// it, MODE() becomes MODE of its filtered key, and any other aggregate takes
+// it in its value (its ordering kept).
+Result<bool> move_into_ordered_aggregate(Expression& agg, ast::WithinGroup& group, const Expression& cond,
+                                         const NormalizationContext& c) {
+  Expression& inner = group.this_;
+  if (is_percentile(inner)) {
+    if (group.order_by.empty()) return false;
+    for (ast::Ordered& key : group.order_by) {
+      TW_TRY(Expression cnd, c.copy(cond));
+      key.this_ = iff_else_null(std::move(key.this_), std::move(cnd));
+    }
+    return true;
+  }
+  if (inner.is(K::Mode)) {
+    if (group.order_by.empty()) return false;
+    TW_TRY(Expression key, c.copy(group.order_by.front().this_));
+    TW_TRY(Expression cnd, c.copy(cond));
+    auto& mode = shared_record<ast::AggFunc>(inner);
+    mode.this_ = iff_else_null(std::move(key), std::move(cnd));
+    mode.order_by.clear();
+    Expression alone = std::move(inner);
+    agg = std::move(alone);
+    return true;
+  }
+  return move_condition(inner, cond, c);
+}
+
 // Moves `cond` into the input of `agg` (IFF(cond, x, NULL) for its first
 // value; COUNT(*) becomes COUNT_IF(cond)); false when `agg` has no input
 // the condition can go into.
@@ -169,6 +209,10 @@ Result<bool> move_condition(Expression& agg, const Expression& cond, const Norma
     if (!af->args.empty()) value = &af->args[0];
   } else if (kValueAggregates.has(agg.kind())) {
     value = &shared_record<ast::AggFunc>(agg).this_;
+  } else if (auto* list = agg.get_if<K::ListAgg>()) {
+    value = &list->this_;
+  } else if (auto* group = agg.get_if<K::WithinGroup>()) {
+    return move_into_ordered_aggregate(agg, *group, cond, c);
   }
   if (!value) return false;
   *value = iff_else_null(std::move(*value), std::move(cnd));

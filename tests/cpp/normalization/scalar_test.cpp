@@ -386,6 +386,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Hive's MAP of two arrays would be one entry keyed by the first array.
         Case{"map_of_unequal_arrays_refused", "SELECT MAP(ARRAY['a', 'b'], ARRAY[1])", D::Trino, D::Hive,
              L::Raise, "Unsupported: MAP of two arrays of unknown pairs is not supported in hive"},
+        // Under WITHIN GROUP the filter goes into the keys a percentile or
+        // MODE reads, and into the value of any other aggregate.
+        Case{"filter_percentile_keys", "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) FILTER (WHERE c)",
+             D::PostgreSQL, D::Snowflake, L::Raise,
+             "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY IFF(c, x, NULL))"},
+        Case{"filter_mode_key", "SELECT MODE() WITHIN GROUP (ORDER BY x) FILTER (WHERE c)", D::PostgreSQL,
+             D::Snowflake, L::Raise, "SELECT MODE(IFF(c, x, NULL))"},
+        Case{"filter_ordered_array_agg", "SELECT ARRAY_AGG(x ORDER BY y) FILTER (WHERE c)", D::PostgreSQL,
+             D::Snowflake, L::Raise, "SELECT ARRAY_AGG(IFF(c, x, NULL)) WITHIN GROUP (ORDER BY y)"},
         Case{"truncate_trino_one_argument", "SELECT TRUNC(x)", D::Oracle, D::Trino, L::Raise,
              "SELECT TRUNCATE(x)"}));
 // clang-format on
