@@ -487,6 +487,9 @@ Route route_aggregate(const ast::AggregateFunction& f, const NormalizationContex
   const std::string name = ascii_upper(f.name);
   if (name == "CORR") return c.from(kSnowflake) && c.to(kDuckDB) ? A(25) : kNone;
   if (name == "MAX_BY" || name == "MIN_BY") return c.to(kMaxByTargets) ? A(7) : kNone;
+  if ((name == "QUANTILE_CONT" || name == "QUANTILE_DISC") && f.filter && f.args.size() >= 2 &&
+      c.to(kSnowflake))
+    return S(13);
   if (name == "QUANTILE" || name == "QUANTILE_CONT" || name == "QUANTILE_DISC" || name == "APPROX_QUANTILE") {
     return c.from(kDuckDB) ? A(24) : kNone;
   }

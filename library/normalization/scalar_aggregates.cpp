@@ -227,6 +227,29 @@ std::optional<Expression>* own_filter_slot(Expression& agg) {
   return nullptr;
 }
 
+// QUANTILE_CONT(x, q) FILTER (WHERE c) as PERCENTILE_CONT(q) WITHIN GROUP
+// (ORDER BY IFF(c, x, NULL)): the aggregate's own ordering, or x ascending,
+// each key filtered; a descending key states NULLS LAST. Further
+// arguments, DISTINCT, LIMIT and IGNORE NULLS have no place in it.
+Result<Expression> filtered_quantile(ast::AggregateFunction q, const NormalizationContext& c) {
+  const Expression cond = unwrap_where(std::move(*q.filter));
+  std::vector<ast::Ordered> keys = std::move(q.order_by);
+  if (keys.empty()) {
+    keys.emplace_back();
+    keys.back().this_ = std::move(q.args[0]);
+  }
+  for (ast::Ordered& key : keys) {
+    TW_TRY(Expression cnd, c.copy(cond));
+    key.this_ = iff_else_null(std::move(key.this_), std::move(cnd));
+    if (key.desc && !key.nulls_first) key.nulls_first = false;
+  }
+  ast::WithinGroup group;
+  group.this_ = call(word_equal(q.name, "QUANTILE_CONT") ? "PERCENTILE_CONT" : "PERCENTILE_DISC",
+                     exprs(std::move(q.args[1])));
+  group.order_by = std::move(keys);
+  return Expression::make<K::WithinGroup>(std::move(group));
+}
+
 }  // namespace
 
 Result<Expression> filter_for_snowflake(Expression node, const NormalizationContext& c) {
@@ -235,6 +258,11 @@ Result<Expression> filter_for_snowflake(Expression node, const NormalizationCont
     TW_TRY(bool moved, move_condition(f->this_, cond, c));
     if (!moved) return node;
     return std::move(f->this_);
+  }
+  if (auto* q = node.get_if<K::AggregateFunction>();
+      q && q->filter && q->args.size() >= 2 &&
+      (word_equal(q->name, "QUANTILE_CONT") || word_equal(q->name, "QUANTILE_DISC"))) {
+    return filtered_quantile(std::move(*q), c);
   }
   std::optional<Expression>* slot = own_filter_slot(node);
   if (!slot || !*slot) return node;

@@ -395,6 +395,8 @@ INSTANTIATE_TEST_SUITE_P(
              D::Snowflake, L::Raise, "SELECT MODE(IFF(c, x, NULL))"},
         Case{"filter_ordered_array_agg", "SELECT ARRAY_AGG(x ORDER BY y) FILTER (WHERE c)", D::PostgreSQL,
              D::Snowflake, L::Raise, "SELECT ARRAY_AGG(IFF(c, x, NULL)) WITHIN GROUP (ORDER BY y)"},
+        Case{"filter_quantile_aggregate", "SELECT QUANTILE_CONT(x, 0.5) FILTER (WHERE c)", D::DuckDB,
+             D::Snowflake, L::Raise, "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY IFF(c, x, NULL))"},
         Case{"truncate_trino_one_argument", "SELECT TRUNC(x)", D::Oracle, D::Trino, L::Raise,
              "SELECT TRUNCATE(x)"}));
 // clang-format on
