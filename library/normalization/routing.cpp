@@ -487,6 +487,9 @@ Route route_aggregate(const ast::AggregateFunction& f, const NormalizationContex
   const std::string name = ascii_upper(f.name);
   if (name == "CORR") return c.from(kSnowflake) && c.to(kDuckDB) ? A(25) : kNone;
   if (name == "MAX_BY" || name == "MIN_BY") return c.to(kMaxByTargets) ? A(7) : kNone;
+  if ((name == "QUANTILE_CONT" || name == "QUANTILE_DISC") && f.filter && f.args.size() >= 2 &&
+      c.to(kSnowflake))
+    return S(13);
   if (name == "QUANTILE" || name == "QUANTILE_CONT" || name == "QUANTILE_DISC" || name == "APPROX_QUANTILE") {
     return c.from(kDuckDB) ? A(24) : kNone;
   }
@@ -642,6 +645,8 @@ Route route_other(Expression& node, const NormalizationContext& c) {
       return c.from(kBigQuerySnowflake) && c.to(kClickHouse) ? S(1) : kNone;
     case K::Cbrt:
       return c.from(kPgLike) && c.to(kTsqlFamily) ? S(18) : kNone;
+    case K::Rand:
+      return node.get<K::Rand>().lower && node.get<K::Rand>().upper && !c.to(kTeradata) ? S(7) : kNone;
     case K::AtTimeZone:
       return c.to(kAtTimeZoneTargets) ? T(7) : kNone;
     case K::Nvl2:
@@ -739,6 +744,7 @@ Route route_other(Expression& node, const NormalizationContext& c) {
     case K::ArrayRemove:
       return c.to(DialectSet{D::BigQuery, D::DuckDB, D::ClickHouse}) ? Col(15) : kNone;
     case K::MapFromArrays:
+      if (c.to(kSnowflake)) return S(7);
       return !c.to(kSparkDatabricks) ? Col(10) : kNone;
     case K::ElementAt:
       return c.to(DialectSet{D::BigQuery, D::PostgreSQL}) ? Col(3) : kNone;

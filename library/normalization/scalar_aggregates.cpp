@@ -151,6 +151,46 @@ constexpr KindSet kValueAggregates{K::Sum,
                                    K::ApproxDistinct,
                                    K::ApproxCountDistinct};
 
+Result<bool> move_condition(Expression& agg, const Expression& cond, const NormalizationContext& c);
+
+// A percentile over its WITHIN GROUP keys, as a node or a call: its
+// argument is the fraction, not the value.
+bool is_percentile(const Expression& e) {
+  if (e.is(K::PercentileCont) || e.is(K::PercentileDisc)) return true;
+  const std::string* name = nullptr;
+  if (const auto* f = e.get_if<K::Function>()) name = &f->name;
+  if (const auto* a = e.get_if<K::AggregateFunction>()) name = &a->name;
+  return name && (word_equal(*name, "PERCENTILE_CONT") || word_equal(*name, "PERCENTILE_DISC"));
+}
+
+// The condition moved under WITHIN GROUP: a percentile's ordering keys take
+// it, MODE() becomes MODE of its filtered key, and any other aggregate takes
+// it in its value (its ordering kept).
+Result<bool> move_into_ordered_aggregate(Expression& agg, ast::WithinGroup& group, const Expression& cond,
+                                         const NormalizationContext& c) {
+  Expression& inner = group.this_;
+  if (is_percentile(inner)) {
+    if (group.order_by.empty()) return false;
+    for (ast::Ordered& key : group.order_by) {
+      TW_TRY(Expression cnd, c.copy(cond));
+      key.this_ = iff_else_null(std::move(key.this_), std::move(cnd));
+    }
+    return true;
+  }
+  if (inner.is(K::Mode)) {
+    if (group.order_by.empty()) return false;
+    TW_TRY(Expression key, c.copy(group.order_by.front().this_));
+    TW_TRY(Expression cnd, c.copy(cond));
+    auto& mode = shared_record<ast::AggFunc>(inner);
+    mode.this_ = iff_else_null(std::move(key), std::move(cnd));
+    mode.order_by.clear();
+    Expression alone = std::move(inner);
+    agg = std::move(alone);
+    return true;
+  }
+  return move_condition(inner, cond, c);
+}
+
 // Moves `cond` into the input of `agg` (IFF(cond, x, NULL) for its first
 // value; COUNT(*) becomes COUNT_IF(cond)); false when `agg` has no input
 // the condition can go into.
@@ -169,6 +209,10 @@ Result<bool> move_condition(Expression& agg, const Expression& cond, const Norma
     if (!af->args.empty()) value = &af->args[0];
   } else if (kValueAggregates.has(agg.kind())) {
     value = &shared_record<ast::AggFunc>(agg).this_;
+  } else if (auto* list = agg.get_if<K::ListAgg>()) {
+    value = &list->this_;
+  } else if (auto* group = agg.get_if<K::WithinGroup>()) {
+    return move_into_ordered_aggregate(agg, *group, cond, c);
   }
   if (!value) return false;
   *value = iff_else_null(std::move(*value), std::move(cnd));
@@ -183,6 +227,29 @@ std::optional<Expression>* own_filter_slot(Expression& agg) {
   return nullptr;
 }
 
+// QUANTILE_CONT(x, q) FILTER (WHERE c) as PERCENTILE_CONT(q) WITHIN GROUP
+// (ORDER BY IFF(c, x, NULL)): the aggregate's own ordering, or x ascending,
+// each key filtered; a descending key states NULLS LAST. Further
+// arguments, DISTINCT, LIMIT and IGNORE NULLS have no place in it.
+Result<Expression> filtered_quantile(ast::AggregateFunction q, const NormalizationContext& c) {
+  const Expression cond = unwrap_where(std::move(*q.filter));
+  std::vector<ast::Ordered> keys = std::move(q.order_by);
+  if (keys.empty()) {
+    keys.emplace_back();
+    keys.back().this_ = std::move(q.args[0]);
+  }
+  for (ast::Ordered& key : keys) {
+    TW_TRY(Expression cnd, c.copy(cond));
+    key.this_ = iff_else_null(std::move(key.this_), std::move(cnd));
+    if (key.desc && !key.nulls_first) key.nulls_first = false;
+  }
+  ast::WithinGroup group;
+  group.this_ = call(word_equal(q.name, "QUANTILE_CONT") ? "PERCENTILE_CONT" : "PERCENTILE_DISC",
+                     exprs(std::move(q.args[1])));
+  group.order_by = std::move(keys);
+  return Expression::make<K::WithinGroup>(std::move(group));
+}
+
 }  // namespace
 
 Result<Expression> filter_for_snowflake(Expression node, const NormalizationContext& c) {
@@ -191,6 +258,11 @@ Result<Expression> filter_for_snowflake(Expression node, const NormalizationCont
     TW_TRY(bool moved, move_condition(f->this_, cond, c));
     if (!moved) return node;
     return std::move(f->this_);
+  }
+  if (auto* q = node.get_if<K::AggregateFunction>();
+      q && q->filter && q->args.size() >= 2 &&
+      (word_equal(q->name, "QUANTILE_CONT") || word_equal(q->name, "QUANTILE_DISC"))) {
+    return filtered_quantile(std::move(*q), c);
   }
   std::optional<Expression>* slot = own_filter_slot(node);
   if (!slot || !*slot) return node;

@@ -12,6 +12,7 @@
 #include "expressions/nodes/functions_json_path_757_839.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/collections.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
@@ -341,6 +342,61 @@ Result<Expression> sort_array_call(Expression node, const NormalizationContext& 
     return refuse_normalization(std::move(node), c.strict, c.target, "SORT_ARRAY with this sort order");
   }
   return call(c.to(kDuckDB) ? "LIST_SORT" : "ARRAY_SORT", exprs(std::move(a[0])));
+}
+
+// ARRAY_REMOVE(arr, x) as the array-remove node's forms, whose element
+// name is claimed apart from the operands' names.
+Result<Expression> array_remove_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (a.size() != 2 || !c.to(DialectSet{D::BigQuery, D::DuckDB, D::ClickHouse})) return node;
+  ast::BinaryFunc removal;
+  removal.this_ = std::move(a[0]);
+  removal.expression = std::move(a[1]);
+  return collection::array_remove_for_target(Expression::make<K::ArrayRemove>(std::move(removal)), c);
+}
+
+// Snowflake's ARRAY_INTERSECTION keeps an element of a as often as b holds
+// it, NULL elements matching each other: each element of a is kept while
+// its count in a up to its place does not pass its count in b.
+Result<Expression> array_intersection_call(Expression node, const NormalizationContext& c) {
+  auto& args = args_of(node);
+  if (args.size() != 2 || !(c.from(kSnowflake) && c.to(kDuckDB))) return node;
+  Expression a = std::move(args[0]);
+  Expression b = std::move(args[1]);
+  collection::GeneratedNames names{&a, &b};
+  const std::string pair = names.claim("pair");
+  const std::string e = names.claim("e");
+  const auto pair_at = [&pair](std::int64_t i) {
+    Rec<K::Subscript> s;
+    s.this_ = make_column(pair);
+    s.index = number(i);
+    return Expression::make<K::Subscript>(std::move(s));
+  };
+  // LENGTH(LIST_FILTER(list, e -> e IS NOT DISTINCT FROM pair[1])).
+  const auto count_in = [&](Expression list) {
+    Expression same = make_binary<K::NullSafeEq>(make_column(e), pair_at(1));
+    return call("LENGTH",
+                exprs(call("LIST_FILTER", exprs(std::move(list), collection::lambda({e}, std::move(same))))));
+  };
+  TW_TRY(Expression a_null, c.copy(a));
+  TW_TRY(Expression b_null, c.copy(b));
+  TW_TRY(Expression a_length, c.copy(a));
+  TW_TRY(Expression a_prefix, c.copy(a));
+  Rec<K::ArraySlice> prefix;
+  prefix.this_ = std::move(a_prefix);
+  prefix.start = number(1);
+  prefix.end = pair_at(2);
+  Expression kept = make_paren(make_binary<K::Lte>(
+      count_in(Expression::make<K::ArraySlice>(std::move(prefix))), count_in(std::move(b))));
+  Expression zipped = call(
+      "LIST_ZIP", exprs(std::move(a), call("GENERATE_SERIES",
+                                           exprs(number(1), call("LENGTH", exprs(std::move(a_length)))))));
+  Expression filtered =
+      call("LIST_FILTER", exprs(std::move(zipped), collection::lambda({pair}, std::move(kept))));
+  Expression elements =
+      call("LIST_TRANSFORM", exprs(std::move(filtered), collection::lambda({pair}, pair_at(1))));
+  return case_when(make_or(make_is_null(std::move(a_null)), make_is_null(std::move(b_null))),
+                   Expression::unit(K::Null), std::move(elements));
 }
 
 }  // namespace tarnwick::scalar

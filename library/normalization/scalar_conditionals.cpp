@@ -195,6 +195,7 @@ namespace tarnwick::scalar {
 namespace {
 
 constexpr DialectSet kTruncateTargets{D::MySQL, D::SingleStore, D::TiDB, D::Trino, D::Presto, D::Athena};
+constexpr DialectSet kTwoArgumentTruncate{D::MySQL, D::SingleStore, D::TiDB};
 constexpr DialectSet kSchemaCallTargets{D::MySQL, D::Doris, D::StarRocks};
 constexpr DialectSet kVersionKeep{D::Snowflake, D::Databricks, D::StarRocks};
 constexpr DialectSet kMySQLSingleStore{D::MySQL, D::SingleStore};
@@ -274,7 +275,11 @@ Result<Expression> is_null_call(Expression node, const NormalizationContext& c) 
 Result<Expression> trunc_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
   if (a.size() > 2) return node;
-  if (c.to(kTruncateTargets)) return renamed_in_place(std::move(node), "TRUNCATE");
+  if (c.to(kTruncateTargets)) {
+    // The MySQL family's TRUNCATE takes its digit count without a default.
+    if (a.size() == 1 && c.to(kTwoArgumentTruncate)) a.push_back(number(0));
+    return renamed_in_place(std::move(node), "TRUNCATE");
+  }
   if (c.to(kSparkDatabricks)) {
     Expression x = a.empty() ? number(0) : std::move(a[0]);
     return make_cast(std::move(x), ast::DataType{ast::DataType::BigInt{}});
@@ -299,6 +304,38 @@ Result<Expression> uniform_call(Expression node, const NormalizationContext& c) 
   std::vector<Expression> seed;
   if (a.size() == 3) seed.push_back(std::move(a[2]));
   return call("UNIFORM", exprs(std::move(a[0]), std::move(a[1]), call("RANDOM", std::move(seed))));
+}
+
+namespace {
+// Targets whose unbounded random value is a fraction in [0, 1).
+constexpr DialectSet kFractionRandomTargets{
+    D::Hive, D::Spark, D::Databricks, D::DuckDB, D::PostgreSQL, D::Redshift, D::MySQL,    D::SingleStore,
+    D::TiDB, D::Doris, D::StarRocks,  D::Trino,  D::Presto,     D::Athena,   D::BigQuery, D::ClickHouse};
+}  // namespace
+
+// RANDOM(l, u), a whole number from l to u: UNIFORM for Snowflake, and
+// l + CAST(FLOOR(RAND() * (u - l + 1)) AS BIGINT) where the unbounded value
+// is a fraction. The targets' own calls take no bounds.
+Result<Expression> bounded_random_node(Expression node, const NormalizationContext& c) {
+  auto& r = node.get<K::Rand>();
+  if (!r.lower || !r.upper) return node;
+  Expression low = std::move(*r.lower);
+  Expression high = std::move(*r.upper);
+  if (c.to(kSnowflake)) return call("UNIFORM", exprs(std::move(low), std::move(high), call("RANDOM", {})));
+  if (!c.to(kFractionRandomTargets)) {
+    r.lower = std::move(low);
+    r.upper = std::move(high);
+    return node;
+  }
+  TW_TRY(Expression low2, c.copy(low));
+  Rec<K::Rand> fraction;
+  fraction.seed = std::move(r.seed);
+  Expression width =
+      make_paren(make_binary<K::Add>(make_binary<K::Sub>(std::move(high), std::move(low2)), number(1)));
+  Expression step = call(
+      "FLOOR", exprs(make_binary<K::Mul>(Expression::make<K::Rand>(std::move(fraction)), std::move(width))));
+  return make_binary<K::Add>(std::move(low),
+                             make_cast(std::move(step), ast::DataType{ast::DataType::BigInt{}}));
 }
 
 }  // namespace tarnwick::scalar

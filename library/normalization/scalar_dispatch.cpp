@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
 #include "normalization/helpers.h"
 #include "normalization/other_scalar.h"
 #include "normalization/scalar_rules.h"
@@ -88,11 +89,13 @@ constexpr std::array kNameRules{
     NameRule{"ARRAY_CONTAINS", array_contains_call},
     NameRule{"ARRAY_FILTER", filter_call},
     NameRule{"ARRAY_HAS_ANY", array_has_any_call},
+    NameRule{"ARRAY_INTERSECTION", array_intersection_call},
     NameRule{"ARRAY_JOIN", array_join_call},
     NameRule{"ARRAY_LENGTH", array_length_call},
     NameRule{"ARRAY_MAX", array_max_min_call},
     NameRule{"ARRAY_MIN", array_max_min_call},
     NameRule{"ARRAY_PREPEND", array_prepend_call},
+    NameRule{"ARRAY_REMOVE", array_remove_call},
     NameRule{"ARRAY_REVERSE", array_reverse_call},
     NameRule{"ARRAY_REVERSE_SORT", array_reverse_sort_call},
     NameRule{"ARRAY_SLICE", array_slice_call},
@@ -145,6 +148,7 @@ constexpr std::array kNameRules{
     NameRule{"FROM_UNIXTIME", from_unixtime_call},
     NameRule{"FROM_UTC_TIMESTAMP", from_utc_timestamp_call},
     NameRule{"FROM_UTF8", from_utf8_call},
+    NameRule{"GENERATE_DATE_ARRAY", generate_date_array_call},
     NameRule{"GETDATE", getdate_call},
     NameRule{"HAS", has_call},
     NameRule{"HASHBYTES", hashbytes_call},
@@ -166,6 +170,7 @@ constexpr std::array kNameRules{
     NameRule{"JSON_GROUP_OBJECT", json_group_object_call},
     NameRule{"JSON_KEYS", json_keys_call},
     NameRule{"JSON_QUERY", json_query_call},
+    NameRule{"JSON_SEARCH", json_search_call},
     NameRule{"JSON_VALUE", json_query_call},
     NameRule{"LAST_DAY", last_day_call},
     NameRule{"LAST_DAY_OF_MONTH", last_day_call},
@@ -212,18 +217,26 @@ constexpr std::array kNameRules{
     NameRule{"SCHEMA_NAME", schema_name_call},
     NameRule{"SIZE", array_length_call},
     NameRule{"SORT_ARRAY", sort_array_call},
+    NameRule{"SPLIT", split_call},
+    NameRule{"SPLITBYREGEXP", splitbyregexp_call},
+    NameRule{"SPLITBYSTRING", splitbystring_call},
     NameRule{"SPLIT_PART", split_part_call},
+    NameRule{"SPLIT_TO_ARRAY", split_to_array_call},
     NameRule{"STARTSWITH", starts_with_call},
     NameRule{"STARTS_WITH", starts_with_call},
     NameRule{"STDDEV", sample_statistic_call},
     NameRule{"STRFTIME", strftime_call},
     NameRule{"STRING", string_call},
     NameRule{"STRING_AGG", string_agg_call},
+    NameRule{"STRING_TO_ARRAY", string_to_array_call},
     NameRule{"STRPOS", strpos_call},
     NameRule{"STRPTIME", strptime_call},
     NameRule{"STRTOL", strtol_call},
+    NameRule{"STRUCT_EXTRACT", struct_extract_call},
+    NameRule{"STR_SPLIT", string_to_array_call},
     NameRule{"STR_SPLIT_REGEX", regexp_split_call},
     NameRule{"STR_TO_DATE", str_to_date_call},
+    NameRule{"STR_TO_MAP", str_to_map_call},
     NameRule{"STR_TO_TIME", str_to_time_call},
     NameRule{"SUBSTRINGINDEX", substring_index_call},
     NameRule{"SYSDATE", sysdate_call},
@@ -282,6 +295,13 @@ Result<Expression> general_rule(Expression node, const NormalizationContext& c) 
       return json_arrayagg_node(std::move(node), c);
     case K::CombinedParameterizedAgg:
       return grouped_concat_node(std::move(node), c);
+    case K::Rand:
+      return bounded_random_node(std::move(node), c);
+    case K::MapFromArrays: {
+      auto& b = node.get<K::MapFromArrays>();
+      return map_from_arrays_call(call("MAP_FROM_ARRAYS", exprs(std::move(b.this_), std::move(b.expression))),
+                                  c);
+    }
     default:
       return node;
   }

@@ -8,8 +8,11 @@
 #include <utility>
 
 #include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_builders.h"
@@ -290,6 +293,33 @@ Result<Expression> is_ascii_call(Expression node, const NormalizationContext& c)
         Expression::make<K::Literal>(ast::Literal{ast::Literal::HexString{"2a5b5e012d7f5d2a"}});
     Expression glob = make_binary<K::Glob>(std::move(x), make_cast(std::move(bytes), DT{DT::Text{}}));
     return make_paren(make_not(std::move(glob)));
+  }
+  if (c.to(kTsqlFamily)) {
+    // PATINDEX finds the first byte outside 0x00-0x7F under a binary
+    // collation; none found is 0.
+    Rec<K::Convert> bytes;
+    bytes.this_ = Expression::make<K::Literal>(ast::Literal{ast::Literal::HexNumber{"255b5e002d7f5d25"}});
+    bytes.to = DT{DT::Text{}};
+    Rec<K::Collation> binary;
+    binary.this_ = Expression::make<K::Convert>(std::move(bytes));
+    binary.collation = "Latin1_General_BIN";
+    Expression found =
+        call("PATINDEX", exprs(Expression::make<K::Collation>(std::move(binary)), std::move(x)));
+    return make_paren(make_binary<K::Eq>(std::move(found), number(0)));
+  }
+  if (c.to(kOracle)) {
+    // '^[' || CHR(1) || '-' || CHR(127) || ']*$': the range of the ASCII
+    // characters after NUL.
+    Expression pattern = make_string_literal("^[");
+    for (Expression piece : exprs(call("CHR", exprs(number(1))), make_string_literal("-"),
+                                  call("CHR", exprs(number(127))), make_string_literal("]*$"))) {
+      Rec<K::DPipe> joined;
+      joined.this_ = std::move(pattern);
+      joined.expression = std::move(piece);
+      pattern = Expression::make<K::DPipe>(std::move(joined));
+    }
+    return call("NVL",
+                exprs(call("REGEXP_LIKE", exprs(std::move(x), std::move(pattern))), make_column("TRUE")));
   }
   return call("IS_ASCII", exprs(std::move(x)));
 }

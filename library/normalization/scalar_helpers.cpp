@@ -207,8 +207,44 @@ std::optional<std::span<const Expression>> array_elements_of(const Expression& e
   return std::nullopt;
 }
 
+Expression shifted_position(Expression found, const Expression& p, std::string_view conditional,
+                            bool low_start_finds_nothing) {
+  const std::optional<std::int64_t> start = literal_as_i64(p);
+  // A start below 1 finds nothing; found * 0 keeps a NULL operand's NULL.
+  const auto nothing = [](Expression f) {
+    return make_binary<K::Mul>(std::move(f), make_number_literal(std::int64_t{0}));
+  };
+  if (low_start_finds_nothing && start && *start < 1) return nothing(std::move(found));
+  const bool guard = low_start_finds_nothing && !start;
+  Expression cond = make_binary<K::Eq>(Expression(found), make_number_literal(std::int64_t{0}));
+  std::optional<Expression> low;
+  if (guard) low = make_binary<K::Lt>(Expression(p), make_number_literal(std::int64_t{1}));
+  std::optional<Expression> low_value;
+  if (guard) low_value = nothing(Expression(found));
+  Expression adjusted = make_binary<K::Sub>(make_binary<K::Add>(std::move(found), Expression(p)),
+                                            make_number_literal(std::int64_t{1}));
+  if (conditional == "CASE") {
+    ast::Case c;
+    c.whens.emplace_back(std::move(cond), make_number_literal(std::int64_t{0}));
+    if (guard) c.whens.emplace_back(std::move(*low), std::move(*low_value));
+    c.else_ = std::move(adjusted);
+    return Expression::make<K::Case>(std::move(c));
+  }
+  const std::string_view name = conditional == "IIF" ? "IIF" : "IF";
+  const auto branch = [name](Expression test, Expression yes, Expression no) {
+    std::vector<Expression> three;
+    three.push_back(std::move(test));
+    three.push_back(std::move(yes));
+    three.push_back(std::move(no));
+    return make_named_function(name, std::move(three));
+  };
+  if (guard) adjusted = branch(std::move(*low), std::move(*low_value), std::move(adjusted));
+  return branch(std::move(cond), make_number_literal(std::int64_t{0}), std::move(adjusted));
+}
+
 Expression locate_from_position(Expression s, Expression t, Expression p, std::optional<Expression> extra,
-                                std::string_view function, std::string_view conditional) {
+                                std::string_view function, std::string_view conditional,
+                                bool low_start_finds_nothing) {
   std::vector<Expression> sub;
   sub.push_back(std::move(s));
   sub.push_back(Expression(p));
@@ -216,21 +252,8 @@ Expression locate_from_position(Expression s, Expression t, Expression p, std::o
   args.push_back(make_named_function("SUBSTRING", std::move(sub)));
   args.push_back(std::move(t));
   if (extra) args.push_back(std::move(*extra));
-  Expression pos = make_named_function(function, std::move(args));
-  Expression cond = make_binary<K::Eq>(Expression(pos), make_number_literal(std::int64_t{0}));
-  Expression adjusted = make_binary<K::Sub>(make_binary<K::Add>(std::move(pos), std::move(p)),
-                                            make_number_literal(std::int64_t{1}));
-  if (conditional == "CASE") {
-    ast::Case c;
-    c.whens.emplace_back(std::move(cond), make_number_literal(std::int64_t{0}));
-    c.else_ = std::move(adjusted);
-    return Expression::make<K::Case>(std::move(c));
-  }
-  std::vector<Expression> three;
-  three.push_back(std::move(cond));
-  three.push_back(make_number_literal(std::int64_t{0}));
-  three.push_back(std::move(adjusted));
-  return make_named_function(conditional == "IIF" ? "IIF" : "IF", std::move(three));
+  return shifted_position(make_named_function(function, std::move(args)), p, conditional,
+                          low_start_finds_nothing);
 }
 
 }  // namespace tarnwick

@@ -35,8 +35,14 @@ Expression cast_to_timestamp_ns(Expression e);
 // The elements of an ARRAY call, `Array` or `ArrayFunc`; none otherwise.
 std::optional<std::span<const Expression>> array_elements_of(const Expression& e);
 // A search from position p for targets whose locate function takes no
-// start: 0 when not found, else the position in the whole haystack.
+// start: 0 when not found, else the position in the whole haystack. With
+// `low_start_finds_nothing` (the LOCATE family) a start below 1 gives 0.
 Expression locate_from_position(Expression s, Expression t, Expression p, std::optional<Expression> extra,
-                                std::string_view function, std::string_view conditional);
+                                std::string_view function, std::string_view conditional,
+                                bool low_start_finds_nothing);
+// The same shift over a search `found` already run from p: CASE, IF or IIF
+// as `conditional` names.
+Expression shifted_position(Expression found, const Expression& p, std::string_view conditional,
+                            bool low_start_finds_nothing);
 
 }  // namespace tarnwick

@@ -9,11 +9,13 @@
 
 #include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "transforms/duckdb/duckdb_rewrites.h"
 
 namespace tarnwick::scalar {
 
@@ -238,6 +240,41 @@ Result<Expression> parse_json_call(Expression node, const NormalizationContext& 
 Result<Expression> to_variant_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1 || !c.to(kDuckDB)) return node;
   return make_cast(std::move(args_of(node)[0]), custom_type("VARIANT"));
+}
+
+// JSON_SEARCH(doc, 'one' | 'all', search[, NULL[, path]]) as a query of
+// DuckDB's JSON tree. Each operand is the generator's own text for it; a
+// call with an operand it cannot write stays as it is.
+Result<Expression> json_search_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (!c.to(kDuckDB) || a.size() < 3 || a.size() > 5) return node;
+  const std::string* mode = plain_string_text(a[1]);
+  if (!mode) return node;
+  const bool one = word_equal(*mode, "one");
+  if (!one && !word_equal(*mode, "all")) return node;
+  if (a.size() > 3 && !a[3].is(K::Null)) return node;
+  // The source matches the search text as a LIKE pattern; the tree query
+  // compares for equality, which differs for a wildcard.
+  if (const std::string* text = plain_string_text(a[2]);
+      text && text->find_first_of("%_\\") != std::string::npos) {
+    return refuse_normalization(std::move(node), c.strict, c.target, "JSON_SEARCH with a wildcard pattern");
+  }
+  const std::optional<std::string> doc = expression_sql_text(a[0]);
+  const std::optional<std::string> search = expression_sql_text(a[2]);
+  const std::optional<std::string> path =
+      a.size() == 5 ? expression_sql_text(a[4]) : std::optional<std::string>("'$'");
+  if (!doc || !search || !path) return node;
+  std::string sql = one ? "(SELECT TO_JSON(__jt.fullkey) FROM json_tree("
+                        : "(SELECT TO_JSON(LIST(__jt.fullkey)) FROM json_tree(";
+  sql += *doc;
+  sql += ", ";
+  sql += *path;
+  sql += ") AS __jt WHERE __jt.atom = TO_JSON(";
+  sql += *search;
+  sql += one ? ") ORDER BY __jt.id LIMIT 1)" : "))";
+  Rec<K::Raw> raw;
+  raw.sql = std::move(sql);
+  return Expression::make<K::Raw>(std::move(raw));
 }
 
 Result<Expression> json_array_node(Expression node, const NormalizationContext& c) {

@@ -102,6 +102,7 @@ Result<Expression> json_keys_call(Expression, const NormalizationContext&);
 Result<Expression> json_query_call(Expression, const NormalizationContext&);
 Result<Expression> parse_json_call(Expression, const NormalizationContext&);
 Result<Expression> to_variant_call(Expression, const NormalizationContext&);
+Result<Expression> json_search_call(Expression, const NormalizationContext&);
 Result<Expression> json_array_node(Expression, const NormalizationContext&);
 Result<Expression> json_arrayagg_node(Expression, const NormalizationContext&);
 
@@ -123,6 +124,8 @@ Result<Expression> arrays_overlap_call(Expression, const NormalizationContext&);
 Result<Expression> array_contains_call(Expression, const NormalizationContext&);
 Result<Expression> array_reverse_sort_call(Expression, const NormalizationContext&);
 Result<Expression> sort_array_call(Expression, const NormalizationContext&);
+Result<Expression> array_remove_call(Expression, const NormalizationContext&);
+Result<Expression> array_intersection_call(Expression, const NormalizationContext&);
 
 // ------------------------------------------------------------ series and maps
 Result<Expression> map_call(Expression, const NormalizationContext&);
@@ -135,6 +138,16 @@ Result<Expression> array_join_call(Expression, const NormalizationContext&);
 Result<Expression> arrayjoin_call(Expression, const NormalizationContext&);
 Result<Expression> array_to_string_call(Expression, const NormalizationContext&);
 Result<Expression> map_from_arrays_call(Expression, const NormalizationContext&);
+
+// ------------------------------------------------------------ splits, struct fields, date series
+Result<Expression> split_call(Expression, const NormalizationContext&);
+Result<Expression> split_to_array_call(Expression, const NormalizationContext&);
+Result<Expression> splitbyregexp_call(Expression, const NormalizationContext&);
+Result<Expression> splitbystring_call(Expression, const NormalizationContext&);
+Result<Expression> string_to_array_call(Expression, const NormalizationContext&);
+Result<Expression> str_to_map_call(Expression, const NormalizationContext&);
+Result<Expression> struct_extract_call(Expression, const NormalizationContext&);
+Result<Expression> generate_date_array_call(Expression, const NormalizationContext&);
 
 // ------------------------------------------------------------ aggregates
 Result<Expression> aggregate_node(Expression, const NormalizationContext&);
@@ -183,6 +196,7 @@ Result<Expression> random_value_call(Expression, const NormalizationContext&);
 Result<Expression> schema_name_call(Expression, const NormalizationContext&);
 Result<Expression> trunc_call(Expression, const NormalizationContext&);
 Result<Expression> uniform_call(Expression, const NormalizationContext&);
+Result<Expression> bounded_random_node(Expression, const NormalizationContext&);
 
 // ------------------------------------------------------------ encodings and characters
 Result<Expression> unicode_call(Expression, const NormalizationContext&);

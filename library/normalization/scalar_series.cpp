@@ -174,7 +174,11 @@ Result<Expression> map_call(Expression node, const NormalizationContext& c) {
     if (c.to(kSparkDatabricks)) return call("MAP_FROM_ARRAYS", std::move(a));
     if (!c.to(kSnowflake) && !c.to(kHive)) return node;
     std::optional<std::vector<Expression>> pairs = zipped_pairs(a[0], a[1]);
-    if (!pairs) return call("MAP", std::move(a));
+    if (!pairs) {
+      // Both targets pair alternating keys and values: two arrays whose
+      // elements are not known here would become one entry, or fail.
+      return refuse_normalization(std::move(node), c.strict, c.target, "MAP of two arrays of unknown pairs");
+    }
     return call(c.to(kSnowflake) ? "OBJECT_CONSTRUCT" : "MAP", std::move(*pairs));
   }
   if (n % 2 != 0 || !c.from(kMapPairSources)) return node;

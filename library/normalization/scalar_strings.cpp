@@ -51,9 +51,12 @@ struct PositionSpelling {
   bool needle_first;
   bool keeps_occurrence;
 };
+// The dialects that spell the search LOCATE; a start below 1 finds nothing
+// there.
+constexpr DialectSet kLocateDialects{D::MySQL, D::Hive,      D::Spark,       D::Databricks,
+                                     D::Doris, D::StarRocks, D::SingleStore, D::TiDB};
 constexpr PositionSpelling kPositionSpellings[] = {
-    {DialectSet{D::MySQL, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks, D::SingleStore, D::TiDB},
-     "LOCATE", true, false},
+    {kLocateDialects, "LOCATE", true, false},
     {kInstrTargets, "INSTR", false, true},
     {DialectSet{D::Snowflake, D::TSQL, D::Fabric}, "CHARINDEX", true, false},
     {DialectSet{D::ClickHouse}, "POSITION", false, false},
@@ -66,13 +69,17 @@ Expression varchar_cast(Expression e) { return make_cast(std::move(e), DT{DT::Va
 // STRPOS(SUBSTRING(s, p), sub) shifted back to a position in s; 0 stays 0.
 Result<Expression> search_from(Expression s, Expression sub, Expression p,
                                std::optional<Expression> occurrence, std::string_view function,
-                               std::string_view conditional, const NormalizationContext& c) {
+                               std::string_view conditional, bool low_start_finds_nothing,
+                               const NormalizationContext& c) {
   // The search is repeated: its copy is counted against the budget.
   TW_TRY(Expression counted, c.copy(p));
   (void)counted;
   return locate_from_position(std::move(s), std::move(sub), std::move(p), std::move(occurrence), function,
-                              conditional);
+                              conditional, low_start_finds_nothing);
 }
+
+Result<Expression> position_from(Expression s, Expression sub, Expression pos, bool low_start_finds_nothing,
+                                 const NormalizationContext& c);
 
 }  // namespace
 
@@ -112,13 +119,12 @@ Result<Expression> locate_call(Expression node, const NormalizationContext& c) {
   if (c.to(kPgPositionTargets) || c.to(kSQLite)) {
     // These targets have no LOCATE: the search from a position is written
     // as their position function over the rest of the text.
-    return str_position_call(call("STR_POSITION", exprs(std::move(a[1]), std::move(a[0]), std::move(a[2]))),
-                             c);
+    return position_from(std::move(a[1]), std::move(a[0]), std::move(a[2]), true, c);
   }
   if (!c.to(kLocateTargets)) return node;
   // LOCATE(needle, haystack, start).
   return search_from(std::move(a[1]), std::move(a[0]), std::move(a[2]), std::nullopt, "STRPOS",
-                     c.to(kDuckDB) ? "CASE" : "IF", c);
+                     c.to(kDuckDB) ? "CASE" : "IF", true, c);
 }
 
 Result<Expression> trim_side_call(Expression node, const NormalizationContext& c) {
@@ -185,15 +191,13 @@ Result<Expression> substring_index_call(Expression node, const NormalizationCont
 
 // ------------------------------------------------------------ positions
 
-Result<Expression> str_position_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) < 2) return node;
-  auto& a = args_of(node);
-  Expression s = std::move(a[0]);
-  Expression sub = std::move(a[1]);
-  std::optional<Expression> pos;
-  std::optional<Expression> occ;
-  if (a.size() > 2) pos = std::move(a[2]);
-  if (a.size() > 3) occ = std::move(a[3]);
+namespace {
+
+// STR_POSITION(s, sub[, pos[, occurrence]]) for the target; with
+// `low_start_finds_nothing` a start below 1 finds nothing, as in LOCATE.
+Result<Expression> position_search(Expression s, Expression sub, std::optional<Expression> pos,
+                                   std::optional<Expression> occ, bool low_start_finds_nothing,
+                                   const NormalizationContext& c) {
   if (c.to(kPgPositionTargets)) {
     ast::StrPosition sp;
     if (!pos) {
@@ -201,17 +205,16 @@ Result<Expression> str_position_call(Expression node, const NormalizationContext
       sp.substr = std::move(sub);
       return Expression::make<K::StrPosition>(std::move(sp));
     }
-    TW_TRY(Expression p2, c.copy(*pos));
+    TW_TRY(Expression counted, c.copy(*pos));
+    (void)counted;
     ast::SubstringFunc cut;
     cut.this_ = std::move(s);
-    cut.start = std::move(*pos);
+    cut.start = Expression(*pos);
     cut.from_for_syntax = true;
     sp.this_ = Expression::make<K::Substring>(std::move(cut));
     sp.substr = std::move(sub);
-    Expression t = Expression::make<K::StrPosition>(std::move(sp));
-    TW_TRY(Expression t2, c.copy(t));
-    return case_when(make_binary<K::Eq>(std::move(t), number(0)), number(0),
-                     make_binary<K::Sub>(make_binary<K::Add>(std::move(t2), std::move(p2)), number(1)));
+    return shifted_position(Expression::make<K::StrPosition>(std::move(sp)), *pos, "CASE",
+                            low_start_finds_nothing);
   }
   for (const PositionSpelling& row : kPositionSpellings) {
     if (!row.dialects.contains(c.target)) continue;
@@ -226,14 +229,33 @@ Result<Expression> str_position_call(Expression node, const NormalizationContext
     if (!pos) return call(sqlite ? "INSTR" : "STRPOS", exprs(std::move(s), std::move(sub)));
     TW_TRY(Expression r,
            search_from(std::move(s), std::move(sub), std::move(*pos), std::move(occ),
-                       sqlite ? "INSTR" : "STRPOS", sqlite ? "IIF" : (c.to(kDuckDB) ? "CASE" : "IF"), c));
-    if (c.to(kDrill)) r.get<K::Function>().name = "`IF`";
+                       sqlite ? "INSTR" : "STRPOS", sqlite ? "IIF" : (c.to(kDuckDB) ? "CASE" : "IF"),
+                       low_start_finds_nothing, c));
+    if (auto* f = r.get_if<K::Function>(); f && c.to(kDrill)) f->name = "`IF`";
     return r;
   }
   std::vector<Expression> args = exprs(std::move(s), std::move(sub));
   if (pos) args.push_back(std::move(*pos));
   if (pos && occ) args.push_back(std::move(*occ));
   return call("STR_POSITION", std::move(args));
+}
+
+Result<Expression> position_from(Expression s, Expression sub, Expression pos, bool low_start_finds_nothing,
+                                 const NormalizationContext& c) {
+  return position_search(std::move(s), std::move(sub), std::move(pos), std::nullopt, low_start_finds_nothing,
+                         c);
+}
+
+}  // namespace
+
+Result<Expression> str_position_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) < 2) return node;
+  auto& a = args_of(node);
+  std::optional<Expression> pos;
+  std::optional<Expression> occ;
+  if (a.size() > 2) pos = std::move(a[2]);
+  if (a.size() > 3) occ = std::move(a[3]);
+  return position_search(std::move(a[0]), std::move(a[1]), std::move(pos), std::move(occ), false, c);
 }
 
 Result<Expression> str_position_node(Expression node, const NormalizationContext& c) {
@@ -243,13 +265,13 @@ Result<Expression> str_position_node(Expression node, const NormalizationContext
     // Their position functions take no start: the search runs over the rest
     // of the text, as the STR_POSITION rule writes it.
     Expression sub = sp->substr ? std::move(*sp->substr) : Expression::unit(K::Null);
-    return str_position_call(
-        call("STR_POSITION", exprs(std::move(sp->this_), std::move(sub), std::move(*sp->position))), c);
+    return position_from(std::move(sp->this_), std::move(sub), std::move(*sp->position),
+                         c.from(kLocateDialects), c);
   }
   if (!c.to(kLocateTargets)) return node;
   Expression sub = sp->substr ? std::move(*sp->substr) : Expression::unit(K::Null);
   return search_from(std::move(sp->this_), std::move(sub), std::move(*sp->position), std::nullopt, "STRPOS",
-                     c.to(kDuckDB) ? "CASE" : "IF", c);
+                     c.to(kDuckDB) ? "CASE" : "IF", c.from(kLocateDialects), c);
 }
 
 // ------------------------------------------------------------ concatenation

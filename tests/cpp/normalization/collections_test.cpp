@@ -70,8 +70,10 @@ const CollectionCase kStructs[] = {
     {"struct_call_for_duckdb", "SELECT STRUCT(1 AS a, x)", D::Spark, D::DuckDB, "SELECT {'a': 1, '': x}"},
     {"struct_call_for_trino", "SELECT STRUCT(1 AS a, 'x' AS b)", D::Spark, D::Trino,
      "SELECT CAST(ROW(1, 'x') AS ROW(a INTEGER, b VARCHAR))"},
+    // OBJECT_CONSTRUCT takes keys and values in turn: arrays known only at
+    // run time cannot be paired, so the call stays (refused under raise).
     {"map_from_arrays_for_snowflake", "SELECT MAP_FROM_ARRAYS(k, v)", D::Spark, D::Snowflake,
-     "SELECT OBJECT_CONSTRUCT(k, v)"},
+     "SELECT MAP_FROM_ARRAYS(k, v)"},
     {"map_from_arrays_for_duckdb", "SELECT MAP_FROM_ARRAYS(k, v)", D::Spark, D::DuckDB, "SELECT MAP(k, v)"},
     {"array_of_structs_as_aggregate", "SELECT ARRAY(SELECT AS STRUCT a, b AS c, x + 1 FROM t WHERE p)",
      D::BigQuery, D::Snowflake,

@@ -374,8 +374,17 @@ TEST(NormalizationScalarHelpers, ReadersAndShapes) {
   for (const char* a : {"a", "b", "c"}) args.push_back(expr(a));
   EXPECT_EQ(sql_of(concat_ws_null_guard(std::move(args), expr("f(a)"))),
             "CASE WHEN a IS NULL OR b IS NULL OR c IS NULL THEN NULL ELSE F(a) END");
-  EXPECT_EQ(sql_of(locate_from_position(expr("s"), expr("t"), expr("p"), std::nullopt, "STRPOS", "IF")),
-            "IF(STRPOS(SUBSTRING(s, p), t) = 0, 0, STRPOS(SUBSTRING(s, p), t) + p - 1)");
+  EXPECT_EQ(
+      sql_of(locate_from_position(expr("s"), expr("t"), expr("p"), std::nullopt, "STRPOS", "IF", false)),
+      "IF(STRPOS(SUBSTRING(s, p), t) = 0, 0, STRPOS(SUBSTRING(s, p), t) + p - 1)");
+  // A LOCATE-style search finds nothing from a start below 1; NULL stays NULL.
+  EXPECT_EQ(sql_of(locate_from_position(expr("s"), expr("t"), expr("p"), std::nullopt, "STRPOS", "IF", true)),
+            "IF(STRPOS(SUBSTRING(s, p), t) = 0, 0, IF(p < 1, STRPOS(SUBSTRING(s, p), t) * 0, "
+            "STRPOS(SUBSTRING(s, p), t) + p - 1))");
+  EXPECT_EQ(sql_of(locate_from_position(expr("s"), expr("t"), expr("0"), std::nullopt, "STRPOS", "IF", true)),
+            "STRPOS(SUBSTRING(s, 0), t) * 0");
+  EXPECT_EQ(sql_of(locate_from_position(expr("s"), expr("t"), expr("2"), std::nullopt, "STRPOS", "IF", true)),
+            "IF(STRPOS(SUBSTRING(s, 2), t) = 0, 0, STRPOS(SUBSTRING(s, 2), t) + 2 - 1)");
   auto type_of = [](std::string_view sql, D d = D::TSQL) {
     auto t = data_type_of_type_argument(expr(sql, d));
     return t ? sql_of(Expression::make<Kind::DataType>(*t)) : std::string("none");

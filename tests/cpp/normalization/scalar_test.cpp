@@ -311,6 +311,101 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT (NOT x GLOB CAST(x'2a5b5e012d7f5d2a' AS TEXT))"},
         Case{"to_number_duckdb", "SELECT TO_NUMBER(x)", D::Oracle, D::DuckDB, L::Raise,
              "SELECT CAST(x AS DOUBLE)"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    SplitsSeriesAndSearches, ScalarCalls,
+    ::testing::Values(
+        Case{"split_plain_delimiter_quoted", "SELECT SPLIT(s, '.')", D::Trino, D::Spark, L::Raise,
+             "SELECT SPLIT(s, CONCAT('\\\\Q', '.', '\\\\E'))"},
+        Case{"split_regex_duckdb", "SELECT SPLIT(s, ',')", D::Spark, D::DuckDB, L::Raise,
+             "SELECT STR_SPLIT_REGEX(s, ',')"},
+        Case{"split_snowflake_null_and_empty", "SELECT SPLIT(s, d)", D::Snowflake, D::DuckDB, L::Raise,
+             "SELECT CASE WHEN d IS NULL THEN NULL WHEN d = '' THEN [s] ELSE STR_SPLIT(s, d) END"},
+        Case{"split_to_array_default_comma", "SELECT SPLIT_TO_ARRAY(s)", D::Redshift, D::PostgreSQL, L::Raise,
+             "SELECT STRING_TO_ARRAY(s, ',')"},
+        Case{"splitbyregexp_pattern_second", "SELECT splitByRegexp('[,;]', s)", D::ClickHouse, D::Spark,
+             L::Raise, "SELECT SPLIT(s, '[,;]')"},
+        Case{"splitbystring_duckdb", "SELECT splitByString(',', s)", D::ClickHouse, D::DuckDB, L::Raise,
+             "SELECT STR_SPLIT(s, ',')"},
+        // SPLIT has no text that stands for NULL parts.
+        Case{"string_to_array_null_text_refused", "SELECT STRING_TO_ARRAY('a,b', ',', 'x')", D::PostgreSQL,
+             D::Hive, L::Raise, "Unsupported: STRING_TO_ARRAY with a null text is not supported in hive"},
+        Case{"string_to_array_hive", "SELECT STRING_TO_ARRAY(s, '|')", D::PostgreSQL, D::Hive, L::Raise,
+             "SELECT SPLIT(s, CONCAT('\\\\Q', '|', '\\\\E'))"},
+        Case{"str_to_map_trino", "SELECT STR_TO_MAP(s, ',', ':')", D::Spark, D::Trino, L::Raise,
+             "SELECT SPLIT_TO_MAP(s, ',', ':')"},
+        Case{"struct_extract_field", "SELECT STRUCT_EXTRACT(s, 'f')", D::DuckDB, D::Spark, L::Raise,
+             "SELECT s.f"},
+        Case{"generate_date_array_duckdb", "SELECT GENERATE_DATE_ARRAY(d1, d2)", D::Generic, D::DuckDB,
+             L::Raise, "SELECT CAST(GENERATE_SERIES(d1, d2, INTERVAL '1' DAY) AS DATE[])"},
+        Case{"generate_date_array_mysql_kept", "SELECT GENERATE_DATE_ARRAY(d1, d2)", D::Generic, D::MySQL,
+             L::Raise, "SELECT GENERATE_DATE_ARRAY(d1, d2)"},
+        Case{"json_search_one", "SELECT JSON_SEARCH(j, 'one', 'x')", D::MySQL, D::DuckDB, L::Raise,
+             "SELECT (SELECT TO_JSON(__jt.fullkey) FROM json_tree(j, '$') AS __jt WHERE __jt.atom = "
+             "TO_JSON('x') ORDER BY __jt.id LIMIT 1)"},
+        Case{"json_search_all_with_path", "SELECT JSON_SEARCH(j, 'ALL', s, NULL, '$.a')", D::MySQL, D::DuckDB,
+             L::Raise,
+             "SELECT (SELECT TO_JSON(LIST(__jt.fullkey)) FROM json_tree(j, '$.a') AS __jt WHERE __jt.atom = "
+             "TO_JSON(s))"},
+        Case{"json_search_wildcard_refused", "SELECT JSON_SEARCH(j, 'one', 'a%')", D::MySQL, D::DuckDB,
+             L::Raise, "Unsupported: JSON_SEARCH with a wildcard pattern is not supported in duckdb"},
+        Case{"json_search_escape_kept", "SELECT JSON_SEARCH(j, 'one', 'x', '|')", D::MySQL, D::DuckDB,
+             L::Raise, "SELECT JSON_SEARCH(j, 'one', 'x', '|')"},
+        // The built lambdas' names stay apart from the operands' columns.
+        Case{"array_remove_names_apart", "SELECT ARRAY_REMOVE(arr, _u)", D::Generic, D::DuckDB, L::Raise,
+             "SELECT LIST_FILTER(arr, _u_1 -> _u_1 <> _u)"},
+        Case{"array_remove_bigquery", "SELECT ARRAY_REMOVE(arr, x)", D::Generic, D::BigQuery, L::Raise,
+             "SELECT ARRAY(SELECT _u FROM UNNEST(arr) AS _u WHERE _u <> x)"},
+        Case{"array_intersection_names_apart", "SELECT ARRAY_INTERSECTION(pair, e)", D::Snowflake, D::DuckDB,
+             L::Raise,
+             "SELECT CASE WHEN pair IS NULL OR e IS NULL THEN NULL ELSE LIST_TRANSFORM(LIST_FILTER(LIST_ZIP(pair, "
+             "GENERATE_SERIES(1, LENGTH(pair))), pair_1 -> (LENGTH(LIST_FILTER(pair[1:pair_1[2]], e_1 -> e_1 IS "
+             "NOT DISTINCT FROM pair_1[1])) <= LENGTH(LIST_FILTER(e, e_1 -> e_1 IS NOT DISTINCT FROM "
+             "pair_1[1])))), pair_1 -> pair_1[1]) END"},
+        Case{"is_ascii_oracle", "SELECT IS_ASCII(x)", D::Generic, D::Oracle, L::Raise,
+             "SELECT NVL(REGEXP_LIKE(x, '^[' || CHR(1) || '-' || CHR(127) || ']*$'), TRUE)"},
+        Case{"is_ascii_tsql", "SELECT IS_ASCII(x) AS a", D::Generic, D::TSQL, L::Raise,
+             "SELECT CAST(CASE WHEN (PATINDEX(CONVERT(VARCHAR(MAX), 0x255b5e002d7f5d25) COLLATE "
+             "Latin1_General_BIN, x) = 0) THEN 1 WHEN NOT (PATINDEX(CONVERT(VARCHAR(MAX), 0x255b5e002d7f5d25) "
+             "COLLATE Latin1_General_BIN, x) = 0) THEN 0 ELSE NULL END AS BIT) AS a"},
+        // LOCATE finds nothing from a start below 1; a NULL operand stays NULL.
+        Case{"locate_start_zero", "SELECT LOCATE('b', s, 0)", D::MySQL, D::DuckDB, L::Raise,
+             "SELECT STRPOS(SUBSTRING(s, 0), 'b') * 0"},
+        Case{"locate_start_column", "SELECT LOCATE('b', s, p)", D::MySQL, D::PostgreSQL, L::Raise,
+             "SELECT CASE WHEN POSITION('b' IN SUBSTRING(s FROM p)) = 0 THEN 0 WHEN p < 1 THEN POSITION('b' IN "
+             "SUBSTRING(s FROM p)) * 0 ELSE POSITION('b' IN SUBSTRING(s FROM p)) + p - 1 END"},
+        Case{"truncate_mysql_needs_digits", "SELECT TRUNC(x)", D::Oracle, D::MySQL, L::Raise,
+             "SELECT TRUNCATE(x, 0)"},
+        // OBJECT_CONSTRUCT takes alternating keys and values, not two arrays.
+        Case{"map_from_arrays_node_snowflake", "SELECT MAP_FROM_ARRAYS(ARRAY('a', 'b'), ARRAY(1, 2))", D::Spark,
+             D::Snowflake, L::Raise, "SELECT OBJECT_CONSTRUCT('a', 1, 'b', 2)"},
+        Case{"map_from_arrays_node_columns_refused", "SELECT MAP_FROM_ARRAYS(k, v)", D::Spark, D::Snowflake,
+             L::Raise, "Unsupported: MAP_FROM_ARRAYS of non-literal arrays is not supported in snowflake"},
+        // The targets' random calls take no bounds: a whole number from l to u.
+        Case{"bounded_random_spark", "SELECT RANDOM(1, 10)", D::Teradata, D::Databricks, L::Raise,
+             "SELECT 1 + CAST(FLOOR(RAND() * (10 - 1 + 1)) AS BIGINT)"},
+        Case{"bounded_random_duckdb", "SELECT RANDOM(a, b)", D::Teradata, D::DuckDB, L::Raise,
+             "SELECT a + CAST(FLOOR(RANDOM() * (b - a + 1)) AS BIGINT)"},
+        Case{"bounded_random_snowflake", "SELECT RANDOM(1, 10)", D::Teradata, D::Snowflake, L::Raise,
+             "SELECT UNIFORM(1, 10, RANDOM())"},
+        Case{"map_of_arrays_pairs_for_hive", "SELECT MAP(ARRAY['a', 'b'], ARRAY[1, 2])", D::Trino, D::Hive,
+             L::Raise, "SELECT MAP('a', 1, 'b', 2)"},
+        // Hive's MAP of two arrays would be one entry keyed by the first array.
+        Case{"map_of_unequal_arrays_refused", "SELECT MAP(ARRAY['a', 'b'], ARRAY[1])", D::Trino, D::Hive,
+             L::Raise, "Unsupported: MAP of two arrays of unknown pairs is not supported in hive"},
+        // Under WITHIN GROUP the filter goes into the keys a percentile or
+        // MODE reads, and into the value of any other aggregate.
+        Case{"filter_percentile_keys", "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) FILTER (WHERE c)",
+             D::PostgreSQL, D::Snowflake, L::Raise,
+             "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY IFF(c, x, NULL))"},
+        Case{"filter_mode_key", "SELECT MODE() WITHIN GROUP (ORDER BY x) FILTER (WHERE c)", D::PostgreSQL,
+             D::Snowflake, L::Raise, "SELECT MODE(IFF(c, x, NULL))"},
+        Case{"filter_ordered_array_agg", "SELECT ARRAY_AGG(x ORDER BY y) FILTER (WHERE c)", D::PostgreSQL,
+             D::Snowflake, L::Raise, "SELECT ARRAY_AGG(IFF(c, x, NULL)) WITHIN GROUP (ORDER BY y)"},
+        Case{"filter_quantile_aggregate", "SELECT QUANTILE_CONT(x, 0.5) FILTER (WHERE c)", D::DuckDB,
+             D::Snowflake, L::Raise, "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY IFF(c, x, NULL))"},
+        Case{"truncate_trino_one_argument", "SELECT TRUNC(x)", D::Oracle, D::Trino, L::Raise,
+             "SELECT TRUNCATE(x)"}));
 // clang-format on
 
 // Calls that no parser leaves as plain calls, given to the rule directly.

@@ -1,0 +1,156 @@
+// Scalar rules that split text into arrays (SPLIT, SPLITBYREGEXP,
+// SPLITBYSTRING, SPLIT_TO_ARRAY, STRING_TO_ARRAY, STR_SPLIT), read a text
+// as a map (STR_TO_MAP), read a struct's field (STRUCT_EXTRACT) and build a
+// series of dates (GENERATE_DATE_ARRAY). A plain-text delimiter written for
+// a split that takes a regular expression is quoted with \Q and \E.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/helpers.h"
+#include "normalization/other_scalar_arms.h"
+#include "normalization/scalar_rules.h"
+#include "text.h"
+
+namespace tarnwick::scalar {
+
+using K = Kind;
+using namespace norm;
+
+namespace {
+
+template <Kind Of>
+using Rec = typename ast::KindRecord<Of>::type;
+
+constexpr DialectSet kPlainSplitSources{D::Trino, D::Presto, D::Athena, D::Doris, D::StarRocks};
+constexpr DialectSet kDorisStarRocks{D::Doris, D::StarRocks};
+constexpr DialectSet kDateArrayCalls{D::MySQL, D::Redshift, D::TSQL, D::Fabric};
+
+constexpr DialectName kSplitToArrayNames[] = {
+    {kPostgres, "STRING_TO_ARRAY"},
+    {kDuckDB, "STR_SPLIT"},
+    {kRedshift, "SPLIT_TO_ARRAY"},
+};
+
+// CONCAT('\Q', d, '\E'): between the marks a regular expression matches
+// its characters as they stand.
+Expression quoted_as_regex(Expression d) {
+  return call("CONCAT", exprs(make_string_literal("\\Q"), std::move(d), make_string_literal("\\E")));
+}
+
+// SPLIT(s, quoted d) for targets whose SPLIT takes a regular expression.
+Expression regex_split(Expression s, Expression d) {
+  return call("SPLIT", exprs(std::move(s), quoted_as_regex(std::move(d))));
+}
+
+}  // namespace
+
+Result<Expression> split_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (a.size() != 2) return node;
+  if (c.from(kPlainSplitSources)) {
+    if (!c.to(kHiveFamily)) return node;
+    return regex_split(std::move(a[0]), std::move(a[1]));
+  }
+  if (c.from(kHiveFamily)) {
+    if (c.to(kDuckDB)) return renamed(std::move(node), "STR_SPLIT_REGEX");
+    if (c.to(kTrinoFamily)) return renamed(std::move(node), "REGEXP_SPLIT");
+    return rebuilt_upper(std::move(node));
+  }
+  if (!(c.from(kSnowflake) && c.to(kDuckDB))) return node;
+  // Snowflake gives NULL for a NULL delimiter and the whole text as one
+  // part for an empty one.
+  Expression s = std::move(a[0]);
+  Expression d = std::move(a[1]);
+  TW_TRY(Expression d_null, c.copy(d));
+  TW_TRY(Expression d_empty, c.copy(d));
+  TW_TRY(Expression s_whole, c.copy(s));
+  ast::Case form;
+  form.whens.emplace_back(make_binary<K::Is>(std::move(d_null), Expression::unit(K::Null)),
+                          Expression::unit(K::Null));
+  Rec<K::Array> whole;
+  whole.expressions.push_back(std::move(s_whole));
+  form.whens.emplace_back(make_binary<K::Eq>(std::move(d_empty), make_string_literal("")),
+                          Expression::make<K::Array>(std::move(whole)));
+  form.else_ = call("STR_SPLIT", exprs(std::move(s), std::move(d)));
+  return Expression::make<K::Case>(std::move(form));
+}
+
+Result<Expression> split_to_array_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (a.empty() || a.size() > 2) return node;
+  if (a.size() == 1) a.push_back(make_string_literal(","));
+  return renamed(std::move(node), name_for(c.target, kSplitToArrayNames, "SPLIT"));
+}
+
+// SPLITBYREGEXP(pattern, s).
+Result<Expression> splitbyregexp_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (a.size() != 2) return node;
+  if (c.to(kHiveFamily)) return call("SPLIT", exprs(std::move(a[1]), std::move(a[0])));
+  if (c.to(kDuckDB)) return call("STR_SPLIT_REGEX", exprs(std::move(a[1]), std::move(a[0])));
+  return node;
+}
+
+// SPLITBYSTRING(sep, s).
+Result<Expression> splitbystring_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (a.size() != 2) return node;
+  if (c.to(kDuckDB)) return call("STR_SPLIT", exprs(std::move(a[1]), std::move(a[0])));
+  if (c.to(kHiveFamily)) return regex_split(std::move(a[1]), std::move(a[0]));
+  if (c.to(DialectSet{D::Doris})) return call("SPLIT_BY_STRING", exprs(std::move(a[1]), std::move(a[0])));
+  return node;
+}
+
+// STRING_TO_ARRAY and STR_SPLIT(text, delimiter[, null text]).
+Result<Expression> string_to_array_call(Expression node, const NormalizationContext& c) {
+  auto& a = args_of(node);
+  if (a.size() < 2) return node;
+  if (c.to(kPgRedshift)) return renamed(std::move(node), "STRING_TO_ARRAY");
+  if (c.to(kDuckDB)) return renamed(std::move(node), "STR_SPLIT");
+  if (c.to(kDorisStarRocks)) return renamed(std::move(node), "SPLIT_BY_STRING");
+  if (c.to(kHiveFamily)) {
+    // SPLIT has no text that stands for NULL parts.
+    if (a.size() > 2) {
+      return refuse_normalization(std::move(node), c.strict, c.target, "STRING_TO_ARRAY with a null text");
+    }
+    return regex_split(std::move(a[0]), std::move(a[1]));
+  }
+  if (c.to(kTsqlFamily) && word_equal(node.get<K::Function>().name, "STRING_TO_ARRAY")) {
+    return renamed(std::move(node), "STRING_TO_ARRAY");
+  }
+  return renamed(std::move(node), "SPLIT");
+}
+
+Result<Expression> str_to_map_call(Expression node, const NormalizationContext& c) {
+  if (arity(node) == 0 || !c.to(kTrinoFamily)) return node;
+  return renamed(std::move(node), "SPLIT_TO_MAP");
+}
+
+Result<Expression> struct_extract_call(Expression node, const NormalizationContext&) {
+  auto& a = args_of(node);
+  if (a.size() != 2) return node;
+  std::string field;
+  if (const auto* id = a[1].get_if<K::Identifier>()) {
+    field = id->name;
+  } else if (const std::string* text = plain_string_text(a[1])) {
+    field = *text;
+  } else {
+    return rebuilt_upper(std::move(node));
+  }
+  Rec<K::StructExtract> out;
+  out.this_ = std::move(a[0]);
+  out.field = make_identifier(std::move(field));
+  return Expression::make<K::StructExtract>(std::move(out));
+}
+
+Result<Expression> generate_date_array_call(Expression node, const NormalizationContext& c) {
+  if (c.to(kDateArrayCalls)) return rebuilt_upper(std::move(node));
+  return other_scalar::generate_date_array_arm(std::move(node.get<K::Function>()), c);
+}
+
+}  // namespace tarnwick::scalar
