@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialect_set.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_251_379.h"
@@ -198,7 +199,13 @@ Result<std::optional<Expression>> date_array_to_recursive_cte(const Expression& 
   if (const auto* a = item.get_if<Kind::Alias>()) {
     inner = &a->this_;
     if (!a->alias.name.empty()) table_alias = a->alias;
-    if (!a->column_aliases.empty()) column = a->column_aliases.front().name;
+    if (!a->column_aliases.empty()) {
+      column = a->column_aliases.front().name;
+    } else if (table_alias) {
+      // A bare alias of a one-column series names its value too
+      // (UNNEST(...) AS d, then SELECT d), so the date column takes it.
+      column = table_alias->name;
+    }
   }
   auto series = date_series(*inner);
   if (!series) return std::optional<Expression>();
@@ -243,6 +250,25 @@ Result<std::optional<Expression>> date_array_to_recursive_cte(const Expression& 
   derived.alias = table_alias ? *table_alias : make_identifier(name);
   derived.alias_explicit_as = table_alias.has_value();
   return std::optional<Expression>(Expression::make<Kind::Subquery>(std::move(derived)));
+}
+
+// Targets that stop a recursive CTE after a fixed number of levels unless
+// the query lifts the cap: a series of more dates than the cap would fail
+// at run time.
+constexpr DialectSet kRecursionCappedTargets{DialectType::TSQL};
+
+// Adds MAXRECURSION 0 (no cap) to the query's OPTION clause, unless the
+// clause already sets a cap of its own.
+void lift_recursion_cap(ast::Select& select) {
+  constexpr std::string_view kNoCap = "MAXRECURSION 0";
+  if (!select.option) {
+    select.option = "OPTION(" + std::string(kNoCap) + ")";
+    return;
+  }
+  std::string& option = *select.option;
+  if (ascii_upper(option).find("MAXRECURSION") != std::string::npos || option.empty() || option.back() != ')')
+    return;
+  option.insert(option.size() - 1, ", " + std::string(kNoCap));
 }
 
 Status lift_in_select(ast::Select& select, Lift& lift) {
@@ -320,6 +346,7 @@ Result<Expression> lift_generated_date_arrays(Expression root, DialectType diale
   s.with->recursive = true;
   for (ast::Cte& cte : s.with->ctes) lift.ctes.push_back(std::move(cte));
   s.with->ctes = std::move(lift.ctes);
+  if (kRecursionCappedTargets.contains(dialect)) lift_recursion_cap(s);
   return root;
 }
 
