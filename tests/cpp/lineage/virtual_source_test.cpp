@@ -31,7 +31,8 @@ TEST(LineageReachesVirtualSource, LeavesDecideAndInnerKindsAreIgnored) {
   EXPECT_TRUE(lineage_reaches_virtual_source(with_downstream(
       K::Root, {leaf(K::Table), with_downstream(K::DerivedTable, {leaf(K::Cte), leaf(K::Virtual)})})));
   // A node marked virtual that has downstream nodes is not itself a leaf.
-  EXPECT_FALSE(lineage_reaches_virtual_source(with_downstream(K::Virtual, {leaf(K::Table), leaf(K::Unknown)})));
+  EXPECT_FALSE(
+      lineage_reaches_virtual_source(with_downstream(K::Virtual, {leaf(K::Table), leaf(K::Unknown)})));
 }
 
 TEST(LineageReachesVirtualSource, TracedQueries) {
@@ -46,12 +47,14 @@ TEST(LineageReachesVirtualSource, TracedQueries) {
       {"SELECT s.a FROM (SELECT t.a FROM t UNION ALL SELECT u.x FROM UNNEST([1]) AS u(x)) AS s", true},
   };
   for (const Case& c : cases) {
-    Result<std::vector<Expression>> parsed = parse_sql_with_dialect_type(c.sql, DialectType::DuckDB, std::nullopt);
+    Result<std::vector<Expression>> parsed =
+        parse_sql_with_dialect_type(c.sql, DialectType::DuckDB, std::nullopt);
     ASSERT_TRUE(parsed.ok()) << c.sql;
     Result<Expression> prepared = qualify_for_lineage(parsed->front(), nullptr, std::nullopt, false);
     ASSERT_TRUE(prepared.ok()) << c.sql;
     const std::string column = std::string(c.sql).starts_with("SELECT x") ? "x" : "a";
-    Result<LineageNode> node = compute_lineage(ColumnTarget{column, std::nullopt}, *prepared, std::nullopt, false);
+    Result<LineageNode> node =
+        compute_lineage(ColumnTarget{column, std::nullopt}, *prepared, std::nullopt, false);
     ASSERT_TRUE(node.ok()) << c.sql << ": " << node.error().to_string();
     EXPECT_EQ(lineage_reaches_virtual_source(*node), c.virtual_source) << c.sql;
   }

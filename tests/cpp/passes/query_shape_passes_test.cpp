@@ -159,6 +159,20 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"set_operation", "WITH t(x) AS (SELECT 1 UNION ALL SELECT 2) SELECT x FROM t", D::Generic,
              D::BigQuery, "WITH t AS (SELECT 1 AS x UNION ALL SELECT 2) SELECT x FROM t"},
         Case{"star_is_reported", "WITH t(x) AS (SELECT * FROM u) SELECT x FROM t", D::Generic, D::BigQuery,
+             "Unsupported: CTE column lists over a * projection is not supported in bigquery"},
+        // Nested WITH clauses: in a derived table, in a CTE body, on a set
+        // operation.
+        Case{"nested_in_derived_table",
+             "SELECT * FROM (WITH t(x, y) AS (SELECT a, b AS c FROM u) SELECT x FROM t) AS s", D::Generic,
+             D::BigQuery, "SELECT * FROM (WITH t AS (SELECT a AS x, b AS y FROM u) SELECT x FROM t) AS s"},
+        Case{"nested_in_cte_body",
+             "WITH s AS (WITH t(x) AS (SELECT a FROM u) SELECT x FROM t) SELECT x FROM s", D::Generic,
+             D::BigQuery, "WITH s AS (WITH t AS (SELECT a AS x FROM u) SELECT x FROM t) SELECT x FROM s"},
+        Case{"on_a_set_operation", "WITH t(x) AS (SELECT a FROM u) SELECT x FROM t UNION ALL SELECT x FROM t",
+             D::Generic, D::BigQuery,
+             "WITH t AS (SELECT a AS x FROM u) SELECT x FROM t UNION ALL SELECT x FROM t"},
+        Case{"nested_star_is_reported", "SELECT * FROM (WITH t(x) AS (SELECT * FROM u) SELECT x FROM t) AS s",
+             D::Generic, D::BigQuery,
              "Unsupported: CTE column lists over a * projection is not supported in bigquery"}));
 
 INSTANTIATE_TEST_SUITE_P(

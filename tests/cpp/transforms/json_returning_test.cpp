@@ -20,8 +20,9 @@ using D = DialectType;
 std::string rewritten(const char* sql) {
   Result<Expression> e = test_support::parse_expr(sql, D::PostgreSQL);
   if (!e.ok()) return "parse error: " + e.error().to_string();
-  Result<Expression> out =
-      transform(std::move(*e), [](Expression n) { return json_returning_callback(std::move(n), rewrite_json_returning); });
+  Result<Expression> out = transform(std::move(*e), [](Expression n) {
+    return json_returning_callback(std::move(n), rewrite_json_returning);
+  });
   if (!out.ok()) return "error: " + out.error().to_string();
   Result<std::string> text = generate_sql(dialect_of_type(D::PostgreSQL), *out);
   return text.ok() ? *text : "error: " + text.error().to_string();

@@ -24,9 +24,9 @@ TEST(NumberLiteralAsU32, ReadsOnlyUnsignedDecimalNumberLiterals) {
     std::optional<std::uint32_t> value;
   };
   const Case cases[] = {
-      {"10", 10},           {"+7", 7},          {"000", 0},   {"4294967295", 4294967295u},
-      {"4294967296", {}},   {"99999999999", {}}, {"-1", {}},  {"1.5", {}},
-      {"1e3", {}},          {"+", {}},          {"", {}},     {" 1", {}},
+      {"10", 10},         {"+7", 7},           {"000", 0}, {"4294967295", 4294967295u},
+      {"4294967296", {}}, {"99999999999", {}}, {"-1", {}}, {"1.5", {}},
+      {"1e3", {}},        {"+", {}},           {"", {}},   {" 1", {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(number_literal_as_u32(make_number_literal(c.text)), c.value) << c.text;
