@@ -33,11 +33,7 @@ struct Lift {
   std::vector<ast::Cte> ctes;
 };
 
-struct Series {
-  const Expression* start;
-  const Expression* end;
-  const Expression* step;  // may be null
-};
+using Series = SeriesBounds;
 
 std::optional<Series> date_series(const Expression& item) {
   const auto* unnest = item.get_if<Kind::Unnest>();
@@ -47,9 +43,9 @@ std::optional<Series> date_series(const Expression& item) {
     if (!g->start || !g->end) return std::nullopt;
     return Series{&*g->start, &*g->end, g->step ? &*g->step : nullptr};
   }
-  if (const auto* g = a.get_if<Kind::GenerateSeries>()) {
-    if (!g->start || !g->end || is_number_or_clock_series(a)) return std::nullopt;
-    return Series{&*g->start, &*g->end, g->step ? &*g->step : nullptr};
+  if (auto series = series_bounds(a)) {
+    if (is_number_or_clock_series(a)) return std::nullopt;
+    return series;
   }
   if (const auto* f = a.get_if<Kind::Function>()) {
     if (f->name.size() != 19 || !word_equal(f->name, "generate_date_array") || f->args.size() < 2)
@@ -303,20 +299,32 @@ Status lift_date_arrays_in_cte_body(Expression& query, Lift& lift) {
 
 }  // namespace
 
+std::optional<SeriesBounds> series_bounds(const Expression& series) {
+  if (const auto* g = series.get_if<Kind::GenerateSeries>()) {
+    if (!g->start || !g->end) return std::nullopt;
+    return SeriesBounds{&*g->start, &*g->end, g->step ? &*g->step : nullptr};
+  }
+  if (const auto* f = series.get_if<Kind::Function>()) {
+    if (!word_equal(f->name, "GENERATE_SERIES") || f->args.size() < 2 || f->args.size() > 3)
+      return std::nullopt;
+    return SeriesBounds{&f->args[0], &f->args[1], f->args.size() == 3 ? &f->args[2] : nullptr};
+  }
+  return std::nullopt;
+}
+
 bool is_number_or_clock_series(const Expression& series) {
-  const auto* g = series.get_if<Kind::GenerateSeries>();
+  const std::optional<SeriesBounds> g = series_bounds(series);
   if (!g) return false;
   if (!g->step) {
-    auto number = [](const std::optional<Expression>& e) {
-      const Expression* v = e ? &*e : nullptr;
-      if (v && v->is(Kind::Neg)) v = &v->get<Kind::Neg>().this_;
-      const auto* lit = v ? v->get_if<Kind::Literal>() : nullptr;
+    auto number = [](const Expression* v) {
+      if (v->is(Kind::Neg)) v = &v->get<Kind::Neg>().this_;
+      const auto* lit = v->get_if<Kind::Literal>();
       return lit && std::holds_alternative<ast::Literal::Number>(lit->value);
     };
     return number(g->start) || number(g->end);
   }
   if (!g->step->is(Kind::Interval)) return true;
-  Result<Step> step = series_step(&*g->step, DialectType::Generic);
+  Result<Step> step = series_step(g->step, DialectType::Generic);
   if (!step.ok()) return false;
   switch (step->unit) {
     case Unit::Year:

@@ -160,7 +160,7 @@ std::optional<Expression> unnest_generate_series_to_subquery(const Expression& i
                      : std::optional<ast::Identifier>(bare_name(alias->column_aliases[0]));
   }
   const auto* unnest = inner->get_if<Kind::Unnest>();
-  if (!unnest || !unnest->this_.is(Kind::GenerateSeries)) return std::nullopt;
+  if (!unnest || !series_bounds(unnest->this_)) return std::nullopt;
   // Only a date series reads its rows as dates; numbers and clock times are
   // taken as they come.
   const bool dates = !is_number_or_clock_series(unnest->this_);

@@ -165,6 +165,27 @@ INSTANTIATE_TEST_SUITE_P(
              "CAST(DATEADD(DAY, 1, d) AS DATE) FROM _generated_dates WHERE CAST(DATEADD(DAY, 1, d) AS DATE) "
              "<= CAST('2024-01-03' AS DATE)) SELECT d FROM (SELECT d AS d FROM _generated_dates) AS t "
              "OPTION(MAXRECURSION 0)"},
+        // A series left as a GENERATE_SERIES call (DuckDB input) is read like
+        // the series node.
+        Case{
+            "series_call_postgres", D::DuckDB, D::PostgreSQL,
+            "SELECT d FROM UNNEST(GENERATE_SERIES(DATE '2024-01-01', DATE '2024-01-10', INTERVAL 3 DAY)) AS "
+            "t(d)",
+            "SELECT d FROM (SELECT CAST(value AS DATE) AS d FROM GENERATE_SERIES(CAST('2024-01-01' AS DATE), "
+            "CAST('2024-01-10' AS DATE), INTERVAL '3 DAY') AS _t(value)) AS t"},
+        Case{"number_series_call_postgres", D::DuckDB, D::PostgreSQL,
+             "SELECT g FROM UNNEST(GENERATE_SERIES(1, 3)) AS t(g)",
+             "SELECT g FROM (SELECT value AS g FROM GENERATE_SERIES(1, 3) AS _t(value)) AS t"},
+        Case{"series_call_mysql", D::DuckDB, D::MySQL,
+             "SELECT d FROM UNNEST(GENERATE_SERIES(DATE '2024-01-01', DATE '2024-01-10', INTERVAL 3 DAY)) AS "
+             "t(d)",
+             "WITH RECURSIVE _generated_dates(d) AS (SELECT CAST('2024-01-01' AS DATE) AS d UNION ALL SELECT "
+             "CAST(DATE_ADD(d, INTERVAL 3 DAY) AS DATE) FROM _generated_dates WHERE CAST(DATE_ADD(d, "
+             "INTERVAL 3 DAY) AS DATE) <= CAST('2024-01-10' AS DATE)) SELECT d FROM (SELECT d FROM "
+             "_generated_dates) AS t"},
+        Case{"number_series_call_mysql_is_reported", D::DuckDB, D::MySQL,
+             "SELECT g FROM UNNEST(GENERATE_SERIES(1, 3)) AS t(g)",
+             "Unsupported: UNNEST is not supported in mysql"},
         // A bare alias of the series names its value.
         Case{"date_array_bare_alias_names_the_value", D::BigQuery, D::MySQL,
              "SELECT d FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01', '2024-01-03')) AS d",
