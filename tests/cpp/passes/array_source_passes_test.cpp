@@ -186,6 +186,29 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"number_series_call_mysql_is_reported", D::DuckDB, D::MySQL,
              "SELECT g FROM UNNEST(GENERATE_SERIES(1, 3)) AS t(g)",
              "Unsupported: UNNEST is not supported in mysql"},
+        // BigQuery array series outside UNNEST stay arrays for PostgreSQL,
+        // whose GENERATE_SERIES gives rows; nested ones each become arrays.
+        Case{"date_array_value_postgres", D::BigQuery, D::PostgreSQL,
+             "SELECT GENERATE_DATE_ARRAY('2024-01-01', '2024-01-31', INTERVAL 2 WEEK) AS a",
+             "SELECT ARRAY(SELECT CAST(value AS DATE) FROM GENERATE_SERIES('2024-01-01', '2024-01-31', "
+             "INTERVAL "
+             "'2 WEEK') AS _t(value)) AS a"},
+        Case{"number_array_value_postgres", D::BigQuery, D::PostgreSQL,
+             "SELECT ARRAY_LENGTH(GENERATE_ARRAY(1, 5, 2)) FROM t WHERE 3 IN UNNEST(GENERATE_ARRAY(1, n))",
+             "SELECT ARRAY_LENGTH(ARRAY(SELECT value FROM GENERATE_SERIES(1, 5, 2) AS _t(value)), 1) FROM t "
+             "WHERE 3 IN (SELECT UNNEST(ARRAY(SELECT value FROM GENERATE_SERIES(1, n) AS _t(value))))"},
+        Case{"nested_array_values_postgres", D::BigQuery, D::PostgreSQL,
+             "SELECT GENERATE_ARRAY(1, ARRAY_LENGTH(GENERATE_ARRAY(1, 3)))",
+             "SELECT ARRAY(SELECT value FROM GENERATE_SERIES(1, ARRAY_LENGTH(ARRAY(SELECT value FROM "
+             "GENERATE_SERIES(1, 3) AS _t(value)), 1)) AS _t(value))"},
+        Case{
+            "unnested_date_array_postgres_stays_rows", D::BigQuery, D::PostgreSQL,
+            "SELECT d FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01', '2024-01-05')) AS d",
+            "SELECT d FROM (SELECT CAST(value AS DATE) AS d FROM GENERATE_SERIES('2024-01-01', '2024-01-05', "
+            "INTERVAL '1 DAY') AS _t(value)) AS d"},
+        // PostgreSQL's own series in a projection is a set-returning call.
+        Case{"postgres_series_in_projection_stays", D::PostgreSQL, D::PostgreSQL,
+             "SELECT GENERATE_SERIES(1, 3)", "SELECT GENERATE_SERIES(1, 3)"},
         // A bare alias of the series names its value.
         Case{"date_array_bare_alias_names_the_value", D::BigQuery, D::MySQL,
              "SELECT d FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01', '2024-01-03')) AS d",
