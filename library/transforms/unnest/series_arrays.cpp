@@ -57,7 +57,8 @@ Expression series_values_as_arrays(Expression statement) {
     collect_children_mut(*node, children);
     const bool rows = is_rows_source(*node);
     for (Expression* child : children) {
-      if (child->is(Kind::GenerateSeries) && !rows && std::find(unnested.begin(), unnested.end(), child) == unnested.end()) {
+      if (child->is(Kind::GenerateSeries) && !rows &&
+          std::find(unnested.begin(), unnested.end(), child) == unnested.end()) {
         std::vector<Expression> args;
         args.push_back(series_rows_select(std::move(*child), nullptr));
         *child = make_function_expression("ARRAY", std::move(args));

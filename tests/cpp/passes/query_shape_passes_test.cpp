@@ -131,6 +131,14 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT id FROM a LEFT JOIN b USING (id) UNION ALL SELECT id FROM a RIGHT JOIN b USING (id) "
              "WHERE NOT EXISTS(SELECT 1 FROM a WHERE a.id = b.id) ORDER BY CASE WHEN id IS NULL THEN 1 ELSE "
              "0 END, id LIMIT 2"},
+        // Under USING, * lists the right side's columns first in a RIGHT join:
+        // the branches would not line up. A qualified star lines up.
+        Case{"using_bare_star_is_reported", "SELECT * FROM a FULL JOIN b USING (id)", D::PostgreSQL, D::MySQL,
+             "Unsupported: FULL joins with USING under SELECT * is not supported in mysql"},
+        Case{
+            "using_qualified_star", "SELECT id, b.* FROM a FULL JOIN b USING (id)", D::PostgreSQL, D::MySQL,
+            "SELECT id, b.* FROM a LEFT JOIN b USING (id) UNION ALL SELECT id, b.* FROM a RIGHT JOIN b USING "
+            "(id) WHERE NOT EXISTS(SELECT 1 FROM a WHERE a.id = b.id)"},
         Case{"distinct_unites_without_all", "SELECT DISTINCT b.y FROM a FULL JOIN b ON a.id = b.id",
              D::PostgreSQL, D::MySQL,
              "SELECT DISTINCT b.y FROM a LEFT JOIN b ON a.id = b.id UNION SELECT DISTINCT b.y FROM a RIGHT "
