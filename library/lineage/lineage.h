@@ -61,6 +61,11 @@ struct LineageNode {
 // The lineage kind of a scope source.
 LineageSourceKind lineage_source_kind(SourceKind kind);
 
+// Whether a leaf of the tree (a node without downstream nodes) is a
+// virtual source (UNNEST, a table function, VALUES ...): such a column reads
+// no dataset. The kind of a node with downstream nodes is not consulted.
+bool lineage_reaches_virtual_source(const LineageNode& node);
+
 // The Python text of a source kind and of a set operator.
 const char* lineage_source_kind_text(LineageSourceKind kind);
 const char* lineage_set_operator_text(LineageSetOperator op);

@@ -1100,6 +1100,22 @@ LineageSourceKind lineage_source_kind(SourceKind kind) {
   return LineageSourceKind::Unknown;
 }
 
+bool lineage_reaches_virtual_source(const LineageNode& node) {
+  // Explicit stack: lineage trees are as deep as the query's nesting.
+  std::vector<const LineageNode*> stack{&node};
+  while (!stack.empty()) {
+    const LineageNode* n = stack.back();
+    stack.pop_back();
+    if (n->downstream.empty()) {
+      if (n->source_kind == LineageSourceKind::Virtual) return true;
+      continue;
+    }
+    // Reversed, so the first downstream node is tested first.
+    for (auto it = n->downstream.rbegin(); it != n->downstream.rend(); ++it) stack.push_back(&*it);
+  }
+  return false;
+}
+
 const char* lineage_source_kind_text(LineageSourceKind kind) {
   switch (kind) {
     case LineageSourceKind::Root:

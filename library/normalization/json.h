@@ -12,6 +12,10 @@
 
 namespace tarnwick {
 
+// A SQL/JSON constructor without its RETURNING type, for targets that take
+// none; a character type becomes a cast of the constructor to that type.
+Result<Expression> rewrite_json_returning(Expression node);
+
 enum class JsonAction : std::uint8_t {
   StripConstructorReturning,
   KeyValueArgsToJsonObject,

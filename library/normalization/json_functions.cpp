@@ -18,6 +18,7 @@
 #include "normalization/json.h"
 #include "normalization/json_paths.h"
 #include "text.h"
+#include "transforms/shared/json_returning.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -82,18 +83,9 @@ std::optional<DT> returning_data_type(const std::optional<Expression>& e) {
   return std::nullopt;
 }
 
-bool has_returning(const Expression& node) {
-  if (const auto* o = node.get_if<K::JsonObject>()) return o->returning_type.has_value();
-  if (const auto* o = node.get_if<K::JSONObject>()) return o->return_type.has_value();
-  if (const auto* o = node.get_if<K::JSONObjectAgg>()) return o->return_type.has_value();
-  if (const auto* o = node.get_if<K::JSONArray>()) return o->return_type.has_value();
-  if (const auto* o = node.get_if<K::JSONArrayAgg>()) return o->return_type.has_value();
-  return false;
-}
+}  // namespace
 
-// The constructor without its RETURNING type; a character type becomes a
-// cast of the constructor to that type.
-Expression strip_returning(Expression node) {
+Result<Expression> rewrite_json_returning(Expression node) {
   std::optional<DT> removed;
   if (auto* o = node.get_if<K::JsonObject>()) {
     removed = std::move(o->returning_type);
@@ -113,6 +105,8 @@ Expression strip_returning(Expression node) {
   if (removed && is_character_type(*removed)) return make_cast(std::move(node), std::move(*removed));
   return node;
 }
+
+namespace {
 
 // The schema text FROM_JSON reads for a type.
 std::string schema_text(const DT& d) {
@@ -219,7 +213,7 @@ Expression to_json_for_target(Expression node, const NormalizationContext& c) {
 }  // namespace
 
 Route route_json_node(const Expression& node, const NormalizationContext& c) {
-  if (has_returning(node))
+  if (has_json_returning(node))
     return !c.same_pair() && c.to(kTsqlFamily) ? json_route(A::StripConstructorReturning) : Route{};
   if (node.is(K::Cast)) {
     const auto& cast = shared_record<ast::Cast>(node);
@@ -253,7 +247,7 @@ Result<Expression> normalize_json_function(JsonAction action, Expression node,
                                            const NormalizationContext& c) {
   switch (action) {
     case A::StripConstructorReturning:
-      return has_returning(node) ? strip_returning(std::move(node)) : std::move(node);
+      return has_json_returning(node) ? rewrite_json_returning(std::move(node)) : std::move(node);
     case A::KeyValueArgsToJsonObject: {
       if (!node.is(K::Function)) return node;
       std::vector<Expression> args = take_args(node);

@@ -1,6 +1,5 @@
 #include "normalization/scalar_helpers.h"
 
-#include <charconv>
 #include <utility>
 
 #include "expressions/nodes/functions_111_250.h"
@@ -11,6 +10,7 @@
 #include "normalization/helpers.h"
 #include "text.h"
 #include "tree/build.h"
+#include "tree/number_literal.h"
 
 namespace tarnwick {
 
@@ -19,20 +19,8 @@ using DT = ast::DataType;
 
 namespace {
 
-// An optional "+" and decimal digits within 32 bits.
-std::optional<std::uint32_t> read_u32(std::string_view t) {
-  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-  if (t.empty() || t.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-  std::uint32_t v = 0;
-  auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (ec != std::errc() || ptr != t.data() + t.size()) return std::nullopt;
-  return v;
-}
-
 std::optional<std::uint32_t> u32_arg(const std::vector<Expression>& args, std::size_t i) {
-  if (i >= args.size()) return std::nullopt;
-  const std::string* t = number_text(args[i]);
-  return t ? read_u32(*t) : std::nullopt;
+  return i < args.size() ? number_literal_as_u32(args[i]) : std::nullopt;
 }
 
 std::optional<DT> named_type(const std::string& n, bool full) {
@@ -114,7 +102,7 @@ std::optional<DT> data_type_of_type_argument(const Expression& e) {
     if ((nchar || n.starts_with("NVARCHAR(")) && n.size() > n.find('(') + 1) {
       const std::string_view inner = std::string_view(n).substr(n.find('(') + 1, n.size() - n.find('(') - 2);
       if (word_equal(inner, "max")) return DT{DT::Text{}};
-      if (auto len = read_u32(inner)) {
+      if (auto len = unsigned_decimal_u32(inner)) {
         if (nchar) return DT{DT::Char{len}};
         DT::VarChar v;
         v.length = len;

@@ -68,17 +68,6 @@ Leaves collect_lineage_leaves(const LineageNode& root) {
   return out;
 }
 
-bool has_virtual_leaf(const LineageNode& root) {
-  std::vector<const LineageNode*> stack{&root};
-  while (!stack.empty()) {
-    const LineageNode* node = stack.back();
-    stack.pop_back();
-    if (node->downstream.empty() && node->source_kind == LineageSourceKind::Virtual) return true;
-    for (const auto& child : node->downstream) stack.push_back(&child);
-  }
-  return false;
-}
-
 Result<std::vector<OpenLineageInputField>> build_input_fields(const std::set<LineageLeaf>& leaves,
                                                               const std::string& subtype,
                                                               const std::optional<std::string>& description,
@@ -172,7 +161,7 @@ Result<OpenLineageFields> build_field_lineage(const Expression& query, const std
                "' is qualified by a name that no source of the query has");
     }
     if (found.leaves.empty()) {
-      if (!has_virtual_leaf(*traced) && found.unresolved.empty())
+      if (!lineage_reaches_virtual_source(*traced) && found.unresolved.empty())
         warn(warnings, "W_EMPTY_FIELD_LINEAGE",
              "No input fields were found for output field '" + field.name + "'");
       out[field.name] = {};

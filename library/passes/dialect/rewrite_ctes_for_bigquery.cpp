@@ -1,4 +1,4 @@
-// The column lists of the CTEs of a SELECT's WITH clause (WITH t(a, b) AS
+// The column lists of the CTEs of every WITH clause (WITH t(a, b) AS
 // ...), which BigQuery cannot write, become the aliases of the CTE query's
 // projections, position by position: an alias is renamed, another item is
 // aliased; projections past the last name keep theirs and names past the
@@ -55,10 +55,29 @@ bool has_star(const ast::Select& select) {
   return false;
 }
 
-Result<Expression> push_cte_column_names(Expression statement, DialectType dialect) {
-  auto* root = statement.get_if<K::Select>();
-  if (!root || !root->with) return statement;
-  for (ast::Cte& cte : root->with->ctes) {
+// The WITH clause a query node carries: a SELECT's, or a set operation's.
+ast::With* with_clause(Expression& node) {
+  switch (node.kind()) {
+    case K::Select:
+      return node.get<K::Select>().with ? &*node.get<K::Select>().with : nullptr;
+    case K::Union:
+    case K::Intersect:
+    case K::Except: {
+      auto* set = static_cast<ast::Union*>(node.payload());
+      return set->with ? &*set->with : nullptr;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+// Every query of the statement that carries a WITH clause gets its lists
+// pushed down, nested ones (in a derived table, a subquery, a CTE body)
+// included: a list left on any of them would be lost in the output.
+Result<Expression> push_cte_column_names(Expression node, DialectType dialect) {
+  ast::With* with = with_clause(node);
+  if (!with) return node;
+  for (ast::Cte& cte : with->ctes) {
     if (cte.columns.empty()) continue;
     ast::Select* select = naming_select(cte.this_);
     if (!select) {
@@ -83,11 +102,11 @@ Result<Expression> push_cte_column_names(Expression statement, DialectType diale
       item = Expression::make<K::Alias>(std::move(alias));
     }
   }
-  return statement;
+  return node;
 }
 
-Result<Expression> statement_row(Expression statement, const StatementContext& context) {
-  return push_cte_column_names(std::move(statement), context.pipeline);
+Result<Expression> node_row(Expression node, const StatementContext& context) {
+  return push_cte_column_names(std::move(node), context.pipeline);
 }
 
 }  // namespace
@@ -96,10 +115,10 @@ TW_PASS_ROW(rewrite_ctes_for_bigquery){
     .name = "rewrite_ctes_for_bigquery",
     .stage = Stage::DialectPasses,
     .step = 60,
-    .action = Action::Statement,
+    .action = Action::Node,
     .dialects = DialectSet{D::BigQuery},
-    .statement = statement_row,
-    .kinds = {Kind::Select},
+    .node = node_row,
+    .kinds = {Kind::Select, Kind::Union, Kind::Intersect, Kind::Except},
 };
 
 }  // namespace tarnwick

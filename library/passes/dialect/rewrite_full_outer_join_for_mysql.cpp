@@ -73,6 +73,18 @@ bool aggregates(const ast::Select& select) {
   return false;
 }
 
+// Whether the projection holds a bare * (not t.*). Under USING, * lists the
+// joined column first and then the left side's columns for a LEFT join but
+// the right side's for a RIGHT join, so the two branches would not line up.
+bool has_bare_star(const ast::Select& select) {
+  for (const Expression& item : select.expressions) {
+    if (const auto* star = item.get_if<K::Star>(); star && !star->table) return true;
+    if (const auto* column = item.get_if<K::Column>(); column && !column->table && column->name.name == "*")
+      return true;
+  }
+  return false;
+}
+
 Result<Expression> emulate_full_outer_join(Expression statement, DialectType dialect) {
   auto* select = statement.get_if<K::Select>();
   if (!select) return statement;
@@ -95,6 +107,7 @@ Result<Expression> emulate_full_outer_join(Expression statement, DialectType dia
   if (join.on) {
     condition = *join.on;
   } else if (!join.using_.empty()) {
+    if (has_bare_star(*select)) return Error::unsupported("FULL joins with USING under SELECT *", target);
     std::optional<ast::Identifier> left;
     if (select->from && select->from->expressions.size() == 1 && *full == 0)
       left = source_name(select->from->expressions.front());

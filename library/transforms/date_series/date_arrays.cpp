@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialect_set.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_251_379.h"
@@ -32,11 +33,7 @@ struct Lift {
   std::vector<ast::Cte> ctes;
 };
 
-struct Series {
-  const Expression* start;
-  const Expression* end;
-  const Expression* step;  // may be null
-};
+using Series = SeriesBounds;
 
 std::optional<Series> date_series(const Expression& item) {
   const auto* unnest = item.get_if<Kind::Unnest>();
@@ -46,9 +43,9 @@ std::optional<Series> date_series(const Expression& item) {
     if (!g->start || !g->end) return std::nullopt;
     return Series{&*g->start, &*g->end, g->step ? &*g->step : nullptr};
   }
-  if (const auto* g = a.get_if<Kind::GenerateSeries>()) {
-    if (!g->start || !g->end || is_number_or_clock_series(a)) return std::nullopt;
-    return Series{&*g->start, &*g->end, g->step ? &*g->step : nullptr};
+  if (auto series = series_bounds(a)) {
+    if (is_number_or_clock_series(a)) return std::nullopt;
+    return series;
   }
   if (const auto* f = a.get_if<Kind::Function>()) {
     if (f->name.size() != 19 || !word_equal(f->name, "generate_date_array") || f->args.size() < 2)
@@ -198,7 +195,13 @@ Result<std::optional<Expression>> date_array_to_recursive_cte(const Expression& 
   if (const auto* a = item.get_if<Kind::Alias>()) {
     inner = &a->this_;
     if (!a->alias.name.empty()) table_alias = a->alias;
-    if (!a->column_aliases.empty()) column = a->column_aliases.front().name;
+    if (!a->column_aliases.empty()) {
+      column = a->column_aliases.front().name;
+    } else if (table_alias) {
+      // A bare alias of a one-column series names its value too
+      // (UNNEST(...) AS d, then SELECT d), so the date column takes it.
+      column = table_alias->name;
+    }
   }
   auto series = date_series(*inner);
   if (!series) return std::optional<Expression>();
@@ -245,6 +248,25 @@ Result<std::optional<Expression>> date_array_to_recursive_cte(const Expression& 
   return std::optional<Expression>(Expression::make<Kind::Subquery>(std::move(derived)));
 }
 
+// Targets that stop a recursive CTE after a fixed number of levels unless
+// the query lifts the cap: a series of more dates than the cap would fail
+// at run time.
+constexpr DialectSet kRecursionCappedTargets{DialectType::TSQL};
+
+// Adds MAXRECURSION 0 (no cap) to the query's OPTION clause, unless the
+// clause already sets a cap of its own.
+void lift_recursion_cap(ast::Select& select) {
+  constexpr std::string_view kNoCap = "MAXRECURSION 0";
+  if (!select.option) {
+    select.option = "OPTION(" + std::string(kNoCap) + ")";
+    return;
+  }
+  std::string& option = *select.option;
+  if (ascii_upper(option).find("MAXRECURSION") != std::string::npos || option.empty() || option.back() != ')')
+    return;
+  option.insert(option.size() - 1, ", " + std::string(kNoCap));
+}
+
 Status lift_in_select(ast::Select& select, Lift& lift) {
   if (select.from) {
     for (Expression& item : select.from->expressions) {
@@ -277,20 +299,32 @@ Status lift_date_arrays_in_cte_body(Expression& query, Lift& lift) {
 
 }  // namespace
 
+std::optional<SeriesBounds> series_bounds(const Expression& series) {
+  if (const auto* g = series.get_if<Kind::GenerateSeries>()) {
+    if (!g->start || !g->end) return std::nullopt;
+    return SeriesBounds{&*g->start, &*g->end, g->step ? &*g->step : nullptr};
+  }
+  if (const auto* f = series.get_if<Kind::Function>()) {
+    if (!word_equal(f->name, "GENERATE_SERIES") || f->args.size() < 2 || f->args.size() > 3)
+      return std::nullopt;
+    return SeriesBounds{&f->args[0], &f->args[1], f->args.size() == 3 ? &f->args[2] : nullptr};
+  }
+  return std::nullopt;
+}
+
 bool is_number_or_clock_series(const Expression& series) {
-  const auto* g = series.get_if<Kind::GenerateSeries>();
+  const std::optional<SeriesBounds> g = series_bounds(series);
   if (!g) return false;
   if (!g->step) {
-    auto number = [](const std::optional<Expression>& e) {
-      const Expression* v = e ? &*e : nullptr;
-      if (v && v->is(Kind::Neg)) v = &v->get<Kind::Neg>().this_;
-      const auto* lit = v ? v->get_if<Kind::Literal>() : nullptr;
+    auto number = [](const Expression* v) {
+      if (v->is(Kind::Neg)) v = &v->get<Kind::Neg>().this_;
+      const auto* lit = v->get_if<Kind::Literal>();
       return lit && std::holds_alternative<ast::Literal::Number>(lit->value);
     };
     return number(g->start) || number(g->end);
   }
   if (!g->step->is(Kind::Interval)) return true;
-  Result<Step> step = series_step(&*g->step, DialectType::Generic);
+  Result<Step> step = series_step(g->step, DialectType::Generic);
   if (!step.ok()) return false;
   switch (step->unit) {
     case Unit::Year:
@@ -320,6 +354,7 @@ Result<Expression> lift_generated_date_arrays(Expression root, DialectType diale
   s.with->recursive = true;
   for (ast::Cte& cte : s.with->ctes) lift.ctes.push_back(std::move(cte));
   s.with->ctes = std::move(lift.ctes);
+  if (kRecursionCappedTargets.contains(dialect)) lift_recursion_cap(s);
   return root;
 }
 

@@ -5,6 +5,8 @@
 // interval until the end date is passed.
 #pragma once
 
+#include <optional>
+
 #include "dialect_type.h"
 #include "error.h"
 #include "expressions/expression.h"
@@ -16,9 +18,21 @@ namespace tarnwick {
 // not a fixed interval of a number and a unit is refused for `dialect`.
 Result<Expression> lift_generated_date_arrays(Expression root, DialectType dialect);
 
-// Whether a GenerateSeries is known to be no date series: it steps by a
-// number, by a clock unit (hours and smaller), or has no step and a number
-// for a bound. Any other series is read as dates.
+// The bounds and step of a generated series: a GenerateSeries node with both
+// bounds, or a GENERATE_SERIES call of two or three arguments as some
+// readers leave it; none for anything else. The pointers borrow from
+// `series`; `step` is null when there is none.
+struct SeriesBounds {
+  const Expression* start;
+  const Expression* end;
+  const Expression* step;
+};
+std::optional<SeriesBounds> series_bounds(const Expression& series);
+
+// Whether a generated series (as `series_bounds` reads it) is known to be no
+// date series: it steps by a number, by a clock unit (hours and smaller), or
+// has no step and a number for a bound. Any other series is read as dates;
+// what is no series is not a number or clock series.
 bool is_number_or_clock_series(const Expression& series);
 
 }  // namespace tarnwick

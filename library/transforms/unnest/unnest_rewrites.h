@@ -13,6 +13,7 @@
 #include "dialect_type.h"
 #include "error.h"
 #include "expressions/expression.h"
+#include "expressions/records_fwd.h"
 
 namespace tarnwick {
 
@@ -60,6 +61,16 @@ Expression unnest_alias_to_column_alias(Expression node);
 // (SELECT CAST(value AS DATE) FROM GENERATE_SERIES(...) AS _t(value))
 // AS _unnested_generate_series.
 Expression unnest_generate_series_in_from(Expression node);
+
+// SELECT CAST(value AS DATE) FROM <series> AS _t(value), the value named
+// `value_name` when given (null: unnamed): the rows of a series, read as
+// dates unless it is a number or clock series.
+Expression series_rows_select(Expression series, const ast::Identifier* value_name);
+
+// BigQuery input for PostgreSQL: a series that stands for an array value
+// (GENERATE_DATE_ARRAY, GENERATE_ARRAY outside UNNEST), which PostgreSQL's
+// GENERATE_SERIES would return as rows, as ARRAY(<series_rows_select>).
+Expression series_values_as_arrays(Expression statement);
 
 // One level of doubled parentheses around a VALUES item of the root
 // SELECT's FROM list removed.

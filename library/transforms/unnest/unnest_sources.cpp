@@ -147,25 +147,14 @@ bool is_true_literal(const Expression& e) {
 
 // ------------------------------------------------------------ date series
 
-std::optional<Expression> unnest_generate_series_to_subquery(const Expression& item) {
-  const Expression* inner = &item;
-  // UNNEST(s) AS d names the rows and their value d; AS t(x) names them t
-  // and x. The derived table keeps those names, so references still resolve.
-  std::optional<ast::Identifier> table_name, value_name;
-  if (const auto* alias = item.get_if<Kind::Alias>()) {
-    inner = &alias->this_;
-    if (!alias->alias.name.empty()) table_name = bare_name(alias->alias);
-    value_name = alias->column_aliases.empty()
-                     ? table_name
-                     : std::optional<ast::Identifier>(bare_name(alias->column_aliases[0]));
-  }
-  const auto* unnest = inner->get_if<Kind::Unnest>();
-  if (!unnest || !unnest->this_.is(Kind::GenerateSeries)) return std::nullopt;
+}  // namespace
+
+Expression series_rows_select(Expression series, const ast::Identifier* value_name) {
   // Only a date series reads its rows as dates; numbers and clock times are
   // taken as they come.
-  const bool dates = !is_number_or_clock_series(unnest->this_);
+  const bool dates = !is_number_or_clock_series(series);
   Rec<Kind::Alias> source;
-  source.this_ = Expression(unnest->this_);
+  source.this_ = std::move(series);
   source.alias = make_identifier("_t");
   source.column_aliases.push_back(make_identifier("value"));
   Expression value = make_column("value");
@@ -180,8 +169,27 @@ std::optional<Expression> unnest_generate_series_to_subquery(const Expression& i
   select.expressions.push_back(std::move(value));
   select.from.emplace();
   select.from->expressions.push_back(Expression::make<Kind::Alias>(std::move(source)));
+  return Expression::make<Kind::Select>(std::move(select));
+}
+
+namespace {
+
+std::optional<Expression> unnest_generate_series_to_subquery(const Expression& item) {
+  const Expression* inner = &item;
+  // UNNEST(s) AS d names the rows and their value d; AS t(x) names them t
+  // and x. The derived table keeps those names, so references still resolve.
+  std::optional<ast::Identifier> table_name, value_name;
+  if (const auto* alias = item.get_if<Kind::Alias>()) {
+    inner = &alias->this_;
+    if (!alias->alias.name.empty()) table_name = bare_name(alias->alias);
+    value_name = alias->column_aliases.empty()
+                     ? table_name
+                     : std::optional<ast::Identifier>(bare_name(alias->column_aliases[0]));
+  }
+  const auto* unnest = inner->get_if<Kind::Unnest>();
+  if (!unnest || !series_bounds(unnest->this_)) return std::nullopt;
   Rec<Kind::Subquery> sub;
-  sub.this_ = Expression::make<Kind::Select>(std::move(select));
+  sub.this_ = series_rows_select(Expression(unnest->this_), value_name ? &*value_name : nullptr);
   Rec<Kind::Alias> derived;
   derived.this_ = Expression::make<Kind::Subquery>(std::move(sub));
   derived.alias = table_name ? *table_name : make_identifier("_unnested_generate_series");

@@ -9,6 +9,8 @@
 
 #include "entries/entries.h"
 #include "entries/transpile.h"
+#include "expressions/nodes/queries.h"
+#include "transforms/date_series/date_arrays.h"
 
 namespace tarnwick {
 namespace {
@@ -140,11 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT * FROM c, UNNEST(GENERATE_DATE_ARRAY('2024-02-01', '2024-02-02')) AS u",
              "WITH RECURSIVE _generated_dates(d) AS (SELECT CAST('2024-01-01' AS DATE) AS d UNION ALL SELECT "
              "CAST(DATE_ADD(d, INTERVAL 1 DAY) AS DATE) FROM _generated_dates WHERE CAST(DATE_ADD(d, "
-             "INTERVAL 1 DAY) AS DATE) <= CAST('2024-01-02' AS DATE)), _generated_dates_1(date_value) AS "
-             "(SELECT CAST('2024-02-01' AS DATE) AS date_value UNION ALL SELECT CAST(DATE_ADD(date_value, "
-             "INTERVAL 1 DAY) AS DATE) FROM _generated_dates_1 WHERE CAST(DATE_ADD(date_value, INTERVAL 1 "
+             "INTERVAL 1 DAY) AS DATE) <= CAST('2024-01-02' AS DATE)), _generated_dates_1(u) AS "
+             "(SELECT CAST('2024-02-01' AS DATE) AS u UNION ALL SELECT CAST(DATE_ADD(u, "
+             "INTERVAL 1 DAY) AS DATE) FROM _generated_dates_1 WHERE CAST(DATE_ADD(u, INTERVAL 1 "
              "DAY) AS DATE) <= CAST('2024-02-02' AS DATE)), c AS (SELECT d FROM (SELECT d FROM "
-             "_generated_dates) AS t) SELECT * FROM c, (SELECT date_value FROM _generated_dates_1) AS u"},
+             "_generated_dates) AS t) SELECT * FROM c, (SELECT u FROM _generated_dates_1) AS u"},
         Case{
             "date_array_text_step", D::BigQuery, D::MySQL,
             "SELECT * FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01', '2024-06-01', INTERVAL '3 months'))",
@@ -161,7 +163,59 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT d FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01', '2024-01-03')) AS t(d)",
              "WITH _generated_dates(d) AS (SELECT CAST('2024-01-01' AS DATE) AS d UNION ALL SELECT "
              "CAST(DATEADD(DAY, 1, d) AS DATE) FROM _generated_dates WHERE CAST(DATEADD(DAY, 1, d) AS DATE) "
-             "<= CAST('2024-01-03' AS DATE)) SELECT d FROM (SELECT d AS d FROM _generated_dates) AS t"},
+             "<= CAST('2024-01-03' AS DATE)) SELECT d FROM (SELECT d AS d FROM _generated_dates) AS t "
+             "OPTION(MAXRECURSION 0)"},
+        // A series left as a GENERATE_SERIES call (DuckDB input) is read like
+        // the series node.
+        Case{
+            "series_call_postgres", D::DuckDB, D::PostgreSQL,
+            "SELECT d FROM UNNEST(GENERATE_SERIES(DATE '2024-01-01', DATE '2024-01-10', INTERVAL 3 DAY)) AS "
+            "t(d)",
+            "SELECT d FROM (SELECT CAST(value AS DATE) AS d FROM GENERATE_SERIES(CAST('2024-01-01' AS DATE), "
+            "CAST('2024-01-10' AS DATE), INTERVAL '3 DAY') AS _t(value)) AS t"},
+        Case{"number_series_call_postgres", D::DuckDB, D::PostgreSQL,
+             "SELECT g FROM UNNEST(GENERATE_SERIES(1, 3)) AS t(g)",
+             "SELECT g FROM (SELECT value AS g FROM GENERATE_SERIES(1, 3) AS _t(value)) AS t"},
+        Case{"series_call_mysql", D::DuckDB, D::MySQL,
+             "SELECT d FROM UNNEST(GENERATE_SERIES(DATE '2024-01-01', DATE '2024-01-10', INTERVAL 3 DAY)) AS "
+             "t(d)",
+             "WITH RECURSIVE _generated_dates(d) AS (SELECT CAST('2024-01-01' AS DATE) AS d UNION ALL SELECT "
+             "CAST(DATE_ADD(d, INTERVAL 3 DAY) AS DATE) FROM _generated_dates WHERE CAST(DATE_ADD(d, "
+             "INTERVAL 3 DAY) AS DATE) <= CAST('2024-01-10' AS DATE)) SELECT d FROM (SELECT d FROM "
+             "_generated_dates) AS t"},
+        Case{"number_series_call_mysql_is_reported", D::DuckDB, D::MySQL,
+             "SELECT g FROM UNNEST(GENERATE_SERIES(1, 3)) AS t(g)",
+             "Unsupported: UNNEST is not supported in mysql"},
+        // BigQuery array series outside UNNEST stay arrays for PostgreSQL,
+        // whose GENERATE_SERIES gives rows; nested ones each become arrays.
+        Case{"date_array_value_postgres", D::BigQuery, D::PostgreSQL,
+             "SELECT GENERATE_DATE_ARRAY('2024-01-01', '2024-01-31', INTERVAL 2 WEEK) AS a",
+             "SELECT ARRAY(SELECT CAST(value AS DATE) FROM GENERATE_SERIES('2024-01-01', '2024-01-31', "
+             "INTERVAL "
+             "'2 WEEK') AS _t(value)) AS a"},
+        Case{"number_array_value_postgres", D::BigQuery, D::PostgreSQL,
+             "SELECT ARRAY_LENGTH(GENERATE_ARRAY(1, 5, 2)) FROM t WHERE 3 IN UNNEST(GENERATE_ARRAY(1, n))",
+             "SELECT ARRAY_LENGTH(ARRAY(SELECT value FROM GENERATE_SERIES(1, 5, 2) AS _t(value)), 1) FROM t "
+             "WHERE 3 IN (SELECT UNNEST(ARRAY(SELECT value FROM GENERATE_SERIES(1, n) AS _t(value))))"},
+        Case{"nested_array_values_postgres", D::BigQuery, D::PostgreSQL,
+             "SELECT GENERATE_ARRAY(1, ARRAY_LENGTH(GENERATE_ARRAY(1, 3)))",
+             "SELECT ARRAY(SELECT value FROM GENERATE_SERIES(1, ARRAY_LENGTH(ARRAY(SELECT value FROM "
+             "GENERATE_SERIES(1, 3) AS _t(value)), 1)) AS _t(value))"},
+        Case{
+            "unnested_date_array_postgres_stays_rows", D::BigQuery, D::PostgreSQL,
+            "SELECT d FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01', '2024-01-05')) AS d",
+            "SELECT d FROM (SELECT CAST(value AS DATE) AS d FROM GENERATE_SERIES('2024-01-01', '2024-01-05', "
+            "INTERVAL '1 DAY') AS _t(value)) AS d"},
+        // PostgreSQL's own series in a projection is a set-returning call.
+        Case{"postgres_series_in_projection_stays", D::PostgreSQL, D::PostgreSQL,
+             "SELECT GENERATE_SERIES(1, 3)", "SELECT GENERATE_SERIES(1, 3)"},
+        // A bare alias of the series names its value.
+        Case{"date_array_bare_alias_names_the_value", D::BigQuery, D::MySQL,
+             "SELECT d FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01', '2024-01-03')) AS d",
+             "WITH RECURSIVE _generated_dates(d) AS (SELECT CAST('2024-01-01' AS DATE) AS d UNION ALL SELECT "
+             "CAST(DATE_ADD(d, INTERVAL 1 DAY) AS DATE) FROM _generated_dates WHERE CAST(DATE_ADD(d, "
+             "INTERVAL 1 DAY) AS DATE) <= CAST('2024-01-03' AS DATE)) SELECT d FROM (SELECT d FROM "
+             "_generated_dates) AS d"},
         // Grouped percentiles for T-SQL.
         Case{"percentile_distinct_form", D::PostgreSQL, D::TSQL,
              "SELECT a, PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) AS med FROM t GROUP BY a",
@@ -243,6 +297,43 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"explode_outer_refused", D::Spark, D::Trino, "SELECT EXPLODE_OUTER(arr) FROM t",
              "Unsupported: EXPLODE_OUTER is not supported in trino"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// T-SQL stops a recursive CTE after 100 levels: the lifted series adds
+// MAXRECURSION 0 to the OPTION clause the query has, and keeps a cap the
+// query sets itself.
+TEST(DateArraysForTsql, RecursionCapIsLiftedOnceInTheOptionClause) {
+  struct OptionCase {
+    const char* option;  // null: the query has no OPTION clause
+    const char* expected;
+  };
+  const OptionCase cases[] = {
+      {nullptr, "OPTION(MAXRECURSION 0)"},
+      {"OPTION(MAXDOP 1)", "OPTION(MAXDOP 1, MAXRECURSION 0)"},
+      {"OPTION(maxrecursion 500)", "OPTION(maxrecursion 500)"},
+  };
+  for (const OptionCase& c : cases) {
+    auto parsed = parse_sql_with_dialect_type(
+        "SELECT d FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01', '2025-01-01')) AS t(d)",
+        DialectType::BigQuery, std::nullopt);
+    ASSERT_TRUE(parsed.ok());
+    Expression root = std::move(parsed->front());
+    if (c.option) root.get<Kind::Select>().option = std::string(c.option);
+    Result<Expression> lifted = lift_generated_date_arrays(std::move(root), DialectType::TSQL);
+    ASSERT_TRUE(lifted.ok());
+    const auto& select = lifted->get<Kind::Select>();
+    ASSERT_TRUE(select.with && select.with->recursive);
+    ASSERT_TRUE(select.option);
+    EXPECT_EQ(*select.option, c.expected);
+  }
+  // Other targets of the rewrite have no such cap.
+  auto parsed = parse_sql_with_dialect_type(
+      "SELECT d FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-01', '2025-01-01')) AS t(d)", DialectType::BigQuery,
+      std::nullopt);
+  ASSERT_TRUE(parsed.ok());
+  Result<Expression> mysql = lift_generated_date_arrays(std::move(parsed->front()), DialectType::MySQL);
+  ASSERT_TRUE(mysql.ok());
+  EXPECT_FALSE(mysql->get<Kind::Select>().option);
+}
 
 }  // namespace
 }  // namespace tarnwick

@@ -131,6 +131,14 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT id FROM a LEFT JOIN b USING (id) UNION ALL SELECT id FROM a RIGHT JOIN b USING (id) "
              "WHERE NOT EXISTS(SELECT 1 FROM a WHERE a.id = b.id) ORDER BY CASE WHEN id IS NULL THEN 1 ELSE "
              "0 END, id LIMIT 2"},
+        // Under USING, * lists the right side's columns first in a RIGHT join:
+        // the branches would not line up. A qualified star lines up.
+        Case{"using_bare_star_is_reported", "SELECT * FROM a FULL JOIN b USING (id)", D::PostgreSQL, D::MySQL,
+             "Unsupported: FULL joins with USING under SELECT * is not supported in mysql"},
+        Case{
+            "using_qualified_star", "SELECT id, b.* FROM a FULL JOIN b USING (id)", D::PostgreSQL, D::MySQL,
+            "SELECT id, b.* FROM a LEFT JOIN b USING (id) UNION ALL SELECT id, b.* FROM a RIGHT JOIN b USING "
+            "(id) WHERE NOT EXISTS(SELECT 1 FROM a WHERE a.id = b.id)"},
         Case{"distinct_unites_without_all", "SELECT DISTINCT b.y FROM a FULL JOIN b ON a.id = b.id",
              D::PostgreSQL, D::MySQL,
              "SELECT DISTINCT b.y FROM a LEFT JOIN b ON a.id = b.id UNION SELECT DISTINCT b.y FROM a RIGHT "
@@ -159,6 +167,20 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"set_operation", "WITH t(x) AS (SELECT 1 UNION ALL SELECT 2) SELECT x FROM t", D::Generic,
              D::BigQuery, "WITH t AS (SELECT 1 AS x UNION ALL SELECT 2) SELECT x FROM t"},
         Case{"star_is_reported", "WITH t(x) AS (SELECT * FROM u) SELECT x FROM t", D::Generic, D::BigQuery,
+             "Unsupported: CTE column lists over a * projection is not supported in bigquery"},
+        // Nested WITH clauses: in a derived table, in a CTE body, on a set
+        // operation.
+        Case{"nested_in_derived_table",
+             "SELECT * FROM (WITH t(x, y) AS (SELECT a, b AS c FROM u) SELECT x FROM t) AS s", D::Generic,
+             D::BigQuery, "SELECT * FROM (WITH t AS (SELECT a AS x, b AS y FROM u) SELECT x FROM t) AS s"},
+        Case{"nested_in_cte_body",
+             "WITH s AS (WITH t(x) AS (SELECT a FROM u) SELECT x FROM t) SELECT x FROM s", D::Generic,
+             D::BigQuery, "WITH s AS (WITH t AS (SELECT a AS x FROM u) SELECT x FROM t) SELECT x FROM s"},
+        Case{"on_a_set_operation", "WITH t(x) AS (SELECT a FROM u) SELECT x FROM t UNION ALL SELECT x FROM t",
+             D::Generic, D::BigQuery,
+             "WITH t AS (SELECT a AS x FROM u) SELECT x FROM t UNION ALL SELECT x FROM t"},
+        Case{"nested_star_is_reported", "SELECT * FROM (WITH t(x) AS (SELECT * FROM u) SELECT x FROM t) AS s",
+             D::Generic, D::BigQuery,
              "Unsupported: CTE column lists over a * projection is not supported in bigquery"}));
 
 INSTANTIATE_TEST_SUITE_P(
