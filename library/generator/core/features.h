@@ -46,6 +46,24 @@ enum class NameEscapes : std::uint8_t {
 
 // How `a || b` is written.
 enum class ConcatForm : std::uint8_t { Operator, Call, OrWord };
+
+// The calls a target writes in place of the bitwise operators. An empty
+// name: the operator has no form there, so it is written as read and
+// reported.
+struct BitwiseCalls {
+  std::string_view and_call;
+  std::string_view or_call;
+  std::string_view xor_call;
+  std::string_view not_call;
+  std::string_view left_shift_call;
+  std::string_view right_shift_call;
+};
+inline constexpr BitwiseCalls kBitwiseWordCalls{"BITWISE_AND", "BITWISE_OR",         "BITWISE_XOR",
+                                                "BITWISE_NOT", "BITWISE_LEFT_SHIFT", "BITWISE_RIGHT_SHIFT"};
+// Oracle has BITAND and nothing for the other operators.
+inline constexpr BitwiseCalls kBitandOnlyCalls{"BITAND", "", "", "", "", ""};
+inline constexpr BitwiseCalls kBitUnderscoreCalls{"BIT_AND", "BIT_OR",     "BIT_XOR",
+                                                  "BIT_NOT", "BIT_LSHIFT", "BIT_RSHIFT"};
 // How the integer division node is written.
 enum class IntDivForm : std::uint8_t { DivCall, IntDivCall, DivKeyword, DoubleSlash, CastDivision };
 // Typed date, time and timestamp literals.
@@ -329,6 +347,19 @@ enum class WithPairsMeaning : std::uint8_t {
   Iceberg
 };
 
+// What PARTITION BY RANGE / LIST (...) with its partitions listed after it
+// (PARTITION p VALUES LESS THAN (10), VALUES IN (1, 2)) defines: MySQL's
+// partitions of the table, in the forms MySQL, TiDB, Doris and StarRocks read.
+enum class ListedPartitionsMeaning : std::uint8_t { None, MySqlPartitions };
+
+// What CLUSTER BY a, b after CREATE TABLE sets: BigQuery's clustering columns,
+// written without parentheses.
+enum class ClusterColumnsMeaning : std::uint8_t { None, BigQueryClustering };
+
+// What DISTSTYLE, DISTKEY and SORTKEY set: how Redshift spreads and sorts
+// a table's rows over its nodes.
+enum class DistributionMeaning : std::uint8_t { None, RedshiftDistribution };
+
 // The clause of table properties in CREATE TABLE.
 enum class TablePropertiesForm : std::uint8_t { Options, TblProperties, Properties };
 
@@ -448,6 +479,9 @@ struct DdlFeatures {
   EngineMeaning engine_meaning = EngineMeaning::None;
   OptionsMeaning options_meaning = OptionsMeaning::None;
   WithPairsMeaning with_pairs_meaning = WithPairsMeaning::None;
+  ListedPartitionsMeaning listed_partitions_meaning = ListedPartitionsMeaning::None;
+  ClusterColumnsMeaning cluster_columns_meaning = ClusterColumnsMeaning::None;
+  DistributionMeaning distribution_meaning = DistributionMeaning::None;
   // TRUNCATE keeps the descendant marker * after a table.
   bool truncate_star = true;
   // ON CONFLICT / ON DUPLICATE KEY UPDATE is written at all.
@@ -652,11 +686,9 @@ struct GeneratorFeatures {
   std::string_view mod_operator = "%";
   // An empty spelling: the target has no bitwise XOR (sqlite); it is reported.
   std::string_view bitwise_xor_operator = "^";
-  // BITWISE_AND(a, b) ... instead of the operators.
-  bool bitwise_calls = false;
-  // & as the call BITAND(a, b), and no form at all for |, XOR, the shifts
-  // and ~, which are reported (oracle).
-  bool bitand_call = false;
+  // The calls written in place of the bitwise operators; null: the
+  // operators themselves.
+  const BitwiseCalls* bitwise_calls = nullptr;
   // SHIFTLEFT(a, b) / SHIFTRIGHT(a, b) instead of << and >>.
   bool shift_calls = false;
   IntDivForm int_div_form = IntDivForm::DivCall;

@@ -185,6 +185,12 @@ Status report_unsupported(Generator& g, std::string_view message) {
   return {};
 }
 
+Status report_unsupported_inline(Generator& g, std::string_view message) {
+  TW_CHECK(report_unsupported(g, message));
+  if (std::string_view(g.output).ends_with("*/")) write_space(g);
+  return {};
+}
+
 Status note_unsupported(Generator& g, std::string_view message) {
   if (g.s().unsupported_level == ErrorLevel::Immediate) return Error::generate(std::string(message));
   g.unsupported_messages.emplace_back(message);

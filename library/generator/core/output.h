@@ -56,6 +56,9 @@ void write_trailing_comments(Generator& g, const Comments& comments) {
 // immediate fails at once; otherwise the message is recorded and written
 // as "/* message */" in its place.
 Status report_unsupported(Generator& g, std::string_view message);
+// The same for a note written in the middle of an expression, before the
+// construct it is about: one space after the note keeps the construct apart.
+Status report_unsupported_inline(Generator& g, std::string_view message);
 // The same without the comment: under the level "immediate" the message
 // fails the generation, otherwise it is only recorded.
 Status note_unsupported(Generator& g, std::string_view message);

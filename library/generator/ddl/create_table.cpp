@@ -1,7 +1,9 @@
 // CREATE TABLE: the statement's order, its per-target forms (T-SQL
 // SELECT ... INTO, PARTITION OF, clones), table scope and modifiers, the
 // column and constraint list and the table properties.
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/properties.h"
@@ -250,6 +252,50 @@ Status write_scope_and_modifier(Generator& g, const ast::CreateTable& t, bool& t
     }
   }
   return {};
+}
+
+template <auto Meaning>
+bool meaning_kept(const Generator& g) {
+  return source_meaning_kept(g, Meaning);
+}
+
+// Table properties that only the dialects of one meaning field read with
+// their meaning: for another target each is reported, not written.
+struct SourceOnlyProperty {
+  Kind kind;
+  bool (*kept)(const Generator&);
+  std::string_view message;
+};
+
+constexpr SourceOnlyProperty kSourceOnlyProperties[] = {
+    // The sort key, settings and row expiry of a ClickHouse table engine.
+    {Kind::OrderBy, meaning_kept<&DdlFeatures::engine_meaning>,
+     "ORDER BY of the source dialect's table engine is not supported by the target dialect"},
+    {Kind::SettingsProperty, meaning_kept<&DdlFeatures::engine_meaning>,
+     "SETTINGS of the source dialect's table engine are not supported by the target dialect"},
+    {Kind::MergeTreeTTL, meaning_kept<&DdlFeatures::engine_meaning>,
+     "TTL of the source dialect's table engine is not supported by the target dialect"},
+    {Kind::PartitionByRangeProperty, meaning_kept<&DdlFeatures::listed_partitions_meaning>,
+     "PARTITION BY RANGE of the source dialect is not supported by the target dialect"},
+    {Kind::PartitionByListProperty, meaning_kept<&DdlFeatures::listed_partitions_meaning>,
+     "PARTITION BY LIST of the source dialect is not supported by the target dialect"},
+    {Kind::ClusterByColumnsProperty, meaning_kept<&DdlFeatures::cluster_columns_meaning>,
+     "CLUSTER BY of the source dialect's tables is not supported by the target dialect"},
+    {Kind::DistStyleProperty, meaning_kept<&DdlFeatures::distribution_meaning>,
+     "DISTSTYLE of the source dialect is not supported by the target dialect"},
+    {Kind::DistKeyProperty, meaning_kept<&DdlFeatures::distribution_meaning>,
+     "DISTKEY of the source dialect is not supported by the target dialect"},
+    {Kind::SortKeyProperty, meaning_kept<&DdlFeatures::distribution_meaning>,
+     "SORTKEY of the source dialect is not supported by the target dialect"},
+};
+
+// The report of a table property the target gives no meaning; none when
+// the property is written.
+std::optional<std::string_view> source_only_report(const Generator& g, Kind kind) {
+  for (const SourceOnlyProperty& row : kSourceOnlyProperties) {
+    if (row.kind == kind) return row.kept(g) ? std::nullopt : std::optional(row.message);
+  }
+  return std::nullopt;
 }
 
 Status write_properties_clause(Generator& g, std::string_view word, const Rec<Kind::Properties>& p) {
@@ -636,6 +682,8 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     newline_or_space(g);
     if (const auto* props = p.get_if<Kind::Properties>()) {
       TW_CHECK(write_table_properties(g, *props));
+    } else if (const auto report = source_only_report(g, p.kind())) {
+      TW_CHECK(report_unsupported(g, *report));
     } else {
       TW_CHECK(generate_guarded(g, p));
     }

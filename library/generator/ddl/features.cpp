@@ -13,6 +13,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
   switch (d) {
     case D::Generic:
       f.engine_meaning = EngineMeaning::TableEngine;
+      f.distribution_meaning = DistributionMeaning::RedshiftDistribution;
       f.options_meaning = OptionsMeaning::TableOptions;
       f.with_pairs_meaning = WithPairsMeaning::ConnectorProperties;
       f.file_format_meaning = FileFormatMeaning::DataFormat;
@@ -34,6 +35,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::MySQL:
       f.engine_meaning = EngineMeaning::StorageEngine;
+      f.listed_partitions_meaning = ListedPartitionsMeaning::MySqlPartitions;
       f.column_charset_names = ColumnCharsetNames::MySql;
       f.table_options = TableOptionsKept::All;
       f.tidb_options = TiDbOptionForm::IgnoredComment;
@@ -45,6 +47,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::BigQuery:
       f.options_meaning = OptionsMeaning::TableOptions;
+      f.cluster_columns_meaning = ClusterColumnsMeaning::BigQueryClustering;
       f.cte_columns = false;
       f.collate_property_with_space = true;
       f.rename_to_bare_name = true;
@@ -104,6 +107,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::Redshift:  // from postgresql
       f.with_pairs_meaning = WithPairsMeaning::None;
+      f.distribution_meaning = DistributionMeaning::RedshiftDistribution;
       f.file_format_meaning = FileFormatMeaning::None;
       f.rename_to_bare_name = false;
       f.lowercase_range_words = false;
@@ -189,6 +193,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.like_in_parentheses = true;
       break;
     case D::SingleStore:  // from mysql
+      f.listed_partitions_meaning = ListedPartitionsMeaning::None;
       f.tidb_options = TiDbOptionForm::Unsupported;
       f.alter_type_form = AlterTypeForm::Alter;
       f.modify_column = false;

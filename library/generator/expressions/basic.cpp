@@ -287,7 +287,7 @@ Status generate_lambda(Generator& g, const Rec<Kind::Lambda>& lambda) {
   const auto& params = lambda.parameters;
   if (lambda.colon) {
     if (has_parameter_types(lambda))
-      TW_CHECK(report_unsupported(g, "Typed parameters of a LAMBDA x : body lambda"));
+      TW_CHECK(report_unsupported_inline(g, "Typed parameters of a LAMBDA x : body lambda"));
     write_keyword(g, "LAMBDA");
     write_space(g);
     write_identifier_list(g, params);

@@ -160,7 +160,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.unix_to_time = UnixToTimeForm::SparkCalls;
       break;
     case D::Trino:
-      f.bitwise_calls = true;
+      f.bitwise_calls = &kBitwiseWordCalls;
       f.date_add_unit_first = true;
       f.date_literal = DateLiteralForm::Cast;
       f.timestamp_literal = TimestampLiteralForm::CastZoneAware;
@@ -219,7 +219,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.grouping_id_for_many = true;
       break;
     case D::Oracle:
-      f.bitand_call = true;
+      f.bitwise_calls = &kBitandOnlyCalls;
       f.pivot_alias_as_identifier = false;
       f.date_literal = DateLiteralForm::ToDate;
       f.timestamp_literal = TimestampLiteralForm::ToTimestamp;
@@ -254,7 +254,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Athena:  // from trino
       f.hana_utc_time_forms = false;
-      f.bitwise_calls = false;
+      f.bitwise_calls = nullptr;
       f.date_add_unit_first = false;
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
       f.align_struct_array_fields = false;
@@ -341,7 +341,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Dune:  // from trino
       f.hana_utc_time_forms = false;
-      f.bitwise_calls = false;
+      f.bitwise_calls = nullptr;
       f.date_add_unit_first = false;
       f.date_literal = DateLiteralForm::Typed;
       f.timestamp_literal = TimestampLiteralForm::Typed;
@@ -378,6 +378,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.dremio_date_calls = true;
       break;
     case D::Exasol:
+      f.bitwise_calls = &kBitUnderscoreCalls;
       f.date_literal = DateLiteralForm::Cast;
       f.timestamp_literal = TimestampLiteralForm::CastTimestamp;
       f.at_time_zone_as_convert_tz = true;

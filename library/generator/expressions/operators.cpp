@@ -261,23 +261,46 @@ std::optional<OperatorSpelling> operator_spelling(const Generator& g, Kind kind)
       return OperatorSpelling{"&>"};
     case Kind::Glob:
       return OperatorSpelling{"GLOB"};
+    // A target that writes calls for the bitwise operators keeps the
+    // operator where it has no call (written as read, and reported).
     case Kind::BitwiseAnd:
-      if (f.bitwise_calls || f.bitand_call) return std::nullopt;
+      if (!bitwise_call(f, kind).empty()) return std::nullopt;
       return OperatorSpelling{"&"};
     case Kind::BitwiseOr:
-      if (f.bitwise_calls) return std::nullopt;
+      if (!bitwise_call(f, kind).empty()) return std::nullopt;
       return OperatorSpelling{"|"};
     case Kind::BitwiseXor:
-      if (f.bitwise_calls) return std::nullopt;
+      if (!bitwise_call(f, kind).empty()) return std::nullopt;
       return OperatorSpelling{f.bitwise_xor_operator.empty() ? "^" : f.bitwise_xor_operator};
     case Kind::BitwiseLeftShift:
-      if (f.bitwise_calls || f.shift_calls) return std::nullopt;
+      if (f.shift_calls || !bitwise_call(f, kind).empty()) return std::nullopt;
       return OperatorSpelling{"<<"};
     case Kind::BitwiseRightShift:
-      if (f.bitwise_calls || f.shift_calls) return std::nullopt;
+      if (f.shift_calls || !bitwise_call(f, kind).empty()) return std::nullopt;
       return OperatorSpelling{">>"};
     default:
       return std::nullopt;
+  }
+}
+
+std::string_view bitwise_call(const GeneratorFeatures& f, Kind k) {
+  if (!f.bitwise_calls) return {};
+  const BitwiseCalls& calls = *f.bitwise_calls;
+  switch (k) {
+    case Kind::BitwiseAnd:
+      return calls.and_call;
+    case Kind::BitwiseOr:
+      return calls.or_call;
+    case Kind::BitwiseXor:
+      return calls.xor_call;
+    case Kind::BitwiseNot:
+      return calls.not_call;
+    case Kind::BitwiseLeftShift:
+      return calls.left_shift_call;
+    case Kind::BitwiseRightShift:
+      return calls.right_shift_call;
+    default:
+      return {};
   }
 }
 

@@ -24,6 +24,10 @@ struct OperatorSpelling {
 // none when the kind is not written as an infix operator there.
 std::optional<OperatorSpelling> operator_spelling(const Generator& g, Kind kind);
 
+// The target's call for the bitwise operator `k`; empty where it writes the
+// operator, or has no form of it.
+std::string_view bitwise_call(const GeneratorFeatures& f, Kind k);
+
 bool needs_parentheses(std::uint8_t code, const Expression& child, bool is_right);
 
 Status generate_binary_operator(Generator& g, const BinaryRecord& op, std::string_view text,

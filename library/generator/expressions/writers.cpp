@@ -17,29 +17,96 @@
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/queries/queries.h"
+#include "tree/iter.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick {
 
 namespace {
 
-// The bitwise operators a target has no form of: written as read, and
-// reported, so that the caller learns the SQL will not run there.
-Status report_bitwise_without_form(Generator& g, Kind k, std::string_view written) {
-  const GeneratorFeatures& f = g.f();
-  const bool xor_missing = k == Kind::BitwiseXor && f.bitwise_xor_operator.empty();
-  if (!xor_missing && (!f.bitand_call || k == Kind::BitwiseAnd)) return {};
-  std::string message("bitwise operator ");
-  message += written;
-  return report_unsupported(g, message);
+bool bitwise_without_form(const GeneratorFeatures& f, Kind k) {
+  if (f.bitwise_calls) return bitwise_call(f, k).empty();
+  return k == Kind::BitwiseXor && f.bitwise_xor_operator.empty();
 }
 
-// A bitwise operator: its spelling for the target, else the call `call`.
-Status bitwise(Generator& g, Kind k, const BinaryRecord& op, std::string_view call,
-               std::string_view written) {
-  TW_CHECK(report_bitwise_without_form(g, k, written));
+// The bitwise operators a target has no form of: written as read, and
+// reported, so that the caller learns the SQL will not run there.
+Status report_bitwise_without_form(Generator& g, std::string_view written) {
+  std::string message("bitwise operator ");
+  message += written;
+  return report_unsupported_inline(g, message);
+}
+
+// Operands that can be written twice without changing the result: columns,
+// literals and arithmetic or bitwise operators over them, in a small tree.
+// A call may be volatile (RANDOM()) or costly, a query may differ per run,
+// and an XOR is left out so that nested XORs do not double the text.
+inline constexpr KindSet kDuplicableKinds{Kind::Column,
+                                          Kind::Literal,
+                                          Kind::Boolean,
+                                          Kind::Null,
+                                          Kind::Paren,
+                                          Kind::Neg,
+                                          Kind::Add,
+                                          Kind::Sub,
+                                          Kind::Mul,
+                                          Kind::Div,
+                                          Kind::Mod,
+                                          Kind::BitwiseAnd,
+                                          Kind::BitwiseOr,
+                                          Kind::BitwiseNot,
+                                          Kind::BitwiseLeftShift,
+                                          Kind::BitwiseRightShift};
+constexpr std::size_t kMaxDuplicatedNodes = 32;
+
+bool duplicable(const Expression& operand) {
+  DfsIter walk(operand);
+  std::size_t nodes = 0;
+  for (const Expression* e = walk.next(); e; e = walk.next()) {
+    if (++nodes > kMaxDuplicatedNodes || !kDuplicableKinds.has(e->kind())) return false;
+  }
+  return true;
+}
+
+// One operand of the XOR rewrite: parenthesized unless it is a leaf, since
+// | and & share a precedence level in the target.
+Status generate_xor_operand(Generator& g, const Expression& operand) {
+  const bool leaf = operand.is(Kind::Column) || operand.is(Kind::Literal) || operand.is(Kind::Paren);
+  if (!leaf) write_char(g, '(');
+  TW_CHECK(generate_guarded(g, operand));
+  if (!leaf) write_char(g, ')');
+  return {};
+}
+
+// a XOR b as ((a | b) - (a & b)): the bits set in either operand less the
+// bits set in both. Both operands are written twice.
+Status generate_xor_by_or_and(Generator& g, const BinaryRecord& op) {
+  write(g, "((");
+  TW_CHECK(generate_xor_operand(g, op.left));
+  write(g, " | ");
+  TW_CHECK(generate_xor_operand(g, op.right));
+  write(g, ") - (");
+  TW_CHECK(generate_xor_operand(g, op.left));
+  write(g, " & ");
+  TW_CHECK(generate_xor_operand(g, op.right));
+  write(g, "))");
+  return {};
+}
+
+// A bitwise operator: its spelling for the target, else the target's call,
+// else the shift call `shift_call`.
+Status bitwise(Generator& g, Kind k, const BinaryRecord& op, std::string_view written,
+               std::string_view shift_call = {}) {
+  if (bitwise_without_form(g.f(), k)) {
+    // The rewrite needs the target's own | and & operators.
+    if (k == Kind::BitwiseXor && !g.f().bitwise_calls && duplicable(op.left) && duplicable(op.right))
+      return generate_xor_by_or_and(g, op);
+    TW_CHECK(report_bitwise_without_form(g, written));
+  }
   if (auto spelling = operator_spelling(g, k))
     return generate_binary_operator(g, op, spelling->text, spelling->code);
-  return generate_keyword_call(g, call, op.left, &op.right);
+  const std::string_view call = bitwise_call(g.f(), k);
+  return generate_keyword_call(g, call.empty() ? shift_call : call, op.left, &op.right);
 }
 
 // A call of one argument under the target's function-name case.
@@ -141,25 +208,16 @@ TW_WRITER(Concat) {
   return generate_spelled_operator(g, Kind::Concat, n);
 }
 
-TW_WRITER(BitwiseAnd) {
-  return bitwise(g, Kind::BitwiseAnd, n, g.f().bitand_call ? "BITAND" : "BITWISE_AND", "&");
-}
-TW_WRITER(BitwiseOr) { return bitwise(g, Kind::BitwiseOr, n, "BITWISE_OR", "|"); }
-TW_WRITER(BitwiseXor) { return bitwise(g, Kind::BitwiseXor, n, "BITWISE_XOR", "XOR"); }
-
-TW_WRITER(BitwiseLeftShift) {
-  return bitwise(g, Kind::BitwiseLeftShift, n, g.f().bitwise_calls ? "BITWISE_LEFT_SHIFT" : "SHIFTLEFT",
-                 "<<");
-}
-
-TW_WRITER(BitwiseRightShift) {
-  return bitwise(g, Kind::BitwiseRightShift, n, g.f().bitwise_calls ? "BITWISE_RIGHT_SHIFT" : "SHIFTRIGHT",
-                 ">>");
-}
+TW_WRITER(BitwiseAnd) { return bitwise(g, Kind::BitwiseAnd, n, "&"); }
+TW_WRITER(BitwiseOr) { return bitwise(g, Kind::BitwiseOr, n, "|"); }
+TW_WRITER(BitwiseXor) { return bitwise(g, Kind::BitwiseXor, n, "XOR"); }
+TW_WRITER(BitwiseLeftShift) { return bitwise(g, Kind::BitwiseLeftShift, n, "<<", "SHIFTLEFT"); }
+TW_WRITER(BitwiseRightShift) { return bitwise(g, Kind::BitwiseRightShift, n, ">>", "SHIFTRIGHT"); }
 
 TW_WRITER(BitwiseNot) {
-  TW_CHECK(report_bitwise_without_form(g, Kind::BitwiseNot, "~"));
-  if (g.f().bitwise_calls) return generate_keyword_call(g, "BITWISE_NOT", n.this_, nullptr);
+  if (bitwise_without_form(g.f(), Kind::BitwiseNot)) TW_CHECK(report_bitwise_without_form(g, "~"));
+  const std::string_view call = bitwise_call(g.f(), Kind::BitwiseNot);
+  if (!call.empty()) return generate_keyword_call(g, call, n.this_, nullptr);
   return generate_prefix_operator(g, n.this_, "~");
 }
 

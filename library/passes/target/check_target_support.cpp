@@ -3,6 +3,7 @@
 // every node, gathering unique feature texts, and one `Unsupported` error
 // at the end when the level asks for failure (raise and immediate).
 #include <iterator>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <variant>
@@ -476,12 +477,65 @@ struct ConstructRows {
   }
 };
 
+// The kinds the rules of `Walk::node_rules` look at for one pair of
+// dialects, gathered once per statement: a node of another kind has nothing
+// for them to find, so most nodes (columns, literals, operators) are passed
+// over. The T-SQL and PostgreSQL-source rules and the Snowflake rules look at
+// many kinds; where they apply, every node is looked at.
+struct RuleKinds {
+  bool every_kind = false;
+  KindSet kinds;
+
+  RuleKinds(D source, D target, const ConstructRows& constructs) : kinds(constructs.kinds) {
+    constexpr KindSet kCalls{K::Function, K::AggregateFunction};
+    every_kind = (kSnowflakeRuleSources.contains(source) && kSnowflakeRuleTargets.contains(target)) ||
+                 kTsqlFamily.contains(target) ||
+                 (kPostgresFamily.contains(source) && !kPostgresFamily.contains(target));
+    if (kWithoutRecursiveCtes.contains(target)) {
+      kinds = kinds | KindSet{K::With,  K::Select, K::Union,  K::Intersect, K::Except,
+                              K::Pivot, K::Insert, K::Update, K::Delete};
+    }
+    if (!kWithDistinctOn.contains(target)) kinds.add(K::Select);
+    if (!kWithUnnest.contains(target)) kinds = kinds | kCalls | KindSet{K::Unnest};
+    if (!kWithExplode.contains(target)) {
+      kinds = kinds | kCalls | KindSet{K::Explode, K::ExplodeOuter};
+      if (kWithoutArrayAgg.contains(target)) kinds.add(K::ArrayAgg);
+    }
+  }
+
+  bool has(Kind k) const { return every_kind || kinds.has(k); }
+};
+
+// What the rules look for between one pair of dialects. Each thread keeps
+// the last pair's: the statements of a call, and most calls in a row, share
+// their pair, and building the rows and kinds costs more than a small
+// statement's walk.
+struct PairPlan {
+  D source;
+  D target;
+  ConstructRows constructs;
+  RuleKinds looked_at;
+
+  PairPlan(D s, D t) : source(s), target(t), constructs(s, t), looked_at(s, t, constructs) {}
+};
+
+// Not inlined: the address of a thread's object is looked up by a call,
+// which the compiler would otherwise repeat at every use in the walk.
+[[gnu::noinline]] const PairPlan& pair_plan(D source, D target) {
+  thread_local std::optional<PairPlan> last;
+  if (!last || last->source != source || last->target != target) last.emplace(source, target);
+  return *last;
+}
+
 struct Walk {
   D source;
   D target;
   const std::vector<const Expression*>& grouping_set_tuples;
   const ConstructRows& constructs;
   Messages& m;
+
+  // Keep `RuleKinds` in step with the rules here: a rule that looks at a
+  // kind it does not list there never sees that kind.
 
   void node_rules(const Expression& node) const {
     constructs.find(node, m);
@@ -526,13 +580,18 @@ Status check_target_support(const Expression& statement, DialectType source, Dia
     postgresql_source_prepasses(statement, messages, tuples);
   }
   const bool immediate = options.unsupported_level == ErrorLevel::Immediate;
-  const ConstructRows constructs(source, target);
-  const Walk walk{source, target, tuples, constructs, messages};
-  walk_tree(statement, [&](const Expression& node) {
-    walk.node_rules(node);
+  const PairPlan& plan = pair_plan(source, target);
+  const Walk walk{source, target, tuples, plan.constructs, messages};
+  bool windowed = false;
+  const bool stopped = walk_tree(statement, [&](const Expression& node) {
+    windowed = windowed || node.is(K::WindowFunction) || node.is(K::WithinGroup);
+    if (plan.looked_at.has(node.kind())) walk.node_rules(node);
     return immediate && !messages.empty() ? WalkStep::Stop : WalkStep::Continue;
   });
-  if (kTsqlFamily.contains(target)) {
+  // The T-SQL window and ordered-set diagnostics look only at window
+  // functions and WITHIN GROUP: a tree the walk saw whole without them has
+  // nothing for them.
+  if (kTsqlFamily.contains(target) && (stopped || windowed)) {
     collect_ordered_set_diagnostics(statement, messages);
     collect_window_order_diagnostics(statement, messages);
   }

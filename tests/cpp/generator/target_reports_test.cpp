@@ -1,5 +1,5 @@
 // SQL a target cannot run is reported, not written as success: bitwise
-// operators without a form, column character sets and table properties the
+// operators without a form (or rewritten where a form exists), column character sets and table properties the
 // target reads with another meaning, subscripts for targets without arrays,
 // and FILTER on every aggregate. Each case is SQL, read and write dialect,
 // level, and the SQL written or the error.
@@ -46,10 +46,31 @@ const ReportCase kBitwise[] = {
      "Generation error: bitwise operator <<"},
     {"not_refused_for_oracle", "SELECT ~7", D::PostgreSQL, D::Oracle, L::Raise,
      "Generation error: bitwise operator ~"},
-    {"oracle_notes_under_warn", "SELECT 8 >> 1", D::PostgreSQL, D::Oracle, L::Warn,
-     "SELECT /* bitwise operator >> */8 >> 1"},
-    {"xor_refused_for_sqlite", "SELECT 7 # 3", D::PostgreSQL, D::SQLite, L::Raise,
-     "Generation error: bitwise operator XOR"},
+    {"oracle_notes_under_warn", "SELECT 8 >> 1 FROM t WHERE a | 2 = 3", D::PostgreSQL, D::Oracle, L::Warn,
+     "SELECT /* bitwise operator >> */ 8 >> 1 FROM t WHERE /* bitwise operator | */ a | 2 = 3"},
+    // SQLite has no XOR: over operands that may be written twice it is the
+    // bits of either less the bits of both; anything else stays reported.
+    {"xor_rewritten_for_sqlite", "SELECT 7 # 3, a # t.b FROM t", D::PostgreSQL, D::SQLite, L::Raise,
+     "SELECT ((7 | 3) - (7 & 3)), ((a | t.b) - (a & t.b)) FROM t"},
+    {"xor_operands_parenthesized_for_sqlite", "SELECT a # (b & c), -a # b + 1, (a # b) * 2 FROM t",
+     D::PostgreSQL, D::SQLite, L::Raise,
+     "SELECT ((a | (b & c)) - (a & (b & c))), (((-a) | (b + 1)) - ((-a) & (b + 1))), "
+     "(((a | b) - (a & b))) * 2 FROM t"},
+    {"xor_of_volatile_call_refused_for_sqlite", "SELECT a # RANDOM() FROM t", D::PostgreSQL, D::SQLite,
+     L::Raise, "Generation error: bitwise operator XOR"},
+    {"xor_of_subquery_refused_for_sqlite", "SELECT a # (SELECT MAX(b) FROM u) FROM t", D::PostgreSQL,
+     D::SQLite, L::Raise, "Generation error: bitwise operator XOR"},
+    {"nested_xor_noted_once_for_sqlite", "SELECT a # (b # c) FROM t", D::PostgreSQL, D::SQLite, L::Warn,
+     "SELECT /* bitwise operator XOR */ a ^ (((b | c) - (b & c))) FROM t"},
+    // Exasol writes every bitwise operator as its BIT_ call.
+    {"exasol_bit_calls", "SELECT a & b, a | b, a # b, ~a, a << 1, a >> 1 FROM t", D::PostgreSQL, D::Exasol,
+     L::Raise,
+     "SELECT BIT_AND(a, b), BIT_OR(a, b), BIT_XOR(a, b), BIT_NOT(a), BIT_LSHIFT(a, 1), BIT_RSHIFT(a, 1) FROM "
+     "t"},
+    {"trino_bitwise_calls", "SELECT a & b, a | b, ~a, a << 1 FROM t", D::PostgreSQL, D::Trino, L::Raise,
+     "SELECT BITWISE_AND(a, b), BITWISE_OR(a, b), BITWISE_NOT(a), BITWISE_LEFT_SHIFT(a, 1) FROM t"},
+    {"spark_shift_calls", "SELECT a << 1, a >> 1, a & b FROM t", D::PostgreSQL, D::Spark, L::Raise,
+     "SELECT SHIFTLEFT(a, 1), SHIFTRIGHT(a, 1), a & b FROM t"},
     {"sqlite_keeps_and_or_shifts", "SELECT 7 & 3, 7 | 3, 1 << 2, ~7", D::PostgreSQL, D::SQLite, L::Raise,
      "SELECT 7 & 3, 7 | 3, 1 << 2, ~7"},
     {"oracle_reads_its_own_bitand", "SELECT BITAND(7, 3) FROM dual", D::Oracle, D::Oracle, L::Raise,
@@ -81,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(CharacterSets, TargetReports, ::testing::ValuesIn(kChar
 const ReportCase kTableProperties[] = {
     {"clickhouse_engine_refused_for_postgres", "CREATE TABLE t (a Int32) ENGINE = MergeTree ORDER BY a",
      D::ClickHouse, D::PostgreSQL, L::Raise,
-     "Generation error: table ENGINE of the source dialect is not supported by the target dialect"},
+     "Generation error: table ENGINE of the source dialect is not supported by the target dialect; ORDER BY "
+     "of "
+     "the source dialect's table engine is not supported by the target dialect"},
     {"clickhouse_engine_noted_under_warn", "CREATE TABLE t (a Int32) ENGINE = Memory", D::ClickHouse,
      D::MySQL, L::Warn,
      "CREATE TABLE t (a Int32) /* table ENGINE of the source dialect is not supported by the target dialect "
@@ -110,6 +133,47 @@ const ReportCase kTableProperties[] = {
     {"teradata_primary_index_refused", "CREATE TABLE t (id INTEGER) UNIQUE PRIMARY INDEX (id)", D::Teradata,
      D::PostgreSQL, L::Raise,
      "Generation error: Teradata PRIMARY INDEX clauses are not supported by the target dialect"},
+    // The table engine's sort key, settings and row expiry go with it.
+    {"clickhouse_engine_clauses_noted_under_warn",
+     "CREATE TABLE t (a Int32, d DATE) ENGINE = MergeTree ORDER BY a TTL d + INTERVAL 1 DAY SETTINGS "
+     "index_granularity = 8192",
+     D::ClickHouse, D::PostgreSQL, L::Warn,
+     "CREATE TABLE t (a Int32, d DATE) /* table ENGINE of the source dialect is not supported by the target "
+     "dialect */ /* ORDER BY of the source dialect's table engine is not supported by the target dialect */ "
+     "/* "
+     "TTL of the source dialect's table engine is not supported by the target dialect */ /* SETTINGS of the "
+     "source dialect's table engine are not supported by the target dialect */"},
+    {"clickhouse_order_by_refused_without_engine", "CREATE TABLE t (a Int32) ORDER BY a", D::ClickHouse,
+     D::MySQL, L::Raise,
+     "Generation error: ORDER BY of the source dialect's table engine is not supported by the target "
+     "dialect"},
+    {"clickhouse_engine_clauses_kept",
+     "CREATE TABLE t (a Int32) ENGINE = MergeTree ORDER BY a SETTINGS x = 1", D::ClickHouse, D::ClickHouse,
+     L::Raise, "CREATE TABLE t (a Int32) ENGINE=MergeTree ORDER BY a SETTINGS x = 1"},
+    {"mysql_range_partitions_refused_for_postgres",
+     "CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION p0 VALUES LESS THAN (10))", D::MySQL,
+     D::PostgreSQL, L::Raise,
+     "Generation error: PARTITION BY RANGE of the source dialect is not supported by the target dialect"},
+    {"mysql_list_partitions_refused_for_sqlite",
+     "CREATE TABLE t (a INT) PARTITION BY LIST (a) (PARTITION p0 VALUES IN (1, 2))", D::MySQL, D::SQLite,
+     L::Raise,
+     "Generation error: PARTITION BY LIST of the source dialect is not supported by the target dialect"},
+    {"mysql_range_partitions_kept_for_doris",
+     "CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION p0 VALUES LESS THAN (10))", D::MySQL, D::Doris,
+     L::Raise, "CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION p0 VALUES LESS THAN (10))"},
+    {"bigquery_cluster_by_refused_for_postgres", "CREATE TABLE t (a INT64) CLUSTER BY a", D::BigQuery,
+     D::PostgreSQL, L::Raise,
+     "Generation error: CLUSTER BY of the source dialect's tables is not supported by the target dialect"},
+    {"bigquery_cluster_by_kept", "CREATE TABLE t (a INT64) CLUSTER BY a", D::BigQuery, D::BigQuery, L::Raise,
+     "CREATE TABLE t (a INT64) CLUSTER BY a"},
+    {"redshift_distribution_noted_for_hana", "CREATE TABLE t (a INT) DISTSTYLE KEY DISTKEY (a) SORTKEY (a)",
+     D::Redshift, D::Hana, L::Warn,
+     "CREATE TABLE t (a INT) /* DISTSTYLE of the source dialect is not supported by the target dialect */ /* "
+     "DISTKEY of the source dialect is not supported by the target dialect */ /* SORTKEY of the source "
+     "dialect "
+     "is not supported by the target dialect */"},
+    {"redshift_distribution_kept", "CREATE TABLE t (a INT) DISTSTYLE KEY DISTKEY (a) SORTKEY (a)",
+     D::Redshift, D::Redshift, L::Raise, "CREATE TABLE t (a INTEGER) DISTSTYLE KEY DISTKEY(a) SORTKEY(a)"},
     {"teradata_primary_index_kept", "CREATE TABLE t (id INTEGER) UNIQUE PRIMARY INDEX (id)", D::Teradata,
      D::Teradata, L::Raise, "CREATE TABLE t (id INT) UNIQUE PRIMARY INDEX (id)"},
 };

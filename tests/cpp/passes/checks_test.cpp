@@ -81,7 +81,15 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"SELECT SUM(x) OVER (ORDER BY y RANGE BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) FROM t",
                    D::Generic, D::Fabric, ""},
         TargetCase{"SELECT TO_CHAR(x) FROM t", D::Snowflake, D::ClickHouse,
-                   "Snowflake TO_CHAR overload or dynamic format"}),
+                   "Snowflake TO_CHAR overload or dynamic format"},
+        // Sources whose rules look only at some kinds: each construct deep
+        // in an expression or a nested query is still found.
+        TargetCase{"WITH RECURSIVE c AS (SELECT 1) SELECT * FROM c", D::DuckDB, D::Hive, "recursive CTEs"},
+        TargetCase{"SELECT 1 + (SELECT DISTINCT ON (a) a FROM t)", D::DuckDB, D::MySQL, "DISTINCT ON"},
+        TargetCase{"SELECT COALESCE(UNNEST(x), 0) + 1 FROM t", D::DuckDB, D::MySQL, "UNNEST"},
+        TargetCase{"SELECT 1 + SIZE(EXPLODE(x)) FROM t", D::Spark, D::SQLite, "EXPLODE"},
+        TargetCase{"SELECT CASE WHEN a THEN ARRAY_AGG(x) END FROM t", D::DuckDB, D::Oracle, "ARRAY_AGG"},
+        TargetCase{"SELECT a + b * 2, 'x' || c FROM t WHERE d = 1", D::DuckDB, D::MySQL, ""}),
     [](const ::testing::TestParamInfo<TargetCase>& info) { return "case_" + std::to_string(info.index); });
 
 INSTANTIATE_TEST_SUITE_P(
