@@ -3,9 +3,9 @@
 // epoch with DATEADD.
 #pragma once
 
+#include "error.h"
 #include "expressions/expression.h"
 #include "expressions/nodes.h"
-#include "error.h"
 
 namespace tarnwick {
 
