@@ -29,7 +29,7 @@ struct NameRow {
 // The function that counts the seconds of a timestamp since the epoch.
 constexpr std::array kEpochNames{
     NameRow{kBigQuery, "TIME_TO_UNIX"},
-    NameRow{kHiveFamily, "UNIX_TIMESTAMP"},
+    NameRow{kHiveFamily | kMySQL, "UNIX_TIMESTAMP"},
     // Athena runs the Trino engine, which has no EPOCH.
     NameRow{kTrinoFamily, "TO_UNIXTIME"},
 };
@@ -75,6 +75,15 @@ Result<Expression> snowflake_clock_for_clickhouse(Expression node, const Normali
 
 Result<Expression> epoch_seconds(Expression node, const NormalizationContext& c) {
   if (!node.is(K::Epoch) || c.to(kDuckDB)) return node;
+  // PostgreSQL and its kin have no EPOCH call; SQLite's second counts drop
+  // the fraction.
+  if (c.to(kPgLike)) {
+    ast::ExtractFunc e;
+    e.this_ = std::move(unary_operand(node));
+    e.field = ast::DateTimeField::Epoch{};
+    return Expression::make<K::Extract>(std::move(e));
+  }
+  if (c.to(kSQLite)) return Error::unsupported("EPOCH with fractional seconds", c.target_name());
   std::string_view name = "EPOCH";
   for (const NameRow& row : kEpochNames) {
     if (c.to(row.targets)) {

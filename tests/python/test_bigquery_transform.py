@@ -52,7 +52,18 @@ CALLS = [
      "SELECT EDIT_DISTANCE(a, b), EDIT_DISTANCE(a, b, max_distance => 2)"),
     ("generic", "SELECT SHA2(x, 256), SUBSTR(s, 1, 2), CHAR_LENGTH(s)",
      "SELECT SHA256(x, 256), SUBSTRING(s, 1, 2), LENGTH(s)"),
-    ("generic", "SELECT TO_DATE(s, f), TO_TIMESTAMP(s, f)", "SELECT PARSE_DATE(s, f), PARSE_TIMESTAMP(s, f)"),
+    # PARSE_DATE and PARSE_TIMESTAMP take BigQuery's format first.
+    ("generic", "SELECT TO_DATE(s, 'YYYY-MM-DD'), TO_TIMESTAMP(s, 'YYYY-MM-DD HH24:MI:SS')",
+     "SELECT PARSE_DATE('%Y-%m-%d', s), PARSE_TIMESTAMP('%F %T', s)"),
+    ("generic", "SELECT TO_DATE(s), TO_TIMESTAMP('2024-01-31 10:00:00')",
+     "SELECT CAST(s AS DATE), CAST('2024-01-31 10:00:00' AS DATETIME)"),
+    # Epoch numbers, with the scale of their unit; nanoseconds are divided
+    # down to BigQuery's microseconds.
+    ("generic", "SELECT TO_TIMESTAMP(x), TO_TIMESTAMP(x, 3), TO_TIMESTAMP(x, 6), TO_TIMESTAMP(x, 9)",
+     "SELECT TIMESTAMP_SECONDS(x), TIMESTAMP_MILLIS(x), TIMESTAMP_MICROS(x), TIMESTAMP_MICROS(DIV(x, 1000))"),
+    # MySQL's two-argument DATEDIFF counts days from the second to the first.
+    ("mysql", "SELECT DATEDIFF(a, b)", "SELECT DATE_DIFF(a, b, DAY)"),
+    ("generic", "SELECT DATEDIFF(day, a, b), CARDINALITY(arr)", "SELECT DATE_DIFF(b, a, DAY), ARRAY_LENGTH(arr)"),
     ("generic", "SELECT UUID(), NEWID()", "SELECT GENERATE_UUID(), GENERATE_UUID()"),
     ("generic", "SELECT CEILING(x), LEN(s)", "SELECT CEIL(x), LENGTH(s)"),
     ("generic", "SELECT DATEADD(month, 2, x)", "SELECT DATE_ADD(x, INTERVAL 2 MONTH)"),
@@ -107,6 +118,9 @@ UNSUPPORTED = [
     ("generic", "SELECT REGEXP_REPLACE(s, p, r, 2)", "REGEXP_REPLACE with a position, occurrence or flags"),
     ("generic", "SELECT REGEXP_REPLACE(s, p, r, 1, 2)", "REGEXP_REPLACE with a position, occurrence or flags"),
     ("generic", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'i')", "REGEXP_SUBSTR with flags or a group"),
+    ("generic", "SELECT TO_DATE(s, f)", "TO_DATE with a format that is not a literal"),
+    ("generic", "SELECT TO_TIMESTAMP(s, f)", "TO_TIMESTAMP with a second argument that is not a literal"),
+    ("snowflake", "SELECT TO_TIMESTAMP(x, 4)", "TO_TIMESTAMP with scale 4"),
 ]
 
 

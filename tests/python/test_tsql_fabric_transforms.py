@@ -80,6 +80,18 @@ CASES = [
     ("SELECT DATE_TRUNC('month', '2024-05-06')", "generic", "tsql",
      "SELECT DATETRUNC(MONTH, CAST('2024-05-06' AS DATETIME2))"),
     ("SELECT DATEDIFF(day, a, b) FROM t", "tsql", "tsql", "SELECT DATEDIFF(DAY, a, b) FROM t"),
+    # Epoch numbers: T-SQL has no TO_TIMESTAMP, so the count is added to the
+    # epoch; DATEADD takes an INT, so the fraction is added apart.
+    ("SELECT TO_TIMESTAMP(x) FROM t", "generic", "tsql",
+     "SELECT DATEADD(SECOND, x, CAST('1970-01-01' AS DATETIME2)) FROM t"),
+    ("SELECT TO_TIMESTAMP(a + b) FROM t", "generic", "tsql",
+     "SELECT DATEADD(SECOND, a + b, CAST('1970-01-01' AS DATETIME2)) FROM t"),
+    ("SELECT TO_TIMESTAMP(ms, 3) FROM t", "snowflake", "tsql",
+     "SELECT DATEADD(MILLISECOND, ms % 1000, DATEADD(SECOND, ms / 1000, CAST('1970-01-01' AS DATETIME2))) FROM t"),
+    ("SELECT TO_TIMESTAMP(1700000000) FROM t", "snowflake", "tsql",
+     "SELECT DATEADD(SECOND, 1700000000, CAST('1970-01-01' AS DATETIME2)) FROM t"),
+    ("SELECT TO_TIMESTAMP(x) FROM t", "generic", "fabric",
+     "SELECT DATEADD(MICROSECONDS, CAST(ROUND(x * 1e6, 0) AS BIGINT), CAST('1970-01-01' AS DATETIME2(6))) FROM t"),
     # Formats.
     ("SELECT TO_DATE(s, 'YYYY-MM-DD') FROM t", "generic", "tsql", "SELECT CONVERT(DATE, s, 23) FROM t"),
     ("SELECT TO_CHAR(d, 'YYYY-MM-DD') FROM t", "generic", "tsql", "SELECT FORMAT(d, 'yyyy-MM-dd') FROM t"),
@@ -158,6 +170,7 @@ def test_transform(sql, read, write, expected):
     ("SELECT GROUP_CONCAT(DISTINCT x) FROM t", "mysql", "tsql"),
     ("SELECT STRING_AGG(DISTINCT x, ',') FROM t", "postgres", "tsql"),
     ("SELECT UNIX_TO_TIME(ts, s) FROM t", "generic", "fabric"),
+    ("SELECT TO_TIMESTAMP(x, 5) FROM t", "snowflake", "tsql"),
 ])
 def test_reported_unsupported(sql, read, write):
     with pytest.raises(tw.TranspileError, match="Unsupported: .* is not supported in"):

@@ -554,6 +554,9 @@ struct TypedFunctionFeatures {
   // Approximate distinct counts as APPROXIMATE_COUNT_DISTINCT, a filter
   // folded into a CASE argument (vertica).
   bool approximate_count_distinct_call = false;
+  // No approximate distinct count at all (postgres, mysql, sqlite): one is
+  // reported rather than written as a call the target lacks.
+  bool approx_distinct_missing = false;
   // MOD(a, b) as a % b.
   bool mod_function_as_operator = false;
   // POWER(a, b) as a ** b (teradata).

@@ -123,6 +123,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.percent_fetch_as_limit = true;
       f.vertica_lowering = VerticaLowering::DuckDB;
       f.regexp_like_form = RegexpLikeForm::Matches;
+      f.json_object_comma_pairs = true;
       break;
     case D::SQLite:
       f.bitwise_xor_operator = "";

@@ -15,10 +15,12 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
       f.sysdate_keyword = true;
       break;
     case D::PostgreSQL:
+      f.approx_distinct_missing = true;
       f.str_position = StrPositionForm::PositionIn;
       f.mod_function_as_operator = true;
       break;
     case D::MySQL:
+      f.approx_distinct_missing = true;
       f.str_position = StrPositionForm::Locate;
       f.mod_function_as_operator = true;
       f.sysdate_timestamp_parens = true;
@@ -39,6 +41,7 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
       f.date_part_day_names = DatePartDayNames::Long;
       break;
     case D::SQLite:
+      f.approx_distinct_missing = true;
       f.str_position = StrPositionForm::Instr;
       break;
     case D::Hive:
@@ -55,6 +58,7 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
       f.mod_function_as_operator = true;
       break;
     case D::Redshift:  // from postgresql
+      f.approx_distinct_missing = false;
       f.mod_function_as_operator = false;
       f.approximate_count_keyword = true;
       f.sysdate_keyword = true;
@@ -80,11 +84,13 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
       f.power_operator = true;
       break;
     case D::Doris:  // from mysql
+      f.approx_distinct_missing = false;
       f.str_position = StrPositionForm::Locate;
       f.mod_function_as_operator = false;
       f.sysdate_timestamp_parens = false;
       break;
     case D::StarRocks:  // from mysql
+      f.approx_distinct_missing = false;
       f.str_position = StrPositionForm::Locate;
       f.mod_function_as_operator = false;
       f.sysdate_timestamp_parens = false;
@@ -96,11 +102,13 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
       f.str_position = StrPositionForm::PositionIn;
       break;
     case D::SingleStore:  // from mysql
+      f.approx_distinct_missing = false;
       f.str_position = StrPositionForm::Locate;
       f.mod_function_as_operator = false;
       f.sysdate_timestamp_parens = false;
       break;
     case D::TiDB:  // from mysql
+      f.approx_distinct_missing = false;
       f.str_position = StrPositionForm::Strpos;
       f.mod_function_as_operator = false;
       f.sysdate_timestamp_parens = false;

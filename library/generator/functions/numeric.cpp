@@ -160,6 +160,7 @@ Status generate_approx_distinct(Generator& g, const Rec<Kind::ApproxDistinct>& n
     write_char(g, ')');
     return {};
   }
+  if (f.approx_distinct_missing) return unsupported_for_dialect_error(g, "approximate distinct counts");
   return generate_aggregate_call(g, count_spelling ? "APPROX_COUNT_DISTINCT" : f.approx_distinct_name, node);
 }
 

@@ -151,6 +151,7 @@ constexpr void snowflake(F& f) {
 
 constexpr void duckdb(F& f) {
   f.intersect_binds_tighter = true;
+  f.dayofweek_from_sunday_zero = true;
   f.tilde_full_match = true;
   f.group_concat_separator_argument = true;
   f.limit_all = true;

@@ -89,6 +89,9 @@ struct ParserFeatures {
   bool intersect_binds_tighter = false;
   // LENGTH(x) counts bytes (else characters).
   bool length_counts_bytes = false;
+  // DAYOFWEEK(x) counts from Sunday = 0, as EXTRACT(DOW FROM x) does (else
+  // from Sunday = 1).
+  bool dayofweek_from_sunday_zero = false;
   // CONVERT(x, type) is a cast of x to the type.
   bool value_first_convert = false;
   // Interval unit spans written as one word: INTERVAL '1:30' HOUR_MINUTE.

@@ -186,6 +186,12 @@ Result<std::optional<Expression>> parse_typed_unary(Parser& p, const CallName& n
   if (row->extra == Extra::Length && p.features().length_counts_bytes && name.upper == "LENGTH") {
     return R(unary<Kind::ByteLength>(std::move(arg), Expression()));
   }
+  if (p.features().dayofweek_from_sunday_zero && name.upper == "DAYOFWEEK") {
+    ast::ExtractFunc e;
+    e.this_ = std::move(arg);
+    e.field = ast::DateTimeField::DayOfWeek{};
+    return R(Expression::make<Kind::Extract>(std::move(e)));
+  }
   return R(row->build(std::move(arg), Expression()));
 }
 

@@ -3,19 +3,23 @@
 // aggregates as STRING_AGG; the formats of SAFE.PARSE_DATE and its siblings.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "expressions/node_text.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_statements_840_931.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"
 #include "text.h"
 #include "transforms/bigquery/cast_formats.h"
 #include "transforms/bigquery/helpers.h"
+#include "transforms/format_tokens.h"
 #include "transforms/pass_row.h"
 #include "tree/build.h"
 
@@ -37,11 +41,8 @@ constexpr Rename kRenames[] = {
     {"MD5", "MD5"},
     {"SHA2", "SHA256"},
     {"SUBSTR", "SUBSTRING"},
-    {"TO_DATE", "PARSE_DATE"},
-    {"TO_TIMESTAMP", "PARSE_TIMESTAMP"},
     {"COUNT_IF", "COUNTIF"},
     {"DATE_ADD", "DATE_ADD"},
-    {"DATEDIFF", "DATE_DIFF"},
     {"DATE_FORMAT", "FORMAT_DATE"},
     {"LEVENSHTEIN", "EDIT_DISTANCE"},
     {"CHAR_LENGTH", "LENGTH"},
@@ -178,6 +179,49 @@ Result<Expression> regexp_substr(std::vector<Expression> args) {
   return fresh("REGEXP_EXTRACT", std::move(args));
 }
 
+// TO_DATE(s, fmt) and TO_TIMESTAMP(s, fmt) with a literal Oracle-style
+// format: the parse node, whose writer puts BigQuery's percent format first.
+// A format that is not a literal cannot be converted.
+template <Kind K>
+Result<Expression> parse_with_format(std::vector<Expression> args, std::string_view call) {
+  const std::string* format = string_literal_text(args[1]);
+  if (!format) return bigquery_unsupported(std::string(call) + " with a format that is not a literal");
+  typename ast::KindRecord<K>::type parse;
+  parse.this_ = std::move(args[0]);
+  parse.format = oracle_format_to_strftime(*format);
+  return Expression::make<K>(std::move(parse));
+}
+
+Expression cast_of(Expression e, ast::DataType type) {
+  ast::Cast c;
+  c.this_ = std::move(e);
+  c.to = std::move(type);
+  return make_cast_node(std::move(c));
+}
+
+// TO_TIMESTAMP(n) and TO_TIMESTAMP(n, scale) count from the epoch; a text
+// literal is a timestamp text and a literal format a parse. BigQuery's
+// timestamps stop at microseconds, so nanoseconds are divided down first.
+Result<Expression> to_timestamp(std::vector<Expression> args) {
+  const std::size_t n = args.size();
+  if (n == 1 && string_literal_text(args[0]))
+    return cast_of(std::move(args[0]), ast::DataType{ast::DataType::Timestamp{}});
+  if (n == 2 && string_literal_text(args[1]))
+    return parse_with_format<K::StrToTime>(std::move(args), "TO_TIMESTAMP");
+  const std::optional<std::int64_t> scale = n == 1 ? std::int64_t{0} : number_literal_value(args[1]);
+  if (!scale) return bigquery_unsupported("TO_TIMESTAMP with a second argument that is not a literal");
+  if (*scale == 9) {
+    Expression micros = fresh("DIV", make_expression_list(std::move(args[0]), make_number_literal("1000")));
+    return fresh("TIMESTAMP_MICROS", make_expression_list(std::move(micros)));
+  }
+  if (*scale != 0 && *scale != 3 && *scale != 6)
+    return bigquery_unsupported("TO_TIMESTAMP with scale " + std::to_string(*scale));
+  ast::UnixToTime u;
+  u.this_ = std::move(args[0]);
+  u.scale = *scale;
+  return Expression::make<K::UnixToTime>(std::move(u));
+}
+
 Result<Expression> rewrite_function(Expression node) {
   ast::Function& f = node.get<K::Function>();
   if (f.name.size() < 3 || f.name.size() > 26) return node;
@@ -246,6 +290,17 @@ Result<Expression> rewrite_function(Expression node) {
   if (name == "REGEXP_SUBSTR") return regexp_substr(std::move(f.args));
   if (name == "REGEXP_REPLACE")
     return n >= 4 ? regexp_replace(std::move(f.args)) : Result<Expression>(std::move(node));
+  if (name == "TO_TIMESTAMP")
+    return n == 1 || n == 2 ? to_timestamp(std::move(f.args)) : Result<Expression>(std::move(node));
+  if (name == "TO_DATE") {
+    if (n == 1) return cast_of(std::move(f.args[0]), ast::DataType{ast::DataType::Date{}});
+    return n == 2 ? parse_with_format<K::StrToDate>(std::move(f.args), "TO_DATE")
+                  : Result<Expression>(std::move(node));
+  }
+  // MySQL's DATEDIFF(a, b) counts the days from b to a.
+  if (name == "DATEDIFF" && n == 2)
+    return fresh("DATE_DIFF", make_expression_list(std::move(f.args[0]), std::move(f.args[1]),
+                                                   make_identifier_expression("DAY")));
   if (name == "DATEADD") return n == 3 ? date_add(std::move(f.args)) : Result<Expression>(std::move(node));
   if (name == "GET_PATH") {
     if (n != 2) return node;

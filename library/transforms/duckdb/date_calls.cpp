@@ -94,18 +94,24 @@ Result<Expression> current_date(Expression) { return Expression::unit(K::Current
 
 // ------------------------------------------------------------ arithmetic
 
-Expression date_add(std::vector<Expression> a) {
+// A unit this does not know is refused: taking it for days would add the
+// wrong amount.
+Result<Expression> date_add(std::vector<Expression> a) {
   const std::string unit = unit_text(a[0]).value_or(std::string());
   Expression amount = std::move(a[1]);
   Expression ts = std::move(a[2]);
-  U u = U::Day;
+  std::optional<U> u;
+  if (unit == "DAY" || unit == "DAYS" || unit == "DD" || unit == "D") u = U::Day;
   if (unit == "YEAR" || unit == "YYYY" || unit == "YY") u = U::Year;
   if (unit == "MONTH" || unit == "MON" || unit == "MM") u = U::Month;
   if (unit == "QUARTER" || unit == "QTR") {
     u = U::Month;
     amount = make_binary<K::Mul>(std::move(amount), number(3));
   }
-  if (unit == "WEEK" || unit == "WK") amount = make_binary<K::Mul>(std::move(amount), number(7));
+  if (unit == "WEEK" || unit == "WK") {
+    u = U::Day;
+    amount = make_binary<K::Mul>(std::move(amount), number(7));
+  }
   if (unit == "HOUR" || unit == "HH") u = U::Hour;
   if (unit == "MINUTE" || unit == "MIN" || unit == "MI") u = U::Minute;
   if (unit == "SECOND" || unit == "SEC" || unit == "SS") u = U::Second;
@@ -115,7 +121,8 @@ Expression date_add(std::vector<Expression> a) {
     Expression ns = duckdb_build::call("EPOCH_NS", cast(std::move(ts), custom("TIMESTAMP_NS")));
     return duckdb_build::call("MAKE_TIMESTAMP_NS", make_binary<K::Add>(std::move(ns), std::move(amount)));
   }
-  return make_binary<K::Add>(std::move(ts), interval(std::move(amount), u));
+  if (!u) return Error::unsupported("DATEADD with the unit '" + unit + "'", "duckdb");
+  return make_binary<K::Add>(std::move(ts), interval(std::move(amount), *u));
 }
 
 Expression date_diff(std::vector<Expression> a) {

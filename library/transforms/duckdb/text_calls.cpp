@@ -477,6 +477,18 @@ Result<Expression> object_construct(Expression call) {
   return Expression::make<K::Struct>(std::move(s));
 }
 
+// {}, STRUCT_PACK() and OBJECT_CONSTRUCT(): an object with no field.
+bool is_empty_struct(const Expression& e) {
+  if (const auto* f = e.get_if<K::Function>()) {
+    if (!f->args.empty()) return false;
+    const std::string n = unicode_upper(f->name);
+    return n == "STRUCT_PACK" || n == "OBJECT_CONSTRUCT";
+  }
+  if (const auto* s = e.get_if<K::Struct>()) return s->fields_.empty();
+  if (const auto* m = e.get_if<K::MapFunc>()) return m->curly_brace_syntax && m->keys.empty();
+  return false;
+}
+
 Result<Expression> object_insert(Expression call) {
   auto& a = args_of(call);
   if (a.size() != 3) return call;
@@ -486,13 +498,7 @@ Result<Expression> object_insert(Expression call) {
   p.value_ = std::move(a[2]);
   p.separator = ast::NamedArgSeparator::ColonEq;
   Expression pair = Expression::make<K::NamedArgument>(std::move(p));
-  bool empty = false;
-  if (const auto* f = a[0].get_if<K::Function>()) {
-    const std::string n = unicode_upper(f->name);
-    empty = f->args.empty() && (n == "STRUCT_PACK" || n == "OBJECT_CONSTRUCT");
-  }
-  if (const auto* s = a[0].get_if<K::Struct>()) empty = s->fields_.empty();
-  if (empty) return duckdb_build::call("STRUCT_PACK", std::move(pair));
+  if (is_empty_struct(a[0])) return duckdb_build::call("STRUCT_PACK", std::move(pair));
   return duckdb_build::call("STRUCT_INSERT", std::move(a[0]), std::move(pair));
 }
 
@@ -591,8 +597,10 @@ Result<Expression> strtok(Expression call) {
   return searched_case(std::move(whens), Expression::make<K::Subscript>(std::move(sub)));
 }
 
-// CAST({} AS MAP(...)): the empty struct literal as MAP().
+// An empty object, bare or in CAST({} AS MAP(...)), as MAP(): DuckDB reads
+// neither {} nor STRUCT_PACK() as an empty map.
 Expression empty_struct_to_map(Expression e) {
+  if (is_empty_struct(e)) return duckdb_build::call("MAP");
   auto* c = e.get_if<K::Cast>();
   if (!c || !c->to.is<DT::Map>()) return e;
   const auto* s = c->this_.get_if<K::Struct>();

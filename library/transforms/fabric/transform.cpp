@@ -206,6 +206,12 @@ Result<Expression> transform_for_fabric(Expression node) {
     if (own) return std::move(*own);
   }
   TW_TRY(Expression rewritten, transform_for_tsql(std::move(node)));
+  // TO_TIMESTAMP(x) comes back from the T-SQL name rules as an epoch node.
+  if (rewritten.is(K::UnixToTime)) {
+    std::optional<Expression> epoch = rewrite_fabric_node(rewritten, failure);
+    if (!failure.ok()) return failure;
+    return std::move(*epoch);
+  }
   if (auto* type = rewritten.get_if<K::DataType>()) return fabric_map_data_type(std::move(*type));
   return rewritten;
 }

@@ -13,6 +13,7 @@
 
 #include "expressions/nodes.h"
 #include "transforms/format_tokens.h"
+#include "transforms/json_path_brackets.h"
 #include "transforms/pass_row.h"
 #include "transforms/snowflake/date_marker.h"
 #include "transforms/snowflake/date_part_names.h"
@@ -78,6 +79,7 @@ enum class Op : std::uint8_t {
   DateFormat,
   ToChar,
   GetPath,
+  JsonExtract,  // GET_PATH, a JSONPath text ($.a[0]) read into its path
   ArrayConstruct,
   Struct,
   StrtokToArray,
@@ -198,7 +200,7 @@ constexpr CallRow kUnsortedCalls[] = {
     // JSON, arrays, lambdas.
     {"PARSE_JSON", Op::Rename, "PARSE_JSON"},
     {"JSON_PARSE", Op::Rename, "PARSE_JSON"},
-    {"JSON_EXTRACT", Op::Rename, "GET_PATH"},
+    {"JSON_EXTRACT", Op::JsonExtract},
     {"JSON_EXTRACT_SCALAR", Op::Rename, "JSON_EXTRACT_PATH_TEXT"},
     {"GET_PATH", Op::GetPath},
     {"ARRAY", Op::Rename, "ARRAY_CONSTRUCT"},
@@ -885,6 +887,16 @@ Expression apply(const CallRow& row, Expression call) {
     case Op::GetPath:
       if (n < 2) break;
       if (const std::string* s = string_text(a[1])) a[1] = string_literal(json_path_to_snowflake(*s));
+      return renamed(f, "GET_PATH");
+    case Op::JsonExtract:
+      if (n < 2) break;
+      if (const std::string* s = string_text(a[1]); s && s->starts_with('$')) {
+        std::string path = rewrite_json_path_brackets(*s).substr(1);
+        if (path.starts_with('.')) path.erase(0, 1);
+        // The root is the whole document.
+        if (path.empty()) return std::move(a[0]);
+        a[1] = string_literal(std::move(path));
+      }
       return renamed(f, "GET_PATH");
     case Op::ArrayConstruct: {
       Rec<K::ArrayFunc> arr;

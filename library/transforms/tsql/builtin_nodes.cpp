@@ -8,6 +8,7 @@
 #include "expressions/nodes.h"
 #include "transforms/shared/reference_rewrites.h"
 #include "transforms/tsql/boolean_aggregates.h"
+#include "transforms/tsql/epoch_time.h"
 #include "transforms/tsql/function_calls.h"
 #include "transforms/tsql/node_forms.h"
 #include "tree/build.h"
@@ -149,6 +150,8 @@ Result<Expression> rewrite_tsql_builtin_node(Expression node) {
       return call("DATEDIFF", list(unit_word(d.unit.value_or(ast::IntervalUnit::Day)),
                                    std::move(d.expression), std::move(d.this_)));
     }
+    case K::UnixToTime:
+      return unix_to_time_as_dateadd(std::move(node.get<K::UnixToTime>()));
     case K::LastDay:
       return call("EOMONTH", list(std::move(node.get<K::LastDay>().this_)));
     case K::MakeDate: {

@@ -18,6 +18,7 @@ inline constexpr KindSet kTsqlBuiltinNodeKinds{
     Kind::CurrentDate,
     Kind::CurrentTime,
     Kind::CurrentTimestamp,
+    Kind::UnixToTime,
     Kind::Localtimestamp,
     Kind::DateAdd,
     Kind::DateDiff,

@@ -1,9 +1,12 @@
 #include "transforms/tsql/function_calls.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "expressions/node_text.h"
 #include "transforms/rewrite_trim/tsql_string_functions.h"
 #include "transforms/shared/reference_rewrites.h"
 #include "transforms/shared/unit_argument.h"
@@ -308,10 +311,13 @@ Result<Expression> rewrite_tsql_function(ast::Function f) {
       if (n == 1) return cast_to(std::move(a[0]), DT{DT::Date{}});
       return to_date_with_format(std::move(a));
     case Rule::ToTimestamp: {
-      if (n == 2) return to_timestamp_with_format(std::move(a));
+      // A number second argument is the scale of an epoch value
+      // (TO_TIMESTAMP(ms, 3)), never a format.
+      const std::optional<std::int64_t> scale = n == 2 ? number_literal_value(a[1]) : std::int64_t{0};
+      if (!scale) return to_timestamp_with_format(std::move(a));
       ast::UnixToTime u;
       u.this_ = std::move(a[0]);
-      u.scale = 0;
+      u.scale = *scale;
       return Expression::make<Kind::UnixToTime>(std::move(u));
     }
     case Rule::ToChar:

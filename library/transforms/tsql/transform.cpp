@@ -135,6 +135,19 @@ Result<Expression> transform_for_tsql(Expression node) {
   return node;
 }
 
+namespace {
+
+// The row's callback: TO_TIMESTAMP(x) comes out of the name rules as an
+// epoch node, which T-SQL writes only as its own DATEADD form (Fabric, which
+// calls `transform_for_tsql`, writes it in its own).
+Result<Expression> transform_tsql_target(Expression node) {
+  TW_TRY(Expression out, transform_for_tsql(std::move(node)));
+  if (out.is(K::UnixToTime)) return rewrite_tsql_builtin_node(std::move(out));
+  return out;
+}
+
+}  // namespace
+
 TW_PASS_ROW(transform_for_tsql){
     .name = "transform_for_tsql",
     .stage = Stage::DialectNodes,
@@ -142,7 +155,7 @@ TW_PASS_ROW(transform_for_tsql){
     .action = Action::Node,
     .write = DialectSet{DialectType::TSQL},  // the write side only: not when T-SQL is read
     .dialects = DialectSet{DialectType::TSQL},
-    .node = node_only<transform_for_tsql>,
+    .node = node_only<transform_tsql_target>,
     .kinds = kTsqlTransformKinds,
 };
 

@@ -97,7 +97,7 @@ TEST(GeneratorStatementFeatures, DialectSets) {
        {D::PostgreSQL, D::Redshift}},
       {"json_object_comma_pairs",
        &GeneratorFeatures::json_object_comma_pairs,
-       {D::MySQL, D::BigQuery, D::SQLite, D::ClickHouse, D::StarRocks, D::CockroachDB, D::Solr}},
+       {D::MySQL, D::BigQuery, D::SQLite, D::ClickHouse, D::StarRocks, D::CockroachDB, D::Solr, D::DuckDB}},
       {"listagg_default_separator", &GeneratorFeatures::listagg_default_separator, {D::Trino, D::Presto}},
       {"match_against_as_text_search",
        &GeneratorFeatures::match_against_as_text_search,

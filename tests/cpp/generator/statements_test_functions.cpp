@@ -176,10 +176,12 @@ Expression json_object(bool star) {
 }
 
 TEST(GeneratorJsonObject, SeparatorsAndOptions) {
-  for (D d : {D::MySQL, D::BigQuery, D::SQLite, D::ClickHouse, D::StarRocks, D::CockroachDB, D::Solr}) {
+  // DuckDB's parser refuses the colon form.
+  for (D d :
+       {D::MySQL, D::BigQuery, D::SQLite, D::ClickHouse, D::StarRocks, D::CockroachDB, D::Solr, D::DuckDB}) {
     EXPECT_EQ(sql_for(json_object(false), d), "JSON_OBJECT('a', 1, 'b', 2)") << static_cast<int>(d);
   }
-  for (D d : {D::DuckDB, D::Snowflake, D::PostgreSQL, D::Oracle, D::Generic, D::TiDB}) {
+  for (D d : {D::Snowflake, D::PostgreSQL, D::Oracle, D::Generic, D::TiDB}) {
     EXPECT_EQ(sql_for(json_object(false), d), "JSON_OBJECT('a': 1, 'b': 2)") << static_cast<int>(d);
   }
   EXPECT_EQ(sql_for(json_object(true), D::Generic), "JSON_OBJECT(*)");

@@ -7,11 +7,13 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "entries/entries.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "generator/core/generator.h"
 #include "passes/context.h"
 #include "passes/registry.h"
 #include "transforms/engine.h"
@@ -114,6 +116,26 @@ TEST(SnowflakeJsonPath, PathTexts) {
       {"", "[\"\"]"},           {"1a", "[\"1a\"]"}, {"_x1", "_x1"},
   };
   for (const TextCase& c : cases) EXPECT_EQ(snowflake::json_path_to_snowflake(c.in), c.out) << c.in;
+}
+
+// A JSON_EXTRACT call (as a builder makes it: the readers build the JSON
+// node) holds a JSONPath text, which GET_PATH reads without its root.
+TEST(SnowflakeJsonPath, JsonExtractCallPathLosesItsRoot) {
+  const TextCase cases[] = {
+      {"$.a[0].b", "GET_PATH(v, 'a[0].b')"}, {"$[\"a b\"].c", "GET_PATH(v, '\"a b\".c')"},
+      {"$[1]", "GET_PATH(v, '[1]')"},        {"$", "v"},
+      {"a.b", "GET_PATH(v, 'a.b')"},
+  };
+  for (const TextCase& c : cases) {
+    std::vector<Expression> args;
+    args.push_back(make_column("v"));
+    args.push_back(make_string_literal(std::string(c.in)));
+    Expression out =
+        snowflake::rewrite_snowflake_function(make_function_expression("JSON_EXTRACT", std::move(args)));
+    Result<std::string> sql = generate_sql(dialect_of_type(DialectType::Snowflake), out);
+    ASSERT_TRUE(sql.ok()) << c.in;
+    EXPECT_EQ(*sql, c.out) << c.in;
+  }
 }
 
 TEST(SnowflakeDataTypes, NumberWrittenAsOneName) {

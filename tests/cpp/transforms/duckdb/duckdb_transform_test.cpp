@@ -112,6 +112,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "SELECT MAKE_TIMESTAMP_NS(EPOCH_NS(CAST(ts AS TIMESTAMP_NS)) + 5)"},
         DuckCase{"dateadd_quarter", "SELECT TIMESTAMPADD(quarter, 2, ts)", D::Generic,
                  "SELECT ts + INTERVAL (2 * 3) MONTH"},
+        DuckCase{"dateadd_unknown_unit_refused", "SELECT TIMESTAMPADD(fortnight, 1, ts)", D::Generic,
+                 "Unsupported: DATEADD with the unit 'FORTNIGHT' is not supported in duckdb"},
+        DuckCase{"timestampadd_days", "SELECT TIMESTAMPADD(dd, 2, ts), TIMESTAMPADD(wk, 1, ts)", D::Generic,
+                 "SELECT ts + INTERVAL 2 DAY, ts + INTERVAL (1 * 7) DAY"},
+        // DuckDB reads neither {} nor STRUCT_PACK() as a map, and refuses
+        // JSON_OBJECT's colon pairs.
+        DuckCase{
+            "map_cat_empty_object", "SELECT MAP_CAT(m, OBJECT_CONSTRUCT())", D::Snowflake,
+            "SELECT CASE WHEN m IS NULL OR MAP() IS NULL THEN NULL ELSE MAP_FROM_ENTRIES(LIST_FILTER("
+            "LIST_TRANSFORM(LIST_DISTINCT(LIST_CONCAT(MAP_KEYS(m), MAP_KEYS(MAP()))), __k -> STRUCT_PACK("
+            "key := __k, value := COALESCE(MAP()[__k], m[__k]))), __x -> NOT __x.value IS NULL)) END"},
+        DuckCase{"json_object_comma_pairs", "SELECT JSON_OBJECT('k', v)", D::MySQL,
+                 "SELECT JSON_OBJECT('k', v)"},
+        // DuckDB's own DAYOFWEEK counts Sunday as 0.
+        DuckCase{"duckdb_dayofweek_from_zero", "SELECT DAYOFWEEK(d)", D::DuckDB,
+                 "SELECT EXTRACT(DAYOFWEEK FROM d)"},
         DuckCase{"datediff_literals", "SELECT DATEDIFF(day, '2024-01-01', '2024-02-01')", D::Generic,
                  "SELECT DATE_DIFF('DAY', CAST('2024-01-01' AS DATE), CAST('2024-02-01' AS DATE))"},
         DuckCase{"nvl_lower_case", "SELECT nvl(x, 0)", D::Generic, "SELECT COALESCE(x, 0)"},

@@ -1,0 +1,53 @@
+#include "transforms/tsql/epoch_time.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "transforms/tsql/node_forms.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+Expression dateadd(std::string_view unit, Expression amount, Expression base) {
+  return make_function_expression(
+      "DATEADD", make_expression_list(make_identifier_expression(std::string(unit)), std::move(amount),
+                                      std::move(base)));
+}
+
+}  // namespace
+
+Result<Expression> unix_to_time_as_dateadd(ast::UnixToTime u) {
+  if (u.zone || u.hours || u.minutes) return Error::unsupported("UNIX_TO_TIME with a time zone", "tsql");
+  Expression epoch = tsql::cast_to(make_string_literal("1970-01-01"), tsql::custom_type("DATETIME2"));
+  const std::int64_t scale = u.scale.value_or(0);
+  if (scale == 0) return dateadd("SECOND", std::move(u.this_), std::move(epoch));
+  std::string_view unit;
+  std::int64_t per_second = 0;
+  switch (scale) {
+    case 3:
+      unit = "MILLISECOND";
+      per_second = 1000;
+      break;
+    case 6:
+      unit = "MICROSECOND";
+      per_second = 1000000;
+      break;
+    case 9:
+      unit = "NANOSECOND";
+      per_second = 1000000000;
+      break;
+    default:
+      return Error::unsupported("UNIX_TO_TIME with scale " + std::to_string(scale), "tsql");
+  }
+  // x / n and x % n truncate alike, so whole seconds plus the rest is x for
+  // negative counts too.
+  Expression seconds = make_binary<Kind::Div>(Expression(u.this_), tsql::number(per_second));
+  Expression rest = make_binary<Kind::Mod>(std::move(u.this_), tsql::number(per_second));
+  return dateadd(unit, std::move(rest), dateadd("SECOND", std::move(seconds), std::move(epoch)));
+}
+
+}  // namespace tarnwick

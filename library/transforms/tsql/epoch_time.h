@@ -1,0 +1,18 @@
+// Seconds (or a fraction of them) since the Unix epoch as a T-SQL
+// DATETIME2: T-SQL has no epoch conversion, so the count is added to the
+// epoch with DATEADD.
+#pragma once
+
+#include "error.h"
+#include "expressions/expression.h"
+#include "expressions/nodes.h"
+
+namespace tarnwick {
+
+// DATEADD(SECOND, x, CAST('1970-01-01' AS DATETIME2)) for a scale of 0 (or
+// none); for milli-, micro- and nanoseconds the whole seconds and the rest
+// are added apart, since DATEADD takes an INT. Other scales and a time zone
+// are refused.
+Result<Expression> unix_to_time_as_dateadd(ast::UnixToTime u);
+
+}  // namespace tarnwick
