@@ -364,7 +364,7 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
         if (f.auto_increment_as_not_null) {
           if (c.nullable != false) {
             write_space(g);
-            write_keyword(g, "NOT NULL");
+            write_null_constraint(g, false);
           }
           break;
         }
@@ -608,7 +608,7 @@ Status generate_computed_column(Generator& g, const ast::ComputedColumn& cc) {
     }
     if (cc.not_null) {
       write_space(g);
-      write_keyword(g, "NOT NULL");
+      write_null_constraint(g, false);
     }
     return {};
   }
