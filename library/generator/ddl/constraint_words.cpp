@@ -5,7 +5,9 @@
 
 namespace tarnwick {
 
-void write_null_constraint(Generator& g, bool allow_null) { write_keyword(g, allow_null ? "NULL" : "NOT NULL"); }
+void write_null_constraint(Generator& g, bool allow_null) {
+  write_keyword(g, allow_null ? "NULL" : "NOT NULL");
+}
 
 void write_primary_key_constraint(Generator& g) { write_keyword(g, "PRIMARY KEY"); }
 
