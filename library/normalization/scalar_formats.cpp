@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/functions_statements_840_931.h"
 #include "expressions/nodes/queries.h"
 #include "normalization/dialect_sets.h"
@@ -615,9 +616,24 @@ Result<Expression> to_unix_timestamp_call(Expression node, const NormalizationCo
   return renamed(std::move(node), c.to(kHiveFamily) ? "UNIX_TIMESTAMP" : "TO_UNIX_TIMESTAMP");
 }
 
+// Targets that spell the seconds since the epoch of a timestamp in a form
+// of their own (UNIX_TIMESTAMP, DATE_PART('epoch', ...)): the call is taken
+// as the node, which their writers spell, instead of a name they lack.
+constexpr DialectSet kUnixSecondsOfTime{D::MySQL,       D::Doris, D::StarRocks,
+                                        D::SingleStore, D::TiDB,  D::PostgreSQL};
+
 Result<Expression> to_unixtime_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 1 || !c.to(kHiveFamily)) return node;
-  return renamed(std::move(node), "UNIX_TIMESTAMP");
+  if (arity(node) != 1) return node;
+  if (c.to(kHiveFamily)) return renamed(std::move(node), "UNIX_TIMESTAMP");
+  if (c.to(kSnowflake)) {
+    // The seconds keep their fraction as TO_UNIXTIME's double does.
+    Expression micros = call("DATE_PART", exprs(make_var("EPOCH_MICROSECOND"), std::move(args_of(node)[0])));
+    return make_binary<K::Div>(std::move(micros), make_number_literal(std::int64_t{1000000}));
+  }
+  if (!c.to(kUnixSecondsOfTime)) return node;
+  ast::UnaryFunc r;
+  r.this_ = std::move(args_of(node)[0]);
+  return Expression::make<K::TimeToUnix>(std::move(r));
 }
 
 Result<Expression> from_iso8601_date_call(Expression node, const NormalizationContext& c) {

@@ -136,3 +136,33 @@ def test_a_construct_the_target_writer_spells_otherwise_is_not_reported():
     with pytest.raises(tw.TranspileError, match="aggregate FILTER clauses is not supported in bigquery"):
         tw.transpile("SELECT COUNT(*) FILTER (WHERE y > 0) FROM t", read="postgres", write="bigquery",
                      unsupported_level="raise")
+
+
+ENGINE_TEXT = "Unsupported: table ENGINE of the source dialect is not supported by the target dialect"
+
+
+def test_a_storage_engine_is_reported_where_engine_means_another_thing():
+    sql = "CREATE TABLE t (a INT) ENGINE=InnoDB"
+    with pytest.raises(tw.TarnwickError, match="table ENGINE of the source dialect"):
+        tw.transpile(sql, read="mysql", write="clickhouse", unsupported_level="immediate")
+    texts, caught = transpile_noting(sql, read="mysql", write="clickhouse")
+    assert [str(w.message) for w in caught] == [ENGINE_TEXT.removeprefix("Unsupported: ")]
+    # A target without ENGINE loses nothing that changes the rows.
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        assert tw.transpile(sql, read="mysql", write="postgres") == ["CREATE TABLE t (a INT)"]
+        assert tw.transpile(sql, read="mysql", write="mysql") == [sql]
+
+
+@pytest.mark.parametrize("write, expected", [
+    ("mysql", "SELECT UNIX_TIMESTAMP(x)"),
+    ("doris", "SELECT UNIX_TIMESTAMP(x)"),
+    ("postgres", "SELECT EXTRACT(EPOCH FROM x)"),
+    ("duckdb", "SELECT EPOCH(x)"),
+    ("spark", "SELECT UNIX_TIMESTAMP(x)"),
+    ("trino", "SELECT TO_UNIXTIME(x)"),
+    ("snowflake", "SELECT DATE_PART(EPOCH_MICROSECOND, x) / 1000000"),
+])
+def test_seconds_since_the_epoch_in_the_targets_own_spelling(write, expected):
+    for read in ("presto", "trino"):
+        assert tw.transpile("SELECT TO_UNIXTIME(x)", read=read, write=write) == [expected]

@@ -64,7 +64,7 @@ TW_WRITER(MaskingPolicyColumnConstraint) {
 }
 
 TW_WRITER(PrimaryKeyColumnConstraint) {
-  write_keyword(g, "PRIMARY KEY");
+  write_primary_key_constraint(g);
   return {};
 }
 
@@ -74,8 +74,7 @@ TW_WRITER(GeneratedAsRowColumnConstraint) {
 }
 
 TW_WRITER(UniqueColumnConstraint) {
-  write_keyword(g, "UNIQUE");
-  if (n.nulls) write(g, " NULLS NOT DISTINCT");
+  write_unique_constraint(g, n.nulls.has_value());
   TW_CHECK(optional_after(g, n.this_));
   if (n.index_type) {
     write(g, " USING ");
@@ -177,9 +176,7 @@ TW_WRITER(Compress) {
 }
 
 TW_WRITER(DefaultColumnConstraint) {
-  write_keyword(g, "DEFAULT");
-  write_space(g);
-  TW_CHECK(generate_guarded(g, n.this_));
+  TW_CHECK(write_default_constraint(g, n.this_));
   if (n.for_column) {
     write_space(g);
     write_keyword(g, "FOR");

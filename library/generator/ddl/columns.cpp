@@ -218,7 +218,7 @@ bool auto_increment_after_inline_key(const Generator& g, const ast::ColumnDef& c
 
 void write_primary_key(Generator& g, const ast::ColumnDef& c) {
   write_space(g);
-  write_keyword(g, "PRIMARY KEY");
+  write_primary_key_constraint(g);
   if (c.primary_key_order) {
     write_space(g);
     write_keyword(g, *c.primary_key_order == ast::PrimaryKeyOrder::Asc ? "ASC" : "DESC");
@@ -227,37 +227,27 @@ void write_primary_key(Generator& g, const ast::ColumnDef& c) {
 
 void write_unique(Generator& g, const ast::ColumnDef& c) {
   write_space(g);
-  write_keyword(g, "UNIQUE");
-  if (c.unique_nulls_not_distinct) write(g, " NULLS NOT DISTINCT");
+  write_unique_constraint(g, c.unique_nulls_not_distinct);
 }
 
 Status write_default(Generator& g, const Expression& value) {
   write_space(g);
-  write_keyword(g, "DEFAULT");
-  write_space(g);
-  return generate_guarded(g, value);
+  return write_default_constraint(g, value);
 }
 
 }  // namespace
 
 Status write_column_constraint(Generator& g, const ast::ColumnConstraint& k, bool named) {
-  if (k.is<CC::NotNull>()) {
-    write_keyword(g, "NOT NULL");
-  } else if (k.is<CC::Null>()) {
-    write_keyword(g, "NULL");
+  if (k.is<CC::NotNull>() || k.is<CC::Null>()) {
+    write_null_constraint(g, k.is<CC::Null>());
   } else if (k.is<CC::Unique>()) {
-    write_keyword(g, "UNIQUE");
+    write_unique_constraint(g, false);
   } else if (k.is<CC::PrimaryKey>()) {
-    write_keyword(g, "PRIMARY KEY");
+    write_primary_key_constraint(g);
   } else if (const auto* a = k.get_if<CC::Default>()) {
-    write_keyword(g, "DEFAULT");
-    write_space(g);
-    return generate_guarded(g, a->_0);
+    return write_default_constraint(g, a->_0);
   } else if (const auto* a = k.get_if<CC::Check>()) {
-    write_keyword(g, "CHECK");
-    write(g, " (");
-    TW_CHECK(generate_guarded(g, a->_0));
-    write_char(g, ')');
+    return write_check_constraint(g, a->_0, false);
   } else if (const auto* a = k.get_if<CC::References>()) {
     write_reference(g, a->_0, named);
   } else if (const auto* a = k.get_if<CC::GeneratedAsIdentity>()) {
@@ -280,9 +270,7 @@ Status write_column_constraint(Generator& g, const ast::ColumnConstraint& k, boo
   } else if (const auto* a = k.get_if<CC::GeneratedAsRow>()) {
     generate_generated_as_row(g, a->_0.start, a->_0.hidden);
   } else if (const auto* a = k.get_if<CC::Path>()) {
-    write_keyword(g, "PATH");
-    write_space(g);
-    return generate_guarded(g, a->_0);
+    return write_path_constraint(g, a->_0);
   }
   return {};
 }
@@ -336,13 +324,13 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
         if (c.nullable == false) {
           name_prefix(g, c.not_null_constraint_name);
           write_space(g);
-          write_keyword(g, "NOT NULL");
+          write_null_constraint(g, false);
         }
         break;
       case CK::Null:
         if (c.nullable == true) {
           write_space(g);
-          write_keyword(g, "NULL");
+          write_null_constraint(g, true);
         }
         break;
       case CK::PrimaryKey:
@@ -376,7 +364,7 @@ Status write_recorded_order(Generator& g, const ast::ColumnDef& c) {
         if (f.auto_increment_as_not_null) {
           if (c.nullable != false) {
             write_space(g);
-            write_keyword(g, "NOT NULL");
+            write_null_constraint(g, false);
           }
           break;
         }
@@ -443,7 +431,7 @@ Status write_fixed_order(Generator& g, const ast::ColumnDef& c) {
   if (c.unique) write_unique(g, c);
   if (c.nullable) {
     write_space(g);
-    write_keyword(g, *c.nullable ? "NULL" : "NOT NULL");
+    write_null_constraint(g, *c.nullable);
   }
   if (c.default_) TW_CHECK(write_default(g, *c.default_));
   if (c.auto_increment && !auto_increment_after_inline_key(g, c)) {
@@ -620,7 +608,7 @@ Status generate_computed_column(Generator& g, const ast::ComputedColumn& cc) {
     }
     if (cc.not_null) {
       write_space(g);
-      write_keyword(g, "NOT NULL");
+      write_null_constraint(g, false);
     }
     return {};
   }
@@ -666,7 +654,7 @@ Status generate_column_def(Generator& g, const ast::ColumnDef& c) {
   }
   if (c.casespecific) {
     write_space(g);
-    write_keyword(g, *c.casespecific ? "CASESPECIFIC" : "NOT CASESPECIFIC");
+    write_casespecific_constraint(g, !*c.casespecific);
   }
   if (c.format) {
     write_space(g);

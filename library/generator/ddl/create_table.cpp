@@ -441,8 +441,19 @@ Status write_with_pairs(Generator& g, const ast::CreateTable& t) {
 Status write_mysql_options(Generator& g, const ast::CreateTable& t) {
   const TableOptionsKept kept = g.f().ddl.table_options;
   for (const auto& [key, value] : t.mysql_table_options) {
-    if (kept == TableOptionsKept::None) break;
-    if (kept == TableOptionsKept::CommentOnly && key != "COMMENT") continue;
+    const bool written =
+        kept == TableOptionsKept::All || (kept == TableOptionsKept::CommentOnly && key == "COMMENT");
+    if (!written) {
+      // A target whose ENGINE names something of its own (a ClickHouse table
+      // engine) would read a table without the source's engine otherwise.
+      if (word_equal(key, "ENGINE") && g.f().ddl.engine_meaning != EngineMeaning::None &&
+          !source_meaning_kept(g, &DdlFeatures::engine_meaning)) {
+        write_space(g);
+        TW_CHECK(report_unsupported(
+            g, "table ENGINE of the source dialect is not supported by the target dialect"));
+      }
+      continue;
+    }
     if (g.f().ddl.table_options_on_lines && g.pretty()) {
       write_newline(g);
       write_indent(g);

@@ -40,6 +40,15 @@ Status generate_computed_column(Generator& g, const ast::ComputedColumn& compute
 // definitions and ColumnConstraint nodes alike. A foreign key's own
 // CONSTRAINT name is written only where `named`.
 Status write_column_constraint(Generator& g, const ast::ColumnConstraint& constraint, bool named);
+// The words of the constraints that both column definitions and the
+// constraint nodes hold, without the space before them.
+void write_null_constraint(Generator& g, bool allow_null);
+void write_primary_key_constraint(Generator& g);
+void write_unique_constraint(Generator& g, bool nulls_not_distinct);
+void write_casespecific_constraint(Generator& g, bool not_casespecific);
+Status write_default_constraint(Generator& g, const Expression& value);
+Status write_check_constraint(Generator& g, const Expression& condition, bool enforced);
+Status write_path_constraint(Generator& g, const Expression& path);
 Status generate_constraint(Generator& g, const ast::TableConstraint& constraint);
 Status generate_index_key_parts(Generator& g, std::span<const ast::IndexKeyPart> parts);
 void generate_constraint_characteristics(Generator& g, const ast::ConstraintModifiers& modifiers);

@@ -16,6 +16,7 @@
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/ddl/common.h"
+#include "generator/ddl/ddl.h"
 #include "generator/expressions/basic.h"
 #include "generator/functions/call_arguments.h"
 #include "generator/functions/value_clause_writers.h"
@@ -361,17 +362,10 @@ TW_WRITER(StageReference) {
 
 // ------------------------------------------------------------ column constraints
 
-TW_WRITER(PathColumnConstraint) { return write_keyword_then(g, "PATH", n.this_); }
+TW_WRITER(PathColumnConstraint) { return write_path_constraint(g, n.this_); }
 TW_WRITER(DateFormatColumnConstraint) { return write_keyword_then(g, "FORMAT", n.this_); }
 
-TW_WRITER(CheckColumnConstraint) {
-  write_keyword(g, "CHECK");
-  write(g, " (");
-  TW_CHECK(generate_guarded(g, n.this_));
-  write_char(g, ')');
-  if (n.enforced) write_keyword(g, " ENFORCED");
-  return {};
-}
+TW_WRITER(CheckColumnConstraint) { return write_check_constraint(g, n.this_, n.enforced.has_value()); }
 
 TW_WRITER(AssumeColumnConstraint) {
   write_keyword(g, "ASSUME");
@@ -422,12 +416,12 @@ TW_WRITER(InOutColumnConstraint) {
 }
 
 TW_WRITER(NotNullColumnConstraint) {
-  write_keyword(g, n.allow_null ? "NULL" : "NOT NULL");
+  write_null_constraint(g, n.allow_null.has_value());
   return {};
 }
 
 TW_WRITER(CaseSpecificColumnConstraint) {
-  write_keyword(g, n.not_ ? "NOT CASESPECIFIC" : "CASESPECIFIC");
+  write_casespecific_constraint(g, n.not_.has_value());
   return {};
 }
 

@@ -27,6 +27,7 @@ void edit_value_form_features(DialectType d, ValueFormFeatures& f) {
       f.current_user_parens = true;
       f.ts_or_ds_to_date = TsOrDsToDateForm::DateCall;
       f.ts_or_ds_to_date_formatted = TsOrDsToDateFormatted::StrToTime;
+      f.time_to_unix_name = "UNIX_TIMESTAMP";
       break;
     case D::BigQuery:
       f.current_timestamp_parens = true;

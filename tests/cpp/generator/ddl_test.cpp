@@ -340,6 +340,87 @@ TEST(GeneratorDdl, ColumnConstraintNodesShareTheColumnWriter) {
   });
 }
 
+// A constraint reads the same whether a column definition holds it or it is
+// a constraint node of its own, with upper- and lower-case keywords alike.
+TEST(GeneratorDdl, ConstraintNodesAndColumnDefinitionsWriteAlike) {
+  using CC = ast::ColumnConstraint;
+  auto gt0 = [] { return bin<Kind::Gt>(col("x"), num("0")); };
+  auto in_column = [](CC k, CK order) {
+    auto c = column("x", T(T::Int{}));
+    c.constraints.push_back(std::move(k));
+    c.constraint_order = {order};
+    return create(one_column(c));
+  };
+  // NOT NULL, NULL, PRIMARY KEY and UNIQUE are fields of the definition.
+  auto with_field = [](auto set, CK order) {
+    auto c = column("x", T(T::Int{}));
+    set(c);
+    c.constraint_order = {order};
+    return create(one_column(c));
+  };
+  struct Row {
+    const char* name;
+    Expression in_definition;
+    Expression node;
+    D target;
+  };
+  const std::vector<Row> rows = {
+      {"check", in_column(CC(CC::Check{gt0()}), CK::Check),
+       Expression::make<Kind::CheckColumnConstraint>([&] {
+         Rec<Kind::CheckColumnConstraint> r{};
+         r.this_ = gt0();
+         return r;
+       }()),
+       D::Generic},
+      {"not null", with_field([](ast::ColumnDef& c) { c.nullable = false; }, CK::NotNull),
+       Expression::make<Kind::NotNullColumnConstraint>(Rec<Kind::NotNullColumnConstraint>{}), D::Generic},
+      {"null", with_field([](ast::ColumnDef& c) { c.nullable = true; }, CK::Null),
+       Expression::make<Kind::NotNullColumnConstraint>([] {
+         Rec<Kind::NotNullColumnConstraint> r{};
+         r.allow_null = col("a");
+         return r;
+       }()),
+       D::Generic},
+      {"primary key", with_field([](ast::ColumnDef& c) { c.primary_key = true; }, CK::PrimaryKey),
+       Expression::make<Kind::PrimaryKeyColumnConstraint>(Rec<Kind::PrimaryKeyColumnConstraint>{}),
+       D::Generic},
+      {"unique", with_field([](ast::ColumnDef& c) { c.unique = true; }, CK::Unique),
+       Expression::make<Kind::UniqueColumnConstraint>(Rec<Kind::UniqueColumnConstraint>{}), D::Generic},
+      {"default", in_column(CC(CC::Default{num("7")}), CK::Default),
+       Expression::make<Kind::DefaultColumnConstraint>([] {
+         Rec<Kind::DefaultColumnConstraint> r{};
+         r.this_ = num("7");
+         return r;
+       }()),
+       D::MySQL},
+      {"path", in_column(CC(CC::Path{str("$.a")}), CK::Path),
+       Expression::make<Kind::PathColumnConstraint>([] {
+         Rec<Kind::PathColumnConstraint> r{};
+         r.this_ = str("$.a");
+         return r;
+       }()),
+       D::TSQL},
+  };
+  for (bool upper : {true, false}) {
+    for (const Row& row : rows) {
+      DialectSettings settings = *dialect_for_type(row.target).settings;
+      settings.uppercase_keywords = upper;
+      auto text = [&](const Expression& e) {
+        Generator g(std::make_shared<const DialectSettings>(settings));
+        auto r = generate_statement(g, e);
+        return r.ok() ? *r : "ERROR: " + r.error().to_string();
+      };
+      const std::string definition = text(row.in_definition);
+      const std::string node = text(row.node);
+      // The text after the column's name and type is the node's text.
+      const std::size_t after_type = definition.find(' ', definition.find('(') + 3);
+      ASSERT_NE(after_type, std::string::npos) << row.name;
+      EXPECT_EQ(definition.substr(after_type + 1, definition.size() - after_type - 2), node)
+          << row.name << (upper ? "" : " (lower case)");
+    }
+  }
+}
+
 TEST(GeneratorDdl, TableConstraints) {
   auto with = [](TC c) {
     ast::CreateTable t = one_column(column("a", T(T::Int{})));

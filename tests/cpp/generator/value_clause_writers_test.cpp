@@ -151,7 +151,9 @@ TEST(ValueWriters, DateAndTimeValues) {
   expect_cases({
       {"time_to_unix presto", time_to_unix, D::Presto, "TO_UNIXTIME(x)"},
       {"time_to_unix duckdb", time_to_unix, D::DuckDB, "EPOCH(x)"},
-      {"time_to_unix mysql", time_to_unix, D::MySQL, "TIME_TO_UNIX(x)"},
+      // MySQL has no TIME_TO_UNIX: its seconds since the epoch are UNIX_TIMESTAMP.
+      {"time_to_unix mysql", time_to_unix, D::MySQL, "UNIX_TIMESTAMP(x)"},
+      {"time_to_unix generic", time_to_unix, D::Generic, "TIME_TO_UNIX(x)"},
       {"time_to_unix spark", time_to_unix, D::Spark, "UNIX_TIMESTAMP(x)"},
       {"time_to_unix doris", time_to_unix, D::Doris, "UNIX_TIMESTAMP(x)"},
       {"current_time precision", current_time(3), D::PostgreSQL, "CURRENT_TIME(3)"},
