@@ -88,10 +88,12 @@ CASES = [
      "SELECT DATEADD(SECOND, a + b, CAST('1970-01-01' AS DATETIME2)) FROM t"),
     ("SELECT TO_TIMESTAMP(ms, 3) FROM t", "snowflake", "tsql",
      "SELECT DATEADD(MILLISECOND, ms % 1000, DATEADD(SECOND, ms / 1000, CAST('1970-01-01' AS DATETIME2))) FROM t"),
+    ("SELECT UNIX_TO_TIME(ms, 3) FROM t", "generic", "tsql",
+     "SELECT DATEADD(MILLISECOND, ms % 1000, DATEADD(SECOND, ms / 1000, CAST('1970-01-01' AS DATETIME2))) FROM t"),
     ("SELECT TO_TIMESTAMP(1700000000) FROM t", "snowflake", "tsql",
      "SELECT DATEADD(SECOND, 1700000000, CAST('1970-01-01' AS DATETIME2)) FROM t"),
     ("SELECT TO_TIMESTAMP(x) FROM t", "generic", "fabric",
-     "SELECT DATEADD(MICROSECONDS, CAST(ROUND(x * 1e6, 0) AS BIGINT), CAST('1970-01-01' AS DATETIME2(6))) FROM t"),
+     "SELECT DATEADD(MICROSECOND, CAST(ROUND(x * 1e6, 0) AS BIGINT) % 1000000, DATEADD(SECOND, CAST(ROUND(x * 1e6, 0) AS BIGINT) / 1000000, CAST('1970-01-01' AS DATETIME2(6)))) FROM t"),
     # Formats.
     ("SELECT TO_DATE(s, 'YYYY-MM-DD') FROM t", "generic", "tsql", "SELECT CONVERT(DATE, s, 23) FROM t"),
     ("SELECT TO_CHAR(d, 'YYYY-MM-DD') FROM t", "generic", "tsql", "SELECT FORMAT(d, 'yyyy-MM-dd') FROM t"),
@@ -151,11 +153,13 @@ CASES = [
      "CREATE TABLE t (a DATETIME2(6), b VARCHAR(1), c SMALLINT, d DECIMAL(10, 2))"),
     ("SELECT CAST(x AS TIMESTAMP WITH TIME ZONE) AT TIME ZONE 'UTC' FROM t", "postgres", "fabric",
      "SELECT CAST(CAST(x AS DATETIMEOFFSET(6)) AT TIME ZONE 'UTC' AS DATETIME2(6)) FROM t"),
-    # UNIX_TO_TIME's scale is kept: milliseconds are 1e3 microseconds each.
+    # UNIX_TO_TIME's scale is kept: milliseconds are 1e3 microseconds each. The
+    # count goes in as whole seconds and the microseconds left: DATEADD takes
+    # an INT, which microseconds since 1970 are far past.
     ("SELECT UNIX_TO_TIME(ts) FROM t", "generic", "fabric",
-     "SELECT DATEADD(MICROSECONDS, CAST(ROUND(ts * 1e6, 0) AS BIGINT), CAST('1970-01-01' AS DATETIME2(6))) FROM t"),
+     "SELECT DATEADD(MICROSECOND, CAST(ROUND(ts * 1e6, 0) AS BIGINT) % 1000000, DATEADD(SECOND, CAST(ROUND(ts * 1e6, 0) AS BIGINT) / 1000000, CAST('1970-01-01' AS DATETIME2(6)))) FROM t"),
     ("SELECT UNIX_TO_TIME(ts, 3) FROM t", "generic", "fabric",
-     "SELECT DATEADD(MICROSECONDS, CAST(ROUND(ts * 1e3, 0) AS BIGINT), CAST('1970-01-01' AS DATETIME2(6))) FROM t"),
+     "SELECT DATEADD(MICROSECOND, CAST(ROUND(ts * 1e3, 0) AS BIGINT) % 1000000, DATEADD(SECOND, CAST(ROUND(ts * 1e3, 0) AS BIGINT) / 1000000, CAST('1970-01-01' AS DATETIME2(6)))) FROM t"),
 ]
 
 
@@ -170,6 +174,8 @@ def test_transform(sql, read, write, expected):
     ("SELECT GROUP_CONCAT(DISTINCT x) FROM t", "mysql", "tsql"),
     ("SELECT STRING_AGG(DISTINCT x, ',') FROM t", "postgres", "tsql"),
     ("SELECT UNIX_TO_TIME(ts, s) FROM t", "generic", "fabric"),
+    ("SELECT UNIX_TO_TIME(ts, s) FROM t", "generic", "tsql"),
+    ("SELECT UNIX_TO_TIME(ts, 5) FROM t", "generic", "tsql"),
     ("SELECT TO_TIMESTAMP(x, 5) FROM t", "snowflake", "tsql"),
 ])
 def test_reported_unsupported(sql, read, write):

@@ -81,8 +81,12 @@ Result<std::int64_t> epoch_scale(const Expression* scale) {
   return Error::unsupported("UNIX_TO_TIME with a scale that is not a constant from 0 to 99", "fabric");
 }
 
-// DATEADD(MICROSECONDS, CAST(ROUND(x * 1e6, 0) AS BIGINT), CAST('1970-01-01'
-// AS DATETIME2(6))), the epoch value first brought to seconds by its scale.
+// The epoch value as a DATETIME2(6): its count of microseconds (brought
+// there by its scale and rounded) added as whole seconds and the
+// microseconds left, since DATEADD takes an INT and a count of
+// microseconds since 1970 is far past it:
+// DATEADD(MICROSECOND, n % 1000000, DATEADD(SECOND, n / 1000000, CAST('1970-01-01' AS DATETIME2(6))))
+// with n = CAST(ROUND(x * 1e6, 0) AS BIGINT).
 Expression epoch_to_datetime(Expression x, std::int64_t scale) {
   Expression micros;
   if (scale <= 6) {
@@ -95,11 +99,14 @@ Expression epoch_to_datetime(Expression x, std::int64_t scale) {
   round_args.push_back(tsql::number(0));
   Expression count =
       tsql::cast_to(make_function_expression("ROUND", std::move(round_args)), DT{DT::BigInt{}});
-  std::vector<Expression> args;
-  args.push_back(make_identifier_expression("MICROSECONDS"));
-  args.push_back(std::move(count));
-  args.push_back(tsql::cast_to(make_string_literal("1970-01-01"), custom_type("DATETIME2(6)")));
-  return make_function_expression("DATEADD", std::move(args));
+  Expression seconds = make_binary<K::Div>(Expression(count), tsql::number(1000000));
+  Expression rest = make_binary<K::Mod>(std::move(count), tsql::number(1000000));
+  Expression epoch = tsql::cast_to(make_string_literal("1970-01-01"), custom_type("DATETIME2(6)"));
+  Expression whole = make_function_expression(
+      "DATEADD",
+      make_expression_list(make_identifier_expression("SECOND"), std::move(seconds), std::move(epoch)));
+  return make_function_expression("DATEADD", make_expression_list(make_identifier_expression("MICROSECOND"),
+                                                                  std::move(rest), std::move(whole)));
 }
 
 void map_column_types(ast::CreateTable& table) {

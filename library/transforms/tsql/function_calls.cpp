@@ -53,6 +53,7 @@ enum class Rule : std::uint8_t {
   BoolOr,         // CAST(MAX(CASE ...) AS BIT)
   ToDate,         // CAST(x AS DATE) or a parse with a format
   ToTimestamp,    // seconds since the epoch, or a parse with a format
+  UnixToTime,     // an epoch value with its scale
   ToChar,         // a format with a format text, FORMAT otherwise
   MakeTime,       // TIMEFROMPARTS
   DateAdd,        // DATE_ADD(d, n) and DATEADD
@@ -133,6 +134,7 @@ constexpr NameRule kRules[] = {
     {"BOOLOR_AGG", Rule::BoolOr, {}, 1, 1},
     {"TO_DATE", Rule::ToDate, {}, 1, 2},
     {"TO_TIMESTAMP", Rule::ToTimestamp, {}, 1, 2},
+    {"UNIX_TO_TIME", Rule::UnixToTime, {}, 1, 2},
     {"MAKE_TIME", Rule::MakeTime, {}, 3, 3},
     {"DATE_ADD", Rule::DateAdd},
     {"DATEADD", Rule::DateAdd},
@@ -315,6 +317,14 @@ Result<Expression> rewrite_tsql_function(ast::Function f) {
       // (TO_TIMESTAMP(ms, 3)), never a format.
       const std::optional<std::int64_t> scale = n == 2 ? number_literal_value(a[1]) : std::int64_t{0};
       if (!scale) return to_timestamp_with_format(std::move(a));
+      ast::UnixToTime u;
+      u.this_ = std::move(a[0]);
+      u.scale = *scale;
+      return Expression::make<Kind::UnixToTime>(std::move(u));
+    }
+    case Rule::UnixToTime: {
+      const std::optional<std::int64_t> scale = n == 2 ? number_literal_value(a[1]) : std::int64_t{0};
+      if (!scale) return Error::unsupported("UNIX_TO_TIME with a scale that is not a constant", "tsql");
       ast::UnixToTime u;
       u.this_ = std::move(a[0]);
       u.scale = *scale;
