@@ -189,4 +189,31 @@ TEST(DdlWriterFaults, StatementWordsAndNamesKept) {
   }
 }
 
+// Statements whose written text once lost what was read or did not read
+// back in the dialect itself.
+TEST(DdlWriterFaults, ReadsBackWhatItWrote) {
+  for (const WriteCase& c : {
+           // A HANA GLOBAL TEMPORARY table keeps its definition past the
+           // session: the scope is kept.
+           WriteCase{D::Hana, D::Hana, "CREATE GLOBAL TEMPORARY TABLE t (a INT)",
+                     "CREATE GLOBAL TEMPORARY TABLE t (a INT)"},
+           WriteCase{D::Hana, D::Hana, "CREATE GLOBAL TEMPORARY COLUMN TABLE t (a INT)",
+                     "CREATE GLOBAL TEMPORARY COLUMN TABLE t (a INT)"},
+           // EXPORT DATA options are written as key='value', as BigQuery's
+           // other OPTIONS lists.
+           WriteCase{D::BigQuery, D::BigQuery,
+                     "EXPORT DATA OPTIONS(uri='gs://b/*.csv', format='CSV') AS SELECT 1",
+                     "EXPORT DATA OPTIONS (uri='gs://b/*.csv', format='CSV') AS SELECT 1"},
+       }) {
+    expect_written(c);
+  }
+  // Elsewhere a session-scoped temporary table would lose the definition:
+  // the scope is reported, not dropped.
+  auto tree = parse_one_sql("CREATE GLOBAL TEMPORARY TABLE t (a INT)", D::Hana);
+  ASSERT_TRUE(tree.ok());
+  TranspileOptions raise;
+  raise.unsupported_level = ErrorLevel::Raise;
+  EXPECT_FALSE(generate_sql_with_options(dialect_for_type(D::PostgreSQL), *tree, D::Hana, raise).ok());
+}
+
 }  // namespace tarnwick
