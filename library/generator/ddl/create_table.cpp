@@ -1,6 +1,7 @@
 // CREATE TABLE: the statement's order, its per-target forms (T-SQL
 // SELECT ... INTO, PARTITION OF, clones), table scope and modifiers, the
 // column and constraint list and the table properties.
+#include <cstdint>
 #include <string>
 
 #include "expressions/nodes/ddl_utility.h"
@@ -392,10 +393,19 @@ Status write_with_pairs(Generator& g, const ast::CreateTable& t) {
   return {};
 }
 
-Status write_mysql_options(Generator& g, const ast::CreateTable& t) {
+// Which of the table options a call writes: the OLAP dialects read ENGINE
+// right after the column list, before the keys, distribution and
+// PROPERTIES; the others after everything else.
+enum class TableOptionsPart : std::uint8_t { All, EngineOnly, AllButEngine };
+
+Status write_mysql_options(Generator& g, const ast::CreateTable& t, TableOptionsPart part) {
   const TableOptionsKept kept = g.f().ddl.table_options;
   for (const auto& [key, value] : t.mysql_table_options) {
     if (kept == TableOptionsKept::None) break;
+    const bool engine = key == "ENGINE";
+    if ((part == TableOptionsPart::EngineOnly && !engine) ||
+        (part == TableOptionsPart::AllButEngine && engine))
+      continue;
     if (kept == TableOptionsKept::CommentOnly && key != "COMMENT") continue;
     if (g.f().ddl.table_options_on_lines && g.pretty()) {
       write_newline(g);
@@ -622,6 +632,8 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     write_space(g);
     write_table_name(g, *t.with_connection);
   }
+  const bool engine_first = f.engine_meaning == EngineMeaning::OlapEngine;
+  if (engine_first) TW_CHECK(write_mysql_options(g, t, TableOptionsPart::EngineOnly));
   if (!clickhouse) {
     for (const Expression& p : t.properties) {
       if (!p.is(Kind::SchemaCommentProperty)) continue;
@@ -663,7 +675,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     write_space(g);
     write_rollup(g, *t.rollup);
   }
-  TW_CHECK(write_mysql_options(g, t));
+  TW_CHECK(write_mysql_options(g, t, engine_first ? TableOptionsPart::AllButEngine : TableOptionsPart::All));
   for (const auto& option : t.tidb_table_options) {
     if (g.pretty()) {
       write_newline(g);

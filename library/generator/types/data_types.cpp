@@ -749,7 +749,9 @@ std::optional<NamedRename> renamed(const Generator& g, std::string_view base, bo
     return NamedRename{"BLOB", false};
   }
   if (base == "DATETIME") {
-    if (!g.target()) return std::nullopt;
+    // PostgreSQL has no DATETIME: a column of that type there is of a type
+    // the user made, whose name is kept.
+    if (!g.target() || DialectSet{D::PostgreSQL}.contains(g.s().source_dialect)) return std::nullopt;
     if (is(DialectSet{D::MySQL, D::BigQuery, D::SQLite, D::TSQL, D::Doris, D::StarRocks}))
       return NamedRename{"DATETIME", true};
     return NamedRename{"TIMESTAMP", true};

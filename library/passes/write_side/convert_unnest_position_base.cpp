@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "dialect_set.h"
 #include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/queries/queries.h"
-#include "dialect_set.h"
 #include "passes/context.h"
 #include "text.h"
 #include "transforms/engine.h"
@@ -120,7 +120,8 @@ Result<Expression> shift_references(Expression select, const PositionSource& s, 
     auto* col = e.get_if<Kind::Column>();
     if (!col) return e;
     const bool position = names_position(e, s);
-    if (col->table && s.table && same_name(*col->table, *s.table) && (position || drop_table)) col->table.reset();
+    if (col->table && s.table && same_name(*col->table, *s.table) && (position || drop_table))
+      col->table.reset();
     if (!position) return e;
     col->name = s.written;
     Expression one = make_number_literal("1");

@@ -10,6 +10,7 @@
 #include "generator/core/generator.h"
 #include "parser/parse.h"
 #include "support/roundtrip.h"
+#include "transforms/dialect_cases.h"
 
 namespace tarnwick {
 namespace {
@@ -199,6 +200,12 @@ TEST(DdlWriterFaults, ReadsBackWhatItWrote) {
                      "CREATE GLOBAL TEMPORARY TABLE t (a INT)"},
            WriteCase{D::Hana, D::Hana, "CREATE GLOBAL TEMPORARY COLUMN TABLE t (a INT)",
                      "CREATE GLOBAL TEMPORARY COLUMN TABLE t (a INT)"},
+           // Doris reads ENGINE right after the column list.
+           WriteCase{D::Doris, D::Doris,
+                     "CREATE TABLE t (a INT) ENGINE=OLAP DUPLICATE KEY(a) DISTRIBUTED BY HASH(a) BUCKETS 1 "
+                     "PROPERTIES ('replication_num'='1')",
+                     "CREATE TABLE t (a INT) ENGINE=OLAP DUPLICATE KEY (a) DISTRIBUTED BY HASH (a) BUCKETS 1 "
+                     "PROPERTIES ('replication_num'='1')"},
            // EXPORT DATA options are written as key='value', as BigQuery's
            // other OPTIONS lists.
            WriteCase{D::BigQuery, D::BigQuery,
@@ -207,6 +214,12 @@ TEST(DdlWriterFaults, ReadsBackWhatItWrote) {
        }) {
     expect_written(c);
   }
+  // PostgreSQL has no DATETIME: there it names a user's type, kept; MySQL's
+  // is a timestamp.
+  EXPECT_EQ(dialect_cases::transpiled("CREATE TABLE t (a DATETIME)", D::PostgreSQL, D::PostgreSQL),
+            "CREATE TABLE t (a DATETIME)");
+  EXPECT_EQ(dialect_cases::transpiled("CREATE TABLE t (a DATETIME)", D::MySQL, D::PostgreSQL),
+            "CREATE TABLE t (a TIMESTAMP)");
   // Elsewhere a session-scoped temporary table would lose the definition:
   // the scope is reported, not dropped.
   auto tree = parse_one_sql("CREATE GLOBAL TEMPORARY TABLE t (a INT)", D::Hana);
