@@ -200,6 +200,14 @@ TEST(DdlWriterFaults, ReadsBackWhatItWrote) {
                      "CREATE GLOBAL TEMPORARY TABLE t (a INT)"},
            WriteCase{D::Hana, D::Hana, "CREATE GLOBAL TEMPORARY COLUMN TABLE t (a INT)",
                      "CREATE GLOBAL TEMPORARY COLUMN TABLE t (a INT)"},
+           // A quoted type name is the user's type: its quotes stay, in the
+           // target's quoting.
+           WriteCase{D::Generic, D::Generic, "CREATE TABLE t (a \"my type\", b s.\"My T\", c \"x\"\"y\")",
+                     "CREATE TABLE t (a \"my type\", b s.\"My T\", c \"x\"\"y\")"},
+           WriteCase{D::MySQL, D::PostgreSQL, "CREATE TABLE t (a `my type`)",
+                     "CREATE TABLE t (a \"my type\")"},
+           WriteCase{D::PostgreSQL, D::MySQL, "CREATE TABLE t (a \"my type\")",
+                     "CREATE TABLE t (a `my type`)"},
            // Doris reads ENGINE right after the column list.
            WriteCase{D::Doris, D::Doris,
                      "CREATE TABLE t (a INT) ENGINE=OLAP DUPLICATE KEY(a) DISTRIBUTED BY HASH(a) BUCKETS 1 "
