@@ -197,6 +197,22 @@ Status write_partition_of(Generator& g, const ast::CreateTable& t) {
   return {};
 }
 
+// A Teradata option after the table name, held as its text: NAME or
+// NAME = value [unit] (MERGEBLOCKRATIO = 10 PERCENT, DATABLOCKSIZE = 16384
+// BYTES), each side plain words.
+Status write_teradata_post_name_option(Generator& g, std::string_view option) {
+  const auto trimmed = [](std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+  };
+  const std::size_t eq = option.find('=');
+  if (eq == std::string_view::npos) return write_stored_words(g, trimmed(option), "table option");
+  TW_CHECK(write_stored_words(g, trimmed(option.substr(0, eq)), "table option"));
+  write(g, " = ");
+  return write_stored_words(g, trimmed(option.substr(eq + 1)), "table option value");
+}
+
 // Writes the scope words and the modifier (steps 8 and 9); returns whether
 // TABLE follows.
 Status write_scope_and_modifier(Generator& g, const ast::CreateTable& t, bool& table_word) {
@@ -578,7 +594,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
   if (g.f().ddl.teradata_post_name_options) {
     for (const auto& o : t.teradata_post_name_options) {
       write(g, ", ");
-      TW_CHECK(write_stored_words(g, o, "table option"));
+      TW_CHECK(write_teradata_post_name_option(g, o));
     }
   }
   if (t.copy_grants) {

@@ -208,6 +208,12 @@ TEST(DdlWriterFaults, ReadsBackWhatItWrote) {
                      "CREATE TABLE t (a \"my type\")"},
            WriteCase{D::PostgreSQL, D::MySQL, "CREATE TABLE t (a \"my type\")",
                      "CREATE TABLE t (a `my type`)"},
+           // Teradata options after the table name are NAME = value [unit].
+           WriteCase{D::Teradata, D::Teradata,
+                     "CREATE TABLE t, NO FALLBACK, MERGEBLOCKRATIO = 10 PERCENT, DATABLOCKSIZE = 16384 BYTES "
+                     "(a INT)",
+                     "CREATE TABLE t, NO FALLBACK, MERGEBLOCKRATIO = 10 PERCENT, DATABLOCKSIZE = 16384 BYTES "
+                     "(a INT)"},
            // Doris reads ENGINE right after the column list.
            WriteCase{D::Doris, D::Doris,
                      "CREATE TABLE t (a INT) ENGINE=OLAP DUPLICATE KEY(a) DISTRIBUTED BY HASH(a) BUCKETS 1 "
