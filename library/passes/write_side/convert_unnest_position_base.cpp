@@ -157,35 +157,33 @@ Expression retarget_source(Expression item, const PositionSource& s, unsigned in
   return Expression::make<Kind::Alias>(std::move(alias));
 }
 
-Result<Expression> node_row(Expression node, const StatementContext& c) {
+// The FROM items, then the join tables, of the SELECT `node`.
+std::vector<Expression*> source_slots(Expression& node) {
   auto& select = node.get<Kind::Select>();
-  std::vector<Expression*> items;
+  std::vector<Expression*> slots;
   if (select.from)
-    for (Expression& e : select.from->expressions) items.push_back(&e);
-  for (ast::Join& join : select.joins) items.push_back(&join.this_);
+    for (Expression& e : select.from->expressions) slots.push_back(&e);
+  for (ast::Join& join : select.joins) slots.push_back(&join.this_);
+  return slots;
+}
+
+Result<Expression> node_row(Expression node, const StatementContext& c) {
   unsigned index = 0;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    std::optional<PositionSource> s = position_source(*items[i], c);
+  for (std::size_t i = 0;; ++i) {
+    // Collected again each time: the walk below rebuilds the node.
+    const std::vector<Expression*> slots = source_slots(node);
+    if (i >= slots.size()) break;
+    std::optional<PositionSource> s = position_source(*slots[i], c);
     // The zero-based form needs a name for the value column it moves.
     if (!s || !s->value) continue;
-    // Set the source aside while its references move: the join list may
-    // be rebuilt by the walk, so the slot is found again by its place.
-    const bool in_from = select.from && i < select.from->expressions.size();
-    const std::size_t place = in_from ? i : i - (select.from ? select.from->expressions.size() : 0);
-    Expression source = std::exchange(*items[i], Expression::make<Kind::Null>());
+    // Set the source aside while its references move.
+    Expression source = std::exchange(*slots[i], Expression::make<Kind::Null>());
     if (!references_reachable(node, *s)) {
-      *items[i] = std::move(source);
+      *slots[i] = std::move(source);
       continue;
     }
     TW_TRY(node, shift_references(std::move(node), *s, !s->from_zero));
-    auto& rebuilt = node.get<Kind::Select>();
-    Expression& slot = in_from ? rebuilt.from->expressions[place] : rebuilt.joins[place].this_;
-    slot = retarget_source(std::move(source), *s, index++);
-    // The walk may have moved the lists: collect the slots again.
-    items.clear();
-    if (rebuilt.from)
-      for (Expression& e : rebuilt.from->expressions) items.push_back(&e);
-    for (ast::Join& join : rebuilt.joins) items.push_back(&join.this_);
+    *source_slots(node)[i] = retarget_source(std::move(source), *s, index++);
   }
   return node;
 }

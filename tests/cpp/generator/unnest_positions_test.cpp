@@ -32,6 +32,12 @@ TEST(GeneratorUnnestPositions, MoveToTheTargetBaseOrAreReported) {
        D::PostgreSQL,
        "SELECT x, (i - 1) AS i FROM UNNEST(ARRAY[1, 2]) WITH ORDINALITY AS _p0(x, i) WHERE (i - 1) > 0 "
        "ORDER BY (i - 1) NULLS FIRST"},
+      // Two sources: each moves, under its own table alias.
+      {D::BigQuery,
+       "SELECT o, p FROM UNNEST([1]) AS x WITH OFFSET AS o CROSS JOIN UNNEST([2]) AS y WITH OFFSET AS p",
+       D::PostgreSQL,
+       "SELECT (o - 1) AS o, (p - 1) AS p FROM UNNEST(ARRAY[1]) WITH ORDINALITY AS _p0(x, o) CROSS JOIN "
+       "UNNEST(ARRAY[2]) WITH ORDINALITY AS _p1(y, p)"},
       // An unnamed offset is `offset`, a reserved word of the target.
       {D::BigQuery, "SELECT x, offset FROM UNNEST([1, 2]) AS x WITH OFFSET", D::DuckDB,
        "SELECT x, (\"offset\" - 1) AS \"offset\" FROM UNNEST([1, 2]) WITH ORDINALITY AS _p0(x, \"offset\")"},
