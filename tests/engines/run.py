@@ -6,7 +6,9 @@ SQL statement. The source dialect's engine runs the statement as written and
 gives the expected rows; then, for each of the four engines (the source's
 own included), transpile(sql, read=source, write=target) runs there and its
 rows, normalized (engines.normalize_rows), must equal the expected ones.
-Every (case, target) pair is a cell. The cases of the topic "optimize" have
+Every (case, target) pair is a cell. A case read in a dialect without an
+engine here (bigquery, ...) gives its expected rows itself, as JSON after
+" => " at the end of its line; its cells are the four engines. The cases of the topic "optimize" have
 a second cell per target, named "optimize:<case>": the transpiled text is
 optimized for the target (optimize(sql, dialect=target)) and must still
 return the source's rows.
@@ -23,6 +25,7 @@ differ, proving the normalization hides no real difference.
 
 import argparse
 import glob
+import json
 import os
 import sys
 import time
@@ -64,16 +67,26 @@ def read_cases(only=None):
                     continue
                 parts = text.split(None, 3)
                 where = "%s:%d" % (os.path.relpath(path, HERE), number)
-                if len(parts) != 4 or parts[1] not in TARGETS or parts[2] not in ORDERS:
-                    raise CaseError("%s: expected 'name dialect ordered|unordered SQL', dialect one of %s"
-                                    % (where, ", ".join(TARGETS)))
+                if len(parts) != 4 or parts[2] not in ORDERS:
+                    raise CaseError("%s: expected 'name dialect ordered|unordered SQL'" % where)
                 name, source, order, sql = parts
+                rows = None
+                if source not in TARGETS:
+                    sql, arrow, given = sql.rpartition(" => ")
+                    try:
+                        rows = json.loads(given) if arrow else None
+                    except ValueError:
+                        rows = None
+                    if not isinstance(rows, list) or not all(isinstance(r, list) for r in rows):
+                        raise CaseError("%s: a case read in %s (no engine: one of %s has one) ends with "
+                                        "' => ' and its rows as a JSON list of lists"
+                                        % (where, source, ", ".join(TARGETS)))
                 if name in seen:
                     raise CaseError("%s: case name %s is used again (first at %s)" % (where, name, seen[name]))
                 seen[name] = where
                 if only is None or only in name:
                     cases.append({"name": name, "topic": topic, "source": source,
-                                  "ordered": order == "ordered", "sql": sql, "where": where})
+                                  "ordered": order == "ordered", "sql": sql, "where": where, "rows": rows})
     return cases
 
 
@@ -228,7 +241,9 @@ def main():
             problems += run_controls(running, controls)
             for case in cases:
                 try:
-                    expected = engines.normalize_rows(running[case["source"]].run(case["sql"]), case["ordered"])
+                    given = case["rows"]
+                    expected = engines.normalize_rows(
+                        given if given is not None else running[case["source"]].run(case["sql"]), case["ordered"])
                 except engines.EngineError as e:
                     problems.append("case %s (%s): its source engine %s refuses it: %s"
                                     % (case["name"], case["where"], case["source"], e))

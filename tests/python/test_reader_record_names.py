@@ -143,7 +143,7 @@ RECORDS = table("""
     TruncateTableEntry 2, TryBase64DecodeBinary 2, TryBase64DecodeString 2, TryCatch, TryToDecfloat 2,
     TsOrDsAdd 4, TsOrDsDiff 3, TsOrDsToDate 3, TsOrDsToTime 3, Tuple 1, TypeAttribute 3, UnaryFunc 3,
     UnaryOp 2, Uncache 2, Undrop 4, Unhex 2, UnicodeString 2, Uniform 4, Union 17, UniqueColumnConstraint,
-    UniqueKeyProperty, UnixTimestampFunc 2, UnixToStr 2, UnixToTime 7, UnnestFunc 6, Unpivot 9,
+    UniqueKeyProperty, UnixTimestampFunc 2, UnixToStr 2, UnixToTime 7, UnnestFunc 7, Unpivot 9,
     UnpivotColumns 2, Update 15, Upsert 7, Use 2, UserDefinedFunction 3, UsingData 1, UsingTemplateProperty
     1, UtcTime, UtcTimestamp, Uuid, ValueFunc 3, Values 3, Var 1, VarArgFunc 3, Variadic 1, VarMap,
     VectorSearch 7, Version 3, VerticaMatch 6, VerticaParameter 2, VerticaParserCall 2, VerticaPhysical 3,

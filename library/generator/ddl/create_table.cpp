@@ -1,6 +1,7 @@
 // CREATE TABLE: the statement's order, its per-target forms (T-SQL
 // SELECT ... INTO, PARTITION OF, clones), table scope and modifiers, the
 // column and constraint list and the table properties.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -196,6 +197,22 @@ Status write_partition_of(Generator& g, const ast::CreateTable& t) {
     TW_CHECK(generate_guarded(g, p));
   }
   return {};
+}
+
+// A Teradata option after the table name, held as its text: NAME or
+// NAME = value [unit] (MERGEBLOCKRATIO = 10 PERCENT, DATABLOCKSIZE = 16384
+// BYTES), each side plain words.
+Status write_teradata_post_name_option(Generator& g, std::string_view option) {
+  const auto trimmed = [](std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+  };
+  const std::size_t eq = option.find('=');
+  if (eq == std::string_view::npos) return write_stored_words(g, trimmed(option), "table option");
+  TW_CHECK(write_stored_words(g, trimmed(option.substr(0, eq)), "table option"));
+  write(g, " = ");
+  return write_stored_words(g, trimmed(option.substr(eq + 1)), "table option value");
 }
 
 // Writes the scope words and the modifier (steps 8 and 9); returns whether
@@ -438,15 +455,24 @@ Status write_with_pairs(Generator& g, const ast::CreateTable& t) {
   return {};
 }
 
-Status write_mysql_options(Generator& g, const ast::CreateTable& t) {
+// Which of the table options a call writes: the OLAP dialects read ENGINE
+// right after the column list, before the keys, distribution and
+// PROPERTIES; the others after everything else.
+enum class TableOptionsPart : std::uint8_t { All, EngineOnly, AllButEngine };
+
+Status write_mysql_options(Generator& g, const ast::CreateTable& t, TableOptionsPart part) {
   const TableOptionsKept kept = g.f().ddl.table_options;
   for (const auto& [key, value] : t.mysql_table_options) {
+    const bool engine = key == "ENGINE";
+    if ((part == TableOptionsPart::EngineOnly && !engine) ||
+        (part == TableOptionsPart::AllButEngine && engine))
+      continue;
     const bool written =
         kept == TableOptionsKept::All || (kept == TableOptionsKept::CommentOnly && key == "COMMENT");
     if (!written) {
       // A target whose ENGINE names something of its own (a ClickHouse table
       // engine) would read a table without the source's engine otherwise.
-      if (word_equal(key, "ENGINE") && g.f().ddl.engine_meaning != EngineMeaning::None &&
+      if (engine && g.f().ddl.engine_meaning != EngineMeaning::None &&
           !source_meaning_kept(g, &DdlFeatures::engine_meaning)) {
         write_space(g);
         TW_CHECK(report_unsupported(
@@ -625,7 +651,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
   if (g.f().ddl.teradata_post_name_options) {
     for (const auto& o : t.teradata_post_name_options) {
       write(g, ", ");
-      TW_CHECK(write_stored_words(g, o, "table option"));
+      TW_CHECK(write_teradata_post_name_option(g, o));
     }
   }
   if (t.copy_grants) {
@@ -679,6 +705,8 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     write_space(g);
     write_table_name(g, *t.with_connection);
   }
+  const bool engine_first = f.engine_meaning == EngineMeaning::OlapEngine;
+  if (engine_first) TW_CHECK(write_mysql_options(g, t, TableOptionsPart::EngineOnly));
   if (!clickhouse) {
     for (const Expression& p : t.properties) {
       if (!p.is(Kind::SchemaCommentProperty)) continue;
@@ -722,7 +750,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     write_space(g);
     write_rollup(g, *t.rollup);
   }
-  TW_CHECK(write_mysql_options(g, t));
+  TW_CHECK(write_mysql_options(g, t, engine_first ? TableOptionsPart::AllButEngine : TableOptionsPart::All));
   for (const auto& option : t.tidb_table_options) {
     if (g.pretty()) {
       write_newline(g);

@@ -189,6 +189,11 @@ Status generate_null_safe(Generator& g, const BinaryRecord& node, bool negated);
 
 // ------------------------------------------- rows and window functions
 Status generate_unnest(Generator& g, const Rec<Kind::Unnest>& node);
+// Whether the position column of an UNNEST WITH ORDINALITY / WITH OFFSET
+// counts from zero: as a rewrite fixed it, else by its form and the dialect
+// it was read in (`source`), else as the target writes it.
+bool unnest_position_counts_from_zero(const Rec<Kind::Unnest>& node, std::optional<DialectType> source,
+                                      bool target_ordinality_keyword);
 Status generate_lateral(Generator& g, const Rec<Kind::Lateral>& node);
 Status generate_rows_from(Generator& g, const Rec<Kind::RowsFrom>& node);
 Status generate_columns(Generator& g, const Rec<Kind::Columns>& node);

@@ -39,6 +39,16 @@ Status write_ordered_items(Generator& g, const std::vector<ast::Ordered>& items)
 
 }  // namespace
 
+bool unnest_position_counts_from_zero(const Rec<Kind::Unnest>& node, std::optional<DialectType> source,
+                                      bool target_ordinality_keyword) {
+  if (node.counts_from_one) return !*node.counts_from_one;
+  // A named offset is the zero-based form (rewrites build it so);
+  // otherwise the dialect the node was read in decides.
+  if (node.offset_alias) return true;
+  if (source) return !dialect_for_type(*source).settings->with_ordinality_keyword;
+  return !target_ordinality_keyword;
+}
+
 Status generate_unnest(Generator& g, const Rec<Kind::Unnest>& node) {
   write_keyword(g, "UNNEST");
   write_char(g, '(');
@@ -60,14 +70,10 @@ Status generate_unnest(Generator& g, const Rec<Kind::Unnest>& node) {
   }
   // WITH OFFSET numbers the elements from zero, WITH ORDINALITY from one:
   // a position column read in one form and written in the other would
-  // hold other values. A named offset is the zero-based form (rewrites
-  // build it so); otherwise the dialect the node was read in decides.
-  bool counts_from_zero = !g.s().with_ordinality_keyword;
-  if (node.offset_alias) {
-    counts_from_zero = true;
-  } else if (const std::optional<DialectType> source = g.s().source_dialect) {
-    counts_from_zero = !dialect_for_type(*source).settings->with_ordinality_keyword;
-  }
+  // hold other values (the write-side rewrite moves the references where
+  // it can; what is left is reported).
+  const bool counts_from_zero =
+      unnest_position_counts_from_zero(node, g.s().source_dialect, g.s().with_ordinality_keyword);
   if (counts_from_zero == g.s().with_ordinality_keyword) {
     if (node.alias) alias_after(*node.alias);
     write_space(g);

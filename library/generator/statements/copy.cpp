@@ -303,11 +303,9 @@ Status generate_export(Generator& g, const Rec<Kind::Export>& exp) {
     TW_CHECK(generate_guarded(g, *exp.connection));
   }
   if (!exp.options.empty()) {
+    // key='value' pairs, as the other OPTIONS lists.
     write_space(g);
-    write_keyword(g, "OPTIONS");
-    write_char(g, '(');
-    TW_CHECK(generate_list(g, exp.options));
-    write_char(g, ')');
+    TW_CHECK(write_options_clause(g, exp.options));
   }
   write_keyword(g, " AS ");
   return generate_guarded(g, exp.this_);

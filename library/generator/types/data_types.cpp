@@ -749,7 +749,9 @@ std::optional<NamedRename> renamed(const Generator& g, std::string_view base, bo
     return NamedRename{"BLOB", false};
   }
   if (base == "DATETIME") {
-    if (!g.target()) return std::nullopt;
+    // PostgreSQL has no DATETIME: a column of that type there is of a type
+    // the user made, whose name is kept.
+    if (!g.target() || DialectSet{D::PostgreSQL}.contains(g.s().source_dialect)) return std::nullopt;
     if (is(DialectSet{D::MySQL, D::BigQuery, D::SQLite, D::TSQL, D::Doris, D::StarRocks}))
       return NamedRename{"DATETIME", true};
     return NamedRename{"TIMESTAMP", true};
@@ -769,8 +771,37 @@ std::optional<NamedRename> renamed(const Generator& g, std::string_view base, bo
   return std::nullopt;
 }
 
+// A type name holding double-quoted parts (`"my type"`, `s."T"`): each
+// quoted part is written with the target's identifier quotes, the rest as
+// held. True when the name had such a part.
+bool write_quoted_type_name(Generator& g, std::string_view name) {
+  if (name.find('"') == std::string_view::npos) return false;
+  std::size_t i = 0;
+  while (i < name.size()) {
+    if (name[i] != '"') {
+      write_char(g, name[i++]);
+      continue;
+    }
+    std::string part;
+    for (++i; i < name.size(); ++i) {
+      if (name[i] == '"' && i + 1 < name.size() && name[i + 1] == '"') {
+        part += '"';
+        ++i;
+      } else if (name[i] == '"') {
+        ++i;
+        break;
+      } else {
+        part += name[i];
+      }
+    }
+    generate_name(g, part, true);
+  }
+  return true;
+}
+
 void write_custom(Generator& g, const T::Custom& c) {
   const std::string_view name = c.name;
+  if (write_quoted_type_name(g, name)) return;
   const std::string whole = ascii_upper(name);
   const std::size_t paren = name.find('(');
   const std::string base = ascii_upper(name.substr(0, paren));

@@ -412,6 +412,7 @@ Result<std::optional<Expression>> parse_ddl_statement_opt(Parser& p) {
   ViewModifiers view;
   view.or_replace = or_replace;
   std::optional<std::string> kind_word;
+  bool hana_global = false;
   for (;;) {
     if (p.check(TokenType::Temporary) || p.check_identifier("TEMP")) {
       p.bump();
@@ -419,7 +420,10 @@ Result<std::optional<Expression>> parse_ddl_statement_opt(Parser& p) {
       view.temporary = true;
     } else if ((p.check_identifier("GLOBAL") || p.check(TokenType::Local)) &&
                (p.check_next(TokenType::Temporary) || p.check_next_identifier("TEMP"))) {
-      // GLOBAL / LOCAL only qualify the TEMPORARY that follows.
+      // GLOBAL / LOCAL only qualify the TEMPORARY that follows; a HANA
+      // GLOBAL TEMPORARY table keeps its definition past the session, so
+      // the scope stays with the table.
+      hana_global = p.features().hana_statements && p.check_identifier("GLOBAL");
       p.bump();
     } else if (p.check_identifier("SECURE")) {
       p.bump();
@@ -440,6 +444,7 @@ Result<std::optional<Expression>> parse_ddl_statement_opt(Parser& p) {
       break;
     }
   }
+  if (hana_global) kind_word = kind_word ? "GLOBAL TEMPORARY " + *kind_word : std::string("GLOBAL TEMPORARY");
   // TABLE FUNCTION is a function; the CREATE dispatch reads it.
   if ((p.check(TokenType::Table) && !p.check_next(TokenType::Function)) ||
       (kind_word && *kind_word == "DICTIONARY")) {

@@ -464,14 +464,25 @@ Result<DataType> read_data_type(Parser& p) {
     return DataType{DataType::Geometry{std::move(args.subtype), args.srid}};
   }
 
-  // 3. The name, dotted parts joined as written.
+  // 3. The name, dotted parts joined as written. A quoted name is a known
+  // type word or the user's type, which keeps its double quotes (as the
+  // expression reader keeps them).
+  const bool quoted = p.check(T::QuotedIdentifier);
   TW_TRY(std::string written, expect_identifier_name(p));
-  while (p.check(T::Dot)) {
-    p.bump();
-    TW_TRY(std::string part, expect_identifier_name(p));
-    written += '.';
-    written += part;
+  bool dotted_quoted = false;
+  if (p.check(T::Dot)) {
+    std::string dotted = quoted ? double_quoted_name(written) : written;
+    while (p.check(T::Dot)) {
+      p.bump();
+      const bool quoted_part = p.check(T::QuotedIdentifier);
+      TW_TRY(std::string part, expect_identifier_name(p));
+      dotted += '.';
+      dotted += quoted_part ? double_quoted_name(part) : part;
+      dotted_quoted = dotted_quoted || quoted_part || quoted;
+    }
+    written = std::move(dotted);
   }
+  if (dotted_quoted) return finish_data_type(p, DataType{DataType::Custom{std::move(written)}});
   std::string upper = ascii_upper(written);
 
   // 4. HANA aliases.
@@ -514,6 +525,10 @@ Result<DataType> read_data_type(Parser& p) {
 
   // 8. Everything else by name (the composite constructors among them).
   TW_TRY(DataType named, parse_type_by_name(p, upper, written));
+  if (auto* custom = std::get_if<DataType::Custom>(&named.value);
+      custom && quoted && custom->name.starts_with(written)) {
+    custom->name = double_quoted_name(written) + custom->name.substr(written.size());
+  }
   return finish_data_type(p, std::move(named));
 }
 

@@ -1,7 +1,6 @@
 // UNNEST sources of SELECTs of BigQuery origin: the alias that names the
 // value becomes a column alias under a generated table alias, and UNNEST
-// items after the first FROM item become CROSS JOINs; a zero-based WITH
-// OFFSET is refused where the target counts positions from one.
+// items after the first FROM item become CROSS JOINs.
 #include "passes/context.h"
 #include "transforms/pass_row.h"
 #include "transforms/unnest/unnest_rewrites.h"
@@ -12,8 +11,8 @@ namespace {
 
 using D = DialectType;
 
-Result<Expression> node_row(Expression node, const StatementContext& c) {
-  return bigquery_unnest_from_items(std::move(node), c.write_kind());
+Result<Expression> node_row(Expression node, const StatementContext&) {
+  return bigquery_unnest_from_items(std::move(node));
 }
 
 }  // namespace

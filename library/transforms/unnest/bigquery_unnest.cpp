@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "dialect_set.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_251_379.h"
@@ -21,11 +20,6 @@ namespace {
 
 template <Kind K>
 using Rec = typename ast::KindRecord<K>::type;
-using D = DialectType;
-
-// Targets whose UNNEST position column (WITH ORDINALITY) counts from one,
-// where BigQuery's WITH OFFSET counts from zero.
-constexpr DialectSet kOrdinalFromOne{D::DuckDB, D::Trino, D::Presto, D::Athena};
 
 bool is_unnest_item(const Expression& item) {
   if (item.is(Kind::Unnest)) return true;
@@ -82,7 +76,8 @@ void unnest_struct_array_with_max_depth(Expression& item) {
     unnest = a->this_.get_if<Kind::Unnest>();
     alias = a->alias;
   }
-  if (!unnest || !is_struct_array(unnest->this_)) return;
+  // The derived table has no place for a position column.
+  if (!unnest || unnest->with_ordinality || !is_struct_array(unnest->this_)) return;
   std::vector<Expression> args;
   args.push_back(std::move(unnest->this_));
   for (Expression& e : unnest->expressions) args.push_back(std::move(e));
@@ -117,23 +112,9 @@ bool is_unnest_call(const Expression& e) { return e.is(Kind::Unnest) || is_named
 
 }  // namespace
 
-Result<Expression> bigquery_unnest_from_items(Expression node, DialectType target) {
+Expression bigquery_unnest_from_items(Expression node) {
   auto* select = node.get_if<Kind::Select>();
   if (!select) return node;
-  if (kOrdinalFromOne.contains(target)) {
-    auto offset = [](const Expression& item) {
-      const Expression* x = &item;
-      if (const auto* a = x->get_if<Kind::Alias>()) x = &a->this_;
-      const auto* u = x->get_if<Kind::Unnest>();
-      return u && u->offset_alias.has_value();
-    };
-    bool found = false;
-    if (select->from) {
-      for (const Expression& item : select->from->expressions) found = found || offset(item);
-    }
-    for (const ast::Join& join : select->joins) found = found || offset(join.this_);
-    if (found) return Error::unsupported("UNNEST WITH OFFSET", std::string(dialect_name(target)));
-  }
   unsigned counter = 0;
   if (select->from) {
     for (Expression& item : select->from->expressions) move_unnest_alias_to_column(item, counter);

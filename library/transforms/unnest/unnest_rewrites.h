@@ -39,9 +39,10 @@ Result<Expression> unnest_to_explode_and_lateral_views(Expression node, DialectT
 
 // BigQuery input: `UNNEST(arr) AS x` names the value, so the alias becomes
 // the column alias of a generated table alias (_t0, _t1, ...), and UNNEST
-// items after the first FROM item become CROSS JOINs. A zero-based
-// WITH OFFSET column, which `target` would count from one, is refused.
-Result<Expression> bigquery_unnest_from_items(Expression node, DialectType target);
+// items after the first FROM item become CROSS JOINs. (A zero-based
+// WITH OFFSET column that the target counts from one is moved by the pass
+// convert_unnest_position_base, or reported by the generator.)
+Expression bigquery_unnest_from_items(Expression node);
 // BigQuery input for DuckDB: an UNNEST over an array of STRUCTs becomes
 // (SELECT UNNEST(arr, max_depth => 2)), so that the fields become columns.
 Expression unnest_struct_arrays_in_from(Expression node);

@@ -201,7 +201,7 @@ const ReadCase kCases[] = {
     {"aggregate_four", R"({"aggregate_function":[null,"f",[],false]})",
      "invalid length 4, expected struct AggregateFunction with 9 elements"},
     {"unnest_one", R"({"unnest":[)" NODE "]}",
-     "invalid length 2, expected struct UnnestFunc with 6 elements"},
+     "invalid length 2, expected struct UnnestFunc with 7 elements"},
     {"stuff_two", R"({"stuff":[)" NODE "," NODE "]}",
      "invalid length 3, expected struct Stuff with 4 elements"},
     {"stuff_length_fraction",

@@ -10,6 +10,7 @@
 #include "generator/core/generator.h"
 #include "parser/parse.h"
 #include "support/roundtrip.h"
+#include "transforms/dialect_cases.h"
 
 namespace tarnwick {
 namespace {
@@ -187,6 +188,59 @@ TEST(DdlWriterFaults, StatementWordsAndNamesKept) {
        }) {
     expect_written(c);
   }
+}
+
+// Statements whose written text once lost what was read or did not read
+// back in the dialect itself.
+TEST(DdlWriterFaults, ReadsBackWhatItWrote) {
+  for (const WriteCase& c : {
+           // A HANA GLOBAL TEMPORARY table keeps its definition past the
+           // session: the scope is kept.
+           WriteCase{D::Hana, D::Hana, "CREATE GLOBAL TEMPORARY TABLE t (a INT)",
+                     "CREATE GLOBAL TEMPORARY TABLE t (a INT)"},
+           WriteCase{D::Hana, D::Hana, "CREATE GLOBAL TEMPORARY COLUMN TABLE t (a INT)",
+                     "CREATE GLOBAL TEMPORARY COLUMN TABLE t (a INT)"},
+           // A quoted type name is the user's type: its quotes stay, in the
+           // target's quoting.
+           WriteCase{D::Generic, D::Generic, "CREATE TABLE t (a \"my type\", b s.\"My T\", c \"x\"\"y\")",
+                     "CREATE TABLE t (a \"my type\", b s.\"My T\", c \"x\"\"y\")"},
+           WriteCase{D::MySQL, D::PostgreSQL, "CREATE TABLE t (a `my type`)",
+                     "CREATE TABLE t (a \"my type\")"},
+           WriteCase{D::PostgreSQL, D::MySQL, "CREATE TABLE t (a \"my type\")",
+                     "CREATE TABLE t (a `my type`)"},
+           // Teradata options after the table name are NAME = value [unit].
+           WriteCase{D::Teradata, D::Teradata,
+                     "CREATE TABLE t, NO FALLBACK, MERGEBLOCKRATIO = 10 PERCENT, DATABLOCKSIZE = 16384 BYTES "
+                     "(a INT)",
+                     "CREATE TABLE t, NO FALLBACK, MERGEBLOCKRATIO = 10 PERCENT, DATABLOCKSIZE = 16384 BYTES "
+                     "(a INT)"},
+           // Doris reads ENGINE right after the column list.
+           WriteCase{D::Doris, D::Doris,
+                     "CREATE TABLE t (a INT) ENGINE=OLAP DUPLICATE KEY(a) DISTRIBUTED BY HASH(a) BUCKETS 1 "
+                     "PROPERTIES ('replication_num'='1')",
+                     "CREATE TABLE t (a INT) ENGINE=OLAP DUPLICATE KEY (a) DISTRIBUTED BY HASH (a) BUCKETS 1 "
+                     "PROPERTIES ('replication_num'='1')"},
+           // EXPORT DATA options are written as key='value', as BigQuery's
+           // other OPTIONS lists.
+           WriteCase{D::BigQuery, D::BigQuery,
+                     "EXPORT DATA OPTIONS(uri='gs://b/*.csv', format='CSV') AS SELECT 1",
+                     "EXPORT DATA OPTIONS (uri='gs://b/*.csv', format='CSV') AS SELECT 1"},
+       }) {
+    expect_written(c);
+  }
+  // PostgreSQL has no DATETIME: there it names a user's type, kept; MySQL's
+  // is a timestamp.
+  EXPECT_EQ(dialect_cases::transpiled("CREATE TABLE t (a DATETIME)", D::PostgreSQL, D::PostgreSQL),
+            "CREATE TABLE t (a DATETIME)");
+  EXPECT_EQ(dialect_cases::transpiled("CREATE TABLE t (a DATETIME)", D::MySQL, D::PostgreSQL),
+            "CREATE TABLE t (a TIMESTAMP)");
+  // Elsewhere a session-scoped temporary table would lose the definition:
+  // the scope is reported, not dropped.
+  auto tree = parse_one_sql("CREATE GLOBAL TEMPORARY TABLE t (a INT)", D::Hana);
+  ASSERT_TRUE(tree.ok());
+  TranspileOptions raise;
+  raise.unsupported_level = ErrorLevel::Raise;
+  EXPECT_FALSE(generate_sql_with_options(dialect_for_type(D::PostgreSQL), *tree, D::Hana, raise).ok());
 }
 
 }  // namespace tarnwick

@@ -182,7 +182,7 @@ TEST(GeneratorLoadExport, ClauseOrderAndEscaping) {
   e.connection = ident("conn");
   e.options = {bin<Kind::Eq>(col("uri"), str("gs://b/*.csv"))};
   EXPECT_EQ(sql_for(Expression::make<Kind::Export>(e), D::BigQuery),
-            "EXPORT DATA WITH CONNECTION conn OPTIONS(uri = 'gs://b/*.csv') AS SELECT 1");
+            "EXPORT DATA WITH CONNECTION conn OPTIONS (uri='gs://b/*.csv') AS SELECT 1");
   e.connection.reset();
   e.options.clear();
   EXPECT_EQ(sql_for(Expression::make<Kind::Export>(std::move(e)), D::BigQuery), "EXPORT DATA AS SELECT 1");
