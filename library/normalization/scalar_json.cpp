@@ -264,8 +264,11 @@ Result<Expression> json_search_call(Expression node, const NormalizationContext&
   const std::optional<std::string> path =
       a.size() == 5 ? expression_sql_text(a[4]) : std::optional<std::string>("'$'");
   if (!doc || !search || !path) return node;
+  // 'all' gives one path bare and several as an array, in document order;
+  // no match gives NULL (the list of no rows).
   std::string sql = one ? "(SELECT TO_JSON(__jt.fullkey) FROM json_tree("
-                        : "(SELECT TO_JSON(LIST(__jt.fullkey)) FROM json_tree(";
+                        : "(SELECT CASE WHEN COUNT(*) = 1 THEN TO_JSON(MIN(__jt.fullkey)) ELSE "
+                          "TO_JSON(LIST(__jt.fullkey ORDER BY __jt.id)) END FROM json_tree(";
   sql += *doc;
   sql += ", ";
   sql += *path;

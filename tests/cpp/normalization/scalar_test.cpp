@@ -345,7 +345,8 @@ INSTANTIATE_TEST_SUITE_P(
              "TO_JSON('x') ORDER BY __jt.id LIMIT 1)"},
         Case{"json_search_all_with_path", "SELECT JSON_SEARCH(j, 'ALL', s, NULL, '$.a')", D::MySQL, D::DuckDB,
              L::Raise,
-             "SELECT (SELECT TO_JSON(LIST(__jt.fullkey)) FROM json_tree(j, '$.a') AS __jt WHERE __jt.atom = "
+             "SELECT (SELECT CASE WHEN COUNT(*) = 1 THEN TO_JSON(MIN(__jt.fullkey)) ELSE "
+             "TO_JSON(LIST(__jt.fullkey ORDER BY __jt.id)) END FROM json_tree(j, '$.a') AS __jt WHERE __jt.atom = "
              "TO_JSON(s))"},
         Case{"json_search_wildcard_refused", "SELECT JSON_SEARCH(j, 'one', 'a%')", D::MySQL, D::DuckDB,
              L::Raise, "Unsupported: JSON_SEARCH with a wildcard pattern is not supported in duckdb"},
