@@ -105,7 +105,7 @@ void name_prefix(Generator& g, const std::optional<std::string>& name) {
   write_stored_name(g, *name);
 }
 
-void write_reference(Generator& g, const ast::ForeignKeyRef& r, bool with_name) {
+Status write_reference(Generator& g, const ast::ForeignKeyRef& r, bool with_name) {
   if (with_name && r.constraint_name) {
     write_keyword(g, "CONSTRAINT");
     write_space(g);
@@ -118,13 +118,14 @@ void write_reference(Generator& g, const ast::ForeignKeyRef& r, bool with_name) 
   }
   write_keyword(g, "REFERENCES");
   write_space(g);
-  write_table_name(g, r.table);
+  TW_CHECK(write_table_name(g, r.table));
   if (!r.columns.empty()) {
     write(g, " (");
     write_names(g, r.columns);
     write_char(g, ')');
   }
   generate_reference_actions(g, r);
+  return {};
 }
 
 Status write_identity(Generator& g, const ast::GeneratedAsIdentity& id) {
@@ -249,7 +250,7 @@ Status write_column_constraint(Generator& g, const ast::ColumnConstraint& k, boo
   } else if (const auto* a = k.get_if<CC::Check>()) {
     return write_check_constraint(g, a->_0, false);
   } else if (const auto* a = k.get_if<CC::References>()) {
-    write_reference(g, a->_0, named);
+    TW_CHECK(write_reference(g, a->_0, named));
   } else if (const auto* a = k.get_if<CC::GeneratedAsIdentity>()) {
     return write_identity(g, a->_0);
   } else if (const auto* a = k.get_if<CC::Collate>()) {

@@ -2,6 +2,7 @@
 
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/core/generator.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/records.h"
@@ -9,7 +10,10 @@
 
 namespace tarnwick {
 
-void write_table_name(Generator& g, const ast::TableRef& table) {
+Status write_table_name(Generator& g, const ast::TableRef& table) {
+  // A name given by a call (Snowflake and Databricks IDENTIFIER('t1')) is
+  // written as that call.
+  if (table.identifier_func && table.name.name.empty()) return generate_guarded(g, *table.identifier_func);
   if (table.catalog) {
     generate_identifier(g, *table.catalog);
     write_char(g, '.');
@@ -19,6 +23,7 @@ void write_table_name(Generator& g, const ast::TableRef& table) {
     write_char(g, '.');
   }
   generate_identifier(g, table.name);
+  return {};
 }
 
 void write_stored_name(Generator& g, std::string_view name) {

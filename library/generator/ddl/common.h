@@ -35,7 +35,7 @@ inline constexpr std::string_view kTeradataPrimaryIndex =
     "Teradata PRIMARY INDEX clauses are not supported by the target dialect";
 
 // A table name: catalog, schema and name, each through the quoting routine.
-void write_table_name(Generator& g, const ast::TableRef& table);
+Status write_table_name(Generator& g, const ast::TableRef& table);
 
 // A name held as text (a constraint, collation or character-set name):
 // a kept quoted name ("..." or `...`) quoted again, any other name bare

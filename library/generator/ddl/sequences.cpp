@@ -42,10 +42,10 @@ void word(Generator& g, std::string_view text) {
   write_keyword(g, text);
 }
 
-void owner(Generator& g, const ast::TableRef& table) {
+Status owner(Generator& g, const ast::TableRef& table) {
   word(g, "OWNED BY");
   write_space(g);
-  write_table_name(g, table);
+  return write_table_name(g, table);
 }
 
 Status recorded_option(Generator& g, const ast::CreateSequence& s, P kind) {
@@ -75,7 +75,7 @@ Status recorded_option(Generator& g, const ast::CreateSequence& s, P kind) {
       word(g, "NO CYCLE");
       break;
     case P::OwnedBy:
-      if (s.owned_by && !s.owned_by_none) owner(g, *s.owned_by);
+      if (s.owned_by && !s.owned_by_none) TW_CHECK(owner(g, *s.owned_by));
       break;
     case P::Order:
       word(g, "ORDER");
@@ -150,7 +150,7 @@ Status generate_create_sequence(Generator& g, const ast::CreateSequence& s) {
   word(g, "SEQUENCE");
   if (s.if_not_exists) word(g, "IF NOT EXISTS");
   write_space(g);
-  write_table_name(g, s.name);
+  TW_CHECK(write_table_name(g, s.name));
   if (s.as_type) {
     word(g, "AS");
     write_space(g);
@@ -171,7 +171,7 @@ Status generate_create_sequence(Generator& g, const ast::CreateSequence& s) {
   number(g, "START WITH", s.start);
   number(g, "CACHE", s.cache);
   if (s.cycle) word(g, "CYCLE");
-  if (s.owned_by) owner(g, *s.owned_by);
+  if (s.owned_by) TW_CHECK(owner(g, *s.owned_by));
   return {};
 }
 
@@ -179,7 +179,7 @@ Status generate_alter_sequence(Generator& g, const ast::AlterSequence& s) {
   write_keyword(g, "ALTER SEQUENCE");
   if (s.if_exists) word(g, "IF EXISTS");
   write_space(g);
-  write_table_name(g, s.name);
+  TW_CHECK(write_table_name(g, s.name));
   number(g, "INCREMENT BY", s.increment);
   bound(g, "MINVALUE", "NO MINVALUE", s.minvalue);
   bound(g, "MAXVALUE", "NO MAXVALUE", s.maxvalue);
@@ -189,7 +189,7 @@ Status generate_alter_sequence(Generator& g, const ast::AlterSequence& s) {
   if (s.cycle) word(g, *s.cycle ? "CYCLE" : "NO CYCLE");
   if (s.owned_by) {
     if (*s.owned_by) {
-      owner(g, **s.owned_by);
+      TW_CHECK(owner(g, **s.owned_by));
     } else {
       word(g, "OWNED BY");
       word(g, "NONE");

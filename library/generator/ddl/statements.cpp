@@ -57,13 +57,14 @@ bool is_object_id_args(std::string_view text) {
   }
 }
 
-void write_table_list(Generator& g, const std::vector<ast::TableRef>& names) {
+Status write_table_list(Generator& g, const std::vector<ast::TableRef>& names) {
   bool first = true;
   for (const auto& n : names) {
     if (!first) write(g, ", ");
     first = false;
-    write_table_name(g, n);
+    TW_CHECK(write_table_name(g, n));
   }
+  return {};
 }
 
 Status generate_on_conflict(Generator& g, const Rec<Kind::OnConflict>& oc) {
@@ -399,7 +400,7 @@ Status generate_drop_table(Generator& g, const ast::DropTable& d) {
       write_space(g);
       write_keyword(g, "IS NULL BEGIN DROP TABLE");
       write_space(g);
-      write_table_list(g, d.names);
+      TW_CHECK(write_table_list(g, d.names));
       write(g, "; ");
       write_keyword(g, "END");
       return {};
@@ -418,7 +419,7 @@ Status generate_drop_table(Generator& g, const ast::DropTable& d) {
     write_keyword(g, "IF EXISTS");
   }
   write_space(g);
-  write_table_list(g, d.names);
+  TW_CHECK(write_table_list(g, d.names));
   if (d.cascade_constraints) {
     write_space(g);
     write_keyword(g, "CASCADE CONSTRAINTS");
@@ -496,7 +497,7 @@ Status generate_upsert(Generator& g, const ast::Upsert& u) {
     return unsupported_for_dialect_error(g, "HANA UPSERT requires target-specific key and update semantics");
   }
   write(g, "UPSERT ");
-  write_table_name(g, u.table);
+  TW_CHECK(write_table_name(g, u.table));
   if (u.partition) {
     write(g, " PARTITION (");
     TW_CHECK(generate_guarded(g, *u.partition));

@@ -185,6 +185,13 @@ TEST(DdlWriterFaults, StatementWordsAndNamesKept) {
                      "CREATE FILE FORMAT f TYPE = CSV ESCAPE = '\\\\'"},
            WriteCase{D::Redshift, D::Redshift, "COPY t FROM 's3://b/p' IAM_ROLE 'r' FORMAT AS PARQUET",
                      "COPY t FROM 's3://b/p' IAM_ROLE 'r' FORMAT AS PARQUET"},
+           // A name given by IDENTIFIER(...) is written as the call.
+           WriteCase{D::Snowflake, D::Snowflake, "CREATE TABLE IDENTIFIER('t1') (c1 INT)",
+                     "CREATE TABLE IDENTIFIER('t1') (c1 INT)"},
+           WriteCase{D::Snowflake, D::Snowflake, "DROP TABLE IDENTIFIER('t1')",
+                     "DROP TABLE IDENTIFIER('t1')"},
+           WriteCase{D::Databricks, D::Databricks, "ALTER VIEW IDENTIFIER('v1') RENAME TO IDENTIFIER('v2')",
+                     "ALTER VIEW IDENTIFIER('v1') RENAME TO IDENTIFIER('v2')"},
        }) {
     expect_written(c);
   }
