@@ -56,6 +56,7 @@ CASES = [
     ("tsql", "CREATE VIEW v AS\n-- c\nSELECT 1 AS a", "tsql", "CREATE VIEW v AS /* c */ SELECT 1 AS a"),
     ("postgresql", "SELECT 1 /* a /* b */ c */", "postgresql", "SELECT 1 /* a /* b */ c */"),
     ("postgresql", "SELECT 1 /* a /* b */ c */", "sqlite", "SELECT 1 /* a / * b * / c */"),
+    ("generic", "SELECT 1 /* a /* b */ c */", "generic", "SELECT 1 /* a /* b */ c */"),
     # PIVOT with two FOR items, in the form the writer gives them.
     ("duckdb", "SELECT * FROM t PIVOT (SUM(x) FOR a IN (1, 2) FOR b IN ('x', 'y'))", "duckdb",
      "SELECT * FROM t PIVOT(SUM(x) FOR a IN (1, 2) b IN ('x', 'y'))"),

@@ -135,8 +135,8 @@ void write_comment(Generator& g, std::string_view comment) {
   if (is_blank(text)) return;
   // A nested comment whose inner /* and */ pair up stays as it is where the
   // target reads nested comments.
-  if (balanced_comment_nesting(text) && g.target() &&
-      dialect_for_type(*g.target()).tokenizer_settings->nested_comments) {
+  if (balanced_comment_nesting(text) &&
+      dialect_for_type(g.target().value_or(DialectType::Generic)).tokenizer_settings->nested_comments) {
     g.output += "/*";
     if (text.front() != ' ') g.output.push_back(' ');
     g.output += text;
