@@ -183,6 +183,9 @@ TEST(TypedFunctions, RandomFractionsAndRangesPerTarget) {
   expect_written({
       {"RAND()", D::MySQL, D::SQLite, "(RANDOM() / 18446744073709551616.0 + 0.5)"},
       {"RANDOM()", D::SQLite, D::SQLite, "RANDOM()"},
+      {"RANDOM()", D::PostgreSQL, D::SQLite, "(RANDOM() / 18446744073709551616.0 + 0.5)"},
+      {"RANDOM()", D::PostgreSQL, D::PostgreSQL, "RANDOM()"},
+      {"RANDOM()", D::DuckDB, D::MySQL, "RAND()"},
       {"RAND()", D::MySQL, D::Snowflake, "UNIFORM(CAST(0 AS FLOAT), CAST(1 AS FLOAT), RANDOM())"},
       {"RANDOM()", D::Snowflake, D::Snowflake, "RANDOM()"},
       {"RAND()", D::MySQL, D::PostgreSQL, "RANDOM()"},
