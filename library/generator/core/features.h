@@ -527,6 +527,16 @@ enum class DatePartDayNames : std::uint8_t {
   Short,        // DOW, DOY
   Long,         // DAYOFWEEK, DAYOFYEAR (snowflake, duckdb)
   TsqlWeekday,  // WEEKDAY, DOY (tsql, fabric)
+  // No day units in EXTRACT (mysql): DOW as DAYOFWEEK(x) - 1, which counts
+  // from Sunday = 1, and DOY as DAYOFYEAR(x).
+  DayCalls,
+};
+
+// How RAND() (a fraction in [0, 1)) is written.
+enum class RandFractionForm : std::uint8_t {
+  Call,           // the dialect's rand_name call
+  ScaledInteger,  // RANDOM() draws a 64-bit integer: scaled into [0, 1) (sqlite)
+  Uniform,        // RANDOM() draws a 64-bit integer: UNIFORM(CAST(0 AS FLOAT), CAST(1 AS FLOAT), RANDOM()) (snowflake)
 };
 
 // How a substring search (StrPosition) is spelt.
@@ -1120,6 +1130,12 @@ struct GeneratorFeatures {
   std::string_view rand_name = "RAND";
   // RAND's seed is left out (duckdb has no seeded call).
   bool rand_seed_dropped = false;
+  RandFractionForm rand_fraction_form = RandFractionForm::Call;
+  // RANDOM(lower, upper) has no form (tsql): reported.
+  bool rand_range_missing = false;
+  // No DAYOFWEEK call (postgresql): a Sunday = 1 day of the week is written
+  // EXTRACT(DOW FROM x) + 1.
+  bool day_of_week_from_extract = false;
   // ARRAY_SUM is arraySum, a case-sensitive name (clickhouse).
   bool array_sum_camel_case = false;
   // POSITION(string, substring[, start]) in place of POSITION(s IN t) (clickhouse).

@@ -11,6 +11,7 @@
 #include "generator/core/quoting.h"
 #include "generator/expressions/literals.h"
 #include "generator/expressions/tsql_dates.h"
+#include "generator/functions/generic_forms.h"
 #include "generator/functions/typed_functions.h"
 #include "text.h"
 
@@ -37,6 +38,7 @@ std::string_view fixed_unit_word(const TypedFunctionFeatures& f, const Field& fi
       case DatePartDayNames::TsqlWeekday:
         return "WEEKDAY";
       case DatePartDayNames::Short:
+      case DatePartDayNames::DayCalls:
         break;
     }
     return "DOW";
@@ -139,8 +141,28 @@ void write_date_part_unit(Generator& g, const Field& field) {
   write_keyword(g, fixed_unit_word(g.f().typed, field));
 }
 
+namespace {
+
+// EXTRACT of a day part where EXTRACT has no day units: the day calls.
+// DAYOFWEEK counts from Sunday = 1, DOW from Sunday = 0.
+Status write_extract_day_call(Generator& g, const Rec<Kind::Extract>& node) {
+  if (std::holds_alternative<Field::DayOfYear>(node.field.value))
+    return generate_unary_function(g, g.f().day_of_year_name, node.this_);
+  write_char(g, '(');
+  TW_CHECK(generate_unary_function(g, g.f().day_of_week_name, node.this_));
+  write(g, " - 1)");
+  return {};
+}
+
+}  // namespace
+
 Status generate_extract(Generator& g, const Rec<Kind::Extract>& node) {
   if (g.f().tsql_date_part_calls) return write_tsql_date_part(g, tsql_date_part(node.field), node.this_);
+  if (g.f().typed.date_part_day_names == DatePartDayNames::DayCalls &&
+      (std::holds_alternative<Field::DayOfWeek>(node.field.value) ||
+       std::holds_alternative<Field::DayOfYear>(node.field.value))) {
+    return write_extract_day_call(g, node);
+  }
   write_keyword(g, "EXTRACT");
   write_char(g, '(');
   if (g.f().typed.extract_lowercase_units) {

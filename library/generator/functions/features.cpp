@@ -21,6 +21,7 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
       break;
     case D::MySQL:
       f.approx_distinct_missing = true;
+      f.date_part_day_names = DatePartDayNames::DayCalls;
       f.str_position = StrPositionForm::Locate;
       f.mod_function_as_operator = true;
       f.sysdate_timestamp_parens = true;
@@ -67,10 +68,12 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
       f.str_position = StrPositionForm::Charindex;
       f.mod_function_as_operator = true;
       f.date_part_day_names = DatePartDayNames::TsqlWeekday;
+      f.approx_distinct_name = "APPROX_COUNT_DISTINCT";
       break;
     case D::Oracle:
       f.str_position = StrPositionForm::Instr;
       f.sysdate_keyword = true;
+      f.approx_distinct_name = "APPROX_COUNT_DISTINCT";
       break;
     case D::ClickHouse:
       f.str_position = StrPositionForm::PositionCall;
@@ -140,6 +143,7 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.uuid_name = "GEN_RANDOM_UUID";
       f.json_extract_path_operator = true;
       f.rand_name = "RANDOM";
+      f.day_of_week_from_extract = true;
       f.nvl_name = "COALESCE";
       f.negated_is_null = NegatedIsNullForm::Infix;
       f.regexp_ilike_form = RegexpILikeForm::Tilde;
@@ -169,6 +173,7 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.ends_with_name = "ENDSWITH";
       f.uuid_name = "UUID_STRING";
       f.rand_name = "RANDOM";
+      f.rand_fraction_form = RandFractionForm::Uniform;
       f.struct_form = StructForm::ObjectConstruct;
       f.if_name = "IFF";
       f.nvl_name = "COALESCE";
@@ -197,6 +202,7 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::SQLite:
       f.regexp_ilike_form = RegexpILikeForm::Refused;
+      f.rand_fraction_form = RandFractionForm::ScaledInteger;
       f.if_name = "IIF";
       f.logical_and_name = "MIN";
       f.logical_or_name = "MAX";
@@ -227,6 +233,7 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.if_name = "IIF";
       f.boolean_as_digit = true;
       f.length_name = "LEN";
+      f.rand_range_missing = true;
       break;
     case D::Oracle:
       f.time_to_str_form = TimeToStrForm::ToCharTemplate;

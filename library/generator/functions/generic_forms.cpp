@@ -246,7 +246,18 @@ TW_WRITER(Atan2) {
                                   n.expression);
 }
 
-TW_WRITER(DayOfWeek) { return generate_unary_function(g, g.f().day_of_week_name, n.this_); }
+TW_WRITER(DayOfWeek) {
+  if (!g.f().day_of_week_from_extract) return generate_unary_function(g, g.f().day_of_week_name, n.this_);
+  // DOW counts from Sunday = 0, this day of the week from Sunday = 1.
+  write(g, "(");
+  write_keyword(g, "EXTRACT");
+  write(g, "(");
+  write_keyword(g, "DOW FROM");
+  write_space(g);
+  TW_CHECK(generate_guarded(g, n.this_));
+  write(g, ") + 1)");
+  return {};
+}
 
 TW_WRITER(DayOfMonth) { return generate_unary_function(g, g.f().day_of_month_name, n.this_); }
 

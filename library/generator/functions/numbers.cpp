@@ -54,13 +54,33 @@ TW_WRITER(ToBoolean) {
 }
 
 TW_WRITER(Rand) {
+  const GeneratorFeatures& f = g.f();
   if (n.lower || n.upper) {
+    if (f.rand_range_missing) return unsupported_for_dialect_error(g, "RANDOM over a range");
     // The range form takes no seed.
     if (n.seed) return unsupported_for_dialect_error(g, "RANDOM over a range with a seed");
     return generate_call(g, "RANDOM", {call_arg(n.lower), call_arg(n.upper)});
   }
-  if (n.seed && g.f().rand_seed_dropped) return unsupported_for_dialect_error(g, "RANDOM with a seed");
-  return generate_call(g, g.f().rand_name, {call_arg(n.seed)});
+  if (n.seed && f.rand_seed_dropped) return unsupported_for_dialect_error(g, "RANDOM with a seed");
+  switch (f.rand_fraction_form) {
+    case RandFractionForm::Call:
+      break;
+    case RandFractionForm::ScaledInteger:
+      // A signed 64-bit draw over 2^64 lies in [-0.5, 0.5).
+      if (n.seed) return unsupported_for_dialect_error(g, "RANDOM with a seed");
+      write_char(g, '(');
+      write_keyword(g, "RANDOM");
+      write(g, "() / 18446744073709551616.0 + 0.5)");
+      return {};
+    case RandFractionForm::Uniform:
+      // A seeded call keeps the source's own meaning (an integer draw there).
+      if (n.seed) break;
+      write_keyword(g, "UNIFORM(CAST(0 AS FLOAT), CAST(1 AS FLOAT), ");
+      write_keyword(g, "RANDOM");
+      write(g, "())");
+      return {};
+  }
+  return generate_call(g, f.rand_name, {call_arg(n.seed)});
 }
 
 }  // namespace tarnwick

@@ -135,7 +135,7 @@ Status generate_approx_distinct(Generator& g, const Rec<Kind::ApproxDistinct>& n
     copy.distinct = false;
     return generate_aggregate_call(g, "APPROXIMATE_COUNT_DISTINCT", copy);
   }
-  if (!count_spelling && f.approximate_count_keyword) {
+  if (f.approximate_count_keyword) {
     if (node.ignore_nulls || node.having_max || !node.order_by.empty() || node.limit) {
       return unsupported_for_dialect_error(g, "approximate distinct aggregate modifiers");
     }

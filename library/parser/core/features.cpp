@@ -37,6 +37,7 @@ constexpr void postgresql(F& f) {
   f.explain_options = true;
   f.execute_prepared_statements = true;
   f.limit_all = true;
+  f.random_draws_fraction = true;
 }
 
 constexpr void redshift(F& f) {
@@ -152,6 +153,7 @@ constexpr void snowflake(F& f) {
 constexpr void duckdb(F& f) {
   f.intersect_binds_tighter = true;
   f.dayofweek_from_sunday_zero = true;
+  f.random_draws_fraction = true;
   f.tilde_full_match = true;
   f.group_concat_separator_argument = true;
   f.limit_all = true;

@@ -409,6 +409,9 @@ struct ParserFeatures {
   bool log_value_first = false;
   // LOG(x) with one argument is the natural logarithm.
   bool single_argument_log_is_ln = false;
+  // RANDOM() draws a fraction in [0, 1), as RAND() does, rather than the
+  // 64-bit integer of sqlite and snowflake: it is read as RAND.
+  bool random_draws_fraction = false;
   // TRIM(a, b) removes the characters a from b.
   bool trim_characters_first = false;
   // A unit word as the first argument of DATEADD / DATEDIFF is a unit, not a

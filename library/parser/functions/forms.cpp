@@ -416,7 +416,10 @@ Result<Expression> parse_log(Parser& p) {
 }
 
 Result<Expression> parse_rand(Parser& p, bool random) {
-  if (random && p.match(TT::RParen)) return Expression::unit(Kind::Random);
+  if (random && p.match(TT::RParen)) {
+    if (p.features().random_draws_fraction) return Expression::make<Kind::Rand>(ast::Rand{});
+    return Expression::unit(Kind::Random);
+  }
   ast::Rand r;
   if (!p.check(TT::RParen)) {
     TW_TRY(Expression a, parse_expression_stacked(p));

@@ -70,10 +70,13 @@ Expression pragma(Expression node) {
 }
 
 // A seeded random is only dropped of its seed; bounds would change the
-// values drawn, so they are reported.
-Result<Expression> rand_node(const ast::Rand& rand) {
+// values drawn, so they are reported. The fraction stays a RAND node: the
+// writer scales SQLite's integer RANDOM() into [0, 1).
+Result<Expression> rand_node(Expression node) {
+  ast::Rand& rand = node.get<K::Rand>();
   if (rand.lower || rand.upper) return Error::unsupported("RAND with bounds", std::string(kDialect));
-  return random_call();
+  rand.seed.reset();
+  return node;
 }
 
 Expression date_literal(Expression node) {
@@ -421,7 +424,7 @@ Result<Expression> rewrite(Expression node) {
     case K::Random:
       return random_call();
     case K::Rand:
-      return rand_node(node.get<K::Rand>());
+      return rand_node(std::move(node));
     case K::Literal:
       return date_literal(std::move(node));
     case K::ILike: {

@@ -29,6 +29,7 @@ using tsql::number;
 // What a name's rule does.
 enum class Rule : std::uint8_t {
   Rename,         // a new call of `target` with the arguments
+  Refused,        // no T-SQL form: reported as `target`
   Unchanged,      // the call as it is
   DateFromParts,  // MAKE_DATE
   DataLength,     // OCTET_LENGTH
@@ -86,7 +87,8 @@ constexpr NameRule kRules[] = {
     {"GROUP_CONCAT", Rule::StringAgg, "STRING_AGG", 1},
     {"LISTAGG", Rule::StringAgg, "STRING_AGG", 1},
     {"SUBSTR", Rule::Rename, "SUBSTRING"},
-    {"SPLIT", Rule::Rename, "STRING_SPLIT"},
+    // STRING_SPLIT is a table function: it cannot stand for an array value.
+    {"SPLIT", Rule::Refused, "SPLIT as an array value"},
     {"INSERT", Rule::Rename, "STUFF"},
     {"DATE_FORMAT", Rule::Rename, "FORMAT"},
     {"TO_CHAR", Rule::ToChar},
@@ -250,6 +252,8 @@ Result<Expression> rewrite_tsql_function(ast::Function f) {
       renamed.get<Kind::Function>().distinct = f.distinct;
       return renamed;
     }
+    case Rule::Refused:
+      return Error::unsupported(std::string(rule->target), "tsql");
     case Rule::CharIndex:
       // STRPOS(string, substring); CHARINDEX takes the substring first.
       return call("CHARINDEX", list(std::move(a[1]), std::move(a[0])));

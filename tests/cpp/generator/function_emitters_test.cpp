@@ -435,7 +435,7 @@ TEST(FunctionEmitters, NumbersAndRandomValues) {
   expect_cases({
       {"Rand", rand(false), D::MySQL, "RAND()"},
       {"Rand", rand(true), D::MySQL, "RAND(1)"},
-      {"Rand", rand(false), D::Snowflake, "RANDOM()"},
+      {"Rand", rand(false), D::Snowflake, "UNIFORM(CAST(0 AS FLOAT), CAST(1 AS FLOAT), RANDOM())"},
       {"Rand seed", rand(true), D::DuckDB, kGap + "RANDOM with a seed is not supported in duckdb"},
       {"Power", power, D::Teradata, "(a + b) ** 2"},
       {"Power", power, D::PostgreSQL, "POWER(a + b, 2)"},

@@ -55,6 +55,11 @@ TEST(TypedFunctions, DatePartsPerTarget) {
       {"EXTRACT(DOW FROM x)", D::PostgreSQL, D::DuckDB, "EXTRACT(DAYOFWEEK FROM x)"},
       {"EXTRACT(DOW FROM x)", D::PostgreSQL, D::Spark, "EXTRACT(dow FROM x)"},
       {"EXTRACT(DOW FROM x)", D::PostgreSQL, D::TSQL, "DATEPART(WEEKDAY, x)"},
+      // MySQL's EXTRACT has no day units; DAYOFWEEK counts from Sunday = 1.
+      {"EXTRACT(DOW FROM x)", D::PostgreSQL, D::MySQL, "(DAYOFWEEK(x) - 1)"},
+      {"EXTRACT(DOY FROM x)", D::PostgreSQL, D::MySQL, "DAYOFYEAR(x)"},
+      {"DAYOFWEEK(x)", D::MySQL, D::MySQL, "DAYOFWEEK(x)"},
+      {"DAYOFWEEK(x)", D::MySQL, D::PostgreSQL, "(EXTRACT(DOW FROM x) + 1)"},
       {"EXTRACT(YEAR FROM x)", D::Generic, D::Generic, "EXTRACT(YEAR FROM x)"},
       {"EXTRACT(EPOCH FROM x)", D::PostgreSQL, D::Fabric,
        "DATEDIFF(SECOND, CAST('1970-01-01' AS DATETIME2), x)"},
@@ -166,6 +171,27 @@ TEST(TypedFunctions, ApproximateDistinctCounts) {
       {"APPROX_DISTINCT(x)", D::Trino, D::Vertica, "APPROXIMATE_COUNT_DISTINCT(x)"},
       {"APPROX_COUNT_DISTINCT(x) FILTER (WHERE c > 0)", D::Generic, D::Vertica,
        "APPROXIMATE_COUNT_DISTINCT(CASE WHEN c > 0 THEN x END)"},
+      {"APPROX_COUNT_DISTINCT(x)", D::Snowflake, D::Redshift, "APPROXIMATE COUNT(DISTINCT x)"},
+      {"APPROX_DISTINCT(x)", D::Trino, D::TSQL, "APPROX_COUNT_DISTINCT(x)"},
+      {"APPROX_DISTINCT(x)", D::Trino, D::Oracle, "APPROX_COUNT_DISTINCT(x)"},
+  });
+}
+
+// A fraction in [0, 1) where the target's RANDOM() draws a 64-bit integer;
+// a range T-SQL has no call for is reported.
+TEST(TypedFunctions, RandomFractionsAndRangesPerTarget) {
+  expect_written({
+      {"RAND()", D::MySQL, D::SQLite, "(RANDOM() / 18446744073709551616.0 + 0.5)"},
+      {"RANDOM()", D::SQLite, D::SQLite, "RANDOM()"},
+      {"RANDOM()", D::PostgreSQL, D::SQLite, "(RANDOM() / 18446744073709551616.0 + 0.5)"},
+      {"RANDOM()", D::PostgreSQL, D::PostgreSQL, "RANDOM()"},
+      {"RANDOM()", D::DuckDB, D::MySQL, "RAND()"},
+      {"RAND()", D::MySQL, D::Snowflake, "UNIFORM(CAST(0 AS FLOAT), CAST(1 AS FLOAT), RANDOM())"},
+      {"RANDOM()", D::Snowflake, D::Snowflake, "RANDOM()"},
+      {"RAND()", D::MySQL, D::PostgreSQL, "RANDOM()"},
+      {"RANDOM(1, 5)", D::Teradata, D::Teradata, "RANDOM(1, 5)"},
+      {"RANDOM(1, 5)", D::Teradata, D::TSQL,
+       "ERROR: Unsupported: RANDOM over a range is not supported in tsql"},
   });
 }
 

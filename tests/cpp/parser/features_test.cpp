@@ -221,6 +221,7 @@ const std::vector<Feature> kFeatures = {
     // function calls
     TW_FEATURE(log_value_first),
     TW_FEATURE(single_argument_log_is_ln),
+    TW_FEATURE(random_draws_fraction),
     TW_FEATURE(trim_characters_first),
     TW_FEATURE(unit_word_date_arithmetic),
     TW_FEATURE(type_first_convert),
