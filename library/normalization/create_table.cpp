@@ -226,7 +226,12 @@ bool property_to_pairs(Expression& node, ast::CreateTable& t) {
 // Step 2: the property nodes.
 void convert_property_nodes(ast::CreateTable& t, const NormalizationContext& c) {
   if (c.to(kDuckDB)) {
-    t.properties.clear();
+    // A DuckDB table has no file format and no free-form options: dropping
+    // them keeps its rows. Every other property is left to the generator,
+    // which writes it or reports it.
+    std::erase_if(t.properties, [](const Expression& e) {
+      return e.kind() == K::FileFormatProperty || e.kind() == K::Properties;
+    });
     return;
   }
   if (c.to(kTrinoFamily)) {
@@ -364,7 +369,11 @@ Status convert_create_table_properties(ast::CreateTable& t, const NormalizationC
   TW_CHECK(convert_pairs(t, c));
   if (!t.properties.empty()) convert_property_nodes(t, c);
   move_partition_columns(t, c);
-  if (c.to(kTrinoFamily)) {
+  // DuckDB has no partitioned tables: the partition columns have moved into
+  // the column list above, and the layout alone holds the same rows.
+  if (c.to(kDuckDB))
+    std::erase_if(t.properties, [](const Expression& e) { return e.kind() == K::PartitionedByProperty; });
+  if (c.to(kTrinoFamily | kDuckDB)) {
     const auto location = [](const Expression& e) { return e.kind() == K::LocationProperty; };
     if (c.strict && std::any_of(t.properties.begin(), t.properties.end(), location))
       return refusal(c, "a table LOCATION");

@@ -409,6 +409,13 @@ struct DdlFeatures {
   bool temporary_using_parquet = false;
   // PARTITION BY instead of PARTITIONED BY for partition columns.
   bool partition_by_word = false;
+  // How listed range and list partitions are spelled: the open upper bound
+  // in parentheses, VALUES LESS THAN (MAXVALUE); the words before a list
+  // partition's values (Oracle's VALUES (1, 2)); and whether a partition key
+  // must be a column, an expression key such as YEAR(d) being reported.
+  bool maxvalue_bound_in_parentheses = false;
+  std::string_view list_partition_values = "VALUES IN";
+  bool partition_keys_columns_only = false;
   // CREATE TABLE writes its ROLLUP property.
   bool rollup_property = false;
   TablePropertiesForm table_properties = TablePropertiesForm::Options;

@@ -462,18 +462,24 @@ enum class TableOptionsPart : std::uint8_t { All, EngineOnly, AllButEngine };
 
 Status write_mysql_options(Generator& g, const ast::CreateTable& t, TableOptionsPart part) {
   const TableOptionsKept kept = g.f().ddl.table_options;
+  if (t.mysql_table_options.empty()) return {};
+  // Generic SQL keeps the source's engine name as written, as it keeps the
+  // rest of the option list.
+  const bool engine_kept = g.target().value_or(DialectType::Generic) == DialectType::Generic ||
+                           source_meaning_kept(g, &DdlFeatures::engine_meaning);
   for (const auto& [key, value] : t.mysql_table_options) {
-    const bool engine = key == "ENGINE";
+    const bool engine = word_equal(key, "ENGINE");
     if ((part == TableOptionsPart::EngineOnly && !engine) ||
         (part == TableOptionsPart::AllButEngine && engine))
       continue;
     const bool written =
-        kept == TableOptionsKept::All || (kept == TableOptionsKept::CommentOnly && key == "COMMENT");
+        (kept == TableOptionsKept::All || (kept == TableOptionsKept::CommentOnly && key == "COMMENT")) &&
+        (!engine || engine_kept);
     if (!written) {
       // A target whose ENGINE names something of its own (a ClickHouse table
-      // engine) would read a table without the source's engine otherwise.
-      if (engine && g.f().ddl.engine_meaning != EngineMeaning::None &&
-          !source_meaning_kept(g, &DdlFeatures::engine_meaning)) {
+      // engine, a Doris or StarRocks table kind) would read a table without
+      // the source's engine, or the source's engine name as one of its own.
+      if (engine && g.f().ddl.engine_meaning != EngineMeaning::None) {
         write_space(g);
         TW_CHECK(report_unsupported(
             g, "table ENGINE of the source dialect is not supported by the target dialect"));

@@ -132,6 +132,10 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       break;
     case D::Oracle:
       f.temporary_keyword = "GLOBAL TEMPORARY";
+      f.listed_partitions_meaning = ListedPartitionsMeaning::MySqlPartitions;
+      f.maxvalue_bound_in_parentheses = true;
+      f.list_partition_values = "VALUES";
+      f.partition_keys_columns_only = true;
       break;
     case D::ClickHouse:
       f.engine_meaning = EngineMeaning::TableEngine;

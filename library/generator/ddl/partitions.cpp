@@ -1,5 +1,7 @@
 // Partitioning clauses and partition definitions of table definitions,
 // and the UNDROP, UNCACHE, ATTACH and DETACH statements.
+#include <algorithm>
+
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/functions_111_250.h"
@@ -77,8 +79,23 @@ Status partition_definitions(Generator& g, const Expression& e) {
   return {};
 }
 
+// Whether every key of a PARTITION BY RANGE / LIST is a plain column.
+bool keys_are_columns(const Expression& keys) {
+  const auto column = [](const Expression& e) { return e.is(Kind::Column) || e.is(Kind::Identifier); };
+  const auto* t = keys.get_if<Kind::Tuple>();
+  if (!t) return column(keys);
+  return std::all_of(t->expressions.begin(), t->expressions.end(), column);
+}
+
 template <class R>
 Status partition_by(Generator& g, std::string_view words, const R& p) {
+  if (g.f().ddl.partition_keys_columns_only && p.partition_expressions &&
+      !keys_are_columns(*p.partition_expressions)) {
+    // The target partitions by columns only: an expression key cannot be
+    // written, and the table is written without its partitions.
+    return report_unsupported(g,
+                              "a partition key that is not a column is not supported by the target dialect");
+  }
   write_keyword(g, words);
   if (p.partition_expressions) {
     write(g, " (");
@@ -114,9 +131,10 @@ Status generate_partition_range(Generator& g, const Rec<Kind::PartitionRange>& p
   if (!p.expressions.empty()) write_space(g);
   const auto* bound = p.expressions.size() == 1 ? p.expressions[0].get_if<Kind::Identifier>() : nullptr;
   if (bound && !bound->quoted && bound->name == "MAXVALUE") {
-    // The open upper bound as read without parentheses: the keyword, never
-    // a quoted name (which would name a column).
-    write_keyword(g, "VALUES LESS THAN MAXVALUE");
+    // The open upper bound: the keyword, never a quoted name (which would
+    // name a column), in parentheses where the target needs them.
+    write_keyword(g, g.f().ddl.maxvalue_bound_in_parentheses ? "VALUES LESS THAN (MAXVALUE)"
+                                                             : "VALUES LESS THAN MAXVALUE");
   } else if (p.expressions.size() == 1) {
     write_keyword(g, "VALUES LESS THAN");
     write(g, " (");
@@ -180,7 +198,7 @@ TW_WRITER(Partition) {
 TW_WRITER(PartitionList) {
   TW_CHECK(partition_head(g, n.this_));
   write_space(g);
-  write_keyword(g, "VALUES IN");
+  write_keyword(g, g.f().ddl.list_partition_values);
   write(g, " (");
   TW_CHECK(write_list(g, n.expressions));
   write_char(g, ')');

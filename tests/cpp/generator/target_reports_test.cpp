@@ -176,6 +176,51 @@ const ReportCase kTableProperties[] = {
      D::Redshift, D::Redshift, L::Raise, "CREATE TABLE t (a INTEGER) DISTSTYLE KEY DISTKEY(a) SORTKEY(a)"},
     {"teradata_primary_index_kept", "CREATE TABLE t (id INTEGER) UNIQUE PRIMARY INDEX (id)", D::Teradata,
      D::Teradata, L::Raise, "CREATE TABLE t (id INT) UNIQUE PRIMARY INDEX (id)"},
+    // DuckDB tables have no such properties: each is reported, not dropped.
+    {"clickhouse_engine_clauses_refused_for_duckdb",
+     "CREATE TABLE t (a Int32, d DATE) ENGINE = MergeTree ORDER BY a TTL d + INTERVAL 1 DAY", D::ClickHouse,
+     D::DuckDB, L::Raise,
+     "Generation error: table ENGINE of the source dialect is not supported by the target dialect; ORDER BY "
+     "of the source dialect's table engine is not supported by the target dialect; TTL of the source "
+     "dialect's table engine is not supported by the target dialect"},
+    {"redshift_distribution_refused_for_duckdb", "CREATE TABLE t (a INT) DISTSTYLE EVEN", D::Redshift,
+     D::DuckDB, L::Raise,
+     "Generation error: DISTSTYLE of the source dialect is not supported by the target dialect"},
+    {"hive_location_refused_for_duckdb", "CREATE TABLE t (a INT) STORED AS ORC LOCATION '/x'", D::Hive,
+     D::DuckDB, L::Raise, "Unsupported: a table LOCATION is not supported in duckdb"},
+    // ENGINE names the target's own engine: another dialect's name is
+    // reported, also when the option list is not written at all.
+    {"generic_engine_refused_for_clickhouse", "CREATE TABLE t (a INT) ENGINE=InnoDB", D::Generic,
+     D::ClickHouse, L::Raise,
+     "Generation error: table ENGINE of the source dialect is not supported by the target dialect"},
+    {"mysql_engine_noted_for_doris", "CREATE TABLE t (a INT) ENGINE=InnoDB COMMENT='c'", D::MySQL, D::Doris,
+     L::Warn,
+     "CREATE TABLE t (a INT) /* table ENGINE of the source dialect is not supported by the target dialect */ "
+     "COMMENT 'c'"},
+    {"mysql_engine_refused_for_starrocks", "CREATE TABLE t (a INT) ENGINE=InnoDB", D::MySQL, D::StarRocks,
+     L::Raise, "Generation error: table ENGINE of the source dialect is not supported by the target dialect"},
+    {"mysql_engine_kept_for_tidb", "CREATE TABLE t (a INT) ENGINE=InnoDB", D::MySQL, D::TiDB, L::Raise,
+     "CREATE TABLE t (a INT) ENGINE=InnoDB"},
+    {"doris_engine_kept_for_starrocks", "CREATE TABLE t (a INT) ENGINE=OLAP", D::Doris, D::StarRocks,
+     L::Raise, "CREATE TABLE t (a INT) ENGINE=OLAP"},
+    // Oracle keeps MySQL's listed partitions in its own spelling.
+    {"mysql_range_partitions_kept_for_oracle",
+     "CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION p0 VALUES LESS THAN (10), PARTITION p1 "
+     "VALUES LESS THAN MAXVALUE)",
+     D::MySQL, D::Oracle, L::Raise,
+     "CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION p0 VALUES LESS THAN (10), PARTITION p1 "
+     "VALUES LESS THAN (MAXVALUE))"},
+    {"mysql_list_partitions_kept_for_oracle",
+     "CREATE TABLE t (a INT) PARTITION BY LIST (a) (PARTITION p0 VALUES IN (1, 2))", D::MySQL, D::Oracle,
+     L::Raise, "CREATE TABLE t (a INT) PARTITION BY LIST (a) (PARTITION p0 VALUES (1, 2))"},
+    {"mysql_expression_partition_key_refused_for_oracle",
+     "CREATE TABLE t (d DATE) PARTITION BY RANGE (YEAR(d)) (PARTITION p0 VALUES LESS THAN (2020))", D::MySQL,
+     D::Oracle, L::Raise,
+     "Generation error: a partition key that is not a column is not supported by the target dialect"},
+    {"mysql_open_bound_stays_bare_for_mysql",
+     "CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION p1 VALUES LESS THAN MAXVALUE)", D::MySQL,
+     D::MySQL, L::Raise,
+     "CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION p1 VALUES LESS THAN MAXVALUE)"},
 };
 INSTANTIATE_TEST_SUITE_P(TableProperties, TargetReports, ::testing::ValuesIn(kTableProperties), case_name);
 

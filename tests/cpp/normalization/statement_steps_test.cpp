@@ -53,7 +53,12 @@ const StepCase kProperties[] = {
      "CREATE TABLE t (a INTEGER, d VARCHAR) WITH (format='ORC', PARTITIONED_BY=ARRAY['d'], a='1')"},
     {"hive_partition_columns_for_spark", kHiveTable, D::Hive, D::Spark,
      "CREATE TABLE t (a INT, d STRING) PARTITIONED BY (d) STORED AS ORC TBLPROPERTIES ('a'='1')"},
-    {"hive_to_duckdb", kHiveTable, D::Hive, D::DuckDB, "CREATE TABLE t (a INT)"},
+    // The format and the options go; the partition column stays a column.
+    {"hive_to_duckdb_keeps_the_partition_column", kHiveTable, D::Hive, D::DuckDB,
+     "CREATE TABLE t (a INT, d TEXT)"},
+    {"spark_partition_names_dropped_for_duckdb",
+     "CREATE TABLE t (a INT, d STRING) USING PARQUET PARTITIONED BY (d) TBLPROPERTIES ('x'='1')", D::Spark,
+     D::DuckDB, "CREATE TABLE t (a INT, d TEXT)"},
     {"spark_location_dropped_for_trino",
      "CREATE TABLE t (a INT) USING PARQUET PARTITIONED BY (a) LOCATION '/x'", D::Spark, D::Trino,
      "CREATE TABLE t (a INTEGER) WITH (format='PARQUET', PARTITIONED_BY=ARRAY['a'])"},
