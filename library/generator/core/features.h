@@ -352,9 +352,10 @@ enum class WithPairsMeaning : std::uint8_t {
 // partitions of the table, in the forms MySQL, TiDB, Doris and StarRocks read.
 enum class ListedPartitionsMeaning : std::uint8_t { None, MySqlPartitions };
 
-// What CLUSTER BY a, b after CREATE TABLE sets: BigQuery's clustering columns,
-// written without parentheses.
-enum class ClusterColumnsMeaning : std::uint8_t { None, BigQueryClustering };
+// What CLUSTER BY after CREATE TABLE sets: BigQuery's clustering columns,
+// written without parentheses, or the clustering keys of Snowflake and
+// Databricks tables, CLUSTER BY (a, b), kept as the source's text.
+enum class ClusterColumnsMeaning : std::uint8_t { None, BigQueryClustering, ClusteringKeys };
 
 // What DISTSTYLE, DISTKEY and SORTKEY set: how Redshift spreads and sorts
 // a table's rows over its nodes.
@@ -543,7 +544,8 @@ enum class DatePartDayNames : std::uint8_t {
 enum class RandFractionForm : std::uint8_t {
   Call,           // the dialect's rand_name call
   ScaledInteger,  // RANDOM() draws a 64-bit integer: scaled into [0, 1) (sqlite)
-  Uniform,        // RANDOM() draws a 64-bit integer: UNIFORM(CAST(0 AS FLOAT), CAST(1 AS FLOAT), RANDOM()) (snowflake)
+  Uniform,        // RANDOM() draws a 64-bit integer: UNIFORM(CAST(0 AS FLOAT), CAST(1 AS FLOAT), RANDOM())
+                  // (snowflake)
 };
 
 // How a substring search (StrPosition) is spelt.

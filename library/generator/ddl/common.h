@@ -22,7 +22,8 @@ namespace tarnwick {
 template <class Meaning>
 bool source_meaning_kept(const Generator& g, Meaning DdlFeatures::*meaning) {
   const std::optional<DialectType> source = g.s().source_dialect;
-  if (!source || source == g.s().target_dialect) return true;
+  // A tree written for no named dialect is written for generic.
+  if (!source || *source == g.target().value_or(DialectType::Generic)) return true;
   const Meaning target = g.f().ddl.*meaning;
   if (target == Meaning::None) return false;
   if (*source == DialectType::Generic) return true;

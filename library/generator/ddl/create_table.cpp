@@ -9,6 +9,7 @@
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
@@ -284,6 +285,16 @@ struct SourceOnlyProperty {
   std::string_view message;
 };
 
+constexpr std::string_view kClusterByReport =
+    "CLUSTER BY of the source dialect's tables is not supported by the target dialect";
+
+// The clustering keys of a Snowflake or Databricks table, which the reader
+// keeps as their text.
+bool is_clustering_keys(const Expression& property) {
+  const auto* raw = property.get_if<Kind::Raw>();
+  return raw != nullptr && raw->sql.starts_with("CLUSTER BY ");
+}
+
 constexpr SourceOnlyProperty kSourceOnlyProperties[] = {
     // The sort key, settings and row expiry of a ClickHouse table engine.
     {Kind::OrderBy, meaning_kept<&DdlFeatures::engine_meaning>,
@@ -296,8 +307,7 @@ constexpr SourceOnlyProperty kSourceOnlyProperties[] = {
      "PARTITION BY RANGE of the source dialect is not supported by the target dialect"},
     {Kind::PartitionByListProperty, meaning_kept<&DdlFeatures::listed_partitions_meaning>,
      "PARTITION BY LIST of the source dialect is not supported by the target dialect"},
-    {Kind::ClusterByColumnsProperty, meaning_kept<&DdlFeatures::cluster_columns_meaning>,
-     "CLUSTER BY of the source dialect's tables is not supported by the target dialect"},
+    {Kind::ClusterByColumnsProperty, meaning_kept<&DdlFeatures::cluster_columns_meaning>, kClusterByReport},
     {Kind::DistStyleProperty, meaning_kept<&DdlFeatures::distribution_meaning>,
      "DISTSTYLE of the source dialect is not supported by the target dialect"},
     {Kind::DistKeyProperty, meaning_kept<&DdlFeatures::distribution_meaning>,
@@ -727,6 +737,8 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     newline_or_space(g);
     if (const auto* props = p.get_if<Kind::Properties>()) {
       TW_CHECK(write_table_properties(g, *props));
+    } else if (is_clustering_keys(p) && !source_meaning_kept(g, &DdlFeatures::cluster_columns_meaning)) {
+      TW_CHECK(report_unsupported(g, kClusterByReport));
     } else if (const auto report = source_only_report(g, p.kind())) {
       TW_CHECK(report_unsupported(g, *report));
     } else {

@@ -55,6 +55,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.declare_default_keyword = true;
       break;
     case D::Snowflake:
+      f.cluster_columns_meaning = ClusterColumnsMeaning::ClusteringKeys;
       f.with_pairs_meaning = WithPairsMeaning::Iceberg;
       f.transient_tables = true;
       f.dynamic_tables = true;
@@ -147,6 +148,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.clickhouse_create_forms = true;
       break;
     case D::Databricks:  // from spark
+      f.cluster_columns_meaning = ClusterColumnsMeaning::ClusteringKeys;
       f.auto_increment = AutoIncrementForm::GeneratedAlways;
       f.timeseries_columns = true;
       break;

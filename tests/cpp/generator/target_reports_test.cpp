@@ -166,6 +166,14 @@ const ReportCase kTableProperties[] = {
      "Generation error: CLUSTER BY of the source dialect's tables is not supported by the target dialect"},
     {"bigquery_cluster_by_kept", "CREATE TABLE t (a INT64) CLUSTER BY a", D::BigQuery, D::BigQuery, L::Raise,
      "CREATE TABLE t (a INT64) CLUSTER BY a"},
+    // Clustering keys of Snowflake and Databricks tables mean the same in both.
+    {"snowflake_cluster_by_refused_for_duckdb", "CREATE TABLE t (a INT) CLUSTER BY (a)", D::Snowflake,
+     D::DuckDB, L::Raise,
+     "Generation error: CLUSTER BY of the source dialect's tables is not supported by the target dialect"},
+    {"snowflake_cluster_by_kept_for_databricks", "CREATE TABLE t (a INT) CLUSTER BY (a)", D::Snowflake,
+     D::Databricks, L::Raise, "CREATE TABLE t (a INT) CLUSTER BY (a)"},
+    {"generic_cluster_by_kept", "CREATE TABLE t (a INT) CLUSTER BY (a)", D::Generic, D::Generic, L::Raise,
+     "CREATE TABLE t (a INT) CLUSTER BY (a)"},
     {"redshift_distribution_noted_for_hana", "CREATE TABLE t (a INT) DISTSTYLE KEY DISTKEY (a) SORTKEY (a)",
      D::Redshift, D::Hana, L::Warn,
      "CREATE TABLE t (a INT) /* DISTSTYLE of the source dialect is not supported by the target dialect */ /* "
