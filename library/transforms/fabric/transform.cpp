@@ -7,6 +7,7 @@
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/tsql/data_types.h"
+#include "transforms/tsql/epoch_time.h"
 #include "transforms/tsql/node_forms.h"
 #include "transforms/tsql/transform.h"
 #include "tree/build.h"
@@ -99,14 +100,8 @@ Expression epoch_to_datetime(Expression x, std::int64_t scale) {
   round_args.push_back(tsql::number(0));
   Expression count =
       tsql::cast_to(make_function_expression("ROUND", std::move(round_args)), DT{DT::BigInt{}});
-  Expression seconds = make_binary<K::Div>(Expression(count), tsql::number(1000000));
-  Expression rest = make_binary<K::Mod>(std::move(count), tsql::number(1000000));
   Expression epoch = tsql::cast_to(make_string_literal("1970-01-01"), custom_type("DATETIME2(6)"));
-  Expression whole = make_function_expression(
-      "DATEADD",
-      make_expression_list(make_identifier_expression("SECOND"), std::move(seconds), std::move(epoch)));
-  return make_function_expression("DATEADD", make_expression_list(make_identifier_expression("MICROSECOND"),
-                                                                  std::move(rest), std::move(whole)));
+  return dateadd_seconds_and_rest(std::move(count), 1000000, "MICROSECOND", std::move(epoch));
 }
 
 void map_column_types(ast::CreateTable& table) {

@@ -43,10 +43,13 @@ Result<Expression> unix_to_time_as_dateadd(ast::UnixToTime u) {
     default:
       return Error::unsupported("UNIX_TO_TIME with scale " + std::to_string(scale), "tsql");
   }
-  // x / n and x % n truncate alike, so whole seconds plus the rest is x for
-  // negative counts too.
-  Expression seconds = make_binary<Kind::Div>(Expression(u.this_), tsql::number(per_second));
-  Expression rest = make_binary<Kind::Mod>(std::move(u.this_), tsql::number(per_second));
+  return dateadd_seconds_and_rest(std::move(u.this_), per_second, unit, std::move(epoch));
+}
+
+Expression dateadd_seconds_and_rest(Expression count, std::int64_t per_second, std::string_view unit,
+                                    Expression epoch) {
+  Expression seconds = make_binary<Kind::Div>(Expression(count), tsql::number(per_second));
+  Expression rest = make_binary<Kind::Mod>(std::move(count), tsql::number(per_second));
   return dateadd(unit, std::move(rest), dateadd("SECOND", std::move(seconds), std::move(epoch)));
 }
 

@@ -164,6 +164,15 @@ std::vector<Expression> list(E&&... e) {
   return v;
 }
 
+// An epoch count of `scale` decimal places, converted later by the
+// UNIX_TO_TIME rule.
+Expression epoch_value(Expression count, std::int64_t scale) {
+  ast::UnixToTime u;
+  u.this_ = std::move(count);
+  u.scale = scale;
+  return Expression::make<Kind::UnixToTime>(std::move(u));
+}
+
 Expression json_pair(Expression object, Expression path) {
   Expression query = call("JSON_QUERY", list(Expression(object), Expression(path)));
   Expression value = call("JSON_VALUE", list(std::move(object), std::move(path)));
@@ -321,18 +330,12 @@ Result<Expression> rewrite_tsql_function(ast::Function f) {
       // (TO_TIMESTAMP(ms, 3)), never a format.
       const std::optional<std::int64_t> scale = n == 2 ? number_literal_value(a[1]) : std::int64_t{0};
       if (!scale) return to_timestamp_with_format(std::move(a));
-      ast::UnixToTime u;
-      u.this_ = std::move(a[0]);
-      u.scale = *scale;
-      return Expression::make<Kind::UnixToTime>(std::move(u));
+      return epoch_value(std::move(a[0]), *scale);
     }
     case Rule::UnixToTime: {
       const std::optional<std::int64_t> scale = n == 2 ? number_literal_value(a[1]) : std::int64_t{0};
       if (!scale) return Error::unsupported("UNIX_TO_TIME with a scale that is not a constant", "tsql");
-      ast::UnixToTime u;
-      u.this_ = std::move(a[0]);
-      u.scale = *scale;
-      return Expression::make<Kind::UnixToTime>(std::move(u));
+      return epoch_value(std::move(a[0]), *scale);
     }
     case Rule::ToChar:
       if (n == 2) return to_char_with_format(std::move(a));
