@@ -2,6 +2,8 @@
 // cannot express: one pre-order walk running a fixed sequence of rules on
 // every node, gathering unique feature texts, and one `Unsupported` error
 // at the end when the level asks for failure (raise and immediate).
+#include <array>
+#include <cstddef>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -506,25 +508,22 @@ struct RuleKinds {
   bool has(Kind k) const { return every_kind || kinds.has(k); }
 };
 
-// What the rules look for between one pair of dialects. Each thread keeps
-// the last pair's: the statements of a call, and most calls in a row, share
-// their pair, and building the rows and kinds costs more than a small
+// The construct rows of each target, for a source of another dialect
+// (between one dialect and itself nothing is looked for). Built once, on
+// first use, and only read after: building them costs more than a small
 // statement's walk.
-struct PairPlan {
-  D source;
-  D target;
-  ConstructRows constructs;
-  RuleKinds looked_at;
-
-  PairPlan(D s, D t) : source(s), target(t), constructs(s, t), looked_at(s, t, constructs) {}
-};
-
-// Not inlined: the address of a thread's object is looked up by a call,
-// which the compiler would otherwise repeat at every use in the walk.
-[[gnu::noinline]] const PairPlan& pair_plan(D source, D target) {
-  thread_local std::optional<PairPlan> last;
-  if (!last || last->source != source || last->target != target) last.emplace(source, target);
-  return *last;
+const ConstructRows& construct_rows(D source, D target) {
+  static const ConstructRows kSame(D::Generic, D::Generic);
+  static const auto kByTarget = [] {
+    std::array<std::optional<ConstructRows>, kDialectCount> rows;
+    for (std::size_t i = 0; i < kDialectCount; ++i) {
+      const auto target_dialect = static_cast<D>(i);
+      rows[i].emplace(target_dialect == D::Generic ? D::PostgreSQL : D::Generic, target_dialect);
+    }
+    return rows;
+  }();
+  if (source == target) return kSame;
+  return *kByTarget[static_cast<std::size_t>(target)];
 }
 
 struct Walk {
@@ -580,12 +579,13 @@ Status check_target_support(const Expression& statement, DialectType source, Dia
     postgresql_source_prepasses(statement, messages, tuples);
   }
   const bool immediate = options.unsupported_level == ErrorLevel::Immediate;
-  const PairPlan& plan = pair_plan(source, target);
-  const Walk walk{source, target, tuples, plan.constructs, messages};
+  const ConstructRows& constructs = construct_rows(source, target);
+  const RuleKinds looked_at(source, target, constructs);
+  const Walk walk{source, target, tuples, constructs, messages};
   bool windowed = false;
   const bool stopped = walk_tree(statement, [&](const Expression& node) {
     windowed = windowed || node.is(K::WindowFunction) || node.is(K::WithinGroup);
-    if (plan.looked_at.has(node.kind())) walk.node_rules(node);
+    if (looked_at.has(node.kind())) walk.node_rules(node);
     return immediate && !messages.empty() ? WalkStep::Stop : WalkStep::Continue;
   });
   // The T-SQL window and ordered-set diagnostics look only at window
