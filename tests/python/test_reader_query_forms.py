@@ -6,6 +6,7 @@ import pytest
 
 import _tarnwick_sql as tw
 
+MERGE_HEAD = "MERGE INTO t USING s ON (t.id = s.id) "
 MR = "SELECT * FROM t MATCH_RECOGNIZE (ORDER BY x PATTERN ({}) DEFINE A AS x > 0)"
 
 # (read dialect, SQL, write dialect, the text written)
@@ -31,6 +32,14 @@ ROUND_TRIPS = [
     # A single FOR column is the clause every PIVOT target reads.
     ("duckdb", "SELECT * FROM t PIVOT (sum(x) FOR a IN (1, 2))", "snowflake",
      "SELECT * FROM t PIVOT(SUM(x) FOR a IN (1, 2))"),
+    # Oracle's conditions on MERGE actions; the WHEN ... AND condition of
+    # the other engines.
+    ("oracle", MERGE_HEAD + "WHEN MATCHED THEN UPDATE SET t.v = s.v WHERE s.v > 0 "
+     "WHEN NOT MATCHED THEN INSERT (id) VALUES (s.id) WHERE s.v IS NOT NULL", "oracle",
+     MERGE_HEAD + "WHEN MATCHED THEN UPDATE SET t.v = s.v WHERE s.v > 0 "
+     "WHEN NOT MATCHED THEN INSERT (id) VALUES (s.id) WHERE s.v IS NOT NULL"),
+    ("oracle", MERGE_HEAD + "WHEN MATCHED AND s.v > 0 THEN UPDATE SET t.v = s.v", "postgresql",
+     MERGE_HEAD + "WHEN MATCHED AND s.v > 0 THEN UPDATE SET v = s.v"),
     # Counted quantifiers of a row pattern, in each dialect of the clause.
     ("snowflake", MR.format("A{2} B{2,} C{,3} D{2,3}"), "snowflake",
      MR.format("A{ 2 } B{ 2 , } C{ , 3 } D{ 2 , 3 }")),
@@ -61,8 +70,8 @@ REFUSED = [
     # Forms no reader takes: a DELETE WHERE after a MERGE update, a string
     # alias of a PIVOT aggregate, a counted quantifier in Vertica's MATCH,
     # TRANSLATE ... USING outside Teradata.
-    ("oracle", "MERGE INTO t USING s ON (t.id = s.id) WHEN MATCHED THEN UPDATE SET t.v = s.v "
-     "WHERE s.v > 0 DELETE WHERE s.v = 9", "Parse error"),
+    ("oracle", MERGE_HEAD + "WHEN MATCHED THEN UPDATE SET t.v = s.v WHERE s.v > 0 DELETE WHERE s.v = 9",
+     "Parse error"),
     ("duckdb", "PIVOT t ON a USING sum(x) AS 'total'", "Expected identifier, got String"),
     ("duckdb", "SELECT * FROM t PIVOT (sum(x) AS 'total' FOR a IN (1, 2))", "Expected identifier, got String"),
     ("vertica", "SELECT a FROM t MATCH (PARTITION BY b ORDER BY c DEFINE A AS a > 0 PATTERN p AS (A{2}))",
@@ -84,6 +93,12 @@ NOT_IN_TARGET = [
     ("duckdb", "SELECT * FROM t PIVOT (sum(x) FOR a IN (1) b IN (2))", "oracle", "PIVOT over several FOR columns"),
     ("duckdb", "SELECT * FROM t PIVOT (sum(x) FOR a IN (1) FOR b IN (2))", "tsql",
      "PIVOT over several FOR columns"),
+    ("oracle", MERGE_HEAD + "WHEN MATCHED THEN UPDATE SET t.v = s.v WHERE s.v > 0", "postgresql",
+     "WHERE conditions of MERGE actions"),
+    ("oracle", MERGE_HEAD + "WHEN MATCHED THEN DELETE WHERE s.v = 9", "snowflake",
+     "WHERE conditions of MERGE actions"),
+    ("oracle", MERGE_HEAD + "WHEN NOT MATCHED THEN INSERT (id) VALUES (s.id) WHERE s.v > 0", "tsql",
+     "WHERE conditions of MERGE actions"),
     # A target without any PIVOT hears of the PIVOT alone.
     ("duckdb", "PIVOT t ON a, b USING sum(x)", "postgresql", "PIVOT is not supported"),
     ("hana", "SELECT JSON_VALUE(doc, '$.a' DEFAULT 0 ON EMPTY) FROM t", "mysql",

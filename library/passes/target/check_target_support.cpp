@@ -280,6 +280,16 @@ bool pivot_statement(const Expression& n) {
 }
 // A PIVOT body over several columns, written FOR a IN (...) b IN (...).
 bool pivot_several_columns(const Expression& n) { return n.get<K::Pivot>().fields_.size() > 1; }
+// A WHERE on a MERGE action (THEN UPDATE SET ... WHERE c): a Where item in
+// the action's tuple after its word.
+bool merge_action_where(const Expression& n) {
+  const auto* action = n.get<K::When>().then.get_if<K::Tuple>();
+  if (!action || action->expressions.empty() || !action->expressions.front().is(K::Var)) return false;
+  for (const Expression& item : action->expressions) {
+    if (item.is(K::Where)) return true;
+  }
+  return false;
+}
 bool returning_clause(const Expression& n) {
   return has_returning(n.get_if<K::Insert>()) || has_returning(n.get_if<K::Update>()) ||
          has_returning(n.get_if<K::Delete>());
@@ -384,6 +394,11 @@ const ConstructRow kConstructRows[] = {
     {"UNPIVOT", {K::Pivot, K::Unpivot}, unpivot_clause, kWithoutPivot},
     {"PIVOT and UNPIVOT statements", {K::Pivot}, pivot_statement, kWithoutDuckdbPivots},
     {"PIVOT over several FOR columns", {K::Pivot}, pivot_several_columns, kWithoutDuckdbPivots},
+    // The other engines' MERGE puts the condition after WHEN ... AND only.
+    {"WHERE conditions of MERGE actions",
+     {K::When},
+     merge_action_where,
+     DialectSet::all().without(DialectSet{D::Generic, D::Oracle})},
     {"RETURNING",
      {K::Insert, K::Update, K::Delete},
      returning_clause,
