@@ -274,6 +274,24 @@ bool has_returning(const Record* r) {
 bool qualify_clause(const Expression& n) { return n.get<K::Select>().qualify.has_value(); }
 bool pivot_clause(const Expression& n) { return !n.get<K::Pivot>().unpivot; }
 bool unpivot_clause(const Expression& n) { return n.is(K::Unpivot) || n.get<K::Pivot>().unpivot; }
+// The statement form, PIVOT t ON ... USING ... (or UNPIVOT ... INTO ...): the
+// shape the writer writes as a statement.
+bool pivot_statement(const Expression& n) {
+  const auto& p = n.get<K::Pivot>();
+  return !p.using_.empty() || p.into || (p.fields_.empty() && !p.expressions.empty() && !p.this_.is(K::Null));
+}
+// A PIVOT body over several columns, written FOR a IN (...) b IN (...).
+bool pivot_several_columns(const Expression& n) { return n.get<K::Pivot>().fields_.size() > 1; }
+// A WHERE on a MERGE action (THEN UPDATE SET ... WHERE c): a Where item in
+// the action's tuple after its word.
+bool merge_action_where(const Expression& n) {
+  const auto* action = n.get<K::When>().then.get_if<K::Tuple>();
+  if (!action || action->expressions.empty() || !action->expressions.front().is(K::Var)) return false;
+  for (const Expression& item : action->expressions) {
+    if (item.is(K::Where)) return true;
+  }
+  return false;
+}
 bool returning_clause(const Expression& n) {
   return has_returning(n.get_if<K::Insert>()) || has_returning(n.get_if<K::Update>()) ||
          has_returning(n.get_if<K::Delete>());
@@ -353,6 +371,12 @@ constexpr KindSet kFrameHolders{K::WindowSpec, K::Window, K::WindowFunction};
 // The dialects of a few rows share their members.
 constexpr DialectSet kTrinoLike{D::Trino, D::Presto, D::Athena, D::Dune};
 constexpr DialectSet kPostgresLike{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave};
+// Targets without any PIVOT or UNPIVOT; they are told so by those rows alone.
+constexpr DialectSet kWithoutPivot =
+    kTrinoLike | kPostgresLike | DialectSet{D::MySQL, D::TiDB, D::SQLite, D::Hive, D::Hana, D::Vertica};
+// The PIVOT forms only DuckDB reads: the statement and several FOR columns.
+constexpr DialectSet kWithoutDuckdbPivots =
+    DialectSet::all().without(kWithoutPivot | DialectSet{D::Generic, D::DuckDB});
 // Every target that writes its row limit in another form than TOP, where
 // TOP ... PERCENT and TOP ... WITH TIES are read as nothing at all.
 constexpr DialectSet kTopModifiersTaken{D::Generic, D::TSQL, D::Fabric, D::Oracle, D::Teradata};
@@ -368,14 +392,15 @@ const ConstructRow kConstructRows[] = {
      kTrinoLike | DialectSet{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::MySQL, D::TiDB,
                              D::StarRocks, D::SQLite, D::Hive, D::Spark, D::TSQL, D::Fabric, D::Oracle,
                              D::Vertica}},
-    {"PIVOT",
-     {K::Pivot},
-     pivot_clause,
-     kTrinoLike | kPostgresLike | DialectSet{D::MySQL, D::TiDB, D::SQLite, D::Hive, D::Hana, D::Vertica}},
-    {"UNPIVOT",
-     {K::Pivot, K::Unpivot},
-     unpivot_clause,
-     kTrinoLike | kPostgresLike | DialectSet{D::MySQL, D::TiDB, D::SQLite, D::Hive, D::Hana, D::Vertica}},
+    {"PIVOT", {K::Pivot}, pivot_clause, kWithoutPivot},
+    {"UNPIVOT", {K::Pivot, K::Unpivot}, unpivot_clause, kWithoutPivot},
+    {"PIVOT and UNPIVOT statements", {K::Pivot}, pivot_statement, kWithoutDuckdbPivots},
+    {"PIVOT over several FOR columns", {K::Pivot}, pivot_several_columns, kWithoutDuckdbPivots},
+    // The other engines' MERGE puts the condition after WHEN ... AND only.
+    {"WHERE conditions of MERGE actions",
+     {K::When},
+     merge_action_where,
+     DialectSet::all().without(DialectSet{D::Generic, D::Oracle})},
     {"RETURNING",
      {K::Insert, K::Update, K::Delete},
      returning_clause,
