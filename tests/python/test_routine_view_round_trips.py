@@ -65,3 +65,22 @@ def test_view_keeps_the_locked_object():
     lock = query.args["this"]
     assert lock.args["kind"] == "TABLE" and lock.args["this"].sql() == "db1.t"
     assert type(query.args["expression"]) is tw.Select
+
+
+LOCKING_NOTE = "/* Teradata LOCKING modifiers are not supported by the target dialect */"
+
+
+@pytest.mark.parametrize("sql,write,expected", [
+    ("LOCKING TABLE t FOR ACCESS SELECT * FROM t", "postgresql", f"{LOCKING_NOTE} SELECT * FROM t"),
+    ("CREATE VIEW v AS LOCKING TABLE t FOR ACCESS SELECT * FROM t", "duckdb",
+     f"CREATE VIEW v AS {LOCKING_NOTE} SELECT * FROM t"),
+    ("CREATE VIEW v AS LOCKING ROW FOR ACCESS SELECT a FROM t", "mysql",
+     f"CREATE VIEW v AS {LOCKING_NOTE} SELECT a FROM t"),
+])
+def test_locking_is_reported_where_the_target_has_none(sql, write, expected):
+    # The query is written alone, so the target runs it, and the lost
+    # locking request is reported.
+    with pytest.warns(tw.UnsupportedWarning, match="Teradata LOCKING modifiers"):
+        assert tw.transpile(sql, read="teradata", write=write) == [expected]
+    with pytest.raises(tw.GenerateError, match="Teradata LOCKING modifiers"):
+        tw.transpile(sql, read="teradata", write=write, unsupported_level="raise")
