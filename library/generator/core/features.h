@@ -526,6 +526,9 @@ struct DdlFeatures {
   bool clickhouse_create_forms = false;
   // The Teradata options after the table name (", NO FALLBACK").
   bool teradata_post_name_options = false;
+  // The LOCKING request modifier in front of a query (LOCKING ROW FOR
+  // ACCESS SELECT ...).
+  bool locking_modifier = false;
 };
 
 // -------------------------------------------------------- the typed functions

@@ -35,6 +35,11 @@ bool source_meaning_kept(const Generator& g, Meaning DdlFeatures::*meaning) {
 inline constexpr std::string_view kTeradataPrimaryIndex =
     "Teradata PRIMARY INDEX clauses are not supported by the target dialect";
 
+// LOCKING ... FOR ACCESS in front of a query sets Teradata's locks for it;
+// other targets have no such modifier: it is reported and the query written.
+inline constexpr std::string_view kTeradataLocking =
+    "Teradata LOCKING modifiers are not supported by the target dialect";
+
 // A table name: catalog, schema and name, each through the quoting routine.
 Status write_table_name(Generator& g, const ast::TableRef& table);
 

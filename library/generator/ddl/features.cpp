@@ -165,6 +165,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       f.query_band_set_word = true;
       f.partition_by_word = true;
       f.teradata_post_name_options = true;
+      f.locking_modifier = true;
       break;
     case D::Doris:  // from mysql
       f.engine_meaning = EngineMeaning::OlapEngine;

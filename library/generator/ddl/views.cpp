@@ -1,5 +1,5 @@
-// CREATE VIEW and the view property nodes (SQL SECURITY, ALGORITHM,
-// REFRESH).
+// CREATE VIEW, the LOCKING statement in front of a query, and the view
+// property nodes (SQL SECURITY, ALGORITHM, REFRESH).
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/properties.h"
@@ -241,7 +241,10 @@ Status generate_create_view(Generator& g, const ast::CreateView& v) {
     write_space(g);
     write_keyword(g, "AS");
     write_space(g);
-    if (v.locking_mode) {
+    if (v.locking_mode && !g.f().ddl.locking_modifier) {
+      TW_CHECK(report_unsupported(g, kTeradataLocking));
+      write_space(g);
+    } else if (v.locking_mode) {
       write_keyword(g, "LOCKING");
       write_space(g);
       TW_CHECK(write_stored_words(g, *v.locking_mode, "locking mode"));
@@ -269,6 +272,16 @@ Status generate_create_view(Generator& g, const ast::CreateView& v) {
 }
 
 TW_WRITER(CreateView) { return generate_create_view(g, n); }
+
+TW_WRITER(LockingStatement) {
+  if (g.f().ddl.locking_modifier) {
+    TW_CHECK(generate_guarded(g, n.this_));
+  } else {
+    TW_CHECK(report_unsupported(g, kTeradataLocking));
+  }
+  write_space(g);
+  return generate_guarded(g, n.expression);
+}
 
 TW_WRITER(SqlSecurityProperty) {
   write_keyword(g, "SQL SECURITY");

@@ -171,6 +171,7 @@ TW_WRITER(SchemaCommentProperty);
 
 // CREATE VIEW and the view property nodes (views.cpp).
 TW_WRITER(CreateView);
+TW_WRITER(LockingStatement);
 TW_WRITER(SqlSecurityProperty);
 TW_WRITER(AlgorithmProperty);
 TW_WRITER(RefreshTriggerProperty);

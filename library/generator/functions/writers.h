@@ -252,7 +252,6 @@ inline TW_WRITER(ViewAttributeProperty) { return generate_passthrough(g, n.this_
 inline TW_WRITER(PseudoType) { return generate_passthrough(g, n.this_); }
 inline TW_WRITER(ObjectIdentifier) { return generate_passthrough(g, n.this_); }
 inline TW_WRITER(JSONPathSelector) { return generate_passthrough(g, n.this_); }
-inline TW_WRITER(LockingStatement) { return generate_space_separated_pair(g, n.this_, n.expression); }
 inline TW_WRITER(Opclass) { return generate_space_separated_pair(g, n.this_, n.expression); }
 inline TW_WRITER(Introducer) { return generate_space_separated_pair(g, n.this_, n.expression); }
 

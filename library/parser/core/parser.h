@@ -166,6 +166,9 @@ class Parser {
   // The shared SQL text (null when the parser has none).
   SharedText source;
   bool token_checks_done = false;
+  // BEGIN ... END statement lists being read: within one, an END after a
+  // select item closes the list and is never the item's alias.
+  std::size_t open_statement_lists = 0;
 
   // ------------------------------------------------------------- dialect
   std::optional<DialectType> dialect() const { return options.dialect; }

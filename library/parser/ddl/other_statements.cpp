@@ -213,6 +213,19 @@ Status read_view_snowflake_options(Parser& p, ast::CreateView& view) {
   return {};
 }
 
+// A Teradata LOCKING of a named table, view or database at the cursor
+// (LOCKING TABLE t ...), which the statement reader takes whole.
+bool locks_named_object(const Parser& p) {
+  if (!p.features().teradata_statements || !p.check(TokenType::Lock)) return false;
+  const Token* kind = p.token_at_offset(1);
+  const Token* name = p.token_at_offset(2);
+  if (kind == nullptr || name == nullptr) return false;
+  const bool object = kind->token_type == TokenType::Table || kind->token_type == TokenType::View ||
+                      kind->token_type == TokenType::Database || word_equal(kind->text(), "DATABASE");
+  const TokenType n = name->token_type;
+  return object && (n == TokenType::Identifier || n == TokenType::QuotedIdentifier || n == TokenType::Var);
+}
+
 }  // namespace
 
 Result<Expression> parse_create_view(Parser& p, const ViewModifiers& modifiers) {
@@ -334,6 +347,13 @@ Result<Expression> parse_create_view(Parser& p, const ViewModifiers& modifiers) 
   std::vector<std::string> after_as;
   if (p.check(TokenType::As)) after_as = p.current()->trailing_comments();
   p.match(TokenType::As);
+  if (locks_named_object(p)) {
+    // LOCKING TABLE t FOR ACCESS names what it locks, which the view's own
+    // locking words cannot hold: the locking statement is the view's query.
+    TW_TRY(view.query, parse_statement(p));
+    view.no_schema_binding = p.match_text_seq({"WITH", "NO", "SCHEMA", "BINDING"});
+    return Expression::make<Kind::CreateView>(std::move(view));
+  }
   if (p.match(TokenType::Lock) || p.match_identifier("LOCKING")) {
     if (p.match(TokenType::Database)) {
       view.locking_mode = "DATABASE";

@@ -4,6 +4,7 @@
 // or a BEGIN ... END block held as text.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
@@ -55,6 +56,21 @@ Result<std::string> read_raw_block(Parser& p) {
   TW_CHECK(p.expect(TokenType::End));
   if (check_name_token(p)) p.bump();  // a block label
   return text + " END";
+}
+
+// The statements of AS BEGIN ... END up to (not including) the END; a ";"
+// between them is optional, as T-SQL writes them.
+Result<std::vector<Expression>> read_statement_list(Parser& p) {
+  std::vector<Expression> statements;
+  while (!p.at_end() && !p.check(TokenType::End) && !p.check(TokenType::Eof)) {
+    while (p.match(TokenType::Semicolon)) {
+    }
+    if (p.check(TokenType::End)) break;
+    TW_TRY(Expression statement, parse_statement(p));
+    statements.push_back(std::move(statement));
+    p.match(TokenType::Semicolon);
+  }
+  return statements;
 }
 
 }  // namespace
@@ -124,15 +140,10 @@ Result<Expression> parse_create_procedure(Parser& p, bool or_replace, bool or_al
         c.body = ast::FunctionBody(dollar_quoted_body(p.peek_text()));
         p.bump();
       } else if (p.match(TokenType::Begin)) {
-        std::vector<Expression> statements;
-        while (!p.at_end() && !p.check(TokenType::End) && !p.check(TokenType::Eof)) {
-          while (p.match(TokenType::Semicolon)) {
-          }
-          if (p.check(TokenType::End)) break;
-          TW_TRY(Expression statement, parse_statement(p));
-          statements.push_back(std::move(statement));
-          p.match(TokenType::Semicolon);
-        }
+        ++p.open_statement_lists;
+        Result<std::vector<Expression>> read = read_statement_list(p);
+        --p.open_statement_lists;
+        TW_TRY(std::vector<Expression> statements, std::move(read));
         TW_CHECK(p.expect(TokenType::End));
         c.body = ast::FunctionBody(ast::FunctionBody::Statements{std::move(statements)});
       } else {
