@@ -43,7 +43,7 @@ struct SeriesTarget {
   std::string_view unnamed_column;
 };
 constexpr SeriesTarget kTargets[] = {
-    {DialectType::MySQL, 1001, true, "generate_series"},
+    {DialectType::MySQL, 1000, true, "generate_series"},
     {DialectType::SQLite, 0, false, "value"},
 };
 

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
              "_tarnwick_series) AS s"},
         Case{"series_over_the_recursion_cap_mysql", D::PostgreSQL, D::MySQL,
              "SELECT * FROM GENERATE_SERIES(1, 5000) AS s(n)",
-             "Unsupported: GENERATE_SERIES of more than 1001 rows in FROM (a recursive CTE stops there) is "
+             "Unsupported: GENERATE_SERIES of more than 1000 rows in FROM (a recursive CTE stops there) is "
              "not "
              "supported in mysql"},
         Case{"series_reading_columns", D::PostgreSQL, D::SQLite,
