@@ -139,8 +139,12 @@ struct SeriesRow {
   std::string_view outer;
   std::string_view series;
 };
-constexpr std::array<SeriesRow, 6> kSeriesForms{{
+constexpr std::array<SeriesRow, 7> kSeriesForms{{
     {DialectSet{D::PostgreSQL, D::Redshift}, "", "GENERATE_SERIES"},
+    // A series in FROM becomes a recursive CTE for these targets
+    // (passes/write_side/rewrite_number_series_sources), which reads it as
+    // GENERATE_SERIES.
+    {DialectSet{D::MySQL, D::SQLite}, "", "GENERATE_SERIES"},
     {DialectSet{D::DuckDB}, "UNNEST", "GENERATE_SERIES"},
     {DialectSet{D::BigQuery}, "", "GENERATE_ARRAY"},
     {DialectSet{D::Hive, D::Spark, D::Databricks}, "EXPLODE", "SEQUENCE"},

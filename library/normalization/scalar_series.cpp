@@ -118,11 +118,10 @@ Result<Expression> range_call(Expression node, const NormalizationContext& c) {
       if (step) args.push_back(std::move(*step));
       return call("SEQUENCE", std::move(args));
     }
-    // SQLite's series never start above their stop (1 to 0 is empty), and a
-    // negative step walks the series from its stop down to its start.
+    // The series runs from the start to its last value (down, for a
+    // negative step); SQLite reads it as a recursive CTE in FROM.
     if (last.empty) return call("GENERATE_SERIES", exprs(number(1), number(0)));
-    std::vector<Expression> args =
-        *sc > 0 ? exprs(std::move(start), number(last.last)) : exprs(number(last.last), std::move(start));
+    std::vector<Expression> args = exprs(std::move(start), number(last.last));
     if (step) args.push_back(std::move(*step));
     return call("GENERATE_SERIES", std::move(args));
   }

@@ -15,13 +15,24 @@
 
 namespace tarnwick {
 
+namespace {
+
+bool array_written_with_keyword(const Generator& g, const Expression& e) {
+  const auto* array = e.get_if<Kind::ArrayFunc>();
+  return array && !(array->bracket_notation && g.f().forms.array_bracket_form == ArrayBracketForm::Bare);
+}
+
+}  // namespace
+
 Status generate_subscript(Generator& g, const Rec<Kind::Subscript>& node) {
   if (g.f().typed.subscript_refused) {
     return Error::unsupported("array index and bound semantics when targeting Vertica", "vertica");
   }
-  // x -> 'a' binds looser than the subscript: it keeps its parentheses.
+  // x -> 'a' binds looser than the subscript: it keeps its parentheses. An
+  // array constructor written with its keyword (ARRAY[1, 2]) takes no
+  // subscript either until it is parenthesised.
   const auto* arrow = node.this_.get_if<Kind::JsonExtract>();
-  const bool wrap = arrow && arrow->arrow_syntax;
+  const bool wrap = (arrow && arrow->arrow_syntax) || array_written_with_keyword(g, node.this_);
   if (wrap) write_char(g, '(');
   TW_CHECK(generate_guarded(g, node.this_));
   if (wrap) write_char(g, ')');

@@ -1,0 +1,105 @@
+// Reading MySQL or TiDB for DuckDB: TIMESTAMPDIFF(unit, a, b) counts the
+// whole units that have elapsed from a to b, where DuckDB's DATE_DIFF counts
+// the unit boundaries crossed between them. DuckDB's DATE_SUB counts whole
+// units of clock time and days, but at the end of a month it takes the last
+// day of a shorter month for a whole month (Jan 31 to Feb 29 is one month
+// there and none in MySQL), so the month units are counted here as MySQL
+// does: the months between the two calendar months, less one when the end
+// lies earlier in its month (day and time of day) than the start.
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "dialect_set.h"
+#include "expressions/nodes/queries.h"
+#include "text.h"
+#include "transforms/duckdb/node_build.h"
+#include "transforms/pass_row.h"
+#include "transforms/shared/name_lookup.h"
+
+namespace tarnwick {
+
+namespace {
+
+using namespace duckdb_build;
+
+// The units TIMESTAMPDIFF counts in, with the number of months of a month
+// unit (0 for the units DATE_SUB counts as MySQL does).
+struct DiffUnit {
+  std::string_view key;
+  std::string_view part;
+  int months;
+};
+constexpr std::array kUnits = {
+    DiffUnit{"DAY", "day", 0},       DiffUnit{"HOUR", "hour", 0},   DiffUnit{"MICROSECOND", "microsecond", 0},
+    DiffUnit{"MINUTE", "minute", 0}, DiffUnit{"MONTH", "month", 1}, DiffUnit{"QUARTER", "quarter", 3},
+    DiffUnit{"SECOND", "second", 0}, DiffUnit{"WEEK", "week", 0},   DiffUnit{"YEAR", "year", 12},
+};
+static_assert(keys_ascending(kUnits));
+
+const std::string* unit_word(const Expression& unit) {
+  if (const auto* c = unit.get_if<Kind::Column>(); c && !c->table && !c->name.quoted) return &c->name.name;
+  if (const auto* id = unit.get_if<Kind::Identifier>(); id && !id->quoted) return &id->name;
+  if (const auto* v = unit.get_if<Kind::Var>()) return &v->this_;
+  return nullptr;
+}
+
+Expression timestamp(const Expression& e) { return cast(e, ast::DataType{ast::DataType::Timestamp{}}); }
+
+// Microseconds from the start of x's month to x.
+Expression into_month(const Expression& x) {
+  return paren(make_binary<Kind::Sub>(call("EPOCH_US", x),
+                                      call("EPOCH_US", call("DATE_TRUNC", make_string_literal("month"), x))));
+}
+
+// The whole months from `start` to `end` (timestamps), as MySQL counts them.
+Expression whole_months(const Expression& start, const Expression& end) {
+  auto field = [](const char* name, const Expression& x) { return call(name, x); };
+  Expression years = paren(make_binary<Kind::Sub>(field("YEAR", end), field("YEAR", start)));
+  Expression months = make_binary<Kind::Sub>(
+      make_binary<Kind::Add>(make_binary<Kind::Mul>(std::move(years), number(12)), field("MONTH", end)),
+      field("MONTH", start));
+  std::vector<std::tuple<Expression, Expression>> whens;
+  whens.emplace_back(make_binary<Kind::And>(make_binary<Kind::Gte>(end, start),
+                                            make_binary<Kind::Lt>(into_month(end), into_month(start))),
+                     number(1));
+  whens.emplace_back(make_binary<Kind::And>(make_binary<Kind::Lt>(end, start),
+                                            make_binary<Kind::Gt>(into_month(end), into_month(start))),
+                     number(-1));
+  return paren(make_binary<Kind::Sub>(std::move(months), searched_case(std::move(whens), number(0))));
+}
+
+Result<Expression> whole_unit_diff(Expression node, const StatementContext&) {
+  auto& f = node.get<Kind::Function>();
+  if (f.args.size() != 3 || f.quoted || !f.qualified_name.empty() || !word_equal(f.name, "TIMESTAMPDIFF"))
+    return node;
+  const std::string* word = unit_word(f.args[0]);
+  if (!word) return node;
+  const UpperKey key(*word);
+  const DiffUnit* unit = find_keyed_row(kUnits, key.view());
+  if (!unit) return node;
+  if (unit->months == 0)
+    return call("DATE_SUB", make_string_literal(std::string(unit->part)), std::move(f.args[1]),
+                std::move(f.args[2]));
+  Expression months = whole_months(timestamp(f.args[1]), timestamp(f.args[2]));
+  if (unit->months == 1) return months;
+  // Whole quarters and years: the months divided, toward zero.
+  return cast(call("TRUNC", make_binary<Kind::Div>(std::move(months), number(unit->months))),
+              ast::DataType{ast::DataType::BigInt{}});
+}
+
+}  // namespace
+
+TW_PASS_ROW(rewrite_whole_unit_diffs_for_duckdb){
+    .name = "rewrite_whole_unit_diffs_for_duckdb",
+    .stage = Stage::SourceSide,
+    .step = 45,
+    .action = Action::Node,
+    .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
+    .write = DialectSet{DialectType::DuckDB},
+    .node = whole_unit_diff,
+    .kinds = {Kind::Function},
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,252 @@
+// Writing MySQL or SQLite: a number series in FROM (GENERATE_SERIES(1, 10,
+// 2) AS t(n)) becomes a derived table over a recursive CTE that yields the
+// same rows: the start when it does not pass the end, then each value plus
+// the step while that does not pass the end (a negative step counts down).
+// MySQL stops a recursive CTE after 1000 levels (MySQL with an error,
+// MariaDB silently), and types the CTE's column by its first row, so there
+// the series is written only when its bounds and step are number literals
+// that give at most that many rows, its first value cast to a type that
+// holds every value; any other series in FROM is reported for both targets.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "dialect_set.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "passes/context.h"
+#include "transforms/date_series/date_arrays.h"
+#include "transforms/pass_row.h"
+#include "tree/build.h"
+#include "tree/iter.h"
+
+namespace tarnwick {
+
+namespace {
+
+// What a target needs of the recursive form.
+struct SeriesTarget {
+  DialectType dialect;
+  // The most rows a recursive CTE yields (0: no cap).
+  unsigned max_rows;
+  // Whether the first row's value is cast to a type that holds the others.
+  bool typed_start;
+  // The column of a series that names none: the name the target's other
+  // rewrites read (SQLite's own series names its column value).
+  std::string_view unnamed_column;
+};
+constexpr SeriesTarget kTargets[] = {
+    {DialectType::MySQL, 1000, true, "generate_series"},
+    {DialectType::SQLite, 0, false, "value"},
+};
+
+const SeriesTarget* target_row(DialectType d) {
+  for (const SeriesTarget& t : kTargets)
+    if (t.dialect == d) return &t;
+  return nullptr;
+}
+
+constexpr std::string_view kCte = "_tarnwick_series";
+
+// A number literal's text, with its sign when it is negated.
+std::optional<std::string> literal_number(const Expression& e) {
+  const Expression* v = &e;
+  bool negative = false;
+  if (const auto* n = v->get_if<Kind::Neg>()) {
+    v = &n->this_;
+    negative = true;
+  }
+  const auto* lit = v->get_if<Kind::Literal>();
+  const auto* text = lit ? std::get_if<ast::Literal::Number>(&lit->value) : nullptr;
+  if (!text) return std::nullopt;
+  return negative ? "-" + text->_0 : text->_0;
+}
+
+std::size_t scale_of(const std::string& number) {
+  const std::size_t point = number.find('.');
+  return point == std::string::npos ? 0 : number.size() - point - 1;
+}
+
+Expression cte_table() {
+  ast::TableRef t;
+  t.name = make_identifier(std::string(kCte));
+  return Expression::make<Kind::Table>(std::move(t));
+}
+
+bool references_columns(const Expression& e) {
+  DfsIter walk(e);
+  while (const Expression* node = walk.next())
+    if (node->is(Kind::Column)) return true;
+  return false;
+}
+
+// (step > 0 AND value <= end) OR (step < 0 AND value >= end), reduced to its
+// branch when the step's sign is known.
+Expression within(Expression value, const Expression& end, const Expression& step, int sign) {
+  if (sign > 0) return make_binary<Kind::Lte>(std::move(value), end);
+  if (sign < 0) return make_binary<Kind::Gte>(std::move(value), end);
+  Expression up = make_binary<Kind::And>(make_binary<Kind::Gt>(step, make_number_literal("0")),
+                                         make_binary<Kind::Lte>(value, end));
+  Expression down = make_binary<Kind::And>(make_binary<Kind::Lt>(step, make_number_literal("0")),
+                                           make_binary<Kind::Gte>(std::move(value), end));
+  ast::Paren left;
+  left.this_ = std::move(up);
+  ast::Paren right;
+  right.this_ = std::move(down);
+  return make_binary<Kind::Or>(Expression::make<Kind::Paren>(std::move(left)),
+                               Expression::make<Kind::Paren>(std::move(right)));
+}
+
+struct Item {
+  const Expression* series;
+  std::optional<ast::Identifier> alias;
+  std::optional<ast::Identifier> column;
+};
+
+// The series of a FROM item, bare or aliased; none for other items.
+std::optional<Item> series_item(const Expression& item, std::string_view unnamed_column) {
+  Item out{&item, std::nullopt, std::nullopt};
+  if (const auto* a = item.get_if<Kind::Alias>()) {
+    out.series = &a->this_;
+    if (!a->alias.name.empty()) out.alias = a->alias;
+    if (!a->column_aliases.empty()) out.column = a->column_aliases.front();
+  }
+  if (!series_bounds(*out.series)) return std::nullopt;
+  if (!out.column) out.column = out.alias ? *out.alias : make_identifier(std::string(unnamed_column));
+  return out;
+}
+
+Result<std::optional<Expression>> series_source(const Expression& item, const SeriesTarget& target) {
+  std::optional<Item> found = series_item(item, target.unnamed_column);
+  if (!found) return std::optional<Expression>();
+  const SeriesBounds bounds = *series_bounds(*found->series);
+  const std::string where(dialect_name(target.dialect));
+  const bool number_step = !bounds.step || !bounds.step->is(Kind::Interval);
+  if (!number_step || !is_number_or_clock_series(*found->series))
+    return Error::unsupported("GENERATE_SERIES of dates or times in FROM", where);
+  if (references_columns(*bounds.start) || references_columns(*bounds.end) ||
+      (bounds.step && references_columns(*bounds.step)))
+    return Error::unsupported("GENERATE_SERIES in FROM with bounds that read columns", where);
+  const Expression one = make_number_literal("1");
+  const Expression& step = bounds.step ? *bounds.step : one;
+  const std::optional<std::string> start_text = literal_number(*bounds.start);
+  const std::optional<std::string> end_text = literal_number(*bounds.end);
+  const std::optional<std::string> step_text = literal_number(step);
+  int sign = 0;
+  if (step_text) {
+    const double s = std::strtod(step_text->c_str(), nullptr);
+    if (s == 0) return Error::unsupported("GENERATE_SERIES with a step of zero", where);
+    sign = s > 0 ? 1 : -1;
+  }
+  std::optional<ast::DataType> start_type;
+  if (target.max_rows != 0 || target.typed_start) {
+    if (!start_text || !end_text || !step_text)
+      return Error::unsupported("GENERATE_SERIES in FROM whose bounds and step are not number literals",
+                                where);
+    const double a = std::strtod(start_text->c_str(), nullptr);
+    const double b = std::strtod(end_text->c_str(), nullptr);
+    const double s = std::strtod(step_text->c_str(), nullptr);
+    const double rows = (b - a) / s < 0 ? 0 : std::floor((b - a) / s + 1e-9) + 1;
+    if (target.max_rows != 0 && rows > target.max_rows)
+      return Error::unsupported("GENERATE_SERIES of more than " + std::to_string(target.max_rows) +
+                                    " rows in FROM (a recursive CTE stops there)",
+                                where);
+    const std::size_t scale = std::max(scale_of(*start_text), scale_of(*step_text));
+    if (target.typed_start) {
+      if (scale == 0) {
+        start_type = ast::DataType(ast::DataType::BigInt{});
+      } else {
+        ast::DataType::Decimal d;
+        d.precision = 38;
+        d.scale = static_cast<std::uint32_t>(scale);
+        start_type = ast::DataType(d);
+      }
+    }
+  }
+  const ast::Identifier& column = *found->column;
+  auto value = [&column] { return make_column(column.name); };
+
+  ast::Select anchor;
+  Expression first = *bounds.start;
+  if (start_type) {
+    ast::Cast c;
+    c.this_ = std::move(first);
+    c.to = *start_type;
+    first = Expression::make<Kind::Cast>(std::move(c));
+  }
+  ast::Alias named;
+  named.this_ = std::move(first);
+  named.alias = column;
+  named.alias_explicit_as = true;
+  anchor.expressions.push_back(Expression::make<Kind::Alias>(std::move(named)));
+  anchor.where_clause.emplace();
+  anchor.where_clause->this_ = within(*bounds.start, *bounds.end, step, sign);
+
+  Expression next = make_binary<Kind::Add>(value(), step);
+  ast::Select recursive;
+  recursive.expressions.push_back(next);
+  recursive.from.emplace();
+  recursive.from->expressions.push_back(cte_table());
+  recursive.where_clause.emplace();
+  recursive.where_clause->this_ = within(std::move(next), *bounds.end, step, sign);
+
+  ast::Union body;
+  body.left = Expression::make<Kind::Select>(std::move(anchor));
+  body.right = Expression::make<Kind::Select>(std::move(recursive));
+  body.all = true;
+  ast::Cte cte;
+  cte.alias = make_identifier(std::string(kCte));
+  cte.this_ = Expression::make<Kind::Union>(std::move(body));
+  cte.columns.push_back(column);
+
+  ast::Select read;
+  read.expressions.push_back(value());
+  read.from.emplace();
+  read.from->expressions.push_back(cte_table());
+  read.with.emplace();
+  read.with->recursive = true;
+  read.with->ctes.push_back(std::move(cte));
+  ast::Subquery derived;
+  derived.this_ = Expression::make<Kind::Select>(std::move(read));
+  derived.alias = found->alias ? *found->alias : make_identifier(std::string(kCte));
+  derived.alias_explicit_as = true;
+  return std::optional<Expression>(Expression::make<Kind::Subquery>(std::move(derived)));
+}
+
+Result<Expression> number_series_sources(Expression node, const StatementContext& c) {
+  const SeriesTarget* target = target_row(c.write_kind());
+  if (!target) return node;
+  auto& select = node.get<Kind::Select>();
+  if (select.from) {
+    for (Expression& item : select.from->expressions) {
+      TW_TRY(std::optional<Expression> r, series_source(item, *target));
+      if (r) item = std::move(*r);
+    }
+  }
+  for (ast::Join& join : select.joins) {
+    TW_TRY(std::optional<Expression> r, series_source(join.this_, *target));
+    if (r) join.this_ = std::move(*r);
+  }
+  return node;
+}
+
+}  // namespace
+
+TW_PASS_ROW(rewrite_number_series_sources){
+    .name = "rewrite_number_series_sources",
+    .stage = Stage::WriteSide,
+    .step = 227,
+    .action = Action::Node,
+    .write = DialectSet{DialectType::MySQL, DialectType::SQLite},
+    .node = number_series_sources,
+    .kinds = {Kind::Select},
+};
+
+}  // namespace tarnwick
