@@ -16,7 +16,7 @@ namespace tarnwick {
 namespace ast {
 struct Identifier;
 struct Function;
-}
+}  // namespace ast
 
 // Writes a name bare or quoted by the target's rules, then its trailing
 // comments. A name marked quoted stays one quoted name.

@@ -58,7 +58,8 @@ std::optional<PositionSource> position_source(Expression& item, const StatementC
   if (!unnest || !unnest->with_ordinality) return std::nullopt;
   // The Hive family takes the zero-based form, which its POSEXPLODE rewrite
   // reads.
-  const bool target_keyword = c.write.settings->with_ordinality_keyword && !kHiveFamily.contains(c.write_kind());
+  const bool target_keyword =
+      c.write.settings->with_ordinality_keyword && !kHiveFamily.contains(c.write_kind());
   const bool from_zero = unnest_position_counts_from_zero(*unnest, c.read_kind(), target_keyword);
   if (from_zero != target_keyword) return std::nullopt;
   PositionSource s{from_zero, {}, {}, std::nullopt, std::nullopt};

@@ -90,7 +90,8 @@ Result<Expression> derived_table(Expression item, const StatementContext& c) {
 }
 
 bool joins_without_condition(const ast::Join& j) {
-  return (j.kind == ast::JoinKind::Cross || j.kind == ast::JoinKind::Inner || j.kind == ast::JoinKind::Implicit) &&
+  return (j.kind == ast::JoinKind::Cross || j.kind == ast::JoinKind::Inner ||
+          j.kind == ast::JoinKind::Implicit) &&
          !j.on && j.using_.empty();
 }
 

@@ -338,9 +338,9 @@ TEST(VerticaLocks, PlainForUpdateOnly) {
 
 TEST(RegexpAndIntervalChecks, TSqlTargets) {
   // Only what the PATINDEX and LIKE rewrites cannot reach is refused.
-  for (const char* sql : {"SELECT a FROM t WHERE regexp_like(a, 'x.*')",
-                          "SELECT a FROM t WHERE regexp_like(a, 'x', 'i')",
-                          "SELECT a FROM t WHERE a SIMILAR TO '(x|y)%'"}) {
+  for (const char* sql :
+       {"SELECT a FROM t WHERE regexp_like(a, 'x.*')", "SELECT a FROM t WHERE regexp_like(a, 'x', 'i')",
+        "SELECT a FROM t WHERE a SIMILAR TO '(x|y)%'"}) {
     EXPECT_EQ(feature(check_regexp_predicates_for_tsql(tree(sql, D::PostgreSQL), D::TSQL)),
               "regular expression predicates")
         << sql;
