@@ -161,6 +161,14 @@ Result<Expression> struct_literal_for_target(Expression node, const Normalizatio
   } else {
     auto& m = node.get<K::MapFunc>();
     if (!m.curly_brace_syntax) return node;
+    // MAP {k: v} is a map, not a struct: the Presto family writes its
+    // MAP(ARRAY[k], ARRAY[v]) constructor; BigQuery has no map type.
+    if (m.with_map_keyword) {
+      if (!c.to(norm::kTrinoPresto)) return refusal(c, "MAP");
+      m.curly_brace_syntax = false;
+      m.with_map_keyword = false;
+      return node;
+    }
     pairs = pairs_of_map(m);
   }
   if (c.to(norm::kBigQuery)) {

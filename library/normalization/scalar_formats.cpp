@@ -619,8 +619,9 @@ Result<Expression> to_unix_timestamp_call(Expression node, const NormalizationCo
 // Targets that spell the seconds since the epoch of a timestamp in a form
 // of their own (UNIX_TIMESTAMP, DATE_PART('epoch', ...)): the call is taken
 // as the node, which their writers spell, instead of a name they lack.
-constexpr DialectSet kUnixSecondsOfTime{D::MySQL,       D::Doris, D::StarRocks,
-                                        D::SingleStore, D::TiDB,  D::PostgreSQL};
+constexpr DialectSet kUnixSecondsOfTime{D::MySQL,  D::Doris,      D::StarRocks, D::SingleStore,
+                                        D::TiDB,   D::PostgreSQL, D::SQLite,    D::TSQL,
+                                        D::Oracle, D::BigQuery,   D::ClickHouse};
 
 Result<Expression> to_unixtime_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;

@@ -7,6 +7,9 @@ namespace tarnwick {
 
 inline constexpr DialectSet kTsqlFamily{DialectType::TSQL, DialectType::Fabric};
 inline constexpr DialectSet kPostgresFamily{DialectType::PostgreSQL, DialectType::CockroachDB};
+// The targets that unnest arrays with EXPLODE / POSEXPLODE generators, whose
+// position column counts from zero.
+inline constexpr DialectSet kHiveFamily{DialectType::Hive, DialectType::Spark, DialectType::Databricks};
 // The sources whose ORDER BY ALL and set-operation forms a target may lack.
 inline constexpr DialectSet kTargetRewriteSources{DialectType::Snowflake, DialectType::DuckDB,
                                                   DialectType::Spark, DialectType::ClickHouse,

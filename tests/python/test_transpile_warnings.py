@@ -162,6 +162,12 @@ def test_a_storage_engine_is_reported_where_engine_means_another_thing():
     ("spark", "SELECT UNIX_TIMESTAMP(x)"),
     ("trino", "SELECT TO_UNIXTIME(x)"),
     ("snowflake", "SELECT DATE_PART(EPOCH_MICROSECOND, x) / 1000000"),
+    # The fraction of the seconds is kept where the target's form can.
+    ("sqlite", "SELECT (CAST(STRFTIME('%s', x) AS INTEGER) + STRFTIME('%f', x) - STRFTIME('%S', x))"),
+    ("tsql", "SELECT DATEDIFF_BIG(MICROSECOND, '1970-01-01', x) / 1000000.0"),
+    ("bigquery", "SELECT UNIX_MICROS(x) / 1000000"),
+    ("clickhouse", "SELECT toUnixTimestamp(x)"),
+    ("oracle", "SELECT (CAST(x AS DATE) - DATE '1970-01-01') * 86400"),
 ])
 def test_seconds_since_the_epoch_in_the_targets_own_spelling(write, expected):
     for read in ("presto", "trino"):

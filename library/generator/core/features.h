@@ -543,6 +543,15 @@ enum class DatePartDayNames : std::uint8_t {
   DayCalls,
 };
 
+// How the epoch seconds of a time (a double with its fraction) are written.
+enum class TimeToUnixForm : std::uint8_t {
+  Call,                  // the dialect's time_to_unix_name call
+  SqliteStrftime,        // strftime('%s', x) + strftime('%f', x) - strftime('%S', x)
+  TsqlDatediffMicros,    // DATEDIFF_BIG(MICROSECOND, '1970-01-01', x) / 1000000.0
+  UnixMicros,            // UNIX_MICROS(x) / 1000000 (bigquery)
+  OracleDateDifference,  // (CAST(x AS DATE) - DATE '1970-01-01') * 86400: whole seconds
+};
+
 // How RAND() (a fraction in [0, 1)) is written.
 enum class RandFractionForm : std::uint8_t {
   Call,           // the dialect's rand_name call
@@ -642,6 +651,7 @@ struct ValueFormFeatures {
   bool utc_timestamp_as_current_timestamp = false;
   // The name of the conversion of a time to epoch seconds.
   std::string_view time_to_unix_name = "TIME_TO_UNIX";
+  TimeToUnixForm time_to_unix_form = TimeToUnixForm::Call;
   // UNIX_TIMESTAMP() as UNIX_TIMESTAMP(CURRENT_TIMESTAMP()) (the Hive family).
   bool unix_timestamp_of_current = false;
   // TIME_STR_TO_DATE(x) as TO_DATE(x) (hive).
@@ -871,6 +881,9 @@ struct GeneratorFeatures {
   bool grouping_id_for_many = false;
   // An IDENTIFIER(...) call keeps its name as written.
   bool identifier_calls_as_written = false;
+  // The target reads IDENTIFIER('name') where a table name stands; others
+  // get the name itself.
+  bool identifier_table_names = false;
   // FLATTEN(...) and TABLE(...) keep their arguments on one line when pretty.
   bool table_functions_on_one_line = false;
   // Vertica array access, slices, boundary DATEDIFF and binary literals in
@@ -1140,7 +1153,9 @@ struct GeneratorFeatures {
   std::string_view week_of_year_name = "WEEK_OF_YEAR";
   std::string_view uuid_name = "UUID";
   std::string_view rand_name = "RAND";
-  // RAND's seed is left out (duckdb has no seeded call).
+  // The target has no seeded fraction (duckdb, postgresql, bigquery,
+  // oracle, teradata; trino's RAND(n) draws an integer below n): a seed is
+  // reported.
   bool rand_seed_dropped = false;
   RandFractionForm rand_fraction_form = RandFractionForm::Call;
   // RANDOM(lower, upper) has no form (tsql): reported.

@@ -2,7 +2,13 @@
 
 #include "tokens/unicode.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
 #include "generator/core/reserved_words.h"
 #include "text.h"
@@ -158,6 +164,43 @@ void append_hex2_upper(std::string& out, char32_t c) {
   if (digits.size() < 2) digits.insert(digits.begin(), '0');
   out += "\\x";
   out += digits;
+}
+
+// The parts of the name a string of IDENTIFIER('...') stands for: dotted
+// parts, each bare or between double quotes ("" inside stands for one ").
+// Nothing when the text is no such name (an empty part, an open quote).
+std::optional<std::vector<ast::Identifier>> identifier_string_parts(std::string_view text) {
+  std::vector<ast::Identifier> parts;
+  std::size_t i = 0;
+  while (true) {
+    ast::Identifier part;
+    if (i < text.size() && text[i] == '"') {
+      part.quoted = true;
+      for (++i;; ++i) {
+        if (i >= text.size()) return std::nullopt;
+        if (text[i] != '"') {
+          part.name += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == '"') {
+          part.name += '"';
+          ++i;
+        } else {
+          ++i;
+          break;
+        }
+      }
+    } else {
+      const std::size_t end = std::min(text.find('.', i), text.size());
+      part.name = std::string(text.substr(i, end - i));
+      i = end;
+      // A bare part that is not one plain word keeps its text as one name.
+      part.quoted = !is_plain_word(part.name);
+    }
+    if (part.name.empty()) return std::nullopt;
+    parts.push_back(std::move(part));
+    if (i == text.size()) return parts;
+    if (text[i] != '.') return std::nullopt;
+    ++i;
+  }
 }
 
 }  // namespace
@@ -361,6 +404,27 @@ bool is_plain_word(std::string_view text) {
   for (char c : text) {
     if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
       return false;
+  }
+  return true;
+}
+
+Result<bool> write_identifier_call_name(Generator& g, const ast::Function& call) {
+  if (g.f().identifier_table_names || !word_equal(call.name, "IDENTIFIER") || call.args.size() != 1 ||
+      !call.qualified_name.empty())
+    return false;
+  const auto* literal = call.args.front().get_if<Kind::Literal>();
+  const auto* text = literal ? literal->get_if<ast::Literal::String>() : nullptr;
+  std::optional<std::vector<ast::Identifier>> parts;
+  if (text) parts = identifier_string_parts(text->_0);
+  if (!parts || parts->size() > 3) {
+    TW_CHECK(report_unsupported(g, "IDENTIFIER of a variable or expression as a name"));
+    return false;
+  }
+  // The string is a name: each part goes through the quoting routine and
+  // never comes out as SQL text.
+  for (std::size_t i = 0; i < parts->size(); ++i) {
+    if (i) write_char(g, '.');
+    generate_identifier(g, (*parts)[i]);
   }
   return true;
 }

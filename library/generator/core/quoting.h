@@ -15,7 +15,8 @@ namespace tarnwick {
 
 namespace ast {
 struct Identifier;
-}
+struct Function;
+}  // namespace ast
 
 // Writes a name bare or quoted by the target's rules, then its trailing
 // comments. A name marked quoted stays one quoted name.
@@ -33,6 +34,12 @@ void write_quoted_identifier(Generator& g, std::string_view name, char32_t open,
 // The SQL text of an identifier: double-quoted (quotes doubled) when marked
 // quoted, else the name.
 std::string identifier_sql_text(const ast::Identifier& identifier);
+
+// IDENTIFIER('db.s.t') for a target that reads no IDENTIFIER: writes the
+// name the string stands for and gives true. An IDENTIFIER of anything but
+// such a string is reported there, and false is given (the call is written
+// as it is); so is it for any other call.
+Result<bool> write_identifier_call_name(Generator& g, const ast::Function& call);
 
 // Writes `text` between apostrophes with the target's string escapes.
 void write_escaped_string(Generator& g, std::string_view text);

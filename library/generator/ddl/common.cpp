@@ -12,7 +12,7 @@ namespace tarnwick {
 
 Status write_table_name(Generator& g, const ast::TableRef& table) {
   // A name given by a call (Snowflake and Databricks IDENTIFIER('t1')) is
-  // written as that call.
+  // written as that call, or as the name it stands for.
   if (table.identifier_func && table.name.name.empty()) return generate_guarded(g, *table.identifier_func);
   if (table.catalog) {
     generate_identifier(g, *table.catalog);

@@ -94,6 +94,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.user_functions_with_parens = true;
       f.star_except_as_exclude = true;
       f.identifier_calls_as_written = true;
+      f.identifier_table_names = true;
       f.table_functions_on_one_line = true;
       break;
     case D::DuckDB:
@@ -250,6 +251,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.nested_lambda_parenthesized = true;
       break;
     case D::Databricks:  // from spark
+      f.identifier_table_names = true;
       f.timestamp_literal = TimestampLiteralForm::CastTimestampNtz;
       f.parse_json_form = ParseJsonForm::Call;
       break;

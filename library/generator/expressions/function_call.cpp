@@ -501,6 +501,8 @@ Status generate_function(Generator& g, const Call& c) {
     TW_TRY(HanaFunctionMapping mapping, map_hana_source_function(c, g.target()));
     return write_hana_function(g, c, mapping);
   }
+  TW_TRY(bool named, write_identifier_call_name(g, c));
+  if (named) return {};
   if (!c.qualified_name.empty()) {
     for (std::size_t i = 0; i < c.qualified_name.size(); ++i) {
       if (i) write_char(g, '.');

@@ -323,7 +323,50 @@ TW_WRITER(UtcTimestamp) {
   return {};
 }
 
-TW_WRITER(TimeToUnix) { return write_present_call(g, g.f().forms.time_to_unix_name, {&n.this_}); }
+// The seconds since the epoch, with their fraction where the target's form
+// keeps it.
+TW_WRITER(TimeToUnix) {
+  switch (g.f().forms.time_to_unix_form) {
+    case TimeToUnixForm::Call:
+      break;
+    case TimeToUnixForm::SqliteStrftime:
+      // Whole seconds, then the fraction of %f (SS.SSS) over %S (SS).
+      write_char(g, '(');
+      write_keyword(g, "CAST(STRFTIME");
+      write(g, "('%s', ");
+      TW_CHECK(generate_guarded(g, n.this_));
+      write(g, ") ");
+      write_keyword(g, "AS INTEGER) + STRFTIME");
+      write(g, "('%f', ");
+      TW_CHECK(generate_guarded(g, n.this_));
+      write(g, ") - ");
+      write_keyword(g, "STRFTIME");
+      write(g, "('%S', ");
+      TW_CHECK(generate_guarded(g, n.this_));
+      write(g, "))");
+      return {};
+    case TimeToUnixForm::TsqlDatediffMicros:
+      write_keyword(g, "DATEDIFF_BIG(MICROSECOND");
+      write(g, ", '1970-01-01', ");
+      TW_CHECK(generate_guarded(g, n.this_));
+      write(g, ") / 1000000.0");
+      return {};
+    case TimeToUnixForm::UnixMicros:
+      TW_CHECK(write_present_call(g, "UNIX_MICROS", {&n.this_}));
+      write(g, " / 1000000");
+      return {};
+    case TimeToUnixForm::OracleDateDifference:
+      write(g, "(");
+      write_keyword(g, "CAST");
+      write_char(g, '(');
+      TW_CHECK(generate_guarded(g, n.this_));
+      write_space(g);
+      write_keyword(g, "AS DATE) - DATE");
+      write(g, " '1970-01-01') * 86400");
+      return {};
+  }
+  return write_present_call(g, g.f().forms.time_to_unix_name, {&n.this_});
+}
 
 TW_WRITER(UnixTimestamp) {
   write_keyword(g, "UNIX_TIMESTAMP");

@@ -143,6 +143,7 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.uuid_name = "GEN_RANDOM_UUID";
       f.json_extract_path_operator = true;
       f.rand_name = "RANDOM";
+      f.rand_seed_dropped = true;
       f.day_of_week_from_extract = true;
       f.nvl_name = "COALESCE";
       f.negated_is_null = NegatedIsNullForm::Infix;
@@ -162,6 +163,7 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
     case D::BigQuery:
       f.time_to_str_form = TimeToStrForm::FormatDateFirst;
       f.uuid_name = "GENERATE_UUID";
+      f.rand_seed_dropped = true;
       f.at_parameter_quoted_as_identifier = true;
       f.struct_form = StructForm::ValueAsName;
       f.null_treatment_inside_aggregate = true;
@@ -221,6 +223,7 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.day_of_week_name = "DAY_OF_WEEK";
       f.day_of_month_name = "DAY_OF_MONTH";
       f.day_of_year_name = "DAY_OF_YEAR";
+      f.rand_seed_dropped = true;
       f.nvl_name = "COALESCE";
       break;
     case D::Redshift:  // from postgresql
@@ -237,6 +240,7 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Oracle:
       f.time_to_str_form = TimeToStrForm::ToCharTemplate;
+      f.rand_seed_dropped = true;
       f.boolean_as_digit = true;
       f.logical_and_name = "MIN";
       f.logical_or_name = "MAX";
@@ -304,6 +308,9 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Athena:
       f.unix_to_str_form = UnixToStrForm::UnixToStr;
+      break;
+    case D::Teradata:
+      f.rand_seed_dropped = true;
       break;
     default:
       break;

@@ -31,6 +31,7 @@ void edit_value_form_features(DialectType d, ValueFormFeatures& f) {
       break;
     case D::BigQuery:
       f.current_timestamp_parens = true;
+      f.time_to_unix_form = TimeToUnixForm::UnixMicros;
       f.current_user_parens = true;
       f.array_of_query_parens = true;
       break;
@@ -49,6 +50,7 @@ void edit_value_form_features(DialectType d, ValueFormFeatures& f) {
       break;
     case D::SQLite:
       f.ts_or_ds_to_date = TsOrDsToDateForm::DateCall;
+      f.time_to_unix_form = TimeToUnixForm::SqliteStrftime;
       break;
     case D::Hive:
       f.current_timestamp_parens = true;
@@ -77,9 +79,11 @@ void edit_value_form_features(DialectType d, ValueFormFeatures& f) {
       break;
     case D::Oracle:
       f.sysdate_timestamp = SysdateTimestampForm::SysdateKeyword;
+      f.time_to_unix_form = TimeToUnixForm::OracleDateDifference;
       break;
     case D::ClickHouse:
       f.current_timestamp_parens = true;
+      f.time_to_unix_name = "toUnixTimestamp";
       f.utc_timestamp_as_current_timestamp = true;
       f.ts_or_ds_to_date = TsOrDsToDateForm::NullableDateCast;
       break;
@@ -119,6 +123,9 @@ void edit_value_form_features(DialectType d, ValueFormFeatures& f) {
       break;
     case D::Vertica:
       f.sysdate_timestamp = SysdateTimestampForm::GetdateCall;
+      break;
+    case D::TSQL:
+      f.time_to_unix_form = TimeToUnixForm::TsqlDatediffMicros;
       break;
     default:
       break;

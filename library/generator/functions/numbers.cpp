@@ -62,6 +62,13 @@ TW_WRITER(Rand) {
     return generate_call(g, "RANDOM", {call_arg(n.lower), call_arg(n.upper)});
   }
   if (n.seed && f.rand_seed_dropped) return unsupported_for_dialect_error(g, "RANDOM with a seed");
+  // A seeded RANDOM(n) read where it draws a 64-bit integer is no fraction:
+  // only a target that reads it the same way keeps it.
+  const std::optional<DialectType> source = g.s().source_dialect;
+  const bool source_draws_integer =
+      n.seed && source && generator_features(*source).rand_fraction_form == RandFractionForm::Uniform;
+  if (source_draws_integer && f.rand_fraction_form != RandFractionForm::Uniform)
+    return unsupported_for_dialect_error(g, "RANDOM with a seed (a 64-bit integer draw)");
   switch (f.rand_fraction_form) {
     case RandFractionForm::Call:
       break;
@@ -73,11 +80,14 @@ TW_WRITER(Rand) {
       write(g, "() / 18446744073709551616.0 + 0.5)");
       return {};
     case RandFractionForm::Uniform:
-      // A seeded call keeps the source's own meaning (an integer draw there).
-      if (n.seed) break;
+      // A seeded call read as an integer draw keeps that meaning; a seeded
+      // fraction takes the seeded draw as UNIFORM's generator.
+      if (source_draws_integer || (n.seed && !source)) break;
       write_keyword(g, "UNIFORM(CAST(0 AS FLOAT), CAST(1 AS FLOAT), ");
       write_keyword(g, "RANDOM");
-      write(g, "())");
+      write_char(g, '(');
+      if (n.seed) TW_CHECK(generate_guarded(g, *n.seed));
+      write(g, "))");
       return {};
   }
   return generate_call(g, f.rand_name, {call_arg(n.seed)});

@@ -1,7 +1,13 @@
-// Regular-expression predicates of PostgreSQL-family sources, which T-SQL
-// and Fabric cannot express; checked before any rewrite, under raise and
-// immediate.
-#include "expressions/records_fwd.h"
+// Regular-expression predicates of PostgreSQL-family sources that T-SQL and
+// Fabric cannot express; checked before any rewrite, under raise and
+// immediate. The normalization writes a match whose pattern LIKE can read
+// as PATINDEX (and refuses the other matches itself) and a SIMILAR TO
+// without regular-expression operators as LIKE: the check refuses only
+// what neither reaches.
+#include <string>
+
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/helpers.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
 #include "passes/context.h"
@@ -14,6 +20,15 @@ namespace {
 
 using K = Kind;
 
+// REGEXP_LIKE(x, p) called by name, whose literal pattern LIKE can read:
+// the normalization writes it as PATINDEX.
+bool patindex_reads(const Expression& node) {
+  const auto* f = node.get_if<K::Function>();
+  if (!f || f->args.size() != 2) return false;
+  const std::string* pattern = plain_string_text(f->args[1]);
+  return pattern && regex_as_like_contains(*pattern).has_value();
+}
+
 Status check_row(const Expression& statement, const StatementContext& c) {
   return check_regexp_predicates_for_tsql(statement, c.write_kind());
 }
@@ -23,10 +38,11 @@ Status check_row(const Expression& statement, const StatementContext& c) {
 Status check_regexp_predicates_for_tsql(const Expression& statement, DialectType write) {
   return first_refusal(statement, [&](const Expression& node) -> Status {
     const Kind k = node.kind();
-    if (k == K::RegexpLike || k == K::SimilarTo || k == K::RegexpILike || is_named(node, "regexp_like") ||
-        is_named(node, "REGEXP_I_LIKE") || is_named(node, "REGEXP_ILIKE")) {
-      return refuse("regular expression predicates", write);
-    }
+    const bool refused = k == K::SimilarTo
+                             ? !similar_to_pattern_is_like_safe(node)
+                             : (is_named(node, "regexp_like") && !patindex_reads(node)) ||
+                                   is_named(node, "REGEXP_I_LIKE") || is_named(node, "REGEXP_ILIKE");
+    if (refused) return refuse("regular expression predicates", write);
     return {};
   });
 }
@@ -40,7 +56,7 @@ TW_PASS_ROW(check_regexp_predicates_for_tsql){
     .write = kTsqlFamily,
     .least_level = ErrorLevel::Raise,
     .check = check_row,
-    .kinds = {K::RegexpLike, K::SimilarTo, K::RegexpILike, K::Function, K::AggregateFunction},
+    .kinds = {K::SimilarTo, K::Function, K::AggregateFunction},
 };
 
 }  // namespace tarnwick

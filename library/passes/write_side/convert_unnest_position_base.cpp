@@ -1,6 +1,7 @@
 // UNNEST position columns moved to the target's base. BigQuery's
-// `UNNEST(arr) AS x WITH OFFSET AS o` numbers the elements from zero, the
-// `UNNEST(arr) WITH ORDINALITY AS t(x, n)` of the other dialects from one:
+// `UNNEST(arr) AS x WITH OFFSET AS o` numbers the elements from zero (as the
+// Hive family's POSEXPLODE does), the `UNNEST(arr) WITH ORDINALITY AS
+// t(x, n)` of the other dialects from one:
 // written in the other form, every reference to the position column of the
 // SELECT gets `- 1` or `+ 1` (a bare select-list reference keeps its output
 // name), and the source takes the target's form. Where a reference cannot
@@ -19,6 +20,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/queries/queries.h"
 #include "passes/context.h"
+#include "passes/dialect_groups.h"
 #include "text.h"
 #include "transforms/engine.h"
 #include "transforms/pass_row.h"
@@ -54,7 +56,10 @@ std::optional<PositionSource> position_source(Expression& item, const StatementC
   auto* alias = item.get_if<Kind::Alias>();
   auto* unnest = alias ? alias->this_.get_if<Kind::Unnest>() : item.get_if<Kind::Unnest>();
   if (!unnest || !unnest->with_ordinality) return std::nullopt;
-  const bool target_keyword = c.write.settings->with_ordinality_keyword;
+  // The Hive family takes the zero-based form, which its POSEXPLODE rewrite
+  // reads.
+  const bool target_keyword =
+      c.write.settings->with_ordinality_keyword && !kHiveFamily.contains(c.write_kind());
   const bool from_zero = unnest_position_counts_from_zero(*unnest, c.read_kind(), target_keyword);
   if (from_zero != target_keyword) return std::nullopt;
   PositionSource s{from_zero, {}, {}, std::nullopt, std::nullopt};
@@ -193,15 +198,15 @@ Result<Expression> node_row(Expression node, const StatementContext& c) {
 TW_PASS_ROW(convert_unnest_position_base){
     .name = "convert_unnest_position_base",
     .stage = Stage::WriteSide,
-    // After the Hive family's rewrite, which writes a zero-based offset as
-    // POSEXPLODE and leaves no UNNEST behind.
-    .step = 125,
+    // Before the Hive family's rewrite, which writes the zero-based offset
+    // this leaves as POSEXPLODE.
+    .step = 115,
     .action = Action::Node,
     // The dialects whose position column counts from zero (their
     // `with_ordinality_keyword` is off): a pair without one has nothing
     // to move.
     .read = DialectSet{DialectType::BigQuery, DialectType::Snowflake},
-    .write = DialectSet{DialectType::BigQuery, DialectType::Snowflake},
+    .write = DialectSet{DialectType::BigQuery, DialectType::Snowflake} | kHiveFamily,
     .match = Match::Either,
     .relation = Relation::Different,
     .node = node_row,

@@ -2,14 +2,13 @@
 // generators: the first FROM item in place, the others as LATERAL VIEWs
 // (transforms/unnest/unnest_rewrites.h).
 #include "passes/context.h"
+#include "passes/dialect_groups.h"
 #include "transforms/pass_row.h"
 #include "transforms/unnest/unnest_rewrites.h"
 
 namespace tarnwick {
 
 namespace {
-
-using D = DialectType;
 
 Result<Expression> node_row(Expression node, const StatementContext& c) {
   return unnest_to_explode_and_lateral_views(std::move(node), c.write_kind());
@@ -22,7 +21,7 @@ TW_PASS_ROW(rewrite_unnest_for_hive_family){
     .stage = Stage::WriteSide,
     .step = 120,
     .action = Action::Node,
-    .write = DialectSet{D::Hive, D::Spark, D::Databricks},
+    .write = kHiveFamily,
     .node = node_row,
     .kinds = {Kind::Select},
 };

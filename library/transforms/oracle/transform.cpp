@@ -413,6 +413,8 @@ Result<Expression> rewrite(Expression node) {
     case K::Random:
       return dbms_random({});
     case K::Rand:
+      // DBMS_RANDOM.VALUE takes no seed: the writer reports it.
+      if (node.get<K::Rand>().seed && !node.get<K::Rand>().lower) return node;
       return rand_node(std::move(node.get<K::Rand>()));
     case K::Unnest:
       return unnest_node(std::move(node.get<K::Unnest>()));

@@ -330,6 +330,8 @@ Result<Expression> rewrite(Expression node) {
     case K::Explode:
       return unnest(std::move(node.get<K::Explode>().this_));
     case K::Rand:
+      // A seed has no place in RANDOM(): the writer reports it.
+      if (node.get<K::Rand>().seed) return node;
       return Expression::unit(K::Random);
     case K::JSONPathRoot:
       return make_string_literal("");

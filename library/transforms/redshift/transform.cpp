@@ -254,6 +254,8 @@ Result<Expression> rewrite(Expression node) {
       return make_count_if_sum(std::move(c.this_), c.distinct, std::move(c.filter));
     }
     case K::Rand:
+      // A seed has no place in RANDOM(): the writer reports it.
+      if (node.get<K::Rand>().seed) return node;
       return Expression::unit(K::Random);
     case K::StrPosition:
       return charindex(std::move(node.get<K::StrPosition>()));

@@ -69,13 +69,12 @@ Expression pragma(Expression node) {
   return node;
 }
 
-// A seeded random is only dropped of its seed; bounds would change the
-// values drawn, so they are reported. The fraction stays a RAND node: the
-// writer scales SQLite's integer RANDOM() into [0, 1).
+// Bounds would change the values drawn, so they are reported; so is a seed,
+// which SQLite's RANDOM() cannot take (the writer reports it). The fraction
+// stays a RAND node: the writer scales SQLite's integer RANDOM() into [0, 1).
 Result<Expression> rand_node(Expression node) {
   ast::Rand& rand = node.get<K::Rand>();
   if (rand.lower || rand.upper) return Error::unsupported("RAND with bounds", std::string(kDialect));
-  rand.seed.reset();
   return node;
 }
 

@@ -177,7 +177,8 @@ Result<Expression> rewrite(Expression node) {
     }
     case K::Rand: {
       const auto& r = node.get<K::Rand>();
-      if (r.lower || r.upper) return node;
+      // A seed has no place in RANDOM(): the writer reports it.
+      if (r.lower || r.upper || r.seed) return node;
       return Expression::unit(K::Random);
     }
     case K::Function:

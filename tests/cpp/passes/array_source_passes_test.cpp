@@ -103,8 +103,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"hive_with_offset", D::BigQuery, D::Spark,
              "SELECT x, o FROM t, UNNEST(t.arr) AS x WITH OFFSET AS o",
              "SELECT x, o FROM t LATERAL VIEW POSEXPLODE(t.arr) unnest AS o, x"},
-        Case{"hive_with_ordinality_refused", D::PostgreSQL, D::Spark,
-             "SELECT x, n FROM t, UNNEST(arr) WITH ORDINALITY AS u(x, n)",
+        // A one-based ordinality as POSEXPLODE's zero-based position, + 1.
+        Case{
+            "hive_with_ordinality_as_posexplode", D::PostgreSQL, D::Spark,
+            "SELECT x, n FROM t, UNNEST(arr) WITH ORDINALITY AS u(x, n) ORDER BY u.n",
+            "SELECT x, (n + 1) AS n FROM t LATERAL VIEW POSEXPLODE(arr) AS n, x ORDER BY (n + 1) NULLS LAST"},
+        Case{"hive_with_ordinality_of_two_arrays_refused", D::PostgreSQL, D::Spark,
+             "SELECT x, y, n FROM t, UNNEST(a, b) WITH ORDINALITY AS u(x, y, n)",
              "Unsupported: UNNEST WITH ORDINALITY is not supported in spark"},
         // PostgreSQL and Redshift joined unnest for the Presto family.
         Case{"presto_unnest_join_alias", D::PostgreSQL, D::Trino,

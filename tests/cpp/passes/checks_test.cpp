@@ -337,8 +337,18 @@ TEST(VerticaLocks, PlainForUpdateOnly) {
 }
 
 TEST(RegexpAndIntervalChecks, TSqlTargets) {
-  Expression regexp = tree("SELECT a FROM t WHERE regexp_like(a, 'x')", D::PostgreSQL);
-  EXPECT_EQ(feature(check_regexp_predicates_for_tsql(regexp, D::TSQL)), "regular expression predicates");
+  // Only what the PATINDEX and LIKE rewrites cannot reach is refused.
+  for (const char* sql :
+       {"SELECT a FROM t WHERE regexp_like(a, 'x.*')", "SELECT a FROM t WHERE regexp_like(a, 'x', 'i')",
+        "SELECT a FROM t WHERE a SIMILAR TO '(x|y)%'"}) {
+    EXPECT_EQ(feature(check_regexp_predicates_for_tsql(tree(sql, D::PostgreSQL), D::TSQL)),
+              "regular expression predicates")
+        << sql;
+  }
+  for (const char* sql : {"SELECT a FROM t WHERE regexp_like(a, 'x')", "SELECT a FROM t WHERE a ~ 'x.*'",
+                          "SELECT a FROM t WHERE a ~* 'x'", "SELECT a FROM t WHERE a SIMILAR TO 'x%'"}) {
+    EXPECT_TRUE(check_regexp_predicates_for_tsql(tree(sql, D::PostgreSQL), D::TSQL).ok()) << sql;
+  }
   Expression cast = tree("SELECT CAST(x AS INTERVAL) FROM t", D::PostgreSQL);
   EXPECT_TRUE(check_interval_casts(cast, D::TSQL, level(L::Warn)).ok());
   EXPECT_EQ(feature(check_interval_casts(cast, D::TSQL, level(L::Raise))), "INTERVAL casts");

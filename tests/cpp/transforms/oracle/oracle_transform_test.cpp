@@ -26,8 +26,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT ifnull(a, b), isnull(a, b), COALESCE(a, b), COALESCE(a, b, c), ifnull(a)",
                   D::Generic, D::Oracle,
                   "SELECT NVL(a, b), NVL(a, b), NVL(a, b), COALESCE(a, b, c), IFNULL(a)"},
-        WriteCase{"random", "SELECT rand(42), random()", D::Generic, D::Oracle,
+        WriteCase{"random", "SELECT rand(), random()", D::Generic, D::Oracle,
                   "SELECT DBMS_RANDOM.VALUE(), DBMS_RANDOM.VALUE()"},
+        // DBMS_RANDOM.VALUE takes no seed.
+        WriteCase{"random_seed_reported", "SELECT rand(42)", D::Generic, D::Oracle,
+                  "Unsupported: RANDOM with a seed is not supported in oracle"},
         WriteCase{"string_search", "SELECT position('b', s), strpos(s, 'b'), charindex('b', s, 3, 9)",
                   D::Generic, D::Oracle, "SELECT INSTR(s, 'b'), INSTR(s, 'b'), INSTR(s, 'b', 3)"},
         WriteCase{"trunc_of_dates", "SELECT trunc(SYSDATE()), trunc(CURRENT_DATE), trunc(x), trunc(d, 'MM')",
