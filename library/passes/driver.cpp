@@ -2,6 +2,8 @@
 #include "passes/driver.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <utility>
@@ -23,12 +25,36 @@ bool dialect_row(const PassRow& row) {
 
 bool built_node_row(const PassRow& row) { return row.action == Action::Node && !row.pending; }
 
-// Whether a walk looking at `kinds` can find anything in a tree that holds
-// `present` (kinds unknown: it may).
-bool may_find(const KindSet& kinds, const TreeFacts& facts, NodeWalk walk) {
-  if (kinds.empty() || !facts.known) return true;
-  const KindSet present = walk == NodeWalk::Rows ? facts.kinds | kWrappedRecordKinds : facts.kinds;
-  return kinds.intersects(present);
+// Measures the tree as it is now, leaving its facts known.
+void measure_again(const Expression& statement, TreeFacts& facts) {
+  // Limits no tree reaches: the measure runs to the end and cannot fail.
+  static const ComplexityGuardOptions kWholeTree = [] {
+    ComplexityGuardOptions o = ComplexityGuardOptions::unlimited();
+    o.max_ast_nodes = std::numeric_limits<std::uint64_t>::max();
+    o.max_ast_depth = std::numeric_limits<std::uint64_t>::max();
+    return o;
+  }();
+  if (!check_generation_ast_budget(statement, kWholeTree, facts).ok()) facts.known = false;
+}
+
+// Whether a row looking at `kinds` can find anything in `statement`. After
+// a rewrite that may change the shape, the facts are unknown but keep the
+// kinds the tree held before it: a row whose kinds were there runs without
+// asking again (a rewrite seldom removes a kind). A walk of node rows whose
+// kinds were not there is decided on the tree as it is now, measured again
+// (one walk that counts, cheaper than a rewrite's walk); the rows after it
+// are decided on those facts until the next rewrite that may change the
+// shape. Other rows look at little more than the top of the tree: they run.
+inline bool may_find(const KindSet& kinds, const Expression& statement, TreeFacts& facts, NodeWalk walk,
+                     bool measure) {
+  if (kinds.empty()) return true;
+  // The records a walk of the per-kind rows shows under these kinds are not
+  // in the facts.
+  if (walk == NodeWalk::Rows && kinds.intersects(kWrappedRecordKinds)) return true;
+  if (facts.known) return kinds.intersects(facts.kinds);
+  if (!measure || kinds.intersects(facts.kinds)) return true;
+  measure_again(statement, facts);
+  return !facts.known || kinds.intersects(facts.kinds);
 }
 
 // The callback of one walk shared by consecutive node rows. Each row's
@@ -49,11 +75,16 @@ class RowsCallback final : public NodeCallback {
     for (const StagePlan::Entry& entry : rows_) {
       const PassRow& row = *entry.row;
       if (!row.kinds.empty() && !row.kinds.has(node.kind())) continue;
+      called = true;
       TW_TRY(node, row.node(std::move(node), *entry.context));
       if (dialect_transform_) break;
     }
     return node;
   }
+
+  // Whether a row's callback was handed a node: a walk that handed none
+  // left the tree as it was.
+  bool called = false;
 
  private:
   std::span<const StagePlan::Entry> rows_;
@@ -65,14 +96,16 @@ Result<Expression> run_node_rows(std::span<const StagePlan::Entry> rows, Express
                                  TreeFacts& facts) {
   const PassRow& first = *rows.front().row;
   bool may = false;
-  for (const StagePlan::Entry& entry : rows) may = may || may_find(entry.row->kinds, facts, first.walk);
+  for (const StagePlan::Entry& entry : rows) {
+    may = may || may_find(entry.row->kinds, statement, facts, first.walk, true);
+  }
   if (!may) return statement;
   RowsCallback callback(rows, first.stage == Stage::DialectNodes);
   auto result = first.walk == NodeWalk::EveryNode ? transform_every_node(std::move(statement), callback)
                                                   : transform(std::move(statement), callback);
   bool keeps_shape = true;
   for (const StagePlan::Entry& entry : rows) keeps_shape = keeps_shape && entry.row->keeps_shape;
-  if (!keeps_shape) facts.known = false;
+  if (!keeps_shape && callback.called) facts.known = false;
   if (!result.ok()) return std::move(result).error();
   // Unsupported findings the lenient steps kept are failures of the stage.
   if (!callback.unsupported.empty()) return std::move(callback.unsupported.front());
@@ -194,11 +227,11 @@ Result<Expression> run_entries(const std::vector<StagePlan::Entry>& entries, Exp
         TW_CHECK(check_generation_ast_budget(statement, limits, facts));
         break;
       case Action::Check:
-        if (may_find(row.kinds, facts, NodeWalk::EveryNode))
+        if (may_find(row.kinds, statement, facts, NodeWalk::EveryNode, false))
           TW_CHECK(run_check(row.check, row.least_level, statement, *entry.context));
         break;
       case Action::Statement: {
-        if (!may_find(row.kinds, facts, NodeWalk::EveryNode)) break;
+        if (!may_find(row.kinds, statement, facts, NodeWalk::EveryNode, false)) break;
         TW_TRY(statement, row.statement(std::move(statement), *entry.context));
         if (!row.keeps_shape) facts.known = false;
         break;

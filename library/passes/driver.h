@@ -8,7 +8,10 @@
 // kinds it holds, carried out of the parse) saves walks: a budget check is
 // a comparison, and a row that looks only at kinds the statement does not
 // hold is skipped. A rewrite that ran makes the facts unknown until the
-// next budget check measures the tree again.
+// next budget check measures the tree again, or until a walk of node rows
+// whose kinds the tree held none of before the rewrite measures it to see
+// whether they came in (a walk that handed no node to a callback changed
+// nothing and keeps the facts).
 #pragma once
 
 #include <span>

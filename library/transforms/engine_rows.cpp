@@ -295,7 +295,25 @@ Status transform_clause(Clause& clause, NodeCallback& callback) {
   return r;
 }
 
-Result<void> run_step(Expression& node, const RowStep& rs, const NodeSlots& slots, NodeCallback& callback) {
+// The slots of a node, collected when the first step that selects slots by
+// their path runs: a row of typed steps only (a table's clauses) does not
+// walk the node's children at all. The typed steps that may run before
+// rewrite other fields than the slot steps of their row select, so the
+// slots those steps see are the same either way.
+class LazySlots {
+ public:
+  explicit LazySlots(Expression& node) : node_(node) {}
+  const NodeSlots& get() {
+    if (!slots_) slots_.emplace(node_);
+    return *slots_;
+  }
+
+ private:
+  Expression& node_;
+  std::optional<NodeSlots> slots_;
+};
+
+Result<void> run_step(Expression& node, const RowStep& rs, LazySlots& slots, NodeCallback& callback) {
   using field_lookup::field;
   switch (rs.step) {
     case Step::Each:
@@ -305,7 +323,7 @@ Result<void> run_step(Expression& node, const RowStep& rs, const NodeSlots& slot
       // The first-error walk differs from the strict rule only in when the
       // error is reported (after the walk); nothing is visited after it.
       const bool or_under = rs.step == Step::EachUnder || rs.step == Step::FirstError;
-      for (const SlotPath& s : slots.slots()) {
+      for (const SlotPath& s : slots.get().slots()) {
         if (!slot_on_path(s, rs, or_under)) continue;
         if (auto r = rs.step == Step::Lenient ? transform_lenient(*s.slot, callback)
                                               : transform_in_place(*s.slot, callback);
@@ -378,7 +396,7 @@ Result<void> run_step(Expression& node, const RowStep& rs, const NodeSlots& slot
 Status transform_node(Expression& node, NodeCallback& callback) {
   const auto row = kRowIndex[static_cast<std::size_t>(node.kind())];
   if (row < 0) return callback.apply(node);
-  const NodeSlots slots(node);
+  LazySlots slots(node);
   for (const auto& rs : kRows[row].steps) {
     if (rs.path.empty() && rs.step != Step::Clauses) break;
     TW_CHECK(run_step(node, rs, slots, callback));

@@ -357,6 +357,68 @@ TEST(PassDriver, KindsDecideWhetherAWalkIsTaken) {
   EXPECT_EQ(g_literal_calls, 2);
 }
 
+// A rewrite that may change the shape leaves the kinds unknown; the next
+// row that names its kinds is decided on the tree as the rewrite left it,
+// so a kind the rewrite brought in is seen and one it removed is not.
+Result<Expression> first_statement_of(std::string_view sql) {
+  TW_TRY(std::vector<Expression> parsed, parse_sql(sql, D::DuckDB));
+  return std::move(parsed.front());
+}
+Result<Expression> to_int_div(Expression, const StatementContext&) {
+  return first_statement_of("SELECT 7 // 2");
+}
+Result<Expression> to_plain(Expression, const StatementContext&) {
+  return first_statement_of("SELECT a FROM t");
+}
+// Column `a` becomes the division 7 // 2 (a node rewrite that brings in a kind).
+Result<Expression> a_to_int_div(Expression node, const StatementContext&) {
+  const auto* c = node.get_if<Kind::Column>();
+  if (!c || c->name.name != "a") return node;
+  TW_TRY(Expression select, first_statement_of("SELECT 7 // 2"));
+  return std::move(select.get<Kind::Select>().expressions.front());
+}
+
+TEST(PassDriver, KindsAreTakenFromTheTreeARewriteLeft) {
+  constexpr PassRow on_int_div{.name = "on_int_div",
+                               .stage = Stage::WriteSide,
+                               .step = 30,
+                               .action = Action::Node,
+                               .node = count_any,
+                               .kinds = {Kind::IntDiv}};
+  constexpr PassRow statement_to_int_div{.name = "to_int_div",
+                                         .stage = Stage::WriteSide,
+                                         .step = 10,
+                                         .action = Action::Statement,
+                                         .statement = to_int_div};
+  constexpr PassRow statement_to_plain{.name = "to_plain",
+                                       .stage = Stage::WriteSide,
+                                       .step = 10,
+                                       .action = Action::Statement,
+                                       .statement = to_plain};
+  constexpr PassRow column_to_int_div{.name = "a_to_int_div",
+                                      .stage = Stage::WriteSide,
+                                      .step = 10,
+                                      .action = Action::Node,
+                                      .node = a_to_int_div,
+                                      .kinds = {Kind::Column}};
+  struct Case {
+    const char* sql;
+    const PassRow* rewrite;
+    int calls;
+  };
+  const Case cases[] = {
+      {"SELECT a FROM t", &statement_to_int_div, 1},       {"SELECT 7 // 2", &statement_to_plain, 0},
+      {"SELECT 7 // 2, 8 // 3", &statement_to_int_div, 1}, {"SELECT a FROM t", &column_to_int_div, 1},
+      {"SELECT b FROM t", &column_to_int_div, 0},
+  };
+  for (const Case& c : cases) {
+    g_calls = 0;
+    auto r = run_rows({c.rewrite, &on_int_div}, c.sql, D::DuckDB, D::PostgreSQL);
+    ASSERT_TRUE(r.ok()) << c.sql << ": " << r.error().to_string();
+    EXPECT_EQ(g_calls, c.calls) << c.sql << " / " << c.rewrite->name;
+  }
+}
+
 TEST(PassDriver, IndependentNodeRowsShareOneWalkWithTheSameResult) {
   const PassRow first{.name = "rename_a",
                       .stage = Stage::WriteSide,
