@@ -893,6 +893,22 @@ struct GeneratorFeatures {
   // Casts and data types (edited in types/features.cpp).
   CastForm cast_form = CastForm::Standard;
   CastTypeSpelling cast_type_spelling = CastTypeSpelling::Standard;
+  // How the dialect's casts treat a value that does not fit the type; a cast
+  // read from a dialect that cuts or rounds and written for one that does not
+  // is written with the cut or the rounding spelled out.
+  // CAST(x AS INTEGER) of a fraction truncates it (else rounds half away
+  // from zero); the rounding form tests the value's storage class (typeof).
+  bool integer_cast_truncates = false;
+  // CAST(x AS VARCHAR(n)) cuts the text to n characters.
+  bool cast_text_length_cuts = true;
+  // CAST(x AS DECIMAL(p, s)) rounds to s fraction digits.
+  bool decimal_cast_rounds = true;
+  // DECIMAL without precision and scale holds any number (else the
+  // dialect's default precision applies).
+  bool decimal_without_precision_unbounded = false;
+  // The widest decimal type, written for an unbounded DECIMAL read from
+  // another dialect; empty: DECIMAL as the target spells it.
+  std::string_view widest_decimal_type = {};
   std::string_view try_cast_keyword = "TRY_CAST";
   // The keyword FORMAT inside CAST (Oracle separates the format by a comma).
   bool cast_format_with_comma = false;
@@ -1133,14 +1149,15 @@ struct GeneratorFeatures {
   bool quantified_query_spaced = false;
   // Booleans as the digits 1 and 0.
   bool boolean_as_digit = false;
-  // The names of IFNULL, LENGTH, STDDEV_SAMP, VAR_POP, SKEWNESS, BOOL_AND and
-  // BOOL_OR.
+  // The names of IFNULL, LENGTH, STDDEV_SAMP, VAR_POP, VARIANCE (the sample
+  // variance), SKEWNESS, BOOL_AND and BOOL_OR.
   std::string_view ifnull_name = "IFNULL";
   std::string_view length_name = "LENGTH";
   // The name of the length of a text in bytes.
   std::string_view byte_length_name = "OCTET_LENGTH";
   std::string_view stddev_samp_name = "STDDEV_SAMP";
   std::string_view var_pop_name = "VAR_POP";
+  std::string_view variance_name = "VARIANCE";
   std::string_view skewness_name = "SKEWNESS";
   std::string_view logical_and_name = "BOOL_AND";
   std::string_view logical_or_name = "BOOL_OR";

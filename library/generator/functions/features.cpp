@@ -159,6 +159,8 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.regexp_ilike_form = RegexpILikeForm::InlineFlag;
       f.length_name = "CHAR_LENGTH";
       f.byte_length_name = "LENGTH";
+      // MySQL's VARIANCE is the population variance.
+      f.variance_name = "VAR_SAMP";
       break;
     case D::BigQuery:
       f.time_to_str_form = TimeToStrForm::FormatDateFirst;

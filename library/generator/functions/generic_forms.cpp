@@ -229,6 +229,8 @@ TW_WRITER(StddevSamp) { return generate_aggregate_call(g, g.f().stddev_samp_name
 
 TW_WRITER(VarPop) { return generate_aggregate_call(g, g.f().var_pop_name, n); }
 
+TW_WRITER(Variance) { return generate_aggregate_call(g, g.f().variance_name, n); }
+
 TW_WRITER(Skewness) { return generate_aggregate_call(g, g.f().skewness_name, n); }
 
 TW_WRITER(LogicalAnd) { return generate_aggregate_call(g, g.f().logical_and_name, n); }

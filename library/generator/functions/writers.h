@@ -139,7 +139,6 @@ TW_BINARY_CALLS(TW_BINARY_CALL_WRITER)
   X(CountIf, "COUNT_IF")                \
   X(Stddev, "STDDEV")                   \
   X(StddevPop, "STDDEV_POP")            \
-  X(Variance, "VARIANCE")               \
   X(VarSamp, "VAR_SAMP")                \
   X(Median, "MEDIAN")                   \
   X(Mode, "MODE")                       \
@@ -330,6 +329,7 @@ TW_WRITER(Length);
 TW_WRITER(ByteLength);
 TW_WRITER(StddevSamp);
 TW_WRITER(VarPop);
+TW_WRITER(Variance);
 TW_WRITER(Skewness);
 TW_WRITER(LogicalAnd);
 TW_WRITER(LogicalOr);

@@ -221,7 +221,7 @@ Status write_cast_target_type(Generator& g, const CastRecord& cast) {
     case CastTypeSpelling::DuckDB:
       if (const auto* d = std::get_if<T::Decimal>(&to.value);
           d && !d->precision && !kDecimal38Scale9Sources.contains(g.s().source_dialect) &&
-          !cast.this_.is(Kind::IntDiv)) {
+          !cast.this_.is(Kind::IntDiv) && !reads_unbounded_decimal(g)) {
         write_keyword(g, "DECIMAL(18, 3)");
         return {};
       }
@@ -237,6 +237,74 @@ Status write_cast_target_type(Generator& g, const CastRecord& cast) {
       g.f().cast_type_spelling != CastTypeSpelling::MySql && g.target())
     return write_checked_type(g, ast::DataType(T::Text{}));
   return write_checked_type(g, to);
+}
+
+// The source's feature row when a source other than the target is known: a
+// cast keeps the source's meaning only where the two rows differ.
+const GeneratorFeatures* other_source_features(const Generator& g) {
+  const auto source = g.s().source_dialect;
+  if (!source || source == g.target()) return nullptr;
+  return &generator_features(*source);
+}
+
+// CAST(x AS type) with the generic spelling of the type.
+Status write_plain_cast(Generator& g, const Expression& value, const ast::DataType& to) {
+  write_keyword(g, "CAST");
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, value));
+  write_space(g);
+  write_keyword(g, "AS");
+  write_space(g);
+  TW_CHECK(write_checked_type(g, to));
+  write_char(g, ')');
+  return {};
+}
+
+// CAST(ROUND(x[, s]) AS type).
+Status write_rounded_cast(Generator& g, const Expression& value, const ast::DataType& to,
+                          std::optional<std::uint32_t> scale) {
+  write_keyword(g, "CAST");
+  write_char(g, '(');
+  write_keyword(g, "ROUND");
+  write_char(g, '(');
+  TW_CHECK(generate_guarded(g, value));
+  if (scale) {
+    write(g, ", ");
+    write(g, std::to_string(*scale));
+  }
+  write_char(g, ')');
+  write_space(g);
+  write_keyword(g, "AS");
+  write_space(g);
+  TW_CHECK(write_checked_type(g, to));
+  write_char(g, ')');
+  return {};
+}
+
+// A cast whose cut or rounding the source does and the target does not,
+// with that cut or rounding written out; false where the target's own cast
+// keeps the meaning. CAST(x AS VARCHAR(n)) takes the first n characters;
+// CAST(x AS DECIMAL(p, s)) is rounded to s digits.
+Result<bool> write_spelled_out_cast(Generator& g, const Expression& value, const ast::DataType& to) {
+  const GeneratorFeatures* source = other_source_features(g);
+  if (!source) return false;
+  const GeneratorFeatures& f = g.f();
+  if (const auto* v = std::get_if<T::VarChar>(&to.value);
+      v && v->length && !f.cast_text_length_cuts && source->cast_text_length_cuts) {
+    write_keyword(g, "SUBSTR");
+    write_char(g, '(');
+    TW_CHECK(write_plain_cast(g, value, ast::DataType(T::VarChar{})));
+    write(g, ", 1, ");
+    write(g, std::to_string(*v->length));
+    write_char(g, ')');
+    return true;
+  }
+  if (const auto* d = std::get_if<T::Decimal>(&to.value);
+      d && d->precision && !f.decimal_cast_rounds && source->decimal_cast_rounds) {
+    TW_CHECK(write_rounded_cast(g, value, to, d->scale.value_or(0)));
+    return true;
+  }
+  return false;
 }
 
 bool is_date_type(const ast::DataType& t) { return std::holds_alternative<T::Date>(t.value); }
@@ -382,6 +450,13 @@ Status generate_cast(Generator& g, const CastRecord& cast) {
       write(g, " :> ");
       return write_checked_type(g, to);
     }
+    if (!cast.format && !cast.default_) {
+      TW_TRY(const bool written, write_spelled_out_cast(g, cast.this_, to));
+      if (written) {
+        write_trailing_comments(g, cast.trailing_comments);
+        return {};
+      }
+    }
   }
   write_keyword(g, "CAST");
   write_char(g, '(');
@@ -435,6 +510,11 @@ Status generate_try_cast(Generator& g, const Rec<Kind::TryCast>& cast) {
     TW_CHECK(generate_guarded(g, cast.this_));
     write(g, " !:> ");
     return write_checked_type(g, cast.to);
+  }
+  // A target whose TRY_CAST is its CAST writes the cast's forms.
+  if (f.try_cast_keyword == "CAST" && !cast.format) {
+    TW_TRY(const bool written, write_spelled_out_cast(g, cast.this_, cast.to));
+    if (written) return {};
   }
   write_keyword(g, f.try_cast_keyword);
   write_char(g, '(');

@@ -207,10 +207,24 @@ void write_family(Generator& g, const FamilySpelling& family,
   write_spelling(g, family.pick(g.target()), length, scale);
 }
 
+}  // namespace
+
+bool reads_unbounded_decimal(const Generator& g) {
+  const auto source = g.s().source_dialect;
+  return source && source != g.target() && generator_features(*source).decimal_without_precision_unbounded &&
+         !g.f().decimal_without_precision_unbounded;
+}
+
+namespace {
+
 Status write_decimal(Generator& g, const T::Decimal& d) {
   std::optional<std::uint32_t> precision = d.precision;
   std::optional<std::uint32_t> scale = d.scale;
   const auto target = g.target();
+  if (!precision && !scale && reads_unbounded_decimal(g) && !g.f().widest_decimal_type.empty()) {
+    write_keyword(g, g.f().widest_decimal_type);
+    return {};
+  }
   if (DialectSet{D::BigQuery}.contains(target) && g.in_cast_type) {
     write_keyword(g, "NUMERIC");
     return {};

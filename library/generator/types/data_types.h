@@ -18,6 +18,9 @@ Status generate_data_type(Generator& g, const ast::DataType& type);
 Status remap_data_type_for_dialect(const ast::DataType& type, DialectType target);
 // The writer itself; nested types are written by calling it again.
 Status write_data_type(Generator& g, const ast::DataType& type);
+// The source dialect's DECIMAL without precision holds any number and the
+// target's does not (a fixed default precision and scale).
+bool reads_unbounded_decimal(const Generator& g);
 // VARCHAR(MAX), NVARCHAR(MAX) and VARBINARY(MAX), read as named types, for a
 // target where MAX is no length: its unbounded text or binary type. None
 // where the type stays as it is.

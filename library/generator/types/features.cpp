@@ -18,11 +18,13 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.hana_conversions_verified = true;
       f.oracle_types = OracleTypeGroup::Postgres;
       f.hana_double_name = "DOUBLE PRECISION";
+      f.decimal_without_precision_unbounded = true;
       break;
     case D::MySQL:
       f.cast_type_spelling = CastTypeSpelling::MySql;
       f.try_cast_keyword = "CAST";
       f.oracle_types = OracleTypeGroup::MySql;
+      f.widest_decimal_type = "DECIMAL(65, 30)";
       break;
     case D::BigQuery:
       f.typed_array_casts = true;
@@ -37,9 +39,13 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.safe_double = SafeDoubleForm::TryCast;
       f.hana_double_name = "DOUBLE";
       f.hana_tinyint_as_uint8 = true;
+      f.cast_text_length_cuts = false;
+      f.widest_decimal_type = "DECIMAL(38, 10)";
       break;
     case D::SQLite:
       f.try_cast_keyword = "CAST";
+      f.cast_text_length_cuts = false;
+      f.decimal_cast_rounds = false;
       break;
     case D::Hive:
       f.try_cast_keyword = "CAST";
@@ -62,6 +68,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.try_cast_keyword = "CAST";
       f.max_type_lengths = true;
       f.convert_as_cast = true;
+      f.decimal_without_precision_unbounded = false;
       f.timestamp_tz_spelling = true;
       f.hana_conversions_verified = false;
       f.oracle_types = OracleTypeGroup::Other;
@@ -99,13 +106,16 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
     case D::Doris:  // from mysql
       f.cast_type_spelling = CastTypeSpelling::Standard;
       f.oracle_types = OracleTypeGroup::Other;
+      f.widest_decimal_type = "DECIMAL(38, 10)";
       break;
     case D::StarRocks:  // from mysql
       f.cast_type_spelling = CastTypeSpelling::Standard;
       f.oracle_types = OracleTypeGroup::Other;
+      f.widest_decimal_type = "DECIMAL(38, 10)";
       break;
     case D::Materialize:
       f.hana_conversions_verified = true;
+      f.decimal_without_precision_unbounded = true;
       f.oracle_types = OracleTypeGroup::Postgres;
       break;
     case D::RisingWave:
@@ -117,6 +127,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::CockroachDB:
       f.hana_conversions_verified = true;
+      f.decimal_without_precision_unbounded = true;
       break;
     case D::TiDB:  // from mysql
       f.try_cast_keyword = "TRY_CAST";

@@ -71,6 +71,7 @@ constexpr void mysql(F& f) {
   f.backtick_quoted_names = true;
   f.bang_is_not = true;
   f.length_counts_bytes = true;
+  f.variance_is_population = true;
   f.value_first_convert = true;
   f.underscore_interval_spans = true;
 }

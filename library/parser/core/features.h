@@ -89,6 +89,8 @@ struct ParserFeatures {
   bool intersect_binds_tighter = false;
   // LENGTH(x) counts bytes (else characters).
   bool length_counts_bytes = false;
+  // VARIANCE is the population variance (VAR_POP), not the sample one.
+  bool variance_is_population = false;
   // DAYOFWEEK(x) counts from Sunday = 0, as EXTRACT(DOW FROM x) does (else
   // from Sunday = 1).
   bool dayofweek_from_sunday_zero = false;

@@ -188,6 +188,9 @@ Result<Expression> parse_common_aggregate(Parser& p, const CallName& name) {
   TW_CHECK(expect_rparen(p));
   TW_TRY(a.filter, parse_filter_clause_opt(p));
   if (!a.ignore_nulls) a.ignore_nulls = read_null_treatment(p);
+  if (p.features().variance_is_population && name.canonical == "VARIANCE") {
+    return Expression::make<Kind::VarPop>(std::move(a));
+  }
   return make_agg_kind(name.canonical, std::move(a));
 }
 

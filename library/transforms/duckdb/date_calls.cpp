@@ -13,6 +13,7 @@
 #include "expressions/nodes/functions_660_756.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
+#include "transforms/date_arithmetic/date_arithmetic.h"
 #include "transforms/duckdb/call_rules.h"
 #include "transforms/duckdb/duckdb_rewrites.h"
 #include "transforms/duckdb/node_build.h"
@@ -122,7 +123,12 @@ Result<Expression> date_add(std::vector<Expression> a) {
     return duckdb_build::call("MAKE_TIMESTAMP_NS", make_binary<K::Add>(std::move(ns), std::move(amount)));
   }
   if (!u) return Error::unsupported("DATEADD with the unit '" + unit + "'", "duckdb");
-  return make_binary<K::Add>(std::move(ts), interval(std::move(amount), *u));
+  // A date plus days or months stays a date in the source; DuckDB makes it a
+  // timestamp, so a known date is cast back.
+  const bool date_result = (u == U::Day || u == U::Month || u == U::Year) && is_date_valued(ts);
+  Expression sum = make_binary<K::Add>(std::move(ts), interval(std::move(amount), *u));
+  if (date_result) return cast(std::move(sum), ast::DataType(ast::DataType::Date{}));
+  return sum;
 }
 
 Expression date_diff(std::vector<Expression> a) {

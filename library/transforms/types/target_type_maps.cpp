@@ -49,6 +49,10 @@ Expression fabric_type_callback(Expression node) {
 }
 
 ast::DataType sqlite_data_type(T type) {
+  // A VARCHAR with a length stays, so that a cast to it still cuts the text
+  // (the generator writes that cut; SQLite itself ignores the length). A
+  // column's VARCHAR(n) becomes TEXT (`sqlite_type_callback`).
+  if (const auto* v = std::get_if<T::VarChar>(&type.value); v && v->length) return type;
   if (type.is<T::Char>() || type.is<T::VarChar>() || type.is<T::TextWithLength>()) return T(T::Text{});
   if (type.is<T::Bit>()) {
     T::Int i;
@@ -62,6 +66,15 @@ ast::DataType sqlite_data_type(T type) {
 }
 
 Expression sqlite_type_callback(Expression node) {
+  if (node.is(K::CreateTable)) {
+    return map_types(
+        std::move(node),
+        [](T type) {
+          if (type.is<T::VarChar>()) return T(T::Text{});
+          return sqlite_data_type(std::move(type));
+        },
+        false);
+  }
   return map_types(std::move(node), sqlite_data_type, false);
 }
 

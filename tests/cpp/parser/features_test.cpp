@@ -183,6 +183,7 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(group_concat_separator_argument),
     TW_FEATURE(intersect_binds_tighter),
     TW_FEATURE(length_counts_bytes),
+    TW_FEATURE(variance_is_population),
     TW_FEATURE(dayofweek_from_sunday_zero),
     TW_FEATURE(value_first_convert),
     TW_FEATURE(underscore_interval_spans),
