@@ -49,7 +49,8 @@ const PartitionCase kPartitions[] = {
      "CREATE TABLE t (a INT) PARTITION BY LIST (a) (PARTITION p1 VALUES (1, 2), PARTITION p2 VALUES (3))",
      "CREATE TABLE t (a INT) PARTITION BY LIST (a) (PARTITION p1 VALUES IN (1, 2), PARTITION p2 VALUES IN "
      "(3))"},
-    {"list_of_strings", "CREATE TABLE t (r VARCHAR2(2)) PARTITION BY LIST (r) (PARTITION pe VALUES ('E', 'W'))",
+    {"list_of_strings",
+     "CREATE TABLE t (r VARCHAR2(2)) PARTITION BY LIST (r) (PARTITION pe VALUES ('E', 'W'))",
      "CREATE TABLE t (r VARCHAR(2)) PARTITION BY LIST (r) (PARTITION pe VALUES IN ('E', 'W'))"},
 };
 INSTANTIATE_TEST_SUITE_P(Tables, OraclePartitions, ::testing::ValuesIn(kPartitions),
@@ -58,10 +59,10 @@ INSTANTIATE_TEST_SUITE_P(Tables, OraclePartitions, ::testing::ValuesIn(kPartitio
 // VALUES without IN is Oracle's list form only: the MySQL reader keeps
 // requiring IN (or the bare value list).
 TEST(OraclePartitions, MySqlStillRequiresInAfterValues) {
-  EXPECT_NE(transpiled("CREATE TABLE t (a INT) PARTITION BY LIST (a) (PARTITION p1 VALUES (1))", D::MySQL,
-                       D::MySQL)
-                .rfind("Parse error", 0),
-            std::string::npos);
+  EXPECT_NE(
+      transpiled("CREATE TABLE t (a INT) PARTITION BY LIST (a) (PARTITION p1 VALUES (1))", D::MySQL, D::MySQL)
+          .rfind("Parse error", 0),
+      std::string::npos);
 }
 
 }  // namespace
