@@ -373,11 +373,12 @@ Status convert_create_table_properties(ast::CreateTable& t, const NormalizationC
   // the column list above, and the layout alone holds the same rows.
   if (c.to(kDuckDB))
     std::erase_if(t.properties, [](const Expression& e) { return e.kind() == K::PartitionedByProperty; });
-  if (c.to(kTrinoFamily | kDuckDB)) {
+  // These targets have no external tables: a LOCATION is refused under
+  // strict, and otherwise left to the generator, which notes it.
+  if (c.strict && c.to(kTrinoFamily | kDuckDB)) {
     const auto location = [](const Expression& e) { return e.kind() == K::LocationProperty; };
-    if (c.strict && std::any_of(t.properties.begin(), t.properties.end(), location))
+    if (std::any_of(t.properties.begin(), t.properties.end(), location))
       return refusal(c, "a table LOCATION");
-    std::erase_if(t.properties, location);
   }
   return {};
 }

@@ -361,6 +361,11 @@ enum class ClusterColumnsMeaning : std::uint8_t { None, BigQueryClustering, Clus
 // a table's rows over its nodes.
 enum class DistributionMeaning : std::uint8_t { None, RedshiftDistribution };
 
+// What LOCATION 'path' after CREATE TABLE sets: the place of the data files
+// an external table reads (Hive, Spark, Databricks); elsewhere a table with
+// that clause dropped would hold other rows than the files.
+enum class LocationMeaning : std::uint8_t { None, DataFiles };
+
 // The clause of table properties in CREATE TABLE.
 enum class TablePropertiesForm : std::uint8_t { Options, TblProperties, Properties };
 
@@ -490,6 +495,7 @@ struct DdlFeatures {
   ListedPartitionsMeaning listed_partitions_meaning = ListedPartitionsMeaning::None;
   ClusterColumnsMeaning cluster_columns_meaning = ClusterColumnsMeaning::None;
   DistributionMeaning distribution_meaning = DistributionMeaning::None;
+  LocationMeaning location_meaning = LocationMeaning::None;
   // TRUNCATE keeps the descendant marker * after a table.
   bool truncate_star = true;
   // ON CONFLICT / ON DUPLICATE KEY UPDATE is written at all.

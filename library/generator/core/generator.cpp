@@ -1,5 +1,7 @@
 #include "generator/core/generator.h"
 #include "generator/core/noted_generation.h"
+#include "generator/core/output.h"
+#include "generator/core/refusal.h"
 
 #include <string>
 #include <utility>
@@ -122,7 +124,7 @@ Result<std::string> generate_statement(Generator& g, const Expression& expressio
       text += std::to_string(messages.size() - limit);
       text += " more";
     }
-    return Error::generate(std::move(text));
+    return generator_refusal(std::move(text), target_display_name(g));
   }
   std::string out = std::move(g.output);
   g.output.clear();

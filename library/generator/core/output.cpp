@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "dialects/mod.h"
+#include "generator/core/refusal.h"
 #include "text.h"
 #include "tokens/tokenizer_settings.h"
 
@@ -166,7 +167,9 @@ bool note_written_before(const std::string& output, std::string_view note) {
 }  // namespace
 
 Status report_unsupported(Generator& g, std::string_view message) {
-  if (g.s().unsupported_level == ErrorLevel::Immediate) return Error::generate(std::string(message));
+  if (g.s().unsupported_level == ErrorLevel::Immediate) {
+    return generator_refusal(std::string(message), target_display_name(g));
+  }
   g.unsupported_messages.emplace_back(message);
   // The note goes through the comment writer, so a "*/" in the message
   // cannot end it early.
@@ -192,7 +195,9 @@ Status report_unsupported_inline(Generator& g, std::string_view message) {
 }
 
 Status note_unsupported(Generator& g, std::string_view message) {
-  if (g.s().unsupported_level == ErrorLevel::Immediate) return Error::generate(std::string(message));
+  if (g.s().unsupported_level == ErrorLevel::Immediate) {
+    return generator_refusal(std::string(message), target_display_name(g));
+  }
   g.unsupported_messages.emplace_back(message);
   return {};
 }

@@ -314,6 +314,10 @@ constexpr SourceOnlyProperty kSourceOnlyProperties[] = {
      "DISTKEY of the source dialect is not supported by the target dialect"},
     {Kind::SortKeyProperty, meaning_kept<&DdlFeatures::distribution_meaning>,
      "SORTKEY of the source dialect is not supported by the target dialect"},
+    // The data files of an external table: without them the target makes
+    // a table of its own kind whose rows are not the files' rows.
+    {Kind::LocationProperty, meaning_kept<&DdlFeatures::location_meaning>,
+     "LOCATION of the source dialect's external tables is not supported by the target dialect"},
 };
 
 // The report of a table property the target gives no meaning; none when

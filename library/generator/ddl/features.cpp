@@ -14,6 +14,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
     case D::Generic:
       f.engine_meaning = EngineMeaning::TableEngine;
       f.distribution_meaning = DistributionMeaning::RedshiftDistribution;
+      f.location_meaning = LocationMeaning::DataFiles;
       f.options_meaning = OptionsMeaning::TableOptions;
       f.with_pairs_meaning = WithPairsMeaning::ConnectorProperties;
       f.file_format_meaning = FileFormatMeaning::DataFormat;
@@ -83,6 +84,7 @@ void edit_ddl_features(DialectType d, DdlFeatures& f) {
       // property moves write STORED AS and PARTITIONED BY as its WITH pairs.
       f.with_pairs_meaning = WithPairsMeaning::ConnectorProperties;
       f.file_format_meaning = FileFormatMeaning::DataFormat;
+      f.location_meaning = LocationMeaning::DataFiles;  // Spark and Databricks too
       f.table_properties = TablePropertiesForm::TblProperties;
       f.table_options = TableOptionsKept::CommentOnly;
       f.computed_form = ComputedForm::GeneratedAlways;

@@ -1,6 +1,7 @@
 // Partitioning clauses and partition definitions of table definitions,
 // and the UNDROP, UNCACHE, ATTACH and DETACH statements.
 #include <algorithm>
+#include <span>
 
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/ddl_utility.h"
@@ -119,6 +120,13 @@ Status partition_head(Generator& g, const Expression& name) {
   return generate_guarded(g, name);
 }
 
+// Whether the bounds are the [lower, upper) form: two or more bound lists,
+// each read as a tuple.
+bool is_bracketed_range(std::span<const Expression> bounds) {
+  return bounds.size() > 1 &&
+         std::all_of(bounds.begin(), bounds.end(), [](const Expression& e) { return e.is(Kind::Tuple); });
+}
+
 Status generate_partition_range(Generator& g, const Rec<Kind::PartitionRange>& p) {
   if (p.expressions.empty() && p.expression) {
     TW_CHECK(generate_guarded(g, p.this_));
@@ -135,12 +143,15 @@ Status generate_partition_range(Generator& g, const Rec<Kind::PartitionRange>& p
     // name a column), in parentheses where the target needs them.
     write_keyword(g, g.f().ddl.maxvalue_bound_in_parentheses ? "VALUES LESS THAN (MAXVALUE)"
                                                              : "VALUES LESS THAN MAXVALUE");
-  } else if (p.expressions.size() == 1) {
+  } else if (!p.expressions.empty() && !is_bracketed_range(p.expressions)) {
+    // The upper bound of one key or of several (LESS THAN (10, 20) over
+    // two columns), never the [lower, upper) form, which means another
+    // range and which MySQL and Oracle cannot read.
     write_keyword(g, "VALUES LESS THAN");
     write(g, " (");
-    TW_CHECK(generate_guarded(g, p.expressions[0]));
+    TW_CHECK(write_list(g, p.expressions));
     write_char(g, ')');
-  } else if (p.expressions.size() > 1) {
+  } else if (!p.expressions.empty()) {
     write_keyword(g, "VALUES");
     write(g, " [");
     bool first = true;

@@ -25,16 +25,9 @@ const std::string* number_text(const Expression& e) {
   return n ? &n->_0 : nullptr;
 }
 
-// Records a row-limit feature the target lacks; the clause is still written.
-Status note_missing_feature(Generator& g, std::string_view message) {
-  if (g.s().unsupported_level == ErrorLevel::Immediate) return Error::generate(std::string(message));
-  g.unsupported_messages.emplace_back(message);
-  return {};
-}
-
 Status check_percent(Generator& g, bool percent) {
   if (percent && !g.f().percent_row_limits) {
-    return note_missing_feature(g, "Target dialect does not support percentage row limits");
+    return note_unsupported(g, "Target dialect does not support percentage row limits");
   }
   return {};
 }
@@ -162,7 +155,7 @@ Status generate_limit(Generator& g, const Rec<Kind::Limit>& limit) {
 Status generate_fetch(Generator& g, const Rec<Kind::Fetch>& fetch) {
   TW_CHECK(check_percent(g, fetch.percent));
   if (fetch.with_ties && !g.f().fetch_with_ties) {
-    TW_CHECK(note_missing_feature(g, "Target dialect does not support FETCH WITH TIES"));
+    TW_CHECK(note_unsupported(g, "Target dialect does not support FETCH WITH TIES"));
   }
   const bool as_limit = !fetch.with_ties && ((!fetch.percent && g.f().fetch_as_limit) ||
                                              (fetch.percent && g.f().percent_fetch_as_limit));

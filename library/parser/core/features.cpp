@@ -244,6 +244,8 @@ constexpr void oracle(F& f) {
   f.interval_unit_conversion = true;
   f.pseudocolumns = true;
   f.begin_end_blocks = true;
+  f.partition_definitions = true;
+  f.list_values_without_in = true;
 }
 
 constexpr void teradata(F& f) {

@@ -398,6 +398,8 @@ struct ParserFeatures {
   bool create_table_source_dialect = false;
   // PARTITION BY LIST / RANGE with partition definitions (MySQL family).
   bool partition_definitions = false;
+  // A LIST partition's values after VALUES alone, without IN (Oracle).
+  bool list_values_without_in = false;
   // Doris and StarRocks PARTITION BY forms and PROPERTIES (...).
   bool doris_table_ddl = false;
   // Snowflake table options (TARGET_LAG, WAREHOUSE, CHANGE_TRACKING ...) and

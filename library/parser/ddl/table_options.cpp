@@ -1315,7 +1315,9 @@ Result<Expression> parse_partition_by_list_or_range(Parser& p, std::string_view 
       while (p.match(TokenType::Partition)) {
         ast::PartitionList pl;
         TW_TRY(pl.this_, partition_name(p));
-        p.match_text_seq({"VALUES", "IN"});
+        if (!p.match_text_seq({"VALUES", "IN"}) && p.features().list_values_without_in) {
+          p.match_text_seq({"VALUES"});
+        }
         TW_TRY(pl.expressions, partition_value_list(p));
         parts.expressions.push_back(make_partition(Expression::make<Kind::PartitionList>(std::move(pl))));
         if (!p.match(TokenType::Comma)) break;

@@ -1,7 +1,8 @@
 // The project's corpora transpiled to every target: each statement that its
 // own dialect reads is transpiled, under raise, to each of the 36 dialects;
 // every text written must read back in the target, or the transpile must
-// refuse with an `Unsupported` error (what the target cannot express). Any
+// refuse what the target cannot express: an `Unsupported` error, or the
+// generator's report of such constructs (`is_refusal`). Any
 // other failure is a finding: "re-read fails" (the target's reader rejects
 // the text written for it) or "transpile fails" (another error).
 //
@@ -21,6 +22,7 @@
 #include "dialect_type.h"
 #include "entries/entries.h"
 #include "entries/transpile.h"
+#include "generator/core/refusal.h"
 #include "support/records.h"
 #include "support/roundtrip.h"
 
@@ -79,7 +81,7 @@ TEST(CorpusTargets, CorpusTranspiledToEveryTargetMatchesTheRecord) {
       ++tally.transpiles;
       Result<std::vector<std::string>> texts = transpile_sql(read, s.sql, write, options);
       if (!texts.ok()) {
-        if (texts.error().kind == ErrorKind::Unsupported) {
+        if (is_refusal(texts.error())) {
           ++tally.unsupported;
         } else {
           add_finding(found, "transpile fails", s.dialect, target, s.sql, texts.error().to_string());
@@ -105,7 +107,7 @@ TEST(CorpusTargets, CorpusTranspiledToEveryTargetMatchesTheRecord) {
       "text is read back in the target. Checked by tests/cpp/entries/corpus_targets_test.cpp;",
       "rewrite with: bash scripts/record-tests.sh (the list may only shrink as rewrites land).",
       "One finding a line: kind, source dialect, target, statement (tab-separated; \\n, \\t, \\\\ escaped).",
-      "Transpiles refused as Unsupported are clean and not listed.",
+      "Transpiles refused as unsupported are clean and not listed.",
   };
   // How many texts read back and how many were refused moves with every
   // rewrite and check that lands; it is shown, not recorded.

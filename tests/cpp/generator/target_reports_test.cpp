@@ -196,6 +196,28 @@ const ReportCase kTableProperties[] = {
      "Generation error: DISTSTYLE of the source dialect is not supported by the target dialect"},
     {"hive_location_refused_for_duckdb", "CREATE TABLE t (a INT) STORED AS ORC LOCATION '/x'", D::Hive,
      D::DuckDB, L::Raise, "Unsupported: a table LOCATION is not supported in duckdb"},
+    // LOCATION places an external table's data files: kept where the
+    // target reads the files there, reported where the table would be
+    // another kind of table holding other rows.
+    {"spark_location_refused_for_postgresql", "CREATE TABLE t (a INT) LOCATION 's3://b/p'", D::Spark,
+     D::PostgreSQL, L::Raise,
+     "Generation error: LOCATION of the source dialect's external tables is not supported by the target "
+     "dialect"},
+    {"spark_location_refused_at_once_for_sqlite", "CREATE TABLE t (a INT) LOCATION 's3://b/p'", D::Spark,
+     D::SQLite, L::Immediate,
+     "Generation error: LOCATION of the source dialect's external tables is not supported by the target "
+     "dialect"},
+    {"databricks_location_noted_for_mysql", "CREATE TABLE t (a INT) USING DELTA LOCATION '/x'", D::Databricks,
+     D::MySQL, L::Warn,
+     "CREATE TABLE t (a INT) /* table file format of the source dialect is not supported by the target "
+     "dialect */ /* LOCATION of the source dialect's external tables is not supported by the target dialect "
+     "*/"},
+    {"hive_location_kept_for_spark", "CREATE EXTERNAL TABLE t (a INT) STORED AS ORC LOCATION '/x'", D::Hive,
+     D::Spark, L::Raise, "CREATE EXTERNAL TABLE t (a INT) STORED AS ORC LOCATION '/x'"},
+    {"spark_location_kept_for_databricks", "CREATE TABLE t (a INT) LOCATION 's3://b/p'", D::Spark,
+     D::Databricks, L::Raise, "CREATE TABLE t (a INT) LOCATION 's3://b/p'"},
+    {"generic_location_kept_for_hive", "CREATE TABLE t (a INT) LOCATION '/x'", D::Generic, D::Hive, L::Raise,
+     "CREATE TABLE t (a INT) LOCATION '/x'"},
     // ENGINE names the target's own engine: another dialect's name is
     // reported, also when the option list is not written at all.
     {"generic_engine_refused_for_clickhouse", "CREATE TABLE t (a INT) ENGINE=InnoDB", D::Generic,

@@ -4,10 +4,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dialects/dialect_settings.h"
+#include "entries/entries.h"
+#include "entries/transpile.h"
 #include "generator/core/generator.h"
 #include "generator/core/output.h"
+#include "generator/core/refusal.h"
 
 namespace tarnwick {
 namespace {
@@ -25,6 +29,7 @@ TEST(UnsupportedNotes, ImmediateFailsAtOnceWithTheMessage) {
   ASSERT_FALSE(noted.ok());
   EXPECT_EQ(noted.error().kind, ErrorKind::Generate);
   EXPECT_EQ(noted.error().message, "LATERAL VIEW is not supported");
+  EXPECT_TRUE(is_refusal(noted.error()));
   EXPECT_TRUE(g.unsupported_messages.empty());
   EXPECT_TRUE(g.output.empty());
 }
@@ -47,6 +52,24 @@ TEST(UnsupportedNotes, TheErrorNamesTheTargetOrGeneric) {
   const Error duckdb =
       unsupported_for_dialect_error(generator_with(ErrorLevel::Warn, DialectType::DuckDB), "PIVOT");
   EXPECT_EQ(duckdb.to_string(), "Unsupported: PIVOT is not supported in duckdb");
+}
+
+// Under raise the recorded reports fail the statement as a Generate error
+// (GenerateError in Python, the text unchanged) that is told apart from a
+// failure to write: a refusal of what the target cannot express.
+TEST(UnsupportedNotes, RaisedReportsAreARefusalOfTheTarget) {
+  TranspileOptions options;
+  options.unsupported_level = ErrorLevel::Raise;
+  Result<std::vector<std::string>> out =
+      transpile_sql(dialect_of_type(DialectType::PostgreSQL), "SELECT 7 | 3",
+                    dialect_of_type(DialectType::Oracle), options);
+  ASSERT_FALSE(out.ok());
+  EXPECT_EQ(out.error().kind, ErrorKind::Generate);
+  EXPECT_EQ(out.error().to_string(), "Generation error: bitwise operator |");
+  EXPECT_TRUE(is_refusal(out.error()));
+  EXPECT_FALSE(is_refusal(Error::generate("Invalid COPY option")));
+  EXPECT_FALSE(is_refusal(Error::generate_guard(GuardCode::AstDepthExceeded, 9, 1)));
+  EXPECT_TRUE(is_refusal(Error::unsupported("PIVOT", "duckdb")));
 }
 
 }  // namespace

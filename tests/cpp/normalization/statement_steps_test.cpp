@@ -59,9 +59,11 @@ const StepCase kProperties[] = {
     {"spark_partition_names_dropped_for_duckdb",
      "CREATE TABLE t (a INT, d STRING) USING PARQUET PARTITIONED BY (d) TBLPROPERTIES ('x'='1')", D::Spark,
      D::DuckDB, "CREATE TABLE t (a INT, d TEXT)"},
-    {"spark_location_dropped_for_trino",
+    {"spark_location_noted_for_trino",
      "CREATE TABLE t (a INT) USING PARQUET PARTITIONED BY (a) LOCATION '/x'", D::Spark, D::Trino,
-     "CREATE TABLE t (a INTEGER) WITH (format='PARQUET', PARTITIONED_BY=ARRAY['a'])"},
+     "CREATE TABLE t (a INTEGER) WITH (format='PARQUET', PARTITIONED_BY=ARRAY['a']) /* LOCATION of the "
+     "source "
+     "dialect's external tables is not supported by the target dialect */"},
     {"partition_name_with_quote_stays_a_literal", "CREATE TABLE t (a INT) PARTITIONED BY (`it's`)", D::Spark,
      D::Trino, "CREATE TABLE t (a INTEGER) WITH (PARTITIONED_BY=ARRAY['it''s'])"},
     {"bare_option_word_becomes_a_string", "CREATE TABLE t (a INT) WITH (owner = bob)", D::Trino, D::Spark,
@@ -220,8 +222,11 @@ const StepCase kKeptMeanings[] = {
      D::PostgreSQL, D::BigQuery,
      "SELECT _gen_series_value_1, _gen_series_value FROM t CROSS JOIN UNNEST(GENERATE_ARRAY(1, 3)) AS "
      "_gen_series_value_1"},
-    {"location_dropped_for_trino_under_warn", "CREATE TABLE t (a INT) USING PARQUET LOCATION '/x'", D::Spark,
-     D::Trino, "CREATE TABLE t (a INTEGER) WITH (format='PARQUET')"},
+    // A table without its files holds other rows: noted, not dropped.
+    {"location_noted_for_trino_under_warn", "CREATE TABLE t (a INT) USING PARQUET LOCATION '/x'", D::Spark,
+     D::Trino,
+     "CREATE TABLE t (a INTEGER) WITH (format='PARQUET') /* LOCATION of the source dialect's external tables "
+     "is not supported by the target dialect */"},
 };
 INSTANTIATE_TEST_SUITE_P(KeptMeanings, StatementSteps, ::testing::ValuesIn(kKeptMeanings),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -216,6 +216,7 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(teradata_table_ddl),
     TW_FEATURE(create_table_source_dialect),
     TW_FEATURE(partition_definitions),
+    TW_FEATURE(list_values_without_in),
     TW_FEATURE(doris_table_ddl),
     TW_FEATURE(snowflake_table_options),
     TW_FEATURE(bigquery_table_ddl),
