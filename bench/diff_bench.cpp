@@ -5,6 +5,13 @@
 //   BM_DiffEqual     the statement against itself
 //   BM_DiffChanged   against the edited copy (the usual case)
 //
+// Long chains of one kind, against a copy whose last term differs (the
+// pairs within one kind grow with the square of the chain):
+//
+//   BM_DiffLongSum/N     SELECT a + a + ... + a with N terms
+//   BM_DiffAndChain/N    SELECT * FROM t WHERE x0 = 1 AND x1 = 1 AND ... with N terms
+//   BM_DiffUnionChain/N  SELECT a0 FROM t0 UNION SELECT a1 FROM t1 ... with N branches
+//
 // "nodes" is the size of the source tree as the parser built it.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +19,7 @@
 
 #include "diff/diff.h"
 #include "entries/entries.h"
+#include "guard.h"
 #include "tree/visit.h"
 
 namespace tarnwick {
@@ -73,6 +81,58 @@ void BM_DiffChanged(benchmark::State& state) { run(state, true); }
 
 BENCHMARK(BM_DiffEqual)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiffChanged)->Unit(benchmark::kMillisecond);
+
+// `n` terms joined by `glue`, the last one `last` in place of its own.
+std::string chain(std::int64_t n, const std::string& head, const std::string& glue,
+                  std::string (*term)(std::int64_t), const std::string& last) {
+  std::string sql = head;
+  for (std::int64_t i = 0; i < n; ++i) {
+    if (i > 0) sql += glue;
+    sql += i + 1 == n && !last.empty() ? last : term(i);
+  }
+  return sql;
+}
+
+std::string sum_term(std::int64_t) { return "a"; }
+std::string and_term(std::int64_t i) { return "x" + std::to_string(i) + " = 1"; }
+std::string union_term(std::int64_t i) {
+  return "SELECT a" + std::to_string(i) + " FROM t" + std::to_string(i);
+}
+
+void run_chain(benchmark::State& state, const std::string& a, const std::string& b) {
+  const ComplexityGuardOptions limits = ComplexityGuardOptions::unlimited();
+  Result<Expression> source = parse_one_with_dialect_type(a, DialectType::Generic, limits);
+  Result<Expression> target = parse_one_with_dialect_type(b, DialectType::Generic, limits);
+  if (!source.ok() || !target.ok()) {
+    state.SkipWithError("parse failed");
+    return;
+  }
+  for (auto _ : state) {
+    std::vector<DiffEdit> out = diff_with_options(*source, *target, true, DiffOptions{});
+    benchmark::DoNotOptimize(out);
+  }
+  state.counters["bytes"] = static_cast<double>(a.size());
+}
+
+void BM_DiffLongSum(benchmark::State& state) {
+  const std::int64_t n = state.range(0);
+  run_chain(state, chain(n, "SELECT ", " + ", sum_term, ""), chain(n, "SELECT ", " + ", sum_term, "b"));
+}
+BENCHMARK(BM_DiffLongSum)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_DiffAndChain(benchmark::State& state) {
+  const std::int64_t n = state.range(0);
+  const std::string head = "SELECT * FROM t WHERE ";
+  run_chain(state, chain(n, head, " AND ", and_term, ""), chain(n, head, " AND ", and_term, "y = 2"));
+}
+BENCHMARK(BM_DiffAndChain)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_DiffUnionChain(benchmark::State& state) {
+  const std::int64_t n = state.range(0);
+  run_chain(state, chain(n, "", " UNION ", union_term, ""),
+            chain(n, "", " UNION ", union_term, "SELECT b FROM u"));
+}
+BENCHMARK(BM_DiffUnionChain)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarnwick

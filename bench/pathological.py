@@ -22,6 +22,11 @@ CASES = {
     "BM_ValidateManyAliases": [250, 500, 1000, 2000, 4000],
     "BM_ValidateLongSum": [1 << 10, 1 << 12, 1 << 14, 1 << 16],
     "BM_LintGroupedLongSum": [1 << 10, 1 << 12, 1 << 14, 1 << 16],
+    "BM_AnalyzeUnionChain": [100, 200, 400, 800],
+    "BM_AnalyzeWideSelect": [500, 1000, 2000, 4000],
+    "BM_DiffLongSum": [500, 1000, 2000, 4000],
+    "BM_DiffAndChain": [500, 1000, 2000, 4000],
+    "BM_DiffUnionChain": [250, 500, 1000, 2000],
 }
 
 

@@ -20,12 +20,15 @@
 //                                     with N levels, table qualification
 //   BM_QualifyColumnsNestedDerived/N  the same query, table and column qualification against an
 //                                     empty schema
+//   BM_AnalyzeUnionChain/N   SELECT a0 FROM t0 UNION SELECT a1 FROM t1 ... with N branches, query analysis
+//   BM_AnalyzeWideSelect/N   SELECT c0, c1, ... FROM t with N output columns, query analysis
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
 #include "dialects/mod.h"
+#include "entries/analyze_query.h"
 #include "entries/validate.h"
 #include "entries/validate_with_schema.h"
 #include "guard.h"
@@ -252,6 +255,43 @@ BENCHMARK(BM_QualifyColumnsNestedDerived)
     ->RangeMultiplier(2)
     ->Range(250, 2000)
     ->Unit(benchmark::kMillisecond);
+
+std::string union_chain(std::int64_t n) {
+  std::string s;
+  for (std::int64_t i = 0; i < n; ++i) {
+    if (i > 0) s += " UNION ";
+    s += "SELECT a" + std::to_string(i) + " FROM t" + std::to_string(i);
+  }
+  return s;
+}
+
+std::string wide_select(std::int64_t n) {
+  std::string s = "SELECT c0";
+  for (std::int64_t i = 1; i < n; ++i) s += ", c" + std::to_string(i);
+  return s + " FROM t";
+}
+
+// Parses and analyses the whole text each iteration, without guard limits.
+void analyze_each_iteration(benchmark::State& state, const std::string& sql) {
+  AnalyzeQueryOptions options;
+  options.complexity_guard = ComplexityGuardOptions::unlimited();
+  for (auto _ : state) {
+    auto report = analyze_query_report(sql, options);
+    if (!report.ok()) state.SkipWithError(report.error().to_string().c_str());
+    benchmark::DoNotOptimize(report);
+  }
+  state.counters["bytes"] = static_cast<double>(sql.size());
+}
+
+void BM_AnalyzeUnionChain(benchmark::State& state) {
+  analyze_each_iteration(state, union_chain(state.range(0)));
+}
+BENCHMARK(BM_AnalyzeUnionChain)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
+
+void BM_AnalyzeWideSelect(benchmark::State& state) {
+  analyze_each_iteration(state, wide_select(state.range(0)));
+}
+BENCHMARK(BM_AnalyzeWideSelect)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarnwick

@@ -258,15 +258,21 @@ void build_diff_tree(const Expression& input, DiffTree& tree) {
 // ---------------------------------------------------------------- texts
 
 // A text with its character bigrams (each as two code points in one number),
-// sorted, so that the overlap of two texts is one merge.
+// sorted and counted, so that the overlap of two texts is one merge over
+// their distinct bigrams (a long repetitive text has few of them).
 struct Profile {
   std::string text;
-  std::vector<std::uint64_t> bigrams;
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> bigrams;  // distinct bigram, its count
+  std::size_t count = 0;                                         // bigrams with multiplicity
 };
 
+// Texts with more bigrams than this are counted through a hash map.
+constexpr std::size_t kSortedBigramLimit = 256;
+
 Profile make_profile(std::string text) {
-  Profile profile{std::move(text), {}};
+  Profile profile{std::move(text), {}, 0};
   std::string_view view = profile.text;
+  std::vector<std::uint64_t> all;
   std::uint64_t previous = 0;
   bool have_previous = false;
   for (std::size_t i = 0; i < view.size();) {
@@ -274,28 +280,43 @@ Profile make_profile(std::string text) {
     // A malformed byte counts as one character of its own value.
     const std::uint64_t code = c.length == 0 ? static_cast<unsigned char>(view[i]) : c.code_point;
     i += c.length == 0 ? 1 : c.length;
-    if (have_previous) profile.bigrams.push_back((previous << 32) | code);
+    if (have_previous) all.push_back((previous << 32) | code);
     previous = code;
     have_previous = true;
   }
-  std::sort(profile.bigrams.begin(), profile.bigrams.end());
+  profile.count = all.size();
+  if (all.size() > kSortedBigramLimit) {
+    // A long text (an inner node high in the tree) repeats its bigrams:
+    // count them first and sort only the distinct ones.
+    std::unordered_map<std::uint64_t, std::uint32_t> counts;
+    for (std::uint64_t bigram : all) ++counts[bigram];
+    profile.bigrams.assign(counts.begin(), counts.end());
+    std::sort(profile.bigrams.begin(), profile.bigrams.end());
+    return profile;
+  }
+  std::sort(all.begin(), all.end());
+  for (std::uint64_t bigram : all) {
+    if (profile.bigrams.empty() || profile.bigrams.back().first != bigram)
+      profile.bigrams.emplace_back(bigram, 0);
+    ++profile.bigrams.back().second;
+  }
   return profile;
 }
 
 double similarity(const Profile& a, const Profile& b) {
   if (a.text.size() < 2 || b.text.size() < 2) return a.text == b.text ? 1.0 : 0.0;
-  const std::size_t total = a.bigrams.size() + b.bigrams.size();
+  const std::size_t total = a.count + b.count;
   if (total == 0) return 1.0;
   std::size_t overlap = 0;
   auto x = a.bigrams.begin();
   auto y = b.bigrams.begin();
   while (x != a.bigrams.end() && y != b.bigrams.end()) {
-    if (*x < *y) {
+    if (x->first < y->first) {
       ++x;
-    } else if (*y < *x) {
+    } else if (y->first < x->first) {
       ++y;
     } else {
-      ++overlap;
+      overlap += std::min(x->second, y->second);
       ++x;
       ++y;
     }
@@ -551,23 +572,86 @@ class Differ {
     return groups;
   }
 
+  // Leaves of one side grouped by kind key and text, each class with its
+  // members in ascending index order: leaves of one class score alike
+  // against every other leaf.
+  struct LeafClass {
+    std::uint32_t first;
+    std::vector<std::uint32_t> members;
+  };
+
+  static std::vector<LeafClass> leaf_classes(const DiffTree& tree, const std::vector<KindKey>& keys,
+                                             SideTexts& texts) {
+    std::map<std::pair<KindKey, std::string_view>, std::uint32_t> index;
+    std::vector<LeafClass> classes;
+    for (std::uint32_t i = 0; i < tree.nodes.size(); ++i) {
+      if (!tree.leaf(i)) continue;
+      const auto [it, added] =
+          index.try_emplace({keys[i], texts.profile(i).text}, static_cast<std::uint32_t>(classes.size()));
+      if (added) classes.push_back({i, {}});
+      classes[it->second].members.push_back(i);
+    }
+    return classes;
+  }
+
+  // Every source leaf against every target leaf of its kind, accepted by
+  // greatest score and, among equal scores, later candidate first (source
+  // index, then target index, descending). Pairs are scored once per pair of
+  // classes, so repeated leaves (a + a + ... + a) cost no pair each. Within
+  // one score, each free source leaf in descending order takes the greatest
+  // free target of the classes it reaches at that score; the free leaves of a
+  // target class are always its first ones, since a leaf is only ever taken
+  // as the greatest free one of its class.
   void match_leaves(Matching& matching) {
-    const auto groups = target_groups(true, false);
-    std::vector<Candidate> candidates;
-    for (std::uint32_t s = 0; s < src_.nodes.size(); ++s) {
-      if (!src_.leaf(s)) continue;
-      const auto group = groups.find(src_keys_[s]);
-      if (group == groups.end()) continue;
-      const Profile& a = src_texts_->profile(s);
-      for (std::uint32_t t : group->second) {
-        const double score = similarity(a, tgt_texts_->profile(t));
-        if (score >= options_.match_threshold) {
-          candidates.push_back({score, static_cast<std::uint32_t>(candidates.size()), s, t});
-        }
+    const std::vector<LeafClass> sources = leaf_classes(src_, src_keys_, *src_texts_);
+    std::vector<LeafClass> targets = leaf_classes(tgt_, tgt_keys_, *tgt_texts_);
+    std::map<KindKey, std::vector<std::uint32_t>> targets_by_kind;
+    for (std::uint32_t c = 0; c < targets.size(); ++c)
+      targets_by_kind[tgt_keys_[targets[c].first]].push_back(c);
+    struct Scored {
+      double score;
+      std::uint32_t source_class;
+      std::uint32_t target_class;
+    };
+    std::vector<Scored> scored;
+    for (std::uint32_t sc = 0; sc < sources.size(); ++sc) {
+      const auto group = targets_by_kind.find(src_keys_[sources[sc].first]);
+      if (group == targets_by_kind.end()) continue;
+      const Profile& a = src_texts_->profile(sources[sc].first);
+      for (std::uint32_t tc : group->second) {
+        const double score = similarity(a, tgt_texts_->profile(targets[tc].first));
+        if (score >= options_.match_threshold) scored.push_back({score, sc, tc});
       }
     }
-    sort_candidates(candidates);
-    matching.accept(candidates);
+    std::stable_sort(scored.begin(), scored.end(), [](const Scored& x, const Scored& y) {
+      if (x.score != y.score) return x.score > y.score;
+      return x.source_class < y.source_class;
+    });
+    std::vector<std::pair<std::uint32_t, std::size_t>> order;  // a source leaf, the start of its run
+    for (std::size_t begin = 0; begin < scored.size();) {
+      std::size_t end = begin;
+      while (end < scored.size() && scored[end].score == scored[begin].score) ++end;
+      order.clear();
+      for (std::size_t run = begin; run < end; ++run) {
+        if (run > begin && scored[run].source_class == scored[run - 1].source_class) continue;
+        for (std::uint32_t s : sources[scored[run].source_class].members) {
+          if (!matching.has_source(s)) order.emplace_back(s, run);
+        }
+      }
+      std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+      for (const auto& [s, run] : order) {
+        LeafClass* best = nullptr;
+        for (std::size_t k = run; k < end && scored[k].source_class == scored[run].source_class; ++k) {
+          LeafClass& c = targets[scored[k].target_class];
+          if (!c.members.empty() && (!best || c.members.back() > best->members.back())) best = &c;
+        }
+        if (!best) continue;
+        matching.to_target[s] = best->members.back();
+        matching.to_source[best->members.back()] = s;
+        best->members.pop_back();
+      }
+      begin = end;
+    }
   }
 
   void match_inner(Matching& matching) {

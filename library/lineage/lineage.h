@@ -83,9 +83,20 @@ void expand_cte_stars(Expression& query, const SchemaLookup* schema);
 
 // The scope tree of one prepared statement, built once, for tracing several
 // of its output columns.
+// What the nodes of query levels hold. `Whole`: a SELECT's node has the
+// query as its source, a set operation's node the set operation as its
+// expression and source. `Lean`, for callers that read only the columns of
+// a node's own clauses and the sources of leaves: those sources are left
+// Null, and a set operation's expression leaves out operands that are
+// queries (their columns are in the branch nodes below). A trace of one
+// column then copies no query, so tracing every column of a wide SELECT or
+// of a long chain of set operations stays linear in the query.
+enum class LineageNodeCopies : std::uint8_t { Whole, Lean };
+
 class StatementLineage {
  public:
-  StatementLineage(const Expression& statement, std::optional<DialectType> dialect, bool narrow_sources);
+  StatementLineage(const Expression& statement, std::optional<DialectType> dialect, bool narrow_sources,
+                   LineageNodeCopies copies = LineageNodeCopies::Whole);
   StatementLineage(StatementLineage&&) noexcept;
   StatementLineage& operator=(StatementLineage&&) noexcept;
   ~StatementLineage();

@@ -91,6 +91,7 @@ struct Trace {
   ScopeArena& arena;
   std::optional<D> dialect;
   bool narrow;
+  LineageNodeCopies copies = LineageNodeCopies::Whole;
 };
 
 struct Frame {
@@ -756,17 +757,10 @@ std::optional<std::size_t> find_projection_by_name(const Trace& t, const ast::Se
 
 std::optional<std::size_t> find_projection_by_ordinal(const ast::Select& select, std::uint64_t k,
                                                       Error& failure) {
-  for (const auto& c : select_output_columns(select)) {
-    if (c.column.kind == OutputColumnKind::Wildcard) {
-      if (!c.column.ordinal || *c.column.ordinal <= k) {
-        failure = Error::column_resolution(by_ordinal(k), Reason::Indeterminate);
-        return std::nullopt;
-      }
-    } else if (c.column.ordinal && *c.column.ordinal == k) {
-      return c.projection;
-    }
-  }
-  failure = Error::column_resolution(by_ordinal(k), Reason::NotFound);
+  const OrdinalProjection found = select_projection_at(select, k);
+  if (found.projection) return found.projection;
+  failure =
+      Error::column_resolution(by_ordinal(k), found.behind_star ? Reason::Indeterminate : Reason::NotFound);
   return std::nullopt;
 }
 
@@ -830,7 +824,11 @@ Result<LineageNode> trace_select(const Trace& t, const ColumnTarget& target, std
     node.name = projection_output_name(projection).value_or("?");
   }
   node.expression = projection;
-  node.source = t.narrow ? narrow_select_source(query, projection) : query;
+  if (t.narrow) {
+    node.source = narrow_select_source(query, projection);
+  } else if (t.copies == LineageNodeCopies::Whole) {
+    node.source = query;
+  }
   set_node_source_info(node, flat, source_name, reference_name);
 
   if (is_star_projection(projection)) {
@@ -894,6 +892,51 @@ LineageSetOperator operator_of(const Expression& query) {
   if (query.is(Kind::Intersect)) return LineageSetOperator::Intersect;
   if (query.is(Kind::Except)) return LineageSetOperator::Except;
   return LineageSetOperator::Union;
+}
+
+bool is_query_node(const Expression& e) { return e.is(Kind::Select) || set_operation_of(e) != nullptr; }
+
+// A copy of a record with the fields named `skip_a` and `skip_b` left at
+// their defaults; every other field is copied, whatever the record holds.
+template <class R>
+R copy_record_without(const R& from, std::string_view skip_a, std::string_view skip_b) {
+  R to;
+  std::size_t at = 0;
+  R::fields(to, [&](const FieldInfo& info, auto& field) {
+    if (info.name != skip_a && info.name != skip_b) {
+      std::size_t index = 0;
+      R::fields(from, [&](const FieldInfo&, const auto& value) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::decay_t<decltype(field)>>) {
+          if (index == at) field = value;
+        }
+        ++index;
+      });
+    }
+    ++at;
+  });
+  return to;
+}
+
+// An operand that is a query of its own (through parentheses): its columns
+// belong to the branch traced below the set operation's node.
+bool is_query_operand(const Expression& e) {
+  const Expression* cur = &e;
+  while (const auto* paren = cur->get_if<Kind::Paren>()) cur = &paren->this_;
+  return is_query_node(*cur) || cur->is(Kind::Subquery);
+}
+
+// The set operation `query` for its node in the trace: whole, or without
+// the operands that are queries, which its branch nodes already hold. A
+// long chain of set operations would otherwise hold a copy of the rest of
+// the chain at every level.
+Expression set_operation_node_copy(const Trace& t, const Expression& query) {
+  const ast::Union& op = *set_operation_of(query);
+  if (t.copies == LineageNodeCopies::Whole || !is_query_operand(op.left) || !is_query_operand(op.right))
+    return query;
+  ast::Union shell = copy_record_without(op, "left", "right");
+  if (query.is(Kind::Intersect)) return Expression::make<Kind::Intersect>(std::move(shell));
+  if (query.is(Kind::Except)) return Expression::make<Kind::Except>(std::move(shell));
+  return Expression::make<Kind::Union>(std::move(shell));
 }
 
 Result<LineageNode> trace_set_operation(const Trace& t, const ColumnTarget& target, std::size_t scope,
@@ -968,8 +1011,6 @@ Result<LineageNode> trace_set_operation(const Trace& t, const ColumnTarget& targ
 
   LineageNode node;
   node.name = name;
-  node.expression = query;
-  node.source = query;
   if (kind_override) {
     node.source_name = source_name;
     node.reference_node_name = reference_name;
@@ -1000,6 +1041,12 @@ Result<LineageNode> trace_set_operation(const Trace& t, const ColumnTarget& targ
     node.downstream.push_back(std::move(*traced));
   }
   if (node.downstream.empty() && running) return Error::column_resolution(target, *running);
+  if (node.downstream.empty() || t.copies == LineageNodeCopies::Whole) {
+    node.expression = query;
+    node.source = query;
+  } else {
+    node.expression = set_operation_node_copy(t, query);
+  }
   return node;
 }
 
@@ -1047,8 +1094,6 @@ Result<LineageNode> trace_column(const Trace& t, ColumnTarget target, std::size_
 // Scopes nested deeper than the trace can reach: a trace enters one scope
 // level per hop, so past this many nested queries nothing is read.
 constexpr std::size_t kReachableQueryLevels = kMaxDepth + 2;
-
-bool is_query_node(const Expression& e) { return e.is(Kind::Select) || set_operation_of(e) != nullptr; }
 
 // A copy of the statement whose queries nested deeper than the trace can
 // reach are replaced by NULL, or none when no query nests that deep. The
@@ -1151,15 +1196,17 @@ struct StatementLineage::Tree {
   std::size_t root = 0;
   std::optional<DialectType> dialect;
   bool narrow = false;
+  LineageNodeCopies copies = LineageNodeCopies::Whole;
 };
 
 StatementLineage::StatementLineage(const Expression& statement, std::optional<DialectType> dialect,
-                                   bool narrow_sources)
+                                   bool narrow_sources, LineageNodeCopies copies)
     : tree_(std::make_unique<Tree>()) {
   const std::optional<Expression> reachable = cut_unreachable_queries(statement);
   tree_->root = flatten_scope(tree_->arena, build_scope(reachable ? *reachable : statement));
   tree_->dialect = dialect;
   tree_->narrow = narrow_sources;
+  tree_->copies = copies;
 }
 
 StatementLineage::StatementLineage(StatementLineage&&) noexcept = default;
@@ -1167,7 +1214,7 @@ StatementLineage& StatementLineage::operator=(StatementLineage&&) noexcept = def
 StatementLineage::~StatementLineage() = default;
 
 Result<LineageNode> StatementLineage::trace(const ColumnTarget& target) {
-  const Trace t{tree_->arena, tree_->dialect, tree_->narrow};
+  const Trace t{tree_->arena, tree_->dialect, tree_->narrow, tree_->copies};
   return trace_column(t, target, tree_->root, {}, {}, {}, {}, 0);
 }
 

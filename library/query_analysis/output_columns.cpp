@@ -324,6 +324,19 @@ std::vector<SelectOutputColumn> select_output_columns(const ast::Select& select)
   return out;
 }
 
+OrdinalProjection select_projection_at(const ast::Select& select, std::uint64_t ordinal) {
+  std::uint64_t counter = 0;
+  for (std::size_t index = 0; index < select.expressions.size(); ++index) {
+    const Expression& item = skip_annotated(select.expressions[index]);
+    if (is_star_item(item)) return {std::nullopt, true};
+    const auto* aliases = item.get_if<Kind::Aliases>();
+    const std::uint64_t names = aliases && !aliases->expressions.empty() ? aliases->expressions.size() : 1;
+    if (ordinal < counter + names) return {index, false};
+    counter += names;
+  }
+  return {};
+}
+
 SetOperationColumns set_operation_output_columns(const Expression& query,
                                                  std::optional<DialectType> dialect) {
   SetOperationColumns out;

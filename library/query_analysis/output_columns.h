@@ -89,6 +89,16 @@ const ast::Identifier* projection_identifier(const Expression& item);
 // The output columns of a SELECT's select list, in order.
 std::vector<SelectOutputColumn> select_output_columns(const ast::Select& select);
 
+// The select-list item of output column `ordinal` as `select_output_columns`
+// numbers them, found without building the list: `behind_star` when a star
+// comes first (no ordinal after it is known), no projection when the list is
+// shorter.
+struct OrdinalProjection {
+  std::optional<std::size_t> projection;
+  bool behind_star = false;
+};
+OrdinalProjection select_projection_at(const ast::Select& select, std::uint64_t ordinal);
+
 SetOperationColumns set_operation_output_columns(const Expression& query, std::optional<DialectType> dialect);
 
 // The output columns of a query (a SELECT, a set operation, or one inside

@@ -108,3 +108,53 @@ def test_select_corpora(name, dialect):
     print(name, dict(counts))
     assert counts["equal"] > len(statements) * 9 // 10
     assert counts["distinct"] > len(statements) // 2
+
+
+def first_position(node):
+    """The start of the first span met breadth first in a node's plain data."""
+    pending = [node]
+    while pending:
+        x = pending.pop(0)
+        if isinstance(x, dict):
+            if isinstance(x.get("span"), dict):
+                return x["span"]["start"]
+            pending.extend(x.values())
+        elif isinstance(x, list):
+            pending.extend(x)
+    return -1
+
+
+def placed(edits):
+    """Each edit with the positions of its nodes, which tell repeated leaves apart."""
+    out = []
+    for e in edits:
+        kind = next(iter(e["expression"]))
+        if e["edit_type"] in ("insert", "remove"):
+            out.append(f"{e['edit_type']} {kind} {first_position(e['expression'])}")
+        else:
+            out.append(f"{e['edit_type']} {kind} {first_position(e['source'])}->{first_position(e['target'])}")
+    return out
+
+
+# Repeated and near-equal leaves: which copy matches which decides the moves.
+# Equal scores go to the later source leaf first, and each takes the latest
+# free target leaf.
+@pytest.mark.parametrize(
+    "sql1,sql2,expected",
+    [
+        ("SELECT a + a + b, a FROM t", "SELECT a, b + a + a FROM t",
+         ["move column 7->7", "move column 15->10", "move column 18->18"]),
+        ("SELECT x1, x1, x10, x10, x100 FROM t", "SELECT x10, x1, x100, x1, x10 FROM t",
+         ["move column 15->7", "move column 25->16"]),
+        ("SELECT a, a, b, a FROM t WHERE a = a", "SELECT b, a, a FROM t WHERE a = a AND a = 1",
+         ["insert and 28", "insert eq 38", "insert literal -1", "move column 13->7", "move column 16->28",
+          "move eq 31->28", "move column 35->38"]),
+        ("SELECT ab, ba, aba, bab FROM t", "SELECT bab, aba, ba, ab FROM t",
+         ["move column 7->21", "move column 11->17", "update column 15->7", "update column 20->12"]),
+        ("SELECT a FROM t UNION SELECT a FROM t UNION SELECT b FROM t",
+         "SELECT b FROM t UNION SELECT a FROM t UNION SELECT a FROM t",
+         ["move column 7->29", "move column 29->51", "move column 51->7"]),
+    ],
+)
+def test_repeated_leaves_match_in_a_fixed_order(sql1, sql2, expected):
+    assert placed(tw.diff(sql1, sql2)) == expected

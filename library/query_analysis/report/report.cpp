@@ -130,7 +130,9 @@ StatementLineage lineage_of(const AnalysisContext& ctx, const Expression& query)
   Expression copy = query_node_of(query);
   const ast::With* outer = query_with(query_node_of(ctx.query));
   if (outer && &query_node_of(query) != &query_node_of(ctx.query)) attach_with(copy, *outer);
-  return StatementLineage(copy, ctx.rules, false);
+  // The report reads the columns of each node's own clauses and the sources
+  // of leaves only.
+  return StatementLineage(copy, ctx.rules, false, LineageNodeCopies::Lean);
 }
 
 Result<LineageNode> trace_output(const AnalysisContext& ctx, const Expression& query,
