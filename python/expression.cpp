@@ -545,8 +545,10 @@ struct ParsedTreeDeleter {
 // Trees given up by this thread's objects, freed by its next library call
 // with the lock released. Bounded in count and in source text, so little
 // memory waits; a tree over the bound is freed at once, as every tree not
-// read from text is.
-constexpr std::size_t kDeferredTreeSlots = 16;
+// read from text is. The count holds the trees of a parse of a hundred
+// statements, so that dropping its result frees none of them with the lock
+// held.
+constexpr std::size_t kDeferredTreeSlots = 128;
 constexpr std::size_t kDeferredSourceBytes = 64 * 1024;
 
 struct DeferredTrees {
@@ -794,9 +796,8 @@ PyObject* expression_into_py(Expression node) {
   return new_expression_object(std::make_shared<const Expression>(std::move(node)), nullptr, nullptr);
 }
 
-PyObject* parsed_expression_into_py(Expression node, std::size_t source_bytes) {
-  SharedNode tree(new Expression(std::move(node)), ParsedTreeDeleter{source_bytes});
-  return new_expression_object(std::move(tree), nullptr, nullptr);
+SharedNode parsed_tree(Expression node, std::size_t source_bytes) {
+  return SharedNode(new Expression(std::move(node)), ParsedTreeDeleter{source_bytes});
 }
 
 void free_deferred_trees() noexcept { t_deferred.free_all(); }

@@ -38,13 +38,15 @@ PyObject* node_class(Kind kind);
 
 // A new root object (no parent) owning `node`.
 PyObject* expression_into_py(Expression node);
-// As `expression_into_py`, for a tree read from `source_bytes` of SQL text.
-// When its last object goes away, a tree read from a short text is not freed
-// there, with the interpreter lock held, but by the same thread's next
-// library call, once the lock is released (`free_deferred_trees` in
-// pyref.h): so threads that parse many short statements hold the lock for
-// less time.
-PyObject* parsed_expression_into_py(Expression node, std::size_t source_bytes);
+// The holder of a tree read from `source_bytes` of SQL text (its share of
+// the text, when the text held several statements). When the last object of
+// such a tree goes away, a tree read from a short text is not freed there,
+// with the interpreter lock held, but by the same thread's next library
+// call, once the lock is released (`free_deferred_trees` in pyref.h): so
+// threads that parse many short statements hold the lock for less time.
+// Touches no Python object, so the holders are made with the lock released;
+// `shared_expression_into_py` gives each its object.
+SharedNode parsed_tree(Expression node, std::size_t source_bytes);
 // A new root object (no parent) for a node inside a shared tree.
 PyObject* shared_expression_into_py(SharedNode node);
 // A new child object: `parent` (an owned reference, consumed in every case)

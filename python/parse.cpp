@@ -1,5 +1,6 @@
 // Python functions that read SQL text: `tokenize`, `parse`, `parse_one` and
 // `parse_data_type`.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -158,13 +159,22 @@ bool read_parse_arguments(const char* function, PyObject* const* bound, ParseArg
   return read_complexity_guard(function, bound[4], out.guard);
 }
 
-// Every statement of the text, parsed through `call_library`; a library
-// error is raised.
-std::optional<std::vector<Expression>> parse_without_gil(const ParseArguments& arguments) {
+// Every statement of the text, parsed through `call_library`, each in the
+// holder of its Python object (made with the lock released, like the parse);
+// a library error is raised. Each tree is charged its share of the text, so
+// the trees of a text of many short statements are all freed later, with the
+// lock released.
+std::optional<std::vector<SharedNode>> parse_without_gil(const ParseArguments& arguments) {
   const ComplexityGuardOptions limits =
       arguments.guard ? *arguments.guard : ComplexityGuardOptions::defaults_for(arguments.dialect);
-  return call_library_for(arguments.sql.size(), map_error_parse,
-                          [&] { return parse_sql(arguments.sql, arguments.dialect, limits); });
+  return call_library_for(arguments.sql.size(), map_error_parse, [&]() -> Result<std::vector<SharedNode>> {
+    TW_TRY(std::vector<Expression> trees, parse_sql(arguments.sql, arguments.dialect, limits));
+    const std::size_t share = arguments.sql.size() / std::max<std::size_t>(trees.size(), 1) + 1;
+    std::vector<SharedNode> holders;
+    holders.reserve(trees.size());
+    for (Expression& tree : trees) holders.push_back(parsed_tree(std::move(tree), share));
+    return holders;
+  });
 }
 
 // One data type as a new `DataType` object.
@@ -193,12 +203,12 @@ PyObject* py_parse(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject*
   if (!bind_arguments(kParams, args, nargs, kwnames, bound)) return nullptr;
   ParseArguments arguments;
   if (!read_parse_arguments("parse", bound, arguments)) return nullptr;
-  std::optional<std::vector<Expression>> trees = parse_without_gil(arguments);
+  std::optional<std::vector<SharedNode>> trees = parse_without_gil(arguments);
   if (!trees) return nullptr;
   PyRef list(PyList_New(static_cast<Py_ssize_t>(trees->size())));
   if (!list) return nullptr;
   for (std::size_t i = 0; i < trees->size(); ++i) {
-    PyObject* object = parsed_expression_into_py(std::move((*trees)[i]), arguments.sql.size());
+    PyObject* object = shared_expression_into_py(std::move((*trees)[i]));
     if (object == nullptr) return nullptr;
     PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), object);
   }
@@ -226,10 +236,10 @@ PyObject* py_parse_one(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObj
     }
     return parse_data_type_object(arguments);
   }
-  std::optional<std::vector<Expression>> trees = parse_without_gil(arguments);
+  std::optional<std::vector<SharedNode>> trees = parse_without_gil(arguments);
   if (!trees) return nullptr;
   if (trees->size() != 1) return expected_one_statement(trees->size());
-  return parsed_expression_into_py(std::move(trees->front()), arguments.sql.size());
+  return shared_expression_into_py(std::move(trees->front()));
 }
 
 // parse_data_type(sql, read=None, dialect=None, *, error_level=None,

@@ -1883,10 +1883,10 @@ class Scanner {
         const std::uint32_t end = find_char(pos_, n_, static_cast<char>(close));
         if (end < n_ && at(end + 1) != close &&
             !(st_.identifier_backslash_escapes && find_char(pos_, end, '\\') < end)) {
-          std::string text = slice(pos_, end);
+          TokenText text = range(pos_, end);
           advance_to(end);
           ++pos_;
-          add_owned(TokenType::QuotedIdentifier, std::move(text));
+          add_token(TokenType::QuotedIdentifier, std::move(text));
           return true;
         }
       }

@@ -202,6 +202,30 @@ def test_parse_from_many_threads():
     assert all(results[i] == expected for i in range(16))
 
 
+def test_trees_of_a_many_statement_parse_outlive_their_list():
+    # The trees of a long text are freed by the thread's next call, with the
+    # lock released; a tree still held through one of its nodes stays whole.
+    text = ";\n".join(f"SELECT c{i} + {i} FROM t{i}" for i in range(100))
+    errors = []
+
+    def work():
+        try:
+            for _ in range(20):
+                kept = [tree.expressions[0] for tree in tw.parse(text)[::10]]
+                tw.parse(text)
+                tw.parse("SELECT 1")
+                assert [node.sql() for node in kept] == [f"c{i} + {i}" for i in range(0, 100, 10)]
+        except Exception as error:  # pragma: no cover - reported below
+            errors.append(error)
+
+    threads = [threading.Thread(target=work) for _ in range(8)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert errors == []
+
+
 # ----------------------------------------------------------------- equality
 
 def test_equality_is_structural_without_positions():

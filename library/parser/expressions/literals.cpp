@@ -260,11 +260,12 @@ Result<std::optional<Expression>> parse_charset_introducer(Parser& p) {
 
 Result<Expression> parse_literal_token(Parser& p) {
   const Token& tok = *p.current();
-  const std::string text(tok.text());
+  // Each literal copies the token text once, into its own value.
+  const std::string_view text = tok.text();
   switch (tok.token_type) {
     case TT::String: {
       p.bump();
-      Expression first = maybe_annotated(string_literal(text), tok);
+      Expression first = maybe_annotated(string_literal(std::string(text)), tok);
       if (!p.check(TT::String)) return parse_json_extract_operators(p, std::move(first));
       // Adjacent strings 'a' 'b' are one CONCAT.
       std::vector<Expression> parts;
@@ -278,43 +279,51 @@ Result<Expression> parse_literal_token(Parser& p) {
     }
     case TT::DollarString:
       p.bump();
-      return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::DollarString{text})));
+      return parse_json_extract_operators(
+          p, literal(ast::Literal(ast::Literal::DollarString{std::string(text)})));
     case TT::TripleDoubleQuotedString:
       p.bump();
       return parse_json_extract_operators(
-          p, literal(ast::Literal(ast::Literal::TripleQuotedString{text, "\""})));
+          p, literal(ast::Literal(ast::Literal::TripleQuotedString{std::string(text), "\""})));
     case TT::TripleSingleQuotedString:
       p.bump();
-      return parse_json_extract_operators(p,
-                                          literal(ast::Literal(ast::Literal::TripleQuotedString{text, "'"})));
+      return parse_json_extract_operators(
+          p, literal(ast::Literal(ast::Literal::TripleQuotedString{std::string(text), "'"})));
     case TT::BitString:
       p.bump();
-      return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::BitString{text})));
+      return parse_json_extract_operators(p,
+                                          literal(ast::Literal(ast::Literal::BitString{std::string(text)})));
     case TT::HexString:
       p.bump();
-      return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::HexString{text})));
+      return parse_json_extract_operators(p,
+                                          literal(ast::Literal(ast::Literal::HexString{std::string(text)})));
     case TT::HexNumber:
       p.bump();
       if (p.features().hex_like_names && is_mysql_hex_like_name(text)) {
         return parse_json_extract_operators(p, identifier_node(identifier_from_token(tok, true)));
       }
-      return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::HexNumber{text})));
+      return parse_json_extract_operators(p,
+                                          literal(ast::Literal(ast::Literal::HexNumber{std::string(text)})));
     case TT::ByteString:
       p.bump();
-      return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::ByteString{text})));
+      return parse_json_extract_operators(p,
+                                          literal(ast::Literal(ast::Literal::ByteString{std::string(text)})));
     case TT::NationalString:
       p.bump();
-      return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::NationalString{text})));
+      return parse_json_extract_operators(
+          p, literal(ast::Literal(ast::Literal::NationalString{std::string(text)})));
     case TT::EscapeString:
       p.bump();
-      return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::EscapeString{text})));
+      return parse_json_extract_operators(
+          p, literal(ast::Literal(ast::Literal::EscapeString{std::string(text)})));
     case TT::RawString:
       p.bump();
-      return parse_json_extract_operators(p, literal(ast::Literal(ast::Literal::RawString{text})));
+      return parse_json_extract_operators(p,
+                                          literal(ast::Literal(ast::Literal::RawString{std::string(text)})));
     case TT::UnicodeString: {
       p.bump();
       ast::UnicodeString u;
-      u.this_ = string_literal(text);
+      u.this_ = string_literal(std::string(text));
       if (p.match_identifier("UESCAPE")) {
         TW_TRY(u.escape, parse_primary_guarded(p));
       }
@@ -331,8 +340,8 @@ Result<Expression> parse_literal_token(Parser& p) {
         p.bump();
         return literal(ast::Literal(ast::Literal::Datetime{std::move(value)}));
       }
-      if (p.check(TT::LParen)) return keyword_function_call(p, text, "DATETIME");
-      return column_of(text);
+      if (p.check(TT::LParen)) return keyword_function_call(p, std::string(text), "DATETIME");
+      return column_of(std::string(text));
     }
   }
 }

@@ -225,7 +225,7 @@ Result<Expression> in_form(Parser& p, Expression left, bool negated, bool global
       (void)close;
       in.query = std::move(q);
     } else {
-      TW_TRY(in.expressions, guarded(p, [&p] { return parse_argument_list(p, 0); }));
+      TW_TRY(in.expressions, guarded(p, [&p] { return parse_argument_list(p, estimated_item_count(p)); }));
       TW_TRY(const Token* close, p.expect(TT::RParen));
       (void)close;
     }

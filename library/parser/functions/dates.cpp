@@ -275,6 +275,7 @@ Result<Expression> parse_dateadd(Parser& p, const CallName& name) {
   std::vector<Expression> args;
   if (!p.match(TT::Comma)) {
     TW_CHECK(expect_rparen(p));
+    args.reserve(2);
     args.push_back(std::move(a));
     args.push_back(std::move(b));
     return make_named_function(name.written, std::move(args));
@@ -283,6 +284,7 @@ Result<Expression> parse_dateadd(Parser& p, const CallName& name) {
   TW_CHECK(expect_rparen(p));
   if (p.features().unit_word_date_arithmetic && interval_unit_of_expression(a))
     a = unit_word_to_var(std::move(a));
+  args.reserve(3);
   args.push_back(std::move(a));
   args.push_back(std::move(b));
   args.push_back(std::move(c));
@@ -292,6 +294,7 @@ Result<Expression> parse_dateadd(Parser& p, const CallName& name) {
 
 Result<Expression> parse_datediff(Parser& p, const CallName& name) {
   std::vector<Expression> args;
+  args.reserve(3);
   TW_TRY(Expression a, read_date_argument(p));
   args.push_back(std::move(a));
   TW_TRY(const Token* comma, p.expect(TT::Comma));

@@ -11,6 +11,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/expressions/postfix.h"
 #include "parser/functions/internal.h"
+#include "text.h"
 #include "tokens/function_names.h"
 
 namespace tarnwick {
@@ -406,7 +407,12 @@ Result<Expression> parse_identifier_primary(Parser& p) {
   const bool quoted = first.token_type == TT::QuotedIdentifier;
   const TT after = p.peek_type_at(1);
   const bool before_call_or_dot = p.token_at_offset(1) && (after == TT::LParen || after == TT::Dot);
-  std::string upper = ascii_upper(first.text());
+  // The upper-case name, folded on the stack for names of ordinary length.
+  char folded[64];
+  std::string long_upper;
+  const std::string_view upper = first.text().size() <= sizeof folded
+                                     ? fold_upper_into(first.text(), folded)
+                                     : std::string_view(long_upper = ascii_upper(first.text()));
   // Names callable without parentheses: CURRENT_DATE, NOW, PI, ...
   if (!before_call_or_dot && is_no_paren_function_name(upper) &&
       !(p.features().current_timestamp_needs_parens && upper == "CURRENT_TIMESTAMP") &&

@@ -7,6 +7,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/queries/internal.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -34,7 +35,10 @@ Expression balance_connector_chain(Expression expression, bool is_and) {
   // 1. Survey without moving anything: count operands, stop on a comment.
   std::size_t operands = 0;
   {
-    std::vector<const Expression*> stack;
+    // The survey usually ends the work: its stack is borrowed from the
+    // thread's pool, so a chain that needs no balancing allocates nothing.
+    tree_detail::WalkBuffer buffer;
+    std::vector<const Expression*>& stack = buffer.list();
     stack.push_back(&expression);
     while (!stack.empty()) {
       const Expression* e = stack.back();

@@ -326,67 +326,6 @@ Result<std::optional<Expression>> read_item_alias(Parser& p, Expression& item,
   return Opt(Expression::make<Kind::Alias>(std::move(a)));
 }
 
-// How far the estimate below looks ahead. Nested queries each estimate
-// their own list, so an unbounded scan would cost the nesting depth times
-// the token count; past this window the list simply grows as it is read.
-constexpr std::size_t kEstimateWindow = 16384;
-
-// The number of items of a long list, estimated from its commas at bracket
-// depth 0 up to the first token that ends the list; it only sizes the list.
-std::size_t estimated_item_count(const Parser& p) {
-  int parens = 0;
-  int brackets = 0;
-  int braces = 0;
-  std::size_t commas = 0;
-  const std::size_t end = std::min(p.tokens.size(), p.position + kEstimateWindow);
-  for (std::size_t i = p.position; i < end; ++i) {
-    const TokenType t = p.tokens[i].token_type;
-    switch (t) {
-      case TokenType::RParen:
-        if (parens == 0 && brackets == 0 && braces == 0) return i == p.position ? 0 : commas + 1;
-        if (parens > 0) --parens;
-        continue;
-      case TokenType::RBracket:
-        if (brackets > 0) --brackets;
-        continue;
-      case TokenType::RBrace:
-        if (braces > 0) --braces;
-        continue;
-      case TokenType::LParen:
-        ++parens;
-        continue;
-      case TokenType::LBracket:
-        ++brackets;
-        continue;
-      case TokenType::LBrace:
-        ++braces;
-        continue;
-      default:
-        break;
-    }
-    if (parens || brackets || braces) continue;
-    switch (t) {
-      case TokenType::Comma:
-        ++commas;
-        break;
-      case TokenType::Semicolon:
-      case TokenType::Except:
-      case TokenType::From:
-      case TokenType::Intersect:
-      case TokenType::Into:
-      case TokenType::Limit:
-      case TokenType::Qualify:
-      case TokenType::Union:
-      case TokenType::Where:
-      case TokenType::Order:
-        return i == p.position ? 0 : commas + 1;
-      default:
-        break;
-    }
-  }
-  return commas + 1;
-}
-
 bool is_operator_after_star(TokenType t) {
   switch (t) {
     case TokenType::Dash:
@@ -477,6 +416,65 @@ Result<Expression> column_transformers(Parser& p, Expression item) {
 }
 
 }  // namespace
+
+// How far the estimate below looks ahead. Nested queries each estimate
+// their own list, so an unbounded scan would cost the nesting depth times
+// the token count; past this window the list simply grows as it is read.
+constexpr std::size_t kEstimateWindow = 16384;
+
+std::size_t estimated_item_count(const Parser& p) {
+  int parens = 0;
+  int brackets = 0;
+  int braces = 0;
+  std::size_t commas = 0;
+  const std::size_t end = std::min(p.tokens.size(), p.position + kEstimateWindow);
+  for (std::size_t i = p.position; i < end; ++i) {
+    const TokenType t = p.tokens[i].token_type;
+    switch (t) {
+      case TokenType::RParen:
+        if (parens == 0 && brackets == 0 && braces == 0) return i == p.position ? 0 : commas + 1;
+        if (parens > 0) --parens;
+        continue;
+      case TokenType::RBracket:
+        if (brackets > 0) --brackets;
+        continue;
+      case TokenType::RBrace:
+        if (braces > 0) --braces;
+        continue;
+      case TokenType::LParen:
+        ++parens;
+        continue;
+      case TokenType::LBracket:
+        ++brackets;
+        continue;
+      case TokenType::LBrace:
+        ++braces;
+        continue;
+      default:
+        break;
+    }
+    if (parens || brackets || braces) continue;
+    switch (t) {
+      case TokenType::Comma:
+        ++commas;
+        break;
+      case TokenType::Semicolon:
+      case TokenType::Except:
+      case TokenType::From:
+      case TokenType::Intersect:
+      case TokenType::Into:
+      case TokenType::Limit:
+      case TokenType::Qualify:
+      case TokenType::Union:
+      case TokenType::Where:
+      case TokenType::Order:
+        return i == p.position ? 0 : commas + 1;
+      default:
+        break;
+    }
+  }
+  return commas + 1;
+}
 
 Result<std::vector<Expression>> parse_select_expressions(Parser& p) {
   std::vector<Expression> items;

@@ -11,6 +11,7 @@
 // length costs no recursion; nested operands go through the depth guard.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,6 +47,10 @@ Result<Expression> parse_select(Parser& p);
 
 // The projection list after SELECT and its modifiers: comma-separated items
 // with their aliases. Stops before FROM, WHERE, INTO, LIMIT, ... unconsumed.
+// The number of items of the list at the cursor, estimated from its commas
+// at bracket depth 0 up to the first token that ends the list (a closing
+// parenthesis, or a clause word); it only sizes the list.
+std::size_t estimated_item_count(const Parser& p);
 Result<std::vector<Expression>> parse_select_expressions(Parser& p);
 
 // ------------------------------------------------------------ clause readers

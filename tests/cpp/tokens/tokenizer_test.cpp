@@ -470,14 +470,22 @@ TEST(TokenPositions, RangeTokensPointIntoTheSharedText) {
   auto r = tokenize_source(dialect_for_type(D::Generic), source);
   ASSERT_TRUE(r.ok());
   ASSERT_EQ(r->tokens.size(), 6u);
-  for (std::size_t i : {0u, 1u, 2u, 3u, 4u}) {
+  // A quoted identifier without escapes is the bytes between its quotes.
+  for (std::size_t i : {0u, 1u, 2u, 3u, 4u, 5u}) {
     const auto text = r->tokens[i].text();
     EXPECT_FALSE(r->tokens[i].has_owned_text()) << i;
     EXPECT_GE(text.data(), source->data());
     EXPECT_LE(text.data() + text.size(), source->data() + source->size());
   }
-  EXPECT_TRUE(r->tokens[5].has_owned_text());  // quoted identifier
+  EXPECT_EQ(r->tokens[5].text(), "t");
   EXPECT_EQ(r->source, source);
+  // One with a doubled quote has a text of its own.
+  auto escaped =
+      tokenize_source(dialect_for_type(D::Generic), std::make_shared<const std::string>("\"a\"\"b\""));
+  ASSERT_TRUE(escaped.ok());
+  ASSERT_EQ(escaped->tokens.size(), 1u);
+  EXPECT_TRUE(escaped->tokens[0].has_owned_text());
+  EXPECT_EQ(escaped->tokens[0].text(), "a\"b");
 }
 
 // The parser road decides most words without the full word rule; the other
