@@ -408,6 +408,24 @@ bool is_plain_word(std::string_view text) {
   return true;
 }
 
+Status write_table_ref_name(Generator& g, const ast::TableRef& table) {
+  if (table.identifier_func) {
+    TW_CHECK(generate_guarded(g, *table.identifier_func));
+    if (table.name.name.empty()) return {};
+    write_char(g, '.');
+  }
+  if (table.catalog) {
+    generate_identifier(g, *table.catalog);
+    write_char(g, '.');
+  }
+  if (table.schema) {
+    generate_identifier(g, *table.schema);
+    write_char(g, '.');
+  }
+  generate_identifier(g, table.name);
+  return {};
+}
+
 Result<bool> write_identifier_call_name(Generator& g, const ast::Function& call) {
   if (g.f().identifier_table_names || !word_equal(call.name, "IDENTIFIER") || call.args.size() != 1 ||
       !call.qualified_name.empty())

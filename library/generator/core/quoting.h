@@ -16,6 +16,7 @@ namespace tarnwick {
 namespace ast {
 struct Identifier;
 struct Function;
+struct TableRef;
 }  // namespace ast
 
 // Writes a name bare or quoted by the target's rules, then its trailing
@@ -40,6 +41,10 @@ std::string identifier_sql_text(const ast::Identifier& identifier);
 // such a string is reported there, and false is given (the call is written
 // as it is); so is it for any other call.
 Result<bool> write_identifier_call_name(Generator& g, const ast::Function& call);
+
+// The dotted name of a table: catalog, schema and name, or a name given by
+// a call (IDENTIFIER('t1')) followed by the parts written after it.
+Status write_table_ref_name(Generator& g, const ast::TableRef& table);
 
 // Writes `text` between apostrophes with the target's string escapes.
 void write_escaped_string(Generator& g, std::string_view text);

@@ -320,14 +320,14 @@ Status generate_alter_table_action(Generator& g, const ast::AlterTableAction& ac
     if (g.f().ddl.rename_to_bare_name) {
       generate_identifier(g, a->_0.name);
     } else {
-      TW_CHECK(write_table_name(g, a->_0));
+      TW_CHECK(write_table_ref_name(g, a->_0));
     }
     return {};
   }
   if (const auto* a = action.get_if<A::SwapWith>()) {
     write_keyword(g, "SWAP WITH");
     write_space(g);
-    TW_CHECK(write_table_name(g, a->_0));
+    TW_CHECK(write_table_ref_name(g, a->_0));
     return {};
   }
   if (const auto* a = action.get_if<A::Delete>()) {
@@ -575,7 +575,7 @@ Status generate_alter_table(Generator& g, const ast::AlterTable& t) {
     write_keyword(g, "IF EXISTS");
   }
   write_space(g);
-  TW_CHECK(write_table_name(g, t.name));
+  TW_CHECK(write_table_ref_name(g, t.name));
   if (t.on_cluster) {
     write_space(g);
     write_keyword(g, "ON CLUSTER");

@@ -33,7 +33,7 @@ Status write_view_action(Generator& g, const ast::AlterViewAction& a) {
   if (const auto* x = a.get_if<VA::Rename>()) {
     write_keyword(g, "RENAME TO");
     write_space(g);
-    TW_CHECK(write_table_name(g, x->_0));
+    TW_CHECK(write_table_ref_name(g, x->_0));
   } else if (const auto* x = a.get_if<VA::OwnerTo>()) {
     write_keyword(g, "OWNER TO");
     write_space(g);
@@ -97,7 +97,7 @@ Status generate_alter_view(Generator& g, const ast::AlterView& v) {
   TW_CHECK(header_option(g, "SQL SECURITY", v.sql_security, "SQL SECURITY mode"));
   word(g, "VIEW");
   write_space(g);
-  TW_CHECK(write_table_name(g, v.name));
+  TW_CHECK(write_table_ref_name(g, v.name));
   if (!v.columns.empty()) {
     write(g, " (");
     bool first = true;
@@ -132,7 +132,7 @@ Status generate_alter_index(Generator& g, const ast::AlterIndex& ix) {
   if (ix.table) {
     word(g, "ON");
     write_space(g);
-    TW_CHECK(write_table_name(g, *ix.table));
+    TW_CHECK(write_table_ref_name(g, *ix.table));
   }
   for (const auto& a : ix.actions) {
     if (const auto* x = a.get_if<ast::AlterIndexAction::Rename>()) {

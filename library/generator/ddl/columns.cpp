@@ -118,7 +118,7 @@ Status write_reference(Generator& g, const ast::ForeignKeyRef& r, bool with_name
   }
   write_keyword(g, "REFERENCES");
   write_space(g);
-  TW_CHECK(write_table_name(g, r.table));
+  TW_CHECK(write_table_ref_name(g, r.table));
   if (!r.columns.empty()) {
     write(g, " (");
     write_names(g, r.columns);

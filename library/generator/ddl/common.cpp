@@ -10,22 +10,6 @@
 
 namespace tarnwick {
 
-Status write_table_name(Generator& g, const ast::TableRef& table) {
-  // A name given by a call (Snowflake and Databricks IDENTIFIER('t1')) is
-  // written as that call, or as the name it stands for.
-  if (table.identifier_func && table.name.name.empty()) return generate_guarded(g, *table.identifier_func);
-  if (table.catalog) {
-    generate_identifier(g, *table.catalog);
-    write_char(g, '.');
-  }
-  if (table.schema) {
-    generate_identifier(g, *table.schema);
-    write_char(g, '.');
-  }
-  generate_identifier(g, table.name);
-  return {};
-}
-
 void write_stored_name(Generator& g, std::string_view name) {
   if (auto quoted = quoted_name_content(name)) {
     generate_name(g, *quoted, true);

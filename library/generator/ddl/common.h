@@ -40,9 +40,6 @@ inline constexpr std::string_view kTeradataPrimaryIndex =
 inline constexpr std::string_view kTeradataLocking =
     "Teradata LOCKING modifiers are not supported by the target dialect";
 
-// A table name: catalog, schema and name, each through the quoting routine.
-Status write_table_name(Generator& g, const ast::TableRef& table);
-
 // A name held as text (a constraint, collation or character-set name):
 // a kept quoted name ("..." or `...`) quoted again, any other name bare
 // when the target allows it, else quoted by the one quoting routine.

@@ -137,7 +137,7 @@ Status write_foreign_key(Generator& g, const TC::ForeignKey& fk) {
     write_space(g);
     write_keyword(g, "REFERENCES");
     write_space(g);
-    TW_CHECK(write_table_name(g, r.table));
+    TW_CHECK(write_table_ref_name(g, r.table));
     if (!r.columns.empty()) {
       if (g.pretty()) {
         write(g, " (");
@@ -510,7 +510,7 @@ Status generate_constraint(Generator& g, const ast::TableConstraint& c) {
   if (const auto* l = c.get_if<TC::Like>()) {
     write_keyword(g, "LIKE");
     write_space(g);
-    TW_CHECK(write_table_name(g, l->source));
+    TW_CHECK(write_table_ref_name(g, l->source));
     for (const auto& [kind, property] : l->options) {
       write_space(g);
       write_keyword(g, kind == ast::LikeOption::Including ? "INCLUDING" : "EXCLUDING");

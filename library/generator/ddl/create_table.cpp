@@ -63,7 +63,7 @@ Status write_tsql_select_into(Generator& g, const ast::CreateTable& t) {
   write_keyword(g, "INTO");
   write_space(g);
   if (t.temporary) write_char(g, '#');
-  TW_CHECK(write_table_name(g, t.name));
+  TW_CHECK(write_table_ref_name(g, t.name));
   write_space(g);
   write_keyword(g, "FROM");
   write(g, " (");
@@ -423,7 +423,7 @@ Status write_system_versioning(Generator& g, const Rec<Kind::WithSystemVersionin
 // remote(...).
 Status write_clone_source(Generator& g, const ast::TableRef& source) {
   if (source.identifier_func) return generate_guarded(g, *source.identifier_func);
-  TW_CHECK(write_table_name(g, source));
+  TW_CHECK(write_table_ref_name(g, source));
   return {};
 }
 
@@ -623,7 +623,7 @@ Status write_clone(Generator& g, const ast::CreateTable& t) {
     write_keyword(g, "CLONE");
   }
   write_space(g);
-  TW_CHECK(write_table_name(g, *t.clone_source));
+  TW_CHECK(write_table_ref_name(g, *t.clone_source));
   if (t.clone_at_clause) {
     write_space(g);
     TW_CHECK(generate_guarded(g, *t.clone_at_clause));
@@ -655,7 +655,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     write_keyword(g, "IF NOT EXISTS");
   }
   write_space(g);
-  TW_CHECK(write_table_name(g, t.name));
+  TW_CHECK(write_table_ref_name(g, t.name));
   if (t.uuid) {
     write_space(g);
     write_keyword(g, "UUID");
@@ -723,7 +723,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     newline_or_space(g);
     write_keyword(g, "WITH CONNECTION");
     write_space(g);
-    TW_CHECK(write_table_name(g, *t.with_connection));
+    TW_CHECK(write_table_ref_name(g, *t.with_connection));
   }
   const bool engine_first = f.engine_meaning == EngineMeaning::OlapEngine;
   if (engine_first) TW_CHECK(write_mysql_options(g, t, TableOptionsPart::EngineOnly));
@@ -794,7 +794,7 @@ Status write_body(Generator& g, const ast::CreateTable& t) {
     for (const auto& parent : t.inherits) {
       if (!first) write(g, ", ");
       first = false;
-      TW_CHECK(write_table_name(g, parent));
+      TW_CHECK(write_table_ref_name(g, parent));
     }
     write_char(g, ')');
   }

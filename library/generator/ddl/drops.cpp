@@ -33,7 +33,7 @@ void tail_word(Generator& g, bool on, std::string_view word) {
 template <class R>
 Status drop_routine(Generator& g, std::string_view words, const R& d) {
   head(g, words, d.if_exists);
-  TW_CHECK(write_table_name(g, d.name));
+  TW_CHECK(write_table_ref_name(g, d.name));
   if (d.parameters) {
     write(g, " (");
     bool first = true;
@@ -73,14 +73,14 @@ TW_WRITER(DropDatabase) {
 
 TW_WRITER(DropSequence) {
   head(g, "DROP SEQUENCE", n.if_exists);
-  TW_CHECK(write_table_name(g, n.name));
+  TW_CHECK(write_table_ref_name(g, n.name));
   tail_word(g, n.cascade, "CASCADE");
   return {};
 }
 
 TW_WRITER(DropType) {
   head(g, "DROP TYPE", n.if_exists);
-  TW_CHECK(write_table_name(g, n.name));
+  TW_CHECK(write_table_ref_name(g, n.name));
   tail_word(g, n.cascade, "CASCADE");
   return {};
 }
@@ -92,7 +92,7 @@ TW_WRITER(DropTrigger) {
     write_space(g);
     write_keyword(g, "ON");
     write_space(g);
-    TW_CHECK(write_table_name(g, *n.table));
+    TW_CHECK(write_table_ref_name(g, *n.table));
   }
   tail_word(g, n.cascade, "CASCADE");
   return {};
@@ -113,12 +113,12 @@ TW_WRITER(DropIndex) {
     write_keyword(g, "IF EXISTS");
   }
   write_space(g);
-  TW_CHECK(write_table_name(g, n.name));
+  TW_CHECK(write_table_ref_name(g, n.name));
   if (n.table) {
     write_space(g);
     write_keyword(g, "ON");
     write_space(g);
-    TW_CHECK(write_table_name(g, *n.table));
+    TW_CHECK(write_table_ref_name(g, *n.table));
   }
   return {};
 }
@@ -131,7 +131,7 @@ TW_WRITER(DropView) {
   }
   write_space(g);
   head(g, "VIEW", n.if_exists);
-  TW_CHECK(write_table_name(g, n.name));
+  TW_CHECK(write_table_ref_name(g, n.name));
   return {};
 }
 

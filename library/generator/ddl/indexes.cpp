@@ -57,7 +57,7 @@ Status generate_create_index(Generator& g, const ast::CreateIndex& ix) {
   write_space(g);
   write_keyword(g, g.f().ddl.index_on_table ? "ON TABLE" : "ON");
   write_space(g);
-  TW_CHECK(write_table_name(g, ix.table));
+  TW_CHECK(write_table_ref_name(g, ix.table));
   if (!ix.key_parts.empty() || !ix.columns.empty() || ix.using_) {
     if (ix.using_) {
       write_space(g);

@@ -176,12 +176,12 @@ Status generate_undrop(Generator& g, const ast::Undrop& u) {
     write_keyword(g, "IF EXISTS");
   }
   write_space(g);
-  TW_CHECK(write_table_name(g, u.name));
+  TW_CHECK(write_table_ref_name(g, u.name));
   if (u.rename_to) {
     write_space(g);
     write_keyword(g, "RENAME TO");
     write_space(g);
-    TW_CHECK(write_table_name(g, *u.rename_to));
+    TW_CHECK(write_table_ref_name(g, *u.rename_to));
   }
   return {};
 }

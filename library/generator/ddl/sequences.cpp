@@ -45,7 +45,7 @@ void word(Generator& g, std::string_view text) {
 Status owner(Generator& g, const ast::TableRef& table) {
   word(g, "OWNED BY");
   write_space(g);
-  return write_table_name(g, table);
+  return write_table_ref_name(g, table);
 }
 
 Status recorded_option(Generator& g, const ast::CreateSequence& s, P kind) {
@@ -150,7 +150,7 @@ Status generate_create_sequence(Generator& g, const ast::CreateSequence& s) {
   word(g, "SEQUENCE");
   if (s.if_not_exists) word(g, "IF NOT EXISTS");
   write_space(g);
-  TW_CHECK(write_table_name(g, s.name));
+  TW_CHECK(write_table_ref_name(g, s.name));
   if (s.as_type) {
     word(g, "AS");
     write_space(g);
@@ -179,7 +179,7 @@ Status generate_alter_sequence(Generator& g, const ast::AlterSequence& s) {
   write_keyword(g, "ALTER SEQUENCE");
   if (s.if_exists) word(g, "IF EXISTS");
   write_space(g);
-  TW_CHECK(write_table_name(g, s.name));
+  TW_CHECK(write_table_ref_name(g, s.name));
   number(g, "INCREMENT BY", s.increment);
   bound(g, "MINVALUE", "NO MINVALUE", s.minvalue);
   bound(g, "MAXVALUE", "NO MAXVALUE", s.maxvalue);

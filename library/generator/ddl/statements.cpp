@@ -62,7 +62,7 @@ Status write_table_list(Generator& g, const std::vector<ast::TableRef>& names) {
   for (const auto& n : names) {
     if (!first) write(g, ", ");
     first = false;
-    TW_CHECK(write_table_name(g, n));
+    TW_CHECK(write_table_ref_name(g, n));
   }
   return {};
 }
@@ -497,7 +497,7 @@ Status generate_upsert(Generator& g, const ast::Upsert& u) {
     return unsupported_for_dialect_error(g, "HANA UPSERT requires target-specific key and update semantics");
   }
   write(g, "UPSERT ");
-  TW_CHECK(write_table_name(g, u.table));
+  TW_CHECK(write_table_ref_name(g, u.table));
   if (u.partition) {
     write(g, " PARTITION (");
     TW_CHECK(generate_guarded(g, *u.partition));

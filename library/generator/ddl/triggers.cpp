@@ -75,7 +75,7 @@ Status generate_create_trigger(Generator& g, const ast::CreateTrigger& t) {
   }
   word(g, "ON");
   write_space(g);
-  TW_CHECK(write_table_name(g, t.table));
+  TW_CHECK(write_table_ref_name(g, t.table));
   if (t.referencing) {
     word(g, "REFERENCING");
     referencing_name(g, "OLD TABLE AS", t.referencing->old_table);
@@ -111,7 +111,7 @@ Status generate_create_trigger(Generator& g, const ast::CreateTrigger& t) {
   const auto& exec = *t.body.get_if<ast::TriggerBody::Execute>();
   write_keyword(g, "EXECUTE FUNCTION");
   write_space(g);
-  TW_CHECK(write_table_name(g, exec.function));
+  TW_CHECK(write_table_ref_name(g, exec.function));
   write_char(g, '(');
   TW_CHECK(write_list(g, exec.args));
   write_char(g, ')');

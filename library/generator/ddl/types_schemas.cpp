@@ -145,7 +145,7 @@ Status generate_create_type(Generator& g, const ast::CreateType& t) {
     write_keyword(g, "IF NOT EXISTS");
   }
   write_space(g);
-  TW_CHECK(write_table_name(g, t.name));
+  TW_CHECK(write_table_ref_name(g, t.name));
   if (const auto* b = t.definition.get_if<TD::Base>();
       b && b->input.empty() && b->output.empty() && !b->internallength) {
     return {};

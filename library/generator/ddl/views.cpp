@@ -148,7 +148,7 @@ Status generate_create_view(Generator& g, const ast::CreateView& v) {
     write_keyword(g, "IF NOT EXISTS");
   }
   write_space(g);
-  TW_CHECK(write_table_name(g, v.name));
+  TW_CHECK(write_table_ref_name(g, v.name));
   if (v.on_cluster) {
     write_space(g);
     write_keyword(g, "ON CLUSTER");
@@ -159,7 +159,7 @@ Status generate_create_view(Generator& g, const ast::CreateView& v) {
     write_space(g);
     write_keyword(g, "TO");
     write_space(g);
-    TW_CHECK(write_table_name(g, *v.to_table));
+    TW_CHECK(write_table_ref_name(g, *v.to_table));
   }
   if (!v.materialized) {
     TW_CHECK(write_view_columns(g, v));

@@ -148,31 +148,7 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
     write_keyword(g, "ONLY");
     write_space(g);
   }
-  if (t.identifier_func) {
-    TW_CHECK(generate_guarded(g, *t.identifier_func));
-    if (!t.name.name.empty()) {
-      if (t.catalog) {
-        write_char(g, '.');
-        generate_identifier(g, *t.catalog);
-      }
-      if (t.schema) {
-        write_char(g, '.');
-        generate_identifier(g, *t.schema);
-      }
-      write_char(g, '.');
-      generate_identifier(g, t.name);
-    }
-  } else {
-    if (t.catalog) {
-      generate_identifier(g, *t.catalog);
-      write_char(g, '.');
-    }
-    if (t.schema) {
-      generate_identifier(g, *t.schema);
-      write_char(g, '.');
-    }
-    generate_identifier(g, t.name);
-  }
+  TW_CHECK(write_table_ref_name(g, t));
   if (t.changes) {
     write_space(g);
     TW_CHECK(generate_changes(g, *t.changes));

@@ -1,10 +1,9 @@
 // Reading a dialect whose CAST of a fraction to an integer rounds it (half
-// away from zero; Hive and its kin truncate, as SQLite does) for SQLite, whose CAST truncates: the fraction is rounded
-// first. A column may hold an integer, which ROUND would turn into a double
-// and lose above 2^53, or text, which the cast converts as it stands; only a
-// stored double is rounded, tested with typeof. A text or whole-number
-// literal needs no rounding. Runs before the rewrites that build SQLite's
-// own truncating casts (integer division, FORMAT), which stay as built.
+// away from zero; Hive and its kin truncate, as SQLite does) for SQLite, whose CAST truncates: the fraction
+// is rounded first. A column may hold an integer, which ROUND would turn into a double and lose above 2^53,
+// or text, which the cast converts as it stands; only a stored double is rounded, tested with typeof. A text
+// or whole-number literal needs no rounding. Runs before the rewrites that build SQLite's own truncating
+// casts (integer division, FORMAT), which stay as built.
 #include <string>
 #include <utility>
 #include <variant>
@@ -53,8 +52,8 @@ Result<Expression> round_fraction_cast(Expression node, const StatementContext&)
   if (!value.is(Kind::Column)) return rounded_copy(std::move(node), value);
   std::vector<Expression> args;
   args.push_back(value);
-  Expression is_real = make_binary<Kind::Eq>(make_named_function("typeof", std::move(args)),
-                                             make_string_literal("real"));
+  Expression is_real =
+      make_binary<Kind::Eq>(make_named_function("typeof", std::move(args)), make_string_literal("real"));
   ast::Case choice;
   choice.whens.emplace_back(std::move(is_real), rounded_copy(node, value));
   choice.else_ = std::move(node);
