@@ -902,9 +902,6 @@ struct GeneratorFeatures {
   // How the dialect's casts treat a value that does not fit the type; a cast
   // read from a dialect that cuts or rounds and written for one that does not
   // is written with the cut or the rounding spelled out.
-  // CAST(x AS INTEGER) of a fraction truncates it (else rounds half away
-  // from zero); the rounding form tests the value's storage class (typeof).
-  bool integer_cast_truncates = false;
   // CAST(x AS VARCHAR(n)) cuts the text to n characters.
   bool cast_text_length_cuts = true;
   // CAST(x AS DECIMAL(p, s)) rounds to s fraction digits.

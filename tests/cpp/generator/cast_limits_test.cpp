@@ -39,7 +39,8 @@ const CastCase kCases[] = {
     // A column may hold integers (kept exact), text (converted as the cast
     // converts it) or a fraction (rounded): only a fraction is rounded.
     {"column_to_integer_for_sqlite", "SELECT CAST(score AS BIGINT) FROM t", D::PostgreSQL, D::SQLite,
-     "SELECT CASE WHEN TYPEOF(score) = 'real' THEN CAST(ROUND(score) AS BIGINT) ELSE CAST(score AS BIGINT) END "
+     "SELECT CASE WHEN TYPEOF(score) = 'real' THEN CAST(ROUND(score) AS BIGINT) ELSE CAST(score AS BIGINT) "
+     "END "
      "FROM t"},
     {"arithmetic_to_integer_for_sqlite", "SELECT CAST(a * 2 + 0.5 AS INT) FROM t", D::MySQL, D::SQLite,
      "SELECT CAST(ROUND(a * 2 + 0.5) AS INTEGER) FROM t"},
@@ -65,7 +66,8 @@ const CastCase kCases[] = {
     {"varchar_cut_kept_by_mysql", "SELECT CAST(name AS VARCHAR(3)) FROM t", D::PostgreSQL, D::MySQL,
      "SELECT CAST(name AS CHAR(3)) FROM t"},
     {"decimal_scale_for_sqlite", "SELECT CAST(ratio AS DECIMAL(10, 1)), CAST(ratio AS DECIMAL(8)) FROM t",
-     D::PostgreSQL, D::SQLite, "SELECT CAST(ROUND(ratio, 1) AS DECIMAL(10, 1)), CAST(ROUND(ratio, 0) AS DECIMAL(8)) FROM t"},
+     D::PostgreSQL, D::SQLite,
+     "SELECT CAST(ROUND(ratio, 1) AS DECIMAL(10, 1)), CAST(ROUND(ratio, 0) AS DECIMAL(8)) FROM t"},
     {"unbounded_numeric_for_mysql", "SELECT CAST(x AS NUMERIC) FROM t", D::PostgreSQL, D::MySQL,
      "SELECT CAST(x AS DECIMAL(65, 30)) FROM t"},
     {"unbounded_numeric_for_duckdb", "SELECT CAST(x AS NUMERIC) FROM t", D::PostgreSQL, D::DuckDB,
@@ -84,9 +86,11 @@ const CastCase kCases[] = {
      "SELECT VAR_SAMP(n), VAR_SAMP(n) FROM t"},
     {"mysql_variance_is_population", "SELECT VARIANCE(n) FROM t", D::MySQL, D::PostgreSQL,
      "SELECT VAR_POP(n) FROM t"},
-    {"mysql_variance_round_trip", "SELECT VARIANCE(n) FROM t", D::MySQL, D::MySQL, "SELECT VAR_POP(n) FROM t"},
+    {"mysql_variance_round_trip", "SELECT VARIANCE(n) FROM t", D::MySQL, D::MySQL,
+     "SELECT VAR_POP(n) FROM t"},
     {"known_date_plus_days_for_duckdb",
-     "SELECT TIMESTAMPADD(DAY, 3, CAST(d AS DATE)), TIMESTAMPADD(MONTH, 1, CURRENT_DATE), TIMESTAMPADD(HOUR, 1, "
+     "SELECT TIMESTAMPADD(DAY, 3, CAST(d AS DATE)), TIMESTAMPADD(MONTH, 1, CURRENT_DATE), TIMESTAMPADD(HOUR, "
+     "1, "
      "CAST(d AS DATE)), TIMESTAMPADD(DAY, 1, d) FROM t",
      D::MySQL, D::DuckDB,
      "SELECT CAST(CAST(d AS DATE) + INTERVAL 3 DAY AS DATE), CAST(CURRENT_DATE + INTERVAL 1 MONTH AS DATE), "
