@@ -20,6 +20,30 @@ CASES = [
      "CREATE PROCEDURE p AS BEGIN SELECT CASE WHEN 1 = 1 THEN 1 END; END"),
     ("tsql", "CREATE PROCEDURE p AS BEGIN BEGIN TRANSACTION; SELECT 1; COMMIT; END", "tsql",
      "CREATE PROCEDURE p AS BEGIN BEGIN TRANSACTION; SELECT 1; COMMIT TRANSACTION; END"),
+    # A word that opens the next statement ends the select item before it
+    # instead of naming it, and command text stops at the END of the body.
+    ("tsql", "CREATE PROCEDURE p AS BEGIN BEGIN TRAN SELECT 1 COMMIT END", "tsql",
+     "CREATE PROCEDURE p AS BEGIN BEGIN TRANSACTION; SELECT 1; COMMIT TRANSACTION; END"),
+    ("tsql", "CREATE PROCEDURE p AS BEGIN SELECT a FROM t ROLLBACK END", "tsql",
+     "CREATE PROCEDURE p AS BEGIN SELECT a FROM t; ROLLBACK TRANSACTION; END"),
+    ("tsql", "CREATE PROCEDURE p AS BEGIN SELECT a FROM t PRINT 1 END", "tsql",
+     "CREATE PROCEDURE p AS BEGIN SELECT a FROM t; PRINT 1; END"),
+    ("tsql", "CREATE PROCEDURE p AS BEGIN SELECT a FROM t WHILE 1 = 1 BEGIN SELECT 1 END END", "tsql",
+     "CREATE PROCEDURE p AS BEGIN SELECT a FROM t; WHILE 1 = 1 BEGIN SELECT 1 END; END"),
+    ("tsql", "CREATE PROCEDURE p AS BEGIN SELECT 1 RETURN END", "tsql",
+     "CREATE PROCEDURE p AS BEGIN SELECT 1; RETURN; END"),
+    ("tsql", "CREATE PROCEDURE p AS BEGIN PRINT 1 END", "tsql", "CREATE PROCEDURE p AS BEGIN PRINT 1; END"),
+    ("tsql", "CREATE PROCEDURE p AS BEGIN SELECT 1 PRINT CASE WHEN 1 = 1 THEN 'a' END END", "tsql",
+     "CREATE PROCEDURE p AS BEGIN SELECT 1; PRINT CASE WHEN 1 = 1 THEN 'a' END; END"),
+    # IF inside a body, its condition with or without parentheses, its
+    # blocks nested in the body's BEGIN ... END.
+    ("tsql", "CREATE PROCEDURE p AS BEGIN IF 1 = 1 BEGIN SELECT 1 END END", "tsql",
+     "CREATE PROCEDURE p AS BEGIN IF 1 = 1 BEGIN SELECT 1 END; END"),
+    ("tsql", "CREATE PROCEDURE p @a INT AS BEGIN SELECT 0 IF (@a > 0) BEGIN SELECT 1 END ELSE BEGIN SELECT 2 END END",
+     "tsql",
+     "CREATE PROCEDURE p @a INTEGER AS BEGIN SELECT 0; IF @a > 0 BEGIN SELECT 1 END ELSE BEGIN SELECT 2 END; END"),
+    ("tsql", "CREATE PROCEDURE p AS BEGIN IF 1 = 1 SELECT 1 ELSE SELECT 2 END", "tsql",
+     "CREATE PROCEDURE p AS BEGIN IF 1 = 1 SELECT 1 ELSE SELECT 2; END"),
     # Teradata LOCKING of a named object, before a query and in a view.
     ("teradata", "LOCKING TABLE t FOR ACCESS SELECT * FROM t", "teradata",
      "LOCKING TABLE t FOR ACCESS SELECT * FROM t"),
@@ -51,6 +75,28 @@ def test_procedure_body_holds_each_statement():
     assert [list(s["select"]["expressions"][0]) for s in body] == [["literal"], ["column"]]
     # Outside a body END after an item is still a name, as before.
     assert type(tw.parse_one("SELECT 1 END", read="tsql").expressions[0]) is tw.Alias
+
+
+def test_statement_words_end_the_item_before_them():
+    tree = tw.parse_one("CREATE PROCEDURE p AS BEGIN BEGIN TRAN SELECT 1 COMMIT PRINT 'x' END", read="tsql")
+    body = tree.to_dict()["create_procedure"]["body"]["Statements"]
+    assert [next(iter(s)) for s in body] == ["transaction", "select", "commit", "command"]
+    assert list(body[1]["select"]["expressions"][0]) == ["literal"]
+    assert body[3]["command"]["this"] == "PRINT 'x'"
+    # Only inside a body, and only for T-SQL: elsewhere the word stays a name.
+    assert type(tw.parse_one("SELECT 1 COMMIT", read="tsql").expressions[0]) is tw.Alias
+    generic = tw.parse_one("CREATE PROCEDURE p AS BEGIN SELECT 1 COMMIT END", read="")
+    first = generic.to_dict()["create_procedure"]["body"]["Statements"][0]
+    assert list(first["select"]["expressions"][0]) == ["alias"]
+
+
+def test_if_in_a_body_is_one_statement():
+    sql = "CREATE PROCEDURE p AS BEGIN IF 1 = 1 BEGIN SELECT 1 END SELECT 2 END"
+    body = tw.parse_one(sql, read="tsql").to_dict()["create_procedure"]["body"]["Statements"]
+    # The IF holds its own BEGIN ... END; the body's END closes the body.
+    assert [s["command"]["this"] for s in body] == ["IF 1 = 1 BEGIN SELECT 1 END SELECT 2"]
+    with pytest.raises(tw.ParseError):
+        tw.parse_one("CREATE PROCEDURE p AS BEGIN IF END", read="tsql")
 
 
 def test_procedure_body_without_end_is_refused():

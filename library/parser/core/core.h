@@ -45,6 +45,14 @@ ExprResult parse_statement(Parser& p);
 ExprResult parse_statement_inner(Parser& p);
 // The statement from `start` up to the next Semicolon kept as a Command.
 Expression collect_raw_statement_text(Parser& p, std::size_t start);
+// While a statement of a BEGIN ... END body is gathered as text: true at the
+// END that closes the body. `depth` counts the BEGIN and CASE the text opened
+// itself (start it at 0), so that only an END of none of them stops the text.
+bool closes_open_body(const Parser& p, const Token& t, std::size_t& depth);
+// Inside a BEGIN ... END body of a dialect whose statements need no ";"
+// between them: the word under the cursor opens the next statement (COMMIT,
+// PRINT, IF ...), so it is no alias of the item before it.
+bool opens_body_statement(const Parser& p);
 // The rest of a statement (to a Semicolon or RParen at depth 0) as a Command.
 Expression collect_raw_until_statement_end(Parser& p);
 // A lone data type (the data-type entry).

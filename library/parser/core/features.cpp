@@ -221,6 +221,7 @@ constexpr void tsql(F& f) {
   f.datepart_unit_arguments = true;
   f.tsql_set_forms = true;
   f.execute_return_status = true;
+  f.statement_words_end_items = true;
 }
 
 constexpr void fabric(F& f) {

@@ -268,6 +268,10 @@ struct ParserFeatures {
   bool backtick_quoted_names = false;
   // T-SQL SET STATISTICS (kept as text) and SET IDENTITY_INSERT t ON | OFF.
   bool tsql_set_forms = false;
+  // Inside a routine's BEGIN ... END statement list, a word that opens a
+  // statement (COMMIT, PRINT, IF, SELECT ...) ends the select item before it
+  // and is no alias: the statements need no semicolon between them.
+  bool statement_words_end_items = false;
   // EXPLAIN ( option [value], ... ) before the explained statement.
   bool explain_options = false;
   // ON CLUSTER name.

@@ -307,4 +307,14 @@ const TokenSet& identifier_like() { return kIdentifierLike; }
 const TokenSet& identifier_like_clickhouse() { return kIdentifierLikeClickHouse; }
 const TokenSet& name_part_keywords() { return kNamePart; }
 
+namespace {
+constexpr TokenSet kStatementOpeners = {
+    T::Alter,  T::Begin,   T::Break,    T::Commit, T::Create, T::Declare, T::Delete, T::Drop,
+    T::Else,   T::Execute, T::Grant,    T::If,     T::Insert, T::Merge,   T::Revoke, T::Rollback,
+    T::Select, T::Set,     T::Truncate, T::Update, T::Use,    T::With,
+};
+}  // namespace
+
+const TokenSet& statement_openers() { return kStatementOpeners; }
+
 }  // namespace tarnwick::token_sets

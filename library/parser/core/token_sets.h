@@ -49,6 +49,9 @@ const TokenSet& identifier_like();
 const TokenSet& identifier_like_clickhouse();
 // The 67 keyword types that may serve as one part of a dotted name.
 const TokenSet& name_part_keywords();
+// The keyword types that open a statement of a routine body (COMMIT, IF,
+// SELECT ...), as the statement readers dispatch on them.
+const TokenSet& statement_openers();
 }  // namespace token_sets
 
 }  // namespace tarnwick

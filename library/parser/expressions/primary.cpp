@@ -258,6 +258,22 @@ std::string source_between_tokens(const Parser& p, std::size_t from_offset, std:
   return std::string(trim_white_space(p.source_text_between(from_offset, to_offset)));
 }
 
+// The statement an IF guards, with its ELSE branch, kept as text after the
+// condition: it runs to the ";" or to the END that closes the routine body
+// the IF stands in.
+Expression if_statement_command(Parser& p, const std::string& condition) {
+  const std::size_t first = p.position;
+  std::size_t depth = 0;
+  while (!p.at_end() && !p.check(TT::Semicolon) && !closes_open_body(p, *p.current(), depth)) p.bump();
+  std::string statement;
+  if (p.position > first) {
+    statement = source_between_tokens(p, p.tokens[first].span.start, p.tokens[p.position - 1].span.end);
+  }
+  ast::Command c;
+  c.this_ = "IF " + condition + " " + statement;
+  return Expression::make<Kind::Command>(std::move(c));
+}
+
 }  // namespace
 
 Result<std::optional<Expression>> parse_tsql_if(Parser& p) {
@@ -285,16 +301,18 @@ Result<std::optional<Expression>> parse_tsql_if(Parser& p) {
       condition = source_between_tokens(p, p.tokens[first].span.start, end);
     }
     p.position = i < n ? i + 1 : n;
-    const std::size_t stmt_first = p.position;
-    while (!p.at_end() && !p.check(TT::Semicolon)) p.bump();
-    std::string statement;
-    if (p.position > stmt_first) {
-      statement =
-          source_between_tokens(p, p.tokens[stmt_first].span.start, p.tokens[p.position - 1].span.end);
-    }
-    ast::Command c;
-    c.this_ = "IF " + condition + " " + statement;
-    return R(Expression::make<Kind::Command>(std::move(c)));
+    return R(if_statement_command(p, condition));
+  }
+  if (p.open_statement_lists > 0 && p.features().statement_words_end_items &&
+      !p.check_text_seq({"OBJECT_ID"})) {
+    // Inside a routine body the condition needs no parentheses: it is the
+    // expression before the statement it guards.
+    const std::size_t first = p.position;
+    TW_TRY(Expression condition, parse_expression_stacked(p));
+    (void)condition;
+    if (p.position == first) return p.error_at_current("Expected a condition after IF");
+    return R(if_statement_command(
+        p, source_between_tokens(p, p.tokens[first].span.start, p.tokens[p.position - 1].span.end)));
   }
   if (!p.match_text_seq({"OBJECT_ID"})) return R{};
   std::optional<std::string> args_text;

@@ -483,7 +483,7 @@ bool starts_clickhouse_join(const Parser& p, std::size_t offset) {
 
 // Step B: is the current token an alias written without AS?
 bool is_alias_without_as(const Parser& p) {
-  if (p.at_end()) return false;
+  if (p.at_end() || opens_body_statement(p)) return false;
   const TokenType t = p.peek_type();
   const std::string_view text = p.peek_text();
   const TokenType next = p.peek_type_at(1);

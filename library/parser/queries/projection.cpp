@@ -201,6 +201,7 @@ bool candidate_rejected(const Parser& p) {
   if (settings_tails && (t == TokenType::Format || t == TokenType::Settings)) return true;
   if (t == TokenType::Fetch) return true;
   if (t == TokenType::End && p.open_statement_lists > 0) return true;
+  if (opens_body_statement(p)) return true;
   if (t == TokenType::Limit || t == TokenType::Offset) {
     // Hive and Spark may name a column LIMIT or OFFSET; it is an alias there
     // only when no LIMIT / OFFSET value follows it.

@@ -5,6 +5,8 @@
 // token of its kind: strings go back between single quotes and quoted names
 // between the dialect's name quotes, each through the one quoting routine
 // (`append_quoted_text`), so input text can never end its quotes early.
+#include <cstddef>
+
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
@@ -63,8 +65,10 @@ bool blank_between(const std::vector<RawToken>& parts, std::size_t i) {
 
 // The rest of the statement (to ";" or the end) as raw pieces.
 void append_rest_of_statement(Parser& p, std::vector<RawToken>& parts) {
+  std::size_t depth = 0;
   while (const Token* t = p.current()) {
     if (t->token_type == TokenType::Semicolon || t->token_type == TokenType::Eof) break;
+    if (closes_open_body(p, *t, depth)) break;
     parts.push_back(RawToken{token_sql(p, *t), t->token_type});
     p.bump();
   }

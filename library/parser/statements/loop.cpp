@@ -2,6 +2,8 @@
 // Vertica statement forms and the raw-text fallbacks (declared in
 // core/core.h: every area reads nested statements through them).
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/ddl_utility.h"
@@ -13,6 +15,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "parser/core/core.h"
+#include "parser/core/token_sets.h"
 #include "parser/ddl/create_table.h"
 #include "parser/expressions/expressions.h"
 #include "parser/queries/query.h"
@@ -121,8 +124,36 @@ Status check_token_guards(Parser& p) {
 
 // ============================================================ raw text
 
+bool closes_open_body(const Parser& p, const Token& t, std::size_t& depth) {
+  if (p.open_statement_lists == 0) return false;
+  if (t.token_type == TokenType::Begin || t.token_type == TokenType::Case) {
+    ++depth;
+  } else if (t.token_type == TokenType::End) {
+    if (depth == 0) return true;
+    --depth;
+  }
+  return false;
+}
+
+// THROW is left out: T-SQL wants a ";" before it, so without one it is an
+// alias there.
+bool opens_body_statement(const Parser& p) {
+  if (p.open_statement_lists == 0 || !p.features().statement_words_end_items || p.at_end()) return false;
+  if (token_sets::statement_openers().contains(p.peek_type())) return true;
+  if (p.peek_type() != TokenType::Var) return false;
+  static constexpr std::string_view kWords[] = {"CLOSE", "CONTINUE",  "DEALLOCATE", "GOTO",    "OPEN",
+                                                "PRINT", "RAISERROR", "RETURN",     "WAITFOR", "WHILE"};
+  const std::string_view w = p.peek_text();
+  return std::any_of(std::begin(kWords), std::end(kWords),
+                     [w](std::string_view k) { return word_equal(w, k); });
+}
+
 Expression collect_raw_statement_text(Parser& p, std::size_t start) {
-  while (p.current() && p.peek_type() != TokenType::Eof && p.peek_type() != TokenType::Semicolon) p.bump();
+  std::size_t depth = 0;
+  while (p.current() && p.peek_type() != TokenType::Eof && p.peek_type() != TokenType::Semicolon &&
+         !closes_open_body(p, *p.current(), depth)) {
+    p.bump();
+  }
   std::string text;
   if (start < p.tokens.size()) {
     if (p.source) {

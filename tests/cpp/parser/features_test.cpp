@@ -143,6 +143,7 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(pipeline_statements),
     TW_FEATURE(backtick_quoted_names),
     TW_FEATURE(tsql_set_forms),
+    TW_FEATURE(statement_words_end_items),
     TW_FEATURE(explain_options),
     TW_FEATURE(on_cluster),
     TW_FEATURE(nulls_auto),
