@@ -9,8 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "entries/entries.h"
-#include "entries/transpile.h"
+#include "transforms/dialect_cases.h"
 
 namespace tarnwick {
 namespace {
@@ -27,16 +26,7 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 std::string written(const Case& c) {
-  TranspileOptions options;
-  options.unsupported_level = ErrorLevel::Raise;
-  auto r = transpile_sql(dialect_of_type(c.read), c.sql, dialect_of_type(c.write), options);
-  if (!r.ok()) return r.error().to_string();
-  std::string out;
-  for (const std::string& text : *r) {
-    if (!out.empty()) out += ";\n";
-    out += text;
-  }
-  return out;
+  return dialect_cases::transpiled(c.sql, c.read, c.write, ErrorLevel::Raise);
 }
 
 class EngineFaultRewrites : public ::testing::TestWithParam<Case> {};

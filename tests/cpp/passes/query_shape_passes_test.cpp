@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "entries/entries.h"
-#include "entries/transpile.h"
+#include "transforms/dialect_cases.h"
 
 namespace tarnwick {
 namespace {
@@ -26,16 +25,7 @@ struct Case {
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-std::string written(const Case& c) {
-  auto r = transpile_sql(dialect_of_type(c.read), c.sql, dialect_of_type(c.write), TranspileOptions{});
-  if (!r.ok()) return r.error().to_string();
-  std::string out;
-  for (const std::string& text : *r) {
-    if (!out.empty()) out += ";\n";
-    out += text;
-  }
-  return out;
-}
+std::string written(const Case& c) { return dialect_cases::transpiled(c.sql, c.read, c.write); }
 
 class QueryShape : public ::testing::TestWithParam<Case> {};
 
