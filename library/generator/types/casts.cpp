@@ -247,32 +247,22 @@ const GeneratorFeatures* other_source_features(const Generator& g) {
   return &generator_features(*source);
 }
 
-// CAST(x AS type) with the generic spelling of the type.
-Status write_plain_cast(Generator& g, const Expression& value, const ast::DataType& to) {
+// CAST(x AS type) with the generic spelling of the type, or
+// CAST(ROUND(x, s) AS type) when a scale is given.
+Status write_plain_cast(Generator& g, const Expression& value, const ast::DataType& to,
+                        std::optional<std::uint32_t> round_to = std::nullopt) {
   write_keyword(g, "CAST");
   write_char(g, '(');
-  TW_CHECK(generate_guarded(g, value));
-  write_space(g);
-  write_keyword(g, "AS");
-  write_space(g);
-  TW_CHECK(write_checked_type(g, to));
-  write_char(g, ')');
-  return {};
-}
-
-// CAST(ROUND(x[, s]) AS type).
-Status write_rounded_cast(Generator& g, const Expression& value, const ast::DataType& to,
-                          std::optional<std::uint32_t> scale) {
-  write_keyword(g, "CAST");
-  write_char(g, '(');
-  write_keyword(g, "ROUND");
-  write_char(g, '(');
-  TW_CHECK(generate_guarded(g, value));
-  if (scale) {
-    write(g, ", ");
-    write(g, std::to_string(*scale));
+  if (round_to) {
+    write_keyword(g, "ROUND");
+    write_char(g, '(');
   }
-  write_char(g, ')');
+  TW_CHECK(generate_guarded(g, value));
+  if (round_to) {
+    write(g, ", ");
+    write(g, std::to_string(*round_to));
+    write_char(g, ')');
+  }
   write_space(g);
   write_keyword(g, "AS");
   write_space(g);
@@ -301,7 +291,7 @@ Result<bool> write_spelled_out_cast(Generator& g, const Expression& value, const
   }
   if (const auto* d = std::get_if<T::Decimal>(&to.value);
       d && d->precision && !f.decimal_cast_rounds && source->decimal_cast_rounds) {
-    TW_CHECK(write_rounded_cast(g, value, to, d->scale.value_or(0)));
+    TW_CHECK(write_plain_cast(g, value, to, d->scale.value_or(0)));
     return true;
   }
   return false;
