@@ -400,7 +400,10 @@ Result<Expression> apply_statement_rule(StatementRule rule, Expression node, con
                         [](const ast::ColumnConstraint& k) { return k.is<ast::ColumnConstraint_Comment>(); });
           std::erase(col.constraint_order, ast::ColumnConstraintKind::Comment);
         }
-        t->properties.clear();
+        // A table comment goes as the column comments do; every other
+        // property is left to the generator, which writes it or reports
+        // what DuckDB cannot hold (a LOCATION: the files' rows).
+        std::erase_if(t->properties, [](const Expression& p) { return p.is(K::SchemaCommentProperty); });
       }
       return node;
     case R::RenameTableProcedure:

@@ -227,6 +227,13 @@ const StepCase kKeptMeanings[] = {
      D::Trino,
      "CREATE TABLE t (a INTEGER) WITH (format='PARQUET') /* LOCATION of the source dialect's external tables "
      "is not supported by the target dialect */"},
+    // DuckDB drops the comments of a Spark table, never its other properties.
+    {"location_noted_for_duckdb_beside_comments",
+     "CREATE TABLE t (a INT COMMENT 'c') COMMENT 'x' USING PARQUET LOCATION '/x'", D::Spark, D::DuckDB,
+     "CREATE TABLE t (a INT) /* LOCATION of the source dialect's external tables is not supported by the "
+     "target dialect */"},
+    {"table_comment_dropped_for_duckdb", "CREATE TABLE t (a INT) COMMENT 'x'", D::Spark, D::DuckDB,
+     "CREATE TABLE t (a INT)"},
 };
 INSTANTIATE_TEST_SUITE_P(KeptMeanings, StatementSteps, ::testing::ValuesIn(kKeptMeanings),
                          [](const auto& info) { return std::string(info.param.name); });
