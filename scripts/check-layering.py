@@ -13,7 +13,13 @@ or run with --update, which rewrites the list only when it shrinks).
 Headers generated into the build tree count as files of the folder named by
 their include path (expressions/nodes/queries.h is in library/expressions).
 
-Usage: check-layering.py [--update] [--show] [--root DIR]
+With --top, every folder counts as the top-level folder it lies in
+(library/generator/queries is library/generator; the files at the library's
+root are library), and the record is scripts/top-level-cycles.txt: the
+cycles between the library's main parts, which the leaf-folder check cannot
+see when each arrow runs between different leaves.
+
+Usage: check-layering.py [--top] [--update] [--show] [--root DIR]
 """
 
 import os
@@ -21,7 +27,8 @@ import re
 import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-RECORD = os.path.join(ROOT, "scripts", "folder-cycles.txt")
+RECORD_NAMES = {False: "folder-cycles.txt", True: "top-level-cycles.txt"}
+RECORD = os.path.join(ROOT, "scripts", RECORD_NAMES[False])
 TOPS = ("library", "python")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
@@ -46,15 +53,22 @@ def folder_of_include(include, including, files):
     return os.path.normpath(os.path.join("library", head)) if head else "library"
 
 
-def folder_graph():
+def top_level(folder):
+    """The top-level folder a folder lies in: library/x/y -> library/x."""
+    parts = folder.split(os.sep)
+    return os.sep.join(parts[:2])
+
+
+def folder_graph(top=False):
     files = set(sources())
     edges = {}
+    key = top_level if top else (lambda folder: folder)
     for path in sorted(files):
         with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as fh:
             text = fh.read()
-        here = os.path.dirname(path)
+        here = key(os.path.dirname(path))
         for include in INCLUDE.findall(text):
-            there = folder_of_include(include, path, files)
+            there = key(folder_of_include(include, path, files))
             if there != here:
                 edges.setdefault(here, set()).add(there)
     return edges
@@ -120,9 +134,10 @@ def read_record():
         return {line.strip() for line in fh if line.strip() and not line.startswith("#")}
 
 
-def write_record(arrows, edges):
+def write_record(arrows, edges, top=False):
     header = (
-        "# Include arrows between folders that lie on a cycle (scripts/check-layering.py).\n"
+        ("# Include arrows between top-level folders that lie on a cycle (scripts/check-layering.py --top).\n"
+         if top else "# Include arrows between folders that lie on a cycle (scripts/check-layering.py).\n") +
         "# This list may only shrink: a new arrow on a cycle fails the check.\n")
     members = {part for arrow in arrows for part in arrow.split(" -> ")}
     groups = sorted(sorted(g) for g in strongly_connected(edges) if len(g) > 1 and members.issuperset(g))
@@ -136,10 +151,11 @@ def write_record(arrows, edges):
 
 def main(argv):
     global ROOT, RECORD
+    top = "--top" in argv
     if "--root" in argv:
         ROOT = os.path.abspath(argv[argv.index("--root") + 1])
-        RECORD = os.path.join(ROOT, "scripts", "folder-cycles.txt")
-    edges = folder_graph()
+    RECORD = os.path.join(ROOT, "scripts", RECORD_NAMES[top])
+    edges = folder_graph(top)
     current = cycle_arrows(edges)
     recorded = read_record()
     if "--show" in argv:
@@ -157,15 +173,16 @@ def main(argv):
         return 1
     if gone:
         if "--update" in argv:
-            write_record(current, edges)
-            print(f"layering: {len(gone)} arrows left the cycles; scripts/folder-cycles.txt updated")
+            write_record(current, edges, top)
+            print(f"layering: {len(gone)} arrows left the cycles; scripts/{RECORD_NAMES[top]} updated")
             return 0
-        print("These recorded arrows no longer lie on a cycle; remove them from scripts/folder-cycles.txt\n"
-              "(or run scripts/check-layering.py --update):", file=sys.stderr)
+        print(f"These recorded arrows no longer lie on a cycle; remove them from scripts/{RECORD_NAMES[top]}\n"
+              f"(or run scripts/check-layering.py{' --top' if top else ''} --update):", file=sys.stderr)
         for arrow in gone:
             print("  " + arrow, file=sys.stderr)
         return 1
-    print(f"layering: {len(current)} recorded arrows on folder cycles, no new one")
+    level = "top-level folder" if top else "folder"
+    print(f"layering: {len(current)} recorded arrows on {level} cycles, no new one")
     return 0
 
 

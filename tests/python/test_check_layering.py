@@ -9,14 +9,15 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.path.join(HERE, "..", "..", "scripts", "check-layering.py")
 
 
-def tree(tmp_path, files, record=None):
+def tree(tmp_path, files, record=None, top_record=None):
     for path, text in files.items():
         p = tmp_path / path
         p.parent.mkdir(parents=True, exist_ok=True)
         p.write_text(text)
     (tmp_path / "scripts").mkdir(exist_ok=True)
-    if record is not None:
-        (tmp_path / "scripts" / "folder-cycles.txt").write_text("# arrows\n" + "".join(a + "\n" for a in record))
+    for name, arrows in (("folder-cycles.txt", record), ("top-level-cycles.txt", top_record)):
+        if arrows is not None:
+            (tmp_path / "scripts" / name).write_text("# arrows\n" + "".join(a + "\n" for a in arrows))
     return tmp_path
 
 
@@ -73,4 +74,36 @@ def test_update_never_records_a_new_cycle(tmp_path):
     root = tree(tmp_path, CYCLE, record=[])
     code, _ = check(root, "--update")
     assert code == 1
+    assert "->" not in (root / "scripts" / "folder-cycles.txt").read_text()
+
+
+# Two leaf folders of one top-level folder (high/x, high/y) and a low folder:
+# each arrow runs between different leaves, so no leaf cycle closes, but the
+# top-level folders high and low include each other.
+TOP_CYCLE = {
+    "library/low/a.h": "#pragma once\n",
+    "library/low/a.cpp": '#include "high/y/c.h"\n',
+    "library/high/x/b.cpp": '#include "low/a.h"\n',
+    "library/high/y/c.h": "#pragma once\n",
+}
+TOP_ARROWS = ["library/high -> library/low", "library/low -> library/high"]
+
+
+def test_a_cycle_between_top_level_folders_fails_only_the_top_level_check(tmp_path):
+    root = tree(tmp_path, TOP_CYCLE, record=[], top_record=[])
+    assert check(root)[0] == 0
+    code, out = check(root, "--top")
+    assert code == 1
+    for arrow in TOP_ARROWS:
+        assert arrow in out
+
+
+def test_the_top_level_check_keeps_its_own_shrinking_record(tmp_path):
+    root = tree(tmp_path, TOP_CYCLE, record=[], top_record=TOP_ARROWS)
+    assert check(root, "--top")[0] == 0
+    (root / "library/low/a.cpp").write_text("")
+    code, out = check(root, "--top")
+    assert code == 1 and "top-level-cycles.txt" in out
+    assert check(root, "--top", "--update")[0] == 0
+    assert "->" not in (root / "scripts" / "top-level-cycles.txt").read_text()
     assert "->" not in (root / "scripts" / "folder-cycles.txt").read_text()

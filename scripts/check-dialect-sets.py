@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Fails when code outside the dialect rows tests a one-member dialect set
+more often than scripts/one-member-dialect-sets.txt records.
+
+A one-member `DialectSet{D::X}` (named or inline) in behaviour code is a
+dialect comparison in disguise: the behaviour belongs in a field of the
+dialect's row that names it, so that a new dialect is a row and not a search.
+The dialect rows (library/dialects/) and the dialect fields of registry rows
+(`.write = DialectSet{...}`, `.dialects = ...`) are data and are not counted.
+
+The record holds, per file, how many such sets it has; it may only shrink: a
+file with more than its count fails, and so does a file whose count fell
+until the record is rewritten (--update, which only ever lowers counts).
+
+Usage: check-dialect-sets.py [--update] [--show] [--root DIR]
+"""
+
+import os
+import re
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+RECORD_NAME = os.path.join("scripts", "one-member-dialect-sets.txt")
+TOPS = ("library", "python")
+ROW_FOLDERS = (os.path.join("library", "dialects") + os.sep,)
+# DialectSet{D::X}, DialectSet kName{DialectType::X}, DialectSet kName = {D::X}, DialectSet({D::X})
+ONE_MEMBER = re.compile(
+    r"\bDialectSet\b\s*(?:\w+\s*)?(?:=\s*)?\(?\{\s*(?:\w+::)*(?:D|DialectType)::\w+\s*\}")
+ROW_FIELD = re.compile(r"^\s*\.\w+\s*=\s*DialectSet\s*\{")
+COMMENT = re.compile(r"//.*$")
+
+
+def counts(root):
+    found = {}
+    for top in TOPS:
+        for folder, _, names in os.walk(os.path.join(root, top)):
+            for name in sorted(names):
+                if not name.endswith((".h", ".cpp", ".inc", ".def")):
+                    continue
+                path = os.path.relpath(os.path.join(folder, name), root)
+                if path.startswith(ROW_FOLDERS):
+                    continue
+                with open(os.path.join(root, path), encoding="utf-8", errors="replace") as fh:
+                    lines = [(i + 1, COMMENT.sub("", line)) for i, line in enumerate(fh)]
+                hits = [(n, line.strip()) for n, line in lines if not ROW_FIELD.match(line)
+                        for _ in ONE_MEMBER.findall(line)]
+                if hits:
+                    found[path] = hits
+    return found
+
+
+def read_record(path):
+    record = {}
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as fh:
+            for line in fh:
+                line = line.strip()
+                if line and not line.startswith("#"):
+                    name, _, count = line.rpartition(" ")
+                    record[name] = int(count)
+    return record
+
+
+def write_record(path, record):
+    with open(path, "w", encoding="utf-8") as fh:
+        fh.write("# One-member dialect sets outside the dialect rows, per file "
+                 "(scripts/check-dialect-sets.py).\n"
+                 "# This list may only shrink: name the behaviour in a field of the dialect's row instead.\n")
+        total = sum(record.values())
+        fh.write(f"# total: {total}\n")
+        for name in sorted(record):
+            fh.write(f"{name} {record[name]}\n")
+
+
+def main(argv):
+    root = os.path.abspath(argv[argv.index("--root") + 1]) if "--root" in argv else ROOT
+    record_path = os.path.join(root, RECORD_NAME)
+    found = counts(root)
+    now = {path: len(hits) for path, hits in found.items()}
+    record = read_record(record_path)
+    if "--show" in argv:
+        for path in sorted(found):
+            for n, text in found[path]:
+                print(f"{path}:{n}: {text}")
+    grown = sorted(p for p in now if now[p] > record.get(p, 0))
+    if grown:
+        print("One-member dialect sets outside the dialect rows, more than recorded:", file=sys.stderr)
+        for path in grown:
+            print(f"  {path}: {now[path]} (recorded {record.get(path, 0)})", file=sys.stderr)
+            for n, text in found[path]:
+                print(f"    {n}: {text}", file=sys.stderr)
+        print("A one-member set is a dialect comparison: add a field that names the behaviour to the\n"
+              "dialect rows (library/dialects/) and read it instead.", file=sys.stderr)
+        return 1
+    shrunk = sorted(p for p in record if now.get(p, 0) < record[p])
+    if shrunk:
+        if "--update" in argv:
+            write_record(record_path, {p: c for p, c in now.items() if c})
+            print(f"dialect sets: {len(shrunk)} files have fewer one-member sets; {RECORD_NAME} updated")
+            return 0
+        print(f"These files have fewer one-member dialect sets than {RECORD_NAME} records; lower their\n"
+              "counts (or run scripts/check-dialect-sets.py --update):", file=sys.stderr)
+        for path in shrunk:
+            print(f"  {path}: {now.get(path, 0)} (recorded {record[path]})", file=sys.stderr)
+        return 1
+    print(f"dialect sets: {sum(now.values())} recorded one-member sets in {len(now)} files, no new one")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,53 @@
+"""scripts/check-dialect-sets.py: one-member dialect sets outside the dialect
+rows may not grow in number, per file, and the record may only shrink."""
+
+import os
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCRIPT = os.path.join(HERE, "..", "..", "scripts", "check-dialect-sets.py")
+
+BEHAVIOUR = (
+    "constexpr DialectSet kUpper{D::Snowflake};\n"                 # named one-member set
+    "bool f(D d) { return DialectSet{DialectType::TSQL}.contains(d); }\n"  # inline
+    "constexpr DialectSet kTwo{D::Hive, D::Spark};\n"               # two members: fine
+    "// DialectSet{D::Oracle} in a comment does not count\n")
+ROW = "constexpr PassRow kRow{\n    .write = DialectSet{DialectType::TSQL},\n};\n"
+DIALECT_ROW = "constexpr DialectSet kOwn{D::MySQL};\n"
+
+
+def tree(tmp_path, record):
+    files = {"library/x/rules.cpp": BEHAVIOUR, "library/x/row.cpp": ROW, "library/dialects/mysql.cpp": DIALECT_ROW}
+    for path, text in files.items():
+        p = tmp_path / path
+        p.parent.mkdir(parents=True, exist_ok=True)
+        p.write_text(text)
+    (tmp_path / "scripts").mkdir(exist_ok=True)
+    (tmp_path / "scripts" / "one-member-dialect-sets.txt").write_text(
+        "# sets\n" + "".join(f"{path} {n}\n" for path, n in record.items()))
+    return tmp_path
+
+
+def check(root, *args):
+    r = subprocess.run([sys.executable, SCRIPT, "--root", str(root), *args], capture_output=True, text=True)
+    return r.returncode, r.stdout + r.stderr
+
+
+def test_a_recorded_count_passes_and_one_more_fails(tmp_path):
+    assert check(tree(tmp_path, {"library/x/rules.cpp": 2}))[0] == 0
+    code, out = check(tree(tmp_path, {"library/x/rules.cpp": 1}))
+    assert code == 1
+    assert "library/x/rules.cpp: 2 (recorded 1)" in out
+    assert "kUpper" in out and "DialectType::TSQL" in out
+    assert "row.cpp" not in out and "mysql.cpp" not in out
+
+
+def test_a_count_that_fell_asks_for_the_update_which_only_lowers(tmp_path):
+    root = tree(tmp_path, {"library/x/rules.cpp": 3, "library/y/gone.cpp": 1})
+    code, out = check(root)
+    assert code == 1 and "fewer" in out
+    assert check(root, "--update")[0] == 0
+    kept = (root / "scripts" / "one-member-dialect-sets.txt").read_text()
+    assert "library/x/rules.cpp 2" in kept and "gone.cpp" not in kept
+    assert check(root)[0] == 0
