@@ -269,7 +269,7 @@ struct QuoteCase {
   D dialect;
   bool quoted;
 };
-void PrintTo(const QuoteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const QuoteCase& c, std::ostream* os) { *os << test_support::case_label(c.dialect, c.name); }
 
 class QuoteIdentifiers : public ::testing::TestWithParam<QuoteCase> {};
 
@@ -372,7 +372,7 @@ struct OptimizeCase {
   D dialect;
   const char* expected;
 };
-void PrintTo(const OptimizeCase& c, std::ostream* os) { *os << c.sql; }
+void PrintTo(const OptimizeCase& c, std::ostream* os) { *os << test_support::case_label(c.dialect, c.sql); }
 
 class Optimize : public ::testing::TestWithParam<OptimizeCase> {};
 
