@@ -12,7 +12,7 @@
 //                             second of a whole parse + generate
 //
 // Data: the queries of tests/data/parser_corpus (15 dialects) and the
-// Spider queries of bench/data/spider_select.txt, parsed once. Until every
+// Spider queries of tests/data/spider_select.txt, parsed once. Until every
 // query kind has a writer, the benchmark generates the largest sub-trees
 // that the generator writes today (projections, conditions, join keys,
 // ordering keys ...), each for its own dialect, in one reused generator
@@ -47,7 +47,7 @@ struct Corpus {
 
 std::vector<std::pair<DialectType, std::string>> load_queries() {
   std::vector<std::pair<DialectType, std::string>> out;
-  const std::filesystem::path root = std::filesystem::path(TW_BENCH_DATA_DIR) / ".." / "..";
+  const std::filesystem::path root = std::filesystem::path(TW_CORPUS_DIR) / ".." / "..";
   std::vector<std::filesystem::path> files;
   std::error_code ec;
   for (const auto& entry :
@@ -71,7 +71,7 @@ std::vector<std::pair<DialectType, std::string>> load_queries() {
       }
     }
   }
-  std::ifstream spider(std::string(TW_BENCH_DATA_DIR) + "/spider_select.txt");
+  std::ifstream spider(std::string(TW_CORPUS_DIR) + "/spider_select.txt");
   std::string line;
   while (std::getline(spider, line)) {
     if (!line.empty()) out.emplace_back(DialectType::SQLite, line);
@@ -148,7 +148,7 @@ const SelectCorpus& select_corpus() {
   static const SelectCorpus c = [] {
     SelectCorpus out;
     const Dialect d = dialect_for_type(DialectType::Generic);
-    for (auto& sql : bench::load_select_corpus(TW_BENCH_DATA_DIR)) {
+    for (auto& sql : bench::load_select_corpus()) {
       auto tree = parse_one_sql(sql, DialectType::Generic);
       if (!tree.ok()) {
         ++out.left_out;

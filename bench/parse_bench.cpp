@@ -5,8 +5,8 @@
 //                                           tests (analytics queries with
 //                                           CTEs, windows, grouping sets and
 //                                           joins in 15 dialects)
-//   bench/data/spider_select.txt            Spider queries, one per line (sqlite)
-//   bench/data/gretel_select.txt            Gretel SELECT queries, one per line
+//   tests/data/spider_select.txt            Spider queries, one per line (sqlite)
+//   tests/data/gretel_select.txt            Gretel SELECT queries, one per line
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,7 +28,7 @@ struct Query {
 };
 
 std::vector<Query> load_lines(const std::string& name, DialectType dialect) {
-  std::ifstream in(std::string(TW_BENCH_DATA_DIR) + "/" + name);
+  std::ifstream in(std::string(TW_CORPUS_DIR) + "/" + name);
   std::vector<Query> out;
   std::string line;
   while (std::getline(in, line)) {
@@ -41,7 +41,7 @@ std::vector<Query> load_lines(const std::string& name, DialectType dialect) {
 std::vector<Query> load_parser_corpus() {
   std::vector<Query> out;
   const std::filesystem::path dir =
-      std::filesystem::path(TW_BENCH_DATA_DIR) / ".." / ".." / "tests" / "data" / "parser_corpus";
+      std::filesystem::path(TW_CORPUS_DIR) / "parser_corpus";
   std::error_code ec;
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {

@@ -23,7 +23,7 @@ struct Trees {
 const Trees& corpus_trees() {
   static const Trees trees = [] {
     Trees t;
-    for (const auto& sql : bench::load_select_corpus(TW_BENCH_DATA_DIR)) {
+    for (const auto& sql : bench::load_select_corpus()) {
       auto parsed = parse_one_sql(sql, DialectType::Generic);
       if (!parsed) continue;
       t.trees.push_back(std::move(parsed.value()));

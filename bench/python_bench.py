@@ -2,7 +2,7 @@
 
 Runs each entry (parse, transpile within a dialect and between two
 dialects, format_sql) over the Spider and Gretel SELECT statements of
-bench/data, first on one thread and then on 16 threads at once (each thread
+tests/data, first on one thread and then on 16 threads at once (each thread
 doing the whole corpus), and prints statements per second and the 16-thread
 speedup. Each is run with one statement per call and with 100 statements per
 call (`--per-call`, a comma-separated list): the module keeps the
@@ -46,7 +46,7 @@ import time
 import _tarnwick_sql as tw
 
 HERE = pathlib.Path(__file__).resolve().parent
-DATA = HERE / "data"
+DATA = HERE.parent / "tests" / "data"
 DEFAULT_CPP_BENCH = HERE.parent / "build" / "tarnwick_bench"
 
 

@@ -25,7 +25,7 @@ namespace tarnwick {
 namespace {
 
 const std::vector<std::string>& corpus() {
-  static const std::vector<std::string> statements = bench::load_select_corpus(TW_BENCH_DATA_DIR);
+  static const std::vector<std::string> statements = bench::load_select_corpus();
   return statements;
 }
 

@@ -1,6 +1,7 @@
 // The shared SELECT corpus of the speed benchmarks: the Spider and Gretel
-// SELECT statements (bench/data/spider_select.txt, gretel_select.txt), one
-// statement a line, all read in the generic dialect.
+// SELECT statements (tests/data/spider_select.txt, gretel_select.txt, the
+// copies the tests read too), one statement a line, all read in the generic
+// dialect.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +21,7 @@ inline std::vector<std::string> read_statement_lines(const std::string& path) {
   return out;
 }
 
-inline std::vector<std::string> load_select_corpus(const std::string& data_dir) {
+inline std::vector<std::string> load_select_corpus(const std::string& data_dir = TW_CORPUS_DIR) {
   std::vector<std::string> out;
   for (const char* name : {"spider_select.txt", "gretel_select.txt"}) {
     for (auto& line : read_statement_lines(data_dir + "/" + name)) out.push_back(std::move(line));

@@ -1,6 +1,7 @@
 // Tokenizer throughput (MB/s) on realistic queries.
 //
-// Data (bench/data), one query per line:
+// Data, one query per line (the SELECT corpora are the tests' copies in
+// tests/data, the rest is in bench/data):
 //   spider_select.txt   Spider queries (sqlite)
 //   gretel_select.txt   Gretel SELECT queries (generic)
 //   gretel_dml.txt      Gretel INSERT, UPDATE and DELETE statements (generic)
@@ -25,8 +26,10 @@ struct Query {
   SharedText text;
 };
 
+// The SELECT corpora from the tests' copies, every other file from bench/data.
 std::vector<std::string> read_lines(const std::string& name) {
-  std::ifstream in(std::string(TW_BENCH_DATA_DIR) + "/" + name);
+  const bool shared = name == "spider_select.txt" || name == "gretel_select.txt";
+  std::ifstream in(std::string(shared ? TW_CORPUS_DIR : TW_BENCH_DATA_DIR) + "/" + name);
   std::vector<std::string> lines;
   std::string line;
   while (std::getline(in, line)) {

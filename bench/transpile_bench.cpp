@@ -1,5 +1,5 @@
 // Transpile speed beside parse and parse + generate, per statement, on the
-// shared SELECT corpus (Spider and Gretel, bench/data), in one run:
+// shared SELECT corpus (Spider and Gretel, tests/data), in one run:
 //
 //   BM_TranspileCorpus/parse              parse_sql, generic
 //   BM_TranspileCorpus/parse_generate     parse_sql + generate_sql_with_options,
@@ -49,7 +49,7 @@ bool transpiles(const std::string& sql, Pair pair) {
 const TranspileCorpus& corpus() {
   static const TranspileCorpus c = [] {
     TranspileCorpus out;
-    for (auto& sql : bench::load_select_corpus(TW_BENCH_DATA_DIR)) {
+    for (auto& sql : bench::load_select_corpus()) {
       bool all = true;
       for (const Pair& pair : kPairs) all = all && transpiles(sql, pair);
       if (all) {

@@ -71,7 +71,7 @@ std::string find_corpus(const std::string& given) {
     if (d.parent_path() == d) break;
     d = d.parent_path();
   }
-  return std::string(TW_BENCH_SOURCE_DIR) + "/bench/data";
+  return std::string(TW_BENCH_SOURCE_DIR) + "/tests/data";
 }
 
 std::vector<std::string> load(const std::string& dir) {

@@ -92,7 +92,7 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::fre
 
 int main(int argc, char** argv) {
   using namespace tarnwick;
-  const std::string dir = argc > 1 ? argv[1] : TW_BENCH_DATA_DIR;
+  const std::string dir = argc > 1 ? argv[1] : TW_CORPUS_DIR;
   const std::vector<std::string> statements = bench::load_select_corpus(dir);
   if (statements.empty()) {
     std::fprintf(stderr, "no statements found in %s\n", dir.c_str());

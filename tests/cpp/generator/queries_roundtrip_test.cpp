@@ -4,7 +4,7 @@
 // fixpoint). The driver is tests/cpp/support/roundtrip.h.
 //
 // Corpora: the dialect queries of tests/data/parser_corpus, read in their
-// own dialect, and the shared SELECT corpora (bench/data/spider_select.txt,
+// own dialect, and the shared SELECT corpora (tests/data/spider_select.txt,
 // gretel_select.txt), read in every dialect that parses them. Each corpus
 // has a record of its known differences in tests/data/records/
 // (roundtrip_*.txt: kind, dialect, statement a line): a difference that is
@@ -120,11 +120,11 @@ class SharedSelectCorpus : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SharedSelectCorpus, MatchesTheRecord) {
   const std::string file = GetParam() + ".txt";
-  const auto statements = test_support::read_lines(kData / ".." / ".." / "bench" / "data" / file);
+  const auto statements = test_support::read_lines(kData / file);
   ASSERT_GT(statements.size(), 1000u) << file;
   RoundTripOutcome o;
   for (const auto& sql : statements) test_support::round_trip_in_every_dialect(sql, o);
-  test_support::check_against_record("roundtrip_" + file, "bench/data/" + file + " in every dialect", o);
+  test_support::check_against_record("roundtrip_" + file, "tests/data/" + file + " in every dialect", o);
 }
 
 INSTANTIATE_TEST_SUITE_P(GeneratorQueriesRoundTrip, SharedSelectCorpus,
