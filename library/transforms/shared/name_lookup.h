@@ -4,6 +4,7 @@
 // allocates nothing in the common case.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -43,17 +44,9 @@ class UpperKey {
 // The row of a sorted name table whose key is `key`, or nullptr.
 template <class Row, std::size_t N>
 const Row* find_keyed_row(const std::array<Row, N>& rows, std::string_view key) {
-  std::size_t lo = 0;
-  std::size_t hi = N;
-  while (lo < hi) {
-    const std::size_t mid = (lo + hi) / 2;
-    if (rows[mid].key < key) {
-      lo = mid + 1;
-    } else {
-      hi = mid;
-    }
-  }
-  return lo < N && rows[lo].key == key ? &rows[lo] : nullptr;
+  const auto it = std::lower_bound(rows.begin(), rows.end(), key,
+                                   [](const Row& row, std::string_view k) { return row.key < k; });
+  return it != rows.end() && it->key == key ? &*it : nullptr;
 }
 
 // Whether a table's keys are in ascending order (checked at compile time).
