@@ -423,6 +423,12 @@ bool grouping_construct(const Expression& n) {
   const auto& grouping = n.is(K::Cube) ? n.get<K::Cube>() : n.get<K::Rollup>();
   return !grouping.expressions.empty();
 }
+// MySQL's GROUP BY a, b WITH ROLLUP (and ClickHouse's WITH CUBE): the
+// bare marker after the list.
+bool grouping_marker(const Expression& n) {
+  const auto& grouping = n.is(K::Cube) ? n.get<K::Cube>() : n.get<K::Rollup>();
+  return grouping.expressions.empty();
+}
 bool regexp_predicate(const Expression& n) {
   return n.is(K::RegexpLike) || n.is(K::RegexpILike) || is_named(n, "regexp_like");
 }
@@ -639,6 +645,7 @@ const ConstructRow kConstructRows[] = {
      {K::Cube, K::Rollup, K::GroupingSets, K::Function},
      grouping_construct,
      DialectSet{D::SQLite, D::MySQL}},
+    {"WITH ROLLUP and WITH CUBE", {K::Cube, K::Rollup}, grouping_marker, DialectSet{D::SQLite}},
     {"regular expression predicates",
      {K::RegexpLike, K::RegexpILike, K::Function},
      regexp_predicate,

@@ -20,6 +20,10 @@ namespace {
 
 using K = Kind;
 
+// The sources that read these hints.
+constexpr DialectSet kHintSources{DialectType::MySQL, DialectType::TiDB, DialectType::SingleStore,
+                                  DialectType::Doris, DialectType::StarRocks};
+
 void inner_joins(std::vector<ast::Join>& joins) {
   for (ast::Join& j : joins) {
     if (j.kind == ast::JoinKind::Straight) j.kind = ast::JoinKind::Inner;
@@ -45,6 +49,7 @@ TW_PASS_ROW(drop_mysql_execution_hints){
     .stage = Stage::WriteSide,
     .step = 226,
     .action = Action::Node,
+    .read = kHintSources,
     .write = DialectSet{DialectType::PostgreSQL, DialectType::TSQL, DialectType::SQLite, DialectType::DuckDB},
     .node = drop_hints,
     .kinds = {K::Select, K::JoinedTable, K::Table},
