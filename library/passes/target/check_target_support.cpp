@@ -429,6 +429,16 @@ bool grouping_marker(const Expression& n) {
   const auto& grouping = n.is(K::Cube) ? n.get<K::Cube>() : n.get<K::Rollup>();
   return grouping.expressions.empty();
 }
+// PostgreSQL's "C" and "POSIX": code point order.
+bool code_point_collation(const Expression& n) {
+  const std::string& name = n.get<K::Collation>().collation;
+  return name == "C" || name == "POSIX";
+}
+// The collations SQLite has built in.
+bool sqlite_unknown_collation(const Expression& n) {
+  const std::string& name = n.get<K::Collation>().collation;
+  return !word_equal(name, "BINARY") && !word_equal(name, "NOCASE") && !word_equal(name, "RTRIM");
+}
 bool regexp_predicate(const Expression& n) {
   return n.is(K::RegexpLike) || n.is(K::RegexpILike) || is_named(n, "regexp_like");
 }
@@ -635,10 +645,12 @@ const ConstructRow kConstructRows[] = {
      {K::Update, K::Delete},
      dml_limit,
      DialectSet{D::PostgreSQL, D::TSQL}},
+    // What the rewrite into ORDER BY leaves: the clauses beside an ORDER BY,
+    // or on a subquery.
     {"CLUSTER BY, DISTRIBUTE BY and SORT BY",
      {K::Select, K::Subquery},
      distribution_clauses,
-     DialectSet{D::PostgreSQL, D::MySQL}},
+     DialectSet{D::PostgreSQL, D::MySQL, D::SQLite, D::DuckDB}},
     {"MERGE", {K::Merge}, any_node, DialectSet{D::MySQL, D::SQLite}},
     {"window frame EXCLUDE clauses", kFrameHolders, frame_exclude, DialectSet{D::MySQL}},
     {"CUBE, ROLLUP and GROUPING SETS",
@@ -660,7 +672,11 @@ const ConstructRow kConstructRows[] = {
     {"generated columns", {K::CreateTable}, generated_column, DialectSet{D::Hive}},
     {"identity columns", {K::CreateTable}, identity_column, DialectSet{D::Hive, D::MySQL, D::SQLite}},
     {"AUTO_INCREMENT columns", {K::CreateTable}, auto_increment_column, DialectSet{D::Hive}},
-    {"COLLATE", {K::Collation}, any_node, DialectSet{D::SQLite, D::Hive, D::BigQuery}},
+    {"COLLATE", {K::Collation}, any_node, DialectSet{D::Hive, D::BigQuery}},
+    {"COLLATE", {K::Collation}, sqlite_unknown_collation, DialectSet{D::SQLite}},
+    // MySQL's binary collations are named by character set, which the
+    // statement does not tell.
+    {"COLLATE", {K::Collation}, code_point_collation, DialectSet{D::MySQL}},
     {"AT TIME ZONE", {K::AtTimeZone}, any_node, DialectSet{D::SQLite}},
     // REPLACE deletes the rows whose keys clash before it inserts.
     {"REPLACE INTO", {K::Insert}, replace_into, DialectSet{D::PostgreSQL, D::TSQL}},
