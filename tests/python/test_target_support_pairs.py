@@ -98,6 +98,8 @@ CASES = [
      "WITH r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 3) SELECT n FROM r"),
     ("WITH RECURSIVE r AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM r WHERE n < 3) SELECT n FROM r",
      "postgres", "oracle", reported("recursive CTEs without a column list")),
+    ("WITH RECURSIVE r (n) AS (SELECT 1 UNION SELECT n + 1 FROM r WHERE n < 3) SELECT n FROM r", "postgres",
+     "oracle", reported("recursive CTEs over UNION without ALL")),
     ("WITH RECURSIVE c AS (SELECT 1 AS n) SELECT n FROM c", "postgres", "oracle",
      "WITH c AS (SELECT 1 AS n) SELECT n FROM c"),
     ("SELECT * FROM (VALUES (1, 'a'), (2, 'b')) AS v(x, y)", "postgres", "bigquery",

@@ -494,15 +494,27 @@ bool references_table(const Expression& root, const std::string& name) {
   });
   return found;
 }
-// A recursive WITH whose CTE has no column list: the targets that read
-// recursive CTEs only with one cannot run it.
-bool recursive_cte_without_columns(const Expression& n) {
+// The CTEs of a recursive WITH that read themselves.
+template <class F>
+bool any_recursive_cte(const Expression& n, F&& f) {
   const ast::With* with = n.is(K::With) ? &n.get<K::With>() : with_clause_of(n);
   if (!with || !with->recursive) return false;
   for (const ast::Cte& cte : with->ctes) {
-    if (cte.columns.empty() && references_table(cte.this_, cte.alias.name)) return true;
+    if (references_table(cte.this_, cte.alias.name) && f(cte)) return true;
   }
   return false;
+}
+// A recursive CTE without a column list: the targets that read recursive
+// CTEs only with one cannot run it.
+bool recursive_cte_without_columns(const Expression& n) {
+  return any_recursive_cte(n, [](const ast::Cte& cte) { return cte.columns.empty(); });
+}
+// A recursive CTE that adds its rows with UNION, dropping duplicates.
+bool recursive_cte_union_distinct(const Expression& n) {
+  return any_recursive_cte(n, [](const ast::Cte& cte) {
+    const auto* u = without_wrappers(cte.this_).get_if<K::Union>();
+    return u && !u->all;
+  });
 }
 bool auto_increment_column(const Expression& n) {
   for (const ast::ColumnDef& column : n.get<K::CreateTable>().columns) {
@@ -683,6 +695,10 @@ const ConstructRow kConstructRows[] = {
     {"recursive CTEs without a column list",
      {K::With, K::Select, K::Union, K::Intersect, K::Except, K::Pivot, K::Insert, K::Update, K::Delete},
      recursive_cte_without_columns,
+     DialectSet{D::Oracle}},
+    {"recursive CTEs over UNION without ALL",
+     {K::With, K::Select, K::Union, K::Intersect, K::Except, K::Pivot, K::Insert, K::Update, K::Delete},
+     recursive_cte_union_distinct,
      DialectSet{D::Oracle}},
     // What the rewrite into a UNION of SELECTs leaves: rows without names.
     {"VALUES tables", {K::Values}, any_node, DialectSet{D::BigQuery}},

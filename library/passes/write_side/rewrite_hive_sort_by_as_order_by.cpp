@@ -48,6 +48,7 @@ TW_PASS_ROW(rewrite_hive_sort_by_as_order_by){
     .stage = Stage::WriteSide,
     .step = 229,
     .action = Action::Node,
+    .read = kHiveFamily,
     .write = DialectSet{DialectType::PostgreSQL, DialectType::MySQL, DialectType::SQLite,
                         DialectType::DuckDB},
     .node = as_order_by,
