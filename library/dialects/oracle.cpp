@@ -15,6 +15,8 @@ DialectRow dialect_row<DialectType::Oracle>() {
   s.add_column_keyword = false;
   s.literal_alias_as_identifier = false;
   s.limit_style = LimitStyle::FetchFirst;
+  // A recursive CTE is read from its self-reference and column list.
+  s.with_recursive_keyword = false;
   return row;
 }
 

@@ -10,6 +10,8 @@
 #include <tuple>
 #include <variant>
 
+#include "expressions/nodes/columns_constraints.h"
+#include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/functions_660_756.h"
@@ -364,6 +366,163 @@ bool filter_written_as_case(DialectType target) {
   return generator_features(target).aggregate_filter_as_case;
 }
 
+// INSERT ... ON CONFLICT, not MySQL's ON DUPLICATE KEY UPDATE.
+bool on_conflict_clause(const Expression& n) {
+  const auto& conflict = n.get<K::Insert>().on_conflict;
+  if (!conflict) return false;
+  const auto* on = conflict->get_if<K::OnConflict>();
+  return on && !on->duplicate.has_value();
+}
+bool locking_read(const Expression& n) { return !n.get<K::Select>().locks.empty(); }
+// A join whose right side sees the columns of the left: LATERAL, or
+// CROSS/OUTER APPLY (written as a LATERAL join where APPLY is not read).
+bool lateral_join(const Expression& n) {
+  if (const auto* sub = n.get_if<K::Subquery>()) return sub->lateral;
+  return any_join(n, [](const ast::Join& j) {
+    using JK = ast::JoinKind;
+    return j.kind == JK::Lateral || j.kind == JK::LeftLateral || j.kind == JK::CrossApply ||
+           j.kind == JK::OuterApply;
+  });
+}
+bool lateral_view(const Expression& n) {
+  if (n.is(K::LateralView)) return true;
+  if (const auto* select = n.get_if<K::Select>()) return !select->lateral_views.empty();
+  return !n.get<K::JoinedTable>().lateral_views.empty();
+}
+// * EXCEPT (...), * EXCLUDE (...), * REPLACE (...), * RENAME (...).
+bool star_modifiers(const Expression& n) {
+  if (const auto* star = n.get_if<K::Star>()) return star->except || star->replace || star->rename;
+  const auto& exclude = n.get<K::Select>().exclude;
+  return exclude && !exclude->empty();
+}
+bool dml_limit(const Expression& n) {
+  if (const auto* update = n.get_if<K::Update>()) return update->limit || update->order_by;
+  const auto& del = n.get<K::Delete>();
+  return del.limit || del.order_by;
+}
+template <class Record>
+bool distributes(const Record& r) {
+  return r.distribute_by || r.cluster_by || r.sort_by;
+}
+bool distribution_clauses(const Expression& n) {
+  if (const auto* select = n.get_if<K::Select>()) return distributes(*select);
+  return distributes(n.get<K::Subquery>());
+}
+bool frame_exclude(const Expression& n) {
+  const ast::WindowFrame* frame = frame_of(n);
+  return frame && frame->exclude;
+}
+// CUBE, ROLLUP and GROUPING SETS in a GROUP BY list; a bare WITH ROLLUP or
+// WITH CUBE marker is the other spelling, kept by the targets that read it.
+bool grouping_construct(const Expression& n) {
+  if (const auto* f = n.get_if<K::Function>()) {
+    return !f->quoted && (word_equal(f->name, "cube") || word_equal(f->name, "rollup") ||
+                          word_equal(f->name, "GROUPING SETS"));
+  }
+  if (n.is(K::GroupingSets)) return true;
+  const auto& grouping = n.is(K::Cube) ? n.get<K::Cube>() : n.get<K::Rollup>();
+  return !grouping.expressions.empty();
+}
+// MySQL's GROUP BY a, b WITH ROLLUP (and ClickHouse's WITH CUBE): the
+// bare marker after the list.
+bool grouping_marker(const Expression& n) {
+  const auto& grouping = n.is(K::Cube) ? n.get<K::Cube>() : n.get<K::Rollup>();
+  return grouping.expressions.empty();
+}
+// PostgreSQL's "C" and "POSIX": code point order.
+bool code_point_collation(const Expression& n) {
+  const std::string& name = n.get<K::Collation>().collation;
+  return name == "C" || name == "POSIX";
+}
+// The collations SQLite has built in.
+bool sqlite_unknown_collation(const Expression& n) {
+  const std::string& name = n.get<K::Collation>().collation;
+  return !word_equal(name, "BINARY") && !word_equal(name, "NOCASE") && !word_equal(name, "RTRIM");
+}
+bool regexp_predicate(const Expression& n) {
+  return n.is(K::RegexpLike) || n.is(K::RegexpILike) || is_named(n, "regexp_like");
+}
+// TABLESAMPLE (n ROWS): a count of rows, not a share of them.
+bool row_count_sample(const Expression& n) {
+  auto rows = [](const std::optional<ast::Sample>& s) { return s && s->method == ast::SampleMethod::Row; };
+  if (const auto* table = n.get_if<K::Table>()) return table->table_sample && rows(*table->table_sample);
+  if (const auto* select = n.get_if<K::Select>()) return select->sample && rows(*select->sample);
+  const auto& sample = n.get<K::TableSample>();
+  return sample.rows.has_value() || rows(sample.sample);
+}
+bool copy_grants(const Expression& n) {
+  if (const auto* create = n.get_if<K::CreateTable>()) return create->copy_grants;
+  return n.get<K::CreateView>().copy_grants;
+}
+template <class Constraint>
+bool any_column_constraint(const ast::CreateTable& create) {
+  for (const ast::ColumnDef& column : create.columns) {
+    for (const ast::ColumnConstraint& c : column.constraints) {
+      if (c.is<Constraint>()) return true;
+    }
+  }
+  return false;
+}
+bool exclude_constraint(const Expression& n) {
+  for (const ast::TableConstraint& c : n.get<K::CreateTable>().constraints) {
+    if (c.is<ast::TableConstraint::Exclude>()) return true;
+  }
+  return false;
+}
+bool generated_column(const Expression& n) {
+  return any_column_constraint<ast::ColumnConstraint::ComputedColumn>(n.get<K::CreateTable>());
+}
+// GENERATED ... AS IDENTITY, or an AUTO_INCREMENT with a start or a step
+// (T-SQL's IDENTITY (1, 1), Snowflake's AUTOINCREMENT START 1 INCREMENT 1).
+bool identity_column(const Expression& n) {
+  const auto& create = n.get<K::CreateTable>();
+  if (any_column_constraint<ast::ColumnConstraint::GeneratedAsIdentity>(create)) return true;
+  for (const ast::ColumnDef& column : create.columns) {
+    if (column.auto_increment && (column.auto_increment_start || column.auto_increment_increment))
+      return true;
+  }
+  return false;
+}
+bool replace_into(const Expression& n) { return n.get<K::Insert>().is_replace; }
+// Whether a table of the subtree is named `name`, without a schema.
+bool references_table(const Expression& root, const std::string& name) {
+  bool found = false;
+  walk_tree(root, [&](const Expression& node) {
+    const auto* table = node.get_if<K::Table>();
+    found = table && !table->schema && word_equal(table->name.name, name);
+    return found ? WalkStep::Stop : WalkStep::Continue;
+  });
+  return found;
+}
+// The CTEs of a recursive WITH that read themselves.
+template <class F>
+bool any_recursive_cte(const Expression& n, F&& f) {
+  const ast::With* with = n.is(K::With) ? &n.get<K::With>() : with_clause_of(n);
+  if (!with || !with->recursive) return false;
+  for (const ast::Cte& cte : with->ctes) {
+    if (references_table(cte.this_, cte.alias.name) && f(cte)) return true;
+  }
+  return false;
+}
+// A recursive CTE without a column list: the targets that read recursive
+// CTEs only with one cannot run it.
+bool recursive_cte_without_columns(const Expression& n) {
+  return any_recursive_cte(n, [](const ast::Cte& cte) { return cte.columns.empty(); });
+}
+// A recursive CTE that adds its rows with UNION, dropping duplicates.
+bool recursive_cte_union_distinct(const Expression& n) {
+  return any_recursive_cte(n, [](const ast::Cte& cte) {
+    const auto* u = without_wrappers(cte.this_).get_if<K::Union>();
+    return u && !u->all;
+  });
+}
+bool auto_increment_column(const Expression& n) {
+  for (const ast::ColumnDef& column : n.get<K::CreateTable>().columns) {
+    if (column.auto_increment) return true;
+  }
+  return false;
+}
+
 using J = ast::JoinKind;
 constexpr KindSet kJoinHolders{K::Select, K::Update, K::Delete, K::JoinedTable, K::Join};
 constexpr KindSet kFrameHolders{K::WindowSpec, K::Window, K::WindowFunction};
@@ -478,6 +637,71 @@ const ConstructRow kConstructRows[] = {
      {K::Table, K::Select, K::TableSample},
      sample_clause,
      DialectSet{D::MySQL, D::SQLite, D::Redshift}},
+    {"TABLESAMPLE by row count",
+     {K::Table, K::Select, K::TableSample},
+     row_count_sample,
+     DialectSet{D::PostgreSQL}},
+    {"ON CONFLICT", {K::Insert}, on_conflict_clause, DialectSet{D::Snowflake, D::BigQuery, D::Oracle}},
+    {"FOR UPDATE and FOR SHARE locking reads",
+     {K::Select},
+     locking_read,
+     DialectSet{D::SQLite, D::BigQuery, D::Snowflake, D::Hive}},
+    {"LATERAL joins and subqueries", kJoinHolders | KindSet{K::Subquery}, lateral_join,
+     DialectSet{D::SQLite, D::BigQuery, D::Hive}},
+    {"LATERAL VIEW", {K::Select, K::JoinedTable, K::LateralView}, lateral_view, DialectSet{D::Oracle}},
+    {"* EXCEPT, EXCLUDE, REPLACE and RENAME",
+     {K::Star, K::Select},
+     star_modifiers,
+     DialectSet{D::PostgreSQL, D::MySQL, D::TSQL}},
+    {"UPDATE and DELETE with ORDER BY or LIMIT",
+     {K::Update, K::Delete},
+     dml_limit,
+     DialectSet{D::PostgreSQL, D::TSQL}},
+    // What the rewrite into ORDER BY leaves: the clauses beside an ORDER BY,
+    // or on a subquery.
+    {"CLUSTER BY, DISTRIBUTE BY and SORT BY",
+     {K::Select, K::Subquery},
+     distribution_clauses,
+     DialectSet{D::PostgreSQL, D::MySQL, D::SQLite, D::DuckDB}},
+    {"MERGE", {K::Merge}, any_node, DialectSet{D::MySQL, D::SQLite}},
+    {"window frame EXCLUDE clauses", kFrameHolders, frame_exclude, DialectSet{D::MySQL}},
+    {"CUBE, ROLLUP and GROUPING SETS",
+     {K::Cube, K::Rollup, K::GroupingSets, K::Function},
+     grouping_construct,
+     DialectSet{D::SQLite, D::MySQL}},
+    {"WITH ROLLUP and WITH CUBE", {K::Cube, K::Rollup}, grouping_marker, DialectSet{D::SQLite}},
+    {"regular expression predicates",
+     {K::RegexpLike, K::RegexpILike, K::Function},
+     regexp_predicate,
+     DialectSet{D::SQLite}},
+    {"COPY GRANTS", {K::CreateTable, K::CreateView}, copy_grants, DialectSet{D::PostgreSQL}},
+    {"PARTITION BY table properties",
+     {K::PartitionedByProperty, K::PartitionByProperty},
+     any_node,
+     DialectSet{D::PostgreSQL, D::MySQL}},
+    {"COMMENT ON", {K::Comment}, any_node, DialectSet{D::MySQL, D::TSQL, D::SQLite}},
+    {"EXCLUDE constraints", {K::CreateTable}, exclude_constraint, DialectSet{D::MySQL}},
+    {"generated columns", {K::CreateTable}, generated_column, DialectSet{D::Hive}},
+    {"identity columns", {K::CreateTable}, identity_column, DialectSet{D::Hive, D::MySQL, D::SQLite}},
+    {"AUTO_INCREMENT columns", {K::CreateTable}, auto_increment_column, DialectSet{D::Hive}},
+    {"COLLATE", {K::Collation}, any_node, DialectSet{D::Hive, D::BigQuery}},
+    {"COLLATE", {K::Collation}, sqlite_unknown_collation, DialectSet{D::SQLite}},
+    // MySQL's binary collations are named by character set, which the
+    // statement does not tell.
+    {"COLLATE", {K::Collation}, code_point_collation, DialectSet{D::MySQL}},
+    {"AT TIME ZONE", {K::AtTimeZone}, any_node, DialectSet{D::SQLite}},
+    // REPLACE deletes the rows whose keys clash before it inserts.
+    {"REPLACE INTO", {K::Insert}, replace_into, DialectSet{D::PostgreSQL, D::TSQL}},
+    {"recursive CTEs without a column list",
+     {K::With, K::Select, K::Union, K::Intersect, K::Except, K::Pivot, K::Insert, K::Update, K::Delete},
+     recursive_cte_without_columns,
+     DialectSet{D::Oracle}},
+    {"recursive CTEs over UNION without ALL",
+     {K::With, K::Select, K::Union, K::Intersect, K::Except, K::Pivot, K::Insert, K::Update, K::Delete},
+     recursive_cte_union_distinct,
+     DialectSet{D::Oracle}},
+    // What the rewrite into a UNION of SELECTs leaves: rows without names.
+    {"VALUES tables", {K::Values}, any_node, DialectSet{D::BigQuery}},
 };
 
 // The rows whose construct `target` cannot run, for one statement.

@@ -1,8 +1,9 @@
-// Writing MySQL or SQLite: a VALUES list in FROM that names its columns
+// Writing MySQL, SQLite or BigQuery: a VALUES list in FROM that names its columns
 // ((VALUES (1, 'a'), (2, 'b')) AS v(id, name)) becomes a derived table that
 // names them in a SELECT, as neither target reads a column list on a
 // derived table. SQLite reads the VALUES list itself, with the columns
-// column1, column2 ...: the SELECT renames those. MySQL reads none in FROM:
+// column1, column2 ...: the SELECT renames those. MySQL and BigQuery read
+// none in FROM:
 // the table is a UNION ALL of one SELECT per row, the first naming the
 // columns. The rows keep their order.
 #include <optional>
@@ -130,7 +131,7 @@ TW_PASS_ROW(rewrite_values_sources_as_unions){
     .stage = Stage::WriteSide,
     .step = 223,
     .action = Action::Node,
-    .write = DialectSet{DialectType::MySQL, DialectType::SQLite},
+    .write = DialectSet{DialectType::MySQL, DialectType::SQLite, DialectType::BigQuery},
     .node = values_as_union,
     .kinds = {Kind::Subquery, Kind::Alias, Kind::Values},
 };

@@ -194,7 +194,28 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"SELECT STRUCT(1 AS a, 2 AS b)", D::BigQuery, D::DuckDB, ""},
         TargetCase{"SELECT * FROM t TABLESAMPLE (10 PERCENT)", D::PostgreSQL, D::MySQL, "TABLESAMPLE"},
         TargetCase{"SELECT * FROM t TABLESAMPLE (10 PERCENT)", D::PostgreSQL, D::SQLite, "TABLESAMPLE"},
-        TargetCase{"SELECT * FROM t TABLESAMPLE (10 PERCENT)", D::PostgreSQL, D::DuckDB, ""}),
+        TargetCase{"SELECT * FROM t TABLESAMPLE (10 PERCENT)", D::PostgreSQL, D::DuckDB, ""},
+        // A bare WITH ROLLUP marker is MySQL's own spelling; SQLite has none.
+        TargetCase{"SELECT a, SUM(b) FROM t GROUP BY a WITH ROLLUP", D::ClickHouse, D::MySQL, ""},
+        TargetCase{"SELECT a, SUM(b) FROM t GROUP BY a WITH ROLLUP", D::ClickHouse, D::SQLite,
+                   "WITH ROLLUP and WITH CUBE"},
+        TargetCase{"SELECT a, SUM(b) FROM t GROUP BY ROLLUP (a)", D::PostgreSQL, D::Generic, ""},
+        // Only a CTE that reads itself needs a column list.
+        TargetCase{"WITH RECURSIVE c AS (SELECT 1 AS n), r AS (SELECT n FROM c UNION ALL SELECT n FROM r) "
+                   "SELECT n FROM r",
+                   D::PostgreSQL, D::Oracle, "recursive CTEs without a column list"},
+        TargetCase{
+            "WITH RECURSIVE c AS (SELECT 1 AS n), r (n) AS (SELECT n FROM c UNION ALL SELECT n FROM r) "
+            "SELECT n FROM r",
+            D::PostgreSQL, D::Oracle, ""},
+        TargetCase{"WITH RECURSIVE r AS (SELECT 1 AS n UNION ALL SELECT n FROM s.r) SELECT n FROM r",
+                   D::PostgreSQL, D::Oracle, ""},
+        // MySQL's own ON DUPLICATE KEY UPDATE has its own row.
+        TargetCase{"INSERT INTO t (a) VALUES (1) ON DUPLICATE KEY UPDATE a = 2", D::MySQL, D::Snowflake,
+                   "ON DUPLICATE KEY UPDATE"},
+        TargetCase{"SELECT * FROM t TABLESAMPLE (10 ROWS)", D::Snowflake, D::PostgreSQL,
+                   "TABLESAMPLE by row count"},
+        TargetCase{"SELECT * FROM t TABLESAMPLE (10 ROWS)", D::Snowflake, D::TSQL, ""}),
     [](const ::testing::TestParamInfo<TargetCase>& info) { return "case_" + std::to_string(info.index); });
 
 TEST(TargetSupport, VerticaExplodeForVertica) {

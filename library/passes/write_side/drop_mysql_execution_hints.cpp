@@ -1,0 +1,58 @@
+// Writing a target without MySQL's execution hints: the SELECT modifiers
+// (STRAIGHT_JOIN, HIGH_PRIORITY, SQL_NO_CACHE, ...) and the index hints of a
+// table (USE / FORCE / IGNORE INDEX) are dropped, and t STRAIGHT_JOIN u
+// becomes an inner join. They steer the plan only: the rows stay the same.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "dialect_set.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "passes/context.h"
+#include "transforms/pass_row.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+
+// The sources that read these hints.
+constexpr DialectSet kHintSources{DialectType::MySQL, DialectType::TiDB, DialectType::SingleStore,
+                                  DialectType::Doris, DialectType::StarRocks};
+
+void inner_joins(std::vector<ast::Join>& joins) {
+  for (ast::Join& j : joins) {
+    if (j.kind == ast::JoinKind::Straight) j.kind = ast::JoinKind::Inner;
+  }
+}
+
+Result<Expression> drop_hints(Expression node, const StatementContext&) {
+  if (auto* select = node.get_if<K::Select>()) {
+    select->operation_modifiers.clear();
+    inner_joins(select->joins);
+  } else if (auto* joined = node.get_if<K::JoinedTable>()) {
+    inner_joins(joined->joins);
+  } else if (auto* table = node.get_if<K::Table>()) {
+    std::erase_if(table->hints, [](const Expression& h) { return h.is(K::IndexTableHint); });
+  }
+  return node;
+}
+
+}  // namespace
+
+TW_PASS_ROW(drop_mysql_execution_hints){
+    .name = "drop_mysql_execution_hints",
+    .stage = Stage::WriteSide,
+    .step = 226,
+    .action = Action::Node,
+    .read = kHintSources,
+    .write = DialectSet{DialectType::PostgreSQL, DialectType::TSQL, DialectType::SQLite, DialectType::DuckDB},
+    .node = drop_hints,
+    .kinds = {K::Select, K::JoinedTable, K::Table},
+};
+
+}  // namespace tarnwick
