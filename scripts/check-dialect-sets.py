@@ -5,8 +5,10 @@ more often than scripts/one-member-dialect-sets.txt records.
 A one-member `DialectSet{D::X}` (named or inline) in behaviour code is a
 dialect comparison in disguise: the behaviour belongs in a field of the
 dialect's row that names it, so that a new dialect is a row and not a search.
-The dialect rows (library/dialects/) and the dialect fields of registry rows
-(`.write = DialectSet{...}`, `.dialects = ...`) are data and are not counted.
+The dialect rows (library/dialects/), the dialect fields of registry rows
+(`.write = DialectSet{...}`, `.dialects = ...`) and a set that closes a row
+of a table keyed by construct (`{"MERGE", ..., DialectSet{D::MySQL}},`: the
+targets a construct is not written for) are data and are not counted.
 
 The record holds, per file, how many such sets it has; it may only shrink: a
 file with more than its count fails, and so does a file whose count fell
@@ -27,6 +29,7 @@ ROW_FOLDERS = (os.path.join("library", "dialects") + os.sep,)
 ONE_MEMBER = re.compile(
     r"\bDialectSet\b\s*(?:\w+\s*)?(?:=\s*)?\(?\{\s*(?:\w+::)*(?:D|DialectType)::\w+\s*\}")
 ROW_FIELD = re.compile(r"^\s*\.\w+\s*=\s*DialectSet\s*\{")
+TABLE_ROW_END = re.compile(r"\bDialectSet\s*\{\s*(?:\w+::)*(?:D|DialectType)::\w+\s*\}\s*\}\s*,?\s*$")
 COMMENT = re.compile(r"//.*$")
 
 
@@ -43,7 +46,7 @@ def counts(root):
                 with open(os.path.join(root, path), encoding="utf-8", errors="replace") as fh:
                     lines = [(i + 1, COMMENT.sub("", line)) for i, line in enumerate(fh)]
                 hits = [(n, line.strip()) for n, line in lines if not ROW_FIELD.match(line)
-                        for _ in ONE_MEMBER.findall(line)]
+                        for _ in ONE_MEMBER.findall(TABLE_ROW_END.sub("", line))]
                 if hits:
                     found[path] = hits
     return found

@@ -13,7 +13,8 @@ BEHAVIOUR = (
     "bool f(D d) { return DialectSet{DialectType::TSQL}.contains(d); }\n"  # inline
     "constexpr DialectSet kTwo{D::Hive, D::Spark};\n"               # two members: fine
     "// DialectSet{D::Oracle} in a comment does not count\n")
-ROW = "constexpr PassRow kRow{\n    .write = DialectSet{DialectType::TSQL},\n};\n"
+ROW = ("constexpr PassRow kRow{\n    .write = DialectSet{DialectType::TSQL},\n};\n"
+       "constexpr Rule kRules[] = {\n    {\"MERGE\", {K::Merge}, merge, DialectSet{D::MySQL}},\n};\n")
 DIALECT_ROW = "constexpr DialectSet kOwn{D::MySQL};\n"
 
 
