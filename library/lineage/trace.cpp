@@ -260,7 +260,7 @@ std::vector<std::string> claimed_columns(const ScopeSource& source) {
 
 std::vector<std::string> flat_scope_source_names(const FlatScope& flat) {
   std::vector<std::string> out;
-  const Expression* e = &flat.scope.expression;
+  const Expression* e = &*flat.scope.expression;
   if (const auto* cte = e->get_if<Kind::Cte>()) e = &cte->this_;
   const auto* select = e->get_if<Kind::Select>();
   if (!select) return out;

@@ -45,7 +45,12 @@ Scope::~Scope() {
   });
 }
 
-Scope Scope::create(const Scope& parent, Expression node, ScopeKind kind, SourceMap sources,
+const Expression& ScopeNode::null_node() {
+  static const Expression null;
+  return null;
+}
+
+Scope Scope::create(const Scope& parent, ScopeNode node, ScopeKind kind, SourceMap sources,
                     SourceMap lateral_sources, std::vector<std::string> alias_column_names) {
   Scope scope;
   scope.expression = std::move(node);
@@ -63,14 +68,14 @@ void Scope::add_source(std::string name, ScopeSource source) {
   clear_caches();
 }
 
-void Scope::add_cte_source(const std::string& name, const Expression& cte) {
+void Scope::add_cte_source(const std::string& name, const ScopeNode& cte) {
   ScopeSource source{cte, std::nullopt, std::nullopt, true, SourceKind::Cte};
   cte_sources.insert_or_assign(name, source);
   sources.insert_or_assign(name, std::move(source));
   clear_caches();
 }
 
-void Scope::add_other_source(std::string name, Expression node) {
+void Scope::add_other_source(std::string name, ScopeNode node) {
   const auto others = std::count_if(sources.begin(), sources.end(), [](const SourceMap::Entry& e) {
     return e.second.kind == SourceKind::Other;
   });
