@@ -8,6 +8,7 @@
 #include <charconv>
 #include <map>
 #include <tuple>
+#include <unordered_set>
 #include <utility>
 
 #include "expressions/column_use_paths.h"
@@ -380,15 +381,13 @@ class UseVisitor final : public ChildVisitor {
     if (context == ColumnUseContext::Join && select && path.size() > 1 && path[1].is_index()) {
       Scope narrowed = *frame_.scope;
       SourceMap kept;
-      std::vector<std::string> later;
+      std::unordered_set<std::string> later;
       for (std::size_t j = path[1].index + 1; j < select->joins.size(); ++j) {
-        if (auto name = relation_name(select->joins[j].this_)) later.push_back(std::move(*name));
+        if (auto name = relation_name(select->joins[j].this_)) later.insert(fold_name(ctx_, *name));
       }
       for (const auto& entry : frame_.scope->sources) {
-        const bool drop = std::any_of(later.begin(), later.end(), [&](const std::string& n) {
-          return fold_name(ctx_, n) == fold_name(ctx_, entry.first);
-        });
-        if (!drop) kept.insert_or_assign(entry.first, entry.second);
+        if (later.empty() || !later.contains(fold_name(ctx_, entry.first)))
+          kept.insert_or_assign(entry.first, entry.second);
       }
       narrowed.sources = std::move(kept);
       narrowed.clear_caches();
