@@ -185,9 +185,8 @@ def test_cte_chain_is_traced_to_its_table():
 
 
 def test_cte_chain_past_the_depth_guard():
-    with pytest.raises(tw.TranspileError) as caught:
+    with pytest.raises(tw.GenerateError) as caught:
         tw.lineage("a", cte_chain(600))
-    assert not isinstance(caught.value, tw.ColumnResolutionError)
     assert "E_GUARD_AST_DEPTH_EXCEEDED: value 513 exceeds configured limit 512" in str(caught.value)
 
 
