@@ -33,7 +33,7 @@ struct Frame {
 };
 
 bool names_equal(const AnalysisContext& ctx, std::string_view a, std::string_view b) {
-  return fold_name(ctx, a) == fold_name(ctx, b);
+  return a == b || folded_name(ctx, a) == folded_name(ctx, b);
 }
 
 std::optional<Span> column_span(const ast::Column& c) {
@@ -383,10 +383,10 @@ class UseVisitor final : public ChildVisitor {
       SourceMap kept;
       std::unordered_set<std::string> later;
       for (std::size_t j = path[1].index + 1; j < select->joins.size(); ++j) {
-        if (auto name = relation_name(select->joins[j].this_)) later.insert(fold_name(ctx_, *name));
+        if (auto name = relation_name(select->joins[j].this_)) later.insert(folded_name(ctx_, *name));
       }
       for (const auto& entry : frame_.scope->sources) {
-        if (later.empty() || !later.contains(fold_name(ctx_, entry.first)))
+        if (later.empty() || !later.contains(folded_name(ctx_, entry.first)))
           kept.insert_or_assign(entry.first, entry.second);
       }
       narrowed.sources = std::move(kept);
