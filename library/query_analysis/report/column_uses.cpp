@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <memory>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -96,7 +98,7 @@ class Collector {
 
   std::vector<ColumnReference> output_references(const Scope& scope, std::size_t i,
                                                  std::optional<Span> span) const {
-    Result<LineageNode> traced = trace_output(ctx_, scope.expression, ColumnTarget{std::nullopt, i});
+    Result<LineageNode> traced = trace_held_query(scope.expression, ColumnTarget{std::nullopt, i});
     if (!traced.ok()) return {};
     return lineage_references(*traced, span, true);
   }
@@ -157,8 +159,18 @@ class Collector {
                                               const std::vector<const Frame*>& enclosing) const;
   void join_uses(const ast::Select& select, const Frame& frame, const std::vector<const Frame*>& enclosing);
 
+  // `trace_output` of a query that a scope of the walk holds: its lineage
+  // is built once, however many of its columns are asked for.
+  Result<LineageNode> trace_held_query(const Expression& query, const ColumnTarget& target) const {
+    auto it = lineages_.find(&query);
+    if (it == lineages_.end())
+      it = lineages_.emplace(&query, std::make_unique<StatementLineage>(lineage_of(ctx_, query))).first;
+    return it->second->trace(target);
+  }
+
   const AnalysisContext& ctx_;
   std::vector<ColumnUse> uses_;
+  mutable std::unordered_map<const Expression*, std::unique_ptr<StatementLineage>> lineages_;
   mutable std::map<std::tuple<const Scope*, std::string, std::string>, std::optional<LineageNode>>
       traced_sources_;
 };
@@ -266,7 +278,7 @@ std::vector<ColumnReference> Collector::use_references(const Expression& express
         // A star the query cannot expand is traced as the star itself.
         const ColumnTarget target =
             names[i] == "*" ? ColumnTarget{"*", std::nullopt} : ColumnTarget{std::nullopt, i};
-        Result<LineageNode> traced = trace_output(ctx_, scope.expression, target);
+        Result<LineageNode> traced = trace_held_query(scope.expression, target);
         if (!traced.ok()) continue;
         for (ColumnReference& r : lineage_references(*traced, span, true)) out.push_back(std::move(r));
       }
@@ -291,7 +303,7 @@ std::vector<ColumnReference> Collector::use_references(const Expression& express
       const Expression& nested = query_node_of(*e);
       for (const Scope& child : scope.subquery_scopes) {
         if (!(query_node_of(child.expression) == nested)) continue;
-        Result<LineageNode> traced = trace_output(ctx_, child.expression, ColumnTarget{std::nullopt, 0});
+        Result<LineageNode> traced = trace_held_query(child.expression, ColumnTarget{std::nullopt, 0});
         if (traced.ok()) {
           for (ColumnReference& r : lineage_references(*traced, std::nullopt, false))
             out.push_back(std::move(r));
