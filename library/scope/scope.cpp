@@ -11,18 +11,46 @@
 
 namespace tarnwick {
 
+const std::vector<SourceMap::Entry>& SourceMap::entries() const {
+  static const std::vector<Entry> none;
+  return shared_ ? shared_->entries : none;
+}
+
+// Within the view: an entry past `size_` belongs to another view.
+std::optional<std::size_t> SourceMap::position(std::string_view name) const {
+  if (!shared_) return std::nullopt;
+  const auto it = shared_->index.find(name);
+  if (it == shared_->index.end() || it->second >= size_) return std::nullopt;
+  return it->second;
+}
+
+void SourceMap::take_own_list() {
+  auto own = std::make_shared<Shared>();
+  own->entries.assign(begin(), end());
+  own->index.reserve(size_);
+  for (std::size_t i = 0; i < size_; ++i) own->index.emplace(own->entries[i].first, i);
+  shared_ = std::move(own);
+}
+
 const ScopeSource* SourceMap::find(std::string_view name) const {
-  const auto it = index_.find(name);
-  return it == index_.end() ? nullptr : &entries_[it->second].second;
+  const std::optional<std::size_t> at = position(name);
+  return at ? &shared_->entries[*at].second : nullptr;
 }
 
 void SourceMap::insert_or_assign(std::string name, ScopeSource source) {
-  if (const auto it = index_.find(name); it != index_.end()) {
-    entries_[it->second].second = std::move(source);
+  if (const std::optional<std::size_t> at = position(name)) {
+    if (shared_.use_count() > 1) take_own_list();
+    shared_->entries[*at].second = std::move(source);
     return;
   }
-  index_.emplace(name, entries_.size());
-  entries_.emplace_back(std::move(name), std::move(source));
+  if (!shared_) {
+    shared_ = std::make_shared<Shared>();
+  } else if (size_ != shared_->entries.size()) {
+    take_own_list();
+  }
+  shared_->index.emplace(name, size_);
+  shared_->entries.emplace_back(std::move(name), std::move(source));
+  ++size_;
 }
 
 // The fields are copied on a grown stack (a scope holds its child scopes),

@@ -10,6 +10,7 @@
 // query analysis, validation and binding.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -111,29 +112,55 @@ struct ScopeSource {
 // A name-keyed map of sources that keeps the order of first insertion, so
 // that every walk over a scope's sources is the same from run to run. A
 // later entry under a name already present replaces it in place.
+//
+// Copies share their entries: a copy is a view of the first `size()`
+// entries of a list that only grows at its end, so a child scope that takes
+// its parent's CTEs costs no copy of them, and the parent may add more
+// after it (the child does not see them). A map that would change an entry
+// another view sees, or add to a list another view has added to, first
+// takes a list of its own.
 class SourceMap {
  public:
   using Entry = std::pair<std::string, ScopeSource>;
   using const_iterator = std::vector<Entry>::const_iterator;
 
+  SourceMap() = default;
+  SourceMap(const SourceMap&) = default;
+  SourceMap& operator=(const SourceMap&) = default;
+  // A moved-from map is empty.
+  SourceMap(SourceMap&& o) noexcept : shared_(std::move(o.shared_)), size_(std::exchange(o.size_, 0)) {}
+  SourceMap& operator=(SourceMap&& o) noexcept {
+    shared_ = std::move(o.shared_);
+    size_ = std::exchange(o.size_, 0);
+    return *this;
+  }
+
   const ScopeSource* find(std::string_view name) const;
   void insert_or_assign(std::string name, ScopeSource source);
   bool contains(std::string_view name) const { return find(name) != nullptr; }
-  bool empty() const { return entries_.empty(); }
-  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
 
-  const_iterator begin() const { return entries_.begin(); }
-  const_iterator end() const { return entries_.end(); }
+  const_iterator begin() const { return entries().begin(); }
+  const_iterator end() const { return entries().begin() + static_cast<std::ptrdiff_t>(size_); }
 
-  bool operator==(const SourceMap& o) const { return entries_ == o.entries_; }
+  bool operator==(const SourceMap& o) const { return std::equal(begin(), end(), o.begin(), o.end()); }
 
  private:
   struct NameHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
-  std::vector<Entry> entries_;
-  std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> index_;
+  struct Shared {
+    std::vector<Entry> entries;
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> index;
+  };
+  const std::vector<Entry>& entries() const;
+  std::optional<std::size_t> position(std::string_view name) const;
+  void take_own_list();
+
+  std::shared_ptr<Shared> shared_;
+  std::size_t size_ = 0;
 };
 
 // A column reference of a scope, as written: the column name and its

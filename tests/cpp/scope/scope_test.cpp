@@ -293,6 +293,37 @@ TEST(ScopeRecord, ScopesShareTheNodesTheyRecord) {
   EXPECT_TRUE(query.sources.find("s")->expression.is(Kind::Subquery));
 }
 
+// Copies of a source map share one list; what one of them adds or replaces
+// afterwards is seen by it alone.
+TEST(ScopeRecord, SourceMapCopiesAreIndependentViews) {
+  auto source = [](SourceKind kind) {
+    return ScopeSource{ScopeNode(), std::nullopt, std::nullopt, false, kind};
+  };
+  SourceMap parent;
+  parent.insert_or_assign("a", source(SourceKind::Table));
+  parent.insert_or_assign("b", source(SourceKind::Table));
+  SourceMap child = parent;
+  SourceMap sibling = parent;
+  parent.insert_or_assign("c", source(SourceKind::Cte));     // after the copies: theirs stay as they were
+  child.insert_or_assign("d", source(SourceKind::Other));    // past the parent's own addition
+  sibling.insert_or_assign("a", source(SourceKind::Cte));    // a replacement the others do not see
+  child.insert_or_assign("c", source(SourceKind::Derived));  // a name the parent added, new to the child
+  EXPECT_EQ(keys(parent), (Keys{"a", "b", "c"}));
+  EXPECT_EQ(keys(child), (Keys{"a", "b", "d", "c"}));
+  EXPECT_EQ(keys(sibling), (Keys{"a", "b"}));
+  EXPECT_EQ(parent.find("a")->kind, SourceKind::Table);
+  EXPECT_EQ(sibling.find("a")->kind, SourceKind::Cte);
+  EXPECT_EQ(parent.find("c")->kind, SourceKind::Cte);
+  EXPECT_EQ(child.find("c")->kind, SourceKind::Derived);
+  EXPECT_EQ(sibling.find("c"), nullptr);
+  EXPECT_EQ(sibling.find("d"), nullptr);
+  EXPECT_FALSE(parent == child);
+  SourceMap moved = std::move(child);
+  EXPECT_EQ(moved.size(), 4u);
+  EXPECT_TRUE(child.empty());  // NOLINT(bugprone-use-after-move): a moved-from map reads as empty
+  EXPECT_EQ(child.begin(), child.end());
+}
+
 TEST(ScopeNames, SourceNameAndDottedName) {
   EXPECT_EQ(source_name(parse_one("SELECT 1").get<Kind::Select>().expressions[0], std::string()), "");
   const auto from = [](const char* sql) { return parse_one(sql).get<Kind::Select>().from->expressions[0]; };
