@@ -428,6 +428,11 @@ bool road_tokenize(const std::string& sql) {
 bool road_openlineage(const std::string& sql) {
   OpenLineageOptions options;
   options.producer = "bench";
+  options.job_namespace = "bench";
+  options.job_name = "roads";
+  options.event_time = "2024-01-01T00:00:00Z";
+  options.run_id = "r";
+  options.event_type = OpenLineageEventType::Complete;
   return build_openlineage_run_event("INSERT INTO o " + sql, options).ok();
 }
 
