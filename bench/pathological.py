@@ -3,12 +3,16 @@
 curves: time, time per input byte and peak memory (the process's maximum
 resident set) at each size. Flat time per byte means linear work.
 
-    python3 bench/pathological.py [path/to/tarnwick_bench]
+    python3 bench/pathological.py [path/to/tarnwick_bench] [name-regex] [timeout-seconds]
 
-The benchmark binary defaults to build/tarnwick_bench.
+The benchmark binary defaults to build/tarnwick_bench; the regex picks the
+cases to run (all by default); a size that runs past the timeout (default
+300 s) ends its curve.
 """
 import json
 import os
+import re
+import signal
 import subprocess
 import sys
 
@@ -29,13 +33,34 @@ CASES = {
     "BM_DiffUnionChain": [250, 500, 1000, 2000],
 }
 
+# The entry roads of pathological_bench.cpp: each entry over each family.
+ROAD_ENTRIES = ["Analyze", "Validate", "ValidateWithSchema", "Lineage", "Diff", "Format", "Tokenize",
+                "OpenLineage"]
+ROAD_FAMILIES = {
+    "JoinChain": [250, 500, 1000, 2000],
+    "CteChain": [250, 500, 1000, 2000],
+    "NestedCtes": [32, 64, 128, 256],
+    "NestedDerived": [32, 64, 128, 256],
+    "UnionChain": [125, 250, 500, 1000],
+    "WideSum": [500, 1000, 2000, 4000],
+    "Comments": [1 << 12, 1 << 14, 1 << 16, 1 << 18],
+}
+for entry in ROAD_ENTRIES:
+    for family, sizes in ROAD_FAMILIES.items():
+        CASES[f"BM_{entry}_{family}"] = sizes
 
-def run_one(binary, name, size):
-    cmd = [binary, f"--benchmark_filter=^{name}/{size}$", "--benchmark_format=json",
+
+def run_one(binary, name, size, timeout):
+    cmd = [binary, f"--benchmark_filter=^{name}/{size}(/iterations:1)?$", "--benchmark_format=json",
            "--benchmark_min_time=0.2"]
     proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    timer = __import__("threading").Timer(timeout, lambda: proc.send_signal(signal.SIGKILL))
+    timer.start()
     out = proc.stdout.read()
     _, status, usage = os.wait4(proc.pid, 0)
+    timer.cancel()
+    if status == signal.SIGKILL:
+        return None
     if status != 0:
         raise SystemExit(f"{name}/{size} failed with status {status}")
     report = json.loads(out)
@@ -48,12 +73,20 @@ def run_one(binary, name, size):
 
 def main():
     binary = sys.argv[1] if len(sys.argv) > 1 else "build/tarnwick_bench"
+    pick = re.compile(sys.argv[2]) if len(sys.argv) > 2 else None
+    timeout = float(sys.argv[3]) if len(sys.argv) > 3 else 300.0
     for name, sizes in CASES.items():
+        if pick and not pick.search(name):
+            continue
         print(f"{name}")
         print(f"  {'size':>8} {'bytes':>10} {'time ms':>10} {'ns/byte':>8} {'peak MB':>8}")
         for size in sizes:
-            ms, nbytes, rss = run_one(binary, name, size)
-            print(f"  {size:>8} {int(nbytes):>10} {ms:>10.2f} {ms * 1e6 / nbytes:>8.2f} {rss:>8.1f}")
+            run = run_one(binary, name, size, timeout)
+            if run is None:
+                print(f"  {size:>8} {'':>10} {'> ' + str(int(timeout)) + ' s':>10}")
+                break
+            ms, nbytes, rss = run
+            print(f"  {size:>8} {int(nbytes):>10} {ms:>10.2f} {ms * 1e6 / nbytes:>8.2f} {rss:>8.1f}", flush=True)
         print()
 
 

@@ -22,6 +22,19 @@
 //                                     empty schema
 //   BM_AnalyzeUnionChain/N   SELECT a0 FROM t0 UNION SELECT a1 FROM t1 ... with N branches, query analysis
 //   BM_AnalyzeWideSelect/N   SELECT c0, c1, ... FROM t with N output columns, query analysis
+//
+// The entry roads: every analysing entry (analyze_query, validate and
+// validate_with_schema with the semantic checks, lineage of a, diff of the
+// text with itself, format, tokenize, OpenLineage's run event of INSERT INTO
+// o ...) over each input family, under the default guards, registered as
+// BM_<Entry>_<Family>/N:
+//   JoinChain/N      SELECT t0.a FROM t0 JOIN t1 ON t0.a = t1.a ... with N joins
+//   CteChain/N       WITH c0 AS (SELECT a FROM t), c1 AS (SELECT a FROM c0), ... N CTEs
+//   NestedCtes/N     WITH c AS (WITH c AS (... SELECT a FROM t ...) SELECT a FROM c) ... N levels
+//   NestedDerived/N  SELECT a FROM (SELECT a FROM (...) AS s) AS s with N levels
+//   UnionChain/N     SELECT a FROM t0 UNION ALL SELECT a FROM t1 ... with N branches
+//   WideSum/N        SELECT a0 + b0 AS c0, a1 + b1 AS c1, ... FROM t with N outputs
+//   Comments/N       SELECT a /*c*/ + a /*c*/ + a ... with N comments
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -29,9 +42,14 @@
 
 #include "dialects/mod.h"
 #include "entries/analyze_query.h"
+#include "entries/diff.h"
+#include "entries/entries.h"
+#include "entries/format.h"
+#include "entries/lineage.h"
 #include "entries/validate.h"
 #include "entries/validate_with_schema.h"
 #include "guard.h"
+#include "openlineage/openlineage.h"
 #include "optimizer/annotate_types.h"
 #include "optimizer/qualify_columns.h"
 #include "optimizer/qualify_tables.h"
@@ -292,6 +310,168 @@ void BM_AnalyzeWideSelect(benchmark::State& state) {
   analyze_each_iteration(state, wide_select(state.range(0)));
 }
 BENCHMARK(BM_AnalyzeWideSelect)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+std::string join_chain(std::int64_t n) {
+  std::string s = "SELECT t0.a FROM t0";
+  for (std::int64_t i = 1; i <= n; ++i) {
+    const std::string prev = "t" + std::to_string(i - 1), cur = "t" + std::to_string(i);
+    s += " JOIN " + cur + " ON " + prev + ".a = " + cur + ".a";
+  }
+  return s;
+}
+
+std::string cte_chain(std::int64_t n) {
+  std::string s = "WITH c0 AS (SELECT a FROM t)";
+  for (std::int64_t i = 1; i < n; ++i)
+    s += ", c" + std::to_string(i) + " AS (SELECT a FROM c" + std::to_string(i - 1) + ")";
+  return s + " SELECT a FROM c" + std::to_string(n - 1);
+}
+
+std::string nested_ctes(std::int64_t n) {
+  std::string s;
+  for (std::int64_t i = 0; i < n; ++i) s += "WITH c AS (";
+  s += "SELECT a FROM t";
+  for (std::int64_t i = 0; i < n; ++i) s += ") SELECT a FROM c";
+  return s;
+}
+
+std::string nested_derived(std::int64_t n) {
+  std::string s;
+  for (std::int64_t i = 0; i < n; ++i) s += "SELECT a FROM (";
+  s += "SELECT a FROM t";
+  for (std::int64_t i = 0; i < n; ++i) s += ") AS s";
+  return s;
+}
+
+std::string union_all_chain(std::int64_t n) {
+  std::string s = "SELECT a FROM t0";
+  for (std::int64_t i = 1; i < n; ++i) s += " UNION ALL SELECT a FROM t" + std::to_string(i);
+  return s;
+}
+
+std::string wide_sum(std::int64_t n) {
+  std::string s = "SELECT a0 + b0 AS c0";
+  for (std::int64_t i = 1; i < n; ++i) {
+    const std::string k = std::to_string(i);
+    s += ", a" + k + " + b" + k + " AS c" + k;
+  }
+  return s + " FROM t";
+}
+
+std::string commented_sum(std::int64_t n) {
+  std::string s = "SELECT a";
+  for (std::int64_t i = 0; i < n; ++i) s += " /*c*/ + a";
+  return s;
+}
+
+struct RoadFamily {
+  const char* name;
+  std::string (*make)(std::int64_t);
+  std::int64_t sizes[4];
+};
+
+constexpr RoadFamily kRoadFamilies[] = {
+    {"JoinChain", join_chain, {250, 500, 1000, 2000}},
+    {"CteChain", cte_chain, {250, 500, 1000, 2000}},
+    {"NestedCtes", nested_ctes, {32, 64, 128, 256}},
+    {"NestedDerived", nested_derived, {32, 64, 128, 256}},
+    {"UnionChain", union_all_chain, {125, 250, 500, 1000}},
+    {"WideSum", wide_sum, {500, 1000, 2000, 4000}},
+    {"Comments", commented_sum, {1 << 12, 1 << 14, 1 << 16, 1 << 18}},
+};
+
+// One entry call; a refusal (a guard, an unsupported statement) is a result
+// like any other here: the curve of the work done up to it is what counts.
+using RoadEntry = bool (*)(const std::string& sql);
+
+bool road_analyze(const std::string& sql) { return analyze_query_report(sql, AnalyzeQueryOptions{}).ok(); }
+
+bool road_validate(const std::string& sql) {
+  ValidateOptions options;
+  options.semantic = true;
+  return validate_sql(sql, dialect_for_type(DialectType::Generic), options).valid;
+}
+
+bool road_validate_with_schema(const std::string& sql) {
+  static const ValidationSchema schema = [] {
+    ValidationSchema s;
+    SchemaTable table;
+    table.name = "t";
+    for (const char* name : {"a", "b"}) {
+      SchemaColumn column;
+      column.name = name;
+      column.type = "INT";
+      table.columns.push_back(column);
+    }
+    s.tables.push_back(table);
+    return s;
+  }();
+  SchemaValidationOptions options;
+  options.check_types = options.check_references = options.semantic = true;
+  return validate_with_schema_core(sql, dialect_for_type(DialectType::Generic), schema, options).valid;
+}
+
+bool road_lineage(const std::string& sql) {
+  return lineage_of_sql(sql, DialectType::Generic, ColumnTarget{"a", std::nullopt}, nullptr, false).ok();
+}
+
+bool road_diff(const std::string& sql) { return diff_sql(sql, sql, DialectType::Generic).ok(); }
+
+bool road_format(const std::string& sql) {
+  return pretty_format_sql(sql, dialect_for_type(DialectType::Generic), FormatGuardOptions{}).ok();
+}
+
+bool road_tokenize(const std::string& sql) {
+  return tokenize_with_limits(dialect_for_type(DialectType::Generic), sql, ComplexityGuardOptions{}).ok();
+}
+
+bool road_openlineage(const std::string& sql) {
+  OpenLineageOptions options;
+  options.producer = "bench";
+  options.job_namespace = "bench";
+  options.job_name = "roads";
+  options.event_time = "2024-01-01T00:00:00Z";
+  options.run_id = "r";
+  options.event_type = OpenLineageEventType::Complete;
+  return build_openlineage_run_event("INSERT INTO o " + sql, options).ok();
+}
+
+struct RoadEntryRow {
+  const char* name;
+  RoadEntry run;
+};
+
+constexpr RoadEntryRow kRoadEntries[] = {
+    {"Analyze", road_analyze},
+    {"Validate", road_validate},
+    {"ValidateWithSchema", road_validate_with_schema},
+    {"Lineage", road_lineage},
+    {"Diff", road_diff},
+    {"Format", road_format},
+    {"Tokenize", road_tokenize},
+    {"OpenLineage", road_openlineage},
+};
+
+const int kRoadsRegistered = [] {
+  for (const RoadEntryRow& entry : kRoadEntries) {
+    for (const RoadFamily& family : kRoadFamilies) {
+      const std::string name = std::string("BM_") + entry.name + "_" + family.name;
+      auto* bench = benchmark::RegisterBenchmark(name.c_str(), [entry, family](benchmark::State& state) {
+        const std::string sql = family.make(state.range(0));
+        bool ok = false;
+        for (auto _ : state) {
+          ok = entry.run(sql);
+          benchmark::DoNotOptimize(ok);
+        }
+        state.counters["bytes"] = static_cast<double>(sql.size());
+        state.counters["ok"] = ok ? 1 : 0;
+      });
+      for (std::int64_t size : family.sizes) bench->Arg(size);
+      bench->Unit(benchmark::kMillisecond)->Iterations(1);
+    }
+  }
+  return 0;
+}();
 
 }  // namespace
 }  // namespace tarnwick

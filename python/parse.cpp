@@ -113,11 +113,30 @@ PyObject* token_dict(PyObject* names, const Token& token) {
   return dict.release();
 }
 
+// The cyclic collector paused while a list of fresh containers is built:
+// each dictionary and list made would count towards a collection, and every
+// collection walks the part of the list already made again, so a long list
+// would cost far more than the objects it holds. The containers hold only
+// texts and numbers, so the pause leaves nothing for the collector to find.
+class CollectorPause {
+ public:
+  CollectorPause() : was_enabled_(PyGC_Disable() == 1) {}
+  CollectorPause(const CollectorPause&) = delete;
+  CollectorPause& operator=(const CollectorPause&) = delete;
+  ~CollectorPause() {
+    if (was_enabled_) PyGC_Enable();
+  }
+
+ private:
+  bool was_enabled_;
+};
+
 // The token list as a new list of dictionaries; on an interpreter failure,
 // `RuntimeError` "Python conversion error: {}".
 PyObject* token_list(const std::vector<Token>& tokens) {
   PyObject* names = g_token_names.get(&create_token_names, "Failed to build the token names.");
   if (names == nullptr) return nullptr;
+  const CollectorPause pause;
   PyRef list(PyList_New(static_cast<Py_ssize_t>(tokens.size())));
   if (!list) return raise_conversion_error();
   for (std::size_t i = 0; i < tokens.size(); ++i) {

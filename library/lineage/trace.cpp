@@ -17,6 +17,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
 #include "generator/core/generator.h"
+#include "guard.h"
 #include "lineage/column_refs.h"
 #include "lineage/lineage.h"
 #include "lineage/sources.h"
@@ -35,7 +36,15 @@ namespace {
 using D = DialectType;
 using Reason = ColumnResolutionReason;
 
-constexpr unsigned kMaxDepth = 64;
+// The scope hops of one trace are bounded by the tree-depth guard of the
+// dialect's default limits (a CTE chain is traced one CTE per hop).
+std::uint64_t trace_depth_limit(std::optional<D> dialect) {
+  return *ComplexityGuardOptions::defaults_for(dialect.value_or(D::Generic)).max_ast_depth;
+}
+
+// The start of the failure of a trace that comes back to a CTE it is
+// already tracing (a recursive CTE read by its own query).
+constexpr std::string_view kCycleText = "circular CTE reference: CTE '";
 
 struct FlatScope {
   Scope scope;
@@ -85,13 +94,19 @@ const Expression& unwrap_query(const Expression& e) {
 
 // Failures of nested traces that end the whole trace: a broken depth limit
 // stops the walk rather than being reported as a shorter, complete tree.
-bool ends_trace(const Error& e) { return e.kind == ErrorKind::Internal; }
+bool ends_trace(const Error& e) {
+  return e.kind == ErrorKind::Internal || e.is_guard_failure() ||
+         (e.kind == ErrorKind::InvalidInput && e.message.starts_with(kCycleText));
+}
 
 struct Trace {
   ScopeArena& arena;
   std::optional<D> dialect;
   bool narrow;
   LineageNodeCopies copies = LineageNodeCopies::Whole;
+  std::uint64_t depth_limit = 0;
+  // The scopes of the trace's current path, by arena index.
+  mutable std::vector<bool> active{};
 };
 
 struct Frame {
@@ -260,7 +275,7 @@ std::vector<std::string> claimed_columns(const ScopeSource& source) {
 
 std::vector<std::string> flat_scope_source_names(const FlatScope& flat) {
   std::vector<std::string> out;
-  const Expression* e = &flat.scope.expression;
+  const Expression* e = &*flat.scope.expression;
   if (const auto* cte = e->get_if<Kind::Cte>()) e = &cte->this_;
   const auto* select = e->get_if<Kind::Select>();
   if (!select) return out;
@@ -1050,14 +1065,36 @@ Result<LineageNode> trace_set_operation(const Trace& t, const ColumnTarget& targ
   return node;
 }
 
+Result<LineageNode> trace_scope(const Trace& t, ColumnTarget target, std::size_t scope,
+                                const std::string& scope_name, const std::string& source_name,
+                                const std::string& reference_name, const std::vector<std::size_t>& received,
+                                unsigned depth);
+
+// One hop: bounded by the depth guard, refused when it comes back to a scope
+// of its own path, and on a fresh stack segment when the stack runs low.
 Result<LineageNode> trace_column(const Trace& t, ColumnTarget target, std::size_t scope,
                                  const std::string& scope_name, const std::string& source_name,
                                  const std::string& reference_name, const std::vector<std::size_t>& received,
                                  unsigned depth) {
-  if (depth > kMaxDepth) {
-    return Error::internal("lineage recursion depth exceeded (>" + std::to_string(kMaxDepth) +
-                           ") \u2014 possible circular CTE reference for scope '" + scope_name + "'");
+  if (depth > t.depth_limit) return Error::generate_guard(GuardCode::AstDepthExceeded, depth, t.depth_limit);
+  if (t.active.size() < t.arena.scopes.size()) t.active.resize(t.arena.scopes.size(), false);
+  if (t.active[scope]) {
+    const auto* cte = t.arena.scopes[scope].scope.expression.get_if<Kind::Cte>();
+    const std::string name = cte ? cte->alias.name : scope_name;
+    return Error::invalid_input(std::string(kCycleText) + name + "' refers to itself in a cycle");
   }
+  t.active[scope] = true;
+  Result<LineageNode> out = stack::grow_stack([&] {
+    return trace_scope(t, std::move(target), scope, scope_name, source_name, reference_name, received, depth);
+  });
+  t.active[scope] = false;
+  return out;
+}
+
+Result<LineageNode> trace_scope(const Trace& t, ColumnTarget target, std::size_t scope,
+                                const std::string& scope_name, const std::string& source_name,
+                                const std::string& reference_name, const std::vector<std::size_t>& received,
+                                unsigned depth) {
   const FlatScope& flat = t.arena.scopes[scope];
   std::vector<std::size_t> visible = flat.cte_children;
   visible.insert(visible.end(), received.begin(), received.end());
@@ -1091,22 +1128,20 @@ Result<LineageNode> trace_column(const Trace& t, ColumnTarget target, std::size_
   return out;
 }
 
-// Scopes nested deeper than the trace can reach: a trace enters one scope
-// level per hop, so past this many nested queries nothing is read.
-constexpr std::size_t kReachableQueryLevels = kMaxDepth + 2;
-
 // A copy of the statement whose queries nested deeper than the trace can
-// reach are replaced by NULL, or none when no query nests that deep. The
-// scopes of a deeply nested statement each hold a copy of their query, so
-// building them all would take memory quadratic in the nesting.
-std::optional<Expression> cut_unreachable_queries(const Expression& statement) {
+// reach are replaced by NULL, or none when no query nests that deep, so
+// that no scope is built that no trace can enter.
+std::optional<Expression> cut_unreachable_queries(const Expression& statement, std::uint64_t depth_limit) {
+  // A trace enters one scope level per hop, so past this many nested
+  // queries nothing is read.
+  const std::size_t reachable_levels = depth_limit + 2;
   std::vector<std::pair<const Expression*, std::size_t>> stack{{&statement, 0}};
   std::vector<const Expression*> children;
   bool deep = false;
   while (!stack.empty() && !deep) {
     auto [node, level] = stack.back();
     stack.pop_back();
-    if (is_query_node(*node) && ++level > kReachableQueryLevels) deep = true;
+    if (is_query_node(*node) && ++level > reachable_levels) deep = true;
     children.clear();
     collect_children(*node, children);
     for (const Expression* child : children) stack.emplace_back(child, level);
@@ -1118,7 +1153,7 @@ std::optional<Expression> cut_unreachable_queries(const Expression& statement) {
   while (!work.empty()) {
     auto [node, level] = work.back();
     work.pop_back();
-    if (is_query_node(*node) && ++level > kReachableQueryLevels) {
+    if (is_query_node(*node) && ++level > reachable_levels) {
       *node = Expression::unit(Kind::Null);
       continue;
     }
@@ -1202,7 +1237,7 @@ struct StatementLineage::Tree {
 StatementLineage::StatementLineage(const Expression& statement, std::optional<DialectType> dialect,
                                    bool narrow_sources, LineageNodeCopies copies)
     : tree_(std::make_unique<Tree>()) {
-  const std::optional<Expression> reachable = cut_unreachable_queries(statement);
+  const std::optional<Expression> reachable = cut_unreachable_queries(statement, trace_depth_limit(dialect));
   tree_->root = flatten_scope(tree_->arena, build_scope(reachable ? *reachable : statement));
   tree_->dialect = dialect;
   tree_->narrow = narrow_sources;
@@ -1214,7 +1249,8 @@ StatementLineage& StatementLineage::operator=(StatementLineage&&) noexcept = def
 StatementLineage::~StatementLineage() = default;
 
 Result<LineageNode> StatementLineage::trace(const ColumnTarget& target) {
-  const Trace t{tree_->arena, tree_->dialect, tree_->narrow, tree_->copies};
+  const Trace t{tree_->arena, tree_->dialect, tree_->narrow, tree_->copies,
+                trace_depth_limit(tree_->dialect)};
   return trace_column(t, target, tree_->root, {}, {}, {}, {}, 0);
 }
 

@@ -4,6 +4,7 @@
 // AGGREGATION or FILTER).
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -134,6 +135,10 @@ Result<OpenLineageFields> build_field_lineage(const Expression& query, const std
   const std::optional<DialectType> rules =
       options.dialect == DialectType::Generic ? std::nullopt : std::optional(options.dialect);
   const Dialect dialect = dialect_for_type(options.dialect);
+  // The query is prepared and its scopes built once, on the first field
+  // traced; every field is traced over them.
+  std::optional<Result<Expression>> prepared;
+  std::optional<StatementLineage> lineage;
   for (const OutputField& field : fields) {
     if (out.contains(field.name))
       warn(warnings, "W_DUPLICATE_OUTPUT_FIELD",
@@ -144,8 +149,12 @@ Result<OpenLineageFields> build_field_lineage(const Expression& query, const std
       continue;
     }
     Result<LineageNode> traced = [&]() -> Result<LineageNode> {
-      TW_TRY(Expression prepared, qualify_for_lineage(query, schema, rules, schema != nullptr));
-      return compute_lineage(target_of(field, fields), prepared, rules, false);
+      if (!prepared) {
+        prepared.emplace(qualify_for_lineage(query, schema, rules, schema != nullptr));
+        if (prepared->ok()) lineage.emplace(**prepared, rules, false);
+      }
+      if (!prepared->ok()) return prepared->error();
+      return lineage->trace(target_of(field, fields));
     }();
     if (!traced.ok()) {
       warn(warnings, "W_UNRESOLVED_OUTPUT_FIELD",

@@ -46,12 +46,13 @@ bool reads_table_named(const Expression& query, std::string_view name) {
 
 void register_ctes(const ast::With& with, Scope& scope) {
   for (const auto& cte : with.ctes) {
-    const Expression node = Expression::make<Kind::Cte>(cte);
+    const ScopeNode node(Expression::make<Kind::Cte>(cte));
     Scope cte_scope = Scope::create(scope, node, ScopeKind::Cte);
-    if (with.recursive && reads_table_named(cte.this_, cte.alias.name)) {
-      cte_scope.add_cte_source(cte.alias.name, node);
+    const ast::Cte& own = node.get<Kind::Cte>();
+    if (with.recursive && reads_table_named(own.this_, own.alias.name)) {
+      cte_scope.add_cte_source(own.alias.name, node);
     }
-    register_scope_contents(cte.this_, cte_scope);
+    register_scope_contents(own.this_, cte_scope);
     scope.add_cte_source(cte.alias.name, node);
     scope.cte_scopes.push_back(std::move(cte_scope));
   }
@@ -61,8 +62,8 @@ void register_ctes(const ast::With& with, Scope& scope) {
 // scopes.
 void add_derived_scope(const Expression& query, Scope& scope, SourceMap lateral = {},
                        std::vector<std::string> alias_columns = {}) {
-  Scope derived =
-      Scope::create(scope, query, ScopeKind::DerivedTable, {}, std::move(lateral), std::move(alias_columns));
+  Scope derived = Scope::create(scope, ScopeNode(scope.expression, query), ScopeKind::DerivedTable, {},
+                                std::move(lateral), std::move(alias_columns));
   register_scope_contents(query, derived);
   scope.derived_table_scopes.push_back(std::move(derived));
 }
@@ -134,7 +135,7 @@ std::optional<std::string> source_key(const Expression& item) {
 
 void register_lateral_view(const ast::LateralView& view, Scope& scope) {
   if (auto name = lateral_view_name(view))
-    scope.add_other_source(*name, Expression::make<Kind::LateralView>(view));
+    scope.add_other_source(*name, ScopeNode(Expression::make<Kind::LateralView>(view)));
 }
 
 void register_pivot_subquery_scope(const Expression& input, Scope& scope) {
@@ -157,9 +158,9 @@ std::optional<std::string> register_source(const Expression& item, Scope& scope,
         scope.add_source(*key, *cte);
       } else {
         scope.add_source(
-            *key,
-            ScopeSource{node, table.alias ? std::optional<std::string>(table.alias->name) : std::nullopt,
-                        std::nullopt, false, SourceKind::Table});
+            *key, ScopeSource{ScopeNode(scope.expression, node),
+                              table.alias ? std::optional<std::string>(table.alias->name) : std::nullopt,
+                              std::nullopt, false, SourceKind::Table});
       }
       break;
     }
@@ -172,28 +173,31 @@ std::optional<std::string> register_source(const Expression& item, Scope& scope,
         }
       }
       if (children) add_derived_scope(sub.this_, scope, std::move(lateral));
-      scope.add_source(*key, ScopeSource{node, std::nullopt, std::nullopt, true, SourceKind::Derived});
+      scope.add_source(*key, ScopeSource{ScopeNode(scope.expression, node), std::nullopt, std::nullopt, true,
+                                         SourceKind::Derived});
       break;
     }
     case Kind::Alias: {
       const auto& alias = node.get<Kind::Alias>();
       if (alias.this_.is(Kind::Unnest)) {
-        scope.add_other_source(*key, node);
+        scope.add_other_source(*key, ScopeNode(scope.expression, node));
         break;
       }
       if (children) add_derived_scope(alias.this_, scope, {}, identifier_names(alias.column_aliases));
-      scope.add_source(*key, ScopeSource{node, std::nullopt, std::nullopt, true, SourceKind::Derived});
+      scope.add_source(*key, ScopeSource{ScopeNode(scope.expression, node), std::nullopt, std::nullopt, true,
+                                         SourceKind::Derived});
       break;
     }
     case Kind::Pivot:
     case Kind::Unpivot:
-      scope.add_source(*key, ScopeSource{node, std::nullopt, std::nullopt, false, SourceKind::Derived});
+      scope.add_source(*key, ScopeSource{ScopeNode(scope.expression, node), std::nullopt, std::nullopt, false,
+                                         SourceKind::Derived});
       if (children)
         register_pivot_subquery_scope(
             node.is(Kind::Pivot) ? node.get<Kind::Pivot>().this_ : node.get<Kind::Unpivot>().this_, scope);
       break;
     default:
-      scope.add_other_source(*key, node);
+      scope.add_other_source(*key, ScopeNode(scope.expression, node));
       break;  // VALUES, UNNEST, LATERAL, LATERAL VIEW
   }
   return key;
@@ -236,7 +240,7 @@ class ChildScopeRegistrar final : public ChildVisitor {
         query = &wrapper->this_;
       }
       if (!query || !seen_.insert(query).second) continue;
-      Scope sub_scope = Scope::create(scope_, *query, ScopeKind::Subquery);
+      Scope sub_scope = Scope::create(scope_, ScopeNode(scope_.expression, *query), ScopeKind::Subquery);
       register_scope_contents(*query, sub_scope);
       scope_.subquery_scopes.push_back(std::move(sub_scope));
     }
@@ -293,9 +297,11 @@ void register_scope_contents_here(const Expression& start, Scope& scope) {
     const auto* setop = set_operation_of(*node);
     if (!setop) return;
     if (setop->with) register_ctes(*setop->with, scope);
-    Scope left = Scope::create(scope, setop->left, ScopeKind::SetOperationBranch);
+    Scope left =
+        Scope::create(scope, ScopeNode(scope.expression, setop->left), ScopeKind::SetOperationBranch);
     register_scope_contents(setop->left, left);
-    Scope right = Scope::create(scope, setop->right, ScopeKind::SetOperationBranch);
+    Scope right =
+        Scope::create(scope, ScopeNode(scope.expression, setop->right), ScopeKind::SetOperationBranch);
     register_scope_contents(setop->right, right);
     scope.union_scopes.push_back(std::move(left));
     scope.union_scopes.push_back(std::move(right));
@@ -325,15 +331,15 @@ NameSet tables_read_in_scope(const Expression& query) {
 
 Scope build_scope(const Expression& statement, const SourceMap& cte_sources) {
   Scope root;
-  root.expression = statement;
+  root.expression = ScopeNode(Expression(statement));
   root.cte_sources = cte_sources;
   root.kind = ScopeKind::Root;
-  register_scope_contents(statement, root);
+  register_scope_contents(*root.expression, root);
   return root;
 }
 
 Scope build_query_scope(const Scope& scope) {
-  const Expression* node = &scope.expression;
+  const Expression* node = &*scope.expression;
   while (true) {
     if (const auto* sub = node->get_if<Kind::Subquery>()) {
       node = &sub->this_;
@@ -353,7 +359,7 @@ Scope build_query_scope(const Scope& scope) {
   }
   const NameSet read = tables_read_in_scope(*node);
   Scope out;
-  out.expression = *node;
+  out.expression = ScopeNode(scope.expression, *node);
   out.cte_sources = scope.cte_sources;
   for (const auto& [name, source] : scope.sources) {
     if (source.kind == SourceKind::Cte && !read.contains(name)) continue;
@@ -366,8 +372,9 @@ Scope build_select_scope(const Expression& select, const SourceMap& cte_sources)
   const auto* node = select.get_if<Kind::Select>();
   if (!node || node->with) return build_query_scope(build_scope(select, cte_sources));
   Scope root;
-  root.expression = select;
+  root.expression = ScopeNode(Expression(select));
   root.cte_sources = cte_sources;
+  node = &root.expression.get<Kind::Select>();
   NameSet names;
   auto add = [&](const Expression& item) {
     if (auto name = register_source(item, root, names, false)) names.insert(std::move(*name));

@@ -11,18 +11,46 @@
 
 namespace tarnwick {
 
+const std::vector<SourceMap::Entry>& SourceMap::entries() const {
+  static const std::vector<Entry> none;
+  return shared_ ? shared_->entries : none;
+}
+
+// Within the view: an entry past `size_` belongs to another view.
+std::optional<std::size_t> SourceMap::position(std::string_view name) const {
+  if (!shared_) return std::nullopt;
+  const auto it = shared_->index.find(name);
+  if (it == shared_->index.end() || it->second >= size_) return std::nullopt;
+  return it->second;
+}
+
+void SourceMap::take_own_list() {
+  auto own = std::make_shared<Shared>();
+  own->entries.assign(begin(), end());
+  own->index.reserve(size_);
+  for (std::size_t i = 0; i < size_; ++i) own->index.emplace(own->entries[i].first, i);
+  shared_ = std::move(own);
+}
+
 const ScopeSource* SourceMap::find(std::string_view name) const {
-  const auto it = index_.find(name);
-  return it == index_.end() ? nullptr : &entries_[it->second].second;
+  const std::optional<std::size_t> at = position(name);
+  return at ? &shared_->entries[*at].second : nullptr;
 }
 
 void SourceMap::insert_or_assign(std::string name, ScopeSource source) {
-  if (const auto it = index_.find(name); it != index_.end()) {
-    entries_[it->second].second = std::move(source);
+  if (const std::optional<std::size_t> at = position(name)) {
+    if (shared_.use_count() > 1) take_own_list();
+    shared_->entries[*at].second = std::move(source);
     return;
   }
-  index_.emplace(name, entries_.size());
-  entries_.emplace_back(std::move(name), std::move(source));
+  if (!shared_) {
+    shared_ = std::make_shared<Shared>();
+  } else if (size_ != shared_->entries.size()) {
+    take_own_list();
+  }
+  shared_->index.emplace(name, size_);
+  shared_->entries.emplace_back(std::move(name), std::move(source));
+  ++size_;
 }
 
 // The fields are copied on a grown stack (a scope holds its child scopes),
@@ -45,7 +73,12 @@ Scope::~Scope() {
   });
 }
 
-Scope Scope::create(const Scope& parent, Expression node, ScopeKind kind, SourceMap sources,
+const Expression& ScopeNode::null_node() {
+  static const Expression null;
+  return null;
+}
+
+Scope Scope::create(const Scope& parent, ScopeNode node, ScopeKind kind, SourceMap sources,
                     SourceMap lateral_sources, std::vector<std::string> alias_column_names) {
   Scope scope;
   scope.expression = std::move(node);
@@ -63,14 +96,14 @@ void Scope::add_source(std::string name, ScopeSource source) {
   clear_caches();
 }
 
-void Scope::add_cte_source(const std::string& name, const Expression& cte) {
+void Scope::add_cte_source(const std::string& name, const ScopeNode& cte) {
   ScopeSource source{cte, std::nullopt, std::nullopt, true, SourceKind::Cte};
   cte_sources.insert_or_assign(name, source);
   sources.insert_or_assign(name, std::move(source));
   clear_caches();
 }
 
-void Scope::add_other_source(std::string name, Expression node) {
+void Scope::add_other_source(std::string name, ScopeNode node) {
   const auto others = std::count_if(sources.begin(), sources.end(), [](const SourceMap::Entry& e) {
     return e.second.kind == SourceKind::Other;
   });

@@ -10,9 +10,11 @@
 // query analysis, validation and binding.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +34,64 @@ enum class ScopeKind : std::uint8_t {
   SetOperationBranch = 4,  // one operand of a set operation
 };
 
+// A node that a scope records, read only and shared: copying a scope or a
+// source copies no tree. The scope builder copies the statement once and
+// every scope and source of the tree points into that copy, which lives as
+// long as any of them; a node built on its own (a CTE's `Cte` node) is kept
+// by the values that hold it.
+class ScopeNode {
+ public:
+  ScopeNode() : node_(std::shared_ptr<const Expression>(), &null_node()) {}
+  ScopeNode(Expression node)  // NOLINT(google-explicit-constructor)
+      : node_(std::make_shared<const Expression>(std::move(node))) {}
+  // `node`, which lies inside the tree that `owner` keeps alive.
+  ScopeNode(const ScopeNode& owner, const Expression& node) : node_(owner.node_, &node) {}
+  // A copy shares the node, never the right to change it.
+  ScopeNode(const ScopeNode& o) : node_(o.node_) {}
+  ScopeNode(ScopeNode&&) noexcept = default;
+  ScopeNode& operator=(const ScopeNode& o) {
+    node_ = o.node_;
+    own_ = false;
+    return *this;
+  }
+  ScopeNode& operator=(ScopeNode&&) noexcept = default;
+
+  // The node to change in place: the first call makes this value a copy of
+  // its own, so the tree that the other scopes share is left as it is.
+  Expression& own() {
+    if (!own_) {
+      std::shared_ptr<Expression> copy = std::make_shared<Expression>(*node_);
+      node_ = copy;
+      own_ = true;
+    }
+    return const_cast<Expression&>(*node_);  // made above as a non-const copy
+  }
+
+  const Expression& get() const { return *node_; }
+  operator const Expression&() const { return *node_; }  // NOLINT(google-explicit-constructor)
+  const Expression& operator*() const { return *node_; }
+  const Expression* operator->() const { return node_.get(); }
+
+  Kind kind() const { return node_->kind(); }
+  bool is(Kind k) const { return node_->is(k); }
+  template <Kind K>
+  const typename ast::KindRecord<K>::type* get_if() const {
+    return node_->template get_if<K>();
+  }
+  template <Kind K>
+  const typename ast::KindRecord<K>::type& get() const {
+    return node_->template get<K>();
+  }
+
+  friend bool operator==(const ScopeNode& a, const ScopeNode& b) { return *a.node_ == *b.node_; }
+  friend bool operator==(const ScopeNode& a, const Expression& b) { return *a.node_ == b; }
+
+ private:
+  static const Expression& null_node();
+  std::shared_ptr<const Expression> node_;
+  bool own_ = false;
+};
+
 enum class SourceKind : std::uint8_t {
   Table = 1,
   Derived = 2,
@@ -40,7 +100,7 @@ enum class SourceKind : std::uint8_t {
 };
 
 struct ScopeSource {
-  Expression expression;                      // the source node (a copy)
+  ScopeNode expression;                       // the source node
   std::optional<std::string> alias;           // a table's alias; an Other source's registered name
   std::optional<std::string> generated_name;  // Other sources: "_" + their number in the scope
   bool has_scope = false;                     // a child scope backs the source
@@ -52,29 +112,55 @@ struct ScopeSource {
 // A name-keyed map of sources that keeps the order of first insertion, so
 // that every walk over a scope's sources is the same from run to run. A
 // later entry under a name already present replaces it in place.
+//
+// Copies share their entries: a copy is a view of the first `size()`
+// entries of a list that only grows at its end, so a child scope that takes
+// its parent's CTEs costs no copy of them, and the parent may add more
+// after it (the child does not see them). A map that would change an entry
+// another view sees, or add to a list another view has added to, first
+// takes a list of its own.
 class SourceMap {
  public:
   using Entry = std::pair<std::string, ScopeSource>;
   using const_iterator = std::vector<Entry>::const_iterator;
 
+  SourceMap() = default;
+  SourceMap(const SourceMap&) = default;
+  SourceMap& operator=(const SourceMap&) = default;
+  // A moved-from map is empty.
+  SourceMap(SourceMap&& o) noexcept : shared_(std::move(o.shared_)), size_(std::exchange(o.size_, 0)) {}
+  SourceMap& operator=(SourceMap&& o) noexcept {
+    shared_ = std::move(o.shared_);
+    size_ = std::exchange(o.size_, 0);
+    return *this;
+  }
+
   const ScopeSource* find(std::string_view name) const;
   void insert_or_assign(std::string name, ScopeSource source);
   bool contains(std::string_view name) const { return find(name) != nullptr; }
-  bool empty() const { return entries_.empty(); }
-  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
 
-  const_iterator begin() const { return entries_.begin(); }
-  const_iterator end() const { return entries_.end(); }
+  const_iterator begin() const { return entries().begin(); }
+  const_iterator end() const { return entries().begin() + static_cast<std::ptrdiff_t>(size_); }
 
-  bool operator==(const SourceMap& o) const { return entries_ == o.entries_; }
+  bool operator==(const SourceMap& o) const { return std::equal(begin(), end(), o.begin(), o.end()); }
 
  private:
   struct NameHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
-  std::vector<Entry> entries_;
-  std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> index_;
+  struct Shared {
+    std::vector<Entry> entries;
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> index;
+  };
+  const std::vector<Entry>& entries() const;
+  std::optional<std::size_t> position(std::string_view name) const;
+  void take_own_list();
+
+  std::shared_ptr<Shared> shared_;
+  std::size_t size_ = 0;
 };
 
 // A column reference of a scope, as written: the column name and its
@@ -91,7 +177,7 @@ struct Scope;
 // The fields of a scope; `Scope` adds the operations and copies and
 // destroys nested scope trees on fresh stack segments when they run deep.
 struct ScopeFields {
-  Expression expression;                        // the query node of this level (a copy)
+  ScopeNode expression;                         // the query node of this level
   std::vector<std::string> alias_column_names;  // (SELECT ...) AS t(a, b): a, b
   std::vector<Scope> subquery_scopes;
   std::vector<Scope> derived_table_scopes;
@@ -119,17 +205,17 @@ struct Scope : ScopeFields {
 
   // A child scope of `parent`: the parent's visible CTEs are copied, and it
   // can be correlated when it is a Subquery scope or its parent can be.
-  static Scope create(const Scope& parent, Expression node, ScopeKind kind, SourceMap sources = {},
+  static Scope create(const Scope& parent, ScopeNode node, ScopeKind kind, SourceMap sources = {},
                       SourceMap lateral_sources = {}, std::vector<std::string> alias_column_names = {});
 
   // Adds or replaces a source; clears the caches.
   void add_source(std::string name, ScopeSource source);
   // Registers a CTE (the `Cte` node) under `name` in both `cte_sources` and
   // `sources`; clears the caches.
-  void add_cte_source(const std::string& name, const Expression& cte);
+  void add_cte_source(const std::string& name, const ScopeNode& cte);
   // Registers a table-valued source under `name`, numbering it after the
   // Other sources already present ("_0" for the first).
-  void add_other_source(std::string name, Expression node);
+  void add_other_source(std::string name, ScopeNode node);
   void clear_caches();
 
   // The column references of this level qualified by exactly `source`, and

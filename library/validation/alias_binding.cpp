@@ -129,12 +129,13 @@ std::optional<ReferenceKey> column_reference_key(const ast::Column& column) {
 void bind_projection_aliases(Scope& scope, const std::vector<const Scope*>& outer, const SchemaLookup& schema,
                              std::optional<DialectType> dialect, bool infer_types,
                              AliasReferences& references) {
-  auto* select = scope.expression.get_if<K::Select>();
-  if (select == nullptr) return;
-  if (std::none_of(select->expressions.begin(), select->expressions.end(),
+  const auto* written = scope.expression.get_if<K::Select>();
+  if (written == nullptr) return;
+  if (std::none_of(written->expressions.begin(), written->expressions.end(),
                    [](const Expression& e) { return e.is(K::Alias); })) {
     return;
   }
+  auto* select = scope.expression.own().get_if<K::Select>();
   std::vector<const Scope*> scopes{&scope};
   scopes.insert(scopes.end(), outer.begin(), outer.end());
   const std::optional<std::unordered_set<std::string>> source_columns =

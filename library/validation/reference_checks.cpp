@@ -296,8 +296,8 @@ void ReferenceChecker::check_scope(const Scope& scope, const std::vector<const S
 
 void ReferenceChecker::check_select_columns(Scope& scope, const std::vector<const Scope*>& outer,
                                             Diagnostics& out) {
-  auto* select = scope.expression.get_if<K::Select>();
-  if (select == nullptr) return;
+  if (!scope.expression.is(K::Select)) return;
+  auto* select = scope.expression.own().get_if<K::Select>();
   const std::optional<DialectType> dialect = flags_.dialect;
 
   // Output names, folded, and how often each is given.

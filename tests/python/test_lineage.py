@@ -169,12 +169,37 @@ def test_argument_and_statement_errors():
         tw.lineage("a", "DELETE FROM t")
 
 
-def test_cte_chain_past_the_depth_limit():
-    ctes = ", ".join(["c0 AS (SELECT a FROM t)"] + [f"c{i} AS (SELECT a FROM c{i - 1})" for i in range(1, 70)])
-    with pytest.raises(tw.TranspileError) as caught:
-        tw.lineage("a", f"WITH {ctes} SELECT a FROM c69")
-    assert not isinstance(caught.value, tw.ColumnResolutionError)
-    assert "lineage recursion depth exceeded (>64) \u2014 possible circular CTE reference for scope 'a'" in str(caught.value)
+def cte_chain(n):
+    ctes = ", ".join(["c0 AS (SELECT a FROM t)"] + [f"c{i} AS (SELECT a FROM c{i - 1})" for i in range(1, n)])
+    return f"WITH {ctes} SELECT a FROM c{n - 1}"
+
+
+def test_cte_chain_is_traced_to_its_table():
+    node = tw.lineage("a", cte_chain(200))
+    hops = 0
+    while node["downstream"]:
+        (node,) = node["downstream"]
+        hops += 1
+    assert hops == 201
+    assert (node["name"], node["source_kind"], node["source_name"]) == ("t.a", "table", "t")
+
+
+def test_cte_chain_past_the_depth_guard():
+    with pytest.raises(tw.GenerateError) as caught:
+        tw.lineage("a", cte_chain(600))
+    assert "E_GUARD_AST_DEPTH_EXCEEDED: value 513 exceeds configured limit 512" in str(caught.value)
+
+
+@pytest.mark.parametrize(
+    "sql",
+    [
+        "WITH RECURSIVE a AS (SELECT x FROM b), b AS (SELECT x FROM a) SELECT x FROM a",
+        "WITH a AS (SELECT x FROM b), b AS (SELECT x FROM c), c AS (SELECT x FROM a) SELECT x FROM a",
+    ],
+)
+def test_ctes_that_read_each_other_are_a_cycle(sql):
+    with pytest.raises(tw.TranspileError, match=r"circular CTE reference: CTE '[abc]' refers to itself in a cycle"):
+        tw.lineage("x", sql)
 
 
 def test_equal_calls_give_equal_output():

@@ -1,5 +1,6 @@
 """Python tokenize: the token dictionaries, arguments, errors and threads."""
 
+import gc
 import threading
 
 import pytest
@@ -47,6 +48,20 @@ def test_comments():
     assert by_text["FROM"]["comments"] == ["/* next */"]
     assert by_text["t"]["trailing_comments"] == [" end"]
     assert by_text["FROM"]["span"]["line"] == 3
+
+
+@pytest.mark.parametrize("enabled", [True, False])
+def test_collector_state_is_kept(enabled):
+    # The collector is paused while the list is built and left as it was.
+    was = gc.isenabled()
+    try:
+        gc.enable() if enabled else gc.disable()
+        tokens = tw.tokenize("SELECT a" + " /*c*/ + a" * 2000)
+        assert gc.isenabled() is enabled
+    finally:
+        gc.enable() if was else gc.disable()
+    assert len(tokens) == 4002
+    assert tokens[1]["trailing_comments"] == ["/*c*/"] and tokens[-1]["trailing_comments"] == []
 
 
 def test_line_and_column_after_newline():

@@ -60,14 +60,22 @@ void collect_nested_ctes(const Expression& start, Collected& out, bool skip_own_
   });
 }
 
-void collect_cte_query_ctes(const Expression& query, Collected& out) {
+// The CTEs nested in the query of a CTE, innermost first, found in place:
+// each is moved out once the new list is known, so a deep nesting is not
+// copied level by level.
+struct NestedCtes {
+  std::vector<ast::Cte*> ctes;
+  bool recursive = false;
+};
+
+void collect_cte_query_ctes(Expression& query, NestedCtes& out) {
   stack::grow_stack([&] {
-    const auto* select = query.get_if<K::Select>();
+    auto* select = query.get_if<K::Select>();
     if (!select || !select->with) return;
     out.recursive = out.recursive || select->with->recursive;
-    for (const ast::Cte& cte : select->with->ctes) {
+    for (ast::Cte& cte : select->with->ctes) {
       collect_cte_query_ctes(cte.this_, out);
-      out.ctes.push_back(cte);
+      out.ctes.push_back(&cte);
     }
   });
 }
@@ -111,10 +119,10 @@ void drop_query_with(ast::Cte& cte) {
   if (auto* select = cte.this_.get_if<K::Select>()) select->with = std::nullopt;
 }
 
-bool names_clash(const std::vector<ast::Cte>& ctes) {
+bool names_clash(const std::vector<const ast::Cte*>& ctes) {
   for (std::size_t i = 0; i < ctes.size(); ++i) {
     for (std::size_t j = i + 1; j < ctes.size(); ++j) {
-      if (same_column_name(ctes[i].alias, ctes[j].alias)) return true;
+      if (same_column_name(ctes[i]->alias, ctes[j]->alias)) return true;
     }
   }
   return false;
@@ -126,7 +134,7 @@ Result<Expression> hoist_nested_ctes(Expression statement) {
   Collected body;
   collect_nested_ctes(statement, body, true);
   // For each CTE of the statement, the CTEs nested in its query.
-  std::vector<Collected> inner;
+  std::vector<NestedCtes> inner;
   bool any_inner = false;
   if (root->with) {
     inner.resize(root->with->ctes.size());
@@ -137,22 +145,36 @@ Result<Expression> hoist_nested_ctes(Expression statement) {
   }
   if (body.ctes.empty() && !any_inner) return statement;
 
-  std::vector<ast::Cte> ctes;
+  // The new list in order, checked before anything moves.
+  std::vector<const ast::Cte*> order;
   bool recursive = body.recursive;
   if (root->with) {
     for (std::size_t i = 0; i < root->with->ctes.size(); ++i) {
       recursive = recursive || inner[i].recursive;
-      for (ast::Cte& cte : inner[i].ctes) {
-        drop_query_with(cte);
-        ctes.push_back(std::move(cte));
+      order.insert(order.end(), inner[i].ctes.begin(), inner[i].ctes.end());
+      order.push_back(&root->with->ctes[i]);
+    }
+  }
+  for (const ast::Cte& cte : body.ctes) order.push_back(&cte);
+  if (names_clash(order)) return statement;
+
+  // Innermost first: a CTE moves out of its enclosing CTE's query before
+  // that CTE itself moves.
+  std::vector<ast::Cte> ctes;
+  ctes.reserve(order.size());
+  if (root->with) {
+    for (std::size_t i = 0; i < root->with->ctes.size(); ++i) {
+      for (ast::Cte* cte : inner[i].ctes) {
+        ast::Cte moved = std::move(*cte);
+        drop_query_with(moved);
+        ctes.push_back(std::move(moved));
       }
-      ast::Cte own = root->with->ctes[i];
+      ast::Cte own = std::move(root->with->ctes[i]);
       if (any_inner) drop_query_with(own);
       ctes.push_back(std::move(own));
     }
   }
   for (ast::Cte& cte : body.ctes) ctes.push_back(std::move(cte));
-  if (names_clash(ctes)) return statement;
 
   strip_nested_with_clauses(*root);
   if (!root->with) root->with = ast::With{};

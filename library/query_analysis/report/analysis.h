@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -38,6 +40,14 @@ struct AnalysisContext {
   Expression query;    // qualified and typed
   Expression written;  // as written
 
+  // Names folded so far (`folded_name`): the walkers compare the same few
+  // names very often.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  mutable std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> folded_names;
+
   const SchemaLookup& lookup() const {
     return schema ? static_cast<const SchemaLookup&>(*schema) : empty_schema;
   }
@@ -67,6 +77,8 @@ std::string expression_sql(const AnalysisContext& ctx, const Expression& e);
 
 // Folded for comparison in the analysis dialect.
 std::string fold_name(const AnalysisContext& ctx, std::string_view name);
+// The same, kept in the context: good while the context lives.
+const std::string& folded_name(const AnalysisContext& ctx, std::string_view name);
 
 // Lineage of output column `ordinal` (or of the named column) of `query`,
 // traced with the outermost WITH of the analysed query in view.

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <memory>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "expressions/column_use_paths.h"
@@ -32,7 +35,7 @@ struct Frame {
 };
 
 bool names_equal(const AnalysisContext& ctx, std::string_view a, std::string_view b) {
-  return fold_name(ctx, a) == fold_name(ctx, b);
+  return a == b || folded_name(ctx, a) == folded_name(ctx, b);
 }
 
 std::optional<Span> column_span(const ast::Column& c) {
@@ -95,7 +98,7 @@ class Collector {
 
   std::vector<ColumnReference> output_references(const Scope& scope, std::size_t i,
                                                  std::optional<Span> span) const {
-    Result<LineageNode> traced = trace_output(ctx_, scope.expression, ColumnTarget{std::nullopt, i});
+    Result<LineageNode> traced = trace_held_query(scope.expression, ColumnTarget{std::nullopt, i});
     if (!traced.ok()) return {};
     return lineage_references(*traced, span, true);
   }
@@ -156,8 +159,18 @@ class Collector {
                                               const std::vector<const Frame*>& enclosing) const;
   void join_uses(const ast::Select& select, const Frame& frame, const std::vector<const Frame*>& enclosing);
 
+  // `trace_output` of a query that a scope of the walk holds: its lineage
+  // is built once, however many of its columns are asked for.
+  Result<LineageNode> trace_held_query(const Expression& query, const ColumnTarget& target) const {
+    auto it = lineages_.find(&query);
+    if (it == lineages_.end())
+      it = lineages_.emplace(&query, std::make_unique<StatementLineage>(lineage_of(ctx_, query))).first;
+    return it->second->trace(target);
+  }
+
   const AnalysisContext& ctx_;
   std::vector<ColumnUse> uses_;
+  mutable std::unordered_map<const Expression*, std::unique_ptr<StatementLineage>> lineages_;
   mutable std::map<std::tuple<const Scope*, std::string, std::string>, std::optional<LineageNode>>
       traced_sources_;
 };
@@ -265,7 +278,7 @@ std::vector<ColumnReference> Collector::use_references(const Expression& express
         // A star the query cannot expand is traced as the star itself.
         const ColumnTarget target =
             names[i] == "*" ? ColumnTarget{"*", std::nullopt} : ColumnTarget{std::nullopt, i};
-        Result<LineageNode> traced = trace_output(ctx_, scope.expression, target);
+        Result<LineageNode> traced = trace_held_query(scope.expression, target);
         if (!traced.ok()) continue;
         for (ColumnReference& r : lineage_references(*traced, span, true)) out.push_back(std::move(r));
       }
@@ -290,7 +303,7 @@ std::vector<ColumnReference> Collector::use_references(const Expression& express
       const Expression& nested = query_node_of(*e);
       for (const Scope& child : scope.subquery_scopes) {
         if (!(query_node_of(child.expression) == nested)) continue;
-        Result<LineageNode> traced = trace_output(ctx_, child.expression, ColumnTarget{std::nullopt, 0});
+        Result<LineageNode> traced = trace_held_query(child.expression, ColumnTarget{std::nullopt, 0});
         if (traced.ok()) {
           for (ColumnReference& r : lineage_references(*traced, std::nullopt, false))
             out.push_back(std::move(r));
@@ -380,15 +393,13 @@ class UseVisitor final : public ChildVisitor {
     if (context == ColumnUseContext::Join && select && path.size() > 1 && path[1].is_index()) {
       Scope narrowed = *frame_.scope;
       SourceMap kept;
-      std::vector<std::string> later;
+      std::unordered_set<std::string> later;
       for (std::size_t j = path[1].index + 1; j < select->joins.size(); ++j) {
-        if (auto name = relation_name(select->joins[j].this_)) later.push_back(std::move(*name));
+        if (auto name = relation_name(select->joins[j].this_)) later.insert(folded_name(ctx_, *name));
       }
       for (const auto& entry : frame_.scope->sources) {
-        const bool drop = std::any_of(later.begin(), later.end(), [&](const std::string& n) {
-          return fold_name(ctx_, n) == fold_name(ctx_, entry.first);
-        });
-        if (!drop) kept.insert_or_assign(entry.first, entry.second);
+        if (later.empty() || !later.contains(folded_name(ctx_, entry.first)))
+          kept.insert_or_assign(entry.first, entry.second);
       }
       narrowed.sources = std::move(kept);
       narrowed.clear_caches();

@@ -86,8 +86,12 @@ std::string expression_sql(const AnalysisContext& ctx, const Expression& e) {
   return text.ok() ? std::move(*text) : std::string();
 }
 
-std::string fold_name(const AnalysisContext& ctx, std::string_view name) {
-  return normalize_name_case(name, ctx.rules, false, true);
+std::string fold_name(const AnalysisContext& ctx, std::string_view name) { return folded_name(ctx, name); }
+
+const std::string& folded_name(const AnalysisContext& ctx, std::string_view name) {
+  if (const auto it = ctx.folded_names.find(name); it != ctx.folded_names.end()) return it->second;
+  return ctx.folded_names.emplace(std::string(name), normalize_name_case(name, ctx.rules, false, true))
+      .first->second;
 }
 
 const ast::With* query_with(const Expression& query) {

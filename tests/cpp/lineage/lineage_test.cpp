@@ -22,7 +22,7 @@ Expression parse_unguarded(const std::string& sql) {
   return std::move(parsed->front());
 }
 
-TEST(LineageDeepInput, NestedSubqueriesStopAtTheDepthLimit) {
+TEST(LineageDeepInput, NestedSubqueriesStopAtTheDepthGuard) {
   constexpr int kLevels = 10000;
   std::string sql;
   for (int i = 0; i < kLevels; ++i) sql += "SELECT a FROM (";
@@ -33,8 +33,8 @@ TEST(LineageDeepInput, NestedSubqueriesStopAtTheDepthLimit) {
   ASSERT_TRUE(prepared.ok());
   Result<LineageNode> node = compute_lineage(ColumnTarget{"a", std::nullopt}, *prepared, std::nullopt, false);
   ASSERT_FALSE(node.ok());
-  EXPECT_EQ(node.error().kind, ErrorKind::Internal);
-  EXPECT_NE(node.error().message.find("lineage recursion depth exceeded (>64)"), std::string::npos);
+  EXPECT_EQ(node.error().guard, GuardCode::AstDepthExceeded);
+  EXPECT_EQ(node.error().message, "E_GUARD_AST_DEPTH_EXCEEDED: value 513 exceeds configured limit 512");
   Result<OutputColumns> columns = query_output_columns(*prepared, std::nullopt);
   ASSERT_TRUE(columns.ok());
   EXPECT_EQ(columns->columns.size(), 1U);

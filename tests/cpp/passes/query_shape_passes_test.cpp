@@ -267,6 +267,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"recursive_makes_the_top_recursive",
              "SELECT * FROM (WITH RECURSIVE r AS (SELECT 1 AS n) SELECT n FROM r) AS s", D::Generic, D::Spark,
              "WITH RECURSIVE r AS (SELECT 1 AS n) SELECT * FROM (SELECT n FROM r) AS s"},
+        Case{"innermost_first",
+             "WITH a AS (WITH b AS (WITH c AS (SELECT 1 AS x) SELECT x FROM c) SELECT x FROM b) SELECT x "
+             "FROM a",
+             D::Generic, D::Spark,
+             "WITH c AS (SELECT 1 AS x), b AS (SELECT x FROM c), a AS (SELECT x FROM b) SELECT x FROM a"},
+        // Found in CTE bodies, a clash leaves every level where it was.
+        Case{
+            "clashing_names_in_cte_bodies_stay",
+            "WITH a AS (WITH c AS (SELECT 1 AS x) SELECT x FROM c), b AS (WITH c AS (SELECT 2 AS x) SELECT x "
+            "FROM c) SELECT * FROM a JOIN b ON TRUE",
+            D::Generic, D::Spark,
+            "WITH a AS (WITH c AS (SELECT 1 AS x) SELECT x FROM c), b AS (WITH c AS (SELECT 2 AS x) SELECT x "
+            "FROM c) SELECT * FROM a JOIN b ON TRUE"},
         // Two CTEs of one name would hide each other at the top.
         Case{
             "clashing_names_stay",

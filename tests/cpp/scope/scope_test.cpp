@@ -261,6 +261,69 @@ TEST(ScopeRecord, ChildScopesCopyWhatTheyNeed) {
   EXPECT_FALSE(sub.cte_sources.contains("d"));
 }
 
+// A scope tree keeps one copy of the statement: every scope, source and
+// visible CTE points into it (or into the one node made for a CTE), so a
+// chain of n CTEs, each seeing the ones before it, costs no copy per CTE
+// entry; and the tree stays readable once the statement is gone.
+TEST(ScopeRecord, ScopesShareTheNodesTheyRecord) {
+  std::string sql = "WITH c0 AS (SELECT a FROM t)";
+  for (int i = 1; i < 8; ++i)
+    sql += ", c" + std::to_string(i) + " AS (SELECT a FROM c" + std::to_string(i - 1) + ")";
+  sql += " SELECT a FROM c7 JOIN u ON TRUE WHERE a IN (SELECT a FROM v)";
+  const Scope root = [&] { return build_scope(parse_one(sql)); }();
+  ASSERT_EQ(root.cte_scopes.size(), 8u);
+  const Expression* c0 = &*root.cte_scopes[0].expression;
+  EXPECT_EQ(&*root.cte_sources.find("c0")->expression, c0);
+  EXPECT_EQ(&*root.sources.find("c0")->expression, c0);
+  EXPECT_EQ(&*root.cte_scopes[7].cte_sources.find("c0")->expression, c0);
+  EXPECT_EQ(&*root.cte_scopes[1].sources.find("c0")->expression, c0);
+  // FROM sources and subquery scopes point into the statement node.
+  const auto& select = root.expression.get<Kind::Select>();
+  EXPECT_EQ(&*root.sources.find("u")->expression, &select.joins[0].this_);
+  ASSERT_EQ(root.subquery_scopes.size(), 1u);
+  const Expression* in_query = &*select.where_clause->this_.get<Kind::In>().query;
+  while (const auto* sub = in_query->get_if<Kind::Subquery>()) in_query = &sub->this_;
+  EXPECT_EQ(&*root.subquery_scopes[0].expression, in_query);
+  // Copies share too, and read the same text as the statement's.
+  const Scope copy = root;
+  EXPECT_EQ(&*copy.cte_scopes[3].expression, &*root.cte_scopes[3].expression);
+  EXPECT_EQ(copy.cte_scopes[3].expression.get<Kind::Cte>().alias.name, "c3");
+  const Scope query = build_query_scope(build_scope(parse_one("SELECT x FROM (SELECT 1 AS x) AS s")));
+  EXPECT_TRUE(query.expression.is(Kind::Select));
+  EXPECT_TRUE(query.sources.find("s")->expression.is(Kind::Subquery));
+}
+
+// Copies of a source map share one list; what one of them adds or replaces
+// afterwards is seen by it alone.
+TEST(ScopeRecord, SourceMapCopiesAreIndependentViews) {
+  auto source = [](SourceKind kind) {
+    return ScopeSource{ScopeNode(), std::nullopt, std::nullopt, false, kind};
+  };
+  SourceMap parent;
+  parent.insert_or_assign("a", source(SourceKind::Table));
+  parent.insert_or_assign("b", source(SourceKind::Table));
+  SourceMap child = parent;
+  SourceMap sibling = parent;
+  parent.insert_or_assign("c", source(SourceKind::Cte));     // after the copies: theirs stay as they were
+  child.insert_or_assign("d", source(SourceKind::Other));    // past the parent's own addition
+  sibling.insert_or_assign("a", source(SourceKind::Cte));    // a replacement the others do not see
+  child.insert_or_assign("c", source(SourceKind::Derived));  // a name the parent added, new to the child
+  EXPECT_EQ(keys(parent), (Keys{"a", "b", "c"}));
+  EXPECT_EQ(keys(child), (Keys{"a", "b", "d", "c"}));
+  EXPECT_EQ(keys(sibling), (Keys{"a", "b"}));
+  EXPECT_EQ(parent.find("a")->kind, SourceKind::Table);
+  EXPECT_EQ(sibling.find("a")->kind, SourceKind::Cte);
+  EXPECT_EQ(parent.find("c")->kind, SourceKind::Cte);
+  EXPECT_EQ(child.find("c")->kind, SourceKind::Derived);
+  EXPECT_EQ(sibling.find("c"), nullptr);
+  EXPECT_EQ(sibling.find("d"), nullptr);
+  EXPECT_FALSE(parent == child);
+  SourceMap moved = std::move(child);
+  EXPECT_EQ(moved.size(), 4u);
+  EXPECT_TRUE(child.empty());  // NOLINT(bugprone-use-after-move): a moved-from map reads as empty
+  EXPECT_EQ(child.begin(), child.end());
+}
+
 TEST(ScopeNames, SourceNameAndDottedName) {
   EXPECT_EQ(source_name(parse_one("SELECT 1").get<Kind::Select>().expressions[0], std::string()), "");
   const auto from = [](const char* sql) { return parse_one(sql).get<Kind::Select>().from->expressions[0]; };
