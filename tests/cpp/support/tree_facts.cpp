@@ -107,6 +107,12 @@ struct Collector {
       case Kind::Select:
         select(e.get<Kind::Select>());
         break;
+      case Kind::Alias:
+        facts.aliases.insert(ascii_lower(e.get<Kind::Alias>().alias.name));
+        break;
+      case Kind::Cte:
+        facts.ctes.insert(ascii_lower(e.get<Kind::Cte>().alias.name));
+        break;
       case Kind::Union:
         set_operation(e, "UNION");
         break;
@@ -146,6 +152,9 @@ struct Collector {
       if (const auto* j = field<std::vector<ast::Join>>(e, "joins")) joins(*j);
     }
     if (const auto* f = field<ast::WindowFrame>(e, "frame")) add(frame_word(*f));
+    if (const auto* w = field<ast::With>(e, "with")) {
+      for (const ast::Cte& c : w->ctes) facts.ctes.insert(ascii_lower(c.alias.name));
+    }
     return WalkStep::Continue;
   }
 };
@@ -205,9 +214,16 @@ std::vector<FactDifference> compare_facts(const TreeFacts& source, const TreeFac
     std::string reason;
     if (!lost_tables.empty() && !new_tables.empty()) {
       reason = "table names changed";
+    } else if (new_tables.empty() &&
+               std::all_of(lost_tables.begin(), lost_tables.end(),
+                           [&](const std::string& t) { return source.ctes.contains(t); })) {
+      reason = "CTE names gone";
     } else if (!lost_tables.empty()) {
       reason = source.comma_join ? std::string(dialect_name(source_dialect)) + " comma join tables lost"
                                  : "tables lost";
+    } else if (std::all_of(new_tables.begin(), new_tables.end(),
+                           [](const std::string& t) { return t.starts_with('_'); })) {
+      reason = "generated names";
     } else {
       reason = "tables invented";
     }
@@ -225,8 +241,12 @@ std::vector<FactDifference> compare_facts(const TreeFacts& source, const TreeFac
     // read as another kind of name; any other loss is a lost column.
     bool as_table = false;
     for (const std::string& c : lost_columns) as_table = as_table || written.tables.contains(c);
-    out.push_back({"columns", as_table ? "column read back as a table" : "columns lost",
-                   "lost: " + joined(lost_columns)});
+    const bool aliases = std::all_of(lost_columns.begin(), lost_columns.end(),
+                                     [&](const std::string& c) { return source.aliases.contains(c); });
+    out.push_back(
+        {"columns",
+         as_table ? "column read back as a table" : (aliases ? "alias references inlined" : "columns lost"),
+         "lost: " + joined(lost_columns)});
   }
 
   for (const auto& [construct, count] : source.constructs) {

@@ -28,7 +28,9 @@ struct TreeFacts {
   // Meaning-carrying constructs ("WHERE", "JOIN left", "DISTINCT", "frame
   // rows", "ANY", "ON OVERFLOW truncate", ...) and how often each occurs.
   std::map<std::string, std::size_t> constructs;
-  bool comma_join = false;  // a FROM list with a comma between its sources
+  bool comma_join = false;        // a FROM list with a comma between its sources
+  std::set<std::string> ctes;     // names of common table expressions
+  std::set<std::string> aliases;  // names given by AS (projections and others)
 };
 
 // The facts of the statements `trees` (one statement's trees, or a list).
