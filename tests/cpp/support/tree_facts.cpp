@@ -174,6 +174,8 @@ constexpr KnownRewrite kKnownRewrites[] = {
     {"DISTINCT ON", "WHERE"},
     // IN over a query written as a correlated EXISTS.
     {"IN", "EXISTS"},
+    // A cross join written as an inner join on a true condition.
+    {"JOIN cross", "JOIN inner"},
 };
 
 std::size_t count_of(const std::map<std::string, std::size_t>& m, std::string_view key) {
