@@ -12,6 +12,7 @@
 #include "generator/core/noted_generation.h"
 #include "passes/registry.h"
 #include "passes/rewrites.h"
+#include "passes/slot_check.h"
 #include "transforms/engine.h"
 #include "tree/node_queries.h"
 
@@ -221,6 +222,15 @@ Result<Expression> run_entries(const std::vector<StagePlan::Entry>& entries, Exp
       ++i;
       continue;
     }
+#ifndef NDEBUG
+    // Builds with assertions on check that no stage leaves a slot empty.
+    const std::size_t empty_before = empty_nested_slots(statement).count;
+    auto check_slots = [&]() -> Result<void> {
+      const EmptySlots after = empty_nested_slots(statement);
+      if (after.count <= empty_before) return {};
+      return Error::internal("the stage " + std::string(row.name) + " left an empty slot: " + after.first);
+    };
+#endif
     switch (row.action) {
       case Action::Pipeline:
         // A dialect's pipeline starts with the generation budget check.
@@ -243,12 +253,18 @@ Result<Expression> run_entries(const std::vector<StagePlan::Entry>& entries, Exp
           if (!entries[j].row->pending) group.push_back(entries[j]);
         }
         TW_TRY(statement, run_node_rows(group, std::move(statement), facts));
+#ifndef NDEBUG
+        TW_CHECK(check_slots());
+#endif
         i = end;
         continue;
       }
       case Action::Text:
         break;
     }
+#ifndef NDEBUG
+    TW_CHECK(check_slots());
+#endif
     ++i;
   }
   return statement;

@@ -1,8 +1,11 @@
 // The statement keyword dispatch: the first token of a statement, the word
 // it carries and the read dialect's features choose the statement reader.
 // Selection is by token type first; words are compared only for `Var`
-// tokens. What no reader claims is read as an expression statement.
+// tokens. What no reader claims is read as an expression statement, except
+// a word that an expression reading would take for a column with a bare
+// alias (CLOSE c): that statement is kept as its text.
 #include "expressions/nodes/ddl_utility.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
@@ -53,10 +56,24 @@ Result<Expression> consumed_command(Parser& p) {
   return parse_command_statement(p);
 }
 
-Result<Expression> parse_expression_statement(Parser& p) {
+// The statement opened with a plain word, the expression read is that word
+// alone as a column, and a bare name follows: a statement outside the
+// grammar (CLOSE c, FLUSH LOGS, ANALYSE t), not a column with an alias.
+bool word_statement_outside_grammar(const Parser& p, std::size_t start, const Expression& e) {
+  if (p.position != start + 1 || p.tokens[start].token_type != TokenType::Var) return false;
+  const auto* column = e.get_if<Kind::Column>();
+  if (!column || column->table) return false;
+  return p.check(TokenType::Var) || (p.current() && p.check_keyword_usable_as_name());
+}
+
+Result<Expression> parse_expression_statement(Parser& p, std::size_t start) {
   std::vector<std::string> leading;
   if (const Token* t = p.current(); t && t->token_type != TokenType::Eof) leading = t->comments();
   TW_TRY(Expression e, parse_expression_stacked(p));
+  if (word_statement_outside_grammar(p, start, e)) {
+    p.position = start;
+    return collect_raw_statement_text(p, start);
+  }
   std::vector<std::string> trailing = p.previous_trailing_comments();
   if (p.check(TokenType::As) || p.check(TokenType::Alias)) {
     const Token& kw = *p.current();
@@ -372,7 +389,7 @@ Result<Expression> parse_keyword_statement(Parser& p) {
     default:
       break;
   }
-  return parse_expression_statement(p);
+  return parse_expression_statement(p, start);
 }
 
 }  // namespace tarnwick

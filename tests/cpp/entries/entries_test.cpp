@@ -2,8 +2,10 @@
 // texts, the order of the checks, and the parse entries.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "entries/entries.h"
 #include "entries/format.h"
@@ -186,6 +188,37 @@ TEST(DialectLookup, NamesAliasesAndAthena) {
   EXPECT_EQ(lookup_dialect("trino")->settings_for_statement, nullptr);
   EXPECT_NE(dialect_of_type(D::Athena).settings_for_statement, nullptr);
 }
+
+// A statement outside the grammar is kept as its text: written for its own
+// dialect it is the statement it was, not a column with an alias.
+struct KeptStatement {
+  D dialect;
+  const char* sql;
+};
+
+class KeptStatements : public ::testing::TestWithParam<KeptStatement> {};
+
+TEST_P(KeptStatements, TranspileToTheirOwnDialectUnchanged) {
+  const KeptStatement& c = GetParam();
+  const Dialect& d = dialect_of_type(c.dialect);
+  TranspileOptions options;
+  options.unsupported_level = ErrorLevel::Raise;
+  auto r = transpile_sql(d, c.sql, d, options);
+  ASSERT_TRUE(r.ok()) << r.error().to_string();
+  ASSERT_EQ(r->size(), 1u);
+  EXPECT_EQ((*r)[0], c.sql);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, KeptStatements,
+                         ::testing::Values(KeptStatement{D::TSQL, "CLOSE db_cursor"},
+                                           KeptStatement{D::MySQL, "FLUSH LOGS"},
+                                           KeptStatement{D::PostgreSQL, "ANALYSE foo"}),
+                         [](const ::testing::TestParamInfo<KeptStatement>& info) {
+                           std::string name(dialect_name(info.param.dialect));
+                           for (char ch : std::string_view(info.param.sql))
+                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace tarnwick

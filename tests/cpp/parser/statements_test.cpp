@@ -138,6 +138,13 @@ const CommandCase kCommands[] = {
     {D::MySQL, "OPTIMIZE TABLE `my``t`", "OPTIMIZE TABLE `my``t`"},
     {D::Generic, "OPTIMIZE TABLE t", "OPTIMIZE TABLE t"},
     {D::ClickHouse, "OPTIMIZE TABLE t FINAL", "OPTIMIZE TABLE t FINAL"},
+    // A word no statement reader claims, a bare name after it: a statement
+    // outside the grammar, not a column with an alias.
+    {D::TSQL, "CLOSE db_cursor", "CLOSE db_cursor"},
+    {D::MySQL, "FLUSH LOGS", "FLUSH LOGS"},
+    {D::MySQL, "flush  tables t1, t2 WITH READ LOCK", "flush  tables t1, t2 WITH READ LOCK"},
+    {D::PostgreSQL, "ANALYSE foo", "ANALYSE foo"},
+    {D::PostgreSQL, "OPTIMIZE TABLE t", "OPTIMIZE TABLE t"},
     {D::PostgreSQL, "LOCK TABLE \"a\"\"b\" IN ACCESS EXCLUSIVE MODE",
      "LOCK TABLE \"a\"\"b\" IN ACCESS EXCLUSIVE MODE"},
     {D::Snowflake, "get @s/f.csv 'file:///tmp/'", "GET @s/f.csv 'file:///tmp/'"},
@@ -330,11 +337,6 @@ const RootCase kRoots[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, DispatchRoots, ::testing::ValuesIn(kRoots));
 
-TEST(DispatchForms, OptimizeOutsideItsDialectsLeavesTheRestUnread) {
-  // The word is read as a column; TABLE t is left for the statement loop.
-  EXPECT_EQ(parse_err("OPTIMIZE TABLE t", D::PostgreSQL).kind, ErrorKind::Parse);
-}
-
 TEST(DispatchForms, ExpressionStatementAliases) {
   Expression cols = parse_ok("f(x) AS (a, b)");
   ASSERT_TRUE(cols.is(Kind::Alias));
@@ -349,7 +351,7 @@ TEST(DispatchForms, ExpressionStatementAliases) {
   ASSERT_TRUE(named.is(Kind::Alias));
   EXPECT_TRUE(as<Kind::Alias>(named).alias_explicit_as);
 
-  Expression bare = parse_ok("x y");
+  Expression bare = parse_ok("f(x) y");
   ASSERT_TRUE(bare.is(Kind::Alias));
   EXPECT_FALSE(as<Kind::Alias>(bare).alias_explicit_as);
   EXPECT_EQ(as<Kind::Alias>(bare).alias.name, "y");
