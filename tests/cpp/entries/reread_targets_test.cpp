@@ -36,8 +36,7 @@ const Fixture kFixtures[] = {
     {D::Oracle, "SELECT a FROM t ORDER BY a OFFSET 5 ROWS FETCH NEXT 10 ROWS ONLY"},
     {D::PostgreSQL, "SELECT a FROM t ORDER BY a OFFSET 5 ROWS FETCH NEXT 10 ROWS ONLY"},
     {D::TSQL, "SELECT a FROM t ORDER BY a OFFSET 5 ROWS FETCH NEXT 10 ROWS ONLY"},
-    {D::PostgreSQL,
-     "SELECT gt.a, lt.b, mod.c FROM t AS gt JOIN u AS lt ON gt.a = lt.b JOIN v AS mod ON TRUE"},
+    {D::PostgreSQL, "SELECT gt.a, lt.b, mod.c FROM t AS gt JOIN u AS lt ON gt.a = lt.b, v AS mod"},
     {D::Generic, "SELECT eq, ne, ge, le FROM t"},
 };
 
