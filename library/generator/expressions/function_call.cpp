@@ -533,8 +533,10 @@ Status generate_function(Generator& g, const Call& c) {
     for (std::string_view refused : {"DATEADD", "DATE_ADD", "DATE_SUB", "DATEDIFF", "STRFTIME", "STRPTIME",
                                      "DATE_DIFF", "DATE_PARSE", "DATE_FORMAT"}) {
       if (word_equal(name, refused)) {
-        return Error::unsupported(std::string(name) + " requires a verified conversion to HANA semantics",
-                                  "hana");
+        // Below raise the call is written as it stands, after its note.
+        TW_CHECK(
+            refuse_or_report(g, std::string(name) + " requires a verified conversion to HANA semantics"));
+        break;
       }
     }
   }

@@ -336,7 +336,8 @@ constexpr bool is_name_token(TokenType t) {
 
 // Whether the parser stands at the "!" of a model attribute (m!PREDICT):
 // the "!" is followed by a name, or by a keyword that may stand for one; a
-// "!" before a number or a reserved word (5! AS f) is no attribute.
+// "!" before a number or a reserved word is no attribute (the callers also
+// pass over AS, which names may take but an attribute never is).
 inline bool at_model_attribute(const Parser& p) {
   if (p.peek_type() != TokenType::Exclamation) return false;
   const TokenType next = p.peek_type_at(1);

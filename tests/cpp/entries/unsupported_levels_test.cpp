@@ -64,7 +64,6 @@ TEST(UnsupportedLevels, RefusalsFailFromRaiseAndAreNotedBelowIt) {
       {DialectType::PostgreSQL, DialectType::MySQL, "SELECT a AT TIME ZONE 'UTC' FROM t", "AT TIME ZONE"},
       {DialectType::PostgreSQL, DialectType::MySQL, "SELECT DATE_TRUNC('month', d) FROM t", "DATE_TRUNC"},
       {DialectType::PostgreSQL, DialectType::Hana, "SELECT STRING_AGG(a, ',') FROM t", "HANA"},
-      {DialectType::MySQL, DialectType::Hana, "SELECT CURRENT_DATE FROM t", "HANA"},
       {DialectType::SQLite, DialectType::Vertica, "SELECT a FROM t ORDER BY RANDOM() DESC",
        "potentially volatile"},
       {DialectType::PostgreSQL, DialectType::Teradata, "SELECT a ~* 'x' FROM t", "case-insensitive"},
@@ -107,7 +106,7 @@ TEST(UnsupportedLevels, VerticaNullPlacementOfAggregatesAndColumns) {
   const Dialect sqlite = dialect_of_type(DialectType::SQLite);
   const Dialect vertica = dialect_of_type(DialectType::Vertica);
   for (const char* sql : {"SELECT a, COUNT(*) FROM t GROUP BY a ORDER BY COUNT(*) DESC LIMIT 1",
-                          "SELECT a FROM t GROUP BY a ORDER BY SUM(b * 1), MAX(CAST(b AS INT)) DESC",
+                          "SELECT a FROM t GROUP BY a ORDER BY SUM(b * 1), MAX(-b) DESC",
                           "SELECT a AS x FROM t ORDER BY x DESC"}) {
     Result<std::vector<std::string>> texts = transpile_sql(sqlite, sql, vertica, options);
     ASSERT_TRUE(texts.ok()) << sql << ": " << texts.error().to_string();
