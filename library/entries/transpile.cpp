@@ -4,6 +4,8 @@
 // through the plan of the pair.
 #include "entries/transpile.h"
 
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "dialect_set.h"
@@ -57,6 +59,24 @@ Status check_vector_operators(const Dialect& read, std::string_view sql, const S
   return scan_vector_operators(all);
 }
 
+// The statements of the text read a second time, for the run that keeps
+// refused constructs.
+struct ParsedAgain {
+  std::vector<Expression> statements;
+  std::vector<TreeFacts> facts;
+};
+
+// The run that keeps refused constructs copies each node a row is handed
+// (its subtree), at most nodes x depth node copies: past this bound the
+// refusal stands.
+constexpr std::uint64_t kKeepCopyBudget = std::uint64_t{1} << 22;
+
+bool within_keep_budget(const TreeFacts& facts) {
+  if (!facts.known) return false;
+  const AstMeasure& m = facts.measure;
+  return m.depth == 0 || m.nodes <= kKeepCopyBudget / m.depth;
+}
+
 // The target-support check of a generic pair, which runs no plan.
 Status target_support(const Expression& statement, const StatementContext& c) {
   return check_target_support(statement, c.read_kind(), c.write_kind(), c.options);
@@ -93,6 +113,7 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
     }
     TW_TRY(statements, parse_source_tokens(std::move(tokens), read.dialect_type, limits, &facts));
   }
+  std::optional<ParsedAgain> again;
   std::vector<std::string> texts;
   texts.reserve(statements.size());
   if (kGeneric.contains(read.dialect_type) && kGeneric.contains(write.dialect_type)) {
@@ -104,9 +125,31 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
     return texts;
   }
   const StagePlan plan(context);
+  std::optional<StagePlan> keeping;
   for (std::size_t i = 0; i < statements.size(); ++i) {
-    TW_TRY(std::string out, transpile_statement(plan, std::move(statements[i]), facts[i]));
-    texts.push_back(std::move(out));
+    Result<std::string> out = transpile_statement(plan, std::move(statements[i]), facts[i]);
+    if (!out.ok() && context.lenient() && out.error().kind == ErrorKind::Unsupported) {
+      // Under ignore and warn a refused construct is written as it stands:
+      // the statement, read again (the first run consumed it), runs once
+      // more with every refusal kept as a note.
+      if (!again) {
+        again.emplace();
+        const ParseSourceText text(sql);
+        TW_TRY(SourceTokens tokens, tokenize_source(read, text.share(), limits.max_tokens));
+        TW_TRY(again->statements,
+               parse_source_tokens(std::move(tokens), read.dialect_type, limits, &again->facts));
+      }
+      if (i < again->statements.size() && within_keep_budget(again->facts[i])) {
+        if (!keeping) {
+          StatementContext kept = context;
+          kept.keep_refused = true;
+          keeping.emplace(kept);
+        }
+        out = transpile_statement(*keeping, std::move(again->statements[i]), again->facts[i]);
+      }
+    }
+    TW_TRY(std::string text, std::move(out));
+    texts.push_back(std::move(text));
   }
   return texts;
 }

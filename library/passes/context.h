@@ -23,6 +23,11 @@ struct StatementContext {
   // messages of generation, once each. Without it warn finds nothing more
   // than ignore, as the checks then do not run.
   std::vector<std::string>* notes = nullptr;
+  // Set for the second run of a statement that a row refused under ignore
+  // or warn: each statement and node row then keeps what it was handed when
+  // it refuses, the refusal becomes a note, and the statement goes on, so
+  // the construct is written as it stands.
+  bool keep_refused = false;
 
   DialectType read_kind() const { return read.dialect_type; }
   DialectType write_kind() const { return write.dialect_type; }
@@ -30,6 +35,9 @@ struct StatementContext {
   bool at_least_raise() const { return options.unsupported_level >= ErrorLevel::Raise; }
   // Warn with a place for its notes.
   bool gathers_notes() const { return notes && options.unsupported_level == ErrorLevel::Warn; }
+  // Ignore or warn: a construct the target cannot express is written with a
+  // note, not refused.
+  bool lenient() const { return options.unsupported_level < ErrorLevel::Raise; }
 };
 
 }  // namespace tarnwick

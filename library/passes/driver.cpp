@@ -77,7 +77,21 @@ class RowsCallback final : public NodeCallback {
       const PassRow& row = *entry.row;
       if (!row.kinds.empty() && !row.kinds.has(node.kind())) continue;
       called = true;
-      TW_TRY(node, row.node(std::move(node), *entry.context));
+      if (entry.context->keep_refused) {
+        // The second run of a refused statement: a refusal keeps the node.
+        Expression kept = node;
+        Result<Expression> done = row.node(std::move(node), *entry.context);
+        if (done.ok()) {
+          node = std::move(*done);
+        } else if (done.error().kind == ErrorKind::Unsupported) {
+          note_refusal(*entry.context, done.error());
+          node = std::move(kept);
+        } else {
+          return std::move(done).error();
+        }
+      } else {
+        TW_TRY(node, row.node(std::move(node), *entry.context));
+      }
       if (dialect_transform_) break;
     }
     return node;
@@ -108,8 +122,13 @@ Result<Expression> run_node_rows(std::span<const StagePlan::Entry> rows, Express
   for (const StagePlan::Entry& entry : rows) keeps_shape = keeps_shape && entry.row->keeps_shape;
   if (!keeps_shape && callback.called) facts.known = false;
   if (!result.ok()) return std::move(result).error();
-  // Unsupported findings the lenient steps kept are failures of the stage.
-  if (!callback.unsupported.empty()) return std::move(callback.unsupported.front());
+  // Unsupported findings the lenient steps kept are failures of the stage
+  // from raise on, and notes below it (the child stays as the run left it).
+  if (!callback.unsupported.empty()) {
+    const StatementContext& context = *rows.front().context;
+    if (!context.lenient()) return std::move(callback.unsupported.front());
+    for (const Error& error : callback.unsupported) note_refusal(context, error);
+  }
   return std::move(*result);
 }
 
@@ -157,9 +176,19 @@ void add_note(const StatementContext& context, std::string note) {
   if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(std::move(note));
 }
 
+void note_refusal(const StatementContext& context, const Error& refusal) {
+  if (context.gathers_notes()) add_note(context, refusal.to_string());
+}
+
 Status run_check(CheckFn check, ErrorLevel least_level, const Expression& statement,
                  const StatementContext& context) {
-  if (least_level != ErrorLevel::Raise || !context.gathers_notes()) return check(statement, context);
+  if (least_level != ErrorLevel::Raise || !context.gathers_notes()) {
+    Status found = check(statement, context);
+    // A check that refuses at every level only notes under ignore and warn.
+    if (found.ok() || !context.lenient() || found.error().kind != ErrorKind::Unsupported) return found;
+    note_refusal(context, found.error());
+    return {};
+  }
   // The check looks as it does under raise; what it finds is a note.
   StatementContext raised = context;
   raised.options.unsupported_level = ErrorLevel::Raise;
@@ -242,7 +271,20 @@ Result<Expression> run_entries(const std::vector<StagePlan::Entry>& entries, Exp
         break;
       case Action::Statement: {
         if (!may_find(row.kinds, statement, facts, NodeWalk::EveryNode, false)) break;
-        TW_TRY(statement, row.statement(std::move(statement), *entry.context));
+        if (entry.context->keep_refused) {
+          Expression kept = statement;
+          Result<Expression> done = row.statement(std::move(statement), *entry.context);
+          if (done.ok()) {
+            statement = std::move(*done);
+          } else if (done.error().kind == ErrorKind::Unsupported) {
+            note_refusal(*entry.context, done.error());
+            statement = std::move(kept);
+          } else {
+            return std::move(done).error();
+          }
+        } else {
+          TW_TRY(statement, row.statement(std::move(statement), *entry.context));
+        }
         if (!row.keeps_shape) facts.known = false;
         break;
       }

@@ -63,11 +63,14 @@ Result<std::string> transpile_statement(const StatementContext& context, Express
 // A check row's function run in `context`. A check that fails only from
 // raise on (`least_level` raise) looks under warn, when notes are gathered,
 // as under raise, and its `Unsupported` finding becomes a note (its error
-// text) instead of a failure; a check that refuses at every level refuses.
+// text) instead of a failure; the refusal of a check that runs at every
+// level is a failure from raise on and a note below it.
 Status run_check(CheckFn check, ErrorLevel least_level, const Expression& statement,
                  const StatementContext& context);
 // Adds `note` to the context's notes unless they hold it already.
 void add_note(const StatementContext& context, std::string note);
+// A refusal kept under ignore or warn: under warn its text is a note.
+void note_refusal(const StatementContext& context, const Error& refusal);
 
 // Generation for the write dialect, after the rows: a tree whose `facts`
 // show it within the generation limits is not measured again.

@@ -83,7 +83,9 @@ REFUSED = [
 def test_transpile_reports_what_the_target_cannot_express(read, write, sql, feature):
     with pytest.raises(tw.TranspileError, match=feature.replace("(", r"\(").replace(")", r"\)")
                        .replace(".", r"\.")):
-        tw.transpile(sql, read=read, write=write)
+        tw.transpile(sql, read=read, write=write, unsupported_level="raise")
+    # Below raise the construct is written with a note.
+    assert len(tw.transpile(sql, read=read, write=write, unsupported_level="ignore")) == 1
 
 
 ROUND_TRIPS = [

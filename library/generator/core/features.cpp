@@ -99,6 +99,9 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
     case D::Druid:
       f.reserved_words = &reserved_words_default;
       break;
+    case D::Teradata:
+      f.reserved_words = &reserved_words_teradata;
+      break;
     case D::Tableau:
       f.reserved_words = &reserved_words_default;
       break;

@@ -275,13 +275,15 @@ enum class NegatedIsNullForm : std::uint8_t {
 };
 // How a case-insensitive regular-expression match is written.
 enum class RegexpILikeForm : std::uint8_t {
-  Infix,       // x REGEXP_ILIKE p
-  Tilde,       // x ~* p without a flag (the PostgreSQL family)
-  MatchCall,   // match(x, '(?i)' p) without a flag (clickhouse)
-  Call,        // REGEXP_LIKE(x, p, 'i' or the flag) (snowflake)
-  InlineFlag,  // x REGEXP CONCAT('(?i)', p) without a flag (the MySQL family)
-  Matches,     // regexp_matches(x, p, 'i' or the flag) (duckdb)
-  Refused,     // no case-insensitive match: reported unsupported (sqlite)
+  Infix,           // x REGEXP_ILIKE p
+  Tilde,           // x ~* p without a flag (the PostgreSQL family)
+  MatchCall,       // match(x, '(?i)' p) without a flag (clickhouse)
+  Call,            // REGEXP_LIKE(x, p, 'i' or the flag) (snowflake)
+  InlineFlag,      // x REGEXP CONCAT('(?i)', p) without a flag (the MySQL family; the word
+                   // is `regexp_inline_flag_word`)
+  InlineFlagCall,  // NAME(x, CONCAT('(?i)', p)) without a flag (NAME: `regexp_inline_flag_word`)
+  Matches,         // regexp_matches(x, p, 'i' or the flag) (duckdb)
+  Refused,         // no case-insensitive match: reported unsupported (sqlite)
 };
 
 // How the dispatch refuses string aggregation before anything is written.
@@ -983,6 +985,9 @@ struct GeneratorFeatures {
   bool fetch_with_ties = true;
   // FETCH FIRST n ROWS ONLY is written LIMIT n.
   bool fetch_as_limit = false;
+  // A FETCH after an OFFSET is written LIMIT n OFFSET m: the target reads
+  // FETCH only without an OFFSET.
+  bool offset_fetch_as_limit = false;
   // The T-SQL forms of a query: TOP from LIMIT or FETCH, OFFSET ... ROWS
   // FETCH NEXT, ORDER BY (SELECT NULL) before a bare OFFSET, no NULLS clause
   // (emulated by a leading CASE key), row-limited set operations wrapped in
@@ -1139,6 +1144,8 @@ struct GeneratorFeatures {
   // its parentheses (else after them).
   bool null_treatment_inside_aggregate = false;
   RegexpILikeForm regexp_ilike_form = RegexpILikeForm::Infix;
+  // The operator word of the InlineFlag form, the function of InlineFlagCall.
+  std::string_view regexp_inline_flag_word = "REGEXP";
   IfForm if_form = IfForm::Call;
   std::string_view if_name = "IF";
   // A name stored from the source replaces `if_name` (clickhouse).

@@ -194,6 +194,13 @@ Status report_unsupported_inline(Generator& g, std::string_view message) {
   return {};
 }
 
+Status refuse_or_report(Generator& g, std::string_view feature) {
+  if (g.s().unsupported_level >= ErrorLevel::Raise) {
+    return unsupported_for_dialect_error(g, std::string(feature));
+  }
+  return report_unsupported(g, feature);
+}
+
 Status note_unsupported(Generator& g, std::string_view message) {
   if (g.s().unsupported_level == ErrorLevel::Immediate) {
     return generator_refusal(std::string(message), target_display_name(g));

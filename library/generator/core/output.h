@@ -59,6 +59,10 @@ Status report_unsupported(Generator& g, std::string_view message);
 // The same for a note written in the middle of an expression, before the
 // construct it is about: one space after the note keeps the construct apart.
 Status report_unsupported_inline(Generator& g, std::string_view message);
+// A construct the generator refuses from raise on (an `Unsupported` error
+// of `feature` for the target): under ignore and warn it is reported as
+// above and the caller writes the construct as it stands.
+Status refuse_or_report(Generator& g, std::string_view feature);
 // The same without the comment: under the level "immediate" the message
 // fails the generation, otherwise it is only recorded.
 Status note_unsupported(Generator& g, std::string_view message);

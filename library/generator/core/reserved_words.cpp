@@ -131,6 +131,14 @@ const WordSet& reserved_words_default() {
   return set;
 }
 
+// Teradata's own keywords that its reader takes for operators and
+// statements wherever they stand: the comparison and modulo words and the
+// abbreviated statement verbs.
+const WordSet& reserved_words_teradata() {
+  static const WordSet set{"del", "eq", "ge", "gt", "ins", "le", "lt", "mod", "ne", "sel", "upd"};
+  return set;
+}
+
 const WordSet& reserved_words_sqlite() {
   static const WordSet set{
       "abort",

@@ -21,10 +21,11 @@ const WordSet& reserved_words_trino();
 const WordSet& reserved_words_mysql();
 const WordSet& reserved_words_doris();
 const WordSet& reserved_words_singlestore();
+const WordSet& reserved_words_teradata();
 
 // The set a target dialect quotes by (its feature row's `reserved_words`);
 // none for the targets without one (generic, snowflake, hive, spark, tsql,
-// oracle, clickhouse, databricks, teradata, solr, fabric) and for generation
+// oracle, clickhouse, databricks, solr, fabric) and for generation
 // without a target.
 const WordSet* reserved_words_for_target(std::optional<DialectType> target);
 

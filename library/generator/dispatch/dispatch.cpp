@@ -35,21 +35,21 @@ constexpr KindSet kRefusedForHana{
     Kind::ToNumber,  Kind::TimestampAdd, Kind::TimestampSub, Kind::TimestampDiff, Kind::StrPosition,
     Kind::StrToDate, Kind::StrToTime,    Kind::TimeToStr};
 
-// The checks made before any writer runs: what the target refuses outright.
-Status pre_check(const Generator& g, Kind k) {
+// The checks made before any writer runs: what the target refuses outright
+// from raise on; below raise the refusal is reported and the node written.
+Status pre_check(Generator& g, Kind k) {
   const GeneratorFeatures& f = g.f();
   switch (f.string_aggregation_refusal) {
     case StringAggregationRefusal::None:
       break;
     case StringAggregationRefusal::ByteLimit:
       if (k == Kind::GroupConcat || k == Kind::StringAgg) {
-        return Error::unsupported("string aggregation without Vertica's byte limit and overflow behavior",
-                                  "vertica");
+        return refuse_or_report(g, "string aggregation without Vertica's byte limit and overflow behavior");
       }
       break;
     case StringAggregationRefusal::NullSemantics:
       if (k == Kind::GroupConcat || k == Kind::StringAgg || k == Kind::ListAgg) {
-        return unsupported_for_dialect_error(
+        return refuse_or_report(
             g,
             "STRING_AGG/LISTAGG/GROUP_CONCAT to HANA requires a verified conversion of NULL input semantics");
       }
@@ -59,7 +59,7 @@ Status pre_check(const Generator& g, Kind k) {
     if (kRefusedForHana.has(k)) {
       std::string feature(kind_key(k));
       feature += " requires a verified conversion to HANA semantics";
-      return Error::unsupported(std::move(feature), "hana");
+      return refuse_or_report(g, feature);
     }
   }
   return {};

@@ -498,8 +498,11 @@ Status generate_function(Generator& g, const Call& c) {
   const GeneratorFeatures& f = g.f();
   if (f.vertica_semantics) TW_CHECK(check_vertica_timestampdiff(c, source));
   if (kHanaSources.contains(c.source_dialect) && !f.hana_semantics) {
-    TW_TRY(HanaFunctionMapping mapping, map_hana_source_function(c, g.target()));
-    return write_hana_function(g, c, mapping);
+    Result<HanaFunctionMapping> mapping = map_hana_source_function(c, g.target());
+    if (mapping.ok()) return write_hana_function(g, c, *mapping);
+    // Below raise a call without a verified mapping is written as it stands.
+    if (mapping.error().kind != ErrorKind::Unsupported) return std::move(mapping).error();
+    TW_CHECK(refuse_or_report(g, mapping.error().message));
   }
   TW_TRY(bool named, write_identifier_call_name(g, c));
   if (named) return {};
@@ -530,8 +533,10 @@ Status generate_function(Generator& g, const Call& c) {
     for (std::string_view refused : {"DATEADD", "DATE_ADD", "DATE_SUB", "DATEDIFF", "STRFTIME", "STRPTIME",
                                      "DATE_DIFF", "DATE_PARSE", "DATE_FORMAT"}) {
       if (word_equal(name, refused)) {
-        return Error::unsupported(std::string(name) + " requires a verified conversion to HANA semantics",
-                                  "hana");
+        // Below raise the call is written as it stands, after its note.
+        TW_CHECK(
+            refuse_or_report(g, std::string(name) + " requires a verified conversion to HANA semantics"));
+        break;
       }
     }
   }

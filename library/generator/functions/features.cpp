@@ -134,6 +134,7 @@ void edit_typed_features(DialectType d, TypedFunctionFeatures& f) {
 void edit_function_features(DialectType d, GeneratorFeatures& f) {
   switch (d) {
     case D::Generic:
+      f.regexp_ilike_form = RegexpILikeForm::Tilde;
       f.if_form = IfForm::CaseEmulation;
       f.negated_is_null = NegatedIsNullForm::Prefix;
       f.not_between_prefix = true;
@@ -163,6 +164,8 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.variance_name = "VAR_SAMP";
       break;
     case D::BigQuery:
+      f.regexp_ilike_form = RegexpILikeForm::InlineFlagCall;
+      f.regexp_inline_flag_word = "REGEXP_CONTAINS";
       f.time_to_str_form = TimeToStrForm::FormatDateFirst;
       f.uuid_name = "GENERATE_UUID";
       f.rand_seed_dropped = true;
@@ -212,6 +215,8 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.logical_or_name = "MAX";
       break;
     case D::Hive:
+      f.regexp_ilike_form = RegexpILikeForm::InlineFlag;
+      f.regexp_inline_flag_word = "RLIKE";
       f.time_to_str_form = TimeToStrForm::DateFormatTokens;
       f.unix_to_str_form = UnixToStrForm::FromUnixtimeDefaultOmitted;
       f.week_of_year_name = "WEEKOFYEAR";
@@ -220,6 +225,8 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.nvl_name = "COALESCE";
       break;
     case D::Trino:
+      f.regexp_ilike_form = RegexpILikeForm::InlineFlagCall;
+      f.regexp_inline_flag_word = "REGEXP_LIKE";
       f.time_to_str_form = TimeToStrForm::DateFormat;
       f.unix_to_str_form = UnixToStrForm::DateFormatOfUnixtime;
       f.day_of_week_name = "DAY_OF_WEEK";
@@ -233,6 +240,7 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.negated_is_null = NegatedIsNullForm::AsRead;
       break;
     case D::TSQL:
+      f.regexp_ilike_form = RegexpILikeForm::Refused;
       f.time_to_str_form = TimeToStrForm::TsqlFormat;
       f.dollar_parameter_as_at_p = true;
       f.if_name = "IIF";
@@ -241,6 +249,7 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.rand_range_missing = true;
       break;
     case D::Oracle:
+      f.regexp_ilike_form = RegexpILikeForm::Call;
       f.time_to_str_form = TimeToStrForm::ToCharTemplate;
       f.rand_seed_dropped = true;
       f.boolean_as_digit = true;
@@ -285,17 +294,22 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.boolean_as_digit = false;
       break;
     case D::Drill:
+      f.regexp_ilike_form = RegexpILikeForm::Refused;
       f.time_to_str_form = TimeToStrForm::ToCharTokens;
       f.if_name = "`IF`";
       break;
     case D::Exasol:
+      f.regexp_ilike_form = RegexpILikeForm::InlineFlag;
+      f.regexp_inline_flag_word = "REGEXP_LIKE";
       f.time_to_str_form = TimeToStrForm::ToCharExasol;
       f.if_form = IfForm::IfStatement;
       break;
     case D::DataFusion:
+      f.regexp_ilike_form = RegexpILikeForm::Tilde;
       f.time_to_str_form = TimeToStrForm::ToCharStrftime;
       break;
     case D::Vertica:
+      f.regexp_ilike_form = RegexpILikeForm::Call;
       f.if_form = IfForm::CaseEmulation;
       break;
     case D::Spark:
@@ -305,6 +319,7 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.named_struct_as_struct = true;
       break;
     case D::Materialize:
+      f.regexp_ilike_form = RegexpILikeForm::Tilde;
       f.time_to_str_form = TimeToStrForm::ToCharTemplate;
       f.list_brackets = true;
       break;
@@ -312,7 +327,28 @@ void edit_function_features(DialectType d, GeneratorFeatures& f) {
       f.unix_to_str_form = UnixToStrForm::UnixToStr;
       break;
     case D::Teradata:
+      f.regexp_ilike_form = RegexpILikeForm::Refused;
       f.rand_seed_dropped = true;
+      break;
+    case D::RisingWave:
+    case D::CockroachDB:
+      f.regexp_ilike_form = RegexpILikeForm::Tilde;
+      break;
+    case D::Dremio:
+    case D::Druid:
+      f.regexp_ilike_form = RegexpILikeForm::InlineFlagCall;
+      f.regexp_inline_flag_word = "REGEXP_LIKE";
+      break;
+    case D::Tableau:
+      f.regexp_ilike_form = RegexpILikeForm::InlineFlagCall;
+      f.regexp_inline_flag_word = "REGEXP_MATCH";
+      break;
+    case D::Solr:
+      f.regexp_ilike_form = RegexpILikeForm::Refused;
+      break;
+    case D::Hana:
+      f.regexp_ilike_form = RegexpILikeForm::InlineFlag;
+      f.regexp_inline_flag_word = "LIKE_REGEXPR";
       break;
     default:
       break;

@@ -279,14 +279,24 @@ Status generate_regexp_i_like(Generator& g, const Rec<Kind::RegexpILike>& node) 
     return write_flagged_call(g, "REGEXP_MATCHES", node);
   }
   if (form == RegexpILikeForm::Refused) {
-    return unsupported_for_dialect_error(g, "case-insensitive regular-expression match");
+    // Below raise the match is written as it stands, after its note.
+    TW_CHECK(refuse_or_report(g, "case-insensitive regular-expression match"));
   }
   if (!node.flag && form == RegexpILikeForm::InlineFlag) {
     TW_CHECK(generate_guarded(g, node.this_));
     write_space(g);
-    write_keyword(g, "REGEXP");
+    write_keyword(g, g.f().regexp_inline_flag_word);
     write_space(g);
     return write_inline_flag_pattern(g, node.expression);
+  }
+  if (!node.flag && form == RegexpILikeForm::InlineFlagCall) {
+    write_keyword(g, g.f().regexp_inline_flag_word);
+    write_char(g, '(');
+    TW_CHECK(generate_guarded(g, node.this_));
+    write(g, ", ");
+    TW_CHECK(write_inline_flag_pattern(g, node.expression));
+    write_char(g, ')');
+    return {};
   }
   if (!node.flag) return write_infix(g, node.this_, "REGEXP_ILIKE", node.expression);
   // The infix form has no place for a flag, and a flag written after the

@@ -570,13 +570,16 @@ Status generate_count(Generator& g, const Rec<Kind::Count>& node) {
     write_char(g, '*');
   } else if (!node.this_) {
   } else if (tuple && node.distinct && tuple->expressions.size() >= 2 && g.f().count_distinct_many_refused) {
-    return unsupported_for_dialect_error(g, "COUNT(DISTINCT ...) over several expressions");
+    // Below raise the expressions are written as read, after the note.
+    TW_CHECK(refuse_or_report(g, "COUNT(DISTINCT ...) over several expressions"));
+    TW_CHECK(generate_list(g, tuple->expressions));
   } else if (row_value && !g.s().multi_argument_count_distinct) {
     write_char(g, '(');
     TW_CHECK(generate_list(g, tuple->expressions));
     write_char(g, ')');
   } else if (row_value) {
-    return unsupported_for_dialect_error(g, "COUNT(DISTINCT ...) over a row value");
+    TW_CHECK(refuse_or_report(g, "COUNT(DISTINCT ...) over a row value"));
+    TW_CHECK(generate_list(g, tuple->expressions));
   } else if (tuple && node.distinct && tuple->expressions.size() >= 2 &&
              !g.s().multi_argument_count_distinct) {
     write_keyword(g, "CASE");

@@ -172,6 +172,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
     case D::SingleStore:  // from mysql
       f.fetch_with_ties = true;
       f.fetch_as_limit = false;
+      f.offset_fetch_as_limit = true;
       f.table_alias_as = false;
       f.hint_comments = false;
       f.null_safe_spaceship = false;
@@ -179,6 +180,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
     case D::TiDB:  // from mysql
       f.fetch_with_ties = true;
       f.fetch_as_limit = false;
+      f.offset_fetch_as_limit = true;
       f.table_alias_as = false;
       f.hint_comments = false;
       f.null_safe_spaceship = false;

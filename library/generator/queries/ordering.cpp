@@ -13,6 +13,9 @@
 #include "generator/expressions/basic.h"
 #include "generator/queries/queries.h"
 #include "text.h"
+#include "tree/aggregate_kinds.h"
+#include "tree/operator_kinds.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -154,7 +157,11 @@ Status generate_ordered(Generator& g, const ast::Ordered& item) {
   }
   if (item.nulls_auto) {
     if (item.nulls_first || !g.f().vertica_query_forms) {
-      return Error::unsupported("Vertica NULLS AUTO", target_debug_name(g));
+      // Below raise the key is written with its other placement, noted.
+      if (g.s().unsupported_level >= ErrorLevel::Raise) {
+        return Error::unsupported("Vertica NULLS AUTO", target_debug_name(g));
+      }
+      return report_unsupported(g, "Vertica NULLS AUTO");
     }
     write(g, " NULLS AUTO");
   }
@@ -212,12 +219,29 @@ namespace {
 
 Error vertica_error(std::string feature) { return Error::unsupported(std::move(feature), "vertica"); }
 
+bool is_plain_value(const Expression& e) {
+  return e.is(Kind::Literal) || e.is(Kind::Boolean) || e.is(Kind::Null) || e.is(Kind::Column);
+}
+
 // Literals, booleans, NULL and columns, through casts, give the same value
-// every time they are evaluated.
+// every time they are evaluated; so does an aggregate over such values
+// (combined by operators, cast, or a star), computed once per group.
 bool is_stable_key(const Expression& e) {
   const Expression* x = &e;
   while (const auto* c = x->get_if<Kind::Cast>()) x = &c->this_;
-  return x->is(Kind::Literal) || x->is(Kind::Boolean) || x->is(Kind::Null) || x->is(Kind::Column);
+  if (is_plain_value(*x)) return true;
+  if (!is_aggregate_kind(*x)) return false;
+  bool stable = true;
+  walk_tree(*x, [&](const Expression& node) {
+    if (node.is(Kind::Star)) return WalkStep::SkipChildren;
+    if (is_plain_value(node) || node.is(Kind::Cast) || node.is(Kind::DataType) || node.is(Kind::Paren) ||
+        node.is(Kind::Neg) || kBinaryOperatorKinds.has(node.kind()) || &node == x) {
+      return WalkStep::Continue;
+    }
+    stable = false;
+    return WalkStep::Stop;
+  });
+  return stable;
 }
 
 Expression number_literal(std::string text) {
@@ -231,15 +255,24 @@ Status generate_vertica_order_by(Generator& g, const std::vector<ast::Ordered>& 
   std::vector<ast::Ordered> rewritten;
   rewritten.reserve(items.size() * 2);
   for (const ast::Ordered& item : items) {
-    if (item.nulls_auto) return vertica_error("top-level NULLS AUTO");
-    if (item.nulls_first) {
-      const Expression* key = &item.this_;
-      if (key->is(Kind::Literal) &&
-          std::holds_alternative<ast::Literal::Number>(key->get<Kind::Literal>().value)) {
-        const auto n = ordinal_value(*key);
-        if (!n || *n == 0 || *n > projections.size()) return vertica_error("unresolved ORDER BY ordinal");
+    if (item.nulls_auto) {
+      if (g.s().unsupported_level >= ErrorLevel::Raise) return vertica_error("top-level NULLS AUTO");
+      TW_CHECK(report_unsupported(g, "top-level NULLS AUTO"));
+    }
+    const Expression* key = item.nulls_first ? &item.this_ : nullptr;
+    if (key && key->is(Kind::Literal) &&
+        std::holds_alternative<ast::Literal::Number>(key->get<Kind::Literal>().value)) {
+      const auto n = ordinal_value(*key);
+      if (n && *n != 0 && *n <= projections.size()) {
         key = &projections[*n - 1];
+      } else {
+        // Below raise the position is written without its null placement.
+        if (g.s().unsupported_level >= ErrorLevel::Raise) return vertica_error("unresolved ORDER BY ordinal");
+        TW_CHECK(report_unsupported(g, "unresolved ORDER BY ordinal"));
+        key = nullptr;
       }
+    }
+    if (key) {
       if (const auto* c = key->get_if<Kind::Column>(); c && !c->table) {
         for (const Expression& p : projections) {
           const auto* a = p.get_if<Kind::Alias>();
@@ -250,8 +283,14 @@ Status generate_vertica_order_by(Generator& g, const std::vector<ast::Ordered>& 
         }
       }
       if (const auto* a = key->get_if<Kind::Alias>()) key = &a->this_;
-      if (!is_stable_key(*key))
-        return vertica_error("explicit top-level null ordering of a potentially volatile expression");
+      if (!is_stable_key(*key)) {
+        // Below raise the key is written without its null placement.
+        TW_CHECK(
+            refuse_or_report(g, "explicit top-level null ordering of a potentially volatile expression"));
+        key = nullptr;
+      }
+    }
+    if (key) {
       Rec<Kind::IsNull> is_null;
       is_null.this_ = *key;
       Rec<Kind::Case> case_node;

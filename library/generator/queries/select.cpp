@@ -949,9 +949,9 @@ Status generate_select(Generator& g, const Select& s) {
   }
 
   // C7 - C12: LIMIT, OFFSET, LIMIT ... OVER.
-  const bool fetch_to_limit =
-      F && !s.fetch->with_ties && O &&
-      ((s.fetch->percent && f.percent_fetch_as_limit) || (!s.fetch->percent && f.fetch_as_limit));
+  const bool fetch_to_limit = F && !s.fetch->with_ties && O &&
+                              ((s.fetch->percent && f.percent_fetch_as_limit) ||
+                               (!s.fetch->percent && (f.fetch_as_limit || f.offset_fetch_as_limit)));
   const bool limit_to_fetch = fetch_style(g) && !F;
   if (f.offset_before_limit && O && !fetch_style(g)) {
     separator(g);

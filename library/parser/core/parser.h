@@ -334,6 +334,16 @@ constexpr bool is_name_token(TokenType t) {
   return t == TokenType::Identifier || t == TokenType::QuotedIdentifier || t == TokenType::Var;
 }
 
+// Whether the parser stands at the "!" of a model attribute (m!PREDICT):
+// the "!" is followed by a name, or by a keyword that may stand for one; a
+// "!" before a number or a reserved word is no attribute (the callers also
+// pass over AS, which names may take but an attribute never is).
+inline bool at_model_attribute(const Parser& p) {
+  if (p.peek_type() != TokenType::Exclamation) return false;
+  const TokenType next = p.peek_type_at(1);
+  return is_name_token(next) || (next != TokenType::Eof && is_non_reserved_token_type(next));
+}
+
 // The guarded-entry rule: one depth step of 1, the body under the
 // stack-extension facility, the recorded depth failure in place of the
 // body's result, the step released on every path. `body` returns a

@@ -673,7 +673,7 @@ OptExprResult parse_operand_postfix(Parser& p, std::optional<Expression> operand
     operand = Expression::make<Kind::Dot>(std::move(dot));
   }
   // 3. Model attribute.
-  if (p.check(TokenType::Exclamation)) {
+  if (at_model_attribute(p) && !parser_detail::text_at_offset(p, 1, "AS")) {
     p.bump();
     if (operand) {
       TW_TRY(Expression right, parse_unary(p));

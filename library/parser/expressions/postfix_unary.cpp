@@ -93,7 +93,8 @@ Result<Expression> parse_unary_postfix(Parser& p, Expression e) {
     }
   }
   // 3. Model attribute m!attribute.
-  while (p.match(TT::Exclamation)) {
+  while (at_model_attribute(p) && !text_at_offset(p, 1, "AS")) {
+    p.bump();
     TW_TRY(Expression attribute, parse_primary_guarded(p));
     ast::ThisExpressionRecord m;
     m.this_ = std::move(e);

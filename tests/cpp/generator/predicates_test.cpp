@@ -168,6 +168,11 @@ TEST(GeneratorPredicates, FormsPerTarget) {
   add("ilike duckdb flag", ilike(col("p"), str("c")), D::DuckDB, "REGEXP_MATCHES(x, p, 'c')");
   add("ilike mysql literal", ilike(str("a'b")), D::MySQL, "x REGEXP '(?i)a''b'");
   add("ilike mysql column", ilike(col("p")), D::MySQL, "x REGEXP CONCAT('(?i)', p)");
+  add("ilike trino column", ilike(col("p")), D::Trino, "REGEXP_LIKE(x, CONCAT('(?i)', p))");
+  add("ilike bigquery literal", ilike(str("a'b")), D::BigQuery, "REGEXP_CONTAINS(x, '(?i)a\\'b')");
+  add("ilike exasol column", ilike(col("p")), D::Exasol, "x REGEXP_LIKE CONCAT('(?i)', p)");
+  add("ilike oracle", ilike(col("p")), D::Oracle, "REGEXP_LIKE(x, p, 'i')");
+  add("ilike generic", ilike(col("p")), D::Generic, "x ~* p");
   add("overlaps pair", overlaps(true, 0), D::Generic, "a OVERLAPS b");
   add("overlaps bounds", overlaps(false, 4), D::PostgreSQL, "(s1, e1) OVERLAPS (s2, e2)");
   add("overlaps partial", overlaps(false, 3), D::PostgreSQL,
