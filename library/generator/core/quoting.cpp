@@ -52,6 +52,63 @@ QuotePair quote_pair(const Generator& g) {
 // A tree read from the target's own dialect, whose reader's forms are kept.
 bool own_round_trip(const Generator& g) { return g.f().round_trip_forms && g.reads_own_dialect(); }
 
+// Whether `name` is one run of the characters a bare word is read from:
+// ASCII letters and digits, "_", "$", "#" and "@", and letters, digits and
+// marks past ASCII; a "#" before "-" or ">" ends a word, so it does not
+// count. Malformed UTF-8 does not count either.
+bool is_word_text(std::string_view name) {
+  std::size_t i = 0;
+  while (i < name.size()) {
+    const char c = name[i];
+    if (static_cast<unsigned char>(c) < 0x80) {
+      const bool word = is_ascii_alpha(c) || is_ascii_digit(c) || c == '_' || c == '$' || c == '@' ||
+                        (c == '#' && (i + 1 == name.size() || (name[i + 1] != '-' && name[i + 1] != '>')));
+      if (!word) return false;
+      ++i;
+      continue;
+    }
+    const Utf8Char u = decode_utf8_char(name, i);
+    if (u.length == 0 || !unicode::is_alphanumeric_non_ascii(u.code_point)) return false;
+    i += u.length;
+  }
+  return true;
+}
+
+// The reader's own bare forms of a ClickHouse tree written back for
+// ClickHouse: query parameters ({name:Type}), "?" and call texts such as
+// f(x). They hold no blank, quote, comment opener or statement end, so
+// nothing but the name they stand for is read back from them.
+bool is_round_trip_form(std::string_view name) {
+  if (name == "?") return true;
+  if (name.front() != '{' && name.find('(') == std::string_view::npos &&
+      name.find(')') == std::string_view::npos)
+    return false;
+  for (char c : name) {
+    const bool allowed = is_ascii_alpha(c) || is_ascii_digit(c) || c == '_' || c == '{' || c == '}' ||
+                         c == '(' || c == ')' || c == ':' || c == ',' || c == '.';
+    if (!allowed) return false;
+  }
+  return true;
+}
+
+void split_suffix(std::string_view name, std::string_view& base, std::string_view& suffix);
+
+// Whether a name not marked quoted reads back bare as the one name it is:
+// a word, "*", a word with a length or sort suffix (col(10), x DESC) when
+// `with_suffix`, or a round-trip form of the target's reader. Any other
+// name is written between quotes, so user text in a name can never become
+// SQL.
+bool reads_back_bare(const Generator& g, std::string_view name, bool with_suffix) {
+  if (name.empty() || name == "*" || is_word_text(name)) return true;
+  if (with_suffix) {
+    std::string_view base;
+    std::string_view suffix;
+    split_suffix(name, base, suffix);
+    if (!suffix.empty() && !base.empty() && is_word_text(base)) return true;
+  }
+  return own_round_trip(g) && is_round_trip_form(name);
+}
+
 // Whether a name is written between quotes; `reserved` is the answer of
 // is_reserved_word for it, asked once by the caller.
 bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool reserved) {
@@ -67,6 +124,7 @@ bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool r
       if (!is_ascii_alpha(c) && !is_ascii_digit(c) && c != '_') return true;
     }
   }
+  if (!quoted && !reads_back_bare(g, name, true)) return true;
   return g.f().always_quote_identifiers;
 }
 
@@ -128,7 +186,15 @@ void write_named(Generator& g, std::string_view name, bool quoted, bool quote, b
   // A suffix is split off only from names that were not quoted in the
   // source: the text of a quoted name is all name, and writing part of it
   // outside the quotes would turn user text into SQL.
-  if (!quoted) split_suffix(name, base, suffix);
+  // Only a word goes before the suffix: any other text stays in the quotes
+  // whole.
+  if (!quoted) {
+    split_suffix(name, base, suffix);
+    if (!suffix.empty() && !is_word_text(base)) {
+      base = name;
+      suffix = {};
+    }
+  }
   std::string cased;
   if (mode != 0) {
     append_case(cased, base, mode);
@@ -266,7 +332,7 @@ void generate_name(Generator& g, std::string_view name, bool quoted) {
 }
 
 void generate_alias_name(Generator& g, const ast::Identifier& id) {
-  const bool quote = id.quoted || is_reserved_word(g, id.name);
+  const bool quote = id.quoted || is_reserved_word(g, id.name) || !reads_back_bare(g, id.name, false);
   std::string lowered;
   std::string_view name = id.name;
   if (!id.quoted && g.f().lowercase_identifiers) {
