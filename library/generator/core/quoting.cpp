@@ -74,40 +74,41 @@ bool is_word_text(std::string_view name) {
   return true;
 }
 
-// The reader's own bare forms of a ClickHouse tree written back for
-// ClickHouse: query parameters ({name:Type}), "?" and call texts such as
-// f(x). They hold no blank, quote, comment opener or statement end, so
-// nothing but the name they stand for is read back from them.
-bool is_round_trip_form(std::string_view name) {
-  if (name == "?") return true;
-  if (name.front() != '{' && name.find('(') == std::string_view::npos &&
-      name.find(')') == std::string_view::npos)
-    return false;
-  for (char c : name) {
-    const bool allowed = is_ascii_alpha(c) || is_ascii_digit(c) || c == '_' || c == '{' || c == '}' ||
-                         c == '(' || c == ')' || c == ':' || c == ',' || c == '.';
-    if (!allowed) return false;
+// Whether `name` holds what ends a bare name and starts other SQL in some
+// reader: a statement end, a quote or bracket of any kind, a backslash, a
+// comment opener or closer ("--", "/*", "*/", "#" after a blank), "#-" and
+// "#>" (operators that end a word), a control
+// character, a blank past ASCII or bytes that are no UTF-8. Blanks between
+// words are no such thing: the reader keeps phrases (GROUPING SETS,
+// ISOLATION LEVEL ...) and dotted names as names of their own.
+bool holds_hazard(std::string_view name) {
+  std::size_t i = 0;
+  while (i < name.size()) {
+    const char c = name[i];
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      if (b < 0x20 || b == 0x7F || c == ';' || c == '\'' || c == '"' || c == '`' || c == '[' || c == ']' ||
+          c == '\\')
+        return true;
+      const char next = i + 1 < name.size() ? name[i + 1] : '\0';
+      if ((c == '-' && next == '-') || (c == '/' && next == '*') || (c == '*' && next == '/')) return true;
+      if (c == '#' && (next == '-' || next == '>' || (i > 0 && name[i - 1] == ' '))) return true;
+      ++i;
+      continue;
+    }
+    const Utf8Char u = decode_utf8_char(name, i);
+    if (u.length == 0 || !unicode::is_alphanumeric_non_ascii(u.code_point)) return true;
+    i += u.length;
   }
-  return true;
+  return false;
 }
 
 void split_suffix(std::string_view name, std::string_view& base, std::string_view& suffix);
 
-// Whether a name not marked quoted reads back bare as the one name it is:
-// a word, "*", a word with a length or sort suffix (col(10), x DESC) when
-// `with_suffix`, or a round-trip form of the target's reader. Any other
-// name is written between quotes, so user text in a name can never become
-// SQL.
-bool reads_back_bare(const Generator& g, std::string_view name, bool with_suffix) {
-  if (name.empty() || name == "*" || is_word_text(name)) return true;
-  if (with_suffix) {
-    std::string_view base;
-    std::string_view suffix;
-    split_suffix(name, base, suffix);
-    if (!suffix.empty() && !base.empty() && is_word_text(base)) return true;
-  }
-  return own_round_trip(g) && is_round_trip_form(name);
-}
+// Whether a name not marked quoted may be written bare: it holds nothing
+// that would end it and start other SQL. Any other name is written between
+// quotes, so user text in a name can never become SQL.
+bool reads_back_bare(std::string_view name) { return !holds_hazard(name); }
 
 // Whether a name is written between quotes; `reserved` is the answer of
 // is_reserved_word for it, asked once by the caller.
@@ -124,7 +125,7 @@ bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool r
       if (!is_ascii_alpha(c) && !is_ascii_digit(c) && c != '_') return true;
     }
   }
-  if (!quoted && !reads_back_bare(g, name, true)) return true;
+  if (!quoted && !reads_back_bare(name)) return true;
   return g.f().always_quote_identifiers;
 }
 
@@ -332,7 +333,7 @@ void generate_name(Generator& g, std::string_view name, bool quoted) {
 }
 
 void generate_alias_name(Generator& g, const ast::Identifier& id) {
-  const bool quote = id.quoted || is_reserved_word(g, id.name) || !reads_back_bare(g, id.name, false);
+  const bool quote = id.quoted || is_reserved_word(g, id.name) || !reads_back_bare(id.name);
   std::string lowered;
   std::string_view name = id.name;
   if (!id.quoted && g.f().lowercase_identifiers) {

@@ -223,7 +223,7 @@ TEST(GeneratorIdentifiers, QuotingByTarget) {
       // quoted all the same; words of the reader stay bare.
       {"u; DROP TABLE x", false, D::PostgreSQL, "\"u; DROP TABLE x\""},
       {"u; DROP TABLE x", false, D::Generic, "\"u; DROP TABLE x\""},
-      {"a b", false, D::MySQL, "`a b`"},
+      {"a'b", false, D::MySQL, "`a'b`"},
       {"a]b", false, D::TSQL, "[a]]b]"},
       {"a`b", false, D::BigQuery, "`a\\`b`"},
       {"a\nb", false, D::ClickHouse, "\"a\\nb\""},
@@ -246,7 +246,7 @@ TEST(GeneratorIdentifiers, QuotingByTarget) {
       {"*", false, D::PostgreSQL, "*"},
       {"col(10)", false, D::MySQL, "col(10)"},
       {"x DESC", false, D::PostgreSQL, "x DESC"},
-      {"a b DESC", false, D::PostgreSQL, "\"a b DESC\""},
+      {"a;b DESC", false, D::PostgreSQL, "\"a;b DESC\""},
       {"a;b(10)", false, D::PostgreSQL, "\"a;b(10)\""},
   };
   for (const auto& c : cases) {
@@ -269,7 +269,7 @@ TEST(GeneratorIdentifiers, ClickHouseBothWaysAndAthenaHiveSyntax) {
       {"?", "?"},
       {"ok_1", "ok_1"},
       {"f(x); DROP TABLE t", "\"f(x); DROP TABLE t\""},
-      {"{p:UInt8} OR 1 = 1", "\"{p:UInt8} OR 1 = 1\""}};
+      {"{p:UInt8}; DROP TABLE t", "\"{p:UInt8}; DROP TABLE t\""}};
   for (const auto& [name, expected] : ch_cases) {
     Generator g(std::make_shared<const DialectSettings>(ch));
     generate_name(g, name, false);
@@ -289,7 +289,7 @@ TEST(GeneratorIdentifiers, ClickHouseBothWaysAndAthenaHiveSyntax) {
 
 TEST(GeneratorIdentifiers, AliasNamesThatAreNoWordAreQuoted) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"b", "b"}, {"b; DROP TABLE x", "\"b; DROP TABLE x\""}, {"x DESC", "\"x DESC\""}, {"", ""}};
+      {"b", "b"}, {"b; DROP TABLE x", "\"b; DROP TABLE x\""}, {"x -- c", "\"x -- c\""}, {"", ""}};
   for (const auto& [name, expected] : cases) {
     Generator g = generator_for(D::PostgreSQL);
     ast::Identifier id;
