@@ -50,6 +50,17 @@ bool optional_str(const char* function, const char* name, PyObject* value, std::
   return true;
 }
 
+// A name part given as text: None for none, never empty (an empty part
+// would write no name).
+bool optional_name(const char* function, const char* name, PyObject* value, std::optional<std::string>& out) {
+  if (!optional_str(function, name, value, out)) return false;
+  if (out && out->empty()) {
+    PyErr_Format(PyExc_ValueError, "%s() argument '%s' must not be an empty name", function, name);
+    return false;
+  }
+  return true;
+}
+
 // The table mapping: a dict or another mapping of str to str.
 bool read_table_mapping(PyObject* mapping, TableRenames& out) {
   const auto fail = [](const std::string& message) {
@@ -79,6 +90,8 @@ bool read_table_mapping(PyObject* mapping, TableRenames& out) {
     if (!key_text) return false;
     const char* value_text = PyUnicode_AsUTF8AndSize(value, &value_size);
     if (!value_text) return false;
+    // No table is named by nothing: an empty name would write no name.
+    if (value_size == 0) return fail("table names must not be empty");
     out.insert_or_assign(std::string(key_text, static_cast<std::size_t>(key_size)),
                          std::string(value_text, static_cast<std::size_t>(value_size)));
   }
@@ -107,8 +120,8 @@ PyObject* py_qualify_tables(PyObject*, PyObject* const* args, Py_ssize_t nargs, 
   QualifyTablesOptions options;
   std::optional<std::string> dialect_name;
   std::optional<std::string> prefix;
-  if (!optional_str("qualify_tables", "db", bound[1], options.db) ||
-      !optional_str("qualify_tables", "catalog", bound[2], options.catalog) ||
+  if (!optional_name("qualify_tables", "db", bound[1], options.db) ||
+      !optional_name("qualify_tables", "catalog", bound[2], options.catalog) ||
       !optional_str("qualify_tables", "dialect", bound[3], dialect_name) ||
       !bool_argument("qualify_tables", "canonicalize_table_aliases", bound[4],
                      options.canonicalize_table_aliases) ||
@@ -191,7 +204,11 @@ std::optional<std::uint64_t> count_argument(const char* function, const char* na
   return static_cast<std::uint64_t>(n);
 }
 
-using CountEdit = Expression (*)(Expression, std::uint64_t);
+using CountEdit = Result<Expression> (*)(Expression, std::uint64_t);
+
+Result<Expression> limit_count(Expression tree, std::uint64_t limit) {
+  return set_query_limit_count(std::move(tree), limit);
+}
 
 PyObject* set_count(const char* function, const char* name, CountEdit edit, PyObject* const* args,
                     Py_ssize_t nargs, PyObject* kwnames) {
@@ -204,18 +221,23 @@ PyObject* set_count(const char* function, const char* name, CountEdit edit, PyOb
   const bool input_was_list = PyList_Check(bound[0]);
   std::optional<std::vector<Expression>> trees = decode_ast_input(bound[0]);
   if (!trees) return nullptr;
-  std::vector<Expression> edited = without_gil([&] {
-    for (Expression& tree : *trees) tree = edit(std::move(tree), *count);
+  Result<std::vector<Expression>> edited = without_gil([&]() -> Result<std::vector<Expression>> {
+    for (Expression& tree : *trees) {
+      Result<Expression> one = edit(std::move(tree), *count);
+      if (!one.ok()) return std::move(one).error();
+      tree = std::move(*one);
+    }
     return std::move(*trees);
   });
-  return take_single_transformed(input_was_list, std::move(edited));
+  if (!edited.ok()) return map_error_transpile(std::move(edited).error());
+  return take_single_transformed(input_was_list, std::move(*edited));
 }
 
 }  // namespace
 
 // set_limit(ast, limit)
 PyObject* py_set_limit(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return set_count("set_limit", "limit", &set_query_limit_count, args, nargs, kwnames);
+  return set_count("set_limit", "limit", &limit_count, args, nargs, kwnames);
 }
 
 // set_offset(ast, offset)

@@ -21,14 +21,14 @@ fi
 if [[ "${FUZZ_REUSE:-0}" == 1 ]]; then
   # The build directory is already configured with TARNWICK_FUZZ (the test
   # script's sanitizer leg): only make sure the targets are up to date.
-  cmake --build "$BUILD_DIR" -j"$JOBS" --target fuzz_tokenize fuzz_parse
+  cmake --build "$BUILD_DIR" -j"$JOBS" --target fuzz_tokenize fuzz_parse fuzz_names fuzz_plain_data
 else
   LAUNCHER=()
   command -v ccache >/dev/null 2>&1 && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER="$CXX_BIN" -DPython3_EXECUTABLE=/usr/bin/python3 "${LAUNCHER[@]}" \
     -DTARNWICK_FUZZ=ON -DTARNWICK_BUILD_TESTS=OFF -DTARNWICK_BUILD_PYTHON=OFF -DTARNWICK_BUILD_BENCH=OFF
-  cmake --build "$BUILD_DIR" -j"$JOBS" --target fuzz_tokenize fuzz_parse
+  cmake --build "$BUILD_DIR" -j"$JOBS" --target fuzz_tokenize fuzz_parse fuzz_names fuzz_plain_data
 fi
 
 # The parser moves deep recursion onto fresh stack segments; the sanitizer
@@ -37,12 +37,14 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_stack_use_after_return=0:detect_leak
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 
 status=0
-for target in tokenize parse; do
+for target in tokenize parse names plain_data; do
   work="$BUILD_DIR/corpus-$target"
   artifacts="$BUILD_DIR/artifacts-$target/"
   mkdir -p "$work" "$artifacts"
   echo "== fuzz_$target: ${SECONDS_PER_TARGET}s"
-  if ! "$BUILD_DIR/fuzz_$target" "$work" tests/fuzz/corpus \
+  seeds=(tests/fuzz/corpus)
+  [[ -d "tests/fuzz/corpus-$target" ]] && seeds+=("tests/fuzz/corpus-$target")
+  if ! "$BUILD_DIR/fuzz_$target" "$work" "${seeds[@]}" \
       -dict=tests/fuzz/sql.dict -max_total_time="$SECONDS_PER_TARGET" -max_len=4096 \
       -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts" \
       2> "$BUILD_DIR/fuzz_$target.log"; then

@@ -10,7 +10,9 @@
 #include "ast_json/read_kinds.h"
 #include "ast_json/read_text.h"
 #include "expressions/kinds.h"
+#include "expressions/nodes/queries.h"
 #include "stack.h"
+#include "text.h"
 
 namespace tarnwick::ast_json {
 
@@ -50,6 +52,75 @@ bool read_node_entry(ReadState& st, std::string_view key, const JsonValue* paylo
   // stack runs low, so trees of any depth are read.
   return stack::grow_stack(
       [&] { return kind_readers().table[static_cast<std::size_t>(entry->second)](st, payload, out); });
+}
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The digits of a number, "_" allowed between two of them; gives the
+// position after them.
+std::size_t skip_digits(std::string_view t, std::size_t i) {
+  while (i < t.size() && (is_digit(t[i]) || (t[i] == '_' && i > 0 && is_digit(t[i - 1]) && i + 1 < t.size() &&
+                                             is_digit(t[i + 1]))))
+    ++i;
+  return i;
+}
+
+// A number as the readers and the builders write one: an optional sign,
+// then digits with an optional fraction and exponent, a hexadecimal
+// 0x form, or one of NaN, inf and infinity (any case).
+bool is_number_text(std::string_view t) {
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+  const std::string_view rest = t.substr(i);
+  if (word_equal(rest, "nan") || word_equal(rest, "inf") || word_equal(rest, "infinity")) return true;
+  if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
+    return std::all_of(rest.begin() + 2, rest.end(), [](char c) { return is_hex_digit(c); });
+  }
+  const std::size_t int_end = skip_digits(t, i);
+  bool digits = int_end > i;
+  i = int_end;
+  if (i < t.size() && t[i] == '.') {
+    const std::size_t frac_end = skip_digits(t, i + 1);
+    digits = digits || frac_end > i + 1;
+    i = frac_end;
+  }
+  if (!digits) return false;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    const std::size_t exp_end = skip_digits(t, i);
+    if (exp_end == i) return false;
+    i = exp_end;
+  }
+  return i == t.size();
+}
+
+bool is_hex_text(std::string_view t) {
+  return std::all_of(t.begin(), t.end(), [](char c) { return is_hex_digit(c); });
+}
+
+bool refuse_literal_text(ReadState& st, std::string_view text, std::string_view expected) {
+  std::string message = "invalid value: string ";
+  append_quoted(message, text);
+  message += ", expected ";
+  message += expected;
+  return st.fail(std::move(message));
+}
+
+}  // namespace
+
+bool check_literal(ReadState& st, const ast::Literal& literal) {
+  // The texts the writer puts into SQL without quotes.
+  if (const auto* number = literal.get_if<ast::Literal::Number>()) {
+    if (!is_number_text(number->_0)) return refuse_literal_text(st, number->_0, "a number");
+  } else if (const auto* hex = literal.get_if<ast::Literal::HexNumber>()) {
+    if (!is_hex_text(hex->_0)) return refuse_literal_text(st, hex->_0, "hexadecimal digits");
+  } else if (const auto* hex_string = literal.get_if<ast::Literal::HexString>()) {
+    if (!is_hex_text(hex_string->_0)) return refuse_literal_text(st, hex_string->_0, "hexadecimal digits");
+  }
+  return true;
 }
 
 bool read_node(ReadState& st, const JsonValue& v, Expression& out) {

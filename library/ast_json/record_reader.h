@@ -93,6 +93,9 @@ bool external_name(ReadState& st, const JsonValue& v, std::string_view& name, co
 bool unit_content(ReadState& st, const JsonValue* content);
 // One character: a string of exactly one code point.
 bool read_character(ReadState& st, const JsonValue& v, std::string& out);
+// A literal read: the texts the writer puts into SQL as they stand must be
+// what they claim (a number's a number, a hexadecimal one's hex digits).
+bool check_literal(ReadState& st, const ast::Literal& literal);
 
 // The entries of an object that a record reads, in key order, without the
 // tag entry of an internally tagged value.
@@ -734,6 +737,8 @@ bool read_value(ReadState& st, const JsonValue& v, T& out, Hint hint) {
   } else if constexpr (VariantRecord<T>) {
     if constexpr (T::kNests) {
       return stack::grow_stack([&st, &v, &out] { return read_variant(st, v, out); });
+    } else if constexpr (std::is_same_v<T, ast::Literal>) {
+      return read_variant(st, v, out) && check_literal(st, out);
     } else {
       return read_variant(st, v, out);
     }

@@ -17,7 +17,11 @@ Expression with_limit(Expression tree, Expression value) {
   return tree;
 }
 
-Expression with_offset(Expression tree, Expression value) {
+Result<Expression> with_offset(Expression tree, Expression value) {
+  // These statements hold no OFFSET; left out, it would change which rows
+  // they change.
+  if (tree.kind() == Kind::Delete || tree.kind() == Kind::Update)
+    return builder_not_supported("offset", tree);
   (void)set_offset_clause(tree, std::move(value));
   return tree;
 }
@@ -27,13 +31,13 @@ Expression with_offset(Expression tree, Expression value) {
 Expression set_query_limit(Expression tree, std::int64_t limit) {
   return with_limit(std::move(tree), make_number_literal(std::to_string(limit)));
 }
-Expression set_query_offset(Expression tree, std::int64_t offset) {
+Result<Expression> set_query_offset(Expression tree, std::int64_t offset) {
   return with_offset(std::move(tree), make_number_literal(std::to_string(offset)));
 }
 Expression set_query_limit_count(Expression tree, std::uint64_t limit) {
   return with_limit(std::move(tree), make_unsigned_number_literal(limit));
 }
-Expression set_query_offset_count(Expression tree, std::uint64_t offset) {
+Result<Expression> set_query_offset_count(Expression tree, std::uint64_t offset) {
   return with_offset(std::move(tree), make_unsigned_number_literal(offset));
 }
 

@@ -1,6 +1,8 @@
 // Tree edits of parsed queries: a new LIMIT, OFFSET or ORDER BY in place of
-// the present one, and the names a query's projections show. The edits
-// always give a tree back: a node that is no query comes back unchanged.
+// the present one, and the names a query's projections show. A node that
+// is no query comes back unchanged; only an OFFSET asked of a statement
+// that changes rows (DELETE, UPDATE), which would touch other rows without
+// it, fails.
 #pragma once
 
 #include <cstdint>
@@ -9,15 +11,16 @@
 #include <vector>
 
 #include "dialect_type.h"
+#include "error.h"
 #include "expressions/expression.h"
 
 namespace tarnwick {
 
 Expression set_query_limit(Expression tree, std::int64_t limit);
-Expression set_query_offset(Expression tree, std::int64_t offset);
+Result<Expression> set_query_offset(Expression tree, std::int64_t offset);
 // The same for counts of the whole unsigned 64-bit range.
 Expression set_query_limit_count(Expression tree, std::uint64_t limit);
-Expression set_query_offset_count(Expression tree, std::uint64_t offset);
+Result<Expression> set_query_offset_count(Expression tree, std::uint64_t offset);
 
 // Each item becomes an ORDER BY item (an `Ordered` node as it is, any other
 // expression ascending) and the items replace the present ORDER BY.

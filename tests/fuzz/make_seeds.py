@@ -5,7 +5,9 @@ Seeds: every query of tests/data/parser_corpus/<dialect>.sql (entries start
 with a "-- query:" line; every third one is kept) and a few inputs built to
 reach the hostile paths of the tokenizer. Each seed
 file is one byte for the dialect (its number) followed by the SQL, the input
-form of both fuzz targets.
+form of fuzz_tokenize and fuzz_parse. fuzz_names has its own seeds in
+corpus-names/ (target byte, road byte, a hostile name) and fuzz_plain_data
+in corpus-plain_data/ (source byte, target byte, SQL).
 
 Dictionary: the base keyword words of library/tokens/tokenizer_settings.cpp,
 the keywords the dialects add, and the operators and quoting forms.
@@ -22,9 +24,8 @@ CORPUS = FUZZ / "corpus"
 
 
 def dialect_names():
-    text = (ROOT / "library" / "dialects" / "dialect_type.h").read_text()
-    body = text.split("kDialectNames = {", 1)[1].split("};", 1)[0]
-    return re.findall(r'"([a-z]+)"', body)
+    text = (ROOT / "library" / "dialect_type.h").read_text()
+    return re.findall(r'X\(\w+, "([a-z]+)"\)', text)
 
 
 def corpus_queries(path):
@@ -58,9 +59,22 @@ HOSTILE = [
 ]
 
 
-def write_seed(name_bytes, data):
+# Seeds of fuzz_names: names that end a bare name or a quoted one in some
+# dialect.
+HOSTILE_NAMES = ["u; DROP TABLE x", "a'b", 'a"b', "a`b", "a]b", "a[b", "a -- c", "a/*c*/", "a b",
+                 "a\nb", "a\x00b", "caf\u00e9", "a\u00a0b", "x DESC", "f(1)", "a\\b", "{p:UInt8}"]
+
+
+def write_seed(name_bytes, data, corpus=CORPUS):
     digest = hashlib.sha1(data).hexdigest()[:16]
-    (CORPUS / f"{name_bytes}-{digest}").write_bytes(data)
+    (corpus / f"{name_bytes}-{digest}").write_bytes(data)
+
+
+def fresh_dir(path):
+    path.mkdir(exist_ok=True)
+    for old in path.iterdir():
+        old.unlink()
+    return path
 
 
 def main():
@@ -78,6 +92,24 @@ def main():
             write_seed(dialect, bytes([number[dialect]]) + query.encode())
     for dialect, sql in HOSTILE:
         write_seed(dialect, bytes([number[dialect]]) + sql.encode())
+
+    # fuzz_names: target byte, road byte (rename, db, catalog), the name.
+    names_corpus = fresh_dir(FUZZ / "corpus-names")
+    for i, name in enumerate(HOSTILE_NAMES):
+        for road in range(3):
+            target = (i * 3 + road) % len(names)
+            write_seed(names[target], bytes([target, road]) + name.encode(), names_corpus)
+
+    # fuzz_plain_data: source byte, target byte, SQL; every ninth query,
+    # each written for a dialect further along the list.
+    plain_corpus = fresh_dir(FUZZ / "corpus-plain_data")
+    for path in sorted((ROOT / "tests" / "data" / "parser_corpus").glob("*.sql")):
+        dialect = path.stem
+        if dialect not in number:
+            continue
+        for k, query in enumerate(corpus_queries(path)[::9]):
+            target = (number[dialect] + 1 + 7 * k) % len(names)
+            write_seed(dialect, bytes([number[dialect], target]) + query.encode(), plain_corpus)
 
     words = set()
     settings = (ROOT / "library" / "tokens" / "tokenizer_settings.cpp").read_text()

@@ -52,6 +52,64 @@ QuotePair quote_pair(const Generator& g) {
 // A tree read from the target's own dialect, whose reader's forms are kept.
 bool own_round_trip(const Generator& g) { return g.f().round_trip_forms && g.reads_own_dialect(); }
 
+// Whether `name` is one run of the characters a bare word is read from:
+// ASCII letters and digits, "_", "$", "#" and "@", and letters, digits and
+// marks past ASCII; a "#" before "-" or ">" ends a word, so it does not
+// count. Malformed UTF-8 does not count either.
+bool is_word_text(std::string_view name) {
+  std::size_t i = 0;
+  while (i < name.size()) {
+    const char c = name[i];
+    if (static_cast<unsigned char>(c) < 0x80) {
+      const bool word = is_ascii_alpha(c) || is_ascii_digit(c) || c == '_' || c == '$' || c == '@' ||
+                        (c == '#' && (i + 1 == name.size() || (name[i + 1] != '-' && name[i + 1] != '>')));
+      if (!word) return false;
+      ++i;
+      continue;
+    }
+    const Utf8Char u = decode_utf8_char(name, i);
+    if (u.length == 0 || !unicode::is_alphanumeric_non_ascii(u.code_point)) return false;
+    i += u.length;
+  }
+  return true;
+}
+
+// Whether `name` holds what ends a bare name and starts other SQL in some
+// reader: a statement end, a quote or bracket of any kind, a backslash, a
+// comment opener or closer ("--", "/*", "*/", "#" after a blank), "#-" and
+// "#>" (operators that end a word), a control
+// character, a blank past ASCII or bytes that are no UTF-8. Blanks between
+// words are no such thing: the reader keeps phrases (GROUPING SETS,
+// ISOLATION LEVEL ...) and dotted names as names of their own.
+bool holds_hazard(std::string_view name) {
+  std::size_t i = 0;
+  while (i < name.size()) {
+    const char c = name[i];
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      if (b < 0x20 || b == 0x7F || c == ';' || c == '\'' || c == '"' || c == '`' || c == '[' || c == ']' ||
+          c == '\\')
+        return true;
+      const char next = i + 1 < name.size() ? name[i + 1] : '\0';
+      if ((c == '-' && next == '-') || (c == '/' && next == '*') || (c == '*' && next == '/')) return true;
+      if (c == '#' && (next == '-' || next == '>' || (i > 0 && name[i - 1] == ' '))) return true;
+      ++i;
+      continue;
+    }
+    const Utf8Char u = decode_utf8_char(name, i);
+    if (u.length == 0 || !unicode::is_alphanumeric_non_ascii(u.code_point)) return true;
+    i += u.length;
+  }
+  return false;
+}
+
+void split_suffix(std::string_view name, std::string_view& base, std::string_view& suffix);
+
+// Whether a name not marked quoted may be written bare: it holds nothing
+// that would end it and start other SQL. Any other name is written between
+// quotes, so user text in a name can never become SQL.
+bool reads_back_bare(std::string_view name) { return !holds_hazard(name); }
+
 // Whether a name is written between quotes; `reserved` is the answer of
 // is_reserved_word for it, asked once by the caller.
 bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool reserved) {
@@ -67,6 +125,7 @@ bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool r
       if (!is_ascii_alpha(c) && !is_ascii_digit(c) && c != '_') return true;
     }
   }
+  if (!quoted && !reads_back_bare(name)) return true;
   return g.f().always_quote_identifiers;
 }
 
@@ -128,7 +187,15 @@ void write_named(Generator& g, std::string_view name, bool quoted, bool quote, b
   // A suffix is split off only from names that were not quoted in the
   // source: the text of a quoted name is all name, and writing part of it
   // outside the quotes would turn user text into SQL.
-  if (!quoted) split_suffix(name, base, suffix);
+  // Only a word goes before the suffix: any other text stays in the quotes
+  // whole.
+  if (!quoted) {
+    split_suffix(name, base, suffix);
+    if (!suffix.empty() && !is_word_text(base)) {
+      base = name;
+      suffix = {};
+    }
+  }
   std::string cased;
   if (mode != 0) {
     append_case(cased, base, mode);
@@ -266,7 +333,7 @@ void generate_name(Generator& g, std::string_view name, bool quoted) {
 }
 
 void generate_alias_name(Generator& g, const ast::Identifier& id) {
-  const bool quote = id.quoted || is_reserved_word(g, id.name);
+  const bool quote = id.quoted || is_reserved_word(g, id.name) || !reads_back_bare(id.name);
   std::string lowered;
   std::string_view name = id.name;
   if (!id.quoted && g.f().lowercase_identifiers) {

@@ -219,6 +219,35 @@ TEST(GeneratorIdentifiers, QuotingByTarget) {
       {"a(1); DROP TABLE t; --)", true, D::MySQL, "`a(1); DROP TABLE t; --)`"},
       {"1(1); DROP TABLE t; --)", false, D::PostgreSQL, "\"1(1); DROP TABLE t; --)\""},
       {"a\"; DROP TABLE t; --", true, D::Generic, "\"a\"\"; DROP TABLE t; --\""},
+      // A name not marked quoted that would not read back as one name is
+      // quoted all the same; words of the reader stay bare.
+      {"u; DROP TABLE x", false, D::PostgreSQL, "\"u; DROP TABLE x\""},
+      {"u; DROP TABLE x", false, D::Generic, "\"u; DROP TABLE x\""},
+      {"a'b", false, D::MySQL, "`a'b`"},
+      {"a]b", false, D::TSQL, "[a]]b]"},
+      {"a`b", false, D::BigQuery, "`a\\`b`"},
+      {"a\nb", false, D::ClickHouse, "\"a\\nb\""},
+      {"a--b", false, D::Oracle, "\"a--b\""},
+      {"a#-b", false, D::PostgreSQL, "\"a#-b\""},
+      {"a\xC2\xA0"
+       "b",
+       false, D::PostgreSQL,
+       "\"a\xC2\xA0"
+       "b\""},  // a no-break space
+      {"a\xFF"
+       "b",
+       false, D::PostgreSQL,
+       "\"a\xFF"
+       "b\""},  // no UTF-8
+      {"#tmp", false, D::TSQL, "#tmp"},
+      {"@v", false, D::TSQL, "@v"},
+      {"a$b", false, D::Snowflake, "a$b"},
+      {"caf\xC3\xA9", false, D::PostgreSQL, "caf\xC3\xA9"},
+      {"*", false, D::PostgreSQL, "*"},
+      {"col(10)", false, D::MySQL, "col(10)"},
+      {"x DESC", false, D::PostgreSQL, "x DESC"},
+      {"a;b DESC", false, D::PostgreSQL, "\"a;b DESC\""},
+      {"a;b(10)", false, D::PostgreSQL, "\"a;b(10)\""},
   };
   for (const auto& c : cases) {
     Generator g = generator_for(c.target);
@@ -234,7 +263,13 @@ TEST(GeneratorIdentifiers, ClickHouseBothWaysAndAthenaHiveSyntax) {
   DialectSettings ch = *dialect_for_type(D::ClickHouse).settings;
   ch.source_dialect = D::ClickHouse;
   const std::vector<std::pair<std::string, std::string>> ch_cases = {
-      {"my-col", "\"my-col\""}, {"{p:UInt8}", "{p:UInt8}"}, {"f(x)", "f(x)"}, {"?", "?"}, {"ok_1", "ok_1"}};
+      {"my-col", "\"my-col\""},
+      {"{p:UInt8}", "{p:UInt8}"},
+      {"f(x)", "f(x)"},
+      {"?", "?"},
+      {"ok_1", "ok_1"},
+      {"f(x); DROP TABLE t", "\"f(x); DROP TABLE t\""},
+      {"{p:UInt8}; DROP TABLE t", "\"{p:UInt8}; DROP TABLE t\""}};
   for (const auto& [name, expected] : ch_cases) {
     Generator g(std::make_shared<const DialectSettings>(ch));
     generate_name(g, name, false);
@@ -249,6 +284,18 @@ TEST(GeneratorIdentifiers, ClickHouseBothWaysAndAthenaHiveSyntax) {
     write_char(g, ' ');
     write_escaped_string(g, "a\\b");
     EXPECT_EQ(g.output, hive ? "`1x` plain 'a\\\\b'" : "\"1x\" plain 'a\\b'");
+  }
+}
+
+TEST(GeneratorIdentifiers, AliasNamesThatAreNoWordAreQuoted) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"b", "b"}, {"b; DROP TABLE x", "\"b; DROP TABLE x\""}, {"x -- c", "\"x -- c\""}, {"", ""}};
+  for (const auto& [name, expected] : cases) {
+    Generator g = generator_for(D::PostgreSQL);
+    ast::Identifier id;
+    id.name = name;
+    generate_alias_name(g, id);
+    EXPECT_EQ(g.output, expected) << name;
   }
 }
 

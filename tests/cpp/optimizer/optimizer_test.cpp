@@ -498,7 +498,7 @@ TEST(QueryEdits, LimitOffsetAndOrderBy) {
   EXPECT_EQ(sql_of(set_query_limit(parse_ok("SELECT a FROM t LIMIT 3"), -1)), "SELECT a FROM t LIMIT -1");
   EXPECT_EQ(sql_of(set_query_limit_count(parse_ok("SELECT a FROM t"), 18446744073709551615ull)),
             "SELECT a FROM t LIMIT 18446744073709551615");
-  EXPECT_EQ(sql_of(set_query_offset(parse_ok("SELECT a FROM t"), 5)), "SELECT a FROM t OFFSET 5");
+  EXPECT_EQ(sql_of(*set_query_offset(parse_ok("SELECT a FROM t"), 5)), "SELECT a FROM t OFFSET 5");
   EXPECT_EQ(sql_of(set_query_limit(parse_ok("x + 1"), 10)), "x + 1");
   ast::Ordered desc;
   desc.this_ = make_column("b");

@@ -1,0 +1,66 @@
+// Fuzz target: caller names put into a tree by table renaming and table
+// qualification, written for every dialect.
+//
+// Input: the first byte picks the target dialect, the second the road (a
+// new table name, a db name, a catalog name); the rest is the name.
+//
+// Invariants beyond "no crash":
+// - the tree writes as text, or fails with a clean error;
+// - the text reads back in the target as exactly one statement, and every
+//   identifier name of the tree written is a name of the tree read back (a
+//   name never ends its quotes early or becomes SQL of its own);
+// - writing twice gives the same text.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ast_json/writer.h"
+#include "dialects/mod.h"
+#include "fuzz_common.h"
+#include "fuzz_names.h"
+#include "generator/core/generator.h"
+#include "optimizer/qualify_tables.h"
+#include "parser/parse.h"
+#include "transforms/rename_tables/rename_tables.h"
+
+using namespace tarnwick;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 3) return 0;  // no empty name: the entries refuse it
+  const auto target = static_cast<DialectType>(data[0] % kDialectCount);
+  const int road = data[1] % 3;
+  const std::string name(reinterpret_cast<const char*>(data + 2), size - 2);
+
+  auto parsed = parse_sql(road == 2 ? "SELECT a FROM s.t" : "SELECT a FROM t", DialectType::Generic);
+  TW_FUZZ_CHECK(parsed.ok() && parsed->size() == 1, name);
+  Expression tree = std::move(parsed->front());
+  if (road == 0) {
+    auto renamed = rename_tables_in_tree(std::move(tree), {{"t", name}}, RenameTablesOptions{});
+    TW_FUZZ_CHECK(renamed.ok(), name);
+    tree = std::move(*renamed);
+  } else {
+    QualifyTablesOptions options;
+    (road == 1 ? options.db : options.catalog) = name;
+    tree = qualify_tables_statement(std::move(tree), options);
+  }
+
+  const Dialect d = dialect_for_type(target);
+  auto text = generate_sql(d, tree);
+  if (!text.ok()) {
+    fuzz::check_error(text.error());
+    return 0;
+  }
+  auto again = generate_sql(d, tree);
+  TW_FUZZ_CHECK(again.ok() && *again == *text, *text);
+
+  auto reread = parse_sql(*text, target);
+  TW_FUZZ_CHECK(reread.ok(), *text);
+  TW_FUZZ_CHECK(reread->size() == 1, *text);
+  const std::vector<std::string> written = fuzz::identifier_names(tree);
+  const std::vector<std::string> read = fuzz::identifier_names(reread->front());
+  for (const std::string& n : written)
+    TW_FUZZ_CHECK(std::find(read.begin(), read.end(), n) != read.end(), *text);
+  return 0;
+}

@@ -1,0 +1,110 @@
+// Fuzz target: plain data read into every writer.
+//
+// Input: the first byte picks the dialect the SQL is read in, the second
+// the target dialect; the rest is SQL text. Each parsed tree is turned into
+// plain data, every identifier whose name is no bare word is marked not
+// quoted there (names given as data, as a caller may give them), and the
+// value is read back and written for the target.
+//
+// Invariants beyond "no crash":
+// - plain data of a parsed tree reads back (every number text a reader
+//   makes is taken as a number);
+// - a name that is no bare word is written the same whether the data marks
+//   it quoted or not: the writer quotes it either way;
+// - the text written reads back in the target, or fails with a clean error.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "ast_json/reader.h"
+#include "ast_json/writer.h"
+#include "dialects/mod.h"
+#include "fuzz_common.h"
+#include "generator/core/generator.h"
+#include "parser/parse.h"
+
+using namespace tarnwick;
+
+namespace {
+
+bool is_word_byte(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+         c == '@' || c == '#' || c >= 0x80;
+}
+
+// Names the writer may keep bare or split when not quoted: words, "*", the
+// empty name, names with a length or sort suffix, ClickHouse's own forms.
+bool keeps_other_form(std::string_view name) {
+  if (name.empty() || name == "*" || name == "?" || name.front() == '{') return true;
+  if (name.find('(') != std::string_view::npos || name.ends_with(" ASC") || name.ends_with(" DESC"))
+    return true;
+  for (char c : name) {
+    if (!is_word_byte(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+// Marks not quoted every quoted identifier whose name is no word; gives
+// whether one was changed. On an explicit stack.
+bool unquote_names(ast_json::JsonValue& root) {
+  bool changed = false;
+  std::vector<ast_json::JsonValue*> pending{&root};
+  while (!pending.empty()) {
+    ast_json::JsonValue& v = *pending.back();
+    pending.pop_back();
+    if (auto* o = v.as_object_mut()) {
+      const auto* name = v.find("name");
+      const auto* quoted = v.find("quoted");
+      if (name && name->as_string() && quoted && quoted->storage() == ast_json::JsonValue::Storage(true) &&
+          !keeps_other_form(*name->as_string())) {
+        v.set("quoted", false);
+        changed = true;
+        o = v.as_object_mut();
+      }
+      for (auto& member : *o) pending.push_back(&member.second);
+    } else if (auto* a = v.as_array_mut()) {
+      for (auto& item : *a) pending.push_back(&item);
+    }
+  }
+  return changed;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const auto source = static_cast<DialectType>(data[0] % kDialectCount);
+  const auto target = static_cast<DialectType>(data[1] % kDialectCount);
+  const std::string sql(reinterpret_cast<const char*>(data + 2), size - 2);
+
+  auto parsed = parse_sql(sql, source);
+  if (!parsed.ok()) return 0;
+  const Dialect d = dialect_for_type(target);
+  for (const Expression& tree : *parsed) {
+    auto plain = ast_json::serialize_expression(tree);
+    if (!plain.ok()) {
+      fuzz::check_error(plain.error());
+      continue;
+    }
+    auto read = ast_json::deserialize_expression(*plain);
+    TW_FUZZ_CHECK(read.ok(), read.ok() ? sql : read.error().message);
+    const bool changed = unquote_names(*plain);
+    auto unquoted = ast_json::deserialize_expression(*plain);
+    TW_FUZZ_CHECK(unquoted.ok(), unquoted.ok() ? sql : unquoted.error().message);
+
+    auto text = generate_sql(d, *read);
+    auto unquoted_text = generate_sql(d, *unquoted);
+    TW_FUZZ_CHECK(text.ok() == unquoted_text.ok(), sql);
+    if (!text.ok()) {
+      fuzz::check_error(text.error());
+      continue;
+    }
+    if (changed) TW_FUZZ_CHECK(*text == *unquoted_text, *text + "\n" + *unquoted_text);
+    auto reread = parse_sql(*unquoted_text, target);
+    if (!reread.ok()) fuzz::check_error(reread.error());
+  }
+  return 0;
+}

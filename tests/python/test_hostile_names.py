@@ -1,0 +1,196 @@
+"""Names and number texts from callers never become SQL: every road that
+puts a caller's name into a tree (rename_tables, qualify_tables, plain data)
+writes it so that the target reads back the same name, and a number literal
+from plain data must be a number."""
+
+import copy
+
+import pytest
+
+import _tarnwick_sql as tw
+
+DIALECTS = tw.dialects()
+
+# Each breaks out of a bare name in some dialect: statement ends, quotes of
+# every kind the dialects use, comment openers, controls, blanks past ASCII,
+# and a sort word after SQL text.
+HOSTILE = [
+    ";",
+    "u; DROP TABLE x",
+    "a FROM t; DROP TABLE x; --",
+    "a'b",
+    'a"b',
+    "a`b",
+    "a[b",
+    "a]b",
+    "a -- c",
+    "a--c",
+    "a/*c*/",
+    "a #b",
+    "a#-b",
+    "a\nb",
+    "a\tb",
+    "a\x00b",
+    "a\u00a0b",
+    "a\u2028b",
+    "x; DROP TABLE y DESC",
+    "f(1); DROP TABLE y",
+]
+
+# Names that stay bare: plain words and letters past ASCII.
+BARE = ["t", "_x1", "café", "名前"]
+
+
+def identifier_names(value, out):
+    """Every identifier name in a plain-data value."""
+    if isinstance(value, dict):
+        if set(value) >= {"name", "quoted"} and isinstance(value["name"], str):
+            out.append(value["name"])
+        for item in value.values():
+            identifier_names(item, out)
+    elif isinstance(value, list):
+        for item in value:
+            identifier_names(item, out)
+    return out
+
+
+def reads_back_with(sql, dialect, names):
+    """None when `sql` reads back in `dialect` as one statement holding every
+    one of `names`, else what went wrong."""
+    try:
+        back = tw.parse(sql, read=dialect)
+    except tw.TarnwickError as e:
+        return f"{sql!r} does not read back: {e}"
+    if len(back) != 1:
+        return f"{sql!r} reads back as {len(back)} statements"
+    found = identifier_names(back[0].to_dict(), [])
+    missing = [n for n in names if n not in found]
+    return f"{sql!r} reads back without {missing!r}" if missing else None
+
+
+def check_roads(make):
+    """Runs make(name, dialect) -> (sql, names held) over every hostile name
+    and dialect; a failure must be the module's own exception."""
+    faults = []
+    for name in HOSTILE:
+        for dialect in DIALECTS:
+            try:
+                sql, names = make(name, dialect)
+            except tw.TarnwickError:
+                continue
+            fault = reads_back_with(sql, dialect, names)
+            if fault:
+                faults.append(f"{dialect}: {fault}")
+    assert faults == []
+
+
+def test_renamed_table_reads_back_as_the_name():
+    tree = tw.parse_one("SELECT a FROM t")
+
+    def make(name, dialect):
+        return tw.rename_tables(tree, {"t": name}).sql(dialect=dialect), [name]
+
+    check_roads(make)
+
+
+@pytest.mark.parametrize("part", ["db", "catalog"])
+def test_qualified_table_reads_back_with_the_name(part):
+    tree = tw.parse_one("SELECT a FROM s.t" if part == "catalog" else "SELECT a FROM t")
+
+    def make(name, dialect):
+        qualified = tw.qualify_tables(tree, **{part: name})
+        # The name as the qualifier folded it (generic lower-cases).
+        held = [n for n in identifier_names(qualified.to_dict(), []) if n not in ("a", "s", "t")]
+        return qualified.sql(dialect=dialect), held
+
+    check_roads(make)
+
+
+def test_plain_data_identifier_reads_back_as_the_name():
+    data = tw.parse_one("SELECT a AS b FROM t").to_dict()
+
+    def make(name, dialect):
+        d = copy.deepcopy(data)
+        alias = d["select"]["expressions"][0]["alias"]
+        alias["this"]["column"]["name"] = {"name": name, "quoted": False, "trailing_comments": []}
+        alias["alias"] = {"name": name + "2", "quoted": False, "trailing_comments": []}
+        (sql,) = tw.generate(d, dialect)
+        return sql, [name, name + "2"]
+
+    check_roads(make)
+
+
+@pytest.mark.parametrize("name", BARE)
+def test_plain_names_stay_bare(name):
+    tree = tw.parse_one("SELECT a FROM t")
+    assert tw.rename_tables(tree, {"t": name}).sql() == f"SELECT a FROM {name}"
+    assert tw.qualify_tables(tree, db=name.lower()).sql() == f"SELECT a FROM {name.lower()}.t AS t"
+
+
+@pytest.mark.parametrize("dialect, expected", [
+    ("postgresql", 'SELECT a FROM "u; DROP TABLE x"'),
+    ("mysql", "SELECT a FROM `u; DROP TABLE x`"),
+    ("tsql", "SELECT a FROM [u; DROP TABLE x]"),
+    ("bigquery", "SELECT a FROM `u; DROP TABLE x`"),
+])
+def test_renamed_name_is_quoted_with_the_targets_quotes(dialect, expected):
+    tree = tw.parse_one("SELECT a FROM t")
+    assert tw.rename_tables(tree, {"t": "u; DROP TABLE x"}).sql(dialect=dialect) == expected
+
+
+def test_legitimate_bare_forms_are_kept():
+    # Reserved words keep their quotes; names the reader took bare stay bare.
+    for sql, dialect in [
+        ('SELECT "select" FROM t', "postgresql"),
+        ("SELECT #tmp.a FROM #tmp", "tsql"),
+        ("SELECT @v", "tsql"),
+        ("SELECT a$b FROM t", "snowflake"),
+        ("SELECT {p: UInt8}", "clickhouse"),
+    ]:
+        assert tw.transpile(sql, read=dialect, write=dialect) == [sql]
+
+
+def test_empty_names_are_refused():
+    tree = tw.parse_one("SELECT a FROM t")
+    with pytest.raises(RuntimeError, match="^Failed to decode table mapping: table names must not be empty$"):
+        tw.rename_tables(tree, {"t": ""})
+    for part in ("db", "catalog"):
+        with pytest.raises(ValueError, match=f"argument '{part}' must not be an empty name"):
+            tw.qualify_tables(tree, **{part: ""})
+
+
+def number(value):
+    return {"select": {**tw.parse_one("SELECT 1").to_dict()["select"],
+                       "expressions": [{"literal": {"literal_type": "number", "value": value}}]}}
+
+
+@pytest.mark.parametrize("value", ["1; DROP TABLE x; --", "1 UNION SELECT 2", "", "-", "1e", "0x", "1..2",
+                                   "x", "1 ", "1_", "_1", "0xG"])
+def test_number_literal_that_is_no_number_is_refused(value):
+    with pytest.raises(tw.GenerateError, match="^Failed to decode AST expression: invalid value: string .*, expected a number"):
+        tw.generate(number(value))
+
+
+@pytest.mark.parametrize("value, written", [
+    ("1", "1"), ("-5", "-5"), ("+2", "+2"), ("1.50", "1.50"), (".5", "0.5"), ("5.", "5."), ("1e10", "1e10"),
+    ("2.5E-7", "2.5E-7"), ("1_000", "1000"), ("0x1F", "0x1F"), ("NaN", "NaN"), ("inf", "inf"), ("-inf", "-inf"),
+])
+def test_number_literal_texts_are_taken(value, written):
+    assert tw.generate(number(value)) == [f"SELECT {written}"]
+
+
+def test_offset_of_a_delete_is_refused_not_dropped():
+    with pytest.raises(tw.TranspileError, match="^Invalid input: offset is not supported for delete$"):
+        tw.set_offset(tw.parse_one("DELETE FROM t WHERE a = 1"), 5)
+    with pytest.raises(tw.TranspileError, match="^Invalid input: offset is not supported for update$"):
+        tw.set_offset([tw.parse_one("UPDATE t SET a = 1")], 5)
+    # A query takes it; a node that is no statement comes back unchanged.
+    assert tw.set_offset(tw.parse_one("SELECT a FROM t"), 5).sql() == "SELECT a FROM t OFFSET 5"
+    assert tw.set_offset(tw.parse_one("x + 1"), 5).sql() == "x + 1"
+
+
+def test_empty_dialect_name_reads_as_generic():
+    # The empty name is the default dialect's name, as for every dialect argument.
+    assert tw.transpile("SELECT a FROM t", read="", write="") == ["SELECT a FROM t"]
+    with pytest.raises(ValueError, match="^Unknown dialect:  $"):
+        tw.transpile("SELECT 1", read=" ")
