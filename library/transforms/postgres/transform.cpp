@@ -247,20 +247,6 @@ Expression kind_change(Expression& node) {
   return Expression::make<To>(std::move(node.get<From>()));
 }
 
-// PostgreSQL has no approximate distinct count: the exact count is what it
-// runs, and it is within any approximation. An ordering, limit or null
-// option has no meaning for a distinct count and keeps the node as it is.
-template <Kind From>
-Expression exact_distinct_count(Expression& node) {
-  ast::AggFunc& a = node.get<From>();
-  if (!a.order_by.empty() || a.having_max || a.limit || a.ignore_nulls) return std::move(node);
-  ast::CountFunc count;
-  count.this_ = std::move(a.this_);
-  count.distinct = true;
-  count.filter = std::move(a.filter);
-  return Expression::make<K::Count>(std::move(count));
-}
-
 template <Kind From>
 Expression binary_coalesce(Expression& node) {
   auto& r = node.get<From>();
@@ -326,10 +312,6 @@ Result<Expression> rewrite(Expression node) {
       return no_parens_call("CURRENT_DATE");
     case K::CurrentTimestamp:
       return no_parens_call("CURRENT_TIMESTAMP");
-    case K::ApproxDistinct:
-      return exact_distinct_count<K::ApproxDistinct>(node);
-    case K::ApproxCountDistinct:
-      return exact_distinct_count<K::ApproxCountDistinct>(node);
     case K::CountIf: {
       auto& c = node.get<K::CountIf>();
       return make_count_if_sum(std::move(c.this_), c.distinct, std::move(c.filter));
@@ -450,8 +432,6 @@ TW_PASS_ROW(transform_for_postgresql){
               K::CurrentDate,
               K::CurrentTimestamp,
               K::CountIf,
-              K::ApproxDistinct,
-              K::ApproxCountDistinct,
               K::TryCast,
               K::SafeCast,
               K::IfNull,
