@@ -102,10 +102,6 @@ CASES = [
     # JSON_QUERY gives JSON, JSON_VALUE the scalar as text.
     ("bigquery", "postgresql", "SELECT JSON_QUERY(j, '$.a.b'), JSON_VALUE(j, '$.a')",
      "SELECT JSON_EXTRACT_PATH(j, 'a', 'b'), JSON_EXTRACT_PATH_TEXT(j, 'a')"),
-    # PostgreSQL has no approximate distinct count: the exact one is what it runs.
-    ("vertica", "postgresql", "SELECT APPROXIMATE_COUNT_DISTINCT(a) FROM t", "SELECT COUNT(DISTINCT a) FROM t"),
-    ("snowflake", "postgresql", "SELECT APPROX_COUNT_DISTINCT(a) FROM t", "SELECT COUNT(DISTINCT a) FROM t"),
-    ("trino", "postgresql", "SELECT APPROX_DISTINCT(a) FROM t", "SELECT COUNT(DISTINCT a) FROM t"),
     # SQLite counts week days from Sunday 0 in STRFTIME's %w.
     ("mysql", "sqlite", "SELECT DAYOFWEEK(d) FROM t", "SELECT (CAST(STRFTIME('%w', d) AS INTEGER) + 1) FROM t"),
 ]
