@@ -27,6 +27,9 @@ using namespace norm;
 namespace {
 
 constexpr DialectSet kDatetimeTargets{D::MySQL, D::StarRocks};
+// The targets whose plain TIMESTAMP cast is a DATETIME cast; StarRocks's own
+// transform writes it as its TIMESTAMP(x) call.
+constexpr DialectSet kDatetimeCastTargets{D::MySQL};
 constexpr DialectSet kLenientTargets{D::BigQuery, D::Snowflake, D::DuckDB,     D::Trino,
                                      D::Presto,   D::TSQL,      D::Databricks, D::Athena};
 constexpr DialectSet kMySqlSources{D::MySQL, D::SingleStore};
@@ -191,7 +194,7 @@ Route route_cast_type(const Expression& node, const NormalizationContext& c) {
   if (cast.format && c.from(kFormatSources)) return type_route(T::CastFormatToParse);
   if (pg_to_tsql && is_float_to_int_cast(node)) return type_route(T::RoundFloatToInt);
   const bool datetime_target =
-      (c.to(kDatetimeTargets) && !c.from(kDatetimeTargets)) || (c.to(kBigQuery) && !c.from(kBigQuery));
+      (c.to(kDatetimeCastTargets) && !c.from(kDatetimeTargets)) || (c.to(kBigQuery) && !c.from(kBigQuery));
   // A cast with FORMAT is a parse call for the target (PARSE_TIMESTAMP takes
   // the zone argument that PARSE_DATETIME lacks), so its type is kept.
   if (datetime_target && is_plain_timestamp(d) && !cast.format) return type_route(T::TimestampToDatetime);

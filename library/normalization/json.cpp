@@ -125,9 +125,14 @@ Result<Expression> extract_to_path_function(Expression node, const Normalization
 Result<Expression> query_value_to_target(Expression node, const NormalizationContext& c) {
   auto& j = shared_record<ast::JsonExtractFunc>(node);
   const bool is_query = node.is(K::JsonQuery);
-  // The path functions take the path's keys, not a JSON path text.
-  if (c.to(kPathFunctionTargets))
-    return call("JSON_EXTRACT_PATH_TEXT", with_doc(std::move(j.this_), string_keys(std::move(j.path))));
+  // The path functions take the path's keys, not a JSON path text. JSON_QUERY
+  // gives JSON, which PostgreSQL's JSON_EXTRACT_PATH keeps (Redshift has
+  // only the text form).
+  if (c.to(kPathFunctionTargets)) {
+    const std::string_view name =
+        is_query && c.to(kPostgres) ? "JSON_EXTRACT_PATH" : "JSON_EXTRACT_PATH_TEXT";
+    return call(name, with_doc(std::move(j.this_), string_keys(std::move(j.path))));
+  }
   if (c.to(kSnowflake)) {
     if (path_has_wildcard(j.path)) return refuse_wildcard(std::move(node), c);
     Expression doc = (j.this_.is(K::ParseJson) || is_call_named(j.this_, "parse_json"))

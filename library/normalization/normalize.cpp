@@ -675,9 +675,9 @@ Rewrite closing_rules(Expression& node, const NormalizationContext& c) {
 // ------------------------------------------------------------ NULL placement for MySQL
 
 // The owners of an ORDER BY whose NULL placement MySQL targets keep by an
-// extra sort key; set operations only lose the NULLS clause, since their
-// ORDER BY names output columns.
-constexpr KindSet kSortKeyOwners{K::Select, K::Subquery};
+// extra sort key (a set operation's key names the output column as its
+// element does); the other ordering lists only lose the NULLS clause.
+constexpr KindSet kSortKeyOwners{K::Select, K::Subquery, K::Union, K::Intersect, K::Except};
 
 // A sort key that is never NULL needs no NULL key of its own: a number,
 // string or truth literal, or a CASE whose every result and ELSE is one
@@ -746,8 +746,15 @@ Status order_items(std::vector<ast::Ordered>& items, const NormalizationContext&
   return {};
 }
 
+// The windows a SELECT names in its WINDOW clause.
+std::vector<ast::NamedWindow>* named_windows(Expression& node) {
+  auto* s = node.get_if<K::Select>();
+  return s && s->windows ? &*s->windows : nullptr;
+}
+
 // The ORDER BY lists a node owns: its own ORDER BY, the ordering of an
-// aggregate, the window of a window function.
+// aggregate, the window of a window function, the windows of a WINDOW
+// clause.
 Status order_lists(Expression& node, const NormalizationContext& c) {
   if (auto* order_by = field_lookup::field<ast::OrderBy>(node, "order_by")) {
     TW_CHECK(order_items(order_by->expressions, c));
@@ -755,19 +762,23 @@ Status order_lists(Expression& node, const NormalizationContext& c) {
     TW_CHECK(order_items(*items, c));
   }
   if (auto* w = node.get_if<K::WindowFunction>()) TW_CHECK(order_items(w->over.order_by, c));
+  if (auto* windows = named_windows(node)) {
+    for (ast::NamedWindow& w : *windows) TW_CHECK(order_items(w.spec.order_by, c));
+  }
   return {};
 }
 
 Status mysql_null_placement(Expression& node, const NormalizationContext& c) {
-  if (!c.to(kMySQL)) return order_lists(node, c);
   const bool keys = kSortKeyOwners.has(node.kind()) || node.is(K::WindowFunction);
   if (auto* order_by = field_lookup::field<ast::OrderBy>(node, "order_by")) {
-    return place_nulls_for_mysql(order_by->expressions, keys, c);
+    TW_CHECK(place_nulls_for_mysql(order_by->expressions, keys, c));
+  } else if (auto* items = field_lookup::field<std::vector<ast::Ordered>>(node, "order_by")) {
+    TW_CHECK(place_nulls_for_mysql(*items, false, c));
   }
-  if (auto* items = field_lookup::field<std::vector<ast::Ordered>>(node, "order_by")) {
-    return place_nulls_for_mysql(*items, false, c);
+  if (auto* w = node.get_if<K::WindowFunction>()) TW_CHECK(place_nulls_for_mysql(w->over.order_by, true, c));
+  if (auto* windows = named_windows(node)) {
+    for (ast::NamedWindow& w : *windows) TW_CHECK(place_nulls_for_mysql(w.spec.order_by, true, c));
   }
-  if (auto* w = node.get_if<K::WindowFunction>()) return place_nulls_for_mysql(w->over.order_by, true, c);
   return {};
 }
 
@@ -790,6 +801,9 @@ Result<Expression> normalize_node(Expression node, const NormalizationContext& c
   if (c.from(kVertica) && !c.to(kVertica)) {
     TW_TRY(node, normalize_vertica_node(std::move(node), c));
   }
+  // The NULL placement of the node's ORDER BY lists, before any rule
+  // rebuilds the node (MySQL's keys come after them, below).
+  if (!c.to(kMySQL)) TW_CHECK(order_lists(node, c));
   if (node.is(K::Cast) || node.is(K::TryCast) || node.is(K::SafeCast))
     normalize_type_names(shared_record<ast::Cast>(node).to, c);
   if (auto r = pair_rules_first(node, c)) return std::move(*r);
@@ -802,7 +816,7 @@ Result<Expression> normalize_node(Expression node, const NormalizationContext& c
   if (auto r = series_columns_for_sqlite(node, c)) return std::move(*r);
   if (auto r = explode_joins_as_lateral_views(node, c)) return std::move(*r);
   if (auto r = closing_rules(node, c)) return std::move(*r);
-  TW_CHECK(mysql_null_placement(node, c));
+  if (c.to(kMySQL)) TW_CHECK(mysql_null_placement(node, c));
   const Route r = route(node, c);
   if (r.category != Category::None) return run_route(r, std::move(node), c);
   return normalize_postgres_interval(std::move(node), c);

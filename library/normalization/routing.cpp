@@ -522,9 +522,12 @@ constexpr KindSet kFilterAggregates{K::Count,   K::Sum,       K::Avg,           
                                     K::Mode,    K::Last,      K::ApproxDistinct};
 constexpr KindSet kSnowflakeClockKinds{K::CurrentTime, K::CurrentTimestamp, K::CurrentTimestampLTZ,
                                        K::Localtime, K::Localtimestamp};
-constexpr KindSet kOperatorKinds{K::Div,    K::Concat,     K::Ordered,     K::WindowFunction,
-                                 K::IfFunc, K::RegexpLike, K::RegexpILike, K::SimilarTo,
-                                 K::Any,    K::Parameter,  K::Xor,         K::SafeDivide};
+// An `Ordered` node is no sort key of its own (ON CONFLICT (a), index
+// columns): the ORDER BY elements are settled by the nodes that own their
+// lists (normalize_node).
+constexpr KindSet kOperatorKinds{K::Div,        K::Concat,      K::WindowFunction, K::IfFunc,
+                                 K::RegexpLike, K::RegexpILike, K::SimilarTo,      K::Any,
+                                 K::Parameter,  K::Xor,         K::SafeDivide};
 constexpr DialectSet kAtTimeZoneTargets{D::BigQuery, D::Snowflake,  D::Spark, D::Trino,
                                         D::Presto,   D::Databricks, D::Athena};
 constexpr DialectSet kNvl2Keep{D::Snowflake,  D::Spark,    D::Redshift, D::Oracle,

@@ -5,10 +5,12 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "expressions/nodes.h"
+#include "expressions/walk.h"
 #include "optimizer/connectors.h"
 #include "optimizer/features.h"
 #include "stack.h"
@@ -194,6 +196,8 @@ struct Simplifier {
         auto& in = *e.get_if<Kind::In>();
         in.this_ = run(std::move(in.this_));
         for (Expression& item : in.expressions) item = run(std::move(item));
+        // A subquery is folded as a query of its own.
+        if (in.query) in.query = run(std::move(*in.query));
         return e;
       }
       case Kind::Between: {
@@ -257,8 +261,61 @@ struct Simplifier {
       case Kind::Case:
         return simplify_case(std::move(e));
       default:
-        return e;
+        return descend(std::move(e));
     }
+  }
+
+  // Every other node (a query, a statement, a call of its own kind) keeps
+  // its form and has its children simplified, so a rule run over a whole
+  // statement reaches the conditions and values inside it. Member and
+  // element access keep their operand as written: (a).b is no a.b.
+  Expression descend(Expression e) {
+    if (e.is(Kind::Dot) || e.is(Kind::Subscript)) return e;
+    if (auto* s = e.get_if<Kind::Select>()) {
+      descend_outside_keys(e, *s);
+    } else if (auto* u = e.get_if<Kind::Union>()) {
+      descend_outside_keys(e, *u);
+    } else if (auto* i = e.get_if<Kind::Intersect>()) {
+      descend_outside_keys(e, *i);
+    } else if (auto* x = e.get_if<Kind::Except>()) {
+      descend_outside_keys(e, *x);
+    } else if (auto* q = e.get_if<Kind::Subquery>()) {
+      descend_outside_keys(e, *q);
+    } else {
+      descend_children(e);
+    }
+    return e;
+  }
+
+  void descend_children(Expression& e) {
+    std::vector<Expression*> children;
+    collect_children_mut(e, children);
+    for (Expression* child : children) *child = run(std::move(*child));
+  }
+
+  // Sort, grouping and DISTINCT ON keys are left as written: ORDER BY 1 + 1
+  // sorts by a constant, ORDER BY 2 by the second output column.
+  template <class Query>
+  void descend_outside_keys(Expression& e, Query& q) {
+    auto order_by = std::exchange(q.order_by, {});
+    auto sort_by = std::exchange(q.sort_by, {});
+    auto cluster_by = std::exchange(q.cluster_by, {});
+    auto distribute_by = std::exchange(q.distribute_by, {});
+    if constexpr (std::is_same_v<Query, ast::Select>) {
+      auto group_by = std::exchange(q.group_by, {});
+      auto distinct_on = std::exchange(q.distinct_on, {});
+      auto limit_by = std::exchange(q.limit_by, {});
+      descend_children(e);
+      q.group_by = std::move(group_by);
+      q.distinct_on = std::move(distinct_on);
+      q.limit_by = std::move(limit_by);
+    } else {
+      descend_children(e);
+    }
+    q.order_by = std::move(order_by);
+    q.sort_by = std::move(sort_by);
+    q.cluster_by = std::move(cluster_by);
+    q.distribute_by = std::move(distribute_by);
   }
 
   Expression paren(Expression e) {

@@ -23,8 +23,9 @@ struct SimplifySettings {
   std::optional<DialectType> dialect;
 };
 
-// One pass over `e`. Kinds it does not know (queries among them) are
-// returned unchanged, their children not visited. Never fails.
+// One pass over `e`. Kinds it does not fold (queries, statements) keep their
+// form and have their children simplified, except for sort, grouping and
+// DISTINCT ON keys and the operand of member access. Never fails.
 Expression simplify(Expression e, const SimplifySettings& settings);
 
 }  // namespace tarnwick

@@ -17,6 +17,19 @@ import _tarnwick_sql as tw
     # write the identifier with backticks).
     ('SELECT "a b" FROM t', {"dialect": "mysql", "read": "postgresql"}, 'SELECT "a b" FROM t'),
     ("SELECT 1", {"dialect": None}, "SELECT 1"),
+    # Folding reaches the values and conditions inside a statement; sort,
+    # grouping and DISTINCT ON keys stay as written (ORDER BY 1 + 1 is no
+    # ORDER BY 2), and so does the operand of member access.
+    ("SELECT 1 + 2 FROM t", {}, "SELECT 3 FROM t"),
+    ("SELECT a FROM t WHERE NOT NOT a > 0", {}, "SELECT a FROM t WHERE a > 0"),
+    ("SELECT a FROM t WHERE a > 0 AND TRUE", {}, "SELECT a FROM t WHERE a > 0"),
+    ("SELECT a FROM t WHERE a IN (SELECT 2 * 3 FROM u WHERE 1 = 1)", {},
+     "SELECT a FROM t WHERE a IN (SELECT 6 FROM u WHERE TRUE)"),
+    ("SELECT a FROM t ORDER BY 1 + 1", {}, "SELECT a FROM t ORDER BY 1 + 1"),
+    ("SELECT a, COUNT(*) FROM t GROUP BY 1 + 0, a", {}, "SELECT a, COUNT(*) FROM t GROUP BY 1 + 0, a"),
+    ("SELECT a FROM t UNION SELECT 1 + 1 ORDER BY 0 + 1", {}, "SELECT a FROM t UNION SELECT 2 ORDER BY 0 + 1"),
+    ("SELECT (c).f FROM t", {"dialect": "postgres"}, "SELECT (c).f FROM t"),
+    ("UPDATE t SET a = 2 * 2 WHERE b = 1 AND TRUE", {}, "UPDATE t SET a = 4 WHERE b = 1"),
 ])
 def test_optimize(sql, kwargs, expected):
     assert tw.optimize(sql, **kwargs) == expected

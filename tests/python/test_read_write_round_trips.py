@@ -35,6 +35,11 @@ CASES = [
     ("snowflake", "DESCRIBE WAREHOUSE w1", "snowflake", "DESCRIBE WAREHOUSE w1"),
     ("snowflake", "DESCRIBE SEQUENCE s1", "snowflake", "DESCRIBE SEQUENCE s1"),
     ("snowflake", "DESCRIBE SHARE s1", "snowflake", "DESCRIBE SHARE s1"),
+    ("snowflake", "DESC PIPE my_pipe", "snowflake", "DESCRIBE PIPE my_pipe"),
+    ("snowflake", "DESC STAGE db.sc.st", "snowflake", "DESCRIBE STAGE db.sc.st"),
+    ("snowflake", "DESCRIBE STREAM s1", "snowflake", "DESCRIBE STREAM s1"),
+    ("snowflake", "DESCRIBE TASK t1", "snowflake", "DESCRIBE TASK t1"),
+    ("snowflake", "DESCRIBE pipe", "snowflake", "DESCRIBE TABLE pipe"),
     ("spark", "DESCRIBE SCHEMA db1", "spark", "DESCRIBE SCHEMA db1"),
     # EXPLAIN options besides ANALYZE, and RETURNS type NOT NULL, have no
     # place in their nodes: those statements are kept as written.

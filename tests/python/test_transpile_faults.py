@@ -64,6 +64,46 @@ CASES = [
     ("spark", "spark", "DESC FUNCTION extended", "DESCRIBE FUNCTION extended"),
     # Redshift strings read their backslash escapes: a second pass is a fixpoint.
     ("redshift", "redshift", "SELECT 'a\\\\b', 'it\\'s'", "SELECT 'a\\\\b', 'it''s'"),
+    # The source's NULL placement is carried by every ORDER BY (named windows
+    # and set operations too), and by nothing else: a conflict target or an
+    # index column is no sort key.
+    ("sqlite", "postgresql", "INSERT INTO t (a, b) VALUES (1, 2) ON CONFLICT (a) DO UPDATE SET b = excluded.b",
+     "INSERT INTO t (a, b) VALUES (1, 2) ON CONFLICT(a) DO UPDATE SET b = excluded.b"),
+    ("sqlite", "duckdb", "INSERT INTO t (a, b) VALUES (1, 2) ON CONFLICT (a, b) DO NOTHING",
+     "INSERT INTO t (a, b) VALUES (1, 2) ON CONFLICT(a, b) DO NOTHING"),
+    ("postgresql", "duckdb", "CREATE INDEX i ON t (a DESC)", "CREATE INDEX i ON t(a DESC)"),
+    ("sqlite", "postgresql", "SELECT ROW_NUMBER() OVER w FROM t WINDOW w AS (ORDER BY x)",
+     "SELECT ROW_NUMBER() OVER w FROM t WINDOW w AS (ORDER BY x NULLS FIRST)"),
+    ("postgresql", "mysql", "SELECT ROW_NUMBER() OVER w FROM t WINDOW w AS (ORDER BY x)",
+     "SELECT ROW_NUMBER() OVER w FROM t WINDOW w AS (ORDER BY CASE WHEN x IS NULL THEN 1 ELSE 0 END, x)"),
+    ("sqlite", "postgresql", "SELECT a FROM t UNION SELECT a FROM u ORDER BY a",
+     "SELECT a FROM t UNION SELECT a FROM u ORDER BY a NULLS FIRST"),
+    ("postgresql", "mysql", "SELECT a FROM t INTERSECT SELECT a FROM u ORDER BY a DESC",
+     "SELECT a FROM t INTERSECT SELECT a FROM u ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END DESC, a DESC"),
+    ("postgresql", "duckdb", "SELECT STRING_AGG(a, ',' ORDER BY a DESC) FROM t",
+     "SELECT LISTAGG(a, ',' ORDER BY a DESC NULLS FIRST) FROM t"),
+    # A negative SQLite LIMIT and MySQL's largest LIMIT are no limit.
+    ("sqlite", "postgresql", "SELECT a FROM t LIMIT -1 OFFSET 38", "SELECT a FROM t OFFSET 38"),
+    ("sqlite", "duckdb", "SELECT a FROM t LIMIT 38, -1", "SELECT a FROM t OFFSET 38"),
+    ("sqlite", "mysql", "SELECT a FROM t LIMIT -5", "SELECT a FROM t"),
+    ("sqlite", "sqlite", "SELECT a FROM t LIMIT -1 OFFSET 38", "SELECT a FROM t LIMIT -1 OFFSET 38"),
+    ("sqlite", "postgresql", "SELECT a FROM t UNION SELECT b FROM u LIMIT -1 OFFSET 2",
+     "SELECT a FROM t UNION SELECT b FROM u OFFSET 2"),
+    ("mysql", "postgresql", "SELECT a FROM t LIMIT 38, 18446744073709551615", "SELECT a FROM t OFFSET 38"),
+    ("mysql", "sqlite", "SELECT a FROM t LIMIT 18446744073709551615 OFFSET 38", "SELECT a FROM t LIMIT -1 OFFSET 38"),
+    ("mysql", "mysql", "SELECT a FROM t LIMIT 38, 18446744073709551615",
+     "SELECT a FROM t LIMIT 18446744073709551615 OFFSET 38"),
+    ("mysql", "postgresql", "SELECT a FROM t LIMIT 18446744073709551614", "SELECT a FROM t LIMIT 18446744073709551614"),
+    ("postgresql", "postgresql", "SELECT a FROM t LIMIT 1 OFFSET 2", "SELECT a FROM t LIMIT 1 OFFSET 2"),
+    # StarRocks writes a TIMESTAMP cast as its TIMESTAMP call, whatever the source.
+    ("postgresql", "starrocks", "SELECT CAST(x AS TIMESTAMP)", "SELECT TIMESTAMP(x)"),
+    ("starrocks", "starrocks", "SELECT CAST(x AS TIMESTAMP)", "SELECT TIMESTAMP(x)"),
+    ("postgresql", "mysql", "SELECT CAST(x AS TIMESTAMP)", "SELECT CAST(x AS DATETIME)"),
+    # JSON_QUERY gives JSON, JSON_VALUE the scalar as text.
+    ("bigquery", "postgresql", "SELECT JSON_QUERY(j, '$.a.b'), JSON_VALUE(j, '$.a')",
+     "SELECT JSON_EXTRACT_PATH(j, 'a', 'b'), JSON_EXTRACT_PATH_TEXT(j, 'a')"),
+    # SQLite counts week days from Sunday 0 in STRFTIME's %w.
+    ("mysql", "sqlite", "SELECT DAYOFWEEK(d) FROM t", "SELECT (CAST(STRFTIME('%w', d) AS INTEGER) + 1) FROM t"),
 ]
 
 

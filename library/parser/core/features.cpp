@@ -74,6 +74,7 @@ constexpr void mysql(F& f) {
   f.variance_is_population = true;
   f.value_first_convert = true;
   f.underscore_interval_spans = true;
+  f.largest_limit_unbounded = true;
 }
 
 // Doris, StarRocks, SingleStore and TiDB keep MySQL's operation modifiers,
@@ -180,6 +181,7 @@ constexpr void duckdb(F& f) {
 
 constexpr void sqlite(F& f) {
   f.group_concat_separator_argument = true;
+  f.negative_limit_unbounded = true;
   f.not_in_as_not = true;
   f.bare_string_aliases = true;
   f.string_aliases_after_as = true;

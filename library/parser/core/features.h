@@ -100,6 +100,11 @@ struct ParserFeatures {
   bool underscore_interval_spans = false;
   // LIMIT ALL means no limit (and is read as none).
   bool limit_all = false;
+  // A negative LIMIT count means no limit (and is read as none).
+  bool negative_limit_unbounded = false;
+  // LIMIT 18446744073709551615, the largest count, means no limit (and is
+  // read as none).
+  bool largest_limit_unbounded = false;
   // "@" before an operand is the absolute value of the whole bitwise operand.
   bool at_is_absolute_value = false;
   // A bare @name is the absolute value of a column.

@@ -66,6 +66,9 @@ Result<LimitValue> parse_limit_value(Parser& p);
 // LIMIT ALL, where the dialect reads it: no limit at all. Consumes ALL and
 // says true; else consumes nothing.
 bool match_limit_all(Parser& p);
+// A LIMIT count that the dialect reads as no limit: a negative number in
+// SQLite, the largest unsigned 64-bit number in MySQL.
+bool is_unbounded_limit(const Parser& p, const Expression& count);
 // Is the current `Percent` token a PERCENT marker (not the modulo operator)?
 bool is_percent_marker(const Parser& p);
 // Everything after FETCH.

@@ -477,7 +477,7 @@ Status parse_limit_clause(Parser& p, ast::Select& s, SelectExtras& extras) {
       limit.percent = first.percent;
     }
     limit.comments = std::move(comments);
-    s.limit = std::move(limit);
+    if (limit.percent || !is_unbounded_limit(p, limit.this_)) s.limit = std::move(limit);
   }
   if (s.limit && p.features().limit_over && p.match(TokenType::Over)) {
     TW_TRY(auto over, parse_window_spec(p));
@@ -505,7 +505,7 @@ Status parse_offset_clause(Parser& p, ast::Select& s) {
       ast::Limit limit;
       limit.this_ = std::move(v.value);
       limit.percent = v.percent;
-      s.limit = std::move(limit);
+      if (limit.percent || !is_unbounded_limit(p, limit.this_)) s.limit = std::move(limit);
     }
   }
   return {};

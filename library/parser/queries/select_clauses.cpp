@@ -70,6 +70,22 @@ bool is_percent_marker(const Parser& p) {
 
 bool match_limit_all(Parser& p) { return p.features().limit_all && p.match(TokenType::All); }
 
+bool is_unbounded_limit(const Parser& p, const Expression& count) {
+  const auto number = [](const Expression& e) -> const std::string* {
+    const auto* lit = e.get_if<Kind::Literal>();
+    const auto* n = lit ? lit->get_if<ast::Literal::Number>() : nullptr;
+    return n ? &n->_0 : nullptr;
+  };
+  if (p.features().negative_limit_unbounded) {
+    if (const auto* neg = count.get_if<Kind::Neg>(); neg && number(neg->this_)) return true;
+    if (const std::string* text = number(count); text && text->starts_with('-')) return true;
+  }
+  if (p.features().largest_limit_unbounded) {
+    if (const std::string* text = number(count); text && *text == "18446744073709551615") return true;
+  }
+  return false;
+}
+
 Result<LimitValue> parse_limit_value(Parser& p) {
   const std::size_t mark = p.position;
   {

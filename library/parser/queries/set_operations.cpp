@@ -378,7 +378,7 @@ Result<LimitOffsetFetch> parse_limit_offset_fetch(Parser& p) {
         limit.percent = first.percent;
       }
       limit.comments = std::move(comments);
-      out.limit = std::move(limit);
+      if (limit.percent || !is_unbounded_limit(p, limit.this_)) out.limit = std::move(limit);
     } else if (t == TokenType::Offset) {
       p.bump();
       if (out.offset) return p.error_at_current("Multiple OFFSET clauses in the same query");

@@ -112,6 +112,14 @@ Result<Expression> parse_describe(Parser& p) {
     d.kind = "SEQUENCE";
   } else if (match_kind_word(p, "SHARE")) {
     d.kind = "SHARE";
+  } else if (match_kind_word(p, "PIPE")) {
+    d.kind = "PIPE";
+  } else if (match_kind_word(p, "STAGE")) {
+    d.kind = "STAGE";
+  } else if (match_kind_word(p, "STREAM")) {
+    d.kind = "STREAM";
+  } else if (match_kind_word(p, "TASK")) {
+    d.kind = "TASK";
   } else if (p.match(TokenType::Function)) {
     d.kind = "FUNCTION";
     // DESC FUNCTION EXTENDED name: the word before a name is no name.

@@ -6,6 +6,7 @@
 // new table dropped. Division keeps the read dialect's meaning through the
 // division pass that runs before, so it is not touched here.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -414,6 +415,14 @@ Result<Expression> aggregate_call(Expression node) {
   return Expression::make<K::Function>(std::move(f));
 }
 
+// DAYOFWEEK counts Sunday 1 to Saturday 7; STRFTIME's %w counts Sunday 0.
+Expression day_of_week(ast::UnaryFunc day) {
+  ast::Paren sum;
+  sum.this_ = make_binary<K::Add>(integer_cast(make_strftime_call("%w", std::move(day.this_))),
+                                  make_number_literal(std::int64_t{1}));
+  return Expression::make<K::Paren>(std::move(sum));
+}
+
 Result<Expression> rewrite(Expression node) {
   switch (node.kind()) {
     case K::CreateTable:
@@ -446,6 +455,8 @@ Result<Expression> rewrite(Expression node) {
       return date_trunc_as_strftime(std::move(node.get<K::DateTrunc>()));
     case K::Extract:
       return extract_as_strftime(std::move(node.get<K::Extract>()));
+    case K::DayOfWeek:
+      return day_of_week(std::move(node.get<K::DayOfWeek>()));
     case K::IfFunc:
       return iif_of(std::move(node.get<K::IfFunc>()));
     case K::Nvl: {
@@ -484,10 +495,14 @@ TW_PASS_ROW(sqlite_calls_nodes){
     .write = DialectSet{DialectType::SQLite},
     .dialects = DialectSet{DialectType::SQLite},
     .node = node_only<rewrite>,
-    .kinds = {K::CreateTable, K::Pragma,   K::Random,           K::Rand,     K::Literal,   K::ILike,
-              K::Substring,   K::Trim,     K::Greatest,         K::Least,    K::DateTrunc, K::Extract,
-              K::IfFunc,      K::Nvl,      K::DateDiff,         K::AnyValue, K::StringAgg, K::ListAgg,
-              K::CountIf,     K::Function, K::AggregateFunction},
+    .kinds = {K::CreateTable, K::Pragma,    K::Random,
+              K::Rand,        K::Literal,   K::ILike,
+              K::Substring,   K::Trim,      K::Greatest,
+              K::Least,       K::DateTrunc, K::Extract,
+              K::IfFunc,      K::Nvl,       K::DateDiff,
+              K::AnyValue,    K::StringAgg, K::ListAgg,
+              K::CountIf,     K::Function,  K::AggregateFunction,
+              K::DayOfWeek},
 };
 
 }  // namespace tarnwick

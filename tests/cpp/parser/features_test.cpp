@@ -189,6 +189,8 @@ const std::vector<Feature> kFeatures = {
     TW_FEATURE(value_first_convert),
     TW_FEATURE(underscore_interval_spans),
     TW_FEATURE(limit_all),
+    TW_FEATURE(negative_limit_unbounded),
+    TW_FEATURE(largest_limit_unbounded),
     TW_FEATURE(arrow_is_lambda),
     TW_FEATURE(json_subcolumn_casts),
     TW_FEATURE(typed_subcolumn_names),
