@@ -3,11 +3,13 @@
 curves: time, time per input byte and peak memory (the process's maximum
 resident set) at each size. Flat time per byte means linear work.
 
-    python3 bench/pathological.py [path/to/tarnwick_bench] [name-regex] [timeout-seconds]
+    python3 bench/pathological.py [path/to/tarnwick_bench] [nested | curves | name-regex] [timeout-seconds]
 
-The benchmark binary defaults to build/tarnwick_bench; the regex picks the
-cases to run (all by default); a size that runs past the timeout (default
-300 s) ends its curve.
+The benchmark binary defaults to build/tarnwick_bench. `nested` prints only
+the table of nested constructs (BM_NestedTranspile: each family at each
+depth for every target, in milliseconds), `curves` only the curves; a regex
+picks the curves to run (and leaves out the table); with neither, both are
+printed. A size that runs past the timeout (default 300 s) ends its curve.
 """
 import json
 import os
@@ -31,6 +33,8 @@ CASES = {
     "BM_DiffLongSum": [500, 1000, 2000, 4000],
     "BM_DiffAndChain": [500, 1000, 2000, 4000],
     "BM_DiffUnionChain": [250, 500, 1000, 2000],
+    "BM_NotChainToPostgres": [1 << 10, 1 << 12, 1 << 14, 1 << 16],
+    "BM_PrettyNestedCase": [125, 250, 500, 1000],
 }
 
 # The entry roads of pathological_bench.cpp: each entry over each family.
@@ -71,10 +75,44 @@ def run_one(binary, name, size, timeout):
     return ms, bench["bytes"], usage.ru_maxrss / 1024.0  # ru_maxrss is in KiB
 
 
+NESTED_DEPTHS = [16, 30, 50]
+
+
+def nested_table(binary):
+    listed = subprocess.run([binary, "--benchmark_list_tests=true", "--benchmark_filter=^BM_NestedTranspile/"],
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, check=True).stdout
+    names = []
+    for line in listed.split():
+        name = line.rsplit("/", 1)[0]
+        if name not in names:
+            names.append(name)
+    family = None
+    for name in names:
+        _, fam, target = name.split("/")
+        if fam != family:
+            family = fam
+            print(f"BM_NestedTranspile/{fam} (ms at each depth)")
+            print(f"  {'target':>12}" + "".join(f" {depth:>9}" for depth in NESTED_DEPTHS))
+        cells = []
+        for depth in NESTED_DEPTHS:
+            try:
+                ms, _, _ = run_one(binary, name, depth)
+                cells.append(f"{ms:>9.2f}")
+            except SystemExit:
+                cells.append(f"{'error':>9}")
+        print(f"  {target:>12}" + "".join(f" {cell}" for cell in cells))
+
+
 def main():
     binary = sys.argv[1] if len(sys.argv) > 1 else "build/tarnwick_bench"
-    pick = re.compile(sys.argv[2]) if len(sys.argv) > 2 else None
+    part = sys.argv[2] if len(sys.argv) > 2 else "all"
     timeout = float(sys.argv[3]) if len(sys.argv) > 3 else 300.0
+    if part in ("all", "nested"):
+        nested_table(binary)
+        print()
+    if part == "nested":
+        return
+    pick = re.compile(part) if part not in ("all", "curves") else None
     for name, sizes in CASES.items():
         if pick and not pick.search(name):
             continue

@@ -35,10 +35,27 @@
 //   UnionChain/N     SELECT a FROM t0 UNION ALL SELECT a FROM t1 ... with N branches
 //   WideSum/N        SELECT a0 + b0 AS c0, a1 + b1 AS c1, ... FROM t with N outputs
 //   Comments/N       SELECT a /*c*/ + a /*c*/ + a ... with N comments
+//
+//   BM_NotChainToPostgres/N  SELECT NOT NOT ... 1 with N NOTs, transpiled to PostgreSQL without guard limits
+//   BM_PrettyNestedCase/N    SELECT CASE WHEN a = 1 THEN CASE ... END END FROM t with N levels, transpiled
+//                            to T-SQL with pretty printing, without guard limits
+//   BM_NestedTranspile/FAMILY/TARGET/N  a construct nested N levels deep, transpiled from generic to
+//                                       TARGET under the default guards; the families:
+//     derived  SELECT * FROM (SELECT * FROM (... SELECT a FROM t ...) AS s) AS s
+//     scalar   SELECT a FROM t WHERE a = (SELECT a FROM t WHERE a = (... SELECT a FROM t ...))
+//     exists   SELECT a FROM t WHERE EXISTS (SELECT a FROM t WHERE EXISTS (...))
+//     in       SELECT a FROM t WHERE a IN (SELECT a FROM t WHERE a IN (...))
+//     case     SELECT CASE WHEN a = 1 THEN CASE WHEN a = 1 THEN ... 1 ... END END FROM t
+//     cast     SELECT CAST(CAST(... a ... AS INT) AS INT) FROM t
+//     union    SELECT a0 FROM t UNION SELECT a1 FROM t UNION ... (N branches)
+//     not      SELECT a FROM t WHERE NOT NOT ... a = 1
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "dialects/mod.h"
 #include "entries/analyze_query.h"
@@ -46,6 +63,7 @@
 #include "entries/entries.h"
 #include "entries/format.h"
 #include "entries/lineage.h"
+#include "entries/transpile.h"
 #include "entries/validate.h"
 #include "entries/validate_with_schema.h"
 #include "guard.h"
@@ -452,7 +470,7 @@ constexpr RoadEntryRow kRoadEntries[] = {
     {"OpenLineage", road_openlineage},
 };
 
-const int kRoadsRegistered = [] {
+[[maybe_unused]] const int kRoadsRegistered = [] {
   for (const RoadEntryRow& entry : kRoadEntries) {
     for (const RoadFamily& family : kRoadFamilies) {
       const std::string name = std::string("BM_") + entry.name + "_" + family.name;
@@ -471,6 +489,110 @@ const int kRoadsRegistered = [] {
     }
   }
   return 0;
+}();
+
+std::string repeated(std::string_view piece, std::int64_t n) {
+  std::string out;
+  out.reserve(piece.size() * static_cast<std::size_t>(n));
+  for (std::int64_t i = 0; i < n; ++i) out += piece;
+  return out;
+}
+
+void transpile_unlimited(benchmark::State& state, const std::string& sql, DialectType target, bool pretty) {
+  const Dialect read = dialect_for_type(DialectType::Generic);
+  const Dialect write = dialect_for_type(target);
+  TranspileOptions options;
+  options.limits = ComplexityGuardOptions::unlimited();
+  options.pretty = pretty;
+  for (auto _ : state) {
+    auto out = transpile_sql(read, sql, write, options);
+    if (!out.ok()) state.SkipWithError(out.error().to_string().c_str());
+    benchmark::DoNotOptimize(out);
+  }
+  state.counters["bytes"] = static_cast<double>(sql.size());
+}
+
+void BM_NotChainToPostgres(benchmark::State& state) {
+  transpile_unlimited(state, "SELECT " + repeated("NOT ", state.range(0)) + "1", DialectType::PostgreSQL,
+                      false);
+}
+BENCHMARK(BM_NotChainToPostgres)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Unit(benchmark::kMillisecond);
+
+void BM_PrettyNestedCase(benchmark::State& state) {
+  const std::int64_t n = state.range(0);
+  transpile_unlimited(
+      state, "SELECT " + repeated("CASE WHEN a = 1 THEN ", n) + "1" + repeated(" END", n) + " FROM t",
+      DialectType::TSQL, true);
+}
+BENCHMARK(BM_PrettyNestedCase)->RangeMultiplier(2)->Range(125, 1000)->Unit(benchmark::kMillisecond);
+
+struct NestingFamily {
+  const char* name;
+  std::string (*sql)(std::int64_t);
+};
+
+constexpr NestingFamily kNestingFamilies[] = {
+    {"derived",
+     [](std::int64_t n) {
+       return repeated("SELECT * FROM (", n) + "SELECT a FROM t" + repeated(") AS s", n);
+     }},
+    {"scalar",
+     [](std::int64_t n) {
+       return repeated("SELECT a FROM t WHERE a = (", n) + "SELECT a FROM t" + repeated(")", n);
+     }},
+    {"exists",
+     [](std::int64_t n) {
+       return repeated("SELECT a FROM t WHERE EXISTS (", n) + "SELECT a FROM t" + repeated(")", n);
+     }},
+    {"in",
+     [](std::int64_t n) {
+       return repeated("SELECT a FROM t WHERE a IN (", n) + "SELECT a FROM t" + repeated(")", n);
+     }},
+    {"case",
+     [](std::int64_t n) {
+       return "SELECT " + repeated("CASE WHEN a = 1 THEN ", n) + "1" + repeated(" END", n) + " FROM t";
+     }},
+    {"cast",
+     [](std::int64_t n) {
+       return "SELECT " + repeated("CAST(", n) + "a" + repeated(" AS INT)", n) + " FROM t";
+     }},
+    {"union",
+     [](std::int64_t n) {
+       std::string s = "SELECT a0 FROM t";
+       for (std::int64_t i = 1; i < n; ++i) s += " UNION SELECT a" + std::to_string(i) + " FROM t";
+       return s;
+     }},
+    {"not", [](std::int64_t n) { return "SELECT a FROM t WHERE " + repeated("NOT ", n) + "a = 1"; }},
+};
+
+// Transpiles the whole text each iteration, under the default guards.
+void BM_NestedTranspile(benchmark::State& state, const NestingFamily& family, DialectType target) {
+  const std::string sql = family.sql(state.range(0));
+  const Dialect read = dialect_for_type(DialectType::Generic);
+  const Dialect write = dialect_for_type(target);
+  const TranspileOptions options;
+  for (auto _ : state) {
+    auto out = transpile_sql(read, sql, write, options);
+    if (!out.ok()) state.SkipWithError(out.error().to_string().c_str());
+    benchmark::DoNotOptimize(out);
+  }
+  state.counters["bytes"] = static_cast<double>(sql.size());
+}
+
+[[maybe_unused]] const bool kNestedTranspileRegistered = [] {
+  for (const NestingFamily& family : kNestingFamilies) {
+    for (std::size_t d = 0; d < kDialectCount; ++d) {
+      const auto target = static_cast<DialectType>(d);
+      const std::string name =
+          std::string("BM_NestedTranspile/") + family.name + "/" + std::string(dialect_name(target));
+      benchmark::RegisterBenchmark(name.c_str(), BM_NestedTranspile, family, target)
+          ->Arg(16)
+          ->Arg(30)
+          ->Arg(50)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  return true;
 }();
 
 }  // namespace

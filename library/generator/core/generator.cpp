@@ -1,4 +1,5 @@
 #include "generator/core/generator.h"
+#include "generator/core/measure.h"
 #include "generator/core/noted_generation.h"
 #include "generator/core/output.h"
 #include "generator/core/refusal.h"
@@ -131,6 +132,46 @@ Result<std::string> generate_statement(Generator& g, const Expression& expressio
   return out;
 }
 
+namespace {
+
+// The generator that `one_line_width` is measuring on this thread, and its
+// limit: `generate_guarded` writes no node for it once its text is longer.
+struct WidthLimit {
+  const Generator* generator = nullptr;
+  std::size_t limit = 0;
+};
+thread_local WidthLimit t_width_limit;
+
+class ScopedWidthLimit {
+ public:
+  explicit ScopedWidthLimit(WidthLimit limit) : saved_(t_width_limit) { t_width_limit = limit; }
+  ~ScopedWidthLimit() { t_width_limit = saved_; }
+  ScopedWidthLimit(const ScopedWidthLimit&) = delete;
+  ScopedWidthLimit& operator=(const ScopedWidthLimit&) = delete;
+
+ private:
+  WidthLimit saved_;
+};
+
+}  // namespace
+
+Result<std::size_t> one_line_width(const Generator& parent, const Expression& expression, std::size_t limit) {
+  DialectSettings s = *parent.settings;
+  s.pretty = false;
+  s.unsupported_level = ErrorLevel::Warn;
+  Generator nested(std::make_shared<const DialectSettings>(std::move(s)), *parent.features);
+  nested.pretty_mode = parent.pretty_mode;
+  Status written;
+  {
+    const ScopedWidthLimit scope(WidthLimit{&nested, limit});
+    written = generate_guarded(nested, expression);
+  }
+  // Past the limit a writer may have seen children that wrote nothing and
+  // failed on that; the width is known by then.
+  if (!written.ok() && nested.output.size() <= limit) return std::move(written).pass_error();
+  return nested.output.size();
+}
+
 Result<std::string> generate_to_string(const Generator& parent, const Expression& expression) {
   // The nested generator keeps the parent's target spelling (quotes,
   // escapes, feature row) but never pretty-prints and never fails for an
@@ -145,6 +186,8 @@ Result<std::string> generate_to_string(const Generator& parent, const Expression
 }
 
 Status generate_guarded(Generator& g, const Expression& expression) {
+  if (&g == t_width_limit.generator && g.output.size() > t_width_limit.limit) [[unlikely]]
+    return {};
   return stack::grow_stack([&] { return generate_expression(g, expression); });
 }
 

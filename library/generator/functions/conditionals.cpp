@@ -10,6 +10,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/features.h"
+#include "generator/core/measure.h"
 #include "generator/core/output.h"
 #include "generator/functions/generic_forms.h"
 
@@ -22,25 +23,33 @@ void write_line_break(Generator& g) {
   write_indent(g);
 }
 
-// The byte length of `prefix` followed by the one-line text of `e`.
-Status add_piece(const Generator& g, std::size_t prefix, const Expression& e, std::size_t& total) {
-  TW_TRY(const std::string text, generate_to_string(g, e));
-  total += prefix + text.size();
+// Adds `prefix` and the one-line width of `e` to `total`, measuring only
+// while the total is within `width`.
+Status add_piece(const Generator& g, std::size_t prefix, const Expression& e, std::size_t width,
+                 std::size_t& total) {
+  total += prefix;
+  if (total > width) return {};
+  TW_TRY(const std::size_t piece, one_line_width(g, e, width - total));
+  total += piece;
   return {};
 }
 
 // Whether a pretty CASE is broken over lines: the one-line pieces ("CASE x",
 // "WHEN c", "THEN r", "ELSE e", "END") add up to more than the line width.
-// The blanks between the pieces are not counted.
+// The blanks between the pieces are not counted. The pieces are measured
+// only up to the width, so a CASE nested in a CASE is not written out whole
+// on every level.
 Result<bool> case_exceeds_width(const Generator& g, const Rec<Kind::Case>& node) {
+  const std::size_t width = g.s().max_text_width;
   std::size_t total = 4 + 3;  // CASE, END
-  if (node.operand) TW_CHECK(add_piece(g, 1, *node.operand, total));
+  if (node.operand) TW_CHECK(add_piece(g, 1, *node.operand, width, total));
   for (const auto& [condition, result] : node.whens) {
-    TW_CHECK(add_piece(g, 5, condition, total));
-    TW_CHECK(add_piece(g, 5, result, total));
+    TW_CHECK(add_piece(g, 5, condition, width, total));
+    TW_CHECK(add_piece(g, 5, result, width, total));
+    if (total > width) return true;
   }
-  if (node.else_) TW_CHECK(add_piece(g, 5, *node.else_, total));
-  return total > g.s().max_text_width;
+  if (node.else_) TW_CHECK(add_piece(g, 5, *node.else_, width, total));
+  return total > width;
 }
 
 Status write_call(Generator& g, std::string_view name, std::initializer_list<const Expression*> args) {

@@ -1,7 +1,13 @@
 // Writing T-SQL or Fabric from another dialect: predicates standing as values
 // become CASE expressions cast to BOOLEAN, boolean literals there casts, and
 // values standing as conditions become predicates, in every query of the
-// statement.
+// statement. The predicates its NULL-keeping CASE repeats count against the
+// call's AST-node budget (the default one when the call sets none).
+#include <cstdint>
+#include <optional>
+
+#include "guard.h"
+#include "passes/context.h"
 #include "passes/dialect_groups.h"
 #include "transforms/pass_row.h"
 #include "transforms/rewrite_tsql_queries/boolean_positions.h"
@@ -10,8 +16,11 @@ namespace tarnwick {
 
 namespace {
 
-Result<Expression> statement_row(Expression statement, const StatementContext&) {
-  return rewrite_booleans_in_query(std::move(statement));
+Result<Expression> statement_row(Expression statement, const StatementContext& c) {
+  const std::optional<std::uint64_t> budget = c.options.limits.max_ast_nodes
+                                                  ? c.options.limits.max_ast_nodes
+                                                  : ComplexityGuardOptions{}.max_ast_nodes;
+  return rewrite_booleans_in_query(std::move(statement), budget.value_or(UINT64_MAX));
 }
 
 }  // namespace

@@ -210,7 +210,10 @@ Result<Expression> wrap_arrow_operands(Expression node) {
 Expression rewrite_arrow_json_extract(Expression e) {
   const bool arrow = (e.is(K::JsonExtract) && e.get<K::JsonExtract>().arrow_syntax) ||
                      (e.is(K::JsonExtractScalar) && e.get<K::JsonExtractScalar>().arrow_syntax);
-  return arrow ? paren(std::move(e)) : e;
+  // Not `arrow ? paren(...) : e`: the conditional would copy `e`, the
+  // whole operand, on every level of a NOT or IN chain.
+  if (!arrow) return e;
+  return paren(std::move(e));
 }
 
 TW_PASS_ROW(duckdb_node_kinds){

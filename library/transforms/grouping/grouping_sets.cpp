@@ -5,6 +5,7 @@
 
 #include "expressions/nodes.h"
 #include "generator/queries/queries.h"
+#include "stack.h"
 #include "text.h"
 #include "tree/build.h"
 
@@ -151,11 +152,12 @@ Result<std::optional<GroupingSetList>> grouping_element_sets(const Expression& e
 
 void push_unique_grouping_item(Expression e, std::vector<Expression>& items) {
   if (auto* t = e.get_if<K::Tuple>()) {
-    for (Expression& x : t->expressions) push_unique_grouping_item(std::move(x), items);
+    for (Expression& x : t->expressions)
+      stack::grow_stack([&] { push_unique_grouping_item(std::move(x), items); });
     return;
   }
   if (auto* p = e.get_if<K::Paren>()) {
-    push_unique_grouping_item(std::move(p->this_), items);
+    stack::grow_stack([&] { push_unique_grouping_item(std::move(p->this_), items); });
     return;
   }
   if (!contains(items, e)) items.push_back(std::move(e));
@@ -175,9 +177,12 @@ std::vector<Expression> flatten_grouping_sets(std::vector<Expression> elements) 
   std::vector<Expression> out;
   for (Expression& e : elements) {
     if (auto* g = e.get_if<K::GroupingSets>()) {
-      for (Expression& x : flatten_grouping_sets(std::move(g->expressions))) out.push_back(std::move(x));
+      for (Expression& x :
+           stack::grow_stack([&] { return flatten_grouping_sets(std::move(g->expressions)); }))
+        out.push_back(std::move(x));
     } else if (auto* f = e.get_if<K::Function>(); f && !f->quoted && word_equal(f->name, "GROUPING SETS")) {
-      for (Expression& x : flatten_grouping_sets(std::move(f->args))) out.push_back(std::move(x));
+      for (Expression& x : stack::grow_stack([&] { return flatten_grouping_sets(std::move(f->args)); }))
+        out.push_back(std::move(x));
     } else {
       out.push_back(dedupe_grouping_tuple(normalize_grouping_element(std::move(e))));
     }

@@ -179,14 +179,19 @@ std::optional<std::string_view> string_literal_text(const Expression& e) {
 }
 
 Expression strip_text_casts(Expression e) {
+  // Only a string literal under parentheses and casts to text is changed;
+  // each part of such a chain holds one too, so it is asked once.
+  if (!string_literal_text(e)) return e;
+  Expression* x = &e;
   for (;;) {
-    if (is_cast_kind(e) && is_text_type(cast_of(e).to) && string_literal_text(cast_of(e).this_)) {
-      Expression inner = std::move(cast_of(e).this_);
-      e = std::move(inner);
+    if (is_cast_kind(*x)) {
+      Expression inner = std::move(cast_of(*x).this_);
+      *x = std::move(inner);
       continue;
     }
-    if (auto* p = e.get_if<Kind::Paren>(); p && string_literal_text(p->this_)) {
-      p->this_ = strip_text_casts(std::move(p->this_));
+    if (auto* p = x->get_if<Kind::Paren>()) {
+      x = &p->this_;
+      continue;
     }
     return e;
   }

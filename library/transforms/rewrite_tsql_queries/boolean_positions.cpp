@@ -1,23 +1,25 @@
 #include "transforms/rewrite_tsql_queries/boolean_positions.h"
 
+#include <cstdint>
+#include <optional>
 #include <utility>
+#include <vector>
 
+#include "expressions/nodes.h"
+#include "guard.h"
 #include "stack.h"
-#include "transforms/boolean_predicates/boolean_predicates.h"
 #include "transforms/engine.h"
 #include "transforms/rewrite_tsql_queries/predicate_tests.h"
+#include "transforms/shared/case_forms.h"
 #include "tree/build.h"
 
 namespace tarnwick {
 namespace {
 
-// Rewrites one slot, or returns the error.
-#define TW_TRY_SET(slot, call)                                       \
-  do {                                                               \
-    auto tw_result_ = (call);                                        \
-    if (!tw_result_.ok()) return std::move(tw_result_).pass_error(); \
-    (slot) = std::move(*tw_result_);                                 \
-  } while (false)
+// The engine hands each node over after everything below it, so a query's
+// clauses hold rewritten subtrees when the query is reached: the fixes here
+// only change the position they are given and the value wrappers around
+// it, and stop at nested queries.
 
 Expression boolean_cast(Expression e) {
   ast::Cast cast;
@@ -28,253 +30,189 @@ Expression boolean_cast(Expression e) {
 
 bool is_boolean_type(const ast::DataType& type) { return type.get_if<ast::DataType::Boolean>() != nullptr; }
 
-Result<Expression> boolean_positions_callback(Expression node);
+void as_condition(Expression& e) { e = to_boolean_predicate(std::move(e)); }
 
+void as_condition(std::optional<Expression>& e) {
+  if (e) as_condition(*e);
+}
+
+// The node callback and the position fixes it makes. The NULL-keeping form
+// of a predicate repeats it, so a predicate nested in a cast in a predicate
+// in a value position ... doubles on every level: the nodes repeated are
+// counted against the AST-node budget, and the run fails with the budget's
+// guard error once the count passes it.
 class BooleanPositions final : public NodeCallback {
  public:
+  explicit BooleanPositions(std::uint64_t node_budget) : budget_(node_budget) {}
+
   Result<Expression> operator()(Expression node) override {
-    return boolean_positions_callback(std::move(node));
+    switch (node.kind()) {
+      case Kind::Select:
+        fix_select_positions(node.get<Kind::Select>());
+        break;
+      case Kind::Cast:
+      case Kind::TryCast:
+      case Kind::SafeCast: {
+        auto& cast = *static_cast<ast::Cast*>(node.payload());
+        if (is_predicate(cast.this_)) as_value(cast.this_);
+        break;
+      }
+      default:
+        break;
+    }
+    if (used_ > budget_) return Error::generate_guard(GuardCode::AstBudgetExceeded, used_, budget_);
+    return node;
   }
+
+ private:
+  Expression predicate_as_value(Expression e) {
+    const bool keep_unknown = may_be_unknown(e) && !is_row_value_subquery_comparison(e);
+    Expression c = to_boolean_predicate(std::move(e));
+    if (keep_unknown) {
+      const std::uint64_t left = used_ >= budget_ ? 0 : budget_ - used_;
+      used_ += measure_ast({&c}, true, left, false, 0).nodes;
+      if (used_ > budget_) return c;
+      return boolean_cast(
+          build_null_preserving_case(std::move(c), make_number_literal("1"), make_number_literal("0")));
+    }
+    ast::Case two;
+    two.whens.emplace_back(std::move(c), make_number_literal("1"));
+    two.else_ = make_number_literal("0");
+    return boolean_cast(Expression::make<Kind::Case>(std::move(two)));
+  }
+
+  void as_value(Expression& e) {
+    stack::grow_stack([&] { value_here(e); });
+  }
+
+  void as_value(std::optional<Expression>& e) {
+    if (e) as_value(*e);
+  }
+
+  void as_values(std::vector<Expression>& list) {
+    for (Expression& e : list) as_value(e);
+  }
+
+  void ordered_values(std::vector<ast::Ordered>& items) {
+    for (ast::Ordered& item : items) {
+      as_value(item.this_);
+      if (item.with_fill) {
+        ast::WithFill& fill = *item.with_fill;
+        as_value(fill.from_);
+        as_value(fill.to);
+        as_value(fill.step);
+        as_value(fill.staleness);
+        as_value(fill.interpolate);
+      }
+    }
+  }
+
+  void window_spec_values(ast::Over& spec) {
+    as_values(spec.partition_by);
+    ordered_values(spec.order_by);
+  }
+
+  // A value position. Aliases, parentheses, casts and the ELSE of a CASE are
+  // followed in a loop; the other wrappers' parts recurse through
+  // `as_value`.
+  void value_here(Expression& e) {
+    Expression* x = &e;
+    for (;;) {
+      if (x->is(Kind::Boolean)) {
+        *x = boolean_cast(std::move(*x));
+        return;
+      }
+      if (is_predicate(*x)) {
+        *x = predicate_as_value(std::move(*x));
+        return;
+      }
+      switch (x->kind()) {
+        case Kind::Alias:
+          x = &x->get<Kind::Alias>().this_;
+          continue;
+        case Kind::Paren:
+          x = &x->get<Kind::Paren>().this_;
+          continue;
+        case Kind::Cast:
+        case Kind::TryCast:
+        case Kind::SafeCast: {
+          auto& cast = *static_cast<ast::Cast*>(x->payload());
+          // A boolean literal already cast to BOOLEAN (by the cast's own
+          // visit or as a value of an enclosing position) stays as it is.
+          if (is_boolean_type(cast.to) && cast.this_.is(Kind::Boolean)) return;
+          as_value(cast.default_);
+          x = &cast.this_;
+          continue;
+        }
+        case Kind::Case: {
+          auto& c = x->get<Kind::Case>();
+          as_value(c.operand);
+          for (auto& [condition, result] : c.whens) {
+            if (c.operand) {
+              as_value(condition);
+            } else {
+              as_condition(condition);
+            }
+            as_value(result);
+          }
+          if (!c.else_) return;
+          x = &*c.else_;
+          continue;
+        }
+        case Kind::WindowFunction: {
+          auto& w = x->get<Kind::WindowFunction>();
+          window_spec_values(w.over);
+          if (w.keep) ordered_values(w.keep->order_by);
+          return;
+        }
+        case Kind::WithinGroup:
+          ordered_values(x->get<Kind::WithinGroup>().order_by);
+          return;
+        case Kind::IfFunc: {
+          auto& f = x->get<Kind::IfFunc>();
+          as_condition(f.condition);
+          as_value(f.true_value);
+          if (!f.false_value) return;
+          x = &*f.false_value;
+          continue;
+        }
+        default:
+          return;
+      }
+    }
+  }
+
+  void fix_select_positions(ast::Select& s) {
+    as_values(s.expressions);
+    for (ast::Join& join : s.joins) {
+      as_condition(join.on);
+      as_condition(join.match_condition);
+    }
+    if (s.prewhere) as_condition(*s.prewhere);
+    if (s.where_clause) as_condition(s.where_clause->this_);
+    if (s.group_by) as_values(s.group_by->expressions);
+    if (s.having) as_condition(s.having->this_);
+    if (s.qualify) as_condition(s.qualify->this_);
+    if (s.order_by) ordered_values(s.order_by->expressions);
+    if (s.distribute_by) as_values(s.distribute_by->expressions);
+    if (s.cluster_by) ordered_values(s.cluster_by->expressions);
+    if (s.sort_by) ordered_values(s.sort_by->expressions);
+    if (s.limit_by) as_values(*s.limit_by);
+    if (s.distinct_on) as_values(*s.distinct_on);
+    if (s.windows) {
+      for (ast::NamedWindow& window : *s.windows) window_spec_values(window.spec);
+    }
+  }
+
+  std::uint64_t budget_;
+  std::uint64_t used_ = 0;
 };
-
-Status rewrite_each_plain(std::vector<Expression>& list) {
-  for (std::size_t i = 0; i < list.size(); ++i)
-    TW_TRY_SET(list[i], transform_boolean_positions(std::move(list[i])));
-  return {};
-}
-
-Status rewrite_each_value(std::vector<Expression>& list) {
-  for (std::size_t i = 0; i < list.size(); ++i) TW_TRY_SET(list[i], to_boolean_value(std::move(list[i])));
-  return {};
-}
-
-Status rewrite_optional(std::optional<Expression>& e, Result<Expression> (*fn)(Expression)) {
-  if (e) TW_TRY_SET(*e, fn(std::move(*e)));
-  return {};
-}
-
-Result<Expression> rewrite_set_operation(Expression node) {
-  auto& op = *static_cast<ast::Union*>(node.payload());
-  TW_TRY_SET(op.left, rewrite_booleans_in_query(std::move(op.left)));
-  TW_TRY_SET(op.right, rewrite_booleans_in_query(std::move(op.right)));
-  if (node.is(Kind::Union) && op.with) {
-    for (ast::Cte& cte : op.with->ctes)
-      TW_TRY_SET(cte.this_, rewrite_booleans_in_query(std::move(cte.this_)));
-  }
-  return node;
-}
-
-Result<Expression> boolean_positions_callback(Expression node) {
-  switch (node.kind()) {
-    case Kind::Union:
-    case Kind::Intersect:
-    case Kind::Except:
-      return rewrite_set_operation(std::move(node));
-    case Kind::Select:
-      return rewrite_booleans_in_select(std::move(node));
-    case Kind::Subquery: {
-      auto& s = node.get<Kind::Subquery>();
-      TW_TRY_SET(s.this_, rewrite_booleans_in_query(std::move(s.this_)));
-      return node;
-    }
-    case Kind::Cast:
-    case Kind::TryCast:
-    case Kind::SafeCast: {
-      auto& cast = *static_cast<ast::Cast*>(node.payload());
-      if (is_predicate(cast.this_)) TW_TRY_SET(cast.this_, to_boolean_value(std::move(cast.this_)));
-      return node;
-    }
-    default:
-      return node;
-  }
-}
-
-Result<Expression> predicate_as_value(Expression e) {
-  const bool keep_unknown = may_be_unknown(e) && !is_row_value_subquery_comparison(e);
-  Result<Expression> condition = to_boolean_condition(std::move(e));
-  if (!condition.ok()) return condition;
-  Expression c = std::move(*condition);
-  if (keep_unknown) {
-    return boolean_cast(
-        build_null_preserving_case(std::move(c), make_number_literal("1"), make_number_literal("0")));
-  }
-  ast::Case two;
-  two.whens.emplace_back(std::move(c), make_number_literal("1"));
-  two.else_ = make_number_literal("0");
-  return boolean_cast(Expression::make<Kind::Case>(std::move(two)));
-}
 
 }  // namespace
 
-Result<Expression> transform_boolean_positions(Expression e) {
-  return stack::grow_stack([&]() -> Result<Expression> {
-    BooleanPositions callback;
-    return transform(std::move(e), callback);
-  });
-}
-
-Result<Expression> to_boolean_condition(Expression e) {
-  Result<Expression> plain = transform_boolean_positions(std::move(e));
-  if (!plain.ok()) return plain;
-  return to_boolean_predicate(std::move(*plain));
-}
-
-Status rewrite_value_list(std::vector<Expression>& list) { return rewrite_each_value(list); }
-
-Status rewrite_ordered_values(std::vector<ast::Ordered>& items) {
-  for (ast::Ordered& item : items) {
-    TW_TRY_SET(item.this_, to_boolean_value(std::move(item.this_)));
-    if (item.with_fill) {
-      ast::WithFill& fill = *item.with_fill;
-      TW_CHECK(rewrite_optional(fill.from_, to_boolean_value));
-      TW_CHECK(rewrite_optional(fill.to, to_boolean_value));
-      TW_CHECK(rewrite_optional(fill.step, to_boolean_value));
-      TW_CHECK(rewrite_optional(fill.staleness, to_boolean_value));
-      TW_CHECK(rewrite_optional(fill.interpolate, to_boolean_value));
-    }
-  }
-  return {};
-}
-
-Status rewrite_case_branches(std::vector<std::tuple<Expression, Expression>>& whens, bool has_operand) {
-  for (auto& when : whens) {
-    Expression& condition = std::get<0>(when);
-    TW_TRY_SET(condition, has_operand ? to_boolean_value(std::move(std::get<0>(when)))
-                                      : to_boolean_condition(std::move(std::get<0>(when))));
-    TW_TRY_SET(std::get<1>(when), to_boolean_value(std::move(std::get<1>(when))));
-  }
-  return {};
-}
-
-Status rewrite_window_spec_values(ast::Over& spec) {
-  TW_CHECK(rewrite_each_value(spec.partition_by));
-  return rewrite_ordered_values(spec.order_by);
-}
-
-Result<Expression> to_boolean_value(Expression e) {
-  if (e.is(Kind::Boolean)) return boolean_cast(std::move(e));
-  if (is_predicate(e)) return predicate_as_value(std::move(e));
-  switch (e.kind()) {
-    case Kind::Select:
-      return rewrite_booleans_in_select(std::move(e));
-    case Kind::Subquery: {
-      auto& s = e.get<Kind::Subquery>();
-      TW_TRY_SET(s.this_, rewrite_booleans_in_query(std::move(s.this_)));
-      return e;
-    }
-    case Kind::Alias: {
-      auto& a = e.get<Kind::Alias>();
-      TW_TRY_SET(a.this_, to_boolean_value(std::move(a.this_)));
-      return e;
-    }
-    case Kind::Cast:
-    case Kind::TryCast:
-    case Kind::SafeCast: {
-      auto& cast = *static_cast<ast::Cast*>(e.payload());
-      // A boolean literal already cast to BOOLEAN by an earlier visit of the
-      // same query stays as it is.
-      if (is_boolean_type(cast.to) && cast.this_.is(Kind::Boolean)) return e;
-      TW_TRY_SET(cast.this_, to_boolean_value(std::move(cast.this_)));
-      TW_CHECK(rewrite_optional(cast.format, transform_boolean_positions));
-      TW_CHECK(rewrite_optional(cast.default_, to_boolean_value));
-      return e;
-    }
-    case Kind::Case: {
-      auto& c = e.get<Kind::Case>();
-      TW_CHECK(rewrite_optional(c.operand, to_boolean_value));
-      TW_CHECK(rewrite_case_branches(c.whens, c.operand.has_value()));
-      TW_CHECK(rewrite_optional(c.else_, to_boolean_value));
-      return e;
-    }
-    case Kind::WindowFunction: {
-      auto& w = e.get<Kind::WindowFunction>();
-      TW_TRY_SET(w.this_, transform_boolean_positions(std::move(w.this_)));
-      TW_CHECK(rewrite_window_spec_values(w.over));
-      if (w.keep) TW_CHECK(rewrite_ordered_values(w.keep->order_by));
-      return e;
-    }
-    case Kind::WithinGroup: {
-      auto& w = e.get<Kind::WithinGroup>();
-      TW_TRY_SET(w.this_, transform_boolean_positions(std::move(w.this_)));
-      TW_CHECK(rewrite_ordered_values(w.order_by));
-      return e;
-    }
-    case Kind::IfFunc: {
-      auto& f = e.get<Kind::IfFunc>();
-      TW_TRY_SET(f.condition, to_boolean_condition(std::move(f.condition)));
-      TW_TRY_SET(f.true_value, to_boolean_value(std::move(f.true_value)));
-      TW_CHECK(rewrite_optional(f.false_value, to_boolean_value));
-      return e;
-    }
-    case Kind::Paren: {
-      auto& p = e.get<Kind::Paren>();
-      TW_TRY_SET(p.this_, to_boolean_value(std::move(p.this_)));
-      return e;
-    }
-    default:
-      return transform_boolean_positions(std::move(e));
-  }
-}
-
-Result<Expression> rewrite_booleans_in_query(Expression query) {
-  switch (query.kind()) {
-    case Kind::Select:
-      return rewrite_booleans_in_select(std::move(query));
-    case Kind::Union:
-    case Kind::Intersect:
-    case Kind::Except:
-      return rewrite_set_operation(std::move(query));
-    case Kind::Subquery: {
-      auto& s = query.get<Kind::Subquery>();
-      TW_TRY_SET(s.this_, rewrite_booleans_in_query(std::move(s.this_)));
-      return query;
-    }
-    default:
-      return transform_boolean_positions(std::move(query));
-  }
-}
-
-Result<Expression> rewrite_booleans_in_select(Expression node) {
-  ast::Select& s = node.get<Kind::Select>();
-  if (s.with) {
-    for (ast::Cte& cte : s.with->ctes) TW_TRY_SET(cte.this_, rewrite_booleans_in_query(std::move(cte.this_)));
-  }
-  TW_CHECK(rewrite_each_value(s.expressions));
-  if (s.from) TW_CHECK(rewrite_each_plain(s.from->expressions));
-  for (ast::Join& join : s.joins) {
-    TW_TRY_SET(join.this_, transform_boolean_positions(std::move(join.this_)));
-    TW_CHECK(rewrite_optional(join.on, to_boolean_condition));
-    TW_CHECK(rewrite_optional(join.match_condition, to_boolean_condition));
-    TW_CHECK(rewrite_each_plain(join.pivots));
-  }
-  for (ast::LateralView& view : s.lateral_views)
-    TW_TRY_SET(view.this_, transform_boolean_positions(std::move(view.this_)));
-  if (s.prewhere) TW_TRY_SET(*s.prewhere, to_boolean_condition(std::move(*s.prewhere)));
-  if (s.where_clause)
-    TW_TRY_SET(s.where_clause->this_, to_boolean_condition(std::move(s.where_clause->this_)));
-  if (s.group_by) TW_CHECK(rewrite_value_list(s.group_by->expressions));
-  if (s.having) TW_TRY_SET(s.having->this_, to_boolean_condition(std::move(s.having->this_)));
-  if (s.qualify) TW_TRY_SET(s.qualify->this_, to_boolean_condition(std::move(s.qualify->this_)));
-  if (s.order_by) TW_CHECK(rewrite_ordered_values(s.order_by->expressions));
-  if (s.distribute_by) TW_CHECK(rewrite_each_value(s.distribute_by->expressions));
-  if (s.cluster_by) TW_CHECK(rewrite_ordered_values(s.cluster_by->expressions));
-  if (s.sort_by) TW_CHECK(rewrite_ordered_values(s.sort_by->expressions));
-  if (s.limit_by) TW_CHECK(rewrite_each_value(*s.limit_by));
-  if (s.distinct_on) TW_CHECK(rewrite_each_value(*s.distinct_on));
-  if (s.sample) {
-    ast::Sample& sample = *s.sample;
-    TW_TRY_SET(sample.size, transform_boolean_positions(std::move(sample.size)));
-    TW_CHECK(rewrite_optional(sample.offset, transform_boolean_positions));
-    TW_CHECK(rewrite_optional(sample.bucket_numerator, transform_boolean_positions));
-    TW_CHECK(rewrite_optional(sample.bucket_denominator, transform_boolean_positions));
-    TW_CHECK(rewrite_optional(sample.bucket_field, transform_boolean_positions));
-  }
-  if (s.settings) TW_CHECK(rewrite_each_plain(*s.settings));
-  if (s.format) TW_TRY_SET(*s.format, transform_boolean_positions(std::move(*s.format)));
-  if (s.windows) {
-    for (ast::NamedWindow& window : *s.windows) TW_CHECK(rewrite_window_spec_values(window.spec));
-  }
-  return node;
+Result<Expression> rewrite_booleans_in_query(Expression query, std::uint64_t node_budget) {
+  BooleanPositions callback(node_budget);
+  return transform_every_node(std::move(query), callback);
 }
 
 }  // namespace tarnwick

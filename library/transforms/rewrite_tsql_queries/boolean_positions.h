@@ -6,30 +6,20 @@
 // predicate (TRUE as (1 = 1), x as x <> 0).
 #pragma once
 
-#include <vector>
+#include <cstdint>
 
 #include "error.h"
 #include "expressions/expression.h"
-#include "expressions/nodes.h"
 
 namespace tarnwick {
 
-// The entry: queries are walked clause by clause; any other statement goes
-// through the transform engine, whose callback rewrites the queries it
-// reaches.
-Result<Expression> rewrite_booleans_in_query(Expression query);
-Result<Expression> rewrite_booleans_in_select(Expression select);
-
-// A plain position: the engine with the pass's callback.
-Result<Expression> transform_boolean_positions(Expression e);
-// A condition position: the plain rewrite, then made a predicate.
-Result<Expression> to_boolean_condition(Expression e);
-// A value position.
-Result<Expression> to_boolean_value(Expression e);
-
-Status rewrite_value_list(std::vector<Expression>& list);
-Status rewrite_ordered_values(std::vector<ast::Ordered>& items);
-Status rewrite_case_branches(std::vector<std::tuple<Expression, Expression>>& whens, bool has_operand);
-Status rewrite_window_spec_values(ast::Over& spec);
+// The entry: every node of the statement is visited once, bottom-up, by the
+// transform engine's every-node mode; each query (and each cast of a
+// predicate) then fixes the positions of its own clauses, which reach
+// through value wrappers (aliases, parentheses, casts, CASE, windows) down
+// to the nested queries, already rewritten, and no further. The nodes the
+// rewrite repeats are counted against `node_budget`; past it the rewrite
+// fails with the AST-budget guard error.
+Result<Expression> rewrite_booleans_in_query(Expression query, std::uint64_t node_budget);
 
 }  // namespace tarnwick

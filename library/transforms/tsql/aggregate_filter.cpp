@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "stack.h"
 #include "text.h"
 #include "transforms/engine.h"
 #include "transforms/shared/case_forms.h"
@@ -72,7 +73,8 @@ Expression push_filter_into_aggregate(Expression aggregate, Expression condition
     return aggregate;
   }
   if (auto* w = aggregate.get_if<K::WithinGroup>()) {
-    w->this_ = push_filter_into_aggregate(std::move(w->this_), std::move(condition));
+    w->this_ = stack::grow_stack(
+        [&] { return push_filter_into_aggregate(std::move(w->this_), std::move(condition)); });
     return aggregate;
   }
   if (auto* c = aggregate.get_if<K::Count>()) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "expressions/node_text.h"
+#include "stack.h"
 #include "transforms/rewrite_trim/tsql_string_functions.h"
 #include "transforms/shared/reference_rewrites.h"
 #include "transforms/shared/unit_argument.h"
@@ -230,12 +231,15 @@ Expression string_agg(std::vector<Expression> args, std::string_view upper) {
 }  // namespace
 
 std::optional<std::string_view> tsql_string_literal_text(const Expression& e) {
-  if (const auto* lit = e.get_if<Kind::Literal>()) {
-    if (const auto* s = lit->get_if<ast::Literal::String>()) return std::string_view(s->_0);
-    return std::nullopt;
+  // Through any number of casts to text.
+  const Expression* x = &e;
+  while (const ast::Cast* c = cast_record(*x)) {
+    if (!is_text_type(c->to)) return std::nullopt;
+    x = &c->this_;
   }
-  if (const ast::Cast* c = cast_record(e); c && is_text_type(c->to))
-    return tsql_string_literal_text(c->this_);
+  if (const auto* lit = x->get_if<Kind::Literal>()) {
+    if (const auto* s = lit->get_if<ast::Literal::String>()) return std::string_view(s->_0);
+  }
   return std::nullopt;
 }
 

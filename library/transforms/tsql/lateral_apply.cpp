@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "stack.h"
 #include "transforms/engine.h"
 #include "transforms/shared/reference_rewrites.h"
 #include "tree/build.h"
@@ -46,7 +47,7 @@ Expression strip_lateral_marker(Expression e) {
     return e;
   }
   if (auto* a = e.get_if<K::Alias>()) {
-    a->this_ = strip_lateral_marker(std::move(a->this_));
+    a->this_ = stack::grow_stack([&] { return strip_lateral_marker(std::move(a->this_)); });
     return e;
   }
   if (auto* l = e.get_if<K::Lateral>()) {
@@ -73,7 +74,9 @@ bool is_trivially_true(const Expression& e) {
     while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\n')) t.remove_suffix(1);
     return t == "1";
   }
-  if (const auto* eq = x->get_if<K::Eq>()) return is_trivially_true(eq->left) && is_trivially_true(eq->right);
+  if (const auto* eq = x->get_if<K::Eq>()) {
+    return stack::grow_stack([&] { return is_trivially_true(eq->left) && is_trivially_true(eq->right); });
+  }
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "expressions/nodes.h"
+#include "stack.h"
 #include "transforms/rewrite_trim/tsql_string_functions.h"
 #include "transforms/tsql/node_forms.h"
 #include "tree/build.h"
@@ -83,7 +84,7 @@ std::optional<std::pair<std::int64_t, std::int64_t>> seconds_literal_parts(const
   if (x->is(Kind::Cast) || x->is(Kind::TryCast) || x->is(Kind::SafeCast)) {
     const ast::Cast& c = *cast_record(*x);
     if (!is_numeric_type(c.to)) return std::nullopt;
-    const auto inner = seconds_literal_parts(c.this_);
+    const auto inner = stack::grow_stack([&] { return seconds_literal_parts(c.this_); });
     if (inner && inner->first == 0 && inner->second == 0) return inner;
     const bool floating = std::holds_alternative<ast::DataType::Float>(c.to.value) ||
                           std::holds_alternative<ast::DataType::Double>(c.to.value);

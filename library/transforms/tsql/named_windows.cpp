@@ -45,7 +45,8 @@ std::optional<ast::Over> resolve_named_window(const ast::Identifier& name, const
   // The window it names (if any) is the base this one's own parts replace;
   // built in the result so it is never moved whole.
   std::optional<ast::Over> resolved;
-  if (found->window_name) resolved = resolve_named_window(*found->window_name, map, visited);
+  if (found->window_name)
+    resolved = stack::grow_stack([&] { return resolve_named_window(*found->window_name, map, visited); });
   if (!resolved) resolved.emplace();
   ast::Over& base = *resolved;
   if (!found->partition_by.empty()) base.partition_by = found->partition_by;

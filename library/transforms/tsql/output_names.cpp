@@ -81,34 +81,39 @@ void convert_equals_aliases(std::vector<Expression>& items) {
 }
 
 void name_unnamed_output_columns(Expression& query) {
-  switch (query.kind()) {
-    case K::Select: {
-      ast::Select& s = query.get<K::Select>();
-      if (s.from) return;
-      for (Expression& item : s.expressions) {
-        if (item.is(K::Star) || item.is(K::Alias) || item.is(K::Aliases)) continue;
-        ast::Alias alias;
-        alias.alias.name = derived_name(item);
-        alias.alias.quoted = true;
-        alias.this_ = std::move(item);
-        item = Expression::make<K::Alias>(std::move(alias));
+  // Set operations name their columns after their first branch: down the
+  // left sides, in a loop (a long UNION chain leans left).
+  Expression* q = &query;
+  for (;;) {
+    switch (q->kind()) {
+      case K::Select: {
+        ast::Select& s = q->get<K::Select>();
+        if (s.from) return;
+        for (Expression& item : s.expressions) {
+          if (item.is(K::Star) || item.is(K::Alias) || item.is(K::Aliases)) continue;
+          ast::Alias alias;
+          alias.alias.name = derived_name(item);
+          alias.alias.quoted = true;
+          alias.this_ = std::move(item);
+          item = Expression::make<K::Alias>(std::move(alias));
+        }
+        return;
       }
-      return;
+      case K::Union:
+        q = &q->get<K::Union>().left;
+        continue;
+      case K::Intersect:
+        q = &q->get<K::Intersect>().left;
+        continue;
+      case K::Except:
+        q = &q->get<K::Except>().left;
+        continue;
+      case K::Subquery:
+        q = &q->get<K::Subquery>().this_;
+        continue;
+      default:
+        return;
     }
-    case K::Union:
-      name_unnamed_output_columns(query.get<K::Union>().left);
-      return;
-    case K::Intersect:
-      name_unnamed_output_columns(query.get<K::Intersect>().left);
-      return;
-    case K::Except:
-      name_unnamed_output_columns(query.get<K::Except>().left);
-      return;
-    case K::Subquery:
-      name_unnamed_output_columns(query.get<K::Subquery>().this_);
-      return;
-    default:
-      return;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "stack.h"
 #include "text.h"
 #include "transforms/tsql/boolean_aggregates.h"
 #include "transforms/tsql/node_forms.h"
@@ -138,7 +139,7 @@ std::optional<ArrayElements> array_literal_elements(const Expression& e) {
   if (const ast::Cast* c = cast_record(*x)) {
     const auto* array = std::get_if<ast::DataType::Array>(&c->to.value);
     if (!array) return std::nullopt;
-    std::optional<ArrayElements> inner = array_literal_elements(c->this_);
+    std::optional<ArrayElements> inner = stack::grow_stack([&] { return array_literal_elements(c->this_); });
     if (inner) inner->element_type = *array->element_type;
     return inner;
   }
