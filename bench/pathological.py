@@ -54,7 +54,7 @@ for entry in ROAD_ENTRIES:
         CASES[f"BM_{entry}_{family}"] = sizes
 
 
-def run_one(binary, name, size, timeout):
+def run_one(binary, name, size, timeout=300.0):
     cmd = [binary, f"--benchmark_filter=^{name}/{size}(/iterations:1)?$", "--benchmark_format=json",
            "--benchmark_min_time=0.2"]
     proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
@@ -96,8 +96,8 @@ def nested_table(binary):
         cells = []
         for depth in NESTED_DEPTHS:
             try:
-                ms, _, _ = run_one(binary, name, depth)
-                cells.append(f"{ms:>9.2f}")
+                run = run_one(binary, name, depth)
+                cells.append(f"{run[0]:>9.2f}" if run else f"{'timeout':>9}")
             except SystemExit:
                 cells.append(f"{'error':>9}")
         print(f"  {target:>12}" + "".join(f" {cell}" for cell in cells))
