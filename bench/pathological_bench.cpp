@@ -446,6 +446,7 @@ bool road_tokenize(const std::string& sql) {
 bool road_openlineage(const std::string& sql) {
   OpenLineageOptions options;
   options.producer = "bench";
+  options.dataset_namespace = "ns";
   options.job_namespace = "bench";
   options.job_name = "roads";
   options.event_time = "2024-01-01T00:00:00Z";

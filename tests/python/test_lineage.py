@@ -191,15 +191,16 @@ def test_cte_chain_past_the_depth_guard():
 
 
 @pytest.mark.parametrize(
-    "sql",
+    "sql,expected",
     [
-        "WITH RECURSIVE a AS (SELECT x FROM b), b AS (SELECT x FROM a) SELECT x FROM a",
-        "WITH a AS (SELECT x FROM b), b AS (SELECT x FROM c), c AS (SELECT x FROM a) SELECT x FROM a",
+        ("WITH RECURSIVE a AS (SELECT x FROM b), b AS (SELECT x FROM a) SELECT x FROM a",
+         ("x", "root", "", [("x", "cte", "a", [("x", "cte", "b", [("a.x", "cte", "a", [])])])])),
+        ("WITH a AS (SELECT x FROM b), b AS (SELECT x FROM c), c AS (SELECT x FROM a) SELECT x FROM a",
+         ("x", "root", "", [("x", "cte", "a", [("x", "cte", "b", [("x", "cte", "c", [("a.x", "cte", "a", [])])])])])),
     ],
 )
-def test_ctes_that_read_each_other_are_a_cycle(sql):
-    with pytest.raises(tw.TranspileError, match=r"circular CTE reference: CTE '[abc]' refers to itself in a cycle"):
-        tw.lineage("x", sql)
+def test_ctes_that_read_each_other_end_at_the_cte_met_again(sql, expected):
+    assert shape(tw.lineage("x", sql)) == expected
 
 
 def test_equal_calls_give_equal_output():
