@@ -127,13 +127,14 @@ TEST(GeneratorEntry, KindsWithoutAWriterFailLoudly) {
 }
 
 TEST(GeneratorEntry, TargetPreChecksRefuseBeforeWriting) {
-  EXPECT_EQ(
-      sql_for(Expression::make<Kind::Raw>(ast::KindRecord<Kind::Raw>::type{"x"}), D::Hana),
-      "ERROR: Unsupported: raw requires a verified conversion to HANA semantics is not supported in hana");
-  EXPECT_EQ(
-      sql_for(Expression::unit(Kind::CurrentDate), D::Hana),
-      "ERROR: Unsupported: current_date requires a verified conversion to HANA semantics is not supported in "
-      "hana");
+  // Below raise (the default warn here) the kind is written after its note.
+  const std::string raw =
+      sql_for(Expression::make<Kind::Raw>(ast::KindRecord<Kind::Raw>::type{"x"}), D::Hana);
+  EXPECT_NE(raw.find("/* raw requires a verified conversion to HANA semantics */"), std::string::npos) << raw;
+  const std::string date = sql_for(Expression::unit(Kind::CurrentDate), D::Hana);
+  EXPECT_NE(date.find("/* current_date requires a verified conversion to HANA semantics */"),
+            std::string::npos)
+      << date;
   EXPECT_EQ(sql_for(Expression::unit(Kind::CurrentDate), D::Vertica), "CURRENT_DATE");
   ast::KindRecord<Kind::StorageProperty>::type storage;
   storage.name = "ROW";

@@ -410,8 +410,17 @@ TEST(GeneratorQueries, NotesAreRecordedNotWritten) {
 }
 
 // Refusals fail at once, whatever the unsupported level, and write nothing.
+// From raise on these fail the generation; below raise they are notes.
 TEST(GeneratorQueries, RefusalsFailAtOnce) {
-  check_all({
+  auto raised = [](std::string_view sql, D read, D write) -> std::string {
+    auto tree = parse_one_sql(sql, read);
+    if (!tree.ok()) return "PARSE ERROR: " + tree.error().to_string();
+    TranspileOptions options;
+    options.unsupported_level = ErrorLevel::Raise;
+    auto r = generate_sql_with_options(dialect_for_type(write), *tree, std::nullopt, options);
+    return r.ok() ? *r : "ERROR: " + r.error().to_string();
+  };
+  const std::vector<TextCase> cases = {
       {"hana hint elsewhere", D::Hana, "SELECT a FROM t WITH HINT (NO_CS_JOIN)", D::PostgreSQL,
        "ERROR: Unsupported: HANA SELECT serialization or hints have no verified target mapping is not "
        "supported in "
@@ -425,7 +434,8 @@ TEST(GeneratorQueries, RefusalsFailAtOnce) {
        "in vertica"},
       {"vertica unresolved ordinal", D::Vertica, "SELECT a, b FROM t ORDER BY 3 NULLS FIRST", D::Vertica,
        "ERROR: Unsupported: unresolved ORDER BY ordinal is not supported in vertica"},
-  });
+  };
+  for (const auto& c : cases) EXPECT_EQ(raised(c.sql, c.read, c.write), c.expected) << c.name;
 }
 
 // Hints: dropped for targets without hint comments, written as a comment

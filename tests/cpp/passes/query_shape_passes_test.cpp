@@ -25,7 +25,13 @@ struct Case {
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-std::string written(const Case& c) { return dialect_cases::transpiled(c.sql, c.read, c.write); }
+// A refusal is expected from raise on (below raise the construct is written
+// with a note).
+std::string written(const Case& c) {
+  const bool refused = std::string_view(c.expected).starts_with("Unsupported:");
+  return refused ? dialect_cases::transpiled(c.sql, c.read, c.write, ErrorLevel::Raise)
+                 : dialect_cases::transpiled(c.sql, c.read, c.write);
+}
 
 class QueryShape : public ::testing::TestWithParam<Case> {};
 

@@ -28,6 +28,9 @@ void PrintTo(const TranspileCase& c, std::ostream* os) { *os << c.name; }
 // The written statements joined by ";\n", or the error's text.
 std::string transpiled(const TranspileCase& c) {
   TranspileOptions options;
+  // A refusal is expected from raise on (below raise the construct is
+  // written with a note).
+  if (std::string_view(c.expected).starts_with("Unsupported:")) options.unsupported_level = ErrorLevel::Raise;
   auto r = transpile_sql(dialect_of_type(c.read), c.sql, dialect_of_type(c.write), options);
   if (!r.ok()) return r.error().to_string();
   std::string out;

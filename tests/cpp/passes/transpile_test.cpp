@@ -514,16 +514,22 @@ TEST(TranspileNotes, WarnGathersTheFindingsOnce) {
 }
 
 // A check that refuses at every level refuses under warn too.
-TEST(TranspileNotes, RefusalsOfEveryLevelStayFailures) {
+TEST(TranspileNotes, RefusalsOfEveryLevelFailFromRaiseAndAreNotesBelow) {
+  const std::string refusal =
+      "Unsupported: Vertica statement-start timestamps have no verified DuckDB equivalent is not supported "
+      "in duckdb";
   TranspileOptions options;
   std::vector<std::string> notes;
   auto r = transpile_sql(dialect_of_type(D::Vertica), "SELECT GETDATE()", dialect_of_type(D::DuckDB), options,
                          &notes);
-  ASSERT_FALSE(r.ok());
-  EXPECT_EQ(
-      r.error().to_string(),
-      "Unsupported: Vertica statement-start timestamps have no verified DuckDB equivalent is not supported "
-      "in duckdb");
+  ASSERT_TRUE(r.ok()) << r.error().to_string();
+  EXPECT_EQ(notes, std::vector<std::string>{refusal});
+  options.unsupported_level = ErrorLevel::Raise;
+  notes.clear();
+  auto raised = transpile_sql(dialect_of_type(D::Vertica), "SELECT GETDATE()", dialect_of_type(D::DuckDB),
+                              options, &notes);
+  ASSERT_FALSE(raised.ok());
+  EXPECT_EQ(raised.error().to_string(), refusal);
   EXPECT_TRUE(notes.empty());
 }
 
