@@ -144,7 +144,6 @@ const CommandCase kCommands[] = {
     {D::MySQL, "FLUSH LOGS", "FLUSH LOGS"},
     {D::MySQL, "flush  tables t1, t2 WITH READ LOCK", "flush  tables t1, t2 WITH READ LOCK"},
     {D::PostgreSQL, "ANALYSE foo", "ANALYSE foo"},
-    {D::PostgreSQL, "OPTIMIZE TABLE t", "OPTIMIZE TABLE t"},
     {D::PostgreSQL, "LOCK TABLE \"a\"\"b\" IN ACCESS EXCLUSIVE MODE",
      "LOCK TABLE \"a\"\"b\" IN ACCESS EXCLUSIVE MODE"},
     {D::Snowflake, "get @s/f.csv 'file:///tmp/'", "GET @s/f.csv 'file:///tmp/'"},
@@ -336,6 +335,11 @@ const RootCase kRoots[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, DispatchRoots, ::testing::ValuesIn(kRoots));
+
+TEST(DispatchForms, OptimizeOutsideItsDialectsLeavesTheRestUnread) {
+  // The word is read as a column; TABLE t is left for the statement loop.
+  EXPECT_EQ(parse_err("OPTIMIZE TABLE t", D::PostgreSQL).kind, ErrorKind::Parse);
+}
 
 TEST(DispatchForms, ExpressionStatementAliases) {
   Expression cols = parse_ok("f(x) AS (a, b)");
