@@ -13,6 +13,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "message_text.h"
 #include "parser/types/data_types.h"
+#include "plain_name.h"
 #include "text.h"
 
 namespace tarnwick {
@@ -21,18 +22,6 @@ namespace {
 
 template <Kind K>
 using Rec = typename ast::KindRecord<K>::type;
-
-constexpr bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-constexpr bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool stays_unquoted(std::string_view text) {
-  if (text == "*") return true;
-  if (text.empty() || !(is_ascii_letter(text[0]) || text[0] == '_')) return false;
-  for (char c : text) {
-    if (!(is_ascii_letter(c) || is_ascii_digit(c) || c == '_')) return false;
-  }
-  return true;
-}
 
 std::vector<std::string_view> split_at_dots(std::string_view text) {
   std::vector<std::string_view> parts;
@@ -140,7 +129,7 @@ Expression make_ordered(Expression expression, bool desc) {
 ast::Identifier make_builder_identifier(std::string_view text) {
   ast::Identifier id;
   id.name = std::string(text);
-  id.quoted = !stays_unquoted(text);
+  id.quoted = !stays_unquoted_name(text);
   return id;
 }
 

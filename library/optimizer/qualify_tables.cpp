@@ -6,6 +6,7 @@
 
 #include "dialect_set.h"
 #include "expressions/walk.h"
+#include "plain_name.h"
 #include "scope/build.h"
 #include "stack.h"
 #include "tree/iter.h"
@@ -25,6 +26,16 @@ struct Qualifier {
     ast::Identifier id;
     id.name = std::move(name);
     return fold_identifier_case(std::move(id), context.rule);
+  }
+
+  // A db or catalog name from the options: folded when a plain word, else
+  // marked quoted, so it stays one name whatever it holds.
+  ast::Identifier given_name(std::string name) const {
+    if (stays_unquoted_name(name)) return folded(std::move(name));
+    ast::Identifier id;
+    id.name = std::move(name);
+    id.quoted = true;
+    return id;
   }
 
   Expression query(Expression q, const Names& visible_ctes);
@@ -130,10 +141,9 @@ Expression Qualifier::table_source(Expression source, const Names& ctes, Renames
   if (auto* table = source.get_if<Kind::Table>()) {
     if (!ctes.contains(table->name.name)) {
       if (options.db && !table->schema) {
-        ast::Identifier schema = folded(*options.db);
-        table->schema = std::move(schema);
+        table->schema = given_name(*options.db);
       }
-      if (options.catalog && table->schema && !table->catalog) table->catalog = folded(*options.catalog);
+      if (options.catalog && table->schema && !table->catalog) table->catalog = given_name(*options.catalog);
     }
     alias_table(*table, renames);
     return source;

@@ -2,15 +2,16 @@
 //
 // Input: the first byte picks the dialect the SQL is read in, the second
 // the target dialect; the rest is SQL text. Each parsed tree is turned into
-// plain data, every identifier whose name is no bare word is marked not
-// quoted there (names given as data, as a caller may give them), and the
-// value is read back and written for the target.
+// plain data, every identifier whose name holds a quote, a statement end,
+// a comment opener or a control character is marked not quoted there
+// (names given as data, as a caller may give them), and the value is read
+// back and written for the target.
 //
 // Invariants beyond "no crash":
 // - plain data of a parsed tree reads back (every number text a reader
 //   makes is taken as a number);
-// - a name that is no bare word is written the same whether the data marks
-//   it quoted or not: the writer quotes it either way;
+// - such a name is written the same whether the data marks it quoted or
+//   not: the writer quotes it either way;
 // - the text written reads back in the target, or fails with a clean error.
 #include <cstddef>
 #include <cstdint>
@@ -30,24 +31,22 @@ using namespace tarnwick;
 
 namespace {
 
-bool is_word_byte(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
-         c == '@' || c == '#' || c >= 0x80;
-}
-
-// Names the writer may keep bare or split when not quoted: words, "*", the
-// empty name, names with a length or sort suffix, ClickHouse's own forms.
-bool keeps_other_form(std::string_view name) {
-  if (name.empty() || name == "*" || name == "?" || name.front() == '{') return true;
-  if (name.find('(') != std::string_view::npos || name.ends_with(" ASC") || name.ends_with(" DESC"))
-    return true;
-  for (char c : name) {
-    if (!is_word_byte(static_cast<unsigned char>(c))) return false;
+// Whether a name holds what ends a bare name and starts other SQL: a
+// statement end, a quote or bracket, a backslash, a comment opener or a
+// control character. Such a name the writer must quote whether marked
+// quoted or not; any other name may be written bare when not marked.
+bool holds_hazard(std::string_view name) {
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto b = static_cast<unsigned char>(name[i]);
+    const char next = i + 1 < name.size() ? name[i + 1] : '\0';
+    if (b < 0x20 || b == 0x7F || b == ';' || b == '\'' || b == '"' || b == '`' || b == '[' || b == ']' ||
+        b == '\\' || (b == '-' && next == '-') || (b == '/' && next == '*') || (b == '*' && next == '/'))
+      return true;
   }
-  return true;
+  return false;
 }
 
-// Marks not quoted every quoted identifier whose name is no word; gives
+// Marks not quoted every quoted identifier whose name holds a hazard; gives
 // whether one was changed. On an explicit stack.
 bool unquote_names(ast_json::JsonValue& root) {
   bool changed = false;
@@ -59,7 +58,7 @@ bool unquote_names(ast_json::JsonValue& root) {
       const auto* name = v.find("name");
       const auto* quoted = v.find("quoted");
       if (name && name->as_string() && quoted && quoted->storage() == ast_json::JsonValue::Storage(true) &&
-          !keeps_other_form(*name->as_string())) {
+          holds_hazard(*name->as_string())) {
         v.set("quoted", false);
         changed = true;
         o = v.as_object_mut();

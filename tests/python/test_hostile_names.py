@@ -37,8 +37,8 @@ HOSTILE = [
     "f(1); DROP TABLE y",
 ]
 
-# Names that stay bare: plain words and letters past ASCII.
-BARE = ["t", "_x1", "café", "名前"]
+# Names that stay bare: plain words.
+BARE = ["t", "_x1", "T2"]
 
 
 def identifier_names(value, out):
@@ -125,6 +125,17 @@ def test_plain_names_stay_bare(name):
     tree = tw.parse_one("SELECT a FROM t")
     assert tw.rename_tables(tree, {"t": name}).sql() == f"SELECT a FROM {name}"
     assert tw.qualify_tables(tree, db=name.lower()).sql() == f"SELECT a FROM {name.lower()}.t AS t"
+
+
+def test_names_that_are_no_plain_word_are_given_quoted():
+    # Blanks alone end no quote, but a new name with one is still one name.
+    tree = tw.parse_one("SELECT t.a FROM t")
+    assert tw.rename_tables(tree, {"t": "u UNION SELECT 1"}).sql() == \
+        'SELECT "u UNION SELECT 1".a FROM "u UNION SELECT 1"'
+    assert tw.rename_tables(tree, {"t": "café"}, alias_renamed_tables=True).sql() == \
+        'SELECT "café".a FROM "café" AS "café"'
+    assert tw.qualify_tables(tw.parse_one("SELECT a FROM t"), db="D x", catalog="C").sql() == \
+        'SELECT a FROM c."D x".t AS t'
 
 
 @pytest.mark.parametrize("dialect, expected", [

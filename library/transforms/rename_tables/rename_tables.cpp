@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "expressions/nodes.h"
+#include "plain_name.h"
 #include "transforms/engine.h"
 #include "transforms/engine_table_refs.h"
 #include "tree/visit.h"
@@ -65,8 +66,10 @@ Expression rename_table_callback(const RenameEnv& env, Expression node) {
   if (env.renames.empty()) return node;
   if (auto* column = node.get_if<Kind::Column>()) {
     if (column->table && !env.alias_only.contains(column->table->name)) {
-      if (auto it = env.renames.find(column->table->name); it != env.renames.end())
+      if (auto it = env.renames.find(column->table->name); it != env.renames.end()) {
         column->table->name = it->second;
+        column->table->quoted = column->table->quoted || !stays_unquoted_name(it->second);
+      }
     }
     return node;
   }
@@ -74,9 +77,12 @@ Expression rename_table_callback(const RenameEnv& env, Expression node) {
     auto it = env.renames.find(table->name.name);
     if (it == env.renames.end()) return node;
     table->name.name = it->second;
+    // A new name that is no plain word stays one name, whatever it holds.
+    table->name.quoted = table->name.quoted || !stays_unquoted_name(it->second);
     if (env.options.alias_renamed_tables && (!env.options.preserve_existing_aliases || !table->alias)) {
       ast::Identifier alias;
       alias.name = it->second;
+      alias.quoted = !stays_unquoted_name(it->second);
       table->alias = std::move(alias);
       table->alias_explicit_as = true;
     }
