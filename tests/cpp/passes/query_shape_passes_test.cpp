@@ -299,14 +299,14 @@ INSTANTIATE_TEST_SUITE_P(
     NamedWindows, QueryShape,
     ::testing::Values(
         Case{"inlined", "SELECT a, SUM(b) OVER w AS s FROM t WINDOW w AS (PARTITION BY a ORDER BY c)",
-             D::Generic, D::Presto, "SELECT a, SUM(b) OVER (PARTITION BY a ORDER BY c) AS s FROM t"},
+             D::Generic, D::Presto, "SELECT a, SUM(b) OVER (PARTITION BY a ORDER BY c NULLS FIRST) AS s FROM t"},
         Case{"own_order_kept",
              "SELECT SUM(b) OVER (w ORDER BY d) FROM t WINDOW w AS (PARTITION BY a ORDER BY c)", D::Generic,
              D::Presto, "SELECT SUM(b) OVER (PARTITION BY a ORDER BY d NULLS FIRST) FROM t"},
         // Below the top of a projection, and through a definition built on another.
         Case{"nested_and_chained",
              "SELECT 1 + SUM(b) OVER w2 FROM t WINDOW w1 AS (PARTITION BY a), w2 AS (w1 ORDER BY c)",
-             D::Generic, D::Redshift, "SELECT 1 + SUM(b) OVER (PARTITION BY a ORDER BY c) FROM t"}));
+             D::Generic, D::Redshift, "SELECT 1 + SUM(b) OVER (PARTITION BY a ORDER BY c NULLS FIRST) FROM t"}));
 
 INSTANTIATE_TEST_SUITE_P(
     LikeQuantifiers, QueryShape,
