@@ -182,8 +182,6 @@ TEST(PostgresJsonArrowPath, AcceptsPathsStringsAndIndexes) {
   EXPECT_TRUE(is_json_arrow_path(make_number_literal(std::string("3"))));
   // A negative index counts from the end, as ->> does.
   EXPECT_TRUE(is_json_arrow_path(make_number_literal(std::string("-1"))));
-  EXPECT_TRUE(
-  EXPECT_FALSE(
   EXPECT_FALSE(is_json_arrow_path(make_column(std::string("c"))));
   EXPECT_TRUE(is_json_arrow_path(Expression::make<Kind::JSONPath>(ast::JSONPath{})));
 }
