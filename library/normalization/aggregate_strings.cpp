@@ -81,7 +81,12 @@ std::optional<Parts> string_agg_call_parts(Expression& inner) {
   // written for the target (the tree is rewritten bottom-up).
   if (auto* s = inner.get_if<K::StringAgg>()) return separated_parts(*s);
   if (auto* g = inner.get_if<K::GroupConcat>()) return separated_parts(*g);
-  if (auto* l = inner.get_if<K::ListAgg>()) return separated_parts(*l);
+  // A LISTAGG's overflow clause has no place in the rebuilt call: the node
+  // stays, and the writer keeps the clause or reports it.
+  if (auto* l = inner.get_if<K::ListAgg>()) {
+    if (l->on_overflow) return std::nullopt;
+    return separated_parts(*l);
+  }
   std::vector<Expression>* args = nullptr;
   bool distinct = false;
   std::optional<Expression> filter;

@@ -17,6 +17,8 @@ inline constexpr DialectSet kPgRedshift{D::PostgreSQL, D::Redshift};
 inline constexpr DialectSet kTrinoPresto{D::Trino, D::Presto};
 inline constexpr DialectSet kSparkDatabricks{D::Spark, D::Databricks};
 inline constexpr DialectSet kPgCockroach{D::PostgreSQL, D::CockroachDB};
+// TO_DAYS(n) reads as an interval of n days there, not as a day number.
+inline constexpr DialectSet kToDaysIntervalDialects{D::DuckDB};
 
 // Single dialects named by a rule, as sets so that no rule compares a
 // dialect with a constant.

@@ -624,7 +624,10 @@ Result<Expression> interval_unit_into_text(Expression node, const NormalizationC
   const std::string* text = plain_string_text(*iv->this_);
   const auto* simple = iv->unit->get_if<ast::IntervalUnitSpec::Simple>();
   if (!text || !simple) return node;
-  return text_interval(*text + " " + std::string(interval_unit_keyword(simple->unit)));
+  // The unit is written as read: INTERVAL '5' DAYS keeps its plural.
+  std::string interval_text = *text + " " + std::string(interval_unit_keyword(simple->unit));
+  if (simple->use_plural) interval_text += 'S';
+  return text_interval(std::move(interval_text));
 }
 
 Result<Expression> tomonday_call(Expression node, const NormalizationContext& c) {
@@ -889,7 +892,7 @@ Result<Expression> months_between_node(Expression node, const NormalizationConte
 // proleptic calendars of the other engines make year 0 a leap year, so
 // their count starts at 0001-01-01, which is day 366.
 Result<Expression> to_days_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 1) return node;
+  if (arity(node) != 1 || c.from(kToDaysIntervalDialects)) return node;
   Expression x = std::move(args_of(node)[0]);
   if (c.to(kMySQLLike)) {
     Expression days = call("DATEDIFF", exprs(std::move(x), make_string_literal("0000-01-01")));

@@ -817,6 +817,8 @@ struct GeneratorFeatures {
   bool listagg_order_inside = false;
   // LISTAGG's byte limit and overflow written as USING PARAMETERS.
   bool listagg_using_parameters = false;
+  // LISTAGG ... ON OVERFLOW ERROR | TRUNCATE [filler] WITH[OUT] COUNT.
+  bool listagg_on_overflow = false;
   // MATCH (c) AGAINST (q) written as c @@ q.
   bool match_against_as_text_search = false;
   // ARRAY_CONSTRUCT_COMPACT(a, ...) as LIST_FILTER([a, ...], _u -> NOT _u IS NULL).

@@ -179,6 +179,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.unix_to_time = UnixToTimeForm::FromUnixtimeDouble;
       f.match_recognize = true;
       f.listagg_default_separator = true;
+      f.listagg_on_overflow = true;
       f.substring_call_as_substr = true;
       f.uuid_string = UuidStringForm::CastUuidVarchar;
       f.struct_call_form = StructCallForm::TypedRow;
@@ -186,6 +187,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Presto:  // from trino
       f.hana_utc_time_forms = false;
+      f.listagg_on_overflow = false;
       break;
     case D::Redshift:  // from postgresql
       f.keep_digit_separators = false;
@@ -231,6 +233,7 @@ void edit_expression_features(DialectType d, GeneratorFeatures& f) {
       f.unix_to_time = UnixToTimeForm::OracleDays;
       f.match_recognize = true;
       f.interval_expression_spans_bare = true;
+      f.listagg_on_overflow = true;
       break;
     case D::ClickHouse:
       f.keep_digit_separators = true;

@@ -88,7 +88,14 @@ Status generate_list_agg(Generator& g, const Rec<Kind::ListAgg>& node) {
   } else if (g.f().listagg_default_separator) {
     write(g, ", ','");
   }
-  if (node.on_overflow && !vertica_target) TW_CHECK(write_overflow(g, *node.on_overflow));
+  if (node.on_overflow && !vertica_target) {
+    // Without the clause the target keeps its own overflow behaviour.
+    if (g.f().listagg_on_overflow) {
+      TW_CHECK(write_overflow(g, *node.on_overflow));
+    } else {
+      TW_CHECK(note_unsupported(g, "LISTAGG ON OVERFLOW has no form in the target"));
+    }
+  }
   if (g.f().listagg_order_inside) {
     if (node.order_by) {
       write_keyword(g, " ORDER BY ");

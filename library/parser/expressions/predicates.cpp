@@ -565,6 +565,12 @@ Result<std::optional<Expression>> negated_form(Parser& p, Expression& left, bool
         TW_TRY(Expression e, like_form(p, std::move(left), t == TT::ILike, true));
         return std::optional<Expression>(wrap<Kind::Not>(std::move(e)));
       }
+      case TT::Glob: {
+        p.bump();
+        TW_TRY(Expression right, parse_bitwise_expression(p));
+        return std::optional<Expression>(
+            wrap<Kind::Not>(binary<Kind::Glob>(std::move(left), std::move(right))));
+      }
       case TT::Null:
         p.bump();
         return std::optional<Expression>(not_is(std::move(left), null_node(), true));

@@ -8,6 +8,5 @@ namespace tarnwick::pending {
 Status check_hana_select(const Expression&, DialectType) { return {}; }
 Status check_hana_integer_cast(const Expression&, DialectType) { return {}; }
 Status check_narrow_numeric_cast_for_vertica(const Expression&) { return {}; }
-Status check_timestampdiff_for_vertica(const Expression&, DialectType) { return {}; }
 
 }  // namespace tarnwick::pending

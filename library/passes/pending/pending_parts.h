@@ -22,8 +22,6 @@ Status check_hana_integer_cast(const Expression& cast, DialectType target);
 
 // Of the Vertica construct check, writing Vertica.
 inline constexpr std::string_view kNarrowNumericCast = "check_narrow_numeric_cast_for_vertica";
-inline constexpr std::string_view kTimestampdiff = "check_timestampdiff_for_vertica";
 Status check_narrow_numeric_cast_for_vertica(const Expression& cast);
-Status check_timestampdiff_for_vertica(const Expression& function, DialectType read);
 
 }  // namespace tarnwick::pending

@@ -11,6 +11,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/expressions/date_parts.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
 #include "passes/context.h"
@@ -103,7 +104,7 @@ Status check_row(const Expression& statement, const StatementContext& c) {
   return check_vertica_constructs(statement, c.read_kind(), c.write_kind());
 }
 
-constexpr std::string_view kPendingParts[] = {pending::kNarrowNumericCast, pending::kTimestampdiff};
+constexpr std::string_view kPendingParts[] = {pending::kNarrowNumericCast};
 
 }  // namespace
 
@@ -112,7 +113,9 @@ Status check_vertica_constructs(const Expression& statement, DialectType read, D
   return first_refusal(statement, [&](const Expression& node) -> Status {
     if (to_vertica) {
       if (node.is(K::Cast)) TW_CHECK(pending::check_narrow_numeric_cast_for_vertica(node));
-      if (node.is(K::Function)) TW_CHECK(pending::check_timestampdiff_for_vertica(node, read));
+      // Checked before the Vertica call rewrite renames it DATEDIFF, which
+      // counts boundaries rather than whole units.
+      if (node.is(K::Function)) TW_CHECK(check_vertica_timestampdiff(node.get<K::Function>(), read));
     }
     const std::string_view feature = vertica_construct(node, read, write);
     if (feature.empty()) return {};

@@ -228,6 +228,10 @@ Result<Expression> rewrite_function(Expression node) {
   const FoldedName folded(f.name);
   const std::string_view name = folded.view();
   const std::size_t n = f.args.size();
+  // UNIX_SECONDS takes the timestamp UNIX_TIMESTAMP() leaves out: now.
+  if (name == "UNIX_TIMESTAMP" && n == 0)
+    return fresh("UNIX_SECONDS",
+                 make_expression_list(Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{})));
   if (const Rename* r = find_row(kRenames, name)) return fresh(r->new_name, std::move(f.args));
   if (name == "NVL" || name == "IFNULL" || name == "ISNULL") {
     if (n != 2) return node;

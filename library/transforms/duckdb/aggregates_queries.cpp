@@ -5,6 +5,7 @@
 // An aggregate that gets another name keeps its DISTINCT, FILTER, ORDER BY
 // and NULLS treatment, which DuckDB's aggregates all take; a clause the new
 // form cannot carry is refused rather than dropped.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -241,16 +242,21 @@ Result<Expression> create_function(Expression node) {
 }
 
 // FROM a, UNNEST(x): the UNNEST items after the first become joins ON TRUE.
+// A list without such an item is left whole: its tables move only once the
+// list is known to be rebuilt.
 Result<Expression> comma_unnest(Expression node) {
   auto& s = node.get<K::Select>();
   if (!s.from || s.from->expressions.size() < 2) return node;
+  auto is_unnest = [](const Expression& item) {
+    const auto* alias = item.get_if<K::Alias>();
+    return item.is(K::Unnest) || (alias && alias->this_.is(K::Unnest));
+  };
+  if (std::none_of(s.from->expressions.begin() + 1, s.from->expressions.end(), is_unnest)) return node;
   std::vector<Expression> kept;
   std::vector<ast::Join> joins;
   for (std::size_t i = 0; i < s.from->expressions.size(); ++i) {
     Expression& item = s.from->expressions[i];
-    const auto* alias = item.get_if<K::Alias>();
-    const bool unnest = item.is(K::Unnest) || (alias && alias->this_.is(K::Unnest));
-    if (i == 0 || !unnest) {
+    if (i == 0 || !is_unnest(item)) {
       kept.push_back(std::move(item));
       continue;
     }
@@ -260,7 +266,6 @@ Result<Expression> comma_unnest(Expression node) {
     j.kind = ast::JoinKind::Inner;
     joins.push_back(std::move(j));
   }
-  if (joins.empty()) return node;
   s.from->expressions = std::move(kept);
   for (ast::Join& j : s.joins) joins.push_back(std::move(j));
   s.joins = std::move(joins);

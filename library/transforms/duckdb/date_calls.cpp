@@ -93,6 +93,15 @@ Result<Expression> sysdate(Expression) {
 
 Result<Expression> current_date(Expression) { return Expression::unit(K::CurrentDate); }
 
+// UNIX_TIMESTAMP() is the epoch of now; with an argument the call is
+// renamed EPOCH by the rename table before this rule is asked.
+Result<Expression> unix_timestamp_now(Expression call) {
+  if (!call.get<K::Function>().args.empty()) return call;
+  std::vector<Expression> args;
+  args.push_back(Expression::make<K::CurrentTimestamp>(ast::CurrentTimestamp{}));
+  return make_function_expression("EPOCH", std::move(args));
+}
+
 // ------------------------------------------------------------ arithmetic
 
 // A unit this does not know is refused: taking it for days would add the
@@ -568,6 +577,7 @@ constexpr RuleRow kDate[] = {
     {"TIMESTAMP_TZ_FROM_PARTS", timestamp_tz_from_parts},
     {"FROM_ISO8601_TIMESTAMP", from_iso8601_timestamp},
     {"CURRENT_LOCALTIMESTAMP", current_localtimestamp},
+    {"UNIX_TIMESTAMP", unix_timestamp_now},
 };
 
 }  // namespace

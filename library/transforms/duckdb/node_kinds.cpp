@@ -9,6 +9,7 @@
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/functions_statements_840_931.h"
 #include "expressions/nodes/queries.h"
 #include "transforms/duckdb/duckdb_rewrites.h"
 #include "transforms/duckdb/node_build.h"
@@ -64,8 +65,51 @@ Result<Expression> last_day(Expression node) {
   return rewrite_duckdb_function_call(call("LAST_DAY", std::move(r.this_), make_identifier_expression(unit)));
 }
 
+// Day and month names through STRFTIME: '%a' / '%b' for the abbreviated
+// names, '%A' / '%B' for the full ones.
+template <K Kind_>
+Expression name_of_date(Expression node, const char* full, const char* abbreviated) {
+  auto& r = node.get<Kind_>();
+  const bool short_name =
+      r.abbreviated && r.abbreviated->is(K::Boolean) && r.abbreviated->template get<K::Boolean>().value_;
+  return call("STRFTIME", std::move(r.this_), make_string_literal(short_name ? abbreviated : full));
+}
+
+// The digest kinds give the digest's bytes; DuckDB's digest calls give
+// its hexadecimal text, which UNHEX turns back into the bytes.
+Result<Expression> digest_bytes(Expression node) {
+  if (node.is(K::SHA1Digest)) return call("UNHEX", call("SHA1", std::move(node.get<K::SHA1Digest>().this_)));
+  if (node.is(K::MD5Digest)) {
+    auto& r = node.get<K::MD5Digest>();
+    if (!r.expressions.empty()) return Error::unsupported("MD5 digest of several arguments", "duckdb");
+    return call("UNHEX", call("MD5", std::move(r.this_)));
+  }
+  auto& r = node.get<K::SHA2Digest>();
+  if (r.length && *r.length != 256)
+    return Error::unsupported("SHA-2 digest of " + std::to_string(*r.length) + " bits", "duckdb");
+  return call("UNHEX", call("SHA256", std::move(r.this_)));
+}
+
+// An unquoted @name without a table is a variable or parameter of the
+// source; DuckDB reads @name as the absolute value of the column name.
+Result<Expression> at_name(Expression node) {
+  const auto& c = node.get<K::Column>();
+  if (c.table || c.name.quoted || c.name.name.size() < 2 || c.name.name.front() != '@') return node;
+  return Error::unsupported("the variable " + c.name.name, "duckdb");
+}
+
 Result<Expression> rewrite_node(Expression node) {
   switch (node.kind()) {
+    case K::Column:
+      return at_name(std::move(node));
+    case K::Dayname:
+      return name_of_date<K::Dayname>(std::move(node), "%A", "%a");
+    case K::Monthname:
+      return name_of_date<K::Monthname>(std::move(node), "%B", "%b");
+    case K::SHA1Digest:
+    case K::MD5Digest:
+    case K::SHA2Digest:
+      return digest_bytes(std::move(node));
     case K::BitwiseXor: {
       auto& r = node.get<K::BitwiseXor>();
       return call("XOR", std::move(r.left), std::move(r.right));
@@ -224,7 +268,13 @@ TW_PASS_ROW(duckdb_node_kinds){
     .write = DialectSet{DialectType::DuckDB},
     .dialects = DialectSet{DialectType::DuckDB},
     .node = node_only<rewrite_node>,
-    .kinds = {K::BitwiseXor,
+    .kinds = {K::Column,
+              K::Dayname,
+              K::Monthname,
+              K::SHA1Digest,
+              K::MD5Digest,
+              K::SHA2Digest,
+              K::BitwiseXor,
               K::Split,
               K::UnixMillis,
               K::UnixMicros,

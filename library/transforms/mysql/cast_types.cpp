@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "expressions/nodes/data_type.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/mysql/function_calls.h"
 #include "tree/build.h"
@@ -48,6 +49,26 @@ T mapped_custom(const T::Custom& c) {
   return T{c};
 }
 
+// Oracle types: the generator writes the numeric and temporal ones as the
+// MySQL cast types (DECIMAL(p, s), DATETIME(p)), reporting what they lose;
+// an integer NUMBER(p) stays a DECIMAL(p, 0), since MySQL casts to no INT or
+// BIGINT, and the character types are CHAR(n). The rest is text.
+T mapped_oracle(const T& to, const ast::OracleDataType& oracle) {
+  using O = ast::OracleDataType;
+  if (const auto* n = std::get_if<O::Number>(&oracle.value)) {
+    if (n->precision && n->scale.value_or(0) == 0 && *n->precision <= 65)
+      return T{T::Decimal{n->precision, 0}};
+    return to;
+  }
+  if (const auto* c = std::get_if<O::Character>(&oracle.value)) return T{T::Char{c->length}};
+  if (std::holds_alternative<O::Float>(oracle.value) ||
+      std::holds_alternative<O::BinaryFloat>(oracle.value) ||
+      std::holds_alternative<O::BinaryDouble>(oracle.value) ||
+      std::holds_alternative<O::Date>(oracle.value) || std::holds_alternative<O::Timestamp>(oracle.value))
+    return to;
+  return T{T::Char{}};
+}
+
 T mapped(const T& to) {
   return std::visit(
       [&](const auto& t) -> T {
@@ -70,6 +91,8 @@ T mapped(const T& to) {
           return T{T::Char{t.length}};
         } else if constexpr (std::is_same_v<V, T::Custom>) {
           return mapped_custom(t);
+        } else if constexpr (std::is_same_v<V, T::Oracle>) {
+          return mapped_oracle(to, t.oracle_type);
         } else {
           return T{T::Char{}};
         }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
 #include "transforms/postgres/name_table.h"
 #include "tree/build.h"
@@ -130,11 +131,14 @@ Expression map_postgres_data_type(ast::DataType type) {
 
 bool is_json_arrow_path(const Expression& path) {
   if (path.is(K::JSONPath)) return true;
-  const auto* literal = path.get_if<K::Literal>();
+  // A negative index counts from the end of the array, as the operator
+  // does; the path functions take no integer.
+  const Expression* key = &path;
+  if (const auto* neg = path.get_if<K::Neg>()) key = &neg->this_;
+  const auto* literal = key->get_if<K::Literal>();
   if (!literal) return false;
-  if (std::holds_alternative<ast::Literal::String>(literal->value)) return true;
-  const auto* number = std::get_if<ast::Literal::Number>(&literal->value);
-  return number && (number->_0.empty() || number->_0.front() != '-');
+  if (std::holds_alternative<ast::Literal::String>(literal->value)) return key == &path;
+  return std::holds_alternative<ast::Literal::Number>(literal->value);
 }
 
 }  // namespace tarnwick

@@ -27,8 +27,8 @@ Expression rewrite_postgres_aggregate(ast::AggregateFunction call);
 Expression map_postgres_data_type(ast::DataType type);
 
 // Whether a JSON extraction with this path can be written with -> / ->>: a
-// JSON path node, a string literal, or a number literal that is not
-// negative.
+// JSON path node, a string literal, or an array index (a number literal,
+// negative ones counting from the end).
 bool is_json_arrow_path(const Expression& path);
 
 }  // namespace tarnwick

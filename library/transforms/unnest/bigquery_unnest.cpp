@@ -48,6 +48,28 @@ ast::Join cross_join(Expression table) {
   return join;
 }
 
+// The UNNEST items after the first FROM item as CROSS JOINs, ahead of the
+// written joins. A FROM list without one is left as it is: its tables are
+// only moved once it is known that the list is rebuilt.
+void later_unnest_items_to_cross_joins(Rec<Kind::Select>& select) {
+  std::vector<Expression>& items = select.from->expressions;
+  bool any = false;
+  for (std::size_t i = 1; i < items.size() && !any; ++i) any = is_unnest_item(items[i]);
+  if (!any) return;
+  std::vector<Expression> kept;
+  std::vector<ast::Join> joins;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0 && is_unnest_item(items[i])) {
+      joins.push_back(cross_join(std::move(items[i])));
+    } else {
+      kept.push_back(std::move(items[i]));
+    }
+  }
+  items = std::move(kept);
+  for (ast::Join& j : select.joins) joins.push_back(std::move(j));
+  select.joins = std::move(joins);
+}
+
 // An array whose elements are STRUCTs: a literal holding one, or a cast to
 // an array of a struct type. A STRUCT(...) call counts as a STRUCT.
 bool is_struct_element(const Expression& e) { return e.is(Kind::Struct) || is_named_call(e, "struct"); }
@@ -118,23 +140,7 @@ Expression bigquery_unnest_from_items(Expression node) {
   unsigned counter = 0;
   if (select->from) {
     for (Expression& item : select->from->expressions) move_unnest_alias_to_column(item, counter);
-    if (select->from->expressions.size() > 1) {
-      std::vector<Expression> kept;
-      std::vector<ast::Join> joins;
-      for (std::size_t i = 0; i < select->from->expressions.size(); ++i) {
-        Expression& item = select->from->expressions[i];
-        if (i > 0 && is_unnest_item(item)) {
-          joins.push_back(cross_join(std::move(item)));
-        } else {
-          kept.push_back(std::move(item));
-        }
-      }
-      if (!joins.empty()) {
-        select->from->expressions = std::move(kept);
-        for (ast::Join& j : select->joins) joins.push_back(std::move(j));
-        select->joins = std::move(joins);
-      }
-    }
+    later_unnest_items_to_cross_joins(*select);
   }
   for (ast::Join& join : select->joins) move_unnest_alias_to_column(join.this_, counter);
   return node;
@@ -161,21 +167,7 @@ Expression name_struct_fields_in_arrays(Expression node) {
 
 Expression comma_unnest_to_cross_join(Expression node) {
   auto* select = node.get_if<Kind::Select>();
-  if (!select || !select->from || select->from->expressions.size() < 2) return node;
-  std::vector<Expression> kept;
-  std::vector<ast::Join> joins;
-  for (std::size_t i = 0; i < select->from->expressions.size(); ++i) {
-    Expression& item = select->from->expressions[i];
-    if (i > 0 && is_unnest_item(item)) {
-      joins.push_back(cross_join(std::move(item)));
-    } else {
-      kept.push_back(std::move(item));
-    }
-  }
-  if (joins.empty()) return node;
-  select->from->expressions = std::move(kept);
-  for (ast::Join& j : select->joins) joins.push_back(std::move(j));
-  select->joins = std::move(joins);
+  if (select && select->from) later_unnest_items_to_cross_joins(*select);
   return node;
 }
 

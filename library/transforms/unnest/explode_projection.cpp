@@ -215,7 +215,10 @@ Result<Expression> explode_projection_to_unnest(Expression statement, DialectTyp
     }
     records.push_back(std::move(r));
   }
-  if (records.empty()) return statement;
+  if (records.empty()) {
+    select->expressions = std::move(projections);
+    return statement;
+  }
 
   // The position series.
   Expression greatest;

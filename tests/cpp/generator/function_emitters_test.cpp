@@ -486,13 +486,14 @@ TEST(FunctionEmitters, ParametersAndPlaceholders) {
       {"DoubleAt", param(S::DoubleAt, "SESSION.sql_mode", std::nullopt), D::MySQL, "@@SESSION.sql_mode"},
       {"Placeholder", node<Kind::Placeholder>([](auto& r) { r.index = 2; }), D::Generic, "?2"},
   });
-  // A BigQuery query parameter is DuckDB's $name; a T-SQL variable stays @p.
+  // A BigQuery query parameter is DuckDB's $name; a T-SQL variable is
+  // reported, since DuckDB reads @p as ABS(p).
   auto duck = transpile_sql(dialect_for_type(D::BigQuery), "SELECT @p", dialect_for_type(D::DuckDB), {});
   ASSERT_TRUE(duck.ok()) << duck.error().to_string();
   EXPECT_EQ(duck->front(), "SELECT $p");
   auto tsql = transpile_sql(dialect_for_type(D::TSQL), "SELECT @p", dialect_for_type(D::DuckDB), {});
-  ASSERT_TRUE(tsql.ok()) << tsql.error().to_string();
-  EXPECT_EQ(tsql->front(), "SELECT @p");
+  ASSERT_FALSE(tsql.ok());
+  EXPECT_EQ(tsql.error().to_string(), "Unsupported: the variable @p is not supported in duckdb");
   EXPECT_EQ(transpile_expr("$1", D::PostgreSQL, D::TSQL), "@P1");
 }
 

@@ -238,7 +238,7 @@ TEST(GeneratorListAgg, SeparatorOverflowAndOrdering) {
   check({
       {"trino default separator", listagg(std::nullopt, std::nullopt), D::Trino, "LISTAGG(x, ',')"},
       {"postgres no separator", listagg(std::nullopt, std::nullopt), D::PostgreSQL, "LISTAGG(x)"},
-      {"overflow filler count", listagg(str(","), truncate_overflow(true, true)), D::Snowflake,
+      {"overflow filler count", listagg(str(","), truncate_overflow(true, true)), D::Trino,
        "LISTAGG(x, ',' ON OVERFLOW TRUNCATE '...' WITH COUNT)"},
       {"overflow bare", listagg(str(","), truncate_overflow(false, false)), D::Oracle,
        "LISTAGG(x, ',' ON OVERFLOW TRUNCATE WITHOUT COUNT)"},

@@ -150,8 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
             L::Warn,
             false,
             {"check_vertica_locks",
-             "check_vertica_constructs (pending parts: check_narrow_numeric_cast_for_vertica, "
-             "check_timestampdiff_for_vertica)",
+             "check_vertica_constructs (pending parts: check_narrow_numeric_cast_for_vertica)",
              "rewrite_duckdb_integer_division", "target_rewrite", "read_dialect_pipeline",
              "read_dialect_pipeline.rewrite_generate_subscripts",
              "read_dialect_pipeline.rewrite_duckdb_operator_grouping", "normalize_between_dialects",

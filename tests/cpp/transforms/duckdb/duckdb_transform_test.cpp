@@ -4,12 +4,18 @@
 // queries written from templates.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "entries/entries.h"
 #include "entries/transpile.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_660_756.h"
+#include "expressions/nodes/functions_statements_840_931.h"
 #include "generator/core/generator.h"
+#include "passes/rewrites.h"
 #include "transforms/duckdb/duckdb_rewrites.h"
 #include "transforms/json_path_brackets.h"
 #include "tree/build.h"
@@ -63,6 +69,28 @@ INSTANTIATE_TEST_SUITE_P(
                  "SELECT ROUND(CEIL(x * POWER(10, 2)) / POWER(10, 2), 2)"},
         DuckCase{"iff_to_case", "SELECT IFF(a, b, c)", D::Generic, "SELECT CASE WHEN a THEN b ELSE c END"},
         DuckCase{"quoted_at_column_stays", "SELECT \"@x\"", D::Generic, "SELECT \"@x\""},
+        // DuckDB reads @x as ABS(x): a variable of the source has no form.
+        DuckCase{"mysql_variable_reported", "SELECT @x", D::MySQL,
+                 "Unsupported: the variable @x is not supported in duckdb"},
+        DuckCase{"tsql_variable_reported", "SELECT @x + 1", D::TSQL,
+                 "Unsupported: the variable @x is not supported in duckdb"},
+        DuckCase{"postgres_abs_operator", "SELECT @x", D::PostgreSQL, "SELECT ABS(x)"},
+        DuckCase{"unix_timestamp_now", "SELECT UNIX_TIMESTAMP()", D::MySQL,
+                 "SELECT EPOCH(CURRENT_TIMESTAMP)"},
+        DuckCase{"unix_timestamp_of_value", "SELECT UNIX_TIMESTAMP(x)", D::MySQL, "SELECT EPOCH(x)"},
+        // The cast's operand is rewritten once: a second pass would add the
+        // day-of-week shift twice.
+        DuckCase{"cast_operand_rewritten_once", "SELECT CAST(DAYOFWEEK(d) AS CHAR)", D::MySQL,
+                 "SELECT CAST((ISODOW(d) % 7 + 1) AS TEXT)"},
+        // The unit says what the difference counts.
+        DuckCase{"timestamp_diff_keeps_unit", "SELECT TIMESTAMP_DIFF(a, b, HOUR)", D::BigQuery,
+                 "SELECT DATE_DIFF('HOUR', b, a)"},
+        // REGEXP_LIKE of MySQL finds the pattern anywhere; Snowflake's must
+        // match the whole text.
+        DuckCase{"mysql_regexp_like_partial", "SELECT REGEXP_LIKE(a, 'b')", D::MySQL,
+                 "SELECT REGEXP_MATCHES(a, 'b')"},
+        DuckCase{"snowflake_regexp_like_whole", "SELECT REGEXP_LIKE(a, 'b')", D::Snowflake,
+                 "SELECT REGEXP_FULL_MATCH(a, 'b')"},
         DuckCase{"hex_string", "SELECT X'FF'", D::Generic, "SELECT UNHEX('FF')"},
         DuckCase{"rand_without_seed", "SELECT RAND()", D::Generic, "SELECT RANDOM()"}));
 
@@ -252,6 +280,46 @@ TEST(DuckdbTemplateParse, FirstStatementBecomesASubquery) {
   ASSERT_FALSE(none.ok());
   EXPECT_EQ(none.error().message, "Failed to parse template SQL");
   EXPECT_FALSE(parse_template_on_thread("SELECT (").ok());
+}
+
+// Node kinds no DuckDB reader builds (other transforms and the builders do)
+// through the DuckDB transform: day and month names by their abbreviation,
+// digests as their bytes.
+TEST(DuckdbTransform, BuiltNodesKeepTheirMeaning) {
+  auto duckdb = [](Expression e) {
+    auto r = run_dialect_transform(dialect_of_type(D::DuckDB), std::move(e), TranspileOptions{});
+    if (!r.ok()) return r.error().to_string();
+    auto text = generate_sql(dialect_of_type(D::DuckDB), *r);
+    return text.ok() ? *text : text.error().to_string();
+  };
+  auto named = [](bool date_of_month, std::optional<bool> abbreviated) {
+    ast::ThisAbbreviatedRecord r;
+    r.this_ = make_column("d");
+    if (abbreviated) r.abbreviated = make_boolean(*abbreviated);
+    return date_of_month ? Expression::make<Kind::Monthname>(std::move(r))
+                         : Expression::make<Kind::Dayname>(std::move(r));
+  };
+  EXPECT_EQ(duckdb(named(false, true)), "STRFTIME(d, '%a')");
+  EXPECT_EQ(duckdb(named(false, false)), "STRFTIME(d, '%A')");
+  EXPECT_EQ(duckdb(named(false, std::nullopt)), "STRFTIME(d, '%A')");
+  EXPECT_EQ(duckdb(named(true, true)), "STRFTIME(d, '%b')");
+  EXPECT_EQ(duckdb(named(true, std::nullopt)), "STRFTIME(d, '%B')");
+
+  ast::UnaryFunc sha1;
+  sha1.this_ = make_column("x");
+  EXPECT_EQ(duckdb(Expression::make<Kind::SHA1Digest>(std::move(sha1))), "UNHEX(SHA1(x))");
+  ast::ThisExpressionsRecord md5;
+  md5.this_ = make_column("x");
+  EXPECT_EQ(duckdb(Expression::make<Kind::MD5Digest>(std::move(md5))), "UNHEX(MD5(x))");
+  auto sha2 = [](std::optional<std::int64_t> length) {
+    ast::SHA2 r;
+    r.this_ = make_column("x");
+    r.length = length;
+    return Expression::make<Kind::SHA2Digest>(std::move(r));
+  };
+  EXPECT_EQ(duckdb(sha2(std::nullopt)), "UNHEX(SHA256(x))");
+  EXPECT_EQ(duckdb(sha2(256)), "UNHEX(SHA256(x))");
+  EXPECT_EQ(duckdb(sha2(512)), "Unsupported: SHA-2 digest of 512 bits is not supported in duckdb");
 }
 
 TEST(DuckdbBuilders, HashFractionAndShifts) {

@@ -177,10 +177,11 @@ TEST(PostgresTypes, MapsTheTypesPostgresSpellsOtherwise) {
   EXPECT_EQ(mapped(T{T::Custom{"VARBINARY"}}), "VARBINARY");
 }
 
-TEST(PostgresJsonArrowPath, AcceptsPathsStringsAndNonNegativeNumbers) {
+TEST(PostgresJsonArrowPath, AcceptsPathsStringsAndIndexes) {
   EXPECT_TRUE(is_json_arrow_path(make_string_literal(std::string("a"))));
   EXPECT_TRUE(is_json_arrow_path(make_number_literal(std::string("3"))));
-  EXPECT_FALSE(is_json_arrow_path(make_number_literal(std::string("-1"))));
+  // A negative index counts from the end, as ->> does.
+  EXPECT_TRUE(is_json_arrow_path(make_number_literal(std::string("-1"))));
   EXPECT_FALSE(is_json_arrow_path(make_column(std::string("c"))));
   EXPECT_TRUE(is_json_arrow_path(Expression::make<Kind::JSONPath>(ast::JSONPath{})));
 }
