@@ -14,6 +14,7 @@ namespace {
 void unit_destroy(void*) noexcept {}
 void* unit_clone(const void*) { return nullptr; }
 bool unit_equal(const void*, const void*) { return true; }
+bool unit_equal_ignoring(const void*, const void*, Ignore) { return true; }
 void unit_walk(const void*, Path&, ChildVisitor&) {}
 void unit_take(void*, std::vector<Expression>&) {}
 std::size_t unit_restore(void*, std::vector<Expression>&, std::size_t) { return 0; }
@@ -42,11 +43,12 @@ std::size_t boxed_count(const void*) { return 1; }
 
 }  // namespace
 
-const KindOps kUnitOps{&unit_destroy, &unit_clone,   &unit_equal,       &unit_walk, &unit_take,
-                       &unit_restore, &unit_collect, &unit_collect_mut, &unit_count};
+const KindOps kUnitOps{&unit_destroy, &unit_clone,   &unit_equal,   &unit_equal_ignoring, &unit_walk,
+                       &unit_take,    &unit_restore, &unit_collect, &unit_collect_mut,    &unit_count};
 const KindOps kBoxedOps{&destroy_record<Expression>,
                         &clone_record<Expression>,
                         &equal_records<Expression>,
+                        &equal_records_ignoring<Expression>,
                         &boxed_walk,
                         &boxed_take,
                         &boxed_restore,
@@ -59,8 +61,20 @@ const KindOps& ops(Kind k) { return *kKindOps[static_cast<std::size_t>(k)]; }
 void destroy_payload(Kind kind, void* payload) noexcept { ops(kind).destroy(payload); }
 void* clone_payload(Kind kind, const void* payload) { return ops(kind).clone(payload); }
 bool payload_equal(Kind kind, const void* a, const void* b) { return ops(kind).equals(a, b); }
+bool payload_equal_ignoring(Kind kind, const void* a, const void* b, Ignore ignore) {
+  return ops(kind).equals_ignoring(a, b, ignore);
+}
 
 }  // namespace detail
+
+bool equal_ignoring(const Expression& a, const Expression& b, Ignore ignore) {
+  if (a.kind() != b.kind()) return false;
+  if (a.payload() == b.payload()) return true;
+  if (!a.payload() || !b.payload()) return false;
+  return detail::payload_equal_ignoring(a.kind(), a.payload(), b.payload(), ignore);
+}
+
+namespace detail {}  // namespace detail
 
 std::string path_to_string(const Path& path) {
   std::string out;

@@ -32,6 +32,22 @@ namespace tarnwick {
 
 class Expression;
 
+// The details of how and where a text was written that a comparison may leave
+// aside; the catalogue marks the fields that hold them (`position`,
+// `alias_spelling`, `spelling`).
+enum class Ignore : std::uint8_t {
+  none = 0,
+  positions = 1,        // source spans
+  alias_spellings = 2,  // whether AS (or which keyword) introduced an alias
+  spellings = 4,        // forms the targets write their own way (x::T, INTEGER, ->, KEY, OFFSET n ROWS)
+};
+constexpr Ignore operator|(Ignore a, Ignore b) {
+  return static_cast<Ignore>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
+}
+constexpr bool operator&(Ignore a, Ignore b) {
+  return (static_cast<std::uint8_t>(a) & static_cast<std::uint8_t>(b)) != 0;
+}
+
 namespace ast {
 template <Kind K>
 struct KindRecord;
@@ -43,6 +59,7 @@ extern const KindOps* const kKindOps[kKindCount];
 void destroy_payload(Kind kind, void* payload) noexcept;
 void* clone_payload(Kind kind, const void* payload);
 bool payload_equal(Kind kind, const void* a, const void* b);
+bool payload_equal_ignoring(Kind kind, const void* a, const void* b, Ignore ignore);
 // The size of a record, which only a complete record has: a payload reached
 // without its family header included fails to compile instead of passing
 // through generic code that would take the record for something else.
@@ -346,15 +363,29 @@ class Expression {
 
 // Describes one field of a record to the generic operations: its plain-data
 // key and path segment (`name`), or its position within an alternative that
-// has unnamed values; and whether the child walk visits it.
+// has unnamed values; whether the child walk visits it; and the detail it
+// holds beside the meaning, if any (`Ignore::none` for most fields).
 struct FieldInfo {
   std::string_view name;
   std::uint32_t pos = 0;
   bool walk = true;
+  Ignore mark = Ignore::none;
 
-  static constexpr FieldInfo named(std::string_view n, bool walked) { return FieldInfo{n, 0, walked}; }
-  static constexpr FieldInfo position(std::uint32_t p) { return FieldInfo{{}, p, true}; }
+  static constexpr FieldInfo named(std::string_view n, bool walked, Ignore m = Ignore::none) {
+    return FieldInfo{n, 0, walked, m};
+  }
+  static constexpr FieldInfo position(std::uint32_t p) { return FieldInfo{{}, p, true, Ignore::none}; }
   constexpr bool is_positional() const { return name.data() == nullptr; }
 };
+
+// Whether two trees are equal but for the fields marked with a detail in
+// `ignore`; walks both trees in place, without copying either.
+bool equal_ignoring(const Expression& a, const Expression& b, Ignore ignore);
+
+// Whether two trees are equal but for their source positions: the rewrites
+// compare expressions that the parser read at different places.
+inline bool same_tree(const Expression& a, const Expression& b) {
+  return equal_ignoring(a, b, Ignore::positions);
+}
 
 }  // namespace tarnwick

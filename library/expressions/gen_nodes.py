@@ -97,6 +97,10 @@ class Field:
     where: str = ""
     rule: str | None = None  # plain-data write rule; None: the attribute's rule, else "always"
     boxed: bool = False  # an optional value kept out of line (`OptionalBox`)
+    # What the field records beside the meaning: "position" (where the source
+    # text was), "alias_spelling" (how an alias was introduced) or "spelling"
+    # (a written form the targets spell their own way); None: meaning only.
+    mark: str | None = None
     # What an absent key (or array position) reads as: "required",
     # "optional" or "default"; None until declared or inferred.
     absence: str | None = None
@@ -236,7 +240,11 @@ def parse_type(text: str, where: str) -> TypeExpr:
 FIELD_RE = re.compile(r"^([A-Za-z_][A-Za-z0-9_]*)\s*:\s*(.+)$")
 # Plain-data write rules: when the key of a field is left out of its object.
 RULES = {"always", "omit_absent", "omit_empty", "omit_false", "omit_true"}
-FLAGS = {"nowalk", "boxed"} | RULES
+# Marks: the field records how or where the text was written, not what it
+# means; the comparison that ignores such details (`equal_ignoring`) leaves it
+# aside. The value is the bit of `Ignore` that names the mark.
+MARKS = {"position": "positions", "alias_spelling": "alias_spellings", "spelling": "spellings"}
+FLAGS = {"nowalk", "boxed"} | RULES | set(MARKS)
 # Absence rules: what a field reads as when its key (or its array position)
 # is absent. `default(v)` names the value: none, false, true, [], 0, "", {} (a
 # record with every field at its initial value) or a value of the field's
@@ -292,6 +300,10 @@ def parse_field(line: str, where: str) -> Field:
     f = Field(name=name, type=parse_type(rest, where), where=where)
     f.walk = "nowalk" not in flags
     f.boxed = "boxed" in flags
+    marks = [w for w in flags if w in MARKS]
+    if len(marks) > 1:
+        raise CatalogueError(f"{where}: a field has one mark, got {' '.join(marks)}")
+    f.mark = marks[0] if marks else None
     f.rule = take_rule(flags, where)
     take_absence(f, flags, where)
     if f.boxed and f.type.tag != "opt":
@@ -491,11 +503,13 @@ class Catalogue:
                         errors.append(f"{f.where}: '{f.name}' is not a declared attribute; write 'name: Type'")
                         f.type = TypeExpr("prim", name="bool")
                     else:
-                        f.type, f.walk, f.boxed = a.type, a.walk, a.boxed
+                        f.type, f.walk, f.boxed, f.mark = a.type, a.walk, a.boxed, a.mark
                         if f.rule is None:
                             f.rule = a.rule
                         if not f.declared_absence and a.declared_absence:
                             f.absence, f.default, f.declared_absence = a.absence, a.default, True
+                if str(f.type) in ("Span", "Span?") and f.mark != "position":
+                    errors.append(f"{f.where}: '{f.name}' holds a source position; mark it 'position'")
         # copies: `kind N Name = Source`. The kind carries the source's
         # record type (a shape becomes a record type of its own); `Name`
         # stays usable as a second name of that type.
@@ -1026,8 +1040,24 @@ class Emitter:
             if positional:
                 info = f"::tarnwick::FieldInfo::position({i})"
             else:
-                info = f'::tarnwick::FieldInfo::named("{f.name}", {"true" if f.walk else "false"})'
+                info = f'::tarnwick::FieldInfo::named("{f.name}", {"true" if f.walk else "false"}'
+                info += f", ::tarnwick::Ignore::{MARKS[f.mark]})" if f.mark else ")"
             lines.append(f"{indent}  f({info}, self.{member});")
+        lines.append(f"{indent}}}")
+        # The same list over two values at once, stopping at the first field
+        # for which `f` answers false (the comparisons that leave fields aside).
+        lines.append(f"{indent}template <class Self, class F>")
+        lines.append(f"{indent}static bool fields_of_both([[maybe_unused]] Self& a, [[maybe_unused]] Self& b, [[maybe_unused]] F&& f) {{")
+        terms = []
+        for i, f in enumerate(fields):
+            member = f"_{f.name}" if positional else f.cpp_name
+            if positional:
+                info = f"::tarnwick::FieldInfo::position({i})"
+            else:
+                info = f'::tarnwick::FieldInfo::named("{f.name}", {"true" if f.walk else "false"}'
+                info += f", ::tarnwick::Ignore::{MARKS[f.mark]})" if f.mark else ")"
+            terms.append(f"f({info}, a.{member}, b.{member})")
+        lines.append(f"{indent}  return " + (f" &&\n{indent}         ".join(terms) if terms else "true") + ";")
         lines.append(f"{indent}}}")
         lines.append(f"{indent}static constexpr std::size_t kFieldCount = {len(fields)};")
         return lines

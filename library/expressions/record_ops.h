@@ -200,6 +200,7 @@ struct KindOps {
   void (*destroy)(void*) noexcept;
   void* (*clone)(const void*);
   bool (*equals)(const void*, const void*);
+  bool (*equals_ignoring)(const void*, const void*, Ignore);
   void (*walk)(const void*, Path&, ChildVisitor&);
   void (*take)(void*, std::vector<Expression>&);
   std::size_t (*restore)(void*, std::vector<Expression>&, std::size_t);
@@ -221,6 +222,71 @@ void* clone_record(const void* p) {
 template <class R>
 bool equal_records(const void* a, const void* b) {
   return stack::grow_stack([a, b] { return *static_cast<const R*>(a) == *static_cast<const R*>(b); });
+}
+
+// ------------------------------------------- equality leaving details aside
+
+// Whether two values are equal but for the fields whose mark is in `ignore`,
+// compared member by member in place. Expressions go back through the kind
+// table (`equal_ignoring`), which moves to a fresh stack segment when the
+// stack runs low; so do boxed values and nesting variants, as in the walk.
+template <class T>
+bool equal_ignoring_value(const T& a, const T& b, Ignore ignore);
+
+template <class R>
+bool equal_fields_ignoring(const R& a, const R& b, Ignore ignore) {
+  return R::fields_of_both(a, b, [ignore](FieldInfo fi, const auto& x, const auto& y) {
+    return (fi.mark & ignore) || equal_ignoring_value(x, y, ignore);
+  });
+}
+
+template <class T>
+bool equal_ignoring_value(const T& a, const T& b, Ignore ignore) {
+  if constexpr (std::is_same_v<T, Expression>) {
+    return equal_ignoring(a, b, ignore);
+  } else if constexpr (IsOptional<T>::value) {
+    if (!a || !b) return !a && !b;
+    return equal_ignoring_value(*a, *b, ignore);
+  } else if constexpr (IsVector<T>::value) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (!equal_ignoring_value(a[i], b[i], ignore)) return false;
+    }
+    return true;
+  } else if constexpr (IsBox<T>::value) {
+    return stack::grow_stack([&a, &b, ignore] { return equal_ignoring_value(*a, *b, ignore); });
+  } else if constexpr (IsTuple<T>::value) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+      return (equal_ignoring_value(std::get<I>(a), std::get<I>(b), ignore) && ...);
+    }
+    (std::make_index_sequence<std::tuple_size_v<T>>{});
+  } else if constexpr (VariantRecord<T>) {
+    if (a.value.index() != b.value.index()) return false;
+    auto compare = [&a, &b, ignore] {
+      return std::visit(
+          [&b, ignore](const auto& x) {
+            using A = std::remove_cvref_t<decltype(x)>;
+            return equal_fields_ignoring(x, *std::get_if<A>(&b.value), ignore);
+          },
+          a.value);
+    };
+    if constexpr (T::kNests) {
+      return stack::grow_stack(std::move(compare));
+    } else {
+      return compare();
+    }
+  } else if constexpr (FieldRecord<T>) {
+    return equal_fields_ignoring(a, b, ignore);
+  } else {
+    return a == b;
+  }
+}
+
+template <class R>
+bool equal_records_ignoring(const void* a, const void* b, Ignore ignore) {
+  return stack::grow_stack([a, b, ignore] {
+    return equal_ignoring_value(*static_cast<const R*>(a), *static_cast<const R*>(b), ignore);
+  });
 }
 
 template <class R>
@@ -258,9 +324,9 @@ std::size_t count_record(const void* p) {
 
 template <class R>
 constexpr KindOps record_kind_ops() {
-  return KindOps{&destroy_record<R>, &clone_record<R>,       &equal_records<R>,
-                 &walk_record<R>,    &take_record<R>,        &restore_record<R>,
-                 &collect_record<R>, &collect_record_mut<R>, &count_record<R>};
+  return KindOps{&destroy_record<R>,     &clone_record<R>, &equal_records<R>,  &equal_records_ignoring<R>,
+                 &walk_record<R>,        &take_record<R>,  &restore_record<R>, &collect_record<R>,
+                 &collect_record_mut<R>, &count_record<R>};
 }
 
 extern const KindOps kUnitOps;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/expression.h"
 #include "expressions/nodes/ddl_utility.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_251_379.h"
@@ -21,7 +22,6 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
-#include "generator/queries/queries.h"
 #include "normalization/casts.h"
 #include "normalization/categories.h"
 #include "normalization/dialect_sets.h"

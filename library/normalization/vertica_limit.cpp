@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/expression.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
-#include "generator/queries/queries.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/helpers.h"
 #include "normalization/vertica.h"

@@ -69,8 +69,6 @@ ast::OrderBy from_select_null();
 // A name kept as user text (a window name, a LATERAL alias): quoted when
 // marked so or when it is not a plain word, so it can never end up as SQL.
 void generate_user_name(Generator& g, std::string_view name, bool quoted);
-// Structural equality of two trees, their source positions left aside.
-bool same_tree(const Expression& a, const Expression& b);
 // The target in debug form: "Some(PostgreSQL)", or "None" without one.
 std::string target_debug_name(const Generator& g);
 

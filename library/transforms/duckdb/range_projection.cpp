@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "expressions/expression.h"
 #include "expressions/nodes.h"
-#include "generator/queries/queries.h"
 #include "text.h"
 #include "tree/build.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "expressions/expression.h"
 #include "expressions/nodes.h"
-#include "generator/queries/queries.h"
 #include "stack.h"
 #include "text.h"
 #include "tree/build.h"

@@ -2,10 +2,11 @@
 
 #include <utility>
 
+#include "expressions/expression.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
-#include "generator/queries/queries.h"
+#include "generator/core/records.h"
 #include "text.h"
 #include "transforms/engine.h"
 #include "tree/build.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "generator/queries/queries.h"
+#include "expressions/expression.h"
 #include "text.h"
 
 namespace tarnwick {

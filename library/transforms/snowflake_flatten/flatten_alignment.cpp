@@ -3,12 +3,13 @@
 #include <optional>
 #include <utility>
 
+#include "expressions/expression.h"
 #include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
-#include "generator/queries/queries.h"
+#include "generator/core/records.h"
 #include "text.h"
 #include "transforms/engine.h"
 #include "tree/build.h"

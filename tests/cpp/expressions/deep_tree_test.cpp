@@ -92,13 +92,17 @@ ast::DataType hana_type(std::string name) {
 }
 
 // Copies, compares and destroys a deep tree; a changed leaf at the bottom
-// must make the comparison fail.
+// must make the comparison fail, also the one that leaves details aside.
 void copy_compare_destroy(const std::function<Expression(const std::string&)>& build) {
   Expression a = build("bottom");
   Expression b = a;
   EXPECT_TRUE(a == b);
   Expression c = build("other");
   EXPECT_FALSE(a == c);
+  const tarnwick::Ignore all =
+      tarnwick::Ignore::positions | tarnwick::Ignore::alias_spellings | tarnwick::Ignore::spellings;
+  EXPECT_TRUE(tarnwick::equal_ignoring(a, b, all));
+  EXPECT_FALSE(tarnwick::equal_ignoring(a, c, all));
   Expression d = std::move(b);
   EXPECT_TRUE(d == a);
   b = d;  // copy-assign over a moved-from value
@@ -262,6 +266,8 @@ TEST(DeepTrees, OnAThreadWithASmallStack) {
   struct Outcome {
     bool equal = false;
     bool different = false;
+    bool same_tree = false;
+    bool other_tree = false;
     std::size_t children = 0;
   } out;
   run_on_small_stack(
@@ -272,12 +278,16 @@ TEST(DeepTrees, OnAThreadWithASmallStack) {
         Expression b = a;
         o->equal = a == b;
         o->different = !(a == nested_parens(kDepth, "other"));
+        o->same_tree = tarnwick::same_tree(a, b);
+        o->other_tree = !tarnwick::same_tree(a, nested_parens(kDepth, "other"));
         Expression t = Expression::make<Kind::DataType>(nested_arrays(kDepth, struct_with_option("opt")));
         o->children = tarnwick::child_count(t);
       },
       &out);
   EXPECT_TRUE(out.equal);
   EXPECT_TRUE(out.different);
+  EXPECT_TRUE(out.same_tree);
+  EXPECT_TRUE(out.other_tree);
   EXPECT_EQ(out.children, 1u);
 }
 

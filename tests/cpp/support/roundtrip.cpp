@@ -20,7 +20,6 @@
 #include "generator/core/generator.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/date_parts.h"
-#include "generator/queries/queries.h"
 #include "optimizer/identifier_case.h"
 #include "optimizer/qualify_tables.h"
 #include "parser/from/bare_alias.h"
@@ -238,23 +237,7 @@ void normalise_value(T& v, const Target& t) {
     }
     T::fields(v, [&](FieldInfo fi, auto& member) {
       using M = std::remove_cvref_t<decltype(member)>;
-      if constexpr (std::is_same_v<M, bool>) {
-        // Whether AS was written before an alias is a spelling the targets
-        // normalise: most always write it before a table alias, Oracle
-        // never. x::T and CAST(x AS T) are one cast; INT and INTEGER one
-        // type; KEY and INDEX one index constraint (MySQL writes INDEX);
-        // x -> 'k' is JSON_EXTRACT(x, 'k').
-        if (!fi.is_positional() &&
-            (fi.name == "alias_explicit_as" ||
-             (!t.keep_written_forms && (fi.name == "double_colon_syntax" || fi.name == "integer_spelling" ||
-                                        fi.name == "arrow_syntax" || fi.name == "use_key_keyword")))) {
-          member = false;
-        }
-      } else if constexpr (optional_of<M, bool>()) {
-        // OFFSET n and OFFSET n ROWS skip the same rows.
-        if (!t.keep_written_forms && !fi.is_positional() && fi.name == "rows") member.reset();
-      } else if constexpr (optional_of<M, std::string>()) {
-        if (!fi.is_positional() && fi.name == "alias_keyword") member.reset();
+      if constexpr (optional_of<M, std::string>()) {
         // A call's name as written is kept in the target's function-name
         // case, like the names of plain calls.
         if (!t.keep_written_forms && !fi.is_positional() && fi.name == "original_name" && member)
@@ -369,6 +352,18 @@ void normalise(Expression& e, const Target& t) {
   }
 }
 
+// The details the comparison leaves aside: positions, and whether AS (or
+// which keyword) introduced an alias, which the targets write their own way
+// (most always write AS before a table alias, Oracle never). Unless the
+// written forms are compared too, also the forms the catalogue marks as
+// spellings: x::T and CAST(x AS T) are one cast, INT and INTEGER one type,
+// KEY and INDEX one index constraint, x -> 'k' is JSON_EXTRACT(x, 'k'),
+// OFFSET n and OFFSET n ROWS skip the same rows.
+Ignore ignored(const Target& t) {
+  const Ignore always = Ignore::positions | Ignore::alias_spellings;
+  return t.keep_written_forms ? always : always | Ignore::spellings;
+}
+
 Target target_of(std::optional<DialectType> dialect) {
   Target t;
   if (!dialect) return t;
@@ -399,32 +394,31 @@ Target target_of(std::optional<DialectType> dialect) {
 
 // --------------------------------------------------------------- tree dumps
 
-void dump(std::string& out, const Expression& e);
+void dump(std::string& out, const Expression& e, Ignore ignore);
 
-// Every field of a value but its positions, for the report of a differing
-// tree.
+// Every field of a value but those the comparison leaves aside, for the
+// report of a differing tree.
 template <class T>
-void dump_value(std::string& out, const T& v) {
+void dump_value(std::string& out, const T& v, Ignore ignore) {
   if constexpr (std::is_same_v<T, Expression>) {
-    dump(out, v);
-  } else if constexpr (std::is_same_v<T, Span> || std::is_same_v<T, std::optional<Span>>) {
+    dump(out, v, ignore);
   } else if constexpr (::tarnwick::detail::IsOptional<T>::value) {
     if (v) {
-      dump_value(out, *v);
+      dump_value(out, *v, ignore);
     } else {
       out += "-";
     }
   } else if constexpr (::tarnwick::detail::IsBox<T>::value) {
-    dump_value(out, *v);
+    dump_value(out, *v, ignore);
   } else if constexpr (::tarnwick::detail::IsVector<T>::value) {
     out += '[';
     for (const auto& x : v) {
-      dump_value(out, x);
+      dump_value(out, x, ignore);
       out += ',';
     }
     out += ']';
   } else if constexpr (::tarnwick::detail::IsTuple<T>::value) {
-    std::apply([&](const auto&... xs) { ((dump_value(out, xs), out += ';'), ...); }, v);
+    std::apply([&](const auto&... xs) { ((dump_value(out, xs, ignore), out += ';'), ...); }, v);
   } else if constexpr (std::is_same_v<T, std::string>) {
     out += '"' + v + '"';
   } else if constexpr (std::is_same_v<T, bool>) {
@@ -440,17 +434,18 @@ void dump_value(std::string& out, const T& v) {
     std::visit(
         [&](const auto& alt) {
           out += std::remove_cvref_t<decltype(alt)>::kName;
-          dump_value(out, alt);
+          dump_value(out, alt, ignore);
         },
         v.value);
   } else if constexpr (requires { T::fields(v, [](FieldInfo, const auto&) {}); }) {
     out += '{';
     T::fields(v, [&](FieldInfo fi, const auto& member) {
+      if (fi.mark & ignore) return;
       if (!fi.is_positional()) {
         out += fi.name;
         out += '=';
       }
-      dump_value(out, member);
+      dump_value(out, member, ignore);
       out += ' ';
     });
     out += '}';
@@ -458,16 +453,16 @@ void dump_value(std::string& out, const T& v) {
 }
 
 template <Kind K>
-void dump_kind(std::string& out, const Expression& e) {
-  if constexpr (!std::is_void_v<typename ast::KindRecord<K>::type>) dump_value(out, e.get<K>());
+void dump_kind(std::string& out, const Expression& e, Ignore ignore) {
+  if constexpr (!std::is_void_v<typename ast::KindRecord<K>::type>) dump_value(out, e.get<K>(), ignore);
 }
 
-void dump(std::string& out, const Expression& e) {
+void dump(std::string& out, const Expression& e, Ignore ignore) {
   out += e.kind_name();
   switch (e.kind()) {
 #define TW_KIND(number, Name, Record, STORAGE) \
   case Kind::Name:                             \
-    dump_kind<Kind::Name>(out, e);             \
+    dump_kind<Kind::Name>(out, e, ignore);     \
     return;
 #include "expressions/kinds.def"
 #undef TW_KIND
@@ -536,7 +531,7 @@ bool equal_round_tripped(const Expression& a, const Expression& b, std::optional
   Expression x = a, y = b;
   normalise(x, t);
   normalise(y, t);
-  return same_tree(x, y);
+  return equal_ignoring(x, y, ignored(t));
 }
 
 std::string first_difference(const Expression& a, const Expression& b, std::optional<DialectType> target) {
@@ -545,8 +540,8 @@ std::string first_difference(const Expression& a, const Expression& b, std::opti
   normalise(x, t);
   normalise(y, t);
   std::string p, q;
-  dump(p, x);
-  dump(q, y);
+  dump(p, x, ignored(t));
+  dump(q, y, ignored(t));
   std::size_t at = 0;
   while (at < p.size() && at < q.size() && p[at] == q[at]) ++at;
   const std::size_t from = at > 80 ? at - 80 : 0;
@@ -597,7 +592,7 @@ void round_trip(std::string_view sql, DialectType dialect, RoundTripOutcome& out
   Expression x = *first, y = *second;
   normalise(x, strict);
   normalise(y, strict);
-  if (same_tree(x, y)) ++out.written_forms_kept;
+  if (equal_ignoring(x, y, ignored(strict))) ++out.written_forms_kept;
   ++out.round_tripped_by_kind[std::string(first->kind_name())];
 }
 
