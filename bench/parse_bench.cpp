@@ -40,8 +40,7 @@ std::vector<Query> load_lines(const std::string& name, DialectType dialect) {
 // The entries of the parser corpus: "-- query:" headers, then the query.
 std::vector<Query> load_parser_corpus() {
   std::vector<Query> out;
-  const std::filesystem::path dir =
-      std::filesystem::path(TW_CORPUS_DIR) / "parser_corpus";
+  const std::filesystem::path dir = std::filesystem::path(TW_CORPUS_DIR) / "parser_corpus";
   std::error_code ec;
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {

@@ -145,7 +145,11 @@ Result<std::vector<std::string>> transpile_sql(const Dialect& read, std::string_
           kept.keep_refused = true;
           keeping.emplace(kept);
         }
-        out = transpile_statement(*keeping, std::move(again->statements[i]), again->facts[i]);
+        // A construct that cannot be written at all fails the kept run too:
+        // then the first refusal, which names the construct, is the error.
+        Result<std::string> kept_out =
+            transpile_statement(*keeping, std::move(again->statements[i]), again->facts[i]);
+        if (kept_out.ok()) out = std::move(kept_out);
       }
     }
     TW_TRY(std::string text, std::move(out));

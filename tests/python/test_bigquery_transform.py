@@ -114,7 +114,7 @@ def test_calls(read, sql, expected):
 
 # What BigQuery has no form for is reported, not dropped.
 UNSUPPORTED = [
-    ("generic", "SELECT DATEADD(ns, 1, x)", "DATEADD in nanoseconds"),
+    ("generic", "SELECT DATEADD(ns, 1, x)", "DATEADD with the unit NS"),
     ("generic", "SELECT REGEXP_REPLACE(s, p, r, 2)", "REGEXP_REPLACE with a position, occurrence or flags"),
     ("generic", "SELECT REGEXP_REPLACE(s, p, r, 1, 2)", "REGEXP_REPLACE with a position, occurrence or flags"),
     ("generic", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'i')", "REGEXP_SUBSTR with flags or a group"),
@@ -127,7 +127,7 @@ UNSUPPORTED = [
 @pytest.mark.parametrize("read,sql,feature", UNSUPPORTED)
 def test_unsupported(read, sql, feature):
     with pytest.raises(tw.TranspileError) as caught:
-        to_bigquery(sql, read)
+        tw.transpile(sql, read=read, write="bigquery", unsupported_level="raise")
     assert str(caught.value) == f"Unsupported: {feature} is not supported in bigquery"
 
 

@@ -189,10 +189,10 @@ def test_generate_inputs():
     # The objects are not used up.
     assert name.sql() == '"a b"'
     assert tw.generate([name, select]) == ['"a b"', 'SELECT "a b", 2']
-    # A tree the generator cannot write for the target fails the whole call.
+    # A construct the target has no form for is written as read, with a note.
     unwritable = tw.parse_one("SELECT COUNT(DISTINCT a, b) FROM t")
-    with pytest.raises(tw.GenerateError, match="^Unsupported: COUNT"):
-        tw.generate([name, unwritable], "oracle")
+    assert tw.generate([name, unwritable], "oracle") == [
+        '"a b"', "SELECT COUNT(DISTINCT /* COUNT(DISTINCT ...) over several expressions */a, b) FROM t"]
 
 
 @pytest.mark.parametrize("ast", [(1, 2), "SELECT 1", None, 3])

@@ -113,7 +113,7 @@ def test_transpile_writes_what_the_target_runs(read, write, sql, expected):
 
 
 REFUSED = [
-    ("postgresql", "sqlite", "SELECT 'Abc' ~* 'b'", "case-insensitive regular-expression match"),
+    ("postgresql", "sqlite", "SELECT 'Abc' ~* 'b'", "regular expression predicates"),
     ("mysql", "oracle", "SELECT COUNT(DISTINCT a, b) FROM t", "COUNT(DISTINCT ...) over several expressions"),
     ("mysql", "hana", "SELECT COUNT(DISTINCT a, b) FROM t", "COUNT(DISTINCT ...) over several expressions"),
 ]

@@ -120,9 +120,11 @@ def test_tokenize_token_budget_as_parse_reports_it():
         tw.tokenize(sql + " 'open")
 
 
-def test_refusals_of_every_level_still_raise_under_warn():
+def test_refusals_raise_under_raise_and_warn_below_it():
     with pytest.raises(tw.TranspileError, match="statement-start timestamps"):
-        tw.transpile("SELECT GETDATE()", read="vertica", write="duckdb")
+        tw.transpile("SELECT GETDATE()", read="vertica", write="duckdb", unsupported_level="raise")
+    with pytest.warns(tw.UnsupportedWarning, match="statement-start timestamps"):
+        assert tw.transpile("SELECT GETDATE()", read="vertica", write="duckdb") == ["SELECT CURRENT_TIMESTAMP"]
 
 
 def test_a_construct_the_target_writer_spells_otherwise_is_not_reported():

@@ -81,11 +81,39 @@ bool is_word_text(std::string_view name) {
 // character, a blank past ASCII or bytes that are no UTF-8. Blanks between
 // words are no such thing: the reader keeps phrases (GROUPING SETS,
 // ISOLATION LEVEL ...) and dotted names as names of their own.
-bool holds_hazard(std::string_view name) {
+// The end of a whole part between double quotes that starts at `i` (at the
+// start of the name or after a dot, ending at its end or before a dot, ""
+// inside for one quote, no backslash or control character), or npos.
+std::size_t quoted_part_end(std::string_view name, std::size_t i) {
+  if (name[i] != '"' || (i > 0 && name[i - 1] != '.')) return std::string_view::npos;
+  for (std::size_t j = i + 1; j < name.size(); ++j) {
+    const auto b = static_cast<unsigned char>(name[j]);
+    if (b < 0x20 || b == 0x7F || name[j] == '\\') return std::string_view::npos;
+    if (name[j] != '"') continue;
+    if (j + 1 < name.size() && name[j + 1] == '"') {
+      ++j;
+      continue;
+    }
+    return j + 1 == name.size() || name[j + 1] == '.' ? j + 1 : std::string_view::npos;
+  }
+  return std::string_view::npos;
+}
+
+// With `quoted_parts` (a target that quotes names with double quotes), a
+// dotted name whose parts the reader kept between
+// double quotes (ClickHouse's n."x""y" held as one name) is its own form:
+// each such part reads back as one quoted name, whatever it holds.
+bool holds_hazard(std::string_view name, bool quoted_parts = false) {
   std::size_t i = 0;
   while (i < name.size()) {
     const char c = name[i];
     const auto b = static_cast<unsigned char>(c);
+    if (quoted_parts && c == '"') {
+      if (const std::size_t end = quoted_part_end(name, i); end != std::string_view::npos) {
+        i = end;
+        continue;
+      }
+    }
     if (b < 0x80) {
       if (b < 0x20 || b == 0x7F || c == ';' || c == '\'' || c == '"' || c == '`' || c == '[' || c == ']' ||
           c == '\\')
@@ -108,7 +136,9 @@ void split_suffix(std::string_view name, std::string_view& base, std::string_vie
 // Whether a name not marked quoted may be written bare: it holds nothing
 // that would end it and start other SQL. Any other name is written between
 // quotes, so user text in a name can never become SQL.
-bool reads_back_bare(std::string_view name) { return !holds_hazard(name); }
+bool reads_back_bare(std::string_view name, bool quoted_parts = false) {
+  return !holds_hazard(name, quoted_parts);
+}
 
 // Whether a name is written between quotes; `reserved` is the answer of
 // is_reserved_word for it, asked once by the caller.
@@ -125,7 +155,7 @@ bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool r
       if (!is_ascii_alpha(c) && !is_ascii_digit(c) && c != '_') return true;
     }
   }
-  if (!quoted && !reads_back_bare(name)) return true;
+  if (!quoted && !reads_back_bare(name, g.s().identifier_quote_start == U'"')) return true;
   return g.f().always_quote_identifiers;
 }
 

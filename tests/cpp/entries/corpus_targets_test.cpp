@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -254,9 +255,11 @@ struct SharedCorpus {
   DialectType dialect;
 };
 
+void PrintTo(const SharedCorpus& c, std::ostream* os) { *os << c.file; }
+
 class SharedCorpusTargets : public ::testing::TestWithParam<SharedCorpus> {};
 
-TEST_P(SharedCorpusTargets, FactsKeptOnEveryTargetMatchTheRecord) {
+TEST_P(SharedCorpusTargets, FactsKeptOnEveryTargetMatchesTheRecord) {
   const SharedCorpus c = GetParam();
   std::vector<CorpusStatement> statements;
   for (std::string& line : test_support::read_lines(kData / c.file))

@@ -19,6 +19,7 @@
 
 #include "ast_json/write_rules.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/record_ops.h"
 #include "expressions/records_fwd.h"
 #include "fixture.h"
@@ -201,6 +202,11 @@ struct Filler {
         // A text declared as one character holds one.
         if (tw::ast_json::PlainForm<R>::kFields[i].scalar == tw::ast_json::Scalar::Char) {
           member = std::string(1, static_cast<char>('a' + ++counter % 26));
+        } else if constexpr (std::is_same_v<R, tw::ast::Literal::Number> ||
+                             std::is_same_v<R, tw::ast::Literal::HexNumber> ||
+                             std::is_same_v<R, tw::ast::Literal::HexString>) {
+          // Literal texts written into SQL unquoted must be digits to read back.
+          member = std::to_string(++counter);
         } else {
           fill(member);
         }

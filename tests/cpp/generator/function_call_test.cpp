@@ -79,10 +79,8 @@ TEST(GeneratorFunctionCall, PlainCalls) {
                           f.on_error->kind = "NULL";
                         }),
                    D::Hana, "f(x NULL ON ERROR)"});
-  cases.push_back(
-      {"hana refusal", call("date_add", {col("x")}), D::Hana,
-       "ERROR: Unsupported: date_add requires a verified conversion to HANA semantics is not supported in "
-       "hana"});
+  cases.push_back({"hana refusal is a note below raise", call("date_add", {col("x")}), D::Hana,
+                   "/* date_add requires a verified conversion to HANA semantics */date_add(x)"});
   cases.push_back({"hana quoted", with(call("date_add", {col("x")}), [](auto& f) { f.quoted = true; }),
                    D::Hana, "date_add(x)"});
   cases.push_back(

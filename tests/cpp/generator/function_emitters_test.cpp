@@ -491,7 +491,9 @@ TEST(FunctionEmitters, ParametersAndPlaceholders) {
   auto duck = transpile_sql(dialect_for_type(D::BigQuery), "SELECT @p", dialect_for_type(D::DuckDB), {});
   ASSERT_TRUE(duck.ok()) << duck.error().to_string();
   EXPECT_EQ(duck->front(), "SELECT $p");
-  auto tsql = transpile_sql(dialect_for_type(D::TSQL), "SELECT @p", dialect_for_type(D::DuckDB), {});
+  TranspileOptions raise;
+  raise.unsupported_level = ErrorLevel::Raise;
+  auto tsql = transpile_sql(dialect_for_type(D::TSQL), "SELECT @p", dialect_for_type(D::DuckDB), raise);
   ASSERT_FALSE(tsql.ok());
   EXPECT_EQ(tsql.error().to_string(), "Unsupported: the variable @p is not supported in duckdb");
   EXPECT_EQ(transpile_expr("$1", D::PostgreSQL, D::TSQL), "@P1");

@@ -207,10 +207,8 @@ TEST(HanaSourceFunctions, OutcomesAreWrittenPerTarget) {
                    "CAST(DATE_PARSE(c, '%H:%i:%s') AS TIMESTAMP(7))"});
   cases.push_back({"to_date duckdb", hana_call("TO_DATE", {col("c"), str("YYYY")}), D::DuckDB,
                    "CAST(STRPTIME(c, '%Y') AS DATE)"});
-  cases.push_back(
-      {"refusal fails generation", hana_call("upper", {str("a")}), D::DuckDB,
-       "ERROR: Unsupported: HANA UPPER: no verified mapping for these arguments is not supported in "
-       "duckdb"});
+  cases.push_back({"refusal is a note below raise", hana_call("upper", {str("a")}), D::DuckDB,
+                   "/* HANA UPPER: no verified mapping for these arguments */UPPER('a')"});
   cases.push_back({"hana target writes the call", hana_call("UPPER", {str("a")}), D::Hana, "UPPER('a')"});
   for (const auto& c : cases) EXPECT_EQ(sql_for(c.call, c.target), c.expected) << c.name;
 }

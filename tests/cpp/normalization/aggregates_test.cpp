@@ -30,7 +30,9 @@ class Aggregates : public ::testing::TestWithParam<AggregateCase> {};
 
 TEST_P(Aggregates, WritesTheExpectedSql) {
   const AggregateCase& c = GetParam();
-  EXPECT_EQ(dialect_cases::transpiled(c.sql, c.read, c.write), c.expected) << c.sql;
+  EXPECT_EQ(dialect_cases::transpiled(c.sql, c.read, c.write, dialect_cases::level_for(c.expected)),
+            c.expected)
+      << c.sql;
 }
 
 const AggregateCase kArrayCases[] = {

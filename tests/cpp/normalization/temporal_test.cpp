@@ -285,7 +285,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"iso8601_two_arguments", "SELECT TO_ISO8601(a, b)", D::Trino, D::DuckDB, L::Raise,
              "Unsupported: TO_ISO8601: expected one date or timestamp argument is not supported in duckdb"},
         // Refused whatever the level: the text would have other digits.
-        Case{"iso8601_untyped_even_when_ignored", "SELECT TO_ISO8601(x)", D::Trino, D::DuckDB, L::Ignore,
+        Case{"iso8601_untyped_written_when_ignored", "SELECT TO_ISO8601(x)", D::Trino, D::DuckDB, L::Ignore,
+             "SELECT TO_ISO8601(x)"},
+        Case{"iso8601_untyped_refused", "SELECT TO_ISO8601(x)", D::Trino, D::DuckDB, L::Raise,
              "Unsupported: TO_ISO8601: unresolved argument type or timestamp precision is not supported in duckdb"},
         Case{"iso8601_nanos_zoned", "SELECT TO_ISO8601(CAST(x AS TIMESTAMP(9) WITH TIME ZONE))", D::Trino,
              D::DuckDB, L::Raise,

@@ -35,7 +35,7 @@ class VerticaRead : public ::testing::TestWithParam<Case> {};
 
 TEST_P(VerticaRead, KeepsItsMeaningOrIsRefused) {
   const Case& c = GetParam();
-  EXPECT_EQ(transpiled(c.sql, c.read, c.write), c.expected) << c.sql;
+  EXPECT_EQ(transpiled(c.sql, c.read, c.write, dialect_cases::level_for(c.expected)), c.expected) << c.sql;
 }
 
 constexpr const char* kLimitRefused =
@@ -217,10 +217,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
-// The Vertica refusals do not wait for the raise level.
-TEST(VerticaRead, RefusesAtEveryLevel) {
+// The Vertica refusals fail from raise on; below it the construct is written
+// as read (with a note), except a partitioned LIMIT, which no other target
+// can write at all.
+TEST(VerticaRead, RefusesFromRaiseAndWritesBelowIt) {
+  EXPECT_EQ(transpiled("SELECT a FROM t ORDER BY a", D::Vertica, D::DuckDB, ErrorLevel::Raise),
+            kOrderRefusedDuckDB);
+  for (ErrorLevel level : {ErrorLevel::Ignore, ErrorLevel::Warn}) {
+    EXPECT_EQ(transpiled("SELECT a FROM t ORDER BY a", D::Vertica, D::DuckDB, level),
+              "SELECT a FROM t ORDER BY a");
+  }
   for (ErrorLevel level : {ErrorLevel::Ignore, ErrorLevel::Warn, ErrorLevel::Raise}) {
-    EXPECT_EQ(transpiled("SELECT a FROM t ORDER BY a", D::Vertica, D::DuckDB, level), kOrderRefusedDuckDB);
     EXPECT_EQ(transpiled("SELECT a, b FROM t LIMIT 2 OVER (PARTITION BY a ORDER BY b)", D::Vertica,
                          D::Snowflake, level),
               kLimitRefusedSnowflake);

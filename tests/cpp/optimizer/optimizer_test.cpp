@@ -110,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"\"t.a\" = 1 OR t.a = 1", "\"t.a\" = 1 OR t.a = 1"},
         RewriteCase{"COUNT(DISTINCT a) > 1 OR COUNT(a) > 1", "COUNT(DISTINCT a) > 1 OR COUNT(a) > 1"},
         RewriteCase{"x = 'it''s' OR x = 'it'", "x = 'it''s' OR x = 'it'"},
-        // Queries are not entered.
-        RewriteCase{"SELECT 1 + 2 FROM t WHERE x OR TRUE", "SELECT 1 + 2 FROM t WHERE x OR TRUE"}));
+        // Queries are entered: their expressions fold too.
+        RewriteCase{"SELECT 1 + 2 FROM t WHERE x OR TRUE", "SELECT 3 FROM t WHERE TRUE"}));
 
 TEST(Simplify, LongChainsAreSettledInOnePass) {
   Expression chain = make_column("c0");

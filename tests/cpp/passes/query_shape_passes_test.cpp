@@ -240,7 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"order_and_limit", "SELECT a FROM t UNION SELECT a FROM u ORDER BY a LIMIT 5", D::Generic,
              D::ClickHouse,
-             "SELECT * FROM (SELECT a FROM t UNION DISTINCT SELECT a FROM u) AS _l_0 ORDER BY a LIMIT 5"},
+             "SELECT * FROM (SELECT a FROM t UNION DISTINCT SELECT a FROM u) AS _l_0 ORDER BY a NULLS FIRST "
+             "LIMIT 5"},
         Case{"tsql_top", "SELECT a FROM t UNION SELECT a FROM u ORDER BY a LIMIT 5", D::Generic, D::TSQL,
              "SELECT TOP 5 * FROM (SELECT a FROM t UNION SELECT a FROM u) AS _l_0 ORDER BY a"},
         Case{"offset_only", "SELECT a FROM t UNION ALL SELECT a FROM u OFFSET 10", D::Generic, D::ClickHouse,
@@ -299,14 +300,16 @@ INSTANTIATE_TEST_SUITE_P(
     NamedWindows, QueryShape,
     ::testing::Values(
         Case{"inlined", "SELECT a, SUM(b) OVER w AS s FROM t WINDOW w AS (PARTITION BY a ORDER BY c)",
-             D::Generic, D::Presto, "SELECT a, SUM(b) OVER (PARTITION BY a ORDER BY c NULLS FIRST) AS s FROM t"},
+             D::Generic, D::Presto,
+             "SELECT a, SUM(b) OVER (PARTITION BY a ORDER BY c NULLS FIRST) AS s FROM t"},
         Case{"own_order_kept",
              "SELECT SUM(b) OVER (w ORDER BY d) FROM t WINDOW w AS (PARTITION BY a ORDER BY c)", D::Generic,
              D::Presto, "SELECT SUM(b) OVER (PARTITION BY a ORDER BY d NULLS FIRST) FROM t"},
         // Below the top of a projection, and through a definition built on another.
         Case{"nested_and_chained",
              "SELECT 1 + SUM(b) OVER w2 FROM t WINDOW w1 AS (PARTITION BY a), w2 AS (w1 ORDER BY c)",
-             D::Generic, D::Redshift, "SELECT 1 + SUM(b) OVER (PARTITION BY a ORDER BY c NULLS FIRST) FROM t"}));
+             D::Generic, D::Redshift,
+             "SELECT 1 + SUM(b) OVER (PARTITION BY a ORDER BY c NULLS FIRST) FROM t"}));
 
 INSTANTIATE_TEST_SUITE_P(
     LikeQuantifiers, QueryShape,

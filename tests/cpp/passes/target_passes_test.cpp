@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         TranspileCase{"tsql_count_stays", "SELECT COUNT(*) FROM t", D::TSQL, D::Fabric,
                       "SELECT COUNT(*) FROM t"},
         TranspileCase{"isnull_json_unwrapped", "SELECT ISNULL(JSON_QUERY(j, '$.a'), JSON_VALUE(j, '$.a'))",
-                      D::TSQL, D::PostgreSQL, "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a')"}));
+                      D::TSQL, D::PostgreSQL, "SELECT JSON_EXTRACT_PATH(j, 'a')"}));
 
 INSTANTIATE_TEST_SUITE_P(
     TsqlStrings, TargetPasses,

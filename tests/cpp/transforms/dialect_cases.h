@@ -36,4 +36,11 @@ inline std::string transpiled(std::string_view sql, DialectType read, DialectTyp
   return out;
 }
 
+// The level a case runs at: a case that expects a refusal runs under raise,
+// where refusals fail; every other case at the default level, where a
+// refused construct is written with a note.
+inline ErrorLevel level_for(std::string_view expected) {
+  return expected.rfind("Unsupported:", 0) == 0 ? ErrorLevel::Raise : TranspileOptions{}.unsupported_level;
+}
+
 }  // namespace tarnwick::dialect_cases

@@ -13,7 +13,9 @@ using dialect_cases::Case;
 class ClickhouseTransform : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ClickhouseTransform, WritesTheExpectedSql) {
-  EXPECT_EQ(dialect_cases::transpiled(GetParam().sql, GetParam().read, D::ClickHouse), GetParam().expected);
+  EXPECT_EQ(dialect_cases::transpiled(GetParam().sql, GetParam().read, D::ClickHouse,
+                                      dialect_cases::level_for(GetParam().expected)),
+            GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,22 +54,28 @@ INSTANTIATE_TEST_SUITE_P(
 // aggregate table, as the calls by name do.
 INSTANTIATE_TEST_SUITE_P(
     AggregateKinds, ClickhouseTransform,
-    ::testing::Values(
-        Case{"string_agg", "SELECT STRING_AGG(x, ',')", D::Generic,
-             "SELECT arrayStringConcat(groupArray(x), ',')"},
-        Case{"group_concat_default_separator", "SELECT GROUP_CONCAT(DISTINCT x)", D::MySQL,
-             "SELECT arrayStringConcat(groupArray(DISTINCT x), ',')"},
-        Case{"listagg_order_refused", "SELECT LISTAGG(x, ',') WITHIN GROUP (ORDER BY y)", D::Snowflake,
-             "Unsupported: STRING_AGG with FILTER, ORDER BY or LIMIT is not supported in clickhouse"},
-        Case{"approx_count_distinct", "SELECT approx_count_distinct(x), APPROX_DISTINCT(y)", D::Generic,
-             "SELECT uniq(x), uniq(y)"},
-        Case{"stddev_keeps_distinct_and_filter", "SELECT STDDEV(DISTINCT x) FILTER (WHERE y > 0)", D::Generic,
-             "SELECT stddevSamp(DISTINCT x) FILTER(WHERE y > 0)"},
-        Case{"variance_median", "SELECT VARIANCE(x), VAR_POP(x), STDDEV_POP(x), MEDIAN(x)", D::Generic,
-             "SELECT varSamp(x), varPop(x), stddevPop(x), median(x)"},
-        Case{"rand_unseeded", "SELECT RAND()", D::Generic, "SELECT randCanonical()"},
-        Case{"rand_seed_refused", "SELECT RAND(5)", D::Generic,
-             "Unsupported: RAND with a seed or bounds is not supported in clickhouse"}));
+    ::testing::Values(Case{"string_agg", "SELECT STRING_AGG(x, ',')", D::Generic,
+                           "SELECT arrayStringConcat(groupArray(x), ',')"},
+                      Case{"group_concat_default_separator", "SELECT GROUP_CONCAT(DISTINCT x)", D::MySQL,
+                           "SELECT arrayStringConcat(groupArray(DISTINCT x), ',')"},
+                      // Under raise the first refusal met is the empty-input NULL of the
+                      // aggregate, which the statement check reports before the call.
+                      Case{"listagg_order_refused", "SELECT LISTAGG(x, ',') WITHIN GROUP (ORDER BY y)",
+                           D::Snowflake,
+                           "Unsupported: ClickHouse non-count aggregates require the target setting "
+                           "aggregate_functions_null_for_empty = 1 to preserve empty-input NULL semantics is "
+                           "not supported in "
+                           "clickhouse"},
+                      Case{"approx_count_distinct", "SELECT approx_count_distinct(x), APPROX_DISTINCT(y)",
+                           D::Generic, "SELECT uniq(x), uniq(y)"},
+                      Case{"stddev_keeps_distinct_and_filter",
+                           "SELECT STDDEV(DISTINCT x) FILTER (WHERE y > 0)", D::Generic,
+                           "SELECT stddevSamp(DISTINCT x) FILTER(WHERE y > 0)"},
+                      Case{"variance_median", "SELECT VARIANCE(x), VAR_POP(x), STDDEV_POP(x), MEDIAN(x)",
+                           D::Generic, "SELECT varSamp(x), varPop(x), stddevPop(x), median(x)"},
+                      Case{"rand_unseeded", "SELECT RAND()", D::Generic, "SELECT randCanonical()"},
+                      Case{"rand_seed_refused", "SELECT RAND(5)", D::Generic,
+                           "Unsupported: RAND with a seed or bounds is not supported in clickhouse"}));
 
 }  // namespace
 }  // namespace tarnwick

@@ -13,7 +13,9 @@ using dialect_cases::Case;
 class DatabricksTransform : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DatabricksTransform, WritesTheExpectedSql) {
-  EXPECT_EQ(dialect_cases::transpiled(GetParam().sql, GetParam().read, D::Databricks), GetParam().expected);
+  EXPECT_EQ(dialect_cases::transpiled(GetParam().sql, GetParam().read, D::Databricks,
+                                      dialect_cases::level_for(GetParam().expected)),
+            GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

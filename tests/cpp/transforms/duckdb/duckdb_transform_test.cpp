@@ -35,6 +35,9 @@ void PrintTo(const DuckCase& c, std::ostream* os) { *os << c.name; }
 
 std::string to_duckdb(const DuckCase& c) {
   TranspileOptions options;
+  // A case that expects a refusal runs under raise, where refusals fail.
+  if (std::string_view(c.expected).rfind("Unsupported:", 0) == 0)
+    options.unsupported_level = ErrorLevel::Raise;
   auto r = transpile_sql(dialect_of_type(c.read), c.sql, dialect_of_type(D::DuckDB), options);
   if (!r.ok()) return r.error().to_string();
   std::string out;

@@ -13,7 +13,9 @@ using dialect_cases::Case;
 class HiveTransform : public ::testing::TestWithParam<Case> {};
 
 TEST_P(HiveTransform, WritesTheExpectedSql) {
-  EXPECT_EQ(dialect_cases::transpiled(GetParam().sql, GetParam().read, D::Hive), GetParam().expected);
+  EXPECT_EQ(dialect_cases::transpiled(GetParam().sql, GetParam().read, D::Hive,
+                                      dialect_cases::level_for(GetParam().expected)),
+            GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -24,6 +24,9 @@ void PrintTo(const FamilyCase& c, std::ostream* os) { *os << dialect_name(c.writ
 
 std::string transpiled(const FamilyCase& c) {
   TranspileOptions options;
+  // A case that expects a refusal runs under raise, where refusals fail.
+  if (std::string_view(c.expected).rfind("Unsupported:", 0) == 0)
+    options.unsupported_level = ErrorLevel::Raise;
   auto r = transpile_sql(dialect_of_type(D::Generic), c.sql, dialect_of_type(c.write), options);
   if (!r.ok()) return r.error().to_string();
   std::string out;

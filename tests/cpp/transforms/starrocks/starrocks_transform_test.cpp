@@ -18,10 +18,10 @@ TEST_P(StarRocksTransform, WritesTheExpectedSql) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, StarRocksTransform,
     ::testing::Values(
-        // A plain timestamp cast is already written CAST(x AS DATETIME) by the
-        // normalization; the zoned timestamp types reach the transform.
+        // Timestamp casts from every source reach the transform, which
+        // writes StarRocks's TIMESTAMP() conversion, zoned types included.
         WriteCase{"timestamp_cast_normalized", "SELECT CAST(x AS TIMESTAMP), CAST(x AS DATE)", D::Generic,
-                  D::StarRocks, "SELECT CAST(x AS DATETIME), CAST(x AS DATE)"},
+                  D::StarRocks, "SELECT TIMESTAMP(x), CAST(x AS DATE)"},
         WriteCase{"zoned_timestamp_casts", "SELECT CAST(x AS TIMESTAMPTZ), CAST(x AS TIMESTAMPLTZ)",
                   D::Snowflake, D::StarRocks, "SELECT TIMESTAMP(x), TIMESTAMP(x)"},
         WriteCase{"try_cast_is_a_cast", "SELECT TRY_CAST(x AS INT), SAFE_CAST(y AS INT64)", D::BigQuery,
