@@ -84,6 +84,7 @@ def test_pretty_nested_case_text_grows_linearly_with_the_depth():
 
 
 QUERY_FAMILIES = ["derived", "scalar", "exists", "in"]
+SANITIZED = bool(os.environ.get("TW_SANITIZED"))
 
 
 def test_deep_nesting_with_the_guards_lifted_ends_without_a_signal():
@@ -93,8 +94,12 @@ def test_deep_nesting_with_the_guards_lifted_ends_without_a_signal():
         for target in ("tsql", "fabric"):
             for name, (head, opening, middle, closing, tail) in {FAMILIES!r}.items():
                 # Nested queries go 10,000 deep: deeper ones take the T-SQL
-                # road seconds per level of a thousand.
+                # road seconds per level of a thousand. Under the sanitizers
+                # (several times slower, with larger frames) a third of each
+                # still crosses many stack segments.
                 n = 10000 if name in {QUERY_FAMILIES!r} else 60000
+                if {SANITIZED!r}:
+                    n //= 3
                 sql = head + opening * n + middle + closing * n + tail
                 try:
                     tw.transpile(sql, write=target, complexity_guard=unlimited)
@@ -105,6 +110,6 @@ def test_deep_nesting_with_the_guards_lifted_ends_without_a_signal():
     """)
     env = dict(os.environ, PYTHONPATH=os.path.dirname(tw.__file__))
     proc = subprocess.run([sys.executable, "-c", script], env=env, capture_output=True, text=True,
-                          timeout=600)
+                          timeout=1200 if SANITIZED else 600)
     assert proc.returncode == 0, (proc.returncode, proc.stdout[-2000:], proc.stderr[-2000:])
     assert len(proc.stdout.split("\n")) - 1 == 2 * len(FAMILIES), proc.stdout
