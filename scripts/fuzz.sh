@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A short fuzz run: builds the libFuzzer targets with clang-14 (address and
 # undefined-behaviour sanitizers) in build-fuzz/ and runs each target for
-# the given number of seconds (default 60) from the seed corpus.
+# the given number of seconds (default 60) from the seed corpus, all the
+# targets at once.
 # FUZZ_REUSE=1 with FUZZ_BUILD_DIR=<dir> uses a build directory already
 # configured with -DTARNWICK_FUZZ=ON instead of configuring build-fuzz/.
 #   bash scripts/fuzz.sh [seconds]
@@ -36,20 +37,32 @@ fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_stack_use_after_return=0:detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 
-status=0
-for target in tokenize parse names plain_data; do
-  work="$BUILD_DIR/corpus-$target"
-  artifacts="$BUILD_DIR/artifacts-$target/"
+# The targets run side by side, each for the given time.
+run_target() {
+  local target=$1
+  local work="$BUILD_DIR/corpus-$target" artifacts="$BUILD_DIR/artifacts-$target/"
   mkdir -p "$work" "$artifacts"
-  echo "== fuzz_$target: ${SECONDS_PER_TARGET}s"
-  seeds=(tests/fuzz/corpus)
+  local seeds=(tests/fuzz/corpus)
   [[ -d "tests/fuzz/corpus-$target" ]] && seeds+=("tests/fuzz/corpus-$target")
-  if ! "$BUILD_DIR/fuzz_$target" "$work" "${seeds[@]}" \
-      -dict=tests/fuzz/sql.dict -max_total_time="$SECONDS_PER_TARGET" -max_len=4096 \
-      -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts" \
-      2> "$BUILD_DIR/fuzz_$target.log"; then
+  "$BUILD_DIR/fuzz_$target" "$work" "${seeds[@]}" \
+    -dict=tests/fuzz/sql.dict -max_total_time="$SECONDS_PER_TARGET" -max_len=4096 \
+    -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts" \
+    2> "$BUILD_DIR/fuzz_$target.log"
+}
+
+targets=(tokenize parse names plain_data)
+pids=()
+echo "== fuzz_${targets[*]}: ${SECONDS_PER_TARGET}s each, side by side"
+for target in "${targets[@]}"; do
+  run_target "$target" &
+  pids+=($!)
+done
+status=0
+for i in "${!targets[@]}"; do
+  target=${targets[$i]}
+  if ! wait "${pids[$i]}"; then
     status=1
-    echo "fuzz_$target FAILED; the input is in $artifacts, the log in $BUILD_DIR/fuzz_$target.log" >&2
+    echo "fuzz_$target FAILED; the input is in $BUILD_DIR/artifacts-$target/, the log in $BUILD_DIR/fuzz_$target.log" >&2
     tail -n 60 "$BUILD_DIR/fuzz_$target.log" >&2
   else
     grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "$BUILD_DIR/fuzz_$target.log" || true

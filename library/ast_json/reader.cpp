@@ -76,7 +76,27 @@ bool is_number_text(std::string_view t) {
   const std::string_view rest = t.substr(i);
   if (word_equal(rest, "nan") || word_equal(rest, "inf") || word_equal(rest, "infinity")) return true;
   if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
-    return std::all_of(rest.begin() + 2, rest.end(), [](char c) { return is_hex_digit(c); });
+    // Hexadecimal digits ("_" between them), an optional fraction and a
+    // power-of-two exponent, as the tokenizer reads them.
+    std::size_t j = 2;
+    auto hex_run = [&] {
+      const std::size_t from = j;
+      while (j < rest.size() && (is_hex_digit(rest[j]) || (rest[j] == '_' && j > from))) ++j;
+      return j > from;
+    };
+    if (!hex_run()) return false;
+    if (j < rest.size() && rest[j] == '.') {
+      ++j;
+      if (!hex_run()) return false;
+    }
+    if (j < rest.size() && (rest[j] == 'p' || rest[j] == 'P')) {
+      ++j;
+      if (j < rest.size() && (rest[j] == '-' || rest[j] == '+')) ++j;
+      const std::size_t from = j;
+      j = skip_digits(rest, j);
+      if (j == from) return false;
+    }
+    return j == rest.size();
   }
   const std::size_t int_end = skip_digits(t, i);
   bool digits = int_end > i;
@@ -87,18 +107,20 @@ bool is_number_text(std::string_view t) {
     i = frac_end;
   }
   if (!digits) return false;
+  // The tokenizer's exponent: the letter, an optional sign and digits,
+  // possibly none (`1e` is one number).
   if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
     ++i;
     if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
-    const std::size_t exp_end = skip_digits(t, i);
-    if (exp_end == i) return false;
-    i = exp_end;
+    i = skip_digits(t, i);
   }
   return i == t.size();
 }
 
+// Hexadecimal digits, "_" allowed among them (the tokenizer keeps digit
+// separators where the dialect does).
 bool is_hex_text(std::string_view t) {
-  return std::all_of(t.begin(), t.end(), [](char c) { return is_hex_digit(c); });
+  return std::all_of(t.begin(), t.end(), [](char c) { return is_hex_digit(c) || c == '_'; });
 }
 
 bool refuse_literal_text(ReadState& st, std::string_view text, std::string_view expected) {

@@ -2097,6 +2097,10 @@ class Scanner {
     }
     TokenType type = TokenType::NationalString;
     if (l == 'x') {
+      // Only hexadecimal digits: targets that write the value as a bare
+      // 0x number would otherwise let the text become other SQL.
+      for (const char c : out)
+        if (!is_hex_digit(static_cast<unsigned char>(c))) return error("Invalid hexadecimal literal");
       type = TokenType::HexString;
     } else if (l == 'b') {
       type = (quote == '"' || st_.b_prefix_bytes) ? TokenType::ByteString : TokenType::BitString;

@@ -36,14 +36,14 @@ inline FuzzInput split_input(const std::uint8_t* data, std::size_t size) {
     if (!(cond)) ::tarnwick::fuzz::fail(#cond, (detail)); \
   } while (0)
 
-// True when `text` is well-formed UTF-8 without NUL bytes: every message the
-// library reports must be printable as it stands.
-inline bool clean_text(std::string_view text) {
+// True when `text` is well-formed UTF-8, without NUL bytes unless `nul_ok`:
+// every message the library reports must be printable as it stands.
+inline bool clean_text(std::string_view text, bool nul_ok = false) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n;) {
     const unsigned char b = s[i];
-    if (b == 0) return false;
+    if (b == 0 && !nul_ok) return false;
     std::size_t len = b < 0x80                   ? 1
                       : (b >= 0xC2 && b <= 0xDF) ? 2
                       : (b >= 0xE0 && b <= 0xEF) ? 3

@@ -2,7 +2,8 @@
 // qualification, written for every dialect.
 //
 // Input: the first byte picks the target dialect, the second the road (a
-// new table name, a db name, a catalog name); the rest is the name.
+// new table name, a db name, a catalog name); the rest is the name (inputs
+// that are not UTF-8 are skipped).
 //
 // Invariants beyond "no crash":
 // - the tree writes as text, or fails with a clean error;
@@ -32,6 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto target = static_cast<DialectType>(data[0] % kDialectCount);
   const int road = data[1] % 3;
   const std::string name(reinterpret_cast<const char*>(data + 2), size - 2);
+  // Callers give names as text: bytes that are no UTF-8 cannot be read back
+  // by any reader, whatever the writer does with them.
+  if (!fuzz::clean_text(name, true)) return 0;
 
   auto parsed = parse_sql(road == 2 ? "SELECT a FROM s.t" : "SELECT a FROM t", DialectType::Generic);
   TW_FUZZ_CHECK(parsed.ok() && parsed->size() == 1, name);

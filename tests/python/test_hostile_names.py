@@ -175,8 +175,8 @@ def number(value):
                        "expressions": [{"literal": {"literal_type": "number", "value": value}}]}}
 
 
-@pytest.mark.parametrize("value", ["1; DROP TABLE x; --", "1 UNION SELECT 2", "", "-", "1e", "0x", "1..2",
-                                   "x", "1 ", "1_", "_1", "0xG"])
+@pytest.mark.parametrize("value", ["1; DROP TABLE x; --", "1 UNION SELECT 2", "", "-", "e1", "0x", "1..2",
+                                   "x", "1 ", "1_", "_1", "0xG", "0x1.", "0x1p", "1e1e1"])
 def test_number_literal_that_is_no_number_is_refused(value):
     with pytest.raises(tw.GenerateError, match="^Failed to decode AST expression: invalid value: string .*, expected a number"):
         tw.generate(number(value))
@@ -185,6 +185,9 @@ def test_number_literal_that_is_no_number_is_refused(value):
 @pytest.mark.parametrize("value, written", [
     ("1", "1"), ("-5", "-5"), ("+2", "+2"), ("1.50", "1.50"), (".5", "0.5"), ("5.", "5."), ("1e10", "1e10"),
     ("2.5E-7", "2.5E-7"), ("1_000", "1000"), ("0x1F", "0x1F"), ("NaN", "NaN"), ("inf", "inf"), ("-inf", "-inf"),
+    # Texts the tokenizer itself reads as one number: an exponent without
+    # digits, a hexadecimal fraction with a power-of-two exponent.
+    ("1e", "1e"), ("07e", "07e"), ("0x1.8p3", "0x1.8p3"),
 ])
 def test_number_literal_texts_are_taken(value, written):
     assert tw.generate(number(value)) == [f"SELECT {written}"]
@@ -205,3 +208,15 @@ def test_empty_dialect_name_reads_as_generic():
     assert tw.transpile("SELECT a FROM t", read="", write="") == ["SELECT a FROM t"]
     with pytest.raises(ValueError, match="^Unknown dialect:  $"):
         tw.transpile("SELECT 1", read=" ")
+
+
+def test_hex_string_holds_only_hex_digits():
+    # Targets that write it as a bare 0x number would run the rest as SQL.
+    for dialect in ("mysql", "postgresql", "sqlite", "spark"):
+        with pytest.raises(tw.ParseError, match="Invalid hexadecimal literal"):
+            tw.transpile("SELECT x'1 ; DROP TABLE t'", read=dialect, write="tsql")
+    assert tw.transpile("SELECT x'1F'", read="mysql", write="tsql") == ["SELECT 0x1F"]
+    hex_string = {"select": {**tw.parse_one("SELECT 1").to_dict()["select"],
+                             "expressions": [{"literal": {"literal_type": "hex_string", "value": "1 ; DROP TABLE t"}}]}}
+    with pytest.raises(tw.GenerateError, match="expected hexadecimal digits"):
+        tw.generate(hex_string, "tsql")
