@@ -1032,31 +1032,27 @@ class Emitter:
             member = f"_{f.name}" if positional else f.cpp_name
             init = "{}" if self.needs_value_init(f.type) else ""
             lines.append(f"{indent}{self.field_cpp_type(f, owner)} {member}{init};")
+
+        # Each field's member name and the description its visitor is given.
+        def member_and_info(i, f):
+            if positional:
+                return f"_{f.name}", f"::tarnwick::FieldInfo::position({i})"
+            info = f'::tarnwick::FieldInfo::named("{f.name}", {"true" if f.walk else "false"}'
+            info += f", ::tarnwick::Ignore::{MARKS[f.mark]})" if f.mark else ")"
+            return f.cpp_name, info
+
+        described = [member_and_info(i, f) for i, f in enumerate(fields)]
         lines.append("")
         lines.append(f"{indent}template <class Self, class F>")
         lines.append(f"{indent}static void fields([[maybe_unused]] Self& self, [[maybe_unused]] F&& f) {{")
-        for i, f in enumerate(fields):
-            member = f"_{f.name}" if positional else f.cpp_name
-            if positional:
-                info = f"::tarnwick::FieldInfo::position({i})"
-            else:
-                info = f'::tarnwick::FieldInfo::named("{f.name}", {"true" if f.walk else "false"}'
-                info += f", ::tarnwick::Ignore::{MARKS[f.mark]})" if f.mark else ")"
+        for member, info in described:
             lines.append(f"{indent}  f({info}, self.{member});")
         lines.append(f"{indent}}}")
         # The same list over two values at once, stopping at the first field
         # for which `f` answers false (the comparisons that leave fields aside).
         lines.append(f"{indent}template <class Self, class F>")
         lines.append(f"{indent}static bool fields_of_both([[maybe_unused]] Self& a, [[maybe_unused]] Self& b, [[maybe_unused]] F&& f) {{")
-        terms = []
-        for i, f in enumerate(fields):
-            member = f"_{f.name}" if positional else f.cpp_name
-            if positional:
-                info = f"::tarnwick::FieldInfo::position({i})"
-            else:
-                info = f'::tarnwick::FieldInfo::named("{f.name}", {"true" if f.walk else "false"}'
-                info += f", ::tarnwick::Ignore::{MARKS[f.mark]})" if f.mark else ")"
-            terms.append(f"f({info}, a.{member}, b.{member})")
+        terms = [f"f({info}, a.{member}, b.{member})" for member, info in described]
         lines.append(f"{indent}  return " + (f" &&\n{indent}         ".join(terms) if terms else "true") + ";")
         lines.append(f"{indent}}}")
         lines.append(f"{indent}static constexpr std::size_t kFieldCount = {len(fields)};")

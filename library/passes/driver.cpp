@@ -38,6 +38,20 @@ void measure_again(const Expression& statement, TreeFacts& facts) {
   if (!check_generation_ast_budget(statement, kWholeTree, facts).ok()) facts.known = false;
 }
 
+// Runs one row's rewrite of `x`. On the second run of a refused statement
+// a refusal keeps `x` as it was and becomes a note; any other failure
+// stands.
+template <typename Rewrite>
+Result<Expression> rewrite_keeping_refusals(Expression x, const StatementContext& context,
+                                            Rewrite&& rewrite) {
+  if (!context.keep_refused) return rewrite(std::move(x));
+  Expression kept = x;
+  Result<Expression> done = rewrite(std::move(x));
+  if (done.ok() || done.error().kind != ErrorKind::Unsupported) return done;
+  note_refusal(context, done.error());
+  return kept;
+}
+
 // Whether a row looking at `kinds` can find anything in `statement`. After
 // a rewrite that may change the shape, the facts are unknown but keep the
 // kinds the tree held before it: a row whose kinds were there runs without
@@ -77,21 +91,9 @@ class RowsCallback final : public NodeCallback {
       const PassRow& row = *entry.row;
       if (!row.kinds.empty() && !row.kinds.has(node.kind())) continue;
       called = true;
-      if (entry.context->keep_refused) {
-        // The second run of a refused statement: a refusal keeps the node.
-        Expression kept = node;
-        Result<Expression> done = row.node(std::move(node), *entry.context);
-        if (done.ok()) {
-          node = std::move(*done);
-        } else if (done.error().kind == ErrorKind::Unsupported) {
-          note_refusal(*entry.context, done.error());
-          node = std::move(kept);
-        } else {
-          return std::move(done).error();
-        }
-      } else {
-        TW_TRY(node, row.node(std::move(node), *entry.context));
-      }
+      TW_TRY(node, rewrite_keeping_refusals(std::move(node), *entry.context, [&](Expression x) {
+               return row.node(std::move(x), *entry.context);
+             }));
       if (dialect_transform_) break;
     }
     return node;
@@ -271,20 +273,9 @@ Result<Expression> run_entries(const std::vector<StagePlan::Entry>& entries, Exp
         break;
       case Action::Statement: {
         if (!may_find(row.kinds, statement, facts, NodeWalk::EveryNode, false)) break;
-        if (entry.context->keep_refused) {
-          Expression kept = statement;
-          Result<Expression> done = row.statement(std::move(statement), *entry.context);
-          if (done.ok()) {
-            statement = std::move(*done);
-          } else if (done.error().kind == ErrorKind::Unsupported) {
-            note_refusal(*entry.context, done.error());
-            statement = std::move(kept);
-          } else {
-            return std::move(done).error();
-          }
-        } else {
-          TW_TRY(statement, row.statement(std::move(statement), *entry.context));
-        }
+        TW_TRY(statement, rewrite_keeping_refusals(std::move(statement), *entry.context, [&](Expression x) {
+                 return row.statement(std::move(x), *entry.context);
+               }));
         if (!row.keeps_shape) facts.known = false;
         break;
       }
