@@ -4,6 +4,7 @@ the default guards (a rewrite that visited a subtree again on every level
 would not end), and at 60,000 levels with the guards lifted the process
 ends with a result or the module's own exception, never a signal."""
 
+import concurrent.futures
 import os
 import subprocess
 import sys
@@ -87,29 +88,39 @@ QUERY_FAMILIES = ["derived", "scalar", "exists", "in"]
 SANITIZED = bool(os.environ.get("TW_SANITIZED"))
 
 
-def test_deep_nesting_with_the_guards_lifted_ends_without_a_signal():
+def run_deep(target, name):
+    """Transpiles one family nested past the guards in a fresh interpreter;
+    gives its exit code and output."""
+    head, opening, middle, closing, tail = FAMILIES[name]
+    # Nested queries go 10,000 deep: deeper ones take the T-SQL road seconds
+    # per level of a thousand. Under the sanitizers (several times slower,
+    # with larger frames) a third of each still crosses many stack segments.
+    n = 10000 if name in QUERY_FAMILIES else 60000
+    if SANITIZED:
+        n //= 3
     script = textwrap.dedent(f"""
         import _tarnwick_sql as tw
         unlimited = {{key: None for key in {UNLIMITED!r}}}
-        for target in ("tsql", "fabric"):
-            for name, (head, opening, middle, closing, tail) in {FAMILIES!r}.items():
-                # Nested queries go 10,000 deep: deeper ones take the T-SQL
-                # road seconds per level of a thousand. Under the sanitizers
-                # (several times slower, with larger frames) a third of each
-                # still crosses many stack segments.
-                n = 10000 if name in {QUERY_FAMILIES!r} else 60000
-                if {SANITIZED!r}:
-                    n //= 3
-                sql = head + opening * n + middle + closing * n + tail
-                try:
-                    tw.transpile(sql, write=target, complexity_guard=unlimited)
-                    outcome = "result"
-                except tw.TarnwickError as error:
-                    outcome = type(error).__name__
-                print(target, name, outcome, flush=True)
+        sql = {head!r} + {opening!r} * {n} + {middle!r} + {closing!r} * {n} + {tail!r}
+        try:
+            tw.transpile(sql, write={target!r}, complexity_guard=unlimited)
+            outcome = "result"
+        except tw.TarnwickError as error:
+            outcome = type(error).__name__
+        print({target!r}, {name!r}, outcome, flush=True)
     """)
     env = dict(os.environ, PYTHONPATH=os.path.dirname(tw.__file__))
     proc = subprocess.run([sys.executable, "-c", script], env=env, capture_output=True, text=True,
                           timeout=1200 if SANITIZED else 600)
-    assert proc.returncode == 0, (proc.returncode, proc.stdout[-2000:], proc.stderr[-2000:])
-    assert len(proc.stdout.split("\n")) - 1 == 2 * len(FAMILIES), proc.stdout
+    return proc.returncode, proc.stdout, proc.stderr
+
+
+def test_deep_nesting_with_the_guards_lifted_ends_without_a_signal():
+    # Each family in its own process (a signal ends only that one), a few
+    # at a time.
+    runs = [(target, name) for target in ("tsql", "fabric") for name in FAMILIES]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        results = list(pool.map(lambda run: run_deep(*run), runs))
+    for (target, name), (code, out, err) in zip(runs, results):
+        assert code == 0, (target, name, code, out[-2000:], err[-2000:])
+        assert out.split() == [target, name, out.split()[-1]], out
