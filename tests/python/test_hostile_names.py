@@ -220,3 +220,25 @@ def test_hex_string_holds_only_hex_digits():
                              "expressions": [{"literal": {"literal_type": "hex_string", "value": "1 ; DROP TABLE t"}}]}}
     with pytest.raises(tw.GenerateError, match="expected hexadecimal digits"):
         tw.generate(hex_string, "tsql")
+
+
+@pytest.mark.parametrize("name", ["x(1); DROP TABLE t; --", "x() UNION SELECT 1 FROM u WHERE f", 'a"b',
+                                  "IDENTIFIER('x'); DROP TABLE t; --')", "f\nDROP"])
+@pytest.mark.parametrize("dialect", ["postgresql", "mysql", "tsql", "bigquery", "snowflake", "sqlite"])
+def test_call_name_from_plain_data_is_one_quoted_name(name, dialect):
+    data = tw.parse_one("SELECT foo(1)").to_dict()
+    data["select"]["expressions"][0]["function"]["name"] = name
+    (sql,) = tw.generate(data, dialect)
+    [tree] = tw.parse(sql, read=dialect)
+    call = tree.to_dict()["select"]["expressions"][0]["function"]
+    assert call["name"] == name and call["quoted"], sql
+
+
+def test_call_names_the_readers_give_stay_bare():
+    for sql, dialect, expected in [
+        ("SELECT pg_catalog.now()", "postgresql", "SELECT pg_catalog.now()"),
+        ("SELECT IDENTIFIER('f')(1)", "snowflake", "SELECT IDENTIFIER('f')(1)"),
+        ("SELECT a FROM t GROUP BY GROUPING SETS ((a))", "postgresql", "SELECT a FROM t GROUP BY GROUPING SETS ((a))"),
+        ("SELECT \"my f\"(1)", "postgresql", "SELECT [my f](1)"),
+    ]:
+        assert tw.transpile(sql, read=dialect, write="tsql" if "my f" in sql else dialect) == [expected]

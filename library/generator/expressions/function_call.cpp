@@ -20,6 +20,7 @@
 #include "generator/expressions/tsql_dates.h"
 #include "text.h"
 #include "tokens/text_functions.h"
+#include "tokens/unicode.h"
 
 namespace tarnwick {
 
@@ -456,6 +457,33 @@ bool is_grouping_construct(std::string_view name) {
   return word_equal(name, "CUBE") || word_equal(name, "ROLLUP") || word_equal(name, "GROUPING SETS");
 }
 
+// Whether a call name may be written as it stands: the names the readers
+// give, made of letters, digits and `_ $ . @ # :`, the phrase GROUPING SETS,
+// and a name given by IDENTIFIER('...') over a string without quotes or
+// backslashes.
+bool bare_call_name(std::string_view name) {
+  if (name.empty() || word_equal(name, "GROUPING SETS")) return !name.empty();
+  if (name.size() >= 14 && ascii_upper(name.substr(0, 12)) == "IDENTIFIER('" &&
+      name.substr(name.size() - 2) == "')") {
+    const std::string_view inner = name.substr(12, name.size() - 14);
+    return inner.find_first_of("'\\") == std::string_view::npos;
+  }
+  for (std::size_t i = 0; i < name.size();) {
+    const auto b = static_cast<unsigned char>(name[i]);
+    if (b < 0x80) {
+      if (!(unicode::is_ascii_alnum(b) || name[i] == '_' || name[i] == '$' || name[i] == '.' ||
+            name[i] == '@' || name[i] == '#' || name[i] == ':'))
+        return false;
+      ++i;
+      continue;
+    }
+    const Utf8Char u = decode_utf8_char(name, i);
+    if (u.length == 0 || !unicode::is_alphanumeric_non_ascii(u.code_point)) return false;
+    i += u.length;
+  }
+  return true;
+}
+
 Status write_arguments_multiline(Generator& g, const std::vector<Expression>& args) {
   write_newline(g);
   ++g.indent_level;
@@ -566,7 +594,11 @@ Status generate_function(Generator& g, const Call& c) {
     rendered = apply_function_name_case(g, name.substr(0, name.size() - 16));
     ordinality = true;
   }
-  if (c.quoted && f.round_trip_forms && g.reads_own_dialect()) {
+  if (!bare_call_name(ordinality ? name.substr(0, name.size() - 16) : name)) {
+    // A name no reader gives (plain data may carry any text) is one quoted
+    // name: it never becomes SQL of its own.
+    generate_name(g, ordinality ? name.substr(0, name.size() - 16) : name, true);
+  } else if (c.quoted && f.round_trip_forms && g.reads_own_dialect()) {
     generate_name(g, name, true);
   } else if (!ordinality && name.find('.') != std::string_view::npos) {
     // A dotted name that was quoted stays one quoted name, escaped by the
