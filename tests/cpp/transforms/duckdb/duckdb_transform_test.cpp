@@ -16,6 +16,7 @@
 #include "expressions/nodes/functions_statements_840_931.h"
 #include "generator/core/generator.h"
 #include "passes/rewrites.h"
+#include "transforms/dialect_cases.h"
 #include "transforms/duckdb/duckdb_rewrites.h"
 #include "transforms/json_path_brackets.h"
 #include "tree/build.h"
@@ -35,9 +36,7 @@ void PrintTo(const DuckCase& c, std::ostream* os) { *os << c.name; }
 
 std::string to_duckdb(const DuckCase& c) {
   TranspileOptions options;
-  // A case that expects a refusal runs under raise, where refusals fail.
-  if (std::string_view(c.expected).rfind("Unsupported:", 0) == 0)
-    options.unsupported_level = ErrorLevel::Raise;
+  options.unsupported_level = dialect_cases::level_for(c.expected);
   auto r = transpile_sql(dialect_of_type(c.read), c.sql, dialect_of_type(D::DuckDB), options);
   if (!r.ok()) return r.error().to_string();
   std::string out;

@@ -9,6 +9,7 @@
 
 #include "entries/entries.h"
 #include "entries/transpile.h"
+#include "transforms/dialect_cases.h"
 
 namespace tarnwick::write_cases {
 
@@ -22,11 +23,8 @@ struct WriteCase {
 inline void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 inline std::string written(const WriteCase& c) {
-  // A case that expects a refusal runs under raise, where refusals fail;
-  // below it a refused construct is written with a note.
   TranspileOptions options;
-  if (std::string_view(c.expected).rfind("Unsupported:", 0) == 0)
-    options.unsupported_level = ErrorLevel::Raise;
+  options.unsupported_level = dialect_cases::level_for(c.expected);
   auto r = transpile_sql(dialect_of_type(c.read), c.sql, dialect_of_type(c.write), options);
   if (!r.ok()) return r.error().to_string();
   std::string out;

@@ -8,6 +8,7 @@
 #include "entries/transpile.h"
 #include "generator/core/generator.h"
 #include "transforms/call_rewrite_cases.h"
+#include "transforms/dialect_cases.h"
 #include "transforms/postgres_family/transforms.h"
 
 namespace tarnwick {
@@ -24,9 +25,7 @@ void PrintTo(const FamilyCase& c, std::ostream* os) { *os << dialect_name(c.writ
 
 std::string transpiled(const FamilyCase& c) {
   TranspileOptions options;
-  // A case that expects a refusal runs under raise, where refusals fail.
-  if (std::string_view(c.expected).rfind("Unsupported:", 0) == 0)
-    options.unsupported_level = ErrorLevel::Raise;
+  options.unsupported_level = dialect_cases::level_for(c.expected);
   auto r = transpile_sql(dialect_of_type(D::Generic), c.sql, dialect_of_type(c.write), options);
   if (!r.ok()) return r.error().to_string();
   std::string out;
