@@ -31,7 +31,7 @@ struct Qualifier {
   // A db or catalog name from the options: folded when a plain word, else
   // marked quoted, so it stays one name whatever it holds.
   ast::Identifier given_name(std::string name) const {
-    if (stays_unquoted_name(name)) return folded(std::move(name));
+    if (stays_unquoted_name(name, false)) return folded(std::move(name));
     ast::Identifier id;
     id.name = std::move(name);
     id.quoted = true;

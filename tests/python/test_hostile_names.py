@@ -242,3 +242,12 @@ def test_call_names_the_readers_give_stay_bare():
         ("SELECT \"my f\"(1)", "postgresql", "SELECT [my f](1)"),
     ]:
         assert tw.transpile(sql, read=dialect, write="tsql" if "my f" in sql else dialect) == [expected]
+
+
+def test_star_given_as_a_table_or_db_name_is_one_quoted_name():
+    # "*" stays bare only where it stands for every column.
+    tree = tw.parse_one("SELECT t.a FROM t")
+    assert tw.rename_tables(tree, {"t": "*"}).sql() == 'SELECT "*".a FROM "*"'
+    assert tw.qualify_tables(tw.parse_one("SELECT a FROM t"), db="*").sql() == 'SELECT a FROM "*".t AS t'
+    assert tw.qualify_tables(tw.parse_one("SELECT a FROM s.t"), catalog="*").sql(dialect="tsql") == \
+        "SELECT a FROM [*].s.t AS t"
