@@ -2,6 +2,7 @@
 // cannot express: one pre-order walk running a fixed sequence of rules on
 // every node, gathering unique feature texts, and one `Unsupported` error
 // at the end when the level asks for failure (raise and immediate).
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <iterator>
@@ -25,7 +26,6 @@
 #include "passes/checks.h"
 #include "passes/context.h"
 #include "passes/dialect_groups.h"
-#include "passes/target/apply_checks.h"
 #include "passes/target/window_diagnostics.h"
 #include "text.h"
 #include "transforms/pass_row.h"
@@ -142,8 +142,38 @@ std::vector<const Expression*> direct_children(const Expression& node) {
   return out;
 }
 
+// Whether the node itself is a LATERAL form. The walk offers every node, so
+// a LATERAL nested deeper is found on its own visit (searching the whole
+// subtree at each node made a chain of derived tables quadratic).
+bool lateral_here(const Expression& node) {
+  auto lateral_join = [](const ast::Join& j) {
+    return j.kind == ast::JoinKind::Lateral || j.kind == ast::JoinKind::LeftLateral;
+  };
+  auto any_lateral = [&](const std::vector<ast::Join>& joins) {
+    return std::any_of(joins.begin(), joins.end(), lateral_join);
+  };
+  switch (node.kind()) {
+    case K::Subquery:
+      return node.get<K::Subquery>().lateral;
+    case K::Select:
+      return !node.get<K::Select>().lateral_views.empty() || any_lateral(node.get<K::Select>().joins);
+    case K::Update:
+      return any_lateral(node.get<K::Update>().table_joins) || any_lateral(node.get<K::Update>().from_joins);
+    case K::Join:
+      return lateral_join(node.get<K::Join>());
+    case K::JoinedTable:
+      return !node.get<K::JoinedTable>().lateral_views.empty() ||
+             any_lateral(node.get<K::JoinedTable>().joins);
+    case K::LateralView:
+    case K::Lateral:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void tsql_structural_rules(const Expression& node, Messages& m) {
-  if (contains_lateral(node)) add(m, "LATERAL joins and subqueries");
+  if (lateral_here(node)) add(m, "LATERAL joins and subqueries");
   if (any_join(node, [](const ast::Join& j) { return !j.using_.empty(); })) add(m, "JOIN USING clauses");
   if (any_join(node, [](const ast::Join& j) { return natural_kind(j.kind); })) add(m, "NATURAL JOIN");
   if (const auto* table = node.get_if<K::Table>()) {

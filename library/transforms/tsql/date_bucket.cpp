@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "parser/core/core.h"
@@ -10,6 +11,7 @@
 #include "transforms/engine.h"
 #include "transforms/tsql/overlaps.h"
 #include "tree/build.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -99,7 +101,35 @@ Expression date_bucket(IntervalUnitAmount unit, Expression timestamp, std::optio
   return make_function_expression("DATE_BUCKET", std::move(args));
 }
 
+// Whether `condition` holds an OVERLAPS the rewrite has not seen. The rows
+// visit queries bottom-up, so the search conditions of the queries nested
+// in it are rewritten already and are not looked into: each condition is
+// searched once, not once per query around it.
+bool holds_new_overlaps(const Expression& condition) {
+  std::unordered_set<const Expression*> done;
+  bool found = false;
+  walk_tree(condition, [&](const Expression& e) {
+    if (done.count(&e) != 0) return WalkStep::SkipChildren;
+    if (e.is(K::Overlaps)) {
+      found = true;
+      return WalkStep::Stop;
+    }
+    if (const auto* q = e.get_if<K::Select>()) {
+      if (q->where_clause) done.insert(&q->where_clause->this_);
+      if (q->having) done.insert(&q->having->this_);
+      if (q->qualify) done.insert(&q->qualify->this_);
+      for (const ast::Join& join : q->joins) {
+        if (join.on) done.insert(&*join.on);
+        if (join.match_condition) done.insert(&*join.match_condition);
+      }
+    }
+    return WalkStep::Continue;
+  });
+  return found;
+}
+
 Result<Expression> overlaps_in(Expression condition) {
+  if (!holds_new_overlaps(condition)) return condition;
   return transform(std::move(condition), overlaps_callback);
 }
 
