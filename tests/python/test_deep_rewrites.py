@@ -84,7 +84,6 @@ def test_pretty_nested_case_text_grows_linearly_with_the_depth():
         assert len(large) < 2.2 * len(small), (len(small), len(large))
 
 
-QUERY_FAMILIES = ["derived", "scalar", "exists", "in"]
 SANITIZED = bool(os.environ.get("TW_SANITIZED"))
 
 
@@ -92,10 +91,9 @@ def run_deep(target, name):
     """Transpiles one family nested past the guards in a fresh interpreter;
     gives its exit code and output."""
     head, opening, middle, closing, tail = FAMILIES[name]
-    # Nested queries go 10,000 deep: deeper ones take the T-SQL road seconds
-    # per level of a thousand. Under the sanitizers (several times slower,
-    # with larger frames) a third of each still crosses many stack segments.
-    n = 10000 if name in QUERY_FAMILIES else 60000
+    # Under the sanitizers (several times slower, with larger frames) a
+    # third of the depth still crosses many stack segments.
+    n = 60000
     if SANITIZED:
         n //= 3
     script = textwrap.dedent(f"""
