@@ -251,3 +251,20 @@ def test_star_given_as_a_table_or_db_name_is_one_quoted_name():
     assert tw.qualify_tables(tw.parse_one("SELECT a FROM t"), db="*").sql() == 'SELECT a FROM "*".t AS t'
     assert tw.qualify_tables(tw.parse_one("SELECT a FROM s.t"), catalog="*").sql(dialect="tsql") == \
         "SELECT a FROM [*].s.t AS t"
+
+
+@pytest.mark.parametrize("word", ["SELECT", "from", "Where", "HAVING", "UNION", "JOIN", "USING", "WITH", "INTO",
+                                  "SET", "DELETE", "INSERT", "CREATE", "DROP", "QUALIFY", "LATERAL", "UNPIVOT",
+                                  "MINUS", "NATURAL", "CROSS"])
+def test_name_that_is_a_clause_word_reads_back_on_every_target(word):
+    # Quoted whether or not the target reserves the word (a target that
+    # folds bare names to upper case writes it so: the same name there).
+    tree = tw.parse_one("SELECT a FROM t")
+    faults = []
+    for dialect in DIALECTS:
+        sql = tw.rename_tables(tree, {"t": word}).sql(dialect=dialect)
+        [back] = tw.parse(sql, read=dialect)
+        names = [n.lower() for n in identifier_names(back.to_dict(), [])]
+        if word.lower() not in names:
+            faults.append(f"{dialect}: {sql}")
+    assert faults == []

@@ -140,11 +140,28 @@ bool reads_back_bare(std::string_view name, bool quoted_parts = false) {
   return !holds_hazard(name, quoted_parts);
 }
 
+// The words that open or join a clause: no reader takes one of them bare as
+// a name, whatever the target's reserved words, so such a name (given by a
+// caller, or bare in a source that does not reserve it) is quoted for every
+// target.
+bool clause_word(std::string_view name) {
+  static constexpr std::string_view kWords[] = {
+      "ALTER",   "CREATE", "CROSS",     "DELETE", "DROP",    "EXCEPT",  "FROM",  "HAVING",
+      "INNER",   "INSERT", "INTERSECT", "INTO",   "JOIN",    "LATERAL", "MINUS", "NATURAL",
+      "QUALIFY", "SELECT", "SET",       "UNION",  "UNPIVOT", "USING",   "WHERE", "WITH"};
+  if (name.size() < 2 || name.size() > 9) return false;
+  for (std::string_view w : kWords) {
+    if (word_equal(name, w)) return true;
+  }
+  return false;
+}
+
 // Whether a name is written between quotes; `reserved` is the answer of
 // is_reserved_word for it, asked once by the caller.
 bool needs_quotes(const Generator& g, std::string_view name, bool quoted, bool reserved) {
   if (quoted) return true;
   if (reserved) return true;
+  if (clause_word(name)) return true;
   if (g.f().quote_hex_like_names && looks_like_bad_hex(name)) return true;
   if (!name.empty() && g.target() && is_ascii_digit(name[0]) && !g.s().identifier_may_start_with_digit) {
     return true;

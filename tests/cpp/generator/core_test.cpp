@@ -195,7 +195,12 @@ TEST(GeneratorIdentifiers, QuotingByTarget) {
       {"select", false, D::PostgreSQL, "\"select\""},
       {"table", false, D::PostgreSQL, "table"},
       {"user", false, D::PostgreSQL, "\"user\""},
-      {"select", false, D::Generic, "select"},
+      // A word that opens a clause is quoted for every target, those
+      // without reserved words too: no reader takes it bare as a name.
+      {"select", false, D::Generic, "\"select\""},
+      {"from", false, D::TSQL, "[from]"},
+      {"Qualify", false, D::Snowflake, "\"Qualify\""},
+      {"key", false, D::Generic, "key"},
       {"1abc", false, D::PostgreSQL, "\"1abc\""},
       {"1abc", false, D::MySQL, "1abc"},
       {"1abc", false, D::Generic, "1abc"},
