@@ -61,7 +61,7 @@ def postgresql_catalogue(pg):
     # are kept out by their argument and result types; a function whose name
     # has no letter is an operator's support function.
     rows = pg.run("""
-        SELECT p.proname, p.prokind, t.typname,
+        SELECT p.proname, p.prokind, t.typname, coalesce(obj_description(p.oid, 'pg_proc'), ''),
                ARRAY(SELECT a.typname FROM unnest(p.proargtypes::oid[]) AS x(o)
                      JOIN pg_type a ON a.oid = x.o)
           FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
@@ -69,9 +69,10 @@ def postgresql_catalogue(pg):
          WHERE n.nspname = 'pg_catalog' AND p.prokind IN ('f', 'a', 'w')""")
     names = set()
     skipped = 0
-    for name, kind, rettype, argtypes in rows:
+    for name, kind, rettype, comment, argtypes in rows:
         name = name.lower()
-        if (name.startswith(PG_SKIP_PREFIXES) or rettype in PG_SKIP_TYPES
+        # Type input and output functions are described as "I/O".
+        if comment.startswith("I/O") or (name.startswith(PG_SKIP_PREFIXES) or rettype in PG_SKIP_TYPES
                 or any(a in PG_SKIP_ARG_TYPES for a in argtypes)
                 or re.search(r"(in|out|recv|send|typmodin|typmodout|_support|_subscript_handler)$", name)
                 and any(a in ("cstring", "internal") for a in argtypes + [rettype])):
@@ -90,7 +91,7 @@ def postgresql_catalogue(pg):
     skip = COMMON_SKIPPED + [
         "functions named pg_*, txid_*, has_*_privilege, lo_* (large objects), reg* casts, index access method support (brin_*, gin_*, gist*, "
         "spg_*, bt*, hash*), and every function that takes or returns internal, cstring, trigger or a handler "
-        "type (%d functions)" % skipped,
+        "type, or is described as a type's I/O function (%d functions in all)" % skipped,
     ]
     return header, skip, sorted(names) + sorted("operator " + o for o in operators)
 
