@@ -39,7 +39,10 @@ COMMON_SKIPPED = [
 # PostgreSQL: functions whose names start with these prefixes, or are these
 # names, belong to the skipped families.
 PG_SKIP_PREFIXES = (
-    "pg_", "txid_", "binary_upgrade_", "brin_", "gin_", "gist", "spg_", "btree", "hash", "bt", "ts_debug",
+    "pg_", "txid_", "binary_upgrade_", "brin_", "gin_", "gist", "spg_", "btree", "bthandler", "btint", "btoid",
+    "btname", "btbool", "btchar", "btfloat", "bttext", "btarray", "btrecord", "btequalimage", "btvarstr",
+    "bttid", "btbpchar", "btcostestimate", "btinsert", "btbeginscan", "btgettuple", "btvacuum", "hash",
+    "ts_debug",
     "ts_stat", "ts_token_type", "ts_parse", "has_", "obj_description", "col_description", "shobj_description",
     "current_setting", "set_config", "lo_", "xid", "cidr_", "regclass", "regproc", "regoper", "regtype",
     "regnamespace", "regrole", "regcollation", "regconfig", "regdictionary", "system_user", "satisfies_hash",
@@ -72,10 +75,8 @@ def postgresql_catalogue(pg):
     for name, kind, rettype, comment, argtypes in rows:
         name = name.lower()
         # Type input and output functions are described as "I/O".
-        if comment.startswith("I/O") or (name.startswith(PG_SKIP_PREFIXES) or rettype in PG_SKIP_TYPES
-                or any(a in PG_SKIP_ARG_TYPES for a in argtypes)
-                or re.search(r"(in|out|recv|send|typmodin|typmodout|_support|_subscript_handler)$", name)
-                and any(a in ("cstring", "internal") for a in argtypes + [rettype])):
+        if (comment.startswith("I/O") or name.startswith(PG_SKIP_PREFIXES) or rettype in PG_SKIP_TYPES
+                or any(a in PG_SKIP_ARG_TYPES for a in argtypes)):
             skipped += 1
             continue
         names.add(name)
@@ -89,8 +90,8 @@ def postgresql_catalogue(pg):
         "(lines \"operator <name>\")",
     ]
     skip = COMMON_SKIPPED + [
-        "functions named pg_*, txid_*, has_*_privilege, lo_* (large objects), reg* casts, index access method support (brin_*, gin_*, gist*, "
-        "spg_*, bt*, hash*), and every function that takes or returns internal, cstring, trigger or a handler "
+        "functions named pg_*, txid_*, has_*_privilege, lo_* (large objects), reg* casts, index access method "
+        "support (brin_*, gin_*, gist*, spg_*, hash*, the btree support functions bt*), and every function that takes or returns internal, cstring, trigger or a handler "
         "type, or is described as a type's I/O function (%d functions in all)" % skipped,
     ]
     return header, skip, sorted(names) + sorted("operator " + o for o in operators)
