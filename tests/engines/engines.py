@@ -222,6 +222,8 @@ class PostgreSQL(Server):
                 return cur.fetchall() if cur.description is not None else []
         except psycopg2.Error as e:
             raise EngineError(str(e).strip().splitlines()[0] if str(e).strip() else type(e).__name__)
+        except (ValueError, OverflowError) as e:  # a value Python cannot hold (a year before 1)
+            raise EngineError("value out of Python's range: %s" % e)
 
 
 class MariaDB(Server):
@@ -266,6 +268,8 @@ class MariaDB(Server):
                 return list(cur.fetchall()) if cur.description is not None else []
         except pymysql.Error as e:
             raise EngineError(" ".join(str(a) for a in e.args))
+        except (ValueError, OverflowError) as e:  # a value Python cannot hold (a year before 1)
+            raise EngineError("value out of Python's range: %s" % e)
 
 
 class SQLite:
@@ -330,7 +334,10 @@ class DuckDB:
         if "error" in answer:
             raise EngineError(answer["error"].splitlines()[0] if answer["error"] else "error")
         types = answer["types"]
-        return [tuple(_duck_value(t, v) for t, v in zip(types, row)) for row in answer["rows"]]
+        try:
+            return [tuple(_duck_value(t, v) for t, v in zip(types, row)) for row in answer["rows"]]
+        except (ValueError, decimal.InvalidOperation) as e:  # a value Python cannot hold
+            raise EngineError("value out of Python's range: %s" % e)
 
     def stop(self):
         if self.proc is not None and self.proc.poll() is None:

@@ -1,0 +1,326 @@
+#!/usr/bin/env python3
+"""Regenerates the function catalogues of the four engines of the harness.
+
+Each catalogue (<engine>.txt beside this script) holds the names of the
+built-in functions and operators that a user of that engine writes, one name
+a line, lower case, sorted, under a header that says which engine and version
+they came from, how they were taken, and which families were left out and
+why. The engines are started as the harness starts them (../engines.py).
+
+    /usr/bin/python3 tests/engines/catalogues/refresh.py [--engine NAME ...]
+
+The name check of the transpiler (tests/cpp/entries/function_names_test.cpp)
+reads these files: every function name in a text written for one of these
+engines must be in its catalogue, or the transpile must have reported the
+construct.
+"""
+
+import argparse
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+
+import engines  # noqa: E402
+
+# Families left out of every catalogue: the user of a dialect does not write
+# them in a query that a transpile carries to another engine.
+COMMON_SKIPPED = [
+    "system administration (server signals, backups, replication, WAL and log control, "
+    "configuration, sessions and locks): they act on the server, not on rows",
+    "catalogue and introspection functions (object sizes, privileges, object descriptions, "
+    "index and statistics internals): they read one engine's own catalogue",
+    "internal support functions (type input/output, planner support, index access methods, "
+    "triggers, event triggers, encoding conversions): no query calls them by name",
+]
+
+# PostgreSQL: functions whose names start with these prefixes, or are these
+# names, belong to the skipped families.
+PG_SKIP_PREFIXES = (
+    "pg_", "txid_", "binary_upgrade_", "brin_", "gin_", "gist", "spg_", "btree", "bthandler", "btint", "btoid",
+    "btname", "btbool", "btchar", "btfloat", "bttext", "btarray", "btrecord", "btequalimage", "btvarstr",
+    "bttid", "btbpchar", "btcostestimate", "btinsert", "btbeginscan", "btgettuple", "btvacuum", "hash",
+    "ts_debug",
+    "ts_stat", "ts_token_type", "ts_parse", "has_", "obj_description", "col_description", "shobj_description",
+    "current_setting", "set_config", "lo_", "xid", "cidr_", "regclass", "regproc", "regoper", "regtype",
+    "regnamespace", "regrole", "regcollation", "regconfig", "regdictionary", "system_user", "satisfies_hash",
+    "heap_", "amvalidate", "format_type", "to_regclass", "to_regproc", "to_regprocedure", "to_regoper",
+    "to_regoperator", "to_regtype", "to_regnamespace", "to_regrole", "to_regcollation", "row_security_active",
+    "fmgr_", "plpgsql_", "gtsvector", "tsm_", "aclitem", "acldefault", "aclexplode", "makeaclitem",
+    "int4range_canonical", "int8range_canonical", "daterange_canonical", "suppress_redundant_updates_trigger",
+    "tsvector_update_trigger", "unique_key_recheck", "ri_fkey",
+)
+# PostgreSQL result types that mark a function as internal support.
+PG_SKIP_TYPES = ("internal", "trigger", "event_trigger", "language_handler", "fdw_handler", "index_am_handler",
+                 "table_am_handler", "tsm_handler", "cstring", "opaque")
+PG_SKIP_ARG_TYPES = ("internal", "cstring")
+
+
+def postgresql_catalogue(pg):
+    version = pg.run("SHOW server_version")[0][0]
+    # Type input/output/send/receive functions and casts named after a type
+    # are kept out by their argument and result types; a function whose name
+    # has no letter is an operator's support function.
+    rows = pg.run("""
+        SELECT p.proname, p.prokind, t.typname, coalesce(obj_description(p.oid, 'pg_proc'), ''),
+               ARRAY(SELECT a.typname FROM unnest(p.proargtypes::oid[]) AS x(o)
+                     JOIN pg_type a ON a.oid = x.o)
+          FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+          JOIN pg_type t ON t.oid = p.prorettype
+         WHERE n.nspname = 'pg_catalog' AND p.prokind IN ('f', 'a', 'w')""")
+    names = set()
+    skipped = 0
+    for name, kind, rettype, comment, argtypes in rows:
+        name = name.lower()
+        # Type input and output functions are described as "I/O".
+        if (comment.startswith("I/O") or name.startswith(PG_SKIP_PREFIXES) or rettype in PG_SKIP_TYPES
+                or any(a in PG_SKIP_ARG_TYPES for a in argtypes)):
+            skipped += 1
+            continue
+        names.add(name)
+    operators = {r[0].lower() for r in pg.run(
+        "SELECT DISTINCT o.oprname FROM pg_operator o JOIN pg_namespace n ON n.oid = o.oprnamespace "
+        "WHERE n.nspname = 'pg_catalog'")}
+    header = [
+        "PostgreSQL %s" % version,
+        "taken with: SELECT proname FROM pg_proc JOIN pg_namespace ON nspname = 'pg_catalog' WHERE prokind IN "
+        "('f', 'a', 'w') (normal, aggregate and window functions), and the pg_operator names of pg_catalog",
+        "(lines \"operator <name>\")",
+    ]
+    skip = COMMON_SKIPPED + [
+        "functions named pg_*, txid_*, has_*_privilege, lo_* (large objects), reg* casts, index access method "
+        "support (brin_*, gin_*, gist*, spg_*, hash*, the btree support functions bt*), and every function that takes or returns internal, cstring, trigger or a handler "
+        "type, or is described as a type's I/O function (%d functions in all)" % skipped,
+    ]
+    return header, skip, sorted(names) + sorted("operator " + o for o in operators)
+
+
+DUCK_SKIP = ("pragma_", "duckdb_", "current_setting", "checkpoint", "force_checkpoint", "enable_", "disable_",
+             "icu_", "test_", "summary", "parquet_", "read_", "glob", "sniff_csv", "which_secret", "get_current_",
+             "pg_", "has_", "shobj_description", "obj_description", "col_description", "txid_current",
+             "current_database", "current_schema", "current_schemas", "current_catalog", "current_query",
+             "version", "in_search_path", "format_pg_type", "format_type", "inet_client", "inet_server",
+             "session_user", "current_role", "user")
+
+
+def duckdb_catalogue(duck):
+    version = duck.run("SELECT version()")[0][0]
+    rows = duck.run("SELECT DISTINCT function_name, function_type, schema_name FROM duckdb_functions() "
+                    "WHERE function_type IN ('scalar', 'aggregate', 'macro') "
+                    "AND schema_name IN ('main', 'pg_catalog')")
+    names = set()
+    skipped = 0
+    for name, kind, schema in rows:
+        name = name.lower()
+        if name.startswith(DUCK_SKIP) or name.startswith("__internal") or name.endswith("__postfix"):
+            skipped += 1
+            continue
+        # Operators are listed as functions whose names hold no letter.
+        names.add(("operator " + name) if not re.search(r"[a-z0-9_]", name) else name)
+    header = [
+        "DuckDB %s" % version,
+        "taken with: SELECT DISTINCT function_name FROM duckdb_functions() WHERE function_type IN "
+        "('scalar', 'aggregate', 'macro') AND schema_name IN ('main', 'pg_catalog'); names without a letter",
+        "are operators (lines \"operator <name>\")",
+    ]
+    skip = COMMON_SKIPPED + [
+        "table functions (read_*, glob, duckdb_* listings, pragma_*): they are relations, not calls in an "
+        "expression",
+        "functions named pragma_*, duckdb_*, pg_* and has_*_privilege (the PostgreSQL catalogue look-alikes), "
+        "settings, checkpoints, the session and version functions (%d names)" % skipped,
+    ]
+    return header, skip, sorted(names)
+
+
+SQLITE_SKIP = ("sqlite_", "load_extension", "unlikely", "likely", "likelihood", "fts3_tokenizer", "fts5",
+               "changes", "total_changes", "last_insert_rowid")
+
+
+def sqlite_catalogue(sqlite):
+    version = sqlite.run("SELECT sqlite_version()")[0][0]
+    rows = sqlite.run("SELECT DISTINCT name, builtin, type FROM pragma_function_list")
+    names = set()
+    skipped = 0
+    for name, builtin, kind in rows:
+        name = name.lower()
+        if not builtin or name.startswith(SQLITE_SKIP):
+            skipped += 1
+            continue
+        names.add(name)
+    header = [
+        "SQLite %s (the sqlite3 module of /usr/bin/python3)" % version,
+        "taken with: SELECT DISTINCT name FROM pragma_function_list WHERE builtin",
+        "operators are not listed by the engine; its expression operators are these lines \"operator <name>\"",
+    ]
+    skip = COMMON_SKIPPED + [
+        "sqlite_* (library version, compile options, source id), load_extension, the planner hints likely, "
+        "unlikely and likelihood, the connection counters changes, total_changes and last_insert_rowid, "
+        "full-text search internals (%d names)" % skipped,
+    ]
+    operators = ["||", "->", "->>", "*", "/", "%", "+", "-", "&", "|", "<<", ">>", "<", "<=", ">", ">=", "=",
+                 "==", "<>", "!=", "~", "is", "is not", "in", "like", "glob", "regexp", "match", "between",
+                 "and", "or", "not", "collate", "escape"]
+    return header, skip, sorted(names) + sorted("operator " + o for o in operators)
+
+
+# Help categories that hold statements, types and server topics, not
+# functions.
+MARIADB_SKIP_CATEGORIES = ("Administration", "Account Management", "Replication", "Plugins", "Table Maintenance",
+                           "Utility", "Transactions", "Prepared Statements", "Compound Statements",
+                           "Data Definition", "Data Manipulation", "Data Types", "Language Structure",
+                           "Storage Engines", "Help Metadata", "Procedures", "User-Defined Functions")
+# One-word topics of the function categories that are statements, or
+# functions of the skipped families (locks, replication, the server).
+MARIADB_SKIP_NAMES = ("goto", "close", "fetch", "open", "do", "call", "return", "leave", "loop", "iterate",
+                      "while", "repeat", "signal", "resignal", "handler", "nosql", "sequences", "vectors",
+                      "binlog_gtid_pos", "benchmark", "decode_histogram", "master_pos_wait", "master_gtid_wait",
+                      "get_lock", "release_lock", "release_all_locks", "is_free_lock", "is_used_lock", "sleep",
+                      "_rowid", "procedure")
+MARIADB_SKIP_PREFIXES = ("wsrep_",)
+
+
+def mariadb_catalogue(my):
+    version = my.run("SELECT VERSION()")[0][0]
+    rows = my.run("SELECT t.name, c.name FROM mysql.help_topic t JOIN mysql.help_category c "
+                  "ON c.help_category_id = t.help_category_id")
+    if not rows:
+        raise engines.EngineError("mysql.help_topic is empty: this MariaDB was installed without its help "
+                                  "tables; the catalogue cannot be taken from it")
+    names = set()
+    operators = set()
+    skipped = 0
+    for topic, category in rows:
+        # Topic names are markdown: "DATE\_ADD".
+        low = topic.replace("\\", "").strip().lower()
+        if category in MARIADB_SKIP_CATEGORIES:
+            skipped += 1
+            continue
+        # A function topic is "NAME", "NAME()" or "NAME Function"; an
+        # operator's is its sign, alone or as "... Operator (sign)"; a topic
+        # of other words is an overview.
+        if re.fullmatch(r"[a-z_]+( / [a-z_]+)+", low):
+            names.update(low.split(" / "))
+            continue
+        m = re.fullmatch(r"([a-z_][a-z0-9_]*)(?:\s*\(\s*\))?(?:\s+function)?", low)
+        op = re.fullmatch(r"[^a-z0-9\s]+", low) or re.fullmatch(r".* operator \(([^a-z0-9\s]+)\)", low)
+        if m and m.group(1) not in MARIADB_SKIP_NAMES and not m.group(1).startswith(MARIADB_SKIP_PREFIXES):
+            names.add(m.group(1))
+        elif op:
+            operators.add(op.group(op.lastindex or 0))
+        elif re.fullmatch(r"(not |is )?(not )?[a-z]+( not)?( null| and| json)?", low) and category == "Functions":
+            operators.add(low)
+        else:
+            skipped += 1
+    header = [
+        "MariaDB %s" % version,
+        "taken with: SELECT name FROM mysql.help_topic JOIN mysql.help_category (the server's help tables, "
+        "which this server has filled; topic names of one word, written NAME, NAME() or NAME Function; "
+        "operators as lines \"operator <name>\")",
+    ]
+    skip = COMMON_SKIPPED + [
+        "help categories that hold statements, types or server topics (%s), the statements among the other "
+        "topics (%s), and the lock, replication and server functions (%d topics, overviews of several words "
+        "included)" % (", ".join(MARIADB_SKIP_CATEGORIES), ", ".join(MARIADB_SKIP_NAMES[:14]), skipped),
+    ]
+    return header, skip, sorted(names) + sorted("operator " + o for o in operators)
+
+
+# Calls that an engine's grammar reads itself, so that its function list
+# does not hold them (CAST, COALESCE, EXTRACT, ... in PostgreSQL). Each is
+# kept for an engine when one of its probes runs there.
+GRAMMAR_FORMS = [
+    ("cast", ["SELECT CAST(1 AS DECIMAL(5, 2))"]),
+    ("try_cast", ["SELECT TRY_CAST('1' AS INTEGER)"]),
+    ("coalesce", ["SELECT COALESCE(NULL, 1)"]),
+    ("nullif", ["SELECT NULLIF(1, 2)"]),
+    ("greatest", ["SELECT GREATEST(1, 2)"]),
+    ("least", ["SELECT LEAST(1, 2)"]),
+    ("ifnull", ["SELECT IFNULL(NULL, 1)"]),
+    ("if", ["SELECT IF(1 = 1, 1, 2)"]),
+    ("iif", ["SELECT IIF(1 = 1, 1, 2)"]),
+    ("exists", ["SELECT EXISTS(SELECT 1)"]),
+    ("extract", ["SELECT EXTRACT(YEAR FROM DATE '2024-01-01')"]),
+    ("trim", ["SELECT TRIM(' a ')", "SELECT TRIM(BOTH 'x' FROM 'xax')"]),
+    ("position", ["SELECT POSITION('a' IN 'ba')"]),
+    ("substring", ["SELECT SUBSTRING('abc' FROM 2 FOR 1)"]),
+    ("overlay", ["SELECT OVERLAY('abc' PLACING 'x' FROM 2 FOR 1)"]),
+    ("grouping", ["SELECT a, GROUPING(a) FROM (SELECT 1 AS a) t GROUP BY ROLLUP (a)",
+                  "SELECT a, GROUPING(a) FROM (SELECT 1 AS a) t GROUP BY a WITH ROLLUP"]),
+    ("row", ["SELECT ROW(1, 2) = ROW(1, 2)"]),
+    ("interval", ["SELECT INTERVAL(5, 1, 10)"]),
+    ("unnest", ["SELECT UNNEST([1, 2])", "SELECT * FROM UNNEST(ARRAY[1, 2])"]),
+    ("xmlelement", ["SELECT XMLELEMENT(NAME a, 'x')"]),
+    ("xmlattributes", ["SELECT XMLELEMENT(NAME a, XMLATTRIBUTES(1 AS b))"]),
+    ("xmlforest", ["SELECT XMLFOREST(1 AS a)"]),
+    ("xmlconcat", ["SELECT XMLCONCAT(XMLELEMENT(NAME a), XMLELEMENT(NAME b))"]),
+    ("xmlparse", ["SELECT XMLPARSE(CONTENT '<a/>')"]),
+    ("xmlserialize", ["SELECT XMLSERIALIZE(CONTENT XMLELEMENT(NAME a) AS TEXT)"]),
+    ("xmltable", ["SELECT * FROM XMLTABLE('/a' PASSING XMLPARSE(DOCUMENT '<a>1</a>') COLUMNS x TEXT PATH '.')"]),
+    ("json_table", ["SELECT * FROM JSON_TABLE('[1]', '$[*]' COLUMNS (x INT PATH '$')) AS t"]),
+    ("json_object", ["SELECT JSON_OBJECT('a' VALUE 1)", "SELECT JSON_OBJECT('a', 1)"]),
+    ("json_array", ["SELECT JSON_ARRAY(1, 2)"]),
+    ("json_arrayagg", ["SELECT JSON_ARRAYAGG(a) FROM (SELECT 1 AS a) t"]),
+    ("json_objectagg", ["SELECT JSON_OBJECTAGG(a, a) FROM (SELECT 1 AS a) t",
+                        "SELECT JSON_OBJECTAGG(a VALUE a) FROM (SELECT 1 AS a) t"]),
+    ("percentile_cont", ["SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY a) FROM (SELECT 1 AS a) t"]),
+    ("percentile_disc", ["SELECT PERCENTILE_DISC(0.5) WITHIN GROUP (ORDER BY a) FROM (SELECT 1 AS a) t"]),
+    ("char", ["SELECT CHAR(65)"]),
+    ("convert", ["SELECT CONVERT('1', CHAR)", "SELECT CONVERT('a' USING utf8mb4)"]),
+]
+
+
+def grammar_forms(engine):
+    """The grammar's own calls that `engine` runs, each with the probe that ran."""
+    kept = []
+    for name, statements in GRAMMAR_FORMS:
+        for sql in statements:
+            try:
+                engine.run(sql)
+            except engines.EngineError:
+                continue
+            kept.append(name)
+            break
+    return kept
+
+
+CATALOGUES = {"postgresql": postgresql_catalogue, "duckdb": duckdb_catalogue, "sqlite": sqlite_catalogue,
+              "mysql": mariadb_catalogue}
+
+
+def write(engine, header, skip, names):
+    path = os.path.join(HERE, engine + ".txt")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("# Built-in functions and operators of %s\n" % header[0])
+        for line in header[1:]:
+            f.write("# %s\n" % line)
+        f.write("# regenerate with: /usr/bin/python3 tests/engines/catalogues/refresh.py\n")
+        f.write("# skipped:\n")
+        for line in skip:
+            f.write("#   - %s\n" % line)
+        for name in names:
+            f.write(name + "\n")
+    return path, len(names)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--engine", action="append", choices=sorted(CATALOGUES), help="only this engine (repeatable)")
+    args = ap.parse_args()
+    wanted = args.engine or sorted(CATALOGUES)
+    with engines.Engines() as running:
+        for engine in wanted:
+            header, skip, names = CATALOGUES[engine](running[engine])
+            forms = [f for f in grammar_forms(running[engine]) if f not in names]
+            if forms:
+                header.append("calls of the grammar that the engine runs, found by a probe each (refresh.py "
+                              "GRAMMAR_FORMS): " + ", ".join(forms))
+                names = sorted(set(names) | set(forms), key=lambda n: (n.startswith("operator "), n))
+            path, count = write(engine, header, skip, names)
+            print("%s: %d names -> %s" % (engine, count, os.path.relpath(path)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
