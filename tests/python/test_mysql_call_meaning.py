@@ -39,8 +39,10 @@ CASES = [
     # STRING_AGG takes text only; a text argument is left alone.
     ("mysql", "postgresql", "SELECT GROUP_CONCAT(id)", "SELECT STRING_AGG(CAST(id AS TEXT), ',')"),
     ("mysql", "postgresql", "SELECT GROUP_CONCAT('x')", "SELECT STRING_AGG('x', ',')"),
+    ("mysql", "postgresql", "SELECT GROUP_CONCAT(DISTINCT id)", "SELECT STRING_AGG(DISTINCT CAST(id AS TEXT), ',')"),
+    # Under DISTINCT PostgreSQL orders by the arguments only; a text key would sort numbers as text.
     ("mysql", "postgresql", "SELECT GROUP_CONCAT(DISTINCT id ORDER BY id)",
-     "SELECT STRING_AGG(DISTINCT CAST(id AS TEXT), ',' ORDER BY CAST(id AS TEXT) NULLS FIRST)"),
+     "SELECT STRING_AGG(DISTINCT id, ',' ORDER BY id NULLS FIRST)"),
     # ROUND with places exists for NUMERIC only.
     ("mysql", "postgresql", "SELECT ROUND(x, 2), ROUND(1.25, 1), ROUND(x)",
      "SELECT ROUND(CAST(x AS DECIMAL), 2), ROUND(1.25, 1), ROUND(x)"),
@@ -49,6 +51,11 @@ CASES = [
     ("mysql", "mysql", "SELECT FIELD(a, b), WEEKDAY(d), CONCAT(a, b, c)", "SELECT FIELD(a, b), WEEKDAY(d), CONCAT(a, b, c)"),
     ("postgresql", "postgresql", "SELECT ROUND(x, 2)", "SELECT ROUND(x, 2)"),
     ("duckdb", "duckdb", "SELECT WEEK(d)", "SELECT WEEK(d)"),
+    # PostgreSQL's and DuckDB's flags: 'g' is MySQL's only behaviour, 'i' an inline flag.
+    ("postgresql", "mysql", "SELECT REGEXP_REPLACE(s, 'a', 'b', 'g')", "SELECT REGEXP_REPLACE(s, 'a', 'b')"),
+    ("postgresql", "mysql", "SELECT REGEXP_REPLACE(s, 'a', 'b', 'ig')", "SELECT REGEXP_REPLACE(s, '(?i)a', 'b')"),
+    ("duckdb", "mysql", "SELECT REGEXP_REPLACE(s, p, 'b', 'gic')", "SELECT REGEXP_REPLACE(s, p, 'b')"),
+    ("duckdb", "mysql", "SELECT REGEXP_REPLACE(s, p, 'b', 'gci')", "SELECT REGEXP_REPLACE(s, CONCAT('(?i)', p), 'b')"),
     # Key columns MySQL would refuse as TEXT.
     ("postgresql", "mysql",
      "CREATE TABLE t (a TEXT PRIMARY KEY, b VARCHAR UNIQUE, c TEXT, d TEXT, e VARCHAR(9), PRIMARY KEY (C))",
@@ -64,13 +71,19 @@ def test_written_form(read, write, sql, expected):
 
 
 REPORTED = [
-    ("SELECT WEEK(d, 3)", "postgresql", "WEEK with a mode other than 0"),
-    ("SELECT WEEK(d, m)", "sqlite", "WEEK with a mode other than 0"),
-    ("SELECT REGEXP_REPLACE(s, 'a', '', 2)", "duckdb", "REGEXP_REPLACE with a position, occurrence or match type"),
+    ("mysql", "postgresql", "SELECT WEEK(d, 3)", "WEEK with a mode other than 0"),
+    ("mysql", "sqlite", "SELECT WEEK(d, m)", "WEEK with a mode other than 0"),
+    ("mysql", "duckdb", "SELECT REGEXP_REPLACE(s, 'a', '', 2)",
+     "REGEXP_REPLACE with a position, occurrence or match type"),
+    ("postgresql", "mysql", "SELECT REGEXP_REPLACE(s, 'a', 'b')", "REGEXP_REPLACE of the first match only"),
+    ("duckdb", "mysql", "SELECT REGEXP_REPLACE(s, 'a', 'b', 'i')", "REGEXP_REPLACE of the first match only"),
+    ("postgresql", "mysql", "SELECT REGEXP_REPLACE(s, 'a', 'b', 'gx')", "REGEXP_REPLACE flags other than"),
+    ("postgresql", "mysql", "SELECT REGEXP_REPLACE(s, 'a', 'b', f)", "flags that are not a literal"),
+    ("postgresql", "mysql", "SELECT REGEXP_REPLACE(s, 'a', 'b', 1, 0, 'g')", "a start position"),
 ]
 
 
-@pytest.mark.parametrize("sql,write,feature", REPORTED)
-def test_reported(sql, write, feature):
+@pytest.mark.parametrize("read,write,sql,feature", REPORTED)
+def test_reported(read, write, sql, feature):
     with pytest.raises(tw.TranspileError, match=feature):
-        tw.transpile(sql, read="mysql", write=write, unsupported_level="raise")
+        tw.transpile(sql, read=read, write=write, unsupported_level="raise")

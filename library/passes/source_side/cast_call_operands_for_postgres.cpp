@@ -3,8 +3,9 @@
 //
 // - GROUP_CONCAT(x) becomes STRING_AGG, which takes text only: x is cast to
 //   TEXT unless it is known to be text (a string literal, a cast to a
-//   character type). Under DISTINCT an ORDER BY key equal to x is cast the
-//   same way, as PostgreSQL wants the ordered keys among the arguments.
+//   character type). With DISTINCT and an ORDER BY it is kept: PostgreSQL
+//   wants the ordered keys among the arguments, and a cast key would sort
+//   numbers as text.
 // - ROUND(x, n) exists for NUMERIC only: x is cast to NUMERIC unless it is
 //   known to be an exact number (an integer or decimal literal, a cast to
 //   an integer or decimal type). ROUND(x) takes every number as it is.
@@ -45,10 +46,9 @@ bool known_exact_number(const Expression& e) {
 Result<Expression> group_concat_text(Expression node) {
   auto& g = node.get<Kind::GroupConcat>();
   if (known_text(g.this_)) return node;
-  if (g.distinct && g.order_by) {
-    for (ast::Ordered& key : *g.order_by)
-      if (same_tree(key.this_, g.this_)) key.this_ = cast(std::move(key.this_), DT{DT::Text{}});
-  }
+  // PostgreSQL orders a DISTINCT aggregate by its arguments only, and a
+  // cast key would sort numbers as text: kept as read.
+  if (g.distinct && g.order_by && !g.order_by->empty()) return node;
   g.this_ = cast(std::move(g.this_), DT{DT::Text{}});
   return node;
 }
