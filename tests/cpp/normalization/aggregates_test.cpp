@@ -69,9 +69,10 @@ INSTANTIATE_TEST_SUITE_P(Arrays, Aggregates, ::testing::ValuesIn(kArrayCases),
 
 const AggregateCase kStringCases[] = {
     {"group_concat_default_separator", "SELECT GROUP_CONCAT(x) FROM t", D::MySQL, D::PostgreSQL,
-     "SELECT STRING_AGG(x, ',') FROM t"},
+     "SELECT STRING_AGG(CAST(x AS TEXT), ',') FROM t"},
     {"group_concat_nulls_explicit", "SELECT GROUP_CONCAT(x ORDER BY y DESC, z) FROM t", D::MySQL,
-     D::PostgreSQL, "SELECT STRING_AGG(x, ',' ORDER BY y DESC NULLS LAST, z NULLS FIRST) FROM t"},
+     D::PostgreSQL,
+     "SELECT STRING_AGG(CAST(x AS TEXT), ',' ORDER BY y DESC NULLS LAST, z NULLS FIRST) FROM t"},
     {"group_concat_concat_as_pipes", "SELECT GROUP_CONCAT(CONCAT(a, b) ORDER BY y) FROM t", D::MySQL,
      D::DuckDB, "SELECT LISTAGG(a || b, ',' ORDER BY y NULLS FIRST) FROM t"},
     {"group_concat_concat_as_varchar", "SELECT GROUP_CONCAT(CONCAT(a, b) ORDER BY y) FROM t", D::MySQL,

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Aggregates, PostgresTransform,
     ::testing::Values(WriteCase{"group_concat_default_separator", "SELECT GROUP_CONCAT(x)", D::Generic,
-                                D::PostgreSQL, "SELECT STRING_AGG(x, ',')"},
+                                D::PostgreSQL, "SELECT STRING_AGG(CAST(x AS TEXT), ',')"},
                       // DISTINCT and ORDER BY change the text the aggregate returns: kept.
                       WriteCase{"group_concat_keeps_distinct_and_order",
                                 "SELECT GROUP_CONCAT(DISTINCT x ORDER BY x SEPARATOR '-')", D::MySQL,

@@ -1,0 +1,83 @@
+// Writing PostgreSQL from another dialect: calls whose PostgreSQL function
+// takes only some operand types, while the source takes any.
+//
+// - GROUP_CONCAT(x) becomes STRING_AGG, which takes text only: x is cast to
+//   TEXT unless it is known to be text (a string literal, a cast to a
+//   character type). With DISTINCT and an ORDER BY it is kept: PostgreSQL
+//   wants the ordered keys among the arguments, and a cast key would sort
+//   numbers as text.
+// - ROUND(x, n) exists for NUMERIC only: x is cast to NUMERIC unless it is
+//   known to be an exact number (an integer or decimal literal, a cast to
+//   an integer or decimal type). ROUND(x) takes every number as it is.
+#include <string>
+#include <utility>
+
+#include "dialect_set.h"
+#include "dialect_type.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "text.h"
+#include "transforms/duckdb/node_build.h"
+#include "transforms/pass_row.h"
+
+namespace tarnwick {
+
+namespace {
+
+using namespace duckdb_build;
+using DT = ast::DataType;
+
+template <class... T>
+bool cast_to(const Expression& e) {
+  const auto* c = e.get_if<Kind::Cast>();
+  return c && (std::holds_alternative<T>(c->to.value) || ...);
+}
+
+bool known_text(const Expression& e) {
+  return string_text(e) || cast_to<DT::Text, DT::VarChar, DT::Char, DT::String, DT::TextWithLength>(e);
+}
+
+bool known_exact_number(const Expression& e) {
+  if (const std::string* text = number_text(e)) return text->find_first_of("eE") == std::string::npos;
+  return cast_to<DT::TinyInt, DT::SmallInt, DT::Int, DT::BigInt, DT::Decimal>(e);
+}
+
+Result<Expression> group_concat_text(Expression node) {
+  auto& g = node.get<Kind::GroupConcat>();
+  if (known_text(g.this_)) return node;
+  // PostgreSQL orders a DISTINCT aggregate by its arguments only, and a
+  // cast key would sort numbers as text: kept as read.
+  if (g.distinct && g.order_by && !g.order_by->empty()) return node;
+  g.this_ = cast(std::move(g.this_), DT{DT::Text{}});
+  return node;
+}
+
+Result<Expression> round_numeric(Expression node) {
+  auto& f = node.get<Kind::Function>();
+  if (f.args.size() != 2 || f.quoted || !f.qualified_name.empty() || !word_equal(f.name, "ROUND"))
+    return node;
+  if (known_exact_number(f.args[0])) return node;
+  f.args[0] = cast(std::move(f.args[0]), DT{DT::Decimal{}});
+  return node;
+}
+
+Result<Expression> cast_operands(Expression node, const StatementContext&) {
+  if (node.is(Kind::GroupConcat)) return group_concat_text(std::move(node));
+  return round_numeric(std::move(node));
+}
+
+}  // namespace
+
+TW_PASS_ROW(cast_call_operands_for_postgres){
+    .name = "cast_call_operands_for_postgres",
+    .stage = Stage::SourceSide,
+    .step = 54,
+    .action = Action::Node,
+    .write = DialectSet{DialectType::PostgreSQL},
+    .relation = Relation::Different,
+    .node = cast_operands,
+    .kinds = {Kind::GroupConcat, Kind::Function},
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,116 @@
+// Reading MySQL for PostgreSQL or DuckDB: calls both targets know by the
+// same name but read otherwise.
+//
+// - CONCAT(a, b, c, ...) is NULL when an operand is NULL, as the `||`
+//   chain is; the targets' CONCAT skips NULL operands. The chain's first
+//   operand is cast to text when neither of the first two is a string
+//   literal, so that `||` finds a text operand whatever their types.
+// - REGEXP_REPLACE(s, pattern, replacement) replaces every match; the
+//   targets replace the first unless given the 'g' flag. A position,
+//   occurrence or match type is reported.
+// - DATE_ADD / DATE_SUB of a DATE by days, weeks, months, quarters or years
+//   is a DATE; the targets' date plus interval is a timestamp, so the sum is
+//   cast back where the operand is known to be a date (a DATE literal or a
+//   cast to DATE).
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dialect_set.h"
+#include "dialect_type.h"
+#include "expressions/nodes/properties.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "passes/context.h"
+#include "text.h"
+#include "transforms/duckdb/node_build.h"
+#include "transforms/pass_row.h"
+
+namespace tarnwick {
+
+namespace {
+
+using namespace duckdb_build;
+
+bool known_text(const Expression& e) {
+  if (string_text(e)) return true;
+  const auto* c = e.get_if<Kind::Cast>();
+  if (!c) return false;
+  const auto& v = c->to.value;
+  return std::holds_alternative<ast::DataType::Text>(v) ||
+         std::holds_alternative<ast::DataType::VarChar>(v) ||
+         std::holds_alternative<ast::DataType::Char>(v) || std::holds_alternative<ast::DataType::String>(v);
+}
+
+Expression pipe(Expression left, Expression right) {
+  ast::DPipe p;
+  p.this_ = std::move(left);
+  p.expression = std::move(right);
+  return Expression::make<Kind::DPipe>(std::move(p));
+}
+
+Expression concat_chain(std::vector<Expression> args) {
+  Expression chain = std::move(args[0]);
+  if (!known_text(chain) && !known_text(args[1]))
+    chain = cast(std::move(chain), ast::DataType{ast::DataType::Text{}});
+  for (std::size_t i = 1; i < args.size(); ++i) chain = pipe(std::move(chain), std::move(args[i]));
+  return chain;
+}
+
+bool known_date(const Expression& e) {
+  if (const auto* lit = e.get_if<Kind::Literal>()) return lit->get_if<ast::Literal::Date>() != nullptr;
+  const auto* c = e.get_if<Kind::Cast>();
+  return c && std::holds_alternative<ast::DataType::Date>(c->to.value);
+}
+
+// An INTERVAL of whole days or longer, written with one unit.
+bool whole_day_interval(const Expression& e) {
+  const auto* i = e.get_if<Kind::Interval>();
+  if (!i || !i->unit) return false;
+  const auto* simple = std::get_if<ast::IntervalUnitSpec::Simple>(&i->unit->value);
+  if (!simple) return false;
+  using U = ast::IntervalUnit;
+  switch (simple->unit) {
+    case U::Year:
+    case U::Quarter:
+    case U::Month:
+    case U::Week:
+    case U::Day:
+      return true;
+    default:
+      return false;
+  }
+}
+
+Result<Expression> keep_meaning(Expression node, const StatementContext& context) {
+  auto& f = node.get<Kind::Function>();
+  if (f.quoted || !f.qualified_name.empty()) return node;
+  const std::size_t n = f.args.size();
+  if (n >= 3 && word_equal(f.name, "CONCAT")) return concat_chain(std::move(f.args));
+  if (n == 3 && word_equal(f.name, "REGEXP_REPLACE")) {
+    f.args.push_back(make_string_literal("g"));
+    return node;
+  }
+  if (n > 3 && word_equal(f.name, "REGEXP_REPLACE"))
+    return Error::unsupported("REGEXP_REPLACE with a position, occurrence or match type",
+                              std::string(dialect_name(context.write_kind())));
+  if (n == 2 && (word_equal(f.name, "DATE_ADD") || word_equal(f.name, "DATE_SUB")) && known_date(f.args[0]) &&
+      whole_day_interval(f.args[1]))
+    return cast(std::move(node), ast::DataType{ast::DataType::Date{}});
+  return node;
+}
+
+}  // namespace
+
+TW_PASS_ROW(keep_mysql_call_meaning_for_pipe_engines){
+    .name = "keep_mysql_call_meaning_for_pipe_engines",
+    .stage = Stage::SourceSide,
+    .step = 53,
+    .action = Action::Node,
+    .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
+    .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB},
+    .node = keep_meaning,
+    .kinds = {Kind::Function},
+};
+
+}  // namespace tarnwick
