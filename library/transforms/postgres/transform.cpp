@@ -382,6 +382,14 @@ Result<Expression> rewrite(Expression node) {
       return date_arithmetic<K::Add>(std::move(node.get<K::DateAdd>()));
     case K::DateSub:
       return date_arithmetic<K::Sub>(std::move(node.get<K::DateSub>()));
+    case K::AddMonths: {
+      auto& m = node.get<K::AddMonths>();
+      ast::DateAddFunc a;
+      a.this_ = std::move(m.this_);
+      a.interval = std::move(m.expression);
+      a.unit = ast::IntervalUnit::Month;
+      return date_arithmetic<K::Add>(std::move(a));
+    }
     case K::DateDiff:
       return date_diff(node.get<K::DateDiff>());
     case K::LastDay:
@@ -457,6 +465,7 @@ TW_PASS_ROW(transform_for_postgresql){
               K::Xor,
               K::DateAdd,
               K::DateSub,
+              K::AddMonths,
               K::DateDiff,
               K::LastDay,
               K::TimestampTrunc},
