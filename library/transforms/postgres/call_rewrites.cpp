@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "expressions/node_text.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/postgres/name_table.h"
+#include "transforms/shared/substring_index.h"
 #include "tree/build.h"
 #include "tree/operator_kinds.h"
 
@@ -243,47 +243,6 @@ Expression unary(Expression x) {
   return Expression::make<Target>(std::move(r));
 }
 
-// A whole-number literal, with its sign when written as a negation.
-std::optional<std::int64_t> signed_count(const Expression& e) {
-  if (const auto* neg = e.get_if<K::Neg>()) {
-    std::optional<std::int64_t> v = number_literal_value(neg->this_);
-    if (v && *v > 0) return -*v;
-    return std::nullopt;
-  }
-  return number_literal_value(e);
-}
-
-// (STRING_TO_ARRAY(s, d))[1:n] joined again by d: the first n fields.
-Expression first_fields(Expression s, const Expression& delimiter, std::int64_t n) {
-  ast::ArraySlice slice;
-  slice.this_ = tsql::paren(call("STRING_TO_ARRAY", {std::move(s), Expression(delimiter)}));
-  slice.start = number(1);
-  slice.end = number(n);
-  return call("ARRAY_TO_STRING", {Expression::make<K::ArraySlice>(std::move(slice)), Expression(delimiter)});
-}
-
-// SUBSTRING_INDEX(s, d, n): the text before the n-th delimiter, counted from
-// the end for a negative n. One field is SPLIT_PART's (a negative field
-// counts from the end); more fields from the start are an array slice, from
-// the end the same over the reversed text, which a one-character delimiter
-// keeps exact. Other counts and delimiters that are not literals are
-// reported: an empty delimiter gives '' in MySQL and the whole text in
-// SPLIT_PART.
-Result<Expression> substring_index(ast::Function& f) {
-  const std::string* delimiter = string_literal_text(f.args[1]);
-  const std::optional<std::int64_t> count = signed_count(f.args[2]);
-  if (!delimiter || delimiter->empty())
-    return unsupported("SUBSTRING_INDEX with a delimiter that is not a non-empty literal");
-  if (!count || *count == 0)
-    return unsupported("SUBSTRING_INDEX with a count that is not a non-zero literal");
-  if (*count == 1 || *count == -1) return call("SPLIT_PART", std::move(f.args));
-  if (*count > 1) return first_fields(std::move(f.args[0]), f.args[1], *count);
-  if (delimiter->size() != 1 || *count == INT64_MIN)
-    return unsupported("SUBSTRING_INDEX counting fields from the end by a delimiter of several characters");
-  Expression reversed = call("REVERSE", {std::move(f.args[0])});
-  return call("REVERSE", {first_fields(std::move(reversed), f.args[1], -*count)});
-}
-
 }  // namespace
 
 Expression cast_to_timestamp(Expression x) { return tsql::cast_to(std::move(x), ast::DataType::Timestamp{}); }
@@ -415,7 +374,7 @@ Result<Expression> rewrite_postgres_function_call(ast::Function f) {
         if (n == 6 && is_number_zero(a[4])) return regexp_replace_global(f);
         break;
       case Rule::SubstringIndex:
-        if (n == 3) return substring_index(f);
+        if (n == 3) return substring_index_as_fields(std::move(a), "postgresql");
         break;
     }
   }
