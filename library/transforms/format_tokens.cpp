@@ -238,6 +238,7 @@ bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <
 std::optional<PercentFormat> snowflake_format_to_percent(std::string_view format) {
   PercentFormat out;
   out.text.reserve(format.size() + 4);
+  bool any_token = false;
   std::size_t pos = 0;
   while (pos < format.size()) {
     const char c = format[pos];
@@ -251,6 +252,8 @@ std::optional<PercentFormat> snowflake_format_to_percent(std::string_view format
       pos = close + 1;
       continue;
     }
+    // 9 and 0 mark the digits of a number format.
+    if (c == '9' || c == '0') return std::nullopt;
     if (!is_ascii_letter(c)) {
       if (c == '%') out.text += '%';
       out.text += c;
@@ -268,7 +271,9 @@ std::optional<PercentFormat> snowflake_format_to_percent(std::string_view format
     out.text += match->code;
     out.has_time = out.has_time || match->time;
     pos += match->token.size();
+    any_token = true;
   }
+  if (!any_token) return std::nullopt;
   return out;
 }
 

@@ -35,7 +35,8 @@ struct PercentFormat {
   bool has_time = false;
 };
 // None when the format holds a letter that is no token with a percent code
-// (fractional seconds, time zones, ...), which the caller reports.
+// (fractional seconds, time zones, ...), the digit marks of a number format
+// (9, 0) or no token at all, which the caller reports.
 std::optional<PercentFormat> snowflake_format_to_percent(std::string_view format);
 
 }  // namespace tarnwick

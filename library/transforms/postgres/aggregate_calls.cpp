@@ -69,14 +69,17 @@ Expression is_not_null(Expression x) {
 }
 
 // COLLECT_LIST / COLLECT_SET leave NULLs out, ARRAY_AGG keeps them: the
-// aggregate filters them, and a FILTER of the call's own is kept beside.
+// aggregate filters them, beside a FILTER of the call's own. Where nothing
+// is left Spark gives an empty array and ARRAY_AGG NULL: '{}' takes the
+// aggregate's array type.
 Expression array_agg_without_nulls(ast::AggregateFunction call, bool distinct) {
   Expression kept = is_not_null(Expression(call.args.front()));
   if (call.filter) kept = make_and(std::move(*call.filter), std::move(kept));
   call.name = "ARRAY_AGG";
   call.distinct = call.distinct || distinct;
   call.filter = std::move(kept);
-  return Expression::make<K::AggregateFunction>(std::move(call));
+  return make_coalesce(make_expression_list(Expression::make<K::AggregateFunction>(std::move(call)),
+                                            make_string_literal("{}")));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ Expression make_count_if_sum(Expression condition, bool distinct, std::optional<
 // BOOL_AND, GROUP_CONCAT as STRING_AGG (its DISTINCT, ORDER BY and FILTER
 // kept, ',' as the separator when none is given), COLLECT_LIST / COLLECT_SET
 // of one argument as ARRAY_AGG (DISTINCT for the set) filtered to the
-// non-NULL values. Any other aggregate, or a
+// non-NULL values, an empty array where none is left. Any other aggregate, or a
 // listed one without arguments, comes back unchanged.
 Expression rewrite_postgres_aggregate(ast::AggregateFunction call);
 
