@@ -108,8 +108,18 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     OracleToPostgres, FunctionMappings,
     ::testing::Values(
-        Mapping{"add_months", D::Oracle, D::PostgreSQL, "SELECT ADD_MONTHS(d, 3), ADD_MONTHS(d, n) FROM t",
-                "SELECT d + INTERVAL '3 MONTH', d + INTERVAL '1 MONTH' * n FROM t"},
+        // d + n months stops at a shorter month's last day, as ADD_MONTHS does;
+        // from a month's last day ADD_MONTHS lands on the new month's last day.
+        Mapping{
+            "add_months", D::Oracle, D::PostgreSQL, "SELECT ADD_MONTHS(d, 3) FROM t",
+            "SELECT CASE WHEN EXTRACT(DAY FROM d + INTERVAL '1 DAY') = 1 THEN DATE_TRUNC('month', d + "
+            "INTERVAL '3 MONTH') + INTERVAL '1 MONTH' - INTERVAL '1 DAY' + (d - DATE_TRUNC('day', d)) ELSE "
+            "d + INTERVAL '3 MONTH' END FROM t"},
+        Mapping{
+            "add_months_by_a_column", D::Oracle, D::PostgreSQL, "SELECT ADD_MONTHS(d, n) FROM t",
+            "SELECT CASE WHEN EXTRACT(DAY FROM d + INTERVAL '1 DAY') = 1 THEN DATE_TRUNC('month', d + "
+            "INTERVAL '1 MONTH' * n) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' + (d - DATE_TRUNC('day', d)) "
+            "ELSE d + INTERVAL '1 MONTH' * n END FROM t"},
         Mapping{"rownum_at_most", D::Oracle, D::PostgreSQL, "SELECT * FROM t WHERE ROWNUM <= 10",
                 "SELECT * FROM t LIMIT 10"},
         Mapping{"rownum_below_beside_a_condition", D::Oracle, D::PostgreSQL,
