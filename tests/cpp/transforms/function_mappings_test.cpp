@@ -41,6 +41,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "SELECT REVERSE(ARRAY_TO_STRING((STRING_TO_ARRAY(REVERSE(e), '.'))[1:2], '.'))"},
         Mapping{"duckdb_one_field", D::MySQL, D::DuckDB, "SELECT SUBSTRING_INDEX(e, '@', -1)",
                 "SELECT SPLIT_PART(e, '@', -1)"},
+        // SQLite finds the text after the last one-character delimiter as what
+        // RTRIM of every other character leaves.
+        Mapping{"sqlite_one_field_either_end", D::MySQL, D::SQLite,
+                "SELECT SUBSTRING_INDEX(e, '@', -1), SUBSTRING_INDEX(e, '@', 1)",
+                "SELECT REPLACE(e, RTRIM(e, REPLACE(e, '@', '')), ''), CASE WHEN INSTR(e, '@') > 0 THEN "
+                "SUBSTR(e, 1, INSTR(e, '@') - 1) ELSE e END"},
+        Mapping{
+            "sqlite_several_fields", D::MySQL, D::SQLite, "SELECT SUBSTRING_INDEX(e, '@', 2)",
+            "Unsupported: SUBSTRING_INDEX other than one field by a literal delimiter is not supported in "
+            "sqlite"},
         Mapping{
             "count_not_a_literal", D::MySQL, D::PostgreSQL, "SELECT SUBSTRING_INDEX(e, '@', n)",
             "Unsupported: SUBSTRING_INDEX with a count that is not a non-zero literal is not supported in "
