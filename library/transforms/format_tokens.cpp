@@ -215,4 +215,66 @@ std::string oracle_format_to_strftime(std::string_view format) {
   return out;
 }
 
+namespace {
+
+struct PercentToken {
+  std::string_view token;  // upper case; matched with ASCII letters folded
+  std::string_view code;
+  bool time;
+};
+
+// The longest token first where one starts another.
+constexpr PercentToken kPercentTokens[] = {
+    {"YYYY", "%Y", false}, {"MMMM", "%B", false}, {"HH24", "%H", true}, {"HH12", "%I", true},
+    {"MON", "%b", false},  {"YY", "%y", false},   {"MM", "%m", false},  {"DD", "%d", false},
+    {"DY", "%a", false},   {"HH", "%H", true},    {"MI", "%M", true},   {"SS", "%S", true},
+    {"AM", "%p", true},    {"PM", "%p", true},
+};
+
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+}  // namespace
+
+std::optional<PercentFormat> snowflake_format_to_percent(std::string_view format) {
+  PercentFormat out;
+  out.text.reserve(format.size() + 4);
+  bool any_token = false;
+  std::size_t pos = 0;
+  while (pos < format.size()) {
+    const char c = format[pos];
+    if (c == '"') {
+      const std::size_t close = format.find('"', pos + 1);
+      if (close == std::string_view::npos) return std::nullopt;
+      for (char q : format.substr(pos + 1, close - pos - 1)) {
+        if (q == '%') out.text += '%';
+        out.text += q;
+      }
+      pos = close + 1;
+      continue;
+    }
+    // 9 and 0 mark the digits of a number format.
+    if (c == '9' || c == '0') return std::nullopt;
+    if (!is_ascii_letter(c)) {
+      if (c == '%') out.text += '%';
+      out.text += c;
+      ++pos;
+      continue;
+    }
+    const PercentToken* match = nullptr;
+    for (const PercentToken& row : kPercentTokens) {
+      if (token_at(format, pos, row.token)) {
+        match = &row;
+        break;
+      }
+    }
+    if (!match) return std::nullopt;
+    out.text += match->code;
+    out.has_time = out.has_time || match->time;
+    pos += match->token.size();
+    any_token = true;
+  }
+  if (!any_token) return std::nullopt;
+  return out;
+}
+
 }  // namespace tarnwick

@@ -28,4 +28,15 @@ std::optional<std::size_t> longest_known_format_token(std::string_view text, std
 // replaced by it (the longest match first); every other character is kept.
 std::string oracle_format_to_strftime(std::string_view format);
 
+// A Snowflake date-time format (tokens in any letter case, literal text in
+// double quotes) as percent codes, and whether it shows a time of day.
+struct PercentFormat {
+  std::string text;
+  bool has_time = false;
+};
+// None when the format holds a letter that is no token with a percent code
+// (fractional seconds, time zones, ...), the digit marks of a number format
+// (9, 0) or no token at all, which the caller reports.
+std::optional<PercentFormat> snowflake_format_to_percent(std::string_view format);
+
 }  // namespace tarnwick

@@ -222,6 +222,61 @@ Result<Expression> to_timestamp(std::vector<Expression> args) {
   return Expression::make<K::UnixToTime>(std::move(u));
 }
 
+// TO_VARCHAR(d, format) / TO_CHAR(d, format) with a literal date-time
+// format: FORMAT_DATE, or FORMAT_TIMESTAMP when the format shows a time of
+// day. A format with a token that has no percent code is reported.
+Result<Expression> format_date_time(std::vector<Expression> args, std::string_view call) {
+  const std::string* format = string_literal_text(args[1]);
+  std::optional<PercentFormat> percent = format ? snowflake_format_to_percent(*format) : std::nullopt;
+  if (!percent)
+    return bigquery_unsupported(std::string(call) +
+                                " with a format that is not a literal of date and time fields");
+  return fresh(percent->has_time ? "FORMAT_TIMESTAMP" : "FORMAT_DATE",
+               make_expression_list(make_string_literal(std::move(percent->text)), std::move(args[0])));
+}
+
+Expression safe_offset(Expression array, std::int64_t offset) {
+  ast::Subscript s;
+  s.this_ = std::move(array);
+  s.index = fresh("SAFE_OFFSET", make_expression_list(make_number_literal(offset)));
+  return Expression::make<K::Subscript>(std::move(s));
+}
+
+// SPLIT_PART(s, d, i): field i of s split at d, counted from the end for a
+// negative i, the first for 0; a field past either end is '' (NULL only for
+// a NULL text), where SAFE_OFFSET gives NULL. An empty delimiter leaves the
+// text whole, where SPLIT cuts it into characters: reported, as is a
+// delimiter or field that is not a literal.
+Result<Expression> split_part(std::vector<Expression> args) {
+  const std::string* delimiter = string_literal_text(args[1]);
+  std::optional<std::int64_t> part = number_literal_value(args[2]);
+  if (const auto* neg = args[2].get_if<K::Neg>()) {
+    part = number_literal_value(neg->this_);
+    if (part && *part > 0) {
+      part = -*part;
+    } else {
+      part.reset();
+    }
+  }
+  if (!delimiter || delimiter->empty() || !part || *part == INT64_MIN)
+    return bigquery_unsupported("SPLIT_PART with a delimiter or part that is not a literal");
+  const Expression text = args[0];
+  ast::SplitFunc split;
+  split.this_ = std::move(args[0]);
+  split.delimiter = std::move(args[1]);
+  Expression fields = Expression::make<K::Split>(std::move(split));
+  if (*part < 0) fields = fresh("ARRAY_REVERSE", make_expression_list(std::move(fields)));
+  const std::int64_t offset = *part < 0 ? -*part - 1 : std::max<std::int64_t>(*part - 1, 0);
+  ast::BinaryOp missing;
+  missing.left = Expression(text);
+  missing.right = Expression::unit(K::Null);
+  Expression empty = fresh("IF", make_expression_list(Expression::make<K::Is>(std::move(missing)),
+                                                      Expression::unit(K::Null), make_string_literal("")));
+  ast::VarArgFunc c;
+  c.expressions = make_expression_list(safe_offset(std::move(fields), offset), std::move(empty));
+  return Expression::make<K::Coalesce>(std::move(c));
+}
+
 Result<Expression> rewrite_function(Expression node) {
   ast::Function& f = node.get<K::Function>();
   if (f.name.size() < 3 || f.name.size() > 26) return node;
@@ -292,6 +347,8 @@ Result<Expression> rewrite_function(Expression node) {
     return fresh("EDIT_DISTANCE", std::move(f.args));
   }
   if (name == "REGEXP_SUBSTR") return regexp_substr(std::move(f.args));
+  if ((name == "TO_VARCHAR" || name == "TO_CHAR") && n == 2) return format_date_time(std::move(f.args), name);
+  if (name == "SPLIT_PART" && n == 3) return split_part(std::move(f.args));
   if (name == "REGEXP_REPLACE")
     return n >= 4 ? regexp_replace(std::move(f.args)) : Result<Expression>(std::move(node));
   if (name == "TO_TIMESTAMP")

@@ -258,6 +258,19 @@ Result<Expression> rewrite(Expression node) {
       s.limit = std::move(g.limit);
       return Expression::make<K::StringAgg>(std::move(s));
     }
+    case K::ToNumber: {
+      // TRY_TO_NUMBER reads a NUMBER(38, 0) by default: the value rounded
+      // to a whole number, NULL where the text is no number.
+      auto& t = node.get<K::ToNumber>();
+      const auto* safe = t.safe ? t.safe->get_if<K::Boolean>() : nullptr;
+      if (!safe || !safe->value_) return node;
+      if (t.format || t.nlsparam || t.precision || t.scale)
+        return bigquery_unsupported("TRY_TO_NUMBER with a format, precision or scale");
+      ast::Cast c;
+      c.this_ = std::move(t.this_);
+      c.to = ast::DataType{ast::DataType::Decimal{}};
+      return call("ROUND", {make_safe_cast_node(std::move(c))});
+    }
     case K::Explode:
     case K::ExplodeOuter: {
       ast::UnnestFunc u;
@@ -325,6 +338,7 @@ TW_PASS_ROW(bigquery_node_calls){
               K::Random,
               K::Nvl,
               K::GroupConcat,
+              K::ToNumber,
               K::Explode,
               K::ExplodeOuter},
 };

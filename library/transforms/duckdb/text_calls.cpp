@@ -14,6 +14,7 @@
 #include "transforms/duckdb/call_rules.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/json_path_brackets.h"
+#include "transforms/shared/substring_index.h"
 #include "unicode_case.h"
 
 namespace tarnwick::duckdb_calls {
@@ -646,6 +647,11 @@ Result<Expression> map_cat(Expression call) {
   return searched_case(std::move(whens), duckdb_build::call("MAP_FROM_ENTRIES", std::move(kept)));
 }
 
+Result<Expression> substring_index(Expression call) {
+  if (args_of(call).size() != 3) return call;
+  return substring_index_as_fields(std::move(args_of(call)), "duckdb");
+}
+
 constexpr RuleRow kText[] = {
     {"MAP_CAT", map_cat},
     {"ARRAYS_ZIP", arrays_zip},
@@ -667,6 +673,7 @@ constexpr RuleRow kText[] = {
     {"GET_PATH", get_path},
     {"FROM_HEX", from_hex},
     {"CHARINDEX", charindex},
+    {"SUBSTRING_INDEX", substring_index},
     {"JSON_EXTRACT", json_extract<K::JsonExtract, 2, true>},
     {"JSON_EXTRACT_PATH", json_extract<K::JsonExtract, 2, false>},
     {"JSON_EXTRACT_PATH_TEXT", json_extract<K::JsonExtractScalar, 2, false>},

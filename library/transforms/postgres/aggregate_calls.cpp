@@ -25,7 +25,9 @@ enum class AggregateRule : std::uint8_t {
   CountIf,
   BoolOr,
   BoolAnd,
-  StringAgg
+  StringAgg,
+  CollectList,
+  CollectSet,
 };
 
 struct AggregateRow {
@@ -34,6 +36,8 @@ struct AggregateRow {
 };
 
 constexpr std::array kAggregates = {
+    AggregateRow{"COLLECT_LIST", AggregateRule::CollectList},
+    AggregateRow{"COLLECT_SET", AggregateRule::CollectSet},
     AggregateRow{"COUNT_IF", AggregateRule::CountIf},
     AggregateRow{"GROUP_CONCAT", AggregateRule::StringAgg},
     AggregateRow{"LOGICAL_AND", AggregateRule::BoolAnd},
@@ -55,6 +59,27 @@ Expression simple_aggregate(ast::AggregateFunction call) {
   agg.distinct = call.distinct;
   agg.filter = std::move(call.filter);
   return Expression::make<Target>(std::move(agg));
+}
+
+// x IS NOT NULL.
+Expression is_not_null(Expression x) {
+  ast::UnaryOp n;
+  n.this_ = make_binary<K::Is>(std::move(x), Expression::unit(K::Null));
+  return Expression::make<K::Not>(std::move(n));
+}
+
+// COLLECT_LIST / COLLECT_SET leave NULLs out, ARRAY_AGG keeps them: the
+// aggregate filters them, beside a FILTER of the call's own. Where nothing
+// is left Spark gives an empty array and ARRAY_AGG NULL: '{}' takes the
+// aggregate's array type.
+Expression array_agg_without_nulls(ast::AggregateFunction call, bool distinct) {
+  Expression kept = is_not_null(Expression(call.args.front()));
+  if (call.filter) kept = make_and(std::move(*call.filter), std::move(kept));
+  call.name = "ARRAY_AGG";
+  call.distinct = call.distinct || distinct;
+  call.filter = std::move(kept);
+  return make_coalesce(make_expression_list(Expression::make<K::AggregateFunction>(std::move(call)),
+                                            make_string_literal("{}")));
 }
 
 }  // namespace
@@ -97,6 +122,10 @@ Expression rewrite_postgres_aggregate(ast::AggregateFunction call) {
       call.name = "STRING_AGG";
       if (call.args.size() == 1) call.args.push_back(make_string_literal(std::string(",")));
       break;
+    case AggregateRule::CollectList:
+    case AggregateRule::CollectSet:
+      if (call.args.size() != 1) break;
+      return array_agg_without_nulls(std::move(call), row->rule == AggregateRule::CollectSet);
   }
   return Expression::make<K::AggregateFunction>(std::move(call));
 }

@@ -17,7 +17,9 @@ Expression make_count_if_sum(Expression condition, bool distinct, std::optional<
 // VAR / VARIANCE / VARP / STDEV / STDEVP as the statistical aggregates,
 // COUNT_IF as the count-if sum, LOGICAL_OR / LOGICAL_AND as BOOL_OR /
 // BOOL_AND, GROUP_CONCAT as STRING_AGG (its DISTINCT, ORDER BY and FILTER
-// kept, ',' as the separator when none is given). Any other aggregate, or a
+// kept, ',' as the separator when none is given), COLLECT_LIST / COLLECT_SET
+// of one argument as ARRAY_AGG (DISTINCT for the set) filtered to the
+// non-NULL values, an empty array where none is left. Any other aggregate, or a
 // listed one without arguments, comes back unchanged.
 Expression rewrite_postgres_aggregate(ast::AggregateFunction call);
 

@@ -15,6 +15,7 @@
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/postgres/name_table.h"
+#include "transforms/shared/substring_index.h"
 #include "tree/build.h"
 #include "tree/operator_kinds.h"
 
@@ -48,6 +49,7 @@ enum class Rule : std::uint8_t {
   DateDiff,
   TimestampDiff,
   RegexpReplace,
+  SubstringIndex,
 };
 
 struct CallRow {
@@ -79,6 +81,7 @@ constexpr std::array kCalls = {
     CallRow{"SHA2", Rule::Sha2},
     CallRow{"SHA256", Rule::Sha256},
     CallRow{"SUBSTR", Rule::Substring},
+    CallRow{"SUBSTRING_INDEX", Rule::SubstringIndex},
     CallRow{"SYSDATETIME", Rule::Now},
     CallRow{"TIMESTAMPDIFF", Rule::TimestampDiff},
     CallRow{"TRIM", Rule::Trim},
@@ -369,6 +372,9 @@ Result<Expression> rewrite_postgres_function_call(ast::Function f) {
         break;
       case Rule::RegexpReplace:
         if (n == 6 && is_number_zero(a[4])) return regexp_replace_global(f);
+        break;
+      case Rule::SubstringIndex:
+        if (n == 3) return substring_index_as_fields(std::move(a), "postgresql");
         break;
     }
   }

@@ -140,6 +140,34 @@ Expression date_arithmetic(ast::DateAddFunc a) {
   return make_binary<Op>(std::move(a.this_), std::move(amount));
 }
 
+// ADD_MONTHS(d, n) is d + n months, which stops at a shorter month's last
+// day as ADD_MONTHS does; from the last day of a month ADD_MONTHS lands on
+// the last day of the new month, at the same time of day.
+Expression add_months(ast::BinaryFunc m) {
+  const Expression d = m.this_;
+  ast::DateAddFunc a;
+  a.this_ = std::move(m.this_);
+  a.interval = std::move(m.expression);
+  a.unit = ast::IntervalUnit::Month;
+  const Expression shifted = date_arithmetic<K::Add>(std::move(a));
+  Expression next_day =
+      make_binary<K::Add>(Expression(d), interval(make_string_literal("1"), ast::IntervalUnit::Day));
+  Expression month_end =
+      make_binary<K::Eq>(make_extract(ast::DateTimeField{ast::DateTimeField::Day{}}, std::move(next_day)),
+                         make_number_literal(std::int64_t{1}));
+  Expression first =
+      call("DATE_TRUNC", make_expression_list(make_string_literal("month"), Expression(shifted)));
+  Expression last = make_binary<K::Sub>(
+      make_binary<K::Add>(std::move(first), interval(make_string_literal("1"), ast::IntervalUnit::Month)),
+      interval(make_string_literal("1"), ast::IntervalUnit::Day));
+  Expression time_of_day = tsql::paren(make_binary<K::Sub>(
+      Expression(d), call("DATE_TRUNC", make_expression_list(make_string_literal("day"), Expression(d)))));
+  ast::Case c;
+  c.whens.emplace_back(std::move(month_end), make_binary<K::Add>(std::move(last), std::move(time_of_day)));
+  c.else_ = Expression(shifted);
+  return Expression::make<K::Case>(std::move(c));
+}
+
 Expression date_diff(const ast::DateDiffFunc& d) {
   const ast::IntervalUnit unit = d.unit.value_or(ast::IntervalUnit::Day);
   if (unit == ast::IntervalUnit::Nanosecond) {
@@ -382,6 +410,8 @@ Result<Expression> rewrite(Expression node) {
       return date_arithmetic<K::Add>(std::move(node.get<K::DateAdd>()));
     case K::DateSub:
       return date_arithmetic<K::Sub>(std::move(node.get<K::DateSub>()));
+    case K::AddMonths:
+      return add_months(std::move(node.get<K::AddMonths>()));
     case K::DateDiff:
       return date_diff(node.get<K::DateDiff>());
     case K::LastDay:
@@ -457,6 +487,7 @@ TW_PASS_ROW(transform_for_postgresql){
               K::Xor,
               K::DateAdd,
               K::DateSub,
+              K::AddMonths,
               K::DateDiff,
               K::LastDay,
               K::TimestampTrunc},

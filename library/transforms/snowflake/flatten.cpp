@@ -7,6 +7,8 @@
 // around it) names the source, its element column names VALUE and its
 // offset column INDEX. Sources without a name of their own are numbered
 // _t0, _t1 ... within their query, so two of them never share a name.
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,9 +16,11 @@
 
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "expressions/walk.h"
 #include "text.h"
 #include "transforms/pass_row.h"
 #include "transforms/snowflake/shapes.h"
@@ -82,6 +86,89 @@ void number_unnamed(Expression& source, std::size_t& next) {
   alias->alias.name = "_t" + std::to_string(next++);
 }
 
+// The sources of a SELECT that are FLATTEN under the six-column alias built
+// above.
+std::vector<const ast::Alias*> flatten_sources(const ast::Select& s) {
+  std::vector<const ast::Alias*> out;
+  auto add = [&](const Expression& e) {
+    const auto* alias = e.get_if<K::Alias>();
+    if (alias && is_flatten_source(alias->this_) &&
+        alias->column_aliases.size() == std::size(kFlattenColumns))
+      out.push_back(alias);
+  };
+  if (s.from) {
+    for (const Expression& e : s.from->expressions) add(e);
+  }
+  for (const ast::Join& j : s.joins) add(j.this_);
+  return out;
+}
+
+// A column of the UNNEST's alias that FLATTEN does not give is a field of
+// the element (BigQuery's item.id): VALUE's field, item.value:id.
+// The alias alone names the element: its VALUE column.
+std::optional<Expression> element_field(const ast::Column& c, const std::vector<const ast::Alias*>& sources) {
+  if (!c.table) {
+    for (const ast::Alias* source : sources) {
+      const ast::Identifier& value = source->column_aliases[kValueColumn];
+      if (word_equal(source->alias.name, c.name.name) && !word_equal(value.name, c.name.name))
+        return make_column_reference(value.name, source->alias.name);
+    }
+    return std::nullopt;
+  }
+  for (const ast::Alias* source : sources) {
+    if (!word_equal(source->alias.name, c.table->name)) continue;
+    for (const ast::Identifier& column : source->column_aliases) {
+      if (word_equal(column.name, c.name.name)) return std::nullopt;
+    }
+    ast::JSONExtract j;
+    j.this_ = make_column_reference(source->column_aliases[kValueColumn].name, c.table->name);
+    j.expression = make_string_literal(c.name.name);
+    j.variant_extract = make_boolean(true);
+    return Expression::make<K::JSONExtract>(std::move(j));
+  }
+  return std::nullopt;
+}
+
+// The element fields named in the SELECT's own clauses; nested queries
+// have their own sources and are left to their own visit.
+void name_element_fields(ast::Select& s) {
+  const std::vector<const ast::Alias*> sources = flatten_sources(s);
+  if (sources.empty()) return;
+  std::vector<Expression*> stack;
+  for (Expression& e : s.expressions) {
+    // A projection keeps the output name the column gave it.
+    if (const auto* c = e.get_if<K::Column>()) {
+      std::string name = c->name.name;
+      if (std::optional<Expression> field = element_field(*c, sources))
+        e = make_alias(std::move(*field), name);
+      continue;
+    }
+    stack.push_back(&e);
+  }
+  if (s.where_clause) stack.push_back(&s.where_clause->this_);
+  if (s.having) stack.push_back(&s.having->this_);
+  if (s.qualify) stack.push_back(&s.qualify->this_);
+  if (s.group_by) {
+    for (Expression& e : s.group_by->expressions) stack.push_back(&e);
+  }
+  if (s.order_by) {
+    for (ast::Ordered& o : s.order_by->expressions) stack.push_back(&o.this_);
+  }
+  std::vector<Expression*> children;
+  while (!stack.empty()) {
+    Expression* node = stack.back();
+    stack.pop_back();
+    if (node->is(K::Select) || node->is(K::Subquery)) continue;
+    if (const auto* c = node->get_if<K::Column>()) {
+      if (std::optional<Expression> field = element_field(*c, sources)) *node = std::move(*field);
+      continue;
+    }
+    children.clear();
+    collect_children_mut(*node, children);
+    stack.insert(stack.end(), children.begin(), children.end());
+  }
+}
+
 Result<Expression> snowflake_flatten(Expression node) {
   switch (node.kind()) {
     case K::Unnest:
@@ -110,6 +197,7 @@ Result<Expression> snowflake_flatten(Expression node) {
         for (Expression& e : s.from->expressions) number_unnamed(e, next);
       }
       for (ast::Join& j : s.joins) number_unnamed(j.this_, next);
+      name_element_fields(s);
       return node;
     }
     default:

@@ -26,6 +26,24 @@ using K = Kind;
 
 Error unsupported(std::string feature) { return Error::unsupported(std::move(feature), "spark"); }
 
+// DuckDB's LIST keeps NULLs, counting them as one value under DISTINCT;
+// COLLECT_LIST and COLLECT_SET leave them out. Each value is collected
+// inside a one-field struct, which is never NULL, and taken out again.
+Result<Expression> null_keeping_list(ast::AggregateFunction& a) {
+  if (!a.order_by.empty() || a.limit) return unsupported("LIST with ORDER BY or LIMIT");
+  Expression wrapped = make_named_function(
+      "NAMED_STRUCT", make_expression_list(make_string_literal("v"), std::move(a.args[0])));
+  Expression collected =
+      make_aggregate_function_node(a.distinct ? "COLLECT_SET" : "COLLECT_LIST",
+                                   make_expression_list(std::move(wrapped)), false, std::move(a.filter));
+  ast::LambdaExpr unwrap;
+  unwrap.parameters.push_back(make_identifier("e"));
+  unwrap.body = make_qualified_column("e", "v");
+  return make_named_function(
+      "TRANSFORM",
+      make_expression_list(std::move(collected), Expression::make<K::Lambda>(std::move(unwrap))));
+}
+
 // The string aggregates join the collected values: COLLECT_LIST alone
 // returns an array, not the string they return. The collection cannot keep
 // an ordering, a row limit or a filter, so those are reported.
@@ -43,6 +61,7 @@ Result<Expression> rewrite_aggregate(Expression node) {
     a.name = "COLLECT_LIST";
     return node;
   }
+  if (upper == "LIST" && a.args.size() == 1) return null_keeping_list(a);
   if (upper == "LOGICAL_OR") {
     a.name = "BOOL_OR";
     return node;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/node_text.h"
 #include "expressions/nodes.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/pass_row.h"
@@ -217,6 +218,44 @@ Result<Expression> coalesce_call(Expression call) {
   return Expression::make<K::Coalesce>(std::move(c));
 }
 
+// SUBSTRING_INDEX(s, d, ±1) with a literal delimiter: the text before the
+// first d, or after the last one, which a one-character d finds as the
+// text that RTRIM of every other character leaves. Other counts have no
+// SQLite form and are reported.
+Result<Expression> substring_index_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() != 3) return call;
+  const std::string* delimiter = string_literal_text(a[1]);
+  std::optional<std::int64_t> count = number_literal_value(a[2]);
+  if (const auto* neg = a[2].get_if<K::Neg>()) {
+    count = number_literal_value(neg->this_);
+    if (count) count = -*count;
+  }
+  if (!delimiter || delimiter->empty() || !count || (*count != 1 && *count != -1) ||
+      (*count == -1 && delimiter->size() != 1))
+    return Error::unsupported("SUBSTRING_INDEX other than one field by a literal delimiter",
+                              std::string(kDialect));
+  auto instr = [&] {
+    return make_named_function("INSTR", make_expression_list(Expression(a[0]), Expression(a[1])));
+  };
+  if (*count == 1) {
+    Expression before = make_named_function(
+        "SUBSTR", make_expression_list(Expression(a[0]), make_number_literal(std::int64_t{1}),
+                                       make_binary<K::Sub>(instr(), make_number_literal(std::int64_t{1}))));
+    ast::Case c;
+    c.whens.emplace_back(make_binary<K::Gt>(instr(), make_number_literal(std::int64_t{0})),
+                         std::move(before));
+    c.else_ = std::move(a[0]);
+    return Expression::make<K::Case>(std::move(c));
+  }
+  Expression others = make_named_function(
+      "REPLACE", make_expression_list(Expression(a[0]), Expression(a[1]), make_string_literal("")));
+  Expression through_last =
+      make_named_function("RTRIM", make_expression_list(Expression(a[0]), std::move(others)));
+  return make_named_function(
+      "REPLACE", make_expression_list(std::move(a[0]), std::move(through_last), make_string_literal("")));
+}
+
 Result<Expression> substring_call(Expression call) {
   return make_named_function("SUBSTRING", std::move(fn(call).args));
 }
@@ -361,7 +400,7 @@ constexpr std::array<CallRename, 12> kRenames = {{
 }};
 static_assert(keys_ascending(kRenames));
 
-constexpr std::array<CallRule, 19> kRules = {{
+constexpr std::array<CallRule, 20> kRules = {{
     {"CEILING", ceiling_call},
     {"CHARINDEX", substring_first_call},
     {"COALESCE", coalesce_call},
@@ -379,6 +418,7 @@ constexpr std::array<CallRule, 19> kRules = {{
     {"RAND", rand_call},
     {"STRFTIME", strftime_call},
     {"SUBSTRING", substring_call},
+    {"SUBSTRING_INDEX", substring_index_call},
     {"TRUNC", trunc_call},
     {"TRUNCATE", trunc_call},
 }};
