@@ -114,9 +114,11 @@ TW_WRITER(JsonInsert) { return write_json_modify(g, "JSON_INSERT", n); }
 TW_WRITER(JsonExtractPath) {
   if (!g.f().json_extract_path_operator)
     return generate_call(g, "JSON_EXTRACT_PATH", {call_arg(n.this_)}, n.paths);
-  // x #> ARRAY[...]: the operator takes an array of keys, one key included.
+  // x #> path: one path is the text array itself ('{a,b}'); several are
+  // the keys of an ARRAY.
   TW_CHECK(generate_guarded(g, n.this_));
   write(g, " #> ");
+  if (n.paths.size() == 1) return generate_guarded(g, n.paths.front());
   write_keyword(g, "ARRAY");
   write_char(g, '[');
   TW_CHECK(generate_list(g, n.paths));
