@@ -202,7 +202,7 @@ bool holds_time(const Expression& e) {
 
 Result<Expression> convert_call(Expression node, const StatementContext& c) {
   auto& f = node.get<Kind::Function>();
-  if (f.args.size() != 3) return refuse("CONVERT with a style that is not a number", c.write_kind());
+  if (f.args.size() != 3) return node;
   const auto* type = f.args[0].get_if<Kind::DataType>();
   if (type == nullptr) return refuse("CONVERT with a style that is not a number", c.write_kind());
   std::optional<std::size_t> length = tsql_text_length(*type);

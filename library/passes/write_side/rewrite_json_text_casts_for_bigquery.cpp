@@ -1,7 +1,8 @@
 // A colon path cast to a string (Snowflake's payload:a.b::string) gives the
 // value as text: a JSON string without its quotes. BigQuery's JSON_EXTRACT
-// keeps them (it gives JSON text), so the cast of one becomes
-// JSON_EXTRACT_SCALAR, which gives the scalar's text.
+// keeps them (it gives JSON text), so the cast of one (a TRY_CAST too: the
+// text of a JSON value never fails) becomes JSON_EXTRACT_SCALAR, which
+// gives the scalar's text.
 #include <utility>
 
 #include "expressions/nodes/data_type.h"
@@ -26,7 +27,7 @@ bool unbounded_string_type(const ast::DataType& t) {
 }
 
 Result<Expression> json_text_cast(Expression node, const StatementContext&) {
-  auto& cast = node.get<Kind::Cast>();
+  auto& cast = *static_cast<ast::Cast*>(node.payload());
   auto* j = cast.this_.get_if<Kind::JSONExtract>();
   if (j == nullptr || !j->variant_extract || !j->expressions.empty() || cast.format || cast.default_) {
     return node;
@@ -47,7 +48,7 @@ TW_PASS_ROW(rewrite_json_text_casts_for_bigquery){
     .write = DialectSet{DialectType::BigQuery},
     .relation = Relation::Different,
     .node = json_text_cast,
-    .kinds = {Kind::Cast},
+    .kinds = {Kind::Cast, Kind::TryCast, Kind::SafeCast},
 };
 
 }  // namespace tarnwick

@@ -146,6 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"cast_to_varchar", D::Snowflake, D::BigQuery,
                            "SELECT CAST(payload:items[0].id AS VARCHAR) FROM t",
                            "SELECT JSON_EXTRACT_SCALAR(payload, '$.items[0].id') FROM t"},
+                      Case{"databricks_cast", D::Databricks, D::BigQuery, "SELECT v:a.b::string FROM t",
+                           "SELECT JSON_EXTRACT_SCALAR(v, '$.a.b') FROM t"},
                       Case{"no_cast", D::Snowflake, D::BigQuery, "SELECT payload:customer.name FROM t",
                            "SELECT JSON_EXTRACT(payload, '$.customer.name') FROM t"},
                       Case{"cast_to_number", D::Snowflake, D::BigQuery, "SELECT payload:n::int FROM t",
