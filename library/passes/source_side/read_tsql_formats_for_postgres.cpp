@@ -10,9 +10,11 @@
 //   time after the date gives only the date for a DATE operand, so it is
 //   taken only when the operand is known to hold a time, or when the length
 //   keeps the date part alone; styles with no fixed pattern are refused.
-// - TRY_CAST gives NULL where the conversion fails; PostgreSQL has no cast
-//   that does, so TRY_CAST to anything but a string type is refused (a cast
-//   to a string does not fail).
+//   CONVERT(DATE, s, style) reads the text in the style's layout: TO_DATE
+//   with its pattern where the cast would not read it so.
+// - TRY_CAST and TRY_CONVERT give NULL where the conversion fails;
+//   PostgreSQL has no cast that does, so they are refused for any type but
+//   a string (a conversion to a string does not fail).
 #include <array>
 #include <optional>
 #include <string>
@@ -200,22 +202,69 @@ bool holds_time(const Expression& e) {
          is_named(e, "GETUTCDATE");
 }
 
-Result<Expression> convert_call(Expression node, const StatementContext& c) {
+const ConvertStyle* convert_style(std::int64_t style) {
+  for (const ConvertStyle& s : kConvertStyles) {
+    if (s.style == style) return &s;
+  }
+  return nullptr;
+}
+
+// The styles whose text PostgreSQL's cast reads as T-SQL does (ISO forms).
+bool cast_reads_style(std::int64_t style) {
+  for (std::int64_t s : {0, 20, 21, 23, 112, 120, 121, 126}) {
+    if (s == style) return true;
+  }
+  return false;
+}
+
+// The style numbers T-SQL knows for dates and times; it fails on others,
+// so their calls are left as they are.
+bool is_tsql_date_style(std::int64_t style) {
+  return (style >= 0 && style <= 14) || (style >= 20 && style <= 25) || (style >= 100 && style <= 114) ||
+         style == 120 || style == 121 || style == 126 || style == 127 || style == 130 || style == 131;
+}
+
+// CONVERT of a text to a date or a time: the style says how the text is
+// laid out. The ISO layouts are what the cast reads; a date-only layout
+// becomes TO_DATE with its pattern; any other is refused.
+Result<Expression> convert_to_date(Expression node, const T& type, const StatementContext& c) {
   auto& f = node.get<Kind::Function>();
-  if (f.args.size() != 3) return node;
-  const auto* type = f.args[0].get_if<Kind::DataType>();
-  if (type == nullptr) return refuse("CONVERT with a style that is not a number", c.write_kind());
-  std::optional<std::size_t> length = tsql_text_length(*type);
-  // Styles of conversions to other types, and of strings, are left to the
-  // CAST the call becomes.
-  if (!length || string_like_text(f.args[1]) != nullptr) return node;
+  const bool date = std::holds_alternative<T::Date>(type.value);
+  if (!date && !is_datetime_type(type)) return node;
   std::optional<std::int64_t> style = literal_as_i64(f.args[2]);
   if (!style) return refuse("CONVERT with a style that is not a number", c.write_kind());
-  if (*style == 0) return node;
-  const ConvertStyle* row = nullptr;
-  for (const ConvertStyle& s : kConvertStyles) {
-    if (s.style == *style) row = &s;
+  if (cast_reads_style(*style) || !is_tsql_date_style(*style)) return node;
+  const ConvertStyle* row = convert_style(*style);
+  if (row == nullptr || row->date_length != 0) {
+    return refuse("CONVERT with style " + std::to_string(*style) + " to a date or time", c.write_kind());
   }
+  Expression parsed = make_named_function(
+      "TO_DATE", make_expression_list(std::move(f.args[1]), make_string_literal(std::string(row->pattern))));
+  if (date) return parsed;
+  ast::Cast cast;
+  cast.this_ = std::move(parsed);
+  cast.to = type;
+  return make_cast_node(std::move(cast));
+}
+
+// CONVERT(type, value[, style]) and TRY_CONVERT: a style matters when a
+// date is written as text, or when text is read as a date.
+Result<Expression> convert_call(Expression node, const StatementContext& c, bool try_form) {
+  auto& f = node.get<Kind::Function>();
+  const auto* type = f.args.empty() ? nullptr : f.args[0].get_if<Kind::DataType>();
+  std::optional<std::size_t> length = type ? tsql_text_length(*type) : std::nullopt;
+  // A conversion to a string does not fail; to anything else PostgreSQL
+  // has no form that gives NULL.
+  if (try_form && !length) return refuse("TRY_CONVERT", c.write_kind());
+  if (f.args.size() != 3) return node;
+  if (type == nullptr) return refuse("CONVERT with a style that is not a number", c.write_kind());
+  if (!length) return convert_to_date(std::move(node), *type, c);
+  // The style of a string converted to a string is not read.
+  if (string_like_text(f.args[1]) != nullptr) return node;
+  std::optional<std::int64_t> style = literal_as_i64(f.args[2]);
+  if (!style) return refuse("CONVERT with a style that is not a number", c.write_kind());
+  if (*style == 0 || !is_tsql_date_style(*style)) return node;
+  const ConvertStyle* row = convert_style(*style);
   if (row == nullptr) return refuse("CONVERT with style " + std::to_string(*style), c.write_kind());
   if (row->date_length != 0 && *length > row->date_length && !holds_time(f.args[1])) {
     return refuse("CONVERT with style " + std::to_string(*style) + " of a value not known to hold a time",
@@ -237,7 +286,8 @@ Result<Expression> format_calls(Expression node, const StatementContext& c) {
     return refuse("TRY_CAST", c.write_kind());
   }
   if (is_named(node, "FORMAT")) return format_call(std::move(node), c);
-  if (is_named(node, "CONVERT")) return convert_call(std::move(node), c);
+  if (is_named(node, "CONVERT")) return convert_call(std::move(node), c, false);
+  if (is_named(node, "TRY_CONVERT")) return convert_call(std::move(node), c, true);
   return node;
 }
 
