@@ -115,7 +115,7 @@ Result<Expression> arrow_path(Expression node, const StatementContext& c) {
   const std::string* text = plain_string_text(j.path);
   if (text == nullptr) return node;
   std::optional<std::vector<PathStep>> steps = mysql_path_steps(*text);
-  if (!steps) return refuse("JSON paths with wildcards, ranges or last", c.write_kind());
+  if (!steps) return refuse("JSON paths with steps other than members and positions", c.write_kind());
   // One step whose key PostgreSQL's operators read as it stands.
   if (steps->size() == 1 && !steps->front().key.starts_with('$')) {
     PathStep& only = steps->front();

@@ -65,6 +65,8 @@ bool append_text_array(std::string& path, const Expression& keys) {
   if (text == nullptr) return false;
   std::optional<std::vector<std::string>> steps = parse_text_array_path(*text);
   if (!steps) return false;
+  // '{}' is the whole document, no key.
+  if (steps->size() == 1 && steps->front().empty() && text->find('"') == std::string::npos) return true;
   for (const std::string& key : *steps) {
     if (!append_step(path, key, all_digits(key))) return false;
   }
