@@ -5,6 +5,7 @@
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/functions_json_path_757_839.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"
@@ -111,12 +112,27 @@ TW_WRITER(JsonSet) { return write_json_modify(g, "JSON_SET", n); }
 
 TW_WRITER(JsonInsert) { return write_json_modify(g, "JSON_INSERT", n); }
 
+namespace {
+
+// A path that is a text array already: an ARRAY, or a string literal in
+// PostgreSQL's braces form.
+bool is_text_array_path(const Expression& path) {
+  if (path.is(Kind::Array)) return true;
+  const auto* literal = path.get_if<Kind::Literal>();
+  const auto* text = literal ? std::get_if<ast::Literal::String>(&literal->value) : nullptr;
+  return text != nullptr && text->_0.starts_with('{') && text->_0.ends_with('}');
+}
+
+}  // namespace
+
 TW_WRITER(JsonExtractPath) {
   if (!g.f().json_extract_path_operator)
     return generate_call(g, "JSON_EXTRACT_PATH", {call_arg(n.this_)}, n.paths);
-  // x #> ARRAY[...]: the operator takes an array of keys, one key included.
+  // x #> '{a,b}' and x #> ARRAY[...] take their text array as it is; keys
+  // are the elements of an ARRAY, one key included.
   TW_CHECK(generate_guarded(g, n.this_));
   write(g, " #> ");
+  if (n.paths.size() == 1 && is_text_array_path(n.paths.front())) return generate_guarded(g, n.paths.front());
   write_keyword(g, "ARRAY");
   write_char(g, '[');
   TW_CHECK(generate_list(g, n.paths));

@@ -1,0 +1,157 @@
+// Reading MySQL for PostgreSQL: MySQL's `->` and `->>` take a JSONPath
+// (`$.a.b[0]`), PostgreSQL's take one key or array position, and `#>` and
+// `#>>` a text array of them. Copied as it stands, doc ->> '$.c' looks up a
+// key named "$.c" and gives NULL. A path of one member or position becomes
+// that key (doc ->> 'c', doc ->> 0); a longer one the text-array form
+// (doc #>> '{a,b}', doc #> '{a,b}'); the whole document ($) the empty
+// text array. Paths
+// PostgreSQL's operators cannot follow (wildcards, `last`, ranges) are
+// refused.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes/functions_251_379.h"
+#include "normalization/helpers.h"
+#include "passes/check_support.h"
+#include "passes/context.h"
+#include "text.h"
+#include "transforms/pass_row.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+struct PathStep {
+  std::string key;
+  bool index = false;
+};
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The members and positions of a MySQL JSONPath, or none when the path
+// holds a step PostgreSQL's operators cannot follow.
+std::optional<std::vector<PathStep>> mysql_path_steps(std::string_view path) {
+  std::size_t i = 0;
+  auto skip_spaces = [&] {
+    while (i < path.size() && (path[i] == ' ' || path[i] == '\t')) ++i;
+  };
+  skip_spaces();
+  if (i >= path.size() || path[i] != '$') return std::nullopt;
+  ++i;
+  std::vector<PathStep> steps;
+  for (skip_spaces(); i < path.size(); skip_spaces()) {
+    if (path[i] == '.') {
+      ++i;
+      skip_spaces();
+      if (i >= path.size()) return std::nullopt;
+      PathStep step;
+      if (path[i] == '"') {
+        bool closed = false;
+        for (++i; i < path.size(); ++i) {
+          if (path[i] == '\\' && i + 1 < path.size()) {
+            step.key.push_back(path[++i]);
+          } else if (path[i] == '"') {
+            closed = true;
+            ++i;
+            break;
+          } else {
+            step.key.push_back(path[i]);
+          }
+        }
+        if (!closed) return std::nullopt;
+      } else {
+        while (i < path.size() && path[i] != '.' && path[i] != '[' && path[i] != ' ') {
+          if (path[i] == '*' || path[i] == '"') return std::nullopt;
+          step.key.push_back(path[i++]);
+        }
+        if (step.key.empty()) return std::nullopt;
+      }
+      steps.push_back(std::move(step));
+    } else if (path[i] == '[') {
+      ++i;
+      skip_spaces();
+      PathStep step{{}, true};
+      while (i < path.size() && is_digit(path[i])) step.key.push_back(path[i++]);
+      skip_spaces();
+      if (step.key.empty() || i >= path.size() || path[i] != ']') return std::nullopt;
+      ++i;
+      steps.push_back(std::move(step));
+    } else {
+      return std::nullopt;
+    }
+  }
+  return steps;
+}
+
+// An element of a PostgreSQL text array, quoted when its text would be read
+// otherwise.
+void append_array_element(std::string& out, std::string_view text) {
+  bool quote = text.empty() || word_equal(text, "null");
+  for (char c : text) {
+    if (c == '{' || c == '}' || c == ',' || c == '"' || c == '\\' || c == ' ' || c == '\t' || c == '\n' ||
+        c == '\r') {
+      quote = true;
+    }
+  }
+  if (!quote) {
+    out.append(text);
+    return;
+  }
+  out.push_back('"');
+  for (char c : text) {
+    if (c == '"' || c == '\\') out.push_back('\\');
+    out.push_back(c);
+  }
+  out.push_back('"');
+}
+
+Result<Expression> arrow_path(Expression node, const StatementContext& c) {
+  auto& j = *static_cast<ast::JsonExtractFunc*>(node.payload());
+  if (!j.arrow_syntax || j.hash_arrow_syntax) return node;
+  const std::string* text = plain_string_text(j.path);
+  if (text == nullptr) return node;
+  std::optional<std::vector<PathStep>> steps = mysql_path_steps(*text);
+  if (!steps) return refuse("JSON paths with steps other than members and positions", c.write_kind());
+  // One step whose key PostgreSQL's operators read as it stands.
+  if (steps->size() == 1 && !steps->front().key.starts_with('$')) {
+    PathStep& only = steps->front();
+    j.path = only.index ? make_number_literal(std::move(only.key)) : make_string_literal(std::move(only.key));
+    return node;
+  }
+  std::string array = "{";
+  for (std::size_t k = 0; k < steps->size(); ++k) {
+    if (k > 0) array.push_back(',');
+    append_array_element(array, (*steps)[k].key);
+  }
+  array.push_back('}');
+  if (node.is(Kind::JsonExtractScalar)) {
+    j.path = make_string_literal(std::move(array));
+    j.arrow_syntax = false;
+    j.hash_arrow_syntax = true;
+    return node;
+  }
+  // doc #> '{a,b}' is the path extraction of one text array.
+  ast::JsonPathFunc path;
+  path.this_ = std::move(j.this_);
+  path.paths.push_back(make_string_literal(std::move(array)));
+  return Expression::make<Kind::JsonExtractPath>(std::move(path));
+}
+
+}  // namespace
+
+TW_PASS_ROW(read_mysql_json_arrow_paths){
+    .name = "read_mysql_json_arrow_paths",
+    .stage = Stage::SourceSide,
+    .step = 48,
+    .action = Action::Node,
+    .read = DialectSet{DialectType::MySQL},
+    .write = DialectSet{DialectType::PostgreSQL},
+    .node = arrow_path,
+    .kinds = {Kind::JsonExtract, Kind::JsonExtractScalar},
+};
+
+}  // namespace tarnwick
