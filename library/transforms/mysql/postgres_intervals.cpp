@@ -5,7 +5,8 @@
 // INTERVAL per unit, applied as PostgreSQL applies them: years and months,
 // then weeks and days, then the time of day. A date plus or minus a whole
 // number counts days in PostgreSQL and is number arithmetic in MySQL, so a
-// known date operand takes INTERVAL n DAY. A text that is left (a
+// known date operand takes INTERVAL n DAY; a known date plus an interval is
+// a timestamp in PostgreSQL and a date in MySQL, so it is cast to DATETIME. A text that is left (a
 // fraction, a time of day) is reported by the target check.
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "expressions/nodes/data_type.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
@@ -83,18 +85,26 @@ std::optional<std::int64_t> whole_number_operand(const Expression& e) {
   return negative ? -v : v;
 }
 
+// PostgreSQL's date plus an interval is a timestamp; MySQL's stays a date.
+Expression as_timestamp(Expression e, bool date_operand) {
+  if (!date_operand) return e;
+  return mysql_family::plain_cast(std::move(e), ast::DataType{ast::DataType::Custom{"DATETIME"}});
+}
+
 Result<Expression> arithmetic(Expression node) {
   const bool subtract = node.is(K::Sub);
   auto& op = subtract ? node.get<K::Sub>() : node.get<K::Add>();
-  // date +/- n: n days.
+  // date +/- n: n days, still a date.
   if (temporal_operand(op.left) == TemporalOperand::Date) {
     if (const std::optional<std::int64_t> days = whole_number_operand(op.right)) {
       op.right = mysql_family::make_unit_interval(make_number_literal(*days), Unit::Day);
       return node;
     }
   }
-  if (!subtract && text_interval(op.left) && !text_interval(op.right)) std::swap(op.left, op.right);
-  if (!text_interval(op.right)) return node;
+  if (!subtract && op.left.is(K::Interval) && !op.right.is(K::Interval)) std::swap(op.left, op.right);
+  if (!op.right.is(K::Interval) || op.left.is(K::Interval)) return node;
+  const bool date_operand = temporal_operand(op.left) == TemporalOperand::Date;
+  if (!text_interval(op.right)) return as_timestamp(std::move(node), date_operand);
   std::optional<std::vector<IntervalPart>> parts = interval_parts(op.right);
   if (!parts || parts->size() < 2) return node;
   std::vector<IntervalPart> ordered = ordered_parts(std::move(*parts));
@@ -103,7 +113,7 @@ Result<Expression> arithmetic(Expression node) {
   for (IntervalPart& p : ordered)
     built = make_binary(subtract ? K::Sub : K::Add, std::move(built),
                         mysql_family::make_unit_interval(std::move(p.amount), p.unit));
-  return built;
+  return as_timestamp(std::move(built), date_operand);
 }
 
 Result<Expression> rewrite(Expression node, const StatementContext&) {

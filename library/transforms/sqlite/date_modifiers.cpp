@@ -1,16 +1,5 @@
-// Date arithmetic of PostgreSQL and MySQL written for SQLite, which has no
-// INTERVAL: d + INTERVAL '1 month' and DATE_ADD(d, INTERVAL 1 MONTH) as
-// date(d, '+1 months'). A DATE moved by whole days or more stays a date
-// (date()); a timestamp, or a date moved by a time of day, is a timestamp
-// (datetime()). The value's type must be known (a literal, a cast, the
-// current date or time): SQLite keeps both as text, and the source's type
-// decides which of the two the result is; other operands are refused.
-//
-// The parts apply as the sources apply them: months (years and quarters in
-// months), then days (weeks in days), then the time of day. SQLite moves a
-// month's end into the next month (2024-01-31 plus a month is 2024-03-02)
-// where the sources keep to the last day (2024-02-29): a date whose day may
-// pass 28 takes the earlier of that and the target month's last day.
+#include "transforms/sqlite/date_modifiers.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -19,16 +8,13 @@
 #include <variant>
 #include <vector>
 
-#include "dialect_type.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
-#include "passes/context.h"
 #include "text.h"
 #include "transforms/interval_text.h"
-#include "transforms/pass_row.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -195,34 +181,55 @@ bool day_within_every_month(const Expression& e) {
   return day >= 1 && day <= 28;
 }
 
+std::optional<std::int64_t> whole_number_operand(const Expression& e) {
+  const Expression* x = &e;
+  bool negative = false;
+  if (const auto* neg = e.get_if<K::Neg>()) {
+    x = &neg->this_;
+    negative = true;
+  }
+  const auto* lit = x->get_if<K::Literal>();
+  const auto* n = lit ? std::get_if<ast::Literal::Number>(&lit->value) : nullptr;
+  if (!n || n->_0.empty() || n->_0.size() > 18 || n->_0.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  const std::int64_t v = std::stoll(n->_0);
+  return negative ? -v : v;
+}
+
 Result<Expression> date_arithmetic(Expression value, std::vector<IntervalPart> parts, bool subtract,
-                                   const StatementContext& context) {
-  const std::string dialect(dialect_name(context.write_kind()));
+                                   SqliteDateResult result, const std::string& dialect) {
   const TemporalOperand type = temporal_operand(value);
-  if (type == TemporalOperand::Unknown)
+  if (result == SqliteDateResult::OfOperand && type == TemporalOperand::Unknown)
     return Error::unsupported("date arithmetic on a value of unknown type", dialect);
   std::optional<Plan> plan = plan_of(std::move(parts), subtract);
   if (!plan) return Error::unsupported("date arithmetic with these interval parts", dialect);
   const bool clip = plan->months && !day_within_every_month(value);
-  if (clip && (type != TemporalOperand::Date || !plan->months->value))
-    return Error::unsupported("month arithmetic on a date whose day may pass the month's end", dialect);
-  const std::string_view name = type == TemporalOperand::Date && !plan->time_of_day ? "date" : "datetime";
+  if (clip && !plan->months->value)
+    return Error::unsupported("month arithmetic by an amount that is not a literal", dialect);
+  const bool as_date =
+      result == SqliteDateResult::OfOperand && type == TemporalOperand::Date && !plan->time_of_day;
+  const std::string_view name = as_date ? "date" : "datetime";
   Expression base = sqlite_value(std::move(value));
   std::vector<Expression> args;
   if (clip) {
-    // MIN(date(d, '+n months'), date(d, 'start of month', '+(n+1) months', '-1 days'))
+    // MIN(f(x, '+n months'), f(x, 'start of month', '+(n+1) months', '-1 days'[, '+' || time(x)]))
     const std::int64_t n = *plan->months->value;
     std::vector<Expression> moved;
     moved.push_back(base);
     moved.push_back(make_string_literal(signed_text(n, "months")));
     std::vector<Expression> month_end;
-    month_end.push_back(std::move(base));
+    month_end.push_back(base);
     month_end.push_back(make_string_literal("start of month"));
     month_end.push_back(make_string_literal(signed_text(n + 1, "months")));
     month_end.push_back(make_string_literal("-1 days"));
+    if (!as_date) {
+      std::vector<Expression> time;
+      time.push_back(base);
+      month_end.push_back(make_binary<K::Concat>(make_string_literal("+"), call("time", std::move(time))));
+    }
     std::vector<Expression> earlier;
-    earlier.push_back(call("date", std::move(moved)));
-    earlier.push_back(call("date", std::move(month_end)));
+    earlier.push_back(call(name, std::move(moved)));
+    earlier.push_back(call(name, std::move(month_end)));
     Expression clipped = call("MIN", std::move(earlier));
     if (plan->rest.empty()) return clipped;
     args.push_back(std::move(clipped));
@@ -248,39 +255,34 @@ bool date_add_call(const Expression& e, bool& subtract) {
   return false;
 }
 
-Result<Expression> rewrite(Expression node, const StatementContext& context) {
+}  // namespace
+
+Result<Expression> sqlite_date_arithmetic(Expression node, SqliteDateResult result,
+                                          const std::string& dialect) {
   bool subtract = false;
   if (date_add_call(node, subtract)) {
     auto& f = node.get<K::Function>();
     std::optional<std::vector<IntervalPart>> parts = interval_parts(f.args[1]);
-    if (!parts)
-      return Error::unsupported("this interval in date arithmetic",
-                                std::string(dialect_name(context.write_kind())));
-    return date_arithmetic(std::move(f.args[0]), std::move(*parts), subtract, context);
+    if (!parts) return Error::unsupported("this interval in date arithmetic", dialect);
+    return date_arithmetic(std::move(f.args[0]), std::move(*parts), subtract, result, dialect);
   }
   if (!node.is(K::Add) && !node.is(K::Sub)) return node;
   subtract = node.is(K::Sub);
   auto& op = subtract ? node.get<K::Sub>() : node.get<K::Add>();
+  if (result == SqliteDateResult::Timestamp && temporal_operand(op.left) == TemporalOperand::Date) {
+    // A date plus or minus a whole number of days is a date.
+    if (const std::optional<std::int64_t> days = whole_number_operand(op.right)) {
+      std::vector<Expression> args;
+      args.push_back(sqlite_value(std::move(op.left)));
+      args.push_back(make_string_literal(signed_text(subtract ? -*days : *days, "days")));
+      return call("date", std::move(args));
+    }
+  }
   if (!subtract && op.left.is(K::Interval) && !op.right.is(K::Interval)) std::swap(op.left, op.right);
   if (!op.right.is(K::Interval) || op.left.is(K::Interval)) return node;
   std::optional<std::vector<IntervalPart>> parts = interval_parts(op.right);
-  if (!parts)
-    return Error::unsupported("this interval in date arithmetic",
-                              std::string(dialect_name(context.write_kind())));
-  return date_arithmetic(std::move(op.left), std::move(*parts), subtract, context);
+  if (!parts) return Error::unsupported("this interval in date arithmetic", dialect);
+  return date_arithmetic(std::move(op.left), std::move(*parts), subtract, result, dialect);
 }
-
-}  // namespace
-
-TW_PASS_ROW(rewrite_date_arithmetic_for_sqlite){
-    .name = "rewrite_date_arithmetic_for_sqlite",
-    .stage = Stage::WriteSide,
-    .step = 236,
-    .action = Action::Node,
-    .read = DialectSet{D::PostgreSQL, D::MySQL},
-    .write = DialectSet{D::SQLite},
-    .node = rewrite,
-    .kinds = {K::Add, K::Sub, K::Function},
-};
 
 }  // namespace tarnwick

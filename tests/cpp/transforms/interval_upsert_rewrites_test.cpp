@@ -33,6 +33,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT CURRENT_DATE - INTERVAL 7 DAY"},
         WriteCase{"date_plus_integer", "SELECT DATE '2024-01-15' + 3", D::PostgreSQL, D::MySQL,
                   "SELECT CAST('2024-01-15' AS DATE) + INTERVAL 3 DAY"},
+        // A date plus an interval is a timestamp in PostgreSQL.
+        WriteCase{"date_plus_interval_is_timestamp", "SELECT DATE '2024-01-15' + INTERVAL '1 month'",
+                  D::PostgreSQL, D::MySQL,
+                  "SELECT CAST(CAST('2024-01-15' AS DATE) + INTERVAL 1 MONTH AS DATETIME)"},
         // Without a known date type the operand may be a number: kept.
         WriteCase{"column_minus_integer_kept", "SELECT n - 7 FROM t", D::PostgreSQL, D::MySQL,
                   "SELECT n - 7 FROM t"},
@@ -76,38 +80,49 @@ INSTANTIATE_TEST_SUITE_P(
             "SECOND is not supported in mysql"}),
     write_cases::case_name);
 
+// PostgreSQL's date plus an interval is a timestamp; MySQL's DATE_ADD of a
+// DATE by days or more stays a date.
 INSTANTIATE_TEST_SUITE_P(
     DateArithmeticForSqlite, IntervalUpsertRewrites,
     ::testing::Values(
-        WriteCase{"date_stays_date", "SELECT DATE '2024-01-15' + INTERVAL '1 month'", D::PostgreSQL,
-                  D::SQLite, "SELECT DATE('2024-01-15', '+1 months')"},
-        WriteCase{"timestamp_uses_datetime",
+        WriteCase{"postgres_date_plus_month", "SELECT DATE '2024-01-15' + INTERVAL '1 month'", D::PostgreSQL,
+                  D::SQLite, "SELECT DATETIME('2024-01-15', '+1 months')"},
+        WriteCase{"postgres_timestamp_minus_parts",
                   "SELECT TIMESTAMP '2024-01-15 10:00:00' - INTERVAL '2 days 3 hours'", D::PostgreSQL,
                   D::SQLite, "SELECT DATETIME('2024-01-15 10:00:00', '-2 days', '-3 hours')"},
-        WriteCase{"date_moved_by_hours_is_timestamp", "SELECT DATE '2024-01-15' + INTERVAL '5 hours'",
-                  D::PostgreSQL, D::SQLite, "SELECT DATETIME('2024-01-15', '+5 hours')"},
+        WriteCase{"postgres_date_minus_integer", "SELECT DATE '2024-03-01' - 7", D::PostgreSQL, D::SQLite,
+                  "SELECT DATE('2024-03-01', '-7 days')"},
+        // SQLite runs past a month's end where the sources clip to it: the
+        // earlier of that and the month's last day, at the value's time.
         WriteCase{
-            "cast_operand_unwrapped", "SELECT CAST(s AS DATE) + INTERVAL '1 year' FROM t", D::PostgreSQL,
-            D::SQLite,
-            "SELECT MIN(DATE(s, '+12 months'), DATE(s, 'start of month', '+13 months', '-1 days')) FROM t"},
-        // SQLite runs past a month's end where the sources clip to it.
-        WriteCase{"month_end_clipped", "SELECT DATE '2024-01-31' + INTERVAL '1 month 1 day'", D::PostgreSQL,
-                  D::SQLite,
-                  "SELECT DATE(MIN(DATE('2024-01-31', '+1 months'), DATE('2024-01-31', 'start of month', '+2 "
-                  "months', '-1 days')), '+1 days')"},
+            "postgres_column_month_clipped", "SELECT ts + INTERVAL '1 year' FROM t", D::PostgreSQL, D::SQLite,
+            "SELECT MIN(DATETIME(ts, '+12 months'), DATETIME(ts, 'start of month', '+13 months', '-1 days', "
+            "'+' || TIME(ts))) FROM t"},
         WriteCase{"mysql_date_add", "SELECT DATE_ADD('2024-01-15', INTERVAL 1 MONTH)", D::MySQL, D::SQLite,
                   "SELECT DATE('2024-01-15', '+1 months')"},
+        WriteCase{
+            "mysql_month_end_clipped", "SELECT DATE_ADD(DATE '2024-01-31', INTERVAL 1 MONTH)", D::MySQL,
+            D::SQLite,
+            "SELECT MIN(DATE('2024-01-31', '+1 months'), DATE('2024-01-31', 'start of month', '+2 months', "
+            "'-1 days'))"},
+        WriteCase{"postgres_month_end_clipped_then_days",
+                  "SELECT DATE '2024-01-31' + INTERVAL '1 month 1 day'", D::PostgreSQL, D::SQLite,
+                  "SELECT DATETIME(MIN(DATETIME('2024-01-31', '+1 months'), DATETIME('2024-01-31', 'start of "
+                  "month', "
+                  "'+2 months', '-1 days', '+' || TIME('2024-01-31'))), '+1 days')"},
+        WriteCase{"mysql_date_moved_by_hours", "SELECT DATE_ADD(DATE '2024-01-15', INTERVAL 5 HOUR)",
+                  D::MySQL, D::SQLite, "SELECT DATETIME('2024-01-15', '+5 hours')"},
         WriteCase{"mysql_date_sub_quarter", "SELECT DATE_SUB(DATE '2024-05-15', INTERVAL 1 QUARTER)",
                   D::MySQL, D::SQLite, "SELECT DATE('2024-05-15', '-3 months')"},
         WriteCase{"mysql_column_amount", "SELECT DATE_ADD(CAST(s AS DATE), INTERVAL n DAY) FROM t", D::MySQL,
                   D::SQLite, "SELECT DATE(s, (n) || ' days') FROM t"},
-        WriteCase{"unknown_type_refused", "SELECT DATE_ADD(d, INTERVAL 1 MONTH) FROM t", D::MySQL, D::SQLite,
+        WriteCase{"mysql_unknown_type_refused", "SELECT DATE_ADD(d, INTERVAL 1 MONTH) FROM t", D::MySQL,
+                  D::SQLite,
                   "Unsupported: date arithmetic on a value of unknown type is not supported in sqlite"},
         WriteCase{
-            "timestamp_month_end_refused", "SELECT CAST(s AS TIMESTAMP) + INTERVAL '1 month' FROM t",
-            D::PostgreSQL, D::SQLite,
-            "Unsupported: month arithmetic on a date whose day may pass the month's end is not supported in "
-            "sqlite"}),
+            "mysql_month_amount_column_refused", "SELECT DATE_ADD(CAST(s AS DATE), INTERVAL n MONTH) FROM t",
+            D::MySQL, D::SQLite,
+            "Unsupported: month arithmetic by an amount that is not a literal is not supported in sqlite"}),
     write_cases::case_name);
 
 INSTANTIATE_TEST_SUITE_P(
