@@ -136,6 +136,22 @@ INSTANTIATE_TEST_SUITE_P(
             "Unsupported: month arithmetic by an amount that is not a literal is not supported in sqlite"}),
     write_cases::case_name);
 
+// MySQL's date moved by whole days or more stays a date; PostgreSQL's and
+// DuckDB's sum is a timestamp.
+INSTANTIATE_TEST_SUITE_P(
+    MysqlDateArithmeticAsDates, IntervalUpsertRewrites,
+    ::testing::Values(WriteCase{"date_add_postgres", "SELECT DATE_ADD(DATE '2024-01-15', INTERVAL 1 MONTH)",
+                                D::MySQL, D::PostgreSQL,
+                                "SELECT CAST(CAST('2024-01-15' AS DATE) + INTERVAL '1 MONTH' AS DATE)"},
+                      WriteCase{"date_sub_current_date_duckdb", "SELECT DATE_SUB(CURDATE(), INTERVAL 2 DAY)",
+                                D::MySQL, D::DuckDB, "SELECT CAST(CURRENT_DATE - INTERVAL '2' DAY AS DATE)"},
+                      WriteCase{"by_hours_stays_timestamp",
+                                "SELECT DATE_ADD(DATE '2024-01-15', INTERVAL 1 HOUR)", D::MySQL,
+                                D::PostgreSQL, "SELECT CAST('2024-01-15' AS DATE) + INTERVAL '1 HOUR'"},
+                      WriteCase{"unknown_operand_kept", "SELECT DATE_ADD(d, INTERVAL 1 DAY) FROM t", D::MySQL,
+                                D::DuckDB, "SELECT d + INTERVAL '1' DAY FROM t"}),
+    write_cases::case_name);
+
 INSTANTIATE_TEST_SUITE_P(
     PostgresUpsertsForMysql, IntervalUpsertRewrites,
     ::testing::Values(
