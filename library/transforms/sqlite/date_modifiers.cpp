@@ -168,16 +168,19 @@ Expression sqlite_value(Expression e) {
 
 // Whether a literal operand's day of the month is 28 or less.
 bool day_within_every_month(const Expression& e) {
+  const Expression* x = &e;
+  while (const auto* c = x->get_if<K::Cast>()) x = &c->this_;
   const std::string* text = nullptr;
-  if (const auto* lit = e.get_if<K::Literal>()) {
+  if (const auto* lit = x->get_if<K::Literal>()) {
     if (const auto* d = std::get_if<ast::Literal::Date>(&lit->value)) text = &d->_0;
     if (const auto* t = std::get_if<ast::Literal::Timestamp>(&lit->value)) text = &t->_0;
     if (const auto* t = std::get_if<ast::Literal::String>(&lit->value)) text = &t->_0;
-  } else if (const auto* c = e.get_if<K::Cast>()) {
-    return day_within_every_month(c->this_);
   }
-  if (!text || text->size() < 10) return false;
-  const int day = ((*text)[8] - '0') * 10 + ((*text)[9] - '0');
+  if (!text || text->size() < 10 || (*text)[7] != '-') return false;
+  const char tens = (*text)[8];
+  const char ones = (*text)[9];
+  if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return false;
+  const int day = (tens - '0') * 10 + (ones - '0');
   return day >= 1 && day <= 28;
 }
 
