@@ -1,15 +1,106 @@
 #include "transforms/interval_text.h"
 
+#include <array>
+#include <charconv>
 #include <cstddef>
 #include <string>
+#include <variant>
 
+#include "expressions/nodes/data_type.h"
 #include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "text.h"
 #include "tokens/unit_words.h"
+#include "tree/build.h"
 
 namespace tarnwick {
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+
+using Unit = ast::IntervalUnit;
+
+struct UnitWord {
+  std::string_view word;
+  Unit unit;
+};
+
+// The unit words of an interval text; single letters are left out, as the
+// dialects read them differently ('m' is a minute or a month).
+constexpr std::array kTextUnits = {
+    UnitWord{"year", Unit::Year},      UnitWord{"years", Unit::Year},    UnitWord{"yr", Unit::Year},
+    UnitWord{"yrs", Unit::Year},       UnitWord{"month", Unit::Month},   UnitWord{"months", Unit::Month},
+    UnitWord{"mon", Unit::Month},      UnitWord{"mons", Unit::Month},    UnitWord{"week", Unit::Week},
+    UnitWord{"weeks", Unit::Week},     UnitWord{"day", Unit::Day},       UnitWord{"days", Unit::Day},
+    UnitWord{"hour", Unit::Hour},      UnitWord{"hours", Unit::Hour},    UnitWord{"hr", Unit::Hour},
+    UnitWord{"hrs", Unit::Hour},       UnitWord{"minute", Unit::Minute}, UnitWord{"minutes", Unit::Minute},
+    UnitWord{"min", Unit::Minute},     UnitWord{"mins", Unit::Minute},   UnitWord{"second", Unit::Second},
+    UnitWord{"seconds", Unit::Second}, UnitWord{"sec", Unit::Second},    UnitWord{"secs", Unit::Second},
+};
+
+std::optional<Unit> text_unit(std::string_view word) {
+  for (const UnitWord& u : kTextUnits) {
+    if (word_equal(word, u.word)) return u.unit;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> whole_number(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  std::int64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+const std::string* literal_text(const Expression& e, bool number) {
+  const auto* lit = e.get_if<Kind::Literal>();
+  if (!lit) return nullptr;
+  if (number) {
+    if (const auto* n = std::get_if<ast::Literal::Number>(&lit->value)) return &n->_0;
+    return nullptr;
+  }
+  if (const auto* s = std::get_if<ast::Literal::String>(&lit->value)) return &s->_0;
+  return nullptr;
+}
+
+std::optional<std::vector<IntervalPart>> text_parts(std::string_view text) {
+  std::vector<IntervalPart> parts;
+  std::size_t i = 0;
+  for (;;) {
+    while (i < text.size() && is_blank(text[i])) ++i;
+    if (i == text.size()) break;
+    std::size_t start = i;
+    while (i < text.size() && !is_blank(text[i])) ++i;
+    const std::optional<std::int64_t> value = whole_number(text.substr(start, i - start));
+    if (!value) return std::nullopt;
+    while (i < text.size() && is_blank(text[i])) ++i;
+    start = i;
+    while (i < text.size() && !is_blank(text[i])) ++i;
+    const std::optional<Unit> unit = text_unit(text.substr(start, i - start));
+    if (!unit) return std::nullopt;
+    parts.push_back({make_number_literal(*value), *unit, *value});
+  }
+  if (parts.empty()) return std::nullopt;
+  return parts;
+}
+
+bool date_shaped(std::string_view t) {
+  auto digits = [&](std::size_t from, std::size_t n) {
+    for (std::size_t k = from; k < from + n; ++k) {
+      if (k >= t.size() || t[k] < '0' || t[k] > '9') return false;
+    }
+    return true;
+  };
+  return t.size() >= 10 && digits(0, 4) && t[4] == '-' && digits(5, 2) && t[7] == '-' && digits(8, 2);
+}
+
+bool named_call(const Expression& e, std::string_view a, std::string_view b = {}, std::string_view c = {}) {
+  const auto* f = e.get_if<Kind::Function>();
+  if (!f || f->quoted) return false;
+  return word_equal(f->name, a) || (!b.empty() && word_equal(f->name, b)) ||
+         (!c.empty() && word_equal(f->name, c));
+}
 
 }  // namespace
 
@@ -29,6 +120,70 @@ std::optional<std::pair<Expression, std::uint8_t>> split_interval_text(std::stri
   Expression literal =
       Expression::make<Kind::Literal>(ast::Literal(ast::Literal::String{std::string(words[0])}));
   return std::make_pair(std::move(literal), unit);
+}
+
+std::optional<std::vector<IntervalPart>> interval_parts(const Expression& interval) {
+  const auto* i = interval.get_if<Kind::Interval>();
+  if (!i || !i->this_) return std::nullopt;
+  if (!i->unit) {
+    const std::string* text = literal_text(*i->this_, false);
+    if (!text) return std::nullopt;
+    return text_parts(*text);
+  }
+  const auto* simple = std::get_if<ast::IntervalUnitSpec::Simple>(&i->unit->value);
+  if (!simple) return std::nullopt;
+  switch (simple->unit) {
+    case Unit::Year:
+    case Unit::Quarter:
+    case Unit::Month:
+    case Unit::Week:
+    case Unit::Day:
+    case Unit::Hour:
+    case Unit::Minute:
+    case Unit::Second:
+      break;
+    default:
+      return std::nullopt;
+  }
+  std::vector<IntervalPart> parts;
+  const Expression& amount = *i->this_;
+  const std::string* text = literal_text(amount, true);
+  if (!text) text = literal_text(amount, false);
+  if (text) {
+    const std::optional<std::int64_t> value = whole_number(*text);
+    if (!value) return std::nullopt;
+    parts.push_back({make_number_literal(*value), simple->unit, *value});
+    return parts;
+  }
+  if (amount.is(Kind::Literal)) return std::nullopt;
+  parts.push_back({amount, simple->unit, std::nullopt});
+  return parts;
+}
+
+TemporalOperand temporal_operand(const Expression& e) {
+  using T = TemporalOperand;
+  if (const auto* lit = e.get_if<Kind::Literal>()) {
+    if (std::holds_alternative<ast::Literal::Date>(lit->value)) return T::Date;
+    if (std::holds_alternative<ast::Literal::Timestamp>(lit->value) ||
+        std::holds_alternative<ast::Literal::Datetime>(lit->value))
+      return T::Timestamp;
+    if (const auto* s = std::get_if<ast::Literal::String>(&lit->value); s && date_shaped(s->_0))
+      return s->_0.size() == 10 ? T::Date : T::Timestamp;
+    return T::Unknown;
+  }
+  if (const auto* c = e.get_if<Kind::Cast>()) {
+    if (std::holds_alternative<ast::DataType::Date>(c->to.value)) return T::Date;
+    if (std::holds_alternative<ast::DataType::Timestamp>(c->to.value)) return T::Timestamp;
+    if (const auto* custom = std::get_if<ast::DataType::Custom>(&c->to.value);
+        custom && word_equal(custom->name, "DATETIME"))
+      return T::Timestamp;
+    return T::Unknown;
+  }
+  if (e.is(Kind::CurrentDate)) return T::Date;
+  if (e.is(Kind::CurrentTimestamp) || e.is(Kind::CurrentDatetime)) return T::Timestamp;
+  if (named_call(e, "CURRENT_DATE", "CURDATE")) return T::Date;
+  if (named_call(e, "NOW", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP")) return T::Timestamp;
+  return T::Unknown;
 }
 
 }  // namespace tarnwick

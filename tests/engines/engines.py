@@ -307,6 +307,10 @@ def _duck_value(type_name, v):
     return v
 
 
+def _is_data_change(sql):
+    return sql.lstrip().split(None, 1)[0].upper() in ("INSERT", "REPLACE", "UPDATE", "DELETE") if sql.strip() else False
+
+
 class DuckDB:
     name = "duckdb"
     proc = None
@@ -334,6 +338,10 @@ class DuckDB:
         if "error" in answer:
             raise EngineError(answer["error"].splitlines()[0] if answer["error"] else "error")
         types = answer["types"]
+        if types == ["BIGINT"] and len(answer["rows"]) == 1 and _is_data_change(sql):
+            # DuckDB answers a data change with its count of rows; the other
+            # engines give no rows.
+            return []
         try:
             return [tuple(_duck_value(t, v) for t, v in zip(types, row)) for row in answer["rows"]]
         except (ValueError, decimal.InvalidOperation) as e:  # a value Python cannot hold

@@ -514,6 +514,12 @@ bool identity_column(const Expression& n) {
   return false;
 }
 bool replace_into(const Expression& n) { return n.get<K::Insert>().is_replace; }
+// INTERVAL '1 day 02:00' (an interval given as one text, no unit keyword):
+// the MySQL family reads an amount and a unit only.
+bool interval_text_without_unit(const Expression& n) {
+  const auto& i = n.get<K::Interval>();
+  return !i.unit && i.this_ && i.this_->is(K::Literal);
+}
 // Whether a table of the subtree is named `name`, without a schema.
 bool references_table(const Expression& root, const std::string& name) {
   bool found = false;
@@ -721,7 +727,11 @@ const ConstructRow kConstructRows[] = {
     {"COLLATE", {K::Collation}, code_point_collation, DialectSet{D::MySQL}},
     {"AT TIME ZONE", {K::AtTimeZone}, any_node, DialectSet{D::SQLite}},
     // REPLACE deletes the rows whose keys clash before it inserts.
-    {"REPLACE INTO", {K::Insert}, replace_into, DialectSet{D::PostgreSQL, D::TSQL}},
+    {"REPLACE INTO", {K::Insert}, replace_into, DialectSet{D::PostgreSQL, D::TSQL, D::DuckDB}},
+    {"INTERVAL given as a text without a unit",
+     {K::Interval},
+     interval_text_without_unit,
+     DialectSet{D::MySQL, D::TiDB, D::SingleStore, D::Doris, D::StarRocks}},
     {"recursive CTEs without a column list",
      {K::With, K::Select, K::Union, K::Intersect, K::Except, K::Pivot, K::Insert, K::Update, K::Delete},
      recursive_cte_without_columns,

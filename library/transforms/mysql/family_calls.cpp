@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,6 +37,66 @@ Expression renamed(std::string_view name, std::vector<Expression> args, bool dis
   ast::Function f = make_function(std::string(name), std::move(args));
   f.distinct = distinct;
   return Expression::make<K::Function>(std::move(f));
+}
+
+std::string_view unit_word(const Expression& e) {
+  if (const std::string* s = string_literal_text(e)) return *s;
+  if (const auto* c = e.get_if<K::Column>(); c && !c->table) return c->name.name;
+  if (const auto* id = e.get_if<K::Identifier>()) return id->name;
+  if (const auto* v = e.get_if<K::Var>()) return v->this_;
+  return {};
+}
+
+Expression call1(std::string_view name, Expression x) {
+  std::vector<Expression> args;
+  args.push_back(std::move(x));
+  return make_named_function(name, std::move(args));
+}
+
+Expression as_datetime(Expression x) { return plain_cast(std::move(x), custom_type("DATETIME")); }
+
+// The DATE_FORMAT patterns that keep a timestamp down to a unit.
+struct TruncPattern {
+  std::string_view unit;
+  std::string_view pattern;
+};
+constexpr TruncPattern kTruncPatterns[] = {
+    {"year", "%Y-01-01"},
+    {"month", "%Y-%m-01"},
+    {"hour", "%Y-%m-%d %H:00:00"},
+    {"minute", "%Y-%m-%d %H:%i:00"},
+    {"second", "%Y-%m-%d %H:%i:%s"},
+};
+
+// DATE_TRUNC(unit, x) as a DATETIME: the start of the year, month, hour,
+// minute or second as a formatted text read back; the quarter as the
+// year's first day plus its whole quarters; the week as the date less its
+// days since Monday.
+std::optional<Expression> truncated_datetime(const Expression& unit, const Expression& x) {
+  const std::string_view word = unit_word(unit);
+  for (const TruncPattern& row : kTruncPatterns) {
+    if (!word_equal(word, row.unit)) continue;
+    std::vector<Expression> args;
+    args.push_back(x);
+    args.push_back(make_string_literal(std::string(row.pattern)));
+    return as_datetime(make_named_function("DATE_FORMAT", std::move(args)));
+  }
+  if (word_equal(word, "quarter")) {
+    std::vector<Expression> args;
+    args.push_back(call1("YEAR", x));
+    args.push_back(make_number_literal(std::int64_t{1}));
+    Expression first_day = make_named_function("MAKEDATE", std::move(args));
+    ast::Paren quarters;
+    quarters.this_ = make_binary<K::Sub>(call1("QUARTER", x), make_number_literal(std::int64_t{1}));
+    return as_datetime(make_binary<K::Add>(
+        std::move(first_day),
+        make_unit_interval(Expression::make<K::Paren>(std::move(quarters)), ast::IntervalUnit::Quarter)));
+  }
+  if (word_equal(word, "week")) {
+    return as_datetime(make_binary<K::Sub>(call1("DATE", x),
+                                           make_unit_interval(call1("WEEKDAY", x), ast::IntervalUnit::Day)));
+  }
+  return std::nullopt;
 }
 
 bool is_day_word(const Expression& e) {
@@ -182,12 +243,20 @@ Result<Expression> build(const CallRow& row, Expression call, std::string_view d
       return Expression::make<K::GroupConcat>(std::move(g));
     }
     case Shape::DateTrunc: {
-      // DATE(d) is the truncation to the day only.
-      if (!is_day_word(a[0]))
-        return Error::unsupported("DATE_TRUNC to a unit other than DAY", std::string(dialect));
-      std::vector<Expression> args;
-      args.push_back(std::move(a[1]));
-      return make_named_function("DATE", std::move(args));
+      // DATE(d) for the day; the other units as a DATETIME, as the source's
+      // truncation gives a timestamp.
+      if (is_day_word(a[0])) {
+        std::vector<Expression> args;
+        args.push_back(std::move(a[1]));
+        return make_named_function("DATE", std::move(args));
+      }
+      std::optional<Expression> truncated = truncated_datetime(a[0], a[1]);
+      if (!truncated)
+        return Error::unsupported(
+            "DATE_TRUNC to a unit other than YEAR, QUARTER, MONTH, WEEK, DAY, HOUR, "
+            "MINUTE or SECOND",
+            std::string(dialect));
+      return std::move(*truncated);
     }
     case Shape::Itself:
       return std::move(a[0]);

@@ -1,9 +1,11 @@
 #include "transforms/sqlite/date_parts.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 
+#include "expressions/nodes/statements.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/postgres/name_table.h"
@@ -16,6 +18,12 @@ namespace {
 
 using K = Kind;
 using Field = ast::DateTimeField;
+
+Expression paren_expression(Expression e) {
+  ast::Paren p;
+  p.this_ = std::move(e);
+  return Expression::make<K::Paren>(std::move(p));
+}
 
 struct UnitRow {
   std::string_view name;
@@ -120,6 +128,19 @@ std::optional<ast::DateTimeField> parse_sqlite_date_unit(const Expression& unit)
   return row->field;
 }
 
+std::optional<ast::DateTimeField> parse_sqlite_trunc_unit(const Expression& unit) {
+  if (std::optional<ast::DateTimeField> field = parse_sqlite_date_unit(unit)) return field;
+  std::optional<std::string_view> word = bare_word(unit);
+  if (!word) {
+    const std::string* text = string_literal_text(unit);
+    if (!text) return std::nullopt;
+    word = *text;
+  }
+  if (word_equal(*word, "week")) return Field::Week{};
+  if (word_equal(*word, "quarter")) return Field::Quarter{};
+  return std::nullopt;
+}
+
 Expression make_strftime_call(std::string_view format, Expression x) {
   std::vector<Expression> args;
   args.push_back(make_string_literal(std::string(format)));
@@ -139,6 +160,30 @@ Expression extract_as_strftime(ast::ExtractFunc extract) {
 }
 
 Expression date_trunc_as_strftime(ast::DateTruncFunc trunc) {
+  if (std::holds_alternative<Field::Week>(trunc.unit.value)) {
+    // The Monday on or before the day: six days back, then on to a Monday.
+    std::vector<Expression> args;
+    args.push_back(std::move(trunc.this_));
+    args.push_back(make_string_literal("-6 days"));
+    args.push_back(make_string_literal("weekday 1"));
+    return make_named_function("DATE", std::move(args));
+  }
+  if (std::holds_alternative<Field::Quarter>(trunc.unit.value)) {
+    // The month's first day, less the months since the quarter began:
+    // DATE(x, 'start of month', PRINTF('-%d months', (STRFTIME('%m', x) - 1) % 3)).
+    Expression since =
+        make_binary<K::Mod>(paren_expression(make_binary<K::Sub>(make_strftime_call("%m", trunc.this_),
+                                                                 make_number_literal(std::int64_t{1}))),
+                            make_number_literal(std::int64_t{3}));
+    std::vector<Expression> printf_args;
+    printf_args.push_back(make_string_literal("-%d months"));
+    printf_args.push_back(std::move(since));
+    std::vector<Expression> args;
+    args.push_back(std::move(trunc.this_));
+    args.push_back(make_string_literal("start of month"));
+    args.push_back(make_named_function("PRINTF", std::move(printf_args)));
+    return make_named_function("DATE", std::move(args));
+  }
   const std::optional<std::string_view> format = trunc_format(trunc.unit);
   if (!format) return Expression::make<K::DateTrunc>(std::move(trunc));
   if (format->empty()) {

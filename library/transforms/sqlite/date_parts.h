@@ -17,6 +17,10 @@ namespace tarnwick {
 // word or a string, ASCII case folded), or none.
 std::optional<ast::DateTimeField> parse_sqlite_date_unit(const Expression& unit);
 
+// The unit of DATE_TRUNC: those of `parse_sqlite_date_unit`, and the week
+// and the quarter, which only a truncation has a form for.
+std::optional<ast::DateTimeField> parse_sqlite_trunc_unit(const Expression& unit);
+
 // EXTRACT(part FROM x) as CAST(STRFTIME(format, x) AS INTEGER / REAL) for
 // the parts STRFTIME has; any other part comes back as the Extract.
 Expression extract_as_strftime(ast::ExtractFunc extract);

@@ -365,7 +365,7 @@ Result<Expression> date_diff_node(ast::DateDiffFunc diff) {
 Result<Expression> date_trunc_call(Expression call) {
   auto& a = fn(call).args;
   if (a.size() != 2) return call;
-  const std::optional<ast::DateTimeField> unit = parse_sqlite_date_unit(a[0]);
+  const std::optional<ast::DateTimeField> unit = parse_sqlite_trunc_unit(a[0]);
   if (!unit) return make_named_function("DATE_TRUNC", std::move(a));
   ast::DateTruncFunc trunc;
   trunc.this_ = std::move(a[1]);

@@ -62,7 +62,8 @@ TEST(UnsupportedLevels, RefusalsFailFromRaiseAndAreNotedBelowIt) {
   };
   const Case cases[] = {
       {DialectType::PostgreSQL, DialectType::MySQL, "SELECT a AT TIME ZONE 'UTC' FROM t", "AT TIME ZONE"},
-      {DialectType::PostgreSQL, DialectType::MySQL, "SELECT DATE_TRUNC('month', d) FROM t", "DATE_TRUNC"},
+      {DialectType::PostgreSQL, DialectType::MySQL, "SELECT DATE_TRUNC('millennium', d) FROM t",
+       "DATE_TRUNC"},
       {DialectType::PostgreSQL, DialectType::Hana, "SELECT STRING_AGG(a, ',') FROM t", "HANA"},
       {DialectType::SQLite, DialectType::Vertica, "SELECT a FROM t ORDER BY RANDOM() DESC",
        "potentially volatile"},

@@ -35,8 +35,12 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"to_date_format_converted", "SELECT TO_DATE(s, 'YYYY-MM-DD HH24:MI:SS')", D::Oracle,
                   D::MySQL, "SELECT STR_TO_DATE(s, '%Y-%m-%d %H:%i:%s')"},
         WriteCase{"date_trunc_day", "SELECT date_trunc('day', d)", D::Snowflake, D::MySQL, "SELECT DATE(d)"},
-        WriteCase{"date_trunc_month_unsupported", "SELECT date_trunc('month', d)", D::Snowflake, D::MySQL,
-                  "Unsupported: DATE_TRUNC to a unit other than DAY is not supported in mysql"},
+        WriteCase{"date_trunc_month", "SELECT date_trunc('month', d)", D::Snowflake, D::MySQL,
+                  "SELECT CAST(DATE_FORMAT(d, '%Y-%m-01') AS DATETIME)"},
+        WriteCase{
+            "date_trunc_millennium_unsupported", "SELECT date_trunc('millennium', d)", D::Snowflake, D::MySQL,
+            "Unsupported: DATE_TRUNC to a unit other than YEAR, QUARTER, MONTH, WEEK, DAY, HOUR, MINUTE or "
+            "SECOND is not supported in mysql"},
         WriteCase{"date_format_shortened", "SELECT DATE_FORMAT(d, '%Y %H:%i:%s')", D::MySQL, D::MySQL,
                   "SELECT DATE_FORMAT(d, '%Y %T')"},
         WriteCase{"date_format_column_pattern", "SELECT DATE_FORMAT(d, f)", D::MySQL, D::MySQL,

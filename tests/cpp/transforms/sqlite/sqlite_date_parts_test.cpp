@@ -77,7 +77,8 @@ TEST(SqliteDateTrunc, WritesStrftimeOrDate) {
   EXPECT_EQ(trunc(Field::Month{}), "STRFTIME('%Y-%m-01', d)");
   EXPECT_EQ(trunc(Field::Day{}), "DATE(d)");
   EXPECT_EQ(trunc(Field::Minute{}), "STRFTIME('%Y-%m-%d %H:%M:00', d)");
-  EXPECT_EQ(trunc(Field::Week{}), "<DateTrunc>");
+  EXPECT_EQ(trunc(Field::Week{}), "DATE(d, '-6 days', 'weekday 1')");
+  EXPECT_EQ(trunc(Field::DayOfYear{}), "<DateTrunc>");
 }
 
 TEST(SqliteFloatingCast, KnowsFloatingTargets) {

@@ -1,0 +1,86 @@
+// MySQL's date plus (or minus) an interval of whole days or more is a DATE;
+// PostgreSQL's and DuckDB's is a timestamp. Where the operand is known to
+// be a date (a DATE literal, a cast to DATE, the current date) the sum is
+// cast back to DATE there, so the source's type holds (a recursive CTE over
+// dates keeps its column type, a comparison with a date text stays one).
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "text.h"
+#include "transforms/interval_text.h"
+#include "transforms/pass_row.h"
+
+namespace tarnwick {
+
+namespace {
+
+using D = DialectType;
+using Unit = ast::IntervalUnit;
+
+bool whole_days_or_more(Unit u) {
+  return u == Unit::Year || u == Unit::Quarter || u == Unit::Month || u == Unit::Week || u == Unit::Day;
+}
+
+bool date_add_name(const Expression& e) {
+  const auto* f = e.get_if<Kind::Function>();
+  if (!f || f->quoted || f->args.size() != 2 || !f->args[1].is(Kind::Interval)) return false;
+  return word_equal(f->name, "DATE_ADD") || word_equal(f->name, "DATE_SUB") ||
+         word_equal(f->name, "ADDDATE") || word_equal(f->name, "SUBDATE");
+}
+
+// The date operand and the interval of an addition or subtraction, in any
+// of the forms the tree holds them at this stage.
+bool moves_a_date_by_days(const Expression& node) {
+  if (node.is(Kind::DateAdd) || node.is(Kind::DateSub)) {
+    const auto& d = node.is(Kind::DateAdd) ? node.get<Kind::DateAdd>() : node.get<Kind::DateSub>();
+    return whole_days_or_more(d.unit) && temporal_operand(d.this_) == TemporalOperand::Date;
+  }
+  const Expression* date = nullptr;
+  const Expression* interval = nullptr;
+  if (date_add_name(node)) {
+    const auto& f = node.get<Kind::Function>();
+    date = &f.args[0];
+    interval = &f.args[1];
+  } else if (node.is(Kind::Add) || node.is(Kind::Sub)) {
+    const auto& op = node.is(Kind::Sub) ? node.get<Kind::Sub>() : node.get<Kind::Add>();
+    date = &op.left;
+    interval = &op.right;
+    if (node.is(Kind::Add) && op.left.is(Kind::Interval)) std::swap(date, interval);
+  } else {
+    return false;
+  }
+  if (!interval->is(Kind::Interval) || temporal_operand(*date) != TemporalOperand::Date) return false;
+  const std::optional<std::vector<IntervalPart>> parts = interval_parts(*interval);
+  if (!parts || parts->empty()) return false;
+  for (const IntervalPart& p : *parts) {
+    if (!whole_days_or_more(p.unit)) return false;
+  }
+  return true;
+}
+
+Result<Expression> node_row(Expression node, const StatementContext&) {
+  if (!moves_a_date_by_days(node)) return node;
+  ast::Cast cast;
+  cast.this_ = std::move(node);
+  cast.to = ast::DataType(ast::DataType::Date{});
+  return Expression::make<Kind::Cast>(std::move(cast));
+}
+
+}  // namespace
+
+TW_PASS_ROW(rewrite_mysql_date_arithmetic_as_dates){
+    .name = "rewrite_mysql_date_arithmetic_as_dates",
+    .stage = Stage::WriteSide,
+    .step = 238,
+    .action = Action::Node,
+    .read = DialectSet{D::MySQL},
+    .write = DialectSet{D::PostgreSQL, D::DuckDB},
+    .node = node_row,
+    .kinds = {Kind::Add, Kind::Sub, Kind::Function, Kind::DateAdd, Kind::DateSub},
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,36 @@
+// PostgreSQL's date arithmetic written for SQLite's date functions: a date
+// or timestamp plus an interval is a timestamp there, a date plus a whole
+// number a date (transforms/sqlite/date_modifiers).
+#include <string>
+#include <utility>
+
+#include "dialect_type.h"
+#include "passes/context.h"
+#include "transforms/pass_row.h"
+#include "transforms/sqlite/date_modifiers.h"
+
+namespace tarnwick {
+
+namespace {
+
+using D = DialectType;
+
+Result<Expression> node_row(Expression node, const StatementContext& context) {
+  return sqlite_date_arithmetic(std::move(node), SqliteDateResult::Timestamp,
+                                std::string(dialect_name(context.write_kind())));
+}
+
+}  // namespace
+
+TW_PASS_ROW(rewrite_postgres_date_arithmetic_for_sqlite){
+    .name = "rewrite_postgres_date_arithmetic_for_sqlite",
+    .stage = Stage::WriteSide,
+    .step = 236,
+    .action = Action::Node,
+    .read = DialectSet{D::PostgreSQL},
+    .write = DialectSet{D::SQLite},
+    .node = node_row,
+    .kinds = {Kind::Add, Kind::Sub},
+};
+
+}  // namespace tarnwick

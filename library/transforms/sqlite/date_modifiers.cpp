@@ -1,0 +1,291 @@
+#include "transforms/sqlite/date_modifiers.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "text.h"
+#include "transforms/interval_text.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+using D = DialectType;
+using Unit = ast::IntervalUnit;
+
+// The amount of one SQLite modifier: a whole number, or an expression.
+struct Step {
+  std::optional<std::int64_t> value;
+  std::optional<Expression> amount;
+  std::int64_t scale = 1;
+  std::string_view word;  // "months", "days", ...
+};
+
+struct Plan {
+  std::optional<Step> months;
+  std::vector<Step> rest;  // days, hours, minutes, seconds in that order
+  bool time_of_day = false;
+};
+
+std::string_view word_of(Unit u, std::int64_t& scale) {
+  scale = 1;
+  switch (u) {
+    case Unit::Year:
+      scale = 12;
+      return "months";
+    case Unit::Quarter:
+      scale = 3;
+      return "months";
+    case Unit::Month:
+      return "months";
+    case Unit::Week:
+      scale = 7;
+      return "days";
+    case Unit::Day:
+      return "days";
+    case Unit::Hour:
+      return "hours";
+    case Unit::Minute:
+      return "minutes";
+    default:
+      return "seconds";
+  }
+}
+
+int rank(std::string_view word) {
+  if (word == "days") return 0;
+  if (word == "hours") return 1;
+  if (word == "minutes") return 2;
+  return 3;
+}
+
+// The parts gathered by unit; nothing when a whole-number sum overflows or
+// an expression amount meets another amount of its unit.
+std::optional<Plan> plan_of(std::vector<IntervalPart> parts, bool subtract) {
+  Plan plan;
+  for (IntervalPart& p : parts) {
+    Step s;
+    s.word = word_of(p.unit, s.scale);
+    std::optional<Step>* slot = nullptr;
+    if (s.word == "months") {
+      slot = &plan.months;
+    } else {
+      if (s.word != "days") plan.time_of_day = true;
+    }
+    if (p.value) {
+      std::int64_t v = 0;
+      if (__builtin_mul_overflow(*p.value, s.scale, &v)) return std::nullopt;
+      if (subtract) v = -v;
+      s.value = v;
+    } else {
+      s.amount = std::move(p.amount);
+    }
+    Step* same = nullptr;
+    if (slot) {
+      same = *slot ? &**slot : nullptr;
+    } else {
+      for (Step& r : plan.rest) {
+        if (r.word == s.word) same = &r;
+      }
+    }
+    if (same) {
+      if (!same->value || !s.value || __builtin_add_overflow(*same->value, *s.value, &*same->value))
+        return std::nullopt;
+      continue;
+    }
+    if (slot) {
+      *slot = std::move(s);
+    } else {
+      plan.rest.push_back(std::move(s));
+    }
+  }
+  std::stable_sort(plan.rest.begin(), plan.rest.end(),
+                   [](const Step& a, const Step& b) { return rank(a.word) < rank(b.word); });
+  return plan;
+}
+
+std::string signed_text(std::int64_t v, std::string_view word) {
+  std::string t = v < 0 ? "" : "+";
+  t += std::to_string(v);
+  t.push_back(' ');
+  t += word;
+  return t;
+}
+
+Expression paren(Expression e) {
+  ast::Paren p;
+  p.this_ = std::move(e);
+  return Expression::make<K::Paren>(std::move(p));
+}
+
+// The modifier text of a step: '+3 days', or (n * 7) || ' days'.
+Expression modifier(Step& s, bool subtract) {
+  if (s.value) return make_string_literal(signed_text(*s.value, s.word));
+  Expression amount = paren(std::move(*s.amount));
+  if (s.scale != 1) amount = paren(make_binary<K::Mul>(std::move(amount), make_number_literal(s.scale)));
+  if (subtract) {
+    ast::UnaryOp neg;
+    neg.this_ = std::move(amount);
+    amount = paren(Expression::make<K::Neg>(std::move(neg)));
+  }
+  std::string tail = " ";
+  tail += s.word;
+  return make_binary<K::Concat>(std::move(amount), make_string_literal(std::move(tail)));
+}
+
+Expression call(std::string_view name, std::vector<Expression> args) {
+  return make_named_function(name, std::move(args));
+}
+
+// The text SQLite's date functions read for the operand: a typed literal
+// as its text, a cast as the value cast (SQLite's CAST to DATE would make
+// a number of it).
+Expression sqlite_value(Expression e) {
+  if (auto* lit = e.get_if<K::Literal>()) {
+    if (auto* d = std::get_if<ast::Literal::Date>(&lit->value)) return make_string_literal(d->_0);
+    if (auto* t = std::get_if<ast::Literal::Timestamp>(&lit->value)) return make_string_literal(t->_0);
+    if (auto* t = std::get_if<ast::Literal::Datetime>(&lit->value)) return make_string_literal(t->_0);
+    return e;
+  }
+  if (auto* c = e.get_if<K::Cast>()) return std::move(c->this_);
+  if (const auto* f = e.get_if<K::Function>();
+      f && (word_equal(f->name, "NOW") || word_equal(f->name, "CURDATE")))
+    return make_string_literal("now");
+  return e;
+}
+
+// Whether a literal operand's day of the month is 28 or less.
+bool day_within_every_month(const Expression& e) {
+  const Expression* x = &e;
+  while (const auto* c = x->get_if<K::Cast>()) x = &c->this_;
+  const std::string* text = nullptr;
+  if (const auto* lit = x->get_if<K::Literal>()) {
+    if (const auto* d = std::get_if<ast::Literal::Date>(&lit->value)) text = &d->_0;
+    if (const auto* t = std::get_if<ast::Literal::Timestamp>(&lit->value)) text = &t->_0;
+    if (const auto* t = std::get_if<ast::Literal::String>(&lit->value)) text = &t->_0;
+  }
+  if (!text || text->size() < 10 || (*text)[7] != '-') return false;
+  const char tens = (*text)[8];
+  const char ones = (*text)[9];
+  if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return false;
+  const int day = (tens - '0') * 10 + (ones - '0');
+  return day >= 1 && day <= 28;
+}
+
+std::optional<std::int64_t> whole_number_operand(const Expression& e) {
+  const Expression* x = &e;
+  bool negative = false;
+  if (const auto* neg = e.get_if<K::Neg>()) {
+    x = &neg->this_;
+    negative = true;
+  }
+  const auto* lit = x->get_if<K::Literal>();
+  const auto* n = lit ? std::get_if<ast::Literal::Number>(&lit->value) : nullptr;
+  if (!n || n->_0.empty() || n->_0.size() > 18 || n->_0.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  const std::int64_t v = std::stoll(n->_0);
+  return negative ? -v : v;
+}
+
+Result<Expression> date_arithmetic(Expression value, std::vector<IntervalPart> parts, bool subtract,
+                                   SqliteDateResult result, const std::string& dialect) {
+  const TemporalOperand type = temporal_operand(value);
+  if (result == SqliteDateResult::OfOperand && type == TemporalOperand::Unknown)
+    return Error::unsupported("date arithmetic on a value of unknown type", dialect);
+  std::optional<Plan> plan = plan_of(std::move(parts), subtract);
+  if (!plan) return Error::unsupported("date arithmetic with these interval parts", dialect);
+  const bool clip = plan->months && !day_within_every_month(value);
+  if (clip && !plan->months->value)
+    return Error::unsupported("month arithmetic by an amount that is not a literal", dialect);
+  const bool as_date =
+      result == SqliteDateResult::OfOperand && type == TemporalOperand::Date && !plan->time_of_day;
+  const std::string_view name = as_date ? "date" : "datetime";
+  Expression base = sqlite_value(std::move(value));
+  std::vector<Expression> args;
+  if (clip) {
+    // MIN(f(x, '+n months'), f(x, 'start of month', '+(n+1) months', '-1 days'[, '+' || time(x)]))
+    const std::int64_t n = *plan->months->value;
+    std::vector<Expression> moved;
+    moved.push_back(base);
+    moved.push_back(make_string_literal(signed_text(n, "months")));
+    std::vector<Expression> month_end;
+    month_end.push_back(base);
+    month_end.push_back(make_string_literal("start of month"));
+    month_end.push_back(make_string_literal(signed_text(n + 1, "months")));
+    month_end.push_back(make_string_literal("-1 days"));
+    if (!as_date) {
+      std::vector<Expression> time;
+      time.push_back(base);
+      month_end.push_back(make_binary<K::Concat>(make_string_literal("+"), call("time", std::move(time))));
+    }
+    std::vector<Expression> earlier;
+    earlier.push_back(call(name, std::move(moved)));
+    earlier.push_back(call(name, std::move(month_end)));
+    Expression clipped = call("MIN", std::move(earlier));
+    if (plan->rest.empty()) return clipped;
+    args.push_back(std::move(clipped));
+  } else {
+    args.push_back(std::move(base));
+    if (plan->months) args.push_back(modifier(*plan->months, subtract));
+  }
+  for (Step& s : plan->rest) args.push_back(modifier(s, subtract));
+  return call(name, std::move(args));
+}
+
+bool date_add_call(const Expression& e, bool& subtract) {
+  const auto* f = e.get_if<K::Function>();
+  if (!f || f->quoted || f->args.size() != 2 || !f->args[1].is(K::Interval)) return false;
+  if (word_equal(f->name, "DATE_ADD") || word_equal(f->name, "ADDDATE")) {
+    subtract = false;
+    return true;
+  }
+  if (word_equal(f->name, "DATE_SUB") || word_equal(f->name, "SUBDATE")) {
+    subtract = true;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Result<Expression> sqlite_date_arithmetic(Expression node, SqliteDateResult result,
+                                          const std::string& dialect) {
+  bool subtract = false;
+  if (date_add_call(node, subtract)) {
+    auto& f = node.get<K::Function>();
+    std::optional<std::vector<IntervalPart>> parts = interval_parts(f.args[1]);
+    if (!parts) return Error::unsupported("this interval in date arithmetic", dialect);
+    return date_arithmetic(std::move(f.args[0]), std::move(*parts), subtract, result, dialect);
+  }
+  if (!node.is(K::Add) && !node.is(K::Sub)) return node;
+  subtract = node.is(K::Sub);
+  auto& op = subtract ? node.get<K::Sub>() : node.get<K::Add>();
+  if (result == SqliteDateResult::Timestamp && temporal_operand(op.left) == TemporalOperand::Date) {
+    // A date plus or minus a whole number of days is a date.
+    if (const std::optional<std::int64_t> days = whole_number_operand(op.right)) {
+      std::vector<Expression> args;
+      args.push_back(sqlite_value(std::move(op.left)));
+      args.push_back(make_string_literal(signed_text(subtract ? -*days : *days, "days")));
+      return call("date", std::move(args));
+    }
+  }
+  if (!subtract && op.left.is(K::Interval) && !op.right.is(K::Interval)) std::swap(op.left, op.right);
+  if (!op.right.is(K::Interval) || op.left.is(K::Interval)) return node;
+  std::optional<std::vector<IntervalPart>> parts = interval_parts(op.right);
+  if (!parts) return Error::unsupported("this interval in date arithmetic", dialect);
+  return date_arithmetic(std::move(op.left), std::move(*parts), subtract, result, dialect);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,54 @@
+"""Intervals, date truncation and upserts the target cannot express, at each
+level: raise fails with the refusal, warn keeps the construct as written and
+warns once, ignore keeps it and says nothing. Nothing of the statement is
+lost below raise."""
+
+import warnings
+
+import pytest
+
+import _tarnwick_sql as tw
+
+REFUSED = [
+    # (read, write, sql, written below raise, refusal)
+    ("postgres", "mysql", "SELECT DATE_TRUNC('millennium', created_at) FROM t",
+     "SELECT DATE_TRUNC('millennium', created_at) FROM t",
+     "Unsupported: DATE_TRUNC to a unit other than YEAR, QUARTER, MONTH, WEEK, DAY, HOUR, MINUTE or SECOND "
+     "is not supported in mysql"),
+    ("postgres", "mysql", "SELECT NOW() - INTERVAL '1 day 02:00:00'",
+     "SELECT NOW() - INTERVAL '1 day 02:00:00'",
+     "Unsupported: INTERVAL given as a text without a unit is not supported in mysql"),
+    ("postgres", "mysql", "INSERT INTO t (k, q) VALUES (1, 2) ON CONFLICT (k) DO UPDATE SET q = 1 WHERE t.q > 0",
+     "INSERT INTO t (k, q) VALUES (1, 2) ON CONFLICT(k) DO UPDATE SET q = 1 WHERE t.q > 0",
+     "Unsupported: ON CONFLICT DO UPDATE with a WHERE condition is not supported in mysql"),
+    ("postgres", "mysql", "INSERT INTO t (k) VALUES (1) ON CONFLICT ON CONSTRAINT pk DO NOTHING",
+     "INSERT INTO t (k) VALUES (1) ON CONFLICT ON CONSTRAINT pk DO NOTHING",
+     "Unsupported: ON CONFLICT ... DO NOTHING on a named conflict target is not supported in mysql"),
+    ("mysql", "postgres", "INSERT INTO t (k, n) VALUES (1, 1) ON DUPLICATE KEY UPDATE n = n + 1",
+     "INSERT INTO t (k, n) VALUES (1, 1) ON DUPLICATE KEY UPDATE n = n + 1",
+     "Unsupported: ON DUPLICATE KEY UPDATE is not supported in postgresql"),
+    ("mysql", "duckdb", "REPLACE INTO t (k) VALUES (1)",
+     "REPLACE INTO t (k) VALUES (1)",
+     "Unsupported: REPLACE INTO with a column list is not supported in duckdb"),
+    ("mysql", "sqlite", "SELECT DATE_ADD(d, INTERVAL 1 MONTH) FROM t",
+     "SELECT DATE_ADD(d, INTERVAL '1' MONTH) FROM t",
+     "Unsupported: date arithmetic on a value of unknown type is not supported in sqlite"),
+]
+
+
+@pytest.mark.parametrize("read, write, sql, kept, refusal", REFUSED)
+def test_refused_construct_by_level(read, write, sql, kept, refusal):
+    with pytest.raises(tw.TranspileError) as e:
+        tw.transpile(sql, read=read, write=write, unsupported_level="raise")
+    assert str(e.value) == refusal
+
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert tw.transpile(sql, read=read, write=write, unsupported_level="warn") == [kept]
+    noted = [str(w.message) for w in caught if w.category is tw.UnsupportedWarning]
+    assert len(noted) == 1
+    assert refusal in noted[0].split("\n")
+
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        assert tw.transpile(sql, read=read, write=write, unsupported_level="ignore") == [kept]
