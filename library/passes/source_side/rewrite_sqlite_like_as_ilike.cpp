@@ -1,6 +1,7 @@
 // Reading SQLite, whose LIKE ignores the case of ASCII letters, for another
 // dialect: LIKE becomes ILIKE, which the targets without ILIKE write as
-// LOWER(a) LIKE LOWER(b).
+// LOWER(a) LIKE LOWER(b). Drill's reader does not take the ILIKE its writer
+// gives, so Drill keeps LIKE.
 #include <utility>
 
 #include "dialect_set.h"
@@ -24,7 +25,7 @@ TW_PASS_ROW(rewrite_sqlite_like_as_ilike){
     .step = 75,
     .action = Action::Node,
     .read = DialectSet{DialectType::SQLite},
-    .relation = Relation::Different,
+    .write = DialectSet::all().without(DialectSet{DialectType::SQLite, DialectType::Drill}),
     .node = case_insensitive,
     .kinds = {Kind::Like},
 };

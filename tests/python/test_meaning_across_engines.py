@@ -1,0 +1,84 @@
+"""Constructs of PostgreSQL, SQLite and DuckDB whose meaning another engine
+reads otherwise: the text written for each target, and the reports where a
+target has no form. The rows are checked on the engines by the harness
+(tests/engines/cases/engine_meaning.txt)."""
+
+import pytest
+
+import _tarnwick_sql as tw
+
+CASES = [
+    # Integer division truncates in PostgreSQL and SQLite, gives the fraction in MySQL and DuckDB.
+    ("postgresql", "mysql", "SELECT 7 / 2, -7 / 2, COUNT(*) / 3, CAST(n AS INTEGER) / 4",
+     "SELECT 7 DIV 2, -7 DIV 2, COUNT(*) DIV 3, CAST(n AS SIGNED) DIV 4"),
+    ("sqlite", "duckdb", "SELECT 7 / 2, (1 + 6) / 2", "SELECT 7 // 2, (1 + 6) // 2"),
+    # Operands of unknown or fractional type keep the division as written.
+    ("postgresql", "mysql", "SELECT n / 2, 7 / 2.0, 7.5 / 2", "SELECT n / 2, 7 / 2.0, 7.5 / 2"),
+    ("postgresql", "postgresql", "SELECT 7 / 2", "SELECT 7 / 2"),
+    # SQLite's LIKE ignores ASCII case.
+    ("sqlite", "postgresql", "SELECT a LIKE 'B%', a NOT LIKE 'x!_' ESCAPE '!'",
+     "SELECT a ILIKE 'B%', a NOT ILIKE 'x!_' ESCAPE '!'"),
+    ("sqlite", "duckdb", "SELECT a LIKE 'B%'", "SELECT a ILIKE 'B%'"),
+    ("sqlite", "mysql", "SELECT a LIKE 'B%'", "SELECT LOWER(a) LIKE LOWER('B%')"),
+    ("sqlite", "sqlite", "SELECT a LIKE 'B%'", "SELECT a LIKE 'B%'"),
+    # A case-sensitive LIKE is GLOB in SQLite, GLOB's own wildcards bracketed and escapes resolved.
+    ("postgresql", "sqlite", "SELECT a LIKE 'B_%'", "SELECT a GLOB 'B?*'"),
+    ("duckdb", "sqlite", "SELECT a LIKE 'a*?[%', a NOT LIKE 'x!_!%' ESCAPE '!'",
+     "SELECT a GLOB 'a[*][?][[]*', NOT a GLOB 'x_%'"),
+    # SQLite's CAST of a fraction to an integer truncates; the others round.
+    ("sqlite", "postgresql", "SELECT CAST(49.99 AS INTEGER), CAST(-2.5 AS BIGINT), CAST(x AS INTEGER)",
+     "SELECT CAST(TRUNC(49.99) AS INT), CAST(TRUNC(-2.5) AS BIGINT), CAST(x AS INT)"),
+    ("sqlite", "mysql", "SELECT CAST(49.99 AS INTEGER)", "SELECT CAST(TRUNCATE(49.99, 0) AS SIGNED)"),
+    ("sqlite", "duckdb", "SELECT CAST(7 AS INTEGER)", "SELECT CAST(7 AS INT)"),
+    # SQLite's scalar max and min are NULL when an argument is NULL.
+    ("sqlite", "postgresql", "SELECT max(1, NULL), min(2, x), max(1, 3)",
+     "SELECT NULL, CASE WHEN x IS NULL THEN NULL ELSE LEAST(2, x) END, GREATEST(1, 3)"),
+    ("sqlite", "duckdb", "SELECT max(a, b)",
+     "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE GREATEST(a, b) END"),
+    ("sqlite", "postgresql", "SELECT max(a) FROM t", "SELECT MAX(a) FROM t"),
+    # SIMILAR TO matches the whole text with SQL wildcards; DuckDB's takes a regular expression.
+    ("postgresql", "duckdb", "SELECT 'Jack' SIMILAR TO 'J%', 'a.b' NOT SIMILAR TO 'a_(b|c)'",
+     "SELECT REGEXP_MATCHES('Jack', '^(?:J.*)$'), NOT REGEXP_MATCHES('a.b', '^(?:a.(b|c))$')"),
+    ("postgresql", "mysql", "SELECT x SIMILAR TO '1.5\\%'", "SELECT x REGEXP '^(?:1\\\\.5\\\\%)$'"),
+    # regexp_full_match is anchored for the targets that match anywhere.
+    ("duckdb", "postgresql", "SELECT regexp_full_match(a, 'J.*'), regexp_full_match(a, p)",
+     "SELECT a ~ '^(?:J.*)$', a ~ CONCAT('^(?:', p, ')$')"),
+    ("duckdb", "mysql", "SELECT regexp_full_match(a, 'ac')", "SELECT a REGEXP '^(?:ac)$'"),
+    # SQLite lets a CTE name itself without RECURSIVE.
+    ("sqlite", "postgresql", "WITH c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 3) SELECT n FROM c",
+     "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 3) SELECT n FROM c"),
+    ("sqlite", "mysql", "WITH a AS (SELECT 1), b AS (SELECT * FROM b) SELECT * FROM a",
+     "WITH RECURSIVE a AS (SELECT 1), b AS (SELECT * FROM b) SELECT * FROM a"),
+    ("sqlite", "duckdb", "WITH a AS (SELECT 1) SELECT * FROM a", "WITH a AS (SELECT 1) SELECT * FROM a"),
+    ("sqlite", "postgresql", "WITH a AS (SELECT * FROM s.a) SELECT * FROM a",
+     "WITH a AS (SELECT * FROM s.a) SELECT * FROM a"),
+    # SQLite has no DATE type: the date part of a text is DATE(x).
+    ("postgresql", "sqlite", "SELECT CAST(x AS DATE), CAST('2023-05-01 10:20:30' AS DATE)",
+     "SELECT DATE(x), DATE('2023-05-01 10:20:30')"),
+    ("mysql", "sqlite", "SELECT CAST(x AS DATE)", "SELECT DATE(x)"),
+    # string_to_array with a NULL delimiter splits into characters.
+    ("postgresql", "duckdb", "SELECT string_to_array(s, NULL), string_to_array(s, ',')",
+     "SELECT STR_SPLIT(s, ''), STR_SPLIT(s, ',')"),
+]
+
+
+@pytest.mark.parametrize("read,write,sql,expected", CASES)
+def test_meaning_kept_for_the_target(read, write, sql, expected):
+    assert tw.transpile(sql, read=read, write=write, unsupported_level="raise") == [expected]
+
+
+REPORTED = [
+    ("postgresql", "sqlite", "SELECT a LIKE b", "case-sensitive LIKE of a pattern that is not a literal"),
+    ("postgresql", "sqlite", "SELECT a LIKE 'ab!' ESCAPE '!'", "case-sensitive LIKE of a pattern that is not"),
+    ("postgresql", "duckdb", "SELECT a SIMILAR TO p", "SIMILAR TO of a pattern that is not a literal"),
+    ("postgresql", "duckdb", "SELECT a SIMILAR TO 'a#%' ESCAPE '#'", "SIMILAR TO of a pattern that is not"),
+    ("postgresql", "sqlite", "SELECT a SIMILAR TO 'a%'", "regular expression predicates"),
+    ("postgresql", "duckdb", "SELECT string_to_array(s, '')", "string_to_array with an empty delimiter"),
+]
+
+
+@pytest.mark.parametrize("read,write,sql,feature", REPORTED)
+def test_construct_without_a_form_is_reported(read, write, sql, feature):
+    with pytest.raises(tw.TranspileError, match=feature):
+        tw.transpile(sql, read=read, write=write, unsupported_level="raise")
+    assert len(tw.transpile(sql, read=read, write=write, unsupported_level="ignore")) == 1
