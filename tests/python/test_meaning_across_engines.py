@@ -56,6 +56,23 @@ CASES = [
     ("postgresql", "sqlite", "SELECT CAST(x AS DATE), CAST('2023-05-01 10:20:30' AS DATE)",
      "SELECT DATE(x), DATE('2023-05-01 10:20:30')"),
     ("mysql", "sqlite", "SELECT CAST(x AS DATE)", "SELECT DATE(x)"),
+    # Date formats: PostgreSQL templates, strftime codes and MySQL's codes converted field by field.
+    ("postgresql", "duckdb", "SELECT to_char(d, 'DD/MM/YYYY HH24:MI:SS'), to_char(d, 'IYYY-\"W\"IW')",
+     "SELECT STRFTIME(d, '%d/%m/%Y %H:%M:%S'), STRFTIME(d, '%G-W%V')"),
+    ("postgresql", "mysql", "SELECT to_char(d, 'Mon DD, YYYY HH12:MI AM')",
+     "SELECT DATE_FORMAT(d, '%b %d, %Y %h:%i %p')"),
+    ("postgresql", "sqlite", "SELECT to_char(d, 'YYYY-MM-DD \"at\" HH24')", "SELECT STRFTIME('%Y-%m-%d at %H', d)"),
+    ("duckdb", "postgresql", "SELECT strftime(d, '%G-W%V')", "SELECT TO_CHAR(d, 'IYYY-\"W\"IW')"),
+    ("duckdb", "mysql", "SELECT strftime(d, '%G-W%V %H:%M')", "SELECT DATE_FORMAT(d, '%x-W%v %H:%i')"),
+    ("duckdb", "sqlite", "SELECT strftime(d, '%Y-%m-%d %%')", "SELECT STRFTIME('%Y-%m-%d %%', d)"),
+    ("mysql", "postgresql", "SELECT DATE_FORMAT(d, '%D %M')", "SELECT TO_CHAR(d, 'FMDDth FMMonth')"),
+    # TRY_CAST gives NULL where the cast fails; PostgreSQL and MySQL have none.
+    ("duckdb", "postgresql", "SELECT TRY_CAST('abc' AS INTEGER), TRY_CAST(' 7 ' AS INTEGER), TRY_CAST(2.5 AS INTEGER)",
+     "SELECT CAST(NULL AS INT), CAST(' 7 ' AS INT), CAST(2.5 AS INT)"),
+    ("duckdb", "mysql", "SELECT TRY_CAST('1e3' AS BIGINT)", "SELECT CAST(CAST('1e3' AS DECIMAL(38, 0)) AS SIGNED)"),
+    ("duckdb", "postgresql", "SELECT TRY_CAST(x AS INTEGER)",
+     "SELECT CASE WHEN CAST(x AS TEXT) ~ '^\\s*[-+]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][-+]?[0-9]+)?\\s*$' "
+     "THEN CAST(CAST(x AS DECIMAL(38, 0)) AS INT) END"),
     # string_to_array with a NULL delimiter splits into characters.
     ("postgresql", "duckdb", "SELECT string_to_array(s, NULL), string_to_array(s, ',')",
      "SELECT STR_SPLIT(s, ''), STR_SPLIT(s, ',')"),
@@ -74,6 +91,13 @@ REPORTED = [
     ("postgresql", "duckdb", "SELECT a SIMILAR TO 'a#%' ESCAPE '#'", "SIMILAR TO of a pattern that is not"),
     ("postgresql", "sqlite", "SELECT a SIMILAR TO 'a%'", "regular expression predicates"),
     ("postgresql", "duckdb", "SELECT string_to_array(s, '')", "string_to_array with an empty delimiter"),
+    ("postgresql", "duckdb", "SELECT to_char(d, 'Month')", "TO_CHAR with the format 'Month'"),
+    ("postgresql", "mysql", "SELECT to_char(d, 'YYYY Q')", "TO_CHAR with the format 'YYYY Q'"),
+    ("duckdb", "mysql", "SELECT strftime(d, f)", "STRFTIME with a non-literal format"),
+    ("duckdb", "mysql", "SELECT strftime(d, '%g')", "STRFTIME with the format '%g'"),
+    ("duckdb", "sqlite", "SELECT strftime(d, '%b')", "STRFTIME with the format '%b'"),
+    ("mysql", "duckdb", "SELECT DATE_FORMAT(d, '%D')", "DATE_FORMAT with the format '%D'"),
+    ("duckdb", "postgresql", "SELECT TRY_CAST(x AS DATE)", "TRY_CAST to a type other than an integer"),
 ]
 
 
