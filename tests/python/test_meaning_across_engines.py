@@ -73,6 +73,20 @@ CASES = [
     ("duckdb", "postgresql", "SELECT TRY_CAST(x AS INTEGER)",
      "SELECT CASE WHEN CAST(x AS TEXT) ~ '^\\s*[-+]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][-+]?[0-9]+)?\\s*$' "
      "THEN CAST(CAST(x AS DECIMAL(38, 0)) AS INT) END"),
+    # Calls of one engine in the forms of the others.
+    ("postgresql", "duckdb", "SELECT num_nulls(a, b), num_nonnulls(a)",
+     "SELECT (CASE WHEN a IS NULL THEN 1 ELSE 0 END + CASE WHEN b IS NULL THEN 1 ELSE 0 END), "
+     "(CASE WHEN NOT a IS NULL THEN 1 ELSE 0 END)"),
+    ("postgresql", "sqlite", "SELECT btrim(s), btrim(s, 'x')", "SELECT TRIM(s), TRIM(s, 'x')"),
+    ("postgresql", "mysql", "SELECT btrim(s, 'x')", "SELECT TRIM(BOTH 'x' FROM s)"),
+    ("postgresql", "mysql", "SELECT width_bucket(n, 0, 40, 4)",
+     "SELECT CASE WHEN n < 0 THEN 0 WHEN n >= 40 THEN (4) + 1 "
+     "ELSE CAST(FLOOR(CAST((n - 0) AS DOUBLE) * (4) / (40 - 0)) AS SIGNED) + 1 END"),
+    ("sqlite", "postgresql", "SELECT total(a), unixepoch(x) FROM t",
+     "SELECT CAST(COALESCE(SUM(a), 0) AS DOUBLE PRECISION), CAST(EXTRACT(EPOCH FROM CAST(x AS TIMESTAMP)) AS BIGINT) "
+     "FROM t"),
+    ("sqlite", "mysql", "SELECT unixepoch(x)", "SELECT CAST(UNIX_TIMESTAMP(CAST(x AS DATETIME)) AS SIGNED)"),
+    ("duckdb", "postgresql", "SELECT list_append(l, 3)", "SELECT ARRAY_APPEND(l, 3)"),
     # string_to_array with a NULL delimiter splits into characters.
     ("postgresql", "duckdb", "SELECT string_to_array(s, NULL), string_to_array(s, ',')",
      "SELECT STR_SPLIT(s, ''), STR_SPLIT(s, ',')"),
@@ -98,6 +112,13 @@ REPORTED = [
     ("duckdb", "sqlite", "SELECT strftime(d, '%b')", "STRFTIME with the format '%b'"),
     ("mysql", "duckdb", "SELECT DATE_FORMAT(d, '%D')", "DATE_FORMAT with the format '%D'"),
     ("duckdb", "postgresql", "SELECT TRY_CAST(x AS DATE)", "TRY_CAST to a type other than an integer"),
+    ("postgresql", "mysql", "SELECT btrim(s, 'xy')", "btrim of a set of several characters"),
+    ("postgresql", "duckdb", "SELECT width_bucket(n, 40, 0, 4)", "width_bucket with bounds other than rising"),
+    ("postgresql", "sqlite", "SELECT width_bucket(n, lo, 40, 4)", "width_bucket with bounds other than rising"),
+    ("sqlite", "postgresql", "SELECT printf('%d', 5)", "SQLite's printf formats"),
+    ("duckdb", "postgresql", "SELECT arg_max(name, score) FROM t", "ARG_MAX"),
+    ("duckdb", "mysql", "SELECT max_by(name, score) FROM t", "MAX_BY"),
+    ("duckdb", "postgresql", "SELECT time_bucket(INTERVAL '1 day', ts)", "TIME_BUCKET"),
 ]
 
 
