@@ -3,7 +3,9 @@
 // which compares case as written, with % as *, _ as ?, GLOB's own
 // wildcards bracketed ([*], [?], [[]) and an escaped character taken as
 // itself. A pattern that is not a literal, or a LIKE ANY / ALL, cannot be
-// converted and is reported.
+// converted and is reported; so is a backslash in a pattern without an
+// ESCAPE clause, which some of these dialects read as the escape and others
+// as itself.
 #include <optional>
 #include <string>
 #include <utility>
@@ -69,10 +71,11 @@ Result<Expression> as_glob(Expression node, const StatementContext& c) {
     convertible = e && e->size() == 1;
     if (convertible) escape = (*e)[0];
   }
+  if (convertible && !like.escape && pattern->find('\\') != std::string::npos) convertible = false;
   std::optional<std::string> glob;
   if (convertible) glob = glob_pattern(*pattern, escape);
   if (!glob) {
-    return Error::unsupported("case-sensitive LIKE of a pattern that is not a literal",
+    return Error::unsupported("case-sensitive LIKE of a pattern that GLOB cannot express",
                               std::string(dialect_name(c.write_kind())));
   }
   return make_binary<Kind::Glob>(std::move(like.left), make_string_literal(std::move(*glob)));
