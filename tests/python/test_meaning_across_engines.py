@@ -87,6 +87,8 @@ CASES = [
      "FROM t"),
     ("sqlite", "mysql", "SELECT unixepoch(x)", "SELECT CAST(UNIX_TIMESTAMP(CAST(x AS DATETIME)) AS SIGNED)"),
     ("duckdb", "postgresql", "SELECT list_append(l, 3)", "SELECT ARRAY_APPEND(l, 3)"),
+    ("duckdb", "sqlite", "SELECT TRY_CAST('x1' AS INTEGER), TRY_CAST('12.5' AS BIGINT), TRY_CAST(' 3 ' AS INTEGER)",
+     "SELECT CAST(NULL AS INTEGER), CAST(ROUND('12.5') AS BIGINT), CAST(' 3 ' AS INTEGER)"),
     # string_to_array with a NULL delimiter splits into characters.
     ("postgresql", "duckdb", "SELECT string_to_array(s, NULL), string_to_array(s, ',')",
      "SELECT STR_SPLIT(s, ''), STR_SPLIT(s, ',')"),

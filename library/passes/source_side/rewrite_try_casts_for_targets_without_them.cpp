@@ -21,6 +21,7 @@
 #include "normalization/helpers.h"
 #include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/shared/number_text.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -33,39 +34,6 @@ using T = ast::DataType;
 bool is_integer_type(const T& t) {
   return std::holds_alternative<T::TinyInt>(t.value) || std::holds_alternative<T::SmallInt>(t.value) ||
          std::holds_alternative<T::Int>(t.value) || std::holds_alternative<T::BigInt>(t.value);
-}
-
-// Whether a text reads as a number: optional blanks around an optional
-// sign, digits with an optional fraction (or a fraction alone) and an
-// optional exponent. `whole` is set when it is digits alone.
-bool reads_as_number(std::string_view text, bool& whole) {
-  std::size_t i = 0;
-  const auto blank = [&text](std::size_t k) {
-    return k < text.size() && (text[k] == ' ' || text[k] == '\t');
-  };
-  const auto digits = [&text, &i] {
-    const std::size_t from = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    return i > from;
-  };
-  while (blank(i)) ++i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  bool any = digits();
-  whole = any;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    whole = false;
-    any = digits() || any;
-  }
-  if (!any) return false;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    whole = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (!digits()) return false;
-  }
-  while (blank(i)) ++i;
-  return i == text.size();
 }
 
 constexpr std::string_view kNumberPattern = "^\\s*[-+]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][-+]?[0-9]+)?\\s*$";
