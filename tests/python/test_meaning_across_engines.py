@@ -108,6 +108,8 @@ REPORTED = [
     ("postgresql", "duckdb", "SELECT a SIMILAR TO 'a#%' ESCAPE '#'", "SIMILAR TO of a pattern that is not"),
     ("postgresql", "sqlite", "SELECT a SIMILAR TO 'a%'", "regular expression predicates"),
     ("postgresql", "duckdb", "SELECT string_to_array(s, '')", "string_to_array with an empty delimiter"),
+    ("postgresql", "mysql", "SELECT string_to_array(s, ',')", r"string_to_array \(arrays\)"),
+    ("postgresql", "sqlite", "SELECT string_to_array(s, NULL)", r"string_to_array \(arrays\)"),
     ("postgresql", "duckdb", "SELECT to_char(d, 'Month')", "TO_CHAR with the format 'Month'"),
     ("postgresql", "mysql", "SELECT to_char(d, 'YYYY Q')", "TO_CHAR with the format 'YYYY Q'"),
     ("duckdb", "mysql", "SELECT strftime(d, f)", "STRFTIME with a non-literal format"),
