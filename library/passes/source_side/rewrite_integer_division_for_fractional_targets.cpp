@@ -1,0 +1,58 @@
+// Reading a dialect whose `/` of two integers truncates toward zero
+// (PostgreSQL, SQLite) for a target whose `/` gives the fraction (MySQL,
+// DuckDB): a division whose operands are both known integers (number
+// literals, COUNT, integer casts, columns typed by a schema, arithmetic of
+// these) becomes the target's integer division (DIV, //), which truncates
+// the same way. A division whose operand types are not known stays as
+// written: guessing would change the rows of the other case.
+#include <utility>
+
+#include "dialect_set.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/helpers.h"
+#include "transforms/pass_row.h"
+#include "tree/node_queries.h"
+
+namespace tarnwick {
+
+namespace {
+
+using D = DialectType;
+
+bool integer_operand(const Expression& e) {
+  const Expression* p = &e;
+  while (p->is(Kind::Paren) || p->is(Kind::Neg)) {
+    const Expression* inner = this_child(*p);
+    if (!inner) return false;
+    p = inner;
+  }
+  if (p->is(Kind::Count)) return true;
+  return integer_division_operand_kind(*p) == NumericKind::Integer;
+}
+
+Result<Expression> integer_division(Expression node, const StatementContext&) {
+  auto& div = node.get<Kind::Div>();
+  if (!integer_operand(div.left) || !integer_operand(div.right)) return node;
+  ast::BinaryFunc i;
+  i.this_ = std::move(div.left);
+  i.expression = std::move(div.right);
+  return Expression::make<Kind::IntDiv>(std::move(i));
+}
+
+}  // namespace
+
+TW_PASS_ROW(rewrite_integer_division_for_fractional_targets){
+    .name = "rewrite_integer_division_for_fractional_targets",
+    .stage = Stage::SourceSide,
+    .step = 72,
+    .action = Action::Node,
+    .read = DialectSet{D::PostgreSQL, D::SQLite},
+    .write = DialectSet{D::MySQL, D::DuckDB},
+    .node = integer_division,
+    .kinds = {Kind::Div},
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,57 @@
+// Reading SQLite, whose CAST of a fraction to an integer truncates toward
+// zero, for a target whose cast rounds: the fraction is truncated first,
+// CAST(TRUNC(x) AS INTEGER) (MySQL writes TRUNC as TRUNCATE(x, 0)). Only an
+// operand known to be a fraction (a decimal or approximate literal, an
+// arithmetic of such) changes: a column of unknown type may hold text,
+// which TRUNC would not take.
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "dialect_set.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/helpers.h"
+#include "transforms/pass_row.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using D = DialectType;
+using T = ast::DataType;
+
+bool is_integer_type(const T& t) {
+  return std::holds_alternative<T::TinyInt>(t.value) || std::holds_alternative<T::SmallInt>(t.value) ||
+         std::holds_alternative<T::Int>(t.value) || std::holds_alternative<T::BigInt>(t.value);
+}
+
+bool known_fraction(const Expression& e) {
+  const NumericKind k = integer_division_operand_kind(e);
+  return k == NumericKind::Decimal || k == NumericKind::Float;
+}
+
+Result<Expression> truncate_first(Expression node, const StatementContext&) {
+  ast::Cast& cast = shared_record<ast::Cast>(node);
+  if (!is_integer_type(cast.to) || cast.format || cast.default_ || !known_fraction(cast.this_)) return node;
+  std::vector<Expression> args;
+  args.push_back(std::move(cast.this_));
+  cast.this_ = make_named_function("TRUNC", std::move(args));
+  return node;
+}
+
+}  // namespace
+
+TW_PASS_ROW(rewrite_truncating_integer_casts_from_sqlite){
+    .name = "rewrite_truncating_integer_casts_from_sqlite",
+    .stage = Stage::SourceSide,
+    .step = 74,
+    .action = Action::Node,
+    .read = DialectSet{D::SQLite},
+    .write = DialectSet{D::PostgreSQL, D::MySQL, D::DuckDB, D::Redshift},
+    .node = truncate_first,
+    .kinds = {Kind::Cast, Kind::TryCast},
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,42 @@
+// Writing SQLite from another dialect: SQLite has no DATE type, and
+// CAST(x AS DATE) takes the leading number of the text ('2023-05-01 10:20'
+// gives 2023). DATE(x) gives the date part as text, the form SQLite keeps
+// dates in.
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "dialect_set.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/helpers.h"
+#include "transforms/pass_row.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+Result<Expression> date_call(Expression node, const StatementContext&) {
+  ast::Cast& cast = shared_record<ast::Cast>(node);
+  if (!std::holds_alternative<ast::DataType::Date>(cast.to.value) || cast.format || cast.default_)
+    return node;
+  std::vector<Expression> args;
+  args.push_back(std::move(cast.this_));
+  return make_named_function("DATE", std::move(args));
+}
+
+}  // namespace
+
+TW_PASS_ROW(rewrite_date_casts_for_sqlite){
+    .name = "rewrite_date_casts_for_sqlite",
+    .stage = Stage::WriteSide,
+    .step = 242,
+    .action = Action::Node,
+    .write = DialectSet{DialectType::SQLite},
+    .relation = Relation::Different,
+    .node = date_call,
+    .kinds = {Kind::Cast, Kind::TryCast},
+};
+
+}  // namespace tarnwick
