@@ -8,10 +8,8 @@
 // - REGEXP_REPLACE(s, pattern, replacement) replaces every match; the
 //   targets replace the first unless given the 'g' flag. A position,
 //   occurrence or match type is reported.
-// - DATE_ADD / DATE_SUB of a DATE by days, weeks, months, quarters or years
-//   is a DATE; the targets' date plus interval is a timestamp, so the sum is
-//   cast back where the operand is known to be a date (a DATE literal or a
-//   cast to DATE).
+// (DATE_ADD of a DATE stays a DATE through the write-side row
+// rewrite_mysql_date_arithmetic_as_dates.)
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,31 +55,6 @@ Expression concat_chain(std::vector<Expression> args) {
   return chain;
 }
 
-bool known_date(const Expression& e) {
-  if (const auto* lit = e.get_if<Kind::Literal>()) return lit->get_if<ast::Literal::Date>() != nullptr;
-  const auto* c = e.get_if<Kind::Cast>();
-  return c && std::holds_alternative<ast::DataType::Date>(c->to.value);
-}
-
-// An INTERVAL of whole days or longer, written with one unit.
-bool whole_day_interval(const Expression& e) {
-  const auto* i = e.get_if<Kind::Interval>();
-  if (!i || !i->unit) return false;
-  const auto* simple = std::get_if<ast::IntervalUnitSpec::Simple>(&i->unit->value);
-  if (!simple) return false;
-  using U = ast::IntervalUnit;
-  switch (simple->unit) {
-    case U::Year:
-    case U::Quarter:
-    case U::Month:
-    case U::Week:
-    case U::Day:
-      return true;
-    default:
-      return false;
-  }
-}
-
 Result<Expression> keep_meaning(Expression node, const StatementContext& context) {
   auto& f = node.get<Kind::Function>();
   if (f.quoted || !f.qualified_name.empty()) return node;
@@ -94,9 +67,6 @@ Result<Expression> keep_meaning(Expression node, const StatementContext& context
   if (n > 3 && word_equal(f.name, "REGEXP_REPLACE"))
     return Error::unsupported("REGEXP_REPLACE with a position, occurrence or match type",
                               std::string(dialect_name(context.write_kind())));
-  if (n == 2 && (word_equal(f.name, "DATE_ADD") || word_equal(f.name, "DATE_SUB")) && known_date(f.args[0]) &&
-      whole_day_interval(f.args[1]))
-    return cast(std::move(node), ast::DataType{ast::DataType::Date{}});
   return node;
 }
 

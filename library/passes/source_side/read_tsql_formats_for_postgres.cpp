@@ -296,7 +296,7 @@ Result<Expression> format_calls(Expression node, const StatementContext& c) {
 TW_PASS_ROW(read_tsql_formats_for_postgres){
     .name = "read_tsql_formats_for_postgres",
     .stage = Stage::SourceSide,
-    .step = 53,
+    .step = 57,
     .action = Action::Node,
     .read = DialectSet{DialectType::TSQL, DialectType::Fabric},
     .write = DialectSet{DialectType::PostgreSQL},

@@ -53,7 +53,7 @@ Result<Expression> string_plus(Expression node, const StatementContext&) {
 TW_PASS_ROW(read_tsql_string_plus_as_concat){
     .name = "read_tsql_string_plus_as_concat",
     .stage = Stage::SourceSide,
-    .step = 52,
+    .step = 56,
     .action = Action::Node,
     .read = DialectSet{DialectType::TSQL, DialectType::Fabric},
     .write = DialectSet{DialectType::PostgreSQL},

@@ -20,6 +20,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/helpers.h"
 #include "passes/context.h"
+#include "passes/source_side/tsql_text_types.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/number_text.h"
 #include "tree/build.h"
@@ -59,6 +60,11 @@ Result<Expression> null_on_failure(Expression node, const StatementContext& c) {
   plain.this_ = std::move(cast.this_);
   plain.to = std::move(cast.to);
   if (is_numeric_type(plain.to) && integer_division_operand_kind(plain.this_) != NumericKind::Unknown) {
+    return make_cast_node(std::move(plain));
+  }
+  // Every value has a text: a cast to a string type cannot fail.
+  if (std::holds_alternative<T::Text>(plain.to.value) || std::holds_alternative<T::String>(plain.to.value) ||
+      tsql_text_length(plain.to)) {
     return make_cast_node(std::move(plain));
   }
   if (!is_integer_type(plain.to)) {

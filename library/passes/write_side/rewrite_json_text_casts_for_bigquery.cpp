@@ -43,7 +43,7 @@ Result<Expression> json_text_cast(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_json_text_casts_for_bigquery){
     .name = "rewrite_json_text_casts_for_bigquery",
     .stage = Stage::WriteSide,
-    .step = 231,
+    .step = 239,
     .action = Action::Node,
     .write = DialectSet{DialectType::BigQuery},
     .relation = Relation::Different,

@@ -77,7 +77,7 @@ TW_PASS_ROW(rewrite_mysql_date_arithmetic_as_dates){
     .stage = Stage::WriteSide,
     .step = 238,
     .action = Action::Node,
-    .read = DialectSet{D::MySQL},
+    .read = DialectSet{D::MySQL, D::TiDB},
     .write = DialectSet{D::PostgreSQL, D::DuckDB},
     .node = node_row,
     .kinds = {Kind::Add, Kind::Sub, Kind::Function, Kind::DateAdd, Kind::DateSub},

@@ -174,7 +174,7 @@ Result<Expression> rewrite_rownum(Expression statement, const StatementContext& 
 TW_PASS_ROW(rewrite_rownum_as_limit){
     .name = "rewrite_rownum_as_limit",
     .stage = Stage::WriteSide,
-    .step = 232,
+    .step = 240,
     .action = Action::Statement,
     .write = DialectSet{D::PostgreSQL, D::MySQL, D::SQLite, D::DuckDB},
     .statement = rewrite_rownum,

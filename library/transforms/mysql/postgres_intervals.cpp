@@ -130,7 +130,7 @@ Result<Expression> rewrite(Expression node, const StatementContext&) {
 TW_PASS_ROW(rewrite_postgres_intervals_for_mysql){
     .name = "rewrite_postgres_intervals_for_mysql",
     .stage = Stage::WriteSide,
-    .step = 231,
+    .step = 224,
     .action = Action::Node,
     .read = DialectSet{D::PostgreSQL},
     .write = DialectSet{D::MySQL},
