@@ -818,11 +818,15 @@ void trace_star_children(const Trace& t, LineageNode& node, const FlatScope& fla
   (void)t;
 }
 
+Result<LineageNode> trace_projection(const Trace& t, std::string name, std::size_t scope,
+                                     const Expression& query, const Expression& projection,
+                                     const std::string& source_name, const std::string& reference_name,
+                                     const std::vector<std::size_t>& visible, unsigned depth);
+
 Result<LineageNode> trace_select(const Trace& t, const ColumnTarget& target, std::size_t scope,
                                  const Expression& query, const std::string& source_name,
                                  const std::string& reference_name, const std::vector<std::size_t>& visible,
                                  unsigned depth) {
-  const FlatScope& flat = t.arena.scopes[scope];
   const auto& select = query.get<Kind::Select>();
   Error failure;
   std::optional<Expression> synthesized;
@@ -831,13 +835,20 @@ Result<LineageNode> trace_select(const Trace& t, const ColumnTarget& target, std
                   : find_projection_by_ordinal(select, *target.ordinal, failure);
   if (!index && !synthesized) return failure;
   const Expression& projection = index ? select.expressions[*index] : *synthesized;
+  return trace_projection(t, target.name ? *target.name : projection_output_name(projection).value_or("?"),
+                          scope, query, projection, source_name, reference_name, visible, depth);
+}
 
+// The node of `projection` read as an output of the SELECT `query` of
+// `scope`, named `name`, and what it reads.
+Result<LineageNode> trace_projection(const Trace& t, std::string name, std::size_t scope,
+                                     const Expression& query, const Expression& projection,
+                                     const std::string& source_name, const std::string& reference_name,
+                                     const std::vector<std::size_t>& visible, unsigned depth) {
+  const FlatScope& flat = t.arena.scopes[scope];
+  const auto& select = query.get<Kind::Select>();
   LineageNode node;
-  if (target.name) {
-    node.name = *target.name;
-  } else {
-    node.name = projection_output_name(projection).value_or("?");
-  }
+  node.name = std::move(name);
   node.expression = projection;
   if (t.narrow) {
     node.source = narrow_select_source(query, projection);
@@ -1252,6 +1263,21 @@ Result<LineageNode> StatementLineage::trace(const ColumnTarget& target) {
   const Trace t{tree_->arena, tree_->dialect, tree_->narrow, tree_->copies,
                 trace_depth_limit(tree_->dialect)};
   return trace_column(t, target, tree_->root, {}, {}, {}, {}, 0);
+}
+
+Result<LineageNode> StatementLineage::trace_added_projection(const Expression& projection) {
+  const Trace t{tree_->arena, tree_->dialect, tree_->narrow, tree_->copies,
+                trace_depth_limit(tree_->dialect)};
+  const std::size_t root = tree_->root;
+  const FlatScope& flat = t.arena.scopes[root];
+  const Expression& query = unwrap_query(flat.scope.expression);
+  if (!query.is(Kind::Select)) return Error::invalid_input("column resolution requires a SELECT expression");
+  std::vector<std::size_t> visible = flat.cte_children;
+  std::erase(visible, root);
+  t.active.assign(t.arena.scopes.size(), false);
+  t.active[root] = true;
+  return trace_projection(t, projection_output_name(projection).value_or("?"), root, query, projection, {},
+                          {}, visible, 0);
 }
 
 Result<LineageNode> compute_lineage(const ColumnTarget& target, const Expression& statement,
