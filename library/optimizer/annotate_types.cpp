@@ -427,7 +427,16 @@ class Annotator {
     const SchemaLookup* ctes = cte_level(setop->with ? &*setop->with : nullptr, cte_storage, schema, outer);
     query(setop->left, ctes, outer);
     query(setop->right, ctes, outer);
-    return output_column_types(node, dialect_);
+    // The set operations below were typed just now, each storing its
+    // merged columns: this level merges its two branches only.
+    SetOpColumnCache& cache = set_operation_columns_;
+    cache.dialect = dialect_;
+    cache.keep_all = false;
+    cache.merged.erase(&node);
+    cache.deepest = 0;
+    std::vector<SetOpColumn> columns = set_operation_branch_columns(cache, node, 0);
+    cache.merged.insert_or_assign(&node, SetOpColumnCache::Merged{columns, cache.deepest});
+    return typed_output_columns(std::move(columns), dialect_);
   }
 
   void statement_types(Expression& node, const SchemaLookup* schema, const SchemaLookup* outer) {
@@ -660,6 +669,7 @@ class Annotator {
 
   std::optional<D> dialect_;
   AnnotationMemo& memo_;
+  SetOpColumnCache set_operation_columns_;
 };
 
 }  // namespace
