@@ -64,8 +64,24 @@ def generated():
     yield "wide", "SELECT " + ", ".join(f"c{i}, c{i} + 1 AS d{i}" for i in range(150)) + " FROM t"
     yield "sum", "SELECT " + " + ".join("a" for _ in range(200)) + " FROM t"
     yield "ands", "SELECT * FROM t WHERE " + " AND ".join(f"x{i % 7} = {i % 4}" for i in range(150))
+    yield "join_chain", "SELECT t0.a FROM t0" + "".join(f" JOIN t{i} ON t{i - 1}.a = t{i}.a" for i in range(1, 30))
+    yield "join_unqualified", "SELECT a FROM t0" + "".join(f" JOIN t{i} ON a = b{i}" for i in range(1, 12))
+    yield "join_repeated", ("SELECT x.a FROM t AS x JOIN u AS y ON x.a = y.a JOIN v AS x2 ON x2.a = y.b "
+                            "JOIN u AS y ON y.c = x.c LEFT JOIN t ON t.a = x2.a JOIN w USING (a) NATURAL JOIN z")
+    yield "join_derived", ("SELECT s.a FROM (SELECT x.a FROM x JOIN y ON x.a = y.a) AS s "
+                           "JOIN (SELECT x.a FROM (SELECT 1 AS a) AS x JOIN y ON x.a = y.a) AS r ON s.a = r.a "
+                           "JOIN (SELECT z.a FROM (SELECT b AS a FROM q) AS z JOIN y ON z.a = y.a) AS w ON w.a = r.a")
+    yield "join_correlated", ("SELECT a FROM t JOIN u ON t.a = u.a WHERE EXISTS (SELECT 1 FROM v JOIN w "
+                              "ON v.a = w.a AND v.b = t.b AND w.c = c)")
     yield "cte_union", ("WITH c AS (SELECT a, b FROM t) " +
                         " UNION ".join(f"SELECT a, b FROM c WHERE a > {i}" for i in range(25)))
+
+
+# Tables of the join inputs: some share column names, some are left out.
+JOIN_SCHEMA = {"tables": [{"name": name, "columns": [{"name": c, "type": "INT"} for c in columns]}
+                          for name, columns in [("t", "abc"), ("u", "ab"), ("v", "ac"), ("w", "a"),
+                                                ("x", "ab"), ("y", "a"), ("t0", "a"), ("t1", "ab1"),
+                                                ("t2", "ab2"), ("t3", "a")]]}
 
 
 class HashedLines:
@@ -104,6 +120,9 @@ def main():
     for label, sql in generated():
         r = outcome(lambda: tw.analyze_query(sql))
         out.write(json.dumps(["analyze", label, r], sort_keys=True, default=str) + "\n")
+        if label.startswith("join"):
+            r = outcome(lambda: tw.analyze_query(sql, {"schema": JOIN_SCHEMA}))
+            out.write(json.dumps(["analyze_schema", label, r], sort_keys=True, default=str) + "\n")
         shuffled = sql.replace("a1", "a9", 1).replace("= 1", "= 2", 1).replace("UNION SELECT", "UNION ALL SELECT", 2)
         for other in (sql, shuffled, sql + " LIMIT 3"):
             r = diff_result(sql, other, "generic")

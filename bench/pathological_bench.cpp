@@ -382,6 +382,32 @@ std::string commented_sum(std::int64_t n) {
   return s;
 }
 
+// Calls, tuples and arrays nested in their first argument, each with a
+// second argument, so that the pretty writers have a list to measure.
+std::string nested_calls(std::int64_t n) {
+  std::string s = "SELECT ";
+  for (std::int64_t i = 0; i < n; ++i) s += "FN(";
+  s += "a";
+  for (std::int64_t i = 0; i < n; ++i) s += ", b" + std::to_string(i) + ")";
+  return s + " FROM t";
+}
+
+std::string nested_tuples(std::int64_t n) {
+  std::string s = "SELECT * FROM t WHERE ";
+  for (std::int64_t i = 0; i < n; ++i) s += "(";
+  s += "a";
+  for (std::int64_t i = 0; i < n; ++i) s += ", b" + std::to_string(i) + ")";
+  return s + " IS NOT NULL";
+}
+
+std::string nested_arrays(std::int64_t n) {
+  std::string s = "SELECT ";
+  for (std::int64_t i = 0; i < n; ++i) s += "ARRAY[";
+  s += "a";
+  for (std::int64_t i = 0; i < n; ++i) s += ", b" + std::to_string(i) + "]";
+  return s + " FROM t";
+}
+
 struct RoadFamily {
   const char* name;
   std::string (*make)(std::int64_t);
@@ -396,6 +422,9 @@ constexpr RoadFamily kRoadFamilies[] = {
     {"UnionChain", union_all_chain, {125, 250, 500, 1000}},
     {"WideSum", wide_sum, {500, 1000, 2000, 4000}},
     {"Comments", commented_sum, {1 << 12, 1 << 14, 1 << 16, 1 << 18}},
+    {"NestedCalls", nested_calls, {32, 64, 128, 256}},
+    {"NestedTuples", nested_tuples, {32, 64, 128, 256}},
+    {"NestedArrays", nested_arrays, {32, 64, 128, 256}},
 };
 
 // One entry call; a refusal (a guard, an unsupported statement) is a result
@@ -526,6 +555,23 @@ void BM_PrettyNestedCase(benchmark::State& state) {
       DialectType::TSQL, true);
 }
 BENCHMARK(BM_PrettyNestedCase)->RangeMultiplier(2)->Range(125, 1000)->Unit(benchmark::kMillisecond);
+
+// The pretty call, tuple and array writers over deep nesting, without guard
+// limits: each level measures its items only up to the line width.
+void BM_PrettyNestedCalls(benchmark::State& state) {
+  transpile_unlimited(state, nested_calls(state.range(0)), DialectType::PostgreSQL, true);
+}
+BENCHMARK(BM_PrettyNestedCalls)->RangeMultiplier(2)->Range(125, 1000)->Unit(benchmark::kMillisecond);
+
+void BM_PrettyNestedTuples(benchmark::State& state) {
+  transpile_unlimited(state, nested_tuples(state.range(0)), DialectType::PostgreSQL, true);
+}
+BENCHMARK(BM_PrettyNestedTuples)->RangeMultiplier(2)->Range(125, 1000)->Unit(benchmark::kMillisecond);
+
+void BM_PrettyNestedArrays(benchmark::State& state) {
+  transpile_unlimited(state, nested_arrays(state.range(0)), DialectType::PostgreSQL, true);
+}
+BENCHMARK(BM_PrettyNestedArrays)->RangeMultiplier(2)->Range(125, 1000)->Unit(benchmark::kMillisecond);
 
 struct NestingFamily {
   const char* name;

@@ -102,6 +102,10 @@ class StatementLineage {
   ~StatementLineage();
 
   Result<LineageNode> trace(const ColumnTarget& target);
+  // Traces `projection` as if it were the one output of the statement's
+  // SELECT (the statement's own outputs are not consulted): one tree serves
+  // any number of such probes of the same FROM and joins.
+  Result<LineageNode> trace_added_projection(const Expression& projection);
 
  private:
   struct Tree;

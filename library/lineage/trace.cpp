@@ -2,6 +2,8 @@
 // tree flattened into an arena, the SELECT and set-operation steps, and the
 // resolution of each column reference to the source that supplies it.
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -46,12 +48,22 @@ std::uint64_t trace_depth_limit(std::optional<D> dialect) {
 // already tracing (a recursive CTE read by its own query).
 constexpr std::string_view kCycleText = "circular CTE reference: CTE '";
 
+// The output names of a scope's SELECT, folded, as the traces by name and
+// the search for earlier aliases ask for them: built on first use, so that
+// tracing every column of a wide SELECT reads its list once.
+struct ProjectionNames {
+  std::unordered_map<std::string, std::vector<std::size_t>> named;    // folded name -> projections
+  std::vector<std::size_t> wildcards;                                 // projections of star columns
+  std::unordered_map<std::string, std::vector<std::size_t>> aliases;  // folded alias -> items
+};
+
 struct FlatScope {
   Scope scope;
   std::vector<std::size_t> subquery_children;
   std::vector<std::size_t> derived_children;
   std::vector<std::size_t> cte_children;
   std::vector<std::size_t> branch_children;
+  std::optional<ProjectionNames> projection_names;
 };
 
 struct ScopeArena {
@@ -706,21 +718,35 @@ std::optional<Error> trace_qualified_column(const Trace& t, LineageNode& parent,
   return std::nullopt;
 }
 
-std::optional<std::size_t> find_projection_by_name(const Trace& t, const ast::Select& select,
-                                                   const std::string& n,
-                                                   std::optional<Expression>& synthesized, Error& failure) {
-  const std::string key = fold(n, t.dialect);
-  const auto columns = select_output_columns(select);
-  std::vector<std::size_t> hits;
-  bool any_wildcard = false;
-  for (const auto& c : columns) {
+const ProjectionNames& projection_names(const Trace& t, std::size_t scope, const ast::Select& select) {
+  std::optional<ProjectionNames>& names = t.arena.scopes[scope].projection_names;
+  if (names) return *names;
+  names.emplace();
+  for (const auto& c : select_output_columns(select)) {
     if (c.column.kind == OutputColumnKind::Wildcard) {
-      any_wildcard = true;
-      if (n == "*") hits.push_back(c.projection);
-    } else if (c.column.kind == OutputColumnKind::Named && fold(*c.column.name, t.dialect) == key) {
-      hits.push_back(c.projection);
+      names->wildcards.push_back(c.projection);
+    } else if (c.column.kind == OutputColumnKind::Named) {
+      names->named[fold(*c.column.name, t.dialect)].push_back(c.projection);
     }
   }
+  for (std::size_t i = 0; i < select.expressions.size(); ++i) {
+    if (const auto* alias = select.expressions[i].get_if<Kind::Alias>())
+      names->aliases[fold(alias->alias.name, t.dialect)].push_back(i);
+  }
+  return *names;
+}
+
+std::optional<std::size_t> find_projection_by_name(const Trace& t, std::size_t scope,
+                                                   const ast::Select& select, const std::string& n,
+                                                   std::optional<Expression>& synthesized, Error& failure) {
+  const ProjectionNames& names = projection_names(t, scope, select);
+  const bool any_wildcard = !names.wildcards.empty();
+  // Only how many projections answer to the name matters, and which one
+  // when there is one.
+  std::vector<std::size_t> hits;
+  if (n == "*") hits = names.wildcards;
+  if (const auto it = names.named.find(fold(n, t.dialect)); it != names.named.end())
+    hits.insert(hits.end(), it->second.begin(), it->second.end());
   if (hits.size() == 1) return hits.front();
   if (hits.size() > 1) {
     failure = Error::column_resolution(by_name(n), Reason::Ambiguous);
@@ -818,26 +844,37 @@ void trace_star_children(const Trace& t, LineageNode& node, const FlatScope& fla
   (void)t;
 }
 
+Result<LineageNode> trace_projection(const Trace& t, std::string name, std::size_t scope,
+                                     const Expression& query, const Expression& projection,
+                                     const std::string& source_name, const std::string& reference_name,
+                                     const std::vector<std::size_t>& visible, unsigned depth);
+
 Result<LineageNode> trace_select(const Trace& t, const ColumnTarget& target, std::size_t scope,
                                  const Expression& query, const std::string& source_name,
                                  const std::string& reference_name, const std::vector<std::size_t>& visible,
                                  unsigned depth) {
-  const FlatScope& flat = t.arena.scopes[scope];
   const auto& select = query.get<Kind::Select>();
   Error failure;
   std::optional<Expression> synthesized;
   std::optional<std::size_t> index =
-      target.name ? find_projection_by_name(t, select, *target.name, synthesized, failure)
+      target.name ? find_projection_by_name(t, scope, select, *target.name, synthesized, failure)
                   : find_projection_by_ordinal(select, *target.ordinal, failure);
   if (!index && !synthesized) return failure;
   const Expression& projection = index ? select.expressions[*index] : *synthesized;
+  return trace_projection(t, target.name ? *target.name : projection_output_name(projection).value_or("?"),
+                          scope, query, projection, source_name, reference_name, visible, depth);
+}
 
+// The node of `projection` read as an output of the SELECT `query` of
+// `scope`, named `name`, and what it reads.
+Result<LineageNode> trace_projection(const Trace& t, std::string name, std::size_t scope,
+                                     const Expression& query, const Expression& projection,
+                                     const std::string& source_name, const std::string& reference_name,
+                                     const std::vector<std::size_t>& visible, unsigned depth) {
+  const FlatScope& flat = t.arena.scopes[scope];
+  const auto& select = query.get<Kind::Select>();
   LineageNode node;
-  if (target.name) {
-    node.name = *target.name;
-  } else {
-    node.name = projection_output_name(projection).value_or("?");
-  }
+  node.name = std::move(name);
   node.expression = projection;
   if (t.narrow) {
     node.source = narrow_select_source(query, projection);
@@ -870,14 +907,13 @@ Result<LineageNode> trace_select(const Trace& t, const ColumnTarget& target, std
     std::optional<Error> stop;
     const ast::Alias* earlier = nullptr;
     if (!ref.table) {
-      const std::string key = fold(ref.column, t.dialect);
-      for (const Expression& item : select.expressions) {
-        if (item == projection) break;
-        const auto* alias = item.get_if<Kind::Alias>();
-        if (alias && fold(alias->alias.name, t.dialect) == key) {
-          earlier = alias;
-          break;
-        }
+      // The first item aliased so, when no item up to it is the projection.
+      const ProjectionNames& names = projection_names(t, scope, select);
+      if (const auto it = names.aliases.find(fold(ref.column, t.dialect)); it != names.aliases.end()) {
+        const std::size_t first = it->second.front();
+        bool before = true;
+        for (std::size_t i = 0; i <= first && before; ++i) before = !(select.expressions[i] == projection);
+        if (before) earlier = &select.expressions[first].get<Kind::Alias>();
       }
     }
     if (earlier) {
@@ -1252,6 +1288,21 @@ Result<LineageNode> StatementLineage::trace(const ColumnTarget& target) {
   const Trace t{tree_->arena, tree_->dialect, tree_->narrow, tree_->copies,
                 trace_depth_limit(tree_->dialect)};
   return trace_column(t, target, tree_->root, {}, {}, {}, {}, 0);
+}
+
+Result<LineageNode> StatementLineage::trace_added_projection(const Expression& projection) {
+  const Trace t{tree_->arena, tree_->dialect, tree_->narrow, tree_->copies,
+                trace_depth_limit(tree_->dialect)};
+  const std::size_t root = tree_->root;
+  const FlatScope& flat = t.arena.scopes[root];
+  const Expression& query = unwrap_query(flat.scope.expression);
+  if (!query.is(Kind::Select)) return Error::invalid_input("column resolution requires a SELECT expression");
+  std::vector<std::size_t> visible = flat.cte_children;
+  std::erase(visible, root);
+  t.active.assign(t.arena.scopes.size(), false);
+  t.active[root] = true;
+  return trace_projection(t, projection_output_name(projection).value_or("?"), root, query, projection, {},
+                          {}, visible, 0);
 }
 
 Result<LineageNode> compute_lineage(const ColumnTarget& target, const Expression& statement,

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -112,13 +113,10 @@ std::string choose_subtype(const Expression& item, const std::set<LineageLeaf>& 
 // A field is traced by its name, unless another field is traced by the
 // same name: the name is then ambiguous and its place in the list says
 // which column is meant.
-ColumnTarget target_of(const OutputField& field, const std::vector<OutputField>& fields) {
-  if (field.position) {
-    const auto same = std::count_if(fields.begin(), fields.end(), [&](const OutputField& other) {
-      return other.trace_name == field.trace_name;
-    });
-    if (same > 1) return ColumnTarget{std::nullopt, field.position};
-  }
+ColumnTarget target_of(const OutputField& field,
+                       const std::map<std::string_view, std::size_t>& traced_names) {
+  if (field.position && traced_names.at(field.trace_name) > 1)
+    return ColumnTarget{std::nullopt, field.position};
   return ColumnTarget{field.trace_name, std::nullopt};
 }
 
@@ -139,6 +137,8 @@ Result<OpenLineageFields> build_field_lineage(const Expression& query, const std
   // traced; every field is traced over them.
   std::optional<Result<Expression>> prepared;
   std::optional<StatementLineage> lineage;
+  std::map<std::string_view, std::size_t> traced_names;
+  for (const OutputField& field : fields) ++traced_names[field.trace_name];
   for (const OutputField& field : fields) {
     if (out.contains(field.name))
       warn(warnings, "W_DUPLICATE_OUTPUT_FIELD",
@@ -151,10 +151,12 @@ Result<OpenLineageFields> build_field_lineage(const Expression& query, const std
     Result<LineageNode> traced = [&]() -> Result<LineageNode> {
       if (!prepared) {
         prepared.emplace(qualify_for_lineage(query, schema, rules, schema != nullptr));
-        if (prepared->ok()) lineage.emplace(**prepared, rules, false);
+        // The fields read the columns of each node and the sources of
+        // leaves only: no node holds a copy of a query.
+        if (prepared->ok()) lineage.emplace(**prepared, rules, false, LineageNodeCopies::Lean);
       }
       if (!prepared->ok()) return prepared->error();
-      return lineage->trace(target_of(field, fields));
+      return lineage->trace(target_of(field, traced_names));
     }();
     if (!traced.ok()) {
       warn(warnings, "W_UNRESOLVED_OUTPUT_FIELD",

@@ -427,7 +427,18 @@ class Annotator {
     const SchemaLookup* ctes = cte_level(setop->with ? &*setop->with : nullptr, cte_storage, schema, outer);
     query(setop->left, ctes, outer);
     query(setop->right, ctes, outer);
-    return output_column_types(node, dialect_);
+    // The set operations below were typed just now, each storing its
+    // merged columns: this level merges its two branches only.
+    SetOpColumnCache& cache = set_operation_columns_;
+    cache.dialect = dialect_;
+    cache.keep_all = false;
+    cache.merged.erase(&node);
+    cache.deepest = 0;
+    std::vector<SetOpColumn> columns = set_operation_branch_columns(cache, node, 0);
+    cache.merged.insert_or_assign(&node, SetOpColumnCache::Merged{columns, cache.deepest});
+    Columns typed = typed_output_columns(std::move(columns), dialect_);
+    if (kept_ && schema == kept_schema_ && !outer) kept_->insert_or_assign(&node, typed);
+    return typed;
   }
 
   void statement_types(Expression& node, const SchemaLookup* schema, const SchemaLookup* outer) {
@@ -660,6 +671,19 @@ class Annotator {
 
   std::optional<D> dialect_;
   AnnotationMemo& memo_;
+  SetOpColumnCache set_operation_columns_;
+
+ public:
+  // Where the columns of set operations typed over `schema` with no outer
+  // schema are kept.
+  void keep_set_operations(SetOperationTypes& kept, const SchemaLookup* schema) {
+    kept_ = &kept;
+    kept_schema_ = schema;
+  }
+
+ private:
+  SetOperationTypes* kept_ = nullptr;
+  const SchemaLookup* kept_schema_ = nullptr;
 };
 
 }  // namespace
@@ -686,6 +710,16 @@ std::vector<TypedColumn> annotate_query_types(Expression& node, const SchemaLook
 void discard_query_annotation(Expression& node, const SchemaLookup* schema,
                               std::optional<DialectType> dialect) {
   (void)annotate_query_types(node, schema, dialect);
+}
+
+void annotate_query_keeping_set_operations(Expression& node, const SchemaLookup* schema,
+                                           std::optional<DialectType> dialect, SetOperationTypes& kept) {
+  stack::grow_stack([&] {
+    AnnotationMemo own;
+    Annotator annotator(dialect, own);
+    annotator.keep_set_operations(kept, schema);
+    (void)annotator.query(node, schema, nullptr);
+  });
 }
 
 void annotate_node_types(TypeContext& context, Expression& node) {

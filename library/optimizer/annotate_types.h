@@ -8,6 +8,7 @@
 #pragma once
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "dialect_type.h"
@@ -30,6 +31,16 @@ std::vector<TypedColumn> annotate_query_types(Expression& node, const SchemaLook
 // The same, dropping the columns.
 void discard_query_annotation(Expression& node, const SchemaLookup* schema,
                               std::optional<DialectType> dialect);
+
+// The output columns of set operations, by node.
+using SetOperationTypes = std::unordered_map<const Expression*, std::vector<TypedColumn>>;
+
+// `discard_query_annotation`, keeping the output columns of each set
+// operation that was typed over `schema` itself with no outer schema: what
+// `annotate_query_types(copy, schema, dialect)` of a copy of that set
+// operation gives, without a run of its own for each.
+void annotate_query_keeping_set_operations(Expression& node, const SchemaLookup* schema,
+                                           std::optional<DialectType> dialect, SetOperationTypes& kept);
 
 // Annotates one expression subtree with a given context: nested queries are
 // annotated with the context's nested schema (its schema as their outer

@@ -147,11 +147,17 @@ std::vector<SetOpColumn> branch_columns_here(SetOpColumnCache& cache, const Expr
 
 std::vector<SetOpColumn> set_operation_branch_columns(SetOpColumnCache& cache, const Expression& query,
                                                       std::size_t depth) {
-  if (depth > 128) return {};
+  cache.deepest = std::max(cache.deepest, depth);
+  if (depth > kSetOperationColumnLevels) return {};
   if (const auto it = cache.columns.find(&query); it != cache.columns.end()) return it->second;
+  if (const auto it = cache.merged.find(&query);
+      it != cache.merged.end() && depth + it->second.levels <= kSetOperationColumnLevels) {
+    cache.deepest = std::max(cache.deepest, depth + it->second.levels);
+    return it->second.columns;
+  }
   std::vector<SetOpColumn> columns =
       stack::grow_stack([&] { return branch_columns_here(cache, query, depth); });
-  cache.columns.emplace(&query, columns);
+  if (cache.keep_all) cache.columns.emplace(&query, columns);
   return columns;
 }
 
@@ -187,8 +193,13 @@ std::vector<SetOpColumn> merge_set_operation_branches(SetOpColumnCache& cache, c
 
 std::vector<TypedColumn> output_column_types(const Expression& query, std::optional<DialectType> dialect) {
   SetOpColumnCache cache{dialect, {}};
+  return typed_output_columns(set_operation_branch_columns(cache, query, 0), dialect);
+}
+
+std::vector<TypedColumn> typed_output_columns(std::vector<SetOpColumn> columns,
+                                              std::optional<DialectType> dialect) {
   std::vector<TypedColumn> out;
-  for (auto& column : set_operation_branch_columns(cache, query, 0)) {
+  for (auto& column : columns) {
     DT type = std::visit(
         [&](auto& state) -> DT {
           using S = std::decay_t<decltype(state)>;

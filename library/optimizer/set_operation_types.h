@@ -98,15 +98,31 @@ ast::DataType default_string_type(std::optional<DialectType> dialect);
 
 // The branch columns computed for the queries of one tree, by node
 // identity, for one dialect.
+//
+// `merged` is filled by the cache's owner alone, as the type annotation
+// does with the columns of each set operation it has just typed (a node
+// typed again is stored again), with the levels the merge went down below
+// the node; an entry is used wherever the walk meets the node with that
+// many levels left, so a chain of set operations is merged once per level
+// rather than once per level below. An owner that fills `merged` turns
+// `keep_all` off, so that no column list of a node typed later is kept.
 struct SetOpColumnCache {
+  struct Merged {
+    std::vector<SetOpColumn> columns;
+    std::size_t levels = 0;
+  };
   std::optional<DialectType> dialect;
   std::unordered_map<const Expression*, std::vector<SetOpColumn>> columns;
+  std::unordered_map<const Expression*, Merged> merged;
+  bool keep_all = true;
+  std::size_t deepest = 0;  // the deepest level the walks so far reached
 };
 
 // The output columns of a query node: a SELECT's projections, a set
 // operation's merged branches, the inner query of parentheses, annotations,
 // CTEs and subqueries (renamed by a subquery's column aliases). Deeper than
-// 128 levels a query has no columns.
+// `kSetOperationColumnLevels` levels a query has no columns.
+inline constexpr std::size_t kSetOperationColumnLevels = 128;
 std::vector<SetOpColumn> set_operation_branch_columns(SetOpColumnCache& cache, const Expression& query,
                                                       std::size_t depth);
 
@@ -121,5 +137,8 @@ std::vector<SetOpColumn> merge_set_operation_branches(SetOpColumnCache& cache, c
 // The typed output columns of a query: a merged type as it is, an untyped
 // string literal as the dialect's string type, NULL and conflicts UNKNOWN.
 std::vector<TypedColumn> output_column_types(const Expression& query, std::optional<DialectType> dialect);
+// The same from columns already merged (`set_operation_branch_columns`).
+std::vector<TypedColumn> typed_output_columns(std::vector<SetOpColumn> columns,
+                                              std::optional<DialectType> dialect);
 
 }  // namespace tarnwick

@@ -368,13 +368,20 @@ Scope build_query_scope(const Scope& scope) {
   return out;
 }
 
-Scope build_select_scope(const Expression& select, const SourceMap& cte_sources) {
+Scope build_select_scope(const Expression& select, const SourceMap& cte_sources, SelectScopeNodes nodes) {
   const auto* node = select.get_if<Kind::Select>();
-  if (!node || node->with) return build_query_scope(build_scope(select, cte_sources));
+  if (!node) return build_query_scope(build_scope(select, cte_sources));
   Scope root;
-  root.expression = ScopeNode(Expression(select));
+  root.expression =
+      nodes == SelectScopeNodes::Borrowed ? ScopeNode(ScopeNode(), select) : ScopeNode(Expression(select));
   root.cte_sources = cte_sources;
   node = &root.expression.get<Kind::Select>();
+  // The level's own CTEs, as the full build registers them; their bodies'
+  // scopes are not built.
+  if (node->with) {
+    for (const auto& cte : node->with->ctes)
+      root.add_cte_source(cte.alias.name, ScopeNode(Expression::make<Kind::Cte>(cte)));
+  }
   NameSet names;
   auto add = [&](const Expression& item) {
     if (auto name = register_source(item, root, names, false)) names.insert(std::move(*name));

@@ -22,7 +22,7 @@
 #include "query_analysis/output_columns.h"
 #include "resolver/resolver.h"
 #include "schema/build_schema.h"
-#include "scope/build.h"
+#include "scope/select_scope.h"
 #include "text.h"
 #include "tree/aggregate_kinds.h"
 #include "tree/iter.h"
@@ -277,7 +277,7 @@ class SelectLint {
         select_(node.get<K::Select>()),
         rules_(rules),
         dialect_(dialect),
-        scope_(build_query_scope(build_scope(node))),
+        scope_(build_select_scope(node, {}, SelectScopeNodes::Borrowed)),
         resolver_(scope_, schema, rules),
         tables_(tables),
         out_(out),

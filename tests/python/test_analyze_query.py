@@ -179,3 +179,25 @@ UNLIMITED = {key: None for key in ["maxParserDepth", "maxInputBytes", "maxTokens
 def test_deep_queries_without_limits_give_a_report(sql):
     report = tw.analyze_query(sql, complexity_guard=UNLIMITED)
     assert report["columnUses"]
+
+
+BRANCHES = ["SELECT 1 AS a, 'x' AS b FROM t", "SELECT NULL, 'y' FROM u", "SELECT 2.5, CAST(NULL AS TEXT) FROM v",
+            "(SELECT 3, 'z' FROM w UNION SELECT 4, NULL FROM w)"]
+
+
+def union_chain(n):
+    return " UNION ".join(BRANCHES[i % 4] for i in range(n))
+
+
+@pytest.mark.parametrize("n", [3, 40, 127, 128, 129, 150])
+@pytest.mark.parametrize("dialect", ["generic", "postgresql", "sqlite"])
+def test_set_operation_branch_types_are_those_of_the_branch_alone(n, dialect):
+    # The left branch of a chain one longer is typed as the chain itself,
+    # on both sides of the nesting cut of set-operation types.
+    hints = lambda projections: [(p["name"], p.get("typeHint")) for p in projections]
+    alone = tw.analyze_query(union_chain(n), {"dialect": dialect}, complexity_guard=UNLIMITED)
+    longer = tw.analyze_query(union_chain(n + 1), {"dialect": dialect}, complexity_guard=UNLIMITED)
+    assert hints(longer["setOperations"][0]["branches"][0]["projections"]) == hints(alone["projections"])
+    if n > 1:
+        assert [hints(b["projections"]) for b in longer["setOperations"][1]["branches"]] == \
+            [hints(b["projections"]) for b in alone["setOperations"][0]["branches"]]

@@ -172,6 +172,17 @@ Result<std::size_t> one_line_width(const Generator& parent, const Expression& ex
   return nested.output.size();
 }
 
+Result<bool> items_exceed_width(const Generator& parent, const std::vector<Expression>& items,
+                                std::size_t width) {
+  std::size_t total = 0;
+  for (const Expression& e : items) {
+    TW_TRY(const std::size_t piece, one_line_width(parent, e, width - total));
+    total += piece;
+    if (total > width) return true;
+  }
+  return false;
+}
+
 Result<std::string> generate_to_string(const Generator& parent, const Expression& expression) {
   // The nested generator keeps the parent's target spelling (quotes,
   // escapes, feature row) but never pretty-prints and never fails for an

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "error.h"
 #include "expressions/expression.h"
@@ -17,5 +18,12 @@ namespace tarnwick {
 // a writer that measures its children on every level of a deep tree stays
 // linear.
 Result<std::size_t> one_line_width(const Generator& parent, const Expression& expression, std::size_t limit);
+
+// Whether the one-line texts of `items`, added up (separators not counted),
+// are longer than `width`; each item is measured only up to what is left of
+// the width, so a call, tuple or array nested in another is not written out
+// whole on every level.
+Result<bool> items_exceed_width(const Generator& parent, const std::vector<Expression>& items,
+                                std::size_t width);
 
 }  // namespace tarnwick

@@ -7,6 +7,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/core/measure.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/operators.h"
@@ -185,12 +186,8 @@ Status generate_tuple(Generator& g, const Rec<Kind::Tuple>& tuple) {
     return generate_guarded(g, items[1]);
   }
   if (g.pretty() && items.size() > 1) {
-    std::size_t width = 0;
-    for (const Expression& e : items) {
-      TW_TRY(std::string text, generate_to_string(g, e));
-      width += text.size();
-    }
-    if (width > g.s().max_text_width) {
+    TW_TRY(const bool broken, items_exceed_width(g, items, g.s().max_text_width));
+    if (broken) {
       write_char(g, '(');
       write_newline(g);
       ++g.indent_level;

@@ -9,6 +9,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/core/measure.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/sources.h"
@@ -499,12 +500,8 @@ Status write_arguments_multiline(Generator& g, const std::vector<Expression>& ar
 }
 
 Result<bool> fits_on_one_line(const Generator& g, const std::vector<Expression>& args) {
-  std::size_t width = 0;
-  for (const Expression& a : args) {
-    TW_TRY(std::string text, generate_to_string(g, a));
-    width += text.size();
-  }
-  return width <= g.s().max_text_width;
+  TW_TRY(const bool broken, items_exceed_width(g, args, g.s().max_text_width));
+  return !broken;
 }
 
 Status write_behavior(Generator& g, const ast::SqlBehavior& b) {

@@ -12,6 +12,7 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/features.h"
+#include "generator/core/measure.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/expressions/basic.h"
@@ -132,12 +133,7 @@ TW_WRITER(ArrayFunc) {
   const std::vector<Expression>& items = aligned.empty() ? n.expressions : aligned;
   bool broken = false;
   if (g.pretty() && !items.empty()) {
-    std::size_t width = 0;
-    for (const Expression& e : items) {
-      TW_TRY(const std::string text, generate_to_string(g, e));
-      width += text.size();
-    }
-    broken = width > g.s().max_text_width;
+    TW_TRY(broken, items_exceed_width(g, items, g.s().max_text_width));
   }
   std::string_view open = "[";
   std::string_view close = "]";

@@ -15,6 +15,7 @@
 
 #include "dialects/mod.h"
 #include "expressions/nodes/shared_records.h"
+#include "optimizer/annotate_types.h"
 #include "query_analysis/report/report.h"
 #include "schema/schema_info.h"
 #include "scope/scope.h"
@@ -39,6 +40,9 @@ struct AnalysisContext {
   ConfidenceMap confidence;
   Expression query;    // qualified and typed
   Expression written;  // as written
+  // The output columns of the set operations of `query`, as a typing of a
+  // copy of each over the schema gives them (not every one need be there).
+  const SetOperationTypes* set_operation_types = nullptr;
 
   // Names folded so far (`folded_name`): the walkers compare the same few
   // names very often.

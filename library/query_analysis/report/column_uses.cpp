@@ -8,9 +8,9 @@
 #include <charconv>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "expressions/column_use_paths.h"
@@ -74,7 +74,7 @@ class Collector {
                      bool branch_filter);
 
   void record(ColumnUseContext context, const Expression& expression, std::string path, const Frame& frame,
-              const std::vector<const Frame*>& enclosing, const Scope* resolution);
+              const std::vector<const Frame*>& enclosing, std::optional<std::size_t> join);
 
  private:
   std::vector<ColumnReference> lineage_references(const LineageNode& node, std::optional<Span> span,
@@ -108,9 +108,9 @@ class Collector {
   std::vector<ColumnReference> source_references(const Scope& scope, const std::string& source,
                                                  const std::string& column, std::optional<Span> span,
                                                  bool unqualified) const {
-    // Each (scope, source, column) is traced once: a clause may name a
+    // Each (query, source, column) is traced once: a clause may name a
     // column many times.
-    auto key = std::make_tuple(&scope, source, column);
+    auto key = std::make_tuple(&query_node_of(scope.expression), source, column);
     auto it = traced_sources_.find(key);
     if (it == traced_sources_.end())
       it = traced_sources_.emplace(std::move(key), trace_source(scope, source, column)).first;
@@ -120,23 +120,30 @@ class Collector {
   }
 
   // The probe is the scope's sources under a SELECT of the one column, so
-  // that the trace sees what the scope's FROM and joins make of it.
+  // that the trace sees what the scope's FROM and joins make of it. The
+  // probe's lineage is built once per SELECT and serves every column asked
+  // of it.
   std::optional<LineageNode> trace_source(const Scope& scope, const std::string& source,
                                           const std::string& column) const {
-    const auto* select = query_node_of(scope.expression).get_if<Kind::Select>();
+    const Expression& node = query_node_of(scope.expression);
+    const auto* select = node.get_if<Kind::Select>();
     if (!select) return std::nullopt;
-    ast::Select probe;
-    probe.from = select->from;
-    probe.joins = select->joins;
-    probe.lateral_views = select->lateral_views;
-    probe.with = select->with;
+    auto it = probes_.find(&node);
+    if (it == probes_.end()) {
+      ast::Select probe;
+      probe.from = select->from;
+      probe.joins = select->joins;
+      probe.lateral_views = select->lateral_views;
+      probe.with = select->with;
+      const Expression query = Expression::make<Kind::Select>(std::move(probe));
+      it = probes_.emplace(&node, std::make_unique<StatementLineage>(lineage_of(ctx_, query))).first;
+    }
     ast::Column c;
     c.name.name = column;
     c.table = ast::Identifier{};
     c.table->name = source;
-    probe.expressions.push_back(Expression::make<Kind::Column>(std::move(c)));
-    const Expression query = Expression::make<Kind::Select>(std::move(probe));
-    Result<LineageNode> traced = trace_output(ctx_, query, ColumnTarget{std::nullopt, 0});
+    Result<LineageNode> traced =
+        it->second->trace_added_projection(Expression::make<Kind::Column>(std::move(c)));
     if (!traced.ok()) return std::nullopt;
     return std::move(*traced);
   }
@@ -151,11 +158,36 @@ class Collector {
                        [&](const std::string& c) { return names_equal(ctx_, c, name); });
   }
 
+  // The sources of one scope as the column resolution reads them, built on
+  // first use: their folded names, their columns when known, which sources
+  // have each folded column, which have columns that are not known, and the
+  // last join that names each source.
+  struct SourceIndex {
+    SourceIndex(const Scope& scope, const AnalysisContext& ctx) : resolver(scope, ctx.lookup(), ctx.rules) {}
+    mutable Resolver resolver;
+    std::vector<const std::string*> names;   // the source names, in the scope's order
+    std::vector<const std::string*> folded;  // their folded names, kept in the context
+    std::vector<std::optional<ColumnList>> known;
+    std::unordered_map<std::string_view, std::vector<std::size_t>> by_name;
+    std::unordered_map<std::string_view, std::vector<std::size_t>> by_column;
+    std::vector<std::size_t> opaque;
+    std::unordered_map<std::string_view, std::size_t> last_join;
+  };
+  const SourceIndex& source_index(const Scope& scope) const;
+
+  const std::vector<std::string>& scope_outputs(const Scope& scope) const {
+    auto it = outputs_.find(&scope);
+    if (it == outputs_.end()) it = outputs_.emplace(&scope, output_names(scope.expression, ctx_.rules)).first;
+    return it->second;
+  }
+
+  // `join`: the column is read by the condition of that join of `scope`'s
+  // SELECT, where the sources of later joins are not yet in view.
   std::vector<ColumnReference> column_sources(const ast::Column& column, ColumnUseContext context,
-                                              const Scope& scope,
+                                              const Scope& scope, std::optional<std::size_t> join,
                                               const std::vector<const Frame*>& enclosing) const;
   std::vector<ColumnReference> use_references(const Expression& expression, ColumnUseContext context,
-                                              const Scope& scope,
+                                              const Scope& scope, std::optional<std::size_t> join,
                                               const std::vector<const Frame*>& enclosing) const;
   void join_uses(const ast::Select& select, const Frame& frame, const std::vector<const Frame*>& enclosing);
 
@@ -171,27 +203,59 @@ class Collector {
   const AnalysisContext& ctx_;
   std::vector<ColumnUse> uses_;
   mutable std::unordered_map<const Expression*, std::unique_ptr<StatementLineage>> lineages_;
-  mutable std::map<std::tuple<const Scope*, std::string, std::string>, std::optional<LineageNode>>
+  mutable std::unordered_map<const Expression*, std::unique_ptr<StatementLineage>> probes_;
+  mutable std::unordered_map<const Scope*, std::unique_ptr<SourceIndex>> source_indexes_;
+  mutable std::unordered_map<const Scope*, std::vector<std::string>> outputs_;
+  mutable std::map<std::tuple<const Expression*, std::string, std::string>, std::optional<LineageNode>>
       traced_sources_;
 };
 
+const Collector::SourceIndex& Collector::source_index(const Scope& scope) const {
+  auto it = source_indexes_.find(&scope);
+  if (it != source_indexes_.end()) return *it->second;
+  auto index = std::make_unique<SourceIndex>(scope, ctx_);
+  for (const auto& entry : scope.sources) {
+    const std::size_t k = index->names.size();
+    index->names.push_back(&entry.first);
+    index->folded.push_back(&folded_name(ctx_, entry.first));
+    index->by_name[*index->folded.back()].push_back(k);
+    ColumnsOrError columns = index->resolver.get_source_columns(entry.first);
+    if (!columns_known(columns)) {
+      index->known.emplace_back();
+      index->opaque.push_back(k);
+      continue;
+    }
+    ColumnList& list = std::get<ColumnList>(columns);
+    for (const std::string& c : list) {
+      std::vector<std::size_t>& with = index->by_column[folded_name(ctx_, c)];
+      if (with.empty() || with.back() != k) with.push_back(k);
+    }
+    index->known.emplace_back(std::move(list));
+  }
+  if (const auto* select = query_node_of(scope.expression).get_if<Kind::Select>()) {
+    for (std::size_t j = 0; j < select->joins.size(); ++j) {
+      if (auto name = relation_name(select->joins[j].this_)) index->last_join[folded_name(ctx_, *name)] = j;
+    }
+  }
+  return *source_indexes_.emplace(&scope, std::move(index)).first->second;
+}
+
 std::vector<ColumnReference> Collector::column_sources(const ast::Column& column, ColumnUseContext context,
-                                                       const Scope& scope,
+                                                       const Scope& scope, std::optional<std::size_t> join,
                                                        const std::vector<const Frame*>& enclosing) const {
   const std::optional<Span> span = column_span(column);
   const std::string& name = column.name.name;
   const bool alias_context = context == ColumnUseContext::Group || context == ColumnUseContext::Having ||
                              context == ColumnUseContext::Qualify || context == ColumnUseContext::Order;
   if (!column.table && alias_context) {
-    const std::vector<std::string> outputs = output_names(scope.expression, ctx_.rules);
+    const std::vector<std::string>& outputs = scope_outputs(scope);
     std::vector<std::size_t> matches;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
       if (!outputs[i].empty() && names_equal(ctx_, outputs[i], name)) matches.push_back(i);
     }
     bool in_source = false;
     if (context != ColumnUseContext::Order && !matches.empty()) {
-      Resolver resolver(scope, ctx_.lookup(), ctx_.rules);
-      in_source = !resolver.sources_with_column(name).empty();
+      in_source = !source_index(scope).resolver.sources_with_column(name).empty();
     }
     if (!matches.empty() && !in_source) {
       if (matches.size() >= 2) return {ambiguous_reference(name, span)};
@@ -200,47 +264,63 @@ std::vector<ColumnReference> Collector::column_sources(const ast::Column& column
   }
   std::vector<const Scope*> scopes{&scope};
   for (const Frame* f : enclosing) scopes.push_back(f->scope);
-  for (const Scope* s : scopes) {
-    Resolver resolver(*s, ctx_.lookup(), ctx_.rules);
+  const std::string& folded = folded_name(ctx_, name);
+  for (std::size_t level = 0; level < scopes.size(); ++level) {
+    const Scope* s = scopes[level];
+    const SourceIndex& index = source_index(*s);
+    // A join's condition sees the sources up to its own join.
+    const std::optional<std::size_t> seen_join = level == 0 ? join : std::nullopt;
+    auto visible = [&](std::size_t k) {
+      if (!seen_join) return true;
+      const auto it = index.last_join.find(*index.folded[k]);
+      return it == index.last_join.end() || it->second <= *seen_join;
+    };
     if (column.table) {
-      for (const auto& entry : s->sources) {
-        if (!names_equal(ctx_, entry.first, column.table->name)) continue;
-        ColumnsOrError columns = resolver.get_source_columns(entry.first);
-        if (columns_known(columns) && !list_has(std::get<ColumnList>(columns), name)) {
-          return {unknown_reference(name, &*column.table, span)};
-        }
-        return source_references(*s, entry.first, name, span, false);
-      }
-      continue;
+      const auto named = index.by_name.find(folded_name(ctx_, column.table->name));
+      if (named == index.by_name.end()) continue;
+      const auto k = std::find_if(named->second.begin(), named->second.end(), visible);
+      if (k == named->second.end()) continue;
+      const std::optional<ColumnList>& known = index.known[*k];
+      if (known && !list_has(*known, name)) return {unknown_reference(name, &*column.table, span)};
+      return source_references(*s, *index.names[*k], name, span, false);
     }
-    std::vector<std::string> with_column, opaque;
-    for (const auto& entry : s->sources) {
-      ColumnsOrError columns = resolver.get_source_columns(entry.first);
-      if (!columns_known(columns)) {
-        opaque.push_back(entry.first);
-      } else if (list_has(std::get<ColumnList>(columns), name)) {
-        with_column.push_back(entry.first);
+    // Whether one, two or more visible sources have the column, or have
+    // columns that are not known, is what decides; the names matter when
+    // there is one, or when the column is merged from each.
+    std::vector<const std::string*> with_column, opaque;
+    auto gather = [&](const std::vector<std::size_t>& from, std::vector<const std::string*>& into,
+                      std::size_t enough) {
+      for (std::size_t k : from) {
+        if (into.size() >= enough) break;
+        if (visible(k)) into.push_back(index.names[k]);
       }
-    }
-    std::sort(with_column.begin(), with_column.end());
-    std::sort(opaque.begin(), opaque.end());
+    };
+    static const std::vector<std::size_t> kNone;
+    const auto having = index.by_column.find(folded);
+    const std::vector<std::size_t>& with = having == index.by_column.end() ? kNone : having->second;
+    gather(with, with_column, 2);
+    gather(index.opaque, opaque, 2);
+    auto by_text = [](const std::string* a, const std::string* b) { return *a < *b; };
     if (with_column.size() >= 2) {
       const Expression& node = query_node_of(s->expression);
       if (!node.is(Kind::Select) || !shared_using_column(node, name))
         return {ambiguous_reference(name, span)};
+      with_column.clear();
+      gather(with, with_column, with.size());
+      std::sort(with_column.begin(), with_column.end(), by_text);
       std::vector<ColumnReference> out;
-      for (const std::string& source : with_column) {
-        for (ColumnReference& r : source_references(*s, source, name, span, true))
+      for (const std::string* source : with_column) {
+        for (ColumnReference& r : source_references(*s, *source, name, span, true))
           out.push_back(std::move(r));
       }
       return out;
     }
     if (with_column.size() == 1) {
-      if (opaque.empty() || (opaque.size() == 1 && opaque[0] == with_column[0]))
-        return source_references(*s, with_column[0], name, span, true);
+      if (opaque.empty() || (opaque.size() == 1 && *opaque[0] == *with_column[0]))
+        return source_references(*s, *with_column[0], name, span, true);
       return {unknown_reference(name, nullptr, span)};
     }
-    if (opaque.size() == 1) return source_references(*s, opaque[0], name, span, true);
+    if (opaque.size() == 1) return source_references(*s, *opaque[0], name, span, true);
     if (opaque.size() >= 2) return {unknown_reference(name, nullptr, span)};
   }
   return {unknown_reference(name, column.table ? &*column.table : nullptr, span)};
@@ -262,7 +342,7 @@ std::optional<std::size_t> ordinal_key(const Expression& e) {
 }
 
 std::vector<ColumnReference> Collector::use_references(const Expression& expression, ColumnUseContext context,
-                                                       const Scope& scope,
+                                                       const Scope& scope, std::optional<std::size_t> join,
                                                        const std::vector<const Frame*>& enclosing) const {
   if (context == ColumnUseContext::Group || context == ColumnUseContext::Order) {
     if (const auto n = ordinal_key(expression)) return output_references(scope, *n, std::nullopt);
@@ -273,7 +353,7 @@ std::vector<ColumnReference> Collector::use_references(const Expression& express
     if (inner->is(Kind::Star) || (star_column && star_column->name.name == "*")) {
       std::optional<Span> span = star_column ? column_span(*star_column) : inner->get<Kind::Star>().span;
       std::vector<ColumnReference> out;
-      const std::vector<std::string> names = output_names(scope.expression, ctx_.rules);
+      const std::vector<std::string>& names = scope_outputs(scope);
       for (std::size_t i = 0; i < names.size(); ++i) {
         // A star the query cannot expand is traced as the star itself.
         const ColumnTarget target =
@@ -295,7 +375,7 @@ std::vector<ColumnReference> Collector::use_references(const Expression& express
     if (const auto* c = e->get_if<Kind::Column>()) {
       if (c->name.name == "*") continue;
       for (ColumnReference& r :
-           stack::grow_stack([&] { return column_sources(*c, context, scope, enclosing); }))
+           stack::grow_stack([&] { return column_sources(*c, context, scope, join, enclosing); }))
         out.push_back(std::move(r));
       continue;
     }
@@ -332,7 +412,7 @@ std::vector<ColumnReference> Collector::use_references(const Expression& express
 
 void Collector::record(ColumnUseContext context, const Expression& expression, std::string path,
                        const Frame& frame, const std::vector<const Frame*>& enclosing,
-                       const Scope* resolution) {
+                       std::optional<std::size_t> join) {
   ColumnUse use;
   use.context = context;
   use.scope_path = frame.path;
@@ -345,7 +425,7 @@ void Collector::record(ColumnUseContext context, const Expression& expression, s
   } else if (const auto* star = expression.get_if<Kind::Star>()) {
     use.span = star->span;
   }
-  use.references = use_references(expression, context, resolution ? *resolution : *frame.scope, enclosing);
+  use.references = use_references(expression, context, *frame.scope, join, enclosing);
   uses_.push_back(std::move(use));
 }
 
@@ -391,22 +471,10 @@ class UseVisitor final : public ChildVisitor {
     const Expression& used = child.is(Kind::Where) ? child.get<Kind::Where>().this_ : child;
     const auto* select = node_.get_if<Kind::Select>();
     if (context == ColumnUseContext::Join && select && path.size() > 1 && path[1].is_index()) {
-      Scope narrowed = *frame_.scope;
-      SourceMap kept;
-      std::unordered_set<std::string> later;
-      for (std::size_t j = path[1].index + 1; j < select->joins.size(); ++j) {
-        if (auto name = relation_name(select->joins[j].this_)) later.insert(folded_name(ctx_, *name));
-      }
-      for (const auto& entry : frame_.scope->sources) {
-        if (later.empty() || !later.contains(folded_name(ctx_, entry.first)))
-          kept.insert_or_assign(entry.first, entry.second);
-      }
-      narrowed.sources = std::move(kept);
-      narrowed.clear_caches();
-      collector_.record(context, used, shown, frame_, enclosing_, &narrowed);
+      collector_.record(context, used, shown, frame_, enclosing_, path[1].index);
       return;
     }
-    collector_.record(context, used, shown, frame_, enclosing_, nullptr);
+    collector_.record(context, used, shown, frame_, enclosing_, std::nullopt);
   }
 
   Collector& collector_;

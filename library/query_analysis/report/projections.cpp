@@ -428,8 +428,14 @@ std::vector<ProjectionInfo> describe_projections(const AnalysisContext& ctx, con
   // A set operation's column types are the types its branches agree on.
   std::optional<std::vector<TypedColumn>> set_types;
   if (set_operation_of(query)) {
-    Expression copy = query;
-    set_types = annotate_query_types(copy, ctx.schema, ctx.rules);
+    const auto kept =
+        ctx.set_operation_types ? ctx.set_operation_types->find(&query) : SetOperationTypes::const_iterator();
+    if (ctx.set_operation_types && kept != ctx.set_operation_types->end()) {
+      set_types = kept->second;
+    } else {
+      Expression copy = query;
+      set_types = annotate_query_types(copy, ctx.schema, ctx.rules);
+    }
   }
   StatementLineage lineage = lineage_of(ctx, query);
   std::vector<ProjectionInfo> out;

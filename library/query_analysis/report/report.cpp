@@ -426,8 +426,16 @@ Result<AnalyzeQueryReport> analyze_parsed_query(Expression statement, const Anal
     }
   }
   expand_cte_stars(analysed, ctx.schema);
-  discard_query_annotation(analysed, ctx.schema, ctx.rules);
+  // The set operations' columns are kept from this one annotation: a long
+  // chain is not typed again for every branch that is itself a chain.
+  SetOperationTypes set_operation_types;
+  annotate_query_keeping_set_operations(analysed, ctx.schema, ctx.rules, set_operation_types);
   ctx.query = std::move(analysed);
+  if (auto root = set_operation_types.extract(&analysed)) {
+    root.key() = &ctx.query;
+    set_operation_types.insert(std::move(root));
+  }
+  ctx.set_operation_types = &set_operation_types;
 
   const Scope qualified_scope = build_scope(ctx.query);
   const Scope written_scope = build_scope(ctx.written);

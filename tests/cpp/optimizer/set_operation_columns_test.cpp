@@ -114,5 +114,28 @@ TEST(SetOperationColumns, NestingBeyond128LevelsHasNoColumns) {
   EXPECT_TRUE(output_column_types(union_chain(140), D::Generic).empty());
 }
 
+// The annotation merges each set operation from the columns it stored for
+// the ones below: the types it gives must be those of the plain merge of the
+// typed tree, on both sides of the nesting cut and through parentheses.
+TEST(SetOperationColumns, AnnotationMergesAsThePlainWalk) {
+  const char* branches[] = {"SELECT 1 AS a, 'x' AS b", "SELECT NULL, 'y'", "SELECT 2.5, CAST(NULL AS TEXT)",
+                            "(SELECT 3, 'z' UNION SELECT 4, NULL)"};
+  for (int n : {3, 60, 126, 127, 128, 129, 130, 200}) {
+    for (D dialect : {D::Generic, D::PostgreSQL, D::ClickHouse, D::SQLite}) {
+      std::string sql = "SELECT 0 AS a, 'w' AS b";
+      for (int i = 0; i < n; ++i)
+        sql += std::string(i % 3 == 0 ? " UNION ALL " : " UNION ") + branches[i % 4];
+      Expression tree = parse_one(sql, dialect);
+      std::vector<std::string> annotated;
+      for (const auto& column : annotate_query_types(tree, nullptr, dialect))
+        annotated.push_back(data_type_debug_text(column.data_type));
+      std::vector<std::string> plain;
+      for (const auto& column : output_column_types(tree, dialect))
+        plain.push_back(data_type_debug_text(column.data_type));
+      EXPECT_EQ(annotated, plain) << n << " branches in " << dialect_name(dialect);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -130,6 +130,22 @@ TEST(AnalyzeQuery, ReferencesOfUses) {
       {"WITH c AS (SELECT a FROM t) SELECT * FROM c WHERE a > 1", std::nullopt, {"t.a resolved"}},
       // A join condition cannot see a source joined after it.
       {"SELECT * FROM t JOIN u ON v.k = 1 JOIN v ON TRUE", std::nullopt, {"v.k unknown"}},
+      // ... and a name joined again later is out of view until then.
+      {"SELECT * FROM t AS x JOIN u ON x.k = u.k JOIN v AS x ON x.j = u.j",
+       std::nullopt,
+       {"x.k unknown", "u.k resolved", "v.j resolved", "u.j resolved"}},
+      {"SELECT * FROM t JOIN u ON id = 1 AND b = 2 JOIN v ON b = 3",
+       tu,
+       {"?.id ambiguous", "u.b resolved", "?.b unknown"}},
+      // Each branch's join reads its own tables, however alike the text is.
+      {"SELECT x.a FROM p AS x JOIN q AS y ON x.k = y.k EXCEPT SELECT x.a FROM p AS x JOIN r AS y ON x.k = "
+       "y.k",
+       std::nullopt,
+       {"p.k resolved", "q.k resolved", "p.a resolved", "p.k resolved", "r.k resolved"}},
+      {"SELECT s.a FROM (SELECT x.a FROM x JOIN y ON x.a = y.a) AS s "
+       "JOIN (SELECT x.a FROM (SELECT b AS a FROM z) AS x JOIN y ON x.a = y.a) AS r ON s.a = r.a",
+       std::nullopt,
+       {"x.a resolved", "z.b resolved", "x.a resolved", "y.a resolved", "z.b resolved", "y.a resolved"}},
       {"SELECT a FROM t INTERSECT SELECT * FROM u", std::nullopt, {"u.* resolved"}},
   };
   for (const Case& c : cases) EXPECT_EQ(reference_lines(report_of(c.sql, c.schema)), c.references) << c.sql;

@@ -357,13 +357,24 @@ TEST(ScopeBuilder, SelectScopeWithoutNestedScopes) {
                                          std::nullopt, std::nullopt, true, SourceKind::Cte});
   for (const char* sql : {"SELECT * FROM t AS a JOIN (SELECT x FROM u) AS s ON TRUE, LATERAL (SELECT 1) AS l",
                           "SELECT * FROM c JOIN d ON TRUE WHERE EXISTS (SELECT 1 FROM e)",
-                          "SELECT * FROM x PIVOT (SUM(v) FOR k IN ('a')) AS p", "SELECT 1 UNION SELECT 2"}) {
+                          "SELECT * FROM x PIVOT (SUM(v) FOR k IN ('a')) AS p", "SELECT 1 UNION SELECT 2",
+                          // Its own CTEs: read ones become sources, a later one hides an outer one,
+                          // unread ones stay visible only.
+                          "WITH c AS (SELECT 2 AS k), d AS (SELECT k FROM c) SELECT * FROM C JOIN d ON TRUE",
+                          "WITH RECURSIVE r AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM r) SELECT * FROM r",
+                          "WITH u AS (WITH v AS (SELECT 1 AS a) SELECT a FROM v) SELECT 1 FROM t",
+                          "WITH s AS (SELECT 1 AS a) SELECT * FROM (SELECT a FROM s) AS s2, s"}) {
     SCOPED_TRACE(sql);
     const Expression query = parse_one(sql);
-    const Scope flat = build_select_scope(query, ctes);
     const Scope full = build_query_scope(build_scope(query, ctes));
-    EXPECT_TRUE(flat.sources == full.sources);
-    EXPECT_EQ(keys(flat.sources), keys(full.sources));
+    for (SelectScopeNodes nodes : {SelectScopeNodes::Owned, SelectScopeNodes::Borrowed}) {
+      const Scope flat = build_select_scope(query, ctes, nodes);
+      EXPECT_TRUE(flat.sources == full.sources);
+      EXPECT_EQ(keys(flat.sources), keys(full.sources));
+      EXPECT_TRUE(flat.cte_sources == full.cte_sources);
+      EXPECT_EQ(keys(flat.cte_sources), keys(full.cte_sources));
+      EXPECT_TRUE(flat.expression == full.expression);
+    }
   }
 }
 
