@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "error.h"
 #include "expressions/expression.h"
@@ -12,6 +13,10 @@
 #include "normalization/routing.h"
 
 namespace tarnwick {
+
+// The name of the rule `route` reaches ("scalar.nvl2", "temporal.add_months");
+// "operator 11" and the like for the categories whose rules have no names.
+std::string route_name(Route route);
 
 // Hands `node` to the normalizer of `route`; a route without category keeps it.
 Result<Expression> run_route(Route route, Expression node, const NormalizationContext& c);

@@ -15,11 +15,14 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/aggregates.h"
 #include "normalization/casts.h"
+#include "normalization/collections.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/helpers.h"
 #include "normalization/json.h"
 #include "normalization/operators.h"
+#include "normalization/scalar_dispatch.h"
 #include "normalization/statements.h"
 #include "normalization/temporal.h"
 #include "text.h"
@@ -34,22 +37,17 @@ using namespace norm;
 
 namespace {
 
-// The route codes as the tables below spell them: S8 is scalar rule 8.
-// NOLINTNEXTLINE(readability-identifier-naming)
-constexpr Route S(std::uint8_t code) { return {C::Scalar, code}; }
-// NOLINTNEXTLINE(readability-identifier-naming)
-constexpr Route T(std::uint8_t code) { return {C::Temporal, code}; }
-// NOLINTNEXTLINE(readability-identifier-naming)
-constexpr Route A(std::uint8_t code) { return {C::Aggregate, code}; }
-// NOLINTNEXTLINE(readability-identifier-naming)
-constexpr Route Col(std::uint8_t code) { return {C::Collection, code}; }
-// NOLINTNEXTLINE(readability-identifier-naming)
-constexpr Route J(std::uint8_t code) { return {C::Json, code}; }
+// The route of each category's rule.
+constexpr Route rule(ScalarRule r) { return {C::Scalar, static_cast<std::uint8_t>(r)}; }
+constexpr Route rule(TemporalRule r) { return {C::Temporal, static_cast<std::uint8_t>(r)}; }
+constexpr Route rule(AggregateAction r) { return {C::Aggregate, static_cast<std::uint8_t>(r)}; }
+constexpr Route rule(CollectionAction r) { return {C::Collection, static_cast<std::uint8_t>(r)}; }
+constexpr Route rule(JsonAction r) { return {C::Json, static_cast<std::uint8_t>(r)}; }
 constexpr Route kNone{};
 
 Route operator_route(OperatorAction a) { return {C::Operator, static_cast<std::uint8_t>(a)}; }
 
-// Names the scalar normalizer matches itself (rule 7), with no condition.
+// Names the scalar normalizer matches itself (`ScalarRule::ByName`), with no condition.
 const std::unordered_set<std::string_view>& scalar_name_set() {
   static const std::unordered_set<std::string_view> names = {"XOR",
                                                              "MAP",
@@ -261,7 +259,8 @@ const std::unordered_set<std::string_view>& scalar_name_set() {
   return names;
 }
 
-// BigQuery calls that the scalar normalizer's second half rewrites (S 2),
+// BigQuery calls that the scalar normalizer's second half rewrites
+// (`ScalarRule::BigQueryCall`),
 // written for BigQuery itself and for the other targets.
 const std::unordered_set<std::string_view>& bigquery_same_names() {
   static const std::unordered_set<std::string_view> names = {
@@ -368,113 +367,137 @@ constexpr DialectSet kTruncTargets{D::Trino, D::Presto, D::ClickHouse};
 constexpr DialectSet kConcatFunctionTargets{D::Trino, D::Presto, D::ClickHouse};
 constexpr DialectSet kGenerateSeriesKeep{D::PostgreSQL, D::Redshift, D::TSQL, D::Fabric};
 
-// The general table: rows with conditions first, then the plain S 7 names.
+// The general table: rows with conditions first, then the plain by-name calls.
 Route general_route(const ast::Function& f, const std::string& name, const NormalizationContext& c) {
   const std::size_t n = f.args.size();
   const bool pg_source = c.from(kPostgres);
-  if (name == "MIN" || name == "MAX") return n > 1 && !c.to(kSQLite) ? S(19) : kNone;
-  if (name == "ANY") return n == 1 && c.from(kClickHouse) && !c.to(kClickHouse) ? A(29) : kNone;
-  if (name == "NVL2") return n == 2 || n == 3 ? S(20) : kNone;
-  if (name == "CBRT") return n == 1 && c.from(kPgLike) && c.to(kTsqlFamily) ? S(18) : kNone;
-  if (name == "UNIQ") return c.from(kClickHouse) && !c.to(kClickHouse) ? A(28) : kNone;
-  if (name == "ARRAY") return c.to(kArrayTargets) ? Col(2) : kNone;
+  if (name == "MIN" || name == "MAX")
+    return n > 1 && !c.to(kSQLite) ? rule(ScalarRule::MinMaxOfSeveral) : kNone;
+  if (name == "ANY")
+    return n == 1 && c.from(kClickHouse) && !c.to(kClickHouse) ? rule(AggregateAction::AnyToAnyValue) : kNone;
+  if (name == "NVL2") return n == 2 || n == 3 ? rule(ScalarRule::Nvl2) : kNone;
+  if (name == "CBRT")
+    return n == 1 && c.from(kPgLike) && c.to(kTsqlFamily) ? rule(ScalarRule::CubeRoot) : kNone;
+  if (name == "UNIQ")
+    return c.from(kClickHouse) && !c.to(kClickHouse) ? rule(AggregateAction::UniqToApproxCountDistinct)
+                                                     : kNone;
+  if (name == "ARRAY") return c.to(kArrayTargets) ? rule(CollectionAction::ArrayCallToConstructor) : kNone;
   if (name == "TRUNC") {
-    if (n == 2 && second_is_string_literal(f) && c.to(kTruncTargets)) return T(9);
+    if (n == 2 && second_is_string_literal(f) && c.to(kTruncTargets))
+      return rule(TemporalRule::TruncWithUnit);
     if (n > 2) return kNone;
-    return S(7);
+    return rule(ScalarRule::ByName);
   }
   if (name == "CONCAT") {
-    if (pg_source && n == 1 && c.to(kTsqlFamily)) return S(17);
-    if (c.from(kPgRedshift) && c.to(kConcatFunctionTargets)) return S(16);
-    return S(7);
+    if (pg_source && n == 1 && c.to(kTsqlFamily)) return rule(ScalarRule::ConcatForTsql);
+    if (c.from(kPgRedshift) && c.to(kConcatFunctionTargets)) return rule(ScalarRule::ConcatCoalesced);
+    return rule(ScalarRule::ByName);
   }
-  if (name == "IFNULL") return n == 2 ? S(21) : kNone;
-  if (name == "MAX_BY" || name == "MIN_BY") return c.to(kMaxByTargets) ? A(7) : kNone;
-  if (name == "STRUCT") return c.from(kSparkDatabricks) && !c.to(kHiveFamily) ? Col(8) : kNone;
-  if (name == "IS_ASCII") return n == 1 ? S(22) : kNone;
+  if (name == "IFNULL") return n == 2 ? rule(ScalarRule::IfnullCall) : kNone;
+  if (name == "MAX_BY" || name == "MIN_BY")
+    return c.to(kMaxByTargets) ? rule(AggregateAction::MaxByMinByForTarget) : kNone;
+  if (name == "STRUCT")
+    return c.from(kSparkDatabricks) && !c.to(kHiveFamily) ? rule(CollectionAction::StructCallForTarget)
+                                                          : kNone;
+  if (name == "IS_ASCII") return n == 1 ? rule(ScalarRule::IsAsciiCall) : kNone;
   if (name == "JSON_AGG" || name == "JSONB_AGG") {
-    return c.to(kTsqlFamily) && c.from(kPgLike) && !f.quoted && n == 1 ? J(2) : kNone;
+    return c.to(kTsqlFamily) && c.from(kPgLike) && !f.quoted && n == 1
+               ? rule(JsonAction::AggregateToJsonArrayAgg)
+               : kNone;
   }
-  if (name == "DATE_BIN") return c.to(kDuckDB) ? T(12) : kNone;
-  if (name == "TRUNCATE") return n <= 2 && !second_is_string_literal(f) ? S(7) : kNone;
-  if (name == "CONCAT_WS") return pg_source && n >= 2 && c.to(kTsqlFamily) ? S(17) : S(7);
-  if (name == "ARRAY_SUM") return Col(12);
-  if (name == "ARRAY_ANY") return n == 2 ? Col(14) : kNone;
-  if (name == "DATE_TO_DI") return n == 1 ? T(19) : kNone;
-  if (name == "DI_TO_DATE") return n == 1 ? T(20) : kNone;
-  if (name == "ARRAY_SIZE") return c.to(kDrill) ? Col(13) : kNone;
-  if (name == "DATE_TRUNC") return c.from(kGeneric) && n == 2 && c.to(kDateTruncTargets) ? T(28) : kNone;
-  if (name == "UNIX_TO_STR") return n == 2 ? T(22) : kNone;
-  if (name == "TIME_TO_STR") return n == 2 ? T(26) : kNone;
-  if (name == "STR_TO_UNIX") return n == 2 ? T(27) : kNone;
-  if (name == "STR_TO_DATE") return c.from(kGeneric) && n == 2 ? T(30) : S(7);
-  if (name == "UNIX_TO_TIME") return n == 1 ? T(23) : kNone;
-  if (name == "TIME_TO_UNIX") return n == 1 ? T(25) : kNone;
-  if (name == "STR_POSITION") return S(23);
-  if (name == "JSONB_EXISTS") return n == 2 && c.to(kDuckDB) ? J(16) : kNone;
-  if (name == "TS_OR_DS_ADD") return c.from(kGeneric) && n == 3 ? T(31) : kNone;
-  if (name == "TS_OR_DI_TO_DI") return n == 1 ? T(21) : kNone;
-  if (name == "TIMESTAMP_TRUNC") return c.from(kGeneric) && n > 1 ? T(29) : kNone;
+  if (name == "DATE_BIN") return c.to(kDuckDB) ? rule(TemporalRule::DateBinForDuckdb) : kNone;
+  if (name == "TRUNCATE") return n <= 2 && !second_is_string_literal(f) ? rule(ScalarRule::ByName) : kNone;
+  if (name == "CONCAT_WS")
+    return pg_source && n >= 2 && c.to(kTsqlFamily) ? rule(ScalarRule::ConcatForTsql)
+                                                    : rule(ScalarRule::ByName);
+  if (name == "ARRAY_SUM") return rule(CollectionAction::ArraySumForTarget);
+  if (name == "ARRAY_ANY") return n == 2 ? rule(CollectionAction::ArrayAnyForTarget) : kNone;
+  if (name == "DATE_TO_DI") return n == 1 ? rule(TemporalRule::DateToDi) : kNone;
+  if (name == "DI_TO_DATE") return n == 1 ? rule(TemporalRule::DiToDate) : kNone;
+  if (name == "ARRAY_SIZE")
+    return c.to(kDrill) ? rule(CollectionAction::ArraySizeCallToRepeatedCount) : kNone;
+  if (name == "DATE_TRUNC")
+    return c.from(kGeneric) && n == 2 && c.to(kDateTruncTargets) ? rule(TemporalRule::GenericDateTrunc)
+                                                                 : kNone;
+  if (name == "UNIX_TO_STR") return n == 2 ? rule(TemporalRule::UnixToStr) : kNone;
+  if (name == "TIME_TO_STR") return n == 2 ? rule(TemporalRule::TimeToStr) : kNone;
+  if (name == "STR_TO_UNIX") return n == 2 ? rule(TemporalRule::StrToUnix) : kNone;
+  if (name == "STR_TO_DATE")
+    return c.from(kGeneric) && n == 2 ? rule(TemporalRule::GenericStrToDate) : rule(ScalarRule::ByName);
+  if (name == "UNIX_TO_TIME") return n == 1 ? rule(TemporalRule::UnixToTime) : kNone;
+  if (name == "TIME_TO_UNIX") return n == 1 ? rule(TemporalRule::TimeToUnix) : kNone;
+  if (name == "STR_POSITION") return rule(ScalarRule::StrPositionCall);
+  if (name == "JSONB_EXISTS")
+    return n == 2 && c.to(kDuckDB) ? rule(JsonAction::JsonbExistsToJsonExists) : kNone;
+  if (name == "TS_OR_DS_ADD") return c.from(kGeneric) && n == 3 ? rule(TemporalRule::TsOrDsAdd) : kNone;
+  if (name == "TS_OR_DI_TO_DI") return n == 1 ? rule(TemporalRule::TsOrDiToDi) : kNone;
+  if (name == "TIMESTAMP_TRUNC")
+    return c.from(kGeneric) && n > 1 ? rule(TemporalRule::GenericTimestampTrunc) : kNone;
   if (name == "GENERATE_SERIES") {
     const bool take = c.from(kPgRedshift) && (!c.to(kGenerateSeriesKeep) || (c.to(kPgRedshift) && n > 2));
-    return take ? Col(11) : kNone;
+    return take ? rule(CollectionAction::GenerateSeriesForTarget) : kNone;
   }
-  if (name == "JSON_OBJECT_AGG" || name == "JSONB_OBJECT_AGG") return n == 2 && c.to(kDuckDB) ? J(15) : kNone;
-  if (name == "TS_OR_DS_TO_DATE") return T(13);
-  if (name == "DATE_STR_TO_DATE") return n == 1 ? T(15) : kNone;
-  if (name == "TIME_STR_TO_DATE") return n == 1 ? T(16) : kNone;
-  if (name == "TIME_STR_TO_TIME") return n <= 2 ? T(17) : kNone;
-  if (name == "TIME_STR_TO_UNIX") return n == 1 ? T(33) : kNone;
-  if (name == "TIME_TO_TIME_STR") return n == 1 ? T(34) : kNone;
-  if (name == "DATE_TO_DATE_STR") return n == 1 ? T(18) : kNone;
-  if (name == "UNIX_TO_TIME_STR") return n == 1 ? T(24) : kNone;
+  if (name == "JSON_OBJECT_AGG" || name == "JSONB_OBJECT_AGG")
+    return n == 2 && c.to(kDuckDB) ? rule(JsonAction::ObjectAggToGroupObject) : kNone;
+  if (name == "TS_OR_DS_TO_DATE") return rule(TemporalRule::TsOrDsToDate);
+  if (name == "DATE_STR_TO_DATE") return n == 1 ? rule(TemporalRule::DateStrToDate) : kNone;
+  if (name == "TIME_STR_TO_DATE") return n == 1 ? rule(TemporalRule::TimeStrToDate) : kNone;
+  if (name == "TIME_STR_TO_TIME") return n <= 2 ? rule(TemporalRule::TimeStrToTime) : kNone;
+  if (name == "TIME_STR_TO_UNIX") return n == 1 ? rule(TemporalRule::TimeStrToUnix) : kNone;
+  if (name == "TIME_TO_TIME_STR") return n == 1 ? rule(TemporalRule::TimeToTimeStr) : kNone;
+  if (name == "DATE_TO_DATE_STR") return n == 1 ? rule(TemporalRule::DateToDateStr) : kNone;
+  if (name == "UNIX_TO_TIME_STR") return n == 1 ? rule(TemporalRule::UnixToTimeStr) : kNone;
   if (name == "JSON_BUILD_OBJECT" || name == "JSONB_BUILD_OBJECT") {
-    return c.to(kTsqlFamily) && c.from(kPgLike) && n % 2 == 0 ? J(1) : kNone;
+    return c.to(kTsqlFamily) && c.from(kPgLike) && n % 2 == 0 ? rule(JsonAction::KeyValueArgsToJsonObject)
+                                                              : kNone;
   }
-  if (name == "DATE_FROM_UNIX_DATE") return n == 1 ? T(32) : kNone;
-  if (name == "TS_OR_DS_TO_DATE_STR") return n == 1 ? T(14) : kNone;
-  if (scalar_name_set().contains(name)) return S(7);
+  if (name == "DATE_FROM_UNIX_DATE") return n == 1 ? rule(TemporalRule::DateFromUnixDate) : kNone;
+  if (name == "TS_OR_DS_TO_DATE_STR") return n == 1 ? rule(TemporalRule::TsOrDsToDateStr) : kNone;
+  if (scalar_name_set().contains(name)) return rule(ScalarRule::ByName);
   return kNone;
 }
 
 Route route_call(const ast::Function& f, const Expression& call, const NormalizationContext& c) {
   const std::string name = ascii_upper(f.name);
   const std::size_t n = f.args.size();
-  if (name == "TO_ISO8601" && !f.quoted && c.from(kTrinoFamily) && c.to(kDuckDB)) return T(0);
+  if (name == "TO_ISO8601" && !f.quoted && c.from(kTrinoFamily) && c.to(kDuckDB))
+    return rule(TemporalRule::Iso8601ForDuckdb);
   if (c.from(kPostgres) && c.to(kTsqlFamily) && (name == "DATEPART" || name == "DATE_PART") && n == 2)
-    return T(1);
+    return rule(TemporalRule::SecondsPartForTsql);
   if (c.from(kSnowflake) && c.to(kClickHouse) && n <= 1) {
     for (std::string_view w :
          {"LOCALTIME", "CURRENT_TIME", "LOCALTIMESTAMP", "CURRENT_TIMESTAMP", "CURRENT_TIMESTAMP_LTZ"}) {
-      if (name == w) return T(2);
+      if (name == w) return rule(TemporalRule::SnowflakeClockForClickhouse);
     }
   }
   if (c.from(kDuckDB) && c.to(kTrinoFamily) && n == 1) {
-    if (name == "JSON") return J(9);
-    if (name == "JSON_VALID") return J(10);
+    if (name == "JSON") return rule(JsonAction::JsonToJsonParse);
+    if (name == "JSON_VALID") return rule(JsonAction::JsonValidToIsJson);
   }
   if ((name == "DATEPART" || name == "DATE_PART") && n == 2 && plain_string_text(f.args[0]) &&
       c.to(kSnowflake) && !c.from(kSnowflake)) {
-    return T(6);
+    return rule(TemporalRule::DatepartUnitForSnowflake);
   }
   if ((c.from(kBigQuery) || c.from(kSnowflake)) && (name == "LEAST" || name == "GREATEST") && n >= 2)
-    return S(0);
+    return rule(ScalarRule::GreatestNullGuard);
   if (c.from(kSnowflake)) {
-    if (name == "ROUND" && n >= 1 && c.to(kClickHouse)) return S(1);
+    if (name == "ROUND" && n >= 1 && c.to(kClickHouse)) return rule(ScalarRule::RoundForClickHouse);
     if (auto a = operator_action_of_call(call, c)) return operator_route(*a);
-    if (name == "ARRAY_GENERATE_RANGE" && n > 1) return Col(0);
+    if (name == "ARRAY_GENERATE_RANGE" && n > 1) return rule(CollectionAction::ArrayGenerateRangeForTarget);
   }
-  if (c.to(kRedshift) && name == "CONVERT_TIMEZONE" && (n == 2 || n == 3)) return T(3);
+  if (c.to(kRedshift) && name == "CONVERT_TIMEZONE" && (n == 2 || n == 3))
+    return rule(TemporalRule::ConvertTimezoneForRedshift);
   if (c.from(kTrinoFamily) && c.to(kDuckDB)) {
     if (auto a = operator_action_of_call(call, c)) return operator_route(*a);
   }
-  if (name == "_BQ_TO_HEX") return S(3);
+  if (name == "_BQ_TO_HEX") return rule(ScalarRule::KeepBigQueryToHex);
   if (c.from(kBigQuery)) {
     if (auto a = operator_action_of_call(call, c)) return operator_route(*a);
-    if (c.to(kBigQuery)) return bigquery_same_names().contains(name) ? S(2) : kNone;
-    if (c.to(kSnowflake) && name == "ARRAY" && n == 1 && is_select_as_struct(f.args[0])) return Col(4);
-    if (name == "DATE") return c.to(kDuckDB) && n == 2 ? S(2) : kNone;
-    return bigquery_other_names().contains(name) ? S(2) : kNone;
+    if (c.to(kBigQuery)) return bigquery_same_names().contains(name) ? rule(ScalarRule::BigQueryCall) : kNone;
+    if (c.to(kSnowflake) && name == "ARRAY" && n == 1 && is_select_as_struct(f.args[0]))
+      return rule(CollectionAction::ArrayOfStructSubqueryToAggregate);
+    if (name == "DATE") return c.to(kDuckDB) && n == 2 ? rule(ScalarRule::BigQueryCall) : kNone;
+    return bigquery_other_names().contains(name) ? rule(ScalarRule::BigQueryCall) : kNone;
   }
   if (name == "DIV") {
     if (auto a = operator_action_of_call(call, c)) return operator_route(*a);
@@ -485,25 +508,38 @@ Route route_call(const ast::Function& f, const Expression& call, const Normaliza
 
 Route route_aggregate(const ast::AggregateFunction& f, const NormalizationContext& c) {
   const std::string name = ascii_upper(f.name);
-  if (name == "CORR") return c.from(kSnowflake) && c.to(kDuckDB) ? A(25) : kNone;
-  if (name == "MAX_BY" || name == "MIN_BY") return c.to(kMaxByTargets) ? A(7) : kNone;
+  if (name == "CORR")
+    return c.from(kSnowflake) && c.to(kDuckDB) ? rule(AggregateAction::CorrNanToNull) : kNone;
+  if (name == "MAX_BY" || name == "MIN_BY")
+    return c.to(kMaxByTargets) ? rule(AggregateAction::MaxByMinByForTarget) : kNone;
   if ((name == "QUANTILE_CONT" || name == "QUANTILE_DISC") && f.filter && f.args.size() >= 2 &&
       c.to(kSnowflake))
-    return S(13);
+    return rule(ScalarRule::FilterForSnowflake);
   if (name == "QUANTILE" || name == "QUANTILE_CONT" || name == "QUANTILE_DISC" || name == "APPROX_QUANTILE") {
-    return c.from(kDuckDB) ? A(24) : kNone;
+    return c.from(kDuckDB) ? rule(AggregateAction::DuckdbQuantileForTarget) : kNone;
   }
-  if (name == "ARBITRARY" || name == "AGGREGATE" || name == "JSON_ARRAYAGG") return S(7);
-  if (name == "JSON_AGG" || name == "JSONB_AGG") return c.to(kTsqlFamily) && c.from(kPgLike) ? J(2) : kNone;
-  if (name == "ARRAY_AGG") return c.to(kHiveFamily) ? A(8) : kNone;
-  if (name == "PERCENTILE") return c.to(DialectSet{D::DuckDB, D::Trino, D::Presto}) ? A(23) : kNone;
+  if (name == "ARBITRARY" || name == "AGGREGATE" || name == "JSON_ARRAYAGG") return rule(ScalarRule::ByName);
+  if (name == "JSON_AGG" || name == "JSONB_AGG")
+    return c.to(kTsqlFamily) && c.from(kPgLike) ? rule(JsonAction::AggregateToJsonArrayAgg) : kNone;
+  if (name == "ARRAY_AGG") return c.to(kHiveFamily) ? rule(AggregateAction::ArrayAggToCollectList) : kNone;
+  if (name == "PERCENTILE")
+    return c.to(DialectSet{D::DuckDB, D::Trino, D::Presto}) ? rule(AggregateAction::PercentileForTarget)
+                                                            : kNone;
   if (name == "COLLECT_SET")
-    return c.to(DialectSet{D::Snowflake, D::DuckDB, D::Trino, D::Presto}) ? A(22) : kNone;
-  if (name == "COLLECT_LIST") return c.to(DialectSet{D::DuckDB, D::Trino, D::Presto}) ? A(21) : kNone;
-  if (name == "JSON_OBJECT_AGG" || name == "JSONB_OBJECT_AGG") return c.to(kDuckDB) ? J(15) : kNone;
+    return c.to(DialectSet{D::Snowflake, D::DuckDB, D::Trino, D::Presto})
+               ? rule(AggregateAction::CollectSetForTarget)
+               : kNone;
+  if (name == "COLLECT_LIST")
+    return c.to(DialectSet{D::DuckDB, D::Trino, D::Presto}) ? rule(AggregateAction::CollectListToArrayAgg)
+                                                            : kNone;
+  if (name == "JSON_OBJECT_AGG" || name == "JSONB_OBJECT_AGG")
+    return c.to(kDuckDB) ? rule(JsonAction::ObjectAggToGroupObject) : kNone;
   if (name == "PERCENTILE_CONT")
-    return c.from(kBigQuery) && c.to(kDuckDB) && f.args.size() > 1 ? A(12) : kNone;
-  if (name == "APPROX_QUANTILES") return c.from(kBigQuery) && c.to(kDuckDB) ? A(4) : kNone;
+    return c.from(kBigQuery) && c.to(kDuckDB) && f.args.size() > 1
+               ? rule(AggregateAction::PercentileContToQuantileCont)
+               : kNone;
+  if (name == "APPROX_QUANTILES")
+    return c.from(kBigQuery) && c.to(kDuckDB) ? rule(AggregateAction::ApproxQuantilesToList) : kNone;
   return kNone;
 }
 
@@ -579,16 +615,19 @@ bool call_named(const Expression& call, std::string_view name) {
 // WITHIN GROUP over ARRAY_AGG (Snowflake), a string aggregation, or a percentile.
 Route within_group_route(const Expression& inner, const NormalizationContext& c) {
   if (inner.is(K::ArrayAgg)) {
-    return c.from(kSnowflake) && c.to(DialectSet{D::DuckDB, D::Trino, D::Presto}) ? A(1) : kNone;
+    return c.from(kSnowflake) && c.to(DialectSet{D::DuckDB, D::Trino, D::Presto})
+               ? rule(AggregateAction::SnowflakeArrayAggWithinGroup)
+               : kNone;
   }
   // The inner call may already be written for the target (bottom-up).
   if (inner.is(K::StringAgg) || inner.is(K::GroupConcat) || inner.is(K::ListAgg) ||
       call_named(inner, "STRING_AGG")) {
-    return A(5);
+    return rule(AggregateAction::StringAggForTarget);
   }
   const bool percentile = inner.is(K::PercentileCont) || inner.is(K::PercentileDisc) ||
                           call_named(inner, "PERCENTILE_CONT") || call_named(inner, "PERCENTILE_DISC");
-  return percentile && c.to(kPercentileApproxTargets) ? A(27) : kNone;
+  return percentile && c.to(kPercentileApproxTargets) ? rule(AggregateAction::PercentileWithinGroupToApprox)
+                                                      : kNone;
 }
 
 Route route_other(Expression& node, const NormalizationContext& c) {
@@ -599,7 +638,7 @@ Route route_other(Expression& node, const NormalizationContext& c) {
   if (k == K::Literal) {
     const auto& lit = node.get<K::Literal>();
     if (const auto* e = lit.get_if<ast::Literal::EscapeString>()) {
-      if (e->_0.find_first_of("\n\r\t") != std::string::npos) return S(10);
+      if (e->_0.find_first_of("\n\r\t") != std::string::npos) return rule(ScalarRule::EscapeStringLiteral);
     }
     return kNone;
   }
@@ -608,182 +647,213 @@ Route route_other(Expression& node, const NormalizationContext& c) {
   if (Route y = route_cast_type(node, c); y.category != C::None) return y;
   if (Route y = route_type_fix(node, c); y.category != C::None) return y;
   if (Route j = route_json_node(node, c); j.category != C::None) return j;
-  if (kSnowflakeClockKinds.has(k)) return c.from(kSnowflake) && c.to(kClickHouse) ? T(2) : kNone;
+  if (kSnowflakeClockKinds.has(k))
+    return c.from(kSnowflake) && c.to(kClickHouse) ? rule(TemporalRule::SnowflakeClockForClickhouse) : kNone;
   // The NULL tests keep the several-argument meaning (a row with a NULL
   // field is skipped); where the source reads the list as a row value,
   // which such a row is, the count stays as it is.
   if (k == K::Count && count_of_distinct_tuple(node) && c.to(kCountTupleTargets) &&
       dialect_for_type(c.source).settings->multi_argument_count_distinct) {
-    return A(13);
+    return rule(AggregateAction::CountDistinctTupleNullSafe);
   }
-  if (kFilterAggregates.has(k)) return c.to(kSnowflake) && has_filter(node) ? A(19) : kNone;
+  if (kFilterAggregates.has(k))
+    return c.to(kSnowflake) && has_filter(node) ? rule(AggregateAction::FilterToIff) : kNone;
   switch (k) {
     case K::WithinGroup:
       return within_group_route(node.get<K::WithinGroup>().this_, c);
     case K::Array:
-      return c.to(kPgRedshift) ? Col(6) : kNone;
+      return c.to(kPgRedshift) ? rule(CollectionAction::ArrayLiteralForTarget) : kNone;
     case K::Struct:
-      return c.from(kDuckDB) && c.to(kStructLiteralTargets) ? Col(7) : kNone;
+      return c.from(kDuckDB) && c.to(kStructLiteralTargets) ? rule(CollectionAction::StructLiteralForTarget)
+                                                            : kNone;
     case K::MapFunc:
       return node.get<K::MapFunc>().curly_brace_syntax && c.from(kDuckDB) && c.to(kStructLiteralTargets)
-                 ? Col(7)
+                 ? rule(CollectionAction::StructLiteralForTarget)
                  : kNone;
     case K::Subscript:
       return c.from(kOneBasedSubscriptSources) && c.to(kZeroBasedSubscriptTargets) &&
                      one_based_index(node.get<K::Subscript>().index)
-                 ? Col(5)
+                 ? rule(CollectionAction::SubscriptToZeroBased)
                  : kNone;
     case K::Upper:
-      return c.from(kBigQuery) && node.get<K::Upper>().this_.is(K::Lower) ? S(5) : kNone;
+      return c.from(kBigQuery) && node.get<K::Upper>().this_.is(K::Lower) ? rule(ScalarRule::UpperOverLower)
+                                                                          : kNone;
     case K::Lower: {
       if (!c.from(kBigQuery)) return kNone;
       const Expression& inner = node.get<K::Lower>().this_;
       const auto* f = inner.get_if<K::Function>();
-      if (inner.is(K::Upper) || inner.is(K::Lower) || (f && word_equal(f->name, "TO_HEX"))) return S(4);
-      if (c.to(kBigQuery) && f && f->name.size() == 6) return S(4);
+      if (inner.is(K::Upper) || inner.is(K::Lower) || (f && word_equal(f->name, "TO_HEX")))
+        return rule(ScalarRule::LowerOverCase);
+      if (c.to(kBigQuery) && f && f->name.size() == 6) return rule(ScalarRule::LowerOverCase);
       return kNone;
     }
     case K::Round:
       // BigQuery reads ROUND(x[, n]) as this node, not as a call of the pass-on list.
-      return c.from(kBigQuerySnowflake) && c.to(kClickHouse) ? S(1) : kNone;
+      return c.from(kBigQuerySnowflake) && c.to(kClickHouse) ? rule(ScalarRule::RoundForClickHouse) : kNone;
     case K::Cbrt:
-      return c.from(kPgLike) && c.to(kTsqlFamily) ? S(18) : kNone;
+      return c.from(kPgLike) && c.to(kTsqlFamily) ? rule(ScalarRule::CubeRoot) : kNone;
     case K::Rand:
-      return node.get<K::Rand>().lower && node.get<K::Rand>().upper && !c.to(kTeradata) ? S(7) : kNone;
+      return node.get<K::Rand>().lower && node.get<K::Rand>().upper && !c.to(kTeradata)
+                 ? rule(ScalarRule::ByName)
+                 : kNone;
     case K::AtTimeZone:
-      return c.to(kAtTimeZoneTargets) ? T(7) : kNone;
+      return c.to(kAtTimeZoneTargets) ? rule(TemporalRule::AtTimeZoneCall) : kNone;
     case K::Nvl2:
-      return !c.to(kNvl2Keep) ? S(20) : kNone;
+      return !c.to(kNvl2Keep) ? rule(ScalarRule::Nvl2) : kNone;
     case K::Nvl:
-      return node.get<K::Nvl>().original_name ? S(8) : kNone;
+      return node.get<K::Nvl>().original_name ? rule(ScalarRule::NvlNode) : kNone;
     case K::Coalesce: {
       // Written IFNULL in the source: COALESCE from here on, but BigQuery
       // writes its own IFNULL back.
       const auto& name = node.get<K::Coalesce>().original_name;
-      return name && *name == "IFNULL" && !(c.from(kBigQuery) && c.to(kBigQuery)) ? S(21) : kNone;
+      return name && *name == "IFNULL" && !(c.from(kBigQuery) && c.to(kBigQuery))
+                 ? rule(ScalarRule::IfnullCall)
+                 : kNone;
     }
     case K::BitwiseAndAgg:
     case K::BitwiseOrAgg:
     case K::BitwiseXorAgg:
       // The DuckDB row for a cast operand is the type router's, tried above.
-      return c.to(kSnowflake) ? A(17) : kNone;
+      return c.to(kSnowflake) ? rule(AggregateAction::BitwiseAggToSnowflake) : kNone;
     case K::StrPosition:
-      return node.get<K::StrPosition>().position && c.to(kStrPositionShiftTargets) ? S(14) : kNone;
+      return node.get<K::StrPosition>().position && c.to(kStrPositionShiftTargets)
+                 ? rule(ScalarRule::StrPositionFromStart)
+                 : kNone;
     case K::GroupConcat:
-      return A(6);
+      return rule(AggregateAction::GroupConcatForTarget);
     case K::StringAgg:
-      return c.to(kStringAggTargets) ? A(5) : kNone;
+      return c.to(kStringAggTargets) ? rule(AggregateAction::StringAggForTarget) : kNone;
     case K::ArrayAgg: {
-      if (c.to(kHiveFamily)) return A(8);
-      if (c.to(DialectSet{D::MySQL, D::SingleStore})) return A(9);
+      if (c.to(kHiveFamily)) return rule(AggregateAction::ArrayAggToCollectList);
+      if (c.to(DialectSet{D::MySQL, D::SingleStore})) return rule(AggregateAction::ArrayAggAsGroupConcat);
       const bool filter = has_filter(node);
-      if (c.to(kSnowflake) && filter) return A(19);
-      if (c.from(kHiveFamily) && c.to(kDuckDB) && filter) return A(10);
-      if (c.to(kDuckDB) && ignore_nulls_true(node)) return A(11);
-      if (c.from(kSnowflake) && c.to(DialectSet{D::Trino, D::Presto, D::DuckDB}) && !filter) return A(2);
+      if (c.to(kSnowflake) && filter) return rule(AggregateAction::FilterToIff);
+      if (c.from(kHiveFamily) && c.to(kDuckDB) && filter)
+        return rule(AggregateAction::CollectListFilterToDuckdb);
+      if (c.to(kDuckDB) && ignore_nulls_true(node)) return rule(AggregateAction::ArrayAggIgnoreNullsToFilter);
+      if (c.from(kSnowflake) && c.to(DialectSet{D::Trino, D::Presto, D::DuckDB}) && !filter)
+        return rule(AggregateAction::SnowflakeArrayAggDropNulls);
       return kNone;
     }
     case K::Stddev:
-      if (c.to(kClickHouse)) return A(15);
-      return c.to(kSnowflake) && has_filter(node) ? A(19) : kNone;
+      if (c.to(kClickHouse)) return rule(AggregateAction::StddevToStddevSamp);
+      return c.to(kSnowflake) && has_filter(node) ? rule(AggregateAction::FilterToIff) : kNone;
     case K::Variance:
-      if (c.to(kClickHouse)) return A(14);
-      return c.to(kSnowflake) && has_filter(node) ? A(19) : kNone;
+      if (c.to(kClickHouse)) return rule(AggregateAction::VarianceToVarSamp);
+      return c.to(kSnowflake) && has_filter(node) ? rule(AggregateAction::FilterToIff) : kNone;
     case K::Median:
-      if (c.from(kSnowflake) && c.to(kClickHouse)) return A(30);
-      return c.to(kSnowflake) && has_filter(node) ? A(19) : kNone;
+      if (c.from(kSnowflake) && c.to(kClickHouse)) return rule(AggregateAction::SnowflakeMedianToClickhouse);
+      return c.to(kSnowflake) && has_filter(node) ? rule(AggregateAction::FilterToIff) : kNone;
     case K::First:
-      if (c.to(kSnowflake) && has_filter(node)) return A(19);
-      return c.to(kDuckDB) && ignore_nulls_true(node) ? A(26) : kNone;
+      if (c.to(kSnowflake) && has_filter(node)) return rule(AggregateAction::FilterToIff);
+      return c.to(kDuckDB) && ignore_nulls_true(node) ? rule(AggregateAction::FirstIgnoreNullsToAnyValue)
+                                                      : kNone;
     case K::AnyValue: {
       if (c.from(kBigQuery)) {
-        if (c.to(kSparkDatabricks) && ignore_nulls_absent(node)) return A(18);
-        if (c.to(kDuckDB) && node.get<K::AnyValue>().having_max) return A(3);
+        if (c.to(kSparkDatabricks) && ignore_nulls_absent(node))
+          return rule(AggregateAction::AnyValueIgnoreNulls);
+        if (c.to(kDuckDB) && node.get<K::AnyValue>().having_max)
+          return rule(AggregateAction::AnyValueHavingToArgNull);
         return kNone;
       }
-      if (!c.from(kSparkDatabricks) && c.to(kSparkDatabricks) && ignore_nulls_absent(node)) return A(18);
+      if (!c.from(kSparkDatabricks) && c.to(kSparkDatabricks) && ignore_nulls_absent(node))
+        return rule(AggregateAction::AnyValueIgnoreNulls);
       return kNone;
     }
     case K::ApproxCountDistinct:
-      return c.to(kTrinoFamily) ? A(20) : kNone;
+      return c.to(kTrinoFamily) ? rule(AggregateAction::ApproxCountDistinctToApproxDistinct) : kNone;
     case K::Decode:
     case K::DecodeCase:
-      return !c.to(kDecodeKeep) ? S(24) : kNone;
+      return !c.to(kDecodeKeep) ? rule(ScalarRule::DecodeToCase) : kNone;
     case K::DayOfWeek:
-      return c.to(DialectSet{D::DuckDB, D::Spark, D::Databricks}) ? T(8) : kNone;
+      return c.to(DialectSet{D::DuckDB, D::Spark, D::Databricks}) ? rule(TemporalRule::DayOfWeek) : kNone;
     case K::Extract:
-      return c.from(kPostgres) && c.to(kTsqlFamily) && extract_has_seconds_part(node) ? T(1) : kNone;
+      return c.from(kPostgres) && c.to(kTsqlFamily) && extract_has_seconds_part(node)
+                 ? rule(TemporalRule::SecondsPartForTsql)
+                 : kNone;
     case K::WeekOfYear:
-      return c.to(kSnowflake) && !c.from(kSnowflake) ? T(35) : kNone;
+      return c.to(kSnowflake) && !c.from(kSnowflake) ? rule(TemporalRule::WeekOfYearForSnowflake) : kNone;
     case K::AddMonths:
-      return T(11);
+      return rule(TemporalRule::AddMonths);
     case K::MonthsBetween:
-      return !c.to(kHiveFamily) ? T(10) : kNone;
+      return !c.to(kHiveFamily) ? rule(TemporalRule::MonthsBetween) : kNone;
     case K::Epoch:
-      return !c.to(kDuckDB) ? T(4) : kNone;
+      return !c.to(kDuckDB) ? rule(TemporalRule::EpochSeconds) : kNone;
     case K::EpochMs:
-      return !c.to(kDuckDB) ? T(5) : kNone;
+      return !c.to(kDuckDB) ? rule(TemporalRule::EpochMillis) : kNone;
     case K::ArrayLength:
-      return Col(1);
+      return rule(CollectionAction::ArrayLengthForTarget);
     case K::ArraySize:
-      return c.to(kDrill) ? Col(17) : Col(1);
+      return c.to(kDrill) ? rule(CollectionAction::ArraySizeToRepeatedCount)
+                          : rule(CollectionAction::ArrayLengthForTarget);
     case K::Cardinality:
-      return c.from(kDuckDB) && c.to(kDuckDB) ? kNone : Col(1);
+      return c.from(kDuckDB) && c.to(kDuckDB) ? kNone : rule(CollectionAction::ArrayLengthForTarget);
     case K::ArrayContains:
       if (c.to(DialectSet{D::Trino, D::Presto, D::Snowflake}) && !(c.from(kSnowflake) && c.to(kSnowflake))) {
-        return Col(9);
+        return rule(CollectionAction::ArrayContainsForTarget);
       }
-      return c.from(kSnowflake) && c.to(kDuckDB) ? Col(22) : kNone;
+      return c.from(kSnowflake) && c.to(kDuckDB) ? rule(CollectionAction::ArrayContainsNullAware) : kNone;
     case K::ArrayPosition:
-      if (c.to(kSnowflake) && !c.from(kSnowflake)) return Col(19);
-      return c.from(kSnowflake) && c.to(kDuckDB) ? Col(23) : kNone;
+      if (c.to(kSnowflake) && !c.from(kSnowflake)) return rule(CollectionAction::ArrayPositionSwapArguments);
+      return c.from(kSnowflake) && c.to(kDuckDB) ? rule(CollectionAction::ArrayPositionZeroBased) : kNone;
     case K::ArrayReverse:
-      return c.to(kClickHouse) ? Col(16) : kNone;
+      return c.to(kClickHouse) ? rule(CollectionAction::ArrayReverseToClickhouse) : kNone;
     case K::ArrayDistinct:
-      if (c.from(kSnowflake) && c.to(kDuckDB)) return Col(20);
-      return c.to(kClickHouse) ? Col(21) : kNone;
+      if (c.from(kSnowflake) && c.to(kDuckDB)) return rule(CollectionAction::ArrayDistinctKeepNull);
+      return c.to(kClickHouse) ? rule(CollectionAction::ArrayDistinctToClickhouse) : kNone;
     case K::ArrayExcept:
-      return c.to(DialectSet{D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena}) ? Col(18) : kNone;
+      return c.to(DialectSet{D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena})
+                 ? rule(CollectionAction::ArrayExceptForTarget)
+                 : kNone;
     case K::ArrayRemove:
-      return c.to(DialectSet{D::BigQuery, D::DuckDB, D::ClickHouse}) ? Col(15) : kNone;
+      return c.to(DialectSet{D::BigQuery, D::DuckDB, D::ClickHouse})
+                 ? rule(CollectionAction::ArrayRemoveForTarget)
+                 : kNone;
     case K::MapFromArrays:
-      if (c.to(kSnowflake)) return S(7);
-      return !c.to(kSparkDatabricks) ? Col(10) : kNone;
+      if (c.to(kSnowflake)) return rule(ScalarRule::ByName);
+      return !c.to(kSparkDatabricks) ? rule(CollectionAction::MapFromArraysToCall) : kNone;
     case K::ElementAt:
-      return c.to(DialectSet{D::BigQuery, D::PostgreSQL}) ? Col(3) : kNone;
+      return c.to(DialectSet{D::BigQuery, D::PostgreSQL}) ? rule(CollectionAction::ElementAtForTarget)
+                                                          : kNone;
     case K::ArrayFunc:
       if (node.get<K::ArrayFunc>().bracket_notation)
-        return c.from(kBigQuery) && c.to(kRedshift) ? Col(6) : kNone;
-      return c.to(kCollectionArrayTargets) ? Col(2) : kNone;
+        return c.from(kBigQuery) && c.to(kRedshift) ? rule(CollectionAction::ArrayLiteralForTarget) : kNone;
+      return c.to(kCollectionArrayTargets) ? rule(CollectionAction::ArrayCallToConstructor) : kNone;
     case K::Filter:
-      return c.to(kSnowflake) ? S(13) : kNone;
+      return c.to(kSnowflake) ? rule(ScalarRule::FilterForSnowflake) : kNone;
     case K::LastDay:
-      return c.from(kBigQuery) && !c.to(kBigQuerySnowflake) && node.get<K::LastDay>().unit ? S(6) : kNone;
+      return c.from(kBigQuery) && !c.to(kBigQuerySnowflake) && node.get<K::LastDay>().unit
+                 ? rule(ScalarRule::LastDayWithUnit)
+                 : kNone;
     case K::Interval: {
       const auto& iv = node.get<K::Interval>();
       const bool simple = iv.unit && iv.unit->is<ast::IntervalUnitSpec::Simple>();
-      return simple && iv.this_ && plain_string_text(*iv.this_) && c.to(kIntervalTextTargets) ? S(11) : kNone;
+      return simple && iv.this_ && plain_string_text(*iv.this_) && c.to(kIntervalTextTargets)
+                 ? rule(ScalarRule::IntervalUnitIntoText)
+                 : kNone;
     }
     case K::CombinedParameterizedAgg:
-      return S(7);
+      return rule(ScalarRule::ByName);
     case K::CurrentUser:
-      if (c.to(kSnowflake)) return S(9);
-      return c.to(kSparkDatabricks) ? S(15) : kNone;
+      if (c.to(kSnowflake)) return rule(ScalarRule::CurrentUserForSnowflake);
+      return c.to(kSparkDatabricks) ? rule(ScalarRule::CurrentUserForSpark) : kNone;
     case K::JSONArrayAgg:
-      return c.to(kPostgres) ? S(7) : kNone;
+      return c.to(kPostgres) ? rule(ScalarRule::ByName) : kNone;
     case K::JsonArray:
-      return c.to(kSnowflake) ? S(7) : kNone;
+      return c.to(kSnowflake) ? rule(ScalarRule::ByName) : kNone;
     case K::JSONArray: {
       const auto& a = node.get<K::JSONArray>();
-      return c.to(kSnowflake) && !a.null_handling && !a.return_type && !a.strict ? S(7) : kNone;
+      return c.to(kSnowflake) && !a.null_handling && !a.return_type && !a.strict ? rule(ScalarRule::ByName)
+                                                                                 : kNone;
     }
     case K::ToNumber: {
       const auto& t = node.get<K::ToNumber>();
       const bool plain = !t.format && !t.precision && !t.scale && !t.safe;
-      return plain && !c.to(DialectSet{D::Snowflake, D::Oracle, D::Teradata}) ? S(7) : kNone;
+      return plain && !c.to(DialectSet{D::Snowflake, D::Oracle, D::Teradata}) ? rule(ScalarRule::ByName)
+                                                                              : kNone;
     }
     case K::ApproxQuantile:
-      return c.to(kSnowflake) ? A(16) : kNone;
+      return c.to(kSnowflake) ? rule(AggregateAction::ApproxQuantileToApproxPercentile) : kNone;
     default:
       return kNone;
   }

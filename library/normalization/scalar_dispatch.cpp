@@ -309,59 +309,68 @@ Result<Expression> general_rule(Expression node, const NormalizationContext& c) 
 
 }  // namespace
 
-Result<Expression> normalize_scalar(std::uint8_t action, Expression node, const NormalizationContext& c) {
-  switch (action) {
-    case 0:
-      return greatest_null_guard(std::move(node), c);
-    case 4:
-      return lower_over_case(std::move(node), c);
-    case 5:
-      return upper_over_lower(std::move(node), c);
-    case 6:
-      return last_day_node(std::move(node), c);
-    case 7:
-      return general_rule(std::move(node), c);
-    case 8:
-      return nvl_node(std::move(node), c);
-    case 9:
-    case 15:
-      return current_user_node(std::move(node), c);
-    case 10:
-      return escape_string_literal(std::move(node), c);
-    case 11:
-      return interval_unit_into_text(std::move(node), c);
-    case 13:
-      return filter_for_snowflake(std::move(node), c);
-    case 14:
-      return str_position_node(std::move(node), c);
-    case 16:
-      return concat_coalesced(std::move(node), c);
-    case 17:
-      return concat_for_tsql(std::move(node), c);
-    case 18:
-      return cube_root_rule(std::move(node), c);
-    case 19:
-      return min_max_call(std::move(node), c);
-    case 20:
-      return nvl2_rule(std::move(node), c);
-    case 21:
-      return ifnull_call(std::move(node), c);
-    case 22:
-      return is_ascii_call(std::move(node), c);
-    case 23:
-      return str_position_call(std::move(node), c);
-    case 24:
-      return decode_node(std::move(node), c);
-    case 1:
-      return round_node_for_clickhouse(std::move(node), c);
-    case 2:
-      return normalize_other_scalar_function(std::move(node), c);
-    default:
-      // 3 keeps its node; 12 (NULLs last in a MySQL window)
-      // is the driver's NULL placement for MySQL.
-      return node;
+namespace {
+
+Result<Expression> keep_node(Expression node, const NormalizationContext&) { return node; }
+
+struct ScalarRow {
+  ScalarRule rule;
+  std::string_view name;
+  Rule run;
+};
+
+using R = ScalarRule;
+// One row per rule, in the order of `ScalarRule` (checked below).
+constexpr std::array kScalarRules{
+    ScalarRow{R::GreatestNullGuard, "scalar.greatest_null_guard", greatest_null_guard},
+    ScalarRow{R::RoundForClickHouse, "scalar.round_for_clickhouse", round_node_for_clickhouse},
+    ScalarRow{R::BigQueryCall, "scalar.bigquery_call", normalize_other_scalar_function},
+    // BigQuery's hex of a digest is written back by the generator as it was read.
+    ScalarRow{R::KeepBigQueryToHex, "scalar.keep_bigquery_to_hex", keep_node},
+    ScalarRow{R::LowerOverCase, "scalar.lower_over_case", lower_over_case},
+    ScalarRow{R::UpperOverLower, "scalar.upper_over_lower", upper_over_lower},
+    ScalarRow{R::LastDayWithUnit, "scalar.last_day_with_unit", last_day_node},
+    ScalarRow{R::ByName, "scalar.by_name", general_rule},
+    ScalarRow{R::NvlNode, "scalar.nvl", nvl_node},
+    ScalarRow{R::CurrentUserForSnowflake, "scalar.current_user_for_snowflake", current_user_node},
+    ScalarRow{R::EscapeStringLiteral, "scalar.escape_string_literal", escape_string_literal},
+    ScalarRow{R::IntervalUnitIntoText, "scalar.interval_unit_into_text", interval_unit_into_text},
+    ScalarRow{R::FilterForSnowflake, "scalar.filter_for_snowflake", filter_for_snowflake},
+    ScalarRow{R::StrPositionFromStart, "scalar.str_position_from_start", str_position_node},
+    ScalarRow{R::CurrentUserForSpark, "scalar.current_user_for_spark", current_user_node},
+    ScalarRow{R::ConcatCoalesced, "scalar.concat_coalesced", concat_coalesced},
+    ScalarRow{R::ConcatForTsql, "scalar.concat_for_tsql", concat_for_tsql},
+    ScalarRow{R::CubeRoot, "scalar.cube_root", cube_root_rule},
+    ScalarRow{R::MinMaxOfSeveral, "scalar.min_max_of_several", min_max_call},
+    ScalarRow{R::Nvl2, "scalar.nvl2", nvl2_rule},
+    ScalarRow{R::IfnullCall, "scalar.ifnull", ifnull_call},
+    ScalarRow{R::IsAsciiCall, "scalar.is_ascii", is_ascii_call},
+    ScalarRow{R::StrPositionCall, "scalar.str_position", str_position_call},
+    ScalarRow{R::DecodeToCase, "scalar.decode_to_case", decode_node},
+};
+
+constexpr bool rows_in_rule_order() {
+  for (std::size_t i = 0; i < kScalarRules.size(); ++i) {
+    if (static_cast<std::size_t>(kScalarRules[i].rule) != i) return false;
   }
+  return true;
 }
+static_assert(rows_in_rule_order());
+
+}  // namespace
+
+Result<Expression> normalize_scalar(ScalarRule rule, Expression node, const NormalizationContext& c) {
+  const auto index = static_cast<std::size_t>(rule);
+  if (index >= kScalarRules.size()) return node;
+  return kScalarRules[index].run(std::move(node), c);
+}
+
+std::string_view scalar_rule_name(ScalarRule rule) {
+  const auto index = static_cast<std::size_t>(rule);
+  return index < kScalarRules.size() ? kScalarRules[index].name : std::string_view();
+}
+
+std::size_t scalar_rule_count() { return kScalarRules.size(); }
 
 Result<Expression> months_between_for_target(Expression node, const NormalizationContext& c) {
   return months_between_node(std::move(node), c);

@@ -12,6 +12,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/generator.h"
+#include "normalization/categories.h"
 #include "normalization/normalize.h"
 #include "normalization/routing.h"
 #include "support/support.h"
@@ -291,50 +292,54 @@ struct RouteCase {
   const char* sql;
   D read;
   D write;
-  char category;
-  int code;
+  const char* rule;
 };
 void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
 
 class Routes : public ::testing::TestWithParam<RouteCase> {};
 
-TEST_P(Routes, ReachTheRuleCode) {
+TEST_P(Routes, ReachTheNamedRule) {
   const RouteCase& c = GetParam();
   auto e = parse_expr(c.sql, c.read);
   ASSERT_TRUE(e.ok()) << e.error().to_string();
   const NormalizationContext context{false, c.read, c.write, nullptr};
   const Route r = route(*e, context);
-  EXPECT_EQ(category_letter(r.category), c.category);
-  if (r.category != Category::None) {
-    EXPECT_EQ(static_cast<int>(r.code), c.code);
-  }
+  EXPECT_EQ(route_name(r), c.rule);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Normalization, Routes,
     ::testing::Values(
-        RouteCase{"nvl2_three", "nvl2(a, b, c)", D::Generic, D::DuckDB, 'S', 20},
-        RouteCase{"nvl2_one", "nvl2(a)", D::Generic, D::DuckDB, '-', 0},
-        RouteCase{"trunc_month_trino", "trunc(d, 'MONTH')", D::Snowflake, D::Trino, 'T', 9},
-        RouteCase{"trunc_digits", "trunc(x, 2)", D::Snowflake, D::Trino, 'S', 7},
-        RouteCase{"bigquery_unlisted", "FARM_FINGERPRINT(x)", D::BigQuery, D::DuckDB, '-', 0},
-        RouteCase{"general_listed", "FARM_FINGERPRINT(x)", D::Generic, D::DuckDB, 'S', 7},
-        RouteCase{"bigquery_listed", "TIMESTAMP_ADD(x, INTERVAL 1 DAY)", D::BigQuery, D::DuckDB, 'S', 2},
-        RouteCase{"date_trunc_any_case", "date_trunc('day', x)", D::Generic, D::MySQL, 'T', 28},
-        RouteCase{"not_a_listed_name", "Date_Trunc2(x)", D::Generic, D::MySQL, '-', 0},
-        RouteCase{"div_operator", "div(7, 2)", D::PostgreSQL, D::SQLite, 'O', 19},
-        RouteCase{"regexp_count_operator", "REGEXP_COUNT(s, 'a')", D::Snowflake, D::DuckDB, 'O', 23},
-        RouteCase{"xor_operator", "a XOR b", D::MySQL, D::PostgreSQL, 'O', 11},
-        RouteCase{"xor_mysql_none", "a XOR b", D::MySQL, D::MySQL, '-', 0},
-        RouteCase{"stddev_clickhouse", "STDDEV(x)", D::Generic, D::ClickHouse, 'A', 15},
-        RouteCase{"variance_clickhouse", "VARIANCE(x)", D::Generic, D::ClickHouse, 'A', 14},
-        RouteCase{"stddev_elsewhere", "STDDEV(x)", D::Generic, D::DuckDB, '-', 0},
-        RouteCase{"array_length_same", "ARRAY_LENGTH(x)", D::DuckDB, D::DuckDB, 'C', 1},
-        RouteCase{"months_between", "MONTHS_BETWEEN(a, b)", D::Oracle, D::DuckDB, 'T', 10},
-        RouteCase{"months_between_spark", "MONTHS_BETWEEN(a, b)", D::Oracle, D::Spark, '-', 0},
-        RouteCase{"bit_and_snowflake", "BIT_AND(x)", D::MySQL, D::Snowflake, 'A', 17},
-        RouteCase{"bit_xor_snowflake", "BIT_XOR(x)", D::PostgreSQL, D::Snowflake, 'A', 17},
-        RouteCase{"bit_or_elsewhere", "BIT_OR(x)", D::MySQL, D::PostgreSQL, '-', 0}));
+        RouteCase{"nvl2_three", "nvl2(a, b, c)", D::Generic, D::DuckDB, "scalar.nvl2"},
+        RouteCase{"nvl2_one", "nvl2(a)", D::Generic, D::DuckDB, "none"},
+        RouteCase{"trunc_month_trino", "trunc(d, 'MONTH')", D::Snowflake, D::Trino,
+                  "temporal.trunc_with_unit"},
+        RouteCase{"trunc_digits", "trunc(x, 2)", D::Snowflake, D::Trino, "scalar.by_name"},
+        RouteCase{"bigquery_unlisted", "FARM_FINGERPRINT(x)", D::BigQuery, D::DuckDB, "none"},
+        RouteCase{"general_listed", "FARM_FINGERPRINT(x)", D::Generic, D::DuckDB, "scalar.by_name"},
+        RouteCase{"bigquery_listed", "TIMESTAMP_ADD(x, INTERVAL 1 DAY)", D::BigQuery, D::DuckDB,
+                  "scalar.bigquery_call"},
+        RouteCase{"date_trunc_any_case", "date_trunc('day', x)", D::Generic, D::MySQL,
+                  "temporal.generic_date_trunc"},
+        RouteCase{"not_a_listed_name", "Date_Trunc2(x)", D::Generic, D::MySQL, "none"},
+        RouteCase{"div_operator", "div(7, 2)", D::PostgreSQL, D::SQLite, "operator 19"},
+        RouteCase{"regexp_count_operator", "REGEXP_COUNT(s, 'a')", D::Snowflake, D::DuckDB, "operator 23"},
+        RouteCase{"xor_operator", "a XOR b", D::MySQL, D::PostgreSQL, "operator 11"},
+        RouteCase{"xor_mysql_none", "a XOR b", D::MySQL, D::MySQL, "none"},
+        RouteCase{"stddev_clickhouse", "STDDEV(x)", D::Generic, D::ClickHouse,
+                  "aggregate.stddev_to_stddev_samp"},
+        RouteCase{"variance_clickhouse", "VARIANCE(x)", D::Generic, D::ClickHouse,
+                  "aggregate.variance_to_var_samp"},
+        RouteCase{"stddev_elsewhere", "STDDEV(x)", D::Generic, D::DuckDB, "none"},
+        RouteCase{"array_length_same", "ARRAY_LENGTH(x)", D::DuckDB, D::DuckDB,
+                  "collection.array_length_for_target"},
+        RouteCase{"months_between", "MONTHS_BETWEEN(a, b)", D::Oracle, D::DuckDB, "temporal.months_between"},
+        RouteCase{"months_between_spark", "MONTHS_BETWEEN(a, b)", D::Oracle, D::Spark, "none"},
+        RouteCase{"bit_and_snowflake", "BIT_AND(x)", D::MySQL, D::Snowflake,
+                  "aggregate.bitwise_agg_to_snowflake"},
+        RouteCase{"bit_xor_snowflake", "BIT_XOR(x)", D::PostgreSQL, D::Snowflake,
+                  "aggregate.bitwise_agg_to_snowflake"},
+        RouteCase{"bit_or_elsewhere", "BIT_OR(x)", D::MySQL, D::PostgreSQL, "none"}));
 
 // ------------------------------------------------------------ budget and depth
 
