@@ -1,10 +1,13 @@
 #include "normalization/categories.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "normalization/aggregates.h"
+#include "normalization/call_routes.h"
 #include "normalization/casts.h"
 #include "normalization/collections.h"
 #include "normalization/json.h"
@@ -73,6 +76,18 @@ std::string route_name(Route route) {
   }
   if (!name.empty()) return std::string(name);
   return std::string(category) + " " + std::to_string(route.code);
+}
+
+std::vector<std::string> normalization_rules_of_pair(DialectType read, DialectType write) {
+  const NormalizationContext c{false, read, write, nullptr};
+  std::vector<std::string> names;
+  for (const std::vector<Route>& routes : {call_routes_of_pair(c), node_routes_of_pair(c)}) {
+    for (const Route& route : routes) {
+      std::string name = route_name(route);
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+    }
+  }
+  return names;
 }
 
 Result<Expression> normalize_vertica_node(Expression node, const NormalizationContext& c) {

@@ -12,6 +12,7 @@
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_251_379.h"
 #include "normalization/helpers.h"
+#include "normalization/name_rows.h"
 #include "normalization/other_scalar.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
@@ -60,20 +61,12 @@ struct NameRule {
   Rule rule;
 };
 
-// Orders an upper-case table key against a call's name as if the name were
-// upper-cased, without making the upper-cased copy.
-constexpr int compare_folded(std::string_view name, std::string_view key) {
-  const std::size_t n = std::min(name.size(), key.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const char a = fold_upper(name[i]);
-    if (a != key[i]) return static_cast<unsigned char>(a) < static_cast<unsigned char>(key[i]) ? -1 : 1;
-  }
-  if (name.size() == key.size()) return 0;
-  return name.size() < key.size() ? -1 : 1;
-}
+Result<Expression> kept_as_read(Expression node, const NormalizationContext&) { return node; }
 
-// The general rule's names that have a rewrite; names routed here without a
-// row come back unchanged. Sorted by name (checked below).
+// The general rule's names: the router sends a call here when its name has
+// a row (and no row of the router's own takes it). A call `kept_as_read` is
+// left as it was read and skips the driver's last step. Sorted by name
+// (checked below).
 constexpr std::array kNameRules{
     NameRule{"ADD_MONTHS", add_months_call},
     NameRule{"AGGREGATE", fold_call},
@@ -84,6 +77,8 @@ constexpr std::array kNameRules{
     NameRule{"ARBITRARY", arbitrary_call},
     NameRule{"ARRAYJOIN", arrayjoin_call},
     NameRule{"ARRAYS_OVERLAP", arrays_overlap_call},
+    NameRule{"ARRAY_CAT", kept_as_read},
+    NameRule{"ARRAY_COMPACT", kept_as_read},
     NameRule{"ARRAY_CONCAT", array_concat_call},
     NameRule{"ARRAY_CONSTRUCT", array_construct_call},
     NameRule{"ARRAY_CONTAINS", array_contains_call},
@@ -132,14 +127,20 @@ constexpr std::array kNameRules{
     NameRule{"DBMS_RANDOM.VALUE", random_value_call},
     NameRule{"DECODE", decode_call},
     NameRule{"EDITDIST3", editdist3_call},
+    NameRule{"ELEMENT_AT", kept_as_read},
     NameRule{"ENCODE", encode_call},
     NameRule{"EOMONTH", eomonth_call},
     NameRule{"EPOCH", epoch_call},
     NameRule{"EPOCH_MS", epoch_ms_call},
+    NameRule{"EXPLODE", kept_as_read},
+    NameRule{"EXPLODE_OUTER", kept_as_read},
     NameRule{"FARM_FINGERPRINT", farm_fingerprint_call},
     NameRule{"FILTER", filter_call},
     NameRule{"FORMAT", format_call},
     NameRule{"FORMATDATETIME", formatdatetime_call},
+    NameRule{"FORMAT_DATE", kept_as_read},
+    NameRule{"FORMAT_DATETIME", kept_as_read},
+    NameRule{"FORMAT_NUMBER", kept_as_read},
     NameRule{"FROM_BASE64", from_base64_call},
     NameRule{"FROM_HEX", unhex_call},
     NameRule{"FROM_ISO8601_DATE", from_iso8601_date_call},
@@ -154,6 +155,7 @@ constexpr std::array kNameRules{
     NameRule{"HASHBYTES", hashbytes_call},
     NameRule{"HEX", hex_call},
     NameRule{"ILIKE", like_call},
+    NameRule{"INSTR", kept_as_read},
     NameRule{"ISINF", is_inf_call},
     NameRule{"ISNAN", is_nan_call},
     NameRule{"ISNULL", is_null_call},
@@ -170,7 +172,9 @@ constexpr std::array kNameRules{
     NameRule{"JSON_GROUP_OBJECT", json_group_object_call},
     NameRule{"JSON_KEYS", json_keys_call},
     NameRule{"JSON_QUERY", json_query_call},
+    NameRule{"JSON_REMOVE", kept_as_read},
     NameRule{"JSON_SEARCH", json_search_call},
+    NameRule{"JSON_SET", kept_as_read},
     NameRule{"JSON_VALUE", json_query_call},
     NameRule{"LAST_DAY", last_day_call},
     NameRule{"LAST_DAY_OF_MONTH", last_day_call},
@@ -193,12 +197,19 @@ constexpr std::array kNameRules{
     NameRule{"MAKE_DATE", make_date_call},
     NameRule{"MAP", map_call},
     NameRule{"MAP_FROM_ARRAYS", map_from_arrays_call},
+    NameRule{"MAP_FROM_ENTRIES", kept_as_read},
     NameRule{"MONTHNAME", monthname_call},
     NameRule{"MONTHS_ADD", months_add_call},
     NameRule{"MONTHS_BETWEEN", months_between_call},
     NameRule{"NVL", nvl_call},
+    NameRule{"PARSE_DATE", kept_as_read},
+    NameRule{"PARSE_DATETIME", kept_as_read},
     NameRule{"PARSE_JSON", parse_json_call},
+    NameRule{"PARSE_TIMESTAMP", kept_as_read},
     NameRule{"PERCENTILE_APPROX", percentile_approx_call},
+    NameRule{"PERCENTILE_CONT", kept_as_read},
+    NameRule{"PERCENTILE_DISC", kept_as_read},
+    NameRule{"POSEXPLODE", kept_as_read},
     NameRule{"QUANTILE", quantile_call},
     NameRule{"QUANTILE_CONT", quantile_cont_call},
     NameRule{"QUANTILE_DISC", quantile_cont_call},
@@ -241,11 +252,15 @@ constexpr std::array kNameRules{
     NameRule{"SUBSTRINGINDEX", substring_index_call},
     NameRule{"SYSDATE", sysdate_call},
     NameRule{"TOMONDAY", tomonday_call},
+    NameRule{"TOSTARTOFMONTH", kept_as_read},
+    NameRule{"TOSTARTOFWEEK", kept_as_read},
+    NameRule{"TOSTARTOFYEAR", kept_as_read},
     NameRule{"TO_BASE64", to_base64_call},
     NameRule{"TO_CHAR", to_char_call},
     NameRule{"TO_DATE", to_date_call},
     NameRule{"TO_DAYS", to_days_call},
     NameRule{"TO_HEX", hex_call},
+    NameRule{"TO_JSON", kept_as_read},
     NameRule{"TO_TIMESTAMP", to_timestamp_call},
     NameRule{"TO_UNIXTIME", to_unixtime_call},
     NameRule{"TO_UNIX_TIMESTAMP", to_unix_timestamp_call},
@@ -266,15 +281,11 @@ constexpr std::array kNameRules{
     NameRule{"WEEKOFYEAR", weekofyear_call},
     NameRule{"XOR", xor_call},
 };
-static_assert(std::is_sorted(kNameRules.begin(), kNameRules.end(),
-                             [](const NameRule& a, const NameRule& b) { return a.name < b.name; }));
+static_assert(norm::sorted_by_name(kNameRules));
 
 Rule rule_for_name(std::string_view name) {
-  auto it = std::lower_bound(
-      kNameRules.begin(), kNameRules.end(), name,
-      [](const NameRule& row, std::string_view n) { return compare_folded(n, row.name) > 0; });
-  if (it != kNameRules.end() && compare_folded(name, it->name) == 0) return it->rule;
-  return nullptr;
+  const auto rows = norm::rows_named(kNameRules, name);
+  return rows.empty() ? nullptr : rows.front().rule;
 }
 
 // The general rule: by kind, and for calls by name.
@@ -371,6 +382,8 @@ std::string_view scalar_rule_name(ScalarRule rule) {
 }
 
 std::size_t scalar_rule_count() { return kScalarRules.size(); }
+
+bool has_scalar_name_rule(std::string_view name) { return rule_for_name(name) != nullptr; }
 
 Result<Expression> months_between_for_target(Expression node, const NormalizationContext& c) {
   return months_between_node(std::move(node), c);

@@ -50,6 +50,10 @@ std::string_view scalar_rule_name(ScalarRule rule);
 // The number of scalar rules.
 std::size_t scalar_rule_count();
 
+// Whether the rule by name (`ScalarRule::ByName`) has a row for a call of
+// `name` (any case).
+bool has_scalar_name_rule(std::string_view name);
+
 // The MONTHS_BETWEEN node for the targets that count months otherwise.
 Result<Expression> months_between_for_target(Expression node, const NormalizationContext& c);
 

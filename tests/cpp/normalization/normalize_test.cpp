@@ -3,6 +3,7 @@
 // and the routing of the nodes the category normalizers will see.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,31 @@ TEST_P(Routes, ReachTheNamedRule) {
   const NormalizationContext context{false, c.read, c.write, nullptr};
   const Route r = route(*e, context);
   EXPECT_EQ(route_name(r), c.rule);
+  // A rule a row reaches is one the pair's list names.
+  if (r.category != Category::None && r.category != Category::Operator) {
+    const std::vector<std::string> listed = normalization_rules_of_pair(c.read, c.write);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), c.rule), listed.end()) << c.rule;
+  }
+}
+
+// The list of a pair names each rule once, and only rules whose rows admit
+// the pair.
+TEST(Routes, ListTheRulesOfThePair) {
+  const std::vector<std::string> clickhouse = normalization_rules_of_pair(D::Generic, D::ClickHouse);
+  const auto has = [](const std::vector<std::string>& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  EXPECT_TRUE(has(clickhouse, "aggregate.stddev_to_stddev_samp"));
+  EXPECT_TRUE(has(clickhouse, "scalar.by_name"));
+  EXPECT_FALSE(has(clickhouse, "aggregate.bitwise_agg_to_snowflake"));
+  EXPECT_FALSE(has(clickhouse, "scalar.bigquery_call"));
+  for (const std::string& name : clickhouse) {
+    EXPECT_EQ(std::count(clickhouse.begin(), clickhouse.end(), name), 1) << name;
+  }
+  const std::vector<std::string> bigquery = normalization_rules_of_pair(D::BigQuery, D::DuckDB);
+  EXPECT_TRUE(has(bigquery, "scalar.bigquery_call"));
+  // A BigQuery call goes to BigQuery's rows only.
+  EXPECT_FALSE(has(bigquery, "temporal.generic_date_trunc"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
