@@ -60,7 +60,7 @@ std::string route_name(Route route) {
       name = collection_action_name(static_cast<CollectionAction>(route.code));
       break;
     case Category::Json:
-      category = "json";
+      name = json_action_name(static_cast<JsonAction>(route.code));
       break;
     case Category::Operator:
       category = "operator";

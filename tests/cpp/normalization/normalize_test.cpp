@@ -365,6 +365,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "aggregate.bitwise_agg_to_snowflake"},
         RouteCase{"bit_xor_snowflake", "BIT_XOR(x)", D::PostgreSQL, D::Snowflake,
                   "aggregate.bitwise_agg_to_snowflake"},
+        RouteCase{"json_valid_trino", "JSON_VALID(x)", D::DuckDB, D::Trino, "json.json_valid_to_is_json"},
+        RouteCase{"json_valid_two_arguments", "JSON_VALID(x, y)", D::DuckDB, D::Trino, "none"},
+        // Routed by name and left as read: the last step of the driver does not see it.
+        RouteCase{"kept_as_read", "TOSTARTOFMONTH(x)", D::Generic, D::DuckDB, "scalar.by_name"},
+        RouteCase{"clock_snowflake_clickhouse", "CURRENT_TIMESTAMP()", D::Snowflake, D::ClickHouse,
+                  "temporal.snowflake_clock_for_clickhouse"},
+        RouteCase{"array_agg_filter_snowflake", "ARRAY_AGG(x) FILTER (WHERE x > 1)", D::PostgreSQL,
+                  D::Snowflake, "aggregate.filter_to_iff"},
+        RouteCase{"array_agg_hive", "ARRAY_AGG(x)", D::PostgreSQL, D::Spark,
+                  "aggregate.array_agg_to_collect_list"},
+        RouteCase{"cardinality_duckdb_same", "CARDINALITY(x)", D::DuckDB, D::DuckDB, "none"},
+        RouteCase{"cardinality_duckdb_trino", "CARDINALITY(x)", D::DuckDB, D::Trino,
+                  "collection.array_length_for_target"},
         RouteCase{"bit_or_elsewhere", "BIT_OR(x)", D::MySQL, D::PostgreSQL, "none"}));
 
 // ------------------------------------------------------------ budget and depth
