@@ -13,9 +13,13 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/generator.h"
+#include "normalization/aggregates.h"
 #include "normalization/categories.h"
+#include "normalization/collections.h"
 #include "normalization/normalize.h"
 #include "normalization/routing.h"
+#include "normalization/scalar_dispatch.h"
+#include "normalization/temporal.h"
 #include "support/support.h"
 #include "tree/build.h"
 
@@ -311,6 +315,31 @@ TEST_P(Routes, ReachTheNamedRule) {
     const std::vector<std::string> listed = normalization_rules_of_pair(c.read, c.write);
     EXPECT_NE(std::find(listed.begin(), listed.end(), c.rule), listed.end()) << c.rule;
   }
+}
+
+// Each rule of a category table has its own name under its category's
+// prefix: the planned rules and messages tell the rules apart.
+TEST(Routes, NameEveryRuleOnce) {
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < scalar_rule_count(); ++i) {
+    names.push_back(route_name({Category::Scalar, static_cast<std::uint8_t>(i)}));
+    EXPECT_TRUE(names.back().starts_with("scalar.")) << names.back();
+  }
+  for (std::size_t i = 0; i < temporal_rule_count(); ++i) {
+    names.push_back(route_name({Category::Temporal, static_cast<std::uint8_t>(i)}));
+    EXPECT_TRUE(names.back().starts_with("temporal.")) << names.back();
+  }
+  for (std::size_t i = 1; i <= aggregate_action_count(); ++i) {
+    names.push_back(route_name({Category::Aggregate, static_cast<std::uint8_t>(i)}));
+    EXPECT_TRUE(names.back().starts_with("aggregate.")) << names.back();
+  }
+  for (std::size_t i = 0; i < collection_action_count(); ++i) {
+    names.push_back(route_name({Category::Collection, static_cast<std::uint8_t>(i)}));
+    EXPECT_TRUE(names.back().starts_with("collection.")) << names.back();
+  }
+  std::vector<std::string> sorted = names;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a name is used twice";
 }
 
 // The list of a pair names each rule once, and only rules whose rows admit
