@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "expressions/nodes/statements_operators_clauses.h"
@@ -25,6 +26,7 @@ using namespace aggregate;
 
 struct ActionRow {
   AggregateAction action;
+  std::string_view name;
   // The kinds the action takes; empty: any node.
   KindSet kinds;
   // The Internal error for a node of another kind; nullptr: it comes back unchanged.
@@ -48,44 +50,65 @@ constexpr KindSet kPlainCall{K::Function};
 
 using A = AggregateAction;
 constexpr std::array kActions{
-    ActionRow{A::SnowflakeArrayAggWithinGroup, KindSet{K::WithinGroup}, kWithinGroupOnly,
-              snowflake_array_agg_within_group},
-    ActionRow{A::SnowflakeArrayAggDropNulls, kArrayAgg, kArrayAggOnly, snowflake_array_agg_drop_nulls},
-    ActionRow{A::AnyValueHavingToArgNull, KindSet{K::AnyValue}, nullptr, any_value_having_to_arg_null},
-    ActionRow{A::ApproxQuantilesToList, kAggregateCall, nullptr, approx_quantiles_to_list},
-    ActionRow{A::StringAggForTarget, KindSet{K::StringAgg, K::WithinGroup}, nullptr, string_agg_for_target},
-    ActionRow{A::GroupConcatForTarget, KindSet{K::GroupConcat}, nullptr, group_concat_for_target},
-    ActionRow{A::MaxByMinByForTarget, kAnyCall, nullptr, max_by_min_by_for_target},
-    ActionRow{A::ArrayAggToCollectList, KindSet{K::ArrayAgg, K::AggregateFunction}, nullptr,
-              array_agg_to_collect_list},
-    ActionRow{A::ArrayAggAsGroupConcat, kArrayAgg, kArrayAggOnly, array_agg_as_group_concat},
-    ActionRow{A::CollectListFilterToDuckdb, kArrayAgg, kArrayAggOnly, collect_list_filter_to_duckdb},
-    ActionRow{A::ArrayAggIgnoreNullsToFilter, kArrayAgg, kArrayAggOnly, array_agg_ignore_nulls_to_filter},
-    ActionRow{A::PercentileContToQuantileCont, kAggregateCall, nullptr, percentile_cont_to_quantile_cont},
-    ActionRow{A::CountDistinctTupleNullSafe, KindSet{K::Count}, nullptr, count_distinct_tuple_null_safe},
-    ActionRow{A::VarianceToVarSamp, KindSet{K::Variance}, nullptr, variance_to_var_samp},
-    ActionRow{A::StddevToStddevSamp, KindSet{K::Stddev}, nullptr, stddev_to_stddev_samp},
-    ActionRow{A::ApproxQuantileToApproxPercentile, KindSet{K::ApproxQuantile}, nullptr,
-              approx_quantile_to_approx_percentile},
-    ActionRow{A::BitwiseAggToSnowflake, KindSet{K::BitwiseAndAgg, K::BitwiseOrAgg, K::BitwiseXorAgg}, nullptr,
+    ActionRow{A::SnowflakeArrayAggWithinGroup, "aggregate.snowflake_array_agg_within_group",
+              KindSet{K::WithinGroup}, kWithinGroupOnly, snowflake_array_agg_within_group},
+    ActionRow{A::SnowflakeArrayAggDropNulls, "aggregate.snowflake_array_agg_drop_nulls", kArrayAgg,
+              kArrayAggOnly, snowflake_array_agg_drop_nulls},
+    ActionRow{A::AnyValueHavingToArgNull, "aggregate.any_value_having_to_arg_null", KindSet{K::AnyValue},
+              nullptr, any_value_having_to_arg_null},
+    ActionRow{A::ApproxQuantilesToList, "aggregate.approx_quantiles_to_list", kAggregateCall, nullptr,
+              approx_quantiles_to_list},
+    ActionRow{A::StringAggForTarget, "aggregate.string_agg_for_target", KindSet{K::StringAgg, K::WithinGroup},
+              nullptr, string_agg_for_target},
+    ActionRow{A::GroupConcatForTarget, "aggregate.group_concat_for_target", KindSet{K::GroupConcat}, nullptr,
+              group_concat_for_target},
+    ActionRow{A::MaxByMinByForTarget, "aggregate.max_by_min_by_for_target", kAnyCall, nullptr,
+              max_by_min_by_for_target},
+    ActionRow{A::ArrayAggToCollectList, "aggregate.array_agg_to_collect_list",
+              KindSet{K::ArrayAgg, K::AggregateFunction}, nullptr, array_agg_to_collect_list},
+    ActionRow{A::ArrayAggAsGroupConcat, "aggregate.array_agg_as_group_concat", kArrayAgg, kArrayAggOnly,
+              array_agg_as_group_concat},
+    ActionRow{A::CollectListFilterToDuckdb, "aggregate.collect_list_filter_to_duckdb", kArrayAgg,
+              kArrayAggOnly, collect_list_filter_to_duckdb},
+    ActionRow{A::ArrayAggIgnoreNullsToFilter, "aggregate.array_agg_ignore_nulls_to_filter", kArrayAgg,
+              kArrayAggOnly, array_agg_ignore_nulls_to_filter},
+    ActionRow{A::PercentileContToQuantileCont, "aggregate.percentile_cont_to_quantile_cont", kAggregateCall,
+              nullptr, percentile_cont_to_quantile_cont},
+    ActionRow{A::CountDistinctTupleNullSafe, "aggregate.count_distinct_tuple_null_safe", KindSet{K::Count},
+              nullptr, count_distinct_tuple_null_safe},
+    ActionRow{A::VarianceToVarSamp, "aggregate.variance_to_var_samp", KindSet{K::Variance}, nullptr,
+              variance_to_var_samp},
+    ActionRow{A::StddevToStddevSamp, "aggregate.stddev_to_stddev_samp", KindSet{K::Stddev}, nullptr,
+              stddev_to_stddev_samp},
+    ActionRow{A::ApproxQuantileToApproxPercentile, "aggregate.approx_quantile_to_approx_percentile",
+              KindSet{K::ApproxQuantile}, nullptr, approx_quantile_to_approx_percentile},
+    ActionRow{A::BitwiseAggToSnowflake, "aggregate.bitwise_agg_to_snowflake",
+              KindSet{K::BitwiseAndAgg, K::BitwiseOrAgg, K::BitwiseXorAgg}, nullptr,
               bitwise_agg_to_snowflake},
-    ActionRow{A::AnyValueIgnoreNulls, KindSet{K::AnyValue}, nullptr, any_value_ignore_nulls},
+    ActionRow{A::AnyValueIgnoreNulls, "aggregate.any_value_ignore_nulls", KindSet{K::AnyValue}, nullptr,
+              any_value_ignore_nulls},
     // Any kind: the action itself finds where the aggregate's value sits.
-    ActionRow{A::FilterToIff, KindSet{}, nullptr, filter_to_iff},
-    ActionRow{A::ApproxCountDistinctToApproxDistinct, KindSet{K::ApproxCountDistinct}, nullptr,
-              approx_count_distinct_to_approx_distinct},
-    ActionRow{A::CollectListToArrayAgg, kAggregateCall, nullptr, collect_list_to_array_agg},
-    ActionRow{A::CollectSetForTarget, kAggregateCall, nullptr, collect_set_for_target},
-    ActionRow{A::PercentileForTarget, kAggregateCall, nullptr, percentile_for_target},
-    ActionRow{A::DuckdbQuantileForTarget, kAggregateCall, kAggregateFunctionOnly, duckdb_quantile_for_target},
-    ActionRow{A::CorrNanToNull, KindSet{}, nullptr, corr_nan_to_null},
-    ActionRow{A::FirstIgnoreNullsToAnyValue, KindSet{K::First}, nullptr, first_ignore_nulls_to_any_value},
-    ActionRow{A::PercentileWithinGroupToApprox, KindSet{K::WithinGroup}, nullptr,
-              percentile_within_group_to_approx},
-    ActionRow{A::UniqToApproxCountDistinct, kPlainCall, nullptr, uniq_to_approx_count_distinct},
-    ActionRow{A::AnyToAnyValue, kPlainCall, nullptr, any_to_any_value},
-    ActionRow{A::SnowflakeMedianToClickhouse, KindSet{K::Median}, kMedianOnly,
-              snowflake_median_to_clickhouse},
+    ActionRow{A::FilterToIff, "aggregate.filter_to_iff", KindSet{}, nullptr, filter_to_iff},
+    ActionRow{A::ApproxCountDistinctToApproxDistinct, "aggregate.approx_count_distinct_to_approx_distinct",
+              KindSet{K::ApproxCountDistinct}, nullptr, approx_count_distinct_to_approx_distinct},
+    ActionRow{A::CollectListToArrayAgg, "aggregate.collect_list_to_array_agg", kAggregateCall, nullptr,
+              collect_list_to_array_agg},
+    ActionRow{A::CollectSetForTarget, "aggregate.collect_set_for_target", kAggregateCall, nullptr,
+              collect_set_for_target},
+    ActionRow{A::PercentileForTarget, "aggregate.percentile_for_target", kAggregateCall, nullptr,
+              percentile_for_target},
+    ActionRow{A::DuckdbQuantileForTarget, "aggregate.duckdb_quantile_for_target", kAggregateCall,
+              kAggregateFunctionOnly, duckdb_quantile_for_target},
+    ActionRow{A::CorrNanToNull, "aggregate.corr_nan_to_null", KindSet{}, nullptr, corr_nan_to_null},
+    ActionRow{A::FirstIgnoreNullsToAnyValue, "aggregate.first_ignore_nulls_to_any_value", KindSet{K::First},
+              nullptr, first_ignore_nulls_to_any_value},
+    ActionRow{A::PercentileWithinGroupToApprox, "aggregate.percentile_within_group_to_approx",
+              KindSet{K::WithinGroup}, nullptr, percentile_within_group_to_approx},
+    ActionRow{A::UniqToApproxCountDistinct, "aggregate.uniq_to_approx_count_distinct", kPlainCall, nullptr,
+              uniq_to_approx_count_distinct},
+    ActionRow{A::AnyToAnyValue, "aggregate.any_to_any_value", kPlainCall, nullptr, any_to_any_value},
+    ActionRow{A::SnowflakeMedianToClickhouse, "aggregate.snowflake_median_to_clickhouse", KindSet{K::Median},
+              kMedianOnly, snowflake_median_to_clickhouse},
 };
 
 // The table is indexed by code - 1: each row must sit at its own code.
@@ -110,6 +133,13 @@ Result<Expression> normalize_aggregate(AggregateAction action, Expression node,
   }
   return row.run(std::move(node), c);
 }
+
+std::string_view aggregate_action_name(AggregateAction action) {
+  const auto index = static_cast<std::size_t>(action);
+  return index == 0 || index > kActions.size() ? std::string_view() : kActions[index - 1].name;
+}
+
+std::size_t aggregate_action_count() { return kActions.size(); }
 
 namespace aggregate {
 

@@ -1,11 +1,13 @@
 // Aggregate calls rewritten for the target dialect: the router picks one
-// action for a node (route code A(n) is action n) and `normalize_aggregate`
+// action for a node and `normalize_aggregate`
 // carries it out. The rewrites keep what the aggregate computes: the NULL
 // values it skips, the order it collects in, its separator, DISTINCT and
 // FILTER clauses, and the type of its median.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "error.h"
 #include "expressions/expression.h"
@@ -52,5 +54,11 @@ enum class AggregateAction : std::uint8_t {
 // strict) are Unsupported errors naming the target.
 Result<Expression> normalize_aggregate(AggregateAction action, Expression node,
                                        const NormalizationContext& c);
+
+// The action's name as `planned_stages` and messages spell it
+// ("aggregate.filter_to_iff").
+std::string_view aggregate_action_name(AggregateAction action);
+// The number of aggregate actions (numbered from 1).
+std::size_t aggregate_action_count();
 
 }  // namespace tarnwick

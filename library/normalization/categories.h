@@ -5,6 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dialect_type.h"
 
 #include "error.h"
 #include "expressions/expression.h"
@@ -12,6 +16,16 @@
 #include "normalization/routing.h"
 
 namespace tarnwick {
+
+// The name of the rule `route` reaches ("scalar.nvl2", "temporal.add_months");
+// "operator 11" and the like for the operator, type and statement actions,
+// which have no names.
+std::string route_name(Route route);
+
+// The names of the rules whose rows admit the pair `read` to `write`, each
+// once, in the order the router tries them. A row with a further condition
+// (argument count, a test of the node) is listed: it may run for the pair.
+std::vector<std::string> normalization_rules_of_pair(DialectType read, DialectType write);
 
 // Hands `node` to the normalizer of `route`; a route without category keeps it.
 Result<Expression> run_route(Route route, Expression node, const NormalizationContext& c);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "expressions/nodes/functions_251_379.h"
@@ -24,6 +25,7 @@ using namespace collection;
 
 struct ActionRow {
   A action;
+  std::string_view name;
   // The kinds the action rewrites; any other kind comes back unchanged.
   KindSet kinds;
   Action run;
@@ -36,30 +38,49 @@ constexpr KindSet kLengthKinds{K::ArrayLength, K::ArraySize, K::Cardinality};
 
 // One row per action, in route-code order.
 constexpr std::array<ActionRow, 24> kActions{{
-    {A::ArrayGenerateRangeForTarget, kCall, array_generate_range_for_target, true},
-    {A::ArrayLengthForTarget, kLengthKinds, array_length_for_target},
-    {A::ArrayCallToConstructor, KindSet{K::Function, K::ArrayFunc}, array_call_to_constructor},
-    {A::ElementAtForTarget, KindSet{K::ElementAt, K::Function}, element_at_for_target},
-    {A::ArrayOfStructSubqueryToAggregate, kCall, array_of_struct_subquery_to_aggregate},
-    {A::SubscriptToZeroBased, KindSet{K::Subscript}, subscript_to_zero_based},
-    {A::ArrayLiteralForTarget, KindSet{K::Array, K::ArrayFunc}, array_literal_for_target},
-    {A::StructLiteralForTarget, KindSet{K::Struct, K::MapFunc}, struct_literal_for_target},
-    {A::StructCallForTarget, kCall, struct_call_for_target},
-    {A::ArrayContainsForTarget, KindSet{K::ArrayContains}, array_contains_for_target},
-    {A::MapFromArraysToCall, KindSet{K::MapFromArrays}, map_from_arrays_to_call},
-    {A::GenerateSeriesForTarget, kCall, generate_series_for_target},
-    {A::ArraySumForTarget, kCall, array_sum_for_target},
-    {A::ArraySizeCallToRepeatedCount, kCall, array_size_to_repeated_count},
-    {A::ArrayAnyForTarget, kCall, array_any_for_target},
-    {A::ArrayRemoveForTarget, KindSet{K::ArrayRemove}, array_remove_for_target},
-    {A::ArrayReverseToClickhouse, KindSet{K::ArrayReverse}, array_reverse_to_clickhouse},
-    {A::ArraySizeToRepeatedCount, KindSet{K::ArraySize}, array_size_to_repeated_count},
-    {A::ArrayExceptForTarget, KindSet{K::ArrayExcept}, array_except_for_target},
-    {A::ArrayPositionSwapArguments, KindSet{K::ArrayPosition}, array_position_swap_arguments},
-    {A::ArrayDistinctKeepNull, KindSet{K::ArrayDistinct}, array_distinct_keep_null},
-    {A::ArrayDistinctToClickhouse, KindSet{K::ArrayDistinct}, array_distinct_to_clickhouse},
-    {A::ArrayContainsNullAware, KindSet{K::ArrayContains}, array_contains_null_aware},
-    {A::ArrayPositionZeroBased, KindSet{K::ArrayPosition}, array_position_zero_based},
+    {A::ArrayGenerateRangeForTarget, "collection.array_generate_range_for_target", kCall,
+     array_generate_range_for_target, true},
+    {A::ArrayLengthForTarget, "collection.array_length_for_target", kLengthKinds, array_length_for_target},
+    {A::ArrayCallToConstructor, "collection.array_call_to_constructor", KindSet{K::Function, K::ArrayFunc},
+     array_call_to_constructor},
+    {A::ElementAtForTarget, "collection.element_at_for_target", KindSet{K::ElementAt, K::Function},
+     element_at_for_target},
+    {A::ArrayOfStructSubqueryToAggregate, "collection.array_of_struct_subquery_to_aggregate", kCall,
+     array_of_struct_subquery_to_aggregate},
+    {A::SubscriptToZeroBased, "collection.subscript_to_zero_based", KindSet{K::Subscript},
+     subscript_to_zero_based},
+    {A::ArrayLiteralForTarget, "collection.array_literal_for_target", KindSet{K::Array, K::ArrayFunc},
+     array_literal_for_target},
+    {A::StructLiteralForTarget, "collection.struct_literal_for_target", KindSet{K::Struct, K::MapFunc},
+     struct_literal_for_target},
+    {A::StructCallForTarget, "collection.struct_call_for_target", kCall, struct_call_for_target},
+    {A::ArrayContainsForTarget, "collection.array_contains_for_target", KindSet{K::ArrayContains},
+     array_contains_for_target},
+    {A::MapFromArraysToCall, "collection.map_from_arrays_to_call", KindSet{K::MapFromArrays},
+     map_from_arrays_to_call},
+    {A::GenerateSeriesForTarget, "collection.generate_series_for_target", kCall, generate_series_for_target},
+    {A::ArraySumForTarget, "collection.array_sum_for_target", kCall, array_sum_for_target},
+    {A::ArraySizeCallToRepeatedCount, "collection.array_size_call_to_repeated_count", kCall,
+     array_size_to_repeated_count},
+    {A::ArrayAnyForTarget, "collection.array_any_for_target", kCall, array_any_for_target},
+    {A::ArrayRemoveForTarget, "collection.array_remove_for_target", KindSet{K::ArrayRemove},
+     array_remove_for_target},
+    {A::ArrayReverseToClickhouse, "collection.array_reverse_to_clickhouse", KindSet{K::ArrayReverse},
+     array_reverse_to_clickhouse},
+    {A::ArraySizeToRepeatedCount, "collection.array_size_to_repeated_count", KindSet{K::ArraySize},
+     array_size_to_repeated_count},
+    {A::ArrayExceptForTarget, "collection.array_except_for_target", KindSet{K::ArrayExcept},
+     array_except_for_target},
+    {A::ArrayPositionSwapArguments, "collection.array_position_swap_arguments", KindSet{K::ArrayPosition},
+     array_position_swap_arguments},
+    {A::ArrayDistinctKeepNull, "collection.array_distinct_keep_null", KindSet{K::ArrayDistinct},
+     array_distinct_keep_null},
+    {A::ArrayDistinctToClickhouse, "collection.array_distinct_to_clickhouse", KindSet{K::ArrayDistinct},
+     array_distinct_to_clickhouse},
+    {A::ArrayContainsNullAware, "collection.array_contains_null_aware", KindSet{K::ArrayContains},
+     array_contains_null_aware},
+    {A::ArrayPositionZeroBased, "collection.array_position_zero_based", KindSet{K::ArrayPosition},
+     array_position_zero_based},
 }};
 
 constexpr bool rows_in_code_order() {
@@ -86,6 +107,13 @@ Result<Expression> normalize_collection_function(CollectionAction action, Expres
   }
   return row.run(std::move(node), c);
 }
+
+std::string_view collection_action_name(CollectionAction action) {
+  const auto code = static_cast<std::size_t>(action);
+  return code < kActions.size() ? kActions[code].name : std::string_view();
+}
+
+std::size_t collection_action_count() { return kActions.size(); }
 
 namespace collection {
 

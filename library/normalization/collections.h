@@ -61,6 +61,12 @@ enum class CollectionAction : std::uint8_t {
 Result<Expression> normalize_collection_function(CollectionAction action, Expression node,
                                                  const NormalizationContext& c);
 
+// The action's name as `planned_stages` and messages spell it
+// ("collection.subscript_to_zero_based").
+std::string_view collection_action_name(CollectionAction action);
+// The number of collection actions.
+std::size_t collection_action_count();
+
 namespace collection {
 
 // One action: the node (of a kind the action takes) and the run's context.

@@ -1,6 +1,9 @@
 #include "normalization/json.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -350,6 +353,57 @@ Result<Expression> normalize_json(JsonAction action, Expression node, const Norm
     default:
       return normalize_json_function(action, std::move(node), c);
   }
+}
+
+namespace {
+
+struct JsonName {
+  JsonAction action;
+  std::string_view name;
+};
+
+// One row per action, in the order of `JsonAction` (checked below).
+constexpr std::array kJsonNames{
+    JsonName{JsonAction::StripConstructorReturning, "json.strip_constructor_returning"},
+    JsonName{JsonAction::KeyValueArgsToJsonObject, "json.key_value_args_to_json_object"},
+    JsonName{JsonAction::AggregateToJsonArrayAgg, "json.aggregate_to_json_array_agg"},
+    JsonName{JsonAction::ExtractToPathFunction, "json.extract_to_path_function"},
+    JsonName{JsonAction::ScalarExtractToGetJsonObject, "json.scalar_extract_to_get_json_object"},
+    JsonName{JsonAction::QueryValueToTargetFunction, "json.query_value_to_target_function"},
+    JsonName{JsonAction::CastJsonTextToParse, "json.cast_json_text_to_parse"},
+    JsonName{JsonAction::CastJsonToVariant, "json.cast_json_to_variant"},
+    JsonName{JsonAction::TryCastJsonToTryParse, "json.try_cast_json_to_try_parse"},
+    JsonName{JsonAction::JsonToJsonParse, "json.json_to_json_parse"},
+    JsonName{JsonAction::JsonValidToIsJson, "json.json_valid_to_is_json"},
+    JsonName{JsonAction::CastJsonToToJson, "json.cast_json_to_to_json"},
+    JsonName{JsonAction::CastToFromJson, "json.cast_to_from_json"},
+    JsonName{JsonAction::ToJsonForTarget, "json.to_json_for_target"},
+    JsonName{JsonAction::ExtractToGetPath, "json.extract_to_get_path"},
+    JsonName{JsonAction::ObjectAggToGroupObject, "json.object_agg_to_group_object"},
+    JsonName{JsonAction::JsonbExistsToJsonExists, "json.jsonb_exists_to_json_exists"},
+    JsonName{JsonAction::ExtractToArrowForm, "json.extract_to_arrow_form"},
+    JsonName{JsonAction::ExtractToSqlServerFunctions, "json.extract_to_sql_server_functions"},
+    JsonName{JsonAction::ExtractToClickHouseString, "json.extract_to_click_house_string"},
+    JsonName{JsonAction::ArrowScalarToClickHouseExtract, "json.arrow_scalar_to_click_house_extract"},
+    JsonName{JsonAction::ScalarExtractForTarget, "json.scalar_extract_for_target"},
+    JsonName{JsonAction::RewriteExtractPathText, "json.rewrite_extract_path_text"},
+    JsonName{JsonAction::JsonKeysForTarget, "json.json_keys_for_target"},
+    JsonName{JsonAction::UnwrapParseJson, "json.unwrap_parse_json"},
+};
+
+constexpr bool names_in_action_order() {
+  for (std::size_t i = 0; i < kJsonNames.size(); ++i) {
+    if (static_cast<std::size_t>(kJsonNames[i].action) != i) return false;
+  }
+  return true;
+}
+static_assert(names_in_action_order());
+
+}  // namespace
+
+std::string_view json_action_name(JsonAction action) {
+  const auto index = static_cast<std::size_t>(action);
+  return index < kJsonNames.size() ? kJsonNames[index].name : std::string_view();
 }
 
 }  // namespace tarnwick

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "error.h"
 #include "expressions/expression.h"
@@ -43,6 +44,10 @@ enum class JsonAction : std::uint8_t {
   JsonKeysForTarget,
   UnwrapParseJson,
 };
+
+// The action's name as the planned rules and messages spell it
+// ("json.unwrap_parse_json").
+std::string_view json_action_name(JsonAction action);
 
 // The JSON action of an extraction node (JsonExtract, JsonExtractScalar,
 // JsonExtractPath, JsonQuery, JsonValue) for the dialect pair; none when

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "expressions/expression.h"
 #include "normalization/context.h"
@@ -38,7 +39,11 @@ Route route_node(const Expression& node, const NormalizationContext& c);
 // Both, in the driver's order.
 Route route(const Expression& node, const NormalizationContext& c);
 
-// "S 7" and the like, for messages and tests.
+// The routes of the node rows (by kind) whose read and write dialects admit
+// the pair, in the order they are tried.
+std::vector<Route> node_routes_of_pair(const NormalizationContext& c);
+
+// "S" and the like: the category's letter.
 char category_letter(Category category);
 
 }  // namespace tarnwick

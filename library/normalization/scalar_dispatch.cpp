@@ -12,6 +12,7 @@
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_251_379.h"
 #include "normalization/helpers.h"
+#include "normalization/name_rows.h"
 #include "normalization/other_scalar.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
@@ -60,20 +61,12 @@ struct NameRule {
   Rule rule;
 };
 
-// Orders an upper-case table key against a call's name as if the name were
-// upper-cased, without making the upper-cased copy.
-constexpr int compare_folded(std::string_view name, std::string_view key) {
-  const std::size_t n = std::min(name.size(), key.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const char a = fold_upper(name[i]);
-    if (a != key[i]) return static_cast<unsigned char>(a) < static_cast<unsigned char>(key[i]) ? -1 : 1;
-  }
-  if (name.size() == key.size()) return 0;
-  return name.size() < key.size() ? -1 : 1;
-}
+Result<Expression> kept_as_read(Expression node, const NormalizationContext&) { return node; }
 
-// The general rule's names that have a rewrite; names routed here without a
-// row come back unchanged. Sorted by name (checked below).
+// The general rule's names: the router sends a call here when its name has
+// a row (and no row of the router's own takes it). A call `kept_as_read` is
+// left as it was read and skips the driver's last step. Sorted by name
+// (checked below).
 constexpr std::array kNameRules{
     NameRule{"ADD_MONTHS", add_months_call},
     NameRule{"AGGREGATE", fold_call},
@@ -84,6 +77,8 @@ constexpr std::array kNameRules{
     NameRule{"ARBITRARY", arbitrary_call},
     NameRule{"ARRAYJOIN", arrayjoin_call},
     NameRule{"ARRAYS_OVERLAP", arrays_overlap_call},
+    NameRule{"ARRAY_CAT", kept_as_read},
+    NameRule{"ARRAY_COMPACT", kept_as_read},
     NameRule{"ARRAY_CONCAT", array_concat_call},
     NameRule{"ARRAY_CONSTRUCT", array_construct_call},
     NameRule{"ARRAY_CONTAINS", array_contains_call},
@@ -132,14 +127,20 @@ constexpr std::array kNameRules{
     NameRule{"DBMS_RANDOM.VALUE", random_value_call},
     NameRule{"DECODE", decode_call},
     NameRule{"EDITDIST3", editdist3_call},
+    NameRule{"ELEMENT_AT", kept_as_read},
     NameRule{"ENCODE", encode_call},
     NameRule{"EOMONTH", eomonth_call},
     NameRule{"EPOCH", epoch_call},
     NameRule{"EPOCH_MS", epoch_ms_call},
+    NameRule{"EXPLODE", kept_as_read},
+    NameRule{"EXPLODE_OUTER", kept_as_read},
     NameRule{"FARM_FINGERPRINT", farm_fingerprint_call},
     NameRule{"FILTER", filter_call},
     NameRule{"FORMAT", format_call},
     NameRule{"FORMATDATETIME", formatdatetime_call},
+    NameRule{"FORMAT_DATE", kept_as_read},
+    NameRule{"FORMAT_DATETIME", kept_as_read},
+    NameRule{"FORMAT_NUMBER", kept_as_read},
     NameRule{"FROM_BASE64", from_base64_call},
     NameRule{"FROM_HEX", unhex_call},
     NameRule{"FROM_ISO8601_DATE", from_iso8601_date_call},
@@ -154,6 +155,7 @@ constexpr std::array kNameRules{
     NameRule{"HASHBYTES", hashbytes_call},
     NameRule{"HEX", hex_call},
     NameRule{"ILIKE", like_call},
+    NameRule{"INSTR", kept_as_read},
     NameRule{"ISINF", is_inf_call},
     NameRule{"ISNAN", is_nan_call},
     NameRule{"ISNULL", is_null_call},
@@ -170,7 +172,9 @@ constexpr std::array kNameRules{
     NameRule{"JSON_GROUP_OBJECT", json_group_object_call},
     NameRule{"JSON_KEYS", json_keys_call},
     NameRule{"JSON_QUERY", json_query_call},
+    NameRule{"JSON_REMOVE", kept_as_read},
     NameRule{"JSON_SEARCH", json_search_call},
+    NameRule{"JSON_SET", kept_as_read},
     NameRule{"JSON_VALUE", json_query_call},
     NameRule{"LAST_DAY", last_day_call},
     NameRule{"LAST_DAY_OF_MONTH", last_day_call},
@@ -193,12 +197,19 @@ constexpr std::array kNameRules{
     NameRule{"MAKE_DATE", make_date_call},
     NameRule{"MAP", map_call},
     NameRule{"MAP_FROM_ARRAYS", map_from_arrays_call},
+    NameRule{"MAP_FROM_ENTRIES", kept_as_read},
     NameRule{"MONTHNAME", monthname_call},
     NameRule{"MONTHS_ADD", months_add_call},
     NameRule{"MONTHS_BETWEEN", months_between_call},
     NameRule{"NVL", nvl_call},
+    NameRule{"PARSE_DATE", kept_as_read},
+    NameRule{"PARSE_DATETIME", kept_as_read},
     NameRule{"PARSE_JSON", parse_json_call},
+    NameRule{"PARSE_TIMESTAMP", kept_as_read},
     NameRule{"PERCENTILE_APPROX", percentile_approx_call},
+    NameRule{"PERCENTILE_CONT", kept_as_read},
+    NameRule{"PERCENTILE_DISC", kept_as_read},
+    NameRule{"POSEXPLODE", kept_as_read},
     NameRule{"QUANTILE", quantile_call},
     NameRule{"QUANTILE_CONT", quantile_cont_call},
     NameRule{"QUANTILE_DISC", quantile_cont_call},
@@ -241,11 +252,15 @@ constexpr std::array kNameRules{
     NameRule{"SUBSTRINGINDEX", substring_index_call},
     NameRule{"SYSDATE", sysdate_call},
     NameRule{"TOMONDAY", tomonday_call},
+    NameRule{"TOSTARTOFMONTH", kept_as_read},
+    NameRule{"TOSTARTOFWEEK", kept_as_read},
+    NameRule{"TOSTARTOFYEAR", kept_as_read},
     NameRule{"TO_BASE64", to_base64_call},
     NameRule{"TO_CHAR", to_char_call},
     NameRule{"TO_DATE", to_date_call},
     NameRule{"TO_DAYS", to_days_call},
     NameRule{"TO_HEX", hex_call},
+    NameRule{"TO_JSON", kept_as_read},
     NameRule{"TO_TIMESTAMP", to_timestamp_call},
     NameRule{"TO_UNIXTIME", to_unixtime_call},
     NameRule{"TO_UNIX_TIMESTAMP", to_unix_timestamp_call},
@@ -266,15 +281,11 @@ constexpr std::array kNameRules{
     NameRule{"WEEKOFYEAR", weekofyear_call},
     NameRule{"XOR", xor_call},
 };
-static_assert(std::is_sorted(kNameRules.begin(), kNameRules.end(),
-                             [](const NameRule& a, const NameRule& b) { return a.name < b.name; }));
+static_assert(norm::sorted_by_name(kNameRules));
 
 Rule rule_for_name(std::string_view name) {
-  auto it = std::lower_bound(
-      kNameRules.begin(), kNameRules.end(), name,
-      [](const NameRule& row, std::string_view n) { return compare_folded(n, row.name) > 0; });
-  if (it != kNameRules.end() && compare_folded(name, it->name) == 0) return it->rule;
-  return nullptr;
+  const auto rows = norm::rows_named(kNameRules, name);
+  return rows.empty() ? nullptr : rows.front().rule;
 }
 
 // The general rule: by kind, and for calls by name.
@@ -309,59 +320,70 @@ Result<Expression> general_rule(Expression node, const NormalizationContext& c) 
 
 }  // namespace
 
-Result<Expression> normalize_scalar(std::uint8_t action, Expression node, const NormalizationContext& c) {
-  switch (action) {
-    case 0:
-      return greatest_null_guard(std::move(node), c);
-    case 4:
-      return lower_over_case(std::move(node), c);
-    case 5:
-      return upper_over_lower(std::move(node), c);
-    case 6:
-      return last_day_node(std::move(node), c);
-    case 7:
-      return general_rule(std::move(node), c);
-    case 8:
-      return nvl_node(std::move(node), c);
-    case 9:
-    case 15:
-      return current_user_node(std::move(node), c);
-    case 10:
-      return escape_string_literal(std::move(node), c);
-    case 11:
-      return interval_unit_into_text(std::move(node), c);
-    case 13:
-      return filter_for_snowflake(std::move(node), c);
-    case 14:
-      return str_position_node(std::move(node), c);
-    case 16:
-      return concat_coalesced(std::move(node), c);
-    case 17:
-      return concat_for_tsql(std::move(node), c);
-    case 18:
-      return cube_root_rule(std::move(node), c);
-    case 19:
-      return min_max_call(std::move(node), c);
-    case 20:
-      return nvl2_rule(std::move(node), c);
-    case 21:
-      return ifnull_call(std::move(node), c);
-    case 22:
-      return is_ascii_call(std::move(node), c);
-    case 23:
-      return str_position_call(std::move(node), c);
-    case 24:
-      return decode_node(std::move(node), c);
-    case 1:
-      return round_node_for_clickhouse(std::move(node), c);
-    case 2:
-      return normalize_other_scalar_function(std::move(node), c);
-    default:
-      // 3 keeps its node; 12 (NULLs last in a MySQL window)
-      // is the driver's NULL placement for MySQL.
-      return node;
+namespace {
+
+Result<Expression> keep_node(Expression node, const NormalizationContext&) { return node; }
+
+struct ScalarRow {
+  ScalarRule rule;
+  std::string_view name;
+  Rule run;
+};
+
+using R = ScalarRule;
+// One row per rule, in the order of `ScalarRule` (checked below).
+constexpr std::array kScalarRules{
+    ScalarRow{R::GreatestNullGuard, "scalar.greatest_null_guard", greatest_null_guard},
+    ScalarRow{R::RoundForClickHouse, "scalar.round_for_clickhouse", round_node_for_clickhouse},
+    ScalarRow{R::BigQueryCall, "scalar.bigquery_call", normalize_other_scalar_function},
+    // BigQuery's hex of a digest is written back by the generator as it was read.
+    ScalarRow{R::KeepBigQueryToHex, "scalar.keep_bigquery_to_hex", keep_node},
+    ScalarRow{R::LowerOverCase, "scalar.lower_over_case", lower_over_case},
+    ScalarRow{R::UpperOverLower, "scalar.upper_over_lower", upper_over_lower},
+    ScalarRow{R::LastDayWithUnit, "scalar.last_day_with_unit", last_day_node},
+    ScalarRow{R::ByName, "scalar.by_name", general_rule},
+    ScalarRow{R::NvlNode, "scalar.nvl", nvl_node},
+    ScalarRow{R::CurrentUserForSnowflake, "scalar.current_user_for_snowflake", current_user_node},
+    ScalarRow{R::EscapeStringLiteral, "scalar.escape_string_literal", escape_string_literal},
+    ScalarRow{R::IntervalUnitIntoText, "scalar.interval_unit_into_text", interval_unit_into_text},
+    ScalarRow{R::FilterForSnowflake, "scalar.filter_for_snowflake", filter_for_snowflake},
+    ScalarRow{R::StrPositionFromStart, "scalar.str_position_from_start", str_position_node},
+    ScalarRow{R::CurrentUserForSpark, "scalar.current_user_for_spark", current_user_node},
+    ScalarRow{R::ConcatCoalesced, "scalar.concat_coalesced", concat_coalesced},
+    ScalarRow{R::ConcatForTsql, "scalar.concat_for_tsql", concat_for_tsql},
+    ScalarRow{R::CubeRoot, "scalar.cube_root", cube_root_rule},
+    ScalarRow{R::MinMaxOfSeveral, "scalar.min_max_of_several", min_max_call},
+    ScalarRow{R::Nvl2, "scalar.nvl2", nvl2_rule},
+    ScalarRow{R::IfnullCall, "scalar.ifnull", ifnull_call},
+    ScalarRow{R::IsAsciiCall, "scalar.is_ascii", is_ascii_call},
+    ScalarRow{R::StrPositionCall, "scalar.str_position", str_position_call},
+    ScalarRow{R::DecodeToCase, "scalar.decode_to_case", decode_node},
+};
+
+constexpr bool rows_in_rule_order() {
+  for (std::size_t i = 0; i < kScalarRules.size(); ++i) {
+    if (static_cast<std::size_t>(kScalarRules[i].rule) != i) return false;
   }
+  return true;
 }
+static_assert(rows_in_rule_order());
+
+}  // namespace
+
+Result<Expression> normalize_scalar(ScalarRule rule, Expression node, const NormalizationContext& c) {
+  const auto index = static_cast<std::size_t>(rule);
+  if (index >= kScalarRules.size()) return node;
+  return kScalarRules[index].run(std::move(node), c);
+}
+
+std::string_view scalar_rule_name(ScalarRule rule) {
+  const auto index = static_cast<std::size_t>(rule);
+  return index < kScalarRules.size() ? kScalarRules[index].name : std::string_view();
+}
+
+std::size_t scalar_rule_count() { return kScalarRules.size(); }
+
+bool has_scalar_name_rule(std::string_view name) { return rule_for_name(name) != nullptr; }
 
 Result<Expression> months_between_for_target(Expression node, const NormalizationContext& c) {
   return months_between_node(std::move(node), c);

@@ -1,9 +1,11 @@
 // The scalar normalizer: rewrites one function call (or one of a few
 // related node kinds) so that a statement read in one dialect keeps its
-// meaning when written in another. The router chooses the rule number.
+// meaning when written in another. The router chooses the rule.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "error.h"
 #include "expressions/expression.h"
@@ -11,9 +13,46 @@
 
 namespace tarnwick {
 
-// Applies scalar rule `action` (0 to 24) to `node`; a node that does not
-// fit the rule comes back unchanged.
-Result<Expression> normalize_scalar(std::uint8_t action, Expression node, const NormalizationContext& c);
+// The scalar rules the router chooses from. The values are the route codes.
+enum class ScalarRule : std::uint8_t {
+  GreatestNullGuard,
+  RoundForClickHouse,
+  BigQueryCall,
+  KeepBigQueryToHex,
+  LowerOverCase,
+  UpperOverLower,
+  LastDayWithUnit,
+  ByName,
+  NvlNode,
+  CurrentUserForSnowflake,
+  EscapeStringLiteral,
+  IntervalUnitIntoText,
+  FilterForSnowflake,
+  StrPositionFromStart,
+  CurrentUserForSpark,
+  ConcatCoalesced,
+  ConcatForTsql,
+  CubeRoot,
+  MinMaxOfSeveral,
+  Nvl2,
+  IfnullCall,
+  IsAsciiCall,
+  StrPositionCall,
+  DecodeToCase,
+};
+
+// Applies scalar rule `rule` to `node`; a node that does not fit the rule
+// comes back unchanged.
+Result<Expression> normalize_scalar(ScalarRule rule, Expression node, const NormalizationContext& c);
+
+// The rule's name as `planned_stages` and messages spell it ("scalar.nvl2").
+std::string_view scalar_rule_name(ScalarRule rule);
+// The number of scalar rules.
+std::size_t scalar_rule_count();
+
+// Whether the rule by name (`ScalarRule::ByName`) has a row for a call of
+// `name` (any case).
+bool has_scalar_name_rule(std::string_view name);
 
 // The MONTHS_BETWEEN node for the targets that count months otherwise.
 Result<Expression> months_between_for_target(Expression node, const NormalizationContext& c);

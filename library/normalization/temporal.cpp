@@ -1,8 +1,10 @@
-// The temporal normalizer's entry: one table row per action code, and the
+// The temporal normalizer's entry: one table row per rule, and the
 // builders the action files share.
 #include "normalization/temporal.h"
 
 #include <array>
+#include <cstddef>
+#include <string_view>
 #include <utility>
 
 #include "expressions/nodes/functions_statements_840_931.h"
@@ -15,45 +17,63 @@ namespace temporal {
 
 namespace {
 
-// Indexed by the action code the node driver chose.
-constexpr std::array<Action, kTemporalActionCount> kActions{
-    iso8601_for_duckdb,              // 0  TO_ISO8601
-    seconds_part_for_tsql,           // 1  DATEPART / EXTRACT of seconds
-    snowflake_clock_for_clickhouse,  // 2  current time
-    convert_timezone_for_redshift,   // 3  CONVERT_TIMEZONE
-    epoch_seconds,                   // 4  Epoch
-    epoch_millis,                    // 5  EpochMs
-    datepart_unit_for_snowflake,     // 6  DATEPART('unit', x)
-    at_time_zone_call,               // 7  AtTimeZone
-    day_of_week,                     // 8  DayOfWeek
-    trunc_with_unit,                 // 9  TRUNC(x, 'unit')
-    months_between,                  // 10 MonthsBetween
-    add_months,                      // 11 AddMonths
-    date_bin_for_duckdb,             // 12 DATE_BIN
-    ts_or_ds_to_date,                // 13
-    ts_or_ds_to_date_str,            // 14
-    date_str_to_date,                // 15
-    time_str_to_date,                // 16
-    time_str_to_time,                // 17
-    date_to_date_str,                // 18
-    date_to_di,                      // 19
-    di_to_date,                      // 20
-    ts_or_di_to_di,                  // 21
-    unix_to_str,                     // 22
-    unix_to_time,                    // 23
-    unix_to_time_str,                // 24
-    time_to_unix,                    // 25
-    time_to_str,                     // 26
-    str_to_unix,                     // 27
-    generic_date_trunc,              // 28
-    generic_timestamp_trunc,         // 29
-    generic_str_to_date,             // 30
-    ts_or_ds_add,                    // 31
-    date_from_unix_date,             // 32
-    time_str_to_unix,                // 33
-    time_to_time_str,                // 34
-    week_of_year_for_snowflake,      // 35 WeekOfYear
+struct TemporalRow {
+  TemporalRule rule;
+  std::string_view name;
+  Action run;
 };
+
+using R = TemporalRule;
+// One row per rule, in the order of `TemporalRule` (checked below).
+constexpr std::array kRules{
+    TemporalRow{R::Iso8601ForDuckdb, "temporal.iso8601_for_duckdb", iso8601_for_duckdb},
+    TemporalRow{R::SecondsPartForTsql, "temporal.seconds_part_for_tsql", seconds_part_for_tsql},
+    TemporalRow{R::SnowflakeClockForClickhouse, "temporal.snowflake_clock_for_clickhouse",
+                snowflake_clock_for_clickhouse},
+    TemporalRow{R::ConvertTimezoneForRedshift, "temporal.convert_timezone_for_redshift",
+                convert_timezone_for_redshift},
+    TemporalRow{R::EpochSeconds, "temporal.epoch_seconds", epoch_seconds},
+    TemporalRow{R::EpochMillis, "temporal.epoch_millis", epoch_millis},
+    TemporalRow{R::DatepartUnitForSnowflake, "temporal.datepart_unit_for_snowflake",
+                datepart_unit_for_snowflake},
+    TemporalRow{R::AtTimeZoneCall, "temporal.at_time_zone_call", at_time_zone_call},
+    TemporalRow{R::DayOfWeek, "temporal.day_of_week", day_of_week},
+    TemporalRow{R::TruncWithUnit, "temporal.trunc_with_unit", trunc_with_unit},
+    TemporalRow{R::MonthsBetween, "temporal.months_between", months_between},
+    TemporalRow{R::AddMonths, "temporal.add_months", add_months},
+    TemporalRow{R::DateBinForDuckdb, "temporal.date_bin_for_duckdb", date_bin_for_duckdb},
+    TemporalRow{R::TsOrDsToDate, "temporal.ts_or_ds_to_date", ts_or_ds_to_date},
+    TemporalRow{R::TsOrDsToDateStr, "temporal.ts_or_ds_to_date_str", ts_or_ds_to_date_str},
+    TemporalRow{R::DateStrToDate, "temporal.date_str_to_date", date_str_to_date},
+    TemporalRow{R::TimeStrToDate, "temporal.time_str_to_date", time_str_to_date},
+    TemporalRow{R::TimeStrToTime, "temporal.time_str_to_time", time_str_to_time},
+    TemporalRow{R::DateToDateStr, "temporal.date_to_date_str", date_to_date_str},
+    TemporalRow{R::DateToDi, "temporal.date_to_di", date_to_di},
+    TemporalRow{R::DiToDate, "temporal.di_to_date", di_to_date},
+    TemporalRow{R::TsOrDiToDi, "temporal.ts_or_di_to_di", ts_or_di_to_di},
+    TemporalRow{R::UnixToStr, "temporal.unix_to_str", unix_to_str},
+    TemporalRow{R::UnixToTime, "temporal.unix_to_time", unix_to_time},
+    TemporalRow{R::UnixToTimeStr, "temporal.unix_to_time_str", unix_to_time_str},
+    TemporalRow{R::TimeToUnix, "temporal.time_to_unix", time_to_unix},
+    TemporalRow{R::TimeToStr, "temporal.time_to_str", time_to_str},
+    TemporalRow{R::StrToUnix, "temporal.str_to_unix", str_to_unix},
+    TemporalRow{R::GenericDateTrunc, "temporal.generic_date_trunc", generic_date_trunc},
+    TemporalRow{R::GenericTimestampTrunc, "temporal.generic_timestamp_trunc", generic_timestamp_trunc},
+    TemporalRow{R::GenericStrToDate, "temporal.generic_str_to_date", generic_str_to_date},
+    TemporalRow{R::TsOrDsAdd, "temporal.ts_or_ds_add", ts_or_ds_add},
+    TemporalRow{R::DateFromUnixDate, "temporal.date_from_unix_date", date_from_unix_date},
+    TemporalRow{R::TimeStrToUnix, "temporal.time_str_to_unix", time_str_to_unix},
+    TemporalRow{R::TimeToTimeStr, "temporal.time_to_time_str", time_to_time_str},
+    TemporalRow{R::WeekOfYearForSnowflake, "temporal.week_of_year_for_snowflake", week_of_year_for_snowflake},
+};
+
+constexpr bool rows_in_rule_order() {
+  for (std::size_t i = 0; i < kRules.size(); ++i) {
+    if (static_cast<std::size_t>(kRules[i].rule) != i) return false;
+  }
+  return true;
+}
+static_assert(rows_in_rule_order());
 
 }  // namespace
 
@@ -79,10 +99,18 @@ Expression time_to_str_node(Expression x, std::string format) {
 
 }  // namespace temporal
 
-Result<Expression> normalize_temporal_function(Expression node, std::uint8_t action,
+Result<Expression> normalize_temporal_function(Expression node, TemporalRule rule,
                                                const NormalizationContext& c) {
-  if (action >= kTemporalActionCount) return node;
-  return temporal::kActions[action](std::move(node), c);
+  const auto index = static_cast<std::size_t>(rule);
+  if (index >= temporal::kRules.size()) return node;
+  return temporal::kRules[index].run(std::move(node), c);
 }
+
+std::string_view temporal_rule_name(TemporalRule rule) {
+  const auto index = static_cast<std::size_t>(rule);
+  return index < temporal::kRules.size() ? temporal::kRules[index].name : std::string_view();
+}
+
+std::size_t temporal_rule_count() { return temporal::kRules.size(); }
 
 }  // namespace tarnwick

@@ -3,6 +3,7 @@
 // and the routing of the nodes the category normalizers will see.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,13 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/generator.h"
+#include "normalization/aggregates.h"
+#include "normalization/categories.h"
+#include "normalization/collections.h"
 #include "normalization/normalize.h"
 #include "normalization/routing.h"
+#include "normalization/scalar_dispatch.h"
+#include "normalization/temporal.h"
 #include "support/support.h"
 #include "tree/build.h"
 
@@ -291,50 +297,117 @@ struct RouteCase {
   const char* sql;
   D read;
   D write;
-  char category;
-  int code;
+  const char* rule;
 };
 void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
 
 class Routes : public ::testing::TestWithParam<RouteCase> {};
 
-TEST_P(Routes, ReachTheRuleCode) {
+TEST_P(Routes, ReachTheNamedRule) {
   const RouteCase& c = GetParam();
   auto e = parse_expr(c.sql, c.read);
   ASSERT_TRUE(e.ok()) << e.error().to_string();
   const NormalizationContext context{false, c.read, c.write, nullptr};
   const Route r = route(*e, context);
-  EXPECT_EQ(category_letter(r.category), c.category);
-  if (r.category != Category::None) {
-    EXPECT_EQ(static_cast<int>(r.code), c.code);
+  EXPECT_EQ(route_name(r), c.rule);
+  // A rule a row reaches is one the pair's list names.
+  if (r.category != Category::None && r.category != Category::Operator) {
+    const std::vector<std::string> listed = normalization_rules_of_pair(c.read, c.write);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), c.rule), listed.end()) << c.rule;
   }
+}
+
+// Each rule of a category table has its own name under its category's
+// prefix: the planned rules and messages tell the rules apart.
+TEST(Routes, NameEveryRuleOnce) {
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < scalar_rule_count(); ++i) {
+    names.push_back(route_name({Category::Scalar, static_cast<std::uint8_t>(i)}));
+    EXPECT_TRUE(names.back().starts_with("scalar.")) << names.back();
+  }
+  for (std::size_t i = 0; i < temporal_rule_count(); ++i) {
+    names.push_back(route_name({Category::Temporal, static_cast<std::uint8_t>(i)}));
+    EXPECT_TRUE(names.back().starts_with("temporal.")) << names.back();
+  }
+  for (std::size_t i = 1; i <= aggregate_action_count(); ++i) {
+    names.push_back(route_name({Category::Aggregate, static_cast<std::uint8_t>(i)}));
+    EXPECT_TRUE(names.back().starts_with("aggregate.")) << names.back();
+  }
+  for (std::size_t i = 0; i < collection_action_count(); ++i) {
+    names.push_back(route_name({Category::Collection, static_cast<std::uint8_t>(i)}));
+    EXPECT_TRUE(names.back().starts_with("collection.")) << names.back();
+  }
+  std::vector<std::string> sorted = names;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a name is used twice";
+}
+
+// The list of a pair names each rule once, and only rules whose rows admit
+// the pair.
+TEST(Routes, ListTheRulesOfThePair) {
+  const std::vector<std::string> clickhouse = normalization_rules_of_pair(D::Generic, D::ClickHouse);
+  const auto has = [](const std::vector<std::string>& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  EXPECT_TRUE(has(clickhouse, "aggregate.stddev_to_stddev_samp"));
+  EXPECT_TRUE(has(clickhouse, "scalar.by_name"));
+  EXPECT_FALSE(has(clickhouse, "aggregate.bitwise_agg_to_snowflake"));
+  EXPECT_FALSE(has(clickhouse, "scalar.bigquery_call"));
+  for (const std::string& name : clickhouse) {
+    EXPECT_EQ(std::count(clickhouse.begin(), clickhouse.end(), name), 1) << name;
+  }
+  const std::vector<std::string> bigquery = normalization_rules_of_pair(D::BigQuery, D::DuckDB);
+  EXPECT_TRUE(has(bigquery, "scalar.bigquery_call"));
+  // A BigQuery call goes to BigQuery's rows only.
+  EXPECT_FALSE(has(bigquery, "temporal.generic_date_trunc"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Normalization, Routes,
     ::testing::Values(
-        RouteCase{"nvl2_three", "nvl2(a, b, c)", D::Generic, D::DuckDB, 'S', 20},
-        RouteCase{"nvl2_one", "nvl2(a)", D::Generic, D::DuckDB, '-', 0},
-        RouteCase{"trunc_month_trino", "trunc(d, 'MONTH')", D::Snowflake, D::Trino, 'T', 9},
-        RouteCase{"trunc_digits", "trunc(x, 2)", D::Snowflake, D::Trino, 'S', 7},
-        RouteCase{"bigquery_unlisted", "FARM_FINGERPRINT(x)", D::BigQuery, D::DuckDB, '-', 0},
-        RouteCase{"general_listed", "FARM_FINGERPRINT(x)", D::Generic, D::DuckDB, 'S', 7},
-        RouteCase{"bigquery_listed", "TIMESTAMP_ADD(x, INTERVAL 1 DAY)", D::BigQuery, D::DuckDB, 'S', 2},
-        RouteCase{"date_trunc_any_case", "date_trunc('day', x)", D::Generic, D::MySQL, 'T', 28},
-        RouteCase{"not_a_listed_name", "Date_Trunc2(x)", D::Generic, D::MySQL, '-', 0},
-        RouteCase{"div_operator", "div(7, 2)", D::PostgreSQL, D::SQLite, 'O', 19},
-        RouteCase{"regexp_count_operator", "REGEXP_COUNT(s, 'a')", D::Snowflake, D::DuckDB, 'O', 23},
-        RouteCase{"xor_operator", "a XOR b", D::MySQL, D::PostgreSQL, 'O', 11},
-        RouteCase{"xor_mysql_none", "a XOR b", D::MySQL, D::MySQL, '-', 0},
-        RouteCase{"stddev_clickhouse", "STDDEV(x)", D::Generic, D::ClickHouse, 'A', 15},
-        RouteCase{"variance_clickhouse", "VARIANCE(x)", D::Generic, D::ClickHouse, 'A', 14},
-        RouteCase{"stddev_elsewhere", "STDDEV(x)", D::Generic, D::DuckDB, '-', 0},
-        RouteCase{"array_length_same", "ARRAY_LENGTH(x)", D::DuckDB, D::DuckDB, 'C', 1},
-        RouteCase{"months_between", "MONTHS_BETWEEN(a, b)", D::Oracle, D::DuckDB, 'T', 10},
-        RouteCase{"months_between_spark", "MONTHS_BETWEEN(a, b)", D::Oracle, D::Spark, '-', 0},
-        RouteCase{"bit_and_snowflake", "BIT_AND(x)", D::MySQL, D::Snowflake, 'A', 17},
-        RouteCase{"bit_xor_snowflake", "BIT_XOR(x)", D::PostgreSQL, D::Snowflake, 'A', 17},
-        RouteCase{"bit_or_elsewhere", "BIT_OR(x)", D::MySQL, D::PostgreSQL, '-', 0}));
+        RouteCase{"nvl2_three", "nvl2(a, b, c)", D::Generic, D::DuckDB, "scalar.nvl2"},
+        RouteCase{"nvl2_one", "nvl2(a)", D::Generic, D::DuckDB, "none"},
+        RouteCase{"trunc_month_trino", "trunc(d, 'MONTH')", D::Snowflake, D::Trino,
+                  "temporal.trunc_with_unit"},
+        RouteCase{"trunc_digits", "trunc(x, 2)", D::Snowflake, D::Trino, "scalar.by_name"},
+        RouteCase{"bigquery_unlisted", "FARM_FINGERPRINT(x)", D::BigQuery, D::DuckDB, "none"},
+        RouteCase{"general_listed", "FARM_FINGERPRINT(x)", D::Generic, D::DuckDB, "scalar.by_name"},
+        RouteCase{"bigquery_listed", "TIMESTAMP_ADD(x, INTERVAL 1 DAY)", D::BigQuery, D::DuckDB,
+                  "scalar.bigquery_call"},
+        RouteCase{"date_trunc_any_case", "date_trunc('day', x)", D::Generic, D::MySQL,
+                  "temporal.generic_date_trunc"},
+        RouteCase{"not_a_listed_name", "Date_Trunc2(x)", D::Generic, D::MySQL, "none"},
+        RouteCase{"div_operator", "div(7, 2)", D::PostgreSQL, D::SQLite, "operator 19"},
+        RouteCase{"regexp_count_operator", "REGEXP_COUNT(s, 'a')", D::Snowflake, D::DuckDB, "operator 23"},
+        RouteCase{"xor_operator", "a XOR b", D::MySQL, D::PostgreSQL, "operator 11"},
+        RouteCase{"xor_mysql_none", "a XOR b", D::MySQL, D::MySQL, "none"},
+        RouteCase{"stddev_clickhouse", "STDDEV(x)", D::Generic, D::ClickHouse,
+                  "aggregate.stddev_to_stddev_samp"},
+        RouteCase{"variance_clickhouse", "VARIANCE(x)", D::Generic, D::ClickHouse,
+                  "aggregate.variance_to_var_samp"},
+        RouteCase{"stddev_elsewhere", "STDDEV(x)", D::Generic, D::DuckDB, "none"},
+        RouteCase{"array_length_same", "ARRAY_LENGTH(x)", D::DuckDB, D::DuckDB,
+                  "collection.array_length_for_target"},
+        RouteCase{"months_between", "MONTHS_BETWEEN(a, b)", D::Oracle, D::DuckDB, "temporal.months_between"},
+        RouteCase{"months_between_spark", "MONTHS_BETWEEN(a, b)", D::Oracle, D::Spark, "none"},
+        RouteCase{"bit_and_snowflake", "BIT_AND(x)", D::MySQL, D::Snowflake,
+                  "aggregate.bitwise_agg_to_snowflake"},
+        RouteCase{"bit_xor_snowflake", "BIT_XOR(x)", D::PostgreSQL, D::Snowflake,
+                  "aggregate.bitwise_agg_to_snowflake"},
+        RouteCase{"json_valid_trino", "JSON_VALID(x)", D::DuckDB, D::Trino, "json.json_valid_to_is_json"},
+        RouteCase{"json_valid_two_arguments", "JSON_VALID(x, y)", D::DuckDB, D::Trino, "none"},
+        // Routed by name and left as read: the last step of the driver does not see it.
+        RouteCase{"kept_as_read", "TOSTARTOFMONTH(x)", D::Generic, D::DuckDB, "scalar.by_name"},
+        RouteCase{"clock_snowflake_clickhouse", "CURRENT_TIMESTAMP()", D::Snowflake, D::ClickHouse,
+                  "temporal.snowflake_clock_for_clickhouse"},
+        RouteCase{"array_agg_filter_snowflake", "ARRAY_AGG(x) FILTER (WHERE x > 1)", D::PostgreSQL,
+                  D::Snowflake, "aggregate.filter_to_iff"},
+        RouteCase{"array_agg_hive", "ARRAY_AGG(x)", D::PostgreSQL, D::Spark,
+                  "aggregate.array_agg_to_collect_list"},
+        RouteCase{"cardinality_duckdb_same", "CARDINALITY(x)", D::DuckDB, D::DuckDB, "none"},
+        RouteCase{"cardinality_duckdb_trino", "CARDINALITY(x)", D::DuckDB, D::Trino,
+                  "collection.array_length_for_target"},
+        RouteCase{"bit_or_elsewhere", "BIT_OR(x)", D::MySQL, D::PostgreSQL, "none"}));
 
 // ------------------------------------------------------------ budget and depth
 

@@ -417,17 +417,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ScalarRules, RewriteCallsBuiltByOtherSteps) {
   struct Direct {
     const char* name;
-    std::uint8_t action;
+    ScalarRule rule;
     D read;
     D write;
     const char* expected;
   };
   const Direct cases[] = {
       // A set has no duplicates.
-      {"COLLECT_SET", 7, D::Spark, D::DuckDB, "ARRAY_AGG(DISTINCT x)"},
-      {"COLLECT_SET", 7, D::Spark, D::Trino, "SET_AGG(x)"},
-      {"STDDEV", 7, D::Generic, D::ClickHouse, "stddevSamp(x)"},
-      {"JSON_EXTRACT", 7, D::Generic, D::Spark, "GET_JSON_OBJECT(x, '$.a')"},
+      {"COLLECT_SET", ScalarRule::ByName, D::Spark, D::DuckDB, "ARRAY_AGG(DISTINCT x)"},
+      {"COLLECT_SET", ScalarRule::ByName, D::Spark, D::Trino, "SET_AGG(x)"},
+      {"STDDEV", ScalarRule::ByName, D::Generic, D::ClickHouse, "stddevSamp(x)"},
+      {"JSON_EXTRACT", ScalarRule::ByName, D::Generic, D::Spark, "GET_JSON_OBJECT(x, '$.a')"},
   };
   for (const Direct& d : cases) {
     std::vector<Expression> args;
@@ -439,7 +439,7 @@ TEST(ScalarRules, RewriteCallsBuiltByOtherSteps) {
       args.push_back(make_string_literal("$.a"));
     }
     const NormalizationContext c{true, d.read, d.write, nullptr};
-    auto out = normalize_scalar(d.action, make_named_function(d.name, std::move(args)), c);
+    auto out = normalize_scalar(d.rule, make_named_function(d.name, std::move(args)), c);
     ASSERT_TRUE(out.ok()) << d.name;
     auto text = generate_sql(dialect_for_type(d.write), *out);
     ASSERT_TRUE(text.ok()) << d.name;

@@ -3,6 +3,7 @@
 // steps around the statements.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "entries/transpile.h"
 #include "passes/check_support.h"
 #include "passes/checks.h"
+#include "passes/normalization/planned_rules.h"
 
 namespace tarnwick {
 namespace {
@@ -60,6 +62,30 @@ class StageOrder : public ::testing::TestWithParam<OrderCase> {};
 TEST_P(StageOrder, RunsTheStepsOfThePairInOrder) {
   const OrderCase& c = GetParam();
   EXPECT_EQ(planned_stages(context(c.read, c.write, c.level, c.pretty)), c.stages);
+}
+
+// With the rules, the normalization row is followed by the rules of the pair
+// and the stages are otherwise the same.
+TEST_P(StageOrder, NamesTheNormalizationRulesAfterTheirRow) {
+  const OrderCase& c = GetParam();
+  const std::vector<std::string> detailed =
+      planned_stages_and_rules(context(c.read, c.write, c.level, c.pretty));
+  const std::string prefix = "normalize_between_dialects: ";
+  std::vector<std::string> stages;
+  std::size_t rules = 0;
+  for (const std::string& name : detailed) {
+    if (name.starts_with(prefix)) {
+      ++rules;
+      ASSERT_FALSE(stages.empty());
+      EXPECT_EQ(stages.back(), "normalize_between_dialects");
+      continue;
+    }
+    stages.push_back(name);
+  }
+  EXPECT_EQ(stages, c.stages);
+  const bool normalizes =
+      std::find(c.stages.begin(), c.stages.end(), "normalize_between_dialects") != c.stages.end();
+  EXPECT_EQ(rules > 0, normalizes);
 }
 
 INSTANTIATE_TEST_SUITE_P(

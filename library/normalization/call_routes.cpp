@@ -1,0 +1,703 @@
+// The routes of function and aggregate calls: sorted tables of rows, each a
+// name, the argument counts, the read and the write dialects, an optional
+// test of the call and the rule it reaches. Rows of one name are tried in
+// their order; the first that holds gives the route.
+#include "normalization/call_routes.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "expressions/nodes/queries.h"
+#include "normalization/dialect_sets.h"
+#include "normalization/helpers.h"
+#include "normalization/name_rows.h"
+#include "normalization/operators.h"
+#include "normalization/route_rules.h"
+#include "text.h"
+
+namespace tarnwick {
+
+using K = Kind;
+using namespace norm;
+
+namespace {
+
+bool not_quoted(const ast::Function& f) { return !f.quoted; }
+bool first_is_string_literal(const ast::Function& f) {
+  return !f.args.empty() && plain_string_text(f.args[0]) != nullptr;
+}
+bool second_is_string_literal(const ast::Function& f) {
+  return f.args.size() >= 2 && plain_string_text(f.args[1]) != nullptr;
+}
+bool second_not_string_literal(const ast::Function& f) { return !second_is_string_literal(f); }
+bool even_count(const ast::Function& f) { return f.args.size() % 2 == 0; }
+// ARRAY(SELECT AS STRUCT ...), the subquery bare or in parentheses.
+bool first_is_select_as_struct(const ast::Function& f) {
+  if (f.args.empty()) return false;
+  const Expression* q = &f.args[0];
+  if (const auto* s = q->get_if<K::Subquery>()) q = &s->this_;
+  const auto* sel = q->get_if<K::Select>();
+  return sel && sel->kind && word_equal(*sel->kind, "STRUCT");
+}
+bool has_filter_clause(const ast::AggregateFunction& f) { return f.filter.has_value(); }
+
+constexpr DialectSet kArrayTargets{D::BigQuery, D::Snowflake,  D::DuckDB, D::Trino,
+                                   D::Presto,   D::ClickHouse, D::Athena, D::StarRocks};
+constexpr DialectSet kMaxByTargets{D::DuckDB, D::Spark, D::ClickHouse, D::Databricks};
+constexpr DialectSet kDateTruncTargets{D::MySQL,      D::BigQuery, D::Spark,
+                                       D::Databricks, D::Doris,    D::StarRocks};
+constexpr DialectSet kTruncTargets{D::Trino, D::Presto, D::ClickHouse};
+constexpr DialectSet kConcatFunctionTargets{D::Trino, D::Presto, D::ClickHouse};
+constexpr DialectSet kGenerateSeriesKeep{D::PostgreSQL, D::Redshift, D::TSQL, D::Fabric};
+constexpr DialectSet kBigQuerySnowflake{D::BigQuery, D::Snowflake};
+constexpr DialectSet kDuckDBTrinoPresto{D::DuckDB, D::Trino, D::Presto};
+constexpr DialectSet kCollectSetTargets{D::Snowflake, D::DuckDB, D::Trino, D::Presto};
+
+constexpr std::uint8_t kAnyCount = 0xff;
+struct ArgCount {
+  std::uint8_t min = 0;
+  std::uint8_t max = kAnyCount;
+  constexpr bool holds(std::size_t n) const { return n >= min && (max == kAnyCount || n <= max); }
+};
+constexpr ArgCount exactly(std::uint8_t n) { return {n, n}; }
+constexpr ArgCount at_least(std::uint8_t n) { return {n, kAnyCount}; }
+constexpr ArgCount at_most(std::uint8_t n) { return {0, n}; }
+constexpr ArgCount between(std::uint8_t lo, std::uint8_t hi) { return {lo, hi}; }
+
+constexpr DialectSet kAny = DialectSet::all();
+constexpr DialectSet except(DialectSet s) { return kAny.without(s); }
+
+template <class Call>
+struct CallRow {
+  std::string_view name;  // upper case
+  ArgCount args{};
+  DialectSet read = kAny;
+  DialectSet write = kAny;
+  bool (*when)(const Call&) = nullptr;
+  Route route;
+
+  bool holds(const Call& f, const NormalizationContext& c) const {
+    return args.holds(f.args.size()) && c.from(read) && c.to(write) && (when == nullptr || when(f));
+  }
+};
+
+using Row = CallRow<ast::Function>;
+using AggregateRow = CallRow<ast::AggregateFunction>;
+
+// Tried before anything else.
+constexpr std::array kLeadingCalls{
+    Row{.name = "ARRAY_GENERATE_RANGE",
+        .args = at_least(2),
+        .read = kSnowflake,
+        .route = rule(CollectionAction::ArrayGenerateRangeForTarget)},
+    Row{.name = "CONVERT_TIMEZONE",
+        .args = between(2, 3),
+        .write = kRedshift,
+        .route = rule(TemporalRule::ConvertTimezoneForRedshift)},
+    Row{.name = "CURRENT_TIME",
+        .args = at_most(1),
+        .read = kSnowflake,
+        .write = kClickHouse,
+        .route = rule(TemporalRule::SnowflakeClockForClickhouse)},
+    Row{.name = "CURRENT_TIMESTAMP",
+        .args = at_most(1),
+        .read = kSnowflake,
+        .write = kClickHouse,
+        .route = rule(TemporalRule::SnowflakeClockForClickhouse)},
+    Row{.name = "CURRENT_TIMESTAMP_LTZ",
+        .args = at_most(1),
+        .read = kSnowflake,
+        .write = kClickHouse,
+        .route = rule(TemporalRule::SnowflakeClockForClickhouse)},
+    Row{.name = "DATEPART",
+        .args = exactly(2),
+        .read = kPostgres,
+        .write = kTsqlFamily,
+        .route = rule(TemporalRule::SecondsPartForTsql)},
+    Row{.name = "DATEPART",
+        .args = exactly(2),
+        .read = except(kSnowflake),
+        .write = kSnowflake,
+        .when = first_is_string_literal,
+        .route = rule(TemporalRule::DatepartUnitForSnowflake)},
+    Row{.name = "DATE_PART",
+        .args = exactly(2),
+        .read = kPostgres,
+        .write = kTsqlFamily,
+        .route = rule(TemporalRule::SecondsPartForTsql)},
+    Row{.name = "DATE_PART",
+        .args = exactly(2),
+        .read = except(kSnowflake),
+        .write = kSnowflake,
+        .when = first_is_string_literal,
+        .route = rule(TemporalRule::DatepartUnitForSnowflake)},
+    Row{.name = "GREATEST",
+        .args = at_least(2),
+        .read = kBigQuerySnowflake,
+        .route = rule(ScalarRule::GreatestNullGuard)},
+    Row{.name = "JSON",
+        .args = exactly(1),
+        .read = kDuckDB,
+        .write = kTrinoFamily,
+        .route = rule(JsonAction::JsonToJsonParse)},
+    Row{.name = "JSON_VALID",
+        .args = exactly(1),
+        .read = kDuckDB,
+        .write = kTrinoFamily,
+        .route = rule(JsonAction::JsonValidToIsJson)},
+    Row{.name = "LEAST",
+        .args = at_least(2),
+        .read = kBigQuerySnowflake,
+        .route = rule(ScalarRule::GreatestNullGuard)},
+    Row{.name = "LOCALTIME",
+        .args = at_most(1),
+        .read = kSnowflake,
+        .write = kClickHouse,
+        .route = rule(TemporalRule::SnowflakeClockForClickhouse)},
+    Row{.name = "LOCALTIMESTAMP",
+        .args = at_most(1),
+        .read = kSnowflake,
+        .write = kClickHouse,
+        .route = rule(TemporalRule::SnowflakeClockForClickhouse)},
+    Row{.name = "ROUND",
+        .args = at_least(1),
+        .read = kSnowflake,
+        .write = kClickHouse,
+        .route = rule(ScalarRule::RoundForClickHouse)},
+    Row{.name = "TO_ISO8601",
+        .read = kTrinoFamily,
+        .write = kDuckDB,
+        .when = not_quoted,
+        .route = rule(TemporalRule::Iso8601ForDuckdb)},
+    Row{.name = "_BQ_TO_HEX", .route = rule(ScalarRule::KeepBigQueryToHex)},
+};
+
+// BigQuery's calls: no other row takes a call read as BigQuery.
+constexpr std::array kBigQueryCalls{
+    Row{.name = "ARRAY",
+        .args = exactly(1),
+        .read = kBigQuery,
+        .write = kSnowflake,
+        .when = first_is_select_as_struct,
+        .route = rule(CollectionAction::ArrayOfStructSubqueryToAggregate)},
+    Row{.name = "ARRAY_CONCAT",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "ARRAY_CONCAT_AGG",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "ARRAY_TO_STRING",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "CONCAT",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "CONTAINS_SUBSTR",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "COUNTIF",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "CURRENT_DATE", .read = kBigQuery, .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "CURRENT_DATETIME", .read = kBigQuery, .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "CURRENT_TIME", .read = kBigQuery, .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "CURRENT_TIMESTAMP", .read = kBigQuery, .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "DATE",
+        .args = exactly(2),
+        .read = kBigQuery,
+        .write = kDuckDB,
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "DATETIME", .read = kBigQuery, .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "DATETIME_ADD",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "DATETIME_DIFF", .read = kBigQuery, .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "DATETIME_SUB",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "DATETIME_TRUNC",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "DATE_ADD", .read = kBigQuery, .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "DATE_DIFF", .read = kBigQuery, .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "DATE_SUB",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "DATE_TRUNC",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "DIV",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "EDIT_DISTANCE",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "FORMAT_DATE",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "FORMAT_DATETIME", .read = kBigQuery, .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "FORMAT_TIMESTAMP",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "GENERATE_ARRAY",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "GENERATE_DATE_ARRAY", .read = kBigQuery, .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "GENERATE_TIMESTAMP_ARRAY",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "GENERATE_UUID",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "INSTR", .read = kBigQuery, .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "INT64",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "JSON_QUERY",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "JSON_VALUE_ARRAY",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "LAST_DAY",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "MAKE_INTERVAL", .read = kBigQuery, .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "MD5",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "MOD",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "PARSE_DATE",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "PARSE_DATETIME",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "PARSE_TIMESTAMP",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "PERCENTILE_CONT",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "REGEXP_CONTAINS",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "REGEXP_EXTRACT",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "REGEXP_EXTRACT_ALL",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "ROUND",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "SAFE_ADD",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "SAFE_CAST",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "SAFE_DIVIDE",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "SAFE_MULTIPLY",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "SAFE_SUBTRACT",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "SHA1",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "SHA256",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "SHA512",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "STRING",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "STRUCT",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "TIME",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "TIMESTAMP",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "TIMESTAMP_ADD",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "TIMESTAMP_DIFF", .read = kBigQuery, .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "TIMESTAMP_MICROS",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "TIMESTAMP_MILLIS",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "TIMESTAMP_SECONDS",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "TIMESTAMP_SUB",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "TIMESTAMP_TRUNC",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "TIME_ADD",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "TIME_DIFF", .read = kBigQuery, .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "TIME_SUB",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "TO_HEX", .read = kBigQuery, .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "TO_HEX_MD5",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "TO_JSON_STRING",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "UNIX_DATE",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "UNIX_MICROS",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "UNIX_MILLIS",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+    Row{.name = "UNIX_SECONDS",
+        .read = kBigQuery,
+        .write = except(kBigQuery),
+        .route = rule(ScalarRule::BigQueryCall)},
+};
+
+// The calls of every other reader that have a condition; a name without a
+// row here goes to the scalar rule by name when that rule has a row for it.
+constexpr std::array kCalls{
+    Row{.name = "ANY",
+        .args = exactly(1),
+        .read = kClickHouse,
+        .write = except(kClickHouse),
+        .route = rule(AggregateAction::AnyToAnyValue)},
+    Row{.name = "ARRAY", .write = kArrayTargets, .route = rule(CollectionAction::ArrayCallToConstructor)},
+    Row{.name = "ARRAY_ANY", .args = exactly(2), .route = rule(CollectionAction::ArrayAnyForTarget)},
+    Row{.name = "ARRAY_SIZE", .write = kDrill, .route = rule(CollectionAction::ArraySizeCallToRepeatedCount)},
+    Row{.name = "ARRAY_SUM", .route = rule(CollectionAction::ArraySumForTarget)},
+    Row{.name = "CBRT",
+        .args = exactly(1),
+        .read = kPgLike,
+        .write = kTsqlFamily,
+        .route = rule(ScalarRule::CubeRoot)},
+    Row{.name = "CONCAT",
+        .args = exactly(1),
+        .read = kPostgres,
+        .write = kTsqlFamily,
+        .route = rule(ScalarRule::ConcatForTsql)},
+    Row{.name = "CONCAT",
+        .read = kPgRedshift,
+        .write = kConcatFunctionTargets,
+        .route = rule(ScalarRule::ConcatCoalesced)},
+    Row{.name = "CONCAT", .route = rule(ScalarRule::ByName)},
+    Row{.name = "CONCAT_WS",
+        .args = at_least(2),
+        .read = kPostgres,
+        .write = kTsqlFamily,
+        .route = rule(ScalarRule::ConcatForTsql)},
+    Row{.name = "CONCAT_WS", .route = rule(ScalarRule::ByName)},
+    Row{.name = "DATE_BIN", .write = kDuckDB, .route = rule(TemporalRule::DateBinForDuckdb)},
+    Row{.name = "DATE_FROM_UNIX_DATE", .args = exactly(1), .route = rule(TemporalRule::DateFromUnixDate)},
+    Row{.name = "DATE_STR_TO_DATE", .args = exactly(1), .route = rule(TemporalRule::DateStrToDate)},
+    Row{.name = "DATE_TO_DATE_STR", .args = exactly(1), .route = rule(TemporalRule::DateToDateStr)},
+    Row{.name = "DATE_TO_DI", .args = exactly(1), .route = rule(TemporalRule::DateToDi)},
+    Row{.name = "DATE_TRUNC",
+        .args = exactly(2),
+        .read = kGeneric,
+        .write = kDateTruncTargets,
+        .route = rule(TemporalRule::GenericDateTrunc)},
+    Row{.name = "DI_TO_DATE", .args = exactly(1), .route = rule(TemporalRule::DiToDate)},
+    Row{.name = "GENERATE_SERIES",
+        .read = kPgRedshift,
+        .write = except(kGenerateSeriesKeep),
+        .route = rule(CollectionAction::GenerateSeriesForTarget)},
+    Row{.name = "GENERATE_SERIES",
+        .args = at_least(3),
+        .read = kPgRedshift,
+        .write = kPgRedshift,
+        .route = rule(CollectionAction::GenerateSeriesForTarget)},
+    Row{.name = "IFNULL", .args = exactly(2), .route = rule(ScalarRule::IfnullCall)},
+    Row{.name = "IS_ASCII", .args = exactly(1), .route = rule(ScalarRule::IsAsciiCall)},
+    Row{.name = "JSONB_AGG",
+        .args = exactly(1),
+        .read = kPgLike,
+        .write = kTsqlFamily,
+        .when = not_quoted,
+        .route = rule(JsonAction::AggregateToJsonArrayAgg)},
+    Row{.name = "JSONB_BUILD_OBJECT",
+        .read = kPgLike,
+        .write = kTsqlFamily,
+        .when = even_count,
+        .route = rule(JsonAction::KeyValueArgsToJsonObject)},
+    Row{.name = "JSONB_EXISTS",
+        .args = exactly(2),
+        .write = kDuckDB,
+        .route = rule(JsonAction::JsonbExistsToJsonExists)},
+    Row{.name = "JSONB_OBJECT_AGG",
+        .args = exactly(2),
+        .write = kDuckDB,
+        .route = rule(JsonAction::ObjectAggToGroupObject)},
+    Row{.name = "JSON_AGG",
+        .args = exactly(1),
+        .read = kPgLike,
+        .write = kTsqlFamily,
+        .when = not_quoted,
+        .route = rule(JsonAction::AggregateToJsonArrayAgg)},
+    Row{.name = "JSON_BUILD_OBJECT",
+        .read = kPgLike,
+        .write = kTsqlFamily,
+        .when = even_count,
+        .route = rule(JsonAction::KeyValueArgsToJsonObject)},
+    Row{.name = "JSON_OBJECT_AGG",
+        .args = exactly(2),
+        .write = kDuckDB,
+        .route = rule(JsonAction::ObjectAggToGroupObject)},
+    Row{.name = "MAX",
+        .args = at_least(2),
+        .write = except(kSQLite),
+        .route = rule(ScalarRule::MinMaxOfSeveral)},
+    Row{.name = "MAX_BY", .write = kMaxByTargets, .route = rule(AggregateAction::MaxByMinByForTarget)},
+    Row{.name = "MIN",
+        .args = at_least(2),
+        .write = except(kSQLite),
+        .route = rule(ScalarRule::MinMaxOfSeveral)},
+    Row{.name = "MIN_BY", .write = kMaxByTargets, .route = rule(AggregateAction::MaxByMinByForTarget)},
+    Row{.name = "NVL2", .args = between(2, 3), .route = rule(ScalarRule::Nvl2)},
+    Row{.name = "STRUCT",
+        .read = kSparkDatabricks,
+        .write = except(kHiveFamily),
+        .route = rule(CollectionAction::StructCallForTarget)},
+    Row{.name = "STR_POSITION", .route = rule(ScalarRule::StrPositionCall)},
+    Row{.name = "STR_TO_DATE",
+        .args = exactly(2),
+        .read = kGeneric,
+        .route = rule(TemporalRule::GenericStrToDate)},
+    Row{.name = "STR_TO_DATE", .route = rule(ScalarRule::ByName)},
+    Row{.name = "STR_TO_UNIX", .args = exactly(2), .route = rule(TemporalRule::StrToUnix)},
+    Row{.name = "TIMESTAMP_TRUNC",
+        .args = at_least(2),
+        .read = kGeneric,
+        .route = rule(TemporalRule::GenericTimestampTrunc)},
+    Row{.name = "TIME_STR_TO_DATE", .args = exactly(1), .route = rule(TemporalRule::TimeStrToDate)},
+    Row{.name = "TIME_STR_TO_TIME", .args = at_most(2), .route = rule(TemporalRule::TimeStrToTime)},
+    Row{.name = "TIME_STR_TO_UNIX", .args = exactly(1), .route = rule(TemporalRule::TimeStrToUnix)},
+    Row{.name = "TIME_TO_STR", .args = exactly(2), .route = rule(TemporalRule::TimeToStr)},
+    Row{.name = "TIME_TO_TIME_STR", .args = exactly(1), .route = rule(TemporalRule::TimeToTimeStr)},
+    Row{.name = "TIME_TO_UNIX", .args = exactly(1), .route = rule(TemporalRule::TimeToUnix)},
+    Row{.name = "TRUNC",
+        .args = exactly(2),
+        .write = kTruncTargets,
+        .when = second_is_string_literal,
+        .route = rule(TemporalRule::TruncWithUnit)},
+    Row{.name = "TRUNC", .args = at_most(2), .route = rule(ScalarRule::ByName)},
+    Row{.name = "TRUNCATE",
+        .args = at_most(2),
+        .when = second_not_string_literal,
+        .route = rule(ScalarRule::ByName)},
+    Row{.name = "TS_OR_DI_TO_DI", .args = exactly(1), .route = rule(TemporalRule::TsOrDiToDi)},
+    Row{.name = "TS_OR_DS_ADD", .args = exactly(3), .read = kGeneric, .route = rule(TemporalRule::TsOrDsAdd)},
+    Row{.name = "TS_OR_DS_TO_DATE", .route = rule(TemporalRule::TsOrDsToDate)},
+    Row{.name = "TS_OR_DS_TO_DATE_STR", .args = exactly(1), .route = rule(TemporalRule::TsOrDsToDateStr)},
+    Row{.name = "UNIQ",
+        .read = kClickHouse,
+        .write = except(kClickHouse),
+        .route = rule(AggregateAction::UniqToApproxCountDistinct)},
+    Row{.name = "UNIX_TO_STR", .args = exactly(2), .route = rule(TemporalRule::UnixToStr)},
+    Row{.name = "UNIX_TO_TIME", .args = exactly(1), .route = rule(TemporalRule::UnixToTime)},
+    Row{.name = "UNIX_TO_TIME_STR", .args = exactly(1), .route = rule(TemporalRule::UnixToTimeStr)},
+};
+
+// Calls read as aggregate calls.
+constexpr std::array kAggregateCalls{
+    AggregateRow{.name = "AGGREGATE", .route = rule(ScalarRule::ByName)},
+    AggregateRow{
+        .name = "APPROX_QUANTILE", .read = kDuckDB, .route = rule(AggregateAction::DuckdbQuantileForTarget)},
+    AggregateRow{.name = "APPROX_QUANTILES",
+                 .read = kBigQuery,
+                 .write = kDuckDB,
+                 .route = rule(AggregateAction::ApproxQuantilesToList)},
+    AggregateRow{.name = "ARBITRARY", .route = rule(ScalarRule::ByName)},
+    AggregateRow{
+        .name = "ARRAY_AGG", .write = kHiveFamily, .route = rule(AggregateAction::ArrayAggToCollectList)},
+    AggregateRow{.name = "COLLECT_LIST",
+                 .write = kDuckDBTrinoPresto,
+                 .route = rule(AggregateAction::CollectListToArrayAgg)},
+    AggregateRow{.name = "COLLECT_SET",
+                 .write = kCollectSetTargets,
+                 .route = rule(AggregateAction::CollectSetForTarget)},
+    AggregateRow{
+        .name = "CORR", .read = kSnowflake, .write = kDuckDB, .route = rule(AggregateAction::CorrNanToNull)},
+    AggregateRow{.name = "JSONB_AGG",
+                 .read = kPgLike,
+                 .write = kTsqlFamily,
+                 .route = rule(JsonAction::AggregateToJsonArrayAgg)},
+    AggregateRow{
+        .name = "JSONB_OBJECT_AGG", .write = kDuckDB, .route = rule(JsonAction::ObjectAggToGroupObject)},
+    AggregateRow{.name = "JSON_AGG",
+                 .read = kPgLike,
+                 .write = kTsqlFamily,
+                 .route = rule(JsonAction::AggregateToJsonArrayAgg)},
+    AggregateRow{.name = "JSON_ARRAYAGG", .route = rule(ScalarRule::ByName)},
+    AggregateRow{
+        .name = "JSON_OBJECT_AGG", .write = kDuckDB, .route = rule(JsonAction::ObjectAggToGroupObject)},
+    AggregateRow{
+        .name = "MAX_BY", .write = kMaxByTargets, .route = rule(AggregateAction::MaxByMinByForTarget)},
+    AggregateRow{
+        .name = "MIN_BY", .write = kMaxByTargets, .route = rule(AggregateAction::MaxByMinByForTarget)},
+    AggregateRow{.name = "PERCENTILE",
+                 .write = kDuckDBTrinoPresto,
+                 .route = rule(AggregateAction::PercentileForTarget)},
+    AggregateRow{.name = "PERCENTILE_CONT",
+                 .args = at_least(2),
+                 .read = kBigQuery,
+                 .write = kDuckDB,
+                 .route = rule(AggregateAction::PercentileContToQuantileCont)},
+    AggregateRow{
+        .name = "QUANTILE", .read = kDuckDB, .route = rule(AggregateAction::DuckdbQuantileForTarget)},
+    AggregateRow{.name = "QUANTILE_CONT",
+                 .args = at_least(2),
+                 .write = kSnowflake,
+                 .when = has_filter_clause,
+                 .route = rule(ScalarRule::FilterForSnowflake)},
+    AggregateRow{
+        .name = "QUANTILE_CONT", .read = kDuckDB, .route = rule(AggregateAction::DuckdbQuantileForTarget)},
+    AggregateRow{.name = "QUANTILE_DISC",
+                 .args = at_least(2),
+                 .write = kSnowflake,
+                 .when = has_filter_clause,
+                 .route = rule(ScalarRule::FilterForSnowflake)},
+    AggregateRow{
+        .name = "QUANTILE_DISC", .read = kDuckDB, .route = rule(AggregateAction::DuckdbQuantileForTarget)},
+};
+
+static_assert(sorted_by_name(kLeadingCalls));
+static_assert(sorted_by_name(kBigQueryCalls));
+static_assert(sorted_by_name(kCalls));
+static_assert(sorted_by_name(kAggregateCalls));
+
+template <class Table, class Call>
+Route first_route(const Table& rows, const Call& f, const NormalizationContext& c) {
+  for (const auto& row : rows_named(rows, f.name)) {
+    if (row.holds(f, c)) return row.route;
+  }
+  return Route{};
+}
+
+Route operator_route(OperatorAction a) { return {Category::Operator, static_cast<std::uint8_t>(a)}; }
+
+constexpr DialectSet kOperatorCallReaders{D::Snowflake, D::BigQuery};
+
+template <class Rows>
+void add_rows(const Rows& rows, const NormalizationContext& c, std::vector<Route>& out) {
+  for (const auto& row : rows) {
+    if (c.from(row.read) && c.to(row.write)) out.push_back(row.route);
+  }
+}
+
+}  // namespace
+
+Route route_call(const ast::Function& f, const Expression& call, const NormalizationContext& c) {
+  if (Route r = first_route(kLeadingCalls, f, c); r.category != Category::None) return r;
+  // The operator calls (REGEXP_*, DIV, NULLIF) of the readers that have them.
+  if (c.from(kOperatorCallReaders) || (c.from(kTrinoFamily) && c.to(kDuckDB)) || word_equal(f.name, "DIV")) {
+    if (auto a = operator_action_of_call(call, c)) return operator_route(*a);
+  }
+  if (c.from(kBigQuery)) return first_route(kBigQueryCalls, f, c);
+  if (rows_named(kCalls, f.name).empty()) {
+    return has_scalar_name_rule(f.name) ? rule(ScalarRule::ByName) : Route{};
+  }
+  return first_route(kCalls, f, c);
+}
+
+Route route_aggregate(const ast::AggregateFunction& f, const NormalizationContext& c) {
+  return first_route(kAggregateCalls, f, c);
+}
+
+std::vector<Route> call_routes_of_pair(const NormalizationContext& c) {
+  std::vector<Route> out;
+  add_rows(kLeadingCalls, c, out);
+  if (c.from(kBigQuery)) {
+    add_rows(kBigQueryCalls, c, out);
+  } else {
+    add_rows(kCalls, c, out);
+  }
+  add_rows(kAggregateCalls, c, out);
+  return out;
+}
+
+}  // namespace tarnwick
