@@ -109,7 +109,10 @@ bool holds_hazard(std::string_view name, bool quoted_parts = false) {
     const char c = name[i];
     const auto b = static_cast<unsigned char>(c);
     if (quoted_parts && c == '"') {
-      if (const std::size_t end = quoted_part_end(name, i); end != std::string_view::npos) {
+      // Only a part of a dotted name: a whole name between quotes is no
+      // such form.
+      if (const std::size_t end = quoted_part_end(name, i);
+          end != std::string_view::npos && (i > 0 || end < name.size())) {
         i = end;
         continue;
       }
