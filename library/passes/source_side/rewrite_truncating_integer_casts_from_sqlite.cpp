@@ -13,6 +13,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/helpers.h"
 #include "transforms/pass_row.h"
+#include "transforms/shared/integer_types.h"
 #include "tree/build.h"
 
 namespace tarnwick {
@@ -21,11 +22,6 @@ namespace {
 
 using D = DialectType;
 using T = ast::DataType;
-
-bool is_integer_type(const T& t) {
-  return std::holds_alternative<T::TinyInt>(t.value) || std::holds_alternative<T::SmallInt>(t.value) ||
-         std::holds_alternative<T::Int>(t.value) || std::holds_alternative<T::BigInt>(t.value);
-}
 
 bool known_fraction(const Expression& e) {
   const NumericKind k = integer_division_operand_kind(e);

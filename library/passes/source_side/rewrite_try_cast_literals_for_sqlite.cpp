@@ -15,6 +15,7 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/helpers.h"
 #include "transforms/pass_row.h"
+#include "transforms/shared/integer_types.h"
 #include "transforms/shared/number_text.h"
 #include "tree/build.h"
 
@@ -24,11 +25,6 @@ namespace {
 
 using D = DialectType;
 using T = ast::DataType;
-
-bool is_integer_type(const T& t) {
-  return std::holds_alternative<T::TinyInt>(t.value) || std::holds_alternative<T::SmallInt>(t.value) ||
-         std::holds_alternative<T::Int>(t.value) || std::holds_alternative<T::BigInt>(t.value);
-}
 
 Result<Expression> decided_literal(Expression node, const StatementContext&) {
   ast::Cast& cast = shared_record<ast::Cast>(node);

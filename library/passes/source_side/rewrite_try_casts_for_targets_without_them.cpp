@@ -22,6 +22,7 @@
 #include "passes/context.h"
 #include "passes/source_side/tsql_text_types.h"
 #include "transforms/pass_row.h"
+#include "transforms/shared/integer_types.h"
 #include "transforms/shared/number_text.h"
 #include "tree/build.h"
 
@@ -31,11 +32,6 @@ namespace {
 
 using D = DialectType;
 using T = ast::DataType;
-
-bool is_integer_type(const T& t) {
-  return std::holds_alternative<T::TinyInt>(t.value) || std::holds_alternative<T::SmallInt>(t.value) ||
-         std::holds_alternative<T::Int>(t.value) || std::holds_alternative<T::BigInt>(t.value);
-}
 
 constexpr std::string_view kNumberPattern = "^\\s*[-+]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][-+]?[0-9]+)?\\s*$";
 
