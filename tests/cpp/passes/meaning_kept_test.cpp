@@ -16,17 +16,8 @@ namespace {
 using D = DialectType;
 using L = ErrorLevel;
 
-struct Case {
-  const char* name;
-  D read;
-  D write;
-  const char* sql;
-  const char* expected;  // the written statements joined by ";\n", or the error's text
-  L level = L::Raise;
-};
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
-std::string case_name(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
+using Case = dialect_cases::PairCase;
+constexpr auto case_name = dialect_cases::pair_case_name;
 
 class MeaningKept : public ::testing::TestWithParam<Case> {};
 

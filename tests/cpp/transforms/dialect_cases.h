@@ -2,6 +2,8 @@
 // text) out, through the public transpile entry.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -35,6 +37,18 @@ inline std::string transpiled(std::string_view sql, DialectType read, DialectTyp
   }
   return out;
 }
+
+// A case of one read and write pair at a given level (raise unless said).
+struct PairCase {
+  const char* name;
+  DialectType read;
+  DialectType write;
+  const char* sql;
+  const char* expected;  // the written statements joined by ";\n", or the error's text
+  ErrorLevel level = ErrorLevel::Raise;
+};
+inline void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
+inline std::string pair_case_name(const ::testing::TestParamInfo<PairCase>& info) { return info.param.name; }
 
 // The level a case runs at: a case that expects a refusal runs under raise,
 // where refusals fail; every other case at the default level, where a
