@@ -35,6 +35,9 @@ HOSTILE = [
     "a\u2028b",
     "x; DROP TABLE y DESC",
     "f(1); DROP TABLE y",
+    # Words and blanks alone end no quote, but would read as other SQL bare.
+    "a FROM t UNION SELECT 1",
+    "u WHERE 1 = 1",
 ]
 
 # Names that stay bare: plain words.

@@ -377,13 +377,39 @@ void generate_identifier(Generator& g, const ast::Identifier& id) {
   if (!id.trailing_comments.empty()) write_trailing_comments(g, id.trailing_comments);
 }
 
+namespace {
+
+// Whether a name not marked quoted holds a blank outside a length or sort
+// suffix. The readers never leave one there in a column, table or alias
+// name, so such a name came from elsewhere (plain data may carry any text)
+// and is written quoted: its words never become SQL of their own.
+bool bare_with_blank(std::string_view name) {
+  std::string_view base;
+  std::string_view suffix;
+  split_suffix(name, base, suffix);
+  return base.find_first_of(" \t\n\r\f\v") != std::string_view::npos;
+}
+
+}  // namespace
+
+void generate_object_identifier(Generator& g, const ast::Identifier& id) {
+  if (id.quoted || !bare_with_blank(id.name)) {
+    generate_identifier(g, id);
+    return;
+  }
+  ast::Identifier quoted = id;
+  quoted.quoted = true;
+  generate_identifier(g, quoted);
+}
+
 void generate_name(Generator& g, std::string_view name, bool quoted) {
   const bool reserved = reserved_for_naming(g, name, quoted);
   write_named(g, name, quoted, needs_quotes(g, name, quoted, reserved), reserved);
 }
 
 void generate_alias_name(Generator& g, const ast::Identifier& id) {
-  const bool quote = id.quoted || is_reserved_word(g, id.name) || !reads_back_bare(id.name);
+  const bool quote =
+      id.quoted || is_reserved_word(g, id.name) || !reads_back_bare(id.name) || bare_with_blank(id.name);
   std::string lowered;
   std::string_view name = id.name;
   if (!id.quoted && g.f().lowercase_identifiers) {
@@ -532,14 +558,14 @@ Status write_table_ref_name(Generator& g, const ast::TableRef& table) {
     write_char(g, '.');
   }
   if (table.catalog) {
-    generate_identifier(g, *table.catalog);
+    generate_object_identifier(g, *table.catalog);
     write_char(g, '.');
   }
   if (table.schema) {
-    generate_identifier(g, *table.schema);
+    generate_object_identifier(g, *table.schema);
     write_char(g, '.');
   }
-  generate_identifier(g, table.name);
+  generate_object_identifier(g, table.name);
   return {};
 }
 

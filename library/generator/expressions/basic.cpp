@@ -91,10 +91,10 @@ Status generate_list(Generator& g, const std::vector<Expression>& items, std::st
 Status generate_alias(Generator& g, const Rec<Kind::Alias>& a) {
   if (const auto* column = a.this_.get_if<Kind::Column>()) {
     if (column->table) {
-      generate_identifier(g, *column->table);
+      generate_object_identifier(g, *column->table);
       write_char(g, '.');
     }
-    generate_identifier(g, column->name);
+    generate_object_identifier(g, column->name);
   } else {
     TW_CHECK(generate_guarded(g, a.this_));
   }

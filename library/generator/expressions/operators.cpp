@@ -92,10 +92,10 @@ bool is_left_spine_kind(Kind k) {
 // would read as an inner one.
 Status write_column_name(Generator& g, const Rec<Kind::Column>& c) {
   if (c.table) {
-    generate_identifier(g, *c.table);
+    generate_object_identifier(g, *c.table);
     write_char(g, '.');
   }
-  generate_identifier(g, c.name);
+  generate_object_identifier(g, c.name);
   if (!c.join_mark) return {};
   if (g.s().outer_join_marker_supported) {
     write(g, " (+)");
