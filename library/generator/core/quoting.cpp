@@ -392,8 +392,10 @@ bool bare_with_blank(std::string_view name) {
 
 }  // namespace
 
-void generate_object_identifier(Generator& g, const ast::Identifier& id) {
-  if (id.quoted || !bare_with_blank(id.name)) {
+void generate_object_identifier(Generator& g, const ast::Identifier& id, bool table_part) {
+  // ON is no clause word elsewhere (SET statements take it as a value), but
+  // no reader takes it bare as a table or its schema.
+  if (id.quoted || !(bare_with_blank(id.name) || (table_part && word_equal(id.name, "ON")))) {
     generate_identifier(g, id);
     return;
   }
@@ -558,14 +560,14 @@ Status write_table_ref_name(Generator& g, const ast::TableRef& table) {
     write_char(g, '.');
   }
   if (table.catalog) {
-    generate_object_identifier(g, *table.catalog);
+    generate_object_identifier(g, *table.catalog, true);
     write_char(g, '.');
   }
   if (table.schema) {
-    generate_object_identifier(g, *table.schema);
+    generate_object_identifier(g, *table.schema, true);
     write_char(g, '.');
   }
-  generate_object_identifier(g, table.name);
+  generate_object_identifier(g, table.name, true);
   return {};
 }
 

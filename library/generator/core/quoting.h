@@ -26,8 +26,9 @@ void generate_identifier(Generator& g, const ast::Identifier& identifier);
 void generate_name(Generator& g, std::string_view name, bool quoted);
 
 // A column, table or schema name: as generate_identifier, and quoted when
-// not marked so but holding a blank outside a length or sort suffix.
-void generate_object_identifier(Generator& g, const ast::Identifier& identifier);
+// not marked so but holding a blank outside a length or sort suffix; a part
+// of a table reference (`table_part`) named ON is quoted too.
+void generate_object_identifier(Generator& g, const ast::Identifier& identifier, bool table_part = false);
 // The narrower rule of alias names: quoted when marked so or reserved.
 void generate_alias_name(Generator& g, const ast::Identifier& identifier);
 // A name held as text inside a data type (a struct field name).
