@@ -8,6 +8,7 @@
 
 #include "expressions/expression.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
@@ -54,6 +55,37 @@ class TypeNesting final : public DataTypeHook {
   std::uint64_t deepest_ = 0;
 };
 
+// A query's ORDER BY and OFFSET are records of its node, not nodes: they
+// count as the kinds `OrderBy` and `Offset`, so that a rewrite of these
+// clauses can be skipped on the kinds of a statement without them.
+template <class Query>
+void add_query_clause_kinds(const Query& q, KindSet& kinds) {
+  if (q.order_by) kinds.add(Kind::OrderBy);
+  if (q.offset) kinds.add(Kind::Offset);
+}
+
+void add_clause_kinds(const Expression& node, KindSet& kinds) {
+  switch (node.kind()) {
+    case Kind::Select:
+      add_query_clause_kinds(node.get<Kind::Select>(), kinds);
+      break;
+    case Kind::Union:
+      add_query_clause_kinds(node.get<Kind::Union>(), kinds);
+      break;
+    case Kind::Intersect:
+      add_query_clause_kinds(node.get<Kind::Intersect>(), kinds);
+      break;
+    case Kind::Except:
+      add_query_clause_kinds(node.get<Kind::Except>(), kinds);
+      break;
+    case Kind::Subquery:
+      add_query_clause_kinds(node.get<Kind::Subquery>(), kinds);
+      break;
+    default:
+      break;
+  }
+}
+
 // The walk of measure_ast keeps one list of pending entries, so a walk costs
 // one buffer however many nodes it visits. An entry is either a node or the
 // end of a node's children:
@@ -77,7 +109,7 @@ const Expression* chain_entry(const Expression& e, bool link) {
 
 // Measures the pending entries (the roots, last root on top, at depth 0).
 // With `kinds`, adds the kind of every node walked (and `DataType` when a
-// node holds a data type).
+// node holds a data type, `OrderBy` and `Offset` when a query holds these).
 AstMeasure measure_pending(std::vector<const Expression*>& pending, bool count_nodes,
                            std::uint64_t node_limit, bool count_depth, std::uint64_t depth_limit,
                            KindSet* kinds = nullptr) {
@@ -98,7 +130,10 @@ AstMeasure measure_pending(std::vector<const Expression*>& pending, bool count_n
     m.depth = std::max(m.depth, d);
     if ((count_nodes && m.nodes > node_limit) || (count_depth && m.depth > depth_limit)) return m;
     const Kind k = node->kind();
-    if (kinds) kinds->add(k);
+    if (kinds) {
+      kinds->add(k);
+      add_clause_kinds(*node, *kinds);
+    }
     if (k == Kind::And || k == Kind::Or) {
       if (const ast::BinaryOp* op = plain_connector(*node, k)) {
         pending.push_back(end_mark(level));

@@ -279,5 +279,41 @@ TEST(TreeDepth, NestedDataTypesCountOneLevelEach) {
   EXPECT_TRUE(parse_sql(nested_struct_cast(20), DialectType::BigQuery, limits).ok());
 }
 
+// A query's ORDER BY and OFFSET are clause records, not nodes; the facts of
+// a parse name them as the kinds `OrderBy` and `Offset` wherever a query
+// holds them, so rows on these clauses are not skipped.
+struct ClauseKinds {
+  const char* sql;
+  bool order_by;
+  bool offset;
+};
+
+class TreeFactsClauses : public ::testing::TestWithParam<ClauseKinds> {};
+
+TEST_P(TreeFactsClauses, NameTheOrderAndOffsetOfEveryQuery) {
+  const ClauseKinds& c = GetParam();
+  auto parsed = parse_sql(c.sql, DialectType::PostgreSQL, ComplexityGuardOptions::unlimited());
+  ASSERT_TRUE(parsed.ok()) << parsed.error().to_string();
+  std::vector<TreeFacts> facts;
+  ASSERT_TRUE(check_ast_budget(parsed.value(), ComplexityGuardOptions{}, &facts).ok());
+  ASSERT_EQ(facts.size(), 1u);
+  ASSERT_TRUE(facts[0].known);
+  EXPECT_EQ(facts[0].kinds.has(Kind::OrderBy), c.order_by);
+  EXPECT_EQ(facts[0].kinds.has(Kind::Offset), c.offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, TreeFactsClauses,
+    ::testing::Values(ClauseKinds{"SELECT a FROM t LIMIT 5", false, false},
+                      ClauseKinds{"SELECT a FROM t ORDER BY a", true, false},
+                      ClauseKinds{"SELECT a FROM t OFFSET 2", false, true},
+                      ClauseKinds{"SELECT * FROM (SELECT a FROM t ORDER BY a LIMIT 1) AS s", true, false},
+                      ClauseKinds{"SELECT a FROM t WHERE a IN (SELECT b FROM u OFFSET 3)", false, true},
+                      ClauseKinds{"SELECT a FROM t UNION SELECT b FROM u ORDER BY 1", true, false},
+                      ClauseKinds{"(SELECT a FROM t) UNION ALL (SELECT b FROM u) OFFSET 1", false, true},
+                      ClauseKinds{"INSERT INTO x SELECT a FROM t ORDER BY a", true, false},
+                      ClauseKinds{"WITH c AS (SELECT a FROM t ORDER BY a OFFSET 1) SELECT a FROM c", true,
+                                  true}));
+
 }  // namespace
 }  // namespace tarnwick

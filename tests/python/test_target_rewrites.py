@@ -35,6 +35,17 @@ REWRITES = [
     ("SELECT a FROM t OFFSET 5", "postgres", "tsql",
      "SELECT a FROM t ORDER BY (SELECT NULL) OFFSET 5 ROWS"),
     ("SELECT a FROM t OFFSET 0", "postgres", "tsql", "SELECT a FROM t"),
+    # An ordered query below the top, wherever it stands, keeps its order
+    # with OFFSET 0 ROWS.
+    ("INSERT INTO x SELECT a FROM t ORDER BY a", "duckdb", "tsql",
+     "INSERT INTO x SELECT a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a OFFSET 0 ROWS"),
+    ("WITH c AS (SELECT a FROM t ORDER BY a) SELECT a FROM c", "duckdb", "tsql",
+     "WITH c AS (SELECT a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a OFFSET 0 ROWS) "
+     "SELECT a FROM c"),
+    ("SELECT a FROM t WHERE EXISTS (SELECT 1 FROM u ORDER BY 1)", "duckdb", "tsql",
+     "SELECT a FROM t WHERE EXISTS(SELECT 1 FROM u ORDER BY 1 OFFSET 0 ROWS)"),
+    ("SELECT a FROM t WHERE a IN (SELECT b FROM u OFFSET 2)", "duckdb", "fabric",
+     "SELECT a FROM t WHERE a IN (SELECT b FROM u ORDER BY (SELECT NULL) OFFSET 2 ROWS)"),
     # PostgreSQL sorts NULLs last when ascending, T-SQL first: a key keeps the order.
     ("SELECT a FROM t ORDER BY a", "postgres", "tsql",
      "SELECT a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a"),

@@ -78,6 +78,8 @@ TW_PASS_ROW(rewrite_tsql_order_by_offsets){
     .action = Action::Statement,
     .write = kTsqlFamily,
     .statement = statement_row,
+    // Without an ORDER BY or OFFSET anywhere there is nothing to change.
+    .kinds = {Kind::OrderBy, Kind::Offset},
 };
 
 }  // namespace tarnwick
