@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ast_json/writer.h"
@@ -71,7 +72,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TW_FUZZ_CHECK(reread->size() == 1, *text);
   const std::vector<std::string> written = fuzz::identifier_names(tree);
   const std::vector<std::string> read = fuzz::identifier_names(reread->front());
+  // Compared without ASCII case: a target that folds bare names writes a
+  // reserved one quoted in its folded case (Exasol's "UNIQUE" for unique),
+  // the same name there.
+  auto same_name = [](std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+             return lower(x) == lower(y);
+           });
+  };
   for (const std::string& n : written)
-    TW_FUZZ_CHECK(std::find(read.begin(), read.end(), n) != read.end(), *text);
+    TW_FUZZ_CHECK(
+        std::any_of(read.begin(), read.end(), [&](const std::string& r) { return same_name(r, n); }), *text);
   return 0;
 }
