@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "dialect_type.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick {
 
@@ -712,10 +713,12 @@ struct GeneratorFeatures {
   // semantics.
   StringAggregationRefusal string_aggregation_refusal = StringAggregationRefusal::None;
   // The target is HANA itself: constructs read from HANA (types, functions,
-  // options, table and view forms) are native and written as read, and the
-  // node kinds whose HANA meaning needs a conversion nobody has verified are
-  // refused before anything is written.
+  // options, table and view forms) are native and written as read.
   bool hana_semantics = false;
+  // The node kinds refused before anything is written, each reported as its
+  // kind's key followed by `refused_kinds_reason`.
+  KindSet refused_kinds = {};
+  std::string_view refused_kinds_reason = {};
   // Trees read from this same dialect keep the forms its reader records:
   // names with other characters quoted (backquotes around a double quote),
   // an AND inside an OR parenthesized, quoted function names quoted, the
