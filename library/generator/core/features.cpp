@@ -126,6 +126,14 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       f.reserved_words = &reserved_words_default;
       f.string_aggregation_refusal = StringAggregationRefusal::NullSemantics;
       f.hana_semantics = true;
+      // Their meaning here needs a conversion nobody has verified.
+      f.refused_kinds = {Kind::ILike,        Kind::Substring,        Kind::CurrentDate,
+                         Kind::CurrentTime,  Kind::CurrentTimestamp, Kind::DateAdd,
+                         Kind::DateSub,      Kind::DateDiff,         Kind::Command,
+                         Kind::Raw,          Kind::ToNumber,         Kind::TimestampAdd,
+                         Kind::TimestampSub, Kind::TimestampDiff,    Kind::StrPosition,
+                         Kind::StrToDate,    Kind::StrToTime,        Kind::TimeToStr};
+      f.refused_kinds_reason = " requires a verified conversion to HANA semantics";
       break;
     case D::Vertica:
       f.reserved_words = &reserved_words_default;

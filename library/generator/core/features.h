@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "dialect_type.h"
+#include "tree/kind_set.h"
 
 namespace tarnwick {
 
@@ -712,10 +713,12 @@ struct GeneratorFeatures {
   // semantics.
   StringAggregationRefusal string_aggregation_refusal = StringAggregationRefusal::None;
   // The target is HANA itself: constructs read from HANA (types, functions,
-  // options, table and view forms) are native and written as read, and the
-  // node kinds whose HANA meaning needs a conversion nobody has verified are
-  // refused before anything is written.
+  // options, table and view forms) are native and written as read.
   bool hana_semantics = false;
+  // The node kinds refused before anything is written, each reported as its
+  // kind's key followed by `refused_kinds_reason`.
+  KindSet refused_kinds = {};
+  std::string_view refused_kinds_reason = {};
   // Trees read from this same dialect keep the forms its reader records:
   // names with other characters quoted (backquotes around a double quote),
   // an AND inside an OR parenthesized, quoted function names quoted, the
@@ -916,6 +919,30 @@ struct GeneratorFeatures {
   // The widest decimal type, written for an unbounded DECIMAL read from
   // another dialect; empty: DECIMAL as the target spells it.
   std::string_view widest_decimal_type = {};
+  // The word of the DECIMAL type; written as given (not as a keyword) when
+  // `decimal_type_word_verbatim` is set.
+  std::string_view decimal_type_word = "DECIMAL";
+  bool decimal_type_word_verbatim = false;
+  // The type of a cast to DECIMAL is the bare type word (precision and scale
+  // left out).
+  bool decimal_cast_type_bare = false;
+  // The largest DECIMAL precision the target takes; a precision of 0 or above
+  // it is refused. 0: no limit is checked.
+  std::uint32_t decimal_precision_limit = 0;
+  // What DECIMAL written without precision and scale means when read from
+  // this dialect; 0: no fixed precision is stated.
+  std::uint32_t decimal_default_precision = 0;
+  std::uint32_t decimal_default_scale = 0;
+  // DECIMAL written for this target with neither precision nor scale takes
+  // the source's stated default when its precision is at most this (the
+  // defaults verified for the target); 0: it takes none.
+  std::uint32_t decimal_source_default_max_precision = 0;
+  // DECIMAL needs a precision: without one it takes the source's stated
+  // default or is refused (a scale without precision is refused).
+  bool decimal_needs_precision = false;
+  // A DECIMAL without scale is written with scale 0, and a scale above the
+  // precision is refused.
+  bool decimal_scale_written_within_precision = false;
   std::string_view try_cast_keyword = "TRY_CAST";
   // The keyword FORMAT inside CAST (Oracle separates the format by a comma).
   bool cast_format_with_comma = false;

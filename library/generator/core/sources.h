@@ -11,11 +11,6 @@ namespace tarnwick {
 // HANA semantics, which only a target with `hana_semantics` writes as read.
 inline constexpr DialectSet kHanaSources{DialectType::Hana};
 
-// DECIMAL without precision and scale: DECIMAL(38, 9) as read from BigQuery,
-// DECIMAL(18, 3) as read from DuckDB.
-inline constexpr DialectSet kDecimal38Scale9Sources{DialectType::BigQuery};
-inline constexpr DialectSet kDecimal18Scale3Sources{DialectType::DuckDB};
-
 // Readers of TIMESTAMPDIFF with MySQL's elapsed-unit semantics.
 inline constexpr DialectSet kElapsedTimestampDiffSources{DialectType::MySQL, DialectType::TiDB};
 

@@ -27,14 +27,6 @@ namespace tarnwick {
 
 namespace {
 
-// Kinds refused for a HANA target before anything is written: their
-// meaning there needs a conversion nobody has verified.
-constexpr KindSet kRefusedForHana{
-    Kind::ILike,     Kind::Substring,    Kind::CurrentDate,  Kind::CurrentTime,   Kind::CurrentTimestamp,
-    Kind::DateAdd,   Kind::DateSub,      Kind::DateDiff,     Kind::Command,       Kind::Raw,
-    Kind::ToNumber,  Kind::TimestampAdd, Kind::TimestampSub, Kind::TimestampDiff, Kind::StrPosition,
-    Kind::StrToDate, Kind::StrToTime,    Kind::TimeToStr};
-
 // The checks made before any writer runs: what the target refuses outright
 // from raise on; below raise the refusal is reported and the node written.
 Status pre_check(Generator& g, Kind k) {
@@ -55,12 +47,10 @@ Status pre_check(Generator& g, Kind k) {
       }
       break;
   }
-  if (f.hana_semantics) {
-    if (kRefusedForHana.has(k)) {
-      std::string feature(kind_key(k));
-      feature += " requires a verified conversion to HANA semantics";
-      return refuse_or_report(g, feature);
-    }
+  if (f.refused_kinds.has(k)) {
+    std::string feature(kind_key(k));
+    feature += f.refused_kinds_reason;
+    return refuse_or_report(g, feature);
   }
   return {};
 }

@@ -16,7 +16,6 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
-#include "generator/core/sources.h"
 #include "generator/expressions/hana_functions.h"
 #include "generator/types/data_types.h"
 #include "stack.h"
@@ -220,8 +219,8 @@ Status write_cast_target_type(Generator& g, const CastRecord& cast) {
       break;
     case CastTypeSpelling::DuckDB:
       if (const auto* d = std::get_if<T::Decimal>(&to.value);
-          d && !d->precision && !kDecimal38Scale9Sources.contains(g.s().source_dialect) &&
-          !cast.this_.is(Kind::IntDiv) && !reads_unbounded_decimal(g)) {
+          d && !d->precision && !source_decimal_default(g) && !cast.this_.is(Kind::IntDiv) &&
+          !reads_unbounded_decimal(g)) {
         write_keyword(g, "DECIMAL(18, 3)");
         return {};
       }

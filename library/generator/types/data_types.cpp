@@ -9,7 +9,6 @@
 #include "expressions/nodes/data_type.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
-#include "generator/core/sources.h"
 #include "generator/types/hana_types.h"
 #include "stack.h"
 #include "text.h"
@@ -215,61 +214,57 @@ bool reads_unbounded_decimal(const Generator& g) {
          !g.f().decimal_without_precision_unbounded;
 }
 
+std::optional<std::pair<std::uint32_t, std::uint32_t>> source_decimal_default(const Generator& g) {
+  const auto source = g.s().source_dialect;
+  if (!source || source == g.target()) return std::nullopt;
+  const GeneratorFeatures& from = generator_features(*source);
+  if (from.decimal_default_precision == 0) return std::nullopt;
+  return std::pair{from.decimal_default_precision, from.decimal_default_scale};
+}
+
 namespace {
 
 Status write_decimal(Generator& g, const T::Decimal& d) {
   std::optional<std::uint32_t> precision = d.precision;
   std::optional<std::uint32_t> scale = d.scale;
-  const auto target = g.target();
-  if (!precision && !scale && reads_unbounded_decimal(g) && !g.f().widest_decimal_type.empty()) {
-    write_keyword(g, g.f().widest_decimal_type);
+  const GeneratorFeatures& f = g.f();
+  if (!precision && !scale && reads_unbounded_decimal(g) && !f.widest_decimal_type.empty()) {
+    write_keyword(g, f.widest_decimal_type);
     return {};
   }
-  if (DialectSet{D::BigQuery}.contains(target) && g.in_cast_type) {
-    write_keyword(g, "NUMERIC");
+  if (f.decimal_cast_type_bare && g.in_cast_type) {
+    write_keyword(g, f.decimal_type_word);
     return {};
   }
-  std::optional<std::uint32_t> limit;
-  if (DialectSet{D::Vertica}.contains(target)) {
-    if (!precision) {
-      if (scale || !kDecimal18Scale3Sources.contains(g.s().source_dialect)) {
-        return Error::unsupported(
-            "DECIMAL without explicit precision has no verified Vertica mapping; unconstrained NUMERIC "
-            "cannot be "
-            "represented by a fixed precision and scale",
-            "vertica");
-      }
-      precision = 18;
-      scale = 3;
+  if (!precision && !scale && f.decimal_source_default_max_precision) {
+    if (const auto stated = source_decimal_default(g);
+        stated && stated->first <= f.decimal_source_default_max_precision) {
+      precision = stated->first;
+      scale = stated->second;
     }
-    if (!scale) scale = 0;
-    limit = 1024;
-  } else if (DialectSet{D::DuckDB}.contains(target)) {
-    limit = 38;
-    if (kDecimal38Scale9Sources.contains(g.s().source_dialect) && !precision && !scale) {
-      precision = 38;
-      scale = 9;
-    }
-  } else if (DialectSet{D::PostgreSQL}.contains(target)) {
-    limit = 1000;
   }
-  if (limit && precision && (*precision == 0 || *precision > *limit)) {
+  if (f.decimal_needs_precision && !precision) {
+    return Error::unsupported(
+        "DECIMAL without explicit precision has no verified Vertica mapping; unconstrained NUMERIC "
+        "cannot be "
+        "represented by a fixed precision and scale",
+        std::string(target_display_name(g)));
+  }
+  if (f.decimal_scale_written_within_precision && !scale) scale = 0;
+  const std::uint32_t limit = f.decimal_precision_limit;
+  if (limit && precision && (*precision == 0 || *precision > limit)) {
     return Error::unsupported("DECIMAL precision " + std::to_string(*precision) +
-                                  " exceeds the target range 1..=" + std::to_string(*limit),
+                                  " exceeds the target range 1..=" + std::to_string(limit),
                               std::string(target_display_name(g)));
   }
-  if (DialectSet{D::Vertica}.contains(target) && precision && scale && *scale > *precision) {
+  if (f.decimal_scale_written_within_precision && precision && scale && *scale > *precision) {
     return Error::unsupported("DECIMAL scale exceeds the target precision " + std::to_string(*precision),
-                              "vertica");
+                              std::string(target_display_name(g)));
   }
-  if (DialectSet{D::BigQuery}.contains(target)) {
-    write_keyword(g, "NUMERIC");
-  } else if (DialectSet{D::Oracle}.contains(target)) {
-    write_keyword(g, "NUMBER");
-  } else if (DialectSet{D::ClickHouse}.contains(target)) {
-    write(g, "Decimal");
+  if (f.decimal_type_word_verbatim) {
+    write(g, f.decimal_type_word);
   } else {
-    write_keyword(g, "DECIMAL");
+    write_keyword(g, f.decimal_type_word);
   }
   write_precision_scale(g, precision, scale);
   return {};

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "expressions/nodes/data_type.h"
 #include "generator/core/generator.h"
@@ -21,6 +22,9 @@ Status write_data_type(Generator& g, const ast::DataType& type);
 // The source dialect's DECIMAL without precision holds any number and the
 // target's does not (a fixed default precision and scale).
 bool reads_unbounded_decimal(const Generator& g);
+// The precision and scale the source dialect means by DECIMAL written
+// without them, when it states one and is not the target.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> source_decimal_default(const Generator& g);
 // VARCHAR(MAX), NVARCHAR(MAX) and VARBINARY(MAX), read as named types, for a
 // target where MAX is no length: its unbounded text or binary type. None
 // where the type stays as it is.

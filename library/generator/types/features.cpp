@@ -19,6 +19,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.oracle_types = OracleTypeGroup::Postgres;
       f.hana_double_name = "DOUBLE PRECISION";
       f.decimal_without_precision_unbounded = true;
+      f.decimal_precision_limit = 1000;
       break;
     case D::MySQL:
       f.cast_type_spelling = CastTypeSpelling::MySql;
@@ -28,6 +29,10 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::BigQuery:
       f.typed_array_casts = true;
+      f.decimal_type_word = "NUMERIC";
+      f.decimal_cast_type_bare = true;
+      f.decimal_default_precision = 38;
+      f.decimal_default_scale = 9;
       break;
     case D::Snowflake:
       f.cast_type_spelling = CastTypeSpelling::Snowflake;
@@ -41,6 +46,10 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.hana_tinyint_as_uint8 = true;
       f.cast_text_length_cuts = false;
       f.widest_decimal_type = "DECIMAL(38, 10)";
+      f.decimal_precision_limit = 38;
+      f.decimal_default_precision = 18;
+      f.decimal_default_scale = 3;
+      f.decimal_source_default_max_precision = 38;
       break;
     case D::SQLite:
       f.try_cast_keyword = "CAST";
@@ -73,6 +82,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.hana_conversions_verified = false;
       f.oracle_types = OracleTypeGroup::Other;
       f.hana_double_name = {};
+      f.decimal_precision_limit = 0;
       break;
     case D::TSQL:
       f.oracle_types = OracleTypeGroup::TSql;
@@ -84,6 +94,7 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.cast_format_with_comma = true;
       f.timestamp_tz_spelling = true;
       f.oracle_types = OracleTypeGroup::Oracle;
+      f.decimal_type_word = "NUMBER";
       break;
     case D::ClickHouse:
       f.try_cast_keyword = "CAST";
@@ -91,6 +102,8 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       f.safe_double = SafeDoubleForm::ToFloat64OrNull;
       f.cast_to_str_type_comma = true;
       f.hana_tinyint_as_uint8 = true;
+      f.decimal_type_word = "Decimal";
+      f.decimal_type_word_verbatim = true;
       break;
     case D::Athena:  // from trino
       f.timestamp_tz_spelling = false;
@@ -140,6 +153,10 @@ void edit_type_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::Vertica:
       f.try_cast_refused = true;
+      f.decimal_precision_limit = 1024;
+      f.decimal_needs_precision = true;
+      f.decimal_source_default_max_precision = 18;
+      f.decimal_scale_written_within_precision = true;
       break;
     default:
       break;

@@ -80,6 +80,32 @@ const CastCase kCases[] = {
      "SELECT CAST(x AS DECIMAL(18, 3)) FROM t"},
     {"redshift_numeric_has_a_default", "SELECT CAST(x AS NUMERIC) FROM t", D::Redshift, D::MySQL,
      "SELECT CAST(x AS DECIMAL) FROM t"},
+    // DECIMAL without precision takes the source's own default where the
+    // target is known to hold it, and is refused where the target needs a
+    // precision it cannot be given; each target checks its own precision
+    // range (a child dialect does not take its parent's).
+    {"duckdb_default_decimal_for_vertica", "SELECT CAST(x AS DECIMAL) FROM t", D::DuckDB, D::Vertica,
+     "SELECT CAST(x AS DECIMAL(18, 3)) FROM t"},
+    {"bigquery_default_decimal_for_duckdb", "CREATE TABLE t (x DECIMAL)", D::BigQuery, D::DuckDB,
+     "CREATE TABLE t (x DECIMAL(38, 9))"},
+    {"bigquery_default_decimal_refused_for_vertica", "CREATE TABLE t (x DECIMAL)", D::BigQuery, D::Vertica,
+     "Unsupported: DECIMAL without explicit precision has no verified Vertica mapping; unconstrained NUMERIC "
+     "cannot be represented by a fixed precision and scale is not supported in vertica"},
+    {"unqualified_decimal_refused_for_vertica", "CREATE TABLE t (x DECIMAL)", D::MySQL, D::Vertica,
+     "Unsupported: DECIMAL without explicit precision has no verified Vertica mapping; unconstrained NUMERIC "
+     "cannot be represented by a fixed precision and scale is not supported in vertica"},
+    {"vertica_precision_range_held", "CREATE TABLE t (x DECIMAL(1024, 2))", D::Generic, D::Vertica,
+     "CREATE TABLE t (x DECIMAL(1024, 2))"},
+    {"vertica_precision_range", "CREATE TABLE t (x DECIMAL(1025))", D::Generic, D::Vertica,
+     "Unsupported: DECIMAL precision 1025 exceeds the target range 1..=1024 is not supported in vertica"},
+    {"postgres_precision_range", "CREATE TABLE t (x DECIMAL(1001, 2))", D::Generic, D::PostgreSQL,
+     "Unsupported: DECIMAL precision 1001 exceeds the target range 1..=1000 is not supported in postgresql"},
+    {"redshift_not_held_to_postgres_range", "CREATE TABLE t (x DECIMAL(1001, 2))", D::Generic, D::Redshift,
+     "CREATE TABLE t (x DECIMAL(1001, 2))"},
+    {"bigquery_cast_to_bare_numeric", "SELECT CAST(x AS DECIMAL(10, 2)) FROM t", D::Generic, D::BigQuery,
+     "SELECT CAST(x AS NUMERIC) FROM t"},
+    {"clickhouse_decimal_word", "CREATE TABLE t (x DECIMAL(10, 2))", D::Generic, D::ClickHouse,
+     "CREATE TABLE t (x Decimal(10, 2))"},
     // VARIANCE is the sample variance in DuckDB and PostgreSQL, the
     // population variance in MySQL.
     {"sample_variance_for_mysql", "SELECT VARIANCE(n), VAR_SAMP(n) FROM t", D::DuckDB, D::MySQL,
