@@ -258,7 +258,7 @@ def test_star_given_as_a_table_or_db_name_is_one_quoted_name():
 
 @pytest.mark.parametrize("word", ["SELECT", "from", "Where", "HAVING", "UNION", "JOIN", "USING", "WITH", "INTO",
                                   "SET", "DELETE", "INSERT", "CREATE", "DROP", "QUALIFY", "LATERAL", "UNPIVOT",
-                                  "MINUS", "NATURAL", "CROSS", "ON", "on"])
+                                  "MINUS", "NATURAL", "CROSS", "ON", "on", "ONLY", "LEADING", "Both"])
 def test_name_that_is_a_clause_word_reads_back_on_every_target(word):
     # Quoted whether or not the target reserves the word (a target that
     # folds bare names to upper case writes it so: the same name there).

@@ -392,10 +392,42 @@ bool bare_with_blank(std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+// Words that no clause word is elsewhere (SET statements take ON as a
+// value, TRIM takes BOTH) but that some reader takes as other syntax where
+// a table or its schema stands: the FROM modifiers, statement words, the
+// replication commands.
+bool table_syntax_word(std::string_view name) {
+  static constexpr std::string_view kWords[] = {"BASE_BACKUP",
+                                                "BOTH",
+                                                "COLLECT",
+                                                "CREATE_REPLICATION_SLOT",
+                                                "DIV",
+                                                "DROP_REPLICATION_SLOT",
+                                                "EXEC",
+                                                "HELP",
+                                                "IDENTIFY_SYSTEM",
+                                                "LEADING",
+                                                "MSCK",
+                                                "ON",
+                                                "ONLY",
+                                                "READ_REPLICATION_SLOT",
+                                                "REPAIR",
+                                                "START_REPLICATION",
+                                                "ST_GEOMETRY",
+                                                "TIMELINE_HISTORY",
+                                                "TRAILING"};
+  for (std::string_view w : kWords) {
+    if (word_equal(name, w)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void generate_object_identifier(Generator& g, const ast::Identifier& id, bool table_part) {
-  // ON is no clause word elsewhere (SET statements take it as a value), but
-  // no reader takes it bare as a table or its schema.
-  if (id.quoted || !(bare_with_blank(id.name) || (table_part && word_equal(id.name, "ON")))) {
+  if (id.quoted || !(bare_with_blank(id.name) || (table_part && table_syntax_word(id.name)))) {
     generate_identifier(g, id);
     return;
   }

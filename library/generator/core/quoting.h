@@ -27,7 +27,8 @@ void generate_name(Generator& g, std::string_view name, bool quoted);
 
 // A column, table or schema name: as generate_identifier, and quoted when
 // not marked so but holding a blank outside a length or sort suffix; a part
-// of a table reference (`table_part`) named ON is quoted too.
+// of a table reference (`table_part`) named by a word some reader takes as
+// other syntax there (ON, ONLY, LEADING, ...) is quoted too.
 void generate_object_identifier(Generator& g, const ast::Identifier& identifier, bool table_part = false);
 // The narrower rule of alias names: quoted when marked so or reserved.
 void generate_alias_name(Generator& g, const ast::Identifier& identifier);
