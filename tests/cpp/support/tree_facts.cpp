@@ -134,6 +134,10 @@ struct Collector {
       case Kind::In:
         add("IN");
         break;
+      case Kind::Function:
+        // COUNTD(x) is the distinct count of the targets that spell it so.
+        if (ascii_lower(e.get<Kind::Function>().name) == "countd") add("DISTINCT Count");
+        break;
       case Kind::ListAgg: {
         const auto& l = e.get<Kind::ListAgg>();
         if (l.on_overflow) {
@@ -176,6 +180,11 @@ constexpr KnownRewrite kKnownRewrites[] = {
     {"IN", "EXISTS"},
     // A cross join written as an inner join on a true condition.
     {"JOIN cross", "JOIN inner"},
+    // NOT IN over a query written as <> ALL over it (the same for NULLs).
+    {"IN", "ALL"},
+    // COUNT(DISTINCT x) written COUNT_BIG(DISTINCT x), read back as a call
+    // by name that keeps its DISTINCT.
+    {"DISTINCT Count", "DISTINCT Function"},
 };
 
 std::size_t count_of(const std::map<std::string, std::size_t>& m, std::string_view key) {
