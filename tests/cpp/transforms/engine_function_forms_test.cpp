@@ -64,6 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT SUM(x), SUM(y)"},
         Form{"compensated_sum_mysql", D::DuckDB, D::MySQL, "SELECT SUMKAHAN(x)", "SELECT SUM(x)"},
         Form{"atan2d_duckdb", D::PostgreSQL, D::DuckDB, "SELECT ATAN2D(y, x)", "SELECT DEGREES(ATAN2(y, x))"},
+        Form{"make_interval_duckdb_positional", D::PostgreSQL, D::DuckDB, "SELECT d + MAKE_INTERVAL(1, 2)",
+             "SELECT d + (TO_YEARS(1) + TO_MONTHS(2))"},
+        Form{"make_interval_duckdb_named_one_part", D::PostgreSQL, D::DuckDB,
+             "SELECT d - MAKE_INTERVAL(mins => 5), MAKE_INTERVAL()", "SELECT d - TO_MINUTES(5), TO_DAYS(0)"},
+        Form{"make_interval_duckdb_unknown_part", D::PostgreSQL, D::DuckDB, "SELECT MAKE_INTERVAL(eons => 5)",
+             "Unsupported: MAKE_INTERVAL with the part eons is not supported in duckdb"},
+        Form{"sqlite_count_without_argument", D::SQLite, D::PostgreSQL, "SELECT count(), count(x)",
+             "SELECT COUNT(*), COUNT(x)"},
         Form{"make_time_mysql", D::PostgreSQL, D::MySQL, "SELECT MAKE_TIME(1, 2, 3)",
              "SELECT MAKETIME(1, 2, 3)"}));
 
