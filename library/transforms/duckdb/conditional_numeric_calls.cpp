@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/functions_json_path_757_839.h"
 #include "expressions/nodes/queries.h"
 #include "transforms/duckdb/call_rules.h"
 #include "transforms/duckdb/node_build.h"
@@ -73,6 +74,26 @@ Result<Expression> div0null(Expression call) {
   Whens whens;
   whens.emplace_back(make_or(make_binary<K::Eq>(a[1], number(0)), is_null(a[1])), number(0));
   return searched_case(std::move(whens), make_binary<K::Div>(std::move(a[0]), std::move(a[1])));
+}
+
+// ATAN2D(y, x): the angle in degrees.
+Result<Expression> atan2d(Expression call) {
+  auto& a = args_of(call);
+  if (a.size() != 2) return call;
+  return duckdb_build::call("DEGREES", duckdb_build::call("ATAN2", std::move(a[0]), std::move(a[1])));
+}
+
+// TRIM_ORACLE(x): TRIM, with an empty result as NULL.
+Result<Expression> trim_oracle(Expression call) {
+  auto& a = args_of(call);
+  if (a.size() != 1) return call;
+  ast::TrimFunc t;
+  t.this_ = std::move(a[0]);
+  t.position = ast::TrimPosition::Both;
+  ast::ThisExpressionRecord empty_as_null;
+  empty_as_null.this_ = Expression::make<K::Trim>(std::move(t));
+  empty_as_null.expression = make_string_literal(std::string());
+  return Expression::make<K::Nullif>(std::move(empty_as_null));
 }
 
 Result<Expression> nullifzero(Expression call) {
@@ -312,6 +333,7 @@ constexpr RuleRow kConditional[] = {
     {"DIV0", div0},
     {"DIV0NULL", div0null},
     {"NULLIFZERO", nullifzero},
+    {"TRIM_ORACLE", trim_oracle},
     {"ZEROIFNULL", zeroifnull},
     {"SAFE_DIVIDE", safe_divide},
     {"EQUAL_NULL", equal_null},
@@ -331,6 +353,7 @@ constexpr RuleRow kNumeric[] = {
     {"CEILING", ceil_floor<true, true>},
     {"FLOOR", ceil_floor<false, false>},
     {"SQUARE", square},
+    {"ATAN2D", atan2d},
     {"ROUND", round},
     {"BITOR", bit_binary<K::BitwiseOr, true>},
     {"BITAND", bit_binary<K::BitwiseAnd, true>},

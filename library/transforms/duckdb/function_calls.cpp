@@ -35,6 +35,7 @@ struct RenameRow {
 
 constexpr RenameRow kRenames[] = {
     {"HEX_DECODE_BINARY", 0, kNoLimit, "UNHEX"},
+    {"LENGTHB", 1, 1, "STRLEN"},
     {"OBJECT_CONSTRUCT_KEEP_NULL", 0, kNoLimit, "JSON_OBJECT"},
     {"SKEW", 0, kNoLimit, "SKEWNESS"},
     {"WEEKISO", 0, kNoLimit, "WEEKOFYEAR"},

@@ -35,6 +35,7 @@ constexpr std::array kMysqlCalls = std::to_array<CallRow>({
     {"INSTR", 2, 2, S::Swap, "LOCATE"},
     {"JSON_EXTRACT_PATH_TEXT", 2, kAny, S::JsonTextAtPath, ""},
     {"LCASE", 0, kAny, S::Rename, "LOWER"},
+    {"MAKE_TIME", 3, 3, S::Rename, "MAKETIME"},
     {"MOD", 2, 2, S::Mod, ""},
     {"NVL", 2, 2, S::IfNull, ""},
     {"PARSE_JSON", 1, 1, S::Itself, ""},

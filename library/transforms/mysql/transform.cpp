@@ -118,6 +118,12 @@ Result<Expression> aggregate(Expression node) {
   auto& agg = node.get<K::AggregateFunction>();
   if (agg.args.empty()) return node;
   const UpperKey name(agg.name);
+  if (agg.args.size() == 1 &&
+      (name.view() == "SUMKAHAN" || name.view() == "FSUM" || name.view() == "KAHAN_SUM")) {
+    // DuckDB's compensated sums: MySQL's SUM is exact for decimals.
+    agg.name = "SUM";
+    return node;
+  }
   if (name.view() != "STRING_AGG") return node;
   std::optional<Expression> separator;
   if (agg.args.size() >= 2) separator = std::move(agg.args[1]);

@@ -28,6 +28,7 @@ enum class AggregateRule : std::uint8_t {
   StringAgg,
   CollectList,
   CollectSet,
+  Sum,
 };
 
 struct AggregateRow {
@@ -39,11 +40,14 @@ constexpr std::array kAggregates = {
     AggregateRow{"COLLECT_LIST", AggregateRule::CollectList},
     AggregateRow{"COLLECT_SET", AggregateRule::CollectSet},
     AggregateRow{"COUNT_IF", AggregateRule::CountIf},
+    AggregateRow{"FSUM", AggregateRule::Sum},
     AggregateRow{"GROUP_CONCAT", AggregateRule::StringAgg},
+    AggregateRow{"KAHAN_SUM", AggregateRule::Sum},
     AggregateRow{"LOGICAL_AND", AggregateRule::BoolAnd},
     AggregateRow{"LOGICAL_OR", AggregateRule::BoolOr},
     AggregateRow{"STDEV", AggregateRule::Stddev},
     AggregateRow{"STDEVP", AggregateRule::StddevPop},
+    AggregateRow{"SUMKAHAN", AggregateRule::Sum},
     AggregateRow{"VAR", AggregateRule::VarSamp},
     AggregateRow{"VARIANCE", AggregateRule::VarSamp},
     AggregateRow{"VARP", AggregateRule::VarPop},
@@ -102,6 +106,10 @@ Expression rewrite_postgres_aggregate(ast::AggregateFunction call) {
   switch (row->rule) {
     case AggregateRule::VarSamp:
       return simple_aggregate<K::VarSamp>(std::move(call));
+    case AggregateRule::Sum:
+      // DuckDB's compensated sums: PostgreSQL's SUM is exact for numerics.
+      call.name = "SUM";
+      return Expression::make<K::AggregateFunction>(std::move(call));
     case AggregateRule::VarPop:
       return simple_aggregate<K::VarPop>(std::move(call));
     case AggregateRule::Stddev:

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/nodes/functions_json_path_757_839.h"
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/postgres/name_table.h"
@@ -50,6 +51,9 @@ enum class Rule : std::uint8_t {
   TimestampDiff,
   RegexpReplace,
   SubstringIndex,
+  Log2,
+  OctetLength,
+  TrimOracle,
 };
 
 struct CallRow {
@@ -73,6 +77,8 @@ constexpr std::array kCalls = {
     CallRow{"INSTR", Rule::Instr},
     CallRow{"ISNULL", Rule::Coalesce},
     CallRow{"LEN", Rule::Length},
+    CallRow{"LENGTHB", Rule::OctetLength},
+    CallRow{"LOG2", Rule::Log2},
     CallRow{"NEWID", Rule::NewId},
     CallRow{"NOW", Rule::Now},
     CallRow{"NVL", Rule::Coalesce},
@@ -85,6 +91,7 @@ constexpr std::array kCalls = {
     CallRow{"SYSDATETIME", Rule::Now},
     CallRow{"TIMESTAMPDIFF", Rule::TimestampDiff},
     CallRow{"TRIM", Rule::Trim},
+    CallRow{"TRIM_ORACLE", Rule::TrimOracle},
     CallRow{"UNIX_TIMESTAMP", Rule::UnixTimestamp},
     CallRow{"UUID", Rule::Uuid},
     CallRow{"UUIDV4", Rule::UuidNode},
@@ -375,6 +382,28 @@ Result<Expression> rewrite_postgres_function_call(ast::Function f) {
         break;
       case Rule::SubstringIndex:
         if (n == 3) return substring_index_as_fields(std::move(a), "postgresql");
+        break;
+      case Rule::Log2:
+        // PostgreSQL's two-operand LOG takes NUMERIC only; LN takes both.
+        if (n == 1) {
+          Expression ln2 = unary<K::Ln>(make_number_literal(std::int64_t{2}));
+          return tsql::paren(make_binary<K::Div>(unary<K::Ln>(std::move(a[0])), std::move(ln2)));
+        }
+        break;
+      case Rule::OctetLength:
+        if (n == 1) return call("OCTET_LENGTH", std::move(a));
+        break;
+      case Rule::TrimOracle:
+        // TRIM that gives NULL for an empty result, as Oracle's TRIM does.
+        if (n == 1) {
+          ast::TrimFunc t;
+          t.this_ = std::move(a[0]);
+          t.position = ast::TrimPosition::Both;
+          ast::ThisExpressionRecord empty_as_null;
+          empty_as_null.this_ = Expression::make<K::Trim>(std::move(t));
+          empty_as_null.expression = make_string_literal(std::string());
+          return Expression::make<K::Nullif>(std::move(empty_as_null));
+        }
         break;
     }
   }

@@ -416,6 +416,10 @@ Result<Expression> rewrite(Expression node) {
       return date_diff(node.get<K::DateDiff>());
     case K::LastDay:
       return last_day(std::move(node.get<K::LastDay>()));
+    case K::WeekOfYear:
+      // The ISO week, as WEEKOFYEAR counts it.
+      return make_extract(ast::DateTimeField{ast::DateTimeField::Week{}},
+                          std::move(node.get<K::WeekOfYear>().this_));
     case K::TimestampTrunc: {
       auto& t = node.get<K::TimestampTrunc>();
       return call("DATE_TRUNC",
@@ -490,6 +494,7 @@ TW_PASS_ROW(transform_for_postgresql){
               K::AddMonths,
               K::DateDiff,
               K::LastDay,
+              K::WeekOfYear,
               K::TimestampTrunc},
 };
 

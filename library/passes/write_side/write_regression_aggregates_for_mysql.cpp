@@ -1,0 +1,157 @@
+// MySQL has no correlation, covariance or regression aggregates; they are
+// written with AVG, COUNT, VAR_POP and STDDEV_POP over the rows where both
+// operands are known, in double precision as the sources compute them.
+// For REGR_*(y, x), CORR(y, x) and COVAR_*(y, x), with
+//   X = CASE WHEN y IS NOT NULL THEN CAST(x AS DOUBLE) END and Y likewise:
+//
+// - REGR_COUNT = COUNT(X); REGR_AVGX = AVG(X), REGR_AVGY = AVG(Y);
+// - COVAR_POP = AVG(X * Y) - AVG(X) * AVG(Y);
+// - COVAR_SAMP = COVAR_POP * COUNT(X) / (COUNT(X) - 1);
+// - REGR_SXX = VAR_POP(X) * COUNT(X), REGR_SYY likewise,
+//   REGR_SXY = COVAR_POP * COUNT(X);
+// - CORR = COVAR_POP / (STDDEV_POP(X) * STDDEV_POP(Y));
+// - REGR_SLOPE = COVAR_POP / VAR_POP(X),
+//   REGR_INTERCEPT = AVG(Y) - REGR_SLOPE * AVG(X).
+//
+// A zero divisor gives NULL in MySQL, as these aggregates give over fewer
+// rows than they need or operands without spread. A DISTINCT or FILTER
+// call stays as written.
+#include <optional>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "dialect_set.h"
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "passes/context.h"
+#include "text.h"
+#include "transforms/duckdb/node_build.h"
+#include "transforms/pass_row.h"
+
+namespace tarnwick {
+
+namespace {
+
+using namespace duckdb_build;
+
+enum class Stat : std::uint8_t {
+  Count,
+  AvgX,
+  AvgY,
+  CovarPop,
+  CovarSamp,
+  Sxx,
+  Syy,
+  Sxy,
+  Corr,
+  Slope,
+  Intercept
+};
+
+struct StatRow {
+  std::string_view name;
+  Stat stat;
+};
+
+constexpr StatRow kStats[] = {
+    {"CORR", Stat::Corr},
+    {"COVAR_POP", Stat::CovarPop},
+    {"COVAR_SAMP", Stat::CovarSamp},
+    {"REGR_AVGX", Stat::AvgX},
+    {"REGR_AVGY", Stat::AvgY},
+    {"REGR_COUNT", Stat::Count},
+    {"REGR_INTERCEPT", Stat::Intercept},
+    {"REGR_SLOPE", Stat::Slope},
+    {"REGR_SXX", Stat::Sxx},
+    {"REGR_SXY", Stat::Sxy},
+    {"REGR_SYY", Stat::Syy},
+};
+
+Expression agg(std::string_view name, Expression x) {
+  return make_aggregate_function_node(name, make_expression_list(std::move(x)), false, std::nullopt);
+}
+
+// `value` as a double where `other` is known, else NULL.
+Expression paired(Expression value, Expression other) {
+  std::vector<std::tuple<Expression, Expression>> whens;
+  whens.emplace_back(is_null(std::move(other), true),
+                     cast(std::move(value), ast::DataType{ast::DataType::Double{}}));
+  return searched_case(std::move(whens), std::nullopt);
+}
+
+struct Pair {
+  Expression x;
+  Expression y;
+
+  Expression avg_x() const { return agg("AVG", x); }
+  Expression avg_y() const { return agg("AVG", y); }
+  Expression count() const { return agg("COUNT", x); }
+  Expression covar_pop() const {
+    return paren(make_binary<Kind::Sub>(agg("AVG", make_binary<Kind::Mul>(x, y)),
+                                        make_binary<Kind::Mul>(avg_x(), avg_y())));
+  }
+  Expression slope() const { return paren(make_binary<Kind::Div>(covar_pop(), agg("VAR_POP", x))); }
+};
+
+Expression statistic(Stat stat, const Pair& p) {
+  switch (stat) {
+    case Stat::Count:
+      return p.count();
+    case Stat::AvgX:
+      return p.avg_x();
+    case Stat::AvgY:
+      return p.avg_y();
+    case Stat::CovarPop:
+      return p.covar_pop();
+    case Stat::CovarSamp:
+      return paren(make_binary<Kind::Div>(make_binary<Kind::Mul>(p.covar_pop(), p.count()),
+                                          paren(make_binary<Kind::Sub>(p.count(), number(1)))));
+    case Stat::Sxx:
+      return paren(make_binary<Kind::Mul>(agg("VAR_POP", p.x), p.count()));
+    case Stat::Syy:
+      return paren(make_binary<Kind::Mul>(agg("VAR_POP", p.y), p.count()));
+    case Stat::Sxy:
+      return paren(make_binary<Kind::Mul>(p.covar_pop(), p.count()));
+    case Stat::Corr:
+      return paren(make_binary<Kind::Div>(
+          p.covar_pop(), paren(make_binary<Kind::Mul>(agg("STDDEV_POP", p.x), agg("STDDEV_POP", p.y)))));
+    case Stat::Slope:
+      return p.slope();
+    case Stat::Intercept:
+      return paren(make_binary<Kind::Sub>(p.avg_y(), make_binary<Kind::Mul>(p.slope(), p.avg_x())));
+  }
+  return p.count();
+}
+
+Result<Expression> write_statistic(Expression node, const StatementContext&) {
+  auto& a = node.get<Kind::AggregateFunction>();
+  if (a.args.size() != 2 || a.distinct || a.filter) return node;
+  const StatRow* row = nullptr;
+  for (const StatRow& r : kStats) {
+    if (word_equal(a.name, r.name)) row = &r;
+  }
+  if (!row) return node;
+  Expression y = a.args[0];
+  Expression x = a.args[1];
+  Pair p{paired(Expression(x), Expression(y)), paired(std::move(y), std::move(x))};
+  return statistic(row->stat, p);
+}
+
+}  // namespace
+
+TW_PASS_ROW(write_regression_aggregates_for_mysql){
+    .name = "write_regression_aggregates_for_mysql",
+    .stage = Stage::WriteSide,
+    .step = 217,
+    .action = Action::Node,
+    .write = DialectSet{DialectType::MySQL},
+    .node = write_statistic,
+    .kinds = {Kind::AggregateFunction},
+};
+
+}  // namespace tarnwick
