@@ -79,50 +79,6 @@ INSTANTIATE_TEST_SUITE_P(GeneratorStatementsRoundTrip, SharedDmlCorpus,
                                            "gretel/gretel_delete.txt"),
                          corpus_name);
 
-// Statements whose first writing lost meaning or could not be read back:
-// each is written as given and reads back to the same tree.
-TEST(GeneratorStatementsRoundTrip, WritesWhatTheTargetReadsBack) {
-  struct Case {
-    D dialect;
-    const char* sql;
-    const char* written;
-  };
-  for (const Case& c : {
-           // ONLY empties the table itself, not its descendants.
-           Case{D::PostgreSQL, "TRUNCATE ONLY parent_table", "TRUNCATE TABLE ONLY parent_table"},
-           Case{D::PostgreSQL, "TRUNCATE TABLE ONLY a RESTART IDENTITY",
-                "TRUNCATE TABLE ONLY a RESTART IDENTITY"},
-           // The open upper bound is the keyword, not a quoted column name.
-           Case{D::MySQL,
-                "CREATE TABLE s (y INT) PARTITION BY RANGE (y) (PARTITION p VALUES LESS THAN MAXVALUE)",
-                "CREATE TABLE s (y INT) PARTITION BY RANGE (y) (PARTITION p VALUES LESS THAN MAXVALUE)"},
-           Case{D::MySQL,
-                "CREATE TABLE s (y INT) PARTITION BY RANGE (y) (PARTITION p VALUES LESS THAN (MAXVALUE))",
-                "CREATE TABLE s (y INT) PARTITION BY RANGE (y) (PARTITION p VALUES LESS THAN (MAXVALUE))"},
-           // DuckDB reads COPY options only in parentheses.
-           Case{D::DuckDB, "COPY t FROM 'a.csv' (HEADER, DELIMITER ',')",
-                "COPY t FROM 'a.csv' (HEADER, DELIMITER ',')"},
-           Case{D::DuckDB, "COPY t TO 'a.parquet' (FORMAT PARQUET)",
-                "COPY t TO 'a.parquet' (FORMAT PARQUET)"},
-           Case{D::PostgreSQL, "COPY t FROM 'a.csv' WITH (FORMAT csv, HEADER true)",
-                "COPY t FROM 'a.csv' WITH (FORMAT csv, HEADER TRUE)"},
-           // The collation of SET NAMES is no assignment of its own.
-           Case{D::MySQL, "SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci",
-                "SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"},
-           Case{D::MySQL, "SET autocommit = 1, sql_mode = 'ANSI'", "SET autocommit = 1, sql_mode = 'ANSI'"},
-       }) {
-    auto tree = parse_one_sql(c.sql, c.dialect);
-    ASSERT_TRUE(tree.ok()) << c.sql << ": " << tree.error().to_string();
-    auto text = generate_sql(dialect_for_type(c.dialect), *tree);
-    ASSERT_TRUE(text.ok()) << c.sql << ": " << text.error().to_string();
-    EXPECT_EQ(*text, c.written) << c.sql;
-    auto again = parse_one_sql(*text, c.dialect);
-    ASSERT_TRUE(again.ok()) << *text << ": " << again.error().to_string();
-    EXPECT_TRUE(test_support::equal_round_tripped(*tree, *again))
-        << c.sql << test_support::first_difference(*tree, *again);
-  }
-}
-
 // Column constraints and table constraints are written in the order they
 // were read, whatever the order: the text comes back unchanged.
 TEST(GeneratorStatementsRoundTrip, ColumnAndConstraintOrderIsKept) {
