@@ -24,6 +24,10 @@ constexpr std::string_view kMore = ".. ";
 struct Block {
   SqlCase c;
   std::size_t head = 0, outcome = 0, end = 0;
+  // Whether the case line reads (a name that can name a test, dialects, a
+  // level), and whether the case is a test: that and an outcome.
+  bool readable = true;
+  bool usable = true;
 };
 
 struct ParsedFile {
@@ -91,7 +95,10 @@ ParsedFile parse_file(const std::filesystem::path& path, std::vector<std::string
   auto close = [&](std::size_t at) {
     if (!open) return;
     open->end = at;
-    if (open->outcome == 0) problem(open->head, "case " + open->c.name + " has no outcome (=> or !!)");
+    if (open->outcome == 0) {
+      problem(open->head, "case " + open->c.name + " has no outcome (=> or !!)");
+      open->usable = false;
+    }
     open = nullptr;
     last = nullptr;
   };
@@ -153,6 +160,8 @@ ParsedFile parse_file(const std::filesystem::path& path, std::vector<std::string
     b.c.line = i + 1;
     b.c.level = fields[3];
     b.c.sql = std::string(text.substr(from));
+    const std::size_t before = problems.size();
+    if (!is_name(area)) problem(i, "a case file's name is letters, digits and _: " + area);
     if (!is_name(b.c.name)) problem(i, "a case name is letters, digits and _: " + b.c.name);
     if (!names.insert(b.c.name).second) problem(i, "case " + b.c.name + " is named twice");
     for (auto [field, out] : {std::pair{&fields[1], &b.c.read}, std::pair{&fields[2], &b.c.write}}) {
@@ -167,6 +176,7 @@ ParsedFile parse_file(const std::filesystem::path& path, std::vector<std::string
       problem(i, "case " + b.c.name + ": the level is ignore, warn, raise, immediate or generate, not " +
                      b.c.level);
     }
+    b.readable = b.usable = problems.size() == before;
     open = &b;
     last = &b.c.sql;
   }
@@ -206,7 +216,9 @@ std::vector<SqlCase> read_case_files(const std::filesystem::path& dir, std::vect
   std::sort(paths.begin(), paths.end());
   std::vector<SqlCase> out;
   for (const auto& path : paths) {
-    for (Block& b : parse_file(path, problems).blocks) out.push_back(std::move(b.c));
+    for (Block& b : parse_file(path, problems).blocks) {
+      if (b.usable) out.push_back(std::move(b.c));
+    }
   }
   return out;
 }
@@ -258,6 +270,9 @@ std::size_t regenerate_case_file(const std::filesystem::path& file) {
   std::vector<std::string> lines;
   std::size_t changed = 0, at = 0;
   for (const Block& b : parsed.blocks) {
+    // Kept as written: CaseFiles.AreWellFormed names its problem. A case
+    // without an outcome yet is given one.
+    if (!b.readable) continue;
     lines.insert(lines.end(), parsed.lines.begin() + static_cast<std::ptrdiff_t>(at),
                  parsed.lines.begin() + static_cast<std::ptrdiff_t>(b.outcome));
     const CaseOutcome now = run_case(b.c);
