@@ -20,47 +20,6 @@
 namespace tarnwick::gen_test {
 namespace {
 
-struct TextCase {
-  D read;
-  const char* sql;
-  D write;
-  const char* expected;
-};
-
-std::string written(const TextCase& c) {
-  auto tree = parse_one_sql(c.sql, c.read);
-  if (!tree.ok()) return "PARSE ERROR: " + tree.error().to_string();
-  return sql_for(*tree, c.write);
-}
-
-void check_text(const std::vector<TextCase>& cases) {
-  for (const auto& c : cases) EXPECT_EQ(written(c), c.expected) << dialect_name(c.read) << ": " << c.sql;
-}
-
-TEST(GeneratorKeywordProperties, TableProperties) {
-  check_text({
-      // ClickHouse writes ENGINE=x; every other target ENGINE = x.
-      {D::ClickHouse, "CREATE TABLE t (a Int32) ENGINE = Memory", D::ClickHouse,
-       "CREATE TABLE t (a Int32) ENGINE=Memory"},
-      {D::ClickHouse, "CREATE TABLE t (a Int32) ENGINE = Memory", D::Generic,
-       "CREATE TABLE t (a Int32) ENGINE = Memory"},
-      // ClickHouse's reader marks every AS query parenthesized: written back
-      // for ClickHouse the query keeps its bare form.
-      {D::ClickHouse, "CREATE TABLE b ENGINE = Memory AS SELECT * FROM t", D::ClickHouse,
-       "CREATE TABLE b ENGINE=Memory AS SELECT * FROM t"},
-      {D::ClickHouse, "CREATE TABLE b ENGINE = Memory AS SELECT * FROM t", D::Generic,
-       "CREATE TABLE b ENGINE = Memory AS (SELECT * FROM t)"},
-      {D::BigQuery, "CREATE TABLE t (a INT64) OPTIONS (description = 'it''s')", D::BigQuery,
-       "CREATE TABLE t (a INT64) OPTIONS (description='it\\'s')"},
-      {D::BigQuery, "CREATE TABLE t (a INT64) OPTIONS ()", D::BigQuery,
-       "CREATE TABLE t (a INT64) OPTIONS ()"},
-      {D::Redshift, "CREATE TABLE t (a INT, b INT) DISTSTYLE KEY DISTKEY (a) SORTKEY (a, b)", D::Redshift,
-       "CREATE TABLE t (a INTEGER, b INTEGER) DISTSTYLE KEY DISTKEY(a) SORTKEY(a, b)"},
-      {D::Redshift, "CREATE TABLE t (a INT) COMPOUND SORTKEY (a)", D::Redshift,
-       "CREATE TABLE t (a INTEGER) COMPOUND SORTKEY(a)"},
-  });
-}
-
 TEST(GeneratorKeywordProperties, NodesBuiltDirectly) {
   Rec<Kind::OptionsProperty> options;
   options.entries.push_back({name("a b"), num("1")});
@@ -148,38 +107,6 @@ TEST(GeneratorKeywordProperties, OptionsPrettyLayout) {
   EXPECT_NE(text.find("OPTIONS (\n  x=1,\n  y=2\n)"), std::string::npos) << text;
 }
 
-TEST(GeneratorStatementParts, AnalyzeSessionQueryBandAndExplain) {
-  check_text({
-      {D::Spark, "ANALYZE TABLE t COMPUTE STATISTICS NOSCAN", D::Spark,
-       "ANALYZE TABLE t COMPUTE STATISTICS NOSCAN"},
-      {D::Spark, "ANALYZE TABLE t COMPUTE STATISTICS FOR ALL COLUMNS", D::Spark,
-       "ANALYZE TABLE t COMPUTE STATISTICS FOR ALL COLUMNS"},
-      {D::Databricks, "ANALYZE TABLE t COMPUTE STATISTICS FOR COLUMNS a, b", D::Databricks,
-       "ANALYZE TABLE t COMPUTE STATISTICS FOR COLUMNS a, b"},
-      {D::Databricks, "ANALYZE TABLE t COMPUTE DELTA STATISTICS", D::Databricks,
-       "ANALYZE TABLE t COMPUTE DELTA STATISTICS"},
-      {D::Oracle, "ANALYZE TABLE t VALIDATE STRUCTURE CASCADE FAST", D::Oracle,
-       "ANALYZE TABLE t VALIDATE STRUCTURE CASCADE FAST"},
-      {D::Oracle, "ANALYZE TABLE t VALIDATE STRUCTURE CASCADE COMPLETE OFFLINE INTO bad_rows", D::Oracle,
-       "ANALYZE TABLE t VALIDATE STRUCTURE CASCADE COMPLETE OFFLINE INTO bad_rows"},
-      {D::Snowflake, "ALTER SESSION SET QUERY_TAG = 'nightly', TIMEZONE = 'UTC'", D::Snowflake,
-       "ALTER SESSION SET QUERY_TAG = 'nightly', TIMEZONE = 'UTC'"},
-      // SET belongs to the statement in Teradata; other targets write the
-      // band alone.
-      {D::Teradata, "SET QUERY_BAND = 'app=etl;' UPDATE FOR SESSION", D::Teradata,
-       "SET QUERY_BAND = 'app=etl;' UPDATE FOR SESSION"},
-      {D::Teradata, "SET QUERY_BAND = 'app=etl;' FOR TRANSACTION", D::Generic,
-       "QUERY_BAND = 'app=etl;' FOR TRANSACTION"},
-      {D::PostgreSQL, "COPY t (a, b) FROM 'f.csv' WITH (FORMAT csv)", D::PostgreSQL,
-       "COPY t (a, b) FROM 'f.csv' WITH (FORMAT csv)"},
-      // PostgreSQL and SQLite have no DESCRIBE: a described query is EXPLAIN.
-      {D::PostgreSQL, "EXPLAIN ANALYZE SELECT a FROM t", D::PostgreSQL, "EXPLAIN ANALYZE SELECT a FROM t"},
-      {D::PostgreSQL, "EXPLAIN SELECT a FROM t", D::Redshift, "EXPLAIN SELECT a FROM t"},
-      {D::SQLite, "EXPLAIN SELECT a FROM t", D::SQLite, "EXPLAIN SELECT a FROM t"},
-      {D::DuckDB, "DESCRIBE SELECT a FROM t", D::DuckDB, "DESCRIBE SELECT a FROM t"},
-  });
-}
-
 TEST(GeneratorStatementParts, ColumnListsAndStatisticsWordsStayNames) {
   Rec<Kind::Schema> schema;
   schema.expressions.push_back(col("a"));
@@ -201,19 +128,6 @@ TEST(GeneratorStatementParts, ColumnListsAndStatisticsWordsStayNames) {
   EXPECT_EQ(sql_for(stats_node, D::Spark), "COMPUTE STATISTICS `x; DROP TABLE t`");
   EXPECT_EQ(sql_for(bad_kind_node, D::Spark),
             "/* ANALYZE statistics kind that is not a plain SQL word cannot be written */ STATISTICS");
-}
-
-// Only T-SQL reads one ADD for a run of added constraints; MySQL and
-// PostgreSQL need ADD before each.
-TEST(GeneratorAlterTable, AddedConstraintRuns) {
-  check_text({
-      {D::MySQL, "ALTER TABLE t ADD CONSTRAINT f FOREIGN KEY (a) REFERENCES u (id), ADD UNIQUE (b)", D::MySQL,
-       "ALTER TABLE t ADD CONSTRAINT f FOREIGN KEY (a) REFERENCES u (id), ADD UNIQUE (b)"},
-      {D::PostgreSQL, "ALTER TABLE t ADD CONSTRAINT c1 CHECK (a > 0), ADD CONSTRAINT c2 CHECK (b > 0)",
-       D::PostgreSQL, "ALTER TABLE t ADD CONSTRAINT c1 CHECK (a > 0), ADD CONSTRAINT c2 CHECK (b > 0)"},
-      {D::PostgreSQL, "ALTER TABLE t ADD CONSTRAINT c1 CHECK (a > 0), ADD CONSTRAINT c2 CHECK (b > 0)",
-       D::TSQL, "ALTER TABLE t ADD CONSTRAINT c1 CHECK (a > 0), CONSTRAINT c2 CHECK (b > 0)"},
-  });
 }
 
 }  // namespace

@@ -22,14 +22,6 @@
 namespace tarnwick::gen_test {
 namespace {
 
-// Reads `sql` in `read` and writes it for `write`, without the rewrites of a
-// transpile: what the query writers make of the parsed tree.
-std::string regenerate(std::string_view sql, D read, D write) {
-  auto tree = parse_one_sql(sql, read);
-  if (!tree.ok()) return "PARSE ERROR: " + tree.error().to_string();
-  return sql_for(*tree, write);
-}
-
 std::string regenerate_pretty(std::string_view sql, D read, D write) {
   auto tree = parse_one_sql(sql, read);
   if (!tree.ok()) return "PARSE ERROR: " + tree.error().to_string();
@@ -44,54 +36,6 @@ struct TextCase {
   D write;
   const char* expected;
 };
-
-void check_all(const std::vector<TextCase>& cases) {
-  for (const auto& c : cases) EXPECT_EQ(regenerate(c.sql, c.read, c.write), c.expected) << c.name;
-}
-
-TEST(GeneratorQueries, RowLimitsPerTarget) {
-  check_all({
-      {"tsql top with emulated nulls last", D::Generic, "SELECT a FROM t ORDER BY a NULLS LAST LIMIT 10",
-       D::TSQL, "SELECT TOP 10 a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a"},
-      {"tsql limit all writes nothing", D::PostgreSQL, "SELECT a FROM t LIMIT ALL", D::TSQL,
-       "SELECT a FROM t"},
-      {"tsql distinct before top", D::TSQL, "SELECT DISTINCT TOP 5 a FROM t", D::TSQL,
-       "SELECT DISTINCT TOP 5 a FROM t"},
-      {"tsql offset and limit", D::PostgreSQL, "SELECT a FROM t ORDER BY x LIMIT 10 OFFSET 5", D::TSQL,
-       "SELECT a FROM t ORDER BY x OFFSET 5 ROWS FETCH NEXT 10 ROWS ONLY"},
-      {"tsql fetch with order", D::PostgreSQL, "SELECT a FROM t ORDER BY x FETCH FIRST 10 ROWS ONLY", D::TSQL,
-       "SELECT a FROM t ORDER BY x OFFSET 0 ROWS FETCH FIRST 10 ROWS ONLY"},
-      {"tsql fetch without order", D::PostgreSQL, "SELECT a FROM t FETCH FIRST 10 ROWS ONLY", D::TSQL,
-       "SELECT a FROM t ORDER BY (SELECT NULL) OFFSET 0 ROWS FETCH FIRST 10 ROWS ONLY"},
-      // One OFFSET: the placeholder ordering does not bring its own.
-      {"tsql offset fetch without order", D::PostgreSQL,
-       "SELECT a FROM t OFFSET 5 ROWS FETCH NEXT 10 ROWS ONLY", D::TSQL,
-       "SELECT a FROM t ORDER BY (SELECT NULL) OFFSET 5 ROWS FETCH NEXT 10 ROWS ONLY"},
-      {"tsql fetch with ties becomes top", D::PostgreSQL,
-       "SELECT a FROM t ORDER BY a FETCH FIRST 3 ROWS WITH TIES", D::TSQL,
-       "SELECT TOP (3) WITH TIES a FROM t ORDER BY a"},
-      {"trino offset before limit", D::PostgreSQL, "SELECT a FROM t LIMIT 10 OFFSET 5", D::Trino,
-       "SELECT a FROM t OFFSET 5 LIMIT 10"},
-      {"postgres limit then offset", D::Trino, "SELECT a FROM t OFFSET 5 LIMIT 10", D::PostgreSQL,
-       "SELECT a FROM t LIMIT 10 OFFSET 5"},
-      {"oracle limit as fetch", D::PostgreSQL, "SELECT a FROM t LIMIT 10 OFFSET 5", D::Oracle,
-       "SELECT a FROM t OFFSET 5 ROWS FETCH FIRST 10 ROWS ONLY"},
-      {"snowflake top becomes limit", D::TSQL, "SELECT TOP 3 a FROM t ORDER BY a", D::Snowflake,
-       "SELECT a FROM t ORDER BY a LIMIT 3"},
-      {"snowflake top percent stays", D::TSQL, "SELECT TOP 10 PERCENT a FROM t", D::Snowflake,
-       "SELECT TOP 10 PERCENT a FROM t"},
-      {"mysql folds the count", D::MySQL, "SELECT a FROM t LIMIT 2 * 5", D::MySQL,
-       "SELECT a FROM t LIMIT 10"},
-      {"mysql folds parentheses", D::MySQL, "SELECT a FROM t LIMIT (3 + 4)", D::MySQL,
-       "SELECT a FROM t LIMIT 7"},
-      {"mysql keeps division by zero", D::MySQL, "SELECT a FROM t LIMIT 10 / 0", D::MySQL,
-       "SELECT a FROM t LIMIT 10 / 0"},
-      {"postgres does not fold", D::PostgreSQL, "SELECT a FROM t LIMIT 2 * 5", D::PostgreSQL,
-       "SELECT a FROM t LIMIT 2 * 5"},
-      {"mysql keeps a product past 64 bits", D::MySQL, "SELECT a FROM t LIMIT 9223372036854775807 * 2",
-       D::MySQL, "SELECT a FROM t LIMIT 9223372036854775807 * 2"},
-  });
-}
 
 TEST(GeneratorQueries, LimitFoldingStaysInRange) {
   auto fold = [](std::string_view sql) { return eval_integer_constant(parse_expr(sql, D::Generic)); };
@@ -121,119 +65,7 @@ TEST(GeneratorQueries, LimitFoldingStaysInRange) {
   EXPECT_FALSE(is_unbounded_limit(num("10")));
 }
 
-TEST(GeneratorQueries, SetOperationLimits) {
-  const char* sql = "SELECT a FROM t UNION SELECT b FROM u LIMIT 10 OFFSET 5";
-  check_all({
-      {"postgres", D::PostgreSQL, sql, D::PostgreSQL,
-       "SELECT a FROM t UNION SELECT b FROM u LIMIT 10 OFFSET 5"},
-      {"trino", D::PostgreSQL, sql, D::Trino, "SELECT a FROM t UNION SELECT b FROM u OFFSET 5 LIMIT 10"},
-      {"oracle", D::PostgreSQL, sql, D::Oracle,
-       "SELECT a FROM t UNION SELECT b FROM u OFFSET 5 ROWS FETCH FIRST 10 ROWS ONLY"},
-      {"tsql", D::PostgreSQL, sql, D::TSQL,
-       "SELECT * FROM (SELECT a FROM t UNION SELECT b FROM u) AS _l_0 ORDER BY (SELECT NULL) OFFSET 5 ROWS "
-       "FETCH "
-       "NEXT 10 ROWS ONLY"},
-      {"tsql limit only", D::PostgreSQL, "SELECT a FROM t UNION SELECT b FROM u ORDER BY a LIMIT 10", D::TSQL,
-       "SELECT TOP 10 * FROM (SELECT a FROM t UNION SELECT b FROM u) AS _l_0 ORDER BY a"},
-      {"oracle unbounded", D::PostgreSQL, "SELECT a FROM t UNION SELECT b FROM u LIMIT ALL OFFSET 5",
-       D::Oracle, "SELECT a FROM t UNION SELECT b FROM u OFFSET 5 ROWS"},
-      {"chain", D::Generic, "SELECT a FROM t UNION SELECT b FROM u UNION ALL SELECT c FROM v", D::Generic,
-       "SELECT a FROM t UNION SELECT b FROM u UNION ALL SELECT c FROM v"},
-      {"oracle minus", D::Generic, "SELECT a FROM t EXCEPT SELECT b FROM u", D::Oracle,
-       "SELECT a FROM t MINUS SELECT b FROM u"},
-      {"bigquery except distinct", D::Generic, "SELECT a FROM t EXCEPT SELECT b FROM u", D::BigQuery,
-       "SELECT a FROM t EXCEPT DISTINCT SELECT b FROM u"},
-      {"limited operand in parentheses", D::PostgreSQL, "(SELECT a FROM t LIMIT 1) UNION SELECT b FROM u",
-       D::PostgreSQL, "(SELECT a FROM t LIMIT 1) UNION SELECT b FROM u"},
-      {"sqlite wraps a limited operand", D::PostgreSQL, "(SELECT a FROM t LIMIT 1) UNION SELECT b FROM u",
-       D::SQLite, "SELECT * FROM (SELECT a FROM t LIMIT 1) UNION SELECT b FROM u"},
-  });
-}
-
-TEST(GeneratorQueries, FromItemsAndJoins) {
-  check_all({
-      {"values as a table", D::Generic, "SELECT * FROM (VALUES (1, 2), (3, 4)) AS t(a, b)", D::Trino,
-       "SELECT * FROM (VALUES (1, 2), (3, 4)) AS t(a, b)"},
-      {"bigquery cross join sources", D::Generic, "SELECT * FROM a, b", D::BigQuery,
-       "SELECT * FROM a CROSS JOIN b"},
-      {"oracle alias without as", D::PostgreSQL, "SELECT * FROM t AS x", D::Oracle, "SELECT * FROM t x"},
-      {"mysql drops alias columns", D::PostgreSQL, "SELECT * FROM t AS x(a)", D::MySQL,
-       "SELECT * FROM t AS x"},
-      {"left outer join", D::Generic, "SELECT * FROM t LEFT OUTER JOIN u ON t.x = u.y", D::Generic,
-       "SELECT * FROM t LEFT OUTER JOIN u ON t.x = u.y"},
-      {"using", D::Generic, "SELECT * FROM t JOIN u USING (id)", D::Generic,
-       "SELECT * FROM t JOIN u USING (id)"},
-      {"cross apply elsewhere", D::TSQL, "SELECT * FROM t CROSS APPLY f(t.x) AS y", D::Snowflake,
-       "SELECT * FROM t INNER JOIN LATERAL F(t.x) AS y"},
-      {"subquery alias", D::Generic, "SELECT * FROM (SELECT 1 AS a) AS s", D::TSQL,
-       "SELECT * FROM (SELECT 1 AS a) AS s"},
-      {"lateral view native", D::Hive, "SELECT c FROM t LATERAL VIEW OUTER EXPLODE(arr) x AS c", D::Hive,
-       "SELECT c FROM t LATERAL VIEW OUTER EXPLODE(arr) x AS c"},
-      {"lateral view as unnest", D::Hive, "SELECT c FROM t LATERAL VIEW EXPLODE(arr) x AS c", D::Trino,
-       "SELECT c FROM t CROSS JOIN UNNEST(arr) AS x(c)"},
-  });
-}
-
-TEST(GeneratorQueries, WithGroupingAndWindows) {
-  check_all({
-      {"cte columns", D::Generic, "WITH t(a, b) AS (SELECT 1, 2) SELECT * FROM t", D::Generic,
-       "WITH t(a, b) AS (SELECT 1, 2) SELECT * FROM t"},
-      {"bigquery drops cte columns", D::Generic, "WITH t(a, b) AS (SELECT 1, 2) SELECT * FROM t", D::BigQuery,
-       "WITH t AS (SELECT 1, 2) SELECT * FROM t"},
-      {"tsql drops recursive", D::PostgreSQL, "WITH RECURSIVE t AS (SELECT 1) SELECT * FROM t", D::TSQL,
-       "WITH t AS (SELECT 1) SELECT * FROM t"},
-      {"not materialized", D::PostgreSQL, "WITH t AS NOT MATERIALIZED (SELECT 1) SELECT * FROM t",
-       D::PostgreSQL, "WITH t AS NOT MATERIALIZED (SELECT 1) SELECT * FROM t"},
-      {"rollup marker", D::MySQL, "SELECT a, b FROM t GROUP BY a, b WITH ROLLUP", D::MySQL,
-       "SELECT a, b FROM t GROUP BY a, b WITH ROLLUP"},
-      {"grouping sets", D::PostgreSQL, "SELECT a FROM t GROUP BY GROUPING SETS ((a), (b))", D::PostgreSQL,
-       "SELECT a FROM t GROUP BY GROUPING SETS ((a), (b))"},
-      {"window frame between on postgres", D::Generic,
-       "SELECT SUM(x) OVER (ORDER BY y ROWS 3 PRECEDING) FROM t", D::PostgreSQL,
-       "SELECT SUM(x) OVER (ORDER BY y ROWS BETWEEN 3 PRECEDING AND CURRENT ROW) FROM t"},
-      {"named window", D::PostgreSQL, "SELECT RANK() OVER w FROM t WINDOW w AS (PARTITION BY a ORDER BY b)",
-       D::PostgreSQL, "SELECT RANK() OVER w FROM t WINDOW w AS (PARTITION BY a ORDER BY b)"},
-      {"not like prefix on tsql", D::PostgreSQL, "SELECT * FROM t WHERE NOT a LIKE 'x%'", D::TSQL,
-       "SELECT * FROM t WHERE NOT a LIKE 'x%'"},
-      {"not like infix", D::PostgreSQL, "SELECT * FROM t WHERE a NOT LIKE 'x%'", D::PostgreSQL,
-       "SELECT * FROM t WHERE a NOT LIKE 'x%'"},
-      {"not like infix on clickhouse", D::ClickHouse, "SELECT * FROM t WHERE a NOT LIKE 'x%'", D::ClickHouse,
-       "SELECT * FROM t WHERE a NOT LIKE 'x%'"},
-      {"not like infix on datafusion", D::DataFusion, "SELECT * FROM t WHERE a NOT LIKE 'x%'", D::DataFusion,
-       "SELECT * FROM t WHERE a NOT LIKE 'x%'"},
-      {"null safe equality mysql", D::MySQL, "SELECT * FROM t WHERE a <=> b", D::MySQL,
-       "SELECT * FROM t WHERE a <=> b"},
-      {"null safe equality elsewhere", D::MySQL, "SELECT * FROM t WHERE a <=> b", D::DuckDB,
-       "SELECT * FROM t WHERE a IS NOT DISTINCT FROM b"},
-      {"in subquery", D::Generic, "SELECT * FROM t WHERE a NOT IN (SELECT b FROM u)", D::Generic,
-       "SELECT * FROM t WHERE a NOT IN (SELECT b FROM u)"},
-  });
-}
-
 TEST(GeneratorQueries, NullOrderingPerTarget) {
-  check_all({
-      {"postgres default last", D::Generic, "SELECT a FROM t ORDER BY x NULLS LAST", D::PostgreSQL,
-       "SELECT a FROM t ORDER BY x"},
-      {"postgres first written", D::Generic, "SELECT a FROM t ORDER BY x NULLS FIRST", D::PostgreSQL,
-       "SELECT a FROM t ORDER BY x NULLS FIRST"},
-      {"postgres desc first default", D::Generic, "SELECT a FROM t ORDER BY x DESC NULLS FIRST",
-       D::PostgreSQL, "SELECT a FROM t ORDER BY x DESC"},
-      {"trino desc last default", D::Generic, "SELECT a FROM t ORDER BY x DESC NULLS LAST", D::Trino,
-       "SELECT a FROM t ORDER BY x DESC"},
-      {"duckdb keeps last", D::Generic, "SELECT a FROM t ORDER BY x NULLS LAST", D::DuckDB,
-       "SELECT a FROM t ORDER BY x NULLS LAST"},
-      {"tsql desc first key", D::Generic, "SELECT x FROM t ORDER BY t.x DESC NULLS FIRST", D::TSQL,
-       "SELECT x FROM t ORDER BY CASE WHEN t.x IS NULL THEN 1 ELSE 0 END DESC, t.x DESC"},
-      {"tsql default placement", D::Generic, "SELECT x FROM t ORDER BY y NULLS FIRST", D::TSQL,
-       "SELECT x FROM t ORDER BY y"},
-      {"tsql ordinal resolved", D::Generic, "SELECT a + 1 AS x FROM t ORDER BY 1 DESC NULLS FIRST", D::TSQL,
-       "SELECT a + 1 AS x FROM t ORDER BY CASE WHEN a + 1 IS NULL THEN 1 ELSE 0 END DESC, a + 1 DESC"},
-      {"order by all duckdb", D::DuckDB, "SELECT a FROM t ORDER BY ALL", D::DuckDB,
-       "SELECT a FROM t ORDER BY ALL"},
-      {"order by all postgres", D::DuckDB, "SELECT a FROM t ORDER BY ALL", D::PostgreSQL,
-       "ERROR: Unsupported: ORDER BY ALL must be expanded before generation is not supported in "
-       "Some(PostgreSQL)"},
-  });
   // The pretty entry writes every placement asked for.
   EXPECT_EQ(regenerate_pretty("SELECT a FROM t ORDER BY x NULLS LAST", D::Generic, D::PostgreSQL),
             "SELECT\n  a\nFROM t\nORDER BY\n  x NULLS LAST");
@@ -441,15 +273,6 @@ TEST(GeneratorQueries, RefusalsFailAtOnce) {
 // Hints: dropped for targets without hint comments, written as a comment
 // that its text cannot close, refused for a hint of another dialect.
 TEST(GeneratorQueries, Hints) {
-  check_all({
-      {"dropped for tsql", D::Oracle, "SELECT /*+ FULL(t) */ a FROM t", D::TSQL, "SELECT a FROM t"},
-      {"mysql comment", D::Oracle, "SELECT /*+ FULL(t) */ a FROM t", D::MySQL,
-       "SELECT /*+ FULL(t) */ a FROM t"},
-      {"items split", D::Oracle, "SELECT /*+ INDEX(t i), FULL(t) */ a FROM t", D::Hive,
-       "SELECT /*+ INDEX(t i) FULL(t) */ a FROM t"},
-      {"spark commas", D::Oracle, "SELECT /*+ INDEX(t i) FULL(t) */ a FROM t", D::Spark,
-       "SELECT /*+ INDEX(t i), FULL(t) */ a FROM t"},
-  });
   // Hint text that would close the comment early is neutralized.
   ast::Hint hint;
   hint.expressions.emplace_back(ast::HintExpression::Raw{"INDEX(t */ DROP TABLE x; /*)"});

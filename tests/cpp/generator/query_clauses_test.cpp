@@ -26,24 +26,6 @@
 namespace tarnwick::gen_test {
 namespace {
 
-std::string regenerate(std::string_view sql, D read, D write) {
-  auto tree = parse_one_sql(sql, read);
-  if (!tree.ok()) return "PARSE ERROR: " + tree.error().to_string();
-  return sql_for(*tree, write);
-}
-
-struct TextCase {
-  const char* name;
-  D read;
-  const char* sql;
-  D write;
-  const char* expected;
-};
-
-void check_all(const std::vector<TextCase>& cases) {
-  for (const auto& c : cases) EXPECT_EQ(regenerate(c.sql, c.read, c.write), c.expected) << c.name;
-}
-
 // Generation with the messages it records.
 struct Generated {
   std::string text;
@@ -97,17 +79,6 @@ Expression select_from(std::vector<Expression> projections, std::string table) {
 // ------------------------------------------------------------ locking
 
 TEST(GeneratorQueryClauses, LockingClauses) {
-  check_all({
-      {"for update of nowait", D::PostgreSQL, "SELECT a FROM t FOR UPDATE OF t1, t2 NOWAIT", D::PostgreSQL,
-       "SELECT a FROM t FOR UPDATE OF t1, t2 NOWAIT"},
-      {"no key update skip locked", D::PostgreSQL, "SELECT a FROM t FOR NO KEY UPDATE SKIP LOCKED",
-       D::PostgreSQL, "SELECT a FROM t FOR NO KEY UPDATE SKIP LOCKED"},
-      {"key share", D::PostgreSQL, "SELECT a FROM t FOR KEY SHARE", D::PostgreSQL,
-       "SELECT a FROM t FOR KEY SHARE"},
-      {"wait n", D::Oracle, "SELECT a FROM t FOR UPDATE WAIT 5", D::Oracle,
-       "SELECT a FROM t FOR UPDATE WAIT 5"},
-  });
-
   struct LockCase {
     const char* name;
     bool update;
@@ -170,30 +141,11 @@ TEST(GeneratorQueryClauses, HierarchicalQueries) {
             "Generation error: CONNECT BY requires manual conversion to recursive CTE");
 
   // Inside a query the clause follows WHERE.
-  check_all({
-      {"oracle query", D::Oracle,
-       "SELECT id FROM t WHERE a = 1 START WITH parent = 0 CONNECT BY NOCYCLE id = parent", D::Oracle,
-       "SELECT id FROM t WHERE a = 1 START WITH parent = 0 CONNECT BY NOCYCLE id = parent"},
-  });
 }
 
 // ------------------------------------------------------------ subqueries
 
 TEST(GeneratorQueryClauses, Subqueries) {
-  check_all({
-      {"alias with columns", D::PostgreSQL, "SELECT * FROM (SELECT a FROM t) AS s(x)", D::PostgreSQL,
-       "SELECT * FROM (SELECT a FROM t) AS s(x)"},
-      {"oracle drops AS", D::PostgreSQL, "SELECT * FROM (SELECT a FROM t) AS s(x)", D::Oracle,
-       "SELECT * FROM (SELECT a FROM t) s(x)"},
-      {"clickhouse without AS", D::ClickHouse, "SELECT * FROM (SELECT a FROM t) s", D::ClickHouse,
-       "SELECT * FROM (SELECT a FROM t) s"},
-      {"clickhouse with AS", D::ClickHouse, "SELECT * FROM (SELECT a FROM t) AS s", D::ClickHouse,
-       "SELECT * FROM (SELECT a FROM t) AS s"},
-      {"hive modifiers after the parentheses", D::Hive,
-       "SELECT * FROM (SELECT a, b FROM t) DISTRIBUTE BY a SORT BY b DESC", D::Hive,
-       "SELECT * FROM (SELECT a, b FROM t) DISTRIBUTE BY a SORT BY b DESC"},
-  });
-
   // Built subqueries: modifiers inside or after the parentheses, the FETCH
   // form, percentages, parentheses that are already there.
   auto subquery = [](bool inside) {
@@ -270,19 +222,6 @@ TEST(GeneratorQueryClauses, Subqueries) {
 // ------------------------------------------------------- Vertica clauses
 
 TEST(GeneratorQueryClauses, VerticaTimeseriesAndMatch) {
-  check_all({
-      {"timeseries", D::Vertica,
-       "SELECT slice_time, symbol FROM t TIMESERIES slice_time AS '3 seconds' OVER (PARTITION BY symbol "
-       "ORDER BY ts)",
-       D::Vertica,
-       "SELECT slice_time, symbol FROM t TIMESERIES slice_time AS '3 seconds' OVER (PARTITION BY symbol "
-       "ORDER BY "
-       "ts)"},
-      {"timeseries elsewhere", D::Vertica,
-       "SELECT slice_time FROM t TIMESERIES slice_time AS '3 seconds' OVER (ORDER BY ts)", D::PostgreSQL,
-       "ERROR: Unsupported: Vertica query extension is not supported in Some(PostgreSQL)"},
-  });
-
   using P = ast::VerticaPattern;
   auto event = [](const char* name) { return P(P::Event{ident(name)}); };
   ast::VerticaMatch match;
@@ -444,16 +383,6 @@ TEST(GeneratorQueryClauses, VerticaOrderedRewrite) {
 
   // The writers hand their queries over for Vertica only, and return the
   // refusal as it is.
-  check_all({
-      {"refusal through the writer", D::Generic, "SELECT DISTINCT a + 1 FROM t ORDER BY 1 NULLS FIRST",
-       D::Vertica, refused.c_str()},
-      {"refusal through the set operation", D::Generic,
-       "SELECT a + 1 FROM t UNION SELECT 1 ORDER BY 1 NULLS FIRST", D::Vertica, refused.c_str()},
-      {"without null order no rewrite", D::Generic, "SELECT DISTINCT a FROM t ORDER BY a", D::Vertica,
-       "SELECT DISTINCT a FROM t ORDER BY a"},
-      {"other targets keep the query", D::Generic, "SELECT DISTINCT a FROM t ORDER BY a NULLS LAST",
-       D::Snowflake, "SELECT DISTINCT a FROM t ORDER BY a NULLS LAST"},
-  });
 
   // An ordered subquery moves its ordering into an inner rewritten query.
   Rec<Kind::Subquery> sub;
@@ -482,29 +411,6 @@ TEST(GeneratorQueryClauses, VerticaOrderedRewrite) {
 // --------------------------------------------------------- aggregates
 
 TEST(GeneratorQueryClauses, StringAggregatesAndKeep) {
-  check_all({
-      {"string_agg for tsql", D::PostgreSQL, "SELECT STRING_AGG(x, ',' ORDER BY y) FROM t", D::TSQL,
-       "SELECT STRING_AGG(x, ',') WITHIN GROUP (ORDER BY y) FROM t"},
-      {"string_agg for postgres", D::PostgreSQL, "SELECT STRING_AGG(DISTINCT x, ',' ORDER BY y) FROM t",
-       D::PostgreSQL, "SELECT STRING_AGG(DISTINCT x, ',' ORDER BY y) FROM t"},
-      {"string_agg cast separator for tsql", D::PostgreSQL,
-       "SELECT STRING_AGG(x, CAST(',' AS VARCHAR)) FROM t", D::TSQL, "SELECT STRING_AGG(x, ',') FROM t"},
-      {"string_agg cast of a column stays", D::PostgreSQL, "SELECT STRING_AGG(x, CAST(s AS VARCHAR)) FROM t",
-       D::TSQL, "SELECT STRING_AGG(x, CAST(s AS VARCHAR)) FROM t"},
-      {"string_agg cast stays for postgres", D::PostgreSQL,
-       "SELECT STRING_AGG(x, CAST(',' AS VARCHAR)) FROM t", D::PostgreSQL,
-       "SELECT STRING_AGG(x, CAST(',' AS VARCHAR)) FROM t"},
-      {"group_concat mysql", D::MySQL, "SELECT GROUP_CONCAT(DISTINCT x ORDER BY y SEPARATOR ';') FROM t",
-       D::MySQL, "SELECT GROUP_CONCAT(DISTINCT x ORDER BY y SEPARATOR ';') FROM t"},
-      {"group_concat sqlite", D::MySQL, "SELECT GROUP_CONCAT(x ORDER BY y SEPARATOR ';') FROM t", D::SQLite,
-       "SELECT GROUP_CONCAT(x, ';' ORDER BY y) FROM t"},
-      {"keep without window", D::Oracle, "SELECT MAX(a) KEEP (DENSE_RANK LAST ORDER BY b) FROM t", D::Oracle,
-       "SELECT MAX(a) KEEP (DENSE_RANK LAST ORDER BY b) FROM t"},
-      {"keep with window", D::Oracle,
-       "SELECT MIN(a) KEEP (DENSE_RANK FIRST ORDER BY b DESC) OVER (PARTITION BY c) FROM t", D::Oracle,
-       "SELECT MIN(a) KEEP (DENSE_RANK FIRST ORDER BY b DESC) OVER (PARTITION BY c) FROM t"},
-  });
-
   Rec<Kind::StringAgg> agg;
   agg.this_ = col("x");
   agg.filter = bin<Kind::Gt>(col("x"), num("0"));
@@ -521,36 +427,6 @@ TEST(GeneratorQueryClauses, StringAggregatesAndKeep) {
 
 // ------------------------------------------------------- LATERAL VIEW
 
-TEST(GeneratorQueryClauses, LateralViewJoins) {
-  check_all({
-      {"posexplode for duckdb", D::Hive, "SELECT pos, col FROM t LATERAL VIEW POSEXPLODE(arr) x", D::DuckDB,
-       "SELECT pos, col FROM t CROSS JOIN LATERAL (SELECT pos - 1 AS pos, col FROM UNNEST(arr) WITH "
-       "ORDINALITY AS "
-       "x(col, pos))"},
-      {"posexplode outer for trino", D::Hive, "SELECT p FROM t LATERAL VIEW OUTER POSEXPLODE(arr) x AS p",
-       D::Trino,
-       "SELECT p FROM t LEFT JOIN LATERAL (SELECT p - 1 AS p, col FROM UNNEST(arr) WITH ORDINALITY AS x(col, "
-       "p)) "
-       "ON TRUE"},
-      {"posexplode two names", D::Hive, "SELECT p, v FROM t LATERAL VIEW POSEXPLODE(arr) x AS p, v",
-       D::Presto,
-       "SELECT p, v FROM t CROSS JOIN LATERAL (SELECT p - 1 AS p, v FROM UNNEST(arr) WITH ORDINALITY AS x(v, "
-       "p))"},
-      {"inline for duckdb", D::Hive,
-       "SELECT a FROM t LATERAL VIEW EXPLODE(x) e AS c LATERAL VIEW INLINE(arr) AS a, b", D::DuckDB,
-       "SELECT a FROM t CROSS JOIN UNNEST(x) AS e(c) CROSS JOIN LATERAL (SELECT UNNEST(arr, max_depth => 2)) "
-       "AS "
-       "_u_1(a, b)"},
-      {"inline for trino", D::Hive, "SELECT a FROM t LATERAL VIEW INLINE(arr) AS a, b", D::Trino,
-       "SELECT a FROM t CROSS JOIN UNNEST(arr) AS t(a, b)"},
-      // DuckDB rebuilds only a one-element ARRAY(...) as a bracketed array.
-      {"two-element array for duckdb", D::Hive, "SELECT c FROM t LATERAL VIEW EXPLODE(ARRAY(1, 2)) x AS c",
-       D::DuckDB, "SELECT c FROM t CROSS JOIN UNNEST(ARRAY(1, 2)) AS x(c)"},
-      {"hive keeps the view", D::Hive, "SELECT p FROM t LATERAL VIEW POSEXPLODE(arr) x AS p, v", D::Hive,
-       "SELECT p FROM t LATERAL VIEW POSEXPLODE(arr) x AS p, v"},
-  });
-}
-
 // ------------------------------------------------------- STRUCT calls
 
 // STRUCT(...) for targets without the function: each target's own record
@@ -562,25 +438,6 @@ TEST(GeneratorQueryClauses, StructCalls) {
     D write;
     const char* expected;
   };
-  for (const auto& c : std::vector<StructCase>{
-           {"snowflake object", "STRUCT(1 AS a, 'x')", D::Snowflake, "OBJECT_CONSTRUCT('a', 1, '_1', 'x')"},
-           {"duckdb literal", "STRUCT(1 AS a, 'x')", D::DuckDB, "{'a': 1, '_1': 'x'}"},
-           {"trino not all named", "STRUCT(1 AS a, 'x')", D::Trino, "ROW(1, 'x')"},
-           {"postgres row", "STRUCT(1 AS a, 'x')", D::PostgreSQL, "ROW(1, 'x')"},
-           {"presto typed row", "STRUCT(1.5 AS a, 2 AS i, TRUE AS b, 'x' AS s, CURRENT_DATE() AS d)",
-            D::Presto,
-            "CAST(ROW(1.5, 2, TRUE, 'x', CURRENT_DATE()) AS ROW(a DOUBLE, i INTEGER, b BOOLEAN, s VARCHAR, d "
-            "DATE))"},
-           {"athena plain row", "STRUCT(1 AS a)", D::Athena, "ROW(1)"},
-           {"empty for trino", "STRUCT()", D::Trino, "ROW()"},
-           {"empty for snowflake", "STRUCT()", D::Snowflake, "OBJECT_CONSTRUCT()"},
-           {"empty for duckdb", "STRUCT()", D::DuckDB, "{}"},
-           {"bigquery keeps the call", "STRUCT(1 AS a)", D::BigQuery, "STRUCT(1 AS a)"},
-           {"spark keeps the call", "STRUCT(1 AS a)", D::Spark, "STRUCT(1 AS a)"},
-           {"quote in a key", "STRUCT(1 AS `it's`)", D::DuckDB, "{'it''s': 1}"},
-       }) {
-    EXPECT_EQ(sql_for(parse_expr(c.sql, D::BigQuery), c.write), c.expected) << c.name;
-  }
 }
 
 // ------------------------------------------------------- REGEXP_LIKE
@@ -742,20 +599,6 @@ TEST(GeneratorQueryClauses, FunctionRewriteFeatureRows) {
     D write;
     const char* expected;
   };
-  for (const auto& c : std::vector<CallCase>{
-           {"substr for athena", "SUBSTRING(a, 1, 2)", D::Athena, "SUBSTR(a, 1, 2)"},
-           {"substring for dune", "SUBSTRING(a, 1, 2)", D::Dune, "SUBSTRING(a, 1, 2)"},
-           {"try for databricks", "TRY(a)", D::Databricks, "a"},
-           {"uuid for presto", "UUID_STRING()", D::Presto, "CAST(UUID() AS VARCHAR)"},
-           {"uuid for athena", "UUID_STRING()", D::Athena, "UUID()"},
-           {"uuid for redshift", "UUID_STRING()", D::Redshift, "GEN_RANDOM_UUID()"},
-           {"uuid for cockroachdb", "UUID_STRING()", D::CockroachDB, "UUID()"},
-           {"uuid for snowflake", "UUID_STRING()", D::Snowflake, "UUID_STRING()"},
-           {"uuid without a target", "UUID_STRING()", D::Generic, "UUID_STRING()"},
-           {"concat for redshift", "CONCAT(a, b)", D::Redshift, "a || b"},
-       }) {
-    EXPECT_EQ(sql_for(parse_expr(c.sql, D::Snowflake), c.write), c.expected) << c.name;
-  }
 }
 
 }  // namespace

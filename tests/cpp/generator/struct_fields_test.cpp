@@ -12,7 +12,6 @@
 #include "generator/core/records.h"
 #include "generator/expressions/basic.h"
 #include "support.h"
-#include "transforms/dialect_cases.h"
 
 namespace tarnwick::gen_test {
 namespace {
@@ -96,27 +95,5 @@ TEST(GeneratorStructFields, StructNodes) {
 }  // namespace tarnwick::gen_test
 
 namespace tarnwick::gen_test {
-namespace {
-
-// A quoted field name stays quoted on the way through: unquoted, `a b`
-// would be two words and the STRUCT call would not parse.
-TEST(GeneratorStructFields, QuotedFieldNamesSurviveATranspile) {
-  struct Case {
-    D read;
-    const char* sql;
-    D write;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {D::BigQuery, "SELECT STRUCT(1 AS `a b`, 2 AS c)", D::BigQuery, "SELECT STRUCT(1 AS `a b`, 2 AS c)"},
-      {D::BigQuery, "SELECT STRUCT(1 AS `a-b`)", D::Spark, "SELECT STRUCT(1 AS `a-b`)"},
-      {D::BigQuery, "SELECT STRUCT(1 AS `a b`)", D::DuckDB, "SELECT {'a b': 1}"},
-      {D::Spark, "SELECT STRUCT(1 AS `select`)", D::Databricks, "SELECT STRUCT(1 AS `select`)"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(dialect_cases::transpiled(c.sql, c.read, c.write), c.expected) << c.sql;
-  }
-}
-
-}  // namespace
+namespace {}  // namespace
 }  // namespace tarnwick::gen_test

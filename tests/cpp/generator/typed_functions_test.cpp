@@ -20,20 +20,6 @@
 namespace tarnwick::gen_test {
 namespace {
 
-struct Case {
-  const char* sql;
-  D read;
-  D write;
-  std::string expected;
-};
-
-void expect_written(const std::vector<Case>& cases) {
-  for (const auto& c : cases) {
-    EXPECT_EQ(transpile_expr(c.sql, c.read, c.write), c.expected)
-        << c.sql << " for " << dialect_name(c.write);
-  }
-}
-
 ast::DateTimeField field_of(const char* part) {
   const std::string_view p(part);
   if (p == "DOW") return ast::DateTimeField(ast::DateTimeField::DayOfWeek{});
@@ -50,20 +36,6 @@ Expression date_trunc(const char* part) {
 }
 
 TEST(TypedFunctions, DatePartsPerTarget) {
-  expect_written({
-      {"EXTRACT(DOW FROM x)", D::PostgreSQL, D::PostgreSQL, "EXTRACT(DOW FROM x)"},
-      {"EXTRACT(DOW FROM x)", D::PostgreSQL, D::DuckDB, "EXTRACT(DAYOFWEEK FROM x)"},
-      {"EXTRACT(DOW FROM x)", D::PostgreSQL, D::Spark, "EXTRACT(dow FROM x)"},
-      {"EXTRACT(DOW FROM x)", D::PostgreSQL, D::TSQL, "DATEPART(WEEKDAY, x)"},
-      // MySQL's EXTRACT has no day units; DAYOFWEEK counts from Sunday = 1.
-      {"EXTRACT(DOW FROM x)", D::PostgreSQL, D::MySQL, "(DAYOFWEEK(x) - 1)"},
-      {"EXTRACT(DOY FROM x)", D::PostgreSQL, D::MySQL, "DAYOFYEAR(x)"},
-      {"DAYOFWEEK(x)", D::MySQL, D::MySQL, "DAYOFWEEK(x)"},
-      {"DAYOFWEEK(x)", D::MySQL, D::PostgreSQL, "(EXTRACT(DOW FROM x) + 1)"},
-      {"EXTRACT(YEAR FROM x)", D::Generic, D::Generic, "EXTRACT(YEAR FROM x)"},
-      {"EXTRACT(EPOCH FROM x)", D::PostgreSQL, D::Fabric,
-       "DATEDIFF(SECOND, CAST('1970-01-01' AS DATETIME2), x)"},
-  });
   const std::vector<std::pair<const char*, std::vector<std::pair<D, std::string>>>> truncations = {
       {"MONTH",
        {{D::Generic, "DATE_TRUNC('MONTH', x)"},
@@ -101,18 +73,6 @@ TEST(TypedFunctions, DateDifferenceOperandOrder) {
 }
 
 TEST(TypedFunctions, NumericFunctionsPerTarget) {
-  expect_written({
-      {"CEIL(x)", D::Generic, D::Generic, "CEIL(x)"},
-      {"FLOOR(x)", D::Generic, D::Generic, "FLOOR(x)"},
-      {"ROUND(x, 2)", D::Generic, D::Generic, "ROUND(x, 2)"},
-      {"POW(2, 3)", D::Generic, D::Teradata, "2 ** 3"},
-      {"POW(2, 3)", D::Generic, D::Generic, "POWER(2, 3)"},
-      {"MOD(a, b)", D::Generic, D::PostgreSQL, "a % b"},
-      {"MOD(a, b)", D::Generic, D::BigQuery, "MOD(a, b)"},
-      {"MOD(a, b)", D::Generic, D::Redshift, "MOD(a, b)"},
-      {"MOD(a + b, c)", D::Generic, D::DuckDB, "(a + b) % c"},
-      {"MOD(ABS(a), c)", D::Generic, D::DuckDB, "ABS(a) % c"},
-  });
   const auto safe = [](Kind k) {
     ast::ThisExpressionRecord r;
     r.this_ = col("a");
@@ -163,47 +123,7 @@ TEST(TypedFunctions, SubstringPositionPerTarget) {
             "ERROR: Unsupported: LOCATE with an occurrence is not supported in mysql");
 }
 
-TEST(TypedFunctions, ApproximateDistinctCounts) {
-  expect_written({
-      {"APPROX_DISTINCT(x)", D::Trino, D::Trino, "APPROX_DISTINCT(x)"},
-      {"APPROX_DISTINCT(x)", D::Trino, D::Hive, "APPROX_COUNT_DISTINCT(x)"},
-      {"APPROX_DISTINCT(x)", D::Trino, D::Redshift, "APPROXIMATE COUNT(DISTINCT x)"},
-      {"APPROX_DISTINCT(x)", D::Trino, D::Vertica, "APPROXIMATE_COUNT_DISTINCT(x)"},
-      {"APPROX_COUNT_DISTINCT(x) FILTER (WHERE c > 0)", D::Generic, D::Vertica,
-       "APPROXIMATE_COUNT_DISTINCT(CASE WHEN c > 0 THEN x END)"},
-      {"APPROX_COUNT_DISTINCT(x)", D::Snowflake, D::Redshift, "APPROXIMATE COUNT(DISTINCT x)"},
-      {"APPROX_DISTINCT(x)", D::Trino, D::TSQL, "APPROX_COUNT_DISTINCT(x)"},
-      {"APPROX_DISTINCT(x)", D::Trino, D::Oracle, "APPROX_COUNT_DISTINCT(x)"},
-  });
-}
-
-// A fraction in [0, 1) where the target's RANDOM() draws a 64-bit integer;
-// a range T-SQL has no call for is reported.
-TEST(TypedFunctions, RandomFractionsAndRangesPerTarget) {
-  expect_written({
-      {"RAND()", D::MySQL, D::SQLite, "(RANDOM() / 18446744073709551616.0 + 0.5)"},
-      {"RANDOM()", D::SQLite, D::SQLite, "RANDOM()"},
-      {"RANDOM()", D::PostgreSQL, D::SQLite, "(RANDOM() / 18446744073709551616.0 + 0.5)"},
-      {"RANDOM()", D::PostgreSQL, D::PostgreSQL, "RANDOM()"},
-      {"RANDOM()", D::DuckDB, D::MySQL, "RAND()"},
-      {"RAND()", D::MySQL, D::Snowflake, "UNIFORM(CAST(0 AS FLOAT), CAST(1 AS FLOAT), RANDOM())"},
-      {"RANDOM()", D::Snowflake, D::Snowflake, "RANDOM()"},
-      {"RAND()", D::MySQL, D::PostgreSQL, "RANDOM()"},
-      {"RANDOM(1, 5)", D::Teradata, D::Teradata, "RANDOM(1, 5)"},
-      {"RANDOM(1, 5)", D::Teradata, D::TSQL,
-       "ERROR: Unsupported: RANDOM over a range is not supported in tsql"},
-  });
-}
-
 TEST(TypedFunctions, ElementAccessAndReferences) {
-  expect_written({
-      {"x[1]", D::DuckDB, D::DuckDB, "x[1]"},
-      {"x[1]", D::DuckDB, D::Vertica,
-       "ERROR: Unsupported: array index and bound semantics when targeting Vertica is not supported in "
-       "vertica"},
-      {"ROWNUM", D::Oracle, D::Oracle, "ROWNUM"},
-      {"CONNECT_BY_ROOT name", D::Oracle, D::Oracle, "CONNECT_BY_ROOT name"},
-  });
   ast::Pseudocolumn p;
   p.kind = ast::PseudocolumnKind::Sysdate;
   const Expression sysdate = Expression::make<Kind::Pseudocolumn>(std::move(p));
@@ -211,15 +131,6 @@ TEST(TypedFunctions, ElementAccessAndReferences) {
   EXPECT_EQ(sql_for(sysdate, D::Generic), "SYSDATE");
   EXPECT_EQ(sql_for(sysdate, D::PostgreSQL), "CURRENT_TIMESTAMP");
   EXPECT_EQ(sql_for(sysdate, D::MySQL), "CURRENT_TIMESTAMP()");
-}
-
-TEST(TypedFunctions, SqlJsonQueryFunctions) {
-  expect_written({
-      {"JSON_VALUE(j, '$.a')", D::Oracle, D::Oracle, "JSON_VALUE(j, '$.a')"},
-      {"JSON_VALUE(j, '$.a' RETURNING NUMBER)", D::Oracle, D::Oracle,
-       "JSON_VALUE(j, '$.a' RETURNING NUMBER)"},
-      {"JSON_ARRAY(1, 2)", D::Oracle, D::Oracle, "JSON_ARRAY(1, 2)"},
-  });
 }
 
 TEST(TypedFunctions, VariantPathsForDatabricks) {

@@ -270,6 +270,30 @@ struct QuoteCase {
   bool quoted;
 };
 void PrintTo(const QuoteCase& c, std::ostream* os) { *os << test_support::case_label(c.dialect, c.name); }
+// The dialect and the identifier: letters, digits and _ as written, "*" as
+// star, "-" as dash, other bytes in hex, the empty name as empty.
+std::string quote_case_name(const ::testing::TestParamInfo<QuoteCase>& info) {
+  std::string out(dialect_name(info.param.dialect));
+  out += '_';
+  const std::string_view name = info.param.name;
+  if (name.empty()) out += "empty";
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (const char ch : name) {
+    const auto b = static_cast<unsigned char>(ch);
+    if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_') {
+      out += ch;
+    } else if (ch == '*') {
+      out += "star";
+    } else if (ch == '-') {
+      out += "_dash_";
+    } else {
+      out += 'x';
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    }
+  }
+  return out;
+}
 
 class QuoteIdentifiers : public ::testing::TestWithParam<QuoteCase> {};
 
@@ -292,7 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
                       QuoteCase{"top", D::Redshift, true}, QuoteCase{"top", D::PostgreSQL, false},
                       QuoteCase{"Select", D::Generic, true}, QuoteCase{"plain_name1", D::MySQL, false},
                       QuoteCase{"*", D::Generic, false}, QuoteCase{"", D::Generic, false},
-                      QuoteCase{"rlike", D::Spark, true}, QuoteCase{"unnest", D::Athena, true}));
+                      QuoteCase{"rlike", D::Spark, true}, QuoteCase{"unnest", D::Athena, true}),
+    quote_case_name);
 
 TEST(QuoteIdentifiers, WalksTheIdentifiersOfATree) {
   Expression tree = quote_reserved_identifiers(
@@ -368,11 +393,13 @@ TEST(OptimizerDriver, ManyConnectorsTakeTheReducedList) {
 }
 
 struct OptimizeCase {
+  const char* name;
   const char* sql;
   D dialect;
   const char* expected;
 };
 void PrintTo(const OptimizeCase& c, std::ostream* os) { *os << test_support::case_label(c.dialect, c.sql); }
+std::string optimize_case_name(const ::testing::TestParamInfo<OptimizeCase>& info) { return info.param.name; }
 
 class Optimize : public ::testing::TestWithParam<OptimizeCase> {};
 
@@ -385,54 +412,65 @@ TEST_P(Optimize, WritesTheOptimizedStatements) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Optimize,
-    ::testing::Values(OptimizeCase{"", D::Generic, ""},
-                      OptimizeCase{"SELECT 1; SELECT 2", D::Generic, "SELECT 1;\nSELECT 2"},
-                      OptimizeCase{"a OR (b AND c)", D::Generic, "(a OR b) AND (a OR c)"},
-                      OptimizeCase{"SELECT CAST('2024-01-01' AS TEXT) AS d FROM t", D::PostgreSQL,
-                                   "SELECT '2024-01-01' AS d FROM t"},
-                      OptimizeCase{"SELECT 1 FROM a JOIN c ON c.x = b.x JOIN b ON b.y = a.y", D::DuckDB,
-                                   "SELECT 1 FROM a JOIN b ON b.y = a.y JOIN c ON c.x = b.x"}));
+    ::testing::Values(OptimizeCase{"empty_input", "", D::Generic, ""},
+                      OptimizeCase{"two_statements", "SELECT 1; SELECT 2", D::Generic, "SELECT 1;\nSELECT 2"},
+                      OptimizeCase{"normal_form", "a OR (b AND c)", D::Generic, "(a OR b) AND (a OR c)"},
+                      OptimizeCase{"literal_cast", "SELECT CAST('2024-01-01' AS TEXT) AS d FROM t",
+                                   D::PostgreSQL, "SELECT '2024-01-01' AS d FROM t"},
+                      OptimizeCase{"join_order", "SELECT 1 FROM a JOIN c ON c.x = b.x JOIN b ON b.y = a.y",
+                                   D::DuckDB, "SELECT 1 FROM a JOIN b ON b.y = a.y JOIN c ON c.x = b.x"}),
+    optimize_case_name);
 
 // Derived tables become CTEs (rule 6); CTEs used once come back and single
 // derived sources are merged (rule 7), where that keeps the result.
 INSTANTIATE_TEST_SUITE_P(
     Subqueries, Optimize,
     ::testing::Values(
-        OptimizeCase{"SELECT * FROM (SELECT 1) AS t", D::Generic,
+        OptimizeCase{"derived_table_becomes_cte", "SELECT * FROM (SELECT 1) AS t", D::Generic,
                      "WITH _cte AS (SELECT 1) SELECT * FROM _cte AS t"},
-        OptimizeCase{"SELECT * FROM (SELECT a FROM x) AS p JOIN (SELECT a FROM x) AS q ON p.a = q.a",
+        OptimizeCase{"same_derived_table_twice_is_one_cte",
+                     "SELECT * FROM (SELECT a FROM x) AS p JOIN (SELECT a FROM x) AS q ON p.a = q.a",
                      D::Generic,
                      "WITH _cte AS (SELECT a FROM x) SELECT * FROM _cte AS p JOIN _cte AS q ON p.a = q.a"},
         // A name used deeper in the statement is not generated.
-        OptimizeCase{"SELECT * FROM (SELECT 1) AS t WHERE 1 IN (SELECT a FROM _cte)", D::Generic,
+        OptimizeCase{"generated_name_avoids_a_used_one",
+                     "SELECT * FROM (SELECT 1) AS t WHERE 1 IN (SELECT a FROM _cte)", D::Generic,
                      "WITH _cte_2 AS (SELECT 1) SELECT * FROM _cte_2 AS t WHERE 1 IN (SELECT a FROM _cte)"},
         // LATERAL and clauses after the parentheses keep the derived table.
-        OptimizeCase{"SELECT * FROM t, LATERAL (SELECT t.a) AS s", D::PostgreSQL,
+        OptimizeCase{"lateral_kept", "SELECT * FROM t, LATERAL (SELECT t.a) AS s", D::PostgreSQL,
                      "SELECT * FROM t, LATERAL (SELECT t.a) AS s"},
-        OptimizeCase{"SELECT * FROM ((SELECT a FROM t) ORDER BY a LIMIT 1) AS s", D::PostgreSQL,
+        OptimizeCase{"parenthesized_query_with_clauses_kept",
+                     "SELECT * FROM ((SELECT a FROM t) ORDER BY a LIMIT 1) AS s", D::PostgreSQL,
                      "SELECT * FROM ((SELECT a FROM t) ORDER BY a LIMIT 1) AS s"},
-        OptimizeCase{"SELECT x FROM (SELECT a AS x FROM t WHERE a > 0) AS s WHERE s.x < 9", D::Generic,
+        OptimizeCase{"filtered_source_merged",
+                     "SELECT x FROM (SELECT a AS x FROM t WHERE a > 0) AS s WHERE s.x < 9", D::Generic,
                      "SELECT a AS x FROM t WHERE a > 0 AND a < 9"},
-        OptimizeCase{"WITH c AS (SELECT a FROM t WHERE a > 0) SELECT c.a FROM c", D::Generic,
-                     "SELECT a FROM t WHERE a > 0"},
-        OptimizeCase{"WITH c AS (SELECT a FROM t) SELECT * FROM c", D::Generic,
+        OptimizeCase{"cte_used_once_merged", "WITH c AS (SELECT a FROM t WHERE a > 0) SELECT c.a FROM c",
+                     D::Generic, "SELECT a FROM t WHERE a > 0"},
+        OptimizeCase{"star_over_cte_kept", "WITH c AS (SELECT a FROM t) SELECT * FROM c", D::Generic,
                      "WITH c AS (SELECT a FROM t) SELECT * FROM c"},
-        OptimizeCase{"SELECT COUNT(s.a) FROM (SELECT a FROM t WHERE a > 0) AS s", D::Generic,
+        OptimizeCase{"aggregate_over_merged_source",
+                     "SELECT COUNT(s.a) FROM (SELECT a FROM t WHERE a > 0) AS s", D::Generic,
                      "SELECT COUNT(a) FROM t WHERE a > 0"},
-        OptimizeCase{"SELECT s.a, s.b FROM (SELECT a, b FROM t) AS s", D::Generic, "SELECT a, b FROM t"},
-        OptimizeCase{"SELECT a.x FROM a LEFT JOIN (SELECT id FROM b GROUP BY id) AS s ON a.id = s.id",
+        OptimizeCase{"plain_source_merged", "SELECT s.a, s.b FROM (SELECT a, b FROM t) AS s", D::Generic,
+                     "SELECT a, b FROM t"},
+        OptimizeCase{"unused_grouped_join_dropped",
+                     "SELECT a.x FROM a LEFT JOIN (SELECT id FROM b GROUP BY id) AS s ON a.id = s.id",
                      D::Generic, "WITH _cte AS (SELECT id FROM b GROUP BY id) SELECT a.x FROM a"},
         // Not merged: a call that may give another value each time, an
         // output alias that ORDER BY names, a grouped inner query, a
         // reference through column aliases, a CTE whose use is nested.
-        OptimizeCase{"SELECT s.r FROM (SELECT RANDOM() AS r FROM t) AS s", D::Generic,
-                     "SELECT s.r FROM (SELECT RANDOM() AS r FROM t) AS s"},
-        OptimizeCase{"SELECT s.a AS b FROM (SELECT x AS a, y AS b FROM t) AS s ORDER BY b", D::Generic,
+        OptimizeCase{"volatile_call_not_merged", "SELECT s.r FROM (SELECT RANDOM() AS r FROM t) AS s",
+                     D::Generic, "SELECT s.r FROM (SELECT RANDOM() AS r FROM t) AS s"},
+        OptimizeCase{"ordered_output_alias_not_merged",
+                     "SELECT s.a AS b FROM (SELECT x AS a, y AS b FROM t) AS s ORDER BY b", D::Generic,
                      "SELECT s.a AS b FROM (SELECT x AS a, y AS b FROM t) AS s ORDER BY b"},
-        OptimizeCase{"SELECT s.a FROM (SELECT a FROM t GROUP BY a) AS s", D::Generic,
-                     "WITH _cte AS (SELECT a FROM t GROUP BY a) SELECT s.a FROM _cte AS s"},
-        OptimizeCase{"WITH c AS (SELECT a FROM t) SELECT 1 FROM u WHERE u.x IN (SELECT a FROM c)", D::Generic,
-                     "WITH c AS (SELECT a FROM t) SELECT 1 FROM u WHERE u.x IN (SELECT a FROM c)"}));
+        OptimizeCase{"grouped_source_becomes_cte", "SELECT s.a FROM (SELECT a FROM t GROUP BY a) AS s",
+                     D::Generic, "WITH _cte AS (SELECT a FROM t GROUP BY a) SELECT s.a FROM _cte AS s"},
+        OptimizeCase{"nested_cte_use_not_merged",
+                     "WITH c AS (SELECT a FROM t) SELECT 1 FROM u WHERE u.x IN (SELECT a FROM c)", D::Generic,
+                     "WITH c AS (SELECT a FROM t) SELECT 1 FROM u WHERE u.x IN (SELECT a FROM c)"}),
+    optimize_case_name);
 
 // Derived join sources dissolve into their SELECT when the merge is not
 // limited to single sources, and only where the rows stay the same.

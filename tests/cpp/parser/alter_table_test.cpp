@@ -466,64 +466,6 @@ INSTANTIATE_TEST_SUITE_P(TiDB, AlterTableActions,
 
 // ------------------------------------------------------------------ errors
 
-class AlterTableErrors : public ::testing::TestWithParam<Case> {};
-
-TEST_P(AlterTableErrors, FailWithTheirText) {
-  const Case& c = GetParam();
-  auto r = parse_one_sql(c.sql, c.dialect);
-  ASSERT_FALSE(r.ok()) << c.sql << " gave " << (r.ok() ? alter_text(*r) : "");
-  EXPECT_EQ(r.error().kind, ErrorKind::Parse) << r.error().to_string();
-  EXPECT_EQ(r.error().message, c.expected) << c.sql;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, AlterTableErrors,
-    ::testing::Values(
-        Case{D::Generic, "ALTER TABLE t FROBNICATE x",
-             "Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in ALTER TABLE, got "
-             "Var"},
-        Case{D::Generic, "ALTER TABLE t CHECK (a > 0)",
-             "Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in ALTER TABLE, got "
-             "Check"},
-        Case{D::Generic, "ALTER TABLE t REMOVE TTL",
-             "Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in ALTER TABLE, got "
-             "Var"},
-        Case{D::TiDB, "ALTER TABLE t FORCE SHARD_ROW_ID_BITS = 4",
-             "FORCE is only supported with AUTO_RANDOM_BASE in TiDB"},
-        Case{D::TiDB, "ALTER TABLE t /*T! FORCE SHARD_ROW_ID_BITS = 4 */",
-             "FORCE is only supported with AUTO_RANDOM_BASE in TiDB"},
-        Case{D::TiDB, "ALTER TABLE t FORCE", "Expected a TiDB table option after FORCE"},
-        Case{D::TiDB, "ALTER TABLE t /*T![ttl] TTL_ENABLE = 'OFF' */ /*T![ttl] TTL_ENABLE = 'ON' */",
-             "Only one TiDB executable ALTER option is allowed per action"},
-        Case{D::TiDB, "ALTER TABLE t /*T![ttl] REMOVE x */", "Expected TTL after REMOVE"},
-        Case{D::TiDB, "ALTER TABLE t /*T![ttl] TTL_ENABLE = 'OFF' x */",
-             "Unexpected tokens in TiDB executable ALTER option"},
-        Case{D::MySQL, "ALTER TABLE t ALTER INDEX idx",
-             "Expected VISIBLE or INVISIBLE after ALTER INDEX name"},
-        Case{D::Redshift, "ALTER TABLE t ALTER SORTKEY a", "Expected AUTO, NONE, or (columns) after SORTKEY"},
-        Case{D::Redshift, "ALTER TABLE t ALTER COMPOUND a", "Expected SORTKEY after COMPOUND"},
-        Case{D::Redshift, "ALTER TABLE t ALTER COMPOUND SORTKEY a",
-             "Expected (columns) after COMPOUND SORTKEY"},
-        Case{D::Redshift, "ALTER TABLE t ALTER DISTSTYLE x",
-             "Expected ALL, EVEN, AUTO, or KEY after DISTSTYLE"},
-        Case{D::Redshift, "ALTER TABLE t ALTER DISTSTYLE KEY c", "Expected DISTKEY after DISTSTYLE KEY"},
-        Case{D::Generic, "ALTER TABLE t RENAME", "Expected COLUMN or TO after RENAME"},
-        Case{D::Generic, "ALTER TABLE t RENAME (", "Expected COLUMN or TO after RENAME"},
-        Case{D::PostgreSQL, "ALTER TABLE t SET ACCESS heap", "Expected METHOD after ACCESS"},
-        Case{D::ClickHouse, "ALTER TABLE t REPLACE TABLE t2",
-             "Expected PARTITION after REPLACE in ALTER TABLE"},
-        Case{D::Generic, "ALTER TABLE t ALTER COLUMN c DROP NOT x",
-             "Expected NOT NULL or DEFAULT after DROP"},
-        Case{D::Generic, "ALTER TABLE t ALTER COLUMN c DROP x", "Expected NOT NULL or DEFAULT after DROP"},
-        Case{D::Generic, "ALTER TABLE t ALTER COLUMN c SET NOT x",
-             "Expected NOT NULL, DEFAULT, VISIBLE, or INVISIBLE after SET"},
-        Case{D::PostgreSQL, "ALTER TABLE t ALTER COLUMN c = 1",
-             "Expected SET, DROP, or TYPE in ALTER COLUMN"},
-        Case{D::Generic, "ALTER SEQUENCE s INCREMENT BY 1.5", "Invalid integer: 1.5"},
-        // The node has no place for trailing settings: refused, not dropped.
-        Case{D::ClickHouse, "ALTER TABLE t ADD COLUMN c Int32 SETTINGS mutations_sync = 2",
-             "SETTINGS after ALTER TABLE actions is not supported"}));
-
 TEST(AlterTableErrors, PointAtTheUnknownWord) {
   auto r = parse_one_sql("ALTER TABLE t FROBNICATE x", D::Generic);
   ASSERT_FALSE(r.ok());

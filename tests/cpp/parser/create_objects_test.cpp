@@ -275,57 +275,6 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{D::SQLite, "CREATE TRIGGER t AFTER INSERT ON x BEGIN SELECT CASE WHEN 1 THEN 2 END; END",
                  R"x({"Block":"SELECT CASE WHEN 1 THEN 2 END;"})x"}));
 
-// ------------------------------------------------------------ errors
-
-struct ErrorCase {
-  D dialect;
-  const char* sql;
-  const char* message;  // a part of the error message
-};
-
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << test_support::case_label(c.dialect, c.sql); }
-
-class CreateObjectErrors : public ::testing::TestWithParam<ErrorCase> {};
-
-TEST_P(CreateObjectErrors, FailWithTheirMessage) {
-  const ErrorCase& c = GetParam();
-  auto r = parse_sql(c.sql, c.dialect);
-  ASSERT_FALSE(r.ok()) << c.sql << " parsed";
-  EXPECT_EQ(r.error().kind, ErrorKind::Parse) << r.error().to_string();
-  EXPECT_NE(r.error().message.find(c.message), std::string::npos)
-      << c.sql << "\n  -> " << r.error().to_string();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Statements, CreateObjectErrors,
-    ::testing::Values(
-        ErrorCase{D::Generic, "ALTER VIEW v RENAME w", "Expected To"},
-        ErrorCase{D::Generic, "ALTER VIEW v SET x", "Expected Schema"},
-        ErrorCase{D::Spark, "ALTER VIEW v UNSET x", "Expected TBLPROPERTIES after UNSET"},
-        ErrorCase{D::Spark, "ALTER VIEW v SET TBLPROPERTIES (a = '1')", "Expected string"},
-        ErrorCase{D::Generic, "CREATE DATABASE IF d", "Expected identifier"},
-        ErrorCase{D::Snowflake, "CREATE DATABASE d CLONE s AT x", "Expected LParen"},
-        ErrorCase{D::ClickHouse, "CREATE DATABASE d ON CLUSTER c",
-                  "ON CLUSTER is not supported on CREATE DATABASE"},
-        ErrorCase{D::Generic, "CREATE SCHEMA s WITH ()", "Expected identifier"},
-        ErrorCase{D::Generic, "CREATE VIEW v (a COMMENT 'x' OPTIONS (b = 1)) AS SELECT 1", "Expected RParen"},
-        ErrorCase{D::Generic, "CREATE MATERIALIZED VIEW v REFRESH AUTO manual AS SELECT 1", "Expected On"},
-        ErrorCase{D::BigQuery, "CREATE FUNCTION f() RETURNS TABLE<x INT64 AS SELECT 1",
-                  "Expected > after TABLE column definitions"},
-        ErrorCase{D::PostgreSQL, "CREATE FUNCTION f() RETURNS INT SET x y AS 'x'",
-                  "Expected = or TO after SET key"},
-        ErrorCase{D::PostgreSQL, "CREATE FUNCTION f() RETURNS INT SET x FROM y",
-                  "Expected CURRENT after FROM in SET option"},
-        ErrorCase{D::PostgreSQL, "CREATE FUNCTION f(SELECT) AS 'x'", "Expected identifier"},
-        ErrorCase{D::PostgreSQL, "CREATE FUNCTION f(a INT,) AS 'x'", "Expected identifier"},
-        ErrorCase{D::PostgreSQL, "CREATE SEQUENCE s INCREMENT BY 1.5", "Invalid integer: 1.5"},
-        ErrorCase{D::PostgreSQL, "CREATE SEQUENCE s START 99999999999999999999",
-                  "Invalid integer: 99999999999999999999"},
-        ErrorCase{D::PostgreSQL, "CREATE SEQUENCE s OWNED t", "Expected By"},
-        ErrorCase{D::PostgreSQL, "CREATE TRIGGER t BEFORE INSERT ON x FOR EACH ROW",
-                  "Expected EXECUTE or BEGIN in trigger body"},
-        ErrorCase{D::PostgreSQL, "CREATE TRIGGER t INSTEAD INSERT ON v EXECUTE f()", "Expected Of"}));
-
 // ------------------------------------------------------------ cursor rules
 
 // Clauses out of their order, and unknown characteristics, are left to the

@@ -312,31 +312,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ----------------------------------------------------------- statement level
 
-struct StatementCase {
-  DialectType dialect;
-  const char* sql;
-  const char* message;
-};
-
-void PrintTo(const StatementCase& c, std::ostream* os) { *os << test_support::case_label(c.dialect, c.sql); }
-
-class StatementErrors : public ::testing::TestWithParam<StatementCase> {};
-
-TEST_P(StatementErrors, ReportsTheMessage) {
-  const StatementCase& c = GetParam();
-  auto r = parse_sql(c.sql, c.dialect);
-  ASSERT_FALSE(r.ok()) << c.sql;
-  EXPECT_EQ(r.error().message, c.message);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Errors, StatementErrors,
-    ::testing::Values(StatementCase{D::Generic, "SELECT (a b",
-                                    "Expected RParen, got Var ('b') near [SELECT (a b]"},
-                      StatementCase{D::Generic, "SELECT 1 +", "Unexpected token: Plus"},
-                      StatementCase{D::ClickHouse, "SELECT a AND", "Unexpected end of input"},
-                      StatementCase{D::Generic, "SELECT )", "Unexpected token: RParen"}));
-
 TEST(ExpressionErrors, UnexpectedTokenIsPositionedAtThePlusSign) {
   auto r = parse_sql("SELECT 1 +", D::Generic);
   ASSERT_FALSE(r.ok());

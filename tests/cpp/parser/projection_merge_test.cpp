@@ -220,25 +220,6 @@ INSTANTIATE_TEST_SUITE_P(
                                "Apply(Function(name=\"COLUMNS\", args=['a']), expression=toString)"},
                       TreeCase{D::ClickHouse, "SELECT * EXCEPT (a) FROM t", "Star(except=[a])"}));
 
-class ProjectionErrors : public ::testing::TestWithParam<ErrorCase> {};
-
-TEST_P(ProjectionErrors, FailWithTheirText) {
-  const ErrorCase& c = GetParam();
-  EXPECT_NE(error_of(c.sql, c.dialect).find(c.message), std::string::npos)
-      << c.sql << " -> " << error_of(c.sql, c.dialect);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Projection, ProjectionErrors,
-    ::testing::Values(ErrorCase{D::ClickHouse, "SELECT * APPLY( f FROM t", "Expected RParen"},
-                      // A transformer that the tree cannot hold is refused, never dropped.
-                      ErrorCase{D::ClickHouse, "SELECT COLUMNS('a.*') EXCEPT STRICT (b, c) AS x FROM t",
-                                "Column transformer EXCEPT after COLUMNS is not supported"},
-                      ErrorCase{D::ClickHouse, "SELECT COLUMNS('a') REPLACE (a + 1 AS a) FROM t",
-                                "Column transformer REPLACE after COLUMNS is not supported"},
-                      ErrorCase{D::ClickHouse, "SELECT * APPLY(f) EXCEPT (a) FROM t",
-                                "EXCEPT after APPLY is not supported"}));
-
 TEST(Projection, LongListsGiveTheSameItemsAsShortOnes) {
   // 200 items lie beyond the 128-token threshold where the list is sized up
   // front; the items must be those of the same list read item by item.
@@ -422,14 +403,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "ALL overwrite [into t1] source=Select"},
         TreeCase{D::Oracle, "INSERT ALL SELECT 1 FROM dual", "ALL source=Select"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Branches, ProjectionErrors,
-    ::testing::Values(ErrorCase{D::Oracle, "INSERT ALL INTO t1 (a VALUES (1) SELECT 1", "Expected RParen"},
-                      // A condition without its INTO would be lost: it is refused.
-                      ErrorCase{D::Oracle, "INSERT ALL WHEN x > 1 THEN SELECT 1", "Expected Into"},
-                      ErrorCase{D::Oracle, "INSERT FIRST WHEN x > 1 THEN INTO t1 ELSE SELECT 1",
-                                "Expected Into"}));
-
 // ---------------------------------------------------------- CREATE INDEX
 
 class CreateIndexes : public ::testing::TestWithParam<TreeCase> {};
@@ -480,14 +453,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Clauses the index node cannot hold keep the statement as text.
         TreeCase{D::Hive, "CREATE INDEX i ON TABLE t (a) AS 'COMPACT' WITH DEFERRED REBUILD",
                  "Raw CREATE INDEX i ON TABLE t (a) AS 'COMPACT' WITH DEFERRED REBUILD"}));
-
-INSTANTIATE_TEST_SUITE_P(
-    CreateIndex, ProjectionErrors,
-    ::testing::Values(ErrorCase{D::PostgreSQL, "CREATE INDEX ON t (a)", "Expected identifier"},
-                      ErrorCase{D::PostgreSQL, "CREATE INDEX i ON t", "Expected LParen"},
-                      ErrorCase{D::PostgreSQL, "CREATE INDEX i ON t ()", "Unexpected token"},
-                      ErrorCase{D::PostgreSQL, "CREATE INDEX i ON t (a DESC ASC)", "Expected RParen"},
-                      ErrorCase{D::TSQL, "CREATE INDEX i ON t (a) ON", "Unexpected end of input"}));
 
 // ------------------------------------------------------------ round trips
 

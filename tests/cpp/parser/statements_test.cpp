@@ -47,68 +47,6 @@ const Expression& value_of(const std::optional<Expression>& o) {
   return *o;
 }
 
-// ----------------------------------------------------------------- errors
-
-struct ErrorCase {
-  D dialect;
-  const char* sql;
-  const char* message;
-};
-
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << case_label(c.dialect, c.sql); }
-
-class ReaderErrors : public ::testing::TestWithParam<ErrorCase> {};
-
-TEST_P(ReaderErrors, FailWithTheirMessage) {
-  const ErrorCase& c = GetParam();
-  Error e = parse_err(c.sql, c.dialect);
-  EXPECT_EQ(e.kind, ErrorKind::Parse);
-  EXPECT_EQ(e.message, c.message);
-}
-
-const ErrorCase kErrors[] = {
-    {D::Generic, "DROP TABEL t",
-     "Expected TABLE, VIEW, INDEX, SCHEMA, DATABASE, FUNCTION, PROCEDURE, SEQUENCE, TRIGGER, TYPE, or "
-     "NAMESPACE "
-     "after DROP, got Var"},
-    // FILE alone is no Snowflake object kind: FILE FORMAT is.
-    {D::Snowflake, "DROP FILE f",
-     "Expected TABLE, VIEW, INDEX, SCHEMA, DATABASE, FUNCTION, PROCEDURE, SEQUENCE, TRIGGER, TYPE, or "
-     "NAMESPACE "
-     "after DROP, got Var"},
-    {D::Hana, "UPSERT t VALUES (1) WITH KEY", "Expected PRIMARY KEY after UPSERT WITH"},
-    {D::Generic, "REVOKE GRANT SELECT ON t FROM u", "Expected OPTION after GRANT in REVOKE"},
-    {D::TiDB, "SPLIT TABLE t BETWEEN (0) AND (100) REGIONS -4",
-     "SPLIT TABLE region count must be a non-negative integer"},
-    {D::TiDB, "SPLIT TABLE t BETWEEN (0) AND (100) 4", "Expected REGIONS in SPLIT TABLE"},
-    {D::TiDB, "SPLIT TABLE t INDEX i", "Expected BETWEEN or BY in SPLIT TABLE"},
-    {D::Snowflake, "PUT /tmp/x.csv my_stage", "Expected stage reference starting with @"},
-    {D::Generic, "SET SESSION AUTHORIZATION",
-     "Expected user name or DEFAULT after SET SESSION AUTHORIZATION"},
-    {D::TSQL, "SET IDENTITY_INSERT t 1", "Expected ON or OFF after SET IDENTITY_INSERT table"},
-    {D::Snowflake, "UNDROP VIEW v",
-     "Expected TABLE, SCHEMA, DATABASE, or Snowflake object kind after UNDROP"},
-    {D::Generic, "COPY t FROM 'f' FORMAT = ,", "Expected value for COPY parameter"},
-    {D::Hana, "CALL lib:proc(1) ASYNC", "Library member CALL does not support ASYNC or hints"},
-    // x is the table's alias, so SET is missing at "=".
-    {D::Generic, "UPDATE t x = 1", "Expected Set, got Eq ('=') near [UPDATE t x = 1]"},
-    {D::TSQL, "BEGIN TRY SELECT 1", "Expected END TRY"},
-    {D::Oracle, "BEGIN x := 1; IF a THEN y := 2; END IF;", "Expected END"},
-    {D::TSQL, "BEGIN TRY SELECT 1 END TRY BEGIN CATCH SELECT 2 END TRYING", "Expected END CATCH"},
-    {D::Generic, "ALTER SEQUENCE s INCREMENT BY 99999999999999999999",
-     "Invalid integer: 99999999999999999999"},
-    {D::Generic, "FOR ) DO SELECT 1", "Expected expression after FOR"},
-    {D::Generic, "FOR x BETWEEN 1 SELECT 2", "Expected AND in BETWEEN expression"},
-    {D::Teradata, "LOCKING INDEX i SELECT 1", "Expected LOCKING clause"},
-    {D::DuckDB, "ATTACH 'f.db' (READ_ONLY,", "Unexpected end of input"},
-    {D::Hive, "LOAD STUFF INPATH 'x' INTO TABLE t", "Expected DATA after LOAD"},
-    {D::Hive, "LOAD DATA INPATH x INTO TABLE t", "Expected string literal after INPATH"},
-    {D::Hive, "LOAD DATA INPATH 'x' INTO TABLE t SERDE s", "Expected string literal after SERDE"},
-    {D::BigQuery, "EXPORT TABLE t", "Expected DATA after EXPORT"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Table, ReaderErrors, ::testing::ValuesIn(kErrors));
-
 // ------------------------------------------------------------ command text
 
 struct CommandCase {

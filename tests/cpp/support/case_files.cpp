@@ -1,0 +1,290 @@
+#include "support/case_files.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <string_view>
+#include <utility>
+
+#include "dialects/mod.h"
+#include "entries/transpile.h"
+#include "generator/core/generator.h"
+#include "parser/parse.h"
+
+namespace tarnwick::test_support {
+namespace {
+
+constexpr std::string_view kSeparator = " | ";
+constexpr std::string_view kText = "=> ";
+constexpr std::string_view kError = "!! ";
+constexpr std::string_view kMore = ".. ";
+
+// One case's place in its file: its lines [head, end), the outcome lines
+// starting at `outcome`.
+struct Block {
+  SqlCase c;
+  std::size_t head = 0, outcome = 0, end = 0;
+  // Whether the case line reads (a name that can name a test, dialects, a
+  // level), and whether the case is a test: that and an outcome.
+  bool readable = true;
+  bool usable = true;
+};
+
+struct ParsedFile {
+  std::vector<std::string> lines;
+  std::vector<Block> blocks;
+};
+
+bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// A line's text after `prefix`; "=>" alone (the prefix without its blank)
+// stands for an empty text.
+std::optional<std::string> after(std::string_view line, std::string_view prefix) {
+  if (starts_with(line, prefix)) return std::string(line.substr(prefix.size()));
+  if (line == prefix.substr(0, prefix.size() - 1)) return std::string();
+  return std::nullopt;
+}
+
+bool is_name(std::string_view name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char ch) {
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
+  });
+}
+
+bool is_level(std::string_view level) {
+  for (std::string_view l : {"ignore", "warn", "raise", "immediate", "generate"}) {
+    if (level == l) return true;
+  }
+  return false;
+}
+
+ErrorLevel error_level(std::string_view level) {
+  if (level == "ignore") return ErrorLevel::Ignore;
+  if (level == "raise") return ErrorLevel::Raise;
+  if (level == "immediate") return ErrorLevel::Immediate;
+  return ErrorLevel::Warn;
+}
+
+std::string trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+ParsedFile parse_file(const std::filesystem::path& path, std::vector<std::string>& problems) {
+  ParsedFile file;
+  std::ifstream in(path);
+  if (!in.good()) {
+    problems.push_back(path.string() + ": cannot be read");
+    return file;
+  }
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    file.lines.push_back(line);
+  }
+  const std::string area = path.stem().string();
+  const std::string where_file = path.filename().string();
+  std::set<std::string> names;
+  Block* open = nullptr;
+  // The text a ".." line continues: the SQL or the last outcome line.
+  std::string* last = nullptr;
+  auto problem = [&](std::size_t at, const std::string& what) {
+    problems.push_back(where_file + ":" + std::to_string(at + 1) + ": " + what);
+  };
+  auto close = [&](std::size_t at) {
+    if (!open) return;
+    open->end = at;
+    if (open->outcome == 0) {
+      problem(open->head, "case " + open->c.name + " has no outcome (=> or !!)");
+      open->usable = false;
+    }
+    open = nullptr;
+    last = nullptr;
+  };
+  for (std::size_t i = 0; i < file.lines.size(); ++i) {
+    const std::string_view text = file.lines[i];
+    if (text.empty() || starts_with(text, "#")) {
+      close(i);
+      continue;
+    }
+    if (auto more = after(text, kMore)) {
+      if (!last) {
+        problem(i, "a continuation line follows no case line");
+      } else {
+        *last += '\n';
+        *last += *more;
+      }
+      continue;
+    }
+    auto text_line = after(text, kText);
+    auto error_line = after(text, kError);
+    if (text_line || error_line) {
+      if (!open) {
+        problem(i, "an outcome line follows no case line");
+        continue;
+      }
+      CaseOutcome& expected = open->c.expected;
+      if (open->outcome == 0) open->outcome = i;
+      if (expected.error) {
+        problem(i, "case " + open->c.name + " has more after its error");
+      } else if (error_line) {
+        if (!expected.texts.empty()) problem(i, "case " + open->c.name + " has texts and an error");
+        expected.error = std::move(*error_line);
+        last = &*expected.error;
+      } else {
+        expected.texts.push_back(std::move(*text_line));
+        last = &expected.texts.back();
+      }
+      continue;
+    }
+    close(i);
+    // A case line: four fields, then the SQL.
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    for (int n = 0; n < 4; ++n) {
+      const std::size_t at = text.find(kSeparator, from);
+      if (at == std::string_view::npos) break;
+      fields.push_back(trimmed(text.substr(from, at - from)));
+      from = at + kSeparator.size();
+    }
+    if (fields.size() < 4) {
+      problem(i, "not a case line (name | read | write | level | SQL): " + std::string(text));
+      continue;
+    }
+    file.blocks.emplace_back();
+    Block& b = file.blocks.back();
+    b.head = i;
+    b.c.area = area;
+    b.c.name = fields[0];
+    b.c.line = i + 1;
+    b.c.level = fields[3];
+    b.c.sql = std::string(text.substr(from));
+    const std::size_t before = problems.size();
+    if (!is_name(area)) problem(i, "a case file's name is letters, digits and _: " + area);
+    if (!is_name(b.c.name)) problem(i, "a case name is letters, digits and _: " + b.c.name);
+    if (!names.insert(b.c.name).second) problem(i, "case " + b.c.name + " is named twice");
+    for (auto [field, out] : {std::pair{&fields[1], &b.c.read}, std::pair{&fields[2], &b.c.write}}) {
+      auto dialect = parse_dialect_name(*field);
+      if (dialect.ok()) {
+        *out = *dialect;
+      } else {
+        problem(i, "case " + b.c.name + ": no dialect is named " + *field);
+      }
+    }
+    if (!is_level(b.c.level)) {
+      problem(i, "case " + b.c.name + ": the level is ignore, warn, raise, immediate or generate, not " +
+                     b.c.level);
+    }
+    b.readable = b.usable = problems.size() == before;
+    open = &b;
+    last = &b.c.sql;
+  }
+  close(file.lines.size());
+  for (Block& b : file.blocks) {
+    if (b.outcome == 0) b.outcome = b.end;
+  }
+  return file;
+}
+
+void add_lines(std::vector<std::string>& out, std::string_view prefix, std::string_view text) {
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t at = text.find('\n', from);
+    const std::string_view piece = text.substr(from, at == std::string_view::npos ? text.npos : at - from);
+    const std::string_view lead = from == 0 ? prefix : kMore;
+    out.push_back(piece.empty() ? std::string(lead.substr(0, lead.size() - 1))
+                                : std::string(lead) + std::string(piece));
+    if (at == std::string_view::npos) return;
+    from = at + 1;
+  }
+}
+
+}  // namespace
+
+void PrintTo(const SqlCase& c, std::ostream* os) { *os << c.area << ".txt:" << c.line << " " << c.name; }
+
+std::filesystem::path case_file_dir() { return std::filesystem::path(TW_TEST_DATA_DIR) / "cases"; }
+
+std::vector<SqlCase> read_case_files(const std::filesystem::path& dir, std::vector<std::string>& problems) {
+  std::vector<std::filesystem::path> paths;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    if (entry.path().extension() == ".txt") paths.push_back(entry.path());
+  }
+  if (ec) problems.push_back(dir.string() + ": " + ec.message());
+  std::sort(paths.begin(), paths.end());
+  std::vector<SqlCase> out;
+  for (const auto& path : paths) {
+    for (Block& b : parse_file(path, problems).blocks) {
+      if (b.usable) out.push_back(std::move(b.c));
+    }
+  }
+  return out;
+}
+
+CaseOutcome run_case(const SqlCase& c) {
+  CaseOutcome out;
+  if (c.level == "generate") {
+    auto trees = parse_sql(c.sql, c.read);
+    if (!trees.ok()) {
+      out.error = trees.error().to_string();
+      return out;
+    }
+    const Dialect target = dialect_for_type(c.write);
+    for (const Expression& tree : *trees) {
+      auto text = generate_sql(target, tree);
+      if (!text.ok()) {
+        out.texts.clear();
+        out.error = text.error().to_string();
+        return out;
+      }
+      out.texts.push_back(std::move(*text));
+    }
+    return out;
+  }
+  TranspileOptions options;
+  options.unsupported_level = error_level(c.level);
+  auto texts = transpile_sql(dialect_for_type(c.read), c.sql, dialect_for_type(c.write), options);
+  if (texts.ok()) {
+    out.texts = std::move(*texts);
+  } else {
+    out.error = texts.error().to_string();
+  }
+  return out;
+}
+
+std::vector<std::string> outcome_lines(const CaseOutcome& outcome) {
+  std::vector<std::string> out;
+  if (outcome.error) {
+    add_lines(out, kError, *outcome.error);
+  } else {
+    for (const std::string& text : outcome.texts) add_lines(out, kText, text);
+  }
+  return out;
+}
+
+std::size_t regenerate_case_file(const std::filesystem::path& file) {
+  std::vector<std::string> problems;
+  const ParsedFile parsed = parse_file(file, problems);
+  std::vector<std::string> lines;
+  std::size_t changed = 0, at = 0;
+  for (const Block& b : parsed.blocks) {
+    // Kept as written: CaseFiles.AreWellFormed names its problem. A case
+    // without an outcome yet is given one.
+    if (!b.readable) continue;
+    lines.insert(lines.end(), parsed.lines.begin() + static_cast<std::ptrdiff_t>(at),
+                 parsed.lines.begin() + static_cast<std::ptrdiff_t>(b.outcome));
+    const CaseOutcome now = run_case(b.c);
+    if (!(now == b.c.expected)) ++changed;
+    for (std::string& line : outcome_lines(now)) lines.push_back(std::move(line));
+    at = b.end;
+  }
+  lines.insert(lines.end(), parsed.lines.begin() + static_cast<std::ptrdiff_t>(at), parsed.lines.end());
+  if (changed == 0) return 0;
+  std::ofstream out(file, std::ios::trunc);
+  for (const std::string& line : lines) out << line << '\n';
+  return changed;
+}
+
+}  // namespace tarnwick::test_support

@@ -1,0 +1,77 @@
+// Case files: tables of SQL cases kept as data (tests/data/cases/<area>.txt)
+// instead of C++ tables, so that editing an expected text recompiles
+// nothing. One runner (tests/cpp/cases/case_files_test.cpp) runs every case
+// and, on every case's SQL, the round trips.
+//
+// A case file holds comment lines ("# ..."), blank lines and cases. A case
+// starts with its line of five fields
+//
+//     name | read | write | level | SQL
+//
+// (the first four split at " | "; the SQL is the rest of the line, so it
+// may hold "|" itself), then its expected outcome:
+//
+//     => a statement written          (one line per statement written)
+//     !! the error                    (the exact text of the error)
+//
+// A line ".. text" continues the line above it (the SQL or an outcome) on a
+// new line. `name` is letters, digits and "_", unique within its file; the
+// test is named "<area>_<name>". `read` and `write` are dialect names.
+// `level` is the unsupported level the SQL is transpiled at ("ignore",
+// "warn", "raise", "immediate"), or "generate": the SQL is read and each
+// statement is written by the writer alone, with no rewrite of the
+// transpile passes (the cases of the writer's own forms).
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "dialect_type.h"
+
+namespace tarnwick::test_support {
+
+struct CaseOutcome {
+  std::vector<std::string> texts;    // the statements written
+  std::optional<std::string> error;  // or the error's text
+
+  bool operator==(const CaseOutcome&) const = default;
+};
+
+struct SqlCase {
+  std::string area;  // the file's stem
+  std::string name;
+  std::size_t line = 0;  // where the case starts in its file
+  DialectType read = DialectType::Generic;
+  DialectType write = DialectType::Generic;
+  std::string level;
+  std::string sql;
+  CaseOutcome expected;
+};
+
+// A case shown by its file, line and name (a failing test's parameter).
+void PrintTo(const SqlCase& c, std::ostream* os);
+
+// Every case of the `*.txt` files of `dir`, in file-name order. What cannot
+// be read as a case (a bad field, a duplicate name, a case without an
+// outcome) is added to `problems` as "file:line: what".
+std::vector<SqlCase> read_case_files(const std::filesystem::path& dir, std::vector<std::string>& problems);
+
+// The folder of the case files: tests/data/cases.
+std::filesystem::path case_file_dir();
+
+// What the build gives for `c` today.
+CaseOutcome run_case(const SqlCase& c);
+
+// The outcome as the lines of a case file ("=> ...", "!! ...", ".. ...").
+std::vector<std::string> outcome_lines(const CaseOutcome& outcome);
+
+// Rewrites the outcome lines of every case of `file` with what the build
+// gives now, keeping everything else of the file as it is. Returns the
+// number of cases whose outcome changed.
+std::size_t regenerate_case_file(const std::filesystem::path& file);
+
+}  // namespace tarnwick::test_support
