@@ -85,14 +85,14 @@ Status generate_unnest(Generator& g, const Rec<Kind::Unnest>& node) {
     if (node.alias) alias_after(*node.alias);
     return {};
   }
-  if (node.alias && node.offset_alias) alias_after(*node.alias);
+  // The alias names the elements and stays before WITH OFFSET: written
+  // after it, it would name the offsets instead.
+  if (node.alias) alias_after(*node.alias);
   write_space(g);
   write_keyword(g, "WITH OFFSET");
   if (node.offset_alias) {
     alias_after(*node.offset_alias);
-  } else if (node.alias) {
-    alias_after(*node.alias);
-  } else {
+  } else if (!node.alias) {
     write(g, " AS offset");
   }
   return {};

@@ -139,7 +139,6 @@ TEST(CaseFiles, EveryCaseRoundTripMatchesTheRecord) {
   }
   std::cout << "case files: " << cases << " cases, " << trees << " trees read, " << found.entries.size()
             << " round-trip differences\n";
-  found.figures = {RecordFigure{"cases", cases, false}, RecordFigure{"trees read", trees, false}};
   check_record("case_roundtrips.txt", found, "round-trip difference");
 }
 
