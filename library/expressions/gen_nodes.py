@@ -6,6 +6,8 @@ for the syntax) and writes, into the output folder:
 
   expressions/kinds.h        the `Kind` enum, kind names and plain-data keys
   expressions/kinds.def      one X-macro line per kind: TW_KIND(number, Name, Record, STORAGE)
+  expressions/kind_traits.h  the tagged families (`is_<family>_kind`), and each operator's
+                             precedence and fixed spelling, from the tags of the kind lines
   expressions/records_fwd.h  every type declared (not defined) and the record type of each kind
   expressions/nodes/F.h      the records, variants and enums of one family (catalogue file
                              NN_F.nodes), with their field lists; types that other families
@@ -151,6 +153,9 @@ class KindEntry:
     where: str = ""
     copy: bool = False  # declared `= Source`: carries the source's record type
     message_name: str = ""  # the payload's name in reader messages, when given
+    tags: list = field(default_factory=list)  # the tagged families the kind belongs to
+    precedence: int = 0  # binding level of an infix operator; 0: none
+    spelling: str = ""  # the operator's fixed text, when it has one
 
     @property
     def key(self):
@@ -311,6 +316,50 @@ def parse_field(line: str, where: str) -> Field:
     return f
 
 
+# The tags of a kind line, after its record: family names (`aggregate`),
+# `precedence(n)`, the binding level of an infix operator (higher binds
+# tighter), and `spelling("+")`, its text where every target writes it so.
+TRAIT_WORDS = ("precedence", "spelling")
+TAG_PATTERN = r'(?:[a-z][a-z0-9_]*(?:\((?:\d+|"[^"]*")\))?)'
+
+
+def read_kind_tags(text: str, where: str):
+    tags, precedence, spelling = [], 0, ""
+    for word in re.findall(TAG_PATTERN, text or ""):
+        m = re.match(r'^([a-z][a-z0-9_]*)(?:\((\d+|"[^"]*")\))?$', word)
+        name, arg = m.group(1), m.group(2)
+        if name == "precedence":
+            if arg is None or arg.startswith('"') or not 1 <= int(arg) <= 255:
+                raise CatalogueError(f"{where}: expected 'precedence(n)' with n from 1 to 255")
+            if precedence:
+                raise CatalogueError(f"{where}: precedence is given twice")
+            precedence = int(arg)
+        elif name == "spelling":
+            if arg is None or not arg.startswith('"') or len(arg) < 3 or "\\" in arg:
+                raise CatalogueError(f"{where}: expected 'spelling(\"text\")' with a text of its own")
+            if spelling:
+                raise CatalogueError(f"{where}: spelling is given twice")
+            spelling = arg[1:-1]
+        elif arg is not None:
+            raise CatalogueError(f"{where}: the family tag '{name}' takes no argument")
+        elif name in tags:
+            raise CatalogueError(f"{where}: '{name}' is tagged twice")
+        else:
+            tags.append(name)
+    return tags, precedence, spelling
+
+
+def split_comment(raw: str):
+    """A line cut at its first `#` outside a quoted text: [text] or [text, comment]."""
+    quoted = False
+    for i, c in enumerate(raw):
+        if c == '"':
+            quoted = not quoted
+        elif c == "#" and not quoted:
+            return [raw[:i], raw[i + 1:]]
+    return [raw]
+
+
 class Catalogue:
     def __init__(self):
         self.decls: dict[str, Decl] = {}
@@ -318,6 +367,7 @@ class Catalogue:
         self.copies: list[tuple[str, str, str]] = []  # (new record, source, where)
         self.order: list[str] = []
         self.families: list[tuple[str, str, str, str]] = []  # (name, first kind, last kind, where)
+        self.tag_families: list[tuple[str, str]] = []  # (name, where): members tag their kind lines
         self.attributes: dict[str, Field] = {}
 
     def add_decl(self, d: Decl):
@@ -338,7 +388,7 @@ class Catalogue:
         current_variant = None
         for lineno, raw in enumerate(lines, 1):
             where = f"{base}:{lineno}"
-            body = raw.split("#", 1)
+            body = split_comment(raw)
             comment = body[1].strip() if len(body) > 1 else ""
             text = body[0].rstrip()
             if not text.strip():
@@ -445,19 +495,27 @@ class Catalogue:
             self.attributes[f.name] = f
             return None
         if head == "family":
+            tm = re.match(r"^family\s+([a-z][a-z0-9_]*)\s*:\s*tagged$", text)
             m = re.match(r"^family\s+([a-z][a-z0-9_]*)\s*:\s*([A-Za-z_][A-Za-z0-9_]*)\s*\.\.\s*([A-Za-z_][A-Za-z0-9_]*)$", text)
-            if not m:
-                raise CatalogueError(f"{where}: expected 'family name: FirstKind..LastKind'")
-            if any(f[0] == m.group(1) for f in self.families):
-                raise CatalogueError(f"{where}: family '{m.group(1)}' is already declared")
-            self.families.append((m.group(1), m.group(2), m.group(3), where))
+            if not m and not tm:
+                raise CatalogueError(f"{where}: expected 'family name: FirstKind..LastKind' or 'family name: tagged'")
+            name = (m or tm).group(1)
+            if name in TRAIT_WORDS:
+                raise CatalogueError(f"{where}: '{name}' is a trait of kind lines, not a family name")
+            if any(f[0] == name for f in self.families) or any(f[0] == name for f in self.tag_families):
+                raise CatalogueError(f"{where}: family '{name}' is already declared")
+            if tm:
+                self.tag_families.append((name, where))
+            else:
+                self.families.append((m.group(1), m.group(2), m.group(3), where))
             return None
         if head == "kind":
             m = re.match(r'^kind\s+(\d+)\s+([A-Za-z_][A-Za-z0-9_]*)\s*(?:(:|=)\s*([A-Za-z_][A-Za-z0-9_]*))?'
-                         r'(?:\s+"([A-Za-z_][A-Za-z0-9_]*)")?$', text)
+                         r'(?:\s+"([A-Za-z_][A-Za-z0-9_]*)")?((?:\s+' + TAG_PATTERN + r')*)$', text)
             if not m:
-                raise CatalogueError(f"{where}: expected 'kind N Name [: Record | = Source | : unit | : boxed] [\"MessageName\"]'")
+                raise CatalogueError(f"{where}: expected 'kind N Name [: Record | = Source | : unit | : boxed] [\"MessageName\"] [tags]'")
             number, name, op, target, message = int(m.group(1)), m.group(2), m.group(3), m.group(4), m.group(5) or ""
+            tags, precedence, spelling = read_kind_tags(m.group(6), where)
             if number in self.kinds:
                 raise CatalogueError(f"{where}: kind {number} is already declared at {self.kinds[number].where}")
             if message and op == ":":
@@ -466,21 +524,26 @@ class Catalogue:
             if op is None:
                 d = Decl(kind="record", name=name, where=where, message_name=message)
                 self.add_decl(d)
-                self.kinds[number] = KindEntry(number, name, "record", name, where)
+                self.kinds[number] = entry = KindEntry(number, name, "record", name, where)
+                entry.tags, entry.precedence, entry.spelling = tags, precedence, spelling
                 return d
             if op == "=":
                 d = Decl(kind="record", name=name, where=where)
                 self.add_decl(d)
                 self.copies.append((name, target, where))
-                self.kinds[number] = KindEntry(number, name, "record", target, where, copy=True, message_name=message)
+                self.kinds[number] = entry = KindEntry(number, name, "record", target, where, copy=True, message_name=message)
+                entry.tags, entry.precedence, entry.spelling = tags, precedence, spelling
                 return None
             if target == "unit":
-                self.kinds[number] = KindEntry(number, name, "unit", None, where)
+                self.kinds[number] = entry = KindEntry(number, name, "unit", None, where)
+                entry.tags, entry.precedence, entry.spelling = tags, precedence, spelling
                 return None
             if target == "boxed":
-                self.kinds[number] = KindEntry(number, name, "boxed", None, where)
+                self.kinds[number] = entry = KindEntry(number, name, "boxed", None, where)
+                entry.tags, entry.precedence, entry.spelling = tags, precedence, spelling
                 return None
-            self.kinds[number] = KindEntry(number, name, "record", target, where)
+            self.kinds[number] = entry = KindEntry(number, name, "record", target, where)
+            entry.tags, entry.precedence, entry.spelling = tags, precedence, spelling
             # Fields may follow: they declare the shared record here. The
             # record is only declared once a field line arrives, so that the
             # type may also be declared on its own elsewhere.
@@ -556,6 +619,18 @@ class Catalogue:
                     errors.append(f"{where}: family {fam}: '{n}' is not a kind")
             if first in by_name and last in by_name and by_name[first] > by_name[last]:
                 errors.append(f"{where}: family {fam}: {first} ({by_name[first]}) comes after {last} ({by_name[last]})")
+        # tags name tagged families; an operator spelled has a text
+        tagged = {f[0] for f in self.tag_families}
+        ranged = {f[0] for f in self.families}
+        for k in self.kinds.values():
+            for t in k.tags:
+                if t in ranged:
+                    errors.append(f"{k.where}: family '{t}' is a range of kinds; its kinds are not tagged")
+                elif t not in tagged:
+                    errors.append(f"{k.where}: '{t}' is not a declared family; declare 'family {t}: tagged'")
+        for fam, where in self.tag_families:
+            if not any(fam in k.tags for k in self.kinds.values()):
+                errors.append(f"{where}: family {fam}: no kind is tagged with it")
         # field types resolve; field names unique
         for d in self.decls.values():
             if d.kind in ("record", "shape"):
@@ -1373,6 +1448,50 @@ class Emitter:
         out.append("")
         return "\n".join(out)
 
+    def emit_kind_traits_h(self) -> str:
+        """The facts the kind lines tag: the tagged families, and the
+        precedence and fixed spelling of the infix operators. Kept out of
+        kinds.h, so that a tag edit rebuilds only the files that ask."""
+        kinds = sorted(self.cat.kinds.values(), key=lambda k: k.number)
+        out = [BANNER, "#pragma once", "", "#include <cstdint>", "#include <string_view>", "",
+               '#include "expressions/kinds.h"', "", "namespace tarnwick {", ""]
+        for fam, _ in self.cat.tag_families:
+            members = [k for k in kinds if fam in k.tags]
+            out.append(f"inline constexpr bool is_{fam}_kind(Kind k) {{")
+            out.append("  switch (k) {")
+            out += [f"    case Kind::{k.name}:" for k in members]
+            out.append("      return true;")
+            out.append("    default:")
+            out.append("      return false;")
+            out.append("  }")
+            out.append("}")
+            out.append("")
+        out.append("inline constexpr std::uint8_t kind_precedence(Kind k) {")
+        out.append("  switch (k) {")
+        for k in kinds:
+            if k.precedence:
+                out.append(f"    case Kind::{k.name}:")
+                out.append(f"      return {k.precedence};")
+        out.append("    default:")
+        out.append("      return 0;")
+        out.append("  }")
+        out.append("}")
+        out.append("")
+        out.append("inline constexpr std::string_view kind_spelling(Kind k) {")
+        out.append("  switch (k) {")
+        for k in kinds:
+            if k.spelling:
+                out.append(f"    case Kind::{k.name}:")
+                out.append(f'      return "{k.spelling}";')
+        out.append("    default:")
+        out.append("      return {};")
+        out.append("  }")
+        out.append("}")
+        out.append("")
+        out.append("}  // namespace tarnwick")
+        out.append("")
+        return "\n".join(out)
+
     def emit_kinds_def(self) -> str:
         kinds = sorted(self.cat.kinds.values(), key=lambda k: k.number)
         out = [BANNER.replace("//", "//"),
@@ -1705,6 +1824,7 @@ def main(argv):
     os.makedirs(os.path.join(base, "nodes"), exist_ok=True)
     write_if_changed(os.path.join(base, "kinds.h"), em.emit_kinds_h())
     write_if_changed(os.path.join(base, "kinds.def"), em.emit_kinds_def())
+    write_if_changed(os.path.join(base, "kind_traits.h"), em.emit_kind_traits_h())
     write_if_changed(os.path.join(base, "records_fwd.h"), em.emit_records_fwd_h())
     write_if_changed(os.path.join(base, "nodes.h"), em.emit_nodes_h())
     for fam in em.families:

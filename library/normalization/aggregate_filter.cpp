@@ -6,12 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/kind_traits.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/aggregate_actions.h"
 #include "normalization/helpers.h"
 #include "normalization/scalar_builders.h"
+#include "tree/kind_family_set.h"
 #include "tree/kind_set.h"
 
 namespace tarnwick::aggregate {
@@ -24,10 +26,7 @@ template <Kind Of>
 using Rec = typename ast::KindRecord<Of>::type;
 
 // The one-value aggregates whose value is the `this` of their record.
-constexpr KindSet kValueAggregates{
-    K::Sum,    K::Avg,       K::Min,        K::Max,      K::ArrayAgg,       K::CountIf,
-    K::Stddev, K::StddevPop, K::StddevSamp, K::Variance, K::VarPop,         K::VarSamp,
-    K::Median, K::Mode,      K::First,      K::Last,     K::ApproxDistinct, K::AnyValue};
+constexpr KindSet kValueAggregates = kind_set_of(is_value_aggregate_kind);
 
 // The node's FILTER slot; nullptr for a kind without one here.
 std::optional<Expression>* filter_slot(Expression& node) {

@@ -458,8 +458,6 @@ bool already_floating_division(const ast::BinaryOp& d) {
 constexpr DialectSet kGenericDivisionDouble{D::PostgreSQL,  D::Trino,      D::Presto,
                                             D::Redshift,    D::Athena,     D::Teradata,
                                             D::Materialize, D::RisingWave, D::Drill};
-constexpr KindSet kSetOperations{K::Union, K::Intersect, K::Except};
-
 Rewrite timestamp_literal(Expression& node, const NormalizationContext& c) {
   if (c.same_pair()) return std::nullopt;
   const auto* lit = node.get_if<K::Literal>();
@@ -629,7 +627,7 @@ Rewrite closing_rules(Expression& node, const NormalizationContext& c) {
       return std::move(node);
     }
   }
-  if (kSetOperations.has(node.kind())) {
+  if (is_set_operation_kind(node.kind())) {
     auto& u = shared_record<ast::KindRecord<K::Union>::type>(node);
     if (c.to(kDistinctSetOpTargets)) {
       if (!u.all && !u.distinct) {

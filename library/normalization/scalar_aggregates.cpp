@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "expressions/kind_traits.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_660_756.h"
 #include "expressions/nodes/shared_records.h"
@@ -15,6 +16,7 @@
 #include "normalization/scalar_helpers.h"
 #include "normalization/scalar_rules.h"
 #include "text.h"
+#include "tree/kind_family_set.h"
 #include "tree/kind_set.h"
 
 namespace tarnwick::scalar {
@@ -131,25 +133,7 @@ Result<Expression> sample_statistic_call(Expression node, const NormalizationCon
 
 namespace {
 
-constexpr KindSet kValueAggregates{K::Sum,
-                                   K::Avg,
-                                   K::Min,
-                                   K::Max,
-                                   K::ArrayAgg,
-                                   K::CountIf,
-                                   K::Stddev,
-                                   K::StddevPop,
-                                   K::StddevSamp,
-                                   K::Variance,
-                                   K::VarPop,
-                                   K::VarSamp,
-                                   K::Median,
-                                   K::Mode,
-                                   K::First,
-                                   K::Last,
-                                   K::AnyValue,
-                                   K::ApproxDistinct,
-                                   K::ApproxCountDistinct};
+constexpr KindSet kValueAggregates = kind_set_of(is_value_aggregate_kind);
 
 Result<bool> move_condition(Expression& agg, const Expression& cond, const NormalizationContext& c);
 

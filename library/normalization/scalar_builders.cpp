@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "expressions/kind_traits.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/helpers.h"
@@ -15,11 +16,10 @@ using K = Kind;
 
 namespace {
 
-constexpr KindSet kComparisons{K::Eq, K::Neq, K::Lt, K::Lte, K::Gt, K::Gte};
 constexpr KindSet kPlainValues{K::Literal, K::Boolean, K::Neg};
 
 Expression paren_if_comparison(Expression e) {
-  return kComparisons.has(e.kind()) ? make_paren(std::move(e)) : std::move(e);
+  return is_comparison_kind(e.kind()) ? make_paren(std::move(e)) : std::move(e);
 }
 
 // operand = search, or also both NULL when `null_safe`.

@@ -1,14 +1,19 @@
 """Field names that code and rows spell as strings name fields of the catalogue.
 
-The transform engine's per-kind rows (library/transforms/engine_rows.cpp)
-name the slots they visit by dotted field paths, and code looks fields up by
-name (`field_lookup::field<T>(node, "name")`). A misspelt name finds nothing,
+The transform engine's per-kind rows (library/transforms/engine_rows.cpp,
+and the typed parts of library/transforms/engine_table_refs.cpp) and the
+call tables that take a node's fields as call arguments
+(library/transforms/snowflake/plain_calls.cpp) name fields by dotted paths,
+and code looks fields up by name (`field_lookup::field<T>(node, "name")`,
+`read_field<T>(node, "name")`). A misspelt name finds nothing,
 which reads the same as an absent field: the rewrite silently does nothing.
 This test reads those strings and checks each against the catalogue."""
 
 import os
 import re
 import sys
+
+import pytest
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "library", "expressions"))
@@ -81,9 +86,40 @@ def engine_rows():
     return rows
 
 
-def test_every_engine_row_path_names_a_field_of_its_kind():
-    rows = engine_rows()
-    assert len({k for k, _ in rows}) > 100  # the table was read
+def table_between(path, start, end="\n};"):
+    text = open(os.path.join(ROOT, path), encoding="utf-8").read()
+    begin = text.index(start)
+    return text[begin:text.index(end, begin)]
+
+
+PART_STEP = re.compile(r'\{P::\w+,\s*"([^"]*)"\}')
+
+
+def table_ref_rows():
+    """The typed parts of the table-reference walk: (kind, field path)."""
+    table = table_between("library/transforms/engine_table_refs.cpp", "constexpr PartRow kPartRows[]")
+    rows = []
+    for chunk in table.split("{Kind::")[1:]:
+        kind = chunk.split(",", 1)[0].strip()
+        rows.extend((kind, p) for p in PART_STEP.findall(chunk))
+    return rows
+
+
+CALL_ROW = re.compile(r'\{K::(\w+),\s*"[^"]*",\s*\{([^{}]*)\}')
+
+
+def snowflake_call_rows():
+    """The node fields Snowflake's call table takes as arguments: (kind, field)."""
+    table = table_between("library/transforms/snowflake/plain_calls.cpp", "constexpr CallRow kRows[]")
+    return [(m.group(1), name.lstrip("*#"))
+            for m in CALL_ROW.finditer(table) for name in re.findall(r'"([^"]*)"', m.group(2))]
+
+
+@pytest.mark.parametrize("read, least", [(engine_rows, 100), (table_ref_rows, 12), (snowflake_call_rows, 30)],
+                         ids=["engine_rows", "table_ref_parts", "snowflake_calls"])
+def test_every_row_path_names_a_field_of_its_kind(read, least):
+    rows = read()
+    assert len({k for k, _ in rows}) > least  # the table was read
     bad = []
     for kind, path in rows:
         entry = kind_record(kind)
@@ -94,10 +130,10 @@ def test_every_engine_row_path_names_a_field_of_its_kind():
             continue
         if entry.record is None or not resolves(entry.record, path.split(".")):
             bad.append(f"{kind}: {path!r}")
-    assert not bad, "engine rows name fields the catalogue does not have:\n  " + "\n  ".join(bad)
+    assert not bad, "rows name fields the catalogue does not have:\n  " + "\n  ".join(bad)
 
 
-LOOKUP = re.compile(r'field_lookup::field<[^>]*(?:<[^>]*>)?[^>]*>\([^,]+,\s*"([^"]+)"\)|\bfield<[^>]*(?:<[^>]*>)?[^>]*>\([^,]+,\s*"([^"]+)"\)')
+LOOKUP = re.compile(r'field_lookup::field<[^>]*(?:<[^>]*>)?[^>]*>\([^,]+,\s*"([^"]+)"\)|\b(?:read_)?field<[^>]*(?:<[^>]*>)?[^>]*>\([^,]+,\s*"([^"]+)"\)')
 
 
 def test_every_field_looked_up_by_name_exists_in_the_catalogue():

@@ -364,9 +364,9 @@ Status generate_int_div(Generator& g, const Rec<Kind::IntDiv>& div) {
     case IntDivForm::CastDivision:
       write_keyword(g, "CAST");
       write_char(g, '(');
-      TW_CHECK(generate_precedence_operand(g, 6, div.this_, false));
+      TW_CHECK(generate_precedence_operand(g, Kind::Div, div.this_, false));
       write(g, " / ");
-      TW_CHECK(generate_precedence_operand(g, 6, div.expression, true));
+      TW_CHECK(generate_precedence_operand(g, Kind::Div, div.expression, true));
       write(g, " AS INTEGER)");
       return {};
     case IntDivForm::DivCall:

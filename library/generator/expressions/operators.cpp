@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "expressions/kind_traits.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_json_path_757_839.h"
@@ -16,55 +17,6 @@
 namespace tarnwick {
 
 namespace {
-
-// The binding level of an operand kind; 0 for kinds that are never wrapped.
-int level_of(Kind k) {
-  switch (k) {
-    case Kind::Or:
-      return 1;
-    case Kind::Xor:
-      return 2;
-    case Kind::And:
-      return 3;
-    case Kind::Add:
-    case Kind::Sub:
-      return 4;
-    case Kind::Mul:
-    case Kind::Div:
-    case Kind::Mod:
-      return 5;
-    default:
-      return 0;
-  }
-}
-
-int code_of(Kind k) {
-  switch (k) {
-    case Kind::Or:
-      return 0;
-    case Kind::Xor:
-      return 1;
-    case Kind::And:
-      return 2;
-    case Kind::Add:
-      return 3;
-    case Kind::Sub:
-      return 4;
-    case Kind::Mul:
-      return 5;
-    case Kind::Div:
-      return 6;
-    case Kind::Mod:
-      return 7;
-    default:
-      return -1;
-  }
-}
-
-int level_of_code(std::uint8_t code) {
-  static constexpr int kLevels[8] = {1, 2, 3, 4, 4, 5, 5, 5};
-  return code < 8 ? kLevels[code] : 0;
-}
 
 bool is_alphabetic(std::string_view text) {
   if (text.empty()) return false;
@@ -129,7 +81,7 @@ const BinaryRecord* binary_payload(const Expression& e) {
   }
 }
 
-Status generate_nested_binary(Generator& g, const BinaryRecord& op, std::string_view text, std::uint8_t code);
+Status generate_nested_binary(Generator& g, const BinaryRecord& op, std::string_view text, Kind parent);
 
 // The left operand of an operator: another operator of the left spine is
 // written by direct recursion, a column inline, anything else through the
@@ -138,7 +90,7 @@ Status write_left_operand(Generator& g, const Expression& left, bool column_comm
   if (is_left_spine_kind(left.kind())) {
     if (auto spelling = operator_spelling(g, left.kind())) {
       return stack::grow_stack(
-          [&] { return generate_nested_binary(g, *binary_payload(left), spelling->text, spelling->code); });
+          [&] { return generate_nested_binary(g, *binary_payload(left), spelling->text, left.kind()); });
     }
   }
   if (const auto* column = left.get_if<Kind::Column>()) {
@@ -149,9 +101,8 @@ Status write_left_operand(Generator& g, const Expression& left, bool column_comm
   return generate_guarded(g, left);
 }
 
-Status generate_nested_binary(Generator& g, const BinaryRecord& op, std::string_view text,
-                              std::uint8_t code) {
-  const bool wrap_left = code != kNoPrecedence && needs_parentheses(code, op.left, false);
+Status generate_nested_binary(Generator& g, const BinaryRecord& op, std::string_view text, Kind parent) {
+  const bool wrap_left = needs_parentheses(parent, op.left, false);
   if (wrap_left) write_char(g, '(');
   TW_CHECK(write_left_operand(g, op.left, false));
   if (wrap_left) write_char(g, ')');
@@ -160,7 +111,7 @@ Status generate_nested_binary(Generator& g, const BinaryRecord& op, std::string_
   write_operator_text(g, text);
   write_trailing_comments(g, op.operator_comments);
   write_space(g);
-  const bool wrap_right = code != kNoPrecedence && needs_parentheses(code, op.right, true);
+  const bool wrap_right = needs_parentheses(parent, op.right, true);
   if (wrap_right) write_char(g, '(');
   if (const auto* column = op.right.get_if<Kind::Column>()) {
     TW_CHECK(write_column_name(g, *column));
@@ -182,7 +133,7 @@ void write_connector_separator(Generator& g, std::string_view keyword) {
 }
 
 Status generate_connector_operand(Generator& g, bool is_or, const Expression& operand, bool is_right) {
-  bool wrap = needs_parentheses(is_or ? 0 : 2, operand, is_right);
+  bool wrap = needs_parentheses(is_or ? Kind::Or : Kind::And, operand, is_right);
   if (is_or && operand.is(Kind::And) && g.f().round_trip_forms && g.reads_own_dialect()) {
     wrap = true;
   }
@@ -197,36 +148,16 @@ Status generate_connector_operand(Generator& g, bool is_or, const Expression& op
 Status generate_spelled_operator(Generator& g, Kind kind, const BinaryRecord& op) {
   const auto spelling = operator_spelling(g, kind);
   if (!spelling) return not_implemented_error(kind);
-  return generate_binary_operator(g, op, spelling->text, spelling->code);
+  return generate_binary_operator(g, op, spelling->text, kind);
 }
 
 std::optional<OperatorSpelling> operator_spelling(const Generator& g, Kind kind) {
   const GeneratorFeatures& f = g.f();
+  // The operators whose text, or whether they are written as operators at
+  // all, depends on the target; the others have the catalogue's spelling.
   switch (kind) {
-    case Kind::Add:
-      return OperatorSpelling{"+", 3};
-    case Kind::Sub:
-      return OperatorSpelling{"-", 4};
-    case Kind::Mul:
-      return OperatorSpelling{"*", 5};
-    case Kind::Div:
-      return OperatorSpelling{"/", 6};
     case Kind::Mod:
-      return OperatorSpelling{f.mod_operator, 7};
-    case Kind::Eq:
-      return OperatorSpelling{"="};
-    case Kind::Neq:
-      return OperatorSpelling{"<>"};
-    case Kind::Lt:
-      return OperatorSpelling{"<"};
-    case Kind::Lte:
-      return OperatorSpelling{"<="};
-    case Kind::Gt:
-      return OperatorSpelling{">"};
-    case Kind::Gte:
-      return OperatorSpelling{">="};
-    case Kind::Match:
-      return OperatorSpelling{"MATCH"};
+      return OperatorSpelling{f.mod_operator};
     case Kind::Concat:
       switch (f.concat_form) {
         case ConcatForm::Operator:
@@ -237,50 +168,26 @@ std::optional<OperatorSpelling> operator_spelling(const Generator& g, Kind kind)
           return std::nullopt;
       }
       return std::nullopt;
-    case Kind::Adjacent:
-      return OperatorSpelling{"-|-"};
-    case Kind::TsMatch:
-      return OperatorSpelling{"@@"};
-    case Kind::PropertyEQ:
-      return OperatorSpelling{":="};
-    case Kind::ArrayContainsAll:
-      return OperatorSpelling{"@>"};
-    case Kind::ArrayContainedBy:
-      return OperatorSpelling{"<@"};
-    case Kind::ArrayOverlaps:
-      return OperatorSpelling{"&&"};
-    case Kind::JSONBContainsAllTopKeys:
-      return OperatorSpelling{"?&"};
-    case Kind::JSONBContainsAnyTopKeys:
-      return OperatorSpelling{"?|"};
-    case Kind::JSONBDeleteAtPath:
-      return OperatorSpelling{"#-"};
-    case Kind::ExtendsLeft:
-      return OperatorSpelling{"&<"};
-    case Kind::ExtendsRight:
-      return OperatorSpelling{"&>"};
-    case Kind::Glob:
-      return OperatorSpelling{"GLOB"};
     // A target that writes calls for the bitwise operators keeps the
     // operator where it has no call (written as read, and reported).
     case Kind::BitwiseAnd:
-      if (!bitwise_call(f, kind).empty()) return std::nullopt;
-      return OperatorSpelling{"&"};
     case Kind::BitwiseOr:
       if (!bitwise_call(f, kind).empty()) return std::nullopt;
-      return OperatorSpelling{"|"};
+      break;
     case Kind::BitwiseXor:
       if (!bitwise_call(f, kind).empty()) return std::nullopt;
-      return OperatorSpelling{f.bitwise_xor_operator.empty() ? "^" : f.bitwise_xor_operator};
+      if (!f.bitwise_xor_operator.empty()) return OperatorSpelling{f.bitwise_xor_operator};
+      break;
     case Kind::BitwiseLeftShift:
-      if (f.shift_calls || !bitwise_call(f, kind).empty()) return std::nullopt;
-      return OperatorSpelling{"<<"};
     case Kind::BitwiseRightShift:
       if (f.shift_calls || !bitwise_call(f, kind).empty()) return std::nullopt;
-      return OperatorSpelling{">>"};
+      break;
     default:
-      return std::nullopt;
+      break;
   }
+  const std::string_view text = kind_spelling(kind);
+  if (text.empty()) return std::nullopt;
+  return OperatorSpelling{text};
 }
 
 std::string_view bitwise_call(const GeneratorFeatures& f, Kind k) {
@@ -304,24 +211,20 @@ std::string_view bitwise_call(const GeneratorFeatures& f, Kind k) {
   }
 }
 
-bool needs_parentheses(std::uint8_t code, const Expression& child, bool is_right) {
-  const int child_level = level_of(child.kind());
+bool needs_parentheses(Kind parent, const Expression& child, bool is_right) {
+  const int child_level = kind_precedence(child.kind());
   if (child_level == 0) return false;
-  const int parent_level = level_of_code(code);
+  const int parent_level = kind_precedence(parent);
   if (parent_level == 0) return false;
-  if (child_level < parent_level) return true;
-  if (child_level > parent_level) return false;
-  const int child_code = code_of(child.kind());
-  if (code <= 2 || child_code <= 2) return false;
+  if (child_level != parent_level) return child_level < parent_level;
+  // Within one level a left operand reads as written; a right one keeps its
+  // parentheses unless it is the same operator and that one regroups freely.
   if (!is_right) return false;
-  if (code == 3) return child.kind() != Kind::Add;
-  if (code == 5) return child.kind() != Kind::Mul;
-  return true;
+  return child.kind() != parent || !is_associative_kind(parent);
 }
 
-Status generate_binary_operator(Generator& g, const BinaryRecord& op, std::string_view text,
-                                std::uint8_t code) {
-  const bool wrap_left = code != kNoPrecedence && needs_parentheses(code, op.left, false);
+Status generate_binary_operator(Generator& g, const BinaryRecord& op, std::string_view text, Kind parent) {
+  const bool wrap_left = needs_parentheses(parent, op.left, false);
   if (wrap_left) write_char(g, '(');
   TW_CHECK(write_left_operand(g, op.left, op.left_comments.empty()));
   if (wrap_left) write_char(g, ')');
@@ -335,7 +238,7 @@ Status generate_binary_operator(Generator& g, const BinaryRecord& op, std::strin
   write_operator_text(g, text);
   write_trailing_comments(g, op.operator_comments);
   write_space(g);
-  const bool wrap_right = code != kNoPrecedence && needs_parentheses(code, op.right, true);
+  const bool wrap_right = needs_parentheses(parent, op.right, true);
   if (wrap_right) write_char(g, '(');
   // The reader gives a comment after the last operand to the operand and to
   // the operator alike: it is written once.
@@ -353,9 +256,8 @@ Status generate_binary_operator(Generator& g, const BinaryRecord& op, std::strin
 
 Status generate_connector(Generator& g, const BinaryRecord& op, bool is_or) {
   const std::string_view keyword = is_or ? "OR" : "AND";
-  const std::uint8_t code = is_or ? 0 : 2;
   const Kind kind = is_or ? Kind::Or : Kind::And;
-  if (has_comments(op)) return generate_binary_operator(g, op, keyword, code);
+  if (has_comments(op)) return generate_binary_operator(g, op, keyword, kind);
   // Flatten the chain of this connector with an explicit work stack, so a
   // long chain is written in one loop.
   std::vector<const Expression*> stack{&op.right, &op.left};
@@ -382,8 +284,8 @@ Status generate_connector(Generator& g, const BinaryRecord& op, bool is_or) {
   return {};
 }
 
-Status generate_precedence_operand(Generator& g, std::uint8_t code, const Expression& child, bool is_right) {
-  const bool wrap = needs_parentheses(code, child, is_right);
+Status generate_precedence_operand(Generator& g, Kind parent, const Expression& child, bool is_right) {
+  const bool wrap = needs_parentheses(parent, child, is_right);
   if (wrap) write_char(g, '(');
   TW_CHECK(generate_guarded(g, child));
   if (wrap) write_char(g, ')');
@@ -412,13 +314,13 @@ Status generate_prefix_operator(Generator& g, const Expression& operand, std::st
 Status generate_xor(Generator& g, const Rec<Kind::Xor>& x) {
   bool first = true;
   if (x.this_) {
-    TW_CHECK(generate_precedence_operand(g, 1, *x.this_, false));
+    TW_CHECK(generate_precedence_operand(g, Kind::Xor, *x.this_, false));
     first = false;
     if (x.expression) {
       write_space(g);
       write_keyword(g, "XOR");
       write_space(g);
-      TW_CHECK(generate_precedence_operand(g, 1, *x.expression, true));
+      TW_CHECK(generate_precedence_operand(g, Kind::Xor, *x.expression, true));
     }
   }
   for (const Expression& e : x.expressions) {
@@ -427,7 +329,7 @@ Status generate_xor(Generator& g, const Rec<Kind::Xor>& x) {
       write_keyword(g, "XOR");
       write_space(g);
     }
-    TW_CHECK(generate_precedence_operand(g, 1, e, !first));
+    TW_CHECK(generate_precedence_operand(g, Kind::Xor, e, !first));
     first = false;
   }
   return {};

@@ -103,8 +103,7 @@ Status bitwise(Generator& g, Kind k, const BinaryRecord& op, std::string_view wr
       return generate_xor_by_or_and(g, op);
     TW_CHECK(report_bitwise_without_form(g, written));
   }
-  if (auto spelling = operator_spelling(g, k))
-    return generate_binary_operator(g, op, spelling->text, spelling->code);
+  if (auto spelling = operator_spelling(g, k)) return generate_binary_operator(g, op, spelling->text, k);
   const std::string_view call = bitwise_call(g.f(), k);
   return generate_keyword_call(g, call.empty() ? shift_call : call, op.left, &op.right);
 }

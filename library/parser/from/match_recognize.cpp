@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "expressions/expression.h"
+#include "expressions/kind_traits.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
@@ -150,92 +151,9 @@ Result<std::string> parse_pattern_text(Parser& p) {
 
 // ------------------------------------------------------ Vertica MATCH (6.161)
 
+// A DEFINE condition tests one row: queries, windows and aggregates are refused.
 bool is_refused_in_define(Kind k) {
-  switch (k) {
-    case Kind::Select:
-    case Kind::Subquery:
-    case Kind::AggregateFunction:
-    case Kind::WindowFunction:
-    case Kind::Count:
-    case Kind::Sum:
-    case Kind::Avg:
-    case Kind::Min:
-    case Kind::Max:
-    case Kind::GroupConcat:
-    case Kind::StringAgg:
-    case Kind::ListAgg:
-    case Kind::ArrayAgg:
-    case Kind::CountIf:
-    case Kind::SumIf:
-    case Kind::Stddev:
-    case Kind::StddevPop:
-    case Kind::StddevSamp:
-    case Kind::Variance:
-    case Kind::VarPop:
-    case Kind::VarSamp:
-    case Kind::Median:
-    case Kind::Mode:
-    case Kind::First:
-    case Kind::Last:
-    case Kind::AnyValue:
-    case Kind::ApproxDistinct:
-    case Kind::ApproxCountDistinct:
-    case Kind::ApproxPercentile:
-    case Kind::Percentile:
-    case Kind::LogicalAnd:
-    case Kind::LogicalOr:
-    case Kind::Skewness:
-    case Kind::ArrayConcatAgg:
-    case Kind::ArrayUniqueAgg:
-    case Kind::BoolXorAgg:
-    case Kind::PercentileCont:
-    case Kind::PercentileDisc:
-    case Kind::JsonArrayAgg:
-    case Kind::JsonObjectAgg:
-    case Kind::BitwiseAndAgg:
-    case Kind::BitwiseOrAgg:
-    case Kind::BitwiseXorAgg:
-    case Kind::ParameterizedAgg:
-    case Kind::ArgMax:
-    case Kind::ArgMin:
-    case Kind::ApproxTopK:
-    case Kind::ApproxTopKAccumulate:
-    case Kind::ApproxTopKCombine:
-    case Kind::ApproxTopSum:
-    case Kind::ApproxQuantiles:
-    case Kind::Minhash:
-    case Kind::Grouping:
-    case Kind::GroupingId:
-    case Kind::AnonymousAggFunc:
-    case Kind::CombinedAggFunc:
-    case Kind::CombinedParameterizedAgg:
-    case Kind::HashAgg:
-    case Kind::Hll:
-    case Kind::AIAgg:
-    case Kind::ObjectAgg:
-    case Kind::JSONObjectAgg:
-    case Kind::JSONBObjectAgg:
-    case Kind::JSONArrayAgg:
-    case Kind::Quantile:
-    case Kind::ApproxQuantile:
-    case Kind::RegrValx:
-    case Kind::RegrValy:
-    case Kind::RegrAvgy:
-    case Kind::RegrAvgx:
-    case Kind::RegrCount:
-    case Kind::RegrIntercept:
-    case Kind::RegrR2:
-    case Kind::RegrSxx:
-    case Kind::RegrSxy:
-    case Kind::RegrSyy:
-    case Kind::RegrSlope:
-    case Kind::Corr:
-    case Kind::CovarSamp:
-    case Kind::CovarPop:
-      return true;
-    default:
-      return false;
-  }
+  return k == Kind::Select || k == Kind::Subquery || k == Kind::WindowFunction || is_aggregate_kind(k);
 }
 
 // Whether some node of the condition has a refused kind (the one walk, so

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "expressions/kind_traits.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
@@ -24,10 +25,6 @@ namespace {
 using K = Kind;
 
 bool is_window(const Expression& e) { return e.is(K::WindowFunction) || e.is(K::Window); }
-
-bool is_comparison(Kind k) {
-  return k == K::Eq || k == K::Neq || k == K::Lt || k == K::Lte || k == K::Gt || k == K::Gte;
-}
 
 // Where the condition names an output alias of the same SELECT (QUALIFY
 // reads them), the aliased expression takes its place: the condition is
@@ -63,7 +60,7 @@ void inline_alias_references(Expression& condition, const std::vector<Expression
 // The projected window value W and the outer filter F for condition C.
 std::pair<Expression, Expression> split_condition(Expression condition) {
   const Kind kind = condition.kind();
-  if (is_comparison(kind)) {
+  if (is_comparison_kind(kind)) {
     // The six comparison kinds share one operator record.
     auto& op = *static_cast<ast::BinaryOp*>(condition.payload());
     if (is_window(op.left)) {

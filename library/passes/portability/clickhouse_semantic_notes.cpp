@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "expressions/kind_traits.h"
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/properties.h"
 #include "expressions/nodes/queries.h"
@@ -16,6 +17,7 @@
 #include "passes/context.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "tree/kind_family_set.h"
 #include "tree/kind_set.h"
 #include "tree/node_queries.h"
 #include "tree/subtree_queries.h"
@@ -35,83 +37,7 @@ constexpr DialectSet kNullSafeMedianSources{D::Snowflake};
 
 // The aggregate kinds whose empty-input result ClickHouse writes as a value
 // instead of NULL unless the setting says otherwise.
-constexpr KindSet kClickHouseAggregates{K::Count,
-                                        K::Sum,
-                                        K::Avg,
-                                        K::Min,
-                                        K::Max,
-                                        K::GroupConcat,
-                                        K::StringAgg,
-                                        K::ListAgg,
-                                        K::ArrayAgg,
-                                        K::CountIf,
-                                        K::SumIf,
-                                        K::Stddev,
-                                        K::StddevPop,
-                                        K::StddevSamp,
-                                        K::Variance,
-                                        K::VarPop,
-                                        K::VarSamp,
-                                        K::Median,
-                                        K::Mode,
-                                        K::First,
-                                        K::Last,
-                                        K::AnyValue,
-                                        K::ApproxDistinct,
-                                        K::ApproxCountDistinct,
-                                        K::ApproxPercentile,
-                                        K::Percentile,
-                                        K::LogicalAnd,
-                                        K::LogicalOr,
-                                        K::Skewness,
-                                        K::ArrayConcatAgg,
-                                        K::ArrayUniqueAgg,
-                                        K::BoolXorAgg,
-                                        K::PercentileCont,
-                                        K::PercentileDisc,
-                                        K::JsonArrayAgg,
-                                        K::JsonObjectAgg,
-                                        K::BitwiseAndAgg,
-                                        K::BitwiseOrAgg,
-                                        K::BitwiseXorAgg,
-                                        K::ParameterizedAgg,
-                                        K::ArgMax,
-                                        K::ArgMin,
-                                        K::ApproxTopK,
-                                        K::ApproxTopKAccumulate,
-                                        K::ApproxTopKCombine,
-                                        K::ApproxTopSum,
-                                        K::ApproxQuantiles,
-                                        K::Minhash,
-                                        K::Grouping,
-                                        K::GroupingId,
-                                        K::AnonymousAggFunc,
-                                        K::CombinedAggFunc,
-                                        K::CombinedParameterizedAgg,
-                                        K::HashAgg,
-                                        K::Hll,
-                                        K::AIAgg,
-                                        K::ObjectAgg,
-                                        K::JSONObjectAgg,
-                                        K::JSONBObjectAgg,
-                                        K::JSONArrayAgg,
-                                        K::Quantile,
-                                        K::ApproxQuantile,
-                                        K::RegrValx,
-                                        K::RegrValy,
-                                        K::RegrAvgy,
-                                        K::RegrAvgx,
-                                        K::RegrCount,
-                                        K::RegrIntercept,
-                                        K::RegrR2,
-                                        K::RegrSxx,
-                                        K::RegrSxy,
-                                        K::RegrSyy,
-                                        K::RegrSlope,
-                                        K::Corr,
-                                        K::CovarSamp,
-                                        K::CovarPop,
-                                        K::AggregateFunction};
+constexpr KindSet kClickHouseAggregates = kind_set_of(is_aggregate_kind);
 
 bool outer_join_kind(ast::JoinKind k) {
   using J = ast::JoinKind;

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "expressions/kind_traits.h"
 #include "expressions/walk.h"
 #include "tree/build.h"
-#include "tree/predicate_kinds.h"
 
 namespace tarnwick {
 
@@ -17,8 +17,6 @@ Expression one_zero_test(const char* right) {
   paren.this_ = make_binary<K::Eq>(make_number_literal("1"), make_number_literal(right));
   return Expression::make<K::Paren>(std::move(paren));
 }
-
-bool is_predicate_kind(Kind k) { return kPredicateKinds.has(k); }
 
 Expression case_of(Expression condition, Expression result, Expression otherwise) {
   ast::Case c;
