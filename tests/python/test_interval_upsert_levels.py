@@ -12,7 +12,7 @@ import _tarnwick_sql as tw
 REFUSED = [
     # (read, write, sql, written below raise, refusal)
     ("postgres", "mysql", "SELECT DATE_TRUNC('millennium', created_at) FROM t",
-     "SELECT DATE_TRUNC('millennium', created_at) FROM t",
+     "SELECT /* the function DATE_TRUNC */ DATE_TRUNC('millennium', created_at) FROM t",
      "Unsupported: DATE_TRUNC to a unit other than YEAR, QUARTER, MONTH, WEEK, DAY, HOUR, MINUTE or SECOND "
      "is not supported in mysql"),
     ("postgres", "mysql", "SELECT NOW() - INTERVAL '1 day 02:00:00'",
@@ -31,7 +31,7 @@ REFUSED = [
      "REPLACE INTO t (k) VALUES (1)",
      "Unsupported: REPLACE INTO with a column list is not supported in duckdb"),
     ("mysql", "sqlite", "SELECT DATE_ADD(d, INTERVAL 1 MONTH) FROM t",
-     "SELECT DATE_ADD(d, INTERVAL '1' MONTH) FROM t",
+     "SELECT /* the function DATE_ADD */ DATE_ADD(d, INTERVAL '1' MONTH) FROM t",
      "Unsupported: date arithmetic on a value of unknown type is not supported in sqlite"),
 ]
 

@@ -65,7 +65,7 @@ REWRITES = [
     # Calls named after a type.
     ("SELECT int8(a), float8(b), bool(d)", "postgres", "duckdb",
      "SELECT CAST(a AS BIGINT), CAST(b AS DOUBLE), CAST(d AS BOOLEAN)"),
-    ("SELECT int4(a, b)", "postgres", "duckdb", "SELECT INT4(a, b)"),
+    ("SELECT int4(a, b)", "postgres", "duckdb", "SELECT /* the function INT4 */ INT4(a, b)"),
     ("SELECT int8(a)", "postgres", "postgres", "SELECT INT8(a)"),
     # LIKE ANY / ALL expanded, with the parentheses the chains need.
     ("SELECT * FROM t WHERE x LIKE ANY ('a%', 'b%') AND y = 1", "snowflake", "duckdb",

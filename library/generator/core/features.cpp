@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 
+#include "generator/builtin_functions.h"
 #include "generator/core/reserved_words.h"
 
 namespace tarnwick {
@@ -32,8 +33,10 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
   switch (d) {
     case D::PostgreSQL:
       f.reserved_words = &reserved_words_postgresql;
+      f.builtin_function_names = builtin_functions::k_postgresql;
       break;
     case D::MySQL:
+      f.builtin_function_names = builtin_functions::k_mysql;
       f.string_escapes = StringEscapes::MySql;
       f.quote_hex_like_names = true;
       f.reserved_words = &reserved_words_mysql;
@@ -48,9 +51,11 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
       break;
     case D::DuckDB:
       f.reserved_words = &reserved_words_duckdb;
+      f.builtin_function_names = builtin_functions::k_duckdb;
       break;
     case D::SQLite:
       f.reserved_words = &reserved_words_sqlite;
+      f.builtin_function_names = builtin_functions::k_sqlite;
       break;
     case D::Hive:
       f.string_escapes = StringEscapes::Hive;
@@ -58,7 +63,8 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
     case D::Trino:
       f.reserved_words = &reserved_words_trino;
       break;
-    case D::Redshift:  // from postgresql
+    case D::Redshift:                 // from postgresql
+      f.builtin_function_names = {};  // no engine catalogue of its own
       f.string_escapes = StringEscapes::Redshift;
       f.reserved_words = &reserved_words_redshift;
       break;
@@ -70,12 +76,14 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
     case D::Athena:  // from trino
       f.hive_syntax_switches_quoting = true;
       break;
-    case D::Doris:  // from mysql
+    case D::Doris:                    // from mysql
+      f.builtin_function_names = {};  // no engine catalogue of its own
       f.string_escapes = StringEscapes::Standard;
       f.quote_hex_like_names = false;
       f.reserved_words = &reserved_words_doris;
       break;
-    case D::StarRocks:  // from mysql
+    case D::StarRocks:                // from mysql
+      f.builtin_function_names = {};  // no engine catalogue of its own
       f.string_escapes = StringEscapes::Standard;
       f.quote_hex_like_names = false;
       f.reserved_words = &reserved_words_starrocks;
@@ -86,14 +94,16 @@ void edit_core_features(DialectType d, GeneratorFeatures& f) {
     case D::RisingWave:
       f.reserved_words = &reserved_words_postgresql;
       break;
-    case D::SingleStore:  // from mysql
+    case D::SingleStore:              // from mysql
+      f.builtin_function_names = {};  // no engine catalogue of its own
       f.quote_hex_like_names = false;
       f.reserved_words = &reserved_words_singlestore;
       break;
     case D::CockroachDB:
       f.reserved_words = &reserved_words_postgresql;
       break;
-    case D::TiDB:  // from mysql
+    case D::TiDB:                     // from mysql
+      f.builtin_function_names = {};  // no engine catalogue of its own
       f.quote_hex_like_names = false;
       break;
     case D::Druid:

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "dialect_type.h"
@@ -719,6 +720,12 @@ struct GeneratorFeatures {
   // kind's key followed by `refused_kinds_reason`.
   KindSet refused_kinds = {};
   std::string_view refused_kinds_reason = {};
+  // The built-in function names of the target's engine (lower case, in byte
+  // order), taken from the engine (builtin_functions/<dialect>.txt): a
+  // built-in call of another dialect copied across by its plain name must
+  // be one of them, or it is reported (core/builtin_calls.h). Empty for
+  // the targets without an engine catalogue, which write such calls as read.
+  std::span<const std::string_view> builtin_function_names = {};
   // Trees read from this same dialect keep the forms its reader records:
   // names with other characters quoted (backquotes around a double quote),
   // an AND inside an OR parenthesized, quoted function names quoted, the

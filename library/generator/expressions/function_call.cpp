@@ -9,6 +9,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/core/builtin_calls.h"
 #include "generator/core/measure.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
@@ -566,6 +567,7 @@ Status generate_function(Generator& g, const Call& c) {
     }
   }
   std::string rendered;
+  bool renamed = false;
   if (f.factorial_postfix && word_equal(name, "FACTORIAL") && c.args.size() == 1 && !c.quoted) {
     const Expression& a = c.args[0];
     const bool bare =
@@ -578,9 +580,11 @@ Status generate_function(Generator& g, const Call& c) {
   }
   if (f.grouping_id_for_many && word_equal(name, "GROUPING") && c.args.size() >= 2) {
     rendered = "GROUPING_ID";
+    renamed = true;
   } else if (f.identifier_calls_as_written && name.size() >= 11 &&
              ascii_upper(name.substr(0, 11)) == "IDENTIFIER(") {
     rendered = std::string(name);
+    renamed = true;
   } else {
     rendered = apply_function_name_case(g, name);
   }
@@ -591,10 +595,17 @@ Status generate_function(Generator& g, const Call& c) {
     rendered = apply_function_name_case(g, name.substr(0, name.size() - 16));
     ordinality = true;
   }
-  if (!bare_call_name(ordinality ? name.substr(0, name.size() - 16) : name)) {
+  const std::string_view called = ordinality ? name.substr(0, name.size() - 16) : name;
+  const bool bare = bare_call_name(called);
+  // A call copied across by its plain name: the target must have it.
+  if (bare && !renamed && !c.quoted && !c.no_parens && called.find('.') == std::string_view::npos &&
+      !is_grouping_construct(called)) {
+    TW_CHECK(check_copied_call(g, called, source, CopiedCall::ByName));
+  }
+  if (!bare) {
     // A name no reader gives (plain data may carry any text) is one quoted
     // name: it never becomes SQL of its own.
-    generate_name(g, ordinality ? name.substr(0, name.size() - 16) : name, true);
+    generate_name(g, called, true);
   } else if (c.quoted && f.round_trip_forms && g.reads_own_dialect()) {
     generate_name(g, name, true);
   } else if (!ordinality && name.find('.') != std::string_view::npos) {

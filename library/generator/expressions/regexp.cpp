@@ -10,6 +10,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
+#include "generator/core/builtin_calls.h"
 #include "generator/core/output.h"
 #include "generator/expressions/writers.h"
 
@@ -156,7 +157,18 @@ Status regexp_like(Generator& g, const Rec<Kind::RegexpLike>& r) {
         break;
     }
   }
+  TW_CHECK(check_typed_call(g, "REGEXP_LIKE"));
   return plain_call(g, "REGEXP_LIKE", {&r.this_, &r.pattern}, {&r.flags});
+}
+
+// The name a regular-expression kind is called by.
+template <Kind K>
+constexpr std::string_view kind_call_name() {
+  if constexpr (K == Kind::RegexpReplace) return "REGEXP_REPLACE";
+  if constexpr (K == Kind::RegexpExtract) return "REGEXP_EXTRACT";
+  if constexpr (K == Kind::RegexpInstr) return "REGEXP_INSTR";
+  if constexpr (K == Kind::RegexpCount) return "REGEXP_COUNT";
+  return "REGEXP_LIKE";
 }
 
 template <Kind K>
@@ -168,6 +180,8 @@ Status regexp(Generator& g, const Rec<K>& r) {
     }
     return write_hana(g, *r.options, slots<K>(r));
   }
+  // The calls by their own names, the same for every target.
+  if constexpr (K != Kind::RegexpLike) TW_CHECK(check_typed_call(g, kind_call_name<K>()));
   if constexpr (K == Kind::RegexpReplace) {
     return plain_call(g, "REGEXP_REPLACE", {&r.this_, &r.pattern, &r.replacement}, {&r.flags});
   } else if constexpr (K == Kind::RegexpExtract) {

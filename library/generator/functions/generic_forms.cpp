@@ -3,6 +3,7 @@
 #include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/shared_records.h"
+#include "generator/core/builtin_calls.h"
 #include "generator/core/features.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
@@ -220,26 +221,60 @@ Status generate_lead_lag(Generator& g, std::string_view name, const ast::LeadLag
   return {};
 }
 
-TW_WRITER(IfNull) { return generate_binary_function(g, g.f().ifnull_name, n.this_, n.expression); }
+TW_WRITER(IfNull) {
+  TW_CHECK(check_typed_call(g, g.f().ifnull_name));
+  return generate_binary_function(g, g.f().ifnull_name, n.this_, n.expression);
+}
 
-TW_WRITER(Length) { return generate_unary_with_original_name(g, g.f().length_name, n); }
-TW_WRITER(ByteLength) { return generate_unary_with_original_name(g, g.f().byte_length_name, n); }
+TW_WRITER(Length) {
+  TW_CHECK(check_typed_call(g, n.original_name ? std::string_view(*n.original_name) : g.f().length_name));
+  return generate_unary_with_original_name(g, g.f().length_name, n);
+}
+TW_WRITER(ByteLength) {
+  TW_CHECK(
+      check_typed_call(g, n.original_name ? std::string_view(*n.original_name) : g.f().byte_length_name));
+  return generate_unary_with_original_name(g, g.f().byte_length_name, n);
+}
 
-TW_WRITER(StddevSamp) { return generate_aggregate_call(g, g.f().stddev_samp_name, n); }
+TW_WRITER(StddevSamp) {
+  TW_CHECK(check_typed_call(g, g.f().stddev_samp_name));
+  return generate_aggregate_call(g, g.f().stddev_samp_name, n);
+}
 
-TW_WRITER(VarPop) { return generate_aggregate_call(g, g.f().var_pop_name, n); }
+TW_WRITER(VarPop) {
+  TW_CHECK(check_typed_call(g, g.f().var_pop_name));
+  return generate_aggregate_call(g, g.f().var_pop_name, n);
+}
 
-TW_WRITER(Variance) { return generate_aggregate_call(g, g.f().variance_name, n); }
+TW_WRITER(Variance) {
+  TW_CHECK(check_typed_call(g, g.f().variance_name));
+  return generate_aggregate_call(g, g.f().variance_name, n);
+}
 
-TW_WRITER(Skewness) { return generate_aggregate_call(g, g.f().skewness_name, n); }
+TW_WRITER(Skewness) {
+  TW_CHECK(check_typed_call(g, g.f().skewness_name));
+  return generate_aggregate_call(g, g.f().skewness_name, n);
+}
 
-TW_WRITER(LogicalAnd) { return generate_aggregate_call(g, g.f().logical_and_name, n); }
+TW_WRITER(LogicalAnd) {
+  TW_CHECK(check_typed_call(g, g.f().logical_and_name));
+  return generate_aggregate_call(g, g.f().logical_and_name, n);
+}
 
-TW_WRITER(LogicalOr) { return generate_aggregate_call(g, g.f().logical_or_name, n); }
+TW_WRITER(LogicalOr) {
+  TW_CHECK(check_typed_call(g, g.f().logical_or_name));
+  return generate_aggregate_call(g, g.f().logical_or_name, n);
+}
 
-TW_WRITER(StartsWith) { return generate_binary_function(g, g.f().starts_with_name, n.this_, n.expression); }
+TW_WRITER(StartsWith) {
+  TW_CHECK(check_typed_call(g, g.f().starts_with_name));
+  return generate_binary_function(g, g.f().starts_with_name, n.this_, n.expression);
+}
 
-TW_WRITER(EndsWith) { return generate_binary_function(g, g.f().ends_with_name, n.this_, n.expression); }
+TW_WRITER(EndsWith) {
+  TW_CHECK(check_typed_call(g, g.f().ends_with_name));
+  return generate_binary_function(g, g.f().ends_with_name, n.this_, n.expression);
+}
 
 TW_WRITER(Atan2) {
   // A stored name is kept when it is one SQL word.
@@ -249,7 +284,10 @@ TW_WRITER(Atan2) {
 }
 
 TW_WRITER(DayOfWeek) {
-  if (!g.f().day_of_week_from_extract) return generate_unary_function(g, g.f().day_of_week_name, n.this_);
+  if (!g.f().day_of_week_from_extract) {
+    TW_CHECK(check_typed_call(g, g.f().day_of_week_name));
+    return generate_unary_function(g, g.f().day_of_week_name, n.this_);
+  }
   // DOW counts from Sunday = 0, this day of the week from Sunday = 1.
   write(g, "(");
   write_keyword(g, "EXTRACT");
@@ -261,10 +299,19 @@ TW_WRITER(DayOfWeek) {
   return {};
 }
 
-TW_WRITER(DayOfMonth) { return generate_unary_function(g, g.f().day_of_month_name, n.this_); }
+TW_WRITER(DayOfMonth) {
+  TW_CHECK(check_typed_call(g, g.f().day_of_month_name));
+  return generate_unary_function(g, g.f().day_of_month_name, n.this_);
+}
 
-TW_WRITER(DayOfYear) { return generate_unary_function(g, g.f().day_of_year_name, n.this_); }
+TW_WRITER(DayOfYear) {
+  TW_CHECK(check_typed_call(g, g.f().day_of_year_name));
+  return generate_unary_function(g, g.f().day_of_year_name, n.this_);
+}
 
-TW_WRITER(WeekOfYear) { return generate_unary_function(g, g.f().week_of_year_name, n.this_); }
+TW_WRITER(WeekOfYear) {
+  TW_CHECK(check_typed_call(g, g.f().week_of_year_name));
+  return generate_unary_function(g, g.f().week_of_year_name, n.this_);
+}
 
 }  // namespace tarnwick

@@ -12,6 +12,7 @@
 #include "expressions/nodes/functions_statements_840_931.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/core/builtin_calls.h"
 #include "generator/core/writer.h"
 #include "generator/functions/conditionals.h"
 #include "generator/functions/generic_forms.h"
@@ -74,8 +75,11 @@ namespace tarnwick {
   X(Dayname, "DAYNAME")                   \
   X(Monthname, "MONTHNAME")               \
   X(HexEncode, "HEX_ENCODE")
-#define TW_UNARY_CALL_WRITER(K, NAME) \
-  inline TW_WRITER(K) { return generate_unary_function(g, NAME, n.this_); }
+#define TW_UNARY_CALL_WRITER(K, NAME)                 \
+  inline TW_WRITER(K) {                               \
+    TW_CHECK(check_typed_call(g, NAME));              \
+    return generate_unary_function(g, NAME, n.this_); \
+  }
 TW_UNARY_CALLS(TW_UNARY_CALL_WRITER)
 #undef TW_UNARY_CALL_WRITER
 
@@ -125,8 +129,11 @@ TW_UNARY_CALLS(TW_UNARY_CALL_WRITER)
   X(RangeBucket, "RANGE_BUCKET")        \
   X(DotProduct, "DOT_PRODUCT")          \
   X(MapCat, "MAP_CAT")
-#define TW_BINARY_CALL_WRITER(K, NAME) \
-  inline TW_WRITER(K) { return generate_binary_function(g, NAME, n.this_, n.expression); }
+#define TW_BINARY_CALL_WRITER(K, NAME)                               \
+  inline TW_WRITER(K) {                                              \
+    TW_CHECK(check_typed_call(g, NAME));                             \
+    return generate_binary_function(g, NAME, n.this_, n.expression); \
+  }
 TW_BINARY_CALLS(TW_BINARY_CALL_WRITER)
 #undef TW_BINARY_CALL_WRITER
 
@@ -149,8 +156,11 @@ TW_BINARY_CALLS(TW_BINARY_CALL_WRITER)
   X(BitwiseAndAgg, "BIT_AND")           \
   X(BitwiseOrAgg, "BIT_OR")             \
   X(BitwiseXorAgg, "BIT_XOR")
-#define TW_AGGREGATE_CALL_WRITER(K, NAME) \
-  inline TW_WRITER(K) { return generate_aggregate_call(g, NAME, n); }
+#define TW_AGGREGATE_CALL_WRITER(K, NAME)       \
+  inline TW_WRITER(K) {                         \
+    TW_CHECK(check_typed_call(g, NAME));        \
+    return generate_aggregate_call(g, NAME, n); \
+  }
 TW_AGGREGATE_CALLS(TW_AGGREGATE_CALL_WRITER)
 #undef TW_AGGREGATE_CALL_WRITER
 
@@ -205,8 +215,11 @@ TW_AGGREGATE_CALLS(TW_AGGREGATE_CALL_WRITER)
   X(Zipf, "ZIPF", n.this_, n.elementcount, n.gen)                                                         \
   X(Randn, "RANDN", n.this_)                                                                              \
   X(Week, "WEEK", n.this_, n.mode)
-#define TW_FIELD_CALL_WRITER(K, NAME, ...) \
-  inline TW_WRITER(K) { return generate_call(g, NAME, {TW_MAP_ARGS(__VA_ARGS__)}); }
+#define TW_FIELD_CALL_WRITER(K, NAME, ...)                     \
+  inline TW_WRITER(K) {                                        \
+    TW_CHECK(check_typed_call(g, NAME));                       \
+    return generate_call(g, NAME, {TW_MAP_ARGS(__VA_ARGS__)}); \
+  }
 #define TW_MAP_ARGS(...) TW_MAP_ARGS_N(__VA_ARGS__, 6, 5, 4, 3, 2, 1)(__VA_ARGS__)
 #define TW_MAP_ARGS_N(a, b, c, d, e, f, N, ...) TW_MAP_ARGS_##N
 #define TW_MAP_ARGS_1(a) call_arg(a)
@@ -232,17 +245,33 @@ TW_FIELD_CALLS(TW_FIELD_CALL_WRITER)
   X(Format, "FORMAT")        \
   X(JSONSet, "JSON_SET")     \
   X(JSONRemove, "JSON_REMOVE")
-#define TW_LIST_CALL_WRITER(K, NAME) \
-  inline TW_WRITER(K) { return generate_call(g, NAME, {call_arg(n.this_)}, n.expressions); }
+#define TW_LIST_CALL_WRITER(K, NAME)                                   \
+  inline TW_WRITER(K) {                                                \
+    TW_CHECK(check_typed_call(g, NAME));                               \
+    return generate_call(g, NAME, {call_arg(n.this_)}, n.expressions); \
+  }
 TW_LIST_CALLS(TW_LIST_CALL_WRITER)
 #undef TW_LIST_CALL_WRITER
-inline TW_WRITER(GroupingId) { return generate_call(g, "GROUPING_ID", {}, n.expressions); }
-inline TW_WRITER(ReadParquet) { return generate_call(g, "READ_PARQUET", {}, n.expressions); }
-inline TW_WRITER(ConcatWs) { return generate_call(g, "CONCAT_WS", {call_arg(n.separator)}, n.expressions); }
+inline TW_WRITER(GroupingId) {
+  TW_CHECK(check_typed_call(g, "GROUPING_ID"));
+  return generate_call(g, "GROUPING_ID", {}, n.expressions);
+}
+inline TW_WRITER(ReadParquet) {
+  TW_CHECK(check_typed_call(g, "READ_PARQUET"));
+  return generate_call(g, "READ_PARQUET", {}, n.expressions);
+}
+inline TW_WRITER(ConcatWs) {
+  TW_CHECK(check_typed_call(g, "CONCAT_WS"));
+  return generate_call(g, "CONCAT_WS", {call_arg(n.separator)}, n.expressions);
+}
 inline TW_WRITER(JSONKeys) {
+  TW_CHECK(check_typed_call(g, "JSON_KEYS"));
   return generate_call(g, "JSON_KEYS", {call_arg(n.this_), call_arg(n.expression)}, n.expressions);
 }
-inline TW_WRITER(JsonRemove) { return generate_call(g, "JSON_REMOVE", {call_arg(n.this_)}, n.paths); }
+inline TW_WRITER(JsonRemove) {
+  TW_CHECK(check_typed_call(g, "JSON_REMOVE"));
+  return generate_call(g, "JSON_REMOVE", {call_arg(n.this_)}, n.paths);
+}
 
 // Forms without a call name of their own.
 inline TW_WRITER(SqlReadWriteProperty) { return generate_passthrough(g, n.this_); }
@@ -260,12 +289,21 @@ inline TW_WRITER(Lower) { return generate_unary_with_original_name(g, "LOWER", n
 
 inline TW_WRITER(Lead) { return generate_lead_lag(g, "LEAD", n); }
 inline TW_WRITER(Lag) { return generate_lead_lag(g, "LAG", n); }
-inline TW_WRITER(Sqrt) { return generate_unary_function(g, "SQRT", n.this_); }
-inline TW_WRITER(Cbrt) { return generate_unary_function(g, "CBRT", n.this_); }
+inline TW_WRITER(Sqrt) {
+  TW_CHECK(check_typed_call(g, "SQRT"));
+  return generate_unary_function(g, "SQRT", n.this_);
+}
+inline TW_WRITER(Cbrt) {
+  TW_CHECK(check_typed_call(g, "CBRT"));
+  return generate_unary_function(g, "CBRT", n.this_);
+}
 inline TW_WRITER(SafeAdd) { return generate_safe_arithmetic(g, "ADD", n.this_, n.expression); }
 inline TW_WRITER(SafeSubtract) { return generate_safe_arithmetic(g, "SUBTRACT", n.this_, n.expression); }
 inline TW_WRITER(SafeMultiply) { return generate_safe_arithmetic(g, "MULTIPLY", n.this_, n.expression); }
-inline TW_WRITER(SafeDivide) { return generate_binary_function(g, "SAFE_DIVIDE", n.this_, n.expression); }
+inline TW_WRITER(SafeDivide) {
+  TW_CHECK(check_typed_call(g, "SAFE_DIVIDE"));
+  return generate_binary_function(g, "SAFE_DIVIDE", n.this_, n.expression);
+}
 inline TW_WRITER(ApproxDistinct) { return generate_approx_distinct(g, n, false); }
 inline TW_WRITER(ApproxCountDistinct) { return generate_approx_distinct(g, n, true); }
 inline TW_WRITER(Prior) { return generate_prefix_keyword(g, "PRIOR", n.this_); }

@@ -11,6 +11,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "generator/core/builtin_calls.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/core/sources.h"
@@ -254,6 +255,9 @@ Status generate_aggregate_function(Generator& g, const Rec<Kind::AggregateFuncti
   } else if (word_equal(node.name, "max_by") && !f.max_by_name.empty()) {
     write(g, f.max_by_name);
   } else {
+    // An aggregate copied across by its plain name: the target must have it.
+    TW_CHECK(check_copied_call(g, node.name, node.source_dialect ? node.source_dialect : g.s().source_dialect,
+                               CopiedCall::ByName));
     write(g, apply_function_name_case(g, node.name));
   }
   write_char(g, '(');

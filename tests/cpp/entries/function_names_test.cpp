@@ -3,9 +3,9 @@
 // of the corpora that its own dialect reads is transpiled at the default
 // level to each of the four, every text is read back in the target, and
 // every function call in it, named as the target writes it, must be in the
-// engine's catalogue (tests/engines/catalogues/<engine>.txt, taken from the
-// engine by tests/engines/catalogues/refresh.py), unless the transpile
-// reported the construct (a note naming the function).
+// engine's catalogue (library/generator/builtin_functions/<engine>.txt, taken
+// from the engine by tests/engines/refresh_catalogues.py), unless the
+// transpile reported the construct (a note naming the function).
 //
 // The names that fail today are recorded in
 // tests/data/records/function_names_<target>.txt (name, occurrences, an
@@ -45,7 +45,7 @@ using test_support::RecordFigure;
 using test_support::RecordFindings;
 
 const std::filesystem::path kData = TW_TEST_DATA_DIR;
-const std::filesystem::path kCatalogues = kData / ".." / "engines" / "catalogues";
+const std::filesystem::path kCatalogues = kData / ".." / ".." / "library" / "generator" / "builtin_functions";
 
 // The function names of one engine's catalogue (its operator lines left out).
 std::set<std::string> read_catalogue(const std::filesystem::path& file) {
@@ -280,7 +280,8 @@ TEST_P(EngineCatalogueNames, EveryWrittenCallIsInTheEngineCatalogueMatchesTheRec
             << " names (" << occurrences << " calls) outside the catalogue and not reported\n";
   found.comments = {
       "Function names written for " + std::string(dialect_name(target.dialect)) +
-          " that are not in its engine catalogue (tests/engines/catalogues/" + target.catalogue + ")",
+          " that are not in its engine catalogue (library/generator/builtin_functions/" + target.catalogue +
+          ")",
       "and that the transpile did not report: each statement of the corpora is transpiled at the default",
       "level, read back, and the name of every call is taken as the target writes it. Checked by",
       "tests/cpp/entries/function_names_test.cpp; rewrite with: bash scripts/record-tests.sh (the list may",

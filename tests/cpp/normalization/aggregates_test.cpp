@@ -126,7 +126,8 @@ const AggregateCase kPercentileCases[] = {
      "SELECT QUANTILE_CONT(x, 0.5) OVER () FROM t"},
     {"duckdb_quantile_cont_ordered_set",
      "SELECT QUANTILE_CONT(x, 0.9), QUANTILE_CONT(DISTINCT x, 0.9) FROM t", D::DuckDB, D::PostgreSQL,
-     "SELECT PERCENTILE_CONT(0.9) WITHIN GROUP (ORDER BY x), QUANTILE_CONT(DISTINCT x, 0.9) FROM t"},
+     "SELECT PERCENTILE_CONT(0.9) WITHIN GROUP (ORDER BY x), /* the function QUANTILE_CONT */ "
+     "QUANTILE_CONT(DISTINCT x, 0.9) FROM t"},
     {"duckdb_quantile_for_bigquery", "SELECT QUANTILE(x, 0.5) FROM t", D::DuckDB, D::BigQuery,
      "SELECT PERCENTILE_CONT(x, 0.5) FROM t"},
     {"duckdb_quantile_for_spark", "SELECT QUANTILE(x, 0.5) FROM t", D::DuckDB, D::Spark,

@@ -49,7 +49,9 @@ const JsonCase kCases[] = {
     {"struct_from_parsed_json", "SELECT CAST(PARSE_JSON(t) AS STRUCT<a INT, b ARRAY<STRING>>)", D::Databricks,
      D::Spark, "SELECT FROM_JSON(t, 'STRUCT<a: INT, b: ARRAY<STRING>>')"},
     {"jsonb_exists", "SELECT JSONB_EXISTS(x, 'k'), JSONB_EXISTS(x, 'a b'), JSONB_EXISTS(x, k)", D::PostgreSQL,
-     D::DuckDB, "SELECT JSON_EXISTS(x, '$.k'), JSON_EXISTS(x, '$.\"a b\"'), JSONB_EXISTS(x, k)"},
+     D::DuckDB,
+     "SELECT JSON_EXISTS(x, '$.k'), JSON_EXISTS(x, '$.\"a b\"'), /* the function JSONB_EXISTS */ "
+     "JSONB_EXISTS(x, k)"},
     {"object_agg_for_duckdb", "SELECT JSON_OBJECT_AGG(k, v) FROM t", D::PostgreSQL, D::DuckDB,
      "SELECT JSON_GROUP_OBJECT(k, v) FROM t"},
     {"json_and_json_valid_for_trino", "SELECT JSON_VALID(x), JSON(x)", D::DuckDB, D::Trino,

@@ -354,8 +354,9 @@ INSTANTIATE_TEST_SUITE_P(
              "TO_JSON(s))"},
         Case{"json_search_wildcard_refused", "SELECT JSON_SEARCH(j, 'one', 'a%')", D::MySQL, D::DuckDB,
              L::Raise, "Unsupported: JSON_SEARCH with a wildcard pattern is not supported in duckdb"},
-        Case{"json_search_escape_kept", "SELECT JSON_SEARCH(j, 'one', 'x', '|')", D::MySQL, D::DuckDB,
-             L::Raise, "SELECT JSON_SEARCH(j, 'one', 'x', '|')"},
+        // DuckDB has no JSON_SEARCH to keep the call for.
+        Case{"json_search_escape_refused", "SELECT JSON_SEARCH(j, 'one', 'x', '|')", D::MySQL, D::DuckDB,
+             L::Raise, "Unsupported: the function JSON_SEARCH is not supported in duckdb"},
         // The built lambdas' names stay apart from the operands' columns.
         Case{"array_remove_names_apart", "SELECT ARRAY_REMOVE(arr, _u)", D::Generic, D::DuckDB, L::Raise,
              "SELECT LIST_FILTER(arr, _u_1 -> _u_1 <> _u)"},

@@ -180,8 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
 // statement is lost.
 TEST(FunctionMappingsRefused, KeptUnderIgnore) {
   const Mapping kept[] = {
+      // PostgreSQL has no SUBSTRING_INDEX: the call is kept after its note.
       {"substring_index", D::MySQL, D::PostgreSQL, "SELECT SUBSTRING_INDEX(e, '@', n) FROM t",
-       "SELECT SUBSTRING_INDEX(e, '@', n) FROM t"},
+       "SELECT /* the function SUBSTRING_INDEX */ SUBSTRING_INDEX(e, '@', n) FROM t"},
       {"split_part", D::Snowflake, D::BigQuery, "SELECT SPLIT_PART(s, ',', i) FROM t",
        "SELECT SPLIT_PART(s, ',', i) FROM t"},
       {"rownum", D::Oracle, D::PostgreSQL, "SELECT ROWNUM, a FROM t WHERE ROWNUM <= 2",

@@ -112,8 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT d + INTERVAL 0 MONTH + INTERVAL 1 WEEK"},
         WriteCase{"named_then_positional", "SELECT d + make_interval(mins => 5, 2)", D::PostgreSQL, D::MySQL,
                   "SELECT d + INTERVAL 2 YEAR + INTERVAL 5 MINUTE"},
+        // Kept as read, after its note: MySQL has no MAKE_INTERVAL.
         WriteCase{"unknown_name_unchanged", "SELECT d + make_interval(foo => 1)", D::PostgreSQL, D::MySQL,
-                  "SELECT d + MAKE_INTERVAL(foo => 1)"},
+                  "SELECT d + /* the function MAKE_INTERVAL */ MAKE_INTERVAL(foo => 1)"},
         WriteCase{"other_interval_unchanged", "SELECT d + INTERVAL '1' DAY", D::PostgreSQL, D::MySQL,
                   "SELECT d + INTERVAL '1' DAY"}),
     write_cases::case_name);

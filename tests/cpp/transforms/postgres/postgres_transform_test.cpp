@@ -182,7 +182,8 @@ TEST(PostgresTransformNodes, ACallThatRecordsItsSourceDialectIsKept) {
     return pipeline_sql(Expression::make<Kind::Function>(std::move(f)));
   };
   EXPECT_EQ(ifnull(std::nullopt), "SELECT COALESCE(a, b)");
-  EXPECT_EQ(ifnull(D::MySQL), "SELECT IFNULL(a, b)");
+  // Kept as read, and reported: PostgreSQL has no IFNULL.
+  EXPECT_EQ(ifnull(D::MySQL), "SELECT /* the function IFNULL */ IFNULL(a, b)");
 }
 
 TEST(PostgresTransformNodes, GroupConcatLimitIsReported) {

@@ -1,18 +1,22 @@
 #!/usr/bin/env python3
 """Regenerates the function catalogues of the four engines of the harness.
 
-Each catalogue (<engine>.txt beside this script) holds the names of the
-built-in functions and operators that a user of that engine writes, one name
-a line, lower case, sorted, under a header that says which engine and version
-they came from, how they were taken, and which families were left out and
-why. The engines are started as the harness starts them (../engines.py).
+Each catalogue (library/generator/builtin_functions/<engine>.txt) holds the
+names of the built-in functions and operators that a user of that engine
+writes, one name a line, lower case, sorted, under a header that says which
+engine and version they came from, how they were taken, and which families
+were left out and why. The engines are started as the harness starts them
+(engines.py).
 
-    /usr/bin/python3 tests/engines/catalogues/refresh.py [--engine NAME ...]
+    /usr/bin/python3 tests/engines/refresh_catalogues.py [--engine NAME ...]
 
-The name check of the transpiler (tests/cpp/entries/function_names_test.cpp)
-reads these files: every function name in a text written for one of these
-engines must be in its catalogue, or the transpile must have reported the
-construct.
+The library builds its lists of the targets' built-in functions from these
+files: a built-in call of another dialect that the target does not have is
+reported by the transpile rather than copied across. The name check of the
+transpiler (tests/cpp/entries/function_names_test.cpp) and the sweep
+(sweep.py) read them too: every function name in a text written for one of
+these engines must be in its catalogue, or the transpile must have reported
+the construct.
 """
 
 import argparse
@@ -21,7 +25,9 @@ import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.dirname(HERE))
+sys.path.insert(0, HERE)
+# The catalogues live with the library, which builds its name lists from them.
+CATALOGUE_DIR = os.path.join(os.path.dirname(os.path.dirname(HERE)), "library", "generator", "builtin_functions")
 
 import engines  # noqa: E402
 
@@ -285,17 +291,47 @@ def grammar_forms(engine):
     return kept
 
 
+# MariaDB's help tables file some functions under a statement or a data
+# type (REPEAT, TIME, TIMESTAMP, ...), so the names the other engines'
+# catalogues hold are each probed there too: a name is kept when a call of
+# it with up to three NULL arguments runs, or fails otherwise than as an
+# unknown function (1305, 1630) or a syntax error (1064).
+MARIADB_UNKNOWN = ("1305", "1630", "1064")
+
+
+def mariadb_probed_names(my, names):
+    others = set()
+    for engine in ("postgresql", "duckdb", "sqlite"):
+        path = os.path.join(CATALOGUE_DIR, engine + ".txt")
+        if not os.path.exists(path):
+            continue
+        with open(path, encoding="utf-8") as f:
+            others.update(line.strip() for line in f
+                          if re.fullmatch(r"[a-z_][a-z0-9_]*", line.strip()))
+    found = []
+    for name in sorted(others - set(names)):
+        for args in ("", "NULL", "NULL, NULL", "NULL, NULL, NULL"):
+            try:
+                my.run("SELECT %s(%s)" % (name, args))
+            except engines.EngineError as e:
+                if any(code in str(e) for code in MARIADB_UNKNOWN):
+                    continue
+            found.append(name)
+            break
+    return found
+
+
 CATALOGUES = {"postgresql": postgresql_catalogue, "duckdb": duckdb_catalogue, "sqlite": sqlite_catalogue,
               "mysql": mariadb_catalogue}
 
 
 def write(engine, header, skip, names):
-    path = os.path.join(HERE, engine + ".txt")
+    path = os.path.join(CATALOGUE_DIR, engine + ".txt")
     with open(path, "w", encoding="utf-8") as f:
         f.write("# Built-in functions and operators of %s\n" % header[0])
         for line in header[1:]:
             f.write("# %s\n" % line)
-        f.write("# regenerate with: /usr/bin/python3 tests/engines/catalogues/refresh.py\n")
+        f.write("# regenerate with: /usr/bin/python3 tests/engines/refresh_catalogues.py\n")
         f.write("# skipped:\n")
         for line in skip:
             f.write("#   - %s\n" % line)
@@ -314,9 +350,16 @@ def main():
             header, skip, names = CATALOGUES[engine](running[engine])
             forms = [f for f in grammar_forms(running[engine]) if f not in names]
             if forms:
-                header.append("calls of the grammar that the engine runs, found by a probe each (refresh.py "
+                header.append("calls of the grammar that the engine runs, found by a probe each (refresh_catalogues.py "
                               "GRAMMAR_FORMS): " + ", ".join(forms))
                 names = sorted(set(names) | set(forms), key=lambda n: (n.startswith("operator "), n))
+            if engine == "mysql":
+                probed = mariadb_probed_names(running[engine], names)
+                if probed:
+                    header.append("functions the help tables file under statements or types, found by a probe of "
+                                  "the other catalogues' names each (refresh_catalogues.py "
+                                  "mariadb_probed_names): " + ", ".join(probed))
+                    names = sorted(set(names) | set(probed), key=lambda n: (n.startswith("operator "), n))
             path, count = write(engine, header, skip, names)
             print("%s: %d names -> %s" % (engine, count, os.path.relpath(path)))
     return 0
