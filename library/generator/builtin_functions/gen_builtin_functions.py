@@ -6,7 +6,10 @@ from the engine itself by tests/engines/refresh_catalogues.py: a header of
 "#" lines, then one name a line, lower case, and its operators as lines
 "operator <name>". The generated header holds, per catalogue, the sorted
 function names that a call can carry (a letter or underscore first, then
-letters, digits and underscores); operators and signs are left out.
+letters, digits and underscores); operators and signs are left out. A file
+named <dialect>.<part>.txt adds the names of a server of the dialect that
+the engine catalogue lacks (mysql.mysql8.txt); its names join the list of
+<dialect>.
 
     gen_builtin_functions.py OUTPUT CATALOGUE...
 """
@@ -29,8 +32,7 @@ def names_of(path):
                 continue
             if NAME.match(text):
                 names.add(text)
-    # Byte order, the order in which the library searches them.
-    return sorted(names, key=lambda n: n.encode("ascii"))
+    return names
 
 
 def main(argv):
@@ -40,9 +42,13 @@ def main(argv):
     output, catalogues = argv[1], argv[2:]
     parts = [BANNER,
              "#pragma once\n\n#include <string_view>\n\nnamespace tarnwick::builtin_functions {\n"]
+    lists = {}
     for path in sorted(catalogues):
-        dialect = os.path.splitext(os.path.basename(path))[0]
-        names = names_of(path)
+        dialect = os.path.basename(path).split(".")[0]
+        lists.setdefault(dialect, set()).update(names_of(path))
+    for dialect in sorted(lists):
+        # Byte order, the order in which the library searches them.
+        names = sorted(lists[dialect], key=lambda n: n.encode("ascii"))
         parts.append("\ninline constexpr std::string_view k_%s[] = {\n" % dialect)
         for name in names:
             parts.append('    "%s",\n' % name)
