@@ -135,15 +135,18 @@ Result<Expression> run_node_rows(std::span<const StagePlan::Entry> rows, Express
 }
 
 // The end of the group of node rows that starts at `i`: the following built
-// node rows of the same walk that may share it (a dialect's per-node rows
-// always share one walk).
+// node rows of the same stage and walk that may share it (a dialect's
+// per-node rows always share one walk).
 std::size_t node_group_end(const std::vector<StagePlan::Entry>& entries, std::size_t i) {
   const PassRow& first = *entries[i].row;
   std::size_t j = i + 1;
   for (; j < entries.size(); ++j) {
     const PassRow& row = *entries[j].row;
     if (row.pending && row.action == Action::Node) continue;
-    if (!built_node_row(row) || row.walk != first.walk || entries[j].pipeline != entries[i].pipeline) break;
+    if (!built_node_row(row) || row.stage != first.stage || row.walk != first.walk ||
+        entries[j].pipeline != entries[i].pipeline) {
+      break;
+    }
     const bool same_transform = first.stage == Stage::DialectNodes && row.stage == Stage::DialectNodes;
     if (!same_transform && !row.shares_walk) break;
   }
