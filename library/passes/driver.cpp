@@ -87,10 +87,11 @@ class RowsCallback final : public NodeCallback {
       if (node_source_dialect(node)) return node;
       if (const auto* f = node.get_if<Kind::Function>(); f && !f->qualified_name.empty()) return node;
     }
-    for (const StagePlan::Entry& entry : rows_) {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      const StagePlan::Entry& entry = rows_[i];
       const PassRow& row = *entry.row;
       if (!row.kinds.empty() && !row.kinds.has(node.kind())) continue;
-      called = true;
+      called_rows |= i < 64 ? std::uint64_t{1} << i : ~std::uint64_t{0};
       TW_TRY(node, rewrite_keeping_refusals(std::move(node), *entry.context, [&](Expression x) {
                return row.node(std::move(x), *entry.context);
              }));
@@ -99,9 +100,10 @@ class RowsCallback final : public NodeCallback {
     return node;
   }
 
-  // Whether a row's callback was handed a node: a walk that handed none
+  // Whether the row at `i` was handed a node: a row that was handed none
   // left the tree as it was.
-  bool called = false;
+  bool called(std::size_t i) const { return (called_rows >> (i < 64 ? i : 63)) & 1; }
+  std::uint64_t called_rows = 0;
 
  private:
   std::span<const StagePlan::Entry> rows_;
@@ -117,13 +119,27 @@ Result<Expression> run_node_rows(std::span<const StagePlan::Entry> rows, Express
     may = may || may_find(entry.row->kinds, statement, facts, first.walk, true);
   }
   if (!may) return statement;
+  const KindSet kinds_before = facts.kinds;
   RowsCallback callback(rows, first.stage == Stage::DialectNodes);
   auto result = first.walk == NodeWalk::EveryNode ? transform_every_node(std::move(statement), callback)
                                                   : transform(std::move(statement), callback);
-  bool keeps_shape = true;
-  for (const StagePlan::Entry& entry : rows) keeps_shape = keeps_shape && entry.row->keeps_shape;
-  if (!keeps_shape && callback.called) facts.known = false;
+  // The facts go unknown once a row that may change the shape was handed a
+  // node. A walk per row would have measured the tree again before a later
+  // row whose kinds the tree did not hold: the shared walk measures it once
+  // after the walk in that case, so the rows after it are decided on facts.
+  bool changed = false;
+  bool measure = false;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const PassRow& row = *rows[i].row;
+    if (changed && !row.kinds.empty() && !row.kinds.intersects(kinds_before) &&
+        !(first.walk == NodeWalk::Rows && row.kinds.intersects(kWrappedRecordKinds))) {
+      measure = true;
+    }
+    if (callback.called(i) && !row.keeps_shape) changed = true;
+  }
+  if (changed) facts.known = false;
   if (!result.ok()) return std::move(result).error();
+  if (changed && measure) measure_again(*result, facts);
   // Unsupported findings the lenient steps kept are failures of the stage
   // from raise on, and notes below it (the child stays as the run left it).
   if (!callback.unsupported.empty()) {
