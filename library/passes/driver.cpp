@@ -6,7 +6,9 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/noted_generation.h"
@@ -219,24 +221,91 @@ Status run_check(CheckFn check, ErrorLevel least_level, const Expression& statem
   return {};
 }
 
+namespace {
+
+// The registry rows of the plan of one pair, in running order, with the
+// context each sees (the pair's, the read or the write pipeline's) and its
+// frame. Which rows apply depends only on the pair, the unsupported level,
+// whether notes are gathered and pretty printing, so the rows of a recent
+// plan are kept per thread and a call of the same kind takes them from
+// there instead of asking every row of the registry again.
+struct PlanRow {
+  const PassRow* row;
+  std::uint8_t context;  // 0 the pair's, 1 the read pipeline's, 2 the write pipeline's
+  std::string_view pipeline;
+};
+
+struct PlanKey {
+  DialectType read;
+  DialectType write;
+  ErrorLevel level;
+  bool notes;
+  bool pretty;
+  bool operator==(const PlanKey&) const = default;
+};
+
+PlanKey plan_key(const StatementContext& context) {
+  return PlanKey{context.read_kind(), context.write_kind(), context.options.unsupported_level,
+                 context.gathers_notes(), context.options.pretty};
+}
+
+std::vector<PlanRow> plan_rows(const StatementContext& context, const StatementContext& read_pipeline,
+                               const StatementContext& write_pipeline) {
+  std::vector<PlanRow> out;
+  out.reserve(pair_rows().size());
+  for (const PassRow* row : pair_rows()) {
+    if (!row_applies(*row, context)) continue;
+    out.push_back(PlanRow{row, 0, {}});
+    if (row->action != Action::Pipeline) continue;
+    const bool read = row->stage == Stage::ReadPipeline;
+    const StatementContext& inner = read ? read_pipeline : write_pipeline;
+    // A pipeline's rows keep their own conditions: a per-node transform
+    // that writes its dialect's spellings names that dialect as `write`,
+    // so the read pipeline of another target passes it over.
+    for (const PassRow* member : pipeline_rows(inner.pipeline)) {
+      if (row_applies(*member, inner)) out.push_back(PlanRow{member, std::uint8_t(read ? 1 : 2), row->name});
+    }
+  }
+  return out;
+}
+
+// The rows of the plans made last on this thread, the oldest replaced.
+const std::vector<PlanRow>& cached_plan_rows(const StatementContext& context,
+                                             const StatementContext& read_pipeline,
+                                             const StatementContext& write_pipeline) {
+  struct Cached {
+    PlanKey key;
+    std::vector<PlanRow> rows;
+  };
+  constexpr std::size_t kPlans = 8;
+  thread_local std::vector<Cached> plans;
+  thread_local std::size_t next = 0;
+  const PlanKey key = plan_key(context);
+  for (const Cached& c : plans) {
+    if (c.key == key) return c.rows;
+  }
+  Cached made{key, plan_rows(context, read_pipeline, write_pipeline)};
+  if (plans.size() < kPlans) {
+    plans.push_back(std::move(made));
+    return plans.back().rows;
+  }
+  Cached& slot = plans[next];
+  next = (next + 1) % kPlans;
+  slot = std::move(made);
+  return slot.rows;
+}
+
+}  // namespace
+
 StagePlan::StagePlan(const StatementContext& context)
     : context_(context), read_pipeline_(context), write_pipeline_(context) {
   context_.pipeline = context.write_kind();
   read_pipeline_.pipeline = context.read_kind();
   write_pipeline_.pipeline = context.write_kind();
-  entries_.reserve(pair_rows().size());
-  for (const PassRow* row : pair_rows()) {
-    if (!row_applies(*row, context_)) continue;
-    entries_.push_back(Entry{row, &context_, {}});
-    if (row->action != Action::Pipeline) continue;
-    const StatementContext* inner = row->stage == Stage::ReadPipeline ? &read_pipeline_ : &write_pipeline_;
-    // A pipeline's rows keep their own conditions: a per-node transform
-    // that writes its dialect's spellings names that dialect as `write`,
-    // so the read pipeline of another target passes it over.
-    for (const PassRow* member : pipeline_rows(inner->pipeline)) {
-      if (row_applies(*member, *inner)) entries_.push_back(Entry{member, inner, row->name});
-    }
-  }
+  const StatementContext* contexts[] = {&context_, &read_pipeline_, &write_pipeline_};
+  const std::vector<PlanRow>& rows = cached_plan_rows(context_, read_pipeline_, write_pipeline_);
+  entries_.reserve(rows.size());
+  for (const PlanRow& r : rows) entries_.push_back(Entry{r.row, contexts[r.context], r.pipeline});
 }
 
 StagePlan::StagePlan(const StatementContext& context, std::span<const PassRow* const> rows)

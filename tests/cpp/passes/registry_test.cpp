@@ -578,5 +578,30 @@ TEST(PassDriver, PlanNamesPendingRowsAndPendingParts) {
   EXPECT_NE(std::find(vertica.begin(), vertica.end(), "normalize_vertica_source"), vertica.end());
 }
 
+// The plan of a pair follows the options its rows look at, whichever plan
+// the thread made before: the unsupported level, whether notes are
+// gathered, pretty printing.
+TEST(PassDriver, PlansFollowTheOptionsTheirRowsLookAt) {
+  auto has = [](const std::vector<std::string>& plan, const char* name) {
+    return std::find(plan.begin(), plan.end(), name) != plan.end();
+  };
+  auto plan_of = [](D write, ErrorLevel level, bool pretty, std::vector<std::string>* notes) {
+    StatementContext context = context_of(D::PostgreSQL, write);
+    context.options.unsupported_level = level;
+    context.options.pretty = pretty;
+    context.notes = notes;
+    return planned_stages(context);
+  };
+  std::vector<std::string> notes;
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_FALSE(has(plan_of(D::TSQL, ErrorLevel::Ignore, false, nullptr), "check_interval_casts"));
+    EXPECT_TRUE(has(plan_of(D::TSQL, ErrorLevel::Raise, false, nullptr), "check_interval_casts"));
+    EXPECT_FALSE(has(plan_of(D::TSQL, ErrorLevel::Warn, false, nullptr), "check_interval_casts"));
+    EXPECT_TRUE(has(plan_of(D::TSQL, ErrorLevel::Warn, false, &notes), "check_interval_casts"));
+    EXPECT_FALSE(has(plan_of(D::Snowflake, ErrorLevel::Warn, false, nullptr), "snowflake_pretty_touch_up"));
+    EXPECT_TRUE(has(plan_of(D::Snowflake, ErrorLevel::Warn, true, nullptr), "snowflake_pretty_touch_up"));
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick
