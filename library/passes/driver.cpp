@@ -6,7 +6,9 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/noted_generation.h"
@@ -87,10 +89,11 @@ class RowsCallback final : public NodeCallback {
       if (node_source_dialect(node)) return node;
       if (const auto* f = node.get_if<Kind::Function>(); f && !f->qualified_name.empty()) return node;
     }
-    for (const StagePlan::Entry& entry : rows_) {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      const StagePlan::Entry& entry = rows_[i];
       const PassRow& row = *entry.row;
       if (!row.kinds.empty() && !row.kinds.has(node.kind())) continue;
-      called = true;
+      called_rows |= i < 64 ? std::uint64_t{1} << i : ~std::uint64_t{0};
       TW_TRY(node, rewrite_keeping_refusals(std::move(node), *entry.context, [&](Expression x) {
                return row.node(std::move(x), *entry.context);
              }));
@@ -99,9 +102,10 @@ class RowsCallback final : public NodeCallback {
     return node;
   }
 
-  // Whether a row's callback was handed a node: a walk that handed none
+  // Whether the row at `i` was handed a node: a row that was handed none
   // left the tree as it was.
-  bool called = false;
+  bool called(std::size_t i) const { return (called_rows >> (i < 64 ? i : 63)) & 1; }
+  std::uint64_t called_rows = 0;
 
  private:
   std::span<const StagePlan::Entry> rows_;
@@ -117,13 +121,27 @@ Result<Expression> run_node_rows(std::span<const StagePlan::Entry> rows, Express
     may = may || may_find(entry.row->kinds, statement, facts, first.walk, true);
   }
   if (!may) return statement;
+  const KindSet kinds_before = facts.kinds;
   RowsCallback callback(rows, first.stage == Stage::DialectNodes);
   auto result = first.walk == NodeWalk::EveryNode ? transform_every_node(std::move(statement), callback)
                                                   : transform(std::move(statement), callback);
-  bool keeps_shape = true;
-  for (const StagePlan::Entry& entry : rows) keeps_shape = keeps_shape && entry.row->keeps_shape;
-  if (!keeps_shape && callback.called) facts.known = false;
+  // The facts go unknown once a row that may change the shape was handed a
+  // node. A walk per row would have measured the tree again before a later
+  // row whose kinds the tree did not hold: the shared walk measures it once
+  // after the walk in that case, so the rows after it are decided on facts.
+  bool changed = false;
+  bool measure = false;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const PassRow& row = *rows[i].row;
+    if (changed && !row.kinds.empty() && !row.kinds.intersects(kinds_before) &&
+        !(first.walk == NodeWalk::Rows && row.kinds.intersects(kWrappedRecordKinds))) {
+      measure = true;
+    }
+    if (callback.called(i) && !row.keeps_shape) changed = true;
+  }
+  if (changed) facts.known = false;
   if (!result.ok()) return std::move(result).error();
+  if (changed && measure) measure_again(*result, facts);
   // Unsupported findings the lenient steps kept are failures of the stage
   // from raise on, and notes below it (the child stays as the run left it).
   if (!callback.unsupported.empty()) {
@@ -135,15 +153,18 @@ Result<Expression> run_node_rows(std::span<const StagePlan::Entry> rows, Express
 }
 
 // The end of the group of node rows that starts at `i`: the following built
-// node rows of the same walk that may share it (a dialect's per-node rows
-// always share one walk).
+// node rows of the same stage and walk that may share it (a dialect's
+// per-node rows always share one walk).
 std::size_t node_group_end(const std::vector<StagePlan::Entry>& entries, std::size_t i) {
   const PassRow& first = *entries[i].row;
   std::size_t j = i + 1;
   for (; j < entries.size(); ++j) {
     const PassRow& row = *entries[j].row;
     if (row.pending && row.action == Action::Node) continue;
-    if (!built_node_row(row) || row.walk != first.walk || entries[j].pipeline != entries[i].pipeline) break;
+    if (!built_node_row(row) || row.stage != first.stage || row.walk != first.walk ||
+        entries[j].pipeline != entries[i].pipeline) {
+      break;
+    }
     const bool same_transform = first.stage == Stage::DialectNodes && row.stage == Stage::DialectNodes;
     if (!same_transform && !row.shares_walk) break;
   }
@@ -200,24 +221,91 @@ Status run_check(CheckFn check, ErrorLevel least_level, const Expression& statem
   return {};
 }
 
+namespace {
+
+// The registry rows of the plan of one pair, in running order, with the
+// context each sees (the pair's, the read or the write pipeline's) and its
+// frame. Which rows apply depends only on the pair, the unsupported level,
+// whether notes are gathered and pretty printing, so the rows of a recent
+// plan are kept per thread and a call of the same kind takes them from
+// there instead of asking every row of the registry again.
+struct PlanRow {
+  const PassRow* row;
+  std::uint8_t context;  // 0 the pair's, 1 the read pipeline's, 2 the write pipeline's
+  std::string_view pipeline;
+};
+
+struct PlanKey {
+  DialectType read;
+  DialectType write;
+  ErrorLevel level;
+  bool notes;
+  bool pretty;
+  bool operator==(const PlanKey&) const = default;
+};
+
+PlanKey plan_key(const StatementContext& context) {
+  return PlanKey{context.read_kind(), context.write_kind(), context.options.unsupported_level,
+                 context.gathers_notes(), context.options.pretty};
+}
+
+std::vector<PlanRow> plan_rows(const StatementContext& context, const StatementContext& read_pipeline,
+                               const StatementContext& write_pipeline) {
+  std::vector<PlanRow> out;
+  out.reserve(pair_rows().size());
+  for (const PassRow* row : pair_rows()) {
+    if (!row_applies(*row, context)) continue;
+    out.push_back(PlanRow{row, 0, {}});
+    if (row->action != Action::Pipeline) continue;
+    const bool read = row->stage == Stage::ReadPipeline;
+    const StatementContext& inner = read ? read_pipeline : write_pipeline;
+    // A pipeline's rows keep their own conditions: a per-node transform
+    // that writes its dialect's spellings names that dialect as `write`,
+    // so the read pipeline of another target passes it over.
+    for (const PassRow* member : pipeline_rows(inner.pipeline)) {
+      if (row_applies(*member, inner)) out.push_back(PlanRow{member, std::uint8_t(read ? 1 : 2), row->name});
+    }
+  }
+  return out;
+}
+
+// The rows of the plans made last on this thread, the oldest replaced.
+const std::vector<PlanRow>& cached_plan_rows(const StatementContext& context,
+                                             const StatementContext& read_pipeline,
+                                             const StatementContext& write_pipeline) {
+  struct Cached {
+    PlanKey key;
+    std::vector<PlanRow> rows;
+  };
+  constexpr std::size_t kPlans = 8;
+  thread_local std::vector<Cached> plans;
+  thread_local std::size_t next = 0;
+  const PlanKey key = plan_key(context);
+  for (const Cached& c : plans) {
+    if (c.key == key) return c.rows;
+  }
+  Cached made{key, plan_rows(context, read_pipeline, write_pipeline)};
+  if (plans.size() < kPlans) {
+    plans.push_back(std::move(made));
+    return plans.back().rows;
+  }
+  Cached& slot = plans[next];
+  next = (next + 1) % kPlans;
+  slot = std::move(made);
+  return slot.rows;
+}
+
+}  // namespace
+
 StagePlan::StagePlan(const StatementContext& context)
     : context_(context), read_pipeline_(context), write_pipeline_(context) {
   context_.pipeline = context.write_kind();
   read_pipeline_.pipeline = context.read_kind();
   write_pipeline_.pipeline = context.write_kind();
-  entries_.reserve(pair_rows().size());
-  for (const PassRow* row : pair_rows()) {
-    if (!row_applies(*row, context_)) continue;
-    entries_.push_back(Entry{row, &context_, {}});
-    if (row->action != Action::Pipeline) continue;
-    const StatementContext* inner = row->stage == Stage::ReadPipeline ? &read_pipeline_ : &write_pipeline_;
-    // A pipeline's rows keep their own conditions: a per-node transform
-    // that writes its dialect's spellings names that dialect as `write`,
-    // so the read pipeline of another target passes it over.
-    for (const PassRow* member : pipeline_rows(inner->pipeline)) {
-      if (row_applies(*member, *inner)) entries_.push_back(Entry{member, inner, row->name});
-    }
-  }
+  const StatementContext* contexts[] = {&context_, &read_pipeline_, &write_pipeline_};
+  const std::vector<PlanRow>& rows = cached_plan_rows(context_, read_pipeline_, write_pipeline_);
+  entries_.reserve(rows.size());
+  for (const PlanRow& r : rows) entries_.push_back(Entry{r.row, contexts[r.context], r.pipeline});
 }
 
 StagePlan::StagePlan(const StatementContext& context, std::span<const PassRow* const> rows)

@@ -4,28 +4,29 @@
 // data: one row per kind below. A row step names a field path of the
 // catalogue; plain expression steps select the node's child slots by their
 // field-name path (list indexes and tuple positions do not count), so they
-// follow the catalogue's slot order without code per kind. Typed steps look
-// their field up by name (engine_fields.h). A kind without a row is
-// callback-only: its subtree reaches the callback untouched.
+// follow the catalogue's slot order without code per kind. Each row runs
+// over the typed record of its kind: a step goes down the generated field
+// list along its own path, and a typed step compares its name with the
+// fields of its type only. A kind without a row is callback-only: its
+// subtree reaches the callback untouched.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
-#include "expressions/nodes/columns_constraints.h"
-#include "expressions/nodes/data_type.h"
-#include "expressions/nodes/properties.h"
-#include "expressions/nodes/queries.h"
-#include "expressions/nodes/shared_records.h"
-#include "expressions/nodes/statements_operators_clauses.h"
-#include "expressions/walk.h"
+#include "expressions/nodes.h"
+#include "expressions/record_ops.h"
+#include "expressions/record_traits.h"
+#include "stack.h"
 #include "transforms/engine.h"
 #include "transforms/slot_transforms.h"
-#include "tree/field_lookup.h"
 
 namespace tarnwick {
 namespace {
@@ -207,76 +208,197 @@ constexpr auto kRowIndex = [] {
   return index;
 }();
 
-// One child slot of a node with the field names on its path (list indexes
-// and tuple positions left out): the first names and how many there are.
-// The rows' paths have at most three names.
-struct SlotPath {
-  static constexpr std::size_t kNames = 4;
+// A child slot and the step of its row that selects it.
+struct TaggedSlot {
+  std::size_t step;
   Expression* slot;
-  std::array<std::string_view, kNames> names;
-  std::size_t depth;
 };
 
-// Whether the slot's names are the step's path (or start with it, when
-// `or_under`).
-bool slot_on_path(const SlotPath& s, const RowStep& rs, bool or_under) {
-  if (or_under ? s.depth < rs.depth : s.depth != rs.depth) return false;
-  if (rs.depth > SlotPath::kNames || rs.depth > RowStep::kNames) return false;
-  for (std::size_t k = 0; k < rs.depth; ++k) {
-    if (s.names[k] != rs.names[k]) return false;
+// Whether a step selects child slots by its path (the others are typed).
+constexpr bool slot_step(Step s) {
+  return s == Step::Each || s == Step::EachUnder || s == Step::Lenient || s == Step::FirstError;
+}
+constexpr bool or_under_step(Step s) { return s == Step::EachUnder || s == Step::FirstError; }
+
+// The child slots one slot step selects below a value, found through the
+// typed field lists: a field is entered only when its name is the step's
+// name at that depth (list indexes, tuple positions and the positional
+// fields of an alternative add no depth), so the walk goes down the step's
+// own path and keeps no path of names. At the end of the path a strict
+// step takes the slots reached without another name, an `or_under` step
+// every slot below.
+class PathSlots {
+ public:
+  PathSlots(const RowStep& step, std::size_t tag, std::vector<TaggedSlot>& out)
+      : step_(step), or_under_(or_under_step(step.step)), tag_(tag), out_(out) {}
+
+  template <class T>
+  void value(T& v, std::size_t depth) {
+    using U = std::remove_const_t<T>;
+    if constexpr (!detail::holds_expr<U>()) {
+      return;
+    } else if constexpr (std::is_same_v<U, Expression>) {
+      if (depth == step_.depth) out_.push_back(TaggedSlot{tag_, &v});
+    } else if constexpr (detail::IsOptional<U>::value) {
+      if (v) value(*v, depth);
+    } else if constexpr (detail::IsVector<U>::value) {
+      for (auto& item : v) value(item, depth);
+    } else if constexpr (detail::IsBox<U>::value) {
+      stack::grow_stack([&] { value(*v, depth); });
+    } else if constexpr (detail::IsTuple<U>::value) {
+      std::apply([&](auto&... parts) { (value(parts, depth), ...); }, v);
+    } else if constexpr (detail::VariantRecord<U>) {
+      if constexpr (U::kNests) {
+        stack::grow_stack([&] { std::visit([&](auto& alt) { record(alt, depth); }, v.value); });
+      } else {
+        std::visit([&](auto& alt) { record(alt, depth); }, v.value);
+      }
+    } else if constexpr (detail::FieldRecord<U>) {
+      record(v, depth);
+    }
   }
-  return true;
+
+  template <class R>
+  void record(R& r, std::size_t depth) {
+    std::remove_const_t<R>::fields(r, [&](FieldInfo fi, auto& member) {
+      if constexpr (detail::holds_expr<decltype(member)>()) {
+        if (!fi.walk) return;
+        if (fi.is_positional()) {
+          value(member, depth);
+          return;
+        }
+        if (depth == step_.depth) {
+          // A name past the end of the path: only an `or_under` step looks
+          // below it.
+          if (or_under_) all(member);
+          return;
+        }
+        if (fi.name == step_.names[depth]) value(member, depth + 1);
+      }
+    });
+  }
+
+ private:
+  struct TaggedCollect : detail::NoPath {
+    std::size_t tag;
+    std::vector<TaggedSlot>& out;
+    void expr(Expression& e) { out.push_back(TaggedSlot{tag, &e}); }
+  };
+
+  // Every slot below a value whose path already holds the step's names.
+  template <class T>
+  void all(T& v) {
+    TaggedCollect ctx{{}, tag_, out_};
+    detail::slots(ctx, v);
+  }
+
+  const RowStep& step_;
+  bool or_under_;
+  std::size_t tag_;
+  std::vector<TaggedSlot>& out_;
+};
+
+// Where the slot steps of one row start in the record of its kind: for each
+// field of the record, in field-list order, the steps whose path starts with
+// its name. Resolved once per row; a record with a positional field of its
+// own is walked step by step instead.
+struct RowFields {
+  std::vector<std::uint32_t> steps_at;  // a bit per step
+  bool by_step = false;
+};
+
+template <class R>
+RowFields resolve_row_fields(const Row& row) {
+  RowFields out;
+  R record{};
+  R::fields(record, [&](FieldInfo fi, auto&) {
+    std::uint32_t bits = 0;
+    if (fi.is_positional()) out.by_step = true;
+    for (std::size_t s = 0; s < row.steps.size(); ++s) {
+      const RowStep& rs = row.steps[s];
+      if (slot_step(rs.step) && rs.depth > 0 && rs.depth <= RowStep::kNames && fi.name == rs.names[0])
+        bits |= std::uint32_t{1} << s;
+    }
+    out.steps_at.push_back(bits);
+  });
+  return out;
 }
 
-// The slots of one node, in slot order, in a list borrowed from the
-// thread's pool for the node's visit (the steps run the engine on the
-// children, which visits nodes of its own: one list per visit in progress).
-class NodeSlots final : public ChildVisitor {
+// The slots of one node that its row's slot steps select, in slot order,
+// each with its step, collected in one pass over the record's fields into a
+// list borrowed from the thread's pool for the node's visit (the steps run
+// the engine on the children, which visits nodes of its own: one list per
+// visit in progress).
+class RowSlots {
  public:
-  explicit NodeSlots(Expression& node) : slots_(borrow()) {
-    Path& path = thread_path();
-    path.clear();
-    walk_child_paths(node, path, *this);
+  template <class R>
+  RowSlots(R& record, const Row& row, const RowFields& fields) : slots_(borrow()) {
+    if (fields.by_step) {
+      for (std::size_t s = 0; s < row.steps.size(); ++s) {
+        const RowStep& rs = row.steps[s];
+        if (slot_step(rs.step) && rs.depth <= RowStep::kNames) PathSlots(rs, s, slots_).record(record, 0);
+      }
+      return;
+    }
+    std::size_t f = 0;
+    R::fields(record, [&](FieldInfo fi, auto& member) {
+      const std::uint32_t bits = fields.steps_at[f++];
+      if constexpr (detail::holds_expr<decltype(member)>()) {
+        if (!bits || !fi.walk) return;
+        for (std::size_t s = 0; s < row.steps.size(); ++s) {
+          if (bits & (std::uint32_t{1} << s)) PathSlots(row.steps[s], s, slots_).value(member, 1);
+        }
+      }
+    });
   }
-  ~NodeSlots() {
+  ~RowSlots() {
     slots_.clear();
     --pool().in_use;
   }
-  NodeSlots(const NodeSlots&) = delete;
-  NodeSlots& operator=(const NodeSlots&) = delete;
+  RowSlots(const RowSlots&) = delete;
+  RowSlots& operator=(const RowSlots&) = delete;
 
-  void visit(const Path& path, const Expression& child) override {
-    SlotPath s{const_cast<Expression*>(&child), {}, 0};
-    for (const PathSegment& seg : path) {
-      if (seg.is_index()) continue;
-      if (s.depth < SlotPath::kNames) s.names[s.depth] = seg.name;
-      ++s.depth;
-    }
-    slots_.push_back(s);
-  }
-  const std::vector<SlotPath>& slots() const { return slots_; }
+  const std::vector<TaggedSlot>& slots() const { return slots_; }
 
  private:
   struct Pool {
-    std::vector<std::unique_ptr<std::vector<SlotPath>>> lists;
+    std::vector<std::unique_ptr<std::vector<TaggedSlot>>> lists;
     std::size_t in_use = 0;
   };
   static Pool& pool() {
     thread_local Pool p;
     return p;
   }
-  static std::vector<SlotPath>& borrow() {
+  static std::vector<TaggedSlot>& borrow() {
     Pool& p = pool();
-    if (p.in_use == p.lists.size()) p.lists.push_back(std::make_unique<std::vector<SlotPath>>());
+    if (p.in_use == p.lists.size()) p.lists.push_back(std::make_unique<std::vector<TaggedSlot>>());
     return *p.lists[p.in_use++];
   }
-  // The path of the walk that fills a list; no walk runs inside another.
-  static Path& thread_path() {
-    thread_local Path path;
-    return path;
-  }
-  std::vector<SlotPath>& slots_;
+  std::vector<TaggedSlot>& slots_;
 };
+
+// The field of a record named `name` when it holds a `T` (a present
+// optional or a box answers for the value inside); the names are compared
+// only for the fields of that type.
+template <class T, class R>
+T* typed_field(R& record, std::string_view name) {
+  T* found = nullptr;
+  R::fields(record, [&](FieldInfo fi, auto& member) {
+    using M = std::remove_cvref_t<decltype(member)>;
+    T* candidate = nullptr;
+    if constexpr (std::is_same_v<M, T>) {
+      candidate = &member;
+    } else if constexpr (detail::IsOptional<M>::value) {
+      if constexpr (std::is_same_v<typename M::value_type, T>) {
+        if (member) candidate = &*member;
+      }
+    } else if constexpr (detail::IsBox<M>::value) {
+      if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*member)>, T>) candidate = &*member;
+    }
+    if (candidate && !found && !fi.is_positional() && fi.name == name) found = candidate;
+  });
+  return found;
+}
 
 // A `when` or `changes` clause of a table, wrapped as a node of its own kind
 // for a full run; a result of another kind leaves the clause absent. After a
@@ -295,36 +417,23 @@ Status transform_clause(Clause& clause, NodeCallback& callback) {
   return r;
 }
 
-// The slots of a node, collected when the first step that selects slots by
-// their path runs: a row of typed steps only (a table's clauses) does not
-// walk the node's children at all. The typed steps that may run before
-// rewrite other fields than the slot steps of their row select, so the
-// slots those steps see are the same either way.
-class LazySlots {
- public:
-  explicit LazySlots(Expression& node) : node_(node) {}
-  const NodeSlots& get() {
-    if (!slots_) slots_.emplace(node_);
-    return *slots_;
-  }
-
- private:
-  Expression& node_;
-  std::optional<NodeSlots> slots_;
-};
-
-Result<void> run_step(Expression& node, const RowStep& rs, LazySlots& slots, NodeCallback& callback) {
-  using field_lookup::field;
+template <class R>
+Result<void> run_step(Expression& node, R& record, const Row& row, std::size_t index,
+                      std::optional<RowSlots>& slots, const RowFields& fields, NodeCallback& callback) {
+  const RowStep& rs = row.steps[index];
   switch (rs.step) {
     case Step::Each:
     case Step::EachUnder:
     case Step::Lenient:
     case Step::FirstError: {
-      // The first-error walk differs from the strict rule only in when the
+      // The slots are collected when the first slot step runs: the typed
+      // steps that may run before rewrite other fields than the slot steps
+      // of their row select, so the slots are the same either way. The
+      // first-error walk differs from the strict rule only in when the
       // error is reported (after the walk); nothing is visited after it.
-      const bool or_under = rs.step == Step::EachUnder || rs.step == Step::FirstError;
-      for (const SlotPath& s : slots.get().slots()) {
-        if (!slot_on_path(s, rs, or_under)) continue;
+      if (!slots) slots.emplace(record, row, fields);
+      for (const TaggedSlot& s : slots->slots()) {
+        if (s.step != index) continue;
         if (auto r = rs.step == Step::Lenient ? transform_lenient(*s.slot, callback)
                                               : transform_in_place(*s.slot, callback);
             !r) {
@@ -334,50 +443,52 @@ Result<void> run_step(Expression& node, const RowStep& rs, LazySlots& slots, Nod
       return {};
     }
     case Step::JoinList:
-      if (auto* joins = field<std::vector<ast::Join>>(node, rs.path))
+      if (auto* joins = typed_field<std::vector<ast::Join>>(record, rs.path))
         return transform_join_list(*joins, callback);
       return {};
     case Step::EachJoin:
-      if (auto* joins = field<std::vector<ast::Join>>(node, rs.path))
+      if (auto* joins = typed_field<std::vector<ast::Join>>(record, rs.path))
         return transform_each_join(*joins, callback);
       return {};
     case Step::EachTableRef:
-      if (auto* tables = field<std::vector<ast::TableRef>>(node, rs.path)) {
+      if (auto* tables = typed_field<std::vector<ast::TableRef>>(record, rs.path)) {
         return transform_each_table_ref(*tables, callback);
       }
       return {};
     case Step::TableRef:
-      if (auto* table = field<ast::TableRef>(node, rs.path)) return transform_table_ref(*table, callback);
+      if (auto* table = typed_field<ast::TableRef>(record, rs.path))
+        return transform_table_ref(*table, callback);
       return {};
     case Step::From:
-      if (auto* from = field<ast::From>(node, rs.path)) return transform_from(*from, callback);
+      if (auto* from = typed_field<ast::From>(record, rs.path)) return transform_from(*from, callback);
       return {};
     case Step::OrderedItems:
     case Step::OrderedList:
-      if (auto* order_by = field<ast::OrderBy>(node, rs.path)) {
+      if (auto* order_by = typed_field<ast::OrderBy>(record, rs.path)) {
         return transform_ordered_items(order_by->expressions, callback);
-      } else if (auto* items = field<std::vector<ast::Ordered>>(node, rs.path)) {
+      } else if (auto* items = typed_field<std::vector<ast::Ordered>>(record, rs.path)) {
         return transform_ordered_items(*items, callback);
       }
       return {};
     case Step::OrderedStrict:
-      if (auto* over = field<ast::Over>(node, rs.path))
+      if (auto* over = typed_field<ast::Over>(record, rs.path))
         return transform_ordered_items_strict(over->order_by, callback);
       return {};
     case Step::WindowOrders:
-      if (auto* windows = field<std::vector<ast::NamedWindow>>(node, rs.path)) {
+      if (auto* windows = typed_field<std::vector<ast::NamedWindow>>(record, rs.path)) {
         for (auto& w : *windows) TW_CHECK(transform_ordered_items(w.spec.order_by, callback));
       }
       return {};
     case Step::DataType:
-      if (auto* type = field<ast::DataType>(node, rs.path)) return transform_data_type(*type, callback);
+      if (auto* type = typed_field<ast::DataType>(record, rs.path))
+        return transform_data_type(*type, callback);
       return {};
     case Step::Output:
-      if (auto* output = field<ast::OutputClause>(node, rs.path))
+      if (auto* output = typed_field<ast::OutputClause>(record, rs.path))
         return transform_output_clause(*output, callback);
       return {};
     case Step::WithClause:
-      if (auto* with = field<ast::With>(node, rs.path)) return transform_with_clause(*with, callback);
+      if (auto* with = typed_field<ast::With>(record, rs.path)) return transform_with_clause(*with, callback);
       return {};
     case Step::Clauses: {
       // Each clause record goes through a full run wrapped as a node of its
@@ -391,17 +502,35 @@ Result<void> run_step(Expression& node, const RowStep& rs, LazySlots& slots, Nod
   return {};
 }
 
+// The steps of one row over the node's record, typed by the row's kind.
+template <Kind K>
+Status run_row(Expression& node, const Row& row, NodeCallback& callback) {
+  using R = typename ast::KindRecord<K>::type;
+  static const RowFields fields = resolve_row_fields<R>(row);
+  R& record = *static_cast<R*>(node.payload());
+  std::optional<RowSlots> slots;
+  for (std::size_t i = 0; i < row.steps.size(); ++i) {
+    const RowStep& rs = row.steps[i];
+    if (rs.path.empty() && rs.step != Step::Clauses) break;
+    TW_CHECK(run_step(node, record, row, i, slots, fields, callback));
+    if (rs.step == Step::Clauses) break;
+  }
+  return {};
+}
+
+using RowRunner = Status (*)(Expression&, const Row&, NodeCallback&);
+
+constexpr auto kRowRunners = []<std::size_t... I>(std::index_sequence<I...>) {
+  return std::array<RowRunner, sizeof...(I)>{&run_row<kRows[I].kind>...};
+}
+(std::make_index_sequence<std::size(kRows)>{});
+
 }  // namespace
 
 Status transform_node(Expression& node, NodeCallback& callback) {
   const auto row = kRowIndex[static_cast<std::size_t>(node.kind())];
   if (row < 0) return callback.apply(node);
-  LazySlots slots(node);
-  for (const auto& rs : kRows[row].steps) {
-    if (rs.path.empty() && rs.step != Step::Clauses) break;
-    TW_CHECK(run_step(node, rs, slots, callback));
-    if (rs.step == Step::Clauses) break;
-  }
+  TW_CHECK(kRowRunners[static_cast<std::size_t>(row)](node, kRows[row], callback));
   return callback.apply(node);
 }
 

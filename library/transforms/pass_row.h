@@ -101,9 +101,16 @@ struct PassRow {
   // when the statement holds none of them.
   KindSet kinds = {};
   NodeWalk walk = NodeWalk::Rows;
-  // A node row that may share one walk with the node row before it: its
-  // callback neither reads nor makes what that row changes (a test of the
-  // registry runs the corpus both ways and compares).
+  // A node row that may share one walk with the node rows before it in its
+  // stage (the default is a walk of its own over the whole tree as the rows
+  // before it left it). The shared walk offers each node to every row of the
+  // walk whose kinds match, in row order, so a row that shares must need
+  // only the node it is handed and what lies below it, as every row of the
+  // walk left it: it reads nothing above or beside the node, nothing below
+  // it that a later row of the walk changes, and the rows before it make no
+  // node of its kinds under the node they hand back (they move or copy
+  // nodes the walk has seen). A test of the registry runs each shared walk
+  // of every pair both ways over the corpus and compares.
   bool shares_walk = false;
   // A rewrite that changes no node count, depth or kind of the tree (it only
   // edits fields of the nodes it sees): what is known of the tree stays

@@ -26,6 +26,7 @@ TW_PASS_ROW(expand_group_by_distinct){
     .dialects = DialectSet{D::TSQL, D::Fabric},
     .node = node_row,
     .kinds = {Kind::Select},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

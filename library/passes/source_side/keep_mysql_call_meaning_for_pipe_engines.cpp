@@ -81,6 +81,7 @@ TW_PASS_ROW(keep_mysql_call_meaning_for_pipe_engines){
     .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB},
     .node = keep_meaning,
     .kinds = {Kind::Function},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

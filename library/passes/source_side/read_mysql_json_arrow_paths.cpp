@@ -152,6 +152,7 @@ TW_PASS_ROW(read_mysql_json_arrow_paths){
     .write = DialectSet{DialectType::PostgreSQL},
     .node = arrow_path,
     .kinds = {Kind::JsonExtract, Kind::JsonExtractScalar},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

@@ -113,6 +113,7 @@ TW_PASS_ROW(spell_mysql_calls_for_other_engines){
     .write = DialectSet{DialectType::PostgreSQL, DialectType::SQLite, DialectType::DuckDB},
     .node = spell_call,
     .kinds = {Kind::Function, Kind::Stddev},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

@@ -81,6 +81,7 @@ TW_PASS_ROW(rewrite_mysql_date_arithmetic_as_dates){
     .write = DialectSet{D::PostgreSQL, D::DuckDB},
     .node = node_row,
     .kinds = {Kind::Add, Kind::Sub, Kind::Function, Kind::DateAdd, Kind::DateSub},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

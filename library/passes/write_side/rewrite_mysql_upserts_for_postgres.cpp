@@ -36,6 +36,7 @@ TW_PASS_ROW(rewrite_mysql_upserts_for_postgres){
     .write = DialectSet{D::PostgreSQL},
     .node = node_row,
     .kinds = {Kind::Insert},
+    .shares_walk = true,
 };
 
 }  // namespace tarnwick

@@ -165,7 +165,7 @@ TreeFacts facts_of(const Expression& tree) {
 
 // A row that says it keeps the shape of the tree leaves the measure and the
 // kinds of every corpus statement as they were, so the driver may keep
-// them; a row that may share a walk gives the same text either way.
+// them.
 TEST(PassRegistry, RowsKeepWhatTheyDeclare) {
   const auto queries = corpus_queries();
   ASSERT_GT(queries.size(), 100u);
@@ -191,31 +191,80 @@ TEST(PassRegistry, RowsKeepWhatTheyDeclare) {
     }
   }
   EXPECT_GT(checked, 0u);
-  const auto rows = pass_rows();
-  for (std::size_t i = 1; i < rows.size(); ++i) {
-    const PassRow& second = *rows[i];
-    if (second.pending || !second.shares_walk) continue;
-    const PassRow& first = *rows[i - 1];
-    ASSERT_TRUE(first.action == Action::Node && !first.pending) << second.name;
-    PassRow apart = second;
-    apart.shares_walk = false;
-    for (const auto& [sql, dialect] : queries) {
-      StatementContext context = context_of(dialect, first_of(second.write));
-      const PassRow* together[] = {&first, &second};
-      const PassRow* separate[] = {&first, &apart};
-      auto a = parse_sql(sql, dialect);
-      auto b = parse_sql(sql, dialect);
-      if (!a.ok() || a->size() != 1) continue;
-      const StagePlan shared_plan(context, together);
-      const StagePlan separate_plan(context, separate);
-      auto x = transpile_statement(shared_plan, std::move(a->front()), {});
-      auto y = transpile_statement(separate_plan, std::move(b->front()), {});
-      ASSERT_EQ(x.ok(), y.ok()) << second.name << ": " << sql;
-      if (x.ok()) {
-        EXPECT_EQ(*x, *y) << second.name << ": " << sql;
+}
+
+// The node rows that share one walk in the plan of a pair: each run of a
+// built node row of a stage and the rows after it that share its walk,
+// with the frame of their dialect pipeline first when they run inside one.
+std::vector<std::vector<const PassRow*>> shared_walks(const StagePlan& plan) {
+  std::vector<std::vector<const PassRow*>> out;
+  const auto& entries = plan.entries();
+  auto same_walk = [&](std::size_t a, std::size_t b) {
+    const PassRow& x = *entries[a].row;
+    const PassRow& y = *entries[b].row;
+    return y.action == Action::Node && !y.pending && y.shares_walk && y.stage == x.stage &&
+           y.walk == x.walk && entries[a].pipeline == entries[b].pipeline;
+  };
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const PassRow& first = *entries[i].row;
+    if (first.action != Action::Node || first.pending || first.stage == Stage::DialectNodes) continue;
+    std::size_t end = i + 1;
+    while (end < entries.size() && same_walk(i, end)) ++end;
+    if (end == i + 1) continue;
+    std::vector<const PassRow*> walk;
+    for (const PassRow* row : pass_rows()) {
+      if (!entries[i].pipeline.empty() && row->name == entries[i].pipeline) walk.push_back(row);
+    }
+    for (std::size_t j = i; j < end; ++j) walk.push_back(entries[j].row);
+    out.push_back(std::move(walk));
+    i = end - 1;
+  }
+  return out;
+}
+
+// Every walk that rows share, in the plan of any pair, writes each corpus
+// statement read in the pair's read dialect as a walk per row writes it,
+// or fails as that does.
+TEST(PassRegistry, SharedWalksWriteWhatAWalkPerRowWrites) {
+  const auto queries = corpus_queries();
+  std::set<std::vector<const PassRow*>> seen;
+  std::size_t compared = 0;
+  for (std::size_t r = 0; r < kDialectCount; ++r) {
+    for (std::size_t w = 0; w < kDialectCount; ++w) {
+      const StatementContext context = context_of(static_cast<D>(r), static_cast<D>(w));
+      for (const std::vector<const PassRow*>& walk : shared_walks(StagePlan(context))) {
+        if (!seen.insert(walk).second) continue;
+        std::vector<PassRow> apart;
+        apart.reserve(walk.size());
+        for (const PassRow* row : walk) {
+          apart.push_back(*row);
+          apart.back().shares_walk = false;
+        }
+        std::vector<const PassRow*> separate;
+        for (const PassRow& row : apart) separate.push_back(&row);
+        const StagePlan shared_plan(context, walk);
+        const StagePlan separate_plan(context, separate);
+        std::string names;
+        for (const PassRow* row : walk) names += std::string(row->name) + " ";
+        for (const auto& [sql, dialect] : queries) {
+          auto a = parse_sql(sql, context.read_kind());
+          auto b = parse_sql(sql, context.read_kind());
+          if (!a.ok() || a->size() != 1) continue;
+          auto x = transpile_statement(shared_plan, std::move(a->front()), {});
+          auto y = transpile_statement(separate_plan, std::move(b->front()), {});
+          ASSERT_EQ(x.ok(), y.ok()) << names << ": " << sql;
+          if (x.ok()) {
+            EXPECT_EQ(*x, *y) << names << ": " << sql;
+          } else {
+            EXPECT_EQ(x.error().to_string(), y.error().to_string()) << names << ": " << sql;
+          }
+          ++compared;
+        }
       }
     }
   }
+  EXPECT_FALSE(seen.empty());
+  EXPECT_GT(compared, 0u);
 }
 
 // ----------------------------------------------------- the driver, on rows
@@ -440,6 +489,40 @@ TEST(PassDriver, IndependentNodeRowsShareOneWalkWithTheSameResult) {
   }
 }
 
+// A walk is shared inside a stage only: a row that shares sees the nodes the
+// row before it made when the two stand in different stages (or when it does
+// not share), and only the node handed back when they share one walk.
+TEST(PassDriver, RowsShareAWalkOnlyInsideTheirStage) {
+  const PassRow first{.name = "wrap_x",
+                      .stage = Stage::WriteSide,
+                      .step = 10,
+                      .action = Action::Node,
+                      .node = wrap_x,
+                      .kinds = {Kind::Column}};
+  struct Case {
+    Stage stage;
+    bool shares;
+    const char* sql;
+  };
+  const Case cases[] = {
+      {Stage::WriteSide, true, "SELECT (x) FROM t"},
+      {Stage::WriteSide, false, "SELECT ((x)) FROM t"},
+      {Stage::FinalWriteSide, true, "SELECT ((x)) FROM t"},
+  };
+  for (const Case& c : cases) {
+    const PassRow second{.name = "wrap_x_again",
+                         .stage = c.stage,
+                         .step = 20,
+                         .action = Action::Node,
+                         .node = wrap_x,
+                         .kinds = {Kind::Column},
+                         .shares_walk = c.shares};
+    auto r = run_rows({&first, &second}, "SELECT x FROM t", D::PostgreSQL, D::MySQL);
+    ASSERT_TRUE(r.ok()) << r.error().to_string();
+    EXPECT_EQ(*r, c.sql) << static_cast<int>(c.stage) << " " << c.shares;
+  }
+}
+
 // The generation budget at the head of a dialect pipeline compares the
 // parse's measure; after a rewrite it measures the grown tree again, with
 // the count and message of a fresh walk.
@@ -493,6 +576,31 @@ TEST(PassDriver, PlanNamesPendingRowsAndPendingParts) {
   // A row whose rule has landed is named without a pending mark.
   const std::vector<std::string> vertica = planned_stages(context_of(D::Vertica, D::PostgreSQL));
   EXPECT_NE(std::find(vertica.begin(), vertica.end(), "normalize_vertica_source"), vertica.end());
+}
+
+// The plan of a pair follows the options its rows look at, whichever plan
+// the thread made before: the unsupported level, whether notes are
+// gathered, pretty printing.
+TEST(PassDriver, PlansFollowTheOptionsTheirRowsLookAt) {
+  auto has = [](const std::vector<std::string>& plan, const char* name) {
+    return std::find(plan.begin(), plan.end(), name) != plan.end();
+  };
+  auto plan_of = [](D write, ErrorLevel level, bool pretty, std::vector<std::string>* notes) {
+    StatementContext context = context_of(D::PostgreSQL, write);
+    context.options.unsupported_level = level;
+    context.options.pretty = pretty;
+    context.notes = notes;
+    return planned_stages(context);
+  };
+  std::vector<std::string> notes;
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_FALSE(has(plan_of(D::TSQL, ErrorLevel::Ignore, false, nullptr), "check_interval_casts"));
+    EXPECT_TRUE(has(plan_of(D::TSQL, ErrorLevel::Raise, false, nullptr), "check_interval_casts"));
+    EXPECT_FALSE(has(plan_of(D::TSQL, ErrorLevel::Warn, false, nullptr), "check_interval_casts"));
+    EXPECT_TRUE(has(plan_of(D::TSQL, ErrorLevel::Warn, false, &notes), "check_interval_casts"));
+    EXPECT_FALSE(has(plan_of(D::Snowflake, ErrorLevel::Warn, false, nullptr), "snowflake_pretty_touch_up"));
+    EXPECT_TRUE(has(plan_of(D::Snowflake, ErrorLevel::Warn, true, nullptr), "snowflake_pretty_touch_up"));
+  }
 }
 
 }  // namespace
