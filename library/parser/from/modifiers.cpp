@@ -859,7 +859,46 @@ Result<std::optional<Expression>> parse_table_hints(Parser& p) {
   return std::optional<Expression>(Expression::make<Kind::Tuple>(std::move(result)));
 }
 
+namespace {
+
+// Tokens that start no modifier, alias or time-travel clause (every step
+// below asks for another token or word), but that often follow a FROM item:
+// the steps that read tokens can be passed over as a whole.
+bool ends_table_modifiers(const Parser& p) {
+  if (p.at_end()) return true;
+  switch (p.peek_type()) {
+    case TokenType::Comma:
+    case TokenType::RParen:
+    case TokenType::Semicolon:
+    case TokenType::Eof:
+    case TokenType::Where:
+    case TokenType::On:
+    case TokenType::Join:
+    case TokenType::Inner:
+    case TokenType::Left:
+    case TokenType::Right:
+    case TokenType::Full:
+    case TokenType::Cross:
+    case TokenType::Group:
+    case TokenType::Order:
+    case TokenType::Having:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 Result<Expression> parse_table_modifiers(Parser& p, Expression item, bool only) {
+  if (ends_table_modifiers(p)) {
+    // Only the steps that read no token apply: 25 and 27.
+    if (only) {
+      if (auto* table = item.get_if<Kind::Table>()) table->only = true;
+    }
+    apply_information_schema(p, item);
+    return item;
+  }
   const bool system_time_after_alias = p.features().system_time_after_alias;
   // 1. A star directly after the item.
   p.match(TokenType::Star);
