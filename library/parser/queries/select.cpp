@@ -254,8 +254,7 @@ struct SelectExtras {
   std::optional<ReadLimit> outer_limit;
 };
 
-ast::Select select_from_head(SelectHead&& head) {
-  ast::Select s;
+void take_head(SelectHead&& head, ast::Select& s) {
   s.hint = std::move(head.hint);
   s.top = std::move(head.top);
   s.distinct = head.distinct;
@@ -267,7 +266,6 @@ ast::Select select_from_head(SelectHead&& head) {
   s.into = std::move(head.into);
   s.leading_comments = std::move(head.leading_comments);
   s.post_select_comments = std::move(head.post_select_comments);
-  return s;
 }
 
 // FROM, joins, PIVOT / UNPIVOT after joins, LATERAL VIEW.
@@ -617,7 +615,10 @@ Expression wrap_in_outer_limit(ast::Select s, ReadLimit outer_limit) {
 // Each clause is read once, at its fixed place in this order.
 Result<Expression> parse_select(Parser& p) {
   TW_TRY(auto&& head, parse_select_head(p));
-  ast::Select s = select_from_head(std::move(head));
+  // The record is filled in its node: a Select is large to move.
+  Expression node = Expression::make<Kind::Select>();
+  ast::Select& s = node.get<Kind::Select>();
+  take_head(std::move(head), s);
   SelectExtras extras;
 
   TW_CHECK(parse_source_clauses(p, s));
@@ -648,7 +649,7 @@ Result<Expression> parse_select(Parser& p) {
   s.source_dialect = compute_source_dialect(p, s);
 
   if (extras.outer_limit) return wrap_in_outer_limit(std::move(s), std::move(*extras.outer_limit));
-  return Expression::make<Kind::Select>(std::move(s));
+  return node;
 }
 
 }  // namespace tarnwick
