@@ -888,17 +888,20 @@ bool ends_table_modifiers(const Parser& p) {
   }
 }
 
+// Steps 25 and 27, the two that read no token, for an item that
+// `ends_table_modifiers` has ended.
+Expression end_table_modifiers(Parser& p, Expression item, bool only) {
+  if (only) {
+    if (auto* table = item.get_if<Kind::Table>()) table->only = true;
+  }
+  apply_information_schema(p, item);
+  return item;
+}
+
 }  // namespace
 
 Result<Expression> parse_table_modifiers(Parser& p, Expression item, bool only) {
-  if (ends_table_modifiers(p)) {
-    // Only the steps that read no token apply: 25 and 27.
-    if (only) {
-      if (auto* table = item.get_if<Kind::Table>()) table->only = true;
-    }
-    apply_information_schema(p, item);
-    return item;
-  }
+  if (ends_table_modifiers(p)) return end_table_modifiers(p, std::move(item), only);
   const bool system_time_after_alias = p.features().system_time_after_alias;
   // 1. A star directly after the item.
   p.match(TokenType::Star);
@@ -1000,6 +1003,7 @@ Result<Expression> parse_table_modifiers(Parser& p, Expression item, bool only) 
   } else {
     TW_CHECK(parse_alias_without_as(p, item));
   }
+  if (ends_table_modifiers(p)) return end_table_modifiers(p, std::move(item), only);
   // 16. BigQuery WITH OFFSET.
   TW_CHECK(parse_with_offset(p, item));
   // 17. DuckDB AT / BEFORE after the alias.
