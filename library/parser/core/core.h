@@ -131,8 +131,9 @@ Result<ast::Identifier> parse_with_span(Parser& p, Reader&& read) {
 }
 // The Hint record of the current Hint token.
 Result<ast::Hint> parse_hint_token(Parser& p);
-// A Column node, its span filled from its name (and table) when missing.
-Expression box_column_expression(ast::Column column);
+// A Column node, its span filled from its name (and table) when missing;
+// the record is moved once, into the node.
+Expression box_column_expression(ast::Column&& column);
 // An Identifier record from a token (text, quoted flag, span; no comments).
 ast::Identifier identifier_from_token(const Token& token, bool quoted);
 // The name, or the name in backticks when quoted or holding white space.

@@ -353,7 +353,7 @@ Result<ast::Hint> parse_hint_token(Parser& p) {
   return hint;
 }
 
-Expression box_column_expression(ast::Column column) {
+Expression box_column_expression(ast::Column&& column) {
   if (!column.span) {
     if (!column.table) {
       column.span = column.name.span;

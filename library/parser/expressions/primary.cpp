@@ -817,8 +817,9 @@ namespace {
     TW_TRY(std::optional<Expression> approx, approximate(p));
     if (approx) return approx;
   }
-  // 3. CONNECT_BY_ROOT.
-  {
+  // 3. CONNECT_BY_ROOT (the word is tested here: most primaries are no such
+  // word, and the reader's result costs more than the test).
+  if (p.check(TT::Var) && word_equal(p.current()->text(), "CONNECT_BY_ROOT")) {
     TW_TRY(std::optional<Expression> root, parse_connect_by_root(p));
     if (root) return root;
   }
@@ -902,8 +903,11 @@ namespace {
     default:
       break;
   }
-  // 7. TIMESTAMPTZ words.
-  if (p.check_text("TIMESTAMPTZ") || p.check_text("TIMESTAMP_TZ")) return parse_timestamptz(p);
+  // 7. TIMESTAMPTZ words (most tokens fail on the length alone).
+  if (const std::size_t length = tok.text().size();
+      (length == 11 || length == 12) && (p.check_text("TIMESTAMPTZ") || p.check_text("TIMESTAMP_TZ"))) {
+    return parse_timestamptz(p);
+  }
   // 8.
   if (t == TT::Star) return star_form(p);
   if (is_literal_token(t)) return parse_literal_token(p);

@@ -80,18 +80,20 @@ bool take_bigquery_adjacent_star(Parser& p, ast::Identifier& part) {
   return true;
 }
 
-Expression finish_table(Parser& p, ast::TableRef table) {
-  table.trailing_comments = p.previous_trailing_comments();
-  return box_table_ref(std::move(table));
+Expression finish_table(Parser& p, Expression&& node) {
+  node.get<Kind::Table>().trailing_comments = p.previous_trailing_comments();
+  return std::move(node);
 }
 
-// The dotted name from its first part on (steps 3 to 6).
+// The dotted name from its first part on (steps 3 to 6). The record is
+// filled in its node: a TableRef is large to move.
 Result<Expression> parse_table_name_from_first_part(Parser& p) {
   TW_TRY(ast::Identifier first, parse_table_name_part(p));
-  ast::TableRef table;
+  Expression node = Expression::make<Kind::Table>();
+  ast::TableRef& table = node.get<Kind::Table>();
   if (p.at_end()) {
     table.name = std::move(first);
-    return finish_table(p, std::move(table));
+    return finish_table(p, std::move(node));
   }
   if (p.check(TokenType::LParen)) {
     p.bump();
@@ -100,7 +102,7 @@ Result<Expression> parse_table_name_from_first_part(Parser& p) {
   if (!p.check(TokenType::Dot)) {
     take_bigquery_adjacent_star(p, first);
     table.name = std::move(first);
-    return finish_table(p, std::move(table));
+    return finish_table(p, std::move(node));
   }
   // Second part.
   p.bump();
@@ -110,13 +112,13 @@ Result<Expression> parse_table_name_from_first_part(Parser& p) {
     table.catalog = std::move(first);
     table.schema = plain_identifier(std::string());
     table.name = std::move(name);
-    return finish_table(p, std::move(table));
+    return finish_table(p, std::move(node));
   }
   if (p.check(TokenType::Star) && p.features().table_name_wildcards) {
     p.bump();
     table.schema = std::move(first);
     table.name = plain_identifier("*");
-    return finish_table(p, std::move(table));
+    return finish_table(p, std::move(node));
   }
   TW_TRY(ast::Identifier second, parse_table_name_part(p));
   if (p.check(TokenType::LParen)) {
@@ -127,7 +129,7 @@ Result<Expression> parse_table_name_from_first_part(Parser& p) {
     take_bigquery_adjacent_star(p, second);
     table.schema = std::move(first);
     table.name = std::move(second);
-    return finish_table(p, std::move(table));
+    return finish_table(p, std::move(node));
   }
   // Third and fourth parts.
   p.bump();
@@ -136,7 +138,7 @@ Result<Expression> parse_table_name_from_first_part(Parser& p) {
     table.catalog = std::move(first);
     table.schema = std::move(second);
     table.name = plain_identifier("*");
-    return finish_table(p, std::move(table));
+    return finish_table(p, std::move(node));
   }
   TW_TRY(ast::Identifier third, parse_table_name_part(p));
   if (p.check(TokenType::LParen)) {
@@ -150,13 +152,13 @@ Result<Expression> parse_table_name_from_first_part(Parser& p) {
     table.catalog = plain_identifier(first.name + "." + second.name);
     table.schema = std::move(third);
     table.name = std::move(fourth);
-    return finish_table(p, std::move(table));
+    return finish_table(p, std::move(node));
   }
   take_bigquery_adjacent_star(p, third);
   table.catalog = std::move(first);
   table.schema = std::move(second);
   table.name = std::move(third);
-  return finish_table(p, std::move(table));
+  return finish_table(p, std::move(node));
 }
 
 // DuckDB's prefix alias: alias: source.
@@ -387,7 +389,8 @@ Result<Expression> parse_table_function(Parser& p, std::string name) {
     TW_TRY(ast::Identifier part, parse_table_name_part(p));
     parts.push_back(std::move(part));
   }
-  ast::TableRef table;
+  Expression node = Expression::make<Kind::Table>();
+  ast::TableRef& table = node.get<Kind::Table>();
   table.identifier_func = std::move(function);
   if (parts.size() == 3) {
     table.catalog = std::move(parts[0]);
@@ -399,7 +402,7 @@ Result<Expression> parse_table_function(Parser& p, std::string name) {
   } else {
     table.name = std::move(parts[0]);
   }
-  return finish_table(p, std::move(table));
+  return finish_table(p, std::move(node));
 }
 
 // --------------------------------------------- parenthesised sources (6.132)
@@ -1070,8 +1073,11 @@ Result<ast::Identifier> parse_table_name_part(Parser& p) {
     id.span = joined_span(first->span, last->span);
     return id;
   }
+  // Without dashed names the part is the identifier as read (returned
+  // without another move).
+  if (!dashed_names) return expect_identifier(p);
   TW_TRY(ast::Identifier id, expect_identifier(p));
-  if (!dashed_names || id.quoted || !is_dashed_name_continuation(p)) return id;
+  if (id.quoted || !is_dashed_name_continuation(p)) return id;
   std::string name = std::move(id.name);
   const Token* last = p.previous_token();
   const Span first_span = id.span ? *id.span : (last ? last->span : Span{});

@@ -859,7 +859,49 @@ Result<std::optional<Expression>> parse_table_hints(Parser& p) {
   return std::optional<Expression>(Expression::make<Kind::Tuple>(std::move(result)));
 }
 
+namespace {
+
+// Tokens that start no modifier, alias or time-travel clause (every step
+// below asks for another token or word), but that often follow a FROM item:
+// the steps that read tokens can be passed over as a whole.
+bool ends_table_modifiers(const Parser& p) {
+  if (p.at_end()) return true;
+  switch (p.peek_type()) {
+    case TokenType::Comma:
+    case TokenType::RParen:
+    case TokenType::Semicolon:
+    case TokenType::Eof:
+    case TokenType::Where:
+    case TokenType::On:
+    case TokenType::Join:
+    case TokenType::Inner:
+    case TokenType::Left:
+    case TokenType::Right:
+    case TokenType::Full:
+    case TokenType::Cross:
+    case TokenType::Group:
+    case TokenType::Order:
+    case TokenType::Having:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Steps 25 and 27, the two that read no token, for an item that
+// `ends_table_modifiers` has ended.
+Expression end_table_modifiers(Parser& p, Expression item, bool only) {
+  if (only) {
+    if (auto* table = item.get_if<Kind::Table>()) table->only = true;
+  }
+  apply_information_schema(p, item);
+  return item;
+}
+
+}  // namespace
+
 Result<Expression> parse_table_modifiers(Parser& p, Expression item, bool only) {
+  if (ends_table_modifiers(p)) return end_table_modifiers(p, std::move(item), only);
   const bool system_time_after_alias = p.features().system_time_after_alias;
   // 1. A star directly after the item.
   p.match(TokenType::Star);
@@ -961,6 +1003,7 @@ Result<Expression> parse_table_modifiers(Parser& p, Expression item, bool only) 
   } else {
     TW_CHECK(parse_alias_without_as(p, item));
   }
+  if (ends_table_modifiers(p)) return end_table_modifiers(p, std::move(item), only);
   // 16. BigQuery WITH OFFSET.
   TW_CHECK(parse_with_offset(p, item));
   // 17. DuckDB AT / BEFORE after the alias.

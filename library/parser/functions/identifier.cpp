@@ -274,6 +274,19 @@ Result<Expression> parse_qualified_name(Parser& p, ast::Identifier head) {
     c.name = std::move(head);
     return parse_json_extract_operators(p, dot_on(box_column_expression(std::move(c)), "-" + number));
   }
+  // a.b with no call or further part after it, the common case: the
+  // column is built from the two names at once.
+  if (p.check(TT::Dot) && is_name_part_after_dot(next)) {
+    const Token* after = p.token_at_offset(2);
+    if (!after || (after->token_type != TT::Dot && after->token_type != TT::LParen)) {
+      ast::Column c;
+      c.table = std::move(head);
+      c.name = identifier_from_token(*next, next->token_type == TT::QuotedIdentifier);
+      p.position += 2;
+      c.trailing_comments = p.previous_trailing_comments();
+      return parse_json_extract_operators(p, box_column_expression(std::move(c)));
+    }
+  }
   DottedParts parts(std::move(head));
   while (p.check(TT::Dot)) {
     next = p.token_at_offset(1);

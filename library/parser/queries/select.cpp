@@ -18,21 +18,6 @@ using namespace parser_detail;
 
 namespace {
 
-// What the head of a SELECT gives.
-struct SelectHead {
-  std::vector<std::string> leading_comments;
-  std::vector<std::string> post_select_comments;
-  std::optional<ast::Hint> hint;
-  std::optional<ast::Top> top;
-  bool distinct = false;
-  std::optional<std::vector<Expression>> distinct_on;
-  std::vector<std::string> operation_modifiers;
-  std::optional<std::string> kind;
-  std::vector<Expression> expressions;
-  std::optional<std::vector<Expression>> exclude;
-  std::optional<ast::SelectInto> into;
-};
-
 bool at_top(const Parser& p) { return p.check(TokenType::Top) && !p.check_next(TokenType::Dot); }
 
 // TOP n [PERCENT] [WITH TIES] / TOP (expr) / TOP (query); cursor on TOP.
@@ -98,49 +83,50 @@ Result<std::optional<std::vector<Expression>>> parse_exclude_list(Parser& p) {
   return std::optional<std::vector<Expression>>(std::move(list));
 }
 
-Result<SelectHead> parse_select_head(Parser& p) {
-  SelectHead h;
+// The head of a SELECT, read into its record: SELECT, hint, TOP, DISTINCT,
+// modifiers, AS STRUCT / VALUE, the projections, EXCLUDE and INTO.
+Status parse_select_head(Parser& p, ast::Select& s) {
   // 1. SELECT and its comments.
   TW_TRY(const Token* select, p.expect(TokenType::Select));
-  h.leading_comments = select->comments();
-  h.post_select_comments = select->trailing_comments();
+  s.leading_comments = select->comments();
+  s.post_select_comments = select->trailing_comments();
   // 2. Optimizer hint.
   if (p.check(TokenType::Hint)) {
     TW_TRY(auto hint, parse_hint_token(p));
-    h.hint = std::move(hint);
+    s.hint = std::move(hint);
   }
   // 3. TOP before DISTINCT.
   if (at_top(p)) {
     TW_TRY(auto top, parse_top(p));
-    h.top = std::move(top);
+    s.top = std::move(top);
   }
   // 4. DISTINCT [ON (...)], DISTINCTROW, ALL.
   if (p.check(TokenType::Distinct) || (p.check(TokenType::Unique) && p.features().unique_is_distinct)) {
     p.bump();
-    h.distinct = true;
+    s.distinct = true;
     if (p.match(TokenType::On)) {
       TW_CHECK(p.expect(TokenType::LParen));
       TW_TRY(auto on, parse_argument_list(p));
       TW_CHECK(p.expect(TokenType::RParen));
-      h.distinct_on = std::move(on);
+      s.distinct_on = std::move(on);
     }
   } else if (p.check_identifier("DISTINCTROW")) {
     p.bump();
-    h.distinct = true;
+    s.distinct = true;
   } else if (p.check(TokenType::All) && !p.check_next(TokenType::Dot)) {
     p.bump();
   }
   // 5. TOP after DISTINCT.
-  if (!h.top && at_top(p)) {
+  if (!s.top && at_top(p)) {
     TW_TRY(auto top, parse_top(p));
-    h.top = std::move(top);
+    s.top = std::move(top);
   }
   // 6. MySQL-family modifiers.
   if (has_operation_modifiers(p)) {
     while (!p.at_end()) {
       if (p.check(TokenType::StraightJoin)) {
         p.bump();
-        h.operation_modifiers.emplace_back("STRAIGHT_JOIN");
+        s.operation_modifiers.emplace_back("STRAIGHT_JOIN");
         continue;
       }
       if (!p.check(TokenType::Var)) break;
@@ -149,7 +135,7 @@ Result<SelectHead> parse_select_head(Parser& p) {
           word == "SQL_BIG_RESULT" || word == "SQL_BUFFER_RESULT" || word == "SQL_NO_CACHE" ||
           word == "SQL_CALC_FOUND_ROWS") {
         p.bump();
-        h.operation_modifiers.push_back(std::move(word));
+        s.operation_modifiers.push_back(std::move(word));
         continue;
       }
       break;
@@ -159,20 +145,20 @@ Result<SelectHead> parse_select_head(Parser& p) {
   if (p.check(TokenType::As)) {
     p.bump();
     if (p.match_identifier("STRUCT")) {
-      h.kind = "STRUCT";
+      s.kind = "STRUCT";
     } else if (p.match_identifier("VALUE")) {
-      h.kind = "VALUE";
+      s.kind = "VALUE";
     } else {
       --p.position;
     }
   }
   // 8. Projections.
-  TW_TRY(h.expressions, parse_select_expressions(p));
+  TW_TRY(s.expressions, parse_select_expressions(p));
   // 9. EXCLUDE (Redshift).
   if (p.features().exclude_after_projection) {
     bool read_list = false;
-    if (!h.expressions.empty()) {
-      Expression& last = h.expressions.back();
+    if (!s.expressions.empty()) {
+      Expression& last = s.expressions.back();
       if (auto* a = last.get_if<Kind::Alias>()) {
         const bool follows =
             !p.at_end() &&
@@ -187,7 +173,7 @@ Result<SelectHead> parse_select_head(Parser& p) {
     }
     if (!read_list && p.match(TokenType::Exclude)) read_list = true;
     if (read_list) {
-      TW_TRY(h.exclude, parse_exclude_list(p));
+      TW_TRY(s.exclude, parse_exclude_list(p));
     }
   }
   // 10. INTO.
@@ -222,9 +208,9 @@ Result<SelectHead> parse_select_head(Parser& p) {
       into.this_ = Expression::unit(Kind::Null);
       into.expressions = std::move(targets);
     }
-    h.into = std::move(into);
+    s.into = std::move(into);
   }
-  return h;
+  return {};
 }
 
 // HANA marks the queries that use its own result clauses.
@@ -253,22 +239,6 @@ struct SelectExtras {
   bool limit_with_ties = false;
   std::optional<ReadLimit> outer_limit;
 };
-
-ast::Select select_from_head(SelectHead&& head) {
-  ast::Select s;
-  s.hint = std::move(head.hint);
-  s.top = std::move(head.top);
-  s.distinct = head.distinct;
-  s.distinct_on = std::move(head.distinct_on);
-  s.operation_modifiers = std::move(head.operation_modifiers);
-  s.kind = std::move(head.kind);
-  s.expressions = std::move(head.expressions);
-  s.exclude = std::move(head.exclude);
-  s.into = std::move(head.into);
-  s.leading_comments = std::move(head.leading_comments);
-  s.post_select_comments = std::move(head.post_select_comments);
-  return s;
-}
 
 // FROM, joins, PIVOT / UNPIVOT after joins, LATERAL VIEW.
 Status parse_source_clauses(Parser& p, ast::Select& s) {
@@ -564,6 +534,21 @@ Status parse_fetch_clauses(Parser& p, ast::Select& s, const SelectExtras& extras
 // Sampling, locking / FOR XML / FOR JSON, HANA result clauses, OPTION /
 // FOR BROWSE, SETTINGS and FORMAT.
 Status parse_trailing_clauses(Parser& p, ast::Select& s) {
+  // Most queries end here: the input ends, or a parenthesis, a comma or a
+  // set operation follows, and none of the clauses below starts so.
+  if (p.at_end()) return {};
+  switch (p.peek_type()) {
+    case TokenType::Comma:
+    case TokenType::RParen:
+    case TokenType::Semicolon:
+    case TokenType::Eof:
+    case TokenType::Union:
+    case TokenType::Intersect:
+    case TokenType::Except:
+      return {};
+    default:
+      break;
+  }
   TW_TRY(s.sample, parse_query_sample(p));
   {
     TW_TRY(auto lf, parse_lock_and_for_clauses(p));
@@ -616,8 +601,10 @@ Expression wrap_in_outer_limit(ast::Select s, ReadLimit outer_limit) {
 
 // Each clause is read once, at its fixed place in this order.
 Result<Expression> parse_select(Parser& p) {
-  TW_TRY(auto&& head, parse_select_head(p));
-  ast::Select s = select_from_head(std::move(head));
+  // The record is filled in its node: a Select is large to move.
+  Expression node = Expression::make<Kind::Select>();
+  ast::Select& s = node.get<Kind::Select>();
+  TW_CHECK(parse_select_head(p, s));
   SelectExtras extras;
 
   TW_CHECK(parse_source_clauses(p, s));
@@ -648,7 +635,7 @@ Result<Expression> parse_select(Parser& p) {
   s.source_dialect = compute_source_dialect(p, s);
 
   if (extras.outer_limit) return wrap_in_outer_limit(std::move(s), std::move(*extras.outer_limit));
-  return Expression::make<Kind::Select>(std::move(s));
+  return node;
 }
 
 }  // namespace tarnwick

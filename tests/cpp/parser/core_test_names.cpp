@@ -383,10 +383,10 @@ TEST(HintsAndColumns, HintTokenAndColumnSpans) {
   c.name.span = Span{2, 3, 1, 4};
   c.table = make_identifier("t");
   c.table->span = Span{0, 1, 1, 2};
-  auto boxed = box_column_expression(c);
+  auto boxed = box_column_expression(ast::Column(c));
   EXPECT_EQ(*boxed.get<Kind::Column>().span, (Span{0, 3, 1, 4}));
   c.table->span.reset();
-  EXPECT_FALSE(box_column_expression(c).get<Kind::Column>().span);
+  EXPECT_FALSE(box_column_expression(ast::Column(c)).get<Kind::Column>().span);
 }
 
 TEST(HintsAndColumns, RightmostColumnCommentsAndBackticks) {

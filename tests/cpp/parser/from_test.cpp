@@ -292,6 +292,39 @@ TEST(FromItems, DialectNameForms) {
   }
 }
 
+// The steps of a FROM item that read no token (ONLY, the BigQuery
+// INFORMATION_SCHEMA name) apply whichever token ends the item, with an
+// alias before it or none.
+TEST(FromItems, OnlyAndInformationSchemaBeforeEveryEndingToken) {
+  const auto first_table = [](const Expression& statement) -> const ast::TableRef& {
+    static const ast::TableRef empty;
+    const auto* select = statement.get_if<Kind::Select>();
+    if (select == nullptr || !select->from || select->from->expressions.empty()) {
+      ADD_FAILURE() << "no FROM item";
+      return empty;
+    }
+    return table_of(select->from->expressions.front());
+  };
+  for (const char* alias : {"", " AS a", " a"}) {
+    for (const char* tail : {"", ";", ", u", " WHERE x = 1", " JOIN u ON TRUE", " INNER JOIN u ON TRUE",
+                             " LEFT JOIN u ON TRUE", " RIGHT JOIN u ON TRUE", " FULL JOIN u ON TRUE",
+                             " CROSS JOIN u", " GROUP BY 1", " HAVING COUNT(*) > 1", " ORDER BY 1"}) {
+      SCOPED_TRACE(std::string("alias '") + alias + "', tail '" + tail + "'");
+      auto only = parse_one_sql(std::string("SELECT * FROM ONLY t") + alias + tail, D::PostgreSQL);
+      ASSERT_TRUE(only.ok()) << only.error().message;
+      const ast::TableRef& t = first_table(*only);
+      EXPECT_TRUE(t.only);
+      EXPECT_EQ(name_of(t.alias), *alias ? "a" : "<none>");
+      auto schema = parse_one_sql(
+          std::string("SELECT * FROM region.INFORMATION_SCHEMA.TABLES") + alias + tail, D::BigQuery);
+      ASSERT_TRUE(schema.ok()) << schema.error().message;
+      const ast::TableRef& s = first_table(*schema);
+      EXPECT_EQ(s.name.name, "INFORMATION_SCHEMA.TABLES");
+      EXPECT_EQ(name_of(s.alias), *alias ? "a" : "TABLES");
+    }
+  }
+}
+
 TEST(FromItems, Placeholders) {
   {
     auto r = read_from("${tbl}");
