@@ -312,6 +312,8 @@ Result<Expression> build(const CallRow& row, Expression call, std::string_view d
         return Error::unsupported("TRUNC of a date to a unit", std::string(dialect));
       return renamed("TRUNCATE", std::move(a), f.distinct);
     }
+    case Shape::Keep:
+      return call;
   }
   return call;
 }
