@@ -249,24 +249,24 @@ Expression safe_offset(Expression array, std::int64_t offset) {
 // delimiter or field that is not a literal.
 Result<Expression> split_part(std::vector<Expression> args) {
   const std::string* delimiter = string_literal_text(args[1]);
-  std::optional<std::int64_t> part = number_literal_value(args[2]);
+  std::optional<std::int64_t> part;
   if (const auto* neg = args[2].get_if<K::Neg>()) {
-    part = number_literal_value(neg->this_);
-    if (part && *part > 0) {
-      part = -*part;
-    } else {
-      part.reset();
-    }
+    if (const std::optional<std::int64_t> magnitude = number_literal_value(neg->this_);
+        magnitude && *magnitude > 0)
+      part = -*magnitude;
+  } else {
+    part = number_literal_value(args[2]);
   }
   if (!delimiter || delimiter->empty() || !part || *part == INT64_MIN)
     return bigquery_unsupported("SPLIT_PART with a delimiter or part that is not a literal");
+  const std::int64_t field = *part;
   const Expression text = args[0];
   ast::SplitFunc split;
   split.this_ = std::move(args[0]);
   split.delimiter = std::move(args[1]);
   Expression fields = Expression::make<K::Split>(std::move(split));
-  if (*part < 0) fields = fresh("ARRAY_REVERSE", make_expression_list(std::move(fields)));
-  const std::int64_t offset = *part < 0 ? -*part - 1 : std::max<std::int64_t>(*part - 1, 0);
+  if (field < 0) fields = fresh("ARRAY_REVERSE", make_expression_list(std::move(fields)));
+  const std::int64_t offset = field < 0 ? -field - 1 : std::max<std::int64_t>(field - 1, 0);
   ast::BinaryOp missing;
   missing.left = Expression(text);
   missing.right = Expression::unit(K::Null);
