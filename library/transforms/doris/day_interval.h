@@ -19,7 +19,7 @@ inline constexpr std::array kDayAmountCalls = std::to_array<mysql_family::CallRo
     {"DATE_SUB", 2, 2, mysql_family::Shape::DayInterval, "DATE_SUB"},
     {"SUBDATE", 2, 2, mysql_family::Shape::DayInterval, "DATE_SUB"},
 });
-static_assert(mysql_family::rows_sorted(kDayAmountCalls));
+static_assert(keys_ascending(kDayAmountCalls));
 
 // INTERVAL amount DAY.
 Expression make_day_interval(Expression amount);

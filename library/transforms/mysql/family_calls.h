@@ -16,6 +16,7 @@
 #include "expressions/expression.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "transforms/shared/name_lookup.h"
 
 namespace tarnwick::mysql_family {
 
@@ -63,15 +64,6 @@ struct CallRow {
   friend constexpr bool operator==(const CallRow&, const CallRow&) = default;
 };
 
-// Whether a table's keys are in ascending order (checked at compile time).
-template <std::size_t N>
-constexpr bool rows_sorted(const std::array<CallRow, N>& rows) {
-  for (std::size_t i = 1; i < N; ++i) {
-    if (!(rows[i - 1].key < rows[i].key)) return false;
-  }
-  return true;
-}
-
 // The calls that Doris, StarRocks, TiDB and SingleStore rewrite alike: the
 // parent table of theirs. CHARINDEX keeps a start position through LOCATE
 // (the shape's three-argument form): INSTR has none, and dropping it would
@@ -91,7 +83,7 @@ inline constexpr std::array kMysqlCompatibleCalls = std::to_array<CallRow>({
     {"STRING_AGG", 1, 2, Shape::GroupConcat, ""},
     {"STRPOS", 2, kAny, Shape::Rename, "INSTR"},
 });
-static_assert(rows_sorted(kMysqlCompatibleCalls));
+static_assert(keys_ascending(kMysqlCompatibleCalls));
 
 namespace call_rows_detail {
 
@@ -111,7 +103,7 @@ constexpr Take next_take(const CallRow* parent, const CallRow* parent_end, const
 // parent's row.
 template <std::size_t N, std::size_t M>
 constexpr bool changes_sound(const std::array<CallRow, N>& parent, const std::array<CallRow, M>& changes) {
-  if (!rows_sorted(parent) || !rows_sorted(changes)) return false;
+  if (!keys_ascending(parent) || !keys_ascending(changes)) return false;
   const CallRow *p = parent.data(), *pe = p + N, *c = changes.data(), *ce = c + M;
   while (p != pe || c != ce) {
     switch (next_take(p, pe, c, ce)) {
