@@ -13,12 +13,14 @@ namespace tarnwick {
 
 // Who reads a date-part word.
 enum class DatePartReader : std::uint8_t {
-  IntervalWord = 1 << 0,    // an interval's unit word (INTERVAL 2 YY)
-  IntervalPlural = 1 << 1,  // the plural forms an interval text may use (DAYS, HRS, ISOWEEK)
-  UnitArgument = 1 << 2,    // a date call's unit argument (DATEADD(yy, ...))
-  DatePart = 1 << 3,        // the part word of DATE_PART / DATEPART
-  SnowflakePart = 1 << 4,   // Snowflake's date and time part names
-  ExtractField = 1 << 5,    // a part word read as an EXTRACT field
+  IntervalWord = 1 << 0,          // an interval's unit word (INTERVAL 2 YY)
+  IntervalPlural = 1 << 1,        // the plural forms an interval text may use (DAYS, HRS, ISOWEEK)
+  UnitArgument = 1 << 2,          // a date call's unit argument (DATEADD(yy, ...))
+  DatePart = 1 << 3,              // the part word of DATE_PART / DATEPART
+  SnowflakePart = 1 << 4,         // Snowflake's date and time part names
+  ExtractField = 1 << 5,          // a part word read as an EXTRACT field
+  SnowflakeInterval = 1 << 6,     // the unit of a Snowflake interval text ('5 days'; M is a minute)
+  SnowflakeExtractName = 1 << 7,  // an EXTRACT part Snowflake writes by another name (DOW, ISODOW)
 };
 
 // The canonical part an upper-cased `word` names for `reader` (YY: YEAR),
