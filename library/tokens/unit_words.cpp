@@ -1,6 +1,5 @@
 #include "tokens/unit_words.h"
 
-#include <iterator>
 #include <optional>
 
 #include "text.h"
@@ -9,17 +8,8 @@
 namespace tarnwick {
 namespace {
 
-// The interval units by number, as `IntervalUnit` numbers them.
-constexpr std::string_view kUnitNames[] = {"YEAR",        "QUARTER",     "MONTH",     "WEEK",
-                                           "DAY",         "HOUR",        "MINUTE",    "SECOND",
-                                           "MILLISECOND", "MICROSECOND", "NANOSECOND"};
-
 std::uint8_t unit_number(std::optional<std::string_view> part) {
-  if (!part) return kNoIntervalUnit;
-  for (std::uint8_t i = 0; i < std::size(kUnitNames); ++i) {
-    if (kUnitNames[i] == *part) return i;
-  }
-  return kNoIntervalUnit;
+  return part ? interval_unit_number(*part) : kNoIntervalUnit;
 }
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }

@@ -47,6 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"m_is_a_month_to_date_part", "M", R::DatePart, "MONTH"},
         WordCase{"m_is_a_minute_in_a_snowflake_interval", "M", R::SnowflakeInterval, "MINUTE"},
         WordCase{"isodow_written_by_snowflake_name", "ISODOW", R::SnowflakeExtractName, "DAYOFWEEKISO"},
+        WordCase{"y_counts_days_to_vertica", "Y", R::VerticaDateDiff, "DAY"},
+        WordCase{"nanoseconds_found_for_bigquery", "NSEC", R::BigQueryDateAdd, "NANOSECOND"},
         WordCase{"lower_case_not_matched", "yy", R::UnitArgument, std::nullopt},
         WordCase{"unknown_word", "FORTNIGHT", R::ExtractField, std::nullopt},
         WordCase{"empty_word", "", R::IntervalWord, std::nullopt}),
@@ -59,6 +61,8 @@ TEST(DatePartWords, IntervalUnitsReadTheTable) {
   EXPECT_EQ(interval_unit_from_text("  days "), 4);
   EXPECT_EQ(interval_unit_from_text("isoweek"), 3);
   EXPECT_EQ(interval_unit_from_text("DECADE"), kNoIntervalUnit);
+  EXPECT_EQ(interval_unit_number("NANOSECOND"), 10);
+  EXPECT_EQ(interval_unit_number("DAYOFYEAR"), kNoIntervalUnit);
 }
 
 }  // namespace
