@@ -1,10 +1,11 @@
 // Tokenizer throughput (MB/s) on realistic queries.
 //
-// Data, one query per line (the SELECT corpora are the tests' copies in
-// tests/data, the rest is in bench/data):
+// Data, one query per line (the Spider and Gretel corpora are the tests'
+// copies in tests/data, the rest is in bench/data):
 //   spider_select.txt   Spider queries (sqlite)
 //   gretel_select.txt   Gretel SELECT queries (generic)
-//   gretel_dml.txt      Gretel INSERT, UPDATE and DELETE statements (generic)
+//   gretel_insert.txt, gretel_update.txt, gretel_delete.txt
+//                       Gretel DML statements (generic): the first 300 of each
 //   dialects.txt        "<dialect>\t<query>" lines in several dialects
 //   non_ascii.txt       queries with non-ASCII strings, names and comments
 #include <benchmark/benchmark.h>
@@ -26,9 +27,10 @@ struct Query {
   SharedText text;
 };
 
-// The SELECT corpora from the tests' copies, every other file from bench/data.
+// The Spider and Gretel corpora from the tests' copies, every other file
+// from bench/data.
 std::vector<std::string> read_lines(const std::string& name) {
-  const bool shared = name == "spider_select.txt" || name == "gretel_select.txt";
+  const bool shared = name == "spider_select.txt" || name.starts_with("gretel_");
   std::ifstream in(std::string(shared ? TW_CORPUS_DIR : TW_BENCH_DATA_DIR) + "/" + name);
   std::vector<std::string> lines;
   std::string line;
@@ -38,9 +40,25 @@ std::vector<std::string> read_lines(const std::string& name) {
   return lines;
 }
 
+// Gretel's INSERT, UPDATE and DELETE statements: the first 300 of each
+// corpus.
+std::vector<std::string> dml_lines() {
+  std::vector<std::string> out;
+  for (const char* name : {"gretel_insert.txt", "gretel_update.txt", "gretel_delete.txt"}) {
+    std::vector<std::string> lines = read_lines(name);
+    if (lines.size() > 300) lines.resize(300);
+    for (auto& line : lines) out.push_back(std::move(line));
+  }
+  return out;
+}
+
+std::vector<std::string> corpus_lines(const std::string& name) {
+  return name == "gretel_dml" ? dml_lines() : read_lines(name);
+}
+
 std::vector<Query> load(const std::string& name, DialectType dialect) {
   std::vector<Query> out;
-  for (auto& line : read_lines(name)) {
+  for (auto& line : corpus_lines(name)) {
     out.push_back({dialect_for_type(dialect), std::make_shared<const std::string>(std::move(line))});
   }
   return out;
@@ -50,7 +68,7 @@ std::vector<Query> load(const std::string& name, DialectType dialect) {
 const std::vector<Query>& ascii_queries() {
   static const std::vector<Query> queries = [] {
     std::vector<Query> q = load("spider_select.txt", DialectType::SQLite);
-    for (const char* name : {"gretel_select.txt", "gretel_dml.txt"}) {
+    for (const char* name : {"gretel_select.txt", "gretel_dml"}) {
       for (auto& x : load(name, DialectType::Generic)) q.push_back(std::move(x));
     }
     for (auto& line : read_lines("dialects.txt")) {
@@ -120,8 +138,8 @@ void BM_TokenizeSql_NonAscii(benchmark::State& state) { run_sql(state, non_ascii
 // decoded-character scanner.
 void BM_TokenizeSource_AsciiScript(benchmark::State& state) {
   std::string script;
-  for (const char* name : {"spider_select.txt", "gretel_select.txt", "gretel_dml.txt"}) {
-    for (const auto& line : read_lines(name)) {
+  for (const char* name : {"spider_select.txt", "gretel_select.txt", "gretel_dml"}) {
+    for (const auto& line : corpus_lines(name)) {
       if (!is_ascii_text(line)) continue;
       script += line;
       script += ";\n";

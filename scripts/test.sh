@@ -72,8 +72,11 @@ for l in $legs; do
       # readers, the record fixtures) peak at about 1.5 GB.
       # The build directory may have been configured by the demo (library and
       # module only): the tests and benchmarks are asked for explicitly.
+      # Warnings are errors here (and only here: the other legs' compilers
+      # and flags warn differently).
       leg release build "$(jobs_for 1700)" -DCMAKE_BUILD_TYPE=Release -DTARNWICK_SANITIZE=OFF \
-        -DTARNWICK_FUZZ=OFF -DTARNWICK_BUILD_TESTS=ON -DTARNWICK_BUILD_BENCH=ON -DTARNWICK_BUILD_PYTHON=ON ;;
+        -DTARNWICK_FUZZ=OFF -DTARNWICK_BUILD_TESTS=ON -DTARNWICK_BUILD_BENCH=ON -DTARNWICK_BUILD_PYTHON=ON \
+        -DCMAKE_COMPILE_WARNING_AS_ERROR=ON ;;
     engines)
       # Over the release leg's build (build/), run before or on its own.
       echo "== engines leg"

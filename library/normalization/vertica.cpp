@@ -13,6 +13,7 @@
 #include "normalization/helpers.h"
 #include "normalization/scalar_dates.h"
 #include "text.h"
+#include "tokens/date_part_words.h"
 #include "tree/build.h"
 #include "tree/node_queries.h"
 
@@ -33,55 +34,6 @@ constexpr DialectSet kZeroIfNullKept{D::Snowflake};
 constexpr DialectSet kStatementTimestampTargets{D::PostgreSQL};
 // Targets whose GETDATE / GETUTCDATE already are Vertica's.
 constexpr DialectSet kStatementTimestampsKept{D::TSQL, D::Fabric};
-
-struct UnitWord {
-  std::string_view text;
-  U unit;
-};
-// The unit words of DATEDIFF and TIMESTAMPADD; "Y" is the day of the year.
-constexpr UnitWord kUnitWords[] = {
-    {"Y", U::Day},
-    {"YY", U::Year},
-    {"YYYY", U::Year},
-    {"YEAR", U::Year},
-    {"YEARS", U::Year},
-    {"Q", U::Quarter},
-    {"QQ", U::Quarter},
-    {"QUARTER", U::Quarter},
-    {"QUARTERS", U::Quarter},
-    {"M", U::Month},
-    {"MM", U::Month},
-    {"MONTH", U::Month},
-    {"MONTHS", U::Month},
-    {"WK", U::Week},
-    {"WW", U::Week},
-    {"WEEK", U::Week},
-    {"WEEKS", U::Week},
-    {"D", U::Day},
-    {"DD", U::Day},
-    {"DY", U::Day},
-    {"DAY", U::Day},
-    {"DAYS", U::Day},
-    {"DAYOFYEAR", U::Day},
-    {"HH", U::Hour},
-    {"HOUR", U::Hour},
-    {"HOURS", U::Hour},
-    {"N", U::Minute},
-    {"MI", U::Minute},
-    {"MINUTE", U::Minute},
-    {"MINUTES", U::Minute},
-    {"S", U::Second},
-    {"SS", U::Second},
-    {"SECOND", U::Second},
-    {"SECONDS", U::Second},
-    {"MS", U::Millisecond},
-    {"MILLISECOND", U::Millisecond},
-    {"MILLISECONDS", U::Millisecond},
-    {"US", U::Microsecond},
-    {"MCS", U::Microsecond},
-    {"MICROSECOND", U::Microsecond},
-    {"MICROSECONDS", U::Microsecond},
-};
 
 Error unsupported_for(std::string_view feature, DialectType target) {
   return Error::unsupported(std::string(feature), std::string(dialect_name(target)));
@@ -233,10 +185,10 @@ std::optional<U> vertica_datediff_unit(const Expression& arg) {
   const std::string upper = scalar::unit_text(arg);
   std::string_view text = upper;
   while (text.starts_with("SQL_TSI_")) text.remove_prefix(8);
-  for (const UnitWord& w : kUnitWords) {
-    if (w.text == text) return w.unit;
-  }
-  return std::nullopt;
+  // "Y", "DY" and DAYOFYEAR count days.
+  const auto part = date_part_of_word(text, DatePartReader::VerticaDateDiff);
+  if (!part) return std::nullopt;
+  return static_cast<U>(interval_unit_number(*part));
 }
 
 Error vertica_order_by_unsupported(DialectType target) {

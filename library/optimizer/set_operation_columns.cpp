@@ -192,7 +192,7 @@ std::vector<SetOpColumn> merge_set_operation_branches(SetOpColumnCache& cache, c
 }
 
 std::vector<TypedColumn> output_column_types(const Expression& query, std::optional<DialectType> dialect) {
-  SetOpColumnCache cache{dialect, {}};
+  SetOpColumnCache cache{dialect, {}, {}};
   return typed_output_columns(set_operation_branch_columns(cache, query, 0), dialect);
 }
 

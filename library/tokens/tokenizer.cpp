@@ -1638,6 +1638,47 @@ class Scanner {
     }
   }
 
+  // The character a one-character backslash escape stands for (\n, \Z,
+  // \%, ...), or -1 for a character that is no such escape.
+  static int simple_escape(char32_t c) {
+    switch (c) {
+      case '"':
+      case '\'':
+      case '\\':
+      case '%':
+      case '_':
+        return static_cast<int>(c);
+      case '0':
+        return '\0';
+      case 'Z':
+        return '\x1A';
+      case 'a':
+        return '\a';
+      case 'b':
+        return '\b';
+      case 'f':
+        return '\f';
+      case 'n':
+        return '\n';
+      case 'r':
+        return '\r';
+      case 't':
+        return '\t';
+      case 'v':
+        return '\v';
+      default:
+        return -1;
+    }
+  }
+
+  // \xHH (after the x): the byte's character, when two hex digits follow.
+  bool put_hex_pair(std::string& out) {
+    if (!is_hex_digit(at(pos_)) || !is_hex_digit(at(pos_ + 1))) return false;
+    put(out, static_cast<char32_t>(hex_digit_value(s_[pos_]) * 16 + hex_digit_value(s_[pos_ + 1])));
+    pos_ += 2;
+    return true;
+  }
+
   // Backslash escapes (at the backslash).
   void scan_escape(std::string& out) {
     ++pos_;
@@ -1648,63 +1689,19 @@ class Scanner {
     const char32_t c = s_[pos_];
     advance();
     if (st_.escape_follow_chars.empty()) {
-      switch (c) {
-        case '"':
-          out.push_back('"');
-          return;
-        case '\'':
-          out.push_back('\'');
-          return;
-        case '\\':
-          out.push_back('\\');
-          return;
-        case '0':
-          out.push_back('\0');
-          return;
-        case 'Z':
-          out.push_back('\x1A');
-          return;
-        case '%':
-          out.push_back('%');
-          return;
-        case '_':
-          out.push_back('_');
-          return;
-        case 'a':
-          out.push_back('\a');
-          return;
-        case 'b':
-          out.push_back('\b');
-          return;
-        case 'f':
-          out.push_back('\f');
-          return;
-        case 'n':
-          out.push_back('\n');
-          return;
-        case 'r':
-          out.push_back('\r');
-          return;
-        case 't':
-          out.push_back('\t');
-          return;
-        case 'v':
-          out.push_back('\v');
-          return;
-        case 'x':
-          if (is_hex_digit(at(pos_)) && is_hex_digit(at(pos_ + 1))) {
-            put(out, static_cast<char32_t>(hex_digit_value(s_[pos_]) * 16 + hex_digit_value(s_[pos_ + 1])));
-            pos_ += 2;
-          } else {
-            out += "\\x";
-          }
-          return;
-        default:
-          out.push_back('\\');
-          put_src(out, c);
-          return;
+      // Every escape is read; an unknown one keeps its backslash.
+      if (const int e = simple_escape(c); e >= 0) {
+        out.push_back(static_cast<char>(e));
+      } else if (c == 'x') {
+        if (!put_hex_pair(out)) out += "\\x";
+      } else {
+        out.push_back('\\');
+        put_src(out, c);
       }
+      return;
     }
+    // Only the listed characters follow a backslash as escapes; an unknown
+    // or malformed one is its character.
     const bool listed = c == '"' || c == '\'' || c == '\\' || v_.follow_listed(c);
     if (!listed) {
       put_src(out, c);
@@ -1719,84 +1716,25 @@ class Scanner {
         return;
       }
     }
-    switch (c) {
-      case '0':
-        out.push_back('\0');
-        return;
-      case '1':
-      case '2':
-      case '3':
-      case '4':
-      case '5':
-      case '6':
-      case '7':
-        put_src(out, c);
-        return;
-      case '"':
-        out.push_back('"');
-        return;
-      case '\'':
-        out.push_back('\'');
-        return;
-      case '\\':
-        out.push_back('\\');
-        return;
-      case 'Z':
-        out.push_back('\x1A');
-        return;
-      case '%':
-        out.push_back('%');
-        return;
-      case '_':
-        out.push_back('_');
-        return;
-      case 'a':
-        out.push_back('\a');
-        return;
-      case 'b':
-        out.push_back('\b');
-        return;
-      case 'f':
-        out.push_back('\f');
-        return;
-      case 'n':
-        out.push_back('\n');
-        return;
-      case 'r':
-        out.push_back('\r');
-        return;
-      case 't':
-        out.push_back('\t');
-        return;
-      case 'v':
-        out.push_back('\v');
-        return;
-      case 'x':
-        if (is_hex_digit(at(pos_)) && is_hex_digit(at(pos_ + 1))) {
-          put(out, static_cast<char32_t>(hex_digit_value(s_[pos_]) * 16 + hex_digit_value(s_[pos_ + 1])));
-          pos_ += 2;
-        } else {
-          out.push_back('x');
-        }
-        return;
-      case 'u': {
-        if (v_.follow_listed('u') && is_hex_digit(at(pos_)) && is_hex_digit(at(pos_ + 1)) &&
-            is_hex_digit(at(pos_ + 2)) && is_hex_digit(at(pos_ + 3))) {
-          char32_t cp = 0;
-          for (int k = 0; k < 4; ++k) cp = cp * 16 + static_cast<char32_t>(hex_digit_value(s_[pos_ + k]));
-          if (cp < 0xD800 || cp > 0xDFFF) {
-            put(out, cp);
-            pos_ += 4;
-            return;
-          }
-        }
-        out.push_back('u');
+    if (const int e = simple_escape(c); e >= 0) {
+      out.push_back(static_cast<char>(e));
+      return;
+    }
+    if (c == 'x') {
+      if (!put_hex_pair(out)) out.push_back('x');
+      return;
+    }
+    if (c == 'u' && v_.follow_listed('u') && is_hex_digit(at(pos_)) && is_hex_digit(at(pos_ + 1)) &&
+        is_hex_digit(at(pos_ + 2)) && is_hex_digit(at(pos_ + 3))) {
+      char32_t cp = 0;
+      for (int k = 0; k < 4; ++k) cp = cp * 16 + static_cast<char32_t>(hex_digit_value(s_[pos_ + k]));
+      if (cp < 0xD800 || cp > 0xDFFF) {
+        put(out, cp);
+        pos_ += 4;
         return;
       }
-      default:
-        put_src(out, c);
-        return;
     }
+    put_src(out, c);
   }
 
   // Single- or double-quoted string (at the opening quote).

@@ -54,25 +54,10 @@ bool own_round_trip(const Generator& g) { return g.f().round_trip_forms && g.rea
 
 // Whether `name` is one run of the characters a bare word is read from:
 // ASCII letters and digits, "_", "$", "#" and "@", and letters, digits and
-// marks past ASCII; a "#" before "-" or ">" ends a word, so it does not
-// count. Malformed UTF-8 does not count either.
-bool is_word_text(std::string_view name) {
-  std::size_t i = 0;
-  while (i < name.size()) {
-    const char c = name[i];
-    if (static_cast<unsigned char>(c) < 0x80) {
-      const bool word = is_ascii_alpha(c) || is_ascii_digit(c) || c == '_' || c == '$' || c == '@' ||
-                        (c == '#' && (i + 1 == name.size() || (name[i + 1] != '-' && name[i + 1] != '>')));
-      if (!word) return false;
-      ++i;
-      continue;
-    }
-    const Utf8Char u = decode_utf8_char(name, i);
-    if (u.length == 0 || !unicode::is_alphanumeric_non_ascii(u.code_point)) return false;
-    i += u.length;
-  }
-  return true;
-}
+// marks past ASCII ("#-" and "#>", operators that end a word, do not count,
+// as "-" and ">" are no word characters). Malformed UTF-8 does not count
+// either.
+bool is_word_text(std::string_view name) { return is_word_run(name, "_$#@"); }
 
 // Whether `name` holds what ends a bare name and starts other SQL in some
 // reader: a statement end, a quote or bracket of any kind, a backslash, a
@@ -574,6 +559,22 @@ void write_escaped_string(Generator& g, std::string_view text) {
     out.append(text.substr(start, i - start));
   }
   out.push_back('\'');
+}
+
+bool is_word_run(std::string_view text, std::string_view punctuation) {
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (static_cast<unsigned char>(c) < 0x80) {
+      if (!is_ascii_alpha(c) && !is_ascii_digit(c) && punctuation.find(c) == std::string_view::npos)
+        return false;
+      ++i;
+      continue;
+    }
+    const Utf8Char u = decode_utf8_char(text, i);
+    if (u.length == 0 || !unicode::is_alphanumeric_non_ascii(u.code_point)) return false;
+    i += u.length;
+  }
+  return true;
 }
 
 bool is_plain_word(std::string_view text) {

@@ -55,6 +55,11 @@ Status write_table_ref_name(Generator& g, const ast::TableRef& table);
 // Writes `text` between apostrophes with the target's string escapes.
 void write_escaped_string(Generator& g, std::string_view text);
 
+// Whether `text` is made only of letters and digits (ASCII ones, and past
+// ASCII those of the Unicode letter, digit and mark classes) and the ASCII
+// characters of `punctuation`; malformed UTF-8 is not. An empty text is.
+bool is_word_run(std::string_view text, std::string_view punctuation);
+
 // Whether `text` is one bare word of ASCII letters, digits and "_": only
 // such user text may be written outside quotes as a SQL word.
 bool is_plain_word(std::string_view text);

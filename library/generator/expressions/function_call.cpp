@@ -22,7 +22,6 @@
 #include "generator/expressions/tsql_dates.h"
 #include "text.h"
 #include "tokens/text_functions.h"
-#include "tokens/unicode.h"
 
 namespace tarnwick {
 
@@ -470,20 +469,7 @@ bool bare_call_name(std::string_view name) {
     const std::string_view inner = name.substr(12, name.size() - 14);
     return inner.find_first_of("'\\") == std::string_view::npos;
   }
-  for (std::size_t i = 0; i < name.size();) {
-    const auto b = static_cast<unsigned char>(name[i]);
-    if (b < 0x80) {
-      if (!(unicode::is_ascii_alnum(b) || name[i] == '_' || name[i] == '$' || name[i] == '.' ||
-            name[i] == '@' || name[i] == '#' || name[i] == ':'))
-        return false;
-      ++i;
-      continue;
-    }
-    const Utf8Char u = decode_utf8_char(name, i);
-    if (u.length == 0 || !unicode::is_alphanumeric_non_ascii(u.code_point)) return false;
-    i += u.length;
-  }
-  return true;
+  return is_word_run(name, "_$.@#:");
 }
 
 Status write_arguments_multiline(Generator& g, const std::vector<Expression>& args) {

@@ -14,6 +14,7 @@
 #include "parser/expressions/internal.h"
 #include "parser/expressions/interval_spans.h"
 #include "tokens/function_names.h"
+#include "tokens/unit_words.h"
 
 namespace tarnwick {
 
@@ -298,62 +299,6 @@ Result<Expression> parse_case_expression(Parser& p) {
 
 namespace {
 
-struct UnitWord {
-  std::string_view word;
-  ast::IntervalUnit unit;
-};
-
-constexpr std::array<UnitWord, 48> kUnitWords = {{
-    {"Y", ast::IntervalUnit::Year},
-    {"YR", ast::IntervalUnit::Year},
-    {"YY", ast::IntervalUnit::Year},
-    {"YEAR", ast::IntervalUnit::Year},
-    {"YYYY", ast::IntervalUnit::Year},
-    {"Q", ast::IntervalUnit::Quarter},
-    {"QQ", ast::IntervalUnit::Quarter},
-    {"QTR", ast::IntervalUnit::Quarter},
-    {"QUARTER", ast::IntervalUnit::Quarter},
-    {"MM", ast::IntervalUnit::Month},
-    {"MON", ast::IntervalUnit::Month},
-    {"MONTH", ast::IntervalUnit::Month},
-    {"W", ast::IntervalUnit::Week},
-    {"WK", ast::IntervalUnit::Week},
-    {"WW", ast::IntervalUnit::Week},
-    {"WEEK", ast::IntervalUnit::Week},
-    {"D", ast::IntervalUnit::Day},
-    {"DD", ast::IntervalUnit::Day},
-    {"DAY", ast::IntervalUnit::Day},
-    {"H", ast::IntervalUnit::Hour},
-    {"HH", ast::IntervalUnit::Hour},
-    {"HR", ast::IntervalUnit::Hour},
-    {"HOUR", ast::IntervalUnit::Hour},
-    {"N", ast::IntervalUnit::Minute},
-    {"MI", ast::IntervalUnit::Minute},
-    {"MIN", ast::IntervalUnit::Minute},
-    {"MINUTE", ast::IntervalUnit::Minute},
-    {"S", ast::IntervalUnit::Second},
-    {"SS", ast::IntervalUnit::Second},
-    {"SEC", ast::IntervalUnit::Second},
-    {"SECOND", ast::IntervalUnit::Second},
-    {"MS", ast::IntervalUnit::Millisecond},
-    {"MSEC", ast::IntervalUnit::Millisecond},
-    {"MSECOND", ast::IntervalUnit::Millisecond},
-    {"MILLISEC", ast::IntervalUnit::Millisecond},
-    {"MILLISECON", ast::IntervalUnit::Millisecond},
-    {"MILLISECOND", ast::IntervalUnit::Millisecond},
-    {"US", ast::IntervalUnit::Microsecond},
-    {"MCS", ast::IntervalUnit::Microsecond},
-    {"USEC", ast::IntervalUnit::Microsecond},
-    {"USECOND", ast::IntervalUnit::Microsecond},
-    {"MICROSEC", ast::IntervalUnit::Microsecond},
-    {"MICROSECOND", ast::IntervalUnit::Microsecond},
-    {"NS", ast::IntervalUnit::Nanosecond},
-    {"NSEC", ast::IntervalUnit::Nanosecond},
-    {"NSECOND", ast::IntervalUnit::Nanosecond},
-    {"NANOSEC", ast::IntervalUnit::Nanosecond},
-    {"NANOSECOND", ast::IntervalUnit::Nanosecond},
-}};
-
 constexpr std::array<std::string_view, 27> kPluralWords = {
     "YRS",      "WKS",       "HRS",       "QTRS",        "MONS",         "DAYS",        "MINS",
     "SECS",     "YEARS",     "WEEKS",     "HOURS",       "MSECS",        "USECS",       "NSECS",
@@ -361,11 +306,9 @@ constexpr std::array<std::string_view, 27> kPluralWords = {
     "NANOSECS", "MILLISECS", "MICROSECS", "NANOSECONDS", "MILLISECONDS", "MICROSECONDS"};
 
 std::optional<ast::IntervalUnit> lookup_unit_upper(std::string_view upper) {
-  if (upper.empty()) return std::nullopt;
-  for (const UnitWord& u : kUnitWords) {
-    if (u.word == upper) return u.unit;
-  }
-  return std::nullopt;
+  const std::uint8_t unit = interval_unit_from_word(upper);
+  if (unit == kNoIntervalUnit) return std::nullopt;
+  return static_cast<ast::IntervalUnit>(unit);
 }
 
 constexpr std::array<std::string_view, 11> kCanonicalUnitNames = {

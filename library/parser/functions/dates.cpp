@@ -12,88 +12,13 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/functions/internal.h"
+#include "tokens/date_part_words.h"
 
 namespace tarnwick {
 
 using namespace parser_detail;
 
 namespace {
-
-struct WordAlias {
-  std::string_view word;
-  std::string_view canonical;
-};
-
-// Abbreviated and plural unit words and the unit they stand for.
-constexpr WordAlias kUnitWordAliases[] = {
-    {"Y", "YEAR"},
-    {"YY", "YEAR"},
-    {"YR", "YEAR"},
-    {"YYY", "YEAR"},
-    {"YRS", "YEAR"},
-    {"YYYY", "YEAR"},
-    {"YEARS", "YEAR"},
-    {"Q", "QUARTER"},
-    {"QQ", "QUARTER"},
-    {"QTR", "QUARTER"},
-    {"QTRS", "QUARTER"},
-    {"QUARTERS", "QUARTER"},
-    {"M", "MONTH"},
-    {"MM", "MONTH"},
-    {"MON", "MONTH"},
-    {"MONS", "MONTH"},
-    {"MONTHS", "MONTH"},
-    {"W", "WEEK"},
-    {"WK", "WEEK"},
-    {"WY", "WEEK"},
-    {"WW", "WEEK"},
-    {"WOY", "WEEK"},
-    {"WEEKS", "WEEK"},
-    {"WEEKOFYEAR", "WEEK"},
-    {"D", "DAY"},
-    {"DD", "DAY"},
-    {"DAYS", "DAY"},
-    {"DAYOFMONTH", "DAY"},
-    {"H", "HOUR"},
-    {"HH", "HOUR"},
-    {"HR", "HOUR"},
-    {"HRS", "HOUR"},
-    {"HOURS", "HOUR"},
-    {"N", "MINUTE"},
-    {"MI", "MINUTE"},
-    {"MIN", "MINUTE"},
-    {"MINS", "MINUTE"},
-    {"MINUTES", "MINUTE"},
-    {"S", "SECOND"},
-    {"SS", "SECOND"},
-    {"SEC", "SECOND"},
-    {"SECS", "SECOND"},
-    {"SECONDS", "SECOND"},
-    {"MS", "MILLISECOND"},
-    {"MSEC", "MILLISECOND"},
-    {"MSECS", "MILLISECOND"},
-    {"MSECOND", "MILLISECOND"},
-    {"MSECONDS", "MILLISECOND"},
-    {"MILLISEC", "MILLISECOND"},
-    {"MILLISECS", "MILLISECOND"},
-    {"MILLISECON", "MILLISECOND"},
-    {"MILLISECONDS", "MILLISECOND"},
-    {"US", "MICROSECOND"},
-    {"MCS", "MICROSECOND"},
-    {"USEC", "MICROSECOND"},
-    {"USECS", "MICROSECOND"},
-    {"USECOND", "MICROSECOND"},
-    {"USECONDS", "MICROSECOND"},
-    {"MICROSEC", "MICROSECOND"},
-    {"MICROSECS", "MICROSECOND"},
-    {"MICROSECONDS", "MICROSECOND"},
-    {"NS", "NANOSECOND"},
-    {"NSEC", "NANOSECOND"},
-    {"NSECOND", "NANOSECOND"},
-    {"NSECONDS", "NANOSECOND"},
-    {"NANOSEC", "NANOSECOND"},
-    {"NANOSECS", "NANOSECOND"},
-};
 
 // The word of a Var, an Identifier or an unqualified Column; none otherwise.
 std::optional<std::string_view> word_of(const Expression& e) {
@@ -106,9 +31,8 @@ std::optional<std::string_view> word_of(const Expression& e) {
 std::optional<ast::IntervalUnit> unit_of_word(std::string_view word) {
   if (word.empty()) return std::nullopt;
   const std::string upper = ascii_upper(word);
-  for (const WordAlias& a : kUnitWordAliases) {
-    if (a.word == upper) return parse_interval_unit_name(a.canonical);
-  }
+  if (const auto canonical = date_part_of_word(upper, DatePartReader::UnitArgument))
+    return parse_interval_unit_name(*canonical);
   return parse_interval_unit_name(upper);
 }
 
@@ -319,108 +243,13 @@ Result<Expression> parse_datediff(Parser& p, const CallName& name) {
 
 // ----------------------------------------------- DATE_PART and LAST_DAY
 
-// The canonical date-part name of an abbreviated word (yy -> YEAR).
-constexpr WordAlias kDatePartAliases[] = {
-    {"YY", "YEAR"},
-    {"YR", "YEAR"},
-    {"YYY", "YEAR"},
-    {"YRS", "YEAR"},
-    {"YYYY", "YEAR"},
-    {"YEARS", "YEAR"},
-    {"Q", "QUARTER"},
-    {"QQ", "QUARTER"},
-    {"QTR", "QUARTER"},
-    {"QTRS", "QUARTER"},
-    {"QUARTERS", "QUARTER"},
-    {"M", "MONTH"},
-    {"MM", "MONTH"},
-    {"MON", "MONTH"},
-    {"MONS", "MONTH"},
-    {"MONTHS", "MONTH"},
-    {"W", "WEEK"},
-    {"WK", "WEEK"},
-    {"WW", "WEEK"},
-    {"WY", "WEEK"},
-    {"WOY", "WEEK"},
-    {"WEEKOFYEAR", "WEEK"},
-    {"ISOWK", "WEEKISO"},
-    {"ISOWW", "WEEKISO"},
-    {"ISO_WEEK", "WEEKISO"},
-    {"WEEK_ISO", "WEEKISO"},
-    {"WEEKOFYEARISO", "WEEKISO"},
-    {"WEEKOFYEAR_ISO", "WEEKISO"},
-    {"D", "DAY"},
-    {"DD", "DAY"},
-    {"DAYS", "DAY"},
-    {"DAYOFMONTH", "DAY"},
-    {"DW", "DAYOFWEEK"},
-    {"DOW", "DAYOFWEEK"},
-    {"WEEKDAY", "DAYOFWEEK"},
-    {"Y", "DAYOFYEAR"},
-    {"DY", "DAYOFYEAR"},
-    {"DOY", "DAYOFYEAR"},
-    {"H", "HOUR"},
-    {"HH", "HOUR"},
-    {"HR", "HOUR"},
-    {"HRS", "HOUR"},
-    {"HOURS", "HOUR"},
-    {"N", "MINUTE"},
-    {"MI", "MINUTE"},
-    {"MIN", "MINUTE"},
-    {"MINS", "MINUTE"},
-    {"MINUTES", "MINUTE"},
-    {"S", "SECOND"},
-    {"SS", "SECOND"},
-    {"SEC", "SECOND"},
-    {"SECS", "SECOND"},
-    {"SECONDS", "SECOND"},
-    {"MS", "MILLISECOND"},
-    {"MSEC", "MILLISECOND"},
-    {"MSECS", "MILLISECOND"},
-    {"MSECOND", "MILLISECOND"},
-    {"MSECONDS", "MILLISECOND"},
-    {"MILLISEC", "MILLISECOND"},
-    {"MILLISECS", "MILLISECOND"},
-    {"MILLISECON", "MILLISECOND"},
-    {"MILLISECONDS", "MILLISECOND"},
-    {"US", "MICROSECOND"},
-    {"MCS", "MICROSECOND"},
-    {"USEC", "MICROSECOND"},
-    {"USECS", "MICROSECOND"},
-    {"USECOND", "MICROSECOND"},
-    {"USECONDS", "MICROSECOND"},
-    {"MICROSEC", "MICROSECOND"},
-    {"MICROSECS", "MICROSECOND"},
-    {"MICROSECONDS", "MICROSECOND"},
-    {"NS", "NANOSECOND"},
-    {"NSEC", "NANOSECOND"},
-    {"NSECOND", "NANOSECOND"},
-    {"NSECONDS", "NANOSECOND"},
-    {"NANOSEC", "NANOSECOND"},
-    {"NANOSECS", "NANOSECOND"},
-    {"DEC", "DECADE"},
-    {"DECS", "DECADE"},
-    {"DECADES", "DECADE"},
-    {"C", "CENTURY"},
-    {"CENT", "CENTURY"},
-    {"CENTS", "CENTURY"},
-    {"CENTURIES", "CENTURY"},
-    {"MIL", "MILLENNIUM"},
-    {"MILS", "MILLENNIUM"},
-    {"MILLENIA", "MILLENNIUM"},
-    {"TZH", "TIMEZONE_HOUR"},
-    {"TZ", "TIMEZONE_MINUTE"},
-    {"TZM", "TIMEZONE_MINUTE"},
-    {"TZOFFSET", "TIMEZONE_MINUTE"},
-};
-
 Expression normalize_date_part_word(Expression e) {
   const auto word = word_of(e);
   if (!word) return e;
   const std::string upper = ascii_upper(*word);
-  for (const WordAlias& a : kDatePartAliases) {
-    if (a.word == upper) return var_node(std::string(a.canonical));
-  }
+  // The canonical date-part name of an abbreviated word (yy -> YEAR).
+  if (const auto canonical = date_part_of_word(upper, DatePartReader::DatePart))
+    return var_node(std::string(*canonical));
   return e;
 }
 

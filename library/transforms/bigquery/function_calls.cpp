@@ -17,6 +17,7 @@
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements.h"
 #include "text.h"
+#include "tokens/date_part_words.h"
 #include "transforms/bigquery/cast_formats.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/format_tokens.h"
@@ -62,52 +63,6 @@ constexpr Rename kRenames[] = {
 constexpr std::string_view kParseCalls[] = {"PARSE_DATE",      "PARSE_DATETIME",      "PARSE_TIMESTAMP",
                                             "SAFE.PARSE_DATE", "SAFE.PARSE_DATETIME", "SAFE.PARSE_TIMESTAMP"};
 
-struct UnitWord {
-  std::string_view word;
-  Unit unit;
-};
-
-constexpr UnitWord kUnitWords[] = {
-    {"YEAR", Unit::Year},
-    {"YEARS", Unit::Year},
-    {"YYYY", Unit::Year},
-    {"YY", Unit::Year},
-    {"QUARTER", Unit::Quarter},
-    {"QUARTERS", Unit::Quarter},
-    {"QQ", Unit::Quarter},
-    {"Q", Unit::Quarter},
-    {"MONTH", Unit::Month},
-    {"MONTHS", Unit::Month},
-    {"MM", Unit::Month},
-    {"M", Unit::Month},
-    {"WEEK", Unit::Week},
-    {"WEEKS", Unit::Week},
-    {"WK", Unit::Week},
-    {"WW", Unit::Week},
-    {"HOUR", Unit::Hour},
-    {"HOURS", Unit::Hour},
-    {"HH", Unit::Hour},
-    {"MINUTE", Unit::Minute},
-    {"MINUTES", Unit::Minute},
-    {"MI", Unit::Minute},
-    {"N", Unit::Minute},
-    {"SECOND", Unit::Second},
-    {"SECONDS", Unit::Second},
-    {"SS", Unit::Second},
-    {"S", Unit::Second},
-    {"MILLISECOND", Unit::Millisecond},
-    {"MILLISECONDS", Unit::Millisecond},
-    {"MS", Unit::Millisecond},
-    {"MICROSECOND", Unit::Microsecond},
-    {"MICROSECONDS", Unit::Microsecond},
-    {"US", Unit::Microsecond},
-    {"MCS", Unit::Microsecond},
-};
-
-// Nanoseconds: BigQuery's date arithmetic stops at microseconds.
-constexpr std::string_view kNanosecondWords[] = {"NANOSECOND", "NANOSECONDS", "NS",
-                                                 "NSEC",       "NANOSEC",     "NANOSECS"};
-
 template <class Row, std::size_t N>
 const Row* find_row(const Row (&rows)[N], std::string_view name) {
   for (const Row& row : rows) {
@@ -136,9 +91,10 @@ Result<Expression> date_add(std::vector<Expression> args) {
   Unit unit = Unit::Day;
   if (std::optional<std::string_view> word = unit_word(args[0])) {
     const FoldedName folded(*word);
-    if (listed(kNanosecondWords, folded.view())) return bigquery_unsupported("DATEADD in nanoseconds");
-    for (const UnitWord& w : kUnitWords) {
-      if (w.word == folded.view()) unit = w.unit;
+    if (const auto part = date_part_of_word(folded.view(), DatePartReader::BigQueryDateAdd)) {
+      // BigQuery's date arithmetic stops at microseconds.
+      if (*part == "NANOSECOND") return bigquery_unsupported("DATEADD in nanoseconds");
+      unit = static_cast<Unit>(interval_unit_number(*part));
     }
   }
   ast::DateAddFunc d;
@@ -249,24 +205,24 @@ Expression safe_offset(Expression array, std::int64_t offset) {
 // delimiter or field that is not a literal.
 Result<Expression> split_part(std::vector<Expression> args) {
   const std::string* delimiter = string_literal_text(args[1]);
-  std::optional<std::int64_t> part = number_literal_value(args[2]);
+  std::optional<std::int64_t> part;
   if (const auto* neg = args[2].get_if<K::Neg>()) {
-    part = number_literal_value(neg->this_);
-    if (part && *part > 0) {
-      part = -*part;
-    } else {
-      part.reset();
-    }
+    if (const std::optional<std::int64_t> magnitude = number_literal_value(neg->this_);
+        magnitude && *magnitude > 0)
+      part = -*magnitude;
+  } else {
+    part = number_literal_value(args[2]);
   }
   if (!delimiter || delimiter->empty() || !part || *part == INT64_MIN)
     return bigquery_unsupported("SPLIT_PART with a delimiter or part that is not a literal");
+  const std::int64_t field = *part;
   const Expression text = args[0];
   ast::SplitFunc split;
   split.this_ = std::move(args[0]);
   split.delimiter = std::move(args[1]);
   Expression fields = Expression::make<K::Split>(std::move(split));
-  if (*part < 0) fields = fresh("ARRAY_REVERSE", make_expression_list(std::move(fields)));
-  const std::int64_t offset = *part < 0 ? -*part - 1 : std::max<std::int64_t>(*part - 1, 0);
+  if (field < 0) fields = fresh("ARRAY_REVERSE", make_expression_list(std::move(fields)));
+  const std::int64_t offset = field < 0 ? -field - 1 : std::max<std::int64_t>(field - 1, 0);
   ast::BinaryOp missing;
   missing.left = Expression(text);
   missing.right = Expression::unit(K::Null);

@@ -24,7 +24,7 @@ constexpr std::array kCalls = std::to_array<CallRow>({
     {"SQUARE", 0, kAny, S::AppendTwo, "power"},
     {"TIME_TO_STR", 0, kAny, S::Rename, "to_char"},
 });
-static_assert(mysql_family::rows_sorted(kCalls));
+static_assert(keys_ascending(kCalls));
 
 // string_agg keeps the aggregate's DISTINCT, ORDER BY and FILTER, which
 // change its result; a GROUP_CONCAT without a separator gets its default ','

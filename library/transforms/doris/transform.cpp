@@ -21,30 +21,16 @@ using mysql_family::CallRow;
 using mysql_family::kAny;
 using S = mysql_family::Shape;
 
-constexpr std::array kCalls = std::to_array<CallRow>({
-    {"ADDDATE", 2, 2, S::DayInterval, "DATE_ADD"},
+// The MySQL-compatible calls with day amounts as intervals, and Doris's
+// changes.
+constexpr std::array kChanges = std::to_array<CallRow>({
     {"ADD_MONTHS", 2, 2, S::Rename, "MONTHS_ADD"},
     {"ARRAY_AGG", 1, kAny, S::Rename, "COLLECT_LIST"},
-    {"CHARINDEX", 2, 3, S::CharIndex, ""},
-    {"COALESCE", 0, kAny, S::Coalesce, ""},
     {"CURRENT_TIMESTAMP", 0, kAny, S::CurrentTimestamp, ""},
-    {"DATE_ADD", 2, 2, S::DayInterval, "DATE_ADD"},
-    {"DATE_SUB", 2, 2, S::DayInterval, "DATE_SUB"},
-    {"GETDATE", 0, kAny, S::CurrentTimestamp, ""},
-    {"GET_JSON_OBJECT", 2, 2, S::Rename, "JSON_EXTRACT"},
-    {"ISNULL", 2, 2, S::Rename, "IFNULL"},
-    {"LEN", 1, 1, S::Rename, "LENGTH"},
-    {"LISTAGG", 1, 2, S::GroupConcat, ""},
-    {"NOW", 0, kAny, S::CurrentTimestamp, ""},
-    {"NVL", 2, 2, S::Rename, "IFNULL"},
-    {"REGEXP_LIKE", 2, kAny, S::Rename, "REGEXP"},
-    {"STRFTIME", 2, kAny, S::Swap, "DATE_FORMAT"},
-    {"STRING_AGG", 1, 2, S::GroupConcat, ""},
-    {"STRPOS", 2, kAny, S::Rename, "INSTR"},
-    {"SUBDATE", 2, 2, S::DayInterval, "DATE_SUB"},
     {"TO_CHAR", 2, kAny, S::TokenFormat, "DATE_FORMAT"},
 });
-static_assert(mysql_family::rows_sorted(kCalls));
+constexpr const auto& kCalls =
+    mysql_family::with_changes<mysql_family::kMysqlCompatibleCalls, kDayAmountCalls, kChanges>();
 
 Expression regexp_call(ast::RegexpFunc r) {
   std::vector<Expression> args;

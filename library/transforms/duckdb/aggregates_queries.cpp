@@ -73,7 +73,7 @@ Result<Expression> bitmap_construct_agg(Expression node) {
   sql += ") FILTER(WHERE NOT ";
   sql += *t;
   sql += " IS NULL))) AS l))";
-  return parse_template_on_thread(sql);
+  return parse_template_query(sql);
 }
 
 Result<Expression> rewrite_aggregate(Expression node) {

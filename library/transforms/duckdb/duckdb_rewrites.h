@@ -43,8 +43,9 @@ std::optional<std::string> expression_sql_text(const Expression& e);
 // The text standing for a call's random source, and whether it is a plain
 // RANDOM(); none when a seed cannot be written.
 std::optional<std::pair<std::string, bool>> random_source_text(const Expression& e);
-// A filled template query parsed without dialect on a thread of its own with
-// a 16 MiB stack, as a subquery of its first statement.
-Result<Expression> parse_template_on_thread(std::string_view sql);
+// A filled template query parsed without dialect, as a subquery of its first
+// statement; the parse runs through `grow_stack`, so how deep the calling
+// rewrite stands does not matter.
+Result<Expression> parse_template_query(std::string_view sql);
 
 }  // namespace tarnwick

@@ -1,7 +1,7 @@
 // DuckDB call rules for random values drawn from a distribution or a seed,
 // MinHash signatures and their similarity: UNIFORM and NORMAL are rebuilt
 // as expressions, the others as a query written from a template and parsed
-// on a thread of their own.
+// again.
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,7 +113,7 @@ Result<Expression> zipf(Expression call) {
   if (!ts || !tn || !tg) return unwritable_argument();
   const std::string row = tg->second ? fill("SELECT {} AS r", {tg->first})
                                      : fill("SELECT (ABS(HASH({})) % 1000000) / 1000000.0 AS r", {tg->first});
-  return parse_template_on_thread(
+  return parse_template_query(
       fill("WITH rand AS ({}), weights AS (SELECT i, 1.0 / POWER(i, {}) AS w FROM RANGE(1, {} + 1) AS t(i)), "
            "cdf AS "
            "(SELECT i, SUM(w) OVER (ORDER BY i NULLS FIRST) / SUM(w) OVER () AS p FROM weights) SELECT "
@@ -129,7 +129,7 @@ Result<Expression> randstr(Expression call) {
   auto tg = random_source_text(a[1]);
   if (!tl || !tg) return unwritable_argument();
   const std::string value = fill("(ABS(HASH(i + {})) % 1000) / 1000.0", {tg->first});
-  return parse_template_on_thread(
+  return parse_template_query(
       fill("SELECT LISTAGG(SUBSTRING('0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz', 1 + "
            "CAST(FLOOR(random_value * 62) AS INT), 1), '') FROM (SELECT {} AS random_value FROM RANGE({}) AS "
            "t(i))",
@@ -142,7 +142,7 @@ Result<Expression> minhash(Expression call) {
   auto tk = expression_sql_text(a[0]);
   auto tx = expression_sql_text(a[1]);
   if (!tk || !tx) return unwritable_argument();
-  return parse_template_on_thread(fill(
+  return parse_template_query(fill(
       "SELECT JSON_OBJECT('state', LIST(min_h ORDER BY seed NULLS FIRST), 'type', 'minhash', 'version', 1) "
       "FROM "
       "(SELECT seed, LIST_MIN(LIST_TRANSFORM(vals, __v -> HASH(CAST(__v AS TEXT) || CAST(seed AS TEXT)))) AS "
@@ -155,7 +155,7 @@ Result<Expression> minhash_combine(Expression call) {
   if (a.size() != 1) return call;
   auto t = expression_sql_text(a[0]);
   if (!t) return unwritable_argument();
-  return parse_template_on_thread(
+  return parse_template_query(
       fill("SELECT JSON_OBJECT('state', LIST(min_h ORDER BY idx NULLS FIRST), 'type', 'minhash', 'version', "
            "1) FROM "
            "(SELECT pos AS idx, MIN(val) AS min_h FROM UNNEST(LIST({})) AS _(sig) JOIN UNNEST(CAST(sig -> "
@@ -169,7 +169,7 @@ Result<Expression> approximate_similarity(Expression call) {
   if (a.size() != 1) return call;
   auto t = expression_sql_text(a[0]);
   if (!t) return unwritable_argument();
-  return parse_template_on_thread(fill(
+  return parse_template_query(fill(
       "SELECT CAST(SUM(CASE WHEN num_distinct = 1 THEN 1 ELSE 0 END) AS DOUBLE) / COUNT(*) FROM (SELECT pos, "
       "COUNT(DISTINCT h) AS num_distinct FROM (SELECT h, pos FROM UNNEST(LIST({})) AS _(sig) JOIN "
       "UNNEST(CAST(sig -> '$.state' AS UBIGINT[])) WITH ORDINALITY AS s(h, pos) ON TRUE) GROUP BY pos)",

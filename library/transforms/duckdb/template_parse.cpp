@@ -1,11 +1,7 @@
 // The nested parse of the DuckDB rewrites that write a whole query as a
-// filled template: the template is parsed without dialect on a thread of
-// its own, whose 16 MiB stack does not depend on how deep the calling
-// rewrite stands.
-#include <pthread.h>
-
-#include <cstring>
-#include <exception>
+// filled template: the template is parsed without dialect through
+// `grow_stack`, so the parse has room however deep the calling rewrite
+// stands.
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,14 +11,13 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/sql_text.h"
 #include "parser/parse.h"
+#include "stack.h"
 #include "transforms/duckdb/duckdb_rewrites.h"
 #include "unicode_case.h"
 
 namespace tarnwick {
 
 namespace {
-
-constexpr std::size_t kParserStack = 16777216;
 
 // The first statement of the template as a subquery.
 Result<Expression> parse_template_statement(const std::string& sql) {
@@ -33,22 +28,6 @@ Result<Expression> parse_template_statement(const std::string& sql) {
   return Expression::make<Kind::Subquery>(std::move(sub));
 }
 
-struct Job {
-  std::string sql;
-  std::optional<Result<Expression>> result;
-  bool failed = false;
-};
-
-void* run_job(void* arg) {
-  auto* job = static_cast<Job*>(arg);
-  try {
-    job->result.emplace(parse_template_statement(job->sql));
-  } catch (...) {
-    job->failed = true;
-  }
-  return nullptr;
-}
-
 bool is_random_name(std::string_view name) {
   if (name.size() != 6) return false;
   return unicode_upper(name) == "RANDOM";
@@ -56,21 +35,9 @@ bool is_random_name(std::string_view name) {
 
 }  // namespace
 
-Result<Expression> parse_template_on_thread(std::string_view sql) {
-  Job job{std::string(sql), std::nullopt, false};
-  pthread_attr_t attr;
-  if (int rc = pthread_attr_init(&attr); rc != 0)
-    return Error::internal("Failed to spawn parser thread: " + std::string(std::strerror(rc)));
-  pthread_attr_setstacksize(&attr, kParserStack);
-  pthread_t thread;
-  const int rc = pthread_create(&thread, &attr, run_job, &job);
-  pthread_attr_destroy(&attr);
-  if (rc != 0) return Error::internal("Failed to spawn parser thread: " + std::string(std::strerror(rc)));
-  // The job holds a pointer into this frame: the thread must end before it.
-  if (int joined = pthread_join(thread, nullptr); joined != 0)
-    return Error::internal("Failed to join parser thread: " + std::string(std::strerror(joined)));
-  if (job.failed || !job.result) return Error::internal("Parser thread panicked");
-  return std::move(*job.result);
+Result<Expression> parse_template_query(std::string_view sql) {
+  const std::string text(sql);
+  return stack::grow_stack([&] { return parse_template_statement(text); });
 }
 
 std::optional<std::string> expression_sql_text(const Expression& e) { return default_sql_text(e); }

@@ -1,6 +1,5 @@
 #include "transforms/mysql/family_calls.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -17,6 +16,7 @@
 #include "transforms/helpers.h"
 #include "transforms/json_path_brackets.h"
 #include "transforms/mysql/function_calls.h"
+#include "transforms/shared/name_lookup.h"
 #include "tree/build.h"
 
 namespace tarnwick::mysql_family {
@@ -312,14 +312,10 @@ Result<Expression> build(const CallRow& row, Expression call, std::string_view d
         return Error::unsupported("TRUNC of a date to a unit", std::string(dialect));
       return renamed("TRUNCATE", std::move(a), f.distinct);
     }
+    case Shape::Keep:
+      return call;
   }
   return call;
-}
-
-const CallRow* find(std::span<const CallRow> rows, std::string_view key) {
-  auto it = std::lower_bound(rows.begin(), rows.end(), key,
-                             [](const CallRow& row, std::string_view k) { return row.key < k; });
-  return it != rows.end() && it->key == key ? &*it : nullptr;
 }
 
 }  // namespace
@@ -342,7 +338,7 @@ bool upper_name_is(std::string_view name, std::string_view key) { return FoldedN
 
 Result<Expression> rewrite_call(std::span<const CallRow> rows, Expression call, std::string_view dialect) {
   const ast::Function& f = call.get<K::Function>();
-  const CallRow* row = find(rows, FoldedName(f.name).view());
+  const CallRow* row = find_keyed_row(rows, FoldedName(f.name).view());
   if (!row) return call;
   const std::size_t n = f.args.size();
   if (n < row->least || (row->most != kAny && n > row->most)) return call;

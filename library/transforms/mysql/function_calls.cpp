@@ -56,7 +56,7 @@ constexpr std::array kMysqlCalls = std::to_array<CallRow>({
     {"UCASE", 0, kAny, S::Rename, "UPPER"},
     {"WEEK_OF_YEAR", 0, kAny, S::Rename, "WEEKOFYEAR"},
 });
-static_assert(mysql_family::rows_sorted(kMysqlCalls));
+static_assert(keys_ascending(kMysqlCalls));
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -41,18 +42,21 @@ class UpperKey {
   std::string_view view_;
 };
 
-// The row of a sorted name table whose key is `key`, or nullptr.
-template <class Row, std::size_t N>
-const Row* find_keyed_row(const std::array<Row, N>& rows, std::string_view key) {
-  const auto it = std::lower_bound(rows.begin(), rows.end(), key,
-                                   [](const Row& row, std::string_view k) { return row.key < k; });
-  return it != rows.end() && it->key == key ? &*it : nullptr;
+// The row of a sorted name table (an array or a span of rows) whose key is
+// `key`, or nullptr.
+template <class Rows>
+auto find_keyed_row(const Rows& rows, std::string_view key) -> decltype(std::data(rows)) {
+  const auto* first = std::data(rows);
+  const auto* last = first + std::size(rows);
+  const auto* it =
+      std::lower_bound(first, last, key, [](const auto& row, std::string_view k) { return row.key < k; });
+  return it != last && it->key == key ? it : nullptr;
 }
 
 // Whether a table's keys are in ascending order (checked at compile time).
-template <class Row, std::size_t N>
-constexpr bool keys_ascending(const std::array<Row, N>& rows) {
-  for (std::size_t i = 1; i < N; ++i) {
+template <class Rows>
+constexpr bool keys_ascending(const Rows& rows) {
+  for (std::size_t i = 1; i < std::size(rows); ++i) {
     if (!(rows[i - 1].key < rows[i].key)) return false;
   }
   return true;

@@ -26,32 +26,28 @@ using mysql_family::CallRow;
 using mysql_family::kAny;
 using S = mysql_family::Shape;
 
-constexpr std::array kCalls = std::to_array<CallRow>({
-    {"CHARINDEX", 2, 3, S::CharIndex, ""},
-    {"COALESCE", 0, kAny, S::Coalesce, ""},
+// The MySQL-compatible calls with SingleStore's changes: ISNULL and NOW
+// stay as written.
+constexpr std::array kChanges = std::to_array<CallRow>({
     {"CURTIME", 0, kAny, S::CurrentTime, ""},
     {"DATE_BIN", 2, kAny, S::Rename, "TIME_BUCKET"},
     {"DAYNAME", 1, 1, S::DateFormatWith, "%W"},
     {"GETDATE", 0, kAny, S::Rename, "NOW"},
     {"GET_JSON_OBJECT", 2, 2, S::Rename, "JSON_EXTRACT_STRING"},
     {"HOUR", 1, 1, S::TimePart, "%k"},
+    {"ISNULL", 0, kAny, S::Keep, ""},
     {"JSON_EXTRACT", 2, kAny, S::Rename, "JSON_EXTRACT_JSON"},
-    {"LEN", 1, 1, S::Rename, "LENGTH"},
-    {"LISTAGG", 1, 2, S::GroupConcat, ""},
     {"MICROSECOND", 1, 1, S::TimePart, "%f"},
     {"MINUTE", 1, 1, S::TimePart, "%i"},
     {"MONTHNAME", 1, 1, S::DateFormatWith, "%M"},
-    {"NVL", 2, 2, S::Rename, "IFNULL"},
+    {"NOW", 0, kAny, S::Keep, ""},
     {"REGEXP_LIKE", 2, kAny, S::Rename, "RLIKE"},
     {"SECOND", 1, 1, S::TimePart, "%s"},
-    {"STRFTIME", 2, kAny, S::Swap, "DATE_FORMAT"},
-    {"STRING_AGG", 1, 2, S::GroupConcat, ""},
-    {"STRPOS", 2, kAny, S::Rename, "INSTR"},
     {"TIME_FORMAT", 2, 2, S::TimeFormat, ""},
     {"TRUNCATE", 1, 2, S::NumberTrunc, ""},
     {"WEEKDAY", 1, 1, S::Weekday, ""},
 });
-static_assert(mysql_family::rows_sorted(kCalls));
+constexpr const auto& kCalls = mysql_family::with_changes<mysql_family::kMysqlCompatibleCalls, kChanges>();
 
 using mysql_family::plain_cast;
 

@@ -14,6 +14,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "text.h"
+#include "tokens/date_part_words.h"
 #include "transforms/pass_row.h"
 #include "transforms/snowflake/shapes.h"
 #include "transforms/snowflake/upper_key.h"
@@ -61,26 +62,6 @@ constexpr std::array<std::string_view, 20> kFieldNames = {"YEAR",
                                                           "TIME",
                                                           ""};
 
-struct CustomPart {
-  std::string_view key;
-  std::string_view name;
-};
-constexpr std::array<CustomPart, 12> kCustomParts = {{
-    {"DAYOFMONTH", "DAY"},
-    {"DOW", "DAYOFWEEK"},
-    {"DOY", "DAYOFYEAR"},
-    {"EPOCH_MICROSECOND", "EPOCH_MICROSECOND"},
-    {"EPOCH_MICROSECONDS", "EPOCH_MICROSECOND"},
-    {"EPOCH_MILLISECOND", "EPOCH_MILLISECOND"},
-    {"EPOCH_MILLISECONDS", "EPOCH_MILLISECOND"},
-    {"EPOCH_NANOSECOND", "EPOCH_NANOSECOND"},
-    {"EPOCH_NANOSECONDS", "EPOCH_NANOSECOND"},
-    {"EPOCH_SECOND", "EPOCH_SECOND"},
-    {"EPOCH_SECONDS", "EPOCH_SECOND"},
-    {"ISODOW", "DAYOFWEEKISO"},
-}};
-static_assert(snowflake::keys_sorted(kCustomParts), "custom part keys are sorted");
-
 std::string extract_part_name(const ast::DateTimeField& field) {
   const std::size_t i = field.value.index();
   if (const auto* w = std::get_if<ast::DateTimeField::WeekWithModifier>(&field.value)) {
@@ -88,52 +69,12 @@ std::string extract_part_name(const ast::DateTimeField& field) {
   }
   if (const auto* c = std::get_if<ast::DateTimeField::Custom>(&field.value)) {
     const snowflake::UpperKey key(c->_0);
-    if (const CustomPart* row = snowflake::find_row(kCustomParts, key.view())) return std::string(row->name);
+    if (const auto name = date_part_of_word(key.view(), DatePartReader::SnowflakeExtractName))
+      return std::string(*name);
     return c->_0;
   }
   return std::string(kFieldNames[i]);
 }
-
-struct UnitWord {
-  std::string_view key;
-  std::string_view unit;
-};
-constexpr std::array<UnitWord, 33> kUnitWords = {{
-    {"D", "DAY"},
-    {"DAY", "DAY"},
-    {"DAYS", "DAY"},
-    {"H", "HOUR"},
-    {"HOUR", "HOUR"},
-    {"HOURS", "HOUR"},
-    {"M", "MINUTE"},
-    {"MICROSECOND", "MICROSECOND"},
-    {"MICROSECONDS", "MICROSECOND"},
-    {"MILLISECOND", "MILLISECOND"},
-    {"MILLISECONDS", "MILLISECOND"},
-    {"MINUTE", "MINUTE"},
-    {"MINUTES", "MINUTE"},
-    {"MONTH", "MONTH"},
-    {"MONTHS", "MONTH"},
-    {"MS", "MILLISECOND"},
-    {"NANOSECOND", "NANOSECOND"},
-    {"NANOSECONDS", "NANOSECOND"},
-    {"NS", "NANOSECOND"},
-    {"Q", "QUARTER"},
-    {"QUARTER", "QUARTER"},
-    {"QUARTERS", "QUARTER"},
-    {"S", "SECOND"},
-    {"SECOND", "SECOND"},
-    {"SECONDS", "SECOND"},
-    {"US", "MICROSECOND"},
-    {"W", "WEEK"},
-    {"WEEK", "WEEK"},
-    {"WEEKS", "WEEK"},
-    {"Y", "YEAR"},
-    {"YEAR", "YEAR"},
-    {"YEARS", "YEAR"},
-    {"ZZ", ""},  // sentinel, never matched: keeps the table's size fixed
-}};
-static_assert(snowflake::keys_sorted(kUnitWords), "unit words are sorted");
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -168,11 +109,11 @@ Expression normalize_interval(Expression node) {
     if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return node;
   }
   const snowflake::UpperKey key(rest);
-  const UnitWord* word = snowflake::find_row(kUnitWords, key.view());
-  if (!word || word->unit.empty()) return node;
+  const auto unit = date_part_of_word(key.view(), DatePartReader::SnowflakeInterval);
+  if (!unit) return node;
   std::string canonical(prefix);
   canonical += ' ';
-  canonical += word->unit;
+  canonical += *unit;
   ast::Interval out;
   out.this_ = snowflake::string_literal(std::move(canonical));
   return Expression::make<K::Interval>(std::move(out));

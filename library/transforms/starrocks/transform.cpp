@@ -26,33 +26,17 @@ using mysql_family::CallRow;
 using mysql_family::kAny;
 using S = mysql_family::Shape;
 
-// CHARINDEX keeps a start position through LOCATE (the shape's three-argument
-// form): INSTR has none, and dropping it would find an earlier match.
-constexpr std::array kCalls = std::to_array<CallRow>({
-    {"ADDDATE", 2, 2, S::DayInterval, "DATE_ADD"},
+// The MySQL-compatible calls with day amounts as intervals (as Doris has
+// them), and StarRocks's changes.
+constexpr std::array kChanges = std::to_array<CallRow>({
     {"ARRAY_INTERSECTION", 0, kAny, S::Rename, "ARRAY_INTERSECT"},
-    {"CHARINDEX", 2, 3, S::CharIndex, ""},
-    {"COALESCE", 0, kAny, S::Coalesce, ""},
     {"COLLECT_LIST", 1, kAny, S::Rename, "ARRAY_AGG"},
-    {"DATE_ADD", 2, 2, S::DayInterval, "DATE_ADD"},
-    {"DATE_SUB", 2, 2, S::DayInterval, "DATE_SUB"},
     {"FLATTEN", 1, 1, S::Rename, "ARRAY_FLATTEN"},
-    {"GETDATE", 0, kAny, S::CurrentTimestamp, ""},
-    {"GET_JSON_OBJECT", 2, 2, S::Rename, "JSON_EXTRACT"},
-    {"ISNULL", 2, 2, S::Rename, "IFNULL"},
-    {"LEN", 1, 1, S::Rename, "LENGTH"},
-    {"LISTAGG", 1, 2, S::GroupConcat, ""},
-    {"NOW", 0, kAny, S::CurrentTimestamp, ""},
-    {"NVL", 2, 2, S::Rename, "IFNULL"},
-    {"REGEXP_LIKE", 2, kAny, S::Rename, "REGEXP"},
-    {"STRFTIME", 2, kAny, S::Swap, "DATE_FORMAT"},
-    {"STRING_AGG", 1, 2, S::GroupConcat, ""},
-    {"STRPOS", 2, kAny, S::Rename, "INSTR"},
     {"ST_MAKEPOINT", 2, 2, S::Rename, "ST_POINT"},
-    {"SUBDATE", 2, 2, S::DayInterval, "DATE_SUB"},
     {"TO_CHAR", 2, kAny, S::Rename, "DATE_FORMAT"},
 });
-static_assert(mysql_family::rows_sorted(kCalls));
+constexpr const auto& kCalls =
+    mysql_family::with_changes<mysql_family::kMysqlCompatibleCalls, kDayAmountCalls, kChanges>();
 
 bool is_timestamp_type(const ast::DataType& type) {
   if (std::holds_alternative<ast::DataType::Timestamp>(type.value)) return true;

@@ -16,25 +16,13 @@ using mysql_family::CallRow;
 using mysql_family::kAny;
 using S = mysql_family::Shape;
 
-constexpr std::array kCalls = std::to_array<CallRow>({
-    {"CHARINDEX", 2, 3, S::CharIndex, ""},
-    {"COALESCE", 0, kAny, S::Coalesce, ""},
-    {"GETDATE", 0, kAny, S::CurrentTimestamp, ""},
-    {"GET_JSON_OBJECT", 2, 2, S::Rename, "JSON_EXTRACT"},
-    {"ISNULL", 2, 2, S::Rename, "IFNULL"},
-    {"LEN", 1, 1, S::Rename, "LENGTH"},
-    {"LISTAGG", 1, 2, S::GroupConcat, ""},
-    {"NOW", 0, kAny, S::CurrentTimestamp, ""},
-    {"NVL", 2, 2, S::Rename, "IFNULL"},
-    {"REGEXP_LIKE", 2, kAny, S::Rename, "REGEXP"},
-    {"STRFTIME", 2, kAny, S::Swap, "DATE_FORMAT"},
-    {"STRING_AGG", 1, 2, S::GroupConcat, ""},
-    {"STRPOS", 2, kAny, S::Rename, "INSTR"},
+// The MySQL-compatible calls, with TiDB's changes.
+constexpr std::array kChanges = std::to_array<CallRow>({
     {"TO_CHAR", 2, kAny, S::TokenFormat, "DATE_FORMAT"},
     {"TO_DATE", 2, kAny, S::TokenFormat, "STR_TO_DATE"},
     {"TRUNCATE", 1, 2, S::NumberTrunc, ""},
 });
-static_assert(mysql_family::rows_sorted(kCalls));
+constexpr const auto& kCalls = mysql_family::with_changes<mysql_family::kMysqlCompatibleCalls, kChanges>();
 
 Result<Expression> rewrite(Expression node) {
   switch (node.kind()) {

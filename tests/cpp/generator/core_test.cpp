@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "expressions/nodes/functions_111_250.h"
@@ -303,6 +304,28 @@ TEST(GeneratorIdentifiers, AliasNamesThatAreNoWordAreQuoted) {
     generate_alias_name(g, id);
     EXPECT_EQ(g.output, expected) << name;
   }
+}
+
+TEST(GeneratorIdentifiers, WordRunsTakeOnlyTheGivenPunctuation) {
+  struct Case {
+    std::string_view text;
+    std::string_view punctuation;
+    bool word;
+  };
+  const Case cases[] = {
+      {"abc_1", "_", true},
+      {"", "_", true},
+      {"a.b", "_", false},
+      {"a.b", "_.", true},
+      {"a#b", "_$#@", true},
+      {"a#-b", "_$#@", false},  // "#-" is an operator: "-" ends the word
+      {"a b", "_ ", true},
+      {"a\xc3\xa9", "_", true},       // a letter past ASCII
+      {"a\xe2\x80\x94", "_", false},  // a dash past ASCII
+      {"a\xc3", "_", false},          // malformed UTF-8
+      {std::string_view("a\0b", 3), "_", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_word_run(c.text, c.punctuation), c.word) << c.text;
 }
 
 TEST(GeneratorIdentifiers, FieldNamesAndSqlText) {

@@ -71,8 +71,7 @@ std::string corpus_name(const ::testing::TestParamInfo<const char*>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GeneratorStatementsRoundTrip, SharedDmlCorpus,
-                         ::testing::Values("gretel_insert.txt", "gretel/gretel_update.txt",
-                                           "gretel/gretel_delete.txt"),
+                         ::testing::Values("gretel_insert.txt", "gretel_update.txt", "gretel_delete.txt"),
                          corpus_name);
 
 }  // namespace

@@ -69,34 +69,36 @@ std::vector<std::string> leaf_names(const LineageNode& node) {
 TEST(LineageProjectionNames, ByNameAndEarlierAliases) {
   struct Case {
     const char* sql;
-    ColumnTarget target;
+    const char* name;  // or the output at `ordinal`
+    std::optional<std::uint64_t> ordinal;
     std::vector<std::string> leaves;  // empty: no column of that name
   };
   const std::vector<Case> cases = {
-      {"SELECT b AS a, a + 1 AS y FROM t", {"y", std::nullopt}, {"t.b"}},
+      {"SELECT b AS a, a + 1 AS y FROM t", "y", std::nullopt, {"t.b"}},
       // The alias comes after the output, or only the output itself is so named.
-      {"SELECT a + 1 AS y, b AS a FROM t", {"y", std::nullopt}, {"t.a"}},
-      {"SELECT a AS a FROM t", {"a", std::nullopt}, {"t.a"}},
+      {"SELECT a + 1 AS y, b AS a FROM t", "y", std::nullopt, {"t.a"}},
+      {"SELECT a AS a FROM t", "a", std::nullopt, {"t.a"}},
       // An item written like the output before the alias is another item.
-      {"SELECT a AS y, b AS a, a AS y FROM t", {std::nullopt, 2}, {"t.b"}},
-      {"SELECT c AS z, b AS a, a AS y FROM t", {std::nullopt, 2}, {"t.b"}},
+      {"SELECT a AS y, b AS a, a AS y FROM t", nullptr, 2, {"t.b"}},
+      {"SELECT c AS z, b AS a, a AS y FROM t", nullptr, 2, {"t.b"}},
       // The first of two aliases of one name.
-      {"SELECT b AS a, c AS a, a AS y FROM t", {std::nullopt, 2}, {"t.b"}},
-      {"SELECT B AS a, A + 1 AS y FROM t", {"Y", std::nullopt}, {"t.B"}},
-      {"SELECT a AS x, b AS x FROM t", {"x", std::nullopt}, {}},
-      {"SELECT s.* FROM s", {"q", std::nullopt}, {"s.q"}},
-      {"SELECT a FROM t", {"missing", std::nullopt}, {}},
+      {"SELECT b AS a, c AS a, a AS y FROM t", nullptr, 2, {"t.b"}},
+      {"SELECT B AS a, A + 1 AS y FROM t", "Y", std::nullopt, {"t.B"}},
+      {"SELECT a AS x, b AS x FROM t", "x", std::nullopt, {}},
+      {"SELECT s.* FROM s", "q", std::nullopt, {"s.q"}},
+      {"SELECT a FROM t", "missing", std::nullopt, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sql);
+    const ColumnTarget target{c.name ? std::optional<std::string>(c.name) : std::nullopt, c.ordinal};
     const Expression statement = parse_unguarded(c.sql);
     Result<Expression> prepared = qualify_for_lineage(statement, nullptr, std::nullopt, false);
     ASSERT_TRUE(prepared.ok());
     StatementLineage shared(*prepared, std::nullopt, false);
     for (const ColumnTarget& warm : {ColumnTarget{"a", std::nullopt}, ColumnTarget{std::nullopt, 0}})
       (void)shared.trace(warm);
-    Result<LineageNode> again = shared.trace(c.target);
-    Result<LineageNode> own = compute_lineage(c.target, *prepared, std::nullopt, false);
+    Result<LineageNode> again = shared.trace(target);
+    Result<LineageNode> own = compute_lineage(target, *prepared, std::nullopt, false);
     ASSERT_EQ(own.ok(), again.ok());
     if (!own.ok()) {
       EXPECT_TRUE(c.leaves.empty());

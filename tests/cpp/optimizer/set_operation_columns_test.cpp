@@ -80,7 +80,7 @@ TEST(SetOperationColumns, NamesDeclaredTypesAndMismatches) {
             (std::vector<std::string>{shown(DT(DT::Unknown{})), shown(DT(DT::Unknown{}))}));
   const Expression tree =
       parse_one("SELECT CAST(x AS INT) AS a UNION SELECT CAST(y AS INT) AS b", D::Generic);
-  SetOpColumnCache cache{DialectType::Generic, {}};
+  SetOpColumnCache cache{DialectType::Generic, {}, {}};
   const auto columns = set_operation_branch_columns(cache, tree, 0);
   ASSERT_EQ(columns.size(), 1u);
   EXPECT_EQ(columns[0].name, "a");
@@ -88,11 +88,11 @@ TEST(SetOperationColumns, NamesDeclaredTypesAndMismatches) {
   EXPECT_EQ(shown(*columns[0].declared_type), shown(DT(DT::Int{})));
   // Different declared types leave the merged column without one.
   const Expression mixed = parse_one("SELECT CAST(x AS INT) AS a UNION SELECT CAST(y AS BIGINT)", D::Generic);
-  SetOpColumnCache mixed_cache{DialectType::Generic, {}};
+  SetOpColumnCache mixed_cache{DialectType::Generic, {}, {}};
   EXPECT_FALSE(set_operation_branch_columns(mixed_cache, mixed, 0)[0].declared_type.has_value());
   // A subquery's column aliases rename the columns.
   const Expression aliased = parse_one("SELECT * FROM (SELECT 1 UNION SELECT 2) AS s(v)", D::PostgreSQL);
-  SetOpColumnCache alias_cache{DialectType::PostgreSQL, {}};
+  SetOpColumnCache alias_cache{DialectType::PostgreSQL, {}, {}};
   const auto& from = aliased.get<Kind::Select>().from->expressions[0];
   EXPECT_EQ(set_operation_branch_columns(alias_cache, from, 0)[0].name, "v");
 }

@@ -6,7 +6,7 @@
 // prefix of every statement parses or fails with a tokenize or parse error.
 //
 // Every statement of the UPDATE and DELETE acceptance corpora
-// (tests/data/gretel) parses to its kind in the generic, MySQL, PostgreSQL
+// (tests/data/gretel_*.txt) parses to its kind in the generic, MySQL, PostgreSQL
 // and SQLite dialects.
 #include <gtest/gtest.h>
 
@@ -250,7 +250,7 @@ TEST(StatementCorpus, EveryPrefixParsesOrFailsWithAParseError) {
 
 std::vector<std::string> load_lines(const std::string& name) {
   std::vector<std::string> out;
-  std::ifstream in(std::filesystem::path(TW_TEST_DATA_DIR) / "gretel" / name);
+  std::ifstream in(std::filesystem::path(TW_TEST_DATA_DIR) / name);
   std::string line;
   while (std::getline(in, line)) {
     line = trim(line);

@@ -275,13 +275,13 @@ TEST(DuckdbJsonPath, BracketedKeysBecomeDottedMembers) {
 }
 
 TEST(DuckdbTemplateParse, FirstStatementBecomesASubquery) {
-  auto one = parse_template_on_thread("SELECT 1; SELECT 2");
+  auto one = parse_template_query("SELECT 1; SELECT 2");
   ASSERT_TRUE(one.ok());
   EXPECT_TRUE(one->is(Kind::Subquery));
-  auto none = parse_template_on_thread("  /* nothing */ ");
+  auto none = parse_template_query("  /* nothing */ ");
   ASSERT_FALSE(none.ok());
   EXPECT_EQ(none.error().message, "Failed to parse template SQL");
-  EXPECT_FALSE(parse_template_on_thread("SELECT (").ok());
+  EXPECT_FALSE(parse_template_query("SELECT (").ok());
 }
 
 // Node kinds no DuckDB reader builds (other transforms and the builders do)
