@@ -2,14 +2,17 @@
 #include "passes/driver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "dialect_type.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/noted_generation.h"
 #include "passes/registry.h"
@@ -226,9 +229,9 @@ namespace {
 // The registry rows of the plan of one pair, in running order, with the
 // context each sees (the pair's, the read or the write pipeline's) and its
 // frame. Which rows apply depends only on the pair, the unsupported level,
-// whether notes are gathered and pretty printing, so the rows of a recent
-// plan are kept per thread and a call of the same kind takes them from
-// there instead of asking every row of the registry again.
+// whether notes are gathered and pretty printing, so the rows of each plan
+// are made once and a call of the same kind takes them instead of asking
+// every row of the registry again.
 struct PlanRow {
   const PassRow* row;
   std::uint8_t context;  // 0 the pair's, 1 the read pipeline's, 2 the write pipeline's
@@ -269,30 +272,37 @@ std::vector<PlanRow> plan_rows(const StatementContext& context, const StatementC
   return out;
 }
 
-// The rows of the plans made last on this thread, the oldest replaced.
+// The rows of each plan, made the first time a call of its kind asks and
+// kept for the process: a table of write-once slots, one per pair, level,
+// notes and pretty printing, shared by every thread. Two threads that make
+// the same plan at once both build it; the first to publish wins and the
+// other's copy is dropped, so a slot never changes once set.
 const std::vector<PlanRow>& cached_plan_rows(const StatementContext& context,
                                              const StatementContext& read_pipeline,
-                                             const StatementContext& write_pipeline) {
-  struct Cached {
-    PlanKey key;
-    std::vector<PlanRow> rows;
-  };
-  constexpr std::size_t kPlans = 8;
-  thread_local std::vector<Cached> plans;
-  thread_local std::size_t next = 0;
+                                             const StatementContext& write_pipeline,
+                                             std::vector<PlanRow>& scratch) {
+  constexpr std::size_t kLevels = 4;
+  constexpr std::size_t kSlots = kDialectCount * kDialectCount * kLevels * 4;
+  static std::atomic<const std::vector<PlanRow>*> plans[kSlots];
   const PlanKey key = plan_key(context);
-  for (const Cached& c : plans) {
-    if (c.key == key) return c.rows;
+  const std::size_t level = static_cast<std::size_t>(key.level);
+  if (level >= kLevels) {
+    // Not a level the table has a slot for: made afresh for the call.
+    scratch = plan_rows(context, read_pipeline, write_pipeline);
+    return scratch;
   }
-  Cached made{key, plan_rows(context, read_pipeline, write_pipeline)};
-  if (plans.size() < kPlans) {
-    plans.push_back(std::move(made));
-    return plans.back().rows;
+  const std::size_t slot =
+      ((static_cast<std::size_t>(key.read) * kDialectCount + static_cast<std::size_t>(key.write)) * kLevels +
+       level) *
+          4 +
+      (key.notes ? 2 : 0) + (key.pretty ? 1 : 0);
+  if (const std::vector<PlanRow>* made = plans[slot].load(std::memory_order_acquire)) return *made;
+  auto fresh = std::make_unique<std::vector<PlanRow>>(plan_rows(context, read_pipeline, write_pipeline));
+  const std::vector<PlanRow>* expected = nullptr;
+  if (plans[slot].compare_exchange_strong(expected, fresh.get(), std::memory_order_acq_rel)) {
+    return *fresh.release();
   }
-  Cached& slot = plans[next];
-  next = (next + 1) % kPlans;
-  slot = std::move(made);
-  return slot.rows;
+  return *expected;
 }
 
 }  // namespace
@@ -303,7 +313,8 @@ StagePlan::StagePlan(const StatementContext& context)
   read_pipeline_.pipeline = context.read_kind();
   write_pipeline_.pipeline = context.write_kind();
   const StatementContext* contexts[] = {&context_, &read_pipeline_, &write_pipeline_};
-  const std::vector<PlanRow>& rows = cached_plan_rows(context_, read_pipeline_, write_pipeline_);
+  std::vector<PlanRow> scratch;
+  const std::vector<PlanRow>& rows = cached_plan_rows(context_, read_pipeline_, write_pipeline_, scratch);
   entries_.reserve(rows.size());
   for (const PlanRow& r : rows) entries_.push_back(Entry{r.row, contexts[r.context], r.pipeline});
 }
