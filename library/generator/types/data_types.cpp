@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "dialect_set.h"
 #include "expressions/nodes/data_type.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
@@ -496,10 +495,9 @@ std::optional<std::string_view> clickhouse_named(std::string_view base) {
 
 // The rename of a named type for the generic rename table; none keeps it.
 std::optional<NamedRename> renamed(const Generator& g, std::string_view base, bool has_suffix) {
-  const auto is = [&](DialectSet set) { return set.contains(g.target()); };
   const DataTypeFeatures& types = data_type_features(g.target());
   if (base == "BIT") {
-    if (is(DialectSet{D::PostgreSQL, D::MySQL, D::DuckDB, D::TSQL})) return std::nullopt;
+    if (types.bit_name_kept) return std::nullopt;
     return NamedRename{"BOOLEAN", false};
   }
   if (base == "BOOL" || base == "INT64" || base == "FLOAT64") {
@@ -508,23 +506,24 @@ std::optional<NamedRename> renamed(const Generator& g, std::string_view base, bo
   }
   if (base == "BYTES") {
     if (types.int64_type_names_kept) return std::nullopt;
-    return NamedRename{is(DialectSet{D::Hive, D::Spark, D::Databricks}) ? "BINARY" : "VARBINARY", false};
+    return NamedRename{types.bytes_type, false};
   }
   if (base == "NCHAR" || base == "NVARCHAR") {
     const bool n = base == "NCHAR";
     if (types.national_char_names_kept) return std::nullopt;
     if (!types.national_varchar_type.empty())
       return NamedRename{n ? "NCHAR" : types.national_varchar_type, true};
-    if (is(DialectSet{D::DuckDB, D::SQLite})) return NamedRename{"TEXT", true};
-    if (is(DialectSet{D::BigQuery, D::Hive})) return NamedRename{"STRING", false};
-    if (is(DialectSet{D::Spark, D::Databricks}) && !has_suffix) return NamedRename{"STRING", false};
+    if (!types.national_char_type.empty()) {
+      return NamedRename{types.national_char_type, types.national_char_type_keeps_length};
+    }
+    if (!types.unsized_national_char_type.empty() && !has_suffix) {
+      return NamedRename{types.unsized_national_char_type, false};
+    }
     return NamedRename{n ? "CHAR" : "VARCHAR", true};
   }
   if (base == "VARCHAR2" || base == "NVARCHAR2") {
     if (types.varchar2_names_kept) return std::nullopt;
-    if (is(DialectSet{D::BigQuery, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks}))
-      return NamedRename{"STRING", false};
-    if (is(DialectSet{D::DuckDB, D::SQLite})) return NamedRename{"TEXT", false};
+    if (!types.varchar2_type.empty()) return NamedRename{types.varchar2_type, false};
     return NamedRename{"VARCHAR", true};
   }
   if (base == "LONGVARCHAR") return NamedRename{types.longvarchar_type, false};
@@ -537,27 +536,25 @@ std::optional<NamedRename> renamed(const Generator& g, std::string_view base, bo
     return NamedRename{types.long_blob_type, false};
   }
   if (base == "DATETIME") {
-    // PostgreSQL has no DATETIME: a column of that type there is of a type
-    // the user made, whose name is kept.
+    // A dialect without DATETIME reads it as a type the user made, whose
+    // name is kept.
     const auto source = g.s().source_dialect;
     if (!g.target() || (source && data_type_features(*source).datetime_is_user_type)) {
       return std::nullopt;
     }
-    if (is(DialectSet{D::MySQL, D::BigQuery, D::SQLite, D::TSQL, D::Doris, D::StarRocks}))
-      return NamedRename{"DATETIME", true};
-    return NamedRename{"TIMESTAMP", true};
+    return NamedRename{types.datetime_name_kept ? "DATETIME" : "TIMESTAMP", true};
   }
   if (base == "DATETIME2" || base == "SMALLDATETIME") {
     if (types.datetime2_names_kept) return std::nullopt;
-    return NamedRename{"TIMESTAMP", is(DialectSet{D::PostgreSQL, D::Redshift})};
+    return NamedRename{"TIMESTAMP", types.timestamp_rename_keeps_precision};
   }
   if (base == "DATETIMEOFFSET") {
     if (types.datetime2_names_kept) return std::nullopt;
-    return NamedRename{"TIMESTAMPTZ", is(DialectSet{D::PostgreSQL, D::Redshift})};
+    return NamedRename{"TIMESTAMPTZ", types.timestamp_rename_keeps_precision};
   }
   if (base == "UNIQUEIDENTIFIER") {
     if (types.datetime2_names_kept) return std::nullopt;
-    return NamedRename{is(DialectSet{D::Hive, D::Spark, D::Databricks}) ? "STRING" : "UUID", false};
+    return NamedRename{types.uniqueidentifier_type, false};
   }
   return std::nullopt;
 }

@@ -35,6 +35,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.time_tz_words_after = false;
       f.array_type_form = ArrayTypeForm::Brackets;
       f.datetime_is_user_type = true;
+      f.bit_name_kept = true;
+      f.timestamp_rename_keeps_precision = true;
       break;
     case D::MySQL:
       f.real_type_spelling = type_word("FLOAT", P::PrecisionScale);
@@ -49,6 +51,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.type_name_renames = kZonedTimestampsAsTimestamp;
       f.long_text_type = {};
       f.long_blob_type = {};
+      f.bit_name_kept = true;
+      f.datetime_name_kept = true;
       break;
     case D::BigQuery:
       f.smallint_type_spelling = type_word("INT64");
@@ -68,6 +72,9 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.int64_type_names_kept = true;
       f.long_text_type = "STRING";
       f.long_blob_type = "BYTES";
+      f.national_char_type = "STRING";
+      f.varchar2_type = "STRING";
+      f.datetime_name_kept = true;
       break;
     case D::Snowflake:
       f.real_type_spelling = type_word("FLOAT", P::PrecisionScale);
@@ -100,6 +107,10 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.map_type_form = MapTypeForm::Call;
       f.type_name_renames = kDecfloatAsDecimal;
       f.long_blob_type = "VARBINARY";
+      f.bit_name_kept = true;
+      f.national_char_type = "TEXT";
+      f.national_char_type_keeps_length = true;
+      f.varchar2_type = "TEXT";
       break;
     case D::SQLite:
       f.smallint_type_spelling = type_word("INTEGER");
@@ -112,6 +123,10 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.sized_varchar_type = "TEXT";
       f.varchar_keeps_parenthesized_length = false;
       f.longvarchar_type = "TEXT";
+      f.national_char_type = "TEXT";
+      f.national_char_type_keeps_length = true;
+      f.varchar2_type = "TEXT";
+      f.datetime_name_kept = true;
       break;
     case D::Hive:
       f.real_type_spelling = type_word("FLOAT", P::PrecisionScale);
@@ -125,10 +140,16 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.unsized_varchar_type = "STRING";
       f.time_type_spelling = type_word("TIMESTAMP");
       f.nested_struct_as_call = false;
+      f.bytes_type = "BINARY";
+      f.national_char_type = "STRING";
+      f.varchar2_type = "STRING";
+      f.uniqueidentifier_type = "STRING";
       break;
     case D::Spark:  // from hive
       f.uuid_type_spelling = type_word("STRING");
       f.char_type_form = CharTypeForm::StringWhenUnsized;
+      f.national_char_type = {};
+      f.unsized_national_char_type = "STRING";
       break;
     case D::Trino:
       f.int_type_spelling = type_word("INTEGER", P::Length);
@@ -162,6 +183,7 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.long_text_type = "VARCHAR";
       f.long_blob_type = "VARBINARY";
       f.datetime_is_user_type = false;
+      f.bit_name_kept = false;
       break;
     case D::TSQL:
       f.boolean_type_spelling = type_word("BIT");
@@ -182,6 +204,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.type_name_renames = kVariantAsSqlVariant;
       f.national_char_names_kept = true;
       f.datetime2_names_kept = true;
+      f.bit_name_kept = true;
+      f.datetime_name_kept = true;
       break;
     case D::Oracle:
       f.boolean_type_spelling = type_word("NUMBER(1)");
@@ -268,6 +292,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.type_name_renames = {};
       f.long_text_type = "TEXT";
       f.long_blob_type = "BLOB";
+      f.bit_name_kept = false;
+      f.varchar2_type = "STRING";
       break;
     case D::StarRocks:  // from mysql
       f.int128_type_spelling = type_word("LARGEINT");
@@ -286,6 +312,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.type_name_renames = {};
       f.long_text_type = "TEXT";
       f.long_blob_type = "BLOB";
+      f.bit_name_kept = false;
+      f.varchar2_type = "STRING";
       break;
     case D::Materialize:
       f.double_type_spelling = type_word("DOUBLE PRECISION", P::PrecisionScale);
@@ -311,6 +339,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.struct_type_call = type_word("RECORD");
       f.vector_element_codes = true;
       f.type_name_renames = {};
+      f.bit_name_kept = false;
+      f.datetime_name_kept = false;
       break;
     case D::TiDB:  // from mysql
       f.real_type_spelling = type_word("REAL", P::PrecisionScale);
@@ -323,6 +353,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.array_type_form = ArrayTypeForm::Angle;
       f.array_type_replacement = {};
       f.type_name_renames = {};
+      f.bit_name_kept = false;
+      f.datetime_name_kept = false;
       break;
     case D::Dune:  // from trino
       f.int_type_spelling = type_word("INT", P::Length);
@@ -353,6 +385,8 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.type_name_renames = {};
       f.national_char_names_kept = false;
       f.datetime2_names_kept = false;
+      f.bit_name_kept = false;
+      f.datetime_name_kept = false;
       break;
     case D::Drill:
       f.smallint_type_spelling = type_word("INTEGER");

@@ -165,6 +165,26 @@ struct DataTypeFeatures {
   // Read from this dialect, DATETIME is no type of its own: a column of that
   // type is of a type the user made, whose name is kept.
   bool datetime_is_user_type = false;
+  // BIT is the target's own name (else BOOLEAN).
+  bool bit_name_kept = false;
+  // BYTES as this type.
+  std::string_view bytes_type = "VARBINARY";
+  // NCHAR and NVARCHAR as this type, with their length where
+  // `national_char_type_keeps_length`; none: CHAR and VARCHAR with it. Without
+  // a length, as `unsized_national_char_type` where there is one.
+  std::string_view national_char_type{};
+  bool national_char_type_keeps_length = false;
+  std::string_view unsized_national_char_type{};
+  // VARCHAR2 and NVARCHAR2 as this type, without their length; none: VARCHAR
+  // with it.
+  std::string_view varchar2_type{};
+  // DATETIME is the target's own name (else TIMESTAMP).
+  bool datetime_name_kept = false;
+  // DATETIME2, SMALLDATETIME and DATETIMEOFFSET as TIMESTAMP and TIMESTAMPTZ
+  // keep their precision.
+  bool timestamp_rename_keeps_precision = false;
+  // UNIQUEIDENTIFIER as this type.
+  std::string_view uniqueidentifier_type = "UUID";
 };
 
 // The row of a target dialect; none gives the generic row.
