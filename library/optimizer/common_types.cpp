@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "dialect_set.h"
 #include "expressions/nodes/data_type.h"
+#include "optimizer/features.h"
 #include "optimizer/mod.h"
 #include "optimizer/set_operation_types.h"
 #include "optimizer/type_inference.h"
@@ -18,58 +18,6 @@ namespace {
 using D = DialectType;
 using DT = ast::DataType;
 using OptDT = std::optional<DT>;
-
-// ------------------------------------------------------------ dialect groups
-
-constexpr DialectSet kPostgresFamily{D::PostgreSQL, D::Materialize, D::RisingWave, D::CockroachDB};
-constexpr DialectSet kMySQLFamily{D::MySQL, D::SingleStore, D::TiDB};
-constexpr DialectSet kPrestoFamily{D::Trino, D::Presto, D::Athena, D::Dune};
-constexpr DialectSet kTSQLFamily{D::TSQL, D::Fabric};
-constexpr DialectSet kLimitedFamily{D::Druid, D::Solr, D::Tableau, D::Drill, D::Dremio, D::Hana};
-constexpr DialectSet kBigQuery{D::BigQuery};
-constexpr DialectSet kSnowflake{D::Snowflake};
-constexpr DialectSet kDuckDB{D::DuckDB};
-constexpr DialectSet kHive{D::Hive};
-constexpr DialectSet kSpark{D::Spark};
-constexpr DialectSet kDatabricks{D::Databricks};
-constexpr DialectSet kOracle{D::Oracle};
-constexpr DialectSet kClickHouse{D::ClickHouse};
-constexpr DialectSet kDataFusion{D::DataFusion};
-constexpr DialectSet kDruid{D::Druid};
-constexpr DialectSet kSQLite{D::SQLite};
-constexpr DialectSet kTeradata{D::Teradata};
-
-// Dialects that spell a FLOAT without scale as REAL or DOUBLE by precision.
-constexpr DialectSet kFloatByPrecision{D::PostgreSQL, D::Redshift,    D::TSQL,  D::Materialize,
-                                       D::RisingWave, D::CockroachDB, D::Fabric};
-// Dialects whose string type is STRING.
-constexpr DialectSet kStringIsString{D::BigQuery, D::Hive, D::Spark, D::Databricks};
-// Dialects whose set operations unify arrays, maps and structs.
-constexpr DialectSet kArrayUnifying =
-    kPostgresFamily | kDuckDB | kHive | kSpark | kDatabricks | kPrestoFamily | kClickHouse | kDataFusion;
-constexpr DialectSet kMapUnifying = kArrayUnifying | kBigQuery;
-// Dialects whose set operations can turn a number into a string column.
-constexpr DialectSet kStringWithNumbers = kMySQLFamily | kDataFusion;
-constexpr DialectSet kBooleanWithIntegers = kMySQLFamily | kDuckDB;
-constexpr DialectSet kFloatsAsDouble = kMySQLFamily | kDatabricks;
-// Dialects that widen a decimal to its maximum precision by giving up scale.
-constexpr DialectSet kDecimalCapped = kDuckDB | kDatabricks | kTSQLFamily;
-constexpr DialectSet kNoTemporalUnion{D::BigQuery, D::Druid,  D::Solr, D::Tableau,
-                                      D::Drill,    D::Dremio, D::Hana};
-constexpr DialectSet kCharKeptWithChar = kPrestoFamily | kTSQLFamily;
-constexpr DialectSet kLists{D::Materialize};
-constexpr DialectSet kDecimalPrecision65{D::MySQL, D::TiDB};
-constexpr DialectSet kDecimalPrecision76{D::ClickHouse};
-constexpr DialectSet kDecimalPrecision36{D::Exasol};
-constexpr DialectSet kDecimalPrecision1024{D::Vertica};
-
-std::uint32_t maximum_decimal_precision(std::optional<D> d) {
-  if (kDecimalPrecision65.contains(d)) return 65;
-  if (kDecimalPrecision76.contains(d)) return 76;
-  if (kDecimalPrecision36.contains(d)) return 36;
-  if (kDecimalPrecision1024.contains(d)) return 1024;
-  return 38;
-}
 
 // ---------------------------------------------------------------- type kinds
 
@@ -135,7 +83,8 @@ DT normalize_nested(const DT& t, std::optional<D> d) {
 }
 
 DT normalize(const DT& t, std::optional<D> d) {
-  const bool bigquery = kBigQuery.contains(d);
+  const OptimizerFeatures& f = optimizer_features(d);
+  const bool bigquery = f.one_type_per_number_and_string_family;
   return std::visit(
       [&](const auto& alt) -> DT {
         using A = std::decay_t<decltype(alt)>;
@@ -168,9 +117,9 @@ DT normalize(const DT& t, std::optional<D> d) {
           return DT(DT::Int{alt.length, false});
         } else if constexpr (std::is_same_v<A, DT::Float>) {
           if (bigquery) return DT(DT::Double{});
-          if (kSnowflake.contains(d)) return DT(DT::Float{});
-          if (kDruid.contains(d) && alt.real_spelling) return DT(DT::Double{});
-          if (kFloatByPrecision.contains(d) && !alt.scale) {
+          if (f.floats_are_one_type) return DT(DT::Float{});
+          if (f.reals_and_decimals_are_double && alt.real_spelling) return DT(DT::Double{});
+          if (f.float_named_by_precision && !alt.scale) {
             if (alt.real_spelling || (alt.precision && *alt.precision <= 24)) {
               return DT(DT::Float{std::nullopt, std::nullopt, true});
             }
@@ -179,11 +128,11 @@ DT normalize(const DT& t, std::optional<D> d) {
           }
           return DT(DT::Float{alt.precision, alt.scale, false});
         } else if constexpr (std::is_same_v<A, DT::Double>) {
-          if (kSnowflake.contains(d)) return DT(DT::Float{});
+          if (f.floats_are_one_type) return DT(DT::Float{});
           return DT(alt);
         } else if constexpr (std::is_same_v<A, DT::Decimal>) {
           if (bigquery) return DT(DT::Decimal{});
-          if (kDruid.contains(d)) return DT(DT::Double{});
+          if (f.reals_and_decimals_are_double) return DT(DT::Double{});
           return DT(alt);
         } else if constexpr (std::is_same_v<A, DT::VarChar>) {
           if (bigquery) return DT(DT::String{});
@@ -193,7 +142,7 @@ DT normalize(const DT& t, std::optional<D> d) {
           return DT(alt);
         } else if constexpr (std::is_same_v<A, DT::Custom>) {
           if (bigquery && word_equal(alt.name, "float64")) return DT(DT::Double{});
-          if (kClickHouse.contains(d)) {
+          if (f.sized_numeric_type_names) {
             const std::string upper = ascii_upper(alt.name);
             if (upper == "FLOAT32") return DT(DT::Float{});
             if (upper == "FLOAT64") return DT(DT::Double{});
@@ -221,26 +170,30 @@ OptDT integer_common_type(const DT& a, const DT& b, IntegerInfo ia, IntegerInfo 
   if (ia.is_signed == ib.is_signed) return ib.width > ia.width ? b : a;
   const IntegerInfo& s = ia.is_signed ? ia : ib;
   const IntegerInfo& u = ia.is_signed ? ib : ia;
-  if (kDuckDB.contains(d)) return promote_duckdb_integers(a, b, false);
+  const OptimizerFeatures& f = optimizer_features(d);
+  if (f.unsigned_integer_promotion) return promote_duckdb_integers(a, b, false);
   const unsigned needed = std::max(u.width + 1, s.width);
-  if (kClickHouse.contains(d)) {
-    if (needed == 65) return std::nullopt;
-    return signed_type_of_width(needed);
-  }
-  if (kDataFusion.contains(d)) {
-    if (u.width == 64) return DT(DT::Decimal{20, 0});
-    return signed_type_of_width(needed);
+  switch (f.mixed_sign_integer_union) {
+    case MixedSignIntegerUnion::NextSignedWidth:
+      if (needed == 65) return std::nullopt;
+      return signed_type_of_width(needed);
+    case MixedSignIntegerUnion::NextSignedWidthOrDecimal:
+      if (u.width == 64) return DT(DT::Decimal{20, 0});
+      return signed_type_of_width(needed);
+    case MixedSignIntegerUnion::None:
+      break;
   }
   return std::nullopt;
 }
 
 OptDT float_common_type(const DT& a, const DT& b, std::optional<D> d) {
-  if (kSpark.contains(d)) {
+  const FloatUnion rule = optimizer_features(d).float_union;
+  if (rule == FloatUnion::DoubleUnlessFloat) {
     if (is<DT::Float>(a) || is<DT::Float>(b)) return std::nullopt;
     return DT(DT::Double{});
   }
-  if (kFloatsAsDouble.contains(d)) return DT(DT::Double{});
-  if (kClickHouse.contains(d)) {
+  if (rule == FloatUnion::Double) return DT(DT::Double{});
+  if (rule == FloatUnion::ByIntegerWidth) {
     if (is_decimal_like(a) || is_decimal_like(b)) return std::nullopt;
     const auto ia = integer_info(a);
     const auto ib = integer_info(b);
@@ -248,7 +201,7 @@ OptDT float_common_type(const DT& a, const DT& b, std::optional<D> d) {
     if (width > 53) return std::nullopt;
     if (width >= 25) return DT(DT::Double{});
   }
-  if (kLimitedFamily.contains(d)) return std::nullopt;
+  if (rule == FloatUnion::None) return std::nullopt;
   if (is<DT::Double>(a) || is<DT::Double>(b)) return DT(DT::Double{});
   return is<DT::Float>(a) ? a : b;
 }
@@ -264,13 +217,14 @@ std::optional<Digits> decimal_digits(const DT& t, std::optional<D> d) {
     if (!decimal->precision || *decimal->precision < scale) return std::nullopt;
     return Digits{*decimal->precision, scale};
   }
-  if (kDataFusion.contains(d)) {
+  const OptimizerFeatures& f = optimizer_features(d);
+  if (f.float_decimal_digits) {
     if (is<DT::BigInt>(t) || is<DT::UInt64>(t)) return Digits{20, 0};
     if (is<DT::Float>(t)) return Digits{14, 7};
     if (is<DT::Double>(t)) return Digits{30, 15};
   }
   if (const auto info = integer_info(t)) {
-    if (kSnowflake.contains(d)) return Digits{38, 0};
+    if (f.integer_decimal_digits_38) return Digits{38, 0};
     switch (info->width) {
       case 8:
         return Digits{3, 0};
@@ -288,24 +242,25 @@ std::optional<Digits> decimal_digits(const DT& t, std::optional<D> d) {
 }
 
 OptDT common_decimal_type(const DT& a, const DT& b, std::optional<D> d) {
-  if (kPostgresFamily.contains(d)) return DT(DT::Decimal{});
-  if (kBigQuery.contains(d)) {
+  const OptimizerFeatures& f = optimizer_features(d);
+  if (f.decimal_union == DecimalUnion::Unbounded) return DT(DT::Decimal{});
+  if (f.decimal_union == DecimalUnion::BigNumeric) {
     const auto big = [](const DT& t) {
       return custom_named(t, "bignumeric") || custom_named(t, "bigdecimal");
     };
     if (big(a) || big(b)) return DT(DT::Custom{"BIGNUMERIC"});
     return DT(DT::Decimal{});
   }
-  if (kLimitedFamily.contains(d)) return std::nullopt;
+  if (f.decimal_union == DecimalUnion::None) return std::nullopt;
   const auto da = decimal_digits(a, d);
   const auto db = decimal_digits(b, d);
   if (!da || !db) return std::nullopt;
   const std::uint32_t scale = std::max(da->scale, db->scale);
   const std::uint32_t integer_digits = std::max(da->precision - da->scale, db->precision - db->scale);
   const std::uint64_t precision = std::uint64_t{integer_digits} + scale;
-  const std::uint32_t maximum = maximum_decimal_precision(d);
+  const std::uint32_t maximum = f.decimal_union_max_precision;
   if (precision <= maximum) return DT(DT::Decimal{static_cast<std::uint32_t>(precision), scale});
-  if (!kDecimalCapped.contains(d) || integer_digits > maximum) return std::nullopt;
+  if (!f.decimal_union_gives_up_scale || integer_digits > maximum) return std::nullopt;
   return DT(DT::Decimal{maximum, maximum - integer_digits});
 }
 
@@ -328,25 +283,26 @@ std::optional<std::uint32_t> larger_length(const DT& a, const DT& b) {
 }
 
 DT common_string_type(const DT& a, const DT& b, std::optional<D> d) {
-  if (kPostgresFamily.contains(d)) {
+  const OptimizerFeatures& f = optimizer_features(d);
+  if (f.string_union == StringUnion::TextOrVarChar) {
     if (is<DT::Text>(a) || is<DT::Text>(b)) return DT(DT::Text{});
     return DT(DT::VarChar{});
   }
-  if (kDuckDB.contains(d)) return DT(DT::VarChar{});
+  if (f.string_union == StringUnion::UnsizedVarChar) return DT(DT::VarChar{});
   const bool string_side = is<DT::String>(a) || is<DT::String>(b) || is<DT::Text>(a) || is<DT::Text>(b);
-  if (kBigQuery.contains(d) || kSpark.contains(d) || kDatabricks.contains(d) ||
-      (kHive.contains(d) && string_side)) {
+  if (f.string_union == StringUnion::String ||
+      (f.string_union == StringUnion::StringWithAString && string_side)) {
     return DT(DT::String{});
   }
   const auto length = larger_length(a, b);
-  if ((kCharKeptWithChar.contains(d) || kHive.contains(d)) && is<DT::Char>(a) && is<DT::Char>(b)) {
+  if (f.char_union_keeps_char && is<DT::Char>(a) && is<DT::Char>(b)) {
     return DT(DT::Char{length});
   }
   return DT(DT::VarChar{length, false});
 }
 
 OptDT common_temporal_type(const DT& a, const DT& b, std::optional<D> d) {
-  if (kNoTemporalUnion.contains(d)) return std::nullopt;
+  if (!optimizer_features(d).temporal_union) return std::nullopt;
   if (is<DT::Date>(a) && is<DT::Timestamp>(b)) return b;
   if (is<DT::Timestamp>(a) && is<DT::Date>(b)) return a;
   const auto larger = [](std::optional<std::uint32_t> x, std::optional<std::uint32_t> y) {
@@ -368,7 +324,8 @@ OptDT common_temporal_type(const DT& a, const DT& b, std::optional<D> d) {
 OptDT common_struct_type(const DT::Struct& a, const DT::Struct& b, std::optional<D> d, std::size_t depth) {
   DT::Struct out;
   out.nested = a.nested;
-  if (kDuckDB.contains(d)) {
+  const StructUnion rule = optimizer_features(d).struct_union;
+  if (rule == StructUnion::MergedByName) {
     std::vector<bool> used(b.fields_.size(), false);
     for (const auto& field : a.fields_) {
       ast::StructField merged = field;
@@ -389,12 +346,14 @@ OptDT common_struct_type(const DT::Struct& a, const DT::Struct& b, std::optional
   if (a.fields_.size() != b.fields_.size()) return std::nullopt;
   for (std::size_t i = 0; i < a.fields_.size(); ++i) {
     const ast::StructField* other = &b.fields_[i];
-    if (kDataFusion.contains(d)) {
+    if (rule == StructUnion::ByExactName) {
       const auto match = find_column_exact(b.fields_.begin(), b.fields_.end(), a.fields_[i].name);
       if (match == b.fields_.end()) return std::nullopt;
       other = &*match;
     }
-    if (kBigQuery.contains(d) && !(a.fields_[i].data_type == other->data_type)) return std::nullopt;
+    if (rule == StructUnion::SameFieldTypes && !(a.fields_[i].data_type == other->data_type)) {
+      return std::nullopt;
+    }
     auto type = unify(a.fields_[i].data_type, other->data_type, d, depth + 1);
     if (!type) return std::nullopt;
     ast::StructField merged = a.fields_[i];
@@ -425,30 +384,31 @@ OptDT general_common_type(const DT& a, const DT& b, std::optional<D> d, std::siz
     wrapped.inner = std::move(*inner);
     return DT(std::move(wrapped));
   }
+  const OptimizerFeatures& f = optimizer_features(d);
   const auto ia = integer_info(a);
   const auto ib = integer_info(b);
   if (ia && ib) return integer_common_type(a, b, *ia, *ib, d);
   if (is_numeric(a) && is_numeric(b)) {
     const bool floats = is_float(a) || is_float(b);
     const bool decimals = is_decimal_like(a) || is_decimal_like(b);
-    if (floats && !(kDataFusion.contains(d) && decimals)) return float_common_type(a, b, d);
+    if (floats && !(f.float_decimal_union_is_decimal && decimals)) return float_common_type(a, b, d);
     return common_decimal_type(a, b, d);
   }
-  if (kBooleanWithIntegers.contains(d)) {
+  if (f.boolean_union_takes_integers) {
     if (is<DT::Boolean>(a) && ib) return b;
     if (is<DT::Boolean>(b) && ia) return a;
   }
   if (is_string(a) && is_string(b)) return common_string_type(a, b, d);
   if (is_string(a) || is_string(b)) {
     const DT& other = is_string(a) ? b : a;
-    if (kStringWithNumbers.contains(d) && is_numeric(other)) return default_string_type(d);
-    if (kDuckDB.contains(d) && (is_numeric(other) || is<DT::Boolean>(other) || is_temporal(other))) {
+    if (f.string_union_takes_numbers && is_numeric(other)) return default_string_type(d);
+    if (f.string_union_takes_scalars && (is_numeric(other) || is<DT::Boolean>(other) || is_temporal(other))) {
       return DT(DT::VarChar{});
     }
     return std::nullopt;
   }
   if (is_binary(a) && is_binary(b)) {
-    if (kTSQLFamily.contains(d) && is<DT::Binary>(a) && is<DT::Binary>(b)) {
+    if (f.binary_union_keeps_binary && is<DT::Binary>(a) && is<DT::Binary>(b)) {
       return DT(DT::Binary{larger_length(a, b)});
     }
     if (is<DT::Blob>(a) || is<DT::Blob>(b)) return DT(DT::VarBinary{});
@@ -459,8 +419,8 @@ OptDT general_common_type(const DT& a, const DT& b, std::optional<D> d, std::siz
   if (const auto* aa = std::get_if<DT::Array>(&a.value)) {
     const auto* ab = std::get_if<DT::Array>(&b.value);
     if (!ab) return std::nullopt;
-    const bool unifies =
-        kArrayUnifying.contains(d) || (kBigQuery.contains(d) && *aa->element_type == *ab->element_type);
+    const bool unifies = f.array_union == ArrayUnion::Unified ||
+                         (f.array_union == ArrayUnion::SameElement && *aa->element_type == *ab->element_type);
     if (!unifies) return std::nullopt;
     auto element = unify(*aa->element_type, *ab->element_type, d, depth + 1);
     if (!element) return std::nullopt;
@@ -468,14 +428,14 @@ OptDT general_common_type(const DT& a, const DT& b, std::optional<D> d, std::siz
   }
   if (const auto* la = std::get_if<DT::List>(&a.value)) {
     const auto* lb = std::get_if<DT::List>(&b.value);
-    if (!lb || !kLists.contains(d)) return std::nullopt;
+    if (!lb || !f.list_union) return std::nullopt;
     auto element = unify(*la->element_type, *lb->element_type, d, depth + 1);
     if (!element) return std::nullopt;
     return make_list_type(std::move(*element));
   }
   if (const auto* ma = std::get_if<DT::Map>(&a.value)) {
     const auto* mb = std::get_if<DT::Map>(&b.value);
-    if (!mb || !kMapUnifying.contains(d)) return std::nullopt;
+    if (!mb || !f.map_and_struct_union) return std::nullopt;
     auto key = unify(*ma->key_type, *mb->key_type, d, depth + 1);
     auto value = unify(*ma->value_type, *mb->value_type, d, depth + 1);
     if (!key || !value) return std::nullopt;
@@ -486,7 +446,7 @@ OptDT general_common_type(const DT& a, const DT& b, std::optional<D> d, std::siz
   }
   if (const auto* sa = std::get_if<DT::Struct>(&a.value)) {
     const auto* sb = std::get_if<DT::Struct>(&b.value);
-    if (!sb || !kMapUnifying.contains(d)) return std::nullopt;
+    if (!sb || !f.map_and_struct_union) return std::nullopt;
     return common_struct_type(*sa, *sb, d, depth);
   }
   return std::nullopt;
@@ -556,8 +516,14 @@ OptDT oracle_common_type(const DT& a, const DT& b, std::size_t depth) {
 DT normalize_type_for_dialect(const DT& type, std::optional<D> dialect) { return normalize(type, dialect); }
 
 DT default_string_type(std::optional<D> dialect) {
-  if (kPostgresFamily.contains(dialect)) return DT(DT::Text{});
-  if (kStringIsString.contains(dialect)) return DT(DT::String{});
+  switch (optimizer_features(dialect).default_string_type) {
+    case DefaultStringType::Text:
+      return DT(DT::Text{});
+    case DefaultStringType::String:
+      return DT(DT::String{});
+    case DefaultStringType::VarChar:
+      break;
+  }
   return DT(DT::VarChar{});
 }
 
@@ -566,13 +532,14 @@ std::optional<DT> common_set_operation_type(const DT& left, const DT& right, std
   if (depth > 64 || contains_unknown_type(left) || contains_unknown_type(right)) return std::nullopt;
   const DT a = normalize(left, dialect);
   const DT b = normalize(right, dialect);
-  if (kSQLite.contains(dialect)) return a == b ? OptDT(a) : std::nullopt;
-  if (kTeradata.contains(dialect)) {
+  const SetOperationTypeRules rules = optimizer_features(dialect).set_operation_type_rules;
+  if (rules == SetOperationTypeRules::SameTypeOnly) return a == b ? OptDT(a) : std::nullopt;
+  if (rules == SetOperationTypeRules::SameClass) {
     const bool alike = a == b || (is_numeric(a) && is_numeric(b)) || (is_string(a) && is_string(b)) ||
                        (is_temporal(a) && is_temporal(b)) || (is_binary(a) && is_binary(b));
     return alike ? OptDT(a) : std::nullopt;
   }
-  if (kOracle.contains(dialect)) return oracle_common_type(a, b, depth);
+  if (rules == SetOperationTypeRules::Oracle) return oracle_common_type(a, b, depth);
   return general_common_type(a, b, dialect, depth);
 }
 

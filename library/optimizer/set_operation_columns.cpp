@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "binding/name_case.h"
-#include "dialect_set.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "optimizer/features.h"
 #include "optimizer/set_operation_types.h"
 #include "optimizer/temporal_text.h"
 #include "scope/query_nodes.h"
@@ -21,21 +21,6 @@ namespace {
 
 using D = DialectType;
 using DT = ast::DataType;
-
-// What NULL meets NULL gives, by dialect: TEXT, BigQuery's INT64, INT, or
-// NULL (the column stays untyped).
-constexpr DialectSet kNullPairIsText{D::PostgreSQL, D::Materialize, D::RisingWave, D::CockroachDB};
-constexpr DialectSet kNullPairIsInt64{D::BigQuery};
-constexpr DialectSet kNullPairIsInt{D::DuckDB, D::TSQL, D::Fabric};
-// Dialects where NULL meeting anything but NULL leaves no type.
-constexpr DialectSet kNullConflicts{D::SQLite};
-// Dialects that make a column NULL meets nullable.
-constexpr DialectSet kNullMakesNullable{D::ClickHouse};
-// Dialects where an untyped string literal takes the other branch's type.
-constexpr DialectSet kLiteralTakesOtherType{D::PostgreSQL, D::Materialize, D::RisingWave, D::CockroachDB};
-// Dialects where a string literal meeting a temporal type is read as one
-// when its text is a valid value of that type.
-constexpr DialectSet kLiteralReadsAsTemporal{D::BigQuery};
 
 bool is_string_type(const DT& t) {
   return t.is<DT::Char>() || t.is<DT::VarChar>() || t.is<DT::String>() || t.is<DT::Text>() ||
@@ -61,8 +46,9 @@ SetOpColumnState widened(const DT& a, const DT& b, std::optional<D> d) {
 
 SetOpColumnState literal_with_type(const SetOpStringLiteral& literal, const DT& t, std::optional<D> d) {
   if (is_string_type(t)) return SetOpTyped{default_string_type(d)};
-  if (kLiteralTakesOtherType.contains(d)) return SetOpTyped{t};
-  if (kLiteralReadsAsTemporal.contains(d) && literal_fits_temporal(literal.text, t)) return SetOpTyped{t};
+  const OptimizerFeatures& f = optimizer_features(d);
+  if (f.string_literal_takes_other_type) return SetOpTyped{t};
+  if (f.string_literal_reads_as_temporal && literal_fits_temporal(literal.text, t)) return SetOpTyped{t};
   return widened(default_string_type(d), t, d);
 }
 
@@ -71,20 +57,28 @@ SetOpColumnState merge_states(const SetOpColumnState& left, const SetOpColumnSta
   if (std::holds_alternative<SetOpConflict>(left) || std::holds_alternative<SetOpConflict>(right)) {
     return SetOpConflict{};
   }
+  const OptimizerFeatures& f = optimizer_features(d);
   const bool left_null = std::holds_alternative<SetOpNull>(left);
   const bool right_null = std::holds_alternative<SetOpNull>(right);
   if (left_null && right_null) {
-    if (kNullPairIsText.contains(d)) return SetOpTyped{DT(DT::Text{})};
-    if (kNullPairIsInt64.contains(d)) return SetOpTyped{DT(DT::Custom{"INT64"})};
-    if (kNullPairIsInt.contains(d)) return SetOpTyped{DT(DT::Int{})};
+    switch (f.null_pair_type) {
+      case NullPairType::Text:
+        return SetOpTyped{DT(DT::Text{})};
+      case NullPairType::Int64:
+        return SetOpTyped{DT(DT::Custom{"INT64"})};
+      case NullPairType::Int:
+        return SetOpTyped{DT(DT::Int{})};
+      case NullPairType::Null:
+        break;
+    }
     return SetOpNull{};
   }
   if (left_null || right_null) {
     const SetOpColumnState& other = left_null ? right : left;
-    if (kNullConflicts.contains(d)) return SetOpConflict{};
+    if (f.null_meeting_a_type_conflicts) return SetOpConflict{};
     if (std::holds_alternative<SetOpStringLiteral>(other)) return SetOpTyped{default_string_type(d)};
     const DT& t = std::get<SetOpTyped>(other).type;
-    if (kNullMakesNullable.contains(d) && !t.is<DT::Nullable>()) {
+    if (f.null_makes_column_nullable && !t.is<DT::Nullable>()) {
       DT::Nullable nullable;
       nullable.inner = t;
       return SetOpTyped{DT(std::move(nullable))};

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "binding/name_case.h"
-#include "dialect_set.h"
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/functions_111_250.h"
@@ -20,6 +19,7 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "optimizer/annotate_types.h"
+#include "optimizer/features.h"
 #include "optimizer/set_operation_types.h"
 #include "scope/query_nodes.h"
 #include "stack.h"
@@ -29,12 +29,8 @@
 namespace tarnwick {
 namespace {
 
-using D = DialectType;
 using DT = ast::DataType;
 using OptDT = std::optional<DT>;
-
-constexpr DialectSet kDuckDB{D::DuckDB};
-constexpr DialectSet kBigQuery{D::BigQuery};
 
 // ------------------------------------------------------ function result types
 
@@ -230,7 +226,7 @@ OptDT fold_case_result_type(TypeContext& ctx, const ast::Case& c) {
 }
 
 OptDT infer_sum_type(const TypeContext& ctx, const OptDT& operand) {
-  if (kDuckDB.contains(ctx.dialect)) {
+  if (optimizer_features(ctx.dialect).integer_sum_is_int128) {
     if (!operand) return std::nullopt;
     const DT& t = *operand;
     if (t.is<DT::Boolean>() || t.is<DT::TinyInt>() || t.is<DT::SmallInt>() || t.is<DT::Int>() ||
@@ -260,7 +256,7 @@ OptDT infer_arithmetic_type(TypeContext& ctx, const Expression& left, const Expr
   OptDT l = child_type(ctx, left);
   OptDT r = child_type(ctx, right);
   if (l && r) {
-    if (!kDuckDB.contains(ctx.dialect)) return common_type(ctx, *l, *r);
+    if (!optimizer_features(ctx.dialect).unsigned_integer_promotion) return common_type(ctx, *l, *r);
     if (division && (is_unsigned(*l) || is_unsigned(*r))) return DT(DT::Double{});
     if (auto promoted = promote_duckdb_integers(*l, *r, true)) return promoted;
     return common_type(ctx, *l, *r);
@@ -429,8 +425,8 @@ OptDT infer_regexp_extract_all_type(TypeContext& ctx, const std::vector<Expressi
 }
 
 OptDT infer_function_call_type(TypeContext& ctx, const ast::Function& call) {
-  const bool duckdb = kDuckDB.contains(ctx.dialect);
-  if (kBigQuery.contains(ctx.dialect) && !call.quoted && word_equal(call.name, "array")) {
+  const OptimizerFeatures& f = optimizer_features(ctx.dialect);
+  if (f.array_call_constructs_array && !call.quoted && word_equal(call.name, "array")) {
     return infer_array_constructor_type(ctx, call.args);
   }
   if (word_equal(call.name, "filter") || word_equal(call.name, "array_filter")) {
@@ -446,7 +442,7 @@ OptDT infer_function_call_type(TypeContext& ctx, const ast::Function& call) {
     return make_array_type(DT(DT::Unknown{}));
   }
   const std::string name = unicode_upper(call.name);
-  if (duckdb && !call.quoted) {
+  if (f.named_call_types && !call.quoted) {
     if (name == "SUM") {
       if (call.args.empty()) return std::nullopt;
       return infer_sum_type(ctx, child_type(ctx, call.args.front()));
@@ -509,7 +505,7 @@ OptDT infer_aggregate_name_type(TypeContext& ctx, const ast::AggregateFunction& 
 }
 
 OptDT infer_extract_type(const TypeContext& ctx, const ast::ExtractFunc& extract) {
-  if (!kDuckDB.contains(ctx.dialect)) return DT(DT::Int{});
+  if (!optimizer_features(ctx.dialect).extract_is_bigint) return DT(DT::Int{});
   if (std::holds_alternative<ast::DateTimeField::Epoch>(extract.field.value)) return DT(DT::Double{});
   if (const auto* custom = std::get_if<ast::DateTimeField::Custom>(&extract.field.value)) {
     if (word_equal(custom->_0, "julian") || word_equal(custom->_0, "epoch")) return DT(DT::Double{});
@@ -715,7 +711,7 @@ OptDT infer_node(TypeContext& ctx, const Expression& e) {
     case Kind::SumIf:
       return infer_sum_type(ctx, child_type(ctx, e.get<Kind::SumIf>().this_));
     case Kind::Median:
-      if (!kDuckDB.contains(ctx.dialect)) return std::nullopt;
+      if (!optimizer_features(ctx.dialect).median_typed) return std::nullopt;
       return infer_duckdb_median_type(child_type(ctx, e.get<Kind::Median>().this_));
     case Kind::Unnest:
     case Kind::ExplodeOuter: {
@@ -788,7 +784,7 @@ OptDT infer(TypeContext& ctx, const Expression& start) {
 std::optional<DT> TypeContext::function_return_type(std::string_view upper_name) const {
   for (const auto& entry : kFunctionReturns) {
     if (entry.name != upper_name) continue;
-    if (entry.duckdb_only && !kDuckDB.contains(dialect)) continue;
+    if (entry.duckdb_only && !optimizer_features(dialect).named_call_types) continue;
     return type_of(entry.type);
   }
   return std::nullopt;
@@ -821,7 +817,7 @@ std::optional<DT> common_type(const TypeContext& context, const DT& a, const DT&
   if (!cb) return a;
   if (*ca != *cb) return *ca > *cb ? a : b;
   if (*ca != TypeClass::Numeric) return a;
-  if (kDuckDB.contains(context.dialect)) {
+  if (optimizer_features(context.dialect).unsigned_integer_promotion) {
     if (auto promoted = promote_duckdb_integers(a, b, false)) return promoted;
   }
   return numeric_rank(b) > numeric_rank(a) ? b : a;
@@ -829,7 +825,7 @@ std::optional<DT> common_type(const TypeContext& context, const DT& a, const DT&
 
 std::optional<DT> infer_median_type(TypeContext& context, const Expression& argument) {
   OptDT t = child_type(context, argument);
-  if (kDuckDB.contains(context.dialect)) return infer_duckdb_median_type(t);
+  if (optimizer_features(context.dialect).median_typed) return infer_duckdb_median_type(t);
   return t;
 }
 

@@ -1,15 +1,14 @@
 #include "generator/types/data_types.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "dialect_set.h"
 #include "expressions/nodes/data_type.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
 #include "generator/types/hana_types.h"
+#include "generator/types/type_features.h"
 #include "stack.h"
 #include "text.h"
 
@@ -20,150 +19,15 @@ namespace {
 using D = DialectType;
 using T = ast::DataType;
 
-// ---------------------------------------------------------------- spelling data
-//
-// Most families are one default spelling and a few per-dialect exceptions;
-// the tables below hold them as data, read by one writer.
+// How each type is named in a target is held in the target's row
+// (`data_type_features`, type_features.h); the writers below read it.
 
-enum class Params : std::uint8_t { None, Length, PrecisionScale };
-
-struct Spelling {
-  std::string_view name;
-  Params params = Params::None;
-  bool as_given = false;  // written exactly, not in keyword case
-  bool wrap = false;      // ClickHouse Nullable(...) wrapping rule
-};
-
-struct Exception {
-  DialectSet dialects;
-  Spelling spelling;
-};
-
-struct FamilySpelling {
-  Spelling fallback;
-  std::initializer_list<Exception> exceptions;
-
-  // The spelling for `target`; none (no target) takes the fallback.
-  const Spelling& pick(std::optional<DialectType> target) const {
-    for (const Exception& e : exceptions) {
-      if (e.dialects.contains(target)) return e.spelling;
-    }
-    return fallback;
-  }
-};
-
-constexpr Spelling kw(std::string_view n, Params p = Params::None) { return Spelling{n, p, false, false}; }
-constexpr Spelling given(std::string_view n, Params p = Params::None) { return Spelling{n, p, true, false}; }
-constexpr Spelling wrapped(std::string_view n) { return Spelling{n, Params::None, true, true}; }
-
-const FamilySpelling kBoolean{kw("BOOLEAN"),
-                              {{DialectSet{D::TSQL}, kw("BIT")},
-                               {DialectSet{D::Oracle}, kw("NUMBER(1)")},
-                               {DialectSet{D::ClickHouse}, given("Bool")}}};
-const FamilySpelling kTinyInt{
-    kw("TINYINT", Params::Length),
-    {{DialectSet{D::PostgreSQL, D::Redshift, D::Oracle, D::Exasol}, kw("SMALLINT", Params::Length)},
-     {DialectSet{D::Teradata}, kw("BYTEINT", Params::Length)},
-     {DialectSet{D::Dremio}, kw("INT")},
-     {DialectSet{D::ClickHouse}, wrapped("Int8")}}};
-const FamilySpelling kSmallInt{kw("SMALLINT", Params::Length),
-                               {{DialectSet{D::BigQuery}, kw("INT64")},
-                                {DialectSet{D::SQLite, D::Drill}, kw("INTEGER")},
-                                {DialectSet{D::Dremio}, kw("INT")},
-                                {DialectSet{D::ClickHouse}, wrapped("Int16")}}};
-const FamilySpelling kInt{kw("INT", Params::Length),
-                          {{DialectSet{D::SQLite, D::Trino, D::Presto, D::Redshift, D::TSQL, D::Fabric},
-                            kw("INTEGER", Params::Length)},
-                           {DialectSet{D::BigQuery}, kw("INT64")},
-                           {DialectSet{D::ClickHouse}, wrapped("Int32")}}};
-const FamilySpelling kBigInt{
-    kw("BIGINT", Params::Length),
-    {{DialectSet{D::Oracle}, kw("INT")}, {DialectSet{D::ClickHouse}, wrapped("Int64")}}};
-const FamilySpelling kInt128{
-    kw("INT128"), {{DialectSet{D::StarRocks}, kw("LARGEINT")}, {DialectSet{D::ClickHouse}, given("Int128")}}};
-const FamilySpelling kUInt8{kw("UTINYINT"), {{DialectSet{D::ClickHouse}, given("UInt8")}}};
-const FamilySpelling kUInt16{kw("USMALLINT"), {{DialectSet{D::ClickHouse}, given("UInt16")}}};
-const FamilySpelling kUInt32{kw("UINTEGER"), {{DialectSet{D::ClickHouse}, given("UInt32")}}};
-const FamilySpelling kUInt64{kw("UBIGINT"), {{DialectSet{D::ClickHouse}, given("UInt64")}}};
-const FamilySpelling kUInt128{kw("UINT128"), {{DialectSet{D::ClickHouse}, given("UInt128")}}};
-const FamilySpelling kFloat{kw("FLOAT", Params::PrecisionScale),
-                            {{DialectSet{D::PostgreSQL}, kw("REAL", Params::PrecisionScale)},
-                             {DialectSet{D::BigQuery}, kw("FLOAT64", Params::PrecisionScale)},
-                             {DialectSet{D::ClickHouse}, wrapped("Float32")}}};
-const FamilySpelling kReal{kw("REAL", Params::PrecisionScale),
-                           {{DialectSet{D::MySQL, D::Snowflake, D::Hive, D::Spark, D::Databricks},
-                             kw("FLOAT", Params::PrecisionScale)},
-                            {DialectSet{D::BigQuery}, kw("FLOAT64", Params::PrecisionScale)},
-                            {DialectSet{D::ClickHouse}, wrapped("Float32")}}};
-const FamilySpelling kDouble{kw("DOUBLE", Params::PrecisionScale),
-                             {{DialectSet{D::PostgreSQL, D::Redshift, D::Oracle, D::Teradata, D::Materialize},
-                               kw("DOUBLE PRECISION", Params::PrecisionScale)},
-                              {DialectSet{D::BigQuery}, kw("FLOAT64", Params::PrecisionScale)},
-                              {DialectSet{D::SQLite}, kw("REAL", Params::PrecisionScale)},
-                              {DialectSet{D::TSQL, D::Fabric}, kw("FLOAT", Params::PrecisionScale)},
-                              {DialectSet{D::ClickHouse}, wrapped("Float64")}}};
-// Float precision is not written for these targets.
-constexpr DialectSet kFloatWithoutPrecision{D::Hive, D::Spark, D::Trino, D::Presto, D::Databricks};
-
-const FamilySpelling kText{
-    kw("TEXT"),
-    {{DialectSet{D::BigQuery, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks}, kw("STRING")},
-     {DialectSet{D::Snowflake, D::Trino, D::Presto, D::Athena, D::Drill, D::Dremio}, kw("VARCHAR")},
-     {DialectSet{D::Redshift, D::TSQL, D::Fabric}, kw("VARCHAR(MAX)")},
-     {DialectSet{D::Oracle}, kw("CLOB")},
-     {DialectSet{D::Exasol, D::Vertica}, kw("LONG VARCHAR")},
-     {DialectSet{D::ClickHouse}, wrapped("String")}}};
-const FamilySpelling kTextWithLength{
-    given("TEXT", Params::Length),
-    {{DialectSet{D::BigQuery, D::Doris, D::StarRocks}, given("STRING", Params::Length)},
-     {DialectSet{D::Snowflake, D::Hive, D::Spark, D::Trino, D::Presto, D::Redshift, D::TSQL, D::Databricks,
-                 D::Athena, D::Fabric, D::Drill, D::Dremio},
-      given("VARCHAR", Params::Length)},
-     {DialectSet{D::Oracle}, given("CLOB", Params::Length)},
-     {DialectSet{D::Vertica}, kw("LONG VARCHAR", Params::Length)},
-     {DialectSet{D::ClickHouse}, wrapped("String")}}};
-const FamilySpelling kBinary{
-    kw("BINARY", Params::Length),
-    {{DialectSet{D::PostgreSQL, D::Materialize}, kw("BYTEA", Params::Length)},
-     {DialectSet{D::DuckDB, D::SQLite, D::Oracle}, kw("BLOB", Params::Length)},
-     {DialectSet{D::Trino, D::Presto, D::Athena, D::Drill, D::Dremio}, kw("VARBINARY", Params::Length)},
-     {DialectSet{D::Redshift}, kw("VARBYTE", Params::Length)}}};
-const FamilySpelling kVarBinary{kw("VARBINARY", Params::Length),
-                                {{DialectSet{D::PostgreSQL, D::Materialize}, kw("BYTEA", Params::Length)},
-                                 {DialectSet{D::DuckDB, D::SQLite, D::Oracle}, kw("BLOB", Params::Length)},
-                                 {DialectSet{D::Hive, D::Spark, D::Databricks}, kw("BINARY", Params::Length)},
-                                 {DialectSet{D::Redshift}, kw("VARBYTE", Params::Length)},
-                                 {DialectSet{D::Exasol}, kw("VARCHAR")},
-                                 {DialectSet{D::ClickHouse}, wrapped("String")}}};
-const FamilySpelling kBlob{
-    kw("BLOB"),
-    {{DialectSet{D::PostgreSQL}, kw("BYTEA")},
-     {DialectSet{D::BigQuery}, kw("BYTES")},
-     {DialectSet{D::DuckDB, D::Trino, D::Presto, D::TSQL, D::Athena, D::Fabric}, kw("VARBINARY")},
-     {DialectSet{D::Hive, D::Spark, D::Databricks}, kw("BINARY")},
-     {DialectSet{D::Redshift}, kw("VARBYTE")},
-     {DialectSet{D::Exasol}, kw("VARCHAR")},
-     {DialectSet{D::Vertica}, kw("LONG VARBINARY")},
-     {DialectSet{D::ClickHouse}, wrapped("String")}}};
-const FamilySpelling kBit{kw("BIT", Params::Length),
-                          {{DialectSet{D::BigQuery, D::Snowflake, D::Hive, D::Spark, D::Trino, D::Presto,
-                                       D::Redshift, D::ClickHouse, D::Databricks, D::Dremio},
-                            kw("BOOLEAN")}}};
-const FamilySpelling kJson{
-    kw("JSON"), {{DialectSet{D::Snowflake}, kw("VARIANT")}, {DialectSet{D::TSQL}, kw("NVARCHAR(MAX)")}}};
-const FamilySpelling kJsonB{kw("JSON"),
-                            {{DialectSet{D::PostgreSQL, D::Doris}, kw("JSONB")},
-                             {DialectSet{D::Snowflake}, kw("VARIANT")},
-                             {DialectSet{D::TSQL}, kw("NVARCHAR(MAX)")}}};
-const FamilySpelling kUuid{kw("UUID"),
-                           {{DialectSet{D::MySQL}, kw("CHAR(36)")},
-                            {DialectSet{D::BigQuery, D::Spark, D::Databricks}, kw("STRING")},
-                            {DialectSet{D::TSQL}, kw("UNIQUEIDENTIFIER")},
-                            {DialectSet{D::Oracle}, kw("RAW(16)")}}};
+constexpr TypeSpelling kw(std::string_view n, TypeParams p = TypeParams::None) { return type_word(n, p); }
+using Params = TypeParams;
 
 // --------------------------------------------------------------------- writer
 
-void write_name(Generator& g, const Spelling& s) {
+void write_name(Generator& g, const TypeSpelling& s) {
   if (s.as_given) {
     write(g, s.name);
   } else {
@@ -189,7 +53,7 @@ void write_precision_scale(Generator& g, std::optional<std::uint32_t> p, std::op
 }
 
 // Writes a spelling with the parameters it takes.
-void write_spelling(Generator& g, const Spelling& s, std::optional<std::uint32_t> length,
+void write_spelling(Generator& g, const TypeSpelling& s, std::optional<std::uint32_t> length = std::nullopt,
                     std::optional<std::uint32_t> scale = std::nullopt) {
   if (s.wrap) {
     write_clickhouse_nullable(g, s.name);
@@ -198,12 +62,6 @@ void write_spelling(Generator& g, const Spelling& s, std::optional<std::uint32_t
   write_name(g, s);
   if (s.params == Params::Length && length) write_number_in_parens(g, *length);
   if (s.params == Params::PrecisionScale) write_precision_scale(g, length, scale);
-}
-
-void write_family(Generator& g, const FamilySpelling& family,
-                  std::optional<std::uint32_t> length = std::nullopt,
-                  std::optional<std::uint32_t> scale = std::nullopt) {
-  write_spelling(g, family.pick(g.target()), length, scale);
 }
 
 }  // namespace
@@ -271,71 +129,48 @@ Status write_decimal(Generator& g, const T::Decimal& d) {
 }
 
 void write_char_type(Generator& g, const T::Char& c) {
-  if (DialectSet{D::DuckDB, D::SQLite}.contains(g.target())) {
-    write_keyword(g, "TEXT");
-  } else if (DialectSet{D::Hive}.contains(g.target()) ||
-             (DialectSet{D::Spark, D::Databricks}.contains(g.target()) && !c.length)) {
-    write_keyword(g, "STRING");
-  } else if (DialectSet{D::Dremio}.contains(g.target())) {
-    write_spelling(g, kw("VARCHAR", Params::Length), c.length);
-  } else {
-    write_spelling(g, kw("CHAR", Params::Length), c.length);
+  switch (data_type_features(g.target()).char_type_form) {
+    case CharTypeForm::Text:
+      write_keyword(g, "TEXT");
+      return;
+    case CharTypeForm::String:
+      write_keyword(g, "STRING");
+      return;
+    case CharTypeForm::StringWhenUnsized:
+      if (!c.length) {
+        write_keyword(g, "STRING");
+        return;
+      }
+      break;
+    case CharTypeForm::VarChar:
+      write_spelling(g, kw("VARCHAR", Params::Length), c.length);
+      return;
+    case CharTypeForm::Char:
+      break;
   }
+  write_spelling(g, kw("CHAR", Params::Length), c.length);
 }
 
 void write_varchar(Generator& g, const T::VarChar& v) {
+  const DataTypeFeatures& types = data_type_features(g.target());
   if (!v.length) {
-    if (DialectSet{D::MySQL, D::DuckDB, D::SQLite}.contains(g.target())) {
-      write_keyword(g, "TEXT");
-    } else if (DialectSet{D::Hive, D::Spark, D::Databricks}.contains(g.target())) {
-      write_keyword(g, "STRING");
-    } else if (DialectSet{D::Oracle}.contains(g.target())) {
-      write_keyword(g, "VARCHAR2");
-    } else {
-      write_keyword(g, "VARCHAR");
-    }
+    write_keyword(g, types.unsized_varchar_type);
     return;
   }
-  if (DialectSet{D::DuckDB, D::SQLite}.contains(g.target())) {
-    write_spelling(g, kw("TEXT", Params::Length), v.length);
-  } else if (DialectSet{D::Oracle}.contains(g.target())) {
-    write_spelling(g, kw("VARCHAR2", Params::Length), v.length);
-  } else {
-    write_keyword(g, "VARCHAR");
-    if (v.parenthesized_length) write_char(g, '(');
-    write_number_in_parens(g, *v.length);
-    if (v.parenthesized_length) write_char(g, ')');
-  }
+  write_keyword(g, types.sized_varchar_type);
+  const bool doubled = v.parenthesized_length && types.varchar_keeps_parenthesized_length;
+  if (doubled) write_char(g, '(');
+  write_number_in_parens(g, *v.length);
+  if (doubled) write_char(g, ')');
 }
 
 void write_string_type(Generator& g, const T::String& s) {
-  if (DialectSet{D::ClickHouse}.contains(g.target())) {
-    write_spelling(g, given("String", Params::Length), s.length);
-  } else if (DialectSet{D::Oracle}.contains(g.target())) {
-    write_keyword(g, "CLOB");
-  } else if (!s.length) {
-    if (DialectSet{D::PostgreSQL, D::MySQL, D::DuckDB, D::Materialize}.contains(g.target())) {
-      write_keyword(g, "TEXT");
-    } else if (DialectSet{D::Trino, D::Presto, D::Drill, D::Dremio, D::Vertica}.contains(g.target())) {
-      write_keyword(g, "VARCHAR");
-    } else if (DialectSet{D::Redshift, D::TSQL, D::Fabric}.contains(g.target())) {
-      write_keyword(g, "VARCHAR(MAX)");
-    } else {
-      write_keyword(g, "STRING");
-    }
-  } else if (DialectSet{D::PostgreSQL, D::MySQL, D::Trino, D::Presto, D::Redshift, D::TSQL, D::Fabric,
-                        D::Drill, D::Dremio, D::Vertica}
-                 .contains(g.target())) {
-    write_spelling(g, kw("VARCHAR", Params::Length), s.length);
-  } else if (DialectSet{D::DuckDB, D::Materialize}.contains(g.target())) {
-    write_spelling(g, kw("TEXT", Params::Length), s.length);
-  } else {
-    write_spelling(g, kw("STRING", Params::Length), s.length);
-  }
+  const DataTypeFeatures& types = data_type_features(g.target());
+  write_spelling(g, s.length ? types.sized_string_type_spelling : types.string_type_spelling, s.length);
 }
 
 void write_binary(Generator& g, const T::Binary& b) {
-  if (DialectSet{D::ClickHouse}.contains(g.target())) {
+  if (data_type_features(g.target()).binary_type_in_nullable) {
     const bool wrap = g.nullable_wrap_marker >= 0;
     if (wrap) write(g, "Nullable(");
     write(g, "BINARY");
@@ -343,61 +178,29 @@ void write_binary(Generator& g, const T::Binary& b) {
     if (wrap) write_char(g, ')');
     return;
   }
-  write_family(g, kBinary, b.length);
+  write_spelling(g, data_type_features(g.target()).binary_type_spelling, b.length);
 }
 
 void write_time(Generator& g, const T::Time& t) {
+  const DataTypeFeatures& types = data_type_features(g.target());
   if (!t.timezone) {
-    if (DialectSet{D::Hive, D::Spark, D::Databricks}.contains(g.target())) {
-      write_keyword(g, "TIMESTAMP");
-    } else {
-      write_spelling(g, kw("TIME", Params::Length), t.precision);
-    }
+    write_spelling(g, types.time_type_spelling, t.precision);
     return;
   }
-  if (DialectSet{D::PostgreSQL, D::Vertica}.contains(g.target())) {
-    write_spelling(g, kw("TIMETZ", Params::Length), t.precision);
-  } else if (DialectSet{D::DuckDB}.contains(g.target())) {
-    write_keyword(g, "TIMETZ");
-  } else {
-    write_spelling(g, kw("TIME", Params::Length), t.precision);
-    write_keyword(g, " WITH TIME ZONE");
-  }
+  write_spelling(g, types.time_tz_type_spelling, t.precision);
+  if (types.time_tz_words_after) write_keyword(g, " WITH TIME ZONE");
 }
 
 void write_timestamp(Generator& g, const T::Timestamp& t) {
-  if (DialectSet{D::ClickHouse}.contains(g.target())) {
-    write_spelling(g, given("DateTime", Params::Length), t.precision);
-    return;
-  }
-  if (DialectSet{D::Doris, D::StarRocks}.contains(g.target())) {
-    write_spelling(g, kw("DATETIME", Params::Length), t.precision);
-    return;
-  }
+  const DataTypeFeatures& types = data_type_features(g.target());
   if (!t.timezone) {
-    if (DialectSet{D::BigQuery}.contains(g.target())) {
-      write_keyword(g, "DATETIME");
-    } else if (DialectSet{D::TSQL}.contains(g.target())) {
-      write_spelling(g, kw("DATETIME2", Params::Length), t.precision);
-    } else {
-      write_spelling(g, kw("TIMESTAMP", Params::Length), t.precision);
-    }
-    return;
-  }
-  if (g.f().timestamp_tz_spelling) {
+    write_spelling(g, types.timestamp_type_spelling, t.precision);
+  } else if (g.f().timestamp_tz_spelling) {
     write_spelling(g, kw("TIMESTAMP", Params::Length), t.precision);
     write_space(g);
     write_keyword(g, "WITH TIME ZONE");
-  } else if (DialectSet{D::MySQL}.contains(g.target())) {
-    write_spelling(g, kw("TIMESTAMP", Params::Length), t.precision);
-  } else if (DialectSet{D::BigQuery}.contains(g.target())) {
-    write_keyword(g, "TIMESTAMP");
-  } else if (DialectSet{D::DuckDB}.contains(g.target())) {
-    write_keyword(g, "TIMESTAMPTZ");
-  } else if (DialectSet{D::TSQL}.contains(g.target())) {
-    write_spelling(g, kw("DATETIMEOFFSET", Params::Length), t.precision);
   } else {
-    write_spelling(g, kw("TIMESTAMPTZ", Params::Length), t.precision);
+    write_spelling(g, types.timestamp_tz_type_spelling, t.precision);
   }
 }
 
@@ -417,7 +220,8 @@ void write_interval_type(Generator& g, const T::Interval& i) {
 
 template <class Spatial>
 void write_spatial(Generator& g, const Spatial& s, bool geography) {
-  if (DialectSet{D::MySQL}.contains(g.target())) {
+  const DataTypeFeatures& types = data_type_features(g.target());
+  if (types.spatial_type_form == SpatialTypeForm::SridSuffix) {
     if (s.subtype) {
       write_keyword(g, *s.subtype);
     } else {
@@ -432,13 +236,11 @@ void write_spatial(Generator& g, const Spatial& s, bool geography) {
     }
     return;
   }
-  if (DialectSet{D::BigQuery}.contains(g.target()) ||
-      (geography && DialectSet{D::Snowflake}.contains(g.target()))) {
+  if (types.spatial_type_form == SpatialTypeForm::Geography || (geography && types.geography_type_bare)) {
     write_keyword(g, "GEOGRAPHY");
     return;
   }
-  write_keyword(g, geography ? "GEOGRAPHY"
-                             : (DialectSet{D::Teradata}.contains(g.target()) ? "ST_GEOMETRY" : "GEOMETRY"));
+  write_keyword(g, geography ? "GEOGRAPHY" : types.geometry_type_word);
   if (s.subtype || s.srid) {
     write_char(g, '(');
     if (s.subtype) write_keyword(g, *s.subtype);
@@ -463,42 +265,37 @@ Status write_with_marker(Generator& g, const ast::DataType& t) {
 }
 
 Status write_array(Generator& g, const T::Array& a) {
-  if (DialectSet{D::PostgreSQL, D::DuckDB, D::Redshift}.contains(g.target())) {
-    TW_CHECK(write_nested(g, a.element_type.get()));
-    if (a.dimension) {
-      write_char(g, '[');
-      write(g, std::to_string(*a.dimension));
-      write_char(g, ']');
-    } else {
-      write(g, "[]");
-    }
-    return {};
+  const DataTypeFeatures& types = data_type_features(g.target());
+  switch (types.array_type_form) {
+    case ArrayTypeForm::Brackets:
+      TW_CHECK(write_nested(g, a.element_type.get()));
+      if (a.dimension) {
+        write_char(g, '[');
+        write(g, std::to_string(*a.dimension));
+        write_char(g, ']');
+      } else {
+        write(g, "[]");
+      }
+      return {};
+    case ArrayTypeForm::Replaced:
+      write_keyword(g, types.array_type_replacement);
+      return {};
+    case ArrayTypeForm::Suffix:
+      TW_CHECK(write_nested(g, a.element_type.get()));
+      write(g, " ARRAY");
+      return {};
+    case ArrayTypeForm::Call:
+      write_name(g, types.array_type_call);
+      write_char(g, '(');
+      TW_CHECK(write_nested(g, a.element_type.get()));
+      write_char(g, ')');
+      return {};
+    case ArrayTypeForm::Angle:
+      break;
   }
-  if (DialectSet{D::MySQL, D::Oracle}.contains(g.target())) {
-    write_keyword(g, "JSON");
-    return {};
-  }
-  if (DialectSet{D::TSQL}.contains(g.target())) {
-    write_keyword(g, "NVARCHAR(MAX)");
-    return {};
-  }
-  if (DialectSet{D::Hana}.contains(g.target())) {
-    TW_CHECK(write_nested(g, a.element_type.get()));
-    write(g, " ARRAY");
-    return {};
-  }
-  std::string_view close = ">";
-  if (DialectSet{D::Snowflake, D::Trino, D::Presto}.contains(g.target())) {
-    write_keyword(g, "ARRAY(");
-    close = ")";
-  } else if (DialectSet{D::ClickHouse}.contains(g.target())) {
-    write(g, "Array(");
-    close = ")";
-  } else {
-    write_keyword(g, "ARRAY<");
-  }
+  write_keyword(g, "ARRAY<");
   TW_CHECK(write_nested(g, a.element_type.get()));
-  write(g, close);
+  write_char(g, '>');
   return {};
 }
 
@@ -515,28 +312,12 @@ Status write_simple_fields(Generator& g, const std::vector<ast::StructField>& fi
 }
 
 Status write_struct(Generator& g, const T::Struct& s) {
-  std::string_view open;
-  bool as_given = false;
-  if (DialectSet{D::Snowflake}.contains(g.target())) {
-    open = "OBJECT(";
-  } else if (DialectSet{D::DuckDB}.contains(g.target())) {
-    open = "STRUCT(";
-  } else if (DialectSet{D::Trino, D::Presto}.contains(g.target())) {
-    open = "ROW(";
-  } else if (DialectSet{D::ClickHouse}.contains(g.target())) {
-    open = "Tuple(";
-    as_given = true;
-  } else if (DialectSet{D::SingleStore}.contains(g.target())) {
-    open = "RECORD(";
-  } else if (s.nested && !DialectSet{D::BigQuery, D::Hive, D::Spark, D::Databricks}.contains(g.target())) {
-    open = "STRUCT(";
-  }
-  if (!open.empty()) {
-    if (as_given) {
-      write(g, open);
-    } else {
-      write_keyword(g, open);
-    }
+  const DataTypeFeatures& types = data_type_features(g.target());
+  TypeSpelling call = types.struct_type_call;
+  if (call.name.empty() && s.nested && types.nested_struct_as_call) call = kw("STRUCT");
+  if (!call.name.empty()) {
+    write_name(g, call);
+    write_char(g, '(');
     TW_CHECK(write_simple_fields(g, s.fields_));
     write_char(g, ')');
     return {};
@@ -563,7 +344,8 @@ Status write_struct(Generator& g, const T::Struct& s) {
 }
 
 Status write_map(Generator& g, const T::Map& m) {
-  if (DialectSet{D::ClickHouse}.contains(g.target())) {
+  const MapTypeForm form = data_type_features(g.target()).map_type_form;
+  if (form == MapTypeForm::KeyNotNullable) {
     write(g, "Map(");
     TW_CHECK(write_with_marker(g, m.key_type.get()));
     write(g, ", ");
@@ -572,11 +354,10 @@ Status write_map(Generator& g, const T::Map& m) {
     return {};
   }
   std::string_view open = "MAP<", middle = ", ", close = ">";
-  if (DialectSet{D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena, D::RisingWave}.contains(
-          g.target())) {
+  if (form == MapTypeForm::Call) {
     open = "MAP(";
     close = ")";
-  } else if (DialectSet{D::Materialize}.contains(g.target())) {
+  } else if (form == MapTypeForm::Brackets) {
     open = "MAP[";
     middle = " => ";
     close = "]";
@@ -613,7 +394,7 @@ std::optional<std::string_view> singlestore_code(const ast::DataType& t) {
 
 Status write_vector(Generator& g, const T::Vector& v) {
   write_keyword(g, "VECTOR(");
-  if (DialectSet{D::SingleStore}.contains(g.target())) {
+  if (data_type_features(g.target()).vector_element_codes) {
     if (v.dimension) write(g, std::to_string(*v.dimension));
     if (v.element_type) {
       if (auto code = singlestore_code(v.element_type->get())) {
@@ -636,7 +417,7 @@ bool is_named_datetime(const ast::DataType& t) {
 }
 
 Status write_nullable(Generator& g, const T::Nullable& n) {
-  if (DialectSet{D::ClickHouse}.contains(g.target())) {
+  if (data_type_features(g.target()).nullable_type_written) {
     write(g, "Nullable(");
     TW_CHECK(write_with_marker(g, n.inner.get()));
     write_char(g, ')');
@@ -714,68 +495,66 @@ std::optional<std::string_view> clickhouse_named(std::string_view base) {
 
 // The rename of a named type for the generic rename table; none keeps it.
 std::optional<NamedRename> renamed(const Generator& g, std::string_view base, bool has_suffix) {
-  const auto is = [&](DialectSet set) { return set.contains(g.target()); };
+  const DataTypeFeatures& types = data_type_features(g.target());
   if (base == "BIT") {
-    if (is(DialectSet{D::PostgreSQL, D::MySQL, D::DuckDB, D::TSQL})) return std::nullopt;
+    if (types.bit_name_kept) return std::nullopt;
     return NamedRename{"BOOLEAN", false};
   }
   if (base == "BOOL" || base == "INT64" || base == "FLOAT64") {
-    if (is(DialectSet{D::BigQuery})) return std::nullopt;
+    if (types.int64_type_names_kept) return std::nullopt;
     return NamedRename{base == "BOOL" ? "BOOLEAN" : base == "INT64" ? "BIGINT" : "DOUBLE", false};
   }
   if (base == "BYTES") {
-    if (is(DialectSet{D::BigQuery})) return std::nullopt;
-    return NamedRename{is(DialectSet{D::Hive, D::Spark, D::Databricks}) ? "BINARY" : "VARBINARY", false};
+    if (types.int64_type_names_kept) return std::nullopt;
+    return NamedRename{types.bytes_type, false};
   }
   if (base == "NCHAR" || base == "NVARCHAR") {
     const bool n = base == "NCHAR";
-    if (is(DialectSet{D::TSQL})) return std::nullopt;
-    if (is(DialectSet{D::Oracle})) return NamedRename{n ? "NCHAR" : "NVARCHAR2", true};
-    if (is(DialectSet{D::DuckDB, D::SQLite})) return NamedRename{"TEXT", true};
-    if (is(DialectSet{D::BigQuery, D::Hive})) return NamedRename{"STRING", false};
-    if (is(DialectSet{D::Spark, D::Databricks}) && !has_suffix) return NamedRename{"STRING", false};
+    if (types.national_char_names_kept) return std::nullopt;
+    if (!types.national_varchar_type.empty())
+      return NamedRename{n ? "NCHAR" : types.national_varchar_type, true};
+    if (!types.national_char_type.empty()) {
+      return NamedRename{types.national_char_type, types.national_char_type_keeps_length};
+    }
+    if (!types.unsized_national_char_type.empty() && !has_suffix) {
+      return NamedRename{types.unsized_national_char_type, false};
+    }
     return NamedRename{n ? "CHAR" : "VARCHAR", true};
   }
   if (base == "VARCHAR2" || base == "NVARCHAR2") {
-    if (is(DialectSet{D::Oracle})) return std::nullopt;
-    if (is(DialectSet{D::BigQuery, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks}))
-      return NamedRename{"STRING", false};
-    if (is(DialectSet{D::DuckDB, D::SQLite})) return NamedRename{"TEXT", false};
+    if (types.varchar2_names_kept) return std::nullopt;
+    if (!types.varchar2_type.empty()) return NamedRename{types.varchar2_type, false};
     return NamedRename{"VARCHAR", true};
   }
-  if (base == "LONGVARCHAR") return NamedRename{is(DialectSet{D::SQLite}) ? "TEXT" : "VARCHAR", false};
+  if (base == "LONGVARCHAR") return NamedRename{types.longvarchar_type, false};
   if (base == "TINYTEXT" || base == "MEDIUMTEXT" || base == "LONGTEXT") {
-    if (is(DialectSet{D::MySQL, D::SingleStore, D::TiDB})) return NamedRename{{}, false, false, true};
-    if (is(DialectSet{D::BigQuery})) return NamedRename{"STRING", false};
-    if (is(DialectSet{D::Trino, D::Presto, D::Redshift, D::Athena})) return NamedRename{"VARCHAR", false};
-    return NamedRename{"TEXT", false};
+    if (types.long_text_type.empty()) return NamedRename{{}, false, false, true};
+    return NamedRename{types.long_text_type, false};
   }
   if (base == "TINYBLOB" || base == "MEDIUMBLOB" || base == "LONGBLOB") {
-    if (is(DialectSet{D::MySQL, D::SingleStore, D::TiDB})) return NamedRename{{}, false, false, true};
-    if (is(DialectSet{D::BigQuery})) return NamedRename{"BYTES", false};
-    if (is(DialectSet{D::DuckDB, D::Trino, D::Presto, D::Redshift, D::Athena}))
-      return NamedRename{"VARBINARY", false};
-    return NamedRename{"BLOB", false};
+    if (types.long_blob_type.empty()) return NamedRename{{}, false, false, true};
+    return NamedRename{types.long_blob_type, false};
   }
   if (base == "DATETIME") {
-    // PostgreSQL has no DATETIME: a column of that type there is of a type
-    // the user made, whose name is kept.
-    if (!g.target() || DialectSet{D::PostgreSQL}.contains(g.s().source_dialect)) return std::nullopt;
-    if (is(DialectSet{D::MySQL, D::BigQuery, D::SQLite, D::TSQL, D::Doris, D::StarRocks}))
-      return NamedRename{"DATETIME", true};
-    return NamedRename{"TIMESTAMP", true};
+    // A dialect without DATETIME reads it as a type the user made, whose
+    // name is kept.
+    const auto source = g.s().source_dialect;
+    if (!g.target() || (source && data_type_features(*source).datetime_is_user_type)) {
+      return std::nullopt;
+    }
+    return NamedRename{types.datetime_name_kept ? "DATETIME" : "TIMESTAMP", true};
   }
   if (base == "DATETIME2" || base == "SMALLDATETIME") {
-    if (is(DialectSet{D::TSQL})) return std::nullopt;
-    return NamedRename{"TIMESTAMP", is(DialectSet{D::PostgreSQL, D::Redshift})};
+    if (types.datetime2_names_kept) return std::nullopt;
+    return NamedRename{"TIMESTAMP", types.timestamp_rename_keeps_precision};
   }
   if (base == "DATETIMEOFFSET") {
-    if (is(DialectSet{D::TSQL})) return std::nullopt;
-    return NamedRename{"TIMESTAMPTZ", is(DialectSet{D::PostgreSQL, D::Redshift})};
+    if (types.datetime2_names_kept) return std::nullopt;
+    return NamedRename{"TIMESTAMPTZ", types.timestamp_rename_keeps_precision};
   }
   if (base == "UNIQUEIDENTIFIER") {
-    if (is(DialectSet{D::TSQL})) return std::nullopt;
-    return NamedRename{is(DialectSet{D::Hive, D::Spark, D::Databricks}) ? "STRING" : "UUID", false};
+    if (types.datetime2_names_kept) return std::nullopt;
+    return NamedRename{types.uniqueidentifier_type, false};
   }
   return std::nullopt;
 }
@@ -815,8 +594,8 @@ void write_custom(Generator& g, const T::Custom& c) {
   const std::size_t paren = name.find('(');
   const std::string base = ascii_upper(name.substr(0, paren));
   const std::string_view suffix = paren == std::string_view::npos ? std::string_view() : name.substr(paren);
-  const auto target = g.target();
-  if (DialectSet{D::ClickHouse}.contains(target)) {
+  const DataTypeFeatures& types = data_type_features(g.target());
+  if (types.named_type_renames == NamedTypeRenames::ClickHouse) {
     if (auto ch = clickhouse_named(base)) {
       write(g, *ch);
       if ((*ch == "Enum8" || *ch == "Enum16") && !suffix.empty()) {
@@ -846,7 +625,7 @@ void write_custom(Generator& g, const T::Custom& c) {
     write(g, name);
     return;
   }
-  if (DialectSet{D::Snowflake}.contains(target)) {
+  if (types.named_type_renames == NamedTypeRenames::Snowflake) {
     std::string_view word;
     if (base == "TIMESTAMPNTZ" || base == "TIMESTAMP_NTZ") word = "TIMESTAMPNTZ";
     if (base == "TIMESTAMPLTZ" || base == "TIMESTAMP_LTZ") word = "TIMESTAMPLTZ";
@@ -859,7 +638,7 @@ void write_custom(Generator& g, const T::Custom& c) {
     }
     return;
   }
-  if (DialectSet{D::Fabric}.contains(target)) {
+  if (types.named_type_renames == NamedTypeRenames::Fabric) {
     if (base == "NCHAR" || base == "NVARCHAR") {
       write_keyword(g, base == "NCHAR" ? "CHAR" : "VARCHAR");
       write(g, suffix);
@@ -868,7 +647,7 @@ void write_custom(Generator& g, const T::Custom& c) {
     }
     return;
   }
-  if (DialectSet{D::Dremio}.contains(target)) {
+  if (types.named_type_renames == NamedTypeRenames::Dremio) {
     std::string_view word;
     if (whole == "ARRAY") word = "LIST";
     if (whole == "NCHAR") word = "VARCHAR";
@@ -876,7 +655,7 @@ void write_custom(Generator& g, const T::Custom& c) {
     word.empty() ? write(g, name) : write_keyword(g, word);
     return;
   }
-  if (DialectSet{D::Exasol}.contains(target)) {
+  if (types.named_type_renames == NamedTypeRenames::Exasol) {
     std::string_view word;
     if (whole == "TIMESTAMPLTZ") word = "TIMESTAMP WITH LOCAL TIME ZONE";
     if (whole == "TINYTEXT" || whole == "MEDIUMTEXT" || whole == "LONGTEXT" || whole == "TINYBLOB" ||
@@ -890,17 +669,11 @@ void write_custom(Generator& g, const T::Custom& c) {
     word.empty() ? write(g, name) : write_keyword(g, word);
     return;
   }
-  if (DialectSet{D::DuckDB}.contains(target) && whole == "DECFLOAT") {
-    write_keyword(g, "DECIMAL(38, 5)");
-    return;
-  }
-  if (DialectSet{D::TSQL}.contains(target) && whole == "VARIANT") {
-    write_keyword(g, "SQL_VARIANT");
-    return;
-  }
-  if (DialectSet{D::MySQL}.contains(target) && (whole == "TIMESTAMPTZ" || whole == "TIMESTAMPLTZ")) {
-    write_keyword(g, "TIMESTAMP");
-    return;
+  for (const TypeNameRename& rename : types.type_name_renames) {
+    if (whole == rename.from) {
+      write_keyword(g, rename.to);
+      return;
+    }
   }
   std::optional<NamedRename> r;
   if (base.size() >= 3 && base.size() <= 16) r = renamed(g, base, !suffix.empty());
@@ -932,7 +705,7 @@ Status write_hana(Generator& g, const T::Hana& h) {
       write(g, mapped.name);
       return {};
     case RemappedType::Form::UInt8:
-      write_family(g, kUInt8);
+      write_spelling(g, data_type_features(g.target()).uint8_type_spelling);
       return {};
     case RemappedType::Form::Decimal:
       return write_decimal(g, T::Decimal{mapped.precision, mapped.scale});
@@ -1012,37 +785,37 @@ Status write_data_type(Generator& g, const ast::DataType& type) {
       return {};
     }
   }
-  const DialectSet no_float_precision = kFloatWithoutPrecision | DialectSet{D::ClickHouse};
+  const DataTypeFeatures& types = data_type_features(g.target());
   return std::visit(
       [&](const auto& v) -> Status {
         using V = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<V, T::Boolean>) {
-          write_family(g, kBoolean);
+          write_spelling(g, types.boolean_type_spelling);
         } else if constexpr (std::is_same_v<V, T::TinyInt>) {
-          write_family(g, kTinyInt, v.length);
+          write_spelling(g, types.tinyint_type_spelling, v.length);
         } else if constexpr (std::is_same_v<V, T::SmallInt>) {
-          write_family(g, kSmallInt, v.length);
+          write_spelling(g, types.smallint_type_spelling, v.length);
         } else if constexpr (std::is_same_v<V, T::Int>) {
-          write_family(g, kInt, v.length);
+          write_spelling(g, types.int_type_spelling, v.length);
         } else if constexpr (std::is_same_v<V, T::BigInt>) {
-          write_family(g, kBigInt, v.length);
+          write_spelling(g, types.bigint_type_spelling, v.length);
         } else if constexpr (std::is_same_v<V, T::Int128>) {
-          write_family(g, kInt128);
+          write_spelling(g, types.int128_type_spelling);
         } else if constexpr (std::is_same_v<V, T::UInt8>) {
-          write_family(g, kUInt8);
+          write_spelling(g, types.uint8_type_spelling);
         } else if constexpr (std::is_same_v<V, T::UInt16>) {
-          write_family(g, kUInt16);
+          write_spelling(g, types.uint16_type_spelling);
         } else if constexpr (std::is_same_v<V, T::UInt32>) {
-          write_family(g, kUInt32);
+          write_spelling(g, types.uint32_type_spelling);
         } else if constexpr (std::is_same_v<V, T::UInt64>) {
-          write_family(g, kUInt64);
+          write_spelling(g, types.uint64_type_spelling);
         } else if constexpr (std::is_same_v<V, T::UInt128>) {
-          write_family(g, kUInt128);
+          write_spelling(g, types.uint128_type_spelling);
         } else if constexpr (std::is_same_v<V, T::Float>) {
-          const bool drop = no_float_precision.contains(g.target());
-          write_family(g, v.real_spelling ? kReal : kFloat, drop ? std::nullopt : v.precision, v.scale);
+          write_spelling(g, v.real_spelling ? types.real_type_spelling : types.float_type_spelling,
+                         types.float_precision_written ? v.precision : std::nullopt, v.scale);
         } else if constexpr (std::is_same_v<V, T::Double>) {
-          write_family(g, kDouble, v.precision, v.scale);
+          write_spelling(g, types.double_type_spelling, v.precision, v.scale);
         } else if constexpr (std::is_same_v<V, T::Decimal>) {
           return write_decimal(g, v);
         } else if constexpr (std::is_same_v<V, T::Hana>) {
@@ -1054,17 +827,17 @@ Status write_data_type(Generator& g, const ast::DataType& type) {
         } else if constexpr (std::is_same_v<V, T::String>) {
           write_string_type(g, v);
         } else if constexpr (std::is_same_v<V, T::Text>) {
-          write_family(g, kText);
+          write_spelling(g, types.text_type_spelling);
         } else if constexpr (std::is_same_v<V, T::TextWithLength>) {
-          write_family(g, kTextWithLength, v.length);
+          write_spelling(g, types.text_with_length_type_spelling, v.length);
         } else if constexpr (std::is_same_v<V, T::Binary>) {
           write_binary(g, v);
         } else if constexpr (std::is_same_v<V, T::VarBinary>) {
-          write_family(g, kVarBinary, v.length);
+          write_spelling(g, types.varbinary_type_spelling, v.length);
         } else if constexpr (std::is_same_v<V, T::Blob>) {
-          write_family(g, kBlob);
+          write_spelling(g, types.blob_type_spelling);
         } else if constexpr (std::is_same_v<V, T::Bit>) {
-          write_family(g, kBit, v.length);
+          write_spelling(g, types.bit_type_spelling, v.length);
         } else if constexpr (std::is_same_v<V, T::VarBit>) {
           write_spelling(g, kw("VARBIT", Params::Length), v.length);
         } else if constexpr (std::is_same_v<V, T::Date>) {
@@ -1076,11 +849,11 @@ Status write_data_type(Generator& g, const ast::DataType& type) {
         } else if constexpr (std::is_same_v<V, T::Interval>) {
           write_interval_type(g, v);
         } else if constexpr (std::is_same_v<V, T::Json>) {
-          write_family(g, kJson);
+          write_spelling(g, types.json_type_spelling);
         } else if constexpr (std::is_same_v<V, T::JsonB>) {
-          write_family(g, kJsonB);
+          write_spelling(g, types.jsonb_type_spelling);
         } else if constexpr (std::is_same_v<V, T::Uuid>) {
-          write_family(g, kUuid);
+          write_spelling(g, types.uuid_type_spelling);
         } else if constexpr (std::is_same_v<V, T::Array>) {
           return write_array(g, v);
         } else if constexpr (std::is_same_v<V, T::List>) {
@@ -1091,11 +864,8 @@ Status write_data_type(Generator& g, const ast::DataType& type) {
         } else if constexpr (std::is_same_v<V, T::Map>) {
           return write_map(g, v);
         } else if constexpr (std::is_same_v<V, T::Enum>) {
-          if (DialectSet{D::ClickHouse}.contains(g.target())) {
-            write(g, "Enum(");
-          } else {
-            write_keyword(g, "ENUM(");
-          }
+          write_name(g, types.enum_type_call);
+          write_char(g, '(');
           write_string_values(g, v.values, &v.assignments);
           write_char(g, ')');
         } else if constexpr (std::is_same_v<V, T::Set>) {

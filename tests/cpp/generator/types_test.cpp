@@ -137,6 +137,56 @@ TEST(GeneratorDataTypes, SpellingsByTarget) {
   }
 }
 
+// A row starts as its parent's row: a child keeps only the names its
+// parent has where the child's engine has them too.
+TEST(GeneratorDataTypes, ChildRowsKeepOnlyTheNamesTheirTargetsShare) {
+  struct Case {
+    const char* type;
+    D target;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"FLOAT(5)", D::Trino, "FLOAT"},
+      {"FLOAT(5)", D::Presto, "FLOAT"},
+      {"FLOAT(5)", D::Athena, "FLOAT(5)"},
+      {"FLOAT(5)", D::Dune, "FLOAT(5)"},
+      {"CHAR(5)", D::Hive, "STRING"},
+      {"CHAR(5)", D::Spark, "CHAR(5)"},
+      {"CHAR(5)", D::Databricks, "CHAR(5)"},
+      {"CHAR", D::Spark, "STRING"},
+      {"TIME(3) WITH TIME ZONE", D::PostgreSQL, "TIMETZ(3)"},
+      {"TIME(3) WITH TIME ZONE", D::Redshift, "TIME(3) WITH TIME ZONE"},
+      {"LONGTEXT", D::MySQL, "LONGTEXT"},
+      {"LONGTEXT", D::TiDB, "LONGTEXT"},
+      {"LONGTEXT", D::Doris, "TEXT"},
+      {"TIMESTAMPLTZ", D::MySQL, "TIMESTAMP"},
+      {"TIMESTAMPLTZ", D::SingleStore, "TIMESTAMPLTZ"},
+      {"GEOMETRY(POINT, 4326)", D::MySQL, "POINT SRID 4326"},
+      {"GEOMETRY(POINT, 4326)", D::StarRocks, "GEOMETRY(POINT, 4326)"},
+      {"STRUCT<a INT>", D::MySQL, "STRUCT<a INT>"},
+      {"STRUCT<a INT>", D::SingleStore, "RECORD(a INT)"},
+      {"UUID", D::Hive, "UUID"},
+      {"UUID", D::Spark, "STRING"},
+      {"DATETIMEOFFSET", D::TSQL, "DATETIMEOFFSET"},
+      {"NCHAR(3)", D::Hive, "STRING"},
+      {"NCHAR(3)", D::Spark, "CHAR(3)"},
+      {"NCHAR", D::Spark, "STRING"},
+      {"VARCHAR2(5)", D::MySQL, "VARCHAR(5)"},
+      {"VARCHAR2(5)", D::Doris, "STRING"},
+      {"DATETIME2(3)", D::PostgreSQL, "TIMESTAMP(3)"},
+      {"DATETIME2(3)", D::Redshift, "TIMESTAMP(3)"},
+      {"DATETIME2(3)", D::Fabric, "DATETIME2(3)"},
+      {"NVARCHAR(4)", D::TSQL, "NVARCHAR(4)"},
+      {"NVARCHAR(4)", D::Fabric, "VARCHAR(4)"},
+  };
+  for (const Case& c : cases) {
+    auto statement = parse_one_sql(std::string("CREATE TABLE t (c ") + c.type + ")", D::Generic);
+    ASSERT_TRUE(statement.ok()) << c.type;
+    EXPECT_EQ(sql_for(*statement, c.target), std::string("CREATE TABLE t (c ") + c.expected + ")")
+        << c.type << " for " << dialect_name(c.target);
+  }
+}
+
 TEST(GeneratorDataTypes, RefusalsAndEscapedTexts) {
   EXPECT_EQ(
       sql_for(type_node(decimal(39, std::nullopt)), D::DuckDB),

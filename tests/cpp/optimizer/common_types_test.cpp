@@ -87,6 +87,33 @@ TEST(CommonSetOperationType, ByFamily) {
   }
 }
 
+// A dialect's row starts as its parent's: a child keeps a rule of its
+// parent's only where its engine types the column the same way.
+TEST(CommonSetOperationType, ChildRowsFollowTheirOwnEngine) {
+  struct Case {
+    D dialect;
+    DT left;
+    DT right;
+    std::optional<DT> common;
+  };
+  const std::vector<Case> cases = {
+      {D::PostgreSQL, DT(DT::Decimal{10, 2}), DT(DT::Int{}), DT(DT::Decimal{})},
+      {D::Redshift, DT(DT::Decimal{10, 2}), DT(DT::Int{}), DT(DT::Decimal{12, 2})},
+      {D::Spark, DT(DT::Float{}), DT(DT::Int{}), std::nullopt},
+      {D::Databricks, DT(DT::Float{}), DT(DT::Int{}), DT(DT::Double{})},
+      {D::Hive, DT(DT::VarChar{3, false}), DT(DT::VarChar{5, false}), DT(DT::VarChar{5, false})},
+      {D::Spark, DT(DT::VarChar{3, false}), DT(DT::VarChar{5, false}), DT(DT::String{})},
+      {D::MySQL, DT(DT::Decimal{60, 5}), DT(DT::Int{}), DT(DT::Decimal{60, 5})},
+      {D::SingleStore, DT(DT::Decimal{60, 5}), DT(DT::Int{}), std::nullopt},
+      {D::MySQL, DT(DT::Int{}), DT(DT::Float{}), DT(DT::Double{})},
+      {D::Doris, DT(DT::Int{}), DT(DT::Float{}), DT(DT::Float{})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(shown(c.left) + " with " + shown(c.right) + " in " + std::string(dialect_name(c.dialect)));
+    EXPECT_EQ(shown(common_set_operation_type(c.left, c.right, c.dialect)), shown(c.common));
+  }
+}
+
 TEST(CommonSetOperationType, NestingBeyondTheLimitHasNone) {
   DT deep(DT::Int{});
   for (int i = 0; i < 70; ++i) deep = nullable(std::move(deep));

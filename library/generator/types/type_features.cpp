@@ -1,0 +1,444 @@
+// The data type names of each target: a row starts from its parent's row
+// (the base, every field at its default, for a root) and sets the names in
+// which the dialect differs.
+#include "generator/types/type_features.h"
+
+#include <array>
+#include <cstddef>
+
+namespace tarnwick {
+
+namespace {
+
+using D = DialectType;
+
+constexpr TypeNameRename kDecfloatAsDecimal[] = {{"DECFLOAT", "DECIMAL(38, 5)"}};
+constexpr TypeNameRename kVariantAsSqlVariant[] = {{"VARIANT", "SQL_VARIANT"}};
+constexpr TypeNameRename kZonedTimestampsAsTimestamp[] = {{"TIMESTAMPTZ", "TIMESTAMP"},
+                                                          {"TIMESTAMPLTZ", "TIMESTAMP"}};
+
+// Each row changes what differs from its parent's row.
+constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
+  using P = TypeParams;
+  switch (d) {
+    case D::PostgreSQL:
+      f.tinyint_type_spelling = type_word("SMALLINT", P::Length);
+      f.float_type_spelling = type_word("REAL", P::PrecisionScale);
+      f.double_type_spelling = type_word("DOUBLE PRECISION", P::PrecisionScale);
+      f.binary_type_spelling = type_word("BYTEA", P::Length);
+      f.varbinary_type_spelling = type_word("BYTEA", P::Length);
+      f.blob_type_spelling = type_word("BYTEA");
+      f.jsonb_type_spelling = type_word("JSONB");
+      f.string_type_spelling = type_word("TEXT");
+      f.sized_string_type_spelling = type_word("VARCHAR", P::Length);
+      f.time_tz_type_spelling = type_word("TIMETZ", P::Length);
+      f.time_tz_words_after = false;
+      f.array_type_form = ArrayTypeForm::Brackets;
+      f.datetime_is_user_type = true;
+      f.bit_name_kept = true;
+      f.timestamp_rename_keeps_precision = true;
+      break;
+    case D::MySQL:
+      f.real_type_spelling = type_word("FLOAT", P::PrecisionScale);
+      f.uuid_type_spelling = type_word("CHAR(36)");
+      f.unsized_varchar_type = "TEXT";
+      f.string_type_spelling = type_word("TEXT");
+      f.sized_string_type_spelling = type_word("VARCHAR", P::Length);
+      f.timestamp_tz_type_spelling = type_word("TIMESTAMP", P::Length);
+      f.spatial_type_form = SpatialTypeForm::SridSuffix;
+      f.array_type_form = ArrayTypeForm::Replaced;
+      f.array_type_replacement = "JSON";
+      f.type_name_renames = kZonedTimestampsAsTimestamp;
+      f.long_text_type = {};
+      f.long_blob_type = {};
+      f.bit_name_kept = true;
+      f.datetime_name_kept = true;
+      break;
+    case D::BigQuery:
+      f.smallint_type_spelling = type_word("INT64");
+      f.int_type_spelling = type_word("INT64");
+      f.float_type_spelling = type_word("FLOAT64", P::PrecisionScale);
+      f.real_type_spelling = type_word("FLOAT64", P::PrecisionScale);
+      f.double_type_spelling = type_word("FLOAT64", P::PrecisionScale);
+      f.text_type_spelling = type_word("STRING");
+      f.text_with_length_type_spelling = type_name_as_given("STRING", P::Length);
+      f.blob_type_spelling = type_word("BYTES");
+      f.bit_type_spelling = type_word("BOOLEAN");
+      f.uuid_type_spelling = type_word("STRING");
+      f.timestamp_type_spelling = type_word("DATETIME");
+      f.timestamp_tz_type_spelling = type_word("TIMESTAMP");
+      f.spatial_type_form = SpatialTypeForm::Geography;
+      f.nested_struct_as_call = false;
+      f.int64_type_names_kept = true;
+      f.long_text_type = "STRING";
+      f.long_blob_type = "BYTES";
+      f.national_char_type = "STRING";
+      f.varchar2_type = "STRING";
+      f.datetime_name_kept = true;
+      break;
+    case D::Snowflake:
+      f.real_type_spelling = type_word("FLOAT", P::PrecisionScale);
+      f.text_type_spelling = type_word("VARCHAR");
+      f.text_with_length_type_spelling = type_name_as_given("VARCHAR", P::Length);
+      f.bit_type_spelling = type_word("BOOLEAN");
+      f.json_type_spelling = type_word("VARIANT");
+      f.jsonb_type_spelling = type_word("VARIANT");
+      f.geography_type_bare = true;
+      f.array_type_form = ArrayTypeForm::Call;
+      f.struct_type_call = type_word("OBJECT");
+      f.map_type_form = MapTypeForm::Call;
+      f.named_type_renames = NamedTypeRenames::Snowflake;
+      break;
+    case D::DuckDB:
+      f.binary_type_spelling = type_word("BLOB", P::Length);
+      f.varbinary_type_spelling = type_word("BLOB", P::Length);
+      f.blob_type_spelling = type_word("VARBINARY");
+      f.char_type_form = CharTypeForm::Text;
+      f.unsized_varchar_type = "TEXT";
+      f.sized_varchar_type = "TEXT";
+      f.varchar_keeps_parenthesized_length = false;
+      f.string_type_spelling = type_word("TEXT");
+      f.sized_string_type_spelling = type_word("TEXT", P::Length);
+      f.time_tz_type_spelling = type_word("TIMETZ");
+      f.time_tz_words_after = false;
+      f.timestamp_tz_type_spelling = type_word("TIMESTAMPTZ");
+      f.array_type_form = ArrayTypeForm::Brackets;
+      f.struct_type_call = type_word("STRUCT");
+      f.map_type_form = MapTypeForm::Call;
+      f.type_name_renames = kDecfloatAsDecimal;
+      f.long_blob_type = "VARBINARY";
+      f.bit_name_kept = true;
+      f.national_char_type = "TEXT";
+      f.national_char_type_keeps_length = true;
+      f.varchar2_type = "TEXT";
+      break;
+    case D::SQLite:
+      f.smallint_type_spelling = type_word("INTEGER");
+      f.int_type_spelling = type_word("INTEGER", P::Length);
+      f.double_type_spelling = type_word("REAL", P::PrecisionScale);
+      f.binary_type_spelling = type_word("BLOB", P::Length);
+      f.varbinary_type_spelling = type_word("BLOB", P::Length);
+      f.char_type_form = CharTypeForm::Text;
+      f.unsized_varchar_type = "TEXT";
+      f.sized_varchar_type = "TEXT";
+      f.varchar_keeps_parenthesized_length = false;
+      f.longvarchar_type = "TEXT";
+      f.national_char_type = "TEXT";
+      f.national_char_type_keeps_length = true;
+      f.varchar2_type = "TEXT";
+      f.datetime_name_kept = true;
+      break;
+    case D::Hive:
+      f.real_type_spelling = type_word("FLOAT", P::PrecisionScale);
+      f.text_type_spelling = type_word("STRING");
+      f.text_with_length_type_spelling = type_name_as_given("VARCHAR", P::Length);
+      f.varbinary_type_spelling = type_word("BINARY", P::Length);
+      f.blob_type_spelling = type_word("BINARY");
+      f.bit_type_spelling = type_word("BOOLEAN");
+      f.float_precision_written = false;
+      f.char_type_form = CharTypeForm::String;
+      f.unsized_varchar_type = "STRING";
+      f.time_type_spelling = type_word("TIMESTAMP");
+      f.nested_struct_as_call = false;
+      f.bytes_type = "BINARY";
+      f.national_char_type = "STRING";
+      f.varchar2_type = "STRING";
+      f.uniqueidentifier_type = "STRING";
+      break;
+    case D::Spark:  // from hive
+      f.uuid_type_spelling = type_word("STRING");
+      f.char_type_form = CharTypeForm::StringWhenUnsized;
+      f.national_char_type = {};
+      f.unsized_national_char_type = "STRING";
+      break;
+    case D::Trino:
+      f.int_type_spelling = type_word("INTEGER", P::Length);
+      f.text_type_spelling = type_word("VARCHAR");
+      f.text_with_length_type_spelling = type_name_as_given("VARCHAR", P::Length);
+      f.binary_type_spelling = type_word("VARBINARY", P::Length);
+      f.blob_type_spelling = type_word("VARBINARY");
+      f.bit_type_spelling = type_word("BOOLEAN");
+      f.float_precision_written = false;
+      f.string_type_spelling = type_word("VARCHAR");
+      f.sized_string_type_spelling = type_word("VARCHAR", P::Length);
+      f.array_type_form = ArrayTypeForm::Call;
+      f.struct_type_call = type_word("ROW");
+      f.map_type_form = MapTypeForm::Call;
+      f.long_text_type = "VARCHAR";
+      f.long_blob_type = "VARBINARY";
+      break;
+    case D::Redshift:  // from postgresql
+      f.int_type_spelling = type_word("INTEGER", P::Length);
+      f.float_type_spelling = type_word("FLOAT", P::PrecisionScale);
+      f.text_type_spelling = type_word("VARCHAR(MAX)");
+      f.text_with_length_type_spelling = type_name_as_given("VARCHAR", P::Length);
+      f.binary_type_spelling = type_word("VARBYTE", P::Length);
+      f.varbinary_type_spelling = type_word("VARBYTE", P::Length);
+      f.blob_type_spelling = type_word("VARBYTE");
+      f.bit_type_spelling = type_word("BOOLEAN");
+      f.jsonb_type_spelling = type_word("JSON");
+      f.string_type_spelling = type_word("VARCHAR(MAX)");
+      f.time_tz_type_spelling = type_word("TIME", P::Length);
+      f.time_tz_words_after = true;
+      f.long_text_type = "VARCHAR";
+      f.long_blob_type = "VARBINARY";
+      f.datetime_is_user_type = false;
+      f.bit_name_kept = false;
+      break;
+    case D::TSQL:
+      f.boolean_type_spelling = type_word("BIT");
+      f.int_type_spelling = type_word("INTEGER", P::Length);
+      f.double_type_spelling = type_word("FLOAT", P::PrecisionScale);
+      f.text_type_spelling = type_word("VARCHAR(MAX)");
+      f.text_with_length_type_spelling = type_name_as_given("VARCHAR", P::Length);
+      f.blob_type_spelling = type_word("VARBINARY");
+      f.json_type_spelling = type_word("NVARCHAR(MAX)");
+      f.jsonb_type_spelling = type_word("NVARCHAR(MAX)");
+      f.uuid_type_spelling = type_word("UNIQUEIDENTIFIER");
+      f.string_type_spelling = type_word("VARCHAR(MAX)");
+      f.sized_string_type_spelling = type_word("VARCHAR", P::Length);
+      f.timestamp_type_spelling = type_word("DATETIME2", P::Length);
+      f.timestamp_tz_type_spelling = type_word("DATETIMEOFFSET", P::Length);
+      f.array_type_form = ArrayTypeForm::Replaced;
+      f.array_type_replacement = "NVARCHAR(MAX)";
+      f.type_name_renames = kVariantAsSqlVariant;
+      f.national_char_names_kept = true;
+      f.datetime2_names_kept = true;
+      f.bit_name_kept = true;
+      f.datetime_name_kept = true;
+      break;
+    case D::Oracle:
+      f.boolean_type_spelling = type_word("NUMBER(1)");
+      f.tinyint_type_spelling = type_word("SMALLINT", P::Length);
+      f.bigint_type_spelling = type_word("INT");
+      f.double_type_spelling = type_word("DOUBLE PRECISION", P::PrecisionScale);
+      f.text_type_spelling = type_word("CLOB");
+      f.text_with_length_type_spelling = type_name_as_given("CLOB", P::Length);
+      f.binary_type_spelling = type_word("BLOB", P::Length);
+      f.varbinary_type_spelling = type_word("BLOB", P::Length);
+      f.uuid_type_spelling = type_word("RAW(16)");
+      f.unsized_varchar_type = "VARCHAR2";
+      f.sized_varchar_type = "VARCHAR2";
+      f.varchar_keeps_parenthesized_length = false;
+      f.string_type_spelling = type_word("CLOB");
+      f.sized_string_type_spelling = type_word("CLOB");
+      f.array_type_form = ArrayTypeForm::Replaced;
+      f.array_type_replacement = "JSON";
+      f.national_varchar_type = "NVARCHAR2";
+      f.varchar2_names_kept = true;
+      break;
+    case D::ClickHouse:
+      f.boolean_type_spelling = type_name_as_given("Bool");
+      f.tinyint_type_spelling = nullable_wrapped_type("Int8");
+      f.smallint_type_spelling = nullable_wrapped_type("Int16");
+      f.int_type_spelling = nullable_wrapped_type("Int32");
+      f.bigint_type_spelling = nullable_wrapped_type("Int64");
+      f.int128_type_spelling = type_name_as_given("Int128");
+      f.uint8_type_spelling = type_name_as_given("UInt8");
+      f.uint16_type_spelling = type_name_as_given("UInt16");
+      f.uint32_type_spelling = type_name_as_given("UInt32");
+      f.uint64_type_spelling = type_name_as_given("UInt64");
+      f.uint128_type_spelling = type_name_as_given("UInt128");
+      f.float_type_spelling = nullable_wrapped_type("Float32");
+      f.real_type_spelling = nullable_wrapped_type("Float32");
+      f.double_type_spelling = nullable_wrapped_type("Float64");
+      f.text_type_spelling = nullable_wrapped_type("String");
+      f.text_with_length_type_spelling = nullable_wrapped_type("String");
+      f.varbinary_type_spelling = nullable_wrapped_type("String");
+      f.blob_type_spelling = nullable_wrapped_type("String");
+      f.bit_type_spelling = type_word("BOOLEAN");
+      f.float_precision_written = false;
+      f.string_type_spelling = type_name_as_given("String", P::Length);
+      f.sized_string_type_spelling = type_name_as_given("String", P::Length);
+      f.binary_type_in_nullable = true;
+      f.timestamp_type_spelling = type_name_as_given("DateTime", P::Length);
+      f.timestamp_tz_type_spelling = type_name_as_given("DateTime", P::Length);
+      f.array_type_form = ArrayTypeForm::Call;
+      f.array_type_call = type_name_as_given("Array");
+      f.struct_type_call = type_name_as_given("Tuple");
+      f.map_type_form = MapTypeForm::KeyNotNullable;
+      f.nullable_type_written = true;
+      f.enum_type_call = type_name_as_given("Enum");
+      f.named_type_renames = NamedTypeRenames::ClickHouse;
+      break;
+    case D::Athena:  // from trino
+      f.int_type_spelling = type_word("INT", P::Length);
+      f.bit_type_spelling = type_word("BIT", P::Length);
+      f.float_precision_written = true;
+      f.string_type_spelling = type_word("STRING");
+      f.sized_string_type_spelling = type_word("STRING", P::Length);
+      f.array_type_form = ArrayTypeForm::Angle;
+      f.struct_type_call = {};
+      break;
+    case D::Teradata:
+      f.tinyint_type_spelling = type_word("BYTEINT", P::Length);
+      f.double_type_spelling = type_word("DOUBLE PRECISION", P::PrecisionScale);
+      f.geometry_type_word = "ST_GEOMETRY";
+      break;
+    case D::Doris:  // from mysql
+      f.real_type_spelling = type_word("REAL", P::PrecisionScale);
+      f.text_type_spelling = type_word("STRING");
+      f.text_with_length_type_spelling = type_name_as_given("STRING", P::Length);
+      f.jsonb_type_spelling = type_word("JSONB");
+      f.uuid_type_spelling = type_word("UUID");
+      f.unsized_varchar_type = "VARCHAR";
+      f.string_type_spelling = type_word("STRING");
+      f.sized_string_type_spelling = type_word("STRING", P::Length);
+      f.timestamp_type_spelling = type_word("DATETIME", P::Length);
+      f.timestamp_tz_type_spelling = type_word("DATETIME", P::Length);
+      f.spatial_type_form = SpatialTypeForm::Parameterized;
+      f.array_type_form = ArrayTypeForm::Angle;
+      f.array_type_replacement = {};
+      f.type_name_renames = {};
+      f.long_text_type = "TEXT";
+      f.long_blob_type = "BLOB";
+      f.bit_name_kept = false;
+      f.varchar2_type = "STRING";
+      break;
+    case D::StarRocks:  // from mysql
+      f.int128_type_spelling = type_word("LARGEINT");
+      f.real_type_spelling = type_word("REAL", P::PrecisionScale);
+      f.text_type_spelling = type_word("STRING");
+      f.text_with_length_type_spelling = type_name_as_given("STRING", P::Length);
+      f.uuid_type_spelling = type_word("UUID");
+      f.unsized_varchar_type = "VARCHAR";
+      f.string_type_spelling = type_word("STRING");
+      f.sized_string_type_spelling = type_word("STRING", P::Length);
+      f.timestamp_type_spelling = type_word("DATETIME", P::Length);
+      f.timestamp_tz_type_spelling = type_word("DATETIME", P::Length);
+      f.spatial_type_form = SpatialTypeForm::Parameterized;
+      f.array_type_form = ArrayTypeForm::Angle;
+      f.array_type_replacement = {};
+      f.type_name_renames = {};
+      f.long_text_type = "TEXT";
+      f.long_blob_type = "BLOB";
+      f.bit_name_kept = false;
+      f.varchar2_type = "STRING";
+      break;
+    case D::Materialize:
+      f.double_type_spelling = type_word("DOUBLE PRECISION", P::PrecisionScale);
+      f.binary_type_spelling = type_word("BYTEA", P::Length);
+      f.varbinary_type_spelling = type_word("BYTEA", P::Length);
+      f.string_type_spelling = type_word("TEXT");
+      f.sized_string_type_spelling = type_word("TEXT", P::Length);
+      f.map_type_form = MapTypeForm::Brackets;
+      break;
+    case D::RisingWave:
+      f.map_type_form = MapTypeForm::Call;
+      break;
+    case D::SingleStore:  // from mysql
+      f.real_type_spelling = type_word("REAL", P::PrecisionScale);
+      f.uuid_type_spelling = type_word("UUID");
+      f.unsized_varchar_type = "VARCHAR";
+      f.string_type_spelling = type_word("STRING");
+      f.sized_string_type_spelling = type_word("STRING", P::Length);
+      f.timestamp_tz_type_spelling = type_word("TIMESTAMPTZ", P::Length);
+      f.spatial_type_form = SpatialTypeForm::Parameterized;
+      f.array_type_form = ArrayTypeForm::Angle;
+      f.array_type_replacement = {};
+      f.struct_type_call = type_word("RECORD");
+      f.vector_element_codes = true;
+      f.type_name_renames = {};
+      f.bit_name_kept = false;
+      f.datetime_name_kept = false;
+      break;
+    case D::TiDB:  // from mysql
+      f.real_type_spelling = type_word("REAL", P::PrecisionScale);
+      f.uuid_type_spelling = type_word("UUID");
+      f.unsized_varchar_type = "VARCHAR";
+      f.string_type_spelling = type_word("STRING");
+      f.sized_string_type_spelling = type_word("STRING", P::Length);
+      f.timestamp_tz_type_spelling = type_word("TIMESTAMPTZ", P::Length);
+      f.spatial_type_form = SpatialTypeForm::Parameterized;
+      f.array_type_form = ArrayTypeForm::Angle;
+      f.array_type_replacement = {};
+      f.type_name_renames = {};
+      f.bit_name_kept = false;
+      f.datetime_name_kept = false;
+      break;
+    case D::Dune:  // from trino
+      f.int_type_spelling = type_word("INT", P::Length);
+      f.text_type_spelling = type_word("TEXT");
+      f.text_with_length_type_spelling = type_name_as_given("TEXT", P::Length);
+      f.binary_type_spelling = type_word("BINARY", P::Length);
+      f.blob_type_spelling = type_word("BLOB");
+      f.bit_type_spelling = type_word("BIT", P::Length);
+      f.float_precision_written = true;
+      f.string_type_spelling = type_word("STRING");
+      f.sized_string_type_spelling = type_word("STRING", P::Length);
+      f.array_type_form = ArrayTypeForm::Angle;
+      f.struct_type_call = {};
+      f.map_type_form = MapTypeForm::Angle;
+      f.long_text_type = "TEXT";
+      f.long_blob_type = "BLOB";
+      break;
+    case D::Fabric:  // from tsql
+      f.boolean_type_spelling = type_word("BOOLEAN");
+      f.json_type_spelling = type_word("JSON");
+      f.jsonb_type_spelling = type_word("JSON");
+      f.uuid_type_spelling = type_word("UUID");
+      f.timestamp_type_spelling = type_word("TIMESTAMP", P::Length);
+      f.timestamp_tz_type_spelling = type_word("TIMESTAMPTZ", P::Length);
+      f.array_type_form = ArrayTypeForm::Angle;
+      f.array_type_replacement = {};
+      f.named_type_renames = NamedTypeRenames::Fabric;
+      f.type_name_renames = {};
+      f.national_char_names_kept = false;
+      f.datetime2_names_kept = false;
+      f.bit_name_kept = false;
+      f.datetime_name_kept = false;
+      break;
+    case D::Drill:
+      f.smallint_type_spelling = type_word("INTEGER");
+      f.text_type_spelling = type_word("VARCHAR");
+      f.text_with_length_type_spelling = type_name_as_given("VARCHAR", P::Length);
+      f.binary_type_spelling = type_word("VARBINARY", P::Length);
+      f.string_type_spelling = type_word("VARCHAR");
+      f.sized_string_type_spelling = type_word("VARCHAR", P::Length);
+      break;
+    case D::Dremio:
+      f.tinyint_type_spelling = type_word("INT");
+      f.smallint_type_spelling = type_word("INT");
+      f.text_type_spelling = type_word("VARCHAR");
+      f.text_with_length_type_spelling = type_name_as_given("VARCHAR", P::Length);
+      f.binary_type_spelling = type_word("VARBINARY", P::Length);
+      f.bit_type_spelling = type_word("BOOLEAN");
+      f.char_type_form = CharTypeForm::VarChar;
+      f.string_type_spelling = type_word("VARCHAR");
+      f.sized_string_type_spelling = type_word("VARCHAR", P::Length);
+      f.named_type_renames = NamedTypeRenames::Dremio;
+      break;
+    case D::Exasol:
+      f.tinyint_type_spelling = type_word("SMALLINT", P::Length);
+      f.text_type_spelling = type_word("LONG VARCHAR");
+      f.varbinary_type_spelling = type_word("VARCHAR");
+      f.blob_type_spelling = type_word("VARCHAR");
+      f.named_type_renames = NamedTypeRenames::Exasol;
+      break;
+    case D::Hana:
+      f.array_type_form = ArrayTypeForm::Suffix;
+      break;
+    case D::Vertica:
+      f.text_type_spelling = type_word("LONG VARCHAR");
+      f.text_with_length_type_spelling = type_word("LONG VARCHAR", P::Length);
+      f.blob_type_spelling = type_word("LONG VARBINARY");
+      f.string_type_spelling = type_word("VARCHAR");
+      f.sized_string_type_spelling = type_word("VARCHAR", P::Length);
+      f.time_tz_type_spelling = type_word("TIMETZ", P::Length);
+      f.time_tz_words_after = false;
+      break;
+    default:
+      break;
+  }
+}
+
+constexpr std::array<DataTypeFeatures, kDialectCount> kRows =
+    build_dialect_rows(DataTypeFeatures{}, edit_row);
+
+}  // namespace
+
+const DataTypeFeatures& data_type_features(std::optional<DialectType> target) {
+  return kRows[static_cast<std::size_t>(target.value_or(D::Generic))];
+}
+
+}  // namespace tarnwick

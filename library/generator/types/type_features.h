@@ -1,0 +1,193 @@
+// The names of the data types per target: the row the type writer
+// (data_types.cpp) reads in place of comparing dialects.
+//
+// Each dialect's row starts as a copy of its parent's row in the dialect
+// tree (`dialect_parent`, dialect_type.h) and changes what differs
+// (type_features.cpp); generation without a target uses the generic row.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "dialect_type.h"
+
+namespace tarnwick {
+
+// The parameters a data type name takes: none, a length `(n)`, or a
+// precision and scale `(p[, s])`.
+enum class TypeParams : std::uint8_t { None, Length, PrecisionScale };
+
+// How one data type is named in a target.
+struct TypeSpelling {
+  std::string_view name;
+  TypeParams params = TypeParams::None;
+  bool as_given = false;  // written exactly, not in keyword case
+  bool wrap = false;      // in Nullable(...) where the column may hold NULL (clickhouse)
+};
+inline constexpr TypeSpelling type_word(std::string_view name, TypeParams params = TypeParams::None) {
+  return TypeSpelling{name, params, false, false};
+}
+inline constexpr TypeSpelling type_name_as_given(std::string_view name,
+                                                 TypeParams params = TypeParams::None) {
+  return TypeSpelling{name, params, true, false};
+}
+inline constexpr TypeSpelling nullable_wrapped_type(std::string_view name) {
+  return TypeSpelling{name, TypeParams::None, true, true};
+}
+
+// How CHAR(n) is written.
+enum class CharTypeForm : std::uint8_t {
+  Char,               // CHAR(n)
+  Text,               // TEXT
+  String,             // STRING
+  StringWhenUnsized,  // STRING without a length, else CHAR(n)
+  VarChar,            // VARCHAR(n)
+};
+// How GEOMETRY and GEOGRAPHY are written.
+enum class SpatialTypeForm : std::uint8_t {
+  Parameterized,  // GEOMETRY(subtype, srid)
+  SridSuffix,     // the subtype word (or GEOMETRY) then SRID n (mysql)
+  Geography,      // GEOGRAPHY for both (bigquery)
+};
+// How ARRAY<t> is written.
+enum class ArrayTypeForm : std::uint8_t {
+  Angle,     // ARRAY<t>
+  Call,      // `array_type_call`(t)
+  Brackets,  // t[] or t[n]
+  Suffix,    // t ARRAY (hana)
+  Replaced,  // `array_type_replacement`: the target stores arrays as that type
+};
+// How MAP<k, v> is written.
+enum class MapTypeForm : std::uint8_t {
+  Angle,           // MAP<k, v>
+  Call,            // MAP(k, v)
+  Brackets,        // MAP[k => v] (materialize)
+  KeyNotNullable,  // Map(k, v), the key never in Nullable(...) (clickhouse)
+};
+
+// Whose table renames a named type (a type name kept as the reader found it).
+enum class NamedTypeRenames : std::uint8_t { Generic, ClickHouse, Snowflake, Fabric, Dremio, Exasol };
+// A whole type name written as another.
+struct TypeNameRename {
+  std::string_view from;  // upper case
+  std::string_view to;
+};
+
+// The names of the data types, per target.
+struct DataTypeFeatures {
+  // The families of named types.
+  TypeSpelling boolean_type_spelling = type_word("BOOLEAN");
+  TypeSpelling tinyint_type_spelling = type_word("TINYINT", TypeParams::Length);
+  TypeSpelling smallint_type_spelling = type_word("SMALLINT", TypeParams::Length);
+  TypeSpelling int_type_spelling = type_word("INT", TypeParams::Length);
+  TypeSpelling bigint_type_spelling = type_word("BIGINT", TypeParams::Length);
+  TypeSpelling int128_type_spelling = type_word("INT128");
+  TypeSpelling uint8_type_spelling = type_word("UTINYINT");
+  TypeSpelling uint16_type_spelling = type_word("USMALLINT");
+  TypeSpelling uint32_type_spelling = type_word("UINTEGER");
+  TypeSpelling uint64_type_spelling = type_word("UBIGINT");
+  TypeSpelling uint128_type_spelling = type_word("UINT128");
+  TypeSpelling float_type_spelling = type_word("FLOAT", TypeParams::PrecisionScale);
+  TypeSpelling real_type_spelling = type_word("REAL", TypeParams::PrecisionScale);
+  TypeSpelling double_type_spelling = type_word("DOUBLE", TypeParams::PrecisionScale);
+  TypeSpelling text_type_spelling = type_word("TEXT");
+  TypeSpelling text_with_length_type_spelling = type_name_as_given("TEXT", TypeParams::Length);
+  TypeSpelling binary_type_spelling = type_word("BINARY", TypeParams::Length);
+  TypeSpelling varbinary_type_spelling = type_word("VARBINARY", TypeParams::Length);
+  TypeSpelling blob_type_spelling = type_word("BLOB");
+  TypeSpelling bit_type_spelling = type_word("BIT", TypeParams::Length);
+  TypeSpelling json_type_spelling = type_word("JSON");
+  TypeSpelling jsonb_type_spelling = type_word("JSON");
+  TypeSpelling uuid_type_spelling = type_word("UUID");
+  // FLOAT(p) keeps its precision (else FLOAT).
+  bool float_precision_written = true;
+  // CHAR(n).
+  CharTypeForm char_type_form = CharTypeForm::Char;
+  // VARCHAR without a length, and with one.
+  std::string_view unsized_varchar_type = "VARCHAR";
+  std::string_view sized_varchar_type = "VARCHAR";
+  // VARCHAR((n)) keeps its doubled parentheses.
+  bool varchar_keeps_parenthesized_length = true;
+  // STRING without a length, and with one.
+  TypeSpelling string_type_spelling = type_word("STRING");
+  TypeSpelling sized_string_type_spelling = type_word("STRING", TypeParams::Length);
+  // BINARY(n) in Nullable(...) where the column may hold NULL (clickhouse).
+  bool binary_type_in_nullable = false;
+  // TIME, and TIME WITH TIME ZONE: its name, and whether WITH TIME ZONE follows it.
+  TypeSpelling time_type_spelling = type_word("TIME", TypeParams::Length);
+  TypeSpelling time_tz_type_spelling = type_word("TIME", TypeParams::Length);
+  bool time_tz_words_after = true;
+  // TIMESTAMP, and TIMESTAMP WITH TIME ZONE where the feature row's
+  // `timestamp_tz_spelling` is off.
+  TypeSpelling timestamp_type_spelling = type_word("TIMESTAMP", TypeParams::Length);
+  TypeSpelling timestamp_tz_type_spelling = type_word("TIMESTAMPTZ", TypeParams::Length);
+  // GEOMETRY and GEOGRAPHY: the form, GEOGRAPHY without parameters, the GEOMETRY word.
+  SpatialTypeForm spatial_type_form = SpatialTypeForm::Parameterized;
+  bool geography_type_bare = false;
+  std::string_view geometry_type_word = "GEOMETRY";
+  // ARRAY<t>: the form, the type that replaces it, the call name.
+  ArrayTypeForm array_type_form = ArrayTypeForm::Angle;
+  std::string_view array_type_replacement{};
+  TypeSpelling array_type_call = type_word("ARRAY");
+  // STRUCT as a call, `name`(f t, ...); none: STRUCT<f t> (and STRUCT(f t) nested
+  // where `nested_struct_as_call`).
+  TypeSpelling struct_type_call{};
+  bool nested_struct_as_call = true;
+  MapTypeForm map_type_form = MapTypeForm::Angle;
+  // VECTOR(n, I32): the element type as a code (singlestore).
+  bool vector_element_codes = false;
+  // Nullable(t) written (else t; clickhouse).
+  bool nullable_type_written = false;
+  // ENUM(...): the call name.
+  TypeSpelling enum_type_call = type_word("ENUM");
+
+  // Named types: the table that renames them, and whole names written as others.
+  NamedTypeRenames named_type_renames = NamedTypeRenames::Generic;
+  std::span<const TypeNameRename> type_name_renames{};
+  // BOOL, INT64, FLOAT64 and BYTES are the target's own names.
+  bool int64_type_names_kept = false;
+  // NCHAR and NVARCHAR are the target's own names.
+  bool national_char_names_kept = false;
+  // NVARCHAR(n) as this type (NCHAR(n) kept); none: VARCHAR(n) and CHAR(n).
+  std::string_view national_varchar_type{};
+  // VARCHAR2 and NVARCHAR2 are the target's own names.
+  bool varchar2_names_kept = false;
+  std::string_view longvarchar_type = "VARCHAR";
+  // TINYTEXT..LONGTEXT and TINYBLOB..LONGBLOB as these types; none: the
+  // target's own names, kept.
+  std::string_view long_text_type = "TEXT";
+  std::string_view long_blob_type = "BLOB";
+  // DATETIME2, SMALLDATETIME, DATETIMEOFFSET and UNIQUEIDENTIFIER are the
+  // target's own names.
+  bool datetime2_names_kept = false;
+  // Read from this dialect, DATETIME is no type of its own: a column of that
+  // type is of a type the user made, whose name is kept.
+  bool datetime_is_user_type = false;
+  // BIT is the target's own name (else BOOLEAN).
+  bool bit_name_kept = false;
+  // BYTES as this type.
+  std::string_view bytes_type = "VARBINARY";
+  // NCHAR and NVARCHAR as this type, with their length where
+  // `national_char_type_keeps_length`; none: CHAR and VARCHAR with it. Without
+  // a length, as `unsized_national_char_type` where there is one.
+  std::string_view national_char_type{};
+  bool national_char_type_keeps_length = false;
+  std::string_view unsized_national_char_type{};
+  // VARCHAR2 and NVARCHAR2 as this type, without their length; none: VARCHAR
+  // with it.
+  std::string_view varchar2_type{};
+  // DATETIME is the target's own name (else TIMESTAMP).
+  bool datetime_name_kept = false;
+  // DATETIME2, SMALLDATETIME and DATETIMEOFFSET as TIMESTAMP and TIMESTAMPTZ
+  // keep their precision.
+  bool timestamp_rename_keeps_precision = false;
+  // UNIQUEIDENTIFIER as this type.
+  std::string_view uniqueidentifier_type = "UUID";
+};
+
+// The row of a target dialect; none gives the generic row.
+const DataTypeFeatures& data_type_features(std::optional<DialectType> target);
+
+}  // namespace tarnwick
