@@ -100,6 +100,8 @@ constexpr Row kRows[] = {
     TW_ROW(Ln, {S::Each, "this"}), TW_ROW(Exp, {S::Each, "this"}), TW_ROW(Sign, {S::Each, "this"}),
     TW_ROW(Date, {S::Each, "this"}), TW_ROW(DateTrunc, {S::Each, "this"}), TW_ROW(Extract, {S::Each, "this"}),
     TW_ROW(ParseJson, {S::Each, "this"}), TW_ROW(ToJson, {S::Each, "this"}),
+    TW_ROW(Hour, {S::Each, "this"}), TW_ROW(Minute, {S::Each, "this"}), TW_ROW(DayOfWeek, {S::Each, "this"}),
+    TW_ROW(WeekOfYear, {S::Each, "this"}), TW_ROW(LastDay, {S::Each, "this"}),
     TW_ROW(ArrayDistinct, {S::Each, "this"}), TW_ROW(Explode, {S::Each, "this"}),
     TW_ROW(Power, {S::Each, "this"}, {S::Each, "expression"}),
     TW_ROW(DateDiff, {S::Each, "this"}, {S::Each, "expression"}),
