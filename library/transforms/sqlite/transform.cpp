@@ -469,6 +469,8 @@ Result<Expression> date_diff_node(ast::DateDiffFunc diff) {
   return julian_difference(std::move(diff.this_), std::move(diff.expression), scale);
 }
 
+// DATE_TRUNC(unit, x) gives a timestamp (midnight for the units of a day or
+// more), as the dialects that name the unit first give it.
 Result<Expression> date_trunc_call(Expression call) {
   auto& a = fn(call).args;
   if (a.size() != 2) return call;
@@ -477,7 +479,9 @@ Result<Expression> date_trunc_call(Expression call) {
   ast::DateTruncFunc trunc;
   trunc.this_ = std::move(a[1]);
   trunc.unit = *unit;
-  return date_trunc_as_strftime(std::move(trunc));
+  Expression truncated = date_trunc_as_strftime(std::move(trunc));
+  if (truncated.kind() == K::DateTrunc) return truncated;
+  return make_named_function("DATETIME", make_expression_list(std::move(truncated)));
 }
 
 Result<Expression> date_part_call(Expression call) {
