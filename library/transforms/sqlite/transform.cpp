@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -131,6 +132,45 @@ Expression repeat_of(Expression text, Expression times) {
   c.whens.emplace_back(Expression::make<K::IsNull>(std::move(known)),
                        repeated(std::move(text), std::move(times)));
   return Expression::make<K::Case>(std::move(c));
+}
+
+// CONCAT_WS(sep, a, b, ...): each operand that is not NULL after its
+// separator, the first separator cut off; a NULL separator gives NULL.
+Expression concat_ws_of(Expression separator, std::vector<Expression> parts) {
+  std::optional<Expression> chain;
+  for (Expression& part : parts) {
+    ast::DPipe piece;
+    piece.this_ = Expression(separator);
+    piece.expression = std::move(part);
+    Expression kept =
+        spark::coalesce_of(Expression::make<K::DPipe>(std::move(piece)), make_string_literal(""));
+    if (!chain) {
+      chain = std::move(kept);
+      continue;
+    }
+    ast::DPipe pipe;
+    pipe.this_ = std::move(*chain);
+    pipe.expression = std::move(kept);
+    chain = Expression::make<K::DPipe>(std::move(pipe));
+  }
+  if (!chain) chain = make_string_literal("");
+  Expression start =
+      make_binary<K::Add>(spark::length_of(std::move(separator)), make_number_literal(std::int64_t{1}));
+  return make_named_function("SUBSTR", make_expression_list(std::move(*chain), std::move(start)));
+}
+
+// STARTS_WITH(s, p): the first LENGTH(p) characters of s are p.
+Expression starts_with_of(Expression text, Expression prefix) {
+  Expression head =
+      substr_of(std::move(text), make_number_literal(std::int64_t{1}), spark::length_of(Expression(prefix)));
+  return spark::paren(make_binary<K::Eq>(std::move(head), std::move(prefix)));
+}
+
+// OCTET_LENGTH(s): the bytes of the text's UTF-8 form.
+Expression octet_length_of(Expression text) {
+  ast::DataType::Custom blob;
+  blob.name = "BLOB";
+  return spark::length_of(tsql::cast_to(std::move(text), ast::DataType{blob}));
 }
 
 // ------------------------------------------------------------ date shapes
@@ -495,6 +535,26 @@ Result<Expression> date_part_call(Expression call) {
   return extract_as_strftime(std::move(extract));
 }
 
+Result<Expression> concat_ws_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() < 2) return call;
+  Expression separator = std::move(a[0]);
+  std::vector<Expression> parts(std::make_move_iterator(a.begin() + 1), std::make_move_iterator(a.end()));
+  return concat_ws_of(std::move(separator), std::move(parts));
+}
+
+Result<Expression> starts_with_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() != 2) return call;
+  return starts_with_of(std::move(a[0]), std::move(a[1]));
+}
+
+Result<Expression> octet_length_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() != 1) return call;
+  return octet_length_of(std::move(a[0]));
+}
+
 Result<Expression> left_call(Expression call) {
   auto& a = fn(call).args;
   if (a.size() != 2) return call;
@@ -553,11 +613,12 @@ constexpr std::array<CallRename, 12> kRenames = {{
 }};
 static_assert(keys_ascending(kRenames));
 
-constexpr std::array<CallRule, 26> kRules = {{
+constexpr std::array<CallRule, 29> kRules = {{
     {"CEILING", ceiling_call},
     {"CHARINDEX", substring_first_call},
     {"COALESCE", coalesce_call},
     {"CONCAT", concat_call},
+    {"CONCAT_WS", concat_ws_call},
     {"DATEDIFF", date_diff_call},
     {"DATE_DIFF", date_diff_call},
     {"DATE_PART", date_part_call},
@@ -570,11 +631,13 @@ constexpr std::array<CallRule, 26> kRules = {{
     {"MAKE_TIME", make_time_call},
     {"NOW", now_call},
     {"NVL", nvl_call},
+    {"OCTET_LENGTH", octet_length_call},
     {"POSITION", position_call},
     {"RAND", rand_call},
     {"REPEAT", repeat_call},
     {"RIGHT", right_call},
     {"RPAD", rpad_call},
+    {"STARTS_WITH", starts_with_call},
     {"STRFTIME", strftime_call},
     {"SUBSTRING", substring_call},
     {"SUBSTRING_INDEX", substring_index_call},
@@ -695,6 +758,16 @@ Result<Expression> rewrite(Expression node) {
       auto& f = node.get<K::Repeat>();
       return repeat_of(std::move(f.this_), std::move(f.times));
     }
+    case K::ConcatWs: {
+      auto& c = node.get<K::ConcatWs>();
+      return concat_ws_of(std::move(c.separator), std::move(c.expressions));
+    }
+    case K::StartsWith: {
+      auto& b = node.get<K::StartsWith>();
+      return starts_with_of(std::move(b.this_), std::move(b.expression));
+    }
+    case K::ByteLength:
+      return octet_length_of(std::move(node.get<K::ByteLength>().this_));
     case K::Hour:
       return date_part_of(ast::DateTimeField::Hour{}, std::move(node.get<K::Hour>().this_));
     case K::Minute:
@@ -732,7 +805,8 @@ TW_PASS_ROW(sqlite_calls_nodes){
               K::DayOfWeek,   K::Left,      K::Right,
               K::Lpad,        K::Rpad,      K::Repeat,
               K::Hour,        K::Minute,    K::LastDay,
-              K::WeekOfYear},
+              K::WeekOfYear,  K::ConcatWs,  K::StartsWith,
+              K::ByteLength},
 };
 
 }  // namespace tarnwick

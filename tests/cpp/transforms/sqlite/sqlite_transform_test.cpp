@@ -156,6 +156,34 @@ INSTANTIATE_TEST_SUITE_P(
             "regr_refused", "SELECT regr_slope(y, x) FROM t", D::PostgreSQL, D::SQLite,
             "Unsupported: statistical aggregates (standard deviation, variance, correlation, regression) "
             "is not supported in sqlite"},
+        WriteCase{"concat_ws_starts_with_bytes", "SELECT CONCAT_WS('-', a, b), LENGTH(s)", D::MySQL,
+                  D::SQLite,
+                  "SELECT SUBSTR(COALESCE('-' || a, '') || COALESCE('-' || b, ''), LENGTH('-') + 1), "
+                  "LENGTH(CAST(s AS BLOB))"},
+        WriteCase{"starts_with", "SELECT starts_with(s, 'a')", D::DuckDB, D::SQLite,
+                  "SELECT (SUBSTR(s, 1, LENGTH('a')) = 'a')"},
+        WriteCase{
+            "percentile_disc_desc",
+            "SELECT percentile_disc(0.5) WITHIN GROUP (ORDER BY x DESC) AS m FROM t WHERE y = 1",
+            D::PostgreSQL, D::SQLite,
+            "SELECT (SELECT MAX(_tarnwick_value) FROM (SELECT x AS _tarnwick_value, CUME_DIST() OVER (ORDER "
+            "BY x DESC) AS _tarnwick_share FROM t WHERE (y = 1) AND (x IS NOT NULL)) AS _tarnwick_percentile "
+            "WHERE _tarnwick_share >= 0.5) AS m"},
+        WriteCase{
+            "quantile_cont_filter", "SELECT quantile_cont(x, 0.25) FILTER (WHERE y > 0) FROM t", D::DuckDB,
+            D::SQLite,
+            "SELECT (SELECT SUM(_tarnwick_value * CASE WHEN _tarnwick_rank = CAST(_tarnwick_position AS "
+            "INTEGER) THEN 1.0 - (_tarnwick_position - CAST(_tarnwick_position AS INTEGER)) WHEN "
+            "_tarnwick_rank = CAST(_tarnwick_position AS INTEGER) + 1 THEN (_tarnwick_position - "
+            "CAST(_tarnwick_position AS INTEGER)) ELSE 0.0 END) FROM (SELECT x AS _tarnwick_value, "
+            "ROW_NUMBER() OVER (ORDER BY x) - 1 AS _tarnwick_rank, 0.25 * (COUNT(1) OVER () - 1) AS "
+            "_tarnwick_position FROM t WHERE (x IS NOT NULL) AND (y > 0)) AS _tarnwick_percentile)"},
+        WriteCase{
+            "grouped_percentile_refused",
+            "SELECT g, percentile_cont(0.5) WITHIN GROUP (ORDER BY x) FROM t GROUP BY g", D::PostgreSQL,
+            D::SQLite,
+            "Unsupported: PERCENTILE_CONT and PERCENTILE_DISC other than the one projection of an ungrouped "
+            "query is not supported in sqlite"},
         WriteCase{"regexp_replace_refused", "SELECT REGEXP_REPLACE(s, 'a', 'b')", D::MySQL, D::SQLite,
                   "Unsupported: regular expression functions is not supported in sqlite"}),
     write_cases::case_name);
