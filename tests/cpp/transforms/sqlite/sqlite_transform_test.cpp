@@ -184,6 +184,12 @@ INSTANTIATE_TEST_SUITE_P(
             D::SQLite,
             "Unsupported: PERCENTILE_CONT and PERCENTILE_DISC other than the one projection of an ungrouped "
             "query is not supported in sqlite"},
+        WriteCase{"make_interval_parts",
+                  "SELECT CAST(d + MAKE_INTERVAL(1, 2) AS DATE), t - MAKE_INTERVAL(days => 3, mins => -5)",
+                  D::PostgreSQL, D::SQLite,
+                  "SELECT DATE(MIN(DATETIME(d, '+14 months'), DATETIME(d, 'start of month', '+15 months', "
+                  "'-1 days', '+' "
+                  "|| TIME(d)))), DATETIME(t, '-3 days', '+5 minutes')"},
         WriteCase{"regexp_replace_refused", "SELECT REGEXP_REPLACE(s, 'a', 'b')", D::MySQL, D::SQLite,
                   "Unsupported: regular expression functions is not supported in sqlite"}),
     write_cases::case_name);
