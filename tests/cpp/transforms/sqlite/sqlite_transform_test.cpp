@@ -190,6 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT DATE(MIN(DATETIME(d, '+14 months'), DATETIME(d, 'start of month', '+15 months', "
                   "'-1 days', '+' "
                   "|| TIME(d)))), DATETIME(t, '-3 days', '+5 minutes')"},
+        WriteCase{"duckdb_date_add", "SELECT date_add(d, INTERVAL 3 DAY), d + INTERVAL '5' DAYS", D::DuckDB,
+                  D::SQLite, "SELECT DATETIME(d, '+3 days'), DATETIME(d, '+5 days')"},
         WriteCase{"regexp_replace_refused", "SELECT REGEXP_REPLACE(s, 'a', 'b')", D::MySQL, D::SQLite,
                   "Unsupported: regular expression functions is not supported in sqlite"}),
     write_cases::case_name);
