@@ -25,8 +25,12 @@ Result<Expression> date_call(Expression node, const StatementContext&) {
   const auto* timestamp = std::get_if<ast::DataType::Timestamp>(&cast.to.value);
   const auto* custom = std::get_if<ast::DataType::Custom>(&cast.to.value);
   const bool date = std::holds_alternative<ast::DataType::Date>(cast.to.value);
+  // Oracle's DATE holds a time of day: a timestamp.
+  const auto* oracle = std::get_if<ast::DataType::Oracle>(&cast.to.value);
+  const bool oracle_date =
+      oracle && std::holds_alternative<ast::OracleDataType::Date>(oracle->oracle_type.value);
   const bool datetime =
-      (timestamp && !timestamp->timezone) || (custom && word_equal(custom->name, "datetime"));
+      (timestamp && !timestamp->timezone) || (custom && word_equal(custom->name, "datetime")) || oracle_date;
   if (!date && !datetime) return node;
   std::vector<Expression> args;
   args.push_back(std::move(cast.this_));

@@ -192,6 +192,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "|| TIME(d)))), DATETIME(t, '-3 days', '+5 minutes')"},
         WriteCase{"duckdb_date_add", "SELECT date_add(d, INTERVAL 3 DAY), d + INTERVAL '5' DAYS", D::DuckDB,
                   D::SQLite, "SELECT DATETIME(d, '+3 days'), DATETIME(d, '+5 days')"},
+        // Oracle keeps a month's last day the last day; the others stop at it.
+        WriteCase{
+            "add_months_oracle", "SELECT ADD_MONTHS(d, 1) FROM t", D::Oracle, D::SQLite,
+            "SELECT CASE WHEN DATE(d) = DATE(d, 'start of month', '+1 months', '-1 days') THEN "
+            "DATETIME(DATE(d, 'start of month', '+2 months', '-1 days') || ' ' || TIME(d)) ELSE "
+            "MIN(DATETIME(d, '+1 months'), DATETIME(d, 'start of month', '+2 months', '-1 days', '+' || "
+            "TIME(d))) END FROM t"},
+        WriteCase{"add_months_count_refused", "SELECT ADD_MONTHS(d, n) FROM t", D::Oracle, D::SQLite,
+                  "Unsupported: ADD_MONTHS of a month count that is not a number literal is not supported in "
+                  "sqlite"},
+        WriteCase{"oracle_date_cast", "SELECT CAST(d AS DATE) FROM t", D::Oracle, D::SQLite,
+                  "SELECT DATETIME(d) FROM t"},
         WriteCase{"regexp_replace_refused", "SELECT REGEXP_REPLACE(s, 'a', 'b')", D::MySQL, D::SQLite,
                   "Unsupported: regular expression functions is not supported in sqlite"}),
     write_cases::case_name);
