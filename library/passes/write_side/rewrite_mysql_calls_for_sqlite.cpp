@@ -14,6 +14,9 @@
 //   codes SQLite cannot write and formats that are no literal.
 // - TO_SECONDS(d): the seconds since the year 0, the epoch seconds plus the
 //   seconds from 0000-01-01 to 1970-01-01.
+// - HOUR(x), MINUTE(x) of a number: MySQL reads the number as the time
+//   [H]HMMSS (NULL when the minutes or seconds pass 59), where SQLite's date
+//   functions would read a Julian day; a text keeps SQLite's reading.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -239,10 +242,37 @@ Result<Expression> date_format(ast::Function& call) {
   return chain;
 }
 
+// HOUR / MINUTE of x: for a number, its digits as [H]HMMSS; for any other
+// value the part SQLite's date functions read (the node is kept for the
+// SQLite transform).
+Expression clock_part(Expression node) {
+  const bool hour = node.is(K::Hour);
+  Expression x = hour ? node.get<K::Hour>().this_ : node.get<K::Minute>().this_;
+  auto digits = [&] { return integer(make_named_function("ABS", make_expression_list(Expression(x)))); };
+  auto below_60 = [](Expression e) { return make_binary<K::Lt>(std::move(e), number(60)); };
+  Expression seconds_ok = below_60(make_binary<K::Mod>(digits(), number(100)));
+  Expression minutes = make_binary<K::Mod>(make_binary<K::Div>(digits(), number(100)), number(100));
+  Expression minutes_ok = below_60(Expression(minutes));
+  Expression part = hour ? make_binary<K::Div>(digits(), number(10000)) : std::move(minutes);
+  ast::Case valid;
+  valid.whens.emplace_back(make_binary<K::And>(std::move(seconds_ok), std::move(minutes_ok)),
+                           std::move(part));
+  ast::In numeric;
+  numeric.this_ = make_named_function("TYPEOF", make_expression_list(std::move(x)));
+  numeric.expressions.push_back(make_string_literal("integer"));
+  numeric.expressions.push_back(make_string_literal("real"));
+  ast::Case c;
+  c.whens.emplace_back(Expression::make<K::In>(std::move(numeric)),
+                       Expression::make<K::Case>(std::move(valid)));
+  c.else_ = std::move(node);
+  return Expression::make<K::Case>(std::move(c));
+}
+
 // Seconds from 0000-01-01 to 1970-01-01 (719528 days).
 constexpr std::int64_t kSecondsBeforeEpoch = 62167219200;
 
 Result<Expression> node_row(Expression node, const StatementContext&) {
+  if (node.is(K::Hour) || node.is(K::Minute)) return clock_part(std::move(node));
   auto& call = node.get<K::Function>();
   const UpperKey name(call.name);
   const std::string_view n = name.view();
@@ -264,7 +294,7 @@ TW_PASS_ROW(rewrite_mysql_calls_for_sqlite){
     .read = DialectSet{DialectType::MySQL},
     .write = DialectSet{DialectType::SQLite},
     .node = node_row,
-    .kinds = {Kind::Function},
+    .kinds = {Kind::Function, Kind::Hour, Kind::Minute},
 };
 
 }  // namespace tarnwick

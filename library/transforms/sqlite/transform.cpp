@@ -3,7 +3,11 @@
 // CONCAT as a || chain, TRIM sides as LTRIM / RTRIM, GREATEST / LEAST as the
 // scalar MAX / MIN, conditional counts as sums, other dialects' aggregates
 // (STRING_AGG, LISTAGG) as GROUP_CONCAT and the JSON_GROUP family, and the "public" schema of a
-// new table dropped. Division keeps the read dialect's meaning through the
+// new table dropped. The string and date functions SQLite lacks are spelled
+// with its own: LEFT / RIGHT, LPAD / RPAD and REPEAT through SUBSTR and the
+// hexadecimal digits of ZEROBLOB, CONCAT_WS and STARTS_WITH, byte lengths,
+// HOUR / MINUTE, LAST_DAY, ISO weeks and MAKE_TIME through date modifiers,
+// STRFTIME and PRINTF. Division keeps the read dialect's meaning through the
 // division pass that runs before, so it is not touched here.
 #include <array>
 #include <cstdint>

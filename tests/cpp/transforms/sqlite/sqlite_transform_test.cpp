@@ -204,6 +204,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "sqlite"},
         WriteCase{"oracle_date_cast", "SELECT CAST(d AS DATE) FROM t", D::Oracle, D::SQLite,
                   "SELECT DATETIME(d) FROM t"},
+        // MySQL reads a number as the time [H]HMMSS, SQLite as a Julian day.
+        WriteCase{
+            "mysql_hour_of_number", "SELECT HOUR(x)", D::MySQL, D::SQLite,
+            "SELECT CASE WHEN TYPEOF(x) IN ('integer', 'real') THEN CASE WHEN CAST(ABS(x) AS INTEGER) % 100 "
+            "< "
+            "60 AND CAST(ABS(x) AS INTEGER) / 100 % 100 < 60 THEN CAST(ABS(x) AS INTEGER) / 10000 END ELSE "
+            "CAST(STRFTIME('%H', x) AS INTEGER) END"},
         WriteCase{"regexp_replace_refused", "SELECT REGEXP_REPLACE(s, 'a', 'b')", D::MySQL, D::SQLite,
                   "Unsupported: regular expression functions is not supported in sqlite"}),
     write_cases::case_name);
