@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"repeat_null_count", "SELECT repeat(s, 2), repeat(s, n)", D::PostgreSQL, D::SQLite,
                   "SELECT REPLACE(HEX(ZEROBLOB(2)), '00', s), CASE WHEN n IS NOT NULL THEN "
                   "REPLACE(HEX(ZEROBLOB(n)), '00', s) END"},
-        WriteCase{"clock_parts", "SELECT HOUR(t), MINUTE(t)", D::MySQL, D::SQLite,
+        WriteCase{"clock_parts", "SELECT HOUR(t), MINUTE(t)", D::DuckDB, D::SQLite,
                   "SELECT CAST(STRFTIME('%H', t) AS INTEGER), CAST(STRFTIME('%M', t) AS INTEGER)"},
         WriteCase{"last_day_of_cast", "SELECT LAST_DAY(CAST(t AS DATE))", D::MySQL, D::SQLite,
                   "SELECT DATE(DATE(t), 'start of month', '+1 month', '-1 day')"},
