@@ -17,8 +17,11 @@ CASES = [
     # The second argument of SQLite's and DuckDB's group_concat is the separator.
     ("sqlite", "sqlite", "SELECT group_concat(v, ' / ')", "SELECT GROUP_CONCAT(v, ' / ')"),
     ("sqlite", "mysql", "SELECT group_concat(v, ' / ')", "SELECT GROUP_CONCAT(v SEPARATOR ' / ')"),
+    # SQLite before 3.44 reads no ORDER BY in an aggregate: a window over
+    # the whole frame concatenates in its order.
     ("mysql", "sqlite", "SELECT GROUP_CONCAT(v ORDER BY v DESC SEPARATOR '-')",
-     "SELECT GROUP_CONCAT(v, '-' ORDER BY v DESC)"),
+     "SELECT (SELECT DISTINCT GROUP_CONCAT(v, '-') OVER (ORDER BY v DESC ROWS BETWEEN UNBOUNDED PRECEDING"
+     " AND UNBOUNDED FOLLOWING))"),
     ("mysql", "mysql", "SELECT GROUP_CONCAT(a, b)", "SELECT GROUP_CONCAT(CONCAT(a, b) SEPARATOR ',')"),
     # Regular-expression matches in each target's own form.
     ("postgresql", "duckdb", "SELECT 'Abc' ~* 'b'", "SELECT REGEXP_MATCHES('Abc', 'b', 'i')"),

@@ -1,9 +1,11 @@
-// PostgreSQL's date arithmetic written for SQLite's date functions: a date
-// or timestamp plus an interval is a timestamp there, a date plus a whole
-// number a date (transforms/sqlite/date_modifiers).
+// PostgreSQL's and DuckDB's date arithmetic written for SQLite's date
+// functions: a date or timestamp plus an interval (or DuckDB's DATE_ADD of
+// one) is a timestamp there, a date plus a whole number a date
+// (transforms/sqlite/date_modifiers).
 #include <string>
 #include <utility>
 
+#include "dialect_set.h"
 #include "dialect_type.h"
 #include "passes/context.h"
 #include "transforms/pass_row.h"
@@ -14,6 +16,9 @@ namespace tarnwick {
 namespace {
 
 using D = DialectType;
+
+// The readers whose date plus an interval is a timestamp.
+constexpr DialectSet kIntervalGivesTimestamp{D::PostgreSQL, D::DuckDB};
 
 Result<Expression> node_row(Expression node, const StatementContext& context) {
   return sqlite_date_arithmetic(std::move(node), SqliteDateResult::Timestamp,
@@ -27,10 +32,10 @@ TW_PASS_ROW(rewrite_postgres_date_arithmetic_for_sqlite){
     .stage = Stage::WriteSide,
     .step = 236,
     .action = Action::Node,
-    .read = DialectSet{D::PostgreSQL},
+    .read = kIntervalGivesTimestamp,
     .write = DialectSet{D::SQLite},
     .node = node_row,
-    .kinds = {Kind::Add, Kind::Sub},
+    .kinds = {Kind::Add, Kind::Sub, Kind::Function},
 };
 
 }  // namespace tarnwick

@@ -3,14 +3,21 @@
 // CONCAT as a || chain, TRIM sides as LTRIM / RTRIM, GREATEST / LEAST as the
 // scalar MAX / MIN, conditional counts as sums, other dialects' aggregates
 // (STRING_AGG, LISTAGG) as GROUP_CONCAT and the JSON_GROUP family, and the "public" schema of a
-// new table dropped. Division keeps the read dialect's meaning through the
+// new table dropped. The string and date functions SQLite lacks are spelled
+// with its own: LEFT / RIGHT, LPAD / RPAD and REPEAT through SUBSTR and the
+// hexadecimal digits of ZEROBLOB, CONCAT_WS and STARTS_WITH, byte lengths,
+// HOUR / MINUTE, LAST_DAY, ISO weeks and MAKE_TIME through date modifiers,
+// STRFTIME and PRINTF. Division keeps the read dialect's meaning through the
 // division pass that runs before, so it is not touched here.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "expressions/node_text.h"
@@ -56,6 +63,150 @@ Expression integer_cast(Expression e) {
   ast::DataType::Int integer;
   integer.integer_spelling = true;
   return tsql::cast_to(std::move(e), ast::DataType{integer});
+}
+
+// ------------------------------------------------------------ string shapes
+// `n` copies of `text`: the hexadecimal digits of n zero bytes are n pairs
+// of '0', each replaced by the text (no pairs for n <= 0).
+Expression repeated(Expression text, Expression n) {
+  Expression zeros = make_named_function(
+      "HEX", make_expression_list(make_named_function("ZEROBLOB", make_expression_list(std::move(n)))));
+  return make_named_function(
+      "REPLACE", make_expression_list(std::move(zeros), make_string_literal("00"), std::move(text)));
+}
+
+Expression substr_of(Expression text, Expression start, Expression length) {
+  return make_named_function("SUBSTR",
+                             make_expression_list(std::move(text), std::move(start), std::move(length)));
+}
+
+// The count of LEFT / RIGHT as a whole number literal of no sign: the
+// dialects read a negative count differently (none of the text, or all but
+// that many characters), so only these counts have one SQLite form.
+std::optional<std::int64_t> unsigned_count(const Expression& e) {
+  std::optional<std::int64_t> n = number_literal_value(e);
+  if (n && *n >= 0) return n;
+  return std::nullopt;
+}
+
+// LEFT(s, n) as SUBSTR(s, 1, n); RIGHT(s, n) as SUBSTR(s, -n, n), which for
+// n past the length gives the whole text and for 0 none of it.
+Result<Expression> left_right(Expression text, Expression count, bool from_right) {
+  const std::optional<std::int64_t> n = unsigned_count(count);
+  if (!n)
+    return Error::unsupported("LEFT and RIGHT with a count other than a whole number literal",
+                              std::string(kDialect));
+  Expression start = from_right ? make_number_literal(-*n) : make_number_literal(std::int64_t{1});
+  return substr_of(std::move(text), std::move(start), std::move(count));
+}
+
+// RPAD(s, n, p) as SUBSTR(s || p...p, 1, n); LPAD(s, n, p) as s cut to n
+// when it is that long, else the first n - LENGTH(s) characters of p...p
+// before s. The fill is a space when none is given.
+Expression pad_of(Expression text, Expression length, std::optional<Expression> fill, bool left) {
+  Expression pad = repeated(fill ? std::move(*fill) : make_string_literal(" "), Expression(length));
+  if (!left) {
+    ast::DPipe pipe;
+    pipe.this_ = std::move(text);
+    pipe.expression = std::move(pad);
+    return substr_of(Expression::make<K::DPipe>(std::move(pipe)), make_number_literal(std::int64_t{1}),
+                     std::move(length));
+  }
+  auto text_length = [&] { return spark::length_of(Expression(text)); };
+  ast::DPipe pipe;
+  pipe.this_ = substr_of(std::move(pad), make_number_literal(std::int64_t{1}),
+                         make_binary<K::Sub>(Expression(length), text_length()));
+  pipe.expression = Expression(text);
+  Expression long_enough = make_binary<K::Gte>(text_length(), Expression(length));
+  Expression cut = substr_of(std::move(text), make_number_literal(std::int64_t{1}), std::move(length));
+  ast::Case c;
+  c.whens.emplace_back(std::move(long_enough), std::move(cut));
+  c.else_ = Expression::make<K::DPipe>(std::move(pipe));
+  return Expression::make<K::Case>(std::move(c));
+}
+
+// REPEAT(s, n); a NULL count gives NULL as in the sources (ZEROBLOB(NULL)
+// is an empty blob), through a CASE without ELSE.
+Expression repeat_of(Expression text, Expression times) {
+  if (number_literal_value(times)) return repeated(std::move(text), std::move(times));
+  ast::IsNull known;
+  known.this_ = Expression(times);
+  known.not_ = true;
+  ast::Case c;
+  c.whens.emplace_back(Expression::make<K::IsNull>(std::move(known)),
+                       repeated(std::move(text), std::move(times)));
+  return Expression::make<K::Case>(std::move(c));
+}
+
+// CONCAT_WS(sep, a, b, ...): each operand that is not NULL after its
+// separator, the first separator cut off; a NULL separator gives NULL.
+Expression concat_ws_of(Expression separator, std::vector<Expression> parts) {
+  std::optional<Expression> chain;
+  for (Expression& part : parts) {
+    ast::DPipe piece;
+    piece.this_ = Expression(separator);
+    piece.expression = std::move(part);
+    Expression kept =
+        spark::coalesce_of(Expression::make<K::DPipe>(std::move(piece)), make_string_literal(""));
+    if (!chain) {
+      chain = std::move(kept);
+      continue;
+    }
+    ast::DPipe pipe;
+    pipe.this_ = std::move(*chain);
+    pipe.expression = std::move(kept);
+    chain = Expression::make<K::DPipe>(std::move(pipe));
+  }
+  if (!chain) chain = make_string_literal("");
+  Expression start =
+      make_binary<K::Add>(spark::length_of(std::move(separator)), make_number_literal(std::int64_t{1}));
+  return make_named_function("SUBSTR", make_expression_list(std::move(*chain), std::move(start)));
+}
+
+// STARTS_WITH(s, p): the first LENGTH(p) characters of s are p.
+Expression starts_with_of(Expression text, Expression prefix) {
+  Expression head =
+      substr_of(std::move(text), make_number_literal(std::int64_t{1}), spark::length_of(Expression(prefix)));
+  return spark::paren(make_binary<K::Eq>(std::move(head), std::move(prefix)));
+}
+
+// OCTET_LENGTH(s): the bytes of the text's UTF-8 form.
+Expression octet_length_of(Expression text) {
+  ast::DataType::Custom blob;
+  blob.name = "BLOB";
+  return spark::length_of(tsql::cast_to(std::move(text), ast::DataType{blob}));
+}
+
+// ------------------------------------------------------------ date shapes
+Expression date_with_modifiers(Expression x, std::initializer_list<std::string_view> modifiers) {
+  std::vector<Expression> args;
+  args.push_back(std::move(x));
+  for (std::string_view m : modifiers) args.push_back(make_string_literal(std::string(m)));
+  return make_named_function("DATE", std::move(args));
+}
+
+// LAST_DAY(d): the first of the month, a month on, a day back.
+Result<Expression> last_day_node(ast::LastDayFunc last) {
+  if (last.unit && !std::holds_alternative<ast::DateTimeField::Month>(last.unit->value))
+    return Error::unsupported("LAST_DAY of a unit other than the month", std::string(kDialect));
+  return date_with_modifiers(std::move(last.this_), {"start of month", "+1 month", "-1 day"});
+}
+
+// The ISO week of d: the week of the Thursday of d's week (Monday first),
+// counted from that Thursday's day of the year.
+Expression iso_week(Expression x) {
+  Expression thursday = date_with_modifiers(std::move(x), {"-3 days", "weekday 4"});
+  Expression day = integer_cast(make_strftime_call("%j", std::move(thursday)));
+  return spark::paren(make_binary<K::Div>(
+      spark::paren(make_binary<K::Add>(std::move(day), make_number_literal(std::int64_t{6}))),
+      make_number_literal(std::int64_t{7})));
+}
+
+Expression date_part_of(ast::DateTimeField field, Expression x) {
+  ast::ExtractFunc extract;
+  extract.this_ = std::move(x);
+  extract.field = std::move(field);
+  return extract_as_strftime(std::move(extract));
 }
 
 // ------------------------------------------------------------ node rules
@@ -362,6 +513,8 @@ Result<Expression> date_diff_node(ast::DateDiffFunc diff) {
   return julian_difference(std::move(diff.this_), std::move(diff.expression), scale);
 }
 
+// DATE_TRUNC(unit, x) gives a timestamp (midnight for the units of a day or
+// more), as the dialects that name the unit first give it.
 Result<Expression> date_trunc_call(Expression call) {
   auto& a = fn(call).args;
   if (a.size() != 2) return call;
@@ -370,7 +523,9 @@ Result<Expression> date_trunc_call(Expression call) {
   ast::DateTruncFunc trunc;
   trunc.this_ = std::move(a[1]);
   trunc.unit = *unit;
-  return date_trunc_as_strftime(std::move(trunc));
+  Expression truncated = date_trunc_as_strftime(std::move(trunc));
+  if (truncated.kind() == K::DateTrunc) return truncated;
+  return make_named_function("DATETIME", make_expression_list(std::move(truncated)));
 }
 
 Result<Expression> date_part_call(Expression call) {
@@ -382,6 +537,68 @@ Result<Expression> date_part_call(Expression call) {
   extract.this_ = std::move(a[1]);
   extract.field = *unit;
   return extract_as_strftime(std::move(extract));
+}
+
+Result<Expression> concat_ws_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() < 2) return call;
+  Expression separator = std::move(a[0]);
+  std::vector<Expression> parts(std::make_move_iterator(a.begin() + 1), std::make_move_iterator(a.end()));
+  return concat_ws_of(std::move(separator), std::move(parts));
+}
+
+Result<Expression> starts_with_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() != 2) return call;
+  return starts_with_of(std::move(a[0]), std::move(a[1]));
+}
+
+Result<Expression> octet_length_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() != 1) return call;
+  return octet_length_of(std::move(a[0]));
+}
+
+Result<Expression> left_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() != 2) return call;
+  return left_right(std::move(a[0]), std::move(a[1]), false);
+}
+
+Result<Expression> right_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() != 2) return call;
+  return left_right(std::move(a[0]), std::move(a[1]), true);
+}
+
+Result<Expression> pad_call(Expression call, bool left) {
+  auto& a = fn(call).args;
+  if (a.size() != 2 && a.size() != 3) return call;
+  std::optional<Expression> fill;
+  if (a.size() == 3) fill = std::move(a[2]);
+  return pad_of(std::move(a[0]), std::move(a[1]), std::move(fill), left);
+}
+Result<Expression> lpad_call(Expression call) { return pad_call(std::move(call), true); }
+Result<Expression> rpad_call(Expression call) { return pad_call(std::move(call), false); }
+
+Result<Expression> repeat_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() != 2) return call;
+  return repeat_of(std::move(a[0]), std::move(a[1]));
+}
+
+// MAKE_TIME(h, m, s) as the text HH:MM:SS; seconds with a fraction have no
+// such text that keeps their digits, so only whole literal seconds are
+// written.
+Result<Expression> make_time_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() != 3) return call;
+  if (!number_literal_value(a[2]))
+    return Error::unsupported("MAKE_TIME with seconds other than a whole number literal",
+                              std::string(kDialect));
+  return make_named_function(
+      "PRINTF", make_expression_list(make_string_literal("%02d:%02d:%02d"), std::move(a[0]), std::move(a[1]),
+                                     std::move(a[2])));
 }
 
 constexpr std::array<CallRename, 12> kRenames = {{
@@ -400,22 +617,31 @@ constexpr std::array<CallRename, 12> kRenames = {{
 }};
 static_assert(keys_ascending(kRenames));
 
-constexpr std::array<CallRule, 20> kRules = {{
+constexpr std::array<CallRule, 29> kRules = {{
     {"CEILING", ceiling_call},
     {"CHARINDEX", substring_first_call},
     {"COALESCE", coalesce_call},
     {"CONCAT", concat_call},
+    {"CONCAT_WS", concat_ws_call},
     {"DATEDIFF", date_diff_call},
     {"DATE_DIFF", date_diff_call},
     {"DATE_PART", date_part_call},
     {"DATE_TRUNC", date_trunc_call},
     {"GETDATE", now_call},
     {"GLOB", glob_call},
+    {"LEFT", left_call},
     {"LEN", len_call},
+    {"LPAD", lpad_call},
+    {"MAKE_TIME", make_time_call},
     {"NOW", now_call},
     {"NVL", nvl_call},
+    {"OCTET_LENGTH", octet_length_call},
     {"POSITION", position_call},
     {"RAND", rand_call},
+    {"REPEAT", repeat_call},
+    {"RIGHT", right_call},
+    {"RPAD", rpad_call},
+    {"STARTS_WITH", starts_with_call},
     {"STRFTIME", strftime_call},
     {"SUBSTRING", substring_call},
     {"SUBSTRING_INDEX", substring_index_call},
@@ -516,6 +742,44 @@ Result<Expression> rewrite(Expression node) {
       return list_agg_node(std::move(node.get<K::ListAgg>()));
     case K::CountIf:
       return count_if_node(std::move(node.get<K::CountIf>()));
+    case K::Left: {
+      auto& f = node.get<K::Left>();
+      return left_right(std::move(f.this_), std::move(f.length), false);
+    }
+    case K::Right: {
+      auto& f = node.get<K::Right>();
+      return left_right(std::move(f.this_), std::move(f.length), true);
+    }
+    case K::Lpad: {
+      auto& f = node.get<K::Lpad>();
+      return pad_of(std::move(f.this_), std::move(f.length), std::move(f.fill), true);
+    }
+    case K::Rpad: {
+      auto& f = node.get<K::Rpad>();
+      return pad_of(std::move(f.this_), std::move(f.length), std::move(f.fill), false);
+    }
+    case K::Repeat: {
+      auto& f = node.get<K::Repeat>();
+      return repeat_of(std::move(f.this_), std::move(f.times));
+    }
+    case K::ConcatWs: {
+      auto& c = node.get<K::ConcatWs>();
+      return concat_ws_of(std::move(c.separator), std::move(c.expressions));
+    }
+    case K::StartsWith: {
+      auto& b = node.get<K::StartsWith>();
+      return starts_with_of(std::move(b.this_), std::move(b.expression));
+    }
+    case K::ByteLength:
+      return octet_length_of(std::move(node.get<K::ByteLength>().this_));
+    case K::Hour:
+      return date_part_of(ast::DateTimeField::Hour{}, std::move(node.get<K::Hour>().this_));
+    case K::Minute:
+      return date_part_of(ast::DateTimeField::Minute{}, std::move(node.get<K::Minute>().this_));
+    case K::LastDay:
+      return last_day_node(std::move(node.get<K::LastDay>()));
+    case K::WeekOfYear:
+      return iso_week(std::move(node.get<K::WeekOfYear>().this_));
     case K::Function:
       return spark::rewrite_by_name(std::move(node), kRenames, kRules);
     case K::AggregateFunction:
@@ -542,7 +806,11 @@ TW_PASS_ROW(sqlite_calls_nodes){
               K::IfFunc,      K::Nvl,       K::DateDiff,
               K::AnyValue,    K::StringAgg, K::ListAgg,
               K::CountIf,     K::Function,  K::AggregateFunction,
-              K::DayOfWeek},
+              K::DayOfWeek,   K::Left,      K::Right,
+              K::Lpad,        K::Rpad,      K::Repeat,
+              K::Hour,        K::Minute,    K::LastDay,
+              K::WeekOfYear,  K::ConcatWs,  K::StartsWith,
+              K::ByteLength},
 };
 
 }  // namespace tarnwick

@@ -98,7 +98,9 @@ const AggregateCase kStringCases[] = {
     {"string_agg_sqlite_keeps_order", "SELECT STRING_AGG(DISTINCT x, '-' ORDER BY y) FROM t", D::PostgreSQL,
      D::SQLite, "SELECT GROUP_CONCAT(DISTINCT x, '-' ORDER BY y NULLS LAST) FROM t"},
     {"within_group_for_sqlite", "SELECT STRING_AGG(x, ',') WITHIN GROUP (ORDER BY y) FROM t", D::TSQL,
-     D::SQLite, "SELECT GROUP_CONCAT(x, ',' ORDER BY y) FROM t"},
+     D::SQLite,
+     "SELECT (SELECT DISTINCT GROUP_CONCAT(x, ',') OVER (ORDER BY y ROWS BETWEEN UNBOUNDED PRECEDING AND "
+     "UNBOUNDED FOLLOWING) FROM t)"},
     {"within_group_for_mysql", "SELECT STRING_AGG(x, ',') WITHIN GROUP (ORDER BY y) FROM t", D::TSQL,
      D::MySQL, "SELECT GROUP_CONCAT(x ORDER BY y SEPARATOR ',') FROM t"},
     {"within_group_for_postgresql", "SELECT STRING_AGG(x, ',') WITHIN GROUP (ORDER BY y) FROM t", D::TSQL,

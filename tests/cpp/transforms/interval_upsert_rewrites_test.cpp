@@ -80,15 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
             "SECOND is not supported in mysql"}),
     write_cases::case_name);
 
-// SQLite's truncations are date texts; a week starts on Monday.
+// SQLite's truncations are timestamps at midnight; a week starts on Monday.
 INSTANTIATE_TEST_SUITE_P(
     DateTruncForSqlite, IntervalUpsertRewrites,
-    ::testing::Values(WriteCase{"week_from_monday", "SELECT DATE_TRUNC('week', ts) FROM t", D::PostgreSQL,
-                                D::SQLite, "SELECT DATE(ts, '-6 days', 'weekday 1') FROM t"},
-                      WriteCase{
-                          "quarter", "SELECT DATE_TRUNC('quarter', ts) FROM t", D::PostgreSQL, D::SQLite,
-                          "SELECT DATE(ts, 'start of month', PRINTF('-%d months', (STRFTIME('%m', ts) - 1) % "
-                          "3)) FROM t"}),
+    ::testing::Values(
+        WriteCase{"week_from_monday", "SELECT DATE_TRUNC('week', ts) FROM t", D::PostgreSQL, D::SQLite,
+                  "SELECT DATETIME(DATE(ts, '-6 days', 'weekday 1')) FROM t"},
+        WriteCase{"quarter", "SELECT DATE_TRUNC('quarter', ts) FROM t", D::PostgreSQL, D::SQLite,
+                  "SELECT DATETIME(DATE(ts, 'start of month', PRINTF('-%d months', (STRFTIME('%m', ts) "
+                  "- 1) % 3))) FROM t"}),
     write_cases::case_name);
 
 // PostgreSQL's date plus an interval is a timestamp; MySQL's DATE_ADD of a

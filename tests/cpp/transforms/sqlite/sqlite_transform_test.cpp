@@ -1,7 +1,11 @@
 // The SQLite target: JULIANDAY date differences with the unit read from
 // either end, STRFTIME truncation and parts, GLOB and LIKE operators,
 // CONCAT as ||, TRIM sides, scalar MIN / MAX, conditional counts, PRAGMA
-// assignments and the "public" schema; TRUNC with digits is refused.
+// assignments and the "public" schema; TRUNC with digits is refused. The
+// functions SQLite lacks through substr, printf, zeroblob repetition and
+// date modifiers; MySQL's date calls; ordered string aggregation as a
+// window over the whole frame; statistical and regular-expression calls
+// reported.
 #include <gtest/gtest.h>
 
 #include "transforms/mysql/write_case.h"
@@ -49,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"concat_chain", "SELECT concat(a, b, c), concat(a)", D::Generic, D::SQLite,
                   "SELECT a || b || c, CONCAT(a)"},
         WriteCase{"date_trunc", "SELECT date_trunc('month', d), date_trunc('fortnight', d)", D::Generic,
-                  D::SQLite, "SELECT STRFTIME('%Y-%m-01', d), DATE_TRUNC('fortnight', d)"},
+                  D::SQLite, "SELECT DATETIME(STRFTIME('%Y-%m-01', d)), DATE_TRUNC('fortnight', d)"},
         WriteCase{"date_parts", "SELECT date_part('year', d), EXTRACT(year FROM d)", D::Generic, D::SQLite,
                   "SELECT CAST(STRFTIME('%Y', d) AS INTEGER), CAST(STRFTIME('%Y', d) AS INTEGER)"},
         WriteCase{"strftime_now", "SELECT strftime('%Y')", D::Generic, D::SQLite,
@@ -76,6 +80,168 @@ INSTANTIATE_TEST_SUITE_P(
                   "CREATE TABLE db.public.t (a INTEGER)"},
         WriteCase{"pragma_one_arg", "PRAGMA x(1)", D::SQLite, D::SQLite, "PRAGMA x = 1"},
         WriteCase{"pragma_two_args", "PRAGMA x(1, 2)", D::SQLite, D::SQLite, "PRAGMA x(1, 2)"}),
+    write_cases::case_name);
+
+INSTANTIATE_TEST_SUITE_P(
+    MissingFunctions, SqliteTransform,
+    ::testing::Values(
+        WriteCase{"left_right", "SELECT LEFT(s, 2), RIGHT(s, 3), RIGHT(s, 0)", D::MySQL, D::SQLite,
+                  "SELECT SUBSTR(s, 1, 2), SUBSTR(s, -3, 3), SUBSTR(s, 0, 0)"},
+        // MySQL reads a negative count as none of the text, PostgreSQL as all
+        // but that many characters.
+        WriteCase{
+            "left_negative_refused", "SELECT left(s, -1)", D::PostgreSQL, D::SQLite,
+            "Unsupported: LEFT and RIGHT with a count other than a whole number literal is not supported "
+            "in sqlite"},
+        WriteCase{
+            "left_column_count_refused", "SELECT RIGHT(s, n)", D::MySQL, D::SQLite,
+            "Unsupported: LEFT and RIGHT with a count other than a whole number literal is not supported "
+            "in sqlite"},
+        WriteCase{
+            "pads", "SELECT rpad(s, 5, 'ab'), lpad(s, 5)", D::PostgreSQL, D::SQLite,
+            "SELECT SUBSTR(s || REPLACE(HEX(ZEROBLOB(5)), '00', 'ab'), 1, 5), CASE WHEN LENGTH(s) >= 5 "
+            "THEN SUBSTR(s, 1, 5) ELSE SUBSTR(REPLACE(HEX(ZEROBLOB(5)), '00', ' '), 1, 5 - LENGTH(s)) || s "
+            "END"},
+        WriteCase{"repeat_null_count", "SELECT repeat(s, 2), repeat(s, n)", D::PostgreSQL, D::SQLite,
+                  "SELECT REPLACE(HEX(ZEROBLOB(2)), '00', s), CASE WHEN n IS NOT NULL THEN "
+                  "REPLACE(HEX(ZEROBLOB(n)), '00', s) END"},
+        WriteCase{"clock_parts", "SELECT HOUR(t), MINUTE(t)", D::DuckDB, D::SQLite,
+                  "SELECT CAST(STRFTIME('%H', t) AS INTEGER), CAST(STRFTIME('%M', t) AS INTEGER)"},
+        WriteCase{"last_day_of_cast", "SELECT LAST_DAY(CAST(t AS DATE))", D::MySQL, D::SQLite,
+                  "SELECT DATE(DATE(t), 'start of month', '+1 month', '-1 day')"},
+        WriteCase{
+            "iso_week", "SELECT weekofyear(DATE '2021-01-03')", D::DuckDB, D::SQLite,
+            "SELECT ((CAST(STRFTIME('%j', DATE('2021-01-03', '-3 days', 'weekday 4')) AS INTEGER) + 6) / "
+            "7)"},
+        WriteCase{"make_time", "SELECT make_time(1, 2, 3)", D::PostgreSQL, D::SQLite,
+                  "SELECT PRINTF('%02d:%02d:%02d', 1, 2, 3)"},
+        WriteCase{"make_time_fraction_refused", "SELECT make_time(1, 2, 3.5)", D::PostgreSQL, D::SQLite,
+                  "Unsupported: MAKE_TIME with seconds other than a whole number literal is not supported in "
+                  "sqlite"},
+        WriteCase{"timestamp_casts", "SELECT CAST(a AS DATETIME), CAST(b AS TIMESTAMP)", D::MySQL, D::SQLite,
+                  "SELECT DATETIME(a), DATETIME(b)"},
+        WriteCase{
+            "timestampdiff_clock_unit", "SELECT TIMESTAMPDIFF(HOUR, a, b)", D::MySQL, D::SQLite,
+            "SELECT ((CAST(STRFTIME('%s', b) AS INTEGER) - CAST(STRFTIME('%s', a) AS INTEGER)) / 3600)"},
+        WriteCase{
+            "timestampdiff_months", "SELECT TIMESTAMPDIFF(QUARTER, a, b)", D::MySQL, D::SQLite,
+            "SELECT ((CASE WHEN (CAST(STRFTIME('%Y', b) AS INTEGER) * 12 + CAST(STRFTIME('%m', b) AS "
+            "INTEGER) - (CAST(STRFTIME('%Y', a) AS INTEGER) * 12 + CAST(STRFTIME('%m', a) AS INTEGER))) > "
+            "0 AND STRFTIME('%d %H:%M:%f', b) < STRFTIME('%d %H:%M:%f', a) THEN (CAST(STRFTIME('%Y', b) AS "
+            "INTEGER) * 12 + CAST(STRFTIME('%m', b) AS INTEGER) - (CAST(STRFTIME('%Y', a) AS INTEGER) * 12 "
+            "+ CAST(STRFTIME('%m', a) AS INTEGER))) - 1 WHEN (CAST(STRFTIME('%Y', b) AS INTEGER) * 12 + "
+            "CAST(STRFTIME('%m', b) AS INTEGER) - (CAST(STRFTIME('%Y', a) AS INTEGER) * 12 + "
+            "CAST(STRFTIME('%m', a) AS INTEGER))) < 0 AND STRFTIME('%d %H:%M:%f', b) > STRFTIME('%d "
+            "%H:%M:%f', a) THEN (CAST(STRFTIME('%Y', b) AS INTEGER) * 12 + CAST(STRFTIME('%m', b) AS "
+            "INTEGER) - (CAST(STRFTIME('%Y', a) AS INTEGER) * 12 + CAST(STRFTIME('%m', a) AS INTEGER))) + "
+            "1 ELSE (CAST(STRFTIME('%Y', b) AS INTEGER) * 12 + CAST(STRFTIME('%m', b) AS INTEGER) - "
+            "(CAST(STRFTIME('%Y', a) AS INTEGER) * 12 + CAST(STRFTIME('%m', a) AS INTEGER))) END) / 3)"},
+        WriteCase{"timestampdiff_microseconds_refused", "SELECT TIMESTAMPDIFF(MICROSECOND, a, b)", D::MySQL,
+                  D::SQLite, "Unsupported: TIMESTAMPDIFF in this unit is not supported in sqlite"},
+        WriteCase{
+            "date_format_codes", "SELECT DATE_FORMAT(d, '%Y-%m-%d %H:%i:%s %%'), DATE_FORMAT(d, '%e/%c/%y')",
+            D::MySQL, D::SQLite,
+            "SELECT STRFTIME('%Y-%m-%d %H:%M:%S %%', d), CAST(STRFTIME('%d', d) AS INTEGER) || STRFTIME('/', "
+            "d) || CAST(STRFTIME('%m', d) AS INTEGER) || STRFTIME('/', d) || SUBSTR(STRFTIME('%Y', d), 3, "
+            "2)"},
+        WriteCase{"date_format_month_name_refused", "SELECT DATE_FORMAT(d, '%M %Y')", D::MySQL, D::SQLite,
+                  "Unsupported: DATE_FORMAT code %M is not supported in sqlite"},
+        WriteCase{"to_seconds", "SELECT TO_SECONDS(d)", D::MySQL, D::SQLite,
+                  "SELECT CAST(STRFTIME('%s', d) AS INTEGER) + 62167219200"},
+        WriteCase{
+            "stddev_refused", "SELECT stddev_samp(x) FROM t", D::PostgreSQL, D::SQLite,
+            "Unsupported: statistical aggregates (standard deviation, variance, correlation, regression) "
+            "is not supported in sqlite"},
+        WriteCase{
+            "regr_refused", "SELECT regr_slope(y, x) FROM t", D::PostgreSQL, D::SQLite,
+            "Unsupported: statistical aggregates (standard deviation, variance, correlation, regression) "
+            "is not supported in sqlite"},
+        WriteCase{"concat_ws_starts_with_bytes", "SELECT CONCAT_WS('-', a, b), LENGTH(s)", D::MySQL,
+                  D::SQLite,
+                  "SELECT SUBSTR(COALESCE('-' || a, '') || COALESCE('-' || b, ''), LENGTH('-') + 1), "
+                  "LENGTH(CAST(s AS BLOB))"},
+        WriteCase{"starts_with", "SELECT starts_with(s, 'a')", D::DuckDB, D::SQLite,
+                  "SELECT (SUBSTR(s, 1, LENGTH('a')) = 'a')"},
+        WriteCase{
+            "percentile_disc_desc",
+            "SELECT percentile_disc(0.5) WITHIN GROUP (ORDER BY x DESC) AS m FROM t WHERE y = 1",
+            D::PostgreSQL, D::SQLite,
+            "SELECT (SELECT MAX(_tarnwick_value) FROM (SELECT x AS _tarnwick_value, CUME_DIST() OVER (ORDER "
+            "BY x DESC) AS _tarnwick_share FROM t WHERE (y = 1) AND (x IS NOT NULL)) AS _tarnwick_percentile "
+            "WHERE _tarnwick_share >= 0.5) AS m"},
+        WriteCase{
+            "quantile_cont_filter", "SELECT quantile_cont(x, 0.25) FILTER (WHERE y > 0) FROM t", D::DuckDB,
+            D::SQLite,
+            "SELECT (SELECT SUM(_tarnwick_value * CASE WHEN _tarnwick_rank = CAST(_tarnwick_position AS "
+            "INTEGER) THEN 1.0 - (_tarnwick_position - CAST(_tarnwick_position AS INTEGER)) WHEN "
+            "_tarnwick_rank = CAST(_tarnwick_position AS INTEGER) + 1 THEN (_tarnwick_position - "
+            "CAST(_tarnwick_position AS INTEGER)) ELSE 0.0 END) FROM (SELECT x AS _tarnwick_value, "
+            "ROW_NUMBER() OVER (ORDER BY x) - 1 AS _tarnwick_rank, 0.25 * (COUNT(1) OVER () - 1) AS "
+            "_tarnwick_position FROM t WHERE (x IS NOT NULL) AND (y > 0)) AS _tarnwick_percentile)"},
+        WriteCase{
+            "grouped_percentile_refused",
+            "SELECT g, percentile_cont(0.5) WITHIN GROUP (ORDER BY x) FROM t GROUP BY g", D::PostgreSQL,
+            D::SQLite,
+            "Unsupported: PERCENTILE_CONT and PERCENTILE_DISC other than the one projection of an ungrouped "
+            "query is not supported in sqlite"},
+        WriteCase{"make_interval_parts",
+                  "SELECT CAST(d + MAKE_INTERVAL(1, 2) AS DATE), t - MAKE_INTERVAL(days => 3, mins => -5)",
+                  D::PostgreSQL, D::SQLite,
+                  "SELECT DATE(MIN(DATETIME(d, '+14 months'), DATETIME(d, 'start of month', '+15 months', "
+                  "'-1 days', '+' "
+                  "|| TIME(d)))), DATETIME(t, '-3 days', '+5 minutes')"},
+        WriteCase{"duckdb_date_add", "SELECT date_add(d, INTERVAL 3 DAY), d + INTERVAL '5' DAYS", D::DuckDB,
+                  D::SQLite, "SELECT DATETIME(d, '+3 days'), DATETIME(d, '+5 days')"},
+        // Oracle keeps a month's last day the last day; the others stop at it.
+        WriteCase{
+            "add_months_oracle", "SELECT ADD_MONTHS(d, 1) FROM t", D::Oracle, D::SQLite,
+            "SELECT CASE WHEN DATE(d) = DATE(d, 'start of month', '+1 months', '-1 days') THEN "
+            "DATETIME(DATE(d, 'start of month', '+2 months', '-1 days') || ' ' || TIME(d)) ELSE "
+            "MIN(DATETIME(d, '+1 months'), DATETIME(d, 'start of month', '+2 months', '-1 days', '+' || "
+            "TIME(d))) END FROM t"},
+        WriteCase{"add_months_count_refused", "SELECT ADD_MONTHS(d, n) FROM t", D::Oracle, D::SQLite,
+                  "Unsupported: ADD_MONTHS of a month count that is not a number literal is not supported in "
+                  "sqlite"},
+        WriteCase{"oracle_date_cast", "SELECT CAST(d AS DATE) FROM t", D::Oracle, D::SQLite,
+                  "SELECT DATETIME(d) FROM t"},
+        // MySQL reads a number as the time [H]HMMSS, SQLite as a Julian day.
+        WriteCase{
+            "mysql_hour_of_number", "SELECT HOUR(x)", D::MySQL, D::SQLite,
+            "SELECT CASE WHEN TYPEOF(x) IN ('integer', 'real') THEN CASE WHEN CAST(ABS(x) AS INTEGER) % 100 "
+            "< "
+            "60 AND CAST(ABS(x) AS INTEGER) / 100 % 100 < 60 THEN CAST(ABS(x) AS INTEGER) / 10000 END ELSE "
+            "CAST(STRFTIME('%H', x) AS INTEGER) END"},
+        WriteCase{"regexp_replace_refused", "SELECT REGEXP_REPLACE(s, 'a', 'b')", D::MySQL, D::SQLite,
+                  "Unsupported: regular expression functions is not supported in sqlite"}),
+    write_cases::case_name);
+
+// A window over the whole frame concatenates in its ORDER BY; the shapes it
+// cannot keep the meaning of stay as read.
+INSTANTIATE_TEST_SUITE_P(
+    OrderedStringAggregates, SqliteTransform,
+    ::testing::Values(
+        WriteCase{"grouped",
+                  "SELECT g, GROUP_CONCAT(v ORDER BY v DESC SEPARATOR '-') FROM t GROUP BY g ORDER BY g",
+                  D::MySQL, D::SQLite,
+                  "SELECT DISTINCT g, GROUP_CONCAT(v, '-') OVER (PARTITION BY g ORDER BY v DESC ROWS BETWEEN "
+                  "UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) FROM t ORDER BY g"},
+        WriteCase{
+            "ungrouped_filter", "SELECT string_agg(v, ',' ORDER BY k) FILTER (WHERE k > 0) AS a FROM t",
+            D::PostgreSQL, D::SQLite,
+            "SELECT (SELECT DISTINCT GROUP_CONCAT(v, ',') FILTER(WHERE k > 0) OVER (ORDER BY k NULLS LAST "
+            "ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) FROM t) AS a"},
+        WriteCase{"ungrouped_distinct", "SELECT GROUP_CONCAT(DISTINCT v ORDER BY v) FROM t WHERE k = 1",
+                  D::MySQL, D::SQLite,
+                  "SELECT (SELECT DISTINCT GROUP_CONCAT(_tarnwick_value) OVER (ORDER BY _tarnwick_value ROWS "
+                  "BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) FROM (SELECT DISTINCT v AS "
+                  "_tarnwick_value FROM t WHERE k = 1) AS _tarnwick_values)"},
+        // An aggregate in the ORDER BY needs the GROUP BY: the query stays.
+        WriteCase{"grouped_order_by_aggregate_kept",
+                  "SELECT g, GROUP_CONCAT(v ORDER BY v) FROM t GROUP BY g ORDER BY COUNT(*)", D::MySQL,
+                  D::SQLite, "SELECT g, GROUP_CONCAT(v ORDER BY v) FROM t GROUP BY g ORDER BY COUNT(*)"},
+        WriteCase{"having_kept", "SELECT g, GROUP_CONCAT(v ORDER BY v) FROM t GROUP BY g HAVING COUNT(*) > 1",
+                  D::MySQL, D::SQLite,
+                  "SELECT g, GROUP_CONCAT(v ORDER BY v) FROM t GROUP BY g HAVING COUNT(*) > 1"}),
     write_cases::case_name);
 
 }  // namespace

@@ -1,0 +1,88 @@
+// ADD_MONTHS(d, n) written for SQLite: d plus an interval of n months
+// through SQLite's date modifiers (transforms/sqlite/date_modifiers), which
+// keep a day past the target month's end at that month's last day. Oracle
+// and Snowflake move the last day of a month to the last day of the target
+// month too (2000-02-29 plus a month is 2000-03-31): for them a value on its
+// month's last day takes that day of the month n later, at its own time of
+// day. A month count that is no number literal is reported.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "dialect_set.h"
+#include "dialect_type.h"
+#include "expressions/node_text.h"
+#include "expressions/nodes.h"
+#include "passes/context.h"
+#include "transforms/pass_row.h"
+#include "transforms/sqlite/date_modifiers.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using D = DialectType;
+using K = Kind;
+
+// The readers whose ADD_MONTHS keeps a month's last day the last day.
+constexpr DialectSet kMonthEndStaysMonthEnd{D::Oracle, D::Snowflake};
+
+Expression call1(std::string_view name, Expression x) {
+  return make_named_function(name, make_expression_list(std::move(x)));
+}
+
+Expression last_day_months_on(const Expression& d, std::int64_t months) {
+  std::string step = (months >= 0 ? "+" : "") + std::to_string(months) + " months";
+  return make_named_function(
+      "DATE", make_expression_list(Expression(d), make_string_literal("start of month"),
+                                   make_string_literal(std::move(step)), make_string_literal("-1 days")));
+}
+
+Result<Expression> add_months(Expression node, const StatementContext& context) {
+  auto& f = node.get<K::AddMonths>();
+  std::optional<std::int64_t> months = number_literal_value(f.expression);
+  if (const auto* neg = f.expression.get_if<K::Neg>()) {
+    months = number_literal_value(neg->this_);
+    if (months) months = -*months;
+  }
+  const std::string target(dialect_name(context.write_kind()));
+  if (!months) return Error::unsupported("ADD_MONTHS of a month count that is not a number literal", target);
+  ast::Interval interval;
+  interval.this_ = make_number_literal(*months);
+  interval.unit = ast::IntervalUnitSpec(ast::IntervalUnitSpec::Simple{ast::IntervalUnit::Month, false});
+  Expression sum =
+      make_binary<K::Add>(Expression(f.this_), Expression::make<K::Interval>(std::move(interval)));
+  TW_TRY(Expression moved, sqlite_date_arithmetic(std::move(sum), SqliteDateResult::Timestamp, target));
+  if (!kMonthEndStaysMonthEnd.contains(context.read_kind())) return moved;
+  const Expression& d = f.this_;
+  Expression at_end = make_binary<K::Eq>(call1("DATE", Expression(d)), last_day_months_on(d, 1));
+  ast::DPipe with_space;
+  with_space.this_ = last_day_months_on(d, *months + 1);
+  with_space.expression = make_string_literal(" ");
+  ast::DPipe with_time;
+  with_time.this_ = Expression::make<K::DPipe>(std::move(with_space));
+  with_time.expression = call1("TIME", Expression(d));
+  ast::Case c;
+  c.whens.emplace_back(std::move(at_end),
+                       call1("DATETIME", Expression::make<K::DPipe>(std::move(with_time))));
+  c.else_ = std::move(moved);
+  return Expression::make<K::Case>(std::move(c));
+}
+
+}  // namespace
+
+TW_PASS_ROW(rewrite_add_months_for_sqlite){
+    .name = "rewrite_add_months_for_sqlite",
+    .stage = Stage::WriteSide,
+    .step = 173,
+    .action = Action::Node,
+    .write = DialectSet{D::SQLite},
+    .relation = Relation::Different,
+    .node = add_months,
+    .kinds = {Kind::AddMonths},
+};
+
+}  // namespace tarnwick
