@@ -5,7 +5,7 @@
 
 #include "builder/clauses.h"
 #include "expressions/nodes.h"
-#include "query_analysis/output_columns.h"
+#include "scope/output_columns.h"
 #include "tree/build.h"
 
 namespace tarnwick {

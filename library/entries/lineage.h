@@ -11,8 +11,8 @@
 #include "dialect_type.h"
 #include "error.h"
 #include "lineage/lineage.h"
-#include "query_analysis/output_columns.h"
 #include "schema/schema_lookup.h"
+#include "scope/output_columns.h"
 
 namespace tarnwick {
 

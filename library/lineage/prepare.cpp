@@ -12,7 +12,7 @@
 #include "lineage/sources.h"
 #include "optimizer/annotate_types.h"
 #include "optimizer/qualify_columns.h"
-#include "query_analysis/output_columns.h"
+#include "scope/output_columns.h"
 #include "scope/query_nodes.h"
 #include "stack.h"
 #include "unicode_case.h"

@@ -9,7 +9,7 @@
 
 #include "expressions/expression.h"
 #include "expressions/nodes/queries.h"
-#include "query_analysis/from_sources.h"
+#include "scope/from_sources.h"
 
 namespace tarnwick {
 

@@ -6,8 +6,8 @@
 
 #include "expressions/nodes/data_type.h"
 #include "parser/types/data_types.h"
+#include "schema/value_type_class.h"
 #include "unicode_case.h"
-#include "validation/value_type_class.h"
 
 namespace tarnwick {
 namespace {

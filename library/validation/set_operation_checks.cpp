@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "expressions/nodes/queries.h"
-#include "query_analysis/output_columns.h"
+#include "scope/output_columns.h"
 #include "validation/type_checks.h"
 
 namespace tarnwick {

@@ -16,8 +16,8 @@
 
 #include "expressions/nodes/shared_records.h"
 #include "schema/validation_schema.h"
+#include "schema/value_type_class.h"
 #include "validation/diagnostic.h"
-#include "validation/value_type_class.h"
 
 namespace tarnwick {
 

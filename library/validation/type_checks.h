@@ -11,10 +11,10 @@
 #include "expressions/expression.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "schema/value_type_class.h"
 #include "validation/diagnostic.h"
 #include "validation/function_catalog_index.h"
 #include "validation/table_index.h"
-#include "validation/value_type_class.h"
 
 namespace tarnwick {
 

@@ -11,10 +11,10 @@
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "optimizer/inferred_types.h"
 #include "optimizer/type_inference.h"
-#include "query_analysis/output_columns.h"
+#include "schema/value_type_class.h"
+#include "scope/output_columns.h"
 #include "scope/query_nodes.h"
 #include "stack.h"
-#include "validation/value_type_class.h"
 
 namespace tarnwick {
 namespace {

@@ -18,9 +18,9 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "expressions/walk.h"
-#include "query_analysis/from_sources.h"
 #include "query_analysis/report/analysis.h"
 #include "resolver/resolver.h"
+#include "scope/from_sources.h"
 #include "scope/query_nodes.h"
 #include "stack.h"
 

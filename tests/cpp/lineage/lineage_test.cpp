@@ -10,7 +10,7 @@
 #include "lineage/lineage.h"
 #include "optimizer/inferred_types.h"
 #include "parser/types/data_types.h"
-#include "query_analysis/output_columns.h"
+#include "scope/output_columns.h"
 
 namespace tarnwick {
 namespace {

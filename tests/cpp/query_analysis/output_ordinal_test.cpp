@@ -8,7 +8,7 @@
 
 #include "expressions/nodes/queries.h"
 #include "lineage/lineage.h"
-#include "query_analysis/output_columns.h"
+#include "scope/output_columns.h"
 #include "support/support.h"
 
 namespace tarnwick {

@@ -10,11 +10,11 @@
 
 #include "dialects/mod.h"
 #include "entries/validate_with_schema.h"
+#include "schema/value_type_class.h"
 #include "support/roundtrip.h"
 #include "support/support.h"
 #include "validation/function_catalog_index.h"
 #include "validation/table_index.h"
-#include "validation/value_type_class.h"
 
 namespace tarnwick {
 namespace {

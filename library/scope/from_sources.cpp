@@ -1,11 +1,11 @@
-#include "query_analysis/from_sources.h"
+#include "scope/from_sources.h"
 
 #include "expressions/nodes/columns_constraints.h"
 #include "expressions/nodes/functions_251_379.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
-#include "query_analysis/output_columns.h"
+#include "scope/output_columns.h"
 #include "scope/query_nodes.h"
 #include "scope/source_name.h"
 #include "tree/subtree_queries.h"

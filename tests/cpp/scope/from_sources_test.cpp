@@ -10,7 +10,7 @@
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "parser/parse.h"
-#include "query_analysis/from_sources.h"
+#include "scope/from_sources.h"
 
 namespace tarnwick {
 namespace {

@@ -1,4 +1,4 @@
-#include "validation/value_type_class.h"
+#include "schema/value_type_class.h"
 
 #include <algorithm>
 #include <string>

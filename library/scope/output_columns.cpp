@@ -1,4 +1,4 @@
-#include "query_analysis/output_columns.h"
+#include "scope/output_columns.h"
 
 #include <unordered_map>
 #include <unordered_set>

@@ -1,5 +1,5 @@
 // The lenient reading of type texts into value-type classes.
-#include "validation/value_type_class.h"
+#include "schema/value_type_class.h"
 
 #include <gtest/gtest.h>
 

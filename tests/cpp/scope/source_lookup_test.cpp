@@ -9,9 +9,9 @@
 
 #include "expressions/nodes/shared_records.h"
 #include "parser/parse.h"
-#include "query_analysis/from_sources.h"
-#include "query_analysis/output_columns.h"
 #include "scope/build.h"
+#include "scope/from_sources.h"
+#include "scope/output_columns.h"
 
 namespace tarnwick {
 namespace {
