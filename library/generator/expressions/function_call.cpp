@@ -10,6 +10,7 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "generator/core/builtin_calls.h"
+#include "generator/core/call_name_case.h"
 #include "generator/core/measure.h"
 #include "generator/core/output.h"
 #include "generator/core/quoting.h"
@@ -593,6 +594,10 @@ Status generate_function(Generator& g, const Call& c) {
     // name: it never becomes SQL of its own.
     generate_name(g, called, true);
   } else if (c.quoted && f.round_trip_forms && g.reads_own_dialect()) {
+    generate_name(g, name, true);
+  } else if (c.quoted && !ordinality && quoted_call_name_keeps_case(source, name)) {
+    // "MyFunc"(a) read in PostgreSQL calls MyFunc, which MYFUNC(a) does not
+    // reach: the name stays quoted, in its case.
     generate_name(g, name, true);
   } else if (!ordinality && name.find('.') != std::string_view::npos) {
     // A dotted name that was quoted stays one quoted name, escaped by the

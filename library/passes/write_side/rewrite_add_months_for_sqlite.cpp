@@ -35,10 +35,19 @@ Expression call1(std::string_view name, Expression x) {
 }
 
 Expression last_day_months_on(const Expression& d, std::int64_t months) {
-  std::string step = (months >= 0 ? "+" : "") + std::to_string(months) + " months";
+  std::string step = std::to_string(months);
+  if (months >= 0) step.insert(step.begin(), '+');
+  step += " months";
   return make_named_function(
       "DATE", make_expression_list(Expression(d), make_string_literal("start of month"),
                                    make_string_literal(std::move(step)), make_string_literal("-1 days")));
+}
+
+Expression months_interval(std::int64_t months) {
+  ast::Interval interval;
+  interval.this_ = make_number_literal(months);
+  interval.unit.emplace(ast::IntervalUnitSpec::Simple{ast::IntervalUnit::Month, false});
+  return Expression::make<K::Interval>(std::move(interval));
 }
 
 Result<Expression> add_months(Expression node, const StatementContext& context) {
@@ -50,11 +59,7 @@ Result<Expression> add_months(Expression node, const StatementContext& context) 
   }
   const std::string target(dialect_name(context.write_kind()));
   if (!months) return Error::unsupported("ADD_MONTHS of a month count that is not a number literal", target);
-  ast::Interval interval;
-  interval.this_ = make_number_literal(*months);
-  interval.unit = ast::IntervalUnitSpec(ast::IntervalUnitSpec::Simple{ast::IntervalUnit::Month, false});
-  Expression sum =
-      make_binary<K::Add>(Expression(f.this_), Expression::make<K::Interval>(std::move(interval)));
+  Expression sum = make_binary<K::Add>(Expression(f.this_), months_interval(*months));
   TW_TRY(Expression moved, sqlite_date_arithmetic(std::move(sum), SqliteDateResult::Timestamp, target));
   if (!kMonthEndStaysMonthEnd.contains(context.read_kind())) return moved;
   const Expression& d = f.this_;
