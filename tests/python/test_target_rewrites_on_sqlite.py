@@ -12,8 +12,9 @@ def through_tsql(sql, read):
     (tsql,) = tw.transpile(sql, read, "tsql", unsupported_level="raise")
     (lite,) = tw.transpile(tsql, "tsql", "sqlite", unsupported_level="raise")
     # T-SQL's COUNT_BIG is written back as read until T-SQL calls are
-    # normalized for other targets; SQLite counts with COUNT.
-    return lite.replace("COUNT_BIG(", "COUNT(")
+    # normalized for other targets; SQLite counts with COUNT, and takes the
+    # two-argument ISNULL as IFNULL.
+    return lite.replace("COUNT_BIG(", "COUNT(").replace("ISNULL(", "IFNULL(")
 
 
 def overlaps(s1, e1, s2, e2):

@@ -706,6 +706,9 @@ const ConstructRow kConstructRows[] = {
      grouping_construct,
      DialectSet{D::SQLite, D::MySQL}},
     {"WITH ROLLUP and WITH CUBE", {K::Cube, K::Rollup}, grouping_marker, DialectSet{D::SQLite}},
+    // MariaDB's REGEXP follows the column's collation, so GLOB's case-
+    // sensitive match has no faithful regular expression there.
+    {"GLOB", {K::Glob}, any_node, DialectSet{D::MySQL}},
     {"regular expression predicates",
      {K::RegexpLike, K::RegexpILike, K::Function},
      regexp_predicate,

@@ -30,6 +30,12 @@ Expression paren(Expression e) {
   return Expression::make<K::Paren>(std::move(p));
 }
 
+// `a`, or `b` where `a` is NULL; a literal is its own value.
+Expression either(const Expression& a, const Expression& b) {
+  if (a.is(K::Literal) || (a.is(K::Cast) && a.get<K::Cast>().this_.is(K::Literal))) return a;
+  return make_coalesce({a, b});
+}
+
 }  // namespace
 
 Expression overlaps_callback(Expression node) {
@@ -43,10 +49,14 @@ Expression overlaps_callback(Expression node) {
   } else {
     return node;
   }
-  const Expression start1 = least_of_two(*b.s1, *b.e1);
-  const Expression end1 = greatest_of_two(*b.s1, *b.e1);
-  const Expression start2 = least_of_two(*b.s2, *b.e2);
-  const Expression end2 = greatest_of_two(*b.s2, *b.e2);
+  // A period with one bound NULL is the instant of its other bound, as
+  // OVERLAPS reads it; with both NULL every comparison stays unknown.
+  const Expression s1 = either(*b.s1, *b.e1), e1 = either(*b.e1, *b.s1);
+  const Expression s2 = either(*b.s2, *b.e2), e2 = either(*b.e2, *b.s2);
+  const Expression start1 = least_of_two(s1, e1);
+  const Expression end1 = greatest_of_two(s1, e1);
+  const Expression start2 = least_of_two(s2, e2);
+  const Expression end2 = greatest_of_two(s2, e2);
   Expression same_start = make_binary<K::Eq>(start1, start2);
   Expression first_later =
       paren(make_and(make_binary<K::Gt>(start1, start2), make_binary<K::Lt>(start1, end2)));

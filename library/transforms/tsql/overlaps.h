@@ -13,7 +13,9 @@ namespace tarnwick {
 //   (S1 = S2 OR (S1 > S2 AND S1 < T2) OR (S2 > S1 AND S2 < T1))
 // The periods are half-open, as OVERLAPS defines them: two periods that
 // only touch do not overlap, and a period of one instant overlaps a period
-// that starts with it or holds it. Any other node comes back unchanged.
+// that starts with it or holds it. A bound that is NULL (not a literal)
+// takes the period's other bound, so the period is one instant. Any other
+// node comes back unchanged.
 Expression overlaps_callback(Expression node);
 
 }  // namespace tarnwick

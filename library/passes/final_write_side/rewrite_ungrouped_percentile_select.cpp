@@ -1,0 +1,30 @@
+// PERCENTILE_CONT / PERCENTILE_DISC ... WITHIN GROUP of a query without
+// GROUP BY for MariaDB, which has them only with OVER: the percentiles are
+// computed over all rows in a derived table, one row kept by MIN
+// (transforms/percentile/ungrouped_percentile.h); any other select list that
+// projects a percentile is reported.
+#include "passes/context.h"
+#include "transforms/pass_row.h"
+#include "transforms/percentile/ungrouped_percentile.h"
+
+namespace tarnwick {
+
+namespace {
+
+Result<Expression> node_row(Expression node, const StatementContext& context) {
+  return rewrite_ungrouped_percentile_select(std::move(node), dialect_name(context.write_kind()));
+}
+
+}  // namespace
+
+TW_PASS_ROW(rewrite_ungrouped_percentile_select){
+    .name = "rewrite_ungrouped_percentile_select",
+    .stage = Stage::FinalWriteSide,
+    .step = 25,
+    .action = Action::Node,
+    .write = DialectSet{DialectType::MySQL},
+    .node = node_row,
+    .kinds = {Kind::Select},
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,108 @@
+// SQLite's x GLOB pattern for PostgreSQL, which has no GLOB: a literal pattern is
+// translated to a regular expression anchored at both ends and tested with
+// the case-sensitive match `~` (* as .*, ? as ., bracket classes kept, [^
+// as their negation, every other character matched as written). A pattern
+// that is not a literal, or whose bracket class is left open, is reported.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "dialect_set.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "passes/context.h"
+#include "transforms/pass_row.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+bool is_regex_operator(char c) {
+  constexpr std::string_view kOperators = "\\.^$|()+{}]";
+  return kOperators.find(c) != std::string_view::npos;
+}
+
+// The bracket class that starts at pattern[i] ('['), written into `out`;
+// the index of its closing ']', or none when the class is left open.
+std::optional<std::size_t> bracket_class(std::string_view pattern, std::size_t i, std::string& out) {
+  std::size_t j = i + 1;
+  out += '[';
+  if (j < pattern.size() && pattern[j] == '^') {
+    out += '^';
+    ++j;
+  }
+  // A ']' first in the class is one of its characters.
+  if (j < pattern.size() && pattern[j] == ']') {
+    out += "\\]";
+    ++j;
+  }
+  for (; j < pattern.size(); ++j) {
+    const char c = pattern[j];
+    if (c == ']') {
+      out += ']';
+      return j;
+    }
+    if (c == '\\' || c == '[') out += '\\';
+    out += c;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> glob_regex(std::string_view pattern) {
+  std::string out = "^";
+  out.reserve(pattern.size() + 8);
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c == '*') {
+      out += ".*";
+    } else if (c == '?') {
+      out += '.';
+    } else if (c == '[') {
+      std::optional<std::size_t> end = bracket_class(pattern, i, out);
+      if (!end) return std::nullopt;
+      i = *end;
+    } else {
+      if (is_regex_operator(c)) out += '\\';
+      out += c;
+    }
+  }
+  out += '$';
+  return out;
+}
+
+Result<Expression> glob_as_regex(Expression node, const StatementContext& c) {
+  ast::BinaryOp& glob = node.get<Kind::Glob>();
+  std::optional<std::string> regex;
+  if (const auto* lit = glob.right.get_if<Kind::Literal>()) {
+    if (const auto* text = std::get_if<ast::Literal::String>(&lit->value)) regex = glob_regex(text->_0);
+  }
+  if (!regex) {
+    return Error::unsupported("GLOB of a pattern that is not a literal or leaves a bracket class open",
+                              std::string(dialect_name(c.write_kind())));
+  }
+  ast::RegexpFunc match;
+  match.this_ = std::move(glob.left);
+  match.pattern = make_string_literal(std::move(*regex));
+  return Expression::make<Kind::RegexpLike>(std::move(match));
+}
+
+}  // namespace
+
+TW_PASS_ROW(rewrite_glob_as_regex_match){
+    .name = "rewrite_glob_as_regex_match",
+    .stage = Stage::WriteSide,
+    .step = 65,
+    .action = Action::Node,
+    // SQLite's GLOB; DuckDB's own negates a class with [!, not [^.
+    .read = DialectSet{DialectType::SQLite},
+    .write = DialectSet{DialectType::PostgreSQL},
+    .node = glob_as_regex,
+    .kinds = {Kind::Glob},
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,28 @@
+// (s1, e1) OVERLAPS (s2, e2) for MariaDB and DuckDB, which read no OVERLAPS
+// predicate: the comparisons of the periods' bounds that OVERLAPS defines
+// (transforms/tsql/overlaps.h).
+#include "passes/context.h"
+#include "transforms/pass_row.h"
+#include "transforms/tsql/overlaps.h"
+
+namespace tarnwick {
+
+namespace {
+
+Result<Expression> node_row(Expression node, const StatementContext&) {
+  return overlaps_callback(std::move(node));
+}
+
+}  // namespace
+
+TW_PASS_ROW(rewrite_overlaps_as_comparisons){
+    .name = "rewrite_overlaps_as_comparisons",
+    .stage = Stage::WriteSide,
+    .step = 55,
+    .action = Action::Node,
+    .write = DialectSet{DialectType::MySQL, DialectType::DuckDB},
+    .node = node_row,
+    .kinds = {Kind::Overlaps},
+};
+
+}  // namespace tarnwick
