@@ -595,9 +595,10 @@ Status generate_function(Generator& g, const Call& c) {
     generate_name(g, called, true);
   } else if (c.quoted && f.round_trip_forms && g.reads_own_dialect()) {
     generate_name(g, name, true);
-  } else if (c.quoted && !ordinality && quoted_call_name_keeps_case(source, name)) {
+  } else if (c.quoted && !ordinality && quoted_call_name_keeps_case(source ? source : g.target(), name)) {
     // "MyFunc"(a) read in PostgreSQL calls MyFunc, which MYFUNC(a) does not
-    // reach: the name stays quoted, in its case.
+    // reach: the name stays quoted, in its case. A tree written without a
+    // source dialect is taken as read in the target's.
     generate_name(g, name, true);
   } else if (!ordinality && name.find('.') != std::string_view::npos) {
     // A dotted name that was quoted stays one quoted name, escaped by the

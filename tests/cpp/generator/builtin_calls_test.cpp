@@ -34,8 +34,8 @@ const PairCase kCopiedCalls[] = {
     {"duckdb_aggregate_to_postgresql_noted_under_warn", D::DuckDB, D::PostgreSQL,
      "SELECT approx_top_k(a, 3) FROM t", "SELECT /* the function APPROX_TOP_K */ APPROX_TOP_K(a, 3) FROM t",
      L::Warn},
-    {"mysql_call_to_sqlite_refused", D::MySQL, D::SQLite, "SELECT REGEXP_REPLACE(a, 'x', 'y') FROM t",
-     "Unsupported: the function REGEXP_REPLACE is not supported in sqlite"},
+    {"mysql_call_to_sqlite_refused", D::MySQL, D::SQLite, "SELECT INET_ATON(a) FROM t",
+     "Unsupported: the function INET_ATON is not supported in sqlite"},
     {"duckdb_scalar_to_mysql_refused", D::DuckDB, D::MySQL, "SELECT jaro_similarity(a, b) FROM t",
      "Unsupported: the function JARO_SIMILARITY is not supported in mysql"},
     // The target's own name, in any case, is written as read.
