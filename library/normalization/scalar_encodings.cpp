@@ -152,6 +152,9 @@ constexpr DialectSet kDoris{D::Doris};
 constexpr DialectSet kRegexpLikeAsciiTargets{D::MySQL, D::SingleStore, D::TiDB};
 constexpr const char* kAsciiPattern = "^[[:ascii:]]*$";
 
+constexpr DialectSet kUpperCaseHexText{D::MySQL,  D::TiDB,   D::Doris, D::StarRocks,  D::SingleStore,
+                                       D::SQLite, D::DuckDB, D::Trino, D::Presto,     D::Athena,
+                                       D::Dune,   D::Hive,   D::Spark, D::Databricks, D::ClickHouse};
 constexpr std::array kToHexNames{
     DialectName{DialectSet{D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Redshift}, "TO_HEX"},
     DialectName{kHiveFamily, "HEX"},
@@ -199,6 +202,10 @@ Expression upper_case_similarity(Expression node, std::string_view name) {
 
 Result<Expression> hex_call(Expression node, const NormalizationContext& c) {
   if (arity(node) != 1) return node;
+  // DuckDB's HEX writes upper-case digits, as these readers' HEX and TO_HEX
+  // do; its call table writes a TO_HEX as LOWER(HEX(x)), the lower-case text
+  // of PostgreSQL's and BigQuery's TO_HEX.
+  if (c.to(norm::kDuckDB) && c.from(kUpperCaseHexText)) return renamed(std::move(node), "HEX");
   return one_argument_renamed(std::move(node), kToHexNames, c.target);
 }
 
