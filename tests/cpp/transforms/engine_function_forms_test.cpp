@@ -12,14 +12,7 @@ namespace {
 
 using D = DialectType;
 
-struct Form {
-  const char* name;
-  D read;
-  D write;
-  const char* sql;
-  const char* expected;
-};
-void PrintTo(const Form& f, std::ostream* os) { *os << f.name; }
+using Form = dialect_cases::PairCase;
 
 class EngineFunctionForms : public ::testing::TestWithParam<Form> {};
 

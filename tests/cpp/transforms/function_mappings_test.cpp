@@ -12,14 +12,7 @@ namespace {
 
 using D = DialectType;
 
-struct Mapping {
-  const char* name;
-  D read;
-  D write;
-  const char* sql;
-  const char* expected;
-};
-void PrintTo(const Mapping& m, std::ostream* os) { *os << m.name; }
+using Mapping = dialect_cases::PairCase;
 
 class FunctionMappings : public ::testing::TestWithParam<Mapping> {};
 
