@@ -50,6 +50,7 @@ class ScopeNode {
   ScopeNode(const ScopeNode& o) : node_(o.node_) {}
   ScopeNode(ScopeNode&&) noexcept = default;
   ScopeNode& operator=(const ScopeNode& o) {
+    if (this == &o) return *this;
     node_ = o.node_;
     own_ = false;
     return *this;

@@ -215,8 +215,8 @@ std::uint8_t interval_unit_number(std::string_view part) {
   constexpr std::string_view kUnits[] = {"YEAR",        "QUARTER",     "MONTH",     "WEEK",
                                          "DAY",         "HOUR",        "MINUTE",    "SECOND",
                                          "MILLISECOND", "MICROSECOND", "NANOSECOND"};
-  for (std::uint8_t i = 0; i < std::size(kUnits); ++i) {
-    if (kUnits[i] == part) return i;
+  for (std::size_t i = 0; i < std::size(kUnits); ++i) {
+    if (kUnits[i] == part) return static_cast<std::uint8_t>(i);
   }
   return 255;
 }
