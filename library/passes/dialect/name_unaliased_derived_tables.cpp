@@ -40,6 +40,7 @@ TW_PASS_ROW(name_unaliased_derived_tables){
     .stage = Stage::DialectPasses,
     .step = 124,
     .action = Action::Node,
+    .write = DialectSet{D::PostgreSQL, D::Redshift},
     .dialects = DialectSet{D::PostgreSQL, D::Redshift},
     .node = node_row,
     .kinds = {Kind::Select},

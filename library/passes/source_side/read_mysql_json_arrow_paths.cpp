@@ -117,7 +117,7 @@ Result<Expression> arrow_path(Expression node, const StatementContext& c) {
   // PostgreSQL's do; MySQL's take no other text.
   if (text == nullptr) return node;
   const std::size_t first = text->find_first_not_of(" \t");
-  if (first == std::string::npos || (*text)[first] != '$') return node;
+  if (first != std::string::npos && (*text)[first] != '$') return node;
   std::optional<std::vector<PathStep>> steps = mysql_path_steps(*text);
   if (!steps) return refuse("JSON paths with steps other than members and positions", c.write_kind());
   // One step whose key PostgreSQL's operators read as it stands.
