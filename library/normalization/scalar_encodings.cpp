@@ -155,6 +155,8 @@ constexpr const char* kAsciiPattern = "^[[:ascii:]]*$";
 constexpr DialectSet kUpperCaseHexText{D::MySQL,  D::TiDB,   D::Doris, D::StarRocks,  D::SingleStore,
                                        D::SQLite, D::DuckDB, D::Trino, D::Presto,     D::Athena,
                                        D::Dune,   D::Hive,   D::Spark, D::Databricks, D::ClickHouse};
+// Targets whose TO_HEX writes lower-case digits.
+constexpr DialectSet kLowerCaseToHex{D::PostgreSQL, D::Redshift};
 constexpr std::array kToHexNames{
     DialectName{DialectSet{D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Redshift}, "TO_HEX"},
     DialectName{kHiveFamily, "HEX"},
@@ -206,6 +208,7 @@ Result<Expression> hex_call(Expression node, const NormalizationContext& c) {
   // do; its call table writes a TO_HEX as LOWER(HEX(x)), the lower-case text
   // of PostgreSQL's and BigQuery's TO_HEX.
   if (c.to(norm::kDuckDB) && c.from(kUpperCaseHexText)) return renamed(std::move(node), "HEX");
+  if (c.to(kLowerCaseToHex) && c.from(kUpperCaseHexText)) return upper_of(renamed(std::move(node), "TO_HEX"));
   return one_argument_renamed(std::move(node), kToHexNames, c.target);
 }
 

@@ -23,7 +23,7 @@ TW_PASS_ROW(expand_group_by_distinct){
     .stage = Stage::DialectPasses,
     .step = 150,
     .action = Action::Node,
-    .dialects = DialectSet{D::TSQL, D::Fabric},
+    .dialects = DialectSet{D::TSQL, D::Fabric, D::DuckDB},
     .node = node_row,
     .kinds = {Kind::Select},
     .shares_walk = true,

@@ -1,4 +1,4 @@
-// Reading MySQL for PostgreSQL: MySQL's `->` and `->>` take a JSONPath
+// Reading MySQL and DuckDB for PostgreSQL: their `->` and `->>` take a JSONPath
 // (`$.a.b[0]`), PostgreSQL's take one key or array position, and `#>` and
 // `#>>` a text array of them. Copied as it stands, doc ->> '$.c' looks up a
 // key named "$.c" and gives NULL. A path of one member or position becomes
@@ -113,7 +113,11 @@ Result<Expression> arrow_path(Expression node, const StatementContext& c) {
   auto& j = *static_cast<ast::JsonExtractFunc*>(node.payload());
   if (!j.arrow_syntax || j.hash_arrow_syntax) return node;
   const std::string* text = plain_string_text(j.path);
+  // DuckDB's arrows read a text that does not start at $ as one key, as
+  // PostgreSQL's do; MySQL's take no other text.
   if (text == nullptr) return node;
+  const std::size_t first = text->find_first_not_of(" \t");
+  if (first != std::string::npos && (*text)[first] != '$') return node;
   std::optional<std::vector<PathStep>> steps = mysql_path_steps(*text);
   if (!steps) return refuse("JSON paths with steps other than members and positions", c.write_kind());
   // One step whose key PostgreSQL's operators read as it stands.
@@ -148,7 +152,7 @@ TW_PASS_ROW(read_mysql_json_arrow_paths){
     .stage = Stage::SourceSide,
     .step = 48,
     .action = Action::Node,
-    .read = DialectSet{DialectType::MySQL},
+    .read = DialectSet{DialectType::MySQL, DialectType::DuckDB},
     .write = DialectSet{DialectType::PostgreSQL},
     .node = arrow_path,
     .kinds = {Kind::JsonExtract, Kind::JsonExtractScalar},

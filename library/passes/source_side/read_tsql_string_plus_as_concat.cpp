@@ -1,5 +1,5 @@
-// Reading T-SQL for PostgreSQL: T-SQL's `+` joins two strings, PostgreSQL's
-// only adds numbers (text + text does not exist there). An addition whose
+// Reading T-SQL for PostgreSQL and DuckDB: T-SQL's `+` joins two strings,
+// theirs only adds numbers (text + text does not exist there). An addition whose
 // operand is known to be a string (a string literal, a cast to a string
 // type, a join made here, a column whose type the annotation gave) while the
 // other is not known to be something else becomes `||`. When neither type
@@ -56,7 +56,7 @@ TW_PASS_ROW(read_tsql_string_plus_as_concat){
     .step = 56,
     .action = Action::Node,
     .read = DialectSet{DialectType::TSQL, DialectType::Fabric},
-    .write = DialectSet{DialectType::PostgreSQL},
+    .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB},
     .node = string_plus,
     .kinds = {Kind::Add},
 };

@@ -409,6 +409,13 @@ Result<Expression> approx_distinct(Expression call) {
 
 Result<Expression> generate_series(Expression call) {
   auto& a = args_of(call);
+  // DuckDB's series count integers and times only.
+  for (const Expression& e : a) {
+    const Expression& x = e.is(Kind::Neg) ? e.get<Kind::Neg>().this_ : e;
+    const std::string* n = number_text(x);
+    if (n && n->find_first_of(".eE") != std::string::npos)
+      return Error::unsupported("GENERATE_SERIES of decimal numbers", "duckdb");
+  }
   if (a.size() != 1) return call;
   return duckdb_build::call("GENERATE_SERIES", number(0), std::move(a[0]));
 }

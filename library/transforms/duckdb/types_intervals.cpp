@@ -25,8 +25,10 @@ using DT = ast::DataType;
 std::optional<DT> custom_type(std::string_view upper) {
   if (upper == "INT1") return DT{DT::TinyInt{}};
   if (upper == "INT16") return DT{DT::SmallInt{}};
-  if (upper == "INT4" || upper == "INT32" || upper == "SIGNED") return DT{DT::Int{}};
-  if (upper == "INT8" || upper == "INT64") return DT{DT::BigInt{}};
+  if (upper == "INT4" || upper == "INT32") return DT{DT::Int{}};
+  // MySQL's SIGNED and UNSIGNED are its 64-bit integers.
+  if (upper == "INT8" || upper == "INT64" || upper == "SIGNED") return DT{DT::BigInt{}};
+  if (upper == "UNSIGNED") return DT{DT::UInt64{}};
   if (upper == "INT128" || upper == "HUGEINT") return DT{DT::Int128{}};
   if (upper == "LOGICAL") return DT{DT::Boolean{}};
   if (upper == "BPCHAR" || upper == "CHAR VARYING" || upper == "CHARACTER VARYING") return DT{DT::Text{}};
@@ -46,7 +48,12 @@ std::optional<DT> custom_type(std::string_view upper) {
 }
 
 Result<Expression> rewrite_type_or_interval(Expression node) {
-  if (node.is(Kind::Interval)) return normalize_duckdb_interval(std::move(node));
+  if (const auto* i = node.get_if<Kind::Interval>()) {
+    // DuckDB reads no unit span (HOUR TO MINUTE) after an interval's text.
+    if (i->unit && i->unit->get_if<ast::IntervalUnitSpec::Span>())
+      return Error::unsupported("INTERVAL with a unit span", "duckdb");
+    return normalize_duckdb_interval(std::move(node));
+  }
   return map_duckdb_data_type(std::move(node));
 }
 

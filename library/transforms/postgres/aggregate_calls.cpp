@@ -26,6 +26,7 @@ enum class AggregateRule : std::uint8_t {
   BoolOr,
   BoolAnd,
   StringAgg,
+  ListAgg,
   CollectList,
   CollectSet,
   Sum,
@@ -43,6 +44,7 @@ constexpr std::array kAggregates = {
     AggregateRow{"FSUM", AggregateRule::Sum},
     AggregateRow{"GROUP_CONCAT", AggregateRule::StringAgg},
     AggregateRow{"KAHAN_SUM", AggregateRule::Sum},
+    AggregateRow{"LISTAGG", AggregateRule::ListAgg},
     AggregateRow{"LOGICAL_AND", AggregateRule::BoolAnd},
     AggregateRow{"LOGICAL_OR", AggregateRule::BoolOr},
     AggregateRow{"STDEV", AggregateRule::Stddev},
@@ -130,6 +132,11 @@ Expression rewrite_postgres_aggregate(ast::AggregateFunction call) {
       call.name = "STRING_AGG";
       if (call.args.size() == 1) call.args.push_back(make_string_literal(std::string(",")));
       break;
+    case AggregateRule::ListAgg:
+      // LISTAGG called with its separator; the readers differ on the
+      // separator it takes without one, so that form keeps its name.
+      if (call.args.size() == 2) call.name = "STRING_AGG";
+      break;
     case AggregateRule::CollectList:
     case AggregateRule::CollectSet:
       if (call.args.size() != 1) break;
@@ -138,9 +145,19 @@ Expression rewrite_postgres_aggregate(ast::AggregateFunction call) {
   return Expression::make<K::AggregateFunction>(std::move(call));
 }
 
-Expression map_postgres_data_type(ast::DataType type) {
+Result<Expression> map_postgres_data_type(ast::DataType type) {
   using T = ast::DataType;
   auto custom = [](std::string_view name) { return T{T::Custom{std::string(name)}}; };
+  // PostgreSQL has no unsigned integers: a wider signed type would accept
+  // the negative values the source rejects or wraps.
+  auto unsigned_type = [](std::string_view name) {
+    return Error::unsupported("the unsigned integer type " + std::string(name), "postgresql");
+  };
+  if (std::holds_alternative<T::UInt8>(type.value)) return unsigned_type("UTINYINT");
+  if (std::holds_alternative<T::UInt16>(type.value)) return unsigned_type("USMALLINT");
+  if (std::holds_alternative<T::UInt32>(type.value)) return unsigned_type("UINTEGER");
+  if (std::holds_alternative<T::UInt64>(type.value)) return unsigned_type("UBIGINT");
+  if (std::holds_alternative<T::UInt128>(type.value)) return unsigned_type("UHUGEINT");
   if (std::holds_alternative<T::TinyInt>(type.value)) {
     type = T{T::SmallInt{}};
   } else if (const auto* f = std::get_if<T::Float>(&type.value)) {
@@ -151,7 +168,9 @@ Expression map_postgres_data_type(ast::DataType type) {
     type = custom("BYTEA");
   } else if (const auto* c = std::get_if<T::Custom>(&type.value)) {
     const std::string& name = c->name;
-    if (word_equal(name, "INT8")) {
+    if (word_equal(name, "UNSIGNED")) return unsigned_type("UNSIGNED");
+    // MySQL's SIGNED is its 64-bit integer.
+    if (word_equal(name, "INT8") || word_equal(name, "SIGNED")) {
       type = T{T::BigInt{}};
     } else if (word_equal(name, "INT4")) {
       type = T{T::Int{}};

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "error.h"
 #include "expressions/expression.h"
 #include "expressions/nodes.h"
 
@@ -25,8 +26,9 @@ Expression rewrite_postgres_aggregate(ast::AggregateFunction call);
 
 // The type as PostgreSQL spells it (TINYINT as SMALLINT, FLOAT as DOUBLE
 // PRECISION or REAL, BLOB as BYTEA, INT8 / INT4 / INT2 / FLOAT8 / FLOAT4 as
-// the built-in names), as a DataType node.
-Expression map_postgres_data_type(ast::DataType type);
+// the built-in names), as a DataType node; an unsigned integer type is
+// reported.
+Result<Expression> map_postgres_data_type(ast::DataType type);
 
 // Whether a JSON extraction with this path can be written with -> / ->>: a
 // JSON path node, a string literal, or an array index (a number literal,

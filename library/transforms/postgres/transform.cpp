@@ -16,6 +16,7 @@
 #include "transforms/postgres/aggregate_calls.h"
 #include "transforms/postgres/call_rewrites.h"
 #include "transforms/postgres/unit_words.h"
+#include "transforms/shared/aggregate_calls.h"
 #include "transforms/tsql/node_forms.h"
 #include "tree/build.h"
 
@@ -287,6 +288,14 @@ Result<Expression> rewrite(Expression node) {
       return rewrite_postgres_function_call(std::move(node.get<K::Function>()));
     case K::AggregateFunction:
       return rewrite_postgres_aggregate(std::move(node.get<K::AggregateFunction>()));
+    case K::ListAgg: {
+      // LISTAGG with its separator is STRING_AGG; without one the readers
+      // differ on the separator, and the node is kept.
+      if (!node.get<K::ListAgg>().separator) return node;
+      TW_TRY(Expression agg, string_aggregate_as_call(std::move(node), "postgresql"));
+      if (!agg.is(K::AggregateFunction)) return agg;
+      return rewrite_postgres_aggregate(std::move(agg.get<K::AggregateFunction>()));
+    }
     case K::DataType:
       return map_postgres_data_type(std::move(node.get<K::DataType>()));
     case K::ToDate:
@@ -447,6 +456,7 @@ TW_PASS_ROW(transform_for_postgresql){
               K::ToTimestamp,
               K::UnixToTime,
               K::GroupConcat,
+              K::ListAgg,
               K::Variance,
               K::VarPop,
               K::BitwiseAndAgg,
