@@ -21,6 +21,8 @@ DialectRow dialect_row<DialectType::MySQL>() {
   s.fold_constant_limit = true;
   s.tablesample_size_parenthesized = false;
   s.table_alias_columns_supported = false;
+  // INTERVAL 5 DAY: MySQL reads no plural unit.
+  s.plural_interval_units = false;
   return row;
 }
 

@@ -265,11 +265,34 @@ class MariaDB(Server):
         try:
             with self.conn.cursor() as cur:
                 cur.execute(sql)
-                return list(cur.fetchall()) if cur.description is not None else []
+                if cur.description is None:
+                    return []
+                return _times_of_day(cur.description, cur.fetchall())
         except pymysql.Error as e:
             raise EngineError(" ".join(str(a) for a in e.args))
         except (ValueError, OverflowError) as e:  # a value Python cannot hold (a year before 1)
             raise EngineError("value out of Python's range: %s" % e)
+
+
+def _times_of_day(description, rows):
+    """MariaDB's TIME columns as the clock times they hold: the driver gives
+    a TIME as a duration, which the comparison would read as an interval.
+    A TIME outside one day (negative, or 24 hours and more) stays a duration."""
+    from pymysql.constants import FIELD_TYPE
+
+    times = [i for i, d in enumerate(description) if d[1] == FIELD_TYPE.TIME]
+    if not times:
+        return list(rows)
+    day = datetime.timedelta(days=1)
+    out = []
+    for row in rows:
+        row = list(row)
+        for i in times:
+            v = row[i]
+            if isinstance(v, datetime.timedelta) and datetime.timedelta(0) <= v < day:
+                row[i] = (datetime.datetime.min + v).time()
+        out.append(tuple(row))
+    return out
 
 
 class SQLite:

@@ -80,6 +80,7 @@ void edit_query_features(DialectType d, GeneratorFeatures& f) {
       f.group_concat_comma_separator = true;
       f.offset_rows_word = false;
       f.offset_only_limit = "-1";
+      f.count_distinct_many_refused = true;
       break;
     case D::Hive:
       f.fetch_with_ties = false;

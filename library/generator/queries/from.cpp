@@ -188,6 +188,12 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
     const bool as = !f.table_alias_never_as && (f.table_alias_as || t.alias_explicit_as ||
                                                 (!t.name.name.empty() && t.name.name.front() == '@'));
     const bool columns = !t.column_aliases.empty() && g.s().table_alias_columns_supported;
+    // The names a column alias list gives are what the query reads: without
+    // them it reads other columns, or none.
+    if (!t.column_aliases.empty() && !columns) {
+      TW_CHECK(refuse_or_report(g, "column alias lists of a table"));
+      write_space(g);
+    }
     if (as) {
       write_keyword(g, "AS");
       write_space(g);

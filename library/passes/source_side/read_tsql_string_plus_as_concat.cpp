@@ -1,5 +1,7 @@
-// Reading T-SQL for PostgreSQL and DuckDB: T-SQL's `+` joins two strings,
-// theirs only adds numbers (text + text does not exist there). An addition whose
+// Reading T-SQL for PostgreSQL, DuckDB, MySQL or SQLite: T-SQL's `+` joins
+// two strings, theirs only adds numbers (text + text does not exist in
+// PostgreSQL and DuckDB; MySQL and SQLite read both strings as numbers and
+// add them). An addition whose
 // operand is known to be a string (a string literal, a cast to a string
 // type, a join made here, a column whose type the annotation gave) while the
 // other is not known to be something else becomes `||`. When neither type
@@ -56,7 +58,8 @@ TW_PASS_ROW(read_tsql_string_plus_as_concat){
     .step = 56,
     .action = Action::Node,
     .read = DialectSet{DialectType::TSQL, DialectType::Fabric},
-    .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB},
+    .write = DialectSet{DialectType::PostgreSQL, DialectType::DuckDB, DialectType::MySQL,
+                        DialectType::SQLite},
     .node = string_plus,
     .kinds = {Kind::Add},
 };

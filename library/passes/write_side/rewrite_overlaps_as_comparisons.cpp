@@ -1,4 +1,4 @@
-// (s1, e1) OVERLAPS (s2, e2) for MariaDB and DuckDB, which read no OVERLAPS
+// (s1, e1) OVERLAPS (s2, e2) for MariaDB, DuckDB and SQLite, which read no OVERLAPS
 // predicate: the comparisons of the periods' bounds that OVERLAPS defines
 // (transforms/tsql/overlaps.h).
 #include "passes/context.h"
@@ -20,7 +20,7 @@ TW_PASS_ROW(rewrite_overlaps_as_comparisons){
     .stage = Stage::WriteSide,
     .step = 55,
     .action = Action::Node,
-    .write = DialectSet{DialectType::MySQL, DialectType::DuckDB},
+    .write = DialectSet{DialectType::MySQL, DialectType::DuckDB, DialectType::SQLite},
     .node = node_row,
     .kinds = {Kind::Overlaps},
 };

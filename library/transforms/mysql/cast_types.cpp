@@ -27,6 +27,9 @@ struct CustomRow {
 };
 
 constexpr std::array kCustomTypes = std::to_array<CustomRow>({
+    {"INT2", "SIGNED"},
+    {"INT4", "SIGNED"},
+    {"INT8", "SIGNED"},
     {"LONGBLOB", ""},
     {"LONGTEXT", ""},
     {"MEDIUMBLOB", ""},

@@ -1,0 +1,37 @@
+// Reading T-SQL for MySQL or SQLite: T-SQL's FORMAT(value, pattern) writes
+// the value in a .NET pattern ('yyyy-MM-dd', 'N2'). MySQL's FORMAT rounds a
+// number to a count of decimals and groups its thousands, SQLite's is
+// printf: copied across, a date comes back as a grouped number or as the
+// pattern itself. No pattern conversion is built for these targets, so the
+// call is reported.
+#include <string_view>
+
+#include "dialect_set.h"
+#include "passes/check_support.h"
+#include "passes/context.h"
+#include "transforms/pass_row.h"
+
+namespace tarnwick {
+
+namespace {
+
+Result<Expression> format_call(Expression node, const StatementContext& c) {
+  if (!is_named(node, "FORMAT")) return node;
+  return refuse("FORMAT with a .NET pattern", c.write_kind());
+}
+
+}  // namespace
+
+TW_PASS_ROW(report_tsql_format_for_mysql_sqlite){
+    .name = "report_tsql_format_for_mysql_sqlite",
+    .stage = Stage::SourceSide,
+    .step = 62,
+    .action = Action::Node,
+    .read = DialectSet{DialectType::TSQL, DialectType::Fabric},
+    .write = DialectSet{DialectType::MySQL, DialectType::SQLite},
+    .node = format_call,
+    .kinds = {Kind::Function},
+    .keeps_shape = true,
+};
+
+}  // namespace tarnwick
