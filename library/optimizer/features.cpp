@@ -218,25 +218,10 @@ constexpr void column_types(DialectType d, F& f) {
       return;
     case DialectType::Druid:
       f.reals_and_decimals_are_double = true;
-      f.float_union = FloatUnion::None;
-      f.decimal_union = DecimalUnion::None;
-      f.temporal_union = false;
-      return;
+      [[fallthrough]];
     case DialectType::Solr:
-      f.float_union = FloatUnion::None;
-      f.decimal_union = DecimalUnion::None;
-      f.temporal_union = false;
-      return;
     case DialectType::Tableau:
-      f.float_union = FloatUnion::None;
-      f.decimal_union = DecimalUnion::None;
-      f.temporal_union = false;
-      return;
     case DialectType::Drill:
-      f.float_union = FloatUnion::None;
-      f.decimal_union = DecimalUnion::None;
-      f.temporal_union = false;
-      return;
     case DialectType::Dremio:
       f.float_union = FloatUnion::None;
       f.decimal_union = DecimalUnion::None;

@@ -17,6 +17,28 @@ constexpr TypeNameRename kVariantAsSqlVariant[] = {{"VARIANT", "SQL_VARIANT"}};
 constexpr TypeNameRename kZonedTimestampsAsTimestamp[] = {{"TIMESTAMPTZ", "TIMESTAMP"},
                                                           {"TIMESTAMPLTZ", "TIMESTAMP"}};
 
+// The names Doris and StarRocks both change from MySQL's row.
+constexpr void doris_family_type_names(DataTypeFeatures& f) {
+  using P = TypeParams;
+  f.real_type_spelling = type_word("REAL", P::PrecisionScale);
+  f.text_type_spelling = type_word("STRING");
+  f.text_with_length_type_spelling = type_name_as_given("STRING", P::Length);
+  f.uuid_type_spelling = type_word("UUID");
+  f.unsized_varchar_type = "VARCHAR";
+  f.string_type_spelling = type_word("STRING");
+  f.sized_string_type_spelling = type_word("STRING", P::Length);
+  f.timestamp_type_spelling = type_word("DATETIME", P::Length);
+  f.timestamp_tz_type_spelling = type_word("DATETIME", P::Length);
+  f.spatial_type_form = SpatialTypeForm::Parameterized;
+  f.array_type_form = ArrayTypeForm::Angle;
+  f.array_type_replacement = {};
+  f.type_name_renames = {};
+  f.long_text_type = "TEXT";
+  f.long_blob_type = "BLOB";
+  f.bit_name_kept = false;
+  f.varchar2_type = "STRING";
+}
+
 // Each row changes what differs from its parent's row.
 constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
   using P = TypeParams;
@@ -276,44 +298,12 @@ constexpr void edit_row(DialectType d, DataTypeFeatures& f) {
       f.geometry_type_word = "ST_GEOMETRY";
       break;
     case D::Doris:  // from mysql
-      f.real_type_spelling = type_word("REAL", P::PrecisionScale);
-      f.text_type_spelling = type_word("STRING");
-      f.text_with_length_type_spelling = type_name_as_given("STRING", P::Length);
+      doris_family_type_names(f);
       f.jsonb_type_spelling = type_word("JSONB");
-      f.uuid_type_spelling = type_word("UUID");
-      f.unsized_varchar_type = "VARCHAR";
-      f.string_type_spelling = type_word("STRING");
-      f.sized_string_type_spelling = type_word("STRING", P::Length);
-      f.timestamp_type_spelling = type_word("DATETIME", P::Length);
-      f.timestamp_tz_type_spelling = type_word("DATETIME", P::Length);
-      f.spatial_type_form = SpatialTypeForm::Parameterized;
-      f.array_type_form = ArrayTypeForm::Angle;
-      f.array_type_replacement = {};
-      f.type_name_renames = {};
-      f.long_text_type = "TEXT";
-      f.long_blob_type = "BLOB";
-      f.bit_name_kept = false;
-      f.varchar2_type = "STRING";
       break;
     case D::StarRocks:  // from mysql
+      doris_family_type_names(f);
       f.int128_type_spelling = type_word("LARGEINT");
-      f.real_type_spelling = type_word("REAL", P::PrecisionScale);
-      f.text_type_spelling = type_word("STRING");
-      f.text_with_length_type_spelling = type_name_as_given("STRING", P::Length);
-      f.uuid_type_spelling = type_word("UUID");
-      f.unsized_varchar_type = "VARCHAR";
-      f.string_type_spelling = type_word("STRING");
-      f.sized_string_type_spelling = type_word("STRING", P::Length);
-      f.timestamp_type_spelling = type_word("DATETIME", P::Length);
-      f.timestamp_tz_type_spelling = type_word("DATETIME", P::Length);
-      f.spatial_type_form = SpatialTypeForm::Parameterized;
-      f.array_type_form = ArrayTypeForm::Angle;
-      f.array_type_replacement = {};
-      f.type_name_renames = {};
-      f.long_text_type = "TEXT";
-      f.long_blob_type = "BLOB";
-      f.bit_name_kept = false;
-      f.varchar2_type = "STRING";
       break;
     case D::Materialize:
       f.double_type_spelling = type_word("DOUBLE PRECISION", P::PrecisionScale);
