@@ -85,7 +85,16 @@ inline bool may_find(const KindSet& kinds, const Expression& statement, TreeFact
 class RowsCallback final : public NodeCallback {
  public:
   RowsCallback(std::span<const StagePlan::Entry> rows, bool dialect_transform)
-      : rows_(rows), dialect_transform_(dialect_transform) {}
+      : rows_(rows), dialect_transform_(dialect_transform) {
+    // A node of no row's kinds passes every row untouched: the engine need
+    // not hand it over. A row that looks at every kind sees every node.
+    KindSet kinds;
+    for (const StagePlan::Entry& entry : rows) {
+      if (entry.row->kinds.empty()) return;
+      kinds = kinds | entry.row->kinds;
+    }
+    look_only_at(kinds);
+  }
 
   Result<Expression> operator()(Expression node) override {
     if (dialect_transform_) {

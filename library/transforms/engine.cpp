@@ -165,7 +165,7 @@ bool set_operation_by_slots(const SetOp& op) {
 
 }  // namespace
 
-Status NodeCallback::apply(Expression& node) {
+Status NodeCallback::call(Expression& node) {
   has_handed_back_ = false;
   Result<Expression> r = (*this)(std::move(node));
   if (r) {

@@ -40,8 +40,13 @@ class NodeCallback {
 
   // The engine's call of the callback, in place: on success the result
   // replaces `node`; on failure `node` is what the callback handed back, or,
-  // when it handed nothing back, gone (Null), and `lost_part` is set.
-  Status apply(Expression& node);
+  // when it handed nothing back, gone (Null), and `lost_part` is set. A node
+  // of a kind the callback does not look at (`look_only_at`) is left where
+  // it is without a call.
+  Status apply(Expression& node) {
+    if (only_kinds_ && !kinds_.has(node.kind())) return {};
+    return call(node);
+  }
 
   // Some steps of the engine are lenient: a child whose rewrite fails is
   // kept as the failed run left it and the run goes on. An `Unsupported`
@@ -63,6 +68,13 @@ class NodeCallback {
   NodeCallback& operator=(const NodeCallback&) = default;
   ~NodeCallback() = default;
 
+  // Tells the engine that the callback hands back every node whose kind is
+  // not in `kinds` as it came, so the engine need not call it for one.
+  void look_only_at(const KindSet& kinds) {
+    kinds_ = kinds;
+    only_kinds_ = true;
+  }
+
   // For a callback that fails: gives `node` back, as it was handed in,
   // together with the error, so that a lenient step keeps it in place
   // (`return hand_back(std::move(node), Error::unsupported(...));`).
@@ -73,8 +85,12 @@ class NodeCallback {
   }
 
  private:
+  Status call(Expression& node);
+
   Expression handed_back_;
   bool has_handed_back_ = false;
+  bool only_kinds_ = false;
+  KindSet kinds_;
 };
 
 // A NodeCallback around a function object `Result<Expression>(Expression)`.
