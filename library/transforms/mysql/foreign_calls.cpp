@@ -66,10 +66,16 @@ std::optional<std::vector<std::string_view>> characters(std::string_view text) {
   return out;
 }
 
-// STARTS_WITH(s, p) as LEFT(s, CHAR_LENGTH(p)) = p.
+Expression as_binary(Expression e) {
+  return mysql_family::plain_cast(std::move(e), ast::DataType{ast::DataType::Binary{}});
+}
+
+// STARTS_WITH(s, p) as LEFT(s, CHAR_LENGTH(p)) = p, compared as bytes: a
+// text comparison would follow the collation, which may ignore case and
+// trailing spaces ('a' = 'a ').
 Expression starts_with(Expression text, Expression prefix) {
   Expression head = call("LEFT", make_expression_list(std::move(text), char_length(Expression(prefix))));
-  return paren(make_binary<K::Eq>(std::move(head), std::move(prefix)));
+  return paren(make_binary<K::Eq>(as_binary(std::move(head)), as_binary(std::move(prefix))));
 }
 
 // COUNT_IF(c) as COUNT(CASE WHEN c THEN 1 END): 0 over no rows, as the
