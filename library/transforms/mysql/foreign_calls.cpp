@@ -3,6 +3,7 @@
 #include "transforms/mysql/foreign_calls.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,14 +45,18 @@ Expression paren(Expression e) {
   return Expression::make<K::Paren>(std::move(p));
 }
 
-// The integer of a literal, a negative one written -n included.
+// The integer of a literal, a negative one written -n included; none for
+// the least 64-bit integer, whose magnitude has no 64-bit value.
 std::optional<std::int64_t> signed_literal(const Expression& e) {
+  std::optional<std::int64_t> n;
   if (const auto* neg = e.get_if<K::Neg>()) {
-    std::optional<std::int64_t> n = number_literal_value(neg->this_);
-    if (n) return -*n;
-    return std::nullopt;
+    n = number_literal_value(neg->this_);
+    if (n) n = -*n;
+  } else {
+    n = number_literal_value(e);
   }
-  return number_literal_value(e);
+  if (n && *n == std::numeric_limits<std::int64_t>::min()) return std::nullopt;
+  return n;
 }
 
 // The characters of a UTF-8 text; none when its bytes are not well formed.
