@@ -243,8 +243,8 @@ Result<Expression> rewrite(Expression node) {
 }
 
 // The readers whose ADD_MONTHS takes a month's last day to the new month's
-// last day.
-constexpr DialectSet kAddMonthsToMonthEnd{DialectType::Oracle, DialectType::Snowflake};
+// last day (Spark's, since 3.0, keeps the day number as MySQL does).
+constexpr DialectSet kAddMonthsToMonthEnd{DialectType::Oracle, DialectType::Snowflake, DialectType::Hive};
 // The readers whose FORMAT takes a .NET pattern.
 constexpr DialectSet kNetFormatReaders{DialectType::TSQL, DialectType::Fabric};
 
