@@ -48,15 +48,11 @@ Expression paren(Expression e) {
 // The integer of a literal, a negative one written -n included; none for
 // the least 64-bit integer, whose magnitude has no 64-bit value.
 std::optional<std::int64_t> signed_literal(const Expression& e) {
-  std::optional<std::int64_t> n;
-  if (const auto* neg = e.get_if<K::Neg>()) {
-    n = number_literal_value(neg->this_);
-    if (n) n = -*n;
-  } else {
-    n = number_literal_value(e);
-  }
-  if (n && *n == std::numeric_limits<std::int64_t>::min()) return std::nullopt;
-  return n;
+  constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
+  const auto* neg = e.get_if<K::Neg>();
+  std::optional<std::int64_t> n = number_literal_value(neg ? neg->this_ : e);
+  if (!n || *n == kLeast) return std::nullopt;
+  return neg ? -*n : *n;
 }
 
 // The characters of a UTF-8 text; none when its bytes are not well formed.
