@@ -41,6 +41,12 @@ Expression upper_of(Expression e) {
   return Expression::make<K::Upper>(std::move(u));
 }
 
+Expression lower_of(Expression e) {
+  Rec<K::Lower> l;
+  l.this_ = std::move(e);
+  return Expression::make<K::Lower>(std::move(l));
+}
+
 // TO_HEX over the arguments of call `y`.
 Expression to_hex_of(Expression y) { return call("TO_HEX", std::move(y.get<K::Function>().args)); }
 
@@ -155,6 +161,8 @@ constexpr const char* kAsciiPattern = "^[[:ascii:]]*$";
 constexpr DialectSet kUpperCaseHexText{D::MySQL,  D::TiDB,   D::Doris, D::StarRocks,  D::SingleStore,
                                        D::SQLite, D::DuckDB, D::Trino, D::Presto,     D::Athena,
                                        D::Dune,   D::Hive,   D::Spark, D::Databricks, D::ClickHouse};
+// Targets without TO_HEX whose HEX writes a number's digits in upper case.
+constexpr DialectSet kUpperCaseHexOnly{D::MySQL, D::TiDB, D::SingleStore};
 // Targets whose TO_HEX writes lower-case digits.
 constexpr DialectSet kLowerCaseToHex{D::PostgreSQL, D::Redshift};
 constexpr std::array kToHexNames{
@@ -209,6 +217,8 @@ Result<Expression> hex_call(Expression node, const NormalizationContext& c) {
   // of PostgreSQL's and BigQuery's TO_HEX.
   if (c.to(norm::kDuckDB) && c.from(kUpperCaseHexText)) return renamed(std::move(node), "HEX");
   if (c.to(kLowerCaseToHex) && c.from(kUpperCaseHexText)) return upper_of(renamed(std::move(node), "TO_HEX"));
+  if (c.to(kUpperCaseHexOnly) && !c.from(kUpperCaseHexText)) return lower_of(renamed(std::move(node), "HEX"));
+  if (c.to(kUpperCaseHexOnly)) return renamed(std::move(node), "HEX");
   return one_argument_renamed(std::move(node), kToHexNames, c.target);
 }
 

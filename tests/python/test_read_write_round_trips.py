@@ -15,7 +15,8 @@ CASES = [
     ("mysql", "SELECT d - INTERVAL '1 2' day_hour", "mysql", "SELECT d - INTERVAL '1 2' DAY_HOUR"),
     ("mysql", "SELECT d + INTERVAL '1:30' HOUR_MINUTE", "postgresql",
      "SELECT d + INTERVAL '1:30' HOUR TO MINUTE"),
-    ("postgresql", "SELECT INTERVAL '1-2' YEAR TO MONTH", "mysql", "SELECT INTERVAL '1-2' YEAR_MONTH"),
+    # (an interval alone is no MySQL value, so the span is written in arithmetic)
+    ("postgresql", "SELECT d + INTERVAL '1-2' YEAR TO MONTH", "mysql", "SELECT d + INTERVAL '1-2' YEAR_MONTH"),
     # DuckDB's integer division and its LISTAGG with the order inside.
     ("duckdb", "SELECT 7 // 2", "duckdb", "SELECT 7 // 2"),
     ("duckdb", "SELECT listagg(v, '-' ORDER BY v) FROM w", "duckdb",

@@ -600,6 +600,13 @@ Status write_table_ref_name(Generator& g, const ast::TableRef& table) {
     generate_object_identifier(g, *table.schema, true);
     write_char(g, '.');
   }
+  // DUAL unquoted and alone is the one-row table of a target that reserves
+  // the word: quoted, it would name a table of that name.
+  if (!table.identifier_func && !table.catalog && !table.schema && !table.name.quoted &&
+      word_equal(table.name.name, "dual") && is_reserved_word(g, table.name.name)) {
+    write(g, table.name.name);
+    return {};
+  }
   generate_object_identifier(g, table.name, true);
   return {};
 }

@@ -27,9 +27,10 @@ namespace {
 using K = Kind;
 using D = DialectType;
 
-// The write dialects whose integer division keeps its meaning.
-constexpr DialectSet kKeepsIntegerDivision{D::PostgreSQL, D::BigQuery,   D::SQLite,     D::Hive,
-                                           D::Spark,      D::ClickHouse, D::Databricks, D::Vertica};
+// The write dialects whose integer division keeps its meaning (it rounds
+// toward zero, as DuckDB's does: -7 // 2 is -3, as is MySQL's -7 DIV 2).
+constexpr DialectSet kKeepsIntegerDivision{D::PostgreSQL, D::BigQuery,   D::SQLite,  D::Hive, D::Spark,
+                                           D::ClickHouse, D::Databricks, D::Vertica, D::MySQL};
 
 enum class NumericClass { Integer, ExactDecimal, Approximate, Unknown };
 

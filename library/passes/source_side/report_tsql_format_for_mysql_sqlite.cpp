@@ -1,9 +1,8 @@
-// Reading T-SQL for MySQL or SQLite: T-SQL's FORMAT(value, pattern) writes
-// the value in a .NET pattern ('yyyy-MM-dd', 'N2'). MySQL's FORMAT rounds a
-// number to a count of decimals and groups its thousands, SQLite's is
-// printf: copied across, a date comes back as a grouped number or as the
-// pattern itself. No pattern conversion is built for these targets, so the
-// call is reported.
+// Reading T-SQL for SQLite: T-SQL's FORMAT(value, pattern) writes the value
+// in a .NET pattern ('yyyy-MM-dd', 'N2'). SQLite's FORMAT is printf: copied
+// across, a date comes back as the pattern itself. No pattern conversion is
+// built for this target, so the call is reported. (MySQL's transform writes
+// a date pattern as DATE_FORMAT and reports the others.)
 #include <string_view>
 
 #include "dialect_set.h"
@@ -28,7 +27,7 @@ TW_PASS_ROW(report_tsql_format_for_mysql_sqlite){
     .step = 62,
     .action = Action::Node,
     .read = DialectSet{DialectType::TSQL, DialectType::Fabric},
-    .write = DialectSet{DialectType::MySQL, DialectType::SQLite},
+    .write = DialectSet{DialectType::SQLite},
     .node = format_call,
     .kinds = {Kind::Function},
     .keeps_shape = true,

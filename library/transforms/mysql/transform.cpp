@@ -1,12 +1,15 @@
 // The MySQL target's node rewrites: generic calls, casts and multi-part
 // interval arithmetic through the MySQL services, and the typed constructs
 // MySQL spells otherwise (ILIKE, IS DISTINCT FROM, string aggregation,
-// MEMBER OF a JSON path, TIMESTAMPDIFF, SHOW SLAVE STATUS ...).
+// MEMBER OF a JSON path, TIMESTAMPDIFF, SHOW SLAVE STATUS ...), and the
+// other engines' calls through foreign_calls.h. Read in another dialect, the
+// JSON arrows are written as calls and a cast to JSON as a document.
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "expressions/nodes/functions_111_250.h"
@@ -16,8 +19,10 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
+#include "passes/context.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/duckdb/duckdb_rewrites.h"
+#include "transforms/mysql/foreign_calls.h"
 #include "transforms/mysql/function_calls.h"
 #include "transforms/pass_row.h"
 #include "transforms/shared/ilike.h"
@@ -155,7 +160,9 @@ Result<Expression> rewrite(Expression node) {
       // MySQL's SESSION_USER is a call: without parentheses it names a column.
       auto& f = node.get<K::Function>();
       if (f.no_parens && UpperKey(f.name).view() == "SESSION_USER") f.no_parens = false;
-      return rewrite_mysql_function(std::move(node));
+      TW_TRY(Expression own, rewrite_foreign_construct_for_mysql(std::move(node)));
+      if (!own.is(K::Function)) return own;
+      return rewrite_mysql_function(std::move(own));
     }
     case K::Cast:
       return rewrite_cast_for_mysql(std::move(node.get<K::Cast>()));
@@ -204,8 +211,21 @@ Result<Expression> rewrite(Expression node) {
       return at_time_zone(std::move(node));
     case K::StringAgg:
       return string_agg(std::move(node));
-    case K::AggregateFunction:
-      return aggregate(std::move(node));
+    case K::AggregateFunction: {
+      TW_TRY(Expression own, rewrite_foreign_construct_for_mysql(std::move(node)));
+      if (!own.is(K::AggregateFunction)) return own;
+      return aggregate(std::move(own));
+    }
+    case K::Select:
+    case K::StartsWith:
+    case K::RegexpSplit:
+    case K::CombinedAggFunc:
+    case K::CountIf:
+    case K::Glob:
+    case K::ListAgg:
+    case K::JsonExtract:
+    case K::JsonExtractScalar:
+      return rewrite_foreign_construct_for_mysql(std::move(node));
     case K::TimestampDiff:
       return timestamp_diff(std::move(node));
     case K::JSONExtract:
@@ -222,6 +242,45 @@ Result<Expression> rewrite(Expression node) {
   }
 }
 
+// The readers whose ADD_MONTHS takes a month's last day to the new month's
+// last day (Spark's, since 3.0, keeps the day number as MySQL does).
+constexpr DialectSet kAddMonthsToMonthEnd{DialectType::Oracle, DialectType::Snowflake, DialectType::Hive};
+// The readers whose FORMAT takes a .NET pattern.
+constexpr DialectSet kNetFormatReaders{DialectType::TSQL, DialectType::Fabric};
+
+// Read in another dialect: the JSON arrows as calls, which MariaDB runs as
+// MySQL does (it has no arrow operators), and a cast to JSON, a type
+// MariaDB lacks, as the document JSON_EXTRACT(x, '$') gives.
+Result<Expression> rewrite_in(Expression node, const StatementContext& c) {
+  // MySQL's INTERVAL(n, n1, ...) is read as an interval node: only an
+  // interval read elsewhere is a value MySQL lacks.
+  if (node.is(K::Select) && c.read_kind() == c.write_kind()) return node;
+  if (node.is(K::AddMonths) && kAddMonthsToMonthEnd.contains(c.read_kind()))
+    return add_months_keeping_month_end(std::move(node));
+  if (node.is(K::Function) && kNetFormatReaders.contains(c.read_kind()) &&
+      UpperKey(node.get<K::Function>().name).view() == "FORMAT")
+    return net_format_as_date_format(std::move(node));
+  if (c.read_kind() != c.write_kind()) {
+    if (node.is(K::Function)) {
+      TW_TRY(node, check_foreign_call_for_mysql(std::move(node)));
+    }
+    if (node.is(K::JsonExtract) || node.is(K::JsonExtractScalar)) {
+      TW_TRY(Expression out, rewrite(std::move(node)));
+      if (auto* j = out.get_if<K::JsonExtract>()) j->arrow_syntax = false;
+      if (auto* j = out.get_if<K::JsonExtractScalar>()) j->arrow_syntax = false;
+      return out;
+    }
+    if (const auto* cast = node.get_if<K::Cast>();
+        cast && std::holds_alternative<ast::DataType::Json>(cast->to.value)) {
+      std::vector<Expression> args;
+      args.push_back(std::move(node.get<K::Cast>().this_));
+      args.push_back(make_string_literal("$"));
+      return call("JSON_EXTRACT", std::move(args));
+    }
+  }
+  return rewrite(std::move(node));
+}
+
 }  // namespace
 
 TW_PASS_ROW(mysql_calls_casts_intervals){
@@ -231,7 +290,7 @@ TW_PASS_ROW(mysql_calls_casts_intervals){
     .action = Action::Node,
     .write = DialectSet{DialectType::MySQL},
     .dialects = DialectSet{DialectType::MySQL},
-    .node = node_only<rewrite>,
+    .node = rewrite_in,
     .kinds = {K::Function,
               K::Cast,
               K::TryCast,
@@ -257,7 +316,17 @@ TW_PASS_ROW(mysql_calls_casts_intervals){
               K::TimestampDiff,
               K::JSONExtract,
               K::Show,
-              K::SessionUser},
+              K::SessionUser,
+              K::Select,
+              K::StartsWith,
+              K::RegexpSplit,
+              K::CombinedAggFunc,
+              K::CountIf,
+              K::Glob,
+              K::ListAgg,
+              K::JsonExtract,
+              K::JsonExtractScalar,
+              K::AddMonths},
 };
 
 }  // namespace tarnwick

@@ -43,7 +43,8 @@ TEST(DuckDBIntegerDivision, ByOperandClassAndTarget) {
   };
   const Case cases[] = {
       {"7 // 2", D::PostgreSQL, "IntDiv("},
-      {"7 // 2", D::MySQL, "Unsupported: DuckDB integer // conversion is not supported in mysql"},
+      {"7 // 2", D::MySQL, "IntDiv("},
+      {"7 // 2", D::Trino, "Unsupported: DuckDB integer // conversion is not supported in trino"},
       {"7.5 // 2", D::MySQL, "Div(left=Cast("},
       {"1e3 // 2", D::MySQL, "Div(left=1e3"},
       {"a // 2", D::PostgreSQL,

@@ -1,0 +1,468 @@
+// Other engines' calls and operators in MySQL's own functions. Each form
+// keeps the source's NULLs: a NULL argument gives NULL, as it does there.
+#include "transforms/mysql/foreign_calls.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "expressions/node_text.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "normalization/json_paths.h"
+#include "text.h"
+#include "transforms/bigquery/helpers.h"
+#include "transforms/mysql/family_calls.h"
+#include "transforms/shared/name_lookup.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+
+Error unsupported(std::string feature) { return Error::unsupported(std::move(feature), "mysql"); }
+
+Expression call(std::string_view name, std::vector<Expression> args) {
+  return make_named_function(name, std::move(args));
+}
+
+Expression char_length(Expression e) { return call("CHAR_LENGTH", make_expression_list(std::move(e))); }
+
+Expression paren(Expression e) {
+  ast::Paren p;
+  p.this_ = std::move(e);
+  return Expression::make<K::Paren>(std::move(p));
+}
+
+// The integer of a literal, a negative one written -n included; none for
+// the least 64-bit integer, whose magnitude has no 64-bit value.
+std::optional<std::int64_t> signed_literal(const Expression& e) {
+  constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
+  const auto* neg = e.get_if<K::Neg>();
+  std::optional<std::int64_t> n = number_literal_value(neg ? neg->this_ : e);
+  if (!n || *n == kLeast) return std::nullopt;
+  return neg ? -*n : *n;
+}
+
+// The characters of a UTF-8 text; none when its bytes are not well formed.
+std::optional<std::vector<std::string_view>> characters(std::string_view text) {
+  std::vector<std::string_view> out;
+  for (std::size_t i = 0; i < text.size();) {
+    const Utf8Char c = decode_utf8_char(text, i);
+    if (c.length == 0) return std::nullopt;
+    out.push_back(text.substr(i, c.length));
+    i += c.length;
+  }
+  return out;
+}
+
+Expression as_binary(Expression e) {
+  return mysql_family::plain_cast(std::move(e), ast::DataType{ast::DataType::Binary{}});
+}
+
+// STARTS_WITH(s, p) as LEFT(s, CHAR_LENGTH(p)) = p, compared as bytes: a
+// text comparison would follow the collation, which may ignore case and
+// trailing spaces ('a' = 'a ').
+Expression starts_with(Expression text, Expression prefix) {
+  Expression head = call("LEFT", make_expression_list(std::move(text), char_length(Expression(prefix))));
+  return paren(make_binary<K::Eq>(as_binary(std::move(head)), as_binary(std::move(prefix))));
+}
+
+// COUNT_IF(c) as COUNT(CASE WHEN c THEN 1 END): 0 over no rows, as the
+// source counts, where a SUM would give NULL. A FILTER joins the condition.
+Result<Expression> count_if(Expression condition, bool distinct, std::optional<Expression> filter) {
+  if (distinct) return unsupported("COUNT_IF with DISTINCT");
+  if (filter) condition = make_and(paren(std::move(*filter)), paren(std::move(condition)));
+  ast::Case c;
+  c.whens.emplace_back(std::move(condition), make_number_literal(std::int64_t{1}));
+  ast::CountFunc count;
+  count.this_ = Expression::make<K::Case>(std::move(c));
+  return Expression::make<K::Count>(std::move(count));
+}
+
+// A GLOB pattern as a regular expression matched case-sensitively over the
+// whole text ((?s-i)^...$), whatever the collation: * any run, ? any one
+// character, [...] a class ([^...] its complement), other characters as
+// themselves. None for a class left open.
+std::optional<std::string> glob_as_regex(std::string_view glob) {
+  const std::optional<std::vector<std::string_view>> chars = characters(glob);
+  if (!chars) return std::nullopt;
+  std::string out = "(?s-i)^";
+  for (std::size_t i = 0; i < chars->size(); ++i) {
+    const std::string_view c = (*chars)[i];
+    if (c == "*") {
+      out += ".*";
+    } else if (c == "?") {
+      out += '.';
+    } else if (c == "[") {
+      std::size_t j = i + 1;
+      out += '[';
+      if (j < chars->size() && (*chars)[j] == "^") {
+        out += '^';
+        ++j;
+      }
+      // A ] first in the class is one of its characters.
+      bool first = true;
+      for (; j < chars->size() && ((*chars)[j] != "]" || first); ++j, first = false) {
+        const std::string_view m = (*chars)[j];
+        if (m == "\\" || m == "[" || m == "]") out += '\\';
+        out += m;
+      }
+      if (j == chars->size()) return std::nullopt;
+      out += ']';
+      i = j;
+    } else {
+      if (c.size() == 1 && std::string_view("\\.+()|{}^$[]").find(c[0]) != std::string_view::npos)
+        out += '\\';
+      out += c;
+    }
+  }
+  out += '$';
+  return out;
+}
+
+Result<Expression> glob(ast::BinaryOp op) {
+  const std::string* pattern = string_literal_text(op.right);
+  if (!pattern) return unsupported("GLOB with a pattern other than a string literal");
+  std::optional<std::string> regex = glob_as_regex(*pattern);
+  if (!regex) return unsupported("GLOB with an unclosed character class");
+  ast::RegexpFunc r;
+  r.this_ = std::move(op.left);
+  r.pattern = make_string_literal(std::move(*regex));
+  return Expression::make<K::RegexpLike>(std::move(r));
+}
+
+// SPLIT_PART(s, d, n) for a literal delimiter and a literal n other than 0:
+// the n-th field (counted from the end for a negative n) by nested
+// SUBSTRING_INDEX, and '' past the last field, where SUBSTRING_INDEX would
+// give the last one.
+Result<Expression> split_part(std::vector<Expression>& a) {
+  const std::string* delimiter = string_literal_text(a[1]);
+  const std::optional<std::int64_t> n = signed_literal(a[2]);
+  if (!delimiter || delimiter->empty() || !n || *n == 0)
+    return unsupported("SPLIT_PART other than a literal field of a literal delimiter");
+  const std::optional<std::vector<std::string_view>> delimiter_chars = characters(*delimiter);
+  if (!delimiter_chars) return unsupported("SPLIT_PART with a delimiter that is not UTF-8 text");
+  const std::int64_t reach = *n < 0 ? -*n : *n;
+  // The fields of s: one more than the delimiters it holds.
+  Expression removed =
+      call("REPLACE", make_expression_list(Expression(a[0]), Expression(a[1]), make_empty_string_literal()));
+  Expression delimiters =
+      paren(make_binary<K::Sub>(char_length(Expression(a[0])), char_length(std::move(removed))));
+  if (delimiter_chars->size() > 1) {
+    ast::BinaryFunc div;
+    div.this_ = std::move(delimiters);
+    div.expression = make_number_literal(static_cast<std::int64_t>(delimiter_chars->size()));
+    delimiters = Expression::make<K::IntDiv>(std::move(div));
+  }
+  Expression fields = make_binary<K::Add>(std::move(delimiters), make_number_literal(std::int64_t{1}));
+  Expression inner = call("SUBSTRING_INDEX",
+                          make_expression_list(std::move(a[0]), Expression(a[1]), make_number_literal(*n)));
+  Expression field =
+      call("SUBSTRING_INDEX", make_expression_list(std::move(inner), std::move(a[1]),
+                                                   make_number_literal(std::int64_t{*n < 0 ? 1 : -1})));
+  ast::Case c;
+  c.whens.emplace_back(make_binary<K::Gte>(Expression(fields), make_number_literal(reach)), std::move(field));
+  c.whens.emplace_back(make_binary<K::Lt>(std::move(fields), make_number_literal(reach)),
+                       make_empty_string_literal());
+  return Expression::make<K::Case>(std::move(c));
+}
+
+// TRANSLATE(s, from, to) of literal lists as nested REPLACE, one character
+// at a time (a character of `from` past the end of `to` is removed). Only
+// where no later character of `from` is written by an earlier replacement
+// is that the simultaneous replacement TRANSLATE makes.
+Result<Expression> translate(std::vector<Expression>& a) {
+  const std::string* from_text = string_literal_text(a[1]);
+  const std::string* to_text = string_literal_text(a[2]);
+  if (!from_text || !to_text) return unsupported("TRANSLATE of character lists other than string literals");
+  const auto from = characters(*from_text);
+  const auto to = characters(*to_text);
+  if (!from || !to) return unsupported("TRANSLATE of character lists that are not UTF-8 text");
+  for (std::size_t i = 0; i < from->size(); ++i) {
+    if (i >= to->size()) continue;
+    for (std::size_t j = i + 1; j < from->size(); ++j) {
+      if ((*to)[i] == (*from)[j])
+        return unsupported("TRANSLATE whose replacements are translated again by a later character");
+    }
+  }
+  Expression out = std::move(a[0]);
+  for (std::size_t i = 0; i < from->size(); ++i) {
+    bool repeated = false;
+    for (std::size_t k = 0; k < i; ++k) repeated = repeated || (*from)[k] == (*from)[i];
+    if (repeated) continue;  // the first of a repeated character decides
+    Expression by = i < to->size() ? make_string_literal(std::string((*to)[i])) : make_empty_string_literal();
+    out = call("REPLACE", make_expression_list(std::move(out), make_string_literal(std::string((*from)[i])),
+                                               std::move(by)));
+  }
+  return out;
+}
+
+// DATE_PART('dow', d) counts Sunday 0, DATE_PART('isodow', d) Monday 1.
+Result<Expression> date_part(Expression node) {
+  auto& a = node.get<K::Function>().args;
+  const std::string* unit = string_literal_text(a[0]);
+  if (!unit) return node;
+  const std::string lower = ascii_lower(*unit);
+  if (lower == "dow")
+    return paren(make_binary<K::Sub>(call("DAYOFWEEK", make_expression_list(std::move(a[1]))),
+                                     make_number_literal(std::int64_t{1})));
+  if (lower == "isodow")
+    return paren(make_binary<K::Add>(call("WEEKDAY", make_expression_list(std::move(a[1]))),
+                                     make_number_literal(std::int64_t{1})));
+  return node;
+}
+
+// SQLite's JSON editors take a document alone (and give it back minified),
+// where MySQL's need paths with values (JSON_REMOVE: paths); a path from
+// the end ($[#-1]) MySQL reads otherwise.
+Result<Expression> json_edit(Expression node, std::size_t least) {
+  auto& f = node.get<K::Function>();
+  if (f.args.size() < least)
+    return unsupported(ascii_upper(f.name) + (least == 2 ? " without a path" : " without a path and value"));
+  for (std::size_t i = 1; i < f.args.size(); i += least == 2 ? 1 : 2) {
+    const std::string* path = string_literal_text(f.args[i]);
+    if (path && path->find('#') != std::string::npos)
+      return unsupported(ascii_upper(f.name) + " with a position counted from the end");
+  }
+  return node;
+}
+
+Result<Expression> function(Expression node) {
+  auto& f = node.get<K::Function>();
+  const UpperKey name(f.name);
+  const std::string_view n = name.view();
+  // DuckDB's split by a pattern gives a list, which MySQL has no type for.
+  if (n == "REGEXP_SPLIT" || n == "STR_SPLIT_REGEX") return unsupported("REGEXP_SPLIT");
+  if (n == "COUNT_IF" || n == "COUNTIF") return unsupported("COUNT_IF of other than one condition");
+  if (n == "DATE" && f.args.empty()) return call("UTC_DATE", {});  // SQLite's today, in UTC
+  if (n == "JSON_INSERT" || n == "JSON_SET" || n == "JSON_REPLACE") return json_edit(std::move(node), 3);
+  if (n == "JSON_REMOVE") return json_edit(std::move(node), 2);
+  if (n == "STARTS_WITH" && f.args.size() == 2)
+    return starts_with(std::move(f.args[0]), std::move(f.args[1]));
+  if (n == "SPLIT_PART" && f.args.size() == 3) return split_part(f.args);
+  if (n == "TRANSLATE" && f.args.size() == 3) return translate(f.args);
+  if (n == "DATE_PART" && f.args.size() == 2) return date_part(std::move(node));
+  return node;
+}
+
+// LISTAGG(x, sep ORDER BY ...) as GROUP_CONCAT(x ORDER BY ... SEPARATOR
+// sep). Without a separator the readers differ (none, or a comma), so the
+// call is reported.
+Result<Expression> list_agg(ast::ListAggFunc agg) {
+  if (agg.on_overflow || agg.max_length) return unsupported("LISTAGG ON OVERFLOW");
+  if (!agg.separator) return unsupported("LISTAGG without a separator");
+  if (agg.filter) return unsupported("LISTAGG with FILTER");
+  ast::GroupConcatFunc g;
+  g.this_ = std::move(agg.this_);
+  g.separator = std::move(agg.separator);
+  g.distinct = agg.distinct;
+  if (agg.order_by && !agg.order_by->empty()) g.order_by = std::move(agg.order_by);
+  return Expression::make<K::GroupConcat>(std::move(g));
+}
+
+// An array position as MySQL's path: $[n], and from the end $[last] or
+// $[last-k] (-1 is the last element).
+Expression position_path(std::int64_t n) {
+  if (n >= 0) return make_string_literal("$[" + std::to_string(n) + "]");
+  if (n == -1) return make_string_literal("$[last]");
+  return make_string_literal("$[last-" + std::to_string(-n - 1) + "]");
+}
+
+// A name of letters, digits and underscores not starting with a digit: one
+// key whichever way the readers take an arrow's text.
+bool is_plain_key(std::string_view key) {
+  if (key.empty() || (key[0] >= '0' && key[0] <= '9')) return false;
+  for (char c : key) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+      return false;
+  }
+  return true;
+}
+
+// A JSON extraction whose path is a position, a plain key or a text array
+// ({a,b,1}) with MySQL's JSONPath.
+Expression json_extract(Expression node) {
+  const bool scalar = node.is(K::JsonExtractScalar);
+  auto& j = scalar ? node.get<K::JsonExtractScalar>() : node.get<K::JsonExtract>();
+  if (j.hash_arrow_syntax) {
+    const std::string* text = string_literal_text(j.path);
+    if (!text) return node;
+    const std::optional<std::vector<std::string>> keys = parse_text_array_path(*text);
+    if (!keys) return node;
+    std::string path = "$";
+    for (const std::string& key : *keys) append_json_path_segment(path, key, true);
+    j.path = make_string_literal(std::move(path));
+    j.hash_arrow_syntax = false;
+    j.arrow_syntax = false;
+    return node;
+  }
+  if (!j.arrow_syntax) return node;
+  if (const std::string* key = string_literal_text(j.path); key && is_plain_key(*key)) {
+    // A key of an arrow read elsewhere: MySQL's path names it from the root.
+    j.path = make_string_literal("$." + *key);
+    return node;
+  }
+  const std::optional<std::int64_t> n = signed_literal(j.path);
+  if (!n) return node;
+  j.path = position_path(*n);
+  j.arrow_syntax = false;
+  return node;
+}
+
+// Calls of other readers that MySQL has by the same name with another
+// meaning: DuckDB's FORMAT_BYTES (other units and wording), PostgreSQL's
+// point (MySQL's is a geometry value).
+constexpr std::string_view kOtherMeaning[] = {"FORMAT_BYTES", "POINT"};
+
+bool is_number(const Expression& e) {
+  if (signed_literal(e)) return true;
+  const auto* lit = e.get_if<K::Literal>();
+  return lit && std::holds_alternative<ast::Literal::Number>(lit->value);
+}
+
+Expression month_interval(Expression amount) {
+  return mysql_family::make_unit_interval(std::move(amount), ast::IntervalUnit::Month);
+}
+
+Expression one_day() {
+  return mysql_family::make_unit_interval(make_number_literal(std::int64_t{1}), ast::IntervalUnit::Day);
+}
+
+// The .NET date tokens and MySQL's codes for them, longest first.
+struct NetToken {
+  std::string_view token;
+  std::string_view code;
+};
+constexpr NetToken kNetTokens[] = {
+    {"yyyy", "%Y"}, {"yy", "%y"},  {"MMMM", "%M"}, {"MMM", "%b"}, {"MM", "%m"}, {"M", "%c"},
+    {"dddd", "%W"}, {"ddd", "%a"}, {"dd", "%d"},   {"d", "%e"},   {"HH", "%H"}, {"H", "%k"},
+    {"hh", "%h"},   {"h", "%l"},   {"mm", "%i"},   {"ss", "%s"},  {"tt", "%p"},
+};
+
+std::optional<std::string> net_date_codes(std::string_view pattern) {
+  std::string out;
+  bool any_token = false;
+  for (std::size_t i = 0; i < pattern.size();) {
+    bool matched = false;
+    for (const NetToken& t : kNetTokens) {
+      if (pattern.substr(i, t.token.size()) != t.token) continue;
+      // A run longer than the token (yyyyy, ddddd) has another meaning.
+      const std::size_t end = i + t.token.size();
+      if (end < pattern.size() && pattern[end] == t.token[0]) continue;
+      out += t.code;
+      i = end;
+      matched = any_token = true;
+      break;
+    }
+    if (matched) continue;
+    const char c = pattern[i];
+    if (std::string_view("-/:., T").find(c) == std::string_view::npos) return std::nullopt;
+    out += c;
+    ++i;
+  }
+  if (!any_token) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
+Expression add_months_keeping_month_end(Expression node) {
+  auto& m = node.get<K::AddMonths>();
+  Expression date = std::move(m.this_);
+  Expression months = std::move(m.expression);
+  auto date_add = [](std::string_view name, Expression x, Expression interval) {
+    return call(name, make_expression_list(std::move(x), std::move(interval)));
+  };
+  Expression is_last_day = make_binary<K::Eq>(call("DATE", make_expression_list(Expression(date))),
+                                              call("LAST_DAY", make_expression_list(Expression(date))));
+  Expression from_last_day = date_add("DATE_SUB",
+                                      date_add("DATE_ADD", date_add("DATE_ADD", Expression(date), one_day()),
+                                               month_interval(Expression(months))),
+                                      one_day());
+  ast::Case c;
+  c.whens.emplace_back(std::move(is_last_day), std::move(from_last_day));
+  c.else_ = date_add("DATE_ADD", std::move(date), month_interval(std::move(months)));
+  return Expression::make<K::Case>(std::move(c));
+}
+
+Result<Expression> net_format_as_date_format(Expression node) {
+  auto& a = node.get<K::Function>().args;
+  if (a.size() != 2) return unsupported("FORMAT with a .NET pattern");
+  const std::string* pattern = string_literal_text(a[1]);
+  std::optional<std::string> codes;
+  if (pattern) codes = net_date_codes(*pattern);
+  if (!codes) return unsupported("FORMAT with a .NET pattern");
+  return call("DATE_FORMAT", make_expression_list(std::move(a[0]), make_string_literal(std::move(*codes))));
+}
+
+Result<Expression> check_foreign_call_for_mysql(Expression node) {
+  if (const auto* f = node.get_if<K::Function>()) {
+    const UpperKey name(f->name);
+    for (std::string_view other : kOtherMeaning) {
+      if (name.view() == other)
+        return unsupported("the function " + std::string(other) + " read in another dialect");
+    }
+    // BIN of a text gives its bits in DuckDB; MySQL reads the text as a number.
+    if (name.view() == "BIN" && f->args.size() == 1 && !is_number(f->args[0]))
+      return unsupported("BIN of a value that may be text");
+  }
+  return node;
+}
+
+Result<Expression> rewrite_foreign_construct_for_mysql(Expression node) {
+  switch (node.kind()) {
+    case K::Select:
+      // MySQL's INTERVAL is a part of date arithmetic, not a value of its
+      // own. (An interval text without a unit is reported by the interval
+      // rules, which name it.)
+      for (const Expression& e : node.get<K::Select>().expressions) {
+        const auto* alias = e.get_if<K::Alias>();
+        const auto* interval = (alias ? alias->this_ : e).get_if<K::Interval>();
+        if (interval && interval->unit) return unsupported("an interval as a value");
+      }
+      return node;
+    case K::Function:
+      return function(std::move(node));
+    case K::StartsWith: {
+      auto& b = node.get<K::StartsWith>();
+      return starts_with(std::move(b.this_), std::move(b.expression));
+    }
+    case K::CountIf: {
+      auto& agg = node.get<K::CountIf>();
+      return count_if(std::move(agg.this_), agg.distinct, std::move(agg.filter));
+    }
+    case K::AggregateFunction: {
+      auto& agg = node.get<K::AggregateFunction>();
+      if (UpperKey(agg.name).view() != "COUNT_IF") return node;
+      if (agg.args.size() != 1) return unsupported("COUNT_IF of other than one condition");
+      return count_if(std::move(agg.args[0]), agg.distinct, std::move(agg.filter));
+    }
+    case K::Glob:
+      return glob(std::move(node.get<K::Glob>()));
+    case K::RegexpSplit:
+      return unsupported("REGEXP_SPLIT");
+    case K::CombinedAggFunc:
+      return unsupported("an aggregate with a combinator (countIf(x, c), sumIf ...)");
+    case K::ListAgg:
+      return list_agg(std::move(node.get<K::ListAgg>()));
+    case K::JsonExtract:
+    case K::JsonExtractScalar:
+      return json_extract(std::move(node));
+    default:
+      return node;
+  }
+}
+
+}  // namespace tarnwick

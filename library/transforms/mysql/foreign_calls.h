@@ -1,0 +1,34 @@
+// Calls and operators of other engines that MySQL has no function for,
+// spelled with MySQL's own: STARTS_WITH, COUNT_IF, GLOB, SPLIT_PART,
+// TRANSLATE of literal character lists, DATE_PART of the day of the week,
+// LISTAGG with a separator, and JSON paths given as array indexes or
+// text arrays. What has no form that keeps its meaning is `Unsupported`.
+#pragma once
+
+#include "error.h"
+#include "expressions/expression.h"
+
+namespace tarnwick {
+
+// The node rewritten when it is one of the constructs above; any other node
+// comes back unchanged.
+Result<Expression> rewrite_foreign_construct_for_mysql(Expression node);
+
+// For a tree read in another dialect: a call MySQL has by the same name
+// with another meaning (FORMAT_BYTES, POINT, BIN of a text) is
+// `Unsupported`; any other node comes back unchanged.
+Result<Expression> check_foreign_call_for_mysql(Expression node);
+
+// ADD_MONTHS(d, n) of a reader that keeps a month's last day on the last
+// day of the new month (Oracle: 2000-02-29 plus a month is 2000-03-31):
+// from a last day, the day after is moved n months and a day taken back,
+// which keeps the time of day too; from any other day, d + INTERVAL n
+// MONTH.
+Expression add_months_keeping_month_end(Expression add_months);
+
+// T-SQL's FORMAT(x, pattern) of a literal .NET date pattern (yyyy-MM-dd,
+// dd/MM/yy HH:mm ...) as DATE_FORMAT with MySQL's codes; any other
+// pattern (numbers, quoted texts, culture forms) is `Unsupported`.
+Result<Expression> net_format_as_date_format(Expression call);
+
+}  // namespace tarnwick
