@@ -129,7 +129,11 @@ std::optional<Expression> series_of_unnest(Expression& item) {
   auto* unnest = alias ? alias->this_.get_if<Kind::Unnest>() : nullptr;
   if (!unnest || !unnest->expressions.empty() || unnest->with_ordinality || alias->column_aliases.size() > 1)
     return std::nullopt;
-  if (!series_bounds(unnest->this_) || !is_number_or_clock_series(unnest->this_)) return std::nullopt;
+  // A number series only: a series of dates or times stays an UNNEST.
+  const std::optional<SeriesBounds> bounds = series_bounds(unnest->this_);
+  if (!bounds || (bounds->step && bounds->step->is(Kind::Interval)) ||
+      !is_number_or_clock_series(unnest->this_))
+    return std::nullopt;
   ast::Alias out;
   out.this_ = std::move(unnest->this_);
   out.alias = alias->alias;
