@@ -215,6 +215,10 @@ INSTANTIATE_TEST_SUITE_P(
              "UNION ALL SELECT n + 1 FROM _tarnwick_series WHERE n + 1 <= 2 - 1) SELECT n FROM "
              "_tarnwick_series) AS "
              "_tarnwick_series_rows"},
+        // DuckDB's lists of a group as PostgreSQL's arrays of one.
+        Case{"duckdb_sorted_list_postgres", D::DuckDB, D::PostgreSQL,
+             "SELECT list_sort(list(DISTINCT g)), len(list(v)), list(v) FROM t",
+             "SELECT ARRAY_AGG(DISTINCT g ORDER BY g), CARDINALITY(ARRAY_AGG(v)), ARRAY_AGG(v) FROM t"},
         Case{"range_source_postgres", D::DuckDB, D::PostgreSQL,
              "SELECT * FROM RANGE(10, 0, -3), RANGE(5, 1) AS e, RANGE(1, n) AS r(x)",
              "SELECT * FROM GENERATE_SERIES(10, 1, -3) AS _tarnwick_range(\"range\"), GENERATE_SERIES(1, 0) "
