@@ -24,6 +24,7 @@
 #include "transforms/date_series/date_arrays.h"
 #include "transforms/pass_row.h"
 #include "tree/build.h"
+#include "tree/iter.h"
 
 namespace tarnwick {
 
@@ -35,7 +36,9 @@ constexpr std::string_view kUnnamedTable = "_tarnwick_unnest";
 constexpr std::string_view kUnnamedValue = "unnest";
 
 // The elements of an array constructor whose elements are plain values (no
-// nested array, no query), or none.
+// nested array, no query), or none. An element that reads a column would
+// read it from a FROM item beside the derived table, which neither target
+// allows (no LATERAL), so such an array stays as read.
 const std::vector<Expression>* literal_elements(const Expression& e) {
   const Expression* inner = &e;
   while (const auto* p = inner->get_if<Kind::Paren>()) inner = &p->this_;
@@ -46,6 +49,11 @@ const std::vector<Expression>* literal_elements(const Expression& e) {
   for (const Expression& x : *elements)
     if (x.is(Kind::ArrayFunc) || x.is(Kind::Array) || x.is(Kind::Select) || x.is(Kind::Subquery))
       return nullptr;
+  for (const Expression& x : *elements) {
+    DfsIter walk(x);
+    while (const Expression* node = walk.next())
+      if (node->is(Kind::Column)) return nullptr;
+  }
   return elements;
 }
 

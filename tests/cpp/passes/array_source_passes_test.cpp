@@ -207,6 +207,10 @@ INSTANTIATE_TEST_SUITE_P(
              "SELECT 2, NULL, CASE i WHEN -2 THEN 1 WHEN -1 THEN 2 WHEN 1 THEN 1 WHEN 2 THEN 2 END, 2"},
         Case{"array_of_column_still_reported", D::PostgreSQL, D::MySQL, "SELECT x FROM UNNEST(a) AS t(x)",
              "Unsupported: UNNEST is not supported in mysql"},
+        // Elements that read a column beside the array would need LATERAL.
+        Case{"array_of_beside_columns_still_reported", D::PostgreSQL, D::SQLite,
+             "SELECT x FROM t CROSS JOIN UNNEST(ARRAY[t.a, 1]) AS u(x)",
+             "Unsupported: UNNEST; array constructors is not supported in sqlite"},
         // A series in the select list, RANGE with its stop excluded, bounds
         // of integer arithmetic.
         Case{"series_projection_mysql", D::PostgreSQL, D::MySQL, "SELECT GENERATE_SERIES(1, 2 - 1) AS n",
