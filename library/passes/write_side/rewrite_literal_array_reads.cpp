@@ -31,19 +31,23 @@ namespace tarnwick {
 
 namespace {
 
-// How a source dialect reads arr[i]: from one, NULL out of range, and
-// whether a negative i counts from the end (-1 the last element).
-struct SubscriptReading {
+// How a source dialect reads arrays: arr[i] from one, NULL out of range,
+// and whether a negative i counts from the end (-1 the last element);
+// whether ARRAY_LENGTH(arr, 1) of an empty array is NULL (the dimension is
+// missing) rather than 0.
+struct ArrayReading {
   DialectType source;
   bool negative_from_end;
+  bool empty_dimension_null;
 };
-constexpr SubscriptReading kReadings[] = {
-    {DialectType::PostgreSQL, false},  {DialectType::Redshift, false},   {DialectType::CockroachDB, false},
-    {DialectType::Materialize, false}, {DialectType::RisingWave, false}, {DialectType::DuckDB, true},
+constexpr ArrayReading kReadings[] = {
+    {DialectType::PostgreSQL, false, true},  {DialectType::Redshift, false, true},
+    {DialectType::CockroachDB, false, true}, {DialectType::Materialize, false, true},
+    {DialectType::RisingWave, false, true},  {DialectType::DuckDB, true, false},
 };
 
-const SubscriptReading* reading_of(DialectType d) {
-  for (const SubscriptReading& r : kReadings)
+const ArrayReading* reading_of(DialectType d) {
+  for (const ArrayReading& r : kReadings)
     if (r.source == d) return &r;
   return nullptr;
 }
@@ -87,9 +91,9 @@ Expression count_of(const std::vector<Expression>& elements) {
 }
 
 // The length of a constructor, or none. ARRAY_LENGTH(arr, 1) counts the
-// first dimension, which an empty array lacks (NULL); another dimension of a
-// flat array is NULL too.
-std::optional<Expression> length_of(Expression& node) {
+// first dimension (of an empty array NULL or 0, as the source reads it);
+// another dimension of a flat array is NULL.
+std::optional<Expression> length_of(Expression& node, const ArrayReading* reading) {
   Expression* array = nullptr;
   std::optional<std::int64_t> dimension;
   if (auto* u = node.get_if<Kind::ArrayLength>()) {
@@ -113,12 +117,16 @@ std::optional<Expression> length_of(Expression& node) {
   if (!array) return std::nullopt;
   const std::vector<Expression>* elements = literal_elements(*array);
   if (!elements) return std::nullopt;
-  if (dimension && (*dimension != 1 || elements->empty())) return Expression::make<Kind::Null>();
+  if (dimension && *dimension != 1) return Expression::make<Kind::Null>();
+  if (dimension && elements->empty()) {
+    if (!reading) return std::nullopt;
+    if (reading->empty_dimension_null) return Expression::make<Kind::Null>();
+  }
   return count_of(*elements);
 }
 
 // arr[i] of a constructor, or none.
-std::optional<Expression> element_of(Expression& node, const SubscriptReading& reading) {
+std::optional<Expression> element_of(Expression& node, const ArrayReading& reading) {
   auto& s = node.get<Kind::Subscript>();
   std::vector<Expression>* elements = literal_elements(s.this_);
   if (!elements) return std::nullopt;
@@ -145,13 +153,13 @@ std::optional<Expression> element_of(Expression& node, const SubscriptReading& r
 }
 
 Result<Expression> literal_array_reads(Expression node, const StatementContext& c) {
+  const ArrayReading* reading = reading_of(c.read_kind());
   if (node.is(Kind::Subscript)) {
-    const SubscriptReading* reading = reading_of(c.read_kind());
     if (!reading) return node;
     if (std::optional<Expression> e = element_of(node, *reading)) return std::move(*e);
     return node;
   }
-  if (std::optional<Expression> n = length_of(node)) return std::move(*n);
+  if (std::optional<Expression> n = length_of(node, reading)) return std::move(*n);
   return node;
 }
 

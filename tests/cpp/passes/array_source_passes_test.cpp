@@ -205,6 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"array_reads_duckdb_from_end", D::DuckDB, D::MySQL,
              "SELECT [1, 2][-1], [1, 2][0], [1, 2][i], LEN([1, 2])",
              "SELECT 2, NULL, CASE i WHEN -2 THEN 1 WHEN -1 THEN 2 WHEN 1 THEN 1 WHEN 2 THEN 2 END, 2"},
+        // An empty list has a first dimension of length 0 in DuckDB.
+        Case{"array_length_empty_duckdb", D::DuckDB, D::SQLite,
+             "SELECT ARRAY_LENGTH([], 1), ARRAY_LENGTH([1], 2)", "SELECT 0, NULL"},
         Case{"array_of_column_still_reported", D::PostgreSQL, D::MySQL, "SELECT x FROM UNNEST(a) AS t(x)",
              "Unsupported: UNNEST is not supported in mysql"},
         // Elements that read a column beside the array would need LATERAL.
