@@ -1,7 +1,8 @@
 // Writing MySQL or SQLite, which have no arrays: what a query reads of an
 // array written out element by element needs no array. Its length
 // (ARRAY_LENGTH, CARDINALITY, LEN, LENGTH of the constructor) is the count
-// of its elements; an element taken by a number is that element, NULL out of
+// of its elements, and the length of a list of a group's values the count of
+// its rows; an element taken by a number is that element, NULL out of
 // range; taken by an expression, a CASE over the positions. Positions count
 // from one in the sources listed below, and from the end for a negative
 // number where the source says so. Any other read of an array stays as read
@@ -90,7 +91,29 @@ Expression count_of(const std::vector<Expression>& elements) {
   return make_number_literal(static_cast<std::int64_t>(elements.size()));
 }
 
-// The length of a constructor, or none. ARRAY_LENGTH(arr, 1) counts the
+// A list of every value of a group (LIST(x), ARRAY_AGG(x)): no DISTINCT,
+// FILTER or LIMIT, so it holds one element per row, NULLs included.
+bool is_plain_list_aggregate(const Expression& e) {
+  if (const auto* f = e.get_if<Kind::AggregateFunction>()) {
+    const bool named = word_equal(f->name, "LIST") || word_equal(f->name, "ARRAY_AGG");
+    return named && f->args.size() == 1 && !f->distinct && !f->filter && !f->limit;
+  }
+  if (const auto* a = e.get_if<Kind::ArrayAgg>())
+    return !a->distinct && !a->filter && !a->limit && !a->ignore_nulls;
+  return false;
+}
+
+// The length of such a list: the rows of the group, NULL when there are
+// none (the list of no rows is NULL): NULLIF(COUNT(*), 0).
+Expression rows_of_group() {
+  ast::CountFunc count;
+  count.star = true;
+  return make_function_expression(
+      "NULLIF",
+      make_expression_list(Expression::make<Kind::Count>(std::move(count)), make_number_literal("0")));
+}
+
+// The length of a constructor, or of a list of a group, or none. ARRAY_LENGTH(arr, 1) counts the
 // first dimension (of an empty array NULL or 0, as the source reads it);
 // another dimension of a flat array is NULL.
 std::optional<Expression> length_of(Expression& node, const ArrayReading* reading) {
@@ -115,6 +138,7 @@ std::optional<Expression> length_of(Expression& node, const ArrayReading* readin
     }
   }
   if (!array) return std::nullopt;
+  if (is_plain_list_aggregate(*array) && (!dimension || *dimension == 1)) return rows_of_group();
   const std::vector<Expression>* elements = literal_elements(*array);
   if (!elements) return std::nullopt;
   if (dimension && *dimension != 1) return Expression::make<Kind::Null>();

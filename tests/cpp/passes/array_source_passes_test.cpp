@@ -208,6 +208,13 @@ INSTANTIATE_TEST_SUITE_P(
         // An empty list has a first dimension of length 0 in DuckDB.
         Case{"array_length_empty_duckdb", D::DuckDB, D::SQLite,
              "SELECT ARRAY_LENGTH([], 1), ARRAY_LENGTH([1], 2)", "SELECT 0, NULL"},
+        // The length of a list of a group's values counts its rows; a list
+        // of some of them stays reported.
+        Case{"list_of_group_length_mysql", D::DuckDB, D::MySQL, "SELECT len(list(v)) FROM t",
+             "SELECT NULLIF(COUNT(*), 0) FROM t"},
+        Case{"distinct_list_length_still_reported", D::DuckDB, D::MySQL,
+             "SELECT len(list(DISTINCT v)) FROM t",
+             "Unsupported: the function LIST is not supported in mysql"},
         Case{"array_of_column_still_reported", D::PostgreSQL, D::MySQL, "SELECT x FROM UNNEST(a) AS t(x)",
              "Unsupported: UNNEST is not supported in mysql"},
         // Elements that read a column beside the array would need LATERAL.
