@@ -138,7 +138,10 @@ std::optional<Expression> length_of(Expression& node, const ArrayReading* readin
     }
   }
   if (!array) return std::nullopt;
-  if (is_plain_list_aggregate(*array) && (!dimension || *dimension == 1)) return rows_of_group();
+  // The sources of `kReadings` keep NULLs in the list, and a list of no rows
+  // is NULL there (Snowflake's skips NULLs and is empty; BigQuery's fails on
+  // a NULL).
+  if (reading && is_plain_list_aggregate(*array) && (!dimension || *dimension == 1)) return rows_of_group();
   const std::vector<Expression>* elements = literal_elements(*array);
   if (!elements) return std::nullopt;
   if (dimension && *dimension != 1) return Expression::make<Kind::Null>();

@@ -215,6 +215,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"distinct_list_length_still_reported", D::DuckDB, D::MySQL,
              "SELECT len(list(DISTINCT v)) FROM t",
              "Unsupported: the function LIST is not supported in mysql"},
+        // Snowflake's ARRAY_AGG skips NULLs: its length is no row count.
+        Case{"snowflake_array_agg_size_still_reported", D::Snowflake, D::SQLite,
+             "SELECT ARRAY_SIZE(ARRAY_AGG(v)) FROM t", "Unsupported: ARRAY_AGG is not supported in sqlite"},
         Case{"array_of_column_still_reported", D::PostgreSQL, D::MySQL, "SELECT x FROM UNNEST(a) AS t(x)",
              "Unsupported: UNNEST is not supported in mysql"},
         // Elements that read a column beside the array would need LATERAL.
