@@ -9,9 +9,11 @@
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "normalization/aggregate_actions.h"
+#include "normalization/collections.h"
 #include "normalization/dialect_sets.h"
 #include "normalization/helpers.h"
 #include "text.h"
+#include "tree/build.h"
 
 namespace tarnwick::aggregate {
 
@@ -127,10 +129,12 @@ Result<Expression> collect_set_for_target(Expression node, const NormalizationCo
     return node;
   }
   if (!c.to(DialectSet{D::DuckDB, D::Trino})) return node;
-  // ARRAY_AGG(DISTINCT x) alone would keep one NULL that COLLECT_SET skips.
+  // ARRAY_AGG(DISTINCT x) alone would keep one NULL that COLLECT_SET skips;
+  // over no value left it is NULL where COLLECT_SET is an empty array.
   TW_TRY(ast::AggFunc a, array_agg_skipping_nulls(f, c));
   a.distinct = true;
-  return Expression::make<K::ArrayAgg>(std::move(a));
+  return make_coalesce(make_expression_list(Expression::make<K::ArrayAgg>(std::move(a)),
+                                            collection::array_constructor({}, false)));
 }
 
 }  // namespace tarnwick::aggregate

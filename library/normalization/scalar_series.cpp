@@ -93,6 +93,8 @@ Result<Expression> inclusive_stop(Expression stop, const std::optional<Expressio
 
 Result<Expression> range_call(Expression node, const NormalizationContext& c) {
   auto& a = args_of(node);
+  // RANGE(n) counts from zero; SQLite's series takes the start written out.
+  if (a.size() == 1 && c.to(kSQLite)) a.insert(a.begin(), number(0));
   if (a.size() < 2 || c.to(kDuckDB)) return node;
   if (a.size() > 3) a.resize(3);
   const bool spark = c.to(kSparkDatabricks);

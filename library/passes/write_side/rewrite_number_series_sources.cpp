@@ -5,10 +5,13 @@
 // MySQL stops a recursive CTE after 1000 levels (MySQL with an error,
 // MariaDB silently), and types the CTE's column by its first row, so there
 // the series is written only when its bounds and step are number literals
-// that give at most that many rows, its first value cast to a type that
-// holds every value; any other series in FROM is reported for both targets.
+// (or integer arithmetic of them, 5 - 1) that give at most that many rows, its first value cast to a type
+// that holds every value; any other series in FROM is reported for both targets.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,11 +20,13 @@
 
 #include "dialect_set.h"
 #include "expressions/nodes/data_type.h"
+#include "expressions/nodes/functions_111_250.h"
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/shared_records.h"
 #include "expressions/nodes/statements.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "passes/context.h"
+#include "stack.h"
 #include "transforms/date_series/date_arrays.h"
 #include "transforms/pass_row.h"
 #include "tree/build.h"
@@ -55,7 +60,46 @@ const SeriesTarget* target_row(DialectType d) {
 
 constexpr std::string_view kCte = "_tarnwick_series";
 
-// A number literal's text, with its sign when it is negated.
+// The value of integer literals under + - * and parentheses (5 - 1), when
+// it fits 64 bits; constant arithmetic is shallow, so a deeper one is left
+// unread.
+std::optional<std::int64_t> folded_integer(const Expression& e, int depth = 0) {
+  if (depth > 32) return std::nullopt;
+  return stack::grow_stack([&]() -> std::optional<std::int64_t> {
+    if (const auto* p = e.get_if<Kind::Paren>()) return folded_integer(p->this_, depth + 1);
+    if (const auto* n = e.get_if<Kind::Neg>()) {
+      const std::optional<std::int64_t> v = folded_integer(n->this_, depth + 1);
+      if (!v || *v == std::numeric_limits<std::int64_t>::min()) return std::nullopt;
+      return -*v;
+    }
+    if (const auto* lit = e.get_if<Kind::Literal>()) {
+      const auto* text = std::get_if<ast::Literal::Number>(&lit->value);
+      if (!text) return std::nullopt;
+      std::int64_t v = 0;
+      const char* end = text->_0.data() + text->_0.size();
+      const auto [ptr, ec] = std::from_chars(text->_0.data(), end, v);
+      if (ec != std::errc() || ptr != end) return std::nullopt;
+      return v;
+    }
+    const ast::BinaryOp* op = nullptr;
+    if (const auto* b = e.get_if<Kind::Add>()) op = b;
+    if (const auto* b = e.get_if<Kind::Sub>()) op = b;
+    if (const auto* b = e.get_if<Kind::Mul>()) op = b;
+    if (!op) return std::nullopt;
+    const std::optional<std::int64_t> l = folded_integer(op->left, depth + 1);
+    const std::optional<std::int64_t> r = l ? folded_integer(op->right, depth + 1) : std::nullopt;
+    if (!r) return std::nullopt;
+    std::int64_t out = 0;
+    const bool overflow = e.is(Kind::Add)   ? __builtin_add_overflow(*l, *r, &out)
+                          : e.is(Kind::Sub) ? __builtin_sub_overflow(*l, *r, &out)
+                                            : __builtin_mul_overflow(*l, *r, &out);
+    if (overflow) return std::nullopt;
+    return out;
+  });
+}
+
+// A number literal's text, with its sign when it is negated; integer
+// arithmetic of literals as its value.
 std::optional<std::string> literal_number(const Expression& e) {
   const Expression* v = &e;
   bool negative = false;
@@ -65,8 +109,9 @@ std::optional<std::string> literal_number(const Expression& e) {
   }
   const auto* lit = v->get_if<Kind::Literal>();
   const auto* text = lit ? std::get_if<ast::Literal::Number>(&lit->value) : nullptr;
-  if (!text) return std::nullopt;
-  return negative ? "-" + text->_0 : text->_0;
+  if (text) return negative ? "-" + text->_0 : text->_0;
+  if (std::optional<std::int64_t> folded = folded_integer(e)) return std::to_string(*folded);
+  return std::nullopt;
 }
 
 std::size_t scale_of(const std::string& number) {

@@ -60,7 +60,7 @@ const AggregateCase kArrayCases[] = {
     {"collect_set_unique_agg_drops_distinct", "SELECT COLLECT_SET(DISTINCT x) FROM t", D::Spark, D::Snowflake,
      "SELECT ARRAY_UNIQUE_AGG(x) FROM t"},
     {"collect_set_distinct_without_nulls", "SELECT COLLECT_SET(x) FILTER (WHERE c) FROM t", D::Spark,
-     D::DuckDB, "SELECT ARRAY_AGG(DISTINCT x) FILTER(WHERE c AND x IS NOT NULL) FROM t"},
+     D::DuckDB, "SELECT COALESCE(ARRAY_AGG(DISTINCT x) FILTER(WHERE c AND x IS NOT NULL), []) FROM t"},
     {"collect_set_for_presto", "SELECT COLLECT_SET(x) FROM t", D::Spark, D::Presto,
      "SELECT SET_AGG(x) FROM t"},
 };

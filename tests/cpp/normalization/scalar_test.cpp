@@ -165,14 +165,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"range_spark_empty", "SELECT RANGE(5, 3)", D::DuckDB, D::Spark, L::Raise, "SELECT ARRAY()"},
         Case{"range_spark_columns", "SELECT RANGE(a, b)", D::DuckDB, D::Spark, L::Raise,
              "SELECT IF((b - 1) < a, ARRAY(), SEQUENCE(a, (b - 1)))"},
+        // The values keep DuckDB's name for them, range.
         Case{"range_sqlite_excludes_stop", "SELECT * FROM RANGE(0, 10, 2)", D::DuckDB, D::SQLite, L::Raise,
-             "SELECT * FROM (WITH RECURSIVE _tarnwick_series(value) AS (SELECT 0 AS value WHERE 0 <= 8 UNION ALL "
-             "SELECT value + 2 FROM _tarnwick_series WHERE value + 2 <= 8) SELECT value FROM _tarnwick_series) AS "
-             "_tarnwick_series"},
+             "SELECT * FROM (SELECT value AS \"range\" FROM (WITH RECURSIVE _tarnwick_series(value) AS (SELECT 0 "
+             "AS value WHERE 0 <= 8 UNION ALL SELECT value + 2 FROM _tarnwick_series WHERE value + 2 <= 8) SELECT "
+             "value FROM _tarnwick_series) AS _tarnwick_series) AS _tarnwick_range"},
         Case{"range_sqlite_descending", "SELECT * FROM RANGE(10, 0, -3)", D::DuckDB, D::SQLite, L::Raise,
-             "SELECT * FROM (WITH RECURSIVE _tarnwick_series(value) AS (SELECT 10 AS value WHERE 10 >= 1 UNION ALL "
-             "SELECT value + -3 FROM _tarnwick_series WHERE value + -3 >= 1) SELECT value FROM _tarnwick_series) AS "
-             "_tarnwick_series"},
+             "SELECT * FROM (SELECT value AS \"range\" FROM (WITH RECURSIVE _tarnwick_series(value) AS (SELECT 10 "
+             "AS value WHERE 10 >= 1 UNION ALL SELECT value + -3 FROM _tarnwick_series WHERE value + -3 >= 1) SELECT "
+             "value FROM _tarnwick_series) AS _tarnwick_series) AS _tarnwick_range"},
         Case{"map_duckdb", "SELECT MAP('a', 1, 'b', 2)", D::Hive, D::DuckDB, L::Raise,
              "SELECT MAP(['a', 'b'], [1, 2])"},
         Case{"map_snowflake", "SELECT MAP('a', 1, 'b', 2)", D::Hive, D::Snowflake, L::Raise,

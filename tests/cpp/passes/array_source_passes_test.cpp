@@ -181,9 +181,66 @@ INSTANTIATE_TEST_SUITE_P(
              "CAST(DATE_ADD(d, INTERVAL 3 DAY) AS DATE) FROM _generated_dates WHERE CAST(DATE_ADD(d, "
              "INTERVAL 3 DAY) AS DATE) <= CAST('2024-01-10' AS DATE)) SELECT d FROM (SELECT d FROM "
              "_generated_dates) AS t"},
-        Case{"number_series_call_mysql_is_reported", D::DuckDB, D::MySQL,
+        // UNNEST of a number series is the series in FROM.
+        Case{"number_series_call_mysql_as_rows", D::DuckDB, D::MySQL,
              "SELECT g FROM UNNEST(GENERATE_SERIES(1, 3)) AS t(g)",
+             "SELECT g FROM (WITH RECURSIVE _tarnwick_series(g) AS (SELECT CAST(1 AS SIGNED) AS g WHERE 1 <= "
+             "3 "
+             "UNION ALL SELECT g + 1 FROM _tarnwick_series WHERE g + 1 <= 3) SELECT g FROM _tarnwick_series) "
+             "AS t"},
+        // An array written out element by element is rows, its length and
+        // elements plain values; the position base is the source's.
+        Case{"literal_array_ordinality_mysql", D::PostgreSQL, D::MySQL,
+             "SELECT x, n FROM UNNEST(ARRAY[10, NULL]) WITH ORDINALITY AS t(x, n)",
+             "SELECT x, n FROM (SELECT 10 AS x, 1 AS n UNION ALL SELECT NULL, 2) AS t"},
+        Case{"literal_array_offset_sqlite", D::BigQuery, D::SQLite,
+             "SELECT o FROM UNNEST([7]) AS x WITH OFFSET AS o",
+             "SELECT (o - 1) AS o FROM (SELECT column1 AS x, column2 AS o FROM (VALUES (7, 1))) AS _p0"},
+        Case{"empty_array_has_no_rows", D::DuckDB, D::MySQL, "SELECT COUNT(*) FROM UNNEST([]) AS t(x)",
+             "SELECT COUNT(*) FROM (SELECT NULL AS x FROM (SELECT 1) AS _tarnwick_unnest WHERE 1 = 0) AS t"},
+        Case{"array_reads_postgres_base", D::PostgreSQL, D::SQLite,
+             "SELECT (ARRAY[1, 2])[2], (ARRAY[1, 2])[-1], (ARRAY[1, 2])[i], ARRAY_LENGTH(ARRAY[1], 1), "
+             "ARRAY_LENGTH(ARRAY[1], 2)",
+             "SELECT 2, NULL, CASE i WHEN 1 THEN 1 WHEN 2 THEN 2 END, 1, NULL"},
+        Case{"array_reads_duckdb_from_end", D::DuckDB, D::MySQL,
+             "SELECT [1, 2][-1], [1, 2][0], [1, 2][i], LEN([1, 2])",
+             "SELECT 2, NULL, CASE i WHEN -2 THEN 1 WHEN -1 THEN 2 WHEN 1 THEN 1 WHEN 2 THEN 2 END, 2"},
+        // An empty list has a first dimension of length 0 in DuckDB.
+        Case{"array_length_empty_duckdb", D::DuckDB, D::SQLite,
+             "SELECT ARRAY_LENGTH([], 1), ARRAY_LENGTH([1], 2)", "SELECT 0, NULL"},
+        // The length of a list of a group's values counts its rows; a list
+        // of some of them stays reported.
+        Case{"list_of_group_length_mysql", D::DuckDB, D::MySQL, "SELECT len(list(v)) FROM t",
+             "SELECT NULLIF(COUNT(*), 0) FROM t"},
+        Case{"distinct_list_length_still_reported", D::DuckDB, D::MySQL,
+             "SELECT len(list(DISTINCT v)) FROM t",
+             "Unsupported: the function LIST is not supported in mysql"},
+        // Snowflake's ARRAY_AGG skips NULLs: its length is no row count.
+        Case{"snowflake_array_agg_size_still_reported", D::Snowflake, D::SQLite,
+             "SELECT ARRAY_SIZE(ARRAY_AGG(v)) FROM t", "Unsupported: ARRAY_AGG is not supported in sqlite"},
+        Case{"array_of_column_still_reported", D::PostgreSQL, D::MySQL, "SELECT x FROM UNNEST(a) AS t(x)",
              "Unsupported: UNNEST is not supported in mysql"},
+        // Elements that read a column beside the array would need LATERAL.
+        Case{"array_of_beside_columns_still_reported", D::PostgreSQL, D::SQLite,
+             "SELECT x FROM t CROSS JOIN UNNEST(ARRAY[t.a, 1]) AS u(x)",
+             "Unsupported: UNNEST; array constructors is not supported in sqlite"},
+        // A series in the select list, RANGE with its stop excluded, bounds
+        // of integer arithmetic.
+        Case{"series_projection_mysql", D::PostgreSQL, D::MySQL, "SELECT GENERATE_SERIES(1, 2 - 1) AS n",
+             "SELECT n FROM (WITH RECURSIVE _tarnwick_series(n) AS (SELECT CAST(1 AS SIGNED) AS n WHERE 1 <= "
+             "2 - 1 "
+             "UNION ALL SELECT n + 1 FROM _tarnwick_series WHERE n + 1 <= 2 - 1) SELECT n FROM "
+             "_tarnwick_series) AS "
+             "_tarnwick_series_rows"},
+        // DuckDB's lists of a group as PostgreSQL's arrays of one.
+        Case{"duckdb_sorted_list_postgres", D::DuckDB, D::PostgreSQL,
+             "SELECT list_sort(list(DISTINCT g)), len(list(v)), list(v) FROM t",
+             "SELECT ARRAY_AGG(DISTINCT g ORDER BY g), CARDINALITY(ARRAY_AGG(v)), ARRAY_AGG(v) FROM t"},
+        Case{"range_source_postgres", D::DuckDB, D::PostgreSQL,
+             "SELECT * FROM RANGE(10, 0, -3), RANGE(5, 1) AS e, RANGE(1, n) AS r(x)",
+             "SELECT * FROM GENERATE_SERIES(10, 1, -3) AS _tarnwick_range(\"range\"), GENERATE_SERIES(1, 0) "
+             "AS "
+             "e(\"range\"), GENERATE_SERIES(1, (n - 1)) AS r(x)"},
         // BigQuery array series outside UNNEST stay arrays for PostgreSQL,
         // whose GENERATE_SERIES gives rows; nested ones each become arrays.
         Case{"date_array_value_postgres", D::BigQuery, D::PostgreSQL,

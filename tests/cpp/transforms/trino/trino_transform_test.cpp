@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"charindex_start_refused", "SELECT charindex('b', s, 2)", D::Generic, D::Trino,
                   "Unsupported: CHARINDEX with a start position is not supported in trino"},
         WriteCase{"collect_set_distinct_array", "SELECT collect_set(x) FROM t", D::Generic, D::Trino,
-                  "SELECT ARRAY_AGG(DISTINCT x) FILTER(WHERE x IS NOT NULL) FROM t"},
+                  "SELECT COALESCE(ARRAY_AGG(DISTINCT x) FILTER(WHERE x IS NOT NULL), ARRAY[]) FROM t"},
         WriteCase{"levenshtein_distance", "SELECT levenshtein(a, b)", D::Generic, D::Trino,
                   "SELECT LEVENSHTEIN_DISTANCE(a, b)"},
         WriteCase{"json_object_scalar", "SELECT get_json_object(j, '$.a')", D::Generic, D::Trino,

@@ -1,0 +1,152 @@
+// Writing DuckDB's RANGE in FROM for PostgreSQL or MySQL: RANGE(a, b, step)
+// stops before b, GENERATE_SERIES includes its stop, so the series runs to
+// the last value the range reaches (RANGE(10, 0, -3) is GENERATE_SERIES(10,
+// 1, -3); an empty range a series with no row). With bounds that are not
+// integer literals and a step that is one (or none), the stop is b - 1 going
+// up and b + 1 going down. The values are named `range`, as DuckDB names
+// them. Any other RANGE stays as read and is reported. (SQLite's series is
+// written by the normalization of RANGE.)
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dialect_set.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "passes/context.h"
+#include "text.h"
+#include "transforms/pass_row.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr std::string_view kSourceName = "_tarnwick_range";
+constexpr std::string_view kValueName = "range";
+
+std::optional<std::int64_t> integer_literal(const Expression& e) {
+  const Expression* v = &e;
+  bool negative = false;
+  if (const auto* n = v->get_if<Kind::Neg>()) {
+    v = &n->this_;
+    negative = true;
+  }
+  const auto* lit = v->get_if<Kind::Literal>();
+  const auto* text = lit ? std::get_if<ast::Literal::Number>(&lit->value) : nullptr;
+  if (!text) return std::nullopt;
+  std::int64_t n = 0;
+  const char* end = text->_0.data() + text->_0.size();
+  const auto [ptr, ec] = std::from_chars(text->_0.data(), end, n);
+  if (ec != std::errc() || ptr != end || n == std::numeric_limits<std::int64_t>::min()) return std::nullopt;
+  return negative ? -n : n;
+}
+
+// The last value of RANGE(a, b, step) (step not 0), or none when the range
+// is empty. The value lies between a and b, so nothing overflows.
+std::optional<std::int64_t> last_value(std::int64_t a, std::int64_t b, std::int64_t step) {
+  if (step > 0 ? a >= b : a <= b) return std::nullopt;
+  const std::uint64_t distance = step > 0 ? static_cast<std::uint64_t>(b) - static_cast<std::uint64_t>(a)
+                                          : static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b);
+  const std::uint64_t magnitude =
+      step > 0 ? static_cast<std::uint64_t>(step) : 0 - static_cast<std::uint64_t>(step);
+  const std::uint64_t offset = (distance - 1) / magnitude * magnitude;
+  const auto ua = static_cast<std::uint64_t>(a);
+  return static_cast<std::int64_t>(step > 0 ? ua + offset : ua - offset);
+}
+
+Expression paren(Expression e) {
+  ast::Paren p;
+  p.this_ = std::move(e);
+  return Expression::make<Kind::Paren>(std::move(p));
+}
+
+// The series of RANGE's arguments, or none.
+std::optional<Expression> series_of_range(std::vector<Expression>& args) {
+  if (args.empty() || args.size() > 3) return std::nullopt;
+  Expression start = args.size() == 1 ? make_number_literal("0") : std::move(args[0]);
+  Expression stop = std::move(args.size() == 1 ? args[0] : args[1]);
+  std::optional<Expression> step;
+  if (args.size() == 3) step = std::move(args[2]);
+  const std::optional<std::int64_t> s = step ? integer_literal(*step) : std::optional<std::int64_t>(1);
+  if (!s || *s == 0) return std::nullopt;
+  const std::optional<std::int64_t> a = integer_literal(start);
+  const std::optional<std::int64_t> b = integer_literal(stop);
+  std::vector<Expression> out;
+  if (a && b) {
+    const std::optional<std::int64_t> last = last_value(*a, *b, *s);
+    if (!last) {
+      out.push_back(make_number_literal("1"));
+      out.push_back(make_number_literal("0"));
+      return make_function_expression("GENERATE_SERIES", std::move(out));
+    }
+    out.push_back(std::move(start));
+    out.push_back(make_number_literal(*last));
+  } else {
+    out.push_back(std::move(start));
+    out.push_back(paren(*s > 0 ? make_binary<Kind::Sub>(std::move(stop), make_number_literal("1"))
+                               : make_binary<Kind::Add>(std::move(stop), make_number_literal("1"))));
+  }
+  if (step) out.push_back(std::move(*step));
+  return make_function_expression("GENERATE_SERIES", std::move(out));
+}
+
+ast::Function* range_call(Expression& e) {
+  auto* f = e.get_if<Kind::Function>();
+  if (!f || !word_equal(f->name, "RANGE") || !f->qualified_name.empty()) return nullptr;
+  return f;
+}
+
+void rewrite_item(Expression& item) {
+  auto* alias = item.get_if<Kind::Alias>();
+  ast::Function* f = range_call(alias ? alias->this_ : item);
+  if (!f) return;
+  std::vector<Expression> kept = f->args;
+  std::optional<Expression> series = series_of_range(f->args);
+  if (!series) {
+    f->args = std::move(kept);
+    return;
+  }
+  if (alias) {
+    alias->this_ = std::move(*series);
+    if (alias->column_aliases.empty())
+      alias->column_aliases.push_back(make_identifier(std::string(kValueName)));
+    return;
+  }
+  ast::Alias named;
+  named.this_ = std::move(*series);
+  named.alias = make_identifier(std::string(kSourceName));
+  named.column_aliases.push_back(make_identifier(std::string(kValueName)));
+  named.alias_explicit_as = true;
+  item = Expression::make<Kind::Alias>(std::move(named));
+}
+
+Result<Expression> range_sources(Expression node, const StatementContext&) {
+  auto& select = node.get<Kind::Select>();
+  if (select.from)
+    for (Expression& item : select.from->expressions) rewrite_item(item);
+  for (ast::Join& join : select.joins) rewrite_item(join.this_);
+  return node;
+}
+
+}  // namespace
+
+TW_PASS_ROW(rewrite_range_sources_as_series){
+    .name = "rewrite_range_sources_as_series",
+    .stage = Stage::WriteSide,
+    // Before the series in FROM are written out for MySQL (227).
+    .step = 191,
+    .action = Action::Node,
+    .read = DialectSet{DialectType::DuckDB},
+    .write = DialectSet{DialectType::PostgreSQL, DialectType::MySQL},
+    .node = range_sources,
+    .kinds = {Kind::Select},
+};
+
+}  // namespace tarnwick
