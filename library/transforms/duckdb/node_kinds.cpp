@@ -14,6 +14,7 @@
 #include "transforms/duckdb/duckdb_rewrites.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
+#include "transforms/shared/index_key_prefix.h"
 
 namespace tarnwick {
 
@@ -102,6 +103,18 @@ Result<Expression> rewrite_node(Expression node) {
   switch (node.kind()) {
     case K::Column:
       return at_name(std::move(node));
+    // Table functions and scripts DuckDB has no form of.
+    case K::JSONTable:
+      return Error::unsupported("JSON_TABLE", "duckdb");
+    case K::XMLElement:
+      return Error::unsupported("XMLELEMENT", "duckdb");
+    case K::XMLTable:
+      return Error::unsupported("XMLTABLE", "duckdb");
+    case K::QueryTransform:
+      return Error::unsupported("TRANSFORM ... USING a script", "duckdb");
+    case K::CreateIndex:
+      if (std::optional<Error> prefix = index_key_prefix(node, "duckdb")) return std::move(*prefix);
+      return node;
     case K::Dayname:
       return name_of_date<K::Dayname>(std::move(node), "%A", "%a");
     case K::Monthname:
@@ -269,6 +282,11 @@ TW_PASS_ROW(duckdb_node_kinds){
     .dialects = DialectSet{DialectType::DuckDB},
     .node = node_only<rewrite_node>,
     .kinds = {K::Column,
+              K::JSONTable,
+              K::XMLElement,
+              K::XMLTable,
+              K::QueryTransform,
+              K::CreateIndex,
               K::Dayname,
               K::Monthname,
               K::SHA1Digest,
