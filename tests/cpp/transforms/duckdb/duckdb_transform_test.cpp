@@ -347,6 +347,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "SELECT CASE WHEN x IS NULL THEN -1 WHEN x < 1 THEN 0 WHEN x < 10 THEN 1 ELSE 2 END AS v"},
         DuckCase{"interval_with_unit_stays", "SELECT INTERVAL (1 + 2) DAY", D::MySQL,
                  "SELECT INTERVAL (1 + 2) DAY"},
+        // DuckDB's // of a decimal divides exactly: an operand known to be
+        // fractional takes the quotient of a multiple of the divisor.
+        DuckCase{"int_div_of_decimals", "SELECT 7.5 DIV 2, CAST(x AS DECIMAL(10, 2)) DIV (b + 0.5)", D::MySQL,
+                 "SELECT ROUND((7.5 - 7.5 % 2) // 2), ROUND((CAST(x AS DECIMAL(10, 2)) - CAST(x AS "
+                 "DECIMAL(10, 2)) % "
+                 "(b + 0.5)) // (b + 0.5))"},
+        DuckCase{"int_div_of_integers_and_unknowns", "SELECT 7 DIV 2, a DIV b", D::MySQL,
+                 "SELECT 7 // 2, a // b"},
         DuckCase{"encode_hex", "SELECT encode(b, 'hex')", D::PostgreSQL, "SELECT LOWER(HEX(b))"},
         DuckCase{"encode_with_a_key", "SELECT ENCODE(s, 'key')", D::MySQL,
                  "Unsupported: ENCODE with a second argument other than 'hex' is not supported in duckdb"},
