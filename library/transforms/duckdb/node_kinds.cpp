@@ -140,12 +140,30 @@ Result<Expression> int_div(Expression node) {
   return call("ROUND", Expression::make<K::IntDiv>(std::move(q)));
 }
 
+// CAST('Zoë' AS BLOB): DuckDB reads a text cast to bytes as escaped ASCII
+// and refuses any other character; the bytes of the text are ENCODE's. A
+// literal with a backslash keeps its cast (the readers read escapes in it).
+Result<Expression> text_to_bytes(Expression node) {
+  auto& c = node.get<K::Cast>();
+  using T = ast::DataType;
+  const auto& to = c.to.value;
+  if (!std::holds_alternative<T::VarBinary>(to) && !std::holds_alternative<T::Blob>(to)) return node;
+  const std::string* text = string_text(c.this_);
+  if (!text || text->find('\\') != std::string::npos) return node;
+  bool ascii = true;
+  for (char ch : *text) ascii = ascii && static_cast<unsigned char>(ch) < 0x80;
+  if (ascii) return node;
+  return call("ENCODE", std::move(c.this_));
+}
+
 Result<Expression> rewrite_node(Expression node) {
   switch (node.kind()) {
     case K::Column:
       return at_name(std::move(node));
     case K::IntDiv:
       return int_div(std::move(node));
+    case K::Cast:
+      return text_to_bytes(std::move(node));
     // Table functions and scripts DuckDB has no form of.
     case K::JSONTable:
       return Error::unsupported("JSON_TABLE", "duckdb");
@@ -326,6 +344,7 @@ TW_PASS_ROW(duckdb_node_kinds){
     .node = node_only<rewrite_node>,
     .kinds = {K::Column,
               K::IntDiv,
+              K::Cast,
               K::JSONTable,
               K::XMLElement,
               K::XMLTable,

@@ -356,6 +356,11 @@ INSTANTIATE_TEST_SUITE_P(
         DuckCase{"int_div_of_integers_and_unknowns", "SELECT 7 DIV 2, a DIV b", D::MySQL,
                  "SELECT 7 // 2, a // b"},
         DuckCase{"encode_hex", "SELECT encode(b, 'hex')", D::PostgreSQL, "SELECT LOWER(HEX(b))"},
+        // DuckDB casts only escaped ASCII text to bytes; ENCODE gives the bytes
+        // of any text. A literal with a backslash keeps its cast.
+        DuckCase{"text_literal_to_bytes",
+                 "SELECT CAST('Zoë' AS BYTEA), CAST('abc' AS BYTEA), CAST('é\\x' AS BYTEA)", D::PostgreSQL,
+                 "SELECT ENCODE('Zoë'), CAST('abc' AS BLOB), CAST('é\\x' AS BLOB)"},
         DuckCase{"encode_with_a_key", "SELECT ENCODE(s, 'key')", D::MySQL,
                  "Unsupported: ENCODE with a second argument other than 'hex' is not supported in duckdb"},
         DuckCase{"clickhouse_date_calls", "SELECT toDate(ts), toYear(d), toMonth(d), toStartOfMonth(t)",
