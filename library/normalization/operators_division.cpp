@@ -128,11 +128,26 @@ Result<Expression> div_function(Expression node, const NormalizationContext& c) 
     return make_cast(make_named_function("DIV", std::move(args)), custom_type("NUMERIC"));
   }
   // // and DIV bind as tightly as / does: compound operands keep their grouping.
+  // div() takes numerics, and DuckDB's // is an integer division of
+  // integers only (of a decimal it is a true division): unless both operands
+  // are integers the quotient is taken of a - a % b, a multiple of b, and
+  // ROUND drops the last bits the division leaves.
   if (c.to(kDuckDB)) {
+    const bool integers =
+        infer_numeric_kind(a) == NumericKind::Integer && infer_numeric_kind(b) == NumericKind::Integer;
+    a = paren_unless_simple(std::move(a));
+    b = paren_unless_simple(std::move(b));
     ast::BinaryFunc i;
-    i.this_ = paren_unless_simple(std::move(a));
-    i.expression = paren_unless_simple(std::move(b));
-    return make_cast(Expression::make<K::IntDiv>(std::move(i)), DT{DT::Decimal{}});
+    if (integers) {
+      i.this_ = std::move(a);
+      i.expression = std::move(b);
+      return make_cast(Expression::make<K::IntDiv>(std::move(i)), DT{DT::Decimal{}});
+    }
+    i.this_ = make_paren(make_binary<K::Sub>(a, make_binary<K::Mod>(a, b)));
+    i.expression = std::move(b);
+    return make_cast(
+        make_named_function("ROUND", make_expression_list(Expression::make<K::IntDiv>(std::move(i)))),
+        DT{DT::Decimal{}});
   }
   if (c.to(kSQLite)) {
     Expression q = make_div(make_cast(std::move(a), custom_type("REAL")), std::move(b));

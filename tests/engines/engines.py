@@ -77,8 +77,24 @@ def normalize_value(v):
     if isinstance(v, (list, tuple)):
         return [normalize_value(x) for x in v]
     if isinstance(v, dict):
-        return json.dumps(v, sort_keys=True, default=str)
+        return _json_text(json.dumps(v, default=str))
+    if isinstance(v, str):
+        return _json_text(v)
     return str(v)
+
+
+def _json_text(text):
+    """A JSON object or array in one form: keys sorted, no spaces between
+    the tokens (PostgreSQL and MariaDB write '{"a": 1}', DuckDB '{"a":1}',
+    and jsonb and MariaDB's JSON reorder the keys); numbers keep their
+    spelling of integer or decimal. Any other text comes back as it is."""
+    if not text or text[0] not in "[{":
+        return text
+    try:
+        value = json.loads(text)
+    except ValueError:
+        return text
+    return json.dumps(value, sort_keys=True, separators=(",", ":"), ensure_ascii=False, default=str)
 
 
 def normalize_rows(rows, ordered):
@@ -322,6 +338,11 @@ _DUCK_NUMERIC = ("TINYINT", "SMALLINT", "INTEGER", "BIGINT", "HUGEINT", "UTINYIN
 
 
 def _duck_value(type_name, v):
+    # A double comes as a JSON number; a whole one above 2^53 is written
+    # with its shortest digits (2647109595645054500), which must be read
+    # back as the double it is, not as an integer of other digits.
+    if isinstance(v, int) and type_name in ("DOUBLE", "FLOAT"):
+        return float(v)
     if isinstance(v, str):
         if type_name.startswith(_DUCK_NUMERIC):
             return decimal.Decimal(v)

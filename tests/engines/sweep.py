@@ -56,6 +56,64 @@ ARGUMENTS = [
     ["name", "'[a-z]'", "'x'"],
 ]
 
+# ---------------------------------------------------------------- argument kinds
+# MariaDB and SQLite run a call whatever its arguments' types (a name is the
+# number 0 to BIN, a number the text '2' to IFNULL), so the first argument
+# list that runs can be one no user writes. For those functions the kinds
+# of the leading arguments a typical call gives, one of: integer, number
+# (an integer or decimal), text, date (a date or timestamp), timestamp,
+# format (a '%' pattern), json (a JSON document), path (a JSON path);
+# only the argument lists (of ARGUMENTS and JSON_ARGUMENTS) whose leading
+# arguments have those kinds are tried.
+ARGUMENT_KINDS = {
+    "mysql": {
+        "bin": ("integer",), "bit_xor": ("integer",), "char": ("integer",), "date": ("timestamp",),
+        "hour": ("timestamp",), "minute": ("timestamp",), "power": ("number", "number"),
+        "stddev_samp": ("number",), "interval": ("number", "number"),
+        "ifnull": ("text", "text"), "nvl": ("text", "text"), "nullif": ("text", "text"),
+        "json_merge_patch": ("json", "json"), "json_value": ("json", "path"),
+        "time": ("timestamp",), "timestamp": ("date",), "repeat": ("text", "integer"),
+    },
+    "sqlite": {
+        "abs": ("number",), "coalesce": ("text", "text"), "ifnull": ("text", "text"),
+        "nullif": ("text", "text"), "iif": ("number",), "instr": ("text", "text"),
+        "replace": ("text", "text", "text"), "strftime": ("format", "date"), "json": ("json",),
+    },
+}
+# Argument lists with JSON documents and paths, tried only for the
+# functions whose kinds ask for them.
+JSON_ARGUMENTS = [
+    ["'{\"a\": 1, \"b\": [2, 3]}'"], ["'{\"a\": 1, \"b\": [2, 3]}'", "'$.a'"],
+    ["'{\"a\": 1, \"b\": [2, 3]}'", "'{\"b\": null, \"c\": 4}'"],
+]
+_KINDS_OF_COLUMN = {"name": {"text"}, "city": {"text"}, "score": {"number"}, "ratio": {"number"},
+                    "id": {"integer", "number"}, "born": {"date"}, "joined": {"date", "timestamp"}}
+
+
+def argument_kinds(arg):
+    if arg in _KINDS_OF_COLUMN:
+        return _KINDS_OF_COLUMN[arg]
+    if re.match(r"^-?[0-9]+$", arg):
+        return {"integer", "number"}
+    if re.match(r"^-?[0-9.]+$", arg):
+        return {"number"}
+    if arg.startswith("'{"):
+        return {"json"}
+    if arg.startswith("'$"):
+        return {"path"}
+    if arg.startswith("'%"):
+        return {"format"}
+    return {"text"}
+
+
+def argument_lists(engine_name, name):
+    kinds = ARGUMENT_KINDS.get(engine_name, {}).get(name)
+    if kinds is None:
+        return ARGUMENTS
+    return [args for args in ARGUMENTS + JSON_ARGUMENTS
+            if len(args) >= len(kinds) and all(k in argument_kinds(a) for a, k in zip(args, kinds))]
+
+
 VOLATILE = re.compile(
     r"^(now|sysdate|curdate|curtime|current_|localtime|localtimestamp|utc_|statement_timestamp|"
     r"transaction_timestamp|clock_timestamp|timeofday|today|get_current|unix_timestamp$|unixepoch$|"
@@ -124,7 +182,7 @@ def sweep_cases(engine_name, engine):
         # NULLs is kept when there is no other.
         found = []
         only_nulls = []
-        for args in ARGUMENTS:
+        for args in argument_lists(engine_name, name):
             got = try_call(engine, name, args)
             if got is None:
                 continue

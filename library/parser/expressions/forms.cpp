@@ -571,6 +571,15 @@ Result<std::optional<Expression>> parse_interval_body(Parser& p, bool keyword_re
     // INTERVAL x with neither a unit nor AS after it is a column named
     // interval with the alias x.
     if (is_bare_name(value) && !current_token_is_interval_unit(p) && !p.check(TT::As)) return give_up();
+    // INTERVAL(n, n1, n2, ...) with no unit is the call that counts the
+    // bounds n reaches; no interval has a list for its value. The list's
+    // parentheses may have taken the alias after them.
+    Expression* list = &value;
+    if (auto* alias = value.get_if<Kind::Alias>()) list = &alias->this_;
+    if (auto* tuple = list->get_if<Kind::Tuple>(); tuple && !current_token_is_interval_unit(p)) {
+      *list = make_named_function("INTERVAL", std::move(tuple->expressions));
+      return R(std::move(value));
+    }
   }
   // The unit.
   TW_TRY(std::optional<ast::IntervalUnitSpec> unit, read_interval_unit(p));

@@ -140,8 +140,70 @@ Result<Expression> group_concat(Expression node) {
   return Expression::make<K::ListAgg>(std::move(l));
 }
 
+// JSON_ARRAYAGG(x ORDER BY o): DuckDB's JSON_GROUP_ARRAY takes no ORDER BY
+// or FILTER, so the array is the JSON of LIST(x ORDER BY o), which is NULL
+// over no rows as JSON_ARRAYAGG is; ABSENT ON NULL filters the NULLs out.
+// With neither clause the dialects differ on whether NULLs are kept.
+Result<Expression> json_array_agg(Expression node) {
+  auto& r = node.get<K::JsonArrayAgg>();
+  if (!r.null_handling)
+    return unsupported("JSON_ARRAYAGG without NULL ON NULL or ABSENT ON NULL (whether it keeps NULLs)");
+  ast::AggregateFunction list;
+  list.name = "LIST";
+  list.distinct = false;
+  if (*r.null_handling == ast::JsonNullHandling::AbsentOnNull) {
+    Expression kept = negate(is_null(r.this_));
+    list.filter = r.filter ? make_and(paren(std::move(*r.filter)), std::move(kept)) : std::move(kept);
+  } else {
+    list.filter = std::move(r.filter);
+  }
+  list.args.push_back(std::move(r.this_));
+  if (r.order_by) list.order_by = std::move(*r.order_by);
+  return call("TO_JSON", Expression::make<K::AggregateFunction>(std::move(list)));
+}
+
+// The SQL/JSON reading of JSON_ARRAYAGG, its clauses as written.
+Result<Expression> sql_json_array_agg(Expression node) {
+  auto& r = node.get<K::JSONArrayAgg>();
+  if (r.return_type || r.strict) return unsupported("JSON_ARRAYAGG with RETURNING or STRICT");
+  ast::JsonArrayAggFunc out;
+  if (r.null_handling) {
+    const auto* words = r.null_handling->get_if<K::Var>();
+    if (!words) return unsupported("JSON_ARRAYAGG with this NULL clause");
+    const std::string clause = unicode_upper(words->this_);
+    if (clause == "NULL ON NULL") out.null_handling = ast::JsonNullHandling::NullOnNull;
+    if (clause == "ABSENT ON NULL") out.null_handling = ast::JsonNullHandling::AbsentOnNull;
+  }
+  if (r.order) {
+    auto* o = r.order->get_if<K::OrderBy>();
+    if (!o) return unsupported("JSON_ARRAYAGG with this ORDER BY");
+    out.order_by = std::move(o->expressions);
+  }
+  out.this_ = std::move(r.this_);
+  return json_array_agg(Expression::make<K::JsonArrayAgg>(std::move(out)));
+}
+
+// FILTER (WHERE c) after a JSON_ARRAYAGG written as TO_JSON(LIST(...))
+// goes into the LIST, the aggregate it filters.
+Result<Expression> filter_into_list(Expression node) {
+  auto& f = node.get<K::Filter>();
+  auto* to_json = f.this_.get_if<K::Function>();
+  if (!to_json || to_json->name != "TO_JSON" || to_json->args.size() != 1) return node;
+  auto* list = to_json->args[0].get_if<K::AggregateFunction>();
+  if (!list || list->name != "LIST") return node;
+  list->filter = list->filter ? make_and(paren(std::move(f.expression)), paren(std::move(*list->filter)))
+                              : std::move(f.expression);
+  return std::move(f.this_);
+}
+
 Result<Expression> aggregate_kind(Expression node) {
   switch (node.kind()) {
+    case K::Filter:
+      return filter_into_list(std::move(node));
+    case K::JsonArrayAgg:
+      return json_array_agg(std::move(node));
+    case K::JSONArrayAgg:
+      return sql_json_array_agg(std::move(node));
     case K::VarPop:
       return agg_record_call("VAR_POP", node.get<K::VarPop>());
     case K::VarSamp:
@@ -351,6 +413,11 @@ Result<Expression> rewrite_shapes(Expression node) {
     case K::CreateFunction:
       return create_function(std::move(node));
     case K::Select:
+      if (const auto& order = node.get<K::Select>().order_by) {
+        for (const ast::Ordered& key : order->expressions) {
+          if (key.with_fill) return unsupported("ORDER BY ... WITH FILL");
+        }
+      }
       return comma_unnest(std::move(node));
     case K::JsonExtract:
     case K::JsonExtractScalar:
@@ -392,7 +459,7 @@ TW_PASS_ROW(duckdb_aggregate_kinds){
     .dialects = DialectSet{DialectType::DuckDB},
     .node = node_only<aggregate_kind>,
     .kinds = {K::VarPop, K::VarSamp, K::ApproxDistinct, K::LogicalAnd, K::LogicalOr, K::ArrayUniqueAgg,
-              K::GroupConcat, K::StringAgg},
+              K::GroupConcat, K::StringAgg, K::JsonArrayAgg, K::JSONArrayAgg, K::Filter},
 };
 
 TW_PASS_ROW(duckdb_query_shapes){

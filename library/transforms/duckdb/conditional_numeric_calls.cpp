@@ -322,7 +322,20 @@ Result<Expression> to_boolean(Expression call) {
   return searched_case(std::move(whens), cast(std::move(a[0]), ast::DataType{ast::DataType::Boolean{}}));
 }
 
+// INTERVAL(n, n1, n2, ...): how many of the ascending bounds n reaches
+// (0 below n1), -1 for a NULL n.
+Result<Expression> interval_index(Expression call) {
+  auto& a = args_of(call);
+  if (a.size() < 2) return call;
+  Whens whens;
+  whens.emplace_back(is_null(a[0]), number(-1));
+  for (std::size_t i = 1; i < a.size(); ++i)
+    whens.emplace_back(make_binary<K::Lt>(a[0], std::move(a[i])), number(static_cast<long long>(i - 1)));
+  return searched_case(std::move(whens), number(static_cast<long long>(a.size() - 1)));
+}
+
 constexpr RuleRow kConditional[] = {
+    {"INTERVAL", interval_index},
     {"TO_BOOLEAN", to_boolean},
     {"NVL", coalesce2},
     {"IFNULL", coalesce2},

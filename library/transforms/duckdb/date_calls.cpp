@@ -17,6 +17,7 @@
 #include "transforms/duckdb/call_rules.h"
 #include "transforms/duckdb/duckdb_rewrites.h"
 #include "transforms/duckdb/node_build.h"
+#include "transforms/shared/clickhouse_date_calls.h"
 #include "unicode_case.h"
 
 namespace tarnwick::duckdb_calls {
@@ -526,7 +527,24 @@ Result<Expression> time_from_parts(Expression call) {
                              interval(paren(std::move(sum)), U::Second));
 }
 
+// ClickHouse's toDate, toYear, toMonth and toStartOfMonth.
+template <const char* Name>
+Result<Expression> clickhouse_date(Expression call) {
+  if (std::optional<Expression> e = clickhouse_date_call(Name, call.get<K::Function>().args))
+    return std::move(*e);
+  return call;
+}
+
+constexpr char kToDate[] = "TODATE";
+constexpr char kToYear[] = "TOYEAR";
+constexpr char kToMonth[] = "TOMONTH";
+constexpr char kToStartOfMonth[] = "TOSTARTOFMONTH";
+
 constexpr RuleRow kDate[] = {
+    {"TODATE", clickhouse_date<kToDate>},
+    {"TOYEAR", clickhouse_date<kToYear>},
+    {"TOMONTH", clickhouse_date<kToMonth>},
+    {"TOSTARTOFMONTH", clickhouse_date<kToStartOfMonth>},
     {"TIME_SLICE", time_slice},
     {"TIME_FROM_PARTS", time_from_parts},
     {"TIMEFROMPARTS", time_from_parts},

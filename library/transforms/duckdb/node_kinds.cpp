@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "expressions/nodes/functions_111_250.h"
@@ -14,6 +15,7 @@
 #include "transforms/duckdb/duckdb_rewrites.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
+#include "transforms/shared/index_key_prefix.h"
 
 namespace tarnwick {
 
@@ -98,10 +100,82 @@ Result<Expression> at_name(Expression node) {
   return Error::unsupported("the variable " + c.name.name, "duckdb");
 }
 
+// Whether an operand is known to be a decimal or a double: a number
+// literal with a point or an exponent, a cast to such a type, or a sum,
+// difference, product or negation with such an operand.
+bool fractional_operand(const Expression& e) {
+  if (const auto* neg = e.get_if<K::Neg>()) return fractional_operand(neg->this_);
+  if (const auto* paren = e.get_if<K::Paren>()) return fractional_operand(paren->this_);
+  const ast::BinaryOp* r = e.is(K::Add)   ? &e.get<K::Add>()
+                           : e.is(K::Sub) ? &e.get<K::Sub>()
+                           : e.is(K::Mul) ? &e.get<K::Mul>()
+                                          : nullptr;
+  if (r) return fractional_operand(r->left) || fractional_operand(r->right);
+  if (const std::string* text = number_text(e)) return text->find_first_of(".eE") != std::string::npos;
+  if (const auto* c = e.get_if<K::Cast>()) {
+    using T = ast::DataType;
+    const auto& v = c->to.value;
+    return std::holds_alternative<T::Decimal>(v) || std::holds_alternative<T::Double>(v) ||
+           std::holds_alternative<T::Float>(v);
+  }
+  return false;
+}
+
+// An integer division (MariaDB's DIV, Snowflake's and others' integer
+// quotient) truncates; DuckDB's // of a decimal or double divides exactly.
+// With an operand known to be fractional the quotient is taken of
+// a - a % b, a multiple of b, and ROUND drops the last bits of the division.
+Result<Expression> int_div(Expression node) {
+  auto& d = node.get<K::IntDiv>();
+  if (!fractional_operand(d.this_) && !fractional_operand(d.expression)) return node;
+  auto operand = [](Expression e) {
+    return e.is(K::Column) || e.is(K::Literal) || e.is(K::Cast) || e.is(K::Paren) ? std::move(e)
+                                                                                  : paren(std::move(e));
+  };
+  Expression a = operand(std::move(d.this_));
+  Expression b = operand(std::move(d.expression));
+  ast::BinaryFunc q;
+  q.this_ = paren(make_binary<K::Sub>(a, make_binary<K::Mod>(a, b)));
+  q.expression = std::move(b);
+  return call("ROUND", Expression::make<K::IntDiv>(std::move(q)));
+}
+
+// CAST('Zoë' AS BLOB): DuckDB reads a text cast to bytes as escaped ASCII
+// and refuses any other character; the bytes of the text are ENCODE's. A
+// literal with a backslash keeps its cast (the readers read escapes in it).
+Result<Expression> text_to_bytes(Expression node) {
+  auto& c = node.get<K::Cast>();
+  using T = ast::DataType;
+  const auto& to = c.to.value;
+  if (!std::holds_alternative<T::VarBinary>(to) && !std::holds_alternative<T::Blob>(to)) return node;
+  const std::string* text = string_text(c.this_);
+  if (!text || text->find('\\') != std::string::npos) return node;
+  bool ascii = true;
+  for (char ch : *text) ascii = ascii && static_cast<unsigned char>(ch) < 0x80;
+  if (ascii) return node;
+  return call("ENCODE", std::move(c.this_));
+}
+
 Result<Expression> rewrite_node(Expression node) {
   switch (node.kind()) {
     case K::Column:
       return at_name(std::move(node));
+    case K::IntDiv:
+      return int_div(std::move(node));
+    case K::Cast:
+      return text_to_bytes(std::move(node));
+    // Table functions and scripts DuckDB has no form of.
+    case K::JSONTable:
+      return Error::unsupported("JSON_TABLE", "duckdb");
+    case K::XMLElement:
+      return Error::unsupported("XMLELEMENT", "duckdb");
+    case K::XMLTable:
+      return Error::unsupported("XMLTABLE", "duckdb");
+    case K::QueryTransform:
+      return Error::unsupported("TRANSFORM ... USING a script", "duckdb");
+    case K::CreateIndex:
+      if (std::optional<Error> prefix = index_key_prefix(node, "duckdb")) return std::move(*prefix);
+      return node;
     case K::Dayname:
       return name_of_date<K::Dayname>(std::move(node), "%A", "%a");
     case K::Monthname:
@@ -269,6 +343,13 @@ TW_PASS_ROW(duckdb_node_kinds){
     .dialects = DialectSet{DialectType::DuckDB},
     .node = node_only<rewrite_node>,
     .kinds = {K::Column,
+              K::IntDiv,
+              K::Cast,
+              K::JSONTable,
+              K::XMLElement,
+              K::XMLTable,
+              K::QueryTransform,
+              K::CreateIndex,
               K::Dayname,
               K::Monthname,
               K::SHA1Digest,

@@ -659,7 +659,34 @@ Result<Expression> substring_index(Expression call) {
   return substring_index_as_fields(std::move(args_of(call)), "duckdb");
 }
 
+// ENCODE(bytes, 'hex') gives lowercase hexadecimal digits; DuckDB's
+// ENCODE takes one argument (text to its UTF-8 bytes). A second argument
+// of another format (base64 wraps its lines, escape doubles backslashes)
+// or a key (an encryption of MariaDB's) has no DuckDB form.
+Result<Expression> encode_with_format(Expression call) {
+  auto& a = args_of(call);
+  if (a.size() != 2) return call;
+  const std::string* format = string_text(a[1]);
+  if (format && unicode_lower(*format) == "hex") {
+    ast::UnaryFunc lower;
+    lower.this_ = duckdb_build::call("HEX", std::move(a[0]));
+    return Expression::make<K::Lower>(std::move(lower));
+  }
+  return Error::unsupported("ENCODE with a second argument other than 'hex'", "duckdb");
+}
+
+// TRANSFORM(list, x -> f) of Spark and Hive is LIST_TRANSFORM; a lambda
+// with an index parameter counts from 0 there and from 1 in DuckDB.
+Result<Expression> transform_list(Expression call) {
+  auto& a = args_of(call);
+  if (a.size() != 2 || !a[1].is(K::Lambda)) return call;
+  if (a[1].get<K::Lambda>().parameters.size() != 1)
+    return Error::unsupported("TRANSFORM with an index parameter", "duckdb");
+  return duckdb_build::call("LIST_TRANSFORM", std::move(a[0]), std::move(a[1]));
+}
+
 constexpr RuleRow kText[] = {
+    {"TRANSFORM", transform_list},
     {"MAP_CAT", map_cat},
     {"ARRAYS_ZIP", arrays_zip},
     {"STRTOK", strtok},
@@ -693,6 +720,7 @@ constexpr RuleRow kText[] = {
     {"EDIT_DISTANCE", edit_distance},
     {"EDITDISTANCE", editdistance},
     {"BASE64_ENCODE", base64_encode},
+    {"ENCODE", encode_with_format},
     {"BASE64_DECODE_STRING", base64_decode<true>},
     {"BASE64_DECODE_BINARY", base64_decode<false>},
     {"LEAST_IGNORE_NULLS", extreme<K::Least>},

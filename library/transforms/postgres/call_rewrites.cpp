@@ -16,6 +16,7 @@
 #include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/postgres/name_table.h"
+#include "transforms/shared/clickhouse_date_calls.h"
 #include "transforms/shared/substring_index.h"
 #include "tree/build.h"
 #include "tree/operator_kinds.h"
@@ -283,6 +284,13 @@ Result<Expression> rewrite_postgres_function_call(ast::Function f) {
   const CallRow* row = find_name_row<CallRow>(kCalls, upper.view());
   const std::size_t n = f.args.size();
   auto& a = f.args;
+  if (std::optional<Expression> e = clickhouse_date_call(upper.view(), a)) return std::move(*e);
+  if (n == 0 && (upper.view() == "CURRENT_DATE" || upper.view() == "TODAY"))
+    return Expression::unit(K::CurrentDate);
+  // Hive's POSEXPLODE, FILTER and TRANSFORM over a lambda have no PostgreSQL call.
+  if (upper.view() == "POSEXPLODE") return unsupported("POSEXPLODE");
+  if ((upper.view() == "FILTER" || upper.view() == "TRANSFORM") && n == 2 && a[1].is(K::Lambda))
+    return unsupported(std::string(upper.view()) + " with a lambda");
   if (row) {
     switch (row->rule) {
       case Rule::Coalesce:

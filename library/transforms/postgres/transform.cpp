@@ -17,6 +17,7 @@
 #include "transforms/postgres/call_rewrites.h"
 #include "transforms/postgres/unit_words.h"
 #include "transforms/shared/aggregate_calls.h"
+#include "transforms/shared/index_key_prefix.h"
 #include "transforms/tsql/node_forms.h"
 #include "tree/build.h"
 
@@ -284,6 +285,21 @@ Expression binary_coalesce(Expression& node) {
 
 Result<Expression> rewrite(Expression node) {
   switch (node.kind()) {
+    // JSON_TABLE came with PostgreSQL 17; a row script has no PostgreSQL form.
+    case K::JSONTable:
+      return Error::unsupported("JSON_TABLE", "postgresql");
+    case K::QueryTransform:
+      return Error::unsupported("TRANSFORM ... USING a script", "postgresql");
+    case K::Select:
+      if (const auto& order = node.get<K::Select>().order_by) {
+        for (const ast::Ordered& key : order->expressions) {
+          if (key.with_fill) return Error::unsupported("ORDER BY ... WITH FILL", "postgresql");
+        }
+      }
+      return node;
+    case K::CreateIndex:
+      if (std::optional<Error> prefix = index_key_prefix(node, "postgresql")) return std::move(*prefix);
+      return node;
     case K::Function:
       return rewrite_postgres_function_call(std::move(node.get<K::Function>()));
     case K::AggregateFunction:
@@ -471,6 +487,10 @@ TW_PASS_ROW(transform_for_postgresql){
               K::ExplodingGenerateSeries,
               K::JsonArrayAgg,
               K::JsonObjectAgg,
+              K::JSONTable,
+              K::QueryTransform,
+              K::Select,
+              K::CreateIndex,
               K::TimeFromParts,
               K::Uuid,
               K::CurrentDate,

@@ -94,6 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"duckdb_division_same_pair", "SELECT a / b", D::DuckDB, D::DuckDB, L::Raise, "SELECT a / b"},
         Case{"div_function_duckdb", "SELECT div(7, 2), div(1 - 8, 2), div(20, 3 + 1)", D::PostgreSQL, D::DuckDB,
              L::Raise, "SELECT CAST(7 // 2 AS DECIMAL), CAST((1 - 8) // 2 AS DECIMAL), CAST(20 // (3 + 1) AS DECIMAL)"},
+        // Of decimals (or operands of unknown type) DuckDB's // divides
+        // exactly: the quotient is taken of a multiple of the divisor.
+        Case{"div_function_duckdb_decimals", "SELECT div(score, id), div(7.5, 2)", D::PostgreSQL, D::DuckDB, L::Raise,
+             "SELECT CAST(ROUND((score - score % id) // id) AS DECIMAL(18, 3)), "
+             "CAST(ROUND((7.5 - 7.5 % 2) // 2) AS DECIMAL(18, 3))"},
         // MySQL's DIV operator binds like /: compound operands keep their grouping.
         Case{"div_function_mysql", "SELECT div(-7, 2), div(a + 1, b), div(c, d)", D::PostgreSQL, D::MySQL,
              L::Raise, "SELECT (-7) DIV 2, (a + 1) DIV b, c DIV d"},

@@ -337,5 +337,76 @@ TEST(DuckdbBuilders, HashFractionAndShifts) {
   EXPECT_EQ(sql(parenthesize_shift_operand(sum)), "a + b");
 }
 
+// Calls and constructs of other dialects that DuckDB spells otherwise or
+// cannot express: the sound DuckDB form, or the report naming the construct.
+INSTANTIATE_TEST_SUITE_P(
+    OtherDialectsCalls, DuckdbTransform,
+    ::testing::Values(
+        // MariaDB's INTERVAL(n, n1, ...) counts the bounds n reaches; -1 for NULL.
+        DuckCase{"interval_index", "SELECT INTERVAL(x, 1, 10) AS v", D::MySQL,
+                 "SELECT CASE WHEN x IS NULL THEN -1 WHEN x < 1 THEN 0 WHEN x < 10 THEN 1 ELSE 2 END AS v"},
+        DuckCase{"interval_with_unit_stays", "SELECT INTERVAL (1 + 2) DAY", D::MySQL,
+                 "SELECT INTERVAL (1 + 2) DAY"},
+        // DuckDB's // of a decimal divides exactly: an operand known to be
+        // fractional takes the quotient of a multiple of the divisor.
+        DuckCase{"int_div_of_decimals", "SELECT 7.5 DIV 2, CAST(x AS DECIMAL(10, 2)) DIV (b + 0.5)", D::MySQL,
+                 "SELECT ROUND((7.5 - 7.5 % 2) // 2), ROUND((CAST(x AS DECIMAL(10, 2)) - CAST(x AS "
+                 "DECIMAL(10, 2)) % "
+                 "(b + 0.5)) // (b + 0.5))"},
+        DuckCase{"int_div_of_integers_and_unknowns", "SELECT 7 DIV 2, a DIV b", D::MySQL,
+                 "SELECT 7 // 2, a // b"},
+        DuckCase{"encode_hex", "SELECT encode(b, 'hex')", D::PostgreSQL, "SELECT LOWER(HEX(b))"},
+        // DuckDB casts only escaped ASCII text to bytes; ENCODE gives the bytes
+        // of any text. A literal with a backslash keeps its cast.
+        DuckCase{"text_literal_to_bytes",
+                 "SELECT CAST('Zoë' AS BYTEA), CAST('abc' AS BYTEA), CAST('é\\x' AS BYTEA)", D::PostgreSQL,
+                 "SELECT ENCODE('Zoë'), CAST('abc' AS BLOB), CAST('é\\x' AS BLOB)"},
+        DuckCase{"encode_with_a_key", "SELECT ENCODE(s, 'key')", D::MySQL,
+                 "Unsupported: ENCODE with a second argument other than 'hex' is not supported in duckdb"},
+        DuckCase{"clickhouse_date_calls", "SELECT toDate(ts), toYear(d), toMonth(d), toStartOfMonth(t)",
+                 D::ClickHouse,
+                 "SELECT CAST(ts AS DATE), EXTRACT(YEAR FROM d), EXTRACT(MONTH FROM d), "
+                 "CAST(DATE_TRUNC('MONTH', t) AS DATE)"},
+        DuckCase{"transform_lambda", "SELECT TRANSFORM(xs, x -> x + 1)", D::Spark,
+                 "SELECT LIST_TRANSFORM(xs, x -> x + 1)"},
+        DuckCase{"transform_index_lambda", "SELECT TRANSFORM(xs, (x, i) -> x + i)", D::Spark,
+                 "Unsupported: TRANSFORM with an index parameter is not supported in duckdb"},
+        DuckCase{"json_arrayagg_null_on_null", "SELECT JSON_ARRAYAGG(f ORDER BY g NULL ON NULL)",
+                 D::PostgreSQL, "SELECT TO_JSON(LIST(f ORDER BY g))"},
+        DuckCase{"json_arrayagg_absent_on_null_filtered",
+                 "SELECT JSON_ARRAYAGG(f ORDER BY g ABSENT ON NULL) FILTER (WHERE g > 1)", D::PostgreSQL,
+                 "SELECT TO_JSON(LIST(f ORDER BY g) FILTER(WHERE (g > 1) AND (NOT f IS NULL)))"},
+        DuckCase{
+            "json_arrayagg_default_nulls", "SELECT JSON_ARRAYAGG(f)", D::MySQL,
+            "Unsupported: JSON_ARRAYAGG without NULL ON NULL or ABSENT ON NULL (whether it keeps NULLs) is "
+            "not supported in duckdb"},
+        DuckCase{"json_table", "SELECT * FROM JSON_TABLE(d, '$[*]' COLUMNS (id INT PATH '$.id')) AS j",
+                 D::MySQL, "Unsupported: JSON_TABLE is not supported in duckdb"},
+        DuckCase{"xmlelement", "SELECT XMLELEMENT(NAME c, x)", D::PostgreSQL,
+                 "Unsupported: XMLELEMENT is not supported in duckdb"},
+        DuckCase{"transform_script", "SELECT TRANSFORM(a) USING 'cat' AS (b STRING) FROM t", D::Hive,
+                 "Unsupported: TRANSFORM ... USING a script is not supported in duckdb"},
+        DuckCase{"with_fill", "SELECT d FROM t ORDER BY d WITH FILL FROM 1 TO 5", D::ClickHouse,
+                 "Unsupported: ORDER BY ... WITH FILL is not supported in duckdb"},
+        DuckCase{"index_prefix", "CREATE INDEX i ON t (name(10), (lower(f)))", D::MySQL,
+                 "Unsupported: the index key prefix name(10) is not supported in duckdb"}));
+
+// SQLite's typeof names storage classes and its upper/lower fold ASCII only.
+INSTANTIATE_TEST_SUITE_P(
+    SqliteMeanings, DuckdbTransform,
+    ::testing::Values(
+        DuckCase{
+            "typeof_storage_class", "SELECT typeof(x)", D::SQLite,
+            "SELECT CASE WHEN x IS NULL THEN 'null' WHEN TYPEOF(x) IN ('TINYINT', 'SMALLINT', 'INTEGER', "
+            "'BIGINT', 'HUGEINT', 'UTINYINT', 'USMALLINT', 'UINTEGER', 'UBIGINT', 'UHUGEINT', 'BOOLEAN') "
+            "THEN "
+            "'integer' WHEN TYPEOF(x) IN ('FLOAT', 'DOUBLE') OR TYPEOF(x) LIKE 'DECIMAL%' THEN 'real' WHEN "
+            "TYPEOF(x) = 'BLOB' THEN 'blob' ELSE 'text' END"},
+        DuckCase{"typeof_of_duckdb_kept", "SELECT typeof(x)", D::DuckDB, "SELECT TYPEOF(x)"},
+        DuckCase{"ascii_upper_lower", "SELECT upper(a), lower(b)", D::SQLite,
+                 "SELECT TRANSLATE(a, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ'), "
+                 "TRANSLATE(b, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')"},
+        DuckCase{"upper_of_postgres_kept", "SELECT upper(a)", D::PostgreSQL, "SELECT UPPER(a)"}));
+
 }  // namespace
 }  // namespace tarnwick

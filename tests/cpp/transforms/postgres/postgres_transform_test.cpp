@@ -194,5 +194,27 @@ TEST(PostgresTransformNodes, GroupConcatLimitIsReported) {
             "Unsupported: GROUP_CONCAT with LIMIT is not supported in postgresql");
 }
 
+// Calls and constructs of other dialects with no PostgreSQL name: the
+// PostgreSQL form, or the report naming the construct.
+INSTANTIATE_TEST_SUITE_P(
+    OtherDialectsCalls, PostgresTransform,
+    ::testing::Values(
+        WriteCase{"clickhouse_date_calls", "SELECT toDate(ts), toYear(d), toStartOfMonth(t), today()",
+                  D::ClickHouse, D::PostgreSQL,
+                  "SELECT CAST(ts AS DATE), EXTRACT(YEAR FROM d), CAST(DATE_TRUNC('MONTH', t) AS DATE), "
+                  "CURRENT_DATE"},
+        WriteCase{"current_date_call", "SELECT current_date() - 1", D::Databricks, D::PostgreSQL,
+                  "SELECT CURRENT_DATE - 1"},
+        WriteCase{"posexplode", "SELECT posexplode(xs)", D::Databricks, D::PostgreSQL,
+                  "Unsupported: POSEXPLODE is not supported in postgresql"},
+        WriteCase{"filter_lambda", "SELECT FILTER(xs, x -> x > 1)", D::Spark, D::PostgreSQL,
+                  "Unsupported: FILTER with a lambda is not supported in postgresql"},
+        WriteCase{"json_table", "SELECT * FROM JSON_TABLE(d, '$[*]' COLUMNS (id INT PATH '$.id')) AS j",
+                  D::MySQL, D::PostgreSQL, "Unsupported: JSON_TABLE is not supported in postgresql"},
+        WriteCase{"with_fill", "SELECT d FROM t ORDER BY d WITH FILL", D::ClickHouse, D::PostgreSQL,
+                  "Unsupported: ORDER BY ... WITH FILL is not supported in postgresql"},
+        WriteCase{"index_prefix", "CREATE INDEX i ON t (name(10))", D::MySQL, D::PostgreSQL,
+                  "Unsupported: the index key prefix name(10) is not supported in postgresql"}));
+
 }  // namespace
 }  // namespace tarnwick

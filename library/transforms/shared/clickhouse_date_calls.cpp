@@ -1,0 +1,51 @@
+#include "transforms/shared/clickhouse_date_calls.h"
+
+#include <utility>
+
+#include "expressions/nodes/data_type.h"
+#include "expressions/nodes/functions_111_250.h"
+#include "expressions/nodes/functions_251_379.h"
+#include "expressions/nodes/queries.h"
+#include "expressions/nodes/shared_records.h"
+#include "expressions/nodes/statements_operators_clauses.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+
+Expression as_date(Expression x) {
+  ast::Cast c;
+  c.this_ = std::move(x);
+  c.to = ast::DataType{ast::DataType::Date{}};
+  return make_cast_node(std::move(c));
+}
+
+Expression extract(ast::DateTimeField field, Expression x) {
+  ast::ExtractFunc e;
+  e.this_ = std::move(x);
+  e.field = std::move(field);
+  return Expression::make<K::Extract>(std::move(e));
+}
+
+}  // namespace
+
+std::optional<Expression> clickhouse_date_call(std::string_view upper_name, std::vector<Expression>& args) {
+  if (args.size() != 1) return std::nullopt;
+  if (upper_name == "TODATE") return as_date(std::move(args[0]));
+  if (upper_name == "TOYEAR")
+    return extract(ast::DateTimeField{ast::DateTimeField::Year{}}, std::move(args[0]));
+  if (upper_name == "TOMONTH")
+    return extract(ast::DateTimeField{ast::DateTimeField::Month{}}, std::move(args[0]));
+  if (upper_name == "TOSTARTOFMONTH") {
+    ast::DateTruncFunc t;
+    t.this_ = std::move(args[0]);
+    t.unit = ast::DateTimeField{ast::DateTimeField::Month{}};
+    return as_date(Expression::make<K::DateTrunc>(std::move(t)));
+  }
+  return std::nullopt;
+}
+
+}  // namespace tarnwick
