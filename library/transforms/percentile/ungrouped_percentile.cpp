@@ -38,9 +38,9 @@ bool has_outer_clauses(const ast::Select& s) {
          s.kind || s.qualify || s.windows || s.connect;
 }
 
-// A percentile aggregate as written in a select list: a WITHIN GROUP call
-// of PERCENTILE_CONT / PERCENTILE_DISC, or their own nodes.
-bool is_percentile(const Expression& e) {
+}  // namespace
+
+bool is_within_group_percentile(const Expression& e) {
   if (e.is(Kind::PercentileCont) || e.is(Kind::PercentileDisc)) return true;
   const auto* w = e.get_if<Kind::WithinGroup>();
   if (!w) return false;
@@ -51,6 +51,8 @@ bool is_percentile(const Expression& e) {
   if (const auto* c = f.get_if<Kind::Function>()) name = c->name;
   return word_equal(name, "PERCENTILE_CONT") || word_equal(name, "PERCENTILE_DISC");
 }
+
+namespace {
 
 // The percentile as `... OVER ()`: a WITHIN GROUP call, or the percentile
 // node that carries its own ordering (and no FILTER, which a window cannot
@@ -77,7 +79,7 @@ Result<Expression> rewrite_ungrouped_percentile_select(Expression node, std::str
   // Most queries hold no percentile: they leave before anything is copied.
   bool all = !select->expressions.empty(), any = false;
   for (const Expression& p : select->expressions) {
-    const bool percentile = is_percentile(value_of(p));
+    const bool percentile = is_within_group_percentile(value_of(p));
     all = all && percentile;
     any = any || percentile;
   }
