@@ -2,8 +2,8 @@
 // QUALIFY, SEMI and ANTI joins, FULL joins, CTE column lists and nested
 // CTEs, named windows, DISTINCT ON, BETWEEN in DELETE, the ORDER BY and
 // limits of a UNION, the names of derived tables and their columns, and the
-// aggregate shapes some targets lack (FILTER, COUNT(DISTINCT) of several
-// values, percentiles beside other projections).
+// aggregate shapes some targets lack (grouping sets, FILTER, COUNT(DISTINCT)
+// of several values, percentiles beside other projections).
 // Each case is a statement, its read and write dialects, and the text
 // written (or the error) for the target.
 #include <gtest/gtest.h>
@@ -300,6 +300,59 @@ INSTANTIATE_TEST_SUITE_P(
              "_tarnwick_columns) AS x"},
         Case{"kept_where_the_target_has_lists", "SELECT * FROM t AS x(c)", D::PostgreSQL, D::DuckDB,
              "SELECT * FROM t AS x(c)"}));
+
+// Grouping sets for SQLite, and for MySQL where WITH ROLLUP cannot say the
+// query: one GROUP BY per set in a UNION ALL, the grouped expressions a set
+// leaves out as NULL, GROUPING as the number of its set.
+INSTANTIATE_TEST_SUITE_P(
+    GroupingSetsAsUnions, QueryShape,
+    ::testing::Values(
+        Case{"grouping_sets_with_grouping_pair",
+             "SELECT a, b, GROUPING(a, b), SUM(b) FROM t GROUP BY GROUPING SETS ((a), (b), ())",
+             D::PostgreSQL, D::SQLite,
+             "SELECT * FROM (SELECT a, NULL AS b, 1 AS grouping, SUM(b) FROM t GROUP BY a UNION ALL SELECT "
+             "NULL "
+             "AS a, b, 2, SUM(b) FROM t GROUP BY b UNION ALL SELECT NULL AS a, NULL AS b, 3, SUM(b) FROM t) "
+             "AS "
+             "_tarnwick_grouping"},
+        // The empty set's branch without an aggregate reads its one row from
+        // a count of the rows; HAVING filters that row with the set's NULLs.
+        Case{"empty_set_without_aggregate",
+             "SELECT a, GROUPING(a) FROM t WHERE a > 1 GROUP BY ROLLUP (a) HAVING a IS NULL OR a > 2",
+             D::PostgreSQL, D::SQLite,
+             "SELECT * FROM (SELECT a, 0 AS grouping FROM t WHERE a > 1 GROUP BY a HAVING a IS NULL OR a > 2 "
+             "UNION ALL SELECT NULL AS a, 1 FROM (SELECT COUNT(*) AS _tarnwick_rows FROM t WHERE a > 1) AS "
+             "_tarnwick_rows WHERE NULL IS NULL OR NULL > 2) AS _tarnwick_grouping"},
+        // ORDER BY moves to an outer query; GROUPING in it is computed per branch.
+        Case{"order_by_grouping_mysql",
+             "SELECT a, COUNT(*) FROM t GROUP BY ROLLUP (a) ORDER BY GROUPING(a), a", D::PostgreSQL, D::MySQL,
+             "SELECT a, _c1 FROM (SELECT a, COUNT(*) AS _c1, 0 AS _tarnwick_grouping_0, 0 AS "
+             "_tarnwick_grouping_1 FROM t GROUP BY a UNION ALL SELECT NULL AS a, COUNT(*) AS _c1, 1 AS "
+             "_tarnwick_grouping_0, 1 AS _tarnwick_grouping_1 FROM t) AS _tarnwick_grouping ORDER BY CASE "
+             "WHEN "
+             "_tarnwick_grouping_0 IS NULL THEN 1 ELSE 0 END, _tarnwick_grouping_1, CASE WHEN a IS NULL THEN "
+             "1 "
+             "ELSE 0 END, a"},
+        Case{"one_operand_of_a_union", "SELECT a, COUNT(*) FROM t GROUP BY CUBE (a) UNION SELECT 1, 2",
+             D::PostgreSQL, D::SQLite,
+             "SELECT * FROM (SELECT a, COUNT(*) FROM t GROUP BY a UNION ALL SELECT NULL AS a, COUNT(*) FROM "
+             "t) AS "
+             "_tarnwick_grouping UNION SELECT 1, 2"},
+        Case{"with_rollup_marker_sqlite", "SELECT a, COUNT(*) FROM t GROUP BY a WITH ROLLUP", D::MySQL,
+             D::SQLite,
+             "SELECT * FROM (SELECT a, COUNT(*) FROM t GROUP BY a UNION ALL SELECT NULL AS a, COUNT(*) FROM "
+             "t) AS "
+             "_tarnwick_grouping"},
+        Case{"with_rollup_marker_postgresql", "SELECT a, COUNT(*) FROM t GROUP BY a WITH ROLLUP", D::MySQL,
+             D::PostgreSQL, "SELECT a, COUNT(*) FROM t GROUP BY ROLLUP(a)"},
+        Case{"plain_rollup_stays_with_rollup_mysql", "SELECT a, COUNT(*) FROM t GROUP BY ROLLUP (a)",
+             D::PostgreSQL, D::MySQL, "SELECT a, COUNT(*) FROM t GROUP BY a WITH ROLLUP"},
+        // A window over the sets' rows, or a column spelled otherwise than
+        // the grouping, has no branch form: reported.
+        Case{"window_refused", "SELECT a, SUM(SUM(b)) OVER () FROM t GROUP BY ROLLUP (a)", D::PostgreSQL,
+             D::SQLite, "Unsupported: CUBE, ROLLUP and GROUPING SETS is not supported in sqlite"},
+        Case{"other_spelling_refused", "SELECT t.a, COUNT(*) FROM t GROUP BY ROLLUP (a)", D::PostgreSQL,
+             D::SQLite, "Unsupported: CUBE, ROLLUP and GROUPING SETS is not supported in sqlite"}));
 
 // FILTER for MySQL, which has none: moved into the argument of the
 // aggregates that skip NULLs; one where a NULL counts is reported.
