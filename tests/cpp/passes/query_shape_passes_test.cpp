@@ -354,6 +354,46 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"other_spelling_refused", "SELECT t.a, COUNT(*) FROM t GROUP BY ROLLUP (a)", D::PostgreSQL,
              D::SQLite, "Unsupported: CUBE, ROLLUP and GROUPING SETS is not supported in sqlite"}));
 
+// PIVOT for the targets without it, over a source that names its columns:
+// one CASE aggregate per value, grouped by the source's other columns.
+INSTANTIATE_TEST_SUITE_P(
+    PivotAsCaseAggregates, QueryShape,
+    ::testing::Values(
+        Case{"value_alias", "SELECT * FROM (SELECT a, b FROM t) AS s PIVOT (sum(b) FOR a IN (1 AS one, 2))",
+             D::DuckDB, D::PostgreSQL,
+             "SELECT * FROM (SELECT SUM(CASE WHEN a = 1 THEN b END) AS \"one\", SUM(CASE WHEN a = 2 THEN b "
+             "END) "
+             "AS \"2\" FROM (SELECT a, b FROM t) AS s) AS _tarnwick_pivot"},
+        Case{"two_for_columns_grouped",
+             "SELECT * FROM (SELECT a, b, a % 2 AS k FROM t) PIVOT (count(*) FOR a IN (1, 2) b IN (10, 20))",
+             D::DuckDB, D::MySQL,
+             "SELECT * FROM (SELECT k, COUNT(CASE WHEN a = 1 AND b = 10 THEN 1 END) AS `1_10`, COUNT(CASE "
+             "WHEN a "
+             "= 1 AND b = 20 THEN 1 END) AS `1_20`, COUNT(CASE WHEN a = 2 AND b = 10 THEN 1 END) AS `2_10`, "
+             "COUNT(CASE WHEN a = 2 AND b = 20 THEN 1 END) AS `2_20` FROM (SELECT a, b, a % 2 AS k FROM t) "
+             "_tarnwick_pivot_source GROUP BY k) AS _tarnwick_pivot"},
+        Case{"statement_with_aliases",
+             "PIVOT (SELECT a, b FROM t) ON a IN (1, 2) USING sum(b) AS total, count(*) AS n", D::DuckDB,
+             D::SQLite,
+             "SELECT SUM(CASE WHEN a = 1 THEN b END) AS \"1_total\", COUNT(CASE WHEN a = 1 THEN 1 END) AS "
+             "\"1_n\", "
+             "SUM(CASE WHEN a = 2 THEN b END) AS \"2_total\", COUNT(CASE WHEN a = 2 THEN 1 END) AS \"2_n\" "
+             "FROM "
+             "(SELECT a, b FROM t) _tarnwick_pivot_source"},
+        Case{"statement_group_by", "PIVOT (SELECT a, b FROM t) ON a IN (1, 2) USING sum(b) GROUP BY b",
+             D::DuckDB, D::PostgreSQL,
+             "SELECT b, SUM(CASE WHEN a = 1 THEN b END) AS \"1\", SUM(CASE WHEN a = 2 THEN b END) AS \"2\" "
+             "FROM "
+             "(SELECT a, b FROM t) _tarnwick_pivot_source GROUP BY b"},
+        // A bare table's other columns are unknown; a value that is not a
+        // literal, and an aggregate where a NULL counts, have no CASE form.
+        Case{"bare_table_refused", "SELECT * FROM t PIVOT (sum(b) FOR a IN (1, 2))", D::DuckDB, D::PostgreSQL,
+             "Unsupported: PIVOT is not supported in postgresql"},
+        Case{"column_value_refused", "SELECT * FROM (SELECT a, b FROM t) PIVOT (sum(b) FOR a IN (c, 2))",
+             D::DuckDB, D::SQLite, "Unsupported: PIVOT is not supported in sqlite"},
+        Case{"first_refused", "SELECT * FROM (SELECT a, b FROM t) PIVOT (first(b) FOR a IN (1, 2))",
+             D::DuckDB, D::PostgreSQL, "Unsupported: PIVOT is not supported in postgresql"}));
+
 // FILTER for MySQL, which has none: moved into the argument of the
 // aggregates that skip NULLs; one where a NULL counts is reported.
 INSTANTIATE_TEST_SUITE_P(
