@@ -83,14 +83,34 @@ CASES = [
     # One ROLLUP over plain columns has MySQL's WITH ROLLUP form.
     ("SELECT a, b, SUM(c) FROM t GROUP BY ROLLUP (a, b)", "postgres", "mysql",
      "SELECT a, b, SUM(c) FROM t GROUP BY a, b WITH ROLLUP"),
-    ("SELECT a, b, SUM(c) FROM t GROUP BY ROLLUP (a, b)", "postgres", "sqlite", reported(GROUPING)),
-    ("SELECT a, b, SUM(c) FROM t GROUP BY a, ROLLUP (b)", "postgres", "mysql", reported(GROUPING)),
-    ("SELECT a, b, SUM(c) FROM t GROUP BY ROLLUP ((a, b))", "postgres", "mysql", reported(GROUPING)),
-    ("SELECT a, b, SUM(c) FROM t GROUP BY CUBE (a, b)", "postgres", "mysql", reported(GROUPING)),
-    ("SELECT a, b, SUM(c) FROM t GROUP BY CUBE (a, b)", "postgres", "sqlite", reported(GROUPING)),
-    ("SELECT a, b, SUM(c) FROM t GROUP BY GROUPING SETS ((a), (b))", "postgres", "mysql", reported(GROUPING)),
-    ("SELECT a, b, SUM(c) FROM t GROUP BY GROUPING SETS ((a), (b))", "postgres", "sqlite", reported(GROUPING)),
-    ("SELECT a, SUM(c) FROM t GROUP BY a WITH ROLLUP", "mysql", "sqlite", reported("WITH ROLLUP and WITH CUBE")),
+    # Any other grouping sets, and all of them for SQLite: one GROUP BY per
+    # set in a UNION ALL, the columns a set leaves out as NULL.
+    ("SELECT a, b, SUM(c) FROM t GROUP BY ROLLUP (a, b)", "postgres", "sqlite",
+     "SELECT * FROM (SELECT a, b, SUM(c) FROM t GROUP BY a, b UNION ALL SELECT a, NULL AS b, SUM(c) FROM t "
+     "GROUP BY a UNION ALL SELECT NULL AS a, NULL AS b, SUM(c) FROM t) AS _tarnwick_grouping"),
+    ("SELECT a, b, SUM(c) FROM t GROUP BY a, ROLLUP (b)", "postgres", "mysql",
+     "SELECT * FROM (SELECT a, b, SUM(c) FROM t GROUP BY a, b UNION ALL SELECT a, NULL AS b, SUM(c) FROM t "
+     "GROUP BY a) AS _tarnwick_grouping"),
+    ("SELECT a, b, SUM(c) FROM t GROUP BY ROLLUP ((a, b))", "postgres", "mysql",
+     "SELECT * FROM (SELECT a, b, SUM(c) FROM t GROUP BY a, b UNION ALL SELECT NULL AS a, NULL AS b, SUM(c) "
+     "FROM t) AS _tarnwick_grouping"),
+    ("SELECT a, b, SUM(c) FROM t GROUP BY CUBE (a, b)", "postgres", "sqlite",
+     "SELECT * FROM (SELECT a, b, SUM(c) FROM t GROUP BY a, b UNION ALL SELECT a, NULL AS b, SUM(c) FROM t "
+     "GROUP BY a UNION ALL SELECT NULL AS a, b, SUM(c) FROM t GROUP BY b UNION ALL SELECT NULL AS a, NULL AS b, "
+     "SUM(c) FROM t) AS _tarnwick_grouping"),
+    ("SELECT a, b, SUM(c) FROM t GROUP BY GROUPING SETS ((a), (b))", "postgres", "mysql",
+     "SELECT * FROM (SELECT a, NULL AS b, SUM(c) FROM t GROUP BY a UNION ALL SELECT NULL AS a, b, SUM(c) FROM t "
+     "GROUP BY b) AS _tarnwick_grouping"),
+    # A window reads the rows of all sets at once: no union gives it.
+    ("SELECT a, SUM(SUM(c)) OVER () FROM t GROUP BY CUBE (a, b)", "postgres", "mysql", reported(GROUPING)),
+    ("SELECT a, SUM(SUM(c)) OVER () FROM t GROUP BY CUBE (a, b)", "postgres", "sqlite", reported(GROUPING)),
+    ("SELECT a, b, SUM(c) FROM t GROUP BY GROUPING SETS ((a), (b))", "postgres", "sqlite",
+     "SELECT * FROM (SELECT a, NULL AS b, SUM(c) FROM t GROUP BY a UNION ALL SELECT NULL AS a, b, SUM(c) FROM t "
+     "GROUP BY b) AS _tarnwick_grouping"),
+    # MySQL's WITH ROLLUP is the ROLLUP of the items before it.
+    ("SELECT a, SUM(c) FROM t GROUP BY a WITH ROLLUP", "mysql", "sqlite",
+     "SELECT * FROM (SELECT a, SUM(c) FROM t GROUP BY a UNION ALL SELECT NULL AS a, SUM(c) FROM t) AS "
+     "_tarnwick_grouping"),
     ("SELECT a FROM t WHERE REGEXP_LIKE(a, 'x+')", "oracle", "sqlite", reported("regular expression predicates")),
     ("SELECT a FROM t WHERE a ~ 'x+'", "postgres", "sqlite", reported("regular expression predicates")),
     # Oracle reads a recursive CTE without the RECURSIVE word, given its columns.

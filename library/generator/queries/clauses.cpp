@@ -620,6 +620,9 @@ Status generate_count(Generator& g, const Rec<Kind::Count>& node) {
 Status generate_filter(Generator& g, const Rec<Kind::Filter>& node) {
   if (g.f().vertica_query_forms)
     return Error::unsupported("aggregate FILTER without a verified CASE rewrite", "vertica");
+  // A FILTER the rewrites did not take is one the target cannot write.
+  if (g.f().aggregate_filter_as_case)
+    return Error::unsupported("aggregate FILTER without a verified CASE rewrite", target_name(g));
   TW_CHECK(generate_guarded(g, node.this_));
   write_space(g);
   write_keyword(g, "FILTER");

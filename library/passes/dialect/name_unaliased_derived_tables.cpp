@@ -1,14 +1,19 @@
 // A subquery in FROM or in a join with no alias gets the alias "_q{}",
 // numbered from 0 within its SELECT in FROM order, for the dialects that
-// reject a derived table without a name.
+// reject a derived table without a name. A number whose name the SELECT
+// already uses (as a table, an alias or a column qualifier, ASCII case
+// ignored) is passed over, so the new name hides nothing.
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "expressions/nodes/queries.h"
 #include "expressions/nodes/statements_operators_clauses.h"
 #include "passes/context.h"
+#include "text.h"
 #include "transforms/pass_row.h"
 #include "tree/build.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -16,20 +21,56 @@ using D = DialectType;
 
 namespace {
 
-void name_if_unaliased(Expression& item, std::size_t& counter) {
-  auto* sub = item.get_if<Kind::Subquery>();
-  if (!sub || (sub->alias && !sub->alias->name.empty())) return;
-  sub->alias = make_identifier("_q" + std::to_string(counter++));
+bool unaliased(const Expression& item) {
+  const auto* sub = item.get_if<Kind::Subquery>();
+  return sub && !(sub->alias && !sub->alias->name.empty());
+}
+
+// The names below `root` that a generated alias could clash with.
+std::vector<std::string> names_in(const Expression& root) {
+  std::vector<std::string> names;
+  walk_tree(root, [&](const Expression& n) {
+    if (const auto* t = n.get_if<Kind::Table>()) {
+      names.push_back(t->name.name);
+      if (t->alias) names.push_back(t->alias->name);
+    } else if (const auto* s = n.get_if<Kind::Subquery>()) {
+      if (s->alias) names.push_back(s->alias->name);
+    } else if (const auto* a = n.get_if<Kind::Alias>()) {
+      names.push_back(a->alias.name);
+    } else if (const auto* c = n.get_if<Kind::Column>()) {
+      if (c->table) names.push_back(c->table->name);
+    }
+    return WalkStep::Continue;
+  });
+  return names;
+}
+
+std::string next_name(std::size_t& counter, const std::vector<std::string>& taken) {
+  for (;;) {
+    std::string name = "_q" + std::to_string(counter++);
+    bool clash = false;
+    for (const std::string& t : taken) clash = clash || word_equal(t, name);
+    if (!clash) return name;
+  }
 }
 
 Result<Expression> node_row(Expression node, const StatementContext&) {
   auto* select = node.get_if<Kind::Select>();
   if (!select) return node;
+  bool any = false;
+  if (select->from)
+    for (const Expression& item : select->from->expressions) any = any || unaliased(item);
+  for (const ast::Join& join : select->joins) any = any || unaliased(join.this_);
+  if (!any) return node;
+  const std::vector<std::string> taken = names_in(node);
   std::size_t counter = 0;
+  auto name_if_unaliased = [&](Expression& item) {
+    if (unaliased(item)) item.get<Kind::Subquery>().alias = make_identifier(next_name(counter, taken));
+  };
   if (select->from) {
-    for (Expression& item : select->from->expressions) name_if_unaliased(item, counter);
+    for (Expression& item : select->from->expressions) name_if_unaliased(item);
   }
-  for (ast::Join& join : select->joins) name_if_unaliased(join.this_, counter);
+  for (ast::Join& join : select->joins) name_if_unaliased(join.this_);
   return node;
 }
 
@@ -40,8 +81,8 @@ TW_PASS_ROW(name_unaliased_derived_tables){
     .stage = Stage::DialectPasses,
     .step = 124,
     .action = Action::Node,
-    .write = DialectSet{D::PostgreSQL, D::Redshift},
-    .dialects = DialectSet{D::PostgreSQL, D::Redshift},
+    .write = DialectSet{D::PostgreSQL, D::Redshift, D::MySQL},
+    .dialects = DialectSet{D::PostgreSQL, D::Redshift, D::MySQL},
     .node = node_row,
     .kinds = {Kind::Select},
     .shares_walk = true,

@@ -130,7 +130,8 @@ TW_PASS_ROW(rewrite_semi_anti_joins){
     .stage = Stage::DialectPasses,
     .step = 30,
     .action = Action::Statement,
-    .dialects = DialectSet{D::PostgreSQL, D::MySQL, D::BigQuery, D::Snowflake, D::TSQL, D::Vertica},
+    .dialects = DialectSet{D::PostgreSQL, D::MySQL, D::BigQuery, D::Snowflake, D::TSQL, D::Vertica,
+                           D::SQLite},
     .statement = statement_row,
     .kinds = {Kind::Select},
 };

@@ -1,10 +1,13 @@
 // PERCENTILE_CONT / PERCENTILE_DISC ... WITHIN GROUP of a query without
 // GROUP BY for MariaDB, which has them only with OVER: the percentiles are
 // computed over all rows in a derived table, one row kept by MIN
-// (transforms/percentile/ungrouped_percentile.h); any other select list that
-// projects a percentile is reported.
+// (transforms/percentile/ungrouped_percentile.h); percentiles beside other
+// projections are one such query each, as scalar subqueries
+// (transforms/percentile/percentile_projections.h); any other select list
+// that projects a percentile is reported.
 #include "passes/context.h"
 #include "transforms/pass_row.h"
+#include "transforms/percentile/percentile_projections.h"
 #include "transforms/percentile/ungrouped_percentile.h"
 
 namespace tarnwick {
@@ -12,7 +15,12 @@ namespace tarnwick {
 namespace {
 
 Result<Expression> node_row(Expression node, const StatementContext& context) {
-  return rewrite_ungrouped_percentile_select(std::move(node), dialect_name(context.write_kind()));
+  const std::string_view target = dialect_name(context.write_kind());
+  TW_TRY(
+      std::optional<Expression> split,
+      split_percentile_projections(node, target, rewrite_ungrouped_percentile_select, Split::BesideOthers));
+  if (split) return std::move(*split);
+  return rewrite_ungrouped_percentile_select(std::move(node), target);
 }
 
 }  // namespace

@@ -12,9 +12,11 @@
 //   r = lo + 1 THEN f ELSE 0.0 END) over ROW_NUMBER() - 1 AS r and
 //   p * (COUNT() OVER () - 1) AS the position.
 //
-// No rows give NULL, as the aggregate does. p must be a number literal in
-// [0, 1]; in other shapes (grouped, several projections, HAVING, ...) the
-// percentile is reported.
+// No rows give NULL, as the aggregate does. Percentiles beside other
+// projections of an ungrouped query are one such subquery each
+// (transforms/percentile/percentile_projections.h). p must be a number
+// literal in [0, 1]; in other shapes (grouped, HAVING, ...) the percentile
+// is reported.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +32,7 @@
 #include "passes/context.h"
 #include "text.h"
 #include "transforms/pass_row.h"
+#include "transforms/percentile/percentile_projections.h"
 #include "tree/build.h"
 #include "tree/visit.h"
 
@@ -196,7 +199,7 @@ bool holds_percentile(const ast::Select& select) {
   return select.having && walk_tree(select.having->this_, visit);
 }
 
-Result<Expression> rewrite(Expression node, const StatementContext&) {
+Result<Expression> rewrite(Expression node, std::string_view target) {
   auto& select = node.get<K::Select>();
   std::optional<Percentile> p;
   const bool plain = select.expressions.size() == 1 && !select.group_by && !select.having &&
@@ -205,11 +208,13 @@ Result<Expression> rewrite(Expression node, const StatementContext&) {
                      !select.order_by;
   if (plain) p = percentile_of(unaliased(select.expressions.front()));
   if (!p) {
-    if (holds_percentile(select))
-      return Error::unsupported(
-          "PERCENTILE_CONT and PERCENTILE_DISC other than the one projection of an ungrouped query",
-          "sqlite");
-    return node;
+    if (!holds_percentile(select)) return node;
+    TW_TRY(std::optional<Expression> split,
+           split_percentile_projections(node, target, rewrite, Split::Always));
+    if (split) return std::move(*split);
+    return Error::unsupported(
+        "PERCENTILE_CONT and PERCENTILE_DISC other than the projections of an ungrouped query",
+        std::string(target));
   }
   const Expression projection = select.expressions.front();
 
@@ -263,6 +268,10 @@ Result<Expression> rewrite(Expression node, const StatementContext&) {
   return Expression::make<K::Select>(std::move(outer));
 }
 
+Result<Expression> node_row(Expression node, const StatementContext& context) {
+  return rewrite(std::move(node), dialect_name(context.write_kind()));
+}
+
 }  // namespace
 
 TW_PASS_ROW(rewrite_percentiles_for_sqlite){
@@ -272,7 +281,7 @@ TW_PASS_ROW(rewrite_percentiles_for_sqlite){
     .action = Action::Node,
     .write = DialectSet{DialectType::SQLite},
     .relation = Relation::Different,
-    .node = rewrite,
+    .node = node_row,
     .kinds = {Kind::Select},
 };
 

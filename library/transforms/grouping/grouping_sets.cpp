@@ -217,20 +217,20 @@ Expression grouping_elements_callback(Expression node) {
   return node;
 }
 
-Result<Expression> group_by_distinct_callback(DialectType write, Expression node) {
-  auto* s = node.get_if<K::Select>();
-  if (!s || !s->group_by || s->group_by->all != false || s->group_by->expressions.empty()) return node;
+Result<std::optional<GroupingSetList>> group_by_sets(std::span<const Expression> elements,
+                                                     DialectType dialect, bool drop_repeats) {
   GroupingSetList product(1);
   bool grouping_seen = false;
-  for (const Expression& element : s->group_by->expressions) {
-    TW_TRY(std::optional<GroupingSetList> sets, grouping_element_sets(element, write));
+  for (const Expression& element : elements) {
+    TW_TRY(std::optional<GroupingSetList> sets, grouping_element_sets(element, dialect));
     if (sets) {
       grouping_seen = true;
     } else {
       sets.emplace();
       sets->push_back(GroupingSet{element});
     }
-    if (sets->empty() ? false : product.size() > kMaxGroupingSets / sets->size()) return beyond_limit(write);
+    if (sets->empty() ? false : product.size() > kMaxGroupingSets / sets->size())
+      return beyond_limit(dialect);
     GroupingSetList next;
     next.reserve(product.size() * sets->size());
     for (const GroupingSet& p : product) {
@@ -244,7 +244,8 @@ Result<Expression> group_by_distinct_callback(DialectType write, Expression node
     }
     product = std::move(next);
   }
-  if (!grouping_seen) return node;
+  if (!grouping_seen) return std::optional<GroupingSetList>();
+  if (!drop_repeats) return std::optional<GroupingSetList>(std::move(product));
   GroupingSetList kept;
   for (GroupingSet& set : product) {
     bool seen = false;
@@ -256,8 +257,16 @@ Result<Expression> group_by_distinct_callback(DialectType write, Expression node
     }
     if (!seen) kept.push_back(std::move(set));
   }
+  return std::optional<GroupingSetList>(std::move(kept));
+}
+
+Result<Expression> group_by_distinct_callback(DialectType write, Expression node) {
+  auto* s = node.get_if<K::Select>();
+  if (!s || !s->group_by || s->group_by->all != false || s->group_by->expressions.empty()) return node;
+  TW_TRY(std::optional<GroupingSetList> kept, group_by_sets(s->group_by->expressions, write, true));
+  if (!kept) return node;
   s->group_by->expressions.clear();
-  s->group_by->expressions.push_back(grouping_sets_call(std::move(kept)));
+  s->group_by->expressions.push_back(grouping_sets_call(std::move(*kept)));
   s->group_by->all.reset();
   return node;
 }

@@ -46,6 +46,13 @@ void push_unique_grouping_item(Expression e, std::vector<Expression>& items);
 // A SELECT's GROUP BY elements normalized (the engine callback).
 Expression grouping_elements_callback(Expression node);
 
+// The grouping sets of a whole GROUP BY list: the product of its elements'
+// sets (a plain element is a one-set element), without repeated sets when
+// `drop_repeats` (GROUP BY DISTINCT); nothing when no element is a CUBE,
+// ROLLUP or GROUPING SETS; `Unsupported` past the bound as above.
+Result<std::optional<GroupingSetList>> group_by_sets(std::span<const Expression> elements,
+                                                     DialectType dialect, bool drop_repeats);
+
 // A SELECT with GROUP BY DISTINCT over grouping constructs gets one GROUPING
 // SETS element: the product of the elements' sets without repeated sets.
 Result<Expression> group_by_distinct_callback(DialectType write, Expression node);

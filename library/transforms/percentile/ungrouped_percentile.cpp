@@ -11,6 +11,7 @@
 #include "text.h"
 #include "transforms/percentile/grouped_percentile.h"
 #include "tree/build.h"
+#include "tree/visit.h"
 
 namespace tarnwick {
 
@@ -38,9 +39,9 @@ bool has_outer_clauses(const ast::Select& s) {
          s.kind || s.qualify || s.windows || s.connect;
 }
 
-// A percentile aggregate as written in a select list: a WITHIN GROUP call
-// of PERCENTILE_CONT / PERCENTILE_DISC, or their own nodes.
-bool is_percentile(const Expression& e) {
+}  // namespace
+
+bool is_within_group_percentile(const Expression& e) {
   if (e.is(Kind::PercentileCont) || e.is(Kind::PercentileDisc)) return true;
   const auto* w = e.get_if<Kind::WithinGroup>();
   if (!w) return false;
@@ -52,9 +53,22 @@ bool is_percentile(const Expression& e) {
   return word_equal(name, "PERCENTILE_CONT") || word_equal(name, "PERCENTILE_DISC");
 }
 
+namespace {
+
 // The percentile as `... OVER ()`: a WITHIN GROUP call, or the percentile
 // node that carries its own ordering (and no FILTER, which a window cannot
 // take); none for any other expression.
+bool nested_percentile(const ast::Select& select) {
+  auto visit = [](const Expression& n) {
+    if (n.is(Kind::Subquery) || n.is(Kind::Select) || n.is(Kind::WindowFunction))
+      return WalkStep::SkipChildren;
+    return is_within_group_percentile(n) ? WalkStep::Stop : WalkStep::Continue;
+  };
+  for (const Expression& p : select.expressions)
+    if (walk_tree(p, visit)) return true;
+  return select.having && walk_tree(select.having->this_, visit);
+}
+
 std::optional<Expression> over_all_rows(const Expression& e) {
   if (e.is(Kind::WithinGroup)) return percentile_to_partitioned_window(e, {});
   const Rec<Kind::PercentileCont>* p = e.get_if<Kind::PercentileCont>();
@@ -77,17 +91,19 @@ Result<Expression> rewrite_ungrouped_percentile_select(Expression node, std::str
   // Most queries hold no percentile: they leave before anything is copied.
   bool all = !select->expressions.empty(), any = false;
   for (const Expression& p : select->expressions) {
-    const bool percentile = is_percentile(value_of(p));
+    const bool percentile = is_within_group_percentile(value_of(p));
     all = all && percentile;
     any = any || percentile;
   }
-  if (!any) return node;
   auto refused = [&] {
     return Error::unsupported(
         "PERCENTILE_CONT and PERCENTILE_DISC beside other projections, with GROUP BY, "
         "HAVING, FILTER or a clause on the result row",
         std::string(target));
   };
+  // A percentile inside a larger projection or in HAVING, outside a
+  // window (which MariaDB takes) and a subquery (a query of its own).
+  if (!any) return nested_percentile(*select) ? refused() : Result<Expression>(std::move(node));
   if (!all || select->group_by || select->having || has_outer_clauses(*select)) return refused();
   std::vector<Expression> windows;
   windows.reserve(select->expressions.size());

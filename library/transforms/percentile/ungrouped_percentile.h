@@ -16,4 +16,8 @@ namespace tarnwick {
 // reported as unsupported in `target`; any other node comes back as it came.
 Result<Expression> rewrite_ungrouped_percentile_select(Expression node, std::string_view target);
 
+// A percentile aggregate as written in a select list: a WITHIN GROUP call
+// of PERCENTILE_CONT / PERCENTILE_DISC, or their own nodes.
+bool is_within_group_percentile(const Expression& e);
+
 }  // namespace tarnwick

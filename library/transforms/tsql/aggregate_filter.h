@@ -17,6 +17,14 @@ namespace tarnwick {
 // only with the error of the nested run over a WITHIN GROUP's aggregate.
 Result<Expression> aggregate_filter_to_case_callback(Expression node);
 
+// The same for the targets whose rewrite must stay exact: only the
+// aggregates that skip NULL arguments (COUNT, SUM, AVG, MIN, MAX, the
+// deviations and variances, the string aggregates, the bitwise and logical
+// folds, and the percentiles, whose sort key takes the condition) take the
+// condition; any other aggregate keeps its FILTER, for the target check to
+// report. Never fails.
+Result<Expression> null_skipping_aggregate_filter_to_case_callback(Expression node);
+
 // The condition pushed into `aggregate`; an aggregate that cannot take it
 // comes back as Filter{aggregate, condition}. Never fails.
 Expression push_filter_into_aggregate(Expression aggregate, Expression condition);

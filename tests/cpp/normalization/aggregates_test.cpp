@@ -184,8 +184,10 @@ const AggregateCase kValueCases[] = {
      "SELECT COUNT(DISTINCT (a, b)) FROM t"},
     {"count_distinct_row_value_same_dialect", "SELECT COUNT(DISTINCT (a, b)) FROM t", D::PostgreSQL,
      D::PostgreSQL, "SELECT COUNT(DISTINCT (a, b)) FROM t"},
+    // A row value counts a row with a NULL field, which MySQL's several
+    // arguments skip: one JSON array of the fields counts it.
     {"count_distinct_row_value_for_mysql", "SELECT COUNT(DISTINCT (a, b)) FROM t", D::PostgreSQL, D::MySQL,
-     "Unsupported: COUNT(DISTINCT ...) over a row value is not supported in mysql"},
+     "SELECT COUNT(DISTINCT JSON_ARRAY(a, b)) FROM t"},
     {"sample_statistics_keep_distinct_and_filter",
      "SELECT VARIANCE(DISTINCT x), STDDEV(x) FILTER (WHERE c) FROM t", D::DuckDB, D::ClickHouse,
      "SELECT varSamp(DISTINCT x), stddevSamp(x) FILTER(WHERE c) FROM t"},

@@ -1,7 +1,9 @@
 // The query-shape rewrites of the dialect pass lists and of the write side:
 // QUALIFY, SEMI and ANTI joins, FULL joins, CTE column lists and nested
 // CTEs, named windows, DISTINCT ON, BETWEEN in DELETE, the ORDER BY and
-// limits of a UNION, and the names of derived tables and their columns.
+// limits of a UNION, the names of derived tables and their columns, and the
+// aggregate shapes some targets lack (grouping sets, FILTER, COUNT(DISTINCT)
+// of several values, percentiles beside other projections).
 // Each case is a statement, its read and write dialects, and the text
 // written (or the error) for the target.
 #include <gtest/gtest.h>
@@ -111,7 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
             "e.id",
             D::Spark, D::PostgreSQL,
             "SELECT a.x FROM a JOIN d ON a.id = d.id LEFT JOIN e ON a.id = e.id WHERE EXISTS(SELECT 1 FROM b "
-            "WHERE a.id = b.id)"}));
+            "WHERE a.id = b.id)"},
+        Case{"sqlite_semi_and_anti",
+             "SELECT p.id FROM p SEMI JOIN o ON o.pid = p.id ANTI JOIN o AS g ON g.pid = p.id WHERE p.id > 1",
+             D::DuckDB, D::SQLite,
+             "SELECT p.id FROM p WHERE p.id > 1 AND EXISTS(SELECT 1 FROM o WHERE o.pid = p.id) AND NOT "
+             "EXISTS(SELECT 1 FROM o AS g WHERE g.pid = p.id)"}));
 
 INSTANTIATE_TEST_SUITE_P(
     FullJoins, QueryShape,
@@ -259,7 +266,209 @@ INSTANTIATE_TEST_SUITE_P(
              D::Generic, D::TSQL, "SELECT s.a FROM (SELECT t.a AS a, t.b + 1 AS c FROM t) AS s"},
         Case{"tsql_derived_table_in_a_cte",
              "WITH c AS (SELECT x FROM (SELECT a FROM t) AS d) SELECT * FROM c", D::Generic, D::TSQL,
-             "WITH c AS (SELECT x FROM (SELECT a AS a FROM t) AS d) SELECT * FROM c"}));
+             "WITH c AS (SELECT x FROM (SELECT a AS a FROM t) AS d) SELECT * FROM c"},
+        // A derived table needs a name in MySQL; the generated one passes
+        // over the names the query already uses.
+        Case{"mysql_derived_table_in_a_union", "SELECT COUNT(*) FROM (SELECT a FROM t) UNION SELECT 5",
+             D::SQLite, D::MySQL, "SELECT COUNT(*) FROM (SELECT a FROM t) _q0 UNION SELECT 5"},
+        Case{"generated_name_passes_over_a_table", "SELECT * FROM (SELECT a FROM t) JOIN _q0 ON TRUE",
+             D::SQLite, D::MySQL, "SELECT * FROM (SELECT a FROM t) _q1 JOIN _q0 ON TRUE"},
+        Case{"generated_name_passes_over_a_qualifier", "SELECT _Q0.a FROM (SELECT a FROM t)", D::SQLite,
+             D::PostgreSQL, "SELECT _Q0.a FROM (SELECT a FROM t) _q1"}));
+
+// A column alias list after a table or derived table, for the targets
+// without one: a CTE column list renames by position, so the table's own
+// columns need not be known.
+INSTANTIATE_TEST_SUITE_P(
+    ColumnAliasLists, QueryShape,
+    ::testing::Values(
+        Case{"table_in_a_join", "SELECT x.c FROM t AS x(c) JOIN u AS y(d) ON x.c = y.d", D::PostgreSQL,
+             D::MySQL,
+             "SELECT x.c FROM (WITH _tarnwick_columns(c) AS (SELECT * FROM t) SELECT * FROM "
+             "_tarnwick_columns) "
+             "AS x JOIN (WITH _tarnwick_columns(d) AS (SELECT * FROM u) SELECT * FROM _tarnwick_columns) AS "
+             "y ON "
+             "x.c = y.d"},
+        // The table may carry the alias's own name: the CTE does not.
+        Case{"table_named_as_its_alias", "SELECT t.c FROM t AS t(c)", D::PostgreSQL, D::SQLite,
+             "SELECT t.c FROM (WITH _tarnwick_columns(c) AS (SELECT * FROM t) SELECT * FROM "
+             "_tarnwick_columns) AS "
+             "t"},
+        Case{"union_derived_table", "SELECT * FROM (SELECT 1 AS a UNION ALL SELECT 2) AS x(c)", D::PostgreSQL,
+             D::MySQL,
+             "SELECT * FROM (WITH _tarnwick_columns(c) AS (SELECT 1 AS a UNION ALL SELECT 2) SELECT * FROM "
+             "_tarnwick_columns) AS x"},
+        Case{"kept_where_the_target_has_lists", "SELECT * FROM t AS x(c)", D::PostgreSQL, D::DuckDB,
+             "SELECT * FROM t AS x(c)"}));
+
+// Grouping sets for SQLite, and for MySQL where WITH ROLLUP cannot say the
+// query: one GROUP BY per set in a UNION ALL, the grouped expressions a set
+// leaves out as NULL, GROUPING as the number of its set.
+INSTANTIATE_TEST_SUITE_P(
+    GroupingSetsAsUnions, QueryShape,
+    ::testing::Values(
+        Case{"grouping_sets_with_grouping_pair",
+             "SELECT a, b, GROUPING(a, b), SUM(b) FROM t GROUP BY GROUPING SETS ((a), (b), ())",
+             D::PostgreSQL, D::SQLite,
+             "SELECT * FROM (SELECT a, NULL AS b, 1 AS grouping, SUM(b) FROM t GROUP BY a UNION ALL SELECT "
+             "NULL "
+             "AS a, b, 2, SUM(b) FROM t GROUP BY b UNION ALL SELECT NULL AS a, NULL AS b, 3, SUM(b) FROM t) "
+             "AS "
+             "_tarnwick_grouping"},
+        // The empty set's branch without an aggregate reads its one row from
+        // a count of the rows; HAVING filters that row with the set's NULLs.
+        Case{"empty_set_without_aggregate",
+             "SELECT a, GROUPING(a) FROM t WHERE a > 1 GROUP BY ROLLUP (a) HAVING a IS NULL OR a > 2",
+             D::PostgreSQL, D::SQLite,
+             "SELECT * FROM (SELECT a, 0 AS grouping FROM t WHERE a > 1 GROUP BY a HAVING a IS NULL OR a > 2 "
+             "UNION ALL SELECT NULL AS a, 1 FROM (SELECT COUNT(*) AS _tarnwick_rows FROM t WHERE a > 1) AS "
+             "_tarnwick_rows WHERE NULL IS NULL OR NULL > 2) AS _tarnwick_grouping"},
+        // ORDER BY moves to an outer query; GROUPING in it is computed per branch.
+        Case{"order_by_grouping_mysql",
+             "SELECT a, COUNT(*) FROM t GROUP BY ROLLUP (a) ORDER BY GROUPING(a), a", D::PostgreSQL, D::MySQL,
+             "SELECT a, _c1 FROM (SELECT a, COUNT(*) AS _c1, 0 AS _tarnwick_grouping_0, 0 AS "
+             "_tarnwick_grouping_1 FROM t GROUP BY a UNION ALL SELECT NULL AS a, COUNT(*) AS _c1, 1 AS "
+             "_tarnwick_grouping_0, 1 AS _tarnwick_grouping_1 FROM t) AS _tarnwick_grouping ORDER BY CASE "
+             "WHEN "
+             "_tarnwick_grouping_0 IS NULL THEN 1 ELSE 0 END, _tarnwick_grouping_1, CASE WHEN a IS NULL THEN "
+             "1 "
+             "ELSE 0 END, a"},
+        Case{"one_operand_of_a_union", "SELECT a, COUNT(*) FROM t GROUP BY CUBE (a) UNION SELECT 1, 2",
+             D::PostgreSQL, D::SQLite,
+             "SELECT * FROM (SELECT a, COUNT(*) FROM t GROUP BY a UNION ALL SELECT NULL AS a, COUNT(*) FROM "
+             "t) AS "
+             "_tarnwick_grouping UNION SELECT 1, 2"},
+        Case{"with_rollup_marker_sqlite", "SELECT a, COUNT(*) FROM t GROUP BY a WITH ROLLUP", D::MySQL,
+             D::SQLite,
+             "SELECT * FROM (SELECT a, COUNT(*) FROM t GROUP BY a UNION ALL SELECT NULL AS a, COUNT(*) FROM "
+             "t) AS "
+             "_tarnwick_grouping"},
+        Case{"with_rollup_marker_postgresql", "SELECT a, COUNT(*) FROM t GROUP BY a WITH ROLLUP", D::MySQL,
+             D::PostgreSQL, "SELECT a, COUNT(*) FROM t GROUP BY ROLLUP(a)"},
+        Case{"plain_rollup_stays_with_rollup_mysql", "SELECT a, COUNT(*) FROM t GROUP BY ROLLUP (a)",
+             D::PostgreSQL, D::MySQL, "SELECT a, COUNT(*) FROM t GROUP BY a WITH ROLLUP"},
+        // A window over the sets' rows, or a column spelled otherwise than
+        // the grouping, has no branch form: reported.
+        Case{"window_refused", "SELECT a, SUM(SUM(b)) OVER () FROM t GROUP BY ROLLUP (a)", D::PostgreSQL,
+             D::SQLite, "Unsupported: CUBE, ROLLUP and GROUPING SETS is not supported in sqlite"},
+        Case{"other_spelling_refused", "SELECT t.a, COUNT(*) FROM t GROUP BY ROLLUP (a)", D::PostgreSQL,
+             D::SQLite, "Unsupported: CUBE, ROLLUP and GROUPING SETS is not supported in sqlite"}));
+
+// PIVOT for the targets without it, over a source that names its columns:
+// one CASE aggregate per value, grouped by the source's other columns.
+INSTANTIATE_TEST_SUITE_P(
+    PivotAsCaseAggregates, QueryShape,
+    ::testing::Values(
+        Case{"value_alias", "SELECT * FROM (SELECT a, b FROM t) AS s PIVOT (sum(b) FOR a IN (1 AS one, 2))",
+             D::DuckDB, D::PostgreSQL,
+             "SELECT * FROM (SELECT SUM(CASE WHEN a = 1 THEN b END) AS \"one\", SUM(CASE WHEN a = 2 THEN b "
+             "END) "
+             "AS \"2\" FROM (SELECT a, b FROM t) AS s) AS _tarnwick_pivot"},
+        Case{"two_for_columns_grouped",
+             "SELECT * FROM (SELECT a, b, a % 2 AS k FROM t) PIVOT (count(*) FOR a IN (1, 2) b IN (10, 20))",
+             D::DuckDB, D::MySQL,
+             "SELECT * FROM (SELECT k, COUNT(CASE WHEN a = 1 AND b = 10 THEN 1 END) AS `1_10`, COUNT(CASE "
+             "WHEN a "
+             "= 1 AND b = 20 THEN 1 END) AS `1_20`, COUNT(CASE WHEN a = 2 AND b = 10 THEN 1 END) AS `2_10`, "
+             "COUNT(CASE WHEN a = 2 AND b = 20 THEN 1 END) AS `2_20` FROM (SELECT a, b, a % 2 AS k FROM t) "
+             "_tarnwick_pivot_source GROUP BY k) AS _tarnwick_pivot"},
+        Case{"statement_with_aliases",
+             "PIVOT (SELECT a, b FROM t) ON a IN (1, 2) USING sum(b) AS total, count(*) AS n", D::DuckDB,
+             D::SQLite,
+             "SELECT SUM(CASE WHEN a = 1 THEN b END) AS \"1_total\", COUNT(CASE WHEN a = 1 THEN 1 END) AS "
+             "\"1_n\", "
+             "SUM(CASE WHEN a = 2 THEN b END) AS \"2_total\", COUNT(CASE WHEN a = 2 THEN 1 END) AS \"2_n\" "
+             "FROM "
+             "(SELECT a, b FROM t) _tarnwick_pivot_source"},
+        Case{"statement_group_by", "PIVOT (SELECT a, b FROM t) ON a IN (1, 2) USING sum(b) GROUP BY b",
+             D::DuckDB, D::PostgreSQL,
+             "SELECT b, SUM(CASE WHEN a = 1 THEN b END) AS \"1\", SUM(CASE WHEN a = 2 THEN b END) AS \"2\" "
+             "FROM "
+             "(SELECT a, b FROM t) _tarnwick_pivot_source GROUP BY b"},
+        // A bare table's other columns are unknown; a value that is not a
+        // literal, and an aggregate where a NULL counts, have no CASE form.
+        Case{"bare_table_refused", "SELECT * FROM t PIVOT (sum(b) FOR a IN (1, 2))", D::DuckDB, D::PostgreSQL,
+             "Unsupported: PIVOT is not supported in postgresql"},
+        Case{"column_value_refused", "SELECT * FROM (SELECT a, b FROM t) PIVOT (sum(b) FOR a IN (c, 2))",
+             D::DuckDB, D::SQLite, "Unsupported: PIVOT is not supported in sqlite"},
+        Case{"first_refused", "SELECT * FROM (SELECT a, b FROM t) PIVOT (first(b) FOR a IN (1, 2))",
+             D::DuckDB, D::PostgreSQL, "Unsupported: PIVOT is not supported in postgresql"}));
+
+// FILTER for MySQL, which has none: moved into the argument of the
+// aggregates that skip NULLs; one where a NULL counts is reported.
+INSTANTIATE_TEST_SUITE_P(
+    AggregateFilters, QueryShape,
+    ::testing::Values(
+        Case{"count_star_and_avg", "SELECT COUNT(*) FILTER (WHERE y > 0), AVG(x) FILTER (WHERE y > 0) FROM t",
+             D::PostgreSQL, D::MySQL,
+             "SELECT COUNT(CASE WHEN y > 0 THEN 1 END), AVG(CASE WHEN y > 0 THEN x END) FROM t"},
+        Case{"distinct_ordered_string_aggregate",
+             "SELECT string_agg(DISTINCT c, ',' ORDER BY c) FILTER (WHERE s > 0) FROM t", D::PostgreSQL,
+             D::MySQL,
+             "SELECT GROUP_CONCAT(DISTINCT CASE WHEN s > 0 THEN c END ORDER BY c SEPARATOR ',') FROM t"},
+        // A percentile's condition goes into its sort key, not its fraction.
+        Case{"percentile_sort_key",
+             "SELECT percentile_cont(0.5) WITHIN GROUP (ORDER BY x) FILTER (WHERE y > 0) FROM t",
+             D::PostgreSQL, D::MySQL,
+             "SELECT MIN(_tarnwick_percentile._tarnwick_projection_0) AS percentile_cont FROM (SELECT "
+             "PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY CASE WHEN y > 0 THEN x END) OVER () AS "
+             "_tarnwick_projection_0 FROM t) AS _tarnwick_percentile"},
+        // JSON_ARRAYAGG keeps a NULL: the CASE form would add one per row
+        // that fails.
+        Case{"json_arrayagg_refused", "SELECT JSON_ARRAYAGG(x) FILTER (WHERE y > 0) FROM t", D::PostgreSQL,
+             D::MySQL,
+             "Unsupported: aggregate FILTER without a verified CASE rewrite is not supported in mysql"}));
+
+// COUNT(DISTINCT) of several values as one JSON array: several arguments
+// skip a row with a NULL value, a row value counts it.
+INSTANTIATE_TEST_SUITE_P(
+    CountDistinctRows, QueryShape,
+    ::testing::Values(
+        Case{"three_arguments_sqlite", "SELECT COUNT(DISTINCT a, b, c) FROM t", D::MySQL, D::SQLite,
+             "SELECT COUNT(DISTINCT CASE WHEN a IS NOT NULL AND b IS NOT NULL AND c IS NOT NULL THEN "
+             "JSON_ARRAY(a, b, c) END) FROM t"},
+        Case{"row_value_sqlite", "SELECT COUNT(DISTINCT (a, b)) FROM t", D::PostgreSQL, D::SQLite,
+             "SELECT COUNT(DISTINCT JSON_ARRAY(a, b)) FROM t"},
+        Case{"arguments_kept_for_mysql", "SELECT COUNT(DISTINCT a, b) FROM t", D::MySQL, D::MySQL,
+             "SELECT COUNT(DISTINCT a, b) FROM t"},
+        Case{"row_value_kept_for_duckdb", "SELECT COUNT(DISTINCT (a, b)) FROM t", D::PostgreSQL, D::DuckDB,
+             "SELECT COUNT(DISTINCT (a, b)) FROM t"}));
+
+// Percentiles beside other projections of an ungrouped query: one scalar
+// subquery each over the query's sources and WHERE; the outer query keeps
+// its sources only where another projection aggregates over them.
+INSTANTIATE_TEST_SUITE_P(
+    PercentileProjections, QueryShape,
+    ::testing::Values(
+        Case{"beside_aggregates_sqlite",
+             "SELECT COUNT(*), MAX(n), percentile_disc(0.5) WITHIN GROUP (ORDER BY n) AS m FROM nums WHERE n "
+             "> 2",
+             D::PostgreSQL, D::SQLite,
+             "SELECT COUNT(*), MAX(n), (SELECT MIN(_tarnwick_value) FROM (SELECT n AS _tarnwick_value, "
+             "CUME_DIST() OVER (ORDER BY n) AS _tarnwick_share FROM nums WHERE (n > 2) AND (n IS NOT NULL)) "
+             "AS "
+             "_tarnwick_percentile WHERE _tarnwick_share >= 0.5) AS m FROM nums WHERE n > 2"},
+        Case{"beside_a_constant_sqlite", "SELECT 1, percentile_disc(0.5) WITHIN GROUP (ORDER BY n) FROM nums",
+             D::PostgreSQL, D::SQLite,
+             "SELECT 1, (SELECT MIN(_tarnwick_value) FROM (SELECT n AS _tarnwick_value, CUME_DIST() OVER "
+             "(ORDER "
+             "BY n) AS _tarnwick_share FROM nums WHERE n IS NOT NULL) AS _tarnwick_percentile WHERE "
+             "_tarnwick_share >= 0.5)"},
+        // The WITH stays on the outer query, whose subqueries read it.
+        Case{"beside_count_mysql_with_cte",
+             "WITH c AS (SELECT n FROM nums) SELECT COUNT(*), percentile_disc(0.5) WITHIN GROUP (ORDER BY n) "
+             "FROM c",
+             D::PostgreSQL, D::MySQL,
+             "WITH c AS (SELECT n FROM nums) SELECT COUNT(*), (SELECT MIN(_tarnwick_percentile._tarnwick_"
+             "projection_0) AS percentile_disc FROM (SELECT PERCENTILE_DISC(0.5) WITHIN GROUP (ORDER BY n) "
+             "OVER "
+             "() AS _tarnwick_projection_0 FROM c) AS _tarnwick_percentile) FROM c"},
+        Case{"grouped_refused_sqlite",
+             "SELECT g, COUNT(*), percentile_disc(0.5) WITHIN GROUP (ORDER BY n) FROM nums GROUP BY g",
+             D::PostgreSQL, D::SQLite,
+             "Unsupported: PERCENTILE_CONT and PERCENTILE_DISC other than the projections of an ungrouped "
+             "query "
+             "is not supported in sqlite"}));
 
 INSTANTIATE_TEST_SUITE_P(
     NestedCtes, QueryShape,

@@ -56,9 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"string_agg_keeps_distinct_and_order",
                   "SELECT STRING_AGG(DISTINCT x, '-' ORDER BY y) FROM t", D::PostgreSQL, D::MySQL,
                   "SELECT GROUP_CONCAT(DISTINCT x ORDER BY y SEPARATOR '-') FROM t"},
-        WriteCase{"string_agg_filter_refused", "SELECT string_agg(x, ',') FILTER (WHERE y > 0) FROM t",
+        // FILTER moves into the value, which GROUP_CONCAT skips when NULL.
+        WriteCase{"string_agg_filter_as_case", "SELECT string_agg(x, ',') FILTER (WHERE y > 0) FROM t",
                   D::PostgreSQL, D::MySQL,
-                  "Unsupported: aggregate FILTER without a verified CASE rewrite is not supported in mysql"}),
+                  "SELECT GROUP_CONCAT(CASE WHEN y > 0 THEN x END SEPARATOR ',') FROM t"}),
     write_cases::case_name);
 
 INSTANTIATE_TEST_SUITE_P(

@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
             "grouped_percentile_refused",
             "SELECT g, percentile_cont(0.5) WITHIN GROUP (ORDER BY x) FROM t GROUP BY g", D::PostgreSQL,
             D::SQLite,
-            "Unsupported: PERCENTILE_CONT and PERCENTILE_DISC other than the one projection of an ungrouped "
+            "Unsupported: PERCENTILE_CONT and PERCENTILE_DISC other than the projections of an ungrouped "
             "query is not supported in sqlite"},
         WriteCase{"make_interval_parts",
                   "SELECT CAST(d + MAKE_INTERVAL(1, 2) AS DATE), t - MAKE_INTERVAL(days => 3, mins => -5)",
