@@ -186,6 +186,9 @@ class Server:
         self.proc = None
 
 
+JSON_TYPE_OIDS = (114, 3802)  # json, jsonb
+
+
 class PostgreSQL(Server):
     name = "postgresql"
 
@@ -219,11 +222,20 @@ class PostgreSQL(Server):
         try:
             with self.conn.cursor() as cur:
                 cur.execute(sql)
-                return cur.fetchall() if cur.description is not None else []
+                if cur.description is None:
+                    return []
+                rows = cur.fetchall()
         except psycopg2.Error as e:
             raise EngineError(str(e).strip().splitlines()[0] if str(e).strip() else type(e).__name__)
         except (ValueError, OverflowError) as e:  # a value Python cannot hold (a year before 1)
             raise EngineError("value out of Python's range: %s" % e)
+        # psycopg2 reads json and jsonb values as Python values; a JSON array
+        # would then compare as an array. They are compared as JSON text.
+        json_columns = [i for i, d in enumerate(cur.description) if d.type_code in JSON_TYPE_OIDS]
+        if not json_columns:
+            return rows
+        return [tuple(json.dumps(v, sort_keys=True, default=str) if i in json_columns and isinstance(v, (list, dict))
+                      else v for i, v in enumerate(row)) for row in rows]
 
 
 class MariaDB(Server):
