@@ -39,7 +39,9 @@ def _number(v):
     if not math.isfinite(v):
         return str(float(v))
     whole = v == v.to_integral_value() if isinstance(v, decimal.Decimal) else v.is_integer()
-    if whole:
+    # A double past 2**53 holds no exact whole number: it is compared to 6
+    # significant digits, as a decimal of the same size would be.
+    if whole and (isinstance(v, decimal.Decimal) or abs(v) < 2.0**53):
         return int(v)
     return float("%.6g" % float(v))
 
@@ -199,7 +201,7 @@ class PostgreSQL(Server):
             _require(os.path.join(PG_BIN, tool), "postgresql-15")
         data = os.path.join(self.dir, "data")
         _run_setup([os.path.join(PG_BIN, "initdb"), "-D", data, "-U", "postgres", "--auth=trust",
-                    "--locale=C", "--encoding=UTF8", "--no-sync"], self.log, "initdb")
+                    "--locale=C.UTF-8", "--encoding=UTF8", "--no-sync"], self.log, "initdb")
         self._spawn([os.path.join(PG_BIN, "postgres"), "-D", data, "-p", str(self.port),
                      "-c", "listen_addresses=127.0.0.1", "-c", "unix_socket_directories=" + self.dir,
                      "-c", "fsync=off", "-c", "synchronous_commit=off", "-c", "full_page_writes=off",

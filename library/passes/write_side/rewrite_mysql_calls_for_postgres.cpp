@@ -1,8 +1,8 @@
-// MySQL's clock calls that PostgreSQL has no function for:
+// MySQL's calls that PostgreSQL has no function of the same meaning for:
 //
-// - HOUR(x), MINUTE(x): the field as an integer (EXTRACT gives a numeric).
-//   Of a number literal MySQL reads the number as the time [H]HMMSS, NULL
-//   when the minutes or seconds pass 59.
+// - HOUR(n), MINUTE(n) of a number literal: MySQL reads the number as the
+//   time [H]HMMSS, NULL when the minutes or seconds pass 59 (other operands
+//   are written as EXTRACT by the PostgreSQL transform).
 // - TO_SECONDS(d): the seconds since the year 0, the epoch seconds of d as
 //   a timestamp plus the seconds from 0000-01-01 to 1970-01-01.
 // - TIMESTAMPADD(unit, n, d): d plus n steps of the unit; a month step from
@@ -10,6 +10,11 @@
 //   sum is cast back to DATE where d is known to be a date and the unit is
 //   whole days or more (MySQL's sum is a DATE there, PostgreSQL's a
 //   timestamp). A unit PostgreSQL has no step for is reported.
+// - INTERVAL(n, n1, n2, ...): the count of the bounds n is not below (the
+//   bounds in ascending order, as MySQL requires), -1 for a NULL n.
+// - POINT(x, y) builds a spatial value and MariaDB's ENCODE / DECODE
+//   (s, key) encrypt: PostgreSQL's namesakes mean other things, so they are
+//   reported.
 #include <array>
 #include <optional>
 #include <string>
@@ -80,13 +85,6 @@ bool is_number_literal(const Expression& e) {
   return literal_number_text(e) != nullptr;
 }
 
-Expression extract_field(ast::DateTimeField field, Expression x) {
-  ast::ExtractFunc e;
-  e.this_ = std::move(x);
-  e.field = std::move(field);
-  return cast_to(Expression::make<K::Extract>(std::move(e)), DT{DT::Int{}});
-}
-
 // HOUR / MINUTE of the number x read as [H]HMMSS; the digits are a BIGINT,
 // so PostgreSQL's division of them truncates.
 Expression clock_part(bool hour, const Expression& x) {
@@ -144,34 +142,73 @@ Result<Expression> timestampadd(ast::Function& f) {
   return sum;
 }
 
-Result<Expression> node_row(Expression node, const StatementContext&) {
-  if (const auto* h = node.get_if<K::Hour>()) {
-    if (is_number_literal(h->this_)) return clock_part(true, h->this_);
-    return extract_field(ast::DateTimeField{ast::DateTimeField::Hour{}}, Expression(h->this_));
+// INTERVAL(n, n1, ...) read as an interval of a tuple with no unit. The
+// parser takes an alias after the call into the interval's operand
+// (INTERVAL(n, 1) AS v holds the alias of the tuple): the alias is put
+// back around the result.
+std::optional<Expression> interval_index(ast::Interval& i) {
+  if (i.unit || !i.this_) return std::nullopt;
+  if (auto* alias = i.this_->get_if<K::Alias>(); alias && alias->this_.is(K::Tuple)) {
+    ast::Interval inner;
+    inner.this_ = std::move(alias->this_);
+    std::optional<Expression> index = interval_index(inner);
+    if (!index) {
+      alias->this_ = std::move(*inner.this_);
+      return std::nullopt;
+    }
+    alias->this_ = std::move(*index);
+    return std::move(*i.this_);
   }
+  if (!i.this_->is(K::Tuple)) return std::nullopt;
+  auto& items = i.this_->get<K::Tuple>().expressions;
+  if (items.size() < 2) return std::nullopt;
+  ast::Case index;
+  ast::IsNull missing;
+  missing.this_ = Expression(items[0]);
+  index.whens.emplace_back(Expression::make<K::IsNull>(std::move(missing)), number(-1));
+  for (std::size_t k = 1; k < items.size(); ++k) {
+    index.whens.emplace_back(make_binary<K::Lt>(Expression(items[0]), std::move(items[k])),
+                             number(static_cast<long long>(k - 1)));
+  }
+  index.else_ = number(static_cast<long long>(items.size() - 1));
+  return Expression::make<K::Case>(std::move(index));
+}
+
+Result<Expression> node_row(Expression node, const StatementContext&) {
+  if (auto* i = node.get_if<K::Interval>()) {
+    if (std::optional<Expression> index = interval_index(*i)) return std::move(*index);
+    return node;
+  }
+  if (const auto* h = node.get_if<K::Hour>())
+    return is_number_literal(h->this_) ? clock_part(true, h->this_) : node;
   if (const auto* m = node.get_if<K::Minute>()) {
-    if (is_number_literal(m->this_)) return clock_part(false, m->this_);
-    return extract_field(ast::DateTimeField{ast::DateTimeField::Minute{}}, Expression(m->this_));
+    return is_number_literal(m->this_) ? clock_part(false, m->this_) : node;
   }
   auto& call = node.get<K::Function>();
   if (call.quoted || !call.qualified_name.empty()) return node;
   const UpperKey name(call.name);
   if (name.view() == "TO_SECONDS" && call.args.size() == 1) return to_seconds(std::move(call.args[0]));
   if (name.view() == "TIMESTAMPADD" && call.args.size() == 3) return timestampadd(call);
+  if (name.view() == "POINT" && call.args.size() == 2) {
+    return Error::unsupported("spatial values (POINT)", "postgresql");
+  }
+  if ((name.view() == "ENCODE" || name.view() == "DECODE") && call.args.size() == 2) {
+    return Error::unsupported("MariaDB's " + std::string(name.view()) + " (a cipher)", "postgresql");
+  }
   return node;
 }
 
 }  // namespace
 
-TW_PASS_ROW(rewrite_mysql_clock_calls_for_postgres){
-    .name = "rewrite_mysql_clock_calls_for_postgres",
+TW_PASS_ROW(rewrite_mysql_calls_for_postgres){
+    .name = "rewrite_mysql_calls_for_postgres",
     .stage = Stage::WriteSide,
     .step = 216,
     .action = Action::Node,
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::PostgreSQL},
     .node = node_row,
-    .kinds = {Kind::Function, Kind::Hour, Kind::Minute},
+    .kinds = {Kind::Function, Kind::Hour, Kind::Minute, Kind::Interval},
 };
 
 }  // namespace tarnwick
