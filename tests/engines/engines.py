@@ -236,7 +236,8 @@ class PostgreSQL(Server):
         json_columns = [i for i, d in enumerate(cur.description) if d.type_code in JSON_TYPE_OIDS]
         if not json_columns:
             return rows
-        return [tuple(json.dumps(v, sort_keys=True, default=str) if i in json_columns and isinstance(v, (list, dict))
+        return [tuple(json.dumps(v, sort_keys=True, default=str, ensure_ascii=False)
+                      if i in json_columns and isinstance(v, (list, dict))
                       else v for i, v in enumerate(row)) for row in rows]
 
 
@@ -336,6 +337,10 @@ _DUCK_NUMERIC = ("TINYINT", "SMALLINT", "INTEGER", "BIGINT", "HUGEINT", "UTINYIN
 
 
 def _duck_value(type_name, v):
+    if type_name == "INTERVAL" and isinstance(v, dict) and {"months", "days", "micros"} <= set(v):
+        # as psycopg2 reads PostgreSQL's intervals: a year is 365 days, a month 30
+        years, months = divmod(int(v["months"]), 12)
+        return datetime.timedelta(days=365 * years + 30 * months + int(v["days"]), microseconds=int(v["micros"]))
     if isinstance(v, str):
         if type_name.startswith(_DUCK_NUMERIC):
             return decimal.Decimal(v)

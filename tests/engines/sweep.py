@@ -115,11 +115,11 @@ PG_OPERATOR_FUNCTIONS = """
 # ---------------------------------------------------- argument hints
 # A weakly typed engine (SQLite, MySQL) runs abs(name) or coalesce(name, 2)
 # as well as abs(score): the first argument list that runs is then not a
-# call anyone writes. sweep/argument_kinds.txt names, per engine and
+# call anyone writes. sweep_argument_kinds.txt names, per engine and
 # function, the kind of each argument (text, number, date; "same" for the
 # kind of the first one) or the arguments themselves; the hinted functions
 # take only the argument lists of those kinds.
-ARGUMENT_KINDS_FILE = os.path.join(HERE, "sweep", "argument_kinds.txt")
+ARGUMENT_KINDS_FILE = os.path.join(HERE, "sweep_argument_kinds.txt")
 KINDS = ("text", "number", "date", "same")
 DATE_ARGUMENTS = {"born", "joined"}
 
