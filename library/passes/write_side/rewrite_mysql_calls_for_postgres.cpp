@@ -129,7 +129,14 @@ Result<Expression> timestampadd(ast::Function& f) {
     }
   }
   if (!unit) return Error::unsupported("TIMESTAMPADD with this unit", "postgresql");
-  const bool stays_date = unit->whole_days && temporal_operand(f.args[2]) == TemporalOperand::Date;
+  const TemporalOperand operand = temporal_operand(f.args[2]);
+  const bool stays_date = unit->whole_days && operand == TemporalOperand::Date;
+  // A date text has no type of its own in PostgreSQL's arithmetic.
+  if (string_literal_text(f.args[2]) && operand != TemporalOperand::Unknown) {
+    f.args[2] =
+        cast_to(std::move(f.args[2]),
+                operand == TemporalOperand::Date ? DT{DT::Date{}} : DT{DT::Timestamp{std::nullopt, false}});
+  }
   ast::Interval step;
   step.this_ = make_string_literal(std::string(unit->step));
   Expression count = std::move(f.args[1]);

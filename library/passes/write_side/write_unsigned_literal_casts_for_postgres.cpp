@@ -3,7 +3,8 @@
 // UNSIGNED) is 18446744073709551615), so casts to unsigned types are
 // reported. A cast of a literal whose value is a whole number in the
 // unsigned type's range (CONVERT('42', UNSIGNED)) keeps its value in
-// NUMERIC(20) and is written so.
+// NUMERIC(20) and is written so (the readers with unsigned types: MySQL,
+// TiDB, DuckDB).
 #include <string>
 #include <string_view>
 #include <utility>
@@ -73,6 +74,7 @@ TW_PASS_ROW(write_unsigned_literal_casts_for_postgres){
     .stage = Stage::WriteSide,
     .step = 166,
     .action = Action::Node,
+    .read = DialectSet{DialectType::MySQL, DialectType::TiDB, DialectType::DuckDB},
     .write = DialectSet{DialectType::PostgreSQL},
     .node = node_row,
     .kinds = {Kind::Cast},
