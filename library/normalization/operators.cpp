@@ -35,11 +35,14 @@ namespace {
 constexpr DialectSet kNullOnZeroSources{D::MySQL, D::DuckDB,      D::ClickHouse,
                                         D::Doris, D::SingleStore, D::TiDB};
 // DuckDB divides by zero to an infinity: it needs the guard too, from the
-// other sources.
+// other sources. DuckDB as a source: a zero divisor gives an infinity (NaN
+// for 0 / 0), which the targets whose DOUBLE PRECISION holds those values
+// write out; the others get NULL there.
 constexpr DialectSet kNullOnZeroTargets{D::PostgreSQL,  D::BigQuery,   D::Snowflake, D::SQLite,
                                         D::Trino,       D::Presto,     D::Redshift,  D::TSQL,
                                         D::Oracle,      D::Databricks, D::Athena,    D::Teradata,
                                         D::Materialize, D::RisingWave, D::Drill,     D::DuckDB};
+constexpr DialectSet kInfinityOnZeroTargets{D::PostgreSQL, D::Materialize, D::RisingWave};
 constexpr DialectSet kClickHouseDivisionSources{D::PostgreSQL, D::Redshift, D::TSQL};
 constexpr DialectSet kDivFunctionTargets{D::BigQuery, D::DuckDB, D::SQLite, D::TSQL, D::Fabric, D::MySQL};
 constexpr DialectSet kIffDivisionTargets{D::SQLite, D::Trino, D::Presto};
@@ -150,6 +153,7 @@ std::optional<OperatorAction> operator_action_of_node(const Expression& node, co
     }
     case K::Div: {
       const auto& d = node.get<K::Div>();
+      if (c.from(kDuckDB) && c.to(kInfinityOnZeroTargets)) return A::InfinityOnZeroDivision;
       if (c.from(kNullOnZeroSources) && c.to(kNullOnZeroTargets) && !c.same_pair()) {
         const auto* f = d.right.get_if<K::Function>();
         if (!(f && word_equal(f->name, "NULLIF"))) return A::NullOnZeroDivision;
@@ -366,6 +370,7 @@ Result<Expression> normalize_operator(OperatorAction action, Expression node, co
     case A::ClickHouseDivision:
     case A::SafeDivision:
     case A::NullOnZeroDivision:
+    case A::InfinityOnZeroDivision:
     case A::DivFunction:
       return normalize_division(action, std::move(node), c);
     case A::RegexpReplaceDropPosition:

@@ -46,6 +46,7 @@ enum class OperatorAction : std::uint8_t {
   RegexpLikeAnchored = 29,
   DropDefaultValueFrame = 30,
   AddDefaultValueFrame = 31,
+  InfinityOnZeroDivision = 32,
 };
 
 // The action of a function call by its name (none for other calls).

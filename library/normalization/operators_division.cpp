@@ -116,6 +116,29 @@ Result<Expression> null_on_zero_division(Expression node, const NormalizationCon
   return make_div(std::move(x), std::move(y));
 }
 
+// DuckDB's quotient of doubles: a zero divisor gives x times infinity
+// (+/-infinity, NaN for 0 / 0, NULL for a NULL x), where PostgreSQL's
+// division raises an error.
+// A number-literal divisor decides the branch when written: PostgreSQL
+// folds constants inside CASE too, so a zero divisor written in a branch
+// not taken would still raise.
+Result<Expression> infinity_on_zero_division(Expression node, const NormalizationContext& c) {
+  auto& d = node.get<K::Div>();
+  auto as_double = [](Expression e) { return make_cast(std::move(e), custom_type("DOUBLE PRECISION")); };
+  Expression infinity = as_double(make_string_literal(std::string("Infinity")));
+  const LiteralClass divisor = numeric_literal_class(d.right);
+  if (divisor.cls == 0) return make_binary<K::Mul>(as_double(std::move(d.left)), std::move(infinity));
+  if (divisor.cls == 1) return make_div(as_double(std::move(d.left)), std::move(d.right));
+  TW_TRY(Expression x2, c.copy(d.left));
+  TW_TRY(Expression y2, c.copy(d.right));
+  Expression zero = make_binary<K::Eq>(std::move(y2), make_number_literal(std::int64_t{0}));
+  ast::Case guard;
+  guard.whens.emplace_back(std::move(zero),
+                           make_binary<K::Mul>(as_double(std::move(x2)), std::move(infinity)));
+  guard.else_ = make_div(as_double(std::move(d.left)), std::move(d.right));
+  return Expression::make<K::Case>(std::move(guard));
+}
+
 Result<Expression> div_function(Expression node, const NormalizationContext& c) {
   auto& f = node.get<K::Function>();
   if (!word_equal(f.name, "div") || f.args.size() != 2) return node;
@@ -178,6 +201,8 @@ Result<Expression> normalize_division(OperatorAction action, Expression node, co
       return safe_division(std::move(node), c);
     case A::NullOnZeroDivision:
       return null_on_zero_division(std::move(node), c);
+    case A::InfinityOnZeroDivision:
+      return infinity_on_zero_division(std::move(node), c);
     case A::DivFunction:
       return div_function(std::move(node), c);
     default:

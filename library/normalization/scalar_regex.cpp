@@ -25,6 +25,7 @@ constexpr DialectSet kSubstrCutTargets{D::DuckDB, D::Spark, D::Trino, D::Presto,
 constexpr DialectName kRegexpSplitNames[] = {
     {kDuckDB, "STR_SPLIT_REGEX"},
     {kHiveFamily, "SPLIT"},
+    {kPostgres, "REGEXP_SPLIT_TO_ARRAY"},
 };
 
 Expression regexp_like(Expression subject, Expression pattern, std::optional<Expression> flags) {

@@ -118,6 +118,10 @@ Result<Expression> months_between(Expression node, const NormalizationContext& c
   return months_between_for_target(std::move(node), c);
 }
 
+// The readers whose ADD_MONTHS moves a month's last day to the new month's
+// last day (2000-02-29 plus one month is 2000-03-31).
+constexpr DialectSet kMonthEndAddMonthsSources{D::Snowflake, D::Oracle, D::Redshift};
+
 Result<Expression> add_months(Expression node, const NormalizationContext& c) {
   auto* am = node.get_if<K::AddMonths>();
   if (!am) return node;
@@ -142,7 +146,7 @@ Result<Expression> add_months(Expression node, const NormalizationContext& c) {
                 other_scalar::cast_string_literal_to_datetime2(std::move(d)));
   }
   if (c.to(kDuckDB)) {
-    if (c.from(kSnowflake)) return end_of_month_add(std::move(d), std::move(n), c);
+    if (c.from(kMonthEndAddMonthsSources)) return end_of_month_add(std::move(d), std::move(n), c);
     return make_binary<K::Add>(scalar::cast_if_string(std::move(d), timestamp_type()),
                                unit_interval(std::move(n), U::Month));
   }

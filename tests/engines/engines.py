@@ -39,7 +39,9 @@ def _number(v):
     if not math.isfinite(v):
         return str(float(v))
     whole = v == v.to_integral_value() if isinstance(v, decimal.Decimal) else v.is_integer()
-    if whole:
+    # A double past 2**53 holds no exact whole number: it is compared to 6
+    # significant digits, as a decimal of the same size would be.
+    if whole and (isinstance(v, decimal.Decimal) or abs(v) < 2.0**53):
         return int(v)
     return float("%.6g" % float(v))
 
@@ -202,6 +204,9 @@ class Server:
         self.proc = None
 
 
+JSON_TYPE_OIDS = (114, 3802)  # json, jsonb
+
+
 class PostgreSQL(Server):
     name = "postgresql"
 
@@ -212,7 +217,7 @@ class PostgreSQL(Server):
             _require(os.path.join(PG_BIN, tool), "postgresql-15")
         data = os.path.join(self.dir, "data")
         _run_setup([os.path.join(PG_BIN, "initdb"), "-D", data, "-U", "postgres", "--auth=trust",
-                    "--locale=C", "--encoding=UTF8", "--no-sync"], self.log, "initdb")
+                    "--locale=C.UTF-8", "--encoding=UTF8", "--no-sync"], self.log, "initdb")
         self._spawn([os.path.join(PG_BIN, "postgres"), "-D", data, "-p", str(self.port),
                      "-c", "listen_addresses=127.0.0.1", "-c", "unix_socket_directories=" + self.dir,
                      "-c", "fsync=off", "-c", "synchronous_commit=off", "-c", "full_page_writes=off",
@@ -235,11 +240,21 @@ class PostgreSQL(Server):
         try:
             with self.conn.cursor() as cur:
                 cur.execute(sql)
-                return cur.fetchall() if cur.description is not None else []
+                if cur.description is None:
+                    return []
+                rows = cur.fetchall()
         except psycopg2.Error as e:
             raise EngineError(str(e).strip().splitlines()[0] if str(e).strip() else type(e).__name__)
         except (ValueError, OverflowError) as e:  # a value Python cannot hold (a year before 1)
             raise EngineError("value out of Python's range: %s" % e)
+        # psycopg2 reads json and jsonb values as Python values; a JSON array
+        # would then compare as an array. They are compared as JSON text.
+        json_columns = [i for i, d in enumerate(cur.description) if d.type_code in JSON_TYPE_OIDS]
+        if not json_columns:
+            return rows
+        return [tuple(json.dumps(v, sort_keys=True, default=str, ensure_ascii=False)
+                      if i in json_columns and isinstance(v, (list, dict))
+                      else v for i, v in enumerate(row)) for row in rows]
 
 
 class MariaDB(Server):
@@ -343,6 +358,10 @@ def _duck_value(type_name, v):
     # back as the double it is, not as an integer of other digits.
     if isinstance(v, int) and type_name in ("DOUBLE", "FLOAT"):
         return float(v)
+    if type_name == "INTERVAL" and isinstance(v, dict) and {"months", "days", "micros"} <= set(v):
+        # as psycopg2 reads PostgreSQL's intervals: a year is 365 days, a month 30
+        years, months = divmod(int(v["months"]), 12)
+        return datetime.timedelta(days=365 * years + 30 * months + int(v["days"]), microseconds=int(v["micros"]))
     if isinstance(v, str):
         if type_name.startswith(_DUCK_NUMERIC):
             return decimal.Decimal(v)

@@ -170,8 +170,75 @@ PG_OPERATOR_FUNCTIONS = """
                         AND coalesce(obj_description(q.oid, 'pg_proc'), '') NOT LIKE 'implementation of%')"""
 
 
+# ---------------------------------------------------- argument hints
+# A weakly typed engine (SQLite, MySQL) runs abs(name) or coalesce(name, 2)
+# as well as abs(score): the first argument list that runs is then not a
+# call anyone writes. sweep_argument_kinds.txt names, per engine and
+# function, the kind of each argument (text, number, date; "same" for the
+# kind of the first one) or the arguments themselves; the hinted functions
+# take only the argument lists of those kinds.
+ARGUMENT_KINDS_FILE = os.path.join(HERE, "sweep_argument_kinds.txt")
+KINDS = ("text", "number", "date", "same")
+DATE_ARGUMENTS = {"born", "joined"}
+
+
+def argument_kind(arg):
+    if arg in DATE_ARGUMENTS:
+        return "date"
+    if arg.startswith("'"):
+        return "text"
+    if arg in ("name", "city"):
+        return "text"
+    return "number"
+
+
+def read_argument_hints(path=ARGUMENT_KINDS_FILE):
+    """{(engine, function): ("kinds", [kind, ...]) or ("arguments", [[arg, ...], ...])}"""
+    hints = {}
+    if not os.path.exists(path):
+        return hints
+    with open(path, encoding="utf-8") as f:
+        for number, raw in enumerate(f, 1):
+            line = raw.strip()
+            if not line or line.startswith("#"):
+                continue
+            engine_name, name, rest = (line.split(None, 2) + [""])[:3]
+            if rest.startswith("="):
+                # the arguments themselves, separated by " ; "; a function
+                # may have several such lines
+                lists = hints.get((engine_name, name), ("arguments", []))[1]
+                hints[(engine_name, name)] = ("arguments", lists + [[a.strip() for a in rest[1:].split(" ; ")]])
+                continue
+            kinds = rest.split()
+            if not kinds or any(k not in KINDS for k in kinds):
+                raise SystemExit("%s:%d: unknown argument kind in %r" % (path, number, rest))
+            hints[(engine_name, name)] = ("kinds", kinds)
+    return hints
+
+
+def kinds_match(args, kinds):
+    if len(args) != len(kinds):
+        return False
+    for arg, kind in zip(args, kinds):
+        want = argument_kind(args[0]) if kind == "same" else kind
+        if argument_kind(arg) != want:
+            return False
+    return True
+
+
+def arguments_for(engine_name, name, hints):
+    hint = hints.get((engine_name, name))
+    if hint is None:
+        return argument_lists(engine_name, name)
+    kind, value = hint
+    if kind == "arguments":
+        return value
+    return [args for args in ARGUMENTS if kinds_match(args, value)]
+
+
 def sweep_cases(engine_name, engine):
     cases = []
+    hints = read_argument_hints()
     skip = set()
     if engine_name == "postgresql":
         skip = {r[0] for r in engine.run(PG_OPERATOR_FUNCTIONS)}
@@ -182,7 +249,7 @@ def sweep_cases(engine_name, engine):
         # NULLs is kept when there is no other.
         found = []
         only_nulls = []
-        for args in argument_lists(engine_name, name):
+        for args in arguments_for(engine_name, name, hints):
             got = try_call(engine, name, args)
             if got is None:
                 continue

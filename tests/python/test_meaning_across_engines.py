@@ -121,9 +121,10 @@ REPORTED = [
     ("postgresql", "duckdb", "SELECT width_bucket(n, 40, 0, 4)", "width_bucket with bounds other than rising"),
     ("postgresql", "sqlite", "SELECT width_bucket(n, lo, 40, 4)", "width_bucket with bounds other than rising"),
     ("sqlite", "postgresql", "SELECT printf('%d', 5)", "SQLite's printf formats"),
-    ("duckdb", "postgresql", "SELECT arg_max(name, score) FROM t", "ARG_MAX"),
+    ("duckdb", "postgresql", "SELECT arg_max(name, score, 2) FROM t", "ARG_MAX"),
     ("duckdb", "mysql", "SELECT max_by(name, score) FROM t", "MAX_BY"),
-    ("duckdb", "postgresql", "SELECT time_bucket(INTERVAL '1 day', ts)", "TIME_BUCKET"),
+    ("duckdb", "postgresql", "SELECT time_bucket(INTERVAL '1 month', ts)", "TIME_BUCKET of months or years"),
+    ("duckdb", "postgresql", "SELECT time_bucket(INTERVAL '1 day', ts, TIMESTAMP '2024-01-01')", "TIME_BUCKET with an origin"),
 ]
 
 

@@ -17,6 +17,7 @@
 #include "transforms/duckdb/call_rules.h"
 #include "transforms/duckdb/duckdb_rewrites.h"
 #include "transforms/duckdb/node_build.h"
+#include "transforms/interval_text.h"
 #include "transforms/shared/clickhouse_date_calls.h"
 #include "unicode_case.h"
 
@@ -135,6 +136,12 @@ Result<Expression> date_add(std::vector<Expression> a) {
   if (!u) return Error::unsupported("DATEADD with the unit '" + unit + "'", "duckdb");
   // A date plus days or months stays a date in the source; DuckDB makes it a
   // timestamp, so a known date is cast back.
+  // A text operand has no type of its own in DuckDB's arithmetic: a date
+  // text is read as a DATE, any other as a TIMESTAMP.
+  if (string_text(ts)) {
+    DT type = temporal_operand(ts) == TemporalOperand::Date ? DT{DT::Date{}} : timestamp_type();
+    ts = cast(std::move(ts), std::move(type));
+  }
   const bool date_result = (u == U::Day || u == U::Month || u == U::Year) && is_date_valued(ts);
   Expression sum = make_binary<K::Add>(std::move(ts), interval(std::move(amount), *u));
   if (date_result) return cast(std::move(sum), ast::DataType(ast::DataType::Date{}));

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "expressions/nodes/data_type.h"
 #include "expressions/nodes/queries.h"
@@ -14,6 +15,7 @@
 #include "transforms/duckdb/duckdb_rewrites.h"
 #include "transforms/duckdb/node_build.h"
 #include "transforms/pass_row.h"
+#include "tree/build.h"
 #include "unicode_case.h"
 
 namespace tarnwick {
@@ -47,11 +49,77 @@ std::optional<DT> custom_type(std::string_view upper) {
   return std::nullopt;
 }
 
+// The units of a span from its first to its last, in the order the fields
+// of its text give them; empty for a span of other units.
+std::vector<std::string_view> span_unit_words(const ast::IntervalSpan& span) {
+  using U = ast::IntervalUnit;
+  constexpr std::pair<U, std::string_view> kOrder[] = {
+      {U::Year, "year"},
+      {U::Month, "month"},
+      {U::Day, "day"},
+      {U::Hour, "hour"},
+      {U::Minute, "minute"},
+      {U::Second, "second"},
+      {U::Microsecond, "microsecond"},
+  };
+  std::vector<std::string_view> words;
+  bool inside = false;
+  for (const auto& [unit, word] : kOrder) {
+    if (unit == span.this_) inside = true;
+    if (inside) words.push_back(word);
+    if (inside && unit == span.expression) return words;
+  }
+  return {};
+}
+
+// INTERVAL '1:30' HOUR TO MINUTE (MySQL's HOUR_MINUTE) as the text DuckDB
+// reads, '1 hour 30 minute': one whole number per unit of the span, a sign
+// in front applying to them all. Nothing for a text of another shape.
+std::optional<Expression> span_as_parts(const ast::Interval& i, const ast::IntervalSpan& span) {
+  const auto* literal = i.this_ ? i.this_->get_if<Kind::Literal>() : nullptr;
+  const auto* text = literal ? std::get_if<ast::Literal::String>(&literal->value) : nullptr;
+  if (!text) return std::nullopt;
+  std::string_view t = text->_0;
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  std::string sign;
+  if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
+    if (t.front() == '-') sign = "-";
+    t.remove_prefix(1);
+  }
+  std::vector<std::string_view> fields;
+  while (!t.empty()) {
+    std::size_t n = 0;
+    while (n < t.size() && t[n] >= '0' && t[n] <= '9') ++n;
+    if (n == 0) return std::nullopt;
+    fields.push_back(t.substr(0, n));
+    t.remove_prefix(n);
+    if (t.empty()) break;
+    if (t.front() != ' ' && t.front() != ':' && t.front() != '-' && t.front() != '.') return std::nullopt;
+    t.remove_prefix(1);
+  }
+  const std::vector<std::string_view> words = span_unit_words(span);
+  if (words.empty() || words.size() != fields.size()) return std::nullopt;
+  std::string parts;
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    if (k) parts += ' ';
+    parts += sign;
+    parts += fields[k];
+    parts += ' ';
+    parts += words[k];
+  }
+  ast::Interval out;
+  out.this_ = make_string_literal(std::move(parts));
+  return Expression::make<Kind::Interval>(std::move(out));
+}
+
 Result<Expression> rewrite_type_or_interval(Expression node) {
   if (const auto* i = node.get_if<Kind::Interval>()) {
-    // DuckDB reads no unit span (HOUR TO MINUTE) after an interval's text.
-    if (i->unit && i->unit->get_if<ast::IntervalUnitSpec::Span>())
+    // DuckDB reads no unit span (HOUR TO MINUTE) after an interval's text:
+    // a text of one whole number per unit is written as its parts.
+    if (const auto* span = i->unit ? i->unit->get_if<ast::IntervalUnitSpec::Span>() : nullptr) {
+      if (std::optional<Expression> parts = span_as_parts(*i, span->_0)) return std::move(*parts);
       return Error::unsupported("INTERVAL with a unit span", "duckdb");
+    }
     return normalize_duckdb_interval(std::move(node));
   }
   return map_duckdb_data_type(std::move(node));

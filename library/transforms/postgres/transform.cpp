@@ -283,6 +283,12 @@ Expression binary_coalesce(Expression& node) {
   return make_coalesce(make_expression_list(std::move(r.this_), std::move(r.expression)));
 }
 
+// HOUR(x) / MINUTE(x): the field as an integer, as the calls of that name
+// give it (EXTRACT gives a numeric).
+Expression clock_field(ast::DateTimeField field, Expression x) {
+  return tsql::cast_to(make_extract(std::move(field), std::move(x)), ast::DataType::Int{});
+}
+
 Result<Expression> rewrite(Expression node) {
   switch (node.kind()) {
     // JSON_TABLE came with PostgreSQL 17; a row script has no PostgreSQL form.
@@ -445,6 +451,12 @@ Result<Expression> rewrite(Expression node) {
       // The ISO week, as WEEKOFYEAR counts it.
       return make_extract(ast::DateTimeField{ast::DateTimeField::Week{}},
                           std::move(node.get<K::WeekOfYear>().this_));
+    case K::Hour:
+      return clock_field(ast::DateTimeField{ast::DateTimeField::Hour{}},
+                         std::move(node.get<K::Hour>().this_));
+    case K::Minute:
+      return clock_field(ast::DateTimeField{ast::DateTimeField::Minute{}},
+                         std::move(node.get<K::Minute>().this_));
     case K::TimestampTrunc: {
       auto& t = node.get<K::TimestampTrunc>();
       return call("DATE_TRUNC",
@@ -525,7 +537,9 @@ TW_PASS_ROW(transform_for_postgresql){
               K::DateDiff,
               K::LastDay,
               K::WeekOfYear,
-              K::TimestampTrunc},
+              K::TimestampTrunc,
+              K::Hour,
+              K::Minute},
 };
 
 }  // namespace tarnwick

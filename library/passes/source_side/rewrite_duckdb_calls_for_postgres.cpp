@@ -1,0 +1,167 @@
+// Reading DuckDB calls for PostgreSQL, which has other names or no call
+// for them:
+//
+// - arg_max(x, y) / arg_min(x, y) (max_by, min_by): the x of the row with
+//   the greatest (least) y, over the rows where neither is NULL, as the
+//   first element of ARRAY_AGG(x ORDER BY y) over those rows. The form
+//   with a count of values is left to the report that follows.
+// - time_bucket(width, t): date_bin from DuckDB's origin of widths in days
+//   and smaller units, 2000-01-03 (a Monday); a DATE stays a DATE. A width
+//   of months or years (DuckDB counts those from 2000-01-01, date_bin
+//   cannot) and the forms with an origin, offset or zone are reported.
+// - to_days(n), to_hours(n), ... build an interval of n units: INTERVAL.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "dialect_set.h"
+#include "expressions/nodes.h"
+#include "normalization/helpers.h"
+#include "passes/context.h"
+#include "text.h"
+#include "transforms/interval_text.h"
+#include "transforms/pass_row.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+using D = DialectType;
+using DT = ast::DataType;
+using Unit = ast::IntervalUnit;
+
+Error unsupported(std::string what) { return Error::unsupported(std::move(what), "postgresql"); }
+
+Expression cast_to(Expression e, DT type) {
+  ast::Cast c;
+  c.this_ = std::move(e);
+  c.to = std::move(type);
+  return make_cast_node(std::move(c));
+}
+
+Expression not_null(Expression e) {
+  ast::IsNull n;
+  n.this_ = std::move(e);
+  n.not_ = true;
+  return Expression::make<K::IsNull>(std::move(n));
+}
+
+// 0 for a call that is not one of the extreme-row aggregates, 1 for the
+// greatest, -1 for the least.
+int extreme_row_direction(std::string_view name) {
+  for (std::string_view n : {"arg_max", "argmax", "max_by"}) {
+    if (word_equal(name, n)) return 1;
+  }
+  for (std::string_view n : {"arg_min", "argmin", "min_by"}) {
+    if (word_equal(name, n)) return -1;
+  }
+  return 0;
+}
+
+Expression extreme_row(bool greatest, Expression x, Expression y, std::optional<Expression> filter) {
+  Expression rows = make_and(not_null(Expression(x)), not_null(Expression(y)));
+  if (filter) rows = make_and(std::move(*filter), std::move(rows));
+  ast::AggFunc agg;
+  agg.this_ = std::move(x);
+  agg.filter = std::move(rows);
+  ast::Ordered by;
+  by.this_ = std::move(y);
+  by.desc = greatest;
+  agg.order_by.push_back(std::move(by));
+  ast::Subscript first;
+  first.this_ = make_paren(Expression::make<K::ArrayAgg>(std::move(agg)));
+  first.index = make_number_literal(std::int64_t{1});
+  return Expression::make<K::Subscript>(std::move(first));
+}
+
+bool months_or_more(Unit u) { return u == Unit::Year || u == Unit::Quarter || u == Unit::Month; }
+
+Result<Expression> time_bucket(ast::Function& f) {
+  if (f.args.size() != 2) return unsupported("TIME_BUCKET with an origin, offset or time zone");
+  if (f.args[0].is(K::Interval)) {
+    const std::optional<std::vector<IntervalPart>> parts = interval_parts(f.args[0]);
+    if (!parts) return unsupported("TIME_BUCKET with this width");
+    for (const IntervalPart& p : *parts) {
+      if (months_or_more(p.unit)) return unsupported("TIME_BUCKET of months or years");
+    }
+  }
+  const bool date = temporal_operand(f.args[1]) == TemporalOperand::Date;
+  Expression origin = cast_to(make_string_literal(std::string("2000-01-03 00:00:00")),
+                              DT{DT::Timestamp{std::nullopt, false}});
+  Expression bin =
+      make_named_function("DATE_BIN", {std::move(f.args[0]), std::move(f.args[1]), std::move(origin)});
+  if (date) return cast_to(std::move(bin), DT{DT::Date{}});
+  return bin;
+}
+
+struct Builder {
+  std::string_view name;
+  std::string_view step;  // one unit as interval text
+};
+
+constexpr std::array kBuilders = {
+    Builder{"TO_DAYS", "1 day"},     Builder{"TO_HOURS", "1 hour"},     Builder{"TO_MINUTES", "1 minute"},
+    Builder{"TO_MONTHS", "1 month"}, Builder{"TO_SECONDS", "1 second"}, Builder{"TO_WEEKS", "7 day"},
+    Builder{"TO_YEARS", "1 year"},
+};
+
+// INTERVAL 'n unit' of a number literal, n * INTERVAL '1 unit' of any other
+// operand.
+std::optional<Expression> interval_builder(ast::Function& f) {
+  if (f.args.size() != 1) return std::nullopt;
+  for (const Builder& b : kBuilders) {
+    if (!word_equal(f.name, b.name)) continue;
+    const auto* literal = f.args.front().get_if<K::Literal>();
+    const auto* n = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
+    std::string_view unit = b.step.substr(b.step.find(' '));
+    ast::Interval i;
+    if (n && b.step.front() == '1') {
+      i.this_ = make_string_literal(n->_0 + std::string(unit));
+      return Expression::make<K::Interval>(std::move(i));
+    }
+    i.this_ = make_string_literal(std::string(b.step));
+    Expression count = std::move(f.args.front());
+    if (!count.is(K::Literal) && !count.is(K::Column)) count = make_paren(std::move(count));
+    return make_binary<K::Mul>(std::move(count), Expression::make<K::Interval>(std::move(i)));
+  }
+  return std::nullopt;
+}
+
+Result<Expression> duckdb_call(Expression node, const StatementContext&) {
+  if (auto* agg = node.get_if<K::AggregateFunction>()) {
+    const int direction = extreme_row_direction(agg->name);
+    if (direction == 0 || agg->args.size() != 2 || agg->distinct || !agg->order_by.empty()) return node;
+    return extreme_row(direction > 0, std::move(agg->args[0]), std::move(agg->args[1]),
+                       std::move(agg->filter));
+  }
+  ast::Function& f = node.get<K::Function>();
+  if (f.quoted || !f.qualified_name.empty()) return node;
+  const int direction = extreme_row_direction(f.name);
+  if (direction != 0) {
+    if (f.args.size() != 2 || f.distinct) return node;
+    return extreme_row(direction > 0, std::move(f.args[0]), std::move(f.args[1]), std::nullopt);
+  }
+  if (word_equal(f.name, "time_bucket")) return time_bucket(f);
+  if (std::optional<Expression> interval = interval_builder(f)) return std::move(*interval);
+  return node;
+}
+
+}  // namespace
+
+TW_PASS_ROW(rewrite_duckdb_calls_for_postgres){
+    .name = "rewrite_duckdb_calls_for_postgres",
+    .stage = Stage::SourceSide,
+    .step = 66,
+    .action = Action::Node,
+    .read = DialectSet{D::DuckDB},
+    .write = DialectSet{D::PostgreSQL},
+    .node = duckdb_call,
+    .kinds = {Kind::Function, Kind::AggregateFunction},
+};
+
+}  // namespace tarnwick

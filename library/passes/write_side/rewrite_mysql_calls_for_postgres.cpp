@@ -1,0 +1,221 @@
+// MySQL's calls that PostgreSQL has no function of the same meaning for:
+//
+// - HOUR(n), MINUTE(n) of a number literal: MySQL reads the number as the
+//   time [H]HMMSS, NULL when the minutes or seconds pass 59 (other operands
+//   are written as EXTRACT by the PostgreSQL transform).
+// - TO_SECONDS(d): the seconds since the year 0, the epoch seconds of d as
+//   a timestamp plus the seconds from 0000-01-01 to 1970-01-01.
+// - TIMESTAMPADD(unit, n, d): d plus n steps of the unit; a month step from
+//   a month's end lands on the new month's last day, as MySQL's does. The
+//   sum is cast back to DATE where d is known to be a date and the unit is
+//   whole days or more (MySQL's sum is a DATE there, PostgreSQL's a
+//   timestamp). A unit PostgreSQL has no step for is reported.
+// - INTERVAL(n, n1, n2, ...): the count of the bounds n is not below (the
+//   bounds in ascending order, as MySQL requires), -1 for a NULL n.
+// - POINT(x, y) builds a spatial value and MariaDB's ENCODE / DECODE
+//   (s, key) encrypt: PostgreSQL's namesakes mean other things, so they are
+//   reported.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "dialect_set.h"
+#include "dialect_type.h"
+#include "expressions/nodes.h"
+#include "normalization/helpers.h"
+#include "passes/context.h"
+#include "text.h"
+#include "transforms/bigquery/helpers.h"
+#include "transforms/interval_text.h"
+#include "transforms/pass_row.h"
+#include "transforms/postgres/name_table.h"
+#include "transforms/shared/name_lookup.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+using DT = ast::DataType;
+
+// Seconds from 0000-01-01 to 1970-01-01 (719528 days).
+constexpr long long kSecondsBeforeEpoch = 62167219200;
+
+struct StepUnit {
+  std::string_view name;
+  std::string_view step;  // one step as PostgreSQL interval text
+  bool whole_days;        // a date moved by it stays a date in MySQL
+};
+
+constexpr std::array kStepUnits = {
+    StepUnit{"DAY", "1 day", true},
+    StepUnit{"HOUR", "1 hour", false},
+    StepUnit{"MICROSECOND", "1 microsecond", false},
+    StepUnit{"MINUTE", "1 minute", false},
+    StepUnit{"MONTH", "1 month", true},
+    StepUnit{"QUARTER", "3 month", true},
+    StepUnit{"SECOND", "1 second", false},
+    StepUnit{"WEEK", "7 day", true},
+    StepUnit{"YEAR", "1 year", true},
+};
+
+Expression cast_to(Expression e, DT type) {
+  ast::Cast c;
+  c.this_ = std::move(e);
+  c.to = std::move(type);
+  return make_cast_node(std::move(c));
+}
+
+Expression paren(Expression e) { return make_paren(std::move(e)); }
+
+Expression number(long long n) { return make_number_literal(static_cast<std::int64_t>(n)); }
+
+const std::string* literal_number_text(const Expression& e) {
+  const auto* literal = e.get_if<K::Literal>();
+  const auto* n = literal ? std::get_if<ast::Literal::Number>(&literal->value) : nullptr;
+  return n ? &n->_0 : nullptr;
+}
+
+bool is_number_literal(const Expression& e) {
+  if (const auto* neg = e.get_if<K::Neg>()) return literal_number_text(neg->this_) != nullptr;
+  return literal_number_text(e) != nullptr;
+}
+
+// HOUR / MINUTE of the number x read as [H]HMMSS; the digits are a BIGINT,
+// so PostgreSQL's division of them truncates.
+Expression clock_part(bool hour, const Expression& x) {
+  auto digits = [&] {
+    return paren(cast_to(make_named_function("TRUNC", {make_named_function("ABS", {Expression(x)})}),
+                         DT{DT::BigInt{}}));
+  };
+  auto below_60 = [](Expression e) { return make_binary<K::Lt>(std::move(e), number(60)); };
+  Expression seconds_ok = below_60(make_binary<K::Mod>(digits(), number(100)));
+  Expression minutes = make_binary<K::Mod>(paren(make_binary<K::Div>(digits(), number(100))), number(100));
+  Expression minutes_ok = below_60(Expression(minutes));
+  Expression part = hour ? make_binary<K::Div>(digits(), number(10000)) : std::move(minutes);
+  ast::Case valid;
+  valid.whens.emplace_back(make_binary<K::And>(std::move(seconds_ok), std::move(minutes_ok)),
+                           std::move(part));
+  return Expression::make<K::Case>(std::move(valid));
+}
+
+Expression to_seconds(Expression d) {
+  ast::ExtractFunc e;
+  e.this_ = cast_to(std::move(d), DT{DT::Timestamp{std::nullopt, false}});
+  e.field = ast::DateTimeField{ast::DateTimeField::Custom{std::string("epoch")}};
+  Expression epoch = cast_to(Expression::make<K::Extract>(std::move(e)), DT{DT::BigInt{}});
+  return paren(make_binary<K::Add>(std::move(epoch), number(kSecondsBeforeEpoch)));
+}
+
+// The unit word of TIMESTAMPADD: a bare word or a string naming it.
+std::optional<std::string> unit_word(const Expression& e) {
+  if (std::optional<std::string_view> w = bare_word(e)) return ascii_upper(*w);
+  if (const std::string* text = string_literal_text(e)) return ascii_upper(*text);
+  return std::nullopt;
+}
+
+Result<Expression> timestampadd(ast::Function& f) {
+  const std::optional<std::string> word = unit_word(f.args[0]);
+  const StepUnit* unit = nullptr;
+  if (word) {
+    std::string_view w = *word;
+    if (w.starts_with("SQL_TSI_")) w.remove_prefix(8);
+    for (const StepUnit& u : kStepUnits) {
+      if (u.name == w) unit = &u;
+    }
+  }
+  if (!unit) return Error::unsupported("TIMESTAMPADD with this unit", "postgresql");
+  const TemporalOperand operand = temporal_operand(f.args[2]);
+  const bool stays_date = unit->whole_days && operand == TemporalOperand::Date;
+  // A date text has no type of its own in PostgreSQL's arithmetic.
+  if (string_literal_text(f.args[2]) && operand != TemporalOperand::Unknown) {
+    f.args[2] =
+        cast_to(std::move(f.args[2]),
+                operand == TemporalOperand::Date ? DT{DT::Date{}} : DT{DT::Timestamp{std::nullopt, false}});
+  }
+  ast::Interval step;
+  step.this_ = make_string_literal(std::string(unit->step));
+  Expression count = std::move(f.args[1]);
+  if (!count.is(K::Literal) && !count.is(K::Column)) count = paren(std::move(count));
+  Expression date = std::move(f.args[2]);
+  if (!date.is(K::Literal) && !date.is(K::Column) && !date.is(K::Cast)) date = paren(std::move(date));
+  Expression sum = make_binary<K::Add>(
+      std::move(date), make_binary<K::Mul>(std::move(count), Expression::make<K::Interval>(std::move(step))));
+  if (stays_date) return cast_to(std::move(sum), DT{DT::Date{}});
+  return sum;
+}
+
+// INTERVAL(n, n1, ...) read as an interval of a tuple with no unit. The
+// parser takes an alias after the call into the interval's operand
+// (INTERVAL(n, 1) AS v holds the alias of the tuple): the alias is put
+// back around the result.
+std::optional<Expression> interval_index(ast::Interval& i) {
+  if (i.unit || !i.this_) return std::nullopt;
+  if (auto* alias = i.this_->get_if<K::Alias>(); alias && alias->this_.is(K::Tuple)) {
+    ast::Interval inner;
+    inner.this_ = std::move(alias->this_);
+    std::optional<Expression> index = interval_index(inner);
+    if (!index) {
+      alias->this_ = std::move(*inner.this_);
+      return std::nullopt;
+    }
+    alias->this_ = std::move(*index);
+    return std::move(*i.this_);
+  }
+  if (!i.this_->is(K::Tuple)) return std::nullopt;
+  auto& items = i.this_->get<K::Tuple>().expressions;
+  if (items.size() < 2) return std::nullopt;
+  ast::Case index;
+  ast::IsNull missing;
+  missing.this_ = Expression(items[0]);
+  index.whens.emplace_back(Expression::make<K::IsNull>(std::move(missing)), number(-1));
+  for (std::size_t k = 1; k < items.size(); ++k) {
+    index.whens.emplace_back(make_binary<K::Lt>(Expression(items[0]), std::move(items[k])),
+                             number(static_cast<long long>(k - 1)));
+  }
+  index.else_ = number(static_cast<long long>(items.size() - 1));
+  return Expression::make<K::Case>(std::move(index));
+}
+
+Result<Expression> node_row(Expression node, const StatementContext&) {
+  if (auto* i = node.get_if<K::Interval>()) {
+    if (std::optional<Expression> index = interval_index(*i)) return std::move(*index);
+    return node;
+  }
+  if (const auto* h = node.get_if<K::Hour>())
+    return is_number_literal(h->this_) ? clock_part(true, h->this_) : node;
+  if (const auto* m = node.get_if<K::Minute>()) {
+    return is_number_literal(m->this_) ? clock_part(false, m->this_) : node;
+  }
+  auto& call = node.get<K::Function>();
+  if (call.quoted || !call.qualified_name.empty()) return node;
+  const UpperKey name(call.name);
+  if (name.view() == "TO_SECONDS" && call.args.size() == 1) return to_seconds(std::move(call.args[0]));
+  if (name.view() == "TIMESTAMPADD" && call.args.size() == 3) return timestampadd(call);
+  if (name.view() == "POINT" && call.args.size() == 2) {
+    return Error::unsupported("spatial values (POINT)", "postgresql");
+  }
+  if ((name.view() == "ENCODE" || name.view() == "DECODE") && call.args.size() == 2) {
+    return Error::unsupported("MariaDB's " + std::string(name.view()) + " (a cipher)", "postgresql");
+  }
+  return node;
+}
+
+}  // namespace
+
+TW_PASS_ROW(rewrite_mysql_calls_for_postgres){
+    .name = "rewrite_mysql_calls_for_postgres",
+    .stage = Stage::WriteSide,
+    .step = 216,
+    .action = Action::Node,
+    .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
+    .write = DialectSet{DialectType::PostgreSQL},
+    .node = node_row,
+    .kinds = {Kind::Function, Kind::Hour, Kind::Minute, Kind::Interval},
+};
+
+}  // namespace tarnwick

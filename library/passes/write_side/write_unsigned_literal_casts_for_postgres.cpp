@@ -1,0 +1,83 @@
+// PostgreSQL has no unsigned integers, and a wider signed type would take
+// the negative values the source rejects or wraps (MySQL's CAST(-1 AS
+// UNSIGNED) is 18446744073709551615), so casts to unsigned types are
+// reported. A cast of a literal whose value is a whole number in the
+// unsigned type's range (CONVERT('42', UNSIGNED)) keeps its value in
+// NUMERIC(20) and is written so (the readers with unsigned types: MySQL,
+// TiDB, DuckDB).
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "dialect_set.h"
+#include "dialect_type.h"
+#include "expressions/nodes.h"
+#include "passes/context.h"
+#include "text.h"
+#include "transforms/pass_row.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+using T = ast::DataType;
+
+// The greatest value of the unsigned type `to`, as digits; empty for a
+// type that is not unsigned.
+std::string_view unsigned_max(const T& to) {
+  if (std::holds_alternative<T::UInt8>(to.value)) return "255";
+  if (std::holds_alternative<T::UInt16>(to.value)) return "65535";
+  if (std::holds_alternative<T::UInt32>(to.value)) return "4294967295";
+  if (std::holds_alternative<T::UInt64>(to.value)) return "18446744073709551615";
+  if (const auto* c = std::get_if<T::Custom>(&to.value); c && word_equal(c->name, "UNSIGNED")) {
+    return "18446744073709551615";
+  }
+  return {};
+}
+
+// The digits of a number or text literal that is a whole number without a
+// sign, leading zeros dropped; empty otherwise.
+std::string_view whole_number_text(const Expression& e) {
+  const auto* literal = e.get_if<K::Literal>();
+  if (!literal) return {};
+  std::string_view t;
+  if (const auto* n = std::get_if<ast::Literal::Number>(&literal->value)) t = n->_0;
+  if (const auto* s = std::get_if<ast::Literal::String>(&literal->value)) t = s->_0;
+  if (t.empty() || t.find_first_not_of("0123456789") != std::string_view::npos) return {};
+  while (t.size() > 1 && t.front() == '0') t.remove_prefix(1);
+  return t;
+}
+
+bool within(std::string_view digits, std::string_view max) {
+  return digits.size() < max.size() || (digits.size() == max.size() && digits <= max);
+}
+
+Result<Expression> node_row(Expression node, const StatementContext&) {
+  auto& c = node.get<K::Cast>();
+  const std::string_view max = unsigned_max(c.to);
+  if (max.empty()) return node;
+  const std::string_view digits = whole_number_text(c.this_);
+  if (digits.empty() || !within(digits, max)) return node;
+  T::Decimal numeric;
+  numeric.precision = 20;
+  numeric.scale = 0;
+  c.to = T{numeric};
+  return node;
+}
+
+}  // namespace
+
+TW_PASS_ROW(write_unsigned_literal_casts_for_postgres){
+    .name = "write_unsigned_literal_casts_for_postgres",
+    .stage = Stage::WriteSide,
+    .step = 166,
+    .action = Action::Node,
+    .read = DialectSet{DialectType::MySQL, DialectType::TiDB, DialectType::DuckDB},
+    .write = DialectSet{DialectType::PostgreSQL},
+    .node = node_row,
+    .kinds = {Kind::Cast},
+};
+
+}  // namespace tarnwick
