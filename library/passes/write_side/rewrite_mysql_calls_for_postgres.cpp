@@ -149,25 +149,8 @@ Result<Expression> timestampadd(ast::Function& f) {
   return sum;
 }
 
-// INTERVAL(n, n1, ...) read as an interval of a tuple with no unit. The
-// parser takes an alias after the call into the interval's operand
-// (INTERVAL(n, 1) AS v holds the alias of the tuple): the alias is put
-// back around the result.
-std::optional<Expression> interval_index(ast::Interval& i) {
-  if (i.unit || !i.this_) return std::nullopt;
-  if (auto* alias = i.this_->get_if<K::Alias>(); alias && alias->this_.is(K::Tuple)) {
-    ast::Interval inner;
-    inner.this_ = std::move(alias->this_);
-    std::optional<Expression> index = interval_index(inner);
-    if (!index) {
-      alias->this_ = std::move(*inner.this_);
-      return std::nullopt;
-    }
-    alias->this_ = std::move(*index);
-    return std::move(*i.this_);
-  }
-  if (!i.this_->is(K::Tuple)) return std::nullopt;
-  auto& items = i.this_->get<K::Tuple>().expressions;
+// The CASE of INTERVAL(n, n1, n2, ...) over its arguments `items`.
+std::optional<Expression> bound_index(std::vector<Expression>& items) {
   if (items.size() < 2) return std::nullopt;
   ast::Case index;
   ast::IsNull missing;
@@ -182,10 +165,6 @@ std::optional<Expression> interval_index(ast::Interval& i) {
 }
 
 Result<Expression> node_row(Expression node, const StatementContext&) {
-  if (auto* i = node.get_if<K::Interval>()) {
-    if (std::optional<Expression> index = interval_index(*i)) return std::move(*index);
-    return node;
-  }
   if (const auto* h = node.get_if<K::Hour>())
     return is_number_literal(h->this_) ? clock_part(true, h->this_) : node;
   if (const auto* m = node.get_if<K::Minute>()) {
@@ -196,6 +175,10 @@ Result<Expression> node_row(Expression node, const StatementContext&) {
   const UpperKey name(call.name);
   if (name.view() == "TO_SECONDS" && call.args.size() == 1) return to_seconds(std::move(call.args[0]));
   if (name.view() == "TIMESTAMPADD" && call.args.size() == 3) return timestampadd(call);
+  if (name.view() == "INTERVAL") {
+    if (std::optional<Expression> index = bound_index(call.args)) return std::move(*index);
+    return node;
+  }
   if (name.view() == "POINT" && call.args.size() == 2) {
     return Error::unsupported("spatial values (POINT)", "postgresql");
   }
@@ -215,7 +198,7 @@ TW_PASS_ROW(rewrite_mysql_calls_for_postgres){
     .read = DialectSet{DialectType::MySQL, DialectType::TiDB},
     .write = DialectSet{DialectType::PostgreSQL},
     .node = node_row,
-    .kinds = {Kind::Function, Kind::Hour, Kind::Minute, Kind::Interval},
+    .kinds = {Kind::Function, Kind::Hour, Kind::Minute},
 };
 
 }  // namespace tarnwick
