@@ -1,10 +1,12 @@
 // Writing SQLite from another dialect: SQLite (without extensions) has no
 // statistical aggregates (standard deviation, variance, skewness, kurtosis,
 // correlation, covariance, the REGR_ family) and no regular-expression
-// functions (REGEXP_REPLACE, REGEXP_LIKE, ...). No rewrite keeps their values:
-// a variance from sums of squares loses digits the source keeps, and a
-// replacement by pattern has no spelling at all. They are reported instead
-// of written as calls SQLite rejects.
+// functions (REGEXP_REPLACE, REGEXP_LIKE, ...). The statistical aggregates
+// that sums over the group can give are written so before this row runs
+// (write_statistical_aggregates_for_sqlite); the rest (skewness, kurtosis,
+// DISTINCT operands, window calls) and every replacement by pattern, which
+// has no spelling at all, are reported instead of written as calls SQLite
+// rejects.
 #include <array>
 #include <string>
 #include <string_view>

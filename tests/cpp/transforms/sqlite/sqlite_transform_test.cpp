@@ -148,12 +148,36 @@ INSTANTIATE_TEST_SUITE_P(
                   "Unsupported: DATE_FORMAT code %M is not supported in sqlite"},
         WriteCase{"to_seconds", "SELECT TO_SECONDS(d)", D::MySQL, D::SQLite,
                   "SELECT CAST(STRFTIME('%s', d) AS INTEGER) + 62167219200"},
+        // Statistical aggregates as sums over the group; what no such sum
+        // keeps (DISTINCT operands, a window call, skewness) is refused.
         WriteCase{
-            "stddev_refused", "SELECT stddev_samp(x) FROM t", D::PostgreSQL, D::SQLite,
+            "stddev_samp_as_sums", "SELECT stddev_samp(x) FILTER (WHERE k > 0) FROM t", D::PostgreSQL,
+            D::SQLite,
+            "SELECT (SQRT(MAX((SUM(CAST(x AS REAL) * CAST(x AS REAL)) FILTER(WHERE k > 0) - SUM(CAST(x AS "
+            "REAL)) FILTER(WHERE k > 0) * SUM(CAST(x AS REAL)) FILTER(WHERE k > 0) / COUNT(x) FILTER(WHERE "
+            "k > 0)) / (COUNT(x) FILTER(WHERE k > 0) - 1), 0.0))) FROM t"},
+        WriteCase{
+            "regr_slope_over_known_pairs", "SELECT regr_slope(y, x) FROM t", D::PostgreSQL, D::SQLite,
+            "SELECT ((SUM(CASE WHEN y IS NOT NULL THEN CAST(x AS REAL) END * CASE WHEN x IS NOT NULL THEN "
+            "CAST(y AS REAL) END) - SUM(CASE WHEN y IS NOT NULL THEN CAST(x AS REAL) END) * SUM(CASE WHEN "
+            "x IS NOT NULL THEN CAST(y AS REAL) END) / COUNT(CASE WHEN y IS NOT NULL THEN CAST(x AS REAL) "
+            "END)) / (SUM(CASE WHEN y IS NOT NULL THEN CAST(x AS REAL) END * CASE WHEN y IS NOT NULL THEN "
+            "CAST(x AS REAL) END) - SUM(CASE WHEN y IS NOT NULL THEN CAST(x AS REAL) END) * SUM(CASE WHEN "
+            "y IS NOT NULL THEN CAST(x AS REAL) END) / COUNT(CASE WHEN y IS NOT NULL THEN CAST(x AS REAL) "
+            "END))) FROM t"},
+        WriteCase{
+            "mysql_std_is_population", "SELECT STD(x) FROM t", D::MySQL, D::SQLite,
+            "SELECT (SQRT(MAX((SUM(CAST(x AS REAL) * CAST(x AS REAL)) - SUM(CAST(x AS REAL)) * SUM(CAST(x "
+            "AS REAL)) / COUNT(x)) / COUNT(x), 0.0))) FROM t"},
+        WriteCase{"stddev_window_refused", "SELECT stddev(x) OVER (PARTITION BY k) FROM t", D::PostgreSQL,
+                  D::SQLite,
+                  "Unsupported: statistical aggregates as window functions is not supported in sqlite"},
+        WriteCase{
+            "variance_distinct_refused", "SELECT variance(DISTINCT x) FROM t", D::PostgreSQL, D::SQLite,
             "Unsupported: statistical aggregates (standard deviation, variance, correlation, regression) "
             "is not supported in sqlite"},
         WriteCase{
-            "regr_refused", "SELECT regr_slope(y, x) FROM t", D::PostgreSQL, D::SQLite,
+            "skewness_refused", "SELECT skewness(x) FROM t", D::DuckDB, D::SQLite,
             "Unsupported: statistical aggregates (standard deviation, variance, correlation, regression) "
             "is not supported in sqlite"},
         WriteCase{"concat_ws_starts_with_bytes", "SELECT CONCAT_WS('-', a, b), LENGTH(s)", D::MySQL,
@@ -242,6 +266,33 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"having_kept", "SELECT g, GROUP_CONCAT(v ORDER BY v) FROM t GROUP BY g HAVING COUNT(*) > 1",
                   D::MySQL, D::SQLite,
                   "SELECT g, GROUP_CONCAT(v ORDER BY v) FROM t GROUP BY g HAVING COUNT(*) > 1"}),
+    write_cases::case_name);
+
+// SQLite's HEX of a number is the hex of its text, its CAST of text that is
+// no number 0, and its integer CAST truncates: the sources' meanings kept.
+INSTANTIATE_TEST_SUITE_P(
+    NumberTexts, SqliteTransform,
+    ::testing::Values(
+        WriteCase{
+            "mysql_hex_by_storage_class", "SELECT HEX(n), HEX(-1), HEX('a') FROM t", D::MySQL, D::SQLite,
+            "SELECT CASE TYPEOF(n) WHEN 'integer' THEN PRINTF('%X', n) WHEN 'real' THEN PRINTF('%X', "
+            "ROUND(n)) WHEN 'text' THEN HEX(n) WHEN 'blob' THEN HEX(n) END, 'FFFFFFFFFFFFFFFF', HEX('a') "
+            "FROM t"},
+        WriteCase{"postgres_to_hex_lower_32_bit_literals",
+                  "SELECT TO_HEX(-5), TO_HEX(-2147483648), TO_HEX(-2147483649), TO_HEX(n) FROM t",
+                  D::PostgreSQL, D::SQLite,
+                  "SELECT 'fffffffb', '80000000', 'ffffffff7fffffff', PRINTF('%x', n) FROM t"},
+        WriteCase{"duckdb_to_hex_upper", "SELECT TO_HEX(255)", D::DuckDB, D::SQLite, "SELECT 'FF'"},
+        WriteCase{"sqlite_hex_kept", "SELECT HEX(n) FROM t", D::SQLite, D::SQLite, "SELECT HEX(n) FROM t"},
+        WriteCase{"try_cast_tests_the_text",
+                  "SELECT TRY_CAST(f(s) AS INTEGER), TRY_CAST(s AS VARCHAR) FROM t", D::DuckDB, D::SQLite,
+                  "SELECT CAST(ROUND(F(s)) AS INTEGER), CAST(s AS TEXT) FROM t"},
+        WriteCase{
+            "postgres_int_calls_round", "SELECT INT2(x), INT8(2), CAST(x AS INT8) FROM t", D::PostgreSQL,
+            D::SQLite,
+            "SELECT CAST(CASE WHEN TYPEOF(x) = 'real' THEN ROUND(x) ELSE x END AS INTEGER), CAST(2 AS "
+            "BIGINT), CASE WHEN TYPEOF(x) = 'real' THEN CAST(ROUND(x) AS INT8) ELSE CAST(x AS INT8) END "
+            "FROM t"}),
     write_cases::case_name);
 
 }  // namespace
