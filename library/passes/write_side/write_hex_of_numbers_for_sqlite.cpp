@@ -115,7 +115,7 @@ Result<Expression> write_hex(Expression node, const StatementContext& context) {
 TW_PASS_ROW(write_hex_of_numbers_for_sqlite){
     .name = "write_hex_of_numbers_for_sqlite",
     .stage = Stage::WriteSide,
-    .step = 153,
+    .step = 143,
     .action = Action::Node,
     .read = kRead,
     .write = DialectSet{DialectType::SQLite},

@@ -223,9 +223,23 @@ INSTANTIATE_TEST_SUITE_P(
             "DATETIME(DATE(d, 'start of month', '+2 months', '-1 days') || ' ' || TIME(d)) ELSE "
             "MIN(DATETIME(d, '+1 months'), DATETIME(d, 'start of month', '+2 months', '-1 days', '+' || "
             "TIME(d))) END FROM t"},
-        WriteCase{"add_months_count_refused", "SELECT ADD_MONTHS(d, n) FROM t", D::Oracle, D::SQLite,
-                  "Unsupported: ADD_MONTHS of a month count that is not a number literal is not supported in "
-                  "sqlite"},
+        // A month count that is no literal goes into the modifiers as text.
+        WriteCase{"add_months_column_count", "SELECT ADD_MONTHS(d, n) FROM t", D::Oracle, D::SQLite,
+                  "SELECT CASE WHEN DATE(d) = DATE(d, 'start of month', '+1 months', '-1 days') THEN "
+                  "DATETIME(DATE(d, 'start of month', ((n) + 1) || ' months', '-1 days') || ' ' || TIME(d)) "
+                  "ELSE MIN(DATETIME(d, (n) || ' months'), DATETIME(d, 'start of month', ((n) + 1) || ' "
+                  "months', '-1 days', '+' || TIME(d))) END FROM t"},
+        // A value of unknown type is a date where its text is as long as one.
+        WriteCase{
+            "mysql_date_add_unknown_type",
+            "SELECT DATE_ADD(d, INTERVAL n DAY), DATE_SUB(d, INTERVAL n MONTH), DATE_ADD(d, INTERVAL n "
+            "HOUR) FROM t",
+            D::MySQL, D::SQLite,
+            "SELECT CASE WHEN LENGTH(d) = 10 THEN DATE(d, (n) || ' days') ELSE DATETIME(d, (n) || ' "
+            "days') END, CASE WHEN LENGTH(d) = 10 THEN MIN(DATE(d, (-(n)) || ' months'), DATE(d, 'start "
+            "of month', ((-(n)) + 1) || ' months', '-1 days')) ELSE MIN(DATETIME(d, (-(n)) || ' "
+            "months'), DATETIME(d, 'start of month', ((-(n)) + 1) || ' months', '-1 days', '+' || "
+            "TIME(d))) END, DATETIME(d, (n) || ' hours') FROM t"},
         WriteCase{"oracle_date_cast", "SELECT CAST(d AS DATE) FROM t", D::Oracle, D::SQLite,
                   "SELECT DATETIME(d) FROM t"},
         // MySQL reads a number as the time [H]HMMSS, SQLite as a Julian day.
@@ -293,6 +307,67 @@ INSTANTIATE_TEST_SUITE_P(
             "SELECT CAST(CASE WHEN TYPEOF(x) = 'real' THEN ROUND(x) ELSE x END AS INTEGER), CAST(2 AS "
             "BIGINT), CASE WHEN TYPEOF(x) = 'real' THEN CAST(ROUND(x) AS INT8) ELSE CAST(x AS INT8) END "
             "FROM t"}),
+    write_cases::case_name);
+
+// Splits through the fields of a text as a JSON array, character lists as
+// REPLACE chains, character codes with the source's meaning of NULL, '' and
+// non-ASCII text; what has no such form is reported.
+INSTANTIATE_TEST_SUITE_P(
+    Strings, SqliteTransform,
+    ::testing::Values(
+        WriteCase{"split_part_from_either_end", "SELECT SPLIT_PART(s, ',', 2), SPLIT_PART(s, ',', -1) FROM t",
+                  D::PostgreSQL, D::SQLite,
+                  "SELECT CASE WHEN s IS NOT NULL THEN COALESCE(JSON_EXTRACT('[' || "
+                  "REPLACE(JSON_QUOTE(CAST(s AS TEXT)), ',', '\",\"') || ']', '$[1]'), '') END, CASE WHEN s "
+                  "IS NOT NULL THEN COALESCE(JSON_EXTRACT('[' || REPLACE(JSON_QUOTE(CAST(s AS TEXT)), ',', "
+                  "'\",\"') || ']', '$[#-1]'), '') END FROM t"},
+        WriteCase{
+            "split_part_escape_letter_refused", "SELECT SPLIT_PART(s, 'n', 1) FROM t", D::PostgreSQL,
+            D::SQLite,
+            "Unsupported: SPLIT_PART other than by a literal delimiter of punctuation or letters is not "
+            "supported in sqlite"},
+        WriteCase{
+            "split_part_zero_refused", "SELECT SPLIT_PART(s, ',', 0) FROM t", D::PostgreSQL, D::SQLite,
+            "Unsupported: SPLIT_PART other than by a literal delimiter of punctuation or letters is not "
+            "supported in sqlite"},
+        WriteCase{"substring_index_two_fields", "SELECT SUBSTRING_INDEX(s, ',', 2) FROM t", D::MySQL,
+                  D::SQLite,
+                  "SELECT CASE WHEN JSON_ARRAY_LENGTH('[' || REPLACE(JSON_QUOTE(CAST(s AS TEXT)), ',', "
+                  "'\",\"') || ']') <= 2 THEN "
+                  "s ELSE SUBSTR(s, 1, 1 + "
+                  "LENGTH(JSON_EXTRACT('[' || REPLACE(JSON_QUOTE(CAST(s AS TEXT)), ',', '\",\"') || ']', "
+                  "'$[0]')) + LENGTH(JSON_EXTRACT('[' || REPLACE(JSON_QUOTE(CAST(s AS TEXT)), ',', '\",\"') "
+                  "|| ']', '$[1]'))) END FROM t"},
+        WriteCase{
+            "substring_index_column_count_refused", "SELECT SUBSTRING_INDEX(s, ',', n) FROM t", D::MySQL,
+            D::SQLite,
+            "Unsupported: SUBSTRING_INDEX other than one field by a literal delimiter is not supported in "
+            "sqlite"},
+        WriteCase{"translate_maps_and_deletes", "SELECT TRANSLATE(s, 'abca', 'xy') FROM t", D::PostgreSQL,
+                  D::SQLite, "SELECT REPLACE(REPLACE(REPLACE(s, 'a', 'x'), 'b', 'y'), 'c', '') FROM t"},
+        WriteCase{
+            "translate_swap_refused", "SELECT TRANSLATE(s, 'ab', 'ba') FROM t", D::PostgreSQL, D::SQLite,
+            "Unsupported: TRANSLATE whose replacements are translated again is not supported in sqlite"},
+        WriteCase{"chr_keeps_null", "SELECT CHR(n), CHR(65) FROM t", D::PostgreSQL, D::SQLite,
+                  "SELECT CASE WHEN n IS NOT NULL THEN CHAR(n) END, CHAR(65) FROM t"},
+        WriteCase{"ascii_code_point", "SELECT ASCII(s) FROM t", D::PostgreSQL, D::SQLite,
+                  "SELECT CASE WHEN s = '' THEN 0 ELSE UNICODE(s) END FROM t"},
+        WriteCase{
+            "mysql_ascii_first_byte", "SELECT ASCII(s) FROM t", D::MySQL, D::SQLite,
+            "SELECT CASE WHEN s = '' THEN 0 WHEN s IS NOT NULL THEN (INSTR('0123456789ABCDEF', "
+            "SUBSTR(HEX(s), 1, 1)) - 1) * 16 + (INSTR('0123456789ABCDEF', SUBSTR(HEX(s), 2, 1)) - 1) END "
+            "FROM t"},
+        WriteCase{"mysql_char_ascii_codes", "SELECT CHAR(77, NULL, 65), CHAR(NULL)", D::MySQL, D::SQLite,
+                  "SELECT CHAR(77, 65), ''"},
+        WriteCase{
+            "mysql_char_of_column_refused", "SELECT CHAR(n) FROM t", D::MySQL, D::SQLite,
+            "Unsupported: CHAR of a code other than a number literal below 128 is not supported in sqlite"},
+        WriteCase{"sqlite_variadic_calls_of_no_arguments", "SELECT char(), json_extract(), char(n)",
+                  D::SQLite, D::SQLite, "SELECT CHAR(), JSON_EXTRACT(), CHAR(n)"},
+        WriteCase{
+            "epoch_ms", "SELECT EPOCH_MS(n) FROM t", D::DuckDB, D::SQLite,
+            "SELECT CASE WHEN n % 1000 = 0 THEN DATETIME(n / 1000, 'unixepoch') ELSE STRFTIME('%Y-%m-%d "
+            "%H:%M:%f', n / 1000.0, 'unixepoch') END FROM t"}),
     write_cases::case_name);
 
 }  // namespace
