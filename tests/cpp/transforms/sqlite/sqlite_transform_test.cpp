@@ -370,5 +370,38 @@ INSTANTIATE_TEST_SUITE_P(
             "%H:%M:%f', n / 1000.0, 'unixepoch') END FROM t"}),
     write_cases::case_name);
 
+// Calls whose operands or paths the sources read otherwise: MySQL's numbers
+// from text, T-SQL's CONVERT styles, PostgreSQL's text-array JSON paths.
+INSTANTIATE_TEST_SUITE_P(
+    SourceReadings, SqliteTransform,
+    ::testing::Values(
+        WriteCase{"mysql_power_reads_text_as_number", "SELECT POWER(s, 2), POW(2, 3) FROM t", D::MySQL,
+                  D::SQLite, "SELECT POWER((s + 0), 2), POWER(2, 3) FROM t"},
+        WriteCase{
+            "mysql_interval_function", "SELECT INTERVAL(x, 1, 5) AS v FROM t", D::MySQL, D::SQLite,
+            "SELECT CASE WHEN (x + 0) IS NULL THEN -1 ELSE ((x + 0) >= 1) + ((x + 0) >= 5) END AS v FROM t"},
+        WriteCase{"tsql_convert_styles",
+                  "SELECT CONVERT(VARCHAR(8), d, 112), CONVERT(VARCHAR(23), d, 121) FROM t", D::TSQL,
+                  D::SQLite,
+                  "SELECT SUBSTR(CAST(STRFTIME('%Y%m%d', d) AS TEXT), 1, 8), SUBSTR(CAST(STRFTIME('%Y-%m-%d "
+                  "%H:%M:%f', d) AS TEXT), 1, 23) FROM t"},
+        WriteCase{"postgres_text_array_path", "SELECT x #>> '{a,b}' FROM t", D::PostgreSQL, D::SQLite,
+                  "SELECT CASE WHEN JSON_TYPE(x, '$.\"a\".\"b\"') IN ('true', 'false') THEN JSON_TYPE(x, "
+                  "'$.\"a\".\"b\"') ELSE CAST(x ->> '$.\"a\".\"b\"' AS TEXT) END FROM t"},
+        WriteCase{
+            "postgres_text_array_path_number_is_index_or_key", "SELECT x #>> '{-1}' FROM t", D::PostgreSQL,
+            D::SQLite,
+            "SELECT CASE WHEN JSON_TYPE(x, '$[#-1]') IS NOT NULL THEN CASE WHEN JSON_TYPE(x, '$[#-1]') IN "
+            "('true', 'false') THEN JSON_TYPE(x, '$[#-1]') ELSE CAST(x ->> '$[#-1]' AS TEXT) END WHEN "
+            "JSON_TYPE(x, '$.\"-1\"') IS NOT NULL THEN CASE WHEN JSON_TYPE(x, '$.\"-1\"') IN ('true', "
+            "'false') THEN JSON_TYPE(x, '$.\"-1\"') ELSE CAST(x ->> '$.\"-1\"' AS TEXT) END END FROM t"},
+        WriteCase{
+            "postgres_text_array_path_quoted_refused", "SELECT x #>> '{a,\"b\"}' FROM t", D::PostgreSQL,
+            D::SQLite,
+            "Unsupported: #>> with a path other than a text array of plain keys is not supported in sqlite"},
+        WriteCase{"duckdb_regexp_split_refused", "SELECT str_split_regex(s, 'a') FROM t", D::DuckDB,
+                  D::SQLite, "Unsupported: regular expression functions is not supported in sqlite"}),
+    write_cases::case_name);
+
 }  // namespace
 }  // namespace tarnwick
