@@ -399,6 +399,11 @@ INSTANTIATE_TEST_SUITE_P(
             "postgres_text_array_path_quoted_refused", "SELECT x #>> '{a,\"b\"}' FROM t", D::PostgreSQL,
             D::SQLite,
             "Unsupported: #>> with a path other than a text array of plain keys is not supported in sqlite"},
+        WriteCase{"mysql_number_json_path_refused", "SELECT JSON_REMOVE(s, 2), JSON_VALUE(s, 2) FROM t",
+                  D::MySQL, D::SQLite,
+                  "Unsupported: a JSON path given as a number is not supported in sqlite"},
+        WriteCase{"mysql_text_json_paths_kept", "SELECT JSON_SET(s, '$.a', 2), JSON_VALUE(s, '$.a') FROM t",
+                  D::MySQL, D::SQLite, "SELECT JSON_SET(s, '$.a', 2), s ->> '$.a' FROM t"},
         WriteCase{"duckdb_regexp_split_refused", "SELECT str_split_regex(s, 'a') FROM t", D::DuckDB,
                   D::SQLite, "Unsupported: regular expression functions is not supported in sqlite"}),
     write_cases::case_name);
