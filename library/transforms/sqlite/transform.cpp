@@ -820,6 +820,52 @@ Result<Expression> epoch_ms_call(Expression call) {
   return Expression::make<K::Case>(std::move(c));
 }
 
+// ------------------------------------------------------------ degrees
+// The trigonometric calls in degrees (SIND, ATAN2D, ...) through RADIANS
+// and DEGREES around SQLite's own.
+struct DegreeCall {
+  std::string_view name;
+  std::string_view radians;  // SQLite's call in radians
+  bool result_in_degrees;    // the inverse functions give an angle
+};
+
+constexpr std::array<DegreeCall, 7> kDegreeCalls = {{
+    {"ACOSD", "ACOS", true},
+    {"ASIND", "ASIN", true},
+    {"ATAN2D", "ATAN2", true},
+    {"ATAND", "ATAN", true},
+    {"COSD", "COS", false},
+    {"SIND", "SIN", false},
+    {"TAND", "TAN", false},
+}};
+
+Result<Expression> degree_call(Expression call) {
+  const UpperKey name(fn(call).name);
+  auto& a = fn(call).args;
+  for (const DegreeCall& d : kDegreeCalls) {
+    if (d.name != name.view()) continue;
+    const std::size_t arity = d.name == "ATAN2D" ? 2 : 1;
+    if (a.size() != arity) return call;
+    if (d.result_in_degrees)
+      return make_named_function("DEGREES",
+                                 make_expression_list(make_named_function(d.radians, std::move(a))));
+    return make_named_function(d.radians, make_expression_list(make_named_function(
+                                              "RADIANS", make_expression_list(std::move(a[0])))));
+  }
+  return call;
+}
+
+// LENGTHB(s): the bytes of the text, as OCTET_LENGTH.
+Result<Expression> lengthb_call(Expression call) { return octet_length_call(std::move(call)); }
+
+// TRIM_ORACLE(s): TRIM, with the empty text as NULL (Oracle's '').
+Result<Expression> trim_oracle_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() != 1) return call;
+  return make_named_function(
+      "NULLIF", make_expression_list(make_named_function("TRIM", std::move(a)), make_string_literal("")));
+}
+
 constexpr std::array<CallRename, 11> kRenames = {{
     {"GREATEST", "MAX", 1},
     {"JSONB_AGG", "JSON_GROUP_ARRAY", 1, 1},
@@ -835,13 +881,18 @@ constexpr std::array<CallRename, 11> kRenames = {{
 }};
 static_assert(keys_ascending(kRenames));
 
-constexpr std::array<CallRule, 33> kRules = {{
+constexpr std::array<CallRule, 42> kRules = {{
+    {"ACOSD", degree_call},
+    {"ASIND", degree_call},
+    {"ATAN2D", degree_call},
+    {"ATAND", degree_call},
     {"CEILING", ceiling_call},
     {"CHARINDEX", substring_first_call},
     {"CHR", chr_call},
     {"COALESCE", coalesce_call},
     {"CONCAT", concat_call},
     {"CONCAT_WS", concat_ws_call},
+    {"COSD", degree_call},
     {"DATEDIFF", date_diff_call},
     {"DATE_DIFF", date_diff_call},
     {"DATE_PART", date_part_call},
@@ -851,6 +902,7 @@ constexpr std::array<CallRule, 33> kRules = {{
     {"GLOB", glob_call},
     {"LEFT", left_call},
     {"LEN", len_call},
+    {"LENGTHB", lengthb_call},
     {"LPAD", lpad_call},
     {"MAKE_TIME", make_time_call},
     {"NOW", now_call},
@@ -861,12 +913,15 @@ constexpr std::array<CallRule, 33> kRules = {{
     {"REPEAT", repeat_call},
     {"RIGHT", right_call},
     {"RPAD", rpad_call},
+    {"SIND", degree_call},
     {"SPLIT_PART", split_part_call},
     {"STARTS_WITH", starts_with_call},
     {"STRFTIME", strftime_call},
     {"SUBSTRING", substring_call},
     {"SUBSTRING_INDEX", substring_index_call},
+    {"TAND", degree_call},
     {"TRANSLATE", translate_call},
+    {"TRIM_ORACLE", trim_oracle_call},
     {"TRUNC", trunc_call},
     {"TRUNCATE", trunc_call},
 }};
@@ -891,6 +946,15 @@ Result<Expression> aggregate_call(Expression node) {
     return Expression::make<K::Max>(std::move(max));
   }
   std::string_view to;
+  // DuckDB's compensated sums: SQLite's SUM of the values as REAL.
+  if ((n == "SUMKAHAN" || n == "FSUM" || n == "KAHAN_SUM") && agg.args.size() == 1 && agg.order_by.empty() &&
+      !agg.limit) {
+    ast::DataType::Custom real;
+    real.name = "REAL";
+    agg.args[0] = tsql::cast_to(std::move(agg.args[0]), ast::DataType{real});
+    agg.name = "SUM";
+    return node;
+  }
   if (n == "LISTAGG" || n == "STRING_AGG") to = "GROUP_CONCAT";
   if ((n == "JSON_AGG" || n == "JSONB_AGG") && agg.args.size() == 1) to = "JSON_GROUP_ARRAY";
   if (n == "JSON_OBJECT_AGG" && agg.args.size() == 2) to = "JSON_GROUP_OBJECT";
