@@ -420,6 +420,16 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"mysql_unit_span_missing_units_refused", "SELECT ts + INTERVAL '30' HOUR_MINUTE FROM t",
                   D::MySQL, D::SQLite,
                   "Unsupported: this interval in date arithmetic is not supported in sqlite"},
+        WriteCase{
+            "tsql_format_date_patterns",
+            "SELECT FORMAT(d, 'dd/MM/yy'), FORMAT(d, 'yyyy-MM-ddTHH:mm'), FORMAT(d, '100% yyyy') FROM t",
+            D::TSQL, D::SQLite,
+            "SELECT STRFTIME('%d/%m/', d) || SUBSTR(STRFTIME('%Y', d), 3, 2), STRFTIME('%Y-%m-%dT%H:%M', "
+            "d), STRFTIME('100%% %Y', d) FROM t"},
+        WriteCase{"tsql_format_month_name_refused", "SELECT FORMAT(d, 'MMM yyyy') FROM t", D::TSQL, D::SQLite,
+                  "Unsupported: FORMAT with a .NET pattern is not supported in sqlite"},
+        WriteCase{"tsql_format_number_pattern_refused", "SELECT FORMAT(x, 'N2') FROM t", D::TSQL, D::SQLite,
+                  "Unsupported: FORMAT with a .NET pattern is not supported in sqlite"},
         WriteCase{"duckdb_regexp_split_refused", "SELECT str_split_regex(s, 'a') FROM t", D::DuckDB,
                   D::SQLite, "Unsupported: regular expression functions is not supported in sqlite"}),
     write_cases::case_name);
