@@ -430,6 +430,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "Unsupported: FORMAT with a .NET pattern is not supported in sqlite"},
         WriteCase{"tsql_format_number_pattern_refused", "SELECT FORMAT(x, 'N2') FROM t", D::TSQL, D::SQLite,
                   "Unsupported: FORMAT with a .NET pattern is not supported in sqlite"},
+        WriteCase{"duckdb_iso_year_and_week", "SELECT strftime(d, '%G-W%V') FROM t", D::DuckDB, D::SQLite,
+                  "SELECT STRFTIME('%Y', d, '-3 days', 'weekday 4') || '-W' || SUBSTR('0' || "
+                  "((CAST(STRFTIME('%j', d, '-3 days', 'weekday 4') AS INTEGER) + 6) / 7), -2) FROM t"},
+        WriteCase{"duckdb_strftime_other_code_refused", "SELECT strftime(d, '%A') FROM t", D::DuckDB,
+                  D::SQLite, "Unsupported: STRFTIME with the format '%A' is not supported in sqlite"},
         WriteCase{"duckdb_regexp_split_refused", "SELECT str_split_regex(s, 'a') FROM t", D::DuckDB,
                   D::SQLite, "Unsupported: regular expression functions is not supported in sqlite"}),
     write_cases::case_name);
