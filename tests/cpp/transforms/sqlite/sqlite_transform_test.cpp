@@ -435,6 +435,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "((CAST(STRFTIME('%j', d, '-3 days', 'weekday 4') AS INTEGER) + 6) / 7), -2) FROM t"},
         WriteCase{"duckdb_strftime_other_code_refused", "SELECT strftime(d, '%A') FROM t", D::DuckDB,
                   D::SQLite, "Unsupported: STRFTIME with the format '%A' is not supported in sqlite"},
+        WriteCase{"duckdb_to_days_interval", "SELECT d - to_days(3), d + to_days(n) FROM t", D::DuckDB,
+                  D::SQLite, "SELECT DATETIME(d, '-3 days'), DATETIME(d, (n) || ' days') FROM t"},
         WriteCase{"duckdb_regexp_split_refused", "SELECT str_split_regex(s, 'a') FROM t", D::DuckDB,
                   D::SQLite, "Unsupported: regular expression functions is not supported in sqlite"}),
     write_cases::case_name);
