@@ -35,6 +35,10 @@ constexpr FormatStep kStyleToStrftime[] = {{"yyyy", "%Y"},   {"MM", "%m"},  {"dd
 constexpr FormatStep kStyleToMySQL[] = {
     {"yyyy", "%Y"},     {"MM", "%m"}, {"dd", "%d"}, {"HH:mm:ss.SSSSSS", "%T"},
     {"HH:mm:ss", "%T"}, {"HH", "%H"}, {"mm", "%i"}, {"ss", "%S"}};
+// SQLite's %f is the seconds with their milliseconds (SS.SSS).
+constexpr FormatStep kStyleToSqlite[] = {{"ss.SSSSSS", "%f"}, {"ss.SSS", "%f"}, {"yyyy", "%Y"},
+                                         {"MM", "%m"},        {"dd", "%d"},     {"HH", "%H"},
+                                         {"mm", "%M"},        {"ss", "%S"},     {"'T'", "T"}};
 constexpr FormatStep kStyleToUnpadded[] = {{"MM", "M"}, {"dd", "d"}, {"HH", "H"}, {"mm", "m"}, {"ss", "s"}};
 
 bool is_string_type(const DT& t) {
@@ -139,6 +143,12 @@ Result<Expression> convert_call(Expression node, const NormalizationContext& c) 
     if (c.to(kHive)) {
       Expression text =
           call("DATE_FORMAT", exprs(std::move(value), make_string_literal(std::string(*pattern))));
+      return cast_kind(try_form, std::move(text), *type);
+    }
+    if (c.to(kSQLite)) {
+      Expression text =
+          call("STRFTIME",
+               exprs(make_string_literal(apply_format_steps(*pattern, kStyleToSqlite)), std::move(value)));
       return cast_kind(try_form, std::move(text), *type);
     }
   }

@@ -892,7 +892,16 @@ Result<Expression> months_between_node(Expression node, const NormalizationConte
 // proleptic calendars of the other engines make year 0 a leap year, so
 // their count starts at 0001-01-01, which is day 366.
 Result<Expression> to_days_call(Expression node, const NormalizationContext& c) {
-  if (arity(node) != 1 || c.from(kToDaysIntervalDialects)) return node;
+  if (arity(node) != 1) return node;
+  if (c.from(kToDaysIntervalDialects)) {
+    // An interval of n days, which SQLite's date arithmetic writes as a
+    // modifier.
+    if (!c.to(kSQLite)) return node;
+    ast::Interval interval;
+    interval.this_ = std::move(args_of(node)[0]);
+    interval.unit.emplace(ast::IntervalUnitSpec::Simple{ast::IntervalUnit::Day, false});
+    return Expression::make<K::Interval>(std::move(interval));
+  }
   Expression x = std::move(args_of(node)[0]);
   if (c.to(kMySQLLike)) {
     Expression days = call("DATEDIFF", exprs(std::move(x), make_string_literal("0000-01-01")));

@@ -153,7 +153,9 @@ namespace tarnwick::scalar {
 
 namespace {
 
-constexpr DialectSet kCharKeepTargets{D::MySQL, D::TSQL, D::SingleStore};
+// The targets whose CHAR(n) is their own call (SQLite: the character of a
+// code point, as CHR is elsewhere).
+constexpr DialectSet kCharKeepTargets{D::MySQL, D::TSQL, D::SingleStore, D::SQLite};
 constexpr DialectSet kDoris{D::Doris};
 constexpr DialectSet kRegexpLikeAsciiTargets{D::MySQL, D::SingleStore, D::TiDB};
 constexpr const char* kAsciiPattern = "^[[:ascii:]]*$";

@@ -76,14 +76,20 @@ Result<Expression> snowflake_clock_for_clickhouse(Expression node, const Normali
 Result<Expression> epoch_seconds(Expression node, const NormalizationContext& c) {
   if (!node.is(K::Epoch) || c.to(kDuckDB)) return node;
   // PostgreSQL and its kin have no EPOCH call; SQLite's second counts drop
-  // the fraction.
+  // the fraction (and truncate toward zero before 1970): the seconds from
+  // the Julian day, to SQLite's milliseconds.
   if (c.to(kPgLike)) {
     ast::ExtractFunc e;
     e.this_ = std::move(unary_operand(node));
     e.field = ast::DateTimeField::Epoch{};
     return Expression::make<K::Extract>(std::move(e));
   }
-  if (c.to(kSQLite)) return Error::unsupported("EPOCH with fractional seconds", c.target_name());
+  if (c.to(kSQLite)) {
+    Expression days = make_paren(make_binary<K::Sub>(call("JULIANDAY", std::move(unary_operand(node))),
+                                                     make_number_literal("2440587.5")));
+    return call("ROUND", make_binary<K::Mul>(std::move(days), make_number_literal("86400.0")),
+                make_number_literal(std::int64_t{3}));
+  }
   std::string_view name = "EPOCH";
   for (const NameRow& row : kEpochNames) {
     if (c.to(row.targets)) {

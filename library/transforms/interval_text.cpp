@@ -122,6 +122,50 @@ std::optional<std::pair<Expression, std::uint8_t>> split_interval_text(std::stri
   return std::make_pair(std::move(literal), unit);
 }
 
+// The parts of a unit span (HOUR TO MINUTE, MySQL's HOUR_MINUTE) whose text
+// gives every unit of the span, in order, with any separators between the
+// numbers and one sign before them ('1:30', '-1 2:30'); nothing for a text
+// that leaves units out, which the dialects read differently.
+std::optional<std::vector<IntervalPart>> span_parts(const ast::IntervalSpan& span, const Expression& amount) {
+  static constexpr Unit kOrder[] = {Unit::Year, Unit::Month,  Unit::Day,
+                                    Unit::Hour, Unit::Minute, Unit::Second};
+  std::size_t first = std::size(kOrder);
+  std::size_t last = std::size(kOrder);
+  for (std::size_t i = 0; i < std::size(kOrder); ++i) {
+    if (kOrder[i] == span.this_) first = i;
+    if (kOrder[i] == span.expression) last = i;
+  }
+  // Years and months do not span into days.
+  if (first >= last || last == std::size(kOrder) || (first < 2 && last >= 2)) return std::nullopt;
+  const std::string* text = literal_text(amount, false);
+  if (!text) return std::nullopt;
+  std::string_view t = *text;
+  while (!t.empty() && is_blank(t.front())) t.remove_prefix(1);
+  bool negative = false;
+  if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
+    negative = t.front() == '-';
+    t.remove_prefix(1);
+  }
+  std::vector<std::int64_t> numbers;
+  for (std::size_t i = 0; i < t.size();) {
+    if (t[i] < '0' || t[i] > '9') {
+      if (t[i] != ':' && t[i] != '-' && !is_blank(t[i])) return std::nullopt;
+      ++i;
+      continue;
+    }
+    std::size_t start = i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+    const std::optional<std::int64_t> n = whole_number(t.substr(start, i - start));
+    if (!n) return std::nullopt;
+    numbers.push_back(negative ? -*n : *n);
+  }
+  if (numbers.size() != last - first + 1) return std::nullopt;
+  std::vector<IntervalPart> parts;
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+    parts.push_back({make_number_literal(numbers[i]), kOrder[first + i], numbers[i]});
+  return parts;
+}
+
 std::optional<std::vector<IntervalPart>> interval_parts(const Expression& interval) {
   const auto* i = interval.get_if<Kind::Interval>();
   if (!i || !i->this_) return std::nullopt;
@@ -130,6 +174,8 @@ std::optional<std::vector<IntervalPart>> interval_parts(const Expression& interv
     if (!text) return std::nullopt;
     return text_parts(*text);
   }
+  if (const auto* span = std::get_if<ast::IntervalUnitSpec::Span>(&i->unit->value))
+    return span_parts(span->_0, *i->this_);
   const auto* simple = std::get_if<ast::IntervalUnitSpec::Simple>(&i->unit->value);
   if (!simple) return std::nullopt;
   switch (simple->unit) {

@@ -28,8 +28,9 @@ struct IntervalPart {
 
 // The parts of an INTERVAL node: a text of whole numbers and unit words
 // ('30 days', '1 day 2 hours', '-1 month'), or one amount with one unit
-// (INTERVAL 1 MONTH, INTERVAL n DAY). Nothing for any other form: a
-// fraction, a time of day ('01:30'), "ago", a unit span, a unit word with
+// (INTERVAL 1 MONTH, INTERVAL n DAY), or a unit span whose text gives each
+// of its units (INTERVAL '1:30' HOUR TO MINUTE). Nothing for any other
+// form: a fraction, a time of day ('01:30'), "ago", a unit word with
 // no counterpart among year, month, week, day, hour, minute and second (and
 // quarter after a unit keyword).
 std::optional<std::vector<IntervalPart>> interval_parts(const Expression& interval);

@@ -30,9 +30,9 @@ REFUSED = [
     ("mysql", "duckdb", "REPLACE INTO t (k) VALUES (1)",
      "REPLACE INTO t (k) VALUES (1)",
      "Unsupported: REPLACE INTO with a column list is not supported in duckdb"),
-    ("mysql", "sqlite", "SELECT DATE_ADD(d, INTERVAL 1 MONTH) FROM t",
-     "SELECT /* the function DATE_ADD */ DATE_ADD(d, INTERVAL '1' MONTH) FROM t",
-     "Unsupported: date arithmetic on a value of unknown type is not supported in sqlite"),
+    ("mysql", "sqlite", "SELECT DATE_ADD(d, INTERVAL '30' HOUR_MINUTE) FROM t",
+     "SELECT /* the function DATE_ADD */ DATE_ADD(d, INTERVAL '30' HOUR TO MINUTE) FROM t",
+     "Unsupported: this interval in date arithmetic is not supported in sqlite"),
 ]
 
 

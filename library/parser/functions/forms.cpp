@@ -436,7 +436,10 @@ Result<Expression> parse_rand(Parser& p, bool random) {
 
 Result<Expression> parse_chr(Parser& p, const CallName& name) {
   std::vector<Expression> args;
-  TW_TRY(args, parse_argument_list(p, 0));
+  // CHAR() of no codes is '' (SQLite's and MySQL's CHAR take any number).
+  if (!p.check(TT::RParen)) {
+    TW_TRY(args, parse_argument_list(p, 0));
+  }
   std::optional<std::string> charset;
   if (p.match(TT::Using)) {
     TW_TRY(ast::Identifier id, expect_identifier(p));

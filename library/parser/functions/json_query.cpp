@@ -91,6 +91,12 @@ Result<Expression> overlong_call(Parser& p, std::string_view name, Expression fi
 }
 
 Result<Expression> query_form(Parser& p, std::string_view name, Kind kind) {
+  // JSON_EXTRACT of no arguments (SQLite's takes any number, and gives NULL
+  // for none) is a plain call.
+  if (kind == Kind::JsonExtract && p.check(TT::RParen)) {
+    TW_CHECK(p.expect(TT::RParen));
+    return make_function_expression(std::string(name), {});
+  }
   ast::JsonExtractFunc f;
   TW_TRY(f.this_, parse_expression_stacked(p));
   if (p.match(TT::Comma)) {

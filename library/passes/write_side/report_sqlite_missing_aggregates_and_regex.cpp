@@ -1,10 +1,12 @@
 // Writing SQLite from another dialect: SQLite (without extensions) has no
 // statistical aggregates (standard deviation, variance, skewness, kurtosis,
 // correlation, covariance, the REGR_ family) and no regular-expression
-// functions (REGEXP_REPLACE, REGEXP_LIKE, ...). No rewrite keeps their values:
-// a variance from sums of squares loses digits the source keeps, and a
-// replacement by pattern has no spelling at all. They are reported instead
-// of written as calls SQLite rejects.
+// functions (REGEXP_REPLACE, REGEXP_LIKE, ...). The statistical aggregates
+// that sums over the group can give are written so before this row runs
+// (write_statistical_aggregates_for_sqlite); the rest (skewness, kurtosis,
+// DISTINCT operands, window calls) and every replacement by pattern, which
+// has no spelling at all, are reported instead of written as calls SQLite
+// rejects.
 #include <array>
 #include <string>
 #include <string_view>
@@ -32,17 +34,23 @@ struct NameRow {
 };
 
 // Upper-cased call names, sorted.
-constexpr std::array<NameRow, 29> kNames = {{
-    {"CORR", kStatistics},       {"COVAR_POP", kStatistics},      {"COVAR_SAMP", kStatistics},
-    {"KURTOSIS", kStatistics},   {"REGEXP_LIKE", kRegex},         {"REGEXP_MATCH", kRegex},
-    {"REGEXP_MATCHES", kRegex},  {"REGEXP_REPLACE", kRegex},      {"REGEXP_SPLIT_TO_ARRAY", kRegex},
-    {"REGEXP_SUBSTR", kRegex},   {"REGR_AVGX", kStatistics},      {"REGR_AVGY", kStatistics},
-    {"REGR_COUNT", kStatistics}, {"REGR_INTERCEPT", kStatistics}, {"REGR_R2", kStatistics},
-    {"REGR_SLOPE", kStatistics}, {"REGR_SXX", kStatistics},       {"REGR_SXY", kStatistics},
-    {"REGR_SYY", kStatistics},   {"SKEWNESS", kStatistics},       {"STD", kStatistics},
-    {"STDDEV", kStatistics},     {"STDDEV_POP", kStatistics},     {"STDDEV_SAMP", kStatistics},
-    {"VARIANCE", kStatistics},   {"VARIANCE_POP", kStatistics},   {"VARIANCE_SAMP", kStatistics},
-    {"VAR_POP", kStatistics},    {"VAR_SAMP", kStatistics},
+constexpr std::array<NameRow, 31> kNames = {{
+    {"CORR", kStatistics},           {"COVAR_POP", kStatistics},
+    {"COVAR_SAMP", kStatistics},     {"KURTOSIS", kStatistics},
+    {"REGEXP_LIKE", kRegex},         {"REGEXP_MATCH", kRegex},
+    {"REGEXP_MATCHES", kRegex},      {"REGEXP_REPLACE", kRegex},
+    {"REGEXP_SPLIT", kRegex},        {"REGEXP_SPLIT_TO_ARRAY", kRegex},
+    {"REGEXP_SUBSTR", kRegex},       {"REGR_AVGX", kStatistics},
+    {"REGR_AVGY", kStatistics},      {"REGR_COUNT", kStatistics},
+    {"REGR_INTERCEPT", kStatistics}, {"REGR_R2", kStatistics},
+    {"REGR_SLOPE", kStatistics},     {"REGR_SXX", kStatistics},
+    {"REGR_SXY", kStatistics},       {"REGR_SYY", kStatistics},
+    {"SKEWNESS", kStatistics},       {"STD", kStatistics},
+    {"STDDEV", kStatistics},         {"STDDEV_POP", kStatistics},
+    {"STDDEV_SAMP", kStatistics},    {"STR_SPLIT_REGEX", kRegex},
+    {"VARIANCE", kStatistics},       {"VARIANCE_POP", kStatistics},
+    {"VARIANCE_SAMP", kStatistics},  {"VAR_POP", kStatistics},
+    {"VAR_SAMP", kStatistics},
 }};
 static_assert(keys_ascending(kNames));
 
@@ -68,6 +76,11 @@ Result<Expression> report(Expression node, const StatementContext&) {
       return by_name(std::move(node), name);
     }
     case K::RegexpReplace:
+    case K::RegexpSplit:
+    case K::RegexpExtract:
+    case K::RegexpExtractAll:
+    case K::RegexpCount:
+    case K::RegexpInstr:
       return refused(kRegex);
     default:
       return refused(kStatistics);
@@ -84,10 +97,20 @@ TW_PASS_ROW(report_sqlite_missing_aggregates_and_regex){
     .write = DialectSet{DialectType::SQLite},
     .relation = Relation::Different,
     .node = report,
-    .kinds = {K::Function, K::AggregateFunction, K::Stddev,    K::StddevPop,     K::StddevSamp, K::Variance,
-              K::VarPop,   K::VarSamp,           K::Skewness,  K::Corr,          K::CovarPop,   K::CovarSamp,
-              K::RegrAvgx, K::RegrAvgy,          K::RegrCount, K::RegrIntercept, K::RegrR2,     K::RegrSlope,
-              K::RegrSxx,  K::RegrSxy,           K::RegrSyy,   K::RegexpReplace},
+    .kinds = {K::Function,         K::AggregateFunction,
+              K::Stddev,           K::StddevPop,
+              K::StddevSamp,       K::Variance,
+              K::VarPop,           K::VarSamp,
+              K::Skewness,         K::Corr,
+              K::CovarPop,         K::CovarSamp,
+              K::RegrAvgx,         K::RegrAvgy,
+              K::RegrCount,        K::RegrIntercept,
+              K::RegrR2,           K::RegrSlope,
+              K::RegrSxx,          K::RegrSxy,
+              K::RegrSyy,          K::RegexpReplace,
+              K::RegexpSplit,      K::RegexpExtract,
+              K::RegexpExtractAll, K::RegexpCount,
+              K::RegexpInstr},
     .keeps_shape = true,
 };
 

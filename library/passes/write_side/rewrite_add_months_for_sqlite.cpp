@@ -4,7 +4,8 @@
 // and Snowflake move the last day of a month to the last day of the target
 // month too (2000-02-29 plus a month is 2000-03-31): for them a value on its
 // month's last day takes that day of the month n later, at its own time of
-// day. A month count that is no number literal is reported.
+// day. A month count that is no number literal is written into the
+// modifiers as text ((n) || ' months').
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,18 +35,32 @@ Expression call1(std::string_view name, Expression x) {
   return make_named_function(name, make_expression_list(std::move(x)));
 }
 
-Expression last_day_months_on(const Expression& d, std::int64_t months) {
-  std::string step = std::to_string(months);
-  if (months >= 0) step.insert(step.begin(), '+');
-  step += " months";
-  return make_named_function(
-      "DATE", make_expression_list(Expression(d), make_string_literal("start of month"),
-                                   make_string_literal(std::move(step)), make_string_literal("-1 days")));
+// The modifier of the count plus `more` months: '+3 months', or
+// ((n) + 1) || ' months' for a count that is no literal.
+Expression months_step(std::optional<std::int64_t> literal, const Expression& count, std::int64_t more) {
+  if (literal) {
+    const std::int64_t months = *literal + more;
+    std::string step = std::to_string(months);
+    if (months >= 0) step.insert(step.begin(), '+');
+    step += " months";
+    return make_string_literal(std::move(step));
+  }
+  ast::Paren amount;
+  amount.this_ = Expression(count);
+  ast::Paren sum;
+  sum.this_ = make_binary<K::Add>(Expression::make<K::Paren>(std::move(amount)), make_number_literal(more));
+  return make_binary<K::Concat>(Expression::make<K::Paren>(std::move(sum)), make_string_literal(" months"));
 }
 
-Expression months_interval(std::int64_t months) {
+Expression last_day_months_on(const Expression& d, Expression step) {
+  return make_named_function(
+      "DATE", make_expression_list(Expression(d), make_string_literal("start of month"), std::move(step),
+                                   make_string_literal("-1 days")));
+}
+
+Expression months_interval(std::optional<std::int64_t> months, const Expression& count) {
   ast::Interval interval;
-  interval.this_ = make_number_literal(months);
+  interval.this_ = months ? make_number_literal(*months) : Expression(count);
   interval.unit.emplace(ast::IntervalUnitSpec::Simple{ast::IntervalUnit::Month, false});
   return Expression::make<K::Interval>(std::move(interval));
 }
@@ -58,14 +73,14 @@ Result<Expression> add_months(Expression node, const StatementContext& context) 
     if (months) months = -*months;
   }
   const std::string target(dialect_name(context.write_kind()));
-  if (!months) return Error::unsupported("ADD_MONTHS of a month count that is not a number literal", target);
-  Expression sum = make_binary<K::Add>(Expression(f.this_), months_interval(*months));
+  Expression sum = make_binary<K::Add>(Expression(f.this_), months_interval(months, f.expression));
   TW_TRY(Expression moved, sqlite_date_arithmetic(std::move(sum), SqliteDateResult::Timestamp, target));
   if (!kMonthEndStaysMonthEnd.contains(context.read_kind())) return moved;
   const Expression& d = f.this_;
-  Expression at_end = make_binary<K::Eq>(call1("DATE", Expression(d)), last_day_months_on(d, 1));
+  Expression at_end = make_binary<K::Eq>(call1("DATE", Expression(d)),
+                                         last_day_months_on(d, make_string_literal("+1 months")));
   ast::DPipe with_space;
-  with_space.this_ = last_day_months_on(d, *months + 1);
+  with_space.this_ = last_day_months_on(d, months_step(months, f.expression, 1));
   with_space.expression = make_string_literal(" ");
   ast::DPipe with_time;
   with_time.this_ = Expression::make<K::DPipe>(std::move(with_space));

@@ -199,31 +199,33 @@ std::optional<std::int64_t> whole_number_operand(const Expression& e) {
   return negative ? -v : v;
 }
 
-Result<Expression> date_arithmetic(Expression value, std::vector<IntervalPart> parts, bool subtract,
-                                   SqliteDateResult result, const std::string& dialect) {
-  const TemporalOperand type = temporal_operand(value);
-  if (result == SqliteDateResult::OfOperand && type == TemporalOperand::Unknown)
-    return Error::unsupported("date arithmetic on a value of unknown type", dialect);
-  std::optional<Plan> plan = plan_of(std::move(parts), subtract);
-  if (!plan) return Error::unsupported("date arithmetic with these interval parts", dialect);
-  const bool clip = plan->months && !day_within_every_month(value);
-  if (clip && !plan->months->value)
-    return Error::unsupported("month arithmetic by an amount that is not a literal", dialect);
-  const bool as_date =
-      result == SqliteDateResult::OfOperand && type == TemporalOperand::Date && !plan->time_of_day;
+// The month modifier n + `more` months: '+3 months', or ((n) + 1) || ' months'.
+Expression months_modifier(const Step& months, std::int64_t more) {
+  if (months.value) return make_string_literal(signed_text(*months.value + more, "months"));
+  Step s = months;
+  if (more != 0) {
+    Expression amount = paren(std::move(*s.amount));
+    if (s.scale != 1) amount = paren(make_binary<K::Mul>(std::move(amount), make_number_literal(s.scale)));
+    s.amount = make_binary<K::Add>(std::move(amount), make_number_literal(more));
+    s.scale = 1;
+  }
+  return modifier(s, false);
+}
+
+// The arithmetic written with date() (`as_date`) or datetime().
+Expression written_arithmetic(const Expression& base, const Plan& plan, bool subtract, bool clip,
+                              bool as_date) {
   const std::string_view name = as_date ? "date" : "datetime";
-  Expression base = sqlite_value(std::move(value));
   std::vector<Expression> args;
   if (clip) {
     // MIN(f(x, '+n months'), f(x, 'start of month', '+(n+1) months', '-1 days'[, '+' || time(x)]))
-    const std::int64_t n = *plan->months->value;
     std::vector<Expression> moved;
     moved.push_back(base);
-    moved.push_back(make_string_literal(signed_text(n, "months")));
+    moved.push_back(months_modifier(*plan.months, 0));
     std::vector<Expression> month_end;
     month_end.push_back(base);
     month_end.push_back(make_string_literal("start of month"));
-    month_end.push_back(make_string_literal(signed_text(n + 1, "months")));
+    month_end.push_back(months_modifier(*plan.months, 1));
     month_end.push_back(make_string_literal("-1 days"));
     if (!as_date) {
       std::vector<Expression> time;
@@ -234,14 +236,57 @@ Result<Expression> date_arithmetic(Expression value, std::vector<IntervalPart> p
     earlier.push_back(call(name, std::move(moved)));
     earlier.push_back(call(name, std::move(month_end)));
     Expression clipped = call("MIN", std::move(earlier));
-    if (plan->rest.empty()) return clipped;
+    if (plan.rest.empty()) return clipped;
     args.push_back(std::move(clipped));
   } else {
-    args.push_back(std::move(base));
-    if (plan->months) args.push_back(modifier(*plan->months, subtract));
+    args.push_back(base);
+    if (plan.months) {
+      Step months = *plan.months;
+      args.push_back(modifier(months, subtract));
+    }
   }
-  for (Step& s : plan->rest) args.push_back(modifier(s, subtract));
+  for (const Step& step : plan.rest) {
+    Step s = step;
+    args.push_back(modifier(s, subtract));
+  }
   return call(name, std::move(args));
+}
+
+Result<Expression> date_arithmetic(Expression value, std::vector<IntervalPart> parts, bool subtract,
+                                   SqliteDateResult result, const std::string& dialect) {
+  const TemporalOperand type = temporal_operand(value);
+  std::optional<Plan> plan = plan_of(std::move(parts), subtract);
+  if (!plan) return Error::unsupported("date arithmetic with these interval parts", dialect);
+  const bool clip = plan->months && !day_within_every_month(value);
+  if (clip && !plan->months->value) {
+    // An amount of months that is no literal: its sign is applied to it
+    // here, as the month-end bound adds one to the signed amount.
+    if (subtract) {
+      Step& m = *plan->months;
+      Expression amount = paren(std::move(*m.amount));
+      if (m.scale != 1) amount = paren(make_binary<K::Mul>(std::move(amount), make_number_literal(m.scale)));
+      ast::UnaryOp neg;
+      neg.this_ = std::move(amount);
+      m.amount = Expression::make<K::Neg>(std::move(neg));
+      m.scale = 1;
+    }
+  }
+  Expression base = sqlite_value(std::move(value));
+  const bool of_operand = result == SqliteDateResult::OfOperand && !plan->time_of_day;
+  if (of_operand && type == TemporalOperand::Unknown) {
+    // A value of unknown type: a date where its text is one ('YYYY-MM-DD'),
+    // else a timestamp.
+    std::vector<Expression> length;
+    length.push_back(base);
+    ast::Case c;
+    c.whens.emplace_back(
+        make_binary<K::Eq>(call("LENGTH", std::move(length)), make_number_literal(std::int64_t{10})),
+        written_arithmetic(base, *plan, subtract, clip, true));
+    c.else_ = written_arithmetic(base, *plan, subtract, clip, false);
+    return Expression::make<K::Case>(std::move(c));
+  }
+  const bool as_date = of_operand && type == TemporalOperand::Date;
+  return written_arithmetic(base, *plan, subtract, clip, as_date);
 }
 
 bool date_add_call(const Expression& e, bool& subtract) {

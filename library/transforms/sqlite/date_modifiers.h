@@ -24,9 +24,10 @@ enum class SqliteDateResult : std::uint8_t {
   // and a known date plus or minus a whole number is a date moved by days.
   Timestamp,
   // A DATE moved by whole days or more stays a date (date()), a timestamp
-  // or a date moved by a time of day is a timestamp (datetime()); the
-  // operand's type must be known (a literal, a cast, the current date or
-  // time), else the arithmetic is refused.
+  // or a date moved by a time of day is a timestamp (datetime()); an
+  // operand of unknown type (not a literal, a cast, the current date or
+  // time) moved by whole days or more is a date where its text has a
+  // date's length of 10, else a timestamp, chosen when the query runs.
   OfOperand,
 };
 

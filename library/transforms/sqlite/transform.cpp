@@ -22,6 +22,7 @@
 
 #include "expressions/node_text.h"
 #include "expressions/nodes.h"
+#include "text.h"
 #include "transforms/bigquery/helpers.h"
 #include "transforms/pass_row.h"
 #include "transforms/postgres/aggregate_calls.h"
@@ -311,6 +312,20 @@ Result<Expression> len_call(Expression call) {
   return spark::length_of(std::move(a[0]));
 }
 
+// CHR(n) as CHAR(n), which reads NULL as 0: NULL stays NULL.
+Result<Expression> chr_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() != 1) return call;
+  if (number_literal_value(a[0])) return make_named_function("CHAR", std::move(a));
+  ast::IsNull known;
+  known.this_ = Expression(a[0]);
+  known.not_ = true;
+  ast::Case c;
+  c.whens.emplace_back(Expression::make<K::IsNull>(std::move(known)),
+                       make_named_function("CHAR", std::move(a)));
+  return Expression::make<K::Case>(std::move(c));
+}
+
 Result<Expression> ceiling_call(Expression call) {
   auto& a = fn(call).args;
   if (a.size() != 1) return call;
@@ -369,23 +384,122 @@ Result<Expression> coalesce_call(Expression call) {
   return Expression::make<K::Coalesce>(std::move(c));
 }
 
-// SUBSTRING_INDEX(s, d, ±1) with a literal delimiter: the text before the
-// first d, or after the last one, which a one-character d finds as the
-// text that RTRIM of every other character leaves. Other counts have no
-// SQLite form and are reported.
+// ------------------------------------------------------------ split shapes
+// The characters JSON_QUOTE writes in an escape (\", \\, \b, \f, \n, \r, \t,
+// \uXXXX): a delimiter free of them is found in the quoted text only where
+// it stands in the text itself.
+bool quotes_unchanged(std::string_view delimiter) {
+  for (char ch : delimiter) {
+    if (ch == '"' || ch == '\\' || is_hex_digit(ch) || static_cast<unsigned char>(ch) < 0x20) return false;
+    if (ch == 'n' || ch == 'r' || ch == 't' || ch == 'u') return false;
+  }
+  return !delimiter.empty();
+}
+
+// The fields of `text` split at `delimiter` as a JSON array of strings:
+// '[' || REPLACE(JSON_QUOTE(CAST(text AS TEXT)), d, '","') || ']'.
+Expression field_array(Expression text, const std::string& delimiter) {
+  ast::DataType::Text as_text;
+  Expression quoted = make_named_function(
+      "JSON_QUOTE", make_expression_list(tsql::cast_to(std::move(text), ast::DataType{as_text})));
+  Expression split = make_named_function(
+      "REPLACE",
+      make_expression_list(std::move(quoted), make_string_literal(delimiter), make_string_literal("\",\"")));
+  ast::DPipe open;
+  open.this_ = make_string_literal("[");
+  open.expression = std::move(split);
+  ast::DPipe close;
+  close.this_ = Expression::make<K::DPipe>(std::move(open));
+  close.expression = make_string_literal("]");
+  return Expression::make<K::DPipe>(std::move(close));
+}
+
+// `value` where `text` is known, else NULL; an absent value is ''.
+Expression known_text_or_null(const Expression& text, Expression value) {
+  ast::IsNull known;
+  known.this_ = Expression(text);
+  known.not_ = true;
+  ast::Case c;
+  c.whens.emplace_back(Expression::make<K::IsNull>(std::move(known)),
+                       spark::coalesce_of(std::move(value), make_string_literal("")));
+  return Expression::make<K::Case>(std::move(c));
+}
+
+// A whole number literal, or its negation, as a value.
+std::optional<std::int64_t> signed_literal(const Expression& e) {
+  if (const auto* neg = e.get_if<K::Neg>()) {
+    std::optional<std::int64_t> n = number_literal_value(neg->this_);
+    if (n) n = -*n;
+    return n;
+  }
+  return number_literal_value(e);
+}
+
+// The fields a SUBSTRING_INDEX count past one is written for: the written
+// form holds one JSON_EXTRACT per field.
+constexpr std::int64_t kMostFields = 64;
+
+std::int64_t character_count(std::string_view text) {
+  std::int64_t n = 0;
+  for (char ch : text) n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+  return n;
+}
+
+// SUBSTRING_INDEX(s, d, k) for |k| > 1 through the field array A of s:
+// the whole text when A has no more than |k| fields, else the text cut
+// after (k > 0) or before (k < 0) the first |k| fields from that end, whose
+// length is the sum of their lengths and |k| - 1 delimiters.
+Expression substring_index_fields(Expression text, const std::string& delimiter, std::int64_t count) {
+  const std::int64_t fields = count < 0 ? -count : count;
+  Expression length = make_number_literal((fields - 1) * character_count(delimiter));
+  for (std::int64_t i = 0; i < fields; ++i) {
+    const std::string path =
+        count > 0 ? "$[" + std::to_string(i) + "]" : "$[#-" + std::to_string(i + 1) + "]";
+    Expression field = make_named_function(
+        "JSON_EXTRACT",
+        make_expression_list(field_array(Expression(text), delimiter), make_string_literal(path)));
+    length = make_binary<K::Add>(std::move(length), spark::length_of(std::move(field)));
+  }
+  Expression few =
+      make_binary<K::Lte>(make_named_function("JSON_ARRAY_LENGTH",
+                                              make_expression_list(field_array(Expression(text), delimiter))),
+                          make_number_literal(fields));
+  Expression cut;
+  if (count > 0) {
+    cut = substr_of(Expression(text), make_number_literal(std::int64_t{1}), std::move(length));
+  } else {
+    Expression start =
+        make_binary<K::Add>(make_binary<K::Sub>(spark::length_of(Expression(text)), std::move(length)),
+                            make_number_literal(std::int64_t{1}));
+    cut = make_named_function("SUBSTR", make_expression_list(Expression(text), std::move(start)));
+  }
+  ast::Case c;
+  c.whens.emplace_back(std::move(few), Expression(text));
+  c.else_ = std::move(cut);
+  return Expression::make<K::Case>(std::move(c));
+}
+
+// SUBSTRING_INDEX(s, d, k) with a literal delimiter and count. For ±1: the
+// text before the first d, or after the last one, which a one-character d
+// finds as the text that RTRIM of every other character leaves; for other
+// counts (up to kMostFields) the fields of the text as a JSON array, when
+// the delimiter keeps apart there; a count of 0 gives ''. Other calls have
+// no SQLite form and are reported.
 Result<Expression> substring_index_call(Expression call) {
   auto& a = fn(call).args;
   if (a.size() != 3) return call;
   const std::string* delimiter = string_literal_text(a[1]);
-  std::optional<std::int64_t> count = number_literal_value(a[2]);
-  if (const auto* neg = a[2].get_if<K::Neg>()) {
-    count = number_literal_value(neg->this_);
-    if (count) count = -*count;
-  }
-  if (!delimiter || delimiter->empty() || !count || (*count != 1 && *count != -1) ||
-      (*count == -1 && delimiter->size() != 1))
+  const std::optional<std::int64_t> count = signed_literal(a[2]);
+  const bool one = count && (*count == 1 || (*count == -1 && delimiter && delimiter->size() == 1));
+  const bool fields =
+      count && *count >= -kMostFields && *count <= kMostFields && delimiter && quotes_unchanged(*delimiter);
+  if (!delimiter || delimiter->empty() || (!one && !fields))
     return Error::unsupported("SUBSTRING_INDEX other than one field by a literal delimiter",
                               std::string(kDialect));
+  if (!one) {
+    if (*count == 0) return known_text_or_null(a[0], make_string_literal(""));
+    return substring_index_fields(std::move(a[0]), *delimiter, *count);
+  }
   auto instr = [&] {
     return make_named_function("INSTR", make_expression_list(Expression(a[0]), Expression(a[1])));
   };
@@ -601,8 +715,158 @@ Result<Expression> make_time_call(Expression call) {
                                      std::move(a[2])));
 }
 
-constexpr std::array<CallRename, 12> kRenames = {{
-    {"CHR", "CHAR", 1, 1},
+// SPLIT_PART(s, d, n) by a literal delimiter: element n of the field array
+// ('$[n-1]', counted from the end for a negative n: '$[#-k]'), '' past the
+// last field, NULL for a NULL text. A field position of 0 is an error in
+// the sources and is reported, as is a delimiter that the JSON text could
+// not keep apart.
+Result<Expression> split_part_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() != 3) return call;
+  const std::string* delimiter = string_literal_text(a[1]);
+  const std::optional<std::int64_t> n = signed_literal(a[2]);
+  if (!delimiter || !quotes_unchanged(*delimiter) || (n && *n == 0))
+    return Error::unsupported("SPLIT_PART other than by a literal delimiter of punctuation or letters",
+                              std::string(kDialect));
+  Expression path;
+  if (n) {
+    path =
+        make_string_literal(*n > 0 ? "$[" + std::to_string(*n - 1) + "]" : "$[#" + std::to_string(*n) + "]");
+  } else {
+    auto pipe = [](Expression l, Expression r) {
+      ast::DPipe p;
+      p.this_ = std::move(l);
+      p.expression = std::move(r);
+      return Expression::make<K::DPipe>(std::move(p));
+    };
+    ast::Case c;
+    c.whens.emplace_back(
+        make_binary<K::Gt>(Expression(a[2]), make_number_literal(std::int64_t{0})),
+        pipe(pipe(make_string_literal("$["),
+                  spark::paren(make_binary<K::Sub>(Expression(a[2]), make_number_literal(std::int64_t{1})))),
+             make_string_literal("]")));
+    c.else_ = pipe(pipe(make_string_literal("$[#"), Expression(a[2])), make_string_literal("]"));
+    path = Expression::make<K::Case>(std::move(c));
+  }
+  Expression field = make_named_function(
+      "JSON_EXTRACT", make_expression_list(field_array(Expression(a[0]), *delimiter), std::move(path)));
+  return known_text_or_null(a[0], std::move(field));
+}
+
+// TRANSLATE(s, from, to) with literal character lists: one REPLACE per
+// character of `from` (by the first place it holds there), to the character
+// at its place in `to` or to nothing past its end. A replacement that a
+// later REPLACE would change again (a character of `to` that comes later in
+// `from`) has no such chain and is reported.
+Result<Expression> translate_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() != 3) return call;
+  const std::string* from = string_literal_text(a[1]);
+  const std::string* to = string_literal_text(a[2]);
+  auto characters = [](const std::string& text, std::vector<std::string>& out) {
+    for (std::size_t i = 0; i < text.size();) {
+      const Utf8Char ch = decode_utf8_char(text, i);
+      if (ch.length == 0) return false;
+      out.push_back(text.substr(i, ch.length));
+      i += ch.length;
+    }
+    return true;
+  };
+  std::vector<std::string> source;
+  std::vector<std::string> target;
+  if (!from || !to || !characters(*from, source) || !characters(*to, target))
+    return Error::unsupported("TRANSLATE other than of literal character lists", std::string(kDialect));
+  for (std::size_t i = 0; i < target.size() && i < source.size(); ++i) {
+    for (std::size_t j = i + 1; j < source.size(); ++j) {
+      if (target[i] == source[j] && target[i] != source[i])
+        return Error::unsupported("TRANSLATE whose replacements are translated again", std::string(kDialect));
+    }
+  }
+  Expression chain = std::move(a[0]);
+  std::vector<std::string> seen;
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    bool repeated = false;
+    for (const std::string& s : seen) repeated = repeated || s == source[i];
+    if (repeated) continue;
+    seen.push_back(source[i]);
+    const std::string replacement = i < target.size() ? target[i] : std::string();
+    if (replacement == source[i]) continue;
+    chain =
+        make_named_function("REPLACE", make_expression_list(std::move(chain), make_string_literal(source[i]),
+                                                            make_string_literal(replacement)));
+  }
+  return chain;
+}
+
+// EPOCH_MS(n), the timestamp n milliseconds from the epoch: SQLite's
+// timestamp text, with the milliseconds where there are any.
+Result<Expression> epoch_ms_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() != 1) return call;
+  Expression whole =
+      make_binary<K::Eq>(make_binary<K::Mod>(Expression(a[0]), make_number_literal(std::int64_t{1000})),
+                         make_number_literal(std::int64_t{0}));
+  Expression seconds = make_named_function(
+      "DATETIME",
+      make_expression_list(make_binary<K::Div>(Expression(a[0]), make_number_literal(std::int64_t{1000})),
+                           make_string_literal("unixepoch")));
+  Expression fraction = make_named_function(
+      "STRFTIME", make_expression_list(make_string_literal("%Y-%m-%d %H:%M:%f"),
+                                       make_binary<K::Div>(std::move(a[0]), make_number_literal("1000.0")),
+                                       make_string_literal("unixepoch")));
+  ast::Case c;
+  c.whens.emplace_back(std::move(whole), std::move(seconds));
+  c.else_ = std::move(fraction);
+  return Expression::make<K::Case>(std::move(c));
+}
+
+// ------------------------------------------------------------ degrees
+// The trigonometric calls in degrees (SIND, ATAN2D, ...) through RADIANS
+// and DEGREES around SQLite's own.
+struct DegreeCall {
+  std::string_view name;
+  std::string_view radians;  // SQLite's call in radians
+  bool result_in_degrees;    // the inverse functions give an angle
+};
+
+constexpr std::array<DegreeCall, 7> kDegreeCalls = {{
+    {"ACOSD", "ACOS", true},
+    {"ASIND", "ASIN", true},
+    {"ATAN2D", "ATAN2", true},
+    {"ATAND", "ATAN", true},
+    {"COSD", "COS", false},
+    {"SIND", "SIN", false},
+    {"TAND", "TAN", false},
+}};
+
+Result<Expression> degree_call(Expression call) {
+  const UpperKey name(fn(call).name);
+  auto& a = fn(call).args;
+  for (const DegreeCall& d : kDegreeCalls) {
+    if (d.name != name.view()) continue;
+    const std::size_t arity = d.name == "ATAN2D" ? 2 : 1;
+    if (a.size() != arity) return call;
+    if (d.result_in_degrees)
+      return make_named_function("DEGREES",
+                                 make_expression_list(make_named_function(d.radians, std::move(a))));
+    return make_named_function(d.radians, make_expression_list(make_named_function(
+                                              "RADIANS", make_expression_list(std::move(a[0])))));
+  }
+  return call;
+}
+
+// LENGTHB(s): the bytes of the text, as OCTET_LENGTH.
+Result<Expression> lengthb_call(Expression call) { return octet_length_call(std::move(call)); }
+
+// TRIM_ORACLE(s): TRIM, with the empty text as NULL (Oracle's '').
+Result<Expression> trim_oracle_call(Expression call) {
+  auto& a = fn(call).args;
+  if (a.size() != 1) return call;
+  return make_named_function(
+      "NULLIF", make_expression_list(make_named_function("TRIM", std::move(a)), make_string_literal("")));
+}
+
+constexpr std::array<CallRename, 11> kRenames = {{
     {"GREATEST", "MAX", 1},
     {"JSONB_AGG", "JSON_GROUP_ARRAY", 1, 1},
     {"JSON_AGG", "JSON_GROUP_ARRAY", 1, 1},
@@ -617,20 +881,28 @@ constexpr std::array<CallRename, 12> kRenames = {{
 }};
 static_assert(keys_ascending(kRenames));
 
-constexpr std::array<CallRule, 29> kRules = {{
+constexpr std::array<CallRule, 42> kRules = {{
+    {"ACOSD", degree_call},
+    {"ASIND", degree_call},
+    {"ATAN2D", degree_call},
+    {"ATAND", degree_call},
     {"CEILING", ceiling_call},
     {"CHARINDEX", substring_first_call},
+    {"CHR", chr_call},
     {"COALESCE", coalesce_call},
     {"CONCAT", concat_call},
     {"CONCAT_WS", concat_ws_call},
+    {"COSD", degree_call},
     {"DATEDIFF", date_diff_call},
     {"DATE_DIFF", date_diff_call},
     {"DATE_PART", date_part_call},
     {"DATE_TRUNC", date_trunc_call},
+    {"EPOCH_MS", epoch_ms_call},
     {"GETDATE", now_call},
     {"GLOB", glob_call},
     {"LEFT", left_call},
     {"LEN", len_call},
+    {"LENGTHB", lengthb_call},
     {"LPAD", lpad_call},
     {"MAKE_TIME", make_time_call},
     {"NOW", now_call},
@@ -641,10 +913,15 @@ constexpr std::array<CallRule, 29> kRules = {{
     {"REPEAT", repeat_call},
     {"RIGHT", right_call},
     {"RPAD", rpad_call},
+    {"SIND", degree_call},
+    {"SPLIT_PART", split_part_call},
     {"STARTS_WITH", starts_with_call},
     {"STRFTIME", strftime_call},
     {"SUBSTRING", substring_call},
     {"SUBSTRING_INDEX", substring_index_call},
+    {"TAND", degree_call},
+    {"TRANSLATE", translate_call},
+    {"TRIM_ORACLE", trim_oracle_call},
     {"TRUNC", trunc_call},
     {"TRUNCATE", trunc_call},
 }};
@@ -669,6 +946,15 @@ Result<Expression> aggregate_call(Expression node) {
     return Expression::make<K::Max>(std::move(max));
   }
   std::string_view to;
+  // DuckDB's compensated sums: SQLite's SUM of the values as REAL.
+  if ((n == "SUMKAHAN" || n == "FSUM" || n == "KAHAN_SUM") && agg.args.size() == 1 && agg.order_by.empty() &&
+      !agg.limit) {
+    ast::DataType::Custom real;
+    real.name = "REAL";
+    agg.args[0] = tsql::cast_to(std::move(agg.args[0]), ast::DataType{real});
+    agg.name = "SUM";
+    return node;
+  }
   if (n == "LISTAGG" || n == "STRING_AGG") to = "GROUP_CONCAT";
   if ((n == "JSON_AGG" || n == "JSONB_AGG") && agg.args.size() == 1) to = "JSON_GROUP_ARRAY";
   if (n == "JSON_OBJECT_AGG" && agg.args.size() == 2) to = "JSON_GROUP_OBJECT";

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "SELECT REPLACE(e, RTRIM(e, REPLACE(e, '@', '')), ''), CASE WHEN INSTR(e, '@') > 0 THEN "
                 "SUBSTR(e, 1, INSTR(e, '@') - 1) ELSE e END"},
         Mapping{
-            "sqlite_several_fields", D::MySQL, D::SQLite, "SELECT SUBSTRING_INDEX(e, '@', 2)",
+            "sqlite_count_not_a_literal", D::MySQL, D::SQLite, "SELECT SUBSTRING_INDEX(e, '@', n)",
             "Unsupported: SUBSTRING_INDEX other than one field by a literal delimiter is not supported in "
             "sqlite"},
         Mapping{

@@ -127,13 +127,18 @@ INSTANTIATE_TEST_SUITE_P(
                   D::MySQL, D::SQLite, "SELECT DATE('2024-05-15', '-3 months')"},
         WriteCase{"mysql_column_amount", "SELECT DATE_ADD(CAST(s AS DATE), INTERVAL n DAY) FROM t", D::MySQL,
                   D::SQLite, "SELECT DATE(s, (n) || ' days') FROM t"},
-        WriteCase{"mysql_unknown_type_refused", "SELECT DATE_ADD(d, INTERVAL 1 MONTH) FROM t", D::MySQL,
-                  D::SQLite,
-                  "Unsupported: date arithmetic on a value of unknown type is not supported in sqlite"},
+        // A value of unknown type is a date where its text is as long as one.
         WriteCase{
-            "mysql_month_amount_column_refused", "SELECT DATE_ADD(CAST(s AS DATE), INTERVAL n MONTH) FROM t",
+            "mysql_unknown_type_by_text_length", "SELECT DATE_ADD(d, INTERVAL 1 MONTH) FROM t", D::MySQL,
+            D::SQLite,
+            "SELECT CASE WHEN LENGTH(d) = 10 THEN MIN(DATE(d, '+1 months'), DATE(d, 'start of month', '+2 "
+            "months', '-1 days')) ELSE MIN(DATETIME(d, '+1 months'), DATETIME(d, 'start of month', '+2 "
+            "months', '-1 days', '+' || TIME(d))) END FROM t"},
+        WriteCase{
+            "mysql_month_amount_column", "SELECT DATE_ADD(CAST(s AS DATE), INTERVAL n MONTH) FROM t",
             D::MySQL, D::SQLite,
-            "Unsupported: month arithmetic by an amount that is not a literal is not supported in sqlite"}),
+            "SELECT MIN(DATE(s, (n) || ' months'), DATE(s, 'start of month', ((n) + 1) || ' months', '-1 "
+            "days')) FROM t"}),
     write_cases::case_name);
 
 // MySQL's date moved by whole days or more stays a date; PostgreSQL's and

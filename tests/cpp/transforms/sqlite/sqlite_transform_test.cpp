@@ -148,12 +148,36 @@ INSTANTIATE_TEST_SUITE_P(
                   "Unsupported: DATE_FORMAT code %M is not supported in sqlite"},
         WriteCase{"to_seconds", "SELECT TO_SECONDS(d)", D::MySQL, D::SQLite,
                   "SELECT CAST(STRFTIME('%s', d) AS INTEGER) + 62167219200"},
+        // Statistical aggregates as sums over the group; what no such sum
+        // keeps (DISTINCT operands, a window call, skewness) is refused.
         WriteCase{
-            "stddev_refused", "SELECT stddev_samp(x) FROM t", D::PostgreSQL, D::SQLite,
+            "stddev_samp_as_sums", "SELECT stddev_samp(x) FILTER (WHERE k > 0) FROM t", D::PostgreSQL,
+            D::SQLite,
+            "SELECT (SQRT(MAX((SUM(CAST(x AS REAL) * CAST(x AS REAL)) FILTER(WHERE k > 0) - SUM(CAST(x AS "
+            "REAL)) FILTER(WHERE k > 0) * SUM(CAST(x AS REAL)) FILTER(WHERE k > 0) / COUNT(x) FILTER(WHERE "
+            "k > 0)) / (COUNT(x) FILTER(WHERE k > 0) - 1), 0.0))) FROM t"},
+        WriteCase{
+            "regr_slope_over_known_pairs", "SELECT regr_slope(y, x) FROM t", D::PostgreSQL, D::SQLite,
+            "SELECT ((SUM(CASE WHEN y IS NOT NULL THEN CAST(x AS REAL) END * CASE WHEN x IS NOT NULL THEN "
+            "CAST(y AS REAL) END) - SUM(CASE WHEN y IS NOT NULL THEN CAST(x AS REAL) END) * SUM(CASE WHEN "
+            "x IS NOT NULL THEN CAST(y AS REAL) END) / COUNT(CASE WHEN y IS NOT NULL THEN CAST(x AS REAL) "
+            "END)) / (SUM(CASE WHEN y IS NOT NULL THEN CAST(x AS REAL) END * CASE WHEN y IS NOT NULL THEN "
+            "CAST(x AS REAL) END) - SUM(CASE WHEN y IS NOT NULL THEN CAST(x AS REAL) END) * SUM(CASE WHEN "
+            "y IS NOT NULL THEN CAST(x AS REAL) END) / COUNT(CASE WHEN y IS NOT NULL THEN CAST(x AS REAL) "
+            "END))) FROM t"},
+        WriteCase{
+            "mysql_std_is_population", "SELECT STD(x) FROM t", D::MySQL, D::SQLite,
+            "SELECT (SQRT(MAX((SUM(CAST(x AS REAL) * CAST(x AS REAL)) - SUM(CAST(x AS REAL)) * SUM(CAST(x "
+            "AS REAL)) / COUNT(x)) / COUNT(x), 0.0))) FROM t"},
+        WriteCase{"stddev_window_refused", "SELECT stddev(x) OVER (PARTITION BY k) FROM t", D::PostgreSQL,
+                  D::SQLite,
+                  "Unsupported: statistical aggregates as window functions is not supported in sqlite"},
+        WriteCase{
+            "variance_distinct_refused", "SELECT variance(DISTINCT x) FROM t", D::PostgreSQL, D::SQLite,
             "Unsupported: statistical aggregates (standard deviation, variance, correlation, regression) "
             "is not supported in sqlite"},
         WriteCase{
-            "regr_refused", "SELECT regr_slope(y, x) FROM t", D::PostgreSQL, D::SQLite,
+            "skewness_refused", "SELECT skewness(x) FROM t", D::DuckDB, D::SQLite,
             "Unsupported: statistical aggregates (standard deviation, variance, correlation, regression) "
             "is not supported in sqlite"},
         WriteCase{"concat_ws_starts_with_bytes", "SELECT CONCAT_WS('-', a, b), LENGTH(s)", D::MySQL,
@@ -199,9 +223,23 @@ INSTANTIATE_TEST_SUITE_P(
             "DATETIME(DATE(d, 'start of month', '+2 months', '-1 days') || ' ' || TIME(d)) ELSE "
             "MIN(DATETIME(d, '+1 months'), DATETIME(d, 'start of month', '+2 months', '-1 days', '+' || "
             "TIME(d))) END FROM t"},
-        WriteCase{"add_months_count_refused", "SELECT ADD_MONTHS(d, n) FROM t", D::Oracle, D::SQLite,
-                  "Unsupported: ADD_MONTHS of a month count that is not a number literal is not supported in "
-                  "sqlite"},
+        // A month count that is no literal goes into the modifiers as text.
+        WriteCase{"add_months_column_count", "SELECT ADD_MONTHS(d, n) FROM t", D::Oracle, D::SQLite,
+                  "SELECT CASE WHEN DATE(d) = DATE(d, 'start of month', '+1 months', '-1 days') THEN "
+                  "DATETIME(DATE(d, 'start of month', ((n) + 1) || ' months', '-1 days') || ' ' || TIME(d)) "
+                  "ELSE MIN(DATETIME(d, (n) || ' months'), DATETIME(d, 'start of month', ((n) + 1) || ' "
+                  "months', '-1 days', '+' || TIME(d))) END FROM t"},
+        // A value of unknown type is a date where its text is as long as one.
+        WriteCase{
+            "mysql_date_add_unknown_type",
+            "SELECT DATE_ADD(d, INTERVAL n DAY), DATE_SUB(d, INTERVAL n MONTH), DATE_ADD(d, INTERVAL n "
+            "HOUR) FROM t",
+            D::MySQL, D::SQLite,
+            "SELECT CASE WHEN LENGTH(d) = 10 THEN DATE(d, (n) || ' days') ELSE DATETIME(d, (n) || ' "
+            "days') END, CASE WHEN LENGTH(d) = 10 THEN MIN(DATE(d, (-(n)) || ' months'), DATE(d, 'start "
+            "of month', ((-(n)) + 1) || ' months', '-1 days')) ELSE MIN(DATETIME(d, (-(n)) || ' "
+            "months'), DATETIME(d, 'start of month', ((-(n)) + 1) || ' months', '-1 days', '+' || "
+            "TIME(d))) END, DATETIME(d, (n) || ' hours') FROM t"},
         WriteCase{"oracle_date_cast", "SELECT CAST(d AS DATE) FROM t", D::Oracle, D::SQLite,
                   "SELECT DATETIME(d) FROM t"},
         // MySQL reads a number as the time [H]HMMSS, SQLite as a Julian day.
@@ -242,6 +280,165 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"having_kept", "SELECT g, GROUP_CONCAT(v ORDER BY v) FROM t GROUP BY g HAVING COUNT(*) > 1",
                   D::MySQL, D::SQLite,
                   "SELECT g, GROUP_CONCAT(v ORDER BY v) FROM t GROUP BY g HAVING COUNT(*) > 1"}),
+    write_cases::case_name);
+
+// SQLite's HEX of a number is the hex of its text, its CAST of text that is
+// no number 0, and its integer CAST truncates: the sources' meanings kept.
+INSTANTIATE_TEST_SUITE_P(
+    NumberTexts, SqliteTransform,
+    ::testing::Values(
+        WriteCase{
+            "mysql_hex_by_storage_class", "SELECT HEX(n), HEX(-1), HEX('a') FROM t", D::MySQL, D::SQLite,
+            "SELECT CASE TYPEOF(n) WHEN 'integer' THEN PRINTF('%X', n) WHEN 'real' THEN PRINTF('%X', "
+            "ROUND(n)) WHEN 'text' THEN HEX(n) WHEN 'blob' THEN HEX(n) END, 'FFFFFFFFFFFFFFFF', HEX('a') "
+            "FROM t"},
+        WriteCase{"postgres_to_hex_lower_32_bit_literals",
+                  "SELECT TO_HEX(-5), TO_HEX(-2147483648), TO_HEX(-2147483649), TO_HEX(n) FROM t",
+                  D::PostgreSQL, D::SQLite,
+                  "SELECT 'fffffffb', '80000000', 'ffffffff7fffffff', PRINTF('%x', n) FROM t"},
+        WriteCase{"duckdb_to_hex_upper", "SELECT TO_HEX(255)", D::DuckDB, D::SQLite, "SELECT 'FF'"},
+        WriteCase{"sqlite_hex_kept", "SELECT HEX(n) FROM t", D::SQLite, D::SQLite, "SELECT HEX(n) FROM t"},
+        WriteCase{"try_cast_tests_the_text",
+                  "SELECT TRY_CAST(f(s) AS INTEGER), TRY_CAST(s AS VARCHAR) FROM t", D::DuckDB, D::SQLite,
+                  "SELECT CAST(ROUND(F(s)) AS INTEGER), CAST(s AS TEXT) FROM t"},
+        WriteCase{
+            "postgres_int_calls_round", "SELECT INT2(x), INT8(2), CAST(x AS INT8) FROM t", D::PostgreSQL,
+            D::SQLite,
+            "SELECT CAST(CASE WHEN TYPEOF(x) = 'real' THEN ROUND(x) ELSE x END AS INTEGER), CAST(2 AS "
+            "BIGINT), CASE WHEN TYPEOF(x) = 'real' THEN CAST(ROUND(x) AS INT8) ELSE CAST(x AS INT8) END "
+            "FROM t"}),
+    write_cases::case_name);
+
+// Splits through the fields of a text as a JSON array, character lists as
+// REPLACE chains, character codes with the source's meaning of NULL, '' and
+// non-ASCII text; what has no such form is reported.
+INSTANTIATE_TEST_SUITE_P(
+    Strings, SqliteTransform,
+    ::testing::Values(
+        WriteCase{"split_part_from_either_end", "SELECT SPLIT_PART(s, ',', 2), SPLIT_PART(s, ',', -1) FROM t",
+                  D::PostgreSQL, D::SQLite,
+                  "SELECT CASE WHEN s IS NOT NULL THEN COALESCE(JSON_EXTRACT('[' || "
+                  "REPLACE(JSON_QUOTE(CAST(s AS TEXT)), ',', '\",\"') || ']', '$[1]'), '') END, CASE WHEN s "
+                  "IS NOT NULL THEN COALESCE(JSON_EXTRACT('[' || REPLACE(JSON_QUOTE(CAST(s AS TEXT)), ',', "
+                  "'\",\"') || ']', '$[#-1]'), '') END FROM t"},
+        WriteCase{
+            "split_part_escape_letter_refused", "SELECT SPLIT_PART(s, 'n', 1) FROM t", D::PostgreSQL,
+            D::SQLite,
+            "Unsupported: SPLIT_PART other than by a literal delimiter of punctuation or letters is not "
+            "supported in sqlite"},
+        WriteCase{
+            "split_part_zero_refused", "SELECT SPLIT_PART(s, ',', 0) FROM t", D::PostgreSQL, D::SQLite,
+            "Unsupported: SPLIT_PART other than by a literal delimiter of punctuation or letters is not "
+            "supported in sqlite"},
+        WriteCase{"substring_index_two_fields", "SELECT SUBSTRING_INDEX(s, ',', 2) FROM t", D::MySQL,
+                  D::SQLite,
+                  "SELECT CASE WHEN JSON_ARRAY_LENGTH('[' || REPLACE(JSON_QUOTE(CAST(s AS TEXT)), ',', "
+                  "'\",\"') || ']') <= 2 THEN "
+                  "s ELSE SUBSTR(s, 1, 1 + "
+                  "LENGTH(JSON_EXTRACT('[' || REPLACE(JSON_QUOTE(CAST(s AS TEXT)), ',', '\",\"') || ']', "
+                  "'$[0]')) + LENGTH(JSON_EXTRACT('[' || REPLACE(JSON_QUOTE(CAST(s AS TEXT)), ',', '\",\"') "
+                  "|| ']', '$[1]'))) END FROM t"},
+        WriteCase{
+            "substring_index_column_count_refused", "SELECT SUBSTRING_INDEX(s, ',', n) FROM t", D::MySQL,
+            D::SQLite,
+            "Unsupported: SUBSTRING_INDEX other than one field by a literal delimiter is not supported in "
+            "sqlite"},
+        WriteCase{"translate_maps_and_deletes", "SELECT TRANSLATE(s, 'abca', 'xy') FROM t", D::PostgreSQL,
+                  D::SQLite, "SELECT REPLACE(REPLACE(REPLACE(s, 'a', 'x'), 'b', 'y'), 'c', '') FROM t"},
+        WriteCase{
+            "translate_swap_refused", "SELECT TRANSLATE(s, 'ab', 'ba') FROM t", D::PostgreSQL, D::SQLite,
+            "Unsupported: TRANSLATE whose replacements are translated again is not supported in sqlite"},
+        WriteCase{"chr_keeps_null", "SELECT CHR(n), CHR(65) FROM t", D::PostgreSQL, D::SQLite,
+                  "SELECT CASE WHEN n IS NOT NULL THEN CHAR(n) END, CHAR(65) FROM t"},
+        WriteCase{"ascii_code_point", "SELECT ASCII(s) FROM t", D::PostgreSQL, D::SQLite,
+                  "SELECT CASE WHEN s = '' THEN 0 ELSE UNICODE(s) END FROM t"},
+        WriteCase{
+            "mysql_ascii_first_byte", "SELECT ASCII(s) FROM t", D::MySQL, D::SQLite,
+            "SELECT CASE WHEN s = '' THEN 0 WHEN s IS NOT NULL THEN (INSTR('0123456789ABCDEF', "
+            "SUBSTR(HEX(s), 1, 1)) - 1) * 16 + (INSTR('0123456789ABCDEF', SUBSTR(HEX(s), 2, 1)) - 1) END "
+            "FROM t"},
+        WriteCase{"mysql_char_ascii_codes", "SELECT CHAR(77, NULL, 65), CHAR(NULL)", D::MySQL, D::SQLite,
+                  "SELECT CHAR(77, 65), ''"},
+        WriteCase{
+            "mysql_char_of_column_refused", "SELECT CHAR(n) FROM t", D::MySQL, D::SQLite,
+            "Unsupported: CHAR of a code other than a number literal below 128 is not supported in sqlite"},
+        WriteCase{"sqlite_variadic_calls_of_no_arguments", "SELECT char(), json_extract(), char(n)",
+                  D::SQLite, D::SQLite, "SELECT CHAR(), JSON_EXTRACT(), CHAR(n)"},
+        WriteCase{
+            "epoch_ms", "SELECT EPOCH_MS(n) FROM t", D::DuckDB, D::SQLite,
+            "SELECT CASE WHEN n % 1000 = 0 THEN DATETIME(n / 1000, 'unixepoch') ELSE STRFTIME('%Y-%m-%d "
+            "%H:%M:%f', n / 1000.0, 'unixepoch') END FROM t"}),
+    write_cases::case_name);
+
+// Calls whose operands or paths the sources read otherwise: MySQL's numbers
+// from text, T-SQL's CONVERT styles, PostgreSQL's text-array JSON paths.
+INSTANTIATE_TEST_SUITE_P(
+    SourceReadings, SqliteTransform,
+    ::testing::Values(
+        WriteCase{"mysql_power_reads_text_as_number", "SELECT POWER(s, 2), POW(2, 3) FROM t", D::MySQL,
+                  D::SQLite, "SELECT POWER((s + 0), 2), POWER(2, 3) FROM t"},
+        WriteCase{
+            "mysql_interval_function", "SELECT INTERVAL(x, 1, 5) AS v FROM t", D::MySQL, D::SQLite,
+            "SELECT CASE WHEN (x + 0) IS NULL THEN -1 ELSE ((x + 0) >= 1) + ((x + 0) >= 5) END AS v FROM t"},
+        WriteCase{"tsql_convert_styles",
+                  "SELECT CONVERT(VARCHAR(8), d, 112), CONVERT(VARCHAR(23), d, 121) FROM t", D::TSQL,
+                  D::SQLite,
+                  "SELECT SUBSTR(CAST(STRFTIME('%Y%m%d', d) AS TEXT), 1, 8), SUBSTR(CAST(STRFTIME('%Y-%m-%d "
+                  "%H:%M:%f', d) AS TEXT), 1, 23) FROM t"},
+        WriteCase{"postgres_text_array_path", "SELECT x #>> '{a,b}' FROM t", D::PostgreSQL, D::SQLite,
+                  "SELECT CASE WHEN JSON_TYPE(x, '$.\"a\".\"b\"') IN ('true', 'false') THEN JSON_TYPE(x, "
+                  "'$.\"a\".\"b\"') ELSE CAST(x ->> '$.\"a\".\"b\"' AS TEXT) END FROM t"},
+        WriteCase{
+            "postgres_text_array_path_number_is_index_or_key", "SELECT x #>> '{-1}' FROM t", D::PostgreSQL,
+            D::SQLite,
+            "SELECT CASE WHEN JSON_TYPE(x, '$[#-1]') IS NOT NULL THEN CASE WHEN JSON_TYPE(x, '$[#-1]') IN "
+            "('true', 'false') THEN JSON_TYPE(x, '$[#-1]') ELSE CAST(x ->> '$[#-1]' AS TEXT) END WHEN "
+            "JSON_TYPE(x, '$.\"-1\"') IS NOT NULL THEN CASE WHEN JSON_TYPE(x, '$.\"-1\"') IN ('true', "
+            "'false') THEN JSON_TYPE(x, '$.\"-1\"') ELSE CAST(x ->> '$.\"-1\"' AS TEXT) END END FROM t"},
+        WriteCase{
+            "postgres_text_array_path_quoted_refused", "SELECT x #>> '{a,\"b\"}' FROM t", D::PostgreSQL,
+            D::SQLite,
+            "Unsupported: #>> with a path other than a text array of plain keys is not supported in sqlite"},
+        WriteCase{"mysql_number_json_path_refused", "SELECT JSON_REMOVE(s, 2), JSON_VALUE(s, 2) FROM t",
+                  D::MySQL, D::SQLite,
+                  "Unsupported: a JSON path given as a number is not supported in sqlite"},
+        WriteCase{"mysql_text_json_paths_kept", "SELECT JSON_SET(s, '$.a', 2), JSON_VALUE(s, '$.a') FROM t",
+                  D::MySQL, D::SQLite, "SELECT JSON_SET(s, '$.a', 2), s ->> '$.a' FROM t"},
+        WriteCase{"degree_trigonometry", "SELECT ATAN2D(y, x), SIND(a), ACOSD(b) FROM t", D::PostgreSQL,
+                  D::SQLite, "SELECT DEGREES(ATAN2(y, x)), SIN(RADIANS(a)), DEGREES(ACOS(b)) FROM t"},
+        WriteCase{"mariadb_oracle_mode_strings", "SELECT LENGTHB(s), TRIM_ORACLE(s) FROM t", D::MySQL,
+                  D::SQLite, "SELECT LENGTH(CAST(s AS BLOB)), NULLIF(TRIM(s), '') FROM t"},
+        WriteCase{"duckdb_compensated_sums", "SELECT sumkahan(x), fsum(y) FROM t", D::DuckDB, D::SQLite,
+                  "SELECT SUM(CAST(x AS REAL)), SUM(CAST(y AS REAL)) FROM t"},
+        WriteCase{"duckdb_epoch_with_fraction", "SELECT epoch(ts) FROM t", D::DuckDB, D::SQLite,
+                  "SELECT ROUND((JULIANDAY(ts) - 2440587.5) * 86400.0, 3) FROM t"},
+        WriteCase{
+            "mysql_unit_spans",
+            "SELECT ts + INTERVAL '-1:30' HOUR_MINUTE, DATE_SUB(ts, INTERVAL '1 2' DAY_HOUR) FROM t",
+            D::MySQL, D::SQLite,
+            "SELECT DATETIME(ts, '-1 hours', '-30 minutes'), DATETIME(ts, '-1 days', '-2 hours') FROM t"},
+        WriteCase{"mysql_unit_span_missing_units_refused", "SELECT ts + INTERVAL '30' HOUR_MINUTE FROM t",
+                  D::MySQL, D::SQLite,
+                  "Unsupported: this interval in date arithmetic is not supported in sqlite"},
+        WriteCase{
+            "tsql_format_date_patterns",
+            "SELECT FORMAT(d, 'dd/MM/yy'), FORMAT(d, 'yyyy-MM-ddTHH:mm'), FORMAT(d, '100% yyyy') FROM t",
+            D::TSQL, D::SQLite,
+            "SELECT STRFTIME('%d/%m/', d) || SUBSTR(STRFTIME('%Y', d), 3, 2), STRFTIME('%Y-%m-%dT%H:%M', "
+            "d), STRFTIME('100%% %Y', d) FROM t"},
+        WriteCase{"tsql_format_month_name_refused", "SELECT FORMAT(d, 'MMM yyyy') FROM t", D::TSQL, D::SQLite,
+                  "Unsupported: FORMAT with a .NET pattern is not supported in sqlite"},
+        WriteCase{"tsql_format_number_pattern_refused", "SELECT FORMAT(x, 'N2') FROM t", D::TSQL, D::SQLite,
+                  "Unsupported: FORMAT with a .NET pattern is not supported in sqlite"},
+        WriteCase{"duckdb_iso_year_and_week", "SELECT strftime(d, '%G-W%V') FROM t", D::DuckDB, D::SQLite,
+                  "SELECT STRFTIME('%Y', d, '-3 days', 'weekday 4') || '-W' || SUBSTR('0' || "
+                  "((CAST(STRFTIME('%j', d, '-3 days', 'weekday 4') AS INTEGER) + 6) / 7), -2) FROM t"},
+        WriteCase{"duckdb_strftime_other_code_refused", "SELECT strftime(d, '%A') FROM t", D::DuckDB,
+                  D::SQLite, "Unsupported: STRFTIME with the format '%A' is not supported in sqlite"},
+        WriteCase{"duckdb_to_days_interval", "SELECT d - to_days(3), d + to_days(n) FROM t", D::DuckDB,
+                  D::SQLite, "SELECT DATETIME(d, '-3 days'), DATETIME(d, (n) || ' days') FROM t"},
+        WriteCase{"duckdb_regexp_split_refused", "SELECT str_split_regex(s, 'a') FROM t", D::DuckDB,
+                  D::SQLite, "Unsupported: regular expression functions is not supported in sqlite"}),
     write_cases::case_name);
 
 }  // namespace

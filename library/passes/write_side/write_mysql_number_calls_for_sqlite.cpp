@@ -1,0 +1,116 @@
+// MySQL's number calls written for SQLite, which reads their operands
+// otherwise:
+//
+// - POWER(x, y) / POW(x, y): MySQL reads a text operand as the number it
+//   starts with ('Alice' as 0), SQLite's POWER gives NULL for text; each
+//   operand that is no number literal is written x + 0, SQLite's reading of
+//   text as a number.
+// - INTERVAL(n, n1, n2, ...), the count of the ni (sorted ascending) that n
+//   reaches, -1 for a NULL n, which SQLite reads as an INTERVAL literal it
+//   has no spelling of: CASE WHEN n IS NULL THEN -1 ELSE
+//   (n + 0 >= n1 + 0) + (n + 0 >= n2 + 0) + ... END, compared as numbers as
+//   MySQL compares them.
+#include <utility>
+#include <vector>
+
+#include "dialect_set.h"
+#include "expressions/node_text.h"
+#include "expressions/nodes.h"
+#include "passes/context.h"
+#include "text.h"
+#include "transforms/pass_row.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+using D = DialectType;
+
+constexpr DialectSet kMySQLFamily{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks};
+
+bool number_literal(const Expression& e) {
+  const auto* lit = e.get_if<K::Literal>();
+  return lit && std::holds_alternative<ast::Literal::Number>(lit->value);
+}
+
+Expression as_number(Expression e) {
+  if (number_literal(e)) return e;
+  ast::Paren p;
+  p.this_ = make_binary<K::Add>(std::move(e), make_number_literal(std::int64_t{0}));
+  return Expression::make<K::Paren>(std::move(p));
+}
+
+Expression power_of(Expression x, Expression y) {
+  return make_named_function("POWER", make_expression_list(as_number(std::move(x)), as_number(std::move(y))));
+}
+
+// INTERVAL(n, n1, ...), read as an INTERVAL whose value is the tuple of the
+// operands and which has no unit (the alias of a select item written after
+// it is read into that value: it is put back around the written form).
+// CASE WHEN n IS NULL THEN -1 ELSE (n + 0 >= n1 + 0) + ... END
+Expression interval_count(std::vector<Expression>& args) {
+  const Expression n = as_number(std::move(args[0]));
+  std::optional<Expression> count;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    ast::Paren reached;
+    reached.this_ = make_binary<K::Gte>(Expression(n), as_number(std::move(args[i])));
+    Expression term = Expression::make<K::Paren>(std::move(reached));
+    count = count ? make_binary<K::Add>(std::move(*count), std::move(term)) : std::move(term);
+  }
+  ast::IsNull unknown;
+  unknown.this_ = Expression(n);
+  ast::UnaryOp one;
+  one.this_ = make_number_literal(std::int64_t{1});
+  ast::Case c;
+  c.whens.emplace_back(Expression::make<K::IsNull>(std::move(unknown)),
+                       Expression::make<K::Neg>(std::move(one)));
+  c.else_ = std::move(*count);
+  return Expression::make<K::Case>(std::move(c));
+}
+
+Result<Expression> interval_call(Expression node) {
+  auto& interval = node.get<K::Interval>();
+  if (interval.unit || !interval.this_) return node;
+  Expression& value = *interval.this_;
+  if (auto* alias = value.get_if<K::Alias>(); alias && alias->this_.is(K::Tuple)) {
+    std::vector<Expression>& args = alias->this_.get<K::Tuple>().expressions;
+    if (args.size() < 2) return node;
+    alias->this_ = interval_count(args);
+    return std::move(value);
+  }
+  if (!value.is(K::Tuple) || value.get<K::Tuple>().expressions.size() < 2) return node;
+  return interval_count(value.get<K::Tuple>().expressions);
+}
+
+Result<Expression> write_call(Expression node, const StatementContext&) {
+  switch (node.kind()) {
+    case K::Power: {
+      auto& p = node.get<K::Power>();
+      return power_of(std::move(p.this_), std::move(p.expression));
+    }
+    case K::Interval:
+      return interval_call(std::move(node));
+    default: {
+      auto& f = node.get<K::Function>();
+      if (f.args.size() != 2 || !(word_equal(f.name, "POWER") || word_equal(f.name, "POW"))) return node;
+      return power_of(std::move(f.args[0]), std::move(f.args[1]));
+    }
+  }
+}
+
+}  // namespace
+
+TW_PASS_ROW(write_mysql_number_calls_for_sqlite){
+    .name = "write_mysql_number_calls_for_sqlite",
+    .stage = Stage::WriteSide,
+    .step = 123,
+    .action = Action::Node,
+    .read = kMySQLFamily,
+    .write = DialectSet{DialectType::SQLite},
+    .node = write_call,
+    .kinds = {K::Function, K::Power, K::Interval},
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,145 @@
+// PostgreSQL's x #>> '{a,b,1}' (the text at a path given as a text array)
+// written for SQLite, whose JSON paths are '$."a"."b"[1]'. An element that
+// is a whole number is an array index where the value there is an array and
+// an object key where it is an object, so it gives two paths (an index from
+// the end for a negative number: '[#-1]'); the first path that exists is
+// taken (JSON_TYPE is NULL where a path does not), which is the only one
+// that can. The text is PostgreSQL's: a string unquoted, true and false as
+// words, numbers, arrays and objects as their JSON text, JSON null as NULL:
+//   CASE WHEN JSON_TYPE(x, p) IN ('true', 'false') THEN JSON_TYPE(x, p)
+//   ELSE CAST(x ->> p AS TEXT) END
+// A path with quoted or escaped elements, or with more than three whole
+// numbers (eight paths), is reported.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "dialect_set.h"
+#include "expressions/nodes.h"
+#include "passes/context.h"
+#include "transforms/bigquery/helpers.h"
+#include "transforms/pass_row.h"
+#include "tree/build.h"
+
+namespace tarnwick {
+
+namespace {
+
+using K = Kind;
+using D = DialectType;
+
+constexpr DialectSet kTextArrayPaths{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave,
+                                     D::Redshift};
+constexpr std::size_t kMostNumbers = 3;
+
+bool whole_number(std::string_view s) {
+  if (!s.empty() && s[0] == '-') s.remove_prefix(1);
+  if (s.empty() || s.size() > 9) return false;
+  for (char ch : s)
+    if (ch < '0' || ch > '9') return false;
+  return true;
+}
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// The elements of '{a,b,1}'; none when the text is no plain array literal.
+std::optional<std::vector<std::string>> elements(std::string_view text) {
+  text = trimmed(text);
+  if (text.size() < 2 || text.front() != '{' || text.back() != '}') return std::nullopt;
+  text = text.substr(1, text.size() - 2);
+  std::vector<std::string> out;
+  if (trimmed(text).empty()) return out;
+  for (;;) {
+    const std::size_t comma = text.find(',');
+    const std::string_view item = trimmed(text.substr(0, comma));
+    if (item.empty() || item.find_first_of("\"\\{}") != std::string_view::npos) return std::nullopt;
+    out.emplace_back(item);
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  return out;
+}
+
+// Every SQLite path the elements can name, the index reading first.
+std::vector<std::string> paths_of(const std::vector<std::string>& items) {
+  std::vector<std::string> paths{"$"};
+  for (const std::string& item : items) {
+    std::vector<std::string> next;
+    for (const std::string& p : paths) {
+      if (whole_number(item)) next.push_back(p + (item[0] == '-' ? "[#" + item + "]" : "[" + item + "]"));
+      next.push_back(p + ".\"" + item + "\"");
+    }
+    paths = std::move(next);
+  }
+  return paths;
+}
+
+Expression json_type(const Expression& x, const std::string& path) {
+  return make_named_function("JSON_TYPE", make_expression_list(Expression(x), make_string_literal(path)));
+}
+
+// The text at one path, as PostgreSQL's #>> gives it.
+Expression text_at(const Expression& x, const std::string& path) {
+  ast::In boolean;
+  boolean.this_ = json_type(x, path);
+  boolean.expressions = make_expression_list(make_string_literal("true"), make_string_literal("false"));
+  ast::JsonExtractFunc arrow;
+  arrow.this_ = Expression(x);
+  arrow.path = make_string_literal(path);
+  arrow.arrow_syntax = true;
+  ast::DataType::Text text;
+  ast::Cast cast;
+  cast.this_ = Expression::make<K::JsonExtractScalar>(std::move(arrow));
+  cast.to = ast::DataType{text};
+  ast::Case c;
+  c.whens.emplace_back(Expression::make<K::In>(std::move(boolean)), json_type(x, path));
+  c.else_ = Expression::make<K::Cast>(std::move(cast));
+  return Expression::make<K::Case>(std::move(c));
+}
+
+Result<Expression> write_path(Expression node, const StatementContext&) {
+  auto& j = node.get<K::JsonExtractScalar>();
+  if (!j.hash_arrow_syntax) return node;
+  const std::string* text = string_literal_text(j.path);
+  std::optional<std::vector<std::string>> items;
+  if (text) items = elements(*text);
+  std::size_t numbers = 0;
+  if (items)
+    for (const std::string& item : *items) numbers += whole_number(item);
+  if (!items || numbers > kMostNumbers)
+    return Error::unsupported("#>> with a path other than a text array of plain keys", "sqlite");
+  const std::vector<std::string> paths = paths_of(*items);
+  if (paths.size() == 1) return text_at(j.this_, paths[0]);
+  ast::Case c;
+  for (const std::string& p : paths) {
+    ast::IsNull exists;
+    exists.this_ = json_type(j.this_, p);
+    exists.not_ = true;
+    c.whens.emplace_back(Expression::make<K::IsNull>(std::move(exists)), text_at(j.this_, p));
+  }
+  return Expression::make<K::Case>(std::move(c));
+}
+
+}  // namespace
+
+TW_PASS_ROW(write_text_array_json_paths_for_sqlite){
+    .name = "write_text_array_json_paths_for_sqlite",
+    .stage = Stage::WriteSide,
+    .step = 133,
+    .action = Action::Node,
+    .read = kTextArrayPaths,
+    .write = DialectSet{DialectType::SQLite},
+    .relation = Relation::Different,
+    .node = write_path,
+    .kinds = {K::JsonExtractScalar},
+};
+
+}  // namespace tarnwick
