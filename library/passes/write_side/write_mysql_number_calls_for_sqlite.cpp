@@ -6,10 +6,9 @@
 //   operand that is no number literal is written x + 0, SQLite's reading of
 //   text as a number.
 // - INTERVAL(n, n1, n2, ...), the count of the ni (sorted ascending) that n
-//   reaches, -1 for a NULL n, which SQLite reads as an INTERVAL literal it
-//   has no spelling of: CASE WHEN n IS NULL THEN -1 ELSE
-//   (n + 0 >= n1 + 0) + (n + 0 >= n2 + 0) + ... END, compared as numbers as
-//   MySQL compares them.
+//   reaches, -1 for a NULL n, a function SQLite does not have:
+//   CASE WHEN n IS NULL THEN -1 ELSE (n + 0 >= n1 + 0) + (n + 0 >= n2 + 0)
+//   + ... END, compared as numbers as MySQL compares them.
 #include <utility>
 #include <vector>
 
@@ -46,9 +45,7 @@ Expression power_of(Expression x, Expression y) {
   return make_named_function("POWER", make_expression_list(as_number(std::move(x)), as_number(std::move(y))));
 }
 
-// INTERVAL(n, n1, ...), read as an INTERVAL whose value is the tuple of the
-// operands and which has no unit (the alias of a select item written after
-// it is read into that value: it is put back around the written form).
+// INTERVAL(n, n1, ...) over its arguments `args`:
 // CASE WHEN n IS NULL THEN -1 ELSE (n + 0 >= n1 + 0) + ... END
 Expression interval_count(std::vector<Expression>& args) {
   const Expression n = as_number(std::move(args[0]));
@@ -70,30 +67,15 @@ Expression interval_count(std::vector<Expression>& args) {
   return Expression::make<K::Case>(std::move(c));
 }
 
-Result<Expression> interval_call(Expression node) {
-  auto& interval = node.get<K::Interval>();
-  if (interval.unit || !interval.this_) return node;
-  Expression& value = *interval.this_;
-  if (auto* alias = value.get_if<K::Alias>(); alias && alias->this_.is(K::Tuple)) {
-    std::vector<Expression>& args = alias->this_.get<K::Tuple>().expressions;
-    if (args.size() < 2) return node;
-    alias->this_ = interval_count(args);
-    return std::move(value);
-  }
-  if (!value.is(K::Tuple) || value.get<K::Tuple>().expressions.size() < 2) return node;
-  return interval_count(value.get<K::Tuple>().expressions);
-}
-
 Result<Expression> write_call(Expression node, const StatementContext&) {
   switch (node.kind()) {
     case K::Power: {
       auto& p = node.get<K::Power>();
       return power_of(std::move(p.this_), std::move(p.expression));
     }
-    case K::Interval:
-      return interval_call(std::move(node));
     default: {
       auto& f = node.get<K::Function>();
+      if (f.args.size() >= 2 && word_equal(f.name, "INTERVAL")) return interval_count(f.args);
       if (f.args.size() != 2 || !(word_equal(f.name, "POWER") || word_equal(f.name, "POW"))) return node;
       return power_of(std::move(f.args[0]), std::move(f.args[1]));
     }
@@ -110,7 +92,7 @@ TW_PASS_ROW(write_mysql_number_calls_for_sqlite){
     .read = kMySQLFamily,
     .write = DialectSet{DialectType::SQLite},
     .node = write_call,
-    .kinds = {K::Function, K::Power, K::Interval},
+    .kinds = {K::Function, K::Power},
 };
 
 }  // namespace tarnwick
