@@ -132,7 +132,7 @@ TW_PASS_ROW(rewrite_semi_anti_joins){
     .action = Action::Statement,
     .dialects = DialectSet{D::PostgreSQL, D::MySQL, D::BigQuery, D::Snowflake, D::TSQL, D::Vertica},
     .statement = statement_row,
-    .kinds = {Kind::Select},
+    .kinds = {Kind::Join},
 };
 
 }  // namespace tarnwick

@@ -193,6 +193,37 @@ TEST(PassRegistry, RowsKeepWhatTheyDeclare) {
   EXPECT_GT(checked, 0u);
 }
 
+// A statement row that names kinds is skipped on a statement whose facts
+// hold none of them: on every corpus statement it is skipped on, the row
+// leaves the tree as it was (or fails, as the driver would not have let it).
+TEST(PassRegistry, StatementRowsChangeNothingWhereTheirKindsAreMissing) {
+  const auto queries = corpus_queries();
+  ASSERT_GT(queries.size(), 100u);
+  std::size_t skipped = 0;
+  for (const PassRow* row : pass_rows()) {
+    if (row->pending || row->action != Action::Statement || row->kinds.empty()) continue;
+    for (const D read : {first_of(row->read), D::DuckDB, D::MySQL}) {
+      if (!row->read.contains(read)) continue;
+      StatementContext context = context_of(read, first_of(row->write));
+      context.pipeline = first_of(row->dialects);
+      for (const auto& [sql, dialect] : queries) {
+        auto kept = parse_sql(sql, dialect);
+        auto given = parse_sql(sql, dialect);
+        if (!kept.ok()) continue;
+        for (std::size_t i = 0; i < kept->size(); ++i) {
+          const TreeFacts facts = facts_of((*kept)[i]);
+          if (!facts.known || row->kinds.intersects(facts.kinds)) continue;
+          auto after = row->statement(std::move((*given)[i]), context);
+          ASSERT_TRUE(after.ok()) << row->name << ": " << after.error().to_string() << ": " << sql;
+          EXPECT_TRUE(*after == (*kept)[i]) << row->name << " changes a statement its kinds skip: " << sql;
+          ++skipped;
+        }
+      }
+    }
+  }
+  EXPECT_GT(skipped, 0u);
+}
+
 // The node rows that share one walk in the plan of a pair: each run of a
 // built node row of a stage and the rows after it that share its walk,
 // with the frame of their dialect pipeline first when they run inside one.
