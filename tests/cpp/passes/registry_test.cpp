@@ -224,6 +224,47 @@ TEST(PassRegistry, StatementRowsChangeNothingWhereTheirKindsAreMissing) {
   EXPECT_GT(skipped, 0u);
 }
 
+// A query's clauses are records, not nodes: the facts still name them, in
+// queries at the top, nested and under set operations, and only where the
+// clause is there.
+TEST(PassRegistry, FactsNameTheClausesOfQueries) {
+  struct Case {
+    const char* sql;
+    D dialect;
+    KindSet present;
+    KindSet absent;
+  };
+  const KindSet clauses{Kind::With, Kind::Join, Kind::Where, Kind::Having, Kind::Qualify};
+  const Case cases[] = {
+      {"SELECT a FROM t", D::Generic, {}, clauses},
+      {"WITH c AS (SELECT 1) SELECT a FROM c JOIN d ON c.x = d.x WHERE a > 0 GROUP BY a HAVING COUNT(*) > 1",
+       D::Generic,
+       {Kind::With, Kind::Join, Kind::Where, Kind::Having},
+       {Kind::Qualify}},
+      {"SELECT a FROM (SELECT a FROM t WHERE b) AS s QUALIFY ROW_NUMBER() OVER (ORDER BY a) = 1",
+       D::Snowflake,
+       {Kind::Where, Kind::Qualify},
+       {Kind::With, Kind::Join, Kind::Having}},
+      {"(WITH c AS (SELECT 1 AS a) SELECT a FROM c) UNION (SELECT a FROM t, u)",
+       D::PostgreSQL,
+       {Kind::With},
+       {Kind::Join, Kind::Where}},
+      {"SELECT a FROM t PREWHERE b", D::ClickHouse, {Kind::Where}, {Kind::With, Kind::Join}},
+      {"SELECT * FROM (t JOIN u ON t.a = u.a)", D::Generic, {Kind::Join}, {Kind::Where}},
+  };
+  for (const Case& c : cases) {
+    auto parsed = parse_sql(c.sql, c.dialect);
+    ASSERT_TRUE(parsed.ok()) << c.sql << ": " << parsed.error().to_string();
+    const TreeFacts facts = facts_of(parsed->front());
+    ASSERT_TRUE(facts.known) << c.sql;
+    for (std::size_t k = 0; k < kKindCount; ++k) {
+      const Kind kind = static_cast<Kind>(k);
+      if (c.present.has(kind)) EXPECT_TRUE(facts.kinds.has(kind)) << c.sql << ": " << kind_name(kind);
+      if (c.absent.has(kind)) EXPECT_FALSE(facts.kinds.has(kind)) << c.sql << ": " << kind_name(kind);
+    }
+  }
+}
+
 // The node rows that share one walk in the plan of a pair: each run of a
 // built node row of a stage and the rows after it that share its walk,
 // with the frame of their dialect pipeline first when they run inside one.
