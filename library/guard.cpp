@@ -55,28 +55,46 @@ class TypeNesting final : public DataTypeHook {
   std::uint64_t deepest_ = 0;
 };
 
-// A query's ORDER BY and OFFSET are records of its node, not nodes: they
-// count as the kinds `OrderBy` and `Offset`, so that a rewrite of these
-// clauses can be skipped on the kinds of a statement without them.
+// A query's clauses are records of its node, not nodes: ORDER BY and OFFSET
+// count as the kinds `OrderBy` and `Offset`, and a select's or set
+// operation's WITH, a select's joins, WHERE (or PREWHERE), HAVING and
+// QUALIFY as `With`, `Join`, `Where`, `Having` and `Qualify`, so that a
+// rewrite of these clauses can be skipped on the kinds of a statement
+// without them.
 template <class Query>
 void add_query_clause_kinds(const Query& q, KindSet& kinds) {
   if (q.order_by) kinds.add(Kind::OrderBy);
   if (q.offset) kinds.add(Kind::Offset);
 }
 
+void add_set_operation_kinds(const ast::Union& u, KindSet& kinds) {
+  add_query_clause_kinds(u, kinds);
+  if (u.with) kinds.add(Kind::With);
+}
+
 void add_clause_kinds(const Expression& node, KindSet& kinds) {
   switch (node.kind()) {
-    case Kind::Select:
-      add_query_clause_kinds(node.get<Kind::Select>(), kinds);
+    case Kind::Select: {
+      const ast::Select& s = node.get<Kind::Select>();
+      add_query_clause_kinds(s, kinds);
+      if (s.with) kinds.add(Kind::With);
+      if (!s.joins.empty()) kinds.add(Kind::Join);
+      if (s.where_clause || s.prewhere) kinds.add(Kind::Where);
+      if (s.having) kinds.add(Kind::Having);
+      if (s.qualify) kinds.add(Kind::Qualify);
       break;
+    }
     case Kind::Union:
-      add_query_clause_kinds(node.get<Kind::Union>(), kinds);
+      add_set_operation_kinds(node.get<Kind::Union>(), kinds);
       break;
     case Kind::Intersect:
-      add_query_clause_kinds(node.get<Kind::Intersect>(), kinds);
+      add_set_operation_kinds(node.get<Kind::Intersect>(), kinds);
       break;
     case Kind::Except:
-      add_query_clause_kinds(node.get<Kind::Except>(), kinds);
+      add_set_operation_kinds(node.get<Kind::Except>(), kinds);
+      break;
+    case Kind::JoinedTable:
+      if (!node.get<Kind::JoinedTable>().joins.empty()) kinds.add(Kind::Join);
       break;
     case Kind::Subquery:
       add_query_clause_kinds(node.get<Kind::Subquery>(), kinds);

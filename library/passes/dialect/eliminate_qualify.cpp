@@ -112,7 +112,7 @@ TW_PASS_ROW(eliminate_qualify){
     .dialects = DialectSet{D::PostgreSQL, D::MySQL, D::SQLite, D::Hive, D::Spark, D::Trino, D::Presto,
                            D::Redshift, D::TSQL, D::Oracle, D::StarRocks, D::Vertica},
     .statement = statement_row,
-    .kinds = {Kind::Select},
+    .kinds = {Kind::Qualify},
 };
 
 }  // namespace tarnwick

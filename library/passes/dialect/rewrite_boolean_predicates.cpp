@@ -22,6 +22,7 @@ TW_PASS_ROW(rewrite_boolean_predicates){
     .action = Action::Statement,
     .dialects = DialectSet{D::TSQL, D::Fabric},
     .statement = statement_row,
+    .kinds = {Kind::Where, Kind::Having, Kind::Join, Kind::Case, Kind::And, Kind::Or, Kind::Not},
 };
 
 }  // namespace tarnwick

@@ -173,7 +173,7 @@ TW_PASS_ROW(rewrite_full_outer_join_for_mysql){
     .action = Action::Statement,
     .dialects = DialectSet{D::MySQL},
     .statement = statement_row,
-    .kinds = {Kind::Select},
+    .kinds = {Kind::Join},
 };
 
 }  // namespace tarnwick

@@ -133,7 +133,7 @@ TW_PASS_ROW(rewrite_semi_anti_joins){
     .dialects = DialectSet{D::PostgreSQL, D::MySQL, D::BigQuery, D::Snowflake, D::TSQL, D::Vertica,
                            D::SQLite},
     .statement = statement_row,
-    .kinds = {Kind::Select},
+    .kinds = {Kind::Join},
 };
 
 }  // namespace tarnwick

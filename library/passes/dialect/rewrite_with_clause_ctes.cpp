@@ -196,7 +196,7 @@ TW_PASS_ROW(rewrite_with_clause_ctes){
     .action = Action::Statement,
     .dialects = DialectSet{D::Hive, D::Spark, D::TSQL, D::Databricks, D::Fabric},
     .statement = statement_row,
-    .kinds = {Kind::Select},
+    .kinds = {Kind::With},
 };
 
 }  // namespace tarnwick

@@ -11,6 +11,7 @@
 #include "passes/dialect_groups.h"
 #include "transforms/pass_row.h"
 #include "transforms/rewrite_tsql_queries/boolean_positions.h"
+#include "tree/predicate_kinds.h"
 
 namespace tarnwick {
 
@@ -33,6 +34,8 @@ TW_PASS_ROW(rewrite_tsql_queries){
     .read = DialectSet::all().without(kTsqlFamily),
     .write = kTsqlFamily,
     .statement = statement_row,
+    .kinds = kPredicateKinds | KindSet{Kind::And, Kind::Or, Kind::Not, Kind::Boolean, Kind::Case,
+                                       Kind::IfFunc, Kind::Where, Kind::Having, Kind::Qualify, Kind::Join},
 };
 
 }  // namespace tarnwick

@@ -193,6 +193,78 @@ TEST(PassRegistry, RowsKeepWhatTheyDeclare) {
   EXPECT_GT(checked, 0u);
 }
 
+// A statement row that names kinds is skipped on a statement whose facts
+// hold none of them: on every corpus statement it is skipped on, the row
+// leaves the tree as it was (or fails, as the driver would not have let it).
+TEST(PassRegistry, StatementRowsChangeNothingWhereTheirKindsAreMissing) {
+  const auto queries = corpus_queries();
+  ASSERT_GT(queries.size(), 100u);
+  std::size_t skipped = 0;
+  for (const PassRow* row : pass_rows()) {
+    if (row->pending || row->action != Action::Statement || row->kinds.empty()) continue;
+    for (const D read : {first_of(row->read), D::DuckDB, D::MySQL}) {
+      if (!row->read.contains(read)) continue;
+      StatementContext context = context_of(read, first_of(row->write));
+      context.pipeline = first_of(row->dialects);
+      for (const auto& [sql, dialect] : queries) {
+        auto kept = parse_sql(sql, dialect);
+        auto given = parse_sql(sql, dialect);
+        if (!kept.ok()) continue;
+        for (std::size_t i = 0; i < kept->size(); ++i) {
+          const TreeFacts facts = facts_of((*kept)[i]);
+          if (!facts.known || row->kinds.intersects(facts.kinds)) continue;
+          auto after = row->statement(std::move((*given)[i]), context);
+          ASSERT_TRUE(after.ok()) << row->name << ": " << after.error().to_string() << ": " << sql;
+          EXPECT_TRUE(*after == (*kept)[i]) << row->name << " changes a statement its kinds skip: " << sql;
+          ++skipped;
+        }
+      }
+    }
+  }
+  EXPECT_GT(skipped, 0u);
+}
+
+// A query's clauses are records, not nodes: the facts still name them, in
+// queries at the top, nested and under set operations, and only where the
+// clause is there.
+TEST(PassRegistry, FactsNameTheClausesOfQueries) {
+  struct Case {
+    const char* sql;
+    D dialect;
+    KindSet present;
+    KindSet absent;
+  };
+  const KindSet clauses{Kind::With, Kind::Join, Kind::Where, Kind::Having, Kind::Qualify};
+  const Case cases[] = {
+      {"SELECT a FROM t", D::Generic, {}, clauses},
+      {"WITH c AS (SELECT 1) SELECT a FROM c JOIN d ON c.x = d.x WHERE a > 0 GROUP BY a HAVING COUNT(*) > 1",
+       D::Generic,
+       {Kind::With, Kind::Join, Kind::Where, Kind::Having},
+       {Kind::Qualify}},
+      {"SELECT a FROM (SELECT a FROM t WHERE b) AS s QUALIFY ROW_NUMBER() OVER (ORDER BY a) = 1",
+       D::Snowflake,
+       {Kind::Where, Kind::Qualify},
+       {Kind::With, Kind::Join, Kind::Having}},
+      {"(WITH c AS (SELECT 1 AS a) SELECT a FROM c) UNION (SELECT a FROM t, u)",
+       D::PostgreSQL,
+       {Kind::With},
+       {Kind::Join, Kind::Where}},
+      {"SELECT a FROM t PREWHERE b", D::ClickHouse, {Kind::Where}, {Kind::With, Kind::Join}},
+      {"SELECT * FROM (t JOIN u ON t.a = u.a)", D::Generic, {Kind::Join}, {Kind::Where}},
+  };
+  for (const Case& c : cases) {
+    auto parsed = parse_sql(c.sql, c.dialect);
+    ASSERT_TRUE(parsed.ok()) << c.sql << ": " << parsed.error().to_string();
+    const TreeFacts facts = facts_of(parsed->front());
+    ASSERT_TRUE(facts.known) << c.sql;
+    for (std::size_t k = 0; k < kKindCount; ++k) {
+      const Kind kind = static_cast<Kind>(k);
+      if (c.present.has(kind)) EXPECT_TRUE(facts.kinds.has(kind)) << c.sql << ": " << kind_name(kind);
+      if (c.absent.has(kind)) EXPECT_FALSE(facts.kinds.has(kind)) << c.sql << ": " << kind_name(kind);
+    }
+  }
+}
+
 // The node rows that share one walk in the plan of a pair: each run of a
 // built node row of a stage and the rows after it that share its walk,
 // with the frame of their dialect pipeline first when they run inside one.
